@@ -1,0 +1,13 @@
+#include "core/App.h"
+
+#include "platform/files/Files.h"
+
+namespace core {
+
+App::App(platform::ui::MessageService& ui) : ui(ui)
+{
+    paths.TempDir = platform::files::tempFolder();
+    paths.WindowsDir = platform::files::settingsFolder();
+}
+
+}  // namespace core

@@ -1,0 +1,164 @@
+#include "core/FileHelpers.h"
+
+#include "core/App.h"
+#include "platform/base/Text.h"
+#include "platform/files/Files.h"
+#include "platform/ui/MessageService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStorageInfo>
+
+#include <cmath>
+
+namespace core {
+
+namespace {
+
+qsizetype lastSeparator(const QString& path)
+{
+    return std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+}
+
+}  // namespace
+
+QString FileNameOfPath(const QString& path)
+{
+    const qsizetype sep = lastSeparator(path);
+    return sep < 0 ? path : path.mid(sep + 1);
+}
+
+QString DirectoryOfPath(const QString& path)
+{
+    const qsizetype sep = lastSeparator(path);
+    return sep < 0 ? QString() : path.left(sep);
+}
+
+bool FileExists(const QString& path)
+{
+    return platform::files::fileExists(path);
+}
+
+double FreeDiskSpace(const QString& path, bool inGigabytes)
+{
+    static const QRegularExpression driveLetter(QStringLiteral("^[A-Za-z]:"));
+    if (path.isEmpty() || driveLetter.match(path).hasMatch())
+        return -1;
+    // The nearest existing folder on the path decides the file system.
+    QFileInfo info(platform::files::toNativeSeparators(path));
+    QString dir = info.absoluteFilePath();
+    while (!dir.isEmpty() && !QFileInfo::exists(dir)) {
+        const QString parent = QFileInfo(dir).absolutePath();
+        if (parent == dir)
+            break;
+        dir = parent;
+    }
+    const QStorageInfo storage(dir);
+    if (!storage.isValid() || !storage.isReady())
+        return -1;
+    double mb = static_cast<double>(storage.bytesAvailable()) / 1048576.0;
+    if (inGigabytes)
+        mb /= 1024.0;
+    // A currency value: four decimal places.
+    return std::trunc(mb * 10000.0) / 10000.0;
+}
+
+int ReadDecompressResult(const App& app)
+{
+    const auto lines = platform::files::readTextLines(
+        platform::files::joinPath(app.paths.CompressionWorkDir, QStringLiteral("comp.rc")));
+    if (!lines.ok() || lines.value().isEmpty())
+        return 0;
+    bool ok = false;
+    const int code = lines.value().first().trimmed().toInt(&ok);
+    return ok ? code : 0;
+}
+
+platform::Result<bool> DetectDosCharset(App& app, const QString& path)
+{
+    app.import.ImportFileIsDos = false;
+    app.import.ImportFileHasAnsiUmlauts = false;
+
+    const auto bytes = platform::files::readFile(path);
+    if (!bytes.ok())
+        return bytes.error();
+    const QList<QByteArray> lines = platform::text::splitLines(bytes.value());
+    if (lines.isEmpty())
+        return platform::Error{62, QStringLiteral("Einlesen hinter Dateiende.")};
+    const QByteArray& first = lines.first();
+
+    // ä Ä ü Ü ö Ö ß in the DOS code pages 437 and 850, then in code page 1252.
+    static const QByteArray dosUmlauts("\x84\x8E\x81\x9A\x94\x99\xE1");
+    static const QByteArray ansiUmlauts("\xFC\xDC\xE4\xC4\xF6\xD6\xDF");
+    for (const char c : first) {
+        if (dosUmlauts.contains(c)) {
+            app.import.ImportFileIsDos = true;
+            break;
+        }
+    }
+    if (app.import.ImportFileIsDos) {
+        for (const char c : first) {
+            if (ansiUmlauts.contains(c)) {
+                app.import.ImportFileHasAnsiUmlauts = true;
+                break;
+            }
+        }
+    }
+    return app.import.ImportFileIsDos;
+}
+
+QString ConvertAsciiFileToAnsi(App& app, const QString& path)
+{
+    const QString name = FileNameOfPath(path);
+    const QString stem = name.contains(u'.') ? name.left(name.size() - 4) : name;
+    const QString target = platform::files::joinPath(app.paths.DefaultDataDir, stem + u".$$$");
+
+    const auto bytes = platform::files::readFile(path);
+    platform::Status written = bytes.ok() ? platform::Status() : platform::Status(bytes.error());
+    if (written.ok()) {
+        QByteArray out;
+        out.reserve(bytes.value().size() + 64);
+        for (const QByteArray& line : platform::text::splitLines(bytes.value())) {
+            if (line.isEmpty())
+                out += "\n\r";
+            out += line;
+            out += "\r\n";
+        }
+        written = platform::files::writeFileAtomic(target, out);
+    }
+    if (!written.ok()) {
+        app.ui.show({u"Fehler beim Konvertieren der Datei " + path + u"\r\n"
+                         + u"vom ASCII-Format in das ANSI-Format",
+                     QStringLiteral("Bitte beachten"), platform::ui::Icon::Warning,
+                     platform::ui::Buttons::Ok, 0, {}});
+        return {};
+    }
+    return target;
+}
+
+void QueryTempDir(App& app)
+{
+    app.paths.TempDir = platform::files::tempFolder();
+}
+
+QString WindowsDirectory(App& app)
+{
+    const QString dir = app.paths.WindowsDir;
+    if (dir.isEmpty() || !QDir().mkpath(dir)) {
+        app.ui.inform(u"Der Ordner " + dir + u" kann nicht angelegt werden.");
+        return {};
+    }
+    return dir;
+}
+
+void EnsureSchoolFolder(const App& app, const QString& name)
+{
+    const QString base = platform::files::joinPath(app.paths.WorkDir, QStringLiteral("KVQPC32"));
+    const QString folder = name == u"KVQPC32" ? base : platform::files::joinPath(base, name.toUpper());
+    if (!platform::files::folderExists(folder))
+        QDir().mkpath(folder);
+}
+
+}  // namespace core

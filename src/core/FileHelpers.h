@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/base/Result.h"
+
+#include <QString>
+
+namespace core {
+
+class App;
+
+// The part after the last "\" or "/"; the whole path when there is none; ""
+// for a path that ends in a separator.
+QString FileNameOfPath(const QString& path);
+
+// The part before the last separator, without it ("C:\" gives "C:"); "" when
+// there is none.
+QString DirectoryOfPath(const QString& path);
+
+// True when path names an existing file (whatever the case of its name).
+bool FileExists(const QString& path);
+
+// Free space of the file system that holds path, in megabytes (in gigabytes
+// when inGigabytes); -1 when path names no reachable file system (a Windows
+// drive letter is not one on this system).
+double FreeDiskSpace(const QString& path, bool inGigabytes);
+
+// The result code the decompression step leaves in CompressionWorkDir
+// "comp.rc"; 0 when the file is missing, empty or not a number.
+int ReadDecompressResult(const App& app);
+
+// Whether the first line of an import file holds DOS umlauts (code pages 437
+// and 850); sets ImportFileIsDos and ImportFileHasAnsiUmlauts. A missing or
+// empty file is an error for the caller.
+platform::Result<bool> DetectDosCharset(App& app, const QString& path);
+
+// Copies the file line by line to DefaultDataDir + its name with ".$$$" in
+// place of its extension and returns that path; "" after a failure, which is
+// shown to the user.
+QString ConvertAsciiFileToAnsi(App& app, const QString& path);
+
+// TempDir = the system's temporary folder.
+void QueryTempDir(App& app);
+
+// The folder standing in for the Windows folder; "" (after a message) when
+// it cannot be made.
+QString WindowsDirectory(App& app);
+
+// Creates WorkDir "KVQPC32" (name exactly "KVQPC32") or WorkDir
+// "KVQPC32/<NAME>" when missing; failures are ignored.
+void EnsureSchoolFolder(const App& app, const QString& name);
+
+}  // namespace core

@@ -1,0 +1,86 @@
+#include "core/TextHelpers.h"
+
+#include <cmath>
+
+namespace core {
+
+std::optional<double> NumericValue(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? -1.0 : 0.0;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return value.toDouble();
+    default:
+        break;
+    }
+    bool ok = false;
+    const double d = value.toString().trimmed().toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return d;
+}
+
+QString PadLeft(const QVariant& value, const QString& padChar, int width)
+{
+    const QString text = (value.isValid() && !value.isNull()) ? value.toString() : QString();
+    const qsizetype missing = width - text.size();
+    if (missing <= 0)
+        return text;
+    return padChar.repeated(missing) + text;
+}
+
+QString PadRight(const QString& value, const QString& padChar, int width)
+{
+    const qsizetype missing = width - value.size();
+    if (missing <= 0)
+        return value;
+    return value + padChar.repeated(missing);
+}
+
+QString FormatDecimalField(const QString& text, int width)
+{
+    QString t = text;
+    const qsizetype dot = t.indexOf(u'.');
+    if (dot < 0)
+        t += u".00";
+    else if (t.size() - dot - 1 == 1)
+        t += u'0';
+    else if (dot == 0)
+        t.prepend(u"00");
+    else if (dot == 1)
+        t.prepend(u'0');
+    return PadLeft(t, QStringLiteral("0"), width);
+}
+
+QString CommaToPoint(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    QString t = value.toString();
+    const qsizetype comma = t.indexOf(u',');
+    if (comma >= 0)
+        t[comma] = u'.';
+    return t;
+}
+
+double RoundHalfUp(const QVariant& value, const QVariant& digits)
+{
+    const auto v = NumericValue(value);
+    const auto d = NumericValue(digits);
+    if (!v || !d)
+        return 0.0;
+    const double scale = std::pow(10.0, *d);
+    return std::floor(*v * scale + 0.5) / scale;
+}
+
+}  // namespace core

@@ -1,0 +1,91 @@
+#include "core/ui/WindowHelpers.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+
+namespace core::ui {
+
+namespace {
+
+const char* const kFormProperty = "kvqForm";
+
+}  // namespace
+
+void MarkAsForm(QWidget* form, const QString& name)
+{
+    form->setObjectName(name);
+    form->setProperty(kFormProperty, true);
+}
+
+bool IsFormLoaded(const QString& name)
+{
+    const QString wanted = name.toUpper();
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (const QWidget* w : widgets) {
+        if (w->property(kFormProperty).toBool() && w->objectName().toUpper() == wanted)
+            return true;
+    }
+    return false;
+}
+
+QPoint CentredPosition(const QSize& form, const std::optional<QRect>& parent, const QSize& screen)
+{
+    if (!parent)
+        return {(screen.width() - form.width()) / 2, (screen.height() - form.height()) / 2};
+    const auto x = std::lround(parent->left() + (parent->width() - form.width()) / 2.0);
+    const auto y = std::lround(parent->top() + (parent->height() - form.height()) / 2.0);
+    return {static_cast<int>(std::max(0L, x)), static_cast<int>(std::max(0L, y))};
+}
+
+void CentreForm(QWidget* form, QWidget* parent)
+{
+    const QSize size = form->frameGeometry().size();
+    if (parent) {
+        form->move(CentredPosition(size, parent->frameGeometry(), {}));
+        return;
+    }
+    const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? screen->size() : QSize();
+    form->move(CentredPosition(size, std::nullopt, screenSize));
+}
+
+bool EnterToTab(int keyCode)
+{
+    int key = 0;
+    if (keyCode == 9 || keyCode == 13)
+        key = Qt::Key_Tab;
+    else if (keyCode == 27)
+        key = Qt::Key_Escape;
+    else
+        return false;
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        return false;
+    // Queued like a real keystroke, so the handler that calls this ends first.
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+    return true;
+}
+
+void SetComboDropWidth(QComboBox* combo, double width, platform::ui::ScaleMode scaleMode)
+{
+    const QWidget* reference = combo->parentWidget() ? combo->parentWidget() : combo;
+    const int pixels = platform::ui::toPixels(width, scaleMode, reference->logicalDpiX());
+    combo->view()->setMinimumWidth(pixels);
+}
+
+void SetOwnerWindow(QWidget* form, QWidget* owner)
+{
+    const bool visible = form->isVisible();
+    form->setParent(owner, form->windowFlags() | Qt::Window);
+    if (visible)
+        form->show();
+}
+
+}  // namespace core::ui

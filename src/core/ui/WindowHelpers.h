@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/ui/Measures.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <optional>
+
+class QComboBox;
+class QWidget;
+
+namespace core::ui {
+
+// Gives a window its form name, by which IsFormLoaded finds it.
+void MarkAsForm(QWidget* form, const QString& name);
+
+// True while a window with that form name exists, shown or hidden.
+bool IsFormLoaded(const QString& name);
+
+// Where a window of size `form` goes: the middle of the screen when there is
+// no parent (may be negative for a window larger than the screen), else the
+// middle of the parent, with negative coordinates raised to 0.
+QPoint CentredPosition(const QSize& form, const std::optional<QRect>& parent, const QSize& screen);
+
+// Places form in the middle of parent, or of its screen when parent is null.
+void CentreForm(QWidget* form, QWidget* parent);
+
+// Tab (for Tab and Enter) or Escape sent to the focused window, so that Enter
+// in a grid cell moves on as Tab does. Other key codes send nothing; the
+// result says whether a key was sent.
+bool EnterToTab(int keyCode);
+
+// Width of a combo box's drop-down list, given in a scale mode.
+void SetComboDropWidth(QComboBox* combo, double width, platform::ui::ScaleMode scaleMode);
+
+// Makes owner the owner of form: form stays above owner and goes with it.
+void SetOwnerWindow(QWidget* form, QWidget* owner);
+
+}  // namespace core::ui

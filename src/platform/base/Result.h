@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include <utility>
+#include <variant>
+
+namespace platform {
+
+// A failure as the program reports it: the engine's or the runtime's error
+// number (Jet error numbers such as 3031, file error 70, ...) and its text.
+struct Error {
+    int number = 0;
+    QString description;
+};
+
+// Either a value or an Error. Callers cannot read the value without deciding
+// what a failure means: value() on a failed result is a programming error.
+template <typename T>
+class [[nodiscard]] Result {
+public:
+    Result(T value) : m_state(std::move(value)) {}  // NOLINT: implicit by design
+    Result(Error error) : m_state(std::move(error)) {}  // NOLINT
+
+    bool ok() const { return std::holds_alternative<T>(m_state); }
+    explicit operator bool() const { return ok(); }
+
+    const T& value() const& { return std::get<T>(m_state); }
+    T& value() & { return std::get<T>(m_state); }
+    T&& value() && { return std::get<T>(std::move(m_state)); }
+    T valueOr(T fallback) const { return ok() ? std::get<T>(m_state) : std::move(fallback); }
+
+    const Error& error() const { return std::get<Error>(m_state); }
+
+private:
+    std::variant<T, Error> m_state;
+};
+
+// A result without a value: success, or an Error.
+class [[nodiscard]] Status {
+public:
+    Status() = default;
+    Status(Error error) : m_failed(true), m_error(std::move(error)) {}  // NOLINT
+
+    static Status success() { return {}; }
+    bool ok() const { return !m_failed; }
+    explicit operator bool() const { return ok(); }
+    const Error& error() const { return m_error; }
+
+private:
+    bool m_failed = false;
+    Error m_error;
+};
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The one door through which the program talks to its user: message boxes,
+// questions, file dialogs, the status line and the busy cursor. The programs
+// use the Qt implementation; tests use ScriptedMessageService.
+namespace platform::ui {
+
+enum class Icon { None, Information, Warning, Critical, Question };
+
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, AbortRetryIgnore, RetryCancel };
+
+enum class Answer { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
+
+struct Message {
+    QString text;
+    QString title;  // empty: the program's default title
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+    int defaultButton = 0;     // index into the buttons, 0 = first
+    QStringList customCaptions;  // optional captions of the buttons, in order
+};
+
+enum class FileDialogMode { Open, Save };
+
+// What a file dialog is asked to show. The filter uses the program's pairs
+// "Name|pattern|Name|pattern" ("Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*").
+struct FileDialogRequest {
+    FileDialogMode mode = FileDialogMode::Open;
+    QString title;
+    QString filter;
+    int filterIndex = 1;
+    QString fileName;  // proposed name, may hold a folder
+    QString initDir;
+    bool confirmOverwrite = false;
+};
+
+// The buttons of a box in display order, and the answer each gives.
+QList<Answer> answersOf(Buttons buttons);
+
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+
+    // Shows a box and waits for the answer. A box closed by its window's
+    // close button answers Cancel when it has that button, else its only
+    // or last button (OK, No, ...), as message boxes do.
+    virtual Answer show(const Message& message) = 0;
+
+    // Shows a file dialog; no value when the user cancelled.
+    virtual std::optional<QString> chooseFile(const FileDialogRequest& request) = 0;
+
+    // The text of the main window's status line, shown and repainted at once.
+    virtual void setStatusLine(const QString& text) = 0;
+
+    // Lets pending window events run (so that windows shown just before
+    // paint and an abort button can react).
+    virtual void processEvents() = 0;
+
+    // Sets the mouse pointer: the hourglass, or the default. There is no
+    // nesting: one setBusyCursor(false) ends any number of busy calls.
+    virtual void setBusyCursor(bool busy) = 0;
+
+    // The system beep of refused keystrokes.
+    virtual void beep() = 0;
+
+    // Convenience forms.
+    void inform(const QString& text, const QString& title = {}, Icon icon = Icon::None);
+    bool askYesNo(const QString& text, const QString& title = {}, Icon icon = Icon::Question,
+                  bool noIsDefault = false);
+};
+
+}  // namespace platform::ui

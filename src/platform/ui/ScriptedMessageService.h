@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/ui/MessageService.h"
+
+#include <QList>
+
+#include <deque>
+
+namespace platform::ui {
+
+// The message service of the tests: records everything the program showed
+// and answers with what the test queued. A box without a queued answer gets
+// its default button, a file dialog without a queued file is cancelled.
+class ScriptedMessageService : public MessageService {
+public:
+    void queueAnswer(Answer answer) { m_answers.push_back(answer); }
+    void queueFile(const QString& file) { m_files.push_back({true, file}); }
+    void queueCancel() { m_files.push_back({false, {}}); }
+
+    Answer show(const Message& message) override;
+    std::optional<QString> chooseFile(const FileDialogRequest& request) override;
+    void setStatusLine(const QString& text) override;
+    void processEvents() override { ++eventPumps; }
+    void setBusyCursor(bool busy) override { busyCursor = busy; busyHistory.append(busy); }
+    void beep() override { ++beeps; }
+
+    // What was shown.
+    QList<Message> messages;
+    QList<FileDialogRequest> fileDialogs;
+    QStringList statusHistory;
+    QString statusLine;
+    bool busyCursor = false;
+    QList<bool> busyHistory;
+    int eventPumps = 0;
+    int beeps = 0;
+
+    int pendingAnswers() const { return static_cast<int>(m_answers.size()); }
+    const Message& lastMessage() const { return messages.last(); }
+
+private:
+    std::deque<Answer> m_answers;
+    std::deque<std::pair<bool, QString>> m_files;  // chosen?, file
+};
+
+}  // namespace platform::ui

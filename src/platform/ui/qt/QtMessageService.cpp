@@ -1,0 +1,172 @@
+#include "platform/ui/qt/QtMessageService.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+
+namespace platform::ui {
+
+namespace {
+
+QMessageBox::StandardButton standardButtonOf(Answer a)
+{
+    switch (a) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    case Answer::Abort: return QMessageBox::Abort;
+    case Answer::Retry: return QMessageBox::Retry;
+    case Answer::Ignore: return QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon qtIconOf(Icon icon)
+{
+    switch (icon) {
+    case Icon::None: return QMessageBox::NoIcon;
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+QtMessageService::QtMessageService(QString defaultTitle) : m_defaultTitle(std::move(defaultTitle)) {}
+
+void QtMessageService::setStatusBar(QStatusBar* bar)
+{
+    m_statusBar = bar;
+}
+
+void QtMessageService::setParentWindow(QWidget* parent)
+{
+    m_parent = parent;
+}
+
+Answer QtMessageService::show(const Message& message)
+{
+    QMessageBox box(m_parent);
+    box.setWindowTitle(message.title.isEmpty() ? m_defaultTitle : message.title);
+    box.setText(message.text);
+    box.setIcon(qtIconOf(message.icon));
+
+    const QList<Answer> answers = answersOf(message.buttons);
+    QList<QAbstractButton*> buttons;
+    for (int i = 0; i < answers.size(); ++i) {
+        QPushButton* b = box.addButton(standardButtonOf(answers.at(i)));
+        if (i < message.customCaptions.size() && !message.customCaptions.at(i).isEmpty())
+            b->setText(message.customCaptions.at(i));
+        buttons.append(b);
+    }
+    const int def = (message.defaultButton >= 0 && message.defaultButton < buttons.size())
+                        ? message.defaultButton : 0;
+    box.setDefaultButton(static_cast<QPushButton*>(buttons.at(def)));
+    // The close button answers Cancel, else No, else the only button.
+    if (answers.contains(Answer::Cancel))
+        box.setEscapeButton(buttons.at(answers.indexOf(Answer::Cancel)));
+    else if (answers.contains(Answer::No))
+        box.setEscapeButton(buttons.at(answers.indexOf(Answer::No)));
+    else if (answers.size() == 1)
+        box.setEscapeButton(buttons.at(0));
+
+    const bool wasBusy = QGuiApplication::overrideCursor() != nullptr;
+    if (wasBusy)
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    box.exec();
+    if (wasBusy)
+        QGuiApplication::restoreOverrideCursor();
+
+    QAbstractButton* clicked = box.clickedButton();
+    const int index = buttons.indexOf(clicked);
+    if (index >= 0)
+        return answers.at(index);
+    return answers.contains(Answer::Cancel) ? Answer::Cancel : answers.last();
+}
+
+QStringList QtMessageService::qtFilters(const QString& filter)
+{
+    QStringList out;
+    const QStringList parts = filter.split(u'|');
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts.at(i).trimmed();
+        const int paren = name.indexOf(u'(');
+        if (paren > 0)
+            name = name.left(paren).trimmed();
+        QStringList patterns = parts.at(i + 1).split(u';', Qt::SkipEmptyParts);
+        for (QString& p : patterns) {
+            p = p.trimmed();
+            if (p == u"*.*")
+                p = QStringLiteral("*");
+        }
+        out.append(name + u" (" + patterns.join(u' ') + u')');
+    }
+    return out;
+}
+
+std::optional<QString> QtMessageService::chooseFile(const FileDialogRequest& request)
+{
+    QFileDialog dialog(m_parent, request.title);
+    dialog.setAcceptMode(request.mode == FileDialogMode::Save ? QFileDialog::AcceptSave
+                                                             : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.mode == FileDialogMode::Save ? QFileDialog::AnyFile
+                                                           : QFileDialog::ExistingFile);
+    if (!request.confirmOverwrite)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = qtFilters(request.filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const int idx = request.filterIndex - 1;
+        if (idx >= 0 && idx < filters.size())
+            dialog.selectNameFilter(filters.at(idx));
+    }
+    if (!request.initDir.isEmpty())
+        dialog.setDirectory(request.initDir);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen.first();
+}
+
+void QtMessageService::setStatusLine(const QString& text)
+{
+    if (m_statusBar) {
+        m_statusBar->showMessage(text);
+        m_statusBar->repaint();
+    }
+}
+
+void QtMessageService::processEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void QtMessageService::setBusyCursor(bool busy)
+{
+    if (busy) {
+        if (QGuiApplication::overrideCursor())
+            QGuiApplication::changeOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+void QtMessageService::beep()
+{
+    QApplication::beep();
+}
+
+}  // namespace platform::ui

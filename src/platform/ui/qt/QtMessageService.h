@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/ui/MessageService.h"
+
+#include <QPointer>
+
+class QStatusBar;
+class QWidget;
+
+namespace platform::ui {
+
+// Message boxes, file dialogs, status line and cursor of the real programs.
+class QtMessageService : public MessageService {
+public:
+    explicit QtMessageService(QString defaultTitle);
+
+    // The main window gives its status bar and becomes the owner of boxes.
+    void setStatusBar(QStatusBar* bar);
+    void setParentWindow(QWidget* parent);
+    const QString& defaultTitle() const { return m_defaultTitle; }
+
+    Answer show(const Message& message) override;
+    std::optional<QString> chooseFile(const FileDialogRequest& request) override;
+    void setStatusLine(const QString& text) override;
+    void processEvents() override;
+    void setBusyCursor(bool busy) override;
+    void beep() override;
+
+    // "Name|pattern|..." pairs as a Qt name filter list.
+    static QStringList qtFilters(const QString& filter);
+
+private:
+    QString m_defaultTitle;
+    QPointer<QStatusBar> m_statusBar;
+    QPointer<QWidget> m_parent;
+};
+
+}  // namespace platform::ui

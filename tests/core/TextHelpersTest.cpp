@@ -1,0 +1,72 @@
+#include "core/TextHelpers.h"
+
+#include <gtest/gtest.h>
+
+using namespace core;
+
+namespace {
+
+TEST(TextHelpersTest, PadLeftFillsButNeverCuts)
+{
+    struct Case { QVariant value; QString pad; int width; QString expected; };
+    const Case cases[] = {
+        {5, QStringLiteral("0"), 2, QStringLiteral("05")},
+        {QStringLiteral("123456"), QStringLiteral("0"), 4, QStringLiteral("123456")},
+        {QVariant(), QStringLiteral("0"), 3, QStringLiteral("000")},          // Null
+        {QStringLiteral("5"), QStringLiteral("ab"), 3, QStringLiteral("abab5")},  // pad repeated whole
+        {QStringLiteral(""), QStringLiteral(" "), 2, QStringLiteral("  ")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PadLeft(c.value, c.pad, c.width), c.expected) << c.value.toString().toStdString();
+}
+
+TEST(TextHelpersTest, PadRightFillsButNeverCuts)
+{
+    EXPECT_EQ(PadRight(QStringLiteral("5a"), QStringLiteral(" "), 5), QStringLiteral("5a   "));
+    EXPECT_EQ(PadRight(QStringLiteral("abcdef"), QStringLiteral(" "), 3), QStringLiteral("abcdef"));
+}
+
+TEST(TextHelpersTest, FormatDecimalFieldCompletesTwoDecimalsAndPads)
+{
+    struct Case { const char* text; int width; const char* expected; };
+    const Case cases[] = {
+        {"2.5", 7, "0002.50"},
+        {"12", 7, "0012.00"},
+        {".25", 7, "0000.25"},
+        {"5.25", 7, "0005.25"},
+        {"3", 7, "0003.00"},
+        {".5", 7, "0000.50"},
+        {"1.234", 7, "001.234"},      // more decimals are kept
+        {"12345.75", 7, "12345.75"},  // longer than width: not cut
+        {"2,5", 7, "02,5.00"},        // a comma is no separator
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatDecimalField(QString::fromUtf8(c.text), c.width), QString::fromUtf8(c.expected)) << c.text;
+}
+
+TEST(TextHelpersTest, CommaToPointReplacesOnlyTheFirstComma)
+{
+    EXPECT_EQ(CommaToPoint(QStringLiteral("1,5,2")), QStringLiteral("1.5,2"));
+    EXPECT_EQ(CommaToPoint(QStringLiteral("7")), QStringLiteral("7"));
+    EXPECT_EQ(CommaToPoint(QVariant()), QString());
+    EXPECT_EQ(CommaToPoint(2.5), QStringLiteral("2.5"));
+}
+
+TEST(TextHelpersTest, RoundHalfUpRoundsTowardsPlusInfinityAtHalf)
+{
+    struct Case { QVariant value; QVariant digits; double expected; };
+    const Case cases[] = {
+        {2.5, 0, 3.0},
+        {-2.5, 0, -2.0},
+        {1.234, 2, 1.23},
+        {1.235, 1, 1.2},
+        {QStringLiteral("3.75"), 1, 3.8},
+        {QVariant(), 0, 0.0},
+        {QStringLiteral("x"), 0, 0.0},
+        {7, QVariant(), 0.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(RoundHalfUp(c.value, c.digits), c.expected) << c.value.toString().toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "platform/ini/IniFile.h"
+#include "support/TestApp.h"
+
+#include <gtest/gtest.h>
+
+using platform::ini::readPrivateProfile;
+using platform::ini::writePrivateProfile;
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    testing_support::TestApp t;
+    QString file(const QByteArray& bytes) { return t.writeFile(QStringLiteral("test.ini"), bytes); }
+};
+
+TEST_F(IniFileTest, ReadsSectionsAndKeysWithoutRegardToCaseFirstMatchWins)
+{
+    const QString ini = file("[KVQPC]\r\nPfad1=C:\\Daten\\\r\npfad1=second\r\n"
+                             "[Options]\r\nSystemDB=  sys.mdw  \r\n"
+                             "[kvqpc]\r\nAutoSave=-1\r\n");
+    struct Case { const char* section; const char* key; const char* expected; };
+    const Case cases[] = {
+        {"KVQPC", "Pfad1", "C:\\Daten\\"},
+        {"kvqpc", "PFAD1", "C:\\Daten\\"},       // first of two keys
+        {"OPTIONS", "systemdb", "sys.mdw"},      // blanks dropped
+        {"KVQPC", "AutoSave", "default"},        // only in a second section of that name
+        {"Missing", "Pfad1", "default"},
+        {"KVQPC", "Missing", "default"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(readPrivateProfile(ini, QString::fromUtf8(c.section), QString::fromUtf8(c.key),
+                                     QStringLiteral("default")),
+                  QString::fromUtf8(c.expected))
+            << c.section << "/" << c.key;
+    }
+}
+
+TEST_F(IniFileTest, MissingFileGivesDefaultAndQuotesAreDropped)
+{
+    EXPECT_EQ(readPrivateProfile(t.path(QStringLiteral("none.ini")), QStringLiteral("A"),
+                                 QStringLiteral("B"), QStringLiteral("x")),
+              QStringLiteral("x"));
+    const QString ini = file("[A]\nq=\"quoted value\"\nempty=\n");
+    EXPECT_EQ(readPrivateProfile(ini, QStringLiteral("A"), QStringLiteral("q")), QStringLiteral("quoted value"));
+    EXPECT_EQ(readPrivateProfile(ini, QStringLiteral("A"), QStringLiteral("empty"), QStringLiteral("d")),
+              QString());
+}
+
+TEST_F(IniFileTest, ValuesAreCutToTheBuffer)
+{
+    const QString ini = file("[A]\r\nlong=" + QByteArray(300, 'x') + "\r\n");
+    EXPECT_EQ(readPrivateProfile(ini, QStringLiteral("A"), QStringLiteral("long"), {}, 255).size(), 254);
+}
+
+TEST_F(IniFileTest, ReadsAndWritesCodePage1252)
+{
+    const QString ini = file("[Schule]\r\nName=Gr\xFCnwald-Stra\xDF" "e\r\n");
+    EXPECT_EQ(readPrivateProfile(ini, QStringLiteral("Schule"), QStringLiteral("Name")),
+              QStringLiteral("Grünwald-Straße"));
+    ASSERT_TRUE(writePrivateProfile(ini, QStringLiteral("Schule"), QStringLiteral("Ort"), QStringLiteral("Köln")).ok());
+    EXPECT_EQ(t.readFile(ini), QByteArray("[Schule]\r\nName=Gr\xFCnwald-Stra\xDF" "e\r\nOrt=K\xF6ln\r\n"));
+}
+
+TEST_F(IniFileTest, WritingKeepsEveryOtherLine)
+{
+    const QByteArray original = "; Einstellungen\r\n[KVQPC]\r\nPfad1=alt\r\nAutoSave=0\r\n\r\n"
+                                "[Options]\r\nSystemDB=sys.mdw\r\n";
+    const QString ini = file(original);
+
+    // Replace an existing key (its spelling in the file stays).
+    ASSERT_TRUE(writePrivateProfile(ini, QStringLiteral("kvqpc"), QStringLiteral("PFAD1"), QStringLiteral("neu")).ok());
+    EXPECT_EQ(t.readFile(ini), QByteArray("; Einstellungen\r\n[KVQPC]\r\nPfad1=neu\r\nAutoSave=0\r\n\r\n"
+                                          "[Options]\r\nSystemDB=sys.mdw\r\n"));
+
+    // A new key goes to the end of its section, before the blank line.
+    ASSERT_TRUE(writePrivateProfile(ini, QStringLiteral("KVQPC"), QStringLiteral("Minuten"), QStringLiteral("-1")).ok());
+    EXPECT_EQ(t.readFile(ini), QByteArray("; Einstellungen\r\n[KVQPC]\r\nPfad1=neu\r\nAutoSave=0\r\nMinuten=-1\r\n\r\n"
+                                          "[Options]\r\nSystemDB=sys.mdw\r\n"));
+
+    // A new section goes to the end of the file.
+    ASSERT_TRUE(writePrivateProfile(ini, QStringLiteral("Neu"), QStringLiteral("k"), QStringLiteral("v")).ok());
+    EXPECT_TRUE(t.readFile(ini).endsWith("SystemDB=sys.mdw\r\n[Neu]\r\nk=v\r\n"));
+}
+
+TEST_F(IniFileTest, WritingCreatesAMissingFileAndFailsInAMissingFolder)
+{
+    const QString ini = t.path(QStringLiteral("new.ini"));
+    ASSERT_TRUE(writePrivateProfile(ini, QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c")).ok());
+    EXPECT_EQ(t.readFile(ini), QByteArray("[A]\r\nb=c\r\n"));
+
+    const auto status = writePrivateProfile(t.path(QStringLiteral("no/such/dir/x.ini")),
+                                            QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c"));
+    EXPECT_FALSE(status.ok());
+}
+
+TEST_F(IniFileTest, DeletesKeysAndSections)
+{
+    const QString ini = file("[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n");
+    ASSERT_TRUE(platform::ini::deletePrivateProfile(ini, QStringLiteral("a"), QStringLiteral("X")).ok());
+    EXPECT_EQ(t.readFile(ini), QByteArray("[A]\r\ny=2\r\n[B]\r\nz=3\r\n"));
+    ASSERT_TRUE(platform::ini::deletePrivateProfile(ini, QStringLiteral("A")).ok());
+    EXPECT_EQ(t.readFile(ini), QByteArray("[B]\r\nz=3\r\n"));
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "platform/ui/qt/QtMessageService.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace platform::ui;
+
+namespace {
+
+// Runs `act` on the message box as soon as it is shown.
+void whenBoxShows(std::function<void(QMessageBox*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                act(box);
+                return;
+            }
+        }
+    });
+    timer->start();
+}
+
+QPushButton* buttonWithText(QMessageBox* box, const QString& text)
+{
+    for (QAbstractButton* b : box->buttons())
+        if (b->text() == text)
+            return qobject_cast<QPushButton*>(b);
+    return nullptr;
+}
+
+TEST(QtMessageServiceTest, ShowsTitleTextIconAndCustomCaptions)
+{
+    QtMessageService ui(QStringLiteral("KVQPC32"));
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool defaultIsSecond = false;
+    whenBoxShows([&](QMessageBox* box) {
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        QPushButton* second = buttonWithText(box, QStringLiteral("Schuldaten"));
+        defaultIsSecond = second && box->defaultButton() == second;
+        if (second)
+            second->click();
+    });
+    const Answer a = ui.show({QStringLiteral("Fehlende Angaben"), QStringLiteral("Bitte beachten"), Icon::Warning,
+                              Buttons::YesNo, 1, {QStringLiteral("Fortfahren"), QStringLiteral("Schuldaten")}});
+    EXPECT_EQ(a, Answer::No);
+    EXPECT_EQ(title, QStringLiteral("Bitte beachten"));
+    EXPECT_EQ(text, QStringLiteral("Fehlende Angaben"));
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_TRUE(defaultIsSecond);
+}
+
+TEST(QtMessageServiceTest, ClosingTheBoxAnswersLikeItsEscapeButton)
+{
+    QtMessageService ui(QStringLiteral("KVQPC32"));
+    QString title;
+    whenBoxShows([&](QMessageBox* box) { title = box->windowTitle(); box->close(); });
+    EXPECT_EQ(ui.show({QStringLiteral("Hinweis"), {}, Icon::None, Buttons::Ok, 0, {}}), Answer::Ok);
+    EXPECT_EQ(title, QStringLiteral("KVQPC32"));  // the program's default title
+
+    whenBoxShows([](QMessageBox* box) { box->close(); });
+    EXPECT_EQ(ui.show({QStringLiteral("Sichern?"), {}, Icon::Question, Buttons::YesNoCancel, 0, {}}), Answer::Cancel);
+
+    whenBoxShows([](QMessageBox* box) { box->close(); });
+    EXPECT_EQ(ui.show({QStringLiteral("Löschen?"), {}, Icon::Question, Buttons::YesNo, 0, {}}), Answer::No);
+}
+
+TEST(QtMessageServiceTest, ConvertsTheProgramsFileFiltersToQtFilters)
+{
+    EXPECT_EQ(QtMessageService::qtFilters(QStringLiteral("Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*")),
+              (QStringList{QStringLiteral("Textdateien (*.txt)"), QStringLiteral("Alle Dateien (*)")}));
+    EXPECT_EQ(QtMessageService::qtFilters(QStringLiteral("Excel (*.xls)|*.xls")),
+              (QStringList{QStringLiteral("Excel (*.xls)")}));
+    EXPECT_TRUE(QtMessageService::qtFilters(QString()).isEmpty());
+}
+
+TEST(QtMessageServiceTest, BusyCursorHasNoNesting)
+{
+    QtMessageService ui(QStringLiteral("KVQPC32"));
+    ui.setBusyCursor(true);
+    ui.setBusyCursor(true);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    ui.setBusyCursor(false);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace

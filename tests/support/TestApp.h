@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/App.h"
+#include "platform/ui/ScriptedMessageService.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+
+namespace testing_support {
+
+// A program context on a fresh temporary folder, with the scripted message
+// service and "today" fixed to 2 May 2023.
+class TestApp {
+public:
+    TestApp();
+
+    // Path below the temporary folder.
+    QString path(const QString& relative) const;
+
+    // Writes bytes to a file below the temporary folder (folders are made)
+    // and returns its path.
+    QString writeFile(const QString& relative, const QByteArray& bytes) const;
+    QByteArray readFile(const QString& path) const;
+
+    QTemporaryDir dir;
+    platform::ui::ScriptedMessageService ui;
+    core::App app{ui};
+};
+
+}  // namespace testing_support
