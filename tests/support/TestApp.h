@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/App.h"
+#include "support/QtPrinters.h"
 #include "platform/ui/ScriptedMessageService.h"
 
 #include <QByteArray>

@@ -1,0 +1,653 @@
+#include "platform/db/Connection.h"
+
+#include "platform/db/JetErrors.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Password.h"
+#include "platform/files/Files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+namespace platform::db {
+
+namespace {
+
+constexpr int kStatementCacheSize = 200;
+constexpr int kTranslationCacheSize = 2000;
+
+QString upper(const QString& s)
+{
+    return s.toUpper();
+}
+
+}  // namespace
+
+QString quoteIdentifier(const QString& name)
+{
+    QString n = name;
+    n.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + n + u'"';
+}
+
+// --- Statement -------------------------------------------------------------------
+
+Statement::Statement(Connection* owner, sqlite3_stmt* stmt, QString sql)
+    : m_owner(owner), m_stmt(stmt), m_sql(std::move(sql))
+{
+}
+
+Statement::~Statement()
+{
+    giveBack();
+}
+
+Statement::Statement(Statement&& other) noexcept
+    : m_owner(other.m_owner), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql))
+{
+    other.m_stmt = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept
+{
+    if (this != &other) {
+        giveBack();
+        m_owner = other.m_owner;
+        m_stmt = other.m_stmt;
+        m_sql = std::move(other.m_sql);
+        other.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+sqlite3_stmt* Statement::release()
+{
+    sqlite3_stmt* s = m_stmt;
+    m_stmt = nullptr;
+    return s;
+}
+
+void Statement::giveBack()
+{
+    if (!m_stmt)
+        return;
+    if (m_owner && m_owner->isOpen())
+        m_owner->returnStatement(m_stmt, m_sql);
+    else
+        sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+}
+
+// --- reading values --------------------------------------------------------------
+
+QVariant readColumn(sqlite3_stmt* stmt, int i, std::optional<FieldType> type)
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(stmt, i);
+        if (type) {
+            switch (*type) {
+            case FieldType::Boolean: return v != 0 ? -1 : 0;
+            case FieldType::Text:
+            case FieldType::Memo: return QString::number(v);
+            case FieldType::Double:
+            case FieldType::Single:
+            case FieldType::Currency: return static_cast<double>(v);
+            case FieldType::Date: return QVariant::fromValue(toDateTime(static_cast<double>(v))->date());
+            default: break;
+            }
+        }
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+            return static_cast<int>(v);
+        return QVariant::fromValue<qlonglong>(v);
+    }
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(stmt, i);
+        if (type && *type == FieldType::Boolean)
+            return v != 0.0 ? -1 : 0;
+        if (type && (*type == FieldType::Text || *type == FieldType::Memo))
+            return numberText(v);
+        return v;
+    }
+    case SQLITE_TEXT: {
+        const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                            sqlite3_column_bytes(stmt, i));
+        if (type && *type == FieldType::Date) {
+            if (const auto dt = toDateTime(s)) {
+                if (dt->time() == QTime(0, 0))
+                    return dt->date();
+                return *dt;
+            }
+        }
+        if (type && *type == FieldType::Boolean)
+            return toBool(s) ? -1 : 0;
+        return s;
+    }
+    default:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
+    }
+}
+
+// --- the layer's own tables ------------------------------------------------------
+
+bool hasLinkTable(sqlite3* db)
+{
+    sqlite3_stmt* s = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = '_kvq_links'", -1,
+                           &s, nullptr) == SQLITE_OK)
+        found = sqlite3_step(s) == SQLITE_ROW;
+    sqlite3_finalize(s);
+    return found;
+}
+
+QList<LinkInfo> readLinks(sqlite3* db)
+{
+    QList<LinkInfo> links;
+    if (!hasLinkTable(db))
+        return links;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT \"Name\", \"Connect\", \"ForeignName\" FROM main.\"_kvq_links\" ORDER BY rowid",
+                           -1, &s, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            LinkInfo link;
+            link.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+            link.connect = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+            link.sourceTable = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)));
+            links.append(link);
+        }
+    }
+    sqlite3_finalize(s);
+    return links;
+}
+
+std::optional<QString> scalarMeta(sqlite3* db, const QString& key)
+{
+    sqlite3_stmt* s = nullptr;
+    std::optional<QString> value;
+    if (sqlite3_prepare_v2(db, "SELECT \"Value\" FROM main.\"_kvq_meta\" WHERE \"Key\" = ?1", -1, &s, nullptr)
+        == SQLITE_OK) {
+        const QByteArray k = key.toUtf8();
+        sqlite3_bind_text(s, 1, k.constData(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_type(s, 0) != SQLITE_NULL)
+            value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    }
+    sqlite3_finalize(s);
+    return value;
+}
+
+// --- Connection ------------------------------------------------------------------
+
+Result<std::shared_ptr<Connection>> Connection::open(const QString& requested, const OpenOptions& options,
+                                                     bool create)
+{
+    const QString path = platform::files::resolve(platform::files::toNativeSeparators(requested));
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists())
+        return errors::make(errors::PathNotValid, info.absolutePath());
+    if (create && info.exists())
+        return errors::make(errors::DatabaseExists, requested);
+    if (!create && !info.isFile())
+        return errors::make(errors::FileNotFound, requested);
+
+    std::shared_ptr<Connection> c(new Connection);
+    c->m_path = path;
+    c->m_readOnly = options.readOnly;
+    c->m_clock = std::make_unique<std::function<QDateTime()>>(options.clock);
+
+    const QByteArray encoded = QFile::encodeName(path);
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(encoded.constData(), &c->m_db, flags, nullptr);
+    if (rc != SQLITE_OK && !create) {
+        // A file we may not write to can still be read.
+        sqlite3_close_v2(c->m_db);
+        c->m_db = nullptr;
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+        rc = sqlite3_open_v2(encoded.constData(), &c->m_db, flags, nullptr);
+        c->m_readOnly = true;
+    }
+    if (rc != SQLITE_OK) {
+        const Error e = errors::make(errors::FileInUse);
+        c->close();
+        return e;
+    }
+    sqlite3_extended_result_codes(c->m_db, 1);
+    // "..." names a field, never a text: an unknown name must be an error.
+    sqlite3_db_config(c->m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(c->m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_busy_timeout(c->m_db, options.busyTimeoutMs);
+    registerJetFunctions(c->m_db, c->m_clock.get());
+
+    // Reading the header tells whether the file is a database at all.
+    rc = sqlite3_exec(c->m_db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const int primary = rc & 0xFF;
+        const Error e = (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+                            ? errors::make(errors::DatabaseDamaged, requested)
+                            : errors::fromSqlite(c->m_db, rc, requested);
+        c->close();
+        return e;
+    }
+    if (!c->m_readOnly) {
+        sqlite3_exec(c->m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(c->m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    }
+    if (options.readOnly)
+        sqlite3_exec(c->m_db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+
+    if (const Status s = c->verifyPassword(options.connect); !s.ok()) {
+        c->close();
+        return s.error();
+    }
+    c->refreshLinks();
+    return c;
+}
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::close()
+{
+    if (!m_db)
+        return;
+    for (sqlite3_stmt* s : std::as_const(m_statements))
+        sqlite3_finalize(s);
+    m_statements.clear();
+    m_statementOrder.clear();
+    if (m_dataVersion)
+        sqlite3_finalize(m_dataVersion);
+    m_dataVersion = nullptr;
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+Error Connection::lastError(int rc, const QString& statement) const
+{
+    return errors::fromSqlite(m_db, rc, statement);
+}
+
+Status Connection::verifyPassword(const QString& connect)
+{
+    const auto stored = scalarMeta(m_db, QStringLiteral("password"));
+    if (!stored || stored->isEmpty())
+        return {};
+    if (!verifyPasswordHash(passwordFromConnect(connect), *stored))
+        return errors::make(errors::InvalidPassword);
+    return {};
+}
+
+void Connection::returnStatement(sqlite3_stmt* stmt, const QString& sql)
+{
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (m_statements.contains(sql)) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    if (m_statements.size() >= kStatementCacheSize) {
+        for (sqlite3_stmt* s : std::as_const(m_statements))
+            sqlite3_finalize(s);
+        m_statements.clear();
+    }
+    m_statements.insert(sql, stmt);
+}
+
+Result<Statement> Connection::prepareNative(const QString& sql)
+{
+    if (!m_db)
+        return errors::make(errors::ObjectInvalid);
+    if (sqlite3_stmt* cached = m_statements.take(sql))
+        return Statement(this, cached, sql);
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), static_cast<int>(utf8.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return lastError(rc, sql);
+    }
+    return Statement(this, stmt, sql);
+}
+
+Status Connection::execNative(const QString& sql)
+{
+    if (!m_db)
+        return errors::make(errors::ObjectInvalid);
+    char* message = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    sqlite3_free(message);
+    if (rc != SQLITE_OK)
+        return lastError(rc, sql);
+    return {};
+}
+
+QVariant Connection::evaluate(const QString& expression)
+{
+    auto st = prepareNative(u"SELECT " + expression);
+    if (!st.ok() || sqlite3_step(st.value().get()) != SQLITE_ROW)
+        return {};
+    return readColumn(st.value().get(), 0, std::nullopt);
+}
+
+Status Connection::bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
+{
+    int rc = SQLITE_OK;
+    if (isNull(value)) {
+        rc = sqlite3_bind_null(stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool: rc = sqlite3_bind_int(stmt, index, value.toBool() ? -1 : 0); break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort: rc = sqlite3_bind_int64(stmt, index, value.toLongLong()); break;
+        case QMetaType::Double:
+        case QMetaType::Float: rc = sqlite3_bind_double(stmt, index, value.toDouble()); break;
+        case QMetaType::QDate:
+        case QMetaType::QDateTime: {
+            const QByteArray iso = isoText(*toDateTime(value)).toUtf8();
+            rc = sqlite3_bind_text(stmt, index, iso.constData(), static_cast<int>(iso.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QByteArray: {
+            const QByteArray b = value.toByteArray();
+            rc = sqlite3_bind_blob(stmt, index, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray utf8 = value.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK && rc != SQLITE_RANGE)
+        return lastError(rc);
+    return {};
+}
+
+Status Connection::bind(sqlite3_stmt* stmt, const QVariantList& values, int firstIndex)
+{
+    const int count = sqlite3_bind_parameter_count(stmt);
+    for (int i = 0; i < values.size(); ++i) {
+        const int index = firstIndex + i;
+        if (index > count)
+            break;
+        if (const Status s = bindValue(stmt, index, values.at(i)); !s.ok())
+            return s;
+    }
+    return {};
+}
+
+Result<Statement> Connection::prepare(const QString& statement, const QVariantList& params,
+                                      Translation* translationOut)
+{
+    if (!m_db)
+        return errors::make(errors::ObjectInvalid);
+    checkFreshness();
+    const sql::LexResult lexed = sql::tokenize(statement);
+    if (!lexed.error.isEmpty())
+        return errors::make(errors::SyntaxError, statement + u"' (" + lexed.error + u")");
+    const QString key = templateKey(lexed.tokens);
+    QVariantList literals = literalValues(lexed.tokens);
+
+    Translation tr;
+    bool cached = false;
+    if (const auto it = m_translations.constFind(key); it != m_translations.cend()) {
+        cached = true;
+        for (const int index : it->inlinedLiterals)
+            if (it->literals.value(index) != literals.value(index))
+                cached = false;
+        if (cached)
+            tr = *it;
+    }
+    if (!cached) {
+        TranslationError error;
+        auto translated = translate(lexed, *this, &error);
+        if (!translated)
+            return errors::make(error.number, error.number == errors::SyntaxError
+                                                  ? statement + u"' (" + error.text + u")" : error.text);
+        tr = std::move(*translated);
+        if (m_translations.size() >= kTranslationCacheSize)
+            m_translations.clear();
+        m_translations.insert(key, tr);
+    }
+    tr.literals = literals;
+
+    if (params.size() != tr.explicitParameters)
+        return errors::make(errors::TooFewParameters,
+                            u"(" + QString::number(params.size()) + u" statt " + QString::number(tr.explicitParameters)
+                                + u" Werte)");
+
+    auto stmt = prepareNative(tr.sql);
+    if (!stmt.ok()) {
+        Error e = stmt.error();
+        if (e.number == errors::SyntaxError)
+            e = errors::make(errors::SyntaxError, statement);
+        return e;
+    }
+    if (Status s = bind(stmt.value().get(), params, 1); !s.ok())
+        return s.error();
+    if (Status s = bind(stmt.value().get(), literals, tr.explicitParameters + 1); !s.ok())
+        return s.error();
+    if (translationOut)
+        *translationOut = std::move(tr);
+    return stmt;
+}
+
+void Connection::checkFreshness()
+{
+    if (!m_db || !sqlite3_get_autocommit(m_db))
+        return;
+    if (!m_dataVersion) {
+        if (sqlite3_prepare_v3(m_db, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT, &m_dataVersion, nullptr)
+            != SQLITE_OK)
+            return;
+    }
+    qint64 dataVersion = -1;
+    if (sqlite3_step(m_dataVersion) == SQLITE_ROW)
+        dataVersion = sqlite3_column_int64(m_dataVersion, 0);
+    sqlite3_reset(m_dataVersion);
+    if (dataVersion == m_lastDataVersion)
+        return;
+    m_lastDataVersion = dataVersion;
+
+    // Another connection committed: it may have changed the tables or links.
+    qint64 schemaVersion = -1;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA schema_version", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        schemaVersion = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    const QList<LinkInfo> stored = readLinks(m_db);
+    bool linksChanged = stored.size() != m_links.size();
+    for (qsizetype i = 0; !linksChanged && i < stored.size(); ++i)
+        linksChanged = stored.at(i).name != m_links.at(i).name || stored.at(i).connect != m_links.at(i).connect;
+    if (linksChanged)
+        refreshLinks();
+    else if (schemaVersion != m_lastSchemaVersion)
+        invalidateSchema();
+    m_lastSchemaVersion = schemaVersion;
+}
+
+void Connection::invalidateSchema()
+{
+    m_namesLoaded = false;
+    m_names.clear();
+    m_columns.clear();
+    m_translations.clear();
+}
+
+void Connection::refreshLinks()
+{
+    if (!m_db)
+        return;
+    m_links = readLinks(m_db);
+    if (sqlite3_get_autocommit(m_db)) {
+        // Attach every holding file that exists, each once.
+        QHash<QString, QString> wanted;
+        for (const LinkInfo& link : std::as_const(m_links)) {
+            const QString file = platform::files::findCaseInsensitive(
+                platform::files::toNativeSeparators(link.databasePath()));
+            if (file.isEmpty())
+                continue;
+            const QString key = upper(QFileInfo(file).absoluteFilePath());
+            if (!wanted.contains(key))
+                wanted.insert(key, file);
+        }
+        for (auto it = m_attached.begin(); it != m_attached.end();) {
+            if (!wanted.contains(it.key())) {
+                execNative(u"DETACH DATABASE " + quoteIdentifier(it.value()));
+                it = m_attached.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        int next = 1;
+        for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+            if (m_attached.contains(it.key()))
+                continue;
+            QString alias;
+            do {
+                alias = u'l' + QString::number(next++);
+            } while (std::find(m_attached.cbegin(), m_attached.cend(), alias) != m_attached.cend());
+            auto st = prepareNative(u"ATTACH DATABASE ?1 AS " + quoteIdentifier(alias));
+            if (!st.ok())
+                continue;
+            bindValue(st.value().get(), 1, it.value());
+            if (sqlite3_step(st.value().get()) == SQLITE_DONE)
+                m_attached.insert(it.key(), alias);
+        }
+    }
+    // The catalogue view, answered for local tables and links.
+    QString view = QStringLiteral(
+        "CREATE TEMP VIEW \"MSysObjects\" AS SELECT name AS \"Name\", "
+        "CASE type WHEN 'table' THEN 1 ELSE 5 END AS \"Type\", NULL AS \"Database\", "
+        "NULL AS \"ForeignName\", NULL AS \"Connect\", 0 AS \"Flags\" FROM main.sqlite_master "
+        "WHERE type IN ('table', 'view') AND substr(name, 1, 7) <> 'sqlite_' AND substr(name, 1, 5) <> '_kvq_'");
+    if (hasLinkTable(m_db))
+        view += QStringLiteral(
+            " UNION ALL SELECT \"Name\", 6, substr(\"Connect\", 11, instr(\"Connect\", ';TABLE=') - 11), "
+            "\"ForeignName\", \"Connect\", 0 FROM main.\"_kvq_links\"");
+    execNative(QStringLiteral("DROP VIEW IF EXISTS temp.\"MSysObjects\""));
+    execNative(view);
+    invalidateSchema();
+}
+
+void Connection::loadNames() const
+{
+    m_names.clear();
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT name, type FROM main.sqlite_master WHERE type IN ('table', 'view')", -1, &s,
+                           nullptr) == SQLITE_OK) {
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+            if (name.startsWith(u"sqlite_") || name.startsWith(u"_kvq_"))
+                continue;
+            const bool view = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)), "view") == 0;
+            m_names.insert(upper(name), NameEntry{name, false, view, quoteIdentifier(name), {}});
+        }
+    }
+    sqlite3_finalize(s);
+    m_names.insert(QStringLiteral("MSYSOBJECTS"),
+                   NameEntry{QStringLiteral("MSysObjects"), false, true, QStringLiteral("temp.\"MSysObjects\""), {}});
+    for (const LinkInfo& link : m_links) {
+        const QString file = platform::files::findCaseInsensitive(
+            platform::files::toNativeSeparators(link.databasePath()));
+        const QString alias = file.isEmpty() ? QStringLiteral("missing")
+                                             : m_attached.value(upper(QFileInfo(file).absoluteFilePath()),
+                                                                QStringLiteral("missing"));
+        m_names.insert(upper(link.name), NameEntry{link.name, true, false,
+                                                   quoteIdentifier(alias) + u'.' + quoteIdentifier(link.sourceTable),
+                                                   link.sourceTable});
+    }
+    m_namesLoaded = true;
+}
+
+std::optional<SchemaLookup::Table> Connection::table(const QString& name) const
+{
+    if (!m_namesLoaded)
+        loadNames();
+    const auto it = m_names.constFind(upper(name));
+    if (it == m_names.cend())
+        return std::nullopt;
+    return Table{it->sqlRef, it->linked ? it->sourceTable : it->name, it->linked, it->view};
+}
+
+const TableColumns* Connection::columns(const Table& table) const
+{
+    if (const auto it = m_columns.constFind(table.sqlRef); it != m_columns.cend())
+        return &*it;
+    // "schema"."table" or "table": PRAGMA schema.table_info(table).
+    QString schema = QStringLiteral("main");
+    if (table.linked) {
+        const qsizetype dot = table.sqlRef.indexOf(u"\".\"");
+        schema = table.sqlRef.mid(1, dot - 1);
+    } else if (table.sqlRef.startsWith(u"temp.")) {
+        schema = QStringLiteral("temp");
+    }
+    const QString pragma = u"PRAGMA " + quoteIdentifier(schema) + u".table_info(" + quoteIdentifier(table.name) + u')';
+    TableColumns cols;
+    sqlite3_stmt* s = nullptr;
+    int primaryKeys = 0;
+    if (sqlite3_prepare_v2(m_db, pragma.toUtf8().constData(), -1, &s, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            ColumnInfo c;
+            c.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+            const QString declared = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)));
+            c.type = fieldTypeOfDeclared(declared, &c.size);
+            c.notNull = sqlite3_column_int(s, 3) != 0;
+            if (sqlite3_column_type(s, 4) != SQLITE_NULL)
+                c.defaultSql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 4)));
+            c.primaryKey = sqlite3_column_int(s, 5) != 0;
+            c.rowKey = c.primaryKey && declared.trimmed().compare(u"INTEGER", Qt::CaseInsensitive) == 0;
+            if (c.primaryKey)
+                ++primaryKeys;
+            cols.byUpperName.insert(upper(c.name), static_cast<int>(cols.columns.size()));
+            cols.columns.append(c);
+        }
+    }
+    sqlite3_finalize(s);
+    if (primaryKeys > 1)
+        for (ColumnInfo& c : cols.columns)
+            c.rowKey = false;
+    return &*m_columns.insert(table.sqlRef, cols);
+}
+
+std::optional<SchemaLookup::Column> Connection::column(const Table& table, const QString& name) const
+{
+    const TableColumns* cols = columns(table);
+    const auto it = cols->byUpperName.constFind(upper(name));
+    if (it == cols->byUpperName.cend())
+        return std::nullopt;
+    const ColumnInfo& c = cols->columns.at(*it);
+    return Column{c.name, c.type};
+}
+
+QStringList Connection::tableNames() const
+{
+    if (!m_namesLoaded)
+        loadNames();
+    QStringList names;
+    for (const NameEntry& e : m_names)
+        if (!e.view)
+            names.append(e.name);
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+QList<LinkInfo> Connection::links() const
+{
+    return m_links;
+}
+
+}  // namespace platform::db

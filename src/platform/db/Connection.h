@@ -1,0 +1,150 @@
+#pragma once
+
+// Internal to the database layer: one SQLite connection with its caches.
+
+#include "platform/base/Result.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetTranslator.h"
+#include "platform/db/Schema.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <list>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform::db {
+
+class Connection;
+
+// A prepared statement borrowed from its connection's cache; reset and
+// handed back when it goes out of scope.
+class Statement {
+public:
+    Statement() = default;
+    Statement(Connection* owner, sqlite3_stmt* stmt, QString sql);
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    sqlite3_stmt* get() const { return m_stmt; }
+    // Takes the statement out of the cache for good (a recordset keeps it).
+    sqlite3_stmt* release();
+
+private:
+    void giveBack();
+    Connection* m_owner = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+    QString m_sql;
+};
+
+struct ColumnInfo {
+    QString name;
+    FieldType type = FieldType::Text;
+    int size = 0;
+    bool notNull = false;
+    QString defaultSql;
+    bool primaryKey = false;
+    bool rowKey = false;  // the INTEGER PRIMARY KEY (the table's counter)
+};
+
+struct TableColumns {
+    QList<ColumnInfo> columns;
+    QHash<QString, int> byUpperName;
+};
+
+class Connection : public SchemaLookup {
+public:
+    static Result<std::shared_ptr<Connection>> open(const QString& path, const OpenOptions& options, bool create);
+    ~Connection() override;
+
+    sqlite3* handle() const { return m_db; }
+    const QString& path() const { return m_path; }
+    bool isOpen() const { return m_db != nullptr; }
+    void close();
+
+    // A statement of the program's dialect, translated, prepared and bound.
+    Result<Statement> prepare(const QString& statement, const QVariantList& params, Translation* translation);
+    // SQLite SQL as it stands, for the layer's own statements.
+    Result<Statement> prepareNative(const QString& sql);
+    Status execNative(const QString& sql);
+    // The value of an SQL expression (a field's default); Null on failure.
+    QVariant evaluate(const QString& expression);
+
+    Status bind(sqlite3_stmt* stmt, const QVariantList& values, int firstIndex = 1);
+    Status bindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
+
+    // SchemaLookup
+    std::optional<Table> table(const QString& name) const override;
+    std::optional<Column> column(const Table& table, const QString& name) const override;
+
+    const TableColumns* columns(const Table& table) const;
+    QStringList tableNames() const;
+    QList<LinkInfo> links() const;
+    void invalidateSchema();
+    void refreshLinks();
+
+    quint64 writeCount() const { return m_writeCount; }
+    void noteWrite() { ++m_writeCount; }
+    int transactionDepth() const { return m_transactionDepth; }
+    void setTransactionDepth(int depth) { m_transactionDepth = depth; }
+
+    Error lastError(int rc, const QString& statement = {}) const;
+
+private:
+    friend class Statement;
+    Connection() = default;
+    void returnStatement(sqlite3_stmt* stmt, const QString& sql);
+    void checkFreshness();
+    void loadNames() const;
+    Status verifyPassword(const QString& connect);
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    bool m_readOnly = false;
+    std::unique_ptr<std::function<QDateTime()>> m_clock;
+
+    // Statement cache (least recently used at the front).
+    QHash<QString, sqlite3_stmt*> m_statements;
+    std::list<QString> m_statementOrder;
+    QHash<QString, Translation> m_translations;
+
+    struct NameEntry {
+        QString name;         // stored name
+        bool linked = false;
+        bool view = false;
+        QString sqlRef;
+        QString sourceTable;  // for links
+    };
+    mutable bool m_namesLoaded = false;
+    mutable QHash<QString, NameEntry> m_names;  // by upper-cased name
+    mutable QHash<QString, TableColumns> m_columns;  // by sqlRef
+    QList<LinkInfo> m_links;
+    QHash<QString, QString> m_attached;  // upper-cased path -> alias
+
+    sqlite3_stmt* m_dataVersion = nullptr;
+    qint64 m_lastDataVersion = -1;
+    qint64 m_lastSchemaVersion = -1;
+    quint64 m_writeCount = 0;
+    int m_transactionDepth = 0;
+};
+
+// The layer's own tables in every file: links and file properties.
+bool hasLinkTable(sqlite3* db);
+QList<LinkInfo> readLinks(sqlite3* db);
+std::optional<QString> scalarMeta(sqlite3* db, const QString& key);
+
+// A column of a stepped statement as a value of its field type.
+QVariant readColumn(sqlite3_stmt* stmt, int index, std::optional<FieldType> type);
+
+QString quoteIdentifier(const QString& name);
+
+}  // namespace platform::db

@@ -1,0 +1,540 @@
+#include "platform/db/Database.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/JetErrors.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Password.h"
+#include "platform/db/Recordset.h"
+#include "platform/files/Files.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace platform::db {
+
+namespace {
+
+constexpr int kLinkedTableDesign = 3611;
+
+// The SQL default of a field from the engine's default expression.
+QString defaultSql(const FieldDef& f)
+{
+    QString d = f.defaultValue.trimmed();
+    if (d.startsWith(u'='))
+        d = d.mid(1).trimmed();
+    if (d.isEmpty())
+        return {};
+    const QString u = d.toUpper();
+    if (u == u"TRUE" || u == u"YES" || u == u"JA")
+        return QStringLiteral("-1");
+    if (u == u"FALSE" || u == u"NO" || u == u"NEIN")
+        return QStringLiteral("0");
+    if (u == u"DATE()")
+        return QStringLiteral("(date('now', 'localtime'))");
+    if (u == u"NOW()")
+        return QStringLiteral("(datetime('now', 'localtime'))");
+    if (d.size() >= 2 && (d.front() == u'"' || d.front() == u'\'') && d.back() == d.front())
+        return quoted(d.mid(1, d.size() - 2));
+    bool ok = false;
+    d.toDouble(&ok);
+    if (ok)
+        return d;
+    return quoted(d);
+}
+
+QString columnSql(const FieldDef& f)
+{
+    if (f.autoIncrement)
+        return quoteIdentifier(f.name) + u" INTEGER PRIMARY KEY AUTOINCREMENT";
+    QString sql = quoteIdentifier(f.name) + u' ' + declaredType(f.type, f.size) + u" COLLATE "
+                  + QLatin1String(kTextCollation);
+    const QString dflt = defaultSql(f);
+    if (f.required)
+        sql += u" NOT NULL";
+    if (!dflt.isEmpty())
+        sql += u" DEFAULT " + dflt;
+    return sql;
+}
+
+QString indexSqlName(const QString& table, const QString& index)
+{
+    return table + u'.' + index;
+}
+
+Status ensureMetaTable(Connection& c)
+{
+    return c.execNative(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS \"_kvq_meta\" (\"Key\" TEXT PRIMARY KEY, \"Value\" TEXT)"));
+}
+
+Status setMeta(Connection& c, const QString& key, const std::optional<QString>& value)
+{
+    if (Status s = ensureMetaTable(c); !s.ok())
+        return s;
+    auto st = value ? c.prepareNative(QStringLiteral("INSERT OR REPLACE INTO \"_kvq_meta\" VALUES (?1, ?2)"))
+                    : c.prepareNative(QStringLiteral("DELETE FROM \"_kvq_meta\" WHERE \"Key\" = ?1"));
+    if (!st.ok())
+        return st.error();
+    c.bindValue(st.value().get(), 1, key);
+    if (value)
+        c.bindValue(st.value().get(), 2, *value);
+    const int rc = sqlite3_step(st.value().get());
+    if (rc != SQLITE_DONE)
+        return c.lastError(rc);
+    return {};
+}
+
+}  // namespace
+
+Database::Database(std::shared_ptr<Connection> connection) : m_connection(std::move(connection)) {}
+
+Database::~Database() = default;
+
+Result<std::unique_ptr<Database>> Database::open(const QString& path, const OpenOptions& options)
+{
+    auto c = Connection::open(path, options, false);
+    if (!c.ok())
+        return c.error();
+    return std::unique_ptr<Database>(new Database(std::move(c).value()));
+}
+
+Result<std::unique_ptr<Database>> Database::create(const QString& path, const OpenOptions& options)
+{
+    auto c = Connection::open(path, options, true);
+    if (!c.ok())
+        return c.error();
+    return std::unique_ptr<Database>(new Database(std::move(c).value()));
+}
+
+const QString& Database::path() const
+{
+    return m_connection->path();
+}
+
+bool Database::isOpen() const
+{
+    return m_connection->isOpen();
+}
+
+void Database::close()
+{
+    m_connection->close();
+}
+
+quint64 Database::writeCount() const
+{
+    return m_connection->writeCount();
+}
+
+Result<int> Database::execute(const QString& statement, const QVariantList& params)
+{
+    Translation tr;
+    auto st = m_connection->prepare(statement, params, &tr);
+    if (!st.ok())
+        return st.error();
+    if (tr.kind == Translation::Kind::Select)
+        return errors::make(errors::CannotExecuteSelect);
+    sqlite3_stmt* s = st.value().get();
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        return m_connection->lastError(rc, statement);
+    const int changed = static_cast<int>(sqlite3_changes64(m_connection->handle()));
+    if (tr.kind == Translation::Kind::Other || tr.kind == Translation::Kind::CreateTableAs)
+        m_connection->invalidateSchema();
+    m_connection->noteWrite();
+    return changed;
+}
+
+Result<QVariant> Database::scalar(const QString& statement, const QVariantList& params)
+{
+    auto st = m_connection->prepare(statement, params, nullptr);
+    if (!st.ok())
+        return st.error();
+    sqlite3_stmt* s = st.value().get();
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE)
+        return QVariant();
+    if (rc != SQLITE_ROW)
+        return m_connection->lastError(rc, statement);
+    const char* decl = sqlite3_column_decltype(s, 0);
+    std::optional<FieldType> type;
+    if (decl)
+        type = fieldTypeOfDeclared(QString::fromUtf8(decl));
+    return readColumn(s, 0, type);
+}
+
+// --- transactions ------------------------------------------------------------------
+
+Status Database::beginTransaction()
+{
+    const int depth = m_connection->transactionDepth();
+    const Status s = m_connection->execNative(depth == 0 ? QStringLiteral("BEGIN IMMEDIATE")
+                                                         : u"SAVEPOINT kvq" + QString::number(depth));
+    if (s.ok())
+        m_connection->setTransactionDepth(depth + 1);
+    return s;
+}
+
+Status Database::commit()
+{
+    const int depth = m_connection->transactionDepth();
+    if (depth == 0)
+        return Error{3034, QStringLiteral("Commit oder Rollback ohne vorheriges BeginTrans.")};
+    const Status s = m_connection->execNative(depth == 1 ? QStringLiteral("COMMIT")
+                                                         : u"RELEASE kvq" + QString::number(depth - 1));
+    if (s.ok())
+        m_connection->setTransactionDepth(depth - 1);
+    m_connection->noteWrite();
+    return s;
+}
+
+Status Database::rollback()
+{
+    const int depth = m_connection->transactionDepth();
+    if (depth == 0)
+        return Error{3034, QStringLiteral("Commit oder Rollback ohne vorheriges BeginTrans.")};
+    Status s;
+    if (depth == 1) {
+        s = m_connection->execNative(QStringLiteral("ROLLBACK"));
+    } else {
+        const QString name = u"kvq" + QString::number(depth - 1);
+        s = m_connection->execNative(u"ROLLBACK TO " + name);
+        if (s.ok())
+            s = m_connection->execNative(u"RELEASE " + name);
+    }
+    m_connection->setTransactionDepth(depth - 1);
+    m_connection->noteWrite();
+    m_connection->invalidateSchema();
+    return s;
+}
+
+int Database::transactionDepth() const
+{
+    return m_connection->transactionDepth();
+}
+
+Transaction::Transaction(Database& db) : m_db(db), m_started(db.beginTransaction()) {}
+
+Transaction::~Transaction()
+{
+    if (m_started.ok() && !m_done)
+        m_db.rollback();
+}
+
+Status Transaction::commit()
+{
+    if (!m_started.ok())
+        return m_started;
+    m_done = true;
+    return m_db.commit();
+}
+
+// --- table definitions ---------------------------------------------------------------
+
+QStringList Database::tableNames()
+{
+    return m_connection->tableNames();
+}
+
+bool Database::tableExists(const QString& name)
+{
+    return canonicalTableName(name).has_value();
+}
+
+std::optional<QString> Database::canonicalTableName(const QString& name)
+{
+    const auto t = m_connection->table(name);
+    if (!t || t->sqlRef.startsWith(u"temp."))
+        return std::nullopt;
+    const QStringList all = m_connection->tableNames();
+    for (const QString& n : all)
+        if (n.toUpper() == name.toUpper())
+            return n;
+    return std::nullopt;
+}
+
+Result<QList<FieldInfo>> Database::fields(const QString& table)
+{
+    const auto t = m_connection->table(table);
+    if (!t)
+        return errors::make(errors::ItemNotFound, table);
+    QList<FieldInfo> out;
+    for (const ColumnInfo& c : m_connection->columns(*t)->columns)
+        out.append(FieldInfo{c.name, c.type, c.size, c.notNull, c.rowKey, c.defaultSql});
+    if (out.isEmpty() && t->linked)
+        return errors::make(errors::TableNotFound, t->name);
+    return out;
+}
+
+bool Database::fieldExists(const QString& table, const QString& field)
+{
+    const auto t = m_connection->table(table);
+    return t && m_connection->column(*t, field).has_value();
+}
+
+Status Database::createTable(const TableDef& def)
+{
+    if (m_connection->table(def.name))
+        return errors::make(errors::TableExists, def.name);
+    QStringList columns;
+    for (const FieldDef& f : def.fields)
+        columns.append(columnSql(f));
+    Transaction tx(*this);
+    if (!tx.started().ok())
+        return tx.started();
+    if (Status s = m_connection->execNative(u"CREATE TABLE " + quoteIdentifier(def.name) + u" (" + columns.join(u", ")
+                                            + u')');
+        !s.ok())
+        return s;
+    m_connection->invalidateSchema();
+    for (const IndexDef& index : def.indexes)
+        if (Status s = createIndex(def.name, index); !s.ok())
+            return s;
+    const Status committed = tx.commit();
+    m_connection->invalidateSchema();
+    return committed;
+}
+
+Status Database::addField(const QString& table, const FieldDef& field)
+{
+    const auto t = m_connection->table(table);
+    if (!t)
+        return errors::make(errors::ItemNotFound, table);
+    if (t->linked)
+        return Error{kLinkedTableDesign,
+                     QStringLiteral("Datendefinitionen können nicht für verknüpfte Tabellen ausgeführt werden.")};
+    if (field.autoIncrement)
+        return Error{errors::InvalidArgument, QStringLiteral("Ein Zählerfeld kann nicht nachträglich angefügt werden.")};
+    FieldDef f = field;
+    // A new required field needs a default for the rows already there.
+    if (f.required && defaultSql(f).isEmpty())
+        f.required = false;
+    const Status s = m_connection->execNative(u"ALTER TABLE " + t->sqlRef + u" ADD COLUMN " + columnSql(f));
+    m_connection->invalidateSchema();
+    return s;
+}
+
+Status Database::createIndex(const QString& table, const IndexDef& index)
+{
+    const auto t = m_connection->table(table);
+    if (!t)
+        return errors::make(errors::ItemNotFound, table);
+    if (t->linked)
+        return Error{kLinkedTableDesign,
+                     QStringLiteral("Datendefinitionen können nicht für verknüpfte Tabellen ausgeführt werden.")};
+    QStringList cols;
+    for (const QString& f : index.fields) {
+        const auto c = m_connection->column(*t, f);
+        if (!c)
+            return errors::make(errors::ItemNotFound, f);
+        cols.append(quoteIdentifier(c->name));
+    }
+    const bool unique = index.unique || index.primary;
+    const Status s = m_connection->execNative(u"CREATE " + QString(unique ? QStringLiteral("UNIQUE ") : QString())
+                                              + u"INDEX " + quoteIdentifier(indexSqlName(t->name, index.name))
+                                              + u" ON " + t->sqlRef + u" (" + cols.join(u", ") + u')');
+    m_connection->invalidateSchema();
+    return s;
+}
+
+QStringList Database::indexNames(const QString& table)
+{
+    QStringList names;
+    const auto t = m_connection->table(table);
+    if (!t || t->linked)
+        return names;
+    auto st = m_connection->prepareNative(
+        QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'index' AND tbl_name = ?1"));
+    if (!st.ok())
+        return names;
+    m_connection->bindValue(st.value().get(), 1, t->name);
+    const QString prefix = t->name + u'.';
+    while (sqlite3_step(st.value().get()) == SQLITE_ROW) {
+        const QString n = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.value().get(), 0)));
+        if (n.startsWith(prefix))
+            names.append(n.mid(prefix.size()));
+    }
+    return names;
+}
+
+Status Database::dropTable(const QString& table)
+{
+    const auto t = m_connection->table(table);
+    if (!t || t->sqlRef.startsWith(u"temp."))
+        return errors::make(errors::ItemNotFound, table);
+    Status s;
+    if (t->linked) {
+        auto st = m_connection->prepareNative(QStringLiteral("DELETE FROM \"_kvq_links\" WHERE \"Name\" = ?1"));
+        if (!st.ok())
+            return st.error();
+        m_connection->bindValue(st.value().get(), 1, *canonicalTableName(table));
+        const int rc = sqlite3_step(st.value().get());
+        if (rc != SQLITE_DONE)
+            s = m_connection->lastError(rc);
+        st = Result<Statement>(Statement());
+        m_connection->refreshLinks();
+    } else {
+        s = m_connection->execNative(u"DROP TABLE " + t->sqlRef);
+        m_connection->invalidateSchema();
+    }
+    return s;
+}
+
+// --- links -----------------------------------------------------------------------------
+
+Status Database::createLink(const QString& name, const QString& holdingFile, const QString& sourceTable)
+{
+    if (m_connection->table(name))
+        return errors::make(errors::TableExists, name);
+    // The holding file and its table must exist, as for any link.
+    QString storedName;
+    {
+        OpenOptions readOnly;
+        readOnly.readOnly = true;
+        auto holder = Connection::open(holdingFile, readOnly, false);
+        if (!holder.ok())
+            return holder.error();
+        const auto t = holder.value()->table(sourceTable);
+        if (!t || t->linked)
+            return errors::make(errors::TableNotFound, sourceTable);
+        storedName = t->name;
+    }
+    if (Status s = m_connection->execNative(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS \"_kvq_links\" (\"Name\" TEXT NOT NULL PRIMARY KEY, \"Connect\" TEXT, "
+            "\"ForeignName\" TEXT)"));
+        !s.ok())
+        return s;
+    auto st = m_connection->prepareNative(QStringLiteral("INSERT INTO \"_kvq_links\" VALUES (?1, ?2, ?3)"));
+    if (!st.ok())
+        return st.error();
+    m_connection->bindValue(st.value().get(), 1, name);
+    m_connection->bindValue(st.value().get(), 2, linkConnect(holdingFile, storedName));
+    m_connection->bindValue(st.value().get(), 3, storedName);
+    const int rc = sqlite3_step(st.value().get());
+    st = Result<Statement>(Statement());
+    if (rc != SQLITE_DONE)
+        return m_connection->lastError(rc);
+    m_connection->refreshLinks();
+    return {};
+}
+
+Status Database::setLinkConnect(const QString& name, const QString& connect)
+{
+    QString stored;
+    for (const LinkInfo& l : m_connection->links())
+        if (l.name.toUpper() == name.toUpper())
+            stored = l.name;
+    if (stored.isEmpty())
+        return errors::make(errors::ItemNotFound, name);
+    QString foreign = name;
+    const qsizetype t = connect.indexOf(QStringLiteral(";TABLE="), 0, Qt::CaseInsensitive);
+    if (t >= 0)
+        foreign = connect.mid(t + 7);
+    auto st = m_connection->prepareNative(
+        QStringLiteral("UPDATE \"_kvq_links\" SET \"Connect\" = ?1, \"ForeignName\" = ?2 WHERE \"Name\" = ?3"));
+    if (!st.ok())
+        return st.error();
+    m_connection->bindValue(st.value().get(), 1, connect);
+    m_connection->bindValue(st.value().get(), 2, foreign);
+    m_connection->bindValue(st.value().get(), 3, stored);
+    const int rc = sqlite3_step(st.value().get());
+    st = Result<Statement>(Statement());
+    if (rc != SQLITE_DONE)
+        return m_connection->lastError(rc);
+    m_connection->refreshLinks();
+    return {};
+}
+
+QList<LinkInfo> Database::links()
+{
+    return m_connection->links();
+}
+
+// --- properties and password -----------------------------------------------------------
+
+std::optional<QVariant> Database::property(const QString& name)
+{
+    const auto v = scalarMeta(m_connection->handle(), u"prop:" + name.toUpper());
+    if (!v)
+        return std::nullopt;
+    return QVariant(*v);
+}
+
+Status Database::setProperty(const QString& name, const QVariant& value)
+{
+    return setMeta(*m_connection, u"prop:" + name.toUpper(), toText(value));
+}
+
+Status Database::setPassword(const QString& oldPassword, const QString& newPassword)
+{
+    const auto stored = scalarMeta(m_connection->handle(), QStringLiteral("password"));
+    if (stored && !stored->isEmpty() && !verifyPasswordHash(oldPassword, *stored))
+        return errors::make(errors::InvalidPassword);
+    if (newPassword.isEmpty())
+        return setMeta(*m_connection, QStringLiteral("password"), std::nullopt);
+    return setMeta(*m_connection, QStringLiteral("password"), makePasswordHash(newPassword));
+}
+
+Result<Translation> Database::translation(const QString& statement)
+{
+    Translation tr;
+    auto st = m_connection->prepare(statement, {}, &tr);
+    if (!st.ok() && st.error().number != errors::TooFewParameters)
+        return st.error();
+    if (!st.ok()) {
+        // Statements with "?" of their own are translated without values.
+        const sql::LexResult lexed = sql::tokenize(statement);
+        TranslationError error;
+        auto t = translate(lexed, *m_connection, &error);
+        if (!t)
+            return errors::make(error.number, error.text);
+        return *t;
+    }
+    return tr;
+}
+
+// --- files -------------------------------------------------------------------------------
+
+Status compactDatabase(const QString& source, const QString& target)
+{
+    const QString resolvedTarget = platform::files::resolve(platform::files::toNativeSeparators(target));
+    if (QFileInfo::exists(resolvedTarget))
+        return errors::make(errors::DatabaseExists, target);
+    auto c = Connection::open(source, {}, false);
+    if (!c.ok())
+        return c.error();
+    auto st = c.value()->prepareNative(QStringLiteral("VACUUM INTO ?1"));
+    if (!st.ok())
+        return st.error();
+    c.value()->bindValue(st.value().get(), 1, resolvedTarget);
+    const int rc = sqlite3_step(st.value().get());
+    if (rc != SQLITE_DONE) {
+        const Error e = c.value()->lastError(rc);
+        QFile::remove(resolvedTarget);
+        return e;
+    }
+    return {};
+}
+
+Status repairDatabase(const QString& path)
+{
+    auto c = Connection::open(path, {}, false);
+    if (!c.ok())
+        return c.error();
+    auto st = c.value()->prepareNative(QStringLiteral("PRAGMA integrity_check"));
+    if (!st.ok())
+        return st.error();
+    bool healthy = sqlite3_step(st.value().get()) == SQLITE_ROW
+                   && qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st.value().get(), 0)), "ok") == 0;
+    st = Result<Statement>(Statement());
+    if (healthy)
+        return {};
+    if (c.value()->execNative(QStringLiteral("REINDEX")).ok() && c.value()->execNative(QStringLiteral("VACUUM")).ok())
+        return {};
+    return errors::make(errors::DatabaseDamaged, path);
+}
+
+}  // namespace platform::db

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "platform/base/Result.h"
+#include "platform/db/JetTranslator.h"
+#include "platform/db/Schema.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace platform::db {
+
+class Connection;
+class Recordset;
+
+struct OpenOptions {
+    bool readOnly = false;
+    QString connect;  // "; pwd=<password>" for a database with a password
+    // The clock of Date() and Now() in statements; the real one when empty.
+    std::function<QDateTime()> clock;
+    // How long a statement waits for another connection's write lock
+    // before it fails with 3262.
+    int busyTimeoutMs = 5000;
+};
+
+// One open database file: statements in the program's dialect, recordsets,
+// transactions, table definitions, links to tables of other files.
+// A Database may be closed while recordsets of it are still open; they then
+// fail with "object invalid".
+class Database {
+public:
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing file. 3024 when it is missing, 3049 when it is no
+    // database or damaged, 3031 when its password is not in the connect text.
+    static Result<std::unique_ptr<Database>> open(const QString& path, const OpenOptions& options = {});
+    // Creates a new, empty database file; 3204 when the file exists.
+    static Result<std::unique_ptr<Database>> create(const QString& path, const OpenOptions& options = {});
+
+    const QString& path() const;
+    bool isOpen() const;
+    void close();
+
+    // An action statement (INSERT, UPDATE, DELETE, SELECT ... INTO); the
+    // number of rows it touched. "?" in the statement take params in order.
+    Result<int> execute(const QString& statement, const QVariantList& params = {});
+
+    // A recordset over a statement or a table name.
+    Result<std::unique_ptr<Recordset>> openRecordset(const QString& statementOrTable,
+                                                     const QVariantList& params = {});
+
+    // The first field of the first row; Null when there is no row.
+    Result<QVariant> scalar(const QString& statement, const QVariantList& params = {});
+
+    // Transactions; nested ones are savepoints.
+    Status beginTransaction();
+    Status commit();
+    Status rollback();
+    int transactionDepth() const;
+
+    // Table definitions: local tables and links, as the table list shows
+    // them (internal tables excluded).
+    QStringList tableNames();
+    bool tableExists(const QString& name);
+    // The stored name of a table or link ("satz81" finds "Satz81").
+    std::optional<QString> canonicalTableName(const QString& name);
+    // Fields of a table or of the table behind a link.
+    Result<QList<FieldInfo>> fields(const QString& table);
+    bool fieldExists(const QString& table, const QString& field);
+    Status createTable(const TableDef& table);
+    Status addField(const QString& table, const FieldDef& field);
+    Status createIndex(const QString& table, const IndexDef& index);
+    QStringList indexNames(const QString& table);
+    Status dropTable(const QString& table);
+
+    // Links to tables of other files.
+    Status createLink(const QString& name, const QString& holdingFile, const QString& sourceTable);
+    Status setLinkConnect(const QString& name, const QString& connect);
+    QList<LinkInfo> links();
+
+    // Properties of the database file (such as "V1xNullBehavior").
+    std::optional<QVariant> property(const QString& name);
+    Status setProperty(const QString& name, const QVariant& value);
+
+    // The database password ("" for none).
+    Status setPassword(const QString& oldPassword, const QString& newPassword);
+
+    // The SQLite statement a statement of the program becomes here.
+    Result<Translation> translation(const QString& statement);
+
+    // Committed writes through this connection since it was opened; a
+    // recordset compares it to know whether its current row may be stale.
+    quint64 writeCount() const;
+
+private:
+    explicit Database(std::shared_ptr<Connection> connection);
+    std::shared_ptr<Connection> m_connection;
+};
+
+// "Begin, then commit or roll back": the transaction rolls back when it goes
+// out of scope without commit(), so a failure half-way leaves nothing written.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    const Status& started() const { return m_started; }
+    Status commit();
+
+private:
+    Database& m_db;
+    Status m_started;
+    bool m_done = false;
+};
+
+// Compacts a database into a new file (3204 when that file exists).
+Status compactDatabase(const QString& source, const QString& target);
+
+// Rebuilds a database file in place; 3049 when it is no database.
+Status repairDatabase(const QString& path);
+
+}  // namespace platform::db

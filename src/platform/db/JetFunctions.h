@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+struct sqlite3;
+
+// The VBA functions the stored statements call, the text collation and the
+// LIKE of the program's dialect, registered on every connection.
+namespace platform::db {
+
+struct JetFunction {
+    const char* vbaName;   // upper case, without "$"
+    const char* sqlName;   // the registered name
+    int minArgs;
+    int maxArgs;
+    bool aggregate;
+    bool numeric = false;  // gives a number
+};
+
+// The functions the translator may call, by their VBA name; null when the
+// name is unknown.
+const JetFunction* findJetFunction(const QString& upperName);
+
+// Registers the functions, the JETTEXT collation and LIKE on a connection.
+// Date() and Now() read the clock, which must outlive the connection (the
+// real clock when it is null or empty).
+int registerJetFunctions(sqlite3* db, std::function<QDateTime()>* clock);
+
+// The JETTEXT order of two texts: <0, 0, >0.
+int compareJetText(const QString& a, const QString& b);
+
+// Jet's LIKE: * any text, ? one character, # one digit, [abc], [!abc] and
+// [a-z] character lists; case is ignored.
+bool jetLike(const QString& text, const QString& pattern);
+
+// The error text functions return for a value of the wrong type; the
+// connection reports it as error 3464.
+inline constexpr const char* kTypeMismatch = "Datentypen in Kriterienausdruck unverträglich.";
+
+}  // namespace platform::db

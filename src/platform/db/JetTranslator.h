@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/db/FieldType.h"
+#include "platform/db/SqlLexer.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+// The one translator from the program's stored SQL (the Jet dialect, as the
+// statements stand) to SQLite. What SQLite lacks is rewritten here and
+// nowhere else:
+// - "Delete * From", DISTINCTROW, [bracketed] names, "double-quoted" texts,
+//   #m/d/yyyy# dates, True/False (-1/0), TOP n, SELECT ... INTO,
+//   UPDATE a, b SET ... and UPDATE a INNER JOIN b ON ... SET ...,
+//   ORDER BY inside UNION branches;
+// - & (text concatenation, Null as empty) and + on texts;
+// - the VBA functions (Left$, Mid, IIf, IsNull, Val, Nz, Format, ...);
+// - text comparisons ignore case (the JETTEXT collation);
+// - names of linked tables become the attached file's table;
+// - values written to or compared with Date fields become ISO dates.
+// Literals become numbered parameters, so that statements that differ only
+// in their values share one prepared statement.
+namespace platform::db {
+
+// What the translator needs to know of the database a statement runs on.
+class SchemaLookup {
+public:
+    struct Table {
+        QString sqlRef;  // how SQLite names it: "Satz81" or "l1"."Satz81"
+        QString name;    // its own name in the holding file
+        bool linked = false;
+        bool view = false;  // a stored query: rows cannot be written back
+    };
+    struct Column {
+        QString name;
+        FieldType type = FieldType::Text;
+    };
+    virtual ~SchemaLookup() = default;
+    virtual std::optional<Table> table(const QString& name) const = 0;
+    virtual std::optional<Column> column(const Table& table, const QString& name) const = 0;
+};
+
+struct Translation {
+    enum class Kind { Select, Insert, Update, Delete, CreateTableAs, Other };
+    Kind kind = Kind::Other;
+    QString sql;
+
+    // Parameters: the caller's "?" are ?1..?explicitParameters in their
+    // order; literal number i (0-based) is ?(explicitParameters + 1 + i).
+    int explicitParameters = 0;
+    QVariantList literals;
+    // Literals kept in the SQL text (TOP n, ORDER BY 1, DDL); a cached
+    // translation serves another statement only when these are equal.
+    QList<int> inlinedLiterals;
+
+    // A SELECT over one table whose rows a recordset can write back:
+    // keysetSql lists the rowids in the statement's order, rowSql reads one
+    // row's fields with the rowid bound as ?rowidParameter.
+    bool updatable = false;
+    SchemaLookup::Table baseTable;
+    QString baseAlias;
+    QString keysetSql;
+    QString rowSql;
+    int rowidParameter = 0;
+};
+
+struct TranslationError {
+    int number = 0;  // the engine error number (3075 syntax, 3078 no table, ...)
+    QString text;
+};
+
+// Translates tokens of one statement. On failure, error is set.
+std::optional<Translation> translate(const sql::LexResult& lexed, const SchemaLookup& schema,
+                                     TranslationError* error);
+
+// The cache key of a statement: its tokens with literals replaced by their
+// kind, so that statements differing only in values share it.
+QString templateKey(const QList<sql::Token>& tokens);
+
+// The literal values of a statement, in order (the auto parameters).
+QVariantList literalValues(const QList<sql::Token>& tokens);
+
+// A text as an SQL string literal: 'O''Neill'.
+QString quoted(const QString& text);
+
+}  // namespace platform::db

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+// Conversions between the engine's values and text, shared by the SQL
+// functions, the recordsets and the domain functions. A QVariant without a
+// value stands for Null.
+namespace platform::db {
+
+inline bool isNull(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+// A date or date and time from a value: QDate/QDateTime, ISO text
+// ("2023-05-02", "2023-05-02 14:30:00"), German text ("2.5.2023",
+// "02.05.23 14:30"), the statements' "5/2/2023", or a day number counted
+// from 30 December 1899.
+std::optional<QDateTime> toDateTime(const QVariant& value);
+
+// The stored form of a date: "yyyy-MM-dd", with " hh:mm:ss" when it has a
+// time of day.
+QString isoText(const QDateTime& dt);
+
+// The shown form: "dd.MM.yyyy", with " hh:mm:ss" when it has a time of day.
+QString germanText(const QDateTime& dt);
+
+// A number from a value: numbers, and texts that hold one ("12", " 2.5",
+// "2,5"); no value for anything else.
+std::optional<double> toNumber(const QVariant& value);
+
+// A number as text without a needless fraction ("5", "2.5").
+QString numberText(double value);
+
+// Text of a value as the engine's & and CStr give it ("" for Null).
+QString toText(const QVariant& value);
+
+// A 32-bit count or key from a value; 0 for Null and non-numbers.
+qint64 toLong(const QVariant& value);
+
+// Yes/No from a value: Null and 0 are No.
+bool toBool(const QVariant& value);
+
+}  // namespace platform::db

@@ -1,0 +1,641 @@
+#include "platform/db/Recordset.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetErrors.h"
+#include "platform/db/JetValues.h"
+
+#include <QLoggingCategory>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace platform::db {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcRecordset, "kvq.db.recordset")
+
+struct FieldMeta {
+    QString name;
+    std::optional<FieldType> type;  // the field's type when it is a table field
+    int size = 0;
+    QString baseColumn;             // the table field a write goes to; empty: not writable
+    bool rowKey = false;
+    QString defaultSql;
+};
+
+// A value as the field type stores it; an error when it does not fit.
+Result<QVariant> storedValue(const FieldMeta& f, const QVariant& value)
+{
+    if (isNull(value))
+        return QVariant();
+    if (!f.type)
+        return value;
+    switch (*f.type) {
+    case FieldType::Text:
+    case FieldType::Memo: {
+        const QString t = toText(value);
+        if (*f.type == FieldType::Text && f.size > 0 && t.size() > f.size)
+            return errors::make(errors::FieldTooSmall, u"(" + f.name + u")");
+        return QVariant(t);
+    }
+    case FieldType::Boolean:
+        return QVariant(toBool(value) ? -1 : 0);
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long: {
+        const auto n = toNumber(value);
+        if (!n)
+            return errors::make(errors::ConversionError, u"(" + f.name + u")");
+        const double r = std::nearbyint(*n);
+        const double lo = *f.type == FieldType::Byte ? 0 : (*f.type == FieldType::Integer ? -32768.0 : -2147483648.0);
+        const double hi = *f.type == FieldType::Byte ? 255 : (*f.type == FieldType::Integer ? 32767.0 : 2147483647.0);
+        if (r < lo || r > hi)
+            return errors::make(errors::NumericOverflow, u"(" + f.name + u")");
+        return QVariant(static_cast<qlonglong>(r));
+    }
+    case FieldType::Single:
+    case FieldType::Double:
+    case FieldType::Currency: {
+        const auto n = toNumber(value);
+        if (!n)
+            return errors::make(errors::ConversionError, u"(" + f.name + u")");
+        return QVariant(*n);
+    }
+    case FieldType::Date: {
+        const auto dt = toDateTime(value);
+        if (!dt)
+            return errors::make(errors::ConversionError, u"(" + f.name + u")");
+        return QVariant(isoText(*dt));
+    }
+    case FieldType::Binary:
+        return value;
+    }
+    return value;
+}
+
+QVariant typedValue(const FieldMeta& f, const QVariant& stored)
+{
+    if (isNull(stored) || !f.type)
+        return stored;
+    switch (*f.type) {
+    case FieldType::Date: {
+        const auto dt = toDateTime(stored);
+        if (!dt)
+            return stored;
+        return dt->time() == QTime(0, 0) ? QVariant(dt->date()) : QVariant(*dt);
+    }
+    case FieldType::Boolean: return toBool(stored) ? -1 : 0;
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long: return static_cast<int>(stored.toLongLong());
+    default: return stored;
+    }
+}
+
+}  // namespace
+
+struct Recordset::Impl {
+    std::shared_ptr<Connection> conn;
+    QString statement;
+    QVariantList params;
+    Translation tr;
+    QVector<FieldMeta> fields;
+    QHash<QString, int> byName;
+
+    bool updatable = false;
+    QVector<qint64> keys;
+    QVector<bool> deleted;
+    int deletedCount = 0;
+    QVector<QVector<QVariant>> rows;  // snapshot of read-only recordsets
+    sqlite3_stmt* rowStmt = nullptr;
+
+    int pos = -1;  // -1 before the first row, count() after the last
+    QVector<QVariant> current;
+    bool currentValid = false;
+    quint64 currentWrite = 0;
+
+    EditMode mode = EditMode::None;
+    QVector<QVariant> buffer;
+    QVector<bool> changed;
+    std::optional<qint64> lastModified;
+
+    ~Impl()
+    {
+        if (rowStmt)
+            sqlite3_finalize(rowStmt);
+    }
+
+    int count() const { return updatable ? static_cast<int>(keys.size()) : static_cast<int>(rows.size()); }
+    bool isDeleted(int i) const { return updatable && deleted.at(i); }
+
+    Status load();
+    Status fetchCurrent();
+    bool ensureCurrent();
+    Status moveTo(int start, int step);
+};
+
+Status Recordset::Impl::load()
+{
+    if (!conn->isOpen())
+        return errors::make(errors::ObjectInvalid);
+    keys.clear();
+    deleted.clear();
+    deletedCount = 0;
+    rows.clear();
+    fields.clear();
+    byName.clear();
+    currentValid = false;
+    if (rowStmt) {
+        sqlite3_finalize(rowStmt);
+        rowStmt = nullptr;
+    }
+
+    auto st = conn->prepare(statement, params, &tr);
+    if (!st.ok())
+        return st.error();
+    if (tr.kind != Translation::Kind::Select)
+        return errors::make(errors::InvalidOperation);
+    updatable = tr.updatable;
+
+    if (updatable) {
+        // The row key of every row, in the statement's order; then one
+        // statement that reads a row by its key.
+        auto keyset = conn->prepareNative(tr.keysetSql);
+        if (!keyset.ok())
+            return keyset.error();
+        sqlite3_stmt* ks = keyset.value().get();
+        conn->bind(ks, params, 1);
+        conn->bind(ks, tr.literals, tr.explicitParameters + 1);
+        int rc;
+        while ((rc = sqlite3_step(ks)) == SQLITE_ROW)
+            keys.append(sqlite3_column_int64(ks, 0));
+        if (rc != SQLITE_DONE)
+            return conn->lastError(rc, statement);
+        deleted.fill(false, keys.size());
+
+        auto row = conn->prepareNative(tr.rowSql);
+        if (!row.ok())
+            return row.error();
+        rowStmt = row.value().release();
+        conn->bind(rowStmt, params, 1);
+        conn->bind(rowStmt, tr.literals, tr.explicitParameters + 1);
+    }
+
+    sqlite3_stmt* meta = updatable ? rowStmt : st.value().get();
+    const TableColumns* baseColumns = updatable ? conn->columns(tr.baseTable) : nullptr;
+    const int n = sqlite3_column_count(meta);
+    static const QRegularExpression expression(QStringLiteral("[(\" ]"));
+    int unnamed = 0;
+    for (int i = 0; i < n; ++i) {
+        FieldMeta f;
+        f.name = QString::fromUtf8(sqlite3_column_name(meta, i));
+        const char* origin = sqlite3_column_origin_name(meta, i);
+        if (!origin && f.name.contains(expression))
+            f.name = u"Expr" + QString::number(1000 + unnamed++);
+        if (const char* decl = sqlite3_column_decltype(meta, i))
+            f.type = fieldTypeOfDeclared(QString::fromUtf8(decl), &f.size);
+        if (updatable && origin) {
+            const QString originName = QString::fromUtf8(origin);
+            const auto it = baseColumns->byUpperName.constFind(originName.toUpper());
+            if (it != baseColumns->byUpperName.cend()) {
+                const ColumnInfo& c = baseColumns->columns.at(*it);
+                f.baseColumn = c.name;
+                f.rowKey = c.rowKey;
+                f.defaultSql = c.defaultSql;
+                f.type = c.type;
+                f.size = c.size;
+            }
+        }
+        if (!byName.contains(f.name.toUpper()))
+            byName.insert(f.name.toUpper(), static_cast<int>(fields.size()));
+        fields.append(f);
+    }
+
+    if (!updatable) {
+        sqlite3_stmt* s = st.value().get();
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            QVector<QVariant> row(n);
+            for (int i = 0; i < n; ++i)
+                row[i] = readColumn(s, i, fields.at(i).type);
+            rows.append(std::move(row));
+        }
+        if (rc != SQLITE_DONE)
+            return conn->lastError(rc, statement);
+    }
+    pos = -1;
+    return moveTo(0, 1);
+}
+
+Status Recordset::Impl::fetchCurrent()
+{
+    currentValid = false;
+    if (pos < 0 || pos >= count())
+        return errors::make(errors::NoCurrentRecord);
+    if (!updatable) {
+        current = rows.at(pos);
+        currentValid = true;
+        return {};
+    }
+    if (deleted.at(pos))
+        return errors::make(errors::RecordDeleted);
+    if (!conn->isOpen())
+        return errors::make(errors::ObjectInvalid);
+    sqlite3_reset(rowStmt);
+    if (Status s = conn->bindValue(rowStmt, tr.rowidParameter, keys.at(pos)); !s.ok())
+        return s;
+    const int rc = sqlite3_step(rowStmt);
+    if (rc == SQLITE_ROW) {
+        current.resize(fields.size());
+        for (int i = 0; i < fields.size(); ++i)
+            current[i] = readColumn(rowStmt, i, fields.at(i).type);
+        sqlite3_reset(rowStmt);
+        currentValid = true;
+        currentWrite = conn->writeCount();
+        return {};
+    }
+    sqlite3_reset(rowStmt);
+    if (rc == SQLITE_DONE) {
+        // Deleted by another statement since the recordset opened.
+        deleted[pos] = true;
+        ++deletedCount;
+        return errors::make(errors::RecordDeleted);
+    }
+    return conn->lastError(rc, statement);
+}
+
+bool Recordset::Impl::ensureCurrent()
+{
+    if (currentValid && (!updatable || currentWrite == conn->writeCount()))
+        return true;
+    return fetchCurrent().ok();
+}
+
+// Moves from start in direction step to the first row that still exists.
+Status Recordset::Impl::moveTo(int start, int step)
+{
+    mode = EditMode::None;
+    int p = start;
+    const int n = count();
+    while (p >= 0 && p < n) {
+        pos = p;
+        const Status s = fetchCurrent();
+        if (s.ok())
+            return {};
+        if (s.error().number != errors::RecordDeleted)
+            return s;
+        p += step;
+    }
+    pos = p < 0 ? -1 : n;
+    currentValid = false;
+    return {};
+}
+
+// --- Database::openRecordset ------------------------------------------------------------
+
+Result<std::unique_ptr<Recordset>> Database::openRecordset(const QString& statementOrTable, const QVariantList& params)
+{
+    auto impl = std::make_unique<Recordset::Impl>();
+    impl->conn = m_connection;
+    const QString trimmed = statementOrTable.trimmed();
+    static const QRegularExpression bareName(QStringLiteral("^(\\[[^\\]]+\\]|[\\w$]+)$"));
+    impl->statement = bareName.match(trimmed).hasMatch() ? u"SELECT * FROM " + trimmed : trimmed;
+    impl->params = params;
+    if (Status s = impl->load(); !s.ok())
+        return s.error();
+    return std::unique_ptr<Recordset>(new Recordset(std::move(impl)));
+}
+
+// --- Recordset --------------------------------------------------------------------------
+
+Recordset::Recordset(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+
+Recordset::~Recordset() = default;
+
+bool Recordset::eof() const
+{
+    return d->pos >= d->count() || d->count() - d->deletedCount == 0;
+}
+
+bool Recordset::bof() const
+{
+    return d->pos < 0 || d->count() - d->deletedCount == 0;
+}
+
+int Recordset::recordCount() const
+{
+    return d->count() - d->deletedCount;
+}
+
+bool Recordset::isUpdatable() const
+{
+    return d->updatable;
+}
+
+Status Recordset::moveFirst()
+{
+    if (recordCount() == 0)
+        return errors::make(errors::NoCurrentRecord);
+    return d->moveTo(0, 1);
+}
+
+Status Recordset::moveLast()
+{
+    if (recordCount() == 0)
+        return errors::make(errors::NoCurrentRecord);
+    return d->moveTo(d->count() - 1, -1);
+}
+
+Status Recordset::moveNext()
+{
+    if (eof())
+        return errors::make(errors::NoCurrentRecord);
+    return d->moveTo(d->pos + 1, 1);
+}
+
+Status Recordset::movePrevious()
+{
+    if (bof())
+        return errors::make(errors::NoCurrentRecord);
+    return d->moveTo(d->pos - 1, -1);
+}
+
+int Recordset::absolutePosition() const
+{
+    if (bof() || eof())
+        return -1;
+    int deletedBefore = 0;
+    for (int i = 0; i < d->pos; ++i)
+        deletedBefore += d->isDeleted(i) ? 1 : 0;
+    return d->pos - deletedBefore;
+}
+
+Status Recordset::setAbsolutePosition(int position)
+{
+    int seen = -1;
+    for (int i = 0; i < d->count(); ++i) {
+        if (d->isDeleted(i))
+            continue;
+        if (++seen == position)
+            return d->moveTo(i, 1);
+    }
+    return errors::make(errors::NoCurrentRecord);
+}
+
+int Recordset::fieldCount() const
+{
+    return static_cast<int>(d->fields.size());
+}
+
+QString Recordset::fieldName(int index) const
+{
+    return d->fields.value(index).name;
+}
+
+FieldType Recordset::fieldType(int index) const
+{
+    return d->fields.value(index).type.value_or(FieldType::Text);
+}
+
+int Recordset::fieldIndex(const QString& name) const
+{
+    return d->byName.value(name.toUpper(), -1);
+}
+
+Result<QVariant> Recordset::field(int index) const
+{
+    if (index < 0 || index >= d->fields.size())
+        return errors::make(errors::ItemNotFound, QString::number(index));
+    if (d->mode != EditMode::None)
+        return d->buffer.at(index);
+    if (bof() || eof())
+        return errors::make(errors::NoCurrentRecord);
+    if (d->updatable && d->deleted.at(d->pos))
+        return errors::make(errors::RecordDeleted);
+    if (!d->ensureCurrent())
+        return errors::make(errors::RecordDeleted);
+    return d->current.at(index);
+}
+
+Result<QVariant> Recordset::field(const QString& name) const
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        return errors::make(errors::ItemNotFound, name);
+    return field(index);
+}
+
+QVariant Recordset::value(const QString& name) const
+{
+    auto v = field(name);
+    if (!v.ok()) {
+        qCWarning(lcRecordset) << "field" << name << ":" << v.error().description;
+        return {};
+    }
+    return v.value();
+}
+
+QVariant Recordset::value(int index) const
+{
+    auto v = field(index);
+    if (!v.ok()) {
+        qCWarning(lcRecordset) << "field" << index << ":" << v.error().description;
+        return {};
+    }
+    return v.value();
+}
+
+Status Recordset::edit()
+{
+    if (!d->updatable)
+        return errors::make(errors::ReadOnly);
+    if (bof() || eof())
+        return errors::make(errors::NoCurrentRecord);
+    if (const Status s = d->fetchCurrent(); !s.ok())
+        return s;
+    d->buffer = d->current;
+    d->changed.fill(false, d->fields.size());
+    d->mode = EditMode::Edit;
+    return {};
+}
+
+Status Recordset::addNew()
+{
+    if (!d->updatable)
+        return errors::make(errors::ReadOnly);
+    d->buffer.fill(QVariant(), d->fields.size());
+    d->changed.fill(false, d->fields.size());
+    // New rows show their defaults and their counter at once.
+    for (int i = 0; i < d->fields.size(); ++i) {
+        const FieldMeta& f = d->fields.at(i);
+        if (f.rowKey) {
+            auto st = d->conn->prepareNative(
+                u"SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?1), 0), "
+                u"coalesce((SELECT max(rowid) FROM " + d->tr.baseTable.sqlRef + u"), 0)) + 1");
+            if (!st.ok()) {
+                // Tables without a sequence row keep only their own maximum.
+                st = d->conn->prepareNative(u"SELECT coalesce(max(rowid), 0) + 1 FROM " + d->tr.baseTable.sqlRef);
+                if (!st.ok())
+                    return st.error();
+            }
+            d->conn->bindValue(st.value().get(), 1, d->tr.baseTable.name);
+            if (sqlite3_step(st.value().get()) == SQLITE_ROW)
+                d->buffer[i] = static_cast<int>(sqlite3_column_int64(st.value().get(), 0));
+            d->changed[i] = true;
+        } else if (!f.defaultSql.isEmpty() && !f.baseColumn.isEmpty()) {
+            const QVariant v = d->conn->evaluate(f.defaultSql);
+            d->buffer[i] = typedValue(f, v);
+        }
+    }
+    d->mode = EditMode::Add;
+    return {};
+}
+
+Status Recordset::setValue(const QString& name, const QVariant& value)
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        return errors::make(errors::ItemNotFound, name);
+    if (d->mode == EditMode::None)
+        return errors::make(errors::RecordUpdateWithoutEdit);
+    const FieldMeta& f = d->fields.at(index);
+    if (f.baseColumn.isEmpty())
+        return errors::make(errors::FieldNotUpdatable, u"(" + name + u")");
+    auto stored = storedValue(f, value);
+    if (!stored.ok())
+        return stored.error();
+    d->buffer[index] = typedValue(f, stored.value());
+    d->changed[index] = true;
+    return {};
+}
+
+Status Recordset::update()
+{
+    if (d->mode == EditMode::None)
+        return errors::make(errors::RecordUpdateWithoutEdit);
+    if (!d->conn->isOpen())
+        return errors::make(errors::ObjectInvalid);
+    QStringList columns;
+    QVariantList values;
+    for (int i = 0; i < d->fields.size(); ++i) {
+        if (!d->changed.at(i) || d->fields.at(i).baseColumn.isEmpty())
+            continue;
+        auto stored = storedValue(d->fields.at(i), d->buffer.at(i));
+        if (!stored.ok())
+            return stored.error();
+        columns.append(quoteIdentifier(d->fields.at(i).baseColumn));
+        values.append(stored.value());
+    }
+    const QString& table = d->tr.baseTable.sqlRef;
+    if (d->mode == EditMode::Edit) {
+        if (columns.isEmpty()) {
+            d->mode = EditMode::None;
+            return {};
+        }
+        QStringList sets;
+        for (int i = 0; i < columns.size(); ++i)
+            sets.append(columns.at(i) + u" = ?" + QString::number(i + 1));
+        auto st = d->conn->prepareNative(u"UPDATE " + table + u" SET " + sets.join(u", ") + u" WHERE rowid = ?"
+                                         + QString::number(columns.size() + 1));
+        if (!st.ok())
+            return st.error();
+        d->conn->bind(st.value().get(), values);
+        d->conn->bindValue(st.value().get(), static_cast<int>(columns.size()) + 1, d->keys.at(d->pos));
+        const int rc = sqlite3_step(st.value().get());
+        if (rc != SQLITE_DONE)
+            return d->conn->lastError(rc, d->statement);
+        d->lastModified = d->keys.at(d->pos);
+    } else {
+        QStringList marks;
+        for (int i = 0; i < columns.size(); ++i)
+            marks.append(u'?' + QString::number(i + 1));
+        const QString sql = columns.isEmpty()
+                                ? QString(u"INSERT INTO " + table + u" DEFAULT VALUES")
+                                : QString(u"INSERT INTO " + table + u" (" + columns.join(u", ") + u") VALUES ("
+                                          + marks.join(u", ") + u')');
+        auto st = d->conn->prepareNative(sql);
+        if (!st.ok())
+            return st.error();
+        d->conn->bind(st.value().get(), values);
+        const int rc = sqlite3_step(st.value().get());
+        if (rc != SQLITE_DONE)
+            return d->conn->lastError(rc, d->statement);
+        const qint64 key = sqlite3_last_insert_rowid(d->conn->handle());
+        // The new row joins the end of the set; the current row stays.
+        d->keys.append(key);
+        d->deleted.append(false);
+        d->lastModified = key;
+        if (d->pos >= d->count() - 1)
+            d->pos = d->count();  // was at EOF: stays at EOF
+    }
+    d->conn->noteWrite();
+    d->mode = EditMode::None;
+    d->currentValid = false;
+    return {};
+}
+
+void Recordset::cancelUpdate()
+{
+    d->mode = EditMode::None;
+}
+
+Status Recordset::remove()
+{
+    if (!d->updatable)
+        return errors::make(errors::ReadOnly);
+    if (bof() || eof())
+        return errors::make(errors::NoCurrentRecord);
+    if (d->deleted.at(d->pos))
+        return errors::make(errors::RecordDeleted);
+    auto st = d->conn->prepareNative(u"DELETE FROM " + d->tr.baseTable.sqlRef + u" WHERE rowid = ?1");
+    if (!st.ok())
+        return st.error();
+    d->conn->bindValue(st.value().get(), 1, d->keys.at(d->pos));
+    const int rc = sqlite3_step(st.value().get());
+    if (rc != SQLITE_DONE)
+        return d->conn->lastError(rc, d->statement);
+    d->deleted[d->pos] = true;
+    ++d->deletedCount;
+    d->currentValid = false;
+    d->mode = EditMode::None;
+    d->conn->noteWrite();
+    return {};
+}
+
+Recordset::EditMode Recordset::editMode() const
+{
+    return d->mode;
+}
+
+std::optional<qint64> Recordset::bookmark() const
+{
+    if (!d->updatable || bof() || eof())
+        return std::nullopt;
+    return d->keys.at(d->pos);
+}
+
+std::optional<qint64> Recordset::lastModified() const
+{
+    return d->lastModified;
+}
+
+Status Recordset::moveToBookmark(qint64 bookmark)
+{
+    const int index = static_cast<int>(d->keys.indexOf(bookmark));
+    if (index < 0 || d->deleted.at(index))
+        return errors::make(errors::NoCurrentRecord);
+    d->mode = EditMode::None;
+    d->pos = index;
+    return d->fetchCurrent();
+}
+
+Status Recordset::requery()
+{
+    return d->load();
+}
+
+}  // namespace platform::db

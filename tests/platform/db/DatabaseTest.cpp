@@ -1,0 +1,220 @@
+#include "DbFixture.h"
+
+#include "platform/db/JetValues.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+using testing_support::DbFixture;
+
+namespace {
+
+QString count(Database& db, const char* table)
+{
+    return DbFixture::rows(db, u"SELECT Count(*) FROM " + QString::fromUtf8(table));
+}
+
+TEST(DatabaseTest, ATransactionThatIsNotCommittedLeavesTheOldRows)
+{
+    DbFixture f;
+    {
+        Transaction tx(*f.db);
+        ASSERT_TRUE(tx.started().ok());
+        ASSERT_TRUE(f.db->execute(QStringLiteral("DELETE * FROM Satz82 WHERE zSNR = '123456'")).ok());
+        ASSERT_TRUE(f.db->execute(QStringLiteral("INSERT INTO Satz82 (zSNR, K82S) VALUES ('123456', 1)")).ok());
+        // A failure half-way: the transaction ends without commit.
+    }
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT K82S FROM Satz82 WHERE zSNR = '123456' ORDER BY K82S")),
+              QStringLiteral("5;10"));
+    {
+        Transaction tx(*f.db);
+        ASSERT_TRUE(f.db->execute(QStringLiteral("DELETE * FROM Satz82 WHERE zSNR = '123456'")).ok());
+        {
+            Transaction inner(*f.db);  // nested: a savepoint
+            ASSERT_TRUE(f.db->execute(QStringLiteral("INSERT INTO Satz82 (zSNR, K82S) VALUES ('123456', 2)")).ok());
+        }
+        ASSERT_TRUE(f.db->execute(QStringLiteral("INSERT INTO Satz82 (zSNR, K82S) VALUES ('123456', 1)")).ok());
+        ASSERT_TRUE(tx.commit().ok());
+    }
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT K82S FROM Satz82 WHERE zSNR = '123456'")),
+              QStringLiteral("1"));
+    EXPECT_EQ(f.db->commit().error().number, 3034);
+}
+
+TEST(DatabaseTest, TableDefinitions)
+{
+    DbFixture f;
+    auto& db = *f.db;
+    EXPECT_EQ(db.tableNames(), (QStringList{QStringLiteral("Orte"), QStringLiteral("Satz81"), QStringLiteral("Satz82")}));
+    EXPECT_TRUE(db.tableExists(QStringLiteral("SATZ81")));
+    EXPECT_EQ(db.canonicalTableName(QStringLiteral("satz82")), std::optional<QString>(QStringLiteral("Satz82")));
+    EXPECT_TRUE(db.fieldExists(QStringLiteral("satz81"), QStringLiteral("GEPRÜFT")));
+
+    ASSERT_TRUE(db.addField(QStringLiteral("Satz81"), FieldDef{QStringLiteral("K81Neu"), FieldType::Text, 4,
+                                                                false, false, QStringLiteral("'x'")}).ok());
+    EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT K81Neu FROM Satz81 WHERE K81SatzID = 1")), QStringLiteral("x"));
+    EXPECT_EQ(db.addField(QStringLiteral("Satz81"), FieldDef{QStringLiteral("k81neu"), FieldType::Text, 4}).error().number,
+              3191);
+    EXPECT_EQ(db.createTable(TableDef{QStringLiteral("satz81"), {FieldDef{QStringLiteral("a")}}, {}}).error().number,
+              3010);
+    ASSERT_TRUE(db.createIndex(QStringLiteral("Satz82"), IndexDef{QStringLiteral("PrimaryKey"),
+                                                                  {QStringLiteral("K82SatzID")}, true}).ok());
+    EXPECT_EQ(db.createIndex(QStringLiteral("Satz82"), IndexDef{QStringLiteral("PrimaryKey"),
+                                                                {QStringLiteral("K82S")}}).error().number,
+              3375);
+    EXPECT_TRUE(db.indexNames(QStringLiteral("Satz82")).contains(QStringLiteral("PrimaryKey")));
+
+    const auto fields = db.fields(QStringLiteral("Satz81"));
+    ASSERT_TRUE(fields.ok());
+    EXPECT_EQ(fields.value().first().name, QStringLiteral("K81SatzID"));
+    EXPECT_TRUE(fields.value().first().autoIncrement);
+    EXPECT_EQ(fields.value().at(1).type, FieldType::Text);
+    EXPECT_EQ(fields.value().at(1).size, 6);
+    EXPECT_EQ(db.fields(QStringLiteral("Nix")).error().number, 3265);
+}
+
+TEST(DatabaseTest, UniqueIndexesRefuseDuplicates)
+{
+    DbFixture f;
+    ASSERT_TRUE(f.db->createIndex(QStringLiteral("Satz81"), IndexDef{QStringLiteral("Klasse"),
+                                                                     {QStringLiteral("zSNR"), QStringLiteral("K81KLAK")},
+                                                                     false, true}).ok());
+    // Unique without regard to case, like every text comparison.
+    const auto r = f.db->execute(QStringLiteral("INSERT INTO Satz81 (zSNR, K81KLAK) VALUES ('123456', '05A')"));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().number, 3022);
+}
+
+TEST(DatabaseTest, LinkedTablesReadAndWriteTheHoldingFile)
+{
+    DbFixture f;
+    auto admin = Database::create(f.path(QStringLiteral("KVQVW.MDB"))).value();
+    ASSERT_TRUE(admin->createLink(QStringLiteral("Satz81"), f.path(QStringLiteral("kvqpc.mdb")),
+                                  QStringLiteral("satz81")).ok());
+    EXPECT_EQ(admin->createLink(QStringLiteral("SATZ81"), f.path(QStringLiteral("KVQPC.MDB")), QStringLiteral("Satz81"))
+                  .error().number,
+              3010);
+    EXPECT_EQ(admin->createLink(QStringLiteral("Nix"), f.path(QStringLiteral("KVQPC.MDB")), QStringLiteral("Nix"))
+                  .error().number,
+              3078);
+    EXPECT_EQ(admin->createLink(QStringLiteral("X"), f.path(QStringLiteral("FEHLT.MDB")), QStringLiteral("X"))
+                  .error().number,
+              3024);
+
+    EXPECT_EQ(count(*admin, "Satz81"), QStringLiteral("4"));
+    ASSERT_TRUE(admin->execute(QStringLiteral("UPDATE Satz81 SET K81S = 1 WHERE Satz81.K81SatzID = 1")).ok());
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT K81S FROM Satz81 WHERE K81SatzID = 1")), QStringLiteral("1"));
+    auto rs = admin->openRecordset(QStringLiteral("SELECT * FROM Satz81 WHERE K81SatzID = 2"));
+    ASSERT_TRUE(rs.ok());
+    ASSERT_TRUE(rs.value()->edit().ok());
+    ASSERT_TRUE(rs.value()->setValue(QStringLiteral("K81S"), 2).ok());
+    ASSERT_TRUE(rs.value()->update().ok());
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT K81S FROM Satz81 WHERE K81SatzID = 2")), QStringLiteral("2"));
+
+    EXPECT_EQ(admin->tableNames(), QStringList{QStringLiteral("Satz81")});
+    EXPECT_EQ(DbFixture::rows(*admin, QStringLiteral("SELECT Name, ForeignName FROM MSysObjects WHERE Type = 6")),
+              QStringLiteral("Satz81|Satz81"));
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT Count(*) FROM MSysObjects WHERE Type = 1")),
+              QStringLiteral("3"));
+    const QList<LinkInfo> links = admin->links();
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_EQ(links.first().databasePath(), f.path(QStringLiteral("kvqpc.mdb")));
+}
+
+TEST(DatabaseTest, RepointedLinksAndLinksMadeByAnotherConnectionAreSeen)
+{
+    DbFixture f;
+    auto other = f.createSurveyDb(QStringLiteral("ANDERE.MDB"));
+    ASSERT_TRUE(other->execute(QStringLiteral("DELETE * FROM Satz81 WHERE K81SatzID > 1")).ok());
+    auto admin = Database::create(f.path(QStringLiteral("KVQVW.MDB"))).value();
+    EXPECT_EQ(count(*admin, "Satz81"), QStringLiteral("error 3078"));
+
+    // A second connection to the same file makes the link, as the schema
+    // operations do; the open connection finds it.
+    {
+        auto tableCheck = Database::open(f.path(QStringLiteral("KVQVW.MDB"))).value();
+        ASSERT_TRUE(tableCheck->createLink(QStringLiteral("Satz81"), f.path(QStringLiteral("KVQPC.MDB")),
+                                           QStringLiteral("Satz81")).ok());
+    }
+    EXPECT_EQ(count(*admin, "Satz81"), QStringLiteral("4"));
+
+    ASSERT_TRUE(admin->setLinkConnect(QStringLiteral("satz81"),
+                                      linkConnect(f.path(QStringLiteral("ANDERE.MDB")), QStringLiteral("Satz81"))).ok());
+    EXPECT_EQ(count(*admin, "Satz81"), QStringLiteral("1"));
+    ASSERT_TRUE(admin->dropTable(QStringLiteral("Satz81")).ok());
+    EXPECT_FALSE(admin->tableExists(QStringLiteral("Satz81")));
+}
+
+TEST(DatabaseTest, OpeningReportsMissingDamagedAndProtectedFiles)
+{
+    DbFixture f;
+    EXPECT_EQ(Database::open(f.path(QStringLiteral("FEHLT.MDB"))).error().number, 3024);
+    EXPECT_EQ(Database::open(f.path(QStringLiteral("nix/KVQPC.MDB"))).error().number, 3044);
+    QFile garbage(f.path(QStringLiteral("KAPUTT.MDB")));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, 'x'));
+    garbage.close();
+    EXPECT_EQ(Database::open(f.path(QStringLiteral("KAPUTT.MDB"))).error().number, 3049);
+    EXPECT_EQ(Database::create(f.path(QStringLiteral("KVQPC.MDB"))).error().number, 3204);
+
+    ASSERT_TRUE(f.db->setPassword({}, QStringLiteral("geheim")).ok());
+    f.db->close();
+    EXPECT_EQ(Database::open(f.path(QStringLiteral("KVQPC.MDB"))).error().number, 3031);
+    OpenOptions wrong;
+    wrong.connect = QStringLiteral("; pwd=falsch");
+    EXPECT_EQ(Database::open(f.path(QStringLiteral("KVQPC.MDB")), wrong).error().number, 3031);
+    OpenOptions right;
+    right.connect = QStringLiteral("; pwd=geheim");
+    EXPECT_TRUE(Database::open(f.path(QStringLiteral("kvqpc.mdb")), right).ok());  // any case of the name
+    // The password is not stored as it was typed.
+    QFile file(f.path(QStringLiteral("KVQPC.MDB")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("geheim"));
+}
+
+TEST(DatabaseTest, ALockedTableFailsWith3262AndClosedDatabasesWith3420)
+{
+    DbFixture f;
+    auto second = f.openDb(QStringLiteral("KVQPC.MDB"));
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(f.db->beginTransaction().ok());
+    ASSERT_TRUE(f.db->execute(QStringLiteral("UPDATE Satz81 SET K81S = 1")).ok());
+    const auto blocked = second->execute(QStringLiteral("UPDATE Satz81 SET K81S = 2"));
+    ASSERT_FALSE(blocked.ok());
+    EXPECT_EQ(blocked.error().number, 3262);
+    ASSERT_TRUE(f.db->rollback().ok());
+
+    auto rs = f.db->openRecordset(QStringLiteral("SELECT * FROM Satz81 ORDER BY K81SatzID"));
+    ASSERT_TRUE(rs.ok());
+    f.db->close();
+    EXPECT_EQ(f.db->execute(QStringLiteral("DELETE * FROM Satz81")).error().number, 3420);
+    EXPECT_FALSE(rs.value()->moveNext().ok());
+}
+
+TEST(DatabaseTest, CompactionCopiesIntoANewFileOnly)
+{
+    DbFixture f;
+    ASSERT_TRUE(compactDatabase(f.path(QStringLiteral("KVQPC.MDB")), f.path(QStringLiteral("KVQPCN.MDB"))).ok());
+    auto copy = f.openDb(QStringLiteral("KVQPCN.MDB"));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(count(*copy, "Satz81"), QStringLiteral("4"));
+    EXPECT_EQ(count(*copy, "Orte WHERE Name = 'KÖLN'"), QStringLiteral("2"));
+    EXPECT_EQ(compactDatabase(f.path(QStringLiteral("KVQPC.MDB")), f.path(QStringLiteral("KVQPCN.MDB"))).error().number,
+              3204);
+    EXPECT_TRUE(repairDatabase(f.path(QStringLiteral("KVQPC.MDB"))).ok());
+}
+
+TEST(DatabaseTest, PropertiesAreKeptInTheFile)
+{
+    DbFixture f;
+    EXPECT_FALSE(f.db->property(QStringLiteral("V1xNullBehavior")).has_value());
+    ASSERT_TRUE(f.db->setProperty(QStringLiteral("V1xNullBehavior"), true).ok());
+    f.db->close();
+    auto again = f.openDb(QStringLiteral("KVQPC.MDB"));
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(toBool(*again->property(QStringLiteral("v1xnullbehavior"))));
+}
+
+}  // namespace

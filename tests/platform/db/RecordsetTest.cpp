@@ -1,0 +1,164 @@
+#include "DbFixture.h"
+
+#include "platform/db/JetValues.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+using testing_support::DbFixture;
+
+namespace {
+
+std::unique_ptr<Recordset> open(Database& db, const char* sql)
+{
+    auto r = db.openRecordset(QString::fromUtf8(sql));
+    EXPECT_TRUE(r.ok()) << sql << ": " << (r.ok() ? "" : r.error().description.toStdString());
+    return r.ok() ? std::move(r).value() : nullptr;
+}
+
+TEST(RecordsetTest, FieldsCarryTheirTypesAndNull)
+{
+    DbFixture f;
+    auto rs = open(*f.db, "SELECT * FROM Satz81 WHERE K81SatzID = 1");
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->value(QStringLiteral("k81klak")).typeId(), QMetaType::QString);
+    EXPECT_EQ(rs->value(QStringLiteral("K81S")), QVariant(25));
+    EXPECT_EQ(rs->value(QStringLiteral("K81SatzID")), QVariant(1));
+    EXPECT_EQ(rs->value(QStringLiteral("K81Anteil")), QVariant(0.5));
+    EXPECT_EQ(rs->value(QStringLiteral("geprüft")), QVariant(QDate(2023, 5, 2)));
+    EXPECT_EQ(rs->value(QStringLiteral("aktiv")), QVariant(-1));  // Yes is -1
+    EXPECT_TRUE(isNull(rs->value(QStringLiteral("K81TK"))));
+    EXPECT_EQ(rs->field(QStringLiteral("Nix")).error().number, 3265);
+    EXPECT_EQ(rs->fieldType(rs->fieldIndex(QStringLiteral("geprüft"))), FieldType::Date);
+}
+
+TEST(RecordsetTest, MovesThroughRowsAndKnowsItsEnds)
+{
+    DbFixture f;
+    auto rs = open(*f.db, "SELECT K81SatzID FROM Satz81 ORDER BY K81SatzID DESC");
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->recordCount(), 4);
+    EXPECT_FALSE(rs->bof());
+    EXPECT_EQ(rs->value(0), QVariant(4));
+    ASSERT_TRUE(rs->moveLast().ok());
+    EXPECT_EQ(rs->value(0), QVariant(1));
+    ASSERT_TRUE(rs->moveNext().ok());
+    EXPECT_TRUE(rs->eof());
+    EXPECT_EQ(rs->moveNext().error().number, 3021);
+    EXPECT_EQ(rs->field(0).error().number, 3021);
+    ASSERT_TRUE(rs->movePrevious().ok());
+    EXPECT_EQ(rs->absolutePosition(), 3);
+    ASSERT_TRUE(rs->moveFirst().ok());
+    ASSERT_TRUE(rs->movePrevious().ok());
+    EXPECT_TRUE(rs->bof());
+
+    auto empty = open(*f.db, "SELECT * FROM Satz81 WHERE zSNR = '000000'");
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->eof());
+    EXPECT_TRUE(empty->bof());
+    EXPECT_EQ(empty->recordCount(), 0);
+    EXPECT_EQ(empty->moveFirst().error().number, 3021);
+}
+
+TEST(RecordsetTest, EditingTheSortKeyWhileMovingVisitsEveryRowOnce)
+{
+    DbFixture f;
+    auto rs = open(*f.db, "SELECT * FROM Satz81 WHERE zSNR = '123456' ORDER BY K81KLAK");
+    ASSERT_TRUE(rs);
+    QStringList seen;
+    while (!rs->eof()) {
+        const QString klak = rs->value(QStringLiteral("K81KLAK")).toString();
+        seen.append(klak);
+        ASSERT_TRUE(rs->edit().ok());
+        ASSERT_TRUE(rs->setValue(QStringLiteral("K81KLAK"), QString(u"Z" + klak.left(2))).ok());
+        ASSERT_TRUE(rs->update().ok());
+        ASSERT_TRUE(rs->moveNext().ok());
+    }
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("05a"), QStringLiteral("06b"), QStringLiteral("1Ec")}));
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT K81KLAK FROM Satz81 ORDER BY K81SatzID")),
+              QStringLiteral("Z05;Z06;Z1E;05A"));
+}
+
+TEST(RecordsetTest, AddsAndDeletesWhileMoving)
+{
+    DbFixture f;
+    auto rs = open(*f.db, "SELECT * FROM Satz82 WHERE zSNR = '123456'");
+    ASSERT_TRUE(rs);
+    ASSERT_TRUE(rs->addNew().ok());
+    // The counter and the defaults are there before the row is saved.
+    const QVariant newId = rs->value(QStringLiteral("K82SatzID"));
+    EXPECT_EQ(newId, QVariant(4));
+    ASSERT_TRUE(rs->setValue(QStringLiteral("zSNR"), QStringLiteral("123456")).ok());
+    ASSERT_TRUE(rs->setValue(QStringLiteral("K82KLAKX"), QStringLiteral("neu")).ok());
+    ASSERT_TRUE(rs->update().ok());
+    EXPECT_EQ(rs->lastModified(), std::optional<qint64>(4));
+    EXPECT_EQ(rs->value(QStringLiteral("K82SatzID")), QVariant(1));  // still on the first row
+    EXPECT_EQ(rs->recordCount(), 3);
+
+    ASSERT_TRUE(rs->remove().ok());
+    EXPECT_EQ(rs->field(QStringLiteral("K82S")).error().number, 3167);
+    ASSERT_TRUE(rs->moveNext().ok());
+    EXPECT_EQ(rs->value(QStringLiteral("K82SatzID")), QVariant(2));
+    ASSERT_TRUE(rs->moveNext().ok());
+    EXPECT_EQ(rs->value(QStringLiteral("K82KLAKX")), QVariant(QStringLiteral("neu")));
+    EXPECT_EQ(rs->recordCount(), 2);
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT K82SatzID FROM Satz82 ORDER BY K82SatzID")),
+              QStringLiteral("2;3;4"));
+}
+
+TEST(RecordsetTest, RowsAreReadFreshAfterWritesElsewhere)
+{
+    DbFixture f;
+    auto rs = open(*f.db, "SELECT * FROM Satz81 ORDER BY K81SatzID");
+    ASSERT_TRUE(rs);
+    ASSERT_TRUE(f.db->execute(QStringLiteral("UPDATE Satz81 SET K81S = 99 WHERE K81SatzID = 2")).ok());
+    ASSERT_TRUE(f.db->execute(QStringLiteral("DELETE * FROM Satz81 WHERE K81SatzID = 3")).ok());
+    ASSERT_TRUE(rs->moveNext().ok());
+    EXPECT_EQ(rs->value(QStringLiteral("K81S")), QVariant(99));
+    ASSERT_TRUE(rs->moveNext().ok());  // the deleted row is passed over
+    EXPECT_EQ(rs->value(QStringLiteral("K81SatzID")), QVariant(4));
+    // The current row is read again after a write through another statement,
+    // so an edit never writes back values that are out of date.
+    ASSERT_TRUE(f.db->execute(QStringLiteral("UPDATE Satz81 SET K81JG = '07' WHERE K81SatzID = 4")).ok());
+    ASSERT_TRUE(rs->edit().ok());
+    ASSERT_TRUE(rs->setValue(QStringLiteral("K81S"), 31).ok());
+    ASSERT_TRUE(rs->update().ok());
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT K81JG, K81S FROM Satz81 WHERE K81SatzID = 4")),
+              QStringLiteral("07|31"));
+}
+
+TEST(RecordsetTest, WritesAreCheckedAgainstTheFieldTypes)
+{
+    DbFixture f;
+    auto rs = open(*f.db, "SELECT K81SatzID, K81KLAK, K81S, geprüft, aktiv, K81JG & K81P AS KL FROM Satz81");
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->setValue(QStringLiteral("K81S"), 1).error().number, 3020);  // no Edit first
+    EXPECT_EQ(rs->update().error().number, 3020);
+    ASSERT_TRUE(rs->edit().ok());
+    EXPECT_EQ(rs->setValue(QStringLiteral("K81KLAK"), QStringLiteral("1234")).error().number, 3163);
+    EXPECT_EQ(rs->setValue(QStringLiteral("K81S"), QStringLiteral("abc")).error().number, 3421);
+    EXPECT_EQ(rs->setValue(QStringLiteral("K81S"), 40000).error().number, 3349);
+    EXPECT_EQ(rs->setValue(QStringLiteral("KL"), QStringLiteral("x")).error().number, 3164);
+    ASSERT_TRUE(rs->setValue(QStringLiteral("geprüft"), QStringLiteral("01.01.1950")).ok());
+    ASSERT_TRUE(rs->setValue(QStringLiteral("aktiv"), true).ok());
+    ASSERT_TRUE(rs->setValue(QStringLiteral("K81S"), QStringLiteral("12")).ok());
+    ASSERT_TRUE(rs->update().ok());
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT geprüft, aktiv, K81S FROM Satz81 WHERE K81SatzID = 1")),
+              QStringLiteral("01.01.1950|-1|12"));
+
+    auto joined = open(*f.db, "SELECT Satz81.K81S FROM Satz81 INNER JOIN Satz82 ON K81SatzID = K82Satz81ID");
+    ASSERT_TRUE(joined);
+    EXPECT_FALSE(joined->isUpdatable());
+    EXPECT_EQ(joined->edit().error().number, 3027);
+}
+
+TEST(RecordsetTest, ATableNameOpensTheWholeTable)
+{
+    DbFixture f;
+    auto rs = open(*f.db, "Satz82");
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->recordCount(), 3);
+    EXPECT_TRUE(rs->isUpdatable());
+}
+
+}  // namespace

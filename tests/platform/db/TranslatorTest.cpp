@@ -1,0 +1,220 @@
+// The statements of the program's dialect, run on SQLite: each case is a
+// statement and the rows it must give. Results are compared, not SQL text.
+#include "DbFixture.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::DbFixture;
+
+namespace {
+
+struct Case {
+    const char* statement;
+    const char* expected;
+};
+
+void runCases(DbFixture& f, std::initializer_list<Case> cases)
+{
+    for (const Case& c : cases)
+        EXPECT_EQ(DbFixture::rows(*f.db, QString::fromUtf8(c.statement)), QString::fromUtf8(c.expected))
+            << c.statement;
+}
+
+TEST(TranslatorTest, ConcatenationAndAddition)
+{
+    DbFixture f;
+    runCases(f, {
+        {"SELECT K81JG & K81P & K81TK FROM Satz81 WHERE K81SatzID = 1", "05a"},   // Null counts as empty
+        {"SELECT K81TK & K81TK FROM Satz81 WHERE K81SatzID = 1", "<null>"},       // Null only when both are
+        {"SELECT 6 & 3", "63"},                                                   // never a bitwise AND
+        {"SELECT K81S & 'x' FROM Satz81 WHERE K81SatzID = 2", "20x"},
+        {"SELECT K81JG + K81P FROM Satz81 WHERE K81SatzID = 2", "06b"},           // + joins two texts
+        {"SELECT K81S + 1 FROM Satz81 WHERE K81SatzID = 2", "21"},
+        {"SELECT K81JG + 1 FROM Satz81 WHERE K81SatzID = 2", "7"},                // numeric text and a number add
+        {"SELECT K81TK + 'x' FROM Satz81 WHERE K81SatzID = 1", "<null>"},
+        {"SELECT 7 \\ 2, 7 Mod 3, 2 ^ 3, -2 ^ 2", "3|1|8|-4"},
+        {"SELECT 'O''Neill' & \" \"\"a\"\"\"", "O'Neill \"a\""},                 // both quote kinds
+    });
+}
+
+TEST(TranslatorTest, StatementFormsOfTheDialect)
+{
+    DbFixture f;
+    runCases(f, {
+        {"SELECT DISTINCTROW K81JG FROM Satz81 WHERE zSNR = '123456' ORDER BY K81JG", "05;06;1E"},
+        {"SELECT [K81JG] FROM [Satz81] WHERE [K81SatzID] = 3", "1E"},
+        {"SELECT TOP 2 K81SatzID FROM Satz81 ORDER BY K81S DESC", "4;1"},
+        {"SELECT K81SatzID FROM Satz81 WHERE geprüft > #3/31/1953# ORDER BY K81SatzID", "1;4"},
+        {"SELECT K81SatzID FROM Satz81 WHERE geprüft = '31.03.1953'", "2"},      // German date text
+        {"SELECT K81SatzID FROM Satz81 WHERE aktiv = TRUE ORDER BY K81SatzID", "1;3"},
+        {"SELECT K81SatzID FROM Satz81 WHERE aktiv = False ORDER BY K81SatzID", "2;4"},
+        {"SELECT K81SatzID FROM Satz81 WHERE Not K81S = 25 ORDER BY K81SatzID", "2;3;4"},
+        {"SELECT K81SatzID FROM Satz81 WHERE K81TK Is Null ORDER BY K81SatzID", "1;4"},
+        {"SELECT K81SatzID FROM Satz81 WHERE K81TK Is Not Null ORDER BY K81SatzID", "2;3"},
+        {"SELECT K81SatzID FROM Satz81 WHERE IsNull(K81TK) ORDER BY K81SatzID", "1;4"},
+        {"SELECT K81SatzID FROM Satz81 WHERE Not IsNull(K81TK) ORDER BY K81SatzID", "2;3"},
+        {"SELECT K81SatzID FROM Satz81 WHERE IsNull(K81TK) = True ORDER BY K81SatzID", "1;4"},
+        {"SELECT K81SatzID FROM Satz81 WHERE (K81S > 20) = False ORDER BY K81SatzID", "2;3"},
+        {"SELECT K81SatzID FROM Satz81 WHERE K81SatzID In (1, 3) ORDER BY K81SatzID", "1;3"},
+        {"SELECT K81SatzID FROM Satz81 WHERE K81SatzID Not In (SELECT K82Satz81ID FROM Satz82)", "3"},
+        {"SELECT K81SatzID FROM Satz81 WHERE K81S Between 19 And 25 ORDER BY K81SatzID", "1;2"},
+        {"SELECT Satz81.K81KLAK, Satz82.K82S FROM Satz81 INNER JOIN Satz82 ON Satz81.K81SatzID = "
+         "Satz82.K82Satz81ID WHERE Satz81.zSNR = '123456' ORDER BY Satz81.K81KLAK",
+         "05a|10;06b|5"},
+        {"SELECT Satz81.K81SatzID FROM Satz81 LEFT JOIN Satz82 ON (Satz81.K81SatzID = Satz82.K82Satz81ID) "
+         "WHERE Satz82.K82SatzID Is Null", "3"},
+        {"SELECT K81JG, Count(*) AS [Anzahl von K81JG] FROM Satz81 GROUP BY K81JG HAVING Count(*) > 1", "05|2"},
+        {"Select K81KLAK From Satz81 Where zSNR = '123456' Order By K81KLAK Union Select Name From Orte "
+         "Order By K81KLAK", "05a;06b;1Ec;Koln;Köln"},
+        {"SELECT K81KLAK FROM Satz81 WHERE K81SatzID = ?", "error 3061"},  // a "?" needs its value
+    });
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT K81KLAK FROM Satz81 WHERE K81SatzID = ?"), {2}),
+              QStringLiteral("06b"));
+}
+
+TEST(TranslatorTest, LikeUsesTheEnginesWildcards)
+{
+    DbFixture f;
+    runCases(f, {
+        {"SELECT K81SatzID FROM Satz81 WHERE K81KLAK Like '0*' ORDER BY K81SatzID", "1;2;4"},
+        {"SELECT K81SatzID FROM Satz81 WHERE K81KLAK Like '?5?' ORDER BY K81SatzID", "1;4"},   // case ignored
+        {"SELECT K81SatzID FROM Satz81 WHERE K81KLAK Like '#5*' ORDER BY K81SatzID", "1;4"},
+        {"SELECT K81SatzID FROM Satz81 WHERE K81KLAK Like '[!0]*'", "3"},
+        {"SELECT K81SatzID FROM Satz81 WHERE K81KLAK Like '0[a-b]*'", ""},
+        {"SELECT K81SatzID FROM Satz81 WHERE K81KLAK Like '06[a-c]'", "2"},
+        {"SELECT K81SatzID FROM Satz81 WHERE K81KLAK Not Like '0*'", "3"},
+        {"SELECT K81SatzID FROM Satz81 WHERE K81KLAK Like '05%'", ""},                         // % is no wildcard
+    });
+}
+
+TEST(TranslatorTest, TextComparisonIgnoresCaseButNotTrailingBlanks)
+{
+    DbFixture f;
+    runCases(f, {
+        {"SELECT K81SatzID FROM Satz81 WHERE K81P = 'A' ORDER BY K81SatzID", "1;4"},
+        {"SELECT Count(*) FROM Orte WHERE Name = 'köln'", "2"},           // umlauts too
+        {"SELECT Count(*) FROM Orte WHERE Trim(Name) = 'KÖLN'", "2"},     // also for expressions
+        {"SELECT Count(*) FROM Satz81 WHERE K81KLAK = '05a '", "0"},      // trailing blanks count
+        {"SELECT Name FROM Orte ORDER BY Name", "Koln;Köln;KÖLN"},        // ö sorts with o, after it
+        {"select k81jg from satz81 where k81satzid = 1", "05"},           // names in any case
+        {"SELECT GEPRÜFT FROM SATZ81 WHERE K81SATZID = 2", "31.03.1953"},
+        {"SELECT Count(*) FROM Satz81 WHERE K81KLAK In ('05A', '06B')", "3"},
+    });
+}
+
+TEST(TranslatorTest, VbaFunctions)
+{
+    DbFixture f;
+    runCases(f, {
+        {"SELECT Val('12abc'), Val(' 1 2'), Val('x'), Val('2.5e1'), Val('&H1F')", "12|12|0|25|31"},
+        {"SELECT Nz(K81TK, '-'), Nz(K81TK) & '|' FROM Satz81 WHERE K81SatzID = 1", "-||"},
+        {"SELECT IIf(K81S > 20, 'gross', 'klein') FROM Satz81 ORDER BY K81SatzID", "gross;klein;klein;gross"},
+        {"SELECT Left$('abc', 2), Left('abc', 5), Right('abc', 2), Right$('abc', 0)", "ab|abc|bc|"},
+        {"SELECT Mid('abcdef', 2, 3), mid$('abcdef', 4), Mid('abc', 5)", "bcd|def|"},
+        {"SELECT Len('abc '), Len(K81TK) FROM Satz81 WHERE K81SatzID = 1", "4|<null>"},
+        {"SELECT '[' & Trim('  a  ') & '|' & LTrim('  a ') & '|' & RTrim(' a  ') & ']'", "[a|a | a]"},
+        {"SELECT UCase('köln straße'), LCase('KÖLN')", "KÖLN STRAßE|köln"},
+        {"SELECT InStr('abcabc', 'C'), InStr(4, 'abcabc', 'c'), InStr('abc', 'x')", "3|6|0"},
+        {"SELECT CInt('2.5'), CInt(3.5), CLng('70000'), CDbl('2,5'), CStr(5)", "2|4|70000|2.5|5"},
+        {"SELECT CDate('02.05.2023'), DateValue('02.05.2023 14:30')", "2023-05-02|2023-05-02"},
+        {"SELECT Format(#5/2/2023#, 'dd.mm.yyyy'), Format(2.5, '0.00'), Format(7, '00')", "02.05.2023|2,50|07"},
+        {"SELECT Year(#5/2/2023#), Month('02.05.2023'), Day(geprüft) FROM Satz81 WHERE K81SatzID = 2",
+         "2023|5|31"},
+        {"SELECT Date(), Now()", "2023-05-02|2023-05-02 10:30:00"},
+        {"SELECT Str(5), Str(-5), Int(-2.5), Fix(-2.5), Abs(-3)", " 5|-5|-3|-2|3"},
+        {"SELECT K81SatzID FROM Satz81 WHERE Val(K81JG) = '5' ORDER BY K81SatzID", "1;4"},  // number vs text
+        {"SELECT K81SatzID FROM Satz81 ORDER BY Val(K81JG) DESC, K81SatzID", "2;1;4;3"},
+        {"SELECT Sum(K81S), Max(K81S), Min(K81KLAK), First(K81JG), Last(K81JG) FROM Satz81",
+         "93|30|05a|05|05"},
+        {"SELECT CInt('x')", "error 3464"},
+        {"SELECT Frobnicate(1)", "error 3085"},
+    });
+}
+
+TEST(TranslatorTest, ActionStatements)
+{
+    DbFixture f;
+    auto& db = *f.db;
+    // UPDATE a, b: the table that holds the set field is written.
+    ASSERT_TRUE(db.execute(QStringLiteral(
+        "UPDATE Satz81, SATZ82 SET K82KLAKX = K81KLAK WHERE K82Satz81ID = K81SatzID")).ok());
+    EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT K82KLAKX FROM Satz82 ORDER BY K82SatzID")),
+              QStringLiteral("05a;06b;05A"));
+    // UPDATE a INNER JOIN b ON ... SET: only the first table's rows.
+    const auto joined = db.execute(QStringLiteral(
+        "UPDATE Satz81 INNER JOIN Satz82 ON Satz81.K81SatzID = Satz82.K82Satz81ID SET Satz81.K81S = Satz82.K82S "
+        "WHERE Satz82.zSNR = '123456'"));
+    ASSERT_TRUE(joined.ok());
+    EXPECT_EQ(joined.value(), 2);
+    EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT K81S FROM Satz81 ORDER BY K81SatzID")),
+              QStringLiteral("10;5;18;30"));
+    // Dates written as German text are stored as dates.
+    ASSERT_TRUE(db.execute(QStringLiteral("UPDATE Satz81 SET geprüft = '01.01.1950' WHERE K81SatzID = 3")).ok());
+    ASSERT_TRUE(db.execute(QStringLiteral("UPDATE Satz81 SET geprüft = CDate ('11.11.1981') WHERE K81SatzID = 4")).ok());
+    EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT K81SatzID FROM Satz81 WHERE geprüft < #1/1/1982# "
+                                                 "ORDER BY geprüft")),
+              QStringLiteral("3;2;4"));
+    // SELECT ... INTO makes a table.
+    ASSERT_TRUE(db.execute(QStringLiteral("SELECT K81JG, K81P INTO Neu FROM Satz81 WHERE zSNR = '123456'")).ok());
+    EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT Count(*) FROM Neu")), QStringLiteral("3"));
+    // Delete * From.
+    const auto deleted = db.execute(QStringLiteral("Delete * From Satz82 Where zSNR = '654321'"));
+    ASSERT_TRUE(deleted.ok());
+    EXPECT_EQ(deleted.value(), 1);
+    const auto deletedJoin = db.execute(QStringLiteral(
+        "DELETE Satz82.* FROM Satz82 INNER JOIN Satz81 ON Satz82.K82Satz81ID = Satz81.K81SatzID "
+        "WHERE Satz81.K81JG = '06'"));
+    ASSERT_TRUE(deletedJoin.ok());
+    EXPECT_EQ(deletedJoin.value(), 1);
+    EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT Count(*) FROM Satz82")), QStringLiteral("1"));
+    // A SELECT cannot be executed.
+    EXPECT_EQ(db.execute(QStringLiteral("SELECT * FROM Satz81")).error().number, 3065);
+}
+
+TEST(TranslatorTest, LiteralsBecomeParametersOfOneCachedStatement)
+{
+    DbFixture f;
+    // The same statement shape with other values must give other rows, and
+    // values that shape the statement (TOP n, ORDER BY n) must not be shared.
+    for (int id = 1; id <= 4; ++id) {
+        const QString sql = u"SELECT K81SatzID FROM Satz81 WHERE K81SatzID = " + QString::number(id);
+        EXPECT_EQ(DbFixture::rows(*f.db, sql), QString::number(id));
+    }
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT TOP 1 K81SatzID FROM Satz81 ORDER BY 1")),
+              QStringLiteral("1"));
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT TOP 3 K81SatzID FROM Satz81 ORDER BY 1")),
+              QStringLiteral("1;2;3"));
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT K81SatzID, K81S FROM Satz81 ORDER BY 2")),
+              QStringLiteral("3|18;2|20;1|25;4|30"));
+}
+
+TEST(TranslatorTest, ErrorsCarryTheEnginesNumbers)
+{
+    DbFixture f;
+    struct ErrorCase { const char* statement; int number; };
+    const ErrorCase cases[] = {
+        {"SELECT * FROM Nix", 3078},
+        {"SELECT * FROM Satz81 WHERE Nix = 1", 3061},
+        {"SELECT Nix FROM Satz81", 3061},
+        {"SELECT * FROM Satz81 WHERE", 3075},
+        {"SELECT * FROM Satz81 WHERE K81JG = 'offen", 3075},
+        {"SELECT * FROM Satz81 WHERE geprüft = #32/13/2020#", 3075},
+        {"SELECT * INTO X FROM [Text;database=/tmp].a.TXT", 3170},
+        {"UPDATE Satz81 SET K81S = CInt('x')", 3464},
+    };
+    for (const ErrorCase& c : cases) {
+        const QString statement = QString::fromUtf8(c.statement);
+        int number = 0;
+        if (statement.startsWith(u"SELECT") && !statement.contains(u" INTO ")) {
+            auto r = f.db->openRecordset(statement);
+            number = r.ok() ? 0 : r.error().number;
+        } else {
+            auto r = f.db->execute(statement);
+            number = r.ok() ? 0 : r.error().number;
+        }
+        EXPECT_EQ(number, c.number) << c.statement;
+    }
+    EXPECT_EQ(f.db->openRecordset(QStringLiteral("DELETE * FROM Satz81")).error().number, 3219);
+}
+
+}  // namespace
