@@ -46,6 +46,7 @@ struct SchoolContext {
     bool IsAdultEducationCollege = false;
     bool IsWaldorfSchool = false;
     bool IsVocationalCollege = false;
+    bool SchoolIsClosing = false;
 };
 
 // State the file imports share with the helpers.
@@ -55,6 +56,31 @@ struct ImportState {
     bool ImportFileIsDos = false;
     bool ImportFileHasAnsiUmlauts = false;
     bool KeepExistingTables = false;
+};
+
+// A print request of the print preview window: set by the requester before
+// it shows the window, read while the window builds its document, partly
+// cleared when the window closes. The list-table texts are shared by the
+// list printouts and the page headers.
+struct PrintRequest {
+    int PrintListCode = 0;   // list printout, 0 for none
+    int PrintFormCode = 0;   // survey-form printout, 0 for none
+    bool PrintBlankForm = false;
+    bool PrintForSchoolAuthority = false;
+    QString PrintSurveyCode;
+    int ClassPrintSortOrder = 0;
+    int ClassPrintExtent = 0;
+    int TeacherPrintSortOrder = 0;
+    int TeacherPrintExtent = 0;
+    int TeachingPrintSortOrder = 0;
+    int BlankFormLines = 0;
+    int BlankFormCopies = 1;
+    QString PrintFileSuffix;       // stem of the PDF file name
+    QString PrintSchoolForm;       // B01SFKZ of the school, read when printing starts
+    QString PrintSchoolOwnership;  // OeffPri of the school directory ("2": private)
+    QString ListTableFormat;
+    QString ListTableHeader;
+    QString ListTableBuffer;
 };
 
 // The program context: what the original program kept in globals, owned by
@@ -68,7 +94,12 @@ public:
     Paths paths;
     SchoolContext school;
     ImportState import;
+    PrintRequest print;
     bool TerminalServerMode = false;
+    bool UserCancelled = false;  // the user cancelled a dialog of the running action
+
+    // The school year of the survey this program is built for.
+    QString SurveySchoolYear = QStringLiteral("2023 2024");
 
     // "Today" of the program; tests fix it.
     std::function<QDate()> today = [] { return QDate::currentDate(); };
