@@ -99,7 +99,7 @@ public:
     bool UserCancelled = false;  // the user cancelled a dialog of the running action
 
     // The school year of the survey this program is built for.
-    QString SurveySchoolYear = QStringLiteral("2023 2024");
+    QString SchoolYearText = QStringLiteral("2023 2024");
 
     // "Today" of the program; tests fix it.
     std::function<QDate()> today = [] { return QDate::currentDate(); };

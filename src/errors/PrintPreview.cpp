@@ -359,7 +359,7 @@ void PrintPreview::SavePdf()
     dialog.title = QStringLiteral("PDF-Datei speichern...");
     dialog.filter = QStringLiteral("PDFdateien (*.pdf)|*.pdf|Alle Dateien (*.*)|*.*");
     dialog.filterIndex = 1;
-    dialog.fileName = DefaultPdfFileName(m_app.print.PrintFileSuffix, m_app.SurveySchoolYear);
+    dialog.fileName = DefaultPdfFileName(m_app.print.PrintFileSuffix, m_app.SchoolYearText);
     dialog.initDir = m_app.paths.DocumentsDir;
     dialog.confirmOverwrite = false;  // asked below in the program's words
     const std::optional<QString> chosen = ui.chooseFile(dialog);
