@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/Databases.h"
+
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -83,6 +86,15 @@ struct PrintRequest {
     QString ListTableBuffer;
 };
 
+// Values the program needs and that do not belong in its code.
+struct Settings {
+    // User of the database workspace and the password of password-protected
+    // database files ("; pwd=" of the connection); read from the secrets
+    // file, never shown or logged.
+    QString WorkspaceUser = QStringLiteral("schule");
+    QString DatabasePassword;
+};
+
 // The program context: what the original program kept in globals, owned by
 // the program and passed by reference. A test builds one on a temporary
 // folder (tests/support/TestApp.h).
@@ -95,14 +107,17 @@ public:
     SchoolContext school;
     ImportState import;
     PrintRequest print;
+    Settings settings;
+    Databases db;
     bool TerminalServerMode = false;
     bool UserCancelled = false;  // the user cancelled a dialog of the running action
 
     // The school year of the survey this program is built for.
     QString SchoolYearText = QStringLiteral("2023 2024");
 
-    // "Today" of the program; tests fix it.
-    std::function<QDate()> today = [] { return QDate::currentDate(); };
+    // "Now" and "today" of the program; tests fix them.
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    std::function<QDate()> today = [this] { return now().date(); };
 };
 
 }  // namespace core

@@ -1,8 +1,12 @@
 #include "support/TestApp.h"
 
+#include "platform/db/Database.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+using core::Paths;
 
 namespace testing_support {
 
@@ -18,7 +22,23 @@ TestApp::TestApp()
     app.paths.WindowsDir = base + u"windows/";
     QDir().mkpath(app.paths.WorkDir);
     QDir().mkpath(app.paths.TempDir);
+    app.now = [] { return QDateTime(QDate(2023, 5, 2), QTime(10, 30)); };
     app.today = [] { return QDate(2023, 5, 2); };
+}
+
+void TestApp::createDatabaseFiles()
+{
+    Paths& p = app.paths;
+    p.SurveyDbDir = p.WorkDir;
+    p.AdminDbDir = p.WorkDir;
+    p.KeyTablesDir = dir.path() + u"/KVQPC32/KEYTABS/";
+    QDir().mkpath(p.KeyTablesDir);
+    p.SurveyDbPath = p.SurveyDbDir + u"KVQPC.MDB";
+    p.AdminDbPath = p.AdminDbDir + u"KVQVW.MDB";
+    p.KeyTablesDbPath = p.KeyTablesDir + u"KVQTABS.MDB";
+    p.SchoolDirectoryDbPath = p.KeyTablesDir + u"SCHULVER.MDB";
+    for (const QString& path : {p.SurveyDbPath, p.AdminDbPath, p.KeyTablesDbPath, p.SchoolDirectoryDbPath})
+        (void)platform::db::Database::create(path);
 }
 
 QString TestApp::path(const QString& relative) const

@@ -23,6 +23,11 @@ public:
     QString writeFile(const QString& relative, const QByteArray& bytes) const;
     QByteArray readFile(const QString& path) const;
 
+    // Creates the four database files, empty, in the data folder (KVQPC.MDB,
+    // KVQVW.MDB) and the key-table folder (KVQTABS.MDB, SCHULVER.MDB), and
+    // sets the folders and paths of the program context to them.
+    void createDatabaseFiles();
+
     QTemporaryDir dir;
     platform::ui::ScriptedMessageService ui;
     core::App app{ui};

@@ -389,8 +389,8 @@ Status Connection::bind(sqlite3_stmt* stmt, const QVariantList& values, int firs
     return {};
 }
 
-Result<Statement> Connection::prepare(const QString& statement, const QVariantList& params,
-                                      Translation* translationOut)
+Status Connection::translateOnly(const QString& statement, const QVariantList& params, Translation* translationOut,
+                                 QVariantList* values)
 {
     if (!m_db)
         return errors::make(errors::ObjectInvalid);
@@ -422,13 +422,24 @@ Result<Statement> Connection::prepare(const QString& statement, const QVariantLi
             m_translations.clear();
         m_translations.insert(key, tr);
     }
-    tr.literals = literals;
-
     if (params.size() != tr.explicitParameters)
         return errors::make(errors::TooFewParameters,
                             u"(" + QString::number(params.size()) + u" statt " + QString::number(tr.explicitParameters)
                                 + u" Werte)");
+    tr.literals = literals;
+    *values = params;
+    *values += literals;
+    *translationOut = std::move(tr);
+    return {};
+}
 
+Result<Statement> Connection::prepare(const QString& statement, const QVariantList& params,
+                                      Translation* translationOut)
+{
+    Translation tr;
+    QVariantList values;
+    if (Status s = translateOnly(statement, params, &tr, &values); !s.ok())
+        return s.error();
     auto stmt = prepareNative(tr.sql);
     if (!stmt.ok()) {
         Error e = stmt.error();
@@ -436,9 +447,7 @@ Result<Statement> Connection::prepare(const QString& statement, const QVariantLi
             e = errors::make(errors::SyntaxError, statement);
         return e;
     }
-    if (Status s = bind(stmt.value().get(), params, 1); !s.ok())
-        return s.error();
-    if (Status s = bind(stmt.value().get(), literals, tr.explicitParameters + 1); !s.ok())
+    if (Status s = bind(stmt.value().get(), values, 1); !s.ok())
         return s.error();
     if (translationOut)
         *translationOut = std::move(tr);

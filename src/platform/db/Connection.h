@@ -73,6 +73,10 @@ public:
 
     // A statement of the program's dialect, translated, prepared and bound.
     Result<Statement> prepare(const QString& statement, const QVariantList& params, Translation* translation);
+    // The translation of a statement and the values of its parameters
+    // (the caller's, then the literals), without preparing it.
+    Status translateOnly(const QString& statement, const QVariantList& params, Translation* translation,
+                         QVariantList* values);
     // SQLite SQL as it stands, for the layer's own statements.
     Result<Statement> prepareNative(const QString& sql);
     Status execNative(const QString& sql);

@@ -166,6 +166,44 @@ Result<QVariant> Database::scalar(const QString& statement, const QVariantList& 
     return readColumn(s, 0, type);
 }
 
+Result<qint64> Database::countRows(const QString& statement, const QVariantList& params)
+{
+    Translation tr;
+    QVariantList values;
+    if (Status s = m_connection->translateOnly(statement, params, &tr, &values); !s.ok())
+        return s.error();
+    if (tr.kind != Translation::Kind::Select)
+        return errors::make(errors::InvalidOperation);
+    auto st = m_connection->prepareNative(u"SELECT count(*) FROM (" + tr.sql + u')');
+    if (!st.ok())
+        return errors::make(st.error().number, st.error().number == errors::SyntaxError ? statement
+                                                                                        : st.error().description);
+    if (Status s = m_connection->bind(st.value().get(), values); !s.ok())
+        return s.error();
+    const int rc = sqlite3_step(st.value().get());
+    if (rc != SQLITE_ROW)
+        return m_connection->lastError(rc, statement);
+    return static_cast<qint64>(sqlite3_column_int64(st.value().get(), 0));
+}
+
+Result<QVariantList> Database::firstColumn(const QString& statement, const QVariantList& params)
+{
+    auto st = m_connection->prepare(statement, params, nullptr);
+    if (!st.ok())
+        return st.error();
+    sqlite3_stmt* s = st.value().get();
+    std::optional<FieldType> type;
+    if (const char* decl = sqlite3_column_decltype(s, 0))
+        type = fieldTypeOfDeclared(QString::fromUtf8(decl));
+    QVariantList values;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+        values.append(readColumn(s, 0, type));
+    if (rc != SQLITE_DONE)
+        return m_connection->lastError(rc, statement);
+    return values;
+}
+
 // --- transactions ------------------------------------------------------------------
 
 Status Database::beginTransaction()

@@ -58,6 +58,12 @@ public:
     // The first field of the first row; Null when there is no row.
     Result<QVariant> scalar(const QString& statement, const QVariantList& params = {});
 
+    // The number of rows a SELECT gives, counted by the engine.
+    Result<qint64> countRows(const QString& statement, const QVariantList& params = {});
+
+    // The first field of every row of a SELECT, in order.
+    Result<QVariantList> firstColumn(const QString& statement, const QVariantList& params = {});
+
     // Transactions; nested ones are savepoints.
     Status beginTransaction();
     Status commit();

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/base/Result.h"
+
+namespace core {
+
+class App;
+
+// Opens the four databases from SurveyDbDir, AdminDbDir and KeyTablesDir
+// (each given a trailing separator) and builds their connection texts.
+// A failure is returned to the caller; databases opened before it stay open.
+// DatabasesOpen is not changed.
+platform::Status OpenDatabases(App& app);
+
+// Opens the four databases by their full paths, first closing them when
+// they are open. A file protected by the database password is opened again
+// with it (once); a damaged file leads to the question whether to repair
+// KVQPC.MDB. Success shows only in DatabasesOpen; failures are silent.
+void OpenDatabasesWithRepair(App& app);
+
+// Closes the four databases in the order KVQPC, KVQVW, KVQTABS, SCHULVER and
+// releases their handles; stops quietly at a database that is not open. The
+// read connections of the domain functions are released as well.
+void CloseDatabases(App& app);
+
+// The connection text of a database file ("Provider=...;Data Source=...;").
+QString ConnectionText(const App& app, const QString& folder, const QString& file);
+
+}  // namespace core

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace core {
+
+class App;
+
+// One question about the rows of a table or query of the database file
+// named by app.db.CurrentDomainDbPath (or by databasePath when given):
+// "SELECT <expression> FROM <domain>[ WHERE <criteria>];". Each call sees
+// every committed row. A missing expression or domain and every failure are
+// reported in a message ("Fehler bei DCount: ..."); the function then gives
+// its start value or what it had reached.
+
+// The number of matching rows; -1 after an error. Counts above 32767 are
+// returned as they are.
+int DCount(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria = {},
+           const QString& databasePath = {}, const QString& connect = {});
+
+// The first field of the first matching row; "" when there is none or it is Null.
+QVariant DLookup(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria = {},
+                 const QString& databasePath = {}, const QString& connect = {});
+
+// The sum of the numeric values of the first field; 0 without rows.
+QVariant DSum(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria = {},
+              const QString& databasePath = {}, const QString& connect = {});
+
+// The largest value, starting from the first row's; any Null makes it Null.
+QVariant DMax(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria = {},
+              const QString& databasePath = {}, const QString& connect = {});
+
+// The smallest value, starting from the first row's; later Nulls are passed over.
+QVariant DMin(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria = {},
+              const QString& databasePath = {}, const QString& connect = {});
+
+// The statement a domain function reads.
+QString DomainStatement(const QString& expression, const QString& domain, const QString& criteria);
+
+}  // namespace core
