@@ -184,6 +184,11 @@ std::optional<QString> scalarMeta(sqlite3* db, const QString& key)
 
 // --- Connection ------------------------------------------------------------------
 
+bool isMissingObject(const Error& e)
+{
+    return e.number == errors::TableNotFound || e.number == errors::TooFewParameters;
+}
+
 Result<std::shared_ptr<Connection>> Connection::open(const QString& requested, const OpenOptions& options,
                                                      bool create)
 {
@@ -246,6 +251,7 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString& requested, c
         return s.error();
     }
     c->refreshLinks();
+    c->refreshFromFile();
     return c;
 }
 
@@ -262,9 +268,6 @@ void Connection::close()
         sqlite3_finalize(s);
     m_statements.clear();
     m_statementOrder.clear();
-    if (m_dataVersion)
-        sqlite3_finalize(m_dataVersion);
-    m_dataVersion = nullptr;
     sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -395,32 +398,59 @@ Status Connection::translateOnly(const QString& statement, const QVariantList& p
     if (!m_db)
         return errors::make(errors::ObjectInvalid);
     checkFreshness();
-    const sql::LexResult lexed = sql::tokenize(statement);
-    if (!lexed.error.isEmpty())
-        return errors::make(errors::SyntaxError, statement + u"' (" + lexed.error + u")");
-    const QString key = templateKey(lexed.tokens);
-    QVariantList literals = literalValues(lexed.tokens);
 
+    // Statements repeat with other values (a lookup per class, per teacher):
+    // the quick key finds their translation without reading them again.
+    QString quickKey;
+    QVariantList quickLiterals;
+    const bool quick = quickTemplate(statement, &quickKey, &quickLiterals);
     Translation tr;
-    bool cached = false;
-    if (const auto it = m_translations.constFind(key); it != m_translations.cend()) {
-        cached = true;
-        for (const int index : it->inlinedLiterals)
-            if (it->literals.value(index) != literals.value(index))
-                cached = false;
-        if (cached)
-            tr = *it;
+    bool found = false;
+    if (quick) {
+        if (const auto it = m_quickTranslations.constFind(quickKey); it != m_quickTranslations.cend()) {
+            found = true;
+            for (const int index : it->inlinedLiterals)
+                if (it->literals.value(index) != quickLiterals.value(index))
+                    found = false;
+            if (found)
+                tr = *it;
+        }
     }
-    if (!cached) {
-        TranslationError error;
-        auto translated = translate(lexed, *this, &error);
-        if (!translated)
-            return errors::make(error.number, error.number == errors::SyntaxError
-                                                  ? statement + u"' (" + error.text + u")" : error.text);
-        tr = std::move(*translated);
-        if (m_translations.size() >= kTranslationCacheSize)
-            m_translations.clear();
-        m_translations.insert(key, tr);
+    QVariantList literals = quickLiterals;
+    if (!found) {
+        const sql::LexResult lexed = sql::tokenize(statement);
+        if (!lexed.error.isEmpty())
+            return errors::make(errors::SyntaxError, statement + u"' (" + lexed.error + u")");
+        literals = literalValues(lexed.tokens);
+        const QString key = templateKey(lexed.tokens);
+        bool cached = false;
+        if (const auto it = m_translations.constFind(key); it != m_translations.cend()) {
+            cached = true;
+            for (const int index : it->inlinedLiterals)
+                if (it->literals.value(index) != literals.value(index))
+                    cached = false;
+            if (cached)
+                tr = *it;
+        }
+        if (!cached) {
+            TranslationError error;
+            auto translated = translate(lexed, *this, &error);
+            if (!translated)
+                return errors::make(error.number, error.number == errors::SyntaxError
+                                                      ? statement + u"' (" + error.text + u")" : error.text);
+            tr = std::move(*translated);
+            tr.literals = literals;
+            if (m_translations.size() >= kTranslationCacheSize)
+                m_translations.clear();
+            m_translations.insert(key, tr);
+        }
+        // The quick key serves only where it found the same literals.
+        if (quick && quickLiterals == literals) {
+            if (m_quickTranslations.size() >= kTranslationCacheSize)
+                m_quickTranslations.clear();
+            tr.literals = literals;
+            m_quickTranslations.insert(quickKey, tr);
+        }
     }
     if (params.size() != tr.explicitParameters)
         return errors::make(errors::TooFewParameters,
@@ -441,6 +471,13 @@ Result<Statement> Connection::prepare(const QString& statement, const QVariantLi
     if (Status s = translateOnly(statement, params, &tr, &values); !s.ok())
         return s.error();
     auto stmt = prepareNative(tr.sql);
+    if (!stmt.ok() && isMissingObject(stmt.error()) && refreshFromFile()) {
+        // Another connection changed tables or links since this one last read
+        // the file: read the statement again against what is there now.
+        if (Status s = translateOnly(statement, params, &tr, &values); !s.ok())
+            return s.error();
+        stmt = prepareNative(tr.sql);
+    }
     if (!stmt.ok()) {
         Error e = stmt.error();
         if (e.number == errors::SyntaxError)
@@ -454,24 +491,31 @@ Result<Statement> Connection::prepare(const QString& statement, const QVariantLi
     return stmt;
 }
 
+unsigned int Connection::dataVersion() const
+{
+    unsigned int version = 0;
+    sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return version;
+}
+
 void Connection::checkFreshness()
 {
+    // The version of the file as this connection last read it; it moves when
+    // another connection committed (this connection's own writes are noted
+    // in noteWrite). No statement runs here, so the check costs nothing.
     if (!m_db || !sqlite3_get_autocommit(m_db))
         return;
-    if (!m_dataVersion) {
-        if (sqlite3_prepare_v3(m_db, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT, &m_dataVersion, nullptr)
-            != SQLITE_OK)
-            return;
-    }
-    qint64 dataVersion = -1;
-    if (sqlite3_step(m_dataVersion) == SQLITE_ROW)
-        dataVersion = sqlite3_column_int64(m_dataVersion, 0);
-    sqlite3_reset(m_dataVersion);
-    if (dataVersion == m_lastDataVersion)
+    const unsigned int version = dataVersion();
+    if (version == m_lastDataVersion)
         return;
-    m_lastDataVersion = dataVersion;
+    m_lastDataVersion = version;
+    refreshFromFile();
+}
 
-    // Another connection committed: it may have changed the tables or links.
+bool Connection::refreshFromFile()
+{
+    if (!m_db || !sqlite3_get_autocommit(m_db))
+        return false;
     qint64 schemaVersion = -1;
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(m_db, "PRAGMA schema_version", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
@@ -481,11 +525,21 @@ void Connection::checkFreshness()
     bool linksChanged = stored.size() != m_links.size();
     for (qsizetype i = 0; !linksChanged && i < stored.size(); ++i)
         linksChanged = stored.at(i).name != m_links.at(i).name || stored.at(i).connect != m_links.at(i).connect;
+    const bool schemaChanged = schemaVersion != m_lastSchemaVersion;
+    m_lastSchemaVersion = schemaVersion;
     if (linksChanged)
         refreshLinks();
-    else if (schemaVersion != m_lastSchemaVersion)
+    else if (schemaChanged)
         invalidateSchema();
-    m_lastSchemaVersion = schemaVersion;
+    m_lastDataVersion = dataVersion();
+    return linksChanged || schemaChanged;
+}
+
+void Connection::noteWrite()
+{
+    ++m_writeCount;
+    if (m_db && sqlite3_get_autocommit(m_db))
+        m_lastDataVersion = dataVersion();
 }
 
 void Connection::invalidateSchema()
@@ -494,6 +548,7 @@ void Connection::invalidateSchema()
     m_names.clear();
     m_columns.clear();
     m_translations.clear();
+    m_quickTranslations.clear();
 }
 
 void Connection::refreshLinks()

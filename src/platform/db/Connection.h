@@ -97,7 +97,11 @@ public:
     void refreshLinks();
 
     quint64 writeCount() const { return m_writeCount; }
-    void noteWrite() { ++m_writeCount; }
+    // Called after every write of this connection.
+    void noteWrite();
+    // Reads the links and the schema version of the file again; true when
+    // something had changed.
+    bool refreshFromFile();
     int transactionDepth() const { return m_transactionDepth; }
     void setTransactionDepth(int depth) { m_transactionDepth = depth; }
 
@@ -108,6 +112,7 @@ private:
     Connection() = default;
     void returnStatement(sqlite3_stmt* stmt, const QString& sql);
     void checkFreshness();
+    unsigned int dataVersion() const;
     void loadNames() const;
     Status verifyPassword(const QString& connect);
 
@@ -119,7 +124,8 @@ private:
     // Statement cache (least recently used at the front).
     QHash<QString, sqlite3_stmt*> m_statements;
     std::list<QString> m_statementOrder;
-    QHash<QString, Translation> m_translations;
+    QHash<QString, Translation> m_translations;       // by token key
+    QHash<QString, Translation> m_quickTranslations;  // by quick key
 
     struct NameEntry {
         QString name;         // stored name
@@ -134,8 +140,7 @@ private:
     QList<LinkInfo> m_links;
     QHash<QString, QString> m_attached;  // upper-cased path -> alias
 
-    sqlite3_stmt* m_dataVersion = nullptr;
-    qint64 m_lastDataVersion = -1;
+    unsigned int m_lastDataVersion = 0;
     qint64 m_lastSchemaVersion = -1;
     quint64 m_writeCount = 0;
     int m_transactionDepth = 0;
@@ -150,5 +155,8 @@ std::optional<QString> scalarMeta(sqlite3* db, const QString& key);
 QVariant readColumn(sqlite3_stmt* stmt, int index, std::optional<FieldType> type);
 
 QString quoteIdentifier(const QString& name);
+
+// A table or field the statement names that the file does not have.
+bool isMissingObject(const Error& e);
 
 }  // namespace platform::db

@@ -281,6 +281,11 @@ private:
             out->rowidParameter = explicitTotal + static_cast<int>(out->literals.size()) + 1;
             out->rowSql = u"SELECT " + first.selectList + u" FROM " + first.from.sql + u" WHERE " + alias
                           + u".rowid = ?" + QString::number(out->rowidParameter);
+            QStringList keys;
+            for (int i = 0; i < Translation::kRowBatch; ++i)
+                keys.append(u'?' + QString::number(out->rowidParameter + i));
+            out->rowBatchSql = u"SELECT " + alias + u".rowid, " + first.selectList + u" FROM " + first.from.sql
+                               + u" WHERE " + alias + u".rowid IN (" + keys.join(u", ") + u')';
         }
     }
 
@@ -1240,6 +1245,98 @@ QString templateKey(const QList<Token>& tokens)
     return key;
 }
 
+bool quickTemplate(const QString& s, QString* key, QVariantList* literals)
+{
+    key->clear();
+    key->reserve(s.size());
+    literals->clear();
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    auto identChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
+    while (i < n) {
+        const QChar c = s.at(i);
+        if (c == u'[') {
+            const qsizetype close = s.indexOf(u']', i + 1);
+            if (close < 0)
+                return false;
+            key->append(QStringView(s).mid(i, close - i + 1));
+            i = close + 1;
+        } else if (c == u'\'' || c == u'"') {
+            QString value;
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                if (s.at(i) == c) {
+                    if (i + 1 < n && s.at(i + 1) == c) {
+                        value += c;
+                        i += 2;
+                        continue;
+                    }
+                    closed = true;
+                    ++i;
+                    break;
+                }
+                value += s.at(i++);
+            }
+            if (!closed)
+                return false;
+            key->append(u"\x01S");
+            literals->append(value);
+        } else if (c == u'#') {
+            const qsizetype close = s.indexOf(u'#', i + 1);
+            if (close < 0)
+                return false;
+            const QString iso = sql::jetDateToIso(s.mid(i + 1, close - i - 1));
+            if (iso.isEmpty())
+                return false;
+            key->append(u"\x01D");
+            literals->append(iso);
+            i = close + 1;
+        } else if (c.isLetter() || c == u'_') {
+            const qsizetype start = i;
+            while (i < n && identChar(s.at(i)))
+                ++i;
+            key->append(QStringView(s).mid(start, i - start));
+        } else if (c.isDigit() || (c == u'.' && i + 1 < n && s.at(i + 1).isDigit())) {
+            if (c == u'.') {
+                // After a name or a bracketed name the point qualifies it.
+                qsizetype back = key->size() - 1;
+                while (back >= 0 && key->at(back).isSpace())
+                    --back;
+                if (back >= 0 && (identChar(key->at(back)) || key->at(back) == u']'))
+                    return false;
+            }
+            const qsizetype start = i;
+            while (i < n && s.at(i).isDigit())
+                ++i;
+            if (i < n && s.at(i) == u'.') {
+                ++i;
+                while (i < n && s.at(i).isDigit())
+                    ++i;
+            }
+            if (i < n && (s.at(i) == u'e' || s.at(i) == u'E')) {
+                qsizetype j = i + 1;
+                if (j < n && (s.at(j) == u'+' || s.at(j) == u'-'))
+                    ++j;
+                if (j < n && s.at(j).isDigit()) {
+                    i = j;
+                    while (i < n && s.at(i).isDigit())
+                        ++i;
+                }
+            }
+            const QString text = s.mid(start, i - start);
+            bool ok = false;
+            const qlonglong whole = text.toLongLong(&ok);
+            literals->append(ok ? QVariant::fromValue(whole) : QVariant(text.toDouble()));
+            key->append(u"\x01N");
+        } else {
+            key->append(c);
+            ++i;
+        }
+    }
+    return true;
+}
+
 QVariantList literalValues(const QList<Token>& tokens)
 {
     QVariantList values;
@@ -1250,7 +1347,7 @@ QVariantList literalValues(const QList<Token>& tokens)
             bool ok = false;
             const qlonglong n = t.text.toLongLong(&ok);
             if (ok)
-                values.append(n);
+                values.append(QVariant::fromValue(n));
             else
                 values.append(t.text.toDouble());
         }

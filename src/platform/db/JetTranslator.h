@@ -64,6 +64,10 @@ struct Translation {
     QString keysetSql;
     QString rowSql;
     int rowidParameter = 0;
+    // Rows by key, kRowBatch at a time: the row key, then the fields, with
+    // the keys bound as ?rowidParameter ... ?rowidParameter + kRowBatch - 1.
+    QString rowBatchSql;
+    static constexpr int kRowBatch = 64;
 };
 
 struct TranslationError {
@@ -81,6 +85,13 @@ QString templateKey(const QList<sql::Token>& tokens);
 
 // The literal values of a statement, in order (the auto parameters).
 QVariantList literalValues(const QList<sql::Token>& tokens);
+
+// A quick pass over the text of a statement that finds its literals without
+// reading its tokens: the text with every literal replaced by its kind, and
+// the literal values. Statements whose quick key is known reuse their
+// translation without being read again. False when the text has a literal
+// the quick pass cannot read (the full reading then reports it).
+bool quickTemplate(const QString& statement, QString* key, QVariantList* literals);
 
 // A text as an SQL string literal: 'O''Neill'.
 QString quoted(const QString& text);

@@ -1,6 +1,5 @@
 #include "platform/db/JetValues.h"
 
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -39,15 +38,19 @@ std::optional<QDateTime> toDateTime(const QVariant& value)
         return std::nullopt;
     switch (value.typeId()) {
     case QMetaType::QDate:
-        return value.toDate().isValid() ? std::optional(QDateTime(value.toDate(), QTime(0, 0)))
+        return value.toDate().isValid() ? std::optional(QDateTime(value.toDate(), QTime(0, 0), Qt::UTC))
                                         : std::nullopt;
-    case QMetaType::QDateTime:
-        return value.toDateTime().isValid() ? std::optional(value.toDateTime()) : std::nullopt;
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        if (!dt.isValid())
+            return std::nullopt;
+        return QDateTime(dt.date(), dt.time(), Qt::UTC);
+    }
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::Double: {
         const double serial = value.toDouble();
-        const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
+        const QDateTime base(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
         const qint64 days = static_cast<qint64>(std::floor(serial));
         const qint64 ms = std::llround((serial - static_cast<double>(days)) * 86400000.0);
         return base.addDays(days).addMSecs(ms);
@@ -58,9 +61,27 @@ std::optional<QDateTime> toDateTime(const QVariant& value)
     const QString text = value.toString().trimmed();
     if (text.isEmpty())
         return std::nullopt;
+    // The stored form first: "yyyy-MM-dd", read without splitting.
+    if (text.size() == 10 && text.at(4) == u'-' && text.at(7) == u'-') {
+        const auto digits = [&](int from, int count) {
+            int v = 0;
+            for (int i = from; i < from + count; ++i) {
+                const int d = text.at(i).digitValue();
+                if (d < 0)
+                    return -1;
+                v = v * 10 + d;
+            }
+            return v;
+        };
+        const QDate d(digits(0, 4), digits(5, 2), digits(8, 2));
+        if (d.isValid())
+            return QDateTime(d, QTime(0, 0), Qt::UTC);
+    }
     QString datePart = text;
     QString timePart;
-    const qsizetype split = text.indexOf(QRegularExpression(QStringLiteral("[ T]")));
+    qsizetype split = text.indexOf(u' ');
+    if (split < 0)
+        split = text.indexOf(u'T');
     if (split > 0) {
         datePart = text.left(split);
         timePart = text.mid(split + 1).trimmed();
@@ -82,7 +103,7 @@ std::optional<QDateTime> toDateTime(const QVariant& value)
     } else if (datePart.contains(u':') && timePart.isEmpty()) {
         // A time alone lies on the engine's day zero.
         if (const auto t = parseTime(datePart))
-            return QDateTime(QDate(1899, 12, 30), *t);
+            return QDateTime(QDate(1899, 12, 30), *t, Qt::UTC);
         return std::nullopt;
     }
     if (!ok1 || !ok2 || !ok3 || !date.isValid())
@@ -94,7 +115,7 @@ std::optional<QDateTime> toDateTime(const QVariant& value)
             return std::nullopt;
         time = *t;
     }
-    return QDateTime(date, time);
+    return QDateTime(date, time, Qt::UTC);
 }
 
 QString isoText(const QDateTime& dt)

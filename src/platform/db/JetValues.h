@@ -16,7 +16,8 @@ inline bool isNull(const QVariant& v)
     return !v.isValid() || v.isNull();
 }
 
-// A date or date and time from a value: QDate/QDateTime, ISO text
+// A date or date and time from a value (without a time zone: dates are
+// calendar dates, never shifted): QDate/QDateTime, ISO text
 // ("2023-05-02", "2023-05-02 14:30:00"), German text ("2.5.2023",
 // "02.05.23 14:30"), the statements' "5/2/2023", or a day number counted
 // from 30 December 1899.

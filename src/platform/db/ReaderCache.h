@@ -13,8 +13,9 @@ namespace platform::db {
 // Read-only connections by file, kept open between calls: a lookup that
 // opens and closes the file every time costs more than the lookup itself.
 // A connection outside a transaction sees every committed row, so keeping it
-// open changes no result. A file replaced on disk (a restore, a compaction)
-// is opened again.
+// open changes no result. Whoever replaces a database file on disk (a
+// restore, a compaction) closes the databases first, which clears the cache;
+// a connection left open would go on reading the replaced file.
 class ReaderCache {
 public:
     explicit ReaderCache(std::function<QDateTime()> clock = {});
@@ -26,8 +27,6 @@ public:
 private:
     struct Entry {
         std::unique_ptr<Database> db;
-        quint64 device = 0;
-        quint64 inode = 0;
         QString connect;
     };
     std::function<QDateTime()> m_clock;

@@ -111,7 +111,13 @@ struct Recordset::Impl {
     QVector<bool> deleted;
     int deletedCount = 0;
     QVector<QVector<QVariant>> rows;  // snapshot of read-only recordsets
-    sqlite3_stmt* rowStmt = nullptr;
+    sqlite3_stmt* rowStmt = nullptr;  // reads rows by key, a batch at a time
+
+    // Rows read ahead by key, valid until this connection writes.
+    QHash<qint64, QVector<QVariant>> batch;
+    quint64 batchWrite = 0;
+    int direction = 1;
+    QHash<QString, int> byExactName;
 
     int pos = -1;  // -1 before the first row, count() after the last
     QVector<QVariant> current;
@@ -133,6 +139,7 @@ struct Recordset::Impl {
     bool isDeleted(int i) const { return updatable && deleted.at(i); }
 
     Status load();
+    Status fetchBatch(int from);
     Status fetchCurrent();
     bool ensureCurrent();
     Status moveTo(int start, int step);
@@ -148,6 +155,7 @@ Status Recordset::Impl::load()
     rows.clear();
     fields.clear();
     byName.clear();
+    byExactName.clear();
     currentValid = false;
     if (rowStmt) {
         sqlite3_finalize(rowStmt);
@@ -177,15 +185,20 @@ Status Recordset::Impl::load()
             return conn->lastError(rc, statement);
         deleted.fill(false, keys.size());
 
-        auto row = conn->prepareNative(tr.rowSql);
-        if (!row.ok())
-            return row.error();
-        rowStmt = row.value().release();
+        auto rowBatch = conn->prepareNative(tr.rowBatchSql);
+        if (!rowBatch.ok())
+            return rowBatch.error();
+        rowStmt = rowBatch.value().release();
         conn->bind(rowStmt, params, 1);
         conn->bind(rowStmt, tr.literals, tr.explicitParameters + 1);
+        batch.clear();
     }
 
-    sqlite3_stmt* meta = updatable ? rowStmt : st.value().get();
+    // The fields: of the statement itself, or of the one-row statement by key.
+    Result<Statement> rowMeta = updatable ? conn->prepareNative(tr.rowSql) : Result<Statement>(Statement());
+    if (!rowMeta.ok())
+        return rowMeta.error();
+    sqlite3_stmt* meta = updatable ? rowMeta.value().get() : st.value().get();
     const TableColumns* baseColumns = updatable ? conn->columns(tr.baseTable) : nullptr;
     const int n = sqlite3_column_count(meta);
     static const QRegularExpression expression(QStringLiteral("[(\" ]"));
@@ -212,6 +225,8 @@ Status Recordset::Impl::load()
         }
         if (!byName.contains(f.name.toUpper()))
             byName.insert(f.name.toUpper(), static_cast<int>(fields.size()));
+        if (!byExactName.contains(f.name))
+            byExactName.insert(f.name, static_cast<int>(fields.size()));
         fields.append(f);
     }
 
@@ -245,27 +260,52 @@ Status Recordset::Impl::fetchCurrent()
         return errors::make(errors::RecordDeleted);
     if (!conn->isOpen())
         return errors::make(errors::ObjectInvalid);
-    sqlite3_reset(rowStmt);
-    if (Status s = conn->bindValue(rowStmt, tr.rowidParameter, keys.at(pos)); !s.ok())
-        return s;
-    const int rc = sqlite3_step(rowStmt);
-    if (rc == SQLITE_ROW) {
-        current.resize(fields.size());
-        for (int i = 0; i < fields.size(); ++i)
-            current[i] = readColumn(rowStmt, i, fields.at(i).type);
-        sqlite3_reset(rowStmt);
-        currentValid = true;
-        currentWrite = conn->writeCount();
-        return {};
+    const qint64 key = keys.at(pos);
+    if (batchWrite != conn->writeCount() || !batch.contains(key)) {
+        if (Status s = fetchBatch(pos); !s.ok())
+            return s;
     }
-    sqlite3_reset(rowStmt);
-    if (rc == SQLITE_DONE) {
+    const auto it = batch.constFind(key);
+    if (it == batch.cend()) {
         // Deleted by another statement since the recordset opened.
         deleted[pos] = true;
         ++deletedCount;
         return errors::make(errors::RecordDeleted);
     }
-    return conn->lastError(rc, statement);
+    current = *it;
+    currentValid = true;
+    currentWrite = conn->writeCount();
+    return {};
+}
+
+// Reads the rows of up to kRowBatch keys from `from` on, in the direction
+// the recordset moves.
+Status Recordset::Impl::fetchBatch(int from)
+{
+    batch.clear();
+    sqlite3_reset(rowStmt);
+    int bound = 0;
+    for (int i = from; i >= 0 && i < count() && bound < Translation::kRowBatch; i += direction) {
+        if (deleted.at(i))
+            continue;
+        if (Status s = conn->bindValue(rowStmt, tr.rowidParameter + bound, keys.at(i)); !s.ok())
+            return s;
+        ++bound;
+    }
+    for (; bound < Translation::kRowBatch; ++bound)
+        sqlite3_bind_null(rowStmt, tr.rowidParameter + bound);
+    int rc;
+    while ((rc = sqlite3_step(rowStmt)) == SQLITE_ROW) {
+        QVector<QVariant> row(fields.size());
+        for (int i = 0; i < fields.size(); ++i)
+            row[i] = readColumn(rowStmt, i + 1, fields.at(i).type);
+        batch.insert(sqlite3_column_int64(rowStmt, 0), std::move(row));
+    }
+    sqlite3_reset(rowStmt);
+    if (rc != SQLITE_DONE)
+        return conn->lastError(rc, statement);
+    batchWrite = conn->writeCount();
+    return {};
 }
 
 bool Recordset::Impl::ensureCurrent()
@@ -279,6 +319,7 @@ bool Recordset::Impl::ensureCurrent()
 Status Recordset::Impl::moveTo(int start, int step)
 {
     mode = EditMode::None;
+    direction = step;
     int p = start;
     const int n = count();
     while (p >= 0 && p < n) {
@@ -403,6 +444,9 @@ FieldType Recordset::fieldType(int index) const
 
 int Recordset::fieldIndex(const QString& name) const
 {
+    const auto exact = d->byExactName.constFind(name);
+    if (exact != d->byExactName.cend())
+        return *exact;
     return d->byName.value(name.toUpper(), -1);
 }
 

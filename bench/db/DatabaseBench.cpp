@@ -1,0 +1,93 @@
+// Domain functions in loops over classes, and reading a large recordset.
+#include "core/App.h"
+#include "core/DatabaseConnections.h"
+#include "core/DomainFunctions.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/ScriptedMessageService.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace platform::db;
+
+namespace {
+
+// A survey database with `rows` classes of one school (and as many of
+// another), indexed as the schema indexes them.
+struct Fixture {
+    explicit Fixture(int rows)
+    {
+        const QString path = dir.path() + u"/KVQPC.MDB";
+        auto db = Database::create(path).value();
+        (void)db->createTable(TableDef{
+            QStringLiteral("Satz81"),
+            {FieldDef{QStringLiteral("K81SatzID"), FieldType::Long, 0, false, true},
+             FieldDef{QStringLiteral("zSNR"), FieldType::Text, 6}, FieldDef{QStringLiteral("K81KLAK"), FieldType::Text, 5},
+             FieldDef{QStringLiteral("K81S"), FieldType::Integer}, FieldDef{QStringLiteral("K81SW"), FieldType::Integer},
+             FieldDef{QStringLiteral("geprüft"), FieldType::Date}},
+            {IndexDef{QStringLiteral("SNR"), {QStringLiteral("zSNR"), QStringLiteral("K81KLAK")}}}});
+        (void)db->beginTransaction();
+        for (int i = 0; i < rows; ++i)
+            for (const char* snr : {"123456", "654321"})
+                (void)db->execute(QStringLiteral("INSERT INTO Satz81 (zSNR, K81KLAK, K81S, K81SW, geprüft) "
+                                                 "VALUES (?, ?, ?, ?, #5/2/2023#)"),
+                                  {QString::fromLatin1(snr), QString::number(i), i % 30, i % 15});
+        (void)db->commit();
+        app.db.CurrentDomainDbPath = path;
+        app.paths.SurveyDbPath = path;
+    }
+    QTemporaryDir dir;
+    platform::ui::ScriptedMessageService ui;
+    core::App app{ui};
+};
+
+void BM_DCount(benchmark::State& state)
+{
+    Fixture f(5000);
+    int i = 0;
+    for (auto _ : state) {
+        const QString criteria = u"zSNR = '123456' AND K81KLAK = '" + QString::number(i++ % 5000) + u'\'';
+        benchmark::DoNotOptimize(core::DCount(f.app, QStringLiteral("*"), QStringLiteral("Satz81"), criteria));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DCount)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_DLookup(benchmark::State& state)
+{
+    Fixture f(5000);
+    int i = 0;
+    for (auto _ : state) {
+        const QString criteria = u"K81SatzID = " + QString::number(1 + i++ % 10000);
+        benchmark::DoNotOptimize(core::DLookup(f.app, QStringLiteral("K81S"), QStringLiteral("Satz81"), criteria));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DLookup)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+
+// Reading every field of 50,000 rows of an updatable recordset.
+void BM_RecordsetRead(benchmark::State& state)
+{
+    Fixture f(50000);
+    auto db = Database::open(f.app.paths.SurveyDbPath).value();
+    for (auto _ : state) {
+        auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Satz81 WHERE zSNR = '123456' ORDER BY K81KLAK"))
+                      .value();
+        qint64 sum = 0;
+        while (!rs->eof()) {
+            sum += rs->value(QStringLiteral("K81S")).toInt() + rs->value(QStringLiteral("K81SW")).toInt();
+            benchmark::DoNotOptimize(rs->value(QStringLiteral("K81KLAK")));
+            benchmark::DoNotOptimize(rs->value(QStringLiteral("geprüft")));
+            (void)rs->moveNext();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * 50000);
+}
+BENCHMARK(BM_RecordsetRead)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
