@@ -39,6 +39,34 @@ platform::Result<std::unique_ptr<Database>> openFile(const App& app, const QStri
 Databases::Databases() = default;
 Databases::~Databases() = default;
 
+bool FreeTableOrQueryName(App& app, const QString& name)
+{
+    Database* survey = app.db.SurveyDb.get();
+    if (!survey || !survey->isOpen())
+        return false;
+    if (!app.import.KeepExistingTables) {
+        for (const QString& table : survey->tableNames()) {
+            if (table.toUpper() == name.toUpper()) {
+                (void)survey->dropTable(table);
+                return false;
+            }
+        }
+    }
+    if (app.db.DatabaseKind != u"Jet Engine MDB")
+        return false;
+    for (const QString& query : survey->queryNames()) {
+        if (query.toUpper() != name.toUpper())
+            continue;
+        const bool remove = app.ui.askYesNo(u"Abfrage '" + name + u"' existiert bereits, löschen?", {},
+                                            platform::ui::Icon::Warning, true);
+        if (!remove)
+            return true;
+        (void)survey->dropQuery(query);
+        return false;
+    }
+    return false;
+}
+
 QString ConnectionText(const App& app, const QString& folder, const QString& file)
 {
     return u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder + file + u";Jet OLEDB:System Database="

@@ -23,6 +23,13 @@ void OpenDatabasesWithRepair(App& app);
 // read connections of the domain functions are released as well.
 void CloseDatabases(App& app);
 
+// Clears a name in KVQPC.MDB before an import makes a table of it: a table
+// of that name is deleted (unless KeepExistingTables); a stored query of that
+// name is deleted after the user agrees, and only while the databases were
+// opened through the folders (DatabaseKind set). True only when the user
+// keeps an existing query.
+bool FreeTableOrQueryName(App& app, const QString& name);
+
 // The connection text of a database file ("Provider=...;Data Source=...;").
 QString ConnectionText(const App& app, const QString& folder, const QString& file);
 

@@ -118,4 +118,32 @@ TEST_F(DatabaseConnectionsTest, CloseStopsAtADatabaseThatWasNeverOpened)
     EXPECT_TRUE(db().AdminDb && db().AdminDb->isOpen());
 }
 
+TEST_F(DatabaseConnectionsTest, FreeTableOrQueryNameClearsTablesAndAsksForQueries)
+{
+    ASSERT_TRUE(OpenDatabases(t.app).ok());
+    platform::db::Database& survey = *db().SurveyDb;
+    ASSERT_TRUE(survey.createTable({QStringLiteral("IMPUVD"), {{QStringLiteral("a")}}, {}}).ok());
+    ASSERT_TRUE(survey.execute(QStringLiteral("CREATE VIEW Abfrage AS SELECT 1 AS x")).ok());
+
+    t.app.import.KeepExistingTables = true;
+    EXPECT_FALSE(FreeTableOrQueryName(t.app, QStringLiteral("impuvd")));
+    EXPECT_TRUE(survey.tableExists(QStringLiteral("IMPUVD")));  // kept while the import runs
+    t.app.import.KeepExistingTables = false;
+    EXPECT_FALSE(FreeTableOrQueryName(t.app, QStringLiteral("impuvd")));
+    EXPECT_FALSE(survey.tableExists(QStringLiteral("IMPUVD")));
+
+    // Queries are looked at only once the databases were opened with the
+    // folders: after the login DatabaseKind is empty.
+    EXPECT_FALSE(FreeTableOrQueryName(t.app, QStringLiteral("ABFRAGE")));
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+    t.app.db.DatabaseKind = QStringLiteral("Jet Engine MDB");
+    EXPECT_TRUE(FreeTableOrQueryName(t.app, QStringLiteral("ABFRAGE")));  // No is the default
+    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Abfrage 'ABFRAGE' existiert bereits, löschen?"));
+    EXPECT_EQ(t.ui.lastMessage().defaultButton, 1);
+    EXPECT_EQ(survey.queryNames(), QStringList{QStringLiteral("Abfrage")});
+    t.ui.queueAnswer(platform::ui::Answer::Yes);
+    EXPECT_FALSE(FreeTableOrQueryName(t.app, QStringLiteral("ABFRAGE")));
+    EXPECT_TRUE(survey.queryNames().isEmpty());
+}
+
 }  // namespace

@@ -481,7 +481,7 @@ Result<Statement> Connection::prepare(const QString& statement, const QVariantLi
     if (!stmt.ok()) {
         Error e = stmt.error();
         if (e.number == errors::SyntaxError)
-            e = errors::make(errors::SyntaxError, statement);
+            e = errors::make(errors::SyntaxError, statement + u"' (" + e.description + u")");
         return e;
     }
     if (Status s = bind(stmt.value().get(), values, 1); !s.ok())
@@ -704,6 +704,18 @@ QStringList Connection::tableNames() const
     QStringList names;
     for (const NameEntry& e : m_names)
         if (!e.view)
+            names.append(e.name);
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+QStringList Connection::queryNames() const
+{
+    if (!m_namesLoaded)
+        loadNames();
+    QStringList names;
+    for (const NameEntry& e : m_names)
+        if (e.view && !e.sqlRef.startsWith(u"temp."))
             names.append(e.name);
     names.sort(Qt::CaseInsensitive);
     return names;

@@ -92,6 +92,7 @@ public:
 
     const TableColumns* columns(const Table& table) const;
     QStringList tableNames() const;
+    QStringList queryNames() const;
     QList<LinkInfo> links() const;
     void invalidateSchema();
     void refreshLinks();

@@ -421,6 +421,21 @@ Status Database::dropTable(const QString& table)
     return s;
 }
 
+QStringList Database::queryNames()
+{
+    return m_connection->queryNames();
+}
+
+Status Database::dropQuery(const QString& query)
+{
+    const auto t = m_connection->table(query);
+    if (!t || !t->view || t->sqlRef.startsWith(u"temp."))
+        return errors::make(errors::ItemNotFound, query);
+    const Status s = m_connection->execNative(u"DROP VIEW " + t->sqlRef);
+    m_connection->invalidateSchema();
+    return s;
+}
+
 // --- links -----------------------------------------------------------------------------
 
 Status Database::createLink(const QString& name, const QString& holdingFile, const QString& sourceTable)
@@ -532,6 +547,20 @@ Result<Translation> Database::translation(const QString& statement)
         return *t;
     }
     return tr;
+}
+
+Status Database::check(const QString& statement)
+{
+    Translation tr;
+    QVariantList values;
+    const sql::LexResult lexed = sql::tokenize(statement);
+    int explicitParameters = 0;
+    for (const sql::Token& t : lexed.tokens)
+        explicitParameters += t.kind == sql::TokenKind::Parameter ? 1 : 0;
+    auto st = m_connection->prepare(statement, QVariantList(explicitParameters), &tr);
+    if (!st.ok())
+        return st.error();
+    return {};
 }
 
 // --- files -------------------------------------------------------------------------------

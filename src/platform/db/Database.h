@@ -85,6 +85,10 @@ public:
     QStringList indexNames(const QString& table);
     Status dropTable(const QString& table);
 
+    // Stored queries (views) of the file.
+    QStringList queryNames();
+    Status dropQuery(const QString& query);
+
     // Links to tables of other files.
     Status createLink(const QString& name, const QString& holdingFile, const QString& sourceTable);
     Status setLinkConnect(const QString& name, const QString& connect);
@@ -99,6 +103,10 @@ public:
 
     // The SQLite statement a statement of the program becomes here.
     Result<Translation> translation(const QString& statement);
+
+    // Whether a statement can run here (its tables and fields exist), without
+    // running it; "?" take Null.
+    Status check(const QString& statement);
 
     // Committed writes through this connection since it was opened; a
     // recordset compares it to know whether its current row may be stale.

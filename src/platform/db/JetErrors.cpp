@@ -106,8 +106,6 @@ platform::Error fromSqlite(sqlite3* db, int resultCode, const QString& statement
     }
     if (auto m = duplicateColumn.match(message); m.hasMatch())
         return make(FieldDefinedTwice, m.captured(1));
-    if (message.contains(u"syntax error") || message.contains(u"near \""))
-        return make(SyntaxError, statement.isEmpty() ? message : statement + u"' (" + message + u")");
     return {SyntaxError, message};
 }
 

@@ -684,6 +684,7 @@ private:
     QString updateStatement()
     {
         expectKw("UPDATE");
+        acceptKw("DISTINCTROW");
         scopes.emplace_back();
         FromList from = fromList();
         expectKw("SET");
