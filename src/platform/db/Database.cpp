@@ -30,9 +30,9 @@ QString defaultSql(const FieldDef& f)
         return QStringLiteral("-1");
     if (u == u"FALSE" || u == u"NO" || u == u"NEIN")
         return QStringLiteral("0");
-    if (u == u"DATE()")
+    if (u == u"DATE()" || u == u"DATE")
         return QStringLiteral("(date('now', 'localtime'))");
-    if (u == u"NOW()")
+    if (u == u"NOW()" || u == u"NOW")
         return QStringLiteral("(datetime('now', 'localtime'))");
     if (d.size() >= 2 && (d.front() == u'"' || d.front() == u'\'') && d.back() == d.front())
         return quoted(d.mid(1, d.size() - 2));
@@ -344,13 +344,132 @@ Status Database::addField(const QString& table, const FieldDef& field)
     if (t->linked)
         return Error{kLinkedTableDesign,
                      QStringLiteral("Datendefinitionen können nicht für verknüpfte Tabellen ausgeführt werden.")};
-    if (field.autoIncrement)
-        return Error{errors::InvalidArgument, QStringLiteral("Ein Zählerfeld kann nicht nachträglich angefügt werden.")};
+    if (m_connection->column(*t, field.name))
+        return errors::make(errors::FieldDefinedTwice, field.name);
+    if (field.autoIncrement || defaultSql(field).startsWith(u'('))
+        return rebuildWithField(*t, field);
     FieldDef f = field;
     // A new required field needs a default for the rows already there.
     if (f.required && defaultSql(f).isEmpty())
         f.required = false;
     const Status s = m_connection->execNative(u"ALTER TABLE " + t->sqlRef + u" ADD COLUMN " + columnSql(f));
+    m_connection->invalidateSchema();
+    return s;
+}
+
+// SQLite numbers rows automatically only through the row key, which ALTER
+// TABLE cannot add, and adds no field whose default is computed (such as
+// "Now") to a table that has rows. For those fields the table is made again
+// with the new field at its end and the rows are copied over, all in one
+// transaction; the counter goes on where it was.
+Status Database::rebuildWithField(const SchemaLookup::Table& t, const FieldDef& field)
+{
+    const TableColumns* cols = m_connection->columns(t);
+    if (field.autoIncrement)
+        for (const ColumnInfo& c : cols->columns)
+            if (c.rowKey)
+                return errors::make(errors::ObjectInCollection, field.name);
+    QStringList definitions, names;
+    QString rowKey;
+    for (const ColumnInfo& c : cols->columns) {
+        QString d;
+        if (c.rowKey) {
+            d = quoteIdentifier(c.name) + u" INTEGER PRIMARY KEY AUTOINCREMENT";
+            rowKey = c.name;
+        } else {
+            d = quoteIdentifier(c.name) + u' ' + declaredType(c.type, c.size) + u" COLLATE "
+                + QLatin1String(kTextCollation);
+            if (c.notNull)
+                d += u" NOT NULL";
+            if (!c.defaultSql.isEmpty())
+                d += u" DEFAULT " + c.defaultSql;
+        }
+        definitions.append(d);
+        names.append(quoteIdentifier(c.name));
+    }
+    definitions.append(columnSql(field));
+
+    QStringList indexSql;
+    QVariant sequence;
+    {
+        auto st = m_connection->prepareNative(QStringLiteral(
+            "SELECT sql FROM main.sqlite_master WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL"));
+        if (!st.ok())
+            return st.error();
+        m_connection->bindValue(st.value().get(), 1, t.name);
+        while (sqlite3_step(st.value().get()) == SQLITE_ROW)
+            indexSql.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.value().get(), 0))));
+    }
+    if (!rowKey.isEmpty()) {
+        auto seq = m_connection->prepareNative(QStringLiteral("SELECT seq FROM main.sqlite_sequence WHERE name = ?1"));
+        if (seq.ok()) {
+            m_connection->bindValue(seq.value().get(), 1, t.name);
+            if (sqlite3_step(seq.value().get()) == SQLITE_ROW)
+                sequence = static_cast<qlonglong>(sqlite3_column_int64(seq.value().get(), 0));
+        }
+    }
+    Transaction tx(*this);
+    if (!tx.started().ok())
+        return tx.started();
+    const QString temp = QStringLiteral("_kvq_rebuild");
+    const QStringList steps = {
+        u"CREATE TABLE " + quoteIdentifier(temp) + u" (" + definitions.join(u", ") + u')',
+        u"INSERT INTO " + quoteIdentifier(temp) + u" (" + names.join(u", ") + u") SELECT " + names.join(u", ")
+            + u" FROM " + t.sqlRef + u" ORDER BY rowid",
+        u"DROP TABLE " + t.sqlRef,
+        u"ALTER TABLE " + quoteIdentifier(temp) + u" RENAME TO " + quoteIdentifier(t.name),
+    };
+    for (const QString& step : steps)
+        if (Status s = m_connection->execNative(step); !s.ok())
+            return s;
+    for (const QString& sql : std::as_const(indexSql))
+        if (Status s = m_connection->execNative(sql); !s.ok())
+            return s;
+    if (!isNull(sequence)) {
+        auto st = m_connection->prepareNative(QStringLiteral(
+            "UPDATE main.sqlite_sequence SET seq = max(seq, ?1) WHERE name = ?2"));
+        if (!st.ok())
+            return st.error();
+        m_connection->bindValue(st.value().get(), 1, sequence);
+        m_connection->bindValue(st.value().get(), 2, t.name);
+        if (const int rc = sqlite3_step(st.value().get()); rc != SQLITE_DONE)
+            return m_connection->lastError(rc);
+    }
+    const Status committed = tx.commit();
+    m_connection->invalidateSchema();
+    return committed;
+}
+
+Status Database::dropField(const QString& table, const QString& field)
+{
+    const auto t = m_connection->table(table);
+    if (!t)
+        return errors::make(errors::ItemNotFound, table);
+    const auto c = m_connection->column(*t, field);
+    if (!c)
+        return errors::make(errors::ItemNotFound, field);
+    if (t->linked)
+        return Error{kLinkedTableDesign,
+                     QStringLiteral("Datendefinitionen können nicht für verknüpfte Tabellen ausgeführt werden.")};
+    Status s = m_connection->execNative(u"ALTER TABLE " + t->sqlRef + u" DROP COLUMN " + quoteIdentifier(c->name));
+    if (!s.ok() && (s.error().description.contains(u"cannot drop") || s.error().description.contains(u"index")))
+        s = errors::make(errors::FieldInIndex, c->name);
+    m_connection->invalidateSchema();
+    return s;
+}
+
+Status Database::renameField(const QString& table, const QString& field, const QString& newName)
+{
+    const auto t = m_connection->table(table);
+    if (!t)
+        return errors::make(errors::ItemNotFound, table);
+    const auto c = m_connection->column(*t, field);
+    if (!c)
+        return errors::make(errors::ItemNotFound, field);
+    if (m_connection->column(*t, newName) && newName.toUpper() != field.toUpper())
+        return errors::make(errors::FieldDefinedTwice, newName);
+    const Status s = m_connection->execNative(u"ALTER TABLE " + t->sqlRef + u" RENAME COLUMN "
+                                              + quoteIdentifier(c->name) + u" TO " + quoteIdentifier(newName));
     m_connection->invalidateSchema();
     return s;
 }
@@ -519,6 +638,13 @@ std::optional<QVariant> Database::property(const QString& name)
 Status Database::setProperty(const QString& name, const QVariant& value)
 {
     return setMeta(*m_connection, u"prop:" + name.toUpper(), toText(value));
+}
+
+Status Database::createProperty(const QString& name, const QVariant& value)
+{
+    if (property(name))
+        return errors::make(errors::ObjectInCollection, name);
+    return setProperty(name, value);
 }
 
 Status Database::setPassword(const QString& oldPassword, const QString& newPassword)

@@ -80,7 +80,11 @@ public:
     Result<QList<FieldInfo>> fields(const QString& table);
     bool fieldExists(const QString& table, const QString& field);
     Status createTable(const TableDef& table);
+    // Adds a field at the end of a local table; a counter field is possible
+    // only while the table has none (the table is then rebuilt with it).
     Status addField(const QString& table, const FieldDef& field);
+    Status dropField(const QString& table, const QString& field);
+    Status renameField(const QString& table, const QString& field, const QString& newName);
     Status createIndex(const QString& table, const IndexDef& index);
     QStringList indexNames(const QString& table);
     Status dropTable(const QString& table);
@@ -97,6 +101,8 @@ public:
     // Properties of the database file (such as "V1xNullBehavior").
     std::optional<QVariant> property(const QString& name);
     Status setProperty(const QString& name, const QVariant& value);
+    // Adds a property; 3367 when the file has it already (its value stays).
+    Status createProperty(const QString& name, const QVariant& value);
 
     // The database password ("" for none).
     Status setPassword(const QString& oldPassword, const QString& newPassword);
@@ -114,6 +120,7 @@ public:
 
 private:
     explicit Database(std::shared_ptr<Connection> connection);
+    Status rebuildWithField(const SchemaLookup::Table& table, const FieldDef& field);
     std::shared_ptr<Connection> m_connection;
 };
 

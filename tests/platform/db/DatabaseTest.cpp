@@ -75,6 +75,45 @@ TEST(DatabaseTest, TableDefinitions)
     EXPECT_EQ(db.fields(QStringLiteral("Nix")).error().number, 3265);
 }
 
+TEST(DatabaseTest, FieldsAreAddedRenamedAndDropped)
+{
+    DbFixture f;
+    auto& db = *f.db;
+    // A counter added to a table that has rows numbers them in their order
+    // and keeps the table's data and indexes.
+    ASSERT_TRUE(db.createTable(TableDef{QStringLiteral("Schluessel"), {FieldDef{QStringLiteral("Art"), FieldType::Text, 10}},
+                                        {IndexDef{QStringLiteral("Art"), {QStringLiteral("Art")}}}}).ok());
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Schluessel (Art) VALUES ('a')")).ok());
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Schluessel (Art) VALUES ('b')")).ok());
+    ASSERT_TRUE(db.addField(QStringLiteral("Schluessel"), FieldDef{QStringLiteral("ID"), FieldType::Long, 0, false, true}).ok());
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Schluessel (Art) VALUES ('c')")).ok());
+    EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT ID, Art FROM Schluessel ORDER BY ID")), QStringLiteral("1|a;2|b;3|c"));
+    EXPECT_TRUE(db.indexNames(QStringLiteral("Schluessel")).contains(QStringLiteral("Art")));
+    EXPECT_EQ(db.addField(QStringLiteral("Schluessel"), FieldDef{QStringLiteral("ID2"), FieldType::Long, 0, false, true})
+                  .error().number, 3367);
+
+    ASSERT_TRUE(db.renameField(QStringLiteral("Satz82"), QStringLiteral("k82s"), QStringLiteral("K82AS")).ok());
+    EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT Sum(K82AS) FROM Satz82")), QStringLiteral("22"));
+    EXPECT_EQ(db.renameField(QStringLiteral("Satz82"), QStringLiteral("K82S"), QStringLiteral("X")).error().number, 3265);
+    ASSERT_TRUE(db.dropField(QStringLiteral("Satz82"), QStringLiteral("K82AS")).ok());
+    EXPECT_FALSE(db.fieldExists(QStringLiteral("Satz82"), QStringLiteral("K82AS")));
+    EXPECT_EQ(db.dropField(QStringLiteral("Satz82"), QStringLiteral("K82AS")).error().number, 3265);
+    EXPECT_EQ(db.dropField(QStringLiteral("Satz81"), QStringLiteral("zSNR")).error().number, 3280);  // indexed
+
+    // A field's default "Now" is the moment the row is added.
+    ASSERT_TRUE(db.addField(QStringLiteral("Orte"), FieldDef{QStringLiteral("erstellt"), FieldType::Date, 0, false, false,
+                                                              QStringLiteral("Now")}).ok());
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Orte (Name) VALUES ('Neu')")).ok());
+    EXPECT_FALSE(DbFixture::rows(db, QStringLiteral("SELECT erstellt FROM Orte WHERE Name = 'Neu'")).contains(u"<null>"));
+    // A table made again for such a field keeps its counter where it was.
+    ASSERT_TRUE(db.execute(QStringLiteral("DELETE * FROM Satz82 WHERE K82SatzID = 3")).ok());
+    ASSERT_TRUE(db.addField(QStringLiteral("Satz82"), FieldDef{QStringLiteral("erstellt"), FieldType::Date, 0, false,
+                                                                false, QStringLiteral("Now")}).ok());
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Satz82 (zSNR) VALUES ('111111')")).ok());
+    EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT K82SatzID FROM Satz82 ORDER BY K82SatzID")),
+              QStringLiteral("1;2;4"));
+}
+
 TEST(DatabaseTest, UniqueIndexesRefuseDuplicates)
 {
     DbFixture f;
@@ -215,6 +254,8 @@ TEST(DatabaseTest, PropertiesAreKeptInTheFile)
     auto again = f.openDb(QStringLiteral("KVQPC.MDB"));
     ASSERT_TRUE(again);
     EXPECT_TRUE(toBool(*again->property(QStringLiteral("v1xnullbehavior"))));
+    EXPECT_EQ(again->createProperty(QStringLiteral("V1xNullBehavior"), false).error().number, 3367);
+    EXPECT_TRUE(toBool(*again->property(QStringLiteral("V1xNullBehavior"))));
 }
 
 }  // namespace
