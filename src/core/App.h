@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <cstdlib>
 #include <functional>
 
 namespace platform::ui {
@@ -114,6 +115,14 @@ public:
 
     // The school year of the survey this program is built for.
     QString SchoolYearText = QStringLiteral("2023 2024");
+
+    // Ends the process (the program's exits end it at once); tests record
+    // the call instead.
+    std::function<void(int)> endProcess = [](int code) { std::exit(code); };
+    // What the program's exit does with the settings and the windows; set
+    // by the program's main window.
+    std::function<void()> saveSettings;
+    std::function<void()> unloadAllForms;
 
     // "Now" and "today" of the program; tests fix them.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };

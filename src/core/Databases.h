@@ -36,6 +36,9 @@ struct Databases {
     // The file the next domain function reads; callers set it right before.
     QString CurrentDomainDbPath;
 
+    // Set when the relinking pointed a link at another file.
+    bool LinksRecreated = false;
+
     // Read connections of the domain functions.
     std::unique_ptr<platform::db::ReaderCache> readers;
 };

@@ -27,7 +27,9 @@ public:
 
     const T& value() const& { return std::get<T>(m_state); }
     T& value() & { return std::get<T>(m_state); }
-    T&& value() && { return std::get<T>(std::move(m_state)); }
+    // By value, so that `for (x : f().value())` holds no reference to the
+    // temporary result.
+    T value() && { return std::get<T>(std::move(m_state)); }
     T valueOr(T fallback) const { return ok() ? std::get<T>(m_state) : std::move(fallback); }
 
     const Error& error() const { return std::get<Error>(m_state); }

@@ -398,6 +398,8 @@ Status Connection::translateOnly(const QString& statement, const QVariantList& p
     if (!m_db)
         return errors::make(errors::ObjectInvalid);
     checkFreshness();
+    if (m_attachPending && sqlite3_get_autocommit(m_db))
+        refreshLinks();
 
     // Statements repeat with other values (a lookup per class, per teacher):
     // the quick key finds their translation without reading them again.
@@ -555,6 +557,7 @@ void Connection::refreshLinks()
 {
     if (!m_db)
         return;
+    m_attachPending = false;
     m_links = readLinks(m_db);
     if (sqlite3_get_autocommit(m_db)) {
         // Attach every holding file that exists, each once.
@@ -604,6 +607,17 @@ void Connection::refreshLinks()
             "\"ForeignName\", \"Connect\", 0 FROM main.\"_kvq_links\"");
     execNative(QStringLiteral("DROP VIEW IF EXISTS temp.\"MSysObjects\""));
     execNative(view);
+    invalidateSchema();
+}
+
+void Connection::detachAll()
+{
+    if (!m_db || !sqlite3_get_autocommit(m_db))
+        return;
+    for (const QString& alias : std::as_const(m_attached))
+        execNative(u"DETACH DATABASE " + quoteIdentifier(alias));
+    m_attached.clear();
+    m_attachPending = !m_links.isEmpty();
     invalidateSchema();
 }
 

@@ -96,6 +96,7 @@ public:
     QList<LinkInfo> links() const;
     void invalidateSchema();
     void refreshLinks();
+    void detachAll();
 
     quint64 writeCount() const { return m_writeCount; }
     // Called after every write of this connection.
@@ -140,6 +141,7 @@ private:
     mutable QHash<QString, TableColumns> m_columns;  // by sqlRef
     QList<LinkInfo> m_links;
     QHash<QString, QString> m_attached;  // upper-cased path -> alias
+    bool m_attachPending = false;        // links were let go; attach before the next statement
 
     unsigned int m_lastDataVersion = 0;
     qint64 m_lastSchemaVersion = -1;

@@ -625,6 +625,20 @@ QList<LinkInfo> Database::links()
     return m_connection->links();
 }
 
+void Database::detachLinks()
+{
+    m_connection->detachAll();
+}
+
+bool Database::reattachLinks()
+{
+    if (m_connection->transactionDepth() > 0)
+        return false;
+    m_connection->detachAll();
+    m_connection->refreshLinks();
+    return true;
+}
+
 // --- properties and password -----------------------------------------------------------
 
 std::optional<QVariant> Database::property(const QString& name)

@@ -97,6 +97,12 @@ public:
     Status createLink(const QString& name, const QString& holdingFile, const QString& sourceTable);
     Status setLinkConnect(const QString& name, const QString& connect);
     QList<LinkInfo> links();
+    // Lets go of the holding files and opens them again: after a holding
+    // file was replaced on disk (a compaction), links read the new file.
+    // Returns whether the files were free to be let go (no transaction open).
+    bool reattachLinks();
+    // Lets go of the holding files until the next statement needs them.
+    void detachLinks();
 
     // Properties of the database file (such as "V1xNullBehavior").
     std::optional<QVariant> property(const QString& name);

@@ -1,0 +1,185 @@
+#include "core/Links.h"
+
+#include "core/App.h"
+#include "core/StatusLine.h"
+#include "platform/db/Database.h"
+#include "platform/db/ReaderCache.h"
+#include "platform/files/Files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace core {
+
+namespace {
+
+using platform::db::Database;
+
+std::unique_ptr<Database> openUsingFile(App& app, const QString& path)
+{
+    platform::db::OpenOptions options;
+    options.clock = app.now;
+    auto db = Database::open(path, options);
+    return db.ok() ? std::move(db).value() : nullptr;
+}
+
+void link(App& app, const QString& usingFile, const QString& holdingFile, const QString& table)
+{
+    if (auto db = openUsingFile(app, usingFile))
+        (void)db->createLink(table, holdingFile, table);
+}
+
+QString comparablePath(const QString& path)
+{
+    return QDir::cleanPath(platform::files::toNativeSeparators(path)).toUpper();
+}
+
+void relink(App& app, const QString& usingFile, const QString& holdingFile, const QString& table)
+{
+    auto db = openUsingFile(app, usingFile);
+    if (!db)
+        return;
+    for (const platform::db::LinkInfo& l : db->links()) {
+        if (l.name != table)
+            continue;
+        if (comparablePath(l.databasePath()) == comparablePath(holdingFile))
+            continue;
+        if (db->setLinkConnect(l.name, platform::db::linkConnect(holdingFile, table)).ok())
+            app.db.LinksRecreated = true;
+    }
+}
+
+enum class Using { Admin, Survey };
+enum class Holding { Survey, Admin, KeyTables, SchoolDirectory };
+
+struct LinkRow {
+    Using in;
+    const char16_t* table;
+    Holding heldIn;
+};
+
+// The links of the program, in the order they are made.
+constexpr LinkRow kLinks[] = {
+    {Using::Admin, u"Satz01", Holding::Survey},
+    {Using::Admin, u"Satz81", Holding::Survey},
+    {Using::Admin, u"ZulJahrgänge_Kurzbez", Holding::KeyTables},
+    {Using::Admin, u"Fehlertabelle_2014", Holding::KeyTables},
+    {Using::Admin, u"ADRKOPF", Holding::KeyTables},
+    {Using::Admin, u"AKOPF", Holding::KeyTables},
+    {Using::Admin, u"SIMKOPF", Holding::KeyTables},
+    {Using::Admin, u"Bundesländer", Holding::KeyTables},
+    {Using::Admin, u"Gemeinden", Holding::KeyTables},
+    {Using::Admin, u"zlt_plz_ort", Holding::KeyTables},
+    {Using::Admin, u"Schulformen", Holding::KeyTables},
+    {Using::Admin, u"Schulformen2", Holding::KeyTables},
+    {Using::Admin, u"SF_Kennzeichen", Holding::KeyTables},
+    {Using::Admin, u"WeitereSF", Holding::SchoolDirectory},
+    {Using::Admin, u"DBS", Holding::SchoolDirectory},
+    {Using::Survey, u"PlausiTabelle", Holding::Admin},
+    {Using::Survey, u"Grundschulen_Sort", Holding::Admin},
+    {Using::Survey, u"KontrollAnlistung", Holding::Admin},
+    {Using::Survey, u"KontrollAnlistung2", Holding::Admin},
+    {Using::Admin, u"Bereiche_Jg", Holding::KeyTables},
+    {Using::Admin, u"Gliederung", Holding::KeyTables},
+    {Using::Admin, u"Fachklasse", Holding::KeyTables},
+    {Using::Admin, u"ZulJG_AuslBG", Holding::KeyTables},
+    {Using::Admin, u"AndereGrundschulen", Holding::KeyTables},
+    {Using::Admin, u"Förderschwerpunkt", Holding::KeyTables},
+};
+
+QString holdingPath(const App& app, Holding h)
+{
+    switch (h) {
+    case Holding::Survey: return app.paths.SurveyDbPath;
+    case Holding::Admin: return app.paths.AdminDbPath;
+    case Holding::KeyTables: return app.paths.KeyTablesDbPath;
+    case Holding::SchoolDirectory: return app.paths.KeyTablesDir + u"SCHULVER.MDB";
+    }
+    return {};
+}
+
+}  // namespace
+
+void LinkTable(App& app, const QString& holdingFile, const QString& table)
+{
+    link(app, app.paths.AdminDbPath, holdingFile, table);
+}
+
+void LinkSurveyTable(App& app, const QString& holdingFile, const QString& table)
+{
+    link(app, app.paths.SurveyDbPath, holdingFile, table);
+}
+
+void RelinkTable(App& app, const QString& holdingFile, const QString& table)
+{
+    relink(app, app.paths.AdminDbPath, holdingFile, table);
+}
+
+void RelinkSurveyTable(App& app, const QString& holdingFile, const QString& table)
+{
+    relink(app, app.paths.SurveyDbPath, holdingFile, table);
+}
+
+void RelinkTables(App& app)
+{
+    app.db.LinksRecreated = false;
+    for (const LinkRow& row : kLinks) {
+        const QString table = QString::fromUtf16(row.table);
+        if (row.in == Using::Admin)
+            LinkTable(app, holdingPath(app, row.heldIn), table);
+        else
+            LinkSurveyTable(app, holdingPath(app, row.heldIn), table);
+    }
+    for (const LinkRow& row : kLinks) {
+        const QString table = QString::fromUtf16(row.table);
+        if (row.in == Using::Admin)
+            RelinkTable(app, holdingPath(app, row.heldIn), table);
+        else
+            RelinkSurveyTable(app, holdingPath(app, row.heldIn), table);
+    }
+}
+
+void CompactAdminDb(App& app)
+{
+    const QString current = app.paths.AdminDbPath;
+    const QString dir = platform::files::withTrailingSlash(QFileInfo(current).absolutePath());
+    const QString compacted = dir + u"KVQVWN.MDB";
+    const QString previous = dir + u"KVQVWC.MDB";
+
+    // Nothing may hold the file while it changes its name: the program's own
+    // connection, the read connections and the links of KVQPC.MDB let go.
+    if (app.db.AdminDb)
+        app.db.AdminDb->close();
+    app.db.readers.reset();
+    if (app.db.SurveyDb)
+        app.db.SurveyDb->detachLinks();
+
+    if (platform::db::compactDatabase(current, compacted).ok() && QFile::exists(compacted)) {
+        if (QFile::rename(current, previous)) {
+            if (QFile::rename(compacted, current)) {
+                QFile::remove(compacted);
+                QFile::remove(previous);
+            } else {
+                // The compacted copy could not take the name: the previous
+                // file is the only full copy and takes its name back.
+                QFile::rename(previous, current);
+                QFile::remove(compacted);
+            }
+        } else {
+            QFile::remove(compacted);
+        }
+    }
+
+    platform::db::OpenOptions options;
+    options.clock = app.now;
+    auto reopened = Database::open(current, options);
+    if (reopened.ok())
+        app.db.AdminDb = std::move(reopened).value();
+    else
+        app.db.AdminDb.reset();
+    SetStatusText(app.ui, QString());
+    EndBusy(app.ui);
+}
+
+}  // namespace core
