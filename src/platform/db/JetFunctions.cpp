@@ -969,6 +969,24 @@ int compareJetText(const QString& a, const QString& b)
     return 0;
 }
 
+QString formatValue(const QVariant& value, const QString& format)
+{
+    if (isNull(value))
+        return {};
+    if (format.trimmed().isEmpty())
+        return toText(value);
+    const bool numericFormat = QStringView(format).trimmed().front() != u'd'
+                               && (format.contains(u'0') || format.contains(u'#'));
+    if (numericFormat) {
+        if (const auto n = toNumber(value))
+            return formatNumber(*n, format);
+        return toText(value);
+    }
+    if (const auto dt = toDateTime(value))
+        return formatDate(*dt, format);
+    return toText(value);
+}
+
 bool jetLike(const QString& text, const QString& pattern)
 {
     // Iterative matcher with back-tracking for "*".
