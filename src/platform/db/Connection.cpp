@@ -573,7 +573,7 @@ void Connection::refreshLinks()
         }
         for (auto it = m_attached.begin(); it != m_attached.end();) {
             if (!wanted.contains(it.key())) {
-                execNative(u"DETACH DATABASE " + quoteIdentifier(it.value()));
+                (void)execNative(u"DETACH DATABASE " + quoteIdentifier(it.value()));
                 it = m_attached.erase(it);
             } else {
                 ++it;
@@ -590,7 +590,7 @@ void Connection::refreshLinks()
             auto st = prepareNative(u"ATTACH DATABASE ?1 AS " + quoteIdentifier(alias));
             if (!st.ok())
                 continue;
-            bindValue(st.value().get(), 1, it.value());
+            (void)bindValue(st.value().get(), 1, it.value());
             if (sqlite3_step(st.value().get()) == SQLITE_DONE)
                 m_attached.insert(it.key(), alias);
         }
@@ -605,8 +605,8 @@ void Connection::refreshLinks()
         view += QStringLiteral(
             " UNION ALL SELECT \"Name\", 6, substr(\"Connect\", 11, instr(\"Connect\", ';TABLE=') - 11), "
             "\"ForeignName\", \"Connect\", 0 FROM main.\"_kvq_links\"");
-    execNative(QStringLiteral("DROP VIEW IF EXISTS temp.\"MSysObjects\""));
-    execNative(view);
+    (void)execNative(QStringLiteral("DROP VIEW IF EXISTS temp.\"MSysObjects\""));
+    (void)execNative(view);
     invalidateSchema();
 }
 

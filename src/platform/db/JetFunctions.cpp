@@ -108,22 +108,6 @@ void resultNumber(sqlite3_context* ctx, double d)
         sqlite3_result_double(ctx, d);
 }
 
-void resultVariant(sqlite3_context* ctx, const QVariant& v)
-{
-    if (isNull(v)) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Bool: sqlite3_result_int(ctx, v.toBool() ? -1 : 0); return;
-    case QMetaType::Int:
-    case QMetaType::LongLong: sqlite3_result_int64(ctx, v.toLongLong()); return;
-    case QMetaType::Double: sqlite3_result_double(ctx, v.toDouble()); return;
-    case QMetaType::QDate:
-    case QMetaType::QDateTime: resultText(ctx, isoText(*toDateTime(v))); return;
-    default: resultText(ctx, v.toString()); return;
-    }
-}
 
 void typeMismatch(sqlite3_context* ctx)
 {
@@ -967,6 +951,24 @@ int compareJetText(const QString& a, const QString& b)
         if (sa != sb) return sa < sb ? -1 : 1;
     }
     return 0;
+}
+
+QString formatValue(const QVariant& value, const QString& format)
+{
+    if (isNull(value))
+        return {};
+    if (format.trimmed().isEmpty())
+        return toText(value);
+    const bool numericFormat = QStringView(format).trimmed().front() != u'd'
+                               && (format.contains(u'0') || format.contains(u'#'));
+    if (numericFormat) {
+        if (const auto n = toNumber(value))
+            return formatNumber(*n, format);
+        return toText(value);
+    }
+    if (const auto dt = toDateTime(value))
+        return formatDate(*dt, format);
+    return toText(value);
 }
 
 bool jetLike(const QString& text, const QString& pattern)

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -35,6 +36,11 @@ int compareJetText(const QString& a, const QString& b);
 // Jet's LIKE: * any text, ? one character, # one digit, [abc], [!abc] and
 // [a-z] character lists; case is ignored.
 bool jetLike(const QString& text, const QString& pattern);
+
+// VBA's Format as the statements use it: number formats ("##0", "0.00",
+// "#,##0") in German notation and date formats ("dd.mm.yyyy"); the value's
+// text for an empty format, "" for Null.
+QString formatValue(const QVariant& value, const QString& format);
 
 // The error text functions return for a value of the wrong type; the
 // connection reports it as error 3464.

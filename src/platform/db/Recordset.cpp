@@ -20,7 +20,16 @@ Q_LOGGING_CATEGORY(lcRecordset, "kvq.db.recordset")
 
 struct FieldMeta {
     QString name;
-    std::optional<FieldType> type;  // the field's type when it is a table field
+    // The field's type when it is a table field. Kept as a plain value and a
+    // flag: a std::optional here trips GCC's uninitialized-value warning.
+    FieldType typeValue = FieldType::Text;
+    bool typed = false;
+    std::optional<FieldType> type() const { return typed ? std::optional<FieldType>(typeValue) : std::nullopt; }
+    void setType(FieldType t)
+    {
+        typeValue = t;
+        typed = true;
+    }
     int size = 0;
     QString baseColumn;             // the table field a write goes to; empty: not writable
     bool rowKey = false;
@@ -32,13 +41,13 @@ Result<QVariant> storedValue(const FieldMeta& f, const QVariant& value)
 {
     if (isNull(value))
         return QVariant();
-    if (!f.type)
+    if (!f.typed)
         return value;
-    switch (*f.type) {
+    switch (f.typeValue) {
     case FieldType::Text:
     case FieldType::Memo: {
         const QString t = toText(value);
-        if (*f.type == FieldType::Text && f.size > 0 && t.size() > f.size)
+        if (f.typeValue == FieldType::Text && f.size > 0 && t.size() > f.size)
             return errors::make(errors::FieldTooSmall, u"(" + f.name + u")");
         return QVariant(t);
     }
@@ -51,8 +60,8 @@ Result<QVariant> storedValue(const FieldMeta& f, const QVariant& value)
         if (!n)
             return errors::make(errors::ConversionError, u"(" + f.name + u")");
         const double r = std::nearbyint(*n);
-        const double lo = *f.type == FieldType::Byte ? 0 : (*f.type == FieldType::Integer ? -32768.0 : -2147483648.0);
-        const double hi = *f.type == FieldType::Byte ? 255 : (*f.type == FieldType::Integer ? 32767.0 : 2147483647.0);
+        const double lo = f.typeValue == FieldType::Byte ? 0 : (f.typeValue == FieldType::Integer ? -32768.0 : -2147483648.0);
+        const double hi = f.typeValue == FieldType::Byte ? 255 : (f.typeValue == FieldType::Integer ? 32767.0 : 2147483647.0);
         if (r < lo || r > hi)
             return errors::make(errors::NumericOverflow, u"(" + f.name + u")");
         return QVariant(static_cast<qlonglong>(r));
@@ -79,9 +88,9 @@ Result<QVariant> storedValue(const FieldMeta& f, const QVariant& value)
 
 QVariant typedValue(const FieldMeta& f, const QVariant& stored)
 {
-    if (isNull(stored) || !f.type)
+    if (isNull(stored) || !f.typed)
         return stored;
-    switch (*f.type) {
+    switch (f.typeValue) {
     case FieldType::Date: {
         const auto dt = toDateTime(stored);
         if (!dt)
@@ -176,8 +185,10 @@ Status Recordset::Impl::load()
         if (!keyset.ok())
             return keyset.error();
         sqlite3_stmt* ks = keyset.value().get();
-        conn->bind(ks, params, 1);
-        conn->bind(ks, tr.literals, tr.explicitParameters + 1);
+        if (Status s = conn->bind(ks, params, 1); !s.ok())
+            return s;
+        if (Status s = conn->bind(ks, tr.literals, tr.explicitParameters + 1); !s.ok())
+            return s;
         int rc;
         while ((rc = sqlite3_step(ks)) == SQLITE_ROW)
             keys.append(sqlite3_column_int64(ks, 0));
@@ -189,8 +200,10 @@ Status Recordset::Impl::load()
         if (!rowBatch.ok())
             return rowBatch.error();
         rowStmt = rowBatch.value().release();
-        conn->bind(rowStmt, params, 1);
-        conn->bind(rowStmt, tr.literals, tr.explicitParameters + 1);
+        if (Status s = conn->bind(rowStmt, params, 1); !s.ok())
+            return s;
+        if (Status s = conn->bind(rowStmt, tr.literals, tr.explicitParameters + 1); !s.ok())
+            return s;
         batch.clear();
     }
 
@@ -210,7 +223,7 @@ Status Recordset::Impl::load()
         if (!origin && f.name.contains(expression))
             f.name = u"Expr" + QString::number(1000 + unnamed++);
         if (const char* decl = sqlite3_column_decltype(meta, i))
-            f.type = fieldTypeOfDeclared(QString::fromUtf8(decl), &f.size);
+            f.setType(fieldTypeOfDeclared(QString::fromUtf8(decl), &f.size));
         if (updatable && origin) {
             const QString originName = QString::fromUtf8(origin);
             const auto it = baseColumns->byUpperName.constFind(originName.toUpper());
@@ -219,7 +232,7 @@ Status Recordset::Impl::load()
                 f.baseColumn = c.name;
                 f.rowKey = c.rowKey;
                 f.defaultSql = c.defaultSql;
-                f.type = c.type;
+                f.setType(c.type);
                 f.size = c.size;
             }
         }
@@ -236,7 +249,7 @@ Status Recordset::Impl::load()
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             QVector<QVariant> row(n);
             for (int i = 0; i < n; ++i)
-                row[i] = readColumn(s, i, fields.at(i).type);
+                row[i] = readColumn(s, i, fields.at(i).type());
             rows.append(std::move(row));
         }
         if (rc != SQLITE_DONE)
@@ -298,7 +311,7 @@ Status Recordset::Impl::fetchBatch(int from)
     while ((rc = sqlite3_step(rowStmt)) == SQLITE_ROW) {
         QVector<QVariant> row(fields.size());
         for (int i = 0; i < fields.size(); ++i)
-            row[i] = readColumn(rowStmt, i + 1, fields.at(i).type);
+            row[i] = readColumn(rowStmt, i + 1, fields.at(i).type());
         batch.insert(sqlite3_column_int64(rowStmt, 0), std::move(row));
     }
     sqlite3_reset(rowStmt);
@@ -439,7 +452,7 @@ QString Recordset::fieldName(int index) const
 
 FieldType Recordset::fieldType(int index) const
 {
-    return d->fields.value(index).type.value_or(FieldType::Text);
+    return d->fields.value(index).type().value_or(FieldType::Text);
 }
 
 int Recordset::fieldIndex(const QString& name) const
@@ -526,7 +539,8 @@ Status Recordset::addNew()
                 if (!st.ok())
                     return st.error();
             }
-            d->conn->bindValue(st.value().get(), 1, d->tr.baseTable.name);
+            if (Status s = d->conn->bindValue(st.value().get(), 1, d->tr.baseTable.name); !s.ok())
+                return s;
             if (sqlite3_step(st.value().get()) == SQLITE_ROW)
                 d->buffer[i] = static_cast<int>(sqlite3_column_int64(st.value().get(), 0));
             d->changed[i] = true;
@@ -587,8 +601,10 @@ Status Recordset::update()
                                          + QString::number(columns.size() + 1));
         if (!st.ok())
             return st.error();
-        d->conn->bind(st.value().get(), values);
-        d->conn->bindValue(st.value().get(), static_cast<int>(columns.size()) + 1, d->keys.at(d->pos));
+        if (Status s = d->conn->bind(st.value().get(), values); !s.ok())
+            return s;
+        if (Status s = d->conn->bindValue(st.value().get(), static_cast<int>(columns.size()) + 1, d->keys.at(d->pos)); !s.ok())
+            return s;
         const int rc = sqlite3_step(st.value().get());
         if (rc != SQLITE_DONE)
             return d->conn->lastError(rc, d->statement);
@@ -604,7 +620,8 @@ Status Recordset::update()
         auto st = d->conn->prepareNative(sql);
         if (!st.ok())
             return st.error();
-        d->conn->bind(st.value().get(), values);
+        if (Status s = d->conn->bind(st.value().get(), values); !s.ok())
+            return s;
         const int rc = sqlite3_step(st.value().get());
         if (rc != SQLITE_DONE)
             return d->conn->lastError(rc, d->statement);
@@ -638,7 +655,8 @@ Status Recordset::remove()
     auto st = d->conn->prepareNative(u"DELETE FROM " + d->tr.baseTable.sqlRef + u" WHERE rowid = ?1");
     if (!st.ok())
         return st.error();
-    d->conn->bindValue(st.value().get(), 1, d->keys.at(d->pos));
+    if (Status s = d->conn->bindValue(st.value().get(), 1, d->keys.at(d->pos)); !s.ok())
+        return s;
     const int rc = sqlite3_step(st.value().get());
     if (rc != SQLITE_DONE)
         return d->conn->lastError(rc, d->statement);

@@ -1,0 +1,1038 @@
+#include "platform/grid/qt/DataGrid.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+#include "platform/grid/qt/FilterHeader.h"
+#include "platform/ui/Measures.h"
+#include "platform/ui/MessageService.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace platform::grid::qt {
+
+using platform::ui::twipsToPixels;
+
+// --- the drop-down list -------------------------------------------------------------------
+
+Result<QList<QStringList>> DropDownList::rows() const
+{
+    QList<QStringList> out;
+    if (statement.isEmpty()) {
+        for (const QString& i : items)
+            out.append(QStringList{i});
+        return out;
+    }
+    if (!db)
+        return platform::Error{3420, QStringLiteral("no database")};
+    auto rs = db->openRecordset(statement, params);
+    if (!rs.ok())
+        return rs.error();
+    for (auto& r = *rs.value(); !r.eof();) {
+        QStringList cells;
+        for (int i = 0; i < r.fieldCount(); ++i)
+            cells.append(platform::db::toText(r.value(i)));
+        out.append(cells);
+        if (!r.moveNext().ok())
+            break;
+    }
+    return out;
+}
+
+// --- the footer ---------------------------------------------------------------------------
+
+// One line of texts under the columns, following their widths and the
+// horizontal scrolling.
+class FooterBar : public QWidget {
+public:
+    FooterBar(QTableView* view, QWidget* parent) : QWidget(parent), m_view(view)
+    {
+        setFixedHeight(fontMetrics().height() + 6);
+        auto update = [this] { this->update(); };
+        connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, update);
+        connect(view->horizontalHeader(), &QHeaderView::sectionMoved, this, update);
+        connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, update);
+    }
+    struct Cell {
+        QString text;
+        QColor colour;
+        Qt::Alignment alignment;
+    };
+    QHash<QString, Cell> cells;  // by upper-case column name
+    GridModel* model = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Button));
+        const int offset = m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const auto it = cells.constFind(model->column(c).name.toUpper());
+            if (it == cells.cend() || m_view->isColumnHidden(c))
+                continue;
+            const QRect r(offset + m_view->horizontalHeader()->sectionViewportPosition(c) + 3, 0,
+                          m_view->horizontalHeader()->sectionSize(c) - 6, height());
+            p.setPen(it->colour.isValid() ? it->colour : palette().color(QPalette::ButtonText));
+            p.drawText(r, static_cast<int>(it->alignment), it->text);
+        }
+    }
+
+private:
+    QTableView* m_view;
+};
+
+// --- the cell editor ----------------------------------------------------------------------
+
+class GridDelegate : public QStyledItemDelegate {
+public:
+    GridDelegate(DataGrid* grid, QObject* parent) : QStyledItemDelegate(parent), m_grid(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        DropDownList list;
+        if (m_grid->cellList)
+            m_grid->cellList(index.row() + 1, index.column(), list);
+        if (list.isEmpty())
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto rows = list.rows();
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        auto* items = new QStandardItemModel(combo);
+        if (rows.ok()) {
+            for (const QStringList& r : rows.value()) {
+                QList<QStandardItem*> cells;
+                for (const QString& c : r)
+                    cells.append(new QStandardItem(c));
+                items->appendRow(cells);
+            }
+        }
+        auto* popup = new QTableView(combo);
+        popup->horizontalHeader()->hide();
+        popup->verticalHeader()->hide();
+        popup->setSelectionBehavior(QAbstractItemView::SelectRows);
+        combo->setModel(items);
+        combo->setView(popup);
+        combo->setModelColumn(list.boundColumn);
+        combo->setMaxVisibleItems(list.visibleRows);
+        const double dpi = parent->logicalDpiX();
+        for (int c = 0; c < list.columnWidthsTwips.size(); ++c)
+            popup->setColumnWidth(c, twipsToPixels(list.columnWidthsTwips.at(c), dpi));
+        if (list.listWidthTwips > 0)
+            popup->setMinimumWidth(twipsToPixels(list.listWidthTwips, dpi));
+        return combo;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            combo->setEditText(index.data(Qt::EditRole).toString());
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            GridKey key{ke->key(), ke->text(), ke->modifiers(), true, m_grid->currentColumn()};
+            if (m_grid->handleKey(key))
+                return true;
+            if (key.text != ke->text()) {
+                // The handler changed the typed character: type that instead.
+                if (auto* edit = qobject_cast<QLineEdit*>(object))
+                    edit->insert(key.text);
+                else if (auto* combo = qobject_cast<QComboBox*>(object); combo && combo->lineEdit())
+                    combo->lineEdit()->insert(key.text);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    DataGrid* m_grid;
+};
+
+// --- the view -----------------------------------------------------------------------------
+
+// The table view with the grid's rules for editors: a refused value keeps
+// the editor open and the current cell where it is.
+class GridView : public QTableView {
+public:
+    GridView(DataGrid* grid, QWidget* parent) : QTableView(parent), m_grid(grid) {}
+
+    QWidget* openEditor() const { return m_editIndex.isValid() ? indexWidgetEditor() : nullptr; }
+    QPersistentModelIndex editIndex() const { return m_editIndex; }
+
+    // Takes the editor's text into the model; false when refused.
+    bool commitEditor(QWidget* editor)
+    {
+        if (!m_editIndex.isValid())
+            return true;
+        QVariant value;
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            value = combo->currentText();
+        else if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            value = edit->text();
+        else
+            value = editor->property("text");
+        if (m_refused && value == m_refusedValue)
+            return false;  // refused already: the message is not shown again
+        if (value == m_editIndex.data(Qt::EditRole)) {
+            m_refused = false;
+            return true;
+        }
+        m_refused = !model()->setData(m_editIndex, value, Qt::EditRole);
+        m_refusedValue = m_refused ? value : QVariant();
+        return !m_refused;
+    }
+
+    void cancelEditor()
+    {
+        if (QWidget* editor = openEditor()) {
+            m_refused = false;
+            m_cancelling = true;
+            QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+            m_cancelling = false;
+            m_editIndex = QPersistentModelIndex();
+        }
+    }
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
+    {
+        const bool started = QTableView::edit(index, trigger, event);
+        if (started && index.isValid())
+            m_editIndex = index;
+        return started;
+    }
+
+    void commitData(QWidget* editor) override
+    {
+        if (m_cancelling)
+            return;
+        commitEditor(editor);
+    }
+
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        if (m_refused && !m_cancelling) {
+            editor->setFocus();
+            return;
+        }
+        if (hint == QAbstractItemDelegate::RevertModelCache && !m_cancelling) {
+            // Esc: the cell keeps its value.
+            m_refused = false;
+        }
+        m_editIndex = QPersistentModelIndex();
+        QTableView::closeEditor(editor, hint);
+    }
+
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        if (m_guard || !previous.isValid() || m_grid->m_quiet) {
+            QTableView::currentChanged(current, previous);
+            if (!m_guard)
+                m_grid->onCurrentChanged(current, previous);
+            return;
+        }
+        auto keep = [&] {
+            m_guard = true;
+            selectionModel()->setCurrentIndex(previous, QItemSelectionModel::NoUpdate);
+            m_guard = false;
+        };
+        if (QWidget* editor = openEditor(); editor && !commitEditor(editor))
+            return keep();
+        if (m_grid->beforeCellMove
+            && !m_grid->beforeCellMove(previous.row() + 1, previous.column(), current.row() + 1, current.column()))
+            return keep();
+        GridModel& model = m_grid->model();
+        if (current.row() != previous.row() && model.editState() != GridModel::EditState::None
+            && model.pendingRow() != current.row()) {
+            if (QWidget* editor = openEditor()) {
+                m_editIndex = QPersistentModelIndex();
+                QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+            }
+            if (!m_grid->commitPendingRow().ok())
+                return keep();
+        }
+        QTableView::currentChanged(current, previous);
+        m_grid->onCurrentChanged(current, previous);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        GridKey key{event->key(), event->text(), event->modifiers(), false, m_grid->currentColumn()};
+        if (m_grid->handleKey(key))
+            return;
+        if (event->key() == Qt::Key_Escape && !openEditor()) {
+            // Esc outside an editor drops the pending row.
+            m_grid->model().cancelPendingRow();
+            return;
+        }
+        if (event->key() == Qt::Key_Delete && !openEditor() && m_grid->model().allowDelete) {
+            (void)m_grid->deleteSelectedRows();
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+
+    bool viewportEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip && m_grid->cellTip && !openEditor()) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            const QModelIndex index = indexAt(help->pos());
+            const TipText tip = index.isValid() ? m_grid->cellTip(index.row() + 1, index.column()) : TipText{};
+            if (tip.text.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(help->globalPos(), DataGrid::tipHtml(tip), viewport());
+            return true;
+        }
+        return QTableView::viewportEvent(event);
+    }
+
+private:
+    QWidget* indexWidgetEditor() const
+    {
+        // The open editor is the delegate's child widget of the viewport.
+        for (QObject* child : viewport()->children()) {
+            auto* w = qobject_cast<QWidget*>(child);
+            if (w && !w->isHidden() && (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)))
+                return w;
+        }
+        return nullptr;
+    }
+
+    DataGrid* m_grid;
+    QPersistentModelIndex m_editIndex;
+    bool m_refused = false;
+    QVariant m_refusedValue;
+    bool m_guard = false;
+    bool m_cancelling = false;
+};
+
+// --- the grid -----------------------------------------------------------------------------
+
+DataGrid::DataGrid(platform::ui::MessageService& ui, QWidget* parent)
+    : QWidget(parent), m_ui(ui), m_model(new GridModel(this))
+{
+    m_caption = new QLabel(this);
+    m_caption->setAlignment(Qt::AlignCenter);
+    m_caption->setAutoFillBackground(true);
+    m_caption->hide();
+    m_view = new GridView(this, this);
+    m_header = new FilterHeader(m_view);
+    m_view->setHorizontalHeader(m_header);
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(new GridDelegate(this, m_view));
+    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                            | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    m_footer = new FooterBar(m_view, this);
+    m_footer->model = m_model;
+    m_footer->hide();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_caption);
+    layout->addWidget(m_view);
+    layout->addWidget(m_footer);
+
+    m_model->rowDrawn = [this](int row, RowStyle& style) {
+        if (rowDrawn)
+            rowDrawn(row + 1, style);
+    };
+    m_model->validateCell = [this](int row, int column, QVariant& value) {
+        return !validateCell || validateCell(row + 1, m_model->column(column).name, value);
+    };
+    connect(m_model, &GridModel::rowCommitted, this, [this](int row, bool wasNew) { emit rowStored(row + 1, wasNew); });
+    connect(m_model, &GridModel::dataError, this,
+            [this](int row, int column, const platform::Error& e) { emit dataError(row + 1, column, e); });
+    connect(m_model, &GridModel::rebound, this, [this] {
+        m_header->setColumnCount(m_model->columnCount());
+        applyColumnSettings();
+        m_lastRow = 0;
+    });
+    connect(m_header, &QHeaderView::sectionClicked, this, [this](int column) {
+        const bool ctrl = m_header->lastClickModifiers() & Qt::ControlModifier;
+        emit headerClicked(column, ctrl);
+        (void)sortByColumn(column, ctrl);
+    });
+    connect(m_view, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& i) { emit cellClicked(i.row() + 1, i.column()); });
+    connect(m_view, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& i) { emit cellDoubleClicked(i.row() + 1, i.column()); });
+    connect(m_header, &FilterHeader::filterEdited, this, [this](int column, const QString& text) {
+        // Typing switches the column's filter on, emptying it switches it off.
+        m_header->filterEdit(column)->setProperty("filterOn", !text.isEmpty());
+    });
+    connect(m_header, &FilterHeader::filterFinished, this, [this](int column) { onFilterFinished(column); });
+    connect(m_header, &FilterHeader::filterKey, this, [this](int column, QKeyEvent* e, bool* swallow) {
+        GridKey key{e->key(), e->text(), e->modifiers(), false, column};
+        if (handleKey(key)) {
+            *swallow = true;
+            return;
+        }
+        if (e->key() == Qt::Key_Escape)
+            *swallow = !cancelFilterEdit();
+        else if (e->key() == Qt::Key_F4 || (e->key() == Qt::Key_Down && (e->modifiers() & Qt::AltModifier))) {
+            showFilterList(column);
+            *swallow = true;
+        }
+    });
+    m_header->tooltip = [this](int column, bool filterCell) {
+        if (filterCell)
+            return filterTip ? tipHtml(filterTip(column)) : QString();
+        return headerTip ? tipHtml(headerTip(column)) : QString();
+    };
+}
+
+DataGrid::~DataGrid() = default;
+
+QTableView* DataGrid::view() const
+{
+    return m_view;
+}
+
+double DataGrid::dpi() const
+{
+    return logicalDpiX() > 0 ? logicalDpiX() : 96.0;
+}
+
+Status DataGrid::bind(platform::db::Database& db, const QString& statement, const QVariantList& params)
+{
+    suspendDrawing();
+    const Status s = m_model->bind(db, statement, params);
+    resumeDrawing();
+    if (s.ok() && rowCount() > 0)
+        setCurrentRow(1);
+    return s;
+}
+
+Status DataGrid::refresh()
+{
+    const int row = currentRow();
+    suspendDrawing();
+    const Status s = m_model->refresh();
+    resumeDrawing();
+    if (s.ok() && rowCount() > 0)
+        setCurrentRow(std::clamp(row, 1, rowCount()));
+    return s;
+}
+
+int DataGrid::currentRow() const
+{
+    const QModelIndex i = m_view->currentIndex();
+    return i.isValid() ? i.row() + 1 : 0;
+}
+
+int DataGrid::currentColumn() const
+{
+    const QModelIndex i = m_view->currentIndex();
+    return i.isValid() ? i.column() : -1;
+}
+
+void DataGrid::setCurrentRow(int row)
+{
+    if (row < 1 || row > m_model->rowCount())
+        return;
+    int column = std::max(0, currentColumn());
+    while (column < m_model->columnCount() - 1 && m_view->isColumnHidden(column))
+        ++column;
+    m_view->setCurrentIndex(m_model->index(row - 1, column));
+}
+
+QVariant DataGrid::cellValue(int row, const QString& column) const
+{
+    return m_model->value(row - 1, column);
+}
+
+QVariant DataGrid::cellValue(int row, int column) const
+{
+    return m_model->value(row - 1, column);
+}
+
+QString DataGrid::cellText(int row, const QString& column) const
+{
+    const int c = m_model->columnIndex(column);
+    return c < 0 ? QString() : m_model->text(row - 1, c);
+}
+
+void DataGrid::setAllowEdit(bool on)
+{
+    m_model->allowEdit = on;
+}
+
+void DataGrid::setAllowAddNew(bool on)
+{
+    m_model->allowAddNew = on;
+}
+
+void DataGrid::setAllowDelete(bool on)
+{
+    m_model->allowDelete = on;
+}
+
+bool DataGrid::isEditorOpen() const
+{
+    return m_view->openEditor() != nullptr;
+}
+
+Status DataGrid::commitPendingRow()
+{
+    if (QWidget* editor = m_view->openEditor()) {
+        if (!m_view->commitEditor(editor))
+            return platform::Error{0, QStringLiteral("refused")};
+        m_view->cancelEditor();
+    }
+    const bool adding = m_model->editState() == GridModel::EditState::Adding;
+    const Status s = m_model->commitPendingRow();
+    if (!s.ok())
+        emit rowError(adding ? GridAction::Add : GridAction::Store, s.error());
+    return s;
+}
+
+void DataGrid::cancelCellEdit()
+{
+    m_view->cancelEditor();
+}
+
+Status DataGrid::beginNewRow()
+{
+    if (beforeInsert && !beforeInsert())
+        return platform::Error{0, QStringLiteral("refused")};
+    if (Status s = commitPendingRow(); !s.ok())
+        return s;
+    const Status s = m_model->beginNewRow();
+    if (!s.ok()) {
+        emit rowError(GridAction::Add, s.error());
+        return s;
+    }
+    setCurrentRow(m_model->rowCount());
+    return s;
+}
+
+Status DataGrid::copyCurrentRowToNew()
+{
+    const int row = currentRow();
+    if (Status s = commitPendingRow(); !s.ok())
+        return s;
+    const Status s = m_model->copyRowToNew(row - 1);
+    if (!s.ok()) {
+        emit rowError(GridAction::Copy, s.error());
+        return s;
+    }
+    setCurrentRow(m_model->rowCount());
+    return s;
+}
+
+void DataGrid::abandonNewRow()
+{
+    m_view->cancelEditor();
+    const int row = currentRow();
+    ++m_quiet;  // the current cell moves off the dropped row: nothing to store
+    m_model->cancelPendingRow();
+    --m_quiet;
+    if (rowCount() > 0)
+        setCurrentRow(std::clamp(row, 1, rowCount()));
+}
+
+// --- columns ------------------------------------------------------------------------------
+
+namespace {
+
+template <typename F>
+bool changeColumn(GridModel& model, const QString& name, F change)
+{
+    GridColumn* c = model.column(name);
+    if (!c)
+        return false;
+    change(*c);
+    model.columnsChanged();
+    return true;
+}
+
+}  // namespace
+
+void DataGrid::applyColumnSettings()
+{
+    const double d = dpi();
+    for (int i = 0; i < m_model->columnCount(); ++i) {
+        const GridColumn& c = m_model->column(i);
+        m_view->setColumnHidden(i, !c.visible);
+        m_view->setColumnWidth(i, twipsToPixels(c.widthTwips, d));
+    }
+}
+
+bool DataGrid::setColumnVisible(const QString& name, bool visible)
+{
+    const bool ok = changeColumn(*m_model, name, [&](GridColumn& c) { c.visible = visible; });
+    if (ok)
+        m_view->setColumnHidden(m_model->columnIndex(name), !visible);
+    return ok;
+}
+
+bool DataGrid::setColumnWidthTwips(const QString& name, int twips)
+{
+    const bool ok = changeColumn(*m_model, name, [&](GridColumn& c) { c.widthTwips = twips; });
+    if (ok)
+        m_view->setColumnWidth(m_model->columnIndex(name), twipsToPixels(twips, dpi()));
+    return ok;
+}
+
+bool DataGrid::setColumnCaption(const QString& name, const QString& caption)
+{
+    return changeColumn(*m_model, name, [&](GridColumn& c) { c.caption = caption; });
+}
+
+bool DataGrid::setColumnAlignment(const QString& name, Qt::Alignment alignment)
+{
+    return changeColumn(*m_model, name, [&](GridColumn& c) { c.alignment = alignment; });
+}
+
+bool DataGrid::setColumnNumberFormat(const QString& name, const QString& format)
+{
+    return changeColumn(*m_model, name, [&](GridColumn& c) { c.numberFormat = format; });
+}
+
+bool DataGrid::setColumnReadOnly(const QString& name, bool readOnly)
+{
+    return changeColumn(*m_model, name, [&](GridColumn& c) { c.readOnly = readOnly; });
+}
+
+bool DataGrid::setColumnHelpId(const QString& name, const QString& helpId)
+{
+    return changeColumn(*m_model, name, [&](GridColumn& c) { c.helpId = helpId; });
+}
+
+bool DataGrid::setColumnFilter(const QString& name, FilterKind kind, const QString& expression,
+                               const QStringList& findingsColumns)
+{
+    return changeColumn(*m_model, name, [&](GridColumn& c) {
+        c.filterKind = kind;
+        c.filterExpression = expression;
+        c.findingsColumns = findingsColumns;
+    });
+}
+
+bool DataGrid::setColumnSort(const QString& name, bool sortable, bool lengthFirst)
+{
+    return changeColumn(*m_model, name, [&](GridColumn& c) {
+        c.sortable = sortable;
+        c.sortLengthFirst = lengthFirst;
+    });
+}
+
+void DataGrid::addUnboundColumn(const QString& name, const QString& caption)
+{
+    m_model->addUnboundColumn(name, caption);
+    m_header->setColumnCount(m_model->columnCount());
+    applyColumnSettings();
+}
+
+QString DataGrid::helpId() const
+{
+    const int c = currentColumn();
+    return c < 0 ? QString() : m_model->column(c).helpId;
+}
+
+// --- look ---------------------------------------------------------------------------------
+
+void DataGrid::setCaption(const QString& text)
+{
+    m_caption->setText(text);
+}
+
+void DataGrid::setCaptionVisible(bool visible)
+{
+    m_caption->setVisible(visible);
+}
+
+void DataGrid::setFooterVisible(bool visible)
+{
+    m_footer->setVisible(visible);
+}
+
+void DataGrid::setFooterText(const QString& column, const QString& text, const QColor& colour, Qt::Alignment alignment)
+{
+    m_footer->cells.insert(column.toUpper(), FooterBar::Cell{text, colour, alignment});
+    m_footer->update();
+}
+
+QString DataGrid::footerText(const QString& column) const
+{
+    return m_footer->cells.value(column.toUpper()).text;
+}
+
+void DataGrid::setHighlightColours(const QColor& back, const QColor& text)
+{
+    QPalette p = m_view->palette();
+    p.setColor(QPalette::Active, QPalette::Highlight, back);
+    p.setColor(QPalette::Inactive, QPalette::Highlight, back);
+    p.setColor(QPalette::Active, QPalette::HighlightedText, text);
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, text);
+    m_view->setPalette(p);
+}
+
+void DataGrid::setPictures(const QVector<QIcon>& pictures)
+{
+    m_model->pictures = pictures;
+    m_model->invalidateRows();
+}
+
+void DataGrid::suspendDrawing()
+{
+    if (m_suspended++ == 0)
+        m_view->setUpdatesEnabled(false);
+}
+
+void DataGrid::resumeDrawing()
+{
+    if (m_suspended > 0 && --m_suspended == 0) {
+        m_view->setUpdatesEnabled(true);
+        m_view->viewport()->update();
+    }
+}
+
+// --- current cell -------------------------------------------------------------------------
+
+void DataGrid::onCurrentChanged(const QModelIndex& current, const QModelIndex&)
+{
+    const int row = current.isValid() ? current.row() + 1 : 0;
+    const int column = current.isValid() ? current.column() : -1;
+    if (row != m_lastRow) {
+        m_lastRow = row;
+        emit currentRowChanged(row);
+    }
+    if (column != m_lastColumn) {
+        m_lastColumn = column;
+        emit currentColumnChanged(column);
+    }
+}
+
+bool DataGrid::handleKey(GridKey& key)
+{
+    return keyDown && keyDown(key);
+}
+
+// --- selection and deletion ---------------------------------------------------------------
+
+QVector<int> DataGrid::selectedRows() const
+{
+    QVector<int> rows;
+    for (const QModelIndex& i : m_view->selectionModel()->selectedIndexes())
+        if (!rows.contains(i.row() + 1) && !m_model->isNewRow(i.row()))
+            rows.append(i.row() + 1);
+    if (rows.isEmpty() && currentRow() > 0 && !m_model->isNewRow(currentRow() - 1))
+        rows.append(currentRow());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+Result<int> DataGrid::deleteSelectedRows()
+{
+    const QVector<int> rows = selectedRows();
+    if (rows.isEmpty())
+        return 0;
+    if (beforeDelete && !beforeDelete(rows.size() == 1 ? rows.first() : 0, static_cast<int>(rows.size())))
+        return 0;
+    m_view->cancelEditor();
+    QVector<int> zeroBased;
+    for (int r : rows)
+        zeroBased.append(r - 1);
+    const int keep = rows.first();
+    ++m_quiet;
+    auto removed = m_model->removeRows(zeroBased);
+    --m_quiet;
+    if (!removed.ok()) {
+        emit rowError(GridAction::Delete, removed.error());
+        return removed;
+    }
+    m_view->clearSelection();
+    if (rowCount() > 0)
+        setCurrentRow(std::clamp(keep, 1, rowCount()));
+    emit afterDelete(removed.value());
+    return removed;
+}
+
+// --- filter row ---------------------------------------------------------------------------
+
+void DataGrid::setFilterRowVisible(bool visible)
+{
+    m_header->setFilterRowVisible(visible);
+}
+
+bool DataGrid::filterRowVisible() const
+{
+    return m_header->filterRowVisible();
+}
+
+void DataGrid::setAllFiltersEnabled(bool enabled)
+{
+    for (int i = 0; i < m_header->filterCount(); ++i)
+        m_header->filterEdit(i)->setProperty("filterOn", enabled);
+}
+
+QString DataGrid::filterText(const QString& column) const
+{
+    return m_header->filterText(m_model->columnIndex(column));
+}
+
+void DataGrid::setFilterText(const QString& column, const QString& text)
+{
+    const int c = m_model->columnIndex(column);
+    m_header->setFilterText(c, text);
+    if (QLineEdit* e = m_header->filterEdit(c))
+        e->setProperty("filterOn", !text.isEmpty());
+}
+
+void DataGrid::clearFilters()
+{
+    for (int i = 0; i < m_header->filterCount(); ++i) {
+        m_header->setFilterText(i, {});
+        m_header->filterEdit(i)->setProperty("filterOn", false);
+        m_header->setFiltered(i, false);
+    }
+    m_appliedTexts.clear();
+}
+
+QVector<FilterColumn> DataGrid::filterColumns() const
+{
+    QVector<FilterColumn> out;
+    for (int i = 0; i < m_model->columnCount(); ++i) {
+        const GridColumn& c = m_model->column(i);
+        const QLineEdit* e = m_header->filterEdit(i);
+        const bool on = e && e->property("filterOn").toBool();
+        out.append(FilterColumn{c.name, c.filterExpression, c.filterKind, c.findingsColumns, m_header->filterText(i), on});
+    }
+    return out;
+}
+
+Status DataGrid::applyFilter()
+{
+    if (!m_model->database())
+        return {};
+    if (Status s = commitPendingRow(); !s.ok())
+        return s;
+    const QVector<FilterColumn> columns = filterColumns();
+    m_appliedTexts.clear();
+    for (const FilterColumn& c : columns)
+        m_appliedTexts.append(c.text);
+    const FilterResult result = buildFilter(columns);
+    for (int i = 0; i < result.filtered.size(); ++i)
+        m_header->setFiltered(i, result.filtered.at(i));
+    if (result.error) {
+        m_ui.show(filterErrorMessage(*result.error, filterSettings.errorStyle));
+        if (result.error->kind != FilterErrorKind::WrongFindingsValue || filterSettings.findingsErrorStopsFilter)
+            return platform::Error{result.error->number, result.error->description};
+    }
+    GridQuery query;
+    if (filterSettings.compose) {
+        query = filterSettings.compose(result.clause);
+    } else {
+        query.statement = withoutOrderBy(m_model->statement());
+        query.params = m_model->params();
+        if (!result.clause.isEmpty()) {
+            query.statement += u" WHERE (" + result.clause.sql + u')';
+            query.params += result.clause.params;
+        }
+    }
+    const int scroll = m_view->verticalScrollBar()->value();
+    suspendDrawing();
+    const Status s = m_model->bind(*m_model->database(), query.statement, query.params);
+    m_view->verticalScrollBar()->setValue(scroll);
+    resumeDrawing();
+    if (!s.ok()) {
+        m_ui.show(filterDatabaseErrorMessage(s.error(), filterSettings.errorStyle));
+        return s;
+    }
+    m_sort.clear();
+    for (int i = 0; i < m_header->filterCount(); ++i)
+        m_header->setSortMark(i, 0);
+    if (rowCount() > 0)
+        setCurrentRow(1);
+    emit filterApplied();
+    return {};
+}
+
+bool DataGrid::cancelFilterEdit()
+{
+    if (m_ui.show(cancelFilterEditQuestion()) != platform::ui::Answer::Yes)
+        return false;
+    for (int i = 0; i < m_header->filterCount(); ++i) {
+        const QString text = m_appliedTexts.value(i);
+        m_header->setFilterText(i, text);
+        if (text.isEmpty())
+            m_header->filterEdit(i)->setProperty("filterOn", false);
+    }
+    return true;
+}
+
+void DataGrid::onFilterFinished(int column)
+{
+    const QString text = m_header->filterText(column);
+    if (filterSettings.checkDateEntries && column < m_model->columnCount()) {
+        if (const auto error = checkFilterEntry(m_model->column(column).filterKind, text)) {
+            m_ui.show(filterErrorMessage(*error, filterSettings.errorStyle));
+            m_header->filterEdit(column)->setFocus();
+            return;
+        }
+    }
+    if (text != m_appliedTexts.value(column))
+        (void)applyFilter();
+}
+
+void DataGrid::showFilterList(int column)
+{
+    if (!m_filterListsOn || !filterList)
+        return;
+    DropDownList list;
+    filterList(column, list);
+    const auto rows = list.rows();
+    if (list.isEmpty() || !rows.ok())
+        return;
+    QMenu menu(this);
+    for (const QStringList& r : rows.value()) {
+        QAction* a = menu.addAction(r.join(QStringLiteral("  ")));
+        a->setData(r.value(list.boundColumn));
+    }
+    QLineEdit* edit = m_header->filterEdit(column);
+    if (QAction* chosen = menu.exec(edit->mapToGlobal(QPoint(0, edit->height())))) {
+        setFilterText(m_model->column(column).name, chosen->data().toString());
+        (void)applyFilter();
+        emit filterListPicked(column);
+    }
+}
+
+// --- header sort --------------------------------------------------------------------------
+
+QVector<SortColumn> DataGrid::sortColumns() const
+{
+    QVector<SortColumn> out;
+    for (int i = 0; i < m_model->columnCount(); ++i) {
+        const GridColumn& c = m_model->column(i);
+        out.append(SortColumn{c.name, c.filterExpression, c.sortLengthFirst, c.sortable && c.bound});
+    }
+    return out;
+}
+
+Status DataGrid::sortByColumn(int column, bool ctrl)
+{
+    if (!m_model->database() || column < 0 || column >= m_model->columnCount())
+        return {};
+    if (Status s = commitPendingRow(); !s.ok())
+        return s;
+    if (m_sort.columnCount() != m_model->columnCount()) {
+        m_sort.setColumns(sortColumns());
+    } else {
+        // Rules may have changed; the marks stay.
+        const auto marks = m_sort.marks();
+        m_sort.setColumns(sortColumns());
+        for (int i = 0; i < marks.size(); ++i)
+            if (marks.at(i) != SortMark::None) {
+                m_sort.click(i, true);
+                if (marks.at(i) == SortMark::Descending)
+                    m_sort.click(i, true);
+            }
+    }
+    const GridSort before = m_sort;
+    if (!m_sort.click(column, ctrl && sortSettings.ctrlAddsColumn)) {
+        m_ui.show(notSortableMessage());
+        return {};
+    }
+    m_ui.processEvents();
+    const GridQuery start = sortSettings.start ? sortSettings.start()
+                                               : GridQuery{withoutOrderBy(m_model->statement()), m_model->params()};
+    suspendDrawing();
+    const Status s = m_model->bind(*m_model->database(), start.statement + m_sort.orderBy(), start.params);
+    resumeDrawing();
+    if (!s.ok()) {
+        m_sort = before;
+        m_ui.show(filterDatabaseErrorMessage(s.error(), FilterErrorStyle::NumberAndText));
+        return s;
+    }
+    for (int i = 0; i < m_model->columnCount(); ++i)
+        m_header->setSortMark(i, static_cast<int>(m_sort.mark(i)));
+    if (sortSettings.firstRowAfterSort && rowCount() > 0)
+        setCurrentRow(1);
+    return {};
+}
+
+// --- tooltips -----------------------------------------------------------------------------
+
+QString DataGrid::tipHtml(const TipText& tip)
+{
+    if (tip.text.isEmpty())
+        return {};
+    QString text = tip.text.toHtmlEscaped();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    text.replace(u'\n', QStringLiteral("<br>"));
+    text.replace(u'\t', QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;"));
+    if (tip.title.isEmpty())
+        return u"<qt>" + text + u"</qt>";
+    return u"<qt><b>" + tip.title.toHtmlEscaped() + u"</b><br>" + text + u"</qt>";
+}
+
+// --- layout and export --------------------------------------------------------------------
+
+void DataGrid::saveLayout(QSettings& settings, const QString& key) const
+{
+    settings.beginGroup(key);
+    settings.remove(QString());
+    for (int i = 0; i < m_model->columnCount(); ++i) {
+        const QString name = m_model->column(i).name;
+        settings.setValue(name + u"/width", platform::ui::pixelsToTwips(m_view->columnWidth(i), dpi()));
+        settings.setValue(name + u"/position", m_header->visualIndex(i));
+    }
+    settings.endGroup();
+}
+
+void DataGrid::restoreLayout(QSettings& settings, const QString& key)
+{
+    settings.beginGroup(key);
+    QList<std::pair<int, int>> positions;  // visual position, column
+    for (int i = 0; i < m_model->columnCount(); ++i) {
+        const QString name = m_model->column(i).name;
+        if (settings.contains(name + u"/width"))
+            setColumnWidthTwips(name, settings.value(name + u"/width").toInt());
+        if (settings.contains(name + u"/position"))
+            positions.append({settings.value(name + u"/position").toInt(), i});
+    }
+    settings.endGroup();
+    std::sort(positions.begin(), positions.end());
+    for (const auto& [position, column] : positions)
+        m_header->moveSection(m_header->visualIndex(column), std::min(position, m_model->columnCount() - 1));
+}
+
+Result<ExportFiles> DataGrid::exportShownRows(const QString& folder) const
+{
+    QVector<int> columns;
+    for (int v = 0; v < m_header->count(); ++v) {
+        const int c = m_header->logicalIndex(v);
+        if (!m_view->isColumnHidden(c))
+            columns.append(c);
+    }
+    return exportRows(*m_model, columns, folder);
+}
+
+}  // namespace platform::grid::qt

@@ -1,0 +1,261 @@
+#pragma once
+
+#include "platform/base/Result.h"
+#include "platform/grid/GridExport.h"
+#include "platform/grid/GridFilter.h"
+#include "platform/grid/GridModel.h"
+#include "platform/grid/GridSort.h"
+#include "platform/grid/GridTexts.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QSettings;
+class QTableView;
+
+namespace platform::ui {
+class MessageService;
+}
+
+// The data grid of every survey window: bound rows, the row being edited or
+// added, cell validation that keeps the editor open, drop-down lists, the
+// filter row, the header sort, footer texts, row colours and pictures,
+// selection and deletion, tooltips, help ids, the kept column layout and the
+// export of the shown rows. Rows are counted from 1 here, as the windows
+// count them; columns are given by name or by number from 0.
+namespace platform::grid::qt {
+
+class FilterHeader;
+class FooterBar;
+class GridDelegate;
+class GridView;
+
+// The list of a drop-down cell: the rows of a statement (several columns
+// shown, one taken into the cell) or fixed entries.
+struct DropDownList {
+    platform::db::Database* db = nullptr;
+    QString statement;
+    QVariantList params;
+    QStringList items;            // fixed entries, when there is no statement
+    int boundColumn = 0;          // the column whose value goes into the cell
+    QVector<int> columnWidthsTwips;
+    int listWidthTwips = 0;
+    int visibleRows = 10;
+    bool isEmpty() const { return statement.isEmpty() && items.isEmpty(); }
+    // Rows of the list, each with its column texts; an error of the statement.
+    Result<QList<QStringList>> rows() const;
+};
+
+// A key that reached the grid.
+struct GridKey {
+    int key = 0;
+    QString text;                  // the typed character; the handler may change it
+    Qt::KeyboardModifiers modifiers;
+    bool inEditor = false;         // typed into a cell editor
+    int column = -1;
+};
+
+// What went wrong when the grid wrote a row.
+enum class GridAction { Add, Store, Delete, Copy };
+
+// A query to bind: statement and values.
+struct GridQuery {
+    QString statement;
+    QVariantList params;
+};
+
+class DataGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit DataGrid(platform::ui::MessageService& ui, QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    GridModel& model() { return *m_model; }
+    const GridModel& model() const { return *m_model; }
+    QTableView* view() const;
+    FilterHeader* header() const { return m_header; }
+
+    // --- binding ---
+    Status bind(platform::db::Database& db, const QString& statement, const QVariantList& params = {});
+    Status refresh();
+
+    // --- rows (from 1) ---
+    int rowCount() const { return m_model->dataRowCount(); }
+    int currentRow() const;   // 0 when there is none
+    int currentColumn() const;
+    void setCurrentRow(int row);
+    void moveFirst() { setCurrentRow(1); }
+    void movePrevious() { setCurrentRow(std::max(1, currentRow() - 1)); }
+    void moveNext() { setCurrentRow(std::min(rowCount(), currentRow() + 1)); }
+    void moveLast() { setCurrentRow(rowCount()); }
+    QVariant cellValue(int row, const QString& column) const;
+    QVariant cellValue(int row, int column) const;
+    QString cellText(int row, const QString& column) const;
+
+    // --- editing ---
+    void setAllowEdit(bool on);
+    void setAllowAddNew(bool on);
+    void setAllowDelete(bool on);
+    GridModel::EditState editState() const { return m_model->editState(); }
+    bool isEditorOpen() const;
+    // Stores the pending row; a failure is reported (rowError) and returned.
+    Status commitPendingRow();
+    // Closes the cell editor without taking its text.
+    void cancelCellEdit();
+    Status beginNewRow();
+    Status copyCurrentRowToNew();
+    // Drops the new row (or the pending edit).
+    void abandonNewRow();
+
+    // --- columns by name ---
+    bool setColumnVisible(const QString& name, bool visible);
+    bool setColumnWidthTwips(const QString& name, int twips);
+    bool setColumnCaption(const QString& name, const QString& caption);
+    bool setColumnAlignment(const QString& name, Qt::Alignment alignment);
+    bool setColumnNumberFormat(const QString& name, const QString& format);
+    bool setColumnReadOnly(const QString& name, bool readOnly);
+    bool setColumnHelpId(const QString& name, const QString& helpId);
+    // Filter and sort rules of a column beyond its field type.
+    bool setColumnFilter(const QString& name, FilterKind kind, const QString& expression = {},
+                         const QStringList& findingsColumns = {});
+    bool setColumnSort(const QString& name, bool sortable, bool lengthFirst = false);
+    void addUnboundColumn(const QString& name, const QString& caption = {});
+    // The help id of the current column.
+    QString helpId() const;
+
+    // --- look ---
+    void setCaption(const QString& text);
+    void setCaptionVisible(bool visible);
+    void setFooterVisible(bool visible);
+    void setFooterText(const QString& column, const QString& text, const QColor& colour = {},
+                       Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+    QString footerText(const QString& column) const;
+    void setHighlightColours(const QColor& back, const QColor& text);
+    void setPictures(const QVector<QIcon>& pictures);
+    // Suspends and resumes drawing (nested calls count).
+    void suspendDrawing();
+    void resumeDrawing();
+
+    // --- selection and deletion ---
+    QVector<int> selectedRows() const;  // from 1; the current row when nothing is selected
+    // Asks beforeDelete, deletes, reports afterDelete; the number deleted.
+    Result<int> deleteSelectedRows();
+
+    // --- filter row ---
+    void setFilterRowVisible(bool visible);
+    bool filterRowVisible() const;
+    void setFilterListsOn(bool on) { m_filterListsOn = on; }
+    bool filterListsOn() const { return m_filterListsOn; }
+    // Switches every column's filter on or off; the texts stay.
+    void setAllFiltersEnabled(bool enabled);
+    QString filterText(const QString& column) const;
+    void setFilterText(const QString& column, const QString& text);
+    // Empties every filter text, switches the filters off and drops the header pictures.
+    void clearFilters();
+    // The texts in force at the last application.
+    QStringList appliedFilterTexts() const { return m_appliedTexts; }
+    // Builds the condition from the filter row and binds the filtered query.
+    // A refused filter shows its message and the grid keeps its rows.
+    Status applyFilter();
+    // Esc in the filter row: asks, then puts the applied texts back.
+    bool cancelFilterEdit();
+
+    struct FilterSettings {
+        FilterErrorStyle errorStyle = FilterErrorStyle::HintForKnownErrors;
+        // A wrong word in the findings column stops the filter (else the
+        // other columns still filter).
+        bool findingsErrorStopsFilter = true;
+        // Date cells refuse a text that is no date when the user leaves them.
+        bool checkDateEntries = true;
+        // The query of a condition; empty condition: the unfiltered query.
+        // Default: the bound query without ORDER BY, " WHERE (" condition ")".
+        std::function<GridQuery(const FilterClause& clause)> compose;
+    };
+    FilterSettings filterSettings;
+
+    // --- header sort ---
+    struct SortSettings {
+        bool ctrlAddsColumn = true;
+        // The query a sort starts from; default: the shown query without its ORDER BY.
+        std::function<GridQuery()> start;
+        // Make row 1 current after a sort.
+        bool firstRowAfterSort = true;
+    };
+    SortSettings sortSettings;
+    // A click on the header of a column (what a real click calls).
+    Status sortByColumn(int column, bool ctrl);
+    GridSort& sortState() { return m_sort; }
+
+    // --- tooltips ---
+    std::function<TipText(int column)> headerTip;
+    std::function<TipText(int column)> filterTip;
+    std::function<TipText(int row, int column)> cellTip;  // row from 1
+    static QString tipHtml(const TipText& tip);
+
+    // --- layout and export ---
+    void saveLayout(QSettings& settings, const QString& key) const;
+    void restoreLayout(QSettings& settings, const QString& key);
+    // export.txt, export.xml and export.xls of the shown rows and columns.
+    Result<ExportFiles> exportShownRows(const QString& folder) const;
+
+    // --- hooks ---
+    // A typed value: false refuses it and keeps the editor open (row from 1).
+    std::function<bool(int row, const QString& column, QVariant& value)> validateCell;
+    // The current cell is about to move: false keeps it (rows from 1).
+    std::function<bool(int fromRow, int fromColumn, int toRow, int toColumn)> beforeCellMove;
+    // Rows are about to be deleted: row (0 for a selection) and count; false cancels.
+    std::function<bool(int row, int count)> beforeDelete;
+    // A new row is about to start: false refuses it.
+    std::function<bool()> beforeInsert;
+    // A key pressed in the grid or a cell editor; true swallows it.
+    std::function<bool(GridKey& key)> keyDown;
+    // The list of a drop-down cell (row from 1); left empty: a plain editor.
+    std::function<void(int row, int column, DropDownList& list)> cellList;
+    // The list of a filter cell while the filter lists are on.
+    std::function<void(int column, DropDownList& list)> filterList;
+    // Colours and pictures of a row (row from 1).
+    std::function<void(int row, RowStyle& style)> rowDrawn;
+
+signals:
+    void currentRowChanged(int row);
+    void currentColumnChanged(int column);
+    void cellClicked(int row, int column);
+    void cellDoubleClicked(int row, int column);
+    void headerClicked(int column, bool ctrl);
+    void rowStored(int row, bool wasNew);
+    void rowError(platform::grid::qt::GridAction action, const platform::Error& error);
+    void dataError(int row, int column, const platform::Error& error);
+    void afterDelete(int count);
+    void filterApplied();
+    void filterListPicked(int column);
+
+private:
+    friend class GridView;
+    friend class GridDelegate;
+    void applyColumnSettings();
+    void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
+    QVector<FilterColumn> filterColumns() const;
+    QVector<SortColumn> sortColumns() const;
+    void showFilterList(int column);
+    void onFilterFinished(int column);
+    bool handleKey(GridKey& key);
+    double dpi() const;
+
+    platform::ui::MessageService& m_ui;
+    GridModel* m_model;
+    GridView* m_view;
+    FilterHeader* m_header;
+    QLabel* m_caption;
+    FooterBar* m_footer;
+    GridSort m_sort;
+    QStringList m_appliedTexts;
+    bool m_filterListsOn = false;
+    int m_suspended = 0;
+    int m_quiet = 0;  // rows are being removed: a moving current cell stores nothing
+    int m_lastRow = 0;
+    int m_lastColumn = -1;
+};
+
+}  // namespace platform::grid::qt

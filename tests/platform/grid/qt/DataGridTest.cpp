@@ -1,0 +1,328 @@
+#include "../GridDb.h"
+
+#include "platform/db/Recordset.h"
+#include "platform/files/Files.h"
+#include "platform/grid/qt/DataGrid.h"
+#include "platform/grid/qt/FilterHeader.h"
+#include "platform/ui/ScriptedMessageService.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+using namespace platform::grid;
+using namespace platform::grid::qt;
+using platform::ui::Answer;
+
+namespace {
+
+void sendKey(QWidget* to, int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(to, &release);
+}
+
+void clickHeader(FilterHeader* header, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QPointF at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2.0, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, at, header->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, modifiers);
+    QApplication::sendEvent(header->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, header->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, modifiers);
+    QApplication::sendEvent(header->viewport(), &release);
+}
+
+class DataGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // As a window sets it up: the school's rows, a findings column, the
+        // filtered query keeps the school's condition.
+        grid.resize(900, 400);
+        grid.show();
+        ASSERT_TRUE(grid.bind(*db.db, kBase + u" WHERE zSNR = ? ORDER BY ID", {kSchool}).ok());
+        grid.addUnboundColumn(QStringLiteral("Fehler"));
+        grid.setColumnFilter(QStringLiteral("Fehler"), FilterKind::Findings, {},
+                             {QStringLiteral("HFehler"), QStringLiteral("MFehler"), QStringLiteral("Hinweis")});
+        grid.setColumnSort(QStringLiteral("Fehler"), false);
+        grid.filterSettings.compose = [this](const FilterClause& clause) {
+            if (clause.isEmpty())
+                return GridQuery{kBase + u" WHERE zSNR = ?", {kSchool}};
+            return GridQuery{kBase + u" WHERE (" + clause.sql + u") AND zSNR = ?", clause.params + QVariantList{kSchool}};
+        };
+    }
+
+    int col(const char* name) { return grid.model().columnIndex(QString::fromUtf8(name)); }
+    QLineEdit* openEditor(int row, const char* column)
+    {
+        const QModelIndex index = grid.model().index(row - 1, col(column));
+        grid.view()->setCurrentIndex(index);
+        grid.view()->edit(index);
+        for (QObject* child : grid.view()->viewport()->children())
+            if (auto* e = qobject_cast<QLineEdit*>(child); e && !e->isHidden())
+                return e;
+        return nullptr;
+    }
+    QString shownIds()
+    {
+        QStringList ids;
+        for (int r = 1; r <= grid.rowCount(); ++r)
+            ids.append(grid.cellText(r, QStringLiteral("ID")));
+        return ids.join(u',');
+    }
+    QString stored(const char* statement) { return db.db->scalar(QString::fromUtf8(statement)).value().toString(); }
+    void typeFilter(const char* column, const char* text)
+    {
+        grid.setFilterText(QString::fromUtf8(column), QString::fromUtf8(text));
+        sendKey(grid.header()->filterEdit(col(column)), Qt::Key_Return);
+    }
+
+    const QString kBase = QStringLiteral("SELECT * FROM Klassen");
+    const QString kSchool = QStringLiteral("123456");
+    testing_support::GridDb db;
+    platform::ui::ScriptedMessageService ui;
+    DataGrid grid{ui};
+};
+
+TEST_F(DataGridTest, EditsACellAndStoresItWhenTheRowIsLeft)
+{
+    QList<int> rowChanges;
+    QObject::connect(&grid, &DataGrid::currentRowChanged, [&](int row) { rowChanges.append(row); });
+    QLineEdit* editor = openEditor(1, "K81S");
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("26"));
+    sendKey(editor, Qt::Key_Tab);
+    EXPECT_FALSE(grid.isEditorOpen());
+    EXPECT_EQ(grid.editState(), GridModel::EditState::Editing);
+    EXPECT_EQ(grid.cellValue(1, QStringLiteral("K81S")).toString(), QStringLiteral("26"));
+    EXPECT_EQ(stored("SELECT K81S FROM Klassen WHERE ID = 1"), QStringLiteral("25"));
+
+    grid.setCurrentRow(3);
+    EXPECT_EQ(grid.currentRow(), 3);
+    EXPECT_EQ(grid.editState(), GridModel::EditState::None);
+    EXPECT_EQ(stored("SELECT K81S FROM Klassen WHERE ID = 1"), QStringLiteral("26"));
+    EXPECT_EQ(rowChanges, (QList<int>{3}));
+}
+
+TEST_F(DataGridTest, ARefusedValueKeepsTheEditorOpenAndTheCellCurrent)
+{
+    grid.validateCell = [this](int, const QString& column, QVariant& value) {
+        if (column != u"K81P")
+            return true;
+        const QString v = value.toString();
+        if (v.size() == 1 && v.at(0) >= u'A' && v.at(0) <= u'Z')
+            return true;
+        ui.show({QStringLiteral("Falsche Parallelität, bitte nur Werte A bis Z eingeben"),
+                 QStringLiteral("Falsche Parallelität"), platform::ui::Icon::Critical});
+        return false;
+    };
+    // Typed characters become capitals, in the editor only.
+    grid.keyDown = [](GridKey& key) {
+        if (key.inEditor)
+            key.text = key.text.toUpper();
+        return false;
+    };
+    QLineEdit* editor = openEditor(2, "K81P");
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    sendKey(editor, Qt::Key_1, QStringLiteral("1"));
+    sendKey(editor, Qt::Key_Tab);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(grid.isEditorOpen());
+    EXPECT_EQ(grid.currentColumn(), col("K81P"));
+
+    grid.setCurrentRow(4);  // refused again, without a second message
+    EXPECT_EQ(grid.currentRow(), 2);
+    EXPECT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(grid.editState(), GridModel::EditState::None);
+
+    editor->clear();
+    sendKey(editor, Qt::Key_D, QStringLiteral("d"));
+    EXPECT_EQ(editor->text(), QStringLiteral("D"));
+    sendKey(editor, Qt::Key_Tab);
+    EXPECT_EQ(grid.currentColumn(), col("K81S"));
+    ASSERT_TRUE(grid.commitPendingRow().ok());
+    EXPECT_EQ(stored("SELECT K81P FROM Klassen WHERE ID = 2"), QStringLiteral("D"));
+    EXPECT_EQ(ui.messages.size(), 1);
+}
+
+TEST_F(DataGridTest, ANewRowIsAbandonedOrStoredAndACopyGetsItsOwnKey)
+{
+    QList<std::pair<int, bool>> stores;
+    QObject::connect(&grid, &DataGrid::rowStored, [&](int row, bool wasNew) { stores.append({row, wasNew}); });
+    ASSERT_TRUE(grid.beginNewRow().ok());
+    EXPECT_EQ(grid.currentRow(), 6);
+    EXPECT_EQ(grid.editState(), GridModel::EditState::Adding);
+    ASSERT_TRUE(grid.model().setCellValue(5, col("K81JG"), QStringLiteral("07")));
+    grid.abandonNewRow();
+    EXPECT_EQ(grid.model().rowCount(), 5);
+    EXPECT_EQ(stored("SELECT Count(*) FROM Klassen"), QStringLiteral("6"));
+    EXPECT_TRUE(stores.isEmpty());
+
+    grid.setCurrentRow(3);
+    ASSERT_TRUE(grid.copyCurrentRowToNew().ok());
+    ASSERT_TRUE(grid.commitPendingRow().ok());
+    ASSERT_EQ(stores.size(), 1);
+    EXPECT_EQ(stores.first(), std::make_pair(6, true));
+    EXPECT_EQ(grid.cellValue(6, QStringLiteral("ID")).toInt(), 7);
+    EXPECT_EQ(db.idsWhere(QStringLiteral("K81P = 'AA' AND zSNR = '123456'")), QStringLiteral("3,7"));
+}
+
+TEST_F(DataGridTest, DeletesTheSelectedRowsAfterTheCallersQuestion)
+{
+    grid.beforeDelete = [this](int row, int count) {
+        return ui.askYesNo(row == 0 ? u"Es sind " + QString::number(count) + u" Datensätze selektiert."
+                                    : QStringLiteral("Datensatz löschen?"));
+    };
+    QList<int> deleted;
+    QObject::connect(&grid, &DataGrid::afterDelete, [&](int n) { deleted.append(n); });
+    grid.view()->selectRow(0);
+    grid.view()->selectionModel()->select(grid.model().index(2, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(grid.selectedRows(), (QVector<int>{1, 3}));
+
+    ui.queueAnswer(Answer::No);
+    auto none = grid.deleteSelectedRows();
+    ASSERT_TRUE(none.ok());
+    EXPECT_EQ(none.value(), 0);
+    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("Es sind 2 Datensätze selektiert."));
+    EXPECT_EQ(grid.rowCount(), 5);
+
+    ui.queueAnswer(Answer::Yes);
+    auto two = grid.deleteSelectedRows();
+    ASSERT_TRUE(two.ok());
+    EXPECT_EQ(two.value(), 2);
+    EXPECT_EQ(deleted, (QList<int>{2}));
+    EXPECT_EQ(shownIds(), QStringLiteral("2,4,5"));
+    EXPECT_EQ(db.idsWhere(QStringLiteral("True")), QStringLiteral("2,4,5,6"));
+}
+
+TEST_F(DataGridTest, FiltersThroughTheFilterRow)
+{
+    grid.setFilterRowVisible(true);
+    typeFilter("K81JG", "05");
+    EXPECT_EQ(shownIds(), QStringLiteral("1,2"));
+    EXPECT_TRUE(grid.header()->isFiltered(col("K81JG")));
+    EXPECT_TRUE(ui.messages.isEmpty());
+
+    typeFilter("Fehler", "fehler");
+    EXPECT_EQ(shownIds(), QStringLiteral("2"));
+
+    // A wrong word in the findings column: message, rows unchanged.
+    typeFilter("Fehler", "x");
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Falsche Operation"));
+    EXPECT_EQ(shownIds(), QStringLiteral("2"));
+
+    // A number column with a word: the hint, never the database's error.
+    grid.setFilterText(QStringLiteral("Fehler"), {});
+    typeFilter("K81S", "> zwanzig");
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Hinweis"));
+    EXPECT_EQ(shownIds(), QStringLiteral("2"));
+
+    // Esc asks; No keeps the typed text, Yes puts back the texts of the last application.
+    grid.setFilterText(QStringLiteral("K81JG"), QStringLiteral("06"));
+    ui.queueAnswer(Answer::No);
+    sendKey(grid.header()->filterEdit(col("K81JG")), Qt::Key_Escape);
+    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("Filterbearbeitung wirklich abbrechen?"));
+    EXPECT_EQ(grid.filterText(QStringLiteral("K81JG")), QStringLiteral("06"));
+    ui.queueAnswer(Answer::Yes);
+    sendKey(grid.header()->filterEdit(col("K81JG")), Qt::Key_Escape);
+    EXPECT_EQ(grid.filterText(QStringLiteral("K81JG")), QStringLiteral("05"));
+    EXPECT_EQ(grid.filterText(QStringLiteral("K81S")), QStringLiteral("> zwanzig"));
+    EXPECT_EQ(shownIds(), QStringLiteral("2"));
+
+    // A date cell refuses a text that is no date when it is left.
+    grid.setFilterText(QStringLiteral("K81S"), {});
+    typeFilter("geprüft", "gestern");
+    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("Ungültige Datumsangabe!"));
+    EXPECT_EQ(shownIds(), QStringLiteral("2"));
+
+    grid.clearFilters();
+    ASSERT_TRUE(grid.applyFilter().ok());
+    EXPECT_EQ(shownIds(), QStringLiteral("1,2,3,4,5"));
+    EXPECT_FALSE(grid.header()->isFiltered(col("K81JG")));
+    EXPECT_EQ(stored("SELECT Count(*) FROM Klassen"), QStringLiteral("6"));
+}
+
+TEST_F(DataGridTest, SortsByHeaderClicksWithCtrlForSeveralColumns)
+{
+    clickHeader(grid.header(), col("K81S"));
+    EXPECT_EQ(shownIds(), QStringLiteral("3,2,5,1,4"));
+    clickHeader(grid.header(), col("K81JG"));
+    EXPECT_EQ(grid.header()->sortMark(col("K81S")), 0);
+    clickHeader(grid.header(), col("K81S"), Qt::ControlModifier);
+    EXPECT_EQ(shownIds(), QStringLiteral("5,2,1,3,4"));
+    clickHeader(grid.header(), col("K81S"), Qt::ControlModifier);
+    EXPECT_EQ(shownIds(), QStringLiteral("5,1,2,3,4"));
+    EXPECT_EQ(grid.header()->sortMark(col("K81JG")), 1);
+    EXPECT_EQ(grid.header()->sortMark(col("K81S")), 2);
+    EXPECT_EQ(grid.currentRow(), 1);
+
+    // The findings column cannot be sorted: message, order unchanged.
+    ASSERT_TRUE(grid.sortByColumn(col("Fehler"), true).ok());
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("Nach dieser Spalte kann nicht sortiert werden"));
+    EXPECT_EQ(shownIds(), QStringLiteral("5,1,2,3,4"));
+
+    // A sort starts from the shown query: an active filter stays.
+    grid.setFilterText(QStringLiteral("K81JG"), QStringLiteral("05"));
+    ASSERT_TRUE(grid.applyFilter().ok());
+    ASSERT_TRUE(grid.sortByColumn(col("K81S"), false).ok());
+    EXPECT_EQ(shownIds(), QStringLiteral("2,1"));
+}
+
+TEST_F(DataGridTest, ExportsTheShownRowsAndColumns)
+{
+    for (const char* hidden : {"ID", "zSNR", "K81SBH", "geprüft", "HFehler", "MFehler", "Hinweis", "Fehler"})
+        grid.setColumnVisible(QString::fromUtf8(hidden), false);
+    grid.setFilterText(QStringLiteral("K81S"), QStringLiteral(">= 22"));
+    ASSERT_TRUE(grid.applyFilter().ok());
+    auto files = grid.exportShownRows(db.dir.path());
+    ASSERT_TRUE(files.ok());
+    const auto text = platform::files::readFile(files.value().text);
+    ASSERT_TRUE(text.ok());
+    EXPECT_EQ(text.value(), QByteArray("05;A;25;abc;\r\n10;C;30;;\r\n;\xC4;22;O'Neill;\r\n"));
+}
+
+TEST_F(DataGridTest, ColumnsFooterCaptionTipsAndLayout)
+{
+    EXPECT_TRUE(grid.setColumnCaption(QStringLiteral("K81JG"), QStringLiteral("Jg")));
+    EXPECT_FALSE(grid.setColumnCaption(QStringLiteral("Unbekannt"), QStringLiteral("x")));
+    EXPECT_EQ(grid.model().headerData(col("K81JG"), Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Jg"));
+    EXPECT_TRUE(grid.setColumnWidthTwips(QStringLiteral("K81JG"), 1440));
+    EXPECT_EQ(grid.view()->columnWidth(col("K81JG")), grid.logicalDpiX());
+    EXPECT_TRUE(grid.setColumnReadOnly(QStringLiteral("K81P"), true));
+    EXPECT_FALSE(grid.model().flags(grid.model().index(0, col("K81P"))) & Qt::ItemIsEditable);
+    grid.setColumnHelpId(QStringLiteral("K81S"), QStringLiteral("323000151"));
+    grid.view()->setCurrentIndex(grid.model().index(0, col("K81S")));
+    EXPECT_EQ(grid.helpId(), QStringLiteral("323000151"));
+
+    grid.setFooterVisible(true);
+    grid.setFooterText(QStringLiteral("K81S"), QStringLiteral("115"), QColor(0, 0, 255), Qt::AlignRight);
+    EXPECT_EQ(grid.footerText(QStringLiteral("k81s")), QStringLiteral("115"));
+
+    EXPECT_EQ(DataGrid::tipHtml({QStringLiteral("Info"), QStringLiteral("a<b\r\nc\td")}),
+              QStringLiteral("<qt><b>Info</b><br>a&lt;b<br>c&nbsp;&nbsp;&nbsp;&nbsp;d</qt>"));
+
+    // Widths and order survive in the settings.
+    QSettings settings(db.dir.path() + QStringLiteral("/layout.ini"), QSettings::IniFormat);
+    grid.header()->moveSection(grid.header()->visualIndex(col("K81S")), 0);
+    grid.saveLayout(settings, QStringLiteral("Klassen"));
+    DataGrid other{ui};
+    ASSERT_TRUE(other.bind(*db.db, kBase).ok());
+    other.restoreLayout(settings, QStringLiteral("Klassen"));
+    EXPECT_EQ(other.view()->columnWidth(col("K81JG")), grid.view()->columnWidth(col("K81JG")));
+    EXPECT_EQ(other.header()->logicalIndex(0), col("K81S"));
+}
+
+}  // namespace
