@@ -19,9 +19,9 @@ struct TextMetrics::Entry {
 
 namespace {
 
-QString keyOf(const FontSpec& spec)
+QString keyOf(const FontSpec& fontSpec)
 {
-    return spec.name + u'/' + QString::number(spec.size) + (spec.bold ? u"/b" : u"/") + (spec.italic ? u"i" : u"");
+    return fontSpec.name + u'/' + QString::number(fontSpec.size) + (fontSpec.bold ? u"/b" : u"/") + (fontSpec.italic ? u"i" : u"");
 }
 
 QString withoutTrailingBlanks(const QString& text)
@@ -37,51 +37,51 @@ QString withoutTrailingBlanks(const QString& text)
 TextMetrics::TextMetrics() = default;
 TextMetrics::~TextMetrics() = default;
 
-QFont TextMetrics::makeFont(const FontSpec& spec)
+QFont TextMetrics::makeFont(const FontSpec& fontSpec)
 {
-    QFont font(spec.name);
+    QFont font(fontSpec.name);
     // One pixel of a device of 1440 dpi is one twip.
-    font.setPixelSize(std::max(1, platform::ui::toPixels(spec.size, platform::ui::ScaleMode::Point,
+    font.setPixelSize(std::max(1, platform::ui::toPixels(fontSpec.size, platform::ui::ScaleMode::Point,
                                                        platform::ui::kTwipsPerInch)));
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+    font.setBold(fontSpec.bold);
+    font.setItalic(fontSpec.italic);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::ForceOutline);
     return font;
 }
 
-const QFontMetricsF& TextMetrics::metrics(const FontSpec& spec)
+const QFontMetricsF& TextMetrics::metrics(const FontSpec& fontSpec)
 {
-    const QString key = keyOf(spec);
+    const QString key = keyOf(fontSpec);
     auto it = m_cache.find(key);
     if (it == m_cache.end())
-        it = m_cache.insert(key, std::make_shared<Entry>(makeFont(spec)));
+        it = m_cache.insert(key, std::make_shared<Entry>(makeFont(fontSpec)));
     return it.value()->metrics;
 }
 
-qreal TextMetrics::lineSpacing(const FontSpec& spec)
+qreal TextMetrics::lineSpacing(const FontSpec& fontSpec)
 {
-    return metrics(spec).lineSpacing();
+    return metrics(fontSpec).lineSpacing();
 }
 
-qreal TextMetrics::ascent(const FontSpec& spec)
+qreal TextMetrics::ascent(const FontSpec& fontSpec)
 {
-    return metrics(spec).ascent();
+    return metrics(fontSpec).ascent();
 }
 
-qreal TextMetrics::width(const QString& text, const FontSpec& spec)
+qreal TextMetrics::width(const QString& text, const FontSpec& fontSpec)
 {
-    return metrics(spec).horizontalAdvance(text);
+    return metrics(fontSpec).horizontalAdvance(text);
 }
 
-QStringList TextMetrics::wrap(const QString& text, const FontSpec& spec, qreal width, qreal firstWidth)
+QStringList TextMetrics::wrap(const QString& text, const FontSpec& fontSpec, qreal width, qreal firstWidth)
 {
     const qreal first = firstWidth >= 0 ? firstWidth : width;
-    if (text.isEmpty() || this->width(text, spec) <= first)
+    if (text.isEmpty() || this->width(text, fontSpec) <= first)
         return {text};
 
-    const QString key = keyOf(spec);
-    metrics(spec);  // makes the cache entry
+    const QString key = keyOf(fontSpec);
+    metrics(fontSpec);  // makes the cache entry
     QTextLayout layout(text, m_cache.value(key)->font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

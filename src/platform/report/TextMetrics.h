@@ -22,21 +22,21 @@ public:
     TextMetrics(const TextMetrics&) = delete;
     TextMetrics& operator=(const TextMetrics&) = delete;
 
-    static QFont makeFont(const FontSpec& spec);
+    static QFont makeFont(const FontSpec& fontSpec);
 
-    qreal lineSpacing(const FontSpec& spec);
-    qreal ascent(const FontSpec& spec);
-    qreal width(const QString& text, const FontSpec& spec);
+    qreal lineSpacing(const FontSpec& fontSpec);
+    qreal ascent(const FontSpec& fontSpec);
+    qreal width(const QString& text, const FontSpec& fontSpec);
 
     // Breaks one line of text (no line breaks in it) into lines no wider
     // than width, at word boundaries, inside a word only when it is wider
     // than the line. The first line may be given its own width. Blanks at a
     // break are dropped; leading blanks are kept. An empty text is one empty
     // line.
-    QStringList wrap(const QString& text, const FontSpec& spec, qreal width, qreal firstWidth = -1);
+    QStringList wrap(const QString& text, const FontSpec& fontSpec, qreal width, qreal firstWidth = -1);
 
 private:
-    const QFontMetricsF& metrics(const FontSpec& spec);
+    const QFontMetricsF& metrics(const FontSpec& fontSpec);
 
     struct Entry;
     QHash<QString, std::shared_ptr<Entry>> m_cache;
