@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/Databases.h"
+#include "core/OpenForms.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <cstdlib>
 #include <functional>
@@ -41,7 +43,19 @@ struct Paths {
     QString WindowsDir;         // stand-in for the Windows folder
 };
 
-// The logged-in school.
+// A further school form or support focus of the school, from the school
+// directory's table WeitereSF.
+struct AttachedSchoolForm {
+    QString SGL;
+    QString FSP;
+    // Set and read by the class checks that look for classes of each form.
+    bool Matched = false;
+};
+
+// The logged-in school. Apart from the number, everything here is set by the
+// master-data load (LoadSchoolMasterData) and the loaders beside it; some
+// values are only set under a condition and otherwise keep what an earlier
+// load left.
 struct SchoolContext {
     QString CurrentSchoolNumber;
     QString SchoolForm;  // two characters, blank-padded ("G ", "GY", ...)
@@ -50,7 +64,41 @@ struct SchoolContext {
     bool IsAdultEducationCollege = false;
     bool IsWaldorfSchool = false;
     bool IsVocationalCollege = false;
-    bool SchoolIsClosing = false;
+    bool SchoolIsClosing = false;  // only ever set, never cleared by a load
+
+    bool PresetDataExpected = false;  // the office delivers default data
+    bool IsCompoundSchool = false;
+    QString SchoolFormNumber;  // two-digit number of the school directory
+    QString SchoolFormName;
+    QString BoardingCode;
+    bool IsAllDaySchool = false;
+    bool HasAllDayOperationType3 = false;
+    bool IsOpenAllDaySchool = false;
+    bool IsPrisonSchool = false;
+    int SchoolNorthing = 0;  // Gauss-Krüger coordinates
+    int SchoolEasting = 0;
+    QString SchoolOwnershipCode;  // "1" public, "2" private
+    QString SchoolKindCode;
+    int MinutesPerUnit = 0;      // 45 (lesson hours) or 1 (minutes)
+    int UnitsPerLessonHour = 0;  // 1 or 45
+    bool MinuteModel = false;    // time values are held in minutes
+    QString SchoolStructureCode;
+    QString SchoolFocusCode;
+    // The school's further structures: entries 1 to AttachedStructureCount,
+    // entry 0 stays empty.
+    QStringList AttachedStructures{QString()};
+    int AttachedStructureCount = 0;
+    bool IsPublicSchool = false;
+    bool IsPrivateSchool = false;
+    QString G8ListSchoolForm;
+    bool IsBuenGy = false;
+
+    // The attached school forms: element n of the program's numbering is
+    // AttachedSchoolForms[n - 1]. Loops run to AttachedSchoolFormCount; a
+    // compound school without rows holds its own form in the first element
+    // while the count stays 0.
+    QList<AttachedSchoolForm> AttachedSchoolForms;
+    int AttachedSchoolFormCount = 0;
 };
 
 // State the file imports share with the helpers.
@@ -110,11 +158,25 @@ public:
     PrintRequest print;
     Settings settings;
     Databases db;
+    // The open windows of the program and the survey window commands act on.
+    OpenForms forms;
     bool TerminalServerMode = false;
+    bool DepartmentMode = false;     // the statistical office's department mode
     bool UserCancelled = false;  // the user cancelled a dialog of the running action
+    // The teaching window shows the rows of the teacher window's teacher.
+    bool UVD223FilteredByTeacher = false;
+    // The statement of the rows the open teaching window shows; set by the
+    // window when it loads.
+    QString UvdGridSql;
 
     // The school year of the survey this program is built for.
     QString SchoolYearText = QStringLiteral("2023 2024");
+    // The check date of rows the program writes itself and of reset checks:
+    // "not yet checked".
+    QString MinBirthDateText = QStringLiteral("31.03.1953");
+    // The line break of message texts: CR LF until the main window is shown,
+    // LF CR afterwards.
+    QString LineBreak = QStringLiteral("\r\n");
 
     // Ends the process (the program's exits end it at once); tests record
     // the call instead.
@@ -123,6 +185,9 @@ public:
     // by the program's main window.
     std::function<void()> saveSettings;
     std::function<void()> unloadAllForms;
+    // Ticks or unticks the main window's menu item "Unterrichtseinheiten in
+    // Minuten"; set by the main window.
+    std::function<void(bool)> setMinuteModelTick;
 
     // "Now" and "today" of the program; tests fix them.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+namespace core {
+class App;
+}
+
+// Which rows of the office's rule tables apply to a school: its attached
+// school forms and support foci from the school directory, the hospital
+// schools, the SQL condition built from them, and the office's survey-year
+// settings file PRQPL32.INI.
+namespace plausi {
+
+// The number under which the school directory and the rule tables know the
+// school: a number beginning with "8" is looked up as "1" followed by its
+// last five characters.
+QString LookupSchoolNumber(const core::App& app);
+
+// Reads the school's rows of WeitereSF into AttachedSchoolForms and
+// AttachedSchoolFormCount. A compound school without rows keeps its own
+// school form in the first element, with the count left at 0. A table that
+// cannot be read gives no rows.
+void LoadAttachedSchoolForms(core::App& app);
+
+// A hospital school: without WeitereSF rows, one with the directory's
+// school-form number 83; with exactly one row, one whose support focus is
+// "KR" (any case). Failures give false.
+bool IsHospitalSchool(core::App& app);
+
+// The condition on a rule-table column (or column expression) that selects
+// the rows of the school's forms, to be joined with "And" into a rule-table
+// statement; empty for school forms that need none. variant: "", "FSP" or
+// "ZulMKTyp". The codes from the school directory go in quoted.
+QString BuildSchoolFormFilter(core::App& app, const QString& column, const QString& variant = {});
+
+// A value of PRQPL32.INI (in the data folder in terminal-server mode, else in
+// the program folder); empty when the file, section or key is missing.
+QString ReadCheckIni(const core::App& app, const QString& section, const QString& key);
+
+}  // namespace plausi

@@ -1,0 +1,203 @@
+#include "plausi/SchoolFormContext.h"
+
+#include "core/App.h"
+#include "core/SchoolMasterData.h"
+#include "platform/db/Database.h"
+#include "platform/ini/IniFile.h"
+#include "support/InstalledSchool.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace plausi;
+using testing_support::InstalledSchool;
+
+namespace {
+
+TEST(SchoolFormContextTest, SchoolsBeginningWithEightAreLookedUpAsOne)
+{
+    InstalledSchool t(QStringLiteral("864264"));
+    EXPECT_EQ(LookupSchoolNumber(t.app), QStringLiteral("164264"));
+    t.app.school.CurrentSchoolNumber = QStringLiteral("100001");
+    EXPECT_EQ(LookupSchoolNumber(t.app), QStringLiteral("100001"));
+
+    t.app.school.CurrentSchoolNumber = QStringLiteral("864264");
+    t.directory(QStringLiteral("INSERT INTO WeitereSF (SNR, SGL, FSP) VALUES ('164264', 'A05', Null)"));
+    t.directory(QStringLiteral("INSERT INTO WeitereSF (SNR, SGL, FSP) VALUES ('164264', Null, 'LE')"));
+    t.directory(QStringLiteral("INSERT INTO WeitereSF (SNR, SGL, FSP) VALUES ('864264', 'X', 'X')"));
+    LoadAttachedSchoolForms(t.app);
+    ASSERT_EQ(t.app.school.AttachedSchoolFormCount, 2);
+    ASSERT_EQ(t.app.school.AttachedSchoolForms.size(), 2);
+    EXPECT_EQ(t.app.school.AttachedSchoolForms.at(0).SGL, QStringLiteral("A05"));
+    EXPECT_TRUE(t.app.school.AttachedSchoolForms.at(0).FSP.isEmpty());
+    EXPECT_TRUE(t.app.school.AttachedSchoolForms.at(1).SGL.isEmpty());
+    EXPECT_EQ(t.app.school.AttachedSchoolForms.at(1).FSP, QStringLiteral("LE"));
+}
+
+TEST(SchoolFormContextTest, CompoundSchoolWithoutRowsHoldsItsOwnFormBeyondTheCount)
+{
+    InstalledSchool t(QStringLiteral("100002"));
+    t.app.school.SchoolForm = QStringLiteral("GY");
+    t.app.school.AttachedSchoolForms = {{QStringLiteral("old"), QStringLiteral("old")}};
+    t.app.school.AttachedSchoolFormCount = 1;
+
+    t.app.school.IsCompoundSchool = true;
+    LoadAttachedSchoolForms(t.app);
+    EXPECT_EQ(t.app.school.AttachedSchoolFormCount, 0);
+    ASSERT_EQ(t.app.school.AttachedSchoolForms.size(), 1);
+    EXPECT_EQ(t.app.school.AttachedSchoolForms.at(0).SGL, QStringLiteral("GY"));
+    EXPECT_TRUE(t.app.school.AttachedSchoolForms.at(0).FSP.isEmpty());
+
+    t.app.school.IsCompoundSchool = false;
+    LoadAttachedSchoolForms(t.app);
+    EXPECT_EQ(t.app.school.AttachedSchoolFormCount, 0);
+    EXPECT_TRUE(t.app.school.AttachedSchoolForms.isEmpty());
+
+    // A directory that cannot be read gives no rows either.
+    ASSERT_TRUE(t.app.db.SchoolDirectoryDb->dropTable(QStringLiteral("WeitereSF")).ok());
+    t.app.school.IsCompoundSchool = true;
+    LoadAttachedSchoolForms(t.app);
+    EXPECT_EQ(t.app.school.AttachedSchoolFormCount, 0);
+    EXPECT_EQ(t.app.school.AttachedSchoolForms.size(), 1);
+}
+
+TEST(SchoolFormContextTest, HospitalSchools)
+{
+    struct Case {
+        const char* name;
+        const char* formNumber;
+        QList<QVariant> foci;  // one WeitereSF row each
+        bool hospital;
+    };
+    const Case cases[] = {
+        {"form number 83 without rows", "83", {}, true},
+        {"other form number without rows", "08", {}, false},
+        {"one row with focus kr", "08", {QStringLiteral("kr")}, true},
+        {"one row with focus KR at form 83", "83", {QStringLiteral("KR")}, true},
+        {"one row with another focus", "83", {QStringLiteral("LE")}, false},
+        {"one row without focus", "08", {QVariant()}, false},
+        {"two rows", "83", {QStringLiteral("KR"), QStringLiteral("KR")}, false},
+    };
+    InstalledSchool t(QStringLiteral("864000"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.directory(QStringLiteral("DELETE * FROM WeitereSF WHERE SNR = '164000'"));
+        t.app.school.SchoolFormNumber = QLatin1String(c.formNumber);
+        for (const QVariant& focus : c.foci)
+            t.directory(QStringLiteral("INSERT INTO WeitereSF (SNR, FSP) VALUES ('164000', ?)"), {focus});
+        EXPECT_EQ(IsHospitalSchool(t.app), c.hospital);
+    }
+}
+
+TEST(SchoolFormContextTest, HospitalSchoolOfTheDirectoryAfterTheMasterDataLoad)
+{
+    InstalledSchool t(QStringLiteral("100083"));
+    t.directory(QStringLiteral("INSERT INTO DBS (Schulnr, SF, OeffPri, Regschl, SchBetrSchl) "
+                               "VALUES ('100083', '83', '1', '051110', 1)"));
+    ASSERT_TRUE(core::LoadSchoolMasterData(t.app));
+    EXPECT_EQ(t.app.school.SchoolForm, QStringLiteral("S "));
+    EXPECT_TRUE(t.app.school.IsSpecialNeedsSchool);
+    EXPECT_EQ(t.app.school.SchoolFormName, QStringLiteral("Klinikschule"));
+    EXPECT_TRUE(IsHospitalSchool(t.app));
+
+    t.app.paths.KeyTablesDir = t.path(QStringLiteral("nowhere/"));
+    EXPECT_FALSE(IsHospitalSchool(t.app));
+}
+
+TEST(SchoolFormContextTest, SchoolFormFilters)
+{
+    struct Row {
+        const char* sgl;
+        const char* fsp;
+    };
+    struct Case {
+        const char* name;
+        const char* number;
+        QList<Row> attached;
+        const char* kindCode;  // SchoolKindCode after the load; null: as loaded
+        const char* column;
+        const char* variant;
+        const char* filter;
+    };
+    const Case cases[] = {
+        {"Waldorf school with two foci", "100007", {{"", "LE"}, {"", "ES"}}, nullptr, "FSP", "",
+         "(FSP = 'LE' Or FSP = 'ES')"},
+        {"Waldorf school of kind AS, variant FSP", "100007", {{"", "LE"}, {"", "ES"}}, "AS", "FSP", "FSP",
+         "(FSP = 'LE' Or FSP = 'ES' Or IsNull(FSP))"},
+        {"Waldorf school of kind ABS without foci, variant FSP", "100007", {}, "ABS", "FSP", "FSP", "(IsNull(FSP))"},
+        {"Waldorf school without foci", "100007", {}, nullptr, "FSP", "", "IsNull(FSP)"},
+        {"Waldorf school of kind B, variant FSP", "100007", {{"", "LE"}}, "B", "FSP", "FSP", "(FSP = 'LE')"},
+        {"Waldorf school, variant ZulMKTyp", "100007", {{"", "LE"}, {"", "ES"}}, nullptr, "FSP", "ZulMKTyp",
+         "(FSP = 'LE' Or FSP = 'ES' Or MKTyp = 'I' Or MKTyp = 'X')"},
+        {"Waldorf school with one focus, variant ZulMKTyp", "100007", {{"", "LE"}}, nullptr, "FSP", "ZulMKTyp",
+         "(FSP = 'LE')"},
+        {"special-needs school passes rows without focus", "100004", {{"", "LE"}, {"A", ""}, {"B", "GG"}}, nullptr, "FSP", "",
+         "(FSP = 'LE' Or FSP = 'GG')"},
+        {"special-needs school without foci", "100001", {}, nullptr, "FSP", "", "IsNull(FSP)"},
+        {"adult-education college by its markers", "100006", {{"X1", ""}, {"X2", ""}}, nullptr, "Kennzeichen", "",
+         "(Kennzeichen = 'K7' Or Kennzeichen = '')"},
+        {"Gymnasium without attached forms", "100002", {}, nullptr, "SF", "", "(IsNull(SF))"},
+        {"comprehensive school with a structure", "100003", {{"A05", ""}, {"B02", ""}}, nullptr, "(BKAnlage & BKTyp)", "",
+         "(IsNull((BKAnlage & BKTyp)) Or (BKAnlage & BKTyp) = 'A05' Or (BKAnlage & BKTyp) = 'B02')"},
+        {"a quote in a directory code stays a value", "100002", {{"A'B", ""}}, nullptr, "SGL", "",
+         "(IsNull(SGL) Or SGL = 'A''B')"},
+        {"vocational college needs none", "100005", {{"A", "LE"}}, nullptr, "FSP", "", ""},
+        {"primary school needs none", "100001", {{"H", ""}}, nullptr, "SGL", "", ""},
+    };
+    InstalledSchool t;
+    t.keyTables(QStringLiteral("INSERT INTO SF_Kennzeichen (SGL, Kennzeichen) VALUES ('X1', 'K7')"));
+    t.keyTables(QStringLiteral("INSERT INTO SF_Kennzeichen (SGL, Kennzeichen, SNR) VALUES ('X2', 'K8', '100006')"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.logIn(QLatin1String(c.number));
+        t.directory(QStringLiteral("DELETE * FROM WeitereSF WHERE SNR = ?"), {QLatin1String(c.number)});
+        t.survey(QStringLiteral("DELETE * FROM Satz01 WHERE zSNR = ?"), {QLatin1String(c.number)});
+        if (QLatin1String(c.name) == QLatin1String("special-needs school without foci")) {
+            // A primary school number with the form of a special-needs school.
+            t.survey(QStringLiteral("INSERT INTO Satz01 (zSNR, B01SFKZ) VALUES ('100001', 'S')"));
+        }
+        for (const Row& r : c.attached) {
+            t.directory(QStringLiteral("INSERT INTO WeitereSF (SNR, SGL, FSP) VALUES (?, ?, ?)"),
+                        {QLatin1String(c.number), *r.sgl ? QVariant(QLatin1String(r.sgl)) : QVariant(),
+                         *r.fsp ? QVariant(QLatin1String(r.fsp)) : QVariant()});
+        }
+        t.ui.messages.clear();
+        ASSERT_TRUE(core::LoadSchoolMasterData(t.app));
+        if (c.kindCode)
+            t.app.school.SchoolKindCode = QLatin1String(c.kindCode);
+        EXPECT_EQ(BuildSchoolFormFilter(t.app, QLatin1String(c.column), QLatin1String(c.variant)),
+                  QLatin1String(c.filter));
+        EXPECT_TRUE(t.ui.messages.isEmpty());
+    }
+}
+
+TEST(SchoolFormContextTest, TheOneSchoolWithItsOwnRulesGetsNoFormFilter)
+{
+    InstalledSchool t(QStringLiteral("863910"));
+    t.app.school.SchoolForm = QStringLiteral("GY");
+    EXPECT_EQ(BuildSchoolFormFilter(t.app, QStringLiteral("SGL"), QString()), QStringLiteral("IsNull(SGL)"));
+}
+
+TEST(SchoolFormContextTest, CheckIniIsReadFromTheProgramOrTheDataFolder)
+{
+    InstalledSchool t;
+    // A fresh installation has the file in both folders; the data folder's
+    // copy is made different to tell them apart.
+    ASSERT_TRUE(platform::ini::writePrivateProfile(t.app.paths.WorkDir + u"PRQPL32.INI", QStringLiteral("Erhebung"),
+                                                   QStringLiteral("Erhebungsjahr"), QStringLiteral("99"))
+                    .ok());
+    EXPECT_EQ(ReadCheckIni(t.app, QStringLiteral("Erhebung"), QStringLiteral("Erhebungsjahr")), QStringLiteral("23"));
+    EXPECT_EQ(ReadCheckIni(t.app, QStringLiteral("LID123"), QStringLiteral("Vergleichsdatum1")),
+              QStringLiteral("20230801"));
+    EXPECT_EQ(ReadCheckIni(t.app, QStringLiteral("Erhebung"), QStringLiteral("Fehlt")), QString());
+    EXPECT_EQ(ReadCheckIni(t.app, QStringLiteral("Fehlt"), QStringLiteral("Erhebungsjahr")), QString());
+
+    t.app.TerminalServerMode = true;
+    EXPECT_EQ(ReadCheckIni(t.app, QStringLiteral("erhebung"), QStringLiteral("ERHEBUNGSJAHR")), QStringLiteral("99"));
+
+    ASSERT_TRUE(QFile::remove(t.app.paths.WorkDir + u"PRQPL32.INI"));
+    EXPECT_EQ(ReadCheckIni(t.app, QStringLiteral("Erhebung"), QStringLiteral("Erhebungsjahr")), QString());
+}
+
+}  // namespace
