@@ -94,6 +94,8 @@ struct Settings {
     // file, never shown or logged.
     QString WorkspaceUser = QStringLiteral("schule");
     QString DatabasePassword;
+    // How long a statement waits for another program's write lock.
+    int BusyTimeoutMs = 5000;
 };
 
 // The program context: what the original program kept in globals, owned by

@@ -1,6 +1,7 @@
 #include "core/Links.h"
 
 #include "core/App.h"
+#include "core/DatabaseConnections.h"
 #include "core/StatusLine.h"
 #include "platform/db/Database.h"
 #include "platform/db/ReaderCache.h"
@@ -18,9 +19,7 @@ using platform::db::Database;
 
 std::unique_ptr<Database> openUsingFile(App& app, const QString& path)
 {
-    platform::db::OpenOptions options;
-    options.clock = app.now;
-    auto db = Database::open(path, options);
+    auto db = Database::open(path, DatabaseOptions(app));
     return db.ok() ? std::move(db).value() : nullptr;
 }
 
@@ -171,9 +170,7 @@ void CompactAdminDb(App& app)
         }
     }
 
-    platform::db::OpenOptions options;
-    options.clock = app.now;
-    auto reopened = Database::open(current, options);
+    auto reopened = Database::open(current, DatabaseOptions(app));
     if (reopened.ok())
         app.db.AdminDb = std::move(reopened).value();
     else

@@ -24,6 +24,7 @@ TestApp::TestApp()
     QDir().mkpath(app.paths.TempDir);
     app.now = [] { return QDateTime(QDate(2023, 5, 2), QTime(10, 30)); };
     app.today = [] { return QDate(2023, 5, 2); };
+    app.settings.BusyTimeoutMs = 200;
 }
 
 void TestApp::createDatabaseFiles()
