@@ -13,6 +13,10 @@ namespace platform::ui {
 class MessageService;
 }
 
+namespace plausi {
+struct PlausiState;
+}
+
 namespace core {
 
 // Folders and files of the running program. Folder values end in "/" once
@@ -96,6 +100,8 @@ struct Settings {
     QString DatabasePassword;
     // How long a statement waits for another program's write lock.
     int BusyTimeoutMs = 5000;
+    // Pink instead of red for hard errors ([KVQPC] AutoFarbe).
+    bool RedWeaknessColours = false;
 };
 
 // The program context: what the original program kept in globals, owned by
@@ -104,6 +110,7 @@ struct Settings {
 class App {
 public:
     explicit App(platform::ui::MessageService& ui);
+    ~App();
 
     platform::ui::MessageService& ui;
     Paths paths;
@@ -125,6 +132,12 @@ public:
     // by the program's main window.
     std::function<void()> saveSettings;
     std::function<void()> unloadAllForms;
+    // Marks a survey form as checked (mode 1) or changed (mode 0) by its
+    // flag code; set by the main window's subsystem.
+    std::function<void(int mode, int flagCode)> setBelegCheckedFlag;
+
+    // The checks' catalogue and rule tables, kept between runs.
+    std::unique_ptr<plausi::PlausiState> plausiState;
 
     // "Now" and "today" of the program; tests fix them.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
