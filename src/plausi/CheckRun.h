@@ -88,7 +88,7 @@ protected:
     void letEventsRun();
     // Runs one check, catching a failure of the check itself.
     template <typename Fn>
-    void runCheck(const QString& code, Fn&& fn);
+    void runCheck(const char* code, Fn&& fn);
     // Replaces the stored findings of what the run checked by its findings,
     // in one transaction.
     platform::Status flush(const QString& fixedId, bool completed);
@@ -100,6 +100,7 @@ protected:
     QString m_info;
     bool m_wholeFormPhase = false;
     QElapsedTimer m_sinceEvents;
+    int m_checksSinceClock = 0;
 };
 
 template <typename Record>
@@ -172,12 +173,12 @@ void showProgress(core::App& app, const QString& text);
 }  // namespace detail
 
 template <typename Fn>
-void CheckRunBase::runCheck(const QString& code, Fn&& fn)
+void CheckRunBase::runCheck(const char* code, Fn&& fn)
 {
     try {
         fn();
     } catch (const std::exception&) {
-        detail::reportFailedCheck(app, code);
+        detail::reportFailedCheck(app, QString::fromLatin1(code));
     }
     letEventsRun();
 }
@@ -201,7 +202,7 @@ void CheckRun<Record>::run(SurveyFormView* view)
         if (m_def.progressText)
             detail::showProgress(app, m_def.progressText(record));
         for (const auto& [code, check] : m_def.recordChecks)
-            runCheck(QString::fromLatin1(code), [&] { (void)check(*this, record); });
+            runCheck(code, [&] { (void)check(*this, record); });
         if (mode == CheckRunMode::AllRecords) {
             if (m_def.storeCounters)
                 (void)m_def.storeCounters(app, record, m_counters);
@@ -214,7 +215,7 @@ void CheckRun<Record>::run(SurveyFormView* view)
     if (mode == CheckRunMode::AllRecords && completed) {
         beginWholeForm();
         for (const auto& [code, check] : m_def.wholeFormChecks)
-            runCheck(QString::fromLatin1(code), [&] { (void)check(*this); });
+            runCheck(code, [&] { (void)check(*this); });
     }
     m_records.clear();
     detail::finishRun(app, m_def.checkedFlag, completed, mode);
