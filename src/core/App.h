@@ -38,6 +38,9 @@ struct Paths {
     QString WorkgroupFile;
     QString TempDir;            // stand-in for the system's temporary folder
     QString WindowsDir;         // stand-in for the Windows folder
+    // The lock the evaluation program holds while it runs (QLockFile). Per
+    // user, as the evaluation program is started by and for one user.
+    QString EvaluationLockFile;
 };
 
 // The logged-in school.
@@ -86,6 +89,16 @@ struct PrintRequest {
     QString ListTableBuffer;
 };
 
+// The switches of the Optionen menu and of KVQPC32.INI.
+struct Options {
+    bool AutoSaveOption = false;        // back up the databases at start
+    bool RedWeaknessColours = false;    // pink instead of red for hard errors
+    bool MinuteModel = false;           // time values in minutes
+    bool MigrationSheetOption = false;  // offer the migration sheet
+    bool ResidenceSheetOption = false;  // offer the residence sheet
+    bool AgeStructureOption = false;    // offer the age-structure sheet
+};
+
 // Values the program needs and that do not belong in its code.
 struct Settings {
     // User of the database workspace and the password of password-protected
@@ -108,9 +121,16 @@ public:
     ImportState import;
     PrintRequest print;
     Settings settings;
+    Options options;
     Databases db;
     bool TerminalServerMode = false;
+    bool DepartmentMode = false;     // the statistical office's department mode
+    int InternetAvailable = 0;       // > 0 when the start page reached the internet
+    int SurveyNumber = 0;            // the survey chosen; 4 is the main survey
     bool UserCancelled = false;  // the user cancelled a dialog of the running action
+    bool ContinueRequested = false;  // the continue window was clicked
+    // The teaching window shows the rows of the teacher window's teacher.
+    bool UVD223FilteredByTeacher = false;
 
     // The school year of the survey this program is built for.
     QString SchoolYearText = QStringLiteral("2023 2024");
