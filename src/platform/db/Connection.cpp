@@ -570,7 +570,8 @@ void Connection::refreshLinks()
         }
         for (auto it = m_attached.begin(); it != m_attached.end();) {
             if (!wanted.contains(it.key())) {
-                execNative(u"DETACH DATABASE " + quoteIdentifier(it.value()));
+                // A file that cannot be let go stays attached unused.
+                (void)execNative(u"DETACH DATABASE " + quoteIdentifier(it.value()));
                 it = m_attached.erase(it);
             } else {
                 ++it;
@@ -587,7 +588,8 @@ void Connection::refreshLinks()
             auto st = prepareNative(u"ATTACH DATABASE ?1 AS " + quoteIdentifier(alias));
             if (!st.ok())
                 continue;
-            bindValue(st.value().get(), 1, it.value());
+            if (!bindValue(st.value().get(), 1, it.value()).ok())
+                continue;
             if (sqlite3_step(st.value().get()) == SQLITE_DONE)
                 m_attached.insert(it.key(), alias);
         }
@@ -602,8 +604,9 @@ void Connection::refreshLinks()
         view += QStringLiteral(
             " UNION ALL SELECT \"Name\", 6, substr(\"Connect\", 11, instr(\"Connect\", ';TABLE=') - 11), "
             "\"ForeignName\", \"Connect\", 0 FROM main.\"_kvq_links\"");
-    execNative(QStringLiteral("DROP VIEW IF EXISTS temp.\"MSysObjects\""));
-    execNative(view);
+    // Without the view a statement on MSysObjects reports the missing table itself.
+    (void)execNative(QStringLiteral("DROP VIEW IF EXISTS temp.\"MSysObjects\""));
+    (void)execNative(view);
     invalidateSchema();
 }
 

@@ -76,9 +76,12 @@ Status setMeta(Connection& c, const QString& key, const std::optional<QString>& 
                     : c.prepareNative(QStringLiteral("DELETE FROM \"_kvq_meta\" WHERE \"Key\" = ?1"));
     if (!st.ok())
         return st.error();
-    c.bindValue(st.value().get(), 1, key);
-    if (value)
-        c.bindValue(st.value().get(), 2, *value);
+    if (Status s = c.bindValue(st.value().get(), 1, key); !s.ok())
+        return s;
+    if (value) {
+        if (Status s = c.bindValue(st.value().get(), 2, *value); !s.ok())
+            return s;
+    }
     const int rc = sqlite3_step(st.value().get());
     if (rc != SQLITE_DONE)
         return c.lastError(rc);
@@ -258,8 +261,10 @@ Transaction::Transaction(Database& db) : m_db(db), m_started(db.beginTransaction
 
 Transaction::~Transaction()
 {
+    // A destructor cannot report; a failed rollback leaves the transaction
+    // to the connection, which rolls it back when it closes.
     if (m_started.ok() && !m_done)
-        m_db.rollback();
+        (void)m_db.rollback();
 }
 
 Status Transaction::commit()
@@ -388,7 +393,8 @@ QStringList Database::indexNames(const QString& table)
         QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'index' AND tbl_name = ?1"));
     if (!st.ok())
         return names;
-    m_connection->bindValue(st.value().get(), 1, t->name);
+    if (!m_connection->bindValue(st.value().get(), 1, t->name).ok())
+        return names;
     const QString prefix = t->name + u'.';
     while (sqlite3_step(st.value().get()) == SQLITE_ROW) {
         const QString n = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.value().get(), 0)));
@@ -408,10 +414,12 @@ Status Database::dropTable(const QString& table)
         auto st = m_connection->prepareNative(QStringLiteral("DELETE FROM \"_kvq_links\" WHERE \"Name\" = ?1"));
         if (!st.ok())
             return st.error();
-        m_connection->bindValue(st.value().get(), 1, *canonicalTableName(table));
-        const int rc = sqlite3_step(st.value().get());
-        if (rc != SQLITE_DONE)
-            s = m_connection->lastError(rc);
+        s = m_connection->bindValue(st.value().get(), 1, *canonicalTableName(table));
+        if (s.ok()) {
+            const int rc = sqlite3_step(st.value().get());
+            if (rc != SQLITE_DONE)
+                s = m_connection->lastError(rc);
+        }
         st = Result<Statement>(Statement());
         m_connection->refreshLinks();
     } else {
@@ -463,9 +471,9 @@ Status Database::createLink(const QString& name, const QString& holdingFile, con
     auto st = m_connection->prepareNative(QStringLiteral("INSERT INTO \"_kvq_links\" VALUES (?1, ?2, ?3)"));
     if (!st.ok())
         return st.error();
-    m_connection->bindValue(st.value().get(), 1, name);
-    m_connection->bindValue(st.value().get(), 2, linkConnect(holdingFile, storedName));
-    m_connection->bindValue(st.value().get(), 3, storedName);
+    if (Status s = m_connection->bind(st.value().get(), {name, linkConnect(holdingFile, storedName), storedName});
+        !s.ok())
+        return s;
     const int rc = sqlite3_step(st.value().get());
     st = Result<Statement>(Statement());
     if (rc != SQLITE_DONE)
@@ -490,9 +498,8 @@ Status Database::setLinkConnect(const QString& name, const QString& connect)
         QStringLiteral("UPDATE \"_kvq_links\" SET \"Connect\" = ?1, \"ForeignName\" = ?2 WHERE \"Name\" = ?3"));
     if (!st.ok())
         return st.error();
-    m_connection->bindValue(st.value().get(), 1, connect);
-    m_connection->bindValue(st.value().get(), 2, foreign);
-    m_connection->bindValue(st.value().get(), 3, stored);
+    if (Status s = m_connection->bind(st.value().get(), {connect, foreign, stored}); !s.ok())
+        return s;
     const int rc = sqlite3_step(st.value().get());
     st = Result<Statement>(Statement());
     if (rc != SQLITE_DONE)
@@ -576,7 +583,8 @@ Status compactDatabase(const QString& source, const QString& target)
     auto st = c.value()->prepareNative(QStringLiteral("VACUUM INTO ?1"));
     if (!st.ok())
         return st.error();
-    c.value()->bindValue(st.value().get(), 1, resolvedTarget);
+    if (Status s = c.value()->bindValue(st.value().get(), 1, resolvedTarget); !s.ok())
+        return s;
     const int rc = sqlite3_step(st.value().get());
     if (rc != SQLITE_DONE) {
         const Error e = c.value()->lastError(rc);

@@ -108,23 +108,6 @@ void resultNumber(sqlite3_context* ctx, double d)
         sqlite3_result_double(ctx, d);
 }
 
-void resultVariant(sqlite3_context* ctx, const QVariant& v)
-{
-    if (isNull(v)) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Bool: sqlite3_result_int(ctx, v.toBool() ? -1 : 0); return;
-    case QMetaType::Int:
-    case QMetaType::LongLong: sqlite3_result_int64(ctx, v.toLongLong()); return;
-    case QMetaType::Double: sqlite3_result_double(ctx, v.toDouble()); return;
-    case QMetaType::QDate:
-    case QMetaType::QDateTime: resultText(ctx, isoText(*toDateTime(v))); return;
-    default: resultText(ctx, v.toString()); return;
-    }
-}
-
 void typeMismatch(sqlite3_context* ctx)
 {
     sqlite3_result_error(ctx, kTypeMismatch, -1);

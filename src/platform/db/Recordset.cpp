@@ -176,8 +176,10 @@ Status Recordset::Impl::load()
         if (!keyset.ok())
             return keyset.error();
         sqlite3_stmt* ks = keyset.value().get();
-        conn->bind(ks, params, 1);
-        conn->bind(ks, tr.literals, tr.explicitParameters + 1);
+        if (Status s = conn->bind(ks, params, 1); !s.ok())
+            return s;
+        if (Status s = conn->bind(ks, tr.literals, tr.explicitParameters + 1); !s.ok())
+            return s;
         int rc;
         while ((rc = sqlite3_step(ks)) == SQLITE_ROW)
             keys.append(sqlite3_column_int64(ks, 0));
@@ -189,8 +191,10 @@ Status Recordset::Impl::load()
         if (!rowBatch.ok())
             return rowBatch.error();
         rowStmt = rowBatch.value().release();
-        conn->bind(rowStmt, params, 1);
-        conn->bind(rowStmt, tr.literals, tr.explicitParameters + 1);
+        if (Status s = conn->bind(rowStmt, params, 1); !s.ok())
+            return s;
+        if (Status s = conn->bind(rowStmt, tr.literals, tr.explicitParameters + 1); !s.ok())
+            return s;
         batch.clear();
     }
 
@@ -439,7 +443,9 @@ QString Recordset::fieldName(int index) const
 
 FieldType Recordset::fieldType(int index) const
 {
-    return d->fields.value(index).type.value_or(FieldType::Text);
+    if (index < 0 || index >= d->fields.size())
+        return FieldType::Text;
+    return d->fields.at(index).type.value_or(FieldType::Text);
 }
 
 int Recordset::fieldIndex(const QString& name) const
@@ -526,7 +532,8 @@ Status Recordset::addNew()
                 if (!st.ok())
                     return st.error();
             }
-            d->conn->bindValue(st.value().get(), 1, d->tr.baseTable.name);
+            if (Status s = d->conn->bindValue(st.value().get(), 1, d->tr.baseTable.name); !s.ok())
+                return s;
             if (sqlite3_step(st.value().get()) == SQLITE_ROW)
                 d->buffer[i] = static_cast<int>(sqlite3_column_int64(st.value().get(), 0));
             d->changed[i] = true;
@@ -587,8 +594,11 @@ Status Recordset::update()
                                          + QString::number(columns.size() + 1));
         if (!st.ok())
             return st.error();
-        d->conn->bind(st.value().get(), values);
-        d->conn->bindValue(st.value().get(), static_cast<int>(columns.size()) + 1, d->keys.at(d->pos));
+        if (Status s = d->conn->bind(st.value().get(), values); !s.ok())
+            return s;
+        if (Status s = d->conn->bindValue(st.value().get(), static_cast<int>(columns.size()) + 1, d->keys.at(d->pos));
+            !s.ok())
+            return s;
         const int rc = sqlite3_step(st.value().get());
         if (rc != SQLITE_DONE)
             return d->conn->lastError(rc, d->statement);
@@ -604,7 +614,8 @@ Status Recordset::update()
         auto st = d->conn->prepareNative(sql);
         if (!st.ok())
             return st.error();
-        d->conn->bind(st.value().get(), values);
+        if (Status s = d->conn->bind(st.value().get(), values); !s.ok())
+            return s;
         const int rc = sqlite3_step(st.value().get());
         if (rc != SQLITE_DONE)
             return d->conn->lastError(rc, d->statement);
@@ -638,7 +649,8 @@ Status Recordset::remove()
     auto st = d->conn->prepareNative(u"DELETE FROM " + d->tr.baseTable.sqlRef + u" WHERE rowid = ?1");
     if (!st.ok())
         return st.error();
-    d->conn->bindValue(st.value().get(), 1, d->keys.at(d->pos));
+    if (Status s = d->conn->bindValue(st.value().get(), 1, d->keys.at(d->pos)); !s.ok())
+        return s;
     const int rc = sqlite3_step(st.value().get());
     if (rc != SQLITE_DONE)
         return d->conn->lastError(rc, d->statement);
