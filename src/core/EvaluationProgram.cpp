@@ -1,18 +1,19 @@
 #include "core/EvaluationProgram.h"
 
-#include <QLockFile>
+#include "core/App.h"
 
-#include <utility>
+#include <QLockFile>
 
 namespace core {
 
-EvaluationLockCheck::EvaluationLockCheck(QString lockFile) : m_lockFile(std::move(lockFile)) {}
+EvaluationLockCheck::EvaluationLockCheck(const App& app) : m_app(app) {}
 
 bool EvaluationLockCheck::IsEvaluationProgramRunning()
 {
-    if (m_lockFile.isEmpty())
+    const QString& lockFile = m_app.paths.EvaluationLockFile;
+    if (lockFile.isEmpty())
         return false;
-    QLockFile lock(m_lockFile);
+    QLockFile lock(lockFile);
     // Only a dead holder makes a lock stale, never its age: the evaluation
     // program holds its lock for hours.
     lock.setStaleLockTime(0);

@@ -4,6 +4,8 @@
 
 namespace core {
 
+class App;
+
 // Whether the evaluation program runs. The main program must not end or
 // change its databases under a running evaluation program; the commands that
 // must wait for it ask this first.
@@ -13,18 +15,18 @@ public:
     virtual bool IsEvaluationProgramRunning() = 0;
 };
 
-// The evaluation program holds a QLockFile on a file for as long as it
-// runs; the check asks whether that lock is held. A lock file left behind by
-// an evaluation program that died is no lock: it is cleared on the way.
+// The evaluation program holds a QLockFile on the program context's
+// EvaluationLockFile for as long as it runs; the check asks whether that lock
+// is held, on the file the context names at the time of asking. A lock file
+// left behind by an evaluation program that died is no lock: it is cleared
+// on the way.
 class EvaluationLockCheck : public EvaluationProgramCheck {
 public:
-    explicit EvaluationLockCheck(QString lockFile);
+    explicit EvaluationLockCheck(const App& app);
     bool IsEvaluationProgramRunning() override;
 
-    const QString& lockFile() const { return m_lockFile; }
-
 private:
-    QString m_lockFile;
+    const App& m_app;
 };
 
 }  // namespace core

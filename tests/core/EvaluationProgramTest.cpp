@@ -28,7 +28,7 @@ TEST_F(EvaluationProgramTest, TheTestContextKeepsTheLockInItsOwnFolder)
 
 TEST_F(EvaluationProgramTest, RunsExactlyWhileTheLockIsHeld)
 {
-    EvaluationLockCheck check(t.app.paths.EvaluationLockFile);
+    EvaluationLockCheck check(t.app);
     EXPECT_FALSE(check.IsEvaluationProgramRunning());
     // Asking leaves no lock behind that would keep the evaluation program out.
     EXPECT_FALSE(QFile::exists(t.app.paths.EvaluationLockFile));
@@ -51,14 +51,28 @@ TEST_F(EvaluationProgramTest, ALockLeftByADeadProgramIsNoLock)
     file.write(content.toUtf8());
     file.close();
 
-    EvaluationLockCheck check(t.app.paths.EvaluationLockFile);
+    EvaluationLockCheck check(t.app);
+    EXPECT_FALSE(check.IsEvaluationProgramRunning());
+}
+
+TEST_F(EvaluationProgramTest, TheCheckFollowsTheLockFileOfTheContext)
+{
+    EvaluationLockCheck check(t.app);
+    QLockFile held(t.app.paths.EvaluationLockFile);
+    ASSERT_TRUE(held.tryLock(0));
+    EXPECT_TRUE(check.IsEvaluationProgramRunning());
+    // The start-up moved the settings folder: the lock is looked for there.
+    t.app.paths.EvaluationLockFile = t.path(QStringLiteral("elsewhere.lock"));
     EXPECT_FALSE(check.IsEvaluationProgramRunning());
 }
 
 TEST_F(EvaluationProgramTest, AFolderThatCannotHoldTheLockMeansNotRunning)
 {
-    EXPECT_FALSE(EvaluationLockCheck(t.path(QStringLiteral("missing/folder/telvan32.lock"))).IsEvaluationProgramRunning());
-    EXPECT_FALSE(EvaluationLockCheck(QString()).IsEvaluationProgramRunning());
+    EvaluationLockCheck check(t.app);
+    t.app.paths.EvaluationLockFile = t.path(QStringLiteral("missing/folder/telvan32.lock"));
+    EXPECT_FALSE(check.IsEvaluationProgramRunning());
+    t.app.paths.EvaluationLockFile.clear();
+    EXPECT_FALSE(check.IsEvaluationProgramRunning());
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     platform::ui::QtMessageService ui(QStringLiteral("KVQPC32"));
     core::App app(ui);
-    core::EvaluationLockCheck evaluation(app.paths.EvaluationLockFile);
+    core::EvaluationLockCheck evaluation(app);
 
     shell::ui::frmHMenue window(app, evaluation);
     window.AttachMessageService(ui);

@@ -78,7 +78,7 @@ protected:
     }
 
     testing_support::TestApp t;
-    core::EvaluationLockCheck evaluation{t.app.paths.EvaluationLockFile};
+    core::EvaluationLockCheck evaluation{t.app};
 };
 
 TEST_F(frmHMenueTest, TheWindowOpensAtTheStartLevel)
