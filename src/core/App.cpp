@@ -9,6 +9,7 @@ App::App(platform::ui::MessageService& ui) : ui(ui)
 {
     paths.TempDir = platform::files::tempFolder();
     paths.WindowsDir = platform::files::settingsFolder();
+    paths.EvaluationLockFile = paths.WindowsDir + u"telvan32.lock";
 }
 
 App::~App() = default;

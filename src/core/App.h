@@ -43,6 +43,9 @@ struct Paths {
     QString WorkgroupFile;
     QString TempDir;            // stand-in for the system's temporary folder
     QString WindowsDir;         // stand-in for the Windows folder
+    // The lock the evaluation program holds while it runs (QLockFile). Per
+    // user, as the evaluation program is started by and for one user.
+    QString EvaluationLockFile;
 };
 
 // The logged-in school.
@@ -91,6 +94,16 @@ struct PrintRequest {
     QString ListTableBuffer;
 };
 
+// The switches of the Optionen menu and of KVQPC32.INI.
+struct Options {
+    bool AutoSaveOption = false;        // back up the databases at start
+    bool RedWeaknessColours = false;    // pink instead of red for hard errors
+    bool MinuteModel = false;           // time values in minutes
+    bool MigrationSheetOption = false;  // offer the migration sheet
+    bool ResidenceSheetOption = false;  // offer the residence sheet
+    bool AgeStructureOption = false;    // offer the age-structure sheet
+};
+
 // Values the program needs and that do not belong in its code.
 struct Settings {
     // User of the database workspace and the password of password-protected
@@ -100,8 +113,6 @@ struct Settings {
     QString DatabasePassword;
     // How long a statement waits for another program's write lock.
     int BusyTimeoutMs = 5000;
-    // Pink instead of red for hard errors ([KVQPC] AutoFarbe).
-    bool RedWeaknessColours = false;
 };
 
 // The program context: what the original program kept in globals, owned by
@@ -118,9 +129,16 @@ public:
     ImportState import;
     PrintRequest print;
     Settings settings;
+    Options options;
     Databases db;
     bool TerminalServerMode = false;
+    bool DepartmentMode = false;     // the statistical office's department mode
+    int InternetAvailable = 0;       // > 0 when the start page reached the internet
+    int SurveyNumber = 0;            // the survey chosen; 4 is the main survey
     bool UserCancelled = false;  // the user cancelled a dialog of the running action
+    bool ContinueRequested = false;  // the continue window was clicked
+    // The teaching window shows the rows of the teacher window's teacher.
+    bool UVD223FilteredByTeacher = false;
 
     // The school year of the survey this program is built for.
     QString SchoolYearText = QStringLiteral("2023 2024");
@@ -132,9 +150,6 @@ public:
     // by the program's main window.
     std::function<void()> saveSettings;
     std::function<void()> unloadAllForms;
-    // Marks a survey form as checked (mode 1) or changed (mode 0) by its
-    // flag code; set by the main window's subsystem.
-    std::function<void(int mode, int flagCode)> setBelegCheckedFlag;
 
     // The checks' catalogue and rule tables, kept between runs.
     std::unique_ptr<plausi::PlausiState> plausiState;

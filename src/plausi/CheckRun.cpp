@@ -6,6 +6,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
 #include "plausi/PlausiState.h"
+#include "shell/BelegCheckedFlag.h"
 
 namespace plausi {
 
@@ -166,8 +167,8 @@ void prepareRun(core::App& app, int beleg, const QString& loadingStatus)
 
 void finishRun(core::App& app, int checkedFlag, bool completed, CheckRunMode mode)
 {
-    if (mode == CheckRunMode::AllRecords && completed && checkedFlag > 0 && app.setBelegCheckedFlag)
-        app.setBelegCheckedFlag(1, checkedFlag);
+    if (mode == CheckRunMode::AllRecords && completed && checkedFlag > 0)
+        (void)shell::SetBelegCheckedFlag(app, 1, checkedFlag);
     core::SetStatusText(app.ui, QString());
     core::EndBusy(app.ui);
 }

@@ -72,7 +72,7 @@ quint32 ErrorStateColour(core::App& app, const QString& id)
         return kMustErrorColour;
     if (hard <= 0 && hints > 0)
         return kHintColour;
-    return app.settings.RedWeaknessColours ? kHardErrorColourRedWeakness : kHardErrorColour;
+    return app.options.RedWeaknessColours ? kHardErrorColourRedWeakness : kHardErrorColour;
 }
 
 QString BuildErrorListSql(core::App& app, const QString& checkId, int beleg, bool reconciliationWindowOpen)

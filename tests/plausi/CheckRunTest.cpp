@@ -120,6 +120,13 @@ protected:
         return out;
     }
 
+    // The class form's checked flag in PLTabelle.
+    bool classFormChecked()
+    {
+        auto v = t.app.db.AdminDb->scalar(QStringLiteral("SELECT KLD323 FROM PLTabelle"));
+        return v.ok() && v.value().toBool();
+    }
+
     TestApp t;
     CheckRunDefinition<Row> def;
     QVector<Row> records;
@@ -176,7 +183,9 @@ TEST_F(CheckRunTest, ARunReplacesTheFindingsOfItsFormOnly)
     ASSERT_TRUE(t.app.db.AdminDb->execute(QStringLiteral(
         "INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART) VALUES ('100002', 8, '05a', 'AB1', '1')")).ok());
     records = {{QStringLiteral("05a"), 1}};
+    def.checkedFlag = 3;
     RunChecks(t.app, def, CheckRunMode::AllRecords);
+    EXPECT_TRUE(classFormChecked());
     EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100001' And Beleg = 8")), QStringList());
     EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100001' And Beleg = 6")).size(), 1);  // another form stays
     EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100002'")).size(), 1);                // another school stays
@@ -190,12 +199,14 @@ TEST_F(CheckRunTest, ACancelledRunKeepsTheFindingsOfRecordsItDidNotReach)
 
     // The abort button answers after the first record of the next run.
     records = {{QStringLiteral("05a"), 1}, {QStringLiteral("05b"), 1}, {QStringLiteral("05c"), 1}};
+    def.checkedFlag = 3;
     def.progressText = [this](const Row& r) {
         if (r.key == u"05a")
             t.app.UserCancelled = true;
         return r.key;
     };
     RunChecks(t.app, def, CheckRunMode::AllRecords);
+    EXPECT_FALSE(classFormChecked());
     EXPECT_EQ(storedFindings(), (QStringList{QStringLiteral("05b|AB2     |2| |02.05.2023"),
                                              QStringLiteral("05c|AB2     |2| |02.05.2023"),
                                              QStringLiteral("KLD-Gesamtfehler|AB3     |3| |02.05.2023")}));
@@ -241,7 +252,7 @@ TEST_F(CheckRunTest, ErrorButtonColoursFollowTheWorstClass)
             ASSERT_TRUE(t.app.db.AdminDb->execute(QStringLiteral(
                 "INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART) VALUES ('100001', 8, '05a', 'X', ?)"),
                 {QString(QLatin1Char(*a))}).ok());
-        t.app.settings.RedWeaknessColours = c.redWeakness;
+        t.app.options.RedWeaknessColours = c.redWeakness;
         EXPECT_EQ(ErrorStateColour(t.app, QStringLiteral("05a")), c.colour) << c.arts;
     }
 }

@@ -573,6 +573,7 @@ void Connection::refreshLinks()
         }
         for (auto it = m_attached.begin(); it != m_attached.end();) {
             if (!wanted.contains(it.key())) {
+                // A file that cannot be let go stays attached unused.
                 (void)execNative(u"DETACH DATABASE " + quoteIdentifier(it.value()));
                 it = m_attached.erase(it);
             } else {
@@ -590,7 +591,8 @@ void Connection::refreshLinks()
             auto st = prepareNative(u"ATTACH DATABASE ?1 AS " + quoteIdentifier(alias));
             if (!st.ok())
                 continue;
-            (void)bindValue(st.value().get(), 1, it.value());
+            if (!bindValue(st.value().get(), 1, it.value()).ok())
+                continue;
             if (sqlite3_step(st.value().get()) == SQLITE_DONE)
                 m_attached.insert(it.key(), alias);
         }

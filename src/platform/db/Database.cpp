@@ -261,6 +261,8 @@ Transaction::Transaction(Database& db) : m_db(db), m_started(db.beginTransaction
 
 Transaction::~Transaction()
 {
+    // A destructor cannot report; a failed rollback leaves the transaction
+    // to the connection, which rolls it back when it closes.
     if (m_started.ok() && !m_done)
         (void)m_db.rollback();
 }
@@ -510,7 +512,8 @@ QStringList Database::indexNames(const QString& table)
         QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'index' AND tbl_name = ?1"));
     if (!st.ok())
         return names;
-    (void)m_connection->bindValue(st.value().get(), 1, t->name);
+    if (!m_connection->bindValue(st.value().get(), 1, t->name).ok())
+        return names;
     const QString prefix = t->name + u'.';
     while (sqlite3_step(st.value().get()) == SQLITE_ROW) {
         const QString n = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.value().get(), 0)));
@@ -589,11 +592,8 @@ Status Database::createLink(const QString& name, const QString& holdingFile, con
     auto st = m_connection->prepareNative(QStringLiteral("INSERT INTO \"_kvq_links\" VALUES (?1, ?2, ?3)"));
     if (!st.ok())
         return st.error();
-    if (Status s = m_connection->bindValue(st.value().get(), 1, name); !s.ok())
-        return s;
-    if (Status s = m_connection->bindValue(st.value().get(), 2, linkConnect(holdingFile, storedName)); !s.ok())
-        return s;
-    if (Status s = m_connection->bindValue(st.value().get(), 3, storedName); !s.ok())
+    if (Status s = m_connection->bind(st.value().get(), {name, linkConnect(holdingFile, storedName), storedName});
+        !s.ok())
         return s;
     const int rc = sqlite3_step(st.value().get());
     st = Result<Statement>(Statement());
@@ -619,11 +619,7 @@ Status Database::setLinkConnect(const QString& name, const QString& connect)
         QStringLiteral("UPDATE \"_kvq_links\" SET \"Connect\" = ?1, \"ForeignName\" = ?2 WHERE \"Name\" = ?3"));
     if (!st.ok())
         return st.error();
-    if (Status s = m_connection->bindValue(st.value().get(), 1, connect); !s.ok())
-        return s;
-    if (Status s = m_connection->bindValue(st.value().get(), 2, foreign); !s.ok())
-        return s;
-    if (Status s = m_connection->bindValue(st.value().get(), 3, stored); !s.ok())
+    if (Status s = m_connection->bind(st.value().get(), {connect, foreign, stored}); !s.ok())
         return s;
     const int rc = sqlite3_step(st.value().get());
     st = Result<Statement>(Statement());

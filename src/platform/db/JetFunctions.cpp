@@ -108,7 +108,6 @@ void resultNumber(sqlite3_context* ctx, double d)
         sqlite3_result_double(ctx, d);
 }
 
-
 void typeMismatch(sqlite3_context* ctx)
 {
     sqlite3_result_error(ctx, kTypeMismatch, -1);
