@@ -15,6 +15,10 @@ namespace platform::ui {
 class MessageService;
 }
 
+namespace plausi {
+struct PlausiState;
+}
+
 namespace core {
 
 // Folders and files of the running program. Folder values end in "/" once
@@ -41,6 +45,9 @@ struct Paths {
     QString WorkgroupFile;
     QString TempDir;            // stand-in for the system's temporary folder
     QString WindowsDir;         // stand-in for the Windows folder
+    // The lock the evaluation program holds while it runs (QLockFile). Per
+    // user, as the evaluation program is started by and for one user.
+    QString EvaluationLockFile;
 };
 
 // A further school form or support focus of the school, from the school
@@ -81,7 +88,6 @@ struct SchoolContext {
     QString SchoolKindCode;
     int MinutesPerUnit = 0;      // 45 (lesson hours) or 1 (minutes)
     int UnitsPerLessonHour = 0;  // 1 or 45
-    bool MinuteModel = false;    // time values are held in minutes
     QString SchoolStructureCode;
     QString SchoolFocusCode;
     // The school's further structures: entries 1 to AttachedStructureCount,
@@ -135,6 +141,16 @@ struct PrintRequest {
     QString ListTableBuffer;
 };
 
+// The switches of the Optionen menu and of KVQPC32.INI.
+struct Options {
+    bool AutoSaveOption = false;        // back up the databases at start
+    bool RedWeaknessColours = false;    // pink instead of red for hard errors
+    bool MinuteModel = false;           // time values in minutes
+    bool MigrationSheetOption = false;  // offer the migration sheet
+    bool ResidenceSheetOption = false;  // offer the residence sheet
+    bool AgeStructureOption = false;    // offer the age-structure sheet
+};
+
 // Values the program needs and that do not belong in its code.
 struct Settings {
     // User of the database workspace and the password of password-protected
@@ -142,6 +158,8 @@ struct Settings {
     // file, never shown or logged.
     QString WorkspaceUser = QStringLiteral("schule");
     QString DatabasePassword;
+    // How long a statement waits for another program's write lock.
+    int BusyTimeoutMs = 5000;
 };
 
 // The program context: what the original program kept in globals, owned by
@@ -150,6 +168,7 @@ struct Settings {
 class App {
 public:
     explicit App(platform::ui::MessageService& ui);
+    ~App();
 
     platform::ui::MessageService& ui;
     Paths paths;
@@ -157,12 +176,16 @@ public:
     ImportState import;
     PrintRequest print;
     Settings settings;
+    Options options;
     Databases db;
     // The open windows of the program and the survey window commands act on.
     OpenForms forms;
     bool TerminalServerMode = false;
     bool DepartmentMode = false;     // the statistical office's department mode
+    int InternetAvailable = 0;       // > 0 when the start page reached the internet
+    int SurveyNumber = 0;            // the survey chosen; 4 is the main survey
     bool UserCancelled = false;  // the user cancelled a dialog of the running action
+    bool ContinueRequested = false;  // the continue window was clicked
     // The teaching window shows the rows of the teacher window's teacher.
     bool UVD223FilteredByTeacher = false;
     // The statement of the rows the open teaching window shows; set by the
@@ -188,6 +211,9 @@ public:
     // Ticks or unticks the main window's menu item "Unterrichtseinheiten in
     // Minuten"; set by the main window.
     std::function<void(bool)> setMinuteModelTick;
+
+    // The checks' catalogue and rule tables, kept between runs.
+    std::unique_ptr<plausi::PlausiState> plausiState;
 
     // "Now" and "today" of the program; tests fix them.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };

@@ -21,20 +21,21 @@ QString withSeparator(const QString& dir)
     return dir.endsWith(u'/') || dir.endsWith(u'\\') ? dir : dir + u'/';
 }
 
-OpenOptions optionsFor(const App& app, const QString& connect)
+platform::Result<std::unique_ptr<Database>> openFile(const App& app, const QString& path, const QString& connect)
+{
+    return Database::open(path, DatabaseOptions(app, connect));
+}
+
+}  // namespace
+
+OpenOptions DatabaseOptions(const App& app, const QString& connect)
 {
     OpenOptions options;
     options.connect = connect;
     options.clock = app.now;
+    options.busyTimeoutMs = app.settings.BusyTimeoutMs;
     return options;
 }
-
-platform::Result<std::unique_ptr<Database>> openFile(const App& app, const QString& path, const QString& connect)
-{
-    return Database::open(path, optionsFor(app, connect));
-}
-
-}  // namespace
 
 Databases::Databases() = default;
 Databases::~Databases() = default;

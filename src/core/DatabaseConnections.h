@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Result.h"
+#include "platform/db/Database.h"
 
 namespace core {
 
@@ -29,6 +30,10 @@ void CloseDatabases(App& app);
 // opened through the folders (DatabaseKind set). True only when the user
 // keeps an existing query.
 bool FreeTableOrQueryName(App& app, const QString& name);
+
+// How the program opens a database file: its clock for Date() and Now(),
+// its lock wait, and the connect text.
+platform::db::OpenOptions DatabaseOptions(const App& app, const QString& connect = {});
 
 // The connection text of a database file ("Provider=...;Data Source=...;").
 QString ConnectionText(const App& app, const QString& folder, const QString& file);

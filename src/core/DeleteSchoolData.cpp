@@ -4,6 +4,7 @@
 #include "core/DomainFunctions.h"
 #include "core/SchemaOperations.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetErrors.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
@@ -263,6 +264,8 @@ Status SchoolDataDeletion::importTables()
 // data are still there and only the total check has to be run again.
 Status deleteInTransactions(App& app, const DeleteChoices& choices, const PresetRows& presets)
 {
+    if (!app.db.SurveyDb || !app.db.AdminDb)
+        return platform::db::errors::make(platform::db::errors::ObjectInvalid);
     Database& survey = *app.db.SurveyDb;
     Database& admin = *app.db.AdminDb;
     // Neither transaction reaches linked tables; holding files attached to a

@@ -1,6 +1,7 @@
 #include "core/Links.h"
 
 #include "core/App.h"
+#include "core/DatabaseConnections.h"
 #include "core/StatusLine.h"
 #include "platform/db/Database.h"
 #include "platform/db/ReaderCache.h"
@@ -18,16 +19,13 @@ using platform::db::Database;
 
 std::unique_ptr<Database> openUsingFile(App& app, const QString& path)
 {
-    platform::db::OpenOptions options;
-    options.clock = app.now;
-    auto db = Database::open(path, options);
+    auto db = Database::open(path, DatabaseOptions(app));
     return db.ok() ? std::move(db).value() : nullptr;
 }
 
-void link(App& app, const QString& usingFile, const QString& holdingFile, const QString& table)
+void link(Database& db, const QString& holdingFile, const QString& table)
 {
-    if (auto db = openUsingFile(app, usingFile))
-        (void)db->createLink(table, holdingFile, table);
+    (void)db.createLink(table, holdingFile, table);
 }
 
 QString comparablePath(const QString& path)
@@ -35,17 +33,14 @@ QString comparablePath(const QString& path)
     return QDir::cleanPath(platform::files::toNativeSeparators(path)).toUpper();
 }
 
-void relink(App& app, const QString& usingFile, const QString& holdingFile, const QString& table)
+void relink(App& app, Database& db, const QString& holdingFile, const QString& table)
 {
-    auto db = openUsingFile(app, usingFile);
-    if (!db)
-        return;
-    for (const platform::db::LinkInfo& l : db->links()) {
+    for (const platform::db::LinkInfo& l : db.links()) {
         if (l.name != table)
             continue;
         if (comparablePath(l.databasePath()) == comparablePath(holdingFile))
             continue;
-        if (db->setLinkConnect(l.name, platform::db::linkConnect(holdingFile, table)).ok())
+        if (db.setLinkConnect(l.name, platform::db::linkConnect(holdingFile, table)).ok())
             app.db.LinksRecreated = true;
     }
 }
@@ -103,41 +98,42 @@ QString holdingPath(const App& app, Holding h)
 
 void LinkTable(App& app, const QString& holdingFile, const QString& table)
 {
-    link(app, app.paths.AdminDbPath, holdingFile, table);
+    if (auto db = openUsingFile(app, app.paths.AdminDbPath))
+        link(*db, holdingFile, table);
 }
 
 void LinkSurveyTable(App& app, const QString& holdingFile, const QString& table)
 {
-    link(app, app.paths.SurveyDbPath, holdingFile, table);
+    if (auto db = openUsingFile(app, app.paths.SurveyDbPath))
+        link(*db, holdingFile, table);
 }
 
 void RelinkTable(App& app, const QString& holdingFile, const QString& table)
 {
-    relink(app, app.paths.AdminDbPath, holdingFile, table);
+    if (auto db = openUsingFile(app, app.paths.AdminDbPath))
+        relink(app, *db, holdingFile, table);
 }
 
 void RelinkSurveyTable(App& app, const QString& holdingFile, const QString& table)
 {
-    relink(app, app.paths.SurveyDbPath, holdingFile, table);
+    if (auto db = openUsingFile(app, app.paths.SurveyDbPath))
+        relink(app, *db, holdingFile, table);
 }
 
 void RelinkTables(App& app)
 {
     app.db.LinksRecreated = false;
-    for (const LinkRow& row : kLinks) {
-        const QString table = QString::fromUtf16(row.table);
-        if (row.in == Using::Admin)
-            LinkTable(app, holdingPath(app, row.heldIn), table);
-        else
-            LinkSurveyTable(app, holdingPath(app, row.heldIn), table);
-    }
-    for (const LinkRow& row : kLinks) {
-        const QString table = QString::fromUtf16(row.table);
-        if (row.in == Using::Admin)
-            RelinkTable(app, holdingPath(app, row.heldIn), table);
-        else
-            RelinkSurveyTable(app, holdingPath(app, row.heldIn), table);
-    }
+    // Each using file is opened once for all its links: opening and closing
+    // it per link would cost the start-up a second.
+    const std::unique_ptr<Database> admin = openUsingFile(app, app.paths.AdminDbPath);
+    const std::unique_ptr<Database> survey = openUsingFile(app, app.paths.SurveyDbPath);
+    auto usingDb = [&](Using in) { return in == Using::Admin ? admin.get() : survey.get(); };
+    for (const LinkRow& row : kLinks)
+        if (Database* db = usingDb(row.in))
+            link(*db, holdingPath(app, row.heldIn), QString::fromUtf16(row.table));
+    for (const LinkRow& row : kLinks)
+        if (Database* db = usingDb(row.in))
+            relink(app, *db, holdingPath(app, row.heldIn), QString::fromUtf16(row.table));
 }
 
 void CompactAdminDb(App& app)
@@ -171,9 +167,7 @@ void CompactAdminDb(App& app)
         }
     }
 
-    platform::db::OpenOptions options;
-    options.clock = app.now;
-    auto reopened = Database::open(current, options);
+    auto reopened = Database::open(current, DatabaseOptions(app));
     if (reopened.ok())
         app.db.AdminDb = std::move(reopened).value();
     else

@@ -1,6 +1,7 @@
 #include "core/SchemaOperations.h"
 
 #include "core/App.h"
+#include "core/DatabaseConnections.h"
 #include "core/DomainFunctions.h"
 #include "core/ProgramExit.h"
 #include "core/TableCatalogue.h"
@@ -23,13 +24,9 @@ namespace errors = platform::db::errors;
 // workspace opens it.
 platform::Result<std::unique_ptr<Database>> openTableCheck(App& app, const QString& path)
 {
-    platform::db::OpenOptions options;
-    options.clock = app.now;
-    auto db = Database::open(path, options);
-    if (!db.ok() && db.error().number == errors::InvalidPassword) {
-        options.connect = u"; pwd=" + app.settings.DatabasePassword;
-        db = Database::open(path, options);
-    }
+    auto db = Database::open(path, DatabaseOptions(app));
+    if (!db.ok() && db.error().number == errors::InvalidPassword)
+        db = Database::open(path, DatabaseOptions(app, u"; pwd=" + app.settings.DatabasePassword));
     return db;
 }
 

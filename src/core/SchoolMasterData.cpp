@@ -4,6 +4,7 @@
 #include "core/DomainFunctions.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetErrors.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
@@ -160,6 +161,8 @@ Status MasterDataLoad::run(bool* result)
     m_school.IsBuenGy = false;
     *result = true;
 
+    if (!m_app.db.SurveyDb || !m_app.db.SchoolDirectoryDb)
+        return platform::db::errors::make(platform::db::errors::ObjectInvalid);
     m_app.db.CurrentDomainDbPath = m_app.paths.SurveyDbPath;
     if (DCount(m_app, QStringLiteral("*"), QStringLiteral("satz01"), surveyCriteria(m_app)) == 0)
         transfer::FillSchoolDataFromDirectory(m_app);
@@ -304,9 +307,9 @@ Status MasterDataLoad::completeRow(Recordset& row)
     if (Status s = takeHourModel(row); !s.ok())
         return s;
     if (m_school.CurrentSchoolNumber.size() == 6) {
-        m_school.MinuteModel = m_school.MinutesPerUnit == 1;
-        if (m_app.setMinuteModelTick && (m_school.MinutesPerUnit == 1 || m_school.MinutesPerUnit == 45))
-            m_app.setMinuteModelTick(m_school.MinuteModel);
+        m_app.options.MinuteModel = m_school.MinutesPerUnit == 1;
+        if (m_app.setMinuteModelTick)
+            m_app.setMinuteModelTick(m_app.options.MinuteModel);
     }
     return takeStructureAndFocus(row);
 }
@@ -471,6 +474,8 @@ bool LoadSchoolMasterData(App& app)
 
 Status UpdateSchoolCoordinates(App& app)
 {
+    if (!app.db.SurveyDb || !app.db.SchoolDirectoryDb)
+        return platform::db::errors::make(platform::db::errors::ObjectInvalid);
     auto opened = app.db.SchoolDirectoryDb->openRecordset(QStringLiteral("SELECT * FROM DBS WHERE Schulnr = ?;"),
                                                           {app.school.CurrentSchoolNumber});
     if (!opened.ok())
@@ -550,9 +555,9 @@ void LoadMinuteModel(App& app)
         school.MinutesPerUnit = value;
         school.UnitsPerLessonHour = wholeNumber(45.0 / value);
     }
-    school.MinuteModel = school.MinutesPerUnit == 1;
+    app.options.MinuteModel = school.MinutesPerUnit == 1;
     if (app.setMinuteModelTick)
-        app.setMinuteModelTick(school.MinuteModel);
+        app.setMinuteModelTick(app.options.MinuteModel);
 }
 
 bool IsFspOfSchool(App& app, const QString& fsp)

@@ -6,6 +6,7 @@
 #include "core/StatusLine.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetErrors.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
@@ -108,6 +109,8 @@ Status AddFollowLine(App& app, const QString& kind)
     TeachingGrid* grid = window ? window->teachingGrid() : nullptr;
     if (!grid)
         return {};
+    if (!app.db.SurveyDb)
+        return platform::db::errors::make(platform::db::errors::ObjectInvalid);
 
     const int row = grid->currentRow();
     const QString lesson = grid->cellText(QStringLiteral("U71UENR"), row);
@@ -142,6 +145,8 @@ void RenumberUvdFollowLines(App& app)
     const QVariantList school{app.school.CurrentSchoolNumber};
 
     auto renumber = [&]() -> Status {
+        if (!app.db.SurveyDb)
+            return platform::db::errors::make(platform::db::errors::ObjectInvalid);
         // Lessons that have follow lines.
         auto followed = app.db.SurveyDb->firstColumn(
             QStringLiteral("Select U71UENR, U71ZM From Satz71 where U71ZM <> 'H' AND zSNR = ? order By U71UENR, U71UEFZ;"),
@@ -208,6 +213,8 @@ void RenumberUvdFollowLines(App& app)
 
 platform::Result<int> MaxLessonNumber(App& app)
 {
+    if (!app.db.SurveyDb)
+        return platform::db::errors::make(platform::db::errors::ObjectInvalid);
     auto highest = app.db.SurveyDb->scalar(
         QStringLiteral("Select DISTINCTROW Max(U71UENR) As MaxNr From Satz71 WHERE zSNR = ?;"),
         {app.school.CurrentSchoolNumber});

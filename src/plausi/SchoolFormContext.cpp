@@ -1,6 +1,7 @@
 #include "plausi/SchoolFormContext.h"
 
 #include "core/App.h"
+#include "core/DatabaseConnections.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/Recordset.h"
@@ -68,9 +69,8 @@ bool IsHospitalSchool(core::App& app)
         platform::files::joinPath(app.paths.KeyTablesDir, QStringLiteral("SCHULVER.MDB")));
     if (path.isEmpty())
         return false;
-    platform::db::OpenOptions options;
+    platform::db::OpenOptions options = core::DatabaseOptions(app);
     options.readOnly = true;
-    options.clock = app.now;
     auto db = platform::db::Database::open(path, options);
     if (!db.ok())
         return false;

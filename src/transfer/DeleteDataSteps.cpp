@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetErrors.h"
 #include "platform/db/Recordset.h"
 
 #include <QDate>
@@ -30,6 +31,8 @@ QDate notYetChecked(const core::App& app)
 // Sets columns of the school's first row of a table; no row: nothing.
 Status emptyFirstRow(core::App& app, const QString& table, const QList<std::pair<QString, QVariant>>& values)
 {
+    if (!app.db.SurveyDb)
+        return platform::db::errors::make(platform::db::errors::ObjectInvalid);
     auto opened = app.db.SurveyDb->openRecordset(u"SELECT * FROM " + table + u" WHERE zSNR = ?",
                                                  {app.school.CurrentSchoolNumber});
     if (!opened.ok())
@@ -69,6 +72,8 @@ QList<std::pair<QString, QVariant>> checkReset(const core::App& app)
 
 Status ClearSCD011Data(core::App& app)
 {
+    if (!app.db.SurveyDb)
+        return platform::db::errors::make(platform::db::errors::ObjectInvalid);
     platform::db::Database& db = *app.db.SurveyDb;
     const QVariantList school{app.school.CurrentSchoolNumber};
     FirstFailure failure;

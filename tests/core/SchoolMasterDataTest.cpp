@@ -90,7 +90,7 @@ TEST(SchoolMasterDataTest, DemoSchoolsOfEveryKindGetTheirRowAndContext)
         EXPECT_TRUE(school.IsBuenGy);
         EXPECT_EQ(school.MinutesPerUnit, 45);
         EXPECT_EQ(school.UnitsPerLessonHour, 1);
-        EXPECT_FALSE(school.MinuteModel);
+        EXPECT_FALSE(t.app.options.MinuteModel);
         EXPECT_EQ(ticks, 1);
         EXPECT_FALSE(tick);
     }
@@ -155,7 +155,7 @@ TEST(SchoolMasterDataTest, HourModelIsCorrectedToLessonHours)
         EXPECT_EQ(text(satz01(t, QStringLiteral("B01MODEL"))), QLatin1String(c.storedAfter));
         EXPECT_EQ(t.app.school.MinutesPerUnit, c.minutes);
         EXPECT_EQ(t.app.school.UnitsPerLessonHour, c.unitsPerHour);
-        EXPECT_EQ(t.app.school.MinuteModel, c.minutes == 1);
+        EXPECT_EQ(t.app.options.MinuteModel, c.minutes == 1);
         EXPECT_EQ(ticks, QList<bool>{c.minutes == 1});
         ASSERT_EQ(t.ui.messages.size(), c.message ? 1 : 0);
         if (c.message) {
@@ -445,7 +445,7 @@ TEST(SchoolMasterDataTest, SurveyDataAndMinuteModelOfTheRow)
     LoadMinuteModel(t.app);
     EXPECT_EQ(t.app.school.MinutesPerUnit, 1);
     EXPECT_EQ(t.app.school.UnitsPerLessonHour, 45);
-    EXPECT_TRUE(t.app.school.MinuteModel);
+    EXPECT_TRUE(t.app.options.MinuteModel);
     EXPECT_TRUE(tick);
 
     // Unlike the load it corrects nothing and says nothing.

@@ -20,10 +20,12 @@ TestApp::TestApp()
     app.paths.MainIniPath = app.paths.WorkDir + u"KVQPC32.INI";
     app.paths.TempDir = base + u"tmp/";
     app.paths.WindowsDir = base + u"windows/";
+    app.paths.EvaluationLockFile = app.paths.WindowsDir + u"telvan32.lock";
     QDir().mkpath(app.paths.WorkDir);
     QDir().mkpath(app.paths.TempDir);
     app.now = [] { return QDateTime(QDate(2023, 5, 2), QTime(10, 30)); };
     app.today = [] { return QDate(2023, 5, 2); };
+    app.settings.BusyTimeoutMs = 200;
 }
 
 void TestApp::createDatabaseFiles()

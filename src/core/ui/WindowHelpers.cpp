@@ -25,13 +25,29 @@ void MarkAsForm(QWidget* form, const QString& name)
 
 bool IsFormLoaded(const QString& name)
 {
+    return FindForm(name) != nullptr;
+}
+
+QWidget* FindForm(const QString& name)
+{
     const QString wanted = name.toUpper();
     const QWidgetList widgets = QApplication::allWidgets();
-    for (const QWidget* w : widgets) {
+    for (QWidget* w : widgets) {
         if (w->property(kFormProperty).toBool() && w->objectName().toUpper() == wanted)
-            return true;
+            return w;
     }
-    return false;
+    return nullptr;
+}
+
+QStringList LoadedFormNames()
+{
+    QStringList names;
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (const QWidget* w : widgets) {
+        if (w->property(kFormProperty).toBool() && !w->objectName().isEmpty())
+            names.append(w->objectName());
+    }
+    return names;
 }
 
 QPoint CentredPosition(const QSize& form, const std::optional<QRect>& parent, const QSize& screen)

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -18,6 +19,12 @@ void MarkAsForm(QWidget* form, const QString& name);
 
 // True while a window with that form name exists, shown or hidden.
 bool IsFormLoaded(const QString& name);
+
+// The loaded window of that form name (any case), or null.
+QWidget* FindForm(const QString& name);
+
+// The form names of every loaded window, shown or hidden.
+QStringList LoadedFormNames();
 
 // Where a window of size `form` goes: the middle of the screen when there is
 // no parent (may be negative for a window larger than the screen), else the

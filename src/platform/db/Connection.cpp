@@ -573,6 +573,7 @@ void Connection::refreshLinks()
         }
         for (auto it = m_attached.begin(); it != m_attached.end();) {
             if (!wanted.contains(it.key())) {
+                // A file that cannot be let go stays attached unused.
                 (void)execNative(u"DETACH DATABASE " + quoteIdentifier(it.value()));
                 it = m_attached.erase(it);
             } else {
@@ -590,7 +591,8 @@ void Connection::refreshLinks()
             auto st = prepareNative(u"ATTACH DATABASE ?1 AS " + quoteIdentifier(alias));
             if (!st.ok())
                 continue;
-            (void)bindValue(st.value().get(), 1, it.value());
+            if (!bindValue(st.value().get(), 1, it.value()).ok())
+                continue;
             if (sqlite3_step(st.value().get()) == SQLITE_DONE)
                 m_attached.insert(it.key(), alias);
         }
@@ -610,12 +612,31 @@ void Connection::refreshLinks()
     invalidateSchema();
 }
 
+std::optional<QString> Connection::attachedTable(const QString& file, const QString& table)
+{
+    const QString found = platform::files::findCaseInsensitive(platform::files::toNativeSeparators(file));
+    if (found.isEmpty())
+        return std::nullopt;
+    const auto alias = m_attached.constFind(upper(QFileInfo(found).absoluteFilePath()));
+    if (alias == m_attached.cend())
+        return std::nullopt;
+    auto st = prepareNative(u"SELECT name FROM " + quoteIdentifier(*alias) + u".sqlite_master WHERE type = 'table'");
+    if (!st.ok())
+        return std::nullopt;
+    while (sqlite3_step(st.value().get()) == SQLITE_ROW) {
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.value().get(), 0)));
+        if (upper(name) == upper(table))
+            return name;
+    }
+    return std::nullopt;
+}
+
 void Connection::detachAll()
 {
     if (!m_db || !sqlite3_get_autocommit(m_db))
         return;
     for (const QString& alias : std::as_const(m_attached))
-        execNative(u"DETACH DATABASE " + quoteIdentifier(alias));
+        (void)execNative(u"DETACH DATABASE " + quoteIdentifier(alias));
     m_attached.clear();
     m_attachPending = !m_links.isEmpty();
     invalidateSchema();

@@ -97,6 +97,9 @@ public:
     void invalidateSchema();
     void refreshLinks();
     void detachAll();
+    // The stored name of a table of a file this connection has attached;
+    // no value when the file is not attached or has no such table.
+    std::optional<QString> attachedTable(const QString& file, const QString& table);
 
     quint64 writeCount() const { return m_writeCount; }
     // Called after every write of this connection.

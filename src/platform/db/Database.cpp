@@ -261,6 +261,8 @@ Transaction::Transaction(Database& db) : m_db(db), m_started(db.beginTransaction
 
 Transaction::~Transaction()
 {
+    // A destructor cannot report; a failed rollback leaves the transaction
+    // to the connection, which rolls it back when it closes.
     if (m_started.ok() && !m_done)
         (void)m_db.rollback();
 }
@@ -399,14 +401,14 @@ Status Database::rebuildWithField(const SchemaLookup::Table& t, const FieldDef& 
             "SELECT sql FROM main.sqlite_master WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL"));
         if (!st.ok())
             return st.error();
-        m_connection->bindValue(st.value().get(), 1, t.name);
+        (void)m_connection->bindValue(st.value().get(), 1, t.name);
         while (sqlite3_step(st.value().get()) == SQLITE_ROW)
             indexSql.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.value().get(), 0))));
     }
     if (!rowKey.isEmpty()) {
         auto seq = m_connection->prepareNative(QStringLiteral("SELECT seq FROM main.sqlite_sequence WHERE name = ?1"));
         if (seq.ok()) {
-            m_connection->bindValue(seq.value().get(), 1, t.name);
+            (void)m_connection->bindValue(seq.value().get(), 1, t.name);
             if (sqlite3_step(seq.value().get()) == SQLITE_ROW)
                 sequence = static_cast<qlonglong>(sqlite3_column_int64(seq.value().get(), 0));
         }
@@ -433,8 +435,8 @@ Status Database::rebuildWithField(const SchemaLookup::Table& t, const FieldDef& 
             "UPDATE main.sqlite_sequence SET seq = max(seq, ?1) WHERE name = ?2"));
         if (!st.ok())
             return st.error();
-        m_connection->bindValue(st.value().get(), 1, sequence);
-        m_connection->bindValue(st.value().get(), 2, t.name);
+        (void)m_connection->bindValue(st.value().get(), 1, sequence);
+        (void)m_connection->bindValue(st.value().get(), 2, t.name);
         if (const int rc = sqlite3_step(st.value().get()); rc != SQLITE_DONE)
             return m_connection->lastError(rc);
     }
@@ -510,7 +512,8 @@ QStringList Database::indexNames(const QString& table)
         QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'index' AND tbl_name = ?1"));
     if (!st.ok())
         return names;
-    (void)m_connection->bindValue(st.value().get(), 1, t->name);
+    if (!m_connection->bindValue(st.value().get(), 1, t->name).ok())
+        return names;
     const QString prefix = t->name + u'.';
     while (sqlite3_step(st.value().get()) == SQLITE_ROW) {
         const QString n = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.value().get(), 0)));
@@ -565,9 +568,12 @@ Status Database::createLink(const QString& name, const QString& holdingFile, con
 {
     if (m_connection->table(name))
         return errors::make(errors::TableExists, name);
-    // The holding file and its table must exist, as for any link.
+    // The holding file and its table must exist, as for any link. A file
+    // already attached for other links is asked directly.
     QString storedName;
-    {
+    if (const auto attached = m_connection->attachedTable(holdingFile, sourceTable)) {
+        storedName = *attached;
+    } else {
         OpenOptions readOnly;
         readOnly.readOnly = true;
         auto holder = Connection::open(holdingFile, readOnly, false);
@@ -586,11 +592,8 @@ Status Database::createLink(const QString& name, const QString& holdingFile, con
     auto st = m_connection->prepareNative(QStringLiteral("INSERT INTO \"_kvq_links\" VALUES (?1, ?2, ?3)"));
     if (!st.ok())
         return st.error();
-    if (Status s = m_connection->bindValue(st.value().get(), 1, name); !s.ok())
-        return s;
-    if (Status s = m_connection->bindValue(st.value().get(), 2, linkConnect(holdingFile, storedName)); !s.ok())
-        return s;
-    if (Status s = m_connection->bindValue(st.value().get(), 3, storedName); !s.ok())
+    if (Status s = m_connection->bind(st.value().get(), {name, linkConnect(holdingFile, storedName), storedName});
+        !s.ok())
         return s;
     const int rc = sqlite3_step(st.value().get());
     st = Result<Statement>(Statement());
@@ -616,11 +619,7 @@ Status Database::setLinkConnect(const QString& name, const QString& connect)
         QStringLiteral("UPDATE \"_kvq_links\" SET \"Connect\" = ?1, \"ForeignName\" = ?2 WHERE \"Name\" = ?3"));
     if (!st.ok())
         return st.error();
-    if (Status s = m_connection->bindValue(st.value().get(), 1, connect); !s.ok())
-        return s;
-    if (Status s = m_connection->bindValue(st.value().get(), 2, foreign); !s.ok())
-        return s;
-    if (Status s = m_connection->bindValue(st.value().get(), 3, stored); !s.ok())
+    if (Status s = m_connection->bind(st.value().get(), {connect, foreign, stored}); !s.ok())
         return s;
     const int rc = sqlite3_step(st.value().get());
     st = Result<Statement>(Statement());

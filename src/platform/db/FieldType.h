@@ -30,7 +30,8 @@ FieldType fieldTypeOfDeclared(const QString& declared, int* size = nullptr);
 
 // The text collation every column and every text comparison uses: case is
 // ignored (umlauts included), accents decide only between otherwise equal
-// texts, trailing blanks count.
+// texts, trailing blanks do not count ("AB1" = "AB1     "), so a code
+// stored padded to its field width still joins with the bare code.
 inline constexpr const char* kTextCollation = "JETTEXT";
 
 }  // namespace platform::db

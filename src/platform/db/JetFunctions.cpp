@@ -108,7 +108,6 @@ void resultNumber(sqlite3_context* ctx, double d)
         sqlite3_result_double(ctx, d);
 }
 
-
 void typeMismatch(sqlite3_context* ctx)
 {
     sqlite3_result_error(ctx, kTypeMismatch, -1);
@@ -903,6 +902,8 @@ int jetTextCollation(void*, int n1, const void* p1, int n2, const void* p2)
 {
     const auto* a = static_cast<const unsigned char*>(p1);
     const auto* b = static_cast<const unsigned char*>(p2);
+    while (n1 > 0 && a[n1 - 1] == ' ') --n1;
+    while (n2 > 0 && b[n2 - 1] == ' ') --n2;
     const int n = std::min(n1, n2);
     bool ascii = true;
     for (int i = 0; i < n; ++i) {
@@ -936,8 +937,15 @@ struct Registration {
 
 }  // namespace
 
-int compareJetText(const QString& a, const QString& b)
+int compareJetText(const QString& fullA, const QString& fullB)
 {
+    auto withoutTrailingBlanks = [](const QString& s) {
+        qsizetype n = s.size();
+        while (n > 0 && s.at(n - 1) == u' ') --n;
+        return QStringView(s).left(n);
+    };
+    const QStringView a = withoutTrailingBlanks(fullA);
+    const QStringView b = withoutTrailingBlanks(fullB);
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t pa = primaryOf(a.at(i).unicode());

@@ -28,6 +28,20 @@ TEST(WindowHelpersTest, IsFormLoadedFindsLoadedFormsByNameInAnyCase)
     EXPECT_FALSE(IsFormLoaded(QStringLiteral("frmKommentar")));
 }
 
+TEST(WindowHelpersTest, FindFormAndLoadedFormNamesSeeOnlyMarkedForms)
+{
+    QWidget form;
+    MarkAsForm(&form, QStringLiteral("frmGesamtDaten"));
+    QWidget other;
+    other.setObjectName(QStringLiteral("frmFehler"));  // not marked as a form
+    EXPECT_EQ(FindForm(QStringLiteral("FRMGESAMTDATEN")), &form);
+    EXPECT_EQ(FindForm(QStringLiteral("frmFehler")), nullptr);
+    EXPECT_EQ(LoadedFormNames(), QStringList{QStringLiteral("frmGesamtDaten")});
+    // A form that lost its name is no longer loaded.
+    form.setObjectName(QString());
+    EXPECT_TRUE(LoadedFormNames().isEmpty());
+}
+
 TEST(WindowHelpersTest, CentredPositionOnScreenMayBeNegativeOnAParentNot)
 {
     EXPECT_EQ(CentredPosition({400, 300}, std::nullopt, {1280, 1024}), QPoint(440, 362));

@@ -87,14 +87,16 @@ TEST(TranslatorTest, LikeUsesTheEnginesWildcards)
     });
 }
 
-TEST(TranslatorTest, TextComparisonIgnoresCaseButNotTrailingBlanks)
+TEST(TranslatorTest, TextComparisonIgnoresCaseAndTrailingBlanks)
 {
     DbFixture f;
     runCases(f, {
         {"SELECT K81SatzID FROM Satz81 WHERE K81P = 'A' ORDER BY K81SatzID", "1;4"},
         {"SELECT Count(*) FROM Orte WHERE Name = 'köln'", "2"},           // umlauts too
         {"SELECT Count(*) FROM Orte WHERE Trim(Name) = 'KÖLN'", "2"},     // also for expressions
-        {"SELECT Count(*) FROM Satz81 WHERE K81KLAK = '05a '", "0"},      // trailing blanks count
+        {"SELECT Count(*) FROM Satz81 WHERE K81KLAK = '05a  '", "2"},     // trailing blanks do not count
+        {"SELECT Count(*) FROM Satz81 WHERE K81KLAK Like '05a '", "0"},   // but they do for Like
+        {"SELECT Count(*) FROM Satz81 WHERE K81KLAK < '05a '", "0"},
         {"SELECT Name FROM Orte ORDER BY Name", "Koln;Köln;KÖLN"},        // ö sorts with o, after it
         {"select k81jg from satz81 where k81satzid = 1", "05"},           // names in any case
         {"SELECT GEPRÜFT FROM SATZ81 WHERE K81SATZID = 2", "31.03.1953"},

@@ -1,0 +1,193 @@
+#include "plausi/CheckRun.h"
+
+#include "core/App.h"
+#include "core/StatusLine.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MessageService.h"
+#include "plausi/PlausiState.h"
+#include "shell/BelegCheckedFlag.h"
+
+namespace plausi {
+
+namespace {
+
+// How often a run lets window events run: often enough for the abort button
+// to answer at once, rarely enough to cost the checks nothing.
+constexpr qint64 kEventIntervalMs = 50;
+constexpr int kChecksPerClockReading = 32;
+
+QString symbolOf(const QString& code)
+{
+    return code.leftJustified(8, u' ', true);
+}
+
+}  // namespace
+
+CheckRunBase::CheckRunBase(core::App& app, int beleg, QString wholeFormId, CheckRunMode mode)
+    : app(app), beleg(beleg), wholeFormId(std::move(wholeFormId)), mode(mode)
+{
+    m_sinceEvents.start();
+}
+
+bool CheckRunBase::cancelled() const
+{
+    return app.UserCancelled;
+}
+
+void CheckRunBase::beginRecord(const QString& key)
+{
+    m_counters = {};
+    m_currentKey = key;
+    m_checkedKeys.insert(key);
+}
+
+void CheckRunBase::beginWholeForm()
+{
+    m_wholeFormPhase = true;
+    m_counters = {};
+}
+
+void CheckRunBase::letEventsRun()
+{
+    // Reading the clock costs as much as a simple check: look at it only
+    // every few checks.
+    if (++m_checksSinceClock < kChecksPerClockReading)
+        return;
+    m_checksSinceClock = 0;
+    if (m_sinceEvents.elapsed() < kEventIntervalMs)
+        return;
+    app.ui.processEvents();
+    m_sinceEvents.restart();
+}
+
+void CheckRunBase::record(const QString& code)
+{
+    recordFor(m_wholeFormPhase ? wholeFormId : m_currentKey, code);
+}
+
+void CheckRunBase::recordFor(const QString& id, const QString& code)
+{
+    Finding f;
+    f.Beleg = beleg;
+    f.ID = id;
+    f.Symbol = symbolOf(code);
+    f.Art = ArtOfClass(ErrorClassOf(app, code));
+    f.Datum = app.today().toString(QStringLiteral("dd.MM.yyyy"));
+    f.Info = m_info;
+    f.zSNR = app.school.CurrentSchoolNumber;
+    m_info.clear();
+    if (f.Art == u"1")
+        ++m_counters.hard;
+    else if (f.Art == u"2")
+        ++m_counters.must;
+    else if (f.Art == u"3")
+        ++m_counters.hints;
+    m_findings.append(f);
+}
+
+platform::Status CheckRunBase::flush(const QString& fixedId, bool completed)
+{
+    platform::db::Database* admin = app.db.AdminDb.get();
+    if (!admin)
+        return platform::Error{3420, QStringLiteral("KVQVW.MDB ist nicht geöffnet.")};
+    const QString school = app.school.CurrentSchoolNumber;
+    // The old findings of what was checked go, the new ones come, together:
+    // a failure leaves the old findings. A run that did not finish keeps the
+    // findings of the records it did not reach.
+    platform::db::Transaction tx(*admin);
+    if (!tx.started().ok())
+        return tx.started();
+    if (!fixedId.isEmpty()) {
+        if (auto r = admin->execute(QStringLiteral("DELETE * FROM PlausiTabelle WHERE zSNR = ? And Id = ?"),
+                                    {school, fixedId});
+            !r.ok())
+            return r.error();
+    }
+    if (mode == CheckRunMode::AllRecords && completed) {
+        if (auto r = admin->execute(QStringLiteral("DELETE * FROM PlausiTabelle WHERE zSNR = ? And Beleg = ?"),
+                                    {school, beleg});
+            !r.ok())
+            return r.error();
+        if (auto r = admin->execute(QStringLiteral("DELETE * FROM PlausiTabelle WHERE zSNR = ? And Id = ?"),
+                                    {school, wholeFormId});
+            !r.ok())
+            return r.error();
+    } else {
+        for (const QString& key : std::as_const(m_checkedKeys)) {
+            if (auto r = admin->execute(
+                    QStringLiteral("DELETE * FROM PlausiTabelle WHERE zSNR = ? And Id = ? And Beleg = ?"),
+                    {school, key, beleg});
+                !r.ok())
+                return r.error();
+        }
+    }
+    if (!m_findings.isEmpty()) {
+        auto rs = admin->openRecordset(QStringLiteral("Select * from PlausiTabelle Where zSNR = ?"), {school});
+        if (!rs.ok())
+            return rs.error();
+        platform::db::Recordset& r = *rs.value();
+        for (const Finding& f : std::as_const(m_findings)) {
+            const QList<std::pair<const char*, QVariant>> values = {
+                {"zSNR", f.zSNR},
+                {"Beleg", f.Beleg},
+                {"ID", f.ID.isEmpty() ? QStringLiteral("   ") : f.ID},
+                {"Symbol", f.Symbol},
+                {"Datum", f.Datum},
+                {"ART", f.Art},
+                {"Info", f.Info.isEmpty() ? QStringLiteral(" ") : f.Info},
+            };
+            if (platform::Status s = r.addNew(); !s.ok())
+                return s;
+            for (const auto& [field, value] : values)
+                if (platform::Status s = r.setValue(QString::fromLatin1(field), value); !s.ok())
+                    return s;
+            if (platform::Status s = r.update(); !s.ok())
+                return s;
+        }
+    }
+    const platform::Status committed = tx.commit();
+    if (committed.ok())
+        m_findings.clear();
+    return committed;
+}
+
+namespace detail {
+
+void prepareRun(core::App& app, int beleg, const QString& loadingStatus)
+{
+    core::BeginBusy(app.ui);
+    core::SetStatusText(app.ui, loadingStatus, true);
+    const ErrorCatalogue& c = State(app).catalogue;
+    // A catalogue loaded for another form or school form is read again:
+    // reusing it would class every finding of this run wrongly.
+    if (!c.loaded || c.beleg != beleg || c.schoolForm != app.school.SchoolForm)
+        LoadErrorRulesForForm(app, beleg);
+}
+
+void finishRun(core::App& app, int checkedFlag, bool completed, CheckRunMode mode)
+{
+    if (mode == CheckRunMode::AllRecords && completed && checkedFlag > 0)
+        (void)shell::SetBelegCheckedFlag(app, 1, checkedFlag);
+    core::SetStatusText(app.ui, QString());
+    core::EndBusy(app.ui);
+}
+
+void releaseCatalogue(core::App& app)
+{
+    State(app).catalogue.clear();
+}
+
+void reportFailedCheck(core::App& app, const QString& code)
+{
+    app.ui.inform(u"Fehler beim Ausführen des PL-Fehlers " + code);
+}
+
+void showProgress(core::App& app, const QString& text)
+{
+    core::SetStatusText(app.ui, text, true);
+}
+
+}  // namespace detail
+
+}  // namespace plausi

@@ -1,0 +1,236 @@
+#pragma once
+
+#include "platform/base/Result.h"
+#include "plausi/ErrorCatalogue.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QVector>
+
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace core {
+class App;
+}
+
+// The frame every check run works in. A check run is described once
+// (CheckRunDefinition: its Beleg, how its records are loaded and keyed, its
+// record checks and its whole-form checks, each a function named after its
+// error code in a table) and run with RunChecks. The findings, counters and
+// loaded records belong to the run.
+namespace plausi {
+
+enum class CheckRunMode {
+    CurrentRecord = 0,  // the record under the cursor of the open survey window
+    AllRecords = 1,     // every stored record of the school, then the whole form
+};
+
+// One finding, the future row of PlausiTabelle.
+struct Finding {
+    int Beleg = 0;
+    QString ID;
+    QString Symbol;  // 8 characters
+    QString Art;     // "1", "2", "3", or " " for a code without catalogue row
+    QString Datum;   // dd.MM.yyyy
+    QString Info;
+    QString zSNR;
+};
+
+struct RecordCounters {
+    int hard = 0;
+    int must = 0;
+    int hints = 0;
+};
+
+// What a run in mode 0 does with the open survey window: the counters go
+// into its current row, the whole-form error button gets its colour.
+class SurveyFormView {
+public:
+    virtual ~SurveyFormView() = default;
+    virtual void storeCounters(const RecordCounters& counters) = 0;
+    virtual void paintWholeFormButton(quint32 colour) = 0;
+};
+
+// The part of a run that does not depend on the record type: the recorder,
+// the counters, the cancel test, the flush.
+class CheckRunBase {
+public:
+    CheckRunBase(core::App& app, int beleg, QString wholeFormId, CheckRunMode mode);
+
+    core::App& app;
+    const int beleg;
+    const QString wholeFormId;
+    const CheckRunMode mode;
+
+    // Records a finding of the record under check (of the whole form while
+    // the whole-form checks run), or of the given Id.
+    void record(const QString& code);
+    void recordFor(const QString& id, const QString& code);
+
+    // The detail text of the next finding.
+    void setInfo(const QString& text) { m_info = text; }
+
+    bool wholeFormPhase() const { return m_wholeFormPhase; }
+    const QString& currentKey() const { return m_currentKey; }
+    const RecordCounters& counters() const { return m_counters; }
+    const QList<Finding>& findings() const { return m_findings; }
+    bool cancelled() const;
+
+protected:
+    void beginRecord(const QString& key);
+    void beginWholeForm();
+    // Lets window events run now and then, so that the abort window can set
+    // UserCancelled.
+    void letEventsRun();
+    // Runs one check, catching a failure of the check itself.
+    template <typename Fn>
+    void runCheck(const char* code, Fn&& fn);
+    // Replaces the stored findings of what the run checked by its findings,
+    // in one transaction.
+    platform::Status flush(const QString& fixedId, bool completed);
+
+    QList<Finding> m_findings;
+    QSet<QString> m_checkedKeys;
+    RecordCounters m_counters;
+    QString m_currentKey;
+    QString m_info;
+    bool m_wholeFormPhase = false;
+    QElapsedTimer m_sinceEvents;
+    int m_checksSinceClock = 0;
+};
+
+template <typename Record>
+class CheckRun;
+
+template <typename Record>
+using RecordCheck = std::pair<const char*, bool (*)(CheckRun<Record>&, const Record&)>;
+
+template <typename Record>
+using WholeFormCheck = std::pair<const char*, bool (*)(CheckRun<Record>&)>;
+
+template <typename Record>
+struct CheckRunDefinition {
+    int beleg = 0;
+    QString wholeFormId;       // "KLD-Gesamtfehler"
+    QString fixedId;           // forms of one record with a fixed Id ("Internat"); else empty
+    int checkedFlag = 0;       // the form's checked flag, set after a completed run in mode 1
+    QString loadingStatus;     // "Lese Klassendaten ein"
+    // The records to check: the one under the cursor (mode 0) or all (mode 1).
+    std::function<QVector<Record>(core::App&, CheckRunMode)> loadRecords;
+    // The Id of a record's findings, and the status text while it is checked.
+    std::function<QString(const Record&)> recordKey;
+    std::function<QString(const Record&)> progressText;
+    // Writes a record's counters and check date into its row (mode 1).
+    std::function<platform::Status(core::App&, const Record&, const RecordCounters&)> storeCounters;
+    // Rule tables the run loads before its first check.
+    std::function<void(core::App&)> loadRuleTables;
+    // Rule tables a run in mode 1 releases at its end.
+    std::function<void(core::App&)> releaseRuleTables;
+    QList<RecordCheck<Record>> recordChecks;
+    QList<WholeFormCheck<Record>> wholeFormChecks;
+};
+
+template <typename Record>
+class CheckRun : public CheckRunBase {
+public:
+    CheckRun(core::App& app, const CheckRunDefinition<Record>& def, CheckRunMode mode)
+        : CheckRunBase(app, def.beleg, def.wholeFormId, mode), m_def(def)
+    {
+    }
+
+    const QVector<Record>& records() const { return m_records; }
+
+    // The frame: loads, checks every record, then the whole form (mode 1),
+    // replaces the findings and releases what it loaded.
+    void run(SurveyFormView* view);
+
+private:
+    const CheckRunDefinition<Record>& m_def;
+    QVector<Record> m_records;
+};
+
+// Runs a check run as described.
+template <typename Record>
+void RunChecks(core::App& app, const CheckRunDefinition<Record>& def, CheckRunMode mode,
+               SurveyFormView* view = nullptr)
+{
+    CheckRun<Record> run(app, def, mode);
+    run.run(view);
+}
+
+// --- the frame's steps that need no record type ----------------------------------
+
+namespace detail {
+void prepareRun(core::App& app, int beleg, const QString& loadingStatus);
+void finishRun(core::App& app, int checkedFlag, bool completed, CheckRunMode mode);
+void releaseCatalogue(core::App& app);
+void reportFailedCheck(core::App& app, const QString& code);
+void showProgress(core::App& app, const QString& text);
+}  // namespace detail
+
+template <typename Fn>
+void CheckRunBase::runCheck(const char* code, Fn&& fn)
+{
+    try {
+        fn();
+    } catch (const std::exception&) {
+        detail::reportFailedCheck(app, QString::fromLatin1(code));
+    }
+    letEventsRun();
+}
+
+template <typename Record>
+void CheckRun<Record>::run(SurveyFormView* view)
+{
+    detail::prepareRun(app, beleg, m_def.loadingStatus);
+    if (m_def.loadRuleTables)
+        m_def.loadRuleTables(app);
+    if (m_def.loadRecords)
+        m_records = m_def.loadRecords(app, mode);
+
+    bool interrupted = false;
+    for (const Record& record : std::as_const(m_records)) {
+        if (cancelled()) {
+            interrupted = true;
+            break;
+        }
+        beginRecord(m_def.recordKey ? m_def.recordKey(record) : QString());
+        if (m_def.progressText)
+            detail::showProgress(app, m_def.progressText(record));
+        for (const auto& [code, check] : m_def.recordChecks)
+            runCheck(code, [&] { (void)check(*this, record); });
+        if (mode == CheckRunMode::AllRecords) {
+            if (m_def.storeCounters)
+                (void)m_def.storeCounters(app, record, m_counters);
+        } else if (view) {
+            view->storeCounters(m_counters);
+        }
+    }
+
+    const bool completed = !interrupted && !cancelled();
+    if (mode == CheckRunMode::AllRecords && completed) {
+        beginWholeForm();
+        for (const auto& [code, check] : m_def.wholeFormChecks)
+            runCheck(code, [&] { (void)check(*this); });
+    }
+    m_records.clear();
+    detail::finishRun(app, m_def.checkedFlag, completed, mode);
+    (void)flush(m_def.fixedId, completed);
+
+    bool wholeFormFindings = false;
+    for (const Finding& f : std::as_const(m_findings))
+        wholeFormFindings = wholeFormFindings || f.ID == wholeFormId;
+    if (view && wholeFormFindings)
+        view->paintWholeFormButton(ErrorStateColour(app, wholeFormId));
+    if (mode == CheckRunMode::AllRecords) {
+        detail::releaseCatalogue(app);
+        if (m_def.releaseRuleTables)
+            m_def.releaseRuleTables(app);
+    }
+}
+
+}  // namespace plausi

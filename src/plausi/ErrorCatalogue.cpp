@@ -1,0 +1,94 @@
+#include "plausi/ErrorCatalogue.h"
+
+#include "core/App.h"
+#include "core/DomainFunctions.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+#include "plausi/PlausiState.h"
+
+namespace plausi {
+
+using platform::db::quoted;
+
+void LoadErrorRulesForForm(core::App& app, int beleg)
+{
+    ErrorCatalogue& c = State(app).catalogue;
+    c.clear();
+    c.schoolForm = app.school.SchoolForm;
+    c.beleg = beleg;
+    c.loaded = true;
+    platform::db::Database* db = app.db.KeyTablesDb.get();
+    if (!db)
+        return;
+    auto rs = db->openRecordset(
+        u"SELECT DISTINCTROW FehlerTabelle_2014.FC, FehlerTabelle_2014.MK, FehlerTabelle_2014.BC, FehlerTabelle_2014.SF "
+        u"FROM FehlerTabelle_2014 WHERE ((FehlerTabelle_2014.SF = " + quoted(app.school.SchoolForm)
+        + u") AND (FehlerTabelle_2014.BC = " + QString::number(beleg)
+        + u") AND (FehlerTabelle_2014.Quilma_KVQPC = 1 OR FehlerTabelle_2014.Quilma_KVQPC = 2));");
+    if (!rs.ok())
+        return;
+    platform::db::Recordset& r = *rs.value();
+    while (!r.eof()) {
+        const QString mk = platform::db::toText(r.value(1));
+        c.rules.append(ErrorRule{platform::db::toText(r.value(0)), static_cast<int>(platform::db::toLong(r.value(2))),
+                                 mk.isEmpty() ? QChar() : mk.at(0)});
+        if (!r.moveNext().ok())
+            break;
+    }
+}
+
+QChar ErrorClassOf(core::App& app, const QString& code)
+{
+    const QString wanted = code.trimmed();
+    for (const ErrorRule& rule : State(app).catalogue.rules)
+        if (rule.FC.trimmed() == wanted)
+            return rule.MK.isNull() ? QChar(u' ') : rule.MK;
+    return u' ';
+}
+
+QString ArtOfClass(QChar errorClass)
+{
+    switch (errorClass.unicode()) {
+    case u'H': return QStringLiteral("1");
+    case u'M': return QStringLiteral("2");
+    case u'K': return QStringLiteral("3");
+    default: return QString(errorClass);
+    }
+}
+
+quint32 ErrorStateColour(core::App& app, const QString& id)
+{
+    app.db.CurrentDomainDbPath = app.paths.SurveyDbPath;
+    auto count = [&](const char* art) {
+        return core::DCount(app, QStringLiteral("*"), QStringLiteral("PlausiTabelle"),
+                            QString(u"zSNR = " + quoted(app.school.CurrentSchoolNumber) + u" And ID = " + quoted(id)
+                                    + u" And Art = '" + QLatin1String(art) + u'\''));
+    };
+    const int hard = count("1");
+    const int must = count("2");
+    const int hints = count("3");
+    if (hard <= 0 && must > 0)
+        return kMustErrorColour;
+    if (hard <= 0 && hints > 0)
+        return kHintColour;
+    return app.options.RedWeaknessColours ? kHardErrorColourRedWeakness : kHardErrorColour;
+}
+
+QString BuildErrorListSql(core::App& app, const QString& checkId, int beleg, bool reconciliationWindowOpen)
+{
+    QString sql =
+        u"SELECT DISTINCTROW PlausiTabelle.Symbol, PlausiTabelle.Art, FehlerTabelle_2014.FBeschreibung AS FText,"
+        u"PlausiTabelle.Info FROM (FehlerTabelle_2014 INNER JOIN PlausiTabelle ON (FehlerTabelle_2014.BC = "
+        u"PlausiTabelle.Beleg) AND (FehlerTabelle_2014.FC = PlausiTabelle.Symbol)) WHERE ((PlausiTabelle.zSNR ="
+        + quoted(app.school.CurrentSchoolNumber) + u") AND (PlausiTabelle.Id=" + quoted(checkId)
+        + u") AND (PlausiTabelle.Beleg=" + QString::number(beleg) + u") AND (FehlerTabelle_2014.SF = "
+        + quoted(app.school.SchoolForm)
+        + u") AND (Fehlertabelle_2014.Quilma_KVQPC = 1 OR Fehlertabelle_2014.Quilma_KVQPC = 2)) ";
+    if (reconciliationWindowOpen)
+        sql += u"AND PlausiTabelle.Symbol LIKE 'K*' ";
+    sql += u" ORDER BY PlausiTabelle.Art, PlausiTabelle.Symbol;";
+    return sql;
+}
+
+}  // namespace plausi

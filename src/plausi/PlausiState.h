@@ -1,0 +1,47 @@
+#pragma once
+
+#include "plausi/RuleTables.h"
+
+#include <QChar>
+#include <QString>
+#include <QVector>
+
+namespace core {
+class App;
+}
+
+namespace plausi {
+
+// One row of the office's error catalogue for the school's form and the
+// Beleg being checked.
+struct ErrorRule {
+    QString FC;
+    int BC = 0;
+    QChar MK;
+};
+
+// The catalogue rows of one school form and Beleg.
+struct ErrorCatalogue {
+    QString schoolForm;
+    int beleg = 0;
+    QVector<ErrorRule> rules;
+    bool loaded = false;
+
+    int count() const { return static_cast<int>(rules.size()); }
+    void clear()
+    {
+        rules.clear();
+        loaded = false;
+    }
+};
+
+// What the checks keep in memory between runs: the catalogue and the rule
+// tables (the program-wide arrays of the check runs).
+struct PlausiState {
+    ErrorCatalogue catalogue;
+    RuleTables rules;
+};
+
+PlausiState& State(core::App& app);
+
+}  // namespace plausi

@@ -1,0 +1,110 @@
+#include "plausi/RuleTables.h"
+
+#include "core/App.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+
+#include <cmath>
+
+namespace plausi {
+
+namespace {
+
+QVariant fieldValue(const QVariant& v, RuleFieldType type)
+{
+    switch (type) {
+    case RuleFieldType::Text:
+        return platform::db::isNull(v) ? QString() : platform::db::toText(v);
+    case RuleFieldType::Integer: {
+        const auto n = platform::db::toNumber(v);
+        if (!n || !std::isfinite(*n))
+            return 0;
+        const double r = std::nearbyint(*n);
+        return (r < -32768.0 || r > 32767.0) ? 0 : static_cast<int>(r);
+    }
+    case RuleFieldType::Double:
+        return platform::db::toNumber(v).value_or(0.0);
+    }
+    return {};
+}
+
+}  // namespace
+
+int RuleRows::fieldIndex(const QString& column) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns.at(i).compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QString RuleRows::text(int row, int field) const
+{
+    if (row < 0 || row >= m_rows.size() || field < 0 || field >= m_columns.size())
+        return {};
+    return m_rows.at(row).at(field).toString();
+}
+
+int RuleRows::integer(int row, int field) const
+{
+    if (row < 0 || row >= m_rows.size() || field < 0 || field >= m_columns.size())
+        return 0;
+    return m_rows.at(row).at(field).toInt();
+}
+
+double RuleRows::number(int row, int field) const
+{
+    if (row < 0 || row >= m_rows.size() || field < 0 || field >= m_columns.size())
+        return 0.0;
+    return m_rows.at(row).at(field).toDouble();
+}
+
+void RuleTables::load(core::App& app, const RuleTableDef& def)
+{
+    RuleRows& target = m_tables[def.name];
+    target.m_rows.clear();
+    target.m_columns.clear();
+    for (const RuleField& f : def.fields)
+        target.m_columns.append(f.column);
+
+    platform::db::Database* db = app.db.KeyTablesDb.get();
+    const QString statement = def.select ? def.select(app) : QString();
+    if (!db || statement.isEmpty())
+        return;
+    auto rs = db->openRecordset(statement);
+    if (!rs.ok())
+        return;
+    platform::db::Recordset& r = *rs.value();
+    QVector<int> indexes;
+    for (const RuleField& f : def.fields)
+        indexes.append(r.fieldIndex(f.column));
+    while (!r.eof()) {
+        QVector<QVariant> row(def.fields.size());
+        for (int i = 0; i < def.fields.size(); ++i)
+            row[i] = fieldValue(indexes.at(i) >= 0 ? r.value(indexes.at(i)) : QVariant(), def.fields.at(i).type);
+        target.m_rows.append(std::move(row));
+        if (!r.moveNext().ok())
+            break;
+    }
+}
+
+void RuleTables::loadWhenEmpty(core::App& app, const RuleTableDef& def)
+{
+    if (count(def.name) == 0)
+        load(app, def);
+}
+
+void RuleTables::release(const QString& name)
+{
+    m_tables.remove(name);
+}
+
+const RuleRows& RuleTables::rows(const QString& name) const
+{
+    static const RuleRows empty;
+    const auto it = m_tables.constFind(name);
+    return it == m_tables.cend() ? empty : *it;
+}
+
+}  // namespace plausi

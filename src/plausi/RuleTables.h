@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+
+namespace core {
+class App;
+}
+
+// The office's rule tables (KVQTABS.MDB), each read once into memory with
+// the rows that concern the school, and scanned by the checks.
+namespace plausi {
+
+enum class RuleFieldType { Text, Integer, Double };
+
+struct RuleField {
+    QString column;
+    RuleFieldType type = RuleFieldType::Text;
+};
+
+// How a rule table is read: its name (the name of its rows in memory), the
+// statement that selects the school's rows (empty: nothing to read for this
+// school), and the columns taken, in order.
+struct RuleTableDef {
+    QString name;
+    std::function<QString(const core::App&)> select;
+    QList<RuleField> fields;
+};
+
+// The rows of one rule table: texts as read (Null gives ""), integers as
+// 16-bit numbers (Null, no number or out of range gives 0), doubles.
+class RuleRows {
+public:
+    int count() const { return static_cast<int>(m_rows.size()); }
+    int fieldIndex(const QString& column) const;  // -1 when not taken
+    QString text(int row, int field) const;
+    int integer(int row, int field) const;
+    double number(int row, int field) const;
+    QString text(int row, const QString& column) const { return text(row, fieldIndex(column)); }
+    int integer(int row, const QString& column) const { return integer(row, fieldIndex(column)); }
+
+private:
+    friend class RuleTables;
+    QStringList m_columns;
+    QVector<QVector<QVariant>> m_rows;
+};
+
+class RuleTables {
+public:
+    // Reads the table's selection, replacing what was loaded. A failure
+    // leaves the table empty and shows nothing.
+    void load(core::App& app, const RuleTableDef& def);
+    // Loads the table when its count is 0 (not loaded, or no rows last time).
+    void loadWhenEmpty(core::App& app, const RuleTableDef& def);
+    void release(const QString& name);
+
+    const RuleRows& rows(const QString& name) const;
+    int count(const QString& name) const { return rows(name).count(); }
+
+private:
+    QHash<QString, RuleRows> m_tables;
+};
+
+}  // namespace plausi

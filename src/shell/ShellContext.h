@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace core {
+class App;
+class EvaluationProgramCheck;
+}
+
+namespace shell {
+
+class MenuModel;
+
+// What the main window's rules ask of the program's windows. Windows are
+// known by their form names ("frmGesamtDaten"); a window whose subsystem
+// does not exist yet is never loaded, and showing it does nothing.
+class ShellWindows {
+public:
+    virtual ~ShellWindows() = default;
+
+    virtual bool IsFormLoaded(const QString& form) = 0;
+    // Every loaded window, the main window and hidden windows included.
+    virtual int LoadedFormCount() = 0;
+    // Loads the window when it is not loaded and shows it modeless.
+    virtual void ShowForm(const QString& form) = 0;
+    // Shows a dialog modally; returns when it is closed.
+    virtual void ShowFormModal(const QString& form) = 0;
+    // Hides, closes and releases the window when it is loaded.
+    virtual void UnloadForm(const QString& form) = 0;
+
+    // The name of the open survey window, "" when there is none.
+    virtual QString ActiveSurveyFormName() = 0;
+    // Makes the named open window the active survey window (and keeps the
+    // placement of the teacher, teaching and class windows).
+    virtual void SelectActiveSurveyForm(const QString& form) = 0;
+    // The active survey window, "" when none is set.
+    virtual QString ActiveSurveyForm() = 0;
+    virtual void ClearActiveSurveyForm() = 0;
+
+    // Puts the focus on a grid of a loaded window and makes row its current row.
+    virtual void FocusGrid(const QString& form, const QString& grid, int row) = 0;
+};
+
+// Entry points of other subsystems that the main window's rules call. Each
+// stays empty until its subsystem exists; an empty one is passed over.
+struct ShellServices {
+    // Reads the school's master data and school-kind flags again.
+    std::function<bool()> LoadSchoolMasterData;
+    // A hospital school (Krankenhausschule).
+    std::function<bool()> IsHospitalSchool;
+    // Saves the settings, unloads the windows and closes the databases
+    // before the program ends.
+    std::function<void()> ExitProgram;
+};
+
+// What the rules of the main window and its menus work on.
+struct ShellContext {
+    core::App& app;
+    MenuModel& menu;
+    ShellWindows& windows;
+    core::EvaluationProgramCheck& evaluation;
+    ShellServices services;
+};
+
+}  // namespace shell

@@ -1,0 +1,71 @@
+#include "shell/ui/MenuBarBinding.h"
+
+#include "shell/MenuModel.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace shell::ui {
+
+namespace {
+
+// Captions are plain text: an ampersand is shown, not taken as a mnemonic.
+QString menuText(const QString& caption)
+{
+    QString text = caption;
+    return text.replace(u'&', QStringLiteral("&&"));
+}
+
+}  // namespace
+
+MenuBarBinding::MenuBarBinding(MenuModel& model, QMenuBar* bar, std::function<void(const QString&)> onTriggered)
+    : QObject(bar), m_model(model)
+{
+    for (const QString& name : model.names()) {
+        const QString parent = model.parentOf(name);
+        QMenu* parentMenu = parent.isEmpty() ? nullptr : m_menus.value(parent);
+        QAction* action = nullptr;
+        switch (model.kind(name)) {
+        case MenuNodeKind::Menu: {
+            QMenu* menu = parentMenu ? parentMenu->addMenu(QString()) : bar->addMenu(QString());
+            menu->setObjectName(name);
+            menu->setSeparatorsCollapsible(true);
+            m_menus.insert(name, menu);
+            action = menu->menuAction();
+            break;
+        }
+        case MenuNodeKind::Separator:
+            action = parentMenu->addSeparator();
+            break;
+        case MenuNodeKind::Command:
+            action = parentMenu ? parentMenu->addAction(QString()) : bar->addAction(QString());
+            connect(action, &QAction::triggered, this, [onTriggered, name] { onTriggered(name); });
+            break;
+        }
+        action->setObjectName(name);
+        action->setCheckable(model.isCheckable(name));
+        m_actions.insert(name, action);
+    }
+    sync();
+}
+
+void MenuBarBinding::sync()
+{
+    for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it) {
+        const QString& name = it.key();
+        QAction* action = it.value();
+        action->setVisible(m_model.IsVisible(name));
+        action->setEnabled(m_model.IsEnabled(name));
+        if (action->isCheckable())
+            action->setChecked(m_model.IsChecked(name));
+        if (!action->isSeparator())
+            action->setText(menuText(m_model.Caption(name)));
+        const QString keys = m_model.shortcut(name);
+        if (!keys.isEmpty())
+            action->setShortcut(m_model.IsShown(name) ? QKeySequence(keys) : QKeySequence());
+    }
+}
+
+}  // namespace shell::ui

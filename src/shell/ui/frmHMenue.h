@@ -1,0 +1,68 @@
+#pragma once
+
+#include "shell/MenuModel.h"
+#include "shell/ShellContext.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QMdiArea;
+
+namespace core {
+class App;
+class EvaluationProgramCheck;
+}
+namespace platform::ui {
+class QtMessageService;
+}
+
+namespace shell::ui {
+
+class FormHost;
+class MenuBarBinding;
+
+// The main window: every window of the program opens inside it or above it,
+// and its menu bar, whose visible menus make the four menu levels, is the
+// program's command surface. The rules live in core (MenuLevels, modMenue,
+// MainWindowRules); this class wires the menu bar, the window area and the
+// status bar to them.
+class frmHMenue : public QMainWindow {
+    Q_OBJECT
+public:
+    frmHMenue(core::App& app, core::EvaluationProgramCheck& evaluation, ShellServices services = {},
+              QWidget* parent = nullptr);
+    ~frmHMenue() override;
+
+    // The window loads: the start level's menus; the window opens maximised.
+    void Load();
+
+    // The status line and the owner of the message boxes are this window.
+    void AttachMessageService(platform::ui::QtMessageService& ui);
+
+    MenuModel& menu() { return m_menu; }
+    ShellContext& context() { return *m_context; }
+    FormHost& forms() { return *m_forms; }
+    QMdiArea* mdiArea() const { return m_mdi; }
+
+    // The action of a menu item (the menu action of a menu); null when unknown.
+    QAction* action(const QString& item) const;
+
+    // Runs the command of a menu item, as its click does.
+    void RunMenuCommand(const QString& item);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    core::App& m_app;
+    MenuModel m_menu;
+    QMdiArea* m_mdi = nullptr;
+    std::unique_ptr<FormHost> m_forms;
+    std::unique_ptr<ShellContext> m_context;
+    MenuBarBinding* m_binding = nullptr;
+};
+
+}  // namespace shell::ui

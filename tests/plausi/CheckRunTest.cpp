@@ -1,0 +1,282 @@
+#include "plausi/CheckRun.h"
+
+#include "core/App.h"
+#include "core/DatabaseConnections.h"
+#include "core/FreshInstallation.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "plausi/ErrorCatalogue.h"
+#include "plausi/PlausiState.h"
+#include "support/TestApp.h"
+
+#include <QMap>
+
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+using namespace plausi;
+using testing_support::TestApp;
+
+namespace {
+
+struct Row {
+    QString key;
+    int value = 0;
+};
+
+bool AB1(CheckRun<Row>& run, const Row& r)
+{
+    if (r.value >= 0)
+        return true;
+    run.setInfo(QStringLiteral("negativ"));
+    run.record(QStringLiteral("AB1"));
+    return false;
+}
+
+bool AB2(CheckRun<Row>& run, const Row& r)
+{
+    if (r.value != 0)
+        return true;
+    run.record(QStringLiteral("AB2"));
+    return false;
+}
+
+bool NINECHARS(CheckRun<Row>& run, const Row& r)
+{
+    if (r.value != 9)
+        return true;
+    run.record(QStringLiteral("NINECHARS"));
+    return false;
+}
+
+bool XY9(CheckRun<Row>& run, const Row& r)
+{
+    if (r.value != 99)
+        return true;
+    run.record(QStringLiteral("XY9"));  // no catalogue row
+    return false;
+}
+
+bool AB7(CheckRun<Row>&, const Row& r)
+{
+    if (r.value == 7)
+        throw std::runtime_error("kaputt");
+    return true;
+}
+
+bool AB3(CheckRun<Row>& run)
+{
+    if (run.records().size() < 3)
+        return true;
+    run.record(QStringLiteral("AB3"));
+    return false;
+}
+
+class CheckRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(core::CreateInstallation(t.app, t.path(QStringLiteral("prog"))).ok());
+        ASSERT_TRUE(core::OpenDatabases(t.app).ok());
+        t.app.school.CurrentSchoolNumber = QStringLiteral("100001");
+        t.app.school.SchoolForm = QStringLiteral("G ");
+        const char* rows[] = {
+            "('AB1', 'H', 8, 'G ', 1, 'Wert negativ')", "('AB2', 'M', 8, 'G ', 2, 'Wert null')",
+            "('AB3', 'K', 8, 'G ', 1, 'Viele Zeilen')", "('AB1', 'K', 8, 'G ', 1, 'zweite Zeile')",
+            "('AB2', 'H', 8, 'GY', 1, 'andere Schulform')",
+            "('AB9', 'H', 8, 'G ', 0, 'nicht benutzt')", "('NINECHAR', 'H', 8, 'G ', 1, 'neun')",
+            "('AB1', 'M', 6, 'G ', 1, 'andere Beleg')",
+        };
+        for (const char* r : rows)
+            ASSERT_TRUE(t.app.db.KeyTablesDb->execute(
+                u"INSERT INTO FehlerTabelle_2014 (FC, MK, BC, SF, Quilma_KVQPC, FBeschreibung) VALUES "
+                + QString::fromLatin1(r)).ok());
+        def.beleg = 8;
+        def.wholeFormId = QStringLiteral("KLD-Gesamtfehler");
+        def.loadingStatus = QStringLiteral("Lese Klassendaten ein");
+        def.loadRecords = [this](core::App&, CheckRunMode) { return records; };
+        def.recordKey = [](const Row& r) { return r.key; };
+        def.progressText = [](const Row& r) -> QString { return u"Prüfe Klasse " + r.key; };
+        def.storeCounters = [this](core::App&, const Row& r, const RecordCounters& c) {
+            stored[r.key] = c;
+            return platform::Status();
+        };
+        def.recordChecks = {{"AB1", AB1}, {"AB2", AB2}, {"NINECHARS", NINECHARS}, {"XY9", XY9}, {"AB7", AB7}};
+        def.wholeFormChecks = {{"AB3", AB3}};
+    }
+
+    QStringList storedFindings(const QString& where = QStringLiteral("zSNR = '100001'"))
+    {
+        QStringList out;
+        auto rs = t.app.db.AdminDb->openRecordset(
+            u"SELECT ID & '|' & Symbol & '|' & ART & '|' & Info & '|' & Datum FROM PlausiTabelle WHERE " + where
+            + u" ORDER BY ID, Symbol");
+        EXPECT_TRUE(rs.ok());
+        while (rs.ok() && !rs.value()->eof()) {
+            out.append(rs.value()->value(0).toString());
+            (void)rs.value()->moveNext();
+        }
+        return out;
+    }
+
+    // The class form's checked flag in PLTabelle.
+    bool classFormChecked()
+    {
+        auto v = t.app.db.AdminDb->scalar(QStringLiteral("SELECT KLD323 FROM PLTabelle"));
+        return v.ok() && v.value().toBool();
+    }
+
+    TestApp t;
+    CheckRunDefinition<Row> def;
+    QVector<Row> records;
+    QMap<QString, RecordCounters> stored;
+};
+
+TEST_F(CheckRunTest, ARunWithoutFindingsWritesNothing)
+{
+    records = {{QStringLiteral("05a"), 1}, {QStringLiteral("05b"), 2}};
+    RunChecks(t.app, def, CheckRunMode::AllRecords);
+    EXPECT_TRUE(storedFindings().isEmpty());
+    EXPECT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[QStringLiteral("05a")].hard, 0);
+    EXPECT_EQ(t.ui.statusLine, QStringLiteral("Bereit"));
+    EXPECT_TRUE(t.ui.statusHistory.contains(QStringLiteral("Lese Klassendaten ein, bitte warten...")));
+    EXPECT_TRUE(t.ui.statusHistory.contains(QStringLiteral("Prüfe Klasse 05b, bitte warten...")));
+}
+
+TEST_F(CheckRunTest, FindingsAreStoredAsTheCatalogueClassesThem)
+{
+    records = {{QStringLiteral("05a"), -1}, {QStringLiteral("05b"), 0}, {QString(), 9}, {QStringLiteral("06a"), 99}};
+    RunChecks(t.app, def, CheckRunMode::AllRecords);
+    EXPECT_EQ(storedFindings(), (QStringList{
+        // Empty key: three blanks. The code is looked up whole (no row) and stored cut to 8.
+        QStringLiteral("   |NINECHAR| | |02.05.2023"),
+        QStringLiteral("05a|AB1     |1|negativ|02.05.2023"),     // the first of two rows with one code
+        QStringLiteral("05b|AB2     |2| |02.05.2023"),           // the school form's row, not the "GY" one
+        QStringLiteral("06a|XY9     | | |02.05.2023"),           // no catalogue row: Art " "
+        QStringLiteral("KLD-Gesamtfehler|AB3     |3| |02.05.2023"),
+    }));
+    EXPECT_EQ(stored[QStringLiteral("05a")].hard, 1);
+    EXPECT_EQ(stored[QStringLiteral("05b")].must, 1);
+    const RecordCounters none = stored[QStringLiteral("06a")];
+    EXPECT_EQ(none.hard + none.must + none.hints, 0);  // Art " " counts nowhere
+    // A run in mode 1 releases the catalogue.
+    EXPECT_FALSE(State(t.app).catalogue.loaded);
+}
+
+TEST_F(CheckRunTest, AFailingCheckIsReportedAndTheRunGoesOn)
+{
+    records = {{QStringLiteral("05a"), 7}, {QStringLiteral("05b"), -1}};
+    RunChecks(t.app, def, CheckRunMode::AllRecords);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Fehler beim Ausführen des PL-Fehlers AB7"));
+    EXPECT_EQ(storedFindings().size(), 1);
+}
+
+TEST_F(CheckRunTest, ARunReplacesTheFindingsOfItsFormOnly)
+{
+    records = {{QStringLiteral("05a"), -1}, {QStringLiteral("05b"), 0}, {QStringLiteral("05c"), 0}};
+    RunChecks(t.app, def, CheckRunMode::AllRecords);
+    ASSERT_TRUE(t.app.db.AdminDb->execute(QStringLiteral(
+        "INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART) VALUES ('100001', 6, 'LEHK', 'XX1', '1')")).ok());
+    ASSERT_TRUE(t.app.db.AdminDb->execute(QStringLiteral(
+        "INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART) VALUES ('100002', 8, '05a', 'AB1', '1')")).ok());
+    records = {{QStringLiteral("05a"), 1}};
+    def.checkedFlag = 3;
+    RunChecks(t.app, def, CheckRunMode::AllRecords);
+    EXPECT_TRUE(classFormChecked());
+    EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100001' And Beleg = 8")), QStringList());
+    EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100001' And Beleg = 6")).size(), 1);  // another form stays
+    EXPECT_EQ(storedFindings(QStringLiteral("zSNR = '100002'")).size(), 1);                // another school stays
+}
+
+TEST_F(CheckRunTest, ACancelledRunKeepsTheFindingsOfRecordsItDidNotReach)
+{
+    records = {{QStringLiteral("05a"), -1}, {QStringLiteral("05b"), 0}, {QStringLiteral("05c"), 0}};
+    RunChecks(t.app, def, CheckRunMode::AllRecords);
+    ASSERT_EQ(storedFindings().size(), 4);
+
+    // The abort button answers after the first record of the next run.
+    records = {{QStringLiteral("05a"), 1}, {QStringLiteral("05b"), 1}, {QStringLiteral("05c"), 1}};
+    def.checkedFlag = 3;
+    def.progressText = [this](const Row& r) {
+        if (r.key == u"05a")
+            t.app.UserCancelled = true;
+        return r.key;
+    };
+    RunChecks(t.app, def, CheckRunMode::AllRecords);
+    EXPECT_FALSE(classFormChecked());
+    EXPECT_EQ(storedFindings(), (QStringList{QStringLiteral("05b|AB2     |2| |02.05.2023"),
+                                             QStringLiteral("05c|AB2     |2| |02.05.2023"),
+                                             QStringLiteral("KLD-Gesamtfehler|AB3     |3| |02.05.2023")}));
+    EXPECT_FALSE(stored.contains(QStringLiteral("05b")) && stored[QStringLiteral("05b")].must == 0);
+}
+
+class FakeView : public SurveyFormView {
+public:
+    void storeCounters(const RecordCounters& c) override { counters = c; ++stores; }
+    void paintWholeFormButton(quint32 colour) override { painted = colour; }
+    RecordCounters counters;
+    int stores = 0;
+    quint32 painted = 0;
+};
+
+TEST_F(CheckRunTest, ModeZeroChecksOneRecordAndReplacesOnlyItsFindings)
+{
+    records = {{QStringLiteral("05a"), 0}, {QStringLiteral("05b"), 0}};
+    RunChecks(t.app, def, CheckRunMode::AllRecords);
+    records = {{QStringLiteral("05a"), -1}};
+    FakeView view;
+    RunChecks(t.app, def, CheckRunMode::CurrentRecord, &view);
+    EXPECT_EQ(view.stores, 1);
+    EXPECT_EQ(view.counters.hard, 1);
+    EXPECT_EQ(storedFindings(), (QStringList{QStringLiteral("05a|AB1     |1|negativ|02.05.2023"),
+                                             QStringLiteral("05b|AB2     |2| |02.05.2023")}));
+    // Mode 0 keeps the catalogue; a run of another Beleg reads its own.
+    EXPECT_TRUE(State(t.app).catalogue.loaded);
+    def.beleg = 6;
+    RunChecks(t.app, def, CheckRunMode::CurrentRecord, &view);
+    EXPECT_EQ(ErrorClassOf(t.app, QStringLiteral("AB1")), QChar(u'M'));
+}
+
+TEST_F(CheckRunTest, ErrorButtonColoursFollowTheWorstClass)
+{
+    struct Case { const char* arts; bool redWeakness; quint32 colour; };
+    const Case cases[] = {
+        {"133", false, 255}, {"133", true, 16744703}, {"23", false, 33023}, {"3", false, 65535},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(t.app.db.AdminDb->execute(QStringLiteral("DELETE * FROM PlausiTabelle")).ok());
+        for (const char* a = c.arts; *a; ++a)
+            ASSERT_TRUE(t.app.db.AdminDb->execute(QStringLiteral(
+                "INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART) VALUES ('100001', 8, '05a', 'X', ?)"),
+                {QString(QLatin1Char(*a))}).ok());
+        t.app.options.RedWeaknessColours = c.redWeakness;
+        EXPECT_EQ(ErrorStateColour(t.app, QStringLiteral("05a")), c.colour) << c.arts;
+    }
+}
+
+TEST_F(CheckRunTest, TheErrorListShowsCatalogueCodesOfTheSchoolFormInClassOrder)
+{
+    records = {{QStringLiteral("05a"), -1}, {QStringLiteral("05b"), 0}};
+    RunChecks(t.app, def, CheckRunMode::AllRecords);
+    ASSERT_TRUE(t.app.db.AdminDb->execute(QStringLiteral(
+        "INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART) VALUES ('100001', 8, '05a', 'AB2', '2')")).ok());
+    auto list = [&](bool reconciliation) {
+        QStringList out;
+        auto rs = t.app.db.AdminDb->openRecordset(BuildErrorListSql(t.app, QStringLiteral("05a"), 8, reconciliation));
+        EXPECT_TRUE(rs.ok()) << (rs.ok() ? "" : rs.error().description.toStdString());
+        while (rs.ok() && !rs.value()->eof()) {
+            out.append(rs.value()->value(QStringLiteral("Symbol")).toString().trimmed() + u'|'
+                       + rs.value()->value(QStringLiteral("FText")).toString());
+            (void)rs.value()->moveNext();
+        }
+        return out;
+    };
+    EXPECT_EQ(list(false), (QStringList{QStringLiteral("AB1|Wert negativ"), QStringLiteral("AB1|zweite Zeile"),
+                                        QStringLiteral("AB2|Wert null")}));
+    EXPECT_TRUE(list(true).isEmpty());  // only codes beginning with K
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#include "plausi/RuleTables.h"
+
+#include "core/App.h"
+#include "core/DatabaseConnections.h"
+#include "core/FreshInstallation.h"
+#include "platform/db/Database.h"
+#include "support/TestApp.h"
+
+#include <gtest/gtest.h>
+
+using namespace plausi;
+using testing_support::TestApp;
+
+namespace {
+
+class RuleTablesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(core::CreateInstallation(t.app, t.path(QStringLiteral("prog"))).ok());
+        ASSERT_TRUE(core::OpenDatabases(t.app).ok());
+        ASSERT_TRUE(t.app.db.KeyTablesDb->createTable({QStringLiteral("Regel"),
+                                                       {{QStringLiteral("SF"), platform::db::FieldType::Text, 2},
+                                                        {QStringLiteral("Wert"), platform::db::FieldType::Text, 10},
+                                                        {QStringLiteral("Anzahl"), platform::db::FieldType::Text, 10}},
+                                                       {}}).ok());
+        const char* rows[] = {"('G ', 'a', '12')", "('G ', Null, Null)", "('G ', 'c', 'zwölf')",
+                              "('G ', 'd', '40000')", "('GY', 'e', '1')"};
+        for (const char* r : rows)
+            ASSERT_TRUE(t.app.db.KeyTablesDb->execute(u"INSERT INTO Regel (SF, Wert, Anzahl) VALUES " + QString::fromLatin1(r)).ok());
+        def.name = QStringLiteral("Regel");
+        def.select = [](const core::App& app) -> QString {
+            return u"SELECT * From Regel Where SF = '" + app.school.SchoolForm + u"';";
+        };
+        def.fields = {{QStringLiteral("Wert"), RuleFieldType::Text}, {QStringLiteral("Anzahl"), RuleFieldType::Integer},
+                      {QStringLiteral("Fehlt"), RuleFieldType::Text}};
+    }
+    TestApp t;
+    RuleTableDef def;
+    RuleTables tables;
+};
+
+TEST_F(RuleTablesTest, RowsOfTheSelectionWithEmptyValuesForNullAndNonNumbers)
+{
+    t.app.school.SchoolForm = QStringLiteral("G ");
+    tables.load(t.app, def);
+    const RuleRows& rows = tables.rows(QStringLiteral("Regel"));
+    ASSERT_EQ(rows.count(), 4);
+    struct Case { int row; const char* text; int number; };
+    const Case cases[] = {{0, "a", 12}, {1, "", 0}, {2, "c", 0}, {3, "d", 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(rows.text(c.row, QStringLiteral("Wert")), QString::fromUtf8(c.text)) << c.row;
+        EXPECT_EQ(rows.integer(c.row, QStringLiteral("Anzahl")), c.number) << c.row;
+        EXPECT_EQ(rows.text(c.row, QStringLiteral("Fehlt")), QString());  // not in the table: empty
+    }
+}
+
+TEST_F(RuleTablesTest, AnEmptySelectionIsReadAgainAndALoadReplacesTheRows)
+{
+    t.app.school.SchoolForm = QStringLiteral("GE");
+    tables.loadWhenEmpty(t.app, def);
+    EXPECT_EQ(tables.count(QStringLiteral("Regel")), 0);
+    ASSERT_TRUE(t.app.db.KeyTablesDb->execute(QStringLiteral("INSERT INTO Regel (SF, Wert) VALUES ('GE', 'neu')")).ok());
+    tables.loadWhenEmpty(t.app, def);
+    EXPECT_EQ(tables.count(QStringLiteral("Regel")), 1);
+
+    t.app.school.SchoolForm = QStringLiteral("GY");
+    tables.loadWhenEmpty(t.app, def);  // loaded: kept
+    EXPECT_EQ(tables.rows(QStringLiteral("Regel")).text(0, 0), QStringLiteral("neu"));
+    tables.load(t.app, def);  // loaded again: only the new rows
+    EXPECT_EQ(tables.count(QStringLiteral("Regel")), 1);
+    EXPECT_EQ(tables.rows(QStringLiteral("Regel")).text(0, 0), QStringLiteral("e"));
+    tables.release(QStringLiteral("Regel"));
+    EXPECT_EQ(tables.count(QStringLiteral("Regel")), 0);
+}
+
+TEST_F(RuleTablesTest, AMissingTableLeavesTheCountZeroWithoutAMessage)
+{
+    def.select = [](const core::App&) { return QStringLiteral("SELECT * FROM Fehlt"); };
+    tables.load(t.app, def);
+    EXPECT_EQ(tables.count(QStringLiteral("Regel")), 0);
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+}
+
+}  // namespace
