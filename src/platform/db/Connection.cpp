@@ -614,8 +614,10 @@ void Connection::detachAll()
 {
     if (!m_db || !sqlite3_get_autocommit(m_db))
         return;
+    // Outside a transaction a detach only fails for a file still in use by
+    // a statement; it is then let go with the connection.
     for (const QString& alias : std::as_const(m_attached))
-        execNative(u"DETACH DATABASE " + quoteIdentifier(alias));
+        (void)execNative(u"DETACH DATABASE " + quoteIdentifier(alias));
     m_attached.clear();
     m_attachPending = !m_links.isEmpty();
     invalidateSchema();
