@@ -87,6 +87,16 @@ struct PrintRequest {
     QString ListTableBuffer;
 };
 
+// The switches of the Optionen menu and of KVQPC32.INI.
+struct Options {
+    bool AutoSaveOption = false;        // back up the databases at start
+    bool RedWeaknessColours = false;    // pink instead of red for hard errors
+    bool MinuteModel = false;           // time values in minutes
+    bool MigrationSheetOption = false;  // offer the migration sheet
+    bool ResidenceSheetOption = false;  // offer the residence sheet
+    bool AgeStructureOption = false;    // offer the age-structure sheet
+};
+
 // Values the program needs and that do not belong in its code.
 struct Settings {
     // User of the database workspace and the password of password-protected
@@ -94,6 +104,13 @@ struct Settings {
     // file, never shown or logged.
     QString WorkspaceUser = QStringLiteral("schule");
     QString DatabasePassword;
+};
+
+// What the housekeeping passes leave for their callers.
+struct HousekeepingState {
+    // The last NormaliseClassCodes rewrote a class of the school-entry phase;
+    // the pupil imports then tell the user.
+    bool EntryPhaseRekeyed = false;
 };
 
 // The program context: what the original program kept in globals, owned by
@@ -109,12 +126,15 @@ public:
     ImportState import;
     PrintRequest print;
     Settings settings;
+    Options options;
     Databases db;
     bool TerminalServerMode = false;
     bool UserCancelled = false;  // the user cancelled a dialog of the running action
 
     // The school year of the survey this program is built for.
     QString SchoolYearText = QStringLiteral("2023 2024");
+
+    HousekeepingState housekeeping;
 
     // Ends the process (the program's exits end it at once); tests record
     // the call instead.
