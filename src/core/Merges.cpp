@@ -191,7 +191,10 @@ Status fillFirstNames(App& app)
     Recordset& rs = *opened.value();
     while (!rs.eof()) {
         const QVariant stored = rs.value(QStringLiteral("L61LNAM"));
-        if (!platform::db::isNull(stored)) {
+        // A teacher who has a first name already is not written "name,
+        // first name"; a second run thus keeps the names it split.
+        const bool hasFirstName = !text(rs.value(QStringLiteral("L61VNAM"))).isEmpty();
+        if (!platform::db::isNull(stored) && !hasFirstName) {
             QString name = text(stored);
             QString firstName;
             if (name.count(u',') == 1)
@@ -277,9 +280,13 @@ void DeleteOldScd012Presets(App& app)
     // Both files change or neither. The default data are committed first:
     // should the leavers rows then fail to commit, they are still old, and
     // the next start deletes them again.
-    Transaction surveyTx(survey);
+    // Each file's transaction locks only that file: links of one file to
+    // tables of the other would otherwise lock both for the first writer.
+    survey.detachLinks();
+    admin.detachLinks();
     Transaction adminTx(admin);
-    Status s = surveyTx.started().ok() ? adminTx.started() : surveyTx.started();
+    Transaction surveyTx(survey);
+    Status s = adminTx.started().ok() ? surveyTx.started() : adminTx.started();
     if (s.ok())
         s = executeAll(admin, {u"DELETE * FROM VorgabeSCD WHERE zSNR = " + school,
                                u"UPDATE Vorgabe SET SCDDatei = NULL, SCD = False WHERE zSNR = " + school});

@@ -31,7 +31,7 @@ platform::Status MoveSatz67RowsToSatz65(App& app);
 
 // Splits teacher names written "last name, first name" into L61LNAM and
 // L61VNAM; a name without exactly one comma keeps its last name and gets an
-// empty first name.
+// empty first name. Teachers who have a first name already are left alone.
 platform::Status FillTeacherFirstNames(App& app);
 
 // Splits name at its comma: name keeps the part before it, firstName gets
