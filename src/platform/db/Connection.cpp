@@ -551,6 +551,12 @@ void Connection::invalidateSchema()
     m_columns.clear();
     m_translations.clear();
     m_quickTranslations.clear();
+    // A statement prepared before the change still names the old columns
+    // until it is stepped ("SELECT *" of a recordset would list a dropped
+    // field, or miss an added one).
+    for (sqlite3_stmt* s : std::as_const(m_statements))
+        sqlite3_finalize(s);
+    m_statements.clear();
 }
 
 void Connection::refreshLinks()
