@@ -1,5 +1,6 @@
 // The class-key passes: school-entry phase, upper school, part-class marks.
 #include "core/ClassKeys.h"
+#include "core/ClassRenaming.h"
 
 #include "HousekeepingFixture.h"
 
@@ -198,6 +199,33 @@ TEST_F(ClassKeysTest, AClassThatCannotBeSavedKeepsItsDetailKeysAndOriginRowsStay
     EXPECT_EQ(rows(QStringLiteral("SELECT K82SATZID, K82KLAKX, K82KART FROM Satz82 ORDER BY K82SATZID")),
               QStringLiteral("1|2Ed|V;2|2Ed|W"));
     EXPECT_TRUE(t.ui.messages.isEmpty());
+}
+
+TEST_F(ClassKeysTest, RenamingAClassKeyTouchesOnlyTheSchoolsRowsOfThatKey)
+{
+    const QString a = QStringLiteral("100001");
+    const QString b = QStringLiteral("100002");
+    for (const auto& [table, prefix] : {std::pair{"Satz82", "K82"}, std::pair{"Satz83", "K83"}, std::pair{"Satz87", "K87"},
+                                        std::pair{"Satz94", "X94"}, std::pair{"Satz95", "X95"}, std::pair{"Satz98", "X98"}}) {
+        detail(QLatin1String(table), QLatin1String(prefix), 1, a, QStringLiteral("05a"));
+        detail(QLatin1String(table), QLatin1String(prefix), 1, a, QStringLiteral("05ab"));
+        detail(QLatin1String(table), QLatin1String(prefix), 1, b, QStringLiteral("05a"));
+        detail(QLatin1String(table), QLatin1String(prefix), 1, a, QStringLiteral("XX3"));
+    }
+    ASSERT_TRUE(RenameClassInDetails(t.app, QStringLiteral("05a"), QStringLiteral("06a")).ok());
+    ASSERT_TRUE(RenameClassInDetails(t.app, QStringLiteral("XX9"), QStringLiteral("07b")).ok());
+    for (const auto& [table, prefix] : {std::pair{"Satz82", "K82"}, std::pair{"Satz83", "K83"}, std::pair{"Satz87", "K87"},
+                                        std::pair{"Satz94", "X94"}, std::pair{"Satz95", "X95"}}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(keys(QLatin1String(table), QLatin1String(prefix)),
+                  QStringLiteral("100001|1|05ab;100001|1|06a;100001|1|07b;100002|1|05a"));
+    }
+    // The migration rows have their own operation.
+    EXPECT_EQ(keys(QStringLiteral("Satz98"), QStringLiteral("X98")),
+              QStringLiteral("100001|1|05a;100001|1|05ab;100001|1|XX3;100002|1|05a"));
+    ASSERT_TRUE(RenameClassInSatz98(t.app, QStringLiteral("05a"), QStringLiteral("06a")).ok());
+    EXPECT_EQ(keys(QStringLiteral("Satz98"), QStringLiteral("X98")),
+              QStringLiteral("100001|1|05ab;100001|1|06a;100001|1|XX3;100002|1|05a"));
 }
 
 // --- Upper school ---------------------------------------------------------------------
