@@ -72,7 +72,8 @@ Status run(Database& db, const QString& statement, const QVariantList& params = 
 
 // --- School-entry phase -----------------------------------------------------------
 
-bool formKeepsReligionRowsInStep(const App& app)
+// Only these school forms carry the new grades into their religion rows.
+bool religionGradesFollowClasses(const App& app)
 {
     const QString& form = app.school.SchoolForm;
     return form == u"G " || form == u"V " || form == u"PS";
@@ -102,7 +103,7 @@ bool rewriteEntryPhaseClass(App& app, ClassRow& c)
     if (!RenameClassInDetails(app, oldKey, newKey).ok() || !RenameClassInSatz98(app, oldKey, newKey).ok())
         return false;
     const QString school = schoolLiteral(app);
-    if (formKeepsReligionRowsInStep(app) && countRows(app, db, QStringLiteral("Satz42"), u"zSNR = " + school) > 0)
+    if (religionGradesFollowClasses(app) && countRows(app, db, QStringLiteral("Satz42"), u"zSNR = " + school) > 0)
         (void)run(db, u"Update Satz42 Set S42SL  = " + sqlText(newGrade) + u" Where S42SL = " + sqlText(klak.left(2))
                           + u" AND zSNR = " + school + u';');
     const QString newKlak = newGrade + c.p;
@@ -157,7 +158,7 @@ void followEntryPhaseClass(App& app, const ClassRow& c)
                   u"zsnr = " + school + u" And (Left(X98KLAKX, 2) = '01' Or Left(X98KLAKX, 2) = '02')")
         >= 1)
         (void)RenameClassInSatz98(app, oldKey, currentKey);
-    if (formKeepsReligionRowsInStep(app)
+    if (religionGradesFollowClasses(app)
         && countRows(app, db, QStringLiteral("Satz42"), u"zSNR = " + school + u" And (S42SL = '01' Or S42SL = '02')")
                >= 1)
         (void)run(db, u"Update Satz42 Set S42SL  = " + sqlText(currentKey.left(2)) + u" Where S42SL = "

@@ -35,11 +35,6 @@ QString text(const QVariant& value)
     return platform::db::toText(value);
 }
 
-bool isBlank(const QVariant& value)
-{
-    return platform::db::isNull(value) || text(value).trimmed().isEmpty();
-}
-
 double number(const QVariant& value)
 {
     return platform::db::toNumber(value).value_or(0.0);

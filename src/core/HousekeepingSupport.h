@@ -27,8 +27,6 @@ QString schoolLiteral(const App& app);
 
 // The text of a value as the engine's & gives it: "" for Null.
 QString text(const QVariant& value);
-// Null, or a text of blanks only.
-bool isBlank(const QVariant& value);
 // A number of a value; 0 for Null and texts that hold none.
 double number(const QVariant& value);
 // VBA's Val: the number at the start of a text ("12a" 12, "abc" 0).
