@@ -257,12 +257,12 @@ Status FillTeacherFirstNames(App& app)
 
 void SplitTeacherName(QString& name, QString& firstName)
 {
-    const QStringList pieces = name.split(u',');
-    QString rest = pieces.value(1);
+    const QStringList atComma = name.split(u',');
+    QString rest = atComma.value(1);
     qsizetype blanks = 0;
     while (blanks < rest.size() && rest.at(blanks) == u' ')
         ++blanks;
-    name = pieces.value(0);
+    name = atComma.value(0);
     firstName = rest.mid(blanks);
 }
 
