@@ -115,6 +115,13 @@ struct Settings {
     int BusyTimeoutMs = 5000;
 };
 
+// What the housekeeping passes leave for their callers.
+struct HousekeepingState {
+    // The last NormaliseClassCodes rewrote a class of the school-entry phase;
+    // the pupil imports then tell the user.
+    bool EntryPhaseRekeyed = false;
+};
+
 // The program context: what the original program kept in globals, owned by
 // the program and passed by reference. A test builds one on a temporary
 // folder (tests/support/TestApp.h).
@@ -142,6 +149,8 @@ public:
 
     // The school year of the survey this program is built for.
     QString SchoolYearText = QStringLiteral("2023 2024");
+
+    HousekeepingState housekeeping;
 
     // Ends the process (the program's exits end it at once); tests record
     // the call instead.
