@@ -162,6 +162,13 @@ struct Settings {
     int BusyTimeoutMs = 5000;
 };
 
+// What the housekeeping passes leave for their callers.
+struct HousekeepingState {
+    // The last NormaliseClassCodes rewrote a class of the school-entry phase;
+    // the pupil imports then tell the user.
+    bool EntryPhaseRekeyed = false;
+};
+
 // The program context: what the original program kept in globals, owned by
 // the program and passed by reference. A test builds one on a temporary
 // folder (tests/support/TestApp.h).
@@ -200,6 +207,8 @@ public:
     // The line break of message texts: CR LF until the main window is shown,
     // LF CR afterwards.
     QString LineBreak = QStringLiteral("\r\n");
+
+    HousekeepingState housekeeping;
 
     // Ends the process (the program's exits end it at once); tests record
     // the call instead.

@@ -59,10 +59,15 @@ TEST_F(DatabaseConnectionsTest, OpenWithRepairOpensClosesAndReopens)
     EXPECT_EQ(t.ui.statusHistory, (QStringList{QStringLiteral("Datenbank öffnen, bitte warten..."),
                                                QStringLiteral("Bereit")}));
     EXPECT_FALSE(t.ui.busyCursor);
-    platform::db::Database* first = db().SurveyDb.get();
+    // A write through the first connection; the connection opened again
+    // has written nothing (its address may well be the old one's).
+    ASSERT_TRUE(db().SurveyDb->createTable(platform::db::TableDef{
+        QStringLiteral("Marke"), {platform::db::FieldDef{QStringLiteral("Nr"), platform::db::FieldType::Long}}, {}}).ok());
+    ASSERT_TRUE(db().SurveyDb->execute(QStringLiteral("INSERT INTO Marke (Nr) VALUES (1)")).ok());
+    ASSERT_GT(db().SurveyDb->writeCount(), 0u);
     OpenDatabasesWithRepair(t.app);  // closes first
     EXPECT_TRUE(db().DatabasesOpen);
-    EXPECT_NE(db().SurveyDb.get(), first);
+    EXPECT_EQ(db().SurveyDb->writeCount(), 0u);
     CloseDatabases(t.app);
     EXPECT_FALSE(db().DatabasesOpen);
     EXPECT_FALSE(db().SurveyDb);

@@ -2,6 +2,7 @@
 #include "core/StatusLine.h"
 
 #include "platform/ui/ScriptedMessageService.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "core/TextHelpers.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

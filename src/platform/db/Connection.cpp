@@ -551,6 +551,12 @@ void Connection::invalidateSchema()
     m_columns.clear();
     m_translations.clear();
     m_quickTranslations.clear();
+    // A statement prepared before the change still names the old columns
+    // until it is stepped ("SELECT *" of a recordset would list a dropped
+    // field, or miss an added one).
+    for (sqlite3_stmt* s : std::as_const(m_statements))
+        sqlite3_finalize(s);
+    m_statements.clear();
 }
 
 void Connection::refreshLinks()
@@ -635,6 +641,8 @@ void Connection::detachAll()
 {
     if (!m_db || !sqlite3_get_autocommit(m_db))
         return;
+    // Outside a transaction a detach only fails for a file still in use by
+    // a statement; it is then let go with the connection.
     for (const QString& alias : std::as_const(m_attached))
         (void)execNative(u"DETACH DATABASE " + quoteIdentifier(alias));
     m_attached.clear();

@@ -114,6 +114,26 @@ TEST(DatabaseTest, FieldsAreAddedRenamedAndDropped)
               QStringLiteral("1;2;4"));
 }
 
+TEST(DatabaseTest, RecordsetsOverAllFieldsSeeFieldsAddedAndDropped)
+{
+    DbFixture f;
+    auto& db = *f.db;
+    const QString all = QStringLiteral("SELECT * FROM Orte");
+    const auto fieldsOf = [&db, &all]() {
+        auto rs = db.openRecordset(all);
+        EXPECT_TRUE(rs.ok());
+        QStringList names;
+        for (int i = 0; rs.ok() && i < rs.value()->fieldCount(); ++i)
+            names << rs.value()->fieldName(i);
+        return names.join(u',');
+    };
+    EXPECT_EQ(fieldsOf(), QStringLiteral("Name"));
+    ASSERT_TRUE(db.addField(QStringLiteral("Orte"), FieldDef{QStringLiteral("Plz"), FieldType::Text, 5}).ok());
+    EXPECT_EQ(fieldsOf(), QStringLiteral("Name,Plz"));
+    ASSERT_TRUE(db.dropField(QStringLiteral("Orte"), QStringLiteral("Name")).ok());
+    EXPECT_EQ(fieldsOf(), QStringLiteral("Plz"));
+}
+
 TEST(DatabaseTest, UniqueIndexesRefuseDuplicates)
 {
     DbFixture f;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/base/Result.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace platform::db {
+class Database;
+class Recordset;
+}
+
+// Small tools shared by the housekeeping passes (data repairs, orphan
+// clean-up, class keys, relinking, merges, code remapping).
+namespace core {
+
+class App;
+
+namespace housekeeping {
+
+// A text as an SQL string literal ('O''Neill').
+QString sqlText(const QString& text);
+// The school number of the login as an SQL string literal.
+QString schoolLiteral(const App& app);
+
+// The text of a value as the engine's & gives it: "" for Null.
+QString text(const QVariant& value);
+// A number of a value; 0 for Null and texts that hold none.
+double number(const QVariant& value);
+// VBA's Val: the number at the start of a text ("12a" 12, "abc" 0).
+double leadingNumber(const QString& text);
+
+// The date that marks a row as not yet checked (31 March 1953).
+QDate notYetCheckedDate();
+
+// Counts and look-ups on one open database: unlike the domain functions,
+// which read through connections of their own, these see what the pass
+// has written inside its transaction. A failure shows the domain function's
+// message ("Fehler bei DCount: ...") and gives its value (-1, "").
+int countRows(App& app, platform::db::Database& db, const QString& domain, const QString& criteria);
+QVariant lookup(App& app, platform::db::Database& db, const QString& expression, const QString& domain,
+                const QString& criteria);
+
+// Executes the statements in order; the first failure ends the list.
+platform::Status executeAll(platform::db::Database& db, const QStringList& statements);
+
+// Moves to the next row; the failure of a move is a failure of the pass.
+platform::Status next(platform::db::Recordset& rs);
+
+}  // namespace housekeeping
+}  // namespace core
