@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <cstdlib>
 #include <functional>
@@ -104,6 +105,22 @@ struct Options {
     bool AgeStructureOption = false;    // offer the age-structure sheet
 };
 
+// What the delivery readiness questions found out last; the export gate
+// turns them into its messages.
+struct DeliveryReadiness {
+    QDateTime LastTotalCheckDate;  // PlDatum of the school's total check
+    int TotalCheckState = 0;       // 99: the school has no total check date
+    bool NoTeacherDataFound = false;
+    // Forms changed or not checked again since the last total check, from
+    // index 1 on; index 0 stays empty.
+    QStringList UncheckedBelegeList = QStringList(12);
+    bool HasScd012Data = false;  // rows in Satz51
+    bool HasLid123Data = false;  // Satz61
+    bool HasUvd223Data = false;  // Satz71
+    bool HasKld323Data = false;  // Satz81
+    bool HasAbiturData = false;  // Satz93
+};
+
 // Values the program needs and that do not belong in its code.
 struct Settings {
     // User of the database workspace and the password of password-protected
@@ -137,6 +154,7 @@ public:
     PrintRequest print;
     Settings settings;
     Options options;
+    DeliveryReadiness delivery;
     Databases db;
     bool TerminalServerMode = false;
     bool DepartmentMode = false;     // the statistical office's department mode
@@ -149,6 +167,9 @@ public:
 
     // The school year of the survey this program is built for.
     QString SchoolYearText = QStringLiteral("2023 2024");
+    // The day this program was released; its last two characters are the
+    // year of the office's settings it belongs to.
+    QString ProgramDate = QStringLiteral("02.05.2023");
 
     HousekeepingState housekeeping;
 
