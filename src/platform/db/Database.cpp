@@ -399,14 +399,14 @@ Status Database::rebuildWithField(const SchemaLookup::Table& t, const FieldDef& 
             "SELECT sql FROM main.sqlite_master WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL"));
         if (!st.ok())
             return st.error();
-        m_connection->bindValue(st.value().get(), 1, t.name);
+        (void)m_connection->bindValue(st.value().get(), 1, t.name);
         while (sqlite3_step(st.value().get()) == SQLITE_ROW)
             indexSql.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.value().get(), 0))));
     }
     if (!rowKey.isEmpty()) {
         auto seq = m_connection->prepareNative(QStringLiteral("SELECT seq FROM main.sqlite_sequence WHERE name = ?1"));
         if (seq.ok()) {
-            m_connection->bindValue(seq.value().get(), 1, t.name);
+            (void)m_connection->bindValue(seq.value().get(), 1, t.name);
             if (sqlite3_step(seq.value().get()) == SQLITE_ROW)
                 sequence = static_cast<qlonglong>(sqlite3_column_int64(seq.value().get(), 0));
         }
@@ -433,8 +433,8 @@ Status Database::rebuildWithField(const SchemaLookup::Table& t, const FieldDef& 
             "UPDATE main.sqlite_sequence SET seq = max(seq, ?1) WHERE name = ?2"));
         if (!st.ok())
             return st.error();
-        m_connection->bindValue(st.value().get(), 1, sequence);
-        m_connection->bindValue(st.value().get(), 2, t.name);
+        (void)m_connection->bindValue(st.value().get(), 1, sequence);
+        (void)m_connection->bindValue(st.value().get(), 2, t.name);
         if (const int rc = sqlite3_step(st.value().get()); rc != SQLITE_DONE)
             return m_connection->lastError(rc);
     }
