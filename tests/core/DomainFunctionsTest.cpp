@@ -131,10 +131,12 @@ TEST_F(DomainFunctionsTest, SumMaxAndMinFollowTheirNullRules)
         const QVariant min = value(DMin);
         EXPECT_EQ(isNull(max), isNull(c.max));
         EXPECT_EQ(isNull(min), isNull(c.min));
-        if (!isNull(c.max))
+        if (!isNull(c.max)) {
             EXPECT_EQ(platform::db::toNumber(max), platform::db::toNumber(c.max));
-        if (!isNull(c.min))
+        }
+        if (!isNull(c.min)) {
             EXPECT_EQ(platform::db::toNumber(min), platform::db::toNumber(c.min));
+        }
     }
     EXPECT_TRUE(t.ui.messages.isEmpty());
     EXPECT_EQ(DSum(t.app, QString(), QStringLiteral("Werte")), QVariant(0));
