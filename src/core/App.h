@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Databases.h"
+#include "core/SetupState.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -87,6 +88,17 @@ struct PrintRequest {
     QString ListTableBuffer;
 };
 
+// The switches of the Optionen menu and of KVQPC32.INI.
+struct Options {
+    bool AutoSaveOption = false;        // back up the databases at start
+    bool RedWeaknessColours = false;    // pink instead of red for hard errors
+    bool MinuteModel = false;           // time values in minutes
+    bool MigrationSheetOption = false;  // offer the migration sheet
+    bool ResidenceSheetOption = false;  // offer the residence sheet
+    bool AgeStructureOption = false;    // offer the age-structure sheet
+    bool AlevitenOption = false;        // Alevi religious education is asked for
+};
+
 // Values the program needs and that do not belong in its code.
 struct Settings {
     // User of the database workspace and the password of password-protected
@@ -109,9 +121,15 @@ public:
     ImportState import;
     PrintRequest print;
     Settings settings;
+    Options options;
     Databases db;
     bool TerminalServerMode = false;
+    bool DepartmentMode = false;        // the statistical office's department mode
+    bool DepartmentUpdateMode = false;  // the department mode may run the initialisation
     bool UserCancelled = false;  // the user cancelled a dialog of the running action
+
+    // Login, folders and the main window's settings.
+    SetupState setup;
 
     // The school year of the survey this program is built for.
     QString SchoolYearText = QStringLiteral("2023 2024");
@@ -119,9 +137,8 @@ public:
     // Ends the process (the program's exits end it at once); tests record
     // the call instead.
     std::function<void(int)> endProcess = [](int code) { std::exit(code); };
-    // What the program's exit does with the settings and the windows; set
-    // by the program's main window.
-    std::function<void()> saveSettings;
+    // Unloads every window but the first one loaded; set by the program's
+    // main window and called by the program's exit.
     std::function<void()> unloadAllForms;
 
     // "Now" and "today" of the program; tests fix them.
