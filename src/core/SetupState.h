@@ -89,7 +89,9 @@ struct SetupState {
     std::function<void()> ShowFoldersDialog;
 
     // The folder on the maker's department network from which the department
-    // mode refreshes the key tables and help files; empty for none.
+    // mode refreshes the key tables and help files. When empty, the
+    // environment variable KVQ_DEPARTMENT_DIR names it; without either there
+    // is no refresh.
     QString DepartmentNetworkDir;
 
     // The placement read from the settings file.

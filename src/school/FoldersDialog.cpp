@@ -47,6 +47,7 @@ void FoldersDialog::Load()
     p.KeyTablesDir = withSeparator(p.KeyTablesDir);
     m_message = m_app.setup.MissingDatabaseMessage;
     m_folders = {p.SurveyDbDir, p.AdminDbDir, p.KeyTablesDir};
+    m_app.ui.setBusyCursor(false);
 }
 
 bool FoldersDialog::BrowseVisible() const

@@ -293,6 +293,8 @@ TEST_F(TerminalServerTest, FillsTheSchoolsFolderFromTheShareAndWritesItsSettings
 {
     share.addSchool(QStringLiteral("100001"), QStringLiteral("\\schule1"));
     QDir().mkpath(share.file(QStringLiteral("schule1")));
+    // The marker of a schema upgrade reaches every school.
+    t.writeFile(QStringLiteral("share/vneu.txt"), QByteArray("neu"));
     share.startProgram();
 
     ASSERT_TRUE(LocateProgramPaths(t.app)) << (t.ui.messages.isEmpty() ? "" : t.ui.lastMessage().text.toStdString());
@@ -310,6 +312,7 @@ TEST_F(TerminalServerTest, FillsTheSchoolsFolderFromTheShareAndWritesItsSettings
                           "KVQPC32/KVQ/KVQPC10B.CHM", "KVQPC32/KVQ/KVQPC10.CHM"})
         EXPECT_TRUE(QFileInfo::exists(school + u'/' + QLatin1String(f))) << f;
     EXPECT_TRUE(QFileInfo(school + u"/KVQPC32/RUNTIME").isDir());
+    EXPECT_EQ(t.readFile(work + u"vneu.txt"), QByteArray("neu"));
     EXPECT_TRUE(QFileInfo::exists(t.app.paths.TempDir + u"KVQPC10.chm"));
 
     // The eight keys of the school's settings file.
@@ -561,6 +564,32 @@ TEST_F(TerminalServerTest, AFolderTheProgramMayNotOpenIsAnInvalidPathNotAnEmptyS
     (void)QFile::setPermissions(other, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Ungültiger Pfad"));
     EXPECT_FALSE(QFileInfo::exists(other + u"/KVQPC32"));
+}
+
+TEST_F(SetupTest, TheDepartmentRefreshesNewerKeyTablesFromItsNetworkFolder)
+{
+    testing_support::installLocally(t, t.path(QStringLiteral("prog")));
+    const QString keyTables = t.path(QStringLiteral("prog/KVQPC32/KEYTABS/"));
+    const QString network = t.path(QStringLiteral("network"));
+    t.app.setup.DepartmentNetworkDir = network;
+    t.writeFile(QStringLiteral("network/kvqtabs.mdb"), QByteArray("newer tables"));
+    t.writeFile(QStringLiteral("network/schulver.mdb"), QByteArray("older directory"));
+    setModified(network + u"/schulver.mdb", QDateTime::currentDateTime().addDays(-30));
+    setModified(keyTables + u"KVQTABS.MDB", QDateTime::currentDateTime().addDays(-1));
+    const QByteArray directory = t.readFile(keyTables + u"SCHULVER.MDB");
+
+    // Only in department mode, and only on a single PC.
+    FetchDepartmentKeyTables(t.app);
+    t.app.DepartmentMode = true;
+    t.app.TerminalServerMode = true;
+    FetchDepartmentKeyTables(t.app);
+    EXPECT_NE(t.readFile(keyTables + u"KVQTABS.MDB"), QByteArray("newer tables"));
+
+    t.app.TerminalServerMode = false;
+    FetchDepartmentKeyTables(t.app);
+    EXPECT_EQ(t.readFile(keyTables + u"KVQTABS.MDB"), QByteArray("newer tables"));
+    EXPECT_EQ(t.readFile(keyTables + u"SCHULVER.MDB"), directory);
+    EXPECT_TRUE(t.ui.messages.isEmpty());
 }
 
 TEST(NewFilePermissions, AreNeverWiderThanTheFolderAndNeverWritableForOthers)
