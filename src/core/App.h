@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Databases.h"
+#include "core/SetupState.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -103,6 +104,7 @@ struct Options {
     bool MigrationSheetOption = false;  // offer the migration sheet
     bool ResidenceSheetOption = false;  // offer the residence sheet
     bool AgeStructureOption = false;    // offer the age-structure sheet
+    bool AlevitenOption = false;        // Alevi religious education is asked for
 };
 
 // What the delivery readiness questions found out last; the export gate
@@ -158,12 +160,16 @@ public:
     Databases db;
     bool TerminalServerMode = false;
     bool DepartmentMode = false;     // the statistical office's department mode
+    bool DepartmentUpdateMode = false;  // the department mode may run the initialisation
     int InternetAvailable = 0;       // > 0 when the start page reached the internet
     int SurveyNumber = 0;            // the survey chosen; 4 is the main survey
     bool UserCancelled = false;  // the user cancelled a dialog of the running action
     bool ContinueRequested = false;  // the continue window was clicked
     // The teaching window shows the rows of the teacher window's teacher.
     bool UVD223FilteredByTeacher = false;
+
+    // Login, folders and the main window's settings.
+    SetupState setup;
 
     // The school year of the survey this program is built for.
     QString SchoolYearText = QStringLiteral("2023 2024");
@@ -176,9 +182,8 @@ public:
     // Ends the process (the program's exits end it at once); tests record
     // the call instead.
     std::function<void(int)> endProcess = [](int code) { std::exit(code); };
-    // What the program's exit does with the settings and the windows; set
-    // by the program's main window.
-    std::function<void()> saveSettings;
+    // Unloads every window but the first one loaded; set by the program's
+    // main window and called by the program's exit.
     std::function<void()> unloadAllForms;
 
     // The checks' catalogue and rule tables, kept between runs.
