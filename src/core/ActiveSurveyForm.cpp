@@ -1,7 +1,7 @@
 #include "core/ActiveSurveyForm.h"
 
 #include "core/App.h"
-#include "platform/ini/IniFile.h"
+#include "core/IniSettings.h"
 
 namespace core {
 
@@ -72,11 +72,10 @@ bool isNamedForm(const QString& name)
     return false;
 }
 
-void writePlacementKey(const App& app, const QString& key, int value)
+void writePlacementKey(App& app, const QString& key, int value)
 {
     // A key that cannot be written is passed over; the next ones are still tried.
-    (void)platform::ini::writePrivateProfile(app.paths.MainIniPath, QStringLiteral("KVQPC"), key,
-                                             QString::number(value));
+    (void)WriteIni(app, QStringLiteral("KVQPC"), key, QString::number(value));
 }
 
 }  // namespace
@@ -118,13 +117,13 @@ void SelectActiveSurveyForm(App& app, const QString& name)
 
     const QString stem = QStringView(form->placementKey).toString();
     const WindowPlacement placement = window->placement();
-    writePlacementKey(app, stem + u"WindowState", static_cast<int>(placement.state));
-    if (placement.state != WindowState::Normal)
+    writePlacementKey(app, stem + u"WindowState", placement.WindowState);
+    if (placement.WindowState != 0)
         return;
-    writePlacementKey(app, stem + u"WindowTop", placement.top);
-    writePlacementKey(app, stem + u"WindowLeft", placement.left);
-    writePlacementKey(app, stem + u"WindowWidth", placement.width);
-    writePlacementKey(app, stem + u"WindowHeight", placement.height);
+    writePlacementKey(app, stem + u"WindowTop", placement.Top);
+    writePlacementKey(app, stem + u"WindowLeft", placement.Left);
+    writePlacementKey(app, stem + u"WindowWidth", placement.Width);
+    writePlacementKey(app, stem + u"WindowHeight", placement.Height);
 }
 
 }  // namespace core

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Databases.h"
+#include "core/SetupState.h"
 #include "core/OpenForms.h"
 
 #include <QDate>
@@ -149,6 +150,23 @@ struct Options {
     bool MigrationSheetOption = false;  // offer the migration sheet
     bool ResidenceSheetOption = false;  // offer the residence sheet
     bool AgeStructureOption = false;    // offer the age-structure sheet
+    bool AlevitenOption = false;        // Alevi religious education is asked for
+};
+
+// What the delivery readiness questions found out last; the export gate
+// turns them into its messages.
+struct DeliveryReadiness {
+    QDateTime LastTotalCheckDate;  // PlDatum of the school's total check
+    int TotalCheckState = 0;       // 99: the school has no total check date
+    bool NoTeacherDataFound = false;
+    // Forms changed or not checked again since the last total check, from
+    // index 1 on; index 0 stays empty.
+    QStringList UncheckedBelegeList = QStringList(12);
+    bool HasScd012Data = false;  // rows in Satz51
+    bool HasLid123Data = false;  // Satz61
+    bool HasUvd223Data = false;  // Satz71
+    bool HasKld323Data = false;  // Satz81
+    bool HasAbiturData = false;  // Satz93
 };
 
 // Values the program needs and that do not belong in its code.
@@ -184,11 +202,13 @@ public:
     PrintRequest print;
     Settings settings;
     Options options;
+    DeliveryReadiness delivery;
     Databases db;
     // The open windows of the program and the survey window commands act on.
     OpenForms forms;
     bool TerminalServerMode = false;
     bool DepartmentMode = false;     // the statistical office's department mode
+    bool DepartmentUpdateMode = false;  // the department mode may run the initialisation
     int InternetAvailable = 0;       // > 0 when the start page reached the internet
     int SurveyNumber = 0;            // the survey chosen; 4 is the main survey
     bool UserCancelled = false;  // the user cancelled a dialog of the running action
@@ -199,8 +219,14 @@ public:
     // window when it loads.
     QString UvdGridSql;
 
+    // Login, folders and the main window's settings.
+    SetupState setup;
+
     // The school year of the survey this program is built for.
     QString SchoolYearText = QStringLiteral("2023 2024");
+    // The day this program was released; its last two characters are the
+    // year of the office's settings it belongs to.
+    QString ProgramDate = QStringLiteral("02.05.2023");
     // The check date of rows the program writes itself and of reset checks:
     // "not yet checked".
     QString MinBirthDateText = QStringLiteral("31.03.1953");
@@ -213,9 +239,8 @@ public:
     // Ends the process (the program's exits end it at once); tests record
     // the call instead.
     std::function<void(int)> endProcess = [](int code) { std::exit(code); };
-    // What the program's exit does with the settings and the windows; set
-    // by the program's main window.
-    std::function<void()> saveSettings;
+    // Unloads every window but the first one loaded; set by the program's
+    // main window and called by the program's exit.
     std::function<void()> unloadAllForms;
     // Ticks or unticks the main window's menu item "Unterrichtseinheiten in
     // Minuten"; set by the main window.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SetupState.h"
+
 #include <QList>
 #include <QString>
 
@@ -14,17 +16,6 @@ class Recordset;
 // windows implement FormWindow and tell OpenForms when they load and unload,
 // so that commands can find the survey window the user works in.
 namespace core {
-
-enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
-
-// A window's state and, for a normal window, its position and size in twips.
-struct WindowPlacement {
-    WindowState state = WindowState::Normal;
-    int top = 0;
-    int left = 0;
-    int width = 0;
-    int height = 0;
-};
 
 // The grid of a teaching-distribution window, as the follow-line command
 // uses it. Rows are numbered as the grid numbers them.
@@ -47,6 +38,8 @@ public:
     virtual ~FormWindow() = default;
     // The form name ("frmKLD323", ...); an empty name is passed over.
     virtual QString formName() const = 0;
+    // The window state (0 normal, 1 minimised, 2 maximised) and, for a
+    // normal window, its position and size in twips.
     virtual WindowPlacement placement() const = 0;
     // Unloads the window; it leaves OpenForms as it goes.
     virtual void unload() = 0;

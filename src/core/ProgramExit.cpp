@@ -2,6 +2,8 @@
 
 #include "core/App.h"
 #include "core/DatabaseConnections.h"
+#include "core/DatabaseLocks.h"
+#include "core/IniSettings.h"
 #include "core/StatusLine.h"
 
 namespace core {
@@ -10,11 +12,14 @@ void ExitProgram(App& app)
 {
     BeginBusy(app.ui);
     SetStatusText(app.ui, QStringLiteral("Einstellungen werden gespeichert"), true);
-    if (app.saveSettings)
-        app.saveSettings();
+    // A failed write has been shown by WriteIni; a missing main window ends
+    // the saving. Either way the exit goes on.
+    (void)SaveSettings(app);
     if (app.unloadAllForms)
         app.unloadAllForms();
     CloseDatabases(app);
+    if (app.setup.Locks)
+        app.setup.Locks->Release();
     EndBusy(app.ui);
     app.endProcess(0);
 }

@@ -98,6 +98,7 @@ platform::Status CheckRunBase::flush(const QString& fixedId, bool completed)
     platform::db::Transaction tx(*admin);
     if (!tx.started().ok())
         return tx.started();
+    bool replacedForm = false;
     if (!fixedId.isEmpty()) {
         if (auto r = admin->execute(QStringLiteral("DELETE * FROM PlausiTabelle WHERE zSNR = ? And Id = ?"),
                                     {school, fixedId});
@@ -113,6 +114,7 @@ platform::Status CheckRunBase::flush(const QString& fixedId, bool completed)
                                     {school, wholeFormId});
             !r.ok())
             return r.error();
+        replacedForm = true;
     } else {
         for (const QString& key : std::as_const(m_checkedKeys)) {
             if (auto r = admin->execute(
@@ -147,8 +149,11 @@ platform::Status CheckRunBase::flush(const QString& fixedId, bool completed)
         }
     }
     const platform::Status committed = tx.commit();
-    if (committed.ok())
+    if (committed.ok()) {
         m_findings.clear();
+        if (replacedForm)
+            State(app).rebuiltBelege.insert(beleg);
+    }
     return committed;
 }
 

@@ -3,6 +3,7 @@
 #include "plausi/RuleTables.h"
 
 #include <QChar>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -40,6 +41,9 @@ struct ErrorCatalogue {
 struct PlausiState {
     ErrorCatalogue catalogue;
     RuleTables rules;
+    // The Belege whose findings a completed run in mode 1 replaced, since
+    // the total check last cleared the set.
+    QSet<int> rebuiltBelege;
 };
 
 PlausiState& State(core::App& app);

@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/files/Files.h"
 #include "platform/ini/IniFile.h"
+#include "plausi/SpecialSchools.h"
 #include "transfer/SchoolFormMarker.h"
 
 namespace plausi {
@@ -92,7 +93,7 @@ bool IsHospitalSchool(core::App& app)
 QString BuildSchoolFormFilter(core::App& app, const QString& column, const QString& variant)
 {
     const QString isNull = u"IsNull(" + column + u')';
-    if (LookupSchoolNumber(app) == u"163910")
+    if (LookupSchoolNumber(app) == QStringView(kCollegeWithOwnRules))
         return isNull;
 
     const core::SchoolContext& school = app.school;

@@ -3,6 +3,8 @@
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "plausi/SchoolFormContext.h"
+#include "plausi/SpecialSchools.h"
 
 namespace transfer {
 
@@ -16,7 +18,8 @@ QString SchoolFormMarkerForTrack(core::App& app, const QString& sgl, const QStri
     const QString& number = app.school.CurrentSchoolNumber;
     QString statement;
     QVariantList params{sgl};
-    if (number == u"163910" || number == u"863910") {
+    // The college with rule rows of its own, under either of its numbers.
+    if (plausi::LookupSchoolNumber(app) == QStringView(plausi::kCollegeWithOwnRules)) {
         if (subjectClass.isEmpty()) {
             statement = QStringLiteral("Select * From SF_Kennzeichen Where SGL = ? And IsNull(Fachklasse) And SNR = ?");
         } else {

@@ -76,7 +76,7 @@ TEST_F(ActiveSurveyFormTest, OverviewIsNamedButNeverSelected)
 TEST_F(ActiveSurveyFormTest, PlacementOfTheLargeSurveyWindowsIsKept)
 {
     {
-        FakeWindow teachers(forms, QStringLiteral("frmLID123"), {WindowState::Maximized, 10, 20, 30, 40});
+        FakeWindow teachers(forms, QStringLiteral("frmLID123"), {2, 20, 10, 30, 40});
         SelectActiveSurveyForm(t.app, QStringLiteral("frmLID123"));
         EXPECT_EQ(forms.ActiveSurveyForm, &teachers);
     }
@@ -85,7 +85,7 @@ TEST_F(ActiveSurveyFormTest, PlacementOfTheLargeSurveyWindowsIsKept)
         EXPECT_EQ(ini(QLatin1String(key)), QStringLiteral("<missing>")) << key;
 
     // The variants of a survey share its keys.
-    FakeWindow teaching(forms, QStringLiteral("frmUVD223BK"), {WindowState::Normal, 100, 200, 9000, 6000});
+    FakeWindow teaching(forms, QStringLiteral("frmUVD223BK"), {0, 200, 100, 9000, 6000});
     SelectActiveSurveyForm(t.app, QStringLiteral("frmUVD223BK"));
     EXPECT_EQ(ini(QStringLiteral("UVD223WindowState")), QStringLiteral("0"));
     EXPECT_EQ(ini(QStringLiteral("UVD223WindowTop")), QStringLiteral("100"));
@@ -95,7 +95,7 @@ TEST_F(ActiveSurveyFormTest, PlacementOfTheLargeSurveyWindowsIsKept)
 
     // Small survey windows keep none.
     const QByteArray before = t.readFile(t.app.paths.MainIniPath);
-    FakeWindow migration(forms, QStringLiteral("frmMigration"), {WindowState::Normal, 1, 2, 3, 4});
+    FakeWindow migration(forms, QStringLiteral("frmMigration"), {0, 2, 1, 3, 4});
     SelectActiveSurveyForm(t.app, QStringLiteral("frmMigration"));
     EXPECT_EQ(forms.ActiveSurveyForm, &migration);
     EXPECT_EQ(t.readFile(t.app.paths.MainIniPath), before);

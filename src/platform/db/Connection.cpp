@@ -613,8 +613,20 @@ void Connection::refreshLinks()
         view += QStringLiteral(
             " UNION ALL SELECT \"Name\", 6, substr(\"Connect\", 11, instr(\"Connect\", ';TABLE=') - 11), "
             "\"ForeignName\", \"Connect\", 0 FROM main.\"_kvq_links\"");
+    // A read connection (query_only) may not make the view either; the view
+    // changes nothing in the file, so it is made with the switch lifted.
+    bool queryOnly = false;
+    sqlite3_stmt* pragma = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA query_only", -1, &pragma, nullptr) == SQLITE_OK
+        && sqlite3_step(pragma) == SQLITE_ROW)
+        queryOnly = sqlite3_column_int(pragma, 0) != 0;
+    sqlite3_finalize(pragma);
+    if (queryOnly)
+        (void)execNative(QStringLiteral("PRAGMA query_only=0"));
     (void)execNative(QStringLiteral("DROP VIEW IF EXISTS temp.\"MSysObjects\""));
     (void)execNative(view);
+    if (queryOnly)
+        (void)execNative(QStringLiteral("PRAGMA query_only=1"));
     invalidateSchema();
 }
 

@@ -68,6 +68,10 @@ public:
     // The system beep of refused keystrokes.
     virtual void beep() = 0;
 
+    // Lets the screen saver start, or keeps it off during a long run. This
+    // desktop has no switch a program may turn, so the default does nothing.
+    virtual void setScreenSaverActive(bool active) { (void)active; }
+
     // Convenience forms.
     void inform(const QString& text, const QString& title = {}, Icon icon = Icon::None);
     bool askYesNo(const QString& text, const QString& title = {}, Icon icon = Icon::Question,

@@ -23,6 +23,7 @@ public:
     void processEvents() override { ++eventPumps; }
     void setBusyCursor(bool busy) override { busyCursor = busy; busyHistory.append(busy); }
     void beep() override { ++beeps; }
+    void setScreenSaverActive(bool active) override { screenSaverActive = active; }
 
     // What was shown.
     QList<Message> messages;
@@ -33,6 +34,7 @@ public:
     QList<bool> busyHistory;
     int eventPumps = 0;
     int beeps = 0;
+    bool screenSaverActive = true;
 
     int pendingAnswers() const { return static_cast<int>(m_answers.size()); }
     const Message& lastMessage() const { return messages.last(); }

@@ -1,0 +1,10 @@
+#include "core/SetupState.h"
+
+#include "core/DatabaseLocks.h"
+
+namespace core {
+
+SetupState::SetupState() = default;
+SetupState::~SetupState() = default;
+
+}  // namespace core

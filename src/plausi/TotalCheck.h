@@ -1,0 +1,76 @@
+#pragma once
+
+#include "plausi/CheckRun.h"
+
+#include <array>
+#include <functional>
+
+namespace core {
+class App;
+}
+
+namespace shell {
+class ShellWindows;
+}
+
+// The total check ("Gesamtprüfung"): every survey form's check run over all
+// its records, one after the other, and the school's state of it in
+// GesamtPrüfung (KVQVW.MDB): the day of the last completed run, or a marker
+// that the data changed since.
+namespace plausi {
+
+// The markers of PlDatum.
+inline constexpr const char* kTotalCheckOutdated = "01.01.1950";  // data changed
+inline constexpr const char* kTotalCheckChanged = "11.11.1981";   // data deleted, or a run cancelled
+
+// The check runs of the survey forms the total check calls.
+enum class SurveyCheck {
+    SchoolData,
+    Deferral,
+    Boarding,
+    Address,
+    GermanSupport,
+    Leaver,
+    Teacher,
+    Teaching,
+    Class,
+    Residence,
+    AgeStructure,
+    TrainingPlace,
+    Abitur,
+    Migration,
+};
+inline constexpr int kSurveyCheckCount = static_cast<int>(SurveyCheck::Migration) + 1;
+
+using SurveyCheckRun = std::function<void(core::App&, CheckRunMode)>;
+
+// One run per survey form; a form whose run is not there is passed over.
+class SurveyCheckRuns {
+public:
+    void set(SurveyCheck form, SurveyCheckRun run) { m_runs[static_cast<int>(form)] = std::move(run); }
+    const SurveyCheckRun& operator[](SurveyCheck form) const { return m_runs[static_cast<int>(form)]; }
+
+private:
+    std::array<SurveyCheckRun, kSurveyCheckCount> m_runs;
+};
+
+// The check runs of the survey forms: the one place where a form's run is
+// made known to the total check.
+const SurveyCheckRuns& RegisteredSurveyCheckRuns();
+
+// Survey data changed: the total check must be repeated.
+void InvalidateTotalCheck(core::App& app);
+// Survey records were deleted.
+void MarkTotalCheckChanged(core::App& app);
+
+// Runs the check runs of every survey form of the school over all records
+// and writes the outcome: today's date, or the marker of a cancelled run.
+// The abort window and the overview of record counts are shown and hidden
+// through windows.
+void RunTotalCheck(core::App& app, shell::ShellWindows& windows,
+                   const SurveyCheckRuns& runs = RegisteredSurveyCheckRuns());
+
+// Gives every address of the school its row of pupil totals in Satz88.
+void EnsureAddressTotalRows(core::App& app);
+
+}  // namespace plausi
