@@ -1,55 +1,15 @@
 #include "support/InstalledSchool.h"
 
 #include "core/DatabaseConnections.h"
-#include "core/FreshInstallation.h"
 #include "core/Links.h"
 #include "platform/db/Database.h"
-#include "platform/ui/ScriptedMessageService.h"
-
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
+#include "support/SetupFixtures.h"
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace testing_support {
 
 namespace {
-
-// The installation every fixture copies: made once, with its databases closed.
-const QString& templateInstallation()
-{
-    static std::unique_ptr<QTemporaryDir> dir;
-    static QString base;
-    if (!dir) {
-        dir = std::make_unique<QTemporaryDir>();
-        base = dir->path() + u"/prog";
-        platform::ui::ScriptedMessageService ui;
-        core::App app(ui);
-        const platform::Status made = core::CreateInstallation(app, base);
-        EXPECT_TRUE(made.ok()) << made.error().description.toStdString();
-        core::CloseDatabases(app);
-    }
-    return base;
-}
-
-void copyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + source.mid(from.size());
-        if (it.fileInfo().isDir())
-            QDir().mkpath(target);
-        else
-            QFile::copy(source, target);
-    }
-}
 
 void run(platform::db::Database* db, const QString& statement, const QVariantList& params)
 {
@@ -62,23 +22,9 @@ void run(platform::db::Database* db, const QString& statement, const QVariantLis
 
 InstalledSchool::InstalledSchool(const QString& schoolNumber)
 {
-    const QString base = path(QStringLiteral("prog"));
-    copyTree(templateInstallation(), base);
-
-    core::Paths& p = app.paths;
-    const QString root = base + u"/KVQPC32/";
-    p.ProgramDir = base + u'/';
-    p.WorkDir = root + u"KVQ/";
-    p.DefaultDataDir = p.WorkDir;
-    p.SurveyDbDir = p.WorkDir;
-    p.AdminDbDir = p.WorkDir;
-    p.KeyTablesDir = root + u"KEYTABS/";
-    p.SurveyDbPath = p.WorkDir + u"KVQPC.MDB";
-    p.AdminDbPath = p.WorkDir + u"KVQVW.MDB";
-    p.KeyTablesDbPath = p.KeyTablesDir + u"KVQTABS.MDB";
-    p.SchoolDirectoryDbPath = p.KeyTablesDir + u"SCHULVER.MDB";
-    p.MainIniPath = p.WorkDir + u"KVQPC32.INI";
-    // The copied links still name the files of the template.
+    installLocally(*this, path(QStringLiteral("prog")));
+    // The copied links still name the files of the installation they were
+    // copied from.
     core::RelinkTables(app);
 
     const platform::Status opened = core::OpenDatabases(app);

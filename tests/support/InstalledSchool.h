@@ -7,8 +7,9 @@
 
 namespace testing_support {
 
-// A fresh installation with its sample schools (a copy of one made once per
-// test program), the four databases open and a school logged in.
+// A fresh installation with its sample schools (a local copy of the one
+// made once per test program, its links pointed at the copies), the four
+// databases open and a school logged in.
 class InstalledSchool : public TestApp {
 public:
     explicit InstalledSchool(const QString& schoolNumber = QStringLiteral("100001"));
