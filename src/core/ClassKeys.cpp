@@ -63,13 +63,6 @@ platform::Result<QVector<ClassRow>> readClasses(Database& db, const QString& sta
     return rows;
 }
 
-Status run(Database& db, const QString& statement, const QVariantList& params = {})
-{
-    if (auto r = db.execute(statement, params); !r.ok())
-        return r.error();
-    return {};
-}
-
 // --- School-entry phase -----------------------------------------------------------
 
 // Only these school forms carry the new grades into their religion rows.

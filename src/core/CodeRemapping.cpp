@@ -21,13 +21,6 @@ using platform::db::Transaction;
 
 namespace {
 
-Status run(Database& db, const QString& statement, const QVariantList& params = {})
-{
-    if (auto r = db.execute(statement, params); !r.ok())
-        return r.error();
-    return {};
-}
-
 // The rows of a code table as texts (Null as ""), read before anything is
 // written.
 platform::Result<QVector<QStringList>> readCodeRows(Database& db, const QString& statement, const QStringList& columns)

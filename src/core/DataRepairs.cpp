@@ -5,6 +5,7 @@
 #include "core/HousekeepingSupport.h"
 #include "core/StatusLine.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 
@@ -34,7 +35,7 @@ constexpr int kHighestLessonNumber = 10000;
 // The index of a lesson number in the hour table; an error outside it.
 platform::Result<int> lessonIndex(const QVariant& lessonNumber)
 {
-    const double n = leadingNumber(text(lessonNumber));
+    const double n = platform::db::vbaVal(text(lessonNumber));
     const int index = qRound(n);
     if (index < 1 || index > kHighestLessonNumber)
         return Error{9, u"Index außerhalb des gültigen Bereichs (Unterrichtsnummer " + text(lessonNumber) + u")"};

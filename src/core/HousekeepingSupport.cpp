@@ -40,26 +40,6 @@ double number(const QVariant& value)
     return platform::db::toNumber(value).value_or(0.0);
 }
 
-double leadingNumber(const QString& input)
-{
-    QString s;
-    for (const QChar c : input)
-        if (c != u' ' && c != u'\t')
-            s += c;
-    qsizetype i = 0;
-    if (i < s.size() && (s.at(i) == u'+' || s.at(i) == u'-'))
-        ++i;
-    while (i < s.size() && s.at(i).isDigit())
-        ++i;
-    if (i < s.size() && s.at(i) == u'.') {
-        ++i;
-        while (i < s.size() && s.at(i).isDigit())
-            ++i;
-    }
-    bool ok = false;
-    const double v = s.left(i).toDouble(&ok);
-    return ok ? v : 0.0;
-}
 
 QDate notYetCheckedDate()
 {
@@ -85,6 +65,13 @@ QVariant lookup(App& app, platform::db::Database& db, const QString& expression,
         return QString();
     }
     return platform::db::isNull(v.value()) ? QVariant(QString()) : v.value();
+}
+
+platform::Status run(platform::db::Database& db, const QString& statement, const QVariantList& params)
+{
+    if (auto r = db.execute(statement, params); !r.ok())
+        return r.error();
+    return {};
 }
 
 platform::Status executeAll(platform::db::Database& db, const QStringList& statements)

@@ -29,8 +29,9 @@ QString schoolLiteral(const App& app);
 QString text(const QVariant& value);
 // A number of a value; 0 for Null and texts that hold none.
 double number(const QVariant& value);
-// VBA's Val: the number at the start of a text ("12a" 12, "abc" 0).
-double leadingNumber(const QString& text);
+
+// Executes one statement on the pass's database; its failure as a Status.
+platform::Status run(platform::db::Database& db, const QString& statement, const QVariantList& params = {});
 
 // The date that marks a row as not yet checked (31 March 1953).
 QDate notYetCheckedDate();

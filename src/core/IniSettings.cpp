@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/ProgramPaths.h"
+#include "platform/db/JetFunctions.h"
 #include "platform/files/Files.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageService.h"
@@ -90,23 +91,7 @@ platform::Status WriteSchemaIni(App& app, const QString& section, const QString&
 
 double NumericSettingValue(const QString& text)
 {
-    QString s;
-    for (const QChar c : text)
-        if (c != u' ' && c != u'\t')
-            s += c;
-    qsizetype i = 0;
-    if (i < s.size() && (s.at(i) == u'+' || s.at(i) == u'-'))
-        ++i;
-    while (i < s.size() && s.at(i).isDigit())
-        ++i;
-    if (i < s.size() && s.at(i) == u'.') {
-        ++i;
-        while (i < s.size() && s.at(i).isDigit())
-            ++i;
-    }
-    bool ok = false;
-    const double value = s.left(i).toDouble(&ok);
-    return ok ? value : 0.0;
+    return platform::db::vbaVal(text);
 }
 
 std::optional<bool> BooleanSettingValue(const QString& text)

@@ -19,13 +19,6 @@ using platform::db::Transaction;
 
 namespace {
 
-Status run(Database& db, const QString& statement, const QVariantList& params = {})
-{
-    if (auto r = db.execute(statement, params); !r.ok())
-        return r.error();
-    return {};
-}
-
 struct MergeKind {
     QString table;
     QString select;

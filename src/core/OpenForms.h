@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SetupState.h"
+#include "plausi/data/SurveyWindowReader.h"
 
 #include <QList>
 #include <QString>
@@ -18,14 +19,11 @@ class Recordset;
 namespace core {
 
 // The grid of a teaching-distribution window, as the follow-line command
-// uses it. Rows are numbered as the grid numbers them.
-class TeachingGrid {
+// uses it: read like every grid the checks read (rows counted from 1), and
+// given new rows.
+class TeachingGrid : public plausi::data::SurveyGridReader {
 public:
-    virtual ~TeachingGrid() = default;
-    virtual int currentRow() const = 0;
     virtual void setCurrentRow(int row) = 0;
-    // The text a cell shows, by column name.
-    virtual QString cellText(const QString& column, int row) const = 0;
     // Binds the grid to new rows and shows them.
     virtual void setRows(std::unique_ptr<platform::db::Recordset> rows) = 0;
     // Ends an edit still open in the grid, as the Escape key does.

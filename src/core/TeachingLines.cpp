@@ -34,8 +34,8 @@ QString textOf(const QVariant& value)
 QVariant mainLineHours(App& app, TeachingGrid& grid, int row, const QString& lesson)
 {
     QString hours;
-    if (grid.cellText(QStringLiteral("U71ZM"), row) == u"H") {
-        hours = grid.cellText(QStringLiteral("U71WST"), row);
+    if (grid.cellText(row, QStringLiteral("U71ZM")).value_or(QString()) == u"H") {
+        hours = grid.cellText(row, QStringLiteral("U71WST")).value_or(QString());
     } else {
         app.db.CurrentDomainDbPath = app.paths.SurveyDbPath;
         hours = textOf(DLookup(app, QStringLiteral("U71WST"), QStringLiteral("SATZ71"),
@@ -113,7 +113,7 @@ Status AddFollowLine(App& app, const QString& kind)
         return platform::db::errors::make(platform::db::errors::ObjectInvalid);
 
     const int row = grid->currentRow();
-    const QString lesson = grid->cellText(QStringLiteral("U71UENR"), row);
+    const QString lesson = grid->cellText(row, QStringLiteral("U71UENR")).value_or(QString());
     // The hours are kept as they are; a main line without hours leaves the
     // pupil follow lines without counted hours.
     const QVariant hours = mainLineHours(app, *grid, row, lesson);

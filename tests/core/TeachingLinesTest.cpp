@@ -163,7 +163,7 @@ protected:
 
 TEST_F(AddFollowLineTest, PupilFollowLineUnderAFollowLineCountsTheMainLinesHours)
 {
-    window.grid->row = 2;  // the pupil follow line of lesson 12
+    window.grid->row = 3;  // the pupil follow line of lesson 12
     ASSERT_TRUE(AddFollowLine(t.app, QStringLiteral("F")).ok());
     EXPECT_EQ(lesson12(), lines({
                               "H 2 2.5 9 AB 5 2",
@@ -176,21 +176,21 @@ TEST_F(AddFollowLineTest, PupilFollowLineUnderAFollowLineCountsTheMainLinesHours
     EXPECT_EQ(window.grid->rowsSet, 1);
     EXPECT_EQ(window.grid->rows->recordCount(), 6);
     EXPECT_EQ(window.grid->editsCancelled, 1);
-    EXPECT_EQ(window.grid->row, 2);
+    EXPECT_EQ(window.grid->row, 3);
 }
 
 TEST_F(AddFollowLineTest, PupilFollowLineWhileTheTeacherWindowIsOpenHasAnEmptyTeacher)
 {
     FakeWindow teachers(t.app.forms, QStringLiteral("frmLID123"));
     t.app.forms.opened(&window);  // the teaching window is the one the user works in
-    window.grid->row = 1;         // the main line of lesson 12
+    window.grid->row = 2;         // the main line of lesson 12
     ASSERT_TRUE(AddFollowLine(t.app, QStringLiteral("F")).ok());
     EXPECT_EQ(lesson12().last(), QStringLiteral("F 3 <Null> 2.5  <Null> <Null>"));
 }
 
 TEST_F(AddFollowLineTest, TeamTeachingLineCountsTheLinesOwnHours)
 {
-    window.grid->row = 1;
+    window.grid->row = 2;  // the main line of lesson 12
     ASSERT_TRUE(AddFollowLine(t.app, QStringLiteral("T")).ok());
     EXPECT_EQ(lesson12(), lines({
                               "H 2 2.5 2.5 AB 5 2",

@@ -4,12 +4,17 @@
 
 namespace testing_support {
 
-QString FakeTeachingGrid::cellText(const QString& column, int r) const
+std::optional<QString> FakeTeachingGrid::cellText(int r, const QString& column) const
 {
-    if (!rows || !rows->setAbsolutePosition(r).ok())
-        return {};
+    if (!rows || !rows->hasField(column) || !rows->setAbsolutePosition(r - 1).ok())
+        return std::nullopt;
     const QVariant value = rows->value(column);
     return value.isNull() ? QString() : value.toString();
+}
+
+int FakeTeachingGrid::recordCount() const
+{
+    return rows ? rows->recordCount() : 0;
 }
 
 void FakeTeachingGrid::setRows(std::unique_ptr<platform::db::Recordset> newRows)

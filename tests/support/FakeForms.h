@@ -13,12 +13,13 @@ class FakeTeachingGrid : public core::TeachingGrid {
 public:
     int currentRow() const override { return row; }
     void setCurrentRow(int r) override { row = r; }
-    QString cellText(const QString& column, int r) const override;
+    std::optional<QString> cellText(int r, const QString& column) const override;
+    int recordCount() const override;
     void setRows(std::unique_ptr<platform::db::Recordset> newRows) override;
     void cancelEdit() override { ++editsCancelled; }
 
     std::unique_ptr<platform::db::Recordset> rows;
-    int row = 0;
+    int row = 1;  // counted from 1
     int rowsSet = 0;
     int editsCancelled = 0;
 };

@@ -338,51 +338,6 @@ void fnAsc(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 // --- numbers --------------------------------------------------------------------
 
-// VBA's Val: blanks, tabs and line feeds are skipped anywhere; the number
-// ends at the first character that cannot continue it; &H and &O prefixes.
-double vbaVal(const QString& input)
-{
-    QString s;
-    s.reserve(input.size());
-    for (const QChar c : input)
-        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
-            s += c;
-    if (s.startsWith(u"&H", Qt::CaseInsensitive) || s.startsWith(u"&O", Qt::CaseInsensitive)) {
-        const int base = s.at(1).toUpper() == u'H' ? 16 : 8;
-        qsizetype i = 2;
-        qint64 v = 0;
-        while (i < s.size()) {
-            const int d = s.at(i).digitValue() >= 0 ? s.at(i).digitValue()
-                          : (base == 16 && s.at(i).toUpper() >= u'A' && s.at(i).toUpper() <= u'F')
-                              ? s.at(i).toUpper().unicode() - u'A' + 10 : -1;
-            if (d < 0 || d >= base) break;
-            v = v * base + d;
-            ++i;
-        }
-        return static_cast<double>(v);
-    }
-    qsizetype i = 0;
-    if (i < s.size() && (s.at(i) == u'+' || s.at(i) == u'-')) ++i;
-    while (i < s.size() && s.at(i).isDigit()) ++i;
-    if (i < s.size() && s.at(i) == u'.') {
-        ++i;
-        while (i < s.size() && s.at(i).isDigit()) ++i;
-    }
-    if (i < s.size() && (s.at(i) == u'E' || s.at(i) == u'e' || s.at(i) == u'D' || s.at(i) == u'd')) {
-        qsizetype j = i + 1;
-        if (j < s.size() && (s.at(j) == u'+' || s.at(j) == u'-')) ++j;
-        if (j < s.size() && s.at(j).isDigit()) {
-            while (j < s.size() && s.at(j).isDigit()) ++j;
-            QString num = s.left(j);
-            num[i] = u'E';
-            return num.toDouble();
-        }
-    }
-    const QString num = s.left(i);
-    if (num.isEmpty() || num == u"+" || num == u"-" || num == u"." || num == u"+." || num == u"-.")
-        return 0.0;
-    return num.toDouble();
-}
 
 void fnVal(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
@@ -936,6 +891,52 @@ struct Registration {
 };
 
 }  // namespace
+
+// VBA's Val: blanks, tabs and line feeds are skipped anywhere; the number
+// ends at the first character that cannot continue it; &H and &O prefixes.
+double vbaVal(const QString& input)
+{
+    QString s;
+    s.reserve(input.size());
+    for (const QChar c : input)
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+            s += c;
+    if (s.startsWith(u"&H", Qt::CaseInsensitive) || s.startsWith(u"&O", Qt::CaseInsensitive)) {
+        const int base = s.at(1).toUpper() == u'H' ? 16 : 8;
+        qsizetype i = 2;
+        qint64 v = 0;
+        while (i < s.size()) {
+            const int d = s.at(i).digitValue() >= 0 ? s.at(i).digitValue()
+                          : (base == 16 && s.at(i).toUpper() >= u'A' && s.at(i).toUpper() <= u'F')
+                              ? s.at(i).toUpper().unicode() - u'A' + 10 : -1;
+            if (d < 0 || d >= base) break;
+            v = v * base + d;
+            ++i;
+        }
+        return static_cast<double>(v);
+    }
+    qsizetype i = 0;
+    if (i < s.size() && (s.at(i) == u'+' || s.at(i) == u'-')) ++i;
+    while (i < s.size() && s.at(i).isDigit()) ++i;
+    if (i < s.size() && s.at(i) == u'.') {
+        ++i;
+        while (i < s.size() && s.at(i).isDigit()) ++i;
+    }
+    if (i < s.size() && (s.at(i) == u'E' || s.at(i) == u'e' || s.at(i) == u'D' || s.at(i) == u'd')) {
+        qsizetype j = i + 1;
+        if (j < s.size() && (s.at(j) == u'+' || s.at(j) == u'-')) ++j;
+        if (j < s.size() && s.at(j).isDigit()) {
+            while (j < s.size() && s.at(j).isDigit()) ++j;
+            QString num = s.left(j);
+            num[i] = u'E';
+            return num.toDouble();
+        }
+    }
+    const QString num = s.left(i);
+    if (num.isEmpty() || num == u"+" || num == u"-" || num == u"." || num == u"+." || num == u"-.")
+        return 0.0;
+    return num.toDouble();
+}
 
 int compareJetText(const QString& fullA, const QString& fullB)
 {

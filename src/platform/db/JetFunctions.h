@@ -30,6 +30,10 @@ const JetFunction* findJetFunction(const QString& upperName);
 // real clock when it is null or empty).
 int registerJetFunctions(sqlite3* db, std::function<QDateTime()>* clock);
 
+// VBA's Val: the number at the start of a text ("12a" 12, "abc" 0, "&H1F"
+// 31); blanks, tabs and line breaks are skipped anywhere.
+double vbaVal(const QString& input);
+
 // The JETTEXT order of two texts: <0, 0, >0.
 int compareJetText(const QString& a, const QString& b);
 

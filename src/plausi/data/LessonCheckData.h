@@ -1,0 +1,58 @@
+#pragma once
+
+#include "plausi/CheckRun.h"
+#include "plausi/data/SurveyWindowReader.h"
+
+#include <QString>
+#include <QVector>
+
+namespace core {
+class App;
+}
+
+// The check data of the teaching distribution (Satz71): every stored line
+// of the school (mode 1), or the line under the cursor of the open teaching
+// window followed by the lines of its unit that the checks compare it with
+// (mode 0): a main line's follow lines, a follow line's main line.
+namespace plausi::data {
+
+struct LessonCheckRow {
+    QString U71UENR;   // teaching-unit number
+    QString U71ZM;     // "H" main line, "F" pupil follow line, "T" team-teaching follow line
+    QString Klasse;    // class text of an imported line; empty here
+    QString U71XYKL;   // short class name (vocational colleges)
+    int U71FREMD = 0;  // pupils of other schools take part: -1 yes, 0 no
+    QString U71JG;     // grade; the semester at adult-education colleges
+    QString U71P;      // parallel class; the track mark at adult-education colleges
+    QString U71TK;     // part-class mark
+    QString U71BG;     // educational track
+    QString U71AG;     // kind of group
+    int U71WST = 0;    // weekly amount (lesson units, or minutes)
+    QString U71FACH;   // subject
+    QString U71LEHK;   // teacher code
+    int U71S = 0;      // participants
+    int U71SW = 0;     // of them female
+    QString U71BU;     // bilingual teaching
+    QString U71KOPN;
+    QString U71SatzID;  // the row's id as decimal text
+
+    bool operator==(const LessonCheckRow&) const = default;
+};
+
+// The school's lines by unit number and position in the unit.
+QVector<LessonCheckRow> LoadCheckDataSatz71(core::App& app);
+
+// The line under the cursor as record 1, then its main line or its follow
+// lines (none at a Waldorf school).
+QVector<LessonCheckRow> LoadCheckDataSatz71FromForm(core::App& app, const OpenSurveyWindows& windows);
+
+// The main line of a unit (no record when there is none), without U71FREMD
+// and U71SatzID.
+QVector<LessonCheckRow> LoadCheckDataLessonMainLine(core::App& app, const QString& unitNumber);
+
+// The follow lines of a unit.
+QVector<LessonCheckRow> LoadCheckDataLessonFollowLines(core::App& app, const QString& unitNumber);
+
+QVector<LessonCheckRow> LoadLessonCheckData(core::App& app, CheckRunMode mode, const OpenSurveyWindows& windows);
+
+}  // namespace plausi::data
