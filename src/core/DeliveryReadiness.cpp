@@ -11,6 +11,8 @@
 
 #include <QList>
 
+#include <utility>
+
 namespace core {
 
 namespace {
@@ -121,7 +123,8 @@ int TableCheckState(App& app, const QString& table)
     if (!earliestDate || earliest == QVariant(0) || !lastTotalCheck.isValid()
         || earliestDate->date() != lastTotalCheck.date())
         return 1;
-    if (*earliestDate > lastTotalCheck)
+    // Calendar values, whatever time zone each one was read with.
+    if (std::pair(earliestDate->date(), earliestDate->time()) > std::pair(lastTotalCheck.date(), lastTotalCheck.time()))
         return 2;
     const QVariant latest = DMax(app, QStringLiteral("geprüft"), table, criteria, app.paths.SurveyDbPath);
     return platform::db::isNull(latest) ? 2 : 0;
