@@ -8,4 +8,8 @@ namespace plausi {
 // number, not by school form) and without examination-result checks.
 inline constexpr const char16_t* kCollegeWithOwnRules = u"163910";
 
+// A Waldorf school with rule rows of its own, whose leaver tracks are told
+// apart by their school structure and subject class as well.
+inline constexpr const char16_t* kWaldorfSchoolWithOwnRules = u"164264";
+
 }  // namespace plausi

@@ -252,10 +252,10 @@ QVariant GridModel::value(int row, int column) const
     if (row == m_pendingRow && m_state != EditState::None && m_buffer.contains(column))
         return m_buffer.value(column);
     const GridColumn& c = m_columns.at(column);
-    if (!c.bound)
-        return {};
     if (isNewRow(row))
         return {};
+    if (!c.bound)
+        return unboundValue && m_rs && row >= 0 && row < dataRowCount() ? unboundValue(row, column) : QVariant();
     if (!m_rs || row < 0 || row >= dataRowCount())
         return {};
     // The values without the row-drawn handler: it may read values itself.

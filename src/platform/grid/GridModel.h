@@ -129,6 +129,9 @@ public:
     std::function<bool(int row, int column, QVariant& value)> validateCell;
     // Colours and pictures of a row, asked once per row until it changes.
     std::function<void(int row, RowStyle& style)> rowDrawn;
+    // The value of an unbound column in a stored row, asked whenever the
+    // cell is read; left empty, unbound columns hold no value.
+    std::function<QVariant(int row, int column)> unboundValue;
     // The grid's picture list: picture n is pictures[n - 1].
     QVector<QIcon> pictures;
 

@@ -1,6 +1,8 @@
 #include "shell/ui/FormHost.h"
 
+#include "plausi/report/ui/frmFachabteilung.h"
 #include "shell/ui/frmAbbruch.h"
+#include "shell/ui/frmHMenue.h"
 
 namespace shell::ui {
 
@@ -9,6 +11,13 @@ namespace {
 const FormRow kForms[] = {
     {u"frmAbbruch", FormPlacement::FramelessMdiChild,
      [](core::App& app, QWidget*) -> QWidget* { return new frmAbbruch(app); }},
+    {u"frmFachabteilung", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         auto* window = qobject_cast<frmHMenue*>(main);
+         auto* form = new plausi::report::ui::frmFachabteilung(app, window ? &window->menu() : nullptr);
+         form->setAttribute(Qt::WA_DeleteOnClose);  // closing it unloads it
+         return form;
+     }},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "shell/MenuLevels.h"
 #include "shell/modMenue.h"
+#include "shell/ui/FormHost.h"
 #include "shell/ui/frmHMenue.h"
 
 namespace shell::ui {
@@ -40,6 +41,11 @@ void residenceFilter(frmHMenue& w)
     modMenue::OpenResidenceFilter(w.context());
 }
 
+void departmentErrorOverview(frmHMenue& w)
+{
+    w.forms().ShowForm(QStringLiteral("frmFachabteilung"));
+}
+
 constexpr MenuCommand kCommands[] = {
     {u"mnuDateiSDProgrammBeenden", programmBeenden},
     {u"mnuDateiGDSchließen", closeSurveyLevel},
@@ -47,6 +53,7 @@ constexpr MenuCommand kCommands[] = {
     {u"mnuHSNRSelektieren", originSchoolFilter},
     {u"mnuSortGemeinden", residenceFavourites},
     {u"mnuOrtSelektieren", residenceFilter},
+    {u"mnuÜbersichtPL", departmentErrorOverview},
 };
 
 }  // namespace

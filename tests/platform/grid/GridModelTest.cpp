@@ -212,6 +212,20 @@ TEST_F(GridModelTest, RowDrawnHandlerColoursRowsAndSetsPictures)
     EXPECT_EQ(model.data(model.index(0, fehler), GridModel::PictureRole).toInt(), 0);
 }
 
+TEST_F(GridModelTest, AnUnboundColumnShowsWhatTheWindowGivesForStoredRowsOnly)
+{
+    model.addUnboundColumn(QStringLiteral("Anzahl"));
+    const int anzahl = col("Anzahl");
+    EXPECT_FALSE(model.value(0, anzahl).isValid());  // no handler: no value
+    model.unboundValue = [&](int row, int column) {
+        return QVariant(model.value(row, QStringLiteral("K81S")).toInt() * 10 + column);
+    };
+    EXPECT_EQ(model.text(0, anzahl), QString::number(250 + anzahl));
+    EXPECT_EQ(model.data(model.index(1, anzahl), Qt::DisplayRole).toString(), QString::number(200 + anzahl));
+    ASSERT_TRUE(model.beginNewRow().ok());
+    EXPECT_FALSE(model.value(model.dataRowCount(), anzahl).isValid());  // the new row has no stored values
+}
+
 TEST(GridModelLazy, ReadsOnlyTheRowsThatAreShown)
 {
     testing_support::GridDb db;

@@ -239,6 +239,30 @@ TEST_F(frmHMenueTest, WindowsAreLoadedShownAndUnloadedByName)
     EXPECT_EQ(windows.LoadedFormCount(), 1);
 }
 
+TEST_F(frmHMenueTest, TheDepartmentsErrorOverviewHidesTheMainMenusWhileItIsOpen)
+{
+    t.app.DepartmentMode = true;
+    frmHMenue w(t.app, evaluation);
+    w.Load();
+    w.show();
+    const QStringList before = menuBarCaptions(w);
+    ASSERT_TRUE(before.contains(u"Fachabteilung"_s));
+    w.RunMenuCommand(u"mnuÜbersichtPL"_s);
+    ASSERT_TRUE(w.forms().IsFormLoaded(u"frmFachabteilung"_s));
+    QWidget* overview = core::ui::FindForm(u"frmFachabteilung"_s);
+    EXPECT_EQ(overview->windowTitle(), u"Gesamtübersicht der PL-Fehler"_s);
+    EXPECT_EQ(overview->parentWidget(), &w);
+    for (const QString& hidden : {u"Datei"_s, u"Anwendung starten"_s, u"Fachabteilung"_s, u"Hilfe"_s})
+        EXPECT_FALSE(menuBarCaptions(w).contains(hidden)) << hidden.toStdString();
+    // These empty database files hold no findings table: the list says so.
+    ASSERT_FALSE(t.ui.messages.isEmpty());
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(u"Die Liste der Fehler konnte nicht gelesen werden."_s));
+
+    w.forms().UnloadForm(u"frmFachabteilung"_s);
+    EXPECT_FALSE(w.forms().IsFormLoaded(u"frmFachabteilung"_s));
+    EXPECT_EQ(menuBarCaptions(w), before);
+}
+
 TEST_F(frmHMenueTest, TheActiveSurveyWindowKeepsItsPlacement)
 {
     const shell::ui::FormRow rows[] = {

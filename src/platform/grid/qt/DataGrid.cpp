@@ -362,6 +362,9 @@ DataGrid::DataGrid(platform::ui::MessageService& ui, QWidget* parent)
         if (rowDrawn)
             rowDrawn(row + 1, style);
     };
+    m_model->unboundValue = [this](int row, int column) {
+        return unboundValue ? unboundValue(row + 1, m_model->column(column).name) : QVariant();
+    };
     m_model->validateCell = [this](int row, int column, QVariant& value) {
         return !validateCell || validateCell(row + 1, m_model->column(column).name, value);
     };
@@ -957,7 +960,7 @@ Status DataGrid::sortByColumn(int column, bool ctrl)
     }
     const GridSort before = m_sort;
     if (!m_sort.click(column, ctrl && sortSettings.ctrlAddsColumn)) {
-        m_ui.show(notSortableMessage());
+        m_ui.show(sortSettings.refusedMessage.value_or(notSortableMessage()));
         return {};
     }
     m_ui.processEvents();

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QSettings;
@@ -182,6 +183,9 @@ public:
         std::function<GridQuery()> start;
         // Make row 1 current after a sort.
         bool firstRowAfterSort = true;
+        // What a click on a column that cannot be sorted shows; default
+        // notSortableMessage().
+        std::optional<platform::ui::Message> refusedMessage;
     };
     SortSettings sortSettings;
     // A click on the header of a column (what a real click calls).
@@ -217,6 +221,8 @@ public:
     std::function<void(int column, DropDownList& list)> filterList;
     // Colours and pictures of a row (row from 1).
     std::function<void(int row, RowStyle& style)> rowDrawn;
+    // The value of an unbound column in a stored row (row from 1).
+    std::function<QVariant(int row, const QString& column)> unboundValue;
 
 signals:
     void currentRowChanged(int row);

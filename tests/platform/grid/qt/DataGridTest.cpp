@@ -273,6 +273,11 @@ TEST_F(DataGridTest, SortsByHeaderClicksWithCtrlForSeveralColumns)
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.lastMessage().text, QStringLiteral("Nach dieser Spalte kann nicht sortiert werden"));
     EXPECT_EQ(shownIds(), QStringLiteral("5,1,2,3,4"));
+    // A window may word the refusal its own way.
+    grid.sortSettings.refusedMessage = platform::ui::Message{QStringLiteral("Nicht sortierbar."), {}, {}};
+    ASSERT_TRUE(grid.sortByColumn(col("Fehler"), false).ok());
+    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("Nicht sortierbar."));
+    EXPECT_EQ(shownIds(), QStringLiteral("5,1,2,3,4"));
 
     // A sort starts from the shown query: an active filter stays.
     grid.setFilterText(QStringLiteral("K81JG"), QStringLiteral("05"));
