@@ -29,7 +29,7 @@ struct RuleField {
 // school), and the columns taken, in order.
 struct RuleTableDef {
     QString name;
-    std::function<QString(const core::App&)> select;
+    std::function<QString(core::App&)> select;
     QList<RuleField> fields;
 };
 

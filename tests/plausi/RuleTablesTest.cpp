@@ -4,6 +4,8 @@
 #include "core/DatabaseConnections.h"
 #include "core/FreshInstallation.h"
 #include "platform/db/Database.h"
+#include "plausi/PlausiState.h"
+#include "plausi/rules/ClassRuleTables.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +31,7 @@ protected:
         for (const char* r : rows)
             ASSERT_TRUE(t.app.db.KeyTablesDb->execute(u"INSERT INTO Regel (SF, Wert, Anzahl) VALUES " + QString::fromLatin1(r)).ok());
         def.name = QStringLiteral("Regel");
-        def.select = [](const core::App& app) -> QString {
+        def.select = [](core::App& app) -> QString {
             return u"SELECT * From Regel Where SF = '" + app.school.SchoolForm + u"';";
         };
         def.fields = {{QStringLiteral("Wert"), RuleFieldType::Text}, {QStringLiteral("Anzahl"), RuleFieldType::Integer},
@@ -76,10 +78,38 @@ TEST_F(RuleTablesTest, AnEmptySelectionIsReadAgainAndALoadReplacesTheRows)
 
 TEST_F(RuleTablesTest, AMissingTableLeavesTheCountZeroWithoutAMessage)
 {
-    def.select = [](const core::App&) { return QStringLiteral("SELECT * FROM Fehlt"); };
+    def.select = [](core::App&) { return QStringLiteral("SELECT * FROM Fehlt"); };
     tables.load(t.app, def);
     EXPECT_EQ(tables.count(QStringLiteral("Regel")), 0);
     EXPECT_TRUE(t.ui.messages.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ClassRuleTablesTest, AdmissibleGradesOfTheSchoolsForm)
+{
+    TestApp t;
+    ASSERT_TRUE(core::CreateInstallation(t.app, t.path(QStringLiteral("prog"))).ok());
+    ASSERT_TRUE(core::OpenDatabases(t.app).ok());
+    // A row of a school list (SNR set) is not one of the form's plain rows.
+    ASSERT_TRUE(t.app.db.KeyTablesDb->execute(QStringLiteral(
+        "INSERT INTO ZulJahrgänge_Kurzbez (Schulform, Jahrgang, Sortierung, SNR) VALUES ('G ', '05', 5, '10')")).ok());
+    t.app.school.CurrentSchoolNumber = QStringLiteral("100001");
+    t.app.school.SchoolForm = QStringLiteral("G ");
+    LoadRuleTableZulJahrgaenge_Kurzbez(t.app, QStringLiteral("KLD"));
+    const RuleRows& rows = State(t.app).rules.rows(QStringLiteral("ZulJahrgaenge_Kurzbez"));
+    QStringList grades;
+    for (int i = 0; i < rows.count(); ++i)
+        grades.append(rows.text(i, 0) + u':' + QString::number(rows.integer(i, 1)));
+    grades.sort();
+    EXPECT_EQ(grades, (QStringList{QStringLiteral("03:3"), QStringLiteral("04:4"), QStringLiteral("1E:1"),
+                                   QStringLiteral("2E:2")}));
+
+    t.app.school.G8ListSchoolForm = QStringLiteral("10");  // the school list's rows instead
+    LoadRuleTableZulJahrgaenge_Kurzbez(t.app, QStringLiteral("KLD"));
+    EXPECT_EQ(State(t.app).rules.count(QStringLiteral("ZulJahrgaenge_Kurzbez")), 1);
 }
 
 }  // namespace
