@@ -8,6 +8,7 @@
 #include "platform/files/Files.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -88,6 +89,37 @@ Status setMeta(Connection& c, const QString& key, const std::optional<QString>& 
     return {};
 }
 
+// "ALTER TABLE t ALTER COLUMN f TEXT(4)": SQLite has no statement for it,
+// so execute() carries it out as a table definition change.
+struct AlterColumn {
+    QString table;
+    QString field;
+    FieldType type = FieldType::Text;
+    int size = 0;
+};
+
+QString unbracketed(const QString& name)
+{
+    return name.startsWith(u'[') && name.endsWith(u']') ? name.mid(1, name.size() - 2) : name;
+}
+
+std::optional<AlterColumn> alterColumnOf(const QString& statement)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*ALTER\\s+TABLE\\s+(\\[[^\\]]+\\]|\\S+)\\s+ALTER\\s+COLUMN\\s+(\\[[^\\]]+\\]|\\S+)\\s+"
+                       "(\\w+)\\s*(?:\\(\\s*(\\d+)\\s*\\))?\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(statement);
+    if (!m.hasMatch())
+        return std::nullopt;
+    AlterColumn a;
+    a.table = unbracketed(m.captured(1));
+    a.field = unbracketed(m.captured(2));
+    const QString size = m.captured(4);
+    a.type = fieldTypeOfDeclared(size.isEmpty() ? m.captured(3) : QString(m.captured(3) + u'(' + size + u')'), &a.size);
+    return a;
+}
+
 }  // namespace
 
 Database::Database(std::shared_ptr<Connection> connection) : m_connection(std::move(connection)) {}
@@ -132,6 +164,13 @@ quint64 Database::writeCount() const
 
 Result<int> Database::execute(const QString& statement, const QVariantList& params)
 {
+    if (const std::optional<AlterColumn> alter = alterColumnOf(statement)) {
+        const Status altered = alterField(alter->table, alter->field, alter->type, alter->size);
+        if (!altered.ok())
+            return altered.error();
+        m_connection->noteWrite();
+        return 0;
+    }
     Translation tr;
     auto st = m_connection->prepare(statement, params, &tr);
     if (!st.ok())
@@ -277,8 +316,12 @@ Status Transaction::commit()
 
 // --- table definitions ---------------------------------------------------------------
 
+// The table definitions may have been changed by another connection (the
+// structural changes of the upgrade work on connections of their own): the
+// schema version of the file tells, read at every question.
 QStringList Database::tableNames()
 {
+    (void)m_connection->refreshFromFile();
     return m_connection->tableNames();
 }
 
@@ -289,6 +332,7 @@ bool Database::tableExists(const QString& name)
 
 std::optional<QString> Database::canonicalTableName(const QString& name)
 {
+    (void)m_connection->refreshFromFile();
     const auto t = m_connection->table(name);
     if (!t || t->sqlRef.startsWith(u"temp."))
         return std::nullopt;
@@ -301,6 +345,7 @@ std::optional<QString> Database::canonicalTableName(const QString& name)
 
 Result<QList<FieldInfo>> Database::fields(const QString& table)
 {
+    (void)m_connection->refreshFromFile();
     const auto t = m_connection->table(table);
     if (!t)
         return errors::make(errors::ItemNotFound, table);
@@ -314,6 +359,7 @@ Result<QList<FieldInfo>> Database::fields(const QString& table)
 
 bool Database::fieldExists(const QString& table, const QString& field)
 {
+    (void)m_connection->refreshFromFile();
     const auto t = m_connection->table(table);
     return t && m_connection->column(*t, field).has_value();
 }
@@ -352,7 +398,7 @@ Status Database::addField(const QString& table, const FieldDef& field)
     if (m_connection->column(*t, field.name))
         return errors::make(errors::FieldDefinedTwice, field.name);
     if (field.autoIncrement || defaultSql(field).startsWith(u'('))
-        return rebuildWithField(*t, field);
+        return rebuildTable(*t, &field, nullptr);
     FieldDef f = field;
     // A new required field needs a default for the rows already there.
     if (f.required && defaultSql(f).isEmpty())
@@ -363,17 +409,18 @@ Status Database::addField(const QString& table, const FieldDef& field)
 }
 
 // SQLite numbers rows automatically only through the row key, which ALTER
-// TABLE cannot add, and adds no field whose default is computed (such as
-// "Now") to a table that has rows. For those fields the table is made again
-// with the new field at its end and the rows are copied over, all in one
-// transaction; the counter goes on where it was.
-Status Database::rebuildWithField(const SchemaLookup::Table& t, const FieldDef& field)
+// TABLE cannot add, adds no field whose default is computed (such as "Now")
+// to a table that has rows, and cannot change the declared type of a
+// column. For those changes the table is made again with the new field at
+// its end, or with the field declared anew, and the rows are copied over,
+// all in one transaction; the counter goes on where it was.
+Status Database::rebuildTable(const SchemaLookup::Table& t, const FieldDef* appended, const FieldDef* redeclared)
 {
     const TableColumns* cols = m_connection->columns(t);
-    if (field.autoIncrement)
+    if (appended && appended->autoIncrement)
         for (const ColumnInfo& c : cols->columns)
             if (c.rowKey)
-                return errors::make(errors::ObjectInCollection, field.name);
+                return errors::make(errors::ObjectInCollection, appended->name);
     QStringList definitions, names;
     QString rowKey;
     for (const ColumnInfo& c : cols->columns) {
@@ -382,8 +429,10 @@ Status Database::rebuildWithField(const SchemaLookup::Table& t, const FieldDef& 
             d = quoteIdentifier(c.name) + u" INTEGER PRIMARY KEY AUTOINCREMENT";
             rowKey = c.name;
         } else {
-            d = quoteIdentifier(c.name) + u' ' + declaredType(c.type, c.size) + u" COLLATE "
-                + QLatin1String(kTextCollation);
+            const bool changes = redeclared && c.name.compare(redeclared->name, Qt::CaseInsensitive) == 0;
+            d = quoteIdentifier(c.name) + u' '
+                + (changes ? declaredType(redeclared->type, redeclared->size) : declaredType(c.type, c.size))
+                + u" COLLATE " + QLatin1String(kTextCollation);
             if (c.notNull)
                 d += u" NOT NULL";
             if (!c.defaultSql.isEmpty())
@@ -392,7 +441,8 @@ Status Database::rebuildWithField(const SchemaLookup::Table& t, const FieldDef& 
         definitions.append(d);
         names.append(quoteIdentifier(c.name));
     }
-    definitions.append(columnSql(field));
+    if (appended)
+        definitions.append(columnSql(*appended));
 
     QStringList indexSql;
     QVariant sequence;
@@ -447,6 +497,30 @@ Status Database::rebuildWithField(const SchemaLookup::Table& t, const FieldDef& 
     const Status committed = tx.commit();
     m_connection->invalidateSchema();
     return committed;
+}
+
+Status Database::alterField(const QString& table, const QString& field, FieldType type, int size)
+{
+    const auto t = m_connection->table(table);
+    if (!t)
+        return errors::make(errors::TableNotFound, table);
+    if (t->linked)
+        return Error{kLinkedTableDesign,
+                     QStringLiteral("Datendefinitionen können nicht für verknüpfte Tabellen ausgeführt werden.")};
+    const TableColumns* cols = m_connection->columns(*t);
+    const auto at = cols->byUpperName.constFind(field.toUpper());
+    if (at == cols->byUpperName.cend())
+        return errors::make(errors::ItemNotFound, field);
+    const ColumnInfo* c = &cols->columns.at(at.value());
+    const int wanted = type == FieldType::Text ? (size > 0 ? size : 255) : 0;
+    const int current = c->type == FieldType::Text ? (c->size > 0 ? c->size : 255) : 0;
+    if (c->rowKey || (c->type == type && current == wanted))
+        return {};
+    FieldDef redeclared;
+    redeclared.name = c->name;
+    redeclared.type = type;
+    redeclared.size = wanted;
+    return rebuildTable(*t, nullptr, &redeclared);
 }
 
 Status Database::dropField(const QString& table, const QString& field)

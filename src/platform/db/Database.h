@@ -83,6 +83,12 @@ public:
     // Adds a field at the end of a local table; a counter field is possible
     // only while the table has none (the table is then rebuilt with it).
     Status addField(const QString& table, const FieldDef& field);
+    // Gives an existing field another type or text size, as "ALTER TABLE t
+    // ALTER COLUMN f TEXT(4)" does: the table is made again with the new
+    // declaration and its rows copied over, in one transaction; default,
+    // required mark and indexes stay. A field that has that type and size
+    // already is left alone.
+    Status alterField(const QString& table, const QString& field, FieldType type, int size);
     Status dropField(const QString& table, const QString& field);
     Status renameField(const QString& table, const QString& field, const QString& newName);
     Status createIndex(const QString& table, const IndexDef& index);
@@ -126,7 +132,9 @@ public:
 
 private:
     explicit Database(std::shared_ptr<Connection> connection);
-    Status rebuildWithField(const SchemaLookup::Table& table, const FieldDef& field);
+    // Makes the table again with its rows: with a field appended, or with
+    // one field declared anew.
+    Status rebuildTable(const SchemaLookup::Table& table, const FieldDef* appended, const FieldDef* redeclared);
     std::shared_ptr<Connection> m_connection;
 };
 

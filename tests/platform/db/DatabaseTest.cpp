@@ -114,6 +114,45 @@ TEST(DatabaseTest, FieldsAreAddedRenamedAndDropped)
               QStringLiteral("1;2;4"));
 }
 
+TEST(DatabaseTest, AlterColumnStatementsGiveAFieldANewSizeAndKeepTheTable)
+{
+    DbFixture f;
+    auto& db = *f.db;
+    const auto sizeOf = [&db](const char* table, const char* field) {
+        const auto fields = db.fields(QString::fromUtf8(table));
+        for (const FieldInfo& i : fields.value())
+            if (i.name == QString::fromUtf8(field))
+                return std::pair(i.type, i.size);
+        return std::pair(FieldType::Binary, -1);
+    };
+    const auto storeClassLetter = [&db](const char* letter) {
+        auto rs = db.openRecordset(QStringLiteral("SELECT * FROM Satz81 WHERE K81SatzID = 1"));
+        EXPECT_TRUE(rs.ok() && rs.value()->edit().ok());
+        const platform::Status set = rs.value()->setValue(QStringLiteral("K81P"), QString::fromUtf8(letter));
+        return set.ok() ? rs.value()->update() : set;
+    };
+    EXPECT_EQ(storeClassLetter("ab").error().number, 3163);  // one character only
+
+    const auto altered = db.execute(QStringLiteral("Alter TABLE Satz81 ALTER COLUMN K81P TEXT(2)"));
+    ASSERT_TRUE(altered.ok()) << altered.error().description.toStdString();
+    EXPECT_EQ(sizeOf("Satz81", "K81P"), std::pair(FieldType::Text, 2));
+    EXPECT_TRUE(storeClassLetter("ab").ok());
+    // Rows, defaults, indexes and the counter stay as they were.
+    EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT K81SatzID, K81P, K81S, aktiv FROM Satz81 ORDER BY K81SatzID")),
+              QStringLiteral("1|ab|25|-1;2|b|20|0;3|c|18|-1;4|A|30|0"));
+    EXPECT_TRUE(db.indexNames(QStringLiteral("Satz81")).contains(QStringLiteral("SNR")));
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Satz81 (zSNR) VALUES ('111111')")).ok());
+    EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT K81SatzID, aktiv FROM Satz81 WHERE zSNR = '111111'")),
+              QStringLiteral("5|0"));
+
+    // The same statement again changes nothing; other types and bracketed names.
+    EXPECT_TRUE(db.execute(QStringLiteral("ALTER TABLE [Satz81] ALTER COLUMN [K81P] TEXT(2);")).ok());
+    ASSERT_TRUE(db.execute(QStringLiteral("alter table Satz82 alter column K82S LONG")).ok());
+    EXPECT_EQ(sizeOf("Satz82", "K82S"), std::pair(FieldType::Long, 0));
+    EXPECT_EQ(db.execute(QStringLiteral("Alter TABLE Satz99 ALTER COLUMN X TEXT(2)")).error().number, 3078);
+    EXPECT_EQ(db.execute(QStringLiteral("Alter TABLE Satz81 ALTER COLUMN K81Fehlt TEXT(2)")).error().number, 3265);
+}
+
 TEST(DatabaseTest, RecordsetsOverAllFieldsSeeFieldsAddedAndDropped)
 {
     DbFixture f;
@@ -204,6 +243,26 @@ TEST(DatabaseTest, RepointedLinksAndLinksMadeByAnotherConnectionAreSeen)
     EXPECT_EQ(count(*admin, "Satz81"), QStringLiteral("1"));
     ASSERT_TRUE(admin->dropTable(QStringLiteral("Satz81")).ok());
     EXPECT_FALSE(admin->tableExists(QStringLiteral("Satz81")));
+}
+
+TEST(DatabaseTest, TablesAndFieldsMadeByAnotherConnectionAreSeen)
+{
+    DbFixture f;
+    auto& db = *f.db;
+    EXPECT_FALSE(db.tableExists(QStringLiteral("Satz94")));
+    EXPECT_FALSE(db.fieldExists(QStringLiteral("Satz81"), QStringLiteral("K81Neu")));
+    {
+        // The schema operations change a file on connections of their own.
+        auto tableCheck = f.openDb(QStringLiteral("KVQPC.MDB"));
+        ASSERT_TRUE(tableCheck->createTable(TableDef{QStringLiteral("Satz94"), {FieldDef{QStringLiteral("zSNR")}}, {}}).ok());
+        ASSERT_TRUE(tableCheck->addField(QStringLiteral("Satz81"), FieldDef{QStringLiteral("K81Neu"), FieldType::Text, 2}).ok());
+    }
+    EXPECT_TRUE(db.tableExists(QStringLiteral("Satz94")));
+    EXPECT_TRUE(db.tableNames().contains(QStringLiteral("Satz94")));
+    EXPECT_TRUE(db.fieldExists(QStringLiteral("Satz81"), QStringLiteral("K81Neu")));
+    const auto fields = db.fields(QStringLiteral("Satz81"));
+    ASSERT_TRUE(fields.ok());
+    EXPECT_EQ(fields.value().last().name, QStringLiteral("K81Neu"));
 }
 
 TEST(DatabaseTest, OpeningReportsMissingDamagedAndProtectedFiles)
