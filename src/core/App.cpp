@@ -3,6 +3,10 @@
 #include "platform/files/Files.h"
 #include "plausi/PlausiState.h"
 
+#include <QDesktopServices>
+#include <QProcess>
+#include <QUrl>
+
 namespace core {
 
 App::App(platform::ui::MessageService& ui) : ui(ui)
@@ -10,6 +14,14 @@ App::App(platform::ui::MessageService& ui) : ui(ui)
     paths.TempDir = platform::files::tempFolder();
     paths.WindowsDir = platform::files::settingsFolder();
     paths.EvaluationLockFile = paths.WindowsDir + u"telvan32.lock";
+    desktop.startProgram = [](const QString& program, const QStringList& arguments) {
+        return QProcess::startDetached(program, arguments, QString());
+    };
+    desktop.openDocument = [](const QString& documentOrUrl) {
+        const QUrl url = documentOrUrl.contains(QStringLiteral("://")) ? QUrl(documentOrUrl)
+                                                                       : QUrl::fromLocalFile(documentOrUrl);
+        return QDesktopServices::openUrl(url);
+    };
 }
 
 App::~App() = default;

@@ -178,6 +178,56 @@ struct Settings {
     QString DatabasePassword;
     // How long a statement waits for another program's write lock.
     int BusyTimeoutMs = 5000;
+    // The form in which the program writes short dates; the start-up warns
+    // when it has a two-digit year.
+    QString ShortDateFormat = QStringLiteral("dd.MM.yyyy");
+    // The server of the entry helps and key-table documents of the survey
+    // forms (scheme and host, no trailing "/").
+    QString EntryHelpServer = QStringLiteral("https://eintragungshilfen.orvando.example");
+};
+
+// The running program's version: major, minor and revision number.
+struct ProgramVersion {
+    int Major = 8;
+    int Minor = 21;
+    int Revision = 1;
+};
+
+// What the start-up leaves for the rest of the program.
+struct StartupState {
+    // Today as a date literal of the statements: "#05/02/2023#".
+    QString TodaySqlDate;
+    // The not-yet-checked date (MinBirthDateText) as a literal of the statements.
+    QString MinBirthDateSql = QStringLiteral("#3/31/1953#");
+    // The program's help file, for vocational colleges their own.
+    QString HelpFilePath;
+    // No school number: the master data are still to be read.
+    bool MasterDataLoadPending = false;
+    // [Vorgabe] Vorgabedatei of PRQPL32.INI, upper-cased.
+    QString PresetFileSetting;
+    // Findings and notices meant for the office's department are shown
+    // (the department mode, from the main caption on).
+    bool ShowDiagnosticErrors = false;
+    // Another program version worked on the school's data before this start;
+    // the school data window then reads the school directory once.
+    bool ProgramVersionChanged = false;
+    // The number of the next backup of this run.
+    int BackupSequenceNumber = 0;
+    // Grids pass over their events while rows are filled in by code.
+    bool SuppressGridEvents = false;
+};
+
+// Other programs and documents the program opens through the desktop, and
+// the wait for the user's "weiter"; the program's wiring sets them, tests
+// record instead.
+struct DesktopServices {
+    // Starts a program without waiting for it; false when it could not start.
+    std::function<bool(const QString& program, const QStringList& arguments)> startProgram;
+    // Opens a document or web page with the program the desktop chooses.
+    std::function<bool(const QString& documentOrUrl)> openDocument;
+    // Shows the continue window and returns once the user pressed it; without
+    // it the caller goes on at once.
+    std::function<void()> waitForContinue;
 };
 
 // What the housekeeping passes leave for their callers.
@@ -235,6 +285,10 @@ public:
     QString LineBreak = QStringLiteral("\r\n");
 
     HousekeepingState housekeeping;
+
+    ProgramVersion version;
+    StartupState startup;
+    DesktopServices desktop;
 
     // Ends the process (the program's exits end it at once); tests record
     // the call instead.

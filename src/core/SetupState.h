@@ -47,6 +47,9 @@ public:
     virtual void SetPlacement(const WindowPlacement& placement) = 0;
     // The size of the screen the window lies on, in twips.
     virtual QSize ScreenSizeTwips() const = 0;
+
+    // The window's caption: program version, date and school.
+    virtual void SetCaption(const QString& caption) = 0;
 };
 
 // The one file dialog of the main program: its properties keep their values

@@ -51,6 +51,7 @@ public:
     core::WindowPlacement Placement() const override { return placement; }
     void SetPlacement(const core::WindowPlacement& p) override { placement = p; placementSet = true; }
     QSize ScreenSizeTwips() const override { return screen; }
+    void SetCaption(const QString& text) override { caption = text; }
 
     std::optional<bool> updateItems;
     bool backupItemsHidden = false;
@@ -59,6 +60,7 @@ public:
     core::WindowPlacement placement;
     bool placementSet = false;
     QSize screen{19200, 10800};
+    QString caption;
 };
 
 }  // namespace testing_support

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 
 namespace shell::ui {
@@ -66,6 +67,79 @@ void frmHMenue::RunMenuCommand(const QString& item)
         handler(*this);
     // A click may have toggled a check mark the command did not take up.
     m_binding->sync();
+}
+
+void frmHMenue::ShowUpdateItems(bool visible)
+{
+    MenuModel::Batch batch(m_menu);
+    m_menu.SetVisible(QStringLiteral("mnuStr521"), visible);
+    m_menu.SetVisible(QStringLiteral("mnuHilfeUpdate"), visible);
+}
+
+void frmHMenue::HideBackupItems()
+{
+    MenuModel::Batch batch(m_menu);
+    m_menu.SetChecked(QStringLiteral("mnuOptDatenSichern"), false);
+    m_menu.Hide(QStringLiteral("mnuOptDatenSichern"));
+    m_menu.Hide(QStringLiteral("mnuDBSichernNeu"));
+}
+
+void frmHMenue::ShowDepartmentMenu(bool visible)
+{
+    MenuModel::Batch batch(m_menu);
+    for (const char* item : {"mnoFachabteilung", "mnuÜbersichtPL", "mnuInitialisierung"})
+        m_menu.SetVisible(QString::fromUtf8(item), visible);
+}
+
+bool frmHMenue::IsMenuChecked(const QString& item) const
+{
+    return m_menu.IsChecked(item);
+}
+
+core::WindowPlacement frmHMenue::Placement() const
+{
+    core::WindowPlacement p;
+    const Qt::WindowStates state = windowState();
+    p.WindowState = state.testFlag(Qt::WindowMaximized) ? 2 : state.testFlag(Qt::WindowMinimized) ? 1 : 0;
+    // A maximised or minimised window keeps the place it has when normal.
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    const double dpiX = logicalDpiX();
+    const double dpiY = logicalDpiY();
+    p.Left = platform::ui::pixelsToTwips(normal.x(), dpiX);
+    p.Top = platform::ui::pixelsToTwips(normal.y(), dpiY);
+    p.Width = platform::ui::pixelsToTwips(normal.width(), dpiX);
+    p.Height = platform::ui::pixelsToTwips(normal.height(), dpiY);
+    return p;
+}
+
+void frmHMenue::SetPlacement(const core::WindowPlacement& placement)
+{
+    const double dpiX = logicalDpiX();
+    const double dpiY = logicalDpiY();
+    if (placement.WindowState == 0) {
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+        setGeometry(platform::ui::twipsToPixels(placement.Left, dpiX), platform::ui::twipsToPixels(placement.Top, dpiY),
+                    platform::ui::twipsToPixels(placement.Width, dpiX),
+                    platform::ui::twipsToPixels(placement.Height, dpiY));
+    } else {
+        setWindowState((windowState() & ~Qt::WindowMinimized)
+                       | (placement.WindowState == 1 ? Qt::WindowMinimized : Qt::WindowMaximized));
+    }
+}
+
+QSize frmHMenue::ScreenSizeTwips() const
+{
+    const QScreen* s = screen();
+    if (!s)
+        return {};
+    const QSize size = s->size();
+    return {platform::ui::pixelsToTwips(size.width(), logicalDpiX()),
+            platform::ui::pixelsToTwips(size.height(), logicalDpiY())};
+}
+
+void frmHMenue::SetCaption(const QString& caption)
+{
+    setWindowTitle(caption);
 }
 
 void frmHMenue::closeEvent(QCloseEvent* event)

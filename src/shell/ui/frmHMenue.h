@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SetupState.h"
 #include "shell/MenuModel.h"
 #include "shell/ShellContext.h"
 
@@ -27,8 +28,10 @@ class MenuBarBinding;
 // and its menu bar, whose visible menus make the four menu levels, is the
 // program's command surface. The rules live in core (MenuLevels, modMenue,
 // MainWindowRules); this class wires the menu bar, the window area and the
-// status bar to them.
-class frmHMenue : public QMainWindow {
+// status bar to them. The core sees it as its MainWindowPort: the menu
+// switches of the set-up, the option ticks and placement of the settings,
+// and the caption.
+class frmHMenue : public QMainWindow, public core::MainWindowPort {
     Q_OBJECT
 public:
     frmHMenue(core::App& app, core::EvaluationProgramCheck& evaluation, ShellServices services = {},
@@ -51,6 +54,16 @@ public:
 
     // Runs the command of a menu item, as its click does.
     void RunMenuCommand(const QString& item);
+
+    // core::MainWindowPort
+    void ShowUpdateItems(bool visible) override;
+    void HideBackupItems() override;
+    void ShowDepartmentMenu(bool visible) override;
+    bool IsMenuChecked(const QString& item) const override;
+    core::WindowPlacement Placement() const override;
+    void SetPlacement(const core::WindowPlacement& placement) override;
+    QSize ScreenSizeTwips() const override;
+    void SetCaption(const QString& caption) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
