@@ -63,6 +63,13 @@ TEST(QtMessageServiceTest, ShowsTitleTextIconAndCustomCaptions)
     EXPECT_TRUE(defaultIsSecond);
 }
 
+TEST(QtMessageServiceTest, BothFormsOfTheProgramsLineBreakBreakOneLine)
+{
+    EXPECT_EQ(boxText(QStringLiteral("a\r\nb\r\n\r\nc")), QStringLiteral("a\r\nb\r\n\r\nc"));
+    EXPECT_EQ(boxText(QStringLiteral("a\n\rb\n\r\n\rc")), QStringLiteral("a\nb\n\nc"));
+    EXPECT_EQ(boxText(QStringLiteral("  eingerückt \n\r")), QStringLiteral("  eingerückt \n"));
+}
+
 TEST(QtMessageServiceTest, ClosingTheBoxAnswersLikeItsEscapeButton)
 {
     QtMessageService ui(QStringLiteral("KVQPC32"));

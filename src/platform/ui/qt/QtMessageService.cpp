@@ -38,6 +38,30 @@ QMessageBox::Icon qtIconOf(Icon icon)
 
 }  // namespace
 
+QString boxText(const QString& text)
+{
+    // The program's texts break lines with CR LF before the main window is
+    // shown and with LF CR afterwards. A label breaks CR LF as one line but
+    // LF CR as two, so LF CR becomes LF; the pairs are read from the left,
+    // so that the empty line of CR LF CR LF stays.
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+        if (c == u'\r' && next == u'\n') {
+            out += QStringLiteral("\r\n");
+            ++i;
+        } else if (c == u'\n' && next == u'\r') {
+            out += u'\n';
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 QtMessageService::QtMessageService(QString defaultTitle) : m_defaultTitle(std::move(defaultTitle)) {}
 
 void QtMessageService::setStatusBar(QStatusBar* bar)
@@ -54,7 +78,7 @@ Answer QtMessageService::show(const Message& message)
 {
     QMessageBox box(m_parent);
     box.setWindowTitle(message.title.isEmpty() ? m_defaultTitle : message.title);
-    box.setText(message.text);
+    box.setText(boxText(message.text));
     box.setIcon(qtIconOf(message.icon));
 
     const QList<Answer> answers = answersOf(message.buttons);

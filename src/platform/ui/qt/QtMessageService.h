@@ -9,6 +9,10 @@ class QWidget;
 
 namespace platform::ui {
 
+// The text a message box shows: CR LF as it is, LF CR as LF, so that each
+// breaks one line.
+QString boxText(const QString& text);
+
 // Message boxes, file dialogs, status line and cursor of the real programs.
 class QtMessageService : public MessageService {
 public:
