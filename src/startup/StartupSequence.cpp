@@ -1,0 +1,280 @@
+#include "startup/StartupSequence.h"
+
+#include "core/App.h"
+#include "core/CodeRemapping.h"
+#include "core/DataRepairs.h"
+#include "core/DatabaseLocks.h"
+#include "core/IniSettings.h"
+#include "core/Links.h"
+#include "core/Merges.h"
+#include "core/OrphanCleanup.h"
+#include "core/ProgramPaths.h"
+#include "core/SchoolMasterData.h"
+#include "core/StatusLine.h"
+#include "platform/base/Text.h"
+#include "platform/files/Files.h"
+#include "platform/ui/MessageService.h"
+#include "plausi/SchoolFormContext.h"
+#include "plausi/rules/ClassRuleTables.h"
+#include "startup/CompanionPrograms.h"
+#include "startup/NeighbourServices.h"
+#include "startup/StartupRepairs.h"
+
+namespace startup {
+
+namespace {
+
+using platform::ui::Buttons;
+using platform::ui::Icon;
+
+void show(core::App& app, const QStringList& lines, const QString& title, Icon icon)
+{
+    app.ui.show({lines.join(app.LineBreak), title, icon, Buttons::Ok, 0, {}});
+}
+
+}  // namespace
+
+bool IsTerminalServerCommandLine(const QString& commandLine)
+{
+    const QString c = commandLine.trimmed().toUpper();
+    return !c.isEmpty() && c.mid(1, 2) == u"TS";
+}
+
+bool IsPresetSwitch(const QString& commandLine)
+{
+    const QString c = commandLine.trimmed();
+    return !c.isEmpty() && c.toUpper() == u"X";
+}
+
+Startup::Startup(core::App& app, StartupWindows& windows)
+    : m_app(app), m_windows(windows), m_instance(InstanceLockFile(app.paths.WindowsDir))
+{
+}
+
+Startup::~Startup() = default;
+
+StartupResult Startup::end()
+{
+    m_app.endProcess(0);
+    return StartupResult::Ended;
+}
+
+StartupResult Startup::failed(const platform::Error& error)
+{
+    show(m_app,
+         {QStringLiteral("Fehler beim Starten von KVQPC"), u" Fehler = " + error.description,
+          u" Fehlercode = " + QString::number(error.number)},
+         QStringLiteral("Achtung"), Icon::Critical);
+    core::SetStatusText(m_app.ui, QString());
+    return end();
+}
+
+void Startup::readCommandLine()
+{
+    if (IsTerminalServerCommandLine(m_app.setup.CommandLine))
+        m_app.TerminalServerMode = true;
+}
+
+void Startup::checkSurveySettingsFile()
+{
+    core::App& app = m_app;
+    const QString folder = app.TerminalServerMode ? app.paths.WorkDir : app.paths.ProgramDir;
+    const QString file =
+        platform::files::findCaseInsensitive(platform::files::joinPath(folder, QStringLiteral("PRQPL32.INI")));
+    if (file.isEmpty()) {
+        show(app,
+             {u"prqpl32.INI ist nicht im Programm-Verzeichnis " + folder + u" vorhanden.",
+              QStringLiteral("Bitte setzen Sie sich mit der Service-Stelle des Orvando oder Ihrem Fachberater in "
+                             "Verbindung!")},
+             QStringLiteral("Datei nicht vorhanden"), Icon::Critical);
+        return;
+    }
+    const QString year = plausi::ReadCheckIni(app, QStringLiteral("Erhebung"), QStringLiteral("Erhebungsjahr")).toUpper();
+    if (year.compare(app.ProgramDate.right(2)) >= 0)
+        return;
+    show(app,
+         {QStringLiteral("In der Datei PRQPL32.INI ist nicht das aktuelle Schuljahr eingetragen!"),
+          QStringLiteral("Bitte setzen Sie sich mit der Service-Stelle des Orvando"),
+          QStringLiteral("oder Ihrem Fachberater in Verbindung!"), QString(),
+          QStringLiteral("Ohne eine aktuelle PRQPL32.INI ist die LID-Prüfung beeinträchtigt"),
+          QStringLiteral("und es kann keine Exportdatei erstellt werden.")},
+         QStringLiteral("Datei nicht aktuell"), Icon::Information);
+}
+
+bool Startup::databasesInUse()
+{
+    const core::Paths& p = m_app.paths;
+    QStringList inUse;
+    for (const auto& [dir, name] : {std::pair{p.SurveyDbDir, QStringLiteral("KVQPC.MDB")},
+                                    std::pair{p.AdminDbDir, QStringLiteral("KVQVW.MDB")},
+                                    std::pair{p.KeyTablesDir, QStringLiteral("KVQTABS.MDB")}}) {
+        // A file that does not exist is not in use: the existence loop
+        // that follows reports it.
+        if (!core::DatabaseFileNotLocked(m_app, dir + name))
+            inUse << dir + name;
+    }
+    if (inUse.isEmpty())
+        return false;
+    show(m_app,
+         QStringList{QStringLiteral("Die Datenbank ")} + inUse
+             + QStringList{QStringLiteral("ist schon im Zugriff."),
+                           QStringLiteral("Bitte die Datenbank schließen und Programm neu starten.")},
+         QStringLiteral("Zugriffsproblem"), Icon::Critical);
+    return true;
+}
+
+bool Startup::findDatabases()
+{
+    core::App& app = m_app;
+    for (;;) {
+        app.UserCancelled = false;
+        if (core::CheckDatabaseFilesExist(app, app.paths.SurveyDbDir, app.paths.AdminDbDir, app.paths.KeyTablesDir))
+            return true;
+        app.setup.DirectoryDialogFromMenu = 0;
+        if (app.setup.ShowFoldersDialog)
+            app.setup.ShowFoldersDialog();
+        else
+            app.UserCancelled = true;  // nobody can correct the folders
+        app.setup.MissingDatabaseMessage.clear();
+        if (app.UserCancelled) {
+            show(app, {QStringLiteral("Programm wird beendet")}, QStringLiteral("Achtung"), Icon::Critical);
+            return false;
+        }
+    }
+}
+
+void Startup::chooseHelpFile()
+{
+    core::App& app = m_app;
+    const QString name =
+        app.school.IsVocationalCollege ? QStringLiteral("KVQPC10B.chm") : QStringLiteral("KVQPC10.chm");
+    const QString folder = app.TerminalServerMode ? app.paths.TempDir : app.paths.ProgramDir;
+    app.startup.HelpFilePath = platform::files::joinPath(folder, name);
+}
+
+void Startup::departmentNotice()
+{
+    if (!m_app.startup.ShowDiagnosticErrors)
+        return;
+    const QString text = m_app.setup.LoginSchoolNumber != u"999999"
+                             ? QStringLiteral("Testversion für Fachabteilung Orvando und andere Tester...")
+                             : QStringLiteral("Plausibitäts-Version für Fachabteilung Orvando");
+    show(m_app, {text}, QStringLiteral("Hinweis"), Icon::None);
+}
+
+void Startup::keyPair()
+{
+    RecreateKeyTable(m_app);
+    if (keyExists(m_app, QStringLiteral("schule_pub")) || keyExists(m_app, QStringLiteral("schule_sec")))
+        return;
+    if (!m_app.school.CurrentSchoolNumber.isEmpty())
+        KeyManagement(m_app, QStringLiteral("keygen"));
+}
+
+// A failure that the steps do not report themselves ends the start through
+// failed(). The numbers are the steps of the start-up as they have always
+// been counted.
+StartupResult Startup::Main()
+{
+    core::App& app = m_app;
+
+    app.LineBreak = platform::text::CrLf;                                       // 2
+    app.startup.BackupSequenceNumber = 1;
+
+    if (!m_instance.Acquire()) {                                                 // 3
+        show(app, {QStringLiteral("Die Anwendung läuft bereits...")}, QStringLiteral("Achtung"), Icon::Warning);
+        return end();
+    }
+
+    app.startup.SuppressGridEvents = false;                                      // 4
+    app.setup.LoginSucceeded = false;
+    app.TerminalServerMode = false;
+    readCommandLine();                                                           // 5
+
+    m_windows.ShowLogin();                                                       // 6
+    if (!app.setup.LoginSucceeded)
+        return end();
+
+    app.paths.ProgramDir = platform::files::withTrailingSlash(app.paths.ProgramDir);  // 7
+    checkSurveySettingsFile();                                                   // 8
+    ApplyDateSettings(app);                                                      // 9
+
+    m_windows.ShowMainWindow();                                                  // 10
+    core::BeginBusy(app.ui);
+    core::SetStatusText(app.ui, QStringLiteral("Programminitialisierung"), true);
+    app.LineBreak = QStringLiteral("\n\r");                                      // 11
+
+    if (databasesInUse()) {                                                      // 12
+        m_windows.UnloadMainWindow();
+        return end();
+    }
+    if (!findDatabases())                                                        // 13
+        return end();
+
+    (void)core::WriteIni(app, QStringLiteral("KVQPC"), QStringLiteral("DatabaseName"), app.paths.SurveyDbPath);  // 14
+    (void)core::WriteIni(app, QStringLiteral("KVQPC"), QStringLiteral("VwDatabaseName"), app.paths.AdminDbPath);
+    for (const char* folder : {"eingang", "ausgang", "dokumente", "update"})   // 15
+        core::EnsureDataFolder(app, QLatin1String(folder));
+
+    core::SetStatusText(app.ui, QStringLiteral("Initialisierung"), true);      // 16
+    core::BeginBusy(app.ui);
+    if (!core::KeyTablesComplete(app))                                           // 17
+        show(app,
+             {QStringLiteral("Die Datenbank 'KVQTABS.MDB' wurde als nicht vollständig erkannt. Bitte installieren Sie "
+                             "die MDB erneut!")},
+             QStringLiteral("Achtung"), Icon::Warning);
+
+    core::ActivateAllRecords(app);                                               // 18
+    core::RepairAbiturSubjects(app);
+    EnsureAbiReconciliationTable(app);
+
+    if (const platform::Status s = RunSchemaUpgrade(app, [this] { return m_windows.ShowUpgradeNotice(); });  // 19
+        !s.ok())
+        return failed(s.error());
+
+    core::RelinkTables(app);                                                     // 20
+    if (app.db.LinksRecreated)
+        core::CompactAdminDb(app);
+
+    if (!core::LoadSchoolMasterData(app) && app.UserCancelled) {                 // 21
+        m_windows.UnloadMainWindow();
+        return end();
+    }
+    if (!app.setup.PresetDataRequired)                                           // 22
+        core::DeleteOldScd012Presets(app);
+    if (VorgabeOk(app, QStringLiteral("SCD012")))                                // 23
+        SyncSCD012Defaults(app);
+    if (VorgabeOk(app, QStringLiteral("Adressen")))
+        SyncAddressDefaults(app);
+    if (app.school.IsVocationalCollege)                                          // 24
+        if (const platform::Status s = core::ApplyVocationalClassMapping(app); !s.ok())
+            return failed(s.error());
+
+    chooseHelpFile();                                                            // 25
+    app.startup.MasterDataLoadPending = app.school.CurrentSchoolNumber.isEmpty();  // 26
+    SetMainCaption(app);                                                         // 27
+    plausi::LoadRuleTableZulJahrgaenge_Kurzbez(app, QStringLiteral("KLD"));      // 28
+    if (const platform::Status s = RunRepairsA1(app); !s.ok())                   // 29
+        return failed(s.error());
+    app.startup.PresetFileSetting =                                              // 30
+        plausi::ReadCheckIni(app, QStringLiteral("Vorgabe"), QStringLiteral("Vorgabedatei")).toUpper();
+    if (const platform::Status s = RunRepairsA2ToA4(app); !s.ok())               // 31
+        return failed(s.error());
+    if (app.options.AutoSaveOption)                                              // 32
+        BackupDatabase(app, QStringLiteral("auto"));
+
+    core::EndBusy(app.ui);                                                       // 33
+    core::SetStatusText(app.ui, QString());
+    if (IsPresetSwitch(app.setup.CommandLine))                                   // 34
+        app.school.PresetDataExpected = false;
+    departmentNotice();                                                          // 35
+    keyPair();                                                                   // 36
+    if (const platform::Status s = RunRepairsB(app); !s.ok())                    // 37
+        return failed(s.error());
+    core::ReorganiseData(app, 0);                                                // 38
+
+    m_windows.ShowStartPage();                                                   // 39
+    return StartupResult::Ready;
+}
+
+}  // namespace startup

@@ -1,0 +1,191 @@
+#include "StartupFixture.h"
+
+#include "core/DatabaseConnections.h"
+#include "core/DatabaseLocks.h"
+#include "core/Login.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+namespace testing_support {
+
+namespace {
+
+class RecordedNotice : public startup::UpgradeNotice {};
+
+QString columnText(sqlite3_stmt* st, int i)
+{
+    if (sqlite3_column_type(st, i) == SQLITE_NULL)
+        return QStringLiteral("<null>");
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+}
+
+QStringList query(sqlite3* db, const QString& sql)
+{
+    QStringList rows;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+        return {u"error: " + QString::fromUtf8(sqlite3_errmsg(db))};
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        QStringList cols;
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+            cols << columnText(st, i);
+        rows << cols.join(u'|');
+    }
+    sqlite3_finalize(st);
+    return rows;
+}
+
+}  // namespace
+
+ProgramRun::ProgramRun(const TestApp& installation, QString number) : schoolNumber(std::move(number))
+{
+    const core::Paths& from = installation.app.paths;
+    app.paths.ProgramDir = from.ProgramDir;
+    app.paths.WindowsDir = from.WindowsDir;
+    app.paths.TempDir = from.TempDir;
+    app.paths.EvaluationLockFile = from.EvaluationLockFile;
+    app.now = installation.app.now;
+    app.today = installation.app.today;
+    app.settings.BusyTimeoutMs = installation.app.settings.BusyTimeoutMs;
+    app.setup.MainWindow = &window;
+    app.endProcess = [this](int) { ++exits; };
+    app.setup.ShowFoldersDialog = [this] {
+        ++foldersDialogShown;
+        if (foldersDialog)
+            foldersDialog(app);
+        else
+            app.UserCancelled = true;
+    };
+}
+
+ProgramRun::~ProgramRun()
+{
+    core::CloseDatabases(app);
+    if (app.setup.Locks)
+        app.setup.Locks->Release();
+}
+
+startup::StartupResult ProgramRun::start()
+{
+    startup = std::make_unique<startup::Startup>(app, *this);
+    return startup->Main();
+}
+
+void ProgramRun::ShowLogin()
+{
+    ++loginShown;
+    if (cancelLogin)
+        core::LoginCancel(app);
+    else
+        EXPECT_EQ(core::LoginOk(app, schoolNumber), core::LoginResult::LoggedIn) << messageTexts().join(u'|').toStdString();
+    if (afterLogin)
+        afterLogin(app);
+}
+
+std::unique_ptr<startup::UpgradeNotice> ProgramRun::ShowUpgradeNotice()
+{
+    ++noticesShown;
+    return std::make_unique<RecordedNotice>();
+}
+
+void ProgramRun::ShowStartPage()
+{
+    ++startPageShown;
+    statusAtStartPage = ui.statusLine;
+    busyAtStartPage = ui.busyCursor;
+}
+
+QStringList ProgramRun::messageTexts() const
+{
+    QStringList texts;
+    for (const auto& m : ui.messages)
+        texts << m.text;
+    return texts;
+}
+
+QStringList ProgramRun::messageTitles() const
+{
+    QStringList titles;
+    for (const auto& m : ui.messages)
+        titles << m.title;
+    return titles;
+}
+
+QString DatabaseDump(const QString& path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return u"cannot open " + path;
+    }
+    QStringList out;
+    const QStringList tables =
+        query(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    out << query(db, QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY type, name"));
+    for (const QString& table : tables)
+        out << table + u": "
+                   + query(db, u"SELECT * FROM \"" + table + u"\" ORDER BY rowid").join(QStringLiteral("; "));
+    sqlite3_close(db);
+    return out.join(u'\n');
+}
+
+QString SchemaDump(const QString& path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return u"cannot open " + path;
+    }
+    QStringList out = query(db, QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY type, name"));
+    out << query(db, QStringLiteral("SELECT * FROM \"_kvq_links\" ORDER BY 1"));
+    sqlite3_close(db);
+    return out.join(u'\n');
+}
+
+QString FirstDifference(const QString& before, const QString& after)
+{
+    const QStringList a = before.split(u'\n');
+    const QStringList b = after.split(u'\n');
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const QString x = a.value(i, QStringLiteral("<end>"));
+        const QString y = b.value(i, QStringLiteral("<end>"));
+        if (x == y)
+            continue;
+        qsizetype from = 0;
+        while (from < x.size() && from < y.size() && x.at(from) == y.at(from))
+            ++from;
+        from = std::max<qsizetype>(0, from - 60);
+        return u"line " + QString::number(i + 1) + u"\n before: ..." + x.mid(from, 300) + u"\n after:  ..."
+               + y.mid(from, 300);
+    }
+    return {};
+}
+
+QStringList DifferingLines(const QString& before, const QString& after)
+{
+    const QStringList a = before.split(u'\n');
+    const QStringList b = after.split(u'\n');
+    QStringList out;
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
+        if (a.value(i) != b.value(i))
+            out << a.value(i).left(80) + u" ... " + b.value(i).right(80);
+    return out;
+}
+
+void FailWritesTo(const QString& databasePath, const QString& table, const QString& event)
+{
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(databasePath.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const QString sql = u"CREATE TRIGGER fail_" + table + u'_' + event + u" BEFORE " + event + u" ON \"" + table
+                        + u"\" BEGIN SELECT RAISE(ABORT, 'gesperrt'); END;";
+    char* error = nullptr;
+    const int rc = sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(handle);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,254 @@
+#include "StartupFixture.h"
+
+#include "core/SchoolMasterData.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+#include "startup/StartupRepairs.h"
+#include "support/InstalledSchool.h"
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+namespace {
+
+class StartupRepairsTest : public ::testing::Test {
+protected:
+    // Logs a sample school in with the school context of a program start.
+    void loadSchool(const QString& number)
+    {
+        s.logIn(number);
+        ASSERT_TRUE(core::LoadSchoolMasterData(s.app)) << (s.ui.messages.isEmpty() ? "" : s.ui.lastMessage().text.toStdString());
+    }
+
+    // The rows of a query: columns joined by "|", rows by ";", Null as "<null>".
+    static QString rows(platform::db::Database& db, const QString& statement)
+    {
+        auto rs = db.openRecordset(statement);
+        if (!rs.ok())
+            return u"error " + QString::number(rs.error().number);
+        QStringList out;
+        for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext()) {
+            QStringList cols;
+            for (int i = 0; i < r.fieldCount(); ++i) {
+                const QVariant v = r.value(i);
+                cols << (platform::db::isNull(v) ? QStringLiteral("<null>") : platform::db::toText(v));
+            }
+            out << cols.join(u'|');
+        }
+        return out.join(u';');
+    }
+    QString survey(const QString& statement) { return rows(*s.app.db.SurveyDb, statement); }
+    QString admin(const QString& statement) { return rows(*s.app.db.AdminDb, statement); }
+
+    platform::Status repairs()
+    {
+        if (platform::Status a = startup::RunRepairsA2ToA4(s.app); !a.ok())
+            return a;
+        return startup::RunRepairsB(s.app);
+    }
+
+    InstalledSchool s;
+};
+
+TEST_F(StartupRepairsTest, DateSettings)
+{
+    struct Case {
+        const char* format;
+        bool warns;
+        const char* notYetChecked;
+    };
+    const Case cases[] = {
+        {"dd.MM.yyyy", false, "31.03.1953"},
+        {"dd.MM.yy", true, "31.03.1953"},  // "31.03.1953" is no date of that form: built from the separator
+        {"dd/MM/yyyy", false, "31/03/1953"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        s.ui.messages.clear();
+        s.app.settings.ShortDateFormat = QString::fromUtf8(c.format);
+        startup::ApplyDateSettings(s.app);
+        ASSERT_EQ(s.ui.messages.size(), c.warns ? 1 : 0);
+        if (c.warns) {
+            EXPECT_EQ(s.ui.lastMessage().title, QStringLiteral("Bitte beachten Sie:"));
+            EXPECT_EQ(s.ui.lastMessage().icon, platform::ui::Icon::None);
+            EXPECT_EQ(s.ui.lastMessage().text.split(s.app.LineBreak).at(2),
+                      QStringLiteral("                      TT.MM.JJ "));
+        }
+        EXPECT_EQ(s.app.startup.TodaySqlDate, QStringLiteral("#05/02/2023#"));
+        EXPECT_EQ(s.app.startup.MinBirthDateSql, QStringLiteral("#3/31/1953#"));
+        EXPECT_EQ(s.app.MinBirthDateText, QString::fromUtf8(c.notYetChecked));
+    }
+}
+
+TEST_F(StartupRepairsTest, VersionBookkeeping)
+{
+    struct Case {
+        const char* name;
+        const char* storedVersion;  // Programmversion of the school: "major,minor,revision"; null: none
+        const char* classTotalsVersion;  // K84Version of Satz84
+        bool totalCheckInvalidated;
+        bool classTotalsKept;
+        bool versionChanged;
+        bool majorChange;
+    };
+    const Case cases[] = {
+        {"first start", nullptr, "821", true, true, true, false},
+        {"same version", "8,21,1", "821", false, true, false, false},
+        {"new revision", "8,21,0", "821", true, true, true, false},
+        {"new minor version", "8,20,3", "820", true, false, true, true},
+    };
+    loadSchool(QStringLiteral("100001"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.admin(QStringLiteral("DELETE * FROM Programmversion"));
+        s.admin(QStringLiteral("DELETE * FROM Gesamtprüfung"));
+        s.survey(QStringLiteral("DELETE * FROM Satz84"));
+        s.survey(QStringLiteral("DELETE * FROM Satz90"));
+        if (c.storedVersion) {
+            const QStringList v = QString::fromUtf8(c.storedVersion).split(u',');
+            s.admin(QStringLiteral("INSERT INTO Programmversion (zSNR, Major, Minor, Revision) VALUES ('100001', ?, ?, ?)"),
+                    {v.at(0).toInt(), v.at(1).toInt(), v.at(2).toInt()});
+        }
+        const QString build = c.storedVersion ? QString::fromUtf8(c.storedVersion).section(u',', 2) : QString();
+        s.survey(QStringLiteral("INSERT INTO Satz84 (zSNR, K84VersBuild, K84Version) VALUES ('100001', ?, ?)"),
+                 {build, QString::fromUtf8(c.classTotalsVersion)});
+        s.survey(QStringLiteral("INSERT INTO Satz90 (zSNR, X90DFKGR, HFehler) VALUES ('100001', 4, 2)"));
+        // Deferrals of this survey year: they leave the total check alone.
+        s.survey(QStringLiteral("DELETE * FROM Satz43"));
+        s.survey(QStringLiteral("INSERT INTO Satz43 (zSNR, S43Version) VALUES ('100001', '24')"));
+        s.survey(QStringLiteral("UPDATE Satz01 SET B01Bilingual = '1' WHERE zSNR = '100001'"));
+        s.admin(QStringLiteral("INSERT INTO Gesamtprüfung (zSNR, Erhebung, PlDatum) VALUES ('100001', 4, '01.05.2023')"));
+
+        ASSERT_TRUE(repairs().ok());
+        EXPECT_EQ(admin(QStringLiteral("SELECT Major, Minor, Revision FROM Programmversion")), QStringLiteral("8|21|1"));
+        EXPECT_EQ(s.app.startup.ProgramVersionChanged, c.versionChanged);
+        EXPECT_EQ(admin(QStringLiteral("SELECT PlDatum FROM Gesamtprüfung WHERE zSNR = '100001'")),
+                  c.totalCheckInvalidated ? QStringLiteral("01.01.1950") : QStringLiteral("01.05.2023"));
+        EXPECT_EQ(survey(QStringLiteral("SELECT K84VersBuild FROM Satz84 WHERE zSNR = '100001'")),
+                  c.classTotalsKept ? QStringLiteral("1") : QString());
+        EXPECT_EQ(survey(QStringLiteral("SELECT B01Bilingual FROM Satz01 WHERE zSNR = '100001'")),
+                  c.majorChange ? QStringLiteral("<null>") : QStringLiteral("1"));
+        EXPECT_EQ(survey(QStringLiteral("SELECT X90DFKGR, HFehler FROM Satz90 WHERE zSNR = '100001'")),
+                  c.majorChange ? QStringLiteral("0|0") : QStringLiteral("4|2"));
+    }
+}
+
+TEST_F(StartupRepairsTest, RowsWithoutASchoolNumberGetOneAndTheOtherSchoolsKeepTheirs)
+{
+    loadSchool(QStringLiteral("100001"));
+    s.admin(QStringLiteral("INSERT INTO Gesamtprüfung (zSNR, Erhebung, PlDatum) VALUES ('654321', 4, '01.05.2023')"));
+    s.admin(QStringLiteral("INSERT INTO Gesamtprüfung (zSNR, Erhebung, PlDatum) VALUES (Null, 4, '02.05.2023')"));
+    s.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, Id) VALUES ('654321', 8, '05a')"));
+    s.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, Id) VALUES (Null, 8, '06b')"));
+    s.admin(QStringLiteral("INSERT INTO Vorgabe (zSNR, SCDDatei) VALUES ('654321', 'LV654321.23X')"));
+    s.admin(QStringLiteral("INSERT INTO Vorgabe (zSNR, SCDDatei) VALUES (Null, 'LV123456.23X')"));
+
+    ASSERT_TRUE(repairs().ok());
+    EXPECT_EQ(admin(QStringLiteral("SELECT zSNR, PlDatum FROM Gesamtprüfung WHERE PlDatum <> '01.01.1950' ORDER BY "
+                                   "PlDatum")),
+              QStringLiteral("654321|01.05.2023;100001|02.05.2023"));
+    EXPECT_EQ(admin(QStringLiteral("SELECT zSNR, Id FROM PlausiTabelle ORDER BY Id")),
+              QStringLiteral("654321|05a;100001|06b"));
+    EXPECT_EQ(admin(QStringLiteral("SELECT zSNR, SCDDatei FROM Vorgabe ORDER BY SCDDatei")),
+              QStringLiteral("123456|LV123456.23X;654321|LV654321.23X"));
+}
+
+TEST_F(StartupRepairsTest, TheSchoolsRowsAreRepairedAndOtherSchoolsAreLeftAlone)
+{
+    loadSchool(QStringLiteral("100001"));  // a primary school
+    // B8: deferrals of the last survey year.
+    s.survey(QStringLiteral("INSERT INTO Satz43 (zSNR, S4341, S4341W, S43Version, HFehler) VALUES ('100001', 5, 2, "
+                            "'23', 1)"));
+    s.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, Id) VALUES ('100001', 9, 'Zurückstellungen')"));
+    // B10: migration counts.
+    s.survey(QStringLiteral("INSERT INTO Satz98 (zSNR, X98KLAKX, X98ZG, X98SIE) VALUES ('100001', '05a', Null, 3)"));
+    s.survey(QStringLiteral("INSERT INTO Satz98 (zSNR, X98KLAKX, X98ZG, X98SIE) VALUES ('654321', '05a', Null, Null)"));
+    // B2: rows without an id, of every school.
+    s.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61SatzID, L61LEHK) VALUES ('654321', 0, 'OHN')"));
+    // B39: comments of an earlier survey year go.
+    s.survey(QStringLiteral("INSERT INTO Satz03 (zSNR, B03KOMMENTAR, geändert) VALUES ('100001', 'alt', #12/31/2022#)"));
+    s.survey(QStringLiteral("INSERT INTO Satz03 (zSNR, B03KOMMENTAR, geändert) VALUES ('100001', 'neu', #1/1/2023#)"));
+    // B40: teacher codes in upper case.
+    s.survey(QStringLiteral("INSERT INTO Satz62 (zSNR, L62LEHK) VALUES ('100001', 'abc')"));
+    // B44: the office's test default data go outside the department mode.
+    s.admin(QStringLiteral("INSERT INTO Vorgabe (zSNR, SCDDatei) VALUES ('100001', 'LV100001TEST')"));
+
+    ASSERT_TRUE(repairs().ok());
+    EXPECT_EQ(survey(QStringLiteral("SELECT S4341, S4341W, S43Version, HFehler FROM Satz43 WHERE zSNR = '100001'")),
+              QStringLiteral("<null>|<null>|24|0"));
+    EXPECT_EQ(admin(QStringLiteral("SELECT Id FROM PlausiTabelle WHERE Id = 'Zurückstellungen'")), QString());
+    EXPECT_EQ(survey(QStringLiteral("SELECT zSNR, X98ZG, X98SIE FROM Satz98 ORDER BY zSNR")),
+              QStringLiteral("100001|0|3;654321|<null>|<null>"));
+    EXPECT_EQ(survey(QStringLiteral("SELECT * FROM Satz61 WHERE L61SatzID = 0")), QString());
+    EXPECT_EQ(survey(QStringLiteral("SELECT B03KOMMENTAR FROM Satz03 WHERE zSNR = '100001'")), QStringLiteral("neu"));
+    EXPECT_EQ(survey(QStringLiteral("SELECT L62LEHK FROM Satz62 WHERE zSNR = '100001'")), QStringLiteral("ABC"));
+    EXPECT_EQ(admin(QStringLiteral("SELECT * FROM Vorgabe WHERE zSNR = '100001'")), QString());
+    EXPECT_EQ(survey(QStringLiteral("SELECT zSNR FROM Satz90 WHERE zSNR = '100001'")), QStringLiteral("100001"));
+    EXPECT_EQ(admin(QStringLiteral("SELECT Neuerfassung FROM GenehmigteFSP WHERE zSNR = '100001'")), QStringLiteral("0"));
+
+    // Everything is repaired now: the next start changes nothing.
+    const QString surveyRows = DatabaseDump(s.app.paths.SurveyDbPath);
+    const QString adminRows = DatabaseDump(s.app.paths.AdminDbPath);
+    ASSERT_TRUE(repairs().ok());
+    EXPECT_EQ(FirstDifference(surveyRows, DatabaseDump(s.app.paths.SurveyDbPath)), QString());
+    EXPECT_EQ(FirstDifference(adminRows, DatabaseDump(s.app.paths.AdminDbPath)), QString());
+}
+
+TEST_F(StartupRepairsTest, SchoolsOfTheirOwnKind)
+{
+    struct Case {
+        const char* school;
+        const char* form;
+        const char* expectedForm;    // B01SFKZ afterwards
+        const char* expectedTrack;   // X93SGL afterwards (A1)
+    };
+    const Case cases[] = {
+        {"184305", "S ", "SG", "G8"},
+        {"162917", "S ", "SR", "G8"},
+        {"100003", "GE", "GE", "G9"},   // comprehensive schools record the G9 track
+        {"164197", "GE", "GE", "G8"},   // except this one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.school);
+        const QString number = QString::fromUtf8(c.school);
+        s.logIn(number);
+        s.app.school.SchoolForm = QString::fromUtf8(c.form);
+        s.survey(QStringLiteral("DELETE * FROM Satz01 WHERE zSNR = ?"), {number});
+        s.survey(QStringLiteral("INSERT INTO Satz01 (zSNR, B01SFKZ) VALUES (?, ?)"), {number, s.app.school.SchoolForm});
+        s.survey(QStringLiteral("INSERT INTO Satz93 (zSNR, X93SLN, X93SGL) VALUES (?, '00001', 'G8')"), {number});
+        ASSERT_TRUE(startup::RunRepairsA1(s.app).ok());
+        ASSERT_TRUE(startup::RunRepairsB(s.app).ok());
+        EXPECT_EQ(survey(u"SELECT B01SFKZ FROM Satz01 WHERE zSNR = '" + number + u"'"), QString::fromUtf8(c.expectedForm));
+        EXPECT_EQ(survey(u"SELECT X93SGL FROM Satz93 WHERE zSNR = '" + number + u"'"), QString::fromUtf8(c.expectedTrack));
+    }
+}
+
+TEST_F(StartupRepairsTest, OriginSchoolNumbersAreFilledOnlyWhenNoOriginRowHasOne)
+{
+    struct Case {
+        const char* name;
+        const char* firstNumber;  // K82SNR of the first origin row
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"none entered", "", "100001|V;100001|W;|04"},
+        {"one entered", "123456", "123456|V;|W;|04"},
+    };
+    loadSchool(QStringLiteral("100001"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.survey(QStringLiteral("DELETE * FROM Satz82"));
+        s.survey(QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX, K82KART, K82SNR) VALUES ('100001', '05a', 'V ', ?)"),
+                 {QString::fromUtf8(c.firstNumber)});
+        s.survey(QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX, K82KART, K82SNR) VALUES ('100001', '05a', 'W ', '')"));
+        s.survey(QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX, K82KART, K82SNR) VALUES ('100001', '05a', '04', '')"));
+        ASSERT_TRUE(startup::RunRepairsB(s.app).ok());
+        // B33 trims the kinds after B32 looked at them.
+        EXPECT_EQ(survey(QStringLiteral("SELECT K82SNR, K82KART FROM Satz82 WHERE zSNR = '100001' ORDER BY K82SATZID")),
+                  QString::fromUtf8(c.expected));
+    }
+}
+
+}  // namespace

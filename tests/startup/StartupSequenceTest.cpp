@@ -1,0 +1,328 @@
+#include "StartupFixture.h"
+
+#include "core/DatabaseLocks.h"
+#include "platform/db/Database.h"
+#include "platform/ini/IniFile.h"
+#include "startup/CompanionPrograms.h"
+#include "startup/SingleInstance.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using startup::StartupResult;
+
+namespace {
+
+const QString kLf = QStringLiteral("\n\r");
+
+class StartupSequenceTest : public ::testing::Test {
+protected:
+    void SetUp() override { installLocally(t, t.path(QStringLiteral("prog"))); }
+
+    QString surveyDump() const { return DatabaseDump(t.app.paths.SurveyDbPath); }
+    QString adminDump() const { return DatabaseDump(t.app.paths.AdminDbPath); }
+
+    // The settings file of the office beside the program.
+    void writeSurveyYear(const QString& year)
+    {
+        ASSERT_TRUE(platform::ini::writePrivateProfile(t.app.paths.ProgramDir + u"PRQPL32.INI",
+                                                       QStringLiteral("Erhebung"), QStringLiteral("Erhebungsjahr"), year)
+                        .ok());
+    }
+
+    TestApp t;
+};
+
+TEST_F(StartupSequenceTest, AFreshInstallationStartsToTheStartPageAndAgainWithoutChanges)
+{
+    QString survey, admin;
+    {
+        ProgramRun run(t);
+        ASSERT_EQ(run.start(), StartupResult::Ready) << run.messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(run.exits, 0);
+        EXPECT_TRUE(run.messageTexts().isEmpty()) << run.messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(run.loginShown, 1);
+        EXPECT_EQ(run.mainWindowShown, 1);
+        EXPECT_EQ(run.mainWindowUnloaded, 0);
+        EXPECT_EQ(run.noticesShown, 0);  // the fresh installation needs no upgrade
+        EXPECT_EQ(run.startPageShown, 1);
+        EXPECT_EQ(run.statusAtStartPage, QStringLiteral("Bereit"));
+        EXPECT_FALSE(run.busyAtStartPage);
+        EXPECT_TRUE(run.ui.statusHistory.contains(QStringLiteral("Programminitialisierung, bitte warten...")));
+        EXPECT_TRUE(run.ui.statusHistory.contains(QStringLiteral("Initialisierung, bitte warten...")));
+
+        // What the start leaves for the rest of the program.
+        core::App& app = run.app;
+        EXPECT_TRUE(run.startup->instance().Held());
+        EXPECT_EQ(app.LineBreak, kLf);
+        EXPECT_EQ(app.startup.TodaySqlDate, QStringLiteral("#05/02/2023#"));
+        EXPECT_EQ(app.MinBirthDateText, QStringLiteral("31.03.1953"));
+        EXPECT_EQ(app.startup.HelpFilePath, app.paths.ProgramDir + u"KVQPC10.chm");
+        EXPECT_FALSE(app.startup.MasterDataLoadPending);
+        EXPECT_EQ(app.startup.PresetFileSetting, QStringLiteral("23"));
+        EXPECT_FALSE(app.startup.ShowDiagnosticErrors);
+        EXPECT_TRUE(app.startup.ProgramVersionChanged);  // the school's first start
+        EXPECT_EQ(run.window.caption,
+                  QStringLiteral("KVQPC Test V8.21.1 vom 02.05.2023 - Schule 100001 - ") + app.school.SchoolFormName);
+        EXPECT_FALSE(app.school.SchoolFormName.isEmpty());
+
+        // The folders and the settings written at start.
+        for (const char* folder : {"EINGANG", "AUSGANG", "DOKUMENTE", "UPDATE"})
+            EXPECT_TRUE(QFileInfo::exists(t.path(QStringLiteral("prog/KVQPC32/")) + QLatin1String(folder))) << folder;
+        EXPECT_EQ(platform::ini::readPrivateProfile(app.paths.MainIniPath, QStringLiteral("KVQPC"),
+                                                    QStringLiteral("DatabaseName"), {}, 255),
+                  app.paths.SurveyDbPath);
+
+        // Every link now names the files of this installation.
+        for (const QString& path : {app.paths.AdminDbPath, app.paths.SurveyDbPath}) {
+            auto db = platform::db::Database::open(path).value();
+            const auto links = db->links();
+            EXPECT_EQ(links.size(), path == app.paths.AdminDbPath ? 21 : 4);
+            for (const platform::db::LinkInfo& l : links)
+                EXPECT_TRUE(l.databasePath().startsWith(t.path(QStringLiteral("prog/KVQPC32/"))))
+                    << l.name.toStdString() << " " << l.databasePath().toStdString();
+        }
+        // The version bookkeeping and the rows every school has.
+        auto adminDb = platform::db::Database::open(app.paths.AdminDbPath).value();
+        EXPECT_EQ(adminDb->scalar(QStringLiteral("SELECT Major & '.' & Minor & '.' & Revision FROM Programmversion "
+                                                 "WHERE zSNR = '100001'"))
+                      .value()
+                      .toString(),
+                  QStringLiteral("8.21.1"));
+        EXPECT_EQ(adminDb->countRows(QStringLiteral("SELECT * FROM GenehmigteFSP WHERE zSNR = '100001'")).value(), 1);
+        auto surveyDb = platform::db::Database::open(app.paths.SurveyDbPath).value();
+        EXPECT_EQ(surveyDb->countRows(QStringLiteral("SELECT * FROM Satz90 WHERE zSNR = '100001'")).value(), 1);
+
+        survey = surveyDump();
+        admin = adminDump();
+    }
+
+    {
+        ProgramRun second(t);
+        ASSERT_EQ(second.start(), StartupResult::Ready) << second.messageTexts().join(u'|').toStdString();
+        EXPECT_TRUE(second.messageTexts().isEmpty()) << second.messageTexts().join(u'|').toStdString();
+        EXPECT_FALSE(second.app.startup.ProgramVersionChanged);
+    }
+    // The school's Satz90 row is added by the first start after the step
+    // that marks the school's rows active; the second start marks it. That
+    // is all it changes.
+    const QStringList changed = DifferingLines(survey, surveyDump());
+    ASSERT_EQ(changed.size(), 1) << changed.join(u'\n').toStdString();
+    EXPECT_TRUE(changed.first().startsWith(QStringLiteral("Satz90: 100001|"))) << changed.first().toStdString();
+    EXPECT_EQ(DifferingLines(admin, adminDump()), QStringList());
+
+    survey = surveyDump();
+    ProgramRun third(t);
+    ASSERT_EQ(third.start(), StartupResult::Ready) << third.messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(DifferingLines(survey, surveyDump()), QStringList());
+    EXPECT_EQ(DifferingLines(admin, adminDump()), QStringList());
+}
+
+TEST_F(StartupSequenceTest, ASecondProgramEndsAtOnceAndLeavesTheFirstAlone)
+{
+    ProgramRun first(t);
+    ASSERT_EQ(first.start(), StartupResult::Ready);
+
+    ProgramRun second(t);
+    EXPECT_EQ(second.start(), StartupResult::Ended);
+    EXPECT_EQ(second.exits, 1);
+    ASSERT_EQ(second.ui.messages.size(), 1);
+    EXPECT_EQ(second.ui.lastMessage().text, QStringLiteral("Die Anwendung läuft bereits..."));
+    EXPECT_EQ(second.ui.lastMessage().title, QStringLiteral("Achtung"));
+    EXPECT_EQ(second.ui.lastMessage().icon, platform::ui::Icon::Warning);
+    EXPECT_EQ(second.loginShown, 0);
+    EXPECT_TRUE(first.startup->instance().Held());
+
+}
+
+TEST_F(StartupSequenceTest, OnceTheFirstProgramHasEndedTheNextOneStarts)
+{
+    auto first = std::make_unique<ProgramRun>(t);
+    ASSERT_EQ(first->start(), StartupResult::Ready);
+    // The program's end lets go of its locks (the process takes them along).
+    first.reset();
+    ProgramRun next(t);
+    EXPECT_EQ(next.start(), StartupResult::Ready) << next.messageTexts().join(u'|').toStdString();
+}
+
+TEST_F(StartupSequenceTest, ACancelledLoginEndsWithoutAMessage)
+{
+    ProgramRun run(t);
+    run.cancelLogin = true;
+    EXPECT_EQ(run.start(), StartupResult::Ended);
+    EXPECT_EQ(run.exits, 1);
+    EXPECT_TRUE(run.ui.messages.isEmpty());
+    EXPECT_EQ(run.mainWindowShown, 0);
+}
+
+TEST_F(StartupSequenceTest, DatabasesInUseByAnotherProgramAreNamedAndNothingIsTouched)
+{
+    const QString survey = surveyDump();
+    const QByteArray settings = t.readFile(t.app.paths.MainIniPath);
+    QLockFile surveyLock(core::DatabaseLockPath(t.app.paths.SurveyDbPath));
+    QLockFile keyTablesLock(core::DatabaseLockPath(t.app.paths.KeyTablesDbPath));
+    ASSERT_TRUE(surveyLock.tryLock(0) && keyTablesLock.tryLock(0));
+
+    ProgramRun run(t);
+    EXPECT_EQ(run.start(), StartupResult::Ended);
+    EXPECT_EQ(run.exits, 1);
+    EXPECT_EQ(run.mainWindowShown, 1);
+    EXPECT_EQ(run.mainWindowUnloaded, 1);
+    ASSERT_FALSE(run.ui.messages.isEmpty());
+    const auto& m = run.ui.lastMessage();
+    EXPECT_EQ(m.title, QStringLiteral("Zugriffsproblem"));
+    EXPECT_EQ(m.icon, platform::ui::Icon::Critical);
+    EXPECT_EQ(m.text, QStringList({QStringLiteral("Die Datenbank "), run.app.paths.SurveyDbDir + u"KVQPC.MDB",
+                                   run.app.paths.KeyTablesDir + u"KVQTABS.MDB", QStringLiteral("ist schon im Zugriff."),
+                                   QStringLiteral("Bitte die Datenbank schließen und Programm neu starten.")})
+                          .join(kLf));
+    EXPECT_EQ(run.startPageShown, 0);
+    // No data and no settings were written.
+    EXPECT_EQ(FirstDifference(survey, surveyDump()), QString());
+    EXPECT_EQ(t.readFile(t.app.paths.MainIniPath), settings);
+}
+
+TEST_F(StartupSequenceTest, AMissingDatabaseOpensTheFoldersDialogAndItsCancelEndsTheProgram)
+{
+    ProgramRun run(t);
+    // After the login the administration database's folder holds no database.
+    run.afterLogin = [this](core::App& app) { app.paths.AdminDbDir = t.path(QStringLiteral("empty/")); };
+    EXPECT_EQ(run.start(), StartupResult::Ended);
+    EXPECT_EQ(run.foldersDialogShown, 1);
+    EXPECT_EQ(run.exits, 1);
+    ASSERT_FALSE(run.ui.messages.isEmpty());
+    EXPECT_EQ(run.ui.lastMessage().text, QStringLiteral("Programm wird beendet"));
+    EXPECT_EQ(run.ui.lastMessage().title, QStringLiteral("Achtung"));
+    EXPECT_EQ(run.ui.lastMessage().icon, platform::ui::Icon::Critical);
+    EXPECT_EQ(run.app.setup.DirectoryDialogFromMenu, 0);
+    EXPECT_TRUE(run.app.setup.MissingDatabaseMessage.isEmpty());
+    EXPECT_EQ(run.startPageShown, 0);
+}
+
+TEST_F(StartupSequenceTest, TheFoldersDialogIsShownAgainUntilTheDatabasesAreThere)
+{
+    ProgramRun run(t);
+    const QString folder = t.app.paths.AdminDbDir;
+    run.afterLogin = [this](core::App& app) { app.paths.AdminDbDir = t.path(QStringLiteral("empty/")); };
+    run.foldersDialog = [&](core::App& app) {
+        // The first showing changes nothing; at the second the user names
+        // the right folder.
+        if (run.foldersDialogShown == 2)
+            app.paths.AdminDbDir = folder;
+    };
+    EXPECT_EQ(run.start(), StartupResult::Ready) << run.messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(run.foldersDialogShown, 2);
+    EXPECT_EQ(run.exits, 0);
+}
+
+TEST_F(StartupSequenceTest, TheOfficesSettingsFileMissingOrOutdatedIsReportedAndTheStartGoesOn)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        QString title;
+        platform::ui::Icon icon;
+        QString firstLine;
+    };
+    const QString folder = t.app.paths.ProgramDir;
+    const QString file = folder + u"PRQPL32.INI";
+    const QByteArray original = t.readFile(file);
+    const Case cases[] = {
+        {"missing", [&] { QFile::remove(file); }, QStringLiteral("Datei nicht vorhanden"), platform::ui::Icon::Critical,
+         u"prqpl32.INI ist nicht im Programm-Verzeichnis " + folder + u" vorhanden."},
+        {"last year", [&] { writeSurveyYear(QStringLiteral("22")); }, QStringLiteral("Datei nicht aktuell"),
+         platform::ui::Icon::Information,
+         QStringLiteral("In der Datei PRQPL32.INI ist nicht das aktuelle Schuljahr eingetragen!")},
+        {"no year", [&] { writeSurveyYear(QString()); }, QStringLiteral("Datei nicht aktuell"),
+         platform::ui::Icon::Information,
+         QStringLiteral("In der Datei PRQPL32.INI ist nicht das aktuelle Schuljahr eingetragen!")},
+        {"next year", [&] { writeSurveyYear(QStringLiteral("24")); }, QString(), platform::ui::Icon::None, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.writeFile(QStringLiteral("prog/PRQPL32.INI"), original);
+        c.prepare();
+        ProgramRun run(t);
+        EXPECT_EQ(run.start(), StartupResult::Ready) << run.messageTexts().join(u'|').toStdString();
+        if (c.firstLine.isEmpty()) {
+            EXPECT_TRUE(run.ui.messages.isEmpty()) << run.messageTexts().join(u'|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(run.ui.messages.size(), 1) << run.messageTexts().join(u'|').toStdString();
+        const auto& m = run.ui.messages.first();
+        EXPECT_EQ(m.title, c.title);
+        EXPECT_EQ(m.icon, c.icon);
+        // Built before the main window is shown: lines end in CR LF.
+        EXPECT_EQ(m.text.split(QStringLiteral("\r\n")).first(), c.firstLine);
+        EXPECT_EQ(m.text.split(QStringLiteral("\r\n")).size(), c.icon == platform::ui::Icon::Critical ? 2 : 6);
+    }
+}
+
+TEST_F(StartupSequenceTest, AFailingStepEndsTheStartWithItsErrorAndTheStatusLineReady)
+{
+    // The school has no Satz90 row yet; adding it fails.
+    FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz90"), QStringLiteral("INSERT"));
+    ProgramRun run(t);
+    EXPECT_EQ(run.start(), StartupResult::Ended);
+    EXPECT_EQ(run.exits, 1);
+    EXPECT_EQ(run.startPageShown, 0);
+    ASSERT_FALSE(run.ui.messages.isEmpty());
+    const auto& m = run.ui.lastMessage();
+    EXPECT_EQ(m.title, QStringLiteral("Achtung"));
+    EXPECT_EQ(m.icon, platform::ui::Icon::Critical);
+    const QStringList lines = m.text.split(kLf);
+    ASSERT_EQ(lines.size(), 3) << m.text.toStdString();
+    EXPECT_EQ(lines.at(0), QStringLiteral("Fehler beim Starten von KVQPC"));
+    // The engine refused the row as it refuses a duplicate key.
+    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral(" Fehler = "))) << lines.at(1).toStdString();
+    EXPECT_GT(lines.at(1).size(), 10);
+    EXPECT_EQ(lines.at(2), QStringLiteral(" Fehlercode = 3022"));
+    EXPECT_EQ(run.ui.statusLine, QStringLiteral("Bereit"));
+}
+
+TEST_F(StartupSequenceTest, TheDepartmentModeShowsItsNoticeAndItsCaption)
+{
+    ASSERT_TRUE(platform::ini::writePrivateProfile(t.app.paths.MainIniPath, QStringLiteral("KVQPC"),
+                                                   QStringLiteral("FachAbt"), QStringLiteral("1"))
+                    .ok());
+    ProgramRun run(t);
+    ASSERT_EQ(run.start(), StartupResult::Ready) << run.messageTexts().join(u'|').toStdString();
+    EXPECT_TRUE(run.app.startup.ShowDiagnosticErrors);
+    EXPECT_TRUE(run.window.caption.endsWith(QStringLiteral(" - [Orvando-Fachabteilung]")));
+    ASSERT_TRUE(run.messageTitles().contains(QStringLiteral("Hinweis")));
+    EXPECT_TRUE(run.messageTexts().contains(QStringLiteral("Testversion für Fachabteilung Orvando und andere Tester...")));
+}
+
+TEST_F(StartupSequenceTest, TheCommandLineSwitches)
+{
+    struct Case {
+        const char* commandLine;
+        bool terminalServer;
+        bool presetSwitch;
+    };
+    const Case cases[] = {
+        {"", false, false},          {"X", false, true},           {"x", false, true},
+        {"  x  ", false, true},      {"Xy", false, false},         {"-TS: /share", true, false},
+        {"-ts: /share /S", true, false}, {" -TS:", true, false},   {"TS", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        EXPECT_EQ(startup::IsTerminalServerCommandLine(QString::fromUtf8(c.commandLine)), c.terminalServer);
+        EXPECT_EQ(startup::IsPresetSwitch(QString::fromUtf8(c.commandLine)), c.presetSwitch);
+    }
+
+    // "X" lifts the demand for the office's default data for this run.
+    ProgramRun run(t);
+    run.app.setup.CommandLine = QStringLiteral("x");
+    run.afterLogin = [](core::App& app) { app.school.PresetDataExpected = true; };
+    ASSERT_EQ(run.start(), StartupResult::Ready);
+    EXPECT_FALSE(run.app.school.PresetDataExpected);
+}
+
+}  // namespace
