@@ -1,11 +1,19 @@
 // KVQPC32: the main program.
 #include "core/App.h"
 #include "core/EvaluationProgram.h"
-#include "core/StatusLine.h"
+#include "core/ProgramExit.h"
+#include "core/SchoolMasterData.h"
 #include "platform/ui/qt/QtMessageService.h"
+#include "plausi/SchoolFormContext.h"
+#include "school/ui/frmVerz.h"
 #include "shell/ui/frmHMenue.h"
+#include "shell/ui/frmWeiter.h"
+#include "startup/StartupSequence.h"
+#include "startup/ui/ProgramWindows.h"
 
 #include <QApplication>
+
+#include <cstdlib>
 
 int main(int argc, char* argv[])
 {
@@ -14,10 +22,35 @@ int main(int argc, char* argv[])
     core::App app(ui);
     core::EvaluationLockCheck evaluation(app);
 
-    shell::ui::frmHMenue window(app, evaluation);
-    window.AttachMessageService(ui);
+    // The command line as one text, and the program's folder.
+    app.setup.CommandLine = QCoreApplication::arguments().mid(1).join(u' ');
+    app.paths.ProgramDir = QCoreApplication::applicationDirPath() + u'/';
+
+    shell::ShellServices services;
+    services.LoadSchoolMasterData = [&app] { return core::LoadSchoolMasterData(app); };
+    services.IsHospitalSchool = [&app] { return plausi::IsHospitalSchool(app); };
+    services.ExitProgram = [&app] { core::ExitProgram(app); };
+
+    // The main window is loaded before the login, which already switches
+    // its menus and places it; the start-up shows it.
+    shell::ui::frmHMenue window(app, evaluation, services);
     window.Load();
-    core::SetStatusText(ui, QString());
-    window.show();
+    app.setup.MainWindow = &window;
+    app.setMinuteModelTick = [&window](bool ticked) {
+        window.menu().SetChecked(QStringLiteral("mnuOptUnterrichtInMin"), ticked);
+    };
+    app.setup.ShowFoldersDialog = [&app] { school::ui::frmVerz::ShowModal(app); };
+    app.desktop.waitForContinue = [&app, &window] { shell::ui::frmWeiter::WaitForContinue(app, &window); };
+
+    startup::ui::ProgramWindows windows(app, ui, window);
+    startup::Startup startup(app, windows);
+    // The program's exits end the process at once; the lock that keeps a
+    // second program out goes with it.
+    app.endProcess = [&startup](int code) {
+        startup.ReleaseInstance();
+        std::exit(code);
+    };
+    if (startup.Main() != startup::StartupResult::Ready)
+        return 0;
     return QApplication::exec();
 }
