@@ -98,8 +98,8 @@ constexpr Step DropH(const char16_t* table, const char16_t* names)
     return {Op::DeleteHeader, VW, table, names, 0, 0, none};
 }
 
-// The upgrade's steps in their order. The comments give the row numbers of
-// the list that has always been kept with the program.
+// The upgrade's steps in their order; the comments count them, so that a
+// step can be found by its number.
 constexpr Step kSteps[] = {
     {Op::DropOldSatz90, PC, u"Satz90", u"", 0, 0, none},  // 1
     E(PC, u"Satz90"),

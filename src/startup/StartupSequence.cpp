@@ -172,8 +172,7 @@ void Startup::keyPair()
 }
 
 // A failure that the steps do not report themselves ends the start through
-// failed(). The numbers are the steps of the start-up as they have always
-// been counted.
+// failed(). The comments count the steps.
 StartupResult Startup::Main()
 {
     core::App& app = m_app;
