@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "plausi/SpecialSchools.h"
 
 #include <QHash>
 #include <QVector>
@@ -199,7 +200,7 @@ bool isEntryPhaseSelection(const App& app, const ClassRow& c)
     const QString klak = text(c.klak);
     if (!klak.startsWith(u"01") && !klak.startsWith(u"02"))
         return false;
-    if (app.school.CurrentSchoolNumber == u"164264")
+    if (app.school.CurrentSchoolNumber == plausi::kWaldorfSchoolWithOwnRules)
         return !c.sglIsNull && c.sgl.isEmpty();
     return true;
 }

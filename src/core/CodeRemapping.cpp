@@ -6,6 +6,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "plausi/PlausiState.h"
+#include "plausi/rules/ClassRuleTables.h"
 
 #include <QVector>
 
@@ -91,24 +93,27 @@ Status updateMunicipalities(App& app)
 
 Status applyMapping(App& app)
 {
-    auto mapping = readCodeRows(*app.db.KeyTablesDb, QStringLiteral("SELECT * From APOBK_neu;"),
-                                {QStringLiteral("Fachklasse_alt"), QStringLiteral("Gliederung_alt"),
-                                 QStringLiteral("Jahrgang_alt"), QStringLiteral("Fachklasse_neu"),
-                                 QStringLiteral("Gliederung_neu"), QStringLiteral("Jahrgang_neu")});
-    if (!mapping.ok())
-        return mapping.error();
+    // The mapping in memory, shared with the class checks; read when not loaded.
+    const QString table = QStringLiteral("APOBK_neu");
+    plausi::RuleTables& rules = plausi::State(app).rules;
+    if (rules.count(table) == 0)
+        plausi::LoadRuleTableAPOBK_neu(app);
+    const plausi::RuleRows& mapping = rules.rows(table);
     Database& survey = *app.db.SurveyDb;
-    for (const QStringList& m : std::as_const(mapping.value())) {
-        auto opened = survey.openRecordset(u"Select * from Satz81 where K81SGL = " + sqlText(m.at(1)) + u" And K81FK = "
-                                           + sqlText(m.at(0)) + u" And K81JGT = " + sqlText(m.at(2)));
+    for (int row = 0; row < mapping.count(); ++row) {
+        const auto m = [&](const char* column) { return mapping.text(row, QLatin1String(column)); };
+        auto opened = survey.openRecordset(u"Select * from Satz81 where K81SGL = " + sqlText(m("Gliederung_alt"))
+                                           + u" And K81FK = " + sqlText(m("Fachklasse_alt")) + u" And K81JGT = "
+                                           + sqlText(m("Jahrgang_alt")));
         if (!opened.ok())
             return opened.error();
         Recordset& rs = *opened.value();
         while (!rs.eof()) {
             if (Status s = rs.edit(); !s.ok())
                 return s;
-            for (const auto& [column, value] : {std::pair{"K81SGL", m.at(4)}, std::pair{"K81FK", m.at(3)},
-                                                std::pair{"K81JGT", m.at(5)}})
+            for (const auto& [column, value] : {std::pair{"K81SGL", m("Gliederung_neu")},
+                                                std::pair{"K81FK", m("Fachklasse_neu")},
+                                                std::pair{"K81JGT", m("Jahrgang_neu")}})
                 if (Status s = rs.setValue(QLatin1String(column), value); !s.ok())
                     return s;
             if (Status s = rs.update(); !s.ok())

@@ -19,7 +19,9 @@ platform::Status UpdateMunicipalityKeys(App& app);
 // Rewrites school structure, subject class and part-class grade of the
 // classes of every school in KVQPC.MDB by the office's mapping APOBK_neu,
 // row by row in table order (a class rewritten by one row may be rewritten
-// again by a later one).
+// again by a later one). The mapping is the one in memory that the class
+// checks share (plausi::LoadRuleTableAPOBK_neu), read when it is not loaded;
+// a mapping that cannot be read maps nothing.
 platform::Status ApplyVocationalClassMapping(App& app);
 
 // The number of groups and of participants of the German-language support

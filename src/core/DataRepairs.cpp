@@ -8,6 +8,7 @@
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "plausi/SpecialSchools.h"
 
 #include <QVector>
 
@@ -116,7 +117,7 @@ Status RepairUvdHourFields(App& app, int mode)
 
 void RepairAbiturSubjects(App& app)
 {
-    if (app.school.CurrentSchoolNumber == u"184871")
+    if (app.school.CurrentSchoolNumber == plausi::kSchoolWithOwnExaminationSubjects)
         return;
     auto opened = app.db.SurveyDb->openRecordset(u"SELECT * FROM Satz93 WHERE zSNR = " + schoolLiteral(app));
     if (!opened.ok())

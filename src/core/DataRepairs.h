@@ -24,7 +24,8 @@ platform::Status RepairUvdHourFields(App& app, int mode);
 
 // Completes candidate numbers of four characters with a leading "0",
 // upper-cases the four examination subjects and fills their task field and
-// subject type from Abiturfächer. School 184871 keeps its rows (it has a
+// subject type from Abiturfächer. The school with its own examination subjects
+// (plausi::kSchoolWithOwnExaminationSubjects) keeps its rows (it has a
 // subject table of its own). A value that cannot be stored leaves the field
 // as it was; nothing is reported.
 void RepairAbiturSubjects(App& app);

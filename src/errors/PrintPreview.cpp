@@ -6,6 +6,8 @@
 #include "platform/base/Text.h"
 #include "platform/report/PdfExport.h"
 #include "platform/ui/MessageService.h"
+#include "plausi/SchoolFormContext.h"
+#include "plausi/SpecialSchools.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -206,8 +208,8 @@ platform::Status PrintPreview::printAllForms()
                 return s;
             m_window.BlankLinesAfterHeader = false;
         }
-        const QString number = school.CurrentSchoolNumber;
-        const bool wide = number == u"164264" || number == u"864264" || school.SchoolForm.trimmed() == u"G";
+        const bool wide = plausi::LookupSchoolNumber(m_app) == plausi::kWaldorfSchoolWithOwnRules
+                          || school.SchoolForm.trimmed() == u"G";
         m_doc.Orientation(wide ? 1 : 0);
         if (!hasRows(QStringLiteral("Satz51")) || !enabled(u"mnuBelegSCD012"))
             m_doc.Orientation(1);

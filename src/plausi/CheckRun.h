@@ -103,16 +103,20 @@ protected:
     int m_checksSinceClock = 0;
 };
 
-template <typename Record>
+// What a run loads beside its records (the rows its whole-form checks
+// compare with, another form's keys ...); nothing by default.
+struct NoExtraData {};
+
+template <typename Record, typename Extra = NoExtraData>
 class CheckRun;
 
-template <typename Record>
-using RecordCheck = std::pair<const char*, bool (*)(CheckRun<Record>&, const Record&)>;
+template <typename Record, typename Extra = NoExtraData>
+using RecordCheck = std::pair<const char*, bool (*)(CheckRun<Record, Extra>&, const Record&)>;
 
-template <typename Record>
-using WholeFormCheck = std::pair<const char*, bool (*)(CheckRun<Record>&)>;
+template <typename Record, typename Extra = NoExtraData>
+using WholeFormCheck = std::pair<const char*, bool (*)(CheckRun<Record, Extra>&)>;
 
-template <typename Record>
+template <typename Record, typename Extra = NoExtraData>
 struct CheckRunDefinition {
     int beleg = 0;
     QString wholeFormId;       // "KLD-Gesamtfehler"
@@ -121,6 +125,8 @@ struct CheckRunDefinition {
     QString loadingStatus;     // "Lese Klassendaten ein"
     // The records to check: the one under the cursor (mode 0) or all (mode 1).
     std::function<QVector<Record>(core::App&, CheckRunMode)> loadRecords;
+    // Further data of the run, loaded after the records.
+    std::function<Extra(core::App&, CheckRunMode)> loadExtra;
     // The Id of a record's findings, and the status text while it is checked.
     std::function<QString(const Record&)> recordKey;
     std::function<QString(const Record&)> progressText;
@@ -130,35 +136,37 @@ struct CheckRunDefinition {
     std::function<void(core::App&)> loadRuleTables;
     // Rule tables a run in mode 1 releases at its end.
     std::function<void(core::App&)> releaseRuleTables;
-    QList<RecordCheck<Record>> recordChecks;
-    QList<WholeFormCheck<Record>> wholeFormChecks;
+    QList<RecordCheck<Record, Extra>> recordChecks;
+    QList<WholeFormCheck<Record, Extra>> wholeFormChecks;
 };
 
-template <typename Record>
+template <typename Record, typename Extra>
 class CheckRun : public CheckRunBase {
 public:
-    CheckRun(core::App& app, const CheckRunDefinition<Record>& def, CheckRunMode mode)
+    CheckRun(core::App& app, const CheckRunDefinition<Record, Extra>& def, CheckRunMode mode)
         : CheckRunBase(app, def.beleg, def.wholeFormId, mode), m_def(def)
     {
     }
 
     const QVector<Record>& records() const { return m_records; }
+    const Extra& extra() const { return m_extra; }
 
     // The frame: loads, checks every record, then the whole form (mode 1),
     // replaces the findings and releases what it loaded.
     void run(SurveyFormView* view);
 
 private:
-    const CheckRunDefinition<Record>& m_def;
+    const CheckRunDefinition<Record, Extra>& m_def;
     QVector<Record> m_records;
+    Extra m_extra{};
 };
 
 // Runs a check run as described.
-template <typename Record>
-void RunChecks(core::App& app, const CheckRunDefinition<Record>& def, CheckRunMode mode,
+template <typename Record, typename Extra>
+void RunChecks(core::App& app, const CheckRunDefinition<Record, Extra>& def, CheckRunMode mode,
                SurveyFormView* view = nullptr)
 {
-    CheckRun<Record> run(app, def, mode);
+    CheckRun<Record, Extra> run(app, def, mode);
     run.run(view);
 }
 
@@ -183,14 +191,16 @@ void CheckRunBase::runCheck(const char* code, Fn&& fn)
     letEventsRun();
 }
 
-template <typename Record>
-void CheckRun<Record>::run(SurveyFormView* view)
+template <typename Record, typename Extra>
+void CheckRun<Record, Extra>::run(SurveyFormView* view)
 {
     detail::prepareRun(app, beleg, m_def.loadingStatus);
     if (m_def.loadRuleTables)
         m_def.loadRuleTables(app);
     if (m_def.loadRecords)
         m_records = m_def.loadRecords(app, mode);
+    if (m_def.loadExtra)
+        m_extra = m_def.loadExtra(app, mode);
 
     bool interrupted = false;
     for (const Record& record : std::as_const(m_records)) {
@@ -218,6 +228,7 @@ void CheckRun<Record>::run(SurveyFormView* view)
             runCheck(code, [&] { (void)check(*this); });
     }
     m_records.clear();
+    m_extra = Extra{};
     detail::finishRun(app, m_def.checkedFlag, completed, mode);
     (void)flush(m_def.fixedId, completed);
 

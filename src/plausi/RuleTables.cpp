@@ -11,11 +11,25 @@ namespace plausi {
 
 namespace {
 
-QVariant fieldValue(const QVariant& v, RuleFieldType type)
+// The blanks around a text, as the program's Trim removes them.
+QString trimBlanks(const QString& text)
 {
-    switch (type) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == u' ')
+        ++first;
+    while (last > first && text.at(last - 1) == u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
+QVariant fieldValue(const QVariant& v, const RuleField& field)
+{
+    switch (field.type) {
     case RuleFieldType::Text:
-        return platform::db::isNull(v) ? QString() : platform::db::toText(v);
+        return platform::db::isNull(v) ? field.nullText : platform::db::toText(v);
+    case RuleFieldType::TrimmedText:
+        return platform::db::isNull(v) ? field.nullText : trimBlanks(platform::db::toText(v));
     case RuleFieldType::Integer: {
         const auto n = platform::db::toNumber(v);
         if (!n || !std::isfinite(*n))
@@ -27,6 +41,19 @@ QVariant fieldValue(const QVariant& v, RuleFieldType type)
         return platform::db::toNumber(v).value_or(0.0);
     }
     return {};
+}
+
+// A field that the selection does not give.
+QVariant emptyValue(RuleFieldType type)
+{
+    switch (type) {
+    case RuleFieldType::Integer:
+        return 0;
+    case RuleFieldType::Double:
+        return 0.0;
+    default:
+        return QString();
+    }
 }
 
 }  // namespace
@@ -79,10 +106,14 @@ void RuleTables::load(core::App& app, const RuleTableDef& def)
     QVector<int> indexes;
     for (const RuleField& f : def.fields)
         indexes.append(r.fieldIndex(f.column));
+    const int blankIndex = def.emptyRowWhenNull.isEmpty() ? -1 : r.fieldIndex(def.emptyRowWhenNull);
     while (!r.eof()) {
         QVector<QVariant> row(def.fields.size());
-        for (int i = 0; i < def.fields.size(); ++i)
-            row[i] = fieldValue(indexes.at(i) >= 0 ? r.value(indexes.at(i)) : QVariant(), def.fields.at(i).type);
+        const bool blank = blankIndex >= 0 && platform::db::isNull(r.value(blankIndex));
+        for (int i = 0; i < def.fields.size(); ++i) {
+            const RuleField& f = def.fields.at(i);
+            row[i] = !blank && indexes.at(i) >= 0 ? fieldValue(r.value(indexes.at(i)), f) : emptyValue(f.type);
+        }
         target.m_rows.append(std::move(row));
         if (!r.moveNext().ok())
             break;

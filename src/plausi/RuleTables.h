@@ -17,11 +17,13 @@ class App;
 // the rows that concern the school, and scanned by the checks.
 namespace plausi {
 
-enum class RuleFieldType { Text, Integer, Double };
+// TrimmedText: a text without the blanks around it.
+enum class RuleFieldType { Text, TrimmedText, Integer, Double };
 
 struct RuleField {
     QString column;
     RuleFieldType type = RuleFieldType::Text;
+    QString nullText;  // what a Null gives in a text field; empty by default
 };
 
 // How a rule table is read: its name (the name of its rows in memory), the
@@ -31,6 +33,9 @@ struct RuleTableDef {
     QString name;
     std::function<QString(core::App&)> select;
     QList<RuleField> fields;
+    // A row whose value in this column is Null gives a row with every field
+    // empty (it still counts); none when empty.
+    QString emptyRowWhenNull;
 };
 
 // The rows of one rule table: texts as read (Null gives ""), integers as

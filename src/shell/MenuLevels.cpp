@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/DomainFunctions.h"
 #include "platform/db/JetTranslator.h"
+#include "plausi/SpecialSchools.h"
 #include "shell/MenuModel.h"
 #include "shell/modMenue.h"
 
@@ -92,7 +93,7 @@ void setSurveyFormItems(ShellContext& ctx)
     bool examinationCodes = false;
     if (school.IsAdultEducationCollege) {
         examination = directoryValue(ctx, QStringLiteral("Schulart")) != u"R" &&
-                      school.CurrentSchoolNumber != u"163910";
+                      school.CurrentSchoolNumber != plausi::kCollegeWithOwnRules;
         examinationCodes = examination;
         menu.Hide(QStringLiteral("mnuBelegWeitereFördergruppe"));
     } else if (school.IsWaldorfSchool) {

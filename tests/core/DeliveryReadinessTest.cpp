@@ -1,16 +1,14 @@
 #include "core/DeliveryReadiness.h"
 
 #include "core/App.h"
-#include "core/DatabaseConnections.h"
-#include "core/FreshInstallation.h"
 #include "platform/db/Database.h"
-#include "support/TestApp.h"
+#include "support/InstalledSchool.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
 
-using testing_support::TestApp;
+using testing_support::InstalledSchool;
 
 namespace {
 
@@ -38,8 +36,6 @@ class DeliveryReadinessTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(core::CreateInstallation(t.app, t.path(QStringLiteral("prog"))).ok());
-        ASSERT_TRUE(core::OpenDatabases(t.app).ok());
         t.app.SurveyNumber = 4;
         t.app.school.CurrentSchoolNumber = QStringLiteral("100002");
         t.app.school.SchoolForm = QStringLiteral("GY");
@@ -79,7 +75,7 @@ protected:
         return out;
     }
 
-    TestApp t;
+    InstalledSchool t;
 };
 
 TEST_F(DeliveryReadinessTest, WithoutATotalCheckNothingIsCurrent)

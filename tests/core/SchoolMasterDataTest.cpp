@@ -42,7 +42,7 @@ const SampleSchool kSampleSchools[] = {
     {"100003", "GE", Kind::General, "15", "Gesamtschule", "1", "", 1},
     {"100004", "S ", Kind::SpecialNeeds, "08", "Förderschule im Bereich G/H", "1", "", 1},
     {"100005", "BK", Kind::Vocational, "30", "Berufskolleg", "1", "", 0},
-    {"100006", "WB", Kind::AdultEducation, "25", "Weiterbildungskolleg", "1", "W", 0},
+    {"100006", "WB", Kind::AdultEducation, "25", "Weiterbildungskolleg", "1", "W", 2},
     {"100007", "FW", Kind::Waldorf, "17", "Freie Waldorfschule", "2", "", 0},
 };
 

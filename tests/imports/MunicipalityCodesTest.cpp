@@ -1,15 +1,13 @@
 #include "imports/MunicipalityCodes.h"
 
 #include "core/App.h"
-#include "core/DatabaseConnections.h"
-#include "core/FreshInstallation.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "support/TestApp.h"
+#include "support/InstalledSchool.h"
 
 #include <gtest/gtest.h>
 
-using testing_support::TestApp;
+using testing_support::InstalledSchool;
 
 namespace {
 
@@ -17,8 +15,6 @@ class MunicipalityCodesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(core::CreateInstallation(t.app, t.path(QStringLiteral("prog"))).ok());
-        ASSERT_TRUE(core::OpenDatabases(t.app).ok());
         t.app.school.CurrentSchoolNumber = QStringLiteral("100005");
         for (const char* row : {"('Köln', '05315000')", "('Kevelaer''s Hof', '05154036')", "('Leerort', Null)"})
             ASSERT_TRUE(t.app.db.KeyTablesDb->execute(
@@ -49,7 +45,7 @@ protected:
         return out;
     }
 
-    TestApp t;
+    InstalledSchool t;
 };
 
 TEST_F(MunicipalityCodesTest, PlacesWithoutKeyGetTheKeyOfTheTableOrTheStateKey)

@@ -1,13 +1,11 @@
 #include "plausi/CheckRun.h"
 
 #include "core/App.h"
-#include "core/DatabaseConnections.h"
-#include "core/FreshInstallation.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "plausi/ErrorCatalogue.h"
 #include "plausi/PlausiState.h"
-#include "support/TestApp.h"
+#include "support/InstalledSchool.h"
 
 #include <QMap>
 
@@ -16,7 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace plausi;
-using testing_support::TestApp;
+using testing_support::InstalledSchool;
 
 namespace {
 
@@ -77,8 +75,6 @@ class CheckRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(core::CreateInstallation(t.app, t.path(QStringLiteral("prog"))).ok());
-        ASSERT_TRUE(core::OpenDatabases(t.app).ok());
         t.app.school.CurrentSchoolNumber = QStringLiteral("100001");
         t.app.school.SchoolForm = QStringLiteral("G ");
         const char* rows[] = {
@@ -127,7 +123,7 @@ protected:
         return v.ok() && v.value().toBool();
     }
 
-    TestApp t;
+    InstalledSchool t;
     CheckRunDefinition<Row> def;
     QVector<Row> records;
     QMap<QString, RecordCounters> stored;
@@ -277,6 +273,52 @@ TEST_F(CheckRunTest, TheErrorListShowsCatalogueCodesOfTheSchoolFormInClassOrder)
     EXPECT_EQ(list(false), (QStringList{QStringLiteral("AB1|Wert negativ"), QStringLiteral("AB1|zweite Zeile"),
                                         QStringLiteral("AB2|Wert null")}));
     EXPECT_TRUE(list(true).isEmpty());  // only codes beginning with K
+}
+
+}  // namespace
+
+namespace {
+
+// The totals of another form, loaded beside the records.
+struct Totals {
+    int pupils = 0;
+};
+
+bool TotalMatches(CheckRun<Row, Totals>& run)
+{
+    int sum = 0;
+    for (const Row& r : run.records())
+        sum += r.value;
+    if (sum == run.extra().pupils)
+        return true;
+    run.setInfo(QString::number(sum) + u" statt " + QString::number(run.extra().pupils));
+    run.record(QStringLiteral("AB3"));
+    return false;
+}
+
+TEST(CheckRunExtraTest, WholeFormChecksCompareTheRecordsWithTheRunsFurtherData)
+{
+    InstalledSchool t;
+    t.app.school.CurrentSchoolNumber = QStringLiteral("100001");
+    t.app.school.SchoolForm = QStringLiteral("G ");
+    CheckRunDefinition<Row, Totals> def;
+    def.beleg = 8;
+    def.wholeFormId = QStringLiteral("KLD-Gesamtfehler");
+    def.loadRecords = [](core::App&, CheckRunMode) {
+        return QVector<Row>{{QStringLiteral("05a"), 20}, {QStringLiteral("05b"), 22}};
+    };
+    int loads = 0;
+    def.loadExtra = [&loads](core::App&, CheckRunMode) {
+        ++loads;
+        return Totals{40};
+    };
+    def.recordKey = [](const Row& r) { return r.key; };
+    def.wholeFormChecks = {{"AB3", TotalMatches}};
+    RunChecks(t.app, def, CheckRunMode::AllRecords);
+    EXPECT_EQ(loads, 1);
+    auto info = t.app.db.AdminDb->scalar(QStringLiteral("SELECT ID & '|' & Info FROM PlausiTabelle"));
+    ASSERT_TRUE(info.ok());
+    EXPECT_EQ(info.value().toString(), QStringLiteral("KLD-Gesamtfehler|42 statt 40"));
 }
 
 }  // namespace

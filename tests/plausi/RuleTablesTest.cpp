@@ -1,17 +1,15 @@
 #include "plausi/RuleTables.h"
 
 #include "core/App.h"
-#include "core/DatabaseConnections.h"
-#include "core/FreshInstallation.h"
 #include "platform/db/Database.h"
 #include "plausi/PlausiState.h"
 #include "plausi/rules/ClassRuleTables.h"
-#include "support/TestApp.h"
+#include "support/InstalledSchool.h"
 
 #include <gtest/gtest.h>
 
 using namespace plausi;
-using testing_support::TestApp;
+using testing_support::InstalledSchool;
 
 namespace {
 
@@ -19,8 +17,6 @@ class RuleTablesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(core::CreateInstallation(t.app, t.path(QStringLiteral("prog"))).ok());
-        ASSERT_TRUE(core::OpenDatabases(t.app).ok());
         ASSERT_TRUE(t.app.db.KeyTablesDb->createTable({QStringLiteral("Regel"),
                                                        {{QStringLiteral("SF"), platform::db::FieldType::Text, 2},
                                                         {QStringLiteral("Wert"), platform::db::FieldType::Text, 10},
@@ -37,7 +33,7 @@ protected:
         def.fields = {{QStringLiteral("Wert"), RuleFieldType::Text}, {QStringLiteral("Anzahl"), RuleFieldType::Integer},
                       {QStringLiteral("Fehlt"), RuleFieldType::Text}};
     }
-    TestApp t;
+    InstalledSchool t;
     RuleTableDef def;
     RuleTables tables;
 };
@@ -90,9 +86,7 @@ namespace {
 
 TEST(ClassRuleTablesTest, AdmissibleGradesOfTheSchoolsForm)
 {
-    TestApp t;
-    ASSERT_TRUE(core::CreateInstallation(t.app, t.path(QStringLiteral("prog"))).ok());
-    ASSERT_TRUE(core::OpenDatabases(t.app).ok());
+    InstalledSchool t;
     // A row of a school list (SNR set) is not one of the form's plain rows.
     ASSERT_TRUE(t.app.db.KeyTablesDb->execute(QStringLiteral(
         "INSERT INTO ZulJahrgänge_Kurzbez (Schulform, Jahrgang, Sortierung, SNR) VALUES ('G ', '05', 5, '10')")).ok());

@@ -1,18 +1,16 @@
 #include "plausi/TotalCheck.h"
 
 #include "core/App.h"
-#include "core/DatabaseConnections.h"
-#include "core/FreshInstallation.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "support/FakeShellWindows.h"
-#include "support/TestApp.h"
+#include "support/InstalledSchool.h"
 
 #include <gtest/gtest.h>
 
 using namespace plausi;
 using testing_support::FakeShellWindows;
-using testing_support::TestApp;
+using testing_support::InstalledSchool;
 
 namespace {
 
@@ -38,8 +36,6 @@ class TotalCheckTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(core::CreateInstallation(t.app, t.path(QStringLiteral("prog"))).ok());
-        ASSERT_TRUE(core::OpenDatabases(t.app).ok());
         t.app.SurveyNumber = 4;
         setSchool(QStringLiteral("100001"), QStringLiteral("G "));
         // Every form's run records one finding "X1" of its Beleg and notes
@@ -101,7 +97,7 @@ protected:
         return v.ok() ? v.value().toInt() : -1;
     }
 
-    TestApp t;
+    InstalledSchool t;
     FakeShellWindows windows{t.app};
     SurveyCheckRuns runs;
     QList<int> called;

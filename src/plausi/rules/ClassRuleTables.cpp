@@ -2,53 +2,236 @@
 
 #include "core/App.h"
 #include "platform/db/JetTranslator.h"
-#include "plausi/PlausiState.h"
 #include "plausi/SchoolFormContext.h"
 #include "plausi/SpecialSchools.h"
+#include "plausi/rules/SelectionBlocks.h"
 
 namespace plausi {
 
 using platform::db::quoted;
 
+namespace rules {
+
 namespace {
 
+bool IsWaldorfSchoolWithOwnRules(const core::App& app)
+{
+    return LookupSchoolNumber(app) == kWaldorfSchoolWithOwnRules;
+}
+
+QString GliederungFlag14Selection(core::App& app)
+{
+    const QString& number = app.school.CurrentSchoolNumber;
+    const QString head = u"Select (BKAnlage & BKTyp) As SGL From Gliederung Where SF = " + FormLiteral(app);
+    if (number == kSchoolWithStructuresOfFlag8)
+        return head + u" And (Flag = '8') order by (BKAnlage & BKTyp)";
+    if (number == kWaldorfSchoolWithOwnRules)
+        return head + u" And (Flag = '9') order by (BKAnlage & BKTyp)";
+    return head + u" And (Flag = '1' Or Flag = '4') order by (BKAnlage & BKTyp);";
+}
+
+QString GliederungFachklasseSelection(core::App& app)
+{
+    const QString structures = app.school.CurrentSchoolNumber == kWaldorfSchoolWithOwnRules
+                                   ? QStringLiteral(" And (Gliederung.Flag = '9')")
+                                   : QStringLiteral(" And (Gliederung.Flag = '1' Or Gliederung.Flag = '4')");
+    return u"Select (FKS & AP) As FK From Gliederung, Fachklasse Where SF =  " + FormLiteral(app)
+           + u" And Gliederung.BKIndex =  Fachklasse.BKIndex" + structures
+           + u" And (Fachklasse.Flag = '1' Or Fachklasse.Flag = '4')";
+}
+
+QString CA1_FehlerSelection(core::App& app)
+{
+    const QString head = u"SELECT * From CA1_Fehler Where SF = " + FormLiteral(app);
+    if (IsFormS(app))
+        return head + u';';
+    if (!app.school.IsWaldorfSchool)
+        return head + u" And " + G8ListCriterion(app) + u';';
+    if (IsWaldorfSchoolWithOwnRules(app))
+        return head + u" And SNR = " + quoted(LookupSchoolNumber(app));
+    return head + u" And " + BuildSchoolFormFilter(app, QStringLiteral("FSP"), QStringLiteral("FSP"))
+           + u" And IsNull(SNR)";
+}
+
+QString CD_FehlerSelection(core::App& app)
+{
+    const QString head = u"SELECT * From CD_Fehler Where SF = " + FormLiteral(app);
+    if (!app.school.IsWaldorfSchool)
+        return head + u" And " + G8ListCriterion(app) + u';';
+    if (IsWaldorfSchoolWithOwnRules(app))
+        return head + u" And SNR = " + quoted(LookupSchoolNumber(app));
+    return head + u" And IsNull(SNR)";
+}
+
+QString CE_FehlerSelection(core::App& app)
+{
+    const QString head = u"SELECT * From CE_Fehler Where SF = " + FormLiteral(app);
+    if (IsFormS(app))
+        return head + u" And IsNull(FSP);";
+    if (!app.school.IsWaldorfSchool)
+        return head + u" And " + G8ListCriterion(app) + u';';
+    if (IsWaldorfSchoolWithOwnRules(app))
+        return head + u" And SNR = " + quoted(LookupSchoolNumber(app));
+    return head + u" And IsNull(SNR)";
+}
+
+QString SF_KennzeichenSelection(core::App& app)
+{
+    const QString lookup = LookupSchoolNumber(app);
+    if (lookup == kCollegeWithOwnRules)
+        return u"SELECT Kennzeichen, SGL, Fachklasse From SF_Kennzeichen Where SNR = " + quoted(lookup) + u';';
+    // A school form that needs no filter (only adult-education colleges load
+    // the table) has nothing to read, rather than a statement without condition.
+    const QString filter = BuildSchoolFormFilter(app, QStringLiteral("Kennzeichen"));
+    if (filter.isEmpty())
+        return {};
+    return u"SELECT Kennzeichen, SGL, Fachklasse From SF_Kennzeichen Where " + filter;
+}
+
+QString CA1_Fehler_WBSelection(core::App& app)
+{
+    const QString lookup = LookupSchoolNumber(app);
+    if (lookup == kCollegeWithOwnRules)
+        return u"SELECT * From CA1_Fehler_WB Where SNR = " + quoted(lookup) + u';';
+    const QString filter = BuildSchoolFormFilter(app, QStringLiteral("BKZ"));
+    if (filter.isEmpty())
+        return {};
+    return u"SELECT * From CA1_Fehler_WB Where IsNull(SNR) And " + filter;
+}
+
+// The number of attached school forms is the one at the time of the call.
 QString ZulJahrgaengeKurzbezSelection(core::App& app)
 {
     const core::SchoolContext& s = app.school;
-    const QString form = quoted(s.SchoolForm);
-    const QString lookup = LookupSchoolNumber(app);
+    const QString form = FormLiteral(app);
+    if (IsFormS(app))
+        return u"Select Distinct Jahrgang, Sortierung, Beschreibung From ZulJahrgänge_Kurzbez where Schulform = " + form;
+    if (s.IsAdultEducationCollege) {
+        const QString sql = u"SELECT Jahrgang, Sortierung From ZulJahrgänge_Kurzbez Where Schulform = " + form;
+        return s.AttachedSchoolFormCount < 2 ? sql : sql + u" And IsNull(BKZ);";
+    }
     if (s.IsWaldorfSchool) {
-        if (lookup == kWaldorfSchoolWithOwnRules)
+        if (IsWaldorfSchoolWithOwnRules(app))
             return u"Select Jahrgang, Sortierung From ZulJahrgänge_Kurzbez where Schulform = " + form
-                   + u" And IsNull(FSP) And SNR =" + quoted(lookup);
-        QString sql = u"Select Jahrgang, Sortierung From ZulJahrgänge_Kurzbez where Schulform = " + form
-                      + u" And IsNull(SNR)";
+                   + u" And IsNull(FSP) And SNR =" + quoted(LookupSchoolNumber(app));
+        const QString sql = u"Select Jahrgang, Sortierung From ZulJahrgänge_Kurzbez where Schulform = " + form
+                            + u" And IsNull(SNR)";
         if (s.SchoolKindCode == u"S" && s.AttachedSchoolFormCount == 1)
             return sql + u" And " + BuildSchoolFormFilter(app, QStringLiteral("FSP"));
         return sql + u" And IsNull(FSP)";
     }
-    if (s.IsAdultEducationCollege) {
-        QString sql = u"SELECT Jahrgang, Sortierung From ZulJahrgänge_Kurzbez Where Schulform = " + form;
-        return s.AttachedSchoolFormCount < 2 ? sql : sql + u" And IsNull(BKZ);";
-    }
-    if (s.SchoolForm == u"S ")
-        return u"Select Distinct Jahrgang, Sortierung, Beschreibung From ZulJahrgänge_Kurzbez where Schulform = "
-               + form;
-    if (!s.G8ListSchoolForm.isEmpty())
-        return u"SELECT Jahrgang, Sortierung From ZulJahrgänge_Kurzbez Where Schulform = " + form
-               + u" And left(SNR, 2) = " + quoted(s.G8ListSchoolForm) + u';';
-    return u"SELECT Jahrgang, Sortierung From ZulJahrgänge_Kurzbez Where Schulform = " + form + u" And IsNull(SNR);";
+    return u"SELECT Jahrgang, Sortierung From ZulJahrgänge_Kurzbez Where Schulform = " + form + u" And "
+           + G8ListCriterion(app) + u';';
 }
 
 }  // namespace
 
+QList<RuleTableLoader> ClassRuleTableLoaders()
+{
+    return {
+        Loader(u"Herkunftsschulform", ByForm(u"SELECT HSF From Herkunftsschulform Where SF = %1;"), {Text(u"HSF")}),
+        Loader(u"Herkunftsart", ByForm(u"SELECT Art From Herkunftsart Where SF = %1;"), {Text(u"Art")}),
+        Loader(u"Grundschulempfehlung", ByForm(u"SELECT HGSEM From Grundschulempfehlung Where SF = %1;"),
+               {Text(u"HGSEM")}),
+
+        Loader(u"GliederungFlag14", GliederungFlag14Selection, {Text(u"SGL")}),
+        Loader(u"GliederungFachklasse", GliederungFachklasseSelection, {Text(u"FK")}),
+        Loader(u"ZulKlArt", ByForm(u"SELECT KlArt From ZulKlArt Where Schulform = %1;"), {Text(u"KlArt")}),
+        Loader(u"CA1_Fehler", CA1_FehlerSelection,
+               {Text(u"SNR"), Text(u"FSP1"), Integer(u"SBH"), Text(u"Jg_Kurzbez_Von"), Text(u"Jg_Kurzbez_Bis"),
+                Text(u"Parall_Von"), Text(u"Parall_Bis"), Text(u"SGL"), Text(u"Fachklasse"), Text(u"Klassenart"),
+                Text(u"OF")}),
+        Loader(u"CD_Fehler", CD_FehlerSelection, {Text(u"JG_Von"), Text(u"JG_Bis"), Text(u"FSP"), Integer(u"SBH")}),
+        Loader(u"Organisationsform",
+               ByForm(u"SELECT OF From Organisationsform Where SF = %1;",
+                      u"SELECT OF From Organisationsform Where SF = %1 And IsNull(FSP);"),
+               {Text(u"OF")}),
+        Loader(u"Betreuung", ByForm(u"SELECT Betreuung From Betreuung WHERE (Flag = '1') And SF = %1;"),
+               {Text(u"Betreuung")}),
+
+        Loader(u"SF_Kennzeichen", SF_KennzeichenSelection, {Text(u"Kennzeichen")}),
+        Loader(u"CA1_Fehler_WB", CA1_Fehler_WBSelection,
+               {Text(u"Sem_Von"), Text(u"Sem_Bis"), Text(u"BKZ"), Text(u"Fachklasse"), Text(u"OF")}),
+        Loader(u"FF_Fehler1_WB", Fixed(u"SELECT * From FF_Fehler1_WB;"),
+               {Text(u"Sem_Von"), Text(u"Sem_Bis"), Text(u"BKZ"), Text(u"OF"), Integer(u"zähler")}),
+        Loader(u"FF_Fehler2_WB", Fixed(u"SELECT * From FF_Fehler2_WB;"),
+               {Integer(u"ID_Zähler"), Text(u"HSF"), Integer(u"zähler")}),
+        Loader(u"FF_Fehler3_WB", Fixed(u"SELECT * From FF_Fehler3_WB;"), {Integer(u"ID_Zähler"), Text(u"HART")}),
+
+        Loader(u"Reformpaedagogik", ByForm(u"SELECT RPG From Reformpädagogik Where SF = %1;"), {Text(u"RPG")}),
+        Loader(u"PrimSEKI_Schueler", ByForm(u"SELECT * From PrimSEKI_Schüler Where SF = %1;"),
+               {Integer(u"Schüler_Von"), Integer(u"Schüler_Bis")}),
+        Loader(u"SEKII_Schueler", ByForm(u"SELECT * From SEKII_Schüler Where SF = %1;"),
+               {Integer(u"Schüler_Von"), Integer(u"Schüler_Bis")}),
+        Loader(u"CE_Fehler", CE_FehlerSelection,
+               {Text(u"FSP1"), Text(u"SGL"), Text(u"Fachklasse"), Text(u"JG_Von"), Text(u"JG_Bis"),
+                Text(u"Jg_Kurzbez_Von"), Text(u"Jg_Kurzbez_Bis"), Text(u"Parall_Von"), Text(u"Parall_Bis"),
+                Text(u"Klassenart"), Text(u"OF"), Integer(u"SBH")}),
+        Loader(u"FF_Fehler", ByForm(u"SELECT * From FF_Fehler Where SF = %1;"),
+               {Text(u"Jg_Kurzbez_Von"), Text(u"Jg_Kurzbez_Bis"), Text(u"JG_Von"), Text(u"JG_Bis"), Text(u"SGL"),
+                Text(u"FSP"), Text(u"HSF"), Text(u"HART")}),
+
+        Loader(u"GliederungPlain",
+               ByForm(u"SELECT (BKAnlage & BKTyp) As SGL  From Gliederung Where SF = %1 And (Flag = '1' Or Flag = '4');"),
+               {Text(u"SGL")}),
+        Loader(u"RA2_Fehler", Fixed(u"SELECT * From RA2_Fehler;"),
+               {Text(u"SGL_Von"), Text(u"SGL_Bis"), Text(u"OF_Von"), Text(u"OF_Bis")}),
+        Loader(u"Gliederung_TZ", Fixed(u"SELECT * From Gliederung_TZ;"), {Text(u"SGL"), Integer(u"BKIndex")}),
+        Loader(u"ZulJG_AuslBG", Fixed(u"SELECT * From ZulJG_AuslBG;"),
+               {Integer(u"BKIndex"), Text(u"FKS"), Text(u"JG_Von"), Text(u"JG_Bis")}),
+        Loader(u"APOBK_neu", Fixed(u"SELECT * From APOBK_neu;"),
+               {Text(u"Fachklasse_alt"), Text(u"Gliederung_alt"), Text(u"Jahrgang_alt"), Text(u"Fachklasse_neu"),
+                Text(u"Gliederung_neu"), Text(u"Jahrgang_neu")}),
+        Loader(u"SL_Fehler", Fixed(u"SELECT * From SL_Fehler;"),
+               {Text(u"SGL_Von"), Text(u"SGL_Bis"), Text(u"JGT_Von"), Text(u"JGT_Bis"), Text(u"HSF")}),
+        Loader(u"SM_Fehler", Fixed(u"SELECT * From SM_Fehler;"),
+               {Text(u"SGL_Von"), Text(u"SGL_Bis"), Text(u"JGT"), Text(u"HART")}),
+        Loader(u"SN_Fehler", Fixed(u"SELECT * From SN_Fehler;"),
+               {Text(u"SGL_Von"), Text(u"SGL_Bis"), Text(u"JGT_Von"), Text(u"JGT_Bis"), Text(u"HART")}),
+        Loader(u"SO_Fehler", Fixed(u"SELECT * From SO_Fehler;"), {Text(u"HSF"), Text(u"HART")}),
+        Loader(u"SP_Fehler", Fixed(u"SELECT * From SP_Fehler;"), {Text(u"HART"), Text(u"HSF")}),
+
+        Loader(u"ZulJahrgaenge_Kurzbez", ZulJahrgaengeKurzbezSelection, {Text(u"Jahrgang"), Integer(u"Sortierung")}),
+    };
+}
+
+}  // namespace rules
+
+PLAUSI_RULE_TABLE_LOADER(Herkunftsschulform)
+PLAUSI_RULE_TABLE_LOADER(Herkunftsart)
+PLAUSI_RULE_TABLE_LOADER(Grundschulempfehlung)
+PLAUSI_RULE_TABLE_LOADER(GliederungFlag14)
+PLAUSI_RULE_TABLE_LOADER(GliederungFachklasse)
+PLAUSI_RULE_TABLE_LOADER(ZulKlArt)
+PLAUSI_RULE_TABLE_LOADER(CA1_Fehler)
+PLAUSI_RULE_TABLE_LOADER(CD_Fehler)
+PLAUSI_RULE_TABLE_LOADER(Organisationsform)
+PLAUSI_RULE_TABLE_LOADER(Betreuung)
+PLAUSI_RULE_TABLE_LOADER(SF_Kennzeichen)
+PLAUSI_RULE_TABLE_LOADER(CA1_Fehler_WB)
+PLAUSI_RULE_TABLE_LOADER(FF_Fehler1_WB)
+PLAUSI_RULE_TABLE_LOADER(FF_Fehler2_WB)
+PLAUSI_RULE_TABLE_LOADER(FF_Fehler3_WB)
+PLAUSI_RULE_TABLE_LOADER(Reformpaedagogik)
+PLAUSI_RULE_TABLE_LOADER(PrimSEKI_Schueler)
+PLAUSI_RULE_TABLE_LOADER(SEKII_Schueler)
+PLAUSI_RULE_TABLE_LOADER(CE_Fehler)
+PLAUSI_RULE_TABLE_LOADER(FF_Fehler)
+PLAUSI_RULE_TABLE_LOADER(GliederungPlain)
+PLAUSI_RULE_TABLE_LOADER(RA2_Fehler)
+PLAUSI_RULE_TABLE_LOADER(Gliederung_TZ)
+PLAUSI_RULE_TABLE_LOADER(ZulJG_AuslBG)
+PLAUSI_RULE_TABLE_LOADER(APOBK_neu)
+PLAUSI_RULE_TABLE_LOADER(SL_Fehler)
+PLAUSI_RULE_TABLE_LOADER(SM_Fehler)
+PLAUSI_RULE_TABLE_LOADER(SN_Fehler)
+PLAUSI_RULE_TABLE_LOADER(SO_Fehler)
+PLAUSI_RULE_TABLE_LOADER(SP_Fehler)
+
 void LoadRuleTableZulJahrgaenge_Kurzbez(core::App& app, const QString& surveyForm)
 {
     (void)surveyForm;
-    static const RuleTableDef def{QStringLiteral("ZulJahrgaenge_Kurzbez"), ZulJahrgaengeKurzbezSelection,
-                                  {{QStringLiteral("Jahrgang"), RuleFieldType::Text},
-                                   {QStringLiteral("Sortierung"), RuleFieldType::Integer}}};
-    State(app).rules.load(app, def);
+    LoadRuleTable(app, u"ZulJahrgaenge_Kurzbez");
 }
 
 }  // namespace plausi

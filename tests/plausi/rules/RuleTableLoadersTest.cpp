@@ -1,0 +1,446 @@
+// Every rule-table loader against the sample rule tables of a fresh
+// installation: which rows it takes for each demo school and for the schools
+// of the office's individual numbers, and which it leaves.
+#include "RuleSchools.h"
+
+#include "plausi/PlausiState.h"
+#include "plausi/rules/ClassRuleTables.h"
+#include "plausi/rules/FurtherRuleTables.h"
+#include "plausi/rules/LeaverRuleTables.h"
+#include "plausi/rules/RuleTableCatalogue.h"
+#include "plausi/rules/TeacherRuleTables.h"
+#include "plausi/rules/TeachingRuleTables.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include <vector>
+
+using namespace plausi;
+using testing_support::InstalledSchool;
+using testing_support::RuleSchools;
+
+namespace {
+
+// The rows a school gets: elements separated by ";", fields by "|". A
+// leading "=" compares in the order loaded (the statement orders the rows);
+// otherwise the order does not count. The school "*" stands for every demo
+// school the case does not name.
+struct Expect {
+    const char* school;
+    const char* rows;
+};
+
+struct LoaderCase {
+    const char* loader;
+    void (*load)(core::App&);
+    std::vector<Expect> expected;
+};
+
+void loadAdmissibleGrades(core::App& app)
+{
+    LoadRuleTableZulJahrgaenge_Kurzbez(app, QStringLiteral("KLD"));
+}
+
+const std::vector<LoaderCase>& Cases()
+{
+    static const std::vector<LoaderCase> cases = {
+        // --- leavers ---------------------------------------------------------------
+        {"Nationalitaeten", LoadRuleTableNationalitaeten, {{"*", "000;121;   "}}},  // a Null key: three blanks
+        {"GliederungFlag12",
+         LoadRuleTableGliederungFlag12,
+         {{"G", "=G01;G03"}, {"GY", "Y01"}, {"GE", "=E01;E02"}, {"S", "S01"}, {"BK", "=A01;B01"}, {"WB", "D01"},
+          {"FW", "W01"}, {"190354", "E08"}, {"164264", "W09"}, {"864264", "W01"}}},
+        {"FoerderschwerpunktFlag24",
+         LoadRuleTableFoerderschwerpunktFlag24,
+         {{"G", "LE"}, {"GY", "LE"}, {"GE", "LE"}, {"S", "ES;GG"}, {"BK", "LE;GG"}, {"WB", ""}, {"FW", "ES"}}},
+        {"Foerderschwerpunkt2Flag24",
+         LoadRuleTableFoerderschwerpunkt2Flag24,
+         {{"G", "LE"}, {"GY", "LE"}, {"GE", "LE"}, {"S", "ES;GG"}, {"BK", "LE;GG"}, {"WB", ""}, {"FW", "ES"}}},
+        {"ZulJahrgaenge",
+         LoadRuleTableZulJahrgaenge,
+         {{"G", "03;04"}, {"GY", "05;09;EF"}, {"GE", "05;10"}, {"S", "=01;05"}, {"BK", "01;02;03"}, {"WB", "01;02"},
+          {"FW", "01;12"}, {"164264", "11"}, {"864264", "11"}, {"G9", "10"}, {"FW-S", "13"}, {"FW-AS", "01;12"}}},
+        {"AG_Fehler2", LoadRuleTableAG_Fehler2, {{"*", "A01|A12|10900|10999|01|03;B01|B01|50000|50099|01|02"}}},
+        {"BH_Fehler", LoadRuleTableBH_Fehler, {{"*", "A01|A12|10900|10999|01|03|01"}}},
+        {"RA4_Fehler", LoadRuleTableRA4_Fehler, {{"*", "A01|A01|10900|10999|01|03"}}},
+        {"Abgangsart", LoadRuleTableAbgangsart, {{"BK", "1;2;3"}, {"*", ""}}},  // trimmed
+        {"AbgangsartBereiche",
+         LoadRuleTableAbgangsartBereiche,
+         {{"BK", "=A01|01| 1 ;A01|02| 1 ;A01|03|2;A12|01| 1 ;A12|02| 1 ;A12|03|2;B01|01|3;B01|02|3"}, {"*", ""}}},
+        {"TJ_Fehler",
+         LoadRuleTableTJ_Fehler,
+         {{"G", "G |LE|GG"}, {"GY", "GY|LE|ES"}, {"GE", "GE|LE|ES"}, {"S", "S |LE|ES"}, {"FW", "FW|LE|ES"},
+          {"BK", "BK|LE|GG"}, {"WB", ""}}},
+        {"DG_Fehler", LoadRuleTableDG_Fehler, {{"*", "A01|10900;B01|"}}},
+        {"BA40_Fehler",
+         LoadRuleTableBA40_Fehler,
+         {{"G", "04"}, {"GY", "09"}, {"GE", "10"}, {"S", "10"}, {"FW", "12"}, {"WB", "01"}, {"BK", ""}}},
+        {"BF61A_Fehler",
+         LoadRuleTableBF61A_Fehler,
+         {{"G", "|1"}, {"GY", "|2;100002|4"}, {"GE", "|2"}, {"S", "|1"}, {"FW", "|2"}, {"WB", "|3"}, {"BK", ""}}},
+        {"CA41_Fehler",
+         LoadRuleTableCA41_Fehler,
+         {{"G", "G01||03|04"}, {"GY", "Y01||05|09"}, {"GE", "E01||05|10"}, {"S", "S01||01|10"}, {"FW", "W01||01|12"},
+          {"WB", "D01|AR|01|04"}, {"BK", ""}}},
+        {"CI61A_Fehler", LoadRuleTableCI61A_Fehler, {{"*", "01|04|AR|1;01|06|AG|2"}}},
+        {"CK61B_Fehler",
+         LoadRuleTableCK61B_Fehler,
+         {{"G", "04|2012|2015"}, {"GY", "09|2006|2010"}, {"GE", "10|2005|2009"}, {"S", "10|2004|2009"},
+          {"FW", "12|2003|2007"}, {"WB", "01|1960|2006"}, {"BK", ""}}},
+        {"FC61A_Fehler",
+         LoadRuleTableFC61A_Fehler,
+         {{"G", "03|04||G01|LE||2"}, {"GY", "05|09||Y01|||2"}, {"GE", "05|10||E01|LE||2"}, {"S", "01|10||S01|LE|ES|2"},
+          {"FW", "01|12||W01|LE||2"}, {"WB", "01|04|AR|D01|||1"}, {"BK", ""}}},
+        {"CB42_Fehler", LoadRuleTableCB42_Fehler, {{"*", "Y01|000;S01|000"}}},
+        {"CD44A_Fehler", LoadRuleTableCD44A_Fehler, {{"*", "01|10|LE"}}},
+        {"CE44A_Fehler", LoadRuleTableCE44A_Fehler, {{"*", "05|10|S01|000|LE"}}},
+        {"CM61B_Fehler",
+         LoadRuleTableCM61B_Fehler,
+         {{"G", "G |04|G01"}, {"GY", "GY|09|Y01"}, {"GE", "GE|10|E01"}, {"S", "S |10|S01"}, {"FW", "FW|12|W01"},
+          {"*", ""}}},
+        {"DA43_Fehler",
+         LoadRuleTableDA43_Fehler,
+         {{"G", "|1E|04"}, {"GY", "|05|Q2"}, {"GE", "|05|Q2"}, {"S", "|01|10"}, {"FW", "|01|13"}, {"*", ""}}},
+        {"DB47_Fehler",
+         LoadRuleTableDB47_Fehler,
+         {{"G", "03|04|LE"}, {"GY", "05|09|LE"}, {"GE", "05|10|LE"}, {"S", "01|10|ES"}, {"FW", "01|12|LE"}, {"*", ""}}},
+        {"DJ_Fehler",
+         LoadRuleTableDJ_Fehler,
+         {{"G", "04"}, {"GY", "Q2"}, {"GE", "Q2"}, {"S", "10"}, {"FW", "13"}, {"*", ""}}},
+        {"CG61A_Fehler",
+         LoadRuleTableCG61A_Fehler,
+         {{"G", "03|04|LE|1|G01"}, {"GY", "05|09||2|Y01"}, {"GE", "05|10||2|E01"}, {"S", "01|10|LE|1|S01"},
+          {"FW", "01|12||2|W01"}, {"*", ""}}},
+        {"CH61A_Fehler", LoadRuleTableCH61A_Fehler, {{"*", "100002|05|09|Y01||2;|01|10|S01|LE|1"}}},
+        {"DC51_Fehler",
+         LoadRuleTableDC51_Fehler,
+         {{"G", "|03|04"}, {"GY", "|05|Q2"}, {"GE", "|05|Q2"}, {"S", "|01|10"}, {"FW", "|01|13"}, {"*", ""}}},
+        {"DD53_Fehler",
+         LoadRuleTableDD53_Fehler,
+         {{"G", "|03|04|LE"}, {"GY", "|05|09|"}, {"GE", "|05|10|LE"}, {"S", "|01|10|LE"}, {"FW", "|01|12|"}, {"*", ""}}},
+        {"SchulnummernG8_G9", LoadRuleTableSchulnummernG8_G9, {{"*", "100002"}}},
+        {"SchulnummernG9", LoadRuleTableSchulnummernG9, {{"*", "199002"}}},
+        {"FoerderschwerpunktFlag12",
+         LoadRuleTableFoerderschwerpunktFlag12,
+         {{"G", "LE"}, {"GY", "LE"}, {"GE", "LE"}, {"S", "LE;ES"}, {"FW", "LE"}, {"WB", "LE"}, {"BK", "LE;SQ"}}},
+        {"Foerderschwerpunkt2Flag12",
+         LoadRuleTableFoerderschwerpunkt2Flag12,
+         {{"G", "LE"}, {"GY", "LE"}, {"GE", "LE"}, {"S", "LE;ES"}, {"FW", "LE"}, {"WB", "LE"}, {"BK", "LE"}}},
+
+        // --- classes ---------------------------------------------------------------
+        {"Herkunftsschulform",
+         LoadRuleTableHerkunftsschulform,
+         {{"G", "KT"}, {"GY", "G ;GE"}, {"GE", "G "}, {"S", "G "}, {"FW", "KT"}, {"WB", "BK"}, {"BK", "GY;GE"}}},
+        {"Herkunftsart",
+         LoadRuleTableHerkunftsart,
+         {{"G", "1"}, {"GY", "2;3"}, {"GE", "2"}, {"S", "3"}, {"FW", "1"}, {"WB", "4"}, {"BK", "5"}}},
+        {"Grundschulempfehlung",
+         LoadRuleTableGrundschulempfehlung,
+         {{"GY", "G;R"}, {"GE", "H"}, {"S", "H"}, {"FW", "G"}, {"*", ""}}},
+        {"GliederungFlag14",
+         LoadRuleTableGliederungFlag14,
+         {{"G", "=G01;G02"}, {"GY", "Y01"}, {"GE", "=E01;E04"}, {"S", "S01"}, {"FW", "=W01;W04"}, {"WB", "=D01;D02"},
+          {"BK", "=A01;A12"}, {"190354", "E08"}, {"190354G", "G08"}, {"164264", "W09"}, {"864264", "=W01;W04"}}},
+        {"GliederungFachklasse",
+         LoadRuleTableGliederungFachklasse,
+         {{"G", "00000;00010"}, {"GY", "00000"}, {"GE", "00000;00040"}, {"S", "00000"}, {"FW", "00000"},
+          {"WB", "00000"}, {"BK", "10900"}, {"164264", "90000"}, {"864264", "00000"}}},
+        {"ZulKlArt",
+         LoadRuleTableZulKlArt,
+         {{"G", "00"}, {"GY", "00"}, {"GE", "00;SG"}, {"S", "00"}, {"FW", "00"}, {"WB", "00"}, {"BK", ""}}},
+        {"CA1_Fehler",
+         LoadRuleTableCA1_Fehler,
+         {{"G", "||0|1E|04|a|f|G01|00000|00|1"},
+          {"GY", "||0|05|Q2|a|f|Y01|00000|00|1"},
+          {"G9", "G9||0|05|10|a|f|Y01|00000|00|1"},
+          {"GE", "||0|05|Q2|a|h|E01|00000|00|1"},
+          {"S", "||1|01|10|a|d|S01|00000|00|1;|LE|2|01|10|a|d|S01|00000|00|3"},  // every row of "S "
+          {"FW", "||0|01|12|a|c|W01|00000|00|1"},
+          {"FW-S", "|LE|1|01|13|a|c|W01|00000|00|3"},
+          {"FW-AS", "||0|01|12|a|c|W01|00000|00|1"},
+          {"164264", "164264||0|01|11|a|b|W09|90000|00|1"},
+          {"864264", "164264||0|01|11|a|b|W09|90000|00|1"},
+          {"WB", "||0|01|06|a|z|D01|00000|00|1"},
+          {"BK", ""}}},
+        {"CD_Fehler",
+         LoadRuleTableCD_Fehler,
+         {{"G", "03|04||1"}, {"GY", "05|09||1"}, {"G9", "10|10||1"}, {"GE", "05|10||1"}, {"S", "01|10|LE|2"},
+          {"FW", "01|12||1"}, {"164264", "11|13||1"}, {"864264", "11|13||1"}, {"WB", "01|04||0"}, {"BK", ""}}},
+        {"Organisationsform",
+         LoadRuleTableOrganisationsform,
+         {{"G", "1"}, {"GY", "1"}, {"GE", "1;2"}, {"S", "1"}, {"FW", "1;3"}, {"WB", "1"}, {"BK", "1;4"}}},
+        {"Betreuung",
+         LoadRuleTableBetreuung,
+         {{"G", "1"}, {"GY", "1"}, {"GE", "1"}, {"S", "1"}, {"FW", "1"}, {"WB", "1"}, {"BK", ""}}},
+        {"SF_Kennzeichen",
+         LoadRuleTableSF_Kennzeichen,
+         {{"WB", "AR;AG"}, {"163910", "KS"}, {"863910", "KS"}, {"*", ""}}},
+        {"CA1_Fehler_WB",
+         LoadRuleTableCA1_Fehler_WB,
+         {{"WB", "01|04|AR||1;01|06|AG||1"}, {"163910", "01|06|KS||1"}, {"863910", "01|06|KS||1"}, {"*", ""}}},
+        {"FF_Fehler1_WB", LoadRuleTableFF_Fehler1_WB, {{"*", "01|02|AR|1|1"}}},
+        {"FF_Fehler2_WB", LoadRuleTableFF_Fehler2_WB, {{"*", "1|GY|1"}}},
+        {"FF_Fehler3_WB", LoadRuleTableFF_Fehler3_WB, {{"*", "1|4"}}},
+        {"Reformpaedagogik",
+         LoadRuleTableReformpaedagogik,
+         {{"G", "M"}, {"GY", "D"}, {"GE", "J"}, {"S", "M"}, {"FW", "W"}, {"*", ""}}},
+        {"PrimSEKI_Schueler",
+         LoadRuleTablePrimSEKI_Schueler,
+         {{"G", "15|29"}, {"GY", "20|31"}, {"GE", "20|30"}, {"S", "8|16"}, {"FW", "15|35"}, {"*", ""}}},
+        {"SEKII_Schueler", LoadRuleTableSEKII_Schueler, {{"GY", "12|25"}, {"GE", "12|25"}, {"FW", "10|30"}, {"*", ""}}},
+        {"CE_Fehler",
+         LoadRuleTableCE_Fehler,
+         {{"G", "|G01|00000|03|04|03|04|a|f|00|1|0"},
+          {"GY", "|Y01|00000|05|09|05|09|a|f|00|1|0"},
+          {"G9", "|Y01|00000|10|10|10|10|a|f|00|1|0"},
+          {"GE", "|E01|00000|05|10|05|10|a|h|00|1|0"},
+          {"S", "|S01|00000|01|10|01|10|a|d|00|1|1"},  // only the rows without support focus
+          {"FW", "|W01|00000|01|12|01|12|a|c|00|1|0"},
+          {"164264", "|W09|90000|01|11|01|11|a|b|00|1|0"},
+          {"864264", "|W09|90000|01|11|01|11|a|b|00|1|0"},
+          {"*", ""}}},
+        {"FF_Fehler",
+         LoadRuleTableFF_Fehler,
+         {{"G", "1E|1E|01|01|G01||KT|1"}, {"GY", "05|05|05|05|Y01||G |2"}, {"GE", "05|05|05|05|E01||G |2"},
+          {"S", "01|10|01|10|S01|LE|G |3"}, {"FW", "01|01|01|01|W01||KT|1"}, {"*", ""}}},
+        {"GliederungPlain",
+         LoadRuleTableGliederungPlain,
+         {{"BK", "A01;A12"}, {"G", "G01;G02"}, {"GY", "Y01"}, {"GE", "E01;E04"}, {"S", "S01"}, {"WB", "D01;D02"},
+          {"FW", "W01;W04"}}},
+        {"RA2_Fehler", LoadRuleTableRA2_Fehler, {{"*", "A01|A12|1|4"}}},
+        {"Gliederung_TZ", LoadRuleTableGliederung_TZ, {{"*", "A12|2"}}},
+        {"ZulJG_AuslBG", LoadRuleTableZulJG_AuslBG, {{"*", "1|109|01|03"}}},
+        {"APOBK_neu", LoadRuleTableAPOBK_neu, {{"*", "10500|B06|01|10510|B06|01"}}},
+        {"SL_Fehler", LoadRuleTableSL_Fehler, {{"*", "A01|A12|01|03|H "}}},
+        {"SM_Fehler", LoadRuleTableSM_Fehler, {{"*", "A01|A12|01|1"}}},
+        {"SN_Fehler", LoadRuleTableSN_Fehler, {{"*", "B01|B01|01|02|2"}}},
+        {"SO_Fehler", LoadRuleTableSO_Fehler, {{"*", "GY|3"}}},
+        {"SP_Fehler", LoadRuleTableSP_Fehler, {{"*", "4|BK"}}},
+        {"ZulJahrgaenge_Kurzbez",
+         loadAdmissibleGrades,
+         {{"G", "1E|1;2E|2;03|3;04|4"},
+          {"GY", "05|1;06|2;07|3;08|4;09|5;EF|6;Q1|7;Q2|8"},
+          {"G9", "10|6"},
+          {"GE", "05|1;06|2;07|3;08|4;09|5;10|6;EF|7;Q1|8;Q2|9"},
+          {"S", "1E|1;2E|2;03|3;04|4;05|5;06|6;07|7;08|8;09|9;10|10"},  // distinct rows
+          {"BK", "01|1;02|2;03|3;04|4"},
+          {"WB", "01|1;02|2;03|3;04|4;05|5;06|6;07|7"},
+          {"WB-2", "01|1;02|2;03|3;04|4;05|5;06|6"},
+          {"FW", "01|1;02|2;03|3;04|4;05|5;06|6;07|7;08|8;09|9;10|10;11|11;12|12;13|13"},
+          {"FW-S", "13|13"},
+          {"164264", "11|11"},
+          {"864264", "11|11"}}},
+
+        // --- teaching distribution ---------------------------------------------------
+        {"ZulJahrgaenge_UVD",
+         LoadRuleTableZulJahrgaenge_UVD,
+         {{"G", "03|1;04|1"}, {"190860", "05|1"}, {"890860", "05|1"}, {"184883", "06|1"}, {"GY", "05|1;EF|2"},
+          {"GE", "05|1"}, {"S", "01|1"}, {"WB", "01|1;02|2"}, {"FW", "01|1"}, {"164264", "11|1"}, {"864264", "11|1"},
+          {"BK", "01|1;02|1"}}},
+        {"ZulKuArt",
+         LoadRuleTableZulKuArt,
+         {{"G", "KL|1"}, {"GY", "GK|1;LK|2"}, {"GE", "KL|1"}, {"S", "KL|1"}, {"FW", "KL|1;FK|1"}, {"WB", "KL|1"},
+          {"BK", "KL|1;DF|2"}}},
+        {"ZulFaecher",
+         LoadRuleTableZulFaecher,
+         {{"G", "D|1;M|1"}, {"G-V", "D|1;M|1;SU|1"}, {"GY", "D|1"}, {"GE", "D|1"}, {"S", "D|1"}, {"FW", "EU|1"},
+          {"WB", "D|1"}, {"BK", "D|1;WI|2"}}},
+        {"ErteilteWoStd",
+         LoadRuleTableErteilteWoStd,
+         {{"G", "1|30"}, {"GY", "1|34"}, {"GE", "1|34"}, {"S", "1|30"}, {"FW", "1|35"}, {"WB", "1|30"}, {"BK", "1|40"}}},
+        {"Bilingual", LoadRuleTableBilingual, {{"GY", "E;F"}, {"GE", "E"}, {"*", ""}}},
+        {"UC_Fehler",
+         LoadRuleTableUC_Fehler,
+         {{"G", "K|03|04|a|z||1;F|03|04|a|z||2"},
+          {"190860", "F|03|04|a|z||2"},
+          {"184883", "F|03|04|a|z||2"},
+          {"890860", "K|03|04|a|z||1;F|03|04|a|z||2"},
+          {"GY", "K|05|Q2|a|z||4;L|EF|Q2|a|z||5"},
+          {"184871", "L|EF|Q2|a|z||5"},
+          {"GE", "K|05|10|a|z||6"},
+          {"S", "K|01|10|a|z||7"},
+          {"FW", "K|01|12|a|z||9"},
+          {"WB", "K|01|06|a|z|AR|10"},
+          {"BK", ""}}},
+        {"UD_Fehler",
+         LoadRuleTableUD_Fehler,
+         {{"G", "1|1|5;2|2|6"}, {"GY", "4|1|4;5|2|6"}, {"GE", "6|1|4"}, {"S", "7|1|3;8|1|2"}, {"FW", "9|1|5"},
+          {"WB", "10|1|4"}, {"BK", ""}}},
+        {"UE_Fehler1_Neu",
+         LoadRuleTableUE_Fehler1_Neu,
+         {{"G", "DAZ||1;FOE||2;||0"},  // a row without group: every field empty
+          {"190860", "FOE||2"},
+          {"890860", "DAZ||1;FOE||2;||0"},
+          {"GY", "AG||4;PK||5"},
+          {"184871", "AG||4;PK||5"},
+          {"GE", "AG||4"},
+          {"S", "DAZ||1"},
+          {"FW", "EP||6"},
+          {"WB", "VK||7"},
+          {"BK", ""}}},
+        {"UE_Fehler2_Neu",
+         LoadRuleTableUE_Fehler2_Neu,
+         {{"G", "1|D;2|M;3|E"}, {"190860", "2|M"}, {"GY", "4|IF;5|PL"}, {"184871", "4|IF;5|PL"}, {"GE", "4|IF"},
+          {"S", "1|D"}, {"FW", "6|EU"}, {"WB", "7|D"}, {"BK", ""}}},
+        {"GliederungBildungsgang",
+         LoadRuleTableGliederungBildungsgang,
+         {{"G", "G06"}, {"GY", "Y06"}, {"GE", "E06"}, {"S", "S06"}, {"FW", "W06"}, {"WB", "D06"}, {"BK", ""},
+          {"190354", "E08"}, {"190354G", "G06"}}},
+        {"UFN_Fehler_W", LoadRuleTableUFN_Fehler_W, {{"*", "EU|01|12|A;GA|09|12|S"}}},
+        {"UGN_Fehler_W", LoadRuleTableUGN_Fehler_W, {{"*", "EU|K|A"}}},
+        {"Bildungsbereich",
+         LoadRuleTableBildungsbereich,
+         {{"G", "A"}, {"GY", "A"}, {"GE", "A"}, {"S", "S"}, {"FW", "A"}, {"WB", "=A;B;K;S;X"}, {"BK", "=A;B;K;S;X"},
+          {"FW-S", "S"}, {"FW-AS", "=A;S"}, {"FW-AB", "=A;B;K"}}},
+        {"UF_Fehler_Neu",
+         LoadRuleTableUF_Fehler_Neu,
+         {{"G", "D|03|04|a|z|;M|03|04|a|z|"},  // unmarked, also a blank mark
+          {"190860", "E|03|04|a|z|"},
+          {"890860", "D|03|04|a|z|;M|03|04|a|z|"},
+          {"GY", "D|05|Q2|a|z|"},
+          {"184871", "D|05|Q2|a|z|"},
+          {"GE", "D|05|10|a|z|"},
+          {"S", "D|01|10|a|z|"},
+          {"WB", "D|01|06|a|z|AR"},
+          {"*", ""}}},
+        {"UGN_Fehler",
+         LoadRuleTableUGN_Fehler,
+         {{"G", "D|F"}, {"GY", "E|K"}, {"GE", "M|K"}, {"S", "D|F"}, {"WB", "D|V"}, {"*", ""}}},
+        {"KB_Fehler1", LoadRuleTableKB_Fehler1, {{"BK", "1|3|A01|A12|1"}, {"G", "1|3|G01|G01|2"}, {"*", ""}}},
+        {"KB_Fehler2", LoadRuleTableKB_Fehler2, {{"*", "1|D|0"}}},
+        {"KD_Fehler1_B", LoadRuleTableKD_Fehler1_B, {{"*", "A01|A12|1"}}},
+        {"KD_Fehler2_B", LoadRuleTableKD_Fehler2_B, {{"*", "1|PO"}}},
+
+        // --- teachers --------------------------------------------------------------
+        {"Beschaeftigungsart", LoadRuleTableBeschaeftigungsart, {{"*", "V;T"}}},
+        {"AndereSchule", LoadRuleTableAndereSchule, {{"*", "1"}}},
+        {"Geschlecht", LoadRuleTableGeschlecht, {{"*", "3;4;5"}}},
+        {"Fachrichtung", LoadRuleTableFachrichtung, {{"BK", "01|1;02|1;50|5"}, {"*", "01|1;02|1"}}},
+        {"Lehrbefaehigungen", LoadRuleTableLehrbefaehigungen, {{"*", "D;M"}}},
+        {"Lehramt", LoadRuleTableLehramt, {{"*", "01;05"}}},
+        {"Rechtsverhaeltnis", LoadRuleTableRechtsverhaeltnis, {{"*", "L;U"}}},
+        {"RV_BA", LoadRuleTableRV_BA, {{"*", "L|V;U|T"}}},
+        {"ZulQualifikation",
+         LoadRuleTableZulQualifikation,
+         {{"G", "1|Lehramt der Schulform (Beispieldaten);2|anderes Lehramt (Beispieldaten)"},  // "G" and "G "
+          {"GY", "1|Lehramt der Schulform (Beispieldaten)"},
+          {"GE", "1|Lehramt der Schulform (Beispieldaten)"},
+          {"S", "1|Lehramt für Sonderpädagogik (Beispieldaten)"},
+          {"FW", "3|Waldorflehrerausbildung (Beispieldaten)"},
+          {"WB", "1|Lehramt der Schulform (Beispieldaten)"},
+          {"BK", "1|Lehramt an Berufskollegs (Beispieldaten)"}}},
+        {"Bildungsstufe", LoadRuleTableBildungsstufe, {{"*", "A|1;S|2"}}},
+        {"ZulPflichtstundenSoll",
+         LoadRuleTableZulPflichtstundenSoll,
+         {{"G", "A|45|25.5|28;|45|20|28"},  // any kind, "G" and "G "
+          {"G-min", "A|1|1147.5|1260"},
+          {"GY", "|45|25.5|28"},
+          {"GE", "|45|25.5|28"},
+          {"S", "|45|25.5|28"},
+          {"FW", "A|45|20|28"},  // only the school's kind
+          {"FW-min", "A|1|900|1260"},
+          {"FW-S", "S|45|18|26"},
+          {"WB", "W|45|20|25"},
+          {"BK", "B|45|25.5|28"}}},
+
+        // --- religion, electives, examination, addresses, age structure -------------
+        {"AA42JG",
+         LoadRuleTableAA42JG,
+         {{"G", "1E;04"}, {"GY", "05"}, {"GE", "05"}, {"S", "01"}, {"FW", "01"}, {"WB", "01"}, {"BK", "01"}}},
+        {"GliederungOrdered",
+         LoadRuleTableGliederungOrdered,
+         {{"G", "=G01;G02"}, {"GY", "Y01"}, {"GE", "=E01;E04"}, {"S", "S01"}, {"FW", "=W01;W04"}, {"WB", "=D01;D02"},
+          {"BK", "=A01;A12"}}},
+        {"ZulFaecherWahlPflicht1", LoadRuleTableZulFaecherWahlPflicht1, {{"*", "F;IF"}}},
+        {"ZulFaecherWahlPflicht2", LoadRuleTableZulFaecherWahlPflicht2, {{"*", "L"}}},
+        {"Abiturfaecher",
+         LoadRuleTableAbiturfaecher,
+         {{"GY", "D;M"}, {"GE", "D"}, {"WB", "D"}, {"FW", "D"}, {"184871", "D;IB"}, {"*", ""}}},
+        {"ArtAdresse", LoadRuleTableArtAdresse, {{"*", "1;2"}}},
+        {"CA35_Fehler", LoadRuleTableCA35_Fehler, {{"WB", "01|1960|2006"}, {"*", "05|2010|2014"}}},
+        {"CA36_Fehler", LoadRuleTableCA36_Fehler, {{"*", "1E|2016|2018"}}},
+    };
+    return cases;
+}
+
+QStringList rowTexts(const RuleRows& rows, int fields)
+{
+    QStringList out;
+    for (int r = 0; r < rows.count(); ++r) {
+        QStringList values;
+        for (int f = 0; f < fields; ++f)
+            values.append(rows.text(r, f));
+        out.append(values.join(u'|'));
+    }
+    return out;
+}
+
+class RuleTableLoadersTest : public ::testing::Test {
+protected:
+    InstalledSchool t;
+    RuleSchools schools{t};
+};
+
+TEST_F(RuleTableLoadersTest, EveryLoaderOfTheCatalogueIsCheckedAndNamedOnce)
+{
+    QSet<QString> checked;
+    for (const LoaderCase& c : Cases()) {
+        EXPECT_FALSE(checked.contains(QLatin1String(c.loader))) << c.loader;
+        checked.insert(QLatin1String(c.loader));
+        EXPECT_NE(FindRuleTableLoader(QString(QLatin1String(c.loader))), nullptr) << c.loader;
+    }
+    QSet<QString> catalogue;
+    for (const RuleTableLoader* l : AllRuleTableLoaders()) {
+        EXPECT_FALSE(catalogue.contains(l->name)) << l->name.toStdString();
+        catalogue.insert(l->name);
+    }
+    EXPECT_EQ(checked, catalogue);
+}
+
+TEST_F(RuleTableLoadersTest, EachLoaderTakesTheRowsOfTheSchoolAndNoOthers)
+{
+    for (const LoaderCase& c : Cases()) {
+        const RuleTableLoader* loader = FindRuleTableLoader(QString(QLatin1String(c.loader)));
+        ASSERT_NE(loader, nullptr) << c.loader;
+        const QString rowsName = loader->def.name;
+        const int fields = static_cast<int>(loader->def.fields.size());
+
+        std::vector<std::pair<QString, QString>> expected;
+        QStringList named;
+        const char* others = nullptr;
+        for (const Expect& e : c.expected) {
+            if (QLatin1String(e.school) == QLatin1String("*")) {
+                others = e.rows;
+            } else {
+                expected.emplace_back(QLatin1String(e.school), QString::fromUtf8(e.rows));
+                named.append(QLatin1String(e.school));
+            }
+        }
+        if (others)
+            for (const QString& demo : RuleSchools::DemoSchools())
+                if (!named.contains(demo))
+                    expected.emplace_back(demo, QString::fromUtf8(others));
+
+        for (const auto& [school, rowsText] : expected) {
+            SCOPED_TRACE(std::string(c.loader) + " for " + school.toStdString());
+            schools.use(school);
+            State(t.app).rules.release(rowsName);
+            t.ui.messages.clear();
+            c.load(t.app);
+            EXPECT_TRUE(t.ui.messages.isEmpty());
+
+            const bool ordered = rowsText.startsWith(u'=');
+            QStringList want = (ordered ? rowsText.mid(1) : rowsText).split(u';', Qt::SkipEmptyParts);
+            QStringList got = rowTexts(State(t.app).rules.rows(rowsName), fields);
+            if (!ordered) {
+                want.sort();
+                got.sort();
+            }
+            EXPECT_EQ(got, want);
+        }
+    }
+}
+
+}  // namespace
