@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Databases.h"
+#include "platform/base/Result.h"
 #include "core/SetupState.h"
 #include "core/OpenForms.h"
 
@@ -44,6 +45,9 @@ struct Paths {
     QString OutboxDir;
     QString DocumentsDir;
     QString WorkgroupFile;
+    // The program's help file (KVQPC10.chm, KVQPC10B.chm for vocational
+    // colleges); set by the start-up once the school is known.
+    QString HelpFilePath;
     QString TempDir;            // stand-in for the system's temporary folder
     QString WindowsDir;         // stand-in for the Windows folder
     // The lock the evaluation program holds while it runs (QLockFile). Per
@@ -213,6 +217,9 @@ public:
     int SurveyNumber = 0;            // the survey chosen; 4 is the main survey
     bool UserCancelled = false;  // the user cancelled a dialog of the running action
     bool ContinueRequested = false;  // the continue window was clicked
+    // The start-up knew no school number when it would have read the
+    // school's master data; the first entry into the survey reads them.
+    bool MasterDataLoadPending = false;
     // The teaching window shows the rows of the teacher window's teacher.
     bool UVD223FilteredByTeacher = false;
     // The statement of the rows the open teaching window shows; set by the
@@ -239,6 +246,13 @@ public:
     // Ends the process (the program's exits end it at once); tests record
     // the call instead.
     std::function<void(int)> endProcess = [](int code) { std::exit(code); };
+    // Starts another program (the evaluation program, the updater) without
+    // waiting for it; the arguments go to it as they are. Tests record the
+    // call instead.
+    std::function<platform::Status(const QString& program, const QStringList& arguments)> startProgram;
+    // Opens a file or a web address with the program the desktop has for it;
+    // false when there is none. Tests record the call instead.
+    std::function<bool(const QString& fileOrAddress)> openDocument;
     // Unloads every window but the first one loaded; set by the program's
     // main window and called by the program's exit.
     std::function<void()> unloadAllForms;
