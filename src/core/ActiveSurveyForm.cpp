@@ -47,6 +47,8 @@ constexpr SurveyForm kSurveyForms[] = {
     {u"frmFördgrBK", nullptr},
     {u"frmFördgrFW", nullptr},
     {u"frmWahlpflicht", nullptr},
+    {u"frmFakir", nullptr},
+    {u"frmX99SPRACHE", nullptr},
 };
 
 // Windows that ActiveSurveyFormName names but that never become active.
@@ -85,15 +87,23 @@ bool IsSurveyFormName(const QString& name)
     return surveyForm(name) != nullptr;
 }
 
+QString TeachingFormName(const SchoolContext& school)
+{
+    if (school.IsAdultEducationCollege)
+        return QStringLiteral("frmUVD223WB");
+    if (school.IsVocationalCollege)
+        return QStringLiteral("frmUVD223BK");
+    // The teaching window opened over the teacher window of a Waldorf school
+    // is its own variant; naming another one would leave it open on close.
+    if (school.IsWaldorfSchool)
+        return QStringLiteral("frmUVD223FW");
+    return QStringLiteral("frmUVD223");
+}
+
 QString ActiveSurveyFormName(const App& app)
 {
-    if (app.UVD223FilteredByTeacher) {
-        if (app.school.IsAdultEducationCollege)
-            return QStringLiteral("frmUVD223WB");
-        if (app.school.IsVocationalCollege)
-            return QStringLiteral("frmUVD223BK");
-        return QStringLiteral("frmUVD223");
-    }
+    if (app.UVD223FilteredByTeacher)
+        return TeachingFormName(app.school);
     const QList<FormWindow*>& windows = app.forms.inLoadOrder();
     for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
         const QString name = (*it)->formName();

@@ -8,11 +8,16 @@
 namespace core {
 
 class App;
+struct SchoolContext;
 
-// The name of the survey window loaded last (the overview and the school
-// data window count as well); while the teaching window shows only the
-// teacher window's teacher, the teaching window of the school's kind. Empty
-// when none is loaded.
+// The teaching-distribution window of the school's kind: frmUVD223WB,
+// frmUVD223BK, frmUVD223FW (Waldorf schools) or frmUVD223.
+QString TeachingFormName(const SchoolContext& school);
+
+// The name of the survey window loaded last (the overview, the import table
+// and the school data window count as well); while the teaching window shows
+// only the teacher window's teacher, the teaching window of the school's
+// kind. Empty when none is loaded.
 QString ActiveSurveyFormName(const App& app);
 
 // Makes the loaded survey window of that name the active one and keeps the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Databases.h"
+#include "platform/base/Result.h"
 #include "core/SetupState.h"
 #include "core/OpenForms.h"
 
@@ -186,11 +187,12 @@ struct Settings {
     QString EntryHelpServer = QStringLiteral("https://eintragungshilfen.orvando.example");
 };
 
-// The running program's version: major, minor and revision number.
+// The running program's version: major, minor and revision number; the
+// program context takes the build's version.
 struct ProgramVersion {
-    int Major = 8;
-    int Minor = 21;
-    int Revision = 1;
+    int Major = 0;
+    int Minor = 0;
+    int Revision = 0;
 };
 
 // What the start-up leaves for the rest of the program.
@@ -221,8 +223,9 @@ struct StartupState {
 // the wait for the user's "weiter"; the program's wiring sets them, tests
 // record instead.
 struct DesktopServices {
-    // Starts a program without waiting for it; false when it could not start.
-    std::function<bool(const QString& program, const QStringList& arguments)> startProgram;
+    // Starts a program without waiting for it; the arguments go to it as they
+    // are. A start that failed comes back with the system's error.
+    std::function<platform::Status(const QString& program, const QStringList& arguments)> startProgram;
     // Opens a document or web page with the program the desktop chooses.
     std::function<bool(const QString& documentOrUrl)> openDocument;
     // Shows the continue window and returns once the user pressed it; without

@@ -53,6 +53,14 @@ struct ShellServices {
     // Saves the settings, unloads the windows and closes the databases
     // before the program ends.
     std::function<void()> ExitProgram;
+    // The school data window brings the school's attached school forms
+    // (Satz04) in line with the school directory's (WeitereSF) before the
+    // window is left.
+    std::function<void()> AbgleichSatz04WeitereSF;
+    // The school's keys and the office's documents: "keygen", "exportpaar",
+    // "importpaar", "export", "info", "entschlüsseln_pdf". The service does
+    // its own dialogs and messages.
+    std::function<void(const QString& mode)> KeyManagement;
 };
 
 // What the rules of the main window and its menus work on.

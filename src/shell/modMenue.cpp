@@ -2,7 +2,7 @@
 
 #include "core/App.h"
 #include "shell/MenuModel.h"
-#include "shell/SurveyForms.h"
+#include "core/ActiveSurveyForm.h"
 
 #include <span>
 
@@ -320,7 +320,7 @@ void OpenTeachingForm(ShellContext& ctx)
         ctx.menu.Show(QStringLiteral("mnoFolgezeilen"));
         ctx.menu.Hide(QStringLiteral("mnoDruckenBeleg"));
     }
-    ctx.windows.ShowForm(TeachingFormName(ctx.app.school));
+    ctx.windows.ShowForm(core::TeachingFormName(ctx.app.school));
 }
 
 void ShowOriginSchoolMenuItems(ShellContext& ctx)

@@ -38,9 +38,15 @@ void showFailure(core::App& app, const QString& action, int number, const QStrin
               QStringLiteral("Fehler"));
 }
 
-bool start(core::App& app, const QString& program, const QStringList& arguments)
+// Starts a program; a failed start is shown under the action's text.
+bool start(core::App& app, const QString& program, const QStringList& arguments, const QString& action)
 {
-    return app.desktop.startProgram && app.desktop.startProgram(program, arguments);
+    const platform::Status started =
+        app.desktop.startProgram ? app.desktop.startProgram(program, arguments)
+                                 : platform::Status(platform::Error{0, QStringLiteral("Kein Programmstart möglich.")});
+    if (!started.ok())
+        showFailure(app, action, started.error().number, started.error().description);
+    return started.ok();
 }
 
 QString departmentFolder(const core::App& app)
@@ -111,8 +117,8 @@ void StartEvaluationProgram(core::App& app)
     core::CloseDatabases(app);
     // The evaluation program reads its command line as one text, as the
     // main program does: it is passed whole.
-    (void)start(app, program,
-                {EvaluationProgramParameters(app.setup.CommandLine, app.school.CurrentSchoolNumber)});
+    (void)start(app, program, {EvaluationProgramParameters(app.setup.CommandLine, app.school.CurrentSchoolNumber)},
+                QStringLiteral("Fehler Ausführen der Dovizezaz Auswertungen"));
 }
 
 void StartInitialisation(core::App& app)
@@ -129,15 +135,19 @@ void StartInitialisation(core::App& app)
     }
     if (!app.DepartmentUpdateMode)
         return;
-    (void)start(app, program, {});
-    app.endProcess(0);
+    if (start(app, program, {}, QStringLiteral("Fehler beim Ausführen der Initialisierung")))
+        app.endProcess(0);
+}
+
+QString ProgramVersionText(const core::ProgramVersion& version)
+{
+    return QString::number(version.Major) + u'.' + QString::number(version.Minor) + u'.'
+           + QString::number(version.Revision);
 }
 
 QString UpdaterParameters(const core::App& app)
 {
-    const core::ProgramVersion& v = app.version;
-    return app.ProgramDate + QString::number(v.Major) + u'.' + QString::number(v.Minor) + u'.'
-           + QString::number(v.Revision) + u'.';
+    return app.ProgramDate + ProgramVersionText(app.version) + u'.';
 }
 
 QString DepartmentUpdateArchive(const core::App& app)
@@ -150,11 +160,16 @@ QString DepartmentChangeNotes(const core::App& app)
     return inDepartmentFolder(app, QStringLiteral("Aenderungen.doc"));
 }
 
+QString UpdaterFolder(const core::App& app)
+{
+    return core::DataFolderBase(app.paths.LocalWorkDir) + u"update/";
+}
+
 void RunUpdate(core::App& app)
 {
-    const QString base = core::DataFolderBase(app.paths.LocalWorkDir);
-    const QString updater = platform::files::resolve(base + u"update/" + UpdaterFile());
-    const QString archive = base + u"update/kvqupd.zip";
+    const QString folder = UpdaterFolder(app);
+    const QString updater = platform::files::resolve(folder + UpdaterFile());
+    const QString archive = folder + u"kvqupd.zip";
     if (!platform::files::fileExists(updater)) {
         showError(app,
                   {QStringLiteral("Das Updateprogramm ist nicht vorhanden."),
@@ -168,14 +183,14 @@ void RunUpdate(core::App& app)
     if (app.DepartmentUpdateMode && !departmentArchive.isEmpty() && platform::files::fileExists(departmentArchive)) {
         if (!CopyUpdateArchive(app, archive))
             return;
-        (void)start(app, updater, parameters);
-        app.endProcess(0);
+        if (start(app, updater, parameters, QStringLiteral("Fehler Ausführen des Updates")))
+            app.endProcess(0);
         return;
     }
     if (platform::files::fileExists(archive)) {
         core::ClearReadOnlyAttribute(app, platform::files::resolve(archive));
-        (void)start(app, updater, parameters);
-        app.endProcess(0);
+        if (start(app, updater, parameters, QStringLiteral("Fehler Ausführen des Updates")))
+            app.endProcess(0);
         return;
     }
     app.ui.show({u"Die Update-Datei " + archive + app.LineBreak + u"ist nicht vorhanden." + app.LineBreak,
@@ -214,10 +229,8 @@ bool CopyUpdateArchive(core::App& app, const QString& targetPath)
 
 QString MainCaption(const core::App& app)
 {
-    const core::ProgramVersion& v = app.version;
     QString caption = app.TerminalServerMode ? QStringLiteral("KVQPC TS Test V") : QStringLiteral("KVQPC Test V");
-    caption += QString::number(v.Major) + u'.' + QString::number(v.Minor) + u'.' + QString::number(v.Revision)
-               + u" vom " + app.ProgramDate;
+    caption += ProgramVersionText(app.version) + u" vom " + app.ProgramDate;
     caption += u" - Schule " + app.school.CurrentSchoolNumber + u" - " + app.school.SchoolFormName;
     if (app.DepartmentMode)
         caption += QStringLiteral(" - [Orvando-Fachabteilung]");

@@ -4,6 +4,7 @@
 
 namespace core {
 class App;
+struct ProgramVersion;
 struct SchoolContext;
 }
 
@@ -36,9 +37,15 @@ void StartEvaluationProgram(core::App& app);
 // missing program is reported; outside that mode nothing happens.
 void StartInitialisation(core::App& app);
 
+// "8.21.1": major, minor and revision joined by points.
+QString ProgramVersionText(const core::ProgramVersion& version);
+
 // The updater's command line: the program date directly followed by major,
 // minor and revision, each followed by a point.
 QString UpdaterParameters(const core::App& app);
+
+// The updater's folder: "update/" beside the local working folder.
+QString UpdaterFolder(const core::App& app);
 
 // Starts the updater of <base>/update/ with the update archive there (in
 // department update mode first copied from the department's network folder)

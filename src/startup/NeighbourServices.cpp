@@ -210,8 +210,6 @@ bool keyExists(core::App& app, const QString& kind)
 
 void KeyManagement(core::App&, const QString&) {}
 
-void BackupDatabase(core::App&, const QString&) {}
-
 void RecodeTeacherCodes(core::App& app)
 {
     if (!app.db.SurveyDb)

@@ -60,10 +60,6 @@ void KeyManagement(core::App& app, const QString& mode);
 
 // --- maintenance -----------------------------------------------------------
 
-// The backup of the school's survey data into the folder "sicherungen".
-// Not built yet: nothing happens.
-void BackupDatabase(core::App& app, const QString& tag);
-
 // Catalogue migration of stored teacher data, for every school in the file.
 // Stops silently at the first failing statement.
 void RecodeTeacherCodes(core::App& app);

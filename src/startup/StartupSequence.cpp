@@ -11,6 +11,7 @@
 #include "core/ProgramPaths.h"
 #include "core/SchoolMasterData.h"
 #include "core/StatusLine.h"
+#include "maintenance/Backup.h"
 #include "platform/base/Text.h"
 #include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
@@ -143,13 +144,17 @@ bool Startup::findDatabases()
     }
 }
 
-void Startup::chooseHelpFile()
+QString DefaultHelpFile(const core::App& app)
 {
-    core::App& app = m_app;
     const QString name =
         app.school.IsVocationalCollege ? QStringLiteral("KVQPC10B.chm") : QStringLiteral("KVQPC10.chm");
     const QString folder = app.TerminalServerMode ? app.paths.TempDir : app.paths.ProgramDir;
-    app.startup.HelpFilePath = platform::files::joinPath(folder, name);
+    return platform::files::joinPath(folder, name);
+}
+
+void Startup::chooseHelpFile()
+{
+    m_app.startup.HelpFilePath = DefaultHelpFile(m_app);
 }
 
 void Startup::departmentNotice()
@@ -260,7 +265,7 @@ StartupResult Startup::Main()
     if (const platform::Status s = RunRepairsA2ToA4(app); !s.ok())               // 31
         return failed(s.error());
     if (app.options.AutoSaveOption)                                              // 32
-        BackupDatabase(app, QStringLiteral("auto"));
+        (void)maintenance::BackupDatabase(app, QStringLiteral("auto"));  // a failure is shown there
 
     core::EndBusy(app.ui);                                                       // 33
     core::SetStatusText(app.ui, QString());

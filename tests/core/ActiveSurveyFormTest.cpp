@@ -111,7 +111,7 @@ TEST_F(ActiveSurveyFormTest, TeachingWindowOfTheTeacherFollowsTheSchoolKind)
     };
     const Case cases[] = {{true, false, false, "frmUVD223WB"},
                           {false, true, false, "frmUVD223BK"},
-                          {false, false, true, "frmUVD223"},
+                          {false, false, true, "frmUVD223FW"},
                           {false, false, false, "frmUVD223"}};
     for (const Case& c : cases) {
         t.app.school.IsAdultEducationCollege = c.adultEducation;

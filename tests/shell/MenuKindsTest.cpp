@@ -344,18 +344,35 @@ TEST(SurveyWindowMenusTest, TheHelpCommandsShowTheirDialogAndReturnToTheGrid)
     }
 }
 
-TEST(SurveyFormsTest, TheOpenSurveyWindowIsFoundByName)
+// The rules find the open survey window through the program's registry of
+// loaded windows: the survey window loaded last.
+TEST(SurveyFormsTest, TheOpenSurveyWindowIsTheOneLoadedLast)
 {
-    core::SchoolContext school;
-    shell_testing::SetSchoolForm(school, u"GY"_s);
-    EXPECT_EQ(shell::ActiveSurveyFormNameOf({u"frmHMenue"_s}, false, school), QString());
-    EXPECT_EQ(shell::ActiveSurveyFormNameOf({u"frmHMenue"_s, u"frmfehler"_s, u"FRMKLD323"_s}, false, school),
-              u"frmKLD323"_s);
-    // The teacher window comes first, unless its teaching window is open over it.
-    EXPECT_EQ(shell::ActiveSurveyFormNameOf({u"frmLID123"_s, u"frmUVD223"_s}, false, school), u"frmLID123"_s);
-    EXPECT_EQ(shell::ActiveSurveyFormNameOf({u"frmLID123"_s, u"frmUVD223"_s}, true, school), u"frmUVD223"_s);
-    shell_testing::SetSchoolForm(school, u"FW"_s);
-    EXPECT_EQ(shell::ActiveSurveyFormNameOf({u"frmLID123"_s, u"frmUVD223FW"_s}, true, school), u"frmUVD223FW"_s);
+    ShellFixture f;
+    f.setSchool(u"GY"_s);
+    f.windows.ShowForm(u"frmFehler"_s);
+    EXPECT_EQ(f.windows.ActiveSurveyFormName(), QString());
+
+    f.windows.ShowForm(u"frmLID123"_s);
+    f.windows.ShowForm(u"frmUVD223"_s);
+    EXPECT_EQ(f.windows.ActiveSurveyFormName(), u"frmUVD223"_s);
+    f.windows.SelectActiveSurveyForm(f.windows.ActiveSurveyFormName());
+    EXPECT_EQ(f.windows.ActiveSurveyForm(), u"frmUVD223"_s);
+
+    // The overview is named but never becomes the active survey window.
+    f.windows.ShowForm(u"frmGesamtDaten"_s);
+    EXPECT_EQ(f.windows.ActiveSurveyFormName(), u"frmGesamtDaten"_s);
+    f.windows.SelectActiveSurveyForm(f.windows.ActiveSurveyFormName());
+    EXPECT_EQ(f.windows.ActiveSurveyForm(), u"frmUVD223"_s);
+
+    f.windows.UnloadForm(u"frmUVD223"_s);
+    EXPECT_EQ(f.windows.ActiveSurveyForm(), QString());
+
+    // A Waldorf school's teaching window over the teacher window is its own variant.
+    shell_testing::SetSchoolForm(f.t.app.school, u"FW"_s);
+    f.windows.ShowForm(u"frmUVD223FW"_s);
+    f.t.app.UVD223FilteredByTeacher = true;
+    EXPECT_EQ(f.windows.ActiveSurveyFormName(), u"frmUVD223FW"_s);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "shell/MainMenuTree.h"
 #include "shell/MenuModel.h"
 #include "shell/ShellContext.h"
-#include "shell/SurveyForms.h"
 #include "support/QtPrinters.h"
 #include "support/FakeShellWindows.h"
 #include "support/TestApp.h"

@@ -20,7 +20,7 @@ protected:
     {
         s.app.desktop.startProgram = [this](const QString& program, const QStringList& arguments) {
             started << program + u" [" + arguments.join(u"][") + u']';
-            return true;
+            return platform::Status();
         };
         s.app.desktop.openDocument = [this](const QString& document) {
             opened << document;
@@ -117,6 +117,16 @@ TEST_F(CompanionProgramsTest, TheUpdaterEndsTheProgramOnlyWhenItCanRun)
     startup::RunUpdate(s.app);
     EXPECT_EQ(started, QStringList{updater + u" [02.05.20238.21.1.]"});
     EXPECT_EQ(exits, 1);
+
+    // An updater the system cannot start: said, and the program goes on.
+    s.app.desktop.startProgram = [](const QString&, const QStringList&) {
+        return platform::Status(platform::Error{13, QStringLiteral("Zugriff verweigert")});
+    };
+    startup::RunUpdate(s.app);
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(s.ui.lastMessage().title, QStringLiteral("Fehler"));
+    EXPECT_EQ(s.ui.lastMessage().text, u"Fehler Ausführen des Updates" + s.app.LineBreak + u"Fehlercode = 13"
+                                           + s.app.LineBreak + u"Fehler = Zugriff verweigert");
 }
 
 TEST_F(CompanionProgramsTest, TheDepartmentUpdateTakesTheArchiveAndTheChangeNotesFromItsNetworkFolder)

@@ -26,6 +26,14 @@ TestApp::TestApp()
     app.now = [] { return QDateTime(QDate(2023, 5, 2), QTime(10, 30)); };
     app.today = [] { return QDate(2023, 5, 2); };
     app.settings.BusyTimeoutMs = 200;
+    app.desktop.startProgram = [this](const QString& program, const QStringList& arguments) {
+        startedPrograms.append({program, arguments});
+        return platform::Status();
+    };
+    app.desktop.openDocument = [this](const QString& fileOrAddress) {
+        openedDocuments.append(fileOrAddress);
+        return documentViewerAvailable;
+    };
 }
 
 void TestApp::createDatabaseFiles()

@@ -31,6 +31,16 @@ public:
     QTemporaryDir dir;
     platform::ui::ScriptedMessageService ui;
     core::App app{ui};
+
+    // What the program started or opened: nothing is really started.
+    struct StartedProgram {
+        QString program;
+        QStringList arguments;
+    };
+    QList<StartedProgram> startedPrograms;
+    QStringList openedDocuments;
+    // Whether the desktop has a viewer for what the program opens.
+    bool documentViewerAvailable = true;
 };
 
 }  // namespace testing_support

@@ -39,6 +39,15 @@ int main(int argc, char* argv[])
     app.setMinuteModelTick = [&window](bool ticked) {
         window.menu().SetChecked(QStringLiteral("mnuOptUnterrichtInMin"), ticked);
     };
+    // The program's exit unloads the other windows first, so that each can
+    // finish what it holds; the main window is not one of them.
+    app.unloadAllForms = [&app] {
+        const QList<core::FormWindow*> loaded = app.forms.inLoadOrder();
+        for (core::FormWindow* form : loaded) {
+            if (app.forms.inLoadOrder().contains(form))  // one may have taken another with it
+                form->unload();
+        }
+    };
     app.setup.ShowFoldersDialog = [&app] { school::ui::frmVerz::ShowModal(app); };
     app.desktop.waitForContinue = [&app, &window] { shell::ui::frmWeiter::WaitForContinue(app, &window); };
 

@@ -1,10 +1,10 @@
 #include "shell/ui/FormHost.h"
 
+#include "core/ActiveSurveyForm.h"
 #include "core/App.h"
+#include "core/OpenForms.h"
 #include "core/ui/WindowHelpers.h"
-#include "platform/ini/IniFile.h"
 #include "platform/ui/Measures.h"
-#include "shell/SurveyForms.h"
 
 #include <QAbstractItemView>
 #include <QDialog>
@@ -13,6 +13,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace shell::ui {
 
@@ -29,24 +31,79 @@ QWidget* outerWindowOf(QWidget* form)
     return sub ? static_cast<QWidget*>(sub) : form;
 }
 
-// The key prefix under which a survey window keeps its placement; "" for
-// windows that keep none.
-QString placementPrefix(const QString& form)
-{
-    if (form.compare(u"frmLID123", Qt::CaseInsensitive) == 0)
-        return QStringLiteral("LID123");
-    if (form.startsWith(u"frmUVD223", Qt::CaseInsensitive))
-        return QStringLiteral("UVD223");
-    if (form.compare(u"frmKLD323", Qt::CaseInsensitive) == 0 || form.compare(u"frmKLD323BK", Qt::CaseInsensitive) == 0)
-        return QStringLiteral("KLD323");
-    return {};
-}
-
 }  // namespace
 
+// A loaded window that is no FormWindow itself, as the open windows see it:
+// its form name, its placement and its unloading through the host.
+class FormHost::HostedForm : public core::FormWindow {
+public:
+    HostedForm(FormHost& host, QWidget* form) : m_host(host), m_form(form) {}
+
+    QString formName() const override { return m_form ? m_form->objectName() : QString(); }
+
+    core::WindowPlacement placement() const override
+    {
+        core::WindowPlacement p;
+        if (!m_form)
+            return p;
+        const QWidget* window = outerWindowOf(m_form);
+        p.WindowState = window->isMinimized() ? 1 : window->isMaximized() ? 2 : 0;
+        const double dpi = window->logicalDpiX();
+        const QRect g = window->geometry();
+        p.Left = platform::ui::pixelsToTwips(g.left(), dpi);
+        p.Top = platform::ui::pixelsToTwips(g.top(), dpi);
+        p.Width = platform::ui::pixelsToTwips(g.width(), dpi);
+        p.Height = platform::ui::pixelsToTwips(g.height(), dpi);
+        return p;
+    }
+
+    void unload() override
+    {
+        const QString name = formName();
+        if (!name.isEmpty())
+            m_host.UnloadForm(name);
+    }
+
+private:
+    FormHost& m_host;
+    QPointer<QWidget> m_form;
+};
+
 FormHost::FormHost(core::App& app, QMainWindow* mainWindow, QMdiArea* mdiArea, std::span<const FormRow> forms)
-    : m_app(app), m_main(mainWindow), m_mdi(mdiArea), m_forms(forms)
+    : m_app(app), m_main(mainWindow), m_mdi(mdiArea), m_forms(forms), m_guard(std::make_unique<QObject>())
 {
+    m_app.forms.showForm = [this](const QString& form) { ShowForm(form); };
+}
+
+FormHost::~FormHost()
+{
+    m_guard.reset();  // no more destroyed signals reach this host
+    for (const Registration& r : m_registered)
+        m_app.forms.closed(r.window);
+    m_registered.clear();
+    m_app.forms.showForm = nullptr;
+}
+
+void FormHost::registerForm(QWidget* form)
+{
+    Registration r{form, dynamic_cast<core::FormWindow*>(form), nullptr};
+    if (!r.window) {
+        r.standIn = std::make_unique<HostedForm>(*this, form);
+        r.window = r.standIn.get();
+    }
+    m_app.forms.opened(r.window);
+    m_registered.push_back(std::move(r));
+    QObject::connect(form, &QObject::destroyed, m_guard.get(), [this, form] { unregisterForm(form); });
+}
+
+void FormHost::unregisterForm(QWidget* form)
+{
+    const auto it = std::find_if(m_registered.begin(), m_registered.end(),
+                                 [form](const Registration& r) { return r.widget == form; });
+    if (it == m_registered.end())
+        return;
+    m_app.forms.closed(it->window);
+    m_registered.erase(it);
 }
 
 const FormRow* FormHost::row(const QString& form) const
@@ -77,6 +134,7 @@ QWidget* FormHost::load(const FormRow& r)
             core::ui::SetOwnerWindow(form, m_main);
         break;
     }
+    registerForm(form);
     return form;
 }
 
@@ -137,6 +195,7 @@ void FormHost::UnloadForm(const QString& form)
     if (!outer->close())
         return;  // the window keeps itself open
     // Unloaded from here on, even before the event loop releases it.
+    unregisterForm(w);
     w->setObjectName(QString());
     outer->hide();
     outer->deleteLater();
@@ -144,28 +203,23 @@ void FormHost::UnloadForm(const QString& form)
 
 QString FormHost::ActiveSurveyFormName()
 {
-    return ActiveSurveyFormNameOf(core::ui::LoadedFormNames(), m_app.UVD223FilteredByTeacher, m_app.school);
+    return core::ActiveSurveyFormName(m_app);
 }
 
 void FormHost::SelectActiveSurveyForm(const QString& form)
 {
-    QWidget* w = form.isEmpty() ? nullptr : core::ui::FindForm(form);
-    if (!w)
-        return;
-    m_activeSurveyForm = w->objectName();
-    saveWindowPlacement(m_activeSurveyForm, outerWindowOf(w));
+    core::SelectActiveSurveyForm(m_app, form);
 }
 
 QString FormHost::ActiveSurveyForm()
 {
-    if (m_activeSurveyForm.isEmpty() || !core::ui::IsFormLoaded(m_activeSurveyForm))
-        return {};
-    return m_activeSurveyForm;
+    const core::FormWindow* active = m_app.forms.ActiveSurveyForm;
+    return active ? active->formName() : QString();
 }
 
 void FormHost::ClearActiveSurveyForm()
 {
-    m_activeSurveyForm.clear();
+    m_app.forms.ActiveSurveyForm = nullptr;
 }
 
 void FormHost::FocusGrid(const QString& form, const QString& grid, int row)
@@ -180,28 +234,6 @@ void FormHost::FocusGrid(const QString& form, const QString& grid, int row)
         return;
     const int column = std::max(0, view->currentIndex().column());
     view->setCurrentIndex(view->model()->index(row - 1, column));
-}
-
-void FormHost::saveWindowPlacement(const QString& form, QWidget* window)
-{
-    const QString prefix = placementPrefix(form);
-    const QString ini = m_app.paths.MainIniPath;
-    if (prefix.isEmpty() || ini.isEmpty())
-        return;
-    const QString section = QStringLiteral("KVQPC");
-    // The window states of the settings: 0 normal, 1 minimised, 2 maximised.
-    const int state = window->isMinimized() ? 1 : window->isMaximized() ? 2 : 0;
-    // A failing write is not reported: the placement is a convenience.
-    (void)platform::ini::writePrivateProfile(ini, section, prefix + u"WindowState", QString::number(state));
-    if (state != 0)
-        return;
-    const double dpi = window->logicalDpiX();
-    const QRect g = window->geometry();
-    const auto twips = [dpi](int pixels) { return QString::number(platform::ui::pixelsToTwips(pixels, dpi)); };
-    (void)platform::ini::writePrivateProfile(ini, section, prefix + u"WindowTop", twips(g.top()));
-    (void)platform::ini::writePrivateProfile(ini, section, prefix + u"WindowLeft", twips(g.left()));
-    (void)platform::ini::writePrivateProfile(ini, section, prefix + u"WindowWidth", twips(g.width()));
-    (void)platform::ini::writePrivateProfile(ini, section, prefix + u"WindowHeight", twips(g.height()));
 }
 
 }  // namespace shell::ui

@@ -5,14 +5,18 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <span>
+#include <vector>
 
 class QMainWindow;
 class QMdiArea;
+class QObject;
 class QWidget;
 
 namespace core {
 class App;
+class FormWindow;
 }
 
 namespace shell::ui {
@@ -37,12 +41,19 @@ struct FormRow {
 std::span<const FormRow> ShellForms();
 
 // The program's windows as the main window's rules see them: loads, shows
-// and unloads windows by their form names from the forms table, keeps the
-// active survey window and the placement of the big survey windows.
+// and unloads windows by their form names from the forms table. Every window
+// it loads is registered with the program's open windows (App::forms) while
+// it is loaded, so the rules find the active survey window there
+// (core::ActiveSurveyFormName, core::SelectActiveSurveyForm); a window that
+// implements core::FormWindow itself is registered as it is, any other
+// through a stand-in that knows its name and placement.
 class FormHost : public ShellWindows {
 public:
     FormHost(core::App& app, QMainWindow* mainWindow, QMdiArea* mdiArea,
              std::span<const FormRow> forms = ShellForms());
+    ~FormHost() override;
+    FormHost(const FormHost&) = delete;
+    FormHost& operator=(const FormHost&) = delete;
 
     bool IsFormLoaded(const QString& form) override;
     int LoadedFormCount() override;
@@ -56,15 +67,27 @@ public:
     void FocusGrid(const QString& form, const QString& grid, int row) override;
 
 private:
+    class HostedForm;
+    // A loaded window as the open windows know it: itself when it is a
+    // FormWindow, else its stand-in.
+    struct Registration {
+        QWidget* widget;  // the key only; the window may be going already
+        core::FormWindow* window;
+        std::unique_ptr<HostedForm> standIn;
+    };
+
     const FormRow* row(const QString& form) const;
     QWidget* load(const FormRow& row);
-    void saveWindowPlacement(const QString& form, QWidget* window);
+    void registerForm(QWidget* form);
+    void unregisterForm(QWidget* form);
 
     core::App& m_app;
     QMainWindow* m_main;
     QMdiArea* m_mdi;
     std::span<const FormRow> m_forms;
-    QString m_activeSurveyForm;
+    std::vector<Registration> m_registered;
+    // Receives the windows' destroyed signals while the host lives.
+    std::unique_ptr<QObject> m_guard;
 };
 
 }  // namespace shell::ui

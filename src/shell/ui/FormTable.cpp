@@ -1,8 +1,10 @@
 #include "shell/ui/FormHost.h"
 
 #include "plausi/report/ui/frmFachabteilung.h"
+#include "school/ui/frmVerz.h"
 #include "shell/ui/frmAbbruch.h"
 #include "shell/ui/frmHMenue.h"
+#include "shell/ui/frmInfo.h"
 
 namespace shell::ui {
 
@@ -18,6 +20,10 @@ const FormRow kForms[] = {
          form->setAttribute(Qt::WA_DeleteOnClose);  // closing it unloads it
          return form;
      }},
+    {u"frmInfo", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* { return new frmInfo(app, main); }},
+    {u"frmVerz", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* { return new school::ui::frmVerz(app, main); }},
 };
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "shell/ui/MenuCommands.h"
 
+#include "shell/ExtrasOptions.h"
+#include "shell/HelpMenu.h"
 #include "shell/MenuLevels.h"
+#include "shell/StartLevel.h"
 #include "shell/modMenue.h"
 #include "shell/ui/FormHost.h"
 #include "shell/ui/frmHMenue.h"
@@ -46,6 +49,94 @@ void departmentErrorOverview(frmHMenue& w)
     w.forms().ShowForm(QStringLiteral("frmFachabteilung"));
 }
 
+void startSurveyApplication(frmHMenue& w)
+{
+    StartSurveyApplication(w.context());
+}
+
+void enterMainSurvey(frmHMenue& w)
+{
+    EnterMainSurvey(w.context());
+}
+
+void closeSchoolDataLevel(frmHMenue& w)
+{
+    CloseSchoolDataLevel(w.context());
+}
+
+void startEvaluation(frmHMenue& w)
+{
+    StartEvaluation(w.context());
+}
+
+void reorganiseDatabases(frmHMenue& w)
+{
+    ReorganiseDatabasesCommand(w.context());
+}
+
+template <const char16_t* Mode>
+void keyManagement(frmHMenue& w)
+{
+    KeyManagementCommand(w.context(), QString::fromUtf16(Mode));
+}
+
+constexpr char16_t kDecryptDocuments[] = u"entschlüsseln_pdf";
+constexpr char16_t kKeyGeneration[] = u"keygen";
+constexpr char16_t kKeyPairExport[] = u"exportpaar";
+constexpr char16_t kKeyPairImport[] = u"importpaar";
+constexpr char16_t kPublicKeyExport[] = u"export";
+constexpr char16_t kKeyInformation[] = u"info";
+
+void folders(frmHMenue& w)
+{
+    FoldersCommand(w.context());
+}
+
+void autoSaveOption(frmHMenue& w)
+{
+    ToggleAutoSaveOption(w.context());
+}
+
+void minuteModel(frmHMenue& w)
+{
+    MinuteModelCommand(w.context());
+}
+
+void redWeaknessColours(frmHMenue& w)
+{
+    ToggleRedWeaknessColours(w.context());
+}
+
+void helpContents(frmHMenue& w)
+{
+    ShowHelpContents(w.context());
+}
+
+void helpSearch(frmHMenue& w)
+{
+    SearchHelp(w.context());
+}
+
+void entryHelp(frmHMenue& w)
+{
+    OpenEntryHelp(w.context());
+}
+
+void programUpdate(frmHMenue& w)
+{
+    RunProgramUpdate(w.context());
+}
+
+void schoolDirectory(frmHMenue& w)
+{
+    ShowSchoolDirectory(w.context());
+}
+
+void info(frmHMenue& w)
+{
+    ShowInfo(w.context());
+}
+
 constexpr MenuCommand kCommands[] = {
     {u"mnuDateiSDProgrammBeenden", programmBeenden},
     {u"mnuDateiGDSchließen", closeSurveyLevel},
@@ -54,6 +145,27 @@ constexpr MenuCommand kCommands[] = {
     {u"mnuSortGemeinden", residenceFavourites},
     {u"mnuOrtSelektieren", residenceFilter},
     {u"mnuÜbersichtPL", departmentErrorOverview},
+    {u"mnuKVQPC", startSurveyApplication},
+    {u"mnuErhHaupterhebung", enterMainSurvey},
+    {u"mnuDateiADSchließen", closeSchoolDataLevel},
+    {u"telvan", startEvaluation},
+    {u"mnuExtrasDBReorg", reorganiseDatabases},
+    {u"mnuPDFDateiEntschluessel", keyManagement<kDecryptDocuments>},
+    {u"mnuExtrasSchlüsselErz", keyManagement<kKeyGeneration>},
+    {u"mnuExtrasSchlüsselsicher", keyManagement<kKeyPairExport>},
+    {u"mnuExtrasSchlüsseEinlesen", keyManagement<kKeyPairImport>},
+    {u"mnuExtrasExpSchl", keyManagement<kPublicKeyExport>},
+    {u"mnuExtrasSchlüsselInfo", keyManagement<kKeyInformation>},
+    {u"mnuOptVerzeichnisse", folders},
+    {u"mnuOptDatenSichern", autoSaveOption},
+    {u"mnuOptUnterrichtInMin", minuteModel},
+    {u"mnuOptFarbe", redWeaknessColours},
+    {u"mnuHilfeInhalt", helpContents},
+    {u"mnuHilfeSuchen", helpSearch},
+    {u"mnuHilfeEintragunsghilfen", entryHelp},
+    {u"mnuHilfeUpdate", programUpdate},
+    {u"mnuHilfeSchulverzeichnis", schoolDirectory},
+    {u"mnuHilfeInfo", info},
 };
 
 }  // namespace

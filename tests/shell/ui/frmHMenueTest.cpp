@@ -182,7 +182,7 @@ TEST_F(frmHMenueTest, ClosingIsRefusedWhileTheEvaluationProgramRuns)
     EXPECT_EQ(exits, 1);
 }
 
-TEST_F(frmHMenueTest, ActivationTicksTheOptionsAndAClickWithoutACommandChangesNothing)
+TEST_F(frmHMenueTest, ActivationTicksTheOptionsAndAClickTurnsTheSwitch)
 {
     t.app.options.RedWeaknessColours = true;
     frmHMenue w(t.app, evaluation);
@@ -193,10 +193,15 @@ TEST_F(frmHMenueTest, ActivationTicksTheOptionsAndAClickWithoutACommandChangesNo
     ASSERT_TRUE(w.isActiveWindow());
     EXPECT_TRUE(w.action(u"mnuOptFarbe"_s)->isChecked());
     EXPECT_FALSE(w.action(u"mnuOptDatenSichern"_s)->isChecked());
-    // The switch's command is still to come: its tick stays as it is.
+    // The switch turns over once per click and is written at once.
+    w.action(u"mnuOptFarbe"_s)->trigger();
+    EXPECT_FALSE(w.action(u"mnuOptFarbe"_s)->isChecked());
+    EXPECT_FALSE(w.menu().IsChecked(u"mnuOptFarbe"_s));
+    EXPECT_FALSE(t.app.options.RedWeaknessColours);
+    EXPECT_EQ(platform::ini::readPrivateProfile(t.app.paths.MainIniPath, u"KVQPC"_s, u"AutoFarbe"_s), u"0"_s);
     w.action(u"mnuOptFarbe"_s)->trigger();
     EXPECT_TRUE(w.action(u"mnuOptFarbe"_s)->isChecked());
-    EXPECT_TRUE(w.menu().IsChecked(u"mnuOptFarbe"_s));
+    EXPECT_EQ(platform::ini::readPrivateProfile(t.app.paths.MainIniPath, u"KVQPC"_s, u"AutoFarbe"_s), u"-1"_s);
 }
 
 TEST_F(frmHMenueTest, EveryCommandBelongsToAMenuItem)

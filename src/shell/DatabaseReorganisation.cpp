@@ -1,0 +1,214 @@
+#include "shell/DatabaseReorganisation.h"
+
+#include "core/App.h"
+#include "core/DatabaseConnections.h"
+#include "core/SchemaOperations.h"
+#include "core/StatusLine.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetErrors.h"
+#include "platform/db/ReaderCache.h"
+#include "platform/files/Files.h"
+#include "platform/ui/MessageService.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace shell {
+
+namespace {
+
+using platform::Error;
+using platform::Status;
+using platform::db::Database;
+
+const QString kFilter = QStringLiteral("ACCESS-Datenbank (*.mdb)|*.mdb");
+
+Error fileError(const QString& text, const QString& path)
+{
+    return Error{75, text + u' ' + path};
+}
+
+// The same file on disk, whatever the spelling of its path.
+bool sameFile(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QFileInfo fa(platform::files::resolve(a));
+    const QFileInfo fb(platform::files::resolve(b));
+    if (fa.exists() && fb.exists())
+        return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return fa.absoluteFilePath() == fb.absoluteFilePath();
+}
+
+// A write-ahead log beside a file means a connection still has it open:
+// the file must not change its name under it.
+bool stillInUse(const QString& path)
+{
+    return QFile::exists(path + u"-wal");
+}
+
+// One of the program's own databases that this command may close.
+struct ProgramDatabase {
+    std::unique_ptr<Database>* handle;
+    QString path;
+    bool closed = false;
+};
+
+}  // namespace
+
+Status CompactDatabaseFile(const QString& source, const QString& target)
+{
+    const QString from = platform::files::resolve(platform::files::toNativeSeparators(source));
+    const QString to = platform::files::resolve(platform::files::toNativeSeparators(target));
+    if (!QFileInfo::exists(from))
+        return platform::db::errors::make(platform::db::errors::FileNotFound, source);
+    if (stillInUse(from))
+        return platform::db::errors::make(platform::db::errors::FileInUse, source);
+
+    // The compacted copy and the old target, beside the target.
+    const QString compacted = to + u".kvqneu";
+    const QString previous = to + u".kvqalt";
+    QFile::remove(compacted);  // left by a run that broke off
+    if (Status s = platform::db::compactDatabase(from, compacted); !s.ok()) {
+        QFile::remove(compacted);
+        return s;
+    }
+    if (!QFileInfo::exists(to)) {
+        if (!QFile::rename(compacted, to)) {
+            QFile::remove(compacted);
+            return fileError(QStringLiteral("Die Datei konnte nicht umbenannt werden:"), to);
+        }
+        return {};
+    }
+    if (stillInUse(to)) {
+        QFile::remove(compacted);
+        return platform::db::errors::make(platform::db::errors::FileInUse, target);
+    }
+    // The old file steps aside before the compacted copy takes its name, and
+    // comes back when that fails: at every moment one complete file exists.
+    QFile::remove(previous);
+    if (!QFile::rename(to, previous)) {
+        QFile::remove(compacted);
+        return fileError(QStringLiteral("Die Datei konnte nicht umbenannt werden:"), to);
+    }
+    if (!QFile::rename(compacted, to)) {
+        QFile::rename(previous, to);
+        QFile::remove(compacted);
+        return fileError(QStringLiteral("Die Datei konnte nicht umbenannt werden:"), compacted);
+    }
+    QFile::remove(previous);
+    return {};
+}
+
+void ReorganiseDatabases(ShellContext& ctx)
+{
+    core::App& app = ctx.app;
+    const QString overview = QStringLiteral("frmGesamtDaten");
+    const QString schoolData = QStringLiteral("frmSchuldaten");
+    const bool overviewWasLoaded = ctx.windows.IsFormLoaded(overview);
+    if (overviewWasLoaded)
+        ctx.windows.UnloadForm(overview);
+    const bool schoolDataWasLoaded = ctx.windows.IsFormLoaded(schoolData);
+    if (schoolDataWasLoaded)
+        ctx.windows.UnloadForm(schoolData);
+
+    ProgramDatabase programDatabases[] = {
+        {&app.db.SurveyDb, app.paths.SurveyDbPath},
+        {&app.db.AdminDb, app.paths.AdminDbPath},
+    };
+    const auto finish = [&] {
+        for (ProgramDatabase& d : programDatabases) {
+            if (!d.closed)
+                continue;
+            auto reopened = Database::open(d.path, core::DatabaseOptions(app));
+            if (reopened.ok())
+                *d.handle = std::move(reopened).value();
+            if (reopened.ok() && d.handle == &app.db.SurveyDb)
+                core::SetNullBehaviourProperty(app);
+        }
+        // Links of the other file read the replaced one from now on.
+        for (auto* db : {&app.db.SurveyDb, &app.db.AdminDb}) {
+            if (*db && (*db)->isOpen())
+                (void)(*db)->reattachLinks();
+        }
+        if (overviewWasLoaded)
+            ctx.windows.ShowForm(overview);
+        if (schoolDataWasLoaded)
+            ctx.windows.ShowForm(schoolData);
+        core::SetStatusText(app.ui, QString());
+        core::EndBusy(app.ui);
+    };
+
+    platform::ui::FileDialogRequest open;
+    open.mode = platform::ui::FileDialogMode::Open;
+    open.title = QStringLiteral("Zu komprimierende Access-Datenbank auswählen");
+    open.filter = kFilter;
+    open.filterIndex = 1;
+    open.initDir = app.paths.SurveyDbDir;
+    const std::optional<QString> chosen = app.ui.chooseFile(open);
+    if (!chosen || chosen->isEmpty()) {
+        finish();
+        return;
+    }
+    const QString source = platform::files::resolve(platform::files::toNativeSeparators(*chosen));
+
+    // The key tables and the school directory stay open the whole run: they
+    // cannot be compacted from here.
+    if (sameFile(source, app.paths.KeyTablesDbPath) || sameFile(source, app.paths.SchoolDirectoryDbPath)) {
+        finish();
+        return;
+    }
+
+    platform::ui::FileDialogRequest save;
+    save.mode = platform::ui::FileDialogMode::Save;
+    save.title = QStringLiteral("Bitte wählen Sie, wohin komprimiert werden soll...");
+    save.filter = kFilter;
+    save.filterIndex = 1;
+    save.initDir = app.paths.SurveyDbDir;
+    save.confirmOverwrite = true;
+    const std::optional<QString> target = app.ui.chooseFile(save);
+    if (!target || target->isEmpty()) {
+        finish();
+        return;
+    }
+
+    // A database of the program is compacted only onto itself: another
+    // file never takes its place.
+    if (!sameFile(source, *target)) {
+        for (const QString& own : {app.paths.SurveyDbPath, app.paths.AdminDbPath, app.paths.KeyTablesDbPath,
+                                   app.paths.SchoolDirectoryDbPath}) {
+            if (sameFile(*target, own)) {
+                finish();
+                return;
+            }
+        }
+    }
+
+    // Whatever holds the chosen file lets go of it: the program's
+    // connection, the read connections of the domain functions and the
+    // links of the other file.
+    for (ProgramDatabase& d : programDatabases) {
+        if (!sameFile(source, d.path))
+            continue;
+        if (*d.handle && (*d.handle)->isOpen()) {
+            (*d.handle)->close();
+            d.closed = true;
+        }
+    }
+    app.db.readers.reset();
+    for (auto* db : {&app.db.SurveyDb, &app.db.AdminDb}) {
+        if (*db && (*db)->isOpen())
+            (*db)->detachLinks();
+    }
+
+    core::BeginBusy(app.ui);
+    core::SetStatusText(app.ui, u"Komprimieren von " + source + u" zu " + *target, true);
+    const Status compacted = CompactDatabaseFile(source, *target);
+    finish();
+    if (compacted.ok()) {
+        app.ui.show({u"Die Datenbank " + source + u" wurde komprimiert.", {}, platform::ui::Icon::None,
+                     platform::ui::Buttons::Ok, 0, {}});
+    }
+}
+
+}  // namespace shell

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/base/Result.h"
+#include "shell/ShellContext.h"
+
+#include <QString>
+
+// Extras > "KVQPC-Datenbanken reorganisieren": a database file compacted
+// (SQLite's VACUUM INTO) into a file the user picks, the program's own
+// databases closed around it and the windows that show the school's data
+// put back as they were.
+namespace shell {
+
+// Compacts source into target. The compacted copy is written beside the
+// target first and takes the target's name only when it is complete; a
+// target that existed is replaced only then. Source and target may be the
+// same file. No file is ever lost: after a failure the source and any old
+// target are as they were.
+platform::Status CompactDatabaseFile(const QString& source, const QString& target);
+
+// The command: asks for the database and the target, compacts, and says
+// "Die Datenbank <source> wurde komprimiert.". Every failure (a cancelled
+// dialog, a file that cannot be replaced, a compaction that fails, the key
+// tables or the school directory chosen, another file chosen to replace one
+// of the program's databases) ends it quietly. KVQPC.MDB and
+// KVQVW.MDB are closed for the compaction and opened again from their own
+// paths in every case; the record-count overview and the school data window
+// come back when they were open.
+void ReorganiseDatabases(ShellContext& ctx);
+
+}  // namespace shell

@@ -1,0 +1,333 @@
+#include "ShellFixture.h"
+
+#include "maintenance/Backup.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/ini/IniFile.h"
+#include "shell/ExtrasOptions.h"
+#include "shell/MinuteModel.h"
+#include "support/InstalledSchool.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using platform::ui::Answer;
+
+namespace {
+
+const QString kSchool = u"100001"_s;
+const QString kOther = u"100002"_s;
+
+// A fresh installation with the sample school 100001 logged in, its master
+// record in the hour model, and the menus of the main window.
+class MinuteModelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        t.survey(u"INSERT INTO Satz01 (zSNR, B01MODEL) VALUES (?, '45')"_s, {kSchool});
+        t.app.school.MinutesPerUnit = 45;
+        t.app.school.UnitsPerLessonHour = 1;
+    }
+
+    // One teacher with a value in each converted column, and two teaching
+    // lines, for a school.
+    void addTimeValues(const QString& school, const QVariant& value)
+    {
+        t.survey(u"INSERT INTO Satz61 (zSNR, L61LEHK, L61PS, L61EUNT, L61EUVD) VALUES (?, 'ABC', ?, ?, Null)"_s,
+                 {school, value, value});
+        for (const char16_t* table : {u"Satz65", u"Satz66", u"Satz67", u"Satz68"}) {
+            const QString t2 = QString::fromUtf16(table);
+            const QString column = t2 == u"Satz65"   ? u"L65ES"_s
+                                   : t2 == u"Satz66" ? u"L66VSTD"_s
+                                   : t2 == u"Satz67" ? u"L67WSTD"_s
+                                                     : u"L68ESTD"_s;
+            const QString code = u"L" + t2.right(2) + u"LEHK";
+            t.survey(u"INSERT INTO " + t2 + u" (zSNR, " + code + u", " + column + u") VALUES (?, 'ABC', ?)", {school, value});
+        }
+        t.admin(u"INSERT INTO VorgabeLID (zSNR, L61LEHK, L61PS, L61ELID, L61EUVD) VALUES (?, 'ABC', ?, ?, Null)"_s,
+                {school, value, value});
+        t.survey(u"INSERT INTO Satz71 (zSNR, U71UENR, U71WST, U71ZSTD) VALUES (?, '1', ?, ?)"_s, {school, value, value});
+        // A line without weekly hours is never touched.
+        t.survey(u"INSERT INTO Satz71 (zSNR, U71UENR, U71WST, U71ZSTD) VALUES (?, '2', Null, ?)"_s, {school, value});
+    }
+
+    // Every converted value of a school, as text.
+    QString timeValues(const QString& school)
+    {
+        QStringList parts;
+        const auto read = [&](platform::db::Database& db, const QString& statement) {
+            auto rs = db.openRecordset(statement, {school});
+            EXPECT_TRUE(rs.ok()) << statement.toStdString();
+            if (!rs.ok())
+                return;
+            for (; !rs.value()->eof(); (void)rs.value()->moveNext()) {
+                QStringList cells;
+                for (int i = 0; i < rs.value()->fieldCount(); ++i) {
+                    const QVariant v = rs.value()->value(i);
+                    cells << (v.isNull() ? u"<null>"_s : QString::number(v.toDouble(), 'g', 7));
+                }
+                parts << cells.join(u'|');
+            }
+        };
+        platform::db::Database& survey = *t.app.db.SurveyDb;
+        read(survey, u"SELECT L61PS, L61EUNT, L61EUVD FROM Satz61 WHERE zSNR = ?"_s);
+        read(survey, u"SELECT L65ES FROM Satz65 WHERE zSNR = ?"_s);
+        read(survey, u"SELECT L66VSTD FROM Satz66 WHERE zSNR = ?"_s);
+        read(survey, u"SELECT L67WSTD FROM Satz67 WHERE zSNR = ?"_s);
+        read(survey, u"SELECT L68ESTD FROM Satz68 WHERE zSNR = ?"_s);
+        read(*t.app.db.AdminDb, u"SELECT L61PS, L61ELID, L61EUVD FROM VorgabeLID WHERE zSNR = ?"_s);
+        read(survey, u"SELECT U71WST, U71ZSTD FROM Satz71 WHERE zSNR = ? ORDER BY U71UENR"_s);
+        return parts.join(u';');
+    }
+
+    // Makes every update of a table fail from now on.
+    void failUpdatesOf(const QString& databasePath, const QString& table)
+    {
+        sqlite3* handle = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(databasePath.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        const QString sql =
+            u"CREATE TRIGGER fail_update BEFORE UPDATE ON \"" + table + u"\" BEGIN SELECT RAISE(ABORT, 'gesperrt'); END;";
+        char* error = nullptr;
+        const int rc = sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, &error);
+        const std::string message = error ? error : "";
+        sqlite3_free(error);
+        sqlite3_close(handle);
+        ASSERT_EQ(rc, SQLITE_OK) << message;
+    }
+
+    QString ini(const QString& key)
+    {
+        return platform::ini::readPrivateProfile(t.app.paths.MainIniPath, u"KVQPC"_s, key, u"<missing>"_s);
+    }
+
+    QString model() { return t.surveyValue(u"SELECT B01MODEL FROM Satz01 WHERE zSNR = ?"_s, {kSchool}).toString(); }
+
+    testing_support::InstalledSchool t{kSchool};
+    shell::MenuModel menu{shell::MainMenuTree()};
+    testing_support::FakeShellWindows windows{t.app};
+    shell_testing::FakeEvaluation evaluation;
+    shell::ShellContext ctx{t.app, menu, windows, evaluation, {}};
+};
+
+TEST(TimeValueTest, EachValueFollowsTheRulesOfItsKind)
+{
+    struct Case {
+        std::optional<QVariant> (*convert)(const QVariant&);
+        QVariant in;
+        QVariant out;  // invalid: not convertible
+    };
+    const Case cases[] = {
+        // Teacher values: two decimals, halves up, from a single-precision quotient.
+        {shell::TeacherValueToHours, 1000.0, 22.22},
+        {shell::TeacherValueToHours, 45.0, 1.0},
+        {shell::TeacherValueToHours, 1.0, 0.02},  // 0.0222 cut
+        {shell::TeacherValueToHours, 0.45, 0.01},  // 0.01 exactly, a half goes up
+        {shell::TeacherValueToHours, QVariant(), QVariant()},
+        {shell::TeacherValueToMinutes, 22.22, 999.9},
+        {shell::TeacherValueToMinutes, QVariant(), 0.0},
+        // Teaching lines: whole hours, the rest dropped.
+        {shell::LessonValueToHours, 100.0, 2.0},
+        {shell::LessonValueToHours, 90.0, 2.0},
+        {shell::LessonValueToHours, 44.0, 0.0},
+        {shell::LessonValueToHours, 44.5, 0.0},   // 44.5 becomes 44 (halves to even)
+        {shell::LessonValueToHours, 45.5, 1.0},   // 45.5 becomes 46
+        {shell::LessonValueToHours, QVariant(), QVariant()},
+        {shell::LessonValueToMinutes, 2.0, 90.0},
+        {shell::LessonValueToMinutes, QVariant(), QVariant()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in.toString().toStdString());
+        const std::optional<QVariant> got = c.convert(c.in);
+        ASSERT_TRUE(got.has_value());
+        if (c.out.isNull()) {
+            EXPECT_TRUE(got->isNull());
+        } else {
+            ASSERT_FALSE(got->isNull());
+            EXPECT_DOUBLE_EQ(got->toDouble(), c.out.toDouble());
+        }
+    }
+    // A value that is no number cannot be converted at all.
+    EXPECT_FALSE(shell::TeacherValueToHours(u"abc"_s).has_value());
+    EXPECT_FALSE(shell::LessonValueToMinutes(u"abc"_s).has_value());
+}
+
+TEST_F(MinuteModelTest, EveryTimeValueOfTheSchoolIsConverted)
+{
+    addTimeValues(kSchool, 1000.0);
+    addTimeValues(kOther, 1000.0);
+    const QString other = timeValues(kOther);
+
+    const platform::Status converted = shell::ConvertMinutesToHours(t.app, u"gesamt"_s);
+    ASSERT_TRUE(converted.ok()) << converted.error().description.toStdString();
+    // Teacher values keep two decimals (a Null stays Null); teaching lines
+    // lose their fraction; the line without weekly hours keeps its values.
+    EXPECT_EQ(timeValues(kSchool), u"22.22|22.22|<null>;22.22;22.22;22.22;22.22;22.22|22.22|<null>;22|22;<null>|1000"_s);
+    EXPECT_EQ(timeValues(kOther), other);
+
+    ASSERT_TRUE(shell::ConvertHoursToMinutes(t.app, u"gesamt"_s).ok());
+    EXPECT_EQ(timeValues(kSchool), u"999.9|999.9|0;999.9;999.9;999.9;999.9;999.9|999.9|0;990|990;<null>|1000"_s);
+    EXPECT_EQ(timeValues(kOther), other);
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+}
+
+TEST_F(MinuteModelTest, TheScopeChoosesTheTables)
+{
+    addTimeValues(kSchool, 90.0);
+    const QString before = timeValues(kSchool);
+    // Scopes are compared with their case.
+    for (const QString& scope : {u"LID"_s, u"Gesamt"_s, u""_s})
+        ASSERT_TRUE(shell::ConvertMinutesToHours(t.app, scope).ok());
+    EXPECT_EQ(timeValues(kSchool), before);
+
+    ASSERT_TRUE(shell::ConvertMinutesToHours(t.app, u"uvd"_s).ok());
+    EXPECT_EQ(timeValues(kSchool), u"90|90|<null>;90;90;90;90;90|90|<null>;2|2;<null>|90"_s);
+    ASSERT_TRUE(shell::ConvertMinutesToHours(t.app, u"lid"_s).ok());
+    EXPECT_EQ(timeValues(kSchool), u"2|2|<null>;2;2;2;2;2|2|<null>;2|2;<null>|90"_s);
+}
+
+TEST_F(MinuteModelTest, AFailureInTheMiddleConvertsNothing)
+{
+    addTimeValues(kSchool, 1000.0);
+    const QString before = timeValues(kSchool);
+    // The fourth teacher table refuses: the first three and the default data
+    // had been converted already.
+    failUpdatesOf(t.app.paths.SurveyDbPath, u"Satz67"_s);
+    const platform::Status s = shell::ConvertMinutesToHours(t.app, u"gesamt"_s);
+    EXPECT_FALSE(s.ok());
+    EXPECT_EQ(timeValues(kSchool), before);
+}
+
+TEST_F(MinuteModelTest, AFailingTeachingLineUndoesTheTeacherValues)
+{
+    addTimeValues(kSchool, 1000.0);
+    const QString before = timeValues(kSchool);
+    failUpdatesOf(t.app.paths.SurveyDbPath, u"Satz71"_s);
+    EXPECT_FALSE(shell::ConvertHoursToMinutes(t.app, u"gesamt"_s).ok());
+    EXPECT_EQ(timeValues(kSchool), before);
+}
+
+TEST_F(MinuteModelTest, TheSwitchBacksUpConvertsAndRecordsTheModel)
+{
+    addTimeValues(kSchool, 2.0);
+    t.ui.queueAnswer(Answer::Yes);
+    shell::SwitchMinuteModel(ctx);
+
+    ASSERT_EQ(t.ui.messages.size(), 2);
+    const platform::ui::Message& question = t.ui.messages.first();
+    EXPECT_TRUE(question.text.startsWith(u"Durch die Auswahl des Minutenmodells werden alle Zeitwerte in der UVD "
+                                         u"und in der LID mit 45 multipliziert.\r\n\r\n"));
+    EXPECT_TRUE(question.text.endsWith(u"kann es zu Rundungsverlusten kommen.\r\n\r\nTrotzdem fortfahren?"));
+    EXPECT_EQ(question.title, u"Achtung"_s);
+    EXPECT_EQ(question.icon, platform::ui::Icon::Warning);
+    EXPECT_EQ(question.buttons, platform::ui::Buttons::YesNo);
+    EXPECT_EQ(question.defaultButton, 1);  // No
+
+    const QString backup = QDir(t.app.paths.DefaultDataDir + u"sicherungen"_s).filePath(u"20230502_1_AUTOSICHERUNG.MDB"_s);
+    ASSERT_TRUE(QFileInfo::exists(backup));
+    EXPECT_EQ(t.ui.lastMessage().text, u"Die Zeitwerte in UVD und LID wurden in das Minutenmodell umgerechnet.\r\n\r\n"
+                                       u"Ihre Daten wurden vorher gesichert nach "
+                                           + backup);
+    EXPECT_EQ(t.ui.lastMessage().title, u"Hinweis"_s);
+
+    EXPECT_EQ(timeValues(kSchool), u"90|90|0;90;90;90;90;90|90|0;90|90;<null>|2"_s);
+    EXPECT_EQ(model(), u"01"_s);
+    EXPECT_TRUE(menu.IsChecked(u"mnuOptUnterrichtInMin"_s));
+    EXPECT_TRUE(t.app.options.MinuteModel);
+    EXPECT_EQ(t.app.school.MinutesPerUnit, 1);
+    EXPECT_EQ(t.app.school.UnitsPerLessonHour, 45);
+    EXPECT_EQ(ini(u"Minuten"_s), u"-1"_s);
+
+    // The backup holds the school's values as they were before.
+    const QString password = t.app.settings.DatabasePassword;
+    auto copy = platform::db::Database::open(backup, {false, password.isEmpty() ? QString() : u"; pwd=" + password});
+    ASSERT_TRUE(copy.ok()) << copy.error().description.toStdString();
+    EXPECT_EQ(copy.value()->scalar(u"SELECT L61PS FROM Satz61 WHERE zSNR = ?"_s, {kSchool}).value().toDouble(), 2.0);
+    EXPECT_EQ(copy.value()->countRows(u"SELECT * FROM Satz61 WHERE zSNR = ?"_s, {kOther}).value(), 0);
+    EXPECT_FALSE(copy.value()->tableExists(u"PlausiTabelle"_s));
+    copy.value()->close();
+
+    // And back to hours: a second backup of the day.
+    t.ui.queueAnswer(Answer::Yes);
+    shell::SwitchMinuteModel(ctx);
+    EXPECT_TRUE(t.ui.messages.at(2).text.startsWith(u"Durch die Auswahl des Stundenmodells werden alle Zeitwerte"));
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(
+        u"Die Zeitwerte in UVD und LID wurden in das Stundenmodell umgerechnet.\r\n\r\nIhre Daten wurden vorher "
+        u"gesichert nach "));
+    EXPECT_TRUE(t.ui.lastMessage().text.endsWith(u"20230502_2_AUTOSICHERUNG.MDB"));
+    EXPECT_EQ(timeValues(kSchool), u"2|2|0;2;2;2;2;2|2|0;2|2;<null>|2"_s);
+    EXPECT_EQ(model(), u"45"_s);
+    EXPECT_FALSE(menu.IsChecked(u"mnuOptUnterrichtInMin"_s));
+    EXPECT_EQ(t.app.school.MinutesPerUnit, 45);
+    EXPECT_EQ(t.app.school.UnitsPerLessonHour, 1);
+    EXPECT_EQ(ini(u"Minuten"_s), u"0"_s);
+}
+
+TEST_F(MinuteModelTest, DecliningChangesNothingButTheSetting)
+{
+    addTimeValues(kSchool, 2.0);
+    const QString before = timeValues(kSchool);
+    menu.SetChecked(u"mnuOptUnterrichtInMin"_s, true);
+    t.app.options.MinuteModel = true;
+    t.ui.queueAnswer(Answer::No);
+    shell::MinuteModelCommand(ctx);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(u"Durch die Auswahl des Stundenmodells"));
+    EXPECT_EQ(timeValues(kSchool), before);
+    EXPECT_EQ(model(), u"45"_s);
+    EXPECT_TRUE(menu.IsChecked(u"mnuOptUnterrichtInMin"_s));
+    EXPECT_TRUE(t.app.options.MinuteModel);
+    EXPECT_EQ(ini(u"Minuten"_s), u"-1"_s);
+    EXPECT_FALSE(QDir(t.app.paths.DefaultDataDir + u"sicherungen"_s).exists());
+}
+
+TEST_F(MinuteModelTest, AFailedConversionIsReportedAndChangesNothing)
+{
+    addTimeValues(kSchool, 2.0);
+    const QString before = timeValues(kSchool);
+    failUpdatesOf(t.app.paths.AdminDbPath, u"VorgabeLID"_s);
+    t.ui.queueAnswer(Answer::Yes);
+    shell::MinuteModelCommand(ctx);
+
+    EXPECT_EQ(timeValues(kSchool), before);
+    EXPECT_EQ(model(), u"45"_s);
+    EXPECT_FALSE(menu.IsChecked(u"mnuOptUnterrichtInMin"_s));
+    EXPECT_FALSE(t.app.options.MinuteModel);
+    EXPECT_EQ(t.app.school.MinutesPerUnit, 45);
+    EXPECT_EQ(ini(u"Minuten"_s), u"0"_s);
+    ASSERT_EQ(t.ui.messages.size(), 2);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(
+        u"Die Zeitwerte konnten nicht umgerechnet werden, es wurde nichts geändert.\r\n"));
+    EXPECT_EQ(t.ui.lastMessage().title, u"Fehler"_s);
+    for (const platform::ui::Message& m : t.ui.messages)
+        EXPECT_FALSE(m.text.contains(u"wurden in das Minutenmodell umgerechnet"));
+}
+
+TEST_F(MinuteModelTest, WithoutABackupNothingIsConverted)
+{
+    addTimeValues(kSchool, 2.0);
+    const QString before = timeValues(kSchool);
+    // A file where the backup folder belongs.
+    ASSERT_FALSE(t.writeFile(u"blocked/sicherungen"_s, "no folder").isEmpty());
+    t.app.paths.DefaultDataDir = t.path(u"blocked/"_s);
+    t.ui.queueAnswer(Answer::Yes);
+    shell::SwitchMinuteModel(ctx);
+    EXPECT_EQ(timeValues(kSchool), before);
+    EXPECT_EQ(model(), u"45"_s);
+    EXPECT_FALSE(menu.IsChecked(u"mnuOptUnterrichtInMin"_s));
+    ASSERT_EQ(t.ui.messages.size(), 2);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(u"Verzeichnis '"));
+}
+
+TEST(BackupNameTest, TheDaysBackupsAreNumberedPerKind)
+{
+    EXPECT_EQ(maintenance::BackupFileName(QDate(2023, 10, 5), 1, u"auto"_s), u"20231005_1_AUTOSICHERUNG.MDB"_s);
+    EXPECT_EQ(maintenance::BackupFileName(QDate(2023, 10, 5), 12, QString()), u"20231005_12_SICHERUNG.MDB"_s);
+}
+
+}  // namespace

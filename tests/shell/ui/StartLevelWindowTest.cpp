@@ -1,0 +1,216 @@
+#include "shell/ui/frmHMenue.h"
+
+#include "core/App.h"
+#include "core/DatabaseConnections.h"
+#include "core/EvaluationProgram.h"
+#include "core/OpenForms.h"
+#include "startup/CompanionPrograms.h"
+#include "core/ui/WindowHelpers.h"
+#include "platform/db/Database.h"
+#include "shell/MenuLevels.h"
+#include "shell/ui/FormHost.h"
+#include "shell/ui/frmAbbruch.h"
+#include "shell/ui/frmInfo.h"
+#include "support/QtPrinters.h"
+#include "support/TestApp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using platform::ui::Answer;
+using shell::ui::frmHMenue;
+
+namespace {
+
+QStringList menuBarCaptions(const frmHMenue& w)
+{
+    QStringList result;
+    for (const QAction* a : w.menuBar()->actions()) {
+        if (a->isVisible())
+            result.append(a->text());
+    }
+    return result;
+}
+
+// The main window on four empty databases, with the school's Satz01 row
+// lacking the answer on international contacts.
+class StartLevelWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        t.createDatabaseFiles();
+        ASSERT_TRUE(core::OpenDatabases(t.app).ok());
+        using namespace platform::db;
+        ASSERT_TRUE(t.app.db.SchoolDirectoryDb
+                        ->createTable(TableDef{u"DBS"_s,
+                                               {FieldDef{u"Schulnr"_s, FieldType::Text, 6},
+                                                FieldDef{u"SF"_s, FieldType::Text, 2},
+                                                FieldDef{u"Schulart"_s, FieldType::Text, 2}},
+                                               {}})
+                        .ok());
+        ASSERT_TRUE(t.app.db.SurveyDb
+                        ->createTable(TableDef{u"Satz01"_s,
+                                               {FieldDef{u"zSNR"_s, FieldType::Text, 6},
+                                                FieldDef{u"B01INTKON"_s, FieldType::Text, 1},
+                                                FieldDef{u"B01Bilingual"_s, FieldType::Text, 1},
+                                                FieldDef{u"B01KONKOP"_s, FieldType::Text, 1}},
+                                               {}})
+                        .ok());
+        ASSERT_TRUE(t.app.db.SurveyDb
+                        ->execute(u"INSERT INTO Satz01 (zSNR, B01Bilingual, B01KONKOP) VALUES ('123456', '1', '0')"_s)
+                        .ok());
+        t.app.school.CurrentSchoolNumber = u"123456"_s;
+        t.app.school.SchoolForm = u"GY"_s;
+        t.app.school.IsGeneralSchool = true;
+    }
+
+    testing_support::TestApp t;
+    core::EvaluationLockCheck evaluation{t.app};
+};
+
+TEST_F(StartLevelWindowTest, TheMenusLeadFromTheStartLevelToTheSurveyAndBack)
+{
+    frmHMenue w(t.app, evaluation);
+    w.Load();
+    w.show();
+    const QStringList startLevel{u"Datei"_s, u"Anwendung starten"_s, u"Hilfe"_s};
+    const QStringList schoolDataLevel{u"Datei"_s, u"Erhebung"_s, u"Extras"_s, u"Optionen"_s, u"Hilfe"_s};
+    ASSERT_EQ(menuBarCaptions(w), startLevel);
+
+    w.action(u"mnuKVQPC"_s)->trigger();
+    EXPECT_EQ(menuBarCaptions(w), schoolDataLevel);
+
+    // The missing answer is asked for; "Schuldaten" stays.
+    t.ui.queueAnswer(Answer::No);
+    w.action(u"mnuErhHaupterhebung"_s)->trigger();
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().title, u"Fehlende Angaben im Schuldatenbildschirm"_s);
+    EXPECT_EQ(t.ui.lastMessage().customCaptions, (QStringList{u"Fortfahren"_s, u"Schuldaten"_s}));
+    EXPECT_EQ(menuBarCaptions(w), schoolDataLevel);
+
+    // "Fortfahren" enters the survey.
+    t.ui.queueAnswer(Answer::Yes);
+    w.action(u"mnuErhHaupterhebung"_s)->trigger();
+    EXPECT_EQ(menuBarCaptions(w), (QStringList{u"Datei"_s, u"Belege"_s, u"Extras"_s, u"Prüfen"_s, u"Hilfe"_s}));
+
+    w.action(u"mnuDateiGDSchließen"_s)->trigger();
+    EXPECT_EQ(menuBarCaptions(w), (QStringList{u"Datei"_s, u"Erhebung"_s, u"Extras"_s, u"Optionen"_s, u"Hilfe"_s}));
+
+    t.ui.queueAnswer(Answer::Yes);
+    w.action(u"mnuDateiADSchließen"_s)->trigger();
+    EXPECT_EQ(menuBarCaptions(w), startLevel);
+    EXPECT_EQ(t.ui.messages.size(), 3);
+}
+
+TEST_F(StartLevelWindowTest, TheInfoWindowShowsTheProgramsLabels)
+{
+    shell::ui::frmInfo info(t.app);
+    EXPECT_EQ(info.windowTitle(), u"Info"_s);
+    EXPECT_FALSE(info.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(info.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(info.Label1(0)->text(), u"Ferlunko per PC"_s);
+    EXPECT_EQ(info.Label1(1)->text(), shell::TestBuild ? u"KVQPC Testversion"_s : u"KVQPC"_s);
+    EXPECT_EQ(info.Label1(2)->text(), u"Version "_s + startup::ProgramVersionText(t.app.version));
+    EXPECT_EQ(info.Label1(3)->text(), u"Stand 02.05.2023"_s);
+    EXPECT_TRUE(info.Label1(5)->text().startsWith(u"Stand der Schlüsseltabellen "));
+    EXPECT_EQ(info.roCommand1()->text(), u"&OK"_s);
+    info.show();
+    info.roCommand1()->click();
+    EXPECT_FALSE(info.isVisible());
+}
+
+TEST_F(StartLevelWindowTest, InfoOpensModallyFromTheHelpMenu)
+{
+    frmHMenue w(t.app, evaluation);
+    w.Load();
+    w.show();
+    QString shownTitle;
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* info = qobject_cast<shell::ui::frmInfo*>(QApplication::activeModalWidget());
+        if (!info)
+            return;
+        shownTitle = info->windowTitle();
+        owner = info->parentWidget();
+        info->roCommand1()->click();
+    });
+    w.RunMenuCommand(u"mnuHilfeInfo"_s);
+    EXPECT_EQ(shownTitle, u"Info"_s);
+    EXPECT_EQ(owner, &w);
+    EXPECT_FALSE(core::ui::IsFormLoaded(u"frmInfo"_s));
+    EXPECT_FALSE(t.app.forms.isLoaded(u"frmInfo"_s));
+}
+
+TEST_F(StartLevelWindowTest, LoadedWindowsAreTheProgramsOpenWindows)
+{
+    core::OpenForms& forms = t.app.forms;
+    {
+        frmHMenue w(t.app, evaluation);
+        w.Load();
+        shell::ShellWindows& windows = w.forms();
+        windows.ShowForm(u"frmAbbruch"_s);
+        ASSERT_TRUE(forms.isLoaded(u"frmAbbruch"_s));
+        EXPECT_EQ(forms.find(u"FRMABBRUCH"_s)->formName(), u"frmAbbruch"_s);
+        windows.UnloadForm(u"frmAbbruch"_s);
+        EXPECT_FALSE(forms.isLoaded(u"frmAbbruch"_s));
+
+        // The rules of the core load a window by name through the main window,
+        // and unload it through the open windows.
+        ASSERT_TRUE(forms.showForm);
+        forms.showForm(u"frmAbbruch"_s);
+        ASSERT_TRUE(windows.IsFormLoaded(u"frmAbbruch"_s));
+        forms.find(u"frmAbbruch"_s)->unload();
+        EXPECT_FALSE(windows.IsFormLoaded(u"frmAbbruch"_s));
+        EXPECT_FALSE(forms.isLoaded(u"frmAbbruch"_s));
+
+        // A window that is destroyed leaves the open windows as well.
+        windows.ShowForm(u"frmAbbruch"_s);
+        delete core::ui::FindForm(u"frmAbbruch"_s);
+        EXPECT_FALSE(forms.isLoaded(u"frmAbbruch"_s));
+        windows.ShowForm(u"frmAbbruch"_s);
+        EXPECT_EQ(forms.inLoadOrder().size(), 1);
+    }
+    // The main window is gone with its host: nothing of it stays registered.
+    EXPECT_TRUE(forms.inLoadOrder().isEmpty());
+    EXPECT_FALSE(forms.showForm);
+}
+
+TEST_F(StartLevelWindowTest, AWindowThatIsAFormWindowIsRegisteredAsItself)
+{
+    // A survey window that knows its own placement.
+    class Survey : public QWidget, public core::FormWindow {
+    public:
+        QString formName() const override { return objectName(); }
+        core::WindowPlacement placement() const override { return {0, 1, 2, 3, 4}; }
+        void unload() override { close(); }
+    };
+    const shell::ui::FormRow rows[] = {
+        {u"frmKLD323", shell::ui::FormPlacement::MdiChild, [](core::App&, QWidget*) -> QWidget* { return new Survey; }},
+    };
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    shell::ui::FormHost host(t.app, &main, area, rows);
+    host.ShowForm(u"frmKLD323"_s);
+    core::FormWindow* registered = t.app.forms.find(u"frmKLD323"_s);
+    ASSERT_NE(registered, nullptr);
+    EXPECT_EQ(dynamic_cast<QWidget*>(registered), core::ui::FindForm(u"frmKLD323"_s));
+    host.SelectActiveSurveyForm(host.ActiveSurveyFormName());
+    EXPECT_EQ(t.app.forms.ActiveSurveyForm, registered);
+    EXPECT_EQ(host.ActiveSurveyForm(), u"frmKLD323"_s);
+    host.ClearActiveSurveyForm();
+    EXPECT_EQ(host.ActiveSurveyForm(), QString());
+    host.UnloadForm(u"frmKLD323"_s);
+    EXPECT_TRUE(t.app.forms.inLoadOrder().isEmpty());
+}
+
+}  // namespace
