@@ -13,6 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
+
 namespace shell {
 
 namespace {
@@ -47,6 +52,16 @@ bool stillInUse(const QString& path)
     return QFile::exists(path + u"-wal");
 }
 
+// Writes what the system still holds of a file to the disk: the engine
+// does not do so for a compacted copy.
+bool flushToDisk(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    return ::fsync(file.handle()) == 0;
+}
+
 // One of the program's own databases that this command may close.
 struct ProgramDatabase {
     std::unique_ptr<Database>* handle;
@@ -64,39 +79,30 @@ Status CompactDatabaseFile(const QString& source, const QString& target)
         return platform::db::errors::make(platform::db::errors::FileNotFound, source);
     if (stillInUse(from))
         return platform::db::errors::make(platform::db::errors::FileInUse, source);
-
-    // The compacted copy and the old target, beside the target.
-    const QString compacted = to + u".kvqneu";
-    const QString previous = to + u".kvqalt";
-    QFile::remove(compacted);  // left by a run that broke off
-    if (Status s = platform::db::compactDatabase(from, compacted); !s.ok()) {
-        QFile::remove(compacted);
-        return s;
-    }
-    if (!QFileInfo::exists(to)) {
-        if (!QFile::rename(compacted, to)) {
-            QFile::remove(compacted);
-            return fileError(QStringLiteral("Die Datei konnte nicht umbenannt werden:"), to);
-        }
-        return {};
-    }
-    if (stillInUse(to)) {
-        QFile::remove(compacted);
+    const bool replacing = QFileInfo::exists(to);
+    if (replacing && stillInUse(to))
         return platform::db::errors::make(platform::db::errors::FileInUse, target);
-    }
-    // The old file steps aside before the compacted copy takes its name, and
-    // comes back when that fails: at every moment one complete file exists.
-    QFile::remove(previous);
-    if (!QFile::rename(to, previous)) {
+
+    // The compacted copy is written beside the target and takes its name in
+    // one step, only once it is complete and on the disk: at every moment the
+    // target's name holds either the old file or the whole new one.
+    const QString compacted = to + u".kvqneu";
+    QFile::remove(compacted);  // left by a run that broke off
+    const auto discard = [&](const Error& error) {
         QFile::remove(compacted);
-        return fileError(QStringLiteral("Die Datei konnte nicht umbenannt werden:"), to);
-    }
-    if (!QFile::rename(compacted, to)) {
-        QFile::rename(previous, to);
-        QFile::remove(compacted);
-        return fileError(QStringLiteral("Die Datei konnte nicht umbenannt werden:"), compacted);
-    }
-    QFile::remove(previous);
+        return Status(error);
+    };
+    if (Status s = platform::db::compactDatabase(from, compacted); !s.ok())
+        return discard(s.error());
+    if (!flushToDisk(compacted))
+        return discard(fileError(QStringLiteral("Die Datei konnte nicht geschrieben werden:"), compacted));
+    // A file that is replaced keeps its access rights.
+    if (replacing && !QFile::setPermissions(compacted, QFile::permissions(to)))
+        return discard(fileError(QStringLiteral("Die Zugriffsrechte konnten nicht übernommen werden:"), to));
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(compacted).toStdString(), QFile::encodeName(to).toStdString(), ec);
+    if (ec)
+        return discard(fileError(QStringLiteral("Die Datei konnte nicht umbenannt werden:"), to));
     return {};
 }
 

@@ -196,7 +196,10 @@ QString towardsHoursQuestion()
 }
 
 // The values and the school's model in one unit: both files' transactions
-// are committed only when every step succeeded.
+// are committed only when every step succeeded. Two files have no common
+// commit; the administration file commits first, so that should the survey
+// file then fail to commit, the school's values and its model are still
+// those of the old model and only its default teacher values are converted.
 Status convertAndRecordModel(core::App& app, Towards towards)
 {
     if (!app.db.SurveyDb || !app.db.AdminDb)

@@ -101,6 +101,40 @@ TEST(CompactDatabaseFileTest, AFailedCompactionLosesNoFile)
     EXPECT_EQ(filesIn(t.path(u"db"_s)), (QStringList{u"kaputt.mdb"_s, u"ziel.mdb"_s}));
 }
 
+TEST(CompactDatabaseFileTest, ATargetThatCannotTakeTheCopyKeepsWhatItHolds)
+{
+    testing_support::TestApp t;
+    QDir().mkpath(t.path(u"db"_s));
+    const QString source = t.path(u"db/quelle.mdb"_s);
+    makeGrownDatabase(source);
+    const QByteArray before = t.readFile(source);
+    // A folder where the target file should be: the copy is made, but cannot
+    // take the target's name.
+    const QString target = t.path(u"db/ziel.mdb"_s);
+    t.writeFile(u"db/ziel.mdb/inhalt.txt"_s, "bleibt");
+
+    EXPECT_FALSE(shell::CompactDatabaseFile(source, target).ok());
+    EXPECT_EQ(t.readFile(t.path(u"db/ziel.mdb/inhalt.txt"_s)), QByteArray("bleibt"));
+    EXPECT_EQ(t.readFile(source), before);
+    EXPECT_EQ(filesIn(t.path(u"db"_s)), QStringList{u"quelle.mdb"_s});
+}
+
+TEST(CompactDatabaseFileTest, AReplacedFileKeepsItsAccessRights)
+{
+    testing_support::TestApp t;
+    QDir().mkpath(t.path(u"db"_s));
+    const QString file = t.path(u"db/KVQPC.MDB"_s);
+    makeGrownDatabase(file);
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(file, ownerOnly));
+
+    ASSERT_TRUE(shell::CompactDatabaseFile(file, file).ok());
+    EXPECT_EQ(QFile::permissions(file) & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                          | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+              ownerOnly);
+    EXPECT_EQ(rowCount(file), 100);
+}
+
 // The command on the program's own files, with the record-count overview
 // and the school data window open.
 class ReorganiseDatabasesTest : public ::testing::Test, public ShellFixture {

@@ -268,6 +268,29 @@ TEST_F(MinuteModelTest, TheSwitchBacksUpConvertsAndRecordsTheModel)
     EXPECT_EQ(ini(u"Minuten"_s), u"0"_s);
 }
 
+TEST_F(MinuteModelTest, TheFilesReadingEachOtherThroughLinksDoNotLockEachOther)
+{
+    addTimeValues(kSchool, 2.0);
+    // Each file has read a table of the other through its links, so each
+    // connection holds the other file as well.
+    ASSERT_TRUE(t.app.db.SurveyDb->countRows(u"SELECT * FROM PlausiTabelle"_s).ok());
+    ASSERT_TRUE(t.app.db.AdminDb->countRows(u"SELECT * FROM Satz01"_s).ok());
+
+    t.ui.queueAnswer(Answer::Yes);
+    shell::SwitchMinuteModel(ctx);
+    EXPECT_EQ(timeValues(kSchool), u"90|90|0;90;90;90;90;90|90|0;90|90;<null>|2"_s);
+    EXPECT_EQ(model(), u"01"_s);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(
+        u"Die Zeitwerte in UVD und LID wurden in das Minutenmodell umgerechnet."_s));
+
+    // The conversion alone, as the imports call it, the same.
+    ASSERT_TRUE(t.app.db.SurveyDb->countRows(u"SELECT * FROM PlausiTabelle"_s).ok());
+    ASSERT_TRUE(t.app.db.AdminDb->countRows(u"SELECT * FROM Satz01"_s).ok());
+    const platform::Status s = shell::ConvertMinutesToHours(t.app, u"gesamt"_s);
+    ASSERT_TRUE(s.ok()) << s.error().description.toStdString();
+    EXPECT_EQ(timeValues(kSchool), u"2|2|0;2;2;2;2;2|2|0;2|2;<null>|2"_s);
+}
+
 TEST_F(MinuteModelTest, DecliningChangesNothingButTheSetting)
 {
     addTimeValues(kSchool, 2.0);

@@ -16,7 +16,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLockFile>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -109,6 +112,87 @@ TEST_F(StartLevelWindowTest, TheMenusLeadFromTheStartLevelToTheSurveyAndBack)
     w.action(u"mnuDateiADSchließen"_s)->trigger();
     EXPECT_EQ(menuBarCaptions(w), startLevel);
     EXPECT_EQ(t.ui.messages.size(), 3);
+}
+
+// While the evaluation program runs, the marked commands of the start
+// level, of Extras, Optionen and Hilfe refuse and do nothing else; the
+// others keep working.
+TEST_F(StartLevelWindowTest, TheGuardStandsBeforeExactlyTheMarkedCommands)
+{
+    frmHMenue w(t.app, evaluation);
+    w.Load();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(t.app.paths.EvaluationLockFile).absolutePath()));
+    QLockFile evaluationProgram(t.app.paths.EvaluationLockFile);
+    ASSERT_TRUE(evaluationProgram.tryLock(0));
+    const QStringList startLevel = menuBarCaptions(w);
+    const QString refusal =
+        u"Sie haben die 'Dovizezaz Auswertungen' gestartet. Bitte beenden Sie dieses Programm zuerst!"_s;
+
+    const char16_t* guarded[] = {
+        u"mnuKVQPC", u"mnuErhHaupterhebung",
+        u"mnuExtrasDBReorg", u"mnuPDFDateiEntschluessel", u"mnuExtrasSchlüsselErz", u"mnuExtrasSchlüsselsicher",
+        u"mnuExtrasSchlüsseEinlesen", u"mnuExtrasExpSchl", u"mnuExtrasSchlüsselInfo",
+        u"mnuOptVerzeichnisse", u"mnuOptDatenSichern", u"mnuOptUnterrichtInMin", u"mnuOptFarbe",
+        u"mnuHilfeInhalt", u"mnuHilfeSuchen", u"mnuHilfeUpdate", u"mnuHilfeSchulverzeichnis", u"mnuHilfeInfo",
+    };
+    const QByteArray settingsBefore = t.readFile(t.app.paths.MainIniPath);
+    const int directoryDialogFromMenu = t.app.setup.DirectoryDialogFromMenu;
+    // A dialog that opened in spite of the guard is closed again at once.
+    QStringList dialogs;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            dialogs << modal->windowTitle();
+            modal->close();
+        }
+    });
+    closer.start(10);
+    for (const char16_t* item : guarded) {
+        const QString name = QString::fromUtf16(item);
+        SCOPED_TRACE(name.toStdString());
+        t.ui.messages.clear();
+        w.RunMenuCommand(name);
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_EQ(t.ui.lastMessage().text, refusal);
+        EXPECT_EQ(t.ui.lastMessage().title, u"Wiltrava Auswertung läuft!"_s);
+        EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Critical);
+    }
+    closer.stop();
+    // Nothing else happened: no dialog, no switch, no setting, no program
+    // or document started, the menus of the start level.
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(u", ").toStdString();
+    EXPECT_TRUE(t.ui.fileDialogs.isEmpty());
+    for (const QString& option : {u"mnuOptDatenSichern"_s, u"mnuOptUnterrichtInMin"_s, u"mnuOptFarbe"_s})
+        EXPECT_FALSE(w.menu().IsChecked(option)) << option.toStdString();
+    EXPECT_EQ(t.readFile(t.app.paths.MainIniPath), settingsBefore);
+    EXPECT_EQ(t.app.setup.DirectoryDialogFromMenu, directoryDialogFromMenu);
+    EXPECT_TRUE(t.startedPrograms.isEmpty());
+    EXPECT_TRUE(t.openedDocuments.isEmpty());
+    EXPECT_EQ(menuBarCaptions(w), startLevel);
+
+    // Not guarded: the evaluation program's own item, the entry helps and the
+    // school data's "Schließen", which asks for the missing answer.
+    t.ui.messages.clear();
+    w.RunMenuCommand(u"telvan"_s);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text, u"Die 'Dovizezaz Auswertungen' sind bereits gestartet!"_s);
+
+    t.ui.queueAnswer(Answer::Cancel);
+    w.RunMenuCommand(u"mnuHilfeEintragunsghilfen"_s);
+    ASSERT_EQ(t.ui.messages.size(), 2);
+    EXPECT_EQ(t.ui.lastMessage().title, u"Hilfen zu KVQPC"_s);
+
+    t.ui.queueAnswer(Answer::No);
+    w.RunMenuCommand(u"mnuDateiADSchließen"_s);
+    ASSERT_EQ(t.ui.messages.size(), 3);
+    EXPECT_EQ(t.ui.lastMessage().title, u"Fehlende Angaben im Schuldatenbildschirm"_s);
+
+    // The help items of the class window and the residence sheet.
+    for (const QString& item :
+         {u"mnuSortGrundschulen"_s, u"mnuHSNRSelektieren"_s, u"mnuSortGemeinden"_s, u"mnuOrtSelektieren"_s})
+        w.RunMenuCommand(item);
+    for (const platform::ui::Message& m : t.ui.messages)
+        EXPECT_NE(m.text, refusal);
 }
 
 TEST_F(StartLevelWindowTest, TheInfoWindowShowsTheProgramsLabels)
