@@ -203,4 +203,25 @@ void CloseDatabases(App& app)
         h->reset();
 }
 
+platform::Status InSurveyAndAdminTransactions(App& app, const std::function<platform::Status()>& work)
+{
+    if (!app.db.SurveyDb || !app.db.AdminDb)
+        return platform::db::errors::make(platform::db::errors::ObjectInvalid);
+    Database& survey = *app.db.SurveyDb;
+    Database& admin = *app.db.AdminDb;
+    survey.detachLinks();
+    admin.detachLinks();
+    platform::db::Transaction adminTransaction(admin);
+    if (!adminTransaction.started().ok())
+        return adminTransaction.started();
+    platform::db::Transaction surveyTransaction(survey);
+    if (!surveyTransaction.started().ok())
+        return surveyTransaction.started();
+    if (platform::Status s = work(); !s.ok())
+        return s;
+    if (platform::Status s = adminTransaction.commit(); !s.ok())
+        return s;
+    return surveyTransaction.commit();
+}
+
 }  // namespace core

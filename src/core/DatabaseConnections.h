@@ -3,6 +3,8 @@
 #include "platform/base/Result.h"
 #include "platform/db/Database.h"
 
+#include <functional>
+
 namespace core {
 
 class App;
@@ -37,5 +39,12 @@ platform::db::OpenOptions DatabaseOptions(const App& app, const QString& connect
 
 // The connection text of a database file ("Provider=...;Data Source=...;").
 QString ConnectionText(const App& app, const QString& folder, const QString& file);
+
+// Runs work that changes KVQPC.MDB and KVQVW.MDB together, in one
+// transaction per file: both commit only when the work succeeded, the
+// administration file first. Links are detached first, since a file held
+// through a link would be locked along with the connection and block the
+// other transaction.
+platform::Status InSurveyAndAdminTransactions(App& app, const std::function<platform::Status()>& work);
 
 }  // namespace core

@@ -1,6 +1,7 @@
 #include "core/DeleteSchoolData.h"
 
 #include "core/App.h"
+#include "core/DatabaseConnections.h"
 #include "core/DomainFunctions.h"
 #include "core/SchemaOperations.h"
 #include "platform/db/Database.h"
@@ -264,27 +265,7 @@ Status SchoolDataDeletion::importTables()
 // data are still there and only the total check has to be run again.
 Status deleteInTransactions(App& app, const DeleteChoices& choices, const PresetRows& presets)
 {
-    if (!app.db.SurveyDb || !app.db.AdminDb)
-        return platform::db::errors::make(platform::db::errors::ObjectInvalid);
-    Database& survey = *app.db.SurveyDb;
-    Database& admin = *app.db.AdminDb;
-    // Neither transaction reaches linked tables; holding files attached to a
-    // connection would be locked along with it and block the other one.
-    survey.detachLinks();
-    admin.detachLinks();
-
-    platform::db::Transaction adminTransaction(admin);
-    if (!adminTransaction.started().ok())
-        return adminTransaction.started();
-    platform::db::Transaction surveyTransaction(survey);
-    if (!surveyTransaction.started().ok())
-        return surveyTransaction.started();
-
-    if (Status s = SchoolDataDeletion(app, choices, presets).run(); !s.ok())
-        return s;
-    if (Status s = adminTransaction.commit(); !s.ok())
-        return s;
-    return surveyTransaction.commit();
+    return InSurveyAndAdminTransactions(app, [&] { return SchoolDataDeletion(app, choices, presets).run(); });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "shell/MinuteModel.h"
 
 #include "core/App.h"
+#include "core/DatabaseConnections.h"
 #include "core/TextHelpers.h"
 #include "maintenance/Backup.h"
 #include "platform/base/Text.h"
@@ -202,31 +203,16 @@ QString towardsHoursQuestion()
 // those of the old model and only its default teacher values are converted.
 Status convertAndRecordModel(core::App& app, Towards towards)
 {
-    if (!app.db.SurveyDb || !app.db.AdminDb)
-        return platform::db::errors::make(platform::db::errors::ObjectInvalid);
-    Database& survey = *app.db.SurveyDb;
-    Database& admin = *app.db.AdminDb;
-    survey.detachLinks();
-    admin.detachLinks();
-    platform::db::Transaction adminTransaction(admin);
-    if (!adminTransaction.started().ok())
-        return adminTransaction.started();
-    platform::db::Transaction surveyTransaction(survey);
-    if (!surveyTransaction.started().ok())
-        return surveyTransaction.started();
-
-    const QString scope = QStringLiteral("gesamt");
-    if (Status s = towards == Towards::Hours ? ConvertMinutesToHours(app, scope) : ConvertHoursToMinutes(app, scope);
-        !s.ok())
-        return s;
-    const QString model = towards == Towards::Hours ? QStringLiteral("45") : QStringLiteral("01");
-    auto updated = survey.execute(QStringLiteral("UPDATE Satz01 SET B01MODEL = ? WHERE zSNR = ?;"),
-                                  {model, app.school.CurrentSchoolNumber});
-    if (!updated.ok())
-        return updated.error();
-    if (Status s = adminTransaction.commit(); !s.ok())
-        return s;
-    return surveyTransaction.commit();
+    return core::InSurveyAndAdminTransactions(app, [&]() -> Status {
+        const QString scope = QStringLiteral("gesamt");
+        if (Status s = towards == Towards::Hours ? ConvertMinutesToHours(app, scope) : ConvertHoursToMinutes(app, scope);
+            !s.ok())
+            return s;
+        const QString model = towards == Towards::Hours ? QStringLiteral("45") : QStringLiteral("01");
+        auto updated = app.db.SurveyDb->execute(QStringLiteral("UPDATE Satz01 SET B01MODEL = ? WHERE zSNR = ?;"),
+                                                {model, app.school.CurrentSchoolNumber});
+        return updated.ok() ? Status() : Status(updated.error());
+    });
 }
 
 void writeMinuteSetting(ShellContext& ctx)
