@@ -1,6 +1,7 @@
 #include "StartupFixture.h"
 
 #include "core/DatabaseLocks.h"
+#include "maintenance/Backup.h"
 #include "platform/db/Database.h"
 #include "platform/ini/IniFile.h"
 #include "startup/CompanionPrograms.h"
@@ -463,6 +464,26 @@ TEST_F(StartupSequenceTest, WithoutASchoolNumberTheMasterDataArePending)
     EXPECT_TRUE(run.app.startup.MasterDataLoadPending);
     EXPECT_TRUE(run.window.caption.endsWith(QStringLiteral(" - Schule  - ")))
         << run.window.caption.toStdString();
+}
+
+TEST_F(StartupSequenceTest, TheBackupAtStartRunsWhenItIsSwitchedOn)
+{
+    for (const bool switchedOn : {false, true}) {
+        SCOPED_TRACE(switchedOn ? "switched on" : "switched off");
+        ASSERT_TRUE(platform::ini::writePrivateProfile(t.app.paths.MainIniPath, QStringLiteral("KVQPC"),
+                                                       QStringLiteral("AutoSave"),
+                                                       switchedOn ? QStringLiteral("-1") : QStringLiteral("0"))
+                        .ok());
+        ProgramRun run(t);
+        ASSERT_EQ(run.start(), StartupResult::Ready) << run.messageTexts().join(u'|').toStdString();
+        EXPECT_TRUE(run.ui.messages.isEmpty()) << run.messageTexts().join(u'|').toStdString();
+        const QString backup = maintenance::BackupFolder(run.app) + u"/20230502_1_AUTOSICHERUNG.MDB";
+        ASSERT_EQ(QFile::exists(backup), switchedOn);
+        if (switchedOn) {
+            auto db = platform::db::Database::open(backup).value();
+            EXPECT_EQ(db->countRows(QStringLiteral("SELECT * FROM Satz01 WHERE zSNR = '100001'")).value(), 1);
+        }
+    }
 }
 
 }  // namespace
