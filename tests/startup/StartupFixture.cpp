@@ -80,6 +80,10 @@ void ProgramRun::ShowLogin()
         core::LoginCancel(app);
     else
         EXPECT_EQ(core::LoginOk(app, schoolNumber), core::LoginResult::LoggedIn) << messageTexts().join(u'|').toStdString();
+    // The main window no longer stands where the settings file puts it, and
+    // an option is ticked: saving the settings would show in the file.
+    window.placement = core::WindowPlacement{0, 1111, 2222, 3333, 4444};
+    window.checked.insert(QStringLiteral("mnuOptUnterrichtInMin"), true);
     if (afterLogin)
         afterLogin(app);
 }
@@ -87,6 +91,8 @@ void ProgramRun::ShowLogin()
 std::unique_ptr<startup::UpgradeNotice> ProgramRun::ShowUpgradeNotice()
 {
     ++noticesShown;
+    if (whileNoticeShown)
+        whileNoticeShown(app);
     return std::make_unique<RecordedNotice>();
 }
 

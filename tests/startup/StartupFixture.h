@@ -47,6 +47,9 @@ public:
     std::function<void(core::App&)> afterLogin;
     // The folders dialog; without one set by the test it is cancelled.
     std::function<void(core::App&)> foldersDialog;
+    // Runs while the upgrade's notice is shown, as a window event that the
+    // notice's painting lets through would.
+    std::function<void(core::App&)> whileNoticeShown;
 
     int exits = 0;
     int loginShown = 0;

@@ -1,6 +1,7 @@
 #include "StartupFixture.h"
 
 #include "core/DatabaseLocks.h"
+#include "maintenance/Backup.h"
 #include "platform/db/Database.h"
 #include "platform/ini/IniFile.h"
 #include "startup/CompanionPrograms.h"
@@ -27,6 +28,10 @@ protected:
 
     QString surveyDump() const { return DatabaseDump(t.app.paths.SurveyDbPath); }
     QString adminDump() const { return DatabaseDump(t.app.paths.AdminDbPath); }
+    // The program's settings file: the exits of the start leave it as it
+    // was (the installation already names its database files, which is all
+    // the start itself writes there).
+    QByteArray settings() const { return t.readFile(t.app.paths.MainIniPath); }
 
     // The settings file of the office beside the program.
     void writeSurveyYear(const QString& year)
@@ -128,17 +133,18 @@ TEST_F(StartupSequenceTest, ASecondProgramEndsAtOnceAndLeavesTheFirstAlone)
 {
     ProgramRun first(t);
     ASSERT_EQ(first.start(), StartupResult::Ready);
+    const QByteArray settingsBefore = settings();
 
     ProgramRun second(t);
     EXPECT_EQ(second.start(), StartupResult::Ended);
     EXPECT_EQ(second.exits, 1);
+    EXPECT_EQ(settings(), settingsBefore);
     ASSERT_EQ(second.ui.messages.size(), 1);
     EXPECT_EQ(second.ui.lastMessage().text, QStringLiteral("Die Anwendung läuft bereits..."));
     EXPECT_EQ(second.ui.lastMessage().title, QStringLiteral("Achtung"));
     EXPECT_EQ(second.ui.lastMessage().icon, platform::ui::Icon::Warning);
     EXPECT_EQ(second.loginShown, 0);
     EXPECT_TRUE(first.startup->instance().Held());
-
 }
 
 TEST_F(StartupSequenceTest, OnceTheFirstProgramHasEndedTheNextOneStarts)
@@ -153,12 +159,14 @@ TEST_F(StartupSequenceTest, OnceTheFirstProgramHasEndedTheNextOneStarts)
 
 TEST_F(StartupSequenceTest, ACancelledLoginEndsWithoutAMessage)
 {
+    const QByteArray settingsBefore = settings();
     ProgramRun run(t);
     run.cancelLogin = true;
     EXPECT_EQ(run.start(), StartupResult::Ended);
     EXPECT_EQ(run.exits, 1);
     EXPECT_TRUE(run.ui.messages.isEmpty());
     EXPECT_EQ(run.mainWindowShown, 0);
+    EXPECT_EQ(settings(), settingsBefore);
 }
 
 TEST_F(StartupSequenceTest, DatabasesInUseByAnotherProgramAreNamedAndNothingIsTouched)
@@ -190,6 +198,7 @@ TEST_F(StartupSequenceTest, DatabasesInUseByAnotherProgramAreNamedAndNothingIsTo
 
 TEST_F(StartupSequenceTest, AMissingDatabaseOpensTheFoldersDialogAndItsCancelEndsTheProgram)
 {
+    const QByteArray settingsBefore = settings();
     ProgramRun run(t);
     // After the login the administration database's folder holds no database.
     run.afterLogin = [this](core::App& app) { app.paths.AdminDbDir = t.path(QStringLiteral("empty/")); };
@@ -203,6 +212,7 @@ TEST_F(StartupSequenceTest, AMissingDatabaseOpensTheFoldersDialogAndItsCancelEnd
     EXPECT_EQ(run.app.setup.DirectoryDialogFromMenu, 0);
     EXPECT_TRUE(run.app.setup.MissingDatabaseMessage.isEmpty());
     EXPECT_EQ(run.startPageShown, 0);
+    EXPECT_EQ(settings(), settingsBefore);
 }
 
 TEST_F(StartupSequenceTest, TheFoldersDialogIsShownAgainUntilTheDatabasesAreThere)
@@ -268,6 +278,7 @@ TEST_F(StartupSequenceTest, AFailingStepEndsTheStartWithItsErrorAndTheStatusLine
 {
     // The school has no Satz90 row yet; adding it fails.
     FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz90"), QStringLiteral("INSERT"));
+    const QByteArray settingsBefore = settings();
     ProgramRun run(t);
     EXPECT_EQ(run.start(), StartupResult::Ended);
     EXPECT_EQ(run.exits, 1);
@@ -284,6 +295,7 @@ TEST_F(StartupSequenceTest, AFailingStepEndsTheStartWithItsErrorAndTheStatusLine
     EXPECT_GT(lines.at(1).size(), 10);
     EXPECT_EQ(lines.at(2), QStringLiteral(" Fehlercode = 3022"));
     EXPECT_EQ(run.ui.statusLine, QStringLiteral("Bereit"));
+    EXPECT_EQ(settings(), settingsBefore);
 }
 
 TEST_F(StartupSequenceTest, TheDepartmentModeShowsItsNoticeAndItsCaption)
@@ -291,12 +303,27 @@ TEST_F(StartupSequenceTest, TheDepartmentModeShowsItsNoticeAndItsCaption)
     ASSERT_TRUE(platform::ini::writePrivateProfile(t.app.paths.MainIniPath, QStringLiteral("KVQPC"),
                                                    QStringLiteral("FachAbt"), QStringLiteral("1"))
                     .ok());
-    ProgramRun run(t);
-    ASSERT_EQ(run.start(), StartupResult::Ready) << run.messageTexts().join(u'|').toStdString();
-    EXPECT_TRUE(run.app.startup.ShowDiagnosticErrors);
-    EXPECT_TRUE(run.window.caption.endsWith(QStringLiteral(" - [Orvando-Fachabteilung]")));
-    ASSERT_TRUE(run.messageTitles().contains(QStringLiteral("Hinweis")));
-    EXPECT_TRUE(run.messageTexts().contains(QStringLiteral("Testversion für Fachabteilung Orvando und andere Tester...")));
+    struct Case {
+        const char* loginNumber;  // null: the number typed at the login
+        QString notice;
+    };
+    const Case cases[] = {
+        {nullptr, QStringLiteral("Testversion für Fachabteilung Orvando und andere Tester...")},
+        {"999999", QStringLiteral("Plausibitäts-Version für Fachabteilung Orvando")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loginNumber ? c.loginNumber : "typed number");
+        ProgramRun run(t);
+        if (c.loginNumber)
+            run.afterLogin = [&c](core::App& app) { app.setup.LoginSchoolNumber = QString::fromUtf8(c.loginNumber); };
+        ASSERT_EQ(run.start(), StartupResult::Ready) << run.messageTexts().join(u'|').toStdString();
+        EXPECT_TRUE(run.app.startup.ShowDiagnosticErrors);
+        EXPECT_TRUE(run.window.caption.endsWith(QStringLiteral(" - [Orvando-Fachabteilung]")));
+        ASSERT_EQ(run.ui.messages.size(), 1) << run.messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(run.ui.lastMessage().text, c.notice);
+        EXPECT_EQ(run.ui.lastMessage().title, QStringLiteral("Hinweis"));
+        EXPECT_EQ(run.ui.lastMessage().icon, platform::ui::Icon::None);
+    }
 }
 
 TEST_F(StartupSequenceTest, TheCommandLineSwitches)
@@ -323,6 +350,140 @@ TEST_F(StartupSequenceTest, TheCommandLineSwitches)
     run.afterLogin = [](core::App& app) { app.school.PresetDataExpected = true; };
     ASSERT_EQ(run.start(), StartupResult::Ready);
     EXPECT_FALSE(run.app.school.PresetDataExpected);
+}
+
+TEST_F(StartupSequenceTest, AnOlderInstallationIsUpgradedAndRelinkedAndTheNextStartChangesNothing)
+{
+    const core::Paths& p = t.app.paths;
+    {
+        // The state an older version left: no places of residence, fields
+        // the upgrade adds are missing; the school's Satz90 row is there.
+        auto survey = platform::db::Database::open(p.SurveyDbPath).value();
+        ASSERT_TRUE(survey->dropTable(QStringLiteral("Satz94")).ok());
+        ASSERT_TRUE(survey->dropField(QStringLiteral("Satz84"), QStringLiteral("K84ZUW")).ok());
+        ASSERT_TRUE(survey->dropField(QStringLiteral("Satz01"), QStringLiteral("B01Betreuung")).ok());
+        ASSERT_TRUE(survey->execute(QStringLiteral("INSERT INTO Satz90 (zSNR) VALUES ('100001')")).ok());
+        auto admin = platform::db::Database::open(p.AdminDbPath).value();
+        ASSERT_TRUE(admin->dropField(QStringLiteral("PLTabelle"), QStringLiteral("Standorte")).ok());
+        ASSERT_TRUE(admin->dropField(QStringLiteral("SIM"), QStringLiteral("Einschulungsart")).ok());
+    }
+    // An update also asked for the upgrade, in both folders.
+    t.writeFile(QStringLiteral("prog/VNEU.TXT"), {});
+    t.writeFile(QStringLiteral("prog/KVQPC32/KVQ/VNEU.TXT"), {});
+
+    QString survey, admin;
+    {
+        ProgramRun run(t);
+        ASSERT_EQ(run.start(), StartupResult::Ready) << run.messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(run.startPageShown, 1);
+        EXPECT_EQ(run.statusAtStartPage, QStringLiteral("Bereit"));
+        EXPECT_EQ(run.noticesShown, 1);
+        // The note about school administration software, and nothing else.
+        ASSERT_EQ(run.ui.messages.size(), 1) << run.messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(run.ui.lastMessage().title, QStringLiteral("Achtung"));
+        EXPECT_TRUE(run.ui.lastMessage().text.startsWith(QStringLiteral("  Bitte beachten Sie!") + kLf));
+        EXPECT_FALSE(QFile::exists(p.ProgramDir + u"VNEU.TXT"));
+        EXPECT_FALSE(QFile::exists(p.DefaultDataDir + u"VNEU.TXT"));
+
+        auto surveyDb = platform::db::Database::open(p.SurveyDbPath).value();
+        auto adminDb = platform::db::Database::open(p.AdminDbPath).value();
+        EXPECT_TRUE(surveyDb->tableExists(QStringLiteral("Satz94")));
+        EXPECT_TRUE(surveyDb->fieldExists(QStringLiteral("Satz84"), QStringLiteral("K84ZUW")));
+        EXPECT_TRUE(surveyDb->fieldExists(QStringLiteral("Satz01"), QStringLiteral("B01Betreuung")));
+        EXPECT_TRUE(adminDb->fieldExists(QStringLiteral("PLTabelle"), QStringLiteral("Standorte")));
+        EXPECT_TRUE(adminDb->fieldExists(QStringLiteral("SIM"), QStringLiteral("Einschulungsart")));
+        // The links of both files name this installation's files.
+        for (platform::db::Database* db : {adminDb.get(), surveyDb.get()}) {
+            const auto links = db->links();
+            EXPECT_EQ(links.size(), db == adminDb.get() ? 21 : 4);
+            for (const platform::db::LinkInfo& l : links)
+                EXPECT_TRUE(l.databasePath().startsWith(t.path(QStringLiteral("prog/KVQPC32/"))))
+                    << l.name.toStdString() << " " << l.databasePath().toStdString();
+        }
+        // The upgraded school is an ordinary school from here on.
+        EXPECT_EQ(adminDb->countRows(QStringLiteral("SELECT * FROM Programmversion WHERE zSNR = '100001'")).value(), 1);
+        survey = surveyDump();
+        admin = adminDump();
+    }
+
+    ProgramRun next(t);
+    ASSERT_EQ(next.start(), StartupResult::Ready) << next.messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(next.noticesShown, 0);
+    EXPECT_TRUE(next.ui.messages.isEmpty()) << next.messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(DifferingLines(survey, surveyDump()), QStringList());
+    EXPECT_EQ(DifferingLines(admin, adminDump()), QStringList());
+}
+
+TEST_F(StartupSequenceTest, AFailedMasterDataLoadEndsTheStartOnlyAfterACancel)
+{
+    // The school's master record cannot be written: the master-data load
+    // fails with its own message.
+    FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz01"), QStringLiteral("UPDATE"));
+    const QByteArray settingsBefore = settings();
+
+    struct Case {
+        const char* name;
+        bool cancelled;
+    };
+    for (const Case& c : {Case{"cancelled", true}, Case{"not cancelled", false}}) {
+        SCOPED_TRACE(c.name);
+        // A marker asks for the upgrade, whose notice lets a window event
+        // through.
+        t.writeFile(QStringLiteral("prog/KVQPC32/KVQ/VNEU.TXT"), {});
+        ProgramRun run(t);
+        run.whileNoticeShown = [&c](core::App& app) { app.UserCancelled = c.cancelled; };
+        EXPECT_EQ(run.start(), StartupResult::Ended);
+        EXPECT_EQ(run.exits, 1);
+        EXPECT_EQ(run.startPageShown, 0);
+        ASSERT_GE(run.ui.messages.size(), 2) << run.messageTexts().join(u'|').toStdString();
+        const auto& masterData = run.ui.messages.at(1);  // after the upgrade's note
+        EXPECT_TRUE(masterData.text.startsWith(QStringLiteral("Fehler beim Ermitteln der Schuldaten")))
+            << masterData.text.toStdString();
+        if (c.cancelled) {
+            // Ended right there: main window unloaded, no further message.
+            EXPECT_EQ(run.ui.messages.size(), 2) << run.messageTexts().join(u'|').toStdString();
+            EXPECT_EQ(run.mainWindowUnloaded, 1);
+            EXPECT_TRUE(run.window.caption.isEmpty());
+        } else {
+            // The start goes on (the caption is set) and ends later, when a
+            // repair writes the master record, through the failure handler.
+            EXPECT_FALSE(run.window.caption.isEmpty());
+            EXPECT_TRUE(run.ui.lastMessage().text.startsWith(QStringLiteral("Fehler beim Starten von KVQPC")))
+                << run.ui.lastMessage().text.toStdString();
+        }
+        EXPECT_EQ(settings(), settingsBefore);
+    }
+}
+
+TEST_F(StartupSequenceTest, WithoutASchoolNumberTheMasterDataArePending)
+{
+    ProgramRun run(t);
+    // The login normally refuses an empty number.
+    run.afterLogin = [](core::App& app) { app.school.CurrentSchoolNumber.clear(); };
+    ASSERT_EQ(run.start(), StartupResult::Ready) << run.messageTexts().join(u'|').toStdString();
+    EXPECT_TRUE(run.app.startup.MasterDataLoadPending);
+    EXPECT_TRUE(run.window.caption.endsWith(QStringLiteral(" - Schule  - ")))
+        << run.window.caption.toStdString();
+}
+
+TEST_F(StartupSequenceTest, TheBackupAtStartRunsWhenItIsSwitchedOn)
+{
+    for (const bool switchedOn : {false, true}) {
+        SCOPED_TRACE(switchedOn ? "switched on" : "switched off");
+        ASSERT_TRUE(platform::ini::writePrivateProfile(t.app.paths.MainIniPath, QStringLiteral("KVQPC"),
+                                                       QStringLiteral("AutoSave"),
+                                                       switchedOn ? QStringLiteral("-1") : QStringLiteral("0"))
+                        .ok());
+        ProgramRun run(t);
+        ASSERT_EQ(run.start(), StartupResult::Ready) << run.messageTexts().join(u'|').toStdString();
+        EXPECT_TRUE(run.ui.messages.isEmpty()) << run.messageTexts().join(u'|').toStdString();
+        const QString backup = maintenance::BackupFolder(run.app) + u"/20230502_1_AUTOSICHERUNG.MDB";
+        ASSERT_EQ(QFile::exists(backup), switchedOn);
+        if (switchedOn) {
+            auto db = platform::db::Database::open(backup).value();
+            EXPECT_EQ(db->countRows(QStringLiteral("SELECT * FROM Satz01 WHERE zSNR = '100001'")).value(), 1);
+        }
+    }
 }
 
 }  // namespace
