@@ -138,6 +138,10 @@ Status supportGroupRow(Repairs& r)
         return s;
     if (Status s = rs.setValue(QStringLiteral("zSNR"), r.n); !s.ok())
         return s;
+    // Active like every row of the school: the activation of this start has
+    // already run, and the row must not wait for the next start to count.
+    if (Status s = rs.setValue(QStringLiteral("aktiv"), true); !s.ok())
+        return s;
     return rs.update();
 }
 

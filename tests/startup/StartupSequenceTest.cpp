@@ -102,7 +102,7 @@ TEST_F(StartupSequenceTest, AFreshInstallationStartsToTheStartPageAndAgainWithou
                   QStringLiteral("8.21.1"));
         EXPECT_EQ(adminDb->countRows(QStringLiteral("SELECT * FROM GenehmigteFSP WHERE zSNR = '100001'")).value(), 1);
         auto surveyDb = platform::db::Database::open(app.paths.SurveyDbPath).value();
-        EXPECT_EQ(surveyDb->countRows(QStringLiteral("SELECT * FROM Satz90 WHERE zSNR = '100001'")).value(), 1);
+        EXPECT_EQ(surveyDb->countRows(QStringLiteral("SELECT * FROM Satz90 WHERE zSNR = '100001' AND aktiv")).value(), 1);
 
         survey = surveyDump();
         admin = adminDump();
@@ -114,17 +114,8 @@ TEST_F(StartupSequenceTest, AFreshInstallationStartsToTheStartPageAndAgainWithou
         EXPECT_TRUE(second.messageTexts().isEmpty()) << second.messageTexts().join(u'|').toStdString();
         EXPECT_FALSE(second.app.startup.ProgramVersionChanged);
     }
-    // The school's Satz90 row is added by the first start after the step
-    // that marks the school's rows active; the second start marks it. That
-    // is all it changes.
-    const QStringList changed = DifferingLines(survey, surveyDump());
-    ASSERT_EQ(changed.size(), 1) << changed.join(u'\n').toStdString();
-    EXPECT_TRUE(changed.first().startsWith(QStringLiteral("Satz90: 100001|"))) << changed.first().toStdString();
-    EXPECT_EQ(DifferingLines(admin, adminDump()), QStringList());
-
-    survey = surveyDump();
-    ProgramRun third(t);
-    ASSERT_EQ(third.start(), StartupResult::Ready) << third.messageTexts().join(u'|').toStdString();
+    // The second start changes nothing; the Satz90 row the first start
+    // added is active from the start.
     EXPECT_EQ(DifferingLines(survey, surveyDump()), QStringList());
     EXPECT_EQ(DifferingLines(admin, adminDump()), QStringList());
 }
