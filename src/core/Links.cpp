@@ -4,6 +4,7 @@
 #include "core/DatabaseConnections.h"
 #include "core/StatusLine.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetErrors.h"
 #include "platform/db/ReaderCache.h"
 #include "platform/files/Files.h"
 
@@ -11,11 +12,40 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
+
 namespace core {
 
 namespace {
 
+using platform::Error;
+using platform::Status;
 using platform::db::Database;
+
+Error fileError(const QString& text, const QString& path)
+{
+    return Error{75, text + u' ' + path};
+}
+
+// A write-ahead log beside a file means a connection still has it open:
+// the file must not change its name under it.
+bool stillInUse(const QString& path)
+{
+    return QFile::exists(path + u"-wal");
+}
+
+// Writes what the system still holds of a file to the disk: the engine
+// does not do so for a compacted copy.
+bool flushToDisk(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    return ::fsync(file.handle()) == 0;
+}
 
 std::unique_ptr<Database> openUsingFile(App& app, const QString& path)
 {
@@ -136,12 +166,44 @@ void RelinkTables(App& app)
             relink(app, *db, holdingPath(app, row.heldIn), QString::fromUtf16(row.table));
 }
 
+Status CompactDatabaseFile(const QString& source, const QString& target)
+{
+    const QString from = platform::files::resolve(platform::files::toNativeSeparators(source));
+    const QString to = platform::files::resolve(platform::files::toNativeSeparators(target));
+    if (!QFileInfo::exists(from))
+        return platform::db::errors::make(platform::db::errors::FileNotFound, source);
+    if (stillInUse(from))
+        return platform::db::errors::make(platform::db::errors::FileInUse, source);
+    const bool replacing = QFileInfo::exists(to);
+    if (replacing && stillInUse(to))
+        return platform::db::errors::make(platform::db::errors::FileInUse, target);
+
+    // The compacted copy is written beside the target and takes its name in
+    // one step, only once it is complete and on the disk: at every moment the
+    // target's name holds either the old file or the whole new one.
+    const QString compacted = to + u".kvqneu";
+    QFile::remove(compacted);  // left by a run that broke off
+    const auto discard = [&](const Error& error) {
+        QFile::remove(compacted);
+        return Status(error);
+    };
+    if (Status s = platform::db::compactDatabase(from, compacted); !s.ok())
+        return discard(s.error());
+    if (!flushToDisk(compacted))
+        return discard(fileError(QStringLiteral("Die Datei konnte nicht geschrieben werden:"), compacted));
+    // A file that is replaced keeps its access rights.
+    if (replacing && !QFile::setPermissions(compacted, QFile::permissions(to)))
+        return discard(fileError(QStringLiteral("Die Zugriffsrechte konnten nicht übernommen werden:"), to));
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(compacted).toStdString(), QFile::encodeName(to).toStdString(), ec);
+    if (ec)
+        return discard(fileError(QStringLiteral("Die Datei konnte nicht umbenannt werden:"), to));
+    return {};
+}
+
 void CompactAdminDb(App& app)
 {
     const QString current = app.paths.AdminDbPath;
-    const QString dir = platform::files::withTrailingSlash(QFileInfo(current).absolutePath());
-    const QString compacted = dir + u"KVQVWN.MDB";
-    const QString previous = dir + u"KVQVWC.MDB";
 
     // Nothing may hold the file while it changes its name: the program's own
     // connection, the read connections and the links of KVQPC.MDB let go.
@@ -151,21 +213,8 @@ void CompactAdminDb(App& app)
     if (app.db.SurveyDb)
         app.db.SurveyDb->detachLinks();
 
-    if (platform::db::compactDatabase(current, compacted).ok() && QFile::exists(compacted)) {
-        if (QFile::rename(current, previous)) {
-            if (QFile::rename(compacted, current)) {
-                QFile::remove(compacted);
-                QFile::remove(previous);
-            } else {
-                // The compacted copy could not take the name: the previous
-                // file is the only full copy and takes its name back.
-                QFile::rename(previous, current);
-                QFile::remove(compacted);
-            }
-        } else {
-            QFile::remove(compacted);
-        }
-    }
+    // A compaction that fails leaves the file as it was; the start goes on.
+    (void)CompactDatabaseFile(current, current);
 
     auto reopened = Database::open(current, DatabaseOptions(app));
     if (reopened.ok())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/Result.h"
+
 #include <QString>
 
 // Tables used from another database file than the one that holds them, and
@@ -22,9 +24,17 @@ void RelinkSurveyTable(App& app, const QString& holdingFile, const QString& tabl
 // Creates every missing link, then points every link at the current files.
 void RelinkTables(App& app);
 
-// Compacts KVQVW.MDB into KVQVWN.MDB, which then takes its name, and opens
-// AdminDb again. KVQVW.MDB is never lost: at every step the old or the new
-// file holds all the data.
+// Compacts source into target. The compacted copy is written beside the
+// target first and takes the target's name in one rename, only when it is
+// complete and on the disk; a target that existed is replaced only then and
+// its access rights stay. Source and target may be the same file; a file a
+// connection still holds is refused. No file is ever lost: after a
+// failure the source and any old target are as they were.
+platform::Status CompactDatabaseFile(const QString& source, const QString& target);
+
+// Compacts KVQVW.MDB in place (CompactDatabaseFile) and opens AdminDb
+// again; the program's own connection, the read connections and the links
+// of KVQPC.MDB let go of the file first.
 void CompactAdminDb(App& app);
 
 }  // namespace core

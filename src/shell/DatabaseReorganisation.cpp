@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/DatabaseConnections.h"
+#include "core/Links.h"
 #include "core/SchemaOperations.h"
 #include "core/StatusLine.h"
 #include "platform/db/Database.h"
@@ -13,10 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <filesystem>
-#include <system_error>
-
-#include <unistd.h>
 
 namespace shell {
 
@@ -27,11 +24,6 @@ using platform::Status;
 using platform::db::Database;
 
 const QString kFilter = QStringLiteral("ACCESS-Datenbank (*.mdb)|*.mdb");
-
-Error fileError(const QString& text, const QString& path)
-{
-    return Error{75, text + u' ' + path};
-}
 
 // The same file on disk, whatever the spelling of its path.
 bool sameFile(const QString& a, const QString& b)
@@ -45,23 +37,6 @@ bool sameFile(const QString& a, const QString& b)
     return fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
-// A write-ahead log beside a file means a connection still has it open:
-// the file must not change its name under it.
-bool stillInUse(const QString& path)
-{
-    return QFile::exists(path + u"-wal");
-}
-
-// Writes what the system still holds of a file to the disk: the engine
-// does not do so for a compacted copy.
-bool flushToDisk(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        return false;
-    return ::fsync(file.handle()) == 0;
-}
-
 // One of the program's own databases that this command may close.
 struct ProgramDatabase {
     std::unique_ptr<Database>* handle;
@@ -70,41 +45,6 @@ struct ProgramDatabase {
 };
 
 }  // namespace
-
-Status CompactDatabaseFile(const QString& source, const QString& target)
-{
-    const QString from = platform::files::resolve(platform::files::toNativeSeparators(source));
-    const QString to = platform::files::resolve(platform::files::toNativeSeparators(target));
-    if (!QFileInfo::exists(from))
-        return platform::db::errors::make(platform::db::errors::FileNotFound, source);
-    if (stillInUse(from))
-        return platform::db::errors::make(platform::db::errors::FileInUse, source);
-    const bool replacing = QFileInfo::exists(to);
-    if (replacing && stillInUse(to))
-        return platform::db::errors::make(platform::db::errors::FileInUse, target);
-
-    // The compacted copy is written beside the target and takes its name in
-    // one step, only once it is complete and on the disk: at every moment the
-    // target's name holds either the old file or the whole new one.
-    const QString compacted = to + u".kvqneu";
-    QFile::remove(compacted);  // left by a run that broke off
-    const auto discard = [&](const Error& error) {
-        QFile::remove(compacted);
-        return Status(error);
-    };
-    if (Status s = platform::db::compactDatabase(from, compacted); !s.ok())
-        return discard(s.error());
-    if (!flushToDisk(compacted))
-        return discard(fileError(QStringLiteral("Die Datei konnte nicht geschrieben werden:"), compacted));
-    // A file that is replaced keeps its access rights.
-    if (replacing && !QFile::setPermissions(compacted, QFile::permissions(to)))
-        return discard(fileError(QStringLiteral("Die Zugriffsrechte konnten nicht übernommen werden:"), to));
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(compacted).toStdString(), QFile::encodeName(to).toStdString(), ec);
-    if (ec)
-        return discard(fileError(QStringLiteral("Die Datei konnte nicht umbenannt werden:"), to));
-    return {};
-}
 
 void ReorganiseDatabases(ShellContext& ctx)
 {
@@ -209,7 +149,7 @@ void ReorganiseDatabases(ShellContext& ctx)
 
     core::BeginBusy(app.ui);
     core::SetStatusText(app.ui, u"Komprimieren von " + source + u" zu " + *target, true);
-    const Status compacted = CompactDatabaseFile(source, *target);
+    const Status compacted = core::CompactDatabaseFile(source, *target);
     finish();
     if (compacted.ok()) {
         app.ui.show({u"Die Datenbank " + source + u" wurde komprimiert.", {}, platform::ui::Icon::None,

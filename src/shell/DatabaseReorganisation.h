@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/base/Result.h"
 #include "shell/ShellContext.h"
 
 #include <QString>
@@ -10,13 +9,6 @@
 // databases closed around it and the windows that show the school's data
 // put back as they were.
 namespace shell {
-
-// Compacts source into target. The compacted copy is written beside the
-// target first and takes the target's name only when it is complete; a
-// target that existed is replaced only then. Source and target may be the
-// same file. No file is ever lost: after a failure the source and any old
-// target are as they were.
-platform::Status CompactDatabaseFile(const QString& source, const QString& target);
 
 // The command: asks for the database and the target, compacts, and says
 // "Die Datenbank <source> wurde komprimiert.". Every failure (a cancelled

@@ -12,11 +12,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace core;
 using namespace platform::db;
 using testing_support::TestApp;
 
 namespace {
+
+// The file's number on its disk: a file that took the name has another one.
+ino_t fileNumber(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
 
 // Every holding file gets the tables the links point to, with one row each.
 class LinksTest : public ::testing::Test {
@@ -94,11 +103,13 @@ TEST_F(LinksTest, MovedKeyTablesAreRelinkedAndTheAdministrationFileCompacted)
     ASSERT_TRUE(OpenDatabases(t.app).ok());
     RelinkTables(t.app);
     EXPECT_TRUE(t.app.db.LinksRecreated);
+    const ino_t before = fileNumber(t.app.paths.AdminDbPath);
     CompactAdminDb(t.app);
     ASSERT_TRUE(t.app.db.AdminDb);
     EXPECT_EQ(t.app.db.AdminDb->scalar(QStringLiteral("SELECT zSNR FROM DBS")).value(), QVariant(QStringLiteral("NEU")));
-    EXPECT_FALSE(QFile::exists(t.app.paths.AdminDbDir + u"KVQVWN.MDB"));
-    EXPECT_FALSE(QFile::exists(t.app.paths.AdminDbDir + u"KVQVWC.MDB"));
+    // The compacted file took the name; nothing is left beside it.
+    EXPECT_NE(fileNumber(t.app.paths.AdminDbPath), before);
+    EXPECT_FALSE(QFile::exists(t.app.paths.AdminDbPath + u".kvqneu"));
     // KVQPC.MDB's links into the compacted file still work.
     EXPECT_EQ(t.app.db.SurveyDb->scalar(QStringLiteral("SELECT zSNR FROM PlausiTabelle")).value(), QVariant(QStringLiteral("KVQVW")));
 }
@@ -107,7 +118,7 @@ TEST_F(LinksTest, ALeftoverCompactedFileLeavesTheAdministrationFileAsItWas)
 {
     RelinkTables(t.app);
     ASSERT_TRUE(OpenDatabases(t.app).ok());
-    QFile leftover(t.app.paths.AdminDbDir + u"KVQVWN.MDB");
+    QFile leftover(t.app.paths.AdminDbDir + u"KVQVW.MDB.kvqneu");
     ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
     leftover.write("alt");
     leftover.close();

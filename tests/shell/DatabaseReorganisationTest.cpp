@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "core/Links.h"
 #include "platform/db/Database.h"
 #include "shell/DatabaseReorganisation.h"
 #include "shell/ExtrasOptions.h"
@@ -62,7 +63,7 @@ TEST(CompactDatabaseFileTest, AFileCompactedOntoItselfKeepsItsRowsAndItsName)
     makeGrownDatabase(file);
     const qint64 grown = QFileInfo(file).size();
 
-    ASSERT_TRUE(shell::CompactDatabaseFile(file, file).ok());
+    ASSERT_TRUE(core::CompactDatabaseFile(file, file).ok());
     EXPECT_LT(QFileInfo(file).size(), grown / 2);
     EXPECT_EQ(rowCount(file), 100);
     EXPECT_EQ(filesIn(t.path(u"db"_s)), QStringList{u"KVQPC.MDB"_s});
@@ -78,7 +79,7 @@ TEST(CompactDatabaseFileTest, IntoAnotherFileTheSourceStaysAsItWas)
     makeGrownDatabase(target, 7);  // an old target is replaced
     const qint64 grown = QFileInfo(source).size();
 
-    ASSERT_TRUE(shell::CompactDatabaseFile(source, target).ok());
+    ASSERT_TRUE(core::CompactDatabaseFile(source, target).ok());
     EXPECT_EQ(QFileInfo(source).size(), grown);
     EXPECT_EQ(rowCount(source), 100);
     EXPECT_EQ(rowCount(target), 100);
@@ -93,11 +94,11 @@ TEST(CompactDatabaseFileTest, AFailedCompactionLosesNoFile)
     const QString target = t.path(u"db/ziel.mdb"_s);
     makeGrownDatabase(target, 7);
 
-    EXPECT_FALSE(shell::CompactDatabaseFile(broken, target).ok());
+    EXPECT_FALSE(core::CompactDatabaseFile(broken, target).ok());
     EXPECT_EQ(rowCount(target), 7);
-    EXPECT_FALSE(shell::CompactDatabaseFile(broken, broken).ok());
+    EXPECT_FALSE(core::CompactDatabaseFile(broken, broken).ok());
     EXPECT_EQ(t.readFile(broken), QByteArray(4096, 'x'));
-    EXPECT_FALSE(shell::CompactDatabaseFile(t.path(u"db/fehlt.mdb"_s), target).ok());
+    EXPECT_FALSE(core::CompactDatabaseFile(t.path(u"db/fehlt.mdb"_s), target).ok());
     EXPECT_EQ(filesIn(t.path(u"db"_s)), (QStringList{u"kaputt.mdb"_s, u"ziel.mdb"_s}));
 }
 
@@ -113,7 +114,7 @@ TEST(CompactDatabaseFileTest, ATargetThatCannotTakeTheCopyKeepsWhatItHolds)
     const QString target = t.path(u"db/ziel.mdb"_s);
     t.writeFile(u"db/ziel.mdb/inhalt.txt"_s, "bleibt");
 
-    EXPECT_FALSE(shell::CompactDatabaseFile(source, target).ok());
+    EXPECT_FALSE(core::CompactDatabaseFile(source, target).ok());
     EXPECT_EQ(t.readFile(t.path(u"db/ziel.mdb/inhalt.txt"_s)), QByteArray("bleibt"));
     EXPECT_EQ(t.readFile(source), before);
     EXPECT_EQ(filesIn(t.path(u"db"_s)), QStringList{u"quelle.mdb"_s});
@@ -128,7 +129,7 @@ TEST(CompactDatabaseFileTest, AReplacedFileKeepsItsAccessRights)
     const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     ASSERT_TRUE(QFile::setPermissions(file, ownerOnly));
 
-    ASSERT_TRUE(shell::CompactDatabaseFile(file, file).ok());
+    ASSERT_TRUE(core::CompactDatabaseFile(file, file).ok());
     EXPECT_EQ(QFile::permissions(file) & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                           | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
               ownerOnly);
