@@ -1,6 +1,7 @@
 #pragma once
 
 // Readable texts in failure messages: the printers come before gtest.
+#include "support/DatabaseFaults.h"
 #include "support/QtPrinters.h"
 #include "support/TestApp.h"
 
@@ -50,7 +51,10 @@ protected:
     // aborts the statement (event: "INSERT", "UPDATE" or "DELETE"; condition:
     // an SQL condition on OLD/NEW, empty for every row).
     void failOnFile(const QString& databasePath, const QString& table, const QString& event,
-                const QString& condition = {});
+                    const QString& condition = {})
+    {
+        testing_support::FailWritesTo(databasePath, table, event, condition);
+    }
     void failOn(const QString& table, const QString& event, const QString& condition = {})
     {
         failOnFile(t.app.paths.SurveyDbPath, table, event, condition);

@@ -6,12 +6,11 @@
 #include "platform/ini/IniFile.h"
 #include "shell/ExtrasOptions.h"
 #include "shell/MinuteModel.h"
+#include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -83,22 +82,6 @@ protected:
         read(*t.app.db.AdminDb, u"SELECT L61PS, L61ELID, L61EUVD FROM VorgabeLID WHERE zSNR = ?"_s);
         read(survey, u"SELECT U71WST, U71ZSTD FROM Satz71 WHERE zSNR = ? ORDER BY U71UENR"_s);
         return parts.join(u';');
-    }
-
-    // Makes every update of a table fail from now on.
-    void failUpdatesOf(const QString& databasePath, const QString& table)
-    {
-        sqlite3* handle = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(databasePath.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr),
-                  SQLITE_OK);
-        const QString sql =
-            u"CREATE TRIGGER fail_update BEFORE UPDATE ON \"" + table + u"\" BEGIN SELECT RAISE(ABORT, 'gesperrt'); END;";
-        char* error = nullptr;
-        const int rc = sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, &error);
-        const std::string message = error ? error : "";
-        sqlite3_free(error);
-        sqlite3_close(handle);
-        ASSERT_EQ(rc, SQLITE_OK) << message;
     }
 
     QString ini(const QString& key)
@@ -197,7 +180,7 @@ TEST_F(MinuteModelTest, AFailureInTheMiddleConvertsNothing)
     const QString before = timeValues(kSchool);
     // The fourth teacher table refuses: the first three and the default data
     // had been converted already.
-    failUpdatesOf(t.app.paths.SurveyDbPath, u"Satz67"_s);
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, u"Satz67"_s, u"UPDATE"_s);
     const platform::Status s = shell::ConvertMinutesToHours(t.app, u"gesamt"_s);
     EXPECT_FALSE(s.ok());
     EXPECT_EQ(timeValues(kSchool), before);
@@ -207,7 +190,7 @@ TEST_F(MinuteModelTest, AFailingTeachingLineUndoesTheTeacherValues)
 {
     addTimeValues(kSchool, 1000.0);
     const QString before = timeValues(kSchool);
-    failUpdatesOf(t.app.paths.SurveyDbPath, u"Satz71"_s);
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, u"Satz71"_s, u"UPDATE"_s);
     EXPECT_FALSE(shell::ConvertHoursToMinutes(t.app, u"gesamt"_s).ok());
     EXPECT_EQ(timeValues(kSchool), before);
 }
@@ -313,7 +296,7 @@ TEST_F(MinuteModelTest, AFailedConversionIsReportedAndChangesNothing)
 {
     addTimeValues(kSchool, 2.0);
     const QString before = timeValues(kSchool);
-    failUpdatesOf(t.app.paths.AdminDbPath, u"VorgabeLID"_s);
+    testing_support::FailWritesTo(t.app.paths.AdminDbPath, u"VorgabeLID"_s, u"UPDATE"_s);
     t.ui.queueAnswer(Answer::Yes);
     shell::MinuteModelCommand(ctx);
 

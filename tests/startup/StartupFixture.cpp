@@ -180,18 +180,4 @@ QStringList DifferingLines(const QString& before, const QString& after)
     return out;
 }
 
-void FailWritesTo(const QString& databasePath, const QString& table, const QString& event)
-{
-    sqlite3* handle = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(databasePath.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    const QString sql = u"CREATE TRIGGER fail_" + table + u'_' + event + u" BEFORE " + event + u" ON \"" + table
-                        + u"\" BEGIN SELECT RAISE(ABORT, 'gesperrt'); END;";
-    char* error = nullptr;
-    const int rc = sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(handle);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
-}
-
 }  // namespace testing_support

@@ -2,6 +2,7 @@
 
 // Readable texts in failure messages: the printers come before gtest.
 #include "support/QtPrinters.h"
+#include "support/DatabaseFaults.h"
 #include "support/SetupFixtures.h"
 #include "support/TestApp.h"
 
@@ -78,9 +79,5 @@ QString FirstDifference(const QString& before, const QString& after);
 // Every line in which two dumps differ: the start of the line before and
 // the end of the line after.
 QStringList DifferingLines(const QString& before, const QString& after);
-
-// Makes writes to a table of a database file fail ("INSERT", "UPDATE",
-// "DELETE"), as a damaged or locked table would.
-void FailWritesTo(const QString& databasePath, const QString& table, const QString& event);
 
 }  // namespace testing_support

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace testing_support {
+
+// Makes every write of a kind ("INSERT", "UPDATE", "DELETE") to a table of a
+// database file fail from now on, for the rows that meet the condition (an
+// SQL expression over NEW/OLD; empty for every row). The failure comes from
+// the engine itself, as a locked or damaged file would give one.
+void FailWritesTo(const QString& databasePath, const QString& table, const QString& event,
+                  const QString& condition = {});
+
+}  // namespace testing_support
