@@ -2,13 +2,17 @@
 
 #include "core/App.h"
 #include "core/DatabaseConnections.h"
+#include "core/FileHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
 
 namespace maintenance {
 
@@ -77,6 +81,43 @@ void showFailure(core::App& app, const Error& error)
                  platform::ui::Icon::None, platform::ui::Buttons::Ok, 0, {}});
 }
 
+// The backup folder exists or is made; a folder that cannot be made is
+// said with the system's reason.
+Status ensureBackupFolder(core::App& app, const QString& folder)
+{
+    if (platform::files::folderExists(folder))
+        return {};
+    std::error_code ec;
+    std::filesystem::create_directories(QFile::encodeName(platform::files::resolve(folder)).toStdString(), ec);
+    if (!ec && platform::files::folderExists(folder))
+        return {};
+    const Error e{75, ec ? QString::fromLocal8Bit(ec.message()) : QStringLiteral("Kein Verzeichnis")};
+    app.ui.show({u"Verzeichnis '" + folder + u"' konnte nicht angelegt werden. Fehler: " + QString::number(e.number)
+                     + u"; " + e.description + u'.',
+                 QStringLiteral("Achtung"), platform::ui::Icon::Warning, platform::ui::Buttons::Ok, 0, {}});
+    return e;
+}
+
+// The file system of the backup folder must hold a copy of the whole survey
+// database. A terminal server's shares are not measured.
+Status checkFreeSpace(core::App& app, const QString& folder)
+{
+    if (app.TerminalServerMode)
+        return {};
+    const double free = core::FreeDiskSpace(folder, false);
+    const double needed = static_cast<double>(QFileInfo(platform::files::resolve(app.paths.SurveyDbPath)).size()) / 1048576.0;
+    QString text;
+    if (free < 0)
+        text = u"Der freie Speicherplatz auf dem Laufwerk " + folder + u" konnte nicht ermittelt werden.";
+    else if (needed >= free)
+        text = u"Nicht genügend Speicherplatz auf dem Laufwerk " + folder + u'.';
+    else
+        return {};
+    app.ui.show({text + app.LineBreak + u"Sicherung wird abgebrochen.", {}, platform::ui::Icon::None,
+                 platform::ui::Buttons::Ok, 0, {}});
+    return Error{61, text};
+}
+
 }  // namespace
 
 QString BackupFolder(const core::App& app)
@@ -101,12 +142,11 @@ platform::Result<QString> BackupDatabase(core::App& app, const QString& kind)
     }
 
     const QString folder = BackupFolder(app);
-    if (!platform::files::folderExists(folder) && !QDir().mkpath(folder)) {
-        app.ui.show({u"Verzeichnis '" + folder + u"' konnte nicht angelegt werden.", QStringLiteral("Achtung"),
-                     platform::ui::Icon::Warning, platform::ui::Buttons::Ok, 0, {}});
-        return Error{75, folder};
-    }
+    if (Status s = ensureBackupFolder(app, folder); !s.ok())
+        return s.error();
     const QString dir = platform::files::resolve(folder);
+    if (Status s = checkFreeSpace(app, dir); !s.ok())
+        return s.error();
     const QDate today = app.today();
     int n = 1;
     while (platform::files::fileExists(platform::files::joinPath(dir, BackupFileName(today, n, kind))))

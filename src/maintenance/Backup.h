@@ -24,10 +24,13 @@ QString BackupFileName(const QDate& day, int sequenceNumber, const QString& kind
 // with their names, types and sizes, nothing else) and the school's rows of
 // it into a new database in the backup folder, under the first name of the
 // day that is still free; the database password of the settings protects it.
-// A table that cannot be copied is passed over. Returns the backup's path;
-// a failure before the copying (no folder, no file) is shown ("Fehler beim
-// Sichern der Datenbank: ...") and returned. An automatic backup (a kind
-// such as "auto") shows nothing when it succeeds.
+// A table that cannot be copied is passed over. Returns the backup's path.
+// A failure before the copying is shown and returned: a folder that cannot
+// be made ("Verzeichnis '...' konnte nicht angelegt werden. Fehler: ..."),
+// too little or unknown free space for a copy of KVQPC.MDB (not measured on
+// a terminal server; "... Sicherung wird abgebrochen."), a file that cannot
+// be made ("Fehler beim Sichern der Datenbank: ..."). An automatic backup
+// (a kind such as "auto") shows nothing when it succeeds.
 //
 // The backup chosen in a save dialog (an empty kind) belongs to the
 // maintenance commands still to be built; it is refused here.

@@ -330,10 +330,4 @@ TEST_F(MinuteModelTest, WithoutABackupNothingIsConverted)
     EXPECT_TRUE(t.ui.lastMessage().text.startsWith(u"Verzeichnis '"));
 }
 
-TEST(BackupNameTest, TheDaysBackupsAreNumberedPerKind)
-{
-    EXPECT_EQ(maintenance::BackupFileName(QDate(2023, 10, 5), 1, u"auto"_s), u"20231005_1_AUTOSICHERUNG.MDB"_s);
-    EXPECT_EQ(maintenance::BackupFileName(QDate(2023, 10, 5), 12, QString()), u"20231005_12_SICHERUNG.MDB"_s);
-}
-
 }  // namespace

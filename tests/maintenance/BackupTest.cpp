@@ -1,0 +1,96 @@
+#include "maintenance/Backup.h"
+
+#include "core/App.h"
+#include "core/FileHelpers.h"
+#include "platform/db/Database.h"
+#include "support/InstalledSchool.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using testing_support::InstalledSchool;
+
+namespace {
+
+TEST(BackupNameTest, TheDaysBackupsAreNumberedPerKind)
+{
+    EXPECT_EQ(maintenance::BackupFileName(QDate(2023, 10, 5), 1, u"auto"_s), u"20231005_1_AUTOSICHERUNG.MDB"_s);
+    EXPECT_EQ(maintenance::BackupFileName(QDate(2023, 10, 5), 12, QString()), u"20231005_12_SICHERUNG.MDB"_s);
+}
+
+class BackupTest : public ::testing::Test {
+protected:
+    QStringList backups() const
+    {
+        return QDir(maintenance::BackupFolder(s.app)).entryList(QDir::Files, QDir::Name);
+    }
+
+    InstalledSchool s;
+};
+
+TEST_F(BackupTest, AnAutomaticBackupHoldsTheSchoolsSurveyTablesAndSaysNothing)
+{
+    s.survey(u"INSERT INTO Satz61 (zSNR, L61LEHK, L61PS) VALUES ('100001', 'ABC', 2)"_s);
+    s.survey(u"INSERT INTO Satz61 (zSNR, L61LEHK, L61PS) VALUES ('100002', 'XYZ', 3)"_s);
+
+    const auto first = maintenance::BackupDatabase(s.app, u"auto"_s);
+    ASSERT_TRUE(first.ok()) << first.error().description.toStdString();
+    const auto second = maintenance::BackupDatabase(s.app, u"auto"_s);
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(backups(), (QStringList{u"20230502_1_AUTOSICHERUNG.MDB"_s, u"20230502_2_AUTOSICHERUNG.MDB"_s}));
+    EXPECT_TRUE(s.ui.messages.isEmpty());
+
+    const QString password = s.app.settings.DatabasePassword;
+    auto copy = platform::db::Database::open(first.value(), {false, password.isEmpty() ? QString() : u"; pwd=" + password});
+    ASSERT_TRUE(copy.ok()) << copy.error().description.toStdString();
+    EXPECT_EQ(copy.value()->countRows(u"SELECT * FROM Satz61 WHERE L61LEHK = 'ABC'"_s).value(), 1);
+    EXPECT_EQ(copy.value()->countRows(u"SELECT * FROM Satz61 WHERE zSNR <> '100001'"_s).value(), 0);
+    // Only the survey tables: no links, no administration tables.
+    for (const QString& table : copy.value()->tableNames())
+        EXPECT_TRUE(table.startsWith(u"Satz", Qt::CaseInsensitive)) << table.toStdString();
+}
+
+TEST_F(BackupTest, AFolderThatCannotBeMadeStopsTheBackupWithTheReason)
+{
+    // A file where the backup folder belongs.
+    s.writeFile(u"blocked/sicherungen"_s, "no folder");
+    s.app.paths.DefaultDataDir = s.path(u"blocked/"_s);
+    const auto result = maintenance::BackupDatabase(s.app, u"auto"_s);
+    EXPECT_FALSE(result.ok());
+    ASSERT_EQ(s.ui.messages.size(), 1);
+    EXPECT_TRUE(s.ui.lastMessage().text.startsWith(u"Verzeichnis '" + maintenance::BackupFolder(s.app)
+                                                   + u"' konnte nicht angelegt werden. Fehler: 75; "))
+        << s.ui.lastMessage().text.toStdString();
+    EXPECT_EQ(s.ui.lastMessage().title, u"Achtung"_s);
+}
+
+TEST_F(BackupTest, TooLittleSpaceStopsTheBackupExceptOnATerminalServer)
+{
+    // A survey database larger than the space left (a sparse file: it
+    // takes no room itself).
+    const double free = core::FreeDiskSpace(s.app.paths.DefaultDataDir, false);
+    ASSERT_GE(free, 0);
+    QFile big(s.path(u"gross/KVQPC.MDB"_s));
+    QDir().mkpath(s.path(u"gross"_s));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    if (!big.resize(static_cast<qint64>((free + 1024.0) * 1048576.0)))
+        GTEST_SKIP() << "this file system keeps no sparse file of that size";
+    big.close();
+    s.app.paths.SurveyDbPath = big.fileName();
+
+    EXPECT_FALSE(maintenance::BackupDatabase(s.app, u"auto"_s).ok());
+    ASSERT_EQ(s.ui.messages.size(), 1);
+    EXPECT_TRUE(s.ui.lastMessage().text.startsWith(u"Nicht genügend Speicherplatz auf dem Laufwerk "));
+    EXPECT_TRUE(s.ui.lastMessage().text.endsWith(u"Sicherung wird abgebrochen."));
+    EXPECT_TRUE(backups().isEmpty());
+
+    s.app.TerminalServerMode = true;
+    EXPECT_TRUE(maintenance::BackupDatabase(s.app, u"auto"_s).ok());
+    EXPECT_EQ(backups().size(), 1);
+}
+
+}  // namespace
