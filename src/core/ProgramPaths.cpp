@@ -363,18 +363,24 @@ bool LocateProgramPaths(App& app)
         p.KeyTablesDir = ReadIniPath(app, kSection, QStringLiteral("Pfad3"), DataFolderBase(p.DefaultDataDir) + u"Keytabs");
         if (CheckDatabaseFilesExist(app, p.SurveyDbDir, p.AdminDbDir, p.KeyTablesDir))
             return true;
-        app.setup.DirectoryDialogFromMenu = 0;
-        app.UserCancelled = false;
-        if (app.setup.ShowFoldersDialog)
-            app.setup.ShowFoldersDialog();
-        else
-            app.UserCancelled = true;  // nobody can correct the folders
-        app.setup.MissingDatabaseMessage.clear();
-        if (app.UserCancelled) {
-            show(app, QStringLiteral("Programm wird beendet"), QStringLiteral("Achtung"), Icon::Critical);
+        if (!AskForDatabaseFolders(app))
             return endProgram(app);
-        }
     }
+}
+
+bool AskForDatabaseFolders(App& app)
+{
+    app.setup.DirectoryDialogFromMenu = 0;
+    app.UserCancelled = false;
+    if (app.setup.ShowFoldersDialog)
+        app.setup.ShowFoldersDialog();
+    else
+        app.UserCancelled = true;  // nobody can correct the folders
+    app.setup.MissingDatabaseMessage.clear();
+    if (!app.UserCancelled)
+        return true;
+    show(app, QStringLiteral("Programm wird beendet"), QStringLiteral("Achtung"), Icon::Critical);
+    return false;
 }
 
 bool ProvisionSchoolDirectory(App& app, const QString& dataFolder)

@@ -55,6 +55,11 @@ void ClearReadOnlyAttribute(const App& app, const QString& path);
 // dir3; sets MissingDatabaseMessage to one line per missing file.
 bool CheckDatabaseFilesExist(App& app, const QString& dir1, const QString& dir2, const QString& dir3);
 
+// After a failed existence check: the folders dialog lets the user correct
+// the folders. False when the user cancelled (or no dialog can be shown),
+// after "Programm wird beendet"; the caller then ends the program.
+bool AskForDatabaseFolders(App& app);
+
 // The line of the existence check for a missing file.
 QString MissingDatabaseLine(const QString& dir, const QString& file);
 

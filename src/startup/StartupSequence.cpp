@@ -131,16 +131,8 @@ bool Startup::findDatabases()
         app.UserCancelled = false;
         if (core::CheckDatabaseFilesExist(app, app.paths.SurveyDbDir, app.paths.AdminDbDir, app.paths.KeyTablesDir))
             return true;
-        app.setup.DirectoryDialogFromMenu = 0;
-        if (app.setup.ShowFoldersDialog)
-            app.setup.ShowFoldersDialog();
-        else
-            app.UserCancelled = true;  // nobody can correct the folders
-        app.setup.MissingDatabaseMessage.clear();
-        if (app.UserCancelled) {
-            show(app, {QStringLiteral("Programm wird beendet")}, QStringLiteral("Achtung"), Icon::Critical);
+        if (!core::AskForDatabaseFolders(app))
             return false;
-        }
     }
 }
 
