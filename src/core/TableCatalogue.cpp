@@ -69,7 +69,7 @@ const QList<CatalogueTable>& TableCatalogue()
         F(u"geändert", FieldType::Date, 0, false, u""),
         F(u"aktiv", FieldType::Boolean, 0, false, u"0"),
     }},
-    // the program version recorded per school (`Major`, `Minor`, `Revision`; kept current by the start-up, Part 1.105)
+    // the program version recorded per school (`Major`, `Minor`, `Revision`; kept current by the start-up's version bookkeeping)
     {QStringLiteral("Programmversion"), Database::Admin, {
         F(u"zSNR", FieldType::Text, 6, false, u""),
         F(u"Major", FieldType::Integer, 0, false, u""),
