@@ -63,56 +63,26 @@ Error notANumber(const QString& table, const QString& column)
     return Error{TypeMismatch, text(TypeMismatch) + u" (" + table + u'.' + column + u')'};
 }
 
-platform::Result<std::unique_ptr<platform::db::Recordset>> schoolRows(Database& db, const QString& table,
-                                                                      const QString& school)
-{
-    return db.openRecordset(u"Select * From " + table + u" WHERE zSNR = ?", {school});
-}
+using Conversion = std::optional<QVariant> (*)(const QVariant&);
 
-Status convertTeacherTable(Database& db, const TeacherTable& t, const QString& school, Towards towards)
+constexpr const char16_t* kLessonColumns[] = {u"U71WST", u"U71ZSTD"};
+
+// Converts the columns of the school's rows of a table. With a key column,
+// a row whose key column is Null is left as it is, whatever else it holds.
+Status convertRows(Database& db, const QString& table, const QString& school,
+                   std::span<const char16_t* const> columns, Conversion conversion, const char16_t* keyColumn = nullptr)
 {
-    const QString table = QString::fromUtf16(t.table);
-    auto opened = schoolRows(db, table, school);
+    auto opened = db.openRecordset(u"Select * From " + table + u" WHERE zSNR = ?", {school});
     if (!opened.ok())
         return opened.error();
     platform::db::Recordset& rows = *opened.value();
     while (!rows.eof()) {
-        if (Status s = rows.edit(); !s.ok())
-            return s;
-        for (const char16_t* c : t.columns) {
-            const QString column = QString::fromUtf16(c);
-            const QVariant value = rows.value(column);
-            const std::optional<QVariant> converted =
-                towards == Towards::Minutes ? TeacherValueToMinutes(value) : TeacherValueToHours(value);
-            if (!converted)
-                return notANumber(table, column);
-            if (Status s = rows.setValue(column, *converted); !s.ok())
-                return s;
-        }
-        if (Status s = rows.update(); !s.ok())
-            return s;
-        if (Status s = rows.moveNext(); !s.ok())
-            return s;
-    }
-    return {};
-}
-
-Status convertLessons(Database& db, const QString& school, Towards towards)
-{
-    const QString table = QStringLiteral("Satz71");
-    auto opened = schoolRows(db, table, school);
-    if (!opened.ok())
-        return opened.error();
-    platform::db::Recordset& rows = *opened.value();
-    while (!rows.eof()) {
-        // A line without weekly hours is left as it is, whatever else it holds.
-        if (!rows.value(QStringLiteral("U71WST")).isNull()) {
+        if (!keyColumn || !rows.value(QString::fromUtf16(keyColumn)).isNull()) {
             if (Status s = rows.edit(); !s.ok())
                 return s;
-            for (const QString& column : {QStringLiteral("U71WST"), QStringLiteral("U71ZSTD")}) {
-                const QVariant value = rows.value(column);
-                const std::optional<QVariant> converted =
-                    towards == Towards::Minutes ? LessonValueToMinutes(value) : LessonValueToHours(value);
+            for (const char16_t* c : columns) {
+                const QString column = QString::fromUtf16(c);
+                const std::optional<QVariant> converted = conversion(rows.value(column));
                 if (!converted)
                     return notANumber(table, column);
                 if (Status s = rows.setValue(column, *converted); !s.ok())
@@ -125,6 +95,19 @@ Status convertLessons(Database& db, const QString& school, Towards towards)
             return s;
     }
     return {};
+}
+
+Status convertTeacherTable(Database& db, const TeacherTable& t, const QString& school, Towards towards)
+{
+    return convertRows(db, QString::fromUtf16(t.table), school, t.columns,
+                       towards == Towards::Minutes ? TeacherValueToMinutes : TeacherValueToHours);
+}
+
+// A teaching line without weekly hours is left as it is.
+Status convertLessons(Database& db, const QString& school, Towards towards)
+{
+    return convertRows(db, QStringLiteral("Satz71"), school, kLessonColumns,
+                       towards == Towards::Minutes ? LessonValueToMinutes : LessonValueToHours, u"U71WST");
 }
 
 Status convert(core::App& app, const QString& scope, Towards towards)
