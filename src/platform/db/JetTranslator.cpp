@@ -1263,26 +1263,11 @@ bool quickTemplate(const QString& s, QString* key, QVariantList* literals)
             key->append(QStringView(s).mid(i, close - i + 1));
             i = close + 1;
         } else if (c == u'\'' || c == u'"') {
-            QString value;
-            ++i;
-            bool closed = false;
-            while (i < n) {
-                if (s.at(i) == c) {
-                    if (i + 1 < n && s.at(i + 1) == c) {
-                        value += c;
-                        i += 2;
-                        continue;
-                    }
-                    closed = true;
-                    ++i;
-                    break;
-                }
-                value += s.at(i++);
-            }
-            if (!closed)
+            const std::optional<QString> value = sql::readQuoted(s, i);
+            if (!value)
                 return false;
             key->append(u"\x01S");
-            literals->append(value);
+            literals->append(*value);
         } else if (c == u'#') {
             const qsizetype close = s.indexOf(u'#', i + 1);
             if (close < 0)

@@ -67,6 +67,27 @@ QString jetDateToIso(const QString& inner)
     return date.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + time.toString(QStringLiteral("hh:mm:ss"));
 }
 
+std::optional<QString> readQuoted(const QString& s, qsizetype& i)
+{
+    const QChar quote = s.at(i);
+    const qsizetype n = s.size();
+    QString value;
+    ++i;
+    while (i < n) {
+        if (s.at(i) == quote) {
+            if (i + 1 < n && s.at(i + 1) == quote) {
+                value += quote;
+                i += 2;
+                continue;
+            }
+            ++i;
+            return value;
+        }
+        value += s.at(i++);
+    }
+    return std::nullopt;
+}
+
 LexResult tokenize(const QString& s)
 {
     LexResult out;
@@ -99,27 +120,12 @@ LexResult tokenize(const QString& s)
             push(TokenKind::Identifier, s.mid(i + 1, close - i - 1), start, true);
             i = close + 1;
         } else if (c == u'\'' || c == u'"') {
-            QString value;
-            ++i;
-            bool closed = false;
-            while (i < n) {
-                if (s.at(i) == c) {
-                    if (i + 1 < n && s.at(i + 1) == c) {
-                        value += c;
-                        i += 2;
-                        continue;
-                    }
-                    closed = true;
-                    ++i;
-                    break;
-                }
-                value += s.at(i++);
-            }
-            if (!closed) {
+            const std::optional<QString> value = readQuoted(s, i);
+            if (!value) {
                 out.error = QStringLiteral("Zeichenfolge ohne Abschluss");
                 break;
             }
-            push(TokenKind::String, value, start);
+            push(TokenKind::String, *value, start);
         } else if (c == u'#') {
             const qsizetype close = s.indexOf(u'#', i + 1);
             const QString iso = close < 0 ? QString() : jetDateToIso(s.mid(i + 1, close - i - 1));

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QList>
 
+#include <optional>
+
 // Tokens of the program's SQL dialect (the Jet dialect of the stored
 // statements): names in [brackets], strings in '' or "", dates in #m/d/yyyy#.
 namespace platform::db::sql {
@@ -35,6 +37,11 @@ struct LexResult {
 };
 
 LexResult tokenize(const QString& statement);
+
+// The text literal whose quote (' or ") stands at s[i], a doubled quote
+// standing for one; i moves past the closing quote. Empty when the literal
+// is not closed.
+std::optional<QString> readQuoted(const QString& s, qsizetype& i);
 
 // "#3/31/1953#" contents ("3/31/1953", "1/1/2023 14:30") as ISO text; empty
 // when it is no date.
