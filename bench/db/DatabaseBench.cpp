@@ -1,7 +1,7 @@
 // Domain functions in loops over classes, and reading a large recordset.
 #include "core/App.h"
-#include "core/DatabaseConnections.h"
-#include "core/DomainFunctions.h"
+#include "core/database/DatabaseConnections.h"
+#include "core/database/DomainFunctions.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/ScriptedMessageService.h"

@@ -1,10 +1,10 @@
 // The frame's own cost: a run of 500 trivial checks over 1,000 records in
 // mode 1, against a fresh installation (catalogue read, findings stored).
 #include "core/App.h"
-#include "core/DatabaseConnections.h"
-#include "core/FreshInstallation.h"
-#include "plausi/CheckRun.h"
+#include "core/database/DatabaseConnections.h"
+#include "core/database/FreshInstallation.h"
 #include "platform/ui/ScriptedMessageService.h"
+#include "plausi/CheckRun.h"
 
 #include <QTemporaryDir>
 

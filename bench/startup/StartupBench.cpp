@@ -2,11 +2,11 @@
 // creation to the ready main window with the start page, as every day after
 // the first start (the first one relinks and compacts).
 #include "core/App.h"
-#include "core/DatabaseConnections.h"
-#include "core/DatabaseLocks.h"
 #include "core/EvaluationProgram.h"
-#include "core/FreshInstallation.h"
-#include "core/Login.h"
+#include "core/database/DatabaseConnections.h"
+#include "core/database/FreshInstallation.h"
+#include "core/setup/DatabaseLocks.h"
+#include "core/setup/Login.h"
 #include "platform/ui/qt/QtMessageService.h"
 #include "shell/ui/frmHMenue.h"
 #include "startup/StartupSequence.h"

@@ -1,7 +1,6 @@
 #include "core/App.h"
 
 #include "platform/files/Files.h"
-#include "plausi/PlausiState.h"
 
 #include <QDesktopServices>
 #include <QProcess>

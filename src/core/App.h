@@ -1,9 +1,10 @@
 #pragma once
 
-#include "core/Databases.h"
+#include "core/AppExtension.h"
+#include "core/database/Databases.h"
+#include "core/forms/OpenForms.h"
+#include "core/setup/SetupState.h"
 #include "platform/base/Result.h"
-#include "core/SetupState.h"
-#include "core/OpenForms.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -15,10 +16,6 @@
 
 namespace platform::ui {
 class MessageService;
-}
-
-namespace plausi {
-struct PlausiState;
 }
 
 namespace core {
@@ -304,7 +301,7 @@ public:
     std::function<void(bool)> setMinuteModelTick;
 
     // The checks' catalogue and rule tables, kept between runs.
-    std::unique_ptr<plausi::PlausiState> plausiState;
+    std::unique_ptr<AppExtension> plausiState;
 
     // "Now" and "today" of the program; tests fix them.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };

@@ -1,10 +1,10 @@
 #include "core/ProgramExit.h"
 
 #include "core/App.h"
-#include "core/DatabaseConnections.h"
-#include "core/DatabaseLocks.h"
-#include "core/IniSettings.h"
 #include "core/StatusLine.h"
+#include "core/database/DatabaseConnections.h"
+#include "core/setup/DatabaseLocks.h"
+#include "core/setup/IniSettings.h"
 
 namespace core {
 

@@ -1,13 +1,13 @@
 #include "errors/PrintPreview.h"
 
 #include "core/App.h"
+#include "core/SpecialSchools.h"
 #include "core/StatusLine.h"
 #include "errors/PrintEnvironment.h"
 #include "platform/base/Text.h"
 #include "platform/report/PdfExport.h"
 #include "platform/ui/MessageService.h"
 #include "plausi/SchoolFormContext.h"
-#include "plausi/SpecialSchools.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -208,7 +208,7 @@ platform::Status PrintPreview::printAllForms()
                 return s;
             m_window.BlankLinesAfterHeader = false;
         }
-        const bool wide = plausi::LookupSchoolNumber(m_app) == plausi::kWaldorfSchoolWithOwnRules
+        const bool wide = plausi::LookupSchoolNumber(m_app) == core::kWaldorfSchoolWithOwnRules
                           || school.SchoolForm.trimmed() == u"G";
         m_doc.Orientation(wide ? 1 : 0);
         if (!hasRows(QStringLiteral("Satz51")) || !enabled(u"mnuBelegSCD012"))

@@ -1,8 +1,8 @@
 #include "maintenance/Backup.h"
 
 #include "core/App.h"
-#include "core/DatabaseConnections.h"
 #include "core/FileHelpers.h"
+#include "core/database/DatabaseConnections.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/files/Files.h"

@@ -5,8 +5,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
+#include "plausi/BelegCheckedFlag.h"
 #include "plausi/PlausiState.h"
-#include "shell/BelegCheckedFlag.h"
 
 namespace plausi {
 
@@ -173,7 +173,7 @@ void prepareRun(core::App& app, int beleg, const QString& loadingStatus)
 void finishRun(core::App& app, int checkedFlag, bool completed, CheckRunMode mode)
 {
     if (mode == CheckRunMode::AllRecords && completed && checkedFlag > 0)
-        (void)shell::SetBelegCheckedFlag(app, 1, checkedFlag);
+        (void)plausi::SetBelegCheckedFlag(app, 1, checkedFlag);
     core::SetStatusText(app.ui, QString());
     core::EndBusy(app.ui);
 }

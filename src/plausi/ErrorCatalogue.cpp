@@ -1,7 +1,7 @@
 #include "plausi/ErrorCatalogue.h"
 
 #include "core/App.h"
-#include "core/DomainFunctions.h"
+#include "core/database/DomainFunctions.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"

@@ -8,7 +8,7 @@ PlausiState& State(core::App& app)
 {
     if (!app.plausiState)
         app.plausiState = std::make_unique<PlausiState>();
-    return *app.plausiState;
+    return static_cast<PlausiState&>(*app.plausiState);
 }
 
 }  // namespace plausi

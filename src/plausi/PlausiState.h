@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppExtension.h"
 #include "plausi/RuleTables.h"
 
 #include <QChar>
@@ -38,7 +39,7 @@ struct ErrorCatalogue {
 
 // What the checks keep in memory between runs: the catalogue and the rule
 // tables (the program-wide arrays of the check runs).
-struct PlausiState {
+struct PlausiState : core::AppExtension {
     ErrorCatalogue catalogue;
     RuleTables rules;
     // The Belege whose findings a completed run in mode 1 replaced, since

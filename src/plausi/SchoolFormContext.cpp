@@ -1,14 +1,14 @@
 #include "plausi/SchoolFormContext.h"
 
 #include "core/App.h"
-#include "core/DatabaseConnections.h"
+#include "core/SpecialSchools.h"
+#include "core/database/DatabaseConnections.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/Recordset.h"
 #include "platform/files/Files.h"
 #include "platform/ini/IniFile.h"
-#include "plausi/SpecialSchools.h"
-#include "transfer/SchoolFormMarker.h"
+#include "plausi/SchoolFormMarker.h"
 
 namespace plausi {
 
@@ -93,7 +93,7 @@ bool IsHospitalSchool(core::App& app)
 QString BuildSchoolFormFilter(core::App& app, const QString& column, const QString& variant)
 {
     const QString isNull = u"IsNull(" + column + u')';
-    if (LookupSchoolNumber(app) == QStringView(kCollegeWithOwnRules))
+    if (LookupSchoolNumber(app) == QStringView(core::kCollegeWithOwnRules))
         return isNull;
 
     const core::SchoolContext& school = app.school;
@@ -110,7 +110,7 @@ QString BuildSchoolFormFilter(core::App& app, const QString& column, const QStri
         for (int i = 0; i < school.AttachedSchoolFormCount; ++i) {
             const core::AttachedSchoolForm& attached = school.AttachedSchoolForms.at(i);
             if (byMarker) {
-                const QString marker = transfer::SchoolFormMarkerForTrack(app, attached.SGL, QString());
+                const QString marker = plausi::SchoolFormMarkerForTrack(app, attached.SGL, QString());
                 list += column + u" = " + quoted(marker) + u" Or ";
             } else if (!attached.FSP.isEmpty()) {
                 list += column + u" = " + quoted(attached.FSP) + u" Or ";

@@ -1,19 +1,19 @@
 #include "plausi/TotalCheck.h"
 
-#include "core/AddressTotals.h"
 #include "core/App.h"
-#include "core/DataRepairs.h"
-#include "core/DomainFunctions.h"
+#include "core/SpecialSchools.h"
 #include "core/StatusLine.h"
-#include "imports/MunicipalityCodes.h"
+#include "core/database/DomainFunctions.h"
+#include "core/forms/FormWindows.h"
+#include "core/housekeeping/AddressTotals.h"
+#include "core/housekeeping/DataRepairs.h"
+#include "core/housekeeping/MunicipalityCodes.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
+#include "plausi/BelegCheckedFlag.h"
 #include "plausi/PlausiState.h"
-#include "plausi/SpecialSchools.h"
-#include "shell/BelegCheckedFlag.h"
-#include "shell/ShellContext.h"
 
 namespace plausi {
 
@@ -87,7 +87,7 @@ bool HasExaminationResults(core::App& app)
             core::DLookup(app, QStringLiteral("Schulart"), QStringLiteral("DBS"),
                           QString(u"Schulnr = " + quoted(s.CurrentSchoolNumber)), app.paths.SchoolDirectoryDbPath));
         if (s.IsAdultEducationCollege)
-            return schoolKind != u"R" && s.CurrentSchoolNumber != kCollegeWithOwnRules;
+            return schoolKind != u"R" && s.CurrentSchoolNumber != core::kCollegeWithOwnRules;
         return schoolKind != u"S";
     }
     static const QStringList kForms = {QStringLiteral("GE"), QStringLiteral("GY"), QStringLiteral("BK"),
@@ -156,7 +156,7 @@ public:
 
         if (cancelled())
             return;
-        (void)imports::FillTrainingPlaceMunicipalityCodes(app);
+        (void)core::FillTrainingPlaceMunicipalityCodes(app);
         if (!closing)
             call(SurveyCheck::Class);
         ShowCheckStatus(app);
@@ -203,7 +203,7 @@ private:
         if (const SurveyCheckRun& run = runs[form])
             run(app, CheckRunMode::AllRecords);
     }
-    void flag(int code) { (void)shell::SetBelegCheckedFlag(app, 1, code); }
+    void flag(int code) { (void)plausi::SetBelegCheckedFlag(app, 1, code); }
 
     core::App& app;
     const SurveyCheckRuns& runs;
@@ -266,7 +266,7 @@ void EnsureAddressTotalRows(core::App& app)
     }
 }
 
-void RunTotalCheck(core::App& app, shell::ShellWindows& windows, const SurveyCheckRuns& runs)
+void RunTotalCheck(core::App& app, core::FormWindows& windows, const SurveyCheckRuns& runs)
 {
     ShowCheckStatus(app);
     app.ui.setScreenSaverActive(false);

@@ -7,10 +7,7 @@
 
 namespace core {
 class App;
-}
-
-namespace shell {
-class ShellWindows;
+class FormWindows;
 }
 
 // The total check ("Gesamtprüfung"): every survey form's check run over all
@@ -67,7 +64,7 @@ void MarkTotalCheckChanged(core::App& app);
 // and writes the outcome: today's date, or the marker of a cancelled run.
 // The abort window and the overview of record counts are shown and hidden
 // through windows.
-void RunTotalCheck(core::App& app, shell::ShellWindows& windows,
+void RunTotalCheck(core::App& app, core::FormWindows& windows,
                    const SurveyCheckRuns& runs = RegisteredSurveyCheckRuns());
 
 // Gives every address of the school its row of pupil totals in Satz88.

@@ -1,10 +1,10 @@
 #include "shell/DatabaseReorganisation.h"
 
 #include "core/App.h"
-#include "core/DatabaseConnections.h"
-#include "core/Links.h"
-#include "core/SchemaOperations.h"
 #include "core/StatusLine.h"
+#include "core/database/DatabaseConnections.h"
+#include "core/database/Links.h"
+#include "core/database/SchemaOperations.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetErrors.h"
 #include "platform/db/ReaderCache.h"

@@ -1,15 +1,14 @@
 #include "shell/HelpMenu.h"
 
 #include "core/App.h"
-#include "core/DomainFunctions.h"
+#include "core/CompanionPrograms.h"
 #include "core/FileHelpers.h"
-#include "core/ProgramPaths.h"
+#include "core/database/DomainFunctions.h"
+#include "core/setup/ProgramPaths.h"
 #include "platform/base/Text.h"
 #include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
 #include "shell/MainWindowRules.h"
-#include "startup/CompanionPrograms.h"
-#include "startup/StartupSequence.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -63,7 +62,7 @@ QString dateText(const QVariant& value)
 
 QString HelpFilePathOf(const core::App& app)
 {
-    return app.startup.HelpFilePath.isEmpty() ? startup::DefaultHelpFile(app) : app.startup.HelpFilePath;
+    return app.startup.HelpFilePath.isEmpty() ? core::DefaultHelpFile(app) : app.startup.HelpFilePath;
 }
 
 void ShowHelpContents(ShellContext& ctx)
@@ -84,7 +83,7 @@ void SearchHelp(ShellContext& ctx)
 void OpenEntryHelp(ShellContext& ctx)
 {
     core::App& app = ctx.app;
-    const QString address = startup::ChooseEntryHelpUrl(app);
+    const QString address = core::ChooseEntryHelpUrl(app);
     if (address.isEmpty())
         return;
     // Whether a browser took the address is not examined.
@@ -100,7 +99,7 @@ void RunProgramUpdate(ShellContext& ctx)
     const QString crlf = platform::text::CrLf;
     // The updater the question looks at lies beside the working folder.
     const QString folder = core::DataFolderBase(app.paths.WorkDir) + u"update/";
-    const QString updater = platform::files::resolve(folder + startup::UpdaterFile());
+    const QString updater = platform::files::resolve(folder + core::UpdaterFile());
     // Without an updater there is nothing to ask: the update says it is missing.
     if (core::FileExists(updater)) {
         const QFileInfo info(updater);
@@ -125,7 +124,7 @@ void RunProgramUpdate(ShellContext& ctx)
             == Answer::No)
             return;
     }
-    startup::RunUpdate(app);
+    core::RunUpdate(app);
 }
 
 void ShowSchoolDirectory(ShellContext& ctx)
@@ -147,7 +146,7 @@ QStringList InfoLabelTexts(core::App& app, bool testBuild)
     QStringList labels(7);
     labels[0] = QStringLiteral("Ferlunko per PC");
     labels[1] = testBuild ? QStringLiteral("KVQPC Testversion") : QStringLiteral("KVQPC");
-    labels[2] = u"Version " + startup::ProgramVersionText(app.version);
+    labels[2] = u"Version " + core::ProgramVersionText(app.version);
     labels[3] = u"Stand " + app.ProgramDate;
     labels[4] = u"Schuljahr " + app.SchoolYearText.simplified().replace(u' ', u'/');
 

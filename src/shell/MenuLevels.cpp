@@ -1,9 +1,9 @@
 #include "shell/MenuLevels.h"
 
 #include "core/App.h"
-#include "core/DomainFunctions.h"
+#include "core/SpecialSchools.h"
+#include "core/database/DomainFunctions.h"
 #include "platform/db/JetTranslator.h"
-#include "plausi/SpecialSchools.h"
 #include "shell/MenuModel.h"
 #include "shell/modMenue.h"
 
@@ -93,7 +93,7 @@ void setSurveyFormItems(ShellContext& ctx)
     bool examinationCodes = false;
     if (school.IsAdultEducationCollege) {
         examination = directoryValue(ctx, QStringLiteral("Schulart")) != u"R" &&
-                      school.CurrentSchoolNumber != plausi::kCollegeWithOwnRules;
+                      school.CurrentSchoolNumber != core::kCollegeWithOwnRules;
         examinationCodes = examination;
         menu.Hide(QStringLiteral("mnuBelegWeitereFördergruppe"));
     } else if (school.IsWaldorfSchool) {

@@ -1,8 +1,8 @@
 #include "shell/MinuteModel.h"
 
 #include "core/App.h"
-#include "core/DatabaseConnections.h"
 #include "core/TextHelpers.h"
+#include "core/database/DatabaseConnections.h"
 #include "maintenance/Backup.h"
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"

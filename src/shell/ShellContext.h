@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/forms/FormWindows.h"
+
 #include <QString>
 
 #include <functional>
@@ -13,22 +15,12 @@ namespace shell {
 
 class MenuModel;
 
-// What the main window's rules ask of the program's windows. Windows are
-// known by their form names ("frmGesamtDaten"); a window whose subsystem
-// does not exist yet is never loaded, and showing it does nothing.
-class ShellWindows {
+// What the main window's rules ask of the program's windows beyond
+// loading, showing and unloading them by form name.
+class ShellWindows : public core::FormWindows {
 public:
-    virtual ~ShellWindows() = default;
-
-    virtual bool IsFormLoaded(const QString& form) = 0;
     // Every loaded window, the main window and hidden windows included.
     virtual int LoadedFormCount() = 0;
-    // Loads the window when it is not loaded and shows it modeless.
-    virtual void ShowForm(const QString& form) = 0;
-    // Shows a dialog modally; returns when it is closed.
-    virtual void ShowFormModal(const QString& form) = 0;
-    // Hides, closes and releases the window when it is loaded.
-    virtual void UnloadForm(const QString& form) = 0;
 
     // The name of the open survey window, "" when there is none.
     virtual QString ActiveSurveyFormName() = 0;

@@ -1,18 +1,18 @@
 #include "shell/StartLevel.h"
 
 #include "core/App.h"
-#include "core/DatabaseConnections.h"
-#include "core/DomainFunctions.h"
+#include "core/CompanionPrograms.h"
 #include "core/EvaluationProgram.h"
-#include "core/SchoolMasterData.h"
+#include "core/database/DatabaseConnections.h"
+#include "core/database/DomainFunctions.h"
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/ui/MessageService.h"
+#include "school/SchoolMasterData.h"
 #include "shell/MainWindowRules.h"
 #include "shell/MenuLevels.h"
 #include "shell/MenuModel.h"
-#include "startup/CompanionPrograms.h"
 
 #include <span>
 
@@ -67,7 +67,7 @@ void loadMasterDataWhenPending(ShellContext& ctx)
     if (ctx.services.LoadSchoolMasterData)
         (void)ctx.services.LoadSchoolMasterData();
     else
-        (void)core::LoadSchoolMasterData(app);
+        (void)school::LoadSchoolMasterData(app);
     app.startup.MasterDataLoadPending = false;
 }
 
@@ -238,7 +238,7 @@ void StartEvaluation(ShellContext& ctx)
                      Buttons::Ok, 0, {}});
         return;
     }
-    (void)startup::StartEvaluationProgram(app);
+    (void)core::StartEvaluationProgram(app);
     if (databasesOpen(app))
         return;  // nothing was started: the databases stayed open
     // Both programs work on the files from here on, each with its own

@@ -1,8 +1,8 @@
 #include "shell/modMenue.h"
 
 #include "core/App.h"
+#include "core/forms/ActiveSurveyForm.h"
 #include "shell/MenuModel.h"
-#include "core/ActiveSurveyForm.h"
 
 #include <span>
 

@@ -1,8 +1,8 @@
 #include "startup/NeighbourServices.h"
 
 #include "core/App.h"
-#include "core/DatabaseConnections.h"
-#include "core/InstallationSchema.h"
+#include "core/database/DatabaseConnections.h"
+#include "core/database/InstallationSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetErrors.h"
 #include "platform/db/JetValues.h"

@@ -1,12 +1,12 @@
 #include "startup/StartupRepairs.h"
 
 #include "core/App.h"
-#include "core/ClassKeys.h"
-#include "core/CodeRemapping.h"
-#include "core/DomainFunctions.h"
-#include "core/Merges.h"
-#include "core/Relinking.h"
-#include "core/SchemaOperations.h"
+#include "core/database/DomainFunctions.h"
+#include "core/database/SchemaOperations.h"
+#include "core/housekeeping/ClassKeys.h"
+#include "core/housekeeping/Merges.h"
+#include "core/housekeeping/Relinking.h"
+#include "maintenance/CodeRemapping.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetErrors.h"
 #include "platform/db/JetFunctions.h"
@@ -519,10 +519,10 @@ Status originKindsAndTrainingRows(Repairs& r)
 Status municipalityKeys(Repairs& r)
 {
     if (r.schoolHas(QStringLiteral("Satz96")))
-        if (Status s = core::UpdateMunicipalityKeys(r.app); !s.ok())
+        if (Status s = maintenance::UpdateMunicipalityKeys(r.app); !s.ok())
             return s;
     if (r.schoolHas(QStringLiteral("Satz94")))
-        if (Status s = core::UpdateMunicipalityKeys(r.app); !s.ok())
+        if (Status s = maintenance::UpdateMunicipalityKeys(r.app); !s.ok())
             return s;
     if (!r.app.school.IsVocationalCollege && r.schoolHas(QStringLiteral("Satz96")))
         return r.survey(u"Delete * From Satz96 WHERE zSNR = " + r.sn + u';');

@@ -1,23 +1,23 @@
 #include "startup/StartupSequence.h"
 
 #include "core/App.h"
-#include "core/CodeRemapping.h"
-#include "core/DataRepairs.h"
-#include "core/DatabaseLocks.h"
-#include "core/IniSettings.h"
-#include "core/Links.h"
-#include "core/Merges.h"
-#include "core/OrphanCleanup.h"
-#include "core/ProgramPaths.h"
-#include "core/SchoolMasterData.h"
+#include "core/CompanionPrograms.h"
 #include "core/StatusLine.h"
+#include "core/database/Links.h"
+#include "core/housekeeping/DataRepairs.h"
+#include "core/housekeeping/Merges.h"
+#include "core/housekeeping/OrphanCleanup.h"
+#include "core/setup/DatabaseLocks.h"
+#include "core/setup/IniSettings.h"
+#include "core/setup/ProgramPaths.h"
 #include "maintenance/Backup.h"
+#include "maintenance/CodeRemapping.h"
 #include "platform/base/Text.h"
 #include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
 #include "plausi/SchoolFormContext.h"
 #include "plausi/rules/ClassRuleTables.h"
-#include "startup/CompanionPrograms.h"
+#include "school/SchoolMasterData.h"
 #include "startup/NeighbourServices.h"
 #include "startup/StartupRepairs.h"
 
@@ -136,17 +136,9 @@ bool Startup::findDatabases()
     }
 }
 
-QString DefaultHelpFile(const core::App& app)
-{
-    const QString name =
-        app.school.IsVocationalCollege ? QStringLiteral("KVQPC10B.chm") : QStringLiteral("KVQPC10.chm");
-    const QString folder = app.TerminalServerMode ? app.paths.TempDir : app.paths.ProgramDir;
-    return platform::files::joinPath(folder, name);
-}
-
 void Startup::chooseHelpFile()
 {
-    m_app.startup.HelpFilePath = DefaultHelpFile(m_app);
+    m_app.startup.HelpFilePath = core::DefaultHelpFile(m_app);
 }
 
 void Startup::departmentNotice()
@@ -232,7 +224,7 @@ StartupResult Startup::Main()
     if (app.db.LinksRecreated)
         core::CompactAdminDb(app);
 
-    if (!core::LoadSchoolMasterData(app) && app.UserCancelled) {                 // 21
+    if (!school::LoadSchoolMasterData(app) && app.UserCancelled) {                 // 21
         m_windows.UnloadMainWindow();
         return end();
     }
@@ -243,12 +235,12 @@ StartupResult Startup::Main()
     if (VorgabeOk(app, QStringLiteral("Adressen")))
         SyncAddressDefaults(app);
     if (app.school.IsVocationalCollege)                                          // 24
-        if (const platform::Status s = core::ApplyVocationalClassMapping(app); !s.ok())
+        if (const platform::Status s = maintenance::ApplyVocationalClassMapping(app); !s.ok())
             return failed(s.error());
 
     chooseHelpFile();                                                            // 25
     app.startup.MasterDataLoadPending = app.school.CurrentSchoolNumber.isEmpty();  // 26
-    SetMainCaption(app);                                                         // 27
+    core::SetMainCaption(app);                                                   // 27
     plausi::LoadRuleTableZulJahrgaenge_Kurzbez(app, QStringLiteral("KLD"));      // 28
     if (const platform::Status s = RunRepairsA1(app); !s.ok())                   // 29
         return failed(s.error());

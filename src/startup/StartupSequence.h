@@ -76,11 +76,6 @@ private:
     SingleInstance m_instance;
 };
 
-// The program's help file: KVQPC10.chm, for vocational colleges
-// KVQPC10B.chm; in the program folder, on a terminal server in the
-// temporary folder.
-QString DefaultHelpFile(const core::App& app);
-
 // The command line selects the terminal-server mode: characters 2 and 3 of
 // it, trimmed and upper-cased, are "TS".
 bool IsTerminalServerCommandLine(const QString& commandLine);

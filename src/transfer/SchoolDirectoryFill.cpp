@@ -1,7 +1,7 @@
 #include "transfer/SchoolDirectoryFill.h"
 
 #include "core/App.h"
-#include "core/DomainFunctions.h"
+#include "core/database/DomainFunctions.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/Recordset.h"

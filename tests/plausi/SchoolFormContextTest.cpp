@@ -1,9 +1,9 @@
 #include "plausi/SchoolFormContext.h"
 
 #include "core/App.h"
-#include "core/SchoolMasterData.h"
 #include "platform/db/Database.h"
 #include "platform/ini/IniFile.h"
+#include "school/SchoolMasterData.h"
 #include "support/InstalledSchool.h"
 
 #include <QFile>
@@ -95,7 +95,7 @@ TEST(SchoolFormContextTest, HospitalSchoolOfTheDirectoryAfterTheMasterDataLoad)
     InstalledSchool t(QStringLiteral("100083"));
     t.directory(QStringLiteral("INSERT INTO DBS (Schulnr, SF, OeffPri, Regschl, SchBetrSchl) "
                                "VALUES ('100083', '83', '1', '051110', 1)"));
-    ASSERT_TRUE(core::LoadSchoolMasterData(t.app));
+    ASSERT_TRUE(school::LoadSchoolMasterData(t.app));
     EXPECT_EQ(t.app.school.SchoolForm, QStringLiteral("S "));
     EXPECT_TRUE(t.app.school.IsSpecialNeedsSchool);
     EXPECT_EQ(t.app.school.SchoolFormName, QStringLiteral("Klinikschule"));
@@ -163,7 +163,7 @@ TEST(SchoolFormContextTest, SchoolFormFilters)
                          *r.fsp ? QVariant(QLatin1String(r.fsp)) : QVariant()});
         }
         t.ui.messages.clear();
-        ASSERT_TRUE(core::LoadSchoolMasterData(t.app));
+        ASSERT_TRUE(school::LoadSchoolMasterData(t.app));
         if (c.kindCode)
             t.app.school.SchoolKindCode = QLatin1String(c.kindCode);
         EXPECT_EQ(BuildSchoolFormFilter(t.app, QLatin1String(c.column), QLatin1String(c.variant)),

@@ -1,8 +1,8 @@
 #include "school/FoldersDialog.h"
 
 #include "core/App.h"
-#include "core/DatabaseConnections.h"
-#include "core/ProgramPaths.h"
+#include "core/database/DatabaseConnections.h"
+#include "core/setup/ProgramPaths.h"
 #include "platform/db/Database.h"
 #include "platform/ini/IniFile.h"
 #include "support/SetupFixtures.h"

@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 
-#include "core/Links.h"
+#include "core/database/Links.h"
 #include "platform/db/Database.h"
 #include "shell/DatabaseReorganisation.h"
 #include "shell/ExtrasOptions.h"

@@ -1,3 +1,4 @@
+#include "shell/HiddenMainMenus.h"
 #include "shell/MainMenuTree.h"
 #include "shell/MenuModel.h"
 
@@ -185,6 +186,31 @@ TEST(MainMenuTreeTest, TheItemsHiddenAtDesign)
                                    u"mnustr55"_s, u"mnuStichtag"_s, u"mnuSortGrundschulen"_s,
                                    u"mnuHSNRSelektieren"_s, u"mnuStr51"_s, u"mnuSortGemeinden"_s,
                                    u"mnuOrtSelektieren"_s, u"sepHilfeInfo"_s}));
+}
+
+TEST(HiddenMainMenus, TheMainMenusGetBackTheVisibilityTheyHad)
+{
+    shell::MenuModel menu(shell::MainMenuTree());
+    const QStringList hiddenMenus = {QStringLiteral("mnoDateiSD"), QStringLiteral("mnoDateiAD"),
+                                     QStringLiteral("mnoDateiGD"), QStringLiteral("mnoDateiB"),
+                                     QStringLiteral("mnoErhebung"), QStringLiteral("mnoFachabteilung"),
+                                     QStringLiteral("mnoHilfe")};
+    // The start level of the department mode: one Datei menu of four.
+    for (const QString& m : hiddenMenus)
+        menu.SetVisible(m, m != u"mnoDateiAD" && m != u"mnoDateiGD" && m != u"mnoDateiB");
+    menu.Show(QStringLiteral("mnoBelege"));
+
+    shell::HiddenMainMenus hidden;
+    hidden.hide(menu);
+    EXPECT_TRUE(hidden.active());
+    for (const QString& m : hiddenMenus)
+        EXPECT_FALSE(menu.IsVisible(m)) << m.toStdString();
+    EXPECT_TRUE(menu.IsVisible(QStringLiteral("mnoBelege")));  // other menus are left alone
+
+    hidden.restore(menu);
+    EXPECT_FALSE(hidden.active());
+    for (const QString& m : hiddenMenus)
+        EXPECT_EQ(menu.IsVisible(m), m != u"mnoDateiAD" && m != u"mnoDateiGD" && m != u"mnoDateiB") << m.toStdString();
 }
 
 }  // namespace

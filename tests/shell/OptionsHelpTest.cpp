@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 
-#include "startup/CompanionPrograms.h"
+#include "core/CompanionPrograms.h"
 #include "platform/db/Database.h"
 #include "platform/ini/IniFile.h"
 #include "shell/ExtrasOptions.h"
@@ -199,7 +199,7 @@ TEST_F(OptionsHelpTest, AnOldUpdaterIsQuestionedFirst)
               u"Um das Update auszuführen, muss KVQPC beendet werden.\r\n\r\nWollen Sie das Update jetzt ausführen ?"_s);
     ASSERT_EQ(t.startedPrograms.size(), 1);
     EXPECT_EQ(QFileInfo(t.startedPrograms.first().program).canonicalFilePath(), QFileInfo(updater).canonicalFilePath());
-    EXPECT_EQ(t.startedPrograms.first().arguments, QStringList{u"02.05.2023"_s + startup::ProgramVersionText(t.app.version) + u'.'});
+    EXPECT_EQ(t.startedPrograms.first().arguments, QStringList{u"02.05.2023"_s + core::ProgramVersionText(t.app.version) + u'.'});
     EXPECT_EQ(endedWith, 0);
 
     refuseWithEvaluationRunning(shell::RunProgramUpdate);
@@ -242,7 +242,7 @@ TEST_F(OptionsHelpTest, TheInfoWindowNamesVersionAndDates)
                     .ok());
     QStringList labels = shell::InfoLabelTexts(t.app, /*testBuild=*/true);
     EXPECT_EQ(labels, (QStringList{u"Ferlunko per PC"_s, u"KVQPC Testversion"_s,
-                                   u"Version "_s + startup::ProgramVersionText(t.app.version), u"Stand 02.05.2023"_s,
+                                   u"Version "_s + core::ProgramVersionText(t.app.version), u"Stand 02.05.2023"_s,
                                    u"Schuljahr 2023/2024"_s, u"Stand der Schlüsseltabellen 14.03.2023"_s,
                                    u"Stand der Schuldatei "_s}));
 

@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 
-#include "core/DatabaseConnections.h"
+#include "core/database/DatabaseConnections.h"
 #include "platform/db/Database.h"
 #include "shell/MainWindowRules.h"
 #include "shell/MenuLevels.h"

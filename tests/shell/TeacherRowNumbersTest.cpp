@@ -1,7 +1,7 @@
 #include "shell/TeacherRowNumbers.h"
 
 #include "core/App.h"
-#include "core/DatabaseConnections.h"
+#include "core/database/DatabaseConnections.h"
 #include "platform/db/Database.h"
 #include "support/QtPrinters.h"
 #include "support/TestApp.h"

@@ -1,8 +1,8 @@
 #include "StartupFixture.h"
 
-#include "core/ProgramPaths.h"
+#include "core/CompanionPrograms.h"
+#include "core/setup/ProgramPaths.h"
 #include "platform/db/Database.h"
-#include "startup/CompanionPrograms.h"
 #include "support/InstalledSchool.h"
 
 #include <QDir>
@@ -60,7 +60,7 @@ TEST_F(CompanionProgramsTest, TheEvaluationProgramGetsTheCommandLineAndTheSchool
         {"X", "X /100001"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(startup::EvaluationProgramParameters(QString::fromUtf8(c.commandLine), QStringLiteral("100001")),
+        EXPECT_EQ(core::EvaluationProgramParameters(QString::fromUtf8(c.commandLine), QStringLiteral("100001")),
                   QString::fromUtf8(c.parameters))
             << c.commandLine;
 }
@@ -68,7 +68,7 @@ TEST_F(CompanionProgramsTest, TheEvaluationProgramGetsTheCommandLineAndTheSchool
 TEST_F(CompanionProgramsTest, TheEvaluationProgramIsStartedWithTheDatabasesClosed)
 {
     // Missing: a message naming the program folder; the databases stay open.
-    startup::StartEvaluationProgram(s.app);
+    core::StartEvaluationProgram(s.app);
     ASSERT_EQ(s.ui.messages.size(), 1);
     EXPECT_EQ(s.ui.lastMessage().title, QStringLiteral("Wiltrava Auswertungen nicht vorhanden"));
     EXPECT_EQ(s.ui.lastMessage().text.split(s.app.LineBreak).last(),
@@ -76,19 +76,19 @@ TEST_F(CompanionProgramsTest, TheEvaluationProgramIsStartedWithTheDatabasesClose
     EXPECT_TRUE(started.isEmpty());
     EXPECT_TRUE(s.app.db.SurveyDb && s.app.db.SurveyDb->isOpen());
 
-    const QString beside = makeProgram(s.app.paths.ProgramDir + startup::EvaluationProgramFile());
+    const QString beside = makeProgram(s.app.paths.ProgramDir + core::EvaluationProgramFile());
     s.app.setup.CommandLine = QStringLiteral("-TS: ") + s.path(QStringLiteral("share")) + u" /S";
     s.app.TerminalServerMode = true;
     s.app.paths.ShareDir = s.path(QStringLiteral("share"));
     // On a terminal server without one on the share: the one beside the program.
-    startup::StartEvaluationProgram(s.app);
+    core::StartEvaluationProgram(s.app);
     const QString parameters = u"-TS: " + s.path(QStringLiteral("share")) + u" /100001";
     ASSERT_EQ(started.size(), 1);
     EXPECT_EQ(started.last(), beside + u" [" + parameters + u']');
     EXPECT_FALSE(s.app.db.SurveyDb && s.app.db.SurveyDb->isOpen());
 
-    const QString onShare = makeProgram(s.path(QStringLiteral("share/kvq/")) + startup::EvaluationProgramFile());
-    startup::StartEvaluationProgram(s.app);
+    const QString onShare = makeProgram(s.path(QStringLiteral("share/kvq/")) + core::EvaluationProgramFile());
+    core::StartEvaluationProgram(s.app);
     EXPECT_EQ(started.last(), onShare + u" [" + parameters + u']');
     EXPECT_EQ(exits, 0);
 }
@@ -96,16 +96,16 @@ TEST_F(CompanionProgramsTest, TheEvaluationProgramIsStartedWithTheDatabasesClose
 TEST_F(CompanionProgramsTest, TheUpdaterEndsTheProgramOnlyWhenItCanRun)
 {
     const QString base = core::DataFolderBase(s.app.paths.LocalWorkDir);
-    EXPECT_EQ(startup::UpdaterParameters(s.app), QStringLiteral("02.05.20238.21.1."));
+    EXPECT_EQ(core::UpdaterParameters(s.app), QStringLiteral("02.05.20238.21.1."));
 
-    startup::RunUpdate(s.app);
+    core::RunUpdate(s.app);
     ASSERT_EQ(s.ui.messages.size(), 1);
     EXPECT_EQ(s.ui.lastMessage().title, QStringLiteral("Updateprogramm nicht vorhanden"));
     EXPECT_EQ(s.ui.lastMessage().text.split(s.app.LineBreak).last(),
               u" im Verzeichnis " + core::DataFolderBase(s.app.paths.DefaultDataDir) + u"update befindet");
 
-    const QString updater = makeProgram(base + u"update/" + startup::UpdaterFile());
-    startup::RunUpdate(s.app);
+    const QString updater = makeProgram(base + u"update/" + core::UpdaterFile());
+    core::RunUpdate(s.app);
     ASSERT_EQ(s.ui.messages.size(), 2);
     EXPECT_EQ(s.ui.lastMessage().title, QStringLiteral("Datei nicht vorhanden"));
     EXPECT_EQ(s.ui.lastMessage().text, u"Die Update-Datei " + base + u"update/kvqupd.zip" + s.app.LineBreak
@@ -114,7 +114,7 @@ TEST_F(CompanionProgramsTest, TheUpdaterEndsTheProgramOnlyWhenItCanRun)
     EXPECT_EQ(exits, 0);
 
     makeProgram(base + u"update/kvqupd.zip");
-    startup::RunUpdate(s.app);
+    core::RunUpdate(s.app);
     EXPECT_EQ(started, QStringList{updater + u" [02.05.20238.21.1.]"});
     EXPECT_EQ(exits, 1);
 
@@ -122,7 +122,7 @@ TEST_F(CompanionProgramsTest, TheUpdaterEndsTheProgramOnlyWhenItCanRun)
     s.app.desktop.startProgram = [](const QString&, const QStringList&) {
         return platform::Status(platform::Error{13, QStringLiteral("Zugriff verweigert")});
     };
-    startup::RunUpdate(s.app);
+    core::RunUpdate(s.app);
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(s.ui.lastMessage().title, QStringLiteral("Fehler"));
     EXPECT_EQ(s.ui.lastMessage().text, u"Fehler Ausführen des Updates" + s.app.LineBreak + u"Fehlercode = 13"
@@ -132,7 +132,7 @@ TEST_F(CompanionProgramsTest, TheUpdaterEndsTheProgramOnlyWhenItCanRun)
 TEST_F(CompanionProgramsTest, TheDepartmentUpdateTakesTheArchiveAndTheChangeNotesFromItsNetworkFolder)
 {
     const QString base = core::DataFolderBase(s.app.paths.LocalWorkDir);
-    makeProgram(base + u"update/" + startup::UpdaterFile());
+    makeProgram(base + u"update/" + core::UpdaterFile());
     s.app.DepartmentUpdateMode = true;
     s.app.setup.DepartmentNetworkDir = s.path(QStringLiteral("network"));
     s.app.paths.DocumentsDir = s.path(QStringLiteral("documents/"));
@@ -140,7 +140,7 @@ TEST_F(CompanionProgramsTest, TheDepartmentUpdateTakesTheArchiveAndTheChangeNote
     s.writeFile(QStringLiteral("network/update/kvqupd.zip"), QByteArray("archive"));
     s.writeFile(QStringLiteral("network/update/Aenderungen.doc"), QByteArray("notes"));
 
-    startup::RunUpdate(s.app);
+    core::RunUpdate(s.app);
     EXPECT_EQ(s.ui.messages.size(), 0) << s.ui.lastMessage().text.toStdString();
     EXPECT_EQ(QFile(base + u"update/kvqupd.zip").size(), 7);
     EXPECT_EQ(opened, QStringList{s.app.paths.DocumentsDir + u"Aenderungen.doc"});
@@ -151,18 +151,18 @@ TEST_F(CompanionProgramsTest, TheDepartmentUpdateTakesTheArchiveAndTheChangeNote
 
 TEST_F(CompanionProgramsTest, TheInitialisationRunsOnlyInTheDepartmentsUpdateMode)
 {
-    startup::StartInitialisation(s.app);
+    core::StartInitialisation(s.app);
     ASSERT_EQ(s.ui.messages.size(), 1);
     EXPECT_EQ(s.ui.lastMessage().text.split(s.app.LineBreak).first(),
               QStringLiteral("Das Initialisierungsprogramm ist nicht vorhanden."));
 
-    const QString program = makeProgram(s.app.paths.DefaultDataDir + startup::InitialisationProgramFile());
-    startup::StartInitialisation(s.app);
+    const QString program = makeProgram(s.app.paths.DefaultDataDir + core::InitialisationProgramFile());
+    core::StartInitialisation(s.app);
     EXPECT_TRUE(started.isEmpty());
     EXPECT_EQ(exits, 0);
 
     s.app.DepartmentUpdateMode = true;
-    startup::StartInitialisation(s.app);
+    core::StartInitialisation(s.app);
     EXPECT_EQ(started, QStringList{program + u" []"});
     EXPECT_EQ(exits, 1);
 }
@@ -171,8 +171,8 @@ TEST_F(CompanionProgramsTest, TheMainCaption)
 {
     core::App& app = s.app;
     app.school.SchoolFormName = QStringLiteral("Grundschule");
-    startup::SetMainCaption(app);
-    EXPECT_EQ(startup::MainCaption(app),
+    core::SetMainCaption(app);
+    EXPECT_EQ(core::MainCaption(app),
               QStringLiteral("KVQPC Test V8.21.1 vom 02.05.2023 - Schule 100001 - Grundschule"));
     EXPECT_FALSE(app.startup.ShowDiagnosticErrors);
 
@@ -180,7 +180,7 @@ TEST_F(CompanionProgramsTest, TheMainCaption)
     app.setup.MainWindow = &window;
     app.TerminalServerMode = true;
     app.DepartmentMode = true;
-    startup::SetMainCaption(app);
+    core::SetMainCaption(app);
     EXPECT_EQ(window.caption, QStringLiteral("KVQPC TS Test V8.21.1 vom 02.05.2023 - Schule 100001 - Grundschule - "
                                              "[Orvando-Fachabteilung]"));
     EXPECT_TRUE(app.startup.ShowDiagnosticErrors);
@@ -218,8 +218,8 @@ TEST_F(CompanionProgramsTest, EntryHelpsAndKeyTablesByTheSchoolsKind)
         school.SchoolForm = QString::fromUtf8(c.form);
         if (c.kind)
             school.*c.kind = true;
-        EXPECT_EQ(startup::EntryHelpPath(school), QString::fromUtf8(c.entryHelp));
-        EXPECT_EQ(startup::KeyTablePath(school), QString::fromUtf8(c.keyTables));
+        EXPECT_EQ(core::EntryHelpPath(school), QString::fromUtf8(c.entryHelp));
+        EXPECT_EQ(core::KeyTablePath(school), QString::fromUtf8(c.keyTables));
     }
 
     // The question: Yes the entry helps, No the key tables, Cancel nothing.
@@ -229,9 +229,9 @@ TEST_F(CompanionProgramsTest, EntryHelpsAndKeyTablesByTheSchoolsKind)
     s.ui.queueAnswer(platform::ui::Answer::Yes);
     s.ui.queueAnswer(platform::ui::Answer::No);
     s.ui.queueAnswer(platform::ui::Answer::Cancel);
-    EXPECT_EQ(startup::ChooseEntryHelpUrl(s.app), QStringLiteral("https://hilfe.example/schulen/download.htm#D90"));
-    EXPECT_EQ(startup::ChooseEntryHelpUrl(s.app), QStringLiteral("https://hilfe.example/schulen/download.htm#D89"));
-    EXPECT_EQ(startup::ChooseEntryHelpUrl(s.app), QString());
+    EXPECT_EQ(core::ChooseEntryHelpUrl(s.app), QStringLiteral("https://hilfe.example/schulen/download.htm#D90"));
+    EXPECT_EQ(core::ChooseEntryHelpUrl(s.app), QStringLiteral("https://hilfe.example/schulen/download.htm#D89"));
+    EXPECT_EQ(core::ChooseEntryHelpUrl(s.app), QString());
     const auto& question = s.ui.lastMessage();
     EXPECT_EQ(question.title, QStringLiteral("Hilfen zu KVQPC"));
     EXPECT_EQ(question.buttons, platform::ui::Buttons::YesNoCancel);

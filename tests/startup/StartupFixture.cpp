@@ -1,8 +1,8 @@
 #include "StartupFixture.h"
 
-#include "core/DatabaseConnections.h"
-#include "core/DatabaseLocks.h"
-#include "core/Login.h"
+#include "core/database/DatabaseConnections.h"
+#include "core/setup/DatabaseLocks.h"
+#include "core/setup/Login.h"
 
 #include <gtest/gtest.h>
 

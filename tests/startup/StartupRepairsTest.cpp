@@ -1,9 +1,9 @@
 #include "StartupFixture.h"
 
-#include "core/SchoolMasterData.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "school/SchoolMasterData.h"
 #include "startup/StartupRepairs.h"
 #include "support/InstalledSchool.h"
 
@@ -19,7 +19,7 @@ protected:
     void loadSchool(const QString& number)
     {
         s.logIn(number);
-        ASSERT_TRUE(core::LoadSchoolMasterData(s.app)) << (s.ui.messages.isEmpty() ? "" : s.ui.lastMessage().text.toStdString());
+        ASSERT_TRUE(school::LoadSchoolMasterData(s.app)) << (s.ui.messages.isEmpty() ? "" : s.ui.lastMessage().text.toStdString());
     }
 
     // The rows of a query: columns joined by "|", rows by ";", Null as "<null>".

@@ -1,10 +1,10 @@
 #include "StartupFixture.h"
 
-#include "core/DatabaseLocks.h"
+#include "core/CompanionPrograms.h"
+#include "core/setup/DatabaseLocks.h"
 #include "maintenance/Backup.h"
 #include "platform/db/Database.h"
 #include "platform/ini/IniFile.h"
-#include "startup/CompanionPrograms.h"
 #include "startup/SingleInstance.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/OpenForms.h"
+#include "core/forms/OpenForms.h"
 
 #include <QStringList>
 

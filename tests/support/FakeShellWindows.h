@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ActiveSurveyForm.h"
 #include "core/App.h"
+#include "core/forms/ActiveSurveyForm.h"
 #include "shell/ShellContext.h"
 #include "support/FakeForms.h"
 

@@ -1,7 +1,7 @@
 #include "support/InstalledSchool.h"
 
-#include "core/DatabaseConnections.h"
-#include "core/Links.h"
+#include "core/database/DatabaseConnections.h"
+#include "core/database/Links.h"
 #include "platform/db/Database.h"
 #include "support/SetupFixtures.h"
 

@@ -1,6 +1,6 @@
 #include "support/SetupFixtures.h"
 
-#include "core/FreshInstallation.h"
+#include "core/database/FreshInstallation.h"
 #include "platform/ini/IniFile.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SetupState.h"
+#include "core/setup/SetupState.h"
 #include "support/TestApp.h"
 
 #include <QMap>

@@ -1,7 +1,7 @@
 // The initialisation program: creates a complete data folder with sample
 // office tables below the folder it is given (default: its own folder).
 #include "core/App.h"
-#include "core/FreshInstallation.h"
+#include "core/database/FreshInstallation.h"
 #include "platform/ui/MessageService.h"
 
 #include <QCoreApplication>

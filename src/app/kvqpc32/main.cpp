@@ -2,9 +2,9 @@
 #include "core/App.h"
 #include "core/EvaluationProgram.h"
 #include "core/ProgramExit.h"
-#include "core/SchoolMasterData.h"
 #include "platform/ui/qt/QtMessageService.h"
 #include "plausi/SchoolFormContext.h"
+#include "school/SchoolMasterData.h"
 #include "school/ui/frmVerz.h"
 #include "shell/ui/frmHMenue.h"
 #include "shell/ui/frmWeiter.h"
@@ -27,7 +27,7 @@ int main(int argc, char* argv[])
     app.paths.ProgramDir = QCoreApplication::applicationDirPath() + u'/';
 
     shell::ShellServices services;
-    services.LoadSchoolMasterData = [&app] { return core::LoadSchoolMasterData(app); };
+    services.LoadSchoolMasterData = [&app] { return school::LoadSchoolMasterData(app); };
     services.IsHospitalSchool = [&app] { return plausi::IsHospitalSchool(app); };
     services.ExitProgram = [&app] { core::ExitProgram(app); };
 

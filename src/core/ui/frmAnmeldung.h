@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Login.h"
+#include "core/setup/Login.h"
 
 #include <QDialog>
 

@@ -1,11 +1,11 @@
 #include "plausi/report/CheckReport.h"
 
 #include "core/App.h"
+#include "core/SpecialSchools.h"
 #include "core/StatusLine.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
-#include "plausi/SpecialSchools.h"
 
 namespace plausi::report {
 
@@ -17,7 +17,7 @@ QString LeaverKey(const core::SchoolContext& school)
 {
     const QString& number = school.CurrentSchoolNumber;
     if (school.IsAdultEducationCollege) {
-        if (number == kCollegeWithOwnRules)
+        if (number == core::kCollegeWithOwnRules)
             return QStringLiteral("Trim(Satz51.V51JG) & ' ' & Trim(Satz51.V51SFZ) & ' ' & Trim(Satz51.V51FKNEU)");
         return QStringLiteral("Trim(Satz51.V51JG) & ' ' & Trim(Satz51.V51SFZ)");
     }
@@ -25,7 +25,7 @@ QString LeaverKey(const core::SchoolContext& school)
         return QStringLiteral("Trim(Satz51.V51SGL) & ' ' & Trim(Satz51.V51FKNEU) & ' ' & Trim(Satz51.V51JG) & ' ' & "
                               "Trim(Satz51.V51FSP) & ' ' & Satz51.V51SBH");
     if (school.IsWaldorfSchool) {
-        if (number == kWaldorfSchoolWithOwnRules)
+        if (number == core::kWaldorfSchoolWithOwnRules)
             return QStringLiteral("Trim(Satz51.V51JG) & ' ' & Trim(Satz51.V51SGL) & ' ' & Trim(Satz51.V51FKNEU) & ' ' & "
                                   "Trim(Satz51.V51FSP) & ' ' & Satz51.V51SBH");
         return QStringLiteral("Trim(Satz51.V51JG) & ' ' & Trim(Satz51.V51FSP) & ' ' & Satz51.V51SBH");

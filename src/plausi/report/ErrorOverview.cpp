@@ -1,12 +1,11 @@
 #include "plausi/report/ErrorOverview.h"
 
 #include "core/App.h"
-#include "core/DomainFunctions.h"
+#include "core/database/DomainFunctions.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/files/Files.h"
-#include "shell/MenuModel.h"
 
 #include <QFileInfo>
 
@@ -158,30 +157,6 @@ bool SaveErrorOverview(core::App& app, platform::db::Database& db, const Overvie
         return false;
     }
     return true;
-}
-
-void HiddenMainMenus::hide(shell::MenuModel& menu)
-{
-    static const char16_t* const menus[] = {u"mnoDateiSD", u"mnoDateiAD", u"mnoDateiGD", u"mnoDateiB",
-                                            u"mnoErhebung", u"mnoFachabteilung", u"mnoHilfe"};
-    if (active())
-        return;
-    shell::MenuModel::Batch batch(menu);
-    for (const char16_t* m : menus) {
-        const QString name = QString::fromUtf16(m);
-        if (!menu.contains(name))
-            continue;
-        m_before.append({name, menu.IsVisible(name)});
-        menu.Hide(name);
-    }
-}
-
-void HiddenMainMenus::restore(shell::MenuModel& menu)
-{
-    shell::MenuModel::Batch batch(menu);
-    for (const auto& [name, visible] : std::as_const(m_before))
-        menu.SetVisible(name, visible);
-    m_before.clear();
 }
 
 }  // namespace plausi::report

@@ -19,15 +19,11 @@ namespace platform::db {
 class Database;
 }
 
-namespace shell {
-class MenuModel;
-}
-
 // The department's overview of the stored findings of every school in the
 // database (window frmFachabteilung): one line per school, Beleg and error
 // code with the number of findings of that code at that school. These are
 // its rules without widgets: the statements of its list, the count column,
-// the text file it saves and the main window's menus it hides.
+// and the text file it saves.
 namespace plausi::report {
 
 // A statement of the list with the values it binds.
@@ -103,18 +99,5 @@ platform::Status WriteOverviewFile(const QString& path, const QList<OverviewLine
 // writes the list there. A failure to read the list or write the file is
 // reported. True when a file was written.
 bool SaveErrorOverview(core::App& app, platform::db::Database& db, const OverviewQuery& query, FindingCounts& counts);
-
-// The main window's menus "Datei", "Anwendung starten", "Fachabteilung" and
-// "Hilfe" are hidden while the overview is open, and get back the
-// visibility they had when it closes.
-class HiddenMainMenus {
-public:
-    void hide(shell::MenuModel& menu);
-    void restore(shell::MenuModel& menu);
-    bool active() const { return !m_before.isEmpty(); }
-
-private:
-    QList<QPair<QString, bool>> m_before;
-};
 
 }  // namespace plausi::report

@@ -1,7 +1,7 @@
 #include "plausi/rules/FurtherRuleTables.h"
 
 #include "core/App.h"
-#include "plausi/SpecialSchools.h"
+#include "core/SpecialSchools.h"
 #include "plausi/rules/SelectionBlocks.h"
 
 namespace plausi {
@@ -12,7 +12,7 @@ namespace {
 
 QString AbiturfaecherSelection(core::App& app)
 {
-    if (app.school.CurrentSchoolNumber == kSchoolWithOwnExaminationSubjects)
+    if (app.school.CurrentSchoolNumber == core::kSchoolWithOwnExaminationSubjects)
         return QStringLiteral("SELECT Fach From Abiturfächer184871;");
     return u"SELECT Fach From Abiturfächer Where SF = " + FormLiteral(app) + u';';
 }

@@ -1,9 +1,9 @@
 #include "plausi/rules/LeaverRuleTables.h"
 
 #include "core/App.h"
+#include "core/SpecialSchools.h"
 #include "platform/db/JetTranslator.h"
 #include "plausi/SchoolFormContext.h"
-#include "plausi/SpecialSchools.h"
 #include "plausi/rules/SelectionBlocks.h"
 
 namespace plausi {
@@ -20,9 +20,9 @@ QString GliederungFlag12Selection(core::App& app)
 {
     const QString& number = app.school.CurrentSchoolNumber;
     const QString head = u"Select (BKAnlage & BKTyp) As SGL From Gliederung Where SF = " + FormLiteral(app);
-    if (number == kSchoolWithStructuresOfFlag8)
+    if (number == core::kSchoolWithStructuresOfFlag8)
         return head + u" And (Flag = '8') order by (BKAnlage & BKTyp)";
-    if (number == kWaldorfSchoolWithOwnRules)
+    if (number == core::kWaldorfSchoolWithOwnRules)
         return head + u" And (Flag = '9') order by (BKAnlage & BKTyp)";
     return head + u" And (Flag = '1' or Flag = '2')  order by (BKAnlage & BKTyp);";
 }
@@ -34,9 +34,9 @@ QString ZulJahrgaengeSelection(core::App& app)
     if (IsFormS(app))
         return u"Select Jahrgang From ZulJahrgänge where Schulform = " + form + u" order by Jahrgang";
     if (s.IsWaldorfSchool) {
-        if (LookupSchoolNumber(app) == kWaldorfSchoolWithOwnRules)
+        if (LookupSchoolNumber(app) == core::kWaldorfSchoolWithOwnRules)
             return u"Select Jahrgang From ZulJahrgänge where Schulform = " + form + u" And SNR = "
-                   + quoted(QString::fromUtf16(kWaldorfSchoolWithOwnRules));
+                   + quoted(QString::fromUtf16(core::kWaldorfSchoolWithOwnRules));
         const QString head = u"Select Jahrgang From ZulJahrgänge where Schulform = " + form + u" And IsNull(SNR)";
         if (s.SchoolKindCode == u"S" && s.AttachedSchoolFormCount == 1)
             return head + u" And " + BuildSchoolFormFilter(app, QStringLiteral("FSP"));

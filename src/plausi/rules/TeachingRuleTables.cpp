@@ -1,9 +1,9 @@
 #include "plausi/rules/TeachingRuleTables.h"
 
 #include "core/App.h"
+#include "core/SpecialSchools.h"
 #include "platform/db/JetTranslator.h"
 #include "plausi/SchoolFormContext.h"
-#include "plausi/SpecialSchools.h"
 #include "plausi/rules/SelectionBlocks.h"
 
 namespace plausi {
@@ -25,14 +25,14 @@ QString ZulJahrgaengeUvdSelection(core::App& app)
     if (s.IsAdultEducationCollege)
         return u"SELECT Jahrgang, Flag From ZulJahrgänge_UVD Where Schulform = " + form;
     if (s.IsWaldorfSchool) {
-        if (lookup == kWaldorfSchoolWithOwnRules)
+        if (lookup == core::kWaldorfSchoolWithOwnRules)
             return u"Select Jahrgang, Flag From ZulJahrgänge_UVD where Schulform = " + form
                    + u" And IsNull(FSP) And SNR =" + quoted(lookup);
         return u"Select Jahrgang, Flag From ZulJahrgänge_UVD where Schulform = " + form
                + u" And IsNull(SNR) And IsNull(FSP)";
     }
     const QString head = u"SELECT Jahrgang, Flag From ZulJahrgänge_UVD Where Schulform = " + form;
-    if (IsSchoolWithLbTeachingRules(lookup))
+    if (core::IsSchoolWithLbTeachingRules(lookup))
         return head + u" And SNR = " + quoted(lookup) + u';';
     return head + u" And IsNull(SNR);";
 }
@@ -56,9 +56,9 @@ QString UC_FehlerSelection(core::App& app)
                   + FormLiteral(app);
     if (IsFormS(app))
         sql += u" And IsNull(FSP)";
-    if (IsSchoolWithLbTeachingRules(number))
+    if (core::IsSchoolWithLbTeachingRules(number))
         return sql + u" And SF2 = 'LB';";
-    if (number == kSchoolWithOwnExaminationSubjects)
+    if (number == core::kSchoolWithOwnExaminationSubjects)
         return sql + u" And SF2 = 'OB';";
     return sql + u';';
 }
@@ -66,14 +66,14 @@ QString UC_FehlerSelection(core::App& app)
 QString UE_Fehler1_NeuSelection(core::App& app)
 {
     const QString head = u"SELECT Gruppe, KZ_Fach, BG From UE_Fehler1_Neu Where SF = " + FormLiteral(app);
-    if (IsSchoolWithLbTeachingRules(app.school.CurrentSchoolNumber))
+    if (core::IsSchoolWithLbTeachingRules(app.school.CurrentSchoolNumber))
         return head + u" And SF2 = 'LB';";
     return head + u';';
 }
 
 QString UE_Fehler2_NeuSelection(core::App& app)
 {
-    const QString mark = IsSchoolWithLbTeachingRules(app.school.CurrentSchoolNumber)
+    const QString mark = core::IsSchoolWithLbTeachingRules(app.school.CurrentSchoolNumber)
                              ? QStringLiteral(" And UE_Fehler1_Neu.SF2 = 'LB'")
                              : QString();
     return u"SELECT ID_Fach, Fach From UE_Fehler1_Neu, UE_Fehler2_Neu Where UE_Fehler1_Neu.SF = " + FormLiteral(app)
@@ -85,7 +85,7 @@ QString UF_Fehler_NeuSelection(core::App& app)
 {
     const QString head = u"SELECT Fach, Jg_Von, Jg_Bis, Parall_Von, Parall_Bis, BG From UF_Fehler_Neu Where SF = "
                          + FormLiteral(app);
-    if (IsSchoolWithLbTeachingRules(app.school.CurrentSchoolNumber))
+    if (core::IsSchoolWithLbTeachingRules(app.school.CurrentSchoolNumber))
         return head + u" And SF2 = 'LB';";
     return head + u" And (IsNull(SF2) Or Trim(SF2) = '');";
 }
@@ -93,7 +93,7 @@ QString UF_Fehler_NeuSelection(core::App& app)
 QString GliederungBildungsgangSelection(core::App& app)
 {
     const bool ownStructures =
-        app.school.CurrentSchoolNumber == kSchoolWithStructuresOfFlag8 && app.school.SchoolForm != u"G ";
+        app.school.CurrentSchoolNumber == core::kSchoolWithStructuresOfFlag8 && app.school.SchoolForm != u"G ";
     return u"Select (BKAnlage & BKTyp) As Bildungsgang From Gliederung Where SF = " + FormLiteral(app)
            + (ownStructures ? QStringLiteral(" And Flag = '8'") : QStringLiteral(" And Flag = '6'"))
            + u" order by (BKAnlage & BKTyp)";

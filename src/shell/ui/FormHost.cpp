@@ -1,8 +1,8 @@
 #include "shell/ui/FormHost.h"
 
-#include "core/ActiveSurveyForm.h"
 #include "core/App.h"
-#include "core/OpenForms.h"
+#include "core/forms/ActiveSurveyForm.h"
+#include "core/forms/OpenForms.h"
 #include "core/ui/WindowHelpers.h"
 #include "platform/ui/Measures.h"
 

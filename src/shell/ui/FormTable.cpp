@@ -2,9 +2,12 @@
 
 #include "plausi/report/ui/frmFachabteilung.h"
 #include "school/ui/frmVerz.h"
+#include "shell/HiddenMainMenus.h"
 #include "shell/ui/frmAbbruch.h"
 #include "shell/ui/frmHMenue.h"
 #include "shell/ui/frmInfo.h"
+
+#include <memory>
 
 namespace shell::ui {
 
@@ -15,8 +18,13 @@ const FormRow kForms[] = {
      [](core::App& app, QWidget*) -> QWidget* { return new frmAbbruch(app); }},
     {u"frmFachabteilung", FormPlacement::Window,
      [](core::App& app, QWidget* main) -> QWidget* {
-         auto* window = qobject_cast<frmHMenue*>(main);
-         auto* form = new plausi::report::ui::frmFachabteilung(app, window ? &window->menu() : nullptr);
+         std::function<void(bool)> hideMainMenus;
+         if (auto* window = qobject_cast<frmHMenue*>(main)) {
+             auto hidden = std::make_shared<HiddenMainMenus>();
+             MenuModel* menu = &window->menu();
+             hideMainMenus = [hidden, menu](bool hide) { hide ? hidden->hide(*menu) : hidden->restore(*menu); };
+         }
+         auto* form = new plausi::report::ui::frmFachabteilung(app, std::move(hideMainMenus));
          form->setAttribute(Qt::WA_DeleteOnClose);  // closing it unloads it
          return form;
      }},

@@ -1,7 +1,7 @@
 #include "CheckDataFixture.h"
 
-#include "core/DatabaseConnections.h"
-#include "core/FreshInstallation.h"
+#include "core/database/DatabaseConnections.h"
+#include "core/database/FreshInstallation.h"
 #include "platform/db/Database.h"
 
 namespace testing_support {

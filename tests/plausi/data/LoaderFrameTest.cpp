@@ -1,6 +1,6 @@
 #include "CheckDataFixture.h"
 
-#include "core/DatabaseConnections.h"
+#include "core/database/DatabaseConnections.h"
 #include "plausi/CheckRun.h"
 #include "plausi/data/CheckData.h"
 #include "support/TestApp.h"

@@ -3,8 +3,6 @@
 #include "platform/db/Database.h"
 #include "platform/files/Files.h"
 #include "plausi/report/ErrorOverview.h"
-#include "shell/MainMenuTree.h"
-#include "shell/MenuModel.h"
 
 #include <QFile>
 
@@ -152,31 +150,6 @@ TEST_F(ErrorOverviewTest, AFileThatCannotBeWrittenIsReported)
     ASSERT_EQ(ui().messages.size(), 1);
     EXPECT_TRUE(ui().lastMessage().text.startsWith(u"Die Datei " + target + u" konnte nicht gespeichert werden."));
     EXPECT_EQ(ui().lastMessage().icon, platform::ui::Icon::Critical);
-}
-
-TEST(ErrorOverviewMenus, TheMainMenusGetBackTheVisibilityTheyHad)
-{
-    shell::MenuModel menu(shell::MainMenuTree());
-    const QStringList hiddenMenus = {QStringLiteral("mnoDateiSD"), QStringLiteral("mnoDateiAD"),
-                                     QStringLiteral("mnoDateiGD"), QStringLiteral("mnoDateiB"),
-                                     QStringLiteral("mnoErhebung"), QStringLiteral("mnoFachabteilung"),
-                                     QStringLiteral("mnoHilfe")};
-    // The start level of the department mode: one Datei menu of four.
-    for (const QString& m : hiddenMenus)
-        menu.SetVisible(m, m != u"mnoDateiAD" && m != u"mnoDateiGD" && m != u"mnoDateiB");
-    menu.Show(QStringLiteral("mnoBelege"));
-
-    HiddenMainMenus hidden;
-    hidden.hide(menu);
-    EXPECT_TRUE(hidden.active());
-    for (const QString& m : hiddenMenus)
-        EXPECT_FALSE(menu.IsVisible(m)) << m.toStdString();
-    EXPECT_TRUE(menu.IsVisible(QStringLiteral("mnoBelege")));  // other menus are left alone
-
-    hidden.restore(menu);
-    EXPECT_FALSE(hidden.active());
-    for (const QString& m : hiddenMenus)
-        EXPECT_EQ(menu.IsVisible(m), m != u"mnoDateiAD" && m != u"mnoDateiGD" && m != u"mnoDateiB") << m.toStdString();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "ReportFixture.h"
 
-#include "core/DatabaseConnections.h"
-#include "core/FreshInstallation.h"
+#include "core/database/DatabaseConnections.h"
+#include "core/database/FreshInstallation.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/files/Files.h"

@@ -2,7 +2,7 @@
 // reads them again, what a run in mode 1 releases and what stays loaded.
 #include "RuleSchools.h"
 
-#include "core/CodeRemapping.h"
+#include "maintenance/CodeRemapping.h"
 #include "platform/db/Database.h"
 #include "plausi/CheckRun.h"
 #include "plausi/PlausiState.h"
@@ -300,14 +300,14 @@ TEST_F(CheckRunRuleTablesTest, TheVocationalClassMappingReadsTheLoadedMapping)
 
     // Not loaded: the pass reads the mapping itself and leaves it loaded.
     ASSERT_EQ(count(t.app, "APOBK_neu"), 0);
-    ASSERT_TRUE(core::ApplyVocationalClassMapping(t.app).ok());
+    ASSERT_TRUE(maintenance::ApplyVocationalClassMapping(t.app).ok());
     EXPECT_EQ(count(t.app, "APOBK_neu"), 1);
     EXPECT_EQ(subjectClasses({40300, 40301}), (QStringList{QStringLiteral("10510"), QStringLiteral("10510")}));
 
     // Loaded: the rows in memory count, not the table.
     t.keyTables(QStringLiteral("DELETE * FROM APOBK_neu"));
     addClass(40302, "100005");
-    ASSERT_TRUE(core::ApplyVocationalClassMapping(t.app).ok());
+    ASSERT_TRUE(maintenance::ApplyVocationalClassMapping(t.app).ok());
     EXPECT_EQ(subjectClasses({40302}), QStringList{QStringLiteral("10510")});
 }
 

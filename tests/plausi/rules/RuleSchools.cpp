@@ -1,7 +1,7 @@
 #include "RuleSchools.h"
 
-#include "core/SchoolMasterData.h"
 #include "plausi/SchoolFormContext.h"
+#include "school/SchoolMasterData.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +93,7 @@ const core::SchoolContext& RuleSchools::context(const QString& key)
         m_t.directory(QStringLiteral("INSERT INTO WeitereSF (SNR, FSP) VALUES ('170017', 'LE')"));
 
     m_t.logIn(number);
-    EXPECT_TRUE(core::LoadSchoolMasterData(m_t.app)) << key.toStdString();
+    EXPECT_TRUE(school::LoadSchoolMasterData(m_t.app)) << key.toStdString();
     if (def->after)
         def->after(m_t.app);
     return m_contexts[key] = m_t.app.school;

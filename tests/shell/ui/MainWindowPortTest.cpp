@@ -2,7 +2,7 @@
 
 #include "core/App.h"
 #include "core/EvaluationProgram.h"
-#include "core/IniSettings.h"
+#include "core/setup/IniSettings.h"
 #include "support/QtPrinters.h"
 #include "support/TestApp.h"
 

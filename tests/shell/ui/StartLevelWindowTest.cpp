@@ -1,10 +1,10 @@
 #include "shell/ui/frmHMenue.h"
 
 #include "core/App.h"
-#include "core/DatabaseConnections.h"
+#include "core/database/DatabaseConnections.h"
 #include "core/EvaluationProgram.h"
-#include "core/OpenForms.h"
-#include "startup/CompanionPrograms.h"
+#include "core/forms/OpenForms.h"
+#include "core/CompanionPrograms.h"
 #include "core/ui/WindowHelpers.h"
 #include "platform/db/Database.h"
 #include "shell/MenuLevels.h"
@@ -203,7 +203,7 @@ TEST_F(StartLevelWindowTest, TheInfoWindowShowsTheProgramsLabels)
     EXPECT_FALSE(info.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(info.Label1(0)->text(), u"Ferlunko per PC"_s);
     EXPECT_EQ(info.Label1(1)->text(), shell::TestBuild ? u"KVQPC Testversion"_s : u"KVQPC"_s);
-    EXPECT_EQ(info.Label1(2)->text(), u"Version "_s + startup::ProgramVersionText(t.app.version));
+    EXPECT_EQ(info.Label1(2)->text(), u"Version "_s + core::ProgramVersionText(t.app.version));
     EXPECT_EQ(info.Label1(3)->text(), u"Stand 02.05.2023"_s);
     EXPECT_TRUE(info.Label1(5)->text().startsWith(u"Stand der Schlüsseltabellen "));
     EXPECT_EQ(info.roCommand1()->text(), u"&OK"_s);

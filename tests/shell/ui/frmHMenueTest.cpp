@@ -1,7 +1,7 @@
 #include "shell/ui/frmHMenue.h"
 
 #include "core/App.h"
-#include "core/DatabaseConnections.h"
+#include "core/database/DatabaseConnections.h"
 #include "core/EvaluationProgram.h"
 #include "core/StatusLine.h"
 #include "core/ui/WindowHelpers.h"

@@ -35,8 +35,8 @@ constexpr int kGridHeightTwips = 6000;
 
 }  // namespace
 
-frmFachabteilung::frmFachabteilung(core::App& app, shell::MenuModel* menu, QWidget* parent)
-    : QWidget(parent), m_app(app), m_menu(menu), m_counts(app)
+frmFachabteilung::frmFachabteilung(core::App& app, std::function<void(bool)> hideMainMenus, QWidget* parent)
+    : QWidget(parent), m_app(app), m_hideMainMenus(std::move(hideMainMenus)), m_counts(app)
 {
     buildWidgets();
     if (platform::db::Database* admin = m_app.db.AdminDb.get()) {
@@ -229,8 +229,10 @@ void frmFachabteilung::closeWindow()
 void frmFachabteilung::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_menu && !m_hiddenMenus.active())
-        m_hiddenMenus.hide(*m_menu);
+    if (m_hideMainMenus && !m_menusHidden) {
+        m_menusHidden = true;
+        m_hideMainMenus(true);
+    }
     if (m_centred)
         return;
     m_centred = true;
@@ -239,8 +241,10 @@ void frmFachabteilung::showEvent(QShowEvent* event)
 
 void frmFachabteilung::closeEvent(QCloseEvent* event)
 {
-    if (m_menu && m_hiddenMenus.active())
-        m_hiddenMenus.restore(*m_menu);
+    if (m_hideMainMenus && m_menusHidden) {
+        m_menusHidden = false;
+        m_hideMainMenus(false);
+    }
     QWidget::closeEvent(event);
 }
 

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QToolBar;
 
@@ -19,10 +21,6 @@ namespace platform::grid::qt {
 class DataGrid;
 }
 
-namespace shell {
-class MenuModel;
-}
-
 namespace plausi::report::ui {
 
 // "Gesamtübersicht der PL-Fehler": the department's list of the stored
@@ -31,11 +29,13 @@ namespace plausi::report::ui {
 // header clicks (Ctrl adds a column), filtered through the grid's filter
 // row and saved as a text file. While the window is open the main window's
 // menus "Datei", "Anwendung starten", "Fachabteilung" and "Hilfe" are
-// hidden (menu may be null: no main window).
+// hidden: the main window passes hideMainMenus, called with true when the
+// window is shown and with false when it closes (empty: no main window).
 class frmFachabteilung : public QWidget {
     Q_OBJECT
 public:
-    frmFachabteilung(core::App& app, shell::MenuModel* menu, QWidget* parent = nullptr);
+    frmFachabteilung(core::App& app, std::function<void(bool hidden)> hideMainMenus,
+                     QWidget* parent = nullptr);
     ~frmFachabteilung() override;
 
     platform::grid::qt::DataGrid* Grid1() const { return m_grid; }
@@ -64,8 +64,8 @@ private:
     void closeWindow();
 
     core::App& m_app;
-    shell::MenuModel* m_menu;
-    HiddenMainMenus m_hiddenMenus;
+    std::function<void(bool)> m_hideMainMenus;
+    bool m_menusHidden = false;
     FindingCounts m_counts;
     platform::grid::qt::DataGrid* m_grid = nullptr;
     QToolBar* m_toolbar = nullptr;

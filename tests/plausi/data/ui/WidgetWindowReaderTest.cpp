@@ -1,7 +1,7 @@
 #include "plausi/data/ui/WidgetWindowReader.h"
 
-#include "core/DatabaseConnections.h"
-#include "core/FreshInstallation.h"
+#include "core/database/DatabaseConnections.h"
+#include "core/database/FreshInstallation.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "plausi/data/ClassCheckData.h"

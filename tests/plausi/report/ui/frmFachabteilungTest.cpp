@@ -4,6 +4,7 @@
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/grid/qt/FilterHeader.h"
 #include "plausi/report/ui/frmFachabteilung.h"
+#include "shell/HiddenMainMenus.h"
 #include "shell/MainMenuTree.h"
 #include "shell/MenuModel.h"
 
@@ -40,11 +41,12 @@ protected:
     }
 
     shell::MenuModel menu{shell::MainMenuTree()};
+    shell::HiddenMainMenus hidden;
 };
 
 TEST_F(frmFachabteilungTest, ListsFiltersSortsAndSavesWhileTheMainMenusAreHidden)
 {
-    frmFachabteilung w(app(), &menu);
+    frmFachabteilung w(app(), [this](bool hide) { hide ? hidden.hide(menu) : hidden.restore(menu); });
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Gesamtübersicht der PL-Fehler"));
     for (const char* m : {"mnoDateiSD", "mnoErhebung", "mnoFachabteilung", "mnoHilfe"})

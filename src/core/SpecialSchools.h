@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QStringView>
+
+// Individual schools the office's rules treat by their school number. Each
+// user of a number says what it changes there, and whether it compares the
+// school number itself or the lookup number (LookupSchoolNumber: a number
+// beginning with "8" is looked up as "1" followed by its last five digits).
+namespace core {
+
+// An adult-education college with rule rows of its own (selected by its
+// number, not by school form) and without examination-result checks.
+inline constexpr const char16_t* kCollegeWithOwnRules = u"163910";
+
+// A Waldorf school with rule rows of its own, whose leaver tracks are told
+// apart by their school structure and subject class as well. Its course
+// structures are those of flag 9 of Gliederung.
+inline constexpr const char16_t* kWaldorfSchoolWithOwnRules = u"164264";
+
+// A school whose course structures are those of flag 8 of Gliederung
+// instead of its school form's.
+inline constexpr const char16_t* kSchoolWithStructuresOfFlag8 = u"190354";
+
+// Two schools whose teaching rules are the rows marked "LB" and whose
+// admissible grades of the teaching distribution are rows of their own.
+inline constexpr const char16_t* kSchoolWithLbTeachingRules = u"190860";
+inline constexpr const char16_t* kSecondSchoolWithLbTeachingRules = u"184883";
+
+// A school whose lesson-group rules are the rows marked "OB" and whose
+// examination subjects come from a table of its own (Abiturfächer184871).
+inline constexpr const char16_t* kSchoolWithOwnExaminationSubjects = u"184871";
+
+inline bool IsSchoolWithLbTeachingRules(QStringView number)
+{
+    return number == QStringView(kSchoolWithLbTeachingRules) || number == QStringView(kSecondSchoolWithLbTeachingRules);
+}
+
+}  // namespace core

@@ -1,0 +1,192 @@
+#include "core/database/DomainFunctions.h"
+
+#include "core/App.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/ReaderCache.h"
+#include "platform/ui/MessageService.h"
+
+namespace core {
+
+namespace {
+
+using platform::db::isNull;
+
+QString textOf(const QVariant& v)
+{
+    return isNull(v) ? QString() : v.toString();
+}
+
+// Shows "Fehler bei <name>: <text>".
+void report(App& app, const char* name, const QString& text)
+{
+    app.ui.show({u"Fehler bei " + QLatin1String(name) + u": " + text, {}, platform::ui::Icon::None,
+                 platform::ui::Buttons::Ok, 0, {}});
+}
+
+// The database to read, or a reported failure.
+platform::db::Database* domainDatabase(App& app, const char* name, const QString& databasePath,
+                                       const QString& connect)
+{
+    if (!app.db.readers)
+        app.db.readers = std::make_unique<platform::db::ReaderCache>(app.now);
+    const QString path = databasePath.isEmpty() ? app.db.CurrentDomainDbPath : databasePath;
+    auto db = app.db.readers->reader(path, databasePath.isEmpty() ? QString() : connect);
+    if (!db.ok()) {
+        report(app, name, db.error().description);
+        return nullptr;
+    }
+    return db.value();
+}
+
+// Checks the two required arguments; false (after the message) when one is missing.
+bool argumentsGiven(App& app, const char* name, const QVariant& expression, const QVariant& domain)
+{
+    if (textOf(expression).isEmpty()) {
+        report(app, name, QStringLiteral("1. Parameter"));
+        return false;
+    }
+    if (textOf(domain).isEmpty()) {
+        report(app, name, QStringLiteral("2. Parameter"));
+        return false;
+    }
+    return true;
+}
+
+// Variant order of DMax and DMin: numbers by value, dates by date, texts in
+// the text order of the engine.
+int compareValues(const QVariant& a, const QVariant& b)
+{
+    const auto na = platform::db::toNumber(a);
+    const auto nb = platform::db::toNumber(b);
+    const bool textA = a.typeId() == QMetaType::QString;
+    const bool textB = b.typeId() == QMetaType::QString;
+    if (na && nb && !(textA && textB))
+        return *na < *nb ? -1 : (*na > *nb ? 1 : 0);
+    if ((a.typeId() == QMetaType::QDate || a.typeId() == QMetaType::QDateTime)
+        && (b.typeId() == QMetaType::QDate || b.typeId() == QMetaType::QDateTime)) {
+        const QDateTime da = *platform::db::toDateTime(a);
+        const QDateTime db = *platform::db::toDateTime(b);
+        return da < db ? -1 : (da > db ? 1 : 0);
+    }
+    return platform::db::compareJetText(platform::db::toText(a), platform::db::toText(b));
+}
+
+template <typename Aggregate>
+QVariant aggregateRows(App& app, const char* name, const QVariant& expression, const QVariant& domain,
+                       const QVariant& criteria, const QString& databasePath, const QString& connect,
+                       QVariant start, Aggregate step)
+{
+    if (!argumentsGiven(app, name, expression, domain))
+        return start;
+    platform::db::Database* db = domainDatabase(app, name, databasePath, connect);
+    if (!db)
+        return start;
+    const auto values = db->firstColumn(DomainStatement(textOf(expression), textOf(domain), textOf(criteria)));
+    if (!values.ok()) {
+        report(app, name, values.error().description);
+        return start;
+    }
+    QVariant result = start;
+    bool first = true;
+    for (const QVariant& v : values.value()) {
+        step(result, v, first);
+        first = false;
+    }
+    return result;
+}
+
+}  // namespace
+
+QString DomainStatement(const QString& expression, const QString& domain, const QString& criteria)
+{
+    QString sql = u"SELECT " + expression + u" FROM " + domain;
+    if (!criteria.isEmpty())
+        sql += u" WHERE " + criteria;
+    return sql + u';';
+}
+
+int DCount(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria,
+           const QString& databasePath, const QString& connect)
+{
+    if (!argumentsGiven(app, "DCount", expression, domain))
+        return -1;
+    platform::db::Database* db = domainDatabase(app, "DCount", databasePath, connect);
+    if (!db)
+        return -1;
+    const auto n = db->countRows(DomainStatement(textOf(expression), textOf(domain), textOf(criteria)));
+    if (!n.ok()) {
+        report(app, "DCount", n.error().description);
+        return -1;
+    }
+    return static_cast<int>(n.value());
+}
+
+QVariant DLookup(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria,
+                 const QString& databasePath, const QString& connect)
+{
+    if (!argumentsGiven(app, "DLookup", expression, domain))
+        return QString();
+    platform::db::Database* db = domainDatabase(app, "DLookup", databasePath, connect);
+    if (!db)
+        return QString();
+    const auto v = db->scalar(DomainStatement(textOf(expression), textOf(domain), textOf(criteria)));
+    if (!v.ok()) {
+        report(app, "DLookup", v.error().description);
+        return QString();
+    }
+    return isNull(v.value()) ? QVariant(QString()) : v.value();
+}
+
+QVariant DSum(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria,
+              const QString& databasePath, const QString& connect)
+{
+    return aggregateRows(app, "DSum", expression, domain, criteria, databasePath, connect, QVariant(0),
+                         [](QVariant& sum, const QVariant& v, bool) {
+                             const auto n = platform::db::toNumber(v);
+                             if (!n)
+                                 return;
+                             const bool whole = sum.typeId() != QMetaType::Double && v.typeId() != QMetaType::Double
+                                                && *n == static_cast<double>(static_cast<qlonglong>(*n));
+                             if (whole)
+                                 sum = QVariant::fromValue<qlonglong>(sum.toLongLong() + static_cast<qlonglong>(*n));
+                             else
+                                 sum = sum.toDouble() + *n;
+                         });
+}
+
+QVariant DMax(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria,
+              const QString& databasePath, const QString& connect)
+{
+    return aggregateRows(app, "DMax", expression, domain, criteria, databasePath, connect, QVariant(0),
+                         [](QVariant& max, const QVariant& v, bool first) {
+                             if (first) {
+                                 max = v;
+                                 return;
+                             }
+                             // Nothing compares greater than Null, so a Null stays.
+                             if (isNull(max))
+                                 return;
+                             if (isNull(v))
+                                 max = QVariant();
+                             else if (compareValues(v, max) > 0)
+                                 max = v;
+                         });
+}
+
+QVariant DMin(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria,
+              const QString& databasePath, const QString& connect)
+{
+    return aggregateRows(app, "DMin", expression, domain, criteria, databasePath, connect, QVariant(0),
+                         [](QVariant& min, const QVariant& v, bool first) {
+                             if (first) {
+                                 min = v;
+                                 return;
+                             }
+                             if (!isNull(v) && !isNull(min) && compareValues(v, min) < 0)
+                                 min = v;
+                         });
+}
+
+}  // namespace core

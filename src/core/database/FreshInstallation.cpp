@@ -1,0 +1,144 @@
+#include "core/database/FreshInstallation.h"
+
+#include "core/App.h"
+#include "core/database/InstallationSchema.h"
+#include "core/database/Links.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetErrors.h"
+#include "platform/files/Files.h"
+#include "platform/ini/IniFile.h"
+
+#include <QDir>
+
+namespace core {
+
+namespace {
+
+using platform::db::Database;
+
+platform::Status createDatabase(const QString& path, const QString& file)
+{
+    auto schema = InstallationSchema(file);
+    if (!schema.ok())
+        return schema.error();
+    auto created = Database::create(path);
+    if (!created.ok())
+        return created.error();
+    Database& db = *created.value();
+    platform::db::Transaction tx(db);
+    if (!tx.started().ok())
+        return tx.started();
+    for (const platform::db::TableDef& table : schema.value())
+        if (platform::Status s = db.createTable(table); !s.ok())
+            return platform::Error{s.error().number, table.name + u": " + s.error().description};
+
+    auto samples = SampleData(file);
+    if (!samples.ok())
+        return samples.error();
+    for (const SampleTable& t : samples.value()) {
+        QStringList marks;
+        for (qsizetype i = 0; i < t.columns.size(); ++i)
+            marks.append(QStringLiteral("?"));
+        const QString insert = u"INSERT INTO [" + t.table + u"] ([" + t.columns.join(QStringLiteral("], ["))
+                               + u"]) VALUES (" + marks.join(u", ") + u')';
+        for (const QStringList& row : t.rows) {
+            QVariantList values;
+            for (const QString& v : row)
+                values.append(v.isEmpty() ? QVariant() : QVariant(v));
+            if (auto r = db.execute(insert, values); !r.ok())
+                return platform::Error{r.error().number, t.table + u": " + r.error().description};
+        }
+    }
+    if (!samples.value().isEmpty())
+        if (platform::Status s = db.setProperty(QStringLiteral("Beispieldaten"), true); !s.ok())
+            return s;
+    return tx.commit();
+}
+
+platform::Status writeIni(const QString& path, const QList<std::array<QString, 3>>& keys)
+{
+    for (const auto& [section, key, value] : keys)
+        if (platform::Status s = platform::ini::writePrivateProfile(path, section, key, value); !s.ok())
+            return s;
+    return {};
+}
+
+}  // namespace
+
+QList<std::pair<QString, QString>> SampleSchools()
+{
+    return {
+        {QStringLiteral("100001"), QStringLiteral("G ")}, {QStringLiteral("100002"), QStringLiteral("GY")},
+        {QStringLiteral("100003"), QStringLiteral("GE")}, {QStringLiteral("100004"), QStringLiteral("S ")},
+        {QStringLiteral("100005"), QStringLiteral("BK")}, {QStringLiteral("100006"), QStringLiteral("WB")},
+        {QStringLiteral("100007"), QStringLiteral("FW")},
+    };
+}
+
+platform::Status CreateInstallation(App& app, const QString& base)
+{
+    const QString root = platform::files::withTrailingSlash(QDir(base).absolutePath()) + u"KVQPC32/";
+    const QString work = root + u"KVQ/";
+    const QString keyTables = root + u"KEYTABS/";
+    Paths& p = app.paths;
+    p.ProgramDir = platform::files::withTrailingSlash(QDir(base).absolutePath());
+    p.WorkDir = work;
+    p.DefaultDataDir = work;
+    p.SurveyDbDir = work;
+    p.AdminDbDir = work;
+    p.KeyTablesDir = keyTables;
+    p.SurveyDbPath = work + u"KVQPC.MDB";
+    p.AdminDbPath = work + u"KVQVW.MDB";
+    p.KeyTablesDbPath = keyTables + u"KVQTABS.MDB";
+    p.SchoolDirectoryDbPath = keyTables + u"SCHULVER.MDB";
+    p.MainIniPath = work + u"KVQPC32.INI";
+
+    const QList<std::pair<QString, QString>> files = {
+        {p.SurveyDbPath, QStringLiteral("KVQPC")},
+        {p.AdminDbPath, QStringLiteral("KVQVW")},
+        {p.KeyTablesDbPath, QStringLiteral("KVQTABS")},
+        {p.SchoolDirectoryDbPath, QStringLiteral("SCHULVER")},
+    };
+    for (const auto& [path, file] : files)
+        if (platform::files::fileExists(path))
+            return platform::db::errors::make(platform::db::errors::DatabaseExists, path);
+
+    for (const char* folder : {"KVQ", "KEYTABS", "RUNTIME", "EINGANG", "AUSGANG", "DOKUMENTE", "UPDATE"})
+        if (!QDir().mkpath(root + QLatin1String(folder)))
+            return platform::Error{75, u"Der Ordner " + root + QLatin1String(folder) + u" kann nicht angelegt werden."};
+
+    for (const auto& [path, file] : files)
+        if (platform::Status s = createDatabase(path, file); !s.ok())
+            return s;
+    RelinkTables(app);
+
+    const QList<std::array<QString, 3>> mainIni = {
+        {QStringLiteral("KVQPC"), QStringLiteral("Pfad1"), work},
+        {QStringLiteral("KVQPC"), QStringLiteral("Pfad2"), work},
+        {QStringLiteral("KVQPC"), QStringLiteral("Pfad3"), keyTables},
+        {QStringLiteral("KVQPC"), QStringLiteral("DatabaseName"), p.SurveyDbPath},
+        {QStringLiteral("KVQPC"), QStringLiteral("VwDatabaseName"), p.AdminDbPath},
+        {QStringLiteral("KVQPC"), QStringLiteral("WindowState"), QStringLiteral("2")},
+        {QStringLiteral("KVQPC"), QStringLiteral("AutoSave"), QStringLiteral("0")},
+        {QStringLiteral("KVQPC"), QStringLiteral("Minuten"), QStringLiteral("0")},
+        {QStringLiteral("KVQPC"), QStringLiteral("Wohnorte"), QStringLiteral("-1")},
+        {QStringLiteral("KVQPC"), QStringLiteral("Altersstruktur"), QStringLiteral("-1")},
+        {QStringLiteral("KVQPC"), QStringLiteral("Zuwanderung"), QStringLiteral("-1")},
+        {QStringLiteral("Options"), QStringLiteral("SystemDB"), QString()},
+    };
+    if (platform::Status s = writeIni(p.MainIniPath, mainIni); !s.ok())
+        return s;
+    // The office's survey settings: beside the program and in the data folder.
+    const QList<std::array<QString, 3>> surveyIni = {
+        {QStringLiteral("Erhebung"), QStringLiteral("Erhebungsjahr"), QStringLiteral("23")},
+        {QStringLiteral("Vorgabe"), QStringLiteral("Vorgabedatei"), QStringLiteral("23")},
+        {QStringLiteral("LID123"), QStringLiteral("Vergleichsdatum1"), QStringLiteral("20230801")},
+        {QStringLiteral("LID123"), QStringLiteral("Vergleichsdatum2"), QStringLiteral("20230801")},
+    };
+    for (const QString& folder : {p.ProgramDir, work})
+        if (platform::Status s = writeIni(folder + u"PRQPL32.INI", surveyIni); !s.ok())
+            return s;
+    return {};
+}
+
+}  // namespace core

@@ -1,0 +1,234 @@
+#include "core/forms/TeachingLines.h"
+
+#include "core/App.h"
+#include "core/StatusLine.h"
+#include "core/TextHelpers.h"
+#include "core/database/DomainFunctions.h"
+#include "core/forms/ActiveSurveyForm.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetErrors.h"
+#include "platform/db/JetTranslator.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MessageService.h"
+
+#include <QSet>
+
+#include <cmath>
+
+namespace core {
+
+namespace {
+
+using platform::Error;
+using platform::Status;
+using platform::db::quoted;
+using platform::db::Recordset;
+
+QString textOf(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+// The weekly hours of a lesson's main line: of the current row when it is
+// the main line, else looked up. Null when the main line has none.
+QVariant mainLineHours(App& app, TeachingGrid& grid, int row, const QString& lesson)
+{
+    QString hours;
+    if (grid.cellText(row, QStringLiteral("U71ZM")).value_or(QString()) == u"H") {
+        hours = grid.cellText(row, QStringLiteral("U71WST")).value_or(QString());
+    } else {
+        app.db.CurrentDomainDbPath = app.paths.SurveyDbPath;
+        hours = textOf(DLookup(app, QStringLiteral("U71WST"), QStringLiteral("SATZ71"),
+                               QString(u"zSNR = " + quoted(app.school.CurrentSchoolNumber) + u" AND U71UENR = "
+                                           + quoted(lesson) + u" And U71ZM = 'H'")));
+    }
+    const auto number = NumericValue(CommaToPoint(hours));
+    return number ? QVariant(*number) : QVariant();
+}
+
+Status addLine(App& app, const QString& kind, const QString& lesson)
+{
+    const QString& school = app.school.CurrentSchoolNumber;
+    auto opened = app.db.SurveyDb->openRecordset(QStringLiteral("SELECT * FROM Satz71 WHERE zSNR = ? AND U71UENR = ?"),
+                                                 {school, lesson});
+    if (!opened.ok())
+        return opened.error();
+    Recordset& rows = *opened.value();
+    if (Status s = rows.addNew(); !s.ok())
+        return s;
+
+    QList<std::pair<QString, QVariant>> values;
+    if (kind == u"F") {
+        values = {{QStringLiteral("U71ZM"), QStringLiteral("F")},
+                  {QStringLiteral("U71UEFZ"), QStringLiteral("3")},
+                  {QStringLiteral("zSNR"), school}};
+        if (app.forms.isLoaded(QStringLiteral("frmLID123")))
+            values.append({QStringLiteral("U71LEHK"), QString()});
+        values.append({QStringLiteral("U71WST"), QVariant()});
+    } else {
+        values = {{QStringLiteral("U71ZM"), QStringLiteral("T")},
+                  {QStringLiteral("U71LEHK"), QString()},
+                  {QStringLiteral("zSNR"), school},
+                  {QStringLiteral("U71UEFZ"), QStringLiteral("6")},
+                  {QStringLiteral("U71S"), QVariant()}};
+        if (!app.school.IsVocationalCollege && !app.school.IsAdultEducationCollege)
+            values.append({QStringLiteral("U71SW"), QVariant()});
+    }
+    values.append({QStringLiteral("U71UENR"), lesson});
+    for (const auto& [column, value] : values) {
+        if (Status s = rows.setValue(column, value); !s.ok()) {
+            rows.cancelUpdate();
+            return s;
+        }
+    }
+    return rows.update();
+}
+
+// The counted hours of the lesson's lines: a pupil follow line counts the
+// hours of the main line, main and team lines their own.
+Status setCountedHours(App& app, const QString& kind, const QString& lesson, const QVariant& hours)
+{
+    const QString& school = app.school.CurrentSchoolNumber;
+    platform::Result<int> done =
+        kind == u"F"
+            ? app.db.SurveyDb->execute(
+                  QStringLiteral("UPDATE Satz71 SET U71ZSTD = ? where U71UENR= ? And U71ZM = 'F' AND zSNR = ?;"),
+                  {hours, lesson, school})
+            : app.db.SurveyDb->execute(
+                  QStringLiteral("UPDATE Satz71 SET U71ZSTD = U71WST where U71UENR= ? And Not U71ZM = 'F' AND zSNR = ?;"),
+                  {lesson, school});
+    return done.ok() ? Status() : Status(done.error());
+}
+
+}  // namespace
+
+Status AddFollowLine(App& app, const QString& kind)
+{
+    SelectActiveSurveyForm(app, ActiveSurveyFormName(app));
+    FormWindow* window = app.forms.ActiveSurveyForm;
+    TeachingGrid* grid = window ? window->teachingGrid() : nullptr;
+    if (!grid)
+        return {};
+    if (!app.db.SurveyDb)
+        return platform::db::errors::make(platform::db::errors::ObjectInvalid);
+
+    const int row = grid->currentRow();
+    const QString lesson = grid->cellText(row, QStringLiteral("U71UENR")).value_or(QString());
+    // The hours are kept as they are; a main line without hours leaves the
+    // pupil follow lines without counted hours.
+    const QVariant hours = mainLineHours(app, *grid, row, lesson);
+
+    {
+        platform::db::Transaction transaction(*app.db.SurveyDb);
+        if (!transaction.started().ok())
+            return transaction.started();
+        if (Status s = addLine(app, kind, lesson); !s.ok())
+            return s;
+        if (Status s = setCountedHours(app, kind, lesson, hours); !s.ok())
+            return s;
+        if (Status s = transaction.commit(); !s.ok())
+            return s;
+    }
+
+    auto rows = app.db.SurveyDb->openRecordset(app.UvdGridSql);
+    if (!rows.ok())
+        return rows.error();
+    grid->setRows(std::move(rows).value());
+    grid->cancelEdit();
+    grid->setCurrentRow(row);
+    return {};
+}
+
+void RenumberUvdFollowLines(App& app)
+{
+    SetStatusText(app.ui, QStringLiteral("Korrigiere UVD-Daten"), true);
+    const QVariantList school{app.school.CurrentSchoolNumber};
+
+    auto renumber = [&]() -> Status {
+        if (!app.db.SurveyDb)
+            return platform::db::errors::make(platform::db::errors::ObjectInvalid);
+        // Lessons that have follow lines.
+        auto followed = app.db.SurveyDb->firstColumn(
+            QStringLiteral("Select U71UENR, U71ZM From Satz71 where U71ZM <> 'H' AND zSNR = ? order By U71UENR, U71UEFZ;"),
+            school);
+        if (!followed.ok())
+            return followed.error();
+        QSet<QString> withFollowLines;
+        for (const QVariant& lesson : followed.value())
+            withFollowLines.insert(textOf(lesson));
+
+        auto opened = app.db.SurveyDb->openRecordset(
+            QStringLiteral("Select U71UENR, U71ZM, U71UEFZ, U71KOPN From Satz71 WHERE zSNR = ? order By U71UENR, U71UEFZ;"),
+            school);
+        if (!opened.ok())
+            return opened.error();
+        Recordset& rows = *opened.value();
+        int k = 1;
+        QString previous;
+        bool first = true;
+        for (; !rows.eof(); (void)rows.moveNext()) {
+            const QString lesson = textOf(rows.value(QStringLiteral("U71UENR")));
+            if (first || lesson != previous)
+                k = 1;
+            first = false;
+            previous = lesson;
+
+            const QString kind = textOf(rows.value(QStringLiteral("U71ZM")));
+            QString order;
+            QString running;
+            if (kind == u"H") {
+                const bool hasFollowLines = withFollowLines.contains(lesson);
+                order = hasFollowLines ? QStringLiteral("2") : QStringLiteral("1");
+                running = hasFollowLines ? PadLeft(k, QStringLiteral("0"), 3) : QStringLiteral("000");
+            } else if (kind == u"T" || kind == u"F") {
+                ++k;
+                running = PadLeft(k, QStringLiteral("0"), 3);
+            } else {
+                continue;
+            }
+            if (Status s = rows.edit(); !s.ok())
+                return s;
+            Status written;
+            if (!order.isEmpty())
+                written = rows.setValue(QStringLiteral("U71UEFZ"), order);
+            if (written.ok())
+                written = rows.setValue(QStringLiteral("U71KOPN"), running);
+            if (!written.ok()) {
+                rows.cancelUpdate();
+                return written;
+            }
+            if (Status s = rows.update(); !s.ok())
+                return s;
+        }
+        return {};
+    };
+
+    if (const Status s = renumber(); !s.ok()) {
+        app.ui.show({u"Fehler beim Update der UVD-Daten" + app.LineBreak + u"Fehler = " + s.error().description
+                         + app.LineBreak + u"Fehlercode = " + QString::number(s.error().number),
+                     QStringLiteral("Fehler"), platform::ui::Icon::Critical});
+    }
+    SetStatusText(app.ui, QString());
+}
+
+platform::Result<int> MaxLessonNumber(App& app)
+{
+    if (!app.db.SurveyDb)
+        return platform::db::errors::make(platform::db::errors::ObjectInvalid);
+    auto highest = app.db.SurveyDb->scalar(
+        QStringLiteral("Select DISTINCTROW Max(U71UENR) As MaxNr From Satz71 WHERE zSNR = ?;"),
+        {app.school.CurrentSchoolNumber});
+    if (!highest.ok())
+        return highest.error();
+    if (highest.value().isNull())
+        return 0;
+    const auto number = NumericValue(highest.value());
+    if (!number)
+        return Error{13, u"Typen unverträglich ('" + highest.value().toString() + u"')"};
+    const double whole = std::nearbyint(*number);
+    if (whole < -32768 || whole > 32767)
+        return Error{6, QStringLiteral("Überlauf")};
+    return static_cast<int>(whole);
+}
+
+}  // namespace core

@@ -1,0 +1,45 @@
+#include "core/housekeeping/ClassRenaming.h"
+
+#include "core/App.h"
+#include "core/housekeeping/HousekeepingSupport.h"
+#include "platform/db/Database.h"
+
+namespace core {
+
+using namespace housekeeping;
+
+namespace {
+
+platform::Status renameIn(App& app, const QString& table, const QString& column, const QString& oldKey,
+                          const QString& newKey)
+{
+    const bool placeholder = oldKey.startsWith(u"XX") || oldKey.startsWith(u"XY");
+    const QString match = placeholder ? QString(u"Left(" + column + u", 2) = " + sqlText(oldKey.left(2)))
+                                      : QString(column + u" = " + sqlText(oldKey));
+    auto r = app.db.SurveyDb->execute(u"Update " + table + u" Set " + column + u"  = " + sqlText(newKey)
+                                      + u" Where zSNR = " + schoolLiteral(app) + u" And " + match + u';');
+    if (!r.ok())
+        return r.error();
+    return {};
+}
+
+}  // namespace
+
+platform::Status RenameClassInDetails(App& app, const QString& oldKey, const QString& newKey)
+{
+    static const std::pair<const char*, const char*> tables[] = {
+        {"Satz82", "K82KLAKX"}, {"Satz83", "K83KLAKX"}, {"Satz87", "K87KLAKX"},
+        {"Satz94", "X94KLAKX"}, {"Satz95", "X95KLAKX"},
+    };
+    for (const auto& [table, column] : tables)
+        if (platform::Status s = renameIn(app, QLatin1String(table), QLatin1String(column), oldKey, newKey); !s.ok())
+            return s;
+    return {};
+}
+
+platform::Status RenameClassInSatz98(App& app, const QString& oldKey, const QString& newKey)
+{
+    return renameIn(app, QStringLiteral("Satz98"), QStringLiteral("X98KLAKX"), oldKey, newKey);
+}
+
+}  // namespace core

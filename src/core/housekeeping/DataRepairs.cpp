@@ -1,0 +1,163 @@
+#include "core/housekeeping/DataRepairs.h"
+
+#include "core/App.h"
+#include "core/SpecialSchools.h"
+#include "core/StatusLine.h"
+#include "core/database/DomainFunctions.h"
+#include "core/housekeeping/HousekeepingSupport.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+
+#include <QVector>
+
+namespace core {
+
+using namespace housekeeping;
+using platform::Error;
+using platform::Status;
+
+void ActivateAllRecords(App& app)
+{
+    platform::db::Database& db = *app.db.SurveyDb;
+    const QString school = schoolLiteral(app);
+    for (int nn = 2; nn <= 99; ++nn) {
+        const QString table = u"Satz" + QString::number(nn).rightJustified(2, u'0');
+        // A table without the column, or no table at all: the next one.
+        (void)db.execute(u"UPDATE " + table + u" SET aktiv = TRUE Where zSNR =" + school + u";");
+    }
+}
+
+namespace {
+
+constexpr int kHighestLessonNumber = 10000;
+
+// The index of a lesson number in the hour table; an error outside it.
+platform::Result<int> lessonIndex(const QVariant& lessonNumber)
+{
+    const double n = platform::db::vbaVal(text(lessonNumber));
+    const int index = qRound(n);
+    if (index < 1 || index > kHighestLessonNumber)
+        return Error{9, u"Index außerhalb des gültigen Bereichs (Unterrichtsnummer " + text(lessonNumber) + u")"};
+    return index;
+}
+
+Status repairHours(App& app)
+{
+    platform::db::Database& db = *app.db.SurveyDb;
+    const QString school = schoolLiteral(app);
+    // Weekly hours by lesson number, kept as the main line holds them, so that
+    // a team-teaching line counts exactly the hours of its main line.
+    QVector<double> hours(kHighestLessonNumber + 1, 0.0);
+    {
+        auto opened = db.openRecordset(
+            u"SELECT U71UENR, U71UEFZ, U71WST, U71ZSTD FROM Satz71 WHERE U71ZM = 'H' AND zSNR = " + school + u";");
+        if (!opened.ok())
+            return opened.error();
+        platform::db::Recordset& rs = *opened.value();
+        if (rs.eof())
+            return {};
+        while (!rs.eof()) {
+            const QVariant lesson = rs.value(QStringLiteral("U71UENR"));
+            const double weekly = number(rs.value(QStringLiteral("U71WST")));
+            if (!text(lesson).isEmpty()) {
+                auto index = lessonIndex(lesson);
+                if (!index.ok())
+                    return index.error();
+                hours[index.value()] = weekly;
+            }
+            if (Status s = rs.edit(); !s.ok())
+                return s;
+            if (Status s = rs.setValue(QStringLiteral("U71ZSTD"), weekly); !s.ok())
+                return s;
+            if (Status s = rs.update(); !s.ok())
+                return s;
+            if (Status s = next(rs); !s.ok())
+                return s;
+        }
+    }
+    auto opened = db.openRecordset(
+        u"SELECT U71UENR, U71UEFZ, U71WST, U71ZSTD FROM Satz71 WHERE U71ZM = 'T' AND zSNR = " + school + u";");
+    if (!opened.ok())
+        return opened.error();
+    platform::db::Recordset& rs = *opened.value();
+    while (!rs.eof()) {
+        const QVariant lesson = rs.value(QStringLiteral("U71UENR"));
+        if (!text(lesson).isEmpty()) {
+            auto index = lessonIndex(lesson);
+            if (!index.ok())
+                return index.error();
+            if (Status s = rs.edit(); !s.ok())
+                return s;
+            if (Status s = rs.setValue(QStringLiteral("U71ZSTD"), hours.at(index.value())); !s.ok())
+                return s;
+            if (Status s = rs.update(); !s.ok())
+                return s;
+        }
+        if (Status s = next(rs); !s.ok())
+            return s;
+    }
+    return {};
+}
+
+}  // namespace
+
+Status RepairUvdHourFields(App& app, int mode)
+{
+    if (mode != 1)
+        return Error{5, QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument")};
+    platform::db::Transaction tx(*app.db.SurveyDb);
+    if (!tx.started().ok())
+        return tx.started();
+    if (Status s = repairHours(app); !s.ok())
+        return s;
+    return tx.commit();
+}
+
+void RepairAbiturSubjects(App& app)
+{
+    if (app.school.CurrentSchoolNumber == core::kSchoolWithOwnExaminationSubjects)
+        return;
+    auto opened = app.db.SurveyDb->openRecordset(u"SELECT * FROM Satz93 WHERE zSNR = " + schoolLiteral(app));
+    if (!opened.ok())
+        return;
+    platform::db::Recordset& rs = *opened.value();
+    if (rs.eof())
+        return;
+    BeginBusy(app.ui);
+    app.db.CurrentDomainDbPath = app.paths.KeyTablesDbPath;
+    static const char* const subjects[] = {"X93F1", "X93F2", "X93F3", "X93F4"};
+    while (!rs.eof()) {
+        if (rs.edit().ok()) {
+            const QString candidate = text(rs.value(QStringLiteral("X93SLN")));
+            if (candidate.size() == 4)
+                (void)rs.setValue(QStringLiteral("X93SLN"), QString(u'0' + candidate));
+            for (const char* column : subjects) {
+                const QString field = QLatin1String(column);
+                if (!rs.hasField(field))
+                    continue;
+                const QVariant stored = rs.value(field);
+                const QString subject = text(stored).toUpper();
+                if (!platform::db::isNull(stored))
+                    (void)rs.setValue(field, subject);
+                if (subject.isEmpty())
+                    continue;
+                const QString criteria = u"Fach = " + sqlText(subject);
+                const QVariant taskField = DLookup(app, QStringLiteral("Aufgabenfeld"), QStringLiteral("Abiturfächer"),
+                                                   criteria);
+                (void)rs.setValue(field + u'A', text(taskField));
+                const QVariant subjectType = DLookup(app, QStringLiteral("Fachtyp"), QStringLiteral("Abiturfächer"),
+                                                     criteria);
+                (void)rs.setValue(field + u'T', text(subjectType));
+            }
+            if (!rs.update().ok())
+                rs.cancelUpdate();
+        }
+        if (!next(rs).ok())
+            break;
+    }
+    EndBusy(app.ui);
+}
+
+}  // namespace core

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/base/Result.h"
+
+// Repairs that put the logged-in school's survey rows into the shape the
+// checks and the delivery expect, whatever older versions, imports or edits
+// left behind. They run without asking and without messages.
+namespace core {
+
+class App;
+
+// Marks the school's rows of Satz02 .. Satz99 active. A table that does not
+// exist or has no column aktiv is passed over.
+void ActivateAllRecords(App& app);
+
+// Recomputes the counted hours U71ZSTD of the school's teaching lines: a
+// main line ("H") counts its own weekly hours, a team-teaching line ("T")
+// those of the main line with its lesson number (0 when there is none);
+// pupil follow lines are not touched. Only mode 1 is known; any other mode
+// is refused. A failure (a lesson number outside 1 .. 10000, a row that
+// cannot be saved) ends the repair, leaves every line as it was and is
+// returned.
+platform::Status RepairUvdHourFields(App& app, int mode);
+
+// Completes candidate numbers of four characters with a leading "0",
+// upper-cases the four examination subjects and fills their task field and
+// subject type from Abiturfächer. The school with its own examination subjects
+// (core::kSchoolWithOwnExaminationSubjects) keeps its rows (it has a
+// subject table of its own). A value that cannot be stored leaves the field
+// as it was; nothing is reported.
+void RepairAbiturSubjects(App& app);
+
+}  // namespace core

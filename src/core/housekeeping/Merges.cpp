@@ -1,0 +1,303 @@
+#include "core/housekeeping/Merges.h"
+
+#include "core/App.h"
+#include "core/housekeeping/HousekeepingSupport.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MessageService.h"
+
+#include <functional>
+
+namespace core {
+
+using namespace housekeeping;
+using platform::Status;
+using platform::db::Database;
+using platform::db::Recordset;
+using platform::db::Transaction;
+
+namespace {
+
+struct MergeKind {
+    QString table;
+    QString select;
+    QString markColumn;
+    // The criteria of the unmarked partner of the current row.
+    std::function<QString(const Recordset&)> partner;
+    QStringList counts;
+};
+
+MergeKind ageStructureMerge(const App& app)
+{
+    const QString school = schoolLiteral(app);
+    return {QStringLiteral("Satz95"),
+            u"SELECT * FROM Satz95 Where Not X95AS = 0 And zSNR = " + school + u" order by X95KLAKX",
+            QStringLiteral("X95AS"),
+            [school](const Recordset& rs) -> QString {
+                QString criteria = u"zSNR = " + school + u" And X95KLAKX = "
+                                   + sqlText(text(rs.value(QStringLiteral("X95KLAKX"))))
+                                   + u" And X95AS = 0 And X95Jahr = " + sqlText(text(rs.value(QStringLiteral("X95JAHR"))));
+                const QVariant nationality = rs.value(QStringLiteral("X95NAT"));
+                if (platform::db::isNull(nationality))
+                    return criteria + u" And IsNull(X95NAT)";
+                return criteria + u" And X95NAT = " + sqlText(text(nationality));
+            },
+            {QStringLiteral("X95S"), QStringLiteral("X95SW")}};
+}
+
+MergeKind leaversMerge(const App& app)
+{
+    const QString school = schoolLiteral(app);
+    return {QStringLiteral("Satz54"), u"SELECT * FROM Satz54 Where Not V54AS = 0 And zSNR = " + school,
+            QStringLiteral("V54AS"),
+            [school](const Recordset& rs) -> QString {
+                const QVariant parent = rs.value(QStringLiteral("V54Satz51ID"));
+                const QString criteria =
+                    u"zSNR = " + school + u" And V54Satz51ID = "
+                    + (platform::db::isNull(parent) ? QStringLiteral("Null") : QString::number(platform::db::toLong(parent)))
+                    + u" And V54AS = 0 And V54AART = " + sqlText(text(rs.value(QStringLiteral("V54AART"))))
+                    + u" And V54JAHRG = " + sqlText(text(rs.value(QStringLiteral("V54JAHRG"))));
+                const QString nationality = text(rs.value(QStringLiteral("V54NAT"))).trimmed();
+                if (nationality.isEmpty())
+                    return criteria + u" And trim(V54NAT) = ''";
+                return criteria + u" And V54NAT = " + sqlText(text(rs.value(QStringLiteral("V54NAT"))));
+            },
+            // A row without nationality keeps its foreign-pupil counts too:
+            // they go with it to the partner instead of being lost.
+            {QStringLiteral("V5462"), QStringLiteral("V5462W"), QStringLiteral("V5463A"), QStringLiteral("V5463AW")}};
+}
+
+Status merge(App& app, const MergeKind& kind)
+{
+    Database& db = *app.db.SurveyDb;
+    auto opened = db.openRecordset(kind.select);
+    if (!opened.ok())
+        return opened.error();
+    Recordset& rs = *opened.value();
+    while (!rs.eof()) {
+        const QString criteria = kind.partner(rs);
+        const int partners = countRows(app, db, kind.table, criteria);
+        if (partners < 1) {
+            if (Status s = rs.edit(); !s.ok())
+                return s;
+            if (Status s = rs.setValue(kind.markColumn, 0); !s.ok())
+                return s;
+            if (Status s = rs.update(); !s.ok())
+                return s;
+        } else {
+            for (const QString& column : kind.counts)
+                if (Status s = run(db,
+                                   u"Update " + kind.table + u" Set " + column + u" = Nz(" + column + u", 0) + ? Where "
+                                       + criteria,
+                                   {number(rs.value(column))});
+                    !s.ok())
+                    return s;
+            if (Status s = rs.remove(); !s.ok())
+                return s;
+        }
+        if (Status s = next(rs); !s.ok())
+            return s;
+    }
+    return {};
+}
+
+Status inTransaction(Database& db, const std::function<Status()>& pass)
+{
+    Transaction tx(db);
+    if (!tx.started().ok())
+        return tx.started();
+    if (Status s = pass(); !s.ok())
+        return s;
+    return tx.commit();
+}
+
+QStringList resetStatements(const QString& table, const QStringList& columns, const QString& school)
+{
+    QStringList statements;
+    for (const QString& column : columns)
+        statements << u"Update " + table + u" Set " + column + u" = 0 where zsnr = " + school + u';';
+    return statements;
+}
+
+QStringList leaverResets(const QString& school)
+{
+    return resetStatements(QStringLiteral("Satz51"),
+                           {QStringLiteral("V5145"), QStringLiteral("V5145W"), QStringLiteral("V5153"),
+                            QStringLiteral("V5153W"), QStringLiteral("V5192AS"), QStringLiteral("V5192ASW"),
+                            QStringLiteral("V5196AS"), QStringLiteral("V5196ASW"), QStringLiteral("V5194AS"),
+                            QStringLiteral("V5194ASW")},
+                           school)
+           + resetStatements(QStringLiteral("Satz54"), {QStringLiteral("V54AS")}, school);
+}
+
+QStringList classResets(const QString& school)
+{
+    return resetStatements(QStringLiteral("Satz81"), {QStringLiteral("K81AS"), QStringLiteral("K81ASW")}, school)
+           + resetStatements(QStringLiteral("Satz84"),
+                             {QStringLiteral("K84AS"), QStringLiteral("K84ASW"), QStringLiteral("K84X97"),
+                              QStringLiteral("K84X97W"), QStringLiteral("K84X100"), QStringLiteral("K84X100W")},
+                             school);
+}
+
+const char* const kMovedReasons =
+    "(L67WG = '310' Or L67WG = '315' Or L67WG = '320' Or L67WG = '330' Or L67WG = '340')";
+
+Status moveRows(App& app)
+{
+    Database& db = *app.db.SurveyDb;
+    const QString school = schoolLiteral(app);
+    const QString where = u" Where zSNR = " + school + u" And " + QLatin1String(kMovedReasons) + u';';
+    {
+        auto opened = db.openRecordset(u"SELECT * FROM Satz67" + where);
+        if (!opened.ok())
+            return opened.error();
+        Recordset& rs = *opened.value();
+        if (rs.eof())
+            return {};
+        while (!rs.eof()) {
+            const QVariantList values = {
+                rs.value(QStringLiteral("L67Satz61ID")), rs.value(QStringLiteral("zSNR")),
+                rs.value(QStringLiteral("L67LEHK")),     rs.value(QStringLiteral("L67WSTD")),
+                rs.value(QStringLiteral("L67WG")),       notYetCheckedDate(),
+                rs.value(QStringLiteral("aktiv")),       rs.value(QStringLiteral("TL67WSTD")),
+                rs.value(QStringLiteral("L67ROW")),
+            };
+            if (Status s = run(db,
+                               QStringLiteral("INSERT INTO Satz65 (L65Satz61ID, zSNR, L65LEHK, L65ES, L65EG, geprüft, "
+                                              "aktiv, TL65ES, L65ROW) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                               values);
+                !s.ok())
+                return s;
+            if (Status s = next(rs); !s.ok())
+                return s;
+        }
+    }
+    return run(db, u"DELETE * FROM Satz67" + where);
+}
+
+Status fillFirstNames(App& app)
+{
+    auto opened = app.db.SurveyDb->openRecordset(u"SELECT * FROM Satz61 Where zSNR = " + schoolLiteral(app) + u';');
+    if (!opened.ok())
+        return opened.error();
+    Recordset& rs = *opened.value();
+    while (!rs.eof()) {
+        const QVariant stored = rs.value(QStringLiteral("L61LNAM"));
+        // A teacher who has a first name already is not written "name,
+        // first name"; a second run thus keeps the names it split.
+        const bool hasFirstName = !text(rs.value(QStringLiteral("L61VNAM"))).isEmpty();
+        if (!platform::db::isNull(stored) && !hasFirstName) {
+            QString name = text(stored);
+            QString firstName;
+            if (name.count(u',') == 1)
+                SplitTeacherName(name, firstName);
+            if (Status s = rs.edit(); !s.ok())
+                return s;
+            if (Status s = rs.setValue(QStringLiteral("L61LNAM"), name); !s.ok())
+                return s;
+            if (Status s = rs.setValue(QStringLiteral("L61VNAM"), firstName); !s.ok())
+                return s;
+            if (Status s = rs.update(); !s.ok())
+                return s;
+        }
+        if (Status s = next(rs); !s.ok())
+            return s;
+    }
+    return {};
+}
+
+}  // namespace
+
+Status MergeAsMarkedRows(App& app, int mode)
+{
+    if (mode != 0 && mode != 1)
+        return {};
+    const MergeKind kind = mode == 0 ? ageStructureMerge(app) : leaversMerge(app);
+    return inTransaction(*app.db.SurveyDb, [&] { return merge(app, kind); });
+}
+
+Status ResetAsCountFields(App& app, const QString& table)
+{
+    const QString school = schoolLiteral(app);
+    QStringList statements;
+    if (table.isEmpty()) {
+        statements = leaverResets(school) + resetStatements(QStringLiteral("Satz93"), {QStringLiteral("X93AS")}, school)
+                     + resetStatements(QStringLiteral("Satz95"), {QStringLiteral("X95AS")}, school) + classResets(school);
+    } else if (table == u"Satz51") {
+        statements = leaverResets(school);
+    } else if (table == u"Satz93") {
+        statements = resetStatements(QStringLiteral("Satz93"), {QStringLiteral("X93AS")}, school);
+    } else if (table == u"Satz95") {
+        statements = resetStatements(QStringLiteral("Satz95"), {QStringLiteral("X95AS")}, school);
+    } else if (table == u"Satz81") {
+        statements = classResets(school);
+    } else {
+        return {};
+    }
+    return inTransaction(*app.db.SurveyDb, [&] { return executeAll(*app.db.SurveyDb, statements); });
+}
+
+Status MoveSatz67RowsToSatz65(App& app)
+{
+    return inTransaction(*app.db.SurveyDb, [&] { return moveRows(app); });
+}
+
+Status FillTeacherFirstNames(App& app)
+{
+    return inTransaction(*app.db.SurveyDb, [&] { return fillFirstNames(app); });
+}
+
+void SplitTeacherName(QString& name, QString& firstName)
+{
+    const QStringList atComma = name.split(u',');
+    QString rest = atComma.value(1);
+    qsizetype blanks = 0;
+    while (blanks < rest.size() && rest.at(blanks) == u' ')
+        ++blanks;
+    name = atComma.value(0);
+    firstName = rest.mid(blanks);
+}
+
+void DeleteOldScd012Presets(App& app)
+{
+    Database& survey = *app.db.SurveyDb;
+    Database& admin = *app.db.AdminDb;
+    const QString school = schoolLiteral(app);
+    const int surveyYear = app.SchoolYearText.left(4).toInt();
+    if (countRows(app, survey, QStringLiteral("Satz51"),
+                  u"zSNR = " + school + u" AND (V51JAHR < " + sqlText(QString::number(surveyYear - 1))
+                      + u" OR IsNull(V51JAHR))")
+        <= 0)
+        return;
+    // Both files change or neither. The default data are committed first:
+    // should the leavers rows then fail to commit, they are still old, and
+    // the next start deletes them again.
+    // Each file's transaction locks only that file: links of one file to
+    // tables of the other would otherwise lock both for the first writer.
+    survey.detachLinks();
+    admin.detachLinks();
+    Transaction adminTx(admin);
+    Transaction surveyTx(survey);
+    Status s = adminTx.started().ok() ? surveyTx.started() : adminTx.started();
+    if (s.ok())
+        s = executeAll(admin, {u"DELETE * FROM VorgabeSCD WHERE zSNR = " + school,
+                               u"UPDATE Vorgabe SET SCDDatei = NULL, SCD = False WHERE zSNR = " + school});
+    if (s.ok())
+        s = executeAll(survey,
+                       {u"DELETE * FROM Satz54 WHERE zSNR = " + school, u"DELETE * FROM Satz51 WHERE zSNR = " + school});
+    if (s.ok())
+        s = adminTx.commit();
+    if (s.ok())
+        s = surveyTx.commit();
+    if (!s.ok()) {
+        app.ui.show({u"Fehler beim Löschen des SCD012-Belegs\r\nFehlercode = " + QString::number(s.error().number)
+                         + u"\r\nFehler = " + s.error().description,
+                     QStringLiteral("Fehler"), platform::ui::Icon::Critical, platform::ui::Buttons::Ok, 0, {}});
+        return;
+    }
+    app.ui.show({QStringLiteral("Alte SCD012-Vorgabedaten wurden erfolgreich gelöscht."), QStringLiteral("Hinweis"),
+                 platform::ui::Icon::Information, platform::ui::Buttons::Ok, 0, {}});
+}
+
+}  // namespace core

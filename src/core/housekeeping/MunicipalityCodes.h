@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/base/Result.h"
+
+// Municipality keys of the places in the supplementary sheets of the class
+// data, looked up by place name in the office's postcode table zlt_plz_ort.
+namespace core {
+
+class App;
+
+// The key of a place the table does not know: the federal state as a whole.
+inline constexpr const char16_t* kUnknownPlaceKey = u"05000000";
+
+// Gives every place of residence of the school (Satz94) that has no key yet
+// its key. Rows with a key keep it.
+platform::Status FillResidenceMunicipalityCodes(App& app);
+
+// The same for the training places (Satz96), with the status text
+// "Überprüfung der Gemeindekennzahlen" and the busy cursor while it runs.
+platform::Status FillTrainingPlaceMunicipalityCodes(App& app);
+
+}  // namespace core

@@ -1,0 +1,316 @@
+#include "core/housekeeping/Relinking.h"
+
+#include "core/App.h"
+#include "core/housekeeping/HousekeepingSupport.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+
+#include <QVector>
+
+#include <functional>
+#include <optional>
+
+namespace core {
+
+using namespace housekeeping;
+using platform::Status;
+using platform::db::Database;
+using platform::db::Recordset;
+using platform::db::Transaction;
+
+namespace {
+
+// The match value of a parent or child row; no value when the row matches
+// nothing.
+using MatchValue = std::optional<QStringList>;
+using MatchOf = std::function<MatchValue(const Recordset&)>;
+
+struct Parent {
+    MatchValue match;
+    qint64 id = 0;
+};
+
+platform::Result<QVector<Parent>> readParents(Database& db, const QString& statement, const QString& idColumn,
+                                              const MatchOf& matchOf)
+{
+    auto opened = db.openRecordset(statement);
+    if (!opened.ok())
+        return opened.error();
+    Recordset& rs = *opened.value();
+    QVector<Parent> parents;
+    while (!rs.eof()) {
+        parents.append({matchOf(rs), platform::db::toLong(rs.value(idColumn))});
+        if (Status s = next(rs); !s.ok())
+            return s.error();
+    }
+    return parents;
+}
+
+std::optional<qint64> firstMatch(const QVector<Parent>& parents, const MatchValue& child)
+{
+    if (!child)
+        return std::nullopt;
+    for (const Parent& p : parents)
+        if (p.match && *p.match == *child)
+            return p.id;
+    return std::nullopt;
+}
+
+struct ChildTable {
+    QString table;
+    QString parentColumn;
+    MatchOf matchOf;
+};
+
+// Relinks the children; guarded: a failing row is passed over.
+void relinkGuarded(Database& db, const QString& school, const QVector<Parent>& parents,
+                   const QList<ChildTable>& children)
+{
+    for (const ChildTable& child : children) {
+        auto opened = db.openRecordset(u"SELECT * FROM " + child.table + u" WHERE zSNR = " + school);
+        if (!opened.ok())
+            continue;
+        Recordset& rs = *opened.value();
+        while (!rs.eof()) {
+            if (const auto id = firstMatch(parents, child.matchOf(rs))) {
+                if (rs.edit().ok() && rs.setValue(child.parentColumn, *id).ok()) {
+                    if (!rs.update().ok())
+                        rs.cancelUpdate();
+                } else {
+                    rs.cancelUpdate();
+                }
+            }
+            if (!next(rs).ok())
+                break;
+        }
+    }
+}
+
+// Relinks the children; the first failure ends it and is returned.
+Status relinkStrict(Database& db, const QString& school, const QVector<Parent>& parents,
+                    const QList<ChildTable>& children)
+{
+    for (const ChildTable& child : children) {
+        auto opened = db.openRecordset(u"SELECT * FROM " + child.table + u" WHERE zSNR = " + school);
+        if (!opened.ok())
+            return opened.error();
+        Recordset& rs = *opened.value();
+        while (!rs.eof()) {
+            // A row without a parent keeps its id: the orphan clean-up
+            // removes it, while the rows after it are still relinked.
+            if (const auto id = firstMatch(parents, child.matchOf(rs))) {
+                if (Status s = rs.edit(); !s.ok())
+                    return s;
+                if (Status s = rs.setValue(child.parentColumn, *id); !s.ok())
+                    return s;
+                if (Status s = rs.update(); !s.ok())
+                    return s;
+            }
+            if (Status s = next(rs); !s.ok())
+                return s;
+        }
+    }
+    return {};
+}
+
+// The class key of a class: grade, parallel-class letter and part-class mark.
+MatchValue classKeyOfClass(const Recordset& rs)
+{
+    return QStringList{text(rs.value(QStringLiteral("K81JG"))) + text(rs.value(QStringLiteral("K81P")))
+                       + text(rs.value(QStringLiteral("K81TK")))};
+}
+
+MatchOf columnValue(const QString& column)
+{
+    return [column](const Recordset& rs) -> MatchValue {
+        const QVariant v = rs.value(column);
+        if (platform::db::isNull(v))
+            return std::nullopt;
+        return QStringList{text(v)};
+    };
+}
+
+// The track attributes compared by the leavers relink, by school kind.
+QStringList trackAttributes(const App& app)
+{
+    if (app.school.IsAdultEducationCollege)
+        return {QStringLiteral("JG"), QStringLiteral("SGL"), QStringLiteral("SFZ"), QStringLiteral("FKNEU")};
+    QStringList attributes = {QStringLiteral("JG"), QStringLiteral("SGL"), QStringLiteral("FSP"),
+                              QStringLiteral("FSP2"), QStringLiteral("SBH")};
+    if (app.school.IsWaldorfSchool || app.school.IsVocationalCollege)
+        attributes.append(QStringLiteral("FKNEU"));
+    return attributes;
+}
+
+QString attributeText(const QString& attribute, const QVariant& value)
+{
+    if (attribute == u"SBH")
+        return platform::db::toBool(value) ? QStringLiteral("-1") : QStringLiteral("0");
+    return text(value);
+}
+
+}  // namespace
+
+void RelinkClassChildRecords(App& app)
+{
+    Database& db = *app.db.SurveyDb;
+    const QString school = schoolLiteral(app);
+    auto parents = readParents(db, u"SELECT * FROM Satz81 WHERE zSNR = " + school, QStringLiteral("K81SatzID"),
+                               classKeyOfClass);
+    if (!parents.ok())
+        return;
+    const QList<ChildTable> children = {
+        {QStringLiteral("Satz82"), QStringLiteral("K82SATZ81ID"), columnValue(QStringLiteral("K82KLAKX"))},
+        {QStringLiteral("Satz83"), QStringLiteral("K83SATZ81ID"), columnValue(QStringLiteral("K83KLAKX"))},
+        {QStringLiteral("Satz85"), QStringLiteral("K85SATZ81ID"), columnValue(QStringLiteral("K85KLAKX"))},
+        {QStringLiteral("Satz87"), QStringLiteral("K87SATZ81ID"), columnValue(QStringLiteral("K87KLAKX"))},
+        {QStringLiteral("Satz94"), QStringLiteral("X94Satz81ID"), columnValue(QStringLiteral("X94KLAKX"))},
+        {QStringLiteral("Satz95"), QStringLiteral("X95Satz81ID"), columnValue(QStringLiteral("X95KLAKX"))},
+        {QStringLiteral("Satz96"), QStringLiteral("X96Satz81ID"), columnValue(QStringLiteral("X96KLAKX"))},
+        {QStringLiteral("Satz98"), QStringLiteral("X98Satz81ID"), columnValue(QStringLiteral("X98KLAKX"))},
+    };
+    relinkGuarded(db, school, parents.value(), children);
+}
+
+Status RelinkTeacherChildRecords(App& app)
+{
+    Database& db = *app.db.SurveyDb;
+    const QString school = schoolLiteral(app);
+    Transaction tx(db);
+    if (!tx.started().ok())
+        return tx.started();
+    auto parents = readParents(db, u"SELECT * FROM Satz61 WHERE zSNR = " + school, QStringLiteral("L61SatzID"),
+                               [](const Recordset& rs) -> MatchValue {
+                                   return QStringList{text(rs.value(QStringLiteral("L61LEHK")))};
+                               });
+    if (!parents.ok())
+        return parents.error();
+    QList<ChildTable> children;
+    for (int nn = 62; nn <= 68; ++nn) {
+        const QString n = QString::number(nn);
+        children.append({u"Satz" + n, u"L" + n + u"Satz61ID", columnValue(u"L" + n + u"LEHK")});
+    }
+    if (Status s = relinkStrict(db, school, parents.value(), children); !s.ok())
+        return s;
+    return tx.commit();
+}
+
+Status RelinkScd012ChildRecords(App& app)
+{
+    Database& db = *app.db.SurveyDb;
+    const QString school = schoolLiteral(app);
+    const QStringList attributes = trackAttributes(app);
+    Transaction tx(db);
+    if (!tx.started().ok())
+        return tx.started();
+    auto parents = readParents(db, u"SELECT * FROM Satz51 WHERE zSNR = " + school, QStringLiteral("V51SatzID"),
+                               [attributes](const Recordset& rs) -> MatchValue {
+                                   QStringList values;
+                                   for (const QString& a : attributes)
+                                       values.append(attributeText(a, rs.value(u"V51" + a)));
+                                   return values;
+                               });
+    if (!parents.ok())
+        return parents.error();
+    const QList<ChildTable> children = {
+        {QStringLiteral("Satz54"), QStringLiteral("V54Satz51ID"), [attributes](const Recordset& rs) -> MatchValue {
+             QStringList values;
+             for (const QString& a : attributes) {
+                 const QVariant v = rs.value(u"V54" + a);
+                 if (platform::db::isNull(v))
+                     return std::nullopt;
+                 values.append(attributeText(a, v));
+             }
+             return values;
+         }},
+    };
+    if (Status s = relinkStrict(db, school, parents.value(), children); !s.ok())
+        return s;
+    return tx.commit();
+}
+
+void RenumberSatz82Ids(App& app)
+{
+    auto opened = app.db.SurveyDb->openRecordset(u"Select * from Satz82 Where zSNR = " + schoolLiteral(app));
+    if (!opened.ok())
+        return;
+    Recordset& rs = *opened.value();
+    qint64 number = 0;
+    while (!rs.eof()) {
+        ++number;
+        if (rs.edit().ok() && rs.setValue(QStringLiteral("K82SATZID"), number).ok()) {
+            if (!rs.update().ok())
+                rs.cancelUpdate();
+        } else {
+            rs.cancelUpdate();
+        }
+        if (!next(rs).ok())
+            break;
+    }
+}
+
+void MoveSatz86CountsToSatz82(App& app)
+{
+    Database& db = *app.db.SurveyDb;
+    const QString school = schoolLiteral(app);
+    static const QStringList transitionForms = {QStringLiteral("B06"), QStringLiteral("B07"), QStringLiteral("B08"),
+                                                QStringLiteral("B09"), QStringLiteral("B10"), QStringLiteral("C01"),
+                                                QStringLiteral("C03"), QStringLiteral("C12"), QStringLiteral("D01"),
+                                                QStringLiteral("D02")};
+    static const QStringList structures = {QStringLiteral("A01"), QStringLiteral("A02"), QStringLiteral("A03"),
+                                           QStringLiteral("A04")};
+    static const QStringList counts = {QStringLiteral("K86OHNE"), QStringLiteral("K866M"), QStringLiteral("K8612M"),
+                                       QStringLiteral("K8618M")};
+    Transaction tx(db);
+    if (!tx.started().ok())
+        return;
+    bool everyRowSaved = true;
+    if (auto opened = db.openRecordset(u"Select * from Satz82 Where zSNR = " + school); opened.ok()) {
+        Recordset& rs = *opened.value();
+        while (!rs.eof()) {
+            const QString form = text(rs.value(QStringLiteral("K82SF"))).trimmed();
+            if (transitionForms.contains(form)) {
+                const QString structure =
+                    text(lookup(app, db, QStringLiteral("K81SGL"), QStringLiteral("Satz81"),
+                                u"zSNR = " + school + u" And K81SATZID = "
+                                    + QString::number(platform::db::toLong(rs.value(QStringLiteral("K82SATZ81ID"))))))
+                        .trimmed();
+                if (structures.contains(structure)) {
+                    const QString criteria = u"zSNR = " + school + u" And K86KLAKX = "
+                                             + sqlText(text(rs.value(QStringLiteral("K82KLAKX")))) + u" And K86HSNR = "
+                                             + sqlText(text(rs.value(QStringLiteral("K82SNR")))) + u" And K86HSF = "
+                                             + sqlText(text(rs.value(QStringLiteral("K82SF")))) + u" And K86HART = "
+                                             + sqlText(text(rs.value(QStringLiteral("K82KART"))));
+                    bool saved = rs.edit().ok();
+                    if (saved) {
+                        for (const QString& column : counts) {
+                            const QVariant v = lookup(app, db, column, QStringLiteral("Satz86"), criteria);
+                            if (!text(v).isEmpty())
+                                (void)rs.setValue(column, v);
+                        }
+                        double sum = 0;
+                        for (const QString& column : counts)
+                            sum += number(rs.value(column));
+                        (void)rs.setValue(QStringLiteral("K86SUM"), sum);
+                        saved = rs.update().ok();
+                        if (!saved)
+                            rs.cancelUpdate();
+                    }
+                    everyRowSaved = everyRowSaved && saved;
+                }
+            }
+            if (!next(rs).ok()) {
+                everyRowSaved = false;
+                break;
+            }
+        }
+    } else {
+        everyRowSaved = false;
+    }
+    if (everyRowSaved)
+        (void)db.execute(u"Delete * From Satz86 where zSNR = " + school + u';');
+    (void)tx.commit();
+}
+
+}  // namespace core

@@ -1,0 +1,208 @@
+#include "core/setup/IniSettings.h"
+
+#include "core/App.h"
+#include "core/setup/ProgramPaths.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/files/Files.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ui/MessageService.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace core {
+
+namespace {
+
+const QString kSection = QStringLiteral("KVQPC");
+
+// The private-profile buffer of the program holds 255 characters with the
+// terminating zero.
+constexpr int kBufferSize = 255;
+
+QString readFrom(App& app, const QString& path, const QString& section, const QString& key,
+                 const QString& defaultValue)
+{
+    if (key.isEmpty())
+        return defaultValue;
+    const QString file = platform::files::resolve(path);
+    const QFileInfo info(file);
+    if (info.exists() && !info.isReadable()) {
+        app.ui.show({u"Fehler beim Lesen der Datei " + path + u", Fehler = Zugriff verweigert", {},
+                     platform::ui::Icon::None, platform::ui::Buttons::Ok, 0, {}});
+        return defaultValue;
+    }
+    QString value = platform::ini::readPrivateProfile(file, section, key, {}, kBufferSize);
+    value.remove(QChar(0));
+    return value.isEmpty() ? defaultValue : value;
+}
+
+platform::Status writeTo(App& app, const QString& path, const QString& section, const QString& key,
+                         const QString& value)
+{
+    if (key.isEmpty())
+        return {};
+    const platform::Status written =
+        platform::ini::writePrivateProfile(platform::files::resolve(path), section, key, value);
+    if (!written.ok())
+        app.ui.show({u"Fehler beim Schreiben in die Datei " + path + u", Fehler = " + written.error().description,
+                     {}, platform::ui::Icon::None, platform::ui::Buttons::Ok, 0, {}});
+    return written;
+}
+
+bool optionOf(App& app, const QString& key, const QString& defaultValue)
+{
+    return NumericSettingValue(ReadIni(app, kSection, key, defaultValue)) != 0;
+}
+
+QString folderSetting(App& app, const QString& key, const QString& defaultValue)
+{
+    return ReadIniPath(app, kSection, key, defaultValue);
+}
+
+// VBA's CInt: to the nearest whole number, halves to the even one.
+int roundedToInt(double value)
+{
+    return static_cast<int>(std::nearbyint(value));
+}
+
+}  // namespace
+
+QString ReadIni(App& app, const QString& section, const QString& key, const QString& defaultValue)
+{
+    return readFrom(app, app.paths.MainIniPath, section, key, defaultValue);
+}
+
+QString ReadIniPath(App& app, const QString& section, const QString& key, const QString& defaultValue)
+{
+    return platform::files::toNativeSeparators(ReadIni(app, section, key, defaultValue));
+}
+
+platform::Status WriteIni(App& app, const QString& section, const QString& key, const QString& value)
+{
+    return writeTo(app, app.paths.MainIniPath, section, key, value);
+}
+
+platform::Status WriteSchemaIni(App& app, const QString& section, const QString& key, const QString& value)
+{
+    return writeTo(app, app.paths.SchemaIniPath, section, key, value);
+}
+
+double NumericSettingValue(const QString& text)
+{
+    return platform::db::vbaVal(text);
+}
+
+std::optional<bool> BooleanSettingValue(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(u"True", Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(u"False", Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const double value = QString(t).replace(u',', u'.').toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value != 0;
+}
+
+WindowPlacement PlacementFromSettings(double state, double left, double top, double width, double height,
+                                      const QSize& screenTwips)
+{
+    WindowPlacement p;
+    p.WindowState = roundedToInt(state);
+    if (p.WindowState == 1)
+        p.WindowState = 0;
+    if (p.WindowState != 0)
+        return p;
+    const auto position = [](double value, int screen) {
+        if (value < 0 || (screen > 0 && value > screen - 1000))
+            return 0;
+        return roundedToInt(value);
+    };
+    p.Left = position(left, screenTwips.width());
+    p.Top = position(top, screenTwips.height());
+    p.Width = roundedToInt(width);
+    p.Height = roundedToInt(height);
+    return p;
+}
+
+platform::Status LoadSettings(App& app)
+{
+    const double state = NumericSettingValue(ReadIni(app, kSection, QStringLiteral("WindowState"), QStringLiteral("2")));
+    const int rounded = roundedToInt(state);
+    if (rounded < 0 || rounded > 2)
+        return platform::Error{380, QStringLiteral("Ungültiger Eigenschaftswert")};
+    WindowPlacement& placement = app.setup.MainWindowPlacement;
+    placement.WindowState = rounded == 1 ? 0 : rounded;
+
+    app.DepartmentMode = optionOf(app, QStringLiteral("FachAbt"), QStringLiteral("0"));
+    app.DepartmentUpdateMode = optionOf(app, QStringLiteral("UpdateFachAbt"), QStringLiteral("0"));
+    Options& o = app.options;
+    o.MigrationSheetOption = optionOf(app, QStringLiteral("Zuwanderung"), QStringLiteral("-1"));
+    o.ResidenceSheetOption = optionOf(app, QStringLiteral("Wohnorte"), QStringLiteral("-1"));
+    o.AgeStructureOption = optionOf(app, QStringLiteral("Altersstruktur"), QStringLiteral("0"));
+    o.AlevitenOption = optionOf(app, QStringLiteral("Aleviten"), QStringLiteral("-1"));
+    o.AutoSaveOption = optionOf(app, QStringLiteral("AutoSave"), QStringLiteral("0"));
+    o.RedWeaknessColours = optionOf(app, QStringLiteral("AutoFarbe"), QStringLiteral("0"));
+    if (app.DepartmentMode)
+        app.DepartmentUpdateMode = true;
+
+    if (placement.WindowState == 0) {
+        const auto number = [&](const char* key, const char* defaultValue) {
+            return NumericSettingValue(ReadIni(app, kSection, QLatin1String(key), QLatin1String(defaultValue)));
+        };
+        const double left = number("WindowLeft", "0");
+        const double top = number("WindowTop", "0");
+        const double width = number("WindowWidth", "9135");
+        const double height = number("WindowHeight", "6900");
+        const QSize screen = app.setup.MainWindow ? app.setup.MainWindow->ScreenSizeTwips() : QSize();
+        placement = PlacementFromSettings(0, left, top, width, height, screen);
+    }
+    if (app.setup.MainWindow)
+        app.setup.MainWindow->SetPlacement(placement);
+
+    Paths& p = app.paths;
+    p.SurveyDbDir = folderSetting(app, QStringLiteral("Pfad1"), p.DefaultDataDir);
+    p.AdminDbDir = folderSetting(app, QStringLiteral("Pfad2"), p.DefaultDataDir);
+    p.KeyTablesDir = folderSetting(app, QStringLiteral("Pfad3"), DataFolderBase(p.DefaultDataDir) + u"Keytabs");
+    p.WorkgroupFile = ReadIni(app, QStringLiteral("Options"), QStringLiteral("SystemDB"), {});
+
+    const auto minutes = BooleanSettingValue(ReadIni(app, kSection, QStringLiteral("Minuten"), QStringLiteral("0")));
+    if (!minutes)
+        return platform::Error{13, QStringLiteral("Typen unverträglich")};
+    o.MinuteModel = *minutes;
+    return {};
+}
+
+platform::Status SaveSettings(App& app)
+{
+    const Paths& p = app.paths;
+    (void)WriteIni(app, kSection, QStringLiteral("DatabaseName"), p.SurveyDbPath);
+    (void)WriteIni(app, kSection, QStringLiteral("VwDatabaseName"), p.AdminDbPath);
+
+    const MainWindowPort* window = app.setup.MainWindow;
+    if (!window)
+        return platform::Error{91, QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt")};
+    const auto tick = [&](const char* item) {
+        return window->IsMenuChecked(QLatin1String(item)) ? QStringLiteral("-1") : QStringLiteral("0");
+    };
+    (void)WriteIni(app, kSection, QStringLiteral("AutoSave"), tick("mnuOptDatenSichern"));
+    (void)WriteIni(app, kSection, QStringLiteral("Minuten"), tick("mnuOptUnterrichtInMin"));
+    const WindowPlacement placement = window->Placement();
+    (void)WriteIni(app, kSection, QStringLiteral("WindowState"), QString::number(placement.WindowState));
+    if (placement.WindowState == 0) {
+        (void)WriteIni(app, kSection, QStringLiteral("WindowTop"), QString::number(placement.Top));
+        (void)WriteIni(app, kSection, QStringLiteral("WindowLeft"), QString::number(placement.Left));
+        (void)WriteIni(app, kSection, QStringLiteral("WindowWidth"), QString::number(placement.Width));
+        (void)WriteIni(app, kSection, QStringLiteral("WindowHeight"), QString::number(placement.Height));
+    }
+    (void)WriteIni(app, kSection, QStringLiteral("Pfad1"), p.SurveyDbDir);
+    (void)WriteIni(app, kSection, QStringLiteral("Pfad2"), p.AdminDbDir);
+    (void)WriteIni(app, kSection, QStringLiteral("Pfad3"), p.KeyTablesDir);
+    return {};
+}
+
+}  // namespace core

@@ -1,0 +1,234 @@
+#include "maintenance/CodeRemapping.h"
+
+#include "core/App.h"
+#include "core/database/DomainFunctions.h"
+#include "core/housekeeping/HousekeepingSupport.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+#include "plausi/PlausiState.h"
+#include "plausi/rules/ClassRuleTables.h"
+
+#include <QVector>
+
+#include <functional>
+
+namespace maintenance {
+
+using namespace core::housekeeping;
+using core::App;
+using platform::Status;
+using platform::db::Database;
+using platform::db::Recordset;
+using platform::db::Transaction;
+
+namespace {
+
+// The rows of a code table as texts (Null as ""), read before anything is
+// written.
+platform::Result<QVector<QStringList>> readCodeRows(Database& db, const QString& statement, const QStringList& columns)
+{
+    auto opened = db.openRecordset(statement);
+    if (!opened.ok())
+        return opened.error();
+    Recordset& rs = *opened.value();
+    QVector<QStringList> rows;
+    while (!rs.eof()) {
+        QStringList row;
+        for (const QString& column : columns) {
+            auto v = rs.field(column);
+            if (!v.ok())
+                return v.error();
+            row.append(text(v.value()));
+        }
+        rows.append(row);
+        if (Status s = next(rs); !s.ok())
+            return s.error();
+    }
+    return rows;
+}
+
+Status updateMunicipalities(App& app)
+{
+    Database& survey = *app.db.SurveyDb;
+    const QString school = schoolLiteral(app);
+    auto outdated = readCodeRows(*app.db.KeyTablesDb, QStringLiteral("SELECT * FROM Gemeinden_alt;"),
+                                 {QStringLiteral("Gemeinde_alt"), QStringLiteral("Gemeinde_neu")});
+    if (!outdated.ok())
+        return outdated.error();
+    for (const QStringList& row : std::as_const(outdated.value())) {
+        const QString oldKey = u"05" + row.at(0);
+        const QString newKey = u"05" + row.at(1);
+        if (Status s = run(survey, u"UPDATE satz96 SET X96GMKZ = " + sqlText(newKey) + u" WHERE zSNR = " + school
+                                       + u" And X96GMKZ = " + sqlText(oldKey));
+            !s.ok())
+            return s;
+        app.db.CurrentDomainDbPath = app.paths.KeyTablesDbPath;
+        const QString place = text(DLookup(app, QStringLiteral("ORT"), QStringLiteral("zlt_plz_ort"),
+                                           QString(u"REGSCHL = " + sqlText(newKey))));
+        if (Status s = executeAll(survey, {u"UPDATE satz96 SET X96AO = " + sqlText(place) + u" WHERE zSNR = " + school
+                                               + u" And X96GMKZ = " + sqlText(newKey),
+                                           u"UPDATE satz94 SET X94GMKZ = " + sqlText(newKey) + u" WHERE zSNR = " + school
+                                               + u" And X94GMKZ = " + sqlText(oldKey),
+                                           u"UPDATE satz94 SET X94WO = " + sqlText(place) + u" WHERE zSNR = " + school
+                                               + u" And X94GMKZ = " + sqlText(newKey)});
+            !s.ok())
+            return s;
+    }
+    auto states = readCodeRows(*app.db.KeyTablesDb, QStringLiteral("SELECT * FROM bundesländer;"),
+                               {QStringLiteral("RegSchl"), QStringLiteral("Ort")});
+    if (!states.ok())
+        return states.error();
+    for (const QStringList& row : std::as_const(states.value())) {
+        const QString key = sqlText(row.at(0));
+        const QString name = sqlText(row.at(1).trimmed());
+        if (Status s = executeAll(survey, {u"UPDATE satz96 SET X96GMKZ = " + key + u" WHERE zSNR = " + school
+                                               + u" And Trim(X96AO) = " + name,
+                                           u"UPDATE satz94 SET X94GMKZ = " + key + u" WHERE zSNR = " + school
+                                               + u" And Trim(X94WO) = " + name});
+            !s.ok())
+            return s;
+    }
+    return {};
+}
+
+Status applyMapping(App& app)
+{
+    // The mapping in memory, shared with the class checks; read when not loaded.
+    const QString table = QStringLiteral("APOBK_neu");
+    plausi::RuleTables& rules = plausi::State(app).rules;
+    if (rules.count(table) == 0)
+        plausi::LoadRuleTableAPOBK_neu(app);
+    const plausi::RuleRows& mapping = rules.rows(table);
+    Database& survey = *app.db.SurveyDb;
+    for (int row = 0; row < mapping.count(); ++row) {
+        const auto m = [&](const char* column) { return mapping.text(row, QLatin1String(column)); };
+        auto opened = survey.openRecordset(u"Select * from Satz81 where K81SGL = " + sqlText(m("Gliederung_alt"))
+                                           + u" And K81FK = " + sqlText(m("Fachklasse_alt")) + u" And K81JGT = "
+                                           + sqlText(m("Jahrgang_alt")));
+        if (!opened.ok())
+            return opened.error();
+        Recordset& rs = *opened.value();
+        while (!rs.eof()) {
+            if (Status s = rs.edit(); !s.ok())
+                return s;
+            for (const auto& [column, value] : {std::pair{"K81SGL", m("Gliederung_neu")},
+                                                std::pair{"K81FK", m("Fachklasse_neu")},
+                                                std::pair{"K81JGT", m("Jahrgang_neu")}})
+                if (Status s = rs.setValue(QLatin1String(column), value); !s.ok())
+                    return s;
+            if (Status s = rs.update(); !s.ok())
+                return s;
+            if (Status s = next(rs); !s.ok())
+                return s;
+        }
+    }
+    return {};
+}
+
+struct SupportMeasure {
+    const char* criteria;
+    const char* distinctColumns;
+    const char* groupsColumn;
+    const char* participantsColumn;
+};
+
+Status deriveGroups(App& app)
+{
+    static const SupportMeasure vocational[] = {
+        {" And K81SGL = 'A12' And K81FK = '10900'", "K81SGL, K81FK", "X90IFKGR", "X90IFKTI"},
+        {" And K81SGL = 'A12' And K81FK = '11000'", "K81SGL, K81FK", "X90FFMGR", "X90FFMTI"},
+        {" And K81SGL = 'A13' And K81FK = '50000'", "K81SGL, K81FK", "X90FFFGR", "X90FFFTI"},
+    };
+    static const SupportMeasure general[] = {
+        {" And K81KART = 'SG'", "K81KART", "X90DFKGR", "X90DFKTI"},
+    };
+    Database& survey = *app.db.SurveyDb;
+    const QString school = schoolLiteral(app);
+    const auto measures = app.school.IsVocationalCollege ? QList<SupportMeasure>(std::begin(vocational), std::end(vocational))
+                                                         : QList<SupportMeasure>(std::begin(general), std::end(general));
+    for (const SupportMeasure& m : measures) {
+        const QString criteria = u"zSNR = " + school + QLatin1String(m.criteria);
+        auto groups = survey.countRows(u"SELECT distinct K81KLAK, " + QLatin1String(m.distinctColumns)
+                                       + u" from Satz81 where " + criteria);
+        if (!groups.ok())
+            return groups.error();
+        auto participants = survey.scalar(u"SELECT Sum(K81S) FROM Satz81 WHERE " + criteria);
+        if (!participants.ok())
+            return participants.error();
+        if (Status s = executeAll(survey, {u"UPDATE satz90 SET " + QLatin1String(m.groupsColumn) + u" = "
+                                               + QString::number(groups.value()) + u" WHERE zSNR = " + school,
+                                           u"UPDATE satz90 SET " + QLatin1String(m.participantsColumn) + u" = "
+                                               + QString::number(platform::db::toLong(participants.value()))
+                                               + u" WHERE zSNR = " + school});
+            !s.ok())
+            return s;
+    }
+    return {};
+}
+
+Status inTransaction(Database& db, const std::function<Status()>& pass)
+{
+    Transaction tx(db);
+    if (!tx.started().ok())
+        return tx.started();
+    if (Status s = pass(); !s.ok())
+        return s;
+    return tx.commit();
+}
+
+}  // namespace
+
+Status UpdateMunicipalityKeys(App& app)
+{
+    return inTransaction(*app.db.SurveyDb, [&] { return updateMunicipalities(app); });
+}
+
+Status ApplyVocationalClassMapping(App& app)
+{
+    return inTransaction(*app.db.SurveyDb, [&] { return applyMapping(app); });
+}
+
+Status DeriveGermanSupportGroups(App& app)
+{
+    return inTransaction(*app.db.SurveyDb, [&] { return deriveGroups(app); });
+}
+
+bool HasGermanSupportGroupData(App& app)
+{
+    auto opened = app.db.SurveyDb->openRecordset(u"Select * From Satz90 Where zSNR = " + schoolLiteral(app));
+    if (!opened.ok())
+        return false;
+    Recordset& rs = *opened.value();
+    if (rs.eof())
+        return false;
+    auto entered = rs.field(QStringLiteral("X90BF"));
+    if (!entered.ok())
+        return false;
+    if (platform::db::toBool(entered.value()))
+        return true;
+    QStringList columns;
+    if (app.school.IsVocationalCollege) {
+        for (const char* measure : {"ADS", "AAV", "B", "C", "D", "E"})
+            for (const char* count : {"GR", "TI", "TNZ"})
+                columns << u"X90" + QLatin1String(measure) + QLatin1String(count);
+    } else if (app.school.IsWaldorfSchool) {
+        columns = {QStringLiteral("X90DFKGR"), QStringLiteral("X90DFKTI"), QStringLiteral("X90DFKTNZ"),
+                   QStringLiteral("X90DFGGR"), QStringLiteral("X90DFGTI"), QStringLiteral("X90DFGTNZ")};
+    } else if (app.school.IsAdultEducationCollege) {
+        return false;
+    } else {
+        columns = {QStringLiteral("X90DFKTNZ"), QStringLiteral("X90DFGGR"), QStringLiteral("X90DFGTI"),
+                   QStringLiteral("X90DFGTNZ")};
+    }
+    for (const QString& column : std::as_const(columns)) {
+        auto v = rs.field(column);
+        if (!v.ok())
+            return true;
+        if (!platform::db::isNull(v.value()) && number(v.value()) != 0)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace maintenance

@@ -1,0 +1,100 @@
+#include "plausi/BelegCheckedFlag.h"
+
+#include "core/App.h"
+#include "core/database/DomainFunctions.h"
+#include "platform/db/Database.h"
+
+namespace plausi {
+
+namespace {
+
+struct FlagColumn {
+    int code;
+    const char16_t* column;
+};
+
+// Flag code to column. The code is the Beleg number for the training places
+// and the forms from 17 on; the older forms have codes of their own.
+constexpr FlagColumn kFlagColumns[] = {
+    {1, u"LID123"},             // teachers, Beleg 6
+    {2, u"UVD223"},             // teaching distribution, Beleg 7
+    {3, u"KLD323"},             // classes, Beleg 8
+    {4, u"SCD011"},             // school-data survey, Beleg 9
+    {5, u"SCD012"},             // leavers, Beleg 11
+    {7, u"ABI"},                // examination results, Beleg 12
+    {9, u"KLD323_Sond"},        // residence sheet, Beleg 16
+    {10, u"KLD323_Alter"},      // age-structure sheet, Beleg 20
+    {15, u"KLD323_Ausbildung"}, // training places
+    {17, u"Internat"},          // boarding places
+    {19, u"Zuwanderung"},       // migration history
+    {22, u"Standorte"},         // addresses
+    {24, u"Fördergruppen"},     // German-support groups
+};
+
+// The columns of the first row in the order the row is written; the flags
+// that nothing changes start as Yes.
+struct InitialFlag {
+    const char16_t* column;
+    bool value;
+};
+
+constexpr InitialFlag kFirstRow[] = {
+    {u"LID123", false},      {u"UVD223", false},      {u"KLD323", false},
+    {u"SCD011", false},      {u"SCD012", false},      {u"ABI", false},
+    {u"KLD323_Sond", false}, {u"KLD323_Alter", false}, {u"Internat", false},
+    {u"Sprache", true},      {u"Zuwanderung", false}, {u"Standorte", false},
+    {u"KLD323_Ausbildung", false}, {u"Eingang", true}, {u"Fördergruppen", false},
+    {u"Wahlpflicht", true},
+};
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+}  // namespace
+
+std::optional<QString> BelegFlagColumn(int code)
+{
+    for (const FlagColumn& f : kFlagColumns) {
+        if (f.code == code)
+            return QString::fromUtf16(f.column);
+    }
+    return std::nullopt;
+}
+
+platform::Status SetBelegCheckedFlag(core::App& app, int mode, int code)
+{
+    if (mode != 0 && mode != 1)
+        return {};
+    const std::optional<QString> column = BelegFlagColumn(code);
+    if (!column)
+        return {};
+    const bool checked = mode == 1;
+
+    app.db.CurrentDomainDbPath = app.paths.AdminDbPath;
+    const int rows = core::DCount(app, QStringLiteral("*"), QStringLiteral("PLTabelle"), QString());
+
+    QString statement;
+    if (rows != 0) {
+        // A failed count (-1) takes this branch as well.
+        statement = u"UPDATE PLTabelle SET " + *column + u" = " + boolText(checked) + u';';
+    } else {
+        QStringList columns;
+        QStringList values;
+        for (const InitialFlag& flag : kFirstRow) {
+            const QString name = QString::fromUtf16(flag.column);
+            columns.append(name);
+            values.append(boolText(name == *column ? checked : flag.value));
+        }
+        statement = u"INSERT INTO PLTabelle (" + columns.join(u", ") + u") VALUES (" + values.join(u", ") + u");";
+    }
+    if (!app.db.AdminDb)
+        return platform::Error{91, QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt")};
+    const auto done = app.db.AdminDb->execute(statement);
+    if (!done.ok())
+        return done.error();
+    return {};
+}
+
+}  // namespace plausi

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/base/Result.h"
+
+#include <QString>
+
+// The logged-in school's master record (Satz01) and the school context every
+// survey form, check, import and printout reads (App::school).
+namespace core {
+class App;
+}
+
+namespace school {
+
+// Completes the school's Satz01 row from the school directory (DBS) and the
+// key tables, making the row from the directory when the school has none,
+// and sets the school context from it. False after a message: no school
+// number or school form in the row, or a failure while reading or writing.
+bool LoadSchoolMasterData(core::App& app);
+
+// Sets SchoolNorthing and SchoolEasting from the municipality's Gauss-Krüger
+// coordinates (0 without any) and writes them to B01KoHo and B01KoRe.
+platform::Status UpdateSchoolCoordinates(core::App& app);
+
+// The name of a school-form number of the school directory ("20"
+// "Gymnasium"); empty for an unknown number.
+QString SchoolFormNameOf(const QString& schoolFormNumber);
+
+// Reads the hour model of the master record again (after the school's data
+// were replaced), without correcting it.
+void LoadMinuteModel(core::App& app);
+
+// Whether the school teaches a support focus: one of its attached school
+// forms has it, or one of its classes.
+bool IsFspOfSchool(core::App& app, const QString& fsp);
+
+// Whether the school has a school structure: one of its attached structures,
+// or one of its classes.
+bool IsSglOfSchool(core::App& app, const QString& sgl);
+
+// Whether the school holds leaver, teacher, teaching or class rows.
+bool SchoolHasSurveyData(core::App& app);
+
+// The size of the primary screen in pixels ("1920x1080"); "0x0" without one.
+QString ScreenResolutionText();
+
+}  // namespace school

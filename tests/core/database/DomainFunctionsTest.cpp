@@ -1,0 +1,163 @@
+#include "core/database/DomainFunctions.h"
+
+#include "core/App.h"
+#include "core/database/DatabaseConnections.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "support/TestApp.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace core;
+using namespace platform::db;
+using testing_support::TestApp;
+
+namespace {
+
+class DomainFunctionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        t.createDatabaseFiles();
+        ASSERT_TRUE(OpenDatabases(t.app).ok());
+        Database& survey = *t.app.db.SurveyDb;
+        ASSERT_TRUE(survey.createTable(TableDef{QStringLiteral("Werte"),
+                                                {FieldDef{QStringLiteral("Nr"), FieldType::Long},
+                                                 FieldDef{QStringLiteral("Wert"), FieldType::Text, 10},
+                                                 FieldDef{QStringLiteral("Zahl"), FieldType::Integer}},
+                                                {}}).ok());
+        ASSERT_TRUE(survey.createTable(TableDef{QStringLiteral("Satz81"),
+                                                {FieldDef{QStringLiteral("zSNR"), FieldType::Text, 6}}, {}}).ok());
+        t.app.db.CurrentDomainDbPath = t.app.paths.SurveyDbPath;
+    }
+
+    void fill(std::initializer_list<QVariant> values)
+    {
+        int nr = 0;
+        for (const QVariant& v : values)
+            ASSERT_TRUE(t.app.db.SurveyDb->execute(QStringLiteral("INSERT INTO Werte (Nr, Wert) VALUES (?, ?)"),
+                                                   {++nr, v}).ok());
+    }
+
+    QVariant value(QVariant (*fn)(App&, const QVariant&, const QVariant&, const QVariant&, const QString&,
+                                  const QString&))
+    {
+        return fn(t.app, QStringLiteral("Wert"), QStringLiteral("Werte"), QStringLiteral("Nr > 0"), {}, {});
+    }
+
+    TestApp t;
+};
+
+TEST_F(DomainFunctionsTest, TheStatementHasNoWhereForEmptyCriteria)
+{
+    EXPECT_EQ(DomainStatement(QStringLiteral("*"), QStringLiteral("Satz81"), {}), QStringLiteral("SELECT * FROM Satz81;"));
+    EXPECT_EQ(DomainStatement(QStringLiteral("*"), QStringLiteral("Satz81"), QStringLiteral("zSNR = '1'")),
+              QStringLiteral("SELECT * FROM Satz81 WHERE zSNR = '1';"));
+}
+
+TEST_F(DomainFunctionsTest, DCountCountsAndReportsErrors)
+{
+    EXPECT_EQ(DCount(t.app, QStringLiteral("*"), QStringLiteral("Satz81"), QString()), 0);
+    fill({1, 2, 3});
+    EXPECT_EQ(DCount(t.app, QStringLiteral("*"), QStringLiteral("Werte"), QStringLiteral("Nr > 1")), 2);
+    // Rows with a Null expression count as well.
+    EXPECT_EQ(DCount(t.app, QStringLiteral("Zahl"), QStringLiteral("Werte")), 3);
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+
+    EXPECT_EQ(DCount(t.app, QStringLiteral("*"), QStringLiteral("Fehlt")), -1);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(u"Fehler bei DCount: "));
+    EXPECT_TRUE(t.ui.lastMessage().text.contains(u"Fehlt"));
+    EXPECT_EQ(DCount(t.app, QString(), QStringLiteral("Werte")), -1);
+    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Fehler bei DCount: 1. Parameter"));
+    EXPECT_EQ(DCount(t.app, QStringLiteral("*"), QVariant()), -1);
+    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Fehler bei DCount: 2. Parameter"));
+}
+
+TEST_F(DomainFunctionsTest, DCountReturnsTheTrueCountAbove32767)
+{
+    Database& survey = *t.app.db.SurveyDb;
+    ASSERT_TRUE(survey.beginTransaction().ok());
+    for (int i = 0; i < 33000; ++i)
+        ASSERT_TRUE(survey.execute(QStringLiteral("INSERT INTO Satz81 (zSNR) VALUES ('123456')")).ok());
+    ASSERT_TRUE(survey.commit().ok());
+    EXPECT_EQ(DCount(t.app, QStringLiteral("*"), QStringLiteral("Satz81"), QStringLiteral("zSNR = '123456'")), 33000);
+}
+
+TEST_F(DomainFunctionsTest, EveryCallSeesCommittedRowsOnly)
+{
+    Database& survey = *t.app.db.SurveyDb;
+    EXPECT_EQ(DCount(t.app, QStringLiteral("*"), QStringLiteral("Werte")), 0);
+    ASSERT_TRUE(survey.beginTransaction().ok());
+    ASSERT_TRUE(survey.execute(QStringLiteral("INSERT INTO Werte (Nr) VALUES (1)")).ok());
+    EXPECT_EQ(DCount(t.app, QStringLiteral("*"), QStringLiteral("Werte")), 0);
+    ASSERT_TRUE(survey.commit().ok());
+    EXPECT_EQ(DCount(t.app, QStringLiteral("*"), QStringLiteral("Werte")), 1);
+}
+
+TEST_F(DomainFunctionsTest, DLookupGivesTheFirstValueOrEmptyText)
+{
+    fill({QVariant(), QStringLiteral("b")});
+    EXPECT_EQ(DLookup(t.app, QStringLiteral("Wert"), QStringLiteral("Werte"), QStringLiteral("Nr = 2")),
+              QVariant(QStringLiteral("b")));
+    EXPECT_EQ(DLookup(t.app, QStringLiteral("Wert"), QStringLiteral("Werte"), QStringLiteral("Nr = 1")),
+              QVariant(QString()));  // Null
+    EXPECT_EQ(DLookup(t.app, QStringLiteral("Wert"), QStringLiteral("Werte"), QStringLiteral("Nr = 9")),
+              QVariant(QString()));  // no row
+    EXPECT_EQ(DLookup(t.app, QStringLiteral("Max(Nr)"), QStringLiteral("Werte")), QVariant(2));
+    EXPECT_EQ(DLookup(t.app, QStringLiteral("Wert"), QStringLiteral("Werte"), QStringLiteral("Nix = 1")),
+              QVariant(QString()));
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(u"Fehler bei DLookup: "));
+}
+
+TEST_F(DomainFunctionsTest, SumMaxAndMinFollowTheirNullRules)
+{
+    struct Case { std::initializer_list<QVariant> values; QVariant sum, max, min; };
+    const Case cases[] = {
+        {{2, QVariant(), QStringLiteral("x")}, 2, QVariant(), 2},
+        {{3, 7, 5}, 15, 7, 3},
+        {{3, QVariant(), 7}, 10, QVariant(), 3},
+        {{3, QVariant(), 1}, 4, QVariant(), 1},
+        {{QVariant(), 3, 1}, 4, QVariant(), QVariant()},
+        {{}, 0, 0, 0},
+    };
+    // Wert is a text field: the numbers are read back as texts, as stored.
+    for (const Case& c : cases) {
+        ASSERT_TRUE(t.app.db.SurveyDb->execute(QStringLiteral("DELETE * FROM Werte")).ok());
+        fill(c.values);
+        EXPECT_EQ(platform::db::toNumber(value(DSum)), platform::db::toNumber(c.sum));
+        const QVariant max = value(DMax);
+        const QVariant min = value(DMin);
+        EXPECT_EQ(isNull(max), isNull(c.max));
+        EXPECT_EQ(isNull(min), isNull(c.min));
+        if (!isNull(c.max)) {
+            EXPECT_EQ(platform::db::toNumber(max), platform::db::toNumber(c.max));
+        }
+        if (!isNull(c.min)) {
+            EXPECT_EQ(platform::db::toNumber(min), platform::db::toNumber(c.min));
+        }
+    }
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+    EXPECT_EQ(DSum(t.app, QString(), QStringLiteral("Werte")), QVariant(0));
+    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Fehler bei DSum: 1. Parameter"));
+}
+
+TEST_F(DomainFunctionsTest, AFileReplacedWhileTheDatabasesWereClosedIsReadAnew)
+{
+    fill({1});
+    EXPECT_EQ(DCount(t.app, QStringLiteral("*"), QStringLiteral("Werte")), 1);
+    // A restore closes the databases and puts another file in place.
+    CloseDatabases(t.app);
+    const QString copy = t.app.paths.SurveyDbDir + u"COPY.MDB";
+    ASSERT_TRUE(compactDatabase(t.app.paths.SurveyDbPath, copy).ok());
+    {
+        auto c = Database::open(copy).value();
+        ASSERT_TRUE(c->execute(QStringLiteral("INSERT INTO Werte (Nr) VALUES (2)")).ok());
+    }
+    ASSERT_TRUE(QFile::remove(t.app.paths.SurveyDbPath));
+    ASSERT_TRUE(QFile::rename(copy, t.app.paths.SurveyDbPath));
+    EXPECT_EQ(DCount(t.app, QStringLiteral("*"), QStringLiteral("Werte")), 2);
+}
+
+}  // namespace

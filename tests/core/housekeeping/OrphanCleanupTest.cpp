@@ -1,0 +1,195 @@
+// The orphan clean-up: which detail rows go for each scope, which stay, and
+// that a failure leaves every row in place.
+#include "core/housekeeping/OrphanCleanup.h"
+
+#include "support/HousekeepingFixture.h"
+
+using namespace core;
+using testing_support::HousekeepingTest;
+
+namespace {
+
+const QStringList kTables = {QStringLiteral("Satz62"), QStringLiteral("Satz63"), QStringLiteral("Satz68"),
+                             QStringLiteral("Satz82"), QStringLiteral("Satz83"), QStringLiteral("Satz96"),
+                             QStringLiteral("Satz98"), QStringLiteral("Satz54"), QStringLiteral("Satz88")};
+
+class OrphanCleanupTest : public HousekeepingTest {
+protected:
+    // Every row carries a mark in a text column so that the tests can say
+    // which rows remain. Ids above 32767 on purpose.
+    void seed()
+    {
+        for (const QString& table : kTables)
+            exec(u"DELETE * FROM " + table);
+        exec(QStringLiteral("DELETE * FROM Satz61"));
+        exec(QStringLiteral("DELETE * FROM Satz81"));
+        exec(QStringLiteral("DELETE * FROM Satz51"));
+        exec(QStringLiteral("DELETE * FROM Satz02"));
+        const QString a = QStringLiteral("100001");
+        const QString b = QStringLiteral("100002");
+
+        const QStringList teacher = {QStringLiteral("L61SatzID"), QStringLiteral("zSNR"), QStringLiteral("L61LEHK")};
+        insert(QStringLiteral("Satz61"), teacher, {40001, a, QStringLiteral("ABC")});
+        insert(QStringLiteral("Satz61"), teacher, {40002, b, QStringLiteral("XYZ")});
+        const QStringList t62 = {QStringLiteral("L62Satz61ID"), QStringLiteral("zSNR"), QStringLiteral("L62LEHK"),
+                                 QStringLiteral("L62LA")};
+        insert(QStringLiteral("Satz62"), t62, {40001, a, QStringLiteral("ABC"), QStringLiteral("ok")});
+        insert(QStringLiteral("Satz62"), t62, {99999, a, QStringLiteral("ABC"), QStringLiteral("noParent")});
+        insert(QStringLiteral("Satz62"), t62, {QVariant(), a, QStringLiteral("ABC"), QStringLiteral("nullParent")});
+        insert(QStringLiteral("Satz62"), t62, {40001, QVariant(), QStringLiteral("ABC"), QStringLiteral("nullSchool")});
+        insert(QStringLiteral("Satz62"), t62, {40001, QStringLiteral(" "), QStringLiteral("ABC"), QStringLiteral("blank")});
+        insert(QStringLiteral("Satz62"), t62, {40001, a, QStringLiteral("XYZ"), QStringLiteral("otherCode")});
+        // A Null teacher code survives the code test.
+        insert(QStringLiteral("Satz62"), t62, {40001, a, QVariant(), QStringLiteral("nullCode")});
+        const QStringList t63 = {QStringLiteral("L63Satz61ID"), QStringLiteral("zSNR"), QStringLiteral("L63LEHK"),
+                                 QStringLiteral("L63FR")};
+        // Another school's orphan goes as well.
+        insert(QStringLiteral("Satz63"), t63, {77777, b, QStringLiteral("XYZ"), QStringLiteral("orphanB")});
+        insert(QStringLiteral("Satz63"), t63, {40002, b, QStringLiteral("XYZ"), QStringLiteral("okB")});
+        const QStringList t68 = {QStringLiteral("L68Satz61ID"), QStringLiteral("zSNR"), QStringLiteral("L68LEHK"),
+                                 QStringLiteral("L68STUFE")};
+        insert(QStringLiteral("Satz68"), t68, {40001, a, QStringLiteral("ABC"), QStringLiteral("ok")});
+        insert(QStringLiteral("Satz68"), t68, {55555, a, QStringLiteral("ABC"), QStringLiteral("noParent")});
+
+        const QStringList cls = {QStringLiteral("K81SatzID"), QStringLiteral("zSNR"), QStringLiteral("K81JG"),
+                                 QStringLiteral("K81P"), QStringLiteral("K81TK"), QStringLiteral("K81KLAK")};
+        insert(QStringLiteral("Satz81"), cls, {40010, a, QStringLiteral("05"), QStringLiteral("b"), QString(),
+                                               QStringLiteral("05b")});
+        insert(QStringLiteral("Satz81"), cls, {40011, b, QStringLiteral("05"), QStringLiteral("b"), QVariant(),
+                                               QStringLiteral("05b")});
+        const QStringList o82 = {QStringLiteral("K82Satz81ID"), QStringLiteral("zSNR"), QStringLiteral("K82KLAKX"),
+                                 QStringLiteral("K82SNR")};
+        insert(QStringLiteral("Satz82"), o82, {40010, a, QStringLiteral("05b"), QStringLiteral("ok")});
+        insert(QStringLiteral("Satz82"), o82, {40010, a, QStringLiteral("05a"), QStringLiteral("wrongKey")});
+        insert(QStringLiteral("Satz82"), o82, {40011, b, QStringLiteral("05a"), QStringLiteral("wrongKeyB")});
+        insert(QStringLiteral("Satz82"), o82, {12345, a, QStringLiteral("05b"), QStringLiteral("noParent")});
+        const QStringList n83 = {QStringLiteral("K83Satz81ID"), QStringLiteral("zSNR"), QStringLiteral("K83KLAKX"),
+                                 QStringLiteral("K83NAT")};
+        insert(QStringLiteral("Satz83"), n83, {40010, a, QStringLiteral("05b"), QStringLiteral("ok")});
+        insert(QStringLiteral("Satz83"), n83, {QVariant(), a, QStringLiteral("05b"), QStringLiteral("nul")});
+        const QStringList t96 = {QStringLiteral("X96Satz81ID"), QStringLiteral("zSNR"), QStringLiteral("X96KLAKX"),
+                                 QStringLiteral("X96AO")};
+        insert(QStringLiteral("Satz96"), t96, {12345, a, QStringLiteral("05b"), QStringLiteral("noParent")});
+        const QStringList m98 = {QStringLiteral("X98Satz81ID"), QStringLiteral("zSNR"), QStringLiteral("X98KLAKX"),
+                                 QStringLiteral("X98XYKL")};
+        insert(QStringLiteral("Satz98"), m98, {40010, a, QStringLiteral("05b"), QStringLiteral("ok")});
+        insert(QStringLiteral("Satz98"), m98, {12345, a, QStringLiteral("05b"), QStringLiteral("noParent")});
+        insert(QStringLiteral("Satz98"), m98, {QVariant(), a, QStringLiteral("05b"), QStringLiteral("nullP")});
+
+        insert(QStringLiteral("Satz51"), {QStringLiteral("V51SatzID"), QStringLiteral("zSNR")}, {40020, a});
+        const QStringList l54 = {QStringLiteral("V54Satz51ID"), QStringLiteral("zSNR"), QStringLiteral("V54AART")};
+        insert(QStringLiteral("Satz54"), l54, {40020, a, QStringLiteral("ok")});
+        insert(QStringLiteral("Satz54"), l54, {33333, b, QStringLiteral("no")});
+
+        insert(QStringLiteral("Satz02"), {QStringLiteral("zSNR"), QStringLiteral("B02MERKMAL")}, {a, QStringLiteral("A")});
+        const QStringList p88 = {QStringLiteral("zSNR"), QStringLiteral("K88ADKZ")};
+        insert(QStringLiteral("Satz88"), p88, {a, QStringLiteral("A")});
+        insert(QStringLiteral("Satz88"), p88, {a, QStringLiteral("Z")});
+        insert(QStringLiteral("Satz88"), p88, {b, QStringLiteral("Z")});
+    }
+
+    // The marks of the remaining rows of each table.
+    QString remaining()
+    {
+        return QStringList{
+            u"62: " + rows(QStringLiteral("SELECT L62LA FROM Satz62 ORDER BY L62LA")),
+            u"63: " + rows(QStringLiteral("SELECT L63FR FROM Satz63 ORDER BY L63FR")),
+            u"68: " + rows(QStringLiteral("SELECT L68STUFE FROM Satz68 ORDER BY L68STUFE")),
+            u"82: " + rows(QStringLiteral("SELECT K82SNR FROM Satz82 ORDER BY K82SNR")),
+            u"83: " + rows(QStringLiteral("SELECT K83NAT FROM Satz83 ORDER BY K83NAT")),
+            u"96: " + rows(QStringLiteral("SELECT X96AO FROM Satz96 ORDER BY X96AO")),
+            u"98: " + rows(QStringLiteral("SELECT X98XYKL FROM Satz98 ORDER BY X98XYKL")),
+            u"54: " + rows(QStringLiteral("SELECT V54AART FROM Satz54 ORDER BY V54AART")),
+            u"88: " + rows(QStringLiteral("SELECT zSNR & K88ADKZ FROM Satz88 ORDER BY zSNR, K88ADKZ")),
+        }.join(u'\n');
+    }
+};
+
+TEST_F(OrphanCleanupTest, EachScopeCleansItsFamilies)
+{
+    const QString teachersBefore =
+        QStringLiteral("62: blank;noParent;nullCode;nullParent;nullSchool;ok;otherCode\n63: okB;orphanB\n68: noParent;ok");
+    const QString teachersAfter = QStringLiteral("62: nullCode;ok\n63: okB\n68: ok");
+    const QString classesBefore = QStringLiteral("82: noParent;ok;wrongKey;wrongKeyB\n83: nul;ok\n96: noParent\n"
+                                                 "98: noParent;nullP;ok");
+    // Not a vocational college: the class key counts for the logged-in
+    // school only; a migration row goes only without parent id.
+    const QString classesAfter = QStringLiteral("82: ok;wrongKeyB\n83: ok\n96: noParent\n98: noParent;ok");
+    const QString leaversBefore = QStringLiteral("54: no;ok");
+    const QString leaversAfter = QStringLiteral("54: ok");
+    const QString addressesBefore = QStringLiteral("88: 100001A;100001Z;100002Z");
+    const QString addressesAfter = QStringLiteral("88: 100001A;100002Z");
+    const struct {
+        int scope;
+        QString expected;
+    } cases[] = {
+        {0, teachersAfter + u'\n' + classesAfter + u'\n' + leaversAfter + u'\n' + addressesAfter},
+        {1, teachersAfter + u'\n' + classesBefore + u'\n' + leaversBefore + u'\n' + addressesBefore},
+        {2, teachersBefore + u'\n' + classesAfter + u'\n' + leaversBefore + u'\n' + addressesBefore},
+        {3, teachersBefore + u'\n' + classesBefore + u'\n' + leaversAfter + u'\n' + addressesBefore},
+        {5, teachersBefore + u'\n' + classesBefore + u'\n' + leaversBefore + u'\n' + addressesBefore},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scope);
+        seed();
+        t.ui.statusHistory.clear();
+        ReorganiseData(t.app, c.scope);
+        EXPECT_EQ(remaining(), c.expected);
+        EXPECT_EQ(t.ui.statusLine, QStringLiteral("Bereit"));
+        EXPECT_FALSE(t.ui.busyCursor);
+        EXPECT_TRUE(t.ui.messages.isEmpty());
+
+        // A second run finds nothing more.
+        ReorganiseData(t.app, c.scope);
+        EXPECT_EQ(remaining(), c.expected);
+    }
+}
+
+TEST_F(OrphanCleanupTest, StatusLineNamesTheFamilies)
+{
+    seed();
+    ReorganiseData(t.app, 0);
+    EXPECT_EQ(t.ui.statusHistory,
+              (QStringList{QStringLiteral("Reorganisation der Lehrerdaten, bitte warten..."),
+                           QStringLiteral("Reorganisation der Klassendaten, bitte warten..."),
+                           QStringLiteral("Reorganisation der SCD012-Daten, bitte warten..."), QStringLiteral("Bereit")}));
+}
+
+TEST_F(OrphanCleanupTest, AtAVocationalCollegeTheParentIdAloneDecides)
+{
+    login(QStringLiteral("100005"), QStringLiteral("BK"));
+    seed();
+    // Rows of school 100005 under the class of 100001 and with a wrong key.
+    insert(QStringLiteral("Satz82"),
+           {QStringLiteral("K82Satz81ID"), QStringLiteral("zSNR"), QStringLiteral("K82KLAKX"), QStringLiteral("K82SNR")},
+           {40010, QStringLiteral("100005"), QStringLiteral("xx"), QStringLiteral("bkWrongKey")});
+    ReorganiseData(t.app, 2);
+    EXPECT_EQ(rows(QStringLiteral("SELECT K82SNR FROM Satz82 ORDER BY K82SNR")),
+              QStringLiteral("bkWrongKey;ok;wrongKey;wrongKeyB"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT X96AO FROM Satz96")), QString());
+    // The migration row under a missing class goes here.
+    EXPECT_EQ(rows(QStringLiteral("SELECT X98XYKL FROM Satz98 ORDER BY X98XYKL")), QStringLiteral("ok"));
+}
+
+TEST_F(OrphanCleanupTest, AFailingStatementLeavesEveryRowAndIsShown)
+{
+    seed();
+    const QString before = remaining();
+    // The teacher details of Satz62 .. Satz67 are deleted before Satz68 fails.
+    failOn(QStringLiteral("Satz68"), QStringLiteral("DELETE"));
+
+    ReorganiseData(t.app, 0);
+
+    EXPECT_EQ(remaining(), before);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    const QStringList lines = t.ui.lastMessage().text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines.at(0), QStringLiteral("Fehler bei der Reorganisation der Tabelle(n)"));
+    EXPECT_TRUE(lines.at(1).startsWith(u"Fehler = ")) << lines.at(1).toStdString();
+    EXPECT_TRUE(lines.at(2).startsWith(u"Fehlercode = 3"));
+    EXPECT_EQ(t.ui.lastMessage().buttons, platform::ui::Buttons::Ok);
+    EXPECT_EQ(t.ui.statusLine, QStringLiteral("Bereit"));
+    EXPECT_FALSE(t.ui.busyCursor);
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include "plausi/BelegCheckedFlag.h"
+
+#include "core/App.h"
+#include "core/database/DatabaseConnections.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "support/QtPrinters.h"
+#include "support/TestApp.h"
+
+#include <QMap>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using platform::db::FieldDef;
+using platform::db::FieldType;
+using platform::db::TableDef;
+using plausi::SetBelegCheckedFlag;
+
+namespace {
+
+const QStringList kColumns{u"LID123"_s,   u"UVD223"_s,      u"KLD323"_s,       u"SCD011"_s,
+                           u"SCD012"_s,   u"ABI"_s,         u"KLD323_Sond"_s,  u"KLD323_Alter"_s,
+                           u"Internat"_s, u"Sprache"_s,     u"Zuwanderung"_s,  u"Standorte"_s,
+                           u"KLD323_Ausbildung"_s, u"Eingang"_s, u"Fördergruppen"_s, u"Wahlpflicht"_s};
+
+class BelegCheckedFlagTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        t.createDatabaseFiles();
+        ASSERT_TRUE(core::OpenDatabases(t.app).ok());
+        TableDef table{u"PLTabelle"_s, {}, {}};
+        for (const QString& c : kColumns)
+            table.fields.append(FieldDef{c, FieldType::Boolean});
+        FieldDef fakir{u"Fakir"_s, FieldType::Boolean};
+        fakir.defaultValue = u"No"_s;
+        table.fields.append(fakir);
+        ASSERT_TRUE(admin().createTable(table).ok());
+    }
+
+    platform::db::Database& admin() { return *t.app.db.AdminDb; }
+
+    // The rows of PLTabelle: per row the columns that hold Yes.
+    QList<QStringList> rows()
+    {
+        QList<QStringList> result;
+        auto rs = admin().openRecordset(u"SELECT * FROM PLTabelle"_s);
+        EXPECT_TRUE(rs.ok());
+        if (!rs.ok())
+            return result;
+        for (auto s = rs.value()->moveFirst(); s.ok() && !rs.value()->eof(); s = rs.value()->moveNext()) {
+            QStringList yes;
+            for (const QString& c : kColumns + QStringList{u"Fakir"_s}) {
+                if (rs.value()->value(c).toInt() != 0)
+                    yes.append(c);
+            }
+            result.append(yes);
+        }
+        return result;
+    }
+
+    testing_support::TestApp t;
+};
+
+const QStringList kAlwaysYes{u"Sprache"_s, u"Eingang"_s, u"Wahlpflicht"_s};
+
+TEST_F(BelegCheckedFlagTest, EachFlagCodeHasItsColumn)
+{
+    const QMap<int, QString> expected{{1, u"LID123"_s},       {2, u"UVD223"_s},        {3, u"KLD323"_s},
+                                      {4, u"SCD011"_s},       {5, u"SCD012"_s},        {7, u"ABI"_s},
+                                      {9, u"KLD323_Sond"_s},  {10, u"KLD323_Alter"_s}, {15, u"KLD323_Ausbildung"_s},
+                                      {17, u"Internat"_s},    {19, u"Zuwanderung"_s},  {22, u"Standorte"_s},
+                                      {24, u"Fördergruppen"_s}};
+    for (int code = -1; code <= 30; ++code) {
+        const auto column = plausi::BelegFlagColumn(code);
+        if (expected.contains(code)) {
+            EXPECT_EQ(column.value_or(QString()), expected.value(code)) << code;
+        } else {
+            EXPECT_FALSE(column.has_value()) << code;
+        }
+    }
+}
+
+TEST_F(BelegCheckedFlagTest, TheFirstCallWritesTheOneRow)
+{
+    ASSERT_TRUE(SetBelegCheckedFlag(t.app, 0, 3).ok());
+    EXPECT_EQ(rows(), QList<QStringList>{kAlwaysYes});
+}
+
+TEST_F(BelegCheckedFlagTest, TheFirstCheckedFormIsTheOnlyFormFlagSet)
+{
+    ASSERT_TRUE(SetBelegCheckedFlag(t.app, 1, 3).ok());
+    EXPECT_EQ(rows(), QList<QStringList>{(QStringList{u"KLD323"_s} + kAlwaysYes)});
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+}
+
+TEST_F(BelegCheckedFlagTest, ACheckSetsAndAnEditClearsTheFormsFlag)
+{
+    ASSERT_TRUE(SetBelegCheckedFlag(t.app, 1, 22).ok());
+    ASSERT_TRUE(SetBelegCheckedFlag(t.app, 1, 24).ok());
+    ASSERT_TRUE(SetBelegCheckedFlag(t.app, 1, 1).ok());
+    EXPECT_EQ(rows(), QList<QStringList>{(QStringList{u"LID123"_s, u"Sprache"_s, u"Standorte"_s, u"Eingang"_s,
+                                                      u"Fördergruppen"_s, u"Wahlpflicht"_s})});
+    ASSERT_TRUE(SetBelegCheckedFlag(t.app, 0, 22).ok());
+    EXPECT_EQ(rows(), QList<QStringList>{(QStringList{u"LID123"_s, u"Sprache"_s, u"Eingang"_s, u"Fördergruppen"_s,
+                                                      u"Wahlpflicht"_s})});
+}
+
+TEST_F(BelegCheckedFlagTest, CodesWithoutAColumnAndOtherModesLeaveTheTableAlone)
+{
+    for (const int code : {6, 8, 11, 18, 21, 25, 0, 99})
+        for (const int mode : {0, 1})
+            EXPECT_TRUE(SetBelegCheckedFlag(t.app, mode, code).ok());
+    EXPECT_TRUE(SetBelegCheckedFlag(t.app, 2, 3).ok());
+    EXPECT_TRUE(rows().isEmpty());
+
+    ASSERT_TRUE(SetBelegCheckedFlag(t.app, 1, 5).ok());
+    ASSERT_TRUE(SetBelegCheckedFlag(t.app, 0, 18).ok());
+    ASSERT_TRUE(SetBelegCheckedFlag(t.app, -1, 5).ok());
+    EXPECT_EQ(rows(), QList<QStringList>{(QStringList{u"SCD012"_s} + kAlwaysYes)});
+}
+
+TEST_F(BelegCheckedFlagTest, EverySecondRowChangesWithTheFirst)
+{
+    ASSERT_TRUE(SetBelegCheckedFlag(t.app, 0, 2).ok());
+    ASSERT_TRUE(admin().execute(u"INSERT INTO PLTabelle (UVD223, Sprache) VALUES (False, False)"_s).ok());
+    ASSERT_TRUE(SetBelegCheckedFlag(t.app, 1, 2).ok());
+    EXPECT_EQ(rows(), (QList<QStringList>{QStringList{u"UVD223"_s} + kAlwaysYes, QStringList{u"UVD223"_s}}));
+}
+
+TEST_F(BelegCheckedFlagTest, AMissingTableIsReportedToTheCaller)
+{
+    ASSERT_TRUE(admin().dropTable(u"PLTabelle"_s).ok());
+    const platform::Status s = SetBelegCheckedFlag(t.app, 1, 3);
+    EXPECT_FALSE(s.ok());
+    // The count failed first and said so; the update then failed as well.
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.messages.first().text.startsWith(u"Fehler bei DCount: "));
+}
+
+}  // namespace
