@@ -1,5 +1,7 @@
 #include "support/StoredStatements.h"
 
+#include "support/TestData.h"
+
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -8,7 +10,7 @@ namespace testing_support {
 
 QList<Stored> storedStatements()
 {
-    QFile f(QStringLiteral(KVQ_TEST_DATA_DIR "/stored-statements.tsv"));
+    QFile f(TestDataPath(QStringLiteral("stored-statements.tsv")));
     QList<Stored> out;
     if (!f.open(QIODevice::ReadOnly))
         return out;

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/files/Files.h"
+#include "support/TestData.h"
 
 namespace testing_support {
 
@@ -105,7 +106,7 @@ QStringList ReportTest::storedFindings()
 
 QString ReportTest::goldenPath(const QString& name)
 {
-    return QStringLiteral(KVQ_TEST_DATA_DIR "/plausi/") + name;
+    return testing_support::TestDataPath(u"plausi/" + name);
 }
 
 void ReportTest::expectGolden(const QString& name, const QByteArray& actual)

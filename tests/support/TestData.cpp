@@ -1,0 +1,10 @@
+#include "support/TestData.h"
+
+namespace testing_support {
+
+QString TestDataPath(const QString& relative)
+{
+    return QStringLiteral(KVQ_TEST_DATA_DIR "/") + relative;
+}
+
+}  // namespace testing_support
