@@ -179,9 +179,9 @@ Status RelinkMigrationRows(core::App& app)
             {school},
             [&](Recordset& rs) {
                 const QString letter = toText(rs.value(QStringLiteral("K81TK")));
-                const QString key = vocational ? toText(rs.value(QStringLiteral("K81KLAK"))) + letter
-                                               : toText(rs.value(QStringLiteral("K81JG")))
-                                                     + toText(rs.value(QStringLiteral("K81P"))) + letter;
+                const QString key = vocational ? QString(toText(rs.value(QStringLiteral("K81KLAK"))) + letter)
+                                               : QString(toText(rs.value(QStringLiteral("K81JG")))
+                                                         + toText(rs.value(QStringLiteral("K81P"))) + letter);
                 if (!idOfKey.contains(comparable(key)))
                     idOfKey.insert(comparable(key), platform::db::toLong(rs.value(QStringLiteral("K81SatzID"))));
                 return Status();

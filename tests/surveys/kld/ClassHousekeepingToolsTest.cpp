@@ -4,6 +4,9 @@
 #include "surveys/kld/ClassHousekeepingTools.h"
 #include "surveys/kld/ClassWindowHooks.h"
 
+#include <optional>
+#include <tuple>
+
 using namespace surveys::kld;
 
 namespace {
@@ -112,11 +115,15 @@ TEST_F(ClassHousekeepingToolsTest, PlacesComeFromTheStatesPlacesOrFromTheOtherSt
                   otherBefore);
     }
 
-    // A school the directory does not know keeps its place name; a failing
-    // row leaves every row as it was.
+    // A school the directory does not know keeps its place name.
     exec(directory, QStringLiteral("DELETE * FROM DBS WHERE Schulnr = '100001'"));
     exec(QStringLiteral("UPDATE Satz01 SET B01Ort = 'alt'"));
+    ASSERT_TRUE(UpdateResidencePlaces(t.app).ok());
+    EXPECT_EQ(rows(QStringLiteral("SELECT B01Ort FROM Satz01 WHERE zSNR = '100001'")), QStringLiteral("alt"));
+
+    // A failing row leaves every row as it was.
     exec(QStringLiteral("UPDATE Satz94 SET X94WO = 'alt'"));
+    exec(QStringLiteral("UPDATE Satz96 SET X96AO = 'alt'"));
     const QString before = dump({QStringLiteral("Satz01"), QStringLiteral("Satz94"), QStringLiteral("Satz96")});
     failOn(QStringLiteral("Satz96"), QStringLiteral("UPDATE"));
     EXPECT_FALSE(UpdateResidencePlaces(t.app).ok());

@@ -76,7 +76,6 @@ protected:
 
 TEST_F(MigrationClassRowsTest, TheRowsFollowTheClasses)
 {
-    const QVariant none;
     struct Case {
         const char* name;
         bool vocational;

@@ -134,7 +134,7 @@ TEST_F(PartClassLettersTest, TheTwentySeventhPartClassIsRefused)
         letters << QByteArray(1, l);
     QList<Row> stored;
     for (const QByteArray& l : letters)
-        stored.append({"BFS1", l.constData()});
+        stored.append(Row{"BFS1", l.constData()});
     addRows(QStringLiteral("100001"), stored);
     PartClassLetters list;
     list.LoadPartClassLetters(t.app);
