@@ -26,11 +26,6 @@ using platform::db::isNull;
 using platform::db::quoted;
 using platform::db::toText;
 
-Status noDatabase()
-{
-    return support::databaseNotOpen();
-}
-
 bool isBlank(const QVariant& v)
 {
     return toText(v).trimmed().isEmpty();
@@ -127,7 +122,7 @@ QString lines(const core::App& app, const QStringList& texts)
 Status DeriveClassCategory(core::App& app)
 {
     if (!app.db.SurveyDb)
-        return noDatabase();
+        return support::databaseNotOpen();
     Database& db = *app.db.SurveyDb;
     Transaction tx(db);
     if (!tx.started().ok())
@@ -147,7 +142,7 @@ Status DeriveClassCategory(core::App& app)
 Status UpdateSchoolPlaceName(core::App& app)
 {
     if (!app.db.SurveyDb || !app.db.SchoolDirectoryDb || !app.db.KeyTablesDb)
-        return noDatabase();
+        return support::databaseNotOpen();
     const QString& school = app.school.CurrentSchoolNumber;
     auto opened = app.db.SchoolDirectoryDb->openRecordset(QStringLiteral("Select * From DBS Where Schulnr = ?"), {school});
     if (!opened.ok())
@@ -166,7 +161,7 @@ Status UpdateSchoolPlaceName(core::App& app)
 Status UpdateResidencePlaces(core::App& app)
 {
     if (!app.db.SurveyDb || !app.db.SchoolDirectoryDb || !app.db.KeyTablesDb)
-        return noDatabase();
+        return support::databaseNotOpen();
     Transaction tx(*app.db.SurveyDb);
     if (!tx.started().ok())
         return tx.started();
@@ -188,7 +183,7 @@ Status ResetOriginDurations(core::App& app)
     if (!app.school.IsVocationalCollege)
         return {};
     if (!app.db.SurveyDb)
-        return noDatabase();
+        return support::databaseNotOpen();
     const auto done = app.db.SurveyDb->execute(
         QStringLiteral("UPDATE Satz82 SET K86OHNE = 0, K866M = 0, K8612M = 0, K8618M = 0, K86SUM = 0 WHERE zSNR = ? "
                        "AND (Trim(K82SF) = 'A06' OR Trim(K82SF) = 'B03')"),
@@ -222,7 +217,7 @@ QStringList SchoolTotalsNullColumns(const core::SchoolContext& school)
 Status InitSchoolTotalsFromImport(core::App& app)
 {
     if (!app.db.SurveyDb || !app.db.AdminDb)
-        return noDatabase();
+        return support::databaseNotOpen();
     const auto imported = [&app](const QString& sex) {
         return app.db.AdminDb->countRows(QStringLiteral("SELECT * FROM SIM WHERE Status = 2 And Trim(Geschlecht) = ?"),
                                          {sex});
@@ -283,7 +278,7 @@ Status MarkTotalsButton(core::App& app)
     if (!window)
         return {};
     if (!app.db.AdminDb)
-        return noDatabase();
+        return support::databaseNotOpen();
     auto opened = app.db.AdminDb->openRecordset(
         QStringLiteral("Select Symbol, ART FROM PlausiTabelle WHERE zSNR = ? And Id = 'KLD-Gesamtfehler';"),
         {app.school.CurrentSchoolNumber});
@@ -326,7 +321,7 @@ Status AssignAddressKeyToAllClasses(core::App& app)
         return {};
     }
     if (!app.db.SurveyDb)
-        return noDatabase();
+        return support::databaseNotOpen();
     Database& db = *app.db.SurveyDb;
     const QString& school = app.school.CurrentSchoolNumber;
     const auto addresses = db.countRows(QStringLiteral("SELECT zSNR FROM Satz02 WHERE zSNR = ? And B02MERKMAL = ? "
@@ -355,7 +350,7 @@ Status AssignAddressKeyToAllClasses(core::App& app)
 platform::Result<bool> HasEntryPhasePartClasses(core::App& app, const QString& grade, const QString& parallel)
 {
     if (!app.db.SurveyDb)
-        return noDatabase().error();
+        return support::databaseNotOpen().error();
     const auto tracks = app.db.SurveyDb->firstColumn(
         QStringLiteral("Select K81JGT From Satz81 Where zSNR = ? And K81JG = ? And K81P = ?"),
         {app.school.CurrentSchoolNumber, grade, parallel});
