@@ -263,6 +263,9 @@ public:
     int SurveyNumber = 0;            // the survey chosen; 4 is the main survey
     bool UserCancelled = false;  // the user cancelled a dialog of the running action
     bool ContinueRequested = false;  // the continue window was clicked
+    // "Wahr" while the total-check command runs, empty otherwise: the
+    // migration rows are then re-linked and their empty rows dropped first.
+    QString TotalCheckRunning;
     // The teaching window shows the rows of the teacher window's teacher.
     bool UVD223FilteredByTeacher = false;
     // The statement of the rows the open teaching window shows; set by the

@@ -45,76 +45,7 @@ std::unique_ptr<Database> openTableCheck(core::App& app)
     return db.ok() ? std::move(db).value() : nullptr;
 }
 
-// Adds the value of a count to a total and sets the count to 0; a Null
-// count is left as it is.
-Status foldInto(platform::db::Recordset& rs, const QString& total, const QString& count)
-{
-    const QVariant v = rs.value(count);
-    if (platform::db::isNull(v))
-        return {};
-    const double sum = platform::db::toNumber(rs.value(total)).value_or(0) + platform::db::toNumber(v).value_or(0);
-    if (Status s = rs.setValue(total, sum); !s.ok())
-        return s;
-    return rs.setValue(count, 0);
-}
-
-bool anyAbove0(platform::db::Recordset& rs, const QStringList& counts)
-{
-    for (const QString& c : counts)
-        if (platform::db::toNumber(rs.value(c)).value_or(0) > 0)
-            return true;
-    return false;
-}
-
 }  // namespace
-
-Status ResetOriginDurations(core::App& app)
-{
-    if (!app.school.IsVocationalCollege)
-        return {};
-    if (!app.db.SurveyDb)
-        return noSurveyDb();
-    const auto done = app.db.SurveyDb->execute(
-        u"UPDATE Satz82 SET K86OHNE = 0, K866M = 0, K8612M = 0, K8618M = 0, K86SUM = 0 WHERE zSNR = "
-        + quoted(app.school.CurrentSchoolNumber) + u" AND (Trim(K82SF) = 'A06' OR Trim(K82SF) = 'B03')");
-    return done.ok() ? Status() : Status(done.error());
-}
-
-Status FoldMigrationDetails(core::App& app)
-{
-    if (!app.db.SurveyDb)
-        return noSurveyDb();
-    auto opened = app.db.SurveyDb->openRecordset(u"SELECT * FROM Satz98 WHERE zSNR = "
-                                                 + quoted(app.school.CurrentSchoolNumber));
-    if (!opened.ok())
-        return opened.error();
-    platform::db::Recordset& rs = *opened.value();
-    const QStringList migrationCounts = {QStringLiteral("X98ZVG"), QStringLiteral("X98ZWG"), QStringLiteral("X98ZNG")};
-    const QStringList originCounts = {QStringLiteral("X98SI1E"), QStringLiteral("X98SI2E")};
-    while (!rs.eof()) {
-        const bool foldMigration = platform::db::toNumber(rs.value(QStringLiteral("X98ZG"))).value_or(0) == 0
-                                   && anyAbove0(rs, migrationCounts);
-        const bool foldOrigin = platform::db::toNumber(rs.value(QStringLiteral("X98SIE"))).value_or(0) == 0
-                                && anyAbove0(rs, originCounts);
-        if (foldMigration || foldOrigin) {
-            if (Status s = rs.edit(); !s.ok())
-                return s;
-            if (foldMigration)
-                for (const QString& c : migrationCounts)
-                    if (Status s = foldInto(rs, QStringLiteral("X98ZG"), c); !s.ok())
-                        return s;
-            if (foldOrigin)
-                for (const QString& c : originCounts)
-                    if (Status s = foldInto(rs, QStringLiteral("X98SIE"), c); !s.ok())
-                        return s;
-            if (Status s = rs.update(); !s.ok())
-                return s;
-        }
-        if (Status s = rs.moveNext(); !s.ok())
-            return s;
-    }
-    return {};
-}
 
 Status GY8GY9setzen(core::App& app, const QString& track)
 {

@@ -14,17 +14,6 @@ class App;
 // start-up keeps calling it by the same name.
 namespace startup {
 
-// --- class data entry ------------------------------------------------------
-
-// Vocational colleges: the origin durations of the school's origin rows of
-// the tracks A06 and B03 go back to 0. A failure goes to the caller.
-platform::Status ResetOriginDurations(core::App& app);
-
-// The school's migration rows (Satz98) whose total X98ZG is 0 take the
-// former detail counts X98ZVG, X98ZWG, X98ZNG into it (and X98SI1E, X98SI2E
-// into X98SIE), which are set to 0. A failure goes to the caller.
-platform::Status FoldMigrationDetails(core::App& app);
-
 // --- examination results ---------------------------------------------------
 
 // Sets the track of all the school's examination rows (Satz93.X93SGL). The

@@ -16,6 +16,8 @@
 #include "plausi/SchoolFormContext.h"
 #include "plausi/TotalCheck.h"
 #include "startup/NeighbourServices.h"
+#include "surveys/kld/ClassHousekeepingTools.h"
+#include "surveys/kld/MigrationClassRows.h"
 
 #include <QDate>
 
@@ -584,24 +586,6 @@ Status testDefaultData(Repairs& r)
     return r.admin(u"Delete * From Vorgabe WHERE " + criteria + u';');
 }
 
-// B45
-Status placeName(Repairs& r)
-{
-    Database* directory = r.app.db.SchoolDirectoryDb.get();
-    if (!directory)
-        return errors::make(errors::ObjectInvalid);
-    auto opened = directory->openRecordset(u"Select * From DBS Where Schulnr = " + r.sn);
-    if (!opened.ok())
-        return opened.error();
-    if (opened.value()->eof())
-        return {};
-    const QString key = platform::db::toText(opened.value()->value(QStringLiteral("RegSchl")));
-    const QString place = platform::db::toText(r.lookup(File::KeyTables, QStringLiteral("Ort"),
-                                                        QStringLiteral("zlt_plz_ort"),
-                                                        u"Regschl = " + quoted(u"05" + key)));
-    return r.survey(u"UPDATE Satz01 SET B01Ort = " + quoted(place) + u" WHERE zSNR = " + r.sn + u';');
-}
-
 // B46
 Status reducedPerformanceRows(Repairs& r)
 {
@@ -630,7 +614,7 @@ using Step = Status (*)(Repairs&);
 constexpr Step kGroupB[] = {
     authorityShortName,                                            // B1
     rowsWithoutId,                                                 // B2
-    [](Repairs& r) { return ResetOriginDurations(r.app); },        // B3
+    [](Repairs& r) { return surveys::kld::ResetOriginDurations(r.app); },  // B3
     practiceCourseMark,                                            // B4
     buildNumber,                                                   // B5
     programVersionOfClassTotals,                                   // B6
@@ -638,7 +622,7 @@ constexpr Step kGroupB[] = {
     entryDeferrals,                                                // B8
     programVersionOfTheSchool,                                     // B9
     migrationCounts,                                               // B10
-    [](Repairs& r) { return FoldMigrationDetails(r.app); },        // B11
+    [](Repairs& r) { return surveys::kld::FoldMigrationDetails(r.app); },  // B11
     reconciliationRowsWithoutSchool,                               // B12
     resettlerRows,                                                 // B13, B14
     resettlerCounts,                                               // B15
@@ -660,7 +644,7 @@ constexpr Step kGroupB[] = {
     teacherCodesUpperCase,                                         // B40
     rowsWithoutSchoolNumber,                                       // B41 to B43
     testDefaultData,                                               // B44
-    placeName,                                                     // B45
+    [](Repairs& r) { return surveys::kld::UpdateSchoolPlaceName(r.app); },  // B45
     reducedPerformanceRows,                                        // B46
     approvedSupportFoci,                                           // B47
 };

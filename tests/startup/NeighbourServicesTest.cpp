@@ -86,31 +86,6 @@ TEST_F(NeighbourServicesTest, TheKeyTableAndItsPresenceTest)
     EXPECT_EQ(rows(QStringLiteral("SELECT schulnummer FROM SCHLUESSEL")), QStringLiteral("100001"));
 }
 
-TEST_F(NeighbourServicesTest, ClassDataRepairsOfTheSchool)
-{
-    // Migration details fold into their totals where the total is 0.
-    s.survey(QStringLiteral("INSERT INTO Satz98 (zSNR, X98KLAKX, X98ZG, X98ZVG, X98ZWG, X98ZNG, X98SIE, X98SI1E, X98SI2E) "
-                            "VALUES ('100001', '05a', 0, 2, Null, 3, 0, 1, 1)"));
-    s.survey(QStringLiteral("INSERT INTO Satz98 (zSNR, X98KLAKX, X98ZG, X98ZVG, X98ZWG, X98ZNG, X98SIE, X98SI1E, X98SI2E) "
-                            "VALUES ('100001', '06a', 4, 2, 0, 0, 0, 0, 0)"));
-    s.survey(QStringLiteral("INSERT INTO Satz98 (zSNR, X98KLAKX, X98ZG, X98ZVG, X98ZWG, X98ZNG, X98SIE, X98SI1E, X98SI2E) "
-                            "VALUES ('654321', '05a', 0, 2, 0, 0, 0, 0, 0)"));
-    ASSERT_TRUE(startup::FoldMigrationDetails(s.app).ok());
-    EXPECT_EQ(rows(QStringLiteral("SELECT zSNR, X98KLAKX, X98ZG, X98ZVG, X98ZWG, X98ZNG, X98SIE, X98SI1E, X98SI2E FROM "
-                                  "Satz98 ORDER BY zSNR, X98KLAKX")),
-              QStringLiteral("100001|05a|5|0|<null>|0|2|0|0;100001|06a|4|2|0|0|0|0|0;654321|05a|0|2|0|0|0|0|0"));
-
-    // Origin durations of the tracks A06 and B03 go back to 0 at vocational colleges only.
-    s.survey(QStringLiteral("INSERT INTO Satz82 (zSNR, K82SF, K86OHNE, K86SUM) VALUES ('100001', 'A06', 3, 3)"));
-    s.survey(QStringLiteral("INSERT INTO Satz82 (zSNR, K82SF, K86OHNE, K86SUM) VALUES ('100001', 'C01', 3, 3)"));
-    ASSERT_TRUE(startup::ResetOriginDurations(s.app).ok());
-    EXPECT_EQ(rows(QStringLiteral("SELECT K86OHNE FROM Satz82 ORDER BY K82SF")), QStringLiteral("3;3"));
-    s.app.school.IsVocationalCollege = true;
-    ASSERT_TRUE(startup::ResetOriginDurations(s.app).ok());
-    EXPECT_EQ(rows(QStringLiteral("SELECT K82SF, K86OHNE, K86SUM FROM Satz82 ORDER BY K82SF")),
-              QStringLiteral("A06|0|0;C01|3|3"));
-}
-
 TEST_F(NeighbourServicesTest, TeacherCodesOfEverySchoolFollowTheCatalogue)
 {
     s.survey(QStringLiteral("INSERT INTO Satz64 (zSNR, L64LB) VALUES ('654321', 'IS ')"));

@@ -20,6 +20,7 @@ public:
         return platform::ui::answersOf(m.buttons).value(m.defaultButton);
     }
     std::optional<QString> chooseFile(const platform::ui::FileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> askText(const platform::ui::TextQuestion&) override { return std::nullopt; }
     void setStatusLine(const QString&) override {}
     void processEvents() override {}
     void setBusyCursor(bool) override {}

@@ -39,6 +39,14 @@ struct FileDialogRequest {
     bool confirmOverwrite = false;
 };
 
+// A question answered with a line of text (an input box): the prompt may
+// hold line breaks; the answer field starts with the default text.
+struct TextQuestion {
+    QString prompt;
+    QString title;
+    QString defaultText;
+};
+
 // The buttons of a box in display order, and the answer each gives.
 QList<Answer> answersOf(Buttons buttons);
 
@@ -53,6 +61,9 @@ public:
 
     // Shows a file dialog; no value when the user cancelled.
     virtual std::optional<QString> chooseFile(const FileDialogRequest& request) = 0;
+
+    // Asks for a line of text; no value when the user cancelled.
+    virtual std::optional<QString> askText(const TextQuestion& question) = 0;
 
     // The text of the main window's status line, shown and repainted at once.
     virtual void setStatusLine(const QString& text) = 0;

@@ -2,6 +2,23 @@
 
 namespace platform::ui {
 
+namespace {
+
+// The next queued choice of a dialog: no value when nothing is queued or the
+// dialog was to be cancelled.
+std::optional<QString> takeNext(std::deque<std::pair<bool, QString>>& queue)
+{
+    if (queue.empty())
+        return std::nullopt;
+    const auto [chosen, text] = queue.front();
+    queue.pop_front();
+    if (!chosen)
+        return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
 Answer ScriptedMessageService::show(const Message& message)
 {
     messages.append(message);
@@ -19,13 +36,13 @@ Answer ScriptedMessageService::show(const Message& message)
 std::optional<QString> ScriptedMessageService::chooseFile(const FileDialogRequest& request)
 {
     fileDialogs.append(request);
-    if (m_files.empty())
-        return std::nullopt;
-    const auto [chosen, file] = m_files.front();
-    m_files.pop_front();
-    if (!chosen)
-        return std::nullopt;
-    return file;
+    return takeNext(m_files);
+}
+
+std::optional<QString> ScriptedMessageService::askText(const TextQuestion& question)
+{
+    textQuestions.append(question);
+    return takeNext(m_texts);
 }
 
 void ScriptedMessageService::setStatusLine(const QString& text)

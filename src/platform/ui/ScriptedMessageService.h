@@ -16,9 +16,13 @@ public:
     void queueAnswer(Answer answer) { m_answers.push_back(answer); }
     void queueFile(const QString& file) { m_files.push_back({true, file}); }
     void queueCancel() { m_files.push_back({false, {}}); }
+    // The answer of the next text question; without one it is cancelled.
+    void queueText(const QString& text) { m_texts.push_back({true, text}); }
+    void queueTextCancel() { m_texts.push_back({false, {}}); }
 
     Answer show(const Message& message) override;
     std::optional<QString> chooseFile(const FileDialogRequest& request) override;
+    std::optional<QString> askText(const TextQuestion& question) override;
     void setStatusLine(const QString& text) override;
     void processEvents() override { ++eventPumps; }
     void setBusyCursor(bool busy) override { busyCursor = busy; busyHistory.append(busy); }
@@ -28,6 +32,7 @@ public:
     // What was shown.
     QList<Message> messages;
     QList<FileDialogRequest> fileDialogs;
+    QList<TextQuestion> textQuestions;
     QStringList statusHistory;
     QString statusLine;
     bool busyCursor = false;
@@ -42,6 +47,7 @@ public:
 private:
     std::deque<Answer> m_answers;
     std::deque<std::pair<bool, QString>> m_files;  // chosen?, file
+    std::deque<std::pair<bool, QString>> m_texts;  // answered?, text
 };
 
 }  // namespace platform::ui

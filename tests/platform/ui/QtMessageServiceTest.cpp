@@ -1,6 +1,7 @@
 #include "platform/ui/qt/QtMessageService.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -13,14 +14,15 @@ using namespace platform::ui;
 
 namespace {
 
-// Runs `act` on the message box as soon as it is shown.
-void whenBoxShows(std::function<void(QMessageBox*)> act)
+// Runs `act` on the first visible dialog of that kind as soon as it is shown.
+template <typename Dialog>
+void whenShown(std::function<void(Dialog*)> act)
 {
     auto* timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+            if (auto* box = qobject_cast<Dialog*>(w); box && box->isVisible()) {
                 timer->stop();
                 timer->deleteLater();
                 act(box);
@@ -29,6 +31,11 @@ void whenBoxShows(std::function<void(QMessageBox*)> act)
         }
     });
     timer->start();
+}
+
+void whenBoxShows(std::function<void(QMessageBox*)> act)
+{
+    whenShown<QMessageBox>(std::move(act));
 }
 
 QPushButton* buttonWithText(QMessageBox* box, const QString& text)
@@ -83,6 +90,28 @@ TEST(QtMessageServiceTest, ClosingTheBoxAnswersLikeItsEscapeButton)
 
     whenBoxShows([](QMessageBox* box) { box->close(); });
     EXPECT_EQ(ui.show({QStringLiteral("Löschen?"), {}, Icon::Question, Buttons::YesNo, 0, {}}), Answer::No);
+}
+
+TEST(QtMessageServiceTest, TextQuestionsGiveTheTypedTextOrNothingWhenCancelled)
+{
+    QtMessageService ui(QStringLiteral("KVQPC32"));
+    QString title, label, start;
+    whenShown<QInputDialog>([&](QInputDialog* box) {
+        title = box->windowTitle();
+        label = box->labelText();
+        start = box->textValue();
+        box->setTextValue(QStringLiteral("c"));
+        box->accept();
+    });
+    const TextQuestion question{QStringLiteral("Merkmal?\n\rHinweis:"), QStringLiteral("Merkmal einfügen"),
+                                QStringLiteral("A")};
+    EXPECT_EQ(ui.askText(question), std::optional<QString>(QStringLiteral("c")));
+    EXPECT_EQ(title, QStringLiteral("Merkmal einfügen"));
+    EXPECT_EQ(label, QStringLiteral("Merkmal?\nHinweis:"));
+    EXPECT_EQ(start, QStringLiteral("A"));
+
+    whenShown<QInputDialog>([](QInputDialog* box) { box->reject(); });
+    EXPECT_FALSE(ui.askText(question).has_value());
 }
 
 TEST(QtMessageServiceTest, ConvertsTheProgramsFileFiltersToQtFilters)

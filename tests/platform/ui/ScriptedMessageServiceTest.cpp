@@ -38,6 +38,20 @@ TEST(ScriptedMessageServiceTest, FileDialogsAreCancelledUnlessAFileIsQueued)
     EXPECT_EQ(ui.fileDialogs.at(1).title, QStringLiteral("SIM.TXT auswählen"));
 }
 
+TEST(ScriptedMessageServiceTest, TextQuestionsGiveQueuedAnswersAndAreCancelledWithoutOne)
+{
+    ScriptedMessageService ui;
+    const TextQuestion question{QStringLiteral("Bitte geben Sie das Merkmal ein."), QStringLiteral("Merkmal"), {}};
+    ui.queueText(QStringLiteral(" c "));
+    ui.queueTextCancel();
+    EXPECT_EQ(ui.askText(question), std::optional<QString>(QStringLiteral(" c ")));
+    EXPECT_FALSE(ui.askText(question).has_value());
+    EXPECT_FALSE(ui.askText(question).has_value());  // nothing queued
+    ASSERT_EQ(ui.textQuestions.size(), 3);
+    EXPECT_EQ(ui.textQuestions.at(0).title, QStringLiteral("Merkmal"));
+    EXPECT_EQ(ui.textQuestions.at(0).prompt, QStringLiteral("Bitte geben Sie das Merkmal ein."));
+}
+
 TEST(ScriptedMessageServiceTest, ButtonsGiveTheirAnswersInOrder)
 {
     EXPECT_EQ(answersOf(Buttons::YesNoCancel), (QList<Answer>{Answer::Yes, Answer::No, Answer::Cancel}));

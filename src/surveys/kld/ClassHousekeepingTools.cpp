@@ -1,0 +1,369 @@
+#include "surveys/kld/ClassHousekeepingTools.h"
+
+#include "core/App.h"
+#include "core/SpecialSchools.h"
+#include "core/housekeeping/HousekeepingSupport.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/db/JetTranslator.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MessageService.h"
+#include "surveys/kld/ClassToolsSupport.h"
+#include "surveys/kld/ClassWindowHooks.h"
+
+#include <optional>
+
+namespace surveys::kld {
+
+namespace {
+
+using platform::Status;
+using platform::db::Database;
+using platform::db::Recordset;
+using platform::db::Transaction;
+using platform::db::isNull;
+using platform::db::quoted;
+using platform::db::toText;
+
+bool isBlank(const QVariant& v)
+{
+    return toText(v).trimmed().isEmpty();
+}
+
+QString trimmedText(const QVariant& v)
+{
+    return toText(v).trimmed();
+}
+
+// Sets a field of the current row when its value differs.
+Status store(Recordset& rs, const QString& field, const QVariant& value)
+{
+    const QVariant old = rs.value(field);
+    if (isNull(old) == isNull(value) && toText(old) == toText(value))
+        return {};
+    return support::setField(rs, field, value);
+}
+
+// The class category of a class row; no value when the row keeps its own.
+std::optional<QVariant> classCategory(const core::App& app, const Recordset& rs)
+{
+    const core::SchoolContext& school = app.school;
+    const QVariant focus = rs.value(QStringLiteral("K81FSP"));
+    const QVariant track = rs.value(QStringLiteral("K81SGL"));
+    if (school.SchoolForm == u"SG")
+        return trimmedText(focus) == u"XX" ? QStringLiteral("A") : QStringLiteral("S");
+    if (school.IsWaldorfSchool) {
+        if (isBlank(focus) && isBlank(track))
+            return QStringLiteral("A");
+        if (school.CurrentSchoolNumber == QStringView(core::kWaldorfSchoolWithOwnRules) && !isBlank(track))
+            return trimmedText(track) == u"K02" ? QStringLiteral("K") : QStringLiteral("B");
+        if (!isBlank(focus))
+            return QStringLiteral("S");
+        return std::nullopt;
+    }
+    if (school.IsAdultEducationCollege) {
+        const QVariant parallel = rs.value(QStringLiteral("K81P"));
+        return isBlank(parallel) ? QVariant() : QVariant(toText(parallel));
+    }
+    return QVariant();
+}
+
+// The place name of a municipality key: the state's places first, then the
+// places outside the state with their postcode.
+struct Place {
+    QString name;
+    QString postcode;  // only for a place outside the state
+};
+
+Place placeOfKey(core::App& app, const QString& key)
+{
+    Database& keyTables = *app.db.KeyTablesDb;
+    const QString criteria = u"Regschl = " + quoted(key);
+    Place place;
+    place.name = toText(core::housekeeping::lookup(app, keyTables, QStringLiteral("Ort"), QStringLiteral("zlt_plz_ort"),
+                                                   criteria));
+    if (!place.name.trimmed().isEmpty())
+        return place;
+    place.name = toText(core::housekeeping::lookup(app, keyTables, QStringLiteral("Ort"),
+                                                   QStringLiteral("Bundesländer"), criteria));
+    if (!place.name.trimmed().isEmpty())
+        place.postcode = toText(core::housekeeping::lookup(app, keyTables, QStringLiteral("PLZ"),
+                                                           QStringLiteral("Bundesländer"), criteria));
+    return place;
+}
+
+// Gives every row of a table of the school the place of its key.
+Status placesOf(core::App& app, const QString& table, const QString& keyColumn, const QString& placeColumn,
+                const QString& postcodeColumn)
+{
+    return support::forEachRow(
+        *app.db.SurveyDb, u"SELECT * FROM " + table + u" WHERE zSNR = ?", {app.school.CurrentSchoolNumber},
+        [&](Recordset& rs) {
+            const Place place = placeOfKey(app, toText(rs.value(keyColumn)));
+            if (place.name.trimmed().isEmpty())
+                return Status();
+            if (Status s = store(rs, placeColumn, place.name); !s.ok())
+                return s;
+            if (postcodeColumn.isEmpty() || place.postcode.trimmed().isEmpty())
+                return Status();
+            return store(rs, postcodeColumn, place.postcode);
+        });
+}
+
+// One line after the other, as the message boxes show them.
+QString lines(const core::App& app, const QStringList& texts)
+{
+    return texts.join(app.LineBreak);
+}
+
+}  // namespace
+
+Status DeriveClassCategory(core::App& app)
+{
+    if (!app.db.SurveyDb)
+        return support::databaseNotOpen();
+    Database& db = *app.db.SurveyDb;
+    Transaction tx(db);
+    if (!tx.started().ok())
+        return tx.started();
+    if (Status s = support::forEachRow(db, QStringLiteral("SELECT * FROM Satz81 WHERE zSNR = ?"),
+                                       {app.school.CurrentSchoolNumber},
+                                       [&app](Recordset& rs) {
+                                           if (const auto category = classCategory(app, rs))
+                                               return store(rs, QStringLiteral("K81BB"), *category);
+                                           return Status();
+                                       });
+        !s.ok())
+        return s;
+    return tx.commit();
+}
+
+Status UpdateSchoolPlaceName(core::App& app)
+{
+    if (!app.db.SurveyDb || !app.db.SchoolDirectoryDb || !app.db.KeyTablesDb)
+        return support::databaseNotOpen();
+    const QString& school = app.school.CurrentSchoolNumber;
+    auto opened = app.db.SchoolDirectoryDb->openRecordset(QStringLiteral("Select * From DBS Where Schulnr = ?"), {school});
+    if (!opened.ok())
+        return opened.error();
+    if (opened.value()->eof())
+        return {};
+    const QString key = toText(opened.value()->value(QStringLiteral("RegSchl")));
+    const QString place = toText(core::housekeeping::lookup(app, *app.db.KeyTablesDb, QStringLiteral("Ort"),
+                                                            QStringLiteral("zlt_plz_ort"),
+                                                            u"Regschl = " + quoted(u"05" + key)));
+    const auto done = app.db.SurveyDb->execute(QStringLiteral("UPDATE Satz01 SET B01Ort = ? WHERE zSNR = ?;"),
+                                               {place, school});
+    return done.ok() ? Status() : Status(done.error());
+}
+
+Status UpdateResidencePlaces(core::App& app)
+{
+    if (!app.db.SurveyDb || !app.db.SchoolDirectoryDb || !app.db.KeyTablesDb)
+        return support::databaseNotOpen();
+    Transaction tx(*app.db.SurveyDb);
+    if (!tx.started().ok())
+        return tx.started();
+    if (Status s = UpdateSchoolPlaceName(app); !s.ok())
+        return s;
+    if (Status s = placesOf(app, QStringLiteral("Satz94"), QStringLiteral("X94GMKZ"), QStringLiteral("X94WO"),
+                            QStringLiteral("X94PLZ"));
+        !s.ok())
+        return s;
+    if (app.school.IsVocationalCollege)
+        if (Status s = placesOf(app, QStringLiteral("Satz96"), QStringLiteral("X96GMKZ"), QStringLiteral("X96AO"), {});
+            !s.ok())
+            return s;
+    return tx.commit();
+}
+
+Status ResetOriginDurations(core::App& app)
+{
+    if (!app.school.IsVocationalCollege)
+        return {};
+    if (!app.db.SurveyDb)
+        return support::databaseNotOpen();
+    const auto done = app.db.SurveyDb->execute(
+        QStringLiteral("UPDATE Satz82 SET K86OHNE = 0, K866M = 0, K8612M = 0, K8618M = 0, K86SUM = 0 WHERE zSNR = ? "
+                       "AND (Trim(K82SF) = 'A06' OR Trim(K82SF) = 'B03')"),
+        {app.school.CurrentSchoolNumber});
+    return done.ok() ? Status() : Status(done.error());
+}
+
+QStringList SchoolTotalsNullColumns(const core::SchoolContext& school)
+{
+    const QStringList common = {QStringLiteral("K84S"), QStringLiteral("K84SW"), QStringLiteral("K84AL"),
+                                QStringLiteral("K84ALW")};
+    const QStringList unknownSex = {QStringLiteral("K84DIV"), QStringLiteral("K84OAGR")};
+    const QStringList handicapped = {QStringLiteral("K84BEH"), QStringLiteral("K84BEHW")};
+    const auto pairs = [](std::initializer_list<int> numbers) {
+        QStringList columns;
+        for (int n : numbers)
+            columns << u"K84X" + QString::number(n) << u"K84X" + QString::number(n) + u'W';
+        return columns;
+    };
+    if (school.IsVocationalCollege)
+        return common + handicapped + pairs({98, 101, 105, 107, 108, 109, 110}) + unknownSex;
+    if (school.IsAdultEducationCollege)
+        return common + pairs({95, 96, 97, 98, 99}) + unknownSex;
+    const bool specialNeedsKind = school.IsSpecialNeedsSchool
+                                  || (school.IsWaldorfSchool && school.SchoolKindCode == u"S");
+    if (specialNeedsKind)
+        return common + handicapped + unknownSex;
+    return common + handicapped + QStringList{QStringLiteral("K84GEMU"), QStringLiteral("K84GEMUW")} + unknownSex;
+}
+
+Status InitSchoolTotalsFromImport(core::App& app)
+{
+    if (!app.db.SurveyDb || !app.db.AdminDb)
+        return support::databaseNotOpen();
+    const auto imported = [&app](const QString& sex) {
+        return app.db.AdminDb->countRows(QStringLiteral("SELECT * FROM SIM WHERE Status = 2 And Trim(Geschlecht) = ?"),
+                                         {sex});
+    };
+    const auto divers = imported(QStringLiteral("5"));
+    if (!divers.ok())
+        return divers.error();
+    const auto none = imported(QStringLiteral("6"));
+    if (!none.ok())
+        return none.error();
+    Database& db = *app.db.SurveyDb;
+    const QString& school = app.school.CurrentSchoolNumber;
+    Transaction tx(db);
+    if (!tx.started().ok())
+        return tx.started();
+    const auto present = db.countRows(QStringLiteral("SELECT zSNR FROM Satz84 WHERE zSNR = ?"), {school});
+    if (!present.ok())
+        return present.error();
+    if (present.value() > 0) {
+        const auto done = db.execute(QStringLiteral("Update Satz84 Set K84DIV_SIM = ?, K84OAGR_SIM = ? Where zSNR = ?"),
+                                     {QString::number(divers.value()), QString::number(none.value()), school});
+        if (!done.ok())
+            return done.error();
+        return tx.commit();
+    }
+    const QString version = QString::number(app.version.Major) + QString::number(app.version.Minor);
+    if (const auto done = db.execute(QStringLiteral("Insert Into Satz84 (zSNR, K84Version, K84VersBuild, K84DIV_SIM, "
+                                                    "K84OAGR_SIM) Values (?, ?, ?, ?, ?)"),
+                                     {school, version, QString::number(app.version.Revision), QString::number(divers.value()),
+                                      QString::number(none.value())});
+        !done.ok())
+        return done.error();
+    QStringList assignments;
+    for (const QString& column : SchoolTotalsNullColumns(app.school))
+        assignments << column + u" = Null";
+    if (const auto done = db.execute(u"Update Satz84 Set " + assignments.join(u", ") + u" Where zSNR = ?", {school});
+        !done.ok())
+        return done.error();
+    return tx.commit();
+}
+
+bool IsTotalsFinding(const QString& symbol, const QString& art)
+{
+    const QString code = symbol.trimmed();
+    const auto digit = [&code](int i) { return code.at(i) >= u'0' && code.at(i) <= u'9'; };
+    const bool totalsCode = (code.size() == 3 && code.at(0) == u'9' && digit(1))
+                            || (code.size() == 4 && code.startsWith(u"10") && digit(2)) || code == u"88Z";
+    if (!totalsCode || code == u"102D")
+        return false;
+    return platform::db::vbaVal(art.trimmed()) != 3;
+}
+
+Status MarkTotalsButton(core::App& app)
+{
+    ClassWindowHooks* window = OpenClassWindow(app, QString::fromUtf16(app.school.IsVocationalCollege
+                                                                           ? kVocationalClassWindow
+                                                                           : kGeneralClassWindow));
+    if (!window)
+        return {};
+    if (!app.db.AdminDb)
+        return support::databaseNotOpen();
+    auto opened = app.db.AdminDb->openRecordset(
+        QStringLiteral("Select Symbol, ART FROM PlausiTabelle WHERE zSNR = ? And Id = 'KLD-Gesamtfehler';"),
+        {app.school.CurrentSchoolNumber});
+    if (!opened.ok())
+        return opened.error();
+    Recordset& rs = *opened.value();
+    bool totalsFinding = false;
+    while (!rs.eof() && !totalsFinding) {
+        totalsFinding = IsTotalsFinding(toText(rs.value(QStringLiteral("Symbol"))), toText(rs.value(QStringLiteral("ART"))));
+        if (Status s = rs.moveNext(); !s.ok())
+            return s;
+    }
+    window->setTotalsButtonColour(totalsFinding ? window->totalErrorButtonColour() : kTotalsButtonColour);
+    return {};
+}
+
+Status AssignAddressKeyToAllClasses(core::App& app)
+{
+    const QString title = QStringLiteral("Adressmerkmal einfügen");
+    const auto refuse = [&app, &title](const QStringList& texts) {
+        app.ui.show({lines(app, texts), title, platform::ui::Icon::Critical, platform::ui::Buttons::Ok, 0, {}});
+    };
+    const std::optional<QString> answer = app.ui.askText(
+        {lines(app, {QStringLiteral("Bitte geben Sie das gewünschte Adressmerkmal ein."), QString(),
+                     QStringLiteral("Hinweis:"), QStringLiteral("Es werden alle Adressmerkmale überschrieben.")}),
+         title, QString()});
+    // A cancelled box answers as an empty one.
+    const QString letter = answer.value_or(QString()).toUpper().trimmed();
+    const QString stop = QStringLiteral("die Verarbeitung wird an dieser Stelle abgebrochen.");
+    if (letter.isEmpty()) {
+        refuse({QStringLiteral("Sie haben kein Adressmerkmal angegeben,"), stop});
+        return {};
+    }
+    if (letter.size() > 1) {
+        refuse({QStringLiteral("Ihr Adressmerkmal besteht aus mehr als einem Zeichen,"), stop});
+        return {};
+    }
+    if (letter.at(0) < u'A' || letter.at(0) > u'Z') {
+        refuse({QStringLiteral("Ihr Adressmerkmal ist kein Buchstabe von A bis Z,"), stop});
+        return {};
+    }
+    if (!app.db.SurveyDb)
+        return support::databaseNotOpen();
+    Database& db = *app.db.SurveyDb;
+    const QString& school = app.school.CurrentSchoolNumber;
+    const auto addresses = db.countRows(QStringLiteral("SELECT zSNR FROM Satz02 WHERE zSNR = ? And B02MERKMAL = ? "
+                                                       "And (B02ART = '1' Or B02ART = '9')"),
+                                        {school, letter});
+    if (!addresses.ok())
+        return addresses.error();
+    if (addresses.value() == 0) {
+        refuse({QStringLiteral("Es gibt keine (aktive)Adresse mit diesem Merkmal!"),
+                QStringLiteral("Wenn Sie dieses Merkmal in der KLD vergeben möchten,"),
+                QStringLiteral("lesen Sie bitte zuerst die Adress-Vorgabedaten ein bzw."),
+                QStringLiteral("tragen Sie die Adresse mit diesem Adressmerkmal im Beleg Adressen ein!")});
+        return {};
+    }
+    if (const auto done = db.execute(QStringLiteral("Update Satz81 Set K81ADKZ = ? Where zSNR = ?"), {letter, school});
+        !done.ok())
+        return done.error();
+    ClassWindowHooks* window = OpenClassWindow(app, QString::fromUtf16(kGeneralClassWindow));
+    if (!window)
+        window = OpenClassWindow(app, QString::fromUtf16(kVocationalClassWindow));
+    if (window)
+        window->requeryClassGridAtFirstRow();
+    return {};
+}
+
+platform::Result<bool> HasEntryPhasePartClasses(core::App& app, const QString& grade, const QString& parallel)
+{
+    if (!app.db.SurveyDb)
+        return support::databaseNotOpen().error();
+    const auto tracks = app.db.SurveyDb->firstColumn(
+        QStringLiteral("Select K81JGT From Satz81 Where zSNR = ? And K81JG = ? And K81P = ?"),
+        {app.school.CurrentSchoolNumber, grade, parallel});
+    if (!tracks.ok())
+        return tracks.error();
+    if (tracks.value().size() < 2)
+        return false;
+    for (const QVariant& t : tracks.value()) {
+        const QString track = toText(t);
+        if (track == u"E1" || track == u"E2" || track == u"E3")
+            return true;
+    }
+    return false;
+}
+
+}  // namespace surveys::kld
