@@ -276,6 +276,12 @@ QVariant GridModel::value(int row, const QString& name) const
 
 QString GridModel::text(int row, int column) const
 {
+    const QString formatted = formattedText(row, column);
+    return shownText ? shownText(row, column, formatted) : formatted;
+}
+
+QString GridModel::formattedText(int row, int column) const
+{
     const QVariant v = value(row, column);
     if (platform::db::isNull(v))
         return {};
@@ -344,6 +350,13 @@ Status GridModel::commitPendingRow()
         return {};
     const bool adding = m_state == EditState::Adding;
     const int row = m_pendingRow;
+    QHash<QString, QVariant> values;
+    for (auto it = m_buffer.cbegin(); it != m_buffer.cend(); ++it)
+        values.insert(m_columns.at(it.key()).name, it.value());
+    if (beforeStore) {
+        if (Status s = beforeStore(row, adding, values); !s.ok())
+            return s;
+    }
     if (adding) {
         if (Status s = m_rs->addNew(); !s.ok())
             return s;
@@ -353,9 +366,8 @@ Status GridModel::commitPendingRow()
         if (Status s = m_rs->edit(); !s.ok())
             return s;
     }
-    for (auto it = m_buffer.cbegin(); it != m_buffer.cend(); ++it) {
-        const GridColumn& c = m_columns.at(it.key());
-        if (Status s = m_rs->setValue(c.name, it.value()); !s.ok()) {
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (Status s = m_rs->setValue(it.key(), it.value()); !s.ok()) {
             m_rs->cancelUpdate();
             return s;
         }

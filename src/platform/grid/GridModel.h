@@ -127,6 +127,13 @@ public:
 
     // Answers whether a typed value may be stored; may change it.
     std::function<bool(int row, int column, QVariant& value)> validateCell;
+    // The text a cell shows and edits, from the text of its value: a column
+    // may show less than it stores (a code without its suffix).
+    std::function<QString(int row, int column, const QString& text)> shownText;
+    // The values of the pending row by column name, before they are written;
+    // the handler may change or add values. A failure keeps the row pending
+    // and is the commit's failure.
+    std::function<Status(int row, bool adding, QHash<QString, QVariant>& values)> beforeStore;
     // Colours and pictures of a row, asked once per row until it changes.
     std::function<void(int row, RowStyle& style)> rowDrawn;
     // The value of an unbound column in a stored row, asked whenever the
@@ -168,6 +175,7 @@ private:
     const CachedRow* cached(int row) const;
     void loadBlock(int row) const;
     void setupColumns();
+    QString formattedText(int row, int column) const;
     void setState(EditState state, int row);
 
     platform::db::Database* m_db = nullptr;
