@@ -302,7 +302,7 @@ void CompleteAttachedFormRow(const SchoolContext& school, bool adding, QVariant&
     // The directory keeps a course mark with the suffix "02"; a changed mark
     // of a stored row keeps it as well.
     if (hasCourseMarks(school) && !sgl.isNull() && !sgl.toString().isEmpty())
-        sgl = sgl.toString().left(1) + u"02";
+        sgl = QString(sgl.toString().left(1) + u"02");
 }
 
 void AfterAttachedFormAdded(App& app)
@@ -319,13 +319,13 @@ void AfterAttachedFormsDeleted(App& app, int rowsLeft)
     school.IsCompoundSchool = false;
     app.db.CurrentDomainDbPath = app.paths.SurveyDbPath;
     if (app.db.SurveyDb
-        && core::DCount(app, QStringLiteral("*"), QStringLiteral("Satz42"), u"zSNR = " + quoted(school.CurrentSchoolNumber))
+        && core::DCount(app, QStringLiteral("*"), QStringLiteral("Satz42"), QString(u"zSNR = " + quoted(school.CurrentSchoolNumber)))
                > 0)
         (void)app.db.SurveyDb->execute(QStringLiteral("Update Satz42 SET S42SGL = '' Where zSNR = ?"),
                                        {school.CurrentSchoolNumber});
     app.db.CurrentDomainDbPath = app.paths.SchoolDirectoryDbPath;
     school.SchoolKindCode = textOf(core::DLookup(app, QStringLiteral("Schulart"), QStringLiteral("DBS"),
-                                                 u"Schulnr = " + quoted(school.CurrentSchoolNumber)));
+                                                 QString(u"Schulnr = " + quoted(school.CurrentSchoolNumber))));
 }
 
 namespace {
