@@ -344,6 +344,14 @@ bool GridModel::setCellValue(int row, int column, const QVariant& typed)
     return true;
 }
 
+void GridModel::setPendingDisplayValue(int column, const QVariant& value)
+{
+    if (m_state == EditState::None || column < 0 || column >= m_columns.size() || m_columns.at(column).bound)
+        return;
+    m_buffer.insert(column, value);
+    emit dataChanged(index(m_pendingRow, column), index(m_pendingRow, column));
+}
+
 Status GridModel::commitPendingRow()
 {
     if (m_state == EditState::None)
@@ -351,8 +359,10 @@ Status GridModel::commitPendingRow()
     const bool adding = m_state == EditState::Adding;
     const int row = m_pendingRow;
     QHash<QString, QVariant> values;
-    for (auto it = m_buffer.cbegin(); it != m_buffer.cend(); ++it)
-        values.insert(m_columns.at(it.key()).name, it.value());
+    for (auto it = m_buffer.cbegin(); it != m_buffer.cend(); ++it) {
+        if (m_columns.at(it.key()).bound)
+            values.insert(m_columns.at(it.key()).name, it.value());
+    }
     if (beforeStore) {
         if (Status s = beforeStore(row, adding, values); !s.ok())
             return s;

@@ -114,6 +114,9 @@ public:
     // Puts a value into the edit buffer of its row, starting the row's edit;
     // the validator may change the value or refuse it (false: nothing changes).
     bool setCellValue(int row, int column, const QVariant& value);
+    // Shows a value in an unbound column of the pending row (a description
+    // that follows a typed code); nothing of it is stored.
+    void setPendingDisplayValue(int column, const QVariant& value);
     // Stores the pending row (edit or new). A failure keeps it pending.
     Status commitPendingRow();
     // Drops the pending edit, or the new row.

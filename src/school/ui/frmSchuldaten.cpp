@@ -470,16 +470,13 @@ void frmSchuldaten::setupGridHooks()
             if (sgl)
                 m_typedSgl = text;
             if (descriptionColumn >= 0)
-                model.setCellValue(row - 1, descriptionColumn, sgl ? SglDescription(m_app, text) : FspDescription(m_app, text));
+                m_pendingDescriptions.insert(descriptionColumn,
+                                             sgl ? SglDescription(m_app, text) : FspDescription(m_app, text));
+            showPendingDescriptions();
         }
         return true;
     };
     m_grid->model().beforeStore = [this](int, bool adding, QHash<QString, QVariant>& values) -> platform::Status {
-        for (const QString& unbound : {kSglDescription, kFspDescription})
-            values.remove(unbound);
-        if (const int fachklasse = m_grid->model().columnIndex(kFachklasse);
-            fachklasse >= 0 && !m_grid->model().column(fachklasse).bound)
-            values.remove(kFachklasse);
         // A new row whose FSP cell was never confirmed is checked as an
         // empty one before it is stored: the grid stores no empty row.
         if (adding && !values.contains(kFsp) && m_grid->model().columnIndex(kFsp) >= 0
@@ -503,8 +500,9 @@ void frmSchuldaten::setupGridHooks()
     connect(m_grid, &DataGrid::rowStored, this, [this](int, bool wasNew) {
         if (!wasNew)
             return;
-        (void)m_grid->refresh();
         m_adding = false;
+        m_grid->setAllowAddNew(false);
+        (void)m_grid->refresh();
         m_cancel->setEnabled(false);
         AfterAttachedFormAdded(m_app);
         updateDeleteButton();
@@ -518,6 +516,12 @@ void frmSchuldaten::setupGridHooks()
     });
 }
 
+void frmSchuldaten::showPendingDescriptions()
+{
+    for (auto it = m_pendingDescriptions.cbegin(); it != m_pendingDescriptions.cend(); ++it)
+        m_grid->model().setPendingDisplayValue(it.key(), it.value());
+}
+
 void frmSchuldaten::insertRow()
 {
     if (core::RefuseWhileEvaluationRuns(m_app, m_evaluation))
@@ -525,18 +529,20 @@ void frmSchuldaten::insertRow()
     const bool yes = m_app.ui.show({QStringLiteral("Neuen Satz einfügen, sind Sie sicher?"), QStringLiteral("Einfügen"),
                                     platform::ui::Icon::Question, platform::ui::Buttons::YesNo, 1})
                      == platform::ui::Answer::Yes;
-    if (yes) {
-        m_adding = true;
-        m_form.AttachedFormsChanged();
-        m_typedSgl.clear();
-        m_grid->setAllowAddNew(true);
-        if (m_grid->beginNewRow().ok())
-            m_cancel->setEnabled(true);
-        else
-            m_adding = false;
+    if (!yes)
+        return;
+    m_adding = true;
+    m_form.AttachedFormsChanged();
+    m_typedSgl.clear();
+    m_pendingDescriptions.clear();
+    // Only this one row can be entered: adding ends with it.
+    m_grid->setAllowAddNew(true);
+    if (m_grid->beginNewRow().ok()) {
+        m_cancel->setEnabled(true);
+    } else {
+        m_adding = false;
+        m_grid->setAllowAddNew(false);
     }
-    // Only this one row can be entered.
-    m_grid->setAllowAddNew(false);
 }
 
 void frmSchuldaten::cancelInsert()
@@ -546,6 +552,7 @@ void frmSchuldaten::cancelInsert()
     if (!m_adding)
         return;
     m_grid->abandonNewRow();
+    m_grid->setAllowAddNew(false);
     (void)m_grid->refresh();
     m_adding = false;
     m_cancel->setEnabled(false);
@@ -564,7 +571,9 @@ void frmSchuldaten::deleteRow()
                      == platform::ui::Answer::Yes;
     if (!yes)
         return;
+    m_grid->setAllowDelete(true);
     const auto removed = m_grid->model().removeRows({row - 1});
+    m_grid->setAllowDelete(false);
     if (!removed.ok()) {
         m_app.ui.show({u"Fehler beim Löschen des Satzes, Fehler = " + QString::number(removed.error().number) + u": "
                            + removed.error().description,

@@ -2,6 +2,7 @@
 
 #include "school/SchoolDataForm.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <array>
@@ -69,6 +70,7 @@ private:
     void cancelInsert();
     void deleteRow();
     void updateDeleteButton();
+    void showPendingDescriptions();
 
     core::App& m_app;
     std::unique_ptr<core::EvaluationProgramCheck> m_ownEvaluation;
@@ -97,6 +99,8 @@ private:
     QPushButton* m_print = nullptr;
     bool m_adding = false;
     QString m_typedSgl;
+    // The descriptions of the codes typed into the new row, by column.
+    QHash<int, QString> m_pendingDescriptions;
     bool m_closed = false;
     bool m_activationHooked = false;
 };
