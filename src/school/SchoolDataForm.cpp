@@ -179,12 +179,28 @@ void SchoolDataForm::Activate()
     }
 }
 
+namespace {
+
+// The first field of a statement's first row; no value when the statement
+// fails or finds nothing. The activation passes over a step whose read
+// fails, without a message.
+std::optional<QVariant> firstValue(platform::db::Database* db, const QString& statement, const QVariantList& params)
+{
+    if (!db)
+        return std::nullopt;
+    auto rows = db->openRecordset(statement, params);
+    if (!rows.ok() || rows.value()->eof() || rows.value()->fieldCount() == 0)
+        return std::nullopt;
+    return rows.value()->value(rows.value()->fieldName(0));
+}
+
+}  // namespace
+
 void SchoolDataForm::createMissingRow()
 {
-    m_app.db.CurrentDomainDbPath = m_app.paths.SurveyDbPath;
-    if (core::DCount(m_app, QStringLiteral("*"), QStringLiteral("satz01"),
-                     QString(u"zSNR = " + quoted(m_app.school.CurrentSchoolNumber)))
-        != 0)
+    const auto count = firstValue(m_app.db.SurveyDb.get(), QStringLiteral("SELECT Count(*) FROM satz01 WHERE zSNR = ?"),
+                                  {m_app.school.CurrentSchoolNumber});
+    if (!count || count->toInt() != 0)
         return;
     transfer::FillSchoolDataFromDirectory(m_app);
     LoadSchoolMasterData(m_app);
@@ -193,10 +209,9 @@ void SchoolDataForm::createMissingRow()
 void SchoolDataForm::reregisterApprovedFoci()
 {
     const QString& number = m_app.school.CurrentSchoolNumber;
-    m_app.db.CurrentDomainDbPath = m_app.paths.AdminDbPath;
-    const QVariant renew = core::DLookup(m_app, QStringLiteral("Neuerfassung"), QStringLiteral("GenehmigteFSP"),
-                                         QString(u"zSNR = " + quoted(number)));
-    if (platform::db::isNull(renew) || textOf(renew).isEmpty() || !platform::db::toBool(renew))
+    const auto renew = firstValue(m_app.db.AdminDb.get(),
+                                  QStringLiteral("SELECT Neuerfassung FROM GenehmigteFSP WHERE zSNR = ?"), {number});
+    if (!renew || platform::db::isNull(*renew) || !platform::db::toBool(*renew))
         return;
     // The office registers the school's foci anew: the old ones go. Each
     // statement is tried on its own.

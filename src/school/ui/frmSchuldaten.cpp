@@ -80,6 +80,8 @@ void frmSchuldaten::build()
         box->setReadOnly(true);
         if (width > 0)
             box->setMaximumWidth(width);
+        else
+            box->setMinimumWidth(300);
         m_boxes.append(box);
         return box;
     };
@@ -264,6 +266,7 @@ void frmSchuldaten::Form_Activate()
 bool frmSchuldaten::event(QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::ParentChange:
     case QEvent::Show:
         // Inside the main window the window is activated with its MDI frame.
         if (!m_activationHooked) {
@@ -393,6 +396,7 @@ void frmSchuldaten::bindGrid()
     for (const platform::grid::GridColumn& column : m_grid->model().columns())
         m_grid->setColumnVisible(column.name, !spec.hiddenColumns.contains(column.name, Qt::CaseInsensitive));
     m_grid->setCaption(spec.gridCaption);
+    m_grid->setCaptionVisible(true);
     m_grid->setMinimumWidth(platform::ui::twipsToPixels(spec.gridWidthTwips, logicalDpiX()));
     m_grid->setHighlightColours(palette().color(QPalette::Button), palette().color(QPalette::ButtonText));
     // The office's own course marks of the college with its own rules are
