@@ -261,6 +261,9 @@ void frmSchuldaten::Form_Activate()
 {
     m_form.Activate();
     refresh();
+    QWidget* outer = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    if (outer->isWindow() || outer != this)
+        outer->move(outer->x(), platform::ui::twipsToPixels(m_form.view().topTwips, logicalDpiY()));
 }
 
 bool frmSchuldaten::event(QEvent* event)
@@ -360,7 +363,8 @@ void frmSchuldaten::refresh()
             box->setVisible(view.careLabelsVisible);
         m_prompts.at(static_cast<size_t>(i))->setVisible(c.promptVisible);
     }
-    m_combos.at(static_cast<size_t>(SchoolDataCombo::MainFocus))->setMinimumWidth(200);
+    core::ui::SetComboDropWidth(m_combos.at(static_cast<size_t>(SchoolDataCombo::MainFocus)), 200,
+                                platform::ui::ScaleMode::Pixel);
 }
 
 // --- the attached school forms ---------------------------------------------------------
