@@ -422,9 +422,11 @@ void SchoolDataForm::Close()
     for (SchoolDataCombo combo : {SchoolDataCombo::Care, SchoolDataCombo::Bilingual, SchoolDataCombo::MainFocus,
                                   SchoolDataCombo::Contacts, SchoolDataCombo::Reform}) {
         const SchoolDataComboView& view = comboView(m_view, combo);
+        // A combo without a selection writes nothing: an answer it cannot
+        // show (a code from an import) is kept.
         if (combo == SchoolDataCombo::MainFocus)
             writeMainFocus(view.text);
-        else if (view.visible)
+        else if (view.visible && view.position >= 0)
             writeCombo(combo, view.position);
     }
     SaveStep();

@@ -275,6 +275,15 @@ TEST_F(SchoolDataTest, AComboChoiceIsStoredWhereTheSchoolIsAsked)
     EXPECT_EQ(satz01(u"B01REFPD"_s), u"P"_s);
     EXPECT_TRUE(form.changed());
 
+    // Closing writes the shown answers; one the list cannot show is kept.
+    t.survey(u"UPDATE Satz01 SET B01Bilingual = '7' WHERE zSNR = '100002'"_s);
+    SchoolDataForm closing(t.app, evaluation, &menus);
+    closing.Activate();
+    EXPECT_EQ(closing.view().combos.at(static_cast<size_t>(SchoolDataCombo::Bilingual)).position, -1);
+    closing.Close();
+    EXPECT_EQ(satz01(u"B01Bilingual"_s), u"7"_s);
+    EXPECT_EQ(satz01(u"B01INTKON"_s), u"1"_s);
+
     // A Waldorf school is not asked about reform pedagogy: its choice is not stored.
     open(u"100007"_s);
     t.survey(u"UPDATE Satz01 SET B01REFPD = 'M' WHERE zSNR = '100007'"_s);
