@@ -2,6 +2,8 @@
 
 #include "core/App.h"
 
+#include "platform/ui/MessageService.h"
+
 #include <QLockFile>
 
 namespace core {
@@ -23,6 +25,17 @@ bool EvaluationLockCheck::IsEvaluationProgramRunning()
     }
     // A folder that cannot hold the lock file means nobody holds a lock there.
     return lock.error() == QLockFile::LockFailedError;
+}
+
+bool RefuseWhileEvaluationRuns(App& app, EvaluationProgramCheck& evaluation)
+{
+    if (!evaluation.IsEvaluationProgramRunning())
+        return false;
+    app.ui.show({QStringLiteral("Sie haben die 'Dovizezaz Auswertungen' gestartet. Bitte beenden Sie dieses "
+                                "Programm zuerst!"),
+                 QStringLiteral("Wiltrava Auswertung läuft!"), platform::ui::Icon::Critical,
+                 platform::ui::Buttons::Ok, 0, {}});
+    return true;
 }
 
 }  // namespace core

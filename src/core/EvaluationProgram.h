@@ -29,4 +29,9 @@ private:
     const App& m_app;
 };
 
+// While the evaluation program runs the main program must not change the
+// databases it reads: shows "Sie haben die 'Dovizezaz Auswertungen'
+// gestartet. ..." and gives true, and the command stops.
+bool RefuseWhileEvaluationRuns(App& app, EvaluationProgramCheck& evaluation);
+
 }  // namespace core

@@ -21,6 +21,14 @@ inline constexpr const char16_t* kWaldorfSchoolWithOwnRules = u"164264";
 // instead of its school form's.
 inline constexpr const char16_t* kSchoolWithStructuresOfFlag8 = u"190354";
 
+// A school whose course structures are those of flag 7 of Gliederung
+// instead of its school form's.
+inline constexpr const char16_t* kSchoolWithStructuresOfFlag7 = u"164197";
+
+// A special-needs school whose approved support foci are shown beside its
+// school structures, as for schools with tracks.
+inline constexpr const char16_t* kSpecialNeedsSchoolWithTracks = u"158331";
+
 // Two schools whose teaching rules are the rows marked "LB" and whose
 // admissible grades of the teaching distribution are rows of their own.
 inline constexpr const char16_t* kSchoolWithLbTeachingRules = u"190860";

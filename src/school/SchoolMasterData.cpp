@@ -1,5 +1,7 @@
 #include "school/SchoolMasterData.h"
 
+#include "school/SchoolKinds.h"
+
 #include "core/App.h"
 #include "core/TextHelpers.h"
 #include "core/database/DomainFunctions.h"
@@ -97,39 +99,6 @@ Status field(const Recordset& row, const QString& column, QVariant* out)
     return {};
 }
 
-void setSchoolKindFlags(SchoolContext& school)
-{
-    enum Kind { None, General, Vocational, AdultEducation, SpecialNeeds, Waldorf };
-    static const QHash<QString, Kind> kinds = {
-        {QStringLiteral("G "), General},        {QStringLiteral("H "), General},
-        {QStringLiteral("V "), General},        {QStringLiteral("R "), General},
-        {QStringLiteral("GE"), General},        {QStringLiteral("GY"), General},
-        {QStringLiteral("GM"), General},        {QStringLiteral("SK"), General},
-        {QStringLiteral("PS"), General},        {QStringLiteral("SB"), Vocational},
-        {QStringLiteral("BK"), Vocational},     {QStringLiteral("WB"), AdultEducation},
-        {QStringLiteral("S "), SpecialNeeds},   {QStringLiteral("SG"), SpecialNeeds},
-        {QStringLiteral("SR"), SpecialNeeds},   {QStringLiteral("FW"), Waldorf},
-    };
-    const Kind kind = kinds.value(school.SchoolForm, None);
-    if (kind == None)
-        return;  // an unknown school form leaves the flags of an earlier load
-    school.IsGeneralSchool = kind == General;
-    school.IsVocationalCollege = kind == Vocational;
-    school.IsAdultEducationCollege = kind == AdultEducation;
-    school.IsSpecialNeedsSchool = kind == SpecialNeeds;
-    school.IsWaldorfSchool = kind == Waldorf;
-}
-
-// SchBetrSchlDatum inside the closing window of the survey year: from
-// 1 August of the year before to 31 July of the year, compared as texts.
-bool inClosingWindow(const App& app, const QString& date)
-{
-    const QString year = app.SchoolYearText.left(4);
-    const QString from = QString::number(year.toInt() - 1) + u"0801";
-    const QString to = year + u"0731";
-    return date >= from && date <= to;
-}
-
 class MasterDataLoad {
 public:
     explicit MasterDataLoad(App& app) : m_app(app), m_school(app.school) {}
@@ -217,7 +186,7 @@ Status MasterDataLoad::checkRowAndSchoolState(Recordset& row, bool* endsEarly)
     const QString state = directoryValue(m_app, QStringLiteral("SchBetrSchl"));
     const QString stateDate = directoryValue(m_app, QStringLiteral("SchBetrSchlDatum"));
     m_school.PresetDataExpected = state != u"3";
-    if (state == u"0" || state == u"9" || (state == u"4" && inClosingWindow(m_app, stateDate)))
+    if (state == u"0" || state == u"9" || (state == u"4" && IsInClosingWindow(m_app.SchoolYearText, stateDate)))
         m_school.SchoolIsClosing = true;
     return {};
 }
@@ -453,7 +422,8 @@ void MasterDataLoad::takeOwnershipAndKind()
         m_school.IsPublicSchool = false;
         m_school.IsPrivateSchool = true;
     }
-    setSchoolKindFlags(m_school);
+    // An unknown school form leaves the flags of an earlier load.
+    SetSchoolKindFlags(m_school, m_school.SchoolForm.trimmed());
     if (m_school.IsGeneralSchool) {
         m_app.db.CurrentDomainDbPath = m_app.paths.KeyTablesDbPath;
         m_school.G8ListSchoolForm = textOf(DLookup(m_app, QStringLiteral("Schulform"), QStringLiteral("SchulnummernG8"),

@@ -24,13 +24,7 @@ void OnMainWindowActivate(ShellContext& ctx)
 
 bool RefuseWhileEvaluationRuns(ShellContext& ctx)
 {
-    if (!ctx.evaluation.IsEvaluationProgramRunning())
-        return false;
-    ctx.app.ui.show({QStringLiteral("Sie haben die 'Dovizezaz Auswertungen' gestartet. Bitte beenden Sie dieses "
-                                    "Programm zuerst!"),
-                     QStringLiteral("Wiltrava Auswertung läuft!"), platform::ui::Icon::Critical,
-                     platform::ui::Buttons::Ok, 0, {}});
-    return true;
+    return core::RefuseWhileEvaluationRuns(ctx.app, ctx.evaluation);
 }
 
 bool ProgramBeenden(ShellContext& ctx)

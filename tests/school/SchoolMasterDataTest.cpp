@@ -343,6 +343,7 @@ TEST(SchoolMasterDataTest, StructureAndFocusCodes)
 TEST(SchoolMasterDataTest, CoordinatesInTheLoadAndInTheUpdate)
 {
     InstalledSchool t(QStringLiteral("100001"));
+    t.keyTables(QStringLiteral("DELETE * FROM Gauss_Krüger WHERE GemKZ = '05051110'"));  // the sample's coordinates
     t.keyTables(QStringLiteral("INSERT INTO Gauss_Krüger (GemKZ, Hochwert, Rechtswert) VALUES ('05051110', 5678901, 2345)"));
     ASSERT_TRUE(LoadSchoolMasterData(t.app));
     // The load keeps the first four digits, the update the whole value.

@@ -4,6 +4,7 @@
 #include "core/ProgramExit.h"
 #include "platform/ui/qt/QtMessageService.h"
 #include "plausi/SchoolFormContext.h"
+#include "school/AttachedSchoolForms.h"
 #include "school/SchoolMasterData.h"
 #include "school/ui/frmVerz.h"
 #include "shell/ui/frmHMenue.h"
@@ -30,6 +31,8 @@ int main(int argc, char* argv[])
     services.LoadSchoolMasterData = [&app] { return school::LoadSchoolMasterData(app); };
     services.IsHospitalSchool = [&app] { return plausi::IsHospitalSchool(app); };
     services.ExitProgram = [&app] { core::ExitProgram(app); };
+    // Works on the school's rows alone; the school data window need not be open.
+    services.AbgleichSatz04WeitereSF = [&app] { (void)school::AbgleichSatz04WeitereSF(app); };
 
     // The main window is loaded before the login, which already switches
     // its menus and places it; the start-up shows it.

@@ -276,6 +276,12 @@ QVariant GridModel::value(int row, const QString& name) const
 
 QString GridModel::text(int row, int column) const
 {
+    const QString formatted = formattedText(row, column);
+    return shownText ? shownText(row, column, formatted) : formatted;
+}
+
+QString GridModel::formattedText(int row, int column) const
+{
     const QVariant v = value(row, column);
     if (platform::db::isNull(v))
         return {};
@@ -338,12 +344,29 @@ bool GridModel::setCellValue(int row, int column, const QVariant& typed)
     return true;
 }
 
+void GridModel::setPendingDisplayValue(int column, const QVariant& value)
+{
+    if (m_state == EditState::None || column < 0 || column >= m_columns.size() || m_columns.at(column).bound)
+        return;
+    m_buffer.insert(column, value);
+    emit dataChanged(index(m_pendingRow, column), index(m_pendingRow, column));
+}
+
 Status GridModel::commitPendingRow()
 {
     if (m_state == EditState::None)
         return {};
     const bool adding = m_state == EditState::Adding;
     const int row = m_pendingRow;
+    QHash<QString, QVariant> values;
+    for (auto it = m_buffer.cbegin(); it != m_buffer.cend(); ++it) {
+        if (m_columns.at(it.key()).bound)
+            values.insert(m_columns.at(it.key()).name, it.value());
+    }
+    if (beforeStore) {
+        if (Status s = beforeStore(row, adding, values); !s.ok())
+            return s;
+    }
     if (adding) {
         if (Status s = m_rs->addNew(); !s.ok())
             return s;
@@ -353,9 +376,8 @@ Status GridModel::commitPendingRow()
         if (Status s = m_rs->edit(); !s.ok())
             return s;
     }
-    for (auto it = m_buffer.cbegin(); it != m_buffer.cend(); ++it) {
-        const GridColumn& c = m_columns.at(it.key());
-        if (Status s = m_rs->setValue(c.name, it.value()); !s.ok()) {
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (Status s = m_rs->setValue(it.key(), it.value()); !s.ok()) {
             m_rs->cancelUpdate();
             return s;
         }

@@ -114,6 +114,9 @@ public:
     // Puts a value into the edit buffer of its row, starting the row's edit;
     // the validator may change the value or refuse it (false: nothing changes).
     bool setCellValue(int row, int column, const QVariant& value);
+    // Shows a value in an unbound column of the pending row (a description
+    // that follows a typed code); nothing of it is stored.
+    void setPendingDisplayValue(int column, const QVariant& value);
     // Stores the pending row (edit or new). A failure keeps it pending.
     Status commitPendingRow();
     // Drops the pending edit, or the new row.
@@ -127,6 +130,13 @@ public:
 
     // Answers whether a typed value may be stored; may change it.
     std::function<bool(int row, int column, QVariant& value)> validateCell;
+    // The text a cell shows and edits, from the text of its value: a column
+    // may show less than it stores (a code without its suffix).
+    std::function<QString(int row, int column, const QString& text)> shownText;
+    // The values of the pending row by column name, before they are written;
+    // the handler may change or add values. A failure keeps the row pending
+    // and is the commit's failure.
+    std::function<Status(int row, bool adding, QHash<QString, QVariant>& values)> beforeStore;
     // Colours and pictures of a row, asked once per row until it changes.
     std::function<void(int row, RowStyle& style)> rowDrawn;
     // The value of an unbound column in a stored row, asked whenever the
@@ -168,6 +178,7 @@ private:
     const CachedRow* cached(int row) const;
     void loadBlock(int row) const;
     void setupColumns();
+    QString formattedText(int row, int column) const;
     void setState(EditState state, int row);
 
     platform::db::Database* m_db = nullptr;

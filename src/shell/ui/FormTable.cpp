@@ -1,6 +1,7 @@
 #include "shell/ui/FormHost.h"
 
 #include "plausi/report/ui/frmFachabteilung.h"
+#include "school/ui/frmSchuldaten.h"
 #include "school/ui/frmVerz.h"
 #include "shell/HiddenMainMenus.h"
 #include "shell/ui/frmAbbruch.h"
@@ -12,6 +13,18 @@
 namespace shell::ui {
 
 namespace {
+
+// The school data window reaches the main window's menus through its menu
+// model.
+class SchoolDataMenusOfMainWindow : public school::SchoolDataMenus {
+public:
+    explicit SchoolDataMenusOfMainWindow(MenuModel& menu) : m_menu(menu) {}
+    void SetMenuVisible(const QString& item, bool visible) override { m_menu.SetVisible(item, visible); }
+    void SetMenuEnabled(const QString& item, bool enabled) override { m_menu.SetEnabled(item, enabled); }
+
+private:
+    MenuModel& m_menu;
+};
 
 const FormRow kForms[] = {
     {u"frmAbbruch", FormPlacement::FramelessMdiChild,
@@ -30,6 +43,14 @@ const FormRow kForms[] = {
      }},
     {u"frmInfo", FormPlacement::Window,
      [](core::App& app, QWidget* main) -> QWidget* { return new frmInfo(app, main); }},
+    {u"frmSchuldaten", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         auto* window = qobject_cast<frmHMenue*>(main);
+         if (!window)
+             return new school::ui::frmSchuldaten(app, nullptr, nullptr);
+         return new school::ui::frmSchuldaten(app, &window->context().evaluation,
+                                              std::make_unique<SchoolDataMenusOfMainWindow>(window->menu()));
+     }},
     {u"frmVerz", FormPlacement::Window,
      [](core::App& app, QWidget* main) -> QWidget* { return new school::ui::frmVerz(app, main); }},
 };

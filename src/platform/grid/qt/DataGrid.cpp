@@ -136,6 +136,10 @@ public:
             popup->setColumnWidth(c, twipsToPixels(list.columnWidthsTwips.at(c), dpi));
         if (list.listWidthTwips > 0)
             popup->setMinimumWidth(twipsToPixels(list.listWidthTwips, dpi));
+        if (m_grid->pickCommits && m_grid->pickCommits(index.row() + 1, index.column())) {
+            auto* delegate = const_cast<GridDelegate*>(this);
+            QObject::connect(combo, &QComboBox::activated, combo, [delegate, combo] { emit delegate->commitData(combo); });
+        }
         return combo;
     }
 

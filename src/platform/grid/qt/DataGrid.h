@@ -217,6 +217,9 @@ public:
     std::function<bool(GridKey& key)> keyDown;
     // The list of a drop-down cell (row from 1); left empty: a plain editor.
     std::function<void(int row, int column, DropDownList& list)> cellList;
+    // Whether picking an entry of a cell's list takes it into the row at once
+    // (row from 1); left empty, the pick waits for the cell to be left.
+    std::function<bool(int row, int column)> pickCommits;
     // The list of a filter cell while the filter lists are on.
     std::function<void(int column, DropDownList& list)> filterList;
     // Colours and pictures of a row (row from 1).

@@ -7,6 +7,7 @@
 #include "platform/ui/ScriptedMessageService.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -328,6 +329,51 @@ TEST_F(DataGridTest, ColumnsFooterCaptionTipsAndLayout)
     other.restoreLayout(settings, QStringLiteral("Klassen"));
     EXPECT_EQ(other.view()->columnWidth(col("K81JG")), grid.view()->columnWidth(col("K81JG")));
     EXPECT_EQ(other.header()->logicalIndex(0), col("K81S"));
+}
+
+}  // namespace
+
+namespace {
+
+// A pick from a cell's list is taken into the row at once where the window
+// asks for it, and waits for the cell to be left elsewhere; the shown text
+// and the values stored may differ from what was typed.
+TEST_F(DataGridTest, APickCommitsWhereAskedAndTheStoreHookCompletesTheRow)
+{
+    grid.cellList = [](int, int, DropDownList& list) { list.items = {QStringLiteral("X"), QStringLiteral("Y")}; };
+    grid.pickCommits = [this](int, int column) { return column == col("K81P"); };
+    grid.model().shownText = [this](int, int column, const QString& text) {
+        return column == col("K81P") ? text.left(1) : text;
+    };
+    grid.model().beforeStore = [](int, bool, QHash<QString, QVariant>& values) -> platform::Status {
+        if (values.contains(QStringLiteral("K81P")))
+            values.insert(QStringLiteral("K81P"), QString(values.value(QStringLiteral("K81P")).toString() + u"0"));
+        return {};
+    };
+    for (const char* column : {"K81JG", "K81P"}) {
+        SCOPED_TRACE(column);
+        const QModelIndex index = grid.model().index(0, col(column));
+        grid.view()->setCurrentIndex(index);
+        grid.view()->edit(index);
+        QComboBox* combo = nullptr;
+        for (QComboBox* c : grid.view()->viewport()->findChildren<QComboBox*>()) {
+            if (!c->isHidden())
+                combo = c;  // the editor of this cell; an earlier one may still await deletion
+        }
+        ASSERT_NE(combo, nullptr);
+        combo->setCurrentIndex(1);
+        emit combo->activated(1);
+        // Only the pick in K81P reached the row before its cell was left.
+        const bool commits = QByteArrayView(column) == "K81P";
+        EXPECT_EQ(grid.model().editState() == GridModel::EditState::Editing, commits);
+        EXPECT_EQ(grid.model().value(0, col(column)).toString() == u"Y", commits);
+        if (!commits)
+            grid.cancelCellEdit();
+    }
+    const platform::Status committed = grid.commitPendingRow();
+    ASSERT_TRUE(committed.ok()) << committed.error().description.toStdString();
+    EXPECT_EQ(stored("SELECT K81P FROM Klassen WHERE ID = 1"), QStringLiteral("Y0"));
+    EXPECT_EQ(grid.cellText(1, QStringLiteral("K81P")), QStringLiteral("Y"));
 }
 
 }  // namespace

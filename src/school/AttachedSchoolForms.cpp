@@ -1,0 +1,369 @@
+#include "school/AttachedSchoolForms.h"
+
+#include "core/App.h"
+#include "core/SpecialSchools.h"
+#include "core/database/DomainFunctions.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetTranslator.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MessageService.h"
+
+namespace school {
+
+using core::App;
+using core::SchoolContext;
+using platform::db::quoted;
+
+namespace {
+
+bool isSchool(const SchoolContext& school, const char16_t* number)
+{
+    return school.CurrentSchoolNumber == QStringView(number);
+}
+
+// An adult-education college whose course marks come from SF_Kennzeichen
+// without a school number (the college with its own marks excepted).
+bool hasCourseMarks(const SchoolContext& school)
+{
+    return school.IsAdultEducationCollege && !isSchool(school, core::kCollegeWithOwnRules);
+}
+
+bool isGeneralForm(const QString& key)
+{
+    static const QStringList forms = {QStringLiteral("G"),  QStringLiteral("H"),  QStringLiteral("V"),
+                                      QStringLiteral("R"),  QStringLiteral("PS"), QStringLiteral("SK"),
+                                      QStringLiteral("GE"), QStringLiteral("GM"), QStringLiteral("GY")};
+    return forms.contains(key.trimmed());
+}
+
+// The flag of Gliederung whose rows a school may pick as its structures.
+QString structureFlagClause(const SchoolContext& school)
+{
+    if (school.IsVocationalCollege)
+        return QStringLiteral("And (Flag = '1' Or Flag = '4')");
+    if (isSchool(school, core::kSchoolWithStructuresOfFlag8))
+        return QStringLiteral("And (Flag = '8')");
+    if (isSchool(school, core::kWaldorfSchoolWithOwnRules))
+        return QStringLiteral("And (Flag = '9')");
+    if (isSchool(school, core::kSchoolWithStructuresOfFlag7))
+        return QStringLiteral("And (Flag = '7')");
+    return QStringLiteral("And (Flag = '5')");
+}
+
+QString textOf(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+QString keyTableLookup(App& app, const QString& column, const QString& table, const QString& criteria)
+{
+    app.db.CurrentDomainDbPath = app.paths.KeyTablesDbPath;
+    return textOf(core::DLookup(app, column, table, criteria));
+}
+
+int keyTableCount(App& app, const QString& table, const QString& criteria)
+{
+    app.db.CurrentDomainDbPath = app.paths.KeyTablesDbPath;
+    return core::DCount(app, QStringLiteral("*"), table, criteria);
+}
+
+int directoryCount(App& app, const QString& table, const QString& criteria)
+{
+    app.db.CurrentDomainDbPath = app.paths.SchoolDirectoryDbPath;
+    return core::DCount(app, QStringLiteral("*"), table, criteria);
+}
+
+// WeitereSF rows of the school with these codes. A code left empty in a
+// row may be stored as Null or as blanks: all count as the empty code.
+int attachedRowsWith(App& app, const QString& sgl, const QString& fsp)
+{
+    return directoryCount(app, QStringLiteral("WeitereSF"),
+                          u"Nz(Trim(FSP), '') = " + quoted(fsp.trimmed()) + u" And Nz(Trim(SGL), '') = "
+                              + quoted(sgl.trimmed()) + u" And SNR = " + quoted(app.school.CurrentSchoolNumber));
+}
+
+CellRefusal refusal(const char16_t* reason, const char16_t* request, const char16_t* tail)
+{
+    return {QString::fromUtf16(reason), QString::fromUtf16(request), QString::fromUtf16(tail)};
+}
+
+}  // namespace
+
+AttachedFormsGridSpec AttachedFormsGrid(const SchoolContext& school, const QString& formKey)
+{
+    AttachedFormsGridSpec spec;
+    const QString key = formKey.trimmed();
+    if (isSchool(school, core::kCollegeWithOwnRules)) {
+        spec.source = AttachedFormsSource::KeyTables;
+        spec.statement = QStringLiteral(
+            "Select SNR, Kennzeichen as SGL, Fachklasse FROM SF_Kennzeichen WHERE SNR = '163910' ORDER BY Kennzeichen");
+        spec.fachklasseBound = true;
+    } else {
+        spec.statement = QStringLiteral("Select SNR, SGL, FSP FROM WeitereSF WHERE SNR = ? ORDER BY SGL, FSP");
+        spec.params = {school.CurrentSchoolNumber};
+    }
+    spec.gridWidthTwips = school.IsAdultEducationCollege ? 10250 : 10000;
+    if (key == u"WB") {
+        spec.sglCaption = QStringLiteral("BKZ");
+        spec.sglWidthTwips = 450;
+    } else {
+        spec.sglCaption = QStringLiteral("SGL");
+        spec.sglWidthTwips = 700;
+    }
+    spec.hiddenColumns = {QStringLiteral("SNR")};
+    if (!spec.fachklasseBound)
+        spec.hiddenColumns.append(QStringLiteral("Fachklasse"));
+
+    spec.sglDescriptionCaption = QStringLiteral("Schulgliederung");
+    const bool ownFociOnly =
+        ((key == u"S" && !isSchool(school, core::kSpecialNeedsSchoolWithTracks)) || key == u"SG" || key == u"SR"
+         || key == u"SB" || (key == u"FW" && !isSchool(school, core::kWaldorfSchoolWithOwnRules)));
+    if (key == u"WB") {
+        spec.gridCaption = QStringLiteral("Bildungsgänge");
+        spec.sglDescriptionCaption = QStringLiteral("Bildungsgänge");
+        spec.fspDescriptionCaption = QStringLiteral("Beschreibung");
+        spec.hiddenColumns << QStringLiteral("FSP") << QStringLiteral("BeschreibungFSP");
+    } else if (ownFociOnly) {
+        spec.gridCaption = QStringLiteral("Für diese Schule genehmigte Förderschwerpunkte");
+        spec.fspDescriptionCaption = QStringLiteral("Für diese Schule genehmigte Förderschwerpunkte");
+        spec.hiddenColumns << QStringLiteral("SGL") << QStringLiteral("BeschreibungSGL");
+    } else if (isGeneralForm(key)) {
+        spec.gridCaption = QStringLiteral("Schulgliederung und für diese Schule verfügte Förderschwerpunkte");
+        spec.fspDescriptionCaption = QStringLiteral("Für diese Schule verfügte Förderschwerpunkte");
+    } else {
+        spec.gridCaption = QStringLiteral("Schulgliederung und für diese Schule genehmigte Förderschwerpunkte");
+        spec.fspDescriptionCaption = QStringLiteral("Für diese Schule genehmigte Förderschwerpunkte");
+    }
+    return spec;
+}
+
+bool AttachedFormsAcceptInput(const SchoolContext& school)
+{
+    return school.SchoolForm != u"BK";
+}
+
+QString ShownSgl(const SchoolContext& school, const QString& stored)
+{
+    return hasCourseMarks(school) ? stored.left(1) : stored;
+}
+
+QString SglDescription(App& app, const QString& sgl)
+{
+    const SchoolContext& school = app.school;
+    if (hasCourseMarks(school))
+        return keyTableLookup(app, QStringLiteral("Bemerkung"), QStringLiteral("SF_Kennzeichen"),
+                              u" Kennzeichen = " + quoted(sgl.left(1)));
+    const QString form = quoted(school.SchoolForm);
+    if (sgl.trimmed().isEmpty())
+        return keyTableLookup(app, QStringLiteral("Beschreibung"), QStringLiteral("Gliederung"),
+                              u"SF = " + form + u" And IsNull(BKAnlage) And IsNull(BKTyp)");
+    return keyTableLookup(app, QStringLiteral("Beschreibung"), QStringLiteral("Gliederung"),
+                          u"SF = " + form + u" And (BKAnlage & BKTyp) = " + quoted(sgl));
+}
+
+QString FspDescription(App& app, const QString& fsp)
+{
+    const QString form = quoted(app.school.SchoolForm);
+    if (fsp.trimmed().isEmpty())
+        return keyTableLookup(app, QStringLiteral("Beschreibung"), QStringLiteral("Förderschwerpunkt"),
+                              u"SF = " + form + u" And (IsNull(FSP) Or Trim(FSP) = '')");
+    return keyTableLookup(app, QStringLiteral("Beschreibung"), QStringLiteral("Förderschwerpunkt"),
+                          u"SF = " + form + u" And FSP = " + quoted(fsp));
+}
+
+std::optional<AttachedFormsList> SglList(const SchoolContext& school, const QString& formKey)
+{
+    AttachedFormsList list;
+    list.listWidthTwips = 7000;
+    list.columnWidthsTwips = {600, 6400};
+    if (school.IsAdultEducationCollege) {
+        list.statement = isSchool(school, core::kCollegeWithOwnRules)
+                             ? QStringLiteral("Select Kennzeichen, Bemerkung as Beschreibung From SF_Kennzeichen "
+                                              "Where SNR = '163910'")
+                             : QStringLiteral("Select Kennzeichen, Bemerkung as Beschreibung From SF_Kennzeichen "
+                                              "Where isnull(SNR)");
+        return list;
+    }
+    if (school.IsVocationalCollege)
+        return std::nullopt;
+    QString flag = QStringLiteral("And Flag = '5'");
+    QString notEmpty;
+    if (isSchool(school, core::kSchoolWithStructuresOfFlag7)) {
+        flag = QStringLiteral("And (Flag = '7')");
+    } else if (isSchool(school, core::kSchoolWithStructuresOfFlag8)) {
+        flag = QStringLiteral("And (Flag = '8')");
+    } else if (isSchool(school, core::kWaldorfSchoolWithOwnRules)) {
+        flag = QStringLiteral("And (Flag = '9')");
+        notEmpty = QStringLiteral(" And Not IsNull(BKAnlage & BKTyp)");
+    }
+    list.statement = u"Select (BKAnlage & BKTyp) As GL, Beschreibung From Gliederung Where SF = ? " + flag + notEmpty
+                     + u" order by (BKAnlage & BKTyp)";
+    list.params = {formKey.trimmed()};
+    return list;
+}
+
+AttachedFormsList FspList(const SchoolContext& school, const QString& formKey)
+{
+    AttachedFormsList list;
+    list.statement = QStringLiteral("Select FSP, Beschreibung From Förderschwerpunkt where SF = ?");
+    if (!isGeneralForm(school.SchoolForm) && !isSchool(school, core::kWaldorfSchoolWithOwnRules))
+        list.statement += QStringLiteral(" And not IsNull(FSP)");
+    list.statement += QStringLiteral(" And (Flag = '1' or Flag = '2') order by FSP");
+    list.params = {formKey.trimmed()};
+    list.listWidthTwips = 5000;
+    list.columnWidthsTwips = {400, 2700};
+    return list;
+}
+
+bool PickCommits(const SchoolContext& school, bool sglColumn)
+{
+    return !sglColumn || school.IsAdultEducationCollege;
+}
+
+std::optional<CellRefusal> ValidateSgl(App& app, const QString& formKey, const AttachedFormRow& row, QString& value)
+{
+    const SchoolContext& school = app.school;
+    const QString key = formKey.trimmed();
+    bool exists = false;
+    if (school.IsAdultEducationCollege) {
+        const QString owner = isSchool(school, core::kCollegeWithOwnRules) ? QStringLiteral("SNR = '163910'")
+                                                                           : QStringLiteral("isnull(SNR)");
+        exists = keyTableCount(app, QStringLiteral("SF_Kennzeichen"), owner + u" And Kennzeichen = " + quoted(value)) > 0;
+    } else {
+        value = value.toUpper();
+        QString criteria = u"SF = " + quoted(key) + u' ' + structureFlagClause(school) + u" and BKAnlage = "
+                           + quoted(value.left(1));
+        if (value.size() == 1)
+            criteria += QStringLiteral(" And isnull(BKTyp) ");
+        else if (value.size() == 2)
+            criteria += u" And BKTyp = " + quoted(value.right(1));
+        else if (value.size() > 2)
+            criteria += u" And BKTyp = " + quoted(value.right(2));
+        exists = keyTableCount(app, QStringLiteral("Gliederung"), criteria) > 0;
+    }
+    if (!exists) {
+        // Only these school forms must pick a structure of the table; the
+        // others may enter one the table does not know yet.
+        const bool mustExist = key == u"PS" || key == u"SK" || key == u"GM" || key == u"GY" || key == u"WB"
+                               || isSchool(school, core::kWaldorfSchoolWithOwnRules);
+        if (mustExist)
+            return refusal(school.IsAdultEducationCollege ? u"Falsches Bildungsgangkennzeichen." : u"Falsche Schulgliederung.",
+                           u"Bitte wählen Sie den korrekten Schlüssel aus ", u"der Auswahlbox.");
+    }
+    if (!row.adding && value == ShownSgl(school, row.storedSgl))
+        return std::nullopt;
+    if (school.IsAdultEducationCollege
+        && directoryCount(app, QStringLiteral("WeitereSF"),
+                          u"SGL = " + quoted(value + u"02") + u" and SNR = " + quoted(school.CurrentSchoolNumber))
+               > 0)
+        return refusal(u"Doppeltes Bildungsgangkennzeichen.", u"Bitte wählen Sie den korrekten Schlüssel aus ",
+                       u"der Auswahlbox oder mit 'Hinzufügen abbrechen' beenden.");
+    return std::nullopt;
+}
+
+std::optional<CellRefusal> ValidateFsp(App& app, const QString& formKey, const AttachedFormRow& row, QString& value)
+{
+    const SchoolContext& school = app.school;
+    const QString sgl = row.adding ? row.typedSgl : row.storedSgl;
+    if (value.trimmed().isEmpty()
+        && (isGeneralForm(school.SchoolForm) || isSchool(school, core::kWaldorfSchoolWithOwnRules))) {
+        if (sgl.trimmed().isEmpty())
+            return refusal(u"Leerer Datensatz.", u"Bitte wählen Sie einen Schlüssel aus ",
+                           u"der Auswahlbox oder mit 'Einfügen abbrechen' beenden.");
+        if (attachedRowsWith(app, sgl, value) > 0)
+            return refusal(u"Doppelter Datensatz.", u"Bitte wählen Sie einen anderern Schlüssel aus ",
+                           u"der Auswahlbox oder mit 'Einfügen abbrechen' beenden.");
+        return std::nullopt;
+    }
+    value = value.toUpper();
+    if (keyTableCount(app, QStringLiteral("Förderschwerpunkt"),
+                      u"SF = " + quoted(formKey.trimmed()) + u" And FSP = " + quoted(value) + u" And not IsNull(FSP)")
+        <= 0)
+        return refusal(u"Falscher Förderschwerpunkt.", u"Bitte wählen Sie den korrekten Schlüssel aus ",
+                       u"der Auswahlbox.");
+    if (!row.adding && value == row.storedFsp)
+        return std::nullopt;
+    if (attachedRowsWith(app, sgl, value) > 0)
+        return refusal(u"Doppelter Förderschwerpunkt.", u"Bitte wählen Sie den korrekten Schlüssel aus ",
+                       u"der Auswahlbox oder mit 'Einfügen abbrechen' beenden.");
+    return std::nullopt;
+}
+
+void ShowRefusal(App& app, const CellRefusal& refusal)
+{
+    app.ui.show({refusal.reason + app.LineBreak + refusal.request + app.LineBreak + refusal.tail,
+                 QStringLiteral("Eingabefehler"), platform::ui::Icon::Critical});
+}
+
+void CompleteAttachedFormRow(const SchoolContext& school, bool adding, QVariant& snr, QVariant& sgl)
+{
+    if (adding)
+        snr = school.CurrentSchoolNumber;
+    // The directory keeps a course mark with the suffix "02"; a changed mark
+    // of a stored row keeps it as well.
+    if (hasCourseMarks(school) && !sgl.isNull() && !sgl.toString().isEmpty())
+        sgl = QString(sgl.toString().left(1) + u"02");
+}
+
+void AfterAttachedFormAdded(App& app)
+{
+    if (app.school.SchoolForm == u"G ")
+        app.school.IsCompoundSchool = true;
+}
+
+void AfterAttachedFormsDeleted(App& app, int rowsLeft)
+{
+    SchoolContext& school = app.school;
+    if (rowsLeft > 0 || school.SchoolForm != u"G ")
+        return;
+    school.IsCompoundSchool = false;
+    app.db.CurrentDomainDbPath = app.paths.SurveyDbPath;
+    if (app.db.SurveyDb
+        && core::DCount(app, QStringLiteral("*"), QStringLiteral("Satz42"), QString(u"zSNR = " + quoted(school.CurrentSchoolNumber)))
+               > 0)
+        (void)app.db.SurveyDb->execute(QStringLiteral("Update Satz42 SET S42SGL = '' Where zSNR = ?"),
+                                       {school.CurrentSchoolNumber});
+    app.db.CurrentDomainDbPath = app.paths.SchoolDirectoryDbPath;
+    school.SchoolKindCode = textOf(core::DLookup(app, QStringLiteral("Schulart"), QStringLiteral("DBS"),
+                                                 QString(u"Schulnr = " + quoted(school.CurrentSchoolNumber))));
+}
+
+namespace {
+
+platform::Status copyAttachedForms(App& app)
+{
+    if (!app.db.SurveyDb || !app.db.SchoolDirectoryDb)
+        return platform::Error{91, QStringLiteral("Objektvariable nicht festgelegt")};
+    const QString& number = app.school.CurrentSchoolNumber;
+    auto rows = app.db.SchoolDirectoryDb->openRecordset(
+        QStringLiteral("Select * From WeitereSF Where SNR = ? Order By SGL, FSP"), {number});
+    if (!rows.ok())
+        return rows.error();
+    platform::db::Transaction transaction(*app.db.SurveyDb);
+    if (!transaction.started().ok())
+        return transaction.started();
+    if (auto s = app.db.SurveyDb->execute(QStringLiteral("Delete * From Satz04 Where zSNR = ?"), {number}); !s.ok())
+        return s.error();
+    for (platform::db::Recordset& row = *rows.value(); !row.eof(); (void)row.moveNext()) {
+        const QString sgl = textOf(row.value(QStringLiteral("SGL"))).trimmed();
+        const QString fsp = textOf(row.value(QStringLiteral("FSP"))).trimmed();
+        if (auto s = app.db.SurveyDb->execute(
+                QStringLiteral("Insert Into Satz04 (zSNR, B04GL, B04FSP) Values (?, ?, ?)"), {number, sgl, fsp});
+            !s.ok())
+            return s.error();
+    }
+    return transaction.commit();
+}
+
+}  // namespace
+
+platform::Status AbgleichSatz04WeitereSF(App& app)
+{
+    const platform::Status s = copyAttachedForms(app);
+    if (!s.ok())
+        app.ui.show({u"Error " + QString::number(s.error().number) + app.LineBreak + s.error().description,
+                     QStringLiteral("Error"), platform::ui::Icon::Critical});
+    return s;
+}
+
+}  // namespace school
