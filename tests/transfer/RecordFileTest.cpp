@@ -102,6 +102,49 @@ TEST_F(RecordFileTest, RecordOrderOfSchoolKindModeAndOptions)
     }
 }
 
+// The work the full order runs before the class and examination records:
+// the running class numbers and the deletion of empty training rows at
+// vocational colleges only, the grades of the examination results in the
+// full order only.
+TEST_F(RecordFileTest, PreStepsRunWhereTheirOrderAndSchoolAskForThem)
+{
+    const struct {
+        const char* name;
+        void (RecordFileTest::*kind)(const QString&);
+        bool closing;
+        int trainingRowsLeft;
+        int runningNumbers;
+        int gradeNormalisations;
+    } cases[] = {
+        {"vocational college", &RecordFileTest::asVocationalCollege, false, 1, 1, 1},
+        {"gymnasium", &RecordFileTest::asGymnasium, false, 2, 0, 1},
+        {"closing vocational college", &RecordFileTest::asVocationalCollege, true, 2, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        (this->*c.kind)(QStringLiteral("100005"));
+        t.app.school.SchoolIsClosing = c.closing;
+        t.survey(QStringLiteral("DELETE FROM Satz85"));
+        t.survey(QStringLiteral("DELETE FROM Satz81"));
+        t.survey(QStringLiteral("INSERT INTO Satz81 (zSNR, K81KLAK, K81XYKL, K81TK) VALUES ('100005', '0001', 'K1', 'A')"));
+        const QVariant classId = t.surveyValue(QStringLiteral("SELECT K81SatzID FROM Satz81 WHERE zSNR = '100005'"));
+        for (int trainees : {0, 3})
+            t.survey(QStringLiteral("INSERT INTO Satz85 (zSNR, K85KLAKX, K85XYKL, K85TK, K85BET, K85TR, K85Satz81ID) "
+                                    "VALUES ('100005', '0001A', 'K1', 'A', 0, ?, ?)"),
+                     {trainees, classId});
+        int runningNumbers = 0;
+        int gradeNormalisations = 0;
+        RecordSequenceServices services;
+        services.GenerateRunningNumbers = [&](core::App&) { ++runningNumbers; };
+        services.NormaliseAbiturGrades = [&](core::App&) { ++gradeNormalisations; };
+
+        EXPECT_TRUE(WriteRecordFile(t.app, menus, DeliveryFile, services));
+        EXPECT_EQ(t.surveyCount(QStringLiteral("Satz85"), QStringLiteral("100005")), c.trainingRowsLeft);
+        EXPECT_EQ(runningNumbers, c.runningNumbers);
+        EXPECT_EQ(gradeNormalisations, c.gradeNormalisations);
+    }
+}
+
 TEST_F(RecordFileTest, GoldenDeliveryFileOfAGymnasium)
 {
     asGymnasium();
