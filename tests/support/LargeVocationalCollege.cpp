@@ -88,15 +88,16 @@ bool FillLargeVocationalCollege(core::App& app, const QString& school)
                              "VALUES (?, ?, ?, 'Vorname', 'W', '1', 25.5, -1)"),
               {school, QString(u"L" + pad(t, 3)), QString(u"Lehrkraft " + QString::number(t))});
 
-    // 5,000 teaching lines: 2,000 units of a main line, every second unit
-    // with two follow lines, the rest with one.
+    // 5,000 teaching lines: units of a main line, every second unit with two
+    // follow lines, the rest with one, numbered as the teaching window keeps
+    // them.
     int lines = 0;
     for (int unit = 1; lines < 5000; ++unit) {
         const int follow = unit % 2 ? 2 : 1;
         for (int k = 0; k <= follow && lines < 5000; ++k, ++lines)
-            f.run(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71UEFZ, U71ZM, U71JG, U71XYKL, U71FACH, U71LEHK, "
-                                 "U71WST, U71S, aktiv) VALUES (?, ?, ?, ?, '01', ?, 'DE', ?, 2, 24, -1)"),
-                  {school, pad(unit, 4), k == 0 ? QStringLiteral("1") : QStringLiteral("3"),
+            f.run(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71UEFZ, U71KOPN, U71ZM, U71JG, U71XYKL, U71FACH, "
+                                 "U71LEHK, U71WST, U71S, aktiv) VALUES (?, ?, ?, ?, ?, '01', ?, 'DE', ?, 2, 24, -1)"),
+                  {school, pad(unit, 4), k == 0 ? QStringLiteral("2") : QStringLiteral("3"), pad(k + 1, 3),
                    k == 0 ? QStringLiteral("H") : QStringLiteral("F"), QString(u"K" + pad(unit % 200 + 1, 4)),
                    QString(u"L" + pad(unit % 300 + 1, 3))});
     }
