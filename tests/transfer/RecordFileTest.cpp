@@ -160,8 +160,32 @@ TEST_F(RecordFileTest, GoldenDeliveryFileOfAGymnasium)
     EXPECT_EQ(controlFile(), QStringLiteral(" 13 \r\n"));
     EXPECT_EQ(core::ReadUserSetting(t.app, QStringLiteral("KVQPC"), QStringLiteral("ExportData")), path);
     EXPECT_TRUE(t.ui.messages.isEmpty());
+    // Each writer's status text is shown as it stands, without the busy suffix.
+    for (const char* status : {" Exportiere Allgemeine Schuldaten...", " Exportiere Standorte...",
+                               " Exportiere genehmigte Förderschwerpunkte...", " Exportiere Schuldaten SCD011..."})
+        EXPECT_TRUE(t.ui.statusHistory.contains(QString::fromUtf8(status))) << status;
     EXPECT_EQ(t.ui.statusLine, QStringLiteral("Bereit"));
     EXPECT_FALSE(QFile::exists(t.app.paths.DefaultDataDir + u"EXPORT.TXT"));
+}
+
+// A listing that cannot be made ends the sequence after the header: the
+// user is told, and the file is not offered as complete.
+TEST_F(RecordFileTest, AListingThatCannotBeMadeEndsTheSequence)
+{
+    asGymnasium();
+    addSchoolRows(QStringLiteral("100002"));
+    t.app.DepartmentMode = true;
+    ASSERT_TRUE(QDir().mkpath(t.app.paths.DefaultDataDir + u"EXPORT.TXT"));
+
+    EXPECT_FALSE(WriteRecordFile(t.app, menus, DeliveryFile));
+    EXPECT_EQ(recordTypesOf(readBytes(deliveryFile())).join(u' '), QStringLiteral("00"));
+    EXPECT_EQ(controlFile(), QStringLiteral(" 1 \r\n"));
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.messages[0].text.startsWith(u"Fehler beim Erstellen der Datei " + deliveryFile() + u"\r\n Code: "))
+        << t.ui.messages[0].text.toStdString();
+    EXPECT_EQ(t.ui.messages[0].title, QStringLiteral("Kritischer Fehler"));
+    EXPECT_EQ(t.ui.messages[0].icon, platform::ui::Icon::Critical);
+    EXPECT_FALSE(t.ui.busyCursor);
 }
 
 TEST_F(RecordFileTest, GoldenDepartmentDataOfAVocationalCollegeWithItsListing)
