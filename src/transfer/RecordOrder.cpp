@@ -11,7 +11,6 @@
 #include "transfer/RecordWriter.h"
 #include "transfer/records/RecordWriters.h"
 
-#include <QHash>
 
 namespace transfer {
 
@@ -140,15 +139,13 @@ QStringList RecordTypesInOrder(const core::App& app, bool partial)
 
 const RecordWriterDef* FindRecordWriter(const QString& recordType)
 {
-    // The record types written so far; the others of the orders write no
-    // lines yet.
-    static const QHash<QString, const RecordWriterDef*> writers = {
-        {QStringLiteral("01"), &Record01Writer()}, {QStringLiteral("02"), &Record02Writer()},
-        {QStringLiteral("03"), &Record03Writer()}, {QStringLiteral("04"), &Record04Writer()},
-        {QStringLiteral("05"), &Record05Writer()}, {QStringLiteral("20"), &Record20Writer()},
-        {QStringLiteral("42"), &Record42Writer()}, {QStringLiteral("43"), &Record43Writer()},
-    };
-    return writers.value(recordType, nullptr);
+    // The record types written so far; the other types of the orders write
+    // no lines yet.
+    for (const std::span<const RecordWriterDef> writers : {SchoolRecordWriters(), SchoolDataRecordWriters()})
+        for (const RecordWriterDef& writer : writers)
+            if (writer.layout->recordType() == recordType)
+                return &writer;
+    return nullptr;
 }
 
 void WriteRecordSequence(RecordFileRun& run, int partial)

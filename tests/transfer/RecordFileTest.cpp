@@ -7,7 +7,6 @@
 #include "support/GoldenFiles.h"
 #include "transfer/RecordFile.h"
 #include "transfer/RecordOrder.h"
-#include "transfer/records/RecordWriters.h"
 
 #include <QDir>
 #include <QFile>

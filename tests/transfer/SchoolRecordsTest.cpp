@@ -1,7 +1,7 @@
 #include "RecordFileFixture.h"
 
 #include "transfer/RecordWriter.h"
-#include "transfer/records/RecordWriters.h"
+#include "transfer/RecordOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,13 @@ using testing_support::RecordFileTest;
 using namespace transfer;
 
 namespace {
+
+const RecordWriterDef& writerOf(const char* recordType)
+{
+    const RecordWriterDef* writer = FindRecordWriter(QLatin1String(recordType));
+    EXPECT_NE(writer, nullptr) << recordType;
+    return *writer;
+}
 
 // Characters from..to (1-based, inclusive) of a line.
 QString at(const QString& line, int from, int to)
@@ -25,7 +32,7 @@ TEST_F(RecordFileTest, Record01OfAGymnasium)
     // A second master row of the school is not delivered.
     t.survey(QStringLiteral("INSERT INTO Satz01 (zSNR, B01SFKZ) VALUES ('100002', 'XX')"));
     t.app.DeliveryExport = true;
-    const QStringList lines = writeOne(Record01Writer());
+    const QStringList lines = writeOne(writerOf("01"));
     ASSERT_EQ(lines.size(), 1);
     const QString& r = lines[0];
     EXPECT_EQ(r.size(), 511);
@@ -75,7 +82,7 @@ TEST_F(RecordFileTest, Record01FieldsThatDependOnSchoolFileAndMenu)
         menus.minuteOptionTicked = c.minutes;
         t.survey(QStringLiteral("DELETE FROM Satz01"));
         addSchoolRows(QStringLiteral("100002"));
-        const QStringList lines = writeOne(Record01Writer());
+        const QStringList lines = writeOne(writerOf("01"));
         ASSERT_EQ(lines.size(), 1);
         EXPECT_EQ(at(lines[0], 487, 488), QLatin1String(c.hourModel));
         EXPECT_EQ(at(lines[0], 491, 500), QLatin1String(c.flags));
@@ -87,7 +94,7 @@ TEST_F(RecordFileTest, Record01GtsAndWithoutARow)
 {
     asGymnasium();
     bool result = false;
-    EXPECT_TRUE(writeOne(Record01Writer(), &result).isEmpty());
+    EXPECT_TRUE(writeOne(writerOf("01"), &result).isEmpty());
     EXPECT_TRUE(result);
 
     const struct {
@@ -98,7 +105,7 @@ TEST_F(RecordFileTest, Record01GtsAndWithoutARow)
         t.survey(QStringLiteral("DELETE FROM Satz01"));
         t.survey(QStringLiteral("INSERT INTO Satz01 (zSNR, B01GTS, B01WADR, B01RPlusH) VALUES ('100002', ?, NULL, '')"),
                  {c.gts ? QVariant(QString::fromUtf8(c.gts)) : QVariant()});
-        const QStringList lines = writeOne(Record01Writer());
+        const QStringList lines = writeOne(writerOf("01"));
         ASSERT_EQ(lines.size(), 1);
         EXPECT_EQ(at(lines[0], 20, 20), QLatin1String(c.expected)) << (c.gts ? c.gts : "Null");
         EXPECT_EQ(at(lines[0], 495, 496), QStringLiteral("00")) << "Null and empty yes/no texts are false";
@@ -109,7 +116,7 @@ TEST_F(RecordFileTest, Record02SplitsTheRegionKeyAndNeedsTheAddressForm)
 {
     asGymnasium();
     addSchoolRows(QStringLiteral("100002"));
-    const QStringList lines = writeOne(Record02Writer());
+    const QStringList lines = writeOne(writerOf("02"));
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].size(), 130);
     EXPECT_EQ(at(lines[0], 9, 17), QStringLiteral("A05111000"));
@@ -118,11 +125,11 @@ TEST_F(RecordFileTest, Record02SplitsTheRegionKeyAndNeedsTheAddressForm)
     EXPECT_EQ(at(lines[1], 108, 108), QStringLiteral("0")) << "B02SITZ Null";
 
     t.survey(QStringLiteral("UPDATE Satz02 SET B02SITZ = '12' WHERE B02MERKMAL = 'A'"));
-    EXPECT_EQ(at(writeOne(Record02Writer()).value(0), 108, 108), QStringLiteral("0")) << "B02SITZ of two characters";
+    EXPECT_EQ(at(writeOne(writerOf("02")).value(0), 108, 108), QStringLiteral("0")) << "B02SITZ of two characters";
 
     menus.notOffered.insert(QStringLiteral("mnuBelegAdressen"));
     bool result = false;
-    EXPECT_TRUE(writeOne(Record02Writer(), &result).isEmpty());
+    EXPECT_TRUE(writeOne(writerOf("02"), &result).isEmpty());
     EXPECT_TRUE(result);
 }
 
@@ -131,7 +138,7 @@ TEST_F(RecordFileTest, Records03To05And20)
     asGymnasium();
     addSchoolRows(QStringLiteral("100002"));
 
-    const QStringList comments = writeOne(Record03Writer());
+    const QStringList comments = writeOne(writerOf("03"));
     ASSERT_EQ(comments.size(), 2);
     EXPECT_EQ(comments[0].size(), 270);
     EXPECT_EQ(at(comments[0], 9, 15), QStringLiteral("0003K81"));
@@ -140,17 +147,17 @@ TEST_F(RecordFileTest, Records03To05And20)
     EXPECT_EQ(at(comments[1], 9, 15), QStringLiteral("0000N03")) << "B03LfdNr Null";
     EXPECT_EQ(at(comments[1], 16, 270), QString(255, u' '));
 
-    const QStringList focuses = writeOne(Record04Writer());
+    const QStringList focuses = writeOne(writerOf("04"));
     ASSERT_EQ(focuses.size(), 1);
     EXPECT_EQ(focuses[0], QStringLiteral("04100002B1 LE"));
 
-    const QStringList contacts = writeOne(Record05Writer());
+    const QStringList contacts = writeOne(writerOf("05"));
     ASSERT_EQ(contacts.size(), 1) << "a contact row of blanks is skipped";
     EXPECT_EQ(contacts[0].size(), 168);
     EXPECT_EQ(at(contacts[0], 9, 20), QStringLiteral("Jürgen Groß "));
     EXPECT_EQ(at(contacts[0], 64, 75), QStringLiteral("0211 8990011"));
 
-    const QStringList imports = writeOne(Record20Writer());
+    const QStringList imports = writeOne(writerOf("20"));
     ASSERT_EQ(imports.size(), 1);
     EXPECT_EQ(imports[0], u"20100002KLD   " + QStringLiteral("Schulverwaltung").leftJustified(20)
                               + QStringLiteral("5.1").leftJustified(20) + u"0112230915");
@@ -181,7 +188,7 @@ TEST_F(RecordFileTest, Record42KeysByKindOfSchool)
         (this->*c.kind)(QStringLiteral("100002"));
         t.survey(QStringLiteral("DELETE FROM Satz42"));
         addSchoolRows(QStringLiteral("100002"));
-        const QStringList lines = writeOne(Record42Writer());
+        const QStringList lines = writeOne(writerOf("42"));
         ASSERT_EQ(lines.size(), 3);
         QStringList keys;
         for (const QString& line : lines) {
@@ -198,7 +205,7 @@ TEST_F(RecordFileTest, Record42CountsInTheTablesColumnOrder)
 {
     asVocationalCollege(QStringLiteral("100002"));
     addSchoolRows(QStringLiteral("100002"));
-    const QStringList lines = writeOne(Record42Writer());
+    const QStringList lines = writeOne(writerOf("42"));
     ASSERT_EQ(lines.size(), 3);
     // Ordered by level: the row without a level first at a vocational college.
     const QString& row06 = lines[2];
@@ -208,22 +215,22 @@ TEST_F(RecordFileTest, Record42CountsInTheTablesColumnOrder)
     EXPECT_EQ(at(row06, 117, 136), QStringLiteral("00060007000800090010"));  // 36W, 37 to 38W
 
     asGymnasium();
-    EXPECT_EQ(at(writeOne(Record42Writer()).value(1), 121, 136), QStringLiteral("0000000000000000"));
+    EXPECT_EQ(at(writeOne(writerOf("42")).value(1), 121, 136), QStringLiteral("0000000000000000"));
 }
 
 TEST_F(RecordFileTest, Records42And43NeedTheirFormsInTheMenu)
 {
     asGymnasium();
     addSchoolRows(QStringLiteral("100002"));
-    EXPECT_EQ(writeOne(Record43Writer()), QStringList{QStringLiteral("431000020003000000010000")});
+    EXPECT_EQ(writeOne(writerOf("43")), QStringList{QStringLiteral("431000020003000000010000")});
 
     menus.notOffered = {QStringLiteral("mnuBelegSCD011Religion")};
-    EXPECT_TRUE(writeOne(Record42Writer()).isEmpty());
-    EXPECT_EQ(writeOne(Record43Writer()).size(), 1);
+    EXPECT_TRUE(writeOne(writerOf("42")).isEmpty());
+    EXPECT_EQ(writeOne(writerOf("43")).size(), 1);
 
     menus.notOffered = {QStringLiteral("mnuBelegSCD011Zurückstellungen")};
-    EXPECT_EQ(writeOne(Record42Writer()).size(), 3);
-    EXPECT_TRUE(writeOne(Record43Writer()).isEmpty());
+    EXPECT_EQ(writeOne(writerOf("42")).size(), 3);
+    EXPECT_TRUE(writeOne(writerOf("43")).isEmpty());
 }
 
 TEST_F(RecordFileTest, Record43LeavesMissingCountsBlankInDepartmentData)
@@ -231,7 +238,7 @@ TEST_F(RecordFileTest, Record43LeavesMissingCountsBlankInDepartmentData)
     asGymnasium();
     addSchoolRows(QStringLiteral("100002"));
     t.app.DepartmentDataMode = true;
-    EXPECT_EQ(writeOne(Record43Writer()), QStringList{QStringLiteral("431000020003    00010000")});
+    EXPECT_EQ(writeOne(writerOf("43")), QStringList{QStringLiteral("431000020003    00010000")});
 }
 
 TEST_F(RecordFileTest, ListingHeaderOnlyForRowsAndOnlyInDepartmentMode)
@@ -245,7 +252,7 @@ TEST_F(RecordFileTest, ListingHeaderOnlyForRowsAndOnlyInDepartmentMode)
         transfer::RecordFileRun run(t.app, menus);
         run.RecordFilePath = t.path(QStringLiteral("record.txt"));
         EXPECT_TRUE(run.OpenListing(listing).ok());
-        for (const RecordWriterDef* writer : {&Record01Writer(), &Record04Writer(), &Record05Writer(), &Record42Writer()})
+        for (const RecordWriterDef* writer : {&writerOf("01"), &writerOf("04"), &writerOf("05"), &writerOf("42")})
             EXPECT_TRUE(transfer::WriteRecords(run, *writer));
         run.CloseListing();
         return QString::fromLatin1(readBytes(listing));

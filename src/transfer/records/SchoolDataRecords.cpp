@@ -7,6 +7,8 @@
 #include "transfer/RecordFields.h"
 #include "transfer/RecordWriter.h"
 
+#include <span>
+
 namespace transfer {
 
 namespace {
@@ -139,32 +141,30 @@ bool FillRecord43(RecordRow& row)
     return true;
 }
 
-}  // namespace
-
-const RecordWriterDef& Record42Writer()
-{
-    static const RecordWriterDef writer{
+const RecordWriterDef kWriters[] = {
+    {
         .layout = &kRecord42,
         .statusText = u" Exportiere Schuldaten SCD011...",
         .offeredMenuItem = u"mnuBelegSCD011Religion",
         .errorText = u"Fehler beim Schreiben der Schuldaten (Satzart 42): ",
         .chooseSelection = Record42Selection,
         .fillRow = FillRecord42,
-    };
-    return writer;
-}
-
-const RecordWriterDef& Record43Writer()
-{
-    static const RecordWriterDef writer{
+    },
+    {
         .layout = &kRecord43,
         .statusText = u" Exportiere Schuldaten SCD011...",
         .selection = u"SELECT * FROM Satz43 WHERE zSNR = ?;",
         .offeredMenuItem = u"mnuBelegSCD011Zurückstellungen",
         .errorText = u"Fehler beim Schreiben der Schuldaten (Satzart 43): ",
         .fillRow = FillRecord43,
-    };
-    return writer;
+    },
+};
+
+}  // namespace
+
+std::span<const RecordWriterDef> SchoolDataRecordWriters()
+{
+    return kWriters;
 }
 
 }  // namespace transfer

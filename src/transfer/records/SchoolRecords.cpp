@@ -8,6 +8,8 @@
 #include "transfer/RecordFileMenus.h"
 #include "transfer/RecordWriter.h"
 
+#include <span>
+
 namespace transfer {
 
 namespace {
@@ -190,11 +192,8 @@ bool FillRecord05(RecordRow& row)
              && row.buffer.Get(89).trimmed().isEmpty());
 }
 
-}  // namespace
-
-const RecordWriterDef& Record01Writer()
-{
-    static const RecordWriterDef writer{
+const RecordWriterDef kWriters[] = {
+    {
         .layout = &kRecord01,
         .statusText = u" Exportiere Allgemeine Schuldaten...",
         .selection = u"SELECT * FROM Satz01 where zSNR = ?;",
@@ -202,13 +201,8 @@ const RecordWriterDef& Record01Writer()
         .policy = FailurePolicy::ReportAndGoOn,
         .maxRows = 1,
         .fillRow = FillRecord01,
-    };
-    return writer;
-}
-
-const RecordWriterDef& Record02Writer()
-{
-    static const RecordWriterDef writer{
+    },
+    {
         .layout = &kRecord02,
         .statusText = u" Exportiere Standorte...",
         .selection = u"SELECT * FROM Satz02 WHERE zSNR = ?",
@@ -216,58 +210,44 @@ const RecordWriterDef& Record02Writer()
         .listingHeader = true,
         .errorText = u"Fehler beim Schreiben der Standorte (Satzart 02): ",
         .fillRow = FillRecord02,
-    };
-    return writer;
-}
-
-const RecordWriterDef& Record03Writer()
-{
-    static const RecordWriterDef writer{
+    },
+    {
         .layout = &kRecord03,
         .statusText = u" Exportiere Kommentare...",
         .selection = u"SELECT * FROM Satz03 WHERE zSNR = ?",
         .listingHeader = true,
         .errorText = u"Fehler beim Schreiben der Kommentare (Satzart 03): ",
         .fillRow = FillRecord03,
-    };
-    return writer;
-}
-
-const RecordWriterDef& Record04Writer()
-{
-    static const RecordWriterDef writer{
+    },
+    {
         .layout = &kRecord04,
         .statusText = u" Exportiere genehmigte Förderschwerpunkte...",
         .selection = u"SELECT * FROM Satz04 WHERE zSNR = ?",
         .listingHeader = true,
         .errorText = u"Fehler beim Schreiben der genehmigten Förderschwerpunkte (Satzart 04): ",
-    };
-    return writer;
-}
-
-const RecordWriterDef& Record05Writer()
-{
-    static const RecordWriterDef writer{
+    },
+    {
         .layout = &kRecord05,
         .statusText = u" Exportiere Ansprechpartner...",
         .selection = u"SELECT * FROM Satz05 WHERE zSNR = ?",
         .listingHeader = true,
         .errorText = u"Fehler beim Schreiben des Ansprechpartners (Satzart 05): ",
         .fillRow = FillRecord05,
-    };
-    return writer;
-}
-
-const RecordWriterDef& Record20Writer()
-{
-    static const RecordWriterDef writer{
+    },
+    {
         .layout = &kRecord20,
         .statusText = u" Exportiere Importlog...",
         .selection = u"SELECT * FROM Satz20 WHERE zSNR = ?",
         .listingHeader = true,
         .errorText = u"Fehler beim Schreiben der Schulverwaltungssoftware (Satzart 20): ",
-    };
-    return writer;
+    },
+};
+
+}  // namespace
+
+std::span<const RecordWriterDef> SchoolRecordWriters()
+{
+    return kWriters;
 }
 
 }  // namespace transfer
