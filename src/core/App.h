@@ -182,6 +182,10 @@ struct Settings {
     // The server of the entry helps and key-table documents of the survey
     // forms (scheme and host, no trailing "/").
     QString EntryHelpServer = QStringLiteral("https://eintragungshilfen.orvando.example");
+    // The mail domain of the state's school network: a school's official
+    // address is its number, "@" and this domain (record 01 of the record
+    // file).
+    QString SchoolMailDomain = QStringLiteral("schule.orvando.example");
 };
 
 // The running program's version: major, minor and revision number; the
@@ -259,6 +263,12 @@ public:
     bool TerminalServerMode = false;
     bool DepartmentMode = false;     // the statistical office's department mode
     bool DepartmentUpdateMode = false;  // the department mode may run the initialisation
+    // The record file being written, set by the export menu items: the
+    // delivery file, the file for the school authority, or department data
+    // (exported, or read by the record-file reader).
+    bool DeliveryExport = false;
+    bool SchoolAuthorityExport = false;
+    bool DepartmentDataMode = false;
     int InternetAvailable = 0;       // > 0 when the start page reached the internet
     int SurveyNumber = 0;            // the survey chosen; 4 is the main survey
     bool UserCancelled = false;  // the user cancelled a dialog of the running action

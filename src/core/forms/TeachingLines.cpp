@@ -186,6 +186,10 @@ void RenumberUvdFollowLines(App& app)
             } else {
                 continue;
             }
+            // A line already numbered so is not written again.
+            if ((order.isEmpty() || textOf(rows.value(QStringLiteral("U71UEFZ"))) == order)
+                && textOf(rows.value(QStringLiteral("U71KOPN"))) == running)
+                continue;
             if (Status s = rows.edit(); !s.ok())
                 return s;
             Status written;
@@ -203,7 +207,16 @@ void RenumberUvdFollowLines(App& app)
         return {};
     };
 
-    if (const Status s = renumber(); !s.ok()) {
+    // One transaction for all lines, committed also after a failure: the
+    // lines numbered before it stay numbered, as they would line by line,
+    // without a commit per line.
+    std::optional<platform::db::Transaction> transaction;
+    if (app.db.SurveyDb)
+        transaction.emplace(*app.db.SurveyDb);
+    const Status renumbered = renumber();
+    if (transaction && transaction->started().ok())
+        (void)transaction->commit();
+    if (const Status& s = renumbered; !s.ok()) {
         app.ui.show({u"Fehler beim Update der UVD-Daten" + app.LineBreak + u"Fehler = " + s.error().description
                          + app.LineBreak + u"Fehlercode = " + QString::number(s.error().number),
                      QStringLiteral("Fehler"), platform::ui::Icon::Critical});

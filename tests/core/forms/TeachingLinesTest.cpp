@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "support/DatabaseFaults.h"
 #include "support/FakeForms.h"
 #include "support/InstalledSchool.h"
 
@@ -113,6 +114,25 @@ TEST_F(TeachingLinesTest, RenumberingFailureIsShown)
     EXPECT_EQ(m.title, QStringLiteral("Fehler"));
     EXPECT_EQ(m.icon, platform::ui::Icon::Critical);
     EXPECT_EQ(t.ui.statusLine, QStringLiteral("Bereit"));
+}
+
+// The renumbering writes only lines whose numbers change, and the lines it
+// numbered before a failure keep their numbers.
+TEST_F(TeachingLinesTest, LinesNumberedBeforeAFailureStayNumbered)
+{
+    add({{"100001", "0001", "H", "1", 2.0, "AB"},
+         {"100001", "0001", "F", "3", QVariant(), "CD"},
+         {"100001", "0002", "H", "1", 1.0, "EF"},
+         {"100001", "0003", "H", "1", 1.0, "GH"}});
+    t.survey(QStringLiteral("UPDATE Satz71 SET U71KOPN = '000' WHERE U71UENR = '0002'"));
+    // Line 0002 needs no change, so the fault on it is never met; 0003 fails.
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz71"), QStringLiteral("UPDATE"),
+                                  QStringLiteral("OLD.U71UENR IN ('0002', '0003')"));
+    RenumberUvdFollowLines(t.app);
+    EXPECT_EQ(numbering(QStringLiteral("100001")),
+              lines({"0001 H 2 001", "0001 F 3 002", "0002 H 1 000", "0003 H 1 xxx"}));
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(QStringLiteral("Fehler beim Update der UVD-Daten")));
 }
 
 TEST_F(TeachingLinesTest, HighestLessonNumberOfTheSchool)

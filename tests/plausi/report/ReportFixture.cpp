@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/files/Files.h"
+#include "support/GoldenFiles.h"
 #include "support/TestData.h"
 
 namespace testing_support {
@@ -111,13 +112,7 @@ QString ReportTest::goldenPath(const QString& name)
 
 void ReportTest::expectGolden(const QString& name, const QByteArray& actual)
 {
-    const QString path = goldenPath(name);
-    if (qEnvironmentVariableIntValue("UPDATE_GOLDEN") == 1) {
-        ASSERT_TRUE(platform::files::writeFileAtomic(path, actual).ok());
-    }
-    const auto golden = platform::files::readFile(path);
-    ASSERT_TRUE(golden.ok()) << path.toStdString();
-    EXPECT_EQ(actual, golden.value());
+    ExpectGoldenFile(u"plausi/" + name, actual);
 }
 
 }  // namespace testing_support

@@ -1,0 +1,189 @@
+#include "transfer/RecordOrder.h"
+
+#include "core/App.h"
+#include "core/StatusLine.h"
+#include "core/forms/TeachingLines.h"
+#include "core/housekeeping/OrphanCleanup.h"
+#include "platform/db/Database.h"
+#include "platform/files/Files.h"
+#include "platform/ui/MessageService.h"
+#include "plausi/SchoolFormContext.h"
+#include "transfer/RecordWriter.h"
+#include "transfer/records/RecordWriters.h"
+
+
+namespace transfer {
+
+namespace {
+
+bool NotFormG(const core::App& app)
+{
+    return app.school.SchoolForm.trimmed() != u"G";
+}
+
+bool NotSchoolAuthorityFile(const core::App& app)
+{
+    return !app.SchoolAuthorityExport;
+}
+
+bool TeachersInFile(const core::App& app)
+{
+    return !app.SchoolAuthorityExport || app.school.IsPrivateSchool;
+}
+
+bool VocationalCollege(const core::App& app)
+{
+    return app.school.IsVocationalCollege;
+}
+
+bool NotAdultEducationCollege(const core::App& app)
+{
+    return !app.school.IsAdultEducationCollege;
+}
+
+bool ResidenceSheet(const core::App& app)
+{
+    return app.options.ResidenceSheetOption;
+}
+
+bool AgeStructureSheet(const core::App& app)
+{
+    return app.options.AgeStructureOption;
+}
+
+void RenumberTeachingLines(RecordFileRun& run)
+{
+    core::RenumberUvdFollowLines(run.app);
+}
+
+void RunningClassNumbers(RecordFileRun& run)
+{
+    if (run.services.GenerateRunningNumbers)
+        run.services.GenerateRunningNumbers(run.app);
+}
+
+// Training rows without trainees or contracts are not delivered.
+void DeleteEmptyTrainingRows(RecordFileRun& run)
+{
+    if (run.app.db.SurveyDb)
+        (void)run.app.db.SurveyDb->execute(
+            QStringLiteral("Delete * From Satz85 WHERE zSNR = ? and K85BET = 0 and K85TR = 0;"),
+            {run.app.school.CurrentSchoolNumber});
+}
+
+void NormaliseGrades(RecordFileRun& run)
+{
+    if (run.services.NormaliseAbiturGrades)
+        run.services.NormaliseAbiturGrades(run.app);
+}
+
+QStringList Types(std::initializer_list<const char*> types)
+{
+    QStringList list;
+    for (const char* t : types)
+        list.append(QLatin1String(t));
+    return list;
+}
+
+void Busy(core::App& app)
+{
+    core::BeginBusy(app.ui);
+}
+
+}  // namespace
+
+const QVector<SequenceStep>& PartialRecordOrder()
+{
+    static const QVector<SequenceStep> steps = {
+        {{}, nullptr, nullptr, true},
+        {Types({"01", "03", "04", "05", "20"})},
+        {Types({"51", "54"}), NotFormG},
+        {Types({"93"})},
+    };
+    return steps;
+}
+
+const QVector<SequenceStep>& FullRecordOrder()
+{
+    static const QVector<SequenceStep> steps = {
+        {Types({"01", "02", "03", "04"})},
+        {Types({"05"}), NotSchoolAuthorityFile},
+        {Types({"20", "42", "43"})},
+        {{}, nullptr, nullptr, true},
+        {Types({"51", "54"}), NotFormG},
+        {Types({"61", "62", "63", "64", "65", "66", "67", "68"}), TeachersInFile},
+        {{}, nullptr, RenumberTeachingLines, true},
+        {Types({"71"})},
+        {{}, VocationalCollege, RunningClassNumbers},
+        {{}, nullptr, nullptr, true},
+        {{}, VocationalCollege, DeleteEmptyTrainingRows},
+        {Types({"81", "82", "83", "84", "85", "86", "87", "88", "89"})},
+        {Types({"90"}), NotAdultEducationCollege},
+        {{}, nullptr, NormaliseGrades, true},
+        {Types({"93"})},
+        {Types({"94"}), ResidenceSheet},
+        {Types({"95"}), AgeStructureSheet},
+        {Types({"96", "97", "98"})},
+    };
+    return steps;
+}
+
+QStringList RecordTypesInOrder(const core::App& app, bool partial)
+{
+    QStringList types;
+    for (const SequenceStep& step : partial ? PartialRecordOrder() : FullRecordOrder())
+        if (!step.condition || step.condition(app))
+            types += step.recordTypes;
+    return types;
+}
+
+const RecordWriterDef* FindRecordWriter(const QString& recordType)
+{
+    // The record types written so far; the other types of the orders write
+    // no lines yet.
+    for (const std::span<const RecordWriterDef> writers : {SchoolRecordWriters(), SchoolDataRecordWriters()})
+        for (const RecordWriterDef& writer : writers)
+            if (writer.layout->recordType() == recordType)
+                return &writer;
+    return nullptr;
+}
+
+void WriteRecordSequence(RecordFileRun& run, int partial)
+{
+    core::App& app = run.app;
+    Busy(app);
+    if (app.DepartmentMode) {
+        const QString listing = platform::files::joinPath(app.paths.DefaultDataDir, QStringLiteral("EXPORT.TXT"));
+        const platform::Status opened = run.OpenListing(listing);
+        if (!opened.ok()) {
+            platform::ui::Message message;
+            message.text = u"Fehler beim Erstellen der Datei " + run.RecordFilePath + u"\r\n Code: "
+                           + QString::number(opened.error().number);
+            message.title = QStringLiteral("Kritischer Fehler");
+            message.icon = platform::ui::Icon::Critical;
+            app.ui.show(message);
+            run.FailedRecordTypes.append(QStringLiteral("EXPORT.TXT"));
+            app.ui.setBusyCursor(false);
+            return;
+        }
+    }
+    core::ReorganiseData(app, 0);
+    plausi::LoadAttachedSchoolForms(app);
+
+    for (const SequenceStep& step : partial == 1 ? PartialRecordOrder() : FullRecordOrder()) {
+        if (step.condition && !step.condition(app))
+            continue;
+        if (step.preStep)
+            step.preStep(run);
+        if (step.busy)
+            Busy(app);
+        for (const QString& type : step.recordTypes)
+            if (const RecordWriterDef* writer = FindRecordWriter(type))
+                (void)WriteRecords(run, *writer);
+    }
+
+    app.ui.setBusyCursor(false);
+    run.CloseListing();
+}
+
+}  // namespace transfer

@@ -1,0 +1,215 @@
+#include "transfer/RecordWriter.h"
+
+#include "core/App.h"
+#include "core/StatusLine.h"
+#include "platform/base/Text.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MessageService.h"
+#include "transfer/RecordFields.h"
+#include "transfer/RecordFileMenus.h"
+
+#include <QFile>
+
+namespace transfer {
+
+namespace {
+
+platform::Error fileError(const QFile& file)
+{
+    // The runtime's number for a file that cannot be reached or written.
+    const int number = file.error() == QFileDevice::OpenError || file.error() == QFileDevice::PermissionsError ? 75 : 57;
+    return {number, file.errorString()};
+}
+
+QByteArray lineBytes(const QString& line)
+{
+    return platform::text::toCp1252(line) + "\r\n";
+}
+
+// The two header lines of a record type in the listing.
+QStringList listingHeader(const QString& schoolNumber, const QString& recordType)
+{
+    return {u"Schule: " + schoolNumber + u"   Satzart " + recordType, QString(50, u'-')};
+}
+
+}  // namespace
+
+RecordFileRun::RecordFileRun(core::App& app, RecordFileMenus& menus, RecordSequenceServices services)
+    : app(app), menus(menus), services(std::move(services))
+{
+}
+
+RecordFileRun::~RecordFileRun() = default;
+
+platform::Status RecordFileRun::OpenListing(const QString& path)
+{
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return fileError(*file);
+    m_listing = std::move(file);
+    return {};
+}
+
+void RecordFileRun::CloseListing()
+{
+    m_listing.reset();
+}
+
+bool RecordFileRun::ListingOpen() const
+{
+    return m_listing != nullptr;
+}
+
+platform::Status RecordFileRun::WriteListingLines(const QStringList& lines)
+{
+    if (!m_listing)
+        return {};
+    for (const QString& line : lines)
+        if (m_listing->write(lineBytes(line)) < 0)
+            return fileError(*m_listing);
+    return {};
+}
+
+RecordRow::RecordRow(RecordFileRun& run, platform::db::Recordset& rows, RecordBuffer& buffer)
+    : run(run), buffer(buffer), m_rows(rows)
+{
+}
+
+QVariant RecordRow::value(const QString& column)
+{
+    auto field = m_rows.field(column);
+    if (!field.ok()) {
+        noteError(field.error());
+        return {};
+    }
+    return field.value();
+}
+
+void RecordRow::noteError(const platform::Error& error)
+{
+    m_error = error;
+}
+
+void FillStandardFields(RecordRow& row)
+{
+    for (const FieldDef& field : row.buffer.layout().fields()) {
+        if (!*field.source)
+            continue;
+        switch (field.rule) {
+        case FieldRule::Text:
+        case FieldRule::TrimmedText: {
+            const QVariant v = row.value(QString::fromUtf16(field.source));
+            if (platform::db::isNull(v))
+                break;
+            const QString text = FieldText(v);
+            row.buffer.Set(field.position, field.rule == FieldRule::TrimmedText ? text.trimmed() : text);
+            break;
+        }
+        case FieldRule::WholeNumber:
+            if (const auto number = WholeNumberField(row.value(QString::fromUtf16(field.source)), field.width))
+                row.buffer.Set(field.position, *number);
+            break;
+        case FieldRule::YesNo:
+            row.buffer.Set(field.position, platform::db::toBool(row.value(QString::fromUtf16(field.source)))
+                                               ? QStringLiteral("1")
+                                               : QStringLiteral("0"));
+            break;
+        case FieldRule::Constant:
+        case FieldRule::SchoolNumber:
+        case FieldRule::Computed:
+            break;
+        }
+    }
+}
+
+bool WriteRecords(RecordFileRun& run, const RecordWriterDef& writer)
+{
+    core::App& app = run.app;
+    const RecordLayout& layout = *writer.layout;
+    const QString& school = app.school.CurrentSchoolNumber;
+    core::SetStatusText(app.ui, QString::fromUtf16(writer.statusText), false);
+
+    std::optional<platform::Error> lastError;
+    bool stopped = false;
+    const auto fail = [&](const platform::Error& error) {
+        lastError = error;
+        if (writer.policy == FailurePolicy::StopAtFirstError)
+            stopped = true;
+    };
+
+    QFile file(run.RecordFilePath);
+    std::unique_ptr<platform::db::Recordset> rows;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        fail(fileError(file));
+    } else if (!app.db.SurveyDb) {
+        fail({3420, QStringLiteral("Die Datenbank ist nicht geöffnet.")});
+    } else {
+        const QString sql =
+            writer.chooseSelection ? writer.chooseSelection(app) : QString::fromUtf16(writer.selection);
+        auto opened = app.db.SurveyDb->openRecordset(sql, {school});
+        if (opened.ok())
+            rows = std::move(opened).value();
+        else
+            fail(opened.error());
+    }
+
+    const bool offered = !*writer.offeredMenuItem || run.menus.IsFormOffered(QString::fromUtf16(writer.offeredMenuItem));
+    if (!stopped && rows && offered && !rows->eof()) {
+        if (app.DepartmentMode && writer.listingHeader) {
+            const platform::Status listed = run.WriteListingLines(listingHeader(school, layout.recordType()));
+            if (!listed.ok())
+                fail(listed.error());
+        }
+        RecordBuffer buffer(layout);
+        buffer.ClearAll();
+        for (const FieldDef& field : layout.fields())
+            if (field.rule == FieldRule::SchoolNumber)
+                buffer.Set(field.position, school);
+        int written = 0;
+        while (!stopped && !rows->eof() && (writer.maxRows == 0 || written < writer.maxRows)) {
+            buffer.Clear();
+            RecordRow row(run, *rows, buffer);
+            FillStandardFields(row);
+            const bool keep = !writer.fillRow || writer.fillRow(row);
+            if (row.error())
+                fail(*row.error());
+            if (stopped)
+                break;
+            if (keep) {
+                if (file.write(lineBytes(buffer.BuildLine())) < 0) {
+                    fail(fileError(file));
+                    break;
+                }
+                ++run.WrittenLineCount;
+                ++written;
+            }
+            const platform::Status moved = rows->moveNext();
+            if (!moved.ok()) {
+                fail(moved.error());
+                break;
+            }
+        }
+    }
+    if (file.isOpen()) {
+        file.close();
+        if (file.error() != QFileDevice::NoError && !lastError)
+            fail(fileError(file));
+    }
+    rows.reset();
+
+    if (!lastError)
+        return true;
+    run.FailedRecordTypes.append(layout.recordType());
+    if (writer.policy != FailurePolicy::SkipSilently) {
+        platform::ui::Message message;
+        message.text = QString::fromUtf16(writer.errorText) + lastError->description;
+        message.title = QStringLiteral("Fehler");
+        message.icon = platform::ui::Icon::Warning;
+        app.ui.show(message);
+    }
+    return writer.policy != FailurePolicy::StopAtFirstError;
+}
+
+}  // namespace transfer

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "platform/base/Result.h"
+#include "transfer/RecordLayout.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QFile;
+
+namespace core {
+class App;
+}
+
+namespace platform::db {
+class Recordset;
+}
+
+// The frame every record writer follows: status text, the file opened for
+// appending, the school's rows selected, the form-offered test, the listing
+// header, one line per row, and one of three ways to meet a failure.
+namespace transfer {
+
+class RecordFileMenus;
+
+// Work that the record sequence runs before some record types and that
+// belongs to subsystems outside the record file; an empty function is
+// passed over.
+struct RecordSequenceServices {
+    std::function<void(core::App&)> GenerateRunningNumbers;
+    std::function<void(core::App&)> NormaliseAbiturGrades;
+};
+
+// One record file being written: the state the writers share.
+class RecordFileRun {
+public:
+    RecordFileRun(core::App& app, RecordFileMenus& menus, RecordSequenceServices services = {});
+    ~RecordFileRun();
+    RecordFileRun(const RecordFileRun&) = delete;
+    RecordFileRun& operator=(const RecordFileRun&) = delete;
+
+    core::App& app;
+    RecordFileMenus& menus;
+    RecordSequenceServices services;
+
+    QString RecordFilePath;
+    // Lines in the record file, the header included.
+    int WrittenLineCount = 0;
+    // Record types whose writer met an error: the file lacks some of its lines.
+    QStringList FailedRecordTypes;
+
+    // The listing EXPORT.TXT, open while the record sequence runs in the
+    // department mode.
+    platform::Status OpenListing(const QString& path);
+    void CloseListing();
+    bool ListingOpen() const;
+    platform::Status WriteListingLines(const QStringList& lines);
+
+private:
+    std::unique_ptr<QFile> m_listing;
+};
+
+// How a writer meets a failure.
+enum class FailurePolicy {
+    // Ends at the first error with "Fehler beim Schreiben der ..." and the
+    // error's description (title "Fehler", warning icon); the result is False.
+    StopAtFirstError,
+    // Passes over failing fields and goes on; after the line the last error
+    // is shown with the writer's text; the result is True.
+    ReportAndGoOn,
+    // Passes over failing steps without a message; the result is True.
+    SkipSilently,
+};
+
+// A row of the selection while its line is filled.
+class RecordRow {
+public:
+    RecordRow(RecordFileRun& run, platform::db::Recordset& rows, RecordBuffer& buffer);
+
+    RecordFileRun& run;
+    RecordBuffer& buffer;
+
+    // The column's value of the row; Null, with the error noted, when the
+    // column cannot be read.
+    QVariant value(const QString& column);
+    // The last error noted for this row, if any.
+    const std::optional<platform::Error>& error() const { return m_error; }
+    void noteError(const platform::Error& error);
+
+private:
+    platform::db::Recordset& m_rows;
+    std::optional<platform::Error> m_error;
+};
+
+struct RecordWriterDef {
+    const RecordLayout* layout = nullptr;
+    const char16_t* statusText = u"";
+    // The selection; "?" takes the school number.
+    const char16_t* selection = u"";
+    // Written only while this menu item is visible and enabled; empty: always.
+    const char16_t* offeredMenuItem = u"";
+    // Writes the two listing header lines in the department mode.
+    bool listingHeader = false;
+    const char16_t* errorText = u"";
+    FailurePolicy policy = FailurePolicy::StopAtFirstError;
+    // At most this many rows are written; 0 for all.
+    int maxRows = 0;
+    // A selection other than the fixed one, chosen by the school (optional).
+    QString (*chooseSelection)(const core::App&) = nullptr;
+    // Fills what the layout's rules cannot; False skips the row.
+    bool (*fillRow)(RecordRow&) = nullptr;
+};
+
+// Fills the fields of the layout whose rule reads a column of the row.
+void FillStandardFields(RecordRow& row);
+
+// Writes the record type's lines for the school's rows; the result as the
+// writer's policy gives it.
+bool WriteRecords(RecordFileRun& run, const RecordWriterDef& writer);
+
+
+}  // namespace transfer

@@ -1,0 +1,114 @@
+#include "support/LargeVocationalCollege.h"
+
+#include "core/App.h"
+#include "platform/db/Database.h"
+
+namespace testing_support {
+
+namespace {
+
+class Filler {
+public:
+    explicit Filler(platform::db::Database& db) : m_db(db) {}
+
+    void run(const QString& statement, const QVariantList& params = {})
+    {
+        if (m_ok)
+            m_ok = m_db.execute(statement, params).ok();
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    platform::db::Database& m_db;
+    bool m_ok = true;
+};
+
+QString pad(int value, int width)
+{
+    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+bool FillLargeVocationalCollege(core::App& app, const QString& school)
+{
+    if (!app.db.SurveyDb)
+        return false;
+    platform::db::Database& db = *app.db.SurveyDb;
+    platform::db::Transaction transaction(db);
+    if (!transaction.started().ok())
+        return false;
+    Filler f(db);
+    const QVariantList s{school};
+    for (const char* table : {"Satz01", "Satz02", "Satz03", "Satz04", "Satz05", "Satz20", "Satz42", "Satz43",
+                              "Satz51", "Satz54", "Satz61", "Satz71", "Satz81", "Satz82", "Satz83"})
+        f.run(u"DELETE FROM " + QLatin1String(table) + u" WHERE zSNR = ?", s);
+
+    f.run(QStringLiteral("INSERT INTO Satz01 (zSNR, B01SFN, B01SFKZ, B01RS, B01STAT, B01GTS, B01TKUR, B01AB1, B01STR, "
+                         "B01PLZ, B01ORT, B01TVOR, B01TNR, B01URL, B01OGTS, B01JVA, B01WADR, B01RPlusH, B01BAKVQPC) "
+                         "VALUES (?, '30', 'BK', '051110', '1', '', 'BK Groß', 'Großes Berufskolleg', 'Hauptstraße 1', "
+                         "'40210', 'Düsseldorf', '0211', '123456', 'www.bk.example', '0', -1, '1', '0', '1920x1080')"),
+          s);
+    for (const char* site : {"A", "B"})
+        f.run(QStringLiteral("INSERT INTO Satz02 (zSNR, B02MERKMAL, B02RS, B02STR, B02HNR, B02PLZ, B02ORT, B02SITZ) "
+                             "VALUES (?, ?, '05111000', 'Nebenstraße', '7a', '40211', 'Düsseldorf', '1')"),
+              {school, QLatin1String(site)});
+    for (int i = 1; i <= 5; ++i)
+        f.run(QStringLiteral("INSERT INTO Satz03 (zSNR, B03LfdNr, B03BELEG, B03KOMMENTAR) VALUES (?, ?, 'K81', ?)"),
+              {school, QString::number(i), QStringLiteral("Anmerkung %1\r\nzweite Zeile").arg(i)});
+    f.run(QStringLiteral("INSERT INTO Satz04 (zSNR, B04GL, B04FSP) VALUES (?, 'B01', 'LE')"), s);
+    f.run(QStringLiteral("INSERT INTO Satz05 (zSNR, N05ANAME, N05ATNR, N05AEMAIL) "
+                         "VALUES (?, 'Erika Muster', '0211 123', 'muster@bk.example')"), s);
+    for (const char* form : {"KLD", "UVD", "LID", "SCD012"})
+        f.run(QStringLiteral("INSERT INTO Satz20 (zSNR, I20Beleg, I20SVS, I20SVSVR, I20IDAT, I20IUHR) "
+                             "VALUES (?, ?, 'Verwaltung', '4.2', '020523', '1030')"),
+              {school, QLatin1String(form)});
+    for (int i = 0; i < 40; ++i)
+        f.run(QStringLiteral("INSERT INTO Satz42 (zSNR, S42SL, S42FSP, S42SGL, S4222, S4222W, S4223, S4237, S4238W) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {school, QStringLiteral("B%1").arg(i % 10, 2, 10, QLatin1Char('0')), i % 3 ? QVariant() : QVariant(QStringLiteral("LE")),
+               QStringLiteral("A%1").arg(i), i + 3, i % 7, i % 11, i % 5, i % 2});
+    f.run(QStringLiteral("INSERT INTO Satz43 (zSNR, S4341, S4341W, S4341A, S4341AW) VALUES (?, 4, 2, 1, 0)"), s);
+
+    // 200 classes, each with an origin row and a nationality row.
+    for (int c = 1; c <= 200; ++c)
+        f.run(QStringLiteral("INSERT INTO Satz81 (zSNR, K81KLAK, K81XYKL, K81SGL, K81FK, K81JG, K81OF, K81S, K81SW, "
+                             "K81AL, aktiv) VALUES (?, ?, ?, 'B01', '10101', '01', 'V', 24, 11, 2, -1)"),
+              {school, pad(c, 4), QString(u"K" + pad(c, 4))});
+    f.run(QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX, K82XYKL, K82SF, K82S, K82SW, K82Satz81ID) "
+                         "SELECT zSNR, K81KLAK, K81XYKL, 'HS', 12, 6, K81SatzID FROM Satz81 WHERE zSNR = ?"),
+          s);
+    f.run(QStringLiteral("INSERT INTO Satz83 (zSNR, K83KLAKX, K83XYKL, K83NAT, K83AL, K83ALW, K83Satz81ID) "
+                         "SELECT zSNR, K81KLAK, K81XYKL, '160', 2, 1, K81SatzID FROM Satz81 WHERE zSNR = ?"),
+          s);
+
+    // 300 teachers.
+    for (int t = 1; t <= 300; ++t)
+        f.run(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK, L61LNAM, L61VNAM, L61MW, L61RV, L61PS, aktiv) "
+                             "VALUES (?, ?, ?, 'Vorname', 'W', '1', 25.5, -1)"),
+              {school, QString(u"L" + pad(t, 3)), QString(u"Lehrkraft " + QString::number(t))});
+
+    // 5,000 teaching lines: units of a main line, every second unit with two
+    // follow lines, the rest with one, numbered as the teaching window keeps
+    // them.
+    int lines = 0;
+    for (int unit = 1; lines < 5000; ++unit) {
+        const int follow = unit % 2 ? 2 : 1;
+        for (int k = 0; k <= follow && lines < 5000; ++k, ++lines)
+            f.run(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71UEFZ, U71KOPN, U71ZM, U71JG, U71XYKL, U71FACH, "
+                                 "U71LEHK, U71WST, U71S, aktiv) VALUES (?, ?, ?, ?, ?, '01', ?, 'DE', ?, 2, 24, -1)"),
+                  {school, pad(unit, 4), k == 0 ? QStringLiteral("2") : QStringLiteral("3"), pad(k + 1, 3),
+                   k == 0 ? QStringLiteral("H") : QStringLiteral("F"), QString(u"K" + pad(unit % 200 + 1, 4)),
+                   QString(u"L" + pad(unit % 300 + 1, 3))});
+    }
+
+    // 1,000 leaver rows.
+    for (int v = 1; v <= 1000; ++v)
+        f.run(QStringLiteral("INSERT INTO Satz51 (zSNR, V51JG, V51SFZ, V51SGL, V51FKNEU, V5191, V5191W, aktiv) "
+                             "VALUES (?, '01', '1', 'B01', ?, ?, ?, -1)"),
+              {school, pad(10000 + v, 5), v % 20, v % 9});
+
+    return f.ok() && transaction.commit().ok();
+}
+
+}  // namespace testing_support

@@ -1,0 +1,366 @@
+#include "RecordFileFixture.h"
+
+#include "core/setup/UserSettings.h"
+#include "platform/base/Text.h"
+#include "platform/db/Database.h"
+#include "platform/files/Files.h"
+#include "support/GoldenFiles.h"
+#include "transfer/RecordFile.h"
+#include "transfer/RecordOrder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using testing_support::ExpectGoldenFile;
+using testing_support::RecordFileTest;
+using namespace transfer;
+
+namespace {
+
+QStringList recordTypesOf(const QByteArray& bytes)
+{
+    QStringList types;
+    for (const QByteArray& line : platform::text::splitLines(bytes))
+        types.append(QString::fromLatin1(line.left(2)));
+    return types;
+}
+
+TEST_F(RecordFileTest, HeaderRecordOfEachFile)
+{
+    t.logIn(QStringLiteral("123456"));
+    t.app.school.SchoolForm = QStringLiteral("GY");
+    const QString header = BuildRecord00Line(t.app);
+    EXPECT_EQ(header, QStringLiteral("00123456160616V730V101212261557GY         KVQPC V8.21.1"));
+    EXPECT_EQ(header.size(), 55);
+
+    t.app.SchoolAuthorityExport = true;
+    t.app.school.SchoolForm = QStringLiteral("G ");
+    t.app.version = {10, 2, 17};
+    t.app.now = [] { return QDateTime(QDate(2024, 1, 5), QTime(8, 4)); };
+    EXPECT_EQ(BuildRecord00Line(t.app), QStringLiteral("00123456160616V730V100501240804G 2023 2024KVQPC V10.2.17"));
+}
+
+TEST_F(RecordFileTest, EveryLayoutFillsItsLineWithoutGaps)
+{
+    for (const char* type : {"01", "02", "03", "04", "05", "20", "42", "43"}) {
+        const RecordWriterDef* writer = FindRecordWriter(QLatin1String(type));
+        ASSERT_NE(writer, nullptr) << type;
+        EXPECT_EQ(writer->layout->recordType(), QLatin1String(type));
+        EXPECT_EQ(writer->layout->gaps(), QString());
+    }
+    const std::pair<const char*, int> lengths[] = {{"01", 511}, {"02", 130}, {"03", 270}, {"04", 13},
+                                                   {"05", 168}, {"20", 64},  {"42", 136}, {"43", 24}};
+    for (const auto& [type, length] : lengths)
+        EXPECT_EQ(FindRecordWriter(QLatin1String(type))->layout->lineLength(), length) << type;
+}
+
+// The record types each kind of file holds, whether or not their writer
+// finds rows.
+TEST_F(RecordFileTest, RecordOrderOfSchoolKindModeAndOptions)
+{
+    const QString full0 = QStringLiteral("01 02 03 04 05 20 42 43 51 54 61 62 63 64 65 66 67 68 71 81 82 83 84 85 86 "
+                                         "87 88 89 90 93 96 97 98");
+    const struct {
+        const char* name;
+        const char* form;
+        bool closing;
+        bool authority;
+        bool privateSchool;
+        bool adultEducation;
+        bool residence;
+        bool ageStructure;
+        QString expected;
+    } cases[] = {
+        {"GY delivery", "GY", false, false, false, false, false, false, full0},
+        {"G school: no leavers", "G ", false, false, false, false, false, false,
+         QString(full0).remove(QStringLiteral("51 54 "))},
+        {"public school-authority file: no 05, no teachers", "GY", false, true, false, false, false, false,
+         QString(full0).remove(QStringLiteral("05 ")).remove(QStringLiteral("61 62 63 64 65 66 67 68 "))},
+        {"private school-authority file: teachers, no 05", "GY", false, true, true, false, false, false,
+         QString(full0).remove(QStringLiteral("05 "))},
+        {"WB: no support groups", "WB", false, false, false, true, false, false,
+         QString(full0).remove(QStringLiteral("90 "))},
+        {"both sheets", "GY", false, false, false, false, true, true,
+         QString(full0).replace(QStringLiteral("93 "), QStringLiteral("93 94 95 "))},
+        {"residence sheet only", "BK", false, false, false, false, true, false,
+         QString(full0).replace(QStringLiteral("93 "), QStringLiteral("93 94 "))},
+        {"closing GY", "GY", true, false, false, false, true, true, QStringLiteral("01 03 04 05 20 51 54 93")},
+        {"closing G", "G ", true, true, false, false, false, false, QStringLiteral("01 03 04 05 20 93")},
+    };
+    for (const auto& c : cases) {
+        t.app.school.SchoolForm = QLatin1String(c.form);
+        t.app.school.SchoolIsClosing = c.closing;
+        t.app.SchoolAuthorityExport = c.authority;
+        t.app.school.IsPrivateSchool = c.privateSchool;
+        t.app.school.IsAdultEducationCollege = c.adultEducation;
+        t.app.options.ResidenceSheetOption = c.residence;
+        t.app.options.AgeStructureOption = c.ageStructure;
+        EXPECT_EQ(RecordTypesInOrder(t.app, c.closing).join(u' '), c.expected) << c.name;
+    }
+}
+
+// The work the full order runs before the class and examination records:
+// the running class numbers and the deletion of empty training rows at
+// vocational colleges only, the grades of the examination results in the
+// full order only.
+TEST_F(RecordFileTest, PreStepsRunWhereTheirOrderAndSchoolAskForThem)
+{
+    const struct {
+        const char* name;
+        void (RecordFileTest::*kind)(const QString&);
+        bool closing;
+        int trainingRowsLeft;
+        int runningNumbers;
+        int gradeNormalisations;
+    } cases[] = {
+        {"vocational college", &RecordFileTest::asVocationalCollege, false, 1, 1, 1},
+        {"gymnasium", &RecordFileTest::asGymnasium, false, 2, 0, 1},
+        {"closing vocational college", &RecordFileTest::asVocationalCollege, true, 2, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        (this->*c.kind)(QStringLiteral("100005"));
+        t.app.school.SchoolIsClosing = c.closing;
+        t.survey(QStringLiteral("DELETE FROM Satz85"));
+        t.survey(QStringLiteral("DELETE FROM Satz81"));
+        t.survey(QStringLiteral("INSERT INTO Satz81 (zSNR, K81KLAK, K81XYKL, K81TK) VALUES ('100005', '0001', 'K1', 'A')"));
+        const QVariant classId = t.surveyValue(QStringLiteral("SELECT K81SatzID FROM Satz81 WHERE zSNR = '100005'"));
+        for (int trainees : {0, 3})
+            t.survey(QStringLiteral("INSERT INTO Satz85 (zSNR, K85KLAKX, K85XYKL, K85TK, K85BET, K85TR, K85Satz81ID) "
+                                    "VALUES ('100005', '0001A', 'K1', 'A', 0, ?, ?)"),
+                     {trainees, classId});
+        int runningNumbers = 0;
+        int gradeNormalisations = 0;
+        RecordSequenceServices services;
+        services.GenerateRunningNumbers = [&](core::App&) { ++runningNumbers; };
+        services.NormaliseAbiturGrades = [&](core::App&) { ++gradeNormalisations; };
+
+        EXPECT_TRUE(WriteRecordFile(t.app, menus, DeliveryFile, services));
+        EXPECT_EQ(t.surveyCount(QStringLiteral("Satz85"), QStringLiteral("100005")), c.trainingRowsLeft);
+        EXPECT_EQ(runningNumbers, c.runningNumbers);
+        EXPECT_EQ(gradeNormalisations, c.gradeNormalisations);
+    }
+}
+
+TEST_F(RecordFileTest, GoldenDeliveryFileOfAGymnasium)
+{
+    asGymnasium();
+    addSchoolRows(QStringLiteral("100002"));
+    t.app.DeliveryExport = true;
+    ASSERT_TRUE(WriteRecordFile(t.app, menus, DeliveryFile));
+
+    const QString path = deliveryFile();
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/V4100002.230")));
+    const QByteArray bytes = readBytes(path);
+    ExpectGoldenFile(QStringLiteral("transfer/gy-delivery.txt"), bytes);
+    EXPECT_EQ(recordTypesOf(bytes).join(u' '), QStringLiteral("00 01 02 02 03 03 04 05 20 42 42 42 43"));
+    EXPECT_EQ(controlFile(), QStringLiteral(" 13 \r\n"));
+    EXPECT_EQ(core::ReadUserSetting(t.app, QStringLiteral("KVQPC"), QStringLiteral("ExportData")), path);
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+    // Each writer's status text is shown as it stands, without the busy suffix.
+    for (const char* status : {" Exportiere Allgemeine Schuldaten...", " Exportiere Standorte...",
+                               " Exportiere genehmigte Förderschwerpunkte...", " Exportiere Schuldaten SCD011..."})
+        EXPECT_TRUE(t.ui.statusHistory.contains(QString::fromUtf8(status))) << status;
+    EXPECT_EQ(t.ui.statusLine, QStringLiteral("Bereit"));
+    EXPECT_FALSE(QFile::exists(t.app.paths.DefaultDataDir + u"EXPORT.TXT"));
+}
+
+// A listing that cannot be made ends the sequence after the header: the
+// user is told, and the file is not offered as complete.
+TEST_F(RecordFileTest, AListingThatCannotBeMadeEndsTheSequence)
+{
+    asGymnasium();
+    addSchoolRows(QStringLiteral("100002"));
+    t.app.DepartmentMode = true;
+    ASSERT_TRUE(QDir().mkpath(t.app.paths.DefaultDataDir + u"EXPORT.TXT"));
+
+    EXPECT_FALSE(WriteRecordFile(t.app, menus, DeliveryFile));
+    EXPECT_EQ(recordTypesOf(readBytes(deliveryFile())).join(u' '), QStringLiteral("00"));
+    EXPECT_EQ(controlFile(), QStringLiteral(" 1 \r\n"));
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.messages[0].text.startsWith(u"Fehler beim Erstellen der Datei " + deliveryFile() + u"\r\n Code: "))
+        << t.ui.messages[0].text.toStdString();
+    EXPECT_EQ(t.ui.messages[0].title, QStringLiteral("Kritischer Fehler"));
+    EXPECT_EQ(t.ui.messages[0].icon, platform::ui::Icon::Critical);
+    EXPECT_FALSE(t.ui.busyCursor);
+}
+
+TEST_F(RecordFileTest, GoldenDepartmentDataOfAVocationalCollegeWithItsListing)
+{
+    asVocationalCollege();
+    addSchoolRows(QStringLiteral("100005"));
+    t.survey(QStringLiteral("UPDATE Satz43 SET S4341A = NULL"));
+    t.app.DepartmentMode = true;
+    t.app.DepartmentDataMode = true;
+    // The chosen name keeps its case.
+    const QString chosen = t.path(QStringLiteral("Abteilung/BK-Daten.txt"));
+    QDir().mkpath(t.path(QStringLiteral("Abteilung")));
+    t.ui.queueFile(chosen);
+    ASSERT_TRUE(WriteRecordFile(t.app, menus, DepartmentDataFile));
+
+    ASSERT_EQ(t.ui.fileDialogs.size(), 1);
+    EXPECT_EQ(t.ui.fileDialogs[0].title, QStringLiteral("Abteilungsdaten speichern"));
+    EXPECT_EQ(t.ui.fileDialogs[0].filter, QStringLiteral("Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*"));
+    EXPECT_TRUE(t.ui.fileDialogs[0].confirmOverwrite);
+    EXPECT_EQ(t.ui.fileDialogs[0].initDir, t.app.paths.DefaultDataDir);
+
+    ExpectGoldenFile(QStringLiteral("transfer/bk-department-data.txt"), readBytes(chosen));
+    ExpectGoldenFile(QStringLiteral("transfer/bk-department-data-listing.txt"),
+                     readBytes(t.app.paths.DefaultDataDir + u"EXPORT.TXT"));
+    EXPECT_EQ(controlFile(), QStringLiteral(" 13 \r\n"));
+    EXPECT_EQ(core::ReadUserSetting(t.app, QStringLiteral("KVQPC"), QStringLiteral("ExportData")), chosen);
+
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    const auto& notice = t.ui.messages[0];
+    EXPECT_EQ(notice.title, QStringLiteral("Hinweis"));
+    EXPECT_EQ(notice.icon, platform::ui::Icon::Warning);
+    EXPECT_EQ(notice.buttons, platform::ui::Buttons::Ok);
+    EXPECT_EQ(notice.text, u"Datei 'BK-Daten.txt' wurde erstellt im Pfad\n" + t.path(QStringLiteral("Abteilung/"))
+                               + u"\r\r\nAchtung:\r\nDiese Datei  n i c h t  zur Datenübertragung an das Orvando "
+                                 u"verwenden.");
+}
+
+TEST_F(RecordFileTest, GoldenSchoolAuthorityFileOfAClosingSchool)
+{
+    asGymnasium();
+    t.app.school.SchoolIsClosing = true;
+    addSchoolRows(QStringLiteral("100002"));
+    t.app.SchoolAuthorityExport = true;
+    const QString chosen = t.path(QStringLiteral("traeger.txt"));
+    t.ui.queueFile(chosen);
+    ASSERT_TRUE(WriteRecordFile(t.app, menus, SchoolAuthorityFile));
+
+    EXPECT_EQ(t.ui.fileDialogs.value(0).title, QStringLiteral("Datei für Schulträger speichern"));
+    const QByteArray bytes = readBytes(chosen);
+    ExpectGoldenFile(QStringLiteral("transfer/closing-school-authority.txt"), bytes);
+    // The partial order: no sites, no religion sheet, no deferrals.
+    EXPECT_EQ(recordTypesOf(bytes).join(u' '), QStringLiteral("00 01 03 03 04 05 20"));
+    EXPECT_EQ(controlFile(), QStringLiteral(" 7 \r\n"));
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.messages[0].title, QStringLiteral("Hinweis"));
+}
+
+TEST_F(RecordFileTest, DeliveryReplacesAnEarlierWriteProtectedFile)
+{
+    asGymnasium();
+    addSchoolRows(QStringLiteral("100002"));
+    const QString path = deliveryFile();
+    {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("alte Lieferdatei\r\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+
+    ASSERT_TRUE(WriteRecordFile(t.app, menus, DeliveryFile));
+    const QByteArray bytes = readBytes(path);
+    EXPECT_TRUE(bytes.startsWith("00100002160616V730"));
+    EXPECT_FALSE(bytes.contains("alte Lieferdatei"));
+    EXPECT_EQ(controlFile(), QStringLiteral(" 13 \r\n"));
+}
+
+// A write-protected file the user chose to overwrite is made writable and
+// written once more.
+TEST_F(RecordFileTest, ChosenWriteProtectedFileIsOverwritten)
+{
+    asGymnasium();
+    const QString chosen = t.path(QStringLiteral("schreibgeschuetzt.txt"));
+    {
+        QFile earlier(chosen);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("alt\r\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(chosen, QFileDevice::ReadOwner));
+    t.app.SchoolAuthorityExport = true;
+    t.ui.queueFile(chosen);
+    ASSERT_TRUE(WriteRecordFile(t.app, menus, SchoolAuthorityFile));
+    EXPECT_TRUE(readBytes(chosen).startsWith("00100002"));
+    EXPECT_TRUE(QFileInfo(chosen).isWritable());
+}
+
+TEST_F(RecordFileTest, CancelledOrEmptySaveDialogWritesNothing)
+{
+    asGymnasium();
+    addSchoolRows(QStringLiteral("100002"));
+    const struct {
+        const char* name;
+        int mode;
+        bool cancel;
+    } cases[] = {
+        {"department data cancelled", DepartmentDataFile, true},
+        {"school-authority file cancelled", SchoolAuthorityFile, true},
+        {"department data without a name", DepartmentDataFile, false},
+    };
+    for (const auto& c : cases) {
+        if (c.cancel)
+            t.ui.queueCancel();
+        else
+            t.ui.queueFile(QString());
+        EXPECT_FALSE(WriteRecordFile(t.app, menus, c.mode)) << c.name;
+        EXPECT_TRUE(t.ui.messages.isEmpty()) << c.name;
+        EXPECT_FALSE(QFile::exists(t.app.paths.DefaultDataDir + u"Satz")) << c.name;
+        EXPECT_FALSE(QFile::exists(core::UserSettingsPath(t.app))) << c.name;
+        EXPECT_EQ(QDir(t.app.paths.DefaultDataDir).entryList({QStringLiteral("*.txt")}, QDir::Files).size(), 0);
+    }
+    EXPECT_EQ(t.ui.fileDialogs.size(), 3);
+}
+
+TEST_F(RecordFileTest, OnlyTheHeaderStillGetsItsControlFile)
+{
+    asGymnasium();
+    menus.notOffered = {QStringLiteral("mnuBelegAdressen")};
+    ASSERT_TRUE(WriteRecordFile(t.app, menus, DeliveryFile));
+    EXPECT_EQ(recordTypesOf(readBytes(deliveryFile())).join(u' '), QStringLiteral("00"));
+    EXPECT_EQ(controlFile(), QStringLiteral(" 1 \r\n"));
+}
+
+// A writer that ends on an error leaves the file incomplete: the file is
+// not offered as complete, and the control file counts what was written.
+struct WriterFailure {
+    const char* name;
+    platform::Status (*breakIt)(platform::db::Database&);
+    const char* message;
+    const char* types;
+    int lines;
+};
+
+class WriterFailureTest : public RecordFileTest, public ::testing::WithParamInterface<WriterFailure> {};
+
+TEST_P(WriterFailureTest, TheFileIsNotOfferedAsComplete)
+{
+    const WriterFailure& c = GetParam();
+    asGymnasium();
+    addSchoolRows(QStringLiteral("100002"));
+    ASSERT_TRUE(c.breakIt(*t.app.db.SurveyDb).ok());
+
+    EXPECT_FALSE(WriteRecordFile(t.app, menus, DeliveryFile));
+    EXPECT_EQ(recordTypesOf(readBytes(deliveryFile())).join(u' '), QLatin1String(c.types));
+    EXPECT_EQ(controlFile(), u' ' + QString::number(c.lines) + u" \r\n");
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    const auto& shown = t.ui.messages[0];
+    EXPECT_TRUE(shown.text.startsWith(QString::fromUtf8(c.message))) << shown.text.toStdString();
+    EXPECT_GT(shown.text.size(), QString::fromUtf8(c.message).size()) << "the error's description follows";
+    EXPECT_EQ(shown.title, QStringLiteral("Fehler"));
+    EXPECT_EQ(shown.icon, platform::ui::Icon::Warning);
+    EXPECT_EQ(t.ui.statusLine, QStringLiteral("Bereit"));
+}
+
+const WriterFailure kWriterFailures[] = {
+    // Stops at its first error; the writers after it still write.
+    {"CommentsUnreadable", [](platform::db::Database& db) { return db.dropTable(QStringLiteral("Satz03")); },
+     "Fehler beim Schreiben der Kommentare (Satzart 03): ", "00 01 02 02 04 05 20 42 42 42 43", 11},
+    // Record 01 passes over the failing field, writes its line and reports.
+    {"ColumnOfRecord01Missing",
+     [](platform::db::Database& db) { return db.dropField(QStringLiteral("Satz01"), QStringLiteral("B01URL")); },
+     "Fehler beim Schreiben der Allg. Schuldaten : ", "00 01 02 02 03 03 04 05 20 42 42 42 43", 13},
+    {"CountColumnOfRecord42Missing",
+     [](platform::db::Database& db) { return db.dropField(QStringLiteral("Satz42"), QStringLiteral("S4250W")); },
+     "Fehler beim Schreiben der Schuldaten (Satzart 42): ", "00 01 02 02 03 03 04 05 20 43", 10},
+};
+
+INSTANTIATE_TEST_SUITE_P(Writers, WriterFailureTest, ::testing::ValuesIn(kWriterFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
