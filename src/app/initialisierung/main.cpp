@@ -20,6 +20,8 @@ public:
         return platform::ui::answersOf(m.buttons).value(m.defaultButton);
     }
     std::optional<QString> chooseFile(const platform::ui::FileDialogRequest&) override { return std::nullopt; }
+    // No one at a terminal answers an input box: it counts as cancelled.
+    std::optional<QString> askText(const platform::ui::InputRequest&) override { return std::nullopt; }
     void setStatusLine(const QString&) override {}
     void processEvents() override {}
     void setBusyCursor(bool) override {}

@@ -39,6 +39,14 @@ struct FileDialogRequest {
     bool confirmOverwrite = false;
 };
 
+// What an input box asks: a prompt (lines separated by the caller's line
+// break), a title and the text it proposes.
+struct InputRequest {
+    QString prompt;
+    QString title;
+    QString defaultText;
+};
+
 // The buttons of a box in display order, and the answer each gives.
 QList<Answer> answersOf(Buttons buttons);
 
@@ -53,6 +61,10 @@ public:
 
     // Shows a file dialog; no value when the user cancelled.
     virtual std::optional<QString> chooseFile(const FileDialogRequest& request) = 0;
+
+    // Shows an input box; no value when the user cancelled it, the typed
+    // text (maybe empty) when the user pressed OK.
+    virtual std::optional<QString> askText(const InputRequest& request) = 0;
 
     // The text of the main window's status line, shown and repainted at once.
     virtual void setStatusLine(const QString& text) = 0;

@@ -16,6 +16,18 @@ Answer ScriptedMessageService::show(const Message& message)
     return answers.at(index);
 }
 
+std::optional<QString> ScriptedMessageService::askText(const InputRequest& request)
+{
+    inputRequests.append(request);
+    if (m_texts.empty())
+        return std::nullopt;
+    const auto [answered, text] = m_texts.front();
+    m_texts.pop_front();
+    if (!answered)
+        return std::nullopt;
+    return text;
+}
+
 std::optional<QString> ScriptedMessageService::chooseFile(const FileDialogRequest& request)
 {
     fileDialogs.append(request);

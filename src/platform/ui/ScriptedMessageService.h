@@ -16,9 +16,14 @@ public:
     void queueAnswer(Answer answer) { m_answers.push_back(answer); }
     void queueFile(const QString& file) { m_files.push_back({true, file}); }
     void queueCancel() { m_files.push_back({false, {}}); }
+    // The answers of input boxes: a typed text, or the box cancelled.
+    void queueText(const QString& text) { m_texts.push_back({true, text}); }
+    void queueTextCancel() { m_texts.push_back({false, {}}); }
 
     Answer show(const Message& message) override;
     std::optional<QString> chooseFile(const FileDialogRequest& request) override;
+    // An input box without a queued answer is cancelled.
+    std::optional<QString> askText(const InputRequest& request) override;
     void setStatusLine(const QString& text) override;
     void processEvents() override { ++eventPumps; }
     void setBusyCursor(bool busy) override { busyCursor = busy; busyHistory.append(busy); }
@@ -28,6 +33,7 @@ public:
     // What was shown.
     QList<Message> messages;
     QList<FileDialogRequest> fileDialogs;
+    QList<InputRequest> inputRequests;
     QStringList statusHistory;
     QString statusLine;
     bool busyCursor = false;
@@ -42,6 +48,7 @@ public:
 private:
     std::deque<Answer> m_answers;
     std::deque<std::pair<bool, QString>> m_files;  // chosen?, file
+    std::deque<std::pair<bool, QString>> m_texts;  // answered?, text
 };
 
 }  // namespace platform::ui

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
@@ -160,6 +161,17 @@ std::optional<QString> QtMessageService::chooseFile(const FileDialogRequest& req
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen.first();
+}
+
+std::optional<QString> QtMessageService::askText(const InputRequest& request)
+{
+    bool ok = false;
+    const QString title = request.title.isEmpty() ? m_defaultTitle : request.title;
+    const QString text = QInputDialog::getText(m_parent, title, boxText(request.prompt), QLineEdit::Normal,
+                                               request.defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
 }
 
 void QtMessageService::setStatusLine(const QString& text)

@@ -25,6 +25,7 @@ public:
 
     Answer show(const Message& message) override;
     std::optional<QString> chooseFile(const FileDialogRequest& request) override;
+    std::optional<QString> askText(const InputRequest& request) override;
     void setStatusLine(const QString& text) override;
     void processEvents() override;
     void setBusyCursor(bool busy) override;
