@@ -232,12 +232,13 @@ void CheckRun<Record, Extra>::run(SurveyFormView* view)
     }
     m_records.clear();
     m_extra = Extra{};
-    detail::finishRun(app, m_def.checkedFlag, completed, mode);
-    (void)flush(m_def.fixedId, completed);
-
+    // Looked at before the flush, which hands the findings over to the table.
     bool wholeFormFindings = false;
     for (const Finding& f : std::as_const(m_findings))
         wholeFormFindings = wholeFormFindings || f.ID == wholeFormId;
+    detail::finishRun(app, m_def.checkedFlag, completed, mode);
+    (void)flush(m_def.fixedId, completed);
+
     if (view && mode == CheckRunMode::AllRecords && completed)
         view->showWholeFormButton(wholeFormFindings);
     if (view && wholeFormFindings)

@@ -92,6 +92,10 @@ void SurveyWindow::setUpGrid(DataGrid* grid, const GridSpec& spec)
     for (NamedGrid& g : m_grids)
         if (g.grid == grid)
             g.spec = spec;
+    if (grid == mainGrid()) {
+        m_mainStatement = grid->model().statement();
+        m_mainParams = grid->model().params();
+    }
     const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
     ApplyGridSpec(*grid, spec, dpi);
     if (spec.errorColumn)
@@ -237,7 +241,9 @@ void SurveyWindow::filterOff()
 platform::Status SurveyWindow::reopenMainList()
 {
     DataGrid* main = mainGrid();
-    return main ? main->refresh() : platform::Status{};
+    if (!main || !main->model().database())
+        return {};
+    return main->bind(*main->model().database(), m_mainStatement, m_mainParams);
 }
 
 void SurveyWindow::updateRecordStatus()

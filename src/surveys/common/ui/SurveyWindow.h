@@ -138,6 +138,9 @@ private:
     SurveyCheckRun m_checkRun;
     QString m_counterTable;
     QString m_counterKey;
+    // The main grid's list as it was set up, without a filter.
+    QString m_mainStatement;
+    QVariantList m_mainParams;
 };
 
 }  // namespace surveys::common::ui

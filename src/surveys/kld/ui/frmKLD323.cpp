@@ -15,6 +15,7 @@
 #include "surveys/kld/ClassColumns.h"
 #include "surveys/kld/ClassFilter.h"
 #include "surveys/kld/ClassGridValidation.h"
+#include "surveys/kld/ClassLists.h"
 #include "surveys/kld/ClassToolbar.h"
 #include "surveys/kld/ClassWindowLoad.h"
 
@@ -42,6 +43,18 @@ const QString kGrid4 = QStringLiteral("Grid4");
 QString textOf(const QVariant& v)
 {
     return v.isNull() ? QString() : v.toString();
+}
+
+void fillList(core::App& app, const ClassList& from, platform::grid::qt::DropDownList& list)
+{
+    if (from.isEmpty())
+        return;
+    list.db = from.source == ListSource::Survey ? app.db.SurveyDb.get() : app.db.KeyTablesDb.get();
+    list.statement = from.statement;
+    list.items = from.items;
+    list.listWidthTwips = from.listWidthTwips;
+    list.columnWidthsTwips = from.columnWidthsTwips;
+    list.visibleRows = 10;
 }
 
 }  // namespace
@@ -197,6 +210,15 @@ void frmKLD323::load()
     grid(kGrid1)->moveFirst();
     onClassRowChanged(grid(kGrid1)->currentRow());
 
+    // "Satz prüfen" and "Beleg prüfen" reach the class check run registered
+    // with the total check; mode 0 writes its counts into the class row.
+    setCheckRun(
+        [](core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView*) {
+            if (const auto& run = plausi::RegisteredSurveyCheckRuns()[plausi::SurveyCheck::Class])
+                run(app, mode);
+        },
+        QStringLiteral("Satz81"), QStringLiteral("K81SatzID"));
+
     connect(m_roCommand[0], &QPushButton::clicked, this, [this] {
         if (shell().showFormModal)
             shell().showFormModal(TotalsSheetForm(app().school));
@@ -254,6 +276,21 @@ void frmKLD323::setUpClassGrid()
         }
         m_editedColumns.insert(column);
         return true;
+    };
+    g->cellList = [this](int row, int column, platform::grid::qt::DropDownList& list) {
+        DataGrid* g1 = grid(kGrid1);
+        const QString name = g1->model().column(column).name;
+        fillList(app(), ClassEditList(app(), name, textOf(g1->cellValue(row, QStringLiteral("K81P"))),
+                                      textOf(g1->cellValue(row, QStringLiteral("K81SGL")))),
+                 list);
+    };
+    g->filterList = [this](int column, platform::grid::qt::DropDownList& list) {
+        DataGrid* g1 = grid(kGrid1);
+        const int row = g1->currentRow();
+        const QString name = g1->model().column(column).name;
+        fillList(app(), ClassFilterList(app(), name, row > 0 ? textOf(g1->cellValue(row, QStringLiteral("K81P"))) : QString(),
+                                        row > 0 ? textOf(g1->cellValue(row, QStringLiteral("K81SGL"))) : QString()),
+                 list);
     };
     connect(&g->model(), &GridModel::editStateChanged, this, [this](GridModel::EditState state) {
         if (state != GridModel::EditState::Adding)
