@@ -320,6 +320,8 @@ void frmKLD323::setUpClassGrid()
         for (const QString& column : edited)
             if (column != u"K81JG" && column != u"K81P" && column != u"K81TK")
                 (void)AfterClassCellStored(app(), id, column);
+        // The row shows what the steps wrote (short name, sort number, ...).
+        g1->model().invalidateRows();
         toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g1->rowCount() > 0);
         showGridFooterSums(1);
     });

@@ -218,11 +218,17 @@ TEST_F(frmKLD323Test, AKeyChangedInTheGridReachesTheChildRows)
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81TK FROM Satz81 WHERE K81SatzID = 1")).toString(),
               QStringLiteral("02"));
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K83KLAKX FROM Satz83")).toString(), QStringLiteral("03A02"));
+    // A new grade: the row shows its new short name and sort number.
+    ASSERT_TRUE(m.setCellValue(0, m.columnIndex(QStringLiteral("K81JG")), QStringLiteral("04")));
+    ASSERT_TRUE(g1->commitPendingRow().ok());
+    EXPECT_EQ(g1->cellText(1, QStringLiteral("K81KLAK")), QStringLiteral("04A"));
+    EXPECT_EQ(g1->cellValue(1, QStringLiteral("K81SORT")).toInt(), 4);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT X98KLAKX FROM Satz98")).toString(), QStringLiteral("04A02"));
     // A refused value changes nothing.
     EXPECT_FALSE(m.setCellValue(0, m.columnIndex(QStringLiteral("K81JG")), QStringLiteral("99")));
     EXPECT_TRUE(t.app.forms.GridInputRejected);
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81JG FROM Satz81 WHERE K81SatzID = 1")).toString(),
-              QStringLiteral("03"));
+              QStringLiteral("04"));
 }
 
 TEST_F(frmKLD323Test, TheFilterRowSelectsClassesAndSumsThem)
