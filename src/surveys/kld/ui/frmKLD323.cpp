@@ -373,7 +373,8 @@ void frmKLD323::setUpChildGrids()
             return false;
         return true;
     };
-    common::ui::SetFooterLabel(*grid(kGrid2), QStringLiteral("K82KART"));
+    common::ui::SetFooterLabel(*grid(kGrid2), a.school.IsAdultEducationCollege ? QStringLiteral("k82kart1")
+                                                                                : QStringLiteral("K82KART"));
     common::ui::SetFooterLabel(*grid(kGrid3), QStringLiteral("K83NAT"));
     common::ui::SetFooterLabel(*grid(kGrid4), QStringLiteral("K87OF"));
 }
@@ -390,11 +391,15 @@ void frmKLD323::bindChildGrids()
     core::App& a = app();
     const qint64 id = currentClassId().toLongLong();
     const QString school = a.school.CurrentSchoolNumber;
+    // WB colleges see the origin kind in its two halves, right after it.
+    const QString halves = a.school.IsAdultEducationCollege
+                               ? QStringLiteral("Left(K82KArt, 1) As k82kart1, Mid(K82KArt, 2, 1) As k82kart2, ")
+                               : QString();
     (void)grid(kGrid2)->bind(
         *a.db.SurveyDb,
-        QStringLiteral("Select K82Satz81ID, zSNR, K82KLAKX, K82SNR, K82SF, K82KArt, K82GSEM, K82S, K82SW, K82AL, "
-                       "K82ALW, K82SATZID, geprüft, erstellt, geaendert From Satz82 WHERE zSNR = ? AND K82Satz81ID = ? "
-                       "order by K82SNR, K82SF, K82KArt, K82GSEM"),
+        u"Select K82Satz81ID, zSNR, K82KLAKX, K82SNR, K82SF, K82KArt, " + halves
+            + u"K82GSEM, K82S, K82SW, K82AL, K82ALW, K82SATZID, geprüft, erstellt, geaendert From Satz82 WHERE zSNR = ? "
+              u"AND K82Satz81ID = ? order by K82SNR, K82SF, K82KArt, K82GSEM",
         {school, id});
     (void)grid(kGrid3)->bind(*a.db.SurveyDb,
                              QStringLiteral("Select K83Satz81ID, zSNR, K83KLAKX, K83NAT, K83AL, K83ALW, geprüft, "
@@ -431,7 +436,9 @@ void frmKLD323::showGridFooterSums(int n)
         return;
     const FooterSums sums =
         GridFooterSums(app(), n, currentClassId(), g1->rowCount() > 0, n == 1 ? m_clause : platform::grid::FilterClause{});
-    common::ui::SetFooterLabel(*g, sums.labelColumn);
+    // WB colleges show the origin kind in halves: the label stands in the first.
+    const bool halves = n == 2 && app().school.IsAdultEducationCollege;
+    common::ui::SetFooterLabel(*g, halves ? QStringLiteral("k82kart1") : sums.labelColumn);
     for (int i = 0; i < sums.columns.size(); ++i)
         common::ui::SetFooterSum(*g, sums.columns.at(i), sums.sums.at(i));
 }

@@ -103,6 +103,10 @@ TEST_F(frmKLD323Test, TheColumnsCaptionsAndButtonsFollowTheSchoolKind)
     DataGrid* origin = wb->grid(QStringLiteral("Grid2"));
     EXPECT_FALSE(shown_(origin, "K82SNR"));
     EXPECT_FALSE(shown_(origin, "K82KART"));
+    EXPECT_TRUE(shown_(origin, "k82kart1"));
+    EXPECT_TRUE(shown_(origin, "k82kart2"));
+    EXPECT_EQ(caption(origin, "k82kart2"), QStringLiteral("Berufs,\nFHS,HS\nAbschl.\n611B"));
+    EXPECT_EQ(origin->footerText(QStringLiteral("k82kart1")), QStringLiteral("Summen"));
     EXPECT_EQ(wb->noteLabel()->text(), QStringLiteral("Hinweis zur Eingabe der ausländischen Studierenden"));
     auto gy = open(QStringLiteral("100002"), QStringLiteral("GY"));
     EXPECT_TRUE(shown_(gy->grid(QStringLiteral("Grid2")), "K82GSEM"));
@@ -250,6 +254,23 @@ TEST_F(frmKLD323Test, TheFilterRowSelectsClassesAndSumsThem)
     w->pressKey(QStringLiteral("FilterAus"));
     EXPECT_EQ(g1->rowCount(), 2);
     EXPECT_EQ(g1->footerText(QStringLiteral("K81S")), QStringLiteral("40"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(frmKLD323Test, AnAdultCollegeSeesTheOriginKindInItsTwoHalves)
+{
+    SetSchoolKind(t.app, QStringLiteral("100006"), QStringLiteral("WB"));
+    AddClass(t, 1, QStringLiteral("01"), QStringLiteral("A"));
+    t.survey(QStringLiteral("UPDATE Satz82 SET K82KART = '41'"));
+    auto w = open(QStringLiteral("100006"), QStringLiteral("WB"));
+    DataGrid* origin = w->grid(QStringLiteral("Grid2"));
+    ASSERT_EQ(origin->rowCount(), 1);
+    EXPECT_EQ(origin->cellText(1, QStringLiteral("k82kart1")), QStringLiteral("4"));
+    EXPECT_EQ(origin->cellText(1, QStringLiteral("k82kart2")), QStringLiteral("1"));
+    EXPECT_EQ(origin->footerText(QStringLiteral("K82S")), QStringLiteral("20"));
 }
 
 }  // namespace
