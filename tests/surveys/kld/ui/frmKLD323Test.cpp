@@ -274,3 +274,30 @@ TEST_F(frmKLD323Test, AnAdultCollegeSeesTheOriginKindInItsTwoHalves)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(frmKLD323Test, TheDeleteKeyAsksAndTheLastClassTakesTheImportLogWithIt)
+{
+    AddClass(t, 1, QStringLiteral("03"), QStringLiteral("A"));
+    t.survey(QStringLiteral("INSERT INTO Satz20 (zSNR, I20Beleg) VALUES ('100001', 'KLD')"));
+    auto w = open(QStringLiteral("100001"), QStringLiteral("G "));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    t.ui.messages.clear();
+    t.ui.queueAnswer(platform::ui::Answer::No);
+    w->pressKey(QStringLiteral("Löschen"));
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Klassendaten löschen"));
+    EXPECT_EQ(g1->rowCount(), 1);
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz82"), QStringLiteral("100001")), 1);
+
+    t.ui.queueAnswer(platform::ui::Answer::Yes);
+    w->pressKey(QStringLiteral("Löschen"));
+    EXPECT_EQ(g1->rowCount(), 0);
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz81"), QStringLiteral("100001")), 0);
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz82"), QStringLiteral("100001")), 0);
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz20"), QStringLiteral("100001")), 0);
+    EXPECT_FALSE(w->toolbar()->isKeyEnabled(QStringLiteral("Löschen")));
+}
+
+}  // namespace
