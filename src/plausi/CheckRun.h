@@ -46,12 +46,15 @@ struct RecordCounters {
     int hints = 0;
 };
 
-// What a run in mode 0 does with the open survey window: the counters go
-// into its current row, the whole-form error button gets its colour.
+// What a run does with the open survey window: in mode 0 the counters go
+// into its current row; a completed run in mode 1 shows the whole-form error
+// button when the whole form has findings and hides it otherwise; a run that
+// stored whole-form findings colours the button.
 class SurveyFormView {
 public:
     virtual ~SurveyFormView() = default;
     virtual void storeCounters(const RecordCounters& counters) = 0;
+    virtual void showWholeFormButton(bool visible) = 0;
     virtual void paintWholeFormButton(quint32 colour) = 0;
 };
 
@@ -229,12 +232,15 @@ void CheckRun<Record, Extra>::run(SurveyFormView* view)
     }
     m_records.clear();
     m_extra = Extra{};
-    detail::finishRun(app, m_def.checkedFlag, completed, mode);
-    (void)flush(m_def.fixedId, completed);
-
+    // Looked at before the flush, which hands the findings over to the table.
     bool wholeFormFindings = false;
     for (const Finding& f : std::as_const(m_findings))
         wholeFormFindings = wholeFormFindings || f.ID == wholeFormId;
+    detail::finishRun(app, m_def.checkedFlag, completed, mode);
+    (void)flush(m_def.fixedId, completed);
+
+    if (view && mode == CheckRunMode::AllRecords && completed)
+        view->showWholeFormButton(wholeFormFindings);
     if (view && wholeFormFindings)
         view->paintWholeFormButton(ErrorStateColour(app, wholeFormId));
     if (mode == CheckRunMode::AllRecords) {

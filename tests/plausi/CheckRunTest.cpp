@@ -212,11 +212,41 @@ TEST_F(CheckRunTest, ACancelledRunKeepsTheFindingsOfRecordsItDidNotReach)
 class FakeView : public SurveyFormView {
 public:
     void storeCounters(const RecordCounters& c) override { counters = c; ++stores; }
+    void showWholeFormButton(bool visible) override { shown.append(visible); }
     void paintWholeFormButton(quint32 colour) override { painted = colour; }
     RecordCounters counters;
     int stores = 0;
+    QList<bool> shown;
     quint32 painted = 0;
 };
+
+TEST_F(CheckRunTest, ACompletedWholeRunShowsTheWholeFormButtonOnlyWithWholeFormFindings)
+{
+    // Three records fail the whole-form check AB3; two pass it.
+    records = {{QStringLiteral("05a"), 1}, {QStringLiteral("05b"), 1}, {QStringLiteral("05c"), 1}};
+    FakeView view;
+    RunChecks(t.app, def, CheckRunMode::AllRecords, &view);
+    EXPECT_EQ(view.shown, QList<bool>{true});
+    EXPECT_EQ(view.painted, ErrorStateColour(t.app, QStringLiteral("KLD-Gesamtfehler")));
+    EXPECT_NE(view.painted, 0u);
+    // Counters of a whole run go to the rows, not to the window.
+    EXPECT_EQ(view.stores, 0);
+
+    records.removeLast();
+    FakeView second;
+    RunChecks(t.app, def, CheckRunMode::AllRecords, &second);
+    EXPECT_EQ(second.shown, QList<bool>{false});
+    EXPECT_EQ(second.painted, 0u);
+
+    // A cancelled run leaves the button as it is.
+    def.recordKey = [this](const Row& r) {
+        t.app.UserCancelled = true;
+        return r.key;
+    };
+    FakeView cancelled;
+    RunChecks(t.app, def, CheckRunMode::AllRecords, &cancelled);
+    EXPECT_TRUE(cancelled.shown.isEmpty());
+}
 
 TEST_F(CheckRunTest, ModeZeroChecksOneRecordAndReplacesOnlyItsFindings)
 {

@@ -72,6 +72,11 @@ public:
     // cleared by the close command and when the window unloads.
     FormWindow* ActiveSurveyForm = nullptr;
 
+    // The last entry typed into a survey grid was refused by its validation;
+    // cleared when a validation starts. The check commands do not run while
+    // it is set.
+    bool GridInputRejected = false;
+
     // Loads and shows a window by its form name; set by the main window. A
     // command that had to unload a window shows it again through it.
     std::function<void(const QString&)> showForm;

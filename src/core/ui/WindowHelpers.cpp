@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QWidget>
 
@@ -102,6 +103,24 @@ void SetOwnerWindow(QWidget* form, QWidget* owner)
     form->setParent(owner, form->windowFlags() | Qt::Window);
     if (visible)
         form->show();
+}
+
+WindowPlacement PlacementOf(const QWidget* form)
+{
+    WindowPlacement p;
+    if (!form)
+        return p;
+    const QWidget* window = form;
+    if (auto* sub = qobject_cast<const QMdiSubWindow*>(form->parentWidget()))
+        window = sub;
+    p.WindowState = window->isMinimized() ? 1 : window->isMaximized() ? 2 : 0;
+    const double dpi = window->logicalDpiX();
+    const QRect g = window->geometry();
+    p.Left = platform::ui::pixelsToTwips(g.left(), dpi);
+    p.Top = platform::ui::pixelsToTwips(g.top(), dpi);
+    p.Width = platform::ui::pixelsToTwips(g.width(), dpi);
+    p.Height = platform::ui::pixelsToTwips(g.height(), dpi);
+    return p;
 }
 
 }  // namespace core::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/setup/SetupState.h"
 #include "platform/ui/Measures.h"
 
 #include <QPoint>
@@ -44,5 +45,9 @@ void SetComboDropWidth(QComboBox* combo, double width, platform::ui::ScaleMode s
 
 // Makes owner the owner of form: form stays above owner and goes with it.
 void SetOwnerWindow(QWidget* form, QWidget* owner);
+
+// The window state (0 normal, 1 minimised, 2 maximised) and the position and
+// size in twips of a window, or of the MDI frame around it.
+WindowPlacement PlacementOf(const QWidget* form);
 
 }  // namespace core::ui

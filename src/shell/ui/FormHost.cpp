@@ -41,21 +41,7 @@ public:
 
     QString formName() const override { return m_form ? m_form->objectName() : QString(); }
 
-    core::WindowPlacement placement() const override
-    {
-        core::WindowPlacement p;
-        if (!m_form)
-            return p;
-        const QWidget* window = outerWindowOf(m_form);
-        p.WindowState = window->isMinimized() ? 1 : window->isMaximized() ? 2 : 0;
-        const double dpi = window->logicalDpiX();
-        const QRect g = window->geometry();
-        p.Left = platform::ui::pixelsToTwips(g.left(), dpi);
-        p.Top = platform::ui::pixelsToTwips(g.top(), dpi);
-        p.Width = platform::ui::pixelsToTwips(g.width(), dpi);
-        p.Height = platform::ui::pixelsToTwips(g.height(), dpi);
-        return p;
-    }
+    core::WindowPlacement placement() const override { return core::ui::PlacementOf(m_form); }
 
     void unload() override
     {

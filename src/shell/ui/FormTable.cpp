@@ -4,9 +4,12 @@
 #include "school/ui/frmSchuldaten.h"
 #include "school/ui/frmVerz.h"
 #include "shell/HiddenMainMenus.h"
+#include "shell/MenuModel.h"
+#include "shell/modMenue.h"
 #include "shell/ui/frmAbbruch.h"
 #include "shell/ui/frmHMenue.h"
 #include "shell/ui/frmInfo.h"
+#include "surveys/kld/ui/frmKLD323.h"
 
 #include <memory>
 
@@ -26,6 +29,26 @@ private:
     MenuModel& m_menu;
 };
 
+// What a survey window asks of the main window, from its rules.
+surveys::common::SurveyShell SurveyShellOf(QWidget* main)
+{
+    surveys::common::SurveyShell shell;
+    auto* window = qobject_cast<frmHMenue*>(main);
+    if (!window)
+        return shell;
+    ShellContext* ctx = &window->context();
+    shell.closeSurveyForm = [ctx] { modMenue::CloseSurveyForm(*ctx); };
+    shell.printActiveForm = [window] { window->RunMenuCommand(QStringLiteral("mnuHauptBelegDrucken")); };
+    shell.showForm = [ctx](const QString& form) { ctx->windows.ShowForm(form); };
+    shell.showFormModal = [ctx](const QString& form) { ctx->windows.ShowFormModal(form); };
+    shell.showOriginSchoolMenuItems = [ctx] { modMenue::ShowOriginSchoolMenuItems(*ctx); };
+    shell.setMenuItemVisible = [ctx](const QString& item, bool visible) { ctx->menu.SetVisible(item, visible); };
+    shell.setMenuItemCaption = [ctx](const QString& item, const QString& caption) {
+        ctx->menu.SetCaption(item, caption);
+    };
+    return shell;
+}
+
 const FormRow kForms[] = {
     {u"frmAbbruch", FormPlacement::FramelessMdiChild,
      [](core::App& app, QWidget*) -> QWidget* { return new frmAbbruch(app); }},
@@ -43,6 +66,10 @@ const FormRow kForms[] = {
      }},
     {u"frmInfo", FormPlacement::Window,
      [](core::App& app, QWidget* main) -> QWidget* { return new frmInfo(app, main); }},
+    {u"frmKLD323", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::kld::ui::frmKLD323(app, SurveyShellOf(main));
+     }},
     {u"frmSchuldaten", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          auto* window = qobject_cast<frmHMenue*>(main);

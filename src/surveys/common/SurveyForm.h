@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/forms/OpenForms.h"
+#include "platform/base/Result.h"
+#include "plausi/CheckRun.h"
+#include "plausi/data/SurveyWindowReader.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace core {
+class App;
+}
+
+// A survey window as the rules see it: a loaded window (core::FormWindow)
+// whose grids the check data read, whose pending edits the check commands
+// store first, and whose check run "Satz prüfen" and "Beleg prüfen" start.
+namespace surveys::common {
+
+class SurveyForm : public core::FormWindow {
+public:
+    // The window's grids and text boxes as the check data read them.
+    virtual const plausi::data::SurveyWindowReader& windowReader() const = 0;
+    // Stores the rows still being edited in the window's grids; false when
+    // a grid refused to store one.
+    virtual bool commitGrids() = 0;
+    // Runs the window's check run: mode 0 the record under the cursor,
+    // mode 1 the whole form. A window without a check run does nothing.
+    virtual void runFormCheck(plausi::CheckRunMode mode) = 0;
+};
+
+// The check run of a survey window, given the window as its view.
+using SurveyCheckRun = std::function<void(core::App&, plausi::CheckRunMode, plausi::SurveyFormView*)>;
+
+// The survey windows that are loaded, found among the program's open
+// windows (App::forms): what the check data read in mode 0.
+class FormsSurveyWindows : public plausi::data::OpenSurveyWindows {
+public:
+    explicit FormsSurveyWindows(const core::OpenForms& forms) : m_forms(forms) {}
+    const plausi::data::SurveyWindowReader* window(const QString& formName) const override;
+
+private:
+    const core::OpenForms& m_forms;
+};
+
+// The loaded survey window of that form name, or null.
+SurveyForm* FindSurveyForm(const core::OpenForms& forms, const QString& formName);
+
+// A check run in mode 0 writes its counts and today's check date into the
+// record under the cursor: one UPDATE of the record's table by its key.
+// The key value is bound; table and key field are the window's own names.
+platform::Status StoreCurrentRecordCounters(core::App& app, const QString& table, const QString& keyField,
+                                            const QVariant& key, const plausi::RecordCounters& counters);
+
+}  // namespace surveys::common

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// What a survey window asks of the main window and its menus, which live in
+// a higher layer: the program's wiring (the forms table) fills it from the
+// main window's rules. A service left empty is passed over.
+namespace surveys::common {
+
+struct SurveyShell {
+    // Leaves the active survey window: its placement is kept, it is
+    // unloaded and the survey menus come back.
+    std::function<void()> closeSurveyForm;
+    // Prints the active survey form ("Beleg drucken").
+    std::function<void()> printActiveForm;
+    // Shows a window by its form name, modeless or modally.
+    std::function<void(const QString& form)> showForm;
+    std::function<void(const QString& form)> showFormModal;
+    // The origin-school items of the Hilfe menu, by the school's kind.
+    std::function<void()> showOriginSchoolMenuItems;
+    // A menu item of the main window by its name: visible, caption.
+    std::function<void(const QString& item, bool visible)> setMenuItemVisible;
+    std::function<void(const QString& item, const QString& caption)> setMenuItemCaption;
+};
+
+}  // namespace surveys::common

@@ -1,0 +1,111 @@
+#include "surveys/common/ui/SurveyGrid.h"
+
+#include "platform/grid/qt/DataGrid.h"
+#include "platform/ui/Measures.h"
+#include "surveys/common/ErrorColumn.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace surveys::common::ui {
+
+using platform::grid::qt::DataGrid;
+using platform::ui::colorFromWindows;
+
+namespace {
+
+const QColor kGrey(192, 192, 192);
+
+}  // namespace
+
+QVector<QIcon> ErrorPictures(const QString& programDir, bool redWeaknessColours)
+{
+    QVector<QIcon> pictures;
+    for (const QString& file : ErrorPictureFiles(redWeaknessColours)) {
+        const QString own = QDir(programDir).filePath(file);
+        const bool present = !programDir.isEmpty() && QFileInfo::exists(own);
+        pictures.append(QIcon(present ? own : u":/surveys/pictures/" + file));
+    }
+    return pictures;
+}
+
+void ApplyGridSpec(DataGrid& grid, const GridSpec& spec, double dpi)
+{
+    (void)dpi;
+    grid.suspendDrawing();
+    if (spec.errorColumn && grid.model().columnIndex(QString::fromUtf16(kErrorColumn)) < 0)
+        grid.addUnboundColumn(QString::fromUtf16(kErrorColumn), QString::fromUtf16(kErrorColumn));
+    const auto columns = grid.model().columns();
+    for (const auto& c : columns) {
+        if (!c.bound)
+            continue;
+        const ColumnSpec* s = spec.column(c.name);
+        const bool shown = s && spec.isShown(c.name);
+        grid.setColumnVisible(c.name, shown);
+        if (!s)
+            continue;
+        grid.setColumnCaption(c.name, CaptionText(s->caption));
+        grid.setColumnWidthTwips(c.name, shown ? s->twips : 0);
+        grid.setColumnAlignment(c.name, ColumnAlignment(*s));
+        grid.setColumnReadOnly(c.name, s->greyReadOnly);
+    }
+    if (spec.errorColumn) {
+        const QString name = QString::fromUtf16(kErrorColumn);
+        grid.setColumnCaption(name, name);
+        grid.setColumnWidthTwips(name, kErrorColumnTwips);
+        grid.setColumnReadOnly(name, true);
+        grid.setColumnVisible(name, true);
+        grid.setColumnAlignment(name, Qt::AlignCenter);
+    }
+    if (!spec.caption.isEmpty()) {
+        grid.setCaption(spec.caption);
+        grid.setCaptionVisible(true);
+    }
+    grid.resumeDrawing();
+}
+
+void InstallRowStyles(DataGrid& grid, const GridSpec& spec, const bool* redWeaknessColours)
+{
+    DataGrid* g = &grid;
+    grid.rowDrawn = [g, spec, redWeaknessColours](int row, platform::grid::RowStyle& style) {
+        const auto& model = g->model();
+        const QColor alternate = colorFromWindows(kAlternateRowColour);
+        for (int c = 0; c < model.columnCount(); ++c) {
+            const auto& column = model.column(c);
+            const ColumnSpec* s = spec.column(column.name);
+            if (s && s->greyReadOnly)
+                style.background[c] = kGrey;
+            else if (row % 2 == 0)
+                style.background[c] = alternate;
+        }
+        if (!spec.errorColumn)
+            return;
+        const int error = model.columnIndex(QString::fromUtf16(kErrorColumn));
+        if (error < 0 || row > g->rowCount())
+            return;
+        const int hard = g->cellValue(row, QStringLiteral("HFehler")).toInt();
+        const int must = g->cellValue(row, QStringLiteral("MFehler")).toInt();
+        const int hints = g->cellValue(row, QStringLiteral("Hinweis")).toInt();
+        style.picture[error] = ErrorPicture(hard, must, hints);
+        // The locked column is grey; a row with findings shows their colour.
+        style.background[error] =
+            style.picture[error] == 0
+                ? kGrey
+                : colorFromWindows(FindingsRowColour(hard, must, hints, redWeaknessColours && *redWeaknessColours));
+    };
+}
+
+void SetFooterLabel(DataGrid& grid, const QString& column)
+{
+    grid.setFooterVisible(true);
+    grid.setFooterText(column, QString::fromUtf16(kFooterSumsLabel), colorFromWindows(kFooterColour),
+                       Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void SetFooterSum(DataGrid& grid, const QString& column, qint64 sum)
+{
+    grid.setFooterVisible(true);
+    grid.setFooterText(column, FooterSumText(sum), colorFromWindows(kFooterColour), Qt::AlignRight | Qt::AlignVCenter);
+}
+
+}  // namespace surveys::common::ui

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "surveys/common/SurveyColumns.h"
+
+#include <QIcon>
+#include <QVector>
+
+namespace platform::grid::qt {
+class DataGrid;
+}
+
+// A data grid set up from its column table: captions, widths, alignment,
+// read-only grey columns, hidden columns, the error column and the look
+// every survey grid shares (alternate rows, the blue footer sums).
+namespace surveys::common::ui {
+
+// The error column's pictures: from the program folder when it holds the
+// file, else the program's own.
+QVector<QIcon> ErrorPictures(const QString& programDir, bool redWeaknessColours);
+
+// Applies the table to the grid's columns. A bound column the table does not
+// describe is hidden; a hidden column gets width 0. With withErrorColumn the
+// unbound column "Fehler" (locked, grey) follows the data columns.
+void ApplyGridSpec(platform::grid::qt::DataGrid& grid, const GridSpec& spec, double dpi);
+
+// Rows, colours and pictures every survey grid draws: alternate rows,
+// grey read-only columns and, when the grid has the error column and the
+// three count fields, its picture and the row's findings colour.
+void InstallRowStyles(platform::grid::qt::DataGrid& grid, const GridSpec& spec, const bool* redWeaknessColours);
+
+// "Summen" in the footer of a column, blue.
+void SetFooterLabel(platform::grid::qt::DataGrid& grid, const QString& column);
+// A footer sum, "##0", blue, right-aligned.
+void SetFooterSum(platform::grid::qt::DataGrid& grid, const QString& column, qint64 sum);
+
+}  // namespace surveys::common::ui

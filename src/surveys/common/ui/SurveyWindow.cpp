@@ -1,0 +1,351 @@
+#include "surveys/common/ui/SurveyWindow.h"
+
+#include "core/App.h"
+#include "core/CompanionPrograms.h"
+#include "core/ui/WindowHelpers.h"
+#include "platform/db/Database.h"
+#include "platform/grid/qt/DataGrid.h"
+#include "platform/ui/Measures.h"
+#include "plausi/ErrorCatalogue.h"
+#include "surveys/common/ui/SurveyGrid.h"
+#include "surveys/common/ui/SurveyToolbar.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace surveys::common::ui {
+
+using platform::grid::GridModel;
+using platform::grid::qt::DataGrid;
+
+SurveyWindow::SurveyWindow(core::App& app, SurveyShell shell, const QString& formName, QWidget* parent)
+    : QWidget(parent),
+      m_app(app),
+      m_shell(std::move(shell)),
+      m_refusals(app),
+      m_toolbar(new SurveyToolbar(this)),
+      m_status(new QLabel(this)),
+      m_filter(new QLabel(FilterLabelText(false), this)),
+      m_wholeForm(new QPushButton(QStringLiteral("Gesamtfehler"), this))
+{
+    setObjectName(formName);
+    m_toolbar->setObjectName(QStringLiteral("roCoolbar1"));
+    m_status->setObjectName(QStringLiteral("lblStatus"));
+    m_filter->setObjectName(QStringLiteral("lblFilter"));
+    m_wholeForm->setObjectName(QStringLiteral("Gesamtfehler"));
+    m_wholeForm->hide();
+    connect(m_toolbar, &SurveyToolbar::keyPressed, this, &SurveyWindow::pressKey);
+    connect(m_wholeForm, &QPushButton::clicked, this, &SurveyWindow::wholeFormButtonClicked);
+    m_app.forms.opened(this);
+}
+
+SurveyWindow::~SurveyWindow()
+{
+    m_app.forms.closed(this);
+}
+
+QString SurveyWindow::formName() const
+{
+    // An unloaded window has given its name back.
+    return objectName();
+}
+
+core::WindowPlacement SurveyWindow::placement() const
+{
+    return core::ui::PlacementOf(this);
+}
+
+void SurveyWindow::unload()
+{
+    QWidget* outer = this;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        outer = sub;
+    if (!outer->close())
+        return;
+    m_app.forms.closed(this);
+    setObjectName(QString());
+    outer->hide();
+    outer->deleteLater();
+}
+
+DataGrid* SurveyWindow::addGrid(const QString& name)
+{
+    auto* grid = new DataGrid(m_app.ui, this);
+    grid->setObjectName(name);
+    m_grids.append({name, grid, {}});
+    m_reader.addGrid(name, grid);
+    return grid;
+}
+
+DataGrid* SurveyWindow::grid(const QString& name) const
+{
+    for (const NamedGrid& g : m_grids)
+        if (g.name.compare(name, Qt::CaseInsensitive) == 0)
+            return g.grid;
+    return nullptr;
+}
+
+void SurveyWindow::setUpGrid(DataGrid* grid, const GridSpec& spec)
+{
+    for (NamedGrid& g : m_grids)
+        if (g.grid == grid)
+            g.spec = spec;
+    if (grid == mainGrid()) {
+        m_mainStatement = grid->model().statement();
+        m_mainParams = grid->model().params();
+    }
+    const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
+    ApplyGridSpec(*grid, spec, dpi);
+    if (spec.errorColumn)
+        grid->setPictures(ErrorPictures(m_app.paths.ProgramDir, m_app.options.RedWeaknessColours));
+    InstallRowStyles(*grid, spec, &m_app.options.RedWeaknessColours);
+    if (!grid->filterSettings.compose) {
+        // The filter row narrows the grid's own list: its condition joins the
+        // list's condition.
+        const QString base = platform::grid::withoutOrderBy(grid->model().statement());
+        const QVariantList params = grid->model().params();
+        grid->filterSettings.compose = [base, params](const platform::grid::FilterClause& clause) {
+            platform::grid::qt::GridQuery q{base, params};
+            if (clause.isEmpty())
+                return q;
+            const bool hasWhere = base.contains(QStringLiteral(" WHERE "), Qt::CaseInsensitive);
+            q.statement += (hasWhere ? QStringLiteral(" AND (") : QStringLiteral(" WHERE (")) + clause.sql + u')';
+            q.params += clause.params;
+            return q;
+        };
+    }
+    grid->setMinimumWidth(platform::ui::twipsToPixels(spec.widthTwips(), dpi));
+}
+
+void SurveyWindow::addSharedKeys()
+{
+    m_toolbar->addKey(QStringLiteral("ErsterSatz"), QStringLiteral("|<"), QStringLiteral("Erster Datensatz"));
+    m_toolbar->addKey(QStringLiteral("Zurück"), QStringLiteral("<"), QStringLiteral("Vorheriger Datensatz"));
+    m_toolbar->addKey(QStringLiteral("Weiter"), QStringLiteral(">"), QStringLiteral("Nächster Datensatz"));
+    m_toolbar->addKey(QStringLiteral("LetzterSatz"), QStringLiteral(">|"), QStringLiteral("Letzter Datensatz"));
+    m_toolbar->addSeparator();
+    m_toolbar->addKey(QStringLiteral("Einfügen"));
+    m_toolbar->addKey(QStringLiteral("Abbrechen"));
+    m_toolbar->addKey(QStringLiteral("Sort"), QStringLiteral("Sortieren"));
+    m_toolbar->addSeparator();
+    m_toolbar->addKey(QStringLiteral("Filter"));
+    m_toolbar->addKey(QStringLiteral("FilterMitCombo"), QStringLiteral("Filter mit Auswahl"));
+    m_toolbar->addKey(QStringLiteral("FilterAus"), QStringLiteral("Filter aus"));
+    m_toolbar->addSeparator();
+    m_toolbar->addKey(QStringLiteral("drucken"), QStringLiteral("Drucken"));
+    m_toolbar->addKey(QStringLiteral("Eintragungshilfen"));
+    m_toolbar->addKey(QStringLiteral("Export"));
+    m_toolbar->addKey(QStringLiteral("Exit"), QStringLiteral("Beenden"));
+}
+
+void SurveyWindow::setCheckRun(SurveyCheckRun run, const QString& table, const QString& keyField)
+{
+    m_checkRun = std::move(run);
+    m_counterTable = table;
+    m_counterKey = keyField;
+}
+
+bool SurveyWindow::childRowClaimsKey()
+{
+    QStringList order = m_childOrder;
+    if (order.isEmpty())
+        for (int i = 1; i < m_grids.size(); ++i)
+            order.append(m_grids.at(i).name);
+    for (const QString& name : std::as_const(order)) {
+        DataGrid* g = grid(name);
+        if (g && g->editState() == GridModel::EditState::Adding) {
+            g->setFocus();
+            return true;
+        }
+    }
+    return false;
+}
+
+void SurveyWindow::pressKey(const QString& key)
+{
+    if (key != u"Exit" && childRowClaimsKey())
+        return;
+    if (windowCommand(key))
+        return;
+    DataGrid* main = mainGrid();
+    if (!main)
+        return;
+    if (key == u"ErsterSatz") {
+        main->moveFirst();
+    } else if (key == u"Weiter") {
+        main->moveNext();
+    } else if (key == u"Zurück") {
+        main->movePrevious();
+    } else if (key == u"LetzterSatz") {
+        main->moveLast();
+    } else if (key == u"Einfügen") {
+        (void)main->beginNewRow();
+        main->setFocus();
+    } else if (key == u"Abbrechen") {
+        if (main->editState() != GridModel::EditState::Adding)
+            return;
+        main->cancelCellEdit();
+        main->abandonNewRow();
+        main->moveLast();
+    } else if (key == u"Sort") {
+        (void)main->commitPendingRow();
+        (void)reopenMainList();
+        main->moveFirst();
+    } else if (key == u"Filter") {
+        toggleFilterRow();
+    } else if (key == u"FilterMitCombo") {
+        m_comboFilterMode = !m_comboFilterMode;
+        main->setFilterListsOn(m_comboFilterMode);
+    } else if (key == u"FilterAus") {
+        filterOff();
+    } else if (key == u"drucken") {
+        if (m_shell.printActiveForm)
+            m_shell.printActiveForm();
+    } else if (key == u"Eintragungshilfen") {
+        const QString url = core::ChooseEntryHelpUrl(m_app);
+        if (!url.isEmpty() && m_app.desktop.openDocument)
+            m_app.desktop.openDocument(url);
+    } else if (key == u"Export") {
+        // Nothing to export from a survey window's toolbar.
+    } else if (key == u"Exit") {
+        leave();
+    }
+    updateRecordStatus();
+}
+
+void SurveyWindow::toggleFilterRow()
+{
+    DataGrid* main = mainGrid();
+    const bool show = !main->filterRowVisible();
+    main->setFilterRowVisible(show);
+    if (show)
+        main->setAllFiltersEnabled(true);
+    m_filter->setText(FilterLabelText(show));
+}
+
+void SurveyWindow::filterOff()
+{
+    DataGrid* main = mainGrid();
+    main->setFilterRowVisible(false);
+    m_filter->setText(FilterLabelText(false));
+    m_comboFilterMode = false;
+    main->setFilterListsOn(false);
+    main->clearFilters();
+    const int row = std::max(1, main->currentRow());
+    (void)reopenMainList();
+    main->setCurrentRow(std::min(row, main->rowCount()));
+}
+
+platform::Status SurveyWindow::reopenMainList()
+{
+    DataGrid* main = mainGrid();
+    if (!main || !main->model().database())
+        return {};
+    return main->bind(*main->model().database(), m_mainStatement, m_mainParams);
+}
+
+void SurveyWindow::updateRecordStatus()
+{
+    DataGrid* main = mainGrid();
+    if (!main)
+        return;
+    m_status->setText(RecordStatusText(main->currentRow(), main->rowCount()));
+}
+
+void SurveyWindow::leave()
+{
+    QStringList order = m_exitOrder;
+    if (order.isEmpty())
+        for (const NamedGrid& g : std::as_const(m_grids))
+            order.append(g.name);
+    for (const QString& name : std::as_const(order)) {
+        DataGrid* g = grid(name);
+        if (!g || g->editState() != GridModel::EditState::Adding)
+            continue;
+        if (m_app.ui.show(LeaveWithoutSavingQuestion()) != platform::ui::Answer::Yes) {
+            g->setFocus();
+            return;
+        }
+        g->cancelCellEdit();
+        g->abandonNewRow();
+        break;
+    }
+    m_leaving = true;
+    if (m_shell.closeSurveyForm)
+        m_shell.closeSurveyForm();
+    else
+        unload();
+    if (m_shell.showForm)
+        m_shell.showForm(QStringLiteral("frmGesamtDaten"));
+}
+
+bool SurveyWindow::commitGrids()
+{
+    bool stored = true;
+    for (const NamedGrid& g : std::as_const(m_grids)) {
+        if (g.grid->editState() != GridModel::EditState::None)
+            stored = g.grid->commitPendingRow().ok() && stored;
+    }
+    return stored;
+}
+
+void SurveyWindow::closeEvent(QCloseEvent* event)
+{
+    // What is still being edited is stored on the way out; a refused value
+    // shows no message then.
+    m_refusals.SuppressEntryMessages = true;
+    (void)commitGrids();
+    m_refusals.SuppressEntryMessages = false;
+    QWidget::closeEvent(event);
+}
+
+void SurveyWindow::runFormCheck(plausi::CheckRunMode mode)
+{
+    if (m_checkRun)
+        m_checkRun(m_app, mode, this);
+}
+
+void SurveyWindow::storeCounters(const plausi::RecordCounters& counters)
+{
+    DataGrid* main = mainGrid();
+    if (!main || m_counterTable.isEmpty())
+        return;
+    const int row = main->currentRow();
+    if (row < 1 || row > main->rowCount())
+        return;
+    const QVariant key = main->cellValue(row, m_counterKey);
+    if (StoreCurrentRecordCounters(m_app, m_counterTable, m_counterKey, key, counters).ok()) {
+        (void)main->refresh();
+        main->setCurrentRow(std::min(row, main->rowCount()));
+    }
+}
+
+void SurveyWindow::showWholeFormButton(bool visible)
+{
+    m_wholeFormShown = visible;
+    m_wholeForm->setVisible(visible);
+}
+
+void SurveyWindow::paintWholeFormButton(quint32 colour)
+{
+    m_wholeFormColour = colour;
+    m_wholeForm->setStyleSheet(u"background-color: " + platform::ui::colorFromWindows(colour).name() + u';');
+}
+
+void SurveyWindow::updateWholeFormButton(const QString& wholeFormId)
+{
+    qint64 findings = 0;
+    if (m_app.db.AdminDb) {
+        const auto count = m_app.db.AdminDb->countRows(
+            QStringLiteral("Select * FROM PlausiTabelle WHERE zSNR = ? And Id = ?"),
+            {m_app.school.CurrentSchoolNumber, wholeFormId});
+        findings = count.ok() ? count.value() : 0;
+    }
+    showWholeFormButton(findings > 0);
+    if (findings > 0)
+        paintWholeFormButton(plausi::ErrorStateColour(m_app, wholeFormId));
+}
+
+}  // namespace surveys::common::ui

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "platform/grid/qt/DataGrid.h"
+#include "plausi/CheckRun.h"
+#include "plausi/data/ui/WidgetWindowReader.h"
+#include "surveys/common/SurveyColumns.h"
+#include "surveys/common/SurveyForm.h"
+#include "surveys/common/SurveyShell.h"
+#include "surveys/common/SurveyTexts.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace core {
+class App;
+}
+
+// The frame of every survey window: its grids (set up from one column table
+// each and read by the check data by name), the main toolbar and the keys
+// every window shares, the status and filter labels, the whole-form error
+// button, the refusal of typed values, leaving the window, the registration
+// with the program's open windows and the hooks through which the check
+// commands reach the window's check run. A window adds only what is its own.
+namespace surveys::common::ui {
+
+class SurveyToolbar;
+
+class SurveyWindow : public QWidget, public SurveyForm, public plausi::SurveyFormView {
+    Q_OBJECT
+public:
+    SurveyWindow(core::App& app, SurveyShell shell, const QString& formName, QWidget* parent = nullptr);
+    ~SurveyWindow() override;
+
+    // --- core::FormWindow ---
+    QString formName() const override;
+    core::WindowPlacement placement() const override;
+    void unload() override;
+
+    // --- SurveyForm ---
+    const plausi::data::SurveyWindowReader& windowReader() const override { return m_reader; }
+    bool commitGrids() override;
+    void runFormCheck(plausi::CheckRunMode mode) override;
+
+    // --- plausi::SurveyFormView ---
+    // Mode 0: the counts and today's check date go into the record under
+    // the cursor of the main grid, which then shows them.
+    void storeCounters(const plausi::RecordCounters& counters) override;
+    void showWholeFormButton(bool visible) override;
+    void paintWholeFormButton(quint32 colour) override;
+
+    // --- parts ---
+    platform::grid::qt::DataGrid* grid(const QString& name) const;
+    platform::grid::qt::DataGrid* mainGrid() const { return m_grids.isEmpty() ? nullptr : m_grids.first().grid; }
+    SurveyToolbar* toolbar() const { return m_toolbar; }
+    QLabel* statusLabel() const { return m_status; }
+    QLabel* filterLabel() const { return m_filter; }
+    QPushButton* wholeFormButton() const { return m_wholeForm; }
+    bool wholeFormButtonShown() const { return m_wholeFormShown; }
+    quint32 wholeFormButtonColour() const { return m_wholeFormColour; }
+    EntryRefusals& refusals() { return m_refusals; }
+    core::App& app() const { return m_app; }
+    const SurveyShell& shell() const { return m_shell; }
+    bool comboFilterMode() const { return m_comboFilterMode; }
+
+    // The toolbar's handler: what a button press calls with its key.
+    void pressKey(const QString& key);
+
+    // The whole-form button by the stored findings of the whole-form Id:
+    // hidden without any, else shown in the colour of their worst class.
+    void updateWholeFormButton(const QString& wholeFormId);
+
+signals:
+    // The whole-form button was clicked.
+    void wholeFormButtonClicked();
+
+protected:
+    // Adds a grid under its name; the first one added is the main grid the
+    // toolbar drives. The grids are registered for the check data.
+    platform::grid::qt::DataGrid* addGrid(const QString& name);
+    // Sets a grid up from its column table.
+    void setUpGrid(platform::grid::qt::DataGrid* grid, const GridSpec& spec);
+    // The main toolbar with the shared keys; the window adds its own.
+    void addSharedKeys();
+    // The order in which "Exit" looks for a grid with an unsaved new row
+    // (default: the grids in the order added), and the order in which a
+    // pending new row of a child grid claims every other key (default:
+    // every grid but the main one).
+    void setExitOrder(const QStringList& grids) { m_exitOrder = grids; }
+    void setChildOrder(const QStringList& grids) { m_childOrder = grids; }
+    // The check run and where mode 0 writes its counts (table and key field
+    // of the main grid's records).
+    void setCheckRun(SurveyCheckRun run, const QString& table, const QString& keyField);
+
+    // The window's own keys; true when it handled the key.
+    virtual bool windowCommand(const QString& key)
+    {
+        (void)key;
+        return false;
+    }
+    // Opens the main grid's list anew, unfiltered ("Sort", "FilterAus").
+    virtual platform::Status reopenMainList();
+    // Shows "Satz <n> von <count>" of the main grid.
+    void updateRecordStatus();
+
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct NamedGrid {
+        QString name;
+        platform::grid::qt::DataGrid* grid;
+        GridSpec spec;
+    };
+    bool childRowClaimsKey();
+    void leave();
+    void toggleFilterRow();
+    void filterOff();
+
+    core::App& m_app;
+    SurveyShell m_shell;
+    EntryRefusals m_refusals;
+    plausi::data::ui::WidgetWindowReader m_reader;
+    QVector<NamedGrid> m_grids;
+    QStringList m_exitOrder;
+    QStringList m_childOrder;
+    SurveyToolbar* m_toolbar;
+    QLabel* m_status;
+    QLabel* m_filter;
+    QPushButton* m_wholeForm;
+    bool m_wholeFormShown = false;
+    quint32 m_wholeFormColour = 0;
+    bool m_comboFilterMode = false;
+    bool m_leaving = false;
+    SurveyCheckRun m_checkRun;
+    QString m_counterTable;
+    QString m_counterKey;
+    // The main grid's list as it was set up, without a filter.
+    QString m_mainStatement;
+    QVariantList m_mainParams;
+};
+
+}  // namespace surveys::common::ui

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "surveys/common/SurveyColumns.h"
+
+namespace core {
+struct SchoolContext;
+}
+
+// The column tables of the class-data window of schools other than
+// vocational colleges, by the school's kind: the class grid, the origin
+// grid, the nationality grid and the care grid.
+namespace surveys::kld {
+
+// The school numbers with columns of their own.
+inline constexpr const char16_t* kWaldorfSchoolWithSpecialistClasses = u"164264";
+inline constexpr const char16_t* kAdultCollegeWithSpecialistClasses = u"163910";
+
+common::GridSpec ClassGridSpec(const core::SchoolContext& school);
+common::GridSpec OriginGridSpec(const core::SchoolContext& school, bool hospitalSchool);
+common::GridSpec NationalityGridSpec(const core::SchoolContext& school);
+// The care grid; WB colleges have none (the grid is not shown).
+common::GridSpec CareGridSpec();
+
+// Help context numbers of the window and its grids.
+inline constexpr int kClassWindowHelpId = 323000000;
+int ClassGridHelpId(const QString& schoolForm);
+inline constexpr int kOriginGridHelpId = 323016101;
+inline constexpr int kNationalityGridHelpId = 323018101;
+inline constexpr int kCareGridHelpId = 323043199;
+
+// The note on pupils with two nationalities: its label and its text.
+QString NationalityNoteLabel(const core::SchoolContext& school);
+QString NationalityNoteText(const core::SchoolContext& school);
+
+}  // namespace surveys::kld

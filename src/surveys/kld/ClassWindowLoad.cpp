@@ -1,0 +1,92 @@
+#include "surveys/kld/ClassWindowLoad.h"
+
+#include "core/App.h"
+#include "platform/db/Database.h"
+
+#include <QDir>
+
+namespace surveys::kld {
+
+namespace {
+
+qint64 count(platform::db::Database* db, const QString& statement, const QVariantList& params)
+{
+    if (!db)
+        return 0;
+    const auto n = db->countRows(statement, params);
+    return n.ok() ? n.value() : 0;
+}
+
+}  // namespace
+
+std::optional<platform::ui::Message> AddressWarning(core::App& app)
+{
+    const QString& school = app.school.CurrentSchoolNumber;
+    platform::db::Database* survey = app.db.SurveyDb.get();
+    const qint64 all = count(survey, QStringLiteral("SELECT * FROM Satz02 WHERE zSNR = ?"), {school});
+    const QString lb = app.LineBreak;
+    platform::ui::Message m;
+    m.title = QStringLiteral("Achtung!");
+    m.icon = platform::ui::Icon::Warning;
+    if (all == 0) {
+        m.text = QStringLiteral("Achtung!") + lb + u"Sie haben noch keine Adressvorgabedaten eingelesen bzw. " + lb
+                 + u"nicht mindestens einen Datensatz im Adressenbeleg mit aktivem Schulbetrieb angelegt." + lb + lb
+                 + u"Es wird Ihnen nicht möglich sein, in diesem Beleg ein Adressmerkmal zu vergeben." + lb
+                 + u"Bitte verlassen Sie diesen Beleg und öffnen zuerst den Adressenbeleg.";
+        return m;
+    }
+    const qint64 active =
+        count(survey, QStringLiteral("SELECT * FROM Satz02 WHERE zSNR = ? AND B02Art = '1'"), {school});
+    if (active > 0)
+        return std::nullopt;
+    m.text = QStringLiteral("Im Beleg \"Adressen/Standorte\" weist keine Adresse in der Spalte \"Art der Adresse\" "
+                            "den Schlüssel 1 (Schulbetrieb im aktuellen Schuljahr) auf.")
+             + lb + u"Bitte bearbeiten Sie den Beleg \"Adressen/Standorte\" bevor Sie mit der KLD fortfahren.";
+    return m;
+}
+
+BoundQuery ClassListQuery(const core::App& app)
+{
+    return {QStringLiteral("Select  K81SatzID, zSNR, K81ADKZ, K81KLAK, K81JG, K81P, K81TK, K81MK, K81SGL, K81FK, "
+                           "K81KART, K81KK, K81OF, K81JGT, K81FSP, K81FSP2, K81SBH, K81RPG, K81LEHK, K81S, K81SW, "
+                           "K81AS, K81ASW, K81AL, K81ALW, HFehler, MFehler, Hinweis, geprüft, geaendert, K81BB, "
+                           "K81SORT From Satz81 WHERE zSNR = ? order by K81SORT, K81JG, len(K81P), K81P, K81TK"),
+            {app.school.CurrentSchoolNumber}};
+}
+
+bool HospitalSheetVisible(core::App& app)
+{
+    const core::SchoolContext& s = app.school;
+    const qint64 hospitalFocus =
+        count(app.db.SchoolDirectoryDb.get(), QStringLiteral("SELECT * FROM WeitereSF WHERE SNR = ? AND FSP = 'KR'"),
+              {s.CurrentSchoolNumber});
+    return (hospitalFocus > 0 && (s.IsWaldorfSchool || s.IsSpecialNeedsSchool))
+           || (s.SchoolFormNumber == u"83" && s.IsSpecialNeedsSchool);
+}
+
+QString TotalsSheetForm(const core::SchoolContext& school)
+{
+    if (school.IsGeneralSchool)
+        return QStringLiteral("frmKLD323_SU");
+    if (school.IsSpecialNeedsSchool)
+        return school.SchoolForm == u"SR" || school.SchoolForm == u"SG" ? QStringLiteral("frmKLD323_85_SU")
+                                                                         : QStringLiteral("frmKLD323S_SU");
+    if (school.IsWaldorfSchool)
+        return QStringLiteral("frmKLD323W_SU");
+    if (school.IsAdultEducationCollege)
+        return QStringLiteral("frmKLD323WBK_SU");
+    return {};
+}
+
+QString TotalsButtonCaption(const core::SchoolContext& school)
+{
+    return school.IsAdultEducationCollege ? QStringLiteral("Studier.-Summen") : QStringLiteral("Schülersummen");
+}
+
+void EnsureReportFolder(const core::App& app)
+{
+    if (!app.paths.DefaultDataDir.isEmpty())
+        (void)QDir().mkpath(QDir(app.paths.DefaultDataDir).filePath(QStringLiteral("report")));
+}
+
+}  // namespace surveys::kld

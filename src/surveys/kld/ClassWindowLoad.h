@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/ui/MessageService.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+namespace core {
+class App;
+struct SchoolContext;
+}
+
+// What the class-data window of schools other than vocational colleges
+// decides when it opens: the warning about missing address data, which
+// buttons it shows, the class list it binds, the folder for reports.
+namespace surveys::kld {
+
+inline constexpr const char16_t* kClassFormName = u"frmKLD323";
+inline constexpr const char16_t* kClassWholeFormId = u"KLD-Gesamtfehler";
+inline constexpr int kClassBeleg = 8;
+inline constexpr int kClassCheckedFlagCode = 3;
+
+// A statement and its bound values.
+struct BoundQuery {
+    QString statement;
+    QVariantList params;
+};
+
+// The warning about the school's addresses (Satz02): none when it has an
+// address of kind 1; one when it has addresses but none of kind 1; another
+// when it has none. The window opens in every case.
+std::optional<platform::ui::Message> AddressWarning(core::App& app);
+
+// The school's classes as the class grid shows them, in the window's order.
+BoundQuery ClassListQuery(const core::App& app);
+
+// The hospital-school sheet's button: a Waldorf or special-needs school with
+// a further structure of support focus "KR", or a special-needs school of
+// the directory's school-form number 83.
+bool HospitalSheetVisible(core::App& app);
+
+// The totals sheet of the school's kind, opened by the totals button.
+QString TotalsSheetForm(const core::SchoolContext& school);
+// The caption of the totals button and of its menu item.
+QString TotalsButtonCaption(const core::SchoolContext& school);
+
+// The folder "report" in the data folder; an existing folder or a failure
+// is passed over.
+void EnsureReportFolder(const core::App& app);
+
+}  // namespace surveys::kld

@@ -1,0 +1,311 @@
+#include "surveys/kld/ClassGridValidation.h"
+
+#include "ClassFixture.h"
+#include "platform/db/Database.h"
+#include "plausi/PlausiState.h"
+#include "surveys/common/SurveyTexts.h"
+
+#include <gtest/gtest.h>
+
+using namespace surveys::kld;
+using surveys::common::EntryRefusals;
+using surveys_testing::AddClass;
+using surveys_testing::SetSchoolKind;
+using testing_support::InstalledSchool;
+
+namespace {
+
+const QString kListTail = QStringLiteral("\r\nBitte wählen Sie den korrekten Schlüssel aus \r\nder Auswahlbox.");
+
+class ClassEditingTest : public ::testing::Test {
+protected:
+    ClassEditingTest() { SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("G ")); }
+
+    // Validates a value typed into a stored class row; the value as it would be stored.
+    bool typed(const QString& column, QString& value, const ClassRowState& row = {})
+    {
+        return ValidateClassCell(t.app, refusals, column, value, row);
+    }
+
+    InstalledSchool t;
+    EntryRefusals refusals{t.app};
+};
+
+TEST_F(ClassEditingTest, EachRuleRefusesAWrongValueWithItsMessageAndTakesARightOne)
+{
+    t.survey(QStringLiteral("INSERT INTO Satz02 (zSNR, B02MERKMAL, B02ART) VALUES ('100001', 'A', '1')"));
+    t.survey(QStringLiteral("INSERT INTO Satz02 (zSNR, B02MERKMAL, B02ART) VALUES ('100001', 'Z', '2')"));
+    struct Case {
+        const char* column;
+        const char16_t* refused;
+        const char16_t* accepted;
+        QString text;
+        QString title;
+    };
+    const QString lb = QStringLiteral("\r\n");
+    const Case cases[] = {
+        {"K81JG", u"07", u"03", u"Falscher Jahrgang." + kListTail, QStringLiteral("Eingabefehler")},
+        {"K81P", u"1", u"A", QStringLiteral("Falsche Parallelität, bitte nur Werte A bis Z eingeben"),
+         QStringLiteral("Falsche Parallelität")},
+        {"K81P", u"A1", u"AB", QStringLiteral("Falsche Parallelität, bitte nur Werte AA bis ZZ eingeben"),
+         QStringLiteral("Falsche Parallelität")},
+        {"K81TK", u"X", u"02",
+         u"Falsches Teilklassenmerkmal." + lb + u"Bitte nur numerische Werte eingeben." + lb,
+         QStringLiteral("Eingabefehler")},
+        {"K81SGL", u"G03", u"G01", u"Falsche Schulgliederung." + kListTail, QStringLiteral("Eingabefehler")},
+        {"K81KART", u"99", u"00", u"Falsche Klassenart." + kListTail, QStringLiteral("Eingabefehler")},
+        {"K81OF", u"9", u"1", u"Falsche Organisationsform." + kListTail, QStringLiteral("Eingabefehler")},
+        {"K81ADKZ", u"Z", u"A",
+         u"Falsches Adressmerkmal." + lb + u"Bitte wählen Sie den korrekten Schlüssel aus " + lb
+             + u"der Auswahlbox oder geben Sie im Beleg 'Adressen' Ihre" + lb + u"Teilstandorte ein!",
+         QStringLiteral("Eingabefehler")},
+        {"K81JGT", u"05", u"03", u"Falscher Jahrgang der Teilklasse." + kListTail, QStringLiteral("Eingabefehler")},
+        {"K81FSP", u"XX", u"LE", u"Falscher Förderschwerpunkt." + kListTail, QStringLiteral("Eingabefehler")},
+        {"K81FSP2", u"XX", u"LE", u"Falscher Förderschwerpunkt 2." + kListTail, QStringLiteral("Eingabefehler")},
+        {"K81RPG", u"X", u"M", u"Falsche Reformpädagogik." + kListTail, QStringLiteral("Eingabefehler")},
+    };
+    for (const Case& c : cases) {
+        const QString column = QString::fromLatin1(c.column);
+        QString wrong = QString::fromUtf16(c.refused);
+        t.ui.messages.clear();
+        EXPECT_FALSE(typed(column, wrong)) << c.column;
+        ASSERT_EQ(t.ui.messages.size(), 1) << c.column;
+        EXPECT_EQ(t.ui.lastMessage().text, c.text) << c.column;
+        EXPECT_EQ(t.ui.lastMessage().title, c.title) << c.column;
+        EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Critical) << c.column;
+        EXPECT_TRUE(t.app.forms.GridInputRejected) << c.column;
+
+        QString right = QString::fromUtf16(c.accepted);
+        t.ui.messages.clear();
+        EXPECT_TRUE(typed(column, right)) << c.column;
+        EXPECT_TRUE(t.ui.messages.isEmpty()) << c.column;
+        EXPECT_FALSE(t.app.forms.GridInputRejected) << c.column;
+    }
+}
+
+TEST_F(ClassEditingTest, TypedValuesAreBroughtIntoTheirStoredForm)
+{
+    QString marker = QStringLiteral("1");
+    EXPECT_TRUE(typed(QStringLiteral("K81TK"), marker));
+    EXPECT_EQ(marker, QStringLiteral("01"));
+    QString parallel = QStringLiteral(" B ");
+    EXPECT_TRUE(typed(QStringLiteral("K81P"), parallel));
+    EXPECT_EQ(parallel, QStringLiteral("B"));
+    QString empty;
+    EXPECT_TRUE(typed(QStringLiteral("K81TK"), empty));
+    EXPECT_TRUE(typed(QStringLiteral("K81P"), empty));
+}
+
+TEST_F(ClassEditingTest, AClosingWindowRefusesSilentlyButStillShowsADuplicateKey)
+{
+    AddClass(t, 1, QStringLiteral("03"), QStringLiteral("A"));
+    refusals.SuppressEntryMessages = true;
+    QString grade = QStringLiteral("07");
+    EXPECT_FALSE(typed(QStringLiteral("K81JG"), grade));
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+    EXPECT_TRUE(t.app.forms.GridInputRejected);
+
+    // A second class 04A changes its grade to 03: the key 03A is taken.
+    AddClass(t, 2, QStringLiteral("04"), QStringLiteral("A"));
+    ClassRowState row;
+    row.id = 2;
+    row.grade = QStringLiteral("04");
+    row.parallel = QStringLiteral("A");
+    QString taken = QStringLiteral("03");
+    t.app.forms.GridInputRejected = false;
+    EXPECT_FALSE(typed(QStringLiteral("K81JG"), taken, row));
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text,
+              QStringLiteral("Diese Kombination aus Jahrgang, Parallelität und Teilklassenmerkmal wird bereits "
+                             "verwendet,\r\nbitte wählen Sie eine Neue aus."));
+    EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Achtung!"));
+    EXPECT_FALSE(t.app.forms.GridInputRejected);
+
+    // The class's own row is no duplicate.
+    row.id = 1;
+    row.grade = QStringLiteral("03");
+    QString own = QStringLiteral("03");
+    EXPECT_TRUE(typed(QStringLiteral("K81JG"), own, row));
+
+    // A new row completes the key 03A with its last typed part.
+    ClassRowState fresh;
+    fresh.newRow = true;
+    fresh.grade = QStringLiteral("03");
+    QString parallel = QStringLiteral("A");
+    EXPECT_FALSE(typed(QStringLiteral("K81P"), parallel, fresh));
+    QString other = QStringLiteral("B");
+    EXPECT_TRUE(typed(QStringLiteral("K81P"), other, fresh));
+}
+
+TEST_F(ClassEditingTest, TheTeacherShortNameIsCheckedOnlyWhileTheSchoolHasTeachers)
+{
+    QString any = QStringLiteral("XYZ");
+    EXPECT_TRUE(typed(QStringLiteral("K81LEHK"), any));
+    t.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK) VALUES ('100001', 'MUE')"));
+    QString wrong = QStringLiteral("MU");
+    EXPECT_FALSE(typed(QStringLiteral("K81LEHK"), wrong));
+    EXPECT_EQ(t.ui.lastMessage().text, u"Falsche Lehrerkurzbezeichnung." + kListTail);
+    QString empty;
+    EXPECT_FALSE(typed(QStringLiteral("K81LEHK"), empty));
+    QString right = QStringLiteral("MUE");
+    EXPECT_TRUE(typed(QStringLiteral("K81LEHK"), right));
+}
+
+TEST_F(ClassEditingTest, TheGradeCriterionFollowsTheSchoolKind)
+{
+    struct Case {
+        const char* number;
+        const char* form;
+        const char* g8;
+        const char16_t* grade;
+        const char16_t* partClass;
+    };
+    const Case cases[] = {
+        {"100001", "G ", "", u"Schulform = 'G ' And isnull(SNR)", u"Schulform = 'G ' And IsNull(SNR) and Flag = '1'"},
+        {"100002", "GY", "G8", u"Schulform = 'GY' And SNR = 'G8'",
+         u"Schulform = 'GY'  And SNR = 'G8'  and Flag = '1'"},
+        {"100004", "S ", "", u"Schulform = 'S '", u"Schulform = 'S '"},
+        {"100007", "FW", "", u"Schulform = 'FW' And IsNull(SNR) And IsNull(FSP)",
+         u"Schulform = 'FW' And IsNull(SNR) And IsNull(FSP)"},
+        {"164264", "FW", "", u"Schulform = 'FW' And IsNull(FSP) And SNR ='164264'",
+         u"Schulform = 'FW' And SNR = '164264'"},
+        {"163910", "WB", "", u"Schulform = 'WB' And SNR = '163910'",
+         u"Schulform = 'WB' And IsNull(SNR) and Flag = '1'"},
+    };
+    for (const Case& c : cases) {
+        SetSchoolKind(t.app, QString::fromLatin1(c.number), QString::fromLatin1(c.form));
+        t.app.school.G8ListSchoolForm = QString::fromLatin1(c.g8);
+        EXPECT_EQ(GradeCriterion(t.app, false), QString::fromUtf16(c.grade)) << c.number;
+        EXPECT_EQ(GradeCriterion(t.app, true), QString::fromUtf16(c.partClass)) << c.number;
+    }
+    // Other WB colleges: the grades of their attached school forms.
+    SetSchoolKind(t.app, QStringLiteral("100006"), QStringLiteral("WB"));
+    EXPECT_TRUE(GradeCriterion(t.app, false).startsWith(u"Schulform = 'WB' And ")) << GradeCriterion(t.app, false).toStdString();
+    EXPECT_TRUE(GradeCriterion(t.app, false).contains(u"BKZ"));
+}
+
+TEST_F(ClassEditingTest, AnOriginSchoolMustBeOpenInTheSurveyYear)
+{
+    struct Case {
+        const char* number;
+        const char* form;
+        int state;
+        const char* date;
+        bool valid;
+    };
+    // Survey year 2023/2024: closures up to 1 August 2023 (primary forms on
+    // that day too), and schools of state 4 from August 2022 to July 2023.
+    const Case cases[] = {
+        {"190001", "04", 0, "20300101", true},  {"190002", "04", 1, "20230731", true},
+        {"190003", "04", 1, "20230801", false}, {"190004", "02", 3, "20230801", true},
+        {"190005", "02", 3, "20230802", false}, {"190006", "04", 4, "20220801", true},
+        {"190007", "04", 4, "20220731", false}, {"190008", "04", 4, "20230731", true},
+        {"190009", "04", 4, "20230801", false}, {"200000", "04", 0, "20000101", false},
+        {"190010", "04", 5, "20000101", false},
+    };
+    for (const Case& c : cases)
+        t.directory(QStringLiteral("INSERT INTO DBS (Schulnr, SF, SchBetrSchl, SchBetrSchlDatum) VALUES (?, ?, ?, ?)"),
+                    {QString::fromLatin1(c.number), QString::fromLatin1(c.form), c.state, QString::fromLatin1(c.date)});
+    for (const Case& c : cases) {
+        QString value = QString::fromLatin1(c.number);
+        bool childRejected = false;
+        t.ui.messages.clear();
+        EXPECT_EQ(ValidateOriginCell(t.app, refusals, QStringLiteral("K82SNR"), value, {}, childRejected), c.valid)
+            << c.number;
+        EXPECT_EQ(childRejected, !c.valid) << c.number;
+        if (!c.valid)
+            EXPECT_EQ(t.ui.lastMessage().text, u"Falsche Herkunftsschulnummer." + kListTail);
+    }
+    // Other primary schools without a school form count too.
+    t.keyTables(QStringLiteral("INSERT INTO AndereGrundschulen (SNR, ABez1) VALUES ('980001', 'Ausland')"));
+    QString foreign = QStringLiteral("980001");
+    bool rejected = false;
+    EXPECT_TRUE(ValidateOriginCell(t.app, refusals, QStringLiteral("K82SNR"), foreign, {}, rejected));
+    // An empty number only for a class of hospital pupils.
+    QString empty;
+    EXPECT_FALSE(ValidateOriginCell(t.app, refusals, QStringLiteral("K82SNR"), empty, {}, rejected));
+    OriginRowState hospital;
+    hospital.classSupportFocus = QStringLiteral("KR");
+    EXPECT_TRUE(ValidateOriginCell(t.app, refusals, QStringLiteral("K82SNR"), empty, hospital, rejected));
+}
+
+TEST_F(ClassEditingTest, OriginCodesAreHeldAgainstTheKeyTables)
+{
+    bool rejected = false;
+    QString form = QStringLiteral("XX");
+    EXPECT_FALSE(ValidateOriginCell(t.app, refusals, QStringLiteral("K82SF"), form, {}, rejected));
+    EXPECT_EQ(t.ui.lastMessage().text, u"Falsche Herkunftsschulform." + kListTail);
+    form = QStringLiteral("KT");
+    EXPECT_TRUE(ValidateOriginCell(t.app, refusals, QStringLiteral("K82SF"), form, {}, rejected));
+    QString kind = QStringLiteral("9");
+    EXPECT_FALSE(ValidateOriginCell(t.app, refusals, QStringLiteral("K82KART"), kind, {}, rejected));
+    EXPECT_EQ(t.ui.lastMessage().text, u"Falsche Herkunftsart." + kListTail);
+    kind = QStringLiteral("1");
+    EXPECT_TRUE(ValidateOriginCell(t.app, refusals, QStringLiteral("K82KART"), kind, {}, rejected));
+}
+
+TEST_F(ClassEditingTest, AQuoteInATypedValueIsAValueNotSql)
+{
+    AddClass(t, 1, QStringLiteral("03"), QStringLiteral("A"));
+    const QStringList hostile{QStringLiteral("03' OR '1'='1"), QStringLiteral("x'); DELETE FROM Satz81; --"),
+                              QStringLiteral("O'Neill")};
+    for (const QString& h : hostile) {
+        for (const char* column : {"K81JG", "K81SGL", "K81KART", "K81OF", "K81ADKZ", "K81JGT", "K81FSP", "K81RPG"}) {
+            QString value = h;
+            EXPECT_FALSE(typed(QString::fromLatin1(column), value)) << column << " " << h.toStdString();
+        }
+        QString origin = h;
+        bool rejected = false;
+        EXPECT_FALSE(ValidateOriginCell(t.app, refusals, QStringLiteral("K82SNR"), origin, {}, rejected));
+    }
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz81"), QStringLiteral("100001")), 1);
+}
+
+TEST_F(ClassEditingTest, AStoredKeyChangeReachesTheChildRowsTheSortNumbersAndTheCheckState)
+{
+    AddClass(t, 7, QStringLiteral("03"), QStringLiteral("A"));
+    t.admin(QStringLiteral("INSERT INTO PLTabelle (KLD323) VALUES (True)"));
+    t.survey(QStringLiteral("UPDATE Satz81 SET K81JG = '04', K81TK = '01' WHERE K81SatzID = 7"));
+    ASSERT_TRUE(AfterClassCellStored(t.app, 7, QStringLiteral("K81JG")).ok());
+
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81KLAK FROM Satz81 WHERE K81SatzID = 7")).toString(),
+              QStringLiteral("04A"));
+    for (const char* copy : {"SELECT K82KLAKX FROM Satz82", "SELECT K83KLAKX FROM Satz83", "SELECT K87KLAKX FROM Satz87",
+                             "SELECT X94KLAKX FROM Satz94", "SELECT X95KLAKX FROM Satz95", "SELECT X98KLAKX FROM Satz98"})
+        EXPECT_EQ(t.surveyValue(QString::fromLatin1(copy)).toString(), QStringLiteral("04A01")) << copy;
+    const int sort = GradeSortNumber(t.app, QStringLiteral("04"));
+    EXPECT_GT(sort, 0);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81SORT FROM Satz81 WHERE K81SatzID = 7")).toInt(), sort);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT X98SORT FROM Satz98 WHERE X98Satz81ID = 7")).toInt(), sort);
+    EXPECT_EQ(t.app.db.AdminDb->scalar(QStringLiteral("SELECT PlDatum FROM GesamtPrüfung WHERE zSNR = '100001'"))
+                  .valueOr({})
+                  .toString(),
+              QStringLiteral("01.01.1950"));
+    EXPECT_EQ(t.app.db.AdminDb->scalar(QStringLiteral("SELECT KLD323 FROM PLTabelle")).valueOr({}).toInt(), 0);
+
+    // Another column: no key copies change.
+    t.survey(QStringLiteral("UPDATE Satz82 SET K82KLAKX = 'alt'"));
+    ASSERT_TRUE(AfterClassCellStored(t.app, 7, QStringLiteral("K81OF")).ok());
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K82KLAKX FROM Satz82")).toString(), QStringLiteral("alt"));
+}
+
+TEST_F(ClassEditingTest, TheSpecialistClassOfTheCollegeWithItsOwnTracksFollowsTheParallel)
+{
+    SetSchoolKind(t.app, QStringLiteral("163910"), QStringLiteral("WB"));
+    t.keyTables(QStringLiteral("INSERT INTO SF_Kennzeichen (SGL, Kennzeichen, Fachklasse, SNR) "
+                               "VALUES ('D01', 'K', 'FK1', '163910')"));
+    t.survey(QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81JG, K81P) VALUES (3, '163910', '01', 'K')"));
+    ASSERT_TRUE(AfterClassCellStored(t.app, 3, QStringLiteral("K81P")).ok());
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81FK FROM Satz81 WHERE K81SatzID = 3")).toString(),
+              QStringLiteral("FK1"));
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81SGL FROM Satz81 WHERE K81SatzID = 3")).toString(),
+              QStringLiteral("D01"));
+    // An unknown parallel keeps the specialist class and says so.
+    t.survey(QStringLiteral("UPDATE Satz81 SET K81P = 'Q' WHERE K81SatzID = 3"));
+    ASSERT_TRUE(AfterClassCellStored(t.app, 3, QStringLiteral("K81P")).ok());
+    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Fachklasse konnte nicht ermittelt werden"));
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81FK FROM Satz81 WHERE K81SatzID = 3")).toString(),
+              QStringLiteral("FK1"));
+}
+
+}  // namespace

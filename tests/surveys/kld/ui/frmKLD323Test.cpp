@@ -1,0 +1,303 @@
+#include "surveys/kld/ui/frmKLD323.h"
+
+#include "core/App.h"
+#include "platform/db/Database.h"
+#include "platform/grid/qt/DataGrid.h"
+#include "support/InstalledSchool.h"
+#include "surveys/common/ui/SurveyToolbar.h"
+#include "surveys/kld/ClassFixture.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace surveys::kld::ui;
+using platform::grid::GridModel;
+using platform::grid::qt::DataGrid;
+using surveys_testing::AddClass;
+using surveys_testing::SetSchoolKind;
+using testing_support::InstalledSchool;
+
+namespace {
+
+class frmKLD323Test : public ::testing::Test {
+protected:
+    frmKLD323Test()
+    {
+        shell.closeSurveyForm = [this] { ++closed; };
+        shell.showForm = [this](const QString& form) { shown.append(form); };
+        shell.setMenuItemVisible = [this](const QString& item, bool visible) { menuVisible[item] = visible; };
+        shell.setMenuItemCaption = [this](const QString& item, const QString& caption) { menuCaption[item] = caption; };
+    }
+
+    std::unique_ptr<frmKLD323> open(const QString& number, const QString& form)
+    {
+        SetSchoolKind(t.app, number, form);
+        return std::make_unique<frmKLD323>(t.app, shell);
+    }
+
+    static bool shown_(DataGrid* g, const char* column)
+    {
+        const GridModel& m = g->model();
+        const int i = m.columnIndex(QString::fromLatin1(column));
+        return i >= 0 && m.column(i).visible;
+    }
+    static QString caption(DataGrid* g, const char* column)
+    {
+        const GridModel& m = g->model();
+        return m.column(m.columnIndex(QString::fromLatin1(column))).caption;
+    }
+
+    InstalledSchool t;
+    surveys::common::SurveyShell shell;
+    int closed = 0;
+    QStringList shown;
+    QHash<QString, bool> menuVisible;
+    QHash<QString, QString> menuCaption;
+};
+
+TEST_F(frmKLD323Test, TheColumnsCaptionsAndButtonsFollowTheSchoolKind)
+{
+    struct Case {
+        const char* number;
+        const char* form;
+        std::vector<const char*> shownColumns;
+        std::vector<const char*> hiddenColumns;
+        const char16_t* gradeCaption;
+        bool careGrid;
+        bool originButtons;
+        const char16_t* totals;
+    };
+    const Case cases[] = {
+        {"100001", "G ", {"K81ADKZ", "K81SGL", "K81KART", "K81JGT", "K81RPG", "K81LEHK", "K81S", "Fehler"},
+         {"K81FK", "K81SatzID", "zSNR", "K81KLAK", "HFehler", "K81SORT"}, u"Jg\n\n\n410", true, true, u"Schülersummen"},
+        {"100002", "GY", {"K81SGL", "K81SBH"}, {"K81FK"}, u"Jg\n\n\n410", true, true, u"Schülersummen"},
+        {"100006", "WB", {"K81ADKZ", "K81JG", "K81P", "K81TK", "K81OF", "K81ALW"},
+         {"K81SGL", "K81KART", "K81JGT", "K81FSP", "K81FSP2", "K81SBH", "K81RPG", "K81LEHK", "K81FK"},
+         u"Sem.-\nNr.\n\n410", false, false, u"Studier.-Summen"},
+        {"100007", "FW", {"K81SGL", "K81FSP"}, {"K81FK", "K81RPG", "K81LEHK"}, u"Jg\n\n\n410", true, true,
+         u"Schülersummen"},
+        {"164264", "FW", {"K81FK"}, {"K81RPG"}, u"Jg\n\n\n410", true, true, u"Schülersummen"},
+        {"163910", "WB", {"K81FK"}, {"K81SGL"}, u"Sem.-\nNr.\n\n410", false, false, u"Studier.-Summen"},
+    };
+    for (const Case& c : cases) {
+        auto w = open(QString::fromLatin1(c.number), QString::fromLatin1(c.form));
+        DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+        for (const char* col : c.shownColumns)
+            EXPECT_TRUE(shown_(g1, col)) << c.number << " " << col;
+        for (const char* col : c.hiddenColumns)
+            EXPECT_FALSE(shown_(g1, col)) << c.number << " " << col;
+        EXPECT_EQ(caption(g1, "K81JG"), QString::fromUtf16(c.gradeCaption)) << c.number;
+        EXPECT_EQ(w->grid(QStringLiteral("Grid4"))->isVisibleTo(w.get()), c.careGrid) << c.number;
+        EXPECT_EQ(w->roCommand(2)->isVisibleTo(w.get()), c.originButtons) << c.number;
+        EXPECT_EQ(w->roCommand(1)->text(), QString::fromUtf16(c.totals)) << c.number;
+        EXPECT_EQ(menuCaption.value(QStringLiteral("mnuSchüler")), QString::fromUtf16(c.totals)) << c.number;
+        EXPECT_EQ(menuVisible.value(QStringLiteral("mnuJGKlasse")), QString::fromLatin1(c.form) != u"WB") << c.number;
+    }
+    // Origin grid: WB colleges split the origin kind and have no school number.
+    auto wb = open(QStringLiteral("100006"), QStringLiteral("WB"));
+    DataGrid* origin = wb->grid(QStringLiteral("Grid2"));
+    EXPECT_FALSE(shown_(origin, "K82SNR"));
+    EXPECT_FALSE(shown_(origin, "K82KART"));
+    EXPECT_TRUE(shown_(origin, "k82kart1"));
+    EXPECT_TRUE(shown_(origin, "k82kart2"));
+    EXPECT_EQ(caption(origin, "k82kart2"), QStringLiteral("Berufs,\nFHS,HS\nAbschl.\n611B"));
+    EXPECT_EQ(origin->footerText(QStringLiteral("k82kart1")), QStringLiteral("Summen"));
+    EXPECT_EQ(wb->noteLabel()->text(), QStringLiteral("Hinweis zur Eingabe der ausländischen Studierenden"));
+    auto gy = open(QStringLiteral("100002"), QStringLiteral("GY"));
+    EXPECT_TRUE(shown_(gy->grid(QStringLiteral("Grid2")), "K82GSEM"));
+    EXPECT_TRUE(shown_(gy->grid(QStringLiteral("Grid2")), "K82SNR"));
+    auto g = open(QStringLiteral("100001"), QStringLiteral("G "));
+    EXPECT_FALSE(shown_(g->grid(QStringLiteral("Grid2")), "K82GSEM"));
+    EXPECT_EQ(g->grid(QStringLiteral("Grid1"))->property("helpContext").toInt(), 323000001);
+    EXPECT_TRUE(g->noteText()->toPlainText().startsWith(u"Schüler-/innen, die neben"));
+    // School 164264 copies no classes.
+    auto special = open(QStringLiteral("164264"), QStringLiteral("FW"));
+    EXPECT_FALSE(special->toolbar()->isKeyEnabled(QStringLiteral("Kopieren")));
+    EXPECT_TRUE(g->toolbar()->isKeyEnabled(QStringLiteral("Kopieren")));
+    // The specialist class of school 163910 is locked.
+    auto college = open(QStringLiteral("163910"), QStringLiteral("WB"));
+    const GridModel& cm = college->grid(QStringLiteral("Grid1"))->model();
+    EXPECT_TRUE(cm.column(cm.columnIndex(QStringLiteral("K81FK"))).readOnly);
+}
+
+TEST_F(frmKLD323Test, MissingAddressesAreWarnedOfAndTheWindowStillOpens)
+{
+    auto none = open(QStringLiteral("100001"), QStringLiteral("G "));
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(
+        u"Achtung!\r\nSie haben noch keine Adressvorgabedaten eingelesen bzw. \r\nnicht mindestens einen Datensatz"));
+    EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Achtung!"));
+    EXPECT_NE(t.app.forms.find(QStringLiteral("frmKLD323")), nullptr);
+    none.reset();
+
+    t.ui.messages.clear();
+    t.survey(QStringLiteral("INSERT INTO Satz02 (zSNR, B02MERKMAL, B02ART) VALUES ('100001', 'A', '2')"));
+    auto inactive = open(QStringLiteral("100001"), QStringLiteral("G "));
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text,
+              QStringLiteral("Im Beleg \"Adressen/Standorte\" weist keine Adresse in der Spalte \"Art der Adresse\" den "
+                             "Schlüssel 1 (Schulbetrieb im aktuellen Schuljahr) auf.\r\nBitte bearbeiten Sie den Beleg "
+                             "\"Adressen/Standorte\" bevor Sie mit der KLD fortfahren."));
+    inactive.reset();
+
+    t.ui.messages.clear();
+    t.survey(QStringLiteral("UPDATE Satz02 SET B02ART = '1'"));
+    auto fine = open(QStringLiteral("100001"), QStringLiteral("G "));
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+    fine.reset();
+    EXPECT_EQ(t.app.forms.find(QStringLiteral("frmKLD323")), nullptr);
+}
+
+TEST_F(frmKLD323Test, TheWholeFormButtonTheDeleteKeyAndTheStatus)
+{
+    auto empty = open(QStringLiteral("100001"), QStringLiteral("G "));
+    EXPECT_FALSE(empty->wholeFormButtonShown());
+    EXPECT_FALSE(empty->toolbar()->isKeyEnabled(QStringLiteral("Löschen")));
+    EXPECT_EQ(empty->statusLabel()->text(), QStringLiteral("0 von 0"));
+    empty.reset();
+
+    AddClass(t, 1, QStringLiteral("03"), QStringLiteral("A"));
+    AddClass(t, 2, QStringLiteral("04"), QStringLiteral("A"));
+    t.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART) "
+                           "VALUES ('100001', 8, 'KLD-Gesamtfehler', 'BC1', '1')"));
+    auto w = open(QStringLiteral("100001"), QStringLiteral("G "));
+    EXPECT_TRUE(w->wholeFormButtonShown());
+    EXPECT_EQ(w->wholeFormButtonColour(), 255u);
+    EXPECT_TRUE(w->toolbar()->isKeyEnabled(QStringLiteral("Löschen")));
+    EXPECT_EQ(w->statusLabel()->text(), QStringLiteral("Satz 1 von 2"));
+    EXPECT_EQ(w->classLabel()->text(), QStringLiteral("Klasse 03A"));
+    EXPECT_EQ(w->grid(QStringLiteral("Grid2"))->rowCount(), 1);
+    EXPECT_EQ(w->grid(QStringLiteral("Grid1"))->footerText(QStringLiteral("K81S")), QStringLiteral("40"));
+    EXPECT_EQ(w->grid(QStringLiteral("Grid1"))->footerText(QStringLiteral("K81LEHK")), QStringLiteral("Summen"));
+}
+
+TEST_F(frmKLD323Test, ExitWithAPendingOriginRowAnsweredNoKeepsTheWindow)
+{
+    AddClass(t, 1, QStringLiteral("03"), QStringLiteral("A"));
+    auto w = open(QStringLiteral("100001"), QStringLiteral("G "));
+    DataGrid* origin = w->grid(QStringLiteral("Grid2"));
+    ASSERT_TRUE(origin->beginNewRow().ok());
+    t.ui.messages.clear();
+    t.ui.queueAnswer(platform::ui::Answer::No);
+    w->pressKey(QStringLiteral("Exit"));
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Wollen Sie den Beleg verlassen, ohne den Datensatz zu speichern"));
+    EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Achtung!"));
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(origin->editState(), GridModel::EditState::Adding);
+    EXPECT_NE(t.app.forms.find(QStringLiteral("frmKLD323")), nullptr);
+
+    // Every other key only goes back to the origin row.
+    w->pressKey(QStringLiteral("Kopieren"));
+    EXPECT_TRUE(t.ui.textQuestions.isEmpty());
+}
+
+TEST_F(frmKLD323Test, TheCopyKeyAddsTheClassToTheList)
+{
+    AddClass(t, 1, QStringLiteral("03"), QStringLiteral("A"));
+    auto w = open(QStringLiteral("100001"), QStringLiteral("G "));
+    t.ui.queueText(QStringLiteral("3b"));
+    w->pressKey(QStringLiteral("Kopieren"));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    ASSERT_EQ(g1->rowCount(), 2);
+    EXPECT_EQ(g1->currentRow(), 1);
+    EXPECT_EQ(g1->cellText(2, QStringLiteral("K81P")), QStringLiteral("B"));
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT COUNT(*) FROM Satz82 WHERE K82KLAKX = '03B'")).toInt(), 1);
+}
+
+TEST_F(frmKLD323Test, AKeyChangedInTheGridReachesTheChildRows)
+{
+    AddClass(t, 1, QStringLiteral("03"), QStringLiteral("A"));
+    auto w = open(QStringLiteral("100001"), QStringLiteral("G "));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    GridModel& m = g1->model();
+    ASSERT_TRUE(m.setCellValue(0, m.columnIndex(QStringLiteral("K81TK")), QStringLiteral("2")));
+    ASSERT_TRUE(g1->commitPendingRow().ok());
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81TK FROM Satz81 WHERE K81SatzID = 1")).toString(),
+              QStringLiteral("02"));
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K83KLAKX FROM Satz83")).toString(), QStringLiteral("03A02"));
+    // A new grade: the row shows its new short name and sort number.
+    ASSERT_TRUE(m.setCellValue(0, m.columnIndex(QStringLiteral("K81JG")), QStringLiteral("04")));
+    ASSERT_TRUE(g1->commitPendingRow().ok());
+    EXPECT_EQ(g1->cellText(1, QStringLiteral("K81KLAK")), QStringLiteral("04A"));
+    EXPECT_EQ(g1->cellValue(1, QStringLiteral("K81SORT")).toInt(), 4);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT X98KLAKX FROM Satz98")).toString(), QStringLiteral("04A02"));
+    // A refused value changes nothing.
+    EXPECT_FALSE(m.setCellValue(0, m.columnIndex(QStringLiteral("K81JG")), QStringLiteral("99")));
+    EXPECT_TRUE(t.app.forms.GridInputRejected);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81JG FROM Satz81 WHERE K81SatzID = 1")).toString(),
+              QStringLiteral("04"));
+}
+
+TEST_F(frmKLD323Test, TheFilterRowSelectsClassesAndSumsThem)
+{
+    AddClass(t, 1, QStringLiteral("03"), QStringLiteral("A"));
+    AddClass(t, 2, QStringLiteral("04"), QStringLiteral("A"));
+    auto w = open(QStringLiteral("100001"), QStringLiteral("G "));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    w->pressKey(QStringLiteral("Filter"));
+    g1->setFilterText(QStringLiteral("K81JG"), QStringLiteral("04"));
+    w->applyClassFilter();
+    EXPECT_EQ(g1->rowCount(), 1);
+    EXPECT_EQ(g1->footerText(QStringLiteral("K81S")), QStringLiteral("20"));
+    EXPECT_EQ(w->classFilterTexts().value(g1->model().columnIndex(QStringLiteral("K81JG"))), QStringLiteral("04"));
+    g1->setFilterText(QStringLiteral("K81JG"), QStringLiteral("9"));
+    w->applyClassFilter();
+    EXPECT_EQ(g1->rowCount(), 0);
+    EXPECT_EQ(w->statusLabel()->text(), QStringLiteral("0 von 0"));
+    w->pressKey(QStringLiteral("FilterAus"));
+    EXPECT_EQ(g1->rowCount(), 2);
+    EXPECT_EQ(g1->footerText(QStringLiteral("K81S")), QStringLiteral("40"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(frmKLD323Test, AnAdultCollegeSeesTheOriginKindInItsTwoHalves)
+{
+    SetSchoolKind(t.app, QStringLiteral("100006"), QStringLiteral("WB"));
+    AddClass(t, 1, QStringLiteral("01"), QStringLiteral("A"));
+    t.survey(QStringLiteral("UPDATE Satz82 SET K82KART = '41'"));
+    auto w = open(QStringLiteral("100006"), QStringLiteral("WB"));
+    DataGrid* origin = w->grid(QStringLiteral("Grid2"));
+    ASSERT_EQ(origin->rowCount(), 1);
+    EXPECT_EQ(origin->cellText(1, QStringLiteral("k82kart1")), QStringLiteral("4"));
+    EXPECT_EQ(origin->cellText(1, QStringLiteral("k82kart2")), QStringLiteral("1"));
+    EXPECT_EQ(origin->footerText(QStringLiteral("K82S")), QStringLiteral("20"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(frmKLD323Test, TheDeleteKeyAsksAndTheLastClassTakesTheImportLogWithIt)
+{
+    AddClass(t, 1, QStringLiteral("03"), QStringLiteral("A"));
+    t.survey(QStringLiteral("INSERT INTO Satz20 (zSNR, I20Beleg) VALUES ('100001', 'KLD')"));
+    auto w = open(QStringLiteral("100001"), QStringLiteral("G "));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    t.ui.messages.clear();
+    t.ui.queueAnswer(platform::ui::Answer::No);
+    w->pressKey(QStringLiteral("Löschen"));
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Klassendaten löschen"));
+    EXPECT_EQ(g1->rowCount(), 1);
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz82"), QStringLiteral("100001")), 1);
+
+    t.ui.queueAnswer(platform::ui::Answer::Yes);
+    w->pressKey(QStringLiteral("Löschen"));
+    EXPECT_EQ(g1->rowCount(), 0);
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz81"), QStringLiteral("100001")), 0);
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz82"), QStringLiteral("100001")), 0);
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz20"), QStringLiteral("100001")), 0);
+    EXPECT_FALSE(w->toolbar()->isKeyEnabled(QStringLiteral("Löschen")));
+}
+
+}  // namespace
