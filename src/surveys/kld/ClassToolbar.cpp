@@ -41,7 +41,8 @@ QVector<QVariantList> childRows(platform::db::Database& db, const QString& state
         for (const QString& f : fields)
             row.append(r.value(f));
         rows.append(row);
-        r.moveNext();
+        if (!r.moveNext().ok())
+            break;  // a row that cannot be reached ends the list rather than the copy
     }
     return rows;
 }

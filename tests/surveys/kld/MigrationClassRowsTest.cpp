@@ -223,7 +223,7 @@ TEST_F(MigrationClassRowsTest, RowsTakeTheSortNumberOfTheirGrade)
     const QString query = QStringLiteral("SELECT X98KLAKX, X98SORT FROM Satz98 WHERE zSNR = '100001' ORDER BY X98KLAKX");
 
     // Adult-education colleges and Waldorf schools keep their sort numbers.
-    for (const QString form : {QStringLiteral("WB"), QStringLiteral("FW")}) {
+    for (const QString& form : {QStringLiteral("WB"), QStringLiteral("FW")}) {
         login(QStringLiteral("100001"), form);
         ASSERT_TRUE(SetMigrationSortKeys(t.app).ok());
         EXPECT_EQ(rows(query), QStringLiteral("05A|1;07A|1;EFB|1"));
