@@ -1,8 +1,11 @@
 #include "platform/db/JetTranslator.h"
 
+#include "platform/db/JetErrors.h"
 #include "platform/db/JetFunctions.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -28,6 +31,12 @@ QString quoteIdent(const QString& name)
 }
 
 const QString kCollate = QStringLiteral(" COLLATE JETTEXT");
+
+// How deeply expressions, brackets and sub-selects may nest. SQLite refuses
+// expressions nested deeper than 1,000; no statement of the program comes
+// near this limit, and a reader this deep stays far inside any stack.
+constexpr int kMaxNesting = 256;
+constexpr int kQueryTooComplex = errors::QueryTooComplex;
 
 bool isLiteral(const Token& t)
 {
@@ -161,9 +170,30 @@ private:
     QList<int> inlined;
     bool inlineLiterals = false;
     std::vector<std::vector<ScopeEntry>> scopes;
+    int depth = 0;
+
+    // Every nested expression, bracket and sub-select costs the reader a
+    // level of its own stack; a statement nested deeper than SQLite itself
+    // would accept is refused before it can exhaust the stack.
+    class Nesting {
+    public:
+        explicit Nesting(Translator& tr) : m_tr(tr)
+        {
+            if (++m_tr.depth > kMaxNesting)
+                fail(kQueryTooComplex, QStringLiteral("Abfrage ist zu komplex."));
+        }
+        ~Nesting() { --m_tr.depth; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Translator& m_tr;
+    };
 
     // --- token helpers -------------------------------------------------
-    const Token& cur() const { return t.at(pos); }
+    // Past the end every token is the End token: a statement cut short is
+    // read as far as it goes and then refused, never read beyond.
+    const Token& cur() const { return t.at(std::min<qsizetype>(pos, t.size() - 1)); }
     const Token& peek(int k = 1) const { return t.at(std::min<qsizetype>(pos + k, t.size() - 1)); }
     static bool isKw(const Token& tok, const char* kw)
     {
@@ -197,6 +227,14 @@ private:
         return tok.kind == TokenKind::Identifier && !tok.bracketed && reservedWords().contains(tok.upper);
     }
     [[noreturn]] static void fail(int number, const QString& text) { throw Failure{number, text}; }
+
+    // The name after AS, or the name a table or field is qualified with.
+    QString expectName(const char* what)
+    {
+        if (cur().kind != TokenKind::Identifier)
+            fail(3075, u"Name erwartet " + QLatin1String(what) + u" bei '" + cur().text + u"'");
+        return t.at(pos++).text;
+    }
 
     QString literalSql(qsizetype index)
     {
@@ -291,7 +329,7 @@ private:
 
     QString nestedSelect()
     {
-        Translation inner;
+        const Nesting nesting(*this);
         scopes.emplace_back();
         std::vector<SelectCore> cores;
         QStringList ops;
@@ -533,6 +571,7 @@ private:
 
     QString fromItem(FromList* list)
     {
+        const Nesting nesting(*this);
         QString sql = fromPrimary(list);
         for (;;) {
             QString join;
@@ -570,10 +609,10 @@ private:
                 expect(TokenKind::RParen, ")");
                 list->hasSubquery = true;
                 QString alias;
-                if (acceptKw("AS") || (cur().kind == TokenKind::Identifier && !isReserved(cur()))) {
-                    alias = cur().text;
-                    ++pos;
-                }
+                if (acceptKw("AS"))
+                    alias = expectName("nach AS");
+                else if (cur().kind == TokenKind::Identifier && !isReserved(cur()))
+                    alias = t.at(pos++).text;
                 scopes.back().push_back(ScopeEntry{alias, alias.toUpper(), std::nullopt});
                 return u'(' + sub + u')' + (alias.isEmpty() ? QString() : u" AS " + quoteIdent(alias));
             }
@@ -591,10 +630,12 @@ private:
         ++pos;
         QString alias = name;
         bool explicitAlias = false;
-        if (acceptKw("AS") || (cur().kind == TokenKind::Identifier && !isReserved(cur()))) {
-            alias = cur().text;
+        if (acceptKw("AS")) {
+            alias = expectName("nach AS");
             explicitAlias = true;
-            ++pos;
+        } else if (cur().kind == TokenKind::Identifier && !isReserved(cur())) {
+            alias = t.at(pos++).text;
+            explicitAlias = true;
         }
         const std::optional<SchemaLookup::Table> table = schema.table(name);
         QString sql;
@@ -635,8 +676,7 @@ private:
                 ++pos;
                 if (cur().kind == TokenKind::Dot) {  // table.column
                     ++pos;
-                    columnName = cur().text;
-                    ++pos;
+                    columnName = expectName("nach dem Punkt");
                 }
                 std::optional<SchemaLookup::Column> c = table ? schema.column(*table, columnName) : std::nullopt;
                 names.append(quoteIdent(c ? c->name : columnName));
@@ -704,8 +744,7 @@ private:
             if (cur().kind == TokenKind::Dot) {
                 ++pos;
                 a.qualifier = a.column;
-                a.column = cur().text;
-                ++pos;
+                a.column = expectName("nach dem Punkt");
             }
             if (!atOp("="))
                 fail(3144, QStringLiteral("Syntaxfehler in UPDATE-Anweisung"));
@@ -874,6 +913,7 @@ private:
 
     Ex expression(int minPrec)
     {
+        const Nesting nesting(*this);
         Ex left;
         if (atKw("NOT")) {
             ++pos;
