@@ -702,7 +702,7 @@ std::optional<SchemaLookup::Table> Connection::table(const QString& name) const
     return Table{it->sqlRef, it->linked ? it->sourceTable : it->name, it->linked, it->view};
 }
 
-const TableColumns* Connection::columns(const Table& table) const
+const TableColumns* Connection::columnInfo(const Table& table) const
 {
     if (const auto it = m_columns.constFind(table.sqlRef); it != m_columns.cend())
         return &*it;
@@ -744,12 +744,20 @@ const TableColumns* Connection::columns(const Table& table) const
 
 std::optional<SchemaLookup::Column> Connection::column(const Table& table, const QString& name) const
 {
-    const TableColumns* cols = columns(table);
+    const TableColumns* cols = columnInfo(table);
     const auto it = cols->byUpperName.constFind(upper(name));
     if (it == cols->byUpperName.cend())
         return std::nullopt;
     const ColumnInfo& c = cols->columns.at(*it);
-    return Column{c.name, c.type};
+    return Column{c.name, c.type, c.type == FieldType::Text ? c.size : 0};
+}
+
+QList<SchemaLookup::Column> Connection::columns(const Table& table) const
+{
+    QList<Column> out;
+    for (const ColumnInfo& c : columnInfo(table)->columns)
+        out.append(Column{c.name, c.type, c.type == FieldType::Text ? c.size : 0});
+    return out;
 }
 
 QStringList Connection::tableNames() const

@@ -89,8 +89,9 @@ public:
     // SchemaLookup
     std::optional<Table> table(const QString& name) const override;
     std::optional<Column> column(const Table& table, const QString& name) const override;
+    QList<Column> columns(const Table& table) const override;
 
-    const TableColumns* columns(const Table& table) const;
+    const TableColumns* columnInfo(const Table& table) const;
     QStringList tableNames() const;
     QStringList queryNames() const;
     QList<LinkInfo> links() const;

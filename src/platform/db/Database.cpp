@@ -350,7 +350,7 @@ Result<QList<FieldInfo>> Database::fields(const QString& table)
     if (!t)
         return errors::make(errors::ItemNotFound, table);
     QList<FieldInfo> out;
-    for (const ColumnInfo& c : m_connection->columns(*t)->columns)
+    for (const ColumnInfo& c : m_connection->columnInfo(*t)->columns)
         out.append(FieldInfo{c.name, c.type, c.size, c.notNull, c.rowKey, c.defaultSql});
     if (out.isEmpty() && t->linked)
         return errors::make(errors::TableNotFound, t->name);
@@ -416,7 +416,7 @@ Status Database::addField(const QString& table, const FieldDef& field)
 // all in one transaction; the counter goes on where it was.
 Status Database::rebuildTable(const SchemaLookup::Table& t, const FieldDef* appended, const FieldDef* redeclared)
 {
-    const TableColumns* cols = m_connection->columns(t);
+    const TableColumns* cols = m_connection->columnInfo(t);
     if (appended && appended->autoIncrement)
         for (const ColumnInfo& c : cols->columns)
             if (c.rowKey)
@@ -435,8 +435,11 @@ Status Database::rebuildTable(const SchemaLookup::Table& t, const FieldDef* appe
                 + u" COLLATE " + QLatin1String(kTextCollation);
             if (c.notNull)
                 d += u" NOT NULL";
+            // The stored default comes back without its brackets
+            // ("datetime('now', 'localtime')"); only in brackets may an
+            // expression stand after DEFAULT.
             if (!c.defaultSql.isEmpty())
-                d += u" DEFAULT " + c.defaultSql;
+                d += u" DEFAULT (" + c.defaultSql + u')';
         }
         definitions.append(d);
         names.append(quoteIdentifier(c.name));
@@ -507,7 +510,7 @@ Status Database::alterField(const QString& table, const QString& field, FieldTyp
     if (t->linked)
         return Error{kLinkedTableDesign,
                      QStringLiteral("Datendefinitionen können nicht für verknüpfte Tabellen ausgeführt werden.")};
-    const TableColumns* cols = m_connection->columns(*t);
+    const TableColumns* cols = m_connection->columnInfo(*t);
     const auto at = cols->byUpperName.constFind(field.toUpper());
     if (at == cols->byUpperName.cend())
         return errors::make(errors::ItemNotFound, field);

@@ -91,6 +91,8 @@ platform::Error fromSqlite(sqlite3* db, int resultCode, const QString& statement
     }
     if (message == QString::fromUtf8(kTypeMismatch))
         return make(TypeMismatch);
+    if (const QString tooSmall = QString::fromUtf8(kFieldTooSmall); message.startsWith(tooSmall))
+        return make(FieldTooSmall, message.mid(tooSmall.size()).trimmed());
     static const QRegularExpression noTable(QStringLiteral("^no such table: (?:[^.]+\\.)?(.+)$"));
     static const QRegularExpression noColumn(QStringLiteral("^no such column: (.+)$"));
     static const QRegularExpression tableExists(QStringLiteral("^table \"?([^\"]+)\"? already exists$"));

@@ -666,7 +666,13 @@ private:
         scopes.emplace_back();
         scopes.back().push_back(ScopeEntry{name, name.toUpper(), table});
         std::vector<std::optional<SchemaLookup::Column>> columns;
-        if (cur().kind == TokenKind::LParen && !isKw(peek(), "SELECT")) {
+        const bool fieldList = cur().kind == TokenKind::LParen && !isKw(peek(), "SELECT");
+        if (!fieldList && table) {
+            // Without a field list the values fill the table's fields in order.
+            for (const SchemaLookup::Column& c : schema.columns(*table))
+                columns.emplace_back(c);
+        }
+        if (fieldList) {
             ++pos;
             QStringList names;
             do {
@@ -693,16 +699,44 @@ private:
                 Ex e = expression(0);
                 if (i < columns.size() && columns[i] && columns[i]->type == FieldType::Date)
                     e.sql = dateValue(e);
-                values.append(e.sql);
+                values.append(i < columns.size() ? fitted(columns[i], e.sql) : e.sql);
                 ++i;
             } while (acceptComma());
             expect(TokenKind::RParen, ")");
             sql += u" VALUES (" + values.join(u", ") + u')';
         } else {
-            sql += u' ' + nestedSelectStatement();
+            const QString rows = nestedSelectStatement();
+            const bool fits = std::none_of(columns.cbegin(), columns.cend(), [](const auto& c) { return needsFit(c); });
+            if (fits) {
+                sql += u' ' + rows;
+            } else {
+                // The selected rows are named, so that each value can be
+                // measured against the field it goes to.
+                QStringList names, picks;
+                for (std::size_t i = 0; i < columns.size(); ++i) {
+                    const QString name = u"k" + QString::number(i + 1);
+                    names.append(name);
+                    picks.append(fitted(columns[i], quoteIdent(name)));
+                }
+                sql = u"WITH kvq_rows (" + names.join(u", ") + u") AS (" + rows + u") " + sql + u" SELECT "
+                      + picks.join(u", ") + u" FROM kvq_rows";
+            }
         }
         scopes.pop_back();
         return sql;
+    }
+
+    static bool needsFit(const std::optional<SchemaLookup::Column>& c)
+    {
+        return c && c->type == FieldType::Text && c->size > 0;
+    }
+
+    // A value written to a field: a Text field takes only a text that fits.
+    static QString fitted(const std::optional<SchemaLookup::Column>& c, const QString& valueSql)
+    {
+        if (!needsFit(c))
+            return valueSql;
+        return u"JETFIT(" + valueSql + u", " + QString::number(c->size) + u", " + quoted(c->name) + u')';
     }
 
     QString nestedSelectStatement()
@@ -784,7 +818,7 @@ private:
             QString value = a.value.sql;
             if (c && c->type == FieldType::Date)
                 value = dateValue(a.value);
-            sets.append(quoteIdent(c ? c->name : a.column) + u" = " + value);
+            sets.append(quoteIdent(c ? c->name : a.column) + u" = " + fitted(c, value));
         }
         scopes.pop_back();
 

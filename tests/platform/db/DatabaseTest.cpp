@@ -337,4 +337,60 @@ TEST(DatabaseTest, PropertiesAreKeptInTheFile)
     EXPECT_TRUE(toBool(*again->property(QStringLiteral("V1xNullBehavior"))));
 }
 
+TEST(DatabaseTest, AStatementRefusesATextLongerThanItsFieldAsARecordsetDoes)
+{
+    // K82KLAKX holds five characters, K81P one.
+    DbFixture f;
+    auto& db = *f.db;
+    const QString longKey(300, u'x');
+    const QString before = DbFixture::rows(db, QStringLiteral("SELECT * FROM Satz82 ORDER BY K82SatzID"));
+    struct Refused {
+        const char* name;
+        QString statement;
+        QVariantList params;
+    };
+    const Refused refused[] = {
+        {"INSERT VALUES, bound", QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX) VALUES ('123456', ?)"), {longKey}},
+        {"INSERT VALUES, literal", u"INSERT INTO Satz82 (zSNR, K82KLAKX) VALUES ('123456', '" + longKey + u"')", {}},
+        {"INSERT without field list", QStringLiteral("INSERT INTO Orte VALUES (?)"), {QString(31, u'o')}},
+        {"INSERT SELECT", QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX) SELECT zSNR, K81KLAK & 'abc' FROM Satz81"), {}},
+        {"UPDATE SET", QStringLiteral("UPDATE Satz82 SET K82KLAKX = ? WHERE K82SatzID = 1"), {longKey}},
+        {"UPDATE SET, computed", QStringLiteral("UPDATE Satz82 SET K82KLAKX = K82KLAKX & 'ABC' WHERE K82SatzID = 1"), {}},
+        {"UPDATE with a join", QStringLiteral("UPDATE Satz81 INNER JOIN Satz82 ON Satz81.K81SatzID = Satz82.K82Satz81ID "
+                                              "SET Satz82.K82KLAKX = Satz81.K81KLAK & Satz81.K81KLAK"), {}},
+        {"a number as text", QStringLiteral("UPDATE Satz81 SET K81P = 12 WHERE K81SatzID = 1"), {}},
+        {"a trailing blank counts", QStringLiteral("UPDATE Satz81 SET K81P = 'a ' WHERE K81SatzID = 1"), {}},
+    };
+    for (const Refused& r : refused) {
+        const auto done = db.execute(r.statement, r.params);
+        ASSERT_FALSE(done.ok()) << r.name;
+        EXPECT_EQ(done.error().number, 3163) << r.name;
+        EXPECT_TRUE(done.error().description.startsWith(u"Das Feld ist zu klein")) << r.name;
+    }
+    EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT * FROM Satz82 ORDER BY K82SatzID")), before);
+    EXPECT_EQ(count(db, "Orte"), QStringLiteral("3"));
+
+    // What fits is written as it was given: exactly full, umlauts as one
+    // character each, Null, a number, a text into a memo-sized field.
+    const struct {
+        const char* statement;
+        const char* expected;
+    } fits[] = {
+        {"UPDATE Satz82 SET K82KLAKX = '12345' WHERE K82SatzID = 1", "12345"},
+        {"UPDATE Satz82 SET K82KLAKX = 'äöüÄß' WHERE K82SatzID = 1", "äöüÄß"},
+        {"UPDATE Satz82 SET K82KLAKX = Null WHERE K82SatzID = 1", "<null>"},
+        {"UPDATE Satz82 SET K82KLAKX = 12345 WHERE K82SatzID = 1", "12345"},
+        {"UPDATE Satz82 SET K82KLAKX = Left(K82KLAKX & 'abcdef', 5) WHERE K82SatzID = 1", "12345"},
+    };
+    for (const auto& c : fits) {
+        const auto done = db.execute(QString::fromUtf8(c.statement));
+        ASSERT_TRUE(done.ok()) << c.statement << ": " << done.error().description.toStdString();
+        EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT K82KLAKX FROM Satz82 WHERE K82SatzID = 1")),
+                  QString::fromUtf8(c.expected)) << c.statement;
+    }
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Orte VALUES (?)"), {QString(30, u'o')}).ok());
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX) SELECT zSNR, K81KLAK FROM Satz81")).ok());
+    EXPECT_EQ(count(db, "Satz82"), QStringLiteral("7"));
+}
+
 }  // namespace
