@@ -74,6 +74,21 @@ TEST_F(IniSettingsTest, WriteIniWithoutAKeyWritesNothingAndAFailedWriteIsShown)
               QStringLiteral("Delimited(;)"));
 }
 
+TEST_F(IniSettingsTest, WriteIniRefusesAValueWithALineBreakAndSaysWhy)
+{
+    write("[KVQPC]\r\nPfad1=/daten/\r\n");
+    const QByteArray before = t.readFile(ini);
+    const platform::Status s =
+        WriteIni(t.app, QStringLiteral("KVQPC"), QStringLiteral("Pfad1"), QStringLiteral("/neu\r\nFachAbt=1"));
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(t.readFile(ini), before);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text,
+              u"Fehler beim Schreiben in die Datei " + ini
+                  + u", Fehler = Der Wert für 'Pfad1' kann nicht geschrieben werden: Er enthält einen Zeilenumbruch.");
+    EXPECT_EQ(ReadIni(t.app, QStringLiteral("KVQPC"), QStringLiteral("FachAbt"), QStringLiteral("0")), QStringLiteral("0"));
+}
+
 TEST(SettingValues, NumbersAndYesNoAsTheProgramReadsThem)
 {
     EXPECT_EQ(NumericSettingValue(QStringLiteral("1")), 1.0);

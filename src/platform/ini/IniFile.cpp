@@ -1,13 +1,17 @@
 #include "platform/ini/IniFile.h"
 
 #include "platform/base/Text.h"
+#include "platform/files/Files.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace platform::ini {
 
 namespace {
+
+constexpr int kInvalidArgument = 5;  // the system's "invalid procedure call or argument"
 
 struct Line {
     QString text;
@@ -106,6 +110,30 @@ Status save(const QString& path, const QList<Line>& lines)
     return {};
 }
 
+// A line break in a section, key or value would end its line early and
+// start another: a value could add keys of its own to the file.
+bool breaksLine(const QString& text)
+{
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
+Status checkOneLine(const QString& section, const QString& key, const QString& value)
+{
+    if (breaksLine(section) || section.contains(u']'))
+        return Error{kInvalidArgument, u"Der Abschnitt '" + section.simplified()
+                                           + u"' kann nicht geschrieben werden: Er enthält einen Zeilenumbruch "
+                                             u"oder eine schließende Klammer."};
+    const QString name = key.trimmed();
+    if (breaksLine(key) || key.contains(u'=') || name.startsWith(u'[') || name.startsWith(u';'))
+        return Error{kInvalidArgument, u"Der Schlüssel '" + key.simplified()
+                                           + u"' kann nicht geschrieben werden: Er enthält einen Zeilenumbruch "
+                                             u"oder ein Gleichheitszeichen oder beginnt mit '[' oder ';'."};
+    if (breaksLine(value))
+        return Error{kInvalidArgument, u"Der Wert für '" + key.trimmed()
+                                           + u"' kann nicht geschrieben werden: Er enthält einen Zeilenumbruch."};
+    return {};
+}
+
 }  // namespace
 
 QString readPrivateProfile(const QString& path, const QString& section, const QString& key,
@@ -130,6 +158,8 @@ QString readPrivateProfile(const QString& path, const QString& section, const QS
 Status writePrivateProfile(const QString& path, const QString& section, const QString& key,
                            const QString& value)
 {
+    if (Status s = checkOneLine(section, key, value); !s.ok())
+        return s;
     auto loaded = load(path);
     if (!loaded.ok())
         return loaded.error();
