@@ -1,6 +1,7 @@
 // KVQPC32: the main program.
 #include "core/App.h"
 #include "core/EvaluationProgram.h"
+#include "core/IniSettings.h"
 #include "core/ProgramExit.h"
 #include "core/SchoolMasterData.h"
 #include "platform/ui/qt/QtMessageService.h"
@@ -20,6 +21,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     platform::ui::QtMessageService ui(QStringLiteral("KVQPC32"));
     core::App app(ui);
+    (void)core::LoadSecrets(app);  // a refused file is shown by it
     core::EvaluationLockCheck evaluation(app);
 
     // The command line as one text, and the program's folder.

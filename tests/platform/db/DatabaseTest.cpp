@@ -1,8 +1,12 @@
 #include "DbFixture.h"
 
 #include "platform/db/JetValues.h"
+#include "platform/db/Password.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -391,6 +395,51 @@ TEST(DatabaseTest, AStatementRefusesATextLongerThanItsFieldAsARecordsetDoes)
     ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Orte VALUES (?)"), {QString(30, u'o')}).ok());
     ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX) SELECT zSNR, K81KLAK FROM Satz81")).ok());
     EXPECT_EQ(count(db, "Satz82"), QStringLiteral("7"));
+}
+
+TEST(DatabaseTest, AHashNamingHugeWorkIsRefusedAtOnceAndNothingIsDerivedWithoutAPassword)
+{
+    DbFixture f;
+    ASSERT_TRUE(f.db->setPassword({}, QStringLiteral("geheim")).ok());
+    f.db->close();
+    OpenOptions right;
+    right.connect = QStringLiteral("; pwd=geheim");
+    ASSERT_TRUE(f.openDb(QStringLiteral("KVQPC.MDB"), right.connect));
+
+    // The stored hash rewritten to name other iteration counts, as a file
+    // made elsewhere could.
+    // The layer's own meta table is not reachable through statements; the
+    // file is changed with SQLite directly.
+    const auto storeIterations = [&](const QString& count) {
+        sqlite3* handle = nullptr;
+        ASSERT_EQ(sqlite3_open(f.path(QStringLiteral("KVQPC.MDB")).toUtf8().constData(), &handle), SQLITE_OK);
+        const QByteArray sql = "UPDATE _kvq_meta SET Value = 'pbkdf2-sha256$' || " + count.toUtf8()
+                               + " || substr(Value, instr(substr(Value, 15), '$') + 14) WHERE Key = 'password'";
+        EXPECT_EQ(sqlite3_exec(handle, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(handle);
+    };
+    struct Case {
+        const char* count;
+        bool refusedAtOnce;
+    };
+    for (const Case c : {Case{"'20000000'", true}, Case{"'2147483647'", true}, Case{"'-5'", true},
+                         Case{"'1e9'", true}, Case{"'100001'", true}, Case{"'20000'", false}}) {
+        SCOPED_TRACE(c.count);
+        storeIterations(QString::fromUtf8(c.count));
+        QElapsedTimer timer;
+        timer.start();
+        const auto opened = Database::open(f.path(QStringLiteral("KVQPC.MDB")), right);
+        EXPECT_EQ(opened.ok(), !c.refusedAtOnce);
+        if (c.refusedAtOnce) {
+            EXPECT_EQ(opened.error().number, 3031);
+            EXPECT_LT(timer.elapsed(), 1000);
+        }
+    }
+    // Without a password no key is derived: a file whose hash names the
+    // largest count the program writes still answers at once.
+    EXPECT_FALSE(verifyPasswordHash(QString(), QStringLiteral("pbkdf2-sha256$100000$00112233445566778899aabbccddeeff$"
+                                                              "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff")));
+    EXPECT_EQ(Database::open(f.path(QStringLiteral("KVQPC.MDB"))).error().number, 3031);
 }
 
 }  // namespace
