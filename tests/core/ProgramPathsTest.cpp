@@ -592,15 +592,19 @@ TEST_F(SetupTest, TheDepartmentRefreshesNewerKeyTablesFromItsNetworkFolder)
     EXPECT_TRUE(t.ui.messages.isEmpty());
 }
 
-TEST(NewFilePermissions, AreNeverWiderThanTheFolderAndNeverWritableForOthers)
+TEST(NewFilePermissions, AreTheOwnersAndAGroupSharesOnlyNeverOthers)
 {
     using P = QFileDevice;
     const auto all = P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup | P::WriteGroup | P::ExeGroup
                      | P::ReadOther | P::WriteOther | P::ExeOther;
-    EXPECT_EQ(NewFilePermissions(P::ReadOwner | P::WriteOwner | P::ExeOwner, false), P::ReadOwner | P::WriteOwner);
-    EXPECT_EQ(NewFilePermissions(all, false), P::ReadOwner | P::WriteOwner | P::ReadGroup | P::WriteGroup | P::ReadOther);
-    // A shared temporary folder (sticky): readable, writable only by the owner.
-    EXPECT_EQ(NewFilePermissions(all, true), P::ReadOwner | P::WriteOwner | P::ReadGroup | P::ReadOther);
+    const auto rwOwner = P::ReadOwner | P::WriteOwner;
+    EXPECT_EQ(NewFilePermissions(P::ReadOwner | P::WriteOwner | P::ExeOwner, false), rwOwner);
+    // A folder everyone may read gives others nothing of the school's data.
+    EXPECT_EQ(NewFilePermissions(all & ~(P::WriteGroup | P::WriteOther), false), rwOwner);
+    // A group share: the group reads and writes, others still nothing.
+    EXPECT_EQ(NewFilePermissions(all, false), rwOwner | P::ReadGroup | P::WriteGroup);
+    // A shared temporary folder (sticky) is no group share.
+    EXPECT_EQ(NewFilePermissions(all, true), rwOwner);
 }
 
 }  // namespace

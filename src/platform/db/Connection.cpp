@@ -206,6 +206,16 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString& requested, c
     c->m_readOnly = options.readOnly;
     c->m_clock = std::make_unique<std::function<QDateTime()>>(options.clock);
 
+    if (create) {
+        // An empty file is a new database: made here first, it holds its
+        // rights before the engine writes a byte (and its journals take
+        // them from it).
+        const Status made = platform::files::createFileWithRights(
+            path, options.newFileRights.value_or(platform::files::dataFilePermissionsIn(info.absolutePath())));
+        if (!made.ok())
+            return made.error().number == 58 ? errors::make(errors::DatabaseExists, requested)
+                                             : errors::make(errors::PathNotValid, info.absolutePath());
+    }
     const QByteArray encoded = QFile::encodeName(path);
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(encoded.constData(), &c->m_db, flags, nullptr);

@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/files/Files.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -803,11 +804,21 @@ Status compactDatabase(const QString& source, const QString& target)
     auto c = Connection::open(source, {}, false);
     if (!c.ok())
         return c.error();
+    // The copy holds the source's rows: it has the source's rights before
+    // the first of them is written (the engine takes an empty file).
+    const QFileDevice::Permissions rights =
+        platform::files::copyPermissions(QFile::permissions(c.value()->path()));
+    if (const Status made = platform::files::createFileWithRights(resolvedTarget, rights); !made.ok())
+        return made.error().number == 58 ? errors::make(errors::DatabaseExists, target) : made.error();
+    const auto discard = [&](const Error& e) {
+        QFile::remove(resolvedTarget);
+        return Status(e);
+    };
     auto st = c.value()->prepareNative(QStringLiteral("VACUUM INTO ?1"));
     if (!st.ok())
-        return st.error();
+        return discard(st.error());
     if (Status s = c.value()->bindValue(st.value().get(), 1, resolvedTarget); !s.ok())
-        return s;
+        return discard(s.error());
     const int rc = sqlite3_step(st.value().get());
     if (rc != SQLITE_DONE) {
         const Error e = c.value()->lastError(rc);

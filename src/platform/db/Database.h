@@ -5,6 +5,7 @@
 #include "platform/db/Schema.h"
 
 #include <QDateTime>
+#include <QFileDevice>
 #include <QString>
 #include <QVariantList>
 
@@ -25,6 +26,9 @@ struct OpenOptions {
     // How long a statement waits for another connection's write lock
     // before it fails with 3262.
     int busyTimeoutMs = 5000;
+    // The access rights of a file that create() makes; when empty, those of
+    // a data file in its folder (platform::files::dataFilePermissionsIn).
+    std::optional<QFileDevice::Permissions> newFileRights;
 };
 
 // One open database file: statements in the program's dialect, recordsets,
@@ -40,7 +44,8 @@ public:
     // Opens an existing file. 3024 when it is missing, 3049 when it is no
     // database or damaged, 3031 when its password is not in the connect text.
     static Result<std::unique_ptr<Database>> open(const QString& path, const OpenOptions& options = {});
-    // Creates a new, empty database file; 3204 when the file exists.
+    // Creates a new, empty database file; 3204 when the file exists. The
+    // file has its rights (options.newFileRights) from the first moment.
     static Result<std::unique_ptr<Database>> create(const QString& path, const OpenOptions& options = {});
 
     const QString& path() const;
@@ -156,7 +161,9 @@ private:
     bool m_done = false;
 };
 
-// Compacts a database into a new file (3204 when that file exists).
+// Compacts a database into a new file (3204 when that file exists). The
+// new file is made with its source's rights (platform::files::
+// copyPermissions) before anything is written to it.
 Status compactDatabase(const QString& source, const QString& target);
 
 // Rebuilds a database file in place; 3049 when it is no database.

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -440,6 +441,40 @@ TEST(DatabaseTest, AHashNamingHugeWorkIsRefusedAtOnceAndNothingIsDerivedWithoutA
     EXPECT_FALSE(verifyPasswordHash(QString(), QStringLiteral("pbkdf2-sha256$100000$00112233445566778899aabbccddeeff$"
                                                               "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff")));
     EXPECT_EQ(Database::open(f.path(QStringLiteral("KVQPC.MDB"))).error().number, 3031);
+}
+
+TEST(DatabaseTest, NewAndCompactedFilesAreTheOwnersWhateverTheFileCreationMask)
+{
+    DbFixture f;
+    const mode_t previous = ::umask(022);
+    using P = QFileDevice;
+    const auto rwOwner = P::ReadOwner | P::WriteOwner;
+    const auto rightsOf = [](const QString& path) {
+        return QFile::permissions(path) & ~(P::ReadUser | P::WriteUser | P::ExeUser);
+    };
+    // A new file in a folder everyone may read: the owner's alone.
+    ASSERT_TRUE(QFile::setPermissions(f.dir.path(), rwOwner | P::ExeOwner | P::ReadGroup | P::ExeGroup | P::ReadOther
+                                                        | P::ExeOther));
+    auto created = Database::create(f.path(QStringLiteral("NEU.MDB")));
+    ASSERT_TRUE(created.ok());
+    ASSERT_TRUE(created.value()->execute(QStringLiteral("CREATE TABLE t (x INTEGER)")).ok());
+    EXPECT_EQ(rightsOf(f.path(QStringLiteral("NEU.MDB"))), rwOwner);
+    // Its journal takes the file's rights.
+    EXPECT_EQ(rightsOf(f.path(QStringLiteral("NEU.MDB-wal"))), rwOwner);
+    // Rights asked for are the rights it gets.
+    OpenOptions shared;
+    shared.newFileRights = rwOwner | P::ReadGroup | P::WriteGroup;
+    ASSERT_TRUE(Database::create(f.path(QStringLiteral("GRUPPE.MDB")), shared).ok());
+    EXPECT_EQ(rightsOf(f.path(QStringLiteral("GRUPPE.MDB"))), rwOwner | P::ReadGroup | P::WriteGroup);
+
+    // A compacted copy has its source's rights, never more than a data file.
+    ASSERT_TRUE(QFile::setPermissions(f.path(QStringLiteral("GRUPPE.MDB")), rwOwner | P::ReadGroup | P::WriteGroup
+                                                                              | P::ReadOther));
+    ASSERT_TRUE(compactDatabase(f.path(QStringLiteral("GRUPPE.MDB")), f.path(QStringLiteral("KOPIE.MDB"))).ok());
+    EXPECT_EQ(rightsOf(f.path(QStringLiteral("KOPIE.MDB"))), rwOwner | P::ReadGroup | P::WriteGroup);
+    ASSERT_TRUE(compactDatabase(f.path(QStringLiteral("NEU.MDB")), f.path(QStringLiteral("KOPIE2.MDB"))).ok());
+    EXPECT_EQ(rightsOf(f.path(QStringLiteral("KOPIE2.MDB"))), rwOwner);
+    ::umask(previous);
 }
 
 }  // namespace
