@@ -2,6 +2,7 @@
 
 #include "maintenance/Backup.h"
 #include "platform/db/Database.h"
+#include "platform/db/Faults.h"
 #include "platform/db/Recordset.h"
 #include "platform/ini/IniFile.h"
 #include "shell/ExtrasOptions.h"
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 using platform::ui::Answer;
@@ -312,6 +315,28 @@ TEST_F(MinuteModelTest, AFailedConversionIsReportedAndChangesNothing)
     EXPECT_EQ(t.ui.lastMessage().title, u"Fehler"_s);
     for (const platform::ui::Message& m : t.ui.messages)
         EXPECT_FALSE(m.text.contains(u"wurden in das Minutenmodell umgerechnet"));
+}
+
+TEST_F(MinuteModelTest, ABackupOnAFullDiskStopsTheSwitch)
+{
+    addTimeValues(kSchool, 2.0);
+    const QString before = timeValues(kSchool);
+    platform::db::faults::setHook([](platform::db::faults::Operation operation, const QString& path) {
+        return operation == platform::db::faults::Operation::Write && path.contains(u"/sicherungen/") ? SQLITE_FULL
+                                                                                                      : SQLITE_OK;
+    });
+    t.ui.queueAnswer(Answer::Yes);
+    shell::SwitchMinuteModel(ctx);
+    platform::db::faults::setHook({});
+    EXPECT_EQ(timeValues(kSchool), before);
+    EXPECT_EQ(model(), u"45"_s);
+    EXPECT_FALSE(menu.IsChecked(u"mnuOptUnterrichtInMin"_s));
+    ASSERT_EQ(t.ui.messages.size(), 2);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(u"Fehler beim Sichern der Datenbank: "_s));
+    EXPECT_TRUE(t.ui.lastMessage().text.endsWith(u"Nicht genügend Speicherplatz auf dem Datenträger."_s));
+    for (const platform::ui::Message& m : t.ui.messages)
+        EXPECT_FALSE(m.text.contains(u"vorher gesichert"));
+    EXPECT_TRUE(QDir(t.app.paths.DefaultDataDir + u"sicherungen"_s).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(MinuteModelTest, WithoutABackupNothingIsConverted)

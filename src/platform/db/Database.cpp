@@ -730,6 +730,93 @@ bool Database::reattachLinks()
     return true;
 }
 
+// --- copies --------------------------------------------------------------------------------
+
+Result<QList<qint64>> Database::copyRowsFrom(const QString& sourceFile, const QStringList& tables,
+                                             const QString& keyField, const QVariant& keyValue)
+{
+    Connection& c = *m_connection;
+    if (!c.isOpen())
+        return errors::make(errors::ObjectInvalid);
+    if (c.transactionDepth() > 0 || !sqlite3_get_autocommit(c.handle()))
+        return errors::make(errors::InvalidOperation);
+    const QString file = platform::files::findCaseInsensitive(platform::files::toNativeSeparators(sourceFile));
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return errors::make(errors::FileNotFound, sourceFile);
+
+    const QString alias = QStringLiteral("kvq_source");
+    {
+        auto attach = c.prepareNative(u"ATTACH DATABASE ?1 AS " + quoteIdentifier(alias));
+        if (!attach.ok())
+            return attach.error();
+        if (Status s = c.bindValue(attach.value().get(), 1, file); !s.ok())
+            return s.error();
+        if (const int rc = sqlite3_step(attach.value().get()); rc != SQLITE_DONE)
+            return c.lastError(rc, sourceFile);
+    }
+    // Whatever happens, the source is let go again; the statements that
+    // named it go first.
+    struct Release {
+        Connection& c;
+        QString alias;
+        ~Release()
+        {
+            if (!sqlite3_get_autocommit(c.handle()))
+                (void)c.execNative(QStringLiteral("ROLLBACK"));
+            c.invalidateSchema();
+            (void)c.execNative(u"DETACH DATABASE " + quoteIdentifier(alias));
+        }
+    } release{c, alias};
+
+    if (Status s = c.execNative(QStringLiteral("BEGIN")); !s.ok())
+        return s.error();
+    QList<qint64> copied;
+    for (const QString& name : tables) {
+        const auto target = c.table(name);
+        if (!target || target->linked || target->view)
+            return errors::make(errors::TableNotFound, name);
+        QHash<QString, QString> sourceColumns;  // by upper-cased name
+        {
+            auto info = c.prepareNative(u"PRAGMA " + quoteIdentifier(alias) + u".table_info(" + quoteIdentifier(target->name)
+                                        + u')');
+            if (!info.ok())
+                return info.error();
+            while (sqlite3_step(info.value().get()) == SQLITE_ROW) {
+                const QString column =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.value().get(), 1)));
+                sourceColumns.insert(column.toUpper(), column);
+            }
+        }
+        if (sourceColumns.isEmpty())
+            return errors::make(errors::TableNotFound, name);
+        const QString key = sourceColumns.value(keyField.toUpper());
+        if (key.isEmpty())
+            return errors::make(errors::ItemNotFound, keyField);
+        QStringList into, from;
+        for (const ColumnInfo& column : c.columnInfo(*target)->columns) {
+            const QString source = sourceColumns.value(column.name.toUpper());
+            if (source.isEmpty())
+                continue;
+            into.append(quoteIdentifier(column.name));
+            from.append(quoteIdentifier(source));
+        }
+        auto insert = c.prepareNative(u"INSERT INTO " + target->sqlRef + u" (" + into.join(u", ") + u") SELECT "
+                                      + from.join(u", ") + u" FROM " + quoteIdentifier(alias) + u'.'
+                                      + quoteIdentifier(target->name) + u" WHERE " + quoteIdentifier(key) + u" = ?1");
+        if (!insert.ok())
+            return insert.error();
+        if (Status s = c.bindValue(insert.value().get(), 1, keyValue); !s.ok())
+            return s.error();
+        if (const int rc = sqlite3_step(insert.value().get()); rc != SQLITE_DONE)
+            return c.lastError(rc, name);
+        copied.append(static_cast<qint64>(sqlite3_changes64(c.handle())));
+    }
+    if (Status s = c.execNative(QStringLiteral("COMMIT")); !s.ok())
+        return s.error();
+    c.noteWrite();
+    return copied;
+}
+
 // --- properties and password -----------------------------------------------------------
 
 std::optional<QVariant> Database::property(const QString& name)

@@ -115,6 +115,16 @@ public:
     // Lets go of the holding files until the next statement needs them.
     void detachLinks();
 
+    // Copies rows of another database file into the tables of the same
+    // names here: of each table the rows whose field keyField equals
+    // keyValue, the fields both tables have, every value as the source holds
+    // it (a copy takes whatever the source holds, whether or not it would
+    // fit the field today). All tables in one transaction: every row or,
+    // after a failure, none. The number of rows copied, per table in order.
+    // Not inside a transaction of this database (3219).
+    Result<QList<qint64>> copyRowsFrom(const QString& sourceFile, const QStringList& tables, const QString& keyField,
+                                       const QVariant& keyValue);
+
     // Properties of the database file (such as "V1xNullBehavior").
     std::optional<QVariant> property(const QString& name);
     Status setProperty(const QString& name, const QVariant& value);

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -176,7 +177,7 @@ QFileDevice::Permissions copyPermissions(QFileDevice::Permissions source)
     return (source & kDataFile) | Perm::ReadOwner | Perm::WriteOwner;
 }
 
-bool makeDataFolder(const QString& path)
+bool makeDataFolder(const QString& path, QString* reason)
 {
     QString target = toNativeSeparators(path);
     while (target.size() > 1 && target.endsWith(u'/'))
@@ -187,14 +188,20 @@ bool makeDataFolder(const QString& path)
         return true;
     const QFileInfo info(target);
     const QString parent = info.absolutePath();
-    if (parent == info.absoluteFilePath() || !makeDataFolder(parent))
+    if (parent == info.absoluteFilePath() || !makeDataFolder(parent, reason))
         return false;
     const QString parentOnDisk = resolve(parent);
     const QString made = joinPath(parentOnDisk, info.fileName());
     const QFileDevice::Permissions rights =
         dataFolderPermissions(QFileInfo(parentOnDisk).permissions(), isSticky(parentOnDisk));
-    if (::mkdir(QFile::encodeName(made).constData(), modeOf(rights)) != 0)
-        return folderExists(target);
+    if (::mkdir(QFile::encodeName(made).constData(), modeOf(rights)) != 0) {
+        const int error = errno;
+        if (folderExists(target))
+            return true;
+        if (reason)
+            *reason = QString::fromLocal8Bit(std::strerror(error));
+        return false;
+    }
     // The file-creation mask may have taken rights away; they are set whole.
     return ::chmod(QFile::encodeName(made).constData(), modeOf(rights)) == 0 || folderExists(target);
 }

@@ -64,8 +64,9 @@ QFileDevice::Permissions copyPermissions(QFileDevice::Permissions source);
 
 // Makes the folder and any missing folder above it, each with the
 // dataFolderPermissions of the folder it is made in; true when the folder
-// exists afterwards. An existing folder keeps its rights.
-bool makeDataFolder(const QString& path);
+// exists afterwards. An existing folder keeps its rights. On failure the
+// system's reason is given in reason, when asked for.
+bool makeDataFolder(const QString& path, QString* reason = nullptr);
 
 // Creates the file empty with the given rights (O_CREAT | O_EXCL, so the
 // rights hold from the first moment, whatever the file-creation mask).
