@@ -178,6 +178,10 @@ Result<int> Database::execute(const QString& statement, const QVariantList& para
         return st.error();
     if (tr.kind == Translation::Kind::Select)
         return errors::make(errors::CannotExecuteSelect);
+    // Tables made or dropped by a statement would land in the first file.
+    if (tr.kind == Translation::Kind::Other || tr.kind == Translation::Kind::CreateTableAs)
+        if (Status s = definitionsAllowed(); !s.ok())
+            return s.error();
     sqlite3_stmt* s = st.value().get();
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
@@ -367,6 +371,8 @@ bool Database::fieldExists(const QString& table, const QString& field)
 
 Status Database::createTable(const TableDef& def)
 {
+    if (Status s = definitionsAllowed(); !s.ok())
+        return s;
     if (m_connection->table(def.name))
         return errors::make(errors::TableExists, def.name);
     QStringList columns;
@@ -390,6 +396,8 @@ Status Database::createTable(const TableDef& def)
 
 Status Database::addField(const QString& table, const FieldDef& field)
 {
+    if (Status s = definitionsAllowed(); !s.ok())
+        return s;
     const auto t = m_connection->table(table);
     if (!t)
         return errors::make(errors::ItemNotFound, table);
@@ -505,6 +513,8 @@ Status Database::rebuildTable(const SchemaLookup::Table& t, const FieldDef* appe
 
 Status Database::alterField(const QString& table, const QString& field, FieldType type, int size)
 {
+    if (Status s = definitionsAllowed(); !s.ok())
+        return s;
     const auto t = m_connection->table(table);
     if (!t)
         return errors::make(errors::TableNotFound, table);
@@ -529,6 +539,8 @@ Status Database::alterField(const QString& table, const QString& field, FieldTyp
 
 Status Database::dropField(const QString& table, const QString& field)
 {
+    if (Status s = definitionsAllowed(); !s.ok())
+        return s;
     const auto t = m_connection->table(table);
     if (!t)
         return errors::make(errors::ItemNotFound, table);
@@ -547,6 +559,8 @@ Status Database::dropField(const QString& table, const QString& field)
 
 Status Database::renameField(const QString& table, const QString& field, const QString& newName)
 {
+    if (Status s = definitionsAllowed(); !s.ok())
+        return s;
     const auto t = m_connection->table(table);
     if (!t)
         return errors::make(errors::ItemNotFound, table);
@@ -563,6 +577,8 @@ Status Database::renameField(const QString& table, const QString& field, const Q
 
 Status Database::createIndex(const QString& table, const IndexDef& index)
 {
+    if (Status s = definitionsAllowed(); !s.ok())
+        return s;
     const auto t = m_connection->table(table);
     if (!t)
         return errors::make(errors::ItemNotFound, table);
@@ -607,6 +623,8 @@ QStringList Database::indexNames(const QString& table)
 
 Status Database::dropTable(const QString& table)
 {
+    if (Status s = definitionsAllowed(); !s.ok())
+        return s;
     const auto t = m_connection->table(table);
     if (!t || t->sqlRef.startsWith(u"temp."))
         return errors::make(errors::ItemNotFound, table);
@@ -636,6 +654,8 @@ QStringList Database::queryNames()
 
 Status Database::dropQuery(const QString& query)
 {
+    if (Status s = definitionsAllowed(); !s.ok())
+        return s;
     const auto t = m_connection->table(query);
     if (!t || !t->view || t->sqlRef.startsWith(u"temp."))
         return errors::make(errors::ItemNotFound, query);
@@ -648,6 +668,8 @@ Status Database::dropQuery(const QString& query)
 
 Status Database::createLink(const QString& name, const QString& holdingFile, const QString& sourceTable)
 {
+    if (Status s = definitionsAllowed(); !s.ok())
+        return s;
     if (m_connection->table(name))
         return errors::make(errors::TableExists, name);
     // The holding file and its table must exist, as for any link. A file
@@ -687,6 +709,8 @@ Status Database::createLink(const QString& name, const QString& holdingFile, con
 
 Status Database::setLinkConnect(const QString& name, const QString& connect)
 {
+    if (Status s = definitionsAllowed(); !s.ok())
+        return s;
     QString stored;
     for (const LinkInfo& l : m_connection->links())
         if (l.name.toUpper() == name.toUpper())
@@ -728,6 +752,67 @@ bool Database::reattachLinks()
     m_connection->detachAll();
     m_connection->refreshLinks();
     return true;
+}
+
+// --- two files as one unit ------------------------------------------------------------
+
+Status Database::definitionsAllowed() const
+{
+    if (m_connection->isUnitPartner())
+        return errors::make(errors::InvalidOperation);
+    return {};
+}
+
+Status runAsOneUnit(std::unique_ptr<Database>& first, std::unique_ptr<Database>& second,
+                    const std::function<Status()>& work)
+{
+    if (!first || !second || !first->isOpen() || !second->isOpen())
+        return errors::make(errors::ObjectInvalid);
+    Connection& a = *first->m_connection;
+    Connection& b = *second->m_connection;
+    if (a.transactionDepth() > 0 || b.transactionDepth() > 0)
+        return errors::make(errors::InvalidOperation);
+
+    // The files are let go, so that the unit alone holds them.
+    if (Status s = a.suspend(); !s.ok())
+        return s;
+    if (Status s = b.suspend(); !s.ok()) {
+        (void)a.resume();
+        return s;
+    }
+    const auto resume = [&] {
+        (void)a.resume();
+        (void)b.resume();
+    };
+    auto opened = Connection::openUnit(a.path(), b.path(), a.options());
+    if (!opened.ok()) {
+        resume();
+        return opened.error();
+    }
+    UnitConnections unit = std::move(opened).value();
+    Status result;
+    {
+        std::unique_ptr<Database> unitFirst(new Database(unit.first));
+        std::unique_ptr<Database> unitSecond(new Database(unit.second));
+        result = unitFirst->beginTransaction();
+        if (result.ok()) {
+            // The work reaches the files through the databases it knows.
+            std::swap(first, unitFirst);
+            std::swap(second, unitSecond);
+            result = work();
+            std::swap(first, unitFirst);
+            std::swap(second, unitSecond);
+            if (result.ok())
+                result = unitFirst->commit();
+            // A commit that failed was undone by SQLite, or its journals
+            // undo it when the file is next opened; the rest is rolled back.
+            while (unitFirst->transactionDepth() > 0)
+                (void)unitFirst->rollback();
+        }
+    }
+    Connection::closeUnit(unit);
+    resume();
+    return result;
 }
 
 // --- copies --------------------------------------------------------------------------------
@@ -829,6 +914,8 @@ std::optional<QVariant> Database::property(const QString& name)
 
 Status Database::setProperty(const QString& name, const QVariant& value)
 {
+    if (Status s = definitionsAllowed(); !s.ok())
+        return s;
     return setMeta(*m_connection, u"prop:" + name.toUpper(), toText(value));
 }
 
@@ -841,6 +928,8 @@ Status Database::createProperty(const QString& name, const QVariant& value)
 
 Status Database::setPassword(const QString& oldPassword, const QString& newPassword)
 {
+    if (Status s = definitionsAllowed(); !s.ok())
+        return s;
     const auto stored = scalarMeta(m_connection->handle(), QStringLiteral("password"));
     if (stored && !stored->isEmpty() && !verifyPasswordHash(oldPassword, *stored))
         return errors::make(errors::InvalidPassword);

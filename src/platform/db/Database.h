@@ -146,7 +146,12 @@ public:
     quint64 writeCount() const;
 
 private:
+    friend Status runAsOneUnit(std::unique_ptr<Database>& first, std::unique_ptr<Database>& second,
+                               const std::function<Status()>& work);
     explicit Database(std::shared_ptr<Connection> connection);
+    // Definitions of tables, links and properties are made only on a file's
+    // own connection, never through the second file of a unit (3219).
+    Status definitionsAllowed() const;
     // Makes the table again with its rows: with a field appended, or with
     // one field declared anew.
     Status rebuildTable(const SchemaLookup::Table& table, const FieldDef* appended, const FieldDef* redeclared);
@@ -170,6 +175,23 @@ private:
     Status m_started;
     bool m_done = false;
 };
+
+// Runs work that changes two database files as one unit: after a failure,
+// a failed commit, a killed process or a power loss, both files are wholly as
+// they were before or wholly as the work left them, never one without the
+// other. While work runs, first and second are databases over one SQLite
+// connection that holds first's file and has second's attached, both in a
+// rollback journal, in one transaction; at its end one COMMIT changes both
+// files (SQLite's super-journal makes the two commits one). A write-ahead
+// log, which the files use otherwise, would commit each file on its own.
+// The given databases let go of their files meanwhile and are the same
+// objects, open again, afterwards. A work that fails, or a commit that
+// fails, leaves both files as they were; the failure is returned. Refused
+// before anything changes: a database not open or inside a transaction
+// (3420, 3219), a file that a recordset still reads or that another
+// connection or program holds open (3262).
+Status runAsOneUnit(std::unique_ptr<Database>& first, std::unique_ptr<Database>& second,
+                    const std::function<Status()>& work);
 
 // Compacts a database into a new file (3204 when that file exists). The
 // new file is made with its source's rights (platform::files::
