@@ -20,6 +20,7 @@
 #include "core/Links.h"
 #include "platform/db/Database.h"
 #include "platform/db/Faults.h"
+#include "platform/db/JetFunctions.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/ScriptedMessageService.h"
 #include "shell/MainMenuTree.h"
@@ -141,6 +142,9 @@ QString fileState(const QString& path, QString* integrity)
         return {};
     }
     sqlite3_busy_timeout(db, 5000);
+    // The indexes are ordered by the program's collation: the check needs it.
+    static std::function<QDateTime()> clock;
+    platform::db::registerJetFunctions(db, &clock);
     sqlite3_stmt* st = nullptr;
     QString check;
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK)
@@ -184,7 +188,9 @@ QString modelOf(const QString& path)
     sqlite3* db = nullptr;
     QString model = QStringLiteral("?");
     sqlite3_stmt* st = nullptr;
+    static std::function<QDateTime()> clock;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && platform::db::registerJetFunctions(db, &clock) == SQLITE_OK
         && sqlite3_prepare_v2(db, "SELECT B01MODEL FROM Satz01 WHERE zSNR = '100001'", -1, &st, nullptr) == SQLITE_OK
         && sqlite3_step(st) == SQLITE_ROW)
         model = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
