@@ -120,6 +120,24 @@ platform::Status CopyFileKeepingAccess(const QString& source, const QString& des
     return {};
 }
 
+QString UserFolderIn(const QString& sharedFolder)
+{
+    return platform::files::joinPath(sharedFolder, u"kvqpc32-" + QString::number(::geteuid())) + u'/';
+}
+
+bool EnsurePrivateFolder(const QString& folder)
+{
+    QString path = native(folder);
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    const QByteArray name = QFile::encodeName(path);
+    (void)::mkdir(name.constData(), S_IRWXU);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
 platform::Status CreateEmptyFile(const QString& path)
 {
     const QString to = platform::files::resolve(native(path));

@@ -38,6 +38,17 @@ bool IsNewerFile(const QString& source, const QString& dest);
 // or dest cannot be written.
 platform::Status CopyFileKeepingAccess(const QString& source, const QString& dest);
 
+// The folder of the user's own in a folder that all users share (the
+// system's temporary folder on a terminal server): "kvqpc32-<user number>"
+// in it, with a trailing "/".
+QString UserFolderIn(const QString& sharedFolder);
+
+// Makes that folder 0700 when it is missing. True only when it is a folder
+// (not a link) of this user's that no one else may list, enter or write:
+// one that another user made, to have the program use what he put there,
+// is refused.
+bool EnsurePrivateFolder(const QString& folder);
+
 // Creates an empty file with NewFilePermissions of its folder.
 platform::Status CreateEmptyFile(const QString& path);
 

@@ -4,6 +4,7 @@
 #include "core/CodeRemapping.h"
 #include "core/DataRepairs.h"
 #include "core/DatabaseLocks.h"
+#include "core/FolderAccess.h"
 #include "core/IniSettings.h"
 #include "core/Links.h"
 #include "core/Merges.h"
@@ -140,7 +141,9 @@ QString DefaultHelpFile(const core::App& app)
 {
     const QString name =
         app.school.IsVocationalCollege ? QStringLiteral("KVQPC10B.chm") : QStringLiteral("KVQPC10.chm");
-    const QString folder = app.TerminalServerMode ? app.paths.TempDir : app.paths.ProgramDir;
+    // On a terminal server the user's own folder in the temporary folder,
+    // where the set-up copies it from the share.
+    const QString folder = app.TerminalServerMode ? core::UserFolderIn(app.paths.TempDir) : app.paths.ProgramDir;
     return platform::files::joinPath(folder, name);
 }
 
