@@ -135,6 +135,8 @@ public:
 
     Translation run()
     {
+        if (cur().kind == TokenKind::End || (atOp(";") && peek().kind == TokenKind::End))
+            fail(3075, QStringLiteral("Leere Anweisung"));
         Translation out;
         out.explicitParameters = explicitTotal;
         out.literals = literalValues(t);
