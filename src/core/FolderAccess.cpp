@@ -142,9 +142,10 @@ platform::Status CreateEmptyFile(const QString& path)
 {
     const QString to = platform::files::resolve(native(path));
     const QString folder = QFileInfo(to).absolutePath();
-    QFile file(to);
+    // The rights are set whole: the file-creation mask must not take the
+    // group's away in a group share.
     const QFileDevice::Permissions rights = NewFilePermissions(QFileInfo(folder).permissions(), isStickyFolder(folder));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, rights))
+    if (!platform::files::createFileWithRights(to, rights).ok())
         return platform::Error{75, u"Pfad/Datei-Zugriffsfehler: " + path};
     return {};
 }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <unistd.h>
 
 using namespace core;
@@ -628,6 +630,24 @@ TEST_F(SetupTest, TheDepartmentRefreshesNewerKeyTablesFromItsNetworkFolder)
     EXPECT_EQ(t.readFile(keyTables + u"KVQTABS.MDB"), QByteArray("newer tables"));
     EXPECT_EQ(t.readFile(keyTables + u"SCHULVER.MDB"), directory);
     EXPECT_TRUE(t.ui.messages.isEmpty());
+}
+
+TEST(NewFilePermissions, AnEmptyFileOfAGroupShareKeepsTheGroupsRightsWhateverTheMask)
+{
+    TestApp t;
+    using P = QFileDevice;
+    const QString share = t.path(QStringLiteral("gruppe"));
+    ASSERT_TRUE(QDir().mkpath(share));
+    ASSERT_TRUE(QFile::setPermissions(share, P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup | P::WriteGroup
+                                                 | P::ExeGroup));
+    const mode_t previous = ::umask(022);
+    ASSERT_TRUE(CreateEmptyFile(share + u"/kvqpc32.ini").ok());
+    ASSERT_TRUE(CreateFolderLikeParent(share + u"/KVQ"));
+    ::umask(previous);
+    EXPECT_EQ(ownerGroupOther(share + u"/kvqpc32.ini"), P::ReadOwner | P::WriteOwner | P::ReadGroup | P::WriteGroup);
+    EXPECT_EQ(ownerGroupOther(share + u"/KVQ"),
+              P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup | P::WriteGroup | P::ExeGroup);
+    EXPECT_FALSE(CreateEmptyFile(share + u"/kvqpc32.ini").ok());  // never over an existing file
 }
 
 TEST(NewFilePermissions, AreTheOwnersAndAGroupSharesOnlyNeverOthers)
