@@ -1,4 +1,5 @@
-// Domain functions in loops over classes, and reading a large recordset.
+// Domain functions in loops over classes, reading a large recordset, and a
+// change of two files as one unit against two transactions of their own.
 #include "core/App.h"
 #include "core/database/DatabaseConnections.h"
 #include "core/database/DomainFunctions.h"
@@ -87,6 +88,50 @@ void BM_RecordsetRead(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 50000);
 }
 BENCHMARK(BM_RecordsetRead)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Two files of `rows` classes each; every iteration changes one row of each,
+// as one unit (one connection, rollback journals, one commit) or, for
+// comparison, in one transaction per file (not atomic across the files).
+void twoFiles(benchmark::State& state, bool asOneUnit)
+{
+    Fixture survey(static_cast<int>(state.range(0)));
+    Fixture admin(static_cast<int>(state.range(0)));
+    auto first = Database::open(survey.app.paths.SurveyDbPath).value();
+    auto second = Database::open(admin.app.paths.SurveyDbPath).value();
+    const QString update = QStringLiteral("UPDATE Satz81 SET K81S = K81S + 1 WHERE zSNR = '123456' AND K81KLAK = ?");
+    int i = 0;
+    for (auto _ : state) {
+        const QString key = QString::number(i++ % state.range(0));
+        const auto work = [&]() -> platform::Status {
+            if (auto r = first->execute(update, {key}); !r.ok())
+                return r.error();
+            if (auto r = second->execute(update, {key}); !r.ok())
+                return r.error();
+            return {};
+        };
+        if (asOneUnit) {
+            if (!runAsOneUnit(first, second, work).ok())
+                state.SkipWithError("the unit failed");
+        } else {
+            Transaction a(*first);
+            Transaction b(*second);
+            if (!work().ok() || !a.commit().ok() || !b.commit().ok())
+                state.SkipWithError("the transactions failed");
+        }
+    }
+}
+
+void BM_TwoFilesAsOneUnit(benchmark::State& state)
+{
+    twoFiles(state, true);
+}
+BENCHMARK(BM_TwoFilesAsOneUnit)->Arg(500)->Arg(50000)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+void BM_TwoFilesInTwoTransactions(benchmark::State& state)
+{
+    twoFiles(state, false);
+}
+BENCHMARK(BM_TwoFilesInTwoTransactions)->Arg(500)->Arg(50000)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -171,7 +171,8 @@ struct DeliveryReadiness {
 struct Settings {
     // User of the database workspace and the password of password-protected
     // database files ("; pwd=" of the connection); read from the secrets
-    // file, never shown or logged.
+    // file (LoadSecrets, only when no one else may read it), never shown or
+    // logged.
     QString WorkspaceUser = QStringLiteral("schule");
     QString DatabasePassword;
     // How long a statement waits for another program's write lock.

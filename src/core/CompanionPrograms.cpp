@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/database/DatabaseConnections.h"
+#include "core/setup/FolderAccess.h"
 #include "core/setup/ProgramPaths.h"
 #include "platform/base/Text.h"
 #include "platform/files/Files.h"
@@ -315,7 +316,9 @@ QString DefaultHelpFile(const App& app)
 {
     const QString name =
         app.school.IsVocationalCollege ? QStringLiteral("KVQPC10B.chm") : QStringLiteral("KVQPC10.chm");
-    const QString folder = app.TerminalServerMode ? app.paths.TempDir : app.paths.ProgramDir;
+    // On a terminal server the user's own folder in the temporary folder,
+    // where the set-up copies it from the share.
+    const QString folder = app.TerminalServerMode ? UserFolderIn(app.paths.TempDir) : app.paths.ProgramDir;
     return platform::files::joinPath(folder, name);
 }
 

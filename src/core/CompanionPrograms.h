@@ -80,8 +80,8 @@ QString KeyTablePath(const SchoolContext& school);
 QString ChooseEntryHelpUrl(App& app);
 
 // The program's help file: KVQPC10.chm, for vocational colleges
-// KVQPC10B.chm; in the program folder, on a terminal server in the
-// temporary folder.
+// KVQPC10B.chm; in the program folder, on a terminal server in the user's
+// own folder of the temporary folder.
 QString DefaultHelpFile(const App& app);
 
 }  // namespace core

@@ -146,7 +146,7 @@ void QueryTempDir(App& app)
 QString WindowsDirectory(App& app)
 {
     const QString dir = app.paths.WindowsDir;
-    if (dir.isEmpty() || !QDir().mkpath(dir)) {
+    if (dir.isEmpty() || !platform::files::makeDataFolder(dir)) {
         app.ui.inform(u"Der Ordner " + dir + u" kann nicht angelegt werden.");
         return {};
     }
@@ -158,7 +158,7 @@ void EnsureSchoolFolder(const App& app, const QString& name)
     const QString base = platform::files::joinPath(app.paths.WorkDir, QStringLiteral("KVQPC32"));
     const QString folder = name == u"KVQPC32" ? base : platform::files::joinPath(base, name.toUpper());
     if (!platform::files::folderExists(folder))
-        QDir().mkpath(folder);
+        (void)platform::files::makeDataFolder(folder);
 }
 
 }  // namespace core

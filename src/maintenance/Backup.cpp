@@ -11,8 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <filesystem>
-#include <system_error>
 
 namespace maintenance {
 
@@ -27,52 +25,66 @@ bool isSurveyTable(const QString& name)
     return name.left(4).toUpper() == u"SATZ";
 }
 
-// The tables without keys, indexes, defaults or rules: the fields as they are.
-void copyTableStructures(Database& source, Database& backup, const QStringList& tables)
+// The tables without keys, indexes, defaults or rules: the fields as they
+// are. A table that cannot be read or made fails the backup.
+Status copyTableStructures(Database& source, Database& backup, const QStringList& tables)
 {
     for (const QString& table : tables) {
         const auto fields = source.fields(table);
         if (!fields.ok())
-            continue;  // a table that cannot be read is passed over
+            return fields.error();
         platform::db::TableDef def{table, {}, {}};
         for (const platform::db::FieldInfo& f : fields.value())
             def.fields.append(platform::db::FieldDef{f.name, f.type, f.size});
-        (void)backup.createTable(def);
-    }
-}
-
-Status copyRows(Database& source, Database& backup, const QString& table, const QString& school)
-{
-    const QString select = u"Select * From " + table + u" Where zSnr = ?;";
-    auto from = source.openRecordset(select, {school});
-    if (!from.ok())
-        return from.error();
-    auto to = backup.openRecordset(select, {school});
-    if (!to.ok())
-        return to.error();
-    platform::db::Recordset& in = *from.value();
-    platform::db::Recordset& out = *to.value();
-    while (!in.eof()) {
-        if (Status s = out.addNew(); !s.ok())
-            return s;
-        for (int i = 0; i < in.fieldCount(); ++i) {
-            if (Status s = out.setValue(in.fieldName(i), in.value(i)); !s.ok())
-                return s;
-        }
-        if (Status s = out.update(); !s.ok())
-            return s;
-        if (Status s = in.moveNext(); !s.ok())
-            return s;
+        if (Status s = backup.createTable(def); !s.ok())
+            return Error{s.error().number, table + u": " + s.error().description};
     }
     return {};
 }
 
-void copyTableRows(Database& source, Database& backup, const QStringList& tables, const QString& school)
+// The school's rows of every table, each value as the survey database holds
+// it, in one transaction of the backup.
+Status copyTableRows(Database& source, Database& backup, const QStringList& tables, const QString& school,
+                     QList<qint64>* copied)
 {
-    platform::db::Transaction transaction(backup);
-    for (const QString& table : tables)
-        (void)copyRows(source, backup, table, school);  // a table that fails keeps what it has
-    (void)transaction.commit();
+    auto done = backup.copyRowsFrom(source.path(), tables, QStringLiteral("zSnr"), school);
+    if (!done.ok())
+        return done.error();
+    *copied = done.value();
+    return {};
+}
+
+// The backup as it lies on the disk, opened afresh, must hold as many rows
+// of each table as the survey database holds of the school.
+Status compareRowCounts(core::App& app, Database& source, const QString& path, const QStringList& tables,
+                        const QString& school, const QList<qint64>& copied)
+{
+    const QString password = app.settings.DatabasePassword;
+    auto written = Database::open(path, core::DatabaseOptions(app, password.isEmpty() ? QString() : u"; pwd=" + password));
+    if (!written.ok())
+        return written.error();
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        const QString& table = tables.at(i);
+        const QString select = u"Select * From " + table + u" Where zSnr = ?;";
+        const auto expected = source.countRows(select, {school});
+        if (!expected.ok())
+            return expected.error();
+        const auto found = written.value()->countRows(select, {school});
+        if (!found.ok())
+            return found.error();
+        if (found.value() != expected.value() || copied.value(i, -1) != expected.value())
+            return Error{3021, u"In der Tabelle " + table + u" wurden " + QString::number(found.value()) + u" von "
+                                   + QString::number(expected.value()) + u" Zeilen gesichert."};
+    }
+    return {};
+}
+
+// A backup that failed is taken away: a file under a backup's name must be
+// a whole backup, and on a full disk its room is given back.
+void removeBackupFile(const QString& path)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
 }
 
 void showFailure(core::App& app, const Error& error)
@@ -87,11 +99,10 @@ Status ensureBackupFolder(core::App& app, const QString& folder)
 {
     if (platform::files::folderExists(folder))
         return {};
-    std::error_code ec;
-    std::filesystem::create_directories(QFile::encodeName(platform::files::resolve(folder)).toStdString(), ec);
-    if (!ec && platform::files::folderExists(folder))
+    QString reason;
+    if (platform::files::makeDataFolder(folder, &reason))
         return {};
-    const Error e{75, ec ? QString::fromLocal8Bit(ec.message()) : QStringLiteral("Kein Verzeichnis")};
+    const Error e{75, reason.isEmpty() ? QStringLiteral("Kein Verzeichnis") : reason};
     app.ui.show({u"Verzeichnis '" + folder + u"' konnte nicht angelegt werden. Fehler: " + QString::number(e.number)
                      + u"; " + e.description + u'.',
                  QStringLiteral("Achtung"), platform::ui::Icon::Warning, platform::ui::Buttons::Ok, 0, {}});
@@ -153,17 +164,26 @@ platform::Result<QString> BackupDatabase(core::App& app, const QString& kind)
         ++n;
     const QString path = platform::files::joinPath(dir, BackupFileName(today, n, kind));
 
-    auto created = Database::create(path, core::DatabaseOptions(app));
+    // The backup holds the school's data: it has the rights of the survey
+    // database it copies.
+    platform::db::OpenOptions options = core::DatabaseOptions(app);
+    options.newFileRights =
+        platform::files::copyPermissions(QFile::permissions(platform::files::resolve(app.paths.SurveyDbPath)));
+    auto created = Database::create(path, options);
     if (!created.ok()) {
         showFailure(app, created.error());
         return created.error();
     }
-    Database& backup = *created.value();
+    std::unique_ptr<Database> backup = std::move(created).value();
+    const auto fail = [&](const Error& e) -> platform::Result<QString> {
+        backup->close();
+        removeBackupFile(path);
+        showFailure(app, e);
+        return e;
+    };
     if (!app.settings.DatabasePassword.isEmpty()) {
-        if (Status s = backup.setPassword(QString(), app.settings.DatabasePassword); !s.ok()) {
-            showFailure(app, s.error());
-            return s.error();
-        }
+        if (Status s = backup->setPassword(QString(), app.settings.DatabasePassword); !s.ok())
+            return fail(s.error());
     }
 
     Database& source = *app.db.SurveyDb;
@@ -172,9 +192,15 @@ platform::Result<QString> BackupDatabase(core::App& app, const QString& kind)
         if (isSurveyTable(table))
             tables.append(table);
     }
-    copyTableStructures(source, backup, tables);
-    copyTableRows(source, backup, tables, app.school.CurrentSchoolNumber);
-    backup.close();
+    const QString& school = app.school.CurrentSchoolNumber;
+    if (Status s = copyTableStructures(source, *backup, tables); !s.ok())
+        return fail(s.error());
+    QList<qint64> copied;
+    if (Status s = copyTableRows(source, *backup, tables, school, &copied); !s.ok())
+        return fail(s.error());
+    backup->close();
+    if (Status s = compareRowCounts(app, source, path, tables, school, copied); !s.ok())
+        return fail(s.error());
     return path;
 }
 

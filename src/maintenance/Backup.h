@@ -22,14 +22,19 @@ QString BackupFileName(const QDate& day, int sequenceNumber, const QString& kind
 
 // Copies every table of KVQPC.MDB whose name begins with "Satz" (its fields
 // with their names, types and sizes, nothing else) and the school's rows of
-// it into a new database in the backup folder, under the first name of the
-// day that is still free; the database password of the settings protects it.
-// A table that cannot be copied is passed over. Returns the backup's path.
-// A failure before the copying is shown and returned: a folder that cannot
-// be made ("Verzeichnis '...' konnte nicht angelegt werden. Fehler: ..."),
-// too little or unknown free space for a copy of KVQPC.MDB (not measured on
-// a terminal server; "... Sicherung wird abgebrochen."), a file that cannot
-// be made ("Fehler beim Sichern der Datenbank: ..."). An automatic backup
+// it, every value as it is stored, into a new database in the backup folder,
+// under the first name of the day that is still free; the database password
+// of the settings protects it, and it has the access rights of KVQPC.MDB.
+// Returns the backup's path only when it is whole: the rows of each table,
+// counted in the file as written, are the school's rows of KVQPC.MDB.
+// Every failure is shown and returned, and what relies on the backup must
+// stop: a folder that cannot be made ("Verzeichnis '...' konnte nicht
+// angelegt werden. Fehler: ..."), too little or unknown free space for a
+// copy of KVQPC.MDB (not measured on a terminal server; "... Sicherung wird
+// abgebrochen."), a file, table, row copy or commit that fails, or a count
+// that differs ("Fehler beim Sichern der Datenbank: " with the system's
+// reason, such as a full disk). A failed backup's file is removed, so that
+// no file under a backup's name is less than a backup. An automatic backup
 // (a kind such as "auto") shows nothing when it succeeds.
 //
 // The backup chosen in a save dialog (an empty kind) belongs to the

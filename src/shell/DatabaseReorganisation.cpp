@@ -5,6 +5,7 @@
 #include "core/database/DatabaseConnections.h"
 #include "core/database/Links.h"
 #include "core/database/SchemaOperations.h"
+#include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetErrors.h"
 #include "platform/db/ReaderCache.h"
@@ -154,7 +155,12 @@ void ReorganiseDatabases(ShellContext& ctx)
     if (compacted.ok()) {
         app.ui.show({u"Die Datenbank " + source + u" wurde komprimiert.", {}, platform::ui::Icon::None,
                      platform::ui::Buttons::Ok, 0, {}});
+        return;
     }
+    // The file is as it was; the user learns why nothing happened.
+    app.ui.show({u"Die Datenbank " + source + u" konnte nicht komprimiert werden." + platform::text::CrLf
+                     + u"Fehler = " + compacted.error().description,
+                 {}, platform::ui::Icon::Critical, platform::ui::Buttons::Ok, 0, {}});
 }
 
 }  // namespace shell

@@ -4,6 +4,7 @@
 #include "core/CompanionPrograms.h"
 #include "core/FileHelpers.h"
 #include "core/database/DomainFunctions.h"
+#include "core/setup/FolderAccess.h"
 #include "core/setup/ProgramPaths.h"
 #include "platform/base/Text.h"
 #include "platform/files/Files.h"
@@ -26,7 +27,11 @@ void openHelpFile(ShellContext& ctx)
 {
     core::App& app = ctx.app;
     const QString file = HelpFilePathOf(app);
-    if (!core::FileExists(file)) {
+    // On a terminal server the help file lies in the user's own folder: one
+    // in a folder that others may write to is not opened.
+    const bool trusted = !app.TerminalServerMode || !app.startup.HelpFilePath.isEmpty()
+                         || core::EnsurePrivateFolder(QFileInfo(file).absolutePath());
+    if (!trusted || !core::FileExists(file)) {
         app.ui.show({u"Die Hilfedatei " + file + u" ist nicht vorhanden.", QStringLiteral("Hinweis"), Icon::Warning,
                      Buttons::Ok, 0, {}});
         return;

@@ -110,32 +110,16 @@ Status convertLessons(Database& db, const QString& school, Towards towards)
                        towards == Towards::Minutes ? LessonValueToMinutes : LessonValueToHours, u"U71WST");
 }
 
-Status convert(core::App& app, const QString& scope, Towards towards)
+// The conversion itself, inside the unit of both files (or a savepoint of
+// it): the first failure ends it and the unit undoes what was done.
+Status convertInUnit(core::App& app, bool teachers, bool lessons, Towards towards)
 {
-    const bool teachers = scope == u"lid" || scope == u"gesamt";
-    const bool lessons = scope == u"uvd" || scope == u"gesamt";
-    if (!teachers && !lessons)
-        return {};
-    if (!app.db.SurveyDb || !app.db.SurveyDb->isOpen() || (teachers && (!app.db.AdminDb || !app.db.AdminDb->isOpen())))
-        return platform::db::errors::make(platform::db::errors::ObjectInvalid);
     Database& survey = *app.db.SurveyDb;
     Database& admin = *app.db.AdminDb;
     const QString school = app.school.CurrentSchoolNumber;
-
-    // Neither transaction reaches linked tables; a holding file attached to
-    // one connection would be locked along with it and block the other.
-    survey.detachLinks();
-    std::optional<platform::db::Transaction> adminTransaction;
-    if (teachers) {
-        admin.detachLinks();
-        adminTransaction.emplace(admin);
-        if (!adminTransaction->started().ok())
-            return adminTransaction->started();
-    }
-    platform::db::Transaction surveyTransaction(survey);
-    if (!surveyTransaction.started().ok())
-        return surveyTransaction.started();
-
+    platform::db::Transaction savepoint(survey);
+    if (!savepoint.started().ok())
+        return savepoint.started();
     if (teachers) {
         for (const TeacherTable& t : kTeacherTables) {
             Database& db = t.file == File::Survey ? survey : admin;
@@ -147,11 +131,22 @@ Status convert(core::App& app, const QString& scope, Towards towards)
         if (Status s = convertLessons(survey, school, towards); !s.ok())
             return s;
     }
-    if (adminTransaction) {
-        if (Status s = adminTransaction->commit(); !s.ok())
-            return s;
-    }
-    return surveyTransaction.commit();
+    return savepoint.commit();
+}
+
+Status convert(core::App& app, const QString& scope, Towards towards)
+{
+    const bool teachers = scope == u"lid" || scope == u"gesamt";
+    const bool lessons = scope == u"uvd" || scope == u"gesamt";
+    if (!teachers && !lessons)
+        return {};
+    if (!app.db.SurveyDb || !app.db.SurveyDb->isOpen() || (teachers && (!app.db.AdminDb || !app.db.AdminDb->isOpen())))
+        return platform::db::errors::make(platform::db::errors::ObjectInvalid);
+    // Called inside a unit of both files, the conversion is part of it;
+    // called on its own, it is a unit of its own.
+    if (app.db.SurveyDb->transactionDepth() > 0)
+        return convertInUnit(app, teachers, lessons, towards);
+    return core::InSurveyAndAdminTransactions(app, [&] { return convertInUnit(app, teachers, lessons, towards); });
 }
 
 QString towardsMinutesQuestion()
@@ -179,23 +174,51 @@ QString towardsHoursQuestion()
              u"wurden, können Umrechnungsprobleme entstehen." + crlf + crlf + u"Trotzdem fortfahren?";
 }
 
-// The values and the school's model in one unit: both files' transactions
-// are committed only when every step succeeded. Two files have no common
-// commit; the administration file commits first, so that should the survey
-// file then fail to commit, the school's values and its model are still
-// those of the old model and only its default teacher values are converted.
-Status convertAndRecordModel(core::App& app, Towards towards)
+QString modelText(Towards towards)
 {
-    return core::InSurveyAndAdminTransactions(app, [&]() -> Status {
+    return towards == Towards::Hours ? QStringLiteral("45") : QStringLiteral("01");
+}
+
+// Whether the school's master record holds the model already: "01" is the
+// minute model, anything else (also no value) the hour model.
+platform::Result<bool> holdsModel(core::App& app, Towards towards)
+{
+    auto stored = app.db.SurveyDb->scalar(QStringLiteral("SELECT B01MODEL FROM Satz01 WHERE zSNR = ?"),
+                                          {app.school.CurrentSchoolNumber});
+    if (!stored.ok())
+        return stored.error();
+    const std::optional<double> minutes = core::NumericValue(stored.value());
+    const bool inMinutes = minutes && *minutes == 1.0;
+    return inMinutes == (towards == Towards::Minutes);
+}
+
+// The values and the school's model in one unit of both files: one commit
+// changes both or neither. A file whose master record holds the target
+// model already is not converted again (its values are in that model).
+// True when the values were converted.
+platform::Result<bool> convertAndRecordModel(core::App& app, Towards towards)
+{
+    bool converted = false;
+    const Status done = core::InSurveyAndAdminTransactions(app, [&]() -> Status {
+        const auto already = holdsModel(app, towards);
+        if (!already.ok())
+            return already.error();
+        if (already.value())
+            return {};
         const QString scope = QStringLiteral("gesamt");
         if (Status s = towards == Towards::Hours ? ConvertMinutesToHours(app, scope) : ConvertHoursToMinutes(app, scope);
             !s.ok())
             return s;
-        const QString model = towards == Towards::Hours ? QStringLiteral("45") : QStringLiteral("01");
         auto updated = app.db.SurveyDb->execute(QStringLiteral("UPDATE Satz01 SET B01MODEL = ? WHERE zSNR = ?;"),
-                                                {model, app.school.CurrentSchoolNumber});
-        return updated.ok() ? Status() : Status(updated.error());
+                                                {modelText(towards), app.school.CurrentSchoolNumber});
+        if (!updated.ok())
+            return updated.error();
+        converted = true;
+        return {};
     });
+    if (!done.ok())
+        return done.error();
+    return converted;
 }
 
 void writeMinuteSetting(ShellContext& ctx)
@@ -295,11 +318,14 @@ void SwitchMinuteModel(ShellContext& ctx)
         return;
     }
 
-    if (const Status s = convertAndRecordModel(app, towards); !s.ok()) {
+    // Both files are one unit: a failure, even of the commit, leaves both as
+    // they were, so the message can say that nothing was changed.
+    const auto converted = convertAndRecordModel(app, towards);
+    if (!converted.ok()) {
         restore();
         app.ui.show({u"Die Zeitwerte konnten nicht umgerechnet werden, es wurde nichts geändert."
-                         + platform::text::CrLf + u"Fehlercode = " + QString::number(s.error().number)
-                         + platform::text::CrLf + u"Fehler = " + s.error().description,
+                         + platform::text::CrLf + u"Fehlercode = " + QString::number(converted.error().number)
+                         + platform::text::CrLf + u"Fehler = " + converted.error().description,
                      QStringLiteral("Fehler"), Icon::Critical, Buttons::Ok, 0, {}});
         return;
     }
@@ -307,6 +333,18 @@ void SwitchMinuteModel(ShellContext& ctx)
     app.school.UnitsPerLessonHour = 45 / app.school.MinutesPerUnit;
 
     const QString crlf = platform::text::CrLf;
+    if (!converted.value()) {
+        // The data were in the chosen model already (another program or an
+        // earlier run switched them): the tick follows them, nothing is
+        // converted a second time.
+        app.ui.show({(towards == Towards::Hours
+                          ? QStringLiteral("Die Zeitwerte in UVD und LID sind bereits im Stundenmodell gespeichert.")
+                          : QStringLiteral("Die Zeitwerte in UVD und LID sind bereits im Minutenmodell gespeichert."))
+                         + crlf + u"Es wurde nichts umgerechnet.",
+                     QStringLiteral("Hinweis"), Icon::None, Buttons::Ok, 0, {}});
+        writeMinuteSetting(ctx);
+        return;
+    }
     app.ui.show({(towards == Towards::Hours
                       ? QStringLiteral("Die Zeitwerte in UVD und LID wurden in das Stundenmodell umgerechnet.")
                       : QStringLiteral("Die Zeitwerte in UVD und LID wurden in das Minutenmodell umgerechnet."))

@@ -24,9 +24,9 @@ namespace shell {
 // nothing.
 //
 // Each conversion works on the logged-in school's rows and changes all of
-// them or, after a failure, none: it runs inside one transaction per
-// database file (a savepoint when the caller holds one already). The
-// failure is returned; no message is shown.
+// them or, after a failure, none: called on its own it runs as one unit of
+// both database files (core::InSurveyAndAdminTransactions), inside such a
+// unit as a savepoint of it. The failure is returned; no message is shown.
 platform::Status ConvertHoursToMinutes(core::App& app, const QString& scope);
 platform::Status ConvertMinutesToHours(core::App& app, const QString& scope);
 
@@ -46,11 +46,14 @@ std::optional<QVariant> LessonValueToMinutes(const QVariant& hours);
 std::optional<QVariant> LessonValueToHours(const QVariant& minutes);
 
 // Optionen > "Unterrichtseinheiten in Minuten": asks, backs the school's
-// data up, converts every time value towards the other model, records the
-// model in Satz01 (B01MODEL), ticks the item and tells where the backup
-// went; writes the tick to KVQPC32.INI (Minuten) in every case. A declined
-// question, a failed backup or a failed conversion leaves the values, the
-// model and the tick as they were.
+// data up, converts every time value towards the other model and records
+// the model in Satz01 (B01MODEL) as one unit of both files, ticks the item
+// and tells where the backup went; writes the tick to KVQPC32.INI (Minuten)
+// in every case. A declined question, a failed backup or a failed
+// conversion (even a failed commit) leaves the values, the model and the
+// tick as they were. Data whose master record holds the chosen model
+// already are not converted again: the tick follows them and the user is
+// told that nothing was converted.
 void SwitchMinuteModel(ShellContext& ctx);
 
 }  // namespace shell

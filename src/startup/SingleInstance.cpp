@@ -16,7 +16,7 @@ bool SingleInstance::Acquire()
 {
     if (Held())
         return true;
-    QDir().mkpath(QFileInfo(m_lockFile).absolutePath());
+    (void)platform::files::makeDataFolder(QFileInfo(m_lockFile).absolutePath());
     auto lock = std::make_unique<QLockFile>(m_lockFile);
     // The program runs for hours: only a dead holder makes the lock stale.
     lock->setStaleLockTime(0);

@@ -39,8 +39,9 @@ bool askDepartment(App& app, const QString& question, const QString& title)
     return answer == Answer::Yes;
 }
 
-// The steps of one deletion; every statement runs inside the transactions of
-// the survey and the administration database, and the first failure ends it.
+// The steps of one deletion; every statement runs inside the one transaction
+// of the survey and the administration database, and the first failure ends
+// it.
 class SchoolDataDeletion {
 public:
     SchoolDataDeletion(App& app, const DeleteChoices& choices, const PresetRows& presets)
@@ -265,9 +266,8 @@ Status SchoolDataDeletion::importTables()
 
 #undef KVQ_TRY
 
-// Runs the deletion in one transaction per file. The administration file
-// commits first: should the survey file then fail to commit, the school's
-// data are still there and only the total check has to be run again.
+// Runs the deletion as one unit of both files: one commit deletes in both
+// or, after any failure (also of the commit itself, or a kill), in neither.
 Status deleteInTransactions(App& app, const DeleteChoices& choices, const PresetRows& presets)
 {
     return InSurveyAndAdminTransactions(app, [&] { return SchoolDataDeletion(app, choices, presets).run(); });

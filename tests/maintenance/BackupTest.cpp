@@ -3,11 +3,15 @@
 #include "core/App.h"
 #include "core/FileHelpers.h"
 #include "platform/db/Database.h"
+#include "platform/db/Faults.h"
 #include "support/InstalledSchool.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +95,91 @@ TEST_F(BackupTest, TooLittleSpaceStopsTheBackupExceptOnATerminalServer)
     s.app.TerminalServerMode = true;
     EXPECT_TRUE(maintenance::BackupDatabase(s.app, u"auto"_s).ok());
     EXPECT_EQ(backups().size(), 1);
+}
+
+// The disk of the backup folder fills up after a number of writes there
+// (0: at the first); other files are written as ever.
+class FullBackupDisk {
+public:
+    explicit FullBackupDisk(int writesLeft)
+    {
+        platform::db::faults::setHook([writesLeft](platform::db::faults::Operation op, const QString& path) mutable {
+            if (op != platform::db::faults::Operation::Write || !path.contains(u"/sicherungen/"))
+                return SQLITE_OK;
+            return writesLeft-- > 0 ? SQLITE_OK : SQLITE_FULL;
+        });
+    }
+    ~FullBackupDisk() { platform::db::faults::setHook({}); }
+    FullBackupDisk(const FullBackupDisk&) = delete;
+    FullBackupDisk& operator=(const FullBackupDisk&) = delete;
+};
+
+TEST_F(BackupTest, ABackupOnAFullDiskFailsLoudlyAndLeavesNoFile)
+{
+    for (int i = 0; i < 40; ++i)
+        s.survey(u"INSERT INTO Satz61 (zSNR, L61LEHK, L61LNAM) VALUES ('100001', ?, ?)"_s,
+                 {QString::number(i), QString(25, u'n')});
+    // The disk is full at once, after the file's first pages (the tables
+    // are made), or only for the rows.
+    for (const int writesLeft : {0, 2, 8}) {
+        SCOPED_TRACE(writesLeft);
+        s.ui.messages.clear();
+        {
+            FullBackupDisk full(writesLeft);
+            const auto result = maintenance::BackupDatabase(s.app, u"auto"_s);
+            ASSERT_FALSE(result.ok());
+            EXPECT_EQ(result.error().number, 3026);
+        }
+        ASSERT_EQ(s.ui.messages.size(), 1);
+        // The table that could not be made is named where it was one.
+        const QString text = s.ui.lastMessage().text;
+        EXPECT_TRUE(text.startsWith(u"Fehler beim Sichern der Datenbank: "_s)) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(u"Nicht genügend Speicherplatz auf dem Datenträger."_s)) << text.toStdString();
+        EXPECT_EQ(s.ui.lastMessage().title, u"Datensicherung"_s);
+        EXPECT_TRUE(backups().isEmpty()) << backups().join(u' ').toStdString();
+    }
+    // With room again the next backup is whole and takes the first name.
+    const auto result = maintenance::BackupDatabase(s.app, u"auto"_s);
+    ASSERT_TRUE(result.ok()) << result.error().description.toStdString();
+    EXPECT_EQ(backups(), QStringList{u"20230502_1_AUTOSICHERUNG.MDB"_s});
+}
+
+TEST_F(BackupTest, EveryValueTheSurveyDatabaseHoldsIsCopiedAsItIs)
+{
+    // An over-long class key and a text in a number field, as an older
+    // program or a damaged import may have left them.
+    s.survey(u"INSERT INTO Satz82 (zSNR, K82KLAKX) VALUES ('100001', '05a')"_s);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(s.app.paths.SurveyDbPath.toUtf8().constData(), &raw), SQLITE_OK);
+    const QByteArray longKey(300, 'k');
+    const QByteArray update = QByteArray("UPDATE Satz82 SET K82KLAKX = '") + longKey + "', K82S = 'viele'";
+    ASSERT_EQ(sqlite3_exec(raw, update.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+
+    const auto result = maintenance::BackupDatabase(s.app, u"auto"_s);
+    ASSERT_TRUE(result.ok()) << result.error().description.toStdString();
+    EXPECT_TRUE(s.ui.messages.isEmpty());
+    const QString password = s.app.settings.DatabasePassword;
+    auto copy = platform::db::Database::open(result.value(), {false, password.isEmpty() ? QString() : u"; pwd=" + password});
+    ASSERT_TRUE(copy.ok());
+    EXPECT_EQ(copy.value()->scalar(u"SELECT K82KLAKX FROM Satz82"_s).value().toString(), QString::fromLatin1(longKey));
+    EXPECT_EQ(copy.value()->scalar(u"SELECT K82S FROM Satz82"_s).value().toString(), u"viele"_s);
+}
+
+TEST_F(BackupTest, ABackupHasTheRightsOfTheSurveyDatabase)
+{
+    using P = QFileDevice;
+    const auto rwOwner = P::ReadOwner | P::WriteOwner;
+    const mode_t previous = ::umask(022);
+    for (const QFileDevice::Permissions source : {QFileDevice::Permissions(rwOwner), rwOwner | P::ReadGroup | P::WriteGroup}) {
+        ASSERT_TRUE(QFile::setPermissions(s.app.paths.SurveyDbPath, source));
+        const auto result = maintenance::BackupDatabase(s.app, u"auto"_s);
+        ASSERT_TRUE(result.ok());
+        EXPECT_EQ(QFile::permissions(result.value()) & ~(P::ReadUser | P::WriteUser | P::ExeUser), source);
+        EXPECT_EQ(QFile::permissions(maintenance::BackupFolder(s.app)) & (P::ReadOther | P::ExeOther | P::WriteOther),
+                  QFileDevice::Permissions());
+    }
+    ::umask(previous);
 }
 
 }  // namespace

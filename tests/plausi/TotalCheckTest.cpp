@@ -227,7 +227,7 @@ TEST_F(TotalCheckTest, TheOverviewOfRecordCountsIsClosedDuringTheRunAndShownAgai
 
 TEST_F(TotalCheckTest, EveryAddressGetsOneTotalsRow)
 {
-    for (const char* key : {"A", "B ", "C"})
+    for (const char* key : {"A", "B", "C"})
         ASSERT_TRUE(t.app.db.SurveyDb->execute(QStringLiteral("INSERT INTO Satz02 (zSNR, B02Merkmal) VALUES ('100001', ?)"),
                                                {QString::fromLatin1(key)}).ok());
     ASSERT_TRUE(t.app.db.SurveyDb->execute(QStringLiteral(

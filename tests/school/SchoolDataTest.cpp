@@ -175,6 +175,11 @@ TEST_F(SchoolDataTest, CheckBoxesMirrorTheirFieldsAndAClickedBoxIsStored)
         const char* value;
         bool ticked;
     } cases[] = {{"1", true}, {"-1", true}, {"2", false}, {"0", false}, {nullptr, false}};
+    // Wide enough for "-1", as a former version stored a ticked box.
+    for (const char* column : {"B01GTS", "B01TAL"})
+        ASSERT_TRUE(t.app.db.SurveyDb->alterField(u"Satz01"_s, QString::fromLatin1(column),
+                                                  platform::db::FieldType::Text, 2)
+                        .ok());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value ? c.value : "Null");
         const QVariant value = c.value ? QVariant(QString::fromLatin1(c.value)) : QVariant();
@@ -662,7 +667,12 @@ TEST_F(SchoolDataTest, TheSurveyCopyOfTheAttachedFormsHasTrimmedCodesAndNoNulls)
 {
     open(u"100003"_s);
     t.survey(u"INSERT INTO Satz04 (zSNR, B04GL, B04FSP) VALUES ('100003', 'OLD', '')"_s);
-    t.survey(u"INSERT INTO Satz04 (zSNR, B04GL, B04FSP) VALUES ('100002', 'KEEP', '')"_s);
+    t.survey(u"INSERT INTO Satz04 (zSNR, B04GL, B04FSP) VALUES ('100002', 'KEP', '')"_s);
+    // The office's directory may hold codes with blanks around them.
+    for (const char* column : {"SGL", "FSP"})
+        ASSERT_TRUE(t.app.db.SchoolDirectoryDb->alterField(u"WeitereSF"_s, QString::fromLatin1(column),
+                                                           platform::db::FieldType::Text, 5)
+                        .ok());
     t.directory(u"INSERT INTO WeitereSF (SNR, SGL, FSP) VALUES ('100003', Null, ' LE ')"_s);
     t.directory(u"INSERT INTO WeitereSF (SNR, SGL, FSP) VALUES ('100003', ' E01 ', Null)"_s);
     ASSERT_TRUE(AbgleichSatz04WeitereSF(t.app).ok());

@@ -275,6 +275,10 @@ TEST(SchoolMasterDataTest, RowFlagsAllDayPrisonAndOwnership)
         {"100006", "3", false, false, false},
     };
     InstalledSchool t;
+    // A file from elsewhere may hold the flag with blanks around it; the
+    // field is widened here, since a statement cannot write more than it holds.
+    ASSERT_TRUE(t.app.db.SurveyDb->alterField(QStringLiteral("Satz01"), QStringLiteral("B01GTS"),
+                                              platform::db::FieldType::Text, 3).ok());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         t.logIn(QLatin1String(c.number));

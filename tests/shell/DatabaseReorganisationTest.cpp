@@ -263,6 +263,33 @@ TEST_F(ReorganiseDatabasesTest, OtherFilesLeaveTheProgramsDatabasesOpen)
     EXPECT_TRUE(t.app.db.KeyTablesDb->isOpen());
 }
 
+TEST_F(ReorganiseDatabasesTest, AFailedCompactionIsReportedWithItsReason)
+{
+    // Another program holds the chosen file open: it cannot take a new one
+    // under its name, and the user is told so rather than left guessing.
+    const QString other = t.path(u"fremd.mdb"_s);
+    makeGrownDatabase(other);
+    const qint64 sizeBefore = QFileInfo(other).size();
+    auto holder = Database::open(other);
+    ASSERT_TRUE(holder.ok());
+    ASSERT_EQ(holder.value()->countRows(u"SELECT * FROM Zahlen"_s).value(), 100);
+
+    t.ui.queueFile(other);
+    t.ui.queueFile(other);
+    shell::ReorganiseDatabases(ctx);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    const platform::ui::Message& shown = t.ui.lastMessage();
+    EXPECT_TRUE(shown.text.startsWith(u"Die Datenbank " + other + u" konnte nicht komprimiert werden.\r\nFehler = "))
+        << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.contains(u"von einem anderen Prozess verwendet"_s)) << shown.text.toStdString();
+    EXPECT_EQ(shown.icon, platform::ui::Icon::Critical);
+    holder.value()->close();
+    EXPECT_EQ(rowCount(other), 100);
+    EXPECT_EQ(QFileInfo(other).size(), sizeBefore);
+    expectSurveyDbWorks();
+    expectWindowsBack();
+}
+
 TEST_F(ReorganiseDatabasesTest, RefusedWhileTheEvaluationProgramRuns)
 {
     evaluation.running = true;

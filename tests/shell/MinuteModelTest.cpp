@@ -2,6 +2,7 @@
 
 #include "maintenance/Backup.h"
 #include "platform/db/Database.h"
+#include "platform/db/Faults.h"
 #include "platform/db/Recordset.h"
 #include "platform/ini/IniFile.h"
 #include "shell/ExtrasOptions.h"
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 using platform::ui::Answer;
@@ -312,6 +315,90 @@ TEST_F(MinuteModelTest, AFailedConversionIsReportedAndChangesNothing)
     EXPECT_EQ(t.ui.lastMessage().title, u"Fehler"_s);
     for (const platform::ui::Message& m : t.ui.messages)
         EXPECT_FALSE(m.text.contains(u"wurden in das Minutenmodell umgerechnet"));
+}
+
+TEST_F(MinuteModelTest, AFailingCommitOfEitherFileChangesNeitherAndTheNextSwitchConvertsOnce)
+{
+    addTimeValues(kSchool, 1.0);
+    const QString before = timeValues(kSchool);
+    using platform::db::faults::Operation;
+    // Once, as a disk that is full for a moment: the survey file or the
+    // administration file cannot take the committed pages, or the
+    // super-journal that makes the two commits one cannot go.
+    for (const char* where : {"/KVQPC.MDB", "/KVQVW.MDB", "-mj"}) {
+        SCOPED_TRACE(where);
+        const QString part = QString::fromUtf8(where);
+        bool failed = false;
+        platform::db::faults::setHook([&](Operation operation, const QString& path) {
+            const bool here = part.startsWith(u'-') ? path.contains(part) : path.endsWith(part);
+            const Operation failing = part.startsWith(u'-') ? Operation::Delete : Operation::Write;
+            // The commit of both files is under way while its super-journal
+            // exists.
+            const bool committing = !QDir(QFileInfo(path).absolutePath()).entryList({u"*-mj*"_s}).isEmpty();
+            if (failed || operation != failing || !here || !committing)
+                return SQLITE_OK;
+            failed = true;
+            return SQLITE_FULL;
+        });
+        t.ui.messages.clear();
+        t.ui.queueAnswer(Answer::Yes);
+        shell::SwitchMinuteModel(ctx);
+        platform::db::faults::setHook({});
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(timeValues(kSchool), before);
+        EXPECT_EQ(model(), u"45"_s);
+        EXPECT_FALSE(menu.IsChecked(u"mnuOptUnterrichtInMin"_s));
+        EXPECT_EQ(t.app.school.MinutesPerUnit, 45);
+        EXPECT_TRUE(t.ui.lastMessage().text.startsWith(
+            u"Die Zeitwerte konnten nicht umgerechnet werden, es wurde nichts geändert.\r\n"_s))
+            << t.ui.lastMessage().text.toStdString();
+    }
+    // The default teacher values are converted once: 1 becomes 45, not 2025.
+    t.ui.queueAnswer(Answer::Yes);
+    shell::SwitchMinuteModel(ctx);
+    EXPECT_EQ(timeValues(kSchool), u"45|45|0;45;45;45;45;45|45|0;45|45;<null>|1"_s);
+    EXPECT_EQ(model(), u"01"_s);
+}
+
+TEST_F(MinuteModelTest, DataInTheChosenModelAreNotConvertedAgain)
+{
+    // The file holds the minute model already (another program switched it)
+    // while the tick still shows hours.
+    addTimeValues(kSchool, 45.0);
+    t.survey(u"UPDATE Satz01 SET B01MODEL = '01' WHERE zSNR = ?"_s, {kSchool});
+    const QString before = timeValues(kSchool);
+    t.ui.queueAnswer(Answer::Yes);
+    shell::MinuteModelCommand(ctx);
+    EXPECT_EQ(timeValues(kSchool), before);
+    EXPECT_EQ(model(), u"01"_s);
+    EXPECT_TRUE(menu.IsChecked(u"mnuOptUnterrichtInMin"_s));
+    EXPECT_TRUE(t.app.options.MinuteModel);
+    EXPECT_EQ(t.app.school.MinutesPerUnit, 1);
+    EXPECT_EQ(ini(u"Minuten"_s), u"-1"_s);
+    EXPECT_EQ(t.ui.lastMessage().text, u"Die Zeitwerte in UVD und LID sind bereits im Minutenmodell gespeichert.\r\n"
+                                       u"Es wurde nichts umgerechnet."_s);
+}
+
+TEST_F(MinuteModelTest, ABackupOnAFullDiskStopsTheSwitch)
+{
+    addTimeValues(kSchool, 2.0);
+    const QString before = timeValues(kSchool);
+    platform::db::faults::setHook([](platform::db::faults::Operation operation, const QString& path) {
+        return operation == platform::db::faults::Operation::Write && path.contains(u"/sicherungen/") ? SQLITE_FULL
+                                                                                                      : SQLITE_OK;
+    });
+    t.ui.queueAnswer(Answer::Yes);
+    shell::SwitchMinuteModel(ctx);
+    platform::db::faults::setHook({});
+    EXPECT_EQ(timeValues(kSchool), before);
+    EXPECT_EQ(model(), u"45"_s);
+    EXPECT_FALSE(menu.IsChecked(u"mnuOptUnterrichtInMin"_s));
+    ASSERT_EQ(t.ui.messages.size(), 2);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(u"Fehler beim Sichern der Datenbank: "_s));
+    EXPECT_TRUE(t.ui.lastMessage().text.endsWith(u"Nicht genügend Speicherplatz auf dem Datenträger."_s));
+    for (const platform::ui::Message& m : t.ui.messages)
+        EXPECT_FALSE(m.text.contains(u"vorher gesichert"));
+    EXPECT_TRUE(QDir(t.app.paths.DefaultDataDir + u"sicherungen"_s).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(MinuteModelTest, WithoutABackupNothingIsConverted)

@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "core/CompanionPrograms.h"
+#include "core/setup/FolderAccess.h"
 #include "platform/db/Database.h"
 #include "platform/ini/IniFile.h"
 #include "shell/ExtrasOptions.h"
@@ -142,7 +143,26 @@ TEST_F(OptionsHelpTest, TheHelpFileOpensWithTheDesktopsViewer)
     shell_testing::SetSchoolForm(t.app.school, u"BK"_s);
     EXPECT_EQ(shell::HelpFilePathOf(t.app), t.app.paths.ProgramDir + u"KVQPC10B.chm");
     t.app.TerminalServerMode = true;
-    EXPECT_EQ(shell::HelpFilePathOf(t.app), t.app.paths.TempDir + u"KVQPC10B.chm");
+    const QString own = core::UserFolderIn(t.app.paths.TempDir);
+    EXPECT_EQ(shell::HelpFilePathOf(t.app), own + u"KVQPC10B.chm");
+    // A help file in that folder is opened only while no one else may write
+    // there.
+    ASSERT_TRUE(core::EnsurePrivateFolder(own));
+    ASSERT_TRUE(QDir().mkpath(own));
+    QFile file(own + u"KVQPC10B.chm");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    t.documentViewerAvailable = true;
+    t.openedDocuments.clear();
+    shell::ShowHelpContents(ctx);
+    EXPECT_EQ(t.openedDocuments, QStringList{own + u"KVQPC10B.chm"});
+    ASSERT_TRUE(QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                               | QFileDevice::WriteOther | QFileDevice::ExeOther));
+    shell::ShowHelpContents(ctx);
+    EXPECT_EQ(t.openedDocuments.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text, u"Die Hilfedatei " + own + u"KVQPC10B.chm ist nicht vorhanden.");
+    (void)QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
     t.app.startup.HelpFilePath = u"/opt/hilfe.chm"_s;
     EXPECT_EQ(shell::HelpFilePathOf(t.app), u"/opt/hilfe.chm"_s);
 }

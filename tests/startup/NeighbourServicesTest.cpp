@@ -88,7 +88,7 @@ TEST_F(NeighbourServicesTest, TheKeyTableAndItsPresenceTest)
 
 TEST_F(NeighbourServicesTest, TeacherCodesOfEverySchoolFollowTheCatalogue)
 {
-    s.survey(QStringLiteral("INSERT INTO Satz64 (zSNR, L64LB) VALUES ('654321', 'IS ')"));
+    s.survey(QStringLiteral("INSERT INTO Satz64 (zSNR, L64LB) VALUES ('654321', 'IS')"));
     s.survey(QStringLiteral("INSERT INTO Satz65 (zSNR, L65EG) VALUES ('100001', '980')"));
     s.survey(QStringLiteral("INSERT INTO Satz65 (zSNR, L65EG) VALUES ('100001', '920')"));
     s.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61SatzID, L61JJ, L61JJJJ) VALUES ('100001', 1, '71', '1971')"));

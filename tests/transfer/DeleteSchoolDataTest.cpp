@@ -2,15 +2,21 @@
 
 #include "core/App.h"
 #include "platform/db/Database.h"
+#include "platform/db/Faults.h"
 #include "support/FakeForms.h"
 #include "support/InstalledSchool.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMap>
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 using namespace core;
 using namespace transfer;
+using namespace Qt::StringLiterals;
 using platform::ui::Answer;
 using platform::ui::Icon;
 using testing_support::FakeWindow;
@@ -301,6 +307,87 @@ TEST_F(DeleteSchoolDataTest, TeachingAndTeachersAndTheirImportLog)
     for (const char* table : {"Satz61", "Satz62", "Satz63", "Satz64", "Satz65", "Satz66", "Satz67", "Satz68"})
         EXPECT_EQ(rows(table), 0) << table;
     EXPECT_EQ(rows("Satz20"), 4);
+}
+
+// The commit itself fails once, at one of its steps in one of the files, as
+// a full disk would make it fail: neither file is changed, and the message
+// says so truthfully.
+TEST_F(DeleteSchoolDataTest, AFailingCommitChangesNeitherFile)
+{
+    using platform::db::faults::Operation;
+    struct Case {
+        const char* name;
+        Operation operation;
+        const char* pathEnd;  // or, with a leading "*", a part of the path
+    };
+    const Case cases[] = {
+        {"the survey file written", Operation::Write, "/KVQPC.MDB"},
+        {"the administration file written", Operation::Write, "/KVQVW.MDB"},
+        {"the administration file's journal synced", Operation::Sync, "/KVQVW.MDB-journal"},
+        {"the super-journal deleted (the moment of the commit)", Operation::Delete, "*-mj"},
+    };
+    const auto before = snapshot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString where = QString::fromUtf8(c.pathEnd);
+        bool failed = false;
+        platform::db::faults::setHook([&](Operation operation, const QString& path) {
+            const bool here = where.startsWith(u'*') ? path.contains(where.mid(1)) : path.endsWith(where);
+            // The commit of both files is under way while its super-journal
+            // exists (files are written at other times too: as a connection
+            // lets go of its write-ahead log, or leaves it).
+            const bool committing = !QDir(QFileInfo(path).absolutePath()).entryList({u"*-mj*"_s}).isEmpty();
+            if (failed || operation != c.operation || !here || !committing)
+                return SQLITE_OK;
+            failed = true;
+            return SQLITE_FULL;
+        });
+        t.ui.messages.clear();
+        t.ui.queueAnswer(Answer::Yes);
+        DeleteChoices all;
+        all.DeleteAllData = true;
+        const platform::Status result = DeleteSchoolData(t.app, all);
+        platform::db::faults::setHook({});
+        EXPECT_TRUE(failed);
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(snapshot(), before);
+        ASSERT_FALSE(t.ui.messages.isEmpty());
+        EXPECT_TRUE(t.ui.lastMessage().text.startsWith(
+            u"Die Daten konnten nicht gelöscht werden, es wurde nichts gelöscht."_s));
+    }
+    // Afterwards the deletion goes through, in both files at once.
+    t.ui.queueAnswer(Answer::Yes);
+    DeleteChoices all;
+    all.DeleteAllData = true;
+    ASSERT_TRUE(DeleteSchoolData(t.app, all).ok());
+    EXPECT_EQ(rows("Satz61"), 0);
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM PlausiTabelle WHERE zSNR = '100001'")), 0);
+    EXPECT_EQ(rows("Satz61", "100002"), before.value(QStringLiteral("Satz61 100002")));
+    EXPECT_GT(rows("Satz61", "100002"), 0);
+}
+
+TEST_F(DeleteSchoolDataTest, AFileAnotherProgramHoldsOpenIsLeftAlone)
+{
+    // The evaluation program reads the administration file: the unit cannot
+    // take it to itself, and nothing is deleted.
+    const auto before = snapshot();
+    platform::db::OpenOptions readOnly;
+    readOnly.readOnly = true;
+    auto reader = platform::db::Database::open(t.app.paths.AdminDbPath, readOnly);
+    ASSERT_TRUE(reader.ok());
+    ASSERT_TRUE(reader.value()->countRows(QStringLiteral("SELECT * FROM PlausiTabelle")).ok());
+    t.ui.queueAnswer(Answer::Yes);
+    DeleteChoices all;
+    all.DeleteAllData = true;
+    const platform::Status result = DeleteSchoolData(t.app, all);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error().number, 3262);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(u"Die Daten konnten nicht gelöscht werden, es wurde nichts gelöscht."_s));
+    reader.value()->close();
+    // The program's own databases are open again and work.
+    t.survey(QStringLiteral("DELETE * FROM Satz03 WHERE zSNR = '100001'"));
+    t.admin(QStringLiteral("DELETE * FROM GesamtPrüfung WHERE zSNR = '100001'"));
 }
 
 // A statement that fails somewhere in the middle: the deletion is undone in

@@ -74,7 +74,7 @@ void RecordFileTest::addSchoolRows(const QString& school)
                  "B01Betreuung, B01JVA, B01Bilingual, B01WADR, B01RPlusH, B01INTKON, B01KONKOP, B01TAL, B01REFPD, "
                  "B01BAKVQPC) VALUES (?, '20', ?, '051110', '1', '', '01', 'Städt. Gymnasium Süd', "
                  "'Städtisches Gymnasium', 'an der Weißen Brücke', "
-                 "'Dritte Zeile, die länger ist als die vierzig Zeichen des Feldes', 'Königsallee 12', '40212', "
+                 "'Dritte Zeile, die länger ist als die vie', 'Königsallee 12', '40212', "
                  "'Düsseldorf', '0211', '8990011', '0211', '8990012', 'https://www.gymnasium-sued.example', NULL, "
                  "NULL, '1', -1, '2', '1', '0', '1', NULL, '2', '1', '1920x1080')"),
              {school, t.app.school.SchoolForm});
@@ -87,8 +87,10 @@ void RecordFileTest::addSchoolRows(const QString& school)
                             "VALUES (?, 'B', '051110', 'Nebenstraße', '3a', '40213', 'Düsseldorf', NULL)"),
              s);
     QString longComment = QStringLiteral("Erste Zeile\r\nZweite Zeile\nDritte ");
-    while (longComment.size() < 300)
+    // As long as the field holds: the record's field takes all of it.
+    while (longComment.size() < 255)
         longComment += QStringLiteral("Fortsetzung ");
+    longComment.truncate(255);
     t.survey(QStringLiteral("INSERT INTO Satz03 (zSNR, B03LfdNr, B03BELEG, B03KOMMENTAR) VALUES (?, ' 3', 'K81', ?)"),
              {school, longComment});
     t.survey(QStringLiteral("INSERT INTO Satz03 (zSNR, B03LfdNr, B03BELEG, B03KOMMENTAR) VALUES (?, NULL, 'N03', NULL)"),

@@ -1,7 +1,8 @@
 #include "RecordFileFixture.h"
 
-#include "transfer/RecordWriter.h"
+#include "platform/db/Database.h"
 #include "transfer/RecordOrder.h"
+#include "transfer/RecordWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST_F(RecordFileTest, Record01OfAGymnasium)
     EXPECT_EQ(at(r, 11, 12), QStringLiteral("GY"));
     EXPECT_EQ(at(r, 20, 20), QStringLiteral("0")) << "an empty B01GTS";
     EXPECT_EQ(at(r, 23, 62), QStringLiteral("Städt. Gymnasium Süd").leftJustified(40));
-    EXPECT_EQ(at(r, 143, 182), QStringLiteral("Dritte Zeile, die länger ist als die vie")) << "cut at the width";
+    EXPECT_EQ(at(r, 143, 182), QStringLiteral("Dritte Zeile, die länger ist als die vie")) << "the whole width";
     EXPECT_EQ(at(r, 327, 406), QStringLiteral("100002@schule.orvando.example").leftJustified(80));
     EXPECT_EQ(at(r, 487, 488), QStringLiteral("45")) << "lesson hours";
     EXPECT_EQ(at(r, 489, 490), QStringLiteral("  ")) << "B01FSP Null";
@@ -101,6 +102,10 @@ TEST_F(RecordFileTest, Record01GtsAndWithoutARow)
         const char* gts;  // nullptr: Null
         const char* expected;
     } cases[] = {{"", "0"}, {nullptr, " "}, {" 2 ", "2"}};
+    // Wide enough for a value a former version may have stored with blanks.
+    ASSERT_TRUE(t.app.db.SurveyDb->alterField(QStringLiteral("Satz01"), QStringLiteral("B01GTS"),
+                                              platform::db::FieldType::Text, 3)
+                    .ok());
     for (const auto& c : cases) {
         t.survey(QStringLiteral("DELETE FROM Satz01"));
         t.survey(QStringLiteral("INSERT INTO Satz01 (zSNR, B01GTS, B01WADR, B01RPlusH) VALUES ('100002', ?, NULL, '')"),
@@ -124,6 +129,10 @@ TEST_F(RecordFileTest, Record02SplitsTheRegionKeyAndNeedsTheAddressForm)
     EXPECT_EQ(at(lines[1], 9, 17), QStringLiteral("B        ")) << "a six-character key is not split";
     EXPECT_EQ(at(lines[1], 108, 108), QStringLiteral("0")) << "B02SITZ Null";
 
+    // A seat of two characters, as a former version may have stored it.
+    ASSERT_TRUE(t.app.db.SurveyDb->alterField(QStringLiteral("Satz02"), QStringLiteral("B02SITZ"),
+                                              platform::db::FieldType::Text, 2)
+                    .ok());
     t.survey(QStringLiteral("UPDATE Satz02 SET B02SITZ = '12' WHERE B02MERKMAL = 'A'"));
     EXPECT_EQ(at(writeOne(writerOf("02")).value(0), 108, 108), QStringLiteral("0")) << "B02SITZ of two characters";
 

@@ -2,6 +2,7 @@
 #include "core/App.h"
 #include "core/EvaluationProgram.h"
 #include "core/ProgramExit.h"
+#include "core/setup/IniSettings.h"
 #include "platform/ui/qt/QtMessageService.h"
 #include "plausi/SchoolFormContext.h"
 #include "school/AttachedSchoolForms.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     platform::ui::QtMessageService ui(QStringLiteral("KVQPC32"));
     core::App app(ui);
+    (void)core::LoadSecrets(app);  // a refused file is shown by it
     core::EvaluationLockCheck evaluation(app);
 
     // The command line as one text, and the program's folder.

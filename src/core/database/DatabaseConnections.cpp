@@ -207,21 +207,15 @@ platform::Status InSurveyAndAdminTransactions(App& app, const std::function<plat
 {
     if (!app.db.SurveyDb || !app.db.AdminDb)
         return platform::db::errors::make(platform::db::errors::ObjectInvalid);
-    Database& survey = *app.db.SurveyDb;
-    Database& admin = *app.db.AdminDb;
-    survey.detachLinks();
-    admin.detachLinks();
-    platform::db::Transaction adminTransaction(admin);
-    if (!adminTransaction.started().ok())
-        return adminTransaction.started();
-    platform::db::Transaction surveyTransaction(survey);
-    if (!surveyTransaction.started().ok())
-        return surveyTransaction.started();
-    if (platform::Status s = work(); !s.ok())
-        return s;
-    if (platform::Status s = adminTransaction.commit(); !s.ok())
-        return s;
-    return surveyTransaction.commit();
+    // The unit must hold both files alone: the read connections of the
+    // domain functions let go of them before, and those the work opened
+    // let go again before the unit ends.
+    app.db.readers.reset();
+    return platform::db::runAsOneUnit(app.db.SurveyDb, app.db.AdminDb, [&] {
+        const platform::Status done = work();
+        app.db.readers.reset();
+        return done;
+    });
 }
 
 }  // namespace core

@@ -40,11 +40,14 @@ platform::db::OpenOptions DatabaseOptions(const App& app, const QString& connect
 // The connection text of a database file ("Provider=...;Data Source=...;").
 QString ConnectionText(const App& app, const QString& folder, const QString& file);
 
-// Runs work that changes KVQPC.MDB and KVQVW.MDB together, in one
-// transaction per file: both commit only when the work succeeded, the
-// administration file first. Links are detached first, since a file held
-// through a link would be locked along with the connection and block the
-// other transaction.
+// Runs work that changes KVQPC.MDB and KVQVW.MDB together as one unit
+// (platform::db::runAsOneUnit): SurveyDb and AdminDb are one connection
+// and one transaction meanwhile, and one commit changes both files or, after
+// a failure, a failed commit, a kill or a power loss, neither. The read
+// connections of the domain functions let go of the files around it. A
+// failure is returned; the files are then both as they were before. Refused
+// before anything changes (3262) while a recordset still reads one of the
+// files or another program holds it open.
 platform::Status InSurveyAndAdminTransactions(App& app, const std::function<platform::Status()>& work);
 
 }  // namespace core

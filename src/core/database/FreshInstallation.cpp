@@ -103,8 +103,10 @@ platform::Status CreateInstallation(App& app, const QString& base)
         if (platform::files::fileExists(path))
             return platform::db::errors::make(platform::db::errors::DatabaseExists, path);
 
+    // The folders and files hold the school's data: its user's alone (or
+    // its group's, in a group share), whatever the file-creation mask.
     for (const char* folder : {"KVQ", "KEYTABS", "RUNTIME", "EINGANG", "AUSGANG", "DOKUMENTE", "UPDATE"})
-        if (!QDir().mkpath(root + QLatin1String(folder)))
+        if (!platform::files::makeDataFolder(root + QLatin1String(folder)))
             return platform::Error{75, u"Der Ordner " + root + QLatin1String(folder) + u" kann nicht angelegt werden."};
 
     for (const auto& [path, file] : files)

@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <system_error>
@@ -35,13 +37,6 @@ bool isStickyFolder(const QString& folder)
     return (st.st_mode & S_ISVTX) != 0;
 }
 
-QString withoutTrailingSlash(QString path)
-{
-    while (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    return path;
-}
-
 }  // namespace
 
 bool CanOpenFolder(const QString& path)
@@ -55,36 +50,12 @@ bool CanOpenFolder(const QString& path)
 
 bool CreateFolderLikeParent(const QString& path)
 {
-    const QString target = withoutTrailingSlash(native(path));
-    if (target.isEmpty())
-        return false;
-    if (platform::files::folderExists(target))
-        return true;
-    const QFileInfo info(target);
-    const QString parent = info.absolutePath();
-    if (parent == info.absoluteFilePath() || !CreateFolderLikeParent(parent))
-        return false;
-    const QString parentOnDisk = platform::files::resolve(parent);
-    const QFileDevice::Permissions rights =
-        (QFileInfo(parentOnDisk).permissions() & kOwnerGroupOther) | Perm::ReadOwner | Perm::WriteOwner | Perm::ExeOwner;
-    if (!QDir(parentOnDisk).mkdir(info.fileName(), rights))
-        return platform::files::folderExists(target);
-    // The process's file-creation mask may have taken rights away that the
-    // parent grants (a group of the school's staff); give them back.
-    (void)QFile::setPermissions(parentOnDisk + u'/' + info.fileName(), rights);
-    return true;
+    return platform::files::makeDataFolder(path);
 }
 
 QFileDevice::Permissions NewFilePermissions(QFileDevice::Permissions folder, bool stickyFolder)
 {
-    QFileDevice::Permissions rights = Perm::ReadOwner | Perm::WriteOwner;
-    if (folder.testFlag(Perm::ReadGroup))
-        rights |= Perm::ReadGroup;
-    if (folder.testFlag(Perm::WriteGroup) && !stickyFolder)
-        rights |= Perm::WriteGroup;
-    if (folder.testFlag(Perm::ReadOther))
-        rights |= Perm::ReadOther;
-    return rights;
+    return platform::files::dataFilePermissions(folder, stickyFolder);
 }
 
 bool IsNewerFile(const QString& source, const QString& dest)
@@ -125,7 +96,9 @@ platform::Status CopyFileKeepingAccess(const QString& source, const QString& des
         if (out.write(chunk) != chunk.size())
             return failed();
     }
-    if (!out.flush() || !out.setPermissions(rights))
+    // The copy is on the disk before it takes the target's name: after a
+    // power loss the name holds the old file or the whole new one.
+    if (!out.flush() || !out.setPermissions(rights) || ::fsync(out.handle()) != 0)
         return failed();
     (void)out.setFileTime(QFileInfo(from).lastModified(), QFileDevice::FileModificationTime);
     const QString written = out.fileName();
@@ -138,16 +111,41 @@ platform::Status CopyFileKeepingAccess(const QString& source, const QString& des
         QFile::remove(written);
         return failed();
     }
+    // The new name itself is on the disk only once its folder is.
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
     return {};
+}
+
+QString UserFolderIn(const QString& sharedFolder)
+{
+    return platform::files::joinPath(sharedFolder, u"kvqpc32-" + QString::number(::geteuid())) + u'/';
+}
+
+bool EnsurePrivateFolder(const QString& folder)
+{
+    QString path = native(folder);
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    const QByteArray name = QFile::encodeName(path);
+    (void)::mkdir(name.constData(), S_IRWXU);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
 platform::Status CreateEmptyFile(const QString& path)
 {
     const QString to = platform::files::resolve(native(path));
     const QString folder = QFileInfo(to).absolutePath();
-    QFile file(to);
+    // The rights are set whole: the file-creation mask must not take the
+    // group's away in a group share.
     const QFileDevice::Permissions rights = NewFilePermissions(QFileInfo(folder).permissions(), isStickyFolder(folder));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, rights))
+    if (!platform::files::createFileWithRights(to, rights).ok())
         return platform::Error{75, u"Pfad/Datei-Zugriffsfehler: " + path};
     return {};
 }

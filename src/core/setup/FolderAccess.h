@@ -5,25 +5,26 @@
 #include <QFileDevice>
 #include <QString>
 
-// Folders and copies of the school's data. On a terminal server every
-// school's folder is protected by the file system's access rights; the
-// program works inside them and never widens them: a folder it makes gets
-// the rights of the folder above it, a file it copies gets no more than the
-// folder it lies in grants, and a file it replaces keeps its own rights.
+// Folders and copies of the school's data. School data are personal data:
+// whatever the process's file-creation mask, a folder the program makes is
+// its user's alone (0700) and so is a file it copies or creates (0600);
+// where the folder above is shared by a group (it grants the group write
+// access), the group shares them (0770, 0660). Others get no rights. A
+// file it replaces keeps its own rights.
 namespace core {
 
 // Whether the folder exists (whatever the case of its name) and the program
 // may list and enter it.
 bool CanOpenFolder(const QString& path);
 
-// Makes the folder when it is missing, with the access rights of its parent
-// folder; true when it exists afterwards.
+// Makes the folder (and missing folders above it) when it is missing: 0700,
+// or 0770 in a group share; true when it exists afterwards.
 bool CreateFolderLikeParent(const QString& path);
 
 // The access rights of a new file in a folder with these rights: read and
-// write for the owner; read for the group and for others only where the
-// folder lets them read; write for the group only where the folder lets the
-// group write and is not a shared sticky folder; never write for others.
+// write for the owner; read and write for the group only where the folder
+// lets the group write and is not a shared sticky folder; nothing for
+// others.
 QFileDevice::Permissions NewFilePermissions(QFileDevice::Permissions folder, bool stickyFolder);
 
 // True when source was modified later than dest.
@@ -33,9 +34,20 @@ bool IsNewerFile(const QString& source, const QString& dest);
 // modification time of the source as a copy of the system does. An existing
 // dest keeps its access rights, a new one gets NewFilePermissions of its
 // folder. The copy is written beside dest and takes its name only when
-// complete. Error 53 when the source is missing, 75 when it cannot be read
+// complete and on the disk. Error 53 when the source is missing, 75 when it cannot be read
 // or dest cannot be written.
 platform::Status CopyFileKeepingAccess(const QString& source, const QString& dest);
+
+// The folder of the user's own in a folder that all users share (the
+// system's temporary folder on a terminal server): "kvqpc32-<user number>"
+// in it, with a trailing "/".
+QString UserFolderIn(const QString& sharedFolder);
+
+// Makes that folder 0700 when it is missing. True only when it is a folder
+// (not a link) of this user's that no one else may list, enter or write:
+// one that another user made, to have the program use what he put there,
+// is refused.
+bool EnsurePrivateFolder(const QString& folder);
 
 // Creates an empty file with NewFilePermissions of its folder.
 platform::Status CreateEmptyFile(const QString& path);

@@ -7,7 +7,11 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageService.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 
@@ -202,6 +206,41 @@ platform::Status SaveSettings(App& app)
     (void)WriteIni(app, kSection, QStringLiteral("Pfad1"), p.SurveyDbDir);
     (void)WriteIni(app, kSection, QStringLiteral("Pfad2"), p.AdminDbDir);
     (void)WriteIni(app, kSection, QStringLiteral("Pfad3"), p.KeyTablesDir);
+    return {};
+}
+
+QString SecretsFilePath(const App& app)
+{
+    return platform::files::joinPath(app.paths.WindowsDir, QStringLiteral("kvqpc32.secrets"));
+}
+
+platform::Status LoadSecrets(App& app)
+{
+    const QString path = SecretsFilePath(app);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};  // no secrets: no database password
+    // The password must be no one else's to read or to change: a file of
+    // another user, a link, or one that its group or others may read or
+    // write is not read.
+    QString refusal;
+    if (!S_ISREG(st.st_mode))
+        refusal = QStringLiteral("Sie ist keine gewöhnliche Datei.");
+    else if (st.st_uid != ::geteuid())
+        refusal = QStringLiteral("Sie gehört einem anderen Benutzer.");
+    else if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        refusal = QStringLiteral("Andere Benutzer dürfen sie lesen oder ändern.");
+    if (!refusal.isEmpty()) {
+        const platform::Error e{75, u"Die Datei " + path + u" wird nicht gelesen: " + refusal};
+        app.ui.show({e.description, QStringLiteral("Achtung"), platform::ui::Icon::Warning,
+                     platform::ui::Buttons::Ok, 0, {}});
+        return e;
+    }
+    const QString section = QStringLiteral("Datenbank");
+    const QString user = platform::ini::readPrivateProfile(path, section, QStringLiteral("Benutzer"));
+    if (!user.isEmpty())
+        app.settings.WorkspaceUser = user;
+    app.settings.DatabasePassword = platform::ini::readPrivateProfile(path, section, QStringLiteral("Kennwort"));
     return {};
 }
 

@@ -58,4 +58,15 @@ platform::Status LoadSettings(App& app);
 // database names are written and the error of the missing window returned.
 platform::Status SaveSettings(App& app);
 
+// The secrets file "kvqpc32.secrets" in the settings folder (WindowsDir):
+// a private-profile file whose section [Datenbank] holds the database
+// password (Kennwort) and the workspace user (Benutzer).
+QString SecretsFilePath(const App& app);
+
+// Reads the secrets file into the settings. A missing file leaves them as
+// they are (no password). A file that is not the user's own regular file,
+// or that its group or others may read or write, is not read: the warning
+// "Die Datei ... wird nicht gelesen: ..." is shown and returned.
+platform::Status LoadSecrets(App& app);
+
 }  // namespace core

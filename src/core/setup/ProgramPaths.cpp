@@ -110,14 +110,18 @@ struct Provisioning {
         return Fill::End;
     }
 
+    Fill copyFailed() const
+    {
+        app.ui.show({u"Beim Kopieren der Hilfedatei in " + app.paths.TempDir
+                         + u" ist ein Fehler aufgetreten! Es können Probleme mit der Online-Hilfe entstehen!",
+                     {}, Icon::None, Buttons::Ok, 0, {}});
+        return Fill::Stop;
+    }
+
     Fill copy(const QString& source, const QString& dest) const
     {
-        if (!CopyFileKeepingAccess(source, dest).ok()) {
-            app.ui.show({u"Beim Kopieren der Hilfedatei in " + app.paths.TempDir
-                             + u" ist ein Fehler aufgetreten! Es können Probleme mit der Online-Hilfe entstehen!",
-                         {}, Icon::None, Buttons::Ok, 0, {}});
-            return Fill::Stop;
-        }
+        if (!CopyFileKeepingAccess(source, dest).ok())
+            return copyFailed();
         return Fill::Done;
     }
 
@@ -174,18 +178,23 @@ struct Provisioning {
         return CreateEmptyFile(dest).ok() ? Fill::Done : copy(source, dest);
     }
 
-    // Order 11: the help files in the temporary folder.
+    // Order 11: the help files in the user's own folder of the temporary
+    // folder. The temporary folder is every user's: a help file another
+    // user left there is never opened, and the copy is fresh from the share.
     Fill helpInTemp() const
     {
         const std::pair<QString, QString> files[] = {
             {QStringLiteral("KVQPC10B.CHM"), QStringLiteral("KVQPC10B.chm")},
             {QStringLiteral("KVQPC10.CHM"), QStringLiteral("KVQPC10.chm")},
         };
+        const QString folder = UserFolderIn(app.paths.TempDir);
         for (const auto& [name, tempName] : files) {
-            const QString dest = joinPath(app.paths.TempDir, tempName);
+            const QString dest = joinPath(folder, tempName);
             const QString source = onShare(name);
-            if (DatabaseFileExists(dest) || !DatabaseFileExists(source))
+            if (!DatabaseFileExists(source) || (DatabaseFileExists(dest) && !IsNewerFile(source, dest)))
                 continue;
+            if (!EnsurePrivateFolder(folder))
+                return copyFailed();
             if (const Fill f = copy(source, dest); f != Fill::Done)
                 return f;
         }

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace platform::db {
@@ -18,6 +20,7 @@ namespace platform::db {
 namespace {
 
 constexpr int kStatementCacheSize = 200;
+constexpr int kUnitSwitchWaitMs = 250;
 constexpr int kTranslationCacheSize = 2000;
 
 QString upper(const QString& s)
@@ -136,25 +139,27 @@ QVariant readColumn(sqlite3_stmt* stmt, int i, std::optional<FieldType> type)
 
 // --- the layer's own tables ------------------------------------------------------
 
-bool hasLinkTable(sqlite3* db)
+bool hasLinkTable(sqlite3* db, const QString& schema)
 {
     sqlite3_stmt* s = nullptr;
     bool found = false;
-    if (sqlite3_prepare_v2(db, "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = '_kvq_links'", -1,
-                           &s, nullptr) == SQLITE_OK)
+    const QByteArray sql = "SELECT 1 FROM " + quoteIdentifier(schema).toUtf8()
+                           + ".sqlite_master WHERE type = 'table' AND name = '_kvq_links'";
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) == SQLITE_OK)
         found = sqlite3_step(s) == SQLITE_ROW;
     sqlite3_finalize(s);
     return found;
 }
 
-QList<LinkInfo> readLinks(sqlite3* db)
+QList<LinkInfo> readLinks(sqlite3* db, const QString& schema)
 {
     QList<LinkInfo> links;
-    if (!hasLinkTable(db))
+    if (!hasLinkTable(db, schema))
         return links;
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT \"Name\", \"Connect\", \"ForeignName\" FROM main.\"_kvq_links\" ORDER BY rowid",
-                           -1, &s, nullptr) == SQLITE_OK) {
+    const QByteArray sql = "SELECT \"Name\", \"Connect\", \"ForeignName\" FROM " + quoteIdentifier(schema).toUtf8()
+                           + ".\"_kvq_links\" ORDER BY rowid";
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) == SQLITE_OK) {
         while (sqlite3_step(s) == SQLITE_ROW) {
             LinkInfo link;
             link.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
@@ -206,46 +211,22 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString& requested, c
     c->m_readOnly = options.readOnly;
     c->m_clock = std::make_unique<std::function<QDateTime()>>(options.clock);
 
-    const QByteArray encoded = QFile::encodeName(path);
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(encoded.constData(), &c->m_db, flags, nullptr);
-    if (rc != SQLITE_OK && !create) {
-        // A file we may not write to can still be read.
-        sqlite3_close_v2(c->m_db);
-        c->m_db = nullptr;
-        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
-        rc = sqlite3_open_v2(encoded.constData(), &c->m_db, flags, nullptr);
-        c->m_readOnly = true;
+    if (create) {
+        // An empty file is a new database: made here first, it holds its
+        // rights before the engine writes a byte (and its journals take
+        // them from it).
+        const Status made = platform::files::createFileWithRights(
+            path, options.newFileRights.value_or(platform::files::dataFilePermissionsIn(info.absolutePath())));
+        if (!made.ok())
+            return made.error().number == 58 ? errors::make(errors::DatabaseExists, requested)
+                                             : errors::make(errors::PathNotValid, info.absolutePath());
     }
-    if (rc != SQLITE_OK) {
-        const Error e = errors::make(errors::FileInUse);
+    c->m_options = options;
+    if (const Status s = c->openHandle(path, create); !s.ok()) {
         c->close();
-        return e;
+        return s.error().number == errors::DatabaseDamaged ? errors::make(errors::DatabaseDamaged, requested)
+                                                           : s.error();
     }
-    sqlite3_extended_result_codes(c->m_db, 1);
-    // "..." names a field, never a text: an unknown name must be an error.
-    sqlite3_db_config(c->m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_db_config(c->m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    sqlite3_busy_timeout(c->m_db, options.busyTimeoutMs);
-    registerJetFunctions(c->m_db, c->m_clock.get());
-
-    // Reading the header tells whether the file is a database at all.
-    rc = sqlite3_exec(c->m_db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        const int primary = rc & 0xFF;
-        const Error e = (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
-                            ? errors::make(errors::DatabaseDamaged, requested)
-                            : errors::fromSqlite(c->m_db, rc, requested);
-        c->close();
-        return e;
-    }
-    if (!c->m_readOnly) {
-        sqlite3_exec(c->m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        sqlite3_exec(c->m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    }
-    if (options.readOnly)
-        sqlite3_exec(c->m_db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
-
     if (const Status s = c->verifyPassword(options.connect); !s.ok()) {
         c->close();
         return s.error();
@@ -253,6 +234,202 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString& requested, c
     c->refreshLinks();
     c->refreshFromFile();
     return c;
+}
+
+Status Connection::openHandle(const QString& path, bool create)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(encoded.constData(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK && !create) {
+        // A file we may not write to can still be read.
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+        rc = sqlite3_open_v2(encoded.constData(), &m_db, flags, nullptr);
+        m_readOnly = true;
+    }
+    if (rc != SQLITE_OK)
+        return errors::make(errors::FileInUse);
+    sqlite3_extended_result_codes(m_db, 1);
+    // "..." names a field, never a text: an unknown name must be an error.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    registerJetFunctions(m_db, m_clock.get());
+
+    // Reading the header tells whether the file is a database at all; a
+    // journal left by a process that died is played back here.
+    sqlite3_busy_timeout(m_db, m_options.busyTimeoutMs);
+    rc = sqlite3_exec(m_db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const int primary = rc & 0xFF;
+        return (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) ? errors::make(errors::DatabaseDamaged, path)
+                                                                       : errors::fromSqlite(m_db, rc, path);
+    }
+    if (!m_readOnly) {
+        // While a unit of two files holds this one in a rollback journal,
+        // the file cannot go back to its write-ahead log: that is tried
+        // once, without waiting, and the unit brings it back.
+        sqlite3_busy_timeout(m_db, 0);
+        sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_busy_timeout(m_db, m_options.busyTimeoutMs);
+        sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    }
+    if (m_options.readOnly)
+        sqlite3_exec(m_db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+    return {};
+}
+
+namespace {
+
+QString fileKey(const QString& path)
+{
+    const QString found = platform::files::findCaseInsensitive(platform::files::toNativeSeparators(path));
+    return QFileInfo(found.isEmpty() ? path : found).absoluteFilePath().toUpper();
+}
+
+// Sets a file of the handle to a journal mode; the mode the file is in
+// afterwards.
+QString setJournalMode(sqlite3* db, const QString& schema, const char* mode)
+{
+    QString result;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = "PRAGMA " + quoteIdentifier(schema).toUtf8() + ".journal_mode=" + mode;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return result;
+}
+
+}  // namespace
+
+Result<UnitConnections> Connection::openUnit(const QString& firstPath, const QString& secondPath,
+                                             const OpenOptions& options)
+{
+    const QString first = platform::files::resolve(platform::files::toNativeSeparators(firstPath));
+    const QString second = platform::files::resolve(platform::files::toNativeSeparators(secondPath));
+    for (const QString& path : {first, second})
+        if (!QFileInfo(path).isFile())
+            return errors::make(errors::FileNotFound, path);
+
+    std::shared_ptr<Connection> a(new Connection);
+    a->m_path = first;
+    a->m_options = options;
+    a->m_options.readOnly = false;
+    a->m_clock = std::make_unique<std::function<QDateTime()>>(options.clock);
+    const QString unitSchema = QStringLiteral("kvq_unit");
+    const auto fail = [&](const Error& e) -> Result<UnitConnections> {
+        // Whatever left its write-ahead log goes back to it.
+        if (a->m_db) {
+            (void)setJournalMode(a->m_db, unitSchema, "WAL");
+            (void)setJournalMode(a->m_db, QStringLiteral("main"), "WAL");
+        }
+        a->close();
+        return e;
+    };
+    {
+        // The journal mode is set below; opening must not put the file into
+        // its write-ahead log first.
+        const QByteArray encoded = QFile::encodeName(first);
+        if (sqlite3_open_v2(encoded.constData(), &a->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+            != SQLITE_OK)
+            return fail(errors::make(errors::FileInUse));
+        sqlite3_extended_result_codes(a->m_db, 1);
+        sqlite3_db_config(a->m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(a->m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        sqlite3_busy_timeout(a->m_db, options.busyTimeoutMs);
+        registerJetFunctions(a->m_db, a->m_clock.get());
+        if (const int rc = sqlite3_exec(a->m_db, "PRAGMA schema_version", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+            return fail(errors::fromSqlite(a->m_db, rc, first));
+    }
+    // Both files in a rollback journal and synced in full: only then does
+    // one COMMIT write a super-journal that makes the two commits one. A
+    // file leaves its write-ahead log only when no other connection has it
+    // open; one that another program keeps open is not waited for long.
+    sqlite3_busy_timeout(a->m_db, std::min(options.busyTimeoutMs, kUnitSwitchWaitMs));
+    if (setJournalMode(a->m_db, QStringLiteral("main"), "DELETE") != u"delete")
+        return fail(errors::make(errors::TableLocked, first));
+    (void)a->execNative(QStringLiteral("PRAGMA main.synchronous=FULL"));
+    {
+        auto attach = a->prepareNative(u"ATTACH DATABASE ?1 AS " + quoteIdentifier(unitSchema));
+        if (!attach.ok())
+            return fail(attach.error());
+        if (Status s = a->bindValue(attach.value().get(), 1, second); !s.ok())
+            return fail(s.error());
+        if (const int rc = sqlite3_step(attach.value().get()); rc != SQLITE_DONE)
+            return fail(a->lastError(rc, second));
+    }
+    if (setJournalMode(a->m_db, unitSchema, "DELETE") != u"delete")
+        return fail(errors::make(errors::TableLocked, second));
+    sqlite3_busy_timeout(a->m_db, options.busyTimeoutMs);
+    (void)a->execNative(u"PRAGMA " + quoteIdentifier(unitSchema) + u".synchronous=FULL");
+
+    const QHash<QString, QString> fixed = {{fileKey(first), QStringLiteral("main")}, {fileKey(second), unitSchema}};
+    a->m_fixedAttachments = fixed;
+    std::shared_ptr<Connection> b(new Connection);
+    b->m_db = a->m_db;
+    b->m_path = second;
+    b->m_options = a->m_options;
+    b->m_home = unitSchema;
+    b->m_ownsHandle = false;
+    b->m_depthOwner = a.get();
+    b->m_fixedAttachments = fixed;
+    b->m_aliasPrefix = QStringLiteral("m");
+    for (Connection* c : {a.get(), b.get()}) {
+        c->refreshLinks();
+        c->refreshFromFile();
+    }
+    return UnitConnections{a, b};
+}
+
+void Connection::closeUnit(UnitConnections& unit)
+{
+    if (unit.second)
+        unit.second->close();
+    if (unit.first && unit.first->m_db) {
+        unit.first->detachAll();
+        for (sqlite3_stmt* st : std::as_const(unit.first->m_statements))
+            sqlite3_finalize(st);
+        unit.first->m_statements.clear();
+        unit.first->m_statementOrder.clear();
+        sqlite3_busy_timeout(unit.first->m_db, 0);
+        (void)setJournalMode(unit.first->m_db, QStringLiteral("kvq_unit"), "WAL");
+        (void)setJournalMode(unit.first->m_db, QStringLiteral("main"), "WAL");
+        unit.first->close();
+    }
+}
+
+Status Connection::suspend()
+{
+    if (!m_db)
+        return {};
+    if (!m_ownsHandle || transactionDepth() > 0 || !sqlite3_get_autocommit(m_db))
+        return errors::make(errors::TableLocked, m_path);
+    detachAll();
+    for (sqlite3_stmt* st : std::as_const(m_statements))
+        sqlite3_finalize(st);
+    m_statements.clear();
+    m_statementOrder.clear();
+    if (sqlite3_close(m_db) != SQLITE_OK)
+        return errors::make(errors::TableLocked, m_path);  // a recordset still reads it
+    m_db = nullptr;
+    return {};
+}
+
+Status Connection::resume()
+{
+    if (m_db)
+        return {};
+    if (Status s = openHandle(m_path, false); !s.ok()) {
+        if (m_db)
+            sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        return s;
+    }
+    m_attached.clear();
+    refreshLinks();
+    refreshFromFile();
+    return {};
 }
 
 Connection::~Connection()
@@ -268,7 +445,9 @@ void Connection::close()
         sqlite3_finalize(s);
     m_statements.clear();
     m_statementOrder.clear();
-    sqlite3_close_v2(m_db);
+    // The second connection of a unit leaves the handle to the first.
+    if (m_ownsHandle)
+        sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
 
@@ -496,7 +675,7 @@ Result<Statement> Connection::prepare(const QString& statement, const QVariantLi
 unsigned int Connection::dataVersion() const
 {
     unsigned int version = 0;
-    sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    sqlite3_file_control(m_db, m_home.toUtf8().constData(), SQLITE_FCNTL_DATA_VERSION, &version);
     return version;
 }
 
@@ -520,10 +699,11 @@ bool Connection::refreshFromFile()
         return false;
     qint64 schemaVersion = -1;
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(m_db, "PRAGMA schema_version", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+    const QByteArray pragma = "PRAGMA " + schemaName().toUtf8() + ".schema_version";
+    if (sqlite3_prepare_v2(m_db, pragma.constData(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
         schemaVersion = sqlite3_column_int64(s, 0);
     sqlite3_finalize(s);
-    const QList<LinkInfo> stored = readLinks(m_db);
+    const QList<LinkInfo> stored = readLinks(m_db, m_home);
     bool linksChanged = stored.size() != m_links.size();
     for (qsizetype i = 0; !linksChanged && i < stored.size(); ++i)
         linksChanged = stored.at(i).name != m_links.at(i).name || stored.at(i).connect != m_links.at(i).connect;
@@ -564,7 +744,7 @@ void Connection::refreshLinks()
     if (!m_db)
         return;
     m_attachPending = false;
-    m_links = readLinks(m_db);
+    m_links = readLinks(m_db, m_home);
     if (sqlite3_get_autocommit(m_db)) {
         // Attach every holding file that exists, each once.
         QHash<QString, QString> wanted;
@@ -579,8 +759,10 @@ void Connection::refreshLinks()
         }
         for (auto it = m_attached.begin(); it != m_attached.end();) {
             if (!wanted.contains(it.key())) {
-                // A file that cannot be let go stays attached unused.
-                (void)execNative(u"DETACH DATABASE " + quoteIdentifier(it.value()));
+                // A file that cannot be let go stays attached unused; a
+                // file of the unit is the unit's to let go.
+                if (!m_fixedAttachments.contains(it.key()))
+                    (void)execNative(u"DETACH DATABASE " + quoteIdentifier(it.value()));
                 it = m_attached.erase(it);
             } else {
                 ++it;
@@ -590,9 +772,15 @@ void Connection::refreshLinks()
         for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
             if (m_attached.contains(it.key()))
                 continue;
+            // A file the handle of a unit holds already is read there: one
+            // handle must not hold a file twice.
+            if (const auto fixed = m_fixedAttachments.constFind(it.key()); fixed != m_fixedAttachments.cend()) {
+                m_attached.insert(it.key(), *fixed);
+                continue;
+            }
             QString alias;
             do {
-                alias = u'l' + QString::number(next++);
+                alias = m_aliasPrefix + QString::number(next++);
             } while (std::find(m_attached.cbegin(), m_attached.cend(), alias) != m_attached.cend());
             auto st = prepareNative(u"ATTACH DATABASE ?1 AS " + quoteIdentifier(alias));
             if (!st.ok())
@@ -604,15 +792,16 @@ void Connection::refreshLinks()
         }
     }
     // The catalogue view, answered for local tables and links.
-    QString view = QStringLiteral(
-        "CREATE TEMP VIEW \"MSysObjects\" AS SELECT name AS \"Name\", "
+    QString view = u"CREATE TEMP VIEW " + catalogueView() + QStringLiteral(
+        " AS SELECT name AS \"Name\", "
         "CASE type WHEN 'table' THEN 1 ELSE 5 END AS \"Type\", NULL AS \"Database\", "
-        "NULL AS \"ForeignName\", NULL AS \"Connect\", 0 AS \"Flags\" FROM main.sqlite_master "
+        "NULL AS \"ForeignName\", NULL AS \"Connect\", 0 AS \"Flags\" FROM ") + schemaName() + QStringLiteral(
+        ".sqlite_master "
         "WHERE type IN ('table', 'view') AND substr(name, 1, 7) <> 'sqlite_' AND substr(name, 1, 5) <> '_kvq_'");
-    if (hasLinkTable(m_db))
+    if (hasLinkTable(m_db, m_home))
         view += QStringLiteral(
             " UNION ALL SELECT \"Name\", 6, substr(\"Connect\", 11, instr(\"Connect\", ';TABLE=') - 11), "
-            "\"ForeignName\", \"Connect\", 0 FROM main.\"_kvq_links\"");
+            "\"ForeignName\", \"Connect\", 0 FROM ") + schemaName() + QStringLiteral(".\"_kvq_links\"");
     // A read connection (query_only) may not make the view either; the view
     // changes nothing in the file, so it is made with the switch lifted.
     bool queryOnly = false;
@@ -623,7 +812,7 @@ void Connection::refreshLinks()
     sqlite3_finalize(pragma);
     if (queryOnly)
         (void)execNative(QStringLiteral("PRAGMA query_only=0"));
-    (void)execNative(QStringLiteral("DROP VIEW IF EXISTS temp.\"MSysObjects\""));
+    (void)execNative(u"DROP VIEW IF EXISTS temp." + catalogueView());
     (void)execNative(view);
     if (queryOnly)
         (void)execNative(QStringLiteral("PRAGMA query_only=1"));
@@ -654,9 +843,11 @@ void Connection::detachAll()
     if (!m_db || !sqlite3_get_autocommit(m_db))
         return;
     // Outside a transaction a detach only fails for a file still in use by
-    // a statement; it is then let go with the connection.
-    for (const QString& alias : std::as_const(m_attached))
-        (void)execNative(u"DETACH DATABASE " + quoteIdentifier(alias));
+    // a statement; it is then let go with the connection. The files of a
+    // unit stay with it.
+    for (auto it = m_attached.cbegin(); it != m_attached.cend(); ++it)
+        if (!m_fixedAttachments.contains(it.key()))
+            (void)execNative(u"DETACH DATABASE " + quoteIdentifier(it.value()));
     m_attached.clear();
     m_attachPending = !m_links.isEmpty();
     invalidateSchema();
@@ -666,19 +857,23 @@ void Connection::loadNames() const
 {
     m_names.clear();
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(m_db, "SELECT name, type FROM main.sqlite_master WHERE type IN ('table', 'view')", -1, &s,
-                           nullptr) == SQLITE_OK) {
+    const QByteArray sql = "SELECT name, type FROM " + schemaName().toUtf8()
+                           + ".sqlite_master WHERE type IN ('table', 'view')";
+    // The second file of a unit is named with its schema; a file of its
+    // own is named as SQLite finds it.
+    const QString prefix = isUnitPartner() ? schemaName() + u'.' : QString();
+    if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &s, nullptr) == SQLITE_OK) {
         while (sqlite3_step(s) == SQLITE_ROW) {
             const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
             if (name.startsWith(u"sqlite_") || name.startsWith(u"_kvq_"))
                 continue;
             const bool view = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)), "view") == 0;
-            m_names.insert(upper(name), NameEntry{name, false, view, quoteIdentifier(name), {}});
+            m_names.insert(upper(name), NameEntry{name, false, view, prefix + quoteIdentifier(name), {}});
         }
     }
     sqlite3_finalize(s);
     m_names.insert(QStringLiteral("MSYSOBJECTS"),
-                   NameEntry{QStringLiteral("MSysObjects"), false, true, QStringLiteral("temp.\"MSysObjects\""), {}});
+                   NameEntry{QStringLiteral("MSysObjects"), false, true, u"temp." + catalogueView(), {}});
     for (const LinkInfo& link : m_links) {
         const QString file = platform::files::findCaseInsensitive(
             platform::files::toNativeSeparators(link.databasePath()));
@@ -692,6 +887,16 @@ void Connection::loadNames() const
     m_namesLoaded = true;
 }
 
+QString Connection::schemaName() const
+{
+    return quoteIdentifier(m_home);
+}
+
+QString Connection::catalogueView() const
+{
+    return quoteIdentifier(isUnitPartner() ? u"MSysObjects_" + m_home : QStringLiteral("MSysObjects"));
+}
+
 std::optional<SchemaLookup::Table> Connection::table(const QString& name) const
 {
     if (!m_namesLoaded)
@@ -702,12 +907,12 @@ std::optional<SchemaLookup::Table> Connection::table(const QString& name) const
     return Table{it->sqlRef, it->linked ? it->sourceTable : it->name, it->linked, it->view};
 }
 
-const TableColumns* Connection::columns(const Table& table) const
+const TableColumns* Connection::columnInfo(const Table& table) const
 {
     if (const auto it = m_columns.constFind(table.sqlRef); it != m_columns.cend())
         return &*it;
     // "schema"."table" or "table": PRAGMA schema.table_info(table).
-    QString schema = QStringLiteral("main");
+    QString schema = m_home;
     if (table.linked) {
         const qsizetype dot = table.sqlRef.indexOf(u"\".\"");
         schema = table.sqlRef.mid(1, dot - 1);
@@ -744,12 +949,20 @@ const TableColumns* Connection::columns(const Table& table) const
 
 std::optional<SchemaLookup::Column> Connection::column(const Table& table, const QString& name) const
 {
-    const TableColumns* cols = columns(table);
+    const TableColumns* cols = columnInfo(table);
     const auto it = cols->byUpperName.constFind(upper(name));
     if (it == cols->byUpperName.cend())
         return std::nullopt;
     const ColumnInfo& c = cols->columns.at(*it);
-    return Column{c.name, c.type};
+    return Column{c.name, c.type, c.type == FieldType::Text ? c.size : 0};
+}
+
+QList<SchemaLookup::Column> Connection::columns(const Table& table) const
+{
+    QList<Column> out;
+    for (const ColumnInfo& c : columnInfo(table)->columns)
+        out.append(Column{c.name, c.type, c.type == FieldType::Text ? c.size : 0});
+    return out;
 }
 
 QStringList Connection::tableNames() const

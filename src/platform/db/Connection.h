@@ -61,15 +61,44 @@ struct TableColumns {
     QHash<QString, int> byUpperName;
 };
 
+// The two connections of a unit of two files: one SQLite connection that
+// holds the first file as "main" and the second attached as "kvq_unit",
+// each file in a rollback journal, so that one COMMIT changes both or
+// neither (SQLite's super-journal). The second connection borrows the
+// first one's handle and finds its tables in the attached schema.
+struct UnitConnections {
+    std::shared_ptr<Connection> first;
+    std::shared_ptr<Connection> second;
+};
+
 class Connection : public SchemaLookup {
 public:
     static Result<std::shared_ptr<Connection>> open(const QString& path, const OpenOptions& options, bool create);
+    // Opens the two files of a unit; 3262 when a file cannot leave its
+    // write-ahead log because another connection has it open.
+    static Result<UnitConnections> openUnit(const QString& firstPath, const QString& secondPath,
+                                            const OpenOptions& options);
+    // Closes the connections of a unit (no transaction may be open): both
+    // files go back to their write-ahead log where no other connection
+    // holds them, else the next opening brings them back.
+    static void closeUnit(UnitConnections& unit);
+    const OpenOptions& options() const { return m_options; }
     ~Connection() override;
 
     sqlite3* handle() const { return m_db; }
     const QString& path() const { return m_path; }
     bool isOpen() const { return m_db != nullptr; }
     void close();
+    // Lets go of the file for a while: the statements of the cache are
+    // finalized and the handle is closed; 3262 when a statement that is
+    // not the cache's (an open recordset) still holds it. resume() opens it
+    // again as it was opened first.
+    Status suspend();
+    Status resume();
+    // The schema of the handle that holds this connection's tables: "main",
+    // or the attached second file of a unit.
+    const QString& home() const { return m_home; }
+    bool isUnitPartner() const { return m_home != u"main"; }
 
     // A statement of the program's dialect, translated, prepared and bound.
     Result<Statement> prepare(const QString& statement, const QVariantList& params, Translation* translation);
@@ -89,8 +118,9 @@ public:
     // SchemaLookup
     std::optional<Table> table(const QString& name) const override;
     std::optional<Column> column(const Table& table, const QString& name) const override;
+    QList<Column> columns(const Table& table) const override;
 
-    const TableColumns* columns(const Table& table) const;
+    const TableColumns* columnInfo(const Table& table) const;
     QStringList tableNames() const;
     QStringList queryNames() const;
     QList<LinkInfo> links() const;
@@ -107,8 +137,9 @@ public:
     // Reads the links and the schema version of the file again; true when
     // something had changed.
     bool refreshFromFile();
-    int transactionDepth() const { return m_transactionDepth; }
-    void setTransactionDepth(int depth) { m_transactionDepth = depth; }
+    // The second connection of a unit shares the first one's transaction.
+    int transactionDepth() const { return m_depthOwner ? m_depthOwner->m_transactionDepth : m_transactionDepth; }
+    void setTransactionDepth(int depth) { (m_depthOwner ? m_depthOwner->m_transactionDepth : m_transactionDepth) = depth; }
 
     Error lastError(int rc, const QString& statement = {}) const;
 
@@ -121,10 +152,23 @@ private:
     void loadNames() const;
     Status verifyPassword(const QString& connect);
 
+    Status openHandle(const QString& path, bool create);
+    QString schemaName() const;   // the home, quoted
+    QString catalogueView() const;  // the name of the MSysObjects view, quoted
+
     sqlite3* m_db = nullptr;
     QString m_path;
     bool m_readOnly = false;
+    OpenOptions m_options;
     std::unique_ptr<std::function<QDateTime()>> m_clock;
+
+    QString m_home = QStringLiteral("main");
+    bool m_ownsHandle = true;
+    Connection* m_depthOwner = nullptr;
+    // Files held by the handle of a unit under fixed names: links to them
+    // read them there, and they are never let go (upper-cased path -> alias).
+    QHash<QString, QString> m_fixedAttachments;
+    QString m_aliasPrefix = QStringLiteral("l");
 
     // Statement cache (least recently used at the front).
     QHash<QString, sqlite3_stmt*> m_statements;
@@ -153,8 +197,8 @@ private:
 };
 
 // The layer's own tables in every file: links and file properties.
-bool hasLinkTable(sqlite3* db);
-QList<LinkInfo> readLinks(sqlite3* db);
+bool hasLinkTable(sqlite3* db, const QString& schema = QStringLiteral("main"));
+QList<LinkInfo> readLinks(sqlite3* db, const QString& schema = QStringLiteral("main"));
 std::optional<QString> scalarMeta(sqlite3* db, const QString& key);
 
 // A column of a stepped statement as a value of its field type.

@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/files/Files.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -177,6 +178,10 @@ Result<int> Database::execute(const QString& statement, const QVariantList& para
         return st.error();
     if (tr.kind == Translation::Kind::Select)
         return errors::make(errors::CannotExecuteSelect);
+    // Tables made or dropped by a statement would land in the first file.
+    if (tr.kind == Translation::Kind::Other || tr.kind == Translation::Kind::CreateTableAs)
+        if (Status s = definitionsAllowed(); !s.ok())
+            return s.error();
     sqlite3_stmt* s = st.value().get();
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
@@ -350,7 +355,7 @@ Result<QList<FieldInfo>> Database::fields(const QString& table)
     if (!t)
         return errors::make(errors::ItemNotFound, table);
     QList<FieldInfo> out;
-    for (const ColumnInfo& c : m_connection->columns(*t)->columns)
+    for (const ColumnInfo& c : m_connection->columnInfo(*t)->columns)
         out.append(FieldInfo{c.name, c.type, c.size, c.notNull, c.rowKey, c.defaultSql});
     if (out.isEmpty() && t->linked)
         return errors::make(errors::TableNotFound, t->name);
@@ -366,6 +371,8 @@ bool Database::fieldExists(const QString& table, const QString& field)
 
 Status Database::createTable(const TableDef& def)
 {
+    if (Status s = definitionsAllowed(); !s.ok())
+        return s;
     if (m_connection->table(def.name))
         return errors::make(errors::TableExists, def.name);
     QStringList columns;
@@ -389,6 +396,8 @@ Status Database::createTable(const TableDef& def)
 
 Status Database::addField(const QString& table, const FieldDef& field)
 {
+    if (Status s = definitionsAllowed(); !s.ok())
+        return s;
     const auto t = m_connection->table(table);
     if (!t)
         return errors::make(errors::ItemNotFound, table);
@@ -416,7 +425,7 @@ Status Database::addField(const QString& table, const FieldDef& field)
 // all in one transaction; the counter goes on where it was.
 Status Database::rebuildTable(const SchemaLookup::Table& t, const FieldDef* appended, const FieldDef* redeclared)
 {
-    const TableColumns* cols = m_connection->columns(t);
+    const TableColumns* cols = m_connection->columnInfo(t);
     if (appended && appended->autoIncrement)
         for (const ColumnInfo& c : cols->columns)
             if (c.rowKey)
@@ -435,8 +444,11 @@ Status Database::rebuildTable(const SchemaLookup::Table& t, const FieldDef* appe
                 + u" COLLATE " + QLatin1String(kTextCollation);
             if (c.notNull)
                 d += u" NOT NULL";
+            // The stored default comes back without its brackets
+            // ("datetime('now', 'localtime')"); only in brackets may an
+            // expression stand after DEFAULT.
             if (!c.defaultSql.isEmpty())
-                d += u" DEFAULT " + c.defaultSql;
+                d += u" DEFAULT (" + c.defaultSql + u')';
         }
         definitions.append(d);
         names.append(quoteIdentifier(c.name));
@@ -501,13 +513,15 @@ Status Database::rebuildTable(const SchemaLookup::Table& t, const FieldDef* appe
 
 Status Database::alterField(const QString& table, const QString& field, FieldType type, int size)
 {
+    if (Status s = definitionsAllowed(); !s.ok())
+        return s;
     const auto t = m_connection->table(table);
     if (!t)
         return errors::make(errors::TableNotFound, table);
     if (t->linked)
         return Error{kLinkedTableDesign,
                      QStringLiteral("Datendefinitionen können nicht für verknüpfte Tabellen ausgeführt werden.")};
-    const TableColumns* cols = m_connection->columns(*t);
+    const TableColumns* cols = m_connection->columnInfo(*t);
     const auto at = cols->byUpperName.constFind(field.toUpper());
     if (at == cols->byUpperName.cend())
         return errors::make(errors::ItemNotFound, field);
@@ -525,6 +539,8 @@ Status Database::alterField(const QString& table, const QString& field, FieldTyp
 
 Status Database::dropField(const QString& table, const QString& field)
 {
+    if (Status s = definitionsAllowed(); !s.ok())
+        return s;
     const auto t = m_connection->table(table);
     if (!t)
         return errors::make(errors::ItemNotFound, table);
@@ -543,6 +559,8 @@ Status Database::dropField(const QString& table, const QString& field)
 
 Status Database::renameField(const QString& table, const QString& field, const QString& newName)
 {
+    if (Status s = definitionsAllowed(); !s.ok())
+        return s;
     const auto t = m_connection->table(table);
     if (!t)
         return errors::make(errors::ItemNotFound, table);
@@ -559,6 +577,8 @@ Status Database::renameField(const QString& table, const QString& field, const Q
 
 Status Database::createIndex(const QString& table, const IndexDef& index)
 {
+    if (Status s = definitionsAllowed(); !s.ok())
+        return s;
     const auto t = m_connection->table(table);
     if (!t)
         return errors::make(errors::ItemNotFound, table);
@@ -603,6 +623,8 @@ QStringList Database::indexNames(const QString& table)
 
 Status Database::dropTable(const QString& table)
 {
+    if (Status s = definitionsAllowed(); !s.ok())
+        return s;
     const auto t = m_connection->table(table);
     if (!t || t->sqlRef.startsWith(u"temp."))
         return errors::make(errors::ItemNotFound, table);
@@ -632,6 +654,8 @@ QStringList Database::queryNames()
 
 Status Database::dropQuery(const QString& query)
 {
+    if (Status s = definitionsAllowed(); !s.ok())
+        return s;
     const auto t = m_connection->table(query);
     if (!t || !t->view || t->sqlRef.startsWith(u"temp."))
         return errors::make(errors::ItemNotFound, query);
@@ -644,6 +668,8 @@ Status Database::dropQuery(const QString& query)
 
 Status Database::createLink(const QString& name, const QString& holdingFile, const QString& sourceTable)
 {
+    if (Status s = definitionsAllowed(); !s.ok())
+        return s;
     if (m_connection->table(name))
         return errors::make(errors::TableExists, name);
     // The holding file and its table must exist, as for any link. A file
@@ -683,6 +709,8 @@ Status Database::createLink(const QString& name, const QString& holdingFile, con
 
 Status Database::setLinkConnect(const QString& name, const QString& connect)
 {
+    if (Status s = definitionsAllowed(); !s.ok())
+        return s;
     QString stored;
     for (const LinkInfo& l : m_connection->links())
         if (l.name.toUpper() == name.toUpper())
@@ -726,6 +754,154 @@ bool Database::reattachLinks()
     return true;
 }
 
+// --- two files as one unit ------------------------------------------------------------
+
+Status Database::definitionsAllowed() const
+{
+    if (m_connection->isUnitPartner())
+        return errors::make(errors::InvalidOperation);
+    return {};
+}
+
+Status runAsOneUnit(std::unique_ptr<Database>& first, std::unique_ptr<Database>& second,
+                    const std::function<Status()>& work)
+{
+    if (!first || !second || !first->isOpen() || !second->isOpen())
+        return errors::make(errors::ObjectInvalid);
+    Connection& a = *first->m_connection;
+    Connection& b = *second->m_connection;
+    if (a.transactionDepth() > 0 || b.transactionDepth() > 0)
+        return errors::make(errors::InvalidOperation);
+
+    // The files are let go, so that the unit alone holds them.
+    if (Status s = a.suspend(); !s.ok())
+        return s;
+    if (Status s = b.suspend(); !s.ok()) {
+        (void)a.resume();
+        return s;
+    }
+    const auto resume = [&] {
+        (void)a.resume();
+        (void)b.resume();
+    };
+    auto opened = Connection::openUnit(a.path(), b.path(), a.options());
+    if (!opened.ok()) {
+        resume();
+        return opened.error();
+    }
+    UnitConnections unit = std::move(opened).value();
+    Status result;
+    {
+        std::unique_ptr<Database> unitFirst(new Database(unit.first));
+        std::unique_ptr<Database> unitSecond(new Database(unit.second));
+        result = unitFirst->beginTransaction();
+        if (result.ok()) {
+            // The work reaches the files through the databases it knows.
+            std::swap(first, unitFirst);
+            std::swap(second, unitSecond);
+            result = work();
+            std::swap(first, unitFirst);
+            std::swap(second, unitSecond);
+            if (result.ok())
+                result = unitFirst->commit();
+            // A commit that failed was undone by SQLite, or its journals
+            // undo it when the file is next opened; the rest is rolled back.
+            while (unitFirst->transactionDepth() > 0)
+                (void)unitFirst->rollback();
+        }
+    }
+    Connection::closeUnit(unit);
+    resume();
+    return result;
+}
+
+// --- copies --------------------------------------------------------------------------------
+
+Result<QList<qint64>> Database::copyRowsFrom(const QString& sourceFile, const QStringList& tables,
+                                             const QString& keyField, const QVariant& keyValue)
+{
+    Connection& c = *m_connection;
+    if (!c.isOpen())
+        return errors::make(errors::ObjectInvalid);
+    if (c.transactionDepth() > 0 || !sqlite3_get_autocommit(c.handle()))
+        return errors::make(errors::InvalidOperation);
+    const QString file = platform::files::findCaseInsensitive(platform::files::toNativeSeparators(sourceFile));
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return errors::make(errors::FileNotFound, sourceFile);
+
+    const QString alias = QStringLiteral("kvq_source");
+    {
+        auto attach = c.prepareNative(u"ATTACH DATABASE ?1 AS " + quoteIdentifier(alias));
+        if (!attach.ok())
+            return attach.error();
+        if (Status s = c.bindValue(attach.value().get(), 1, file); !s.ok())
+            return s.error();
+        if (const int rc = sqlite3_step(attach.value().get()); rc != SQLITE_DONE)
+            return c.lastError(rc, sourceFile);
+    }
+    // Whatever happens, the source is let go again; the statements that
+    // named it go first.
+    struct Release {
+        Connection& c;
+        QString alias;
+        ~Release()
+        {
+            if (!sqlite3_get_autocommit(c.handle()))
+                (void)c.execNative(QStringLiteral("ROLLBACK"));
+            c.invalidateSchema();
+            (void)c.execNative(u"DETACH DATABASE " + quoteIdentifier(alias));
+        }
+    } release{c, alias};
+
+    if (Status s = c.execNative(QStringLiteral("BEGIN")); !s.ok())
+        return s.error();
+    QList<qint64> copied;
+    for (const QString& name : tables) {
+        const auto target = c.table(name);
+        if (!target || target->linked || target->view)
+            return errors::make(errors::TableNotFound, name);
+        QHash<QString, QString> sourceColumns;  // by upper-cased name
+        {
+            auto info = c.prepareNative(u"PRAGMA " + quoteIdentifier(alias) + u".table_info(" + quoteIdentifier(target->name)
+                                        + u')');
+            if (!info.ok())
+                return info.error();
+            while (sqlite3_step(info.value().get()) == SQLITE_ROW) {
+                const QString column =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.value().get(), 1)));
+                sourceColumns.insert(column.toUpper(), column);
+            }
+        }
+        if (sourceColumns.isEmpty())
+            return errors::make(errors::TableNotFound, name);
+        const QString key = sourceColumns.value(keyField.toUpper());
+        if (key.isEmpty())
+            return errors::make(errors::ItemNotFound, keyField);
+        QStringList into, from;
+        for (const ColumnInfo& column : c.columnInfo(*target)->columns) {
+            const QString source = sourceColumns.value(column.name.toUpper());
+            if (source.isEmpty())
+                continue;
+            into.append(quoteIdentifier(column.name));
+            from.append(quoteIdentifier(source));
+        }
+        auto insert = c.prepareNative(u"INSERT INTO " + target->sqlRef + u" (" + into.join(u", ") + u") SELECT "
+                                      + from.join(u", ") + u" FROM " + quoteIdentifier(alias) + u'.'
+                                      + quoteIdentifier(target->name) + u" WHERE " + quoteIdentifier(key) + u" = ?1");
+        if (!insert.ok())
+            return insert.error();
+        if (Status s = c.bindValue(insert.value().get(), 1, keyValue); !s.ok())
+            return s.error();
+        if (const int rc = sqlite3_step(insert.value().get()); rc != SQLITE_DONE)
+            return c.lastError(rc, name);
+        copied.append(static_cast<qint64>(sqlite3_changes64(c.handle())));
+    }
+    if (Status s = c.execNative(QStringLiteral("COMMIT")); !s.ok())
+        return s.error();
+    c.noteWrite();
+    return copied;
+}
+
 // --- properties and password -----------------------------------------------------------
 
 std::optional<QVariant> Database::property(const QString& name)
@@ -738,6 +914,8 @@ std::optional<QVariant> Database::property(const QString& name)
 
 Status Database::setProperty(const QString& name, const QVariant& value)
 {
+    if (Status s = definitionsAllowed(); !s.ok())
+        return s;
     return setMeta(*m_connection, u"prop:" + name.toUpper(), toText(value));
 }
 
@@ -750,6 +928,8 @@ Status Database::createProperty(const QString& name, const QVariant& value)
 
 Status Database::setPassword(const QString& oldPassword, const QString& newPassword)
 {
+    if (Status s = definitionsAllowed(); !s.ok())
+        return s;
     const auto stored = scalarMeta(m_connection->handle(), QStringLiteral("password"));
     if (stored && !stored->isEmpty() && !verifyPasswordHash(oldPassword, *stored))
         return errors::make(errors::InvalidPassword);
@@ -800,11 +980,21 @@ Status compactDatabase(const QString& source, const QString& target)
     auto c = Connection::open(source, {}, false);
     if (!c.ok())
         return c.error();
+    // The copy holds the source's rows: it has the source's rights before
+    // the first of them is written (the engine takes an empty file).
+    const QFileDevice::Permissions rights =
+        platform::files::copyPermissions(QFile::permissions(c.value()->path()));
+    if (const Status made = platform::files::createFileWithRights(resolvedTarget, rights); !made.ok())
+        return made.error().number == 58 ? errors::make(errors::DatabaseExists, target) : made.error();
+    const auto discard = [&](const Error& e) {
+        QFile::remove(resolvedTarget);
+        return Status(e);
+    };
     auto st = c.value()->prepareNative(QStringLiteral("VACUUM INTO ?1"));
     if (!st.ok())
-        return st.error();
+        return discard(st.error());
     if (Status s = c.value()->bindValue(st.value().get(), 1, resolvedTarget); !s.ok())
-        return s;
+        return discard(s.error());
     const int rc = sqlite3_step(st.value().get());
     if (rc != SQLITE_DONE) {
         const Error e = c.value()->lastError(rc);

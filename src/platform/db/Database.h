@@ -5,6 +5,7 @@
 #include "platform/db/Schema.h"
 
 #include <QDateTime>
+#include <QFileDevice>
 #include <QString>
 #include <QVariantList>
 
@@ -25,6 +26,9 @@ struct OpenOptions {
     // How long a statement waits for another connection's write lock
     // before it fails with 3262.
     int busyTimeoutMs = 5000;
+    // The access rights of a file that create() makes; when empty, those of
+    // a data file in its folder (platform::files::dataFilePermissionsIn).
+    std::optional<QFileDevice::Permissions> newFileRights;
 };
 
 // One open database file: statements in the program's dialect, recordsets,
@@ -40,7 +44,8 @@ public:
     // Opens an existing file. 3024 when it is missing, 3049 when it is no
     // database or damaged, 3031 when its password is not in the connect text.
     static Result<std::unique_ptr<Database>> open(const QString& path, const OpenOptions& options = {});
-    // Creates a new, empty database file; 3204 when the file exists.
+    // Creates a new, empty database file; 3204 when the file exists. The
+    // file has its rights (options.newFileRights) from the first moment.
     static Result<std::unique_ptr<Database>> create(const QString& path, const OpenOptions& options = {});
 
     const QString& path() const;
@@ -110,6 +115,16 @@ public:
     // Lets go of the holding files until the next statement needs them.
     void detachLinks();
 
+    // Copies rows of another database file into the tables of the same
+    // names here: of each table the rows whose field keyField equals
+    // keyValue, the fields both tables have, every value as the source holds
+    // it (a copy takes whatever the source holds, whether or not it would
+    // fit the field today). All tables in one transaction: every row or,
+    // after a failure, none. The number of rows copied, per table in order.
+    // Not inside a transaction of this database (3219).
+    Result<QList<qint64>> copyRowsFrom(const QString& sourceFile, const QStringList& tables, const QString& keyField,
+                                       const QVariant& keyValue);
+
     // Properties of the database file (such as "V1xNullBehavior").
     std::optional<QVariant> property(const QString& name);
     Status setProperty(const QString& name, const QVariant& value);
@@ -131,7 +146,12 @@ public:
     quint64 writeCount() const;
 
 private:
+    friend Status runAsOneUnit(std::unique_ptr<Database>& first, std::unique_ptr<Database>& second,
+                               const std::function<Status()>& work);
     explicit Database(std::shared_ptr<Connection> connection);
+    // Definitions of tables, links and properties are made only on a file's
+    // own connection, never through the second file of a unit (3219).
+    Status definitionsAllowed() const;
     // Makes the table again with its rows: with a field appended, or with
     // one field declared anew.
     Status rebuildTable(const SchemaLookup::Table& table, const FieldDef* appended, const FieldDef* redeclared);
@@ -156,7 +176,26 @@ private:
     bool m_done = false;
 };
 
-// Compacts a database into a new file (3204 when that file exists).
+// Runs work that changes two database files as one unit: after a failure,
+// a failed commit, a killed process or a power loss, both files are wholly as
+// they were before or wholly as the work left them, never one without the
+// other. While work runs, first and second are databases over one SQLite
+// connection that holds first's file and has second's attached, both in a
+// rollback journal, in one transaction; at its end one COMMIT changes both
+// files (SQLite's super-journal makes the two commits one). A write-ahead
+// log, which the files use otherwise, would commit each file on its own.
+// The given databases let go of their files meanwhile and are the same
+// objects, open again, afterwards. A work that fails, or a commit that
+// fails, leaves both files as they were; the failure is returned. Refused
+// before anything changes: a database not open or inside a transaction
+// (3420, 3219), a file that a recordset still reads or that another
+// connection or program holds open (3262).
+Status runAsOneUnit(std::unique_ptr<Database>& first, std::unique_ptr<Database>& second,
+                    const std::function<Status()>& work);
+
+// Compacts a database into a new file (3204 when that file exists). The
+// new file is made with its source's rights (platform::files::
+// copyPermissions) before anything is written to it.
 Status compactDatabase(const QString& source, const QString& target);
 
 // Rebuilds a database file in place; 3049 when it is no database.

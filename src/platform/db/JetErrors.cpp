@@ -50,6 +50,7 @@ QString text(int number, const QString& detail)
     case ItemNotFound: return u"Element in dieser Auflistung nicht gefunden. " + detail;
     case FieldRequired: return u"Das Feld '" + detail + u"' kann keinen Nullwert enthalten.";
     case NumericOverflow: return u"Numerischer Feldüberlauf. " + detail;
+    case QueryTooComplex: return QStringLiteral("Abfrage ist zu komplex.");
     case ObjectInCollection: return u"Anfügen nicht möglich. Ein Objekt mit diesem Namen ist bereits in der Auflistung vorhanden. " + detail;
     case FieldInIndex: return u"Das Feld '" + detail + u"' ist Teil eines Indexes und kann nicht gelöscht werden.";
     case IndexExists: return u"Die Tabelle hat bereits einen Index namens '" + detail + u"'.";
@@ -90,6 +91,8 @@ platform::Error fromSqlite(sqlite3* db, int resultCode, const QString& statement
     }
     if (message == QString::fromUtf8(kTypeMismatch))
         return make(TypeMismatch);
+    if (const QString tooSmall = QString::fromUtf8(kFieldTooSmall); message.startsWith(tooSmall))
+        return make(FieldTooSmall, message.mid(tooSmall.size()).trimmed());
     static const QRegularExpression noTable(QStringLiteral("^no such table: (?:[^.]+\\.)?(.+)$"));
     static const QRegularExpression noColumn(QStringLiteral("^no such column: (.+)$"));
     static const QRegularExpression tableExists(QStringLiteral("^table \"?([^\"]+)\"? already exists$"));

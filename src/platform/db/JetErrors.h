@@ -41,6 +41,7 @@ enum : int {
     FieldRequired = 3314,
     FieldInIndex = 3280,
     NumericOverflow = 3349,
+    QueryTooComplex = 3360,
     ObjectInCollection = 3367,
     IndexExists = 3375,
     ObjectInvalid = 3420,

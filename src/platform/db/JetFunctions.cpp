@@ -569,6 +569,34 @@ void fnNum(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultNumber(ctx, *n);
 }
 
+// A value written to a Text field: passed on when its text fits the field,
+// counted in the units the program's texts count (a recordset's field
+// compares the same count); otherwise the write fails. A number is counted
+// in the text form the field stores it in, without changing the value.
+void fnFit(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    const sqlite3_int64 size = sqlite3_value_int64(argv[1]);
+    if (type == SQLITE_NULL || type == SQLITE_BLOB || size <= 0)
+        return sqlite3_result_value(ctx, argv[0]);
+    sqlite3_value* number = type == SQLITE_TEXT ? nullptr : sqlite3_value_dup(argv[0]);
+    sqlite3_value* counted = number ? number : argv[0];
+    const unsigned char* text = sqlite3_value_text(counted);
+    const int bytes = sqlite3_value_bytes(counted);
+    sqlite3_int64 units = 0;
+    for (int i = 0; text && i < bytes; ++i) {
+        if ((text[i] & 0xC0) != 0x80)
+            ++units;
+        if ((text[i] & 0xF8) == 0xF0)  // beyond the basic plane: two units
+            ++units;
+    }
+    sqlite3_value_free(number);
+    if (units <= size)
+        return sqlite3_result_value(ctx, argv[0]);
+    const QByteArray message = QByteArray(kFieldTooSmall) + " (" + textOf(argv[2]).toUtf8() + ')';
+    sqlite3_result_error(ctx, message.constData(), static_cast<int>(message.size()));
+}
+
 // --- dates ------------------------------------------------------------------------
 
 // The stored form of a value written to a Date field: dates become ISO text,
@@ -1048,7 +1076,7 @@ const JetFunction* findJetFunction(const QString& upperName)
 
 int registerJetFunctions(sqlite3* db, std::function<QDateTime()>* clock)
 {
-    static const std::array<Registration, 58> scalars = {{
+    static const std::array<Registration, 59> scalars = {{
         {"JETLEFT", 2, fnLeft, true},
         {"JETRIGHT", 2, fnRight, true},
         {"JETMID", 2, fnMid, true},
@@ -1107,6 +1135,7 @@ int registerJetFunctions(sqlite3* db, std::function<QDateTime()>* clock)
         {"JETXOR", 2, fnXor, true},
         {"JETNUM", 1, fnNum, true},
         {"JETDATE", 1, fnDate, true},
+        {"JETFIT", 3, fnFit, true},
     }};
     for (const Registration& r : scalars) {
         const int flags = SQLITE_UTF8 | (r.deterministic ? SQLITE_DETERMINISTIC : 0);

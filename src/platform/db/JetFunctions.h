@@ -50,4 +50,9 @@ QString formatValue(const QVariant& value, const QString& format);
 // connection reports it as error 3464.
 inline constexpr const char* kTypeMismatch = "Datentypen in Kriterienausdruck unverträglich.";
 
+// The error text of JETFIT(value, size, field), which passes a value on
+// only when its text fits a Text field of that size; followed by the field
+// in brackets, the connection reports it as error 3163.
+inline constexpr const char* kFieldTooSmall = "Das Feld ist zu klein für die Datenmenge, die Sie hinzufügen wollten.";
+
 }  // namespace platform::db

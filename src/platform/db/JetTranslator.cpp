@@ -1,8 +1,11 @@
 #include "platform/db/JetTranslator.h"
 
+#include "platform/db/JetErrors.h"
 #include "platform/db/JetFunctions.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -28,6 +31,12 @@ QString quoteIdent(const QString& name)
 }
 
 const QString kCollate = QStringLiteral(" COLLATE JETTEXT");
+
+// How deeply expressions, brackets and sub-selects may nest. SQLite refuses
+// expressions nested deeper than 1,000; no statement of the program comes
+// near this limit, and a reader this deep stays far inside any stack.
+constexpr int kMaxNesting = 256;
+constexpr int kQueryTooComplex = errors::QueryTooComplex;
 
 bool isLiteral(const Token& t)
 {
@@ -126,6 +135,8 @@ public:
 
     Translation run()
     {
+        if (cur().kind == TokenKind::End || (atOp(";") && peek().kind == TokenKind::End))
+            fail(3075, QStringLiteral("Leere Anweisung"));
         Translation out;
         out.explicitParameters = explicitTotal;
         out.literals = literalValues(t);
@@ -161,9 +172,30 @@ private:
     QList<int> inlined;
     bool inlineLiterals = false;
     std::vector<std::vector<ScopeEntry>> scopes;
+    int depth = 0;
+
+    // Every nested expression, bracket and sub-select costs the reader a
+    // level of its own stack; a statement nested deeper than SQLite itself
+    // would accept is refused before it can exhaust the stack.
+    class Nesting {
+    public:
+        explicit Nesting(Translator& tr) : m_tr(tr)
+        {
+            if (++m_tr.depth > kMaxNesting)
+                fail(kQueryTooComplex, QStringLiteral("Abfrage ist zu komplex."));
+        }
+        ~Nesting() { --m_tr.depth; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Translator& m_tr;
+    };
 
     // --- token helpers -------------------------------------------------
-    const Token& cur() const { return t.at(pos); }
+    // Past the end every token is the End token: a statement cut short is
+    // read as far as it goes and then refused, never read beyond.
+    const Token& cur() const { return t.at(std::min<qsizetype>(pos, t.size() - 1)); }
     const Token& peek(int k = 1) const { return t.at(std::min<qsizetype>(pos + k, t.size() - 1)); }
     static bool isKw(const Token& tok, const char* kw)
     {
@@ -197,6 +229,14 @@ private:
         return tok.kind == TokenKind::Identifier && !tok.bracketed && reservedWords().contains(tok.upper);
     }
     [[noreturn]] static void fail(int number, const QString& text) { throw Failure{number, text}; }
+
+    // The name after AS, or the name a table or field is qualified with.
+    QString expectName(const char* what)
+    {
+        if (cur().kind != TokenKind::Identifier)
+            fail(3075, u"Name erwartet " + QLatin1String(what) + u" bei '" + cur().text + u"'");
+        return t.at(pos++).text;
+    }
 
     QString literalSql(qsizetype index)
     {
@@ -291,7 +331,7 @@ private:
 
     QString nestedSelect()
     {
-        Translation inner;
+        const Nesting nesting(*this);
         scopes.emplace_back();
         std::vector<SelectCore> cores;
         QStringList ops;
@@ -533,6 +573,7 @@ private:
 
     QString fromItem(FromList* list)
     {
+        const Nesting nesting(*this);
         QString sql = fromPrimary(list);
         for (;;) {
             QString join;
@@ -570,10 +611,10 @@ private:
                 expect(TokenKind::RParen, ")");
                 list->hasSubquery = true;
                 QString alias;
-                if (acceptKw("AS") || (cur().kind == TokenKind::Identifier && !isReserved(cur()))) {
-                    alias = cur().text;
-                    ++pos;
-                }
+                if (acceptKw("AS"))
+                    alias = expectName("nach AS");
+                else if (cur().kind == TokenKind::Identifier && !isReserved(cur()))
+                    alias = t.at(pos++).text;
                 scopes.back().push_back(ScopeEntry{alias, alias.toUpper(), std::nullopt});
                 return u'(' + sub + u')' + (alias.isEmpty() ? QString() : u" AS " + quoteIdent(alias));
             }
@@ -591,10 +632,12 @@ private:
         ++pos;
         QString alias = name;
         bool explicitAlias = false;
-        if (acceptKw("AS") || (cur().kind == TokenKind::Identifier && !isReserved(cur()))) {
-            alias = cur().text;
+        if (acceptKw("AS")) {
+            alias = expectName("nach AS");
             explicitAlias = true;
-            ++pos;
+        } else if (cur().kind == TokenKind::Identifier && !isReserved(cur())) {
+            alias = t.at(pos++).text;
+            explicitAlias = true;
         }
         const std::optional<SchemaLookup::Table> table = schema.table(name);
         QString sql;
@@ -625,7 +668,13 @@ private:
         scopes.emplace_back();
         scopes.back().push_back(ScopeEntry{name, name.toUpper(), table});
         std::vector<std::optional<SchemaLookup::Column>> columns;
-        if (cur().kind == TokenKind::LParen && !isKw(peek(), "SELECT")) {
+        const bool fieldList = cur().kind == TokenKind::LParen && !isKw(peek(), "SELECT");
+        if (!fieldList && table) {
+            // Without a field list the values fill the table's fields in order.
+            for (const SchemaLookup::Column& c : schema.columns(*table))
+                columns.emplace_back(c);
+        }
+        if (fieldList) {
             ++pos;
             QStringList names;
             do {
@@ -635,8 +684,7 @@ private:
                 ++pos;
                 if (cur().kind == TokenKind::Dot) {  // table.column
                     ++pos;
-                    columnName = cur().text;
-                    ++pos;
+                    columnName = expectName("nach dem Punkt");
                 }
                 std::optional<SchemaLookup::Column> c = table ? schema.column(*table, columnName) : std::nullopt;
                 names.append(quoteIdent(c ? c->name : columnName));
@@ -653,16 +701,44 @@ private:
                 Ex e = expression(0);
                 if (i < columns.size() && columns[i] && columns[i]->type == FieldType::Date)
                     e.sql = dateValue(e);
-                values.append(e.sql);
+                values.append(i < columns.size() ? fitted(columns[i], e.sql) : e.sql);
                 ++i;
             } while (acceptComma());
             expect(TokenKind::RParen, ")");
             sql += u" VALUES (" + values.join(u", ") + u')';
         } else {
-            sql += u' ' + nestedSelectStatement();
+            const QString rows = nestedSelectStatement();
+            const bool fits = std::none_of(columns.cbegin(), columns.cend(), [](const auto& c) { return needsFit(c); });
+            if (fits) {
+                sql += u' ' + rows;
+            } else {
+                // The selected rows are named, so that each value can be
+                // measured against the field it goes to.
+                QStringList names, picks;
+                for (std::size_t i = 0; i < columns.size(); ++i) {
+                    const QString name = u"k" + QString::number(i + 1);
+                    names.append(name);
+                    picks.append(fitted(columns[i], quoteIdent(name)));
+                }
+                sql = u"WITH kvq_rows (" + names.join(u", ") + u") AS (" + rows + u") " + sql + u" SELECT "
+                      + picks.join(u", ") + u" FROM kvq_rows";
+            }
         }
         scopes.pop_back();
         return sql;
+    }
+
+    static bool needsFit(const std::optional<SchemaLookup::Column>& c)
+    {
+        return c && c->type == FieldType::Text && c->size > 0;
+    }
+
+    // A value written to a field: a Text field takes only a text that fits.
+    static QString fitted(const std::optional<SchemaLookup::Column>& c, const QString& valueSql)
+    {
+        if (!needsFit(c))
+            return valueSql;
+        return u"JETFIT(" + valueSql + u", " + QString::number(c->size) + u", " + quoted(c->name) + u')';
     }
 
     QString nestedSelectStatement()
@@ -704,8 +780,7 @@ private:
             if (cur().kind == TokenKind::Dot) {
                 ++pos;
                 a.qualifier = a.column;
-                a.column = cur().text;
-                ++pos;
+                a.column = expectName("nach dem Punkt");
             }
             if (!atOp("="))
                 fail(3144, QStringLiteral("Syntaxfehler in UPDATE-Anweisung"));
@@ -745,7 +820,7 @@ private:
             QString value = a.value.sql;
             if (c && c->type == FieldType::Date)
                 value = dateValue(a.value);
-            sets.append(quoteIdent(c ? c->name : a.column) + u" = " + value);
+            sets.append(quoteIdent(c ? c->name : a.column) + u" = " + fitted(c, value));
         }
         scopes.pop_back();
 
@@ -874,6 +949,7 @@ private:
 
     Ex expression(int minPrec)
     {
+        const Nesting nesting(*this);
         Ex left;
         if (atKw("NOT")) {
             ++pos;

@@ -19,7 +19,9 @@
 // - the VBA functions (Left$, Mid, IIf, IsNull, Val, Nz, Format, ...);
 // - text comparisons ignore case (the JETTEXT collation);
 // - names of linked tables become the attached file's table;
-// - values written to or compared with Date fields become ISO dates.
+// - values written to or compared with Date fields become ISO dates;
+// - a text written to a Text field by INSERT or UPDATE must fit it (3163),
+//   as a recordset's field refuses it.
 // Literals become numbered parameters, so that statements that differ only
 // in their values share one prepared statement.
 namespace platform::db {
@@ -36,10 +38,13 @@ public:
     struct Column {
         QString name;
         FieldType type = FieldType::Text;
+        int size = 0;  // the characters a Text field holds; 0 for other fields
     };
     virtual ~SchemaLookup() = default;
     virtual std::optional<Table> table(const QString& name) const = 0;
     virtual std::optional<Column> column(const Table& table, const QString& name) const = 0;
+    // Every field of a table, in the table's order.
+    virtual QList<Column> columns(const Table& table) const = 0;
 };
 
 struct Translation {

@@ -14,6 +14,11 @@ namespace {
 
 constexpr int kIterations = 20000;
 constexpr int kHashLength = 32;
+// A stored hash names its own iteration count. A file could name any count
+// and make every opening of it take minutes; counts beyond this bound (five
+// times the count written here) are refused before anything is derived.
+constexpr int kMaxIterations = 100000;
+constexpr qsizetype kMaxSaltLength = 64;
 
 QByteArray derive(const QString& password, const QByteArray& salt, int iterations)
 {
@@ -38,13 +43,19 @@ QString makePasswordHash(const QString& password)
 
 bool verifyPasswordHash(const QString& password, const QString& stored)
 {
+    // Without a password there is nothing to compare: no key is derived.
+    if (password.isEmpty())
+        return false;
     const QStringList parts = stored.split(u'$');
     if (parts.size() != 4 || parts.at(0) != u"pbkdf2-sha256")
         return false;
-    const int iterations = parts.at(1).toInt();
+    bool numeric = false;
+    const int iterations = parts.at(1).toInt(&numeric);
+    if (!numeric || iterations <= 0 || iterations > kMaxIterations)
+        return false;
     const QByteArray salt = QByteArray::fromHex(parts.at(2).toLatin1());
     const QByteArray expected = QByteArray::fromHex(parts.at(3).toLatin1());
-    if (iterations <= 0 || expected.size() != kHashLength)
+    if (salt.isEmpty() || salt.size() > kMaxSaltLength || expected.size() != kHashLength)
         return false;
     const QByteArray actual = derive(password, salt, iterations);
     return CRYPTO_memcmp(actual.constData(), expected.constData(), kHashLength) == 0;

@@ -212,7 +212,7 @@ Status Recordset::Impl::load()
     if (!rowMeta.ok())
         return rowMeta.error();
     sqlite3_stmt* meta = updatable ? rowMeta.value().get() : st.value().get();
-    const TableColumns* baseColumns = updatable ? conn->columns(tr.baseTable) : nullptr;
+    const TableColumns* baseColumns = updatable ? conn->columnInfo(tr.baseTable) : nullptr;
     const int n = sqlite3_column_count(meta);
     static const QRegularExpression expression(QStringLiteral("[(\" ]"));
     int unnamed = 0;

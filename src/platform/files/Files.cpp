@@ -8,6 +8,13 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform::files {
 
 QString findCaseInsensitive(const QString& path)
@@ -98,8 +105,130 @@ Result<QByteArray> readFile(const QString& path)
     return f.readAll();
 }
 
+namespace {
+
+using Perm = QFileDevice::Permission;
+
+bool isSticky(const QString& folder)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(folder).constData(), &st) == 0 && (st.st_mode & S_ISVTX) != 0;
+}
+
+mode_t modeOf(QFileDevice::Permissions rights)
+{
+    mode_t mode = 0;
+    const std::pair<Perm, mode_t> bits[] = {
+        {Perm::ReadOwner, S_IRUSR}, {Perm::WriteOwner, S_IWUSR}, {Perm::ExeOwner, S_IXUSR},
+        {Perm::ReadGroup, S_IRGRP}, {Perm::WriteGroup, S_IWGRP}, {Perm::ExeGroup, S_IXGRP},
+        {Perm::ReadOther, S_IROTH}, {Perm::WriteOther, S_IWOTH}, {Perm::ExeOther, S_IXOTH},
+    };
+    for (const auto& [perm, bit] : bits)
+        if (rights.testFlag(perm))
+            mode |= bit;
+    return mode;
+}
+
+// A new file of the caller's is made first with the rights it must have,
+// so that a replacing write keeps them.
+Status ensureWithRights(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return {};
+    const Status made = createFileWithRights(path, dataFilePermissionsIn(QFileInfo(path).absolutePath()));
+    if (!made.ok() && made.error().number != 58)
+        return made;
+    return {};
+}
+
+}  // namespace
+
+bool isGroupShare(QFileDevice::Permissions folder, bool stickyFolder)
+{
+    return folder.testFlag(Perm::WriteGroup) && !stickyFolder;
+}
+
+QFileDevice::Permissions dataFilePermissions(QFileDevice::Permissions folder, bool stickyFolder)
+{
+    QFileDevice::Permissions rights = Perm::ReadOwner | Perm::WriteOwner;
+    if (isGroupShare(folder, stickyFolder))
+        rights |= Perm::ReadGroup | Perm::WriteGroup;
+    return rights;
+}
+
+QFileDevice::Permissions dataFolderPermissions(QFileDevice::Permissions parent, bool stickyParent)
+{
+    QFileDevice::Permissions rights = Perm::ReadOwner | Perm::WriteOwner | Perm::ExeOwner;
+    if (isGroupShare(parent, stickyParent))
+        rights |= Perm::ReadGroup | Perm::WriteGroup | Perm::ExeGroup;
+    return rights;
+}
+
+QFileDevice::Permissions dataFilePermissionsIn(const QString& folder)
+{
+    const QString onDisk = resolve(folder);
+    return dataFilePermissions(QFileInfo(onDisk).permissions(), isSticky(onDisk));
+}
+
+QFileDevice::Permissions copyPermissions(QFileDevice::Permissions source)
+{
+    constexpr QFileDevice::Permissions kDataFile =
+        Perm::ReadOwner | Perm::WriteOwner | Perm::ReadGroup | Perm::WriteGroup;
+    return (source & kDataFile) | Perm::ReadOwner | Perm::WriteOwner;
+}
+
+bool makeDataFolder(const QString& path, QString* reason)
+{
+    QString target = toNativeSeparators(path);
+    while (target.size() > 1 && target.endsWith(u'/'))
+        target.chop(1);
+    if (target.isEmpty())
+        return false;
+    if (folderExists(target))
+        return true;
+    const QFileInfo info(target);
+    const QString parent = info.absolutePath();
+    if (parent == info.absoluteFilePath() || !makeDataFolder(parent, reason))
+        return false;
+    const QString parentOnDisk = resolve(parent);
+    const QString made = joinPath(parentOnDisk, info.fileName());
+    const QFileDevice::Permissions rights =
+        dataFolderPermissions(QFileInfo(parentOnDisk).permissions(), isSticky(parentOnDisk));
+    if (::mkdir(QFile::encodeName(made).constData(), modeOf(rights)) != 0) {
+        const int error = errno;
+        if (folderExists(target))
+            return true;
+        if (reason)
+            *reason = QString::fromLocal8Bit(std::strerror(error));
+        return false;
+    }
+    // The file-creation mask may have taken rights away; they are set whole.
+    return ::chmod(QFile::encodeName(made).constData(), modeOf(rights)) == 0 || folderExists(target);
+}
+
+Status createFileWithRights(const QString& path, QFileDevice::Permissions rights)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modeOf(rights));
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return Error{58, QStringLiteral("Datei existiert bereits: ") + path};
+        return Error{75, QStringLiteral("Pfad/Datei-Zugriffsfehler: ") + path};
+    }
+    // The file-creation mask may have taken rights away; they are set whole.
+    const bool set = ::fchmod(fd, modeOf(rights)) == 0;
+    ::close(fd);
+    if (!set) {
+        ::unlink(name.constData());
+        return Error{75, QStringLiteral("Pfad/Datei-Zugriffsfehler: ") + path};
+    }
+    return {};
+}
+
 Status writeFileAtomic(const QString& path, const QByteArray& bytes)
 {
+    if (Status s = ensureWithRights(resolve(path)); !s.ok())
+        return s;
     QSaveFile f(resolve(path));
     if (!f.open(QIODevice::WriteOnly))
         return Error{75, QStringLiteral("Pfad/Datei-Zugriffsfehler: ") + path};

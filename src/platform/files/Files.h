@@ -3,6 +3,7 @@
 #include "platform/base/Result.h"
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -35,13 +36,42 @@ QString toNativeSeparators(const QString& path);
 Result<QByteArray> readFile(const QString& path);
 
 // Writes through a temporary file that replaces the target only when all
-// bytes are on disk.
+// bytes are on disk. An existing file keeps its rights; a new one gets the
+// data-file rights of its folder.
 Status writeFileAtomic(const QString& path, const QByteArray& bytes);
 
 // Code page 1252 text lines (line ends CR LF, CR or LF) and back (CR LF after
 // every line).
 Result<QStringList> readTextLines(const QString& path);
 Status writeTextLines(const QString& path, const QStringList& lines);
+
+// Access rights of the school's data, whatever the process's file-creation
+// mask. School data are personal data: a data file is its owner's alone
+// (0600) and so is a folder (0700). Where the folder above is a group share
+// (it grants its group write access and is no sticky folder such as the
+// system's temporary folder), the group shares them: files 0660, folders
+// 0770 (the group must be able to write in the folder, where the database
+// engine keeps a file's journal). Never any rights for others.
+bool isGroupShare(QFileDevice::Permissions folder, bool stickyFolder);
+QFileDevice::Permissions dataFilePermissions(QFileDevice::Permissions folder, bool stickyFolder);
+QFileDevice::Permissions dataFolderPermissions(QFileDevice::Permissions parent, bool stickyParent);
+// The same for the folder on disk (its rights and its sticky bit).
+QFileDevice::Permissions dataFilePermissionsIn(const QString& folder);
+// The rights of a copy of a data file: its source's, never more than a data
+// file may have (no rights for others), and always read and write for its
+// owner.
+QFileDevice::Permissions copyPermissions(QFileDevice::Permissions source);
+
+// Makes the folder and any missing folder above it, each with the
+// dataFolderPermissions of the folder it is made in; true when the folder
+// exists afterwards. An existing folder keeps its rights. On failure the
+// system's reason is given in reason, when asked for.
+bool makeDataFolder(const QString& path, QString* reason = nullptr);
+
+// Creates the file empty with the given rights (O_CREAT | O_EXCL, so the
+// rights hold from the first moment, whatever the file-creation mask).
+// Error 58 when it exists, 75 when it cannot be made.
+Status createFileWithRights(const QString& path, QFileDevice::Permissions rights);
 
 // The folder that stands in for the Windows folder: the environment variable
 // KVQ_WINDOWS_DIR when set, else the user's configuration folder of the

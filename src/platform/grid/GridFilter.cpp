@@ -389,4 +389,50 @@ QString withoutOrderBy(const QString& statement)
     return at < 0 ? statement : statement.left(at);
 }
 
+FilteredStatement withFilterCondition(const QString& statement, const QString& condition)
+{
+    using platform::db::sql::TokenKind;
+    const auto lexed = platform::db::sql::tokenize(statement);
+    const auto isWord = [](const platform::db::sql::Token& t, const char* word) {
+        return t.kind == TokenKind::Identifier && !t.bracketed && t.upper == QLatin1String(word);
+    };
+    qsizetype where = -1;      // the position of the condition of the statement's WHERE
+    qsizetype end = statement.size();  // where that condition, or the place of a new WHERE, ends
+    int depth = 0;
+    if (lexed.error.isEmpty()) {
+        const auto& tokens = lexed.tokens;
+        for (qsizetype i = 0; i + 1 < tokens.size(); ++i) {
+            const auto& t = tokens.at(i);
+            if (t.kind == TokenKind::LParen)
+                ++depth;
+            else if (t.kind == TokenKind::RParen)
+                --depth;
+            if (depth != 0)
+                continue;
+            if (isWord(t, "WHERE") && where < 0) {
+                where = tokens.at(i + 1).position;
+            } else if ((isWord(t, "GROUP") && isWord(tokens.at(i + 1), "BY")) || isWord(t, "HAVING")
+                       || isWord(t, "UNION") || (t.kind == TokenKind::Operator && t.text == u";")) {
+                end = t.position;
+                break;
+            }
+        }
+    }
+    QString head = statement.left(end);
+    while (head.endsWith(u' '))
+        head.chop(1);
+    const QString tail = statement.mid(end);
+    FilteredStatement out;
+    if (where >= 0)
+        out.statement = statement.left(where) + u'(' + head.mid(where) + u") AND (" + condition + u')';
+    else
+        out.statement = head + u" WHERE (" + condition + u')';
+    if (!tail.isEmpty())
+        out.statement += u' ' + tail;
+    for (const auto& t : lexed.tokens)
+        if (t.kind == TokenKind::Parameter && t.position < end)
+            ++out.parametersBefore;
+    return out;
+}
+
 }  // namespace platform::grid

@@ -88,4 +88,15 @@ std::optional<QDate> readFilterDate(const QString& text);
 // case, outside brackets, strings and parentheses); unchanged without one.
 QString withoutOrderBy(const QString& statement);
 
+// A statement (without ORDER BY) with the filter condition added: to its
+// top-level WHERE with AND, or as a WHERE of its own before a GROUP BY or
+// HAVING or at its end. The statement's own "?" keep their place:
+// parametersBefore says how many of them stand before the condition, so
+// that the condition's values go in there.
+struct FilteredStatement {
+    QString statement;
+    int parametersBefore = 0;
+};
+FilteredStatement withFilterCondition(const QString& statement, const QString& condition);
+
 }  // namespace platform::grid

@@ -1,13 +1,17 @@
 #include "platform/ini/IniFile.h"
 
 #include "platform/base/Text.h"
+#include "platform/files/Files.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace platform::ini {
 
 namespace {
+
+constexpr int kInvalidArgument = 5;  // the system's "invalid procedure call or argument"
 
 struct Line {
     QString text;
@@ -97,12 +101,41 @@ Status save(const QString& path, const QList<Line>& lines)
         out += platform::text::toCp1252(l.text);
         out += "\r\n";
     }
+    // A new settings file is made with the rights of a data file first; the
+    // replacing write keeps the rights of the file it replaces.
+    if (!QFileInfo::exists(path))
+        (void)platform::files::createFileWithRights(
+            path, platform::files::dataFilePermissionsIn(QFileInfo(path).absolutePath()));
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return Error{75, QStringLiteral("Pfad/Datei-Zugriffsfehler: ") + path};
     f.write(out);
     if (!f.commit())
         return Error{75, QStringLiteral("Pfad/Datei-Zugriffsfehler: ") + path};
+    return {};
+}
+
+// A line break in a section, key or value would end its line early and
+// start another: a value could add keys of its own to the file.
+bool breaksLine(const QString& text)
+{
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
+Status checkOneLine(const QString& section, const QString& key, const QString& value)
+{
+    if (breaksLine(section) || section.contains(u']'))
+        return Error{kInvalidArgument, u"Der Abschnitt '" + section.simplified()
+                                           + u"' kann nicht geschrieben werden: Er enthält einen Zeilenumbruch "
+                                             u"oder eine schließende Klammer."};
+    const QString name = key.trimmed();
+    if (breaksLine(key) || key.contains(u'=') || name.startsWith(u'[') || name.startsWith(u';'))
+        return Error{kInvalidArgument, u"Der Schlüssel '" + key.simplified()
+                                           + u"' kann nicht geschrieben werden: Er enthält einen Zeilenumbruch "
+                                             u"oder ein Gleichheitszeichen oder beginnt mit '[' oder ';'."};
+    if (breaksLine(value))
+        return Error{kInvalidArgument, u"Der Wert für '" + key.trimmed()
+                                           + u"' kann nicht geschrieben werden: Er enthält einen Zeilenumbruch."};
     return {};
 }
 
@@ -130,6 +163,8 @@ QString readPrivateProfile(const QString& path, const QString& section, const QS
 Status writePrivateProfile(const QString& path, const QString& section, const QString& key,
                            const QString& value)
 {
+    if (Status s = checkOneLine(section, key, value); !s.ok())
+        return s;
     auto loaded = load(path);
     if (!loaded.ok())
         return loaded.error();

@@ -19,7 +19,10 @@ QString readPrivateProfile(const QString& path, const QString& section, const QS
 // Writes [section] key = value. Every other line of the file stays as it was;
 // a missing key is added at the end of its section, a missing section at the
 // end of the file, a missing file is created. The file is replaced
-// atomically, so a crash never leaves half a settings file.
+// atomically, so a crash never leaves half a settings file. Nothing stays
+// one line that holds a line break: a section, key or value with CR or LF
+// (a key also with "=" or beginning with "[" or ";", a section with "]") is
+// refused with error 5 and a text that says so; the file stays as it was.
 platform::Status writePrivateProfile(const QString& path, const QString& section,
                                      const QString& key, const QString& value);
 

@@ -1,9 +1,11 @@
 #include "platform/report/PdfExport.h"
 
+#include "platform/files/Files.h"
 #include "platform/report/Document.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/ui/Measures.h"
 
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QSaveFile>
 
@@ -13,6 +15,11 @@ Status WritePdf(const Document& document, const QString& path)
 {
     if (document.Pages().empty())
         return Error{0, QStringLiteral("Das Dokument enthält keine Seiten.")};
+    // A printout holds the school's data: a new file has the rights of a
+    // data file before a page is written; a replaced one keeps its own.
+    if (!QFileInfo::exists(path))
+        (void)platform::files::createFileWithRights(
+            path, platform::files::dataFilePermissionsIn(QFileInfo(path).absolutePath()));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Error{0, file.errorString()};

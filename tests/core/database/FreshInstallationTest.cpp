@@ -7,8 +7,11 @@
 #include "platform/ini/IniFile.h"
 #include "support/TestApp.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +39,47 @@ TEST_F(FreshInstallationTest, MakesTheDataFolderAsTheStartUpExpectsIt)
     EXPECT_EQ(platform::ini::readPrivateProfile(root + u"KVQ/PRQPL32.INI", QStringLiteral("Erhebung"),
                                                 QStringLiteral("Erhebungsjahr")),
               QStringLiteral("23"));
+}
+
+TEST(FreshInstallationRights, FilesAndFoldersAreTheOwnersWhateverTheFileCreationMask)
+{
+    using P = QFileDevice;
+    const auto rwOwner = P::ReadOwner | P::WriteOwner;
+    const auto rwxOwner = rwOwner | P::ExeOwner;
+    const auto rightsOf = [](const QString& path) {
+        return QFile::permissions(path) & ~(P::ReadUser | P::WriteUser | P::ExeUser);
+    };
+    struct Case {
+        const char* name;
+        QFileDevice::Permissions base;  // the folder the installation is made in
+        QFileDevice::Permissions file;
+        QFileDevice::Permissions folder;
+    };
+    const Case cases[] = {
+        {"a folder everyone may read", rwxOwner | P::ReadGroup | P::ExeGroup | P::ReadOther | P::ExeOther, rwOwner,
+         rwxOwner},
+        {"a group share", rwxOwner | P::ReadGroup | P::WriteGroup | P::ExeGroup | P::ReadOther | P::ExeOther,
+         rwOwner | P::ReadGroup | P::WriteGroup, rwxOwner | P::ReadGroup | P::WriteGroup | P::ExeGroup},
+    };
+    const mode_t previous = ::umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestApp t;
+        const QString base = t.path(QStringLiteral("prog"));
+        ASSERT_TRUE(QDir().mkpath(base));
+        ASSERT_TRUE(QFile::setPermissions(base, c.base));
+        ASSERT_TRUE(CreateInstallation(t.app, base).ok());
+        const QString root = base + u"/KVQPC32/";
+        EXPECT_EQ(rightsOf(root), c.folder);
+        for (const char* f : {"KVQ", "KEYTABS", "RUNTIME", "EINGANG", "AUSGANG", "DOKUMENTE", "UPDATE"})
+            EXPECT_EQ(rightsOf(root + QLatin1String(f)), c.folder) << f;
+        // Below the school's folder the group of a share keeps its rights:
+        // the folders made there are the group's as well.
+        for (const char* f : {"KVQ/KVQPC.MDB", "KVQ/KVQVW.MDB", "KVQ/KVQPC32.INI", "KVQ/PRQPL32.INI",
+                              "KEYTABS/KVQTABS.MDB", "KEYTABS/SCHULVER.MDB"})
+            EXPECT_EQ(rightsOf(root + QLatin1String(f)), c.file) << f;
+    }
+    ::umask(previous);
 }
 
 TEST_F(FreshInstallationTest, CatalogueTablesHaveTheirFieldsInOrder)

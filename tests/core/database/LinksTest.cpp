@@ -49,7 +49,7 @@ protected:
     {
         auto db = Database::open(path).value();
         for (const QString& name : tables) {
-            ASSERT_TRUE(db->createTable({name, {FieldDef{QStringLiteral("zSNR"), FieldType::Text, 6}}, {}}).ok());
+            ASSERT_TRUE(db->createTable({name, {FieldDef{QStringLiteral("zSNR"), FieldType::Text, 8}}, {}}).ok());
             ASSERT_TRUE(db->execute(u"INSERT INTO [" + name + u"] (zSNR) VALUES ('" + QFileInfo(path).baseName() + u"')").ok());
         }
     }

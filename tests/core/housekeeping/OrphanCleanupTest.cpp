@@ -16,9 +16,20 @@ const QStringList kTables = {QStringLiteral("Satz62"), QStringLiteral("Satz63"),
 class OrphanCleanupTest : public HousekeepingTest {
 protected:
     // Every row carries a mark in a text column so that the tests can say
-    // which rows remain. Ids above 32767 on purpose.
+    // which rows remain; the columns are widened for the marks, since a
+    // statement must not write a text longer than its field. Ids above
+    // 32767 on purpose.
     void seed()
     {
+        const std::pair<const char*, const char*> markColumns[] = {
+            {"Satz62", "L62LA"}, {"Satz63", "L63FR"}, {"Satz68", "L68STUFE"}, {"Satz82", "K82SNR"},
+            {"Satz98", "X98XYKL"}, {"Satz54", "V54AART"}, {"Satz83", "K83NAT"}, {"Satz96", "X96AO"},
+        };
+        for (const auto& [table, column] : markColumns) {
+            const platform::Status widened =
+                survey().alterField(QLatin1String(table), QLatin1String(column), platform::db::FieldType::Text, 20);
+            ASSERT_TRUE(widened.ok()) << table << ": " << widened.error().description.toStdString();
+        }
         for (const QString& table : kTables)
             exec(u"DELETE * FROM " + table);
         exec(QStringLiteral("DELETE * FROM Satz61"));

@@ -74,6 +74,67 @@ TEST_F(IniSettingsTest, WriteIniWithoutAKeyWritesNothingAndAFailedWriteIsShown)
               QStringLiteral("Delimited(;)"));
 }
 
+TEST_F(IniSettingsTest, WriteIniRefusesAValueWithALineBreakAndSaysWhy)
+{
+    write("[KVQPC]\r\nPfad1=/daten/\r\n");
+    const QByteArray before = t.readFile(ini);
+    const platform::Status s =
+        WriteIni(t.app, QStringLiteral("KVQPC"), QStringLiteral("Pfad1"), QStringLiteral("/neu\r\nFachAbt=1"));
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(t.readFile(ini), before);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text,
+              u"Fehler beim Schreiben in die Datei " + ini
+                  + u", Fehler = Der Wert für 'Pfad1' kann nicht geschrieben werden: Er enthält einen Zeilenumbruch.");
+    EXPECT_EQ(ReadIni(t.app, QStringLiteral("KVQPC"), QStringLiteral("FachAbt"), QStringLiteral("0")), QStringLiteral("0"));
+}
+
+TEST_F(IniSettingsTest, TheSecretsFileIsReadOnlyWhenNoOneElseMayReadIt)
+{
+    t.app.paths.WindowsDir = t.path(QStringLiteral("settings/"));
+    const QString secrets = t.writeFile(QStringLiteral("settings/kvqpc32.secrets"),
+                                        "[Datenbank]\r\nKennwort=geheim\r\nBenutzer=verwaltung\r\n");
+    ASSERT_EQ(SecretsFilePath(t.app), secrets);
+    using P = QFileDevice;
+    struct Case {
+        const char* name;
+        QFileDevice::Permissions rights;
+        bool read;
+    };
+    const Case cases[] = {
+        {"the owner's alone", P::ReadOwner | P::WriteOwner, true},
+        {"readable by the group", P::ReadOwner | P::WriteOwner | P::ReadGroup, false},
+        {"readable by everyone", P::ReadOwner | P::WriteOwner | P::ReadGroup | P::ReadOther, false},
+        {"writable by the group", P::ReadOwner | P::WriteOwner | P::WriteGroup, false},
+        {"read-only for the owner", P::ReadOwner, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFile::setPermissions(secrets, c.rights));
+        t.app.settings = Settings();
+        t.ui.messages.clear();
+        EXPECT_EQ(LoadSecrets(t.app).ok(), c.read);
+        EXPECT_EQ(t.app.settings.DatabasePassword, c.read ? QStringLiteral("geheim") : QString());
+        EXPECT_EQ(t.app.settings.WorkspaceUser, c.read ? QStringLiteral("verwaltung") : QStringLiteral("schule"));
+        if (c.read) {
+            EXPECT_TRUE(t.ui.messages.isEmpty());
+        } else {
+            ASSERT_EQ(t.ui.messages.size(), 1);
+            EXPECT_TRUE(t.ui.lastMessage().text.startsWith(u"Die Datei " + secrets + u" wird nicht gelesen: "));
+        }
+    }
+    // A link to a file is not followed; no file means no password, silently.
+    QFile::remove(secrets);
+    ASSERT_TRUE(QFile::link(t.path(QStringLiteral("elsewhere")), secrets));
+    t.app.settings = Settings();
+    EXPECT_FALSE(LoadSecrets(t.app).ok());
+    QFile::remove(secrets);
+    t.ui.messages.clear();
+    EXPECT_TRUE(LoadSecrets(t.app).ok());
+    EXPECT_TRUE(t.app.settings.DatabasePassword.isEmpty());
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+}
+
 TEST(SettingValues, NumbersAndYesNoAsTheProgramReadsThem)
 {
     EXPECT_EQ(NumericSettingValue(QStringLiteral("1")), 1.0);

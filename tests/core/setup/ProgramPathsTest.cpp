@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <unistd.h>
 
 using namespace core;
@@ -313,7 +315,7 @@ TEST_F(TerminalServerTest, FillsTheSchoolsFolderFromTheShareAndWritesItsSettings
         EXPECT_TRUE(QFileInfo::exists(school + u'/' + QLatin1String(f))) << f;
     EXPECT_TRUE(QFileInfo(school + u"/KVQPC32/RUNTIME").isDir());
     EXPECT_EQ(t.readFile(work + u"vneu.txt"), QByteArray("neu"));
-    EXPECT_TRUE(QFileInfo::exists(t.app.paths.TempDir + u"KVQPC10.chm"));
+    EXPECT_TRUE(QFileInfo::exists(UserFolderIn(t.app.paths.TempDir) + u"KVQPC10.chm"));
 
     // The eight keys of the school's settings file.
     struct Key {
@@ -551,6 +553,44 @@ TEST_F(TerminalServerTest, CopiesAndFoldersNeverGetWiderRightsThanTheSchoolsFold
     EXPECT_EQ(ownerGroupOther(keyTables), P::ReadOwner | P::WriteOwner);
 }
 
+TEST_F(TerminalServerTest, TheHelpFileComesFreshIntoAFolderOfTheUsersOwnNeverFromAnotherUser)
+{
+    share.addSchool(QStringLiteral("100001"), QStringLiteral("\\schule1"));
+    QDir().mkpath(share.file(QStringLiteral("schule1")));
+    // Another user of the server left a help file in the shared temporary
+    // folder.
+    const QString foreign = t.app.paths.TempDir + u"KVQPC10.chm";
+    ASSERT_FALSE(t.writeFile(QStringLiteral("tmp/KVQPC10.chm"), "foreign").isEmpty());
+    ASSERT_EQ(QFileInfo(foreign).absoluteFilePath(), QFileInfo(t.path(QStringLiteral("tmp/KVQPC10.chm"))).absoluteFilePath());
+    share.startProgram();
+    ASSERT_TRUE(LocateProgramPaths(t.app));
+
+    const QString own = UserFolderIn(t.app.paths.TempDir);
+    using P = QFileDevice;
+    EXPECT_EQ(QFile::permissions(own) & (P::ReadGroup | P::WriteGroup | P::ExeGroup | P::ReadOther | P::WriteOther
+                                         | P::ExeOther),
+              QFileDevice::Permissions());
+    EXPECT_EQ(t.readFile(own + u"KVQPC10.chm"), t.readFile(share.file(QStringLiteral("KVQPC10.CHM"))));
+    EXPECT_EQ(t.readFile(foreign), QByteArray("foreign"));
+
+    // A newer help file on the share replaces the copy at the next start.
+    t.writeFile(QStringLiteral("share/KVQPC10.CHM"), "newer help");
+    setModified(share.file(QStringLiteral("KVQPC10.CHM")), QDateTime::currentDateTime().addSecs(60));
+    ASSERT_TRUE(LocateProgramPaths(t.app));
+    EXPECT_EQ(t.readFile(own + u"KVQPC10.chm"), QByteArray("newer help"));
+
+    // A folder of that name that others may write to is not the user's own:
+    // nothing is copied into it and nothing opened from it.
+    ASSERT_TRUE(QFile::setPermissions(own, P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadOther | P::WriteOther
+                                               | P::ExeOther));
+    EXPECT_FALSE(EnsurePrivateFolder(own));
+    setModified(share.file(QStringLiteral("KVQPC10.CHM")), QDateTime::currentDateTime().addSecs(120));
+    t.ui.messages.clear();
+    (void)LocateProgramPaths(t.app);
+    ASSERT_FALSE(t.ui.messages.isEmpty());
+    EXPECT_TRUE(t.ui.messages.first().text.startsWith(u"Beim Kopieren der Hilfedatei in "));
+}
+
 TEST_F(TerminalServerTest, AFolderTheProgramMayNotOpenIsAnInvalidPathNotAnEmptySchool)
 {
     if (::geteuid() == 0)
@@ -592,15 +632,37 @@ TEST_F(SetupTest, TheDepartmentRefreshesNewerKeyTablesFromItsNetworkFolder)
     EXPECT_TRUE(t.ui.messages.isEmpty());
 }
 
-TEST(NewFilePermissions, AreNeverWiderThanTheFolderAndNeverWritableForOthers)
+TEST(NewFilePermissions, AnEmptyFileOfAGroupShareKeepsTheGroupsRightsWhateverTheMask)
+{
+    TestApp t;
+    using P = QFileDevice;
+    const QString share = t.path(QStringLiteral("gruppe"));
+    ASSERT_TRUE(QDir().mkpath(share));
+    ASSERT_TRUE(QFile::setPermissions(share, P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup | P::WriteGroup
+                                                 | P::ExeGroup));
+    const mode_t previous = ::umask(022);
+    ASSERT_TRUE(CreateEmptyFile(share + u"/kvqpc32.ini").ok());
+    ASSERT_TRUE(CreateFolderLikeParent(share + u"/KVQ"));
+    ::umask(previous);
+    EXPECT_EQ(ownerGroupOther(share + u"/kvqpc32.ini"), P::ReadOwner | P::WriteOwner | P::ReadGroup | P::WriteGroup);
+    EXPECT_EQ(ownerGroupOther(share + u"/KVQ"),
+              P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup | P::WriteGroup | P::ExeGroup);
+    EXPECT_FALSE(CreateEmptyFile(share + u"/kvqpc32.ini").ok());  // never over an existing file
+}
+
+TEST(NewFilePermissions, AreTheOwnersAndAGroupSharesOnlyNeverOthers)
 {
     using P = QFileDevice;
     const auto all = P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup | P::WriteGroup | P::ExeGroup
                      | P::ReadOther | P::WriteOther | P::ExeOther;
-    EXPECT_EQ(NewFilePermissions(P::ReadOwner | P::WriteOwner | P::ExeOwner, false), P::ReadOwner | P::WriteOwner);
-    EXPECT_EQ(NewFilePermissions(all, false), P::ReadOwner | P::WriteOwner | P::ReadGroup | P::WriteGroup | P::ReadOther);
-    // A shared temporary folder (sticky): readable, writable only by the owner.
-    EXPECT_EQ(NewFilePermissions(all, true), P::ReadOwner | P::WriteOwner | P::ReadGroup | P::ReadOther);
+    const auto rwOwner = P::ReadOwner | P::WriteOwner;
+    EXPECT_EQ(NewFilePermissions(P::ReadOwner | P::WriteOwner | P::ExeOwner, false), rwOwner);
+    // A folder everyone may read gives others nothing of the school's data.
+    EXPECT_EQ(NewFilePermissions(all & ~(P::WriteGroup | P::WriteOther), false), rwOwner);
+    // A group share: the group reads and writes, others still nothing.
+    EXPECT_EQ(NewFilePermissions(all, false), rwOwner | P::ReadGroup | P::WriteGroup);
+    // A shared temporary folder (sticky) is no group share.
+    EXPECT_EQ(NewFilePermissions(all, true), rwOwner);
 }
 
 }  // namespace

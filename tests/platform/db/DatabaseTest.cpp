@@ -1,8 +1,13 @@
 #include "DbFixture.h"
 
 #include "platform/db/JetValues.h"
+#include "platform/db/Password.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -335,6 +340,141 @@ TEST(DatabaseTest, PropertiesAreKeptInTheFile)
     EXPECT_TRUE(toBool(*again->property(QStringLiteral("v1xnullbehavior"))));
     EXPECT_EQ(again->createProperty(QStringLiteral("V1xNullBehavior"), false).error().number, 3367);
     EXPECT_TRUE(toBool(*again->property(QStringLiteral("V1xNullBehavior"))));
+}
+
+TEST(DatabaseTest, AStatementRefusesATextLongerThanItsFieldAsARecordsetDoes)
+{
+    // K82KLAKX holds five characters, K81P one.
+    DbFixture f;
+    auto& db = *f.db;
+    const QString longKey(300, u'x');
+    const QString before = DbFixture::rows(db, QStringLiteral("SELECT * FROM Satz82 ORDER BY K82SatzID"));
+    struct Refused {
+        const char* name;
+        QString statement;
+        QVariantList params;
+    };
+    const Refused refused[] = {
+        {"INSERT VALUES, bound", QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX) VALUES ('123456', ?)"), {longKey}},
+        {"INSERT VALUES, literal", u"INSERT INTO Satz82 (zSNR, K82KLAKX) VALUES ('123456', '" + longKey + u"')", {}},
+        {"INSERT without field list", QStringLiteral("INSERT INTO Orte VALUES (?)"), {QString(31, u'o')}},
+        {"INSERT SELECT", QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX) SELECT zSNR, K81KLAK & 'abc' FROM Satz81"), {}},
+        {"UPDATE SET", QStringLiteral("UPDATE Satz82 SET K82KLAKX = ? WHERE K82SatzID = 1"), {longKey}},
+        {"UPDATE SET, computed", QStringLiteral("UPDATE Satz82 SET K82KLAKX = K82KLAKX & 'ABC' WHERE K82SatzID = 1"), {}},
+        {"UPDATE with a join", QStringLiteral("UPDATE Satz81 INNER JOIN Satz82 ON Satz81.K81SatzID = Satz82.K82Satz81ID "
+                                              "SET Satz82.K82KLAKX = Satz81.K81KLAK & Satz81.K81KLAK"), {}},
+        {"a number as text", QStringLiteral("UPDATE Satz81 SET K81P = 12 WHERE K81SatzID = 1"), {}},
+        {"a trailing blank counts", QStringLiteral("UPDATE Satz81 SET K81P = 'a ' WHERE K81SatzID = 1"), {}},
+    };
+    for (const Refused& r : refused) {
+        const auto done = db.execute(r.statement, r.params);
+        ASSERT_FALSE(done.ok()) << r.name;
+        EXPECT_EQ(done.error().number, 3163) << r.name;
+        EXPECT_TRUE(done.error().description.startsWith(u"Das Feld ist zu klein")) << r.name;
+    }
+    EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT * FROM Satz82 ORDER BY K82SatzID")), before);
+    EXPECT_EQ(count(db, "Orte"), QStringLiteral("3"));
+
+    // What fits is written as it was given: exactly full, umlauts as one
+    // character each, Null, a number, a text into a memo-sized field.
+    const struct {
+        const char* statement;
+        const char* expected;
+    } fits[] = {
+        {"UPDATE Satz82 SET K82KLAKX = '12345' WHERE K82SatzID = 1", "12345"},
+        {"UPDATE Satz82 SET K82KLAKX = 'äöüÄß' WHERE K82SatzID = 1", "äöüÄß"},
+        {"UPDATE Satz82 SET K82KLAKX = Null WHERE K82SatzID = 1", "<null>"},
+        {"UPDATE Satz82 SET K82KLAKX = 12345 WHERE K82SatzID = 1", "12345"},
+        {"UPDATE Satz82 SET K82KLAKX = Left(K82KLAKX & 'abcdef', 5) WHERE K82SatzID = 1", "12345"},
+    };
+    for (const auto& c : fits) {
+        const auto done = db.execute(QString::fromUtf8(c.statement));
+        ASSERT_TRUE(done.ok()) << c.statement << ": " << done.error().description.toStdString();
+        EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT K82KLAKX FROM Satz82 WHERE K82SatzID = 1")),
+                  QString::fromUtf8(c.expected)) << c.statement;
+    }
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Orte VALUES (?)"), {QString(30, u'o')}).ok());
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX) SELECT zSNR, K81KLAK FROM Satz81")).ok());
+    EXPECT_EQ(count(db, "Satz82"), QStringLiteral("7"));
+}
+
+TEST(DatabaseTest, AHashNamingHugeWorkIsRefusedAtOnceAndNothingIsDerivedWithoutAPassword)
+{
+    DbFixture f;
+    ASSERT_TRUE(f.db->setPassword({}, QStringLiteral("geheim")).ok());
+    f.db->close();
+    OpenOptions right;
+    right.connect = QStringLiteral("; pwd=geheim");
+    ASSERT_TRUE(f.openDb(QStringLiteral("KVQPC.MDB"), right.connect));
+
+    // The stored hash rewritten to name other iteration counts, as a file
+    // made elsewhere could.
+    // The layer's own meta table is not reachable through statements; the
+    // file is changed with SQLite directly.
+    const auto storeIterations = [&](const QString& count) {
+        sqlite3* handle = nullptr;
+        ASSERT_EQ(sqlite3_open(f.path(QStringLiteral("KVQPC.MDB")).toUtf8().constData(), &handle), SQLITE_OK);
+        const QByteArray sql = "UPDATE _kvq_meta SET Value = 'pbkdf2-sha256$' || " + count.toUtf8()
+                               + " || substr(Value, instr(substr(Value, 15), '$') + 14) WHERE Key = 'password'";
+        EXPECT_EQ(sqlite3_exec(handle, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(handle);
+    };
+    struct Case {
+        const char* count;
+        bool refusedAtOnce;
+    };
+    for (const Case c : {Case{"'20000000'", true}, Case{"'2147483647'", true}, Case{"'-5'", true},
+                         Case{"'1e9'", true}, Case{"'100001'", true}, Case{"'20000'", false}}) {
+        SCOPED_TRACE(c.count);
+        storeIterations(QString::fromUtf8(c.count));
+        QElapsedTimer timer;
+        timer.start();
+        const auto opened = Database::open(f.path(QStringLiteral("KVQPC.MDB")), right);
+        EXPECT_EQ(opened.ok(), !c.refusedAtOnce);
+        if (c.refusedAtOnce) {
+            EXPECT_EQ(opened.error().number, 3031);
+            EXPECT_LT(timer.elapsed(), 1000);
+        }
+    }
+    // Without a password no key is derived: a file whose hash names the
+    // largest count the program writes still answers at once.
+    EXPECT_FALSE(verifyPasswordHash(QString(), QStringLiteral("pbkdf2-sha256$100000$00112233445566778899aabbccddeeff$"
+                                                              "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff")));
+    EXPECT_EQ(Database::open(f.path(QStringLiteral("KVQPC.MDB"))).error().number, 3031);
+}
+
+TEST(DatabaseTest, NewAndCompactedFilesAreTheOwnersWhateverTheFileCreationMask)
+{
+    DbFixture f;
+    const mode_t previous = ::umask(022);
+    using P = QFileDevice;
+    const auto rwOwner = P::ReadOwner | P::WriteOwner;
+    const auto rightsOf = [](const QString& path) {
+        return QFile::permissions(path) & ~(P::ReadUser | P::WriteUser | P::ExeUser);
+    };
+    // A new file in a folder everyone may read: the owner's alone.
+    ASSERT_TRUE(QFile::setPermissions(f.dir.path(), rwOwner | P::ExeOwner | P::ReadGroup | P::ExeGroup | P::ReadOther
+                                                        | P::ExeOther));
+    auto created = Database::create(f.path(QStringLiteral("NEU.MDB")));
+    ASSERT_TRUE(created.ok());
+    ASSERT_TRUE(created.value()->execute(QStringLiteral("CREATE TABLE t (x INTEGER)")).ok());
+    EXPECT_EQ(rightsOf(f.path(QStringLiteral("NEU.MDB"))), rwOwner);
+    // Its journal takes the file's rights.
+    EXPECT_EQ(rightsOf(f.path(QStringLiteral("NEU.MDB-wal"))), rwOwner);
+    // Rights asked for are the rights it gets.
+    OpenOptions shared;
+    shared.newFileRights = rwOwner | P::ReadGroup | P::WriteGroup;
+    ASSERT_TRUE(Database::create(f.path(QStringLiteral("GRUPPE.MDB")), shared).ok());
+    EXPECT_EQ(rightsOf(f.path(QStringLiteral("GRUPPE.MDB"))), rwOwner | P::ReadGroup | P::WriteGroup);
+
+    // A compacted copy has its source's rights, never more than a data file.
+    ASSERT_TRUE(QFile::setPermissions(f.path(QStringLiteral("GRUPPE.MDB")), rwOwner | P::ReadGroup | P::WriteGroup
+                                                                              | P::ReadOther));
+    ASSERT_TRUE(compactDatabase(f.path(QStringLiteral("GRUPPE.MDB")), f.path(QStringLiteral("KOPIE.MDB"))).ok());
+    EXPECT_EQ(rightsOf(f.path(QStringLiteral("KOPIE.MDB"))), rwOwner | P::ReadGroup | P::WriteGroup);
+    ASSERT_TRUE(compactDatabase(f.path(QStringLiteral("NEU.MDB")), f.path(QStringLiteral("KOPIE2.MDB"))).ok());
+    EXPECT_EQ(rightsOf(f.path(QStringLiteral("KOPIE2.MDB"))), rwOwner);
+    ::umask(previous);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using testing_support::DbFixture;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -217,6 +218,61 @@ TEST(TranslatorTest, ErrorsCarryTheEnginesNumbers)
         EXPECT_EQ(number, c.number) << c.statement;
     }
     EXPECT_EQ(f.db->openRecordset(QStringLiteral("DELETE * FROM Satz81")).error().number, 3219);
+}
+
+TEST(TranslatorTest, AStatementCutShortIsRefusedNeverReadBeyondItsEnd)
+{
+    // Each ends right where the reader wants one more name or value.
+    DbFixture f;
+    const char* const cut[] = {
+        "UPDATE Satz71 AS",
+        "UPDATE Satz81 AS k SET k.",
+        "UPDATE Satz81 SET Satz81.",
+        "SELECT K81S FROM Satz81 AS",
+        "SELECT * FROM (SELECT K81S FROM Satz81) AS",
+        "SELECT K81S AS",
+        "INSERT INTO Satz81 (Satz81.",
+        "INSERT INTO Satz81 (K81S, Satz81.",
+        "DELETE Satz81.",
+        "SELECT * FROM Satz81 WHERE K81S IN (",
+        "SELECT Left(",
+        "SELECT * FROM Satz81 INNER JOIN Satz82 ON",
+    };
+    for (const char* statement : cut) {
+        const auto translated = f.db->translation(QString::fromUtf8(statement));
+        ASSERT_FALSE(translated.ok()) << statement;
+        EXPECT_TRUE(translated.error().number == 3075 || translated.error().number == 3131
+                    || translated.error().number == 3134 || translated.error().number == 3144)
+            << statement << ": " << translated.error().number;
+    }
+}
+
+TEST(TranslatorTest, NestingBeyondTheLimitIsAnErrorNotACrash)
+{
+    DbFixture f;
+    const auto number = [&](const QString& statement) {
+        const auto r = f.db->translation(statement);
+        return r.ok() ? 0 : r.error().number;
+    };
+    const auto nested = [](int depth, const QString& open, const QString& inner, const QString& close) -> QString {
+        return u"SELECT " + open.repeated(depth) + inner + close.repeated(depth) + u" FROM Satz81";
+    };
+    // Deep, yet within what SQLite's own parser takes (about 100 brackets):
+    // translated and run.
+    EXPECT_EQ(number(nested(40, u"("_s, u"K81S"_s, u")"_s)), 0);
+    EXPECT_EQ(DbFixture::rows(*f.db, nested(40, u"("_s, u"K81S"_s, u")"_s) + u" WHERE K81SatzID = 1"),
+              QStringLiteral("25"));
+    EXPECT_EQ(DbFixture::rows(*f.db, nested(41, u"-"_s, u"K81S"_s, QString()) + u" WHERE K81SatzID = 1"),
+              QStringLiteral("-25"));
+    // Far beyond: refused as too complex, whatever nests.
+    EXPECT_EQ(number(nested(14000, u"("_s, u"1"_s, u")"_s)), 3360);
+    EXPECT_EQ(number(nested(14000, u"-"_s, u"1"_s, QString())), 3360);
+    EXPECT_EQ(number(nested(14000, u"Not "_s, u"aktiv"_s, QString())), 3360);
+    EXPECT_EQ(number(nested(14000, u"Left("_s, u"K81JG"_s, u", 1)"_s)), 3360);
+    EXPECT_EQ(number(u"SELECT K81S FROM Satz81 WHERE K81S IN " + u"(SELECT K81S FROM Satz81 WHERE K81S IN "_s.repeated(5000)
+                     + u"(1)" + u")"_s.repeated(5000)),
+              3360);
+    EXPECT_EQ(number(u"SELECT * FROM " + u"("_s.repeated(14000) + u"Satz81" + u")"_s.repeated(14000)), 3360);
 }
 
 }  // namespace

@@ -266,4 +266,33 @@ TEST(GridTexts, FilterTips)
     EXPECT_EQ(rowStatusText(0, 0), QStringLiteral("0 von 0"));
 }
 
+TEST(GridFilterStatementTest, TheConditionJoinsTheStatementsOwnWhere)
+{
+    const QString c = QStringLiteral("[K81S] >= ?");
+    struct Case {
+        const char* statement;
+        const char* expected;
+        int parametersBefore;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM Klassen", "SELECT * FROM Klassen WHERE ([K81S] >= ?)", 0},
+        {"SELECT * FROM Klassen WHERE zSNR = ?", "SELECT * FROM Klassen WHERE (zSNR = ?) AND ([K81S] >= ?)", 1},
+        {"SELECT * FROM Klassen WHERE a = 1 OR b = 2", "SELECT * FROM Klassen WHERE (a = 1 OR b = 2) AND ([K81S] >= ?)", 0},
+        // A WHERE inside a sub-select or a text is not the statement's.
+        {"SELECT * FROM Klassen WHERE ID IN (SELECT ID FROM K WHERE x = ?) AND y = 'WHERE'",
+         "SELECT * FROM Klassen WHERE (ID IN (SELECT ID FROM K WHERE x = ?) AND y = 'WHERE') AND ([K81S] >= ?)", 1},
+        {"SELECT * FROM (SELECT * FROM K WHERE a = 1) AS t", "SELECT * FROM (SELECT * FROM K WHERE a = 1) AS t WHERE ([K81S] >= ?)", 0},
+        // Before a grouping: the condition goes before it, and a "?" of the
+        // HAVING stays behind the filter's values.
+        {"SELECT zSNR, Count(*) FROM Klassen WHERE a = ? GROUP BY zSNR HAVING Count(*) > ?",
+         "SELECT zSNR, Count(*) FROM Klassen WHERE (a = ?) AND ([K81S] >= ?) GROUP BY zSNR HAVING Count(*) > ?", 1},
+        {"SELECT zSNR FROM Klassen GROUP BY zSNR", "SELECT zSNR FROM Klassen WHERE ([K81S] >= ?) GROUP BY zSNR", 0},
+    };
+    for (const Case& cs : cases) {
+        const FilteredStatement f = withFilterCondition(QString::fromUtf8(cs.statement), c);
+        EXPECT_EQ(f.statement, QString::fromUtf8(cs.expected)) << cs.statement;
+        EXPECT_EQ(f.parametersBefore, cs.parametersBefore) << cs.statement;
+    }
+}
+
 }  // namespace

@@ -94,6 +94,41 @@ TEST_F(IniFileTest, WritingCreatesAMissingFileAndFailsInAMissingFolder)
     EXPECT_FALSE(status.ok());
 }
 
+TEST_F(IniFileTest, ALineBreakNeverReachesTheFileAndNoValueAddsAKey)
+{
+    const QByteArray content = "[KVQPC]\r\nPfad1=/daten/\r\nFachAbt=0\r\n";
+    const QString ini = file(content);
+    struct Case {
+        const char* name;
+        const char* section;
+        const char* key;
+        QString value;
+    };
+    const Case refused[] = {
+        {"a folder name that switches on the department", "KVQPC", "Pfad1", QStringLiteral("/daten\r\nFachAbt=1")},
+        {"a line feed alone", "KVQPC", "Pfad1", QStringLiteral("/daten\nFachAbt=1")},
+        {"a carriage return alone", "KVQPC", "Pfad1", QStringLiteral("/daten\rFachAbt=1")},
+        {"a break at the end", "KVQPC", "Pfad1", QStringLiteral("/daten/\r\n")},
+        {"a key with a break", "KVQPC", "Pfad1\r\nFachAbt", QStringLiteral("1")},
+        {"a key with an equals sign", "KVQPC", "FachAbt=1;x", QStringLiteral("2")},
+        {"a key that opens a section", "KVQPC", "[Options]", QStringLiteral("2")},
+        {"a key that is a comment", "KVQPC", ";FachAbt", QStringLiteral("2")},
+        {"a section with a break", "KVQPC]\r\nFachAbt=1\r\n[X", "Pfad1", QStringLiteral("2")},
+        {"a section that closes early", "KVQPC]x", "Pfad1", QStringLiteral("2")},
+    };
+    for (const Case& c : refused) {
+        const platform::Status s = writePrivateProfile(ini, QString::fromUtf8(c.section), QString::fromUtf8(c.key), c.value);
+        ASSERT_FALSE(s.ok()) << c.name;
+        EXPECT_EQ(s.error().number, 5) << c.name;
+        EXPECT_TRUE(s.error().description.contains(u"kann nicht geschrieben werden")) << c.name;
+        EXPECT_EQ(t.readFile(ini), content) << c.name;
+    }
+    EXPECT_EQ(readPrivateProfile(ini, QStringLiteral("KVQPC"), QStringLiteral("FachAbt")), QStringLiteral("0"));
+    // Equals signs, semicolons and brackets in a value are part of its one line.
+    ASSERT_TRUE(writePrivateProfile(ini, QStringLiteral("KVQPC"), QStringLiteral("Pfad1"), QStringLiteral("/a=b;[c]/")).ok());
+    EXPECT_EQ(readPrivateProfile(ini, QStringLiteral("KVQPC"), QStringLiteral("Pfad1")), QStringLiteral("/a=b;[c]/"));
+}
+
 TEST_F(IniFileTest, DeletesKeysAndSections)
 {
     const QString ini = file("[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n");

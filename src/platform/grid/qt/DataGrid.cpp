@@ -24,6 +24,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace platform::grid::qt {
 
 using platform::ui::twipsToPixels;
@@ -431,6 +433,10 @@ Status DataGrid::bind(platform::db::Database& db, const QString& statement, cons
     suspendDrawing();
     const Status s = m_model->bind(db, statement, params);
     resumeDrawing();
+    if (s.ok()) {
+        m_filterBase = withoutOrderBy(statement);
+        m_filterBaseParams = params;
+    }
     if (s.ok() && rowCount() > 0)
         setCurrentRow(1);
     return s;
@@ -857,11 +863,17 @@ Status DataGrid::applyFilter()
     if (filterSettings.compose) {
         query = filterSettings.compose(result.clause);
     } else {
-        query.statement = withoutOrderBy(m_model->statement());
-        query.params = m_model->params();
+        const bool based = !m_filterBase.isEmpty();
+        query.statement = based ? m_filterBase : withoutOrderBy(m_model->statement());
+        query.params = based ? m_filterBaseParams : m_model->params();
         if (!result.clause.isEmpty()) {
-            query.statement += u" WHERE (" + result.clause.sql + u')';
-            query.params += result.clause.params;
+            // A statement with a WHERE of its own keeps it: the filter is
+            // added to it with AND.
+            const FilteredStatement filtered = withFilterCondition(query.statement, result.clause.sql);
+            query.statement = filtered.statement;
+            const int at = std::min<int>(filtered.parametersBefore, static_cast<int>(query.params.size()));
+            for (qsizetype i = 0; i < result.clause.params.size(); ++i)
+                query.params.insert(at + i, result.clause.params.at(i));
         }
     }
     const int scroll = m_view->verticalScrollBar()->value();

@@ -260,6 +260,10 @@ private:
     FooterBar* m_footer;
     GridSort m_sort;
     QStringList m_appliedTexts;
+    // The statement the window bound: the default filter always starts
+    // from it, never from the statement of the filter before.
+    QString m_filterBase;
+    QVariantList m_filterBaseParams;
     bool m_filterListsOn = false;
     int m_suspended = 0;
     int m_quiet = 0;  // rows are being removed: a moving current cell stores nothing

@@ -255,6 +255,25 @@ TEST_F(DataGridTest, FiltersThroughTheFilterRow)
     EXPECT_EQ(stored("SELECT Count(*) FROM Klassen"), QStringLiteral("6"));
 }
 
+TEST_F(DataGridTest, TheDefaultFilterKeepsTheWindowsConditionAndStartsFromItEachTime)
+{
+    // Without a composing window: the bound statement's own WHERE (with its
+    // "?") and ORDER BY stand; the filter is added to it with AND.
+    grid.filterSettings.compose = {};
+    grid.setFilterRowVisible(true);
+    typeFilter("K81JG", "05");
+    EXPECT_EQ(shownIds(), QStringLiteral("1,2"));
+    EXPECT_TRUE(ui.messages.isEmpty());
+    // Another filter text replaces the first, it is not added to it.
+    grid.setFilterText(QStringLiteral("K81JG"), {});
+    typeFilter("K81S", ">= 25");
+    EXPECT_EQ(shownIds(), QStringLiteral("1,4"));
+    grid.clearFilters();
+    ASSERT_TRUE(grid.applyFilter().ok());
+    EXPECT_EQ(shownIds(), QStringLiteral("1,2,3,4,5"));
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
 TEST_F(DataGridTest, SortsByHeaderClicksWithCtrlForSeveralColumns)
 {
     clickHeader(grid.header(), col("K81S"));

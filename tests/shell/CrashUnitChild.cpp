@@ -1,0 +1,295 @@
+// The child of scripts/crash-test: runs the minute-model switch or the
+// deletion of a school's data on an installation, and dies on purpose at a
+// chosen write of the database engine; or reads an installation's two files
+// as the next start would and says what state they are in. Built with the
+// tests, run only by the script.
+//
+//   kvq_crash_child prepare <folder>     a fresh installation with school data
+//   kvq_crash_child switch <folder>      the switch towards the minute model
+//   kvq_crash_child delete <folder>      the deletion of all of the school's data
+//   kvq_crash_child state <folder>       "integrity=<ok|...> survey=<digest> admin=<digest> model=<B01MODEL>"
+//
+// KVQ_KILL_AT=n kills the process (SIGKILL) right before the n-th write,
+// truncation, sync or deletion of a file in the folder; KVQ_COUNT=1 prints
+// the number of those operations of a run that was not killed.
+#include "core/App.h"
+#include "core/EvaluationProgram.h"
+#include "core/database/DatabaseConnections.h"
+#include "core/database/FreshInstallation.h"
+#include "core/database/Links.h"
+#include "platform/db/Database.h"
+#include "platform/db/Faults.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ui/ScriptedMessageService.h"
+#include "shell/MainMenuTree.h"
+#include "shell/MenuModel.h"
+#include "shell/MinuteModel.h"
+#include "support/FakeShellWindows.h"
+#include "transfer/DeleteSchoolData.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+
+#include <sqlite3.h>
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+const QString kSchool = QStringLiteral("100001");
+
+class NoEvaluationProgram : public core::EvaluationProgramCheck {
+public:
+    bool IsEvaluationProgramRunning() override { return false; }
+};
+
+void setPaths(core::App& app, const QString& base)
+{
+    const QString root = QDir(base).absolutePath() + u"/KVQPC32/";
+    core::Paths& p = app.paths;
+    p.ProgramDir = QDir(base).absolutePath() + u'/';
+    p.WorkDir = p.DefaultDataDir = p.SurveyDbDir = p.AdminDbDir = root + u"KVQ/";
+    p.KeyTablesDir = root + u"KEYTABS/";
+    p.SurveyDbPath = p.SurveyDbDir + u"KVQPC.MDB";
+    p.AdminDbPath = p.AdminDbDir + u"KVQVW.MDB";
+    p.KeyTablesDbPath = p.KeyTablesDir + u"KVQTABS.MDB";
+    p.SchoolDirectoryDbPath = p.KeyTablesDir + u"SCHULVER.MDB";
+    p.MainIniPath = p.WorkDir + u"KVQPC32.INI";
+}
+
+bool run(platform::db::Database& db, const QString& statement, const QVariantList& params = {})
+{
+    const auto done = db.execute(statement, params);
+    if (!done.ok())
+        std::fprintf(stderr, "%s: %s\n", qPrintable(statement), qPrintable(done.error().description));
+    return done.ok();
+}
+
+// The school's data in both files: teachers with their time values and
+// details, teaching lines, classes with details, findings, the total check,
+// default teacher values and import rows; a second school's rows beside them.
+int prepare(const QString& base)
+{
+    platform::ui::ScriptedMessageService ui;
+    core::App app(ui);
+    if (const platform::Status s = core::CreateInstallation(app, base); !s.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(s.error().description));
+        return 1;
+    }
+    if (!core::OpenDatabases(app).ok())
+        return 1;
+    platform::db::Database& survey = *app.db.SurveyDb;
+    platform::db::Database& admin = *app.db.AdminDb;
+    bool ok = true;
+    for (const QString& school : {kSchool, QStringLiteral("100002")}) {
+        ok = ok && run(survey, QStringLiteral("INSERT INTO Satz01 (zSNR, B01MODEL) VALUES (?, '45')"), {school});
+        platform::db::Transaction tx(survey);
+        for (int i = 0; i < 120 && ok; ++i) {
+            const QString code = QStringLiteral("L%1").arg(i, 3, 10, QLatin1Char('0'));
+            const double hours = 1.0 + i % 28;
+            ok = run(survey, QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK, L61LNAM, L61PS, L61EUNT, L61EUVD) "
+                                            "VALUES (?, ?, ?, ?, ?, ?)"),
+                     {school, code, QStringLiteral("Lehrkraft %1").arg(i), hours, hours, hours / 2})
+                 && run(survey, QStringLiteral("INSERT INTO Satz65 (zSNR, L65LEHK, L65ES) VALUES (?, ?, ?)"),
+                        {school, code, hours})
+                 && run(survey, QStringLiteral("INSERT INTO Satz66 (zSNR, L66LEHK, L66VSTD) VALUES (?, ?, ?)"),
+                        {school, code, hours})
+                 && run(survey, QStringLiteral("INSERT INTO Satz67 (zSNR, L67LEHK, L67WSTD) VALUES (?, ?, ?)"),
+                        {school, code, hours})
+                 && run(survey, QStringLiteral("INSERT INTO Satz68 (zSNR, L68LEHK, L68ESTD) VALUES (?, ?, ?)"),
+                        {school, code, hours});
+            for (int line = 0; line < 4 && ok; ++line)
+                ok = run(survey, QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71WST, U71ZSTD) VALUES (?, ?, ?, ?)"),
+                         {school, QString::number(i * 4 + line), hours, hours + 1});
+        }
+        for (int c = 0; c < 40 && ok; ++c) {
+            const QString key = QStringLiteral("%1a").arg(5 + c % 8, 2, 10, QLatin1Char('0')) + QString::number(c % 10);
+            ok = run(survey, QStringLiteral("INSERT INTO Satz81 (zSNR, K81KLAK, K81S) VALUES (?, ?, ?)"),
+                     {school, key.left(3), 20 + c % 10})
+                 && run(survey, QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX, K82SNR, K82S) VALUES (?, ?, ?, ?)"),
+                        {school, key.left(3), school, c % 10});
+        }
+        ok = ok && tx.commit().ok();
+        platform::db::Transaction adminTx(admin);
+        for (int i = 0; i < 120 && ok; ++i) {
+            const double hours = 1.0 + i % 28;
+            ok = run(admin, QStringLiteral("INSERT INTO VorgabeLID (zSNR, L61LEHK, L61PS, L61ELID, L61EUVD) "
+                                           "VALUES (?, ?, ?, ?, ?)"),
+                     {school, QStringLiteral("L%1").arg(i, 3, 10, QLatin1Char('0')), hours, hours, hours / 2})
+                 && run(admin, QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, Id) VALUES (?, 3, ?)"),
+                        {school, QStringLiteral("LID%1").arg(i)});
+        }
+        ok = ok && run(admin, QStringLiteral("INSERT INTO GesamtPrüfung (zSNR) VALUES (?)"), {school})
+             && adminTx.commit().ok();
+    }
+    core::CloseDatabases(app);
+    return ok ? 0 : 1;
+}
+
+// The digest of every row of every table of a file (the layer's own tables
+// of links and properties aside, which name the folder). Opening the file
+// plays back a journal that a killed process left, as the next start does.
+QString fileState(const QString& path, QString* integrity)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        *integrity = QStringLiteral("cannot-open");
+        sqlite3_close(db);
+        return {};
+    }
+    sqlite3_busy_timeout(db, 5000);
+    // The indexes are ordered by the program's collation: the check needs it.
+    static std::function<QDateTime()> clock;
+    platform::db::registerJetFunctions(db, &clock);
+    sqlite3_stmt* st = nullptr;
+    QString check;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            check += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (check != u"ok")
+        *integrity = check.isEmpty() ? QStringLiteral("unreadable") : check.left(60).replace(u' ', u'_');
+    QStringList tables;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                           "AND name NOT LIKE '\\_kvq\\_%' ESCAPE '\\' ORDER BY name",
+                           -1, &st, nullptr)
+        == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            tables.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+    sqlite3_finalize(st);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString& table : tables) {
+        hash.addData(table.toUtf8());
+        QString quotedName = table;
+        quotedName.replace(u'"', QStringLiteral("\"\""));
+        const QByteArray sql = "SELECT * FROM \"" + quotedName.toUtf8() + "\" ORDER BY rowid";
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+            continue;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                const auto* text = sqlite3_column_text(st, i);
+                hash.addData(text ? QByteArray(reinterpret_cast<const char*>(text)) : QByteArray("\x01null"));
+                hash.addData("\x02");
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return QString::fromLatin1(hash.result().toHex().left(12));
+}
+
+QString modelOf(const QString& path)
+{
+    sqlite3* db = nullptr;
+    QString model = QStringLiteral("?");
+    sqlite3_stmt* st = nullptr;
+    static std::function<QDateTime()> clock;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && platform::db::registerJetFunctions(db, &clock) == SQLITE_OK
+        && sqlite3_prepare_v2(db, "SELECT B01MODEL FROM Satz01 WHERE zSNR = '100001'", -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW)
+        model = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return model;
+}
+
+int state(const QString& base)
+{
+    platform::ui::ScriptedMessageService ui;
+    core::App app(ui);
+    setPaths(app, base);
+    QString integrity = QStringLiteral("ok");
+    // The survey file is opened first, as the program's start does; either
+    // file's journal names the super-journal that decides for both.
+    const QString survey = fileState(app.paths.SurveyDbPath, &integrity);
+    const QString admin = fileState(app.paths.AdminDbPath, &integrity);
+    std::printf("integrity=%s survey=%s admin=%s model=%s\n", qPrintable(integrity), qPrintable(survey),
+                qPrintable(admin), qPrintable(modelOf(app.paths.SurveyDbPath)));
+    return 0;
+}
+
+long g_operations = 0;
+long g_killAt = 0;
+
+void countAndMaybeDie(const QString& folder)
+{
+    platform::db::faults::setHook([folder](platform::db::faults::Operation, const QString& path) {
+        if (!path.startsWith(folder))
+            return SQLITE_OK;
+        if (++g_operations == g_killAt)
+            ::kill(::getpid(), SIGKILL);
+        return SQLITE_OK;
+    });
+}
+
+int work(const QString& command, const QString& base)
+{
+    platform::ui::ScriptedMessageService ui;
+    core::App app(ui);
+    setPaths(app, base);
+    app.today = [] { return QDate(2023, 5, 2); };
+    // The copied installation's links still name the files it was copied from.
+    core::RelinkTables(app);
+    if (const platform::Status s = core::OpenDatabases(app); !s.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(s.error().description));
+        return 1;
+    }
+    app.db.DatabasesOpen = true;
+    app.school.CurrentSchoolNumber = kSchool;
+    app.school.MinutesPerUnit = 45;
+    app.school.UnitsPerLessonHour = 1;
+
+    shell::MenuModel menu{shell::MainMenuTree()};
+    testing_support::FakeShellWindows windows{app};
+    NoEvaluationProgram evaluation;
+    shell::ShellContext ctx{app, menu, windows, evaluation, {}};
+
+    g_killAt = qEnvironmentVariableIntValue("KVQ_KILL_AT");
+    countAndMaybeDie(QDir(base).absolutePath() + u'/');
+    for (int i = 0; i < 4; ++i)
+        ui.queueAnswer(platform::ui::Answer::Yes);
+    if (command == u"switch") {
+        // The tick shows the hour model, whatever a run before left: a switch
+        // towards minutes on data in minutes must convert nothing.
+        menu.SetChecked(QStringLiteral("mnuOptUnterrichtInMin"), false);
+        shell::SwitchMinuteModel(ctx);
+    } else {
+        transfer::DeleteChoices all;
+        all.DeleteAllData = true;
+        (void)transfer::DeleteSchoolData(app, all);
+    }
+    platform::db::faults::setHook({});
+    core::CloseDatabases(app);
+    for (const platform::ui::Message& m : ui.messages)
+        std::fprintf(stderr, "message: %s\n", qPrintable(QString(m.text).replace(QStringLiteral("\r\n"), QStringLiteral(" / "))));
+    if (qEnvironmentVariableIsSet("KVQ_COUNT"))
+        std::printf("operations=%ld\n", g_operations);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: kvq_crash_child prepare|switch|delete|state <folder>\n");
+        return 2;
+    }
+    const QString& command = args.at(1);
+    if (command == u"prepare")
+        return prepare(args.at(2));
+    if (command == u"state")
+        return state(args.at(2));
+    if (command == u"switch" || command == u"delete")
+        return work(command, args.at(2));
+    std::fprintf(stderr, "unknown command %s\n", qPrintable(command));
+    return 2;
+}
