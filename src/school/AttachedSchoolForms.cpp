@@ -89,52 +89,52 @@ CellRefusal refusal(const char16_t* reason, const char16_t* request, const char1
 
 }  // namespace
 
-AttachedFormsGridSpec AttachedFormsGrid(const SchoolContext& school, const QString& formKey)
+AttachedFormsGridSetup AttachedFormsGrid(const SchoolContext& school, const QString& formKey)
 {
-    AttachedFormsGridSpec spec;
+    AttachedFormsGridSetup setup;
     const QString key = formKey.trimmed();
     if (isSchool(school, core::kCollegeWithOwnRules)) {
-        spec.source = AttachedFormsSource::KeyTables;
-        spec.statement = QStringLiteral(
+        setup.source = AttachedFormsSource::KeyTables;
+        setup.statement = QStringLiteral(
             "Select SNR, Kennzeichen as SGL, Fachklasse FROM SF_Kennzeichen WHERE SNR = '163910' ORDER BY Kennzeichen");
-        spec.fachklasseBound = true;
+        setup.fachklasseBound = true;
     } else {
-        spec.statement = QStringLiteral("Select SNR, SGL, FSP FROM WeitereSF WHERE SNR = ? ORDER BY SGL, FSP");
-        spec.params = {school.CurrentSchoolNumber};
+        setup.statement = QStringLiteral("Select SNR, SGL, FSP FROM WeitereSF WHERE SNR = ? ORDER BY SGL, FSP");
+        setup.params = {school.CurrentSchoolNumber};
     }
-    spec.gridWidthTwips = school.IsAdultEducationCollege ? 10250 : 10000;
+    setup.gridWidthTwips = school.IsAdultEducationCollege ? 10250 : 10000;
     if (key == u"WB") {
-        spec.sglCaption = QStringLiteral("BKZ");
-        spec.sglWidthTwips = 450;
+        setup.sglCaption = QStringLiteral("BKZ");
+        setup.sglWidthTwips = 450;
     } else {
-        spec.sglCaption = QStringLiteral("SGL");
-        spec.sglWidthTwips = 700;
+        setup.sglCaption = QStringLiteral("SGL");
+        setup.sglWidthTwips = 700;
     }
-    spec.hiddenColumns = {QStringLiteral("SNR")};
-    if (!spec.fachklasseBound)
-        spec.hiddenColumns.append(QStringLiteral("Fachklasse"));
+    setup.hiddenColumns = {QStringLiteral("SNR")};
+    if (!setup.fachklasseBound)
+        setup.hiddenColumns.append(QStringLiteral("Fachklasse"));
 
-    spec.sglDescriptionCaption = QStringLiteral("Schulgliederung");
+    setup.sglDescriptionCaption = QStringLiteral("Schulgliederung");
     const bool ownFociOnly =
         ((key == u"S" && !isSchool(school, core::kSpecialNeedsSchoolWithTracks)) || key == u"SG" || key == u"SR"
          || key == u"SB" || (key == u"FW" && !isSchool(school, core::kWaldorfSchoolWithOwnRules)));
     if (key == u"WB") {
-        spec.gridCaption = QStringLiteral("Bildungsgänge");
-        spec.sglDescriptionCaption = QStringLiteral("Bildungsgänge");
-        spec.fspDescriptionCaption = QStringLiteral("Beschreibung");
-        spec.hiddenColumns << QStringLiteral("FSP") << QStringLiteral("BeschreibungFSP");
+        setup.gridCaption = QStringLiteral("Bildungsgänge");
+        setup.sglDescriptionCaption = QStringLiteral("Bildungsgänge");
+        setup.fspDescriptionCaption = QStringLiteral("Beschreibung");
+        setup.hiddenColumns << QStringLiteral("FSP") << QStringLiteral("BeschreibungFSP");
     } else if (ownFociOnly) {
-        spec.gridCaption = QStringLiteral("Für diese Schule genehmigte Förderschwerpunkte");
-        spec.fspDescriptionCaption = QStringLiteral("Für diese Schule genehmigte Förderschwerpunkte");
-        spec.hiddenColumns << QStringLiteral("SGL") << QStringLiteral("BeschreibungSGL");
+        setup.gridCaption = QStringLiteral("Für diese Schule genehmigte Förderschwerpunkte");
+        setup.fspDescriptionCaption = QStringLiteral("Für diese Schule genehmigte Förderschwerpunkte");
+        setup.hiddenColumns << QStringLiteral("SGL") << QStringLiteral("BeschreibungSGL");
     } else if (isGeneralForm(key)) {
-        spec.gridCaption = QStringLiteral("Schulgliederung und für diese Schule verfügte Förderschwerpunkte");
-        spec.fspDescriptionCaption = QStringLiteral("Für diese Schule verfügte Förderschwerpunkte");
+        setup.gridCaption = QStringLiteral("Schulgliederung und für diese Schule verfügte Förderschwerpunkte");
+        setup.fspDescriptionCaption = QStringLiteral("Für diese Schule verfügte Förderschwerpunkte");
     } else {
-        spec.gridCaption = QStringLiteral("Schulgliederung und für diese Schule genehmigte Förderschwerpunkte");
-        spec.fspDescriptionCaption = QStringLiteral("Für diese Schule genehmigte Förderschwerpunkte");
+        setup.gridCaption = QStringLiteral("Schulgliederung und für diese Schule genehmigte Förderschwerpunkte");
+        setup.fspDescriptionCaption = QStringLiteral("Für diese Schule genehmigte Förderschwerpunkte");
     }
-    return spec;
+    return setup;
 }
 
 bool AttachedFormsAcceptInput(const SchoolContext& school)

@@ -24,7 +24,7 @@ namespace school {
 enum class AttachedFormsSource { SchoolDirectory, KeyTables };
 
 // How the grid is bound and laid out for the school.
-struct AttachedFormsGridSpec {
+struct AttachedFormsGridSetup {
     AttachedFormsSource source = AttachedFormsSource::SchoolDirectory;
     QString statement;
     QVariantList params;
@@ -44,7 +44,7 @@ struct AttachedFormsGridSpec {
 
 // The layout of the grid; formKey is the school-form key the window shows
 // (B01SFKZ, as stored).
-AttachedFormsGridSpec AttachedFormsGrid(const core::SchoolContext& school, const QString& formKey);
+AttachedFormsGridSetup AttachedFormsGrid(const core::SchoolContext& school, const QString& formKey);
 
 // Whether the grid and its toolbar accept input: every school but "BK".
 bool AttachedFormsAcceptInput(const core::SchoolContext& school);

@@ -616,18 +616,18 @@ TEST_F(SchoolDataTest, GridLayoutAndListsFollowTheSchool)
         SCOPED_TRACE(c.number);
         open(QString::fromLatin1(c.number));
         const QString key = satz01(u"B01SFKZ"_s);
-        const AttachedFormsGridSpec spec = AttachedFormsGrid(t.app.school, key);
-        EXPECT_EQ(spec.gridCaption, QString::fromUtf8(c.caption));
-        EXPECT_EQ(spec.hiddenColumns, c.hidden);
-        EXPECT_EQ(spec.sglCaption, QLatin1String(c.sglCaption));
-        EXPECT_EQ(spec.params, QVariantList{t.app.school.CurrentSchoolNumber});
+        const AttachedFormsGridSetup setup = AttachedFormsGrid(t.app.school, key);
+        EXPECT_EQ(setup.gridCaption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(setup.hiddenColumns, c.hidden);
+        EXPECT_EQ(setup.sglCaption, QLatin1String(c.sglCaption));
+        EXPECT_EQ(setup.params, QVariantList{t.app.school.CurrentSchoolNumber});
         EXPECT_EQ(SglList(t.app.school, key).has_value(), c.sglList);
         // The lists prepare and offer rows of the school form.
         if (const auto list = SglList(t.app.school, key)) {
             auto rows = t.app.db.KeyTablesDb->openRecordset(list->statement, list->params);
             ASSERT_TRUE(rows.ok()) << rows.error().description.toStdString();
             // The demo schools that pick structures or course marks find some.
-            if (!spec.hiddenColumns.contains(u"SGL"_s)) {
+            if (!setup.hiddenColumns.contains(u"SGL"_s)) {
                 EXPECT_FALSE(rows.value()->eof());
             }
         }

@@ -373,39 +373,39 @@ void frmSchuldaten::bindGrid()
 {
     const core::SchoolContext& school = m_app.school;
     const QString formKey = m_form.formKey();
-    const AttachedFormsGridSpec spec = AttachedFormsGrid(school, formKey);
-    platform::db::Database* db = spec.source == AttachedFormsSource::KeyTables ? m_app.db.KeyTablesDb.get()
+    const AttachedFormsGridSetup setup = AttachedFormsGrid(school, formKey);
+    platform::db::Database* db = setup.source == AttachedFormsSource::KeyTables ? m_app.db.KeyTablesDb.get()
                                                                                 : m_app.db.SchoolDirectoryDb.get();
     m_grid->suspendDrawing();
     m_grid->setAllowAddNew(false);
     if (db)
-        (void)m_grid->bind(*db, spec.statement, spec.params);
-    if (!spec.fachklasseBound && m_grid->model().columnIndex(kFachklasse) < 0)
+        (void)m_grid->bind(*db, setup.statement, setup.params);
+    if (!setup.fachklasseBound && m_grid->model().columnIndex(kFachklasse) < 0)
         m_grid->addUnboundColumn(kFachklasse);
     if (m_grid->model().columnIndex(kSglDescription) < 0)
         m_grid->addUnboundColumn(kSglDescription);
     if (m_grid->model().columnIndex(kFspDescription) < 0)
         m_grid->addUnboundColumn(kFspDescription);
-    m_grid->setColumnCaption(kSgl, spec.sglCaption);
-    m_grid->setColumnWidthTwips(kSgl, spec.sglWidthTwips);
-    m_grid->setColumnWidthTwips(kFsp, spec.fspWidthTwips);
-    if (spec.fachklasseBound)
+    m_grid->setColumnCaption(kSgl, setup.sglCaption);
+    m_grid->setColumnWidthTwips(kSgl, setup.sglWidthTwips);
+    m_grid->setColumnWidthTwips(kFsp, setup.fspWidthTwips);
+    if (setup.fachklasseBound)
         m_grid->setColumnCaption(kFachklasse, QStringLiteral("Fachklasse"));
-    m_grid->setColumnCaption(kSglDescription, spec.sglDescriptionCaption);
-    m_grid->setColumnCaption(kFspDescription, spec.fspDescriptionCaption);
-    m_grid->setColumnWidthTwips(kSglDescription, spec.descriptionWidthTwips);
-    m_grid->setColumnWidthTwips(kFspDescription, spec.descriptionWidthTwips);
+    m_grid->setColumnCaption(kSglDescription, setup.sglDescriptionCaption);
+    m_grid->setColumnCaption(kFspDescription, setup.fspDescriptionCaption);
+    m_grid->setColumnWidthTwips(kSglDescription, setup.descriptionWidthTwips);
+    m_grid->setColumnWidthTwips(kFspDescription, setup.descriptionWidthTwips);
     m_grid->setColumnReadOnly(kSglDescription, true);
     m_grid->setColumnReadOnly(kFspDescription, true);
     for (const platform::grid::GridColumn& column : m_grid->model().columns())
-        m_grid->setColumnVisible(column.name, !spec.hiddenColumns.contains(column.name, Qt::CaseInsensitive));
-    m_grid->setCaption(spec.gridCaption);
+        m_grid->setColumnVisible(column.name, !setup.hiddenColumns.contains(column.name, Qt::CaseInsensitive));
+    m_grid->setCaption(setup.gridCaption);
     m_grid->setCaptionVisible(true);
-    m_grid->setMinimumWidth(platform::ui::twipsToPixels(spec.gridWidthTwips, logicalDpiX()));
+    m_grid->setMinimumWidth(platform::ui::twipsToPixels(setup.gridWidthTwips, logicalDpiX()));
     m_grid->setHighlightColours(palette().color(QPalette::Button), palette().color(QPalette::ButtonText));
     // The office's own course marks of the college with its own rules are
     // key-table rows: shown, but not changed here.
-    const bool editable = AttachedFormsAcceptInput(school) && spec.source == AttachedFormsSource::SchoolDirectory;
+    const bool editable = AttachedFormsAcceptInput(school) && setup.source == AttachedFormsSource::SchoolDirectory;
     m_grid->setAllowEdit(editable);
     m_grid->setAllowDelete(false);  // only the toolbar's "Löschen" deletes, after its question
     m_insert->setEnabled(editable);
