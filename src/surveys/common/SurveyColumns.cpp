@@ -2,32 +2,32 @@
 
 namespace surveys::common {
 
-const ColumnSpec* GridSpec::column(const QString& field) const
+const ColumnDef* ColumnTable::column(const QString& field) const
 {
-    for (const ColumnSpec& c : columns)
+    for (const ColumnDef& c : columns)
         if (c.field.compare(field, Qt::CaseInsensitive) == 0)
             return &c;
     return nullptr;
 }
 
-ColumnSpec* GridSpec::column(const QString& field)
+ColumnDef* ColumnTable::column(const QString& field)
 {
-    for (ColumnSpec& c : columns)
+    for (ColumnDef& c : columns)
         if (c.field.compare(field, Qt::CaseInsensitive) == 0)
             return &c;
     return nullptr;
 }
 
-bool GridSpec::isShown(const QString& field) const
+bool ColumnTable::isShown(const QString& field) const
 {
-    const ColumnSpec* c = column(field);
+    const ColumnDef* c = column(field);
     return c && !c->hidden && !hidden.contains(field, Qt::CaseInsensitive);
 }
 
-int GridSpec::widthTwips() const
+int ColumnTable::widthTwips() const
 {
     int width = extraTwips;
-    for (const ColumnSpec& c : columns)
+    for (const ColumnDef& c : columns)
         if (isShown(c.field))
             width += c.twips;
     return width;
@@ -38,7 +38,7 @@ QString CaptionText(const QStringList& lines)
     return lines.join(QLatin1Char('\n'));
 }
 
-Qt::Alignment ColumnAlignment(const ColumnSpec& column)
+Qt::Alignment ColumnAlignment(const ColumnDef& column)
 {
     if (column.alignment)
         return column.alignment;

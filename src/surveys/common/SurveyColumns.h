@@ -19,7 +19,7 @@ enum class ColumnStyle {
     Integer,   // a whole number
 };
 
-struct ColumnSpec {
+struct ColumnDef {
     QString field;
     // Lines from top to bottom; the last one is the field's number on the
     // printed form.
@@ -32,16 +32,16 @@ struct ColumnSpec {
     bool hidden = false;
 };
 
-struct GridSpec {
+struct ColumnTable {
     QString caption;         // the grid's caption line; empty: none
     int extraTwips = 0;      // added to the widths of the visible columns
     QStringList hidden;      // fields of the query the grid never shows
-    QVector<ColumnSpec> columns;
+    QVector<ColumnDef> columns;
     // The unbound error column "Fehler" follows the data columns.
     bool errorColumn = false;
 
-    const ColumnSpec* column(const QString& field) const;
-    ColumnSpec* column(const QString& field);
+    const ColumnDef* column(const QString& field) const;
+    ColumnDef* column(const QString& field);
     bool isShown(const QString& field) const;
     // extraTwips plus the width of every visible column.
     int widthTwips() const;
@@ -51,7 +51,7 @@ struct GridSpec {
 QString CaptionText(const QStringList& lines);
 
 // The alignment a column gets: its own, else the one of its style.
-Qt::Alignment ColumnAlignment(const ColumnSpec& column);
+Qt::Alignment ColumnAlignment(const ColumnDef& column);
 
 // The alternate-row colour of every survey grid, RGB(216, 228, 248).
 inline constexpr quint32 kAlternateRowColour = 216u | (228u << 8) | (248u << 16);

@@ -4,9 +4,9 @@
 
 namespace surveys::kld {
 
-using common::ColumnSpec;
+using common::ColumnDef;
 using common::ColumnStyle;
-using common::GridSpec;
+using common::ColumnTable;
 
 namespace {
 
@@ -18,9 +18,9 @@ QStringList lines(std::initializer_list<const char16_t*> texts)
     return out;
 }
 
-ColumnSpec col(const char16_t* field, QStringList caption, int twips, ColumnStyle style)
+ColumnDef col(const char16_t* field, QStringList caption, int twips, ColumnStyle style)
 {
-    ColumnSpec c;
+    ColumnDef c;
     c.field = QString::fromUtf16(field);
     c.caption = std::move(caption);
     c.twips = twips;
@@ -28,28 +28,28 @@ ColumnSpec col(const char16_t* field, QStringList caption, int twips, ColumnStyl
     return c;
 }
 
-void hide(GridSpec& spec, std::initializer_list<const char16_t*> fields)
+void hide(ColumnTable& columnTable, std::initializer_list<const char16_t*> fields)
 {
     for (const char16_t* f : fields)
-        if (ColumnSpec* c = spec.column(QString::fromUtf16(f)))
+        if (ColumnDef* c = columnTable.column(QString::fromUtf16(f)))
             c->hidden = true;
 }
 
 }  // namespace
 
-GridSpec ClassGridSpec(const core::SchoolContext& school)
+ColumnTable ClassColumnTable(const core::SchoolContext& school)
 {
     const bool wb = school.IsAdultEducationCollege;
     const QString number = school.CurrentSchoolNumber;
-    GridSpec spec;
-    spec.extraTwips = 480;
-    spec.errorColumn = true;
-    spec.hidden = QStringList{QStringLiteral("K81SatzID"), QStringLiteral("K81KLAK"), QStringLiteral("zSNR"),
+    ColumnTable columnTable;
+    columnTable.extraTwips = 480;
+    columnTable.errorColumn = true;
+    columnTable.hidden = QStringList{QStringLiteral("K81SatzID"), QStringLiteral("K81KLAK"), QStringLiteral("zSNR"),
                               QStringLiteral("K81AS"),     QStringLiteral("K81ASW"),  QStringLiteral("K81MK"),
                               QStringLiteral("K81KK"),     QStringLiteral("HFehler"), QStringLiteral("MFehler"),
                               QStringLiteral("Hinweis"),   QStringLiteral("geprüft"), QStringLiteral("geaendert"),
                               QStringLiteral("K81BB"),     QStringLiteral("K81SORT")};
-    spec.columns = {
+    columnTable.columns = {
         col(u"K81ADKZ", lines({u"Adress-", u"merk-", u"mal"}), 800, ColumnStyle::DropDown),
         col(u"K81JG", wb ? lines({u"Sem.-", u"Nr.", u"", u"410"}) : lines({u"Jg", u"", u"", u"410"}), 660,
             ColumnStyle::DropDown),
@@ -72,35 +72,35 @@ GridSpec ClassGridSpec(const core::SchoolContext& school)
         col(u"K81ALW", lines({u"Aus-", u"länd.", u"weibl.", u"870W"}), 800, ColumnStyle::Integer),
     };
     if (!wb)
-        spec.column(QStringLiteral("K81P"))->alignment = Qt::AlignCenter;
-    spec.column(QStringLiteral("K81TK"))->alignment = Qt::AlignCenter;
+        columnTable.column(QStringLiteral("K81P"))->alignment = Qt::AlignCenter;
+    columnTable.column(QStringLiteral("K81TK"))->alignment = Qt::AlignCenter;
 
     if (wb) {
-        hide(spec, {u"K81SGL", u"K81KART", u"K81JGT", u"K81FSP", u"K81FSP2", u"K81SBH", u"K81RPG", u"K81LEHK"});
+        hide(columnTable, {u"K81SGL", u"K81KART", u"K81JGT", u"K81FSP", u"K81FSP2", u"K81SBH", u"K81RPG", u"K81LEHK"});
         if (number != QString::fromUtf16(kAdultCollegeWithSpecialistClasses))
-            hide(spec, {u"K81FK"});
+            hide(columnTable, {u"K81FK"});
         else
-            spec.column(QStringLiteral("K81FK"))->greyReadOnly = true;
+            columnTable.column(QStringLiteral("K81FK"))->greyReadOnly = true;
     } else if (school.IsWaldorfSchool) {
         if (number != QString::fromUtf16(kWaldorfSchoolWithSpecialistClasses))
-            hide(spec, {u"K81FK"});
-        hide(spec, {u"K81RPG", u"K81LEHK"});
+            hide(columnTable, {u"K81FK"});
+        hide(columnTable, {u"K81RPG", u"K81LEHK"});
     } else {
-        hide(spec, {u"K81FK"});
+        hide(columnTable, {u"K81FK"});
     }
-    return spec;
+    return columnTable;
 }
 
-GridSpec OriginGridSpec(const core::SchoolContext& school, bool hospitalSchool)
+ColumnTable OriginColumnTable(const core::SchoolContext& school, bool hospitalSchool)
 {
     const bool wb = school.IsAdultEducationCollege;
-    GridSpec spec;
-    spec.extraTwips = 520;
-    spec.caption = wb ? QStringLiteral("Herkunft der Studierenden") : QStringLiteral("Herkunft der Schüler/-innen");
-    spec.hidden = QStringList{QStringLiteral("K82SatzID"), QStringLiteral("K82Satz81ID"), QStringLiteral("K82KLAKX"),
+    ColumnTable columnTable;
+    columnTable.extraTwips = 520;
+    columnTable.caption = wb ? QStringLiteral("Herkunft der Studierenden") : QStringLiteral("Herkunft der Schüler/-innen");
+    columnTable.hidden = QStringList{QStringLiteral("K82SatzID"), QStringLiteral("K82Satz81ID"), QStringLiteral("K82KLAKX"),
                               QStringLiteral("zSNR"),      QStringLiteral("geprüft"),     QStringLiteral("erstellt"),
                               QStringLiteral("geaendert")};
-    spec.columns = {
+    columnTable.columns = {
         col(u"K82SNR", lines({u"Schulnr.", u"", u"609"}), 1100, ColumnStyle::DropDown),
         col(u"K82SF", lines({u"Schul-", u"form", u"610"}), 700, ColumnStyle::DropDown),
         col(u"K82KART", lines({u"Art", u"", u"611"}), 850, ColumnStyle::DropDown),
@@ -113,46 +113,46 @@ GridSpec OriginGridSpec(const core::SchoolContext& school, bool hospitalSchool)
         col(u"K82ALW", lines({u"Ausl.", u"weibl.", u"613W"}), 630, ColumnStyle::Integer),
     };
     if (wb || hospitalSchool)
-        hide(spec, {u"K82SNR"});
+        hide(columnTable, {u"K82SNR"});
     if (wb)
-        hide(spec, {u"K82KART"});
+        hide(columnTable, {u"K82KART"});
     else
-        hide(spec, {u"k82kart1", u"k82kart2"});
+        hide(columnTable, {u"k82kart1", u"k82kart2"});
     if (school.SchoolForm.trimmed() == u"G" || wb || school.IsSpecialNeedsSchool)
-        hide(spec, {u"K82GSEM"});
-    return spec;
+        hide(columnTable, {u"K82GSEM"});
+    return columnTable;
 }
 
-GridSpec NationalityGridSpec(const core::SchoolContext& school)
+ColumnTable NationalityColumnTable(const core::SchoolContext& school)
 {
-    GridSpec spec;
-    spec.extraTwips = 510;
+    ColumnTable columnTable;
+    columnTable.extraTwips = 510;
     // 22 blanks between the words, as the caption has always had them.
     const QString gap(22, u' ');
-    spec.caption = u"Ausländische" + gap
+    columnTable.caption = u"Ausländische" + gap
                    + (school.IsAdultEducationCollege ? QStringLiteral("Studierende") : QStringLiteral("Schüler-/innen"));
-    spec.hidden = QStringList{QStringLiteral("K83Satz81ID"), QStringLiteral("K83KLAKX"), QStringLiteral("zSNR"),
+    columnTable.hidden = QStringList{QStringLiteral("K83Satz81ID"), QStringLiteral("K83KLAKX"), QStringLiteral("zSNR"),
                               QStringLiteral("geprüft"),     QStringLiteral("erstellt"), QStringLiteral("geaendert")};
-    spec.columns = {
+    columnTable.columns = {
         col(u"K83NAT", lines({u"Staats-", u"ang.", u"810"}), 850, ColumnStyle::DropDown),
         col(u"K83AL", lines({u"Zus.", u"", u"811"}), 600, ColumnStyle::Integer),
         col(u"K83ALW", lines({u"Weibl.", u"", u"811W"}), 650, ColumnStyle::Integer),
     };
-    return spec;
+    return columnTable;
 }
 
-GridSpec CareGridSpec()
+ColumnTable CareColumnTable()
 {
-    GridSpec spec;
-    spec.extraTwips = 510;
-    spec.caption = QStringLiteral("Betreuung");
-    spec.hidden = QStringList{QStringLiteral("K87Satz81ID"), QStringLiteral("K87KLAKX"), QStringLiteral("zSNR"),
+    ColumnTable columnTable;
+    columnTable.extraTwips = 510;
+    columnTable.caption = QStringLiteral("Betreuung");
+    columnTable.hidden = QStringList{QStringLiteral("K87Satz81ID"), QStringLiteral("K87KLAKX"), QStringLiteral("zSNR"),
                               QStringLiteral("geprüft"),     QStringLiteral("erstellt"), QStringLiteral("geändert")};
-    spec.columns = {
+    columnTable.columns = {
         col(u"K87OF", lines({u"Art", u"", u"970"}), 900, ColumnStyle::DropDown),
         col(u"K87BS", lines({u"Teilnehmer", u"zusammen", u"971"}), 1100, ColumnStyle::Integer),
     };
-    return spec;
+    return columnTable;
 }
 
 int ClassGridHelpId(const QString& schoolForm)

@@ -15,11 +15,11 @@ namespace surveys::kld {
 inline constexpr const char16_t* kWaldorfSchoolWithSpecialistClasses = u"164264";
 inline constexpr const char16_t* kAdultCollegeWithSpecialistClasses = u"163910";
 
-common::GridSpec ClassGridSpec(const core::SchoolContext& school);
-common::GridSpec OriginGridSpec(const core::SchoolContext& school, bool hospitalSchool);
-common::GridSpec NationalityGridSpec(const core::SchoolContext& school);
+common::ColumnTable ClassColumnTable(const core::SchoolContext& school);
+common::ColumnTable OriginColumnTable(const core::SchoolContext& school, bool hospitalSchool);
+common::ColumnTable NationalityColumnTable(const core::SchoolContext& school);
 // The care grid; WB colleges have none (the grid is not shown).
-common::GridSpec CareGridSpec();
+common::ColumnTable CareColumnTable();
 
 // Help context numbers of the window and its grids.
 inline constexpr int kClassWindowHelpId = 323000000;

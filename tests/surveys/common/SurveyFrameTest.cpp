@@ -42,19 +42,19 @@ TEST(ErrorColumn, PicturesInTheirOrderAndRowColoursByTheWorstFinding)
 
 TEST(SurveyColumns, TheGridWidthCountsOnlyShownColumnsAndCaptionsStackTheirLines)
 {
-    GridSpec spec;
-    spec.extraTwips = 480;
-    spec.hidden = {QStringLiteral("zSNR")};
-    spec.columns = {{QStringLiteral("A"), {QStringLiteral("Jg"), QString(), QString(), QStringLiteral("410")}, 660},
+    ColumnTable columnTable;
+    columnTable.extraTwips = 480;
+    columnTable.hidden = {QStringLiteral("zSNR")};
+    columnTable.columns = {{QStringLiteral("A"), {QStringLiteral("Jg"), QString(), QString(), QStringLiteral("410")}, 660},
                     {QStringLiteral("B"), {QStringLiteral("Zus.")}, 800, ColumnStyle::Integer},
                     {QStringLiteral("C"), {}, 900, ColumnStyle::DropDown, {}, false, true},
                     {QStringLiteral("zSNR"), {}, 1000}};
-    EXPECT_EQ(spec.widthTwips(), 480 + 660 + 800);
-    EXPECT_TRUE(spec.isShown(QStringLiteral("a")));
-    EXPECT_FALSE(spec.isShown(QStringLiteral("C")));
-    EXPECT_FALSE(spec.isShown(QStringLiteral("zSNR")));
-    EXPECT_EQ(CaptionText(spec.column(QStringLiteral("A"))->caption), QStringLiteral("Jg\n\n\n410"));
-    EXPECT_EQ(ColumnAlignment(*spec.column(QStringLiteral("B"))), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(columnTable.widthTwips(), 480 + 660 + 800);
+    EXPECT_TRUE(columnTable.isShown(QStringLiteral("a")));
+    EXPECT_FALSE(columnTable.isShown(QStringLiteral("C")));
+    EXPECT_FALSE(columnTable.isShown(QStringLiteral("zSNR")));
+    EXPECT_EQ(CaptionText(columnTable.column(QStringLiteral("A"))->caption), QStringLiteral("Jg\n\n\n410"));
+    EXPECT_EQ(ColumnAlignment(*columnTable.column(QStringLiteral("B"))), Qt::AlignRight | Qt::AlignVCenter);
     EXPECT_EQ(FooterSumText(0), QStringLiteral("0"));
     EXPECT_EQ(FooterSumText(1234), QStringLiteral("1234"));
     EXPECT_EQ(kAlternateRowColour, 216u + 228u * 256u + 248u * 65536u);

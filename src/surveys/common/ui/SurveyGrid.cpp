@@ -29,18 +29,18 @@ QVector<QIcon> ErrorPictures(const QString& programDir, bool redWeaknessColours)
     return pictures;
 }
 
-void ApplyGridSpec(DataGrid& grid, const GridSpec& spec, double dpi)
+void ApplyColumnTable(DataGrid& grid, const ColumnTable& columnTable, double dpi)
 {
     (void)dpi;
     grid.suspendDrawing();
-    if (spec.errorColumn && grid.model().columnIndex(QString::fromUtf16(kErrorColumn)) < 0)
+    if (columnTable.errorColumn && grid.model().columnIndex(QString::fromUtf16(kErrorColumn)) < 0)
         grid.addUnboundColumn(QString::fromUtf16(kErrorColumn), QString::fromUtf16(kErrorColumn));
     const auto columns = grid.model().columns();
     for (const auto& c : columns) {
         if (!c.bound)
             continue;
-        const ColumnSpec* s = spec.column(c.name);
-        const bool shown = s && spec.isShown(c.name);
+        const ColumnDef* s = columnTable.column(c.name);
+        const bool shown = s && columnTable.isShown(c.name);
         grid.setColumnVisible(c.name, shown);
         if (!s)
             continue;
@@ -49,7 +49,7 @@ void ApplyGridSpec(DataGrid& grid, const GridSpec& spec, double dpi)
         grid.setColumnAlignment(c.name, ColumnAlignment(*s));
         grid.setColumnReadOnly(c.name, s->greyReadOnly);
     }
-    if (spec.errorColumn) {
+    if (columnTable.errorColumn) {
         const QString name = QString::fromUtf16(kErrorColumn);
         grid.setColumnCaption(name, name);
         grid.setColumnWidthTwips(name, kErrorColumnTwips);
@@ -57,28 +57,28 @@ void ApplyGridSpec(DataGrid& grid, const GridSpec& spec, double dpi)
         grid.setColumnVisible(name, true);
         grid.setColumnAlignment(name, Qt::AlignCenter);
     }
-    if (!spec.caption.isEmpty()) {
-        grid.setCaption(spec.caption);
+    if (!columnTable.caption.isEmpty()) {
+        grid.setCaption(columnTable.caption);
         grid.setCaptionVisible(true);
     }
     grid.resumeDrawing();
 }
 
-void InstallRowStyles(DataGrid& grid, const GridSpec& spec, const bool* redWeaknessColours)
+void InstallRowStyles(DataGrid& grid, const ColumnTable& columnTable, const bool* redWeaknessColours)
 {
     DataGrid* g = &grid;
-    grid.rowDrawn = [g, spec, redWeaknessColours](int row, platform::grid::RowStyle& style) {
+    grid.rowDrawn = [g, columnTable, redWeaknessColours](int row, platform::grid::RowStyle& style) {
         const auto& model = g->model();
         const QColor alternate = colorFromWindows(kAlternateRowColour);
         for (int c = 0; c < model.columnCount(); ++c) {
             const auto& column = model.column(c);
-            const ColumnSpec* s = spec.column(column.name);
+            const ColumnDef* s = columnTable.column(column.name);
             if (s && s->greyReadOnly)
                 style.background[c] = kGrey;
             else if (row % 2 == 0)
                 style.background[c] = alternate;
         }
-        if (!spec.errorColumn)
+        if (!columnTable.errorColumn)
             return;
         const int error = model.columnIndex(QString::fromUtf16(kErrorColumn));
         if (error < 0 || row > g->rowCount())

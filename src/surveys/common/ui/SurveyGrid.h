@@ -21,12 +21,12 @@ QVector<QIcon> ErrorPictures(const QString& programDir, bool redWeaknessColours)
 // Applies the table to the grid's columns. A bound column the table does not
 // describe is hidden; a hidden column gets width 0. With withErrorColumn the
 // unbound column "Fehler" (locked, grey) follows the data columns.
-void ApplyGridSpec(platform::grid::qt::DataGrid& grid, const GridSpec& spec, double dpi);
+void ApplyColumnTable(platform::grid::qt::DataGrid& grid, const ColumnTable& columnTable, double dpi);
 
 // Rows, colours and pictures every survey grid draws: alternate rows,
 // grey read-only columns and, when the grid has the error column and the
 // three count fields, its picture and the row's findings colour.
-void InstallRowStyles(platform::grid::qt::DataGrid& grid, const GridSpec& spec, const bool* redWeaknessColours);
+void InstallRowStyles(platform::grid::qt::DataGrid& grid, const ColumnTable& columnTable, const bool* redWeaknessColours);
 
 // "Summen" in the footer of a column, blue.
 void SetFooterLabel(platform::grid::qt::DataGrid& grid, const QString& column);

@@ -87,20 +87,20 @@ DataGrid* SurveyWindow::grid(const QString& name) const
     return nullptr;
 }
 
-void SurveyWindow::setUpGrid(DataGrid* grid, const GridSpec& spec)
+void SurveyWindow::setUpGrid(DataGrid* grid, const ColumnTable& columnTable)
 {
     for (NamedGrid& g : m_grids)
         if (g.grid == grid)
-            g.spec = spec;
+            g.columnTable = columnTable;
     if (grid == mainGrid()) {
         m_mainStatement = grid->model().statement();
         m_mainParams = grid->model().params();
     }
     const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
-    ApplyGridSpec(*grid, spec, dpi);
-    if (spec.errorColumn)
+    ApplyColumnTable(*grid, columnTable, dpi);
+    if (columnTable.errorColumn)
         grid->setPictures(ErrorPictures(m_app.paths.ProgramDir, m_app.options.RedWeaknessColours));
-    InstallRowStyles(*grid, spec, &m_app.options.RedWeaknessColours);
+    InstallRowStyles(*grid, columnTable, &m_app.options.RedWeaknessColours);
     if (!grid->filterSettings.compose) {
         // The filter row narrows the grid's own list: its condition joins the
         // list's condition.
@@ -116,7 +116,7 @@ void SurveyWindow::setUpGrid(DataGrid* grid, const GridSpec& spec)
             return q;
         };
     }
-    grid->setMinimumWidth(platform::ui::twipsToPixels(spec.widthTwips(), dpi));
+    grid->setMinimumWidth(platform::ui::twipsToPixels(columnTable.widthTwips(), dpi));
 }
 
 void SurveyWindow::addSharedKeys()

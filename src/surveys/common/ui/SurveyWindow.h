@@ -83,7 +83,7 @@ protected:
     // toolbar drives. The grids are registered for the check data.
     platform::grid::qt::DataGrid* addGrid(const QString& name);
     // Sets a grid up from its column table.
-    void setUpGrid(platform::grid::qt::DataGrid* grid, const GridSpec& spec);
+    void setUpGrid(platform::grid::qt::DataGrid* grid, const ColumnTable& columnTable);
     // The main toolbar with the shared keys; the window adds its own.
     void addSharedKeys();
     // The order in which "Exit" looks for a grid with an unsaved new row
@@ -113,7 +113,7 @@ private:
     struct NamedGrid {
         QString name;
         platform::grid::qt::DataGrid* grid;
-        GridSpec spec;
+        ColumnTable columnTable;
     };
     bool childRowClaimsKey();
     void leave();

@@ -240,7 +240,7 @@ void frmKLD323::setUpClassGrid()
     const BoundQuery list = ClassListQuery(a);
     (void)g->bind(*a.db.SurveyDb, list.statement, list.params);
     toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g->rowCount() > 0);
-    setUpGrid(g, ClassGridSpec(a.school));
+    setUpGrid(g, ClassColumnTable(a.school));
     g->setColumnFilter(QString::fromUtf16(common::kErrorColumn), platform::grid::FilterKind::Findings, {},
                        {QStringLiteral("HFehler"), QStringLiteral("MFehler"), QStringLiteral("Hinweis")});
     g->filterSettings.findingsErrorStopsFilter = false;
@@ -358,9 +358,9 @@ void frmKLD323::setUpChildGrids()
 {
     core::App& a = app();
     bindChildGrids();
-    setUpGrid(grid(kGrid2), OriginGridSpec(a.school, m_hospitalSchoolView));
-    setUpGrid(grid(kGrid3), NationalityGridSpec(a.school));
-    setUpGrid(grid(kGrid4), CareGridSpec());
+    setUpGrid(grid(kGrid2), OriginColumnTable(a.school, m_hospitalSchoolView));
+    setUpGrid(grid(kGrid3), NationalityColumnTable(a.school));
+    setUpGrid(grid(kGrid4), CareColumnTable());
     grid(kGrid4)->setVisible(!a.school.IsAdultEducationCollege);
     grid(kGrid2)->validateCell = [this](int, const QString& column, QVariant& value) {
         OriginRowState state;

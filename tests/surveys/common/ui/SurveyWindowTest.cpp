@@ -34,21 +34,21 @@ public:
                          QStringLiteral("SELECT K81SatzID, zSNR, K81JG, K81P, HFehler, MFehler, Hinweis FROM Satz81 "
                                         "WHERE zSNR = ? ORDER BY K81SatzID"),
                          {app.school.CurrentSchoolNumber});
-        GridSpec spec;
-        spec.extraTwips = 480;
-        spec.errorColumn = true;
-        spec.hidden = {QStringLiteral("K81SatzID"), QStringLiteral("zSNR"), QStringLiteral("HFehler"),
+        ColumnTable columnTable;
+        columnTable.extraTwips = 480;
+        columnTable.errorColumn = true;
+        columnTable.hidden = {QStringLiteral("K81SatzID"), QStringLiteral("zSNR"), QStringLiteral("HFehler"),
                        QStringLiteral("MFehler"), QStringLiteral("Hinweis")};
-        spec.columns = {{QStringLiteral("K81JG"), {QStringLiteral("Jg"), QString(), QString(), QStringLiteral("410")}, 660,
+        columnTable.columns = {{QStringLiteral("K81JG"), {QStringLiteral("Jg"), QString(), QString(), QStringLiteral("410")}, 660,
                          ColumnStyle::DropDown},
                         {QStringLiteral("K81P"), {QStringLiteral("P"), QString(), QString(), QStringLiteral("411")}, 450,
                          ColumnStyle::Text, Qt::AlignCenter, true}};
-        setUpGrid(main, spec);
+        setUpGrid(main, columnTable);
         (void)child->bind(*app.db.SurveyDb, QStringLiteral("SELECT K82Satz81ID, zSNR, K82SNR FROM Satz82 WHERE zSNR = ?"),
                           {app.school.CurrentSchoolNumber});
-        GridSpec childSpec;
-        childSpec.columns = {{QStringLiteral("K82SNR"), {QStringLiteral("Schulnr."), QString(), QStringLiteral("609")}, 1100}};
-        setUpGrid(child, childSpec);
+        ColumnTable childTable;
+        childTable.columns = {{QStringLiteral("K82SNR"), {QStringLiteral("Schulnr."), QString(), QStringLiteral("609")}, 1100}};
+        setUpGrid(child, childTable);
         main->moveFirst();
     }
     using SurveyWindow::setCheckRun;
