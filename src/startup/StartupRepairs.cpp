@@ -1,6 +1,7 @@
 #include "startup/StartupRepairs.h"
 
 #include "core/App.h"
+#include "core/SpecialSchools.h"
 #include "core/database/DomainFunctions.h"
 #include "core/database/SchemaOperations.h"
 #include "core/housekeeping/ClassKeys.h"
@@ -693,7 +694,9 @@ int VersionNumber(int major, int minor)
 
 Status RunRepairsA1(core::App& app)
 {
-    if (app.school.SchoolForm != u"GE" || app.school.CurrentSchoolNumber == u"164197")
+    // The comprehensive school with structures of its own keeps its tracks.
+    if (app.school.SchoolForm != u"GE"
+        || app.school.CurrentSchoolNumber == QStringView(core::kSchoolWithStructuresOfFlag7))
         return {};
     return GY8GY9setzen(app, QStringLiteral("G9"));
 }

@@ -1,6 +1,7 @@
 #include "surveys/kld/ClassColumns.h"
 
 #include "core/App.h"
+#include "core/SpecialSchools.h"
 
 namespace surveys::kld {
 
@@ -77,12 +78,12 @@ ColumnTable ClassColumnTable(const core::SchoolContext& school)
 
     if (wb) {
         hide(columnTable, {u"K81SGL", u"K81KART", u"K81JGT", u"K81FSP", u"K81FSP2", u"K81SBH", u"K81RPG", u"K81LEHK"});
-        if (number != QString::fromUtf16(kAdultCollegeWithSpecialistClasses))
+        if (number != QString::fromUtf16(core::kCollegeWithOwnRules))
             hide(columnTable, {u"K81FK"});
         else
             columnTable.column(QStringLiteral("K81FK"))->greyReadOnly = true;
     } else if (school.IsWaldorfSchool) {
-        if (number != QString::fromUtf16(kWaldorfSchoolWithSpecialistClasses))
+        if (number != QString::fromUtf16(core::kWaldorfSchoolWithOwnRules))
             hide(columnTable, {u"K81FK"});
         hide(columnTable, {u"K81RPG", u"K81LEHK"});
     } else {

@@ -11,10 +11,6 @@ struct SchoolContext;
 // grid, the nationality grid and the care grid.
 namespace surveys::kld {
 
-// The school numbers with columns of their own.
-inline constexpr const char16_t* kWaldorfSchoolWithSpecialistClasses = u"164264";
-inline constexpr const char16_t* kAdultCollegeWithSpecialistClasses = u"163910";
-
 common::ColumnTable ClassColumnTable(const core::SchoolContext& school);
 common::ColumnTable OriginColumnTable(const core::SchoolContext& school, bool hospitalSchool);
 common::ColumnTable NationalityColumnTable(const core::SchoolContext& school);

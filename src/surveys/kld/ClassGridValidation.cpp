@@ -1,6 +1,7 @@
 #include "surveys/kld/ClassGridValidation.h"
 
 #include "core/App.h"
+#include "core/SpecialSchools.h"
 #include "core/database/DomainFunctions.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetTranslator.h"
@@ -22,8 +23,8 @@ using platform::ui::Message;
 
 namespace {
 
-const QString kWaldorf164264 = QString::fromUtf16(kWaldorfSchoolWithSpecialistClasses);
-const QString kCollege163910 = QString::fromUtf16(kAdultCollegeWithSpecialistClasses);
+const QString kWaldorf164264 = QString::fromUtf16(core::kWaldorfSchoolWithOwnRules);
+const QString kCollege163910 = QString::fromUtf16(core::kCollegeWithOwnRules);
 
 bool inKeyTables(core::App& app, const QString& expression, const QString& domain, const QString& criteria)
 {
@@ -177,7 +178,7 @@ bool ValidateClassCell(core::App& app, common::EntryRefusals& refusals, const QS
     } else if (column == u"K81SGL") {
         if (!wb && !value.isEmpty()) {
             QString flags = QStringLiteral("(Flag = '1' Or Flag = '4')");
-            if (number == u"190354")
+            if (number == QStringView(core::kSchoolWithStructuresOfFlag8))
                 flags = QStringLiteral("(Flag = '8')");
             else if (number == kWaldorf164264)
                 flags = QStringLiteral("(Flag = '9')");

@@ -1,6 +1,7 @@
 #include "surveys/kld/ClassLists.h"
 
 #include "core/App.h"
+#include "core/SpecialSchools.h"
 #include "core/database/DomainFunctions.h"
 #include "platform/db/JetTranslator.h"
 #include "plausi/SchoolFormContext.h"
@@ -17,8 +18,8 @@ ClassList keyList(const QString& statement, int width, QVector<int> columns)
     return {ListSource::KeyTables, statement, {}, width, std::move(columns)};
 }
 
-const QString k164264 = QString::fromUtf16(kWaldorfSchoolWithSpecialistClasses);
-const QString k163910 = QString::fromUtf16(kAdultCollegeWithSpecialistClasses);
+const QString k164264 = QString::fromUtf16(core::kWaldorfSchoolWithOwnRules);
+const QString k163910 = QString::fromUtf16(core::kCollegeWithOwnRules);
 
 // The Waldorf schools' condition on the support focus of the grades.
 QString waldorfGradeFilter(core::App& app)
@@ -31,7 +32,7 @@ QString waldorfGradeFilter(core::App& app)
 
 QString sectionFlags(const QString& number)
 {
-    if (number == u"190354")
+    if (number == QStringView(core::kSchoolWithStructuresOfFlag8))
         return QStringLiteral("(Flag = '8')");
     if (number == k164264)
         return QStringLiteral("(Flag = '9')");
@@ -209,7 +210,7 @@ ClassList ClassFilterList(core::App& app, const QString& column, const QString& 
                        {300, 2700});
     }
     if (column == u"K81SGL") {
-        const QString flags = s.CurrentSchoolNumber == u"164197" ? QStringLiteral("(Flag = '7')")
+        const QString flags = s.CurrentSchoolNumber == QStringView(core::kSchoolWithStructuresOfFlag7) ? QStringLiteral("(Flag = '7')")
                                                                   : sectionFlags(s.CurrentSchoolNumber);
         return keyList(u"Select (BKAnlage & BKTyp) As GL, Beschreibung From Gliederung Where SF = " + sf + u" And " + flags
                            + u" order by (BKAnlage & BKTyp)",

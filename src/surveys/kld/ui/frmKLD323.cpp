@@ -1,6 +1,7 @@
 #include "surveys/kld/ui/frmKLD323.h"
 
 #include "core/App.h"
+#include "core/SpecialSchools.h"
 #include "core/database/DomainFunctions.h"
 #include "core/ui/WindowHelpers.h"
 #include "imports/ClassBuilder.h"
@@ -116,7 +117,7 @@ void frmKLD323::load()
     bar->setKeyEnabled(QStringLiteral("Eintragungshilfen"), a.InternetAvailable >= 1 && !a.TerminalServerMode);
     if (shell().setMenuItemVisible)
         shell().setMenuItemVisible(QStringLiteral("mnuJGKlasse"), !wb);
-    if (number == QString::fromUtf16(kWaldorfSchoolWithSpecialistClasses))
+    if (number == QString::fromUtf16(core::kWaldorfSchoolWithOwnRules))
         bar->setKeyEnabled(QStringLiteral("Kopieren"), false);
 
     // 3. help contexts of the grids
