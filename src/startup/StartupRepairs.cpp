@@ -694,7 +694,7 @@ int VersionNumber(int major, int minor)
 
 Status RunRepairsA1(core::App& app)
 {
-    // The comprehensive school with structures of its own keeps its tracks.
+    // The office's rules leave this one comprehensive school as it is.
     if (app.school.SchoolForm != u"GE"
         || app.school.CurrentSchoolNumber == QStringView(core::kSchoolWithStructuresOfFlag7))
         return {};
