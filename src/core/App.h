@@ -175,6 +175,9 @@ struct Settings {
     // logged.
     QString WorkspaceUser = QStringLiteral("schule");
     QString DatabasePassword;
+    // The access code of the delivery's emergency exit, from the secrets
+    // file like the password; never shown or logged. Empty: no code opens it.
+    QString EmergencyExitCode;
     // How long a statement waits for another program's write lock.
     int BusyTimeoutMs = 5000;
     // The form in which the program writes short dates; the start-up warns
@@ -273,6 +276,12 @@ public:
     int InternetAvailable = 0;       // > 0 when the start page reached the internet
     int SurveyNumber = 0;            // the survey chosen; 4 is the main survey
     bool UserCancelled = false;  // the user cancelled a dialog of the running action
+    // The delivery goes out despite hard errors: armed by a double-click on
+    // the hard-error list's warning, consumed by the same export gate call.
+    bool EmergencyExitArmed = false;
+    // The office's switch ([WEP4810] TLanghofu of PRQPL32.INI, read with the
+    // settings): the export gate does not look at hard errors.
+    bool HardErrorGateBypass = false;
     bool ContinueRequested = false;  // the continue window was clicked
     // "Wahr" while the total-check command runs, empty otherwise: the
     // migration rows are then re-linked and their empty rows dropped first.

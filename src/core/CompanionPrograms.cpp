@@ -301,10 +301,10 @@ QString KeyTablePath(const core::SchoolContext& school)
 
 QString ChooseEntryHelpUrl(core::App& app)
 {
+    app.ui.armButtonCaptions();  // "Eintrag.-hilfen" and "Schlüsseltab."
     const platform::ui::Answer answer = app.ui.show(
         {u"Möchten Sie zu den Eintragungshilfen" + platform::text::CrLf + u" oder zu den Schlüsseltabellen?",
-         QStringLiteral("Hilfen zu KVQPC"), Icon::Question, Buttons::YesNoCancel, 0,
-         {QStringLiteral("Eintrag.-hilfen"), QStringLiteral("Schlüsseltab.")}});
+         QStringLiteral("Hilfen zu KVQPC"), Icon::Question, Buttons::YesNoCancel, 0, {}});
     switch (answer) {
     case platform::ui::Answer::Yes: return app.settings.EntryHelpServer + EntryHelpPath(app.school);
     case platform::ui::Answer::No: return app.settings.EntryHelpServer + KeyTablePath(app.school);

@@ -7,7 +7,6 @@
 #include "platform/db/JetTranslator.h"
 #include "platform/db/Recordset.h"
 #include "platform/files/Files.h"
-#include "platform/ini/IniFile.h"
 #include "plausi/SchoolFormMarker.h"
 
 namespace plausi {
@@ -143,16 +142,6 @@ QString BuildSchoolFormFilter(core::App& app, const QString& column, const QStri
         return u'(' + list + u')';
     }
     return {};
-}
-
-QString ReadCheckIni(const core::App& app, const QString& section, const QString& key)
-{
-    const QString folder = app.TerminalServerMode ? app.paths.WorkDir : app.paths.ProgramDir;
-    const QString path = platform::files::findCaseInsensitive(
-        platform::files::joinPath(folder, QStringLiteral("PRQPL32.INI")));
-    if (path.isEmpty())
-        return {};
-    return platform::ini::readPrivateProfile(path, section, key, {}, 255);
 }
 
 }  // namespace plausi

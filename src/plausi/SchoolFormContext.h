@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/setup/IniSettings.h"
+
 #include <QString>
 
 namespace core {
@@ -34,8 +36,8 @@ bool IsHospitalSchool(core::App& app);
 // "ZulMKTyp". The codes from the school directory go in quoted.
 QString BuildSchoolFormFilter(core::App& app, const QString& column, const QString& variant = {});
 
-// A value of PRQPL32.INI (in the data folder in terminal-server mode, else in
-// the program folder); empty when the file, section or key is missing.
-QString ReadCheckIni(const core::App& app, const QString& section, const QString& key);
+// A value of PRQPL32.INI; the settings loader reads it too, so it lives
+// with the settings.
+using core::ReadCheckIni;
 
 }  // namespace plausi

@@ -164,9 +164,9 @@ bool CheckMissingSchoolDataAnswers(ShellContext& ctx)
         list += crlf + QString::number(i + 1) + u") " + missing.at(i);
     const QString text = u"Achtung," + crlf + u"zu folgenden Sachverhalten haben Sie keine Angaben gemacht!" + crlf
                          + list + crlf + crlf + u"Möchten Sie trotzdem fortfahren?";
+    app.ui.armButtonCaptions();  // "Fortfahren" and "Schuldaten"
     const platform::ui::Answer answer =
-        app.ui.show({text, QStringLiteral("Fehlende Angaben im Schuldatenbildschirm"), Icon::None, Buttons::YesNo, 0,
-                     {QStringLiteral("Fortfahren"), QStringLiteral("Schuldaten")}});
+        app.ui.show({text, QStringLiteral("Fehlende Angaben im Schuldatenbildschirm"), Icon::None, Buttons::YesNo, 0, {}});
     return answer == platform::ui::Answer::Yes;
 }
 

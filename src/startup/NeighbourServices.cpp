@@ -76,15 +76,6 @@ void EnsureAbiReconciliationTable(core::App& app)
     (void)db->createTable(*def);
 }
 
-bool VorgabeOk(core::App&, const QString&)
-{
-    return false;
-}
-
-void SyncSCD012Defaults(core::App&) {}
-
-void SyncAddressDefaults(core::App&) {}
-
 void RecreateKeyTable(core::App& app)
 {
     if (!app.db.SurveyDb)
@@ -138,8 +129,6 @@ bool keyExists(core::App& app, const QString& kind)
     }
     return !platform::db::toText(rs.value(column)).isEmpty();
 }
-
-void KeyManagement(core::App&, const QString&) {}
 
 void RecodeTeacherCodes(core::App& app)
 {

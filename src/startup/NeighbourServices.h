@@ -26,14 +26,8 @@ void EnsureAbiReconciliationTable(core::App& app);
 
 // --- keys and default data -------------------------------------------------
 
-// Whether the office's default data of a kind were read for this school
-// year. Reading default data is not built yet, so none were read: false.
-bool VorgabeOk(core::App& app, const QString& kind);
-
-// The leaver and address rows taken from default data are restored from
-// them. Without default data there is nothing to restore.
-void SyncSCD012Defaults(core::App& app);
-void SyncAddressDefaults(core::App& app);
+// VorgabeOk, SyncSCD012Defaults, SyncAddressDefaults and KeyManagement are
+// in transfer/KeysAndDefaultData.h.
 
 // The key table SCHLUESSEL of an earlier layout (without schulnummer) is made
 // again; any other state is left as it is.
@@ -42,10 +36,6 @@ void RecreateKeyTable(core::App& app);
 // True when SCHLUESSEL holds exactly one row for the school and its key of
 // that kind ("schule_pub", "schule_sec") is set. A missing table is made.
 bool keyExists(core::App& app, const QString& kind);
-
-// The key management; "keygen" makes the school's key pair. Key generation
-// is not built yet: nothing happens.
-void KeyManagement(core::App& app, const QString& mode);
 
 // --- maintenance -----------------------------------------------------------
 

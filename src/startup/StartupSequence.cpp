@@ -20,6 +20,7 @@
 #include "school/SchoolMasterData.h"
 #include "startup/NeighbourServices.h"
 #include "startup/StartupRepairs.h"
+#include "transfer/KeysAndDefaultData.h"
 
 namespace startup {
 
@@ -157,7 +158,7 @@ void Startup::keyPair()
     if (keyExists(m_app, QStringLiteral("schule_pub")) || keyExists(m_app, QStringLiteral("schule_sec")))
         return;
     if (!m_app.school.CurrentSchoolNumber.isEmpty())
-        KeyManagement(m_app, QStringLiteral("keygen"));
+        transfer::KeyManagement(m_app, QStringLiteral("keygen"));
 }
 
 // A failure that the steps do not report themselves ends the start through
@@ -230,10 +231,10 @@ StartupResult Startup::Main()
     }
     if (!app.setup.PresetDataRequired)                                           // 22
         core::DeleteOldScd012Presets(app);
-    if (VorgabeOk(app, QStringLiteral("SCD012")))                                // 23
-        SyncSCD012Defaults(app);
-    if (VorgabeOk(app, QStringLiteral("Adressen")))
-        SyncAddressDefaults(app);
+    if (transfer::VorgabeOk(app, QStringLiteral("SCD012")))                      // 23
+        transfer::SyncSCD012Defaults(app);
+    if (transfer::VorgabeOk(app, QStringLiteral("Adressen")))
+        transfer::SyncAddressDefaults(app);
     if (app.school.IsVocationalCollege)                                          // 24
         if (const platform::Status s = maintenance::ApplyVocationalClassMapping(app); !s.ok())
             return failed(s.error());

@@ -14,17 +14,19 @@ namespace {
 // Messages of a program without windows go to the terminal.
 class ConsoleMessages : public platform::ui::MessageService {
 public:
-    platform::ui::Answer show(const platform::ui::Message& m) override
-    {
-        std::fprintf(stderr, "%s\n", m.text.toLocal8Bit().constData());
-        return platform::ui::answersOf(m.buttons).value(m.defaultButton);
-    }
     std::optional<QString> chooseFile(const platform::ui::FileDialogRequest&) override { return std::nullopt; }
     std::optional<QString> askText(const platform::ui::TextQuestion&) override { return std::nullopt; }
     void setStatusLine(const QString&) override {}
     void processEvents() override {}
     void setBusyCursor(bool) override {}
     void beep() override {}
+
+protected:
+    platform::ui::Answer showBox(const platform::ui::Message& m) override
+    {
+        std::fprintf(stderr, "%s\n", m.text.toLocal8Bit().constData());
+        return platform::ui::answersOf(m.buttons).value(m.defaultButton);
+    }
 };
 
 }  // namespace

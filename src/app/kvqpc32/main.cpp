@@ -12,6 +12,7 @@
 #include "shell/ui/frmWeiter.h"
 #include "startup/StartupSequence.h"
 #include "startup/ui/ProgramWindows.h"
+#include "transfer/KeysAndDefaultData.h"
 
 #include <QApplication>
 
@@ -35,6 +36,7 @@ int main(int argc, char* argv[])
     services.ExitProgram = [&app] { core::ExitProgram(app); };
     // Works on the school's rows alone; the school data window need not be open.
     services.AbgleichSatz04WeitereSF = [&app] { (void)school::AbgleichSatz04WeitereSF(app); };
+    services.KeyManagement = [&app](const QString& mode) { transfer::KeyManagement(app, mode); };
 
     // The main window is loaded before the login, which already switches
     // its menus and places it; the start-up shows it.

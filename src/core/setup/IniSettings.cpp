@@ -133,6 +133,16 @@ WindowPlacement PlacementFromSettings(double state, double left, double top, dou
     return p;
 }
 
+QString ReadCheckIni(const App& app, const QString& section, const QString& key)
+{
+    const QString folder = app.TerminalServerMode ? app.paths.WorkDir : app.paths.ProgramDir;
+    const QString path = platform::files::findCaseInsensitive(
+        platform::files::joinPath(folder, QStringLiteral("PRQPL32.INI")));
+    if (path.isEmpty())
+        return {};
+    return platform::ini::readPrivateProfile(path, section, key, {}, kBufferSize);
+}
+
 platform::Status LoadSettings(App& app)
 {
     const double state = NumericSettingValue(ReadIni(app, kSection, QStringLiteral("WindowState"), QStringLiteral("2")));
@@ -149,6 +159,9 @@ platform::Status LoadSettings(App& app)
     o.ResidenceSheetOption = optionOf(app, QStringLiteral("Wohnorte"), QStringLiteral("-1"));
     o.AgeStructureOption = optionOf(app, QStringLiteral("Altersstruktur"), QStringLiteral("0"));
     o.AlevitenOption = optionOf(app, QStringLiteral("Aleviten"), QStringLiteral("-1"));
+    // The office's switch that lets a delivery out despite hard errors.
+    app.HardErrorGateBypass =
+        NumericSettingValue(ReadCheckIni(app, QStringLiteral("WEP4810"), QStringLiteral("TLanghofu"))) != 0;
     o.AutoSaveOption = optionOf(app, QStringLiteral("AutoSave"), QStringLiteral("0"));
     o.RedWeaknessColours = optionOf(app, QStringLiteral("AutoFarbe"), QStringLiteral("0"));
     if (app.DepartmentMode)
@@ -241,6 +254,8 @@ platform::Status LoadSecrets(App& app)
     if (!user.isEmpty())
         app.settings.WorkspaceUser = user;
     app.settings.DatabasePassword = platform::ini::readPrivateProfile(path, section, QStringLiteral("Kennwort"));
+    app.settings.EmergencyExitCode =
+        platform::ini::readPrivateProfile(path, QStringLiteral("Notausgang"), QStringLiteral("Kennwort"));
     return {};
 }
 

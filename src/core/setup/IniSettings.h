@@ -46,6 +46,11 @@ std::optional<bool> BooleanSettingValue(const QString& text);
 WindowPlacement PlacementFromSettings(double state, double left, double top, double width, double height,
                                       const QSize& screenTwips);
 
+// A value of the office's settings file PRQPL32.INI (in the data folder in
+// terminal-server mode, else in the program folder); empty when the file,
+// section or key is missing.
+QString ReadCheckIni(const App& app, const QString& section, const QString& key);
+
 // Reads the settings into the program: options, department mode, the main
 // window's placement, the database folders and the workgroup file. A value
 // the program cannot take (a window state other than 0 to 2, a "Minuten"
@@ -60,7 +65,9 @@ platform::Status SaveSettings(App& app);
 
 // The secrets file "kvqpc32.secrets" in the settings folder (WindowsDir):
 // a private-profile file whose section [Datenbank] holds the database
-// password (Kennwort) and the workspace user (Benutzer).
+// password (Kennwort) and the workspace user (Benutzer), and whose section
+// [Notausgang] holds the access code of the delivery's emergency exit
+// (Kennwort).
 QString SecretsFilePath(const App& app);
 
 // Reads the secrets file into the settings. A missing file leaves them as

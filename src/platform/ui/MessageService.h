@@ -45,10 +45,29 @@ struct TextQuestion {
     QString prompt;
     QString title;
     QString defaultText;
+    bool masked = false;  // the entry is a password: shown as dots, never echoed
 };
 
 // The buttons of a box in display order, and the answer each gives.
 QList<Answer> answersOf(Buttons buttons);
+
+// The caption a button of the answer has on a German desktop ("OK", "&Ja",
+// "&Nein", "Abbrechen", ...), accelerator included.
+QString standardCaptionOf(Answer answer);
+
+// A few boxes show other captions on their buttons: by box title, the
+// button's standard caption and the caption it takes instead.
+struct CaptionRelabel {
+    QString title;
+    QString standardCaption;
+    QString newCaption;
+};
+const QList<CaptionRelabel>& captionRelabels();
+
+// The box with the captions of its title's rows on the matching buttons; a
+// button without a row keeps its standard caption. Trailing buttons that keep
+// theirs get no entry. A title without rows leaves the box as it is.
+Message RelabelMessageBoxButtons(const Message& message);
 
 class MessageService {
 public:
@@ -56,8 +75,14 @@ public:
 
     // Shows a box and waits for the answer. A box closed by its window's
     // close button answers Cancel when it has that button, else its only
-    // or last button (OK, No, ...), as message boxes do.
-    virtual Answer show(const Message& message) = 0;
+    // or last button (OK, No, ...), as message boxes do. A relabelled button
+    // still gives its standard answer.
+    Answer show(const Message& message);
+
+    // The next box shown takes the captions of its title (captionRelabels).
+    // The arming holds for that one box only, whatever its title: a box of
+    // another title keeps its captions and ends the arming too.
+    void armButtonCaptions() { m_captionsArmed = true; }
 
     // Shows a file dialog; no value when the user cancelled.
     virtual std::optional<QString> chooseFile(const FileDialogRequest& request) = 0;
@@ -87,6 +112,13 @@ public:
     void inform(const QString& text, const QString& title = {}, Icon icon = Icon::None);
     bool askYesNo(const QString& text, const QString& title = {}, Icon icon = Icon::Question,
                   bool noIsDefault = false);
+
+protected:
+    // Shows the box as it is given; show() has applied an armed relabelling.
+    virtual Answer showBox(const Message& message) = 0;
+
+private:
+    bool m_captionsArmed = false;
 };
 
 }  // namespace platform::ui

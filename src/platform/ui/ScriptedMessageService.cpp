@@ -19,7 +19,7 @@ std::optional<QString> takeNext(std::deque<std::pair<bool, QString>>& queue)
 
 }  // namespace
 
-Answer ScriptedMessageService::show(const Message& message)
+Answer ScriptedMessageService::showBox(const Message& message)
 {
     messages.append(message);
     if (!m_answers.empty()) {

@@ -20,7 +20,6 @@ public:
     void queueText(const QString& text) { m_texts.push_back({true, text}); }
     void queueTextCancel() { m_texts.push_back({false, {}}); }
 
-    Answer show(const Message& message) override;
     std::optional<QString> chooseFile(const FileDialogRequest& request) override;
     std::optional<QString> askText(const TextQuestion& question) override;
     void setStatusLine(const QString& text) override;
@@ -43,6 +42,10 @@ public:
 
     int pendingAnswers() const { return static_cast<int>(m_answers.size()); }
     const Message& lastMessage() const { return messages.last(); }
+
+protected:
+    // Records the box as shown, armed captions applied.
+    Answer showBox(const Message& message) override;
 
 private:
     std::deque<Answer> m_answers;

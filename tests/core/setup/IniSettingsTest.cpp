@@ -93,7 +93,8 @@ TEST_F(IniSettingsTest, TheSecretsFileIsReadOnlyWhenNoOneElseMayReadIt)
 {
     t.app.paths.WindowsDir = t.path(QStringLiteral("settings/"));
     const QString secrets = t.writeFile(QStringLiteral("settings/kvqpc32.secrets"),
-                                        "[Datenbank]\r\nKennwort=geheim\r\nBenutzer=verwaltung\r\n");
+                                        "[Datenbank]\r\nKennwort=geheim\r\nBenutzer=verwaltung\r\n"
+                                        "[Notausgang]\r\nKennwort=Zugang\r\n");
     ASSERT_EQ(SecretsFilePath(t.app), secrets);
     using P = QFileDevice;
     struct Case {
@@ -116,6 +117,7 @@ TEST_F(IniSettingsTest, TheSecretsFileIsReadOnlyWhenNoOneElseMayReadIt)
         EXPECT_EQ(LoadSecrets(t.app).ok(), c.read);
         EXPECT_EQ(t.app.settings.DatabasePassword, c.read ? QStringLiteral("geheim") : QString());
         EXPECT_EQ(t.app.settings.WorkspaceUser, c.read ? QStringLiteral("verwaltung") : QStringLiteral("schule"));
+        EXPECT_EQ(t.app.settings.EmergencyExitCode, c.read ? QStringLiteral("Zugang") : QString());
         if (c.read) {
             EXPECT_TRUE(t.ui.messages.isEmpty());
         } else {
@@ -193,6 +195,22 @@ TEST_F(IniSettingsTest, LoadSettingsFillsOptionsPlacementAndFolders)
     EXPECT_EQ(t.app.paths.AdminDbDir, QStringLiteral("D:/daten/kvq/"));
     EXPECT_EQ(t.app.paths.KeyTablesDir, t.path(QStringLiteral("prog/KVQPC32/Keytabs")));
     EXPECT_EQ(t.app.paths.WorkgroupFile, QStringLiteral("C:\\kvq\\System.mdw"));
+}
+
+TEST_F(IniSettingsTest, TheOfficesSwitchLetsTheDeliveryPassHardErrors)
+{
+    write("[KVQPC]\r\n");
+    t.app.paths.ProgramDir = t.path(QStringLiteral("prog/"));
+    for (const auto& [content, bypass] : {std::pair("", false), std::pair("[WEP4810]\r\nTLanghofu=0\r\n", false),
+                                          std::pair("[WEP4810]\r\nTLanghofu=abc\r\n", false),
+                                          std::pair("[wep4810]\r\ntlanghofu=1\r\n", true),
+                                          std::pair("[WEP4810]\r\nTLanghofu=-1\r\n", true)}) {
+        SCOPED_TRACE(content);
+        t.writeFile(QStringLiteral("prog/PRQPL32.INI"), QByteArray("[Erhebung]\r\nErhebungsjahr=23\r\n") + content);
+        t.app.HardErrorGateBypass = !bypass;
+        ASSERT_TRUE(LoadSettings(t.app).ok());
+        EXPECT_EQ(t.app.HardErrorGateBypass, bypass);
+    }
 }
 
 TEST_F(IniSettingsTest, MissingKeysGiveTheDefaultsAndWrongValuesStopTheReading)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -112,6 +113,40 @@ TEST(QtMessageServiceTest, TextQuestionsGiveTheTypedTextOrNothingWhenCancelled)
 
     whenShown<QInputDialog>([](QInputDialog* box) { box->reject(); });
     EXPECT_FALSE(ui.askText(question).has_value());
+}
+
+TEST(QtMessageServiceTest, AMaskedQuestionHidesWhatIsTyped)
+{
+    QtMessageService ui(QStringLiteral("KVQPC32"));
+    QLineEdit::EchoMode mode = QLineEdit::Normal;
+    whenShown<QInputDialog>([&](QInputDialog* box) {
+        mode = box->textEchoMode();
+        box->setTextValue(QStringLiteral("geheim"));
+        box->accept();
+    });
+    TextQuestion question{QStringLiteral("Kennwort?"), QStringLiteral("Notausgang"), {}};
+    question.masked = true;
+    EXPECT_EQ(ui.askText(question), std::optional<QString>(QStringLiteral("geheim")));
+    EXPECT_EQ(mode, QLineEdit::Password);
+}
+
+TEST(QtMessageServiceTest, AnArmedBoxShowsItsNewCaptions)
+{
+    QtMessageService ui(QStringLiteral("KVQPC32"));
+    QStringList captions;
+    whenBoxShows([&](QMessageBox* box) {
+        for (QAbstractButton* b : box->buttons())
+            captions.append(b->text());
+        if (QPushButton* b = buttonWithText(box, QStringLiteral("Schlüsseltab.")))
+            b->click();
+    });
+    ui.armButtonCaptions();
+    EXPECT_EQ(ui.show({QStringLiteral("Wohin?"), QStringLiteral("Hilfen zu KVQPC"), Icon::Question,
+                       Buttons::YesNoCancel, 0, {}}),
+              Answer::No);
+    EXPECT_EQ(captions.size(), 3);  // Cancel keeps its standard caption
+    EXPECT_TRUE(captions.contains(QStringLiteral("Eintrag.-hilfen")));
+    EXPECT_TRUE(captions.contains(QStringLiteral("Schlüsseltab.")));
 }
 
 TEST(QtMessageServiceTest, ConvertsTheProgramsFileFiltersToQtFilters)

@@ -60,3 +60,55 @@ TEST(ScriptedMessageServiceTest, ButtonsGiveTheirAnswersInOrder)
 }
 
 }  // namespace
+
+namespace {
+
+// "&Ja" is the first button, "&Nein" the second, "Abbrechen" the third of a
+// Yes/No/Cancel box; each row of the table is the captions a box shows.
+TEST(ButtonCaptionsTest, AnArmedBoxTakesTheCaptionsOfItsTitleOnce)
+{
+    struct Case {
+        const char* title;
+        Buttons buttons;
+        QStringList captions;  // after arming; empty: the standard captions
+    };
+    const Case cases[] = {
+        {"Hilfen zu KVQPC", Buttons::YesNoCancel, {QStringLiteral("Eintrag.-hilfen"), QStringLiteral("Schlüsseltab.")}},
+        {"Fehlende Angaben im Schuldatenbildschirm", Buttons::YesNo,
+         {QStringLiteral("Fortfahren"), QStringLiteral("Schuldaten")}},
+        {"Hinweis", Buttons::YesNoCancel, {QString(), QStringLiteral("nee du"), QStringLiteral("vielleicht")}},
+        {"Hinweis", Buttons::OkCancel, {QStringLiteral("Weiter"), QStringLiteral("vielleicht")}},
+        {"hinweis", Buttons::Ok, {}},  // titles are compared exactly
+        {"Achtung", Buttons::YesNo, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        ScriptedMessageService ui;
+        ui.queueAnswer(Answer::No);
+        ui.armButtonCaptions();
+        const Message box{QStringLiteral("?"), QString::fromUtf8(c.title), Icon::Question, c.buttons, 0, {}};
+        // A relabelled button keeps its answer.
+        EXPECT_EQ(ui.show(box), Answer::No);
+        EXPECT_EQ(ui.lastMessage().customCaptions, c.captions);
+        // The arming is spent, whatever the title was.
+        ui.show(box);
+        EXPECT_TRUE(ui.lastMessage().customCaptions.isEmpty());
+    }
+
+    // A box of another title in between ends the arming.
+    ScriptedMessageService ui;
+    ui.armButtonCaptions();
+    ui.inform(QStringLiteral("Bitte warten"), QStringLiteral("Achtung"));
+    ui.show({QStringLiteral("?"), QStringLiteral("Hilfen zu KVQPC"), Icon::Question, Buttons::YesNoCancel, 0, {}});
+    EXPECT_TRUE(ui.lastMessage().customCaptions.isEmpty());
+}
+
+TEST(ButtonCaptionsTest, StandardCaptionsAreThoseOfAGermanDesktop)
+{
+    EXPECT_EQ(standardCaptionOf(Answer::Yes), QStringLiteral("&Ja"));
+    EXPECT_EQ(standardCaptionOf(Answer::No), QStringLiteral("&Nein"));
+    EXPECT_EQ(standardCaptionOf(Answer::Ok), QStringLiteral("OK"));
+    EXPECT_EQ(standardCaptionOf(Answer::Cancel), QStringLiteral("Abbrechen"));
+}
+
+}  // namespace

@@ -65,11 +65,13 @@ TEST(frmAbbruchTest, YesCancelsAndTheButtonStaysDisabled)
 class ObservingMessages : public platform::ui::ScriptedMessageService {
 public:
     std::function<void()> whileShown;
-    Answer show(const platform::ui::Message& message) override
+
+protected:
+    Answer showBox(const platform::ui::Message& message) override
     {
         if (whileShown)
             whileShown();
-        return ScriptedMessageService::show(message);
+        return ScriptedMessageService::showBox(message);
     }
 };
 

@@ -75,7 +75,7 @@ void QtMessageService::setParentWindow(QWidget* parent)
     m_parent = parent;
 }
 
-Answer QtMessageService::show(const Message& message)
+Answer QtMessageService::showBox(const Message& message)
 {
     QMessageBox box(m_parent);
     box.setWindowTitle(message.title.isEmpty() ? m_defaultTitle : message.title);
@@ -167,7 +167,7 @@ std::optional<QString> QtMessageService::askText(const TextQuestion& question)
 {
     bool ok = false;
     const QString title = question.title.isEmpty() ? m_defaultTitle : question.title;
-    const QString text = QInputDialog::getText(m_parent, title, boxText(question.prompt), QLineEdit::Normal,
+    const QString text = QInputDialog::getText(m_parent, title, boxText(question.prompt), question.masked ? QLineEdit::Password : QLineEdit::Normal,
                                                question.defaultText, &ok);
     if (!ok)
         return std::nullopt;

@@ -23,7 +23,6 @@ public:
     void setParentWindow(QWidget* parent);
     const QString& defaultTitle() const { return m_defaultTitle; }
 
-    Answer show(const Message& message) override;
     std::optional<QString> chooseFile(const FileDialogRequest& request) override;
     std::optional<QString> askText(const TextQuestion& question) override;
     void setStatusLine(const QString& text) override;
@@ -31,6 +30,10 @@ public:
     void setBusyCursor(bool busy) override;
     void beep() override;
 
+protected:
+    Answer showBox(const Message& message) override;
+
+public:
     // "Name|pattern|..." pairs as a Qt name filter list.
     static QStringList qtFilters(const QString& filter);
 

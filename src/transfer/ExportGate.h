@@ -1,0 +1,53 @@
+#pragma once
+
+#include "transfer/RecordWriter.h"
+
+#include <QString>
+
+namespace core {
+class App;
+}
+
+// The gate before the delivery file, and the two other exports of the
+// record file. The gate refuses while the total check is missing or
+// outdated, while hard errors remain, or while required default data have
+// not been read; it asks before a delivery with empty forms.
+namespace transfer {
+
+class RecordFileMenus;
+
+// The two lists the gate shows when it refuses, each modal.
+class ExportGateWindows {
+public:
+    virtual ~ExportGateWindows() = default;
+    // The hard-error list ("Daten bereitstellen"): it clears
+    // app.EmergencyExitArmed and app.UserCancelled when it opens, and sets
+    // UserCancelled when it is left without the emergency exit armed.
+    virtual void ShowHardErrors(core::App& app) = 0;
+    // The forms not covered by the total check (app.delivery.UncheckedBelegeList).
+    virtual void ShowUncheckedForms(core::App& app) = 0;
+};
+
+// The question before a delivery in which forms are empty: empty when no
+// form the school must deliver is empty (the flags of CheckSurveyDataPresence).
+QString EmptyFormsQuestion(const core::App& app);
+
+// Whether hard errors of the school's last checks stand in the way of the
+// delivery (for a closing school only those of the leavers and examination
+// forms). A query that cannot be read counts as hard errors.
+bool HardErrorsRemain(core::App& app);
+
+// The export gate of "Daten für Orvando": true when the delivery file was
+// written completely (WriteRecordFile in mode 0), false when the gate
+// refused, the user declined, or the file is incomplete or missing.
+bool PrepareDelivery(core::App& app, RecordFileMenus& menus, ExportGateWindows& windows,
+                     RecordSequenceServices services = {});
+
+// "Abteilungsdaten": confirmed by the user, the record file in mode 1.
+void ExportDepartmentData(core::App& app, RecordFileMenus& menus, RecordSequenceServices services = {});
+
+// "Daten für Schulträger": the record file in mode 2; a private school, whose
+// file carries the teachers' personal data, is asked first.
+void ExportSchoolAuthorityData(core::App& app, RecordFileMenus& menus, RecordSequenceServices services = {});
+
+}  // namespace transfer

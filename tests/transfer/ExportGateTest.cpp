@@ -1,0 +1,311 @@
+#include "RecordFileFixture.h"
+
+#include "core/App.h"
+#include "platform/base/Text.h"
+#include "transfer/ExportGate.h"
+#include "transfer/KeysAndDefaultData.h"
+#include "transfer/RecordFile.h"
+
+#include <QFile>
+
+#include <functional>
+
+using namespace testing_support;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The gate's lists as the windows behave: the hard-error list disarms and
+// clears the cancel when it opens, the user may arm the exit, and OK sets
+// the cancel unless the exit is armed.
+class ScriptedGateWindows : public transfer::ExportGateWindows {
+public:
+    bool armExit = false;
+    int hardErrorLists = 0;
+    QStringList uncheckedShown;
+
+    void ShowHardErrors(core::App& app) override
+    {
+        ++hardErrorLists;
+        app.EmergencyExitArmed = false;
+        app.UserCancelled = false;
+        if (armExit)
+            app.EmergencyExitArmed = true;
+        app.UserCancelled = !app.EmergencyExitArmed;
+    }
+    void ShowUncheckedForms(core::App& app) override
+    {
+        for (const QString& text : app.delivery.UncheckedBelegeList)
+            if (!text.isEmpty())
+                uncheckedShown.append(text);
+    }
+};
+
+class ExportGateTest : public RecordFileTest {
+public:
+    // A gymnasium whose every form holds rows checked by its total check on
+    // 2 May 2023: the gate lets its delivery out.
+    void readyGymnasium()
+    {
+        asGymnasium();
+        t.app.DeliveryExport = true;
+        t.app.settings.EmergencyExitCode = u"wurfix"_s;
+        addSchoolRows(u"100002"_s);
+        for (const char* table : {"Satz02", "Satz42", "Satz43"})
+            t.survey(u"UPDATE " + QLatin1String(table) + u" SET aktiv = True, geprüft = #5/2/2023#");
+        for (const char* table : {"Satz51", "Satz61", "Satz71", "Satz81", "Satz93"})
+            addCheckedRow(QString::fromLatin1(table));
+        t.admin(u"INSERT INTO GesamtPrüfung (zSNR, Erhebung, PlDatum) VALUES ('100002', 4, '02.05.2023')"_s);
+    }
+
+    void addCheckedRow(const QString& table)
+    {
+        t.survey(u"INSERT INTO " + table + u" (zSNR, aktiv, geprüft) VALUES ('100002', True, #5/2/2023#)");
+    }
+
+    // A hard finding of the form with the number, in the catalogue of the
+    // school's form.
+    void hardError(int beleg)
+    {
+        t.keyTables(u"INSERT INTO FehlerTabelle_2014 (FC, BC, SF, MK) VALUES ('ZZ99', ?, 'GY', 'H')"_s, {beleg});
+        t.admin(u"INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, Datum, ART) "
+                u"VALUES ('100002', ?, 'K1', 'ZZ99', '02.05.2023', '1')"_s,
+                {beleg});
+    }
+
+    bool prepare() { return transfer::PrepareDelivery(t.app, menus, windows); }
+
+    bool delivered() const { return QFile::exists(transfer::DeliveryFilePath(t.app)); }
+
+    QStringList shownTexts() const
+    {
+        QStringList out;
+        for (const platform::ui::Message& m : t.ui.messages)
+            out.append(m.title + u": " + m.text);
+        return out;
+    }
+
+    ScriptedGateWindows windows;
+};
+
+// One installation per case of a table.
+class GateScene : public ExportGateTest {
+public:
+    void TestBody() override {}
+};
+
+TEST_F(ExportGateTest, GateStatesDecideWhetherTheDeliveryIsWritten)
+{
+    const QString sd = u"Sie haben keine aktuellen SCD012-Vorgabedaten eingelesen. Bitte nachholen. Abbruch der Funktion"_s;
+    const QString ad = u"Sie haben keine aktuellen Adressen-Vorgabedaten eingelesen. Bitte nachholen. Abbruch der Funktion"_s;
+    struct Case {
+        const char* name;
+        std::function<void(ExportGateTest&)> arrange;
+        bool written;
+        QStringList messages;  // "title: text" in order
+        int hardErrorLists;
+        QStringList codeEntries;  // answers to the access code question, "<cancel>" cancels
+    };
+    const Case cases[] = {
+        {"ready", [](ExportGateTest&) {}, true, {}, 0, {}},
+        {"a cancel left by an earlier action does not refuse", [](ExportGateTest& f) { f.t.app.UserCancelled = true; },
+         true, {}, 0, {}},
+        {"no total check recorded",
+         [](ExportGateTest& f) { f.t.admin(u"DELETE * FROM GesamtPrüfung"_s); }, false,
+         {u"Bitte beachten: Bitte machen Sie zuerst eine Gesamtprüfung."_s}, 0, {}},
+        {"no teacher rows",
+         [](ExportGateTest& f) { f.t.survey(u"DELETE * FROM Satz61"_s); f.t.ui.queueAnswer(platform::ui::Answer::Yes); },
+         false, {}, 0, {}},
+        {"hard errors, left by OK", [](ExportGateTest& f) { f.hardError(81); }, false, {}, 1, {}},
+        {"hard errors, exit armed and the code given",
+         [](ExportGateTest& f) {
+             f.hardError(81);
+             f.windows.armExit = true;
+             // The exit passes over the default-data checks too.
+             f.t.app.setup.PresetDataRequired = true;
+         },
+         true, {}, 1, {u"wurfix"_s}},
+        {"the code in capitals",
+         [](ExportGateTest& f) { f.hardError(81); f.windows.armExit = true; }, false,
+         {u"Notausgang: Falsche Eingabe"_s}, 1, {u"WURFIX"_s}},
+        {"no code entered", [](ExportGateTest& f) { f.hardError(81); f.windows.armExit = true; }, false, {}, 1,
+         {QString()}},
+        {"the code question cancelled", [](ExportGateTest& f) { f.hardError(81); f.windows.armExit = true; }, false,
+         {}, 1, {u"<cancel>"_s}},
+        {"an installation without a code opens no exit",
+         [](ExportGateTest& f) {
+             f.hardError(81);
+             f.windows.armExit = true;
+             f.t.app.settings.EmergencyExitCode.clear();
+         },
+         false, {u"Notausgang: Falsche Eingabe"_s}, 1, {u"wurfix"_s}},
+        {"the office's switch passes over hard errors but not the default data",
+         [](ExportGateTest& f) {
+             f.hardError(81);
+             f.t.app.HardErrorGateBypass = true;
+             f.t.app.setup.PresetDataRequired = true;
+         },
+         false, {u"Achtung: "_s + sd}, 0, {}},
+        {"a closing school is held only by the leavers and examination forms",
+         [](ExportGateTest& f) { f.hardError(81); f.t.app.school.SchoolIsClosing = true; }, true, {}, 0, {}},
+        {"a closing school with a hard leaver error",
+         [](ExportGateTest& f) { f.hardError(12); f.t.app.school.SchoolIsClosing = true; }, false, {}, 1, {}},
+        {"address default data expected", [](ExportGateTest& f) { f.t.app.school.PresetDataExpected = true; }, false,
+         {u"Achtung: "_s + ad}, 0, {}},
+        {"address default data are not asked of a closing school",
+         [](ExportGateTest& f) {
+             f.t.app.school.PresetDataExpected = true;
+             f.t.app.school.SchoolIsClosing = true;
+         },
+         true, {}, 0, {}},
+        {"default data matter only in the main survey",
+         [](ExportGateTest& f) {
+             f.t.app.setup.PresetDataRequired = true;
+             f.t.app.SurveyNumber = 3;
+             f.t.admin(u"UPDATE GesamtPrüfung SET Erhebung = 3"_s);
+         },
+         true, {}, 0, {}},
+        {"a record file that cannot be made is no delivery",
+         [](ExportGateTest& f) { f.t.app.paths.DefaultDataDir = f.t.path(u"kein/ordner/"_s); }, false,
+         {}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GateScene f;
+        f.readyGymnasium();
+        c.arrange(f);
+        for (const QString& entry : c.codeEntries) {
+            if (entry == u"<cancel>")
+                f.t.ui.queueTextCancel();
+            else
+                f.t.ui.queueText(entry);
+        }
+        const QStringList messagesBefore = f.shownTexts();
+        const bool written = f.prepare();
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(f.delivered(), c.written);
+        EXPECT_EQ(f.windows.hardErrorLists, c.hardErrorLists);
+        EXPECT_FALSE(f.t.app.EmergencyExitArmed);
+        EXPECT_EQ(f.t.ui.textQuestions.size(), c.codeEntries.size());
+        for (const platform::ui::TextQuestion& q : f.t.ui.textQuestions) {
+            EXPECT_EQ(q.prompt, u"Bitte das Notausgangs-Passwort eingeben"_s);
+            EXPECT_EQ(q.title, u"Notausgang"_s);
+            EXPECT_TRUE(q.masked);
+        }
+        if (std::string(c.name) == "no teacher rows") {
+            // Asked about the empty form first, then refused for it.
+            const QStringList shown = f.shownTexts();
+            ASSERT_EQ(shown.size(), 2);
+            EXPECT_TRUE(shown.at(0).startsWith(u"Achtung: In den Belegen: "_s));
+            EXPECT_EQ(shown.at(1), u"Bitte prüfen: Es wurden keine LID123-Daten gefunden!"_s);
+        } else if (std::string(c.name) == "a record file that cannot be made is no delivery") {
+            EXPECT_FALSE(f.shownTexts().isEmpty());  // the writer tells why
+        } else {
+            EXPECT_EQ(f.shownTexts(), messagesBefore + c.messages);
+        }
+    }
+}
+
+TEST_F(ExportGateTest, AnOutdatedTotalCheckListsTheFormsChangedSince)
+{
+    readyGymnasium();
+    t.survey(u"UPDATE Satz81 SET geprüft = #5/3/2023#"_s);
+    EXPECT_FALSE(prepare());
+    EXPECT_EQ(windows.uncheckedShown, QStringList{u"KLD323 - Klassendaten"_s});
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+    EXPECT_EQ(t.ui.beeps, 1);
+    EXPECT_FALSE(delivered());
+}
+
+TEST_F(ExportGateTest, EmptyFormsAreAskedAboutExceptAtPrimaryAndClosingSchools)
+{
+    readyGymnasium();
+    t.survey(u"DELETE * FROM Satz93"_s);
+    t.survey(u"DELETE * FROM Satz71"_s);
+    t.ui.queueAnswer(platform::ui::Answer::No);
+    EXPECT_FALSE(prepare());
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    const platform::ui::Message& question = t.ui.messages.at(0);
+    EXPECT_EQ(question.text, u"In den Belegen: \r\n\r\n\tUVD223\r\n\tAbiturprüfungsergebnisse\r\n\r\n"
+                             u"sind keine Daten vorhanden.\r\nTrotzdem bereitstellen?"_s);
+    EXPECT_EQ(question.title, u"Achtung"_s);
+    EXPECT_EQ(question.buttons, platform::ui::Buttons::YesNo);
+    EXPECT_EQ(question.defaultButton, 1);  // No
+    EXPECT_FALSE(delivered());
+
+    // Yes goes on to the total check, which covers what is there.
+    t.ui.messages.clear();
+    t.ui.queueAnswer(platform::ui::Answer::Yes);
+    EXPECT_TRUE(prepare());
+    EXPECT_TRUE(delivered());
+
+    // Examination results are asked of GY, GE and SG only; "G" and a closing
+    // school are never asked.
+    t.app.school.SchoolForm = u"HA"_s;
+    EXPECT_EQ(transfer::EmptyFormsQuestion(t.app).count(u"Abitur"_s), 0);
+    for (const auto& [form, closing] : {std::pair(u"G "_s, false), std::pair(u"GY"_s, true)}) {
+        t.ui.messages.clear();
+        t.app.school.SchoolForm = form;
+        t.app.school.SchoolIsClosing = closing;
+        EXPECT_TRUE(prepare());
+        for (const platform::ui::Message& m : t.ui.messages)
+            EXPECT_FALSE(m.text.startsWith(u"In den Belegen"_s));
+    }
+}
+
+TEST_F(ExportGateTest, DepartmentDataAreWrittenOnlyAfterTheConfirmation)
+{
+    asVocationalCollege();
+    t.ui.queueAnswer(platform::ui::Answer::Cancel);
+    transfer::ExportDepartmentData(t.app, menus);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.messages.at(0).text, u"Bitte beachten Sie:\r\n Die Klassenbezeichnungen der einzelnen Abteilungen "
+                                        u"müssen eindeutig sein"_s);
+    EXPECT_EQ(t.ui.messages.at(0).title, u"Hinweis"_s);
+    EXPECT_EQ(t.ui.messages.at(0).buttons, platform::ui::Buttons::OkCancel);
+    EXPECT_TRUE(t.ui.fileDialogs.isEmpty());
+
+    t.ui.queueAnswer(platform::ui::Answer::Ok);
+    const QString chosen = t.path(u"abteilung.txt"_s);
+    t.ui.queueFile(chosen);
+    transfer::ExportDepartmentData(t.app, menus);
+    EXPECT_EQ(t.ui.fileDialogs.size(), 1);
+    EXPECT_TRUE(QFile::exists(chosen));
+}
+
+TEST_F(ExportGateTest, OnlyAPrivateSchoolIsAskedBeforeItsSchoolAuthorityFile)
+{
+    asGymnasium();
+    transfer::ExportSchoolAuthorityData(t.app, menus);  // the Save dialog, cancelled
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+    EXPECT_EQ(t.ui.fileDialogs.size(), 1);
+    EXPECT_TRUE(t.app.SchoolAuthorityExport);
+
+    asWaldorfSchool();
+    t.ui.queueAnswer(platform::ui::Answer::No);
+    transfer::ExportSchoolAuthorityData(t.app, menus);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.messages.at(0).text,
+              u"Es werden personenbezogene Daten in eine lesbare Textdatei geschrieben.\r\n\r\nBeachten Sie bitte die "
+              u"Datenschutzrichtlinien und -gesetze beim Umgang \r\nmit dieser Datei.\r\n\r\nDaten entladen?"_s);
+    EXPECT_EQ(t.ui.messages.at(0).defaultButton, 1);
+    EXPECT_EQ(t.ui.fileDialogs.size(), 1);  // none more
+    EXPECT_TRUE(t.app.SchoolAuthorityExport);
+
+    t.ui.queueAnswer(platform::ui::Answer::Yes);
+    transfer::ExportSchoolAuthorityData(t.app, menus);
+    EXPECT_EQ(t.ui.fileDialogs.size(), 2);
+}
+
+TEST_F(ExportGateTest, EncryptingTheDeliveryTellsThatTheToolIsMissing)
+{
+    transfer::KeyManagement(t.app, u"verschlüsseln"_s);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.messages.at(0).text, u"Verschlüsselungstool konnte nicht registriert werden."_s);
+    // Key generation at the start stays silent.
+    transfer::KeyManagement(t.app, u"keygen"_s);
+    EXPECT_EQ(t.ui.messages.size(), 1);
+    EXPECT_FALSE(transfer::VorgabeOk(t.app, u"SCD012"_s));
+}
+
+}  // namespace
