@@ -8,7 +8,9 @@
 #include "plausi/PlausiState.h"
 #include "plausi/SchoolFormContext.h"
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace errors {
 
@@ -495,6 +497,30 @@ platform::Status PrintCodeTable(PrintContext& c)
     }
     r.PrintFileSuffix = str(m.suffix);
     return {};
+}
+
+SortOptions SortOptionsFor(int listCode, const QString& schoolForm)
+{
+    const bool vocational = schoolForm == u"BK" || schoolForm == u"SB";
+    if (listCode == 51 && vocational)
+        return {QStringLiteral("1. Teilschlüssel"), true, true};
+    if (listCode == 11 || (listCode == 33 && vocational) || (listCode == 51 && schoolForm != u"WB"))
+        return {QStringLiteral("1. Teilschlüssel"), true, false};
+    return {QStringLiteral("Schlüssel"), false, false};
+}
+
+void ResetSortFlags(core::App& app)
+{
+    ChooseSortOption(app, 1);
+}
+
+void ChooseSortOption(core::App& app, int option)
+{
+    plausi::PlausiState& flags = plausi::State(app);
+    flags.ByKey1 = option == 1;
+    flags.ByKey2 = option == 2;
+    flags.ByKey3 = option == 3;
+    flags.ByText = option == 4;
 }
 
 }  // namespace errors

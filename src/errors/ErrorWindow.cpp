@@ -281,4 +281,18 @@ QString ErrorWindowListSql(core::App& app)
     return plausi::BuildErrorListSql(app, state.CurrentCheckId, state.CurrentBeleg, reconciliation);
 }
 
+void ShowErrorWindow(core::App& app, int beleg, const QString& checkId,
+                     const std::function<void(const QString& form)>& showFormModal)
+{
+    plausi::PlausiState& state = plausi::State(app);
+    state.CurrentBeleg = beleg;
+    state.CurrentCheckId = checkId;
+    if (auto* loaded = dynamic_cast<ErrorWindowView*>(app.forms.find(QStringLiteral("frmFehler")))) {
+        loaded->Rebind();
+        return;
+    }
+    if (showFormModal)
+        showFormModal(QStringLiteral("frmFehler"));
+}
+
 }  // namespace errors

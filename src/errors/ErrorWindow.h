@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/forms/OpenForms.h"
 #include "platform/base/Result.h"
 
 #include <QString>
@@ -97,5 +98,19 @@ platform::Result<std::unique_ptr<platform::db::Database>> OpenFindingsReader(cor
 // CurrentCheckId (only codes beginning with "K" while a reconciliation
 // window of the examination results is loaded).
 QString ErrorWindowListSql(core::App& app);
+
+// The loaded error window as the rules see it.
+class ErrorWindowView : public core::FormWindow {
+public:
+    // Reads the list of CurrentBeleg and CurrentCheckId again and shows it.
+    virtual void Rebind() = 0;
+};
+
+// Opens the error window for the findings of a Beleg and an Id: sets
+// CurrentBeleg and CurrentCheckId; a window already loaded is bound to the
+// new list instead of a second one being opened (showFormModal opens
+// "frmFehler" otherwise).
+void ShowErrorWindow(core::App& app, int beleg, const QString& checkId,
+                     const std::function<void(const QString& form)>& showFormModal);
 
 }  // namespace errors
