@@ -1,6 +1,8 @@
 #include "errors/PageHeaders.h"
 
 #include "core/App.h"
+#include "core/SpecialSchools.h"
+#include "plausi/SchoolFormContext.h"
 #include "platform/report/Document.h"
 
 namespace errors {
@@ -169,6 +171,120 @@ constexpr TeachingHeader kTeachingHeaders[] = {
 };
 constexpr FormHeader kTeachingWaldorfGroup{u"<7000;", u"Fremdsprachlicher Unterricht der Schüler;"};
 
+// The teacher data: by Waldorf or other school, time model and extent
+// (0 basic data only, 1 all).
+struct TeacherHeader {
+    bool waldorf;
+    bool minutes;
+    int extent;
+    const char16_t* format;
+    const char16_t* rows;
+};
+
+constexpr TeacherHeader kTeacherHeaders[] = {
+    {true, true, 1, u"<990|<700|<700|<700|<700|<600|<600|<600|>750;",
+     u"Abk.|Monat|Jahr|Ge-||Nat.|BA|ES|Pfl.std. ;|||schl.|||||soll;||||||||in Min.;"},
+    {true, true, 0, u"<990|<700|<700|<700|<700|<500|<500|<500|>750|>800|>800|>1200|>1200|>1200|>1000;",
+     u"Abk.|Monat|Jahr|Ge-||Nat.|BA|ES|Pfl.std.|Ert.Unt.|Ert.Unt.|n. unterr.|Mehr-|Minder-|Unt. nach ;"
+     u"|||schl.|||||soll|lt.LID|insg.|Tätigk.|leistung|leistung|Bild.stufen;"
+     u"||||||||in Min.|in Min.|in Min.|Min./  Grd.|Min./  Grd.|Min./  Grd.|Min./ Stufe;"},
+    {true, false, 1, u"<990|<700|<700|<700|<700|<600|<600|<600|>600;",
+     u"Abk.|Monat|Jahr|Ge-||Nat.|BA|ES|Pfl. ;|||schl.|||||std.;||||||||soll;"},
+    {true, false, 0, u"<990|<700|<700|<700|<700|<500|<500|<500|>700|>700|>700|>1200|>1200|>1200|>1000;",
+     u"Abk.|Monat|Jahr|Ge-||Nat.|BA|ES|Pfl.|Ert.|Ert.|n. unterr.|Mehr-|Minder-|Unt. nach ;"
+     u"|||schl.|||||std.|Unt.lt.|Unt.|Tätigk.|leistung|leistung|Bild.stufen;"
+     u"||||||||soll|LID|insg.|Std./  Grd.|Std./ Stufe|Std./  Grd.|Std./  Grd.;"},
+    {false, true, 1, u"<990|<2500|<500|<500|<600|<500|<600|<600|<600|<600|>1100;",
+     u"Abk.|Name, Vorname|Tag|Mon|Jahr|M/W|Nat.|RV|BA|ES|Pflicht-;||||||||||std.soll;|||||||||||in Min.;"},
+    {false, false, 1, u"<990|<2500|<500|<500|<600|<500|<600|<600|<600|<600|>1100;",
+     u"Abk.|Name, Vorname|Tag|Mon|Jahr|M/W|Nat.|RV|BA|ES|Pflicht- ;||||||||||stunden-;|||||||||||soll;"},
+    {false, true, 0,
+     u"<990|<2500|<400|<400|<600|<300|<500|<400|<400|<400|<575|<575|<750|>750|>750|>750|>1000|>1000|>1000;",
+     u"Abk.|Name, Vorname|T|M|J|M|Nat.|RV|BA|ES|Lehr-|Fach|Aus-/|Pfl.std.|Ert.Unt.|Ert.Unt.|n. unterr.|Mehr-|Minder-;"
+     u"|||||W|||||amt|rich-tung|Fortb. fach|soll|lt.LID|lt.UVD|Tätigk.|leistung|leistung;"},
+    {false, false, 0,
+     u"<990|<2500|<400|<400|<600|<300|<500|<400|<400|<400|<575|<575|<750|>750|>750|>750|>1025|>1050|>1050;",
+     u"Abk.|Name, Vorname|T|M|J|M|Nat.|RV|BA|ES|Lehr-|Fach|Aus-/|Pfl.|Ert.|Ert.|n. unterr.|Mehr-|Minder- ;"
+     u"|||||W|||||amt|rich-|Fortb.|std.|Unt.lt.|Unt.lt.|Tätigk.|Leistung|Leistung;"
+     u"||||||||||||tung|fach|soll|LID|UVD| Std./Grd.| Std./Grd.| Std./Grd.;"},
+};
+
+// The class data: the column header of a section by school-form group. A
+// row with special schools applies to those school numbers only; prison
+// schools are the vocational colleges marked so.
+enum class SchoolRule { Any, Prison, NotPrison, OwnRulesCollege, NotOwnRulesCollege, OwnRulesWaldorf, NotOwnRulesWaldorf };
+
+struct ClassHeader {
+    int section;
+    const char16_t* schoolForms;  // empty: any other school form
+    SchoolRule rule;
+    const char16_t* format;
+    const char16_t* rows;
+    int extraLines;
+};
+
+constexpr ClassHeader kClassHeaders[] = {
+    // "GM" and "PS" get the header of their group.
+    {1, u"G H V S R GE GY SR SG SK GM PS", SchoolRule::Any,
+     u"<430|<550|<450|<550|<650|<650|<650|<650|<650|<650|<1150|<650|>850|<300|>800|>700;",
+     u"Adr|Jg|P|TKM|Schul|Kl.-|Org.-|Jg|FSP1|FSP2|Intensivpäd.|Ref.-|Lehrer-||Schüler|Ausl.-;"
+     u"||||glied.|art|form|(TK)|||Förd. SBH|päd-|kurzb.||insg.|zahl;",
+     1},
+    {1, u"BK", SchoolRule::Prison,
+     u"<430|>500|<800|<600|<700|<700|<600|<600|<600|<600|>1150|>800|^300|>800|>700|>600;",
+     u"Adr|JVA|Kurz-|TKM|Schul-|Fach-|Org.-|Jahr-|FSP1|FSP2|Intensivpäd.|Lehrer-||Schüler|Ausl.-|Verk.;"
+     u"||bez.||glied.|klasse|form|gang|||Förd. SBH|kurzb.||insg.|zahl|halbj.;",
+     1},
+    {1, u"BK", SchoolRule::NotPrison, u"<430|<800|<600|<700|<700|<600|<600|<600|<600|<1150|<800|^300|>800|>700|>600;",
+     u"Adr|Kurz-|TKM|Schul-|Fach-|Org.-|Jahr-|FSP1|FSP2|Intensivpäd.|Lehrer-||Schüler|Ausl.-|Verk.;"
+     u"|bez.||glied.|klasse|form|gang|||Förd. SBH|kurzb.||insg.|zahl|halbj.;",
+     1},
+    {1, u"SB", SchoolRule::Prison, u"<430|>500|<800|<600|<700|<700|<600|<600|<600|<600|>1150|>800|^300|>800|>700;",
+     u"Adr|JVA|Kurz-|TKM|Schul-|Fach-|Org.-|Jahr-|FSP1|FSP2|Intensivpäd.|Lehrer-||Schüler|Ausl.-;"
+     u"||bez.||glied.|klasse|form|gang|||Förd. SBH|kurzb.||insg.|zahl;",
+     1},
+    {1, u"SB", SchoolRule::NotPrison, u"<430|<800|<600|<700|<700|<600|<600|<600|<600|<1150|<800|^300|>800|>700;",
+     u"Adr|Kurz-|TKM|Schul-|Fach-|Org.-|Jahr-|FSP1|FSP2|Intensivpäd.|Lehrer-||Schüler|Ausl.-;"
+     u"|bez.||glied.|klasse|form|gang|||Förd. SBH|kurzb.||insg.|zahl;",
+     1},
+    {1, u"KL AR AG WB", SchoolRule::NotOwnRulesCollege, u"<430|<1500|<1700|<600|<1000|<300|>1200|>1200;",
+     u"Adr|Semester-|Bild.gang-|TKM|Org.-||Studierende|Studierende;|nummer|kennzeichen||form||insgesamt|Ausländer;",
+     1},
+    {1, u"KL AR AG WB", SchoolRule::OwnRulesCollege, u"<430|<1500|<1700|<600|<1300|<1000|<300|>1200|>1200;",
+     u"Adr|Semester-|Bild.gang-|TKM|Fachklasse|Org.-||Studierende|Studierende;"
+     u"|nummer|kennzeichen|||form||insgesamt|Ausländer;",
+     1},
+    {1, u"FW", SchoolRule::NotOwnRulesWaldorf, u"<430|<750|<750|<750|<850|<750|<750|>750|>750|<300|>800|>750;",
+     u"Adr|Jg|Par.|TKM|Klassen-|Org.-|Jg|FSP|SBH||Schüler|Ausl.-;||||art|form|(TK)||||insg.|zahl;", 1},
+    {1, u"FW", SchoolRule::OwnRulesWaldorf,
+     u"<430|<750|<750|<750|<750|<750|<850|<750|<750|>750|>750|>750|<300|>800|>750;",
+     u"Adr|Jg|Par.|TKM|Schul-|Fach-|Klassen-|Org.-|Jg|Förd.-|Förd.-|SBH||Schüler|Ausl.-;"
+     u"||||glied.|klasse|art|form|(TK)|SP1|SP2|||insg.|zahl;",
+     1},
+    {2, u"BK SB", SchoolRule::Any, u">850|>650|>500|^300|<1100|^875|^875|^875|^875|<750|^300|>850;",
+     u"Schul-|Schul-|Art||Schülerzahl|OHNE|Mit 6M|Mit 12M|Mit 18M|Staats-||Schüler-;"
+     u"nummer|form|||insg.   Ausl.|Anrech.|Anrech.|Anrech.|Anrech.|angeh.||zahl;",
+     2},
+    {2, u"KL AR AG WB", SchoolRule::Any, u">650|>500|>300|<1100|300|>750|>300|>850;",
+     u"Schul-|Art||Studierende||Staats-||;form|||insg.   Ausl.||angeh.||Anzahl;", 2},
+    {2, u"G S", SchoolRule::Any, u">850|>650|>500|>350|<1100|850|1050|>750|>350|>850;",
+     u"Schul-|Schul-|Art||Schülerzahl|Art|Teilnehmer|Staats-||Schüler-;"
+     u"nummer|form|||insg.   Ausl.||zusammen|angeh.||zahl;",
+     2},
+    {2, u"FW", SchoolRule::Any, u">850|>650|>500|>850|>350|<1100|900|1000|>750^|>350|>850;",
+     u"Schul-|Schul-|Art|Gschul.-||Schülerzahl|Art|Teilnahme|Staats-||Schüler-;"
+     u"nummer|form||empfehl.||insg.   Ausl.||zusammen|angeh.||zahl;",
+     2},
+    {2, u"", SchoolRule::Any, u">850|>650|>500|>850|>350|<1100|850|1050|>750^|>350|>850;",
+     u"Schul-|Schul-|Art|Gschul.-||Schülerzahl|Art|Teilnehmer|Staats-||Schüler-;"
+     u"nummer|form||empfehl.||insg.   Ausl.||zusammen|angeh.||zahl;",
+     2},
+    {3, u"", SchoolRule::Any, u">1100|2850|>1100;", u"Postleitzahl|Wohnort|Schülerzahl;", 1},
+    {4, u"", SchoolRule::Any, u">800|>800|>900|>900;", u"Geb.|Staats-|Schüler-|Schüler-;Jahr|ang.|insg|weibl.;", 2},
+    {5, u"", SchoolRule::Any, u"^2100|^850|^1475|^1475;",
+     u"Ausbildungsort|Schüler-|Schüler mit Ausb.|Schüler mit Ausb.;|zahl|im Betrieb|bei Träger;", 3},
+};
+
 bool holds(const char16_t* forms, const QString& schoolForm)
 {
     for (QStringView f : QStringView(forms).split(u' ', Qt::SkipEmptyParts))
@@ -207,6 +323,205 @@ void headerBlock(PrintContext& c, const QString& shortName, const QString& heade
         d.AddTable(c.window.BodyRowFormat + headerRows);
 }
 
+bool ruleHolds(SchoolRule rule, const core::App& app)
+{
+    const QString number = plausi::LookupSchoolNumber(app);  // "8..." counts as "1..."
+    const bool ownCollege = number == QStringView(core::kCollegeWithOwnRules);
+    const bool ownWaldorf = number == QStringView(core::kWaldorfSchoolWithOwnRules);
+    switch (rule) {
+    case SchoolRule::Any: return true;
+    case SchoolRule::Prison: return app.school.IsPrisonSchool;
+    case SchoolRule::NotPrison: return !app.school.IsPrisonSchool;
+    case SchoolRule::OwnRulesCollege: return ownCollege;
+    case SchoolRule::NotOwnRulesCollege: return !ownCollege;
+    case SchoolRule::OwnRulesWaldorf: return ownWaldorf;
+    case SchoolRule::NotOwnRulesWaldorf: return !ownWaldorf;
+    }
+    return false;
+}
+
+// The class data: the column header of the section being printed.
+QString classPart(PrintContext& c, const QString& form)
+{
+    const QString shortName = QStringLiteral("KLD323");
+    const core::PrintRequest& request = c.app.print;
+    PrintWindowState& w = c.window;
+    w.PageLineCount = 1;
+    w.PageHasRows = 0;
+    if (request.PrintBlankForm) {
+        if (w.ClassPrintSection == 6 && request.PrintSurveyCode == u"V10") {
+            w.BodyRowFormat = QStringLiteral("^1200|^1200|^1450;");
+            ++w.PageLineCount;
+            // The last header row is printed once, by the header block.
+            headerBlock(c, shortName, QStringLiteral("monat|jahr|insg;"),
+                        {FormHeader{u"^3850;", u"Einschulungsalter der Schüler/-rinnen;"},
+                         FormHeader{u"^1200|^1200|^1450;", u"Geb.|Geb.|Schüler-;"}});
+        } else {
+            w.BodyRowFormat.clear();
+            ++w.PageLineCount;
+            headerBlock(c, shortName, {});
+        }
+        return formHeaderText(c, shortName);
+    }
+    const bool surveyOnly = w.ClassPrintSection >= 2 && w.ClassPrintSection <= 5;
+    const ClassHeader* chosen = nullptr;
+    if (w.ClassPrintSection >= 1 && w.ClassPrintSection <= 5 && (!surveyOnly || request.PrintSurveyCode == u"V10")) {
+        for (const ClassHeader& h : kClassHeaders) {
+            if (h.section != w.ClassPrintSection || !ruleHolds(h.rule, c.app))
+                continue;
+            if (QStringView(h.schoolForms).isEmpty() || holds(h.schoolForms, form)) {
+                chosen = &h;
+                break;
+            }
+        }
+    }
+    if (chosen) {
+        if (w.ClassPrintSection == 1)
+            c.doc.Paragraph(QString());
+        w.PageLineCount += chosen->extraLines;
+        w.BodyRowFormat = str(chosen->format);
+    } else {
+        w.BodyRowFormat.clear();
+    }
+    ++w.PageLineCount;  // the header block's blank line
+    headerBlock(c, shortName, chosen ? str(chosen->rows) : QString());
+    return formHeaderText(c, shortName);
+}
+
+// The leavers form: what its page start prints at once, its group header,
+// its column header and the format of its body rows.
+struct LeaversPart {
+    QList<FormHeader> atOnce;
+    std::optional<FormHeader> group;
+    std::optional<FormHeader> column;
+    QString bodyFormat;
+    int lines = 0;
+    bool blankLineFirst = false;
+};
+
+// The five rows under the sums of the general and Waldorf leavers forms.
+constexpr const char16_t* kLeaversSumRows =
+    u"||Von der Schule|Abgänge von|Keine;||gemeldete|der Schule nach|Abgänge;||Schülerzahlen|Erreichen der|in diesem;"
+    u"||aus der KLD|Vollzeitschulpfl.|Bildungsgang;||des Vorjahres||(nach Abg.art)|;";
+// The same for the other school forms, whose last row has one cell less before the kind of leaving.
+constexpr const char16_t* kLeaversSumRowsOther =
+    u"||Von der Schule|Abgänge von|Keine;||gemeldete|der Schule nach|Abgänge;||Schülerzahlen|Erreichen der|in diesem;"
+    u"||aus der KLD|Vollzeitschulpfl.|Bildungsgang;||des Vorjahres|(nach Abg.art)|;";
+
+LeaversPart leaversPart(const PrintContext& c, const QString& form)
+{
+    LeaversPart part;
+    const PrintWindowState& w = c.window;
+    const bool ownCollege = plausi::LookupSchoolNumber(c.app) == QStringView(core::kCollegeWithOwnRules);
+    const bool ownWaldorf = plausi::LookupSchoolNumber(c.app) == QStringView(core::kWaldorfSchoolWithOwnRules);
+    if (holds(u"AR AG KL WB", form)) {
+        if (w.LeaversPrintSection == 4)
+            return part;
+        part.group = FormHeader{ownCollege ? u"^2550|^350|^2550|^4600;" : u"^1700|^350|^2550|^4600;",
+                                u"Bildungsgang||Summe der Abg.|Abgänger/innen nach Abgangsarten;"};
+        part.column = ownCollege
+                          ? FormHeader{u"^850|^850|^850|^350|^1275|^1275|^850|^1275|^1275|350|^850;",
+                                       u"Sem.-|Kenn-|Fach-||Zus.|Ausl.|Abg.-|Geburts-|Staats-||Zus.;"
+                                       u"Nr.|zeichen|klasse||||art|jahr|angeh.||;"}
+                          : FormHeader{u"^850|^850|^350|^1275|^1275|^850|^1275|^1275|350|^850;",
+                                       u"Sem.-|Kenn-||Zus.|Ausl.|Abg.-|Geburts-|Staats-||Zus.;"
+                                       u"Nr.|zeichen||||art|jahr|angeh.||;"};
+        part.bodyFormat = str(part.column->format);
+        part.lines = 3;
+        return part;
+    }
+    if (c.app.print.PrintBlankForm)
+        return part;
+    switch (w.LeaversPrintSection) {
+    case 1:
+        part.blankLineFirst = true;
+        part.lines = 1 + 7;
+        if (form == u"FW" && !ownWaldorf) {
+            part.atOnce = {FormHeader{u"^3500|350|^3190|^1600;", u"Bildungsgang||Summenwerte|;"},
+                           FormHeader{u"^3500|350|^1590|^1590|^1600;",
+                                      kLeaversSumRows}};
+            part.column = FormHeader{u"^400|^600|^600|^1900|350|^795|^795|^795|^795|^1600;",
+                                     u"JG|FSP1|FSP2|Intensivpäd.Förd.SBH||Zus|Ausl|Zus|Ausl|;"};
+            part.bodyFormat = QStringLiteral("^400|^600|^600|^1900|350|>795|>795|>795|>795|^1600;");
+        } else if (form == u"FW") {
+            part.atOnce = {FormHeader{u"^4900|350|^4200|^1600;", u"Bildungsgang||Summenwerte|;"},
+                           FormHeader{u"^4900|350|^2100|^2100|^1600;",
+                                      kLeaversSumRows}};
+            part.column = FormHeader{u"^600|^600|^600|^600|^600|^1900|350|^1050|^1050|^1050|^1050|^1600;",
+                                     u"JG|SGL|FK|FSP1|FSP2|Intensivpäd.Förd.SBH||Zus|Ausl|Zus|Ausl|;"};
+            part.bodyFormat = QStringLiteral("^600|^600|^600|^600|^600|^1900|350|>1050|>1050|>1050|>1050|^1600;");
+        } else if (form == u"BK" || form == u"SB") {
+            part.atOnce = {FormHeader{u"^4700|350|^3095;", u"Bildungsgang||Summenwerte;"},
+                           FormHeader{u"^4700|350|^1545|^1545;",
+                                      u"||Von der Schule|Abgänge;||gemeldete|von der Schule;||Schülerzahlen|bzw. aus dem;"
+                                      u"||aus der KLD|Bildungsgang;||des Vorjahres|(nach Abg.art);"}};
+            part.column = FormHeader{u"^500|^600|^500|^600|^600|^1900|350|^772|^773|^772|^773;",
+                                     u"SGL|FK|JG|FSP1|FSP2|Intensivpäd.Förd.SBH||Zus|Ausl|Zus|Ausl;"};
+            part.bodyFormat = QStringLiteral("^500|^600|^500|^600|^600|^1900|350|>772|>773|>772|>773;");
+        } else {
+            part.atOnce = {FormHeader{u"^4000|350|^3180|^1600;", u"Bildungsgang||Summenwerte|;"},
+                           FormHeader{u"^4000|350|^1590|^1590|^1600;",
+                                      kLeaversSumRowsOther}};
+            part.column = FormHeader{u"^400|^500|^600|^600|^1900|350|^795|^795|^795|^790|^1600;",
+                                     u"JG|SGL|FSP1|FSP2|Intensivpäd.Förd.SBH||Zus|Ausl|Zus|Ausl|;"};
+            part.bodyFormat = QStringLiteral("^400|^500|^600|^600|^1900|350|>795|>795|>795|>790|^1600;");
+        }
+        return part;
+    case 2:
+        part.column = FormHeader{u"<850|^850|^850|350|<1100;", u"Art|Geburts-|Staats-||Schüler-;|jahr|angeh.||zahl;"};
+        part.lines = 2;
+        return part;
+    case 3:
+        part.blankLineFirst = true;
+        part.column = FormHeader{u"^14500;", u"Bemerkung;"};
+        part.bodyFormat = QStringLiteral("<10200;");
+        part.lines = 1;
+        return part;
+    default:
+        return part;
+    }
+}
+
+QString leaversFormPart(PrintContext& c, const QString& form)
+{
+    platform::report::Document& d = c.doc;
+    PrintWindowState& w = c.window;
+    const QString header = formHeaderText(c, QStringLiteral("SCD012"));
+    d.PageHeader(header);
+    w.PageLineCount = 0;
+    const bool adultEducation = holds(u"AR AG KL WB", form);
+    if (!adultEducation)
+        w.PageHasRows = 0;
+    const LeaversPart part = leaversPart(c, form);
+    if (part.blankLineFirst)
+        d.Paragraph(QString());
+    for (const FormHeader& t : part.atOnce)
+        d.AddTable(str(t.format) + str(t.rows));
+    w.PageLineCount += part.lines;
+
+    // The closing block.
+    d.HeaderFontSize(8);
+    d.PageFooter(QStringLiteral("|Seite %d"));
+    d.FontSize(8);
+    d.Paragraph(QString());
+    d.Paragraph(QString());
+    w.PageLineCount += 2;
+    d.TableStyle(7);
+    d.FontBold(true);
+    d.PageHeader(header);
+    if (part.group)
+        d.AddTable(str(part.group->format) + str(part.group->rows));
+    d.TableStyle(9);
+    if (part.column)
+        d.AddTable(str(part.column->format) + str(part.column->rows));
+    d.TableStyle(7);
+    if (!adultEducation)
+        w.BodyRowFormat = part.bodyFormat;
+    else if (!part.bodyFormat.isEmpty())
+        w.BodyRowFormat = part.bodyFormat;
+    return header;
+}
+
 // The form part of the survey-form printouts; returns the header text it set.
 QString formPart(PrintContext& c)
 {
@@ -232,6 +547,21 @@ QString formPart(PrintContext& c)
         headerBlock(c, shortName, {});
         return formHeaderText(c, shortName);
     }
+    case 402:
+        return leaversFormPart(c, form);
+    case 403: {
+        const QString shortName = QStringLiteral("LID123");
+        for (const TeacherHeader& h : kTeacherHeaders) {
+            if (h.waldorf != (form == u"FW") || h.minutes != minutes || h.extent != (request.TeacherPrintExtent == 0 ? 0 : 1))
+                continue;
+            c.window.BodyRowFormat = str(h.format);
+            headerBlock(c, shortName, str(h.rows));
+            return formHeaderText(c, shortName);
+        }
+        return {};
+    }
+    case 405:
+        return classPart(c, form);
     case 406: {
         const QString shortName = QStringLiteral("Abiturpr.ergeb.");
         c.window.PageLineCount = 3;

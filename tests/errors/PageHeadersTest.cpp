@@ -16,6 +16,7 @@ using platform::report::ReportEventKind;
 namespace {
 
 bool g_endFormTable = false;
+int g_section = 0;  // the part a survey-form printout is printing
 
 // Three pages of one line each; a list sets its layout first, as the error
 // lists do.
@@ -25,6 +26,8 @@ platform::Status threePages(PrintContext& c)
         c.app.print.ListTableFormat = QStringLiteral("<3000|<3000|2000~");
         c.app.print.ListTableHeader = QStringLiteral("Fehlerposition|Fehlercode|Detailtabelle~");
     }
+    c.window.ClassPrintSection = g_section;
+    c.window.LeaversPrintSection = g_section;
     c.doc.Paragraph(QStringLiteral("eins"));
     if (g_endFormTable)
         c.window.FormTableEnded = true;
@@ -40,7 +43,8 @@ constexpr ListPrintoutRow kLists[] = {
     {91, "three", threePages}, {115, "three", threePages}, {200, "three", threePages}, {201, "three", threePages},
 };
 constexpr FormPrintoutRow kForms[] = {
-    {403, u"", "three", threePages}, {404, u"", "three", threePages}, {406, u"", "three", threePages},
+    {402, u"", "three", threePages}, {403, u"", "three", threePages}, {405, u"", "three", threePages},
+    {404, u"", "three", threePages}, {406, u"", "three", threePages},
     {412, u"", "three", threePages}, {418, u"", "three", threePages},
 };
 const PrintoutTables kTables{kLists, kForms, PageStart};
@@ -59,6 +63,7 @@ protected:
     void SetUp() override
     {
         g_endFormTable = false;
+        g_section = 0;
         t.app.school.CurrentSchoolNumber = QStringLiteral("123456");
         t.app.school.SchoolForm = QStringLiteral("GY");
         t.app.school.IsGeneralSchool = true;
@@ -188,8 +193,34 @@ TEST_F(PageHeadersTest, FormPartsRepeatTheirColumnHeaderFromPageTwoOn)
         QString header;
         QStringList tables;
         int lineCount;
+        int section = 0;
     };
     const Case cases[] = {
+        {403, QStringLiteral("GY"), QStringLiteral("1"), QStringLiteral("LID123|Gymnasium Nord   123456|vom 02.05.2023"),
+         {QStringLiteral("<990|<2500|<400|<400|<600|<300|<500|<400|<400|<400|<575|<575|<750|>750|>750|>750|>1000|>1000|"
+                         ">1000 / Abk.|Name, Vorname|T|M|J|M|Nat.|RV|BA|ES|Lehr-|Fach|Aus-/|Pfl.std.|Ert.Unt.|Ert.Unt.|"
+                         "n. unterr.|Mehr-|Minder- / |||||W|||||amt|rich-tung|Fortb. fach|soll|lt.LID|lt.UVD|Tätigk.|"
+                         "leistung|leistung style 9")},
+         0},
+        // The class list of "GM" has the header of its group; one blank line and the header block's.
+        {405, QStringLiteral("GM"), QStringLiteral("45"), QStringLiteral("KLD323|Gymnasium Nord   123456|vom 02.05.2023"),
+         {QStringLiteral("<430|<550|<450|<550|<650|<650|<650|<650|<650|<650|<1150|<650|>850|<300|>800|>700 / "
+                         "Adr|Jg|P|TKM|Schul|Kl.-|Org.-|Jg|FSP1|FSP2|Intensivpäd.|Ref.-|Lehrer-||Schüler|Ausl.- / "
+                         "||||glied.|art|form|(TK)|||Förd. SBH|päd-|kurzb.||insg.|zahl style 9")},
+         3, 1},
+        // Origin rows only in the main survey.
+        {405, QStringLiteral("GY"), QStringLiteral("45"), QStringLiteral("KLD323|Gymnasium Nord   123456|vom 02.05.2023"),
+         {}, 2, 2},
+        // The further-education leavers in their part 4: no group and no column header.
+        {402, QStringLiteral("WB"), QStringLiteral("45"), QStringLiteral("SCD012|Gymnasium Nord   123456|vom 02.05.2023"),
+         {}, 2, 4},
+        {402, QStringLiteral("WB"), QStringLiteral("45"), QStringLiteral("SCD012|Gymnasium Nord   123456|vom 02.05.2023"),
+         {QStringLiteral("^1700|^350|^2550|^4600 / Bildungsgang||Summe der Abg.|Abgänger/innen nach Abgangsarten style 7"),
+          QStringLiteral("^850|^850|^350|^1275|^1275|^850|^1275|^1275|350|^850 / Sem.-|Kenn-||Zus.|Ausl.|Abg.-|"
+                         "Geburts-|Staats-||Zus. / Nr.|zeichen||||art|jahr|angeh.|| style 9")},
+         5, 1},
+        {402, QStringLiteral("GY"), QStringLiteral("45"), QStringLiteral("SCD012|Gymnasium Nord   123456|vom 02.05.2023"),
+         {QStringLiteral("^14500 / Bemerkung style 9")}, 3, 3},
         {418, QStringLiteral("GY"), QStringLiteral("45"), QStringLiteral("Wahlpflichtunt.|Gymnasium Nord   123456|vom 02.05.2023"),
          {QStringLiteral("^6000|^1000|^1000 / Bezeichnung des Angebots|1. Fach|2. Fach style 9")}, 3},
         {412, QStringLiteral("GY"), QStringLiteral("45"),
@@ -217,8 +248,9 @@ TEST_F(PageHeadersTest, FormPartsRepeatTheirColumnHeaderFromPageTwoOn)
          8},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.form);
-        setSchool(c.schoolForm, c.schoolForm == u"BK", false);
+        SCOPED_TRACE(std::to_string(c.form) + " " + c.schoolForm.toStdString() + " part " + std::to_string(c.section));
+        g_section = c.section;
+        setSchool(c.schoolForm, c.schoolForm == u"BK", c.schoolForm == u"WB");
         env.values.B01MODEL = c.model;
         t.app.print = {};
         t.app.print.PrintFormCode = c.form;
@@ -233,7 +265,8 @@ TEST_F(PageHeadersTest, FormPartsRepeatTheirColumnHeaderFromPageTwoOn)
             EXPECT_EQ(pages[p].tables, c.tables);
         }
         EXPECT_EQ(preview->window().PageLineCount, c.lineCount);
-        EXPECT_EQ(preview->document().TableStyle(), 7);
+        // A filled teacher printout draws its tables with style 9, all others with 7.
+        EXPECT_EQ(preview->document().TableStyle(), c.form == 403 ? 9 : 7);
     }
 }
 
