@@ -3,9 +3,12 @@
 #include "core/App.h"
 #include "errors/PrintPreview.h"
 #include "platform/report/ReportEvent.h"
+#include "platform/report/PdfExport.h"
 #include "plausi/PlausiState.h"
 #include "support/FakePrintEnvironment.h"
 #include "support/InstalledSchool.h"
+
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -178,11 +181,55 @@ TEST_F(CodeTablePrintoutsTest, ClassKindsOfAVocationalCollegeStandUnderThreeColu
 
 TEST_F(CodeTablePrintoutsTest, LeavingKindsOfGeneralSchoolsEndWithTheNotes)
 {
-    sortBy(Sort::Key1);
+    t.keyTables(QStringLiteral("INSERT INTO Abgangsart (SF, Art, Beschreibung, AbgangsJG) VALUES "
+                               "('GY', '2', 'Abitur', '13'), ('GY', '1', 'Versetzung', '10'), ('GY', '9', 'alt', '-1')"));
+    sortBy(Sort::Key2);
     const QStringList lines = print(51);
-    ASSERT_GE(lines.size(), 5);
+    const QString f = QStringLiteral("<1400|<1400|<8000 : ");
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_EQ(lines.mid(2, 2), (QStringList{f + u"10|1|Versetzung", f + u"13|2|Abitur"}));
+    EXPECT_EQ(lines[4], QStringLiteral("¶  [8]"));
     EXPECT_TRUE(lines.last().startsWith(u"¶ In der SCD012 von KVQPC wird dem Benutzer")) << lines.last().toStdString();
     EXPECT_EQ(t.app.print.PrintFileSuffix, QStringLiteral("Abgangsart"));
 }
 
+// The pages of a PDF file as pdftotext reads them.
+QStringList pdfPages(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+TEST_F(CodeTablePrintoutsTest, ACodeTableOfThreePagesShowsItsHeaderOnEveryPage)
+{
+    for (int i = 1; i <= 130; ++i)
+        t.keyTables(QStringLiteral("INSERT INTO Religionen (Schlüssel, Klartext) VALUES (?, ?)"),
+                    {QStringLiteral("Z%1").arg(i, 3, 10, QChar(u'0')), QStringLiteral("Religion Nummer %1").arg(i)});
+    sortBy(Sort::Key1);
+    t.app.print.PrintListCode = 64;
+    PrintPreview preview(t.app, env);
+    preview.Load();
+    ASSERT_GE(preview.LastPage(), 3);
+    const QString path = t.path(QStringLiteral("Religionen.pdf"));
+    ASSERT_TRUE(platform::report::WritePdf(preview.document(), path).ok());
+    const QStringList pages = pdfPages(path);
+    ASSERT_EQ(pages.size(), preview.LastPage());
+    for (int i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Schlüsseltabelle Religionen"))) << pages[i].toStdString();
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("02.05.2023")));
+        EXPECT_TRUE(pages[i].contains(u"Seite " + QString::number(i + 1)));
+        // One column header per page.
+        EXPECT_EQ(pages[i].count(QStringLiteral("Klartext")), 1) << pages[i].toStdString();
+    }
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("Religion Nummer 130")));
+}
+
 }  // namespace
+
