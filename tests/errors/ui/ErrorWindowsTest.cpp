@@ -160,7 +160,7 @@ TEST_F(ErrorWindowUiTest, SortDialogOffersTheKeysOfTheListAndSetsTheFlags)
     EXPECT_FALSE(plausi::State(t.app).ByKey1);
     QPointer<Sortierauswahl> alive(dialog);
     dialog->roCommand1()->click();
-    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(previews, 1);
     EXPECT_TRUE(alive.isNull());
 
@@ -173,7 +173,7 @@ TEST_F(ErrorWindowUiTest, SortDialogOffersTheKeysOfTheListAndSetsTheFlags)
     EXPECT_EQ(dialog->option(4)->text(), QStringLiteral("Klartext"));
     dialog->option(4)->click();
     dialog->roCommand2()->click();  // "Abbrechen": no printout, the flags stay
-    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(previews, 1);
     EXPECT_TRUE(plausi::State(t.app).ByText);
 }
