@@ -273,12 +273,21 @@ platform::Result<std::unique_ptr<platform::db::Database>> OpenFindingsReader(cor
     return db;
 }
 
-QString ErrorWindowListSql(core::App& app)
+ErrorListQuery ErrorWindowListSql(core::App& app)
 {
     const plausi::PlausiState& state = plausi::State(app);
     const bool reconciliation = app.forms.isLoaded(QStringLiteral("frmABI_SCD012_Abgleich_A"))
                                 || app.forms.isLoaded(QStringLiteral("frmABI_SCD012_Abgleich_B"));
-    return plausi::BuildErrorListSql(app, state.CurrentCheckId, state.CurrentBeleg, reconciliation);
+    QString sql = QStringLiteral(
+        "SELECT DISTINCTROW PlausiTabelle.Symbol, PlausiTabelle.Art, FehlerTabelle_2014.FBeschreibung AS FText,"
+        "PlausiTabelle.Info FROM (FehlerTabelle_2014 INNER JOIN PlausiTabelle ON (FehlerTabelle_2014.BC = "
+        "PlausiTabelle.Beleg) AND (FehlerTabelle_2014.FC = PlausiTabelle.Symbol)) WHERE ((PlausiTabelle.zSNR =?) AND "
+        "(PlausiTabelle.Id=?) AND (PlausiTabelle.Beleg=?) AND (FehlerTabelle_2014.SF = ?) AND "
+        "(Fehlertabelle_2014.Quilma_KVQPC = 1 OR Fehlertabelle_2014.Quilma_KVQPC = 2)) ");
+    if (reconciliation)
+        sql += u"AND PlausiTabelle.Symbol LIKE 'K*' ";
+    sql += u" ORDER BY PlausiTabelle.Art, PlausiTabelle.Symbol;";
+    return {sql, {app.school.CurrentSchoolNumber, state.CurrentCheckId, state.CurrentBeleg, app.school.SchoolForm}};
 }
 
 void ShowErrorWindow(core::App& app, int beleg, const QString& checkId,

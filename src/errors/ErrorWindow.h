@@ -4,6 +4,7 @@
 #include "platform/base/Result.h"
 
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -95,9 +96,14 @@ QString TooFewParticipantsMessage(const QString& subject, const QStringList& lin
 platform::Result<std::unique_ptr<platform::db::Database>> OpenFindingsReader(core::App& app);
 
 // The statement of the error window's list for CurrentBeleg and
-// CurrentCheckId (only codes beginning with "K" while a reconciliation
-// window of the examination results is loaded).
-QString ErrorWindowListSql(core::App& app);
+// CurrentCheckId, its values bound (only codes beginning with "K" while a
+// reconciliation window of the examination results is loaded): Symbol,
+// Art, FText and Info ordered by Art and Symbol.
+struct ErrorListQuery {
+    QString statement;
+    QVariantList params;
+};
+ErrorListQuery ErrorWindowListSql(core::App& app);
 
 // The loaded error window as the rules see it.
 class ErrorWindowView : public core::FormWindow {

@@ -167,7 +167,8 @@ void frmFehler::Rebind()
         return;
     }
     m_reader = std::move(reader).value();
-    if (platform::Status bound = m_grid->bind(*m_reader, ErrorWindowListSql(m_app)); !bound.ok()) {
+    const ErrorListQuery list = ErrorWindowListSql(m_app);
+    if (platform::Status bound = m_grid->bind(*m_reader, list.statement, list.params); !bound.ok()) {
         m_app.ui.inform(u"Die Fehlerliste kann nicht gelesen werden: " + bound.error().description, QString(),
                         platform::ui::Icon::Warning);
         return;
