@@ -1,8 +1,12 @@
 #include "errors/ui/Sortierauswahl.h"
+#include "errors/ui/frmDrucken.h"
 #include "errors/ui/frmFehler.h"
 #include "errors/ui/frmHinweise.h"
 
 #include "core/App.h"
+#include "errors/DatabasePrintEnvironment.h"
+#include "errors/PrintPreview.h"
+#include "platform/report/ReportEvent.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
 #include "plausi/PlausiState.h"
@@ -26,6 +30,17 @@ using errors::ui::Sortierauswahl;
 using platform::ui::colorFromWindows;
 
 namespace {
+
+// With KVQ_SCREENSHOT_DIR set (a run under Xvfb), the window is saved there
+// as a picture for the documentation.
+void saveScreenshot(QWidget& window, const char* fileName)
+{
+    const QString dir = qEnvironmentVariable("KVQ_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QApplication::processEvents();
+    EXPECT_TRUE(window.grab().save(dir + u'/' + QString::fromLatin1(fileName)));
+}
 
 class ErrorWindowUiTest : public testing::Test {
 protected:
@@ -65,6 +80,7 @@ TEST_F(ErrorWindowUiTest, ListsTheRecordsFindingsColouredAndShowsTheCurrentRow)
     QApplication::processEvents();
 
     ASSERT_EQ(w.grdFehler()->rowCount(), 3);
+    saveScreenshot(w, "frmFehler.png");
     EXPECT_EQ(w.grdFehler()->cellValue(1, QStringLiteral("Symbol")).toString(), QStringLiteral("CA1"));
     EXPECT_EQ(w.grdFehler()->cellValue(3, QStringLiteral("Symbol")).toString(), QStringLiteral("TJ"));
     EXPECT_EQ(w.lblStatus()->text(), QStringLiteral("1 von 3"));
@@ -120,6 +136,8 @@ TEST_F(ErrorWindowUiTest, StartPageShowsItsLabelsAndTheUpdateLink)
     EXPECT_EQ(page.label(QStringLiteral("lblDate"))->text(), QStringLiteral("Stand 02.05.2023"));
     EXPECT_TRUE(page.label(QStringLiteral("lblDirectory"))->text().startsWith(u"Stand der Schuldatei "));
     EXPECT_FALSE(page.roCommand1()->isVisible());  // a closing school
+    page.resize(900, 560);
+    saveScreenshot(page, "frmHinweise.png");
     EXPECT_EQ(page.lblUpdate()->text(), QStringLiteral("Im Internet ist eine neue Programmversion verfügbar!"));
     page.UpdateLinkClicked();
     EXPECT_EQ(opened, QStringList{QStringLiteral("https://eintragungshilfen.orvando.example/schulen/download.htm#D91")});
@@ -178,4 +196,31 @@ TEST_F(ErrorWindowUiTest, SortDialogOffersTheKeysOfTheListAndSetsTheFlags)
     EXPECT_TRUE(plausi::State(t.app).ByText);
 }
 
+TEST_F(ErrorWindowUiTest, PrintPreviewShowsADemoSchoolsCodeTableFromTheDatabases)
+{
+    errors::DatabasePrintEnvironment env(t.app);
+    plausi::State(t.app).ByKey1 = true;
+    t.app.print.PrintListCode = 64;
+    errors::ui::frmDrucken window(t.app, env);
+    platform::report::Recorder recorder;
+    window.preview().document().SetObserver(&recorder);
+    window.Load();
+    window.show();
+    QStringList rows;
+    QString header;
+    for (const platform::report::ReportEvent& e : recorder.events()) {
+        if (e.kind == platform::report::ReportEventKind::Table)
+            for (const QStringList& row : e.table.rows)
+                rows.append(row.join(u'|'));
+        if (e.kind == platform::report::ReportEventKind::PageEnded)
+            header = e.text;
+    }
+    EXPECT_EQ(header, QStringLiteral("Schlüsseltabelle Religionen|| 02.05.2023"));
+    ASSERT_EQ(rows.size(), 6);
+    EXPECT_EQ(rows[1], QStringLiteral("00|ohne Bekenntnis (Beispieldaten)"));
+    EXPECT_EQ(t.app.print.PrintFileSuffix, QStringLiteral("Religionen"));
+    saveScreenshot(window, "frmDrucken-Religionen.png");
+}
+
 }  // namespace
+
