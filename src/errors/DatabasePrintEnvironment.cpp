@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/MessageService.h"
 
 namespace errors {
 

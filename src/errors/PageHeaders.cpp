@@ -664,7 +664,12 @@ void PageStart(PrintContext& c)
     } else if (list == 201) {
         header = u"Lehreridentnummern aus Vorgabedaten|" + c.app.school.CurrentSchoolNumber + u'|' + w.PrintDate;
         d.FontBold(true);
+        // The first page begins before the document has the list separators.
+        const QString separators = d.TableSeparators();
+        d.TableSeparators(QStringLiteral("|~"));
+        d.TableStyle(9);  // a heading, drawn as the column headers are
         d.AddTable(QStringLiteral("^5000|^6600~Lehrername|Identnummer~"));
+        d.TableSeparators(separators);
         request.ListTableFormat = str(kTeacherIdentNumbers.format);
         request.ListTableHeader = str(kTeacherIdentNumbers.header);
     }

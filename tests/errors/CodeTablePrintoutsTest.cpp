@@ -25,6 +25,8 @@ class CodeTablePrintoutsTest : public testing::Test {
 protected:
     CodeTablePrintoutsTest() : t(QStringLiteral("100002")) {}
 
+    void SetUp() override { school(QStringLiteral("100002"), QStringLiteral("GY")); }
+
     void school(const QString& number, const QString& form, bool vocational = false)
     {
         t.logIn(number);
@@ -181,8 +183,11 @@ TEST_F(CodeTablePrintoutsTest, ClassKindsOfAVocationalCollegeStandUnderThreeColu
 
 TEST_F(CodeTablePrintoutsTest, LeavingKindsOfGeneralSchoolsEndWithTheNotes)
 {
-    t.keyTables(QStringLiteral("INSERT INTO Abgangsart (SF, Art, Beschreibung, AbgangsJG) VALUES "
-                               "('GY', '2', 'Abitur', '13'), ('GY', '1', 'Versetzung', '10'), ('GY', '9', 'alt', '-1')"));
+    for (const char* row : {"2|Abitur|13", "1|Versetzung|10", "9|alt|-1"}) {
+        const QStringList cells = QString::fromUtf8(row).split(u'|');
+        t.keyTables(QStringLiteral("INSERT INTO Abgangsart (SF, Art, Beschreibung, AbgangsJG) VALUES ('GY', ?, ?, ?)"),
+                    {cells[0], cells[1], cells[2]});
+    }
     sortBy(Sort::Key2);
     const QStringList lines = print(51);
     const QString f = QStringLiteral("<1400|<1400|<8000 : ");
@@ -208,7 +213,7 @@ QStringList pdfPages(const QString& path)
 
 TEST_F(CodeTablePrintoutsTest, ACodeTableOfThreePagesShowsItsHeaderOnEveryPage)
 {
-    for (int i = 1; i <= 130; ++i)
+    for (int i = 1; i <= 250; ++i)
         t.keyTables(QStringLiteral("INSERT INTO Religionen (Schlüssel, Klartext) VALUES (?, ?)"),
                     {QStringLiteral("Z%1").arg(i, 3, 10, QChar(u'0')), QStringLiteral("Religion Nummer %1").arg(i)});
     sortBy(Sort::Key1);
@@ -228,7 +233,7 @@ TEST_F(CodeTablePrintoutsTest, ACodeTableOfThreePagesShowsItsHeaderOnEveryPage)
         // One column header per page.
         EXPECT_EQ(pages[i].count(QStringLiteral("Klartext")), 1) << pages[i].toStdString();
     }
-    EXPECT_TRUE(pages.last().contains(QStringLiteral("Religion Nummer 130")));
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("Religion Nummer 250")));
 }
 
 }  // namespace

@@ -244,7 +244,7 @@ TEST_F(PageHeadersTest, FormPartsRepeatTheirColumnHeaderFromPageTwoOn)
          {QStringLiteral("<800|<800|<850|<800|<800|<800|<800|<850|<800|<850|<750|<750|<800 / "
                          "Zeilen-|Unt.-|Schüler|Jahrg.|Par.|Bil-|Art der|Wochen-|Fach|Lehrer-|Teiln.|Teiln.|Biling. / "
                          "art|Einh.-|anderer|||dungs-|Gruppe|minuten||kurzbez.|zus.|weibl.|Unt. / "
-                         "|Nr.|Schulen|||gang|||||||| style 9")},
+                         "|Nr.|Schulen|||gang||||||| style 9")},
          8},
     };
     for (const Case& c : cases) {

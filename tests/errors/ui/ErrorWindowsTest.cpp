@@ -127,7 +127,7 @@ TEST_F(ErrorWindowUiTest, StartPageShowsItsLabelsAndTheUpdateLink)
     errors::UpdateCheckServices services;
     services.internetConnected = [] { return 1; };
     services.fetchPage = [](const QString&, int) -> platform::Result<QString> {
-        return QStringLiteral("KVQPC - Update</A>&nbsp;Programmversion 4.3.0 &nbsp;01.07.2023");
+        return QStringLiteral("KVQPC - Update</A>&nbsp;Programmversion 4.3.0  &nbsp;01.07.2023");
     };
     frmHinweise page(t.app, services);
     page.show();
