@@ -118,7 +118,6 @@ TEST_F(ErrorWindowUiTest, ListsTheRecordsFindingsColouredAndShowsTheCurrentRow)
 TEST_F(ErrorWindowUiTest, StartPageShowsItsLabelsAndTheUpdateLink)
 {
     t.app.version = {4, 2, 1};
-    t.app.school.SchoolIsClosing = true;
     QStringList opened;
     t.app.desktop.openDocument = [&](const QString& url) {
         opened.append(url);
@@ -135,7 +134,7 @@ TEST_F(ErrorWindowUiTest, StartPageShowsItsLabelsAndTheUpdateLink)
     EXPECT_EQ(page.label(QStringLiteral("lblVersion"))->text(), QStringLiteral("Version 4.2.1"));
     EXPECT_EQ(page.label(QStringLiteral("lblDate"))->text(), QStringLiteral("Stand 02.05.2023"));
     EXPECT_TRUE(page.label(QStringLiteral("lblDirectory"))->text().startsWith(u"Stand der Schuldatei "));
-    EXPECT_FALSE(page.roCommand1()->isVisible());  // a closing school
+    EXPECT_TRUE(page.roCommand1()->isVisible());
     page.resize(900, 560);
     saveScreenshot(page, "frmHinweise.png");
     EXPECT_EQ(page.lblUpdate()->text(), QStringLiteral("Im Internet ist eine neue Programmversion verfügbar!"));
@@ -143,9 +142,10 @@ TEST_F(ErrorWindowUiTest, StartPageShowsItsLabelsAndTheUpdateLink)
     EXPECT_EQ(opened, QStringList{QStringLiteral("https://eintragungshilfen.orvando.example/schulen/download.htm#D91")});
     EXPECT_EQ(t.app.InternetAvailable, 1);
 
-    // In terminal-server mode: no check, and the label does not react.
+    // In terminal-server mode: no check, and the label does not react; a
+    // closing school has no checklist button.
     t.app.TerminalServerMode = true;
-    t.app.school.SchoolIsClosing = false;
+    t.app.school.SchoolIsClosing = true;
     int fetched = 0;
     services.fetchPage = [&](const QString&, int) -> platform::Result<QString> {
         ++fetched;
@@ -155,8 +155,10 @@ TEST_F(ErrorWindowUiTest, StartPageShowsItsLabelsAndTheUpdateLink)
     terminal.show();
     EXPECT_EQ(fetched, 0);
     EXPECT_TRUE(terminal.lblUpdate2()->text().isEmpty());
-    EXPECT_TRUE(terminal.roCommand1()->isVisible());
-    terminal.roCommand1()->click();
+    terminal.UpdateLinkClicked();
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_FALSE(terminal.roCommand1()->isVisible());
+    page.roCommand1()->click();
     EXPECT_EQ(opened.last(),
               QStringLiteral("https://eintragungshilfen.orvando.example/schulen/KVQPC32 To Do-Liste.pdf"));
 }
@@ -219,6 +221,7 @@ TEST_F(ErrorWindowUiTest, PrintPreviewShowsADemoSchoolsCodeTableFromTheDatabases
     ASSERT_EQ(rows.size(), 6);
     EXPECT_EQ(rows[1], QStringLiteral("00|ohne Bekenntnis (Beispieldaten)"));
     EXPECT_EQ(t.app.print.PrintFileSuffix, QStringLiteral("Religionen"));
+    window.resize(1000, 760);
     saveScreenshot(window, "frmDrucken-Religionen.png");
 }
 
