@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/StatusLine.h"
 #include "core/database/DomainFunctions.h"
+#include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/files/Files.h"
 
@@ -44,9 +45,15 @@ StartPageLabels LoadStartPageLabels(core::App& app)
     const QFileInfo keyTables(platform::files::resolve(app.paths.KeyTablesDbPath));
     labels.keyTablesDate = u"Stand der Schlüsseltabellen "
                            + (keyTables.exists() ? keyTables.lastModified().date().toString(u"dd.MM.yyyy") : QString());
-    app.db.CurrentDomainDbPath = app.paths.SchoolDirectoryDbPath;
-    labels.directoryDate = u"Stand der Schuldatei "
-                           + dateText(core::DLookup(app, QStringLiteral("Version_Schulver"), QStringLiteral("Version_2018")));
+    // A school directory without its version table has no date to show (as
+    // the key-table check treats it); the look-up reports other failures.
+    labels.directoryDate = QStringLiteral("Stand der Schuldatei ");
+    if (app.db.SchoolDirectoryDb
+        && app.db.SchoolDirectoryDb->tableNames().contains(QStringLiteral("Version_2018"), Qt::CaseInsensitive)) {
+        app.db.CurrentDomainDbPath = app.paths.SchoolDirectoryDbPath;
+        labels.directoryDate +=
+            dateText(core::DLookup(app, QStringLiteral("Version_Schulver"), QStringLiteral("Version_2018")));
+    }
     labels.checklistVisible = !app.school.SchoolIsClosing;
     return labels;
 }
