@@ -196,6 +196,12 @@ TEST_F(ErrorWindowTest, ClickHandsTheCodeOnOrReportsAFileThatIsGone)
     EXPECT_TRUE(t.ui.messages[0].text.contains(QStringLiteral("KIM_Erl.dat"))) << t.ui.messages[0].text.toStdString();
     EXPECT_EQ(shown.size(), 2);
 
+    // Without a loaded error window the caller's request opens one.
+    ShowErrorWindow(t.app, 8, QStringLiteral("KLD-Gesamtfehler"), show);
+    EXPECT_EQ(shown.last(), QStringLiteral("frmFehler"));
+    EXPECT_EQ(state.CurrentBeleg, 8);
+    EXPECT_EQ(state.CurrentCheckId, QStringLiteral("KLD-Gesamtfehler"));
+
     // TI001 is a file code only at Waldorf schools.
     t.app.school.IsWaldorfSchool = false;
     ExplainError(t.app, QStringLiteral("TI001"), show);
