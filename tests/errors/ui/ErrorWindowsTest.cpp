@@ -11,7 +11,6 @@
 #include "platform/ui/Measures.h"
 #include "plausi/PlausiState.h"
 #include "support/FakeForms.h"
-#include "support/FakePrintEnvironment.h"
 #include "support/InstalledSchool.h"
 
 #include <QApplication>
