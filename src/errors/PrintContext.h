@@ -35,6 +35,7 @@ struct PrintWindowState {
     int ClassPrintSection = 0;           // (ClassLayoutKind)
     int LeaversPrintSection = 0;         // (LeaversLayoutKind)
     int AbiturTableHeaderOff = 0;        // (schalterueb)
+    QString ErrorListSchoolLabel;        // "Schulnummer: " and the school number
 };
 
 // What a printout and the page headers work with.

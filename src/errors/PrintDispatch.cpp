@@ -1,5 +1,9 @@
 #include "errors/PrintDispatch.h"
 
+#include "errors/CodeTablePrintouts.h"
+#include "errors/ErrorListPrintouts.h"
+#include "errors/PageHeaders.h"
+
 #include <QList>
 #include <QStringView>
 
@@ -16,57 +20,57 @@ constexpr const char16_t* kWaldorf = u"FW";
 constexpr const char16_t* kAny = u"";
 
 constexpr ListPrintoutRow kListPrintouts[] = {
-    {11, "PrintCodeTable", nullptr},
-    {12, "PrintCodeTable", nullptr},
-    {13, "PrintCodeTable", nullptr},
-    {14, "PrintCodeTable", nullptr},
-    {15, "PrintCodeTable", nullptr},
-    {21, "PrintCodeTable", nullptr},
-    {22, "PrintCodeTable", nullptr},
-    {23, "PrintCodeTable", nullptr},
-    {24, "PrintCodeTable", nullptr},
-    {25, "PrintCodeTable", nullptr},
-    {26, "PrintCodeTable", nullptr},
-    {27, "PrintCodeTable", nullptr},
-    {28, "PrintCodeTable", nullptr},
-    {29, "PrintCodeTable", nullptr},
-    {31, "PrintCodeTable", nullptr},
-    {32, "PrintCodeTable", nullptr},
-    {33, "PrintCodeTable", nullptr},
-    {34, "PrintCodeTable", nullptr},
-    {35, "PrintCodeTable", nullptr},
-    {37, "PrintCodeTable", nullptr},
-    {38, "PrintCodeTable", nullptr},
-    {41, "PrintCodeTable", nullptr},
-    {42, "PrintCodeTable", nullptr},
-    {43, "PrintCodeTable", nullptr},
-    {51, "PrintCodeTable", nullptr},
-    {61, "PrintCodeTable", nullptr},
-    {64, "PrintCodeTable", nullptr},
-    {65, "PrintCodeTable", nullptr},
-    {67, "PrintCodeTable", nullptr},
-    {68, "PrintCodeTable", nullptr},
-    {69, "PrintCodeTable", nullptr},
-    {91, "PrintErrorCatalogue", nullptr},
-    {100, "PrintAllErrorLists", nullptr},
-    {111, "PrintErrorList", nullptr},  // SCD011
-    {112, "PrintErrorList", nullptr},  // SCD012
-    {113, "PrintErrorList", nullptr},  // LID123
-    {114, "PrintErrorList", nullptr},  // UVD223
-    {115, "PrintErrorList", nullptr},  // KLD323
-    {116, "PrintErrorList", nullptr},  // places of residence
-    {117, "PrintErrorList", nullptr},  // age structure
-    {118, "PrintErrorList", nullptr},  // training places
-    {121, "PrintErrorList", nullptr},  // examination results
-    {122, "PrintErrorList", nullptr},  // SCD032
-    {123, "PrintErrorList", nullptr},  // regional origin
-    {124, "PrintErrorList", nullptr},  // language level
-    {125, "PrintErrorList", nullptr},  // migration history
-    {126, "PrintErrorList", nullptr},  // boarding places
-    {128, "PrintErrorList", nullptr},  // addresses
-    {129, "PrintErrorList", nullptr},  // German-language support groups
-    {130, "PrintErrorList", nullptr},  // electives
-    {200, "PrintRecordCheckList", nullptr},
+    {11, "PrintCodeTable", PrintCodeTable},
+    {12, "PrintCodeTable", PrintCodeTable},
+    {13, "PrintCodeTable", PrintCodeTable},
+    {14, "PrintCodeTable", PrintCodeTable},
+    {15, "PrintCodeTable", PrintCodeTable},
+    {21, "PrintCodeTable", PrintCodeTable},
+    {22, "PrintCodeTable", PrintCodeTable},
+    {23, "PrintCodeTable", PrintCodeTable},
+    {24, "PrintCodeTable", PrintCodeTable},
+    {25, "PrintCodeTable", PrintCodeTable},
+    {26, "PrintCodeTable", PrintCodeTable},
+    {27, "PrintCodeTable", PrintCodeTable},
+    {28, "PrintCodeTable", PrintCodeTable},
+    {29, "PrintCodeTable", PrintCodeTable},
+    {31, "PrintCodeTable", PrintCodeTable},
+    {32, "PrintCodeTable", PrintCodeTable},
+    {33, "PrintCodeTable", PrintCodeTable},
+    {34, "PrintCodeTable", PrintCodeTable},
+    {35, "PrintCodeTable", PrintCodeTable},
+    {37, "PrintCodeTable", PrintCodeTable},
+    {38, "PrintCodeTable", PrintCodeTable},
+    {41, "PrintCodeTable", PrintCodeTable},
+    {42, "PrintCodeTable", PrintCodeTable},
+    {43, "PrintCodeTable", PrintCodeTable},
+    {51, "PrintCodeTable", PrintCodeTable},
+    {61, "PrintCodeTable", PrintCodeTable},
+    {64, "PrintCodeTable", PrintCodeTable},
+    {65, "PrintCodeTable", PrintCodeTable},
+    {67, "PrintCodeTable", PrintCodeTable},
+    {68, "PrintCodeTable", PrintCodeTable},
+    {69, "PrintCodeTable", PrintCodeTable},
+    {91, "PrintErrorCatalogue", PrintErrorCatalogue},
+    {100, "PrintAllErrorLists", PrintAllErrorLists},
+    {111, "PrintErrorList", PrintErrorListOfRequest},  // SCD011
+    {112, "PrintErrorList", PrintErrorListOfRequest},  // SCD012
+    {113, "PrintErrorList", PrintErrorListOfRequest},  // LID123
+    {114, "PrintErrorList", PrintErrorListOfRequest},  // UVD223
+    {115, "PrintErrorList", PrintErrorListOfRequest},  // KLD323
+    {116, "PrintErrorList", PrintErrorListOfRequest},  // places of residence
+    {117, "PrintErrorList", PrintErrorListOfRequest},  // age structure
+    {118, "PrintErrorList", PrintErrorListOfRequest},  // training places
+    {121, "PrintErrorList", PrintErrorListOfRequest},  // examination results
+    {122, "PrintErrorList", PrintErrorListOfRequest},  // SCD032
+    {123, "PrintErrorList", PrintErrorListOfRequest},  // regional origin
+    {124, "PrintErrorList", PrintErrorListOfRequest},  // language level
+    {125, "PrintErrorList", PrintErrorListOfRequest},  // migration history
+    {126, "PrintErrorList", PrintErrorListOfRequest},  // boarding places
+    {128, "PrintErrorList", PrintErrorListOfRequest},  // addresses
+    {129, "PrintErrorList", PrintErrorListOfRequest},  // German-language support groups
+    {130, "PrintErrorList", PrintErrorListOfRequest},  // electives
+    {200, "PrintRecordCheckList", PrintRecordCheckList},
     {201, "IdentnummerDrucken", nullptr},
 };
 
@@ -110,7 +114,7 @@ bool holdsSchoolForm(const char16_t* forms, const QString& schoolForm)
 
 const PrintoutTables& DefaultPrintoutTables()
 {
-    static const PrintoutTables tables{kListPrintouts, kFormPrintouts, nullptr};
+    static const PrintoutTables tables{kListPrintouts, kFormPrintouts, PageStart};
     return tables;
 }
 

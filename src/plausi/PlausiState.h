@@ -45,6 +45,29 @@ struct PlausiState : core::AppExtension {
     // The Belege whose findings a completed run in mode 1 replaced, since
     // the total check last cleared the set.
     QSet<int> rebuiltBelege;
+
+    // The findings the error window shows: the Beleg and the PlausiTabelle
+    // Id, set by whoever opens it (a record key or a whole-form Id such as
+    // "KLD-Gesamtfehler"); the record check list prints the same findings.
+    int CurrentBeleg = 0;
+    QString CurrentCheckId;
+    // The code the error window hands to the explanation window, and the
+    // reconciliation code ("UKD1" to "UKD4") it hands to the reconciliation
+    // view of class data and teaching distribution.
+    QString ExplainedErrorCode;
+    QString ReconciliationErrorCode;
+
+    // The print requests of the findings and code-table lists, kept for the
+    // program run: the layout of the error lists (with the catalogue's error
+    // description, or without), the SCD011 sheet whose findings the SCD011
+    // list prints (1, 2, 3, 5, 6 or 7; 0 for all), and the sort order of the
+    // code tables chosen in the sort dialog (all false at the start).
+    bool ErrorListWithDescription = true;
+    int ErrorListSCD011Sheet = 0;
+    bool ByKey1 = false;
+    bool ByKey2 = false;
+    bool ByKey3 = false;
+    bool ByText = false;
 };
 
 PlausiState& State(core::App& app);

@@ -1,5 +1,10 @@
 #include "shell/ui/FormHost.h"
 
+#include "errors/DatabasePrintEnvironment.h"
+#include "errors/ui/Sortierauswahl.h"
+#include "errors/ui/frmDrucken.h"
+#include "errors/ui/frmFehler.h"
+#include "errors/ui/frmHinweise.h"
 #include "plausi/report/ui/frmFachabteilung.h"
 #include "school/ui/frmSchuldaten.h"
 #include "school/ui/frmVerz.h"
@@ -49,9 +54,40 @@ surveys::common::SurveyShell SurveyShellOf(QWidget* main)
     return shell;
 }
 
+// The print preview's questions, answered from the databases and the main
+// window's menus.
+std::shared_ptr<errors::PrintEnvironment> PrintEnvironmentOf(core::App& app, QWidget* main)
+{
+    auto env = std::make_shared<errors::DatabasePrintEnvironment>(app);
+    if (auto* window = qobject_cast<frmHMenue*>(main)) {
+        MenuModel* menu = &window->menu();
+        env->menuItemVisible = [menu](const QString& item) { return menu->IsVisible(item); };
+        env->menuItemEnabled = [menu](const QString& item) { return menu->IsEnabled(item); };
+    }
+    return env;
+}
+
 const FormRow kForms[] = {
     {u"frmAbbruch", FormPlacement::FramelessMdiChild,
      [](core::App& app, QWidget*) -> QWidget* { return new frmAbbruch(app); }},
+    {u"frmFehler", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         std::function<void(const QString&)> showFormModal;
+         if (auto* window = qobject_cast<frmHMenue*>(main)) {
+             ShellContext* ctx = &window->context();
+             showFormModal = [ctx](const QString& form) { ctx->windows.ShowFormModal(form); };
+         }
+         return new errors::ui::frmFehler(app, std::move(showFormModal), PrintEnvironmentOf(app, main), main);
+     }},
+    {u"frmHinweise", FormPlacement::FramelessMdiChild,
+     [](core::App& app, QWidget*) -> QWidget* { return new errors::ui::frmHinweise(app); }},
+    {u"Sortierauswahl", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         std::shared_ptr<errors::PrintEnvironment> env = PrintEnvironmentOf(app, main);
+         core::App* program = &app;
+         return new errors::ui::Sortierauswahl(
+             app, [program, env, main] { errors::ui::frmDrucken::ShowModal(*program, *env, main); }, main);
+     }},
     {u"frmFachabteilung", FormPlacement::Window,
      [](core::App& app, QWidget* main) -> QWidget* {
          std::function<void(bool)> hideMainMenus;

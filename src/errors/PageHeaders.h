@@ -1,0 +1,41 @@
+#pragma once
+
+#include "errors/PrintContext.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace core {
+struct SchoolContext;
+}
+
+namespace errors {
+
+// The start of every page of every printout (the first page included): the
+// page count, the page header and footer, the legend of the error catalogue,
+// the column layout of the list printouts and their column header repeated
+// from the second page on, and for the survey-form printouts the repeated
+// column header of the part being printed with the line bookkeeping.
+void PageStart(PrintContext& context);
+
+// A column layout of the code tables: format row and header rows.
+struct ListLayout {
+    const char16_t* format;
+    const char16_t* header;
+};
+
+// The title of a code table ("Religionen") and its layout for the school,
+// or nullptr/empty for a code that is no code table. The layout of list
+// code 28 is the printout's own (no layout).
+struct CodeTableHeading {
+    QString title;
+    const ListLayout* layout = nullptr;
+};
+std::optional<CodeTableHeading> CodeTableHeadingOf(int listCode, const core::SchoolContext& school);
+
+// The page title of an error list ("  Prüfung der KLD323-Daten"); empty for
+// another list code.
+QString ErrorListTitleOf(int listCode);
+
+}  // namespace errors
