@@ -4,6 +4,7 @@
 #include "school/ui/FilterHelpWindow.h"
 #include "school/ui/WohnortSuch.h"
 #include "school/ui/frmHerkSuch.h"
+#include "school/ui/frmSchulVerz.h"
 #include "school/ui/frmSchuldaten.h"
 #include "school/ui/frmVerz.h"
 #include "shell/HiddenMainMenus.h"
@@ -90,6 +91,8 @@ const FormRow kForms[] = {
      [](core::App&, QWidget* main) -> QWidget* {
          return new school::ui::FilterHelpWindow(school::ui::FilterHelpWindow::Topic::Residences, main);
      }},
+    {u"frmSchulVerz", FormPlacement::MdiChild,
+     [](core::App& app, QWidget*) -> QWidget* { return new school::ui::frmSchulVerz(app); }},
     {u"frmSchuldaten", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          auto* window = qobject_cast<frmHMenue*>(main);
