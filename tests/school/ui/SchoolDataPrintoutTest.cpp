@@ -161,12 +161,24 @@ TEST_F(PrintoutDocument, ASchoolWithoutAttachedRowsPrintsNoSectionHeading)
 TEST_F(PrintoutDocument, TheSpecialSchoolPrintsItsFocusWithItsDescription)
 {
     t.logIn(u"100004"_s);
-    t.directory(u"INSERT INTO WeitereSF (SNR, SGL, FSP) VALUES ('100004', Null, 'LE')"_s);
+    ASSERT_EQ(t.app.school.SchoolForm, u"S "_s);
     ShownSchoolData shown;
     shown.number = u"800004"_s;  // looked up as 100004
     shown.schoolFormKey = u"G "_s;
-    const QString all = events(shown).join(u'\n');
-    EXPECT_TRUE(all.contains(u"Förderschwerpunkt"_s)) << all.toStdString();
+    platform::report::Document doc;
+    platform::report::Recorder recorder;
+    doc.SetObserver(&recorder);
+    BuildSchoolDataDocument(t.app, doc, shown);
+    QList<QStringList> sectionRows;
+    QStringList headings;
+    for (const platform::report::ReportEvent& e : recorder.events()) {
+        if (e.kind == platform::report::ReportEventKind::Paragraph && e.font.bold)
+            headings.append(e.text);
+        if (e.kind == platform::report::ReportEventKind::Table && e.tableStyle == 7)
+            sectionRows += e.table.rows;
+    }
+    EXPECT_EQ(headings, QStringList{u"Förderschwerpunkt"_s});
+    EXPECT_EQ(sectionRows, (QList<QStringList>{{u"FSP"_s, u"Bemerkung"_s}, {u"LE"_s, u"Lernen (Beispieldaten)"_s}}));
 }
 
 }  // namespace
