@@ -128,7 +128,7 @@ QString SchoolFormKeyOfName(core::App& app, const QString& name)
 QStringList DirectoryPlaces(core::App& app)
 {
     return withEmptyFirst(directory(app), QStringLiteral("SELECT DISTINCT Ort FROM DBS ORDER BY Ort;"),
-                          [](platform::db::Recordset& r) {
+                          [](platform::db::Recordset& r) -> QString {
                               const QVariant v = r.value(0);
                               return v.isNull() ? QString() : v.toString();
                           });
@@ -137,7 +137,7 @@ QStringList DirectoryPlaces(core::App& app)
 QStringList DirectoryPostcodeEntries(core::App& app)
 {
     return withEmptyFirst(directory(app), QStringLiteral("SELECT Distinct PLZ, Ort FROM DBS Order BY PLZ;"),
-                          [](platform::db::Recordset& r) {
+                          [](platform::db::Recordset& r) -> QString {
                               const QVariant plz = r.value(0);
                               const QVariant ort = r.value(1);
                               if (plz.isNull() || ort.isNull())

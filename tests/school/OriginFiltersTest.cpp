@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 #include "platform/ini/IniFile.h"
 #include "support/InstalledSchool.h"
 

@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QToolBar>
 
@@ -154,7 +155,7 @@ TEST_F(SchoolDirectoryTest, TwelveSchoolsGiveThreePages)
     for (int i = 0; i < 12; ++i) {
         SchoolAddress s;
         s.Schulnr = QString::number(150100 + i);
-        s.ABez1 = u"Schule "_s + QString::number(i);
+        s.ABez1 = QString(u"Schule "_s + QString::number(i));
         schools.append(s);
     }
     platform::report::Document doc;
