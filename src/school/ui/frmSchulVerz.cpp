@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
@@ -146,8 +147,12 @@ void frmSchulVerz::activate()
     // Switching to another window closes this one.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                [this](Qt::WindowStates before, Qt::WindowStates now) {
-                    if ((before & Qt::WindowActive) && !(now & Qt::WindowActive))
+                [this, sub](Qt::WindowStates before, Qt::WindowStates now) {
+                    // Another window of the main window took over; a message
+                    // box or file dialog of its own leaves no window active.
+                    QMdiArea* area = sub->mdiArea();
+                    QMdiSubWindow* active = area ? area->activeSubWindow() : nullptr;
+                    if ((before & Qt::WindowActive) && !(now & Qt::WindowActive) && active && active != sub)
                         deactivated();
                 });
 }
@@ -155,7 +160,7 @@ void frmSchulVerz::activate()
 void frmSchulVerz::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isWindow() && m_activated && !isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && isWindow() && m_activated && !m_printing && !isActiveWindow())
         deactivated();
 }
 
@@ -335,7 +340,9 @@ void frmSchulVerz::toolbarClicked(const QString& key)
                                  QStringLiteral("Drucken"), platform::ui::Icon::Question,
                                  platform::ui::Buttons::YesNo})
                   == platform::ui::Answer::Yes;
+        m_printing = true;
         PrintSchoolAddresses(m_app, all, currentAddress(), m_filter);
+        m_printing = false;
     } else if (key == u"Exit") {
         QWidget* outer = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
         outer->close();

@@ -84,6 +84,7 @@ private:
     int m_position = 0;
     bool m_activated = false;
     bool m_quiet = false;  // lists reset by code: no Click
+    bool m_printing = false;  // its own questions and save dialog do not close it
 };
 
 }  // namespace school::ui
