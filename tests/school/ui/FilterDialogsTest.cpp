@@ -10,6 +10,7 @@
 #include "support/InstalledSchool.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -181,6 +182,23 @@ TEST_F(FilterDialogsTest, HelpWindowsShowTheirTextAndCloseOnlyByExit)
     window.roCoolbar1()->actions().front()->trigger();
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(FilterHelpWindow(FilterHelpWindow::Topic::Residences).objectName(), u"frmORTHelp"_s);
+}
+
+}  // namespace
+
+namespace {
+
+// The pictures of docs/, taken on demand: KVQ_SCREENSHOT_DIR=docs under Xvfb.
+TEST_F(FilterDialogsTest, PictureForTheDocumentation)
+{
+    const QString folder = qEnvironmentVariable("KVQ_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "KVQ_SCREENSHOT_DIR is not set";
+    frmHerkSuch dialog(t.app, false);
+    dialog.show();
+    dialog.Combo0()->setEditText(u"Grundschule"_s);
+    QApplication::processEvents();
+    ASSERT_TRUE(dialog.grab().save(folder + u"/HerkSuch.png"_s));
 }
 
 }  // namespace

@@ -347,3 +347,20 @@ TEST_F(SchoolDirectoryTest, SwitchingToAnotherWindowClosesIt)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SchoolDirectoryTest, PictureForTheDocumentation)
+{
+    const QString folder = qEnvironmentVariable("KVQ_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "KVQ_SCREENSHOT_DIR is not set";
+    school::ui::frmSchulVerz window(t.app);
+    window.show();
+    window.Combo2()->setCurrentIndex(window.Combo2()->findText(u"Up'n Down"_s));
+    window.placeChosen(window.Combo2()->currentIndex());
+    QApplication::processEvents();
+    ASSERT_TRUE(window.grab().save(folder + u"/frmSchulVerz.png"_s));
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "platform/grid/qt/DataGrid.h"
 #include "support/InstalledSchool.h"
 
+#include <QApplication>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -118,6 +119,23 @@ TEST_F(frmFavoritenTest, TakeOverWithAndWithoutRowsKeepsTheDialogOpen)
 
     dialog.cmdSchliessen()->click();
     EXPECT_FALSE(dialog.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(frmFavoritenTest, PictureForTheDocumentation)
+{
+    const QString folder = qEnvironmentVariable("KVQ_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "KVQ_SCREENSHOT_DIR is not set";
+    t.admin(u"INSERT INTO Grundschulen_Sort (SNR, SF, ABez1, Strasse, Ort, Auswahl) VALUES "
+            u"('150041', 'G ', 'Grundschule Süd', 'Südweg 4', 'Bonn', -1)"_s);
+    frmFavoriten dialog(t.app, FavouritesKind::OriginSchools);
+    dialog.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(dialog.grab().save(folder + u"/frmFavoriten.png"_s));
 }
 
 }  // namespace
