@@ -17,13 +17,12 @@ class FavouritesFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        school.directory(u"INSERT INTO DBS (Schulnr, SF, ABez1, Strasse, Ort, Regschl, SchBetrSchl) VALUES "
-                         u"('150021', '02', 'Grundschule Nord', 'Nordweg 3', 'Aachen', '334002', 0), "
-                         u"('150022', '99', 'Schule ohne Form', 'Südweg 1', 'Bonn', '314000', 0)"_s);
+        school.directory(u"INSERT INTO DBS (Schulnr, SF, ABez1, Strasse, Ort, Regschl, SchBetrSchl) VALUES ('150021', '02', 'Grundschule Nord', 'Nordweg 3', 'Aachen', '334002', 0)"_s);
+        school.directory(u"INSERT INTO DBS (Schulnr, SF, ABez1, Strasse, Ort, Regschl, SchBetrSchl) VALUES ('150022', '99', 'Schule ohne Form', 'Südweg 1', 'Bonn', '314000', 0)"_s);
         school.keyTables(u"DELETE FROM zlt_plz_ort"_s);
         school.keyTables(u"DELETE FROM Bundesländer"_s);
-        school.keyTables(u"INSERT INTO zlt_plz_ort (REGSCHL, PLZ, Ort, Sortierung) VALUES "
-                         u"('05334002', '52062', 'Aachen', 1), ('05999001', '59999', 'Up''n Down', 1)"_s);
+        school.keyTables(u"INSERT INTO zlt_plz_ort (REGSCHL, PLZ, Ort, Sortierung) VALUES ('05334002', '52062', 'Aachen', 1)"_s);
+        school.keyTables(u"INSERT INTO zlt_plz_ort (REGSCHL, PLZ, Ort, Sortierung) VALUES ('05999001', '59999', 'Up''n Down', 1)"_s);
         school.keyTables(u"INSERT INTO Bundesländer (REGSCHL, PLZ, Ort, Sortierung) VALUES "
                          u"('07111000', '56068', 'Koblenz', 2)"_s);
     }

@@ -75,9 +75,12 @@ protected:
         const QString state = u"INSERT INTO Bundesländer (REGSCHL, PLZ, Ort, Sortierung) VALUES (?, ?, ?, 2)"_s;
         school.keyTables(state, {u"07111000"_s, u"56068"_s, u"Koblenz"_s});
         school.keyTables(state, {u"06515000"_s, u"48000"_s, u"Münster"_s});
-        school.keyTables(u"INSERT INTO RBtabelle (RBSchl, ABez1) VALUES ('053', 'Köln'), ('055', 'Münster')"_s);
-        school.keyTables(u"INSERT INTO Kreistabelle (KreisSchl, ABez1) VALUES ('05314', 'Bonn, Stadt'), "
-                         u"('05315', 'Köln, Stadt'), ('05334', 'Städteregion Aachen'), ('05515', 'Münster, Stadt')"_s);
+        school.keyTables(u"INSERT INTO RBtabelle (RBSchl, ABez1) VALUES ('053', 'Köln')"_s);
+        school.keyTables(u"INSERT INTO RBtabelle (RBSchl, ABez1) VALUES ('055', 'Münster')"_s);
+        school.keyTables(u"INSERT INTO Kreistabelle (KreisSchl, ABez1) VALUES ('05314', 'Bonn, Stadt')"_s);
+        school.keyTables(u"INSERT INTO Kreistabelle (KreisSchl, ABez1) VALUES ('05315', 'Köln, Stadt')"_s);
+        school.keyTables(u"INSERT INTO Kreistabelle (KreisSchl, ABez1) VALUES ('05334', 'Städteregion Aachen')"_s);
+        school.keyTables(u"INSERT INTO Kreistabelle (KreisSchl, ABez1) VALUES ('05515', 'Münster, Stadt')"_s);
     }
 
     void setRefDate(const QString& date)
@@ -384,8 +387,8 @@ TEST_F(OriginFixture, ResidenceFavouritesOrTheFullLists)
     ASSERT_TRUE(all.ok()) << all.error().description.toStdString();
     EXPECT_EQ(all.value().size(), 8);
 
-    school.admin(u"INSERT INTO Gemeinden_Sort (GemKZ, Bezeichnung, Sortierung, Auswahl) VALUES "
-                 u"('05314000', 'Bonn', 2, -1), ('05334002', 'Aachen', 1, -1)"_s);
+    school.admin(u"INSERT INTO Gemeinden_Sort (GemKZ, Bezeichnung, Sortierung, Auswahl) VALUES ('05314000', 'Bonn', 2, -1)"_s);
+    school.admin(u"INSERT INTO Gemeinden_Sort (GemKZ, Bezeichnung, Sortierung, Auswahl) VALUES ('05334002', 'Aachen', 1, -1)"_s);
     TakeResidenceFavourites(school.app);
     EXPECT_EQ(school.app.ResidencePostcodeListSql,
               u"Select PLZ, Ort, Sortierung From zlt_plz_ort Where Ort = 'Aachen' Or Ort = 'Bonn' Order By "

@@ -38,11 +38,12 @@ protected:
         t.keyTables(u"DELETE FROM Bundesländer"_s);
         t.keyTables(u"DELETE FROM RBtabelle"_s);
         t.keyTables(u"DELETE FROM Kreistabelle"_s);
-        t.keyTables(u"INSERT INTO zlt_plz_ort (REGSCHL, PLZ, Ort, Sortierung) VALUES "
-                    u"('05314000', '53111', 'Bonn', 1), ('05315000', '50667', 'Köln', 1)"_s);
-        t.keyTables(u"INSERT INTO RBtabelle (RBSchl, ABez1) VALUES ('053', 'Köln'), ('055', 'Münster')"_s);
-        t.keyTables(u"INSERT INTO Kreistabelle (KreisSchl, ABez1) VALUES ('05314', 'Bonn, Stadt'), "
-                    u"('05315', 'Köln, Stadt')"_s);
+        t.keyTables(u"INSERT INTO zlt_plz_ort (REGSCHL, PLZ, Ort, Sortierung) VALUES ('05314000', '53111', 'Bonn', 1)"_s);
+        t.keyTables(u"INSERT INTO zlt_plz_ort (REGSCHL, PLZ, Ort, Sortierung) VALUES ('05315000', '50667', 'Köln', 1)"_s);
+        t.keyTables(u"INSERT INTO RBtabelle (RBSchl, ABez1) VALUES ('053', 'Köln')"_s);
+        t.keyTables(u"INSERT INTO RBtabelle (RBSchl, ABez1) VALUES ('055', 'Münster')"_s);
+        t.keyTables(u"INSERT INTO Kreistabelle (KreisSchl, ABez1) VALUES ('05314', 'Bonn, Stadt')"_s);
+        t.keyTables(u"INSERT INTO Kreistabelle (KreisSchl, ABez1) VALUES ('05315', 'Köln, Stadt')"_s);
     }
 
     InstalledSchool t;
