@@ -329,6 +329,13 @@ void ResetOriginList(core::App& app, bool vocational)
         vocational ? VocationalFullList(dates, dates.RefDate) : GeneralFullList(dates, dates.AugStart);
 }
 
+void ResetOriginListOfClassWindow(core::App& app, bool vocational)
+{
+    const OriginDates dates = OriginDatesOf(app);
+    app.OriginSchoolListSql =
+        vocational ? VocationalFullList(dates, dates.AugStart) : GeneralFullList(dates, dates.AugStart);
+}
+
 // --- residence dialog -----------------------------------------------------------
 
 QString PlaceNameCondition(const QStringList& names)

@@ -95,6 +95,10 @@ void TakeOriginFavourites(core::App& app, bool vocational);
 // "Auswahl &Zurücksetzen": the full list again.
 void ResetOriginList(core::App& app, bool vocational);
 
+// The class windows' own reset of the origin list: the full list as of the
+// survey year's 1 August, for both kinds of school.
+void ResetOriginListOfClassWindow(core::App& app, bool vocational);
+
 // --- the residence dialog -----------------------------------------------------
 
 // The condition "<cond>" of the residence statements: Postcodes and places

@@ -190,6 +190,9 @@ TEST_F(OriginFixture, ResetUsesAugustForGeneralSchoolsAndTheComparisonDateForVoc
     ResetOriginList(school.app, true);
     EXPECT_FALSE(listed(school.app.OriginSchoolListSql).contains(u"150004"_s));
     EXPECT_TRUE(listed(school.app.OriginSchoolListSql).contains(u"980600"_s));
+    // The class window resets both kinds to 1 August.
+    ResetOriginListOfClassWindow(school.app, true);
+    EXPECT_TRUE(listed(school.app.OriginSchoolListSql).contains(u"150004"_s));
 }
 
 TEST_F(OriginFixture, SearchBySchoolFormAndSupportFocus)
