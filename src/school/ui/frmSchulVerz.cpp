@@ -14,7 +14,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
@@ -147,12 +146,8 @@ void frmSchulVerz::activate()
     // Switching to another window closes this one.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                [this, sub](Qt::WindowStates before, Qt::WindowStates now) {
-                    // Another window of the main window took over; a message
-                    // box or file dialog of its own leaves no window active.
-                    QMdiArea* area = sub->mdiArea();
-                    QMdiSubWindow* active = area ? area->activeSubWindow() : nullptr;
-                    if ((before & Qt::WindowActive) && !(now & Qt::WindowActive) && active && active != sub)
+                [this](Qt::WindowStates before, Qt::WindowStates now) {
+                    if ((before & Qt::WindowActive) && !(now & Qt::WindowActive) && !m_printing)
                         deactivated();
                 });
 }

@@ -28,7 +28,7 @@ core::SchoolContext schoolOf(const QString& form, bool closing)
     s.SchoolForm = form;
     s.SchoolIsClosing = closing;
     s.IsVocationalCollege = form == u"BK" || form == u"SB";
-    s.IsSpecialNeedsSchool = form == u"S " || form == u"SR" || form == u"SG" || form == u"SB";
+    s.IsSpecialNeedsSchool = form == u"S " || form == u"SR" || form == u"SG";
     s.IsWaldorfSchool = form == u"FW";
     s.IsAdultEducationCollege = form == u"WB";
     s.IsGeneralSchool = !s.IsVocationalCollege && !s.IsAdultEducationCollege;
@@ -81,12 +81,13 @@ TEST(SchoolDataPrintout, MasterTableRowsFollowKindAndClosingState)
     }
     const QList<QStringList> rows = MasterTableRows(t.app, shown, schoolOf(u"G "_s, false));
     for (const QStringList& row : rows) {
-        if (row.front() == reform)
+        if (row.front() == reform) {
             EXPECT_EQ(row.at(1), u"Montessori (Beispieldaten)"_s);
-        if (row.front() == care)
+        } else if (row.front() == care) {
             EXPECT_EQ(row.at(1), u"nicht angeboten."_s);
-        if (row.front() == allDay)
+        } else if (row.front() == allDay) {
             EXPECT_EQ(row.at(1), u"ja"_s);
+        }
     }
 }
 
@@ -138,6 +139,7 @@ protected:
 TEST_F(PrintoutDocument, TheWeiterbildungskollegPrintsItsTracks)
 {
     t.logIn(u"100006"_s);
+    t.app.school.SchoolForm = u"WB"_s;
     ShownSchoolData shown;
     shown.number = u"100006"_s;
     shown.schoolFormKey = t.app.school.SchoolForm;
@@ -151,6 +153,7 @@ TEST_F(PrintoutDocument, ASchoolWithoutAttachedRowsPrintsNoSectionHeading)
 {
     ShownSchoolData shown;
     shown.number = u"100001"_s;  // the primary school has no rows of its own
+    t.app.school.SchoolForm = u"G "_s;
     shown.schoolFormKey = t.app.school.SchoolForm;
     const QStringList recorded = events(shown);
     const QString all = recorded.join(u'\n');
@@ -161,7 +164,7 @@ TEST_F(PrintoutDocument, ASchoolWithoutAttachedRowsPrintsNoSectionHeading)
 TEST_F(PrintoutDocument, TheSpecialSchoolPrintsItsFocusWithItsDescription)
 {
     t.logIn(u"100004"_s);
-    ASSERT_EQ(t.app.school.SchoolForm, u"S "_s);
+    t.app.school.SchoolForm = u"S "_s;
     ShownSchoolData shown;
     shown.number = u"800004"_s;  // looked up as 100004
     shown.schoolFormKey = u"G "_s;

@@ -50,12 +50,12 @@ protected:
 
     QStringList numbers(const DirectoryFilter& filter)
     {
-        auto rows = t.app.db.SchoolDirectoryDb->firstColumn(filter.statement, filter.params);
-        EXPECT_TRUE(rows.ok()) << filter.statement.toStdString();
         QStringList out;
+        auto rows = ReadSchoolAddresses(t.app, filter);
+        EXPECT_TRUE(rows.ok()) << filter.statement.toStdString();
         if (rows.ok())
-            for (const QVariant& v : rows.value())
-                out.append(v.toString());
+            for (const SchoolAddress& s : rows.value())
+                out.append(s.Schulnr.toString());
         out.sort();
         return out;
     }
