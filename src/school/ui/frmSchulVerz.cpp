@@ -45,6 +45,7 @@ QLineEdit* lockedBox(QWidget* parent, const QString& name)
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setReadOnly(true);
+    box->setMinimumWidth(280);
     return box;
 }
 
