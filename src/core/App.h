@@ -291,6 +291,14 @@ public:
     // The statement of the rows the open teaching window shows; set by the
     // window when it loads.
     QString UvdGridSql;
+    // The lists the class survey's drop-downs offer, as statements that the
+    // filter and favourites dialogs set and the grids read when a list
+    // opens: the origin schools of the origin grid (empty: the grid's own
+    // list), the postcodes of the residence sheets (empty: their own list),
+    // and the places of the residence filter, which only the dialogs use.
+    QString OriginSchoolListSql;
+    QString ResidencePostcodeListSql;
+    QString ResidencePlaceFilterSql;
 
     // Login, folders and the main window's settings.
     SetupState setup;

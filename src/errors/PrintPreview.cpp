@@ -355,21 +355,27 @@ void PrintPreview::PageBoxLeft(const QString& entry)
 
 void PrintPreview::SavePdf()
 {
-    platform::ui::MessageService& ui = m_app.ui;
+    SaveDocumentAsPdf(m_app, m_doc, m_app.print.PrintFileSuffix, openFile);
+}
+
+SavedPdf SaveDocumentAsPdf(core::App& app, const platform::report::Document& document, const QString& fileSuffix,
+                           const std::function<bool(const QString& path)>& openFile)
+{
+    platform::ui::MessageService& ui = app.ui;
     platform::ui::FileDialogRequest dialog;
     dialog.mode = platform::ui::FileDialogMode::Save;
     dialog.title = QStringLiteral("PDF-Datei speichern...");
     dialog.filter = QStringLiteral("PDFdateien (*.pdf)|*.pdf|Alle Dateien (*.*)|*.*");
     dialog.filterIndex = 1;
-    dialog.fileName = DefaultPdfFileName(m_app.print.PrintFileSuffix, m_app.SchoolYearText);
-    dialog.initDir = m_app.paths.DocumentsDir;
+    dialog.fileName = DefaultPdfFileName(fileSuffix, app.SchoolYearText);
+    dialog.initDir = app.paths.DocumentsDir;
     dialog.confirmOverwrite = false;  // asked below in the program's words
     const std::optional<QString> chosen = ui.chooseFile(dialog);
     if (!chosen) {
-        m_app.UserCancelled = true;
+        app.UserCancelled = true;
         ui.setBusyCursor(false);
         core::SetStatusText(ui, QString());
-        return;
+        return SavedPdf::Cancelled;
     }
 
     QString path = *chosen;
@@ -388,21 +394,24 @@ void PrintPreview::SavePdf()
     }
     if (write) {
         ui.setBusyCursor(true);
-        const platform::Status written = platform::report::WritePdf(m_doc, path);
+        const platform::Status written = platform::report::WritePdf(document, path);
         ui.setBusyCursor(false);
         if (!written.ok()) {
             ui.show(Message{u"Die PDF-Datei konnte nicht gespeichert werden:" + CrLf + CrLf + path + CrLf + CrLf
                                 + written.error().description,
                             QStringLiteral("Speicherung PDF-Datei"), Icon::Warning, Buttons::Ok, 0, {}});
-            return;
+            return SavedPdf::Failed;
         }
     }
 
+    // A file the user chose to keep is offered as it is.
     const bool open = ui.askYesNo(u"Die Datei " + fileName + u" befindet sich in " + folder + CrLf + CrLf
                                       + u"Möchten Sie die Datei zum Drucken öffnen?",
                                   QString(), Icon::Question);
-    if (open && !(openFile && openFile(path)))
+    const auto opener = openFile ? openFile : app.desktop.openDocument;
+    if (open && !(opener && opener(path)))
         ui.inform(u"Die Datei " + path + u" konnte nicht geöffnet werden.", QString(), Icon::Warning);
+    return write ? SavedPdf::Written : SavedPdf::KeptExisting;
 }
 
 // --- Close ---------------------------------------------------------------------

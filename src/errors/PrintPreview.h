@@ -89,6 +89,18 @@ bool StartsLandscape(const core::PrintRequest& request, const core::SchoolContex
 // a file name ("/" of "Aus-/Fortbildungsfach") become "_".
 QString DefaultPdfFileName(const QString& suffix, const QString& schoolYear);
 
+// How the offer of a document as a PDF file ended.
+enum class SavedPdf { Written, KeptExisting, Cancelled, Failed };
+
+// The PDF step of every printout: the save dialog ("PDF-Datei speichern...",
+// in DOKUMENTE, the default name from the suffix), the question before an
+// existing file is overwritten, the document written to the path the user
+// chose, then the offer to open the file (through openFile, or the desktop
+// when it is not given). A cancelled dialog sets UserCancelled and puts the
+// status line back; a write that fails is reported and nothing is offered.
+SavedPdf SaveDocumentAsPdf(core::App& app, const platform::report::Document& document, const QString& fileSuffix,
+                           const std::function<bool(const QString& path)>& openFile = {});
+
 // A page number typed into the page box; no value when it is not a number.
 std::optional<double> PageBoxNumber(const QString& entry);
 

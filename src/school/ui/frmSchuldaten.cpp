@@ -8,6 +8,7 @@
 #include "platform/ui/Measures.h"
 #include "platform/ui/MessageService.h"
 #include "school/AttachedSchoolForms.h"
+#include "school/SchoolDataPrintout.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -58,6 +59,11 @@ frmSchuldaten::frmSchuldaten(core::App& app, core::EvaluationProgramCheck* evalu
     build();
     m_form.bindGrid = [this] { bindGrid(); };
     m_form.focusNumberBox = [this] { m_number->setFocus(); };
+    m_form.printSchoolData = [this] {
+        school::ShownSchoolData shown = school::ShownSchoolDataOf(m_form);
+        shown.number = m_number->text();
+        school::DruckeSchuldaten(m_app, shown);
+    };
     setupGridHooks();
 
     // The load: centred over the main window, the layout, the address from

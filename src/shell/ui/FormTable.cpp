@@ -6,12 +6,17 @@
 #include "errors/ui/frmFehler.h"
 #include "errors/ui/frmHinweise.h"
 #include "plausi/report/ui/frmFachabteilung.h"
+#include "school/ui/FilterHelpWindow.h"
+#include "school/ui/WohnortSuch.h"
+#include "school/ui/frmHerkSuch.h"
+#include "school/ui/frmSchulVerz.h"
 #include "school/ui/frmSchuldaten.h"
 #include "school/ui/frmVerz.h"
 #include "shell/HiddenMainMenus.h"
 #include "shell/MenuModel.h"
 #include "shell/modMenue.h"
 #include "shell/ui/frmAbbruch.h"
+#include "shell/ui/frmFavoriten.h"
 #include "shell/ui/frmHMenue.h"
 #include "shell/ui/frmInfo.h"
 #include "surveys/kld/ui/frmKLD323.h"
@@ -100,12 +105,30 @@ const FormRow kForms[] = {
          form->setAttribute(Qt::WA_DeleteOnClose);  // closing it unloads it
          return form;
      }},
+    {u"frmFavoriten", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new frmFavoriten(app, school::FavouritesKind::OriginSchools, main);
+     }},
+    {u"frmFavoriten2", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new frmFavoriten(app, school::FavouritesKind::Residences, main);
+     }},
+    {u"frmHSNRHelp", FormPlacement::Window,
+     [](core::App&, QWidget* main) -> QWidget* {
+         return new school::ui::FilterHelpWindow(school::ui::FilterHelpWindow::Topic::OriginSchools, main);
+     }},
     {u"frmInfo", FormPlacement::Window,
      [](core::App& app, QWidget* main) -> QWidget* { return new frmInfo(app, main); }},
     {u"frmKLD323", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::kld::ui::frmKLD323(app, SurveyShellOf(main));
      }},
+    {u"frmORTHelp", FormPlacement::Window,
+     [](core::App&, QWidget* main) -> QWidget* {
+         return new school::ui::FilterHelpWindow(school::ui::FilterHelpWindow::Topic::Residences, main);
+     }},
+    {u"frmSchulVerz", FormPlacement::MdiChild,
+     [](core::App& app, QWidget*) -> QWidget* { return new school::ui::frmSchulVerz(app); }},
     {u"frmSchuldaten", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          auto* window = qobject_cast<frmHMenue*>(main);
@@ -116,6 +139,12 @@ const FormRow kForms[] = {
      }},
     {u"frmVerz", FormPlacement::Window,
      [](core::App& app, QWidget* main) -> QWidget* { return new school::ui::frmVerz(app, main); }},
+    {u"HerkSuch", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* { return new school::ui::frmHerkSuch(app, false, main); }},
+    {u"HerkSuchBK", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* { return new school::ui::frmHerkSuch(app, true, main); }},
+    {u"WohnortSuch", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* { return new school::ui::WohnortSuch(app, main); }},
 };
 
 }  // namespace

@@ -187,10 +187,30 @@ TEST_F(StartLevelWindowTest, TheGuardStandsBeforeExactlyTheMarkedCommands)
     ASSERT_EQ(t.ui.messages.size(), 3);
     EXPECT_EQ(t.ui.lastMessage().title, u"Fehlende Angaben im Schuldatenbildschirm"_s);
 
-    // The help items of the class window and the residence sheet.
+    // The help items of the class window and the residence sheet open their
+    // dialogs, which close only through their own buttons.
+    QStringList opened;
+    QTimer leave;
+    QObject::connect(&leave, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        for (const char* button : {"cmdSchliessen", "roCommand2"})
+            if (auto* b = modal->findChild<QPushButton*>(QString::fromLatin1(button))) {
+                opened << modal->windowTitle();
+                b->click();
+                return;
+            }
+    });
+    leave.start(10);
     for (const QString& item :
          {u"mnuSortGrundschulen"_s, u"mnuHSNRSelektieren"_s, u"mnuSortGemeinden"_s, u"mnuOrtSelektieren"_s})
         w.RunMenuCommand(item);
+    leave.stop();
+    EXPECT_EQ(opened, (QStringList{u"Häufig verwendete Herkunftsschulnummern festlegen"_s,
+                                   u"Herkunftsschulen in der Auswahlbox (Sp. 609) selektieren"_s,
+                                   u"Häufig verwendete Wohnorte festlegen"_s,
+                                   u"Wohnorte in der Auswahlbox selektieren"_s}));
     for (const platform::ui::Message& m : t.ui.messages)
         EXPECT_NE(m.text, refusal);
 }

@@ -237,9 +237,9 @@ TEST_F(frmHMenueTest, WindowsAreLoadedShownAndUnloadedByName)
     EXPECT_FALSE(windows.IsFormLoaded(u"frmAbbruch"_s));
     EXPECT_EQ(windows.LoadedFormCount(), 1);
 
-    // A window that is not built yet is never loaded.
+    // A window without a row in the forms table is never loaded.
     windows.ShowForm(u"frmGesamtDaten"_s);
-    windows.ShowFormModal(u"frmFavoriten"_s);
+    windows.ShowFormModal(u"frmOhneZeile"_s);
     EXPECT_FALSE(windows.IsFormLoaded(u"frmGesamtDaten"_s));
     EXPECT_EQ(windows.LoadedFormCount(), 1);
 }

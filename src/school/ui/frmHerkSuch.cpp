@@ -1,0 +1,194 @@
+#include "school/ui/frmHerkSuch.h"
+
+#include "core/App.h"
+#include "core/ui/WindowHelpers.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "school/OriginFilters.h"
+#include "school/ui/FilterHelpWindow.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace school::ui {
+
+namespace {
+
+QStringList columnOf(platform::db::Database* db, const QString& statement, const QString& field)
+{
+    QStringList values;
+    if (!db)
+        return values;
+    auto rs = db->openRecordset(statement);
+    if (!rs.ok())
+        return values;
+    for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext())
+        values.append(r.value(field).toString());
+    return values;
+}
+
+QComboBox* editableList(QWidget* parent, const QString& name)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setMinimumWidth(320);
+    return combo;
+}
+
+}  // namespace
+
+frmHerkSuch::frmHerkSuch(core::App& app, bool vocational, QWidget* parent)
+    : QDialog(parent), m_app(app), m_vocational(vocational)
+{
+    core::ui::MarkAsForm(this, vocational ? QStringLiteral("HerkSuchBK") : QStringLiteral("HerkSuch"));
+    setWindowTitle(QStringLiteral("Herkunftsschulen in der Auswahlbox (Sp. 609) selektieren"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+
+    m_form = editableList(this, QStringLiteral("Combo0"));
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("Text1"));
+    m_place = editableList(this, QStringLiteral("Combo1"));
+    m_formKey = new QLineEdit(this);
+    m_formKey->setObjectName(QStringLiteral("Text3"));
+    m_formKey->hide();
+    m_placeKey = new QLineEdit(this);
+    m_placeKey->setObjectName(QStringLiteral("Text2"));
+    m_placeKey->hide();
+    for (QComboBox* list : {m_form, m_place})
+        list->installEventFilter(this);
+
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Schulform"), m_form);
+    fields->addRow(QStringLiteral("Schulbezeichnung"), m_name);
+    fields->addRow(QStringLiteral("Ort"), m_place);
+
+    struct Button {
+        int number;
+        const char16_t* caption;
+        void (frmHerkSuch::*action)();
+    };
+    const Button buttons[] = {
+        {5, u"&Starten", &frmHerkSuch::start},
+        {4, u"&Häufig verwendete Herkunftsschulnummern selektieren", &frmHerkSuch::favourites},
+        {3, u"Auswahl &Zurücksetzen", &frmHerkSuch::resetList},
+        {1, u"H&ilfe", &frmHerkSuch::help},
+        {2, u"&Abbrechen", nullptr},
+    };
+    auto* row = new QHBoxLayout;
+    for (const Button& b : buttons) {
+        auto* button = new QPushButton(QString::fromUtf16(b.caption), this);
+        button->setObjectName(u"roCommand" + QString::number(b.number));
+        button->setAutoDefault(false);
+        m_buttons[b.number] = button;
+        row->addWidget(button);
+        if (b.action)
+            connect(button, &QPushButton::clicked, this, b.action);
+        else
+            connect(button, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(row);
+    loadLists();
+    adjustSize();
+    core::ui::CentreForm(this, parent);
+}
+
+QPushButton* frmHerkSuch::roCommand(int number) const
+{
+    return number >= 1 && number <= 5 ? m_buttons[number] : nullptr;
+}
+
+void frmHerkSuch::loadLists()
+{
+    platform::db::Database* keys = m_app.db.KeyTablesDb.get();
+    const QString forms =
+        m_vocational ? QStringLiteral("Select Schulform, Bezeichnung From Schulformen Where not schulform = '02' order "
+                                      "by Bezeichnung")
+                     : QStringLiteral("Select Schulform, Bezeichnung From Schulformen Where Not Isnull(Schulform) "
+                                      "order by Bezeichnung");
+    m_form->addItems(columnOf(keys, forms, QStringLiteral("Bezeichnung")));
+    m_place->addItems(columnOf(keys,
+                               QStringLiteral("Select Regschl, Ort, Sortierung From zlt_plz_ort Order By Sortierung, "
+                                              "Ort Union Select Regschl, Ort, Sortierung From Bundesländer Order By "
+                                              "Sortierung, Ort"),
+                               QStringLiteral("Ort")));
+    m_form->setCurrentIndex(-1);
+    m_place->setCurrentIndex(-1);
+    m_form->setEditText(QString());
+    m_place->setEditText(QString());
+}
+
+bool frmHerkSuch::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        if (watched == m_form)
+            listLostFocus(0);
+        else if (watched == m_place)
+            listLostFocus(1);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmHerkSuch::listLostFocus(int list)
+{
+    QComboBox* combo = list == 0 ? m_form : m_place;
+    QLineEdit* key = list == 0 ? m_formKey : m_placeKey;
+    if (combo->currentText().isEmpty())
+        return;
+    key->clear();
+    bool ambiguous = false;
+    key->setText(ResolveListEntry(m_app, list == 0 ? QStringLiteral("Schulform") : QStringLiteral("Ort"),
+                                  combo->currentText(), &ambiguous));
+    if (ambiguous) {
+        combo->setEditText(QString());
+        combo->setFocus();
+    }
+}
+
+void frmHerkSuch::start()
+{
+    OriginSearch search;
+    search.schoolFormText = m_form->currentText();
+    search.schoolFormKey = m_formKey->text();
+    search.name = m_name->text();
+    search.placeText = m_place->currentText();
+    search.placeKey = m_placeKey->text();
+    if (StartOriginSearch(m_app, search, m_vocational))
+        done(QDialog::Accepted);
+}
+
+void frmHerkSuch::favourites()
+{
+    TakeOriginFavourites(m_app, m_vocational);
+    done(QDialog::Accepted);
+}
+
+void frmHerkSuch::resetList()
+{
+    ResetOriginList(m_app, m_vocational);
+    done(QDialog::Accepted);
+}
+
+void frmHerkSuch::help()
+{
+    FilterHelpWindow window(FilterHelpWindow::Topic::OriginSchools, this);
+    window.exec();
+}
+
+void frmHerkSuch::reject()
+{
+}
+
+}  // namespace school::ui

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace core {
+class App;
+}
+
+namespace school::ui {
+
+// The origin-school filter "Herkunftsschulen in der Auswahlbox (Sp. 609)
+// selektieren": HerkSuch for general schools, HerkSuchBK for vocational
+// colleges. It narrows the origin grid's school list (OriginSchoolListSql)
+// by school form, name and place, takes the favourites, or resets. No close
+// box: only its buttons close it.
+class frmHerkSuch : public QDialog {
+    Q_OBJECT
+public:
+    frmHerkSuch(core::App& app, bool vocational, QWidget* parent = nullptr);
+
+    QComboBox* Combo0() const { return m_form; }
+    QLineEdit* Text1() const { return m_name; }
+    QComboBox* Combo1() const { return m_place; }
+    QLineEdit* Text3() const { return m_formKey; }
+    QLineEdit* Text2() const { return m_placeKey; }
+    QPushButton* roCommand(int number) const;
+
+    // A list lost the focus: its entry is resolved to the hidden key (0
+    // school form, 1 place).
+    void listLostFocus(int list);
+
+public slots:
+    void reject() override;  // Esc does not close it
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void start();
+    void favourites();
+    void resetList();
+    void help();
+    void loadLists();
+
+    core::App& m_app;
+    bool m_vocational;
+    QComboBox* m_form = nullptr;
+    QLineEdit* m_name = nullptr;
+    QComboBox* m_place = nullptr;
+    QLineEdit* m_formKey = nullptr;
+    QLineEdit* m_placeKey = nullptr;
+    QPushButton* m_buttons[6] = {};
+};
+
+}  // namespace school::ui

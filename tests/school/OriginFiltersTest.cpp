@@ -1,0 +1,405 @@
+#include "school/OriginFilters.h"
+
+#include "core/App.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/ini/IniFile.h"
+#include "support/InstalledSchool.h"
+
+#include <gtest/gtest.h>
+
+using namespace school;
+using testing_support::InstalledSchool;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A directory of origin schools around the date limits of the survey year
+// 2023: PrevAugStart 20220801, JulEnd 20230731, comparison date 20230801.
+class OriginFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setRefDate(u"20230801"_s);
+        const QString insert =
+            u"INSERT INTO DBS (Schulnr, SF, FSP, ABez1, Strasse, Ort, Regschl, SchBetrSchl, SchBetrSchlDatum) "
+            u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
+        struct Row {
+            const char16_t* snr;
+            const char16_t* sf;
+            const char16_t* fsp;
+            const char16_t* name;
+            const char16_t* place;
+            const char16_t* key;
+            int state;
+            const char16_t* date;
+        };
+        const Row rows[] = {
+            {u"150001", u"02", u"", u"Grundschule Am Bach", u"Aachen", u"334002", 0, u""},
+            {u"150002", u"02", u"", u"Grundschule Zu", u"Bonn", u"314000", 1, u"20230801"},
+            {u"150003", u"20", u"", u"Gymnasium Zu", u"Bonn", u"314000", 1, u"20230801"},
+            {u"150004", u"20", u"", u"Gymnasium Juli", u"Bonn", u"314000", 3, u"20230731"},
+            {u"150005", u"20", u"", u"Gymnasium Auslauf", u"Köln", u"315000", 4, u"20220801"},
+            {u"150006", u"20", u"", u"Gymnasium Spät", u"Köln", u"315000", 4, u"20230801"},
+            {u"150007", u"20", u"", u"Gymnasium Früh", u"Köln", u"315000", 4, u"20220731"},
+            {u"150008", u"20", u"", u"Gymnasium Fünf", u"Köln", u"315000", 5, u""},
+            {u"150009", u"20", u"", u"Gymnasium Neun", u"Köln", u"315000", 9, u""},
+            {u"200001", u"20", u"", u"Gymnasium Außerhalb", u"Köln", u"315000", 0, u""},
+            {u"150010", u"99", u"", u"Schule ohne Form", u"Köln", u"315000", 0, u""},
+            {u"150011", u"08", u"LB", u"Förderschule Lernen", u"Aachen", u"334002", 2, u""},
+            {u"150012", u"08", u"ES", u"Förderschule Emotional", u"Aachen", u"334002", 0, u""},
+            {u"150013", u"02", u"", u"Grundschule Up'n Down", u"Up'n Down", u"999001", 0, u""},
+        };
+        // Only the demo schools' own entries stay beside the rows below.
+        school.directory(u"DELETE FROM DBS WHERE Schulnr > '100007'"_s);
+        school.keyTables(u"DELETE FROM AndereGrundschulen WHERE Not SNR = '980500'"_s);
+        for (const Row& r : rows)
+            school.directory(insert, {QString::fromUtf16(r.snr), QString::fromUtf16(r.sf),
+                                      r.fsp[0] ? QVariant(QString::fromUtf16(r.fsp)) : QVariant(),
+                                      QString::fromUtf16(r.name), u"Weg 1"_s, QString::fromUtf16(r.place),
+                                      QString::fromUtf16(r.key), r.state,
+                                      r.date[0] ? QVariant(QString::fromUtf16(r.date)) : QVariant()});
+        school.keyTables(u"INSERT INTO AndereGrundschulen (SNR, SF, ABez1, Strasse, Ort) VALUES "
+                         u"('980600', 'G ', 'Schule mit Form', 'Weg 2', 'Aachen')"_s);
+        school.keyTables(u"DELETE FROM zlt_plz_ort"_s);
+        school.keyTables(u"DELETE FROM Bundesländer"_s);
+        school.keyTables(u"DELETE FROM RBtabelle"_s);
+        school.keyTables(u"DELETE FROM Kreistabelle"_s);
+        const QString place = u"INSERT INTO zlt_plz_ort (REGSCHL, PLZ, Ort, Sortierung) VALUES (?, ?, ?, 1)"_s;
+        school.keyTables(place, {u"05334002"_s, u"52062"_s, u"Aachen"_s});
+        school.keyTables(place, {u"05334002"_s, u"52064"_s, u"Aachen"_s});
+        school.keyTables(place, {u"05314000"_s, u"53111"_s, u"Bonn"_s});
+        school.keyTables(place, {u"05315000"_s, u"50667"_s, u"Köln"_s});
+        school.keyTables(place, {u"05999001"_s, u"59999"_s, u"Up'n Down"_s});
+        school.keyTables(place, {u"05515000"_s, u"48143"_s, u"Münster"_s});
+        const QString state = u"INSERT INTO Bundesländer (REGSCHL, PLZ, Ort, Sortierung) VALUES (?, ?, ?, 2)"_s;
+        school.keyTables(state, {u"07111000"_s, u"56068"_s, u"Koblenz"_s});
+        school.keyTables(state, {u"06515000"_s, u"48000"_s, u"Münster"_s});
+        school.keyTables(u"INSERT INTO RBtabelle (RBSchl, ABez1) VALUES ('053', 'Köln')"_s);
+        school.keyTables(u"INSERT INTO RBtabelle (RBSchl, ABez1) VALUES ('055', 'Münster')"_s);
+        school.keyTables(u"INSERT INTO Kreistabelle (KreisSchl, ABez1) VALUES ('05314', 'Bonn, Stadt')"_s);
+        school.keyTables(u"INSERT INTO Kreistabelle (KreisSchl, ABez1) VALUES ('05315', 'Köln, Stadt')"_s);
+        school.keyTables(u"INSERT INTO Kreistabelle (KreisSchl, ABez1) VALUES ('05334', 'Städteregion Aachen')"_s);
+        school.keyTables(u"INSERT INTO Kreistabelle (KreisSchl, ABez1) VALUES ('05515', 'Münster, Stadt')"_s);
+    }
+
+    void setRefDate(const QString& date)
+    {
+        ASSERT_TRUE(platform::ini::writePrivateProfile(school.app.paths.ProgramDir + u"PRQPL32.INI"_s, u"LID123"_s,
+                                                       u"Vergleichsdatum1"_s, date)
+                        .ok());
+    }
+
+    // The school numbers a statement lists on the administration database, in order.
+    QStringList listed(const QString& statement)
+    {
+        auto rows = school.app.db.AdminDb->firstColumn(statement);
+        EXPECT_TRUE(rows.ok()) << (rows.ok() ? "" : rows.error().description.toStdString()) << "\n"
+                               << statement.toStdString();
+        QStringList numbers;
+        if (rows.ok())
+            for (const QVariant& v : rows.value())
+                numbers.append(v.toString());
+        return numbers;
+    }
+
+    InstalledSchool school;
+};
+
+TEST_F(OriginFixture, DatesComeFromTheSchoolYearAndTheCheckSettings)
+{
+    setRefDate(u"20230315 "_s);
+    const OriginDates d = OriginDatesOf(school.app);
+    EXPECT_EQ(d.Year, u"2023"_s);
+    EXPECT_EQ(d.AugStart, u"20230801"_s);
+    EXPECT_EQ(d.PrevAugStart, u"20220801"_s);
+    EXPECT_EQ(d.JulEnd, u"20230731"_s);
+    EXPECT_EQ(d.RefDate, u"20230315"_s);
+}
+
+// One row per directory school and statement: listed or not, with the
+// comparison date 20230801.
+TEST_F(OriginFixture, OperatingStateAndDateDecideWhichSchoolsAreListed)
+{
+    const OriginDates d = OriginDatesOf(school.app);
+    const QStringList g = listed(GeneralSelection(d, d.RefDate));
+    const QStringList gl = listed(GeneralFullList(d, d.RefDate));
+    const QStringList v = listed(VocationalSelection(d, d.RefDate));
+    const QStringList vl = listed(VocationalFullList(d, d.RefDate));
+    struct Case {
+        const char16_t* snr;
+        bool inG, inGL, inV, inVL;
+        const char* why;
+    };
+    const Case cases[] = {
+        {u"150001", true, true, true, false, "open; VL never offers primary schools"},
+        {u"150002", true, true, false, false, "primary school closed on the date: G includes the day, V not"},
+        {u"150003", false, false, false, false, "other form closed on the date"},
+        {u"150004", true, true, true, true, "closed the day before"},
+        {u"150005", true, true, true, true, "state 4 on PrevAugStart"},
+        {u"150006", false, false, false, false, "state 4 after JulEnd"},
+        {u"150007", false, false, false, false, "state 4 before PrevAugStart"},
+        {u"150008", false, false, false, false, "state 5"},
+        {u"150009", true, true, true, true, "state 9"},
+        {u"200001", false, false, false, false, "number outside the range"},
+        {u"150010", false, false, false, false, "no school form"},
+        {u"150011", true, true, true, true, "special school"},
+        {u"980500", false, true, false, false, "other school without form"},
+        {u"980600", false, false, false, true, "other school with form"},
+    };
+    for (const Case& c : cases) {
+        const QString snr = QString::fromUtf16(c.snr);
+        EXPECT_EQ(g.contains(snr), c.inG) << "G " << c.why;
+        EXPECT_EQ(gl.contains(snr), c.inGL) << "GL " << c.why;
+        EXPECT_EQ(v.contains(snr), c.inV) << "V " << c.why;
+        EXPECT_EQ(vl.contains(snr), c.inVL) << "VL " << c.why;
+    }
+}
+
+TEST_F(OriginFixture, FullListsKeepTheirOrder)
+{
+    const OriginDates d = OriginDatesOf(school.app);
+    // The general list is ordered by place, street and name as a whole.
+    auto rows = school.app.db.AdminDb->openRecordset(GeneralFullList(d, d.RefDate));
+    ASSERT_TRUE(rows.ok()) << rows.error().description.toStdString();
+    QStringList places;
+    for (auto& rs = *rows.value(); !rs.eof(); (void)rs.moveNext())
+        places.append(rs.value(u"Ort"_s).toString());
+    QStringList sorted = places;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(places, sorted);
+    // The vocational list goes by school number downwards: the other
+    // schools come first.
+    const QStringList vl = listed(VocationalFullList(d, d.RefDate));
+    ASSERT_GE(vl.size(), 3);
+    EXPECT_EQ(vl.front(), u"980600"_s);
+    for (qsizetype i = 1; i < vl.size(); ++i)
+        EXPECT_GE(vl.at(i - 1), vl.at(i));
+}
+
+TEST_F(OriginFixture, ResetUsesAugustForGeneralSchoolsAndTheComparisonDateForVocational)
+{
+    // With an earlier comparison date, 150004 (closed 20230731) is still
+    // open at the date; the general reset looks at 1 August instead.
+    setRefDate(u"20230101"_s);
+    ResetOriginList(school.app, false);
+    EXPECT_TRUE(listed(school.app.OriginSchoolListSql).contains(u"150004"_s));
+    EXPECT_FALSE(listed(school.app.OriginSchoolListSql).contains(u"150003"_s));
+    setRefDate(u"20230731"_s);
+    ResetOriginList(school.app, true);
+    EXPECT_FALSE(listed(school.app.OriginSchoolListSql).contains(u"150004"_s));
+    EXPECT_TRUE(listed(school.app.OriginSchoolListSql).contains(u"980600"_s));
+    // The class window resets both kinds to 1 August.
+    ResetOriginListOfClassWindow(school.app, true);
+    EXPECT_TRUE(listed(school.app.OriginSchoolListSql).contains(u"150004"_s));
+}
+
+TEST_F(OriginFixture, SearchBySchoolFormAndSupportFocus)
+{
+    OriginSearch s;
+    s.schoolFormText = u"Förderschule"_s;
+    s.schoolFormKey = u"81"_s;
+    ASSERT_TRUE(StartOriginSearch(school.app, s, false));
+    auto rows = school.app.db.AdminDb->openRecordset(school.app.OriginSchoolListSql);
+    ASSERT_TRUE(rows.ok());
+    QStringList found;
+    for (auto& rs = *rows.value(); !rs.eof(); (void)rs.moveNext()) {
+        found.append(rs.value(u"SNR1"_s).toString());
+        EXPECT_EQ(rs.value(u"SF"_s).toString(), u"LB"_s);
+    }
+    EXPECT_EQ(found, QStringList{u"150011"_s});
+
+    s.schoolFormKey = u"08"_s;
+    ASSERT_TRUE(StartOriginSearch(school.app, s, false));
+    EXPECT_EQ(listed(school.app.OriginSchoolListSql), (QStringList{u"150012"_s, u"150011"_s, u"100004"_s}));
+
+    s.schoolFormText = u"Gymnasium"_s;
+    s.schoolFormKey = u"20"_s;
+    s.placeText = u"Bonn"_s;
+    s.placeKey = u"314000"_s;
+    ASSERT_TRUE(StartOriginSearch(school.app, s, false));
+    EXPECT_EQ(listed(school.app.OriginSchoolListSql), QStringList{u"150004"_s});
+}
+
+TEST_F(OriginFixture, VocationalSearchByNameNeverOffersPrimarySchools)
+{
+    OriginSearch s;
+    s.name = u"schule"_s;
+    ASSERT_TRUE(StartOriginSearch(school.app, s, true));
+    const QStringList found = listed(school.app.OriginSchoolListSql);
+    EXPECT_FALSE(found.contains(u"150001"_s));
+    EXPECT_TRUE(found.contains(u"150011"_s));
+    // The other schools always follow, but 980500 without form.
+    EXPECT_TRUE(found.contains(u"980600"_s));
+    EXPECT_FALSE(found.contains(u"980500"_s));
+    // The general search finds the primary schools.
+    ASSERT_TRUE(StartOriginSearch(school.app, s, false));
+    EXPECT_TRUE(listed(school.app.OriginSchoolListSql).contains(u"150001"_s));
+}
+
+TEST_F(OriginFixture, QuotesInNameAndPlaceLeaveTheStatementIntact)
+{
+    OriginSearch s;
+    s.name = u"Up'n Dow"_s;
+    ASSERT_TRUE(StartOriginSearch(school.app, s, false));
+    EXPECT_EQ(listed(school.app.OriginSchoolListSql), QStringList{u"150013"_s});
+
+    // A quote that is kept still cannot end the text early.
+    OriginSearch odd;
+    odd.schoolFormText = u"x"_s;
+    odd.schoolFormKey = u"20' Or '1' = '1"_s;
+    EXPECT_FALSE(StartOriginSearch(school.app, odd, false));
+    EXPECT_TRUE(listed(school.app.OriginSchoolListSql).isEmpty());
+
+    school.admin(u"INSERT INTO Gemeinden_Sort (GemKZ, Bezeichnung, Sortierung, Auswahl) VALUES "
+                 u"('05999001', 'Up''n Down', 1, -1)"_s);
+    TakeResidenceFavourites(school.app);
+    auto postcodes = school.app.db.KeyTablesDb->firstColumn(school.app.ResidencePostcodeListSql);
+    ASSERT_TRUE(postcodes.ok()) << postcodes.error().description.toStdString();
+    EXPECT_EQ(postcodes.value(), QVariantList{u"59999"_s});
+}
+
+TEST_F(OriginFixture, FailedSearchKeepsItsStatementAndSaysSo)
+{
+    OriginSearch s;
+    EXPECT_FALSE(StartOriginSearch(school.app, s, false));
+    EXPECT_EQ(school.ui.lastMessage().text, u"Bitte mindestens eine Auswahl treffen"_s);
+    EXPECT_EQ(school.ui.lastMessage().title, u"Bitte auswählen"_s);
+    EXPECT_TRUE(school.app.OriginSchoolListSql.isEmpty());
+
+    // A form name that matched nothing leaves the key empty: nothing found.
+    s.schoolFormText = u"Unbekannt"_s;
+    EXPECT_FALSE(StartOriginSearch(school.app, s, false));
+    EXPECT_EQ(school.ui.lastMessage().text, u"Keine Herkunftsschulen mit den angegebenen Bedingungen vorhanden"_s);
+    EXPECT_EQ(school.ui.lastMessage().title, u"Achtung"_s);
+    EXPECT_TRUE(school.app.OriginSchoolListSql.contains(u"DBS.SF  = ''"_s));
+}
+
+TEST_F(OriginFixture, FavouritesOrTheFullListWithAMessage)
+{
+    TakeOriginFavourites(school.app, false);
+    ASSERT_EQ(school.ui.messages.size(), 1);
+    EXPECT_EQ(school.ui.lastMessage().text,
+              QStringList({u"Keine Auswahl vorhanden."_s, u"Bitte tragen Sie im Menüpunkt"_s,
+                           u"'Hilfe/Häufig verwendete Herkunftsschulnummern'"_s,
+                           u"Ihre Herkunftsschulen ein, die Sie am häufigsten verwenden."_s})
+                  .join(school.app.LineBreak));
+    const OriginDates d = OriginDatesOf(school.app);
+    EXPECT_EQ(school.app.OriginSchoolListSql, GeneralFullList(d, d.RefDate));
+    TakeOriginFavourites(school.app, true);
+    EXPECT_EQ(school.app.OriginSchoolListSql, VocationalFullList(d, d.RefDate));
+
+    school.admin(u"INSERT INTO Grundschulen_Sort (SNR, SF, ABez1, Strasse, Ort, Auswahl) VALUES "
+                 u"('150001', 'G ', 'Grundschule Am Bach', 'Weg 1', 'Aachen', -1)"_s);
+    TakeOriginFavourites(school.app, false);
+    EXPECT_EQ(school.ui.messages.size(), 2);
+    EXPECT_EQ(listed(school.app.OriginSchoolListSql), QStringList{u"150001"_s});
+}
+
+// Typed entries: one row per list and text.
+TEST_F(OriginFixture, TypedEntriesResolveToTheirKeys)
+{
+    struct Case {
+        const char16_t* list;
+        const char16_t* text;
+        EntryMatch match;
+        const char16_t* key;
+    };
+    const Case cases[] = {
+        {u"Schulform", u"gymn", EntryMatch::Unique, u"20"},
+        {u"Schulform", u"Förderschule", EntryMatch::Ambiguous, u""},  // four forms begin so
+        {u"Schulform", u"Förderschule im Bereich des B", EntryMatch::Unique, u"88"},
+        {u"Schulform", u"Kein'e", EntryMatch::None, u""},
+        {u"Schulform", u"", EntryMatch::Ambiguous, u""},  // every form begins so
+        {u"Ort", u"  bonn ", EntryMatch::Unique, u"314000"},
+        {u"Ort", u"Aachen", EntryMatch::Unique, u"334002"},  // two postcodes, one place
+        {u"Ort", u"Koblenz", EntryMatch::Unique, u"111000"},  // only outside the state
+        {u"Ort", u"Münster", EntryMatch::Ambiguous, u""},    // in both tables
+        {u"Ort", u"up'n down", EntryMatch::Unique, u"999001"},
+        {u"Ort", u"Nirgendwo", EntryMatch::None, u""},
+        {u"Regierungsbezirk", u"köln", EntryMatch::Unique, u"3"},
+        {u"Kreis", u"Münster, Stadt", EntryMatch::Unique, u"515"},
+        {u"Kreis", u"Münster", EntryMatch::None, u""},
+    };
+    for (const Case& c : cases) {
+        const QString list = QString::fromUtf16(c.list);
+        const QString text = QString::fromUtf16(c.text);
+        ResolvedEntry r;
+        if (list == u"Schulform")
+            r = ResolveSchoolForm(school.app, text);
+        else if (list == u"Ort")
+            r = ResolvePlace(school.app, text);
+        else if (list == u"Regierungsbezirk")
+            r = ResolveDistrict(school.app, text);
+        else
+            r = ResolveCounty(school.app, text);
+        EXPECT_EQ(r.match, c.match) << list.toStdString() << " " << text.toStdString();
+        EXPECT_EQ(r.key, QString::fromUtf16(c.key)) << list.toStdString() << " " << text.toStdString();
+    }
+    bool ambiguous = false;
+    EXPECT_TRUE(ResolveListEntry(school.app, u"Ort"_s, u"Münster"_s, &ambiguous).isEmpty());
+    EXPECT_TRUE(ambiguous);
+    EXPECT_EQ(school.ui.lastMessage().text, u"Ort nicht eindeutig."_s + school.app.LineBreak
+                                                + u"Bitte wählen Sie aus der Auswahlliste den eindeutigen Ortsnamen aus."_s);
+    EXPECT_EQ(school.ui.lastMessage().title, u"Achtung"_s);
+}
+
+TEST_F(OriginFixture, ResidenceSearchByDistrictOrCounty)
+{
+    EXPECT_FALSE(StartResidenceSearch(school.app, {}, {}, {}, {}));
+    EXPECT_EQ(school.ui.lastMessage().text, u"Bitte mindestens eine Auswahl treffen"_s);
+    EXPECT_FALSE(StartResidenceSearch(school.app, u"Köln"_s, u"3"_s, u"Bonn, Stadt"_s, u"314"_s));
+    EXPECT_EQ(school.ui.lastMessage().text, u"Bitte nur eine Auswahl treffen"_s);
+    EXPECT_TRUE(school.app.ResidencePlaceFilterSql.isEmpty());
+
+    ASSERT_TRUE(StartResidenceSearch(school.app, u"Köln"_s, u"3"_s, {}, {}));
+    auto places = school.app.db.KeyTablesDb->firstColumn(school.app.ResidencePlaceFilterSql);
+    ASSERT_TRUE(places.ok()) << places.error().description.toStdString();
+    EXPECT_EQ(places.value(), (QVariantList{u"Aachen"_s, u"Bonn"_s, u"Köln"_s}));
+    auto postcodes = school.app.db.KeyTablesDb->firstColumn(school.app.ResidencePostcodeListSql);
+    ASSERT_TRUE(postcodes.ok()) << postcodes.error().description.toStdString();
+    EXPECT_EQ(postcodes.value(), (QVariantList{u"50667"_s, u"52062"_s, u"52064"_s, u"53111"_s}));
+
+    // The county key 515 matches a municipality of each table: both are
+    // offered, the state's first.
+    ASSERT_TRUE(StartResidenceSearch(school.app, {}, {}, u"Münster, Stadt"_s, u"515"_s));
+    places = school.app.db.KeyTablesDb->firstColumn(school.app.ResidencePlaceFilterSql);
+    ASSERT_TRUE(places.ok());
+    EXPECT_EQ(places.value(), (QVariantList{u"Münster"_s, u"Münster"_s}));
+
+    const QString before = school.app.ResidencePlaceFilterSql;
+    EXPECT_FALSE(StartResidenceSearch(school.app, {}, {}, u"Irgendwo"_s, u""_s));
+    EXPECT_EQ(school.ui.lastMessage().text, u"Keine Wohnorte mit den angegebenen Bedingungen vorhanden"_s);
+    EXPECT_NE(school.app.ResidencePlaceFilterSql, before);
+
+    ResetResidenceList(school.app);
+    EXPECT_TRUE(school.app.ResidencePlaceFilterSql.isEmpty());
+    EXPECT_TRUE(school.app.ResidencePostcodeListSql.isEmpty());
+}
+
+TEST_F(OriginFixture, ResidenceFavouritesOrTheFullLists)
+{
+    TakeResidenceFavourites(school.app);
+    EXPECT_EQ(school.ui.lastMessage().text,
+              QStringList({u"Keine Auswahl vorhanden."_s, u"Bitte tragen Sie im Menüpunkt"_s,
+                           u"'Hilfe/Häufig verwendete Wohnorte'"_s,
+                           u"Ihre Wohnorte ein, die Sie am häufigsten verwenden."_s})
+                  .join(school.app.LineBreak));
+    auto all = school.app.db.KeyTablesDb->firstColumn(school.app.ResidencePostcodeListSql);
+    ASSERT_TRUE(all.ok()) << all.error().description.toStdString();
+    EXPECT_EQ(all.value().size(), 8);
+
+    school.admin(u"INSERT INTO Gemeinden_Sort (GemKZ, Bezeichnung, Sortierung, Auswahl) VALUES ('05314000', 'Bonn', 2, -1)"_s);
+    school.admin(u"INSERT INTO Gemeinden_Sort (GemKZ, Bezeichnung, Sortierung, Auswahl) VALUES ('05334002', 'Aachen', 1, -1)"_s);
+    TakeResidenceFavourites(school.app);
+    EXPECT_EQ(school.app.ResidencePostcodeListSql,
+              u"Select PLZ, Ort, Sortierung From zlt_plz_ort Where Ort = 'Aachen' Or Ort = 'Bonn' Order By "
+              u"Sortierung, PLZ, Ort Union Select PLZ, Ort, Sortierung From Bundesländer Where Ort = 'Aachen' Or "
+              u"Ort = 'Bonn' Order By Sortierung, PLZ, Ort"_s);
+    auto chosen = school.app.db.KeyTablesDb->firstColumn(school.app.ResidencePostcodeListSql);
+    ASSERT_TRUE(chosen.ok());
+    EXPECT_EQ(chosen.value(), (QVariantList{u"52062"_s, u"52064"_s, u"53111"_s}));
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include "shell/ui/frmFavoriten.h"
+
+#include "core/App.h"
+#include "platform/db/Database.h"
+#include "platform/grid/qt/DataGrid.h"
+#include "support/InstalledSchool.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using platform::ui::Answer;
+using school::FavouritesKind;
+using shell::ui::frmFavoriten;
+using testing_support::InstalledSchool;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class frmFavoritenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        t.directory(u"INSERT INTO DBS (Schulnr, SF, ABez1, Strasse, Ort, Regschl, SchBetrSchl) VALUES "
+                    u"('150041', '02', 'Grundschule Süd', 'Südweg 4', 'Bonn', '314000', 0)"_s);
+        t.keyTables(u"DELETE FROM Bundesländer"_s);
+        t.keyTables(u"INSERT INTO Bundesländer (REGSCHL, PLZ, Ort, Sortierung) VALUES "
+                    u"('07111000', '56068', 'Koblenz', 2)"_s);
+    }
+
+    qint64 rows(const QString& table) { return t.adminCount(u"Select * From "_s + table); }
+
+    InstalledSchool t;
+};
+
+TEST_F(frmFavoritenTest, TheGridShowsTheFavouritesColumns)
+{
+    frmFavoriten dialog(t.app, FavouritesKind::OriginSchools);
+    EXPECT_EQ(dialog.objectName(), u"frmFavoriten"_s);
+    EXPECT_EQ(dialog.windowTitle(), u"Häufig verwendete Herkunftsschulnummern festlegen"_s);
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(dialog.Command1()->text(), u"Schulen in die &Auswahlliste übernehmen"_s);
+    auto& model = dialog.Grid1()->model();
+    EXPECT_EQ(model.column(model.columnIndex(u"SNR"_s)).caption, u"Schul-\nnummer"_s);
+    EXPECT_FALSE(model.column(model.columnIndex(u"SNR"_s)).readOnly);
+    EXPECT_TRUE(model.column(model.columnIndex(u"Ort"_s)).readOnly);
+    EXPECT_FALSE(model.column(model.columnIndex(u"Auswahl"_s)).visible);
+
+    frmFavoriten places(t.app, FavouritesKind::Residences);
+    EXPECT_EQ(places.objectName(), u"frmFavoriten2"_s);
+    EXPECT_EQ(places.Command1()->text(), u"Orte in die &Auswahlliste übernehmen"_s);
+    auto& placeModel = places.Grid1()->model();
+    EXPECT_TRUE(placeModel.column(placeModel.columnIndex(u"Bezeichnung"_s)).readOnly);
+    EXPECT_FALSE(placeModel.column(placeModel.columnIndex(u"Sortierung"_s)).visible);
+}
+
+TEST_F(frmFavoritenTest, ARefusedKeyStoresNothingAndAValidOneCompletesItsRow)
+{
+    frmFavoriten dialog(t.app, FavouritesKind::OriginSchools);
+    dialog.show();
+    dialog.toolbarClicked(u"Einfügen"_s);
+    EXPECT_TRUE(dialog.adding());
+    auto& model = dialog.Grid1()->model();
+    const int key = model.columnIndex(u"SNR"_s);
+    EXPECT_FALSE(model.setCellValue(0, key, u"199999"_s));
+    EXPECT_EQ(t.ui.lastMessage().text, u"Bitte gültige Schulnummer eingeben"_s);
+    EXPECT_EQ(t.ui.lastMessage().title, u"Fehlereingabe"_s);
+    EXPECT_EQ(rows(u"Grundschulen_Sort"_s), 0);
+
+    ASSERT_TRUE(model.setCellValue(0, key, u"150041"_s));
+    ASSERT_TRUE(dialog.Grid1()->commitPendingRow().ok());
+    ASSERT_EQ(dialog.Grid1()->rowCount(), 1);
+    EXPECT_EQ(dialog.Grid1()->cellText(1, u"ABez1"_s), u"Grundschule Süd"_s);
+    EXPECT_EQ(dialog.Grid1()->cellText(1, u"SF"_s), u"G "_s);
+    EXPECT_EQ(t.adminCount(u"Select * From Grundschulen_Sort Where SNR = '150041' And Ort = 'Bonn' And Auswahl"_s), 1);
+
+    // Deleting asks first; No keeps the row.
+    t.ui.queueAnswer(Answer::No);
+    dialog.toolbarClicked(u"Löschen"_s);
+    EXPECT_EQ(t.ui.lastMessage().text, u"Satz löschen ?"_s);
+    EXPECT_EQ(rows(u"Grundschulen_Sort"_s), 1);
+}
+
+TEST_F(frmFavoritenTest, AMunicipalityKeyOfAnotherStateTakesItsPlaceFromThere)
+{
+    frmFavoriten dialog(t.app, FavouritesKind::Residences);
+    dialog.show();
+    dialog.toolbarClicked(u"Kopieren"_s);
+    EXPECT_EQ(t.ui.lastMessage().text, u"Keine Wohnorte eingetragen"_s);
+    dialog.toolbarClicked(u"Einfügen"_s);
+    auto& model = dialog.Grid1()->model();
+    const int key = model.columnIndex(u"GemKZ"_s);
+    EXPECT_FALSE(model.setCellValue(0, key, QString()));
+    EXPECT_EQ(t.ui.lastMessage().text, u"Bitte Gemeindeschlüssel eingeben"_s);
+    ASSERT_TRUE(model.setCellValue(0, key, u"07111000"_s));
+    ASSERT_TRUE(dialog.Grid1()->commitPendingRow().ok());
+    EXPECT_EQ(t.adminCount(u"Select * From Gemeinden_Sort Where GemKZ = '07111000' And Bezeichnung = 'Koblenz'"_s),
+              1);
+}
+
+TEST_F(frmFavoritenTest, TakeOverWithAndWithoutRowsKeepsTheDialogOpen)
+{
+    frmFavoriten dialog(t.app, FavouritesKind::OriginSchools);
+    dialog.show();
+    dialog.Command1()->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(t.ui.lastMessage().text,
+              u"Keine Auswahl vorhanden."_s + t.app.LineBreak + u"Bitte mindestens eine Schulnummer eingeben."_s);
+    EXPECT_TRUE(t.app.OriginSchoolListSql.contains(u"From AndereGrundschulen Order By Ort, Strasse, ABez1"_s));
+
+    t.admin(u"INSERT INTO Grundschulen_Sort (SNR, SF, ABez1, Strasse, Ort, Auswahl) VALUES "
+            u"('150041', 'G ', 'Grundschule Süd', 'Südweg 4', 'Bonn', -1)"_s);
+    dialog.Command1()->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(t.ui.lastMessage().title, u"Häufig verwendete Schulnummern"_s);
+    EXPECT_EQ(t.app.OriginSchoolListSql,
+              u"Select SNR As SNR1, SF, ABez1, Strasse, Ort From Grundschulen_Sort Order By Ort, Strasse, ABez1"_s);
+
+    dialog.cmdSchliessen()->click();
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(frmFavoritenTest, PictureForTheDocumentation)
+{
+    const QString folder = qEnvironmentVariable("KVQ_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "KVQ_SCREENSHOT_DIR is not set";
+    t.admin(u"INSERT INTO Grundschulen_Sort (SNR, SF, ABez1, Strasse, Ort, Auswahl) VALUES "
+            u"('150041', 'G ', 'Grundschule Süd', 'Südweg 4', 'Bonn', -1)"_s);
+    frmFavoriten dialog(t.app, FavouritesKind::OriginSchools);
+    dialog.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(dialog.grab().save(folder + u"/frmFavoriten.png"_s));
+}
+
+}  // namespace
