@@ -45,6 +45,10 @@ struct PlausiState : core::AppExtension {
     // The Belege whose findings a completed run in mode 1 replaced, since
     // the total check last cleared the set.
     QSet<int> rebuiltBelege;
+    // The record (or whole-form Id) and the Beleg whose findings the error
+    // window lists, set by a click on a finding.
+    QString CurrentCheckId;
+    int CurrentBeleg = 0;
 };
 
 PlausiState& State(core::App& app);

@@ -1,6 +1,8 @@
 #include "shell/ui/FormHost.h"
 
 #include "plausi/report/ui/frmFachabteilung.h"
+#include "school/ui/frmAdrvergeben.h"
+#include "school/ui/frmDependancen.h"
 #include "school/ui/frmSchuldaten.h"
 #include "school/ui/frmVerz.h"
 #include "shell/HiddenMainMenus.h"
@@ -9,6 +11,7 @@
 #include "shell/ui/frmAbbruch.h"
 #include "shell/ui/frmHMenue.h"
 #include "shell/ui/frmInfo.h"
+#include "core/ui/WindowHelpers.h"
 #include "surveys/kld/ui/frmKLD323.h"
 
 #include <memory>
@@ -49,9 +52,24 @@ surveys::common::SurveyShell SurveyShellOf(QWidget* main)
     return shell;
 }
 
+// The classes selected in the open class window, for the address dialog.
+QVector<school::SelectedClass> SelectedClassesOfClassWindow()
+{
+    for (const QString& form : {QStringLiteral("frmKLD323"), QStringLiteral("frmKLD323BK")})
+        if (QWidget* window = core::ui::FindForm(form))
+            return school::ui::SelectedClassesOf(window);
+    return {};
+}
+
 const FormRow kForms[] = {
     {u"frmAbbruch", FormPlacement::FramelessMdiChild,
      [](core::App& app, QWidget*) -> QWidget* { return new frmAbbruch(app); }},
+    {u"frmAdrvergeben", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new school::ui::frmAdrvergeben(app, SelectedClassesOfClassWindow(), main);
+     }},
+    {u"frmDependancen", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* { return new school::ui::frmDependancen(app, SurveyShellOf(main)); }},
     {u"frmFachabteilung", FormPlacement::Window,
      [](core::App& app, QWidget* main) -> QWidget* {
          std::function<void(bool)> hideMainMenus;
