@@ -335,9 +335,9 @@ void CompleteAddressValues(core::App& app, bool adding, QHash<QString, QVariant>
         values.insert(QStringLiteral("B02DAT"), SurveyYear(app));
         values.insert(QStringLiteral("B02VOR"), 0);
         if (valueOf(u"B02STR").isNull())
-            values.insert(QStringLiteral("B02STR"), QString(u""));
+            values.insert(QStringLiteral("B02STR"), QStringLiteral(""));
         if (valueOf(u"B02HNR").isNull())
-            values.insert(QStringLiteral("B02HNR"), QString(u""));
+            values.insert(QStringLiteral("B02HNR"), QStringLiteral(""));
     } else if (townTyped) {
         values.insert(QStringLiteral("B02RS"), RegionalKeyOfTown(app, toText(valueOf(u"B02ORT"))));
     }

@@ -63,12 +63,13 @@ platform::Result<bool> AdressenAusSchuldatei(core::App& app)
     if (r.eof())
         return false;
     const StreetParts street = SplitStreet(toText(r.value(QStringLiteral("Strasse"))));
+    const QString regionalKey = u"05" + toText(r.value(QStringLiteral("Regschl")));
     const QVariantList values = {school,
                                  toText(r.value(QStringLiteral("PLZ"))),
                                  toText(r.value(QStringLiteral("Ort"))),
                                  street.street,
                                  street.houseNumber,
-                                 u"05" + toText(r.value(QStringLiteral("Regschl"))),
+                                 regionalKey,
                                  SurveyYear(app)};
     // The row and its totals row come together or not at all.
     platform::db::Transaction tx(*survey);

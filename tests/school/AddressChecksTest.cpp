@@ -1,10 +1,12 @@
 #include "school/AddressAssignment.h"
+#include "school/AddressForm.h"
 #include "school/checks/AddressCheckRun.h"
 
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "plausi/BelegCheckedFlag.h"
+#include "plausi/TotalCheck.h"
 #include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
 
@@ -33,7 +35,7 @@ struct Address {
 };
 
 class AddressChecks : public ::testing::Test {
-protected:
+public:
     AddressChecks()
     {
         t.app.school.SchoolForm = u"G "_s;
@@ -118,8 +120,8 @@ TEST_F(AddressChecks, EachCheckFailsAndPasses)
     };
     Address predefinedBad;
     predefinedBad.origin = 1;
-    predefinedBad.street = {};
-    predefinedBad.number = {};
+    predefinedBad.street = QString();
+    predefinedBad.number = QString();
     predefinedBad.postcode = u"99999"_s;
     predefinedBad.town = u"Nirgendwo"_s;
     predefinedBad.site = u"00"_s;
@@ -277,11 +279,11 @@ TEST_F(AddressChecks, AnEmptySchoolGetsOnlyTheTwoWholeFormFindings)
 TEST_F(AddressChecks, ACancelAfterTheFirstAddressKeepsItsFindingsAndSetsNoFlag)
 {
     Address a;
-    a.number = {};
+    a.number = QString();
     add(a);
     Address b;
     b.key = u"B"_s;
-    b.number = {};
+    b.number = QString();
     b.seat = u"0"_s;
     b.site = u"02"_s;
     add(b);
@@ -370,7 +372,7 @@ TEST_F(AddressChecks, DiagnosticReportShowsOnlyWithDiagnosticsOn)
     const auto throwing = []() -> bool { throw std::runtime_error("kaputt"); };
     EXPECT_TRUE(WithDiagnosticReport(run, "SA9A", throwing));
     EXPECT_TRUE(t.ui.messages.isEmpty());
-    t.app.ShowDiagnosticErrors = true;
+    t.app.startup.ShowDiagnosticErrors = true;
     EXPECT_TRUE(WithDiagnosticReport(run, "SA15", throwing));
     ASSERT_EQ(t.ui.messages.size(), 1);
     EXPECT_EQ(t.ui.messages.first().text, u"kaputt SA15Fehler"_s);

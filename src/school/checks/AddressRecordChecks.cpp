@@ -5,6 +5,7 @@
 
 #include "core/App.h"
 #include "platform/db/Database.h"
+#include "platform/ui/MessageService.h"
 #include "plausi/PlausiState.h"
 
 namespace school::checks {
@@ -170,7 +171,7 @@ bool CheckSB20(AddressRun& run, const AddressCheckRow& a)
 
 void ShowDiagnosticCheckFailure(core::App& app, const QString& what, const char* code)
 {
-    if (!app.ShowDiagnosticErrors)
+    if (!app.startup.ShowDiagnosticErrors)
         return;
     app.ui.show({what + u' ' + QString::fromLatin1(code) + u"Fehler", QStringLiteral(" "),
                  platform::ui::Icon::None});
