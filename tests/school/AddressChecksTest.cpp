@@ -208,7 +208,7 @@ TEST_F(AddressChecks, SiteNeedsTwoClassesAtItsKindOneAddresses)
     EXPECT_FALSE(codesOf(u"B"_s).contains(u"SB1"_s));
 
     // Another site has its own count.
-    t.survey(u"UPDATE Satz02 SET B02STA = '02' WHERE B02MERKMAL = 'B'"_s);
+    t.survey(u"UPDATE Satz02 SET B02STA = '02' WHERE zSNR = '100001' And B02MERKMAL = 'B'"_s);
     RunAddressChecks(t.app, plausi::CheckRunMode::AllRecords);
     EXPECT_TRUE(codesOf(u"A"_s).contains(u"SB1"_s));
     EXPECT_TRUE(codesOf(u"B"_s).contains(u"SB1"_s));
@@ -257,10 +257,10 @@ TEST_F(AddressChecks, ModeOneWritesCountsAndFlagAndReplacesOldFindings)
     EXPECT_EQ(codesOf(u"A"_s), (QStringList{u"SA5"_s, u"SB6"_s}));
     EXPECT_TRUE(codesOf(u"Q"_s).isEmpty());
     EXPECT_EQ(t.adminCount(u"Select * From PlausiTabelle Where Beleg = 8"_s), 1);
-    EXPECT_EQ(t.surveyValue(u"Select HFehler From Satz02 Where B02MERKMAL = 'A'"_s).toInt(), 1);
-    EXPECT_EQ(t.surveyValue(u"Select MFehler From Satz02 Where B02MERKMAL = 'A'"_s).toInt(), 1);
-    EXPECT_EQ(t.surveyValue(u"Select Hinweis From Satz02 Where B02MERKMAL = 'A'"_s).toInt(), 0);
-    EXPECT_EQ(t.surveyValue(u"Select geprüft From Satz02 Where B02MERKMAL = 'A'"_s).toDate(), t.app.today());
+    EXPECT_EQ(t.surveyValue(u"Select HFehler From Satz02 Where zSNR = '100001' And B02MERKMAL = 'A'"_s).toInt(), 1);
+    EXPECT_EQ(t.surveyValue(u"Select MFehler From Satz02 Where zSNR = '100001' And B02MERKMAL = 'A'"_s).toInt(), 1);
+    EXPECT_EQ(t.surveyValue(u"Select Hinweis From Satz02 Where zSNR = '100001' And B02MERKMAL = 'A'"_s).toInt(), 0);
+    EXPECT_EQ(t.surveyValue(u"Select geprüft From Satz02 Where zSNR = '100001' And B02MERKMAL = 'A'"_s).toDate(), t.app.today());
     EXPECT_EQ(flag(), -1);
 }
 
@@ -359,7 +359,7 @@ TEST_F(AddressChecks, ModeZeroWritesIntoTheWindowsCurrentRow)
     EXPECT_TRUE(w.shown.isEmpty());  // "Gesamtfehler" keeps its state
     EXPECT_EQ(codesOf(u"D"_s), (QStringList{u"SA3"_s, u"SB2"_s, u"SB20"_s}));
     EXPECT_TRUE(codesOf(u"Adressen gesamt"_s).isEmpty());
-    EXPECT_EQ(t.surveyValue(u"Select HFehler From Satz02 Where B02MERKMAL = 'A'"_s).toInt(), 0);
+    EXPECT_EQ(t.surveyValue(u"Select HFehler From Satz02 Where zSNR = '100001' And B02MERKMAL = 'A'"_s).toInt(), 0);
 }
 
 TEST_F(AddressChecks, DiagnosticReportShowsOnlyWithDiagnosticsOn)
@@ -400,10 +400,15 @@ protected:
         office.kind = u"3"_s;
         add(office);
         // general classes: 05a whole, 06b in two parts; vocational names beside them
-        t.survey(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81JG, K81P, K81TK, K81XYKL) VALUES "
-                 u"(1, '100001', '05', 'a', Null, 'FOS1'), (2, '100001', '05', 'a', '', 'FOS1'), "
-                 u"(3, '100001', '06', 'b', '1', 'BS2'), (4, '100001', '06', 'b', '2', 'BS2'), "
-                 u"(5, '100001', '07', 'c', Null, 'BS3')"_s);
+        const struct {
+            int id;
+            const char16_t *grade, *letter, *part, *name;
+        } rows[] = {{1, u"05", u"a", nullptr, u"FOS1"}, {2, u"05", u"a", u"", u"FOS1"}, {3, u"06", u"b", u"1", u"BS2"},
+                    {4, u"06", u"b", u"2", u"BS2"},     {5, u"07", u"c", nullptr, u"BS3"}};
+        for (const auto& r : rows)
+            t.survey(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81JG, K81P, K81TK, K81XYKL) VALUES (?, '100001', ?, ?, ?, ?)"_s,
+                     {r.id, QString::fromUtf16(r.grade), QString::fromUtf16(r.letter),
+                      r.part ? QVariant(QString::fromUtf16(r.part)) : QVariant(), QString::fromUtf16(r.name)});
     }
     QString keys()
     {

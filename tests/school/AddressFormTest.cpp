@@ -176,7 +176,7 @@ TEST_F(AddressFixture, StoredOriginCountsUnknownAndPendingRowsAsOwn)
 {
     addAddress(u"A"_s, u"1"_s, 1, u"2023"_s, u"2023"_s);
     addAddress(u"B"_s, u"1"_s, 0);
-    t.survey(u"UPDATE Satz02 SET B02VOR = Null WHERE B02MERKMAL = 'B'"_s);
+    t.survey(u"UPDATE Satz02 SET B02VOR = Null WHERE zSNR = '100001' And B02MERKMAL = 'B'"_s);
     AddressRowState a{false, u"A"_s, u"2023"_s, u"2023"_s};
     EXPECT_EQ(StoredOriginByYear(t.app, a), 1);
     EXPECT_EQ(StoredOriginByDefaultYear(t.app, a), 1);
@@ -260,7 +260,7 @@ TEST_F(AddressFixture, ValidationRefusesAndAcceptsPerColumn)
     EXPECT_EQ(zero, u"00"_s);
     // Nothing of this changed a stored row.
     EXPECT_EQ(t.surveyCount(u"Satz02"_s, u"100001"_s), 2);
-    EXPECT_EQ(text(t.surveyValue(u"Select B02PLZ From Satz02 Where B02MERKMAL = 'A'"_s)), u"40210"_s);
+    EXPECT_EQ(text(t.surveyValue(u"Select B02PLZ From Satz02 Where zSNR = '100001' And B02MERKMAL = 'A'"_s)), u"40210"_s);
 }
 
 TEST_F(AddressFixture, PredefinedRowsAcceptOnlyKindAndSeat)
@@ -286,11 +286,11 @@ TEST_F(AddressFixture, AnOlderPredefinedAddressGivenUpHidesItsTotalsRow)
     QString six = u"6"_s;
     ASSERT_TRUE(ValidateAddressCell(t.app, refusals, u"B02ART"_s, six, {false, u"P"_s, u"2021"_s, u"2023"_s}));
     ASSERT_TRUE(ValidateAddressCell(t.app, refusals, u"B02ART"_s, six, {false, u"N"_s, u"2023"_s, u"2023"_s}));
-    EXPECT_EQ(text(t.surveyValue(u"Select K88S From Satz88 Where K88ADKZ = 'P'"_s)), u"0"_s);
-    EXPECT_EQ(text(t.surveyValue(u"Select K88NSichtbar From Satz88 Where K88ADKZ = 'P'"_s)), u"1"_s);
+    EXPECT_EQ(text(t.surveyValue(u"Select K88S From Satz88 Where zSNR = '100001' And K88ADKZ = 'P'"_s)), u"0"_s);
+    EXPECT_EQ(text(t.surveyValue(u"Select K88NSichtbar From Satz88 Where zSNR = '100001' And K88ADKZ = 'P'"_s)), u"1"_s);
     // The address of the current delivery keeps its pupils.
-    EXPECT_EQ(text(t.surveyValue(u"Select K88S From Satz88 Where K88ADKZ = 'N'"_s)), u"12"_s);
-    EXPECT_EQ(text(t.surveyValue(u"Select K88NSichtbar From Satz88 Where K88ADKZ = 'N'"_s)), u"0"_s);
+    EXPECT_EQ(text(t.surveyValue(u"Select K88S From Satz88 Where zSNR = '100001' And K88ADKZ = 'N'"_s)), u"12"_s);
+    EXPECT_EQ(text(t.surveyValue(u"Select K88NSichtbar From Satz88 Where zSNR = '100001' And K88ADKZ = 'N'"_s)), u"0"_s);
 }
 
 // --- the drop-down lists ----------------------------------------------------------------
@@ -385,7 +385,7 @@ TEST_F(AddressFixture, TotalsRowsFollowNewRenamedAndDeletedKeys)
     EXPECT_EQ(totalsKeys(), (QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s}));
     ASSERT_TRUE(RenameAddressTotalRow(t.app, u"B"_s, u"F"_s).ok());
     EXPECT_EQ(totalsKeys(), (QStringList{u"A"_s, u"C"_s, u"D"_s, u"E"_s, u"F"_s}));
-    EXPECT_EQ(text(t.surveyValue(u"Select K88S From Satz88 Where K88ADKZ = 'F'"_s)), u"12"_s);
+    EXPECT_EQ(text(t.surveyValue(u"Select K88S From Satz88 Where zSNR = '100001' And K88ADKZ = 'F'"_s)), u"12"_s);
     // The class keeps the old key: the class checks report it.
     EXPECT_EQ(text(t.surveyValue(u"Select K81ADKZ From Satz81 Where K81SatzID = 1"_s)), u"B"_s);
 
@@ -447,17 +447,17 @@ TEST_F(AddressFixture, ClosingStoresTheBoxAndFillsMissingRegionalKeys)
     addAddress(u"A"_s, u"1"_s, 0, u"2023"_s, {}, u"Neuss"_s);
     addAddress(u"B"_s, u"1"_s, 0, u"2023"_s, {}, u"Nirgendwo"_s);
     addAddress(u"C"_s, u"1"_s, 0);
-    t.survey(u"UPDATE Satz02 SET B02RS = Null WHERE B02MERKMAL = 'A'"_s);
-    t.survey(u"UPDATE Satz02 SET B02RS = '  ' WHERE B02MERKMAL = 'B'"_s);
-    t.survey(u"UPDATE Satz02 SET B02RS = '05999999' WHERE B02MERKMAL = 'C'"_s);
+    t.survey(u"UPDATE Satz02 SET B02RS = Null WHERE zSNR = '100001' And B02MERKMAL = 'A'"_s);
+    t.survey(u"UPDATE Satz02 SET B02RS = '  ' WHERE zSNR = '100001' And B02MERKMAL = 'B'"_s);
+    t.survey(u"UPDATE Satz02 SET B02RS = '05999999' WHERE zSNR = '100001' And B02MERKMAL = 'C'"_s);
     t.survey(u"INSERT INTO Satz01 (zSNR, B01WADR) VALUES ('100001', '0')"_s);
 
     ASSERT_TRUE(CloseAddressForm(t.app, true).ok());
     EXPECT_EQ(text(t.surveyValue(u"Select B01WADR From Satz01 Where zSNR = '100001'"_s)), u"1"_s);
     EXPECT_TRUE(SingleAddressMarked(t.app));
-    EXPECT_EQ(text(t.surveyValue(u"Select B02RS From Satz02 Where B02MERKMAL = 'A'"_s)), u"05162024"_s);
-    EXPECT_EQ(text(t.surveyValue(u"Select B02RS From Satz02 Where B02MERKMAL = 'B'"_s)), u"05000000"_s);
-    EXPECT_EQ(text(t.surveyValue(u"Select B02RS From Satz02 Where B02MERKMAL = 'C'"_s)), u"05999999"_s);
+    EXPECT_EQ(text(t.surveyValue(u"Select B02RS From Satz02 Where zSNR = '100001' And B02MERKMAL = 'A'"_s)), u"05162024"_s);
+    EXPECT_EQ(text(t.surveyValue(u"Select B02RS From Satz02 Where zSNR = '100001' And B02MERKMAL = 'B'"_s)), u"05000000"_s);
+    EXPECT_EQ(text(t.surveyValue(u"Select B02RS From Satz02 Where zSNR = '100001' And B02MERKMAL = 'C'"_s)), u"05999999"_s);
 
     ASSERT_TRUE(CloseAddressForm(t.app, false).ok());
     EXPECT_EQ(text(t.surveyValue(u"Select B01WADR From Satz01 Where zSNR = '100001'"_s)), u"0"_s);

@@ -31,8 +31,8 @@ AddressRunDefinition AddressCheckRunDefinition(const plausi::data::OpenSurveyWin
         if (!survey)
             return platform::Status(platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")});
         const auto done = survey->execute(
-            QStringLiteral("UPDATE Satz02 SET HFehler = ?, MFehler = ?,Hinweis = ?, geprüft = ? Where zSNR = ? And "
-                           "B02MERKMAL = ?;"),
+            QStringLiteral("UPDATE Satz02 SET HFehler = ?, MFehler = ?, Hinweis = ?, geprüft = ? Where zSNR = ? And "
+                           "B02MERKMAL = ?"),
             {c.hard, c.must, c.hints, app.today(), app.school.CurrentSchoolNumber, a.B02MERKMAL});
         return done.ok() ? platform::Status() : platform::Status(done.error());
     };

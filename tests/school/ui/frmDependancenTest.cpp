@@ -4,6 +4,7 @@
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
+#include "platform/ui/Measures.h"
 #include "school/AddressForm.h"
 #include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
@@ -265,7 +266,7 @@ TEST_F(frmDependancenTest, TheAssignmentDialogGivesThreeSelectedClassesTheKey)
     t.app.school.IsGeneralSchool = true;
     for (int i = 1; i <= 4; ++i)
         t.survey(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81JG, K81P, K81KLAK) VALUES (?, '100002', ?, 'a', ?)"_s,
-                 {i, u"0"_s + QString::number(4 + i), u"0"_s + QString::number(4 + i) + u"a"_s});
+                 {i, QString(u"0"_s + QString::number(4 + i)), QString(u"0"_s + QString::number(4 + i) + u"a"_s)});
     surveys::kld::ui::frmKLD323 classes(t.app, shell);
     DataGrid* g1 = classes.grid(u"Grid1"_s);
     ASSERT_EQ(g1->rowCount(), 4);
@@ -317,7 +318,7 @@ TEST_F(frmDependancenTest, Screenshots)
 
     for (int i = 1; i <= 3; ++i)
         t.survey(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81JG, K81P) VALUES (?, '100002', ?, 'a')"_s,
-                 {i, u"0"_s + QString::number(4 + i)});
+                 {i, QString(u"0"_s + QString::number(4 + i))});
     frmAdrvergeben dialog(t.app, {{u"05"_s, u"a"_s, {}, {}}, {u"06"_s, u"a"_s, {}, {}}, {u"07"_s, u"a"_s, {}, {}}});
     dialog.show();
     for (int i = 0; i < 20; ++i)
