@@ -122,7 +122,8 @@ void frmDependancen::load()
 
     // the layout
     m_text6->setReadOnly(true);
-    m_text6->setPlainText(hintLines().join(QString()));
+    m_text6->setPlainText(hintLines().join(u'\n'));
+    filterLabel()->hide();  // the address grid has no filter row
     m_text1->setReadOnly(true);
     m_text1->setPlainText(QStringLiteral("Es handelt sich um Adressen aus den aktuellen Vorgabedaten. In diesen Sätzen "
                                          "können nur die Spalten \"Art der Adresse\" und \"Verwaltungssitz\" verändert werden."));
@@ -162,9 +163,17 @@ void frmDependancen::load()
     if (grid(kGrid1)->rowCount() > 1 && shell().setMenuItemVisible)
         shell().setMenuItemVisible(QStringLiteral("mnuPruefungSatz"), false);
 
-    setCheckRun([](core::App& app, plausi::CheckRunMode mode,
-                   plausi::SurveyFormView* view) { checks::RunAddressChecks(app, mode, view); },
-                QStringLiteral("Satz02"), QStringLiteral("B02MERKMAL"));
+    // After a run the rows show their new counts and colours.
+    setCheckRun(
+        [this](core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view) {
+            checks::RunAddressChecks(app, mode, view);
+            DataGrid* g1 = grid(kGrid1);
+            const int row = g1->currentRow();
+            (void)g1->refresh();
+            g1->setCurrentRow(std::min(std::max(row, 1), g1->rowCount()));
+            applySelectionColours();
+        },
+        QStringLiteral("Satz02"), QStringLiteral("B02MERKMAL"));
 
     connect(m_roCommand1, &QPushButton::clicked, this, [this] {
         const core::SchoolContext& s = app().school;

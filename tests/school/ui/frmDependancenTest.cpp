@@ -257,6 +257,12 @@ TEST_F(frmDependancenTest, RecordCheckWritesIntoTheCurrentRow)
     EXPECT_EQ(t.surveyValue(u"Select HFehler From Satz02 Where zSNR = '100002' And B02MERKMAL = 'A'"_s).toInt(), 0);
     g->setCurrentRow(c);
     EXPECT_EQ(w->selectionColour(), surveys::common::kRedColour);
+
+    // A run over the whole form shows the new counts in every row at once.
+    t.survey(u"UPDATE Satz02 SET B02PLZ = '40210' WHERE zSNR = '100002' And B02MERKMAL = 'C'"_s);
+    w->runFormCheck(plausi::CheckRunMode::AllRecords);
+    EXPECT_EQ(g->cellValue(rowOf(g, u"C"), u"HFehler"_s).toInt(), 0);
+    EXPECT_EQ(g->cellValue(rowOf(g, u"C"), u"MFehler"_s).toInt(), 1);  // no class at the address (SB2)
 }
 
 TEST_F(frmDependancenTest, TheAssignmentDialogGivesThreeSelectedClassesTheKey)
@@ -309,9 +315,9 @@ TEST_F(frmDependancenTest, Screenshots)
         GTEST_SKIP() << "SCREENSHOT_DIR not set";
     auto w = open(u"100002"_s);
     w->runFormCheck(plausi::CheckRunMode::AllRecords);
+    grid(*w)->setCurrentRow(2);
     w->resize(1250, 620);
     w->show();
-    grid(*w)->setCurrentRow(1);
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
     ASSERT_TRUE(w->grab().save(QDir(folder).filePath(u"frmDependancen.png"_s)));
@@ -320,6 +326,7 @@ TEST_F(frmDependancenTest, Screenshots)
         t.survey(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81JG, K81P) VALUES (?, '100002', ?, 'a')"_s,
                  {i, QString(u"0"_s + QString::number(4 + i))});
     frmAdrvergeben dialog(t.app, {{u"05"_s, u"a"_s, {}, {}}, {u"06"_s, u"a"_s, {}, {}}, {u"07"_s, u"a"_s, {}, {}}});
+    dialog.combo()->setCurrentIndex(0);
     dialog.show();
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
