@@ -45,7 +45,7 @@ protected:
         shell.setMenuItemVisible = [this](const QString& item, bool visible) { menuVisible[item] = visible; };
     }
 
-    std::unique_ptr<frmDependancen> open(const QString& number, const QString& form = u"GY"_s)
+    std::unique_ptr<frmDependancen> open(const QString& number, const QString& form = u"FW"_s)
     {
         t.logIn(number);
         t.app.school.SchoolForm = form;
@@ -94,7 +94,7 @@ TEST_F(frmDependancenTest, ASchoolThatExpectsDefaultDataOpensEmptyWithoutNotice)
 
 TEST_F(frmDependancenTest, SupersededAddressesAreHiddenAndPredefinedRowsAreGreenAndRefuseInput)
 {
-    auto w = open(u"100002"_s);
+    auto w = open(u"100007"_s);
     DataGrid* g = grid(*w);
     ASSERT_EQ(g->rowCount(), 2);  // A and C; B is superseded
     EXPECT_EQ(rowOf(g, u"B"), 0);
@@ -127,7 +127,7 @@ TEST_F(frmDependancenTest, SupersededAddressesAreHiddenAndPredefinedRowsAreGreen
     EXPECT_FALSE(m.setCellValue(a - 1, column(g, u"B02ORT"), u"Neuss"_s));
     ASSERT_EQ(t.ui.messages.size(), 1);
     EXPECT_TRUE(t.app.forms.GridInputRejected);
-    EXPECT_EQ(t.surveyValue(u"Select B02ORT From Satz02 Where zSNR = '100002' And B02MERKMAL = 'A'"_s).toString(),
+    EXPECT_EQ(t.surveyValue(u"Select B02ORT From Satz02 Where zSNR = '100007' And B02MERKMAL = 'A'"_s).toString(),
               u"Düsseldorf"_s);
     // Deleting it is refused.
     g->setCurrentRow(a);
@@ -138,7 +138,7 @@ TEST_F(frmDependancenTest, SupersededAddressesAreHiddenAndPredefinedRowsAreGreen
 
 TEST_F(frmDependancenTest, ACtrlHeaderSortOrdersByTheColumnsLeftToRight)
 {
-    auto w = open(u"100002"_s);
+    auto w = open(u"100007"_s);
     DataGrid* g = grid(*w);
     ASSERT_TRUE(g->sortByColumn(column(g, u"B02ORT"), false).ok());
     ASSERT_TRUE(g->sortByColumn(column(g, u"B02PLZ"), true).ok());
@@ -159,7 +159,7 @@ TEST_F(frmDependancenTest, ACtrlHeaderSortOrdersByTheColumnsLeftToRight)
 
 TEST_F(frmDependancenTest, RecordCheckItemFollowsInsertAndDelete)
 {
-    auto w = open(u"100002"_s);
+    auto w = open(u"100007"_s);
     DataGrid* g = grid(*w);
     // Delete the own address C: one question, then its totals row goes.
     g->setCurrentRow(rowOf(g, u"C"));
@@ -168,7 +168,7 @@ TEST_F(frmDependancenTest, RecordCheckItemFollowsInsertAndDelete)
     EXPECT_EQ(t.ui.lastMessage().title, u"Dependancen löschen"_s);
     EXPECT_EQ(g->rowCount(), 1);
     EXPECT_EQ(menuVisible.value(u"mnuPruefungSatz"_s), true);
-    EXPECT_EQ(t.surveyValue(u"Select Count(*) From Satz88 Where zSNR = '100002' And K88ADKZ = 'C'"_s).toInt(), 0);
+    EXPECT_EQ(t.surveyValue(u"Select Count(*) From Satz88 Where zSNR = '100007' And K88ADKZ = 'C'"_s).toInt(), 0);
 
     // A new address, typed town first.
     w->pressKey(u"Einfügen"_s);
@@ -183,19 +183,19 @@ TEST_F(frmDependancenTest, RecordCheckItemFollowsInsertAndDelete)
     EXPECT_EQ(g->rowCount(), 2);
     EXPECT_EQ(menuVisible.value(u"mnuPruefungSatz"_s), false);
     const auto stored = [&](const char16_t* c) {
-        return t.surveyValue(u"Select "_s + QString::fromUtf16(c) + u" From Satz02 Where zSNR = '100002' And B02MERKMAL = 'D'"_s)
+        return t.surveyValue(u"Select "_s + QString::fromUtf16(c) + u" From Satz02 Where zSNR = '100007' And B02MERKMAL = 'D'"_s)
             .toString();
     };
     EXPECT_EQ(stored(u"B02RS"), u"05162024"_s);
     EXPECT_EQ(stored(u"B02DAT"), u"2023"_s);
     EXPECT_EQ(stored(u"B02STA"), u"03"_s);
-    EXPECT_EQ(t.surveyValue(u"Select Count(*) From Satz88 Where zSNR = '100002' And K88ADKZ = 'D'"_s).toInt(), 1);
+    EXPECT_EQ(t.surveyValue(u"Select Count(*) From Satz88 Where zSNR = '100007' And K88ADKZ = 'D'"_s).toInt(), 1);
     EXPECT_EQ(t.app.db.AdminDb->scalar(u"Select PlDatum From GesamtPrüfung"_s).value().toString(), u"01.01.1950"_s);
 }
 
 TEST_F(frmDependancenTest, ExitWithAPendingNewRowAsksFirst)
 {
-    auto w = open(u"100002"_s);
+    auto w = open(u"100007"_s);
     DataGrid* g = grid(*w);
     w->pressKey(u"Einfügen"_s);
     ASSERT_EQ(g->editState(), GridModel::EditState::Adding);
@@ -214,17 +214,17 @@ TEST_F(frmDependancenTest, ExitWithAPendingNewRowAsksFirst)
     EXPECT_EQ(t.ui.lastMessage().title, u"Hinweis!"_s);
     EXPECT_TRUE(t.ui.lastMessage().text.contains(u"pflegen Sie bitte die Änderungen auch im Omnavist nach!"_s));
     EXPECT_EQ(shown, QStringList{u"frmGesamtDaten"_s});
-    EXPECT_EQ(t.surveyCount(u"Satz02"_s, u"100002"_s), 3);
+    EXPECT_EQ(t.surveyCount(u"Satz02"_s, u"100007"_s), 3);
 }
 
 TEST_F(frmDependancenTest, ClosingOtherwiseStoresTheBoxAndKeepsARowThatCannotBeStored)
 {
-    t.survey(u"INSERT INTO Satz01 (zSNR, B01WADR) VALUES ('100002', '0')"_s);
-    auto w = open(u"100002"_s);
+    t.survey(u"INSERT INTO Satz01 (zSNR, B01WADR) VALUES ('100007', '0')"_s);
+    auto w = open(u"100007"_s);
     DataGrid* g = grid(*w);
     EXPECT_FALSE(w->singleAddressBox()->isChecked());
     w->singleAddressBox()->click();
-    EXPECT_EQ(t.surveyValue(u"Select B01WADR From Satz01 Where zSNR = '100002'"_s).toString(), u"1"_s);
+    EXPECT_EQ(t.surveyValue(u"Select B01WADR From Satz01 Where zSNR = '100007'"_s).toString(), u"1"_s);
 
     // A new row whose insert fails: the user is asked before it is dropped.
     testing_support::FailWritesTo(t.app.paths.SurveyDbPath, u"Satz02"_s, u"INSERT"_s);
@@ -242,24 +242,24 @@ TEST_F(frmDependancenTest, ClosingOtherwiseStoresTheBoxAndKeepsARowThatCannotBeS
     t.ui.queueAnswer(Answer::Yes);
     w->singleAddressBox()->setChecked(false);
     EXPECT_TRUE(w->close());
-    EXPECT_EQ(t.surveyValue(u"Select B01WADR From Satz01 Where zSNR = '100002'"_s).toString(), u"0"_s);
+    EXPECT_EQ(t.surveyValue(u"Select B01WADR From Satz01 Where zSNR = '100007'"_s).toString(), u"0"_s);
 }
 
 TEST_F(frmDependancenTest, RecordCheckWritesIntoTheCurrentRow)
 {
-    t.app.school.SchoolForm = u"GY"_s;
-    auto w = open(u"100002"_s);
+    t.app.school.SchoolForm = u"FW"_s;
+    auto w = open(u"100007"_s);
     DataGrid* g = grid(*w);
     const int c = rowOf(g, u"C");
     g->setCurrentRow(c);
     w->runFormCheck(plausi::CheckRunMode::CurrentRecord);
     EXPECT_GE(g->cellValue(c, u"HFehler"_s).toInt(), 1);  // postcode 40299 is unknown
-    EXPECT_EQ(t.surveyValue(u"Select HFehler From Satz02 Where zSNR = '100002' And B02MERKMAL = 'A'"_s).toInt(), 0);
+    EXPECT_EQ(t.surveyValue(u"Select HFehler From Satz02 Where zSNR = '100007' And B02MERKMAL = 'A'"_s).toInt(), 0);
     g->setCurrentRow(c);
     EXPECT_EQ(w->selectionColour(), surveys::common::kRedColour);
 
     // A run over the whole form shows the new counts in every row at once.
-    t.survey(u"UPDATE Satz02 SET B02PLZ = '40210' WHERE zSNR = '100002' And B02MERKMAL = 'C'"_s);
+    t.survey(u"UPDATE Satz02 SET B02PLZ = '40210' WHERE zSNR = '100007' And B02MERKMAL = 'C'"_s);
     w->runFormCheck(plausi::CheckRunMode::AllRecords);
     EXPECT_EQ(g->cellValue(rowOf(g, u"C"), u"HFehler"_s).toInt(), 0);
     EXPECT_EQ(g->cellValue(rowOf(g, u"C"), u"MFehler"_s).toInt(), 1);  // no class at the address (SB2)
@@ -267,11 +267,11 @@ TEST_F(frmDependancenTest, RecordCheckWritesIntoTheCurrentRow)
 
 TEST_F(frmDependancenTest, TheAssignmentDialogGivesThreeSelectedClassesTheKey)
 {
-    t.logIn(u"100002"_s);
-    t.app.school.SchoolForm = u"GY"_s;
+    t.logIn(u"100007"_s);
+    t.app.school.SchoolForm = u"FW"_s;
     t.app.school.IsGeneralSchool = true;
     for (int i = 1; i <= 4; ++i)
-        t.survey(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81JG, K81P, K81KLAK) VALUES (?, '100002', ?, 'a', ?)"_s,
+        t.survey(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81JG, K81P, K81KLAK) VALUES (?, '100007', ?, 'a', ?)"_s,
                  {i, QString(u"0"_s + QString::number(4 + i)), QString(u"0"_s + QString::number(4 + i) + u"a"_s)});
     surveys::kld::ui::frmKLD323 classes(t.app, shell);
     DataGrid* g1 = classes.grid(u"Grid1"_s);
@@ -292,7 +292,7 @@ TEST_F(frmDependancenTest, TheAssignmentDialogGivesThreeSelectedClassesTheKey)
     EXPECT_EQ(dialog.chosenKey(), u"C"_s);
     dialog.start();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(t.surveyValue(u"Select Count(*) From Satz81 Where zSNR = '100002' And K81ADKZ = 'C'"_s).toInt(), 3);
+    EXPECT_EQ(t.surveyValue(u"Select Count(*) From Satz81 Where zSNR = '100007' And K81ADKZ = 'C'"_s).toInt(), 3);
     EXPECT_TRUE(t.surveyValue(u"Select K81ADKZ From Satz81 Where K81SatzID = 3"_s).isNull());
 }
 
@@ -313,7 +313,7 @@ TEST_F(frmDependancenTest, Screenshots)
     const QString folder = qEnvironmentVariable("SCREENSHOT_DIR");
     if (folder.isEmpty())
         GTEST_SKIP() << "SCREENSHOT_DIR not set";
-    auto w = open(u"100002"_s);
+    auto w = open(u"100007"_s);
     w->runFormCheck(plausi::CheckRunMode::AllRecords);
     grid(*w)->setCurrentRow(2);
     w->resize(1250, 620);
@@ -323,7 +323,7 @@ TEST_F(frmDependancenTest, Screenshots)
     ASSERT_TRUE(w->grab().save(QDir(folder).filePath(u"frmDependancen.png"_s)));
 
     for (int i = 1; i <= 3; ++i)
-        t.survey(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81JG, K81P) VALUES (?, '100002', ?, 'a')"_s,
+        t.survey(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81JG, K81P) VALUES (?, '100007', ?, 'a')"_s,
                  {i, QString(u"0"_s + QString::number(4 + i))});
     frmAdrvergeben dialog(t.app, {{u"05"_s, u"a"_s, {}, {}}, {u"06"_s, u"a"_s, {}, {}}, {u"07"_s, u"a"_s, {}, {}}});
     dialog.combo()->setCurrentIndex(0);
