@@ -229,11 +229,25 @@ void DeleteFindingsNotRebuilt(core::App& app)
 
 }  // namespace
 
+namespace {
+
+SurveyCheckRuns& CheckRunRegistry()
+{
+    static SurveyCheckRuns runs;
+    return runs;
+}
+
+}  // namespace
+
 const SurveyCheckRuns& RegisteredSurveyCheckRuns()
 {
-    // Each survey form's check run is added here as it is built.
-    static const SurveyCheckRuns runs;
-    return runs;
+    // Each survey form's check run is registered by the program's wiring.
+    return CheckRunRegistry();
+}
+
+void RegisterSurveyCheckRun(SurveyCheck form, SurveyCheckRun run)
+{
+    CheckRunRegistry().set(form, std::move(run));
 }
 
 void InvalidateTotalCheck(core::App& app)

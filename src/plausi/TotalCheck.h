@@ -54,6 +54,9 @@ private:
 // The check runs of the survey forms: the one place where a form's run is
 // made known to the total check.
 const SurveyCheckRuns& RegisteredSurveyCheckRuns();
+// Adds a form's run to that registry; the program's wiring calls it once
+// per form, before the first check.
+void RegisterSurveyCheckRun(SurveyCheck form, SurveyCheckRun run);
 
 // Survey data changed: the total check must be repeated.
 void InvalidateTotalCheck(core::App& app);

@@ -49,10 +49,15 @@ bool FillLargeVocationalCollege(core::App& app, const QString& school)
                          "VALUES (?, '30', 'BK', '051110', '1', '', 'BK Groß', 'Großes Berufskolleg', 'Hauptstraße 1', "
                          "'40210', 'Düsseldorf', '0211', '123456', 'www.bk.example', '0', -1, '1', '0', '1920x1080')"),
           s);
-    for (const char* site : {"A", "B"})
-        f.run(QStringLiteral("INSERT INTO Satz02 (zSNR, B02MERKMAL, B02RS, B02STR, B02HNR, B02PLZ, B02ORT, B02SITZ) "
-                             "VALUES (?, ?, '05111000', 'Nebenstraße', '7a', '40211', 'Düsseldorf', '1')"),
-              {school, QLatin1String(site)});
+    // An address under every key, two to a site; the first six come from the
+    // default data.
+    for (int a = 0; a < 26; ++a)
+        f.run(QStringLiteral("INSERT INTO Satz02 (zSNR, B02MERKMAL, B02RS, B02STR, B02HNR, B02PLZ, B02ORT, B02SITZ, "
+                             "B02STA, B02ART, B02DAT, B02VOR, B02VORDAT) VALUES (?, ?, '05111000', 'Nebenstraße', ?, "
+                             "'40211', 'Düsseldorf', ?, ?, ?, '2023', ?, ?)"),
+              {school, QString(QChar(char16_t(u'A' + a))), QString::number(a + 1), a == 0 ? QStringLiteral("1") : QStringLiteral("0"),
+               pad(a / 2 + 1, 2), a % 3 == 2 ? QStringLiteral("9") : QStringLiteral("1"), a < 6 ? 1 : 0,
+               a < 6 ? QVariant(QStringLiteral("2023")) : QVariant()});
     for (int i = 1; i <= 5; ++i)
         f.run(QStringLiteral("INSERT INTO Satz03 (zSNR, B03LfdNr, B03BELEG, B03KOMMENTAR) VALUES (?, ?, 'K81', ?)"),
               {school, QString::number(i), QStringLiteral("Anmerkung %1\r\nzweite Zeile").arg(i)});
@@ -73,8 +78,8 @@ bool FillLargeVocationalCollege(core::App& app, const QString& school)
     // 200 classes, each with an origin row and a nationality row.
     for (int c = 1; c <= 200; ++c)
         f.run(QStringLiteral("INSERT INTO Satz81 (zSNR, K81KLAK, K81XYKL, K81SGL, K81FK, K81JG, K81OF, K81S, K81SW, "
-                             "K81AL, aktiv) VALUES (?, ?, ?, 'B01', '10101', '01', 'V', 24, 11, 2, -1)"),
-              {school, pad(c, 4), QString(u"K" + pad(c, 4))});
+                             "K81AL, aktiv, K81ADKZ) VALUES (?, ?, ?, 'B01', '10101', '01', 'V', 24, 11, 2, -1, ?)"),
+              {school, pad(c, 4), QString(u"K" + pad(c, 4)), QString(QChar(char16_t(u'A' + c % 26)))});
     f.run(QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX, K82XYKL, K82SF, K82S, K82SW, K82Satz81ID) "
                          "SELECT zSNR, K81KLAK, K81XYKL, 'HS', 12, 6, K81SatzID FROM Satz81 WHERE zSNR = ?"),
           s);

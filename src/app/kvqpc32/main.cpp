@@ -7,6 +7,7 @@
 #include "plausi/SchoolFormContext.h"
 #include "school/AttachedSchoolForms.h"
 #include "school/SchoolMasterData.h"
+#include "school/checks/AddressCheckRun.h"
 #include "school/ui/frmVerz.h"
 #include "shell/ui/frmHMenue.h"
 #include "shell/ui/frmWeiter.h"
@@ -29,6 +30,9 @@ int main(int argc, char* argv[])
     // The command line as one text, and the program's folder.
     app.setup.CommandLine = QCoreApplication::arguments().mid(1).join(u' ');
     app.paths.ProgramDir = QCoreApplication::applicationDirPath() + u'/';
+
+    // The check runs of the survey forms, as the total check calls them.
+    school::checks::RegisterAddressCheckRun();
 
     shell::ShellServices services;
     services.LoadSchoolMasterData = [&app] { return school::LoadSchoolMasterData(app); };

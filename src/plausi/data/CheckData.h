@@ -4,6 +4,7 @@
 // to a check run's loader.
 
 #include "plausi/CheckRun.h"
+#include "plausi/data/AddressCheckData.h"
 #include "plausi/data/ClassCheckData.h"
 #include "plausi/data/LeaverCheckData.h"
 #include "plausi/data/LessonCheckData.h"

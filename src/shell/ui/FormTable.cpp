@@ -1,5 +1,6 @@
 #include "shell/ui/FormHost.h"
 
+#include "core/ui/WindowHelpers.h"
 #include "errors/DatabasePrintEnvironment.h"
 #include "errors/ui/Sortierauswahl.h"
 #include "errors/ui/frmDrucken.h"
@@ -8,6 +9,8 @@
 #include "plausi/report/ui/frmFachabteilung.h"
 #include "school/ui/FilterHelpWindow.h"
 #include "school/ui/WohnortSuch.h"
+#include "school/ui/frmAdrvergeben.h"
+#include "school/ui/frmDependancen.h"
 #include "school/ui/frmHerkSuch.h"
 #include "school/ui/frmSchulVerz.h"
 #include "school/ui/frmSchuldaten.h"
@@ -72,6 +75,15 @@ std::shared_ptr<errors::PrintEnvironment> PrintEnvironmentOf(core::App& app, QWi
     return env;
 }
 
+// The classes selected in the open class window, for the address dialog.
+QVector<school::SelectedClass> SelectedClassesOfClassWindow()
+{
+    for (const QString& form : {QStringLiteral("frmKLD323"), QStringLiteral("frmKLD323BK")})
+        if (QWidget* window = core::ui::FindForm(form))
+            return school::ui::SelectedClassesOf(window);
+    return {};
+}
+
 const FormRow kForms[] = {
     {u"frmAbbruch", FormPlacement::FramelessMdiChild,
      [](core::App& app, QWidget*) -> QWidget* { return new frmAbbruch(app); }},
@@ -93,6 +105,12 @@ const FormRow kForms[] = {
          return new errors::ui::Sortierauswahl(
              app, [program, env, main] { errors::ui::frmDrucken::ShowModal(*program, *env, main); }, main);
      }},
+    {u"frmAdrvergeben", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new school::ui::frmAdrvergeben(app, SelectedClassesOfClassWindow(), main);
+     }},
+    {u"frmDependancen", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* { return new school::ui::frmDependancen(app, SurveyShellOf(main)); }},
     {u"frmFachabteilung", FormPlacement::Window,
      [](core::App& app, QWidget* main) -> QWidget* {
          std::function<void(bool)> hideMainMenus;

@@ -30,7 +30,7 @@ TEST_F(DataRepairsTest, ActivateAllRecordsMarksTheSchoolsRowsOfEveryNumberedTabl
 
     EXPECT_EQ(rows(QStringLiteral("SELECT zSNR, aktiv FROM Satz61 ORDER BY zSNR")), QStringLiteral("100001|-1;100002|0"));
     EXPECT_EQ(rows(QStringLiteral("SELECT aktiv FROM Satz82")), QStringLiteral("-1"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT aktiv FROM Satz02")), QStringLiteral("-1"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT aktiv FROM Satz02 WHERE zSNR = '100001'")), QStringLiteral("-1"));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Satz91A")), letterTable);
     EXPECT_TRUE(t.ui.messages.isEmpty());
 }

@@ -37,7 +37,7 @@ Result<QList<QStringList>> DropDownList::rows() const
     QList<QStringList> out;
     if (statement.isEmpty()) {
         for (const QString& i : items)
-            out.append(QStringList{i});
+            out.append(i.split(u'\t'));  // a tab separates the columns of a fixed entry
         return out;
     }
     if (!db)
