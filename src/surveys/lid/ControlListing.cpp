@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/MessageService.h"
 #include "surveys/lid/TeacherCode.h"
 
 #include <QHash>
@@ -86,8 +87,8 @@ void ShowReferenceDates(core::App& app)
 {
     const bool waldorf = app.school.IsWaldorfSchool;
     const QString t = QString::number(ReferenceDateNumber(app, waldorf));
-    const QString date = waldorf ? t.mid(4, 2) + u'.' + t.left(4)
-                                 : t.right(2) + u'.' + t.mid(4, 2) + u'.' + t.left(4);
+    const QString date = waldorf ? QString(t.mid(4, 2) + u'.' + t.left(4))
+                                 : QString(t.right(2) + u'.' + t.mid(4, 2) + u'.' + t.left(4));
     platform::ui::Message m;
     m.text = u"Stichtag für Altersberechnungen: " + date;
     m.title = QStringLiteral("Parameter für Prüfungen");

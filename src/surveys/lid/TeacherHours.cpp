@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/MessageService.h"
 #include "surveys/lid/TeacherTables.h"
 
 #include <QHash>

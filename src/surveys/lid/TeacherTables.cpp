@@ -63,7 +63,7 @@ QString TeacherListStatement(bool withChangedDate)
 {
     return u"Select L61SatzID, zSNR, L61LEHK, L61LNAM, L61VNAM, L61TT, L61MM, L61JJ, L61MW, L61SERN, L61NAT, L61RV, "
            u"L61BA, L61AND, L61PS, L61EUNT, L61EUVD, HFehler, MFehler, Hinweis, geprüft, "
-           + QString(withChangedDate ? u"geaendert, " : u"") + u"L61ROW From Satz61 WHERE zSNR = ? order by L61LEHK";
+           + (withChangedDate ? QStringLiteral("geaendert, ") : QString()) + u"L61ROW From Satz61 WHERE zSNR = ? order by L61LEHK";
 }
 
 QString ChildListStatement(const TeacherChildTable& table, bool ofTeacher)

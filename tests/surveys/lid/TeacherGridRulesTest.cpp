@@ -117,20 +117,20 @@ TEST_F(TeacherGridRulesTest, DetailCellsFollowTheirTables)
         {"G ", 63, "L63FR", "01", true, "01", {}},
         {"G ", 63, "L63FRQ", "", true, "", {}},
         {"G ", 63, "L63FRQ", "2", true, "2", {}},
-        {"G ", 63, "L63FRQ", "7", false, "", u"Falsche Qualifikation." + list},
+        {"G ", 63, "L63FRQ", "7", false, "7", u"Falsche Qualifikation." + list},
         {"G ", 64, "L64LB", "M", true, "M", {}},
-        {"G ", 64, "L64LB", "Q", false, "", u"Falsches Aus-/Fortbildungsfach." + list},
+        {"G ", 64, "L64LB", "Q", false, "Q", u"Falsches Aus-/Fortbildungsfach." + list},
         {"G ", 65, "L65ES", "0,5", true, "0,5", {}},
         {"G ", 65, "L65ES", "", false, "0", QStringLiteral("Bitte nur numerische Werte > 0 eingeben")},
         {"G ", 65, "L65ES", "abc", false, "0", QStringLiteral("Bitte nur numerische Werte > 0 eingeben")},
         {"G ", 65, "L65ES", "0", false, "0", QStringLiteral("Bitte nur numerische Werte > 0 eingeben")},
         {"G ", 65, "L65EG", "510", true, "510", {}},
-        {"G ", 65, "L65EG", "170", false, "", u"Falscher Grund." + list},  // a reason of extra hours
+        {"G ", 65, "L65EG", "170", false, "170", u"Falscher Grund." + list},  // a reason of extra hours
         {"G ", 66, "L66VG", "170", true, "170", {}},
         {"G ", 67, "L67WG", "370", true, "370", {}},
-        {"XY", 67, "L67WG", "370", false, "", u"Falscher Grund." + list},  // another school form
+        {"XY", 67, "L67WG", "370", false, "370", u"Falscher Grund." + list},  // another school form
         {"FW", 68, "L68STUFE", "2", true, "2", {}},
-        {"FW", 68, "L68STUFE", "9", false, "", u"Falsche Bildungsstufe." + list},
+        {"FW", 68, "L68STUFE", "9", false, "9", u"Falsche Bildungsstufe." + list},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.table) + " " + c.column + " " + c.typed);

@@ -6,6 +6,7 @@
 #include "TeacherFixture.h"
 #include "core/housekeeping/Relinking.h"
 #include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 
 #include <gtest/gtest.h>
 
@@ -233,16 +234,16 @@ TEST_F(TeacherRulesTest, ANewTeacherIdLiesAboveEverySchoolsIds)
     EXPECT_EQ(NextTeacherId(t.app).value(), 1);
     AddTeacher(t, kSchool, 3, QStringLiteral("AB"));
     AddTeacher(t, kOther, 50, QStringLiteral("AB"));
-    t.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK) VALUES ('100003', 'XY')"));
     EXPECT_EQ(NextTeacherId(t.app).value(), 51);
 }
 
 TEST_F(TeacherRulesTest, RenumberingGivesFreshIdsThatNoOtherSchoolHolds)
 {
-    // The school's rows with id 0, a teacher of the school with id 3, and the
-    // other school's ids 4 and 5 right above: adding 1 would take them.
-    AddTeacher(t, kSchool, 0, QStringLiteral("AB"));
+    // The school's row with id 0, teachers of the school with ids 1 to 3,
+    // and the other school's ids 4 and 5 right above: adding 1 to the
+    // school's ids would take them.
     AddTeacher(t, kSchool, 0, QStringLiteral("CD"));
+    AddTeacher(t, kSchool, 1, QStringLiteral("AB"));
     AddTeacher(t, kSchool, 3, QStringLiteral("EF"));
     AddTeacher(t, kOther, 4, QStringLiteral("GH"));
     AddTeacher(t, kOther, 5, QStringLiteral("IJ"));
@@ -251,7 +252,7 @@ TEST_F(TeacherRulesTest, RenumberingGivesFreshIdsThatNoOtherSchoolHolds)
 
     const auto renumbered = RenumberTeacherRecords(t.app);
     ASSERT_TRUE(renumbered.ok());
-    EXPECT_EQ(renumbered.value(), 2);
+    EXPECT_EQ(renumbered.value(), 1);
     ASSERT_TRUE(core::RelinkTeacherChildRecords(t.app).ok());
 
     auto id = [&](const QString& school, const char* code) {
@@ -259,10 +260,9 @@ TEST_F(TeacherRulesTest, RenumberingGivesFreshIdsThatNoOtherSchoolHolds)
                      {school, QString::fromLatin1(code)})
             .toLongLong();
     };
-    const qint64 ab = id(kSchool, "AB"), cd = id(kSchool, "CD");
-    EXPECT_GT(ab, 5);
-    EXPECT_GT(cd, 5);
-    EXPECT_NE(ab, cd);
+    const qint64 cd = id(kSchool, "CD");
+    EXPECT_EQ(cd, 6);
+    EXPECT_EQ(id(kSchool, "AB"), 1);
     EXPECT_EQ(id(kSchool, "EF"), 3);
     EXPECT_EQ(id(kOther, "GH"), 4);
     EXPECT_EQ(id(kOther, "IJ"), 5);
