@@ -778,8 +778,8 @@ void frmLID123::onTeacherRowChanged(int row)
     if (onRow) {
         const QString code = textOf(g1->cellValue(row, QStringLiteral("L61LEHK")));
         m_lblLehrer->setText(a.school.IsWaldorfSchool
-                                 ? u"Lehrkraft: " + code
-                                 : u"Lehrkraft: " + code + u" - " + textOf(g1->cellValue(row, QStringLiteral("L61LNAM"))));
+                                 ? QString(u"Lehrkraft: " + code)
+                                 : QString(u"Lehrkraft: " + code + u" - " + textOf(g1->cellValue(row, QStringLiteral("L61LNAM")))));
         // The selected row shows the colour of the teacher's findings.
         const int hard = g1->cellValue(row, QStringLiteral("HFehler")).toInt();
         const int must = g1->cellValue(row, QStringLiteral("MFehler")).toInt();
