@@ -58,7 +58,7 @@ ColumnTable TeacherColumnTable(const core::SchoolContext& school, bool minutes)
         column(u"L61VNAM", {QStringLiteral("Vorname")}, 2400),
         column(u"L61TT", {QStringLiteral("Tag")}, 440),
         column(u"L61MM", {QStringLiteral("Mo-"), QStringLiteral("nat")}, 440),
-        column(u"L61JJ", {QStringLiteral("Jahr")}, 500),
+        column(u"L61JJ", {QStringLiteral("Jahr")}, 560),
         column(u"L61MW", {QStringLiteral("Ge-"), QStringLiteral("schl.")}, 490, ColumnStyle::DropDown),
         column(u"L61NAT", {QStringLiteral("Staats-"), QStringLiteral("ang.")}, 750, ColumnStyle::DropDown),
         column(u"L61RV", {QStringLiteral("Rechts-"), QStringLiteral("ver-"), QStringLiteral("hältnis")}, 850,
@@ -120,19 +120,20 @@ ColumnTable TeacherChildColumnTable(int table, bool minutes)
         c.style = ColumnStyle::DropDown;
         return c;
     };
+    // A code column whose grid title names it has a blank caption.
     switch (table) {
     case 62:
         t.caption = QStringLiteral("Lehramt");
-        t.columns = {code(QStringLiteral("L62LA"), {QString()}, 600)};
+        t.columns = {code(QStringLiteral("L62LA"), {QStringLiteral(" ")}, 600)};
         break;
     case 63:
         t.caption = QStringLiteral("Fachrichtung");
-        t.columns = {code(QStringLiteral("L63FR"), {QString()}, 650),
+        t.columns = {code(QStringLiteral("L63FR"), {QStringLiteral(" ")}, 650),
                      code(QStringLiteral("L63FRQ"), {QStringLiteral("Qual.-"), QStringLiteral("art")}, 650)};
         break;
     case 64:
         t.caption = QStringLiteral("Aus-/\nFortbildungsfach");
-        t.columns = {code(QStringLiteral("L64LB"), {QString()}, 650),
+        t.columns = {code(QStringLiteral("L64LB"), {QStringLiteral(" ")}, 650),
                      code(QStringLiteral("L64LBQ"), {QStringLiteral("Qual.-"), QStringLiteral("art")}, 650)};
         break;
     case 65:

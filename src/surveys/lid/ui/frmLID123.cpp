@@ -5,8 +5,10 @@
 #include "core/housekeeping/Relinking.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
+#include "platform/grid/qt/FilterHeader.h"
 #include "platform/ui/Measures.h"
 #include "plausi/ErrorCatalogue.h"
+#include "plausi/PlausiState.h"
 #include "plausi/TotalCheck.h"
 #include "plausi/rules/CheckRunRuleTables.h"
 #include "surveys/common/ErrorColumn.h"
@@ -25,6 +27,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
@@ -529,6 +532,46 @@ void frmLID123::setUpTeacherGrid()
         if (findings && shell().showErrorWindow)
             shell().showErrorWindow(kTeacherBeleg, textOf(g1->cellValue(row, QStringLiteral("L61LEHK"))));
     });
+    // Tooltips of the captions, the filter cells and the findings cells.
+    g->headerTip = [this](int column) {
+        const QString name = grid(kGrid1)->model().column(column).name;
+        platform::grid::TipText tip{QStringLiteral("Info zur Sortierungs-Funktion"), {}};
+        if (name == kFindings || name == kUvd || name == kAge)
+            tip.text = QStringLiteral("Nach dieser Spalte kann nicht sortiert werden.");
+        else
+            tip.text = u"Klicken Sie auf einen Spaltenbezeichner, um den Inhalt des LID-Beleges nach dieser Spalte zu "
+                       u"sortieren." + app().LineBreak
+                       + u"Drücken Sie gleichzeitig die Strg-Taste, um die Spalte der aktuellen Sortierfolge hinzuzufügen.";
+        return tip;
+    };
+    g->filterTip = [this](int column) {
+        const QString name = grid(kGrid1)->model().column(column).name;
+        if (name == kFindings)
+            return platform::grid::findingsFilterTip();
+        return platform::grid::filterCellTip(platform::grid::FilterTip::ExamplesAndNote);
+    };
+    g->cellTip = [this](int row, int column) {
+        DataGrid* g1 = grid(kGrid1);
+        platform::grid::TipText tip;
+        if (row < 1 || row > g1->rowCount() || g1->model().column(column).name != kFindings)
+            return tip;
+        if (g1->cellValue(row, QStringLiteral("HFehler")).toInt() || g1->cellValue(row, QStringLiteral("MFehler")).toInt()
+            || g1->cellValue(row, QStringLiteral("Hinweis")).toInt())
+            tip = {QStringLiteral("Info"), QStringLiteral("Klick öffnet das Fehlerfenster.")};
+        return tip;
+    };
+    // A header click sorts every teacher of the school, whatever the filter.
+    g->sortSettings.start = [this] {
+        QString statement = TeacherListStatement(true);
+        statement.truncate(statement.lastIndexOf(QStringLiteral(" order by ")));
+        return platform::grid::qt::GridQuery{statement, {app().school.CurrentSchoolNumber}};
+    };
+    // The computed columns take no filter.
+    for (const QString& name : {kUvd, kAge}) {
+        const int column = g->model().columnIndex(name);
+        if (QLineEdit* edit = column >= 0 ? g->header()->filterEdit(column) : nullptr)
+            edit->installEventFilter(this);
+    }
     connect(g, &DataGrid::filterApplied, this, [this] {
         DataGrid* g1 = grid(kGrid1);
         m_teacherFilterTexts = g1->appliedFilterTexts();
@@ -913,6 +956,25 @@ void frmLID123::windowKey(int key, bool released)
             bar->setKeyEnabled(QStringLiteral("Einfügen"), true);
 }
 
+bool frmLID123::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::KeyPress)
+        return SurveyWindow::eventFilter(watched, event);
+    DataGrid* g1 = grid(kGrid1);
+    for (const QString& name : {kUvd, kAge}) {
+        const int column = g1->model().columnIndex(name);
+        if (column < 0 || g1->header()->filterEdit(column) != watched)
+            continue;
+        platform::ui::Message m;
+        m.text = u"Für die Spalte '" + name + u"' kann kein Filter eingestellt werden!";
+        m.title = QStringLiteral("Bitte beachten");
+        m.icon = platform::ui::Icon::Information;
+        app().ui.show(m);
+        return true;
+    }
+    return SurveyWindow::eventFilter(watched, event);
+}
+
 bool frmLID123::event(QEvent* event)
 {
     switch (event->type()) {
@@ -952,6 +1014,12 @@ void frmLID123::closeEvent(QCloseEvent* event)
     core::App& a = app();
     if (core::FormWindow* preview = a.forms.find(QStringLiteral("frmLIDVorschauVorgabedaten")))
         preview->unload();
+    // What the teacher check run loaded is given back.
+    plausi::State(a).catalogue.clear();
+    if (a.school.AttachedSchoolFormCount > 0) {
+        a.school.AttachedSchoolFormCount = 0;
+        a.school.AttachedSchoolForms.clear();
+    }
     plausi::ReleaseRuleTablesOf(a, plausi::RuleTableRun::Teachers);
     // Detail rows whose teacher is gone or whose code copy no longer matches.
     core::ReorganiseData(a, 1);

@@ -42,6 +42,7 @@ protected:
     bool windowCommand(const QString& key) override;
     platform::Status reopenMainList() override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -303,6 +304,94 @@ TEST_F(frmLID123Test, RenamingATeacherCarriesTheCodeIntoItsDetailRows)
     // The edit marks the form as no longer checked.
     EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM PLTabelle WHERE LID123 = True")), 0);
     EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM PLTabelle")), 1);
+}
+
+TEST_F(frmLID123Test, TheFilterRowNarrowsTheTeachersWithBoundValues)
+{
+    t.survey(QStringLiteral("UPDATE Satz61 SET Hinweis = 1 WHERE L61LEHK = 'KLE'"));
+    auto w = open(kSchool, QStringLiteral("G "));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    w->pressKey(QStringLiteral("Filter"));
+    g1->setFilterText(QStringLiteral("Fehler"), QStringLiteral("fehler"));
+    ASSERT_TRUE(g1->applyFilter().ok());
+    ASSERT_EQ(g1->rowCount(), 1);
+    EXPECT_EQ(g1->cellText(1, QStringLiteral("L61LEHK")), u"KLE");
+    g1->setFilterText(QStringLiteral("Fehler"), QStringLiteral("ohne fehler"));
+    ASSERT_TRUE(g1->applyFilter().ok());
+    EXPECT_EQ(g1->rowCount(), 2);
+    EXPECT_EQ(w->teacherFilterTexts().value(g1->model().columnIndex(QStringLiteral("Fehler"))), u"ohne fehler");
+
+    // A wrong word and a quote that opens no text leave the list as it was.
+    g1->setFilterText(QStringLiteral("Fehler"), QStringLiteral("viele"));
+    (void)g1->applyFilter();
+    EXPECT_EQ(t.ui.lastMessage().text, u"Falsche Operation, bitte nur 'Fehler' oder 'Ohne Fehler' eingeben");
+    EXPECT_EQ(g1->rowCount(), 2);
+    g1->setFilterText(QStringLiteral("Fehler"), QString());
+    g1->setFilterText(QStringLiteral("L61LNAM"), QStringLiteral("Berg' OR '1'='1"));
+    (void)g1->applyFilter();
+    EXPECT_EQ(g1->rowCount(), 0);  // the text is a value, never part of the statement
+    EXPECT_EQ(w->statusLabel()->text(), u"0 von 0");
+    g1->setFilterText(QStringLiteral("L61LNAM"), QStringLiteral("kl*"));
+    ASSERT_TRUE(g1->applyFilter().ok());
+    ASSERT_EQ(g1->rowCount(), 1);
+    EXPECT_EQ(g1->cellText(1, QStringLiteral("L61LEHK")), u"KLE");
+
+    // Esc in the filter row puts the applied texts back.
+    g1->setFilterText(QStringLiteral("L61LNAM"), QStringLiteral("so*"));
+    t.ui.queueAnswer(platform::ui::Answer::Yes);
+    g1->cancelFilterEdit();
+    EXPECT_EQ(t.ui.lastMessage().text, u"Filterbearbeitung wirklich abbrechen?");
+    EXPECT_EQ(g1->filterText(QStringLiteral("L61LNAM")), u"kl*");
+
+    // "FilterAus" shows every teacher in code order.
+    w->pressKey(QStringLiteral("FilterAus"));
+    EXPECT_EQ(g1->rowCount(), 3);
+    EXPECT_EQ(w->filterLabel()->text(), u"Filterleiste aus");
+}
+
+TEST_F(frmLID123Test, HeaderClicksSortInColumnOrder)
+{
+    t.survey(QStringLiteral("UPDATE Satz61 SET L61LNAM = 'Gleich' WHERE L61LEHK IN ('BER', 'SON')"));
+    t.survey(QStringLiteral("UPDATE Satz61 SET L61PS = 20 WHERE L61LEHK = 'SON'"));
+    auto w = open(kSchool, QStringLiteral("G "));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    const GridModel& m = g1->model();
+    auto codes = [&] {
+        QStringList c;
+        for (int r = 1; r <= g1->rowCount(); ++r)
+            c << g1->cellText(r, QStringLiteral("L61LEHK"));
+        return c.join(u' ');
+    };
+    ASSERT_TRUE(g1->sortByColumn(m.columnIndex(QStringLiteral("L61PS")), true).ok());
+    ASSERT_TRUE(g1->sortByColumn(m.columnIndex(QStringLiteral("L61LNAM")), true).ok());
+    EXPECT_EQ(codes(), u"SON BER KLE");  // the surname first: it stands further left
+    // A plain click on the ascending column sorts it alone, descending.
+    ASSERT_TRUE(g1->sortByColumn(m.columnIndex(QStringLiteral("L61PS")), false).ok());
+    EXPECT_EQ(codes(), u"BER SON KLE");
+    ASSERT_TRUE(g1->sortByColumn(m.columnIndex(QStringLiteral("L61PS")), false).ok());
+    EXPECT_EQ(codes(), u"KLE SON BER");
+
+    t.ui.messages.clear();
+    (void)g1->sortByColumn(m.columnIndex(QStringLiteral("Alter")), false);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text, u"Nach dieser Spalte kann nicht sortiert werden");
+    EXPECT_EQ(t.ui.lastMessage().title, u"Bitte beachten");
+}
+
+TEST_F(frmLID123Test, SelectedTeachersGoWithTheirFindings)
+{
+    for (const char* code : {"BER", "KLE", "SON"})
+        t.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, Id, Symbol, ART) VALUES (?, 6, ?, 'AA6', '1')"),
+                {kSchool, QString::fromLatin1(code)});
+    auto w = open(kSchool, QStringLiteral("G "));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    g1->view()->selectAll();
+    t.ui.queueAnswer(platform::ui::Answer::Yes);
+    w->pressKey(QStringLiteral("Löschen"));
+    EXPECT_EQ(t.ui.lastMessage().text,
+              u"Achtung!\r\nEs sind 3 Datensätze selektiert.\r\n\r\nAlle selektierten Datenzeilen löschen?");
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz61"), kSchool), 0);
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM PlausiTabelle WHERE Beleg = 6")), 0);
 }
 
 // The window of the demo general school, its teachers coloured by their
