@@ -22,8 +22,6 @@ protected:
     TeacherGridRulesTest() : refusals(t.app)
     {
         SetSchoolKind(t.app, kSchool, QStringLiteral("G "));
-        for (int n = 61; n <= 68; ++n)
-            t.survey(u"DELETE FROM Satz" + QString::number(n));
         AddTeacher(t, kSchool, 1, QStringLiteral("AB"));
     }
 

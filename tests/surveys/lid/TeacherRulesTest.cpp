@@ -27,9 +27,6 @@ protected:
     TeacherRulesTest()
     {
         SetSchoolKind(t.app, kSchool, QStringLiteral("G "));
-        // The demo rows of the installation are not part of these cases.
-        for (int n = 61; n <= 68; ++n)
-            t.survey(u"DELETE FROM Satz" + QString::number(n));
     }
 
     QVariant value(const QString& statement, const QVariantList& params = {})

@@ -30,6 +30,7 @@ class frmLID123Test : public ::testing::Test {
 protected:
     frmLID123Test()
     {
+        lid_testing::AddDemoTeachers(t);
         shell.closeSurveyForm = [this] { ++closed; };
         shell.showForm = [this](const QString& form) { shown.append(form); };
         shell.showFormModal = [this](const QString& form) { shown.append(form); };
@@ -77,7 +78,7 @@ TEST_F(frmLID123Test, TheLayoutFollowsTheSchoolKind)
         auto w = open(QString::fromLatin1(c.number), QString::fromLatin1(c.form));
         DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
         SCOPED_TRACE(c.form);
-        EXPECT_EQ(g1->rowCount(), 2 + (c.waldorf ? 0 : 1));  // the demo teachers
+        EXPECT_EQ(g1->rowCount(), 2 + (c.waldorf ? 0 : 1));
         for (const char* column : {"L61LNAM", "L61VNAM", "L61TT", "L61RV"})
             EXPECT_EQ(visible(g1, column), !c.waldorf) << column;
         for (const char* column : {"L61LEHK", "L61MM", "L61JJ", "L61MW", "L61NAT", "L61BA", "L61AND", "L61PS", "Fehler", "Alter"})
