@@ -58,7 +58,7 @@ ColumnTable TeacherColumnTable(const core::SchoolContext& school, bool minutes)
         column(u"L61VNAM", {QStringLiteral("Vorname")}, 2400),
         column(u"L61TT", {QStringLiteral("Tag")}, 440),
         column(u"L61MM", {QStringLiteral("Mo-"), QStringLiteral("nat")}, 440),
-        column(u"L61JJ", {QStringLiteral("Jahr")}, 560),
+        column(u"L61JJ", {QStringLiteral("Jahr")}, 680),
         column(u"L61MW", {QStringLiteral("Ge-"), QStringLiteral("schl.")}, 490, ColumnStyle::DropDown),
         column(u"L61NAT", {QStringLiteral("Staats-"), QStringLiteral("ang.")}, 750, ColumnStyle::DropDown),
         column(u"L61RV", {QStringLiteral("Rechts-"), QStringLiteral("ver-"), QStringLiteral("hältnis")}, 850,
