@@ -23,6 +23,7 @@
 #include "shell/ui/frmHMenue.h"
 #include "shell/ui/frmInfo.h"
 #include "surveys/kld/ui/frmKLD323.h"
+#include "surveys/lid/ui/frmLID123.h"
 
 #include <memory>
 
@@ -59,6 +60,9 @@ surveys::common::SurveyShell SurveyShellOf(QWidget* main)
     shell.setMenuItemCaption = [ctx](const QString& item, const QString& caption) {
         ctx->menu.SetCaption(item, caption);
     };
+    // The error window reads the Beleg and Id it lists when it opens.
+    shell.showErrorWindow = [ctx](int, const QString&) { ctx->windows.ShowFormModal(QStringLiteral("frmFehler")); };
+    shell.openTeachingForm = [ctx] { modMenue::OpenTeachingForm(*ctx); };
     return shell;
 }
 
@@ -147,6 +151,10 @@ const FormRow kForms[] = {
      }},
     {u"frmSchulVerz", FormPlacement::MdiChild,
      [](core::App& app, QWidget*) -> QWidget* { return new school::ui::frmSchulVerz(app); }},
+    {u"frmLID123", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::lid::ui::frmLID123(app, SurveyShellOf(main));
+     }},
     {u"frmSchuldaten", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          auto* window = qobject_cast<frmHMenue*>(main);

@@ -7,6 +7,7 @@
 #include "shell/modMenue.h"
 #include "shell/ui/FormHost.h"
 #include "shell/ui/frmHMenue.h"
+#include "surveys/lid/ControlListing.h"
 
 namespace shell::ui {
 
@@ -137,6 +138,17 @@ void info(frmHMenue& w)
     ShowInfo(w.context());
 }
 
+void teacherData(frmHMenue& w)
+{
+    modMenue::ShowSurveyWindowMenus(w.context(), modMenue::SurveyWindow::Teachers);
+    w.forms().ShowForm(QStringLiteral("frmLID123"));
+}
+
+void referenceDates(frmHMenue& w)
+{
+    surveys::lid::ShowReferenceDates(w.context().app);
+}
+
 constexpr MenuCommand kCommands[] = {
     {u"mnuDateiSDProgrammBeenden", programmBeenden},
     {u"mnuDateiGDSchließen", closeSurveyLevel},
@@ -166,6 +178,8 @@ constexpr MenuCommand kCommands[] = {
     {u"mnuHilfeUpdate", programUpdate},
     {u"mnuHilfeSchulverzeichnis", schoolDirectory},
     {u"mnuHilfeInfo", info},
+    {u"mnuBelegLID", teacherData},
+    {u"mnuStichtag", referenceDates},
 };
 
 }  // namespace

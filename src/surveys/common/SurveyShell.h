@@ -23,6 +23,12 @@ struct SurveyShell {
     // A menu item of the main window by its name: visible, caption.
     std::function<void(const QString& item, bool visible)> setMenuItemVisible;
     std::function<void(const QString& item, const QString& caption)> setMenuItemCaption;
+    // The error window with the stored findings of one record (Beleg and Id
+    // of PlausiTabelle), modally.
+    std::function<void(int beleg, const QString& id)> showErrorWindow;
+    // The teaching distribution of the school's kind, over the window that
+    // asks for it.
+    std::function<void()> openTeachingForm;
 };
 
 }  // namespace surveys::common

@@ -1,0 +1,171 @@
+#include "surveys/lid/TeacherHours.h"
+
+#include "core/App.h"
+#include "core/StatusLine.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MessageService.h"
+#include "surveys/lid/TeacherTables.h"
+
+#include <QHash>
+
+#include <cmath>
+
+namespace surveys::lid {
+
+namespace {
+
+// The key under which a code's rows are summed: the database ignores case
+// when it compares texts, and the length must be the same.
+QString codeKey(const QVariant& code)
+{
+    return platform::db::isNull(code) ? QString() : code.toString().toUpper();
+}
+
+// Sums of one value column per code key, over one query.
+QHash<QString, Currency> sumsByCode(platform::db::Database& db, const QString& statement, const QVariantList& params)
+{
+    QHash<QString, Currency> sums;
+    auto rs = db.openRecordset(statement, params);
+    if (!rs.ok())
+        return sums;
+    auto& r = *rs.value();
+    while (!r.eof()) {
+        sums[codeKey(r.value(0))] += ToCurrency(r.value(1));
+        if (!r.moveNext().ok())
+            break;
+    }
+    return sums;
+}
+
+Currency sumOf(platform::db::Database& db, const QString& statement, const QVariantList& params)
+{
+    auto v = db.scalar(statement, params);
+    return v.ok() ? ToCurrency(v.value()) : 0;
+}
+
+}  // namespace
+
+Currency ToCurrency(const QVariant& value)
+{
+    if (platform::db::isNull(value))
+        return 0;
+    bool ok = false;
+    const double d = value.toString().trimmed().replace(u',', u'.').toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return 0;
+    return std::llround(d * 10000.0);
+}
+
+double FromCurrency(Currency value)
+{
+    return static_cast<double>(value) / 10000.0;
+}
+
+void UpdateTeacherWeeklyHours(core::App& app)
+{
+    core::BusyScope busy(app.ui);
+    if (!app.db.SurveyDb)
+        return;
+    platform::db::Database& db = *app.db.SurveyDb;
+    const QString school = app.school.CurrentSchoolNumber;
+    auto teachers = db.openRecordset(QStringLiteral("SELECT * FROM Satz61 WHERE zSNR = ?"), {school});
+    if (teachers.ok() && !teachers.value()->eof()) {
+        core::SetStatusText(app.ui, QStringLiteral("Aktualisiere Lehrerwochenstunden"), true);
+        const QVariantList p{school};
+        const QHash<QString, Currency> taught =
+            app.school.IsWaldorfSchool
+                ? sumsByCode(db, QStringLiteral("SELECT L68LEHK, L68ESTD FROM Satz68 WHERE zSNR = ?"), p)
+                : sumsByCode(db,
+                             QStringLiteral("SELECT U71LEHK, U71ZSTD FROM Satz71 WHERE zSNR = ? "
+                                            "And (U71ZM = 'H' Or U71ZM = 'T')"),
+                             p);
+        const auto es = sumsByCode(db, QStringLiteral("SELECT L65LEHK, L65ES FROM Satz65 WHERE zSNR = ?"), p);
+        const auto vstd = sumsByCode(db, QStringLiteral("SELECT L66LEHK, L66VSTD FROM Satz66 WHERE zSNR = ?"), p);
+        const auto wstd = sumsByCode(db, QStringLiteral("SELECT L67LEHK, L67WSTD FROM Satz67 WHERE zSNR = ?"), p);
+
+        platform::db::Transaction tx(db);
+        auto& r = *teachers.value();
+        while (!r.eof()) {
+            const QString key = codeKey(r.value(QStringLiteral("L61LEHK")));
+            const QVariant ps = r.value(QStringLiteral("L61PS"));
+            const Currency uvd = taught.value(key);
+            const Currency due = ToCurrency(ps) - es.value(key) + vstd.value(key) - wstd.value(key);
+            const bool changed = platform::db::isNull(ps)
+                                 || ToCurrency(r.value(QStringLiteral("L61EUVD"))) != uvd
+                                 || platform::db::isNull(r.value(QStringLiteral("L61EUVD")))
+                                 || ToCurrency(r.value(QStringLiteral("L61EUNT"))) != due
+                                 || platform::db::isNull(r.value(QStringLiteral("L61EUNT")));
+            if (changed) {
+                // A row that cannot be saved is passed over; the others are written.
+                bool stored = r.edit().ok();
+                if (stored && platform::db::isNull(ps))
+                    stored = r.setValue(QStringLiteral("L61PS"), 0.0).ok();
+                stored = stored && r.setValue(QStringLiteral("L61EUVD"), FromCurrency(uvd)).ok()
+                         && r.setValue(QStringLiteral("L61EUNT"), FromCurrency(due)).ok() && r.update().ok();
+                if (!stored)
+                    r.cancelUpdate();
+            }
+            if (!r.moveNext().ok())
+                break;
+        }
+        (void)tx.commit();
+    }
+    core::SetStatusText(app.ui, QString());
+}
+
+double WstLtUVD(core::App& app, const QString& code)
+{
+    if (!app.db.SurveyDb)
+        return 0;
+    platform::db::Database& db = *app.db.SurveyDb;
+    const QString school = app.school.CurrentSchoolNumber;
+    const double sum = FromCurrency(sumOf(db,
+                                          QStringLiteral("SELECT Sum(L68ESTD) FROM Satz68 WHERE zSNR = ? AND L68LEHK = ? "
+                                                         "AND Len(L68LEHK) = Len(?)"),
+                                          {school, code, code}));
+    (void)db.execute(QStringLiteral("UPDATE Satz61 SET L61EUVD = ? WHERE zSNR = ? AND L61LEHK = ? "
+                                    "AND Len(L61LEHK) = Len(?)"),
+                     {sum, school, code, code});
+    return sum;
+}
+
+double TaughtHoursOfCode(core::App& app, const QString& code)
+{
+    if (!app.db.SurveyDb)
+        return 0;
+    return FromCurrency(sumOf(*app.db.SurveyDb,
+                              QStringLiteral("SELECT Sum(U71ZSTD) FROM Satz71 WHERE zSNR = ? AND U71LEHK = ? "
+                                             "AND Len(U71LEHK) = Len(?)"),
+                              {app.school.CurrentSchoolNumber, code, code}));
+}
+
+TeacherHourSums HourSumsOfCode(core::App& app, const QString& code)
+{
+    TeacherHourSums sums;
+    if (!app.db.SurveyDb)
+        return sums;
+    platform::db::Database& db = *app.db.SurveyDb;
+    const QVariantList p{app.school.CurrentSchoolNumber, code};
+    sums.nonTeaching = sumOf(db, QStringLiteral("SELECT Sum(L65ES) FROM Satz65 WHERE zSNR = ? AND L65LEHK = ?"), p);
+    sums.extra = sumOf(db, QStringLiteral("SELECT Sum(L66VSTD) FROM Satz66 WHERE zSNR = ? AND L66LEHK = ?"), p);
+    sums.reduced = sumOf(db, QStringLiteral("SELECT Sum(L67WSTD) FROM Satz67 WHERE zSNR = ? AND L67LEHK = ?"), p);
+    return sums;
+}
+
+Currency ChildHoursOfTeacher(core::App& app, int table, qint64 teacherId)
+{
+    const TeacherChildTable* t = TeacherChildTableOf(table);
+    if (!app.db.SurveyDb || !t || t->hours.isEmpty())
+        return 0;
+    return sumOf(*app.db.SurveyDb, u"SELECT Sum(" + t->hours + u") FROM " + t->table + u" WHERE " + t->link + u" = ?",
+                 {teacherId});
+}
+
+Currency DueHours(const QVariant& ps, const TeacherHourSums& sums)
+{
+    return ToCurrency(ps) + sums.extra - sums.reduced - sums.nonTeaching;
+}
+
+}  // namespace surveys::lid

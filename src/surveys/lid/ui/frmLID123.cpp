@@ -1,0 +1,1028 @@
+#include "surveys/lid/ui/frmLID123.h"
+
+#include "core/App.h"
+#include "core/housekeeping/OrphanCleanup.h"
+#include "core/housekeeping/Relinking.h"
+#include "platform/db/Database.h"
+#include "platform/grid/qt/DataGrid.h"
+#include "platform/grid/qt/FilterHeader.h"
+#include "platform/ui/Measures.h"
+#include "plausi/ErrorCatalogue.h"
+#include "plausi/PlausiState.h"
+#include "plausi/TotalCheck.h"
+#include "plausi/rules/CheckRunRuleTables.h"
+#include "surveys/common/ErrorColumn.h"
+#include "surveys/common/ui/SurveyGrid.h"
+#include "surveys/common/ui/SurveyToolbar.h"
+#include "surveys/lid/TeacherCode.h"
+#include "surveys/lid/TeacherColumns.h"
+#include "surveys/lid/TeacherGridRules.h"
+#include "surveys/lid/TeacherTables.h"
+#include "surveys/lid/TeacherToolbar.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace surveys::lid::ui {
+
+using platform::grid::GridModel;
+using platform::grid::qt::DataGrid;
+using platform::ui::colorFromWindows;
+
+namespace {
+
+const QString kGrid1 = QStringLiteral("Grid1");
+const QString kFindings = QString::fromUtf16(common::kErrorColumn);
+const QString kUvd = QString::fromUtf16(kTaughtColumn);
+const QString kAge = QString::fromUtf16(kAgeColumn);
+// RGB(216, 228, 248), RGB(255, 255, 192), RGB(0, 192, 0)
+const QColor kBandColour(216, 228, 248);
+const QColor kWindowColour(255, 255, 192);
+const QColor kTaughtCellColour(0, 192, 0);
+constexpr quint32 kSelectionColour = 12640511;
+
+QString textOf(const QVariant& v)
+{
+    return v.isNull() || !v.isValid() ? QString() : v.toString();
+}
+
+void fillList(platform::db::Database* db, const CodeList& from, platform::grid::qt::DropDownList& list)
+{
+    if (from.isEmpty())
+        return;
+    list.db = db;
+    list.statement = from.statement;
+    list.params = from.params;
+    list.boundColumn = from.boundColumn;
+    list.listWidthTwips = from.listWidthTwips;
+    list.columnWidthsTwips = from.columnWidthsTwips;
+    list.visibleRows = 10;
+}
+
+QLabel* bandLabel(QWidget* parent, const QString& name)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setAutoFillBackground(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, kBandColour);
+    l->setPalette(p);
+    return l;
+}
+
+int helpTopicOf(const core::SchoolContext& school, const QString& column)
+{
+    if (column == u"L61LEHK")
+        return 123000031;
+    if (column == u"L61LNAM" || column == u"L61VNAM")
+        return 123000032;
+    if (column == u"L61TT" || column == u"L61MM" || column == u"L61JJ")
+        return school.IsVocationalCollege ? 123000034 : 103;
+    if (column == u"L61MW")
+        return school.IsVocationalCollege ? 123000034 : 113;
+    if (column == u"L61NAT")
+        return 123000035;
+    if (column == u"L61RV")
+        return 123000036;
+    if (column == u"L61BA")
+        return 123000037;
+    if (column == u"L61AND")
+        return 123000038;
+    if (column == u"L61PS")
+        return 123000051;
+    if (column == u"L61EUNT" || column == u"L61EUVD")
+        return 40;
+    return 123000000;
+}
+
+}  // namespace
+
+frmLID123::frmLID123(core::App& app, common::SurveyShell shell, QWidget* parent)
+    : SurveyWindow(app, std::move(shell), QString::fromUtf16(kTeacherFormName), parent),
+      m_band1(bandLabel(this, QStringLiteral("roLabel1"))),
+      m_band2(bandLabel(this, QStringLiteral("roLabel2"))),
+      m_band4(bandLabel(this, QStringLiteral("roLabel4"))),
+      m_band5(bandLabel(this, QStringLiteral("roLabel5"))),
+      m_frame1(new QFrame(this)),
+      m_lblLehrer(new QLabel(m_frame1)),
+      m_preview(new QPushButton(QStringLiteral("Vorschau Vorgabedaten"), this))
+{
+    setWindowTitle(QStringLiteral("LID123"));
+    m_frame1->setObjectName(QStringLiteral("Frame1"));
+    m_lblLehrer->setObjectName(QStringLiteral("lblLehrer"));
+    m_preview->setObjectName(QStringLiteral("VorschauVorgabedaten"));
+    addGrid(kGrid1);
+    for (const TeacherChildTable& t : TeacherChildTables()) {
+        addGrid(t.grid);
+        auto* bar = new common::ui::SurveyToolbar(this);
+        bar->setObjectName(t.toolbar);
+        bar->addKey(QStringLiteral("Einfügen"), QStringLiteral("Einfügen"), QStringLiteral("Satz einfügen"));
+        bar->addKey(QStringLiteral("Abbrechen"), QStringLiteral("Abbrechen"),
+                                      QStringLiteral("Einfügen abbrechen"));
+        bar->setKeyVisible(QStringLiteral("Abbrechen"), false);
+        bar->setKeyEnabled(QStringLiteral("Abbrechen"), false);
+        bar->addKey(QStringLiteral("Löschen"), QStringLiteral("Löschen"), QStringLiteral("Satz löschen"));
+        m_childBars[t.number - 62] = bar;
+        const int table = t.number;
+        connect(bar, &common::ui::SurveyToolbar::keyPressed, this, [this, table](const QString& key) {
+            DataGrid* g = grid(TeacherChildTableOf(table)->grid);
+            if (key == u"Einfügen") {
+                (void)g->commitPendingRow();
+                (void)g->beginNewRow();
+                g->setFocus();
+            } else if (key == u"Löschen") {
+                (void)g->deleteSelectedRows();
+            }
+        });
+    }
+    // The teacher grid's pending row comes last when "Exit" looks for one.
+    setExitOrder({kGrid1});
+    load();
+}
+
+frmLID123::~frmLID123() = default;
+
+common::ui::SurveyToolbar* frmLID123::childToolbar(int table) const
+{
+    return table >= 62 && table <= 68 ? m_childBars[table - 62] : nullptr;
+}
+
+QLabel* frmLID123::band(int n) const
+{
+    switch (n) {
+    case 1: return m_band1;
+    case 2: return m_band2;
+    case 4: return m_band4;
+    case 5: return m_band5;
+    default: return nullptr;
+    }
+}
+
+void frmLID123::load()
+{
+    core::App& a = app();
+    const core::SchoolContext& school = a.school;
+    const bool waldorf = school.IsWaldorfSchool;
+    const bool minutes = MinuteCaptions(a);
+
+    // 1. help ids
+    setProperty("helpContext", helpContext());
+    grid(kGrid1)->setProperty("helpContext", 123000000);
+    for (const TeacherChildTable& t : TeacherChildTables())
+        grid(t.grid)->setProperty("helpContext", t.helpId);
+
+    // 2. the default-data import is not for Waldorf schools
+    if (waldorf && shell().setMenuItemVisible) {
+        shell().setMenuItemVisible(QStringLiteral("mnuDateiBImportVorgabe"), false);
+        shell().setMenuItemVisible(QStringLiteral("mnuStr18"), false);
+    }
+
+    // 3. the main toolbar
+    common::ui::SurveyToolbar* bar = toolbar();
+    bar->addKey(QStringLiteral("Exit"), QStringLiteral("Beenden"), QStringLiteral("LID123 schließen"));
+    bar->addSeparator();
+    bar->addKey(QStringLiteral("ErsterSatz"), QStringLiteral("|<"), QStringLiteral("Zum ersten LID-Satz"));
+    bar->addKey(QStringLiteral("Zurück"), QStringLiteral("<"), QStringLiteral("Zurück"));
+    bar->addKey(QStringLiteral("Weiter"), QStringLiteral(">"), QStringLiteral("Weiter"));
+    bar->addKey(QStringLiteral("LetzterSatz"), QStringLiteral(">|"), QStringLiteral("Zum letzten LID-Satz"));
+    bar->addSeparator();
+    bar->addKey(QStringLiteral("Einfügen"), QStringLiteral("Einfügen"), QStringLiteral("Satz einfügen"));
+    bar->addKey(QStringLiteral("Abbrechen"), QStringLiteral("Abbrechen"), QStringLiteral("Einfügen abbrechen"));
+    bar->addKey(QStringLiteral("Löschen"), QStringLiteral("Löschen"), QStringLiteral("Satz löschen"));
+    bar->addSeparator();
+    bar->addKey(QStringLiteral("Kopieren"), QStringLiteral("Kopieren"), QStringLiteral("Satz kopieren"));
+    bar->addSeparator();
+    bar->addKey(QStringLiteral("Sort"), QStringLiteral("Sortieren"), QStringLiteral("Standardsortierung"));
+    bar->addSeparator();
+    bar->addKey(QStringLiteral("Eintragungshilfen"), QStringLiteral("Eintragungshilfen"),
+                QStringLiteral("Zu den Eintragungshilfen/Schlüsseltabellen"));
+    bar->addSeparator();
+    bar->addKey(QStringLiteral("Filter"), QStringLiteral("Filter"), QStringLiteral("Filterleiste ein- / ausblenden"));
+    bar->addKey(QStringLiteral("FilterMitCombo"), QStringLiteral("Filter mit Auswahl"),
+                QStringLiteral("Comboboxen für Filter ein- / ausschalten"));
+    bar->addKey(QStringLiteral("FilterAus"), QStringLiteral("Filter aus"), QStringLiteral("Filter ausschalten"));
+    bar->addSeparator();
+    bar->addKey(QStringLiteral("drucken"), QStringLiteral("Drucken"), QStringLiteral("LID123 drucken"));
+    bar->setKeyVisible(QStringLiteral("Eintragungshilfen"), a.InternetAvailable >= 1 && !a.TerminalServerMode);
+
+    // 5. placement: the teacher grid takes half the screen's height
+    QPalette p = palette();
+    p.setColor(QPalette::Window, kWindowColour);
+    setPalette(p);
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(0);
+    auto* top = new QHBoxLayout;
+    top->addWidget(bar);
+    top->addStretch();
+    top->addWidget(filterLabel());
+    top->addWidget(wholeFormButton());
+    top->addWidget(m_preview);
+    layout->addLayout(top);
+    layout->addWidget(m_band1);
+    auto* bands = new QHBoxLayout;
+    bands->setSpacing(0);
+    bands->addWidget(m_band5);
+    bands->addWidget(m_band2);
+    bands->addWidget(m_band4);
+    bands->addStretch();
+    layout->addLayout(bands);
+    layout->addWidget(grid(kGrid1), 50);
+    layout->addWidget(statusLabel());
+    auto* frameLayout = new QHBoxLayout(m_frame1);
+    frameLayout->setContentsMargins(4, 2, 4, 2);
+    frameLayout->addWidget(m_lblLehrer);
+    m_frame1->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(m_frame1);
+    auto* children = new QHBoxLayout;
+    for (const TeacherChildTable& t : TeacherChildTables()) {
+        auto* column = new QVBoxLayout;
+        column->setSpacing(0);
+        column->addWidget(m_childBars[t.number - 62]);
+        column->addWidget(grid(t.grid));
+        children->addLayout(column);
+    }
+    children->addStretch();
+    layout->addLayout(children, 30);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        grid(kGrid1)->setMinimumHeight(screen->availableGeometry().height() / 2 / 2);
+
+    // 6. to 8. the entry state, the derived hours, ids of 0
+    a.forms.GridInputRejected = false;
+    UpdateTeacherWeeklyHours(a);
+    if (a.db.SurveyDb) {
+        const auto zero = a.db.SurveyDb->countRows(
+            QStringLiteral("SELECT * FROM Satz61 WHERE zSNR = ? AND L61SatzID = 0"), {school.CurrentSchoolNumber});
+        if (zero.ok() && zero.value() > 0 && RenumberTeacherRecords(a).ok())
+            (void)core::RelinkTeacherChildRecords(a);
+    }
+
+    // 10. menus the teacher window does not use
+    if (shell().setMenuItemVisible) {
+        shell().setMenuItemVisible(QStringLiteral("mnoSummen"), false);
+        shell().setMenuItemVisible(QStringLiteral("mnoFolgezeilen"), false);
+    }
+
+    // 11. findings of the whole form
+    updateWholeFormButton(QString::fromUtf16(kTeacherWholeFormId));
+
+    // 12. to 18. the teacher list, its bands and columns
+    m_band1->setText(TeacherBandCaption(minutes));
+    m_band2->setText(waldorf ? QString() : QStringLiteral("Abk./Lehrername"));
+    setUpTeacherGrid();
+
+    // 19. the default-data preview
+    m_preview->setVisible(!waldorf);
+
+    // 20. and 22. the detail grids by the school's kind
+    setUpChildGrids();
+
+    // 21. the filter texts
+    m_teacherFilterTexts = QStringList();
+    for (int i = 0; i < grid(kGrid1)->model().columnCount(); ++i)
+        m_teacherFilterTexts.append(QString());
+
+    // 23. the selected row's colours, row 1
+    grid(kGrid1)->setHighlightColours(colorFromWindows(kSelectionColour), Qt::black);
+    grid(kGrid1)->moveFirst();
+    onTeacherRowChanged(grid(kGrid1)->currentRow());
+
+    // "Satz prüfen" and "Beleg prüfen" reach the teacher check run once it
+    // is registered with the total check; mode 0 writes its counts into the
+    // teacher row.
+    setCheckRun(
+        [](core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView*) {
+            if (const auto& run = plausi::RegisteredSurveyCheckRuns()[plausi::SurveyCheck::Teacher])
+                run(app, mode);
+        },
+        QStringLiteral("Satz61"), QStringLiteral("L61SatzID"));
+
+    connect(this, &SurveyWindow::wholeFormButtonClicked, this, [this] {
+        if (shell().showErrorWindow)
+            shell().showErrorWindow(kTeacherBeleg, QString::fromUtf16(kTeacherWholeFormId));
+    });
+    connect(m_preview, &QPushButton::clicked, this, [this] {
+        if (shell().showFormModal)
+            shell().showFormModal(QStringLiteral("frmLIDVorschauVorgabedaten"));
+    });
+}
+
+void frmLID123::setUpTeacherGrid()
+{
+    core::App& a = app();
+    const core::SchoolContext& school = a.school;
+    DataGrid* g = grid(kGrid1);
+    (void)g->bind(*a.db.SurveyDb, TeacherListStatement(true), {school.CurrentSchoolNumber});
+    const common::ColumnTable table = TeacherColumnTable(school, MinuteCaptions(a));
+    setUpGrid(g, table);
+    for (const char16_t* hours : {u"L61PS", u"L61EUNT", u"L61EUVD"})
+        g->setColumnNumberFormat(QString::fromUtf16(hours), QStringLiteral("#0.00"));
+
+    // The added columns: "UVD" after the hours, "Alter" between gender and nationality.
+    const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
+    int bandTwips = 0;
+    for (const common::ColumnDef& c : TeacherAddedColumns(school)) {
+        g->addUnboundColumn(c.field, common::CaptionText(c.caption));
+        g->setColumnWidthTwips(c.field, c.twips);
+        g->setColumnReadOnly(c.field, true);
+        g->setColumnAlignment(c.field, common::ColumnAlignment(c));
+        g->setColumnFilter(c.field, platform::grid::FilterKind::None);
+        g->setColumnSort(c.field, false);
+        bandTwips += c.twips;
+    }
+    if (QHeaderView* header = g->view()->horizontalHeader()) {
+        const GridModel& m = g->model();
+        const int age = m.columnIndex(kAge), nat = m.columnIndex(QStringLiteral("L61NAT"));
+        if (age >= 0 && nat >= 0)
+            header->moveSection(header->visualIndex(age), header->visualIndex(nat));
+    }
+    g->setColumnFilter(kFindings, platform::grid::FilterKind::Findings, {},
+                       {QStringLiteral("HFehler"), QStringLiteral("MFehler"), QStringLiteral("Hinweis")});
+    g->setColumnSort(kFindings, false);
+    for (const common::ColumnDef& c : table.columns)
+        g->setColumnHelpId(c.field, QString::number(helpTopicOf(school, c.field)));
+
+    // The bands over the grid: names, and everything from the day on.
+    auto twips = [&](const char* field) {
+        const common::ColumnDef* c = table.column(QString::fromLatin1(field));
+        return c ? c->twips : 0;
+    };
+    m_band5->setFixedWidth(platform::ui::twipsToPixels(210, dpi));
+    m_band2->setFixedWidth(platform::ui::twipsToPixels(twips("L61LEHK") + twips("L61LNAM") + twips("L61VNAM"), dpi));
+    int rest = bandTwips + common::kErrorColumnTwips + 260;
+    for (const char* f : {"L61TT", "L61MM", "L61JJ", "L61MW", "L61NAT", "L61RV", "L61BA", "L61AND", "L61PS", "L61EUNT",
+                          "L61EUVD"})
+        rest += twips(f);
+    m_band4->setFixedWidth(platform::ui::twipsToPixels(rest, dpi));
+
+    // Cells the window computes.
+    g->unboundValue = [this](int row, const QString& column) -> QVariant {
+        DataGrid* g1 = grid(kGrid1);
+        if (column == kAge)
+            return AgeCellText(app(), g1->cellValue(row, QStringLiteral("L61TT")), g1->cellValue(row, QStringLiteral("L61MM")),
+                               g1->cellValue(row, QStringLiteral("L61JJ")));
+        return QVariant();
+    };
+    // A row with findings shows their colour in every cell; without, the
+    // "UVD" cell is green.
+    auto frameStyle = g->rowDrawn;
+    g->rowDrawn = [this, frameStyle](int row, platform::grid::RowStyle& style) {
+        if (frameStyle)
+            frameStyle(row, style);
+        DataGrid* g1 = grid(kGrid1);
+        if (row > g1->rowCount())
+            return;
+        const int hard = g1->cellValue(row, QStringLiteral("HFehler")).toInt();
+        const int must = g1->cellValue(row, QStringLiteral("MFehler")).toInt();
+        const int hints = g1->cellValue(row, QStringLiteral("Hinweis")).toInt();
+        const GridModel& m = g1->model();
+        if (hard || must || hints) {
+            const QColor c = colorFromWindows(
+                common::FindingsRowColour(hard, must, hints, app().options.RedWeaknessColours));
+            for (int i = 0; i < m.columnCount(); ++i)
+                style.background[i] = c;
+        } else if (const int uvd = m.columnIndex(kUvd); uvd >= 0) {
+            style.background[uvd] = kTaughtCellColour;
+        }
+    };
+
+    g->validateCell = [this](int, const QString& column, QVariant& value) {
+        if (column == u"L61SatzID" || column == u"zSNR")
+            return true;
+        QString text = textOf(value);
+        if (!ValidateTeacherCell(app(), refusals(), column, text))
+            return false;
+        if (text != textOf(value))
+            value = text;
+        m_editedColumns.insert(column);
+        return true;
+    };
+    g->keyDown = [this](platform::grid::qt::GridKey& key) {
+        m_ctrlKeyHeld = key.key == Qt::Key_Control;
+        DataGrid* g1 = grid(kGrid1);
+        if (key.key == Qt::Key_Down && !key.inEditor && g1->currentRow() == g1->rowCount() && g1->rowCount() > 1)
+            g1->setCurrentRow(g1->rowCount() - 1);
+        if (!key.inEditor || key.text.isEmpty() || key.column < 0)
+            return false;
+        const KeyVerdict v = FilterTeacherKey(g1->model().column(key.column).name, key.text);
+        if (!v.pass) {
+            if (v.beep)
+                app().ui.beep();
+            return true;
+        }
+        key.text = v.text;
+        return false;
+    };
+    g->cellList = [this](int, int column, platform::grid::qt::DropDownList& list) {
+        fillList(app().db.KeyTablesDb.get(), TeacherCodeList(grid(kGrid1)->model().column(column).name, false), list);
+    };
+    g->filterList = [this](int column, platform::grid::qt::DropDownList& list) {
+        const QString name = grid(kGrid1)->model().column(column).name;
+        if (name == kFindings) {
+            list.items = FindingsFilterItems();
+            list.listWidthTwips = 1200;
+            return;
+        }
+        fillList(app().db.KeyTablesDb.get(), TeacherCodeList(name, true), list);
+    };
+    g->model().beforeStore = [this](int, bool adding, QHash<QString, QVariant>& values) -> platform::Status {
+        if (!adding)
+            return {};
+        const QString code = textOf(values.value(QStringLiteral("L61LEHK")));
+        if (!AcceptNewTeacherRow(app(), code))
+            return platform::Error{0, QStringLiteral("refused")};
+        // A new teacher gets the next id over all schools and the school number.
+        const auto id = NextTeacherId(app());
+        if (!id.ok())
+            return id.error();
+        values.insert(QStringLiteral("L61SatzID"), id.value());
+        values.insert(QStringLiteral("zSNR"), app().school.CurrentSchoolNumber);
+        return {};
+    };
+    connect(&g->model(), &GridModel::editStateChanged, this, [this](GridModel::EditState state) {
+        if (state != GridModel::EditState::Adding)
+            return;
+        m_newTeacherRowPending = true;
+        m_editedColumns.clear();
+        m_lblLehrer->clear();
+        statusLabel()->clear();
+        // A new teacher has no detail rows yet.
+        for (const TeacherChildTable& t : TeacherChildTables()) {
+            DataGrid* child = grid(t.grid);
+            if (child->model().database())
+                (void)child->bind(*child->model().database(), ChildListStatement(t, true),
+                                  {app().school.CurrentSchoolNumber, QVariant(qint64(-1))});
+            m_childBars[t.number - 62]->setKeyEnabled(QStringLiteral("Löschen"), false);
+            m_childBars[t.number - 62]->setKeyEnabled(QStringLiteral("Einfügen"), true);
+        }
+    });
+    connect(g, &DataGrid::rowStored, this, [this](int row, bool wasNew) {
+        DataGrid* g1 = grid(kGrid1);
+        core::App& a = app();
+        const qint64 id = g1->cellValue(row, QStringLiteral("L61SatzID")).toLongLong();
+        const QString code = textOf(g1->cellValue(row, QStringLiteral("L61LEHK")));
+        const QSet<QString> edited = std::exchange(m_editedColumns, {});
+        if (edited.contains(QStringLiteral("L61LEHK")) && !code.isEmpty()) {
+            (void)CopyTeacherCodeToChildRows(a, id, code);
+            const double taught = TaughtHoursForNewCode(a, code);
+            if (!a.school.IsWaldorfSchool && a.db.SurveyDb)
+                (void)a.db.SurveyDb->execute(QStringLiteral("UPDATE Satz61 SET L61EUVD = ? WHERE L61SatzID = ?"),
+                                             {taught, id});
+        }
+        if (!edited.isEmpty() || wasNew)
+            MarkTeacherFormEdited(a);
+        // The list stays in code order: the stored row is found again by its id.
+        (void)g1->refresh();
+        for (int r = 1; r <= g1->rowCount(); ++r)
+            if (g1->cellValue(r, QStringLiteral("L61SatzID")).toLongLong() == id) {
+                g1->setCurrentRow(r);
+                break;
+            }
+        if (wasNew || edited.contains(QStringLiteral("L61PS")) || edited.contains(QStringLiteral("L61LEHK")))
+            onTeacherRowChanged(g1->currentRow());
+        toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g1->rowCount() > 0);
+    });
+    connect(g, &DataGrid::rowError, this, [this](platform::grid::qt::GridAction action, const platform::Error& error) {
+        if (error.number == 0)
+            return;  // a refusal that showed its own message
+        using platform::grid::qt::GridAction;
+        const QString what = action == GridAction::Add      ? QStringLiteral("Fehler beim Hinzufügen der neuen Datenzeile")
+                             : action == GridAction::Delete ? QStringLiteral("Fehler beim Löschen der Datenzeile")
+                                                            : QStringLiteral("Fehler beim Speichern der Datenzeile");
+        app().ui.show(GridErrorMessage(app(), what, error));
+    });
+    g->beforeDelete = [this](int, int count) {
+        if (app().ui.show(DeleteTeachersQuestion(app(), count)) != platform::ui::Answer::Yes)
+            return false;
+        DataGrid* g1 = grid(kGrid1);
+        QStringList codes;
+        for (int row : g1->selectedRows())
+            codes << textOf(g1->cellValue(row, QStringLiteral("L61LEHK")));
+        (void)RemoveTeacherFindings(app(), codes);
+        return true;
+    };
+    connect(g, &DataGrid::afterDelete, this, [this](int) {
+        plausi::MarkTotalCheckChanged(app());
+        (void)ForgetTeacherImportWhenEmpty(app());
+        DataGrid* g1 = grid(kGrid1);
+        toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g1->rowCount() > 0);
+        onTeacherRowChanged(g1->currentRow());
+    });
+    connect(g, &DataGrid::currentRowChanged, this, &frmLID123::onTeacherRowChanged);
+    connect(g, &DataGrid::cellClicked, this, &frmLID123::onTeacherCellClicked);
+    connect(g, &DataGrid::cellDoubleClicked, this, [this](int row, int column) {
+        DataGrid* g1 = grid(kGrid1);
+        if (g1->model().column(column).name != kFindings || row < 1 || row > g1->rowCount())
+            return;
+        const bool findings = g1->cellValue(row, QStringLiteral("HFehler")).toInt()
+                               || g1->cellValue(row, QStringLiteral("MFehler")).toInt()
+                               || g1->cellValue(row, QStringLiteral("Hinweis")).toInt();
+        if (findings && shell().showErrorWindow)
+            shell().showErrorWindow(kTeacherBeleg, textOf(g1->cellValue(row, QStringLiteral("L61LEHK"))));
+    });
+    // Tooltips of the captions, the filter cells and the findings cells.
+    g->headerTip = [this](int column) {
+        const QString name = grid(kGrid1)->model().column(column).name;
+        platform::grid::TipText tip{QStringLiteral("Info zur Sortierungs-Funktion"), {}};
+        if (name == kFindings || name == kUvd || name == kAge)
+            tip.text = QStringLiteral("Nach dieser Spalte kann nicht sortiert werden.");
+        else
+            tip.text = u"Klicken Sie auf einen Spaltenbezeichner, um den Inhalt des LID-Beleges nach dieser Spalte zu "
+                       u"sortieren." + app().LineBreak
+                       + u"Drücken Sie gleichzeitig die Strg-Taste, um die Spalte der aktuellen Sortierfolge hinzuzufügen.";
+        return tip;
+    };
+    g->filterTip = [this](int column) {
+        const QString name = grid(kGrid1)->model().column(column).name;
+        if (name == kFindings)
+            return platform::grid::findingsFilterTip();
+        return platform::grid::filterCellTip(platform::grid::FilterTip::ExamplesAndNote);
+    };
+    g->cellTip = [this](int row, int column) {
+        DataGrid* g1 = grid(kGrid1);
+        platform::grid::TipText tip;
+        if (row < 1 || row > g1->rowCount() || g1->model().column(column).name != kFindings)
+            return tip;
+        if (g1->cellValue(row, QStringLiteral("HFehler")).toInt() || g1->cellValue(row, QStringLiteral("MFehler")).toInt()
+            || g1->cellValue(row, QStringLiteral("Hinweis")).toInt())
+            tip = {QStringLiteral("Info"), QStringLiteral("Klick öffnet das Fehlerfenster.")};
+        return tip;
+    };
+    // A header click sorts every teacher of the school, whatever the filter.
+    g->sortSettings.start = [this] {
+        QString statement = TeacherListStatement(true);
+        statement.truncate(statement.lastIndexOf(QStringLiteral(" order by ")));
+        return platform::grid::qt::GridQuery{statement, {app().school.CurrentSchoolNumber}};
+    };
+    // The computed columns take no filter.
+    for (const QString& name : {kUvd, kAge}) {
+        const int column = g->model().columnIndex(name);
+        if (QLineEdit* edit = column >= 0 ? g->header()->filterEdit(column) : nullptr)
+            edit->installEventFilter(this);
+    }
+    connect(g, &DataGrid::filterApplied, this, [this] {
+        DataGrid* g1 = grid(kGrid1);
+        m_teacherFilterTexts = g1->appliedFilterTexts();
+        if (g1->rowCount() == 0)
+            statusLabel()->setText(QStringLiteral("0 von 0"));
+        else
+            g1->moveFirst();
+    });
+    toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g->rowCount() > 0);
+}
+
+void frmLID123::onTeacherCellClicked(int row, int column)
+{
+    DataGrid* g1 = grid(kGrid1);
+    const QString name = g1->model().column(column).name;
+    g1->setProperty("helpContext", helpTopicOf(app().school, name));
+    if (row < 1 || row > g1->rowCount())
+        return;
+    const QString code = textOf(g1->cellValue(row, QStringLiteral("L61LEHK")));
+    if (name == kUvd && !code.isEmpty()) {
+        (void)g1->commitPendingRow();
+        const auto lines = app().db.SurveyDb->countRows(
+            QStringLiteral("SELECT * FROM Satz71 WHERE zSNR = ? AND U71LEHK = ? AND Len(U71LEHK) = Len(?)"),
+            {app().school.CurrentSchoolNumber, code, code});
+        if (!lines.ok() || lines.value() < 1) {
+            platform::ui::Message m;
+            m.text = u"Keine Unterrichtsdaten für " + textOf(g1->cellValue(row, QStringLiteral("L61LNAM"))).trimmed()
+                     + u" vorhanden. Trotzdem UVD223 öffnen?";
+            m.title = QStringLiteral("Bitte beachten");
+            m.icon = platform::ui::Icon::Question;
+            m.buttons = platform::ui::Buttons::YesNo;
+            m.defaultButton = 1;
+            if (app().ui.show(m) != platform::ui::Answer::Yes)
+                return;
+        }
+        if (shell().openTeachingForm)
+            shell().openTeachingForm();
+    } else if (name == kFindings && g1->editState() != GridModel::EditState::Adding) {
+        const bool findings = g1->cellValue(row, QStringLiteral("HFehler")).toInt()
+                              || g1->cellValue(row, QStringLiteral("MFehler")).toInt()
+                              || g1->cellValue(row, QStringLiteral("Hinweis")).toInt();
+        if (findings && shell().showErrorWindow)
+            shell().showErrorWindow(kTeacherBeleg, code);
+    }
+}
+
+void frmLID123::setUpChildGrids()
+{
+    const bool waldorf = app().school.IsWaldorfSchool;
+    bindChildGrids();
+    for (const TeacherChildTable& t : TeacherChildTables()) {
+        setUpChildGrid(t.number);
+        const bool offered = ChildTableOffered(app().school, t);
+        grid(t.grid)->setVisible(offered);
+        m_childBars[t.number - 62]->setVisible(offered);
+    }
+    (void)waldorf;
+}
+
+void frmLID123::setUpChildGrid(int table)
+{
+    const TeacherChildTable& t = *TeacherChildTableOf(table);
+    DataGrid* g = grid(t.grid);
+    const common::ColumnTable columns = TeacherChildColumnTable(table, MinuteCaptions(app()));
+    setUpGrid(g, columns);
+    g->setMinimumWidth(platform::ui::twipsToPixels(table == 62 ? 1100 : (table <= 64 ? 1800 : 1950),
+                                                   logicalDpiX() > 0 ? logicalDpiX() : 96.0));
+    if (!t.hours.isEmpty())
+        g->setColumnNumberFormat(t.hours, QStringLiteral("#0.00"));
+    g->setHighlightColours(colorFromWindows(kSelectionColour), Qt::black);
+    g->validateCell = [this, table](int, const QString& column, QVariant& value) {
+        const TeacherChildTable& tt = *TeacherChildTableOf(table);
+        if (column == tt.link || column == tt.code || column == u"zSNR")
+            return true;
+        QString text = textOf(value);
+        const bool ok = ValidateChildCell(app(), refusals(), table, column, text);
+        if (column == tt.hours) {
+            if (ok)
+                value = text.replace(u',', u'.').toDouble();
+            else if (text == u"0")
+                value = QStringLiteral("0");
+        } else if (text != textOf(value)) {
+            value = text;
+        }
+        return ok;
+    };
+    g->keyDown = [this, table](platform::grid::qt::GridKey& key) {
+        DataGrid* gg = grid(TeacherChildTableOf(table)->grid);
+        if (key.key == Qt::Key_Down && !key.inEditor && gg->currentRow() == gg->rowCount() && gg->rowCount() > 1)
+            gg->setCurrentRow(gg->rowCount() - 1);
+        if (!key.inEditor || key.text.isEmpty() || key.column < 0)
+            return false;
+        const KeyVerdict v = FilterChildKey(table, gg->model().column(key.column).name, key.text);
+        if (!v.pass) {
+            if (v.beep)
+                app().ui.beep();
+            return true;
+        }
+        key.text = v.text;
+        return false;
+    };
+    g->cellList = [this, table](int, int column, platform::grid::qt::DropDownList& list) {
+        const QString name = grid(TeacherChildTableOf(table)->grid)->model().column(column).name;
+        fillList(app().db.KeyTablesDb.get(), ChildCodeList(app(), table, name), list);
+    };
+    g->pickCommits = [](int, int) { return true; };
+    // The teacher row is stored before a detail row is entered for it.
+    g->beforeInsert = [this] {
+        DataGrid* g1 = grid(kGrid1);
+        if (g1->editState() != GridModel::EditState::None)
+            (void)g1->commitPendingRow();
+        return AcceptNewChildRow(app(), g1->rowCount() > 0 ? currentTeacherValue(QStringLiteral("L61SatzID")) : QVariant());
+    };
+    g->model().beforeStore = [this, table](int, bool adding, QHash<QString, QVariant>& values) -> platform::Status {
+        if (!adding)
+            return {};
+        const TeacherChildTable& tt = *TeacherChildTableOf(table);
+        const QVariant id = currentTeacherValue(QStringLiteral("L61SatzID"));
+        if (!AcceptNewChildRow(app(), id))
+            return platform::Error{0, QStringLiteral("refused")};
+        values.insert(tt.link, id);
+        values.insert(tt.code, currentTeacherValue(QStringLiteral("L61LEHK")));
+        values.insert(QStringLiteral("zSNR"), app().school.CurrentSchoolNumber);
+        for (const QString& v : tt.values)
+            if ((v == u"L63FRQ" || v == u"L64LBQ") && textOf(values.value(v)).isEmpty())
+                values.insert(v, QString());
+        return {};
+    };
+    connect(&g->model(), &GridModel::editStateChanged, this, [this, table](GridModel::EditState state) {
+        if (state == GridModel::EditState::Adding)
+            setChildInsertEnabled(table, false);
+        else if (state == GridModel::EditState::None)
+            setChildInsertEnabled(table, true);
+    });
+    connect(g, &DataGrid::rowStored, this, [this, table](int, bool) {
+        afterChildHoursChanged(table);
+        MarkTeacherFormEdited(app());
+        updateChildDeleteKeys();
+    });
+    connect(g, &DataGrid::rowError, this, [this](platform::grid::qt::GridAction action, const platform::Error& error) {
+        if (error.number == 0)
+            return;
+        using platform::grid::qt::GridAction;
+        const QString what = action == GridAction::Add      ? QStringLiteral("Fehler beim Hinzufügen der neuen Datenzeile")
+                             : action == GridAction::Delete ? QStringLiteral("Fehler beim Löschen der Datenzeile")
+                                                            : QStringLiteral("Fehler beim Speichern der Datenzeile");
+        app().ui.show(GridErrorMessage(app(), what, error));
+    });
+    g->beforeDelete = [this, table](int, int count) {
+        return app().ui.show(DeleteChildRowsQuestion(app(), table, count)) == platform::ui::Answer::Yes;
+    };
+    connect(g, &DataGrid::afterDelete, this, [this, table](int) {
+        afterChildHoursChanged(table);
+        updateChildDeleteKeys();
+        plausi::MarkTotalCheckChanged(app());
+    });
+}
+
+void frmLID123::setChildInsertEnabled(int exceptTable, bool enabled)
+{
+    for (int n = 62; n <= 68; ++n)
+        if (n != exceptTable)
+            m_childBars[n - 62]->setKeyEnabled(QStringLiteral("Einfügen"), enabled);
+}
+
+void frmLID123::updateChildDeleteKeys()
+{
+    for (const TeacherChildTable& t : TeacherChildTables())
+        m_childBars[t.number - 62]->setKeyEnabled(QStringLiteral("Löschen"), grid(t.grid)->rowCount() > 0);
+}
+
+QVariant frmLID123::currentTeacherValue(const QString& column) const
+{
+    DataGrid* g1 = grid(kGrid1);
+    const int row = g1->currentRow();
+    return row >= 1 && row <= g1->rowCount() ? g1->cellValue(row, column) : QVariant();
+}
+
+void frmLID123::bindChildGrids()
+{
+    core::App& a = app();
+    if (!a.db.SurveyDb)
+        return;
+    const QVariant id = currentTeacherValue(QStringLiteral("L61SatzID"));
+    const bool ofTeacher = grid(kGrid1)->rowCount() > 0;
+    for (const TeacherChildTable& t : TeacherChildTables()) {
+        QVariantList params{a.school.CurrentSchoolNumber};
+        if (ofTeacher)
+            params << (id.isNull() ? QVariant(qint64(-1)) : id);
+        DataGrid* g = grid(t.grid);
+        (void)g->bind(*a.db.SurveyDb, ChildListStatement(t, ofTeacher), params);
+        g->model().invalidateRows();
+    }
+    updateChildDeleteKeys();
+}
+
+void frmLID123::refreshTeacherDueHours()
+{
+    DataGrid* g1 = grid(kGrid1);
+    const int row = g1->currentRow();
+    if (row < 1 || row > g1->rowCount() || !app().db.SurveyDb)
+        return;
+    const Currency due = DueHours(g1->cellValue(row, QStringLiteral("L61PS")), m_sums);
+    if (due == ToCurrency(g1->cellValue(row, QStringLiteral("L61EUNT")))
+        && !g1->cellValue(row, QStringLiteral("L61EUNT")).isNull())
+        return;
+    // Only a changed value is written, and like any edit it marks the total
+    // check and the form as to be checked again.
+    const qint64 id = g1->cellValue(row, QStringLiteral("L61SatzID")).toLongLong();
+    if (app().db.SurveyDb->execute(QStringLiteral("UPDATE Satz61 SET L61EUNT = ? WHERE L61SatzID = ? AND zSNR = ?"),
+                                   {FromCurrency(due), id, app().school.CurrentSchoolNumber})
+            .ok()) {
+        MarkTeacherFormEdited(app());
+        g1->model().invalidateRows();
+    }
+}
+
+void frmLID123::afterChildHoursChanged(int table)
+{
+    const qint64 id = currentTeacherValue(QStringLiteral("L61SatzID")).toLongLong();
+    switch (table) {
+    case 65: m_sums.nonTeaching = ChildHoursOfTeacher(app(), 65, id); break;
+    case 66: m_sums.extra = ChildHoursOfTeacher(app(), 66, id); break;
+    case 67: m_sums.reduced = ChildHoursOfTeacher(app(), 67, id); break;
+    case 68: {
+        const Currency taught = ChildHoursOfTeacher(app(), 68, id);
+        if (taught != ToCurrency(currentTeacherValue(QStringLiteral("L61EUVD")))
+            && app().db.SurveyDb->execute(QStringLiteral("UPDATE Satz61 SET L61EUVD = ? WHERE L61SatzID = ? AND zSNR = ?"),
+                                          {FromCurrency(taught), id, app().school.CurrentSchoolNumber})
+                   .ok()) {
+            MarkTeacherFormEdited(app());
+            grid(kGrid1)->model().invalidateRows();
+        }
+        return;
+    }
+    default: return;
+    }
+    refreshTeacherDueHours();
+}
+
+void frmLID123::onTeacherRowChanged(int row)
+{
+    DataGrid* g1 = grid(kGrid1);
+    core::App& a = app();
+    updateRecordStatus();
+    const bool onRow = row >= 1 && row <= g1->rowCount();
+    if (onRow) {
+        const QString code = textOf(g1->cellValue(row, QStringLiteral("L61LEHK")));
+        m_lblLehrer->setText(a.school.IsWaldorfSchool
+                                 ? QString(u"Lehrkraft: " + code)
+                                 : QString(u"Lehrkraft: " + code + u" - " + textOf(g1->cellValue(row, QStringLiteral("L61LNAM")))));
+        // The selected row shows the colour of the teacher's findings.
+        const int hard = g1->cellValue(row, QStringLiteral("HFehler")).toInt();
+        const int must = g1->cellValue(row, QStringLiteral("MFehler")).toInt();
+        const int hints = g1->cellValue(row, QStringLiteral("Hinweis")).toInt();
+        const quint32 colour = g1->selectedRows().size() > 1
+                                   ? kSelectionColour
+                                   : common::FindingsRowColour(hard, must, hints, a.options.RedWeaknessColours);
+        g1->setHighlightColours(colorFromWindows(colour), Qt::black);
+        const qint64 id = g1->cellValue(row, QStringLiteral("L61SatzID")).toLongLong();
+        // L61PS to two decimals, rounded half up; written only when it changes.
+        const QVariant ps = g1->cellValue(row, QStringLiteral("L61PS"));
+        if (!ps.isNull() && a.db.SurveyDb) {
+            const Currency stored = ToCurrency(ps);
+            const Currency rounded = ((stored + (stored >= 0 ? 50 : -50)) / 100) * 100;
+            if (rounded != stored
+                && a.db.SurveyDb->execute(QStringLiteral("UPDATE Satz61 SET L61PS = ? WHERE L61SatzID = ? AND zSNR = ?"),
+                                          {FromCurrency(rounded), id, a.school.CurrentSchoolNumber})
+                       .ok()) {
+                MarkTeacherFormEdited(a);
+                g1->model().invalidateRows();
+            }
+        }
+        m_sums = HourSumsOfCode(a, code);
+        refreshTeacherDueHours();
+        if (a.school.IsWaldorfSchool)
+            afterChildHoursChanged(68);
+    } else {
+        m_lblLehrer->clear();
+    }
+    bindChildGrids();
+}
+
+bool frmLID123::windowCommand(const QString& key)
+{
+    DataGrid* g1 = grid(kGrid1);
+    if (key == u"Einfügen") {
+        m_newTeacherRowPending = true;
+        m_lblLehrer->clear();
+        statusLabel()->clear();
+        (void)g1->beginNewRow();
+        g1->setFocus();
+        return true;
+    }
+    if (key == u"Abbrechen") {
+        if (!m_newTeacherRowPending)
+            return true;
+        m_newTeacherRowPending = false;
+        g1->cancelCellEdit();
+        if (g1->editState() == GridModel::EditState::Adding)
+            g1->abandonNewRow();
+        windowKey(Qt::Key_Escape, false);
+        g1->moveLast();
+        return true;
+    }
+    if (key == u"Weiter") {
+        if (g1->currentRow() < g1->rowCount())
+            g1->moveNext();
+        return true;
+    }
+    if (key == u"Löschen") {
+        deleteTeacher();
+    } else if (key == u"Kopieren") {
+        copyTeacher();
+    } else {
+        return false;
+    }
+    updateRecordStatus();
+    return true;
+}
+
+void frmLID123::deleteTeacher()
+{
+    // The grid asks and removes the findings; the import log follows the
+    // last teacher.
+    (void)grid(kGrid1)->deleteSelectedRows();
+}
+
+void frmLID123::copyTeacher()
+{
+    DataGrid* g1 = grid(kGrid1);
+    const int row = g1->currentRow();
+    TeacherCopySource source;
+    if (row >= 1 && row <= g1->rowCount())
+        for (const auto& c : g1->model().columns())
+            if (c.bound)
+                source.values.insert(c.name, g1->cellValue(row, c.name));
+    const auto copied = CopyTeacher(app(), source, g1->rowCount() == 0);
+    if (!copied.ok()) {
+        app().ui.show(GridErrorMessage(app(), QStringLiteral("Fehler beim Hinzufügen der neuen Datenzeile"), copied.error()));
+        return;
+    }
+    if (!copied.value())
+        return;
+    (void)reopenMainList();
+    statusLabel()->setText(common::RecordStatusText(g1->currentRow() + 1, g1->rowCount()));
+    g1->setCurrentRow(std::min(std::max(row, 1), g1->rowCount()));
+    onTeacherRowChanged(g1->currentRow());
+    // The detail grids show the copy's rows.
+    for (const TeacherChildTable& t : TeacherChildTables())
+        (void)grid(t.grid)->bind(*app().db.SurveyDb, ChildListStatement(t, true),
+                                 {app().school.CurrentSchoolNumber, *copied.value()});
+    updateChildDeleteKeys();
+}
+
+platform::Status frmLID123::reopenMainList()
+{
+    DataGrid* g = grid(kGrid1);
+    const platform::Status s =
+        g->bind(*app().db.SurveyDb, TeacherListStatement(false), {app().school.CurrentSchoolNumber});
+    toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g->rowCount() > 0);
+    return s;
+}
+
+void frmLID123::activate()
+{
+    if (app().db.SurveyDb)
+        (void)app().db.SurveyDb->execute(
+            QStringLiteral("UPDATE Satz71 SET U71ZSTD = U71WST where zSNR = ? AND (U71ZM = 'T' Or U71ZM = 'H');"),
+            {app().school.CurrentSchoolNumber});
+}
+
+void frmLID123::windowKey(int key, bool released)
+{
+    if (released) {
+        m_ctrlKeyHeld = false;
+        return;
+    }
+    m_ctrlKeyHeld = key == Qt::Key_Control;
+    if (key == Qt::Key_Escape)
+        for (common::ui::SurveyToolbar* bar : m_childBars)
+            bar->setKeyEnabled(QStringLiteral("Einfügen"), true);
+}
+
+bool frmLID123::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::KeyPress)
+        return SurveyWindow::eventFilter(watched, event);
+    DataGrid* g1 = grid(kGrid1);
+    for (const QString& name : {kUvd, kAge}) {
+        const int column = g1->model().columnIndex(name);
+        if (column < 0 || g1->header()->filterEdit(column) != watched)
+            continue;
+        platform::ui::Message m;
+        m.text = u"Für die Spalte '" + name + u"' kann kein Filter eingestellt werden!";
+        m.title = QStringLiteral("Bitte beachten");
+        m.icon = platform::ui::Icon::Information;
+        app().ui.show(m);
+        return true;
+    }
+    return SurveyWindow::eventFilter(watched, event);
+}
+
+bool frmLID123::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ParentChange:
+    case QEvent::Show:
+        // Inside the main window the window is activated with its MDI frame.
+        if (!m_activationHooked) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+                connect(sub, &QMdiSubWindow::aboutToActivate, this, &frmLID123::activate);
+                m_activationHooked = true;
+            }
+        }
+        break;
+    case QEvent::WindowActivate:
+        if (isWindow())
+            activate();
+        break;
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+        windowKey(static_cast<QKeyEvent*>(event)->key(), false);
+        break;
+    case QEvent::KeyRelease:
+        windowKey(static_cast<QKeyEvent*>(event)->key(), true);
+        break;
+    default: break;
+    }
+    return SurveyWindow::event(event);
+}
+
+void frmLID123::closeEvent(QCloseEvent* event)
+{
+    // The frame stores the rows still being edited in Grid1 to Grid8.
+    SurveyWindow::closeEvent(event);
+    if (m_closed || !event->isAccepted())
+        return;
+    m_closed = true;
+    core::App& a = app();
+    if (core::FormWindow* preview = a.forms.find(QStringLiteral("frmLIDVorschauVorgabedaten")))
+        preview->unload();
+    // What the teacher check run loaded is given back.
+    plausi::State(a).catalogue.clear();
+    if (a.school.AttachedSchoolFormCount > 0) {
+        a.school.AttachedSchoolFormCount = 0;
+        a.school.AttachedSchoolForms.clear();
+    }
+    plausi::ReleaseRuleTablesOf(a, plausi::RuleTableRun::Teachers);
+    // Detail rows whose teacher is gone or whose code copy no longer matches.
+    core::ReorganiseData(a, 1);
+}
+
+}  // namespace surveys::lid::ui

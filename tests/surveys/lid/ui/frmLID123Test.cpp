@@ -1,0 +1,420 @@
+#include "surveys/lid/ui/frmLID123.h"
+
+#include "../TeacherFixture.h"
+#include "core/App.h"
+#include "platform/db/Database.h"
+#include "platform/grid/qt/DataGrid.h"
+#include "surveys/common/ui/SurveyToolbar.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+using namespace surveys::lid::ui;
+using lid_testing::AddChild;
+using lid_testing::AddTeacher;
+using lid_testing::SetSchoolKind;
+using platform::grid::GridModel;
+using platform::grid::qt::DataGrid;
+using testing_support::InstalledSchool;
+
+namespace {
+
+const QString kSchool = QStringLiteral("100001");
+const QString kWaldorf = QStringLiteral("100007");
+
+class frmLID123Test : public ::testing::Test {
+protected:
+    frmLID123Test()
+    {
+        lid_testing::AddDemoTeachers(t);
+        shell.closeSurveyForm = [this] { ++closed; };
+        shell.showForm = [this](const QString& form) { shown.append(form); };
+        shell.showFormModal = [this](const QString& form) { shown.append(form); };
+        shell.showErrorWindow = [this](int beleg, const QString& id) {
+            shown.append(u"frmFehler " + QString::number(beleg) + u' ' + id);
+        };
+        shell.setMenuItemVisible = [this](const QString& item, bool visible) { menuVisible[item] = visible; };
+    }
+
+    std::unique_ptr<frmLID123> open(const QString& number, const QString& form)
+    {
+        SetSchoolKind(t.app, number, form);
+        return std::make_unique<frmLID123>(t.app, shell);
+    }
+
+    static bool visible(DataGrid* g, const char* column)
+    {
+        const GridModel& m = g->model();
+        const int i = m.columnIndex(QString::fromLatin1(column));
+        return i >= 0 && m.column(i).visible;
+    }
+    static QString caption(DataGrid* g, const char* column)
+    {
+        const GridModel& m = g->model();
+        return m.column(m.columnIndex(QString::fromLatin1(column))).caption;
+    }
+    QVariant value(const QString& statement, const QVariantList& params = {}) { return t.surveyValue(statement, params); }
+
+    InstalledSchool t;
+    surveys::common::SurveyShell shell;
+    int closed = 0;
+    QStringList shown;
+    QHash<QString, bool> menuVisible;
+};
+
+TEST_F(frmLID123Test, TheLayoutFollowsTheSchoolKind)
+{
+    struct Case {
+        const char* number;
+        const char* form;
+        bool waldorf;
+    };
+    for (const Case c : {Case{"100001", "G ", false}, Case{"100007", "FW", true}}) {
+        menuVisible.clear();
+        auto w = open(QString::fromLatin1(c.number), QString::fromLatin1(c.form));
+        DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+        SCOPED_TRACE(c.form);
+        EXPECT_EQ(g1->rowCount(), 2 + (c.waldorf ? 0 : 1));
+        for (const char* column : {"L61LNAM", "L61VNAM", "L61TT", "L61RV"})
+            EXPECT_EQ(visible(g1, column), !c.waldorf) << column;
+        for (const char* column : {"L61LEHK", "L61MM", "L61JJ", "L61MW", "L61NAT", "L61BA", "L61AND", "L61PS", "Fehler", "Alter"})
+            EXPECT_TRUE(visible(g1, column)) << column;
+        for (const char* column : {"L61SatzID", "zSNR", "L61SERN", "HFehler", "geprüft", "L61ROW"})
+            EXPECT_FALSE(visible(g1, column)) << column;
+        EXPECT_EQ(g1->model().columnIndex(QStringLiteral("UVD")) >= 0, !c.waldorf);
+        EXPECT_EQ(caption(g1, "L61EUVD"), c.waldorf ? u"Ert.\nUnt.\ninsg." : u"Ert.\nUnt.\nlt. UVD");
+        for (const char* grid : {"Grid2", "Grid3", "Grid4"})
+            EXPECT_EQ(w->grid(QString::fromLatin1(grid))->isVisibleTo(w.get()), !c.waldorf) << grid;
+        EXPECT_EQ(w->grid(QStringLiteral("Grid8"))->isVisibleTo(w.get()), c.waldorf);
+        EXPECT_EQ(w->childToolbar(68)->isVisibleTo(w.get()), c.waldorf);
+        EXPECT_EQ(w->previewButton()->isVisibleTo(w.get()), !c.waldorf);
+        EXPECT_EQ(w->band(2)->text(), c.waldorf ? QString() : QStringLiteral("Abk./Lehrername"));
+        EXPECT_EQ(w->band(1)->text(), u"LID123 - Angaben in Unterrichtseinheiten zu 45 Minuten");
+        EXPECT_FALSE(menuVisible.value(QStringLiteral("mnoSummen"), true));
+        EXPECT_FALSE(menuVisible.value(QStringLiteral("mnoFolgezeilen"), true));
+        EXPECT_EQ(menuVisible.value(QStringLiteral("mnuDateiBImportVorgabe"), true), !c.waldorf);
+        EXPECT_TRUE(t.app.forms.isLoaded(QStringLiteral("frmLID123")));
+        // The first teacher is current; its detail rows are shown.
+        EXPECT_EQ(w->statusLabel()->text(), c.waldorf ? u"Satz 1 von 2" : u"Satz 1 von 3");
+        EXPECT_TRUE(w->teacherLabel()->text().startsWith(c.waldorf ? u"Lehrkraft: LIN" : u"Lehrkraft: BER - Berg"));
+        EXPECT_EQ(w->grid(c.waldorf ? QStringLiteral("Grid8") : QStringLiteral("Grid3"))->rowCount(), 2);
+    }
+}
+
+TEST_F(frmLID123Test, TheMinuteOptionShowsInTheCaptions)
+{
+    t.app.options.MinuteModel = true;
+    auto w = open(kSchool, QStringLiteral("G "));
+    EXPECT_EQ(caption(w->grid(QStringLiteral("Grid1")), "L61PS"), u"Pfl.-\nstd.-\nsoll\nin Min.");
+    EXPECT_EQ(caption(w->grid(QStringLiteral("Grid6")), "L66VSTD"), u"Min.");
+    EXPECT_EQ(w->band(1)->text(), u"LID123 - Angaben in Minuten");
+}
+
+TEST_F(frmLID123Test, TheWholeFormButtonShowsOnlyWithWholeFormFindings)
+{
+    {
+        auto w = open(kSchool, QStringLiteral("G "));
+        EXPECT_FALSE(w->wholeFormButtonShown());
+    }
+    t.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, Id, Symbol, ART) VALUES (?, 6, 'LID-Gesamtfehler', 'BVH', '2')"),
+            {kSchool});
+    auto w = open(kSchool, QStringLiteral("G "));
+    EXPECT_TRUE(w->wholeFormButtonShown());
+    EXPECT_EQ(w->wholeFormButtonColour(), 33023u);
+    w->wholeFormButton()->click();
+    EXPECT_EQ(shown.value(0), u"frmFehler 6 LID-Gesamtfehler");
+}
+
+TEST_F(frmLID123Test, OpeningDerivesTheHoursAndRenumbersIdsOfZero)
+{
+    AddTeacher(t, kSchool, 0, QStringLiteral("NEU"), {{QStringLiteral("L61PS"), 20.0}});
+    AddChild(t, 66, kSchool, 0, QStringLiteral("NEU"), {{QStringLiteral("L66VSTD"), 2.0}});
+    auto w = open(kSchool, QStringLiteral("G "));
+    const qint64 id = value(QStringLiteral("SELECT L61SatzID FROM Satz61 WHERE L61LEHK = 'NEU'")).toLongLong();
+    EXPECT_GT(id, 7);
+    EXPECT_EQ(value(QStringLiteral("SELECT L66Satz61ID FROM Satz66 WHERE L66LEHK = 'NEU'")).toLongLong(), id);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT L61EUNT FROM Satz61 WHERE L61LEHK = 'NEU'")).toDouble(), 22.0);
+    // BER: 28 less 3 hours of school management.
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT L61EUNT FROM Satz61 WHERE L61LEHK = 'BER'")).toDouble(), 25.0);
+}
+
+TEST_F(frmLID123Test, ClosingStoresAPendingDetailRowAndDeletesOrphans)
+{
+    // A detail row whose code copy no longer matches its teacher.
+    AddChild(t, 65, kSchool, 1, QStringLiteral("XXX"), {{QStringLiteral("L65ES"), 1.0}});
+    auto w = open(kSchool, QStringLiteral("G "));
+    DataGrid* g6 = w->grid(QStringLiteral("Grid6"));
+    ASSERT_TRUE(g6->beginNewRow().ok());
+    GridModel& m = g6->model();
+    ASSERT_TRUE(m.setCellValue(m.pendingRow(), m.columnIndex(QStringLiteral("L66VSTD")), QStringLiteral("2,5")));
+    ASSERT_TRUE(m.setCellValue(m.pendingRow(), m.columnIndex(QStringLiteral("L66VG")), QStringLiteral("180")));
+    QCloseEvent close;
+    QCoreApplication::sendEvent(w.get(), &close);
+    EXPECT_EQ(value(QStringLiteral("SELECT L66VSTD FROM Satz66 WHERE L66Satz61ID = 1 AND L66VG = '180'")).toDouble(), 2.5);
+    EXPECT_EQ(value(QStringLiteral("SELECT L66LEHK FROM Satz66 WHERE L66Satz61ID = 1")).toString(), u"BER");
+    EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM Satz65 WHERE L65LEHK = 'XXX'")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM Satz65 WHERE L65LEHK = 'BER'")).toInt(), 1);
+}
+
+TEST_F(frmLID123Test, TheCopyAsksUntilTheCodeIsUsable)
+{
+    auto w = open(kSchool, QStringLiteral("G "));
+    struct Answer {
+        const char* typed;
+        const char16_t* message;
+    };
+    const Answer answers[] = {
+        {"abcde", u"Bitte Lehrerkurznamen nur max. 4-stellig eingeben"},
+        {"1ab", u"Lehrerkürzel falsch"},
+        {"kle", u"Lehrerkurzname KLE schon vorhanden\r\nBitte neu eingeben oder die Taste 'Abbrechen' drücken."},
+        {"neu", nullptr},
+    };
+    for (const Answer& a : answers)
+        t.ui.queueText(QString::fromLatin1(a.typed));
+    w->pressKey(QStringLiteral("Kopieren"));  // BER, the first teacher
+    ASSERT_EQ(t.ui.messages.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(t.ui.messages.at(i).text, QString::fromUtf16(answers[i].message));
+    const qint64 id = value(QStringLiteral("SELECT L61SatzID FROM Satz61 WHERE L61LEHK = 'NEU'")).toLongLong();
+    EXPECT_EQ(id, 8);
+    EXPECT_EQ(value(QStringLiteral("SELECT L61LNAM FROM Satz61 WHERE L61SatzID = 8")).toString(), u"Berg (Beispieldaten)");
+    EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM Satz63 WHERE L63Satz61ID = 8 AND L63LEHK = 'NEU'")).toInt(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM Satz65 WHERE L65Satz61ID = 8")).toInt(), 1);
+    EXPECT_EQ(w->grid(QStringLiteral("Grid1"))->rowCount(), 4);
+
+    // An empty answer ends the copy.
+    t.ui.messages.clear();
+    t.ui.queueTextCancel();
+    w->pressKey(QStringLiteral("Kopieren"));
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text, u"Kopieren abgebrochen");
+    EXPECT_EQ(w->grid(QStringLiteral("Grid1"))->rowCount(), 4);
+}
+
+TEST_F(frmLID123Test, DeletingTheLastTeacherForgetsTheTeacherImport)
+{
+    t.survey(QStringLiteral("DELETE FROM Satz61 WHERE zSNR = ? AND L61SatzID <> 1"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz20 (zSNR, I20BELEG) VALUES (?, 'LID')"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz20 (zSNR, I20BELEG) VALUES (?, 'KLD')"), {kSchool});
+    t.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, Id, Symbol, ART) VALUES (?, 6, 'BER', 'AA6', '1')"),
+            {kSchool});
+    auto w = open(kSchool, QStringLiteral("G "));
+    t.ui.queueAnswer(platform::ui::Answer::Yes);
+    w->pressKey(QStringLiteral("Löschen"));
+    EXPECT_EQ(t.ui.lastMessage().text, u"Wollen Sie den kompletten Lehrersatz löschen?");
+    EXPECT_EQ(t.ui.lastMessage().title, u"LID-Daten löschen");
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz61"), kSchool), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM Satz20 WHERE zSNR = ?"), {kSchool}).toInt(), 1);
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM PlausiTabelle WHERE Id = 'BER'")), 0);
+    EXPECT_EQ(w->statusLabel()->text(), u"0 von 0");
+}
+
+TEST_F(frmLID123Test, ExitAnsweredNoKeepsTheNewTeacherRow)
+{
+    auto w = open(kSchool, QStringLiteral("G "));
+    w->pressKey(QStringLiteral("Einfügen"));
+    EXPECT_TRUE(w->newTeacherRowPending());
+    t.ui.queueAnswer(platform::ui::Answer::No);
+    w->pressKey(QStringLiteral("Exit"));
+    EXPECT_EQ(t.ui.lastMessage().text, u"Wollen Sie den Beleg verlassen, ohne den Datensatz zu speichern");
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(w->grid(QStringLiteral("Grid1"))->editState(), GridModel::EditState::Adding);
+
+    t.ui.queueAnswer(platform::ui::Answer::Yes);
+    w->pressKey(QStringLiteral("Exit"));
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(shown.value(0), u"frmGesamtDaten");
+}
+
+TEST_F(frmLID123Test, ANewTeacherGetsAnIdAboveEverySchoolsIds)
+{
+    AddTeacher(t, QStringLiteral("100002"), 40, QStringLiteral("ZZ"));
+    auto w = open(kSchool, QStringLiteral("G "));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    w->pressKey(QStringLiteral("Einfügen"));
+    GridModel& m = g1->model();
+    // A code held by the school is refused and the value is not taken.
+    EXPECT_FALSE(m.setCellValue(m.pendingRow(), m.columnIndex(QStringLiteral("L61LEHK")), QStringLiteral("KLE")));
+    EXPECT_TRUE(t.app.forms.GridInputRejected);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(u"Lehrerkurzname KLE schon vorhanden"));
+    ASSERT_TRUE(m.setCellValue(m.pendingRow(), m.columnIndex(QStringLiteral("L61LEHK")), QStringLiteral("AAA")));
+    EXPECT_FALSE(t.app.forms.GridInputRejected);
+    ASSERT_TRUE(m.setCellValue(m.pendingRow(), m.columnIndex(QStringLiteral("L61TT")), QStringLiteral("5")));
+    ASSERT_TRUE(m.setCellValue(m.pendingRow(), m.columnIndex(QStringLiteral("L61PS")), 25.0));
+    ASSERT_TRUE(g1->commitPendingRow().ok());
+    EXPECT_EQ(value(QStringLiteral("SELECT L61SatzID FROM Satz61 WHERE L61LEHK = 'AAA'")).toLongLong(), 41);
+    EXPECT_EQ(value(QStringLiteral("SELECT L61TT FROM Satz61 WHERE L61LEHK = 'AAA'")).toString(), u"05");
+    EXPECT_EQ(value(QStringLiteral("SELECT zSNR FROM Satz61 WHERE L61LEHK = 'AAA'")).toString(), kSchool);
+    // The list stays in code order with the new teacher current.
+    EXPECT_EQ(g1->cellText(1, QStringLiteral("L61LEHK")), u"AAA");
+    EXPECT_EQ(g1->currentRow(), 1);
+}
+
+TEST_F(frmLID123Test, ADetailRowOfANewTeacherStoresTheTeacherFirstAndKeepsTheDueHours)
+{
+    auto w = open(kSchool, QStringLiteral("G "));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    w->pressKey(QStringLiteral("Einfügen"));
+    GridModel& m = g1->model();
+    ASSERT_TRUE(m.setCellValue(m.pendingRow(), m.columnIndex(QStringLiteral("L61LEHK")), QStringLiteral("NEU")));
+    ASSERT_TRUE(m.setCellValue(m.pendingRow(), m.columnIndex(QStringLiteral("L61PS")), 25.0));
+    // "Einfügen" over the extra hours stores the teacher row first.
+    w->childToolbar(66)->press(QStringLiteral("Einfügen"));
+    const qint64 id = value(QStringLiteral("SELECT L61SatzID FROM Satz61 WHERE L61LEHK = 'NEU'")).toLongLong();
+    ASSERT_GT(id, 0);
+    DataGrid* g6 = w->grid(QStringLiteral("Grid6"));
+    ASSERT_EQ(g6->editState(), GridModel::EditState::Adding);
+    // Only one detail grid adds at a time.
+    EXPECT_FALSE(w->childToolbar(65)->isKeyEnabled(QStringLiteral("Einfügen")));
+    EXPECT_TRUE(w->childToolbar(66)->isKeyEnabled(QStringLiteral("Einfügen")));
+    GridModel& m6 = g6->model();
+    ASSERT_TRUE(m6.setCellValue(m6.pendingRow(), m6.columnIndex(QStringLiteral("L66VSTD")), QStringLiteral("2")));
+    ASSERT_TRUE(m6.setCellValue(m6.pendingRow(), m6.columnIndex(QStringLiteral("L66VG")), QStringLiteral("170")));
+    ASSERT_TRUE(g6->commitPendingRow().ok());
+    EXPECT_TRUE(w->childToolbar(65)->isKeyEnabled(QStringLiteral("Einfügen")));
+    EXPECT_EQ(value(QStringLiteral("SELECT L66LEHK FROM Satz66 WHERE L66Satz61ID = ?"), {id}).toString(), u"NEU");
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT L61EUNT FROM Satz61 WHERE L61SatzID = ?"), {id}).toDouble(), 27.0);
+
+    ASSERT_EQ(g6->rowCount(), 1);
+    g6->setCurrentRow(1);
+    t.ui.queueAnswer(platform::ui::Answer::Yes);
+    w->childToolbar(66)->press(QStringLiteral("Löschen"));
+    EXPECT_EQ(t.ui.lastMessage().title, u"Mehrleistungsdaten löschen");
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT L61EUNT FROM Satz61 WHERE L61SatzID = ?"), {id}).toDouble(), 25.0);
+}
+
+TEST_F(frmLID123Test, RenamingATeacherCarriesTheCodeIntoItsDetailRows)
+{
+    t.admin(QStringLiteral("INSERT INTO PLTabelle (LID123) VALUES (True)"));
+    auto w = open(kSchool, QStringLiteral("G "));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    GridModel& m = g1->model();
+    ASSERT_TRUE(m.setCellValue(0, m.columnIndex(QStringLiteral("L61LEHK")), QStringLiteral("ZED")));
+    ASSERT_TRUE(g1->commitPendingRow().ok());
+    for (const char* table : {"Satz62", "Satz63", "Satz65"})
+        EXPECT_EQ(value(u"SELECT Count(*) FROM " + QString::fromLatin1(table) + u" WHERE " + u'L'
+                        + QString::fromLatin1(table).mid(4) + u"LEHK = 'ZED'")
+                      .toInt(),
+                  QString::fromLatin1(table) == u"Satz63" ? 2 : 1)
+            << table;
+    EXPECT_EQ(g1->cellText(g1->rowCount(), QStringLiteral("L61LEHK")), u"ZED");
+    // The edit marks the form as no longer checked.
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM PLTabelle WHERE LID123 = True")), 0);
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM PLTabelle")), 1);
+}
+
+TEST_F(frmLID123Test, TheFilterRowNarrowsTheTeachersWithBoundValues)
+{
+    t.survey(QStringLiteral("UPDATE Satz61 SET Hinweis = 1 WHERE L61LEHK = 'KLE'"));
+    auto w = open(kSchool, QStringLiteral("G "));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    w->pressKey(QStringLiteral("Filter"));
+    g1->setFilterText(QStringLiteral("Fehler"), QStringLiteral("fehler"));
+    ASSERT_TRUE(g1->applyFilter().ok());
+    ASSERT_EQ(g1->rowCount(), 1);
+    EXPECT_EQ(g1->cellText(1, QStringLiteral("L61LEHK")), u"KLE");
+    g1->setFilterText(QStringLiteral("Fehler"), QStringLiteral("ohne fehler"));
+    ASSERT_TRUE(g1->applyFilter().ok());
+    EXPECT_EQ(g1->rowCount(), 2);
+    EXPECT_EQ(w->teacherFilterTexts().value(g1->model().columnIndex(QStringLiteral("Fehler"))), u"ohne fehler");
+
+    // A wrong word and a quote that opens no text leave the list as it was.
+    g1->setFilterText(QStringLiteral("Fehler"), QStringLiteral("viele"));
+    (void)g1->applyFilter();
+    EXPECT_EQ(t.ui.lastMessage().text, u"Falsche Operation, bitte nur 'Fehler' oder 'Ohne Fehler' eingeben");
+    EXPECT_EQ(g1->rowCount(), 2);
+    g1->setFilterText(QStringLiteral("Fehler"), QString());
+    g1->setFilterText(QStringLiteral("L61LNAM"), QStringLiteral("Berg' OR '1'='1"));
+    (void)g1->applyFilter();
+    EXPECT_EQ(g1->rowCount(), 0);  // the text is a value, never part of the statement
+    EXPECT_EQ(w->statusLabel()->text(), u"0 von 0");
+    g1->setFilterText(QStringLiteral("L61LNAM"), QStringLiteral("kl*"));
+    ASSERT_TRUE(g1->applyFilter().ok());
+    ASSERT_EQ(g1->rowCount(), 1);
+    EXPECT_EQ(g1->cellText(1, QStringLiteral("L61LEHK")), u"KLE");
+
+    // Esc in the filter row puts the applied texts back.
+    g1->setFilterText(QStringLiteral("L61LNAM"), QStringLiteral("so*"));
+    t.ui.queueAnswer(platform::ui::Answer::Yes);
+    g1->cancelFilterEdit();
+    EXPECT_EQ(t.ui.lastMessage().text, u"Filterbearbeitung wirklich abbrechen?");
+    EXPECT_EQ(g1->filterText(QStringLiteral("L61LNAM")), u"kl*");
+
+    // "FilterAus" shows every teacher in code order.
+    w->pressKey(QStringLiteral("FilterAus"));
+    EXPECT_EQ(g1->rowCount(), 3);
+    EXPECT_EQ(w->filterLabel()->text(), u"Filterleiste aus");
+}
+
+TEST_F(frmLID123Test, HeaderClicksSortInColumnOrder)
+{
+    t.survey(QStringLiteral("UPDATE Satz61 SET L61LNAM = 'Gleich' WHERE L61LEHK IN ('BER', 'SON')"));
+    t.survey(QStringLiteral("UPDATE Satz61 SET L61PS = 20 WHERE L61LEHK = 'SON'"));
+    auto w = open(kSchool, QStringLiteral("G "));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    const GridModel& m = g1->model();
+    auto codes = [&] {
+        QStringList c;
+        for (int r = 1; r <= g1->rowCount(); ++r)
+            c << g1->cellText(r, QStringLiteral("L61LEHK"));
+        return c.join(u' ');
+    };
+    ASSERT_TRUE(g1->sortByColumn(m.columnIndex(QStringLiteral("L61PS")), true).ok());
+    ASSERT_TRUE(g1->sortByColumn(m.columnIndex(QStringLiteral("L61LNAM")), true).ok());
+    EXPECT_EQ(codes(), u"SON BER KLE");  // the surname first: it stands further left
+    // A plain click on the ascending column sorts it alone, descending.
+    ASSERT_TRUE(g1->sortByColumn(m.columnIndex(QStringLiteral("L61PS")), false).ok());
+    EXPECT_EQ(codes(), u"BER SON KLE");
+    ASSERT_TRUE(g1->sortByColumn(m.columnIndex(QStringLiteral("L61PS")), false).ok());
+    EXPECT_EQ(codes(), u"KLE SON BER");
+
+    t.ui.messages.clear();
+    (void)g1->sortByColumn(m.columnIndex(QStringLiteral("Alter")), false);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text, u"Nach dieser Spalte kann nicht sortiert werden");
+    EXPECT_EQ(t.ui.lastMessage().title, u"Bitte beachten");
+}
+
+TEST_F(frmLID123Test, SelectedTeachersGoWithTheirFindings)
+{
+    for (const char* code : {"BER", "KLE", "SON"})
+        t.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, Id, Symbol, ART) VALUES (?, 6, ?, 'AA6', '1')"),
+                {kSchool, QString::fromLatin1(code)});
+    auto w = open(kSchool, QStringLiteral("G "));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    g1->view()->selectAll();
+    t.ui.queueAnswer(platform::ui::Answer::Yes);
+    w->pressKey(QStringLiteral("Löschen"));
+    EXPECT_EQ(t.ui.lastMessage().text,
+              u"Achtung!\r\nEs sind 3 Datensätze selektiert.\r\n\r\nAlle selektierten Datenzeilen löschen?");
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz61"), kSchool), 0);
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM PlausiTabelle WHERE Beleg = 6")), 0);
+}
+
+// The window of the demo general school, its teachers coloured by their
+// findings and the filter row shown; with KVQ_SCREENSHOT set (a file name),
+// it is saved as a picture (docs/ keeps one taken under Xvfb).
+TEST_F(frmLID123Test, TheWindowOfTheDemoGeneralSchool)
+{
+    t.survey(QStringLiteral("UPDATE Satz61 SET HFehler = 1, Hinweis = 1 WHERE L61LEHK = 'SON'"));
+    t.survey(QStringLiteral("UPDATE Satz61 SET Hinweis = 2 WHERE L61LEHK = 'KLE'"));
+    auto w = open(kSchool, QStringLiteral("G "));
+    w->resize(1500, 900);
+    w->show();
+    w->pressKey(QStringLiteral("Filter"));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    EXPECT_TRUE(g1->filterRowVisible());
+    EXPECT_EQ(w->filterLabel()->text(), u"Filterleiste ein");
+    // BER was born on 14.03.1968; SON has no day of birth.
+    EXPECT_EQ(g1->cellText(1, QStringLiteral("Alter")), u"55");
+    EXPECT_EQ(g1->cellText(3, QStringLiteral("Alter")), u"0");
+    if (const QByteArray file = qgetenv("KVQ_SCREENSHOT"); !file.isEmpty()) {
+        EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(file)));
+    }
+}
+
+}  // namespace
