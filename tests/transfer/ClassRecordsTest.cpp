@@ -2,6 +2,7 @@
 // school kind and file, the joins to the classes, and how the writers meet
 // failures.
 #include "RecordFileFixture.h"
+#include "SurveyRows.h"
 
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using testing_support::RecordFileTest;
+using testing_support::surveyRows;
 using namespace transfer;
 
 namespace {
@@ -38,7 +40,7 @@ public:
     {
         for (const char* table : {"Satz81", "Satz82", "Satz83", "Satz84", "Satz85", "Satz87", "Satz88", "Satz89",
                                   "Satz94", "Satz95", "Satz96", "Satz97", "Satz98"})
-            t.survey(u"DELETE FROM " + QLatin1String(table));
+            surveyRows(t, u"DELETE FROM " + QLatin1String(table));
         t.directory(QStringLiteral("DELETE FROM WeitereSF"));
     }
 
@@ -48,7 +50,7 @@ public:
         QString marks;
         for (int i = 0; i < values.size(); ++i)
             marks += QStringLiteral(", ?");
-        t.survey(u"INSERT INTO Satz81 (zSNR, " + columns + u") VALUES (?" + marks + u")",
+        surveyRows(t, u"INSERT INTO Satz81 (zSNR, " + columns + u") VALUES (?" + marks + u")",
                  QVariantList{t.app.school.CurrentSchoolNumber} + values);
         return t.surveyValue(QStringLiteral("SELECT Max(K81SatzID) FROM Satz81"));
     }
@@ -62,7 +64,7 @@ TEST_F(ClassRecordsTest, Record81BySchoolKindAndFile)
     const QVariantList values{QStringLiteral("0501"), QStringLiteral("A"), QStringLiteral("K1"), QStringLiteral("A01"),
                               QStringLiteral("X1234"), QStringLiteral("01"), QStringLiteral("05"), QStringLiteral("G"),
                               QVariant(), QStringLiteral("LE"), QVariant(), QStringLiteral("X"), true,
-                              QStringLiteral("R"), QStringLiteral("müL"), 25, 12, QVariant(), 3, QStringLiteral(" b "),
+                              QStringLiteral("R"), QStringLiteral("müL"), 25, 12, QVariant(), 3, QStringLiteral("b"),
                               true, 1, QStringLiteral("05"), QStringLiteral("a")};
     const struct {
         const char* name;
@@ -89,7 +91,7 @@ TEST_F(ClassRecordsTest, Record81BySchoolKindAndFile)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        t.survey(QStringLiteral("DELETE FROM Satz81"));
+        surveyRows(t, QStringLiteral("DELETE FROM Satz81"));
         (this->*c.kind)(QLatin1String(c.school));
         t.app.school.IsPrisonSchool = c.prison;
         t.app.SchoolAuthorityExport = c.authority;
@@ -169,23 +171,23 @@ TEST_F(ClassRecordsTest, Records82And83FollowTheirClass)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (const char* table : {"Satz81", "Satz82", "Satz83"})
-            t.survey(u"DELETE FROM " + QLatin1String(table));
+            surveyRows(t, u"DELETE FROM " + QLatin1String(table));
         t.directory(QStringLiteral("DELETE FROM WeitereSF"));
         (this->*c.kind)(QLatin1String(c.school));
         const QString school = t.app.school.CurrentSchoolNumber;
         if (c.hospital)
             t.directory(QStringLiteral("INSERT INTO WeitereSF (SNR, FSP) VALUES (?, 'KR')"), {school});
         const QVariant id = addClass(QStringLiteral("K81KLAK, K81XYKL"), {QStringLiteral("5A01"), QStringLiteral("A")});
-        t.survey(QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX, K82XYKL, K82SNR, K82SF, K82KART, K82GSEM, K82S, "
+        surveyRows(t, QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX, K82XYKL, K82SNR, K82SF, K82KART, K82GSEM, K82S, "
                                 "K82SW, K82ALW, K82Satz81ID) VALUES (?, '5A01', 'A', '100001', 'G', '01', 'E1', 12, 6, 1, ?)"),
                  {school, id});
-        t.survey(QStringLiteral("INSERT INTO Satz83 (zSNR, K83KLAKX, K83XYKL, K83NAT, K83AL, K83ALW, K83Satz81ID) "
+        surveyRows(t, QStringLiteral("INSERT INTO Satz83 (zSNR, K83KLAKX, K83XYKL, K83NAT, K83AL, K83ALW, K83Satz81ID) "
                                 "VALUES (?, '5A01', 'A', '160', 2, 1, ?)"),
                  {school, id});
         // Rows of a class that is gone.
-        t.survey(QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX, K82XYKL, K82Satz81ID) VALUES (?, '10A01', 'B', 999)"),
+        surveyRows(t, QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX, K82XYKL, K82Satz81ID) VALUES (?, '10A01', 'B', 999)"),
                  {school});
-        t.survey(QStringLiteral("INSERT INTO Satz83 (zSNR, K83KLAKX, K83XYKL, K83Satz81ID) VALUES (?, '10A01', 'B', 999)"),
+        surveyRows(t, QStringLiteral("INSERT INTO Satz83 (zSNR, K83KLAKX, K83XYKL, K83Satz81ID) VALUES (?, '10A01', 'B', 999)"),
                  {school});
         EXPECT_EQ(writeOne(writerOf("82")), c.expected82);
         EXPECT_EQ(writeOne(writerOf("83")), c.expected83);
@@ -198,10 +200,10 @@ TEST_F(ClassRecordsTest, ClassFormNotOffered)
 {
     asGymnasium();
     const QVariant id = addClass(QStringLiteral("K81KLAK"), {QStringLiteral("5A01")});
-    t.survey(QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX, K82Satz81ID) VALUES ('100002', '5A01', ?)"), {id});
-    t.survey(QStringLiteral("INSERT INTO Satz83 (zSNR, K83KLAKX, K83Satz81ID) VALUES ('100002', '5A01', ?)"), {id});
-    t.survey(QStringLiteral("INSERT INTO Satz84 (zSNR, K84S) VALUES ('100002', 1)"));
-    t.survey(QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ) VALUES ('100002', 'a')"));
+    surveyRows(t, QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX, K82Satz81ID) VALUES ('100002', '5A01', ?)"), {id});
+    surveyRows(t, QStringLiteral("INSERT INTO Satz83 (zSNR, K83KLAKX, K83Satz81ID) VALUES ('100002', '5A01', ?)"), {id});
+    surveyRows(t, QStringLiteral("INSERT INTO Satz84 (zSNR, K84S) VALUES ('100002', 1)"));
+    surveyRows(t, QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ) VALUES ('100002', 'a')"));
     menus.notOffered.insert(QStringLiteral("mnuBelegKLD"));
     for (const char* type : {"81", "82", "84", "88"})
         EXPECT_TRUE(writeOne(writerOf(type)).isEmpty()) << type;
@@ -219,7 +221,7 @@ TEST_F(ClassRecordsTest, Record84OnceFromTheFirstRow)
         QVariantList values{school};
         for (int i = 1; i <= 30; ++i)
             values.append(i == 8 ? x95W : QVariant(i));
-        t.survey(u"INSERT INTO Satz84 (zSNR, " + counts + u") VALUES (?" + QStringLiteral(", ?").repeated(30) + u")",
+        surveyRows(t, u"INSERT INTO Satz84 (zSNR, " + counts + u") VALUES (?" + QStringLiteral(", ?").repeated(30) + u")",
                  values);
     };
     const QString middle = QStringLiteral("0009001000110012001300140015001600170018001900200021002200230024002500260027002800290030");
@@ -237,8 +239,8 @@ TEST_F(ClassRecordsTest, Record84OnceFromTheFirstRow)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        t.survey(QStringLiteral("DELETE FROM Satz84"));
-        t.survey(QStringLiteral("DELETE FROM Satz81"));
+        surveyRows(t, QStringLiteral("DELETE FROM Satz84"));
+        surveyRows(t, QStringLiteral("DELETE FROM Satz81"));
         (this->*c.kind)(QStringLiteral("100002"));
         addTotals(QStringLiteral("100002"), c.x95W);
         addTotals(QStringLiteral("100002"), 99);  // a second row is not delivered
@@ -250,7 +252,7 @@ TEST_F(ClassRecordsTest, Record84OnceFromTheFirstRow)
         EXPECT_EQ(lines[0].size(), 128);
         EXPECT_EQ(lines[0], c.expected);
     }
-    t.survey(QStringLiteral("DELETE FROM Satz84"));
+    surveyRows(t, QStringLiteral("DELETE FROM Satz84"));
     EXPECT_TRUE(writeOne(writerOf("84")).isEmpty());
 }
 
@@ -259,7 +261,7 @@ TEST_F(ClassRecordsTest, Records85To87)
     asVocationalCollege();
     const QVariant a01 = addClass(QStringLiteral("K81KLAK, K81SGL, K81SORT"), {QStringLiteral("0001"), QStringLiteral("A02"), 1});
     const QVariant a05 = addClass(QStringLiteral("K81KLAK, K81SGL, K81SORT"), {QStringLiteral("0002"), QStringLiteral("A05"), 2});
-    t.survey(QStringLiteral("INSERT INTO Satz85 (zSNR, K85KLAKX, K85XYKL, K85TK, K85BET, K85TR) VALUES "
+    surveyRows(t, QStringLiteral("INSERT INTO Satz85 (zSNR, K85KLAKX, K85XYKL, K85TK, K85BET, K85TR) VALUES "
                             "('100005', '0002B', 'B', 'B', 3, NULL), ('100005', '0001A', 'A', 'A', 1, 2)"));
     EXPECT_EQ(writeOne(writerOf("85")),
               QStringList({fields({"85100005", "0001A ", "0001", "0002"}), fields({"85100005", "0002B ", "0003", "0000"})}));
@@ -267,14 +269,14 @@ TEST_F(ClassRecordsTest, Records85To87)
     const QString origin = QStringLiteral(
         "INSERT INTO Satz82 (zSNR, K82KLAKX, K82XYKL, K82SNR, K82SF, K82KART, K86OHNE, K866M, K8612M, K8618M, "
         "K82Satz81ID) VALUES ('100005', ?, ?, '123456', ?, '02', 1, 2, NULL, 4, ?)");
-    t.survey(origin, {QStringLiteral("0001A"), QStringLiteral("A"), QStringLiteral("B07"), a01});
-    t.survey(origin, {QStringLiteral("0001A"), QStringLiteral("A"), QStringLiteral("B05"), a01});  // other school form
-    t.survey(origin, {QStringLiteral("0002B"), QStringLiteral("B"), QStringLiteral("B07"), a05});  // other structure
-    t.survey(origin, {QStringLiteral("0003C"), QStringLiteral("C"), QStringLiteral("B07"), 999});  // class gone
+    surveyRows(t, origin, {QStringLiteral("0001A"), QStringLiteral("A"), QStringLiteral("B07"), a01});
+    surveyRows(t, origin, {QStringLiteral("0001A"), QStringLiteral("A"), QStringLiteral("B05"), a01});  // other school form
+    surveyRows(t, origin, {QStringLiteral("0002B"), QStringLiteral("B"), QStringLiteral("B07"), a05});  // other structure
+    surveyRows(t, origin, {QStringLiteral("0003C"), QStringLiteral("C"), QStringLiteral("B07"), 999});  // class gone
     EXPECT_EQ(writeOne(writerOf("86")),
               QStringList({fields({"86100005", "0001A ", "123456", "B07", "02", "0001", "0002", "0000", "0004"})}));
 
-    t.survey(QStringLiteral("INSERT INTO Satz87 (zSNR, K87KLAKX, K87OF, K87BS, K87Satz81ID) VALUES "
+    surveyRows(t, QStringLiteral("INSERT INTO Satz87 (zSNR, K87KLAKX, K87OF, K87BS, K87Satz81ID) VALUES "
                             "('100005', '0002B', 'B', 4, ?), ('100005', '0001A', 'A', NULL, ?), ('100005', '0009Z', 'A', 1, 999)"),
              {a05, a01});
     EXPECT_EQ(writeOne(writerOf("87")),
@@ -295,13 +297,13 @@ TEST_F(ClassRecordsTest, Record88CountsThePupilsAfresh)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        t.survey(QStringLiteral("DELETE FROM Satz81"));
-        t.survey(QStringLiteral("DELETE FROM Satz88"));
+        surveyRows(t, QStringLiteral("DELETE FROM Satz81"));
+        surveyRows(t, QStringLiteral("DELETE FROM Satz88"));
         (this->*c.kind)(QStringLiteral("100002"));
         addClass(QStringLiteral("K81ADKZ, K81SGL, K81S"), {QStringLiteral("a"), QStringLiteral("A01"), 25});
         addClass(QStringLiteral("K81ADKZ, K81SGL, K81S"), {QStringLiteral("A"), QStringLiteral("Z01"), 20});
         addClass(QStringLiteral("K81ADKZ, K81SGL, K81S"), {QStringLiteral("B"), QStringLiteral("A01"), 7});
-        t.survey(QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ, K88S) VALUES ('100002', 'a', 99), ('100002', 'C', 5)"));
+        surveyRows(t, QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ, K88S) VALUES ('100002', 'a', 99), ('100002', 'C', 5)"));
         EXPECT_EQ(writeOne(writerOf("88")), c.expected);
         EXPECT_TRUE(t.ui.statusHistory.contains(QStringLiteral(" Exportiere Schüler je Adresse...")));
     }
@@ -310,11 +312,11 @@ TEST_F(ClassRecordsTest, Record88CountsThePupilsAfresh)
 TEST_F(ClassRecordsTest, Record89HospitalSheet)
 {
     const auto sheet = [&](const QString& school) {
-        t.survey(QStringLiteral("DELETE FROM Satz89"));
-        t.survey(QStringLiteral("INSERT INTO Satz89 (zSNR, K89AS, K89ASSBH, K89BTS, K89BTSSBH, K89BVS, K89BVSSBH) "
+        surveyRows(t, QStringLiteral("DELETE FROM Satz89"));
+        surveyRows(t, QStringLiteral("INSERT INTO Satz89 (zSNR, K89AS, K89ASSBH, K89BTS, K89BTSSBH, K89BVS, K89BVSSBH) "
                                 "VALUES (?, 2.5, 12, 1.25, 0, NULL, 0.3)"),
                  {school});
-        t.survey(QStringLiteral("INSERT INTO Satz89 (zSNR, K89AS) VALUES (?, 7)"), {school});
+        surveyRows(t, QStringLiteral("INSERT INTO Satz89 (zSNR, K89AS) VALUES (?, 7)"), {school});
     };
     const QString values = QStringLiteral("002.5012.001.25000.0000.0000.3");
     const QString zeros = QStringLiteral("000.0").repeated(6);
@@ -332,7 +334,7 @@ TEST_F(ClassRecordsTest, Record89HospitalSheet)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        t.survey(QStringLiteral("DELETE FROM Satz81"));
+        surveyRows(t, QStringLiteral("DELETE FROM Satz81"));
         t.directory(QStringLiteral("DELETE FROM WeitereSF"));
         (this->*c.kind)(QStringLiteral("100002"));
         if (c.listed)
@@ -353,6 +355,9 @@ TEST_F(ClassRecordsTest, Record89HospitalSheet)
 
 TEST_F(ClassRecordsTest, SheetRecords94To98)
 {
+    // Room for a municipality key of nine characters.
+    ASSERT_TRUE(t.app.db.SurveyDb->alterField(QStringLiteral("Satz94"), QStringLiteral("X94GMKZ"),
+                                              platform::db::FieldType::Text, 10).ok());
     const struct {
         const char* name;
         void (RecordFileTest::*kind)(const QString&);
@@ -378,15 +383,15 @@ TEST_F(ClassRecordsTest, SheetRecords94To98)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (const char* table : {"Satz81", "Satz94", "Satz95"})
-            t.survey(u"DELETE FROM " + QLatin1String(table));
+            surveyRows(t, u"DELETE FROM " + QLatin1String(table));
         (this->*c.kind)(QStringLiteral("100002"));
         const QVariant id = addClass(QStringLiteral("K81KLAK, K81TK, K81XYKL"), {QStringLiteral("5A"), QStringLiteral("01"), QStringLiteral("A")});
-        t.survey(QStringLiteral("INSERT INTO Satz94 (zSNR, X94Satz81ID, X94KLAKX, X94XYKL, X94PLZ, X94GMKZ, X94S, X94WO) "
+        surveyRows(t, QStringLiteral("INSERT INTO Satz94 (zSNR, X94Satz81ID, X94KLAKX, X94XYKL, X94PLZ, X94GMKZ, X94S, X94WO) "
                                 "VALUES ('100002', ?, 'alt', 'A', '40212', '05111000', 12, 'Düsseldorf'), "
                                 "('100002', ?, 'alt', 'A', '40213', '0511100', NULL, 'Erkrath'), "
                                 "('100002', 999, 'weg', 'Z', NULL, '051110001', 1, 'Hilden')"),
                  {id, id});
-        t.survey(QStringLiteral("INSERT INTO Satz95 (zSNR, X95Satz81ID, X95XYKL, X95JAHR, X95NAT, X95S, X95SW) VALUES "
+        surveyRows(t, QStringLiteral("INSERT INTO Satz95 (zSNR, X95Satz81ID, X95XYKL, X95JAHR, X95NAT, X95S, X95SW) VALUES "
                                 "('100002', ?, 'A', '2012', '160', 3, 1), ('100002', ?, 'A', NULL, NULL, NULL, NULL), "
                                 "('100002', 999, 'Z', '2011', NULL, NULL, NULL)"),
                  {id, id});
@@ -394,15 +399,15 @@ TEST_F(ClassRecordsTest, SheetRecords94To98)
         EXPECT_EQ(writeOne(writerOf("95")), c.expected95);
     }
 
-    t.survey(QStringLiteral("INSERT INTO Satz96 (zSNR, X96KLAKX, X96XYKL, X96TK, X96AO, X96GMKZ, X96S) VALUES "
+    surveyRows(t, QStringLiteral("INSERT INTO Satz96 (zSNR, X96KLAKX, X96XYKL, X96TK, X96AO, X96GMKZ, X96S) VALUES "
                             "('100002', '0001A', 'B', 'A', 'Köln', '05315000', 4), ('100002', NULL, 'A', NULL, NULL, NULL, NULL)"));
     EXPECT_EQ(writeOne(writerOf("96")), QStringList({fields({"96100002", "      ", "  ", "      ", "0000"}),
                                                      fields({"96100002", "0001A ", "05", "315000", "0004"})}));
-    t.survey(QStringLiteral("INSERT INTO Satz97 (zSNR, X97INT, X97INTM, X97INTWB) VALUES ('100002', NULL, 5, 2), "
+    surveyRows(t, QStringLiteral("INSERT INTO Satz97 (zSNR, X97INT, X97INTM, X97INTWB) VALUES ('100002', NULL, 5, 2), "
                             "('100002', 'J', NULL, NULL)"));
     EXPECT_EQ(writeOne(writerOf("97")), QStringList({fields({"97100002", "0", "0005000000000002", "00000000"}),
                                                      fields({"97100002", "J", "0000000000000000", "00000000"})}));
-    t.survey(QStringLiteral("INSERT INTO Satz98 (zSNR, X98KLAKX, X98XYKL, X98SORT, X98PER, X98ZG, X98SIE, X98NDVS) "
+    surveyRows(t, QStringLiteral("INSERT INTO Satz98 (zSNR, X98KLAKX, X98XYKL, X98SORT, X98PER, X98ZG, X98SIE, X98NDVS) "
                             "VALUES ('100002', '10A01', ' K 1 ', 2, 1, 2, 3, 4), ('100002', NULL, NULL, 1, NULL, NULL, NULL, NULL)"));
     EXPECT_EQ(writeOne(writerOf("98")), QStringList({fields({"98100002", "      ", "      ", "0000000000000000"}),
                                                      fields({"98100002", "10A 01", "K 1   ", "0001000200030004"})}));
@@ -417,7 +422,7 @@ TEST_F(ClassRecordsTest, SheetRecords94To98)
 TEST_F(ClassRecordsTest, SheetFailures)
 {
     asGymnasium();
-    t.survey(QStringLiteral("INSERT INTO Satz97 (zSNR, X97INT, X97INTM) VALUES ('100002', 'J', 5)"));
+    surveyRows(t, QStringLiteral("INSERT INTO Satz97 (zSNR, X97INT, X97INTM) VALUES ('100002', 'J', 5)"));
     ASSERT_TRUE(t.app.db.SurveyDb->dropField(QStringLiteral("Satz97"), QStringLiteral("X97INTM")).ok());
     bool result = false;
     EXPECT_EQ(writeOne(writerOf("97"), &result), QStringList({fields({"97100002", "J", "0000000000000000", "00000000"})}));
@@ -454,10 +459,10 @@ TEST_F(ClassRecordsTest, RunningNumbersOfAVocationalCollege)
     const QVariant b = addClass(QStringLiteral("K81KLAK, K81XYKL, K81TK"), {QStringLiteral("x"), QStringLiteral("KB"), QStringLiteral("A")});
     addClass(QStringLiteral("K81KLAK, K81XYKL, K81TK"), {QStringLiteral("y"), QStringLiteral("KA"), QVariant()});
     addClass(QStringLiteral("K81KLAK, K81XYKL, K81TK"), {QStringLiteral("z"), QStringLiteral("KB"), QStringLiteral("B")});
-    t.survey(QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX, K82XYKL, K82TK, K82Satz81ID) VALUES ('100005', 'alt', 'KB', 'A', ?)"), {b});
-    t.survey(QStringLiteral("INSERT INTO Satz98 (zSNR, X98KLAKX, X98XYKL, X98TK) VALUES ('100005', 'alt', 'KA', NULL)"));
+    surveyRows(t, QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX, K82XYKL, K82TK, K82Satz81ID) VALUES ('100005', 'alt', 'KB', 'A', ?)"), {b});
+    surveyRows(t, QStringLiteral("INSERT INTO Satz98 (zSNR, X98KLAKX, X98XYKL, X98TK) VALUES ('100005', 'alt', 'KA', NULL)"));
     // Another school's classes keep their keys.
-    t.survey(QStringLiteral("INSERT INTO Satz81 (zSNR, K81KLAK, K81XYKL) VALUES ('100002', 'keep', 'KA')"));
+    surveyRows(t, QStringLiteral("INSERT INTO Satz81 (zSNR, K81KLAK, K81XYKL) VALUES ('100002', 'keep', 'KA')"));
     ASSERT_TRUE(surveys::kld::GenerateRunningNumbers(t.app).ok());
 
     EXPECT_EQ(t.app.db.SurveyDb->firstColumn(QStringLiteral("SELECT K81KLAK FROM Satz81 ORDER BY K81SatzID")).value(),

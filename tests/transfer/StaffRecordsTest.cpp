@@ -2,6 +2,7 @@
 // (German support groups) and 93 (examination candidates): each record
 // type's lines by school kind and file, and how the writers meet failures.
 #include "RecordFileFixture.h"
+#include "SurveyRows.h"
 
 #include "platform/db/Database.h"
 #include "transfer/AbiturGrades.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using testing_support::RecordFileTest;
+using testing_support::surveyRows;
 using namespace transfer;
 
 namespace {
@@ -36,7 +38,7 @@ public:
     {
         for (const char* table : {"Satz51", "Satz54", "Satz61", "Satz62", "Satz63", "Satz64", "Satz65", "Satz66",
                                   "Satz67", "Satz68", "Satz71", "Satz90", "Satz93"})
-            t.survey(u"DELETE FROM " + QLatin1String(table));
+            surveyRows(t, u"DELETE FROM " + QLatin1String(table));
     }
 
     // A leaver track of the logged-in school with one detail row (none when
@@ -44,14 +46,14 @@ public:
     void addTrack(const QVariant& track, const char* kind)
     {
         const QString school = t.app.school.CurrentSchoolNumber;
-        t.survey(QStringLiteral("INSERT INTO Satz51 (zSNR, V51JG, V51SFZ, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SBH, "
+        surveyRows(t, QStringLiteral("INSERT INTO Satz51 (zSNR, V51JG, V51SFZ, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SBH, "
                                 "V5191, V5191W, V5193W, V51MEMO, V51BEST, V51JAHR, V51Vorgabe, V51Sort) VALUES "
-                                "(?, '10', 'X', ?, NULL, 'LE', NULL, NULL, 3, NULL, NULL, ?, NULL, ' 2023 ', -1, 1)"),
+                                "(?, '10', 'X', ?, NULL, 'LE', NULL, NULL, 3, NULL, NULL, ?, NULL, '2023', -1, 1)"),
                  {school, track, QStringLiteral("Zeile eins\r\nZeile zwei")});
         if (!*kind)
             return;
         const QVariant id = t.surveyValue(QStringLiteral("SELECT Max(V51SatzID) FROM Satz51"));
-        t.survey(QStringLiteral("INSERT INTO Satz54 (zSNR, V54Satz51ID, V54AART, V54JAHRG, V54NAT, V5462, V5462W) "
+        surveyRows(t, QStringLiteral("INSERT INTO Satz54 (zSNR, V54Satz51ID, V54AART, V54JAHRG, V54NAT, V5462, V5462W) "
                                 "VALUES (?, ?, ?, '2005', '160', 7, NULL)"),
                  {school, id, QString::fromUtf8(kind)});
     }
@@ -73,8 +75,8 @@ TEST_F(StaffRecordsTest, Records51And54ShareTheTrackKey)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        t.survey(QStringLiteral("DELETE FROM Satz51"));
-        t.survey(QStringLiteral("DELETE FROM Satz54"));
+        surveyRows(t, QStringLiteral("DELETE FROM Satz51"));
+        surveyRows(t, QStringLiteral("DELETE FROM Satz54"));
         (this->*c.kind)(QStringLiteral("100002"));
         addTrack(QStringLiteral("A01"), "8");
         const QStringList lines51 = writeOne(writerOf("51"));
@@ -113,7 +115,7 @@ TEST_F(StaffRecordsTest, Record51StopsAtATrackWithoutPresetMark)
     asGymnasium();
     addTrack(QStringLiteral("A01"), "");
     addTrack(QStringLiteral("B01"), "");
-    t.survey(QStringLiteral("UPDATE Satz51 SET V51Vorgabe = NULL WHERE V51SGL = 'B01'"));
+    surveyRows(t, QStringLiteral("UPDATE Satz51 SET V51Vorgabe = NULL WHERE V51SGL = 'B01'"));
     bool result = true;
     EXPECT_EQ(writeOne(writerOf("51"), &result).size(), 1);
     EXPECT_FALSE(result);
@@ -124,14 +126,19 @@ TEST_F(StaffRecordsTest, Record51StopsAtATrackWithoutPresetMark)
 TEST_F(StaffRecordsTest, Record61Teachers)
 {
     asGymnasium();
+    // Wider, as a former version may have stored them.
+    ASSERT_TRUE(t.app.db.SurveyDb->alterField(QStringLiteral("Satz61"), QStringLiteral("L61LNAM"),
+                                              platform::db::FieldType::Text, 40).ok());
+    ASSERT_TRUE(t.app.db.SurveyDb->alterField(QStringLiteral("Satz61"), QStringLiteral("L61LEHK"),
+                                              platform::db::FieldType::Text, 10).ok());
     const QString insert = QStringLiteral(
         "INSERT INTO Satz61 (zSNR, L61LEHK, L61LNAM, L61VNAM, L61TT, L61MM, L61JJ, L61MW, L61NAT, L61RV, L61BA, "
         "L61AND, L61PS, L61EUNT, L61EUVD) VALUES ('100002', ?, ?, 'Anna', ?, ?, ?, 'W', '000', 'B', 'V', '1', ?, ?, ?)");
-    t.survey(insert, {QStringLiteral("mül"), QStringLiteral("Müller-Lüdenscheidt-Wupper"), QStringLiteral("5"), QVariant(),
+    surveyRows(t, insert, {QStringLiteral("mül"), QStringLiteral("Müller-Lüdenscheidt-Wupper"), QStringLiteral("5"), QVariant(),
                       QStringLiteral("19x5"), 25.5, -3.5, 2.333});
-    t.survey(insert, {QStringLiteral("abcde"), QStringLiteral("Berg"), QStringLiteral(" "), QStringLiteral("12"),
+    surveyRows(t, insert, {QStringLiteral("abcde"), QStringLiteral("Berg"), QStringLiteral(" "), QStringLiteral("12"),
                       QStringLiteral("1980"), 1147.5, 0.01, QVariant()});
-    t.survey(insert, {QVariant(), QStringLiteral("Ohnecode"), QStringLiteral("07"), QStringLiteral("3"),
+    surveyRows(t, insert, {QVariant(), QStringLiteral("Ohnecode"), QStringLiteral("07"), QStringLiteral("3"),
                       QStringLiteral("1975"), QVariant(), 23.75, 0});
     const QString anna = QStringLiteral("Anna").leftJustified(30);
     const QStringList expected = {
@@ -145,7 +152,7 @@ TEST_F(StaffRecordsTest, Record61Teachers)
 
     // A day that is no number is reported and leaves two blanks; the
     // teacher is still written.
-    t.survey(QStringLiteral("UPDATE Satz61 SET L61TT = 'x' WHERE L61LEHK = 'abcde'"));
+    surveyRows(t, QStringLiteral("UPDATE Satz61 SET L61TT = 'x' WHERE L61LEHK = 'abcde'"));
     bool result = false;
     const QStringList lines = writeOne(writerOf("61"), &result);
     ASSERT_EQ(lines.size(), 3);
@@ -161,14 +168,14 @@ TEST_F(StaffRecordsTest, Record61Teachers)
 TEST_F(StaffRecordsTest, Records62To68)
 {
     asGymnasium();
-    t.survey(QStringLiteral("INSERT INTO Satz62 (zSNR, L62LEHK, L62LA, aktiv) VALUES ('100002', 'öl', '12', 0), "
+    surveyRows(t, QStringLiteral("INSERT INTO Satz62 (zSNR, L62LEHK, L62LA, aktiv) VALUES ('100002', 'öl', '12', 0), "
                             "('100002', 'ab', NULL, -1)"));
-    t.survey(QStringLiteral("INSERT INTO Satz63 (zSNR, L63LEHK, L63FR, L63FRQ) VALUES ('100002', 'ab', 'D', '1')"));
-    t.survey(QStringLiteral("INSERT INTO Satz64 (zSNR, L64LEHK, L64LB, L64LBQ) VALUES ('100002', 'ab', 'MA', NULL)"));
-    t.survey(QStringLiteral("INSERT INTO Satz65 (zSNR, L65LEHK, L65ES, L65EG) VALUES ('100002', 'ab', NULL, 'AB')"));
-    t.survey(QStringLiteral("INSERT INTO Satz66 (zSNR, L66LEHK, L66VSTD, L66VG) VALUES ('100002', 'ab', 2.5, '1')"));
-    t.survey(QStringLiteral("INSERT INTO Satz67 (zSNR, L67LEHK, L67WSTD, L67WG) VALUES ('100002', 'ab', 90, 'ABC')"));
-    t.survey(QStringLiteral("INSERT INTO Satz68 (zSNR, L68LEHK, L68STUFE, L68ESTD, aktiv) VALUES "
+    surveyRows(t, QStringLiteral("INSERT INTO Satz63 (zSNR, L63LEHK, L63FR, L63FRQ) VALUES ('100002', 'ab', 'D', '1')"));
+    surveyRows(t, QStringLiteral("INSERT INTO Satz64 (zSNR, L64LEHK, L64LB, L64LBQ) VALUES ('100002', 'ab', 'MA', NULL)"));
+    surveyRows(t, QStringLiteral("INSERT INTO Satz65 (zSNR, L65LEHK, L65ES, L65EG) VALUES ('100002', 'ab', NULL, 'AB')"));
+    surveyRows(t, QStringLiteral("INSERT INTO Satz66 (zSNR, L66LEHK, L66VSTD, L66VG) VALUES ('100002', 'ab', 2.5, '1')"));
+    surveyRows(t, QStringLiteral("INSERT INTO Satz67 (zSNR, L67LEHK, L67WSTD, L67WG) VALUES ('100002', 'ab', 90, 'ABC')"));
+    surveyRows(t, QStringLiteral("INSERT INTO Satz68 (zSNR, L68LEHK, L68STUFE, L68ESTD, aktiv) VALUES "
                             "('100002', 'ab', 'P', 0.5, -1), ('100002', 'cd', 'S1', 3, 0)"));
     const std::pair<const char*, QStringList> cases[] = {
         {"62", {QStringLiteral("62100002AB    "), QStringLiteral("62100002ÖL  12")}},
@@ -185,7 +192,7 @@ TEST_F(StaffRecordsTest, Records62To68)
         EXPECT_EQ(writeOne(writerOf(type)), expected) << type;
     EXPECT_TRUE(t.ui.statusHistory.contains(QStringLiteral(" Exportiere Lehrämter...")));
 
-    t.survey(QStringLiteral("DELETE FROM Satz62"));
+    surveyRows(t, QStringLiteral("DELETE FROM Satz62"));
     t.ui.statusHistory.clear();
     EXPECT_TRUE(writeOne(writerOf("62")).isEmpty());
     EXPECT_FALSE(t.ui.statusHistory.contains(QStringLiteral(" Exportiere Lehrämter...")));
@@ -206,14 +213,14 @@ TEST_F(StaffRecordsTest, Record71TeachingLines)
         "U71LEHK, U71S, U71SW, U71BU, U71FREMD, U71KOPN) VALUES (?, ?, ?, ?, ?, ?, ?, 'AB', 'K', ?, 'd', 'mül', 28, "
         "14, 'e', ?, ?)");
     const auto addLines = [&](const QString& school) {
-        t.survey(QStringLiteral("DELETE FROM Satz71"));
-        t.survey(insert, {school, QStringLiteral("0001"), QStringLiteral("2"), QStringLiteral("05"), QStringLiteral("a"),
+        surveyRows(t, QStringLiteral("DELETE FROM Satz71"));
+        surveyRows(t, insert, {school, QStringLiteral("0001"), QStringLiteral("2"), QStringLiteral("05"), QStringLiteral("a"),
                           QVariant(), QVariant(), 1.5, QVariant(), QStringLiteral("1")});
-        t.survey(insert, {school, QStringLiteral("0001"), QStringLiteral("3"), QStringLiteral("05"), QVariant(),
+        surveyRows(t, insert, {school, QStringLiteral("0001"), QStringLiteral("3"), QStringLiteral("05"), QVariant(),
                           QVariant(), QVariant(), 90, false, QStringLiteral("2")});
-        t.survey(insert, {school, QStringLiteral("0001"), QStringLiteral("6"), QStringLiteral("11"), QStringLiteral("a"),
+        surveyRows(t, insert, {school, QStringLiteral("0001"), QStringLiteral("6"), QStringLiteral("11"), QStringLiteral("a"),
                           QVariant(), QVariant(), 1, QVariant(), QStringLiteral("03")});
-        t.survey(insert, {school, QStringLiteral("0002"), QStringLiteral("1"), QStringLiteral("07"), QStringLiteral("b"),
+        surveyRows(t, insert, {school, QStringLiteral("0002"), QStringLiteral("1"), QStringLiteral("07"), QStringLiteral("b"),
                           QStringLiteral("x"), QStringLiteral("ANDERE"), QVariant(), true, QVariant()});
     };
     const struct {
@@ -273,7 +280,7 @@ TEST_F(StaffRecordsTest, Record71TeachingLines)
 TEST_F(StaffRecordsTest, Record90SupportGroups)
 {
     asGymnasium();
-    t.survey(QStringLiteral("INSERT INTO Satz90 (zSNR, X90DFGTI, X90ETNZ, X90BF) VALUES ('100002', 12, 3, NULL)"));
+    surveyRows(t, QStringLiteral("INSERT INTO Satz90 (zSNR, X90DFGTI, X90ETNZ, X90BF) VALUES ('100002', 12, 3, NULL)"));
     const QStringList lines = writeOne(writerOf("90"));
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0], u"90100002" + QStringLiteral("0000").repeated(4) + u"0012" + QStringLiteral("0000").repeated(24)
@@ -289,6 +296,9 @@ TEST_F(StaffRecordsTest, Record93ExaminationCandidates)
         "INSERT INTO Satz93 (zSNR, X93SLN, X93JG, X93BKZ, X93SGL, X93FK, X93ABGART, X93GEB, X93MW, X93F1, X93F1A, "
         "X93F1T, X93F2, X93F4T, X93NOTE, X93NAT, X93STAT, X93MEMO) VALUES ('100002', ?, 'Q2', 'A', 'A01', NULL, "
         "'05', ?, ?, 'd', 'S', 'L', 'ma', '4', ?, '000', '1', ?)");
+    // A remark as long as a former version could store it.
+    ASSERT_TRUE(t.app.db.SurveyDb->alterField(QStringLiteral("Satz93"), QStringLiteral("X93MEMO"),
+                                              platform::db::FieldType::Text, 50).ok());
     const QString memo = QStringLiteral("Befreiung nach Aktenzeichen 12-345/2023 B");
     const QString tail = u"0001" + memo.left(30);
     const struct {
@@ -308,11 +318,11 @@ TEST_F(StaffRecordsTest, Record93ExaminationCandidates)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        t.survey(QStringLiteral("DELETE FROM Satz93"));
+        surveyRows(t, QStringLiteral("DELETE FROM Satz93"));
         (this->*c.kind)(QStringLiteral("100002"));
-        t.survey(insert, {QStringLiteral("3"), QVariant(), QVariant(), QVariant(), memo});
-        t.survey(insert, {QStringLiteral("12"), QStringLiteral("2005"), QStringLiteral("1"), QStringLiteral("1,7"), memo});
-        t.survey(insert, {QStringLiteral("5"), QStringLiteral("2004"), QStringLiteral("1"), QStringLiteral("x,y"), memo});
+        surveyRows(t, insert, {QStringLiteral("3"), QVariant(), QVariant(), QVariant(), memo});
+        surveyRows(t, insert, {QStringLiteral("12"), QStringLiteral("2005"), QStringLiteral("1"), QStringLiteral("1,7"), memo});
+        surveyRows(t, insert, {QStringLiteral("5"), QStringLiteral("2004"), QStringLiteral("1"), QStringLiteral("x,y"), memo});
         const QStringList lines = writeOne(writerOf("93"));
         EXPECT_EQ(lines, c.expected);
         for (const QString& line : lines)
@@ -339,6 +349,9 @@ TEST_F(StaffRecordsTest, Record93ExaminationCandidates)
 TEST_F(StaffRecordsTest, AbiturGradesAreNormalised)
 {
     asGymnasium();
+    // Grades with two decimals, as an import may bring them.
+    ASSERT_TRUE(t.app.db.SurveyDb->alterField(QStringLiteral("Satz93"), QStringLiteral("X93NOTE"),
+                                              platform::db::FieldType::Text, 10).ok());
     const std::pair<QVariant, QVariant> cases[] = {
         {QStringLiteral("1,75"), QStringLiteral("1,8")}, {QStringLiteral("2"), QStringLiteral("2,0")},
         {QVariant(), QStringLiteral("0,0")},           {QStringLiteral("2,0"), QStringLiteral("2,0")},
@@ -346,9 +359,9 @@ TEST_F(StaffRecordsTest, AbiturGradesAreNormalised)
     };
     int n = 0;
     for (const auto& [stored, normalised] : cases)
-        t.survey(QStringLiteral("INSERT INTO Satz93 (zSNR, X93SLN, X93NOTE) VALUES ('100002', ?, ?)"),
+        surveyRows(t, QStringLiteral("INSERT INTO Satz93 (zSNR, X93SLN, X93NOTE) VALUES ('100002', ?, ?)"),
                  {QString::number(++n), stored});
-    t.survey(QStringLiteral("INSERT INTO Satz93 (zSNR, X93SLN, X93NOTE) VALUES ('100001', '1', '1,75')"));
+    surveyRows(t, QStringLiteral("INSERT INTO Satz93 (zSNR, X93SLN, X93NOTE) VALUES ('100001', '1', '1,75')"));
     NormaliseAbiturGrades(t.app);
     n = 0;
     for (const auto& [stored, normalised] : cases)
