@@ -472,3 +472,43 @@ TEST_F(ClassRecordsTest, RunningNumbersOfAVocationalCollege)
 }
 
 }  // namespace
+
+namespace {
+
+// The school's class totals: the evening classes of adult-education
+// colleges, and the pupils of classes with a support focus where the
+// school is neither a special-needs school nor a college.
+TEST_F(ClassRecordsTest, ClassTotalsBySchoolKind)
+{
+    using T = surveys::kld::ClassTotals;
+    const struct {
+        const char* name;
+        void (RecordFileTest::*kind)(const QString&);
+        int evening;
+        int eveningFemale;
+        int withFocus;
+    } cases[] = {
+        {"GY", &RecordFileTest::asGymnasium, 0, 0, 13},
+        {"WB", &RecordFileTest::asAdultEducationCollege, 30, 11, 0},
+        {"special-needs school", &RecordFileTest::asSpecialNeedsSchool, 0, 0, 0},
+        {"BK", &RecordFileTest::asVocationalCollege, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        surveyRows(t, QStringLiteral("DELETE FROM Satz81"));
+        (this->*c.kind)(QStringLiteral("100002"));
+        const QString columns = QStringLiteral("K81OF, K81FSP, K81S, K81SW");
+        addClass(columns, {QStringLiteral("V"), QStringLiteral("LE"), 10, 4});
+        addClass(columns, {QStringLiteral("V"), QString(), 20, 7});
+        addClass(columns, {QStringLiteral("T"), QStringLiteral("ES"), 3, 1});
+        addClass(columns, {QStringLiteral("T"), QStringLiteral(" "), 5, 5});
+        surveyRows(t, QStringLiteral("INSERT INTO Satz81 (zSNR, K81OF, K81FSP, K81S) VALUES ('100001', 'V', 'LE', 50)"));
+        const auto totals = surveys::kld::ComputeClassTotals(t.app);
+        ASSERT_TRUE(totals.ok());
+        EXPECT_EQ(totals.value().sums[T::kEveningPupils], c.evening);
+        EXPECT_EQ(totals.value().sums[T::kEveningFemalePupils], c.eveningFemale);
+        EXPECT_EQ(totals.value().sums[T::kPupilsWithSupportFocus], c.withFocus);
+    }
+}
+
+}  // namespace
