@@ -8,6 +8,8 @@
 #include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
 #include "plausi/SchoolFormContext.h"
+#include "surveys/kld/ClassNumbering.h"
+#include "transfer/AbiturGrades.h"
 #include "transfer/RecordWriter.h"
 #include "transfer/records/RecordWriters.h"
 
@@ -60,6 +62,9 @@ void RunningClassNumbers(RecordFileRun& run)
 {
     if (run.services.GenerateRunningNumbers)
         run.services.GenerateRunningNumbers(run.app);
+    else
+        // A failure leaves the stored keys; the class records still follow.
+        (void)surveys::kld::GenerateRunningNumbers(run.app);
 }
 
 // Training rows without trainees or contracts are not delivered.
@@ -75,6 +80,8 @@ void NormaliseGrades(RecordFileRun& run)
 {
     if (run.services.NormaliseAbiturGrades)
         run.services.NormaliseAbiturGrades(run.app);
+    else
+        NormaliseAbiturGrades(run.app);
 }
 
 QStringList Types(std::initializer_list<const char*> types)
@@ -139,9 +146,9 @@ QStringList RecordTypesInOrder(const core::App& app, bool partial)
 
 const RecordWriterDef* FindRecordWriter(const QString& recordType)
 {
-    // The record types written so far; the other types of the orders write
-    // no lines yet.
-    for (const std::span<const RecordWriterDef> writers : {SchoolRecordWriters(), SchoolDataRecordWriters()})
+    for (const std::span<const RecordWriterDef> writers :
+         {SchoolRecordWriters(), SchoolDataRecordWriters(), LeaverRecordWriters(), TeacherRecordWriters(),
+          ClassRecordWriters(), FurtherRecordWriters(), SheetRecordWriters()})
         for (const RecordWriterDef& writer : writers)
             if (writer.layout->recordType() == recordType)
                 return &writer;

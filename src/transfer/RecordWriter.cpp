@@ -34,6 +34,15 @@ QStringList listingHeader(const QString& schoolNumber, const QString& recordType
     return {u"Schule: " + schoolNumber + u"   Satzart " + recordType, QString(50, u'-')};
 }
 
+void showWriterError(core::App& app, const RecordWriterDef& writer, const platform::Error& error)
+{
+    platform::ui::Message message;
+    message.text = QString::fromUtf16(writer.errorText) + error.description;
+    message.title = QStringLiteral("Fehler");
+    message.icon = platform::ui::Icon::Warning;
+    app.ui.show(message);
+}
+
 }  // namespace
 
 RecordFileRun::RecordFileRun(core::App& app, RecordFileMenus& menus, RecordSequenceServices services)
@@ -89,7 +98,17 @@ QVariant RecordRow::value(const QString& column)
 
 void RecordRow::noteError(const platform::Error& error)
 {
+    // Shown at once: the writer goes on with its next step.
+    if (writer && writer->policy == FailurePolicy::ReportEachStep)
+        showWriterError(run.app, *writer, error);
     m_error = error;
+}
+
+QString ListingLine(const QString& first, const QString& second)
+{
+    if (second.isEmpty())
+        return first;
+    return first.leftJustified(30) + u' ' + second;
 }
 
 void FillStandardFields(RecordRow& row)
@@ -129,15 +148,24 @@ bool WriteRecords(RecordFileRun& run, const RecordWriterDef& writer)
     core::App& app = run.app;
     const RecordLayout& layout = *writer.layout;
     const QString& school = app.school.CurrentSchoolNumber;
-    core::SetStatusText(app.ui, QString::fromUtf16(writer.statusText), false);
+    if (!writer.statusOnlyWithRows)
+        core::SetStatusText(app.ui, QString::fromUtf16(writer.statusText), false);
 
     std::optional<platform::Error> lastError;
     bool stopped = false;
+    // Errors of the frame itself: the file, the selection, a line.
     const auto fail = [&](const platform::Error& error) {
         lastError = error;
-        if (writer.policy == FailurePolicy::StopAtFirstError)
+        if (writer.policy == FailurePolicy::StopAtFirstError || writer.policy == FailurePolicy::SkipFailingFields)
             stopped = true;
+        if (writer.policy == FailurePolicy::ReportEachStep) {
+            showWriterError(app, writer, error);
+            stopped = true;
+        }
     };
+
+    run.WriterState = QVariant();
+    const bool prepared = !writer.prepare || writer.prepare(run);
 
     QFile file(run.RecordFilePath);
     std::unique_ptr<platform::db::Recordset> rows;
@@ -145,7 +173,7 @@ bool WriteRecords(RecordFileRun& run, const RecordWriterDef& writer)
         fail(fileError(file));
     } else if (!app.db.SurveyDb) {
         fail({3420, QStringLiteral("Die Datenbank ist nicht geöffnet.")});
-    } else {
+    } else if (prepared) {
         const QString sql =
             writer.chooseSelection ? writer.chooseSelection(app) : QString::fromUtf16(writer.selection);
         auto opened = app.db.SurveyDb->openRecordset(sql, {school});
@@ -157,7 +185,10 @@ bool WriteRecords(RecordFileRun& run, const RecordWriterDef& writer)
 
     const bool offered = !*writer.offeredMenuItem || run.menus.IsFormOffered(QString::fromUtf16(writer.offeredMenuItem));
     if (!stopped && rows && offered && !rows->eof()) {
-        if (app.DepartmentMode && writer.listingHeader) {
+        if (writer.statusOnlyWithRows)
+            core::SetStatusText(app.ui, QString::fromUtf16(writer.statusText), false);
+        const bool listing = app.DepartmentMode && writer.listingHeader;
+        if (listing) {
             const platform::Status listed = run.WriteListingLines(listingHeader(school, layout.recordType()));
             if (!listed.ok())
                 fail(listed.error());
@@ -171,10 +202,14 @@ bool WriteRecords(RecordFileRun& run, const RecordWriterDef& writer)
         while (!stopped && !rows->eof() && (writer.maxRows == 0 || written < writer.maxRows)) {
             buffer.Clear();
             RecordRow row(run, *rows, buffer);
+            row.writer = &writer;
             FillStandardFields(row);
             const bool keep = !writer.fillRow || writer.fillRow(row);
-            if (row.error())
-                fail(*row.error());
+            if (row.error() && writer.policy != FailurePolicy::SkipFailingFields) {
+                lastError = row.error();
+                if (writer.policy == FailurePolicy::StopAtFirstError)
+                    stopped = true;
+            }
             if (stopped)
                 break;
             if (keep) {
@@ -184,6 +219,11 @@ bool WriteRecords(RecordFileRun& run, const RecordWriterDef& writer)
                 }
                 ++run.WrittenLineCount;
                 ++written;
+                if (listing && writer.listRow) {
+                    const platform::Status listed = run.WriteListingLines(writer.listRow(buffer) << QString());
+                    if (!listed.ok())
+                        fail(listed.error());
+                }
             }
             const platform::Status moved = rows->moveNext();
             if (!moved.ok()) {
@@ -198,18 +238,16 @@ bool WriteRecords(RecordFileRun& run, const RecordWriterDef& writer)
             fail(fileError(file));
     }
     rows.reset();
+    run.WriterState = QVariant();
 
     if (!lastError)
         return true;
     run.FailedRecordTypes.append(layout.recordType());
-    if (writer.policy != FailurePolicy::SkipSilently) {
-        platform::ui::Message message;
-        message.text = QString::fromUtf16(writer.errorText) + lastError->description;
-        message.title = QStringLiteral("Fehler");
-        message.icon = platform::ui::Icon::Warning;
-        app.ui.show(message);
-    }
-    return writer.policy != FailurePolicy::StopAtFirstError;
+    if (writer.policy == FailurePolicy::ReportEachStep)
+        return true;
+    if (writer.policy != FailurePolicy::SkipSilently)
+        showWriterError(app, writer, *lastError);
+    return writer.policy == FailurePolicy::ReportAndGoOn || writer.policy == FailurePolicy::SkipSilently;
 }
 
 }  // namespace transfer

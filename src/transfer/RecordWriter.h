@@ -27,10 +27,11 @@ class Recordset;
 namespace transfer {
 
 class RecordFileMenus;
+struct RecordWriterDef;
 
-// Work that the record sequence runs before some record types and that
-// belongs to subsystems outside the record file; an empty function is
-// passed over.
+// Work that the record sequence runs before some record types; an empty
+// function runs the program's own (the running class numbers of the class
+// data, the normalised examination grades).
 struct RecordSequenceServices {
     std::function<void(core::App&)> GenerateRunningNumbers;
     std::function<void(core::App&)> NormaliseAbiturGrades;
@@ -53,6 +54,8 @@ public:
     int WrittenLineCount = 0;
     // Record types whose writer met an error: the file lacks some of its lines.
     QStringList FailedRecordTypes;
+    // What the running writer's prepare step found for its rows.
+    QVariant WriterState;
 
     // The listing EXPORT.TXT, open while the record sequence runs in the
     // department mode.
@@ -75,6 +78,14 @@ enum class FailurePolicy {
     ReportAndGoOn,
     // Passes over failing steps without a message; the result is True.
     SkipSilently,
+    // Shows each failing step at once with the writer's text and goes on
+    // with the next; the result is True.
+    ReportEachStep,
+    // A field that cannot be read keeps its reset value without a message;
+    // a selection that cannot be opened or a line that cannot be written
+    // ends the writer as StopAtFirstError does, so no short file goes out
+    // without a word.
+    SkipFailingFields,
 };
 
 // A row of the selection while its line is filled.
@@ -88,9 +99,13 @@ public:
     // The column's value of the row; Null, with the error noted, when the
     // column cannot be read.
     QVariant value(const QString& column);
-    // The last error noted for this row, if any.
+    // The last error noted for this row, if any. A writer that reports each
+    // step shows it at once.
     const std::optional<platform::Error>& error() const { return m_error; }
     void noteError(const platform::Error& error);
+
+    // The writer whose line is filled; set by WriteRecords.
+    const RecordWriterDef* writer = nullptr;
 
 private:
     platform::db::Recordset& m_rows;
@@ -114,7 +129,19 @@ struct RecordWriterDef {
     QString (*chooseSelection)(const core::App&) = nullptr;
     // Fills what the layout's rules cannot; False skips the row.
     bool (*fillRow)(RecordRow&) = nullptr;
+    // The listing lines of a written row in the department mode (an empty
+    // line follows them); nullptr: none.
+    QStringList (*listRow)(const RecordBuffer&) = nullptr;
+    // Runs before the selection; False writes nothing (the result is True).
+    // What it finds for the rows it may keep in the run's WriterState.
+    bool (*prepare)(RecordFileRun&) = nullptr;
+    // The status text is shown only when the writer has rows to write.
+    bool statusOnlyWithRows = false;
 };
+
+// A listing line of one or two items ("LABEL = " and the field's value);
+// the second item starts at a fixed column.
+QString ListingLine(const QString& first, const QString& second = {});
 
 // Fills the fields of the layout whose rule reads a column of the row.
 void FillStandardFields(RecordRow& row);

@@ -1,0 +1,67 @@
+#include "transfer/AbiturGrades.h"
+
+#include "core/App.h"
+#include "core/StatusLine.h"
+#include "core/TextHelpers.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MessageService.h"
+
+#include <QLocale>
+
+namespace transfer {
+
+namespace {
+
+// The grade in German text with one decimal: "2,0", "1,8".
+QString GermanGrade(double grade)
+{
+    QLocale german(QLocale::German, QLocale::Germany);
+    german.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = german.toString(grade, 'f', 1);
+    if (!text.contains(u','))
+        text += QStringLiteral(",0");
+    return text;
+}
+
+}  // namespace
+
+void NormaliseAbiturGrades(core::App& app)
+{
+    if (!app.db.SurveyDb)
+        return;
+    auto opened = app.db.SurveyDb->openRecordset(
+        QStringLiteral("SELECT X93SLN, X93NOTE FROM Satz93 WHERE zSNR = ?"), {app.school.CurrentSchoolNumber});
+    if (opened.ok()) {
+        platform::db::Recordset& rows = *opened.value();
+        const QLocale german(QLocale::German, QLocale::Germany);
+        int running = 0;
+        while (!rows.eof()) {
+            core::SetStatusText(app.ui, u"Bearbeite Satz " + QString::number(++running), true);
+            const QVariant stored = rows.value(QStringLiteral("X93NOTE"));
+            std::optional<QString> normalised;
+            if (platform::db::isNull(stored)) {
+                normalised = QStringLiteral("0,0");
+            } else {
+                bool ok = false;
+                const double grade = german.toDouble(platform::db::toText(stored).trimmed(), &ok);
+                if (ok)
+                    normalised = GermanGrade(core::RoundHalfUp(grade, 1));
+            }
+            if (normalised && *normalised != platform::db::toText(stored)) {
+                // A row that cannot be changed keeps its grade.
+                if (rows.edit().ok()) {
+                    if (!rows.setValue(QStringLiteral("X93NOTE"), *normalised).ok() || !rows.update().ok())
+                        rows.cancelUpdate();
+                }
+            }
+            if (!rows.moveNext().ok())
+                break;
+        }
+    }
+    app.ui.setBusyCursor(false);
+    core::SetStatusText(app.ui, QStringLiteral("Bereit"));
+}
+
+}  // namespace transfer

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace core {
+class App;
+}
+
+namespace transfer {
+
+// Brings the stored grades of the school's examination candidates (Satz93,
+// X93NOTE) into the one form the record file reads: a Null grade becomes
+// "0,0", every other grade is rounded half up to one decimal and stored as
+// German text with a decimal comma ("2" becomes "2,0", "1,75" "1,8"). A
+// grade that is no number, and a row that cannot be changed, stay as they
+// are.
+void NormaliseAbiturGrades(core::App& app);
+
+}  // namespace transfer

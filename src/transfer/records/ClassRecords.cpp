@@ -1,0 +1,573 @@
+// Records 81 to 89: the classes, their origins, nationalities, the school's
+// totals, training places, origins from vocational schools, care forms,
+// pupils per address key and the hospital-school sheet.
+#include "transfer/records/RecordWriters.h"
+
+#include "core/App.h"
+#include "core/SpecialSchools.h"
+#include "core/database/DomainFunctions.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetTranslator.h"
+#include "platform/db/JetValues.h"
+#include "plausi/SchoolFormContext.h"
+#include "surveys/kld/ClassHousekeepingTools.h"
+#include "surveys/kld/ClassNumbering.h"
+#include "transfer/RecordFields.h"
+#include "transfer/RecordWriter.h"
+
+#include <QLocale>
+
+#include <span>
+
+namespace transfer {
+
+namespace {
+
+using R = FieldRule;
+
+const RecordLayout kRecord81(QStringLiteral("81"), 63, {
+    {1, 2, u"", R::Constant, u"81"},
+    {3, 6, u"", R::SchoolNumber},
+    {9, 4, u"K81KLAK", R::Text},
+    {13, 2, u"K81TK", R::Text},
+    {15, 6, u"K81XYKL", R::Text},
+    {21, 3, u"K81SGL", R::Text},
+    {24, 5, u"", R::Computed},  // subject class, only where it is delivered
+    {29, 2, u"K81KART", R::Text},
+    {31, 2, u"K81JGT", R::Text},
+    {33, 1, u"K81OF", R::Text},
+    {34, 2, u"K81FSP", R::Text},
+    {36, 2, u"K81FSP2", R::Text},
+    {38, 1, u"K81SBH", R::YesNo, u"0"},
+    {39, 1, u"K81BB", R::Text},
+    {40, 1, u"", R::Computed, u"0"},  // class in a prison
+    {41, 1, u"K81RPG", R::Text},
+    {42, 4, u"", R::Computed},  // class teacher
+    {46, 4, u"K81S", R::WholeNumber, u"0000"},
+    {50, 4, u"K81SW", R::WholeNumber, u"0000"},
+    {54, 4, u"K81AL", R::WholeNumber, u"0000"},
+    {58, 4, u"K81ALW", R::WholeNumber, u"0000"},
+    {62, 1, u"K81ADKZ", R::TrimmedText},
+    {63, 1, u"", R::Computed, u"0"},  // half-year class
+});
+
+const RecordLayout kRecord82(QStringLiteral("82"), 45, {
+    {1, 2, u"", R::Constant, u"82"},
+    {3, 6, u"", R::SchoolNumber},
+    {9, 6, u"", R::Computed},   // class key
+    {15, 6, u"", R::Computed},  // origin school
+    {21, 3, u"K82SF", R::Text},
+    {24, 2, u"K82KART", R::Text},
+    {26, 4, u"K82GSEM", R::Text},
+    {30, 4, u"K82S", R::WholeNumber, u"0000"},
+    {34, 4, u"K82SW", R::WholeNumber, u"0000"},
+    {38, 4, u"K82AL", R::WholeNumber, u"0000"},
+    {42, 4, u"K82ALW", R::WholeNumber, u"0000"},
+});
+
+const RecordLayout kRecord83(QStringLiteral("83"), 25, {
+    {1, 2, u"", R::Constant, u"83"},
+    {3, 6, u"", R::SchoolNumber},
+    {9, 6, u"", R::Computed},  // class key
+    {15, 3, u"K83NAT", R::Text},
+    {18, 4, u"K83AL", R::WholeNumber, u"0000"},
+    {22, 4, u"K83ALW", R::WholeNumber, u"0000"},
+});
+
+const RecordLayout kRecord84(QStringLiteral("84"), 128, {
+    {1, 2, u"", R::Constant, u"84"},
+    {3, 6, u"", R::SchoolNumber},
+    {9, 4, u"K84S", R::WholeNumber, u"0000"},
+    {13, 4, u"K84SW", R::WholeNumber, u"0000"},
+    {17, 4, u"K84AL", R::WholeNumber, u"0000"},
+    {21, 4, u"K84ALW", R::WholeNumber, u"0000"},
+    {25, 4, u"K84BEH", R::WholeNumber, u"0000"},
+    {29, 4, u"K84BEHW", R::WholeNumber, u"0000"},
+    {33, 4, u"", R::Computed, u"0000"},  // evening classes of an adult-education college
+    {37, 4, u"", R::Computed, u"0000"},
+    {41, 4, u"", R::Computed, u"0000"},  // not at vocational colleges
+    {45, 4, u"", R::Computed, u"0000"},
+    {49, 4, u"K84X98", R::WholeNumber, u"0000"},
+    {53, 4, u"K84X98W", R::WholeNumber, u"0000"},
+    {57, 4, u"K84X99", R::WholeNumber, u"0000"},
+    {61, 4, u"K84X99W", R::WholeNumber, u"0000"},
+    {65, 4, u"K84GEMU", R::WholeNumber, u"0000"},
+    {69, 4, u"K84GEMUW", R::WholeNumber, u"0000"},
+    {73, 4, u"K84X101", R::WholeNumber, u"0000"},
+    {77, 4, u"K84X101W", R::WholeNumber, u"0000"},
+    {81, 4, u"K84X105", R::WholeNumber, u"0000"},
+    {85, 4, u"K84X105W", R::WholeNumber, u"0000"},
+    {89, 4, u"K84X107", R::WholeNumber, u"0000"},
+    {93, 4, u"K84X107W", R::WholeNumber, u"0000"},
+    {97, 4, u"K84X108", R::WholeNumber, u"0000"},
+    {101, 4, u"K84X108W", R::WholeNumber, u"0000"},
+    {105, 4, u"K84X109", R::WholeNumber, u"0000"},
+    {109, 4, u"K84X109W", R::WholeNumber, u"0000"},
+    {113, 4, u"K84X110", R::WholeNumber, u"0000"},
+    {117, 4, u"K84X110W", R::WholeNumber, u"0000"},
+    {121, 4, u"K84DIV", R::WholeNumber, u"0000"},
+    {125, 4, u"K84OAGR", R::WholeNumber, u"0000"},
+});
+
+const RecordLayout kRecord85(QStringLiteral("85"), 22, {
+    {1, 2, u"", R::Constant, u"85"},
+    {3, 6, u"", R::SchoolNumber},
+    {9, 6, u"", R::Computed},  // class key
+    {15, 4, u"K85BET", R::WholeNumber, u"0000"},
+    {19, 4, u"K85TR", R::WholeNumber, u"0000"},
+});
+
+const RecordLayout kRecord86(QStringLiteral("86"), 41, {
+    {1, 2, u"", R::Constant, u"86"},
+    {3, 6, u"", R::SchoolNumber},
+    {9, 6, u"", R::Computed},  // class key
+    {15, 6, u"K82SNR", R::Text},
+    {21, 3, u"K82SF", R::Text},
+    {24, 2, u"K82KART", R::Text},
+    {26, 4, u"K86OHNE", R::WholeNumber, u"0000"},
+    {30, 4, u"K866M", R::WholeNumber, u"0000"},
+    {34, 4, u"K8612M", R::WholeNumber, u"0000"},
+    {38, 4, u"K8618M", R::WholeNumber, u"0000"},
+});
+
+const RecordLayout kRecord87(QStringLiteral("87"), 19, {
+    {1, 2, u"", R::Constant, u"87"},
+    {3, 6, u"", R::SchoolNumber},
+    {9, 6, u"", R::Computed},  // class key
+    {15, 1, u"K87OF", R::Text},
+    {16, 4, u"K87BS", R::WholeNumber, u"0000"},
+});
+
+const RecordLayout kRecord88(QStringLiteral("88"), 13, {
+    {1, 2, u"", R::Constant, u"88"},
+    {3, 6, u"", R::SchoolNumber},
+    {9, 1, u"", R::Computed},            // address key
+    {10, 4, u"", R::Computed, u"0000"},  // pupils of the classes with it
+});
+
+const RecordLayout kRecord89(QStringLiteral("89"), 38, {
+    {1, 2, u"", R::Constant, u"89"},
+    {3, 6, u"", R::SchoolNumber},
+    {9, 5, u"K89AS", R::Computed, u"000.0"},
+    {14, 5, u"K89ASSBH", R::Computed, u"000.0"},
+    {19, 5, u"K89BTS", R::Computed, u"000.0"},
+    {24, 5, u"K89BTSSBH", R::Computed, u"000.0"},
+    {29, 5, u"K89BVS", R::Computed, u"000.0"},
+    {34, 5, u"K89BVSSBH", R::Computed, u"000.0"},
+});
+
+QString text(const char16_t* s)
+{
+    return QString::fromUtf16(s);
+}
+
+// The label and the record's field at a position.
+QString item(const RecordBuffer& b, const char16_t* label, int position)
+{
+    return text(label) + b.Get(position);
+}
+
+void SetClassKey(RecordRow& row, const QString& column)
+{
+    row.buffer.Set(9, FormatClassKeyField(row.value(column)));
+}
+
+// The class order of every school but vocational colleges.
+QString Record81Selection(const core::App& app)
+{
+    return app.school.IsVocationalCollege
+               ? QStringLiteral("SELECT * FROM Satz81 WHERE zSNR = ? ORDER BY K81XYKL, K81TK;")
+               : QStringLiteral("SELECT * FROM Satz81 WHERE zSNR = ? ORDER BY K81SORT, K81JG, len(K81P), K81P, K81TK;");
+}
+
+bool DeriveCategories(RecordFileRun& run)
+{
+    // A failure leaves the categories as they were stored; the class rows
+    // are still delivered.
+    (void)surveys::kld::DeriveClassCategory(run.app);
+    return true;
+}
+
+bool FillRecord81(RecordRow& row)
+{
+    const core::App& app = row.run.app;
+    const core::SchoolContext& school = app.school;
+    RecordBuffer& b = row.buffer;
+    const QString& number = school.CurrentSchoolNumber;
+    if (school.IsVocationalCollege || number == QStringView(core::kCollegeWithOwnRules)
+        || number == QStringView(core::kWaldorfSchoolWithOwnRules)) {
+        const QVariant subjectClass = row.value(QStringLiteral("K81FK"));
+        if (!platform::db::isNull(subjectClass))
+            b.Set(24, FieldText(subjectClass));
+    }
+    if (school.IsVocationalCollege && school.IsPrisonSchool)
+        b.Set(40, platform::db::toBool(row.value(QStringLiteral("K81JVA"))) ? QStringLiteral("1") : QStringLiteral("0"));
+    const bool privateSchool = school.IsPrivateSchool && !school.IsPublicSchool;
+    if (app.SchoolAuthorityExport && !privateSchool) {
+        b.Set(42, QStringLiteral("----"));
+    } else {
+        const QVariant teacher = row.value(QStringLiteral("K81LEHK"));
+        if (!platform::db::isNull(teacher))
+            b.Set(42, FieldText(teacher).toUpper());
+    }
+    if (school.IsVocationalCollege)
+        b.Set(63, platform::db::toBool(row.value(QStringLiteral("K81VERHJ"))) ? QStringLiteral("1") : QStringLiteral("0"));
+    return true;
+}
+
+QStringList ListRecord81(const RecordBuffer& b)
+{
+    return {
+        ListingLine(item(b, u"K81KLAK = ", 9), item(b, u"K81TK   = ", 13)),
+        ListingLine(item(b, u"K81XYKL = ", 15), item(b, u"K81SGL  = ", 21)),
+        ListingLine(item(b, u"K81FK   = ", 24), item(b, u"K81KART = ", 29)),
+        ListingLine(item(b, u"K81JGT  = ", 31)),
+        ListingLine(item(b, u"K81OF   = ", 33), item(b, u"K81FSP  = ", 34)),
+        ListingLine(item(b, u"K81SBH  = ", 38), item(b, u"K81BB   = ", 39)),
+        ListingLine(item(b, u"K81RPG  = ", 41)),
+        ListingLine(item(b, u"K81LEHK = ", 42)),
+        ListingLine(item(b, u"K81S    = ", 46), item(b, u"K81SW   = ", 50)),
+        ListingLine(item(b, u"K81AL   = ", 54), item(b, u"K81ALW  = ", 58)),
+    };
+}
+
+// Origin and nationality rows follow their class at general schools, and a
+// row whose class is gone is not delivered; vocational colleges read the
+// rows of their own table.
+QString Record82Selection(const core::App& app)
+{
+    if (app.school.IsVocationalCollege)
+        return QStringLiteral(
+            "SELECT * FROM Satz82 WHERE zSNR = ? ORDER BY K82XYKL, K82TK, K82SNR, K82SF, K82KART, K82GSEM;");
+    return QStringLiteral(
+        "SELECT K81SORT, K81JG, K81P, K81TK, K82KLAKX, K82SNR, K82SF, K82KART, K82GSEM, K82S, K82SW, K82AL, K82ALW"
+        " FROM Satz81 INNER JOIN Satz82 ON Satz81.K81SatzID = Satz82.K82Satz81ID WHERE Satz81.zSNR = ?"
+        " ORDER BY K81SORT, K81JG, len(K81P), K81P, K81TK, K82KLAKX, K82SNR, K82SF, K82KART, K82GSEM;");
+}
+
+// Whether the origin school is delivered: not by hospital schools and
+// adult-education colleges. Asked once per file.
+bool AskOriginSchoolDelivered(RecordFileRun& run)
+{
+    run.WriterState = !run.app.school.IsAdultEducationCollege && !plausi::IsHospitalSchool(run.app);
+    return true;
+}
+
+bool FillRecord82(RecordRow& row)
+{
+    SetClassKey(row, QStringLiteral("K82KLAKX"));
+    if (row.run.WriterState.toBool()) {
+        const QVariant origin = row.value(QStringLiteral("K82SNR"));
+        if (!platform::db::isNull(origin))
+            row.buffer.Set(15, FieldText(origin));
+    }
+    return true;
+}
+
+QStringList ListRecord82(const RecordBuffer& b)
+{
+    return {
+        ListingLine(item(b, u"K82KLAKX = ", 9), item(b, u"K82SF  = ", 21)),
+        ListingLine(item(b, u"K82HART  = ", 24)),
+        ListingLine(item(b, u"K82S     = ", 30), item(b, u"K82SW  = ", 34)),
+        ListingLine(item(b, u"K82AL    = ", 38), item(b, u"K82ALW = ", 42)),
+    };
+}
+
+QString Record83Selection(const core::App& app)
+{
+    if (app.school.IsVocationalCollege)
+        return QStringLiteral("SELECT * FROM Satz83 WHERE zSNR = ? ORDER BY K83XYKL, K83TK, K83NAT;");
+    return QStringLiteral(
+        "SELECT K81SORT, K81JG, K81P, K81TK, K83KLAKX, K83NAT, K83AL, K83ALW"
+        " FROM Satz81 INNER JOIN Satz83 ON Satz81.K81SatzID = Satz83.K83Satz81ID WHERE Satz81.zSNR = ?"
+        " ORDER BY K81SORT, K81JG, len(K81P), K81P, K81TK, K83KLAKX, K83NAT;");
+}
+
+bool FillRecord83(RecordRow& row)
+{
+    SetClassKey(row, QStringLiteral("K83KLAKX"));
+    return true;
+}
+
+QStringList ListRecord83(const RecordBuffer& b)
+{
+    return {
+        ListingLine(item(b, u"K83KLAKX = ", 9), item(b, u"K83NAT = ", 15)),
+        ListingLine(item(b, u"K83AL    = ", 18), item(b, u"K83ALW = ", 22)),
+    };
+}
+
+bool FillRecord84(RecordRow& row)
+{
+    const core::SchoolContext& school = row.run.app.school;
+    RecordBuffer& b = row.buffer;
+    if (school.IsAdultEducationCollege) {
+        // The evening classes as the class rows give them now, where the
+        // school's totals hold a value at all.
+        auto totals = surveys::kld::ComputeClassTotals(row.run.app);
+        if (!totals.ok()) {
+            row.noteError(totals.error());
+        } else {
+            using T = surveys::kld::ClassTotals;
+            if (!platform::db::isNull(row.value(QStringLiteral("K84X95"))))
+                b.Set(33, PadFieldWithZeros(QString::number(totals.value().sums[T::kEveningPupils]), 4));
+            if (!platform::db::isNull(row.value(QStringLiteral("K84X95W"))))
+                b.Set(37, PadFieldWithZeros(QString::number(totals.value().sums[T::kEveningFemalePupils]), 4));
+        }
+    }
+    if (!school.IsVocationalCollege) {
+        for (const auto& [position, column] : {std::pair{41, u"K84X96"}, std::pair{45, u"K84X96W"}})
+            if (const auto count = WholeNumberField(row.value(text(column)), 4))
+                b.Set(position, *count);
+    }
+    return true;
+}
+
+bool FillRecord85(RecordRow& row)
+{
+    SetClassKey(row, QStringLiteral("K85KLAKX"));
+    return true;
+}
+
+QStringList ListRecord85(const RecordBuffer& b)
+{
+    return {
+        ListingLine(item(b, u"K85KLAKX = ", 9), item(b, u"K85BET = ", 15)),
+        ListingLine(item(b, u"K85TR    = ", 19)),
+    };
+}
+
+// The structure of each row's class comes with the row; a row whose class
+// is gone has none and does not qualify.
+constexpr const char16_t* kRecord86Selection =
+    u"SELECT Satz82.*, Satz81.K81SGL AS ParentSGL FROM Satz82 LEFT JOIN Satz81 ON Satz81.K81SatzID = "
+    u"Satz82.K82Satz81ID WHERE Satz82.zSNR = ? ORDER BY K82XYKL, K82TK, K82SNR, K82SF, K82KART;";
+
+bool FillRecord86(RecordRow& row)
+{
+    static const QStringList structures = {QStringLiteral("A01"), QStringLiteral("A02"), QStringLiteral("A03"),
+                                           QStringLiteral("A04")};
+    static const QStringList schoolForms = {
+        QStringLiteral("B06"), QStringLiteral("B07"), QStringLiteral("B08"), QStringLiteral("B09"),
+        QStringLiteral("B10"), QStringLiteral("C01"), QStringLiteral("C03"), QStringLiteral("C12"),
+        QStringLiteral("C13"), QStringLiteral("D01"), QStringLiteral("D02")};
+    const QString structure = FieldText(row.value(QStringLiteral("ParentSGL")));
+    const QString origin = FieldText(row.value(QStringLiteral("K82SF")));
+    if (!structures.contains(structure, Qt::CaseInsensitive) || !schoolForms.contains(origin, Qt::CaseInsensitive))
+        return false;
+    SetClassKey(row, QStringLiteral("K82KLAKX"));
+    return true;
+}
+
+QStringList ListRecord86(const RecordBuffer& b)
+{
+    return {
+        ListingLine(item(b, u"K86KLAKX = ", 9), item(b, u"K86SNR  = ", 15)),
+        ListingLine(item(b, u"K86SF  = ", 21), item(b, u"K86HART  = ", 24)),
+        ListingLine(item(b, u"K86OHNE     = ", 26), item(b, u"K866M  = ", 30)),
+        ListingLine(item(b, u"K8612M     = ", 34), item(b, u"K8618M  = ", 38)),
+    };
+}
+
+// Care rows follow the class order, at every school.
+constexpr const char16_t* kRecord87Selection =
+    u"SELECT K81SORT, K81JG, K81P, K81TK, K87KLAKX, K87OF, K87BS FROM Satz81 INNER JOIN Satz87 ON "
+    u"Satz81.K81SatzID = Satz87.K87Satz81ID WHERE Satz81.zSNR = ? AND Satz87.zSNR = Satz81.zSNR "
+    u"ORDER BY K81SORT, K81JG, len(K81P), K81P, K81TK, K87KLAKX, K87OF;";
+
+bool FillRecord87(RecordRow& row)
+{
+    SetClassKey(row, QStringLiteral("K87KLAKX"));
+    return true;
+}
+
+QStringList ListRecord87(const RecordBuffer& b)
+{
+    return {
+        ListingLine(item(b, u"K87KLAKX = ", 9)),
+        ListingLine(item(b, u"K87OF  = ", 15), item(b, u"K87BS  = ", 16)),
+    };
+}
+
+// The pupils per address key are counted afresh from the classes, whatever
+// the row stores; vocational colleges leave out the classes of structure
+// Z01.
+QString Record88Selection(const core::App& app)
+{
+    const QString z01 = app.school.IsVocationalCollege ? QStringLiteral(" AND Satz81.K81SGL <> 'Z01'") : QString();
+    return u"SELECT K88ADKZ, (SELECT Sum(K81S) FROM Satz81 WHERE Satz81.zSNR = Satz88.zSNR AND Satz81.K81ADKZ = "
+           u"UCase(Left(Satz88.K88ADKZ, 1))"
+           + z01 + u") AS Pupils FROM Satz88 WHERE zSNR = ? ORDER BY K88ADKZ;";
+}
+
+bool FillRecord88(RecordRow& row)
+{
+    const QVariant key = row.value(QStringLiteral("K88ADKZ"));
+    if (!platform::db::isNull(key))
+        row.buffer.Set(9, FieldText(key).toUpper());
+    const QVariant pupils = row.value(QStringLiteral("Pupils"));
+    row.buffer.Set(10, PadWithZeros(platform::db::isNull(pupils) ? QVariant(0) : pupils, 4));
+    return true;
+}
+
+// Only a school listed with the further school form "KR" delivers the
+// hospital-school sheet.
+bool ListedAsHospitalSchool(RecordFileRun& run)
+{
+    const QString criteria =
+        u"SNR = " + platform::db::quoted(run.app.school.CurrentSchoolNumber) + u" And FSP = 'KR'";
+    return core::DCount(run.app, QStringLiteral("FSP"), QStringLiteral("WeitereSF"), criteria,
+                        run.app.paths.SchoolDirectoryDbPath)
+           >= 1;
+}
+
+// A decimal value as its German text, the comma made a point and zeros in
+// front, whatever the machine's locale: 2.5 gives "002.5", 12 "012.0".
+QString HospitalValue(const QVariant& value)
+{
+    if (platform::db::isNull(value) || value.toDouble() == 0.0)
+        return QStringLiteral("000.0");
+    QLocale german(QLocale::German, QLocale::Germany);
+    german.setNumberOptions(QLocale::OmitGroupSeparator);
+    // Single values: the seven digits they hold.
+    return PadFieldWithZeros(DecimalCommaToPoint(german.toString(value.toDouble(), 'g', 7)), 5);
+}
+
+// Whether the school teaches the hospital-school structure 621 or the
+// support focus "KR": one of its attached structures or school forms has it,
+// or one of its classes. The same question the school master data answer,
+// asked here in one query.
+bool TeachesHospitalClasses(RecordRow& row)
+{
+    const core::SchoolContext& school = row.run.app.school;
+    for (int i = 1; i <= school.AttachedStructureCount && i < school.AttachedStructures.size(); ++i)
+        if (school.AttachedStructures.at(i) == u"621")
+            return true;
+    for (int i = 0; i < school.AttachedSchoolFormCount && i < school.AttachedSchoolForms.size(); ++i)
+        if (school.AttachedSchoolForms.at(i).FSP.trimmed() == u"KR")
+            return true;
+    if (!row.run.app.db.SurveyDb)
+        return false;
+    auto classes = row.run.app.db.SurveyDb->scalar(
+        QStringLiteral("SELECT Count(*) FROM Satz81 WHERE zSNR = ? AND (K81SGL = '621' OR K81FSP = 'KR')"),
+        {school.CurrentSchoolNumber});
+    if (!classes.ok()) {
+        row.noteError(classes.error());
+        return false;
+    }
+    return classes.value().toInt() > 0;
+}
+
+bool FillRecord89(RecordRow& row)
+{
+    const core::SchoolContext& school = row.run.app.school;
+    const bool delivered = (school.SchoolStructureCode == u"621" && school.IsSpecialNeedsSchool)
+                           || school.IsWaldorfSchool || TeachesHospitalClasses(row);
+    if (!delivered)
+        return true;
+    // A value that cannot be read is reported and keeps "000.0".
+    for (const FieldDef& field : row.buffer.layout().fields())
+        if (*field.source)
+            row.buffer.Set(field.position, HospitalValue(row.value(text(field.source))));
+    return true;
+}
+
+const RecordWriterDef kWriters[] = {
+    {
+        .layout = &kRecord81,
+        .statusText = u" Exportiere Klassendaten KLD323...",
+        .offeredMenuItem = u"mnuBelegKLD",
+        .listingHeader = true,
+        .errorText = u"Fehler beim Schreiben der Klassendaten (Satzart 81a): ",
+        .chooseSelection = Record81Selection,
+        .fillRow = FillRecord81,
+        .listRow = ListRecord81,
+        .prepare = DeriveCategories,
+    },
+    {
+        .layout = &kRecord82,
+        .statusText = u" Exportiere Klassendaten KLD323...",
+        .offeredMenuItem = u"mnuBelegKLD",
+        .listingHeader = true,
+        .errorText = u"Fehler beim Schreiben der Klassendaten (Satzart 82) ",
+        .chooseSelection = Record82Selection,
+        .fillRow = FillRecord82,
+        .listRow = ListRecord82,
+        .prepare = AskOriginSchoolDelivered,
+    },
+    {
+        .layout = &kRecord83,
+        .statusText = u" Exportiere Klassendaten KLD323...",
+        .listingHeader = true,
+        .errorText = u"Fehler beim Schreiben der Klassendaten (Satzart 83): ",
+        .chooseSelection = Record83Selection,
+        .fillRow = FillRecord83,
+        .listRow = ListRecord83,
+    },
+    {
+        .layout = &kRecord84,
+        .statusText = u" Exportiere Klassendaten KLD323...",
+        .selection = u"SELECT * FROM Satz84 WHERE zSNR = ?;",
+        .offeredMenuItem = u"mnuBelegKLD",
+        .errorText = u"Fehler beim Schreiben der Klassendaten (84): ",
+        .maxRows = 1,
+        .fillRow = FillRecord84,
+    },
+    {
+        .layout = &kRecord85,
+        .statusText = u" Exportiere Klassendaten Ausbildungsort...",
+        .selection = u"SELECT * FROM Satz85 WHERE zSNR = ? ORDER BY K85XYKL, K85TK;",
+        .listingHeader = true,
+        .errorText = u"Fehler beim Schreiben der Klassendaten (Satzart 85): ",
+        .fillRow = FillRecord85,
+        .listRow = ListRecord85,
+    },
+    {
+        .layout = &kRecord86,
+        .statusText = u" Exportiere Klassendaten KLD323...",
+        .selection = kRecord86Selection,
+        .listingHeader = true,
+        .errorText = u"Fehler beim Schreiben der Klassendaten (Satzart 86): ",
+        .fillRow = FillRecord86,
+        .listRow = ListRecord86,
+    },
+    {
+        .layout = &kRecord87,
+        .statusText = u" Exportiere Klassendaten KLD323...",
+        .selection = kRecord87Selection,
+        .listingHeader = true,
+        .errorText = u"Fehler beim Schreiben der Klassendaten (Satzart 87): ",
+        .fillRow = FillRecord87,
+        .listRow = ListRecord87,
+    },
+    {
+        .layout = &kRecord88,
+        .statusText = u" Exportiere Schüler je Adresse...",
+        .offeredMenuItem = u"mnuBelegKLD",
+        .errorText = u"Fehler beim Schreiben der Lehrerdaten (Satzart 88):",
+        .chooseSelection = Record88Selection,
+        .fillRow = FillRecord88,
+        .statusOnlyWithRows = true,
+    },
+    {
+        .layout = &kRecord89,
+        .statusText = u" Exportiere Klassendaten KLD323...",
+        .selection = u"SELECT * FROM Satz89 WHERE zSNR = ?;",
+        .offeredMenuItem = u"mnuBelegKLD",
+        .errorText = u"Fehler beim Schreiben der Klassendaten (89): ",
+        .policy = FailurePolicy::ReportEachStep,
+        .maxRows = 1,
+        .fillRow = FillRecord89,
+        .prepare = ListedAsHospitalSchool,
+    },
+};
+
+}  // namespace
+
+std::span<const RecordWriterDef> ClassRecordWriters()
+{
+    return kWriters;
+}
+
+}  // namespace transfer
