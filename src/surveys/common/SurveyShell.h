@@ -23,6 +23,9 @@ struct SurveyShell {
     // A menu item of the main window by its name: visible, caption.
     std::function<void(const QString& item, bool visible)> setMenuItemVisible;
     std::function<void(const QString& item, const QString& caption)> setMenuItemCaption;
+    // The error window on the findings stored under an Id of a Beleg: it
+    // opens when it is not loaded, else it only takes the Id and Beleg.
+    std::function<void(const QString& id, int beleg)> showFindings;
 };
 
 }  // namespace surveys::common
