@@ -637,6 +637,24 @@ void frmKLD323::setUpClassGridBehaviour()
         return findings ? tip(ClassErrorCellTip()) : platform::grid::TipText{};
     };
 
+    // A class with findings shows their colour in every cell, not only in "Fehler".
+    g->rowDrawn = [this, frameStyle = g->rowDrawn](int row, platform::grid::RowStyle& style) {
+        if (frameStyle)
+            frameStyle(row, style);
+        DataGrid* g1 = grid(kGrid1);
+        if (row < 1 || row > g1->rowCount())
+            return;
+        const int hard = g1->cellValue(row, QStringLiteral("HFehler")).toInt();
+        const int must = g1->cellValue(row, QStringLiteral("MFehler")).toInt();
+        const int hints = g1->cellValue(row, QStringLiteral("Hinweis")).toInt();
+        if (hard == 0 && must == 0 && hints == 0)
+            return;
+        const QColor colour = platform::ui::colorFromWindows(
+            common::FindingsRowColour(hard, must, hints, app().options.RedWeaknessColours));
+        for (QColor& c : style.background)
+            c = colour;
+    };
+
     // Typed characters are capitals; a count takes no minus sign.
     g->keyDown = [nameOf](platform::grid::qt::GridKey& key) {
         if (!key.inEditor || key.text.isEmpty())

@@ -322,8 +322,21 @@ TEST_F(frmKLD323Test, TheDemoSchoolOpensWithItsClassesAndTheirFindingColours)
     EXPECT_EQ(w->classLabel()->text(), QStringLiteral("Klasse 1EA"));
     EXPECT_EQ(w->grid(QStringLiteral("Grid2"))->rowCount(), 1);
     EXPECT_TRUE(w->childToolbar(2)->isKeyEnabled(QStringLiteral("Löschen")));
-    // The class with a hard error is the third one.
+    // The class with a hard error is the third one: red in every cell; the
+    // fourth has a hint: yellow; the first none: its cells keep their colour.
     EXPECT_EQ(g1->cellValue(3, QStringLiteral("HFehler")).toInt(), 2);
+    w->resize(1200, 800);
+    w->show();
+    (void)w->grab();  // the rows take their style when they are drawn
+    const GridModel& m = g1->model();
+    auto background = [&m](int row, const char* column) {
+        return m.data(m.index(row - 1, m.columnIndex(QString::fromLatin1(column))), Qt::BackgroundRole)
+            .value<QColor>();
+    };
+    EXPECT_EQ(background(3, "K81JG"), QColor(255, 0, 0));
+    EXPECT_EQ(background(3, "K81S"), QColor(255, 0, 0));
+    EXPECT_EQ(background(4, "K81LEHK"), QColor(255, 255, 0));
+    EXPECT_NE(background(1, "K81JG"), QColor(255, 0, 0));
 }
 
 TEST_F(frmKLD323Test, ANewClassGetsItsKeysWhenItIsStored)
@@ -523,8 +536,9 @@ TEST_F(frmKLD323Test, TheWindowDrawsTheDemoSchool)
     const QPixmap picture = w->grab();
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.size(), w->size());
-    if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT"); !file.isEmpty())
+    if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT"); !file.isEmpty()) {
         EXPECT_TRUE(picture.save(file, "PNG"));
+    }
 }
 
 }  // namespace
