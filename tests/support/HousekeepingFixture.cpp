@@ -2,6 +2,7 @@
 
 #include "core/database/DatabaseConnections.h"
 #include "core/database/FreshInstallation.h"
+#include "support/SampleSurveyRows.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 
@@ -30,6 +31,7 @@ const QString& installationTemplate()
         const platform::Status made = core::CreateInstallation(maker.app, base);
         EXPECT_TRUE(made.ok()) << made.error().description.toStdString();
         core::CloseDatabases(maker.app);
+        RemoveSampleSurveyRows(base + u"/KVQPC32/KVQ/KVQPC.MDB");
     }
     return base;
 }

@@ -2,6 +2,7 @@
 
 #include "core/database/FreshInstallation.h"
 #include "platform/ini/IniFile.h"
+#include "support/SampleSurveyRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,7 @@ const QString& templateBase()
         const QString b = dir.path() + u"/inst";
         const platform::Status made = core::CreateInstallation(app, b);
         EXPECT_TRUE(made.ok()) << made.error().description.toStdString();
+        RemoveSampleSurveyRows(b + u"/KVQPC32/KVQ/KVQPC.MDB");
         return b + u"/KVQPC32/";
     }();
     return base;

@@ -2,6 +2,7 @@
 
 #include "core/ui/WindowHelpers.h"
 #include "errors/DatabasePrintEnvironment.h"
+#include "errors/ErrorWindow.h"
 #include "errors/ui/Sortierauswahl.h"
 #include "errors/ui/frmDrucken.h"
 #include "errors/ui/frmFehler.h"
@@ -60,8 +61,9 @@ surveys::common::SurveyShell SurveyShellOf(QWidget* main)
     shell.setMenuItemCaption = [ctx](const QString& item, const QString& caption) {
         ctx->menu.SetCaption(item, caption);
     };
-    // The error window reads the Beleg and Id it lists when it opens.
-    shell.showErrorWindow = [ctx](int, const QString&) { ctx->windows.ShowFormModal(QStringLiteral("frmFehler")); };
+    shell.showErrorWindow = [ctx](int beleg, const QString& id) {
+        errors::ShowErrorWindow(ctx->app, beleg, id, [ctx](const QString& form) { ctx->windows.ShowFormModal(form); });
+    };
     shell.openTeachingForm = [ctx] { modMenue::OpenTeachingForm(*ctx); };
     return shell;
 }

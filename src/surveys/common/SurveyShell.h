@@ -24,7 +24,8 @@ struct SurveyShell {
     std::function<void(const QString& item, bool visible)> setMenuItemVisible;
     std::function<void(const QString& item, const QString& caption)> setMenuItemCaption;
     // The error window with the stored findings of one record (Beleg and Id
-    // of PlausiTabelle), modally.
+    // of PlausiTabelle): it opens when it is not loaded, else it only takes
+    // the Beleg and Id.
     std::function<void(int beleg, const QString& id)> showErrorWindow;
     // The teaching distribution of the school's kind, over the window that
     // asks for it.

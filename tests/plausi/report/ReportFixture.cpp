@@ -1,4 +1,5 @@
 #include "ReportFixture.h"
+#include "support/SampleSurveyRows.h"
 
 #include "core/database/DatabaseConnections.h"
 #include "core/database/FreshInstallation.h"
@@ -17,6 +18,7 @@ void ReportTest::SetUpTestSuite()
     s_app = std::make_unique<TestApp>();
     ASSERT_TRUE(core::CreateInstallation(s_app->app, s_app->path(QStringLiteral("prog"))).ok());
     ASSERT_TRUE(core::OpenDatabases(s_app->app).ok());
+    testing_support::RemoveSampleSurveyRows(*s_app->app.db.SurveyDb);
 }
 
 void ReportTest::TearDownTestSuite()

@@ -293,11 +293,20 @@ bool SurveyWindow::commitGrids()
 
 void SurveyWindow::closeEvent(QCloseEvent* event)
 {
-    // What is still being edited is stored on the way out; a refused value
-    // shows no message then.
-    m_refusals.SuppressEntryMessages = true;
-    (void)commitGrids();
-    m_refusals.SuppressEntryMessages = false;
+    // What is still being edited is stored on the way out. An entry that
+    // cannot be stored is not lost without a word: its refusal says why, and
+    // the user either stays to correct it or leaves without it.
+    for (const NamedGrid& g : std::as_const(m_grids)) {
+        if (g.grid->editState() == GridModel::EditState::None || g.grid->commitPendingRow().ok())
+            continue;
+        if (m_app.ui.show(LeaveWithoutSavingQuestion()) != platform::ui::Answer::Yes) {
+            g.grid->setFocus();
+            event->ignore();
+            return;
+        }
+        g.grid->cancelCellEdit();
+        g.grid->abandonNewRow();
+    }
     QWidget::closeEvent(event);
 }
 

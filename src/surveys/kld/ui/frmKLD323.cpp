@@ -19,8 +19,12 @@
 #include "surveys/kld/ClassLists.h"
 #include "surveys/kld/ClassToolbar.h"
 #include "surveys/kld/ClassWindowLoad.h"
+#include "surveys/kld/ClassHousekeepingTools.h"
+#include "surveys/kld/ui/ClassChildGrid.h"
 
+#include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -82,6 +86,11 @@ frmKLD323::frmKLD323(core::App& app, common::SurveyShell shell, QWidget* parent)
     addGrid(kGrid2);
     addGrid(kGrid3);
     addGrid(kGrid4);
+    for (int n = 2; n <= 4; ++n) {
+        auto* bar = new common::ui::SurveyToolbar(this);
+        bar->setObjectName(u"roCoolbar" + QString::number(n));
+        m_childBars[n - 2] = bar;
+    }
     // A pending new row of a child grid claims the toolbar in this order.
     setChildOrder({kGrid3, kGrid2, kGrid4});
     setExitOrder({kGrid1, kGrid2, kGrid3, kGrid4});
@@ -152,18 +161,25 @@ void frmKLD323::load()
     layout->addWidget(frame1);
     auto* children = new QHBoxLayout;
     auto* originColumn = new QVBoxLayout;
+    originColumn->addWidget(m_childBars[0]);
     originColumn->addWidget(grid(kGrid2));
     auto* originButtons = new QHBoxLayout;
     originButtons->addWidget(m_roCommand[1]);
     originButtons->addWidget(m_roCommand[2]);
     originColumn->addLayout(originButtons);
     children->addLayout(originColumn, 3);
-    children->addWidget(grid(kGrid3), 2);
+    auto* nationalityColumn = new QVBoxLayout;
+    nationalityColumn->addWidget(m_childBars[1]);
+    nationalityColumn->addWidget(grid(kGrid3));
+    children->addLayout(nationalityColumn, 2);
     auto* note = new QVBoxLayout;
     note->addWidget(m_label12);
     note->addWidget(m_text6);
     children->addLayout(note, 2);
-    children->addWidget(grid(kGrid4), 2);
+    auto* careColumn = new QVBoxLayout;
+    careColumn->addWidget(m_childBars[2]);
+    careColumn->addWidget(grid(kGrid4));
+    children->addLayout(careColumn, 2);
     layout->addLayout(children, 30);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         grid(kGrid1)->setMinimumHeight(screen->availableGeometry().height() * 45 / 100 / 2);
@@ -196,8 +212,9 @@ void frmKLD323::load()
     // 11 to 13. the class list and its grid
     setUpClassGrid();
 
-    // 14 to 16. the child grids
+    // 14 to 16. the child grids and their toolbars
     setUpChildGrids();
+    setUpChildToolbars();
 
     // 18. the note on two nationalities
     m_label12->setText(NationalityNoteLabel(school));
@@ -229,9 +246,12 @@ void frmKLD323::load()
             shell().showFormModal(QStringLiteral("frmKLD323KR_SU"));
     });
     connect(this, &SurveyWindow::wholeFormButtonClicked, this, [this] {
-        if (shell().showFormModal)
-            shell().showFormModal(QStringLiteral("frmFehler"));
+        m_findingsIdShown = QString::fromUtf16(kClassWholeFormId);
+        if (shell().showErrorWindow)
+            shell().showErrorWindow(kClassBeleg, m_findingsIdShown);
     });
+    connect(m_roCommand[1], &QPushButton::clicked, this, &frmKLD323::chooseOriginSchools);
+    connect(m_roCommand[2], &QPushButton::clicked, this, &frmKLD323::resetOriginSchoolList);
 }
 
 void frmKLD323::setUpClassGrid()
@@ -294,22 +314,45 @@ void frmKLD323::setUpClassGrid()
                  list);
     };
     connect(&g->model(), &GridModel::editStateChanged, this, [this](GridModel::EditState state) {
-        if (state != GridModel::EditState::Adding)
+        const bool wasAdding = std::exchange(m_classRowAdding, state == GridModel::EditState::Adding);
+        if (state != GridModel::EditState::Adding) {
+            // A new class stored or given up: the child grids show the current class again.
+            if (wasAdding)
+                bindChildGrids();
             return;
-        // A new class gets the next id over all schools and the school number.
+        }
+        // A new class: its child grids are empty until it is stored.
         m_newGrade.clear();
         m_newParallel.clear();
         m_newPartClass.clear();
-        DataGrid* g1 = grid(kGrid1);
-        const QVariant max = core::DMax(app(), QStringLiteral("K81SatzID"), QStringLiteral("Satz81"), {},
-                                        app().paths.SurveyDbPath);
-        bool ok = false;
-        const qint64 id = max.toLongLong(&ok);
-        GridModel& m = g1->model();
-        const int row = m.pendingRow();
-        (void)m.setCellValue(row, m.columnIndex(QStringLiteral("K81SatzID")), ok ? id + 1 : 1);
-        (void)m.setCellValue(row, m.columnIndex(QStringLiteral("zSNR")), app().school.CurrentSchoolNumber);
+        bindChildGrids(QVariant(qint64(-1)));
+        for (ClassChildGrid* child : std::as_const(m_children)) {
+            child->toolbar()->setKeyEnabled(QStringLiteral("Löschen"), false);
+            child->toolbar()->setKeyEnabled(QStringLiteral("Einfügen"), true);
+        }
     });
+    // A new class gets the next id over all schools, its school, a blank
+    // grade when none was typed, its short name and sort number, and at
+    // adult-education colleges the section of its course mark.
+    g->model().beforeStore = [this](int, bool adding, QHash<QString, QVariant>& values) -> platform::Status {
+        if (!adding)
+            return {};
+        const NewClassRow keys = NewClassRowKeys(app(), textOf(values.value(QStringLiteral("K81JG"))),
+                                                 textOf(values.value(QStringLiteral("K81P"))));
+        values.insert(QStringLiteral("K81SatzID"), keys.id);
+        values.insert(QStringLiteral("zSNR"), app().school.CurrentSchoolNumber);
+        values.insert(QStringLiteral("K81JG"), keys.grade);
+        values.insert(QStringLiteral("K81KLAK"), keys.shortName);
+        values.insert(QStringLiteral("K81SORT"), keys.sort);
+        if (keys.section)
+            values.insert(QStringLiteral("K81SGL"), *keys.section);
+        if (keys.subjectClass)
+            values.insert(QStringLiteral("K81FK"), *keys.subjectClass);
+        if (keys.message)
+            app().ui.show(*keys.message);
+        return {};
+    };
+    setUpClassGridBehaviour();
     connect(g, &DataGrid::rowStored, this, [this](int row, bool) {
         DataGrid* g1 = grid(kGrid1);
         const QVariant id = g1->cellValue(row, QStringLiteral("K81SatzID"));
@@ -326,24 +369,9 @@ void frmKLD323::setUpClassGrid()
         toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g1->rowCount() > 0);
         showGridFooterSums(1);
     });
-    g->beforeDelete = [this](int, int count) {
-        if (app().ui.show(DeleteClassesQuestion(app(), count)) != platform::ui::Answer::Yes)
-            return false;
-        DataGrid* g1 = grid(kGrid1);
-        QVector<qint64> ids;
-        QStringList keys;
-        for (int row : g1->selectedRows()) {
-            ids.append(g1->cellValue(row, QStringLiteral("K81SatzID")).toLongLong());
-            keys.append(textOf(g1->cellValue(row, QStringLiteral("K81JG"))) + textOf(g1->cellValue(row, QStringLiteral("K81P")))
-                        + textOf(g1->cellValue(row, QStringLiteral("K81TK"))));
-        }
-        return DeleteClassDependants(app(), ids, keys).ok();
-    };
-    connect(g, &DataGrid::afterDelete, this, [this](int) {
-        (void)AfterClassesDeleted(app());
-        toolbar()->setKeyEnabled(QStringLiteral("Löschen"), grid(kGrid1)->rowCount() > 0);
-        showGridFooterSums(1);
-    });
+    // The window deletes the classes itself, with their findings and child
+    // rows in one go; the grid then only reads the rows that are left.
+    g->beforeDelete = [this](int, int count) { return deleteSelectedClasses(count); };
     connect(g, &DataGrid::currentRowChanged, this, &frmKLD323::onClassRowChanged);
     connect(g, &DataGrid::filterApplied, this, [this] {
         DataGrid* g1 = grid(kGrid1);
@@ -363,6 +391,7 @@ void frmKLD323::setUpChildGrids()
     setUpGrid(grid(kGrid3), NationalityColumnTable(a.school));
     setUpGrid(grid(kGrid4), CareColumnTable());
     grid(kGrid4)->setVisible(!a.school.IsAdultEducationCollege);
+    m_childBars[2]->setVisible(!a.school.IsAdultEducationCollege);
     grid(kGrid2)->validateCell = [this](int, const QString& column, QVariant& value) {
         OriginRowState state;
         DataGrid* g1 = grid(kGrid1);
@@ -389,10 +418,21 @@ QVariant frmKLD323::currentClassId() const
 
 void frmKLD323::bindChildGrids()
 {
+    bindChildGrids(currentClassId());
+}
+
+void frmKLD323::bindChildGrids(const QVariant& classId)
+{
     core::App& a = app();
-    const qint64 id = currentClassId().toLongLong();
+    const qint64 id = classId.toLongLong();
     const QString school = a.school.CurrentSchoolNumber;
     // WB colleges see the origin kind in its two halves, right after it.
+    // Without classes the child grids show every child row of the school.
+    const bool perClass = grid(kGrid1)->rowCount() > 0 || id < 0;
+    const QVariantList params = perClass ? QVariantList{school, id} : QVariantList{school};
+    auto classFilter = [perClass](const char16_t* field) {
+        return perClass ? u"AND " + QString::fromUtf16(field) + u" = ? " : QString();
+    };
     const QString halves = a.school.IsAdultEducationCollege
                                ? QStringLiteral("Left(K82KArt, 1) As k82kart1, Mid(K82KArt, 2, 1) As k82kart2, ")
                                : QString();
@@ -400,17 +440,20 @@ void frmKLD323::bindChildGrids()
         *a.db.SurveyDb,
         u"Select K82Satz81ID, zSNR, K82KLAKX, K82SNR, K82SF, K82KArt, " + halves
             + u"K82GSEM, K82S, K82SW, K82AL, K82ALW, K82SATZID, geprüft, erstellt, geaendert From Satz82 WHERE zSNR = ? "
-              u"AND K82Satz81ID = ? order by K82SNR, K82SF, K82KArt, K82GSEM",
-        {school, id});
+            + classFilter(u"K82Satz81ID") + u"order by K82SNR, K82SF, K82KArt, K82GSEM",
+        params);
     (void)grid(kGrid3)->bind(*a.db.SurveyDb,
-                             QStringLiteral("Select K83Satz81ID, zSNR, K83KLAKX, K83NAT, K83AL, K83ALW, geprüft, "
-                                            "erstellt, geaendert From Satz83 WHERE zSNR = ? AND K83Satz81ID = ? "
-                                            "order by K83NAT"),
-                             {school, id});
+                             u"Select K83Satz81ID, zSNR, K83KLAKX, K83NAT, K83AL, K83ALW, geprüft, erstellt, geaendert "
+                             u"From Satz83 WHERE zSNR = ? "
+                                 + classFilter(u"K83Satz81ID") + u"order by K83NAT",
+                             params);
     (void)grid(kGrid4)->bind(*a.db.SurveyDb,
-                             QStringLiteral("Select K87Satz81ID, zSNR, K87KLAKX, K87OF, K87BS, geprüft, erstellt, "
-                                            "geändert From Satz87 WHERE zSNR = ? AND K87Satz81ID = ? order by K87OF"),
-                             {school, id});
+                             u"Select K87Satz81ID, zSNR, K87KLAKX, K87OF, K87BS, geprüft, erstellt, geändert From "
+                             u"Satz87 WHERE zSNR = ? "
+                                 + classFilter(u"K87Satz81ID") + u"order by K87OF",
+                             params);
+    for (ClassChildGrid* child : std::as_const(m_children))
+        child->updateDeleteKey();
     for (int n = 2; n <= 4; ++n)
         showGridFooterSums(n);
 }
@@ -420,11 +463,12 @@ void frmKLD323::onClassRowChanged(int row)
     DataGrid* g1 = grid(kGrid1);
     updateRecordStatus();
     if (row >= 1 && row <= g1->rowCount())
-        m_lblKlasse->setText(u"Klasse " + textOf(g1->cellValue(row, QStringLiteral("K81JG")))
-                             + textOf(g1->cellValue(row, QStringLiteral("K81P")))
-                             + textOf(g1->cellValue(row, QStringLiteral("K81TK"))));
+        m_lblKlasse->setText(ClassLabelText(false, textOf(g1->cellValue(row, QStringLiteral("K81JG"))),
+                                            textOf(g1->cellValue(row, QStringLiteral("K81P"))),
+                                            textOf(g1->cellValue(row, QStringLiteral("K81TK")))));
     else
         m_lblKlasse->setText(QStringLiteral("Klasse "));
+    highlightCurrentClass();
     if (grid(kGrid2)->model().database())
         bindChildGrids();
 }
@@ -515,6 +559,319 @@ void frmKLD323::copyClass()
 void frmKLD323::deleteClasses()
 {
     (void)grid(kGrid1)->deleteSelectedRows();
+}
+
+bool frmKLD323::deleteSelectedClasses(int count)
+{
+    core::App& a = app();
+    if (a.ui.show(DeleteClassesQuestion(a, count)) != platform::ui::Answer::Yes)
+        return false;
+    DataGrid* g1 = grid(kGrid1);
+    QVector<ClassToDelete> classes;
+    for (int row : g1->selectedRows())
+        classes.append({g1->cellValue(row, QStringLiteral("K81SatzID")).toLongLong(),
+                        textOf(g1->cellValue(row, QStringLiteral("K81JG"))) + textOf(g1->cellValue(row, QStringLiteral("K81P")))
+                            + textOf(g1->cellValue(row, QStringLiteral("K81TK")))});
+    const int keep = std::max(1, g1->currentRow());
+    if (const platform::Status s = DeleteClassesWithDependants(a, classes, false); !s.ok()) {
+        a.ui.show(DeleteFailedMessage(s.error(), a.LineBreak));
+        return false;
+    }
+    (void)g1->refresh();
+    g1->setCurrentRow(std::min(keep, g1->rowCount()));
+    afterClassesDeleted();
+    // The rows are gone already: the grid deletes nothing itself.
+    return false;
+}
+
+void frmKLD323::afterClassesDeleted()
+{
+    (void)AfterClassesDeleted(app());
+    toolbar()->setKeyEnabled(QStringLiteral("Löschen"), grid(kGrid1)->rowCount() > 0);
+    onClassRowChanged(grid(kGrid1)->currentRow());
+    showGridFooterSums(1);
+}
+
+}  // namespace surveys::kld::ui
+
+namespace surveys::kld::ui {
+
+void frmKLD323::setUpClassGridBehaviour()
+{
+    DataGrid* g = grid(kGrid1);
+    const QString errorColumn = QString::fromUtf16(common::kErrorColumn);
+
+    // Header sort: from the school's classes without an order; the parallel
+    // sorts shorter values first; "Fehler" cannot be sorted.
+    QStringList columns;
+    for (const auto& c : g->model().columns())
+        columns.append(c.name);
+    for (const platform::grid::SortColumn& c : ClassSortColumns(columns, false))
+        g->setColumnSort(c.field, c.sortable, c.lengthFirst);
+    g->sortSettings.start = [this] {
+        const BoundQuery q = ClassSortBase(app(), false);
+        return platform::grid::qt::GridQuery{q.statement, q.params};
+    };
+    g->sortSettings.refusedMessage = NotSortableMessage();
+
+    auto nameOf = [this](int column) {
+        DataGrid* g1 = grid(kGrid1);
+        return column >= 0 && column < g1->model().columnCount() ? g1->model().column(column).name : QString();
+    };
+    auto tip = [](const Tip& t) {
+        platform::grid::TipText out;
+        out.title = t.title;
+        out.text = t.text;
+        return out;
+    };
+    g->headerTip = [nameOf, tip](int column) { return tip(ClassHeaderTip(nameOf(column))); };
+    g->filterTip = [nameOf, tip](int column) { return tip(ClassFilterTip(nameOf(column))); };
+    g->cellTip = [this, nameOf, tip, errorColumn](int row, int column) {
+        DataGrid* g1 = grid(kGrid1);
+        if (nameOf(column) != errorColumn || g1->editState() != GridModel::EditState::None || row < 1
+            || row > g1->rowCount())
+            return platform::grid::TipText{};
+        const bool findings = g1->cellValue(row, QStringLiteral("HFehler")).toInt() != 0
+                              || g1->cellValue(row, QStringLiteral("MFehler")).toInt() != 0
+                              || g1->cellValue(row, QStringLiteral("Hinweis")).toInt() != 0;
+        return findings ? tip(ClassErrorCellTip()) : platform::grid::TipText{};
+    };
+
+    // A class with findings shows their colour in every cell, not only in "Fehler".
+    g->rowDrawn = [this, frameStyle = g->rowDrawn](int row, platform::grid::RowStyle& style) {
+        if (frameStyle)
+            frameStyle(row, style);
+        DataGrid* g1 = grid(kGrid1);
+        if (row < 1 || row > g1->rowCount())
+            return;
+        const int hard = g1->cellValue(row, QStringLiteral("HFehler")).toInt();
+        const int must = g1->cellValue(row, QStringLiteral("MFehler")).toInt();
+        const int hints = g1->cellValue(row, QStringLiteral("Hinweis")).toInt();
+        if (hard == 0 && must == 0 && hints == 0)
+            return;
+        const QColor colour = platform::ui::colorFromWindows(
+            common::FindingsRowColour(hard, must, hints, app().options.RedWeaknessColours));
+        for (QColor& c : style.background)
+            c = colour;
+    };
+
+    // Typed characters are capitals; a count takes no minus sign.
+    g->keyDown = [nameOf](platform::grid::qt::GridKey& key) {
+        if (!key.inEditor || key.text.isEmpty())
+            return false;
+        static const QStringList counts{QStringLiteral("K81S"),   QStringLiteral("K81SW"), QStringLiteral("K81AS"),
+                                        QStringLiteral("K81ASW"), QStringLiteral("K81AL"), QStringLiteral("K81ALW")};
+        if (key.text == u"-" && counts.contains(nameOf(key.column)))
+            return true;
+        key.text = key.text.toUpper();
+        return false;
+    };
+
+    connect(g, &DataGrid::currentColumnChanged, this, [this](int column) {
+        updateClassHelp(column, HelpEvent::ColumnChange);
+        showGridFooterSums(1);
+    });
+    connect(g, &DataGrid::cellClicked, this, [this, nameOf, errorColumn](int row, int column) {
+        updateClassHelp(column, HelpEvent::CellClick);
+        if (nameOf(column) == errorColumn)
+            errorCellClicked(row);
+    });
+    connect(g, &DataGrid::rowError, this, [this](platform::grid::qt::GridAction action, const platform::Error& e) {
+        core::App& a = app();
+        switch (action) {
+        case platform::grid::qt::GridAction::Add:
+            a.ui.show(AddFailedMessage(e, a.LineBreak));
+            break;
+        case platform::grid::qt::GridAction::Store:
+            a.ui.show(StoreFailedMessage(e, a.LineBreak));
+            break;
+        case platform::grid::qt::GridAction::Delete:
+            a.ui.show(DeleteFailedMessage(e, a.LineBreak));
+            break;
+        case platform::grid::qt::GridAction::Copy: {
+            platform::ui::Message m;
+            m.text = u"Fehler RowCopy, nRow=" + QString::number(grid(kGrid1)->currentRow()) + a.LineBreak
+                     + QString::number(e.number) + u", " + e.description;
+            a.ui.show(m);
+            break;
+        }
+        }
+    });
+}
+
+void frmKLD323::setUpChildToolbars()
+{
+    const QVector<ChildGridDef> defs = ClassChildGrids(false);
+    ClassChildGrid::Window window;
+    window.currentClass = [this] {
+        ClassOfChildRow cls;
+        DataGrid* g1 = grid(kGrid1);
+        const int row = g1->currentRow();
+        if (row < 1 || row > g1->rowCount())
+            return cls;
+        cls.classId = g1->cellValue(row, QStringLiteral("K81SatzID"));
+        cls.grade = textOf(g1->cellValue(row, QStringLiteral("K81JG")));
+        cls.parallel = textOf(g1->cellValue(row, QStringLiteral("K81P")));
+        cls.partClass = textOf(g1->cellValue(row, QStringLiteral("K81TK")));
+        return cls;
+    };
+    window.addingClassRow = [this] { return addingClassRow(); };
+    window.commitClassGrid = [this] {
+        DataGrid* g1 = grid(kGrid1);
+        if (g1->editState() != GridModel::EditState::None)
+            (void)g1->commitPendingRow();
+    };
+    window.enableOtherInserts = [this](const ClassChildGrid* except, bool enabled) {
+        for (ClassChildGrid* child : std::as_const(m_children))
+            if (child != except)
+                child->toolbar()->setKeyEnabled(QStringLiteral("Einfügen"), enabled);
+    };
+    for (int n = 2; n <= 4; ++n) {
+        const ChildGridDef* def = FindChildGrid(defs, u"Grid" + QString::number(n));
+        ClassChildGrid::Window w = window;
+        w.refreshSums = [this, n] { showGridFooterSums(n); };
+        m_children.append(new ClassChildGrid(app(), grid(def->grid), m_childBars[n - 2], *def, false, w, this));
+    }
+    for (ClassChildGrid* child : std::as_const(m_children))
+        child->updateDeleteKey();
+}
+
+common::ui::SurveyToolbar* frmKLD323::childToolbar(int n) const
+{
+    return n >= 2 && n <= 4 ? m_childBars[n - 2] : nullptr;
+}
+
+bool frmKLD323::addingClassRow() const
+{
+    return grid(kGrid1)->editState() == GridModel::EditState::Adding;
+}
+
+void frmKLD323::highlightCurrentClass()
+{
+    DataGrid* g1 = grid(kGrid1);
+    const int row = g1->currentRow();
+    if (row < 1 || row > g1->rowCount())
+        return;
+    const quint32 colour = ClassHighlightColour(
+        g1->cellValue(row, QStringLiteral("HFehler")).toInt(), g1->cellValue(row, QStringLiteral("MFehler")).toInt(),
+        g1->cellValue(row, QStringLiteral("Hinweis")).toInt(), app().options.RedWeaknessColours,
+        static_cast<int>(g1->selectedRows().size()));
+    g1->setHighlightColours(platform::ui::colorFromWindows(colour), Qt::black);
+}
+
+void frmKLD323::updateClassHelp(int column, HelpEvent event)
+{
+    DataGrid* g1 = grid(kGrid1);
+    const QString name = column >= 0 && column < g1->model().columnCount() ? g1->model().column(column).name : QString();
+    m_helpContext = ClassColumnHelpId(name, event, app().school.SchoolForm, false);
+    g1->setProperty("helpContext", m_helpContext);
+}
+
+void frmKLD323::activated()
+{
+    DataGrid* g1 = grid(kGrid1);
+    g1->setFocus();
+    highlightCurrentClass();
+    (void)MarkTotalsButton(app());
+}
+
+void frmKLD323::errorCellClicked(int row)
+{
+    DataGrid* g1 = grid(kGrid1);
+    if (row < 1 || row > g1->rowCount())
+        return;
+    const bool findings = g1->cellValue(row, QStringLiteral("HFehler")).toInt() != 0
+                          || g1->cellValue(row, QStringLiteral("MFehler")).toInt() != 0
+                          || g1->cellValue(row, QStringLiteral("Hinweis")).toInt() != 0;
+    if (!findings)
+        return;
+    m_findingsIdShown = textOf(g1->cellValue(row, QStringLiteral("K81JG"))) + textOf(g1->cellValue(row, QStringLiteral("K81P")))
+                        + textOf(g1->cellValue(row, QStringLiteral("K81TK")));
+    if (shell().showErrorWindow)
+        shell().showErrorWindow(kClassBeleg, m_findingsIdShown);
+}
+
+void frmKLD323::chooseOriginSchools()
+{
+    if (m_hospitalSchoolView)
+        return;
+    DataGrid* origin = grid(kGrid2);
+    if (origin->editState() == GridModel::EditState::Adding)
+        origin->abandonNewRow();
+    else
+        origin->cancelCellEdit();
+    if (shell().showFormModal)
+        shell().showFormModal(QStringLiteral("HerkSuch"));
+    origin->setFocus();
+}
+
+void frmKLD323::resetOriginSchoolList()
+{
+    DataGrid* origin = grid(kGrid2);
+    if (origin->editState() == GridModel::EditState::Adding)
+        origin->abandonNewRow();
+    else
+        origin->cancelCellEdit();
+    m_originSchoolListSql = OriginSchoolResetStatement(app().SchoolYearText, false);
+    app().ui.show(OriginSchoolListResetMessage());
+    origin->setFocus();
+}
+
+void frmKLD323::setTotalsButtonColour(quint32 colour)
+{
+    m_totalsColour = colour;
+    m_roCommand[0]->setStyleSheet(u"background-color: " + platform::ui::colorFromWindows(colour).name() + u';');
+}
+
+void frmKLD323::requeryClassGridAtFirstRow()
+{
+    DataGrid* g1 = grid(kGrid1);
+    if (g1->rowCount() == 0)
+        return;
+    (void)g1->refresh();
+    g1->moveFirst();
+    onClassRowChanged(g1->currentRow());
+}
+
+bool frmKLD323::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        activated();
+    return SurveyWindow::event(e);
+}
+
+void frmKLD323::keyPressEvent(QKeyEvent* e)
+{
+    // Esc gives the origin and nationality toolbars their "Einfügen" back.
+    if (e->key() == Qt::Key_Escape)
+        for (int n = 2; n <= 3; ++n)
+            m_childBars[n - 2]->setKeyEnabled(QStringLiteral("Einfügen"), true);
+    SurveyWindow::keyPressEvent(e);
+}
+
+void frmKLD323::closeEvent(QCloseEvent* e)
+{
+    SurveyWindow::closeEvent(e);
+    if (!e->isAccepted() || m_closed)
+        return;
+    m_closed = true;
+    core::App& a = app();
+    if (const platform::Status s = CloseClassWindowSteps(a, false); !s.ok()) {
+        platform::ui::Message m;
+        m.text = s.error().description;
+        m.title = QStringLiteral("KLD323");
+        m.icon = platform::ui::Icon::Critical;
+        a.ui.show(m);
+    }
+    if (shell().setMenuItemVisible) {
+        for (const char16_t* item : {u"mnuSortGrundschulen", u"mnuHSNRSelektieren", u"mnuStr51"})
+            shell().setMenuItemVisible(QString::fromUtf16(item), false);
+        for (const char16_t* item : {u"mnuDateiGDExportBeratung", u"mnuStrichBeratung"})
+            shell().setMenuItemVisible(QString::fromUtf16(item), true);
+    }
+    for (const QString& name : {kGrid2, kGrid3})
+        if (grid(name)->editState() == GridModel::EditState::Adding)
+            grid(name)->abandonNewRow();
 }
 
 }  // namespace surveys::kld::ui

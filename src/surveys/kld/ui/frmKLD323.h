@@ -2,6 +2,8 @@
 
 #include "platform/grid/GridFilter.h"
 #include "surveys/common/ui/SurveyWindow.h"
+#include "surveys/kld/ClassWindowHooks.h"
+#include "surveys/kld/ClassWindowRules.h"
 
 #include <QSet>
 
@@ -15,7 +17,9 @@ class QPlainTextEdit;
 // cursor. The rules behind it live in surveys/kld.
 namespace surveys::kld::ui {
 
-class frmKLD323 : public common::ui::SurveyWindow {
+class ClassChildGrid;
+
+class frmKLD323 : public common::ui::SurveyWindow, public ClassWindowHooks {
     Q_OBJECT
 public:
     frmKLD323(core::App& app, common::SurveyShell shell, QWidget* parent = nullptr);
@@ -35,9 +39,36 @@ public:
     // The footer sums of a grid (1 to 4).
     void showGridFooterSums(int grid);
 
+    // --- ClassWindowHooks ---
+    quint32 totalErrorButtonColour() const override { return wholeFormButtonColour(); }
+    void setTotalsButtonColour(quint32 colour) override;
+    void requeryClassGridAtFirstRow() override;
+    quint32 totalsButtonColour() const { return m_totalsColour; }
+
+    // The toolbar of a child grid (2 to 4).
+    common::ui::SurveyToolbar* childToolbar(int grid) const;
+    // A new class row has been begun and is not stored yet.
+    bool addingClassRow() const;
+    // The window became the active one: the class grid gets the focus and
+    // the highlight of its current class, the totals button its colour.
+    void activated();
+    // The "Fehler" cell of a class row was clicked.
+    void errorCellClicked(int row);
+    // The origin-school list of column 609 is offered whole again.
+    void resetOriginSchoolList();
+    // The origin-school filter dialog.
+    void chooseOriginSchools();
+    // The statement of the origin-school list of column 609.
+    const QString& originSchoolListSql() const { return m_originSchoolListSql; }
+    // The Id of the findings the error window was last asked to list.
+    const QString& findingsIdShown() const { return m_findingsIdShown; }
+
 protected:
     bool windowCommand(const QString& key) override;
     platform::Status reopenMainList() override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void load();
@@ -45,8 +76,15 @@ private:
     void setUpChildGrids();
     void onClassRowChanged(int row);
     void bindChildGrids();
+    void bindChildGrids(const QVariant& classId);
     void copyClass();
     void deleteClasses();
+    bool deleteSelectedClasses(int count);
+    void afterClassesDeleted();
+    void setUpClassGridBehaviour();
+    void setUpChildToolbars();
+    void highlightCurrentClass();
+    void updateClassHelp(int column, HelpEvent event);
     QVariant currentClassId() const;
 
     QLabel* m_lblKlasse;
@@ -63,6 +101,13 @@ private:
     QVariant m_editedId;
     // The key values typed into a new class row so far.
     QString m_newGrade, m_newParallel, m_newPartClass;
+    quint32 m_totalsColour = 0;
+    QString m_findingsIdShown;
+    QVector<ClassChildGrid*> m_children;
+    common::ui::SurveyToolbar* m_childBars[3] = {};
+    QString m_originSchoolListSql;
+    bool m_closed = false;
+    bool m_classRowAdding = false;
 };
 
 }  // namespace surveys::kld::ui

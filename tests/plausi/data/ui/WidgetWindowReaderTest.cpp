@@ -1,4 +1,5 @@
 #include "plausi/data/ui/WidgetWindowReader.h"
+#include "support/SampleSurveyRows.h"
 
 #include "core/database/DatabaseConnections.h"
 #include "core/database/FreshInstallation.h"
@@ -41,6 +42,7 @@ protected:
     {
         ASSERT_TRUE(core::CreateInstallation(t.app, t.path(QStringLiteral("prog"))).ok());
         ASSERT_TRUE(core::OpenDatabases(t.app).ok());
+        testing_support::RemoveSampleSurveyRows(*t.app.db.SurveyDb);
         t.app.school.CurrentSchoolNumber = QStringLiteral("100001");
         t.app.school.IsGeneralSchool = true;
         const char* rows[] = {

@@ -3,11 +3,17 @@
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
+#include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
+#include "support/SampleSurveyRows.h"
+#include "surveys/kld/ClassHousekeepingTools.h"
+#include "surveys/kld/ClassWindowHooks.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 #include "surveys/kld/ClassFixture.h"
 
 #include <QLabel>
+#include <QCoreApplication>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -298,6 +304,241 @@ TEST_F(frmKLD323Test, TheDeleteKeyAsksAndTheLastClassTakesTheImportLogWithIt)
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz82"), QStringLiteral("100001")), 0);
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz20"), QStringLiteral("100001")), 0);
     EXPECT_FALSE(w->toolbar()->isKeyEnabled(QStringLiteral("Löschen")));
+}
+
+}  // namespace
+
+namespace {
+
+using surveys::common::ui::SurveyToolbar;
+
+TEST_F(frmKLD323Test, TheDemoSchoolOpensWithItsClassesAndTheirFindingColours)
+{
+    testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb);
+    auto w = open(QStringLiteral("100001"), QStringLiteral("G "));
+    EXPECT_TRUE(t.ui.messages.isEmpty());  // the demo school has an address in use
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    ASSERT_EQ(g1->rowCount(), 4);
+    EXPECT_EQ(w->classLabel()->text(), QStringLiteral("Klasse 1EA"));
+    EXPECT_EQ(w->grid(QStringLiteral("Grid2"))->rowCount(), 1);
+    EXPECT_TRUE(w->childToolbar(2)->isKeyEnabled(QStringLiteral("Löschen")));
+    // The class with a hard error is the third one: red in every cell; the
+    // fourth has a hint: yellow; the first none: its cells keep their colour.
+    EXPECT_EQ(g1->cellValue(3, QStringLiteral("HFehler")).toInt(), 2);
+    w->resize(1200, 800);
+    w->show();
+    (void)w->grab();  // the rows take their style when they are drawn
+    const GridModel& m = g1->model();
+    auto background = [&m](int row, const char* column) {
+        return m.data(m.index(row - 1, m.columnIndex(QString::fromLatin1(column))), Qt::BackgroundRole)
+            .value<QColor>();
+    };
+    EXPECT_EQ(background(3, "K81JG"), QColor(255, 0, 0));
+    EXPECT_EQ(background(3, "K81S"), QColor(255, 0, 0));
+    EXPECT_EQ(background(4, "K81LEHK"), QColor(255, 255, 0));
+    EXPECT_NE(background(1, "K81JG"), QColor(255, 0, 0));
+}
+
+TEST_F(frmKLD323Test, ANewClassGetsItsKeysWhenItIsStored)
+{
+    AddClass(t, 7, QStringLiteral("03"), QStringLiteral("A"));
+    t.survey(QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81JG, K81P) VALUES (40, '100002', '05', 'A')"));
+    auto w = open(QStringLiteral("100001"), QStringLiteral("G "));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    w->pressKey(QStringLiteral("Einfügen"));
+    ASSERT_TRUE(w->addingClassRow());
+    // The new class has no child rows yet.
+    EXPECT_EQ(w->grid(QStringLiteral("Grid2"))->rowCount(), 0);
+    EXPECT_FALSE(w->childToolbar(2)->isKeyEnabled(QStringLiteral("Löschen")));
+    GridModel& m = g1->model();
+    const int row = m.pendingRow();
+    ASSERT_TRUE(m.setCellValue(row, m.columnIndex(QStringLiteral("K81JG")), QStringLiteral("04")));
+    ASSERT_TRUE(m.setCellValue(row, m.columnIndex(QStringLiteral("K81P")), QStringLiteral("B")));
+    ASSERT_TRUE(g1->commitPendingRow().ok());
+    EXPECT_FALSE(w->addingClassRow());
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81KLAK FROM Satz81 WHERE K81SatzID = 41")).toString(),
+              QStringLiteral("04B"));
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81SORT FROM Satz81 WHERE K81SatzID = 41")).toInt(), 4);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT zSNR FROM Satz81 WHERE K81SatzID = 41")).toString(),
+              QStringLiteral("100001"));
+}
+
+TEST_F(frmKLD323Test, ChangingTheClassShowsItsLabelAndItsChildRows)
+{
+    AddClass(t, 1, QStringLiteral("03"), QStringLiteral("A"));
+    AddClass(t, 2, QStringLiteral("04"), QStringLiteral("B"));
+    t.survey(QStringLiteral("INSERT INTO Satz83 (zSNR, K83Satz81ID, K83KLAKX, K83NAT, K83AL, K83ALW) "
+                            "VALUES ('100001', 2, '04B', '121', 4, 2)"));
+    t.survey(QStringLiteral("UPDATE Satz81 SET MFehler = 1 WHERE K81SatzID = 2"));
+    auto w = open(QStringLiteral("100001"), QStringLiteral("G "));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    DataGrid* g3 = w->grid(QStringLiteral("Grid3"));
+    EXPECT_EQ(g3->rowCount(), 1);
+    g1->setCurrentRow(2);
+    EXPECT_EQ(w->classLabel()->text(), QStringLiteral("Klasse 04B"));
+    EXPECT_EQ(w->statusLabel()->text(), QStringLiteral("Satz 2 von 2"));
+    ASSERT_EQ(g3->rowCount(), 2);
+    EXPECT_EQ(g3->footerText(QStringLiteral("K83AL")), QStringLiteral("6"));
+    EXPECT_TRUE(w->childToolbar(3)->isKeyEnabled(QStringLiteral("Löschen")));
+    // The deletion of the nationality rows asks with the grid's title.
+    g3->setCurrentRow(1);
+    t.ui.queueAnswer(platform::ui::Answer::No);
+    w->childToolbar(3)->press(QStringLiteral("Löschen"));
+    ASSERT_FALSE(t.ui.messages.isEmpty());
+    EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Ausländerdaten löschen"));
+    EXPECT_EQ(g3->rowCount(), 2);
+}
+
+TEST_F(frmKLD323Test, CtrlHeaderClicksSortByEveryMarkedColumnInColumnOrder)
+{
+    AddClass(t, 1, QStringLiteral("04"), QStringLiteral("A"));
+    AddClass(t, 2, QStringLiteral("03"), QStringLiteral("AB"));
+    AddClass(t, 3, QStringLiteral("03"), QStringLiteral("C"));
+    auto w = open(QStringLiteral("100001"), QStringLiteral("G "));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    const GridModel& m = g1->model();
+    // The parallel alone: shorter values first.
+    ASSERT_TRUE(g1->sortByColumn(m.columnIndex(QStringLiteral("K81P")), false).ok());
+    EXPECT_EQ(g1->cellText(3, QStringLiteral("K81P")), QStringLiteral("AB"));
+    // With Ctrl the grade joins, and stands before the parallel.
+    ASSERT_TRUE(g1->sortByColumn(m.columnIndex(QStringLiteral("K81JG")), true).ok());
+    EXPECT_EQ(g1->cellText(1, QStringLiteral("K81JG")), QStringLiteral("03"));
+    EXPECT_EQ(g1->cellText(1, QStringLiteral("K81P")), QStringLiteral("C"));
+    EXPECT_EQ(g1->cellText(3, QStringLiteral("K81JG")), QStringLiteral("04"));
+    // "Fehler" is refused with the window's message, and the order stays.
+    t.ui.messages.clear();
+    ASSERT_TRUE(g1->sortByColumn(m.columnIndex(QStringLiteral("Fehler")), true).ok());
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Nach dieser Spalte kann nicht sortiert werden"));
+    EXPECT_EQ(g1->cellText(1, QStringLiteral("K81P")), QStringLiteral("C"));
+}
+
+TEST_F(frmKLD323Test, AClickOnFehlerListsTheFindingsOfThatClass)
+{
+    AddClass(t, 1, QStringLiteral("03"), QStringLiteral("A"));
+    AddClass(t, 2, QStringLiteral("04"), QStringLiteral("B"));
+    t.survey(QStringLiteral("UPDATE Satz81 SET Hinweis = 1 WHERE K81SatzID = 2"));
+    QStringList asked;
+    shell.showErrorWindow = [&asked](int beleg, const QString& id) { asked << id + u'/' + QString::number(beleg); };
+    auto w = open(QStringLiteral("100001"), QStringLiteral("G "));
+    w->errorCellClicked(1);  // no findings: nothing opens
+    EXPECT_TRUE(asked.isEmpty());
+    w->errorCellClicked(2);  // also while another row is current
+    EXPECT_EQ(asked, QStringList{QStringLiteral("04B/8")});
+    EXPECT_EQ(w->grid(QStringLiteral("Grid1"))->currentRow(), 1);
+}
+
+TEST_F(frmKLD323Test, AChildInsertWhileAClassRowIsPendingBeginsNoChildRow)
+{
+    AddClass(t, 1, QStringLiteral("03"), QStringLiteral("A"));
+    auto w = open(QStringLiteral("100001"), QStringLiteral("G "));
+    w->pressKey(QStringLiteral("Einfügen"));
+    ASSERT_TRUE(w->addingClassRow());
+    w->childToolbar(2)->press(QStringLiteral("Einfügen"));
+    EXPECT_EQ(w->grid(QStringLiteral("Grid2"))->editState(), GridModel::EditState::None);
+    EXPECT_TRUE(w->childToolbar(3)->isKeyEnabled(QStringLiteral("Einfügen")));
+    EXPECT_TRUE(w->childToolbar(4)->isKeyEnabled(QStringLiteral("Einfügen")));
+
+    // A child row begun for a stored class holds the other toolbars' "Einfügen".
+    w->pressKey(QStringLiteral("Abbrechen"));
+    w->grid(QStringLiteral("Grid1"))->moveFirst();
+    w->childToolbar(3)->press(QStringLiteral("Einfügen"));
+    EXPECT_EQ(w->grid(QStringLiteral("Grid3"))->editState(), GridModel::EditState::Adding);
+    EXPECT_FALSE(w->childToolbar(2)->isKeyEnabled(QStringLiteral("Einfügen")));
+    DataGrid* g3 = w->grid(QStringLiteral("Grid3"));
+    GridModel& m = g3->model();
+    ASSERT_TRUE(m.setCellValue(m.pendingRow(), m.columnIndex(QStringLiteral("K83NAT")), QStringLiteral("121")));
+    ASSERT_TRUE(g3->commitPendingRow().ok());
+    EXPECT_TRUE(w->childToolbar(2)->isKeyEnabled(QStringLiteral("Einfügen")));
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT COUNT(*) FROM Satz83 WHERE K83Satz81ID = 1 AND K83KLAKX = '03A' "
+                                           "AND zSNR = '100001'"))
+                  .toInt(),
+              2);
+}
+
+TEST_F(frmKLD323Test, AChildRowNeedsAClass)
+{
+    auto w = open(QStringLiteral("100001"), QStringLiteral("G "));
+    t.ui.messages.clear();
+    w->childToolbar(2)->press(QStringLiteral("Einfügen"));
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Satz kann nicht eingefügt werden, noch keine Klassen vorhanden"));
+    EXPECT_EQ(w->grid(QStringLiteral("Grid2"))->editState(), GridModel::EditState::None);
+}
+
+TEST_F(frmKLD323Test, ClosingWithARowThatCannotBeStoredAsksAndMayStay)
+{
+    AddClass(t, 1, QStringLiteral("03"), QStringLiteral("A"));
+    auto w = open(QStringLiteral("100001"), QStringLiteral("G "));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz81"), QStringLiteral("UPDATE"));
+    GridModel& m = g1->model();
+    ASSERT_TRUE(m.setCellValue(0, m.columnIndex(QStringLiteral("K81S")), 30));
+    ASSERT_EQ(g1->editState(), GridModel::EditState::Editing);
+    t.ui.messages.clear();
+    t.ui.queueAnswer(platform::ui::Answer::Ok);  // the failure
+    t.ui.queueAnswer(platform::ui::Answer::No);  // stay
+    EXPECT_FALSE(w->close());
+    // The failure is shown, then the question; the entry is still there.
+    ASSERT_GE(t.ui.messages.size(), 2);
+    EXPECT_TRUE(t.ui.messages.at(t.ui.messages.size() - 2).text.startsWith(u"Fehler beim Speichern der Datenzeile"));
+    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Wollen Sie den Beleg verlassen, ohne den Datensatz zu speichern"));
+    EXPECT_NE(g1->editState(), GridModel::EditState::None);
+    EXPECT_NE(t.app.forms.find(QStringLiteral("frmKLD323")), nullptr);
+
+    t.ui.queueAnswer(platform::ui::Answer::Ok);
+    t.ui.queueAnswer(platform::ui::Answer::Yes);  // leave without the entry
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81S FROM Satz81 WHERE K81SatzID = 1")).toInt(), 20);
+}
+
+TEST_F(frmKLD323Test, TheClassToolsReachTheOpenWindowThroughItsHooks)
+{
+    AddClass(t, 1, QStringLiteral("03"), QStringLiteral("A"));
+    auto w = open(QStringLiteral("100001"), QStringLiteral("G "));
+    surveys::kld::ClassWindowHooks* hooks = surveys::kld::OpenClassWindow(t.app, QStringLiteral("frmKLD323"));
+    ASSERT_EQ(hooks, static_cast<surveys::kld::ClassWindowHooks*>(w.get()));
+    hooks->setTotalsButtonColour(0x80FFFF);
+    EXPECT_EQ(w->totalsButtonColour(), 0x80FFFFu);
+    t.survey(QStringLiteral("UPDATE Satz81 SET K81S = 25"));
+    hooks->requeryClassGridAtFirstRow();
+    EXPECT_EQ(w->grid(QStringLiteral("Grid1"))->cellValue(1, QStringLiteral("K81S")).toInt(), 25);
+    // The activation colours the totals button by the school's findings.
+    w->activated();
+    EXPECT_EQ(w->totalsButtonColour(), surveys::kld::kTotalsButtonColour);
+}
+
+TEST_F(frmKLD323Test, ResettingTheOriginSchoolListTellsTheUser)
+{
+    auto w = open(QStringLiteral("100001"), QStringLiteral("G "));
+    t.ui.messages.clear();
+    w->roCommand(3)->click();
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Auswahl zurücksetzen"));
+    EXPECT_TRUE(w->originSchoolListSql().contains(u"AndereGrundschulen"));
+}
+
+}  // namespace
+
+namespace {
+
+// The window as the user sees it on the demo school: every grid drawn, the
+// class with the hard error in its colour. KVQ_SCREENSHOT names a file for
+// the picture.
+TEST_F(frmKLD323Test, TheWindowDrawsTheDemoSchool)
+{
+    testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb);
+    auto w = open(QStringLiteral("100001"), QStringLiteral("G "));
+    w->resize(1400, 900);
+    w->show();
+    w->grid(QStringLiteral("Grid1"))->setCurrentRow(3);
+    QCoreApplication::processEvents();
+    const QPixmap picture = w->grab();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), w->size());
+    if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT"); !file.isEmpty()) {
+        EXPECT_TRUE(picture.save(file, "PNG"));
+    }
 }
 
 }  // namespace

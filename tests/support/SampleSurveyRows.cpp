@@ -1,0 +1,56 @@
+#include "support/SampleSurveyRows.h"
+
+#include "core/database/InstallationSchema.h"
+#include "platform/db/Database.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+namespace {
+
+QList<core::SampleTable> surveyTables()
+{
+    auto tables = core::SampleData(QStringLiteral("KVQPC"));
+    EXPECT_TRUE(tables.ok());
+    return tables.ok() ? tables.value() : QList<core::SampleTable>{};
+}
+
+}  // namespace
+
+void RemoveSampleSurveyRows(platform::db::Database& survey)
+{
+    for (const core::SampleTable& t : surveyTables()) {
+        const auto done = survey.execute(u"DELETE * FROM [" + t.table + u']');
+        EXPECT_TRUE(done.ok()) << t.table.toStdString();
+    }
+}
+
+void InsertSampleSurveyRows(platform::db::Database& survey)
+{
+    for (const core::SampleTable& t : surveyTables()) {
+        QStringList marks;
+        for (qsizetype i = 0; i < t.columns.size(); ++i)
+            marks.append(QStringLiteral("?"));
+        const QString insert = u"INSERT INTO [" + t.table + u"] ([" + t.columns.join(QStringLiteral("], ["))
+                               + u"]) VALUES (" + marks.join(u", ") + u')';
+        for (const QStringList& row : t.rows) {
+            QVariantList values;
+            for (const QString& v : row)
+                values.append(v.isEmpty() ? QVariant() : QVariant(v));
+            const auto done = survey.execute(insert, values);
+            EXPECT_TRUE(done.ok()) << t.table.toStdString();
+        }
+    }
+}
+
+void RemoveSampleSurveyRows(const QString& surveyDbPath)
+{
+    auto db = platform::db::Database::open(surveyDbPath);
+    ASSERT_TRUE(db.ok()) << surveyDbPath.toStdString();
+    RemoveSampleSurveyRows(*db.value());
+}
+
+}  // namespace testing_support
