@@ -37,6 +37,14 @@ struct ErrorCatalogue {
     }
 };
 
+// The pupils and girls of the class data under one key of a religion row
+// of the school-data survey.
+struct ClassPupilSum {
+    QString key;
+    int pupils = 0;
+    int girls = 0;
+};
+
 // What the checks keep in memory between runs: the catalogue and the rule
 // tables (the program-wide arrays of the check runs).
 struct PlausiState : core::AppExtension {
@@ -45,6 +53,12 @@ struct PlausiState : core::AppExtension {
     // The Belege whose findings a completed run in mode 1 replaced, since
     // the total check last cleared the set.
     QSet<int> rebuiltBelege;
+    // The class-data sums per religion-row key: filled by the religion
+    // window's load and before a religion run, emptied by a run in mode 1.
+    QVector<ClassPupilSum> ClassPupilSums;
+    // The findings the error window lists next: their Id and Beleg.
+    QString CurrentCheckId;
+    int CurrentBeleg = 0;
 };
 
 PlausiState& State(core::App& app);

@@ -114,8 +114,9 @@ public:
                                  {QStringLiteral("S4341A"), QVariant()},
                                  {QStringLiteral("S4341AW"), QVariant()},
                                  {QStringLiteral("S43Version"), app.SchoolYearText.right(2)}});
-                call(SurveyCheck::Deferral);
             }
+            // Every school: the run itself decides what its form needs.
+            call(SurveyCheck::Deferral);
             EnsureSingleRow(app, QStringLiteral("Satz97"),
                             {{QStringLiteral("X97INT"), QString()},
                              {QStringLiteral("X97Major"), app.SchoolYearText.right(2)}});
@@ -229,11 +230,24 @@ void DeleteFindingsNotRebuilt(core::App& app)
 
 }  // namespace
 
+namespace {
+
+SurveyCheckRuns& Registry()
+{
+    static SurveyCheckRuns runs;
+    return runs;
+}
+
+}  // namespace
+
 const SurveyCheckRuns& RegisteredSurveyCheckRuns()
 {
-    // Each survey form's check run is added here as it is built.
-    static const SurveyCheckRuns runs;
-    return runs;
+    return Registry();
+}
+
+void RegisterSurveyCheckRun(SurveyCheck form, SurveyCheckRun run)
+{
+    Registry().set(form, std::move(run));
 }
 
 void InvalidateTotalCheck(core::App& app)

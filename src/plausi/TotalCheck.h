@@ -54,6 +54,9 @@ private:
 // The check runs of the survey forms: the one place where a form's run is
 // made known to the total check.
 const SurveyCheckRuns& RegisteredSurveyCheckRuns();
+// Makes a form's run known; the program's wiring calls it for each form
+// whose run is built.
+void RegisterSurveyCheckRun(SurveyCheck form, SurveyCheckRun run);
 
 // Survey data changed: the total check must be repeated.
 void InvalidateTotalCheck(core::App& app);

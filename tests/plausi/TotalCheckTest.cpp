@@ -127,14 +127,16 @@ TEST_F(TotalCheckTest, ACompletedRunChecksTheFormsOfTheSchoolInOrderAndWritesTod
     const Case cases[] = {
         // Primary school: no leavers, deferrals, no examination results.
         {"100001", "G ", [](core::SchoolContext&) {}, false, {9, 91, 17, 22, 24, 6, 7, 8, 19}},
-        {"100002", "GY", [](core::SchoolContext&) {}, false, {9, 17, 22, 24, 11, 6, 7, 8, 12, 19}},
+        // The deferral run is called for every school; it decides itself
+        // what a school form needs.
+        {"100002", "GY", [](core::SchoolContext&) {}, false, {9, 91, 17, 22, 24, 11, 6, 7, 8, 12, 19}},
         // A closing school still checks its leavers and examination results.
         {"100002", "GY", [](core::SchoolContext&) {}, true, {11, 12}},
         {"100005", "BK", [](core::SchoolContext& s) { s.IsVocationalCollege = true; }, false,
-         {9, 17, 22, 24, 11, 6, 7, 8, 15, 12, 19}},
+         {9, 91, 17, 22, 24, 11, 6, 7, 8, 15, 12, 19}},
         // Sample directory: the college's Schulart is "A", not "R".
         {"100007", "WB", [](core::SchoolContext& s) { s.IsAdultEducationCollege = true; }, false,
-         {9, 17, 22, 11, 6, 7, 8, 12}},
+         {9, 91, 17, 22, 11, 6, 7, 8, 12}},
     };
     for (const Case& c : cases) {
         setSchool(QString::fromLatin1(c.school), QString::fromLatin1(c.form));

@@ -12,6 +12,7 @@
 #include "shell/ui/frmWeiter.h"
 #include "startup/StartupSequence.h"
 #include "startup/ui/ProgramWindows.h"
+#include "surveys/scd011/checks/SchoolDataCheckRuns.h"
 
 #include <QApplication>
 
@@ -28,6 +29,8 @@ int main(int argc, char* argv[])
     // The command line as one text, and the program's folder.
     app.setup.CommandLine = QCoreApplication::arguments().mid(1).join(u' ');
     app.paths.ProgramDir = QCoreApplication::applicationDirPath() + u'/';
+
+    surveys::scd011::checks::RegisterSchoolDataCheckRuns();
 
     shell::ShellServices services;
     services.LoadSchoolMasterData = [&app] { return school::LoadSchoolMasterData(app); };

@@ -10,6 +10,8 @@
 #include "shell/ui/frmHMenue.h"
 #include "shell/ui/frmInfo.h"
 #include "surveys/kld/ui/frmKLD323.h"
+#include "surveys/scd011/ui/frmSCD011_1.h"
+#include "surveys/scd011/ui/frmSCD011_3.h"
 
 #include <memory>
 
@@ -69,6 +71,14 @@ const FormRow kForms[] = {
     {u"frmKLD323", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::kld::ui::frmKLD323(app, SurveyShellOf(main));
+     }},
+    {u"frmSCD011_1", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::scd011::ui::frmSCD011_1(app, SurveyShellOf(main));
+     }},
+    {u"frmSCD011_3", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::scd011::ui::frmSCD011_3(app, SurveyShellOf(main));
      }},
     {u"frmSchuldaten", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {

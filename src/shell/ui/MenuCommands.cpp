@@ -8,6 +8,9 @@
 #include "shell/ui/FormHost.h"
 #include "shell/ui/frmHMenue.h"
 
+#include "core/App.h"
+#include "platform/ui/MessageService.h"
+
 namespace shell::ui {
 
 namespace {
@@ -137,6 +140,32 @@ void info(frmHMenue& w)
     ShowInfo(w.context());
 }
 
+// Belege > SCD011 > Religionszugehörigkeiten: not at adult-education colleges.
+void religionForm(frmHMenue& w)
+{
+    ShellContext& ctx = w.context();
+    if (ctx.app.school.IsAdultEducationCollege) {
+        ctx.app.ui.show({.text = QStringLiteral("Keine Eingabe für Weiterbildungskollegs"),
+                         .title = QStringLiteral("Bitte beachten"),
+                         .icon = platform::ui::Icon::Information});
+        return;
+    }
+    if (w.forms().IsFormLoaded(QStringLiteral("frmGesamtDaten")))
+        w.forms().UnloadForm(QStringLiteral("frmGesamtDaten"));
+    modMenue::ShowSurveyWindowMenus(ctx, modMenue::SurveyWindow::Religion);
+    w.forms().ShowForm(QStringLiteral("frmSCD011_1"));
+}
+
+// Belege > SCD011 > Zurückstellungen (shown to primary schools only).
+void deferralForm(frmHMenue& w)
+{
+    ShellContext& ctx = w.context();
+    if (w.forms().IsFormLoaded(QStringLiteral("frmGesamtDaten")))
+        w.forms().UnloadForm(QStringLiteral("frmGesamtDaten"));
+    modMenue::ShowSurveyWindowMenus(ctx, modMenue::SurveyWindow::Deferrals);
+    w.forms().ShowForm(QStringLiteral("frmSCD011_3"));
+}
+
 constexpr MenuCommand kCommands[] = {
     {u"mnuDateiSDProgrammBeenden", programmBeenden},
     {u"mnuDateiGDSchließen", closeSurveyLevel},
@@ -166,6 +195,8 @@ constexpr MenuCommand kCommands[] = {
     {u"mnuHilfeUpdate", programUpdate},
     {u"mnuHilfeSchulverzeichnis", schoolDirectory},
     {u"mnuHilfeInfo", info},
+    {u"mnuBelegSCD011Religion", religionForm},
+    {u"mnuBelegSCD011Zurückstellungen", deferralForm},
 };
 
 }  // namespace
