@@ -115,7 +115,7 @@ platform::Status CheckRunBase::flush(const QString& fixedId, bool completed, con
         for (const QString& prefix : ownIdPrefixes) {
             if (auto r = admin->execute(
                     QStringLiteral("DELETE * FROM PlausiTabelle WHERE zSNR = ? And Beleg = ? And Left(Id, ?) = ?"),
-                    {school, beleg, prefix.size(), prefix});
+                    {school, beleg, static_cast<int>(prefix.size()), prefix});
                 !r.ok())
                 return r.error();
         }

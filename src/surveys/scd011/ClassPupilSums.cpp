@@ -9,7 +9,10 @@
 #include "surveys/scd011/ReligionRows.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
+
+#include <optional>
 
 namespace surveys::scd011 {
 

@@ -2,7 +2,9 @@
 
 #include "platform/base/Result.h"
 
+#include <QList>
 #include <QString>
+#include <QVariant>
 #include <QStringList>
 
 namespace core {

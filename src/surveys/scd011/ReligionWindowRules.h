@@ -4,6 +4,7 @@
 #include "platform/ui/MessageService.h"
 #include "surveys/common/SurveyColumns.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 

@@ -33,8 +33,9 @@ TEST(DeferralChecksTest, TheCountsOfAPrimarySchoolsRowAreChecked)
     };
     const Case cases[] = {
         {"all fine", {5, 2, 1, 0}, {}},
-        {"girls above all", {2, 3, 0, 0}, {QStringLiteral("FAZ")}},
-        {"foreign girls above foreign children", {5, 2, 1, 2}, {QStringLiteral("FAA"), QStringLiteral("FBW")}},
+        // No boys at all: the foreign boys (0) are more than the boys (-1).
+        {"girls above all", {2, 3, 0, 0}, {QStringLiteral("FAZ"), QStringLiteral("FC")}},
+        {"foreign girls above foreign children", {5, 2, 1, 2}, {QStringLiteral("FAA")}},
         {"foreign children above all", {3, 0, 4, 0}, {QStringLiteral("FBZ"), QStringLiteral("FC")}},
         {"foreign girls above girls", {5, 1, 3, 2}, {QStringLiteral("FBW")}},
         // 4 foreign boys, 3 boys.
@@ -46,6 +47,7 @@ TEST(DeferralChecksTest, TheCountsOfAPrimarySchoolsRowAreChecked)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         InstalledSchool t;
+        StartWithoutSurveyRows(t);
         SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("G "));
         AddCatalogueRow(t, QStringLiteral("FD"), QStringLiteral("K"));
         StoreDeferralRow(t, c.counts);
@@ -62,6 +64,7 @@ TEST(DeferralChecksTest, TheCountsOfAPrimarySchoolsRowAreChecked)
 TEST(DeferralChecksTest, WithoutAnActiveRowOnlyF43Judges)
 {
     InstalledSchool t;
+    StartWithoutSurveyRows(t);
     SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("G "));
     RunDeferralChecks(t.app, plausi::CheckRunMode::AllRecords);
     EXPECT_EQ(Codes(t), QStringList{QStringLiteral("F43")});
@@ -69,6 +72,7 @@ TEST(DeferralChecksTest, WithoutAnActiveRowOnlyF43Judges)
     // An inactive row with every count entered: F43 judges it, the counts
     // are not checked, and its counters are written.
     InstalledSchool u;
+    StartWithoutSurveyRows(u);
     SetSchoolKind(u.app, QStringLiteral("100001"), QStringLiteral("G "));
     StoreDeferralRow(u, {30, 31, 0, 0}, false);
     RunDeferralChecks(u.app, plausi::CheckRunMode::AllRecords);
@@ -79,6 +83,7 @@ TEST(DeferralChecksTest, WithoutAnActiveRowOnlyF43Judges)
 TEST(DeferralChecksTest, ModeZeroChecksTheBoxesWhileF43JudgesTheStoredRow)
 {
     InstalledSchool t;
+    StartWithoutSurveyRows(t);
     SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("G "));
     StoreDeferralRow(t, {QVariant(), QVariant(), QVariant(), QVariant()});
     FakeSurveyWindow window(t.app.forms, QStringLiteral("frmSCD011_3"));
@@ -95,6 +100,7 @@ TEST(DeferralChecksTest, ModeZeroChecksTheBoxesWhileF43JudgesTheStoredRow)
 TEST(DeferralChecksTest, SchoolFormVResetsAndOtherFormsAreLeftAlone)
 {
     InstalledSchool t;
+    StartWithoutSurveyRows(t);
     SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("V "));
     StoreDeferralRow(t, {30, 31, 0, 0});
     t.survey(QStringLiteral("UPDATE Satz43 SET HFehler = 3, MFehler = 2, Hinweis = 1"));
@@ -106,6 +112,8 @@ TEST(DeferralChecksTest, SchoolFormVResetsAndOtherFormsAreLeftAlone)
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT geprüft FROM Satz43")).toDate(), t.app.today());
 
     InstalledSchool u;
+
+    StartWithoutSurveyRows(u);
     SetSchoolKind(u.app, QStringLiteral("100001"), QStringLiteral("GY"));
     StoreDeferralRow(u, {30, 31, 0, 0});
     u.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART) "
@@ -118,6 +126,7 @@ TEST(DeferralChecksTest, SchoolFormVResetsAndOtherFormsAreLeftAlone)
 TEST(DeferralChecksTest, TheDeferralRunKeepsTheReligionFindings)
 {
     InstalledSchool t;
+    StartWithoutSurveyRows(t);
     SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("G "));
     t.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART) "
                            "VALUES ('100001', 9, 'Religion 04', 'DB1', '1')"));
@@ -127,7 +136,7 @@ TEST(DeferralChecksTest, TheDeferralRunKeepsTheReligionFindings)
     RunDeferralChecks(t.app, plausi::CheckRunMode::AllRecords);
     EXPECT_EQ(Findings(t), (QStringList{QStringLiteral("Religion 04|DB1|1"),
                                         QStringLiteral("SCD011_1-Gesamtfehler|DF3|1"),
-                                        QStringLiteral("Zurückstellungen|FD| ")}));
+                                        QStringLiteral("Zurückstellungen|FD|3")}));
 }
 
 }  // namespace

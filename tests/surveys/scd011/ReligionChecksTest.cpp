@@ -45,6 +45,7 @@ QStringList FindingsOf(InstalledSchool& t, const QString& code)
 QStringList RunVariant(const Case& c, const Variant& v)
 {
     InstalledSchool t;
+    StartWithoutSurveyRows(t);
     SetSchoolKind(t.app, c.number, c.form);
     for (const RowSpec& r : v.rows)
         AddReligionRow(t, r.level, r.focus, r.section, r.counts);
@@ -170,6 +171,7 @@ TEST(ReligionChecksTest, EachCheckFailsItsFailingRowAndPassesItsPassingRow)
 TEST(ReligionChecksTest, TheDuplicateKeyGateKeepsTheRowsOtherChecksButWritesTheirCounts)
 {
     InstalledSchool t;
+    StartWithoutSurveyRows(t);
     SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("G "));
     AddCatalogueRow(t, QStringLiteral("BA42"), QStringLiteral("H"));
     // Both rows would fail AA42JG (grade 03) and DC22; the gate stops them.
@@ -207,6 +209,7 @@ TEST(ReligionChecksTest, TheCountUpdateReachesTheStoredRowsOfTheRecordsKey)
     };
     for (const Case& c : cases) {
         InstalledSchool t;
+        StartWithoutSurveyRows(t);
         SetSchoolKind(t.app, QStringLiteral("100001"), QString::fromLatin1(c.form), c.compound);
         for (const RowSpec& r : c.stored)
             AddReligionRow(t, r.level, r.focus, r.section);
@@ -249,6 +252,7 @@ TEST(ReligionChecksTest, WholeFormChecksSumEveryStoredRow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         InstalledSchool t;
+        StartWithoutSurveyRows(t);
         SetSchoolKind(t.app, QStringLiteral("100001"), c.form);
         t.directory(QStringLiteral("UPDATE DBS SET SchulträgerNr = ? WHERE Schulnr = '100001'"), {c.authority});
         int grade = 1;
@@ -266,12 +270,13 @@ TEST(ReligionChecksTest, WholeFormChecksSumEveryStoredRow)
 TEST(ReligionChecksTest, ANullCountNoLongerHidesAWholeFormFinding)
 {
     InstalledSchool t;
+    StartWithoutSurveyRows(t);
     SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("G "));
     AddReligionRow(t, QStringLiteral("04"), {}, {}, C({{"S4227", 4}}));
     t.survey(QStringLiteral("UPDATE Satz42 SET S4222 = Null"));
     RunReligionChecks(t.app, plausi::CheckRunMode::AllRecords);
     EXPECT_TRUE(Findings(t, QStringLiteral("ID = 'SCD011_1-Gesamtfehler'")).contains(
-        QStringLiteral("SCD011_1-Gesamtfehler|DF1| ")));
+        QStringLiteral("SCD011_1-Gesamtfehler|DF1|3")));
 }
 
 TEST(ReligionChecksTest, AVocationalCollegeHasNoWholeFormFindingsAndItsButtonIsHidden)
@@ -283,6 +288,7 @@ TEST(ReligionChecksTest, AVocationalCollegeHasNoWholeFormFindingsAndItsButtonIsH
         QList<bool> shown;
     } view;
     InstalledSchool t;
+    StartWithoutSurveyRows(t);
     SetSchoolKind(t.app, QStringLiteral("100005"), QStringLiteral("BK"));
     t.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART) "
                            "VALUES ('100005', 9, 'SCD011_1-Gesamtfehler', 'DF3', '1')"));
@@ -295,6 +301,7 @@ TEST(ReligionChecksTest, AVocationalCollegeHasNoWholeFormFindingsAndItsButtonIsH
 TEST(ReligionChecksTest, EachRunReplacesOnlyItsOwnFindings)
 {
     InstalledSchool t;
+    StartWithoutSurveyRows(t);
     SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("G "));
     t.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART) "
                            "VALUES ('100001', 9, 'Zurückstellungen', 'FD', '1')"));
@@ -305,12 +312,13 @@ TEST(ReligionChecksTest, EachRunReplacesOnlyItsOwnFindings)
     const QStringList after = Findings(t);
     EXPECT_TRUE(after.contains(QStringLiteral("Zurückstellungen|FD|1")));
     EXPECT_FALSE(after.contains(QStringLiteral("Religion 09|DB1|1")));
-    EXPECT_TRUE(after.contains(QStringLiteral("Religion 04|DE31b| ")));
+    EXPECT_TRUE(after.contains(QStringLiteral("Religion 04|DE31b|2")));
 }
 
 TEST(ReligionChecksTest, ModeZeroReplacesTheCurrentRowsFindingsAndFillsTheClassSums)
 {
     InstalledSchool t;
+    StartWithoutSurveyRows(t);
     SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("G "));
     AddReligionRow(t, QStringLiteral("04"), {}, {}, C({{"S4222", 5}, {"S4231", 5}}));
     AddReligionRow(t, QStringLiteral("1E"), {}, {}, C({{"S4222", 5}, {"S4231", 5}}));
@@ -320,8 +328,8 @@ TEST(ReligionChecksTest, ModeZeroReplacesTheCurrentRowsFindingsAndFillsTheClassS
     // girls' count above its total.
     ASSERT_TRUE(plausi::State(t.app).ClassPupilSums.isEmpty());
     const QStringList before = Findings(t);
-    ASSERT_TRUE(before.contains(QStringLiteral("Religion 1E|DE31b| ")));
-    ASSERT_FALSE(before.contains(QStringLiteral("Religion 04|DE31b| ")));
+    ASSERT_TRUE(before.contains(QStringLiteral("Religion 1E|DE31b|2")));
+    ASSERT_FALSE(before.contains(QStringLiteral("Religion 04|DE31b|2")));
 
     FakeSurveyWindow window(t.app.forms, QStringLiteral("frmSCD011_1"));
     window.grids[QStringLiteral("Grid1")].cells = {{QStringLiteral("S42SL"), QStringLiteral("04")},
@@ -331,16 +339,17 @@ TEST(ReligionChecksTest, ModeZeroReplacesTheCurrentRowsFindingsAndFillsTheClassS
                                                    {QStringLiteral("S4231W"), QStringLiteral("6")}};
     RunSchoolDataChecks(t.app, plausi::CheckRunMode::CurrentRecord);
     const QStringList after = Findings(t);
-    EXPECT_TRUE(after.contains(QStringLiteral("Religion 04|DC22| ")));
-    EXPECT_TRUE(after.contains(QStringLiteral("Religion 04|DE31Wb| ")));
-    EXPECT_FALSE(after.contains(QStringLiteral("Religion 04|DE31b| ")));  // the sums were filled again
-    EXPECT_TRUE(after.contains(QStringLiteral("Religion 1E|DE31b| ")));   // another row's findings stay
+    EXPECT_TRUE(after.contains(QStringLiteral("Religion 04|DC22|1")));
+    EXPECT_TRUE(after.contains(QStringLiteral("Religion 04|DE31Wb|2")));
+    EXPECT_FALSE(after.contains(QStringLiteral("Religion 04|DE31b|2")));  // the sums were filled again
+    EXPECT_TRUE(after.contains(QStringLiteral("Religion 1E|DE31b|2")));   // another row's findings stay
     EXPECT_FALSE(t.surveyValue(QStringLiteral("SELECT geprüft FROM Satz42 WHERE S42SL = '04'")).isNull());
 }
 
 TEST(ReligionChecksTest, NothingRunsAtAdultEducationColleges)
 {
     InstalledSchool t;
+    StartWithoutSurveyRows(t);
     SetSchoolKind(t.app, QStringLiteral("100006"), QStringLiteral("WB"));
     t.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART) "
                            "VALUES ('100006', 9, 'Religion 01', 'DB1', '1')"));

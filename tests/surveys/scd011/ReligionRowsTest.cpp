@@ -29,6 +29,7 @@ TEST(ReligionRowKeyTest, TheKeyFollowsTheSchoolsKind)
         {"S ", false, "LE"},   {"FW", false, "LE"}, {"BK", false, "03LE"},
     };
     InstalledSchool t;
+    StartWithoutSurveyRows(t);
     for (const Case& c : cases) {
         SetSchoolKind(t.app, QStringLiteral("100001"), QString::fromLatin1(c.form), c.compound);
         EXPECT_EQ(ReligionRowKey(t.app.school, QStringLiteral(" 03"), QStringLiteral("LE"), QStringLiteral("G01 ")),
@@ -50,6 +51,7 @@ TEST(ReligionRowsTest, OrderGroupsPutEntryGradesFirstAndUpperPhasesLast)
     };
     for (const Case& c : cases) {
         InstalledSchool t;
+        StartWithoutSurveyRows(t);
         SetSchoolKind(t.app, QStringLiteral("100001"), QString::fromLatin1(c.form));
         AddReligionRow(t, QString::fromLatin1(c.level), QString(), QString());
         ASSERT_TRUE(sumSchueler(t.app).ok());
@@ -61,6 +63,7 @@ TEST(ReligionRowsTest, OrderGroupsPutEntryGradesFirstAndUpperPhasesLast)
 TEST(ReligionRowsTest, TheRecalculationResetsCleansAndTotalsEachRow)
 {
     InstalledSchool t;
+    StartWithoutSurveyRows(t);
     SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("G "));
     AddReligionRow(t, QStringLiteral("01"), QString(), QString(),
                    {{QStringLiteral("S4222"), 5}, {QStringLiteral("S4223"), 3}, {QStringLiteral("S4222W"), 2},
@@ -91,6 +94,7 @@ TEST(ReligionRowsTest, TheRecalculationResetsCleansAndTotalsEachRow)
 TEST(ReligionRowsTest, ClassSumsGoToTheRowOfTheSameKeyAndOtherRowsGetZero)
 {
     InstalledSchool t;
+    StartWithoutSurveyRows(t);
     SetSchoolKind(t.app, QStringLiteral("100005"), QStringLiteral("BK"));
     AddClass(t, {{QStringLiteral("K81SGL"), QStringLiteral("A01")}, {QStringLiteral("K81FSP"), QStringLiteral("LE")},
                  {QStringLiteral("K81S"), 20}, {QStringLiteral("K81SW"), 8}});
@@ -137,6 +141,7 @@ TEST(ReligionRowsTest, ClassesBringTheirMissingRowsOnceAndActive)
     };
     for (const Case& c : cases) {
         InstalledSchool t;
+        StartWithoutSurveyRows(t);
         SetSchoolKind(t.app, QStringLiteral("100001"), QString::fromLatin1(c.form), c.compound);
         AddClass(t, c.klass);
         AddClass(t, c.klass);
@@ -157,6 +162,7 @@ TEST(ReligionRowsTest, ClassesBringTheirMissingRowsOnceAndActive)
 TEST(ReligionRowsTest, TheVocationalLevelZ01BringsNoRow)
 {
     InstalledSchool t;
+    StartWithoutSurveyRows(t);
     SetSchoolKind(t.app, QStringLiteral("100005"), QStringLiteral("BK"));
     AddClass(t, {{QStringLiteral("K81SGL"), QStringLiteral("Z01")}});
     ASSERT_TRUE(CheckSCD011AgainstClasses(t.app).ok());
@@ -166,6 +172,7 @@ TEST(ReligionRowsTest, TheVocationalLevelZ01BringsNoRow)
 TEST(ReligionRowsTest, AFailingRecalculationLeavesTheRowsAsTheyWere)
 {
     InstalledSchool t;
+    StartWithoutSurveyRows(t);
     SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("GY"));
     AddReligionRow(t, QStringLiteral("05"), QString(), QString(), {{QStringLiteral("S4222"), 4}});
     AddReligionRow(t, QStringLiteral("06"), QString(), QString(), {{QStringLiteral("S4222"), 4}});

@@ -32,6 +32,13 @@ inline void SetSchoolKind(core::App& app, const QString& number, const QString& 
     s.SchoolKindCode = s.IsSpecialNeedsSchool ? QStringLiteral("S") : QStringLiteral("A");
 }
 
+// The sample rows of the installation gone, so that a test sees only its own.
+inline void StartWithoutSurveyRows(testing_support::InstalledSchool& t)
+{
+    t.survey(QStringLiteral("DELETE FROM Satz42"));
+    t.survey(QStringLiteral("DELETE FROM Satz43"));
+}
+
 // A religion row: key columns and the counts named (column, value); the
 // other counts 0.
 inline void AddReligionRow(testing_support::InstalledSchool& t, const QString& level, const QString& focus,
