@@ -29,7 +29,13 @@ const QString& installationTemplate()
         TestApp maker;
         const platform::Status made = core::CreateInstallation(maker.app, base);
         EXPECT_TRUE(made.ok()) << made.error().description.toStdString();
+        // The passes are tested on the rows each test writes, without the
+        // installation's sample survey rows.
         core::CloseDatabases(maker.app);
+        if (auto survey = platform::db::Database::open(base + u"/KVQPC32/KVQ/KVQPC.MDB"); survey.ok()) {
+            (void)survey.value()->execute(QStringLiteral("DELETE FROM Satz42"));
+            (void)survey.value()->execute(QStringLiteral("DELETE FROM Satz43"));
+        }
     }
     return base;
 }
