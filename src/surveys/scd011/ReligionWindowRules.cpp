@@ -31,7 +31,9 @@ const QStringList& ListFields()
         QStringLiteral("S4235"),  QStringLiteral("S4235W"),  QStringLiteral("S4236"),   QStringLiteral("S4236W"),
         QStringLiteral("S4237"),  QStringLiteral("S4237W"),  QStringLiteral("S4238"),   QStringLiteral("S4238W"),
         QStringLiteral("HFehler"), QStringLiteral("MFehler"), QStringLiteral("Hinweis"), QStringLiteral("geprüft"),
-        QStringLiteral("geaendert")};
+        QStringLiteral("geaendert"),
+        // Not shown: a new row of the window is made active through it.
+        QStringLiteral("aktiv")};
     return fields;
 }
 

@@ -271,6 +271,20 @@ void frmSCD011_1::setUpGrid1()
     connect(g, &DataGrid::afterDelete, this, [this](int) { afterRowsDeleted(); });
     connect(g, &DataGrid::currentRowChanged, this, [this](int row) { followRow(kGrid1, row); });
     connect(g, &DataGrid::cellClicked, this, [this](int row, int column) { cellPressed(kGrid1, row, column); });
+    connect(g, &DataGrid::rowError, this, [this](platform::grid::qt::GridAction action, const platform::Error& e) {
+        const QString number = QString::number(e.number);
+        if (action == platform::grid::qt::GridAction::Copy) {
+            app().ui.show({.text = u"Fehler RowCopy, nRow=" + QString::number(grid(kGrid1)->currentRow()) + u'\n'
+                                   + number + u", " + e.description});
+            return;
+        }
+        const QString what = action == platform::grid::qt::GridAction::Add      ? QStringLiteral("Hinzufügen der neuen")
+                             : action == platform::grid::qt::GridAction::Delete ? QStringLiteral("Löschen der")
+                                                                                : QStringLiteral("Speichern der");
+        app().ui.show({.text = u"Fehler beim " + what + u" Datenzeile\n" + number + u' ' + e.description,
+                       .title = QStringLiteral("Fehler!"),
+                       .icon = platform::ui::Icon::Critical});
+    });
     g->cellTip = [this](int row, int column) {
         platform::grid::TipText tip;
         DataGrid* g1 = grid(kGrid1);
