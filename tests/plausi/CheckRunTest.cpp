@@ -244,7 +244,7 @@ TEST_F(CheckRunTest, RunsSharingABelegReplaceOnlyTheFindingsOfTheirOwnIds)
     def.wholeFormChecks.clear();
     RunChecks(t.app, def, CheckRunMode::AllRecords);
     EXPECT_EQ(storedFindings(), (QStringList{QStringLiteral("Religion 05|AB2     |2| |02.05.2023"),
-                                             QStringLiteral("Zurückstellungen|XX1     |1| |")}));
+                                             QStringLiteral("Zurückstellungen|XX1|1||")}));
 }
 
 TEST_F(CheckRunTest, ARunThatIgnoresTheAbortWindowGoesToItsEnd)

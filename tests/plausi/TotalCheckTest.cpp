@@ -166,6 +166,7 @@ TEST_F(TotalCheckTest, SheetOptionsAddTheirRuns)
 
 TEST_F(TotalCheckTest, AGeneralSchoolGetsItsDeferralAndBoardingRowsOnce)
 {
+    ASSERT_TRUE(t.app.db.SurveyDb->execute(QStringLiteral("DELETE FROM Satz43")).ok());  // the sample row
     RunTotalCheck(t.app, windows, runs);
     RunTotalCheck(t.app, windows, runs);
     EXPECT_EQ(count(QStringLiteral("Satz43")), 1);
@@ -203,13 +204,13 @@ TEST_F(TotalCheckTest, ACancelStopsTheLaterFormsAndKeepsTheirOldFindings)
     addOldFinding(9);
     cancelIn = SurveyCheck::Teacher;
     RunTotalCheck(t.app, windows, runs);
-    EXPECT_EQ(called, (QList<int>{9, 17, 22, 24, 11, 6}));
+    EXPECT_EQ(called, (QList<int>{9, 91, 17, 22, 24, 11, 6}));
     EXPECT_EQ(plDatum(), QStringLiteral("11.11.1981|4"));
     // The forms checked before the cancel have their new findings; the class
     // data, never reached, keep theirs.
     EXPECT_EQ(findings(), (QStringList{QStringLiteral("6:neu"), QStringLiteral("8:alt"), QStringLiteral("9:neu"),
                                        QStringLiteral("11:neu"), QStringLiteral("17:neu"), QStringLiteral("22:neu"),
-                                       QStringLiteral("24:neu")}));
+                                       QStringLiteral("24:neu"), QStringLiteral("91:neu")}));
     EXPECT_TRUE(t.ui.screenSaverActive);
 }
 
