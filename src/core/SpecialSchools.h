@@ -38,6 +38,19 @@ inline constexpr const char16_t* kSecondSchoolWithLbTeachingRules = u"184883";
 // examination subjects come from a table of its own (Abiturfächer184871).
 inline constexpr const char16_t* kSchoolWithOwnExaminationSubjects = u"184871";
 
+// Three grammar schools whose religion rows may not hold grade 10 (check
+// DJ42 of the school-data survey).
+inline constexpr const char16_t* kGrammarSchoolWithoutGrade10A = u"165566";
+inline constexpr const char16_t* kGrammarSchoolWithoutGrade10B = u"168579";
+inline constexpr const char16_t* kGrammarSchoolWithoutGrade10C = u"195285";
+
+// School authorities (SchulträgerNr of the school directory) whose schools
+// the religion checks treat apart: the schools of the first teach the pupils
+// of the Mennonite Brethren congregations (checks DL42, DM42), neither's
+// schools need Protestant or Catholic pupils (check DF1).
+inline constexpr const char16_t* kMennoniteSchoolAuthority = u"81905";
+inline constexpr const char16_t* kSecondDenominationalSchoolAuthority = u"79741";
+
 inline bool IsSchoolWithLbTeachingRules(QStringView number)
 {
     return number == QStringView(kSchoolWithLbTeachingRules) || number == QStringView(kSecondSchoolWithLbTeachingRules);

@@ -86,7 +86,7 @@ void CheckRunBase::recordFor(const QString& id, const QString& code)
     m_findings.append(f);
 }
 
-platform::Status CheckRunBase::flush(const QString& fixedId, bool completed)
+platform::Status CheckRunBase::flush(const QString& fixedId, bool completed, const QStringList& ownIdPrefixes)
 {
     platform::db::Database* admin = app.db.AdminDb.get();
     if (!admin)
@@ -106,10 +106,19 @@ platform::Status CheckRunBase::flush(const QString& fixedId, bool completed)
             return r.error();
     }
     if (mode == CheckRunMode::AllRecords && completed) {
-        if (auto r = admin->execute(QStringLiteral("DELETE * FROM PlausiTabelle WHERE zSNR = ? And Beleg = ?"),
-                                    {school, beleg});
-            !r.ok())
-            return r.error();
+        if (ownIdPrefixes.isEmpty()) {
+            if (auto r = admin->execute(QStringLiteral("DELETE * FROM PlausiTabelle WHERE zSNR = ? And Beleg = ?"),
+                                        {school, beleg});
+                !r.ok())
+                return r.error();
+        }
+        for (const QString& prefix : ownIdPrefixes) {
+            if (auto r = admin->execute(
+                    QStringLiteral("DELETE * FROM PlausiTabelle WHERE zSNR = ? And Beleg = ? And Left(Id, ?) = ?"),
+                    {school, beleg, static_cast<int>(prefix.size()), prefix});
+                !r.ok())
+                return r.error();
+        }
         if (auto r = admin->execute(QStringLiteral("DELETE * FROM PlausiTabelle WHERE zSNR = ? And Id = ?"),
                                     {school, wholeFormId});
             !r.ok())
@@ -185,7 +194,9 @@ void releaseCatalogue(core::App& app)
 
 void reportFailedCheck(core::App& app, const QString& code)
 {
-    app.ui.inform(u"Fehler beim Ausführen des PL-Fehlers " + code);
+    app.ui.show({.text = u"Fehler beim Ausführen des PL-Fehlers " + code,
+                 .title = QStringLiteral("Achtung"),
+                 .icon = platform::ui::Icon::Warning});
 }
 
 void showProgress(core::App& app, const QString& text)

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QSet>
+#include <QStringList>
 #include <QString>
 #include <QVector>
 
@@ -94,7 +95,7 @@ protected:
     void runCheck(const char* code, Fn&& fn);
     // Replaces the stored findings of what the run checked by its findings,
     // in one transaction.
-    platform::Status flush(const QString& fixedId, bool completed);
+    platform::Status flush(const QString& fixedId, bool completed, const QStringList& ownIdPrefixes = {});
 
     QList<Finding> m_findings;
     QSet<QString> m_checkedKeys;
@@ -141,6 +142,19 @@ struct CheckRunDefinition {
     std::function<void(core::App&)> releaseRuleTables;
     QList<RecordCheck<Record, Extra>> recordChecks;
     QList<WholeFormCheck<Record, Extra>> wholeFormChecks;
+    // Record checks that decide whether a record's further checks run: when
+    // one of them fails, the record's checks after it are skipped (its
+    // counters are still written).
+    QStringList gateCodes;
+    // Forms that share their Beleg with other runs: a completed run in mode 1
+    // replaces only the findings whose Id begins with one of these (and the
+    // whole-form Id); empty, it replaces every finding of the Beleg.
+    QStringList ownIdPrefixes;
+    // A run that always goes to its end, whatever the abort window says.
+    bool testsCancel = true;
+    // Mode 0 writes the counters with storeCounters too, instead of through
+    // the window.
+    bool storeCountersInMode0 = false;
 };
 
 template <typename Record, typename Extra>
@@ -207,16 +221,20 @@ void CheckRun<Record, Extra>::run(SurveyFormView* view)
 
     bool interrupted = false;
     for (const Record& record : std::as_const(m_records)) {
-        if (cancelled()) {
+        if (m_def.testsCancel && cancelled()) {
             interrupted = true;
             break;
         }
         beginRecord(m_def.recordKey ? m_def.recordKey(record) : QString());
         if (m_def.progressText)
             detail::showProgress(app, m_def.progressText(record));
-        for (const auto& [code, check] : m_def.recordChecks)
-            runCheck(code, [&] { (void)check(*this, record); });
-        if (mode == CheckRunMode::AllRecords) {
+        for (const auto& [code, check] : m_def.recordChecks) {
+            bool passed = true;
+            runCheck(code, [&] { passed = check(*this, record); });
+            if (!passed && m_def.gateCodes.contains(QLatin1String(code)))
+                break;
+        }
+        if (mode == CheckRunMode::AllRecords || m_def.storeCountersInMode0) {
             if (m_def.storeCounters)
                 (void)m_def.storeCounters(app, record, m_counters);
         } else if (view) {
@@ -224,7 +242,7 @@ void CheckRun<Record, Extra>::run(SurveyFormView* view)
         }
     }
 
-    const bool completed = !interrupted && !cancelled();
+    const bool completed = !interrupted && (!m_def.testsCancel || !cancelled());
     if (mode == CheckRunMode::AllRecords && completed) {
         beginWholeForm();
         for (const auto& [code, check] : m_def.wholeFormChecks)
@@ -237,7 +255,7 @@ void CheckRun<Record, Extra>::run(SurveyFormView* view)
     for (const Finding& f : std::as_const(m_findings))
         wholeFormFindings = wholeFormFindings || f.ID == wholeFormId;
     detail::finishRun(app, m_def.checkedFlag, completed, mode);
-    (void)flush(m_def.fixedId, completed);
+    (void)flush(m_def.fixedId, completed, m_def.ownIdPrefixes);
 
     if (view && mode == CheckRunMode::AllRecords && completed)
         view->showWholeFormButton(wholeFormFindings);

@@ -37,6 +37,14 @@ struct ErrorCatalogue {
     }
 };
 
+// The pupils and girls of the class data under one key of a religion row
+// of the school-data survey.
+struct ClassPupilSum {
+    QString key;
+    int pupils = 0;
+    int girls = 0;
+};
+
 // What the checks keep in memory between runs: the catalogue and the rule
 // tables (the program-wide arrays of the check runs).
 struct PlausiState : core::AppExtension {
@@ -68,6 +76,10 @@ struct PlausiState : core::AppExtension {
     bool ByKey2 = false;
     bool ByKey3 = false;
     bool ByText = false;
+
+    // The class-data sums per religion-row key: filled by the religion
+    // window's load and before a religion run, emptied by a run in mode 1.
+    QVector<ClassPupilSum> ClassPupilSums;
 };
 
 PlausiState& State(core::App& app);

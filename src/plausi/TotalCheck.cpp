@@ -114,8 +114,9 @@ public:
                                  {QStringLiteral("S4341A"), QVariant()},
                                  {QStringLiteral("S4341AW"), QVariant()},
                                  {QStringLiteral("S43Version"), app.SchoolYearText.right(2)}});
-                call(SurveyCheck::Deferral);
             }
+            // Every school: the run itself decides what its form needs.
+            call(SurveyCheck::Deferral);
             EnsureSingleRow(app, QStringLiteral("Satz97"),
                             {{QStringLiteral("X97INT"), QString()},
                              {QStringLiteral("X97Major"), app.SchoolYearText.right(2)}});

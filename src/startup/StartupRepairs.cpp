@@ -19,6 +19,7 @@
 #include "startup/NeighbourServices.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
 #include "surveys/kld/MigrationClassRows.h"
+#include "surveys/scd011/ReligionRows.h"
 
 #include <QDate>
 
@@ -414,20 +415,8 @@ Status religionSortKeys(Repairs& r)
     if (!r.schoolHas(QStringLiteral("Satz42")))
         return {};
     const QString s = r.sn;
-    QStringList statements;
-    if (r.app.school.IsGeneralSchool && !upperSchoolForm(r.form())) {
-        statements << u"Update Satz42 SET S42SORT = 0 Where zSNR = " + s + u" And Left$(S42SL, 1) <> 'E'"
-                   << u"Update Satz42 SET S42SORT = -1 Where zSNR = " + s
-                          + u" And (Left$(S42SL, 1) = 'E' Or Right$(Trim(S42SL), 1) = 'E')";
-    } else if (r.app.school.IsGeneralSchool) {
-        statements << u"Update Satz42 SET S42SORT = 0 Where zSNR = " + s
-                          + u" And Left$(S42SL, 1) <> 'E' And Left$(S42SL, 1) <> 'Q'"
-                   << u"Update Satz42 SET S42SORT = 1 Where zSNR = " + s
-                          + u" And (Left$(S42SL, 1) = 'E' Or left$(Trim(S42SL), 1) = 'Q')";
-    }
-    if (r.app.school.IsGeneralSchool && r.form() == u"PS")
-        statements << u"Update Satz42 SET S42SORT = -1 Where zSNR = " + s
-                          + u" And Left$(S42SL, 1) = 'E' and left$(Trim(S42SL), 2) <> 'EF'";
+    // The same order groups as the religion window's recalculation.
+    QStringList statements = surveys::scd011::ReligionSortStatements(r.app.school);
     for (const char* column : {"S4239", "S4239W", "S4250", "S4250W"}) {
         const QString c = QLatin1String(column);
         statements << u"UPDATE Satz42 SET " + c + u" = 0 WHERE zSNR = " + s + u" And IsNull(" + c + u");";

@@ -167,6 +167,8 @@ TEST_F(CheckRunTest, AFailingCheckIsReportedAndTheRunGoesOn)
     RunChecks(t.app, def, CheckRunMode::AllRecords);
     ASSERT_EQ(t.ui.messages.size(), 1);
     EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Fehler beim Ausführen des PL-Fehlers AB7"));
+    EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Achtung"));
+    EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Warning);
     EXPECT_EQ(storedFindings().size(), 1);
 }
 
@@ -207,6 +209,54 @@ TEST_F(CheckRunTest, ACancelledRunKeepsTheFindingsOfRecordsItDidNotReach)
                                              QStringLiteral("05c|AB2     |2| |02.05.2023"),
                                              QStringLiteral("KLD-Gesamtfehler|AB3     |3| |02.05.2023")}));
     EXPECT_FALSE(stored.contains(QStringLiteral("05b")) && stored[QStringLiteral("05b")].must == 0);
+}
+
+TEST_F(CheckRunTest, AFailedGateSkipsTheRecordsFurtherChecksButItsCountersAreWritten)
+{
+    // AB1 fails for a negative value; as a gate it keeps AB2 from running.
+    records = {{QStringLiteral("05a"), -1}, {QStringLiteral("05b"), 0}};
+    def.recordChecks = {{"AB1", AB1}, {"AB2", [](CheckRun<Row>& run, const Row&) {
+                                          run.record(QStringLiteral("AB2"));
+                                          return false;
+                                      }}};
+    def.gateCodes = {QStringLiteral("AB1")};
+    def.wholeFormChecks.clear();
+    RunChecks(t.app, def, CheckRunMode::AllRecords);
+    EXPECT_EQ(storedFindings(), (QStringList{QStringLiteral("05a|AB1     |1|negativ|02.05.2023"),
+                                             QStringLiteral("05b|AB2     |2| |02.05.2023")}));
+    EXPECT_EQ(stored[QStringLiteral("05a")].hard, 1);
+    EXPECT_EQ(stored[QStringLiteral("05a")].must, 0);
+}
+
+TEST_F(CheckRunTest, RunsSharingABelegReplaceOnlyTheFindingsOfTheirOwnIds)
+{
+    auto insert = [this](const char* id) {
+        ASSERT_TRUE(t.app.db.AdminDb->execute(
+            QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART) VALUES ('100001', 8, ?, 'XX1', '1')"),
+            {QString::fromUtf8(id)}).ok());
+    };
+    insert("Religion 05");
+    insert("Religion 06");
+    insert("Zurückstellungen");
+    insert("KLD-Gesamtfehler");
+    records = {{QStringLiteral("Religion 05"), 0}};
+    def.ownIdPrefixes = {QStringLiteral("Religion")};
+    def.wholeFormChecks.clear();
+    RunChecks(t.app, def, CheckRunMode::AllRecords);
+    EXPECT_EQ(storedFindings(), (QStringList{QStringLiteral("Religion 05|AB2     |2| |02.05.2023"),
+                                             QStringLiteral("Zurückstellungen|XX1|1||")}));
+}
+
+TEST_F(CheckRunTest, ARunThatIgnoresTheAbortWindowGoesToItsEnd)
+{
+    records = {{QStringLiteral("05a"), 0}, {QStringLiteral("05b"), 0}, {QStringLiteral("05c"), 0}};
+    def.testsCancel = false;
+    def.checkedFlag = 3;
+    t.app.UserCancelled = true;
+    RunChecks(t.app, def, CheckRunMode::AllRecords);
+    EXPECT_EQ(stored.size(), 3);
+    EXPECT_TRUE(classFormChecked());
+    EXPECT_TRUE(storedFindings().contains(QStringLiteral("KLD-Gesamtfehler|AB3     |3| |02.05.2023")));
 }
 
 class FakeView : public SurveyFormView {

@@ -127,14 +127,16 @@ TEST_F(TotalCheckTest, ACompletedRunChecksTheFormsOfTheSchoolInOrderAndWritesTod
     const Case cases[] = {
         // Primary school: no leavers, deferrals, no examination results.
         {"100001", "G ", [](core::SchoolContext&) {}, false, {9, 91, 17, 22, 24, 6, 7, 8, 19}},
-        {"100002", "GY", [](core::SchoolContext&) {}, false, {9, 17, 22, 24, 11, 6, 7, 8, 12, 19}},
+        // The deferral run is called for every school; it decides itself
+        // what a school form needs.
+        {"100002", "GY", [](core::SchoolContext&) {}, false, {9, 91, 17, 22, 24, 11, 6, 7, 8, 12, 19}},
         // A closing school still checks its leavers and examination results.
         {"100002", "GY", [](core::SchoolContext&) {}, true, {11, 12}},
         {"100005", "BK", [](core::SchoolContext& s) { s.IsVocationalCollege = true; }, false,
-         {9, 17, 22, 24, 11, 6, 7, 8, 15, 12, 19}},
+         {9, 91, 17, 22, 24, 11, 6, 7, 8, 15, 12, 19}},
         // Sample directory: the college's Schulart is "A", not "R".
         {"100007", "WB", [](core::SchoolContext& s) { s.IsAdultEducationCollege = true; }, false,
-         {9, 17, 22, 11, 6, 7, 8, 12}},
+         {9, 91, 17, 22, 11, 6, 7, 8, 12}},
     };
     for (const Case& c : cases) {
         setSchool(QString::fromLatin1(c.school), QString::fromLatin1(c.form));
@@ -164,6 +166,7 @@ TEST_F(TotalCheckTest, SheetOptionsAddTheirRuns)
 
 TEST_F(TotalCheckTest, AGeneralSchoolGetsItsDeferralAndBoardingRowsOnce)
 {
+    ASSERT_TRUE(t.app.db.SurveyDb->execute(QStringLiteral("DELETE FROM Satz43")).ok());  // the sample row
     RunTotalCheck(t.app, windows, runs);
     RunTotalCheck(t.app, windows, runs);
     EXPECT_EQ(count(QStringLiteral("Satz43")), 1);
@@ -201,13 +204,13 @@ TEST_F(TotalCheckTest, ACancelStopsTheLaterFormsAndKeepsTheirOldFindings)
     addOldFinding(9);
     cancelIn = SurveyCheck::Teacher;
     RunTotalCheck(t.app, windows, runs);
-    EXPECT_EQ(called, (QList<int>{9, 17, 22, 24, 11, 6}));
+    EXPECT_EQ(called, (QList<int>{9, 91, 17, 22, 24, 11, 6}));
     EXPECT_EQ(plDatum(), QStringLiteral("11.11.1981|4"));
     // The forms checked before the cancel have their new findings; the class
     // data, never reached, keep theirs.
     EXPECT_EQ(findings(), (QStringList{QStringLiteral("6:neu"), QStringLiteral("8:alt"), QStringLiteral("9:neu"),
                                        QStringLiteral("11:neu"), QStringLiteral("17:neu"), QStringLiteral("22:neu"),
-                                       QStringLiteral("24:neu")}));
+                                       QStringLiteral("24:neu"), QStringLiteral("91:neu")}));
     EXPECT_TRUE(t.ui.screenSaverActive);
 }
 

@@ -648,6 +648,7 @@ TEST_F(SchoolDataTest, GridLayoutAndListsFollowTheSchool)
 TEST_F(SchoolDataTest, DeletingTheLastFormOfAPrimarySchoolEndsItsCompound)
 {
     open(u"100001"_s);
+    t.survey(u"DELETE FROM Satz42"_s);  // the installation's sample rows
     t.survey(u"INSERT INTO Satz42 (zSNR, S42SGL) VALUES ('100001', 'G01')"_s);
     t.survey(u"INSERT INTO Satz42 (zSNR, S42SGL) VALUES ('100002', 'Y01')"_s);
     t.app.school.IsCompoundSchool = true;

@@ -158,7 +158,8 @@ TEST_F(StartupRepairsTest, RowsWithoutASchoolNumberGetOneAndTheOtherSchoolsKeepT
 TEST_F(StartupRepairsTest, TheSchoolsRowsAreRepairedAndOtherSchoolsAreLeftAlone)
 {
     loadSchool(QStringLiteral("100001"));  // a primary school
-    // B8: deferrals of the last survey year.
+    // B8: deferrals of the last survey year (in place of the sample row).
+    s.survey(QStringLiteral("DELETE * FROM Satz43"));
     s.survey(QStringLiteral("INSERT INTO Satz43 (zSNR, S4341, S4341W, S43Version, HFehler) VALUES ('100001', 5, 2, "
                             "'23', 1)"));
     s.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, Id) VALUES ('100001', 9, 'Zurückstellungen')"));

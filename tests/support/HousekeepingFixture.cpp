@@ -30,6 +30,8 @@ const QString& installationTemplate()
         TestApp maker;
         const platform::Status made = core::CreateInstallation(maker.app, base);
         EXPECT_TRUE(made.ok()) << made.error().description.toStdString();
+        // The passes are tested on the rows each test writes, without the
+        // installation's sample survey rows.
         core::CloseDatabases(maker.app);
         RemoveSampleSurveyRows(base + u"/KVQPC32/KVQ/KVQPC.MDB");
     }

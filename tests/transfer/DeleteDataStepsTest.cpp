@@ -19,6 +19,9 @@ class DeleteDataStepsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Only the rows of the test, not the installation's sample rows.
+        t.survey(QStringLiteral("DELETE FROM Satz42"));
+        t.survey(QStringLiteral("DELETE FROM Satz43"));
         for (const char* school : {"100001", "100002"}) {
             const QVariantList p{QLatin1String(school)};
             t.survey(QStringLiteral("INSERT INTO Satz01 (zSNR, B01KEINS49) VALUES (?, '1')"), p);

@@ -39,6 +39,9 @@ protected:
         t.app.SurveyNumber = 4;
         t.app.school.CurrentSchoolNumber = QStringLiteral("100002");
         t.app.school.SchoolForm = QStringLiteral("GY");
+        // Only the rows of the test, not the installation's sample rows.
+        ASSERT_TRUE(t.app.db.SurveyDb->execute(QStringLiteral("DELETE FROM Satz42")).ok());
+        ASSERT_TRUE(t.app.db.SurveyDb->execute(QStringLiteral("DELETE FROM Satz43")).ok());
     }
 
     // One active row in every form, checked on the given day.

@@ -14,6 +14,7 @@
 #include "startup/StartupSequence.h"
 #include "startup/ui/ProgramWindows.h"
 #include "transfer/KeysAndDefaultData.h"
+#include "surveys/scd011/checks/SchoolDataCheckRuns.h"
 
 #include <QApplication>
 
@@ -33,6 +34,8 @@ int main(int argc, char* argv[])
 
     // The check runs of the survey forms, as the total check calls them.
     school::checks::RegisterAddressCheckRun();
+
+    surveys::scd011::checks::RegisterSchoolDataCheckRuns();
 
     shell::ShellServices services;
     services.LoadSchoolMasterData = [&app] { return school::LoadSchoolMasterData(app); };

@@ -25,6 +25,8 @@
 #include "shell/ui/frmInfo.h"
 #include "surveys/kld/ui/frmKLD323.h"
 #include "surveys/lid/ui/frmLID123.h"
+#include "surveys/scd011/ui/frmSCD011_1.h"
+#include "surveys/scd011/ui/frmSCD011_3.h"
 
 #include <memory>
 
@@ -156,6 +158,14 @@ const FormRow kForms[] = {
     {u"frmLID123", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::lid::ui::frmLID123(app, SurveyShellOf(main));
+     }},
+    {u"frmSCD011_1", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::scd011::ui::frmSCD011_1(app, SurveyShellOf(main));
+     }},
+    {u"frmSCD011_3", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::scd011::ui::frmSCD011_3(app, SurveyShellOf(main));
      }},
     {u"frmSchuldaten", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {

@@ -9,6 +9,9 @@
 #include "shell/ui/frmHMenue.h"
 #include "surveys/lid/ControlListing.h"
 
+#include "core/App.h"
+#include "platform/ui/MessageService.h"
+
 namespace shell::ui {
 
 namespace {
@@ -149,6 +152,32 @@ void referenceDates(frmHMenue& w)
     surveys::lid::ShowReferenceDates(w.context().app);
 }
 
+// Belege > SCD011 > Religionszugehörigkeiten: not at adult-education colleges.
+void religionForm(frmHMenue& w)
+{
+    ShellContext& ctx = w.context();
+    if (ctx.app.school.IsAdultEducationCollege) {
+        ctx.app.ui.show({.text = QStringLiteral("Keine Eingabe für Weiterbildungskollegs"),
+                         .title = QStringLiteral("Bitte beachten"),
+                         .icon = platform::ui::Icon::Information});
+        return;
+    }
+    if (w.forms().IsFormLoaded(QStringLiteral("frmGesamtDaten")))
+        w.forms().UnloadForm(QStringLiteral("frmGesamtDaten"));
+    modMenue::ShowSurveyWindowMenus(ctx, modMenue::SurveyWindow::Religion);
+    w.forms().ShowForm(QStringLiteral("frmSCD011_1"));
+}
+
+// Belege > SCD011 > Zurückstellungen (shown to primary schools only).
+void deferralForm(frmHMenue& w)
+{
+    ShellContext& ctx = w.context();
+    if (w.forms().IsFormLoaded(QStringLiteral("frmGesamtDaten")))
+        w.forms().UnloadForm(QStringLiteral("frmGesamtDaten"));
+    modMenue::ShowSurveyWindowMenus(ctx, modMenue::SurveyWindow::Deferrals);
+    w.forms().ShowForm(QStringLiteral("frmSCD011_3"));
+}
+
 constexpr MenuCommand kCommands[] = {
     {u"mnuDateiSDProgrammBeenden", programmBeenden},
     {u"mnuDateiGDSchließen", closeSurveyLevel},
@@ -180,6 +209,8 @@ constexpr MenuCommand kCommands[] = {
     {u"mnuHilfeInfo", info},
     {u"mnuBelegLID", teacherData},
     {u"mnuStichtag", referenceDates},
+    {u"mnuBelegSCD011Religion", religionForm},
+    {u"mnuBelegSCD011Zurückstellungen", deferralForm},
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace core {
@@ -95,6 +96,11 @@ protected:
     // The check run and where mode 0 writes its counts (table and key field
     // of the main grid's records).
     void setCheckRun(SurveyCheckRun run, const QString& table, const QString& keyField);
+    // A text box the check data read in mode 0 ("Text1", item 0 ...).
+    void addTextBox(const QString& name, int index, QLineEdit* box) { m_reader.addTextBox(name, index, box); }
+    // The grid whose current row the check data read, where one record is
+    // shown in several grids.
+    void setActiveGrid(const QString& name) { m_reader.setActiveGrid(name); }
 
     // The window's own keys; true when it handled the key.
     virtual bool windowCommand(const QString& key)

@@ -1,0 +1,196 @@
+#include "surveys/scd011/ReligionRows.h"
+
+#include "core/App.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetTranslator.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+#include "plausi/PlausiState.h"
+
+#include <QHash>
+
+namespace surveys::scd011 {
+
+using platform::db::quoted;
+
+namespace {
+
+bool IsUpperSchoolForm(const QString& form)
+{
+    static const QStringList kForms = {QStringLiteral("GY"), QStringLiteral("SG"), QStringLiteral("GE"),
+                                       QStringLiteral("PS"), QStringLiteral("GM")};
+    return kForms.contains(form);
+}
+
+const QStringList& FemaleDenominationColumns()
+{
+    static const QStringList columns = [] {
+        QStringList c;
+        for (const QString& column : DenominationColumns())
+            c.append(column + u'W');
+        return c;
+    }();
+    return columns;
+}
+
+const QStringList& ResetColumns()
+{
+    static const QStringList columns = {QStringLiteral("S4237"), QStringLiteral("S4237W"), QStringLiteral("S4238"),
+                                        QStringLiteral("S4238W")};
+    return columns;
+}
+
+bool SameValue(const QVariant& a, const QVariant& b)
+{
+    const bool nullA = platform::db::isNull(a);
+    const bool nullB = platform::db::isNull(b);
+    if (nullA || nullB)
+        return nullA == nullB;
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
+        return a.toString() == b.toString();
+    return platform::db::toLong(a) == platform::db::toLong(b);
+}
+
+}  // namespace
+
+QString ReligionRowKey(const core::SchoolContext& school, const QString& level, const QString& focus,
+                       const QString& section)
+{
+    if (school.IsVocationalCollege)
+        return level.trimmed() + focus.trimmed();
+    if (school.IsSpecialNeedsSchool || school.IsWaldorfSchool)
+        return focus.trimmed();
+    if (school.SchoolForm == u"G " && school.IsCompoundSchool)
+        return level.trimmed() + section.trimmed();
+    return level.trimmed();
+}
+
+QStringList ReligionSortStatements(const core::SchoolContext& school)
+{
+    QStringList statements;
+    if (!school.IsGeneralSchool)
+        return statements;
+    const QString s = quoted(school.CurrentSchoolNumber);
+    if (!IsUpperSchoolForm(school.SchoolForm)) {
+        statements << u"Update Satz42 SET S42SORT = 0 Where zSNR = " + s + u" And Left$(S42SL, 1) <> 'E'"
+                   << u"Update Satz42 SET S42SORT = -1 Where zSNR = " + s
+                          + u" And (Left$(S42SL, 1) = 'E' Or Right$(Trim(S42SL), 1) = 'E')";
+    } else {
+        statements << u"Update Satz42 SET S42SORT = 0 Where zSNR = " + s
+                          + u" And Left$(S42SL, 1) <> 'E' And Left$(S42SL, 1) <> 'Q'"
+                   << u"Update Satz42 SET S42SORT = 1 Where zSNR = " + s
+                          + u" And (Left$(S42SL, 1) = 'E' Or left$(Trim(S42SL), 1) = 'Q')";
+    }
+    if (school.SchoolForm == u"PS")
+        statements << u"Update Satz42 SET S42SORT = -1 Where zSNR = " + s
+                          + u" And Left$(S42SL, 1) = 'E' and left$(Trim(S42SL), 2) <> 'EF'";
+    return statements;
+}
+
+const QStringList& DenominationColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("S4222"), QStringLiteral("S4223"), QStringLiteral("S4224"), QStringLiteral("S4225"),
+        QStringLiteral("S4226"), QStringLiteral("S4227"), QStringLiteral("S4239"), QStringLiteral("S4228"),
+        QStringLiteral("S4229"), QStringLiteral("S4250")};
+    return columns;
+}
+
+QVariant DenominationTotal(const QList<QVariant>& counts)
+{
+    qint64 sum = 0;
+    for (const QVariant& v : counts) {
+        if (platform::db::isNull(v))
+            return {};
+        sum += platform::db::toLong(v);
+    }
+    return sum > 32767 ? 9999 : static_cast<int>(sum);
+}
+
+platform::Status sumSchueler(core::App& app)
+{
+    platform::db::Database* db = app.db.SurveyDb.get();
+    if (!db)
+        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
+    const core::SchoolContext& school = app.school;
+    const QString number = school.CurrentSchoolNumber;
+
+    platform::db::Transaction tx(*db);
+    if (!tx.started().ok())
+        return tx.started();
+
+    // Step 1: the order groups of general schools.
+    if (school.IsGeneralSchool) {
+        auto rows = db->countRows(QStringLiteral("SELECT * FROM Satz42 WHERE zSNR = ?"), {number});
+        if (!rows.ok())
+            return rows.error();
+        if (rows.value() > 0)
+            for (const QString& statement : ReligionSortStatements(school))
+                if (auto r = db->execute(statement); !r.ok())
+                    return r.error();
+    }
+
+    // Step 2: every row, from the stored values; only what changed is written.
+    QHash<QString, std::pair<int, int>> sums;
+    for (const plausi::ClassPupilSum& s : std::as_const(plausi::State(app).ClassPupilSums))
+        if (!sums.contains(s.key))
+            sums.insert(s.key, {s.pupils, s.girls});
+
+    auto rs = db->openRecordset(QStringLiteral("Select * from Satz42 WHERE zSNR = ?"), {number});
+    if (!rs.ok())
+        return rs.error();
+    platform::db::Recordset& r = *rs.value();
+    const bool compoundPrimary = school.SchoolForm == u"G " && school.IsCompoundSchool;
+    for (; !r.eof(); (void)r.moveNext()) {
+        QList<std::pair<QString, QVariant>> changes;
+        auto set = [&](const QString& column, const QVariant& value) {
+            if (!SameValue(r.value(column), value))
+                changes.append({column, value});
+        };
+        if (!school.IsVocationalCollege) {
+            bool anySet = false;
+            for (const QString& c : ResetColumns())
+                anySet = anySet || platform::db::toLong(r.value(c)) > 0;
+            if (anySet)
+                for (const QString& c : ResetColumns())
+                    set(c, 0);
+        }
+        const QString focus = platform::db::toText(r.value(QStringLiteral("S42FSP")));
+        if (school.IsGeneralSchool && !focus.isEmpty() && focus != u"  ")
+            set(QStringLiteral("S42FSP"), QString());
+        if ((school.IsSpecialNeedsSchool || school.IsWaldorfSchool)
+            && !platform::db::toText(r.value(QStringLiteral("S42SL"))).isEmpty())
+            set(QStringLiteral("S42SL"), QString());
+
+        QList<QVariant> counts;
+        for (const QString& c : DenominationColumns())
+            counts.append(r.value(c));
+        set(QStringLiteral("S4231"), DenominationTotal(counts));
+        QList<QVariant> girls;
+        for (const QString& c : FemaleDenominationColumns())
+            girls.append(r.value(c));
+        // A Null girls' count gives an empty total, as the pupils' does.
+        set(QStringLiteral("S4231W"), DenominationTotal(girls));
+
+        const QString level = platform::db::toText(r.value(QStringLiteral("S42SL")));
+        const QString section = platform::db::toText(r.value(QStringLiteral("S42SGL")));
+        const QString key = ReligionRowKey(school, level, school.IsGeneralSchool ? QString() : focus,
+                                           compoundPrimary ? section : QString());
+        const auto found = sums.constFind(key);
+        set(QStringLiteral("S42KLDZ"), found == sums.cend() ? 0 : found->first);
+        set(QStringLiteral("S42KLDW"), found == sums.cend() ? 0 : found->second);
+
+        if (changes.isEmpty())
+            continue;
+        if (platform::Status s = r.edit(); !s.ok())
+            return s;
+        for (const auto& [column, value] : std::as_const(changes))
+            if (platform::Status s = r.setValue(column, value); !s.ok())
+                return s;
+        if (platform::Status s = r.update(); !s.ok())
+            return s;
+    }
+    return tx.commit();
+}
+
+}  // namespace surveys::scd011

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/base/Result.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QStringList>
+
+namespace core {
+class App;
+struct SchoolContext;
+}
+
+// The religion rows of the school-data survey (Satz42): the key of a row by
+// the school's kind, the order groups of general schools, and the
+// recalculation of the derived columns (totals, pupils of the class data).
+namespace surveys::scd011 {
+
+// The key of a religion row within its school, from the trimmed key
+// columns: level and section at compound primary schools, level at other
+// general schools, focus at special-needs and Waldorf schools, level and
+// focus at vocational colleges.
+QString ReligionRowKey(const core::SchoolContext& school, const QString& level, const QString& focus,
+                       const QString& section);
+
+// The statements that set S42SORT of a general school's rows: school-entry
+// grades first, at schools with an upper level its phases last. Empty for
+// other schools. The start-up's repair runs the same statements.
+QStringList ReligionSortStatements(const core::SchoolContext& school);
+
+// The count pairs of a row in the order of the total: the ten denominations.
+const QStringList& DenominationColumns();
+
+// The sum of the ten denominations as stored: Null when a count is Null,
+// 9999 when it would not fit a 16-bit column.
+QVariant DenominationTotal(const QList<QVariant>& counts);
+
+// Brings the derived columns of every religion row of the school up to
+// date (order groups, reset columns, totals, pupils of the class data from
+// ClassPupilSums), writing only what changed, in one transaction: a failure
+// leaves the rows as they were.
+platform::Status sumSchueler(core::App& app);
+
+}  // namespace surveys::scd011

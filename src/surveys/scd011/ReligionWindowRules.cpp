@@ -1,0 +1,357 @@
+#include "surveys/scd011/ReligionWindowRules.h"
+
+#include "core/App.h"
+#include "maintenance/NullColumns.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "plausi/TotalCheck.h"
+#include "surveys/scd011/ClassPupilSums.h"
+#include "surveys/scd011/ReligionRows.h"
+
+#include <QDateTime>
+
+namespace surveys::scd011 {
+
+using common::ColumnDef;
+using common::ColumnStyle;
+using common::ColumnTable;
+
+namespace {
+
+const QStringList& ListFields()
+{
+    static const QStringList fields = {
+        QStringLiteral("zSNR"),   QStringLiteral("S42SL"),   QStringLiteral("S42FSP"),  QStringLiteral("S42SGL"),
+        QStringLiteral("S4222"),  QStringLiteral("S4222W"),  QStringLiteral("S4223"),   QStringLiteral("S4223W"),
+        QStringLiteral("S4224"),  QStringLiteral("S4224W"),  QStringLiteral("S4225"),   QStringLiteral("S4225W"),
+        QStringLiteral("S4226"),  QStringLiteral("S4226W"),  QStringLiteral("S4227"),   QStringLiteral("S4227W"),
+        QStringLiteral("S4239"),  QStringLiteral("S4239W"),  QStringLiteral("S4250"),   QStringLiteral("S4250W"),
+        QStringLiteral("S4228"),  QStringLiteral("S4228W"),  QStringLiteral("S4229"),   QStringLiteral("S4229W"),
+        QStringLiteral("S4231"),  QStringLiteral("S4231W"),  QStringLiteral("S42KLDZ"), QStringLiteral("S42KLDW"),
+        QStringLiteral("S4235"),  QStringLiteral("S4235W"),  QStringLiteral("S4236"),   QStringLiteral("S4236W"),
+        QStringLiteral("S4237"),  QStringLiteral("S4237W"),  QStringLiteral("S4238"),   QStringLiteral("S4238W"),
+        QStringLiteral("HFehler"), QStringLiteral("MFehler"), QStringLiteral("Hinweis"), QStringLiteral("geprüft"),
+        QStringLiteral("geaendert"),
+        // Not shown: a new row of the window is made active through it.
+        QStringLiteral("aktiv")};
+    return fields;
+}
+
+bool IsCompoundPrimary(const core::SchoolContext& s)
+{
+    return s.SchoolForm == u"G " && s.IsCompoundSchool;
+}
+
+QString FirstKeyCaption(const core::SchoolContext& s)
+{
+    if (s.IsVocationalCollege)
+        return QStringLiteral("Schulgl.");
+    if (s.IsSpecialNeedsSchool)
+        return QStringLiteral("FöSwPkt");
+    if (s.IsWaldorfSchool)
+        return QStringLiteral("Schulf.");
+    return QStringLiteral("Jahrg.");
+}
+
+// The key columns as Grid1 shows them; the other grids copy them grey.
+QVector<ColumnDef> KeyColumns(const core::SchoolContext& s, bool aleviPair)
+{
+    ColumnDef level{QStringLiteral("S42SL"), {}, 1000, ColumnStyle::DropDown, Qt::AlignCenter};
+    ColumnDef focus{QStringLiteral("S42FSP"), {}, 1000, ColumnStyle::DropDown, Qt::AlignCenter};
+    ColumnDef section{QStringLiteral("S42SGL"), {}, 900, ColumnStyle::DropDown, Qt::AlignCenter};
+    if (s.IsVocationalCollege) {
+        focus.twips = 900;
+        level.caption = {FirstKeyCaption(s), QString()};
+        focus.caption = {QStringLiteral("FöSwPkt"), QString()};
+        section.hidden = true;
+    } else if (s.IsSpecialNeedsSchool || s.IsWaldorfSchool) {
+        level.hidden = true;
+        section.twips = 1000;
+        section.hidden = true;
+        focus.caption = {FirstKeyCaption(s), QString()};
+    } else {
+        level.caption = {FirstKeyCaption(s), QString()};
+        focus.hidden = true;
+        section.hidden = !IsCompoundPrimary(s);
+        section.caption = {aleviPair ? QStringLiteral("Schulgl.") : QStringLiteral("Gliederung"), QString()};
+    }
+    return {level, focus, section};
+}
+
+void AddPair(ColumnTable& t, const QString& field, const QString& group, bool readOnly = false)
+{
+    t.columns.append(ColumnDef{field, {group, QStringLiteral("z")}, 550, ColumnStyle::Integer, Qt::AlignCenter,
+                               readOnly});
+    t.columns.append(ColumnDef{field == u"S42KLDZ" ? QStringLiteral("S42KLDW") : QString(field + u'W'),
+                               {QString(), QStringLiteral("w")},
+                               550,
+                               ColumnStyle::Integer,
+                               Qt::AlignCenter,
+                               readOnly});
+}
+
+void HideTheRest(ColumnTable& t)
+{
+    for (const QString& field : ListFields())
+        if (!t.column(field))
+            t.hidden.append(field);
+}
+
+QString SchoolKindPart(const QString& kindCode, const QString& keyword)
+{
+    if (kindCode == u"A")
+        return keyword + u" Bildungsbereich = 'A'";
+    if (kindCode == u"S")
+        return keyword + u" Bildungsbereich = 'S'";
+    if (kindCode == u"AS")
+        return keyword + u" (Bildungsbereich = 'A' Or Bildungsbereich = 'S')";
+    if (kindCode == u"AB")
+        return keyword + u" (Bildungsbereich = 'A' Or Bildungsbereich = 'B' Or Bildungsbereich = 'K')";
+    return {};
+}
+
+}  // namespace
+
+QString ReligionListStatement()
+{
+    return u"Select " + ListFields().join(u", ")
+           + u" From Satz42 WHERE zSNR = ? order by S42Sort, S42SL, S42FSP, S42SGL";
+}
+
+ColumnTable ReligionGrid1Columns(const core::SchoolContext& s, bool aleviPair)
+{
+    ColumnTable t;
+    t.columns = KeyColumns(s, aleviPair);
+    AddPair(t, QStringLiteral("S4222"), QStringLiteral("Evang."));
+    AddPair(t, QStringLiteral("S4223"), QStringLiteral("Kath."));
+    AddPair(t, QStringLiteral("S4224"), QStringLiteral("Jüdisch"));
+    AddPair(t, QStringLiteral("S4225"), QStringLiteral("Orthodox"));
+    AddPair(t, QStringLiteral("S4226"), QStringLiteral("Syr. -orth."));
+    AddPair(t, QStringLiteral("S4227"), QStringLiteral("Islamisch"));
+    if (aleviPair)
+        AddPair(t, QStringLiteral("S4239"), QStringLiteral("Alevitisch"));
+    AddPair(t, QStringLiteral("S4250"), QStringLiteral("Mennon.\n\nBG ZLT*)"));
+    AddPair(t, QStringLiteral("S4228"), QStringLiteral("Andere"));
+    AddPair(t, QStringLiteral("S4229"), QStringLiteral("Ohne Bek."));
+    AddPair(t, QStringLiteral("S4231"), QStringLiteral("Insgesamt"), true);
+    AddPair(t, QStringLiteral("S42KLDZ"), QStringLiteral("Laut KLD"), true);
+    t.errorColumn = true;
+    HideTheRest(t);
+    return t;
+}
+
+ColumnTable ReligionGrid2Columns(const core::SchoolContext& s)
+{
+    ColumnTable t;
+    t.columns = KeyColumns(s, true);
+    for (ColumnDef& c : t.columns)
+        c.greyReadOnly = true;
+    AddPair(t, QStringLiteral("S4235"), QStringLiteral("Abm. evang."));
+    AddPair(t, QStringLiteral("S4236"), QStringLiteral("Abm. kath."));
+    HideTheRest(t);
+    return t;
+}
+
+ColumnTable ReligionGrid3Columns(const core::SchoolContext& s)
+{
+    ColumnTable t;
+    t.columns = KeyColumns(s, true);
+    t.columns[0].caption = {QStringLiteral("Schulgl."), QString()};
+    t.columns[1].caption = {QStringLiteral("FöSwPkt"), QString()};
+    t.columns[2].hidden = true;
+    for (ColumnDef& c : t.columns)
+        c.greyReadOnly = true;
+    AddPair(t, QStringLiteral("S4237"), QStringLiteral("evangelisch"));
+    AddPair(t, QStringLiteral("S4238"), QStringLiteral("katholisch"));
+    HideTheRest(t);
+    return t;
+}
+
+bool IsOrganisationalLevel(const QString& level)
+{
+    static const QStringList kLevels = {QStringLiteral("A01"), QStringLiteral("A02"), QStringLiteral("A03"),
+                                        QStringLiteral("A04"), QStringLiteral("A12"), QStringLiteral("A13"),
+                                        QStringLiteral("A14"), QStringLiteral("A15"), QStringLiteral("A16")};
+    return kLevels.contains(level.trimmed());
+}
+
+std::optional<QString> RefusedReligionKey(core::App& app, const QString& column, const QString& typed)
+{
+    const core::SchoolContext& s = app.school;
+    const QString t = typed.trimmed();
+    const QString sf = s.SchoolForm;
+    QString statement;
+    QVariantList params;
+    QString word;
+    if (column.compare(u"S42SL", Qt::CaseInsensitive) == 0) {
+        if (s.IsVocationalCollege) {
+            statement = QStringLiteral("SELECT (BKAnlage & BKTyp) As GL FROM Gliederung WHERE Not BKAnlage = 'Z' "
+                                       "And SF = ? And (Flag = '1' Or Flag = '4') AND BKAnlage & BKTyp = ?");
+            params = {sf, t};
+            word = QStringLiteral("Falsche Schulgliederung");
+        } else if (s.IsGeneralSchool) {
+            if (!s.G8ListSchoolForm.isEmpty()) {
+                statement = QStringLiteral("SELECT Jahrgang FROM ZulJahrgänge WHERE ZulJahrgänge.Schulform = ? "
+                                           "And SNR = ? And ZulJahrgänge.Jahrgang = ?");
+                params = {sf, s.G8ListSchoolForm, t};
+            } else {
+                statement = QStringLiteral("SELECT Jahrgang FROM ZulJahrgänge WHERE ZulJahrgänge.Schulform = ? "
+                                           "And IsNull(SNR) And ZulJahrgänge.Jahrgang = ?");
+                params = {sf, t};
+            }
+            word = QStringLiteral("Falscher Jahrgang.");
+        }
+    } else if (column.compare(u"S42FSP", Qt::CaseInsensitive) == 0) {
+        if (s.IsVocationalCollege && !t.isEmpty()) {
+            statement = sf == u"SB" ? QStringLiteral("SELECT FSP FROM Förderschwerpunkt WHERE SF = ? And FSP <> '' "
+                                                     "AND FSP = ? And Not Flag = '3' And Not Flag = '4'")
+                                    : QStringLiteral("SELECT FSP FROM Förderschwerpunkt WHERE SF = ? AND FSP = ? "
+                                                     "And Not Flag = '3' And Not Flag = '4'");
+            params = {sf, t};
+            word = QStringLiteral("Falscher Förderschwerpunkt");
+        } else if (s.IsSpecialNeedsSchool) {
+            statement = QStringLiteral("SELECT FSP FROM Förderschwerpunkt WHERE SF = ? AND FSP = ?");
+            params = {sf, t};
+            word = QStringLiteral("Falscher Förderschwerpunkt");
+        } else if (s.IsWaldorfSchool) {
+            statement = u"SELECT Bildungsbereich FROM Bildungsbereich WHERE Bildungsbereich = ?"
+                        + SchoolKindPart(s.SchoolKindCode, QStringLiteral(" And"));
+            params = {t};
+            word = QStringLiteral("Falsche Schulform");
+        }
+    } else if (column.compare(u"S42SGL", Qt::CaseInsensitive) == 0 && !t.isEmpty()) {
+        statement = QStringLiteral("SELECT BKAnlage & BKTyp FROM Gliederung WHERE SF = ? And (Flag = '1' Or "
+                                   "Flag = '4') And (BKAnlage & BKTyp) = ?");
+        params = {sf, t};
+        word = QStringLiteral("Falsche Schulgliederung.");
+    }
+    if (statement.isEmpty() || !app.db.KeyTablesDb)
+        return std::nullopt;
+    const auto found = app.db.KeyTablesDb->scalar(statement, params);
+    if (found.ok() && !platform::db::toText(found.value()).isEmpty())
+        return std::nullopt;
+    return word;
+}
+
+ReligionKeyList ReligionKeyListOf(const core::SchoolContext& s, const QString& column)
+{
+    ReligionKeyList list;
+    const QString sf = s.SchoolForm;
+    if (column == u"S42SL") {
+        if (s.IsVocationalCollege) {
+            list.statement = QStringLiteral("Select (BKAnlage & BKTyp) As GL, Beschreibung From Gliederung Where "
+                                            "SF = ? And (Flag = '1' Or Flag = '4') order by BKAnlage, BKTyp");
+            list.params = {sf};
+        } else if (s.IsGeneralSchool && !s.G8ListSchoolForm.isEmpty()) {
+            list.statement = QStringLiteral(
+                "Select DISTINCT Jahrgang, Beschreibung From ZulJahrgänge INNER JOIN SchulnummernG8 ON "
+                "ZulJahrgänge.SNR = SchulnummernG8.Schulform where ZulJahrgänge.Schulform = ? And "
+                "ZulJahrgänge.Jahrgang <> '' And SchulnummernG8.Schulnummer = ? order by ZulJahrgänge.Jahrgang");
+            list.params = {sf, s.CurrentSchoolNumber};
+        } else if (s.IsGeneralSchool) {
+            list.statement = QStringLiteral(
+                "SELECT DISTINCT Jahrgang, Beschreibung FROM ZulJahrgänge Where ZulJahrgänge.Schulform = ? And "
+                "ZulJahrgänge.Jahrgang <> '' And IsNull(ZulJahrgänge.SNR) order by ZulJahrgänge.Jahrgang;");
+            list.params = {sf};
+        }
+    } else if (column == u"S42FSP") {
+        if (s.IsSpecialNeedsSchool) {
+            list.statement = QStringLiteral("Select DISTINCT FSP, Beschreibung From Förderschwerpunkt where SF = ? "
+                                            "and (Flag = '1' or Flag = '2') order by FSP");
+            list.params = {sf};
+        } else if (s.IsVocationalCollege) {
+            list.statement = sf == u"SB" ? QStringLiteral("Select FSP, Beschreibung From Förderschwerpunkt Where "
+                                                          "SF = ? And FSP <> '' And Not Flag = '3' And Not Flag = "
+                                                          "'4' order by FSP")
+                                         : QStringLiteral("Select FSP, Beschreibung From Förderschwerpunkt where "
+                                                          "SF = ? And Not Flag = '3' And Not Flag = '4' order by FSP");
+            list.params = {sf};
+        } else if (s.IsWaldorfSchool) {
+            list.statement = u"Select Bildungsbereich, Beschreibung From Bildungsbereich"
+                             + SchoolKindPart(s.SchoolKindCode, QStringLiteral(" Where"))
+                             + u" order by Bildungsbereich";
+            list.listWidthTwips = 10350;
+            list.columnWidthsTwips = {450, 700, 9200};
+        }
+    } else if (column == u"S42SGL" && IsCompoundPrimary(s)) {
+        list.statement = QStringLiteral("Select (BKAnlage & BKTyp) As GL, Beschreibung From Gliederung Where SF = ? "
+                                        "And (Flag = '1' Or Flag = '4') order by (BKAnlage & BKTyp)");
+        list.params = {sf};
+    }
+    return list;
+}
+
+platform::ui::Message ReligionDeleteQuestion(int rows)
+{
+    platform::ui::Message m;
+    m.text = rows == 1 ? QStringLiteral("Datensatz löschen?")
+                       : u"Achtung!\nEs sind " + QString::number(rows)
+                             + u" Datensätze selektiert.\n\nAlle selektierten Datenzeilen löschen?";
+    m.title = QStringLiteral("Bildungsgang löschen");
+    m.icon = platform::ui::Icon::Question;
+    m.buttons = platform::ui::Buttons::YesNo;
+    return m;
+}
+
+void PrepareReligionRows(core::App& app)
+{
+    (void)maintenance::SetNullColumnsEmpty(app, QStringLiteral("Satz81"), QStringLiteral("K81fsp"));
+    qint64 classes = 0;
+    if (app.db.SurveyDb) {
+        // Over the whole table, as the survey has always asked.
+        const auto n = app.db.SurveyDb->countRows(QStringLiteral("SELECT * FROM Satz81"));
+        classes = n.ok() ? n.value() : 0;
+    }
+    if (classes != 0) {
+        (void)CheckSCD011AgainstClasses(app);
+        (void)SumPupilsForSCD011(app);
+    } else {
+        (void)SumPupilsForSCD011(app);
+        app.ui.show({.text = QStringLiteral("         Es sind keine KLD-Daten vorhanden!\n"
+                                            "Es können daher keine Schülerzahlen vorgegeben werden!\n"),
+                     .title = QStringLiteral("Hinweis"),
+                     .icon = platform::ui::Icon::Warning});
+    }
+    (void)maintenance::SetNullColumnsEmpty(app, QStringLiteral("Satz42"), QStringLiteral("S42SL"));
+    (void)maintenance::SetNullColumnsEmpty(app, QStringLiteral("Satz42"), QStringLiteral("S42SGL"));
+}
+
+platform::Status AfterReligionRowsDeleted(core::App& app)
+{
+    const platform::Status summed = sumSchueler(app);
+    plausi::MarkTotalCheckChanged(app);
+    platform::db::Database* db = app.db.SurveyDb.get();
+    if (!db)
+        return summed;
+    const auto rows = db->countRows(QStringLiteral("SELECT * FROM Satz42 WHERE zSNR = ?"),
+                                    {app.school.CurrentSchoolNumber});
+    if (rows.ok() && rows.value() == 0) {
+        // The form's import log goes with its last row.
+        (void)db->execute(QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'SCD011'"),
+                          {app.school.CurrentSchoolNumber});
+    }
+    return summed;
+}
+
+void CompleteNewReligionRow(core::App& app, QHash<QString, QVariant>& values)
+{
+    values.insert(QStringLiteral("zSNR"), app.school.CurrentSchoolNumber);
+    values.insert(QStringLiteral("geaendert"), app.now());
+    // A new row takes part in the checks and the delivery.
+    values.insert(QStringLiteral("aktiv"), true);
+}
+
+QString MennoniteNoteTitle()
+{
+    return QStringLiteral("*) Hinweis zur Eingabe der Schülerinnen und Schüler der \"Mennonitischen Brüdergemeinde ZLT\"");
+}
+
+QString MennoniteNoteText()
+{
+    return QStringLiteral("Einzutragen sind nur die Schülerinnen und Schüler der Religionsgemeinschaft der "
+                          "Mennonitischen Brüdergemeinden in ZLT.       Schülerinnen und Schüler mit "
+                          "Bekenntniszugehörigkeit zu anderen mennonitischen Religionsgemeinschaften sind unter "
+                          "\"Andere\" zu erfassen.");
+}
+
+}  // namespace surveys::scd011

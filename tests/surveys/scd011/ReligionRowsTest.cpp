@@ -1,0 +1,187 @@
+#include "SchoolDataFixture.h"
+
+#include "plausi/PlausiState.h"
+#include "surveys/scd011/ClassPupilSums.h"
+#include "surveys/scd011/ReligionRows.h"
+#include "support/DatabaseFaults.h"
+
+using namespace surveys::scd011;
+using namespace scd011_testing;
+using testing_support::InstalledSchool;
+
+namespace {
+
+QVariant RowValue(InstalledSchool& t, const QString& column, const QString& level, const QString& focus = {})
+{
+    return t.surveyValue(u"SELECT " + column + u" FROM Satz42 WHERE zSNR = ? And S42SL = ? And S42FSP = ?",
+                         {t.app.school.CurrentSchoolNumber, level, focus});
+}
+
+TEST(ReligionRowKeyTest, TheKeyFollowsTheSchoolsKind)
+{
+    struct Case {
+        const char* form;
+        bool compound;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"G ", true, "03G01"}, {"G ", false, "03"}, {"GY", false, "03"},
+        {"S ", false, "LE"},   {"FW", false, "LE"}, {"BK", false, "03LE"},
+    };
+    InstalledSchool t;
+    StartWithoutSurveyRows(t);
+    for (const Case& c : cases) {
+        SetSchoolKind(t.app, QStringLiteral("100001"), QString::fromLatin1(c.form), c.compound);
+        EXPECT_EQ(ReligionRowKey(t.app.school, QStringLiteral(" 03"), QStringLiteral("LE"), QStringLiteral("G01 ")),
+                  QString::fromLatin1(c.expected))
+            << c.form << c.compound;
+    }
+}
+
+TEST(ReligionRowsTest, OrderGroupsPutEntryGradesFirstAndUpperPhasesLast)
+{
+    struct Case {
+        const char* form;
+        const char* level;
+        int sort;
+    };
+    const Case cases[] = {
+        {"GY", "05", 0}, {"GY", "E1", 1}, {"GY", "Q1", 1}, {"H ", "1E", -1}, {"H ", "05", 0},
+        {"PS", "E1", -1}, {"PS", "EF", 1}, {"PS", "Q2", 1}, {"G ", "E1", -1},
+    };
+    for (const Case& c : cases) {
+        InstalledSchool t;
+        StartWithoutSurveyRows(t);
+        SetSchoolKind(t.app, QStringLiteral("100001"), QString::fromLatin1(c.form));
+        AddReligionRow(t, QString::fromLatin1(c.level), QString(), QString());
+        ASSERT_TRUE(sumSchueler(t.app).ok());
+        EXPECT_EQ(RowValue(t, QStringLiteral("S42SORT"), QString::fromLatin1(c.level)).toInt(), c.sort)
+            << c.form << " " << c.level;
+    }
+}
+
+TEST(ReligionRowsTest, TheRecalculationResetsCleansAndTotalsEachRow)
+{
+    InstalledSchool t;
+    StartWithoutSurveyRows(t);
+    SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("G "));
+    AddReligionRow(t, QStringLiteral("01"), QString(), QString(),
+                   {{QStringLiteral("S4222"), 5}, {QStringLiteral("S4223"), 3}, {QStringLiteral("S4222W"), 2},
+                    {QStringLiteral("S4237"), 3}, {QStringLiteral("S4238W"), 1}});
+    AddReligionRow(t, QStringLiteral("02"), QString(), QString());
+    t.survey(QStringLiteral("UPDATE Satz42 SET S42FSP = 'LB' WHERE S42SL = '02'"));
+    AddReligionRow(t, QStringLiteral("03"), QStringLiteral("  "), QString());
+    QHash<QString, QVariant> big;
+    for (const QString& c : DenominationColumns())
+        big.insert(c, 5000);
+    AddReligionRow(t, QStringLiteral("04"), QString(), QString(), big);
+    AddReligionRow(t, QStringLiteral("05"), QString(), QString(), {{QStringLiteral("S4229"), QVariant()}, {QStringLiteral("S4229W"), QVariant()}});
+
+    ASSERT_TRUE(sumSchueler(t.app).ok());
+    EXPECT_EQ(RowValue(t, QStringLiteral("S4231"), QStringLiteral("01")).toInt(), 8);
+    EXPECT_EQ(RowValue(t, QStringLiteral("S4231W"), QStringLiteral("01")).toInt(), 2);
+    for (const char* c : {"S4237", "S4237W", "S4238", "S4238W"})
+        EXPECT_EQ(RowValue(t, QLatin1String(c), QStringLiteral("01")).toInt(), 0) << c;
+    // A general school holds no focus; two blanks stay as they are.
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT S42FSP FROM Satz42 WHERE S42SL = '02'")).toString(), QString());
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Len(S42FSP) FROM Satz42 WHERE S42SL = '03'")).toInt(), 2);
+    EXPECT_EQ(RowValue(t, QStringLiteral("S4231"), QStringLiteral("04")).toInt(), 9999);
+    // A Null count gives an empty total, for the girls as well.
+    EXPECT_TRUE(RowValue(t, QStringLiteral("S4231"), QStringLiteral("05")).isNull());
+    EXPECT_TRUE(RowValue(t, QStringLiteral("S4231W"), QStringLiteral("05")).isNull());
+}
+
+TEST(ReligionRowsTest, ClassSumsGoToTheRowOfTheSameKeyAndOtherRowsGetZero)
+{
+    InstalledSchool t;
+    StartWithoutSurveyRows(t);
+    SetSchoolKind(t.app, QStringLiteral("100005"), QStringLiteral("BK"));
+    AddClass(t, {{QStringLiteral("K81SGL"), QStringLiteral("A01")}, {QStringLiteral("K81FSP"), QStringLiteral("LE")},
+                 {QStringLiteral("K81S"), 20}, {QStringLiteral("K81SW"), 8}});
+    AddClass(t, {{QStringLiteral("K81SGL"), QStringLiteral("A01")}, {QStringLiteral("K81FSP"), QStringLiteral("LE")},
+                 {QStringLiteral("K81S"), 10}, {QStringLiteral("K81SW"), 1}});
+    AddReligionRow(t, QStringLiteral("A01"), QStringLiteral("LE"), QString());
+    AddReligionRow(t, QStringLiteral("B01"), QString(), QString());
+    t.survey(QStringLiteral("UPDATE Satz42 SET S42KLDZ = 7, S42KLDW = 7 WHERE S42SL = 'B01'"));
+    ASSERT_TRUE(SumPupilsForSCD011(t.app).ok());
+    EXPECT_EQ(plausi::State(t.app).ClassPupilSums.size(), 1);
+    EXPECT_EQ(RowValue(t, QStringLiteral("S42KLDZ"), QStringLiteral("A01"), QStringLiteral("LE")).toInt(), 30);
+    EXPECT_EQ(RowValue(t, QStringLiteral("S42KLDW"), QStringLiteral("A01"), QStringLiteral("LE")).toInt(), 9);
+    EXPECT_EQ(RowValue(t, QStringLiteral("S42KLDZ"), QStringLiteral("B01")).toInt(), 0);
+    EXPECT_EQ(RowValue(t, QStringLiteral("S42KLDW"), QStringLiteral("B01")).toInt(), 0);
+}
+
+TEST(ReligionRowsTest, ClassesBringTheirMissingRowsOnceAndActive)
+{
+    struct Case {
+        const char* form;
+        bool compound;
+        QHash<QString, QVariant> klass;
+        const char* level;
+        const char* focus;
+        const char* section;
+    };
+    const Case cases[] = {
+        {"H ", false, {{QStringLiteral("K81JG"), QStringLiteral("05")}}, "05", "", ""},
+        {"H ", false,
+         {{QStringLiteral("K81JG"), QStringLiteral("1E")}, {QStringLiteral("K81JGT"), QStringLiteral("E1")}},
+         "E1", "", ""},
+        {"G ", false,
+         {{QStringLiteral("K81JG"), QStringLiteral("03")}, {QStringLiteral("K81TK"), QStringLiteral("T1")},
+          {QStringLiteral("K81JGT"), QStringLiteral("3T")}},
+         "3T", "", ""},
+        {"G ", true,
+         {{QStringLiteral("K81JG"), QStringLiteral("03")}, {QStringLiteral("K81SGL"), QStringLiteral("G02")}},
+         "03", "", "G02"},
+        {"S ", false, {{QStringLiteral("K81FSP"), QStringLiteral("ES")}}, "", "ES", ""},
+        {"FW", false, {{QStringLiteral("K81BB"), QStringLiteral("A")}}, "", "A", "   "},
+        {"BK", false,
+         {{QStringLiteral("K81SGL"), QStringLiteral("A02")}, {QStringLiteral("K81FSP"), QStringLiteral("LE")}},
+         "A02", "LE", ""},
+    };
+    for (const Case& c : cases) {
+        InstalledSchool t;
+        StartWithoutSurveyRows(t);
+        SetSchoolKind(t.app, QStringLiteral("100001"), QString::fromLatin1(c.form), c.compound);
+        AddClass(t, c.klass);
+        AddClass(t, c.klass);
+        ASSERT_TRUE(CheckSCD011AgainstClasses(t.app).ok());
+        ASSERT_TRUE(CheckSCD011AgainstClasses(t.app).ok());
+        auto rows = t.app.db.SurveyDb->openRecordset(QStringLiteral("SELECT * FROM Satz42"));
+        ASSERT_TRUE(rows.ok());
+        platform::db::Recordset& r = *rows.value();
+        ASSERT_EQ(r.recordCount(), 1) << c.form;
+        EXPECT_EQ(r.value(QStringLiteral("S42SL")).toString(), QString::fromLatin1(c.level)) << c.form;
+        EXPECT_EQ(r.value(QStringLiteral("S42FSP")).toString(), QString::fromLatin1(c.focus)) << c.form;
+        EXPECT_EQ(r.value(QStringLiteral("S42SGL")).toString(), QString::fromLatin1(c.section)) << c.form;
+        EXPECT_TRUE(r.value(QStringLiteral("aktiv")).toBool()) << c.form;
+        EXPECT_FALSE(r.value(QStringLiteral("erstellt")).isNull()) << c.form;
+    }
+}
+
+TEST(ReligionRowsTest, TheVocationalLevelZ01BringsNoRow)
+{
+    InstalledSchool t;
+    StartWithoutSurveyRows(t);
+    SetSchoolKind(t.app, QStringLiteral("100005"), QStringLiteral("BK"));
+    AddClass(t, {{QStringLiteral("K81SGL"), QStringLiteral("Z01")}});
+    ASSERT_TRUE(CheckSCD011AgainstClasses(t.app).ok());
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz42"), QStringLiteral("100005")), 0);
+}
+
+TEST(ReligionRowsTest, AFailingRecalculationLeavesTheRowsAsTheyWere)
+{
+    InstalledSchool t;
+    StartWithoutSurveyRows(t);
+    SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("GY"));
+    AddReligionRow(t, QStringLiteral("05"), QString(), QString(), {{QStringLiteral("S4222"), 4}});
+    AddReligionRow(t, QStringLiteral("06"), QString(), QString(), {{QStringLiteral("S4222"), 4}});
+    // The second row's update fails.
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz42"), QStringLiteral("UPDATE"),
+                                  QStringLiteral("NEW.S42SL = '06' And NEW.S4231 = 4"));
+    EXPECT_FALSE(sumSchueler(t.app).ok());
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz42 WHERE S4231 = 4")).toInt(), 0);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz42 WHERE S42SORT = 0")).toInt(), 0);
+}
+
+}  // namespace
