@@ -1,0 +1,23 @@
+#include "transfer/reader/RecordReaders.h"
+
+#include "transfer/reader/SchoolRecordReader.h"
+
+namespace transfer::reader {
+
+namespace {
+
+const RecordReaderDef kReaders[] = {
+    {u"01", ReadSatz01},
+};
+
+}  // namespace
+
+const RecordReaderDef* FindRecordReader(const QString& recordType)
+{
+    for (const RecordReaderDef& reader : kReaders)
+        if (recordType == QStringView(reader.recordType))
+            return &reader;
+    return nullptr;
+}
+
+}  // namespace transfer::reader
