@@ -113,17 +113,6 @@ struct ImportState {
     bool ImportFileIsDos = false;
     bool ImportFileHasAnsiUmlauts = false;
     bool KeepExistingTables = false;
-    // Where a reading of a record file was started, and so which record
-    // groups it reads (0 all, 1 teachers, 2 classes, 3 teaching, ...).
-    int ImportSource = 0;
-    // What the internal import-table window shows; 9 the rejected lines of
-    // the last record-file reading (Protokoll).
-    int ImportTableKind = 0;
-    // The office's default data are being read.
-    bool ReadingDefaultData = false;
-    // Added to the class numbers of a renumbered record file; kept between
-    // renumberings.
-    int ClassNumberOffset = 0;
 };
 
 // A print request of the print preview window: set by the requester before

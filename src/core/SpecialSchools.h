@@ -43,14 +43,4 @@ inline bool IsSchoolWithLbTeachingRules(QStringView number)
     return number == QStringView(kSchoolWithLbTeachingRules) || number == QStringView(kSecondSchoolWithLbTeachingRules);
 }
 
-// The college with rule rows of its own and its second number: their
-// school-form markers are rows of their own in SF_Kennzeichen, told apart by
-// subject class.
-inline constexpr const char16_t* kCollegeWithOwnRulesSecondNumber = u"863910";
-
-inline bool HasOwnSchoolFormMarkers(QStringView number)
-{
-    return number == QStringView(kCollegeWithOwnRules) || number == QStringView(kCollegeWithOwnRulesSecondNumber);
-}
-
 }  // namespace core

@@ -10,7 +10,7 @@ namespace testing_support {
 QString RecordLine(const QString& type, const QString& school, int length,
                    std::initializer_list<std::pair<int, QString>> fields)
 {
-    QString line = (type + school).leftJustified(length, u' ');
+    QString line = QString(type + school).leftJustified(length, u' ');
     for (const auto& [position, value] : fields) {
         if (line.size() < position - 1 + value.size())
             line = line.leftJustified(position - 1 + value.size(), u' ');
@@ -51,8 +51,8 @@ QStringList ReaderTest::protokoll()
     if (!rs.ok())
         return {QStringLiteral("<no Protokoll>")};
     for (auto s = rs.value()->moveFirst(); s.ok() && !rs.value()->eof(); s = rs.value()->moveNext())
-        rows.append(platform::db::toText(rs.value()->value(QStringLiteral("Grund"))) + u" | "
-                    + platform::db::toText(rs.value()->value(QStringLiteral("satz"))));
+        rows.append(QString(platform::db::toText(rs.value()->value(QStringLiteral("Grund"))) + u" | "
+                            + platform::db::toText(rs.value()->value(QStringLiteral("satz")))));
     return rows;
 }
 

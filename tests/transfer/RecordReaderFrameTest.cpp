@@ -254,8 +254,8 @@ TEST_F(ReaderTest, RekeyedClassNumbersGolden)
     };
     const QString source = writeRecordFile(QStringLiteral("classes.txt"), lines);
     const QString target = t.path(QStringLiteral("rekeyed.txt"));
-    ASSERT_TRUE(RekeyClassNumbersInFile(t.app, source, target));
-    EXPECT_EQ(t.app.import.ClassNumberOffset, 12);
+    ASSERT_TRUE(RekeyClassNumbersInFile(t.app, values.ClassNumberOffset, source, target));
+    EXPECT_EQ(values.ClassNumberOffset, 12);
     testing_support::ExpectGoldenFile(QStringLiteral("transfer/reader/rekeyed-classes.txt"), t.readFile(target));
 }
 

@@ -38,7 +38,7 @@ struct SequenceRun {
     bool teacherDeleteFirst = true;
     bool ownStepFailed = false;
 
-    int source() const { return app.import.ImportSource; }
+    int source() const { return values.ImportSource; }
     bool formOpen(const char* name) const { return app.forms.isLoaded(QString::fromLatin1(name)); }
     void note(const Status& s)
     {
@@ -349,7 +349,7 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     // 4-6: the time model and the header.
     core::BeginBusy(app.ui);
     core::SetStatusText(app.ui, QStringLiteral("Prüfe Datei ") + source, true);
-    const int importSource = app.import.ImportSource;
+    const int importSource = values.ImportSource;
     const bool withTeachingData = importSource == 0 || importSource == 1 || importSource == 3;
     if (withTeachingData && !CheckRecordFileTimeModel(app, values, source))
         return finish(ReadingResult::EndedEarly);
@@ -393,7 +393,7 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     bool ownStepFailed = !log.clear().ok();
     const RejectedLineSink callersSink = values.Protokoll;
     values.Protokoll = log.sink();
-    app.import.ImportTableKind = 9;
+    values.ImportTableKind = 9;
     app.UserCancelled = false;
 
     QString secondCopy;

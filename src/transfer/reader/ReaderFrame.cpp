@@ -141,6 +141,8 @@ bool TableStore::KeyLess::operator()(const Key& a, const Key& b) const
 
 TableStore::Key TableStore::keyOf(const std::function<QVariant(const QString&)>& valueOf) const
 {
+    if (m_target.rowKey)
+        return m_target.rowKey(valueOf);
     Key key;
     key.reserve(m_target.keyColumns.size());
     for (const QString& column : m_target.keyColumns) {
@@ -166,7 +168,7 @@ Status TableStore::open()
         return rows.error();
     m_rows = std::move(rows).value();
     m_hasChecked = m_rows->hasField(QStringLiteral("geprüft"));
-    if (m_target.mode == ApplyMode::Merge && !m_target.keyColumns.isEmpty()) {
+    if (merges()) {
         for (Status s = m_rows->moveFirst(); s.ok() && !m_rows->eof(); s = m_rows->moveNext()) {
             const Key key = keyOf([&](const QString& column) { return m_rows->value(column); });
             if (const auto bookmark = m_rows->bookmark())
@@ -232,13 +234,27 @@ Status TableStore::writeValues(const PlainRecord& record, bool isNew)
 
 Result<QVariant> TableStore::store(const PlainRecord& record)
 {
+    return storeKeyed(record, std::nullopt);
+}
+
+Result<QVariant> TableStore::store(const PlainRecord& record, const Key& lineKey)
+{
+    return storeKeyed(record, lineKey);
+}
+
+Result<QVariant> TableStore::storeKeyed(const PlainRecord& record, const std::optional<Key>& lineKey)
+{
     if (!m_rows)
         return Error{3420, QStringLiteral("Objekt ungültig oder nicht mehr festgelegt.")};
     m_lastAdded.reset();
     std::optional<Key> key;
-    if (m_target.mode == ApplyMode::Merge && !m_target.keyColumns.isEmpty()) {
-        key = keyOf([&](const QString& column) { return record.value(column); });
-        const auto found = m_index.find(*key);
+    if (merges()) {
+        const auto valueOf = [&](const QString& column) {
+            return column.compare(u"zSNR", Qt::CaseInsensitive) == 0 ? QVariant(record.schoolNumber)
+                                                                     : record.value(column);
+        };
+        key = keyOf(valueOf);  // the key a later line finds the new row by
+        const auto found = m_index.find(lineKey ? *lineKey : *key);
         if (found != m_index.end()) {
             if (Status s = m_rows->moveToBookmark(found->second); !s.ok())
                 return s.error();

@@ -130,6 +130,10 @@ struct TableTarget {
     // Merge: the columns whose values find a stored row. Texts compare as
     // the database's JETTEXT collation does; a Null value finds only a Null.
     QStringList keyColumns;
+    // Merge, where a key is more than its columns' values: the key of a row
+    // from its values (a stored row's, or a new row's as the line gives
+    // them); the line's key is then passed to store().
+    std::function<QVector<std::optional<QString>>(const std::function<QVariant(const QString&)>&)> rowKey;
     // A running id over the whole table: largest id + 1, then counted on.
     QString idColumn;
 };
@@ -149,6 +153,8 @@ public:
     // row written gets "geprüft" as not yet checked, when the table has it.
     // The row's id, when the table has one.
     platform::Result<QVariant> store(const PlainRecord& record);
+    // The same with the key the line's lookup forms (rowKey targets).
+    platform::Result<QVariant> store(const PlainRecord& record, const QVector<std::optional<QString>>& lineKey);
     // The line of the last store was rolled back: a row it added is no
     // longer there for later lines to find.
     void forgetLastAdded();
@@ -161,6 +167,8 @@ private:
     };
     using Key = QVector<std::optional<QString>>;
     Key keyOf(const std::function<QVariant(const QString&)>& valueOf) const;
+    bool merges() const { return m_target.mode == ApplyMode::Merge && (m_target.rowKey || !m_target.keyColumns.isEmpty()); }
+    platform::Result<QVariant> storeKeyed(const PlainRecord& record, const std::optional<Key>& lineKey);
     platform::Status writeValues(const PlainRecord& record, bool added);
 
     core::App& m_app;

@@ -29,6 +29,16 @@ std::optional<QString> FirstLine(const QString& path)
     return lines.isEmpty() ? QString() : platform::text::fromCp1252(lines.first());
 }
 
+// The college with rule rows of its own, under either of its numbers: its
+// school-form markers are rows of its own, told apart by subject class.
+constexpr const char16_t* kCollegeWithOwnRulesSecondNumber = u"863910";
+
+bool HasOwnSchoolFormMarkers(QStringView school)
+{
+    return school == QStringView(core::kCollegeWithOwnRules)
+           || school == QStringView(kCollegeWithOwnRulesSecondNumber);
+}
+
 bool NullOrEmpty(const QVariant& v)
 {
     return db::isNull(v) || db::toText(v).isEmpty();
@@ -75,7 +85,7 @@ QString SchoolFormMarkerForTrack(core::App& app, const QVariant& sgl, const QVar
     const QString school = app.school.CurrentSchoolNumber;
     QString statement = QStringLiteral("SELECT Kennzeichen FROM SF_Kennzeichen WHERE SGL = ?");
     QVariantList params{db::toText(sgl)};
-    if (core::HasOwnSchoolFormMarkers(school)) {
+    if (HasOwnSchoolFormMarkers(school)) {
         if (!db::isNull(fachklasse) && !db::toText(fachklasse).trimmed().isEmpty()) {
             statement += QStringLiteral(" AND Fachklasse = ?");
             params.append(db::toText(fachklasse));
@@ -133,14 +143,14 @@ QString FormNameForRecordPrefix(const QString& code)
     return names.value(code);
 }
 
-bool RekeyClassNumbersInFile(core::App& app, const QString& source, const QString& target)
+bool RekeyClassNumbersInFile(core::App& app, int& classNumberOffset, const QString& source, const QString& target)
 {
     if (app.school.IsVocationalCollege && app.db.SurveyDb) {
         const auto max = app.db.SurveyDb->scalar(
             QStringLiteral("SELECT Max(K81KLAK) FROM Satz81 WHERE K81KLAK < '900' AND zSNR = ?"),
             {app.school.CurrentSchoolNumber});
         const std::optional<double> n = max.ok() ? db::toNumber(max.value()) : std::nullopt;
-        app.import.ClassNumberOffset = n ? static_cast<qint16>(static_cast<int>(*n)) : 0;
+        classNumberOffset = n ? static_cast<qint16>(static_cast<int>(*n)) : 0;
     }
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -161,7 +171,7 @@ bool RekeyClassNumbersInFile(core::App& app, const QString& source, const QStrin
             const QString part = QString::fromLatin1(line.mid(54, 2));
             const double partValue = db::vbaVal(part);
             if (partValue == 0)
-                classNumber += app.import.ClassNumberOffset;
+                classNumber += classNumberOffset;
             QByteArray field = QByteArray::number(classNumber).rightJustified(3, '0');
             while (line.size() < 11)
                 line.append(' ');

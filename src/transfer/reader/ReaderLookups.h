@@ -49,6 +49,6 @@ QString FormNameForRecordPrefix(const QString& code);
 // vocational college the offset is first set to its highest class number
 // below 900. A line that cannot be written is lost from the target; the
 // result says whether every line was written.
-bool RekeyClassNumbersInFile(core::App& app, const QString& source, const QString& target);
+bool RekeyClassNumbersInFile(core::App& app, int& classNumberOffset, const QString& source, const QString& target);
 
 }  // namespace transfer::reader

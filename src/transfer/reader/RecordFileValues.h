@@ -33,6 +33,18 @@ struct RecordFileValues {
     // Rejected lines; without a sink they are not kept.
     RejectedLineSink Protokoll;
 
+    // Where the reading was started, and so which record groups it reads
+    // (0 all, 1 teachers, 2 classes, 3 teaching, ...); set by the caller.
+    int ImportSource = 0;
+    // What the internal import-table window shows; 9: the rejected lines of
+    // the last reading (Protokoll).
+    int ImportTableKind = 0;
+    // The office's default data are being read.
+    bool ReadingDefaultData = false;
+    // Added to the class numbers of a renumbered record file; kept between
+    // renumberings.
+    int ClassNumberOffset = 0;
+
     void reject(const QString& line, const QString& reason) const
     {
         if (Protokoll)

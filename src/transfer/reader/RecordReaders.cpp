@@ -1,5 +1,6 @@
 #include "transfer/reader/RecordReaders.h"
 
+#include "transfer/reader/ClassRecordReader.h"
 #include "transfer/reader/SchoolRecordReader.h"
 
 namespace transfer::reader {
@@ -8,6 +9,8 @@ namespace {
 
 const RecordReaderDef kReaders[] = {
     {u"01", ReadSatz01},
+    {u"81", ReadSatz81},
+    {u"83", ReadSatz83},
 };
 
 }  // namespace
