@@ -108,9 +108,8 @@ TEST_F(ClassReaderTest, LayoutsOfEachVersionAndSchoolKind)
 TEST_F(ClassReaderTest, MergedLinesAddTheirCountsAndAddNoRow)
 {
     asGymnasium();
-    t.survey(QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81TK, K81S, K81SW, K81AL, K81ALW, K81SGL, K81LEHK) "
-                            "VALUES (500, '100002', '05A', NULL, 20, 10, NULL, 1, 'GY9', 'ALT'), "
-                            "(501, '100003', '05A', NULL, 7, 7, 7, 7, 'GY9', 'AND')"));
+    t.survey(QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81TK, K81S, K81SW, K81AL, K81ALW, K81SGL, K81LEHK) VALUES (500, '100002', '05A', NULL, 20, 10, NULL, 1, 'GY9', 'ALT')"));
+    t.survey(QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81TK, K81S, K81SW, K81AL, K81ALW, K81SGL, K81LEHK) VALUES (501, '100003', '05A', NULL, 7, 7, 7, 7, 'GY9', 'AND')"));
     const QString stored = RecordLine(QStringLiteral("81"), QStringLiteral("100002"), 63,
                                       {{9, QStringLiteral("05a ")}, {42, QStringLiteral("NEU ")}, {46, QStringLiteral("   2")},
                                        {50, QStringLiteral("   1")}, {54, QStringLiteral("   3")}, {58, QStringLiteral("   1")}});
@@ -211,7 +210,7 @@ TEST(DetailClassKeys, KeyRulesOfTheVersionsAndSchoolKinds)
     for (const Case& c : cases) {
         RecordFileValues v;
         v.FileVersionCode = QString::fromUtf16(c.version);
-        SCOPED_TRACE((v.FileVersionCode + u" " + c.field).toStdString());
+        SCOPED_TRACE(QString(v.FileVersionCode + u" " + c.field).toStdString());
         const QString line = u"83100002" + c.field + u"DE    3   1";
         const DetailClassKey key = DetailClassKeyOf(line, v, c.vocational);
         EXPECT_EQ(key.key, c.key);
@@ -223,8 +222,8 @@ TEST_F(ClassReaderTest, NationalityRowsFindTheirClassAndAddUp)
 {
     asVocationalCollege();
     t.survey(QStringLiteral("DELETE FROM Satz83"));
-    t.survey(QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81TK, K81XYKL) VALUES "
-                            "(700, '100005', '0123', 'A', 'FOS11'), (701, '100005', '0124', NULL, NULL)"));
+    t.survey(QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81TK, K81XYKL) VALUES (700, '100005', '0123', 'A', 'FOS11')"));
+    t.survey(QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81TK, K81XYKL) VALUES (701, '100005', '0124', NULL, NULL)"));
     const QString school = QStringLiteral("100005");
     const QStringList lines{
         RecordLine(QStringLiteral("83"), school, 25, {{9, QStringLiteral("0123A ")}, {15, QStringLiteral("TR ")}, {18, QStringLiteral("   3")}, {22, QStringLiteral("   1")}}),

@@ -3,6 +3,7 @@
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
 #include "support/DatabaseFaults.h"
 #include "support/Stress.h"
 #include "transfer/RecordFile.h"
@@ -56,9 +57,8 @@ public:
     ReadingTest()
     {
         asGymnasium(kSchool);
-        t.survey(QStringLiteral("INSERT INTO Satz01 (zSNR, B01TKUR, B01EMAIL, B01URL, B01MODEL) VALUES "
-                                "('100002', 'Alt', NULL, 'https://alt.example', '45'), "
-                                "('100003', 'Andere Schule', NULL, NULL, '45')"));
+        t.survey(QStringLiteral("INSERT INTO Satz01 (zSNR, B01TKUR, B01EMAIL, B01URL, B01MODEL) VALUES ('100002', 'Alt', NULL, 'https://alt.example', '45')"));
+        t.survey(QStringLiteral("INSERT INTO Satz01 (zSNR, B01TKUR, B01EMAIL, B01URL, B01MODEL) VALUES ('100003', 'Andere Schule', NULL, NULL, '45')"));
         t.survey(QStringLiteral("DELETE FROM Satz97"));
         t.survey(QStringLiteral("DELETE FROM Satz61"));
         t.survey(QStringLiteral("DELETE FROM Satz71"));
@@ -238,7 +238,8 @@ TEST_F(ReadingTest, ReplaceModeOfALongOldLineReplacesTheBoardingRow)
 {
     t.app.DepartmentMode = true;
     t.app.school.IsVocationalCollege = true;
-    t.survey(QStringLiteral("INSERT INTO Satz97 (zSNR, X97INT, X97INTM) VALUES ('100002', '0', 1), ('100003', '1', 9)"));
+    t.survey(QStringLiteral("INSERT INTO Satz97 (zSNR, X97INT, X97INTM) VALUES ('100002', '0', 1)"));
+    t.survey(QStringLiteral("INSERT INTO Satz97 (zSNR, X97INT, X97INTM) VALUES ('100003', '1', 9)"));
     // Version V700 with a place name of 75 characters: the model at 570, the
     // boarding values after the one-character fields.
     QString line = RecordLine(QStringLiteral("01"), kSchool, 600,

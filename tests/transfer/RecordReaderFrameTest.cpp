@@ -69,7 +69,7 @@ TEST(RecordFileText, FirstRunOfEachTypeWithCodeZeroAndHighCharactersKept)
     EXPECT_EQ(file.firstRun(QStringLiteral("99")).count, 0);
     const QString line = file.lines()[file.firstRun(QStringLiteral("81")).first];
     EXPECT_EQ(line.at(2), QChar(0));
-    EXPECT_EQ(CutText(line, 4, 2), QString(u"\u00ff\u00e4"));
+    EXPECT_EQ(CutText(line, 4, 2), QString::fromUtf16(u"\u00ff\u00e4"));
     EXPECT_EQ(CutText(QStringLiteral("01100001"), 9, 5), QString());  // a line that ends early
     EXPECT_EQ(CutText(QStringLiteral("0110000112"), 9, 5), QStringLiteral("12"));
     EXPECT_FALSE(RecordFileText::load(path).ok());
@@ -184,9 +184,11 @@ TEST(Record01Layouts, CurrentVersionIsWhereTheWriterPutsIt)
 TEST_F(ReaderTest, MarkerLookupsBindTheirValues)
 {
     t.keyTables(QStringLiteral("DELETE FROM SF_Kennzeichen"));
-    t.keyTables(QStringLiteral("INSERT INTO SF_Kennzeichen (Kennzeichen, SGL, Fachklasse, SNR) VALUES "
-                               "('K1', 'GY9', NULL, NULL), ('K2', 'BK1', NULL, '863910'), "
-                               "('K3', 'BK1', '10501', '863910'), ('K4', 'BK1', NULL, NULL), ('O''R', 'X''Y', NULL, NULL)"));
+    t.keyTables(QStringLiteral("INSERT INTO SF_Kennzeichen (Kennzeichen, SGL, Fachklasse, SNR) VALUES ('K1', 'GY9', NULL, NULL)"));
+    t.keyTables(QStringLiteral("INSERT INTO SF_Kennzeichen (Kennzeichen, SGL, Fachklasse, SNR) VALUES ('K2', 'BK1', NULL, '863910')"));
+    t.keyTables(QStringLiteral("INSERT INTO SF_Kennzeichen (Kennzeichen, SGL, Fachklasse, SNR) VALUES ('K3', 'BK1', '10501', '863910')"));
+    t.keyTables(QStringLiteral("INSERT INTO SF_Kennzeichen (Kennzeichen, SGL, Fachklasse, SNR) VALUES ('K4', 'BK1', NULL, NULL)"));
+    t.keyTables(QStringLiteral("INSERT INTO SF_Kennzeichen (Kennzeichen, SGL, Fachklasse, SNR) VALUES ('O''R', 'X''Y', NULL, NULL)"));
     EXPECT_EQ(TrackForSchoolFormMarker(t.app, QStringLiteral("K1")), QStringLiteral("GY9"));
     EXPECT_EQ(TrackForSchoolFormMarker(t.app, QString()), QString());
     EXPECT_EQ(TrackForSchoolFormMarker(t.app, QVariant()), QString());
@@ -241,8 +243,10 @@ TEST_F(ReaderTest, FirstLineTests)
 TEST_F(ReaderTest, RekeyedClassNumbersGolden)
 {
     asVocationalCollege();
-    t.survey(QStringLiteral("INSERT INTO Satz81 (zSNR, K81KLAK) VALUES ('100005', '011'), ('100005', '012'), "
-                            "('100005', '950'), ('100006', '500')"));
+    t.survey(QStringLiteral("INSERT INTO Satz81 (zSNR, K81KLAK) VALUES ('100005', '011')"));
+    t.survey(QStringLiteral("INSERT INTO Satz81 (zSNR, K81KLAK) VALUES ('100005', '012')"));
+    t.survey(QStringLiteral("INSERT INTO Satz81 (zSNR, K81KLAK) VALUES ('100005', '950')"));
+    t.survey(QStringLiteral("INSERT INTO Satz81 (zSNR, K81KLAK) VALUES ('100006', '500')"));
     const QStringList lines{
         testing_support::HeaderLine(QStringLiteral("100005"), QStringLiteral("V730")),
         RecordLine(QStringLiteral("81"), QStringLiteral("100005"), 63, {{9, QStringLiteral("003")}, {55, QStringLiteral("00")}}),

@@ -130,12 +130,12 @@ struct TableTarget {
     // Merge: the columns whose values find a stored row. Texts compare as
     // the database's JETTEXT collation does; a Null value finds only a Null.
     QStringList keyColumns;
+    // A running id over the whole table: largest id + 1, then counted on.
+    QString idColumn;
     // Merge, where a key is more than its columns' values: the key of a row
     // from its values (a stored row's, or a new row's as the line gives
     // them); the line's key is then passed to store().
     std::function<QVector<std::optional<QString>>(const std::function<QVariant(const QString&)>&)> rowKey;
-    // A running id over the whole table: largest id + 1, then counted on.
-    QString idColumn;
 };
 
 // The rows of one table of the school while a reader stores into it.
