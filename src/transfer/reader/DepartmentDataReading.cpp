@@ -392,7 +392,12 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     ProtokollLog log(app);
     bool ownStepFailed = !log.clear().ok();
     const RejectedLineSink callersSink = values.Protokoll;
-    values.Protokoll = log.sink();
+    // Rejected lines go to Protokoll, and on to the caller's sink, if any.
+    values.Protokoll = [&log, callersSink](const QString& line, const QString& reason) {
+        log.add(line, reason);
+        if (callersSink)
+            callersSink(line, reason);
+    };
     values.ImportTableKind = 9;
     app.UserCancelled = false;
 

@@ -23,10 +23,12 @@ void ProtokollLog::add(const QString& line, const QString& reason)
     }
     const auto done = m_app.db.AdminDb->execute(QStringLiteral("INSERT INTO Protokoll (satz, Grund) VALUES (?, ?)"),
                                                 {line, reason.left(255)});
-    if (done.ok())
+    if (done.ok()) {
         ++m_added;
-    else
+    } else {
         ++m_failed;
+        m_lastError = done.error().description;
+    }
 }
 
 RejectedLineSink ProtokollLog::sink()

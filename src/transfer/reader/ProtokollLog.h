@@ -24,11 +24,13 @@ public:
 
     int added() const { return m_added; }
     int failed() const { return m_failed; }
+    const QString& lastError() const { return m_lastError; }
 
 private:
     core::App& m_app;
     int m_added = 0;
     int m_failed = 0;
+    QString m_lastError;
 };
 
 }  // namespace transfer::reader

@@ -324,55 +324,71 @@ int ReadRecordRun(ReaderCall& call, const QString& recordType, const std::functi
     const RecordFileText::Run run = call.file.firstRun(recordType);
     if (!survey)
         return 0;
-    db::Transaction transaction(*survey);
-    if (!transaction.started().ok())
-        return 0;
-    if (beforeLines) {
-        if (Status s = beforeLines(); !s.ok()) {
-            for (int i = 0; i < run.count; ++i)
-                call.values.reject(call.file.lines()[run.first + i], s.error().description);
-            core::SetStatusText(app.ui, QString());
-            return 0;  // the transaction rolls back: nothing of this reader stays
-        }
-    }
-    if (run.count == 0) {
-        (void)transaction.commit();
-        return 0;
-    }
-    core::SetStatusText(app.ui, ReadingStatusText(recordType), true);
-    const QString school = app.school.CurrentSchoolNumber;
-    for (int i = 0; i < run.count; ++i) {
-        const QString& line = call.file.lines()[run.first + i];
-        if ((i & 255) == 0)
-            app.ui.processEvents();
-        if (CutText(line, 3, 6) != school) {
-            call.values.reject(line, QStringLiteral("Die Zeile gehört nicht zur Schulnummer ") + school
-                                         + QStringLiteral(" und wird nicht eingelesen."));
-            continue;
-        }
-        if (Status s = survey->beginTransaction(); !s.ok()) {
-            call.values.reject(line, s.error().description);
-            continue;
-        }
-        LineOutcome outcome = storeLine(line);
-        if (outcome.stored) {
-            if (Status s = survey->commit(); !s.ok()) {
-                (void)survey->rollback();
-                outcome = {false, s.error().description};
-            }
-        } else {
-            (void)survey->rollback();
-            if (outcome.reason.isEmpty())
-                outcome.reason = QStringLiteral("Die Zeile konnte nicht gespeichert werden.");
-        }
-        if (!outcome.reason.isEmpty())
-            call.values.reject(line, outcome.reason);
-    }
-    if (Status s = transaction.commit(); !s.ok()) {
+    // Rejected lines are logged once the reader's transaction has ended: the
+    // log lies in another database file, which the open transaction may hold.
+    QList<std::pair<QString, QString>> rejected;
+    auto rejectAll = [&](const QString& reason) {
         for (int i = 0; i < run.count; ++i)
-            call.values.reject(call.file.lines()[run.first + i], s.error().description);
+            rejected.append({call.file.lines()[run.first + i], reason});
+    };
+    auto logRejected = [&] {
+        for (const auto& [line, reason] : rejected)
+            call.values.reject(line, reason);
+        core::SetStatusText(app.ui, QString());
+    };
+    {
+        db::Transaction transaction(*survey);
+        if (!transaction.started().ok()) {
+            rejectAll(transaction.started().error().description);
+            logRejected();
+            return 0;
+        }
+        bool prepared = true;
+        if (beforeLines) {
+            if (Status s = beforeLines(); !s.ok()) {
+                rejectAll(s.error().description);
+                prepared = false;  // the transaction rolls back: nothing of this reader stays
+            }
+        }
+        if (prepared && run.count > 0) {
+            core::SetStatusText(app.ui, ReadingStatusText(recordType), true);
+            const QString school = app.school.CurrentSchoolNumber;
+            for (int i = 0; i < run.count; ++i) {
+                const QString& line = call.file.lines()[run.first + i];
+                if ((i & 255) == 0)
+                    app.ui.processEvents();
+                if (CutText(line, 3, 6) != school) {
+                    rejected.append({line, QStringLiteral("Die Zeile gehört nicht zur Schulnummer ") + school
+                                               + QStringLiteral(" und wird nicht eingelesen.")});
+                    continue;
+                }
+                if (Status s = survey->beginTransaction(); !s.ok()) {
+                    rejected.append({line, s.error().description});
+                    continue;
+                }
+                LineOutcome outcome = storeLine(line);
+                if (outcome.stored) {
+                    if (Status s = survey->commit(); !s.ok()) {
+                        (void)survey->rollback();
+                        outcome = {false, s.error().description};
+                    }
+                } else {
+                    (void)survey->rollback();
+                    if (outcome.reason.isEmpty())
+                        outcome.reason = QStringLiteral("Die Zeile konnte nicht gespeichert werden.");
+                }
+                if (!outcome.reason.isEmpty())
+                    rejected.append({line, outcome.reason});
+            }
+        }
+        if (prepared) {
+            if (Status s = transaction.commit(); !s.ok()) {
+                rejected.clear();
+                rejectAll(s.error().description);
+            }
+        }
     }
-    core::SetStatusText(app.ui, QString());
+    logRejected();
     return run.count;
 }
 
