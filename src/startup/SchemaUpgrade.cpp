@@ -318,6 +318,8 @@ constexpr Step kSteps[] = {
     E(PC, u"Satz91"),  // 185
     X(PC, u"Satz91", u"X91Satz81ID"),
     E(PC, u"Satz91A"),
+    // A rejected record-file line is kept whole, also record 01's 600 characters.
+    Q(VW, u"Protokoll", u"Alter TABLE Protokoll ALTER COLUMN satz MEMO"),
 };
 
 QStringList itemsOf(const Step& step)

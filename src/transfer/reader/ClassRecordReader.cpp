@@ -1,0 +1,402 @@
+#include "transfer/reader/ClassRecordReader.h"
+
+#include "core/App.h"
+#include "core/SpecialSchools.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+
+namespace transfer::reader {
+
+namespace db = platform::db;
+using Key = QVector<std::optional<QString>>;
+
+namespace {
+
+bool Klak4(const CutContext& c) { return c.file.newerThan(u"V660"); }
+bool Klak3(const CutContext& c) { return !Klak4(c); }
+bool Tk1(const CutContext& c) { return c.file.olderThan(u"V640"); }
+bool Tk2(const CutContext& c) { return !Tk1(c); }
+bool FillerAfterKind(const CutContext& c) { return !c.file.newerThan(u"V660"); }
+bool HasFsp2(const CutContext& c) { return c.file.newerThan(u"V630"); }
+bool HasAs(const CutContext& c) { return c.file.olderThan(u"V660"); }
+bool FillerAfterAddress(const CutContext& c) { return !c.file.newerThan(u"V670"); }
+bool HasVerhj(const CutContext& c) { return c.file.newerThan(u"V640"); }
+
+// The cut fields keep their text; the conversions that depend on the
+// school and the mode follow in ClassRow.
+const ReaderLayout kRecord81{
+    QStringLiteral("81"),
+    nullptr,
+    {
+        {u"K81KLAK", Cut::AsCut, 3, 0, Klak3},
+        {u"K81KLAK", Cut::AsCut, 4, 0, Klak4},
+        {u"K81TK", Cut::AsCut, 1, 0, Tk1},
+        {u"K81TK", Cut::AsCut, 2, 0, Tk2},
+        {u"K81XYKL", Cut::AsCut, 6},
+        {u"K81SGL", Cut::AsCut, 3},
+        {u"K81FK", Cut::Trimmed, 5},
+        {u"K81KART", Cut::Trimmed, 2},
+        {u"", Cut::Skipped, 1, 0, FillerAfterKind},
+        {u"K81JGT", Cut::AsCut, 2},
+        {u"K81OF", Cut::Trimmed, 1},
+        {u"K81FSP", Cut::Trimmed, 2},
+        {u"K81FSP2", Cut::Trimmed, 2, 0, HasFsp2},
+        {u"K81SBH", Cut::AsCut, 1},
+        {u"K81BB", Cut::Trimmed, 1},
+        {u"K81JVA", Cut::AsCut, 1},
+        {u"K81RPG", Cut::Trimmed, 1},
+        {u"K81LEHK", Cut::Upper, 4},
+        {u"K81S", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"K81SW", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"", Cut::Skipped, 8, 0, HasAs},  // K81AS and K81ASW: no longer counted
+        {u"K81AL", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"K81ALW", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"K81ADKZ", Cut::Trimmed, 1},
+        {u"", Cut::Skipped, 1, 0, FillerAfterAddress},
+        {u"K81VERHJ", Cut::AsCut, 1, 0, HasVerhj},
+    },
+};
+
+QString Text(const PlainRecord& r, const char16_t* column)
+{
+    return db::toText(r.value(QString::fromUtf16(column)));
+}
+
+bool IsGradeCode(const QString& grade)
+{
+    static const QStringList codes{QStringLiteral("E1"), QStringLiteral("E2"), QStringLiteral("E3"),
+                                   QStringLiteral("EF"), QStringLiteral("Q1"), QStringLiteral("Q2")};
+    return codes.contains(grade) || (!grade.isEmpty() && grade.at(0).isDigit());
+}
+
+// The line's values as the class row stores them, and the key its lookup
+// compares.
+struct ClassLine {
+    PlainRecord row;
+    Key lookup;
+};
+
+ClassLine ClassRow(const ReaderCall& call, const PlainRecord& cut, bool deleteFirst)
+{
+    const core::App& app = call.app;
+    const RecordFileValues& file = call.values;
+    const bool vocational = app.school.IsVocationalCollege;
+    const bool adult = app.school.IsAdultEducationCollege;
+    ClassLine out;
+    PlainRecord& r = out.row;
+    r.schoolNumber = cut.schoolNumber;
+    r.errors = cut.errors;
+    // Every column of the line but the counts is set on a new class only.
+    for (const PlainValue& v : cut.values)
+        r.values.append({v.column, v.value, v.merge == Merge::Add ? Merge::Add : Merge::NewRowOnly});
+    auto set = [&](const char16_t* column, const QVariant& value) {
+        r.set(QString::fromUtf16(column), value, Merge::NewRowOnly);
+    };
+
+    const QString klakField = Text(cut, u"K81KLAK");
+    const QString tkField = Text(cut, u"K81TK");
+    const QString xyklField = Text(cut, u"K81XYKL");
+    const QString sglField = Text(cut, u"K81SGL");
+
+    // Rule 1: the class designation, four characters at vocational colleges.
+    QString klak = vocational && klakField.size() == 3 ? QString(u'0' + klakField) : klakField;
+    klak = adult ? klak.left(3).trimmed() : klak.trimmed();
+    set(u"K81KLAK", klak);
+    // Rule 2: the part-class key; an old one-character key gets its "0".
+    QString tk = tkField.trimmed();
+    if (Tk1({file, app, 0, deleteFirst, 0}) && !tk.isEmpty() && !vocational)
+        tk = QString(u'0' + tk);
+    set(u"K81TK", tk);
+    // Rule 3
+    const QString xykl = xyklField.trimmed();
+    set(u"K81XYKL", vocational ? (xykl.isEmpty() ? klak : xykl) : QString());
+    set(u"K81SGL", sglField.trimmed());
+    // Rule 4: the grade.
+    const QString gradeField = Text(cut, u"K81JGT");
+    QVariant grade;
+    if (!adult) {
+        if (deleteFirst) {
+            grade = gradeField.trimmed();
+        } else {
+            const QString upper = gradeField.toUpper();
+            if (IsGradeCode(upper))
+                grade = upper.trimmed();
+            else if (!upper.trimmed().isEmpty())
+                grade = QString(u'0' + upper.right(1));
+        }
+    }
+    set(u"K81JGT", grade);
+    set(u"K81SBH", Text(cut, u"K81SBH") == u"1");
+    // Rule 5: a prison class only at a vocational college with the prison flag.
+    const bool jva = Text(cut, u"K81JVA") == u"1";
+    set(u"K81JVA", deleteFirst ? jva : jva && vocational && app.school.IsPrisonSchool);
+    if (r.find(QStringLiteral("K81VERHJ")))
+        set(u"K81VERHJ", Text(cut, u"K81VERHJ") == u"1");
+    if (HasAs({file, app, 0, deleteFirst, 0})) {
+        r.set(QStringLiteral("K81AS"), qint64(0), Merge::Add);  // an empty stored count becomes 0
+        r.set(QStringLiteral("K81ASW"), qint64(0), Merge::Add);
+    }
+    // The derived columns.
+    const QString sgl = sglField.trimmed();
+    set(u"K81JG", klak.left(2));
+    set(u"K81P", klak.size() == 3 ? QVariant(klak.right(1)) : klak.size() == 4 ? QVariant(klak.right(2)) : QVariant());
+    set(u"K81SP", sgl.left(1));
+    set(u"K81bgt", sgl.right(2));
+
+    // The lookup, in the first form that applies.
+    const bool before670 = file.olderThan(u"V670");
+    const bool before640 = file.olderThan(u"V640");
+    QString tkLookup = before640 ? (tkField.trimmed().isEmpty() ? QString() : QString(u'0' + tkField)) : tkField;
+    tkLookup = tkLookup.trimmed();
+    const QString c = tkField.left(1);
+    if (app.school.CurrentSchoolNumber == QStringView(core::kWaldorfSchoolWithOwnRules)) {
+        out.lookup = {before670 ? klakField : klakField.trimmed(), tkLookup, sglField.trimmed()};
+    } else if (vocational && app.startup.ShowDiagnosticErrors) {
+        out.lookup = {file.newerThan(u"V660") ? klakField : QString(u'0' + klakField), c};
+    } else if (vocational) {
+        out.lookup = {xykl, c.trimmed()};
+    } else {
+        QString klakLookup = before670 ? klakField : klakField.trimmed();
+        if (adult && !before670)
+            klakLookup = klakField.left(3).trimmed();
+        out.lookup = {klakLookup, tkLookup};
+    }
+    return out;
+}
+
+std::optional<QString> TextOrNull(const QVariant& v)
+{
+    if (db::isNull(v))
+        return std::nullopt;
+    return db::toText(v);
+}
+
+// A part-class key or track the lookup takes as empty when Null or blank.
+QString EmptyWhenNull(const QVariant& v)
+{
+    return db::isNull(v) ? QString() : db::toText(v).trimmed();
+}
+
+// The stored class's key in the form the school's lookup compares.
+Key StoredClassKey(const core::App& app, const std::function<QVariant(const QString&)>& valueOf)
+{
+    const QVariant klak = valueOf(QStringLiteral("K81KLAK"));
+    const QVariant tk = valueOf(QStringLiteral("K81TK"));
+    if (app.school.CurrentSchoolNumber == QStringView(core::kWaldorfSchoolWithOwnRules))
+        return {TextOrNull(klak), EmptyWhenNull(tk), EmptyWhenNull(valueOf(QStringLiteral("K81SGL")))};
+    if (app.school.IsVocationalCollege && app.startup.ShowDiagnosticErrors)
+        return {TextOrNull(klak), TextOrNull(tk)};
+    if (app.school.IsVocationalCollege) {
+        const QVariant xykl = valueOf(QStringLiteral("K81XYKL"));
+        return {TextOrNull(xykl), db::isNull(tk) ? std::nullopt : std::optional<QString>(db::toText(tk).trimmed())};
+    }
+    return {TextOrNull(klak), EmptyWhenNull(tk)};
+}
+
+}  // namespace
+
+const ReaderLayout& Record81Layout()
+{
+    return kRecord81;
+}
+
+void ReadSatz81(ReaderCall& call, bool deleteFirst)
+{
+    core::App& app = call.app;
+    if (!app.db.SurveyDb)
+        return;
+    TableTarget target{QStringLiteral("Satz81"), deleteFirst ? ApplyMode::Replace : ApplyMode::Merge, {},
+                       QStringLiteral("K81SatzID")};
+    target.rowKey = [&app](const std::function<QVariant(const QString&)>& valueOf) {
+        return StoredClassKey(app, valueOf);
+    };
+    TableStore classes(app, *app.db.SurveyDb, std::move(target));
+    ReadRecordRun(call, QStringLiteral("81"), [&] { return classes.open(); }, [&](const QString& line) {
+        const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
+        const ClassLine cls = ClassRow(call, CutLine(line, kRecord81, context), deleteFirst);
+        const auto stored = classes.store(cls.row, cls.lookup);
+        if (!stored.ok())
+            return LineOutcome{false, stored.error().description};
+        return LineOutcome{true, cls.row.errors.join(QStringLiteral("; "))};
+    });
+}
+
+// ---------------------------------------------------------------------------
+
+int DetailClassKeyWidth(const RecordFileValues& file)
+{
+    if (file.olderThan(u"V640"))
+        return 4;
+    if (file.olderThan(u"V670"))
+        return 5;
+    return 6;
+}
+
+namespace {
+
+// Two characters form a number when they are digits, or a digit next to a blank.
+bool FormsNumber(QStringView two)
+{
+    if (two.size() != 2)
+        return false;
+    const QChar a = two[0], b = two[1];
+    return (a.isDigit() && b.isDigit()) || (a.isDigit() && b == u' ') || (a == u' ' && b.isDigit());
+}
+
+}  // namespace
+
+DetailClassKey DetailClassKeyOf(const QString& line, const RecordFileValues& file, bool vocational)
+{
+    QString field = CutText(line, 9, DetailClassKeyWidth(file));
+    if (file.olderThan(u"V640") && !vocational && field.trimmed().size() > 3)
+        field.insert(field.size() - 1, u'0');  // the one-character part class gets its "0"
+    const QStringView lastTwo = QStringView(field).right(2);
+    DetailClassKey out;
+    if (file.olderThan(u"V670")) {
+        if (FormsNumber(lastTwo) && field.size() >= 3 && field.at(2) == u' ')
+            out.key = field.left(2) + lastTwo;
+        else
+            out.key = field.trimmed();
+        if (vocational)
+            out.key.prepend(u'0');
+    } else if (FormsNumber(lastTwo) && field.mid(2, 2) == u"  ") {
+        out.key = field.left(2) + lastTwo;
+    } else if (FormsNumber(lastTwo) && field.size() >= 4 && field.at(3) == u' ') {
+        out.key = field.left(3) + lastTwo;
+    } else {
+        out.key = field.trimmed();
+    }
+    const QString trimmed = field.trimmed();
+    if (vocational)
+        out.partClass = trimmed.right(1);
+    else if (file.olderThan(u"V670"))
+        out.partClass = out.key.size() > 3 ? trimmed.right(2) : QString();
+    else if (out.key.size() > 4 || (out.key.size() == 4 && FormsNumber(QStringView(out.key).right(2))))
+        out.partClass = trimmed.right(2);
+    return out;
+}
+
+bool ClassIndex::Less::operator()(const QString& a, const QString& b) const
+{
+    return db::compareJetText(a, b) < 0;
+}
+
+platform::Status ClassIndex::load(core::App& app)
+{
+    m_ids.clear();
+    m_designations.clear();
+    auto rows = app.db.SurveyDb->openRecordset(
+        QStringLiteral("SELECT K81SatzID, K81KLAK, K81TK, K81XYKL FROM Satz81 WHERE zSNR = ?"),
+        {app.school.CurrentSchoolNumber});
+    if (!rows.ok())
+        return rows.error();
+    db::Recordset& rs = *rows.value();
+    for (auto s = rs.moveFirst(); s.ok() && !rs.eof(); s = rs.moveNext()) {
+        const QString klak = db::toText(rs.value(1));
+        const QString tk = db::toText(rs.value(2));
+        m_ids.emplace(klak + tk, rs.value(0));  // the first class of a key is the one found
+        m_designations.emplace(klak + u'\n' + tk.trimmed(), db::toText(rs.value(3)));
+    }
+    return {};
+}
+
+std::optional<QVariant> ClassIndex::classId(const QString& key) const
+{
+    const auto found = m_ids.find(key);
+    if (found == m_ids.end())
+        return std::nullopt;
+    return found->second;
+}
+
+QString ClassIndex::vocationalDesignation(const QString& klak, const QString& partClass) const
+{
+    const auto found = m_designations.find(klak + u'\n' + partClass.trimmed());
+    if (found == m_designations.end() || found->second.trimmed().isEmpty())
+        return QStringLiteral("      ");
+    return found->second;
+}
+
+namespace {
+
+bool Key4(const CutContext& c) { return c.file.olderThan(u"V640"); }
+bool Key5(const CutContext& c) { return !Key4(c) && c.file.olderThan(u"V670"); }
+bool Key6(const CutContext& c) { return c.file.orNewer(u"V670"); }
+
+const ReaderLayout kRecord83{
+    QStringLiteral("83"),
+    nullptr,
+    {
+        {u"", Cut::Skipped, 4, 0, Key4},  // the class key: DetailClassKeyOf
+        {u"", Cut::Skipped, 5, 0, Key5},
+        {u"", Cut::Skipped, 6, 0, Key6},
+        {u"K83NAT", Cut::AsCut, 3},
+        {u"K83AL", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"K83ALW", Cut::Val, 4, 0, nullptr, Merge::Add},
+    },
+};
+
+std::optional<QString> TrimmedOrNull(const QVariant& v)
+{
+    if (db::isNull(v))
+        return std::nullopt;
+    return db::toText(v).trimmed();
+}
+
+}  // namespace
+
+const ReaderLayout& Record83Layout()
+{
+    return kRecord83;
+}
+
+void ReadSatz83(ReaderCall& call, bool deleteFirst)
+{
+    core::App& app = call.app;
+    if (!app.db.SurveyDb)
+        return;
+    const bool vocational = app.school.IsVocationalCollege;
+    TableTarget target{QStringLiteral("Satz83"), deleteFirst ? ApplyMode::Replace : ApplyMode::Merge, {}, {}};
+    // The row of a class and nationality: the key compared trimmed, the nationality as stored.
+    target.rowKey = [](const std::function<QVariant(const QString&)>& valueOf) {
+        return Key{TrimmedOrNull(valueOf(QStringLiteral("K83KLAKX"))), TextOrNull(valueOf(QStringLiteral("K83NAT")))};
+    };
+    TableStore rows(app, *app.db.SurveyDb, std::move(target));
+    ClassIndex classes;
+    ReadRecordRun(
+        call, QStringLiteral("83"),
+        [&]() -> platform::Status {
+            if (platform::Status s = classes.load(app); !s.ok())
+                return s;
+            return rows.open();
+        },
+        [&](const QString& line) {
+            const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
+            const PlainRecord cut = CutLine(line, kRecord83, context);
+            const DetailClassKey key = DetailClassKeyOf(line, call.values, vocational);
+            const QString nationality = Text(cut, u"K83NAT");
+            PlainRecord row;
+            row.schoolNumber = cut.schoolNumber;
+            row.errors = cut.errors;
+            row.set(QStringLiteral("K83KLAKX"), key.key, Merge::NewRowOnly);
+            row.set(QStringLiteral("K83TK"), key.partClass, Merge::NewRowOnly);
+            row.set(QStringLiteral("K83NAT"), nationality.trimmed(), Merge::NewRowOnly);
+            row.set(QStringLiteral("K83AL"), cut.value(QStringLiteral("K83AL")), Merge::Add);
+            row.set(QStringLiteral("K83ALW"), cut.value(QStringLiteral("K83ALW")), Merge::Add);
+            row.set(QStringLiteral("K83XYKL"),
+                    vocational ? classes.vocationalDesignation(key.key.left(4), key.partClass) : QString(),
+                    Merge::NewRowOnly);
+            if (const std::optional<QVariant> parent = classes.classId(key.key))
+                row.set(QStringLiteral("K83Satz81ID"), *parent, Merge::NewRowOnly);
+            else
+                row.errors.append(QStringLiteral("Keine Klasse mit dem Schlüssel \"") + key.key
+                                  + QStringLiteral("\" gefunden."));
+            const auto stored = rows.store(row, Key{key.key.trimmed(), nationality});
+            if (!stored.ok())
+                return LineOutcome{false, stored.error().description};
+            return LineOutcome{true, row.errors.join(QStringLiteral("; "))};
+        });
+}
+
+}  // namespace transfer::reader

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "transfer/reader/ReaderFrame.h"
+
+// Record 81, the classes of the KLD323 class data.
+namespace transfer::reader {
+
+// Record 81 across the versions.
+const ReaderLayout& Record81Layout();
+
+// ReadSatz81. deleteFirst False merges each line into the stored class its
+// lookup finds (only the four counts are added) or adds a new class; True
+// replaces the school's classes.
+void ReadSatz81(ReaderCall& call, bool deleteFirst);
+
+// The class key of a class detail line (records 82, 83 and the class
+// sheets): the normalised key that K81KLAK & K81TK of its class equal, and
+// its part-class key.
+struct DetailClassKey {
+    QString key;
+    QString partClass;
+};
+DetailClassKey DetailClassKeyOf(const QString& line, const RecordFileValues& file, bool vocationalCollege);
+// The width of the class key field from position 9 in the file's version.
+int DetailClassKeyWidth(const RecordFileValues& file);
+
+// The classes of the school as the detail readers find them, read once per
+// reader: the class id by K81KLAK & K81TK (Null counting as empty), and the
+// vocational class designation by K81KLAK and the trimmed K81TK.
+class ClassIndex {
+public:
+    platform::Status load(core::App& app);
+    // No value when no class has the key.
+    std::optional<QVariant> classId(const QString& key) const;
+    // Six blanks when no class has it or it is blank.
+    QString vocationalDesignation(const QString& klak, const QString& partClass) const;
+
+private:
+    struct Less {
+        bool operator()(const QString& a, const QString& b) const;
+    };
+    std::map<QString, QVariant, Less> m_ids;
+    std::map<QString, QString, Less> m_designations;  // K81KLAK + "\n" + trimmed K81TK
+};
+
+// Record 83 across the versions.
+const ReaderLayout& Record83Layout();
+
+// ReadSatz83: the foreign pupils of each class by nationality. deleteFirst
+// False adds a line's counts to the row of its class and nationality, or
+// adds a row; True replaces the school's rows.
+void ReadSatz83(ReaderCall& call, bool deleteFirst);
+
+}  // namespace transfer::reader

@@ -1,0 +1,492 @@
+#include "transfer/reader/DepartmentDataReading.h"
+
+#include "core/App.h"
+#include "core/FileHelpers.h"
+#include "core/StatusLine.h"
+#include "core/housekeeping/OrphanCleanup.h"
+#include "core/housekeeping/Relinking.h"
+#include "maintenance/CodeRemapping.h"
+#include "platform/db/Database.h"
+#include "platform/ui/MessageService.h"
+#include "plausi/BelegCheckedFlag.h"
+#include "plausi/SchoolFormContext.h"
+#include "surveys/kld/ClassHousekeepingTools.h"
+#include "transfer/reader/HeaderRecord.h"
+#include "transfer/reader/ProtokollLog.h"
+#include "transfer/reader/ReaderLookups.h"
+#include "transfer/reader/RecordReaders.h"
+#include "transfer/reader/SchoolRecordReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <vector>
+
+namespace transfer::reader {
+
+using platform::Status;
+using namespace platform::ui;
+
+namespace {
+
+// One reading's state while the record groups are read.
+struct SequenceRun {
+    core::App& app;
+    RecordFileValues& values;
+    const RecordFileText& text;
+    const ReadingServices& services;
+    bool teacherDeleteFirst = true;
+    bool ownStepFailed = false;
+
+    int source() const { return values.ImportSource; }
+    bool formOpen(const char* name) const { return app.forms.isLoaded(QString::fromLatin1(name)); }
+    void note(const Status& s)
+    {
+        if (!s.ok())
+            ownStepFailed = true;
+    }
+    Status execute(const QString& statement, const QVariantList& params)
+    {
+        const auto done = app.db.SurveyDb->execute(statement, params);
+        return done.ok() ? Status() : Status(done.error());
+    }
+    qint64 count(const QString& statement, const QVariantList& params)
+    {
+        const auto n = app.db.SurveyDb->countRows(statement, params);
+        if (!n.ok()) {
+            ownStepFailed = true;
+            return 0;
+        }
+        return n.value();
+    }
+};
+
+using Condition = bool (*)(SequenceRun&);
+using Service = void (*)(SequenceRun&);
+
+enum DeleteFirst { False = 0, True = 1, TeacherAnswer = 2 };
+
+// One operation of a record group: a reader or a service, and whether the
+// reading ends after it when the user cancelled meanwhile.
+struct GroupOp {
+    const char16_t* recordType = nullptr;  // a reader; null for a service
+    int deleteFirst = False;
+    Service service = nullptr;
+    bool stop = false;
+    Condition when = nullptr;  // null: always
+};
+
+struct GroupRow {
+    const char* step;
+    std::vector<GroupOp> ops;
+    Condition condition;
+    int flagCode = 0;  // SetBelegCheckedFlag mode 0 afterwards; 0 none
+};
+
+GroupOp R(const char16_t* type, int deleteFirst = False, bool stop = false, Condition when = nullptr)
+{
+    return GroupOp{type, deleteFirst, nullptr, stop, when};
+}
+GroupOp S(Service service, bool stop = false)
+{
+    return GroupOp{nullptr, False, service, stop, nullptr};
+}
+
+bool V730OrDepartment(SequenceRun& r)
+{
+    return r.app.DepartmentMode || r.values.isVersion(kVersion730);
+}
+
+// --- services of the groups -------------------------------------------------
+
+void Busy(SequenceRun& r)
+{
+    core::BeginBusy(r.app.ui);
+}
+
+void CleanOldComments(SequenceRun& r)
+{
+    if (r.count(QStringLiteral("SELECT * FROM Satz03"), {}) < 1)
+        return;
+    // Comments older than the survey's school year go.
+    r.note(r.execute(QStringLiteral("DELETE * FROM Satz03 WHERE zSNR = ? AND geändert < #01/01/")
+                         + r.app.SchoolYearText.left(4) + u'#',
+                     {r.app.school.CurrentSchoolNumber}));
+}
+
+void RebuildSchoolSections(SequenceRun& r)
+{
+    if (r.services.AbgleichSatz04WeitereSF)
+        r.note(r.services.AbgleichSatz04WeitereSF(r.app));
+}
+
+void DeriveCategories(SequenceRun& r)
+{
+    r.note(surveys::kld::DeriveClassCategory(r.app));
+}
+
+void RenumberOrigins(SequenceRun& r)
+{
+    core::RenumberSatz82Ids(r.app);
+}
+
+// The origin rows of pupils moved up within the school carry the school's
+// own number when the file gave no origin school at all.
+void FillOriginSchool(SequenceRun& r)
+{
+    if (plausi::IsHospitalSchool(r.app) || r.app.school.IsAdultEducationCollege)
+        return;
+    const QString school = r.app.school.CurrentSchoolNumber;
+    if (r.count(QStringLiteral("SELECT * FROM Satz82 WHERE zSNR = ? AND Not K82SNR = '' AND NOT IsNull(K82SNR)"),
+                {school})
+        > 0)
+        return;
+    r.note(r.execute(QStringLiteral("UPDATE Satz82 SET K82SNR = ? WHERE zSNR = ? AND (K82KART = 'V ' OR K82KART = 'W ')"),
+                     {school, school}));
+}
+
+void AskTeacherReplace(SequenceRun& r)
+{
+    const QString school = r.app.school.CurrentSchoolNumber;
+    r.teacherDeleteFirst = true;
+    if (r.count(QStringLiteral("SELECT * FROM Satz61 WHERE zSNR = ?"), {school}) < 1)
+        return;
+    const Answer answer = r.app.ui.show(Message{QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"),
+                                                QString(), Icon::Question, Buttons::YesNo});
+    r.teacherDeleteFirst = answer == Answer::Yes;
+    if (r.teacherDeleteFirst)
+        r.note(r.execute(QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'LID'"), {school}));
+}
+
+void TeacherWeeklyHours(SequenceRun& r)
+{
+    if (r.services.UpdateTeacherWeeklyHours)
+        r.services.UpdateTeacherWeeklyHours(r.app);
+}
+
+void CountedHoursOfFollowLines(SequenceRun& r)
+{
+    r.note(r.execute(QStringLiteral("UPDATE Satz71 SET U71ZSTD = U71WST WHERE zSNR = ? AND (U71ZM = 'T' Or U71ZM = 'H')"),
+                     {r.app.school.CurrentSchoolNumber}));
+}
+
+void AbiturGrades(SequenceRun& r)
+{
+    if (r.services.NormaliseAbiturGrades)
+        r.services.NormaliseAbiturGrades(r.app);
+}
+
+void MunicipalityKeys(SequenceRun& r)
+{
+    r.note(maintenance::UpdateMunicipalityKeys(r.app));
+}
+
+// --- the record groups in their order ----------------------------------------
+
+bool ClassGroup(SequenceRun& r)
+{
+    return r.source() == 0 || (r.source() == 2 && !r.formOpen("frmKLD323BK_AUSB"));
+}
+
+const std::vector<GroupRow>& Groups()
+{
+    static const std::vector<GroupRow> rows{
+        {"15.1", {R(u"02", False, true)}, [](SequenceRun& r) { return r.source() == 0 || r.source() == 22; }, 22},
+        {"15.2", {R(u"03"), S(CleanOldComments, true)},
+         [](SequenceRun& r) { return r.source() == 0 && V730OrDepartment(r); }, 0},
+        {"15.3", {R(u"04"), S(RebuildSchoolSections, true)}, [](SequenceRun& r) { return r.source() == 0; }, 0},
+        {"15.4", {R(u"05", False, true)}, [](SequenceRun& r) { return r.source() == 0; }, 0},
+        {"15.5",
+         {R(u"81"), S(DeriveCategories, true), R(u"82"), S(RenumberOrigins, true), R(u"83", False, true),
+          R(u"86", False, true, [](SequenceRun& r) { return r.app.school.IsVocationalCollege; }),
+          R(u"87", False, true), S(FillOriginSchool)},
+         ClassGroup, 3},
+        {"15.6",
+         {R(u"84"), R(u"88", False, true, [](SequenceRun& r) { return r.source() == 0; }), R(u"89", False, true)},
+         ClassGroup, 0},
+        {"15.7", {R(u"42", True, true), R(u"43", False, true)}, [](SequenceRun& r) { return r.source() == 0; }, 4},
+        {"15.8",
+         {R(u"42", True, true, [](SequenceRun& r) { return r.formOpen("frmSCD011_1"); }),
+          R(u"43", False, true, [](SequenceRun& r) { return r.formOpen("frmSCD011_3"); }),
+          R(u"45", False, true, [](SequenceRun& r) { return r.formOpen("frmSCD011_2"); }),
+          R(u"46", False, true, [](SequenceRun& r) { return r.formOpen("frmSCD011_2"); }),
+          R(u"47", False, true, [](SequenceRun& r) { return r.formOpen("frmSCD011_5"); }),
+          R(u"48", False, true, [](SequenceRun& r) { return r.formOpen("frmSCD011_6"); })},
+         [](SequenceRun& r) { return r.source() == 5; }, 4},
+        {"15.9", {R(u"51", False, true), R(u"54", False, true)},
+         [](SequenceRun& r) {
+             return (r.source() == 0 || r.source() == 4) && r.app.school.SchoolForm.trimmed() != u"G"
+                    && V730OrDepartment(r);
+         },
+         5},
+        {"15.10",
+         {S(AskTeacherReplace), R(u"61", TeacherAnswer, true), R(u"62", TeacherAnswer, true),
+          R(u"63", TeacherAnswer, true), R(u"64", TeacherAnswer, true), R(u"65", TeacherAnswer, true),
+          R(u"66", TeacherAnswer, true), R(u"67", TeacherAnswer, true), R(u"68", TeacherAnswer, true),
+          S(TeacherWeeklyHours)},
+         [](SequenceRun& r) { return r.source() == 0 || r.source() == 1; }, 1},
+        {"15.11", {R(u"71"), S(CountedHoursOfFollowLines), S(TeacherWeeklyHours, true)},
+         [](SequenceRun& r) { return r.source() == 0 || r.source() == 3; }, 2},
+        {"15.12", {S(Busy), R(u"93", False, true), S(AbiturGrades)},
+         [](SequenceRun& r) { return r.source() == 0 || r.source() == 7; }, 7},
+        {"15.13", {R(u"94"), S(MunicipalityKeys, true)},
+         [](SequenceRun& r) {
+             return r.app.options.ResidenceSheetOption && !r.formOpen("frmKLD323_Sond")
+                    && !r.formOpen("frmKLD323BK_Sond") && (r.source() == 0 || r.source() == 2);
+         },
+         0},
+        {"15.14", {R(u"95", False, true)},
+         [](SequenceRun& r) {
+             return r.app.options.AgeStructureOption && !r.formOpen("frmKLD323_Alter")
+                    && !r.formOpen("frmKLD323BK_Alter") && (r.source() == 0 || r.source() == 2);
+         },
+         0},
+        {"15.15", {R(u"96"), S(MunicipalityKeys, true), R(u"85", False, true)},
+         [](SequenceRun& r) { return r.source() == 0 || r.source() == 2; }, 15},
+        {"15.16", {R(u"98", False, true)}, [](SequenceRun& r) { return r.source() == 0 || r.source() == 8; }, 19},
+        {"15.17", {R(u"97", False, true)}, [](SequenceRun& r) { return r.source() == 0 || r.source() == 9; }, 17},
+        {"15.18", {R(u"90", False, true)},
+         [](SequenceRun& r) {
+             return (r.source() == 0 || r.source() == 24) && !r.app.school.IsAdultEducationCollege;
+         },
+         24},
+    };
+    return rows;
+}
+
+// A group runs only when one of its readers is built: the services of a
+// group (the teacher question above all) belong to the records it reads.
+bool HasBuiltReader(const GroupRow& row)
+{
+    for (const GroupOp& op : row.ops)
+        if (op.recordType && FindRecordReader(QString::fromUtf16(op.recordType)))
+            return true;
+    return false;
+}
+
+// Reads the record groups; False when the user cancelled at a stop point.
+bool ReadGroups(SequenceRun& r)
+{
+    for (const GroupRow& row : Groups()) {
+        if (!row.condition(r) || !HasBuiltReader(row))
+            continue;
+        core::BeginBusy(r.app.ui);
+        for (const GroupOp& op : row.ops) {
+            if (op.when && !op.when(r))
+                continue;
+            if (op.recordType) {
+                const RecordReaderDef* reader = FindRecordReader(QString::fromUtf16(op.recordType));
+                if (!reader)
+                    continue;
+                const bool deleteFirst = op.deleteFirst == TeacherAnswer ? r.teacherDeleteFirst : op.deleteFirst == True;
+                ReaderCall call{r.app, r.text, r.values};
+                reader->read(call, deleteFirst);
+            } else {
+                op.service(r);
+            }
+            if (op.stop && r.app.UserCancelled)
+                return false;
+        }
+        if (row.flagCode != 0)
+            (void)plausi::SetBelegCheckedFlag(r.app, 0, row.flagCode);
+    }
+    return true;
+}
+
+QString StripExtension(const QString& source)
+{
+    return source.contains(u'.') ? source.left(source.size() - 4) : source;
+}
+
+bool OnFloppyDrive(const QString& source)
+{
+    return source.startsWith(u"A:", Qt::CaseInsensitive) || source.startsWith(u"B:", Qt::CaseInsensitive);
+}
+
+bool CopyReplacing(const QString& from, const QString& to)
+{
+    if (QFile::exists(to) && !QFile::remove(to))
+        return false;
+    return QFile::copy(from, to);
+}
+
+}  // namespace
+
+QString WorkingCopyPath(const core::App& app, const QString& source, const QString& suffix)
+{
+    const QString name = StripExtension(source) + suffix;
+    if (OnFloppyDrive(source))
+        return app.paths.CompressionWorkDir + QFileInfo(name).fileName();
+    return name;
+}
+
+ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const QString& path,
+                                 const ReadingServices& services)
+{
+    // 1-2: the file.
+    values.ReadingRefused = false;
+    values.FileHourFieldWidth = 7;
+    values.ReadingTeacherFile = false;
+    const QString source = path.trimmed();
+    if (source.size() < 4 || !core::FileExists(source))
+        return ReadingResult::EndedEarly;
+
+    // 3: the overview of record counts shows the counts after the reading.
+    bool showOverviewAgain = false;
+    if (core::FormWindow* overview = app.forms.find(QStringLiteral("frmGesamtDaten"))) {
+        overview->unload();
+        showOverviewAgain = true;
+    }
+    const QString br = app.LineBreak;
+    auto finish = [&](ReadingResult result) {
+        core::EndBusy(app.ui);
+        core::SetStatusText(app.ui, QString());
+        if (showOverviewAgain && app.forms.showForm)
+            app.forms.showForm(QStringLiteral("frmGesamtDaten"));
+        return result;
+    };
+
+    // 4-6: the time model and the header.
+    core::BeginBusy(app.ui);
+    core::SetStatusText(app.ui, QStringLiteral("Prüfe Datei ") + source, true);
+    const int importSource = values.ImportSource;
+    const bool withTeachingData = importSource == 0 || importSource == 1 || importSource == 3;
+    if (withTeachingData && !CheckRecordFileTimeModel(app, values, source))
+        return finish(ReadingResult::EndedEarly);
+    if (!CheckImportFileHeader(1, source)) {
+        core::EndBusy(app.ui);
+        core::SetStatusText(app.ui, QString());
+        app.ui.show(Message{QStringLiteral("Sie versuchen, eine falsche Datei einzulesen,") + br
+                                + QStringLiteral("der Einlesevorgang wird abgebrochen."),
+                            QStringLiteral("Achtung!"), Icon::Information});
+        return finish(ReadingResult::EndedEarly);
+    }
+
+    // 7: the working copy, converted from the DOS code page where needed.
+    QString workingCopy;
+    const auto dos = core::DetectDosCharset(app, source);
+    if (dos.ok() && dos.value()) {
+        workingCopy = core::ConvertAsciiFileToAnsi(app, source);
+    } else {
+        workingCopy = WorkingCopyPath(app, source, QStringLiteral(".AB$"));
+        if (!CopyReplacing(source, workingCopy))
+            workingCopy.clear();
+    }
+    if (workingCopy.isEmpty()) {
+        core::EndBusy(app.ui);
+        app.ui.show(Message{QStringLiteral("Fehler beim Erstellen der Datei ") + WorkingCopyPath(app, source, QStringLiteral(".AB$")),
+                            QStringLiteral("Fehler"), Icon::Critical});
+        return finish(ReadingResult::EndedEarly);
+    }
+
+    // 8: the file is the logged-in school's.
+    if (!FileMatchesSchoolNumber(app, workingCopy)) {
+        core::EndBusy(app.ui);
+        app.ui.show(Message{QStringLiteral("Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!"),
+                            QStringLiteral("Achtung"), Icon::Critical});
+        return finish(ReadingResult::EndedEarly);
+    }
+
+    // 9: the rejected lines of this reading.
+    core::BeginBusy(app.ui);
+    ProtokollLog log(app);
+    bool ownStepFailed = !log.clear().ok();
+    const RejectedLineSink callersSink = values.Protokoll;
+    // Rejected lines go to Protokoll, and on to the caller's sink, if any.
+    values.Protokoll = [&log, callersSink](const QString& line, const QString& reason) {
+        log.add(line, reason);
+        if (callersSink)
+            callersSink(line, reason);
+    };
+    values.ImportTableKind = 9;
+    app.UserCancelled = false;
+
+    QString secondCopy;
+    auto end = [&](ReadingResult result) {
+        values.Protokoll = callersSink;
+        // 17: the copies go unless a step of the reading itself failed.
+        if (!ownStepFailed) {
+            QFile::remove(workingCopy);
+            if (!secondCopy.isEmpty())
+                QFile::remove(secondCopy);
+        }
+        return finish(result);
+    };
+
+    // 10: the working copy, decoded once for every reader.
+    auto decoded = RecordFileText::load(workingCopy);
+    if (!decoded.ok()) {
+        ownStepFailed = true;
+        app.ui.show(Message{decoded.error().description, QStringLiteral("Fehler"), Icon::Critical});
+        return end(ReadingResult::EndedEarly);
+    }
+    const RecordFileText& text = decoded.value();
+    ReaderCall call{app, text, values};
+    ReadHeaderRecord(call);
+
+    // 11: the version gate.
+    if (values.isVersion(kVersion720)) {
+        const Message question{
+            QStringLiteral("Sie haben Abteilungsdaten ausgewählt, die mit einer veralteten KVQPC-Version erzeugt "
+                           "worden sind. Es handelt sich vermutlich um einen alten Datenbestand.")
+                + br + br + QStringLiteral("Wollen Sie diese Daten dennoch einlesen?"),
+            QStringLiteral("Abteilungsdaten einlesen"), Icon::Question, Buttons::YesNo};
+        if (app.ui.show(question) != Answer::Yes)
+            return end(ReadingResult::EndedEarly);
+    } else if (!app.DepartmentMode && !values.isVersion(kVersion730) && !values.isVersion(kVersion551)
+               && !values.isVersion(kVersionA000)) {
+        app.ui.show(Message{QStringLiteral("Die gewünschten Abteilungsdaten haben ein altes Format. Funktion wird beendet."),
+                            QStringLiteral("Achtung"), Icon::Warning});
+        return end(ReadingResult::EndedEarly);
+    }
+
+    // 12: record 01 and the file's model.
+    if (withTeachingData) {
+        values.FileUnitsPerLessonHour = 0;
+        values.FileHourFieldWidth = 0;
+        values.FileMinutesPerUnit = 0;
+        if (app.DepartmentMode) {
+            ReadSatz01(call, true);
+            if (services.LoadSchoolMasterData)
+                services.LoadSchoolMasterData(app);
+            if (!values.ReadingRefused && services.LoadMinuteModel)
+                services.LoadMinuteModel(app);
+        } else {
+            ReadSatz01(call, false);
+        }
+        if (values.FileUnitsPerLessonHour == 0)
+            values.FileUnitsPerLessonHour = app.school.UnitsPerLessonHour;
+        if (values.FileHourFieldWidth == 0)
+            values.FileHourFieldWidth = 7;
+        if (values.FileMinutesPerUnit == 0)
+            values.FileMinutesPerUnit = app.school.MinutesPerUnit;
+    }
+
+    // 13
+    if (values.ReadingRefused)
+        return end(ReadingResult::Refused);
+    if (app.UserCancelled)
+        return end(ReadingResult::EndedEarly);
+
+    // 14: a vocational college's second copy.
+    if (app.school.IsVocationalCollege) {
+        secondCopy = WorkingCopyPath(app, source, QStringLiteral(".AB1"));
+        if (!CopyReplacing(workingCopy, secondCopy))
+            ownStepFailed = true;
+    }
+
+    // 15: the record groups.
+    SequenceRun run{app, values, text, services};
+    const bool completed = ReadGroups(run);
+    ownStepFailed = ownStepFailed || run.ownStepFailed;
+    if (!completed)
+        return end(ReadingResult::EndedEarly);
+
+    // 16: child rows left without their parent go.
+    static const QHash<int, int> scopes{{0, 0}, {1, 1}, {2, 2}, {4, 3}};
+    if (scopes.contains(importSource))
+        core::ReorganiseData(app, scopes.value(importSource));
+    return end(ReadingResult::Read);
+}
+
+}  // namespace transfer::reader

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/base/Result.h"
+#include "transfer/reader/RecordFileValues.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace core {
+class App;
+}
+
+// ReadDepartmentData: a whole record file of the logged-in school read into
+// its survey tables. Department data that another department exported, or,
+// in the office's department mode, a school's delivery file. ImportSource
+// says which record groups are read.
+namespace transfer::reader {
+
+// Services of subsystems above the record file the reading calls; an empty
+// one is passed over.
+struct ReadingServices {
+    std::function<bool(core::App&)> LoadSchoolMasterData;
+    std::function<void(core::App&)> LoadMinuteModel;
+    std::function<platform::Status(core::App&)> AbgleichSatz04WeitereSF;
+    std::function<void(core::App&)> UpdateTeacherWeeklyHours;
+    std::function<void(core::App&)> NormaliseAbiturGrades;
+};
+
+enum class ReadingResult {
+    Read,        // the record groups were read (rejected lines in Protokoll)
+    EndedEarly,  // the file was refused or the user ended the reading
+    Refused,     // record 01's model could not be taken over: nothing read
+};
+
+// The working copy of a source file: the source less its last four
+// characters (its extension) followed by the suffix (".AB$", ".AB1"); for a
+// source on drive A: or B: that name in the compression work folder.
+QString WorkingCopyPath(const core::App& app, const QString& source, const QString& suffix);
+
+// Reads the file at path. No message reports success; each early end shows
+// its own message (a path too short or missing ends without one).
+ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const QString& path,
+                                 const ReadingServices& services = {});
+
+}  // namespace transfer::reader

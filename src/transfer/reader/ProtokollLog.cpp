@@ -1,0 +1,39 @@
+#include "transfer/reader/ProtokollLog.h"
+
+#include "core/App.h"
+#include "platform/db/Database.h"
+
+namespace transfer::reader {
+
+platform::Status ProtokollLog::clear()
+{
+    if (!m_app.db.AdminDb)
+        return platform::Error{3420, QStringLiteral("Objekt ungültig oder nicht mehr festgelegt.")};
+    const auto done = m_app.db.AdminDb->execute(QStringLiteral("DELETE * FROM Protokoll;"));
+    if (!done.ok())
+        return done.error();
+    return {};
+}
+
+void ProtokollLog::add(const QString& line, const QString& reason)
+{
+    if (!m_app.db.AdminDb) {
+        ++m_failed;
+        return;
+    }
+    const auto done = m_app.db.AdminDb->execute(QStringLiteral("INSERT INTO Protokoll (satz, Grund) VALUES (?, ?)"),
+                                                {line, reason.left(255)});
+    if (done.ok()) {
+        ++m_added;
+    } else {
+        ++m_failed;
+        m_lastError = done.error().description;
+    }
+}
+
+RejectedLineSink ProtokollLog::sink()
+{
+    return [this](const QString& line, const QString& reason) { add(line, reason); };
+}
+
+}  // namespace transfer::reader

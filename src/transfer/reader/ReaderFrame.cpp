@@ -1,0 +1,395 @@
+#include "transfer/reader/ReaderFrame.h"
+
+#include "core/App.h"
+#include "core/StatusLine.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MessageService.h"
+#include "transfer/RecordLayout.h"
+
+#include <cmath>
+
+namespace transfer::reader {
+
+using platform::Error;
+using platform::Result;
+using platform::Status;
+namespace db = platform::db;
+
+const PlainValue* PlainRecord::find(const QString& column) const
+{
+    for (const PlainValue& v : values)
+        if (v.column.compare(column, Qt::CaseInsensitive) == 0)
+            return &v;
+    return nullptr;
+}
+
+QVariant PlainRecord::value(const QString& column) const
+{
+    const PlainValue* v = find(column);
+    return v ? v->value : QVariant();
+}
+
+void PlainRecord::set(const QString& column, const QVariant& value, Merge merge)
+{
+    for (PlainValue& v : values)
+        if (v.column.compare(column, Qt::CaseInsensitive) == 0) {
+            v.value = value;
+            v.merge = merge;
+            return;
+        }
+    values.append({column, value, merge});
+}
+
+int FieldWidth(const ReaderLayout& layout, const ReaderField& field)
+{
+    if (field.width > 0 || !layout.written)
+        return field.width;
+    const int index = layout.written->indexAt(field.writerPosition);
+    return index < 0 ? 0 : layout.written->fields()[index].width;
+}
+
+Result<QVariant> ConvertField(const QString& text, Cut cut)
+{
+    switch (cut) {
+    case Cut::AsCut:
+        return QVariant(text);
+    case Cut::Trimmed:
+        return QVariant(text.trimmed());
+    case Cut::Upper:
+        return QVariant(text.trimmed().toUpper());
+    case Cut::Val: {
+        const double v = db::vbaVal(text);
+        if (v == std::floor(v) && std::abs(v) < 9.0e15)
+            return QVariant(static_cast<qint64>(v));
+        return QVariant(v);
+    }
+    case Cut::WholeNumber: {
+        bool ok = false;
+        const qint64 v = text.trimmed().toLongLong(&ok);
+        if (!ok)
+            return Error{13, QStringLiteral("Typen unverträglich: \"") + text + u"\" ist keine ganze Zahl"};
+        return QVariant(v);
+    }
+    case Cut::Code0:
+        return QVariant(text.startsWith(QChar(0)) ? QString() : text);
+    case Cut::Skipped:
+        return QVariant();
+    }
+    return QVariant();
+}
+
+PlainRecord CutLine(const QString& line, const ReaderLayout& layout, const CutContext& context)
+{
+    PlainRecord record;
+    record.schoolNumber = CutText(line, 3, 6);
+    int start = 9;
+    for (const ReaderField& field : layout.fields) {
+        if (field.present && !field.present(context))
+            continue;
+        const int width = FieldWidth(layout, field);
+        if (field.cut != Cut::Skipped && field.column[0] != 0) {
+            const QString column = QString::fromUtf16(field.column);
+            const Result<QVariant> value = ConvertField(CutText(line, start, width), field.cut);
+            if (value.ok())
+                record.values.append({column, value.value(), field.merge});
+            else
+                record.errors.append(column + u": " + value.error().description);
+        }
+        start += width;
+    }
+    return record;
+}
+
+int FieldPosition(const ReaderLayout& layout, const CutContext& context, const QString& column)
+{
+    int start = 9;
+    for (const ReaderField& field : layout.fields) {
+        if (field.present && !field.present(context))
+            continue;
+        if (column.compare(QString::fromUtf16(field.column), Qt::CaseInsensitive) == 0)
+            return start;
+        start += FieldWidth(layout, field);
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+
+TableStore::TableStore(core::App& app, db::Database& database, TableTarget target)
+    : m_app(app), m_db(database), m_target(std::move(target))
+{
+}
+
+TableStore::~TableStore() = default;
+
+bool TableStore::KeyLess::operator()(const Key& a, const Key& b) const
+{
+    for (int i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i].has_value() != b[i].has_value())
+            return !a[i].has_value();  // Null before every text
+        if (!a[i])
+            continue;
+        const int c = db::compareJetText(*a[i], *b[i]);
+        if (c != 0)
+            return c < 0;
+    }
+    return a.size() < b.size();
+}
+
+TableStore::Key TableStore::keyOf(const std::function<QVariant(const QString&)>& valueOf) const
+{
+    if (m_target.rowKey)
+        return m_target.rowKey(valueOf);
+    Key key;
+    key.reserve(m_target.keyColumns.size());
+    for (const QString& column : m_target.keyColumns) {
+        const QVariant v = valueOf(column);
+        if (db::isNull(v))
+            key.append(std::nullopt);
+        else
+            key.append(db::toText(v));
+    }
+    return key;
+}
+
+Status TableStore::open()
+{
+    const QString school = m_app.school.CurrentSchoolNumber;
+    if (m_target.mode == ApplyMode::Replace) {
+        const auto deleted = m_db.execute(u"DELETE * FROM " + m_target.table + u" WHERE zSNR = ?", {school});
+        if (!deleted.ok())
+            return deleted.error();
+    }
+    auto rows = m_db.openRecordset(u"SELECT * FROM " + m_target.table + u" WHERE zSNR = ?", {school});
+    if (!rows.ok())
+        return rows.error();
+    m_rows = std::move(rows).value();
+    m_hasChecked = m_rows->hasField(QStringLiteral("geprüft"));
+    if (merges()) {
+        for (Status s = m_rows->moveFirst(); s.ok() && !m_rows->eof(); s = m_rows->moveNext()) {
+            const Key key = keyOf([&](const QString& column) { return m_rows->value(column); });
+            if (const auto bookmark = m_rows->bookmark())
+                m_index.emplace(key, *bookmark);  // the first row of a key is the one found
+        }
+    }
+    if (!m_target.idColumn.isEmpty()) {
+        const auto max = m_db.scalar(u"SELECT Max(" + m_target.idColumn + u") FROM " + m_target.table);
+        const std::optional<double> n = max.ok() ? db::toNumber(max.value()) : std::nullopt;
+        m_nextId = n && *n == std::floor(*n) ? static_cast<qint64>(*n) + 1 : 1;
+    }
+    return {};
+}
+
+namespace {
+
+bool blank(const QVariant& v)
+{
+    return db::isNull(v) || db::toText(v).trimmed().isEmpty();
+}
+
+QVariant added(const QVariant& stored, const QVariant& value)
+{
+    const double a = blank(stored) ? 0.0 : db::toNumber(stored).value_or(0.0);
+    const double b = blank(value) ? 0.0 : db::toNumber(value).value_or(0.0);
+    const double sum = a + b;
+    if (sum == std::floor(sum) && std::abs(sum) < 9.0e15)
+        return QVariant(static_cast<qint64>(sum));
+    return QVariant(sum);
+}
+
+}  // namespace
+
+Status TableStore::writeValues(const PlainRecord& record, bool isNew)
+{
+    for (const PlainValue& v : record.values) {
+        QVariant value = v.value;
+        if (!isNew) {
+            switch (v.merge) {
+            case Merge::Set:
+                break;
+            case Merge::Add:
+                value = added(m_rows->value(v.column), v.value);
+                break;
+            case Merge::SetWhenEmpty:
+                if (!blank(m_rows->value(v.column)))
+                    continue;
+                break;
+            case Merge::NewRowOnly:
+                continue;
+            }
+        }
+        if (Status s = m_rows->setValue(v.column, value); !s.ok())
+            return Error{s.error().number, v.column + u": " + s.error().description};
+    }
+    if (m_hasChecked) {
+        const QDate notChecked = QDate::fromString(m_app.MinBirthDateText, QStringLiteral("dd.MM.yyyy"));
+        if (Status s = m_rows->setValue(QStringLiteral("geprüft"), QDateTime(notChecked, QTime(0, 0))); !s.ok())
+            return s;
+    }
+    return {};
+}
+
+Result<QVariant> TableStore::store(const PlainRecord& record)
+{
+    return storeKeyed(record, std::nullopt);
+}
+
+Result<QVariant> TableStore::store(const PlainRecord& record, const Key& lineKey)
+{
+    return storeKeyed(record, lineKey);
+}
+
+Result<QVariant> TableStore::storeKeyed(const PlainRecord& record, const std::optional<Key>& lineKey)
+{
+    if (!m_rows)
+        return Error{3420, QStringLiteral("Objekt ungültig oder nicht mehr festgelegt.")};
+    m_lastAdded.reset();
+    std::optional<Key> key;
+    if (merges()) {
+        const auto valueOf = [&](const QString& column) {
+            return column.compare(u"zSNR", Qt::CaseInsensitive) == 0 ? QVariant(record.schoolNumber)
+                                                                     : record.value(column);
+        };
+        key = keyOf(valueOf);  // the key a later line finds the new row by
+        const auto found = m_index.find(lineKey ? *lineKey : *key);
+        if (found != m_index.end()) {
+            if (Status s = m_rows->moveToBookmark(found->second); !s.ok())
+                return s.error();
+            if (Status s = m_rows->edit(); !s.ok())
+                return s.error();
+            if (Status s = writeValues(record, false); !s.ok()) {
+                m_rows->cancelUpdate();
+                return s.error();
+            }
+            if (Status s = m_rows->update(); !s.ok()) {
+                m_rows->cancelUpdate();
+                return s.error();
+            }
+            return m_target.idColumn.isEmpty() ? QVariant() : m_rows->value(m_target.idColumn);
+        }
+    }
+    if (Status s = m_rows->addNew(); !s.ok())
+        return s.error();
+    QVariant id;
+    if (!m_target.idColumn.isEmpty()) {
+        id = m_nextId;
+        if (Status s = m_rows->setValue(m_target.idColumn, id); !s.ok()) {
+            m_rows->cancelUpdate();
+            return s.error();
+        }
+    }
+    if (Status s = m_rows->setValue(QStringLiteral("zSNR"), record.schoolNumber); !s.ok()) {
+        m_rows->cancelUpdate();
+        return s.error();
+    }
+    if (Status s = writeValues(record, true); !s.ok()) {
+        m_rows->cancelUpdate();
+        return s.error();
+    }
+    if (Status s = m_rows->update(); !s.ok()) {
+        m_rows->cancelUpdate();
+        return s.error();
+    }
+    if (!m_target.idColumn.isEmpty())
+        ++m_nextId;
+    if (key)
+        if (const auto bookmark = m_rows->lastModified())
+            if (m_index.emplace(*key, *bookmark).second)  // later lines of the same key find this row
+                m_lastAdded = key;
+    return id;
+}
+
+void TableStore::forgetLastAdded()
+{
+    if (m_lastAdded)
+        m_index.erase(*m_lastAdded);
+    m_lastAdded.reset();
+}
+
+// ---------------------------------------------------------------------------
+
+QString ReadingStatusText(const QString& recordType)
+{
+    return QStringLiteral("Lese Satzart ") + recordType;
+}
+
+int ReadRecordRun(ReaderCall& call, const QString& recordType, const std::function<Status()>& beforeLines,
+                  const std::function<LineOutcome(const QString& line)>& storeLine)
+{
+    core::App& app = call.app;
+    db::Database* survey = app.db.SurveyDb.get();
+    const RecordFileText::Run run = call.file.firstRun(recordType);
+    if (!survey)
+        return 0;
+    // Rejected lines are logged once the reader's transaction has ended: the
+    // log lies in another database file, which the open transaction may hold.
+    QList<std::pair<QString, QString>> rejected;
+    auto rejectAll = [&](const QString& reason) {
+        for (int i = 0; i < run.count; ++i)
+            rejected.append({call.file.lines()[run.first + i], reason});
+    };
+    auto logRejected = [&] {
+        for (const auto& [line, reason] : rejected)
+            call.values.reject(line, reason);
+        core::SetStatusText(app.ui, QString());
+    };
+    {
+        db::Transaction transaction(*survey);
+        if (!transaction.started().ok()) {
+            rejectAll(transaction.started().error().description);
+            logRejected();
+            return 0;
+        }
+        bool prepared = true;
+        if (beforeLines) {
+            if (Status s = beforeLines(); !s.ok()) {
+                rejectAll(s.error().description);
+                prepared = false;  // the transaction rolls back: nothing of this reader stays
+            }
+        }
+        if (prepared && run.count > 0) {
+            core::SetStatusText(app.ui, ReadingStatusText(recordType), true);
+            const QString school = app.school.CurrentSchoolNumber;
+            for (int i = 0; i < run.count; ++i) {
+                const QString& line = call.file.lines()[run.first + i];
+                if ((i & 255) == 0)
+                    app.ui.processEvents();
+                if (CutText(line, 3, 6) != school) {
+                    rejected.append({line, QStringLiteral("Die Zeile gehört nicht zur Schulnummer ") + school
+                                               + QStringLiteral(" und wird nicht eingelesen.")});
+                    continue;
+                }
+                if (Status s = survey->beginTransaction(); !s.ok()) {
+                    rejected.append({line, s.error().description});
+                    continue;
+                }
+                LineOutcome outcome = storeLine(line);
+                if (outcome.stored) {
+                    if (Status s = survey->commit(); !s.ok()) {
+                        (void)survey->rollback();
+                        outcome = {false, s.error().description};
+                    }
+                } else {
+                    (void)survey->rollback();
+                    if (outcome.reason.isEmpty())
+                        outcome.reason = QStringLiteral("Die Zeile konnte nicht gespeichert werden.");
+                }
+                if (!outcome.reason.isEmpty())
+                    rejected.append({line, outcome.reason});
+            }
+        }
+        if (prepared) {
+            if (Status s = transaction.commit(); !s.ok()) {
+                rejected.clear();
+                rejectAll(s.error().description);
+            }
+        }
+    }
+    logRejected();
+    return run.count;
+}
+
+}  // namespace transfer::reader

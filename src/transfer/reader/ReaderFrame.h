@@ -1,0 +1,211 @@
+#pragma once
+
+#include "platform/base/Result.h"
+#include "transfer/reader/RecordFileText.h"
+#include "transfer/reader/RecordFileValues.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace core {
+class App;
+}
+
+namespace platform::db {
+class Database;
+class Recordset;
+}  // namespace platform::db
+
+namespace transfer {
+class RecordLayout;
+}
+
+// The frame every record reader follows. Parsing stands apart from storing:
+// a reader cuts its lines into plain records by its layout table, then
+// stores them in replace, merge or append mode. A line's values reach the
+// database only as bound values; merge keys are compared as values, never
+// pasted into a criterion.
+namespace transfer::reader {
+
+// How a field's text becomes its column's value.
+enum class Cut {
+    AsCut,        // the text as cut, blanks included
+    Trimmed,      // without leading and trailing blanks
+    Upper,        // trimmed, in upper case
+    Val,          // the number at the start of the text (VBA's Val; "" gives 0)
+    WholeNumber,  // a whole number; blanks or other characters fail the field
+    Code0,        // as cut; a text that begins with a character of code 0 is ""
+    Skipped,      // takes room, stores nothing
+};
+
+// How a line's value meets the stored value when a line is merged into a
+// row its key found.
+enum class Merge {
+    Set,           // replaces the stored value
+    Add,           // added to the stored number (an empty stored value is 0)
+    SetWhenEmpty,  // only where the stored value is Null or blank
+    NewRowOnly,    // only on a row the line adds
+};
+
+// What a field's presence can depend on.
+struct CutContext {
+    const RecordFileValues& file;
+    const core::App& app;
+    int lineLength = 0;
+    bool deleteFirst = false;
+    int variant = 0;  // a reader's own choice of layout, decided once per run
+};
+
+using FieldPresent = bool (*)(const CutContext&);
+
+struct ReaderField {
+    const char16_t* column = u"";  // "" for a skipped field
+    Cut cut = Cut::AsCut;
+    // The field's width; 0 takes the width of the written layout's field at
+    // writerPosition, so the current version has one description.
+    int width = 0;
+    int writerPosition = 0;
+    FieldPresent present = nullptr;  // null: always present
+    Merge merge = Merge::Set;
+};
+
+// A record type's fields in line order from position 9, across versions.
+struct ReaderLayout {
+    QString recordType;
+    // The writer's layout of the current version, whose widths the fields
+    // that name a writer position take.
+    const RecordLayout* written = nullptr;
+    QVector<ReaderField> fields;
+};
+
+// One value of a plain record.
+struct PlainValue {
+    QString column;
+    QVariant value;
+    Merge merge = Merge::Set;
+};
+
+// A line cut by its layout: the values of the present fields, and the
+// fields that failed.
+struct PlainRecord {
+    QString schoolNumber;  // characters 3-8
+    QVector<PlainValue> values;
+    QStringList errors;
+
+    const PlainValue* find(const QString& column) const;
+    QVariant value(const QString& column) const;
+    void set(const QString& column, const QVariant& value, Merge merge = Merge::Set);
+};
+
+// The width of a field of the layout.
+int FieldWidth(const ReaderLayout& layout, const ReaderField& field);
+
+// Cuts a line into a plain record.
+PlainRecord CutLine(const QString& line, const ReaderLayout& layout, const CutContext& context);
+
+// The 1-based position where a column's field starts for a line of the
+// context; 0 when the column is not present.
+int FieldPosition(const ReaderLayout& layout, const CutContext& context, const QString& column);
+
+// The converted value of one field's text; an error for a text the rule
+// refuses.
+platform::Result<QVariant> ConvertField(const QString& text, Cut cut);
+
+enum class ApplyMode {
+    Replace,  // the school's rows are deleted first; every line adds a row
+    Merge,    // a line goes into the school's row its key finds, else a new row
+    Append,   // every line adds a row
+};
+
+struct TableTarget {
+    QString table;
+    ApplyMode mode = ApplyMode::Append;
+    // Merge: the columns whose values find a stored row. Texts compare as
+    // the database's JETTEXT collation does; a Null value finds only a Null.
+    QStringList keyColumns;
+    // A running id over the whole table: largest id + 1, then counted on.
+    QString idColumn;
+    // Merge, where a key is more than its columns' values: the key of a row
+    // from its values (a stored row's, or a new row's as the line gives
+    // them); the line's key is then passed to store().
+    std::function<QVector<std::optional<QString>>(const std::function<QVariant(const QString&)>&)> rowKey;
+};
+
+// The rows of one table of the school while a reader stores into it.
+class TableStore {
+public:
+    TableStore(core::App& app, platform::db::Database& db, TableTarget target);
+    ~TableStore();
+    TableStore(const TableStore&) = delete;
+    TableStore& operator=(const TableStore&) = delete;
+
+    // Replace: deletes the school's rows. Merge: the key index of the
+    // school's rows. The first free id.
+    platform::Status open();
+    // Stores a record: the row its key finds (merge) or a new one. Every
+    // row written gets "geprüft" as not yet checked, when the table has it.
+    // The row's id, when the table has one.
+    platform::Result<QVariant> store(const PlainRecord& record);
+    // The same with the key the line's lookup forms (rowKey targets).
+    platform::Result<QVariant> store(const PlainRecord& record, const QVector<std::optional<QString>>& lineKey);
+    // The line of the last store was rolled back: a row it added is no
+    // longer there for later lines to find.
+    void forgetLastAdded();
+
+    const TableTarget& target() const { return m_target; }
+
+private:
+    struct KeyLess {
+        bool operator()(const QVector<std::optional<QString>>& a, const QVector<std::optional<QString>>& b) const;
+    };
+    using Key = QVector<std::optional<QString>>;
+    Key keyOf(const std::function<QVariant(const QString&)>& valueOf) const;
+    bool merges() const { return m_target.mode == ApplyMode::Merge && (m_target.rowKey || !m_target.keyColumns.isEmpty()); }
+    platform::Result<QVariant> storeKeyed(const PlainRecord& record, const std::optional<Key>& lineKey);
+    platform::Status writeValues(const PlainRecord& record, bool added);
+
+    core::App& m_app;
+    platform::db::Database& m_db;
+    TableTarget m_target;
+    std::unique_ptr<platform::db::Recordset> m_rows;
+    std::map<Key, qint64, KeyLess> m_index;
+    std::optional<Key> m_lastAdded;
+    qint64 m_nextId = 1;
+    bool m_hasChecked = false;
+};
+
+// One reader call: the working copy, the file's values, the program.
+struct ReaderCall {
+    core::App& app;
+    const RecordFileText& file;
+    RecordFileValues& values;
+};
+
+// What storing a line gave.
+struct LineOutcome {
+    bool stored = true;  // False: nothing of the line is kept
+    QString reason;      // why the line goes to the rejected lines; "" none
+};
+
+// The reading cycle over the first run of a record type: the status text,
+// one transaction for the reader's writes and one unit per line (a line's
+// row and side rows are stored together or not at all), the school-number
+// test of each line, and every line with a failed field or unstored row
+// logged once. beforeLines runs inside the transaction before the lines,
+// also when the file holds none (a replace mode's DELETE belongs there); when
+// it fails, nothing of the reader is kept. The number of lines of the run.
+int ReadRecordRun(ReaderCall& call, const QString& recordType,
+                  const std::function<platform::Status()>& beforeLines,
+                  const std::function<LineOutcome(const QString& line)>& storeLine);
+
+// The status text while a reader runs: "Lese Satzart " and the type.
+QString ReadingStatusText(const QString& recordType);
+
+}  // namespace transfer::reader

@@ -1,0 +1,186 @@
+#include "transfer/reader/ReaderLookups.h"
+
+#include "core/App.h"
+#include "core/SpecialSchools.h"
+#include "platform/base/Text.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/db/JetValues.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace transfer::reader {
+
+namespace db = platform::db;
+
+namespace {
+
+// The first line of a file, decoded; no value when it cannot be read.
+std::optional<QString> FirstLine(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray head = file.read(4096);
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    const QList<QByteArray> lines = platform::text::splitLines(head);
+    return lines.isEmpty() ? QString() : platform::text::fromCp1252(lines.first());
+}
+
+// The college with rule rows of its own, under either of its numbers: its
+// school-form markers are rows of its own, told apart by subject class.
+constexpr const char16_t* kCollegeWithOwnRulesSecondNumber = u"863910";
+
+bool HasOwnSchoolFormMarkers(QStringView school)
+{
+    return school == QStringView(core::kCollegeWithOwnRules)
+           || school == QStringView(kCollegeWithOwnRulesSecondNumber);
+}
+
+bool NullOrEmpty(const QVariant& v)
+{
+    return db::isNull(v) || db::toText(v).isEmpty();
+}
+
+}  // namespace
+
+bool FileMatchesSchoolNumber(const core::App& app, const QString& path)
+{
+    const std::optional<QString> line = FirstLine(path);
+    return line && line->mid(2, 6) == app.school.CurrentSchoolNumber;
+}
+
+bool CheckImportFileHeader(int kind, const QString& path)
+{
+    if (kind != 1)
+        return false;
+    const std::optional<QString> line = FirstLine(path);
+    if (!line)
+        return false;
+    const QString number = line->mid(2, 6).trimmed();
+    bool ok = false;
+    (void)number.toDouble(&ok);
+    return ok;
+}
+
+QString TrackForSchoolFormMarker(core::App& app, const QVariant& kennzeichen)
+{
+    if (NullOrEmpty(kennzeichen) || !app.db.KeyTablesDb)
+        return {};
+    const auto sgl = app.db.KeyTablesDb->scalar(
+        QStringLiteral("SELECT SGL FROM SF_Kennzeichen WHERE Kennzeichen = ?"), {db::toText(kennzeichen)});
+    if (!sgl.ok() || db::isNull(sgl.value()))
+        return {};
+    return db::toText(sgl.value());
+}
+
+QString SchoolFormMarkerForTrack(core::App& app, const QVariant& sgl, const QVariant& fachklasse)
+{
+    if (NullOrEmpty(sgl))
+        return {};
+    if (!app.db.KeyTablesDb)
+        return QStringLiteral("?");
+    const QString school = app.school.CurrentSchoolNumber;
+    QString statement = QStringLiteral("SELECT Kennzeichen FROM SF_Kennzeichen WHERE SGL = ?");
+    QVariantList params{db::toText(sgl)};
+    if (HasOwnSchoolFormMarkers(school)) {
+        if (!db::isNull(fachklasse) && !db::toText(fachklasse).trimmed().isEmpty()) {
+            statement += QStringLiteral(" AND Fachklasse = ?");
+            params.append(db::toText(fachklasse));
+        } else {
+            statement += QStringLiteral(" AND IsNull(Fachklasse)");
+        }
+        statement += QStringLiteral(" AND SNR = ?");
+        params.append(school);
+    } else {
+        statement += QStringLiteral(" AND IsNull(SNR)");
+    }
+    const auto marker = app.db.KeyTablesDb->scalar(statement, params);
+    if (!marker.ok())
+        return QStringLiteral("?");
+    return db::isNull(marker.value()) ? QString() : db::toText(marker.value());
+}
+
+ImportStamp CurrentImportStamp(const core::App& app)
+{
+    const QDateTime now = app.now();
+    return {now.toString(QStringLiteral("ddMMyy")), now.toString(QStringLiteral("HHmm"))};
+}
+
+QString CurrentDateDDMMYY(const core::App& app)
+{
+    return CurrentImportStamp(app).date;
+}
+
+QString CurrentTimeHHNN(const core::App& app)
+{
+    return CurrentImportStamp(app).time;
+}
+
+QString FormNameForRecordPrefix(const QString& code)
+{
+    static const QHash<QString, QString> names{
+        {QStringLiteral("L61"), QStringLiteral("LID123")},
+        {QStringLiteral("U71"), QStringLiteral("UVD223")},
+        {QStringLiteral("U72"), QStringLiteral("Wahlpflichtunterricht")},
+        {QStringLiteral("K81"), QStringLiteral("KLD323")},
+        {QStringLiteral("S42"), QStringLiteral("SCD011")},
+        {QStringLiteral("S43"), QStringLiteral("SCD011")},
+        {QStringLiteral("S49"), QStringLiteral("SCD011")},
+        {QStringLiteral("X94"), QStringLiteral("Wohnorte")},
+        {QStringLiteral("X95"), QStringLiteral("Altersstruktur")},
+        {QStringLiteral("K85"), QStringLiteral("Ausbildungsorte")},
+        {QStringLiteral("V51"), QStringLiteral("SCD012")},
+        {QStringLiteral("X90"), QStringLiteral("Deutschfördergruppen")},
+        {QStringLiteral("X93"), QStringLiteral("Abiturergebnisse")},
+        {QStringLiteral("X97"), QStringLiteral("Internat")},
+        {QStringLiteral("X98"), QStringLiteral("Zuwanderungsgeschichte")},
+        {QStringLiteral("B02"), QStringLiteral("Adressen")},
+        {QStringLiteral("N03"), QStringLiteral("Gesamtdaten")},
+    };
+    return names.value(code);
+}
+
+bool RekeyClassNumbersInFile(core::App& app, int& classNumberOffset, const QString& source, const QString& target)
+{
+    if (app.school.IsVocationalCollege && app.db.SurveyDb) {
+        const auto max = app.db.SurveyDb->scalar(
+            QStringLiteral("SELECT Max(K81KLAK) FROM Satz81 WHERE K81KLAK < '900' AND zSNR = ?"),
+            {app.school.CurrentSchoolNumber});
+        const std::optional<double> n = max.ok() ? db::toNumber(max.value()) : std::nullopt;
+        classNumberOffset = n ? static_cast<qint16>(static_cast<int>(*n)) : 0;
+    }
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> lines = platform::text::splitLines(in.readAll());
+    in.close();
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    static const QByteArrayList classTypes{"81", "82", "83", "95", "96"};
+    int classNumber = 0;
+    for (QByteArray line : lines) {
+        if (classTypes.contains(line.left(2))) {
+            bool isNumber = false;
+            const int n = line.mid(8, 3).trimmed().toInt(&isNumber);
+            if (isNumber)
+                classNumber = n;
+            const QString part = QString::fromLatin1(line.mid(54, 2));
+            const double partValue = db::vbaVal(part);
+            if (partValue == 0)
+                classNumber += classNumberOffset;
+            QByteArray field = QByteArray::number(classNumber).rightJustified(3, '0');
+            while (line.size() < 11)
+                line.append(' ');
+            line.replace(8, 3, field);
+        }
+        out.write(line);
+        out.write("\r\n");
+    }
+    return out.commit();
+}
+
+}  // namespace transfer::reader

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/base/Result.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// The working copy of a record file, decoded once: code page 1252, one text
+// per line, positions counted in characters, characters of code 0 kept.
+// A reader reads only the first run of consecutive lines of its type.
+namespace transfer::reader {
+
+class RecordFileText {
+public:
+    struct Run {
+        int first = 0;
+        int count = 0;
+    };
+
+    RecordFileText() = default;
+    explicit RecordFileText(QStringList lines);
+    // The file decoded; the file's error when it cannot be read.
+    static platform::Result<RecordFileText> load(const QString& path);
+
+    const QStringList& lines() const { return m_lines; }
+    // The first run of lines of the record type; count 0 when there is none.
+    Run firstRun(const QString& recordType) const { return m_runs.value(recordType); }
+
+private:
+    QStringList m_lines;
+    QHash<QString, Run> m_runs;
+};
+
+// The text of at most width characters from the 1-based position; shorter
+// or empty when the line ends early.
+inline QString CutText(const QString& line, int position, int width)
+{
+    if (position < 1 || width <= 0 || position > line.size())
+        return {};
+    return line.mid(position - 1, width);
+}
+
+}  // namespace transfer::reader

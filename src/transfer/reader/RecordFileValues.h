@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+
+// What a reading of a record file keeps of the file it reads: its version,
+// its lesson-unit model, whether the reading was refused, and where rejected
+// lines go. The caller of a reader owns one and passes it to each reader.
+namespace transfer::reader {
+
+// Where a reader sends a line it could not store whole: the line as read
+// and the reason.
+using RejectedLineSink = std::function<void(const QString& line, const QString& reason)>;
+
+struct RecordFileValues {
+    // Characters 15-18 of the header record ("V730" for current files);
+    // empty when the file has none.
+    QString FileVersionCode;
+    // Minutes per lesson unit the file's record 01 declares: 45 (hours) or 1.
+    int FileMinutesPerUnit = 45;
+    // Width of the hour fields of the teacher records: 5 when record 01
+    // declares no model, else 7.
+    int FileHourFieldWidth = 7;
+    // The whole number nearest to 45 / FileMinutesPerUnit.
+    int FileUnitsPerLessonHour = 1;
+    // Record 01 found a model the program cannot take over: nothing further
+    // is read.
+    bool ReadingRefused = false;
+    // A teacher file is being read: its detail readers read to its end.
+    bool ReadingTeacherFile = false;
+    // Rejected lines; without a sink they are not kept.
+    RejectedLineSink Protokoll;
+
+    // Where the reading was started, and so which record groups it reads
+    // (0 all, 1 teachers, 2 classes, 3 teaching, ...); set by the caller.
+    int ImportSource = 0;
+    // What the internal import-table window shows; 9: the rejected lines of
+    // the last reading (Protokoll).
+    int ImportTableKind = 0;
+    // The office's default data are being read.
+    bool ReadingDefaultData = false;
+    // Added to the class numbers of a renumbered record file; kept between
+    // renumberings.
+    int ClassNumberOffset = 0;
+
+    void reject(const QString& line, const QString& reason) const
+    {
+        if (Protokoll)
+            Protokoll(line, reason);
+    }
+
+    // The version tests the layouts are chosen by. Codes have the form "V"
+    // and three digits, so their text order is the version order; an empty
+    // code and "A000" are older than every code and newer than none.
+    bool isVersion(QStringView code) const { return FileVersionCode == code; }
+    bool olderThan(QStringView code) const;
+    bool orNewer(QStringView code) const { return !olderThan(code); }
+    bool newerThan(QStringView code) const;
+    // The same against the last three characters ("580", "610", ...).
+    bool newerThanNumber(QStringView digits) const;
+    bool olderThanNumber(QStringView digits) const;
+
+private:
+    bool isOldest() const;
+};
+
+}  // namespace transfer::reader

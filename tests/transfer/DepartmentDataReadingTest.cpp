@@ -1,0 +1,482 @@
+#include "ReaderTestSupport.h"
+
+#include "platform/base/Text.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+#include "support/DatabaseFaults.h"
+#include "support/Stress.h"
+#include "transfer/RecordFile.h"
+#include "transfer/reader/DepartmentDataReading.h"
+#include "transfer/reader/HeaderRecord.h"
+#include "transfer/reader/SchoolRecordReader.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace transfer::reader;
+using platform::ui::Answer;
+using testing_support::HeaderLine;
+using testing_support::ReaderTest;
+using testing_support::RecordLine;
+
+namespace {
+
+const QString kSchool = QStringLiteral("100002");
+
+// A record-01 line of the current version as the writer lays it out.
+QString Record01V730(const QString& model, std::initializer_list<std::pair<int, QString>> more = {})
+{
+    QString line = RecordLine(QStringLiteral("01"), kSchool, 511,
+                              {{9, QStringLiteral("20")}, {11, QStringLiteral("GY")}, {13, QStringLiteral("051110")},
+                               {20, QStringLiteral("2")}, {23, QStringLiteral("Gymnasium Süd")},
+                               {228, QStringLiteral("Düsseldorf")}, {327, QStringLiteral("100002@schule.example")},
+                               {407, QStringLiteral("https://gy.example")}, {487, model}, {491, QStringLiteral("1")},
+                               {493, QStringLiteral("1")}});
+    for (const auto& [position, value] : more)
+        line.replace(position - 1, value.size(), value);
+    return line;
+}
+
+// A teacher line whose weekly obligation (after V700 at 84) is the value.
+QString Teacher(const QString& obligation)
+{
+    return RecordLine(QStringLiteral("61"), kSchool, 104, {{9, QStringLiteral("ABCD")}, {84, obligation}});
+}
+
+QString Teaching()
+{
+    return RecordLine(QStringLiteral("71"), kSchool, 60);
+}
+
+class ReadingTest : public ReaderTest {
+public:
+    ReadingTest()
+    {
+        asGymnasium(kSchool);
+        t.survey(QStringLiteral("INSERT INTO Satz01 (zSNR, B01TKUR, B01EMAIL, B01URL, B01MODEL) VALUES ('100002', 'Alt', NULL, 'https://alt.example', '45')"));
+        t.survey(QStringLiteral("INSERT INTO Satz01 (zSNR, B01TKUR, B01EMAIL, B01URL, B01MODEL) VALUES ('100003', 'Andere Schule', NULL, NULL, '45')"));
+        t.survey(QStringLiteral("DELETE FROM Satz97"));
+        t.survey(QStringLiteral("DELETE FROM Satz61"));
+        t.survey(QStringLiteral("DELETE FROM Satz71"));
+        t.admin(QStringLiteral("DELETE FROM Protokoll"));
+        t.admin(QStringLiteral("INSERT INTO Protokoll (satz, Grund) VALUES ('alt', 'vorige Lesung')"));
+    }
+
+    ReadingResult read(const QStringList& lines, const QString& name = QStringLiteral("abteilung.txt"))
+    {
+        return ReadDepartmentData(t.app, values, writeRecordFile(name, lines));
+    }
+
+    QString stored(const QString& column, const QString& school = kSchool)
+    {
+        return platform::db::toText(t.surveyValue(u"SELECT " + column + u" FROM Satz01 WHERE zSNR = ?", {school}));
+    }
+
+    QStringList shownTexts() const
+    {
+        QStringList texts;
+        for (const auto& m : t.ui.messages)
+            texts.append(m.text);
+        return texts;
+    }
+};
+
+TEST_F(ReadingTest, TimeModelCheckOfTheFile)
+{
+    struct Case {
+        const char* name;
+        QStringList lines;
+        Answer answer;
+        bool result;
+        QString lastMessageStart;  // "" when nothing is shown
+        QString rewrittenModel;    // "" when the file stays
+    };
+    const QString header = HeaderLine(kSchool, QStringLiteral("V730"));
+    const Case cases[] = {
+        {"no teacher or teaching lines", {header, Record01V730(QStringLiteral("01"))}, Answer::Yes, true, {}, {}},
+        {"teaching lines without teachers", {header, Record01V730(QStringLiteral("01")), Teaching()}, Answer::Yes, false,
+         QStringLiteral("Achtung!\r\n\r\nEs wurden keine Lehrerdaten"), {}},
+        {"minutes declared, hours found, Yes", {header, Record01V730(QStringLiteral("01")), Teacher(QStringLiteral("28")), Teacher(QStringLiteral("32"))},
+         Answer::Yes, true, QStringLiteral("In der Datei wurden widersprüchliche Angaben"), QStringLiteral("45")},
+        {"minutes declared, hours found, No", {header, Record01V730(QStringLiteral("01")), Teacher(QStringLiteral("30"))},
+         Answer::No, false, QStringLiteral("Einlesen abgebrochen..."), {}},
+        {"hours declared, minutes found", {header, Record01V730(QStringLiteral("45")), Teacher(QStringLiteral("1200"))},
+         Answer::Yes, true, QStringLiteral("In der Datei wurden widersprüchliche Angaben"), QStringLiteral("01")},
+        {"an average of exactly 100", {header, Record01V730(QStringLiteral("45")), Teacher(QStringLiteral("99.5")), Teacher(QStringLiteral("100.5"))},
+         Answer::Yes, true, {}, {}},
+        {"a model field of blanks", {header, Record01V730(QStringLiteral("  ")), Teacher(QStringLiteral("1200"))}, Answer::Yes, true, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.ui.messages.clear();
+        const QString path = writeRecordFile(QString::fromLatin1(c.name) + u".txt", c.lines);
+        const QByteArray before = t.readFile(path);
+        t.ui.queueAnswer(c.answer);
+        RecordFileValues v;
+        EXPECT_EQ(CheckRecordFileTimeModel(t.app, v, path), c.result);
+        EXPECT_EQ(v.FileVersionCode, QStringLiteral("V730"));
+        if (c.lastMessageStart.isEmpty()) {
+            EXPECT_TRUE(t.ui.messages.isEmpty());
+        } else {
+            ASSERT_FALSE(t.ui.messages.isEmpty());
+            EXPECT_TRUE(t.ui.lastMessage().text.startsWith(c.lastMessageStart)) << t.ui.lastMessage().text.toStdString();
+        }
+        if (c.rewrittenModel.isEmpty()) {
+            EXPECT_EQ(t.readFile(path), before);
+            EXPECT_FALSE(QFile::exists(path + u".bak"));
+        } else {
+            EXPECT_EQ(t.readFile(path + u".bak"), before);
+            const QList<QByteArray> lines = platform::text::splitLines(t.readFile(path));
+            ASSERT_EQ(lines.size(), c.lines.size());
+            EXPECT_EQ(lines[1].mid(486, 2), c.rewrittenModel.toLatin1());
+            EXPECT_EQ(lines[1].left(486), platform::text::splitLines(before)[1].left(486));
+            EXPECT_EQ(lines[2], platform::text::splitLines(before)[2]);
+        }
+        while (t.ui.pendingAnswers() > 0)
+            t.ui.show({});
+    }
+}
+
+TEST_F(ReadingTest, AFailingRewriteLeavesTheFileAndEndsTheReading)
+{
+    const QStringList lines{HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("01")), Teacher(QStringLiteral("30"))};
+    const QString path = writeRecordFile(QStringLiteral("blocked.txt"), lines);
+    // A folder of the backup's name, not empty, cannot be replaced by the backup.
+    QDir().mkpath(path + u".bak/inhalt");
+    const QByteArray before = t.readFile(path);
+    t.ui.queueAnswer(Answer::Yes);
+    EXPECT_EQ(ReadDepartmentData(t.app, values, path), ReadingResult::EndedEarly);
+    EXPECT_EQ(t.readFile(path), before);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(u"Die Datei " + path + u" konnte nicht geändert werden"));
+    EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Fehler"));
+    EXPECT_EQ(stored(QStringLiteral("B01TKUR")), QStringLiteral("Alt"));
+}
+
+TEST_F(ReadingTest, ModelOfTheFileAgainstTheProgram)
+{
+    struct Case {
+        const char* name;
+        int programUnits;
+        QString fileModel;
+        bool teacherRows;
+        Answer answer;
+        bool refused;
+        QString messageEnd;  // "" when nothing is asked
+    };
+    const Case cases[] = {
+        {"hour program, minute file, teacher rows", 1, QStringLiteral("01"), true, Answer::Ok, true,
+         QStringLiteral("Bitte stellen Sie vor dem Einlesen das passende Modell ein.")},
+        {"hour program, minute file, no rows, Yes", 1, QStringLiteral("01"), false, Answer::Yes, false,
+         QStringLiteral("Wollen Sie die Datei trotzdem einlesen?")},
+        {"hour program, minute file, no rows, No", 1, QStringLiteral("01"), false, Answer::No, true,
+         QStringLiteral("Wollen Sie die Datei trotzdem einlesen?")},
+        {"minute program, hour file, teacher rows", 45, QStringLiteral("45"), true, Answer::Ok, true,
+         QStringLiteral("Bitte stellen Sie vor dem Einlesen das passende Modell ein.")},
+        {"same model", 1, QStringLiteral("45"), true, Answer::Ok, false, {}},
+        {"blank model is the hour model", 1, QStringLiteral("  "), true, Answer::Ok, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.ui.messages.clear();
+        t.survey(QStringLiteral("DELETE FROM Satz61"));
+        if (c.teacherRows)
+            t.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK) VALUES ('100002', 'ABCD')"));
+        t.app.school.UnitsPerLessonHour = c.programUnits;
+        t.app.school.MinutesPerUnit = c.programUnits == 45 ? 1 : 45;
+        if (c.answer != Answer::Ok)
+            t.ui.queueAnswer(c.answer);
+        RecordFileValues v;
+        v.FileVersionCode = QStringLiteral("V730");
+        const transfer::reader::RecordFileText text({Record01V730(c.fileModel, {{327, QStringLiteral("neu@schule.example")}})});
+        ReaderCall call{t.app, text, v};
+        ReadSatz01(call, false);
+        EXPECT_EQ(v.ReadingRefused, c.refused);
+        if (c.messageEnd.isEmpty()) {
+            EXPECT_TRUE(t.ui.messages.isEmpty());
+        } else {
+            ASSERT_EQ(t.ui.messages.size(), 1);
+            EXPECT_TRUE(t.ui.messages[0].text.endsWith(c.messageEnd));
+            EXPECT_EQ(t.ui.messages[0].title, QStringLiteral("Achtung"));
+        }
+        if (c.refused)
+            EXPECT_EQ(stored(QStringLiteral("B01EMAIL")), QString());  // nothing written
+        else
+            EXPECT_EQ(stored(QStringLiteral("B01MODEL")), c.fileModel);
+        if (c.name == std::string("hour program, minute file, no rows, Yes"))
+            EXPECT_EQ(t.app.school.MinutesPerUnit, 1);
+        t.survey(QStringLiteral("UPDATE Satz01 SET B01EMAIL = NULL, B01MODEL = '45' WHERE zSNR = '100002'"));
+    }
+    RecordFileValues blank;
+    TakeDeclaredModel(blank, QStringLiteral("  "));
+    EXPECT_EQ(blank.FileHourFieldWidth, 5);
+    EXPECT_EQ(blank.FileMinutesPerUnit, 45);
+    RecordFileValues zero;
+    zero.FileUnitsPerLessonHour = 7;
+    TakeDeclaredModel(zero, QStringLiteral("00"));
+    EXPECT_EQ(zero.FileUnitsPerLessonHour, 7);  // no whole number of units: unchanged
+}
+
+TEST_F(ReadingTest, UpdateModeTakesOnlyMissingAddressesAndTheModel)
+{
+    RecordFileValues v;
+    v.FileVersionCode = QStringLiteral("V730");
+    const transfer::reader::RecordFileText text({Record01V730(QStringLiteral("45"))});
+    ReaderCall call{t.app, text, v};
+    ReadSatz01(call, false);
+    EXPECT_EQ(stored(QStringLiteral("B01EMAIL")), QStringLiteral("100002@schule.example"));
+    EXPECT_EQ(stored(QStringLiteral("B01URL")), QStringLiteral("https://alt.example"));  // the school's own stays
+    EXPECT_EQ(stored(QStringLiteral("B01TKUR")), QStringLiteral("Alt"));
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz01"), kSchool), 1);
+    EXPECT_TRUE(rejected.isEmpty());
+}
+
+TEST_F(ReadingTest, ReplaceModeOfALongOldLineReplacesTheBoardingRow)
+{
+    t.app.DepartmentMode = true;
+    t.app.school.IsVocationalCollege = true;
+    t.survey(QStringLiteral("INSERT INTO Satz97 (zSNR, X97INT, X97INTM) VALUES ('100002', '0', 1)"));
+    t.survey(QStringLiteral("INSERT INTO Satz97 (zSNR, X97INT, X97INTM) VALUES ('100003', '1', 9)"));
+    // Version V700 with a place name of 75 characters: the model at 570, the
+    // boarding values after the one-character fields.
+    QString line = RecordLine(QStringLiteral("01"), kSchool, 600,
+                              {{9, QStringLiteral("20")}, {11, QStringLiteral("GY")}, {20, QStringLiteral("2")},
+                               {24, QStringLiteral("01")}, {26, QStringLiteral("Schule am Hang")},
+                               {231, QStringLiteral("Ein sehr langer Ortsname, der über fünfunddreißig Zeichen geht")},
+                               {402, QStringLiteral("lang@schule.example")}, {570, QStringLiteral("45")},
+                               {574, QStringLiteral("1")}, {575, QStringLiteral("1")}, {576, QStringLiteral("1")},
+                               {584, QStringLiteral("1")}, {585, QStringLiteral("  12")}, {589, QStringLiteral("   7")},
+                               {593, QStringLiteral("   5")}});
+    values.FileVersionCode = QStringLiteral("V700");
+    const transfer::reader::RecordFileText text({line});
+    ReaderCall call{t.app, text, values};
+    ReadSatz01(call, true);
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz01"), kSchool), 1);
+    EXPECT_EQ(stored(QStringLiteral("B01TKUR")).trimmed(), QStringLiteral("Schule am Hang"));
+    EXPECT_EQ(stored(QStringLiteral("B01ORT")), QStringLiteral("Ein sehr langer Ortsname, der über"));
+    EXPECT_EQ(stored(QStringLiteral("B01EMAIL")), QStringLiteral("lang@schule.example"));
+    EXPECT_EQ(stored(QStringLiteral("B01GTS")), QStringLiteral("0"));  // "2" is no all-day code
+    EXPECT_EQ(stored(QStringLiteral("B01MODEL")), QStringLiteral("45"));
+    EXPECT_TRUE(t.app.school.IsPrisonSchool);
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz97"), kSchool), 1);
+    EXPECT_EQ(platform::db::toLong(t.surveyValue(QStringLiteral("SELECT X97INTM FROM Satz97 WHERE zSNR = '100002'"))), 12);
+    EXPECT_EQ(platform::db::toLong(t.surveyValue(QStringLiteral("SELECT X97INTN FROM Satz97 WHERE zSNR = '100002'"))), 5);
+    EXPECT_EQ(platform::db::toLong(t.surveyValue(QStringLiteral("SELECT X97INTM FROM Satz97 WHERE zSNR = '100003'"))), 9);
+    EXPECT_EQ(stored(QStringLiteral("B01TKUR"), QStringLiteral("100003")), QStringLiteral("Andere Schule"));
+    EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
+}
+
+TEST_F(ReadingTest, EarlyEndsChangeNothing)
+{
+    struct Case {
+        const char* name;
+        QStringList lines;  // empty: the path itself is the case
+        QString path;
+        bool departmentMode;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a path too short", {}, QStringLiteral("a.b"), false, {}},
+        {"a missing file", {}, QStringLiteral("/nirgends/abteilung.txt"), false, {}},
+        {"no number at 3-8", {QStringLiteral("00ABCDEF160616V730")}, {}, false,
+         QStringLiteral("Sie versuchen, eine falsche Datei einzulesen,\r\nder Einlesevorgang wird abgebrochen.")},
+        {"another school", {HeaderLine(QStringLiteral("100003"), QStringLiteral("V730")), Record01V730(QStringLiteral("45"))}, {}, false,
+         QStringLiteral("Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!")},
+        {"an old version", {HeaderLine(kSchool, QStringLiteral("V700")), Record01V730(QStringLiteral("45"))}, {}, false,
+         QStringLiteral("Die gewünschten Abteilungsdaten haben ein altes Format. Funktion wird beendet.")},
+        {"no header", {Record01V730(QStringLiteral("45"))}, {}, false,
+         QStringLiteral("Die gewünschten Abteilungsdaten haben ein altes Format. Funktion wird beendet.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.ui.messages.clear();
+        t.app.DepartmentMode = c.departmentMode;
+        const QString path = c.lines.isEmpty() ? c.path : writeRecordFile(QStringLiteral("early.txt"), c.lines);
+        EXPECT_EQ(ReadDepartmentData(t.app, values, path), ReadingResult::EndedEarly);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(t.ui.messages.isEmpty());
+        } else {
+            ASSERT_EQ(t.ui.messages.size(), 1);
+            EXPECT_EQ(t.ui.messages[0].text, c.message);
+        }
+        EXPECT_EQ(stored(QStringLiteral("B01TKUR")), QStringLiteral("Alt"));
+        EXPECT_EQ(stored(QStringLiteral("B01MODEL")), QStringLiteral("45"));
+    }
+}
+
+TEST_F(ReadingTest, VersionV720AsksAndOldVersionsAreReadInTheDepartment)
+{
+    const QStringList v720{HeaderLine(kSchool, QStringLiteral("V720")),
+                           RecordLine(QStringLiteral("01"), kSchool, 500, {{330, QStringLiteral("v720@schule.example")}, {490, QStringLiteral("45")}})};
+    t.ui.queueAnswer(Answer::No);
+    EXPECT_EQ(read(v720), ReadingResult::EndedEarly);
+    EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Abteilungsdaten einlesen"));
+    EXPECT_EQ(stored(QStringLiteral("B01EMAIL")), QString());
+    EXPECT_TRUE(protokoll().isEmpty());  // emptied, as the reading had begun
+    EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("abteilung.AB$"))));
+
+    t.ui.queueAnswer(Answer::Yes);
+    EXPECT_EQ(read(v720), ReadingResult::Read);
+    EXPECT_EQ(stored(QStringLiteral("B01EMAIL")), QStringLiteral("v720@schule.example"));
+
+    // In the department every version is read, and record 01 replaces the row.
+    t.app.DepartmentMode = true;
+    int loads = 0;
+    ReadingServices services;
+    services.LoadSchoolMasterData = [&](core::App&) { return ++loads > 0; };
+    services.LoadMinuteModel = [&](core::App&) { ++loads; };
+    const QStringList v700{HeaderLine(kSchool, QStringLiteral("V700")),
+                           RecordLine(QStringLiteral("01"), kSchool, 530, {{26, QStringLiteral("Neu")}, {522, QStringLiteral("45")}})};
+    EXPECT_EQ(ReadDepartmentData(t.app, values, writeRecordFile(QStringLiteral("alt.txt"), v700), services), ReadingResult::Read);
+    EXPECT_EQ(stored(QStringLiteral("B01TKUR")).trimmed(), QStringLiteral("Neu"));
+    EXPECT_EQ(loads, 2);
+    EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("alt.AB$"))));
+}
+
+TEST_F(ReadingTest, RejectedLinesAreLoggedWholeAndOtherSchoolsStayUntouched)
+{
+    t.app.DepartmentMode = true;
+    // A line of another school, longer than any text field, is kept whole.
+    QString other = Record01V730(QStringLiteral("45")) + QString(90, u'x');
+    other.replace(2, 6, QStringLiteral("100003"));
+    EXPECT_EQ(read({HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("45")), other}),
+              ReadingResult::Read)
+        << shownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(rejected.size(), 1);  // the caller's sink sees them too
+    rejected.clear();
+    const QStringList rows = protokoll();
+    ASSERT_EQ(rows.size(), 1) << rows.join(u'\n').toStdString();
+    EXPECT_TRUE(rows[0].endsWith(other));
+    EXPECT_TRUE(rows[0].startsWith(QStringLiteral("Die Zeile gehört nicht zur Schulnummer 100002")));
+    EXPECT_EQ(stored(QStringLiteral("B01TKUR"), QStringLiteral("100003")), QStringLiteral("Andere Schule"));
+    EXPECT_EQ(stored(QStringLiteral("B01TKUR")).trimmed(), QStringLiteral("Gymnasium Süd"));
+
+    // A line that cannot be stored is kept whole in Protokoll, and nothing of it stays.
+    t.survey(QStringLiteral("DELETE FROM Satz01 WHERE zSNR = '100002'"));
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz01"), QStringLiteral("INSERT"),
+                                  QStringLiteral("NEW.B01FSP = 'ZZ'"));
+    const QString refused = Record01V730(QStringLiteral("45"), {{489, QStringLiteral("ZZ")}});
+    EXPECT_EQ(read({HeaderLine(kSchool, QStringLiteral("V730")), refused}), ReadingResult::Read);
+    const QStringList after = protokoll();
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_TRUE(after[0].endsWith(refused));
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz01"), kSchool), 0);
+}
+
+// Written by the writer, deleted, read back in the department: record 01
+// comes back in every column both sides carry.
+TEST_F(ReadingTest, RoundTripOfTheDepartmentData)
+{
+    t.survey(QStringLiteral("DELETE FROM Satz01"));
+    addSchoolRows(kSchool);
+    t.app.DepartmentMode = true;
+    t.app.DepartmentDataMode = true;
+    menus.minuteOptionTicked = false;
+    const QString file = t.path(QStringLiteral("Abteilung/gy.txt"));
+    QDir().mkpath(t.path(QStringLiteral("Abteilung")));
+    t.ui.queueFile(file);
+    ASSERT_TRUE(transfer::WriteRecordFile(t.app, menus, transfer::DepartmentDataFile));
+
+    auto rowOf = [&] {
+        QVariantMap row;
+        auto rs = t.app.db.SurveyDb->openRecordset(QStringLiteral("SELECT * FROM Satz01 WHERE zSNR = ?"), {kSchool});
+        EXPECT_TRUE(rs.ok());
+        for (int i = 0; i < rs.value()->fieldCount(); ++i)
+            row.insert(rs.value()->fieldName(i), rs.value()->value(i));
+        return row;
+    };
+    const QVariantMap before = rowOf();
+    t.survey(QStringLiteral("DELETE FROM Satz01 WHERE zSNR = '100002'"));
+    t.ui.messages.clear();
+    EXPECT_EQ(ReadDepartmentData(t.app, values, file), ReadingResult::Read);
+    EXPECT_TRUE(t.ui.messages.isEmpty()) << shownTexts().join(u'\n').toStdString();
+    const QVariantMap after = rowOf();
+
+    // What the record file does not carry, or carries otherwise.
+    const QHash<QString, QString> differences{
+        {QStringLiteral("B01EMAIL"), QStringLiteral("the official address made of the school number")},
+        {QStringLiteral("B01MODEL"), QStringLiteral("the program's model, not the stored value")},
+        {QStringLiteral("B01GTS"), QStringLiteral("an empty all-day code is written and read as \"0\"")},
+        {QStringLiteral("B01OGTS"), QStringLiteral("Null is written as \"0\"")},
+        {QStringLiteral("B01KONKOP"), QStringLiteral("Null is written as \"0\"")},
+        {QStringLiteral("B01BETREUUNG"), QStringLiteral("written only for primary, special-needs and a few other forms")},
+        {QStringLiteral("B01JVA"), QStringLiteral("written as \"1\" only at vocational colleges")},
+    };
+    int compared = 0;
+    const transfer::reader::ReaderLayout& layout = Record01Layout();
+    transfer::reader::RecordFileValues current;
+    current.FileVersionCode = QStringLiteral("V730");
+    const transfer::reader::CutContext context{current, t.app, 511, true, NormalLayout};
+    for (const auto& field : layout.fields) {
+        const QString column = QString::fromUtf16(field.column);
+        if (column.isEmpty() || (field.present && !field.present(context)) || differences.contains(column.toUpper()))
+            continue;
+        QString key;
+        for (auto it = before.begin(); it != before.end(); ++it)
+            if (it.key().compare(column, Qt::CaseInsensitive) == 0)
+                key = it.key();
+        ASSERT_FALSE(key.isEmpty()) << column.toStdString();
+        QString was = platform::db::toText(before.value(key));
+        const QString now = platform::db::toText(after.value(key));
+        if (field.cut == transfer::reader::Cut::AsCut)
+            was = was.leftJustified(transfer::reader::FieldWidth(layout, field), u' ');
+        EXPECT_EQ(now, was) << key.toStdString();
+        ++compared;
+    }
+    EXPECT_GE(compared, 20);
+    EXPECT_EQ(after.value(QStringLiteral("B01EMAIL")).toString(), QStringLiteral("100002@schule.orvando.example"));
+    EXPECT_EQ(after.value(QStringLiteral("B01MODEL")).toString(), QStringLiteral("45"));
+    EXPECT_TRUE(protokoll().isEmpty()) << protokoll().join(u'\n').toStdString();
+}
+
+// Mutated lines in both modes: no crash, no half-stored line, every school
+// but the logged-in one untouched, the database sound.
+TEST_F(ReadingTest, MutatedLinesNeverHarmTheDatabase)
+{
+    auto random = testing_support::stressRandom(84);
+    const int rounds = testing_support::stressInputs(60);
+    const QString base = Record01V730(QStringLiteral("45"));
+    const QString otherBefore = stored(QStringLiteral("B01TKUR"), QStringLiteral("100003"));
+    for (int round = 0; round < rounds; ++round) {
+        t.app.DepartmentMode = round % 2 == 0;
+        QStringList lines{HeaderLine(kSchool, QStringLiteral("V730"))};
+        const int count = 1 + testing_support::pick(random, 4);
+        for (int i = 0; i < count; ++i) {
+            QString line = base;
+            switch (testing_support::pick(random, 8)) {
+            case 0: line.truncate(testing_support::pick(random, line.size())); break;
+            case 1: line += QString(testing_support::pick(random, 200), u'9'); break;
+            case 2: line[8 + testing_support::pick(random, 500)] = u'Q'; break;
+            case 3: line[8 + testing_support::pick(random, 500)] = QChar(0); break;
+            case 4: line[8 + testing_support::pick(random, 500)] = QChar(0xff); break;
+            case 5: line.replace(486, 2, QStringLiteral("''")); break;
+            case 6: line.replace(0, 2, QStringLiteral("02")); break;
+            case 7: line.replace(2, 6, QStringLiteral("100003")); break;
+            }
+            lines.append(line);
+        }
+        t.app.school.UnitsPerLessonHour = 1;
+        rejected.clear();
+        const ReadingResult result = read(lines);
+        ASSERT_NE(result, ReadingResult::EndedEarly) << round;
+        while (t.ui.pendingAnswers() > 0)
+            t.ui.show({});
+        EXPECT_EQ(stored(QStringLiteral("B01TKUR"), QStringLiteral("100003")), otherBefore);
+        EXPECT_EQ(t.surveyCount(QStringLiteral("Satz01"), QStringLiteral("100003")), 1);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(t.app.paths.SurveyDbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    platform::db::registerJetFunctions(db, nullptr);  // the indexes' collation
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "RecordFileFixture.h"
+#include "transfer/reader/RecordFileValues.h"
+
+#include <QString>
+
+#include <utility>
+
+namespace testing_support {
+
+// A line of blanks of the length, with the record type and school number
+// in front and the values placed at their 1-based positions.
+QString RecordLine(const QString& type, const QString& school, int length,
+                   std::initializer_list<std::pair<int, QString>> fields = {});
+
+// A record file's bytes from lines (code page 1252, CR LF).
+QByteArray RecordFileBytes(const QStringList& lines);
+
+// The header record of a version: "00", school, ddmmyy and the code.
+QString HeaderLine(const QString& school, const QString& version);
+
+// A reader test on the installation: the file values collect rejected
+// lines; the school works in the hour model.
+class ReaderTest : public RecordFileTest {
+public:
+    ReaderTest();
+    QString writeRecordFile(const QString& name, const QStringList& lines);
+    // Protokoll's rows as "reason | line".
+    QStringList protokoll();
+
+    transfer::reader::RecordFileValues values;
+    QStringList rejected;  // reasons collected by the values' sink
+};
+
+}  // namespace testing_support

@@ -1,0 +1,266 @@
+#include "ReaderTestSupport.h"
+
+#include "platform/base/Text.h"
+#include "platform/db/Database.h"
+#include "support/GoldenFiles.h"
+#include "transfer/RecordLayout.h"
+#include "transfer/RecordOrder.h"
+#include "transfer/RecordWriter.h"
+#include "transfer/reader/ReaderFrame.h"
+#include "transfer/reader/ReaderLookups.h"
+#include "transfer/reader/RecordFileText.h"
+#include "transfer/reader/SchoolRecordReader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace transfer::reader;
+using testing_support::ReaderTest;
+using testing_support::RecordLine;
+
+namespace {
+
+TEST(RecordFileVersions, TextOrderWithTheOldestCodes)
+{
+    struct Case {
+        const char16_t* code;
+        bool olderThan710, newerThan700, newerThan580, olderThan660Number;
+    };
+    const Case cases[] = {
+        {u"V730", false, true, true, false},
+        {u"V710", false, true, true, false},
+        {u"V700", true, false, true, false},
+        {u"V551", true, false, false, true},
+        {u"", true, false, false, true},      // no header
+        {u"A000", true, false, false, true},  // accepted, yet the oldest
+    };
+    for (const Case& c : cases) {
+        RecordFileValues v;
+        v.FileVersionCode = QString::fromUtf16(c.code);
+        SCOPED_TRACE(v.FileVersionCode.toStdString());
+        EXPECT_EQ(v.olderThan(u"V710"), c.olderThan710);
+        EXPECT_EQ(v.orNewer(u"V710"), !c.olderThan710);
+        EXPECT_EQ(v.newerThan(u"V700"), c.newerThan700);
+        EXPECT_EQ(v.newerThanNumber(u"580"), c.newerThan580);
+        EXPECT_EQ(v.olderThanNumber(u"660"), c.olderThan660Number);
+    }
+}
+
+TEST(RecordFileText, FirstRunOfEachTypeWithCodeZeroAndHighCharactersKept)
+{
+    QByteArray bytes("00100001\r\n01a\r\n01b\r\n02x\r\n01c\r\n81");
+    bytes.append('\0');
+    bytes.append("\xff\xe4z\n81end");
+    const QString path = QDir::temp().filePath(QStringLiteral("reader-text-%1.txt").arg(QCoreApplication::applicationPid()));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    const auto text = RecordFileText::load(path);
+    QFile::remove(path);
+    ASSERT_TRUE(text.ok());
+    const RecordFileText& file = text.value();
+    EXPECT_EQ(file.firstRun(QStringLiteral("01")).first, 1);
+    EXPECT_EQ(file.firstRun(QStringLiteral("01")).count, 2);  // "01c" after a "02" is not read
+    EXPECT_EQ(file.firstRun(QStringLiteral("81")).count, 2);
+    EXPECT_EQ(file.firstRun(QStringLiteral("99")).count, 0);
+    const QString line = file.lines()[file.firstRun(QStringLiteral("81")).first];
+    EXPECT_EQ(line.at(2), QChar(0));
+    EXPECT_EQ(CutText(line, 4, 2), QString::fromUtf16(u"\u00ff\u00e4"));
+    EXPECT_EQ(CutText(QStringLiteral("01100001"), 9, 5), QString());  // a line that ends early
+    EXPECT_EQ(CutText(QStringLiteral("0110000112"), 9, 5), QStringLiteral("12"));
+    EXPECT_FALSE(RecordFileText::load(path).ok());
+}
+
+TEST(ReaderFrame, FieldsAreCutByPresenceAndTheirRule)
+{
+    static const ReaderLayout layout{
+        QStringLiteral("77"),
+        nullptr,
+        {
+            {u"A", Cut::Trimmed, 4},
+            {u"", Cut::Skipped, 2, 0, [](const CutContext& c) { return c.lineLength > 20; }},
+            {u"B", Cut::WholeNumber, 3},
+            {u"C", Cut::Val, 4},
+            {u"D", Cut::Code0, 3},
+            {u"E", Cut::Upper, 3},
+        },
+    };
+    testing_support::TestApp t;
+    RecordFileValues v;
+    struct Case {
+        QString line;
+        QString a;
+        QVariant b;
+        double c;
+        QString d, e;
+        int errors;
+    };
+    const QString nul(QChar(0));
+    const QString school = QStringLiteral("100000");
+    const Case cases[] = {
+        // A line longer than 20 has the skipped field; blanks are no whole number.
+        {RecordLine(QStringLiteral("77"), school, 27, {{9, QStringLiteral(" ab ")}, {13, QStringLiteral("zz")}, {18, QStringLiteral("1.5x")}, {22, QStringLiteral("abc")}, {25, QStringLiteral(" y ")}}),
+         QStringLiteral("ab"), QVariant(), 1.5, QStringLiteral("abc"), QStringLiteral("Y"), 1},
+        {RecordLine(QStringLiteral("77"), school, 27, {{9, QStringLiteral("ab  ")}, {13, QStringLiteral("99")}, {15, QStringLiteral("012")}, {18, QStringLiteral("34 2")}, {22, nul + QStringLiteral("bc")}, {25, QStringLiteral("def")}}),
+         QStringLiteral("ab"), QVariant(qint64(12)), 342, QString(), QStringLiteral("DEF"), 0},
+        // A short line: no skipped field, the missing fields empty.
+        {RecordLine(QStringLiteral("77"), school, 19, {{9, QStringLiteral("abcd")}, {13, QStringLiteral("001")}, {16, QStringLiteral("7a")}}),
+         QStringLiteral("abcd"), QVariant(qint64(1)), 7, QString(), QString(), 0},
+        {RecordLine(QStringLiteral("77"), school, 8), QString(), QVariant(), 0, QString(), QString(), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        const CutContext context{v, t.app, static_cast<int>(c.line.size()), false, 0};
+        const PlainRecord r = CutLine(c.line, layout, context);
+        EXPECT_EQ(r.schoolNumber, school);
+        EXPECT_EQ(r.value(QStringLiteral("A")).toString(), c.a);
+        EXPECT_EQ(r.value(QStringLiteral("B")), c.b);
+        EXPECT_EQ(r.errors.size(), c.errors);
+        EXPECT_DOUBLE_EQ(r.value(QStringLiteral("C")).toDouble(), c.c);
+        EXPECT_EQ(r.value(QStringLiteral("D")).toString(), c.d);
+        EXPECT_EQ(r.value(QStringLiteral("E")).toString(), c.e);
+    }
+}
+
+TEST(Record01Layouts, VariantAndModelPositionByLengthVersionAndMode)
+{
+    testing_support::TestApp t;
+    struct Case {
+        const char16_t* version;
+        int length;
+        bool departmentMode;
+        Record01Variant variant;
+        int modelPosition;
+    };
+    const Case cases[] = {
+        {u"V730", 511, false, NormalLayout, 487},
+        {u"V720", 500, false, NormalLayout, 490},
+        {u"V700", 530, false, NormalLayout, 522},
+        {u"V700", 540, false, GapLayout, 530},
+        {u"V700", 543, false, NormalLayout, 522},  // outside the department only eight lengths
+        {u"V700", 543, true, GapLayout, 530},
+        {u"V730", 540, false, GapLayout, 495},  // the full sequence's position, in both readings
+        {u"V700", 600, false, LongLayout, 570},
+        {u"V700", 520, true, LongLayout, 570},   // short old lines in the department
+        {u"V720", 520, true, NormalLayout, 490},
+        {u"", 600, false, LongLayout, 570},
+    };
+    for (const Case& c : cases) {
+        RecordFileValues v;
+        v.FileVersionCode = QString::fromUtf16(c.version);
+        t.app.DepartmentMode = c.departmentMode;
+        SCOPED_TRACE(testing::Message() << v.FileVersionCode.toStdString() << " " << c.length << " " << c.departmentMode);
+        EXPECT_EQ(Record01VariantOf(v, c.length, c.departmentMode), c.variant);
+        EXPECT_EQ(Record01ModelPosition(t.app, v, c.length), c.modelPosition);
+    }
+}
+
+// The reader's current layout and the writer's are one description: every
+// column the writer fills from a column is cut where the writer put it.
+TEST(Record01Layouts, CurrentVersionIsWhereTheWriterPutsIt)
+{
+    testing_support::TestApp t;
+    RecordFileValues v;
+    v.FileVersionCode = QStringLiteral("V730");
+    const transfer::RecordLayout* written = transfer::FindRecordWriter(QStringLiteral("01"))->layout;
+    const CutContext context{v, t.app, written->lineLength(), true, NormalLayout};
+    int compared = 0;
+    for (const transfer::FieldDef& f : written->fields()) {
+        const QString column = QString::fromUtf16(f.source);
+        if (column.isEmpty() || column == u"zSNR" || column == u"B01BAKVQPC")
+            continue;
+        EXPECT_EQ(FieldPosition(Record01Layout(), context, column), f.position) << column.toStdString();
+        ++compared;
+    }
+    EXPECT_GT(compared, 25);
+    EXPECT_EQ(FieldPosition(Record01Layout(), context, QStringLiteral("B01EMAIL")), 327);
+    EXPECT_EQ(FieldPosition(Record01Layout(), context, QStringLiteral("B01MODEL")), 487);
+}
+
+TEST_F(ReaderTest, MarkerLookupsBindTheirValues)
+{
+    t.keyTables(QStringLiteral("DELETE FROM SF_Kennzeichen"));
+    t.keyTables(QStringLiteral("INSERT INTO SF_Kennzeichen (Kennzeichen, SGL, Fachklasse, SNR) VALUES ('K1', 'GY9', NULL, NULL)"));
+    t.keyTables(QStringLiteral("INSERT INTO SF_Kennzeichen (Kennzeichen, SGL, Fachklasse, SNR) VALUES ('K2', 'BK1', NULL, '863910')"));
+    t.keyTables(QStringLiteral("INSERT INTO SF_Kennzeichen (Kennzeichen, SGL, Fachklasse, SNR) VALUES ('K3', 'BK1', '10501', '863910')"));
+    t.keyTables(QStringLiteral("INSERT INTO SF_Kennzeichen (Kennzeichen, SGL, Fachklasse, SNR) VALUES ('K4', 'BK1', NULL, NULL)"));
+    t.keyTables(QStringLiteral("INSERT INTO SF_Kennzeichen (Kennzeichen, SGL, Fachklasse, SNR) VALUES ('O''R', 'X''Y', NULL, NULL)"));
+    EXPECT_EQ(TrackForSchoolFormMarker(t.app, QStringLiteral("K1")), QStringLiteral("GY9"));
+    EXPECT_EQ(TrackForSchoolFormMarker(t.app, QString()), QString());
+    EXPECT_EQ(TrackForSchoolFormMarker(t.app, QVariant()), QString());
+    EXPECT_EQ(TrackForSchoolFormMarker(t.app, QStringLiteral("O'R")), QStringLiteral("X'Y"));
+    EXPECT_EQ(TrackForSchoolFormMarker(t.app, QStringLiteral("nope")), QString());
+    EXPECT_EQ(SchoolFormMarkerForTrack(t.app, QStringLiteral("X'Y"), QVariant()), QStringLiteral("O'R"));
+    EXPECT_EQ(SchoolFormMarkerForTrack(t.app, QString(), QVariant()), QString());
+    // Other schools take the rows valid for every school.
+    EXPECT_EQ(SchoolFormMarkerForTrack(t.app, QStringLiteral("BK1"), QStringLiteral("10501")), QStringLiteral("K4"));
+    t.app.school.CurrentSchoolNumber = QStringLiteral("863910");
+    EXPECT_EQ(SchoolFormMarkerForTrack(t.app, QStringLiteral("BK1"), QStringLiteral("  ")), QStringLiteral("K2"));
+    EXPECT_EQ(SchoolFormMarkerForTrack(t.app, QStringLiteral("BK1"), QStringLiteral("10501")), QStringLiteral("K3"));
+    EXPECT_EQ(SchoolFormMarkerForTrack(t.app, QStringLiteral("GY9"), QVariant()), QString());
+    t.keyTables(QStringLiteral("DROP TABLE SF_Kennzeichen"));
+    EXPECT_EQ(SchoolFormMarkerForTrack(t.app, QStringLiteral("BK1"), QVariant()), QStringLiteral("?"));
+    EXPECT_EQ(TrackForSchoolFormMarker(t.app, QStringLiteral("K1")), QString());
+}
+
+TEST_F(ReaderTest, StampsFromOneReadingOfTheClockAndFormNames)
+{
+    int readings = 0;
+    t.app.now = [&] {
+        ++readings;
+        return QDateTime(QDate(2024, 3, 5), QTime(9, 7, 59));
+    };
+    const ImportStamp stamp = CurrentImportStamp(t.app);
+    EXPECT_EQ(stamp.date, QStringLiteral("050324"));
+    EXPECT_EQ(stamp.time, QStringLiteral("0907"));
+    EXPECT_EQ(readings, 1);
+    EXPECT_EQ(CurrentDateDDMMYY(t.app), QStringLiteral("050324"));
+    EXPECT_EQ(CurrentTimeHHNN(t.app), QStringLiteral("0907"));
+    EXPECT_EQ(FormNameForRecordPrefix(QStringLiteral("S49")), QStringLiteral("SCD011"));
+    EXPECT_EQ(FormNameForRecordPrefix(QStringLiteral("K85")), QStringLiteral("Ausbildungsorte"));
+    EXPECT_EQ(FormNameForRecordPrefix(QStringLiteral("X99")), QString());
+}
+
+TEST_F(ReaderTest, FirstLineTests)
+{
+    asGymnasium();
+    const QString own = writeRecordFile(QStringLiteral("own.txt"), {testing_support::HeaderLine(QStringLiteral("100002"), QStringLiteral("V730"))});
+    const QString other = writeRecordFile(QStringLiteral("other.txt"), {testing_support::HeaderLine(QStringLiteral("100003"), QStringLiteral("V730"))});
+    const QString letters = writeRecordFile(QStringLiteral("letters.txt"), {QStringLiteral("00AB1234160616V730")});
+    EXPECT_TRUE(FileMatchesSchoolNumber(t.app, own));
+    EXPECT_FALSE(FileMatchesSchoolNumber(t.app, other));
+    EXPECT_FALSE(FileMatchesSchoolNumber(t.app, t.path(QStringLiteral("missing.txt"))));
+    EXPECT_TRUE(CheckImportFileHeader(1, other));
+    EXPECT_FALSE(CheckImportFileHeader(1, letters));
+    EXPECT_FALSE(CheckImportFileHeader(1, t.path(QStringLiteral("missing.txt"))));
+    EXPECT_FALSE(CheckImportFileHeader(2, own));
+}
+
+TEST_F(ReaderTest, RekeyedClassNumbersGolden)
+{
+    asVocationalCollege();
+    t.survey(QStringLiteral("INSERT INTO Satz81 (zSNR, K81KLAK) VALUES ('100005', '011')"));
+    t.survey(QStringLiteral("INSERT INTO Satz81 (zSNR, K81KLAK) VALUES ('100005', '012')"));
+    t.survey(QStringLiteral("INSERT INTO Satz81 (zSNR, K81KLAK) VALUES ('100005', '950')"));
+    t.survey(QStringLiteral("INSERT INTO Satz81 (zSNR, K81KLAK) VALUES ('100006', '500')"));
+    const QStringList lines{
+        testing_support::HeaderLine(QStringLiteral("100005"), QStringLiteral("V730")),
+        RecordLine(QStringLiteral("81"), QStringLiteral("100005"), 63, {{9, QStringLiteral("003")}, {55, QStringLiteral("00")}}),
+        RecordLine(QStringLiteral("81"), QStringLiteral("100005"), 63, {{9, QStringLiteral("003")}, {55, QStringLiteral("01")}}),
+        RecordLine(QStringLiteral("82"), QStringLiteral("100005"), 45, {{9, QStringLiteral("X  ")}}),
+        RecordLine(QStringLiteral("83"), QStringLiteral("100005"), 25, {{9, QStringLiteral("104")}}),
+        RecordLine(QStringLiteral("84"), QStringLiteral("100005"), 30, {{9, QStringLiteral("007")}}),
+        QStringLiteral("95"),
+    };
+    const QString source = writeRecordFile(QStringLiteral("classes.txt"), lines);
+    const QString target = t.path(QStringLiteral("rekeyed.txt"));
+    ASSERT_TRUE(RekeyClassNumbersInFile(t.app, values.ClassNumberOffset, source, target));
+    EXPECT_EQ(values.ClassNumberOffset, 12);
+    testing_support::ExpectGoldenFile(QStringLiteral("transfer/reader/rekeyed-classes.txt"), t.readFile(target));
+}
+
+}  // namespace
