@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
+#include "transfer/TrackForSchoolFormMarker.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -67,13 +68,9 @@ bool CheckImportFileHeader(int kind, const QString& path)
 
 QString TrackForSchoolFormMarker(core::App& app, const QVariant& kennzeichen)
 {
-    if (NullOrEmpty(kennzeichen) || !app.db.KeyTablesDb)
+    if (NullOrEmpty(kennzeichen))
         return {};
-    const auto sgl = app.db.KeyTablesDb->scalar(
-        QStringLiteral("SELECT SGL FROM SF_Kennzeichen WHERE Kennzeichen = ?"), {db::toText(kennzeichen)});
-    if (!sgl.ok() || db::isNull(sgl.value()))
-        return {};
-    return db::toText(sgl.value());
+    return transfer::TrackForSchoolFormMarker(app, db::toText(kennzeichen));
 }
 
 QString SchoolFormMarkerForTrack(core::App& app, const QVariant& sgl, const QVariant& fachklasse)

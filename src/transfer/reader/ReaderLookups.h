@@ -21,8 +21,8 @@ bool FileMatchesSchoolNumber(const core::App& app, const QString& path);
 // form a number. False for a file that cannot be read and for other kinds.
 bool CheckImportFileHeader(int kind, const QString& path);
 
-// The track (SGL) of the first SF_Kennzeichen row with the marker; "" for
-// a Null or empty marker, when no row has it, or when the lookup fails.
+// transfer::TrackForSchoolFormMarker of a marker read from a row or a line:
+// "" for a Null or empty marker.
 QString TrackForSchoolFormMarker(core::App& app, const QVariant& kennzeichen);
 
 // The marker (Kennzeichen) of the first SF_Kennzeichen row of the track:
