@@ -91,7 +91,8 @@ TEST_F(CodeTablePrintoutsTest, RowsInTheOrderOfTheSortFlags)
          QStringLiteral("Religionen")},
         {23, Sort::Key1,
          {k1 + u"Schlüssel|Klartext", k1 + u"30|Anrechnung Schulleitung (Beispieldaten)",
-          k1 + u"31|Anrechnung Beratung (Beispieldaten)"},
+          k1 + u"31|Anrechnung Beratung (Beispieldaten)", k1 + u"510|Schulleitung (Beispieldaten)",
+          k1 + u"520|Fachbetreuung (Beispieldaten)"},
          QStringLiteral("Ermässigungen")},
         {26, Sort::Key1,
          {k1 + u"Schlüssel|Klartext", k1 + u"D|Deutsch (Beispieldaten)", k1 + u"M|Mathematik (Beispieldaten)"},
@@ -111,10 +112,14 @@ TEST_F(CodeTablePrintoutsTest, RowsInTheOrderOfTheSortFlags)
     // Sorted by text the Ermgrund rows change places.
     sortBy(Sort::Key1);
     EXPECT_EQ(print(23).mid(1), (QStringList{k1 + u"30|Anrechnung Schulleitung (Beispieldaten)",
-                                             k1 + u"31|Anrechnung Beratung (Beispieldaten)"}));
+                                             k1 + u"31|Anrechnung Beratung (Beispieldaten)",
+                                             k1 + u"510|Schulleitung (Beispieldaten)",
+                                             k1 + u"520|Fachbetreuung (Beispieldaten)"}));
     sortBy(Sort::Text);
     EXPECT_EQ(print(23).mid(1), (QStringList{k1 + u"31|Anrechnung Beratung (Beispieldaten)",
-                                             k1 + u"30|Anrechnung Schulleitung (Beispieldaten)"}));
+                                             k1 + u"30|Anrechnung Schulleitung (Beispieldaten)",
+                                             k1 + u"520|Fachbetreuung (Beispieldaten)",
+                                             k1 + u"510|Schulleitung (Beispieldaten)"}));
 }
 
 TEST_F(CodeTablePrintoutsTest, RefusalsAndEmptyTablesPrintTheMessageAndKeepTheSuffix)
@@ -154,11 +159,15 @@ TEST_F(CodeTablePrintoutsTest, ExtraAndReducedTeachingPrintTwoSections)
                              f + u"Schlüssel|Klartext",
                              f + u"10|Mehrarbeit, angeordnet (Beispieldaten)",
                              f + u"11|Mehrarbeit, freiwillig (Beispieldaten)",
+                             f + u"170|Unterrichtsmehrbedarf (Beispieldaten)",
+                             f + u"180|Vertretungsunterricht (Beispieldaten)",
                              QStringLiteral("¶  [8]"),
                              QStringLiteral("¶  [8]"),
                              QStringLiteral("¶ Minderleistung: [bold 10]"),
                              f + u"Schlüssel|Klartext",
                              f + u"20|Teilzeit in der Woche (Beispieldaten)",
+                             f + u"310|Schwerbehinderung (Beispieldaten)",
+                             f + u"370|Teilzeit aus Altersgründen (Beispieldaten)",
                          }));
     EXPECT_EQ(t.app.print.PrintFileSuffix, QStringLiteral("ZuvielZuwenigUnterricht"));
 }

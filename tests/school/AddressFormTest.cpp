@@ -318,6 +318,13 @@ QList<QStringList> rowsOf(InstalledSchool& t, const AddressCellList& list)
 
 TEST_F(AddressFixture, DropDownListsPerColumnAndRowKind)
 {
+    // The postcodes and towns of this test, whatever the sample tables hold.
+    t.keyTables(u"DELETE * FROM zlt_plz_ort"_s);
+    for (const auto& [key, postcode, town] : {std::tuple(u"05111000"_s, u"40210"_s, u"Düsseldorf"_s),
+                                              std::tuple(u"05111000"_s, u"40211"_s, u"Düsseldorf"_s),
+                                              std::tuple(u"05162024"_s, u"41460"_s, u"Neuss"_s)})
+        t.keyTables(u"INSERT INTO zlt_plz_ort (REGSCHL, PLZ, Ort, Sortierung) VALUES (?, ?, ?, 1)"_s,
+                    {key, postcode, town});
     addAddress(u"A"_s, u"1"_s, 0);
     addAddress(u"P"_s, u"1"_s, 1, u"2023"_s, u"2023"_s, u"Neuss"_s, u"41460"_s);
     addAddress(u"Q"_s, u"6"_s, 1, u"2021"_s, u"2023"_s);  // superseded, still not free

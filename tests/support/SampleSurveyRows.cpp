@@ -28,9 +28,11 @@ void RemoveSampleSurveyRows(platform::db::Database& survey)
     }
 }
 
-void InsertSampleSurveyRows(platform::db::Database& survey)
+void InsertSampleSurveyRows(platform::db::Database& survey, const QStringList& tables)
 {
     for (const core::SampleTable& t : surveyTables()) {
+        if (!tables.isEmpty() && !tables.contains(t.table, Qt::CaseInsensitive))
+            continue;
         QStringList marks;
         for (qsizetype i = 0; i < t.columns.size(); ++i)
             marks.append(QStringLiteral("?"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace platform::db {
 class Database;
@@ -14,8 +15,9 @@ namespace testing_support {
 
 // Deletes every row of the tables the demo installation fills in KVQPC.MDB.
 void RemoveSampleSurveyRows(platform::db::Database& survey);
-// Writes the demo rows into those tables, as a fresh installation does.
-void InsertSampleSurveyRows(platform::db::Database& survey);
+// Writes the demo rows into those tables (or only into the tables named),
+// as a fresh installation does.
+void InsertSampleSurveyRows(platform::db::Database& survey, const QStringList& tables = {});
 // The same on a database file that is not open.
 void RemoveSampleSurveyRows(const QString& surveyDbPath);
 

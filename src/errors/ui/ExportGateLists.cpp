@@ -109,7 +109,6 @@ void frmHarteFehler::closeEvent(QCloseEvent* event)
 
 void frmHarteFehler::reject()
 {
-    // Escape does not leave the list either.
     if (m_leaving)
         QDialog::reject();
 }

@@ -27,10 +27,12 @@ public:
     QLabel* Hinweis() const { return m_hinweis; }
     QPushButton* Command1() const { return m_ok; }
 
+    // Escape does not leave the list either.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 
 private:
     core::App& m_app;

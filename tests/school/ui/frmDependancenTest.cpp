@@ -8,6 +8,7 @@
 #include "school/AddressForm.h"
 #include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
+#include "support/SampleSurveyRows.h"
 #include "surveys/common/ErrorColumn.h"
 #include "surveys/kld/ui/frmKLD323.h"
 
@@ -32,6 +33,7 @@ using platform::ui::Answer;
 using school::ui::frmAdrvergeben;
 using school::ui::frmDependancen;
 using testing_support::InstalledSchool;
+using testing_support::InsertSampleSurveyRows;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -40,6 +42,10 @@ class frmDependancenTest : public ::testing::Test {
 protected:
     frmDependancenTest()
     {
+        // The demo addresses of 100003 and 100007 are what these tests look at.
+        InsertSampleSurveyRows(*t.app.db.SurveyDb, {u"Satz02"_s, u"Satz88"_s});
+        t.survey(u"DELETE * FROM Satz02 WHERE zSNR <> '100003' AND zSNR <> '100007'"_s);
+        t.survey(u"DELETE * FROM Satz88 WHERE zSNR <> '100003' AND zSNR <> '100007'"_s);
         shell.closeSurveyForm = [this] { ++closed; };
         shell.showForm = [this](const QString& form) { shown.append(form); };
         shell.setMenuItemVisible = [this](const QString& item, bool visible) { menuVisible[item] = visible; };

@@ -5,6 +5,7 @@
 #include "platform/grid/qt/DataGrid.h"
 #include "plausi/PlausiState.h"
 #include "plausi/TotalCheck.h"
+#include "support/SampleSurveyRows.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ using namespace scd011_testing;
 using platform::grid::GridModel;
 using platform::grid::qt::DataGrid;
 using testing_support::InstalledSchool;
+using testing_support::InsertSampleSurveyRows;
 
 namespace {
 
@@ -25,6 +27,8 @@ class SchoolDataWindowsTest : public ::testing::Test {
 protected:
     SchoolDataWindowsTest()
     {
+        // The demo religion and deferral rows are what these tests look at.
+        InsertSampleSurveyRows(*t.app.db.SurveyDb, {QStringLiteral("Satz42"), QStringLiteral("Satz43")});
         shell.closeSurveyForm = [this] { ++closed; };
         shell.showForm = [this](const QString& form) { shown.append(form); };
         shell.showFormModal = [this](const QString& form) {
