@@ -115,4 +115,17 @@ TEST(frmUBelegeTest, ShowsOneLineEachAndShrinksByTheEmptyOnes)
     }
 }
 
+// The picture of docs/, taken on demand: KVQ_SCREENSHOT_DIR=docs under Xvfb.
+TEST(frmHarteFehlerTest, PictureForTheDocumentation)
+{
+    const QString folder = qEnvironmentVariable("KVQ_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "KVQ_SCREENSHOT_DIR is not set";
+    testing_support::TestApp t;
+    frmHarteFehler w(t.app);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.grab().save(folder + u"/frmHarteFehler.png"_s));
+}
+
 }  // namespace
