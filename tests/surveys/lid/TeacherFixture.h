@@ -4,6 +4,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/files/Files.h"
 #include "support/InstalledSchool.h"
+#include "support/SampleSurveyRows.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -64,37 +65,15 @@ inline void SetReferenceDate(core::App& app, const QString& key, const QString& 
     (void)platform::ini::writePrivateProfile(path, QStringLiteral("LID123"), key, value);
 }
 
-// Teachers of the demo general school (100001), vocational college (100005)
-// and Waldorf school (100007) with their detail rows.
+// The demo installation's teachers of the general school (100001), the
+// vocational college (100005) and the Waldorf school (100007) with their
+// detail rows.
 inline void AddDemoTeachers(testing_support::InstalledSchool& t)
 {
-    static const char* const rows[] = {
-        "INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61LNAM, L61VNAM, L61TT, L61MM, L61JJ, L61MW, L61NAT, L61RV, L61BA, L61PS, HFehler, MFehler, Hinweis, aktiv) VALUES (1, '100001', 'BER', 'Berg (Beispieldaten)', 'Anna', '14', '03', '1968', '4', '000', 'L', 'V', 28, 0, 0, 0, -1)",
-        "INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61LNAM, L61VNAM, L61TT, L61MM, L61JJ, L61MW, L61NAT, L61RV, L61BA, L61PS, HFehler, MFehler, Hinweis, aktiv) VALUES (2, '100001', 'KLE', 'Klein (Beispieldaten)', 'Jonas', '02', '11', '1985', '3', '000', 'U', 'T', 14, 0, 0, 0, -1)",
-        "INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61LNAM, L61VNAM, L61MM, L61JJ, L61MW, L61NAT, L61RV, L61BA, L61AND, L61PS, HFehler, MFehler, Hinweis, aktiv) VALUES (3, '100001', 'SON', 'Sonne (Beispieldaten)', 'Mira', '07', '1959', '4', '121', 'L', 'X', '1', 28, 0, 0, 0, -1)",
-        "INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61LNAM, L61VNAM, L61TT, L61MM, L61JJ, L61MW, L61NAT, L61RV, L61BA, L61PS, HFehler, MFehler, Hinweis, aktiv) VALUES (4, '100005', 'HAM', 'Hammer (Beispieldaten)', 'Paul', '21', '05', '1972', '3', '000', 'L', 'V', 25.5, 0, 0, 0, -1)",
-        "INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61LNAM, L61VNAM, L61TT, L61MM, L61JJ, L61MW, L61NAT, L61RV, L61BA, L61PS, HFehler, MFehler, Hinweis, aktiv) VALUES (5, '100005', 'WEB', 'Weber (Beispieldaten)', 'Lea', '09', '09', '1990', '4', '000', 'U', 'T', 12.75, 0, 0, 0, -1)",
-        "INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61LNAM, L61MM, L61JJ, L61MW, L61NAT, L61BA, L61PS, HFehler, MFehler, Hinweis, aktiv) VALUES (6, '100007', 'LIN', '(Beispieldaten)', '04', '1975', '4', '000', 'V', 24, 0, 0, 0, -1)",
-        "INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61LNAM, L61MM, L61JJ, L61MW, L61BA, L61PS, HFehler, MFehler, Hinweis, aktiv) VALUES (7, '100007', 'ROS', '(Beispieldaten)', '12', '1963', '3', 'T', 12, 0, 0, 0, -1)",
-        "INSERT INTO Satz62 (L62Satz61ID, zSNR, L62LEHK, L62LA, aktiv) VALUES (1, '100001', 'BER', '01', -1)",
-        "INSERT INTO Satz62 (L62Satz61ID, zSNR, L62LEHK, L62LA, aktiv) VALUES (2, '100001', 'KLE', '01', -1)",
-        "INSERT INTO Satz62 (L62Satz61ID, zSNR, L62LEHK, L62LA, aktiv) VALUES (4, '100005', 'HAM', '05', -1)",
-        "INSERT INTO Satz63 (L63Satz61ID, zSNR, L63LEHK, L63FR, L63FRQ, aktiv) VALUES (1, '100001', 'BER', '01', '1', -1)",
-        "INSERT INTO Satz63 (L63Satz61ID, zSNR, L63LEHK, L63FR, L63FRQ, aktiv) VALUES (1, '100001', 'BER', '02', '2', -1)",
-        "INSERT INTO Satz63 (L63Satz61ID, zSNR, L63LEHK, L63FR, aktiv) VALUES (4, '100005', 'HAM', '02', -1)",
-        "INSERT INTO Satz64 (L64Satz61ID, zSNR, L64LEHK, L64LB, L64LBQ, aktiv) VALUES (2, '100001', 'KLE', 'M', '1', -1)",
-        "INSERT INTO Satz65 (L65Satz61ID, zSNR, L65LEHK, L65ES, L65EG, L65ROW, aktiv) VALUES (1, '100001', 'BER', 3, '510', 1, -1)",
-        "INSERT INTO Satz65 (L65Satz61ID, zSNR, L65LEHK, L65ES, L65EG, L65ROW, aktiv) VALUES (4, '100005', 'HAM', 1.5, '520', 1, -1)",
-        "INSERT INTO Satz66 (L66Satz61ID, zSNR, L66LEHK, L66VSTD, L66VG, L66ROW, aktiv) VALUES (2, '100001', 'KLE', 2, '170', 1, -1)",
-        "INSERT INTO Satz66 (L66Satz61ID, zSNR, L66LEHK, L66VSTD, L66VG, L66ROW, aktiv) VALUES (6, '100007', 'LIN', 1, '180', 1, -1)",
-        "INSERT INTO Satz67 (L67Satz61ID, zSNR, L67LEHK, L67WSTD, L67WG, L67ROW, aktiv) VALUES (3, '100001', 'SON', 1, '370', 1, -1)",
-        "INSERT INTO Satz67 (L67Satz61ID, zSNR, L67LEHK, L67WSTD, L67WG, L67ROW, aktiv) VALUES (5, '100005', 'WEB', 0.75, '310', 1, -1)",
-        "INSERT INTO Satz68 (L68Satz61ID, zSNR, L68LEHK, L68ESTD, L68STUFE, L68ROW, aktiv) VALUES (6, '100007', 'LIN', 14, '1', 1, -1)",
-        "INSERT INTO Satz68 (L68Satz61ID, zSNR, L68LEHK, L68ESTD, L68STUFE, L68ROW, aktiv) VALUES (6, '100007', 'LIN', 9, '2', 2, -1)",
-        "INSERT INTO Satz68 (L68Satz61ID, zSNR, L68LEHK, L68ESTD, L68STUFE, L68ROW, aktiv) VALUES (7, '100007', 'ROS', 12, '2', 1, -1)",
-    };
-    for (const char* row : rows)
-        t.survey(QString::fromUtf8(row));
+    testing_support::InsertSampleSurveyRows(
+        *t.app.db.SurveyDb, {QStringLiteral("Satz61"), QStringLiteral("Satz62"), QStringLiteral("Satz63"),
+                             QStringLiteral("Satz64"), QStringLiteral("Satz65"), QStringLiteral("Satz66"),
+                             QStringLiteral("Satz67"), QStringLiteral("Satz68")});
 }
 
 }  // namespace lid_testing
