@@ -8,6 +8,7 @@
 #include "errors/ui/frmFehler.h"
 #include "errors/ui/frmHinweise.h"
 #include "plausi/report/ui/frmFachabteilung.h"
+#include "school/OriginFilters.h"
 #include "school/ui/FilterHelpWindow.h"
 #include "school/ui/WohnortSuch.h"
 #include "school/ui/frmAdrvergeben.h"
@@ -67,6 +68,9 @@ surveys::common::SurveyShell SurveyShellOf(QWidget* main)
         errors::ShowErrorWindow(ctx->app, beleg, id, [ctx](const QString& form) { ctx->windows.ShowFormModal(form); });
     };
     shell.openTeachingForm = [ctx] { modMenue::OpenTeachingForm(*ctx); };
+    shell.resetOriginSchoolList = [ctx](bool vocational) {
+        school::ResetOriginListOfClassWindow(ctx->app, vocational);
+    };
     return shell;
 }
 

@@ -30,6 +30,9 @@ struct SurveyShell {
     // The teaching distribution of the school's kind, over the window that
     // asks for it.
     std::function<void()> openTeachingForm;
+    // The class windows' reset of the program-wide origin-school list
+    // (App::OriginSchoolListSql) to every school of the survey year.
+    std::function<void(bool vocational)> resetOriginSchoolList;
 };
 
 }  // namespace surveys::common

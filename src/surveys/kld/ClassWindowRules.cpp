@@ -471,37 +471,6 @@ Message StoreFailedMessage(const platform::Error& error, const QString& lb)
 
 // --- the origin-school list --------------------------------------------
 
-QString OriginSchoolResetStatement(const QString& schoolYearText, bool vocational)
-{
-    const int year = schoolYearText.left(4).toInt();
-    const QString d1 = QString::number(year) + u"0801";
-    const QString d0 = QString::number(year - 1) + u"0801";
-    const QString d2 = QString::number(year) + u"0731";
-    const QString columns = QStringLiteral("Select DBS.Schulnr As SNR1, Schulformen.SF, DBS.ABez1, DBS.Strasse, DBS.Ort "
-                                           "FROM DBS INNER JOIN Schulformen ON DBS.SF = Schulformen.Schulform ");
-    if (vocational) {
-        return columns
-               + u"Where DBS.Schulnr > '100000' And DBS.Schulnr < '200000' And (DBS.SchBetrSchl < 5 Or "
-                 u"DBS.SchBetrSchl = 9) And DBS.SF <> '02' And (DBS.SchBetrSchl In (0, 2, 9) Or (DBS.SchBetrSchl In "
-                 u"(1, 3) And DBS.SchBetrSchlDatum < '"
-               + d1 + u"') Or (DBS.SchBetrSchl = 4 And DBS.SchBetrSchlDatum >= '" + d0
-               + u"' And DBS.SchBetrSchlDatum <= '" + d2
-               + u"')) Union Select SNR As SNR1, SF, ABez1, Strasse, Ort From AndereGrundschulen Where Not "
-                 u"(AndereGrundschulen.SNR = '980500' And Isnull(AndereGrundschulen.SF)) Order By SNR1 DESC, Ort, Strasse";
-    }
-    return columns
-           + u"Where DBS.Schulnr > '100000' And DBS.Schulnr < '200000' And (DBS.SchBetrSchl In (0, 2, 9) Or "
-             u"(DBS.SchBetrSchl In (1, 3) And DBS.SF In ('02', '06', '08', '13', '17', '18', '19') And "
-             u"DBS.SchBetrSchlDatum <= '"
-           + d1
-           + u"') Or (DBS.SchBetrSchl In (1, 3) And DBS.SF Not In ('02', '06', '08', '13', '17', '18', '19') And "
-             u"DBS.SchBetrSchlDatum < '"
-           + d1 + u"') Or (DBS.SchBetrSchl = 4 And DBS.SchBetrSchlDatum >= '" + d0 + u"' And DBS.SchBetrSchlDatum <= '"
-           + d2
-           + u"')) Union Select SNR As SNR1, SF, ABez1, Strasse, Ort From AndereGrundschulen Where IsNull(SF) "
-             u"Order By Ort, Strasse, ABez1";
-}
-
 Message OriginSchoolListResetMessage()
 {
     Message m;

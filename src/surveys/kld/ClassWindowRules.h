@@ -154,10 +154,8 @@ platform::ui::Message StoreFailedMessage(const platform::Error& error, const QSt
 
 // --- the origin-school list --------------------------------------------
 
-// The list of origin schools offered in column 609 after a reset: the
-// schools of the directory open in the survey year and the other primary
-// schools, by the school-year text ("2023 2024").
-QString OriginSchoolResetStatement(const QString& schoolYearText, bool vocational);
+// The notice after the class window reset the origin-school list of column
+// 609 (school::ResetOriginListOfClassWindow builds the list).
 platform::ui::Message OriginSchoolListResetMessage();
 
 // --- the vocational window's origin details -----------------------------

@@ -281,21 +281,8 @@ TEST_F(ClassWindowRulesDbTest, AFailedDeletionLeavesClassesFindingsAndChildRowsA
     EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM PlausiTabelle")), 1);
 }
 
-TEST_F(ClassWindowRulesDbTest, TheResetOriginSchoolListOffersTheDirectoryAndTheOtherPrimarySchools)
+TEST_F(ClassWindowRulesDbTest, TheResetOfTheOriginSchoolListIsAnnounced)
 {
-    SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("G "));
-    const QString general = OriginSchoolResetStatement(t.app.SchoolYearText, false);
-    EXPECT_TRUE(general.contains(u"DBS.SchBetrSchlDatum <= '20230801'"));
-    EXPECT_TRUE(general.contains(u"DBS.SchBetrSchlDatum >= '20220801' And DBS.SchBetrSchlDatum <= '20230731'"));
-    auto rows = t.app.db.AdminDb->openRecordset(general);
-    ASSERT_TRUE(rows.ok()) << rows.error().description.toStdString();
-    QStringList numbers;
-    for (auto& r = *rows.value(); !r.eof(); (void)r.moveNext())
-        numbers.append(r.value(QStringLiteral("SNR1")).toString());
-    EXPECT_TRUE(numbers.contains(QStringLiteral("100001")));
-    const QString vocational = OriginSchoolResetStatement(t.app.SchoolYearText, true);
-    EXPECT_TRUE(vocational.endsWith(u"Order By SNR1 DESC, Ort, Strasse"));
-    EXPECT_TRUE(t.app.db.AdminDb->openRecordset(vocational).ok());
     EXPECT_EQ(OriginSchoolListResetMessage().text,
               QStringLiteral("Es werden wieder alle Herkunftschulen in der Spalte 609 angezeigt!"));
 }

@@ -812,7 +812,8 @@ void frmKLD323::resetOriginSchoolList()
         origin->abandonNewRow();
     else
         origin->cancelCellEdit();
-    m_originSchoolListSql = OriginSchoolResetStatement(app().SchoolYearText, false);
+    if (shell().resetOriginSchoolList)
+        shell().resetOriginSchoolList(false);
     app().ui.show(OriginSchoolListResetMessage());
     origin->setFocus();
 }

@@ -58,8 +58,6 @@ public:
     void resetOriginSchoolList();
     // The origin-school filter dialog.
     void chooseOriginSchools();
-    // The statement of the origin-school list of column 609.
-    const QString& originSchoolListSql() const { return m_originSchoolListSql; }
     // The Id of the findings the error window was last asked to list.
     const QString& findingsIdShown() const { return m_findingsIdShown; }
 
@@ -105,7 +103,6 @@ private:
     QString m_findingsIdShown;
     QVector<ClassChildGrid*> m_children;
     common::ui::SurveyToolbar* m_childBars[3] = {};
-    QString m_originSchoolListSql;
     bool m_closed = false;
     bool m_classRowAdding = false;
 };

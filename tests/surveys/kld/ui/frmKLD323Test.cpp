@@ -510,12 +510,14 @@ TEST_F(frmKLD323Test, TheClassToolsReachTheOpenWindowThroughItsHooks)
 
 TEST_F(frmKLD323Test, ResettingTheOriginSchoolListTellsTheUser)
 {
+    QList<bool> resets;
+    shell.resetOriginSchoolList = [&resets](bool vocational) { resets.append(vocational); };
     auto w = open(QStringLiteral("100001"), QStringLiteral("G "));
     t.ui.messages.clear();
     w->roCommand(3)->click();
     ASSERT_EQ(t.ui.messages.size(), 1);
     EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Auswahl zurücksetzen"));
-    EXPECT_TRUE(w->originSchoolListSql().contains(u"AndereGrundschulen"));
+    EXPECT_EQ(resets, QList<bool>{false});  // the general list
 }
 
 }  // namespace
