@@ -22,9 +22,9 @@ platform::Status StoreCurrentRecordCounters(core::App& app, const QString& table
     if (!app.db.SurveyDb)
         return platform::Error{0, QStringLiteral("Die Erhebungsdatenbank ist nicht geöffnet.")};
     const QString statement = u"UPDATE " + table + u" SET HFehler = ?, MFehler = ?, Hinweis = ?, geprüft = ? WHERE "
-                              + keyField + u" = ?";
+                              + u"zSNR = ? AND " + keyField + u" = ?";
     const auto done = app.db.SurveyDb->execute(
-        statement, {counters.hard, counters.must, counters.hints, app.today(), key});
+        statement, {counters.hard, counters.must, counters.hints, app.today(), app.school.CurrentSchoolNumber, key});
     if (!done.ok())
         return done.error();
     return {};

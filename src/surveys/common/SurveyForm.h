@@ -49,8 +49,10 @@ private:
 SurveyForm* FindSurveyForm(const core::OpenForms& forms, const QString& formName);
 
 // A check run in mode 0 writes its counts and today's check date into the
-// record under the cursor: one UPDATE of the record's table by its key.
-// The key value is bound; table and key field are the window's own names.
+// record under the cursor: one UPDATE of the record's table by the logged-in
+// school and the record's key, since a key such as an address mark repeats
+// across schools. The values are bound; table and key field are the window's
+// own names.
 platform::Status StoreCurrentRecordCounters(core::App& app, const QString& table, const QString& keyField,
                                             const QVariant& key, const plausi::RecordCounters& counters);
 

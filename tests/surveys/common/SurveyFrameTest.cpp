@@ -145,4 +145,17 @@ TEST(StoreCurrentRecordCounters, TheCountsAndTheCheckDateGoIntoTheRecordOnly)
     EXPECT_TRUE(t.surveyValue(QStringLiteral("SELECT geprüft FROM Satz81 WHERE K81SatzID = 1")).isNull());
 }
 
+TEST(StoreCurrentRecordCounters, AKeyThatAnotherSchoolAlsoUsesChangesOnlyTheLoggedInSchoolsRecord)
+{
+    InstalledSchool t;  // 100001 logged in
+    for (const char* school : {"100001", "100002"})
+        t.survey(QStringLiteral("INSERT INTO Satz02 (zSNR, B02MERKMAL, HFehler) VALUES (?, 'A', 0)"),
+                 {QString::fromLatin1(school)});
+    ASSERT_TRUE(StoreCurrentRecordCounters(t.app, QStringLiteral("Satz02"), QStringLiteral("B02MERKMAL"),
+                                           QStringLiteral("A"), plausi::RecordCounters{4, 0, 0})
+                    .ok());
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT HFehler FROM Satz02 WHERE zSNR = '100001'")).toInt(), 4);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT HFehler FROM Satz02 WHERE zSNR = '100002'")).toInt(), 0);
+}
+
 }  // namespace
