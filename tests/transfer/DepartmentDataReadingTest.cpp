@@ -203,12 +203,14 @@ TEST_F(ReadingTest, ModelOfTheFileAgainstTheProgram)
             EXPECT_TRUE(t.ui.messages[0].text.endsWith(c.messageEnd));
             EXPECT_EQ(t.ui.messages[0].title, QStringLiteral("Achtung"));
         }
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(stored(QStringLiteral("B01EMAIL")), QString());  // nothing written
-        else
+        } else {
             EXPECT_EQ(stored(QStringLiteral("B01MODEL")), c.fileModel);
-        if (c.name == std::string("hour program, minute file, no rows, Yes"))
+        }
+        if (c.name == std::string("hour program, minute file, no rows, Yes")) {
             EXPECT_EQ(t.app.school.MinutesPerUnit, 1);
+        }
         t.survey(QStringLiteral("UPDATE Satz01 SET B01EMAIL = NULL, B01MODEL = '45' WHERE zSNR = '100002'"));
     }
     RecordFileValues blank;

@@ -63,9 +63,10 @@ TEST(FilterStressTest, EveryTextGivesABoundConditionOrTheWindowsError)
         if (r.error) {
             ++errors;
             // A wrong word in the findings column has its own message.
-            if (r.error->kind != FilterErrorKind::WrongFindingsValue)
+            if (r.error->kind != FilterErrorKind::WrongFindingsValue) {
                 ASSERT_TRUE(r.error->number == 3075 || r.error->number == 3464 || r.error->number == 3061)
                     << r.error->number;
+            }
             ASSERT_GE(r.error->column, 0);
             ASSERT_LT(r.error->column, cols.size());
         }

@@ -213,8 +213,9 @@ TEST_F(ClassEditingTest, AnOriginSchoolMustBeOpenInTheSurveyYear)
         EXPECT_EQ(ValidateOriginCell(t.app, refusals, QStringLiteral("K82SNR"), value, {}, childRejected), c.valid)
             << c.number;
         EXPECT_EQ(childRejected, !c.valid) << c.number;
-        if (!c.valid)
+        if (!c.valid) {
             EXPECT_EQ(t.ui.lastMessage().text, u"Falsche Herkunftsschulnummer." + kListTail);
+        }
     }
     // Other primary schools without a school form count too.
     t.keyTables(QStringLiteral("INSERT INTO AndereGrundschulen (SNR, ABez1) VALUES ('980001', 'Ausland')"));

@@ -89,7 +89,7 @@ TEST_F(ClassHousekeepingToolsTest, PlacesComeFromTheStatesPlacesOrFromTheOtherSt
     for (const bool vocational : {false, true}) {
         SCOPED_TRACE(vocational ? "vocational college" : "general school");
         login(QStringLiteral("100001"), vocational ? QStringLiteral("BK") : QStringLiteral("GY"));
-        for (const QString table : {QStringLiteral("Satz01"), QStringLiteral("Satz94"), QStringLiteral("Satz96")})
+        for (const QString& table : {QStringLiteral("Satz01"), QStringLiteral("Satz94"), QStringLiteral("Satz96")})
             exec(u"DELETE * FROM " + table);
         for (const QString& school : {QStringLiteral("100001"), kOtherSchool}) {
             insert(QStringLiteral("Satz01"), {QStringLiteral("zSNR"), QStringLiteral("B01Ort")}, {school, QStringLiteral("alt")});

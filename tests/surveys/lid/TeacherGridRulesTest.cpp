@@ -191,8 +191,9 @@ TEST_F(TeacherGridRulesTest, KeysAreFilteredByColumn)
         const KeyVerdict v = c.table == 61 ? FilterTeacherKey(QString::fromLatin1(c.column), c.typed)
                                            : FilterChildKey(c.table, QString::fromLatin1(c.column), c.typed);
         EXPECT_EQ(v.pass, c.pass);
-        if (c.pass)
+        if (c.pass) {
             EXPECT_EQ(v.text, c.text);
+        }
         EXPECT_EQ(v.beep, c.beep);
     }
 }

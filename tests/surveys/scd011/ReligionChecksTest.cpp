@@ -256,9 +256,11 @@ TEST(ReligionChecksTest, WholeFormChecksSumEveryStoredRow)
         SetSchoolKind(t.app, QStringLiteral("100001"), c.form);
         t.directory(QStringLiteral("UPDATE DBS SET SchulträgerNr = ? WHERE Schulnr = '100001'"), {c.authority});
         int grade = 1;
-        for (const Counts& counts : c.rows)
-            AddReligionRow(t, c.form == u"S " ? QString() : QStringLiteral("0%1").arg(grade++),
-                           c.form == u"S " ? QStringLiteral("L%1").arg(grade++) : QString(), {}, counts);
+        for (const Counts& counts : c.rows) {
+            const int g = grade++;
+            AddReligionRow(t, c.form == u"S " ? QString() : QStringLiteral("0%1").arg(g),
+                           c.form == u"S " ? QStringLiteral("L%1").arg(g) : QString(), {}, counts);
+        }
         RunSchoolDataChecks(t.app, plausi::CheckRunMode::AllRecords);
         QStringList codes;
         for (const QString& f : Findings(t, QStringLiteral("ID = 'SCD011_1-Gesamtfehler'")))
