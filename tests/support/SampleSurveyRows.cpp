@@ -33,18 +33,8 @@ void InsertSampleSurveyRows(platform::db::Database& survey, const QStringList& t
     for (const core::SampleTable& t : surveyTables()) {
         if (!tables.isEmpty() && !tables.contains(t.table, Qt::CaseInsensitive))
             continue;
-        QStringList marks;
-        for (qsizetype i = 0; i < t.columns.size(); ++i)
-            marks.append(QStringLiteral("?"));
-        const QString insert = u"INSERT INTO [" + t.table + u"] ([" + t.columns.join(QStringLiteral("], ["))
-                               + u"]) VALUES (" + marks.join(u", ") + u')';
-        for (const QStringList& row : t.rows) {
-            QVariantList values;
-            for (const QString& v : row)
-                values.append(v.isEmpty() ? QVariant() : QVariant(v));
-            const auto done = survey.execute(insert, values);
-            EXPECT_TRUE(done.ok()) << t.table.toStdString();
-        }
+        const platform::Status done = core::InsertSampleRows(survey, t);
+        EXPECT_TRUE(done.ok()) << done.error().description.toStdString();
     }
 }
 

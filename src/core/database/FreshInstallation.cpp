@@ -35,20 +35,9 @@ platform::Status createDatabase(const QString& path, const QString& file)
     auto samples = SampleData(file);
     if (!samples.ok())
         return samples.error();
-    for (const SampleTable& t : samples.value()) {
-        QStringList marks;
-        for (qsizetype i = 0; i < t.columns.size(); ++i)
-            marks.append(QStringLiteral("?"));
-        const QString insert = u"INSERT INTO [" + t.table + u"] ([" + t.columns.join(QStringLiteral("], ["))
-                               + u"]) VALUES (" + marks.join(u", ") + u')';
-        for (const QStringList& row : t.rows) {
-            QVariantList values;
-            for (const QString& v : row)
-                values.append(v.isEmpty() ? QVariant() : QVariant(v));
-            if (auto r = db.execute(insert, values); !r.ok())
-                return platform::Error{r.error().number, t.table + u": " + r.error().description};
-        }
-    }
+    for (const SampleTable& t : samples.value())
+        if (platform::Status s = InsertSampleRows(db, t); !s.ok())
+            return s;
     if (!samples.value().isEmpty())
         if (platform::Status s = db.setProperty(QStringLiteral("Beispieldaten"), true); !s.ok())
             return s;

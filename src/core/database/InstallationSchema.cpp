@@ -1,5 +1,7 @@
 #include "core/database/InstallationSchema.h"
 
+#include "platform/db/Database.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -124,6 +126,23 @@ platform::Result<QList<SampleTable>> SampleData(const QString& file)
         out.append(t);
     }
     return out;
+}
+
+platform::Status InsertSampleRows(platform::db::Database& db, const SampleTable& sample)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < sample.columns.size(); ++i)
+        marks.append(QStringLiteral("?"));
+    const QString insert = u"INSERT INTO [" + sample.table + u"] ([" + sample.columns.join(QStringLiteral("], ["))
+                           + u"]) VALUES (" + marks.join(u", ") + u')';
+    for (const QStringList& row : sample.rows) {
+        QVariantList values;
+        for (const QString& v : row)
+            values.append(v.isEmpty() ? QVariant() : QVariant(v));
+        if (auto r = db.execute(insert, values); !r.ok())
+            return platform::Error{r.error().number, sample.table + u": " + r.error().description};
+    }
+    return {};
 }
 
 }  // namespace core

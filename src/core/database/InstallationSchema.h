@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace platform::db {
+class Database;
+}
+
 // The schema and the sample office tables of a fresh installation, kept as
 // data (data/schema, data/sample) and built into the program.
 namespace core {
@@ -25,6 +29,10 @@ struct SampleTable {
     QList<QStringList> rows;
 };
 platform::Result<QList<SampleTable>> SampleData(const QString& file);
+
+// Writes a sample table's rows into an open database, an empty value as
+// Null. The first row that fails ends it, with the table's name in the error.
+platform::Status InsertSampleRows(platform::db::Database& db, const SampleTable& sample);
 
 // Parses one schema description (tab-separated lines: table, field, type,
 // size, default, note; "index" lines; "#" comments).
