@@ -33,6 +33,15 @@ Message EntryMessage(const QString& text)
     return m;
 }
 
+Message ErrorMessage(const QString& text, const QString& title)
+{
+    Message m;
+    m.text = text;
+    m.title = title;
+    m.icon = platform::ui::Icon::Critical;
+    return m;
+}
+
 Message LeaveWithoutSavingQuestion()
 {
     Message m;

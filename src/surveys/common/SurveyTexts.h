@@ -27,6 +27,10 @@ platform::ui::Message EntryListMessage(const QString& firstLine, const QString& 
 // An entry message of its own text (error icon, title "Eingabefehler").
 platform::ui::Message EntryMessage(const QString& text);
 
+// A failure of a window's own step (a copy, a store, a deletion): its text,
+// its title and the error icon.
+platform::ui::Message ErrorMessage(const QString& text, const QString& title);
+
 // Leaving a window whose grid holds a new, unsaved row (Yes/No, question
 // icon, title "Achtung!").
 platform::ui::Message LeaveWithoutSavingQuestion();

@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "plausi/BelegCheckedFlag.h"
 #include "plausi/TotalCheck.h"
+#include "surveys/common/SurveyTexts.h"
 #include "surveys/kld/ClassGridValidation.h"
 #include "surveys/kld/ClassKey.h"
 #include "surveys/kld/ClassWindowLoad.h"
@@ -14,18 +15,10 @@
 namespace surveys::kld {
 
 using platform::ui::Icon;
+using common::ErrorMessage;
 using platform::ui::Message;
 
 namespace {
-
-Message errorMessage(const QString& text, const QString& title)
-{
-    Message m;
-    m.text = text;
-    m.title = title;
-    m.icon = Icon::Critical;
-    return m;
-}
 
 // The rows of a child list, each value by field.
 QVector<QVariantList> childRows(platform::db::Database& db, const QString& statement, qint64 classId,
@@ -62,7 +55,7 @@ QVariant numberOrZero(const QVariant& v)
 platform::Result<std::optional<qint64>> CopyClass(core::App& app, const ClassCopySource& source, bool classListEmpty)
 {
     if (classListEmpty) {
-        app.ui.show(errorMessage(QStringLiteral("Keine Klassendaten vorhanden"), QStringLiteral("Achtung")));
+        app.ui.show(ErrorMessage(QStringLiteral("Keine Klassendaten vorhanden"), QStringLiteral("Achtung")));
         return std::optional<qint64>{};
     }
     const bool wb = app.school.IsAdultEducationCollege;
@@ -75,13 +68,13 @@ platform::Result<std::optional<qint64>> CopyClass(core::App& app, const ClassCop
         const std::optional<QString> answer = app.ui.askText(ask);
         const QString typed = answer ? NormaliseTypedClassKey(*answer) : QString();
         if (typed.isEmpty()) {
-            app.ui.show(errorMessage(QStringLiteral("Kopieren abgebrochen"), QStringLiteral("Kopieren")));
+            app.ui.show(ErrorMessage(QStringLiteral("Kopieren abgebrochen"), QStringLiteral("Kopieren")));
             return std::optional<qint64>{};
         }
         key = CompleteClassKey(typed, wb);
         if (!ClassKeyUsed(app, key, {}))
             break;
-        app.ui.show(errorMessage(u"Kurzbez. " + key + u" schon vorhanden" + app.LineBreak
+        app.ui.show(ErrorMessage(u"Kurzbez. " + key + u" schon vorhanden" + app.LineBreak
                                      + u"Bitte neu eingeben oder die Taste 'Abbrechen' drücken.",
                                  QStringLiteral("Fehler")));
     }

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "plausi/BelegCheckedFlag.h"
 #include "plausi/TotalCheck.h"
+#include "surveys/common/SurveyTexts.h"
 #include "surveys/lid/TeacherCode.h"
 #include "surveys/lid/TeacherHours.h"
 #include "surveys/lid/TeacherTables.h"
@@ -13,22 +14,14 @@ namespace surveys::lid {
 
 using platform::ui::Buttons;
 using platform::ui::Icon;
+using common::ErrorMessage;
 using platform::ui::Message;
 
 namespace {
 
-Message errorMessage(const QString& text, const QString& title)
-{
-    Message m;
-    m.text = text;
-    m.title = title;
-    m.icon = Icon::Critical;
-    return m;
-}
-
 Message takenCodeMessage(const core::App& app, const QString& code)
 {
-    return errorMessage(u"Lehrerkurzname " + code + u" schon vorhanden" + app.LineBreak
+    return ErrorMessage(u"Lehrerkurzname " + code + u" schon vorhanden" + app.LineBreak
                             + u"Bitte neu eingeben oder mit der Taste 'ESC' abbrechen.",
                         QStringLiteral("Fehler"));
 }
@@ -100,7 +93,7 @@ int reasonArea(int table)
 bool AcceptNewTeacherRow(core::App& app, const QString& code)
 {
     if (code.isEmpty()) {
-        app.ui.show(errorMessage(QStringLiteral("Bitte zuerst einen Lehrerkurznamen eingeben"), QStringLiteral("Achtung")));
+        app.ui.show(ErrorMessage(QStringLiteral("Bitte zuerst einen Lehrerkurznamen eingeben"), QStringLiteral("Achtung")));
         return false;
     }
     if (TeacherCodeTaken(app, code)) {
@@ -117,25 +110,25 @@ bool ValidateTeacherCell(core::App& app, common::EntryRefusals& refusals, const 
     const QString listLines = lb + u"Bitte wählen Sie den korrekten Schlüssel aus " + lb + u"der Auswahlbox.";
     if (column == u"L61LEHK") {
         if (!LehrerkuerzelPruefen(text) || text.size() > 4)
-            return refusals.refuse(errorMessage(QStringLiteral("Lehrerkürzel falsch"), QStringLiteral("Fehler")));
+            return refusals.refuse(ErrorMessage(QStringLiteral("Lehrerkürzel falsch"), QStringLiteral("Fehler")));
         if (TeacherCodeTaken(app, text))
             return refusals.refuse(takenCodeMessage(app, text));
         return true;
     }
     if (column == u"L61TT") {
         if (!twoDigits(text, 1, 31))
-            return refusals.refuse(errorMessage(QStringLiteral("Bitte Tag prüfen (min. 1, max. 31)"), QStringLiteral("Fehler")));
+            return refusals.refuse(ErrorMessage(QStringLiteral("Bitte Tag prüfen (min. 1, max. 31)"), QStringLiteral("Fehler")));
         return true;
     }
     if (column == u"L61MM") {
         if (!twoDigits(text, 1, 12))
-            return refusals.refuse(errorMessage(QStringLiteral("Bitte Monat prüfen (min. 1, max. 12)"), QStringLiteral("Fehler")));
+            return refusals.refuse(ErrorMessage(QStringLiteral("Bitte Monat prüfen (min. 1, max. 12)"), QStringLiteral("Fehler")));
         return true;
     }
     if (column == u"L61JJ") {
         if (!text.isEmpty() && text.size() < 4)
             return refusals.refuse(
-                errorMessage(QStringLiteral("Bitte eine vierstellige Jahreszahl eingeben"), QStringLiteral("Fehler")));
+                ErrorMessage(QStringLiteral("Bitte eine vierstellige Jahreszahl eingeben"), QStringLiteral("Fehler")));
         return true;
     }
     struct Lookup {
@@ -385,7 +378,7 @@ bool ValidateChildCell(core::App& app, common::EntryRefusals& refusals, int tabl
 bool AcceptNewChildRow(core::App& app, const QVariant& teacherId)
 {
     if (!teacherId.isValid() || teacherId.isNull() || teacherId.toString().isEmpty()) {
-        app.ui.show(errorMessage(QStringLiteral("Bitte zuerst einen Lehrerkurznamen eingeben"), QStringLiteral("Achtung")));
+        app.ui.show(ErrorMessage(QStringLiteral("Bitte zuerst einen Lehrerkurznamen eingeben"), QStringLiteral("Achtung")));
         return false;
     }
     return true;
@@ -412,7 +405,7 @@ Message DeleteChildRowsQuestion(const core::App& app, int table, int count)
 
 Message GridErrorMessage(const core::App& app, const QString& what, const platform::Error& error)
 {
-    return errorMessage(what + app.LineBreak + QString::number(error.number) + u' ' + error.description,
+    return ErrorMessage(what + app.LineBreak + QString::number(error.number) + u' ' + error.description,
                         QStringLiteral("Fehler!"));
 }
 

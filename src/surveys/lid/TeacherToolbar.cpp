@@ -5,24 +5,16 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
+#include "surveys/common/SurveyTexts.h"
 #include "surveys/lid/TeacherCode.h"
 #include "surveys/lid/TeacherTables.h"
 
 namespace surveys::lid {
 
-using platform::ui::Icon;
+using common::ErrorMessage;
 using platform::ui::Message;
 
 namespace {
-
-Message errorMessage(const QString& text, const QString& title)
-{
-    Message m;
-    m.text = text;
-    m.title = title;
-    m.icon = Icon::Critical;
-    return m;
-}
 
 struct ChildRows {
     const TeacherChildTable* table;
@@ -44,7 +36,7 @@ platform::Result<std::optional<qint64>> CopyTeacher(core::App& app, const Teache
                                                     bool teacherListEmpty)
 {
     if (teacherListEmpty) {
-        app.ui.show(errorMessage(QStringLiteral("Keine Lehrerdaten vorhanden"), QStringLiteral("Achtung")));
+        app.ui.show(ErrorMessage(QStringLiteral("Keine Lehrerdaten vorhanden"), QStringLiteral("Achtung")));
         return std::optional<qint64>{};
     }
     if (!app.db.SurveyDb)
@@ -59,20 +51,20 @@ platform::Result<std::optional<qint64>> CopyTeacher(core::App& app, const Teache
         const std::optional<QString> answer = app.ui.askText(ask);
         code = answer ? answer->toUpper() : QString();
         if (code.isEmpty()) {
-            app.ui.show(errorMessage(QStringLiteral("Kopieren abgebrochen"), QStringLiteral("Kopieren")));
+            app.ui.show(ErrorMessage(QStringLiteral("Kopieren abgebrochen"), QStringLiteral("Kopieren")));
             return std::optional<qint64>{};
         }
         if (code.size() > 4) {
-            app.ui.show(errorMessage(QStringLiteral("Bitte Lehrerkurznamen nur max. 4-stellig eingeben"),
+            app.ui.show(ErrorMessage(QStringLiteral("Bitte Lehrerkurznamen nur max. 4-stellig eingeben"),
                                      QStringLiteral("Eingabefehler")));
             continue;
         }
         if (!LehrerkuerzelPruefen(code)) {
-            app.ui.show(errorMessage(QStringLiteral("Lehrerkürzel falsch"), QStringLiteral("Fehler")));
+            app.ui.show(ErrorMessage(QStringLiteral("Lehrerkürzel falsch"), QStringLiteral("Fehler")));
             continue;
         }
         if (TeacherCodeTaken(app, code)) {
-            app.ui.show(errorMessage(u"Lehrerkurzname " + code + u" schon vorhanden" + app.LineBreak
+            app.ui.show(ErrorMessage(u"Lehrerkurzname " + code + u" schon vorhanden" + app.LineBreak
                                          + u"Bitte neu eingeben oder die Taste 'Abbrechen' drücken.",
                                      QStringLiteral("Fehler")));
             continue;
