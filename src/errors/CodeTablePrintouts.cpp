@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/SpecialSchools.h"
+#include "errors/PageHeaders.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/report/Document.h"
@@ -356,16 +357,6 @@ QString sortClause(const SortClauses& sort, const plausi::PlausiState& flags)
     return {};
 }
 
-void messageForm(Document& d, const QString& message)
-{
-    d.FontBold(true);
-    d.FontSize(12);
-    d.TextAlign(1);
-    d.Paragraph(QString());
-    d.Paragraph(QString());
-    d.Paragraph(message);
-}
-
 QString cellOf(const Recordset& rs, const std::vector<const char16_t*>& columns)
 {
     QString cell;
@@ -450,7 +441,7 @@ platform::Status PrintCodeTable(PrintContext& c)
 
     const MemberQuery q = m.query(app);
     if (!q.refusal.isEmpty()) {
-        messageForm(d, q.refusal);
+        PrintNoDataMessage(d, q.refusal);
         return {};
     }
     const bool vocationalClassKinds = code == 33 && app.school.IsVocationalCollege;
@@ -463,7 +454,7 @@ platform::Status PrintCodeTable(PrintContext& c)
         return opened.error();
     Recordset& rs = *opened.value();
     if (rs.eof()) {
-        messageForm(d, str(m.empty));
+        PrintNoDataMessage(d, str(m.empty));
         return {};
     }
 

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "errors/ErrorWindow.h"
+#include "errors/PageHeaders.h"
 #include "errors/PrintEnvironment.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -272,16 +273,6 @@ const std::vector<CatalogueSection>& catalogueSections()
     return sections;
 }
 
-void messageParagraph(Document& d, const QString& message)
-{
-    d.FontBold(true);
-    d.FontSize(12);
-    d.TextAlign(1);
-    d.Paragraph(QString());
-    d.Paragraph(QString());
-    d.Paragraph(message);
-}
-
 }  // namespace
 
 QString LeaversErrorPosition(const QString& id, bool adultEducationCollege)
@@ -435,7 +426,7 @@ platform::Status PrintErrorCatalogue(PrintContext& c)
             rows = std::move(opened).value();
     }
     if (rows && rows->eof()) {
-        messageParagraph(d, QStringLiteral("Keine Daten für diese Schulform vorhanden!"));
+        PrintNoDataMessage(d, QStringLiteral("Keine Daten für diese Schulform vorhanden!"));
         return {};
     }
 

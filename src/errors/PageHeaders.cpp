@@ -707,4 +707,14 @@ void PageStart(PrintContext& c)
     }
 }
 
+void PrintNoDataMessage(platform::report::Document& doc, const QString& message)
+{
+    doc.FontBold(true);
+    doc.FontSize(12);
+    doc.TextAlign(1);
+    doc.Paragraph(QString());
+    doc.Paragraph(QString());
+    doc.Paragraph(message);
+}
+
 }  // namespace errors

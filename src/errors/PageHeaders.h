@@ -38,4 +38,9 @@ std::optional<CodeTableHeading> CodeTableHeadingOf(int listCode, const core::Sch
 // another list code.
 QString ErrorListTitleOf(int listCode);
 
+// What a list printout prints in place of its table when it has no rows or
+// refuses the school: two empty paragraphs, then the message centred in bold
+// 12 pt.
+void PrintNoDataMessage(platform::report::Document& doc, const QString& message);
+
 }  // namespace errors
