@@ -209,6 +209,12 @@ bool IsTotalCheckCurrent(App& app)
     return current;
 }
 
+bool ExaminationResultsExpected(const App& app)
+{
+    static const QStringList kForms = {QStringLiteral("GY"), QStringLiteral("GE"), QStringLiteral("SG")};
+    return kForms.contains(app.school.SchoolForm);
+}
+
 bool CheckSurveyDataPresence(App& app)
 {
     DeliveryReadiness& d = app.delivery;
@@ -216,10 +222,7 @@ bool CheckSurveyDataPresence(App& app)
     d.HasLid123Data = CountRows(app, QStringLiteral("Satz61")) != 0;
     d.HasUvd223Data = CountRows(app, QStringLiteral("Satz71")) != 0;
     d.HasKld323Data = CountRows(app, QStringLiteral("Satz81")) != 0;
-    static const QStringList kFormsWithCombinations = {QStringLiteral("GY"), QStringLiteral("GE"),
-                                                       QStringLiteral("SG")};
-    d.HasAbiturData = !kFormsWithCombinations.contains(app.school.SchoolForm)
-                      || CountRows(app, QStringLiteral("Satz93")) != 0;
+    d.HasAbiturData = !ExaminationResultsExpected(app) || CountRows(app, QStringLiteral("Satz93")) != 0;
     switch (app.SurveyNumber) {
     case 1:
     case 2:

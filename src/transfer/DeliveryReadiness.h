@@ -21,6 +21,9 @@ int TableCheckState(core::App& app, const QString& table);
 // app.delivery (list of unchecked forms, flags, TotalCheckState).
 bool IsTotalCheckCurrent(core::App& app);
 
+// Whether the school form delivers examination results (GY, GE, SG).
+bool ExaminationResultsExpected(const core::App& app);
+
 // True when the forms the survey needs hold data; sets the Has...Data flags.
 bool CheckSurveyDataPresence(core::App& app);
 

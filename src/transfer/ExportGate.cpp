@@ -130,13 +130,12 @@ bool Gate(core::App& app, RecordFileMenus& menus, ExportGateWindows& windows, Re
 QString EmptyFormsQuestion(const core::App& app)
 {
     const core::DeliveryReadiness& d = app.delivery;
-    static const QStringList kFormsWithExaminations = {QStringLiteral("GY"), QStringLiteral("GE"), QStringLiteral("SG")};
     const std::pair<bool, const char16_t*> forms[] = {
         {d.HasScd012Data, u"SCD012"},
         {d.HasLid123Data, u"LID123"},
         {d.HasUvd223Data, u"UVD223"},
         {d.HasKld323Data, u"KLD323"},
-        {d.HasAbiturData || !kFormsWithExaminations.contains(app.school.SchoolForm), u"Abiturprüfungsergebnisse"},
+        {d.HasAbiturData || !ExaminationResultsExpected(app), u"Abiturprüfungsergebnisse"},
     };
     const QString crlf = platform::text::CrLf;
     QString lines;
