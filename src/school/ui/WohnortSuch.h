@@ -1,14 +1,6 @@
 #pragma once
 
-#include <QDialog>
-
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-
-namespace core {
-class App;
-}
+#include "school/ui/FilterDialogFrame.h"
 
 namespace school::ui {
 
@@ -16,7 +8,7 @@ namespace school::ui {
 // residence sheets' postcode list (ResidencePostcodeListSql) to an
 // administrative district or a county, takes the favourites, or resets. No
 // close box: only its buttons close it.
-class WohnortSuch : public QDialog {
+class WohnortSuch : public FilterDialogFrame {
     Q_OBJECT
 public:
     explicit WohnortSuch(core::App& app, QWidget* parent = nullptr);
@@ -25,16 +17,7 @@ public:
     QComboBox* Combo1() const { return m_county; }
     QLineEdit* Text0() const { return m_districtKey; }
     QLineEdit* Text1() const { return m_countyKey; }
-    QPushButton* roCommand(int number) const;
-
-    // A list lost the focus: 0 district, 1 county.
-    void listLostFocus(int list);
-
-public slots:
-    void reject() override;  // Esc does not close it
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // listLostFocus: 0 district, 1 county.
 
 private:
     void start();
@@ -42,12 +25,10 @@ private:
     void resetList();
     void help();
 
-    core::App& m_app;
     QComboBox* m_district = nullptr;
     QComboBox* m_county = nullptr;
     QLineEdit* m_districtKey = nullptr;
     QLineEdit* m_countyKey = nullptr;
-    QPushButton* m_buttons[6] = {};
 };
 
 }  // namespace school::ui

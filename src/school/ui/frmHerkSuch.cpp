@@ -8,12 +8,9 @@
 #include "school/ui/FilterHelpWindow.h"
 
 #include <QComboBox>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace school::ui {
@@ -46,13 +43,10 @@ QComboBox* editableList(QWidget* parent, const QString& name)
 }  // namespace
 
 frmHerkSuch::frmHerkSuch(core::App& app, bool vocational, QWidget* parent)
-    : QDialog(parent), m_app(app), m_vocational(vocational)
+    : FilterDialogFrame(app, vocational ? QStringLiteral("HerkSuchBK") : QStringLiteral("HerkSuch"),
+                        QStringLiteral("Herkunftsschulen in der Auswahlbox (Sp. 609) selektieren"), parent),
+      m_vocational(vocational)
 {
-    core::ui::MarkAsForm(this, vocational ? QStringLiteral("HerkSuchBK") : QStringLiteral("HerkSuch"));
-    setWindowTitle(QStringLiteral("Herkunftsschulen in der Auswahlbox (Sp. 609) selektieren"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setModal(true);
-
     m_form = editableList(this, QStringLiteral("Combo0"));
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("Text1"));
@@ -63,38 +57,20 @@ frmHerkSuch::frmHerkSuch(core::App& app, bool vocational, QWidget* parent)
     m_placeKey = new QLineEdit(this);
     m_placeKey->setObjectName(QStringLiteral("Text2"));
     m_placeKey->hide();
-    for (QComboBox* list : {m_form, m_place})
-        list->installEventFilter(this);
+    setKeyLists({m_form, m_formKey, QStringLiteral("Schulform")}, {m_place, m_placeKey, QStringLiteral("Ort")});
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Schulform"), m_form);
     fields->addRow(QStringLiteral("Schulbezeichnung"), m_name);
     fields->addRow(QStringLiteral("Ort"), m_place);
 
-    struct Button {
-        int number;
-        const char16_t* caption;
-        void (frmHerkSuch::*action)();
-    };
-    const Button buttons[] = {
-        {5, u"&Starten", &frmHerkSuch::start},
-        {4, u"&Häufig verwendete Herkunftsschulnummern selektieren", &frmHerkSuch::favourites},
-        {3, u"Auswahl &Zurücksetzen", &frmHerkSuch::resetList},
-        {1, u"H&ilfe", &frmHerkSuch::help},
+    QHBoxLayout* row = buttonRow({
+        {5, u"&Starten", [this] { start(); }},
+        {4, u"&Häufig verwendete Herkunftsschulnummern selektieren", [this] { favourites(); }},
+        {3, u"Auswahl &Zurücksetzen", [this] { resetList(); }},
+        {1, u"H&ilfe", [this] { help(); }},
         {2, u"&Abbrechen", nullptr},
-    };
-    auto* row = new QHBoxLayout;
-    for (const Button& b : buttons) {
-        auto* button = new QPushButton(QString::fromUtf16(b.caption), this);
-        button->setObjectName(u"roCommand" + QString::number(b.number));
-        button->setAutoDefault(false);
-        m_buttons[b.number] = button;
-        row->addWidget(button);
-        if (b.action)
-            connect(button, &QPushButton::clicked, this, b.action);
-        else
-            connect(button, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-    }
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
@@ -102,11 +78,6 @@ frmHerkSuch::frmHerkSuch(core::App& app, bool vocational, QWidget* parent)
     loadLists();
     adjustSize();
     core::ui::CentreForm(this, parent);
-}
-
-QPushButton* frmHerkSuch::roCommand(int number) const
-{
-    return number >= 1 && number <= 5 ? m_buttons[number] : nullptr;
 }
 
 void frmHerkSuch::loadLists()
@@ -127,34 +98,6 @@ void frmHerkSuch::loadLists()
     m_place->setCurrentIndex(-1);
     m_form->setEditText(QString());
     m_place->setEditText(QString());
-}
-
-bool frmHerkSuch::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusOut
-        && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-        if (watched == m_form)
-            listLostFocus(0);
-        else if (watched == m_place)
-            listLostFocus(1);
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmHerkSuch::listLostFocus(int list)
-{
-    QComboBox* combo = list == 0 ? m_form : m_place;
-    QLineEdit* key = list == 0 ? m_formKey : m_placeKey;
-    if (combo->currentText().isEmpty())
-        return;
-    key->clear();
-    bool ambiguous = false;
-    key->setText(ResolveListEntry(m_app, list == 0 ? QStringLiteral("Schulform") : QStringLiteral("Ort"),
-                                  combo->currentText(), &ambiguous));
-    if (ambiguous) {
-        combo->setEditText(QString());
-        combo->setFocus();
-    }
 }
 
 void frmHerkSuch::start()
@@ -185,10 +128,6 @@ void frmHerkSuch::help()
 {
     FilterHelpWindow window(FilterHelpWindow::Topic::OriginSchools, this);
     window.exec();
-}
-
-void frmHerkSuch::reject()
-{
 }
 
 }  // namespace school::ui

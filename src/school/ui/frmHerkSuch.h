@@ -1,14 +1,6 @@
 #pragma once
 
-#include <QDialog>
-
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-
-namespace core {
-class App;
-}
+#include "school/ui/FilterDialogFrame.h"
 
 namespace school::ui {
 
@@ -17,7 +9,7 @@ namespace school::ui {
 // colleges. It narrows the origin grid's school list (OriginSchoolListSql)
 // by school form, name and place, takes the favourites, or resets. No close
 // box: only its buttons close it.
-class frmHerkSuch : public QDialog {
+class frmHerkSuch : public FilterDialogFrame {
     Q_OBJECT
 public:
     frmHerkSuch(core::App& app, bool vocational, QWidget* parent = nullptr);
@@ -27,17 +19,7 @@ public:
     QComboBox* Combo1() const { return m_place; }
     QLineEdit* Text3() const { return m_formKey; }
     QLineEdit* Text2() const { return m_placeKey; }
-    QPushButton* roCommand(int number) const;
-
-    // A list lost the focus: its entry is resolved to the hidden key (0
-    // school form, 1 place).
-    void listLostFocus(int list);
-
-public slots:
-    void reject() override;  // Esc does not close it
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // listLostFocus: 0 school form, 1 place.
 
 private:
     void start();
@@ -46,14 +28,12 @@ private:
     void help();
     void loadLists();
 
-    core::App& m_app;
     bool m_vocational;
     QComboBox* m_form = nullptr;
     QLineEdit* m_name = nullptr;
     QComboBox* m_place = nullptr;
     QLineEdit* m_formKey = nullptr;
     QLineEdit* m_placeKey = nullptr;
-    QPushButton* m_buttons[6] = {};
 };
 
 }  // namespace school::ui
