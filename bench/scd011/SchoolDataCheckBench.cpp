@@ -1,35 +1,22 @@
 // The religion check run in mode 1 over the large vocational college, its
 // religion rows made from its classes.
 #include "core/App.h"
-#include "core/database/DatabaseConnections.h"
-#include "core/database/FreshInstallation.h"
-#include "platform/ui/ScriptedMessageService.h"
 #include "support/LargeVocationalCollege.h"
 #include "surveys/scd011/ClassPupilSums.h"
 #include "surveys/scd011/checks/SchoolDataCheckRuns.h"
-
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-struct Fixture {
+// The large vocational college in its main survey, with religion rows made
+// from its classes.
+struct Fixture : testing_support::LargeVocationalCollegeInstallation {
     Fixture()
     {
-        (void)core::CreateInstallation(app, dir.path() + u"/prog");
-        (void)core::OpenDatabases(app);
-        app.school.CurrentSchoolNumber = QStringLiteral("100005");
-        app.school.SchoolForm = QStringLiteral("BK");
-        app.school.IsVocationalCollege = true;
         app.SurveyNumber = 4;
-        filled = testing_support::FillLargeVocationalCollege(app)
-                 && surveys::scd011::CheckSCD011AgainstClasses(app).ok();
+        filled = filled && surveys::scd011::CheckSCD011AgainstClasses(app).ok();
     }
-    QTemporaryDir dir;
-    platform::ui::ScriptedMessageService ui;
-    core::App app{ui};
-    bool filled = false;
 };
 
 void BM_ReligionRunOfALargeVocationalCollege(benchmark::State& state)

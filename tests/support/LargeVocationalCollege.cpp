@@ -1,6 +1,8 @@
 #include "support/LargeVocationalCollege.h"
 
 #include "core/App.h"
+#include "core/database/DatabaseConnections.h"
+#include "core/database/FreshInstallation.h"
 #include "platform/db/Database.h"
 
 namespace testing_support {
@@ -114,6 +116,16 @@ bool FillLargeVocationalCollege(core::App& app, const QString& school)
               {school, pad(10000 + v, 5), v % 20, v % 9});
 
     return f.ok() && transaction.commit().ok();
+}
+
+LargeVocationalCollegeInstallation::LargeVocationalCollegeInstallation()
+{
+    if (!core::CreateInstallation(app, dir.path() + u"/prog").ok() || !core::OpenDatabases(app).ok())
+        return;
+    app.school.CurrentSchoolNumber = QStringLiteral("100005");
+    app.school.SchoolForm = QStringLiteral("BK");
+    app.school.IsVocationalCollege = true;
+    filled = FillLargeVocationalCollege(app);
 }
 
 }  // namespace testing_support

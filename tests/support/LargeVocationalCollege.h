@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QString>
+#include "core/App.h"
+#include "platform/ui/ScriptedMessageService.h"
 
-namespace core {
-class App;
-}
+#include <QString>
+#include <QTemporaryDir>
 
 namespace testing_support {
 
@@ -16,5 +16,16 @@ namespace testing_support {
 // and its follow lines) and 1,000 leaver rows. Earlier rows of the school
 // are replaced. False when a statement failed.
 bool FillLargeVocationalCollege(core::App& app, const QString& schoolNumber = QStringLiteral("100005"));
+
+// A fresh installation in a temporary folder, its databases open, with the
+// large vocational college logged in and filled: what the benchmarks work
+// on. filled is false when the installation or a row failed.
+struct LargeVocationalCollegeInstallation {
+    LargeVocationalCollegeInstallation();
+    QTemporaryDir dir;
+    platform::ui::ScriptedMessageService ui;
+    core::App app{ui};
+    bool filled = false;
+};
 
 }  // namespace testing_support
