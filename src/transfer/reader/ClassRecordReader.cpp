@@ -6,6 +6,7 @@
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "plausi/SchoolFormContext.h"
 
 namespace transfer::reader {
 
@@ -166,13 +167,6 @@ ClassLine ClassRow(const ReaderCall& call, const PlainRecord& cut, bool deleteFi
     return out;
 }
 
-std::optional<QString> TextOrNull(const QVariant& v)
-{
-    if (db::isNull(v))
-        return std::nullopt;
-    return db::toText(v);
-}
-
 // A part-class key or track the lookup takes as empty when Null or blank.
 QString EmptyWhenNull(const QVariant& v)
 {
@@ -185,14 +179,14 @@ Key StoredClassKey(const core::App& app, const std::function<QVariant(const QStr
     const QVariant klak = valueOf(QStringLiteral("K81KLAK"));
     const QVariant tk = valueOf(QStringLiteral("K81TK"));
     if (app.school.CurrentSchoolNumber == QStringView(core::kWaldorfSchoolWithOwnRules))
-        return {TextOrNull(klak), EmptyWhenNull(tk), EmptyWhenNull(valueOf(QStringLiteral("K81SGL")))};
+        return {KeyPart(klak), EmptyWhenNull(tk), EmptyWhenNull(valueOf(QStringLiteral("K81SGL")))};
     if (app.school.IsVocationalCollege && app.startup.ShowDiagnosticErrors)
-        return {TextOrNull(klak), TextOrNull(tk)};
+        return {KeyPart(klak), KeyPart(tk)};
     if (app.school.IsVocationalCollege) {
         const QVariant xykl = valueOf(QStringLiteral("K81XYKL"));
-        return {TextOrNull(xykl), db::isNull(tk) ? std::nullopt : std::optional<QString>(db::toText(tk).trimmed())};
+        return {KeyPart(xykl), db::isNull(tk) ? std::nullopt : std::optional<QString>(db::toText(tk).trimmed())};
     }
-    return {TextOrNull(klak), EmptyWhenNull(tk)};
+    return {KeyPart(klak), EmptyWhenNull(tk)};
 }
 
 }  // namespace
@@ -245,25 +239,46 @@ bool FormsNumber(QStringView two)
     return (a.isDigit() && b.isDigit()) || (a.isDigit() && b == u' ') || (a == u' ' && b.isDigit());
 }
 
+// A text that reads as a number, blanks around it allowed ("1 ", "-1", "1.").
+bool ReadsAsNumber(QStringView text)
+{
+    const QStringView t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    bool ok = false;
+    (void)t.toString().toDouble(&ok);
+    return ok;
+}
+
 }  // namespace
 
 DetailClassKey DetailClassKeyOf(const QString& line, const RecordFileValues& file, bool vocational)
 {
-    QString field = CutText(line, 9, DetailClassKeyWidth(file));
-    if (file.olderThan(u"V640") && !vocational && field.trimmed().size() > 3)
+    return ClassKeyOfField(CutText(line, 9, DetailClassKeyWidth(file)), file, vocational, true,
+                           ClassNumberTest::DigitsOrDigitAndBlank);
+}
+
+DetailClassKey ClassKeyOfField(QString field, const RecordFileValues& file, bool vocational, bool widen,
+                               ClassNumberTest test)
+{
+    const auto isNumber = [test](QStringView two) {
+        return test == ClassNumberTest::DigitsOrDigitAndBlank ? FormsNumber(two) : ReadsAsNumber(two);
+    };
+    if (widen && file.olderThan(u"V640") && !vocational && field.trimmed().size() > 3)
         field.insert(field.size() - 1, u'0');  // the one-character part class gets its "0"
     const QStringView lastTwo = QStringView(field).right(2);
+    const bool numberAtEnd = field.size() >= 2 && isNumber(lastTwo);
     DetailClassKey out;
     if (file.olderThan(u"V670")) {
-        if (FormsNumber(lastTwo) && field.size() >= 3 && field.at(2) == u' ')
+        if (numberAtEnd && field.size() >= 3 && field.at(2) == u' ')
             out.key = field.left(2) + lastTwo;
         else
             out.key = field.trimmed();
         if (vocational)
             out.key.prepend(u'0');
-    } else if (FormsNumber(lastTwo) && field.mid(2, 2) == u"  ") {
+    } else if (numberAtEnd && field.mid(2, 2) == u"  ") {
         out.key = field.left(2) + lastTwo;
-    } else if (FormsNumber(lastTwo) && field.size() >= 4 && field.at(3) == u' ') {
+    } else if (numberAtEnd && field.size() >= 4 && field.at(3) == u' ') {
         out.key = field.left(3) + lastTwo;
     } else {
         out.key = field.trimmed();
@@ -273,7 +288,7 @@ DetailClassKey DetailClassKeyOf(const QString& line, const RecordFileValues& fil
         out.partClass = trimmed.right(1);
     else if (file.olderThan(u"V670"))
         out.partClass = out.key.size() > 3 ? trimmed.right(2) : QString();
-    else if (out.key.size() > 4 || (out.key.size() == 4 && FormsNumber(QStringView(out.key).right(2))))
+    else if (out.key.size() > 4 || (out.key.size() == 4 && isNumber(QStringView(out.key).right(2))))
         out.partClass = trimmed.right(2);
     return out;
 }
@@ -337,14 +352,121 @@ const ReaderLayout kRecord83{
     },
 };
 
-std::optional<QString> TrimmedOrNull(const QVariant& v)
-{
-    if (db::isNull(v))
-        return std::nullopt;
-    return db::toText(v).trimmed();
-}
+// Old record-82 lines may lack the origin school number (decided by the
+// file's first line) and the semester (decided per line); the fields after
+// a missing one move up.
+constexpr int kWithOriginSchool = 1;
+bool HasOriginSchool(const CutContext& c) { return c.variant == kWithOriginSchool; }
+bool HasSemester(const CutContext& c) { return c.lineLength > 40; }
+
+const ReaderLayout kRecord82{
+    QStringLiteral("82"),
+    nullptr,
+    {
+        {u"", Cut::Skipped, 4, 0, Key4},  // the class key: DetailClassKeyOf
+        {u"", Cut::Skipped, 5, 0, Key5},
+        {u"", Cut::Skipped, 6, 0, Key6},
+        {u"K82SNR", Cut::AsCut, 6, 0, HasOriginSchool},
+        {u"K82SF", Cut::AsCut, 3},
+        {u"K82KART", Cut::AsCut, 2},
+        {u"K82GSEM", Cut::AsCut, 4, 0, HasSemester},
+        {u"K82S", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"K82SW", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"K82AL", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"K82ALW", Cut::Val, 4, 0, nullptr, Merge::Add},
+    },
+};
 
 }  // namespace
+
+QString MissingClassText(const QString& key)
+{
+    return QStringLiteral("Keine Klasse mit dem Schlüssel \"") + key + QStringLiteral("\" gefunden.");
+}
+
+const ReaderLayout& Record82Layout()
+{
+    return kRecord82;
+}
+
+void ReadSatz82(ReaderCall& call, bool deleteFirst)
+{
+    core::App& app = call.app;
+    if (!app.db.SurveyDb)
+        return;
+    const bool vocational = app.school.IsVocationalCollege;
+    const RecordFileText::Run run = call.file.firstRun(QStringLiteral("82"));
+    const int firstLength = run.count > 0 ? static_cast<int>(call.file.lines()[run.first].size()) : 0;
+    const int variant = firstLength > 38 ? kWithOriginSchool : 0;
+    // Hospital schools and adult-education colleges keep no origin school:
+    // the column stays Null, which no line's origin school equals.
+    const bool keepsOriginSchool = !plausi::IsHospitalSchool(app) && !app.school.IsAdultEducationCollege;
+    // The semester is part of the key outside vocational colleges, for files
+    // whose lines carry it (the file's first line decides for all).
+    const bool semesterInKey = !vocational && firstLength >= 41;
+    TableTarget target{QStringLiteral("Satz82"), deleteFirst ? ApplyMode::Replace : ApplyMode::Merge, {}, {}};
+    target.rowKey = [semesterInKey](const std::function<QVariant(const QString&)>& valueOf) {
+        Key key{TrimmedKeyPart(valueOf(QStringLiteral("K82KLAKX"))), KeyPart(valueOf(QStringLiteral("K82SNR"))),
+                TrimmedKeyPart(valueOf(QStringLiteral("K82SF"))), KeyPart(valueOf(QStringLiteral("K82KART")))};
+        if (semesterInKey)
+            key.append(KeyPart(valueOf(QStringLiteral("K82GSEM"))));
+        return key;
+    };
+    TableStore rows(app, *app.db.SurveyDb, std::move(target));
+    ClassIndex classes;
+    int nextNumber = 1;  // the running number of the rows this reading adds
+    ReadRecordRun(
+        call, QStringLiteral("82"),
+        [&]() -> platform::Status {
+            if (platform::Status s = classes.load(app); !s.ok())
+                return s;
+            return rows.open();
+        },
+        [&](const QString& line) {
+            const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, variant};
+            const PlainRecord cut = CutLine(line, kRecord82, context);
+            const DetailClassKey key = DetailClassKeyOf(line, call.values, vocational);
+            const QVariant origin = cut.value(QStringLiteral("K82SNR"));
+            const QString sf = Text(cut, u"K82SF").trimmed();
+            const QString kart = Text(cut, u"K82KART").trimmed();
+            const QVariant semester = cut.value(QStringLiteral("K82GSEM"));
+            Key lineKey{key.key.trimmed(), db::toText(origin), sf, kart};
+            if (semesterInKey)
+                lineKey.append(db::toText(semester).trimmed());
+
+            PlainRecord row;
+            row.schoolNumber = cut.schoolNumber;
+            row.errors = cut.errors;
+            row.set(QStringLiteral("K82KLAKX"), key.key, Merge::NewRowOnly);
+            row.set(QStringLiteral("K82TK"), key.partClass, Merge::NewRowOnly);
+            row.set(QStringLiteral("K82SNR"),
+                    keepsOriginSchool && !origin.isNull() ? QVariant(db::toText(origin).trimmed()) : QVariant(),
+                    Merge::NewRowOnly);
+            row.set(QStringLiteral("K82SF"), sf, Merge::NewRowOnly);
+            row.set(QStringLiteral("K82KART"), kart, Merge::NewRowOnly);
+            if (!semester.isNull())
+                row.set(QStringLiteral("K82GSEM"), semester, Merge::NewRowOnly);
+            for (const char16_t* count : {u"K82S", u"K82SW", u"K82AL", u"K82ALW"})
+                row.set(QString::fromUtf16(count), cut.value(QString::fromUtf16(count)), Merge::Add);
+            const bool merges = rows.finds(lineKey);
+            if (!merges) {
+                row.set(QStringLiteral("K82XYKL"),
+                        vocational ? classes.vocationalDesignation(key.key.left(4), key.partClass) : QString(),
+                        Merge::NewRowOnly);
+                row.set(QStringLiteral("K82SATZID"), nextNumber, Merge::NewRowOnly);
+                if (const std::optional<QVariant> parent = classes.classId(key.key))
+                    row.set(QStringLiteral("K82Satz81ID"), *parent, Merge::NewRowOnly);
+                else
+                    row.errors.append(MissingClassText(key.key));
+            }
+            const auto stored = rows.store(row, lineKey);
+            if (!stored.ok())
+                return LineOutcome{false, stored.error().description};
+            if (rows.addedLast())
+                ++nextNumber;
+            return LineOutcome{true, row.errors.join(QStringLiteral("; "))};
+        });
+}
 
 const ReaderLayout& Record83Layout()
 {
@@ -360,7 +482,7 @@ void ReadSatz83(ReaderCall& call, bool deleteFirst)
     TableTarget target{QStringLiteral("Satz83"), deleteFirst ? ApplyMode::Replace : ApplyMode::Merge, {}, {}};
     // The row of a class and nationality: the key compared trimmed, the nationality as stored.
     target.rowKey = [](const std::function<QVariant(const QString&)>& valueOf) {
-        return Key{TrimmedOrNull(valueOf(QStringLiteral("K83KLAKX"))), TextOrNull(valueOf(QStringLiteral("K83NAT")))};
+        return Key{TrimmedKeyPart(valueOf(QStringLiteral("K83KLAKX"))), KeyPart(valueOf(QStringLiteral("K83NAT")))};
     };
     TableStore rows(app, *app.db.SurveyDb, std::move(target));
     ClassIndex classes;
@@ -390,8 +512,7 @@ void ReadSatz83(ReaderCall& call, bool deleteFirst)
             if (const std::optional<QVariant> parent = classes.classId(key.key))
                 row.set(QStringLiteral("K83Satz81ID"), *parent, Merge::NewRowOnly);
             else
-                row.errors.append(QStringLiteral("Keine Klasse mit dem Schlüssel \"") + key.key
-                                  + QStringLiteral("\" gefunden."));
+                row.errors.append(MissingClassText(key.key));
             const auto stored = rows.store(row, Key{key.key.trimmed(), nationality});
             if (!stored.ok())
                 return LineOutcome{false, stored.error().description};

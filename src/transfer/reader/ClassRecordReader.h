@@ -21,6 +21,17 @@ struct DetailClassKey {
     QString partClass;
 };
 DetailClassKey DetailClassKeyOf(const QString& line, const RecordFileValues& file, bool vocationalCollege);
+
+// When the last two characters of a class field count as a number: the
+// class detail lines take digits or a digit next to a blank; the class
+// child lines (85 to 87) any text that reads as a number.
+enum class ClassNumberTest { DigitsOrDigitAndBlank, ReadsAsNumber };
+
+// The class-key rules on a class field as cut from position 9. widen: an old
+// field (before V640, not at vocational colleges) whose trimmed text is
+// longer than 3 characters gets "0" before its part-class character.
+DetailClassKey ClassKeyOfField(QString field, const RecordFileValues& file, bool vocationalCollege, bool widen,
+                               ClassNumberTest test);
 // The width of the class key field from position 9 in the file's version.
 int DetailClassKeyWidth(const RecordFileValues& file);
 
@@ -42,6 +53,18 @@ private:
     std::map<QString, QVariant, Less> m_ids;
     std::map<QString, QString, Less> m_designations;  // K81KLAK + "\n" + trimmed K81TK
 };
+
+// Why a child line is stored without its class id.
+QString MissingClassText(const QString& key);
+
+// Record 82 across the versions; variant 1: the file's first record-82
+// line carries the origin school number.
+const ReaderLayout& Record82Layout();
+
+// ReadSatz82: the pupils of each class by origin. deleteFirst False adds a
+// line's counts to the row of its class and origin, or adds a row; True
+// replaces the school's rows.
+void ReadSatz82(ReaderCall& call, bool deleteFirst);
 
 // Record 83 across the versions.
 const ReaderLayout& Record83Layout();

@@ -43,6 +43,20 @@ void PlainRecord::set(const QString& column, const QVariant& value, Merge merge)
     values.append({column, value, merge});
 }
 
+std::optional<QString> KeyPart(const QVariant& value)
+{
+    if (db::isNull(value))
+        return std::nullopt;
+    return db::toText(value);
+}
+
+std::optional<QString> TrimmedKeyPart(const QVariant& value)
+{
+    if (db::isNull(value))
+        return std::nullopt;
+    return db::toText(value).trimmed();
+}
+
 int FieldWidth(const ReaderLayout& layout, const ReaderField& field)
 {
     if (field.width > 0 || !layout.written)
@@ -247,6 +261,7 @@ Result<QVariant> TableStore::storeKeyed(const PlainRecord& record, const std::op
     if (!m_rows)
         return Error{3420, QStringLiteral("Objekt ungültig oder nicht mehr festgelegt.")};
     m_lastAdded.reset();
+    m_addedLast = false;
     std::optional<Key> key;
     if (merges()) {
         const auto valueOf = [&](const QString& column) {
@@ -295,6 +310,7 @@ Result<QVariant> TableStore::storeKeyed(const PlainRecord& record, const std::op
     }
     if (!m_target.idColumn.isEmpty())
         ++m_nextId;
+    m_addedLast = true;
     if (key)
         if (const auto bookmark = m_rows->lastModified())
             if (m_index.emplace(*key, *bookmark).second)  // later lines of the same key find this row

@@ -104,6 +104,11 @@ struct PlainRecord {
     void set(const QString& column, const QVariant& value, Merge merge = Merge::Set);
 };
 
+// A stored value as part of a merge key: Null stays Null, which no text
+// of a line equals.
+std::optional<QString> KeyPart(const QVariant& value);
+std::optional<QString> TrimmedKeyPart(const QVariant& value);
+
 // The width of a field of the layout.
 int FieldWidth(const ReaderLayout& layout, const ReaderField& field);
 
@@ -158,6 +163,10 @@ public:
     // The line of the last store was rolled back: a row it added is no
     // longer there for later lines to find.
     void forgetLastAdded();
+    // Whether the last store added a row (False: it merged, or failed).
+    bool addedLast() const { return m_addedLast; }
+    // Merge: whether a line of this key finds a stored row.
+    bool finds(const QVector<std::optional<QString>>& lineKey) const { return merges() && m_index.count(lineKey) > 0; }
 
     const TableTarget& target() const { return m_target; }
 
@@ -179,6 +188,7 @@ private:
     std::optional<Key> m_lastAdded;
     qint64 m_nextId = 1;
     bool m_hasChecked = false;
+    bool m_addedLast = false;
 };
 
 // One reader call: the working copy, the file's values, the program.

@@ -1,7 +1,9 @@
 #include "transfer/reader/RecordReaders.h"
 
+#include "transfer/reader/ClassChildReaders.h"
 #include "transfer/reader/ClassRecordReader.h"
 #include "transfer/reader/SchoolRecordReader.h"
+#include "transfer/reader/SchoolTotalsReader.h"
 
 namespace transfer::reader {
 
@@ -10,7 +12,12 @@ namespace {
 const RecordReaderDef kReaders[] = {
     {u"01", ReadSatz01},
     {u"81", ReadSatz81},
+    {u"82", ReadSatz82},
     {u"83", ReadSatz83},
+    {u"84", ReadSatz84},
+    {u"85", ReadSatz85},
+    {u"86", ReadSatz86},
+    {u"87", ReadSatz87},
 };
 
 }  // namespace

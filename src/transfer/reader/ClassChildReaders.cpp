@@ -1,0 +1,225 @@
+#include "transfer/reader/ClassChildReaders.h"
+
+#include "core/App.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "surveys/kld/ClassHousekeepingTools.h"
+#include "transfer/reader/ClassRecordReader.h"
+
+namespace transfer::reader {
+
+namespace db = platform::db;
+using Key = QVector<std::optional<QString>>;
+
+namespace {
+
+// The class field at position 9 is 4, 5 or 6 characters wide by version;
+// its key is formed by the class-key rules.
+bool Class4(const CutContext& c) { return c.file.olderThan(u"V640"); }
+bool Class5(const CutContext& c) { return !Class4(c) && c.file.olderThan(u"V670"); }
+bool Class6(const CutContext& c) { return c.file.orNewer(u"V670"); }
+
+const ReaderLayout kRecord85{
+    QStringLiteral("85"),
+    nullptr,
+    {
+        {u"", Cut::Skipped, 4, 0, Class4},  // the class field: ClassKeyOfField
+        {u"", Cut::Skipped, 5, 0, Class5},
+        {u"", Cut::Skipped, 6, 0, Class6},
+        {u"K85BET", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"K85TR", Cut::Val, 4, 0, nullptr, Merge::Add},
+    },
+};
+
+const ReaderLayout kRecord86{
+    QStringLiteral("86"),
+    nullptr,
+    {
+        {u"", Cut::Skipped, 4, 0, Class4},  // the class field: ClassKeyOfField
+        {u"", Cut::Skipped, 5, 0, Class5},
+        {u"", Cut::Skipped, 6, 0, Class6},
+        {u"K82SNR", Cut::Trimmed, 6, 0, nullptr, Merge::NewRowOnly},
+        {u"K82SF", Cut::Trimmed, 3, 0, nullptr, Merge::NewRowOnly},
+        {u"K82KART", Cut::Trimmed, 2, 0, nullptr, Merge::NewRowOnly},
+        {u"K86OHNE", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"K866M", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"K8612M", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"K8618M", Cut::Val, 4, 0, nullptr, Merge::Add},
+    },
+};
+
+const ReaderLayout kRecord87{
+    QStringLiteral("87"),
+    nullptr,
+    {
+        {u"", Cut::Skipped, 4, 0, Class4},  // the class field: ClassKeyOfField
+        {u"", Cut::Skipped, 5, 0, Class5},
+        {u"", Cut::Skipped, 6, 0, Class6},
+        {u"K87OF", Cut::AsCut, 1},
+        {u"K87BS", Cut::Val, 4, 0, nullptr, Merge::Add},
+    },
+};
+
+QString ClassField(const QString& line, const RecordFileValues& file)
+{
+    return CutText(line, 9, DetailClassKeyWidth(file));
+}
+
+// The class key of a child line by the rules of these records.
+DetailClassKey ChildKey(const QString& field, const ReaderCall& call, bool widen)
+{
+    return ClassKeyOfField(field, call.values, call.app.school.IsVocationalCollege, widen,
+                           ClassNumberTest::ReadsAsNumber);
+}
+
+// The plain record of a line with its cut values, to which the reader adds
+// its key and parent columns.
+PlainRecord Begin(const PlainRecord& cut)
+{
+    PlainRecord row;
+    row.schoolNumber = cut.schoolNumber;
+    row.errors = cut.errors;
+    row.values = cut.values;
+    return row;
+}
+
+// The parent columns of a new row: the vocational designation (85, 86) and
+// the class id; a class that is not there is noted on the line.
+void SetParent(PlainRecord& row, const ClassIndex& classes, const QString& code, const QString& partClass,
+               const QString& designationColumn, const QString& idColumn)
+{
+    if (!designationColumn.isEmpty())
+        row.set(designationColumn, classes.vocationalDesignation(code.left(4), partClass), Merge::NewRowOnly);
+    if (const std::optional<QVariant> parent = classes.classId(code))
+        row.set(idColumn, *parent, Merge::NewRowOnly);
+    else
+        row.errors.append(MissingClassText(code));
+}
+
+LineOutcome Outcome(const platform::Result<QVariant>& stored, const PlainRecord& row)
+{
+    if (!stored.ok())
+        return LineOutcome{false, stored.error().description};
+    return LineOutcome{true, row.errors.join(QStringLiteral("; "))};
+}
+
+platform::Status LoadAndOpen(core::App& app, ClassIndex& classes, TableStore& rows)
+{
+    if (platform::Status s = classes.load(app); !s.ok())
+        return s;
+    return rows.open();
+}
+
+}  // namespace
+
+const ReaderLayout& Record85Layout()
+{
+    return kRecord85;
+}
+
+const ReaderLayout& Record86Layout()
+{
+    return kRecord86;
+}
+
+const ReaderLayout& Record87Layout()
+{
+    return kRecord87;
+}
+
+void ReadSatz85(ReaderCall& call, bool deleteFirst)
+{
+    core::App& app = call.app;
+    if (!app.db.SurveyDb)
+        return;
+    TableTarget target{QStringLiteral("Satz85"), deleteFirst ? ApplyMode::Replace : ApplyMode::Merge, {}, {}};
+    target.rowKey = [](const std::function<QVariant(const QString&)>& valueOf) {
+        return Key{TrimmedKeyPart(valueOf(QStringLiteral("K85KLAKX")))};
+    };
+    TableStore rows(app, *app.db.SurveyDb, std::move(target));
+    ClassIndex classes;
+    ReadRecordRun(
+        call, QStringLiteral("85"), [&] { return LoadAndOpen(app, classes, rows); },
+        [&](const QString& line) {
+            const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
+            const QString field = ClassField(line, call.values);
+            // The lookup takes the field as it stands; a row added in merge
+            // mode takes the old field widened.
+            const Key lineKey{ChildKey(field, call, false).key.trimmed()};
+            const DetailClassKey key = ChildKey(field, call, !deleteFirst);
+            const QString partClass = field.trimmed().right(1);
+            PlainRecord row = Begin(CutLine(line, kRecord85, context));
+            row.set(QStringLiteral("K85KLAKX"), key.key, Merge::NewRowOnly);
+            row.set(QStringLiteral("K85TK"), partClass, Merge::NewRowOnly);
+            if (!rows.finds(lineKey))
+                SetParent(row, classes, key.key, partClass, QStringLiteral("K85XYKL"), QStringLiteral("K85Satz81ID"));
+            return Outcome(rows.store(row, lineKey), row);
+        });
+}
+
+void ReadSatz86(ReaderCall& call, bool)
+{
+    core::App& app = call.app;
+    if (!app.db.SurveyDb)
+        return;
+    TableTarget target{QStringLiteral("Satz82"), ApplyMode::Merge, {}, {}};
+    target.rowKey = [](const std::function<QVariant(const QString&)>& valueOf) {
+        return Key{TrimmedKeyPart(valueOf(QStringLiteral("K82KLAKX"))), TrimmedKeyPart(valueOf(QStringLiteral("K82SF"))),
+                   KeyPart(valueOf(QStringLiteral("K82KART"))), KeyPart(valueOf(QStringLiteral("K82SNR")))};
+    };
+    TableStore rows(app, *app.db.SurveyDb, std::move(target));
+    ClassIndex classes;
+    ReadRecordRun(
+        call, QStringLiteral("86"), [&] { return LoadAndOpen(app, classes, rows); },
+        [&](const QString& line) {
+            const CutContext context{call.values, app, static_cast<int>(line.size()), false, 0};
+            const QString field = ClassField(line, call.values);
+            const DetailClassKey key = ChildKey(field, call, false);
+            const QString partClass = field.trimmed().right(1);
+            PlainRecord row = Begin(CutLine(line, kRecord86, context));
+            const Key lineKey{key.key.trimmed(), db::toText(row.value(QStringLiteral("K82SF"))),
+                              db::toText(row.value(QStringLiteral("K82KART"))),
+                              db::toText(row.value(QStringLiteral("K82SNR")))};
+            row.set(QStringLiteral("K82KLAKX"), key.key, Merge::NewRowOnly);
+            row.set(QStringLiteral("K82TK"), partClass, Merge::NewRowOnly);
+            if (!rows.finds(lineKey))
+                SetParent(row, classes, key.key, partClass, QStringLiteral("K82XYKL"), QStringLiteral("K82Satz81ID"));
+            return Outcome(rows.store(row, lineKey), row);
+        });
+    // Whether or not the file held record 86: the durations of the origin
+    // forms A06 and B03 are not delivered and go back to 0. A failure leaves
+    // them as they are; the lines read stay.
+    (void)surveys::kld::ResetOriginDurations(app);
+}
+
+void ReadSatz87(ReaderCall& call, bool deleteFirst)
+{
+    core::App& app = call.app;
+    if (!app.db.SurveyDb)
+        return;
+    TableTarget target{QStringLiteral("Satz87"), deleteFirst ? ApplyMode::Replace : ApplyMode::Merge, {}, {}};
+    target.rowKey = [](const std::function<QVariant(const QString&)>& valueOf) {
+        return Key{TrimmedKeyPart(valueOf(QStringLiteral("K87KLAKX"))), KeyPart(valueOf(QStringLiteral("K87OF")))};
+    };
+    TableStore rows(app, *app.db.SurveyDb, std::move(target));
+    ClassIndex classes;
+    ReadRecordRun(
+        call, QStringLiteral("87"), [&] { return LoadAndOpen(app, classes, rows); },
+        [&](const QString& line) {
+            const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
+            // Old fields are widened for the lookup and the new row alike.
+            const DetailClassKey key = ChildKey(ClassField(line, call.values), call, true);
+            PlainRecord row = Begin(CutLine(line, kRecord87, context));
+            const QString form = db::toText(row.value(QStringLiteral("K87OF")));
+            const Key lineKey{key.key.trimmed(), form};
+            row.set(QStringLiteral("K87KLAKX"), key.key, Merge::NewRowOnly);
+            row.set(QStringLiteral("K87TK"), key.partClass, Merge::NewRowOnly);
+            row.set(QStringLiteral("K87OF"), form.trimmed(), Merge::NewRowOnly);
+            row.set(QStringLiteral("K87XYKL"), QString(), Merge::NewRowOnly);
+            if (!rows.finds(lineKey))
+                SetParent(row, classes, key.key, key.partClass, QString(), QStringLiteral("K87Satz81ID"));
+            return Outcome(rows.store(row, lineKey), row);
+        });
+}
+
+}  // namespace transfer::reader
