@@ -3,6 +3,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "core/housekeeping/Relinking.h"
+#include "transfer/RecordOrder.h"
 #include "transfer/reader/ClassChildReaders.h"
 #include "transfer/reader/ClassRecordReader.h"
 #include "transfer/reader/RecordFileText.h"
@@ -483,6 +485,187 @@ TEST_F(ChildReaderTest, CareFormsByVersionAndSchoolKind)
               (QStringList{QStringLiteral("05A01|G|10"), QStringLiteral("05A01|O|2")}));
     read(ReadSatz87, QStringLiteral("V730"), {}, true);
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz87"), gy), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Round trips: the class writers' lines read back into emptied tables.
+
+class ClassRoundTripTest : public ChildReaderTest {
+public:
+    ClassRoundTripTest() { t.directory(QStringLiteral("DELETE FROM WeitereSF")); }
+
+    // The record types' lines as the writers write them, behind a current header.
+    QStringList written(std::initializer_list<const char*> types)
+    {
+        QStringList lines{testing_support::HeaderLine(t.app.school.CurrentSchoolNumber, QStringLiteral("V730"))};
+        for (const char* type : types) {
+            const transfer::RecordWriterDef* writer = transfer::FindRecordWriter(QLatin1String(type));
+            EXPECT_NE(writer, nullptr) << type;
+            if (writer)
+                lines += writeOne(*writer);
+        }
+        return lines;
+    }
+
+    // The school's rows with Null and blanks alike, as the file's fixed
+    // widths carry them (K82GSEM is stored as the field stands).
+    QStringList snapshot(const QString& table, const QStringList& columns, const QString& order)
+    {
+        QStringList out = rows(table, columns, order);
+        for (QString& row : out) {
+            QStringList parts = row.split(u'|');
+            for (QString& part : parts)
+                part = part == u"Null" ? QString() : part.trimmed();
+            row = parts.join(u'|');
+        }
+        return out;
+    }
+
+    // Every child row points to the class its key names.
+    qint64 unlinked(const QString& table, const QString& prefix)
+    {
+        return t.surveyValue(u"SELECT Count(*) FROM " + table + u" LEFT JOIN Satz81 ON Satz81.K81SatzID = " + table + u"."
+                             + prefix + u"Satz81ID WHERE " + table + u".zSNR = ? AND (Satz81.K81SatzID Is Null OR "
+                             + u"Satz81.K81KLAK & Satz81.K81TK <> " + table + u"." + prefix + u"KLAKX)",
+                             {t.app.school.CurrentSchoolNumber})
+            .toLongLong();
+    }
+
+    void readBack(const QStringList& lines)
+    {
+        for (const char* table : {"Satz81", "Satz82", "Satz83", "Satz84", "Satz85", "Satz87"})
+            t.survey(u"DELETE FROM " + QLatin1String(table));
+        values.FileVersionCode = QStringLiteral("V730");
+        const RecordFileText text(lines);
+        ReaderCall call{t.app, text, values};
+        ReadSatz81(call, false);
+        ReadSatz82(call, false);
+        core::RenumberSatz82Ids(t.app);
+        ReadSatz83(call, false);
+        if (t.app.school.IsVocationalCollege)
+            ReadSatz86(call, false);
+        ReadSatz87(call, false);
+        ReadSatz84(call, false);
+        ReadSatz85(call, false);
+    }
+};
+
+const QStringList k81RoundTrip{QStringLiteral("K81KLAK"), QStringLiteral("K81TK"),  QStringLiteral("K81XYKL"),
+                               QStringLiteral("K81SGL"),  QStringLiteral("K81KART"), QStringLiteral("K81JGT"),
+                               QStringLiteral("K81OF"),   QStringLiteral("K81FSP"),  QStringLiteral("K81RPG"),
+                               QStringLiteral("K81LEHK"), QStringLiteral("K81S"),    QStringLiteral("K81SW"),
+                               QStringLiteral("K81AL"),   QStringLiteral("K81ALW"),  QStringLiteral("K81ADKZ")};
+const QStringList k82RoundTrip{QStringLiteral("K82KLAKX"), QStringLiteral("K82SNR"), QStringLiteral("K82SF"),
+                               QStringLiteral("K82KART"),  QStringLiteral("K82GSEM"), QStringLiteral("K82S"),
+                               QStringLiteral("K82SW"),    QStringLiteral("K82AL"),  QStringLiteral("K82ALW")};
+const QStringList k83RoundTrip{QStringLiteral("K83KLAKX"), QStringLiteral("K83NAT"), QStringLiteral("K83AL"),
+                               QStringLiteral("K83ALW")};
+const QStringList k84Added{QStringLiteral("K84X99"),  QStringLiteral("K84X99W"), QStringLiteral("K84X105"),
+                           QStringLiteral("K84X107W"), QStringLiteral("K84X110"), QStringLiteral("K84DIV"),
+                           QStringLiteral("K84OAGR")};
+const QStringList k87RoundTrip{QStringLiteral("K87KLAKX"), QStringLiteral("K87OF"), QStringLiteral("K87BS")};
+
+TEST_F(ClassRoundTripTest, GrammarSchoolClassesComeBack)
+{
+    asGymnasium();
+    const QString school = QStringLiteral("100002");
+    const QString cls = QStringLiteral(
+        "INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81TK, K81SGL, K81KART, K81JGT, K81OF, K81FSP, K81RPG, K81LEHK, "
+        "K81S, K81SW, K81AL, K81ALW, K81ADKZ, K81SORT) VALUES (?, ?, ?, ?, 'GY9', '01', ?, 'G', NULL, '1', 'MUE', ?, 5, 1, 0, 'A', ?)");
+    t.survey(cls, {1, school, QStringLiteral("05A"), QVariant(), QStringLiteral("05"), 28, 1});
+    t.survey(cls, {2, school, QStringLiteral("05B"), QStringLiteral("01"), QStringLiteral("05"), 14, 2});
+    t.survey(cls, {3, school, QStringLiteral("1012"), QVariant(), QStringLiteral("EF"), 20, 3});
+    const QString origin = QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX, K82SNR, K82SF, K82KART, K82GSEM, K82S, K82SW, "
+                                          "K82AL, K82ALW, K82Satz81ID) VALUES (?, ?, '123456', ?, '01', ?, ?, 2, 1, 0, ?)");
+    t.survey(origin, {school, QStringLiteral("05A"), QStringLiteral("G"), QVariant(), 20, 1});
+    t.survey(origin, {school, QStringLiteral("05A"), QStringLiteral("G"), QStringLiteral("E1"), 8, 1});
+    t.survey(origin, {school, QStringLiteral("05B01"), QStringLiteral("GE"), QVariant(), 14, 2});
+    t.survey(origin, {school, QStringLiteral("1012"), QStringLiteral("GY"), QVariant(), 20, 3});
+    t.survey(QStringLiteral("INSERT INTO Satz83 (zSNR, K83KLAKX, K83NAT, K83AL, K83ALW, K83Satz81ID) VALUES (?, '05B01', 'TR', 1, 1, 2)"),
+             {school});
+    t.survey(QStringLiteral("INSERT INTO Satz84 (zSNR, K84X99, K84X99W, K84X105, K84X107W, K84X110, K84DIV, K84OAGR) "
+                            "VALUES (?, 3, 1, 12, 4, 2, 1, 0)"),
+             {school});
+    t.survey(QStringLiteral("INSERT INTO Satz87 (zSNR, K87KLAKX, K87OF, K87BS, K87Satz81ID) VALUES (?, '1012', 'O', 6, 3)"), {school});
+    const QStringList before81 = snapshot(QStringLiteral("Satz81"), k81RoundTrip, QStringLiteral("K81SatzID"));
+    const QStringList before82 = snapshot(QStringLiteral("Satz82"), k82RoundTrip, QStringLiteral("K82KLAKX, K82GSEM"));
+    const QStringList before83 = snapshot(QStringLiteral("Satz83"), k83RoundTrip, QStringLiteral("K83KLAKX"));
+    const QStringList before84 = snapshot(QStringLiteral("Satz84"), k84Added, QStringLiteral("zSNR"));
+    const QStringList before87 = snapshot(QStringLiteral("Satz87"), k87RoundTrip, QStringLiteral("K87KLAKX"));
+
+    readBack(written({"81", "82", "83", "84", "87"}));
+    EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
+    EXPECT_EQ(snapshot(QStringLiteral("Satz81"), k81RoundTrip, QStringLiteral("K81SatzID")), before81);
+    EXPECT_EQ(snapshot(QStringLiteral("Satz82"), k82RoundTrip, QStringLiteral("K82KLAKX, K82GSEM")), before82);
+    EXPECT_EQ(snapshot(QStringLiteral("Satz83"), k83RoundTrip, QStringLiteral("K83KLAKX")), before83);
+    EXPECT_EQ(snapshot(QStringLiteral("Satz84"), k84Added, QStringLiteral("zSNR")), before84);
+    EXPECT_EQ(snapshot(QStringLiteral("Satz87"), k87RoundTrip, QStringLiteral("K87KLAKX")), before87);
+    EXPECT_EQ(unlinked(QStringLiteral("Satz82"), QStringLiteral("K82")), 0);
+    EXPECT_EQ(unlinked(QStringLiteral("Satz83"), QStringLiteral("K83")), 0);
+    EXPECT_EQ(unlinked(QStringLiteral("Satz87"), QStringLiteral("K87")), 0);
+    // The origin rows are numbered by the sequence.
+    EXPECT_EQ(rows(QStringLiteral("Satz82"), {QStringLiteral("K82SATZID")}, QStringLiteral("K82SATZID")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+}
+
+TEST_F(ClassRoundTripTest, VocationalCollegeClassesAndDurationsComeBack)
+{
+    asVocationalCollege();
+    const QString school = QStringLiteral("100005");
+    const QString cls = QStringLiteral(
+        "INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81TK, K81XYKL, K81SGL, K81KART, K81JGT, K81OF, K81RPG, K81LEHK, "
+        "K81S, K81SW, K81AL, K81ALW, K81ADKZ, K81SORT) VALUES (?, ?, ?, ?, ?, ?, '01', '11', 'V', '1', 'AB', ?, 3, 1, 0, 'A', ?)");
+    t.survey(cls, {1, school, QStringLiteral("0101"), QStringLiteral("A"), QStringLiteral("FOS11"), QStringLiteral("A01"), 22, 1});
+    t.survey(cls, {2, school, QStringLiteral("0102"), QStringLiteral("B"), QStringLiteral("HBFS"), QStringLiteral("A04"), 18, 2});
+    const QString origin = QStringLiteral(
+        "INSERT INTO Satz82 (zSNR, K82KLAKX, K82TK, K82XYKL, K82SNR, K82SF, K82KART, K82S, K82SW, K82AL, K82ALW, "
+        "K86OHNE, K866M, K8612M, K8618M, K82Satz81ID) VALUES (?, ?, ?, ?, '123456', ?, '02', ?, 1, 0, 0, ?, 1, 2, 0, ?)");
+    t.survey(origin, {school, QStringLiteral("0101A"), QStringLiteral("A"), QStringLiteral("FOS11"), QStringLiteral("B07"), 12, 5, 1});
+    t.survey(origin, {school, QStringLiteral("0101A"), QStringLiteral("A"), QStringLiteral("FOS11"), QStringLiteral("C01"), 10, 3, 1});
+    t.survey(origin, {school, QStringLiteral("0102B"), QStringLiteral("B"), QStringLiteral("HBFS"), QStringLiteral("D02"), 18, 7, 2});
+    t.survey(QStringLiteral("INSERT INTO Satz85 (zSNR, K85KLAKX, K85TK, K85XYKL, K85BET, K85TR, K85Satz81ID) VALUES "
+                            "(?, '0101A', 'A', 'FOS11', 3, 1, 1)"),
+             {school});
+    t.survey(QStringLiteral("INSERT INTO Satz87 (zSNR, K87KLAKX, K87OF, K87BS, K87Satz81ID) VALUES (?, '0102B', 'G', 2, 2)"), {school});
+    const QStringList durations{QStringLiteral("K82KLAKX"), QStringLiteral("K82SF"),  QStringLiteral("K82XYKL"),
+                                QStringLiteral("K86OHNE"),  QStringLiteral("K866M"), QStringLiteral("K8612M"),
+                                QStringLiteral("K8618M")};
+    const QStringList training{QStringLiteral("K85KLAKX"), QStringLiteral("K85TK"), QStringLiteral("K85XYKL"),
+                               QStringLiteral("K85BET"), QStringLiteral("K85TR")};
+    const QStringList before81 = snapshot(QStringLiteral("Satz81"), k81RoundTrip, QStringLiteral("K81SatzID"));
+    const QStringList before82 = snapshot(QStringLiteral("Satz82"), k82RoundTrip + durations, QStringLiteral("K82KLAKX, K82SF"));
+    const QStringList before85 = snapshot(QStringLiteral("Satz85"), training, QStringLiteral("K85KLAKX"));
+    const QStringList before87 = snapshot(QStringLiteral("Satz87"), k87RoundTrip, QStringLiteral("K87KLAKX"));
+
+    readBack(written({"81", "82", "85", "86", "87"}));
+    EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
+    EXPECT_EQ(snapshot(QStringLiteral("Satz81"), k81RoundTrip, QStringLiteral("K81SatzID")), before81);
+    EXPECT_EQ(snapshot(QStringLiteral("Satz82"), k82RoundTrip + durations, QStringLiteral("K82KLAKX, K82SF")), before82);
+    EXPECT_EQ(snapshot(QStringLiteral("Satz85"), training, QStringLiteral("K85KLAKX")), before85);
+    EXPECT_EQ(snapshot(QStringLiteral("Satz87"), k87RoundTrip, QStringLiteral("K87KLAKX")), before87);
+    EXPECT_EQ(unlinked(QStringLiteral("Satz82"), QStringLiteral("K82")), 0);
+    EXPECT_EQ(unlinked(QStringLiteral("Satz85"), QStringLiteral("K85")), 0);
+    EXPECT_EQ(unlinked(QStringLiteral("Satz87"), QStringLiteral("K87")), 0);
+}
+
+TEST_F(ClassRoundTripTest, HospitalSchoolOriginsComeBackWithoutOriginSchool)
+{
+    asHospitalSchool();
+    const QString school = QStringLiteral("100004");
+    t.survey(QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81SGL, K81S, K81SORT) VALUES (1, ?, '07B', '621', 4, 1)"),
+             {school});
+    const QString origin = QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX, K82SNR, K82SF, K82KART, K82S, K82Satz81ID) "
+                                          "VALUES (?, '07B', ?, ?, '01', ?, 1)");
+    t.survey(origin, {school, QStringLiteral("123456"), QStringLiteral("S"), 3});
+    t.survey(origin, {school, QStringLiteral("654321"), QStringLiteral("S"), 1});
+    readBack(written({"81", "82"}));
+    EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
+    // The file carries no origin school; both rows come back apart.
+    EXPECT_EQ(rows(QStringLiteral("Satz82"), {QStringLiteral("K82KLAKX"), QStringLiteral("K82SNR"), QStringLiteral("K82SF"),
+                                              QStringLiteral("K82S")},
+                   QStringLiteral("K82S")),
+              (QStringList{QStringLiteral("07B|Null|S|1"), QStringLiteral("07B|Null|S|3")}));
+    EXPECT_EQ(unlinked(QStringLiteral("Satz82"), QStringLiteral("K82")), 0);
 }
 
 }  // namespace
