@@ -4,6 +4,16 @@
 #include "support/LargeVocationalCollege.h"
 #include "transfer/RecordFile.h"
 #include "transfer/RecordFileMenus.h"
+#include "transfer/RecordOrder.h"
+#include "transfer/RecordWriter.h"
+#include "transfer/reader/ClassChildReaders.h"
+#include "transfer/reader/ClassRecordReader.h"
+#include "transfer/reader/RecordFileText.h"
+#include "transfer/reader/SchoolTotalsReader.h"
+#include "platform/base/Text.h"
+#include "platform/db/Database.h"
+
+#include <QFile>
 
 #include <benchmark/benchmark.h>
 
@@ -43,6 +53,49 @@ void BM_DeliveryFileOfALargeVocationalCollege(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DeliveryFileOfALargeVocationalCollege)->Unit(benchmark::kMillisecond);
+
+// The class records 81 to 87 of the large college's 200 classes, as its
+// delivery file carries them, read back into emptied class tables in merge
+// mode, the order of the reading sequence.
+void BM_ClassRecordsOfALargeVocationalCollegeReadBack(benchmark::State& state)
+{
+    Fixture f;
+    if (!f.filled) {
+        state.SkipWithError("the large vocational college could not be filled");
+        return;
+    }
+    QStringList lines;
+    for (const char* type : {"81", "82", "83", "84", "85", "86", "87"}) {
+        transfer::RecordFileRun run(f.app, f.menus);
+        run.RecordFilePath = f.dir.filePath(QStringLiteral("class-records.txt"));
+        QFile::remove(run.RecordFilePath);
+        const transfer::RecordWriterDef* writer = transfer::FindRecordWriter(QLatin1String(type));
+        if (!writer || !transfer::WriteRecords(run, *writer)) {
+            state.SkipWithError("the class records were not written");
+            return;
+        }
+        QFile file(run.RecordFilePath);
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : platform::text::splitLines(file.readAll()))
+                lines.append(platform::text::fromCp1252(line));
+    }
+    const transfer::reader::RecordFileText text(lines);
+    transfer::reader::RecordFileValues values;
+    values.FileVersionCode = QStringLiteral("V730");
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char* table : {"Satz81", "Satz82", "Satz83", "Satz84", "Satz85", "Satz87"})
+            (void)f.app.db.SurveyDb->execute(u"DELETE FROM " + QLatin1String(table) + u" WHERE zSNR = ?",
+                                             {f.app.school.CurrentSchoolNumber});
+        state.ResumeTiming();
+        transfer::reader::ReaderCall call{f.app, text, values};
+        using namespace transfer::reader;
+        for (auto reader : {ReadSatz81, ReadSatz82, ReadSatz83, ReadSatz86, ReadSatz87, ReadSatz84, ReadSatz85})
+            reader(call, false);
+    }
+    state.counters["lines"] = lines.size();
+}
+BENCHMARK(BM_ClassRecordsOfALargeVocationalCollegeReadBack)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
