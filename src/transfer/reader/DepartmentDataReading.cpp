@@ -324,6 +324,11 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
                                  const ReadingServices& services)
 {
     // 1-2: the file.
+    struct ImportActive {
+        RecordFileValues& values;
+        explicit ImportActive(RecordFileValues& v) : values(v) { values.RecordFileImportActive = true; }
+        ~ImportActive() { values.RecordFileImportActive = false; }
+    } importActive(values);
     values.ReadingRefused = false;
     values.FileHourFieldWidth = 7;
     values.ReadingTeacherFile = false;

@@ -318,6 +318,14 @@ Result<QVariant> TableStore::storeKeyed(const PlainRecord& record, const std::op
     return id;
 }
 
+QVariant TableStore::foundValue(const Key& lineKey, const QString& column)
+{
+    const auto found = merges() ? m_index.find(lineKey) : m_index.end();
+    if (found == m_index.end() || !m_rows->moveToBookmark(found->second).ok())
+        return QVariant();
+    return m_rows->value(column);
+}
+
 void TableStore::forgetLastAdded()
 {
     if (m_lastAdded)

@@ -167,6 +167,9 @@ public:
     bool addedLast() const { return m_addedLast; }
     // Merge: whether a line of this key finds a stored row.
     bool finds(const QVector<std::optional<QString>>& lineKey) const { return merges() && m_index.count(lineKey) > 0; }
+    // Merge: a column of the stored row a line of this key finds; Null when
+    // it finds none.
+    QVariant foundValue(const QVector<std::optional<QString>>& lineKey, const QString& column);
 
     const TableTarget& target() const { return m_target; }
 

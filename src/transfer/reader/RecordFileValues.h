@@ -41,6 +41,9 @@ struct RecordFileValues {
     int ImportTableKind = 0;
     // The office's default data are being read.
     bool ReadingDefaultData = false;
+    // A department-data or delivery-file reading runs (set by the reading
+    // sequence for its duration).
+    bool RecordFileImportActive = false;
     // Added to the class numbers of a renumbered record file; kept between
     // renumberings.
     int ClassNumberOffset = 0;

@@ -4,6 +4,7 @@
 #include "transfer/reader/ClassRecordReader.h"
 #include "transfer/reader/SchoolRecordReader.h"
 #include "transfer/reader/SchoolTotalsReader.h"
+#include "transfer/reader/SheetRecordReaders.h"
 
 namespace transfer::reader {
 
@@ -11,6 +12,7 @@ namespace {
 
 const RecordReaderDef kReaders[] = {
     {u"01", ReadSatz01},
+    {u"72", ReadSatz72},
     {u"81", ReadSatz81},
     {u"82", ReadSatz82},
     {u"83", ReadSatz83},
@@ -18,6 +20,11 @@ const RecordReaderDef kReaders[] = {
     {u"85", ReadSatz85},
     {u"86", ReadSatz86},
     {u"87", ReadSatz87},
+    {u"94", ReadSatz94},
+    {u"95", ReadSatz95},
+    {u"96", ReadSatz96},
+    {u"97", ReadSatz97},
+    {u"98", ReadSatz98},
 };
 
 }  // namespace
