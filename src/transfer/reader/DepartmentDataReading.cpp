@@ -279,7 +279,7 @@ bool ReadGroups(SequenceRun& r)
                 if (!reader)
                     continue;
                 const bool deleteFirst = op.deleteFirst == TeacherAnswer ? r.teacherDeleteFirst : op.deleteFirst == True;
-                ReaderCall call{r.app, r.text, r.values};
+                ReaderCall call{r.app, r.text, r.values, &r.services};
                 reader->read(call, deleteFirst);
             } else {
                 op.service(r);

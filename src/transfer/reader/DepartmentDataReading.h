@@ -25,6 +25,9 @@ struct ReadingServices {
     std::function<platform::Status(core::App&)> AbgleichSatz04WeitereSF;
     std::function<void(core::App&)> UpdateTeacherWeeklyHours;
     std::function<void(core::App&)> NormaliseAbiturGrades;
+    // Whether the school teaches a support focus: one of its attached school
+    // forms or one of its classes has it.
+    std::function<bool(core::App&, const QString&)> IsFspOfSchool;
 };
 
 enum class ReadingResult {

@@ -194,11 +194,15 @@ private:
     bool m_addedLast = false;
 };
 
-// One reader call: the working copy, the file's values, the program.
+struct ReadingServices;
+
+// One reader call: the working copy, the file's values, the program, and
+// the services of the subsystems above the reader (none when not given).
 struct ReaderCall {
     core::App& app;
     const RecordFileText& file;
     RecordFileValues& values;
+    const ReadingServices* services = nullptr;
 };
 
 // What storing a line gave.

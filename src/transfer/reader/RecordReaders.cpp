@@ -3,6 +3,7 @@
 #include "transfer/reader/ClassChildReaders.h"
 #include "transfer/reader/ClassRecordReader.h"
 #include "transfer/reader/SchoolRecordReader.h"
+#include "transfer/reader/SchoolSheetReaders.h"
 #include "transfer/reader/SchoolTotalsReader.h"
 #include "transfer/reader/SheetRecordReaders.h"
 
@@ -20,11 +21,17 @@ const RecordReaderDef kReaders[] = {
     {u"85", ReadSatz85},
     {u"86", ReadSatz86},
     {u"87", ReadSatz87},
+    {u"88", ReadSatz88},
+    {u"89", ReadSatz89},
+    {u"90", ReadSatz90},
+    {u"91", ReadSatz91},
+    {u"92", ReadSatz92},
     {u"94", ReadSatz94},
     {u"95", ReadSatz95},
     {u"96", ReadSatz96},
     {u"97", ReadSatz97},
     {u"98", ReadSatz98},
+    {u"99", ReadSatz99},
 };
 
 }  // namespace

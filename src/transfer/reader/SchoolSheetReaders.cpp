@@ -1,0 +1,255 @@
+#include "transfer/reader/SchoolSheetReaders.h"
+
+#include "core/App.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "plausi/SchoolFormContext.h"
+#include "transfer/reader/DepartmentDataReading.h"
+
+namespace transfer::reader {
+
+namespace db = platform::db;
+
+namespace {
+
+const ReaderLayout kRecord88{
+    QStringLiteral("88"),
+    nullptr,
+    {
+        {u"K88ADKZ", Cut::Upper, 1, 0, nullptr, Merge::NewRowOnly},
+        {u"K88S", Cut::Val, 4, 0, nullptr, Merge::Add},
+    },
+};
+
+const char16_t* const kHospitalColumns[] = {u"K89AS", u"K89ASSBH", u"K89BTS", u"K89BTSSBH", u"K89BVS", u"K89BVSSBH"};
+
+const ReaderLayout kRecord89{
+    QStringLiteral("89"),
+    nullptr,
+    {
+        {u"K89AS", Cut::Val, 5},
+        {u"K89ASSBH", Cut::Val, 5},
+        {u"K89BTS", Cut::Val, 5},
+        {u"K89BTSSBH", Cut::Val, 5},
+        {u"K89BVS", Cut::Val, 5},
+        {u"K89BVSSBH", Cut::Val, 5},
+    },
+};
+
+// Counts of record 90: added into a stored row, but for the groups 33-56,
+// which the school's row keeps, and the flag, which is set.
+const ReaderLayout kRecord90{
+    QStringLiteral("90"),
+    nullptr,
+    {
+        {u"X90DFKGR", Cut::Val, 4, 0, nullptr, Merge::Add},  // added at Waldorf schools only
+        {u"X90DFKTI", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X90DFKTNZ", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X90DFGGR", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X90DFGTI", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X90DFGTNZ", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X90IFKGR", Cut::Val, 4, 0, nullptr, Merge::NewRowOnly},
+        {u"X90IFKTI", Cut::Val, 4, 0, nullptr, Merge::NewRowOnly},
+        {u"X90FFMGR", Cut::Val, 4, 0, nullptr, Merge::NewRowOnly},
+        {u"X90FFMTI", Cut::Val, 4, 0, nullptr, Merge::NewRowOnly},
+        {u"X90FFFGR", Cut::Val, 4, 0, nullptr, Merge::NewRowOnly},
+        {u"X90FFFTI", Cut::Val, 4, 0, nullptr, Merge::NewRowOnly},
+        {u"X90ADSGR", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X90ADSTI", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X90ADSTNZ", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X90AAVGR", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X90AAVTI", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X90AAVTNZ", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X90BGR", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X90BTI", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X90BTNZ", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X90CGR", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X90CTI", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X90CTNZ", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X90DGR", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X90DTI", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X90DTNZ", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X90EGR", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X90ETI", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X90ETNZ", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X90BF", Cut::Val, 1, 0, nullptr, Merge::Set},
+    },
+};
+
+// Before "620" (by the code's last three characters) the fields lie further back.
+bool Before620(const CutContext& c) { return c.file.olderThanNumber(u"620"); }
+
+const ReaderLayout kRecord91{
+    QStringLiteral("91"),
+    nullptr,
+    {
+        {u"", Cut::Skipped, 5, 0, Before620},
+        {u"X91MONAT", Cut::AsCut, 2, 0, nullptr, Merge::NewRowOnly},
+        {u"X91JAHR", Cut::AsCut, 4, 0, nullptr, Merge::NewRowOnly},
+        {u"", Cut::Skipped, 4, 0, Before620},
+        {u"X91S", Cut::WholeNumber, 4, 0, nullptr, Merge::Add},
+    },
+};
+
+const ReaderLayout kRecord92{
+    QStringLiteral("92"),
+    nullptr,
+    {
+        {u"X92KS", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X92KC", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X92KB", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X92KA", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X92KU", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X92FEHL", Cut::Val, 1, 0, nullptr, Merge::Set},
+    },
+};
+
+const ReaderLayout kRecord99{
+    QStringLiteral("99"),
+    nullptr,
+    {
+        {u"X99SPTV", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X99SPTVW", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X99SPTK", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X99SPTKW", Cut::Val, 4, 0, nullptr, Merge::Add},
+    },
+};
+
+LineOutcome Outcome(const platform::Result<QVariant>& stored, const PlainRecord& row)
+{
+    if (!stored.ok())
+        return LineOutcome{false, stored.error().description};
+    return LineOutcome{true, row.errors.join(QStringLiteral("; "))};
+}
+
+ApplyMode ModeOf(bool deleteFirst)
+{
+    return deleteFirst ? ApplyMode::Replace : ApplyMode::Merge;
+}
+
+// A sheet of one row per school: merge mode edits the school's row (also
+// the one a first line of the file made), replace mode adds one per line.
+TableTarget SchoolRow(const QString& table, bool deleteFirst)
+{
+    return TableTarget{table, ModeOf(deleteFirst), {QStringLiteral("zSNR")}, {}};
+}
+
+// The lines of a record type cut by its layout and stored as they are.
+void ReadPlain(ReaderCall& call, bool deleteFirst, const ReaderLayout& layout, TableTarget target,
+               const std::function<void(PlainRecord&)>& adjust = {})
+{
+    core::App& app = call.app;
+    if (!app.db.SurveyDb)
+        return;
+    TableStore rows(app, *app.db.SurveyDb, std::move(target));
+    ReadRecordRun(
+        call, layout.recordType, [&] { return rows.open(); },
+        [&](const QString& line) {
+            const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
+            PlainRecord row = CutLine(line, layout, context);
+            if (adjust)
+                adjust(row);
+            return Outcome(rows.store(row), row);
+        });
+}
+
+}  // namespace
+
+const ReaderLayout& Record88Layout() { return kRecord88; }
+const ReaderLayout& Record89Layout() { return kRecord89; }
+const ReaderLayout& Record90Layout() { return kRecord90; }
+const ReaderLayout& Record91Layout() { return kRecord91; }
+const ReaderLayout& Record92Layout() { return kRecord92; }
+const ReaderLayout& Record99Layout() { return kRecord99; }
+
+void ReadSatz88(ReaderCall& call, bool deleteFirst)
+{
+    core::App& app = call.app;
+    if (!app.db.SurveyDb)
+        return;
+    // The row of the address key, whatever its case.
+    ReadPlain(call, deleteFirst, kRecord88,
+              TableTarget{QStringLiteral("Satz88"), ModeOf(deleteFirst), {QStringLiteral("K88ADKZ")}, {}});
+    // A school with addresses and no control row gets one per address key.
+    db::Database& survey = *app.db.SurveyDb;
+    const QString school = app.school.CurrentSchoolNumber;
+    const auto addresses = survey.countRows(QStringLiteral("SELECT zSNR FROM Satz02 WHERE zSNR = ?"), {school});
+    const auto controls = survey.countRows(QStringLiteral("SELECT zSNR FROM Satz88 WHERE zSNR = ?"), {school});
+    if (!addresses.ok() || !controls.ok() || addresses.value() < 1 || controls.value() != 0)
+        return;
+    (void)survey.execute(QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ, K88S) SELECT zSNR, B02Merkmal, 0 FROM Satz02 "
+                                        "WHERE zSNR = ?"),
+                         {school});
+}
+
+void ReadSatz89(ReaderCall& call, bool deleteFirst)
+{
+    core::App& app = call.app;
+    if (call.file.firstRun(QStringLiteral("89")).count > 0)
+        plausi::LoadAttachedSchoolForms(app);
+    // Whether the school teaches hospital classes, asked per line.
+    const auto hospital = [&] {
+        const core::SchoolContext& school = app.school;
+        if ((school.SchoolStructureCode == u"621" && school.IsSpecialNeedsSchool) || school.IsWaldorfSchool)
+            return true;
+        return call.services && call.services->IsFspOfSchool && call.services->IsFspOfSchool(app, QStringLiteral("KR"));
+    };
+    ReadPlain(call, deleteFirst, kRecord89, SchoolRow(QStringLiteral("Satz89"), deleteFirst), [&](PlainRecord& row) {
+        const bool teaches = hospital();
+        for (const char16_t* c : kHospitalColumns) {
+            const QString column = QString::fromUtf16(c);
+            // Single-precision values such as 012.5.
+            const double value = static_cast<float>(db::toNumber(row.value(column)).value_or(0.0));
+            if (!teaches)
+                row.set(column, 0.0, Merge::Set);
+            else if (value > 0)
+                row.set(column, value, Merge::Add);  // an empty stored value counts as 0
+            else if (deleteFirst)
+                row.values.removeIf([&](const PlainValue& v) { return v.column == column; });
+            else
+                row.set(column, 0.0, Merge::SetWhenEmpty);
+        }
+    });
+}
+
+void ReadSatz90(ReaderCall& call, bool deleteFirst)
+{
+    if (call.values.olderThan(u"V710"))
+        return;
+    const bool waldorf = call.app.school.IsWaldorfSchool;
+    ReadPlain(call, deleteFirst, kRecord90, SchoolRow(QStringLiteral("Satz90"), deleteFirst), [&](PlainRecord& row) {
+        if (!waldorf)
+            for (const char* c : {"X90DFKGR", "X90DFKTI"})
+                row.set(QLatin1String(c), row.value(QLatin1String(c)), Merge::NewRowOnly);
+        row.set(QStringLiteral("X90BF"), db::toNumber(row.value(QStringLiteral("X90BF"))).value_or(0) != 0, Merge::Set);
+    });
+}
+
+void ReadSatz91(ReaderCall& call, bool deleteFirst)
+{
+    ReadPlain(call, deleteFirst, kRecord91,
+              TableTarget{QStringLiteral("Satz91A"), ModeOf(deleteFirst),
+                          {QStringLiteral("X91MONAT"), QStringLiteral("X91JAHR")}, {}},
+              [](PlainRecord& row) {
+                  // A 16-bit whole number.
+                  const PlainValue* pupils = row.find(QStringLiteral("X91S"));
+                  if (pupils && (pupils->value.toLongLong() > 32767 || pupils->value.toLongLong() < -32768)) {
+                      row.errors.append(QStringLiteral("X91S: Überlauf"));
+                      row.values.removeIf([](const PlainValue& v) { return v.column == u"X91S"; });
+                  }
+              });
+}
+
+void ReadSatz92(ReaderCall& call, bool deleteFirst)
+{
+    ReadPlain(call, deleteFirst, kRecord92, SchoolRow(QStringLiteral("Satz92"), deleteFirst), [](PlainRecord& row) {
+        row.set(QStringLiteral("X92FEHL"), db::toNumber(row.value(QStringLiteral("X92FEHL"))).value_or(0) != 0, Merge::Set);
+    });
+}
+
+void ReadSatz99(ReaderCall& call, bool deleteFirst)
+{
+    ReadPlain(call, deleteFirst, kRecord99, SchoolRow(QStringLiteral("Satz99"), deleteFirst));
+}
+
+}  // namespace transfer::reader
