@@ -3,8 +3,12 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "plausi/SchoolFormContext.h"
+#include "school/SchoolMasterData.h"
 #include "transfer/RecordOrder.h"
+#include "transfer/reader/DepartmentDataReading.h"
 #include "transfer/reader/RecordFileText.h"
+#include "transfer/reader/SchoolSheetReaders.h"
 #include "transfer/reader/SheetRecordReaders.h"
 
 #include <gtest/gtest.h>
@@ -257,6 +261,127 @@ TEST_F(SheetReaderTest, ElectiveCoursesAlwaysAddRows)
     read(ReadSatz72, QStringLiteral("V730"), {shortLine}, true);
     EXPECT_EQ(rows(QStringLiteral("Satz72"), columns, QStringLiteral("U72WPUAB")), QStringList{QStringLiteral("Theater||")});
     EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
+}
+
+// ---------------------------------------------------------------------------
+// Round trips: the sheet writers' lines read back into emptied tables.
+
+class SheetRoundTripTest : public SheetReaderTest {
+public:
+    SheetRoundTripTest()
+    {
+        for (const char* table : {"Satz02", "Satz88", "Satz89", "Satz90"})
+            t.survey(u"DELETE FROM " + QLatin1String(table));
+        t.directory(QStringLiteral("DELETE FROM WeitereSF"));
+        services.IsFspOfSchool = school::IsFspOfSchool;
+    }
+
+    QStringList written(std::initializer_list<const char*> types)
+    {
+        QStringList lines{testing_support::HeaderLine(t.app.school.CurrentSchoolNumber, QStringLiteral("V730"))};
+        for (const char* type : types) {
+            const transfer::RecordWriterDef* writer = transfer::FindRecordWriter(QLatin1String(type));
+            EXPECT_NE(writer, nullptr) << type;
+            if (writer)
+                lines += writeOne(*writer);
+        }
+        return lines;
+    }
+
+    // The rows of the tables, read back from the lines into the emptied
+    // tables, are those before (Null and blanks alike).
+    void expectRoundTrip(const QStringList& lines, const std::vector<std::tuple<Reader, QString, QStringList, QString>>& tables)
+    {
+        const auto snapshot = [&](const QString& table, const QStringList& columns, const QString& order) {
+            QStringList out = rows(table, columns, order);
+            for (QString& row : out) {
+                QStringList parts = row.split(u'|');
+                for (QString& part : parts)
+                    part = part == u"Null" ? QString() : part.trimmed();
+                row = parts.join(u'|');
+            }
+            return out;
+        };
+        std::vector<QStringList> before;
+        for (const auto& [reader, table, columns, order] : tables)
+            before.push_back(snapshot(table, columns, order));
+        for (const auto& [reader, table, columns, order] : tables)
+            t.survey(u"DELETE FROM " + table);
+        values.FileVersionCode = QStringLiteral("V730");
+        values.RecordFileImportActive = true;
+        const RecordFileText text(lines);
+        ReaderCall call{t.app, text, values, &services};
+        for (const auto& [reader, table, columns, order] : tables)
+            reader(call, false);
+        EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
+        int i = 0;
+        for (const auto& [reader, table, columns, order] : tables) {
+            EXPECT_EQ(snapshot(table, columns, order), before[i]) << table.toStdString();
+            EXPECT_FALSE(before[i].isEmpty()) << table.toStdString();
+            ++i;
+        }
+    }
+
+    ReadingServices services;
+};
+
+TEST_F(SheetRoundTripTest, GrammarSchoolSheetsComeBack)
+{
+    asGymnasium();
+    t.survey(QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81TK, K81S, K81ADKZ, K81SORT) VALUES (1, ?, '05A', NULL, 20, 'A', 1)"), {kGy});
+    t.survey(QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81TK, K81S, K81ADKZ, K81SORT) VALUES (2, ?, '05B', '01', 9, 'B', 2)"), {kGy});
+    t.survey(QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ, K88S) VALUES (?, 'A', 20)"), {kGy});
+    t.survey(QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ, K88S) VALUES (?, 'B', 9)"), {kGy});
+    const QString residence = QStringLiteral("INSERT INTO Satz94 (zSNR, X94KLAKX, X94TK, X94PLZ, X94GMKZ, X94WO, X94S, X94XYKL, X94Satz81ID) "
+                                             "VALUES (?, ?, ?, ?, ?, ?, ?, '', ?)");
+    t.survey(residence, {kGy, QStringLiteral("05A"), QString(), QStringLiteral("40212"), QStringLiteral("05111000"), QStringLiteral("Düsseldorf"), 12, 1});
+    t.survey(residence, {kGy, QStringLiteral("05B01"), QStringLiteral("01"), QStringLiteral("80331"), QStringLiteral("09162000"), QStringLiteral("München"), 3, 2});
+    const QString age = QStringLiteral("INSERT INTO Satz95 (zSNR, X95KLAKX, X95TK, X95JAHR, X95NAT, X95S, X95SW, X95AS, X95XYKL, X95Satz81ID) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?, 0, '', ?)");
+    t.survey(age, {kGy, QStringLiteral("05A"), QString(), QStringLiteral("2013"), QVariant(), 10, 4, 1});
+    t.survey(age, {kGy, QStringLiteral("05A"), QString(), QStringLiteral("2013"), QStringLiteral("TR"), 2, 1, 1});
+    t.survey(QStringLiteral("INSERT INTO Satz97 (zSNR, X97INT, X97INTM, X97INTMB, X97INTW, X97INTWB, X97INTN, X97INTNB, X97Major) "
+                            "VALUES (?, '3', 1, 2, 3, 4, 5, 6, '24')"), {kGy});
+    t.survey(QStringLiteral("INSERT INTO Satz98 (zSNR, X98KLAKX, X98XYKL, X98PER, X98ZG, X98SIE, X98NDVS, X98Satz81ID) "
+                            "VALUES (?, '05B01', '', 4, 1, 2, 3, 2)"), {kGy});
+    t.survey(QStringLiteral("INSERT INTO Satz90 (zSNR, X90DFKTNZ, X90ADSGR, X90ETNZ, X90BF) VALUES (?, 3, 1, 7, -1)"), {kGy});
+    const QStringList lines = written({"88", "90", "94", "95", "97", "98"});
+    expectRoundTrip(lines, {
+        {ReadSatz88, QStringLiteral("Satz88"), {QStringLiteral("K88ADKZ"), QStringLiteral("K88S")}, QStringLiteral("K88ADKZ")},
+        {ReadSatz90, QStringLiteral("Satz90"), {QStringLiteral("X90DFKTNZ"), QStringLiteral("X90ADSGR"), QStringLiteral("X90ETNZ"), QStringLiteral("X90BF")}, QStringLiteral("zSNR")},
+        {ReadSatz94, QStringLiteral("Satz94"), {QStringLiteral("X94KLAKX"), QStringLiteral("X94TK"), QStringLiteral("X94PLZ"), QStringLiteral("X94GMKZ"), QStringLiteral("X94WO"), QStringLiteral("X94S"), QStringLiteral("X94XYKL"), QStringLiteral("X94Satz81ID")}, QStringLiteral("X94KLAKX")},
+        {ReadSatz95, QStringLiteral("Satz95"), {QStringLiteral("X95KLAKX"), QStringLiteral("X95JAHR"), QStringLiteral("X95NAT"), QStringLiteral("X95S"), QStringLiteral("X95SW"), QStringLiteral("X95AS"), QStringLiteral("X95Satz81ID")}, QStringLiteral("X95NAT")},
+        {ReadSatz97, QStringLiteral("Satz97"), {QStringLiteral("X97INT"), QStringLiteral("X97INTM"), QStringLiteral("X97INTMB"), QStringLiteral("X97INTW"), QStringLiteral("X97INTWB"), QStringLiteral("X97INTN"), QStringLiteral("X97INTNB"), QStringLiteral("X97Major")}, QStringLiteral("zSNR")},
+        {ReadSatz98, QStringLiteral("Satz98"), {QStringLiteral("X98KLAKX"), QStringLiteral("X98PER"), QStringLiteral("X98ZG"), QStringLiteral("X98SIE"), QStringLiteral("X98NDVS"), QStringLiteral("X98Satz81ID")}, QStringLiteral("X98KLAKX")},
+    });
+}
+
+TEST_F(SheetRoundTripTest, VocationalAndHospitalSheetsComeBack)
+{
+    asVocationalCollege();
+    t.survey(QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81TK, K81XYKL, K81SORT) VALUES (1, ?, '0101', 'A', 'FOS11', 1)"), {kBk});
+    t.survey(QStringLiteral("INSERT INTO Satz96 (zSNR, X96KLAKX, X96TK, X96GMKZ, X96S, X96AO, X96XYKL, X96Satz81ID) "
+                            "VALUES (?, '0101A', 'A', '05111000', 6, 'Düsseldorf', 'FOS11', 1)"), {kBk});
+    t.survey(QStringLiteral("INSERT INTO Satz98 (zSNR, X98KLAKX, X98XYKL, X98TK, X98PER, X98ZG, X98SIE, X98NDVS, X98Satz81ID) "
+                            "VALUES (?, '0101A', 'FOS11', 'A', 4, 1, 2, 3, 1)"), {kBk});
+    t.survey(QStringLiteral("INSERT INTO Satz97 (zSNR, X97INT, X97INTM, X97INTMB, X97INTW, X97INTWB, X97INTN, X97INTNB, X97Major) "
+                            "VALUES (?, '1', 7, 5, 0, 0, 0, 0, '24')"), {kBk});
+    expectRoundTrip(written({"96", "97", "98"}), {
+        {ReadSatz96, QStringLiteral("Satz96"), {QStringLiteral("X96KLAKX"), QStringLiteral("X96TK"), QStringLiteral("X96GMKZ"), QStringLiteral("X96S"), QStringLiteral("X96AO"), QStringLiteral("X96XYKL"), QStringLiteral("X96Satz81ID")}, QStringLiteral("X96KLAKX")},
+        {ReadSatz97, QStringLiteral("Satz97"), {QStringLiteral("X97INT"), QStringLiteral("X97INTM"), QStringLiteral("X97INTMB"), QStringLiteral("X97Major")}, QStringLiteral("zSNR")},
+        {ReadSatz98, QStringLiteral("Satz98"), {QStringLiteral("X98KLAKX"), QStringLiteral("X98XYKL"), QStringLiteral("X98TK"), QStringLiteral("X98PER"), QStringLiteral("X98ZG"), QStringLiteral("X98NDVS"), QStringLiteral("X98Satz81ID")}, QStringLiteral("X98KLAKX")},
+    });
+
+    // A hospital school listed with the support focus KR.
+    asSpecialNeedsSchool();
+    const QString hs = QStringLiteral("100004");
+    t.directory(QStringLiteral("INSERT INTO WeitereSF (SNR, SGL, FSP) VALUES (?, '', 'KR')"), {hs});
+    t.survey(QStringLiteral("INSERT INTO Satz89 (zSNR, K89AS, K89ASSBH, K89BTS, K89BTSSBH, K89BVS, K89BVSSBH) VALUES (?, 12.5, 2, 0, 0, 1.5, 0)"), {hs});
+    rejected.clear();
+    plausi::LoadAttachedSchoolForms(t.app);  // as the master data leave them for the writer
+    expectRoundTrip(written({"89"}), {
+        {ReadSatz89, QStringLiteral("Satz89"), {QStringLiteral("K89AS"), QStringLiteral("K89ASSBH"), QStringLiteral("K89BTS"), QStringLiteral("K89BTSSBH"), QStringLiteral("K89BVS"), QStringLiteral("K89BVSSBH")}, QStringLiteral("zSNR")},
+    });
 }
 
 }  // namespace
