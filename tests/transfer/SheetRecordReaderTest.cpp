@@ -5,6 +5,7 @@
 #include "platform/db/Recordset.h"
 #include "plausi/SchoolFormContext.h"
 #include "school/SchoolMasterData.h"
+#include "support/Stress.h"
 #include "transfer/RecordOrder.h"
 #include "transfer/reader/DepartmentDataReading.h"
 #include "transfer/reader/RecordFileText.h"
@@ -69,6 +70,15 @@ public:
 
 const QString kGy = QStringLiteral("100002");
 const QString kBk = QStringLiteral("100005");
+
+// A current record 90 line of the school 100002.
+QString SupportLine()
+{
+    QString line = QStringLiteral("90100002");
+    for (int i = 1; i <= 30; ++i)
+        line += QString::number(i).rightJustified(4, u'0');
+    return line + u'1';
+}
 
 QString Residence(const QString& school, const QString& klak, const QString& plz, const QString& key, const QString& pupils)
 {
@@ -382,6 +392,64 @@ TEST_F(SheetRoundTripTest, VocationalAndHospitalSheetsComeBack)
     expectRoundTrip(written({"89"}), {
         {ReadSatz89, QStringLiteral("Satz89"), {QStringLiteral("K89AS"), QStringLiteral("K89ASSBH"), QStringLiteral("K89BTS"), QStringLiteral("K89BTSSBH"), QStringLiteral("K89BVS"), QStringLiteral("K89BVSSBH")}, QStringLiteral("zSNR")},
     });
+}
+
+// Mutated sheet lines of every version in both modes: no crash, the other
+// school untouched.
+TEST_F(SheetRoundTripTest, MutatedSheetLinesLeaveTheOtherSchoolAlone)
+{
+    asWaldorfSchool(kGy);
+    t.survey(QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81TK, K81S, K81ADKZ, K81SORT) VALUES (1, ?, '05A', NULL, 20, 'A', 1)"), {kGy});
+    t.survey(QStringLiteral("INSERT INTO Satz02 (zSNR, B02MERKMAL) VALUES (?, 'A')"), {kGy});
+    QStringList base{
+        RecordLine(QStringLiteral("72"), kGy, 92, {{9, QStringLiteral("Kurs")}, {89, QStringLiteral("IFPH")}}),
+        RecordLine(QStringLiteral("88"), kGy, 13, {{9, QStringLiteral("A0020")}}),
+        RecordLine(QStringLiteral("89"), kGy, 38, {{9, QStringLiteral("012.5000.0003.0001.0002.0000.5")}}),
+        SupportLine(),
+        RecordLine(QStringLiteral("91"), kGy, 18, {{9, QStringLiteral("0320170004")}}),
+        RecordLine(QStringLiteral("92"), kGy, 29, {{9, QStringLiteral("000100010000000000051")}}),
+        Residence(kGy, QStringLiteral("05A   "), QStringLiteral("40212"), QStringLiteral("05111000"), QStringLiteral("0012")),
+        RecordLine(QStringLiteral("95"), kGy, 29, {{9, QStringLiteral("05A   2013TR 00020001")}}),
+        RecordLine(QStringLiteral("96"), kGy, 26, {{9, QStringLiteral("05A   051110000004")}}),
+        RecordLine(QStringLiteral("97"), kGy, 33, {{9, QStringLiteral("3000100020003000400050006")}}),
+        RecordLine(QStringLiteral("98"), kGy, 36, {{9, QStringLiteral("05A         0001000200030004")}}),
+        RecordLine(QStringLiteral("99"), kGy, 24, {{9, QStringLiteral("0004000200030001")}}),
+    };
+    const QString other = QStringLiteral("100003");
+    const char* tables[] = {"Satz72", "Satz88", "Satz89", "Satz90", "Satz91A", "Satz92", "Satz94", "Satz95", "Satz96", "Satz97", "Satz98", "Satz99"};
+    for (const char* table : tables)
+        t.survey(u"INSERT INTO " + QLatin1String(table) + u" (zSNR) VALUES (?)", {other});
+    const Reader readers[] = {ReadSatz72, ReadSatz88, ReadSatz89, ReadSatz90, ReadSatz91, ReadSatz92,
+                              ReadSatz94, ReadSatz95, ReadSatz96, ReadSatz97, ReadSatz98, ReadSatz99};
+    const char16_t* versions[] = {u"V730", u"V710", u"V660", u"V640", u"V610", u""};
+    auto random = testing_support::stressRandom(86);
+    const int rounds = testing_support::stressInputs(40);
+    for (int round = 0; round < rounds; ++round) {
+        QStringList lines;
+        for (const QString& original : base) {
+            QString line = original;
+            const int at = 8 + testing_support::pick(random, std::max(1, int(line.size()) - 8));
+            switch (testing_support::pick(random, 8)) {
+            case 0: line.truncate(2 + testing_support::pick(random, line.size() - 2)); break;
+            case 1: line += QString(testing_support::pick(random, 200), u'9'); break;
+            case 2: line[at] = u'\''; break;
+            case 3: line[at] = QChar(0); break;
+            case 4: line[at] = QChar(0xff); break;
+            case 5: line.replace(2, 6, other); break;
+            default: break;
+            }
+            lines.append(line);
+        }
+        values.FileVersionCode = QString::fromUtf16(versions[testing_support::pick(random, 6)]);
+        values.RecordFileImportActive = round % 2 == 0;
+        const RecordFileText text(lines);
+        ReaderCall call{t.app, text, values, &services};
+        const bool deleteFirst = testing_support::pick(random, 2) == 0;
+        for (Reader reader : readers)
+            reader(call, deleteFirst);
+        for (const char* table : tables)
+            ASSERT_EQ(t.surveyCount(QString::fromLatin1(table), other), 1) << table << " round " << round;
+    }
 }
 
 }  // namespace
