@@ -51,6 +51,11 @@ inline constexpr const char16_t* kGrammarSchoolWithoutGrade10C = u"195285";
 inline constexpr const char16_t* kMennoniteSchoolAuthority = u"81905";
 inline constexpr const char16_t* kSecondDenominationalSchoolAuthority = u"79741";
 
+// Two special-needs schools that the evaluation program names by their
+// level instead of their school form.
+inline constexpr const char16_t* kSpecialNeedsSchoolAtRealschuleLevel = u"162917";
+inline constexpr const char16_t* kSpecialNeedsSchoolAtGymnasiumLevel = u"184305";
+
 inline bool IsSchoolWithLbTeachingRules(QStringView number)
 {
     return number == QStringView(kSchoolWithLbTeachingRules) || number == QStringView(kSecondSchoolWithLbTeachingRules);

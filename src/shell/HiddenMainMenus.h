@@ -4,9 +4,13 @@
 #include <QPair>
 #include <QString>
 
+namespace platform::ui {
+class MenuModel;
+}
+
 namespace shell {
 
-class MenuModel;
+using platform::ui::MenuModel;
 
 // The main window's menus "Datei", "Anwendung starten", "Fachabteilung" and
 // "Hilfe" are hidden while the department's overview of findings is open,

@@ -2,9 +2,13 @@
 
 #include "transfer/RecordFileMenus.h"
 
+namespace platform::ui {
+class MenuModel;
+}
+
 namespace shell {
 
-class MenuModel;
+using platform::ui::MenuModel;
 
 // The record writers' view of the main window's menus, answered from its
 // menu model: a form is offered while its Belege item is visible and

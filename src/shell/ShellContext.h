@@ -11,9 +11,13 @@ class App;
 class EvaluationProgramCheck;
 }
 
+namespace platform::ui {
+class MenuModel;
+}
+
 namespace shell {
 
-class MenuModel;
+using platform::ui::MenuModel;
 
 // What the main window's rules ask of the program's windows beyond
 // loading, showing and unloading them by form name.

@@ -19,10 +19,14 @@ namespace platform::ui {
 class QtMessageService;
 }
 
+namespace platform::ui {
+class MenuBarBinding;
+}
+
 namespace shell::ui {
 
 class FormHost;
-class MenuBarBinding;
+using platform::ui::MenuBarBinding;
 
 // The main window: every window of the program opens inside it or above it,
 // and its menu bar, whose visible menus make the four menu levels, is the

@@ -1,8 +1,8 @@
-#include "shell/MenuModel.h"
+#include "platform/ui/MenuModel.h"
 
 #include <QtGlobal>
 
-namespace shell {
+namespace platform::ui {
 
 MenuModel::MenuModel(std::span<const MenuNodeDef> tree)
 {
@@ -225,4 +225,4 @@ MenuModel::Batch::~Batch()
         m_model.settle();
 }
 
-}  // namespace shell
+}  // namespace platform::ui

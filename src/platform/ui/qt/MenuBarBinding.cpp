@@ -1,13 +1,13 @@
-#include "shell/ui/MenuBarBinding.h"
+#include "platform/ui/qt/MenuBarBinding.h"
 
-#include "shell/MenuModel.h"
+#include "platform/ui/MenuModel.h"
 
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
-namespace shell::ui {
+namespace platform::ui {
 
 namespace {
 
@@ -20,8 +20,9 @@ QString menuText(const QString& caption)
 
 }  // namespace
 
-MenuBarBinding::MenuBarBinding(MenuModel& model, QMenuBar* bar, std::function<void(const QString&)> onTriggered)
-    : QObject(bar), m_model(model)
+MenuBarBinding::MenuBarBinding(MenuModel& model, QMenuBar* bar, std::function<void(const QString&)> onTriggered,
+                               bool mnemonics)
+    : QObject(bar), m_model(model), m_mnemonics(mnemonics)
 {
     for (const QString& name : model.names()) {
         const QString parent = model.parentOf(name);
@@ -61,11 +62,11 @@ void MenuBarBinding::sync()
         if (action->isCheckable())
             action->setChecked(m_model.IsChecked(name));
         if (!action->isSeparator())
-            action->setText(menuText(m_model.Caption(name)));
+            action->setText(m_mnemonics ? m_model.Caption(name) : menuText(m_model.Caption(name)));
         const QString keys = m_model.shortcut(name);
         if (!keys.isEmpty())
             action->setShortcut(m_model.IsShown(name) ? QKeySequence(keys) : QKeySequence());
     }
 }
 
-}  // namespace shell::ui
+}  // namespace platform::ui

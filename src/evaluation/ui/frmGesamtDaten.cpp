@@ -1,0 +1,141 @@
+#include "evaluation/ui/frmGesamtDaten.h"
+
+#include "core/ui/WindowHelpers.h"
+
+#include <QFont>
+#include <QLabel>
+
+namespace evaluation::ui {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+int px(int twips)
+{
+    return twips / kTwipsPerPixel;
+}
+
+QLabel* label(QWidget* parent, const QString& text, int left, int top, int width, int height,
+              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, const QColor& colour = Qt::black)
+{
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(px(left), px(top), px(width), px(height));
+    l->setAlignment(align);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, colour);
+    l->setPalette(p);
+    return l;
+}
+
+// Row order of the window, top to bottom, with its y in twips.
+struct RowPlace {
+    OverviewRow row;
+    int top;
+};
+constexpr RowPlace kRows[] = {
+    {OverviewRow::Addresses, 550},  {OverviewRow::Teachers, 840},      {OverviewRow::Teaching, 1155},
+    {OverviewRow::Classes, 1485},   {OverviewRow::SchoolData, 1800},   {OverviewRow::Leavers, 2130},
+    {OverviewRow::Examination, 2400}, {OverviewRow::Boarding, 2670},   {OverviewRow::Migration, 2985},
+    {OverviewRow::Training, 3300},  {OverviewRow::Residence, 3585},    {OverviewRow::AgeStructure, 3885},
+    {OverviewRow::GermanSupport, 4215},
+};
+
+}  // namespace
+
+frmGesamtDaten::frmGesamtDaten(const RecordCountOverview& o, QWidget* parent) : QWidget(parent)
+{
+    core::ui::MarkAsForm(this, QStringLiteral("frmGesamtDaten"));
+    setWindowTitle(QStringLiteral(" "));
+    setFixedSize(px(13560), px(8385));
+    const QColor blue(0, 0, 255);
+    const QColor red(255, 0, 0);
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+
+    m_message = label(this, o.message, 0, 0, 7455, 375, Qt::AlignCenter, red);
+    QFont big = font();
+    big.setPointSizeF(9.75);
+    m_message->setFont(big);
+
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("Picture1"));
+    box->setGeometry(px(120), px(480), px(6615), px(5295));
+    label(box, QStringLiteral("Anzahl Sätze"), 2775, 120, 975, 255, right);
+    label(box, QStringLiteral("geprüft"), 4095, 120, 975, 255, right);
+    label(box, QStringLiteral("fehlerfrei"), 5415, 120, 975, 255, right);
+
+    m_captions.resize(kOverviewRows);
+    m_cells.resize(kOverviewRows);
+    for (const RowPlace& place : kRows) {
+        const OverviewLine& line = o.row(place.row);
+        const int i = static_cast<int>(place.row);
+        m_captions[i] = label(box, line.caption, 0, place.top, 2640, 255);
+        const int lefts[] = {2775 - 400, 4095, 5415};
+        const int widths[] = {975 + 400, 975, 975};
+        for (int c = 0; c < 3; ++c)
+            m_cells[i] << label(box, line.cells[c], lefts[c], place.top, widths[c], 255, right, blue);
+        m_captions[i]->setVisible(line.visible);
+        for (QLabel* cell : m_cells[i])
+            cell->setVisible(line.visible);
+    }
+
+    QFont heading = big;
+    heading.setBold(true);
+    heading.setUnderline(true);
+    QLabel* note = label(this, QStringLiteral("Hinweis zu den dovizezaz Auswertungen"), 6840, 480, 4575, 375,
+                         Qt::AlignCenter, blue);
+    note->setFont(heading);
+    QLabel* text = label(this,
+                         QStringLiteral("Die hier aufgeführten Zahlen wurden aufgrund Ihrer Angaben in den "
+                                        "Bildschirmen Klassendaten und Lehrerdaten ermittelt."),
+                         6960, 840, 4575, 975, Qt::AlignLeft | Qt::AlignTop, blue);
+    text->setWordWrap(true);
+    text->setFont(big);
+
+    // The totals: value and caption in three columns.
+    struct Total {
+        int index;
+        int column;
+        int top;
+        QString caption;
+    };
+    const Total totals[] = {
+        {0, 0, 6015, QStringLiteral("Lehrkräfte mit...")},
+        {1, 0, 6375, o.teachingTimeCaption},
+        {2, 0, 6735, o.nonTeachingTimeCaption},
+        {8, 1, 6015, QStringLiteral("Schülerzahl insg.")},
+        {7, 1, 6375, QStringLiteral("weiblich")},
+        {6, 1, 6735, QStringLiteral("Ausländer insg.")},
+        {9, 1, 7095, QStringLiteral("weiblich")},
+        {10, 2, 6015, QStringLiteral("Schüler/innen im gemeinsamen Unterricht")},
+        {11, 2, 6735, QStringLiteral("Teilnehmer/-innen \"Betreuung\"")},
+    };
+    const int valueLefts[] = {135, 2700, 4860};
+    const int captionLefts[] = {1035, 3480, 5670};
+    m_totals.resize(12);
+    for (const Total& t : totals) {
+        QLabel* value = label(this, o.totals[t.index], valueLefts[t.column], t.top, 800, 255, right, blue);
+        QLabel* caption = label(this, t.caption, captionLefts[t.column], t.top, t.column == 2 ? 6000 : 2200, 255);
+        m_totals[t.index] = value;
+        const bool shown = t.index == 10 ? o.showInclusion : t.index == 11 ? o.showCare : true;
+        value->setVisible(shown);
+        caption->setVisible(shown);
+    }
+}
+
+QLabel* frmGesamtDaten::rowCaption(OverviewRow row) const
+{
+    return m_captions.value(static_cast<int>(row));
+}
+
+QLabel* frmGesamtDaten::cell(OverviewRow row, int column) const
+{
+    return m_cells.value(static_cast<int>(row)).value(column);
+}
+
+QLabel* frmGesamtDaten::total(int index) const
+{
+    return m_totals.value(index);
+}
+
+}  // namespace evaluation::ui

@@ -1,0 +1,136 @@
+#include "evaluation/ui/frmMDI.h"
+
+#include "core/App.h"
+#include "core/StatusLine.h"
+#include "core/ui/WindowHelpers.h"
+#include "evaluation/MainWindowRules.h"
+#include "evaluation/RecordCountOverview.h"
+#include "evaluation/ui/frmGesamtDaten.h"
+#include "evaluation/ui/frmVerzEvaluation.h"
+#include "platform/ui/Measures.h"
+#include "platform/ui/qt/MenuBarBinding.h"
+#include "platform/ui/qt/QtMessageService.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+
+namespace evaluation::ui {
+
+frmMDI::frmMDI(Evaluation& ev, WindowFactory windows)
+    : m_ev(ev), m_windows(std::move(windows)), m_menu(EvaluationMenuTree())
+{
+    core::ui::MarkAsForm(this, QStringLiteral("frmMDI"));
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("MDIClient"));
+    m_mdi->setBackground(platform::ui::colorFromWindows(0xC0FFFF));  // light yellow
+    setCentralWidget(m_mdi);
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->setMinimumHeight(375 / 15);
+    menuBar()->setNativeMenuBar(false);
+    m_binding = new platform::ui::MenuBarBinding(
+        m_menu, menuBar(), [this](const QString& item) { RunMenuCommand(item); }, true);
+    m_menu.setChangeListener([this] { m_binding->sync(); });
+    ev.MainWindow = this;
+}
+
+frmMDI::~frmMDI()
+{
+    m_menu.setChangeListener({});
+    if (m_ev.MainWindow == this)
+        m_ev.MainWindow = nullptr;
+}
+
+void frmMDI::AttachMessageService(platform::ui::QtMessageService& ui)
+{
+    ui.setStatusBar(statusBar());
+    ui.setParentWindow(this);
+}
+
+void frmMDI::Load()
+{
+    const MainWindowState state = LoadMainWindow(m_ev);
+    {
+        platform::ui::MenuModel::Batch batch(m_menu);
+        m_menu.SetEnabled(QStringLiteral("mnuLehrer"), state.teacherMenuEnabled);
+        m_menu.SetCaption(QStringLiteral("mnuLehrer1"), state.hoursMenuCaption);
+    }
+    setWindowTitle(state.caption);
+    ShowOverview();
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+QAction* frmMDI::action(const QString& item) const
+{
+    return m_binding->action(item);
+}
+
+void frmMDI::RunMenuCommand(const QString& item)
+{
+    core::App& app = m_ev.app;
+    if (item == u"mnuEnde") {
+        app.endProcess(0);
+    } else if (item == u"mnuSchuldaten") {
+        if (SchoolDataAvailable(m_ev))
+            showChild(QStringLiteral("frmSchuldaten"));
+    } else if (item == u"mnuBlatt") {
+        showChild(QStringLiteral("frmLstamm2"));
+    } else if (item == u"mnuOptionen1") {
+        app.setup.DirectoryDialogFromMenu = 1;
+        frmVerz::ShowModal(m_ev, this);
+    } else if (const ReportItem* report = FindReportItem(item)) {
+        showChild(ChooseReport(m_ev, *report));
+    }
+}
+
+void frmMDI::showChild(const QString& formName)
+{
+    QWidget* window = m_windows ? m_windows(formName) : nullptr;
+    if (!window)
+        return;  // not built yet
+    QMdiSubWindow* sub = m_mdi->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    sub->showMaximized();
+}
+
+void frmMDI::SetTopMenusVisible(bool visible)
+{
+    platform::ui::MenuModel::Batch batch(m_menu);
+    for (const char16_t* name : {u"mnuDatei1", u"mnuAuswertungen", u"mnuOptionen"})
+        m_menu.SetVisible(QString::fromUtf16(name), visible);
+}
+
+bool frmMDI::IsOverviewLoaded() const
+{
+    return !m_overview.isNull();
+}
+
+void frmMDI::ShowOverview()
+{
+    if (m_overview)
+        return;
+    core::BeginBusy(m_ev.app.ui);
+    const RecordCountOverview overview = ComputeRecordCountOverview(m_ev);
+    core::EndBusy(m_ev.app.ui);
+    auto* window = new frmGesamtDaten(overview);
+    QMdiSubWindow* sub = m_mdi->addSubWindow(window, Qt::FramelessWindowHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    m_overview = window;
+    // The middle of the frame's inner area.
+    const QSize area = m_mdi->viewport()->size();
+    sub->move(std::max(0, (area.width() - sub->width()) / 2), std::max(0, (area.height() - sub->height()) / 2));
+    sub->show();
+}
+
+void frmMDI::closeEvent(QCloseEvent* event)
+{
+    // Every close ends the program at once: nothing is asked or saved.
+    event->accept();
+    m_ev.app.endProcess(0);
+}
+
+}  // namespace evaluation::ui

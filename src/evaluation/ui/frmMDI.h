@@ -1,0 +1,65 @@
+#pragma once
+
+#include "evaluation/Evaluation.h"
+#include "evaluation/ui/frmGesamtDaten.h"
+#include "platform/ui/MenuModel.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace platform::ui {
+class MenuBarBinding;
+class QtMessageService;
+}  // namespace platform::ui
+
+namespace evaluation::ui {
+
+
+// The evaluation program's main window "frmMDI": the MDI frame of the
+// record-count overview and the report windows, its menus on the platform's
+// menu model. Every close of it ends the program at once.
+class frmMDI : public QMainWindow, public EvaluationWindowPort {
+    Q_OBJECT
+public:
+    // Makes a child window by its form name; null for a window this program
+    // does not have yet (its menu item then does nothing).
+    using WindowFactory = std::function<QWidget*(const QString& formName)>;
+
+    explicit frmMDI(Evaluation& ev, WindowFactory windows = {});
+    ~frmMDI() override;
+
+    // The load: caption, menus, the overview; shown maximised.
+    void Load();
+    void AttachMessageService(platform::ui::QtMessageService& ui);
+
+    platform::ui::MenuModel& menu() { return m_menu; }
+    QAction* action(const QString& item) const;
+    void RunMenuCommand(const QString& item);
+    frmGesamtDaten* overview() const { return m_overview; }
+    QMdiArea* mdiArea() const { return m_mdi; }
+
+    // EvaluationWindowPort.
+    void SetTopMenusVisible(bool visible) override;
+    bool IsOverviewLoaded() const override;
+    void ShowOverview() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void showChild(const QString& formName);
+
+    Evaluation& m_ev;
+    WindowFactory m_windows;
+    platform::ui::MenuModel m_menu;
+    platform::ui::MenuBarBinding* m_binding = nullptr;
+    QMdiArea* m_mdi = nullptr;
+    QPointer<frmGesamtDaten> m_overview;
+};
+
+}  // namespace evaluation::ui

@@ -1,0 +1,112 @@
+#include "evaluation/ui/frmVerzEvaluation.h"
+
+#include "core/ui/WindowHelpers.h"
+#include "evaluation/Evaluation.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace evaluation::ui {
+
+namespace {
+
+int px(int twips)
+{
+    return twips / 15;
+}
+
+}  // namespace
+
+frmVerz::frmVerz(Evaluation& ev, QWidget* parent) : QDialog(parent), m_ev(ev)
+{
+    core::ui::MarkAsForm(this, QStringLiteral("frmVerz"));
+    setWindowTitle(QStringLiteral("Verzeichnisse"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(px(7335), px(3630));
+
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("Label1"));
+    m_message->setGeometry(px(270), px(90), px(6855), px(780));
+    m_message->setStyleSheet(QStringLiteral("color: #FF0000"));
+    m_message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    const char16_t* const captions[] = {u"Datenbank KVQPC.MDB", u"Datenbank KVQVW.MDB", u"Datenbank KVQTABS.MDB"};
+    const int tops[] = {1035, 1515, 1995};
+    QFont buttonFont = font();
+    buttonFont.setPointSize(12);
+    buttonFont.setBold(true);
+    for (int i = 0; i < 3; ++i) {
+        auto* caption = new QLabel(QString::fromUtf16(captions[i]), this);
+        caption->setGeometry(px(240), px(tops[i]), px(2280), px(375));
+        m_boxes[i] = new QLineEdit(this);
+        m_boxes[i]->setObjectName(u"txtPfad" + QString::number(i));
+        m_boxes[i]->setGeometry(px(2625), px(tops[i]), px(3615), px(375));
+        m_browse[i] = new QPushButton(QStringLiteral("..."), this);
+        m_browse[i]->setObjectName(u"Command2_" + QString::number(i));
+        m_browse[i]->setGeometry(px(6345), px(tops[i]), px(825), px(390));
+        m_browse[i]->setFont(buttonFont);
+        connect(m_browse[i], &QPushButton::clicked, this, [this, i] {
+            take();
+            if (BrowseForFolder(m_ev, m_state, i))
+                display(m_state);
+        });
+    }
+    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    ok->setGeometry(px(1665), px(3045), px(1935), px(375));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    cancel->setGeometry(px(3825), px(3045), px(1935), px(375));
+    connect(ok, &QPushButton::clicked, this, &frmVerz::pressOk);
+    connect(cancel, &QPushButton::clicked, this, &frmVerz::pressCancel);
+
+    m_state = LoadFoldersDialog(ev);
+    display(m_state);
+}
+
+void frmVerz::ShowModal(Evaluation& ev, QWidget* parent)
+{
+    frmVerz dialog(ev, parent);
+    dialog.exec();
+}
+
+void frmVerz::display(const FoldersDialogState& state)
+{
+    for (int i = 0; i < 3; ++i) {
+        m_boxes[i]->setText(state.folders[i]);
+        m_browse[i]->setVisible(state.browseVisible);
+    }
+    m_message->setText(state.message);
+}
+
+void frmVerz::take()
+{
+    for (int i = 0; i < 3; ++i)
+        m_state.folders[i] = m_boxes[i]->text();
+}
+
+void frmVerz::pressOk()
+{
+    take();
+    const bool close = AcceptFolders(m_ev, m_state);
+    display(m_state);
+    if (close) {
+        CloseFoldersDialog(m_ev);
+        accept();
+    }
+}
+
+void frmVerz::pressCancel()
+{
+    CloseFoldersDialog(m_ev);
+    reject();
+}
+
+void frmVerz::closeEvent(QCloseEvent* event)
+{
+    CloseFoldersDialog(m_ev);
+    QDialog::closeEvent(event);
+}
+
+}  // namespace evaluation::ui
