@@ -59,6 +59,11 @@ struct PlausiState : core::AppExtension {
     // "KLD-Gesamtfehler"); the record check list prints the same findings.
     int CurrentBeleg = 0;
     QString CurrentCheckId;
+    // What the comment window writes into a new comment row of Satz03: the
+    // record prefix ("K81") and the form label ("KLD323"), set by whoever
+    // opens it.
+    QString CommentBelegCode;
+    QString CommentBelegName;
     // The code the error window hands to the explanation window, and the
     // reconciliation code ("UKD1" to "UKD4") it hands to the reconciliation
     // view of class data and teaching distribution.

@@ -20,7 +20,8 @@ namespace plausi {
 inline constexpr const char* kTotalCheckOutdated = "01.01.1950";  // data changed
 inline constexpr const char* kTotalCheckChanged = "11.11.1981";   // data deleted, or a run cancelled
 
-// The check runs of the survey forms the total check calls.
+// The check runs of the survey forms: those the total check calls, and
+// those only the check commands of a survey window start.
 enum class SurveyCheck {
     SchoolData,
     Deferral,
@@ -36,8 +37,16 @@ enum class SurveyCheck {
     TrainingPlace,
     Abitur,
     Migration,
+    // Runs the check commands of the survey windows start, which the total
+    // check does not call.
+    Electives,
+    CareGroup,
+    PracticeCourse,
+    SchoolEntryAge,
+    LanguageAssessment,
+    TravellingChildren,
 };
-inline constexpr int kSurveyCheckCount = static_cast<int>(SurveyCheck::Migration) + 1;
+inline constexpr int kSurveyCheckCount = static_cast<int>(SurveyCheck::TravellingChildren) + 1;
 
 using SurveyCheckRun = std::function<void(core::App&, CheckRunMode)>;
 

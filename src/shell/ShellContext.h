@@ -37,6 +37,14 @@ public:
 
     // Puts the focus on a grid of a loaded window and makes row its current row.
     virtual void FocusGrid(const QString& form, const QString& grid, int row) = 0;
+
+    // Whether the program has the window at all: a window of a subsystem
+    // that is not built yet cannot be shown.
+    virtual bool HasForm(const QString& form)
+    {
+        (void)form;
+        return true;
+    }
 };
 
 // Entry points of other subsystems that the main window's rules call. Each

@@ -73,6 +73,9 @@ public:
     }
     void ClearActiveSurveyForm() override { m_app.forms.ActiveSurveyForm = nullptr; }
     void FocusGrid(const QString& form, const QString& grid, int row) override { focusedGrids.append({form, grid, row}); }
+    // The windows the program does not have yet.
+    QStringList missing;
+    bool HasForm(const QString& form) override { return !missing.contains(form, Qt::CaseInsensitive); }
 
 private:
     // Brings the registered windows in line with the loaded list: windows

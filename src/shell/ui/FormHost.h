@@ -65,6 +65,7 @@ public:
     QString ActiveSurveyForm() override;
     void ClearActiveSurveyForm() override;
     void FocusGrid(const QString& form, const QString& grid, int row) override;
+    bool HasForm(const QString& form) override { return row(form) != nullptr; }
 
 private:
     class HostedForm;

@@ -23,7 +23,9 @@
 #include "shell/ui/frmAbbruch.h"
 #include "shell/ui/frmFavoriten.h"
 #include "shell/ui/frmHMenue.h"
+#include "shell/CheckMenu.h"
 #include "shell/ui/frmInfo.h"
+#include "shell/ui/frmKMInfo.h"
 #include "surveys/kld/ui/frmKLD323.h"
 #include "surveys/lid/ui/frmLID123.h"
 #include "surveys/scd011/ui/frmSCD011_1.h"
@@ -107,6 +109,25 @@ const FormRow kForms[] = {
              showFormModal = [ctx](const QString& form) { ctx->windows.ShowFormModal(form); };
          }
          return new errors::ui::frmFehler(app, std::move(showFormModal), PrintEnvironmentOf(app, main), main);
+     }},
+    {u"frmDrucken", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         // The preview asks its environment while it lives.
+         std::shared_ptr<errors::PrintEnvironment> env = PrintEnvironmentOf(app, main);
+         auto* preview = new errors::ui::frmDrucken(app, *env, main);
+         QObject::connect(preview, &QObject::destroyed, [env] {});
+         preview->setAttribute(Qt::WA_DeleteOnClose);
+         preview->Load();
+         return preview;
+     }},
+    {u"frmKMInfo", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         std::function<void()> showReport;
+         if (auto* window = qobject_cast<frmHMenue*>(main)) {
+             ShellContext* ctx = &window->context();
+             showReport = [ctx] { CheckReportFromNotice(*ctx); };
+         }
+         return new frmKMInfo(app, std::move(showReport), main);
      }},
     {u"frmHinweise", FormPlacement::FramelessMdiChild,
      [](core::App& app, QWidget*) -> QWidget* { return new errors::ui::frmHinweise(app); }},

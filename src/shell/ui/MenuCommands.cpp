@@ -1,9 +1,12 @@
 #include "shell/ui/MenuCommands.h"
 
+#include "shell/CheckDispatch.h"
+#include "shell/CheckMenu.h"
 #include "shell/ExtrasOptions.h"
 #include "shell/HelpMenu.h"
 #include "shell/MenuLevels.h"
 #include "shell/StartLevel.h"
+#include "shell/SurveyWindowsMenu.h"
 #include "shell/modMenue.h"
 #include "shell/ui/FormHost.h"
 #include "shell/ui/frmHMenue.h"
@@ -141,41 +144,73 @@ void info(frmHMenue& w)
     ShowInfo(w.context());
 }
 
-void teacherData(frmHMenue& w)
-{
-    modMenue::ShowSurveyWindowMenus(w.context(), modMenue::SurveyWindow::Teachers);
-    w.forms().ShowForm(QStringLiteral("frmLID123"));
-}
-
 void referenceDates(frmHMenue& w)
 {
     surveys::lid::ShowReferenceDates(w.context().app);
 }
 
-// Belege > SCD011 > Religionszugehörigkeiten: not at adult-education colleges.
-void religionForm(frmHMenue& w)
+// Belege: every item opens its survey window by the item's name.
+template <const char16_t* Item>
+void surveyWindow(frmHMenue& w)
 {
-    ShellContext& ctx = w.context();
-    if (ctx.app.school.IsAdultEducationCollege) {
-        ctx.app.ui.show({.text = QStringLiteral("Keine Eingabe für Weiterbildungskollegs"),
-                         .title = QStringLiteral("Bitte beachten"),
-                         .icon = platform::ui::Icon::Information});
-        return;
-    }
-    if (w.forms().IsFormLoaded(QStringLiteral("frmGesamtDaten")))
-        w.forms().UnloadForm(QStringLiteral("frmGesamtDaten"));
-    modMenue::ShowSurveyWindowMenus(ctx, modMenue::SurveyWindow::Religion);
-    w.forms().ShowForm(QStringLiteral("frmSCD011_1"));
+    OpenSurveyWindowItem(w.context(), QString::fromUtf16(Item));
 }
 
-// Belege > SCD011 > Zurückstellungen (shown to primary schools only).
-void deferralForm(frmHMenue& w)
+constexpr char16_t kBelegAdressen[] = u"mnuBelegAdressen";
+constexpr char16_t kBelegLID[] = u"mnuBelegLID";
+constexpr char16_t kBelegKLD[] = u"mnuBelegKLD";
+constexpr char16_t kBelegUVD[] = u"mnuBelegUVD";
+constexpr char16_t kBelegSCD012[] = u"mnuBelegSCD012";
+constexpr char16_t kBelegReligion[] = u"mnuBelegSCD011Religion";
+constexpr char16_t kBelegDeferrals[] = u"mnuBelegSCD011Zurückstellungen";
+constexpr char16_t kBelegAbi[] = u"mnuBelegWeitereAbi";
+constexpr char16_t kBelegMigration[] = u"mnuBelegWeitereMigration";
+constexpr char16_t kBelegInternat[] = u"mnuBelegWeitereInternat";
+constexpr char16_t kBelegResidence[] = u"mnuBelegWeitereSonderKLD";
+constexpr char16_t kBelegAge[] = u"mnuBelegWeitereAlter";
+constexpr char16_t kBelegTraining[] = u"mnuBelegWeitereAusbildungsort";
+constexpr char16_t kBelegSupport[] = u"mnuBelegWeitereFördergruppe";
+constexpr char16_t kBelegElectives[] = u"mnuBelegWeitereWahlpflicht";
+constexpr char16_t kBelegComment[] = u"mnuBelegKommentar";
+
+void totalCheck(frmHMenue& w)
 {
-    ShellContext& ctx = w.context();
-    if (w.forms().IsFormLoaded(QStringLiteral("frmGesamtDaten")))
-        w.forms().UnloadForm(QStringLiteral("frmGesamtDaten"));
-    modMenue::ShowSurveyWindowMenus(ctx, modMenue::SurveyWindow::Deferrals);
-    w.forms().ShowForm(QStringLiteral("frmSCD011_3"));
+    TotalCheckCommand(w.context());
+}
+
+void checkRecord(frmHMenue& w)
+{
+    CheckRecordCommand(w.context());
+}
+
+void checkBeleg(frmHMenue& w)
+{
+    CheckBelegCommand(w.context());
+}
+
+void errorsOfCurrentRecord(frmHMenue& w)
+{
+    ShowErrorsOfCurrentRecord(w.context().app, w.context().windows);
+}
+
+void reportWithDescription(frmHMenue& w)
+{
+    CheckReportCommand(w.context(), true);
+}
+
+void reportWithoutDescription(frmHMenue& w)
+{
+    CheckReportCommand(w.context(), false);
+}
+
+void reconcileClasses(frmHMenue& w)
+{
+    ReconcileClassesWithTeaching(w.context());
+}
+
+void reconcileTeaching(frmHMenue& w)
+{
+    ReconcileTeachingWithClasses(w.context());
 }
 
 constexpr MenuCommand kCommands[] = {
@@ -207,10 +242,31 @@ constexpr MenuCommand kCommands[] = {
     {u"mnuHilfeUpdate", programUpdate},
     {u"mnuHilfeSchulverzeichnis", schoolDirectory},
     {u"mnuHilfeInfo", info},
-    {u"mnuBelegLID", teacherData},
     {u"mnuStichtag", referenceDates},
-    {u"mnuBelegSCD011Religion", religionForm},
-    {u"mnuBelegSCD011Zurückstellungen", deferralForm},
+    {kBelegAdressen, surveyWindow<kBelegAdressen>},
+    {kBelegLID, surveyWindow<kBelegLID>},
+    {kBelegKLD, surveyWindow<kBelegKLD>},
+    {kBelegUVD, surveyWindow<kBelegUVD>},
+    {kBelegSCD012, surveyWindow<kBelegSCD012>},
+    {kBelegReligion, surveyWindow<kBelegReligion>},
+    {kBelegDeferrals, surveyWindow<kBelegDeferrals>},
+    {kBelegAbi, surveyWindow<kBelegAbi>},
+    {kBelegMigration, surveyWindow<kBelegMigration>},
+    {kBelegInternat, surveyWindow<kBelegInternat>},
+    {kBelegResidence, surveyWindow<kBelegResidence>},
+    {kBelegAge, surveyWindow<kBelegAge>},
+    {kBelegTraining, surveyWindow<kBelegTraining>},
+    {kBelegSupport, surveyWindow<kBelegSupport>},
+    {kBelegElectives, surveyWindow<kBelegElectives>},
+    {kBelegComment, surveyWindow<kBelegComment>},
+    {u"mnuPruefungGesamt", totalCheck},
+    {u"mnuPruefungSatz", checkRecord},
+    {u"mnuPruefungBeleg", checkBeleg},
+    {u"mnuPruefungFehleraktuell", errorsOfCurrentRecord},
+    {u"mnuPruefungBerichtmit", reportWithDescription},
+    {u"mnuPruefungBerichtohne", reportWithoutDescription},
+    {u"mnuAbglKLD", reconcileClasses},
+    {u"mnuAbglUVD", reconcileTeaching},
 };
 
 }  // namespace

@@ -29,6 +29,34 @@ public:
     // Runs the window's check run: mode 0 the record under the cursor,
     // mode 1 the whole form. A window without a check run does nothing.
     virtual void runFormCheck(plausi::CheckRunMode mode) = 0;
+
+    // The check commands' hooks on one grid of the window, by its name
+    // ("Grid1", "grdJahrgang"); a window without that grid does nothing.
+    // Whether a row of the grid is being edited or added.
+    virtual bool gridEditing(const QString& grid) const
+    {
+        (void)grid;
+        return false;
+    }
+    // Stores the grid's pending row; false when the grid refused it.
+    virtual bool commitGrid(const QString& grid)
+    {
+        (void)grid;
+        return true;
+    }
+    // Reads the grid's rows again from its list.
+    virtual void refreshGrid(const QString& grid) { (void)grid; }
+    // Makes a row (counted from 1) the grid's current row, within its rows.
+    virtual void setGridRow(const QString& grid, int row)
+    {
+        (void)grid;
+        (void)row;
+    }
+    // Puts the focus on the grid.
+    virtual void focusGrid(const QString& grid) { (void)grid; }
+    // Reads every grid and box of the window again (windows that show one
+    // record in boxes).
+    virtual void refreshWindow() {}
 };
 
 // The check run of a survey window, given the window as its view.

@@ -316,6 +316,48 @@ void SurveyWindow::runFormCheck(plausi::CheckRunMode mode)
         m_checkRun(m_app, mode, this);
 }
 
+bool SurveyWindow::gridEditing(const QString& name) const
+{
+    const DataGrid* g = grid(name);
+    return g && g->editState() != GridModel::EditState::None;
+}
+
+bool SurveyWindow::commitGrid(const QString& name)
+{
+    DataGrid* g = grid(name);
+    if (!g || g->editState() == GridModel::EditState::None)
+        return true;
+    return g->commitPendingRow().ok();
+}
+
+void SurveyWindow::refreshGrid(const QString& name)
+{
+    if (DataGrid* g = grid(name))
+        (void)g->refresh();
+}
+
+void SurveyWindow::setGridRow(const QString& name, int row)
+{
+    DataGrid* g = grid(name);
+    if (!g || g->rowCount() < 1)
+        return;
+    g->setCurrentRow(std::clamp(row, 1, g->rowCount()));
+    updateRecordStatus();
+}
+
+void SurveyWindow::focusGrid(const QString& name)
+{
+    if (DataGrid* g = grid(name))
+        g->setFocus();
+}
+
+void SurveyWindow::refreshWindow()
+{
+    for (const NamedGrid& g : std::as_const(m_grids))
+        (void)g.grid->refresh();
+    updateRecordStatus();
+}
+
 void SurveyWindow::storeCounters(const plausi::RecordCounters& counters)
 {
     DataGrid* main = mainGrid();

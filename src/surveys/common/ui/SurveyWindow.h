@@ -46,6 +46,12 @@ public:
     const plausi::data::SurveyWindowReader& windowReader() const override { return m_reader; }
     bool commitGrids() override;
     void runFormCheck(plausi::CheckRunMode mode) override;
+    bool gridEditing(const QString& grid) const override;
+    bool commitGrid(const QString& grid) override;
+    void refreshGrid(const QString& grid) override;
+    void setGridRow(const QString& grid, int row) override;
+    void focusGrid(const QString& grid) override;
+    void refreshWindow() override;
 
     // --- plausi::SurveyFormView ---
     // Mode 0: the counts and today's check date go into the record under
