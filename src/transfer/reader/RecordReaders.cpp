@@ -2,6 +2,7 @@
 
 #include "transfer/reader/ClassChildReaders.h"
 #include "transfer/reader/ClassRecordReader.h"
+#include "transfer/reader/SchoolPartsReaders.h"
 #include "transfer/reader/SchoolRecordReader.h"
 #include "transfer/reader/SchoolSheetReaders.h"
 #include "transfer/reader/SchoolTotalsReader.h"
@@ -13,6 +14,9 @@ namespace {
 
 const RecordReaderDef kReaders[] = {
     {u"01", ReadSatz01},
+    {u"03", ReadSatz03},
+    {u"04", ReadSatz04},
+    {u"05", ReadSatz05},
     {u"72", ReadSatz72},
     {u"81", ReadSatz81},
     {u"82", ReadSatz82},
