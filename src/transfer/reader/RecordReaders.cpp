@@ -1,5 +1,6 @@
 #include "transfer/reader/RecordReaders.h"
 
+#include "transfer/reader/AbiturRecordReader.h"
 #include "transfer/reader/ClassChildReaders.h"
 #include "transfer/reader/ClassRecordReader.h"
 #include "transfer/reader/SchoolPartsReaders.h"
@@ -30,6 +31,7 @@ const RecordReaderDef kReaders[] = {
     {u"90", ReadSatz90},
     {u"91", ReadSatz91},
     {u"92", ReadSatz92},
+    {u"93", ReadSatz93},
     {u"94", ReadSatz94},
     {u"95", ReadSatz95},
     {u"96", ReadSatz96},
