@@ -1,6 +1,7 @@
 #include "transfer/reader/RecordReaders.h"
 
 #include "transfer/reader/AbiturRecordReader.h"
+#include "transfer/reader/AddressRecordReader.h"
 #include "transfer/reader/ClassChildReaders.h"
 #include "transfer/reader/ClassRecordReader.h"
 #include "transfer/reader/SchoolPartsReaders.h"
@@ -15,6 +16,7 @@ namespace {
 
 const RecordReaderDef kReaders[] = {
     {u"01", ReadSatz01},
+    {u"02", ReadSatz02},
     {u"03", ReadSatz03},
     {u"04", ReadSatz04},
     {u"05", ReadSatz05},
