@@ -15,6 +15,7 @@
 #include "transfer/reader/ProtokollLog.h"
 #include "transfer/reader/ReaderLookups.h"
 #include "transfer/reader/RecordReaders.h"
+#include "transfer/reader/SchoolPartsReaders.h"
 #include "transfer/reader/SchoolRecordReader.h"
 
 #include <QFile>
@@ -176,6 +177,19 @@ void AbiturGrades(SequenceRun& r)
         r.services.NormaliseAbiturGrades(r.app);
 }
 
+// The import log rows of a form.
+template <const char16_t* Form>
+void ImportLog(SequenceRun& r)
+{
+    ReaderCall call{r.app, r.text, r.values, &r.services};
+    ReadSatz20(call, QString::fromUtf16(Form));
+}
+constexpr char16_t kKld[] = u"KLD";
+constexpr char16_t kScd011[] = u"SCD011";
+constexpr char16_t kScd012[] = u"SCD012";
+constexpr char16_t kLid[] = u"LID";
+constexpr char16_t kUvd[] = u"UVD";
+
 void MunicipalityKeys(SequenceRun& r)
 {
     r.note(maintenance::UpdateMunicipalityKeys(r.app));
@@ -197,23 +211,23 @@ const std::vector<GroupRow>& Groups()
         {"15.3", {R(u"04"), S(RebuildSchoolSections, true)}, [](SequenceRun& r) { return r.source() == 0; }, 0},
         {"15.4", {R(u"05", False, true)}, [](SequenceRun& r) { return r.source() == 0; }, 0},
         {"15.5",
-         {R(u"81"), S(DeriveCategories, true), R(u"82"), S(RenumberOrigins, true), R(u"83", False, true),
+         {S(ImportLog<kKld>), R(u"81"), S(DeriveCategories, true), R(u"82"), S(RenumberOrigins, true), R(u"83", False, true),
           R(u"86", False, true, [](SequenceRun& r) { return r.app.school.IsVocationalCollege; }),
           R(u"87", False, true), S(FillOriginSchool)},
          ClassGroup, 3},
         {"15.6",
          {R(u"84"), R(u"88", False, true, [](SequenceRun& r) { return r.source() == 0; }), R(u"89", False, true)},
          ClassGroup, 0},
-        {"15.7", {R(u"42", True, true), R(u"43", False, true)}, [](SequenceRun& r) { return r.source() == 0; }, 4},
+        {"15.7", {R(u"42", True, true), R(u"43", False, true), S(ImportLog<kScd011>)}, [](SequenceRun& r) { return r.source() == 0; }, 4},
         {"15.8",
          {R(u"42", True, true, [](SequenceRun& r) { return r.formOpen("frmSCD011_1"); }),
           R(u"43", False, true, [](SequenceRun& r) { return r.formOpen("frmSCD011_3"); }),
           R(u"45", False, true, [](SequenceRun& r) { return r.formOpen("frmSCD011_2"); }),
           R(u"46", False, true, [](SequenceRun& r) { return r.formOpen("frmSCD011_2"); }),
           R(u"47", False, true, [](SequenceRun& r) { return r.formOpen("frmSCD011_5"); }),
-          R(u"48", False, true, [](SequenceRun& r) { return r.formOpen("frmSCD011_6"); })},
+          R(u"48", False, true, [](SequenceRun& r) { return r.formOpen("frmSCD011_6"); }), S(ImportLog<kScd011>)},
          [](SequenceRun& r) { return r.source() == 5; }, 4},
-        {"15.9", {R(u"51", False, true), R(u"54", False, true)},
+        {"15.9", {S(ImportLog<kScd012>), R(u"51", False, true), R(u"54", False, true)},
          [](SequenceRun& r) {
              return (r.source() == 0 || r.source() == 4) && r.app.school.SchoolForm.trimmed() != u"G"
                     && V730OrDepartment(r);
@@ -223,9 +237,9 @@ const std::vector<GroupRow>& Groups()
          {S(AskTeacherReplace), R(u"61", TeacherAnswer, true), R(u"62", TeacherAnswer, true),
           R(u"63", TeacherAnswer, true), R(u"64", TeacherAnswer, true), R(u"65", TeacherAnswer, true),
           R(u"66", TeacherAnswer, true), R(u"67", TeacherAnswer, true), R(u"68", TeacherAnswer, true),
-          S(TeacherWeeklyHours)},
+          S(ImportLog<kLid>), S(TeacherWeeklyHours)},
          [](SequenceRun& r) { return r.source() == 0 || r.source() == 1; }, 1},
-        {"15.11", {R(u"71"), S(CountedHoursOfFollowLines), S(TeacherWeeklyHours, true)},
+        {"15.11", {R(u"71"), S(ImportLog<kUvd>), S(CountedHoursOfFollowLines), S(TeacherWeeklyHours, true)},
          [](SequenceRun& r) { return r.source() == 0 || r.source() == 3; }, 2},
         {"15.12", {S(Busy), R(u"93", False, true), S(AbiturGrades)},
          [](SequenceRun& r) { return r.source() == 0 || r.source() == 7; }, 7},

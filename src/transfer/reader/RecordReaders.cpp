@@ -1,7 +1,10 @@
 #include "transfer/reader/RecordReaders.h"
 
+#include "transfer/reader/AbiturRecordReader.h"
+#include "transfer/reader/AddressRecordReader.h"
 #include "transfer/reader/ClassChildReaders.h"
 #include "transfer/reader/ClassRecordReader.h"
+#include "transfer/reader/SchoolPartsReaders.h"
 #include "transfer/reader/SchoolRecordReader.h"
 #include "transfer/reader/SchoolSheetReaders.h"
 #include "transfer/reader/SchoolTotalsReader.h"
@@ -13,6 +16,10 @@ namespace {
 
 const RecordReaderDef kReaders[] = {
     {u"01", ReadSatz01},
+    {u"02", ReadSatz02},
+    {u"03", ReadSatz03},
+    {u"04", ReadSatz04},
+    {u"05", ReadSatz05},
     {u"72", ReadSatz72},
     {u"81", ReadSatz81},
     {u"82", ReadSatz82},
@@ -26,6 +33,7 @@ const RecordReaderDef kReaders[] = {
     {u"90", ReadSatz90},
     {u"91", ReadSatz91},
     {u"92", ReadSatz92},
+    {u"93", ReadSatz93},
     {u"94", ReadSatz94},
     {u"95", ReadSatz95},
     {u"96", ReadSatz96},

@@ -1,0 +1,187 @@
+#include "transfer/reader/AddressRecordReader.h"
+
+#include "core/App.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MessageService.h"
+
+namespace transfer::reader {
+
+namespace db = platform::db;
+
+namespace {
+
+bool DefaultData(const CutContext& c) { return c.file.ReadingDefaultData; }
+bool WithSeat(const CutContext& c) { return c.file.orNewer(u"V710") || (c.deleteFirst && DefaultData(c)); }
+bool WithKind(const CutContext& c) { return c.file.newerThan(u"V640") || DefaultData(c); }
+bool FillerUpTo650(const CutContext& c) { return c.file.newerThan(u"V640") && !c.file.newerThan(u"V650") && !DefaultData(c); }
+bool FillerUpTo680(const CutContext& c) { return c.file.newerThan(u"V640") && !c.file.newerThan(u"V680") && !DefaultData(c); }
+bool WithPresetYear(const CutContext& c) { return WithKind(c) && (DefaultData(c) || c.app.DepartmentMode); }
+
+const ReaderLayout kRecord02{
+    QStringLiteral("02"),
+    nullptr,
+    {
+        {u"B02MERKMAL", Cut::Upper, 1},
+        {u"B02RS", Cut::Trimmed, 8},
+        {u"B02STR", Cut::Trimmed, 40},
+        {u"B02HNR", Cut::Trimmed, 10},
+        {u"B02PLZ", Cut::Trimmed, 5},
+        {u"B02ORT", Cut::Trimmed, 35},
+        {u"B02SITZ", Cut::Trimmed, 1, 0, WithSeat},
+        {u"B02STA", Cut::Trimmed, 2},
+        {u"B02ART", Cut::Trimmed, 1, 0, WithKind},
+        {u"", Cut::Skipped, 1, 0, FillerUpTo650},
+        {u"", Cut::Skipped, 4, 0, FillerUpTo680},
+        {u"B02QUAL", Cut::Trimmed, 1, 0, WithKind},
+        {u"B02KoRe", Cut::Trimmed, 6, 0, WithKind},
+        {u"B02KoHo", Cut::Trimmed, 7, 0, WithKind},
+        {u"B02VOR", Cut::Val, 1, 0, WithKind},
+        {u"B02VORDAT", Cut::Trimmed, 4, 0, WithPresetYear},
+    },
+};
+
+bool PresetKind(const QString& kind)
+{
+    return kind == u"5" || kind == u"6" || kind == u"7";
+}
+
+// The default addresses of the school rebuilt from its Satz02 rows, values
+// bound, so that an apostrophe in any field reaches the table intact.
+platform::Status RebuildDefaultAddresses(core::App& app)
+{
+    if (!app.db.AdminDb)
+        return platform::Error{3420, QStringLiteral("Die Verwaltungsdatenbank ist nicht geöffnet.")};
+    static const QStringList columns{
+        QStringLiteral("zSNR"),   QStringLiteral("B02MERKMAL"), QStringLiteral("B02RS"),   QStringLiteral("B02STR"),
+        QStringLiteral("B02HNR"), QStringLiteral("B02PLZ"),     QStringLiteral("B02ORT"),  QStringLiteral("B02STA"),
+        QStringLiteral("B02ART"), QStringLiteral("B02DAT"),     QStringLiteral("B02QUAL"), QStringLiteral("B02KoRe"),
+        QStringLiteral("B02KoHo"), QStringLiteral("B02VOR"),    QStringLiteral("B02VORDAT"), QStringLiteral("B02SITZ")};
+    const QString school = app.school.CurrentSchoolNumber;
+    auto addresses = app.db.SurveyDb->openRecordset(u"SELECT " + columns.join(u", ") + u" FROM Satz02 WHERE zSNR = ?", {school});
+    if (!addresses.ok())
+        return addresses.error();
+    db::Database& admin = *app.db.AdminDb;
+    db::Transaction transaction(admin);
+    if (!transaction.started().ok())
+        return transaction.started();
+    if (const auto done = admin.execute(QStringLiteral("DELETE * FROM VorgabeADR WHERE zSNR = ?"), {school}); !done.ok())
+        return done.error();
+    const QString insert = u"INSERT INTO VorgabeADR (" + columns.join(u", ") + u") VALUES ("
+                           + QStringList(columns.size(), QStringLiteral("?")).join(u", ") + u")";
+    db::Recordset& rs = *addresses.value();
+    platform::Status first;
+    for (auto s = rs.moveFirst(); s.ok() && !rs.eof(); s = rs.moveNext()) {
+        QVariantList values;
+        for (int i = 0; i < columns.size(); ++i)
+            values.append(rs.value(i));
+        // A row that cannot be added is passed over; the others are kept.
+        if (const auto done = admin.execute(insert, values); !done.ok() && first.ok())
+            first = done.error();
+    }
+    if (platform::Status s = transaction.commit(); !s.ok())
+        return s;
+    return first;
+}
+
+// ReadSatz02; False when a step of its own failed.
+bool ReadAddresses(ReaderCall& call, bool deleteFirst)
+{
+    core::App& app = call.app;
+    RecordFileValues& file = call.values;
+    if (!app.db.SurveyDb)
+        return false;
+    db::Database& survey = *app.db.SurveyDb;
+    const QString school = app.school.CurrentSchoolNumber;
+    const RecordFileText::Run run = call.file.firstRun(QStringLiteral("02"));
+    // Default data of the year before the survey's only.
+    if (file.ReadingDefaultData && run.count > 0) {
+        const QString first = call.file.lines()[run.first];
+        if (static_cast<int>(db::vbaVal(first.right(4))) != app.SchoolYearText.left(4).toInt() - 1) {
+            app.ui.show(platform::ui::Message{QStringLiteral("Sie versuchen alte Adressen-Vorgabedaten einzulesen"),
+                                              QStringLiteral("Vorgabedaten"), platform::ui::Icon::Critical});
+            return true;
+        }
+    }
+    const bool controlRowsGo = file.ReadingDefaultData || file.ImportSource == 0 || file.ImportSource == 22;
+    const bool controlRowPerAddress = deleteFirst && (file.ReadingDefaultData || file.ImportSource == 22);
+    TableTarget target{QStringLiteral("Satz02"), deleteFirst ? ApplyMode::Replace : ApplyMode::Merge,
+                       {QStringLiteral("B02MERKMAL")}, {}};
+    TableStore rows(app, survey, std::move(target));
+    bool stepsOk = true;
+    ReadRecordRun(
+        call, QStringLiteral("02"),
+        [&]() -> platform::Status {
+            if (deleteFirst && controlRowsGo)
+                if (const auto done = survey.execute(QStringLiteral("DELETE * FROM Satz88 WHERE zSNR = ?"), {school}); !done.ok())
+                    return done.error();
+            return rows.open();
+        },
+        [&](const QString& line) {
+            const CutContext context{file, app, static_cast<int>(line.size()), deleteFirst, 0};
+            PlainRecord row = CutLine(line, kRecord02, context);
+            const QString key = db::toText(row.value(QStringLiteral("B02MERKMAL")));
+            const bool found = rows.finds({key});
+            // A found address is only stamped.
+            for (PlainValue& v : row.values)
+                v.merge = Merge::NewRowOnly;
+            const QString state = db::toText(row.value(QStringLiteral("B02STA")));
+            if (state.size() == 1)
+                row.set(QStringLiteral("B02STA"), QString(state + u'0'), Merge::NewRowOnly);
+            const QString kind = db::toText(row.value(QStringLiteral("B02ART")));
+            QString year;
+            if (WithKind(context)) {
+                year = file.ReadingDefaultData && PresetKind(kind) ? QStringLiteral("2017") : app.SchoolYearText.left(4);
+                row.set(QStringLiteral("B02DAT"), year, Merge::NewRowOnly);
+            }
+            const auto stored = rows.store(row);
+            if (!stored.ok())
+                return LineOutcome{false, stored.error().description};
+            // The control row of the address; one that cannot be added is passed over.
+            if (controlRowPerAddress) {
+                const bool hidden = PresetKind(kind) && db::toNumber(row.value(QStringLiteral("B02VOR"))).value_or(0) == 1
+                                    && db::toText(row.value(QStringLiteral("B02VORDAT"))) < year;
+                if (hidden)
+                    (void)survey.execute(QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ, K88NSichtbar) VALUES (?, ?, '1')"),
+                                         {school, key});
+                else
+                    (void)survey.execute(QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ) VALUES (?, ?)"), {school, key});
+            } else if (!deleteFirst && !found && file.ImportSource == 22) {
+                (void)survey.execute(QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ) VALUES (?, ?)"), {school, key});
+            }
+            return LineOutcome{true, row.errors.join(QStringLiteral("; "))};
+        });
+    if (file.ReadingDefaultData && run.count > 0)
+        stepsOk = RebuildDefaultAddresses(app).ok();
+    return stepsOk;
+}
+
+}  // namespace
+
+const ReaderLayout& Record02Layout()
+{
+    return kRecord02;
+}
+
+void ReadSatz02(ReaderCall& call, bool deleteFirst)
+{
+    (void)ReadAddresses(call, deleteFirst);
+}
+
+int ReadDefaultAddresses(ReaderCall& call)
+{
+    bool lineFailed = false;
+    const RejectedLineSink callers = call.values.Protokoll;
+    call.values.Protokoll = [&](const QString& line, const QString& reason) {
+        lineFailed = true;
+        if (callers)
+            callers(line, reason);
+    };
+    const bool stepsOk = ReadAddresses(call, true);
+    call.values.Protokoll = callers;
+    return stepsOk && !lineFailed ? 1 : 110;
+}
+
+}  // namespace transfer::reader

@@ -1,0 +1,188 @@
+#include "transfer/reader/SchoolPartsReaders.h"
+
+#include "core/App.h"
+#include "core/SpecialSchools.h"
+#include "core/StatusLine.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+#include "transfer/reader/HeaderRecord.h"
+#include "transfer/reader/ReaderLookups.h"
+
+#include <algorithm>
+
+namespace transfer::reader {
+
+namespace db = platform::db;
+
+namespace {
+
+const ReaderLayout kRecord03{
+    QStringLiteral("03"),
+    nullptr,
+    {
+        {u"", Cut::Skipped, 4},  // the reader numbers the comments itself
+        {u"B03BELEG", Cut::Trimmed, 3},
+        {u"B03KOMMENTAR", Cut::Trimmed, 255},
+    },
+};
+
+const ReaderLayout kRecord05{
+    QStringLiteral("05"),
+    nullptr,
+    {
+        {u"N05ANAME", Cut::Trimmed, 55},
+        {u"N05ATNR", Cut::Trimmed, 25},
+        {u"N05AEMAIL", Cut::Trimmed, 80},
+    },
+};
+
+LineOutcome Outcome(const platform::Result<QVariant>& stored, const PlainRecord& row)
+{
+    if (!stored.ok())
+        return LineOutcome{false, stored.error().description};
+    return LineOutcome{true, row.errors.join(QStringLiteral("; "))};
+}
+
+// The schools whose further sections carry their track.
+bool IsTrackSchool(const core::App& app)
+{
+    static const QStringList forms{QStringLiteral("G "), QStringLiteral("H "), QStringLiteral("V "),
+                                   QStringLiteral("R "), QStringLiteral("PS"), QStringLiteral("SK"),
+                                   QStringLiteral("GE"), QStringLiteral("GM"), QStringLiteral("GY")};
+    return forms.contains(app.school.SchoolForm)
+           || app.school.CurrentSchoolNumber == QStringView(core::kWaldorfSchoolWithOwnRules);
+}
+
+}  // namespace
+
+const ReaderLayout& Record03Layout() { return kRecord03; }
+const ReaderLayout& Record05Layout() { return kRecord05; }
+
+void ReadSatz03(ReaderCall& call, bool)
+{
+    core::App& app = call.app;
+    if (!app.db.SurveyDb || !call.values.isVersion(kVersion730) || call.file.firstRun(QStringLiteral("03")).count == 0)
+        return;
+    TableStore rows(app, *app.db.SurveyDb, TableTarget{QStringLiteral("Satz03"), ApplyMode::Append, {}, {}});
+    int number = 0;
+    const QDateTime changed = app.now();
+    ReadRecordRun(
+        call, QStringLiteral("03"),
+        [&]() -> platform::Status {
+            // The school's highest running number; the column holds text.
+            const auto stored = app.db.SurveyDb->firstColumn(QStringLiteral("SELECT B03LfdNr FROM Satz03 WHERE zSNR = ?"),
+                                                             {app.school.CurrentSchoolNumber});
+            if (stored.ok())
+                for (const QVariant& v : stored.value())
+                    number = std::max(number, static_cast<int>(db::vbaVal(db::toText(v))));
+            return rows.open();
+        },
+        [&](const QString& line) {
+            const CutContext context{call.values, app, static_cast<int>(line.size()), false, 0};
+            PlainRecord row = CutLine(line, kRecord03, context);
+            row.set(QStringLiteral("B03LfdNr"), QString::number(number + 1));
+            row.set(QStringLiteral("B03belegname"), FormNameForRecordPrefix(db::toText(row.value(QStringLiteral("B03BELEG")))));
+            row.set(QStringLiteral("geändert"), changed);
+            const auto stored = rows.store(row);
+            if (stored.ok())
+                ++number;
+            return Outcome(stored, row);
+        });
+}
+
+void ReadSatz04(ReaderCall& call, bool)
+{
+    core::App& app = call.app;
+    db::Database* directory = app.db.SchoolDirectoryDb.get();
+    const RecordFileText::Run run = call.file.firstRun(QStringLiteral("04"));
+    if (!directory || run.count == 0)
+        return;
+    const bool withTrack = IsTrackSchool(app) && call.values.orNewer(u"V690");
+    const bool primary = app.school.SchoolForm == u"G ";
+    core::SetStatusText(app.ui, ReadingStatusText(QStringLiteral("04")), true);
+    QList<std::pair<QString, QString>> rejected;
+    for (int i = 0; i < run.count; ++i) {
+        const QString& line = call.file.lines()[run.first + i];
+        const QString school = CutText(line, 3, 6);
+        const QString track = withTrack ? CutText(line, 9, 3).toUpper().trimmed() : QString();
+        const QString focus = CutText(line, 12, 2).toUpper().trimmed();
+        if (focus.isEmpty() && !(withTrack && !primary))
+            continue;
+        const auto found = withTrack
+                               ? directory->countRows(QStringLiteral("SELECT SNR FROM WeitereSF WHERE SNR = ? AND SGL = ? AND FSP = ?"),
+                                                      {school, track, focus})
+                               : directory->countRows(QStringLiteral("SELECT SNR FROM WeitereSF WHERE SNR = ? AND FSP = ?"),
+                                                      {school, focus});
+        if (!found.ok()) {
+            rejected.append({line, found.error().description});
+            continue;
+        }
+        if (found.value() > 0)
+            continue;
+        const auto added =
+            withTrack ? directory->execute(QStringLiteral("INSERT INTO WeitereSF (SNR, SGL, FSP) VALUES (?, ?, ?)"), {school, track, focus})
+                      : directory->execute(QStringLiteral("INSERT INTO WeitereSF (SNR, FSP) VALUES (?, ?)"), {school, focus});
+        if (!added.ok())
+            rejected.append({line, added.error().description});
+    }
+    for (const auto& [line, reason] : rejected)
+        call.values.reject(line, reason);
+    core::SetStatusText(app.ui, QString());
+}
+
+void ReadSatz05(ReaderCall& call, bool)
+{
+    core::App& app = call.app;
+    if (!app.db.SurveyDb || call.file.firstRun(QStringLiteral("05")).count == 0)
+        return;  // without a line the stored contact person stays
+    TableStore rows(app, *app.db.SurveyDb, TableTarget{QStringLiteral("Satz05"), ApplyMode::Replace, {}, {}});
+    ReadRecordRun(
+        call, QStringLiteral("05"), [&] { return rows.open(); },
+        [&](const QString& line) {
+            const CutContext context{call.values, app, static_cast<int>(line.size()), true, 0};
+            const PlainRecord row = CutLine(line, kRecord05, context);
+            return Outcome(rows.store(row), row);
+        });
+}
+
+void ReadSatz20(ReaderCall& call, const QString& formCode)
+{
+    static const QStringList forms{QStringLiteral("KLD"), QStringLiteral("LID"), QStringLiteral("UVD"),
+                                   QStringLiteral("SCD011"), QStringLiteral("SCD012")};
+    core::App& app = call.app;
+    db::Database* survey = app.db.SurveyDb.get();
+    if (!survey || !forms.contains(formCode))
+        return;
+    const QString school = app.school.CurrentSchoolNumber;
+    const RecordFileText::Run run = call.file.firstRun(QStringLiteral("20"));
+    if (run.count > 0) {
+        core::SetStatusText(app.ui, ReadingStatusText(QStringLiteral("20")), true);
+        for (int i = 0; i < run.count; ++i) {
+            const QString& line = call.file.lines()[run.first + i];
+            const QString form = CutText(line, 9, 6);
+            if (CutText(line, 3, 6) != school || form.trimmed() != formCode)
+                continue;
+            const QString software = CutText(line, 15, 20);
+            const QString version = CutText(line, 35, 20);
+            const auto known = survey->countRows(
+                QStringLiteral("SELECT zSNR FROM Satz20 WHERE zSNR = ? AND I20BELEG = ? AND I20SVS = ? AND I20SVSVR = ?"),
+                {school, form, software, version});
+            if (!known.ok() || known.value() > 0)
+                continue;
+            // A row that cannot be added is passed over, as every step of the log.
+            (void)survey->execute(QStringLiteral("INSERT INTO Satz20 (zSNR, I20BELEG, I20SVS, I20SVSVR, I20IDAT, I20IUHR) "
+                                                 "VALUES (?, ?, ?, ?, ?, ?)"),
+                                  {school, form, software, version, CutText(line, 55, 6), CutText(line, 61, 4)});
+        }
+    }
+    // The log rows of earlier years, and of the default-data year before May.
+    const QString year = app.startup.PresetFileSetting;
+    (void)survey->execute(QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND (Right(I20IDAT, 2) < ? OR "
+                                         "(Right(I20IDAT, 2) = ? AND Mid(I20IDAT, 3, 2) < '05'))"),
+                          {school, year, year});
+    core::SetStatusText(app.ui, QString());
+}
+
+}  // namespace transfer::reader
