@@ -16,7 +16,7 @@ void SetMenusHidden(Evaluation& ev, int flag)
         ev.MainWindow->ShowOverview();
 }
 
-Placement CentredOnMainWindow(const QRect& form, const QRect& mainWindow, const QRect& screen, bool overMainWindow,
+Placement CentreFormOnMainWindow(const QRect& form, const QRect& mainWindow, const QRect& screen, bool overMainWindow,
                               bool isChildOfMainWindow)
 {
     if (!overMainWindow)

@@ -24,7 +24,7 @@ struct Placement {
     int left = 0;
     int top = 0;
 };
-Placement CentredOnMainWindow(const QRect& form, const QRect& mainWindow, const QRect& screen, bool overMainWindow,
+Placement CentreFormOnMainWindow(const QRect& form, const QRect& mainWindow, const QRect& screen, bool overMainWindow,
                               bool isChildOfMainWindow);
 
 // Sets up the program's file dialog (App::setup.FileDialog) for the kind in

@@ -286,12 +286,12 @@ TEST(EvaluationServicesTest, AWindowIsCentredOnTheMainWindowOrTheScreen)
         {false, false, 5680, 4260},
     };
     for (const Case& c : cases) {
-        const auto at = evaluation::CentredOnMainWindow(form, main, screen, c.over, c.child);
+        const auto at = evaluation::CentreFormOnMainWindow(form, main, screen, c.over, c.child);
         EXPECT_EQ(at.left, c.left);
         EXPECT_EQ(at.top, c.top);
     }
     // A window larger than the screen may lie partly off it.
-    const auto large = evaluation::CentredOnMainWindow(QRect(0, 0, 20000, 12000), main, screen, false, false);
+    const auto large = evaluation::CentreFormOnMainWindow(QRect(0, 0, 20000, 12000), main, screen, false, false);
     EXPECT_EQ(large.left, -2320);
     EXPECT_EQ(large.top, -240);
 }

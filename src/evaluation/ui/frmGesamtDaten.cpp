@@ -48,6 +48,10 @@ frmGesamtDaten::frmGesamtDaten(const RecordCountOverview& o, QWidget* parent) : 
     core::ui::MarkAsForm(this, QStringLiteral("frmGesamtDaten"));
     setWindowTitle(QStringLiteral(" "));
     setFixedSize(px(13560), px(8385));
+    // The window's texts are laid out for the small dialog font.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
     const QColor blue(0, 0, 255);
     const QColor red(255, 0, 0);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
@@ -60,9 +64,9 @@ frmGesamtDaten::frmGesamtDaten(const RecordCountOverview& o, QWidget* parent) : 
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("Picture1"));
     box->setGeometry(px(120), px(480), px(6615), px(5295));
-    label(box, QStringLiteral("Anzahl Sätze"), 2775, 120, 975, 255, right);
-    label(box, QStringLiteral("geprüft"), 4095, 120, 975, 255, right);
-    label(box, QStringLiteral("fehlerfrei"), 5415, 120, 975, 255, right);
+    label(box, QStringLiteral("Anzahl Sätze"), 2175, 120, 1575, 255, right);
+    label(box, QStringLiteral("geprüft"), 3495, 120, 1575, 255, right);
+    label(box, QStringLiteral("fehlerfrei"), 4815, 120, 1575, 255, right);
 
     m_captions.resize(kOverviewRows);
     m_cells.resize(kOverviewRows);
@@ -70,8 +74,9 @@ frmGesamtDaten::frmGesamtDaten(const RecordCountOverview& o, QWidget* parent) : 
         const OverviewLine& line = o.row(place.row);
         const int i = static_cast<int>(place.row);
         m_captions[i] = label(box, line.caption, 0, place.top, 2640, 255);
-        const int lefts[] = {2775 - 400, 4095, 5415};
-        const int widths[] = {975 + 400, 975, 975};
+        // The record-count cells start at 2640 for the wider special texts.
+        const int lefts[] = {2280, 4095, 5415};
+        const int widths[] = {1470, 975, 975};
         for (int c = 0; c < 3; ++c)
             m_cells[i] << label(box, line.cells[c], lefts[c], place.top, widths[c], 255, right, blue);
         m_captions[i]->setVisible(line.visible);
@@ -110,12 +115,14 @@ frmGesamtDaten::frmGesamtDaten(const RecordCountOverview& o, QWidget* parent) : 
         {10, 2, 6015, QStringLiteral("Schüler/innen im gemeinsamen Unterricht")},
         {11, 2, 6735, QStringLiteral("Teilnehmer/-innen \"Betreuung\"")},
     };
-    const int valueLefts[] = {135, 2700, 4860};
-    const int captionLefts[] = {1035, 3480, 5670};
+    // The second and third columns stand a little further right than in the
+    // old layout, so that the long time caption of the first stays whole.
+    const int valueLefts[] = {135, 4400, 6560};
+    const int captionLefts[] = {1035, 5180, 7370};
     m_totals.resize(12);
     for (const Total& t : totals) {
-        QLabel* value = label(this, o.totals[t.index], valueLefts[t.column], t.top, 800, 255, right, blue);
-        QLabel* caption = label(this, t.caption, captionLefts[t.column], t.top, t.column == 2 ? 6000 : 2200, 255);
+        QLabel* value = label(this, o.totals[t.index], valueLefts[t.column], t.top, 690, 255, right, blue);
+        QLabel* caption = label(this, t.caption, captionLefts[t.column], t.top, t.column == 2 ? 6000 : 3300, 255);
         m_totals[t.index] = value;
         const bool shown = t.index == 10 ? o.showInclusion : t.index == 11 ? o.showCare : true;
         value->setVisible(shown);

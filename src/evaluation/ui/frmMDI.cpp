@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 
 namespace evaluation::ui {
@@ -58,8 +59,13 @@ void frmMDI::Load()
         m_menu.SetCaption(QStringLiteral("mnuLehrer1"), state.hoursMenuCaption);
     }
     setWindowTitle(state.caption);
-    ShowOverview();
+    // Without a window manager a maximised window keeps its size: it takes
+    // the screen's free area itself.
+    if (QScreen* s = screen())
+        setGeometry(s->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
+    ShowOverview();
+    core::SetStatusText(m_ev.app.ui, {});
 }
 
 QAction* frmMDI::action(const QString& item) const

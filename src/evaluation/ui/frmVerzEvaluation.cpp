@@ -25,6 +25,10 @@ frmVerz::frmVerz(Evaluation& ev, QWidget* parent) : QDialog(parent), m_ev(ev)
     setWindowTitle(QStringLiteral("Verzeichnisse"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(px(7335), px(3630));
+    // Laid out for the small dialog font.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
 
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("Label1"));

@@ -3,11 +3,15 @@
 #include "evaluation/EvaluationStartup.h"
 #include "evaluation/ui/frmGesamtDaten.h"
 #include "evaluation/ui/frmMDI.h"
+#include "evaluation/ui/frmVerzEvaluation.h"
 #include "support/InstalledSchool.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -109,6 +113,35 @@ TEST_F(frmMDITest, SchoolDataWithoutTheSchoolsRowShowsTheNotice)
     ASSERT_EQ(s.ui.messages.size(), 1);
     EXPECT_EQ(s.ui.lastMessage().text, u"Bitte geben Sie Ihre Schuldaten in KVQPC ein.");
     EXPECT_FALSE(requested.contains(QStringLiteral("frmSchuldaten")));
+}
+
+TEST_F(frmMDITest, TheFoldersDialogShowsTheFoldersAndCancelStoresNothing)
+{
+    auto readIni = [this] {
+        QFile f(s.app.paths.MainIniPath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = readIni();
+    ev.Branch = evaluation::IniBranch::Local;
+    {
+        evaluation::ui::frmVerz dialog(ev);
+        EXPECT_EQ(dialog.windowTitle(), u"Verzeichnisse");
+        EXPECT_EQ(dialog.folderBox(0)->text(), s.app.paths.SurveyDbDir);
+        EXPECT_FALSE(dialog.browseButton(0)->isHidden());
+        dialog.folderBox(2)->setText(s.path(QStringLiteral("nirgends")));
+        dialog.pressOk();
+        EXPECT_TRUE(dialog.messageLabel()->text().contains(u"KVQTABS.MDB nicht vorhanden"));
+        EXPECT_EQ(dialog.folderBox(2)->text(), s.path(QStringLiteral("nirgends/")));
+        dialog.pressCancel();
+    }
+    EXPECT_EQ(readIni(), before);
+    EXPECT_TRUE(s.app.setup.MissingDatabaseMessage.isEmpty());
+
+    // After the share's way the browse buttons are not offered.
+    ev.Branch = evaluation::IniBranch::Share;
+    evaluation::ui::frmVerz dialog(ev);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_TRUE(dialog.browseButton(row)->isHidden());
 }
 
 }  // namespace
