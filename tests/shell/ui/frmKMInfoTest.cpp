@@ -4,6 +4,7 @@
 #include "platform/ui/Measures.h"
 #include "support/TestApp.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -47,6 +48,22 @@ TEST(frmKMInfo, LabelsColoursAndButtons)
     pink.show();
     pink.cmdOK()->click();
     EXPECT_FALSE(pink.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(frmKMInfo, PictureForTheDocumentation)
+{
+    const QString folder = qEnvironmentVariable("KVQ_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "KVQ_SCREENSHOT_DIR is not set";
+    testing_support::TestApp t;
+    frmKMInfo w(t.app, {});
+    w.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.grab().save(folder + u"/frmKMInfo.png"_s));
 }
 
 }  // namespace
