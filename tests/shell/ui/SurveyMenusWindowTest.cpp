@@ -4,6 +4,7 @@
 #include "core/EvaluationProgram.h"
 #include "core/ui/WindowHelpers.h"
 #include "platform/grid/qt/DataGrid.h"
+#include "platform/ui/Measures.h"
 #include "plausi/PlausiState.h"
 #include "shell/MenuLevels.h"
 #include "shell/MenuModel.h"
@@ -12,7 +13,10 @@
 #include "support/SampleSurveyRows.h"
 #include "surveys/common/ui/SurveyWindow.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QPalette>
+#include <QTableView>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -124,6 +128,60 @@ TEST_F(SurveyMenusWindowTest, ErrorsOfTheCurrentClass)
     EXPECT_EQ(modalShown, u"frmFehler"_s);
     EXPECT_EQ(plausi::State(t.app).CurrentCheckId, key);
     EXPECT_EQ(plausi::State(t.app).CurrentBeleg, 8);
+}
+
+TEST_F(SurveyMenusWindowTest, SelectAllMarksEveryClassInLightOrange)
+{
+    w->RunMenuCommand(u"mnuBelegKLD"_s);
+    auto* classes = surveyWindow(u"frmKLD323"_s);
+    ASSERT_NE(classes, nullptr);
+    DataGrid* g1 = classes->grid(u"Grid1"_s);
+    w->show();
+    QApplication::processEvents();
+
+    QAction* item = w->action(u"mnuDatensätze"_s);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->shortcut(), QKeySequence(u"Ctrl+A"_s));
+    item->trigger();
+
+    EXPECT_EQ(g1->selectedRows().size(), g1->rowCount());
+    const QPalette p = g1->view()->palette();
+    EXPECT_EQ(p.color(QPalette::Active, QPalette::Highlight), platform::ui::colorFromWindows(12640511));
+    EXPECT_EQ(p.color(QPalette::Active, QPalette::HighlightedText), QColor(Qt::black));
+}
+
+TEST_F(SurveyMenusWindowTest, BelegDruckenOfTheAddressWindowOpensThePreviewOnTheAddressForm)
+{
+    t.app.school.PresetDataExpected = false;
+    w->RunMenuCommand(u"mnuBelegAdressen"_s);
+    ASSERT_NE(surveyWindow(u"frmDependancen"_s), nullptr);
+    w->RunMenuCommand(u"mnuHauptBelegDrucken"_s);
+    EXPECT_TRUE(core::ui::IsFormLoaded(u"frmDrucken"_s));
+    EXPECT_EQ(t.app.print.PrintFormCode, 415);
+    EXPECT_EQ(t.app.print.PrintFileSuffix, u"Adressen"_s);
+    core::ui::FindForm(u"frmDrucken"_s)->close();
+    QApplication::processEvents();
+}
+
+TEST_F(SurveyMenusWindowTest, AddressKeyForMarkedClassesDropsThePendingRowAndStartsAtRowOne)
+{
+    w->RunMenuCommand(u"mnuBelegKLD"_s);
+    auto* classes = surveyWindow(u"frmKLD323"_s);
+    ASSERT_NE(classes, nullptr);
+    DataGrid* g1 = classes->grid(u"Grid1"_s);
+    const int rows = g1->rowCount();
+    ASSERT_GE(rows, 3);
+    g1->view()->selectAll();
+    g1->setCurrentRow(3);
+    ASSERT_TRUE(g1->beginNewRow().ok());
+
+    closeNextModal();
+    w->RunMenuCommand(u"mnuSTNReinfügen2"_s);
+
+    EXPECT_EQ(modalShown, u"frmAdrvergeben"_s);
+    EXPECT_EQ(g1->editState(), GridModel::EditState::None);
+    EXPECT_EQ(g1->rowCount(), rows);
+    EXPECT_EQ(g1->currentRow(), 1);
 }
 
 }  // namespace
