@@ -2,6 +2,8 @@
 
 #include "shell/CheckDispatch.h"
 #include "shell/CheckMenu.h"
+#include "shell/EditMenus.h"
+#include "shell/PrintMenu.h"
 #include "shell/ExtrasOptions.h"
 #include "shell/HelpMenu.h"
 #include "shell/MenuLevels.h"
@@ -10,7 +12,18 @@
 #include "shell/modMenue.h"
 #include "shell/ui/FormHost.h"
 #include "shell/ui/frmHMenue.h"
+#include "surveys/common/ui/SurveyWindow.h"
+#include "surveys/kld/ClassHousekeepingTools.h"
 #include "surveys/lid/ControlListing.h"
+#include "core/ui/WindowHelpers.h"
+#include "platform/grid/qt/DataGrid.h"
+#include "platform/ui/Measures.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableView>
+
+#include <initializer_list>
 
 #include "core/App.h"
 #include "platform/ui/MessageService.h"
@@ -213,6 +226,235 @@ void reconcileTeaching(frmHMenue& w)
     ReconcileTeachingWithClasses(w.context());
 }
 
+// The print menus: every item sets the print request by its row of the
+// print table and opens what it names.
+template <const char16_t* Item>
+void printItem(frmHMenue& w)
+{
+    RunPrintItem(w.context(), QString::fromUtf16(Item));
+}
+
+constexpr char16_t kPrint0[] = u"mnuHauptAlle";
+constexpr char16_t kPrint1[] = u"mnuHauptAdressen";
+constexpr char16_t kPrint2[] = u"mnuHauptSCD011";
+constexpr char16_t kPrint3[] = u"mnuHauptSCD012";
+constexpr char16_t kPrint4[] = u"mnuHauptLID123";
+constexpr char16_t kPrint5[] = u"mnuHauptUVD223";
+constexpr char16_t kPrint6[] = u"mnuHauptKLD323";
+constexpr char16_t kPrint7[] = u"mnuHauptAbi";
+constexpr char16_t kPrint8[] = u"mnuHauptint";
+constexpr char16_t kPrint9[] = u"mnuhauptzuw";
+constexpr char16_t kPrint10[] = u"mnuHauptFördergruppen";
+constexpr char16_t kPrint11[] = u"mnuHauptWahlpflicht";
+constexpr char16_t kPrint12[] = u"mnuHauptSCD011STBelege";
+constexpr char16_t kPrint13[] = u"mnuHauptSCD012STBelege";
+constexpr char16_t kPrint14[] = u"mnuHauptUVD223STBelege";
+constexpr char16_t kPrint15[] = u"mnuHauptKLD323STBelege";
+constexpr char16_t kPrint16[] = u"mnuKommentare";
+constexpr char16_t kPrint17[] = u"mnuHauptAdressenLeer";
+constexpr char16_t kPrint18[] = u"mnuHauptSCD011Leer";
+constexpr char16_t kPrint19[] = u"mnuHauptSCD012Leer";
+constexpr char16_t kPrint20[] = u"mnuHauptLID123Leer";
+constexpr char16_t kPrint21[] = u"mnuHauptUVD223Leer";
+constexpr char16_t kPrint22[] = u"mnuHauptKLD323Leer";
+constexpr char16_t kPrint23[] = u"mnuHauptAbiLeer";
+constexpr char16_t kPrint24[] = u"mnuHauptintleer";
+constexpr char16_t kPrint25[] = u"mnuhauptzuwleer";
+constexpr char16_t kPrint26[] = u"mnuHauptFördergruppenLeer";
+constexpr char16_t kPrint27[] = u"mnuHauptWahlpflichtLeer";
+constexpr char16_t kPrint28[] = u"mnufachkl";
+constexpr char16_t kPrint29[] = u"mnuförderschw";
+constexpr char16_t kPrint30[] = u"mnuschulgl";
+constexpr char16_t kPrint31[] = u"mnustaatsang";
+constexpr char16_t kPrint32[] = u"mnuförderschw2";
+constexpr char16_t kPrint33[] = u"mnureligion";
+constexpr char16_t kPrint34[] = u"mnuArtderAdresse";
+constexpr char16_t kPrint35[] = u"mnubeschäftigung";
+constexpr char16_t kPrint36[] = u"mnueinsatzstat";
+constexpr char16_t kPrint37[] = u"mnuermäßigung";
+constexpr char16_t kPrint38[] = u"mnufachr";
+constexpr char16_t kPrint39[] = u"mnulehramt";
+constexpr char16_t kPrint40[] = u"mnulehrbefähigung";
+constexpr char16_t kPrint41[] = u"mnurechtsverh";
+constexpr char16_t kPrint42[] = u"mnuzuvzuw";
+constexpr char16_t kPrint43[] = u"mnubildungst";
+constexpr char16_t kPrint44[] = u"mnuqualifikation";
+constexpr char16_t kPrint45[] = u"mnuherkunftart";
+constexpr char16_t kPrint46[] = u"mnuherkunftsf";
+constexpr char16_t kPrint47[] = u"mnuklassenart";
+constexpr char16_t kPrint48[] = u"mnuorg";
+constexpr char16_t kPrint49[] = u"mnuzuljahrg";
+constexpr char16_t kPrint50[] = u"mnureformpäd";
+constexpr char16_t kPrint51[] = u"mnugschulempf";
+constexpr char16_t kPrint52[] = u"mnuartgr";
+constexpr char16_t kPrint53[] = u"mnufächertab";
+constexpr char16_t kPrint54[] = u"mnubiling";
+constexpr char16_t kPrint55[] = u"mnufach1";
+constexpr char16_t kPrint56[] = u"mnufach2";
+constexpr char16_t kPrint57[] = u"mnuabgang";
+constexpr char16_t kPrint58[] = u"mnuabifach";
+constexpr char16_t kPrint59[] = u"mnufehlerbeschreibung";
+
+// "Beleg drucken": the printout of the open survey window. The survey
+// windows' print buttons reach it through the main window.
+void printOpenSurveyForm(frmHMenue& w)
+{
+    PrintOpenSurveyForm(w.context());
+}
+
+void commentWindow(frmHMenue& w)
+{
+    OpenCommentWindowOfSurveyForm(w.context());
+}
+
+void studentTotals(frmHMenue& w)
+{
+    ShowStudentTotals(w.context());
+}
+
+template <const char16_t* Form, bool RefusedAtWaldorfSchools>
+void sumsWindow(frmHMenue& w)
+{
+    ShowSumsWindow(w.context(), QString::fromUtf16(Form), RefusedAtWaldorfSchools);
+}
+
+constexpr char16_t kClassSums[] = u"frmKlassenSummen";
+constexpr char16_t kSubjectHours[] = u"frmStundensummeFächer";
+constexpr char16_t kTeacherHours[] = u"frmStundensummeLehrer";
+constexpr char16_t kClassHours[] = u"frmStundensummeKlassen";
+
+void pupilFollowLine(frmHMenue& w)
+{
+    AddFollowLineCommand(w.context(), QStringLiteral("F"));
+}
+
+void teamFollowLine(frmHMenue& w)
+{
+    AddFollowLineCommand(w.context(), QStringLiteral("T"));
+}
+
+void addressKeyForAllClasses(frmHMenue& w)
+{
+    // The tool reports its own errors.
+    (void)surveys::kld::AssignAddressKeyToAllClasses(w.context().app);
+}
+
+// The address key for the classes marked in the class window: a pending new
+// row is dropped and an edit cancelled (the dialog works on stored classes),
+// then the dialog, then the class list read again from its first row.
+void addressKeyForMarkedClasses(frmHMenue& w, const QString& form, bool onlyWhenLoaded)
+{
+    auto* classes = dynamic_cast<surveys::common::ui::SurveyWindow*>(core::ui::FindForm(form));
+    if (!classes && onlyWhenLoaded)
+        return;
+    if (classes) {
+        if (platform::grid::qt::DataGrid* g = classes->grid(QStringLiteral("Grid1"))) {
+            if (g->editState() != platform::grid::GridModel::EditState::None) {
+                g->cancelCellEdit();
+                g->abandonNewRow();
+            }
+        }
+    }
+    w.context().windows.ShowFormModal(QStringLiteral("frmAdrvergeben"));
+    classes = dynamic_cast<surveys::common::ui::SurveyWindow*>(core::ui::FindForm(form));
+    if (!classes)
+        return;
+    if (platform::grid::qt::DataGrid* g = classes->grid(QStringLiteral("Grid1"))) {
+        (void)g->refresh();
+        g->setCurrentRow(1);
+    }
+}
+
+void addressKeyForMarkedClassesGeneral(frmHMenue& w)
+{
+    addressKeyForMarkedClasses(w, QStringLiteral("frmKLD323"), true);
+}
+
+void addressKeyForMarkedClassesVocational(frmHMenue& w)
+{
+    const bool vocational = w.context().app.school.IsVocationalCollege;
+    addressKeyForMarkedClasses(w, vocational ? QStringLiteral("frmKLD323BK") : QStringLiteral("frmKLD323"), false);
+}
+
+// "Alle Datensätze markieren": each rule whose windows are open selects its
+// grids of the window that is active on the screen.
+struct SelectRule {
+    std::initializer_list<const char*> open;
+    std::initializer_list<const char*> grids;
+    bool colour;
+};
+
+surveys::common::ui::SurveyWindow* activeSurveyWindow(frmHMenue& w)
+{
+    if (QMdiSubWindow* sub = w.mdiArea()->activeSubWindow())
+        if (auto* survey = dynamic_cast<surveys::common::ui::SurveyWindow*>(sub->widget()))
+            return survey;
+    return dynamic_cast<surveys::common::ui::SurveyWindow*>(
+        core::ui::FindForm(w.context().windows.ActiveSurveyFormName()));
+}
+
+void selectAll(frmHMenue& w, std::initializer_list<SelectRule> rules)
+{
+    surveys::common::ui::SurveyWindow* active = activeSurveyWindow(w);
+    if (!active)
+        return;
+    const core::OpenForms& forms = w.context().app.forms;
+    for (const SelectRule& rule : rules) {
+        bool open = false;
+        for (const char* f : rule.open)
+            open = open || forms.isLoaded(QString::fromUtf8(f));
+        if (!open)
+            continue;
+        for (const char* name : rule.grids) {
+            platform::grid::qt::DataGrid* g = active->grid(QString::fromUtf8(name));
+            if (!g)
+                continue;
+            if (rule.colour)
+                g->setHighlightColours(platform::ui::colorFromWindows(12640511), platform::ui::colorFromWindows(0));
+            g->view()->selectAll();
+        }
+    }
+}
+
+void selectAllGeneral(frmHMenue& w)
+{
+    const bool vocational = w.context().app.school.IsVocationalCollege;
+    selectAll(w, {
+                     {{"frmLID123", "frmUVD223", "frmUVD223BK", "frmUVD223WB", "frmUVD223FW", "frmKLD323",
+                       "frmKLD323BK", "frmSCD012A", "frmSCD012BK", "frmSCD012WB", "frmKLD323_Eingang"},
+                      {"Grid1"},
+                      true},
+                     {{"frmKLD323_Sond", "frmKLD323BK_Sond", "frmKLD323_Alter", "frmKLD323BK_Alter"}, {"Grid2"}, true},
+                     {{"frmSCD011_1"}, {"Grid1", "Grid2"}, true},
+                     {{"frmSCD011_1"}, vocational ? std::initializer_list<const char*>{"Grid3"}
+                                                  : std::initializer_list<const char*>{},
+                      true},
+                     {{"frmSCD011_6"}, {"grdJahrgang"}, true},
+                     {{"frmABIERGA", "frmABIERBK", "frmMigration", "frmDependancen", "frmWahlpflicht"}, {"Grid1"}, true},
+                 });
+}
+
+void selectAllVocational(frmHMenue& w)
+{
+    const bool vocational = w.context().app.school.IsVocationalCollege;
+    selectAll(w, {
+                     {{"frmLID123", "frmUVD223", "frmUVD223BK", "frmUVD223WB", "frmUVD223FW", "frmKLD323",
+                       "frmKLD323BK", "frmSCD012A", "frmSCD012BK", "frmSCD012WB"},
+                      {"Grid1"},
+                      true},
+                     {{"frmKLD323_Sond", "frmKLD323BK_Sond", "frmKLD323_Alter", "frmKLD323BK_Alter",
+                       "frmKLD323BK_AUSB"},
+                      {"Grid2"},
+                      false},
+                     {{"frmSCD011_1"}, {"Grid1", "Grid2"}, true},
+                     {{"frmSCD011_1"}, vocational ? std::initializer_list<const char*>{"Grid3"}
+                                                  : std::initializer_list<const char*>{},
+                      true},
+                     {{"frmSCD011_7"}, {"grdJahrgang"}, true},
+                     {{"frmABIERGA", "frmABIERBK", "frmMigration", "frmDependancen"}, {"Grid1"}, true},
+                 });
+}
+
 constexpr MenuCommand kCommands[] = {
     {u"mnuDateiSDProgrammBeenden", programmBeenden},
     {u"mnuDateiGDSchließen", closeSurveyLevel},
@@ -267,6 +509,82 @@ constexpr MenuCommand kCommands[] = {
     {u"mnuPruefungBerichtohne", reportWithoutDescription},
     {u"mnuAbglKLD", reconcileClasses},
     {u"mnuAbglUVD", reconcileTeaching},
+    {u"mnuHauptBelegDrucken", printOpenSurveyForm},
+    {u"mnuKommentar", commentWindow},
+    {u"mnuKommentarBK", commentWindow},
+    {u"mnuSchüler", studentTotals},
+    {u"mnoKlassen", sumsWindow<kClassSums, false>},
+    {u"mnoFächerStd", sumsWindow<kSubjectHours, true>},
+    {u"mnoLehrerStd", sumsWindow<kTeacherHours, true>},
+    {u"mnoKlassenStd", sumsWindow<kClassHours, false>},
+    {u"mnoFolge", pupilFollowLine},
+    {u"mnoTeam", teamFollowLine},
+    {u"mnuSTNReinfügen", addressKeyForAllClasses},
+    {u"mnuSTNReinfügenBK", addressKeyForAllClasses},
+    {u"mnuSTNReinfügen2", addressKeyForMarkedClassesGeneral},
+    {u"mnuSTNReinfügenBK2", addressKeyForMarkedClassesVocational},
+    {u"mnuDatensätze", selectAllGeneral},
+    {u"nmuDatensätze2", selectAllVocational},
+    {kPrint0, printItem<kPrint0>},
+    {kPrint1, printItem<kPrint1>},
+    {kPrint2, printItem<kPrint2>},
+    {kPrint3, printItem<kPrint3>},
+    {kPrint4, printItem<kPrint4>},
+    {kPrint5, printItem<kPrint5>},
+    {kPrint6, printItem<kPrint6>},
+    {kPrint7, printItem<kPrint7>},
+    {kPrint8, printItem<kPrint8>},
+    {kPrint9, printItem<kPrint9>},
+    {kPrint10, printItem<kPrint10>},
+    {kPrint11, printItem<kPrint11>},
+    {kPrint12, printItem<kPrint12>},
+    {kPrint13, printItem<kPrint13>},
+    {kPrint14, printItem<kPrint14>},
+    {kPrint15, printItem<kPrint15>},
+    {kPrint16, printItem<kPrint16>},
+    {kPrint17, printItem<kPrint17>},
+    {kPrint18, printItem<kPrint18>},
+    {kPrint19, printItem<kPrint19>},
+    {kPrint20, printItem<kPrint20>},
+    {kPrint21, printItem<kPrint21>},
+    {kPrint22, printItem<kPrint22>},
+    {kPrint23, printItem<kPrint23>},
+    {kPrint24, printItem<kPrint24>},
+    {kPrint25, printItem<kPrint25>},
+    {kPrint26, printItem<kPrint26>},
+    {kPrint27, printItem<kPrint27>},
+    {kPrint28, printItem<kPrint28>},
+    {kPrint29, printItem<kPrint29>},
+    {kPrint30, printItem<kPrint30>},
+    {kPrint31, printItem<kPrint31>},
+    {kPrint32, printItem<kPrint32>},
+    {kPrint33, printItem<kPrint33>},
+    {kPrint34, printItem<kPrint34>},
+    {kPrint35, printItem<kPrint35>},
+    {kPrint36, printItem<kPrint36>},
+    {kPrint37, printItem<kPrint37>},
+    {kPrint38, printItem<kPrint38>},
+    {kPrint39, printItem<kPrint39>},
+    {kPrint40, printItem<kPrint40>},
+    {kPrint41, printItem<kPrint41>},
+    {kPrint42, printItem<kPrint42>},
+    {kPrint43, printItem<kPrint43>},
+    {kPrint44, printItem<kPrint44>},
+    {kPrint45, printItem<kPrint45>},
+    {kPrint46, printItem<kPrint46>},
+    {kPrint47, printItem<kPrint47>},
+    {kPrint48, printItem<kPrint48>},
+    {kPrint49, printItem<kPrint49>},
+    {kPrint50, printItem<kPrint50>},
+    {kPrint51, printItem<kPrint51>},
+    {kPrint52, printItem<kPrint52>},
+    {kPrint53, printItem<kPrint53>},
+    {kPrint54, printItem<kPrint54>},
+    {kPrint55, printItem<kPrint55>},
+    {kPrint56, printItem<kPrint56>},
+    {kPrint57, printItem<kPrint57>},
+    {kPrint58, printItem<kPrint58>},
+    {kPrint59, printItem<kPrint59>},
 };
 
 }  // namespace

@@ -1,0 +1,187 @@
+#include "shell/ui/frmHMenue.h"
+
+#include "core/App.h"
+#include "core/EvaluationProgram.h"
+#include "core/ui/WindowHelpers.h"
+#include "platform/grid/qt/DataGrid.h"
+#include "platform/ui/Measures.h"
+#include "plausi/PlausiState.h"
+#include "shell/MenuLevels.h"
+#include "shell/MenuModel.h"
+#include "shell/modMenue.h"
+#include "support/InstalledSchool.h"
+#include "support/SampleSurveyRows.h"
+#include "surveys/common/ui/SurveyWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPalette>
+#include <QTableView>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using platform::grid::GridModel;
+using platform::grid::qt::DataGrid;
+using shell::ui::frmHMenue;
+
+namespace {
+
+// The demo school at the survey level of the main window, its classes and
+// addresses in the survey database.
+class SurveyMenusWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb);
+        core::SchoolContext& s = t.app.school;
+        s = core::SchoolContext();
+        s.CurrentSchoolNumber = u"100001"_s;
+        s.SchoolForm = u"G "_s;
+        s.IsGeneralSchool = true;
+        s.SchoolKindCode = u"A"_s;
+        w = std::make_unique<frmHMenue>(t.app, evaluation);
+        w->Load();
+        shell::ShowSurveyEntryMenus(w->context(), false);
+        shell::MenueSteuerung(w->context(), 0);
+    }
+    void TearDown() override
+    {
+        w.reset();
+        QApplication::processEvents();
+    }
+
+    surveys::common::ui::SurveyWindow* surveyWindow(const QString& name)
+    {
+        return dynamic_cast<surveys::common::ui::SurveyWindow*>(core::ui::FindForm(name));
+    }
+
+    // Closes the next modal window (the error window) once it is shown and
+    // notes its name.
+    void closeNextModal()
+    {
+        QTimer::singleShot(0, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                modalShown = modal->objectName();
+                modal->close();
+            }
+        });
+    }
+
+    testing_support::InstalledSchool t;
+    core::EvaluationLockCheck evaluation{t.app};
+    std::unique_ptr<frmHMenue> w;
+    QString modalShown;
+};
+
+TEST_F(SurveyMenusWindowTest, BelegeOpensTheClassAndTheAddressWindow)
+{
+    w->RunMenuCommand(u"mnuBelegKLD"_s);
+    ASSERT_NE(surveyWindow(u"frmKLD323"_s), nullptr);
+    EXPECT_FALSE(w->menu().IsVisible(u"mnoBelege"_s));
+    EXPECT_TRUE(w->menu().IsVisible(u"mnoDateiB"_s));
+    EXPECT_TRUE(w->menu().IsVisible(u"mnuPruefungBeleg"_s));
+
+    shell::modMenue::CloseSurveyForm(w->context());
+    QApplication::processEvents();
+    EXPECT_TRUE(w->menu().IsVisible(u"mnoBelege"_s));
+
+    t.app.school.PresetDataExpected = false;
+    w->RunMenuCommand(u"mnuBelegAdressen"_s);
+    EXPECT_NE(surveyWindow(u"frmDependancen"_s), nullptr);
+    EXPECT_FALSE(w->menu().IsVisible(u"mnoBelege"_s));
+}
+
+TEST_F(SurveyMenusWindowTest, BelegCheckWithAPendingClassEditKeepsTheRow)
+{
+    w->RunMenuCommand(u"mnuBelegKLD"_s);
+    auto* classes = surveyWindow(u"frmKLD323"_s);
+    ASSERT_NE(classes, nullptr);
+    DataGrid* g1 = classes->grid(u"Grid1"_s);
+    ASSERT_GE(g1->rowCount(), 3);
+    g1->setCurrentRow(3);
+    GridModel& m = g1->model();
+    const QString id = g1->cellText(3, u"K81SatzID"_s);
+    ASSERT_TRUE(m.setCellValue(2, m.columnIndex(u"K81TK"_s), u"7"_s));
+    ASSERT_NE(g1->editState(), GridModel::EditState::None);
+
+    w->RunMenuCommand(u"mnuPruefungBeleg"_s);
+
+    EXPECT_EQ(g1->editState(), GridModel::EditState::None);
+    EXPECT_EQ(g1->currentRow(), 3);
+    EXPECT_EQ(t.surveyValue(u"SELECT K81TK FROM Satz81 WHERE K81SatzID = ?"_s, {id}).toString(), u"07"_s);
+}
+
+TEST_F(SurveyMenusWindowTest, ErrorsOfTheCurrentClass)
+{
+    w->RunMenuCommand(u"mnuBelegKLD"_s);
+    auto* classes = surveyWindow(u"frmKLD323"_s);
+    ASSERT_NE(classes, nullptr);
+    DataGrid* g1 = classes->grid(u"Grid1"_s);
+    g1->setCurrentRow(2);
+    const QString key = g1->cellText(2, u"K81JG"_s) + g1->cellText(2, u"K81P"_s) + g1->cellText(2, u"K81TK"_s);
+
+    closeNextModal();
+    w->RunMenuCommand(u"mnuPruefungFehleraktuell"_s);
+
+    EXPECT_EQ(modalShown, u"frmFehler"_s);
+    EXPECT_EQ(plausi::State(t.app).CurrentCheckId, key);
+    EXPECT_EQ(plausi::State(t.app).CurrentBeleg, 8);
+}
+
+TEST_F(SurveyMenusWindowTest, SelectAllMarksEveryClassInLightOrange)
+{
+    w->RunMenuCommand(u"mnuBelegKLD"_s);
+    auto* classes = surveyWindow(u"frmKLD323"_s);
+    ASSERT_NE(classes, nullptr);
+    DataGrid* g1 = classes->grid(u"Grid1"_s);
+    w->show();
+    QApplication::processEvents();
+
+    QAction* item = w->action(u"mnuDatensätze"_s);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->shortcut(), QKeySequence(u"Ctrl+A"_s));
+    item->trigger();
+
+    EXPECT_EQ(g1->selectedRows().size(), g1->rowCount());
+    const QPalette p = g1->view()->palette();
+    EXPECT_EQ(p.color(QPalette::Active, QPalette::Highlight), platform::ui::colorFromWindows(12640511));
+    EXPECT_EQ(p.color(QPalette::Active, QPalette::HighlightedText), QColor(Qt::black));
+}
+
+TEST_F(SurveyMenusWindowTest, BelegDruckenOfTheAddressWindowOpensThePreviewOnTheAddressForm)
+{
+    t.app.school.PresetDataExpected = false;
+    w->RunMenuCommand(u"mnuBelegAdressen"_s);
+    ASSERT_NE(surveyWindow(u"frmDependancen"_s), nullptr);
+    w->RunMenuCommand(u"mnuHauptBelegDrucken"_s);
+    EXPECT_TRUE(core::ui::IsFormLoaded(u"frmDrucken"_s));
+    EXPECT_EQ(t.app.print.PrintFormCode, 415);
+    EXPECT_EQ(t.app.print.PrintFileSuffix, u"Adressen"_s);
+    core::ui::FindForm(u"frmDrucken"_s)->close();
+    QApplication::processEvents();
+}
+
+TEST_F(SurveyMenusWindowTest, AddressKeyForMarkedClassesDropsThePendingRowAndStartsAtRowOne)
+{
+    w->RunMenuCommand(u"mnuBelegKLD"_s);
+    auto* classes = surveyWindow(u"frmKLD323"_s);
+    ASSERT_NE(classes, nullptr);
+    DataGrid* g1 = classes->grid(u"Grid1"_s);
+    const int rows = g1->rowCount();
+    ASSERT_GE(rows, 3);
+    g1->view()->selectAll();
+    g1->setCurrentRow(3);
+    ASSERT_TRUE(g1->beginNewRow().ok());
+
+    closeNextModal();
+    w->RunMenuCommand(u"mnuSTNReinfügen2"_s);
+
+    EXPECT_EQ(modalShown, u"frmAdrvergeben"_s);
+    EXPECT_EQ(g1->editState(), GridModel::EditState::None);
+    EXPECT_EQ(g1->rowCount(), rows);
+    EXPECT_EQ(g1->currentRow(), 1);
+}
+
+}  // namespace
