@@ -1,5 +1,7 @@
 #include "surveys/kld/checks/ClassCheckRun.h"
 
+#include "surveys/kld/checks/ClassChecks.h"
+
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
@@ -231,7 +233,12 @@ double ClassDomainQuestions::sum(core::App& app, platform::db::Database* db, con
 
 const QList<ClassCheck>& GeneralClassChecks()
 {
-    static const QList<ClassCheck> checks = {};
+    static const QList<ClassCheck> checks = [] {
+        QList<ClassCheck> all = MandatoryEntryChecks();
+        // A class that lacks a mandatory entry goes through no further check.
+        all.append({"AA-Gate", nullptr, MandatoryEntryGateOpen});
+        return all;
+    }();
     return checks;
 }
 

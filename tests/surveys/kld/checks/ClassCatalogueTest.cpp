@@ -25,7 +25,35 @@ const QStringList kVocationalForms = {QStringLiteral("BK")};
 // Codes that run at some of their sequence's forms only.
 const QHash<QString, QStringList>& RestrictedCodes()
 {
-    static const QHash<QString, QStringList> codes = {};
+    const auto forms = [](std::initializer_list<const char*> list) {
+        QStringList out;
+        for (const char* f : list)
+            out.append(QString::fromLatin1(f));
+        return out;
+    };
+    static const QHash<QString, QStringList> codes = {
+        // mandatory entries by school kind
+        {QStringLiteral("AA1"), forms({"G ", "GY", "GE", "S "})},
+        {QStringLiteral("AA2"), forms({"G ", "GY", "GE", "S "})},
+        {QStringLiteral("AA1A"), forms({"S "})},
+        {QStringLiteral("AA2A"), forms({"S "})},
+        {QStringLiteral("AA21E"), forms({"G "})},
+        {QStringLiteral("AA22E"), forms({"G "})},
+        {QStringLiteral("AA11E"), forms({"G "})},
+        {QStringLiteral("AA12E"), forms({"G "})},
+        {QStringLiteral("AA4"), forms({"GY", "GE"})},
+        {QStringLiteral("AA5"), forms({"GY", "GE"})},
+        {QStringLiteral("AA11"), forms({"FW", "WB"})},
+        {QStringLiteral("AA21"), forms({"FW", "WB"})},
+        {QStringLiteral("AA11A"), forms({"FW"})},
+        {QStringLiteral("AA12"), forms({"FW"})},
+        {QStringLiteral("AA13"), forms({"FW"})},
+        {QStringLiteral("AA14"), forms({"FW"})},
+        {QStringLiteral("AA21A"), forms({"FW"})},
+        {QStringLiteral("AA22"), forms({"FW"})},
+        {QStringLiteral("AA23"), forms({"FW"})},
+        {QStringLiteral("AA24"), forms({"FW"})},
+    };
     return codes;
 }
 

@@ -322,8 +322,9 @@ TEST_F(ClassCheckRunTest, TheRunIsRegisteredForTheClassForm)
     const auto& registered = plausi::RegisteredSurveyCheckRuns()[plausi::SurveyCheck::Class];
     ASSERT_TRUE(registered);
     addClass("05", "A", {}, 20);
-    registered(t.app, CheckRunMode::AllRecords);  // the real sequences
-    EXPECT_EQ(counts(1), QStringLiteral("0,0,0,geprüft"));
+    registered(t.app, CheckRunMode::AllRecords);  // the real sequences: the class lacks its type
+    EXPECT_EQ(findings(), QStringList{QStringLiteral("100001|05A|AA1|1")});
+    EXPECT_EQ(counts(1), QStringLiteral("1,0,0,geprüft"));
 }
 
 TEST_F(ClassCheckRunTest, AFailingDomainQuestionIsReportedOncePerRun)

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "surveys/kld/checks/ClassCheckRun.h"
+
+#include <array>
+
+// The per-class checks of the class run, one function per error code, and
+// their tables in the order the run calls them. A check records its finding
+// with run.record(<code>) and returns whether the class passed.
+namespace surveys::kld::checks {
+
+using plausi::data::ClassCheckRow;
+
+// --- mandatory entries of a class row (schools that are not vocational colleges)
+
+bool AA1(ClassRun& run, const ClassCheckRow& c);
+bool AA1A(ClassRun& run, const ClassCheckRow& c);
+bool AA2(ClassRun& run, const ClassCheckRow& c);
+bool AA21E(ClassRun& run, const ClassCheckRow& c);
+bool AA22E(ClassRun& run, const ClassCheckRow& c);
+bool AA2A(ClassRun& run, const ClassCheckRow& c);
+bool AA4(ClassRun& run, const ClassCheckRow& c);
+bool AA5(ClassRun& run, const ClassCheckRow& c);
+bool AA11(ClassRun& run, const ClassCheckRow& c);
+bool AA11A(ClassRun& run, const ClassCheckRow& c);
+bool AA11E(ClassRun& run, const ClassCheckRow& c);
+bool AA12E(ClassRun& run, const ClassCheckRow& c);
+bool AA12(ClassRun& run, const ClassCheckRow& c);
+bool AA13(ClassRun& run, const ClassCheckRow& c);
+bool AA14(ClassRun& run, const ClassCheckRow& c);
+bool AA21(ClassRun& run, const ClassCheckRow& c);
+bool AA21A(ClassRun& run, const ClassCheckRow& c);
+bool AA22(ClassRun& run, const ClassCheckRow& c);
+bool AA23(ClassRun& run, const ClassCheckRow& c);
+bool AA24(ClassRun& run, const ClassCheckRow& c);
+
+// The ten mandatory-entry checks whose failure ends the class's checks
+// after the row-combination checks.
+inline constexpr std::array<const char*, 10> kMandatoryEntryGateCodes = {
+    "AA1", "AA4", "AA11", "AA12", "AA13", "AA14", "AA21", "AA22", "AA23", "AA24"};
+
+// The gate: open while none of the ten failed for the class.
+bool MandatoryEntryGateOpen(ClassRun& run, const ClassCheckRow& c);
+
+// The tables, in driver order.
+const QList<ClassCheck>& MandatoryEntryChecks();
+
+}  // namespace surveys::kld::checks
