@@ -234,9 +234,10 @@ double ClassDomainQuestions::sum(core::App& app, platform::db::Database* db, con
 const QList<ClassCheck>& GeneralClassChecks()
 {
     static const QList<ClassCheck> checks = [] {
-        QList<ClassCheck> all = MandatoryEntryChecks();
+        QList<ClassCheck> all = MandatoryEntryChecks() + EntryCombinationChecks();
         // A class that lacks a mandatory entry goes through no further check.
         all.append({"AA-Gate", nullptr, MandatoryEntryGateOpen});
+        all += PartClassStructureChecks();
         return all;
     }();
     return checks;

@@ -10,6 +10,8 @@
 #include <QVariantList>
 #include <QVector>
 
+#include <optional>
+
 namespace core {
 class App;
 }
@@ -82,6 +84,9 @@ public:
     QVector<plausi::data::OriginCheckRow> classGroupOriginRows;
 
     ClassDomainQuestions domain;
+    // Whether an "R " school keeps no "H" classes and has no further "H"
+    // structure: the same for every class, asked once.
+    std::optional<bool> realschuleStructureCondition;
 };
 
 // The per-class checks of schools that are not vocational colleges, of

@@ -42,7 +42,41 @@ inline constexpr std::array<const char*, 10> kMandatoryEntryGateCodes = {
 // The gate: open while none of the ten failed for the class.
 bool MandatoryEntryGateOpen(ClassRun& run, const ClassCheckRow& c);
 
-// The tables, in driver order.
+// --- combinations of entries of a class row, and its part classes
+
+bool AB10(ClassRun& run, const ClassCheckRow& c);
+bool AB11(ClassRun& run, const ClassCheckRow& c);
+bool AB12(ClassRun& run, const ClassCheckRow& c);
+bool AB131(ClassRun& run, const ClassCheckRow& c);
+bool AB132(ClassRun& run, const ClassCheckRow& c);
+bool AB133(ClassRun& run, const ClassCheckRow& c);
+bool AB14(ClassRun& run, const ClassCheckRow& c);
+bool AB15(ClassRun& run, const ClassCheckRow& c);
+bool AB17(ClassRun& run, const ClassCheckRow& c);
+bool AB22(ClassRun& run, const ClassCheckRow& c);
+bool AB34(ClassRun& run, const ClassCheckRow& c);
+bool AB36(ClassRun& run, const ClassCheckRow& c);
+bool AB381(ClassRun& run, const ClassCheckRow& c);
+bool AB41(ClassRun& run, const ClassCheckRow& c);
+bool AB43(ClassRun& run, const ClassCheckRow& c);
+bool AB45(ClassRun& run, const ClassCheckRow& c);
+bool AB52(ClassRun& run, const ClassCheckRow& c);
+bool AB54(ClassRun& run, const ClassCheckRow& c);
+bool AC1(ClassRun& run, const ClassCheckRow& c);
+bool AC2(ClassRun& run, const ClassCheckRow& c);
+bool AC3(ClassRun& run, const ClassCheckRow& c);
+bool AC4(ClassRun& run, const ClassCheckRow& c);
+bool AE2(ClassRun& run, const ClassCheckRow& c);
+bool AE4(ClassRun& run, const ClassCheckRow& c);
+bool AE5(ClassRun& run, const ClassCheckRow& c);
+bool AE6(ClassRun& run, const ClassCheckRow& c);
+bool AE7(ClassRun& run, const ClassCheckRow& c);
+bool AE8(ClassRun& run, const ClassCheckRow& c);
+
+// The tables, in driver order: the mandatory entries and the entry
+// combinations before the gate, the part-class structure behind it.
 const QList<ClassCheck>& MandatoryEntryChecks();
+const QList<ClassCheck>& EntryCombinationChecks();
+const QList<ClassCheck>& PartClassStructureChecks();
 
 }  // namespace surveys::kld::checks

@@ -6,40 +6,13 @@
 
 #include "core/App.h"
 #include "core/SpecialSchools.h"
+#include "surveys/kld/checks/ClassCheckHelpers.h"
 
 namespace surveys::kld::checks {
 
-using plausi::data::ClassCheckRow;
+using namespace helpers;
 
 namespace {
-
-bool In(const QString& value, std::initializer_list<const char16_t*> values)
-{
-    for (const char16_t* v : values)
-        if (value == QStringView(v))
-            return true;
-    return false;
-}
-
-bool MainRow(const ClassCheckRow& c)
-{
-    return c.K81TK.isEmpty();
-}
-
-bool UpperSchoolGrade(const QString& grade)
-{
-    return In(grade, {u"EF", u"Q1", u"Q2"});
-}
-
-bool EntryGrade(const QString& grade)
-{
-    return In(grade, {u"1E", u"2E", u"3E"});
-}
-
-bool EntryPhasePartGrade(const QString& grade)
-{
-    return In(grade, {u"E1", u"E2", u"E3"});
-}
 
 // Grades 11 to 13, compared as texts.
 bool SpecialNeedsUpperGrade(const QString& grade)
@@ -60,12 +33,6 @@ bool GeneralStructure(const QString& sgl)
     return In(sgl, {u"R01", u"G01", u"EVB", u"RKB", u"GMS", u"GY8", u"GY9"})
            || In(sgl.trimmed(), {u"H", u"R", u"GY", u"GS", u"RH", u"GR", u"ER", u"GGS", u"GRH", u"GGY", u"SSI",
                                   u"SRH"});
-}
-
-bool Fail(ClassRun& run, const char* code)
-{
-    run.record(QString::fromLatin1(code));
-    return false;
 }
 
 // Rule U: the structure of an upper-school row by school form.

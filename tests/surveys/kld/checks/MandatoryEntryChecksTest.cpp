@@ -4,7 +4,7 @@
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "plausi/data/FakeWindows.h"
+#include "surveys/kld/checks/FakeClassWindows.h"
 #include "support/InstalledSchool.h"
 #include "support/SampleSurveyRows.h"
 #include "surveys/kld/ClassFixture.h"
@@ -65,7 +65,7 @@ protected:
     }
 
     InstalledSchool t;
-    testing_support::FakeWindows windows;
+    surveys_testing::class_windows::FakeWindows windows;
 };
 
 TEST_F(MandatoryEntryChecksTest, EachCheckFailsAndPassesByItsRules)
@@ -310,14 +310,17 @@ protected:
 TEST_F(MandatoryEntryGateTest, AFailedGateCheckEndsTheClassesChecks)
 {
     const ClassCheckRow failsAA1 = With(GeneralRow(), [](auto& r) { r.K81JGT = u"05"_s; });
-    EXPECT_EQ(codesAfterRun(failsAA1, GeneralClassChecks()), QStringList{u"AA1"_s});
+    // AB22 runs before the gate; nothing from AC1 on.
+    EXPECT_EQ(codesAfterRun(failsAA1, GeneralClassChecks()), (QStringList{u"AA1"_s, u"AB22"_s}));
 }
 
 TEST_F(MandatoryEntryGateTest, AFailedAA2LeavesTheGateOpen)
 {
     ClassCheckRow failsAA2 = GeneralRow();
     failsAA2.K81TK = u"01"_s;  // a part class without its grade
-    EXPECT_EQ(codesAfterRun(failsAA2, GeneralClassChecks()), (QStringList{u"AA2"_s, u"KXL"_s}));
+    // AC4 (a single part class) and the later check run behind the gate.
+    EXPECT_EQ(codesAfterRun(failsAA2, GeneralClassChecks()),
+              (QStringList{u"AA2"_s, u"AB22"_s, u"AC4"_s, u"KXL"_s}));
 }
 
 TEST_F(MandatoryEntryGateTest, AGateCheckThatThrowsBeforeItRecordsLeavesTheGateOpen)
