@@ -4,6 +4,7 @@
 
 #include "core/App.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
@@ -11,6 +12,8 @@
 #include "plausi/TotalCheck.h"
 #include "plausi/rules/CheckRunRuleTables.h"
 #include "surveys/common/SurveyForm.h"
+
+#include <algorithm>
 
 namespace surveys::kld::checks {
 
@@ -80,6 +83,45 @@ ClassRunData LoadRunData(core::App& app, CheckRunMode mode)
     return d;
 }
 
+bool SameText(const QString& a, const QString& b)
+{
+    return platform::db::compareJetText(a, b) == 0;
+}
+
+// The stored classes of a group (K81JG & K81P, or K81XYKL) among all
+// classes of the school, in their order.
+QVector<ClassCheckRow> GroupOf(const QVector<ClassCheckRow>& classes, const QString& group, bool vocational)
+{
+    QVector<ClassCheckRow> rows;
+    for (const ClassCheckRow& c : classes)
+        if (SameText(vocational ? c.K81XYKL : c.K81JG + c.K81P, group))
+            rows.append(c);
+    return rows;
+}
+
+// The origin rows of a group among all origin rows of the school: those of
+// the full key of one of the group's classes; at vocational colleges those
+// of the class's own key.
+QVector<plausi::data::OriginCheckRow> GroupOriginsOf(const QVector<plausi::data::OriginCheckRow>& origins,
+                                                     const QVector<ClassCheckRow>& groupRows, const QString& key,
+                                                     bool vocational)
+{
+    QStringList keys;
+    if (vocational) {
+        keys.append(key);
+    } else {
+        for (const ClassCheckRow& c : groupRows)
+            keys.append(c.K81JG + c.K81P + c.K81TK);
+    }
+    QVector<plausi::data::OriginCheckRow> rows;
+    for (const plausi::data::OriginCheckRow& o : origins) {
+        const QString originKey = vocational ? o.K82XYKL + o.K82TK : o.K82KLAKX;
+        if (std::any_of(keys.cbegin(), keys.cend(), [&](const QString& k) { return SameText(originKey, k); }))
+            rows.append(o);
+    }
+    return rows;
+}
+
 // The child rows of the class under check, by mode and school kind.
 void PrepareClass(ClassRun& run, const ClassCheckRow& c)
 {
@@ -91,9 +133,11 @@ void PrepareClass(ClassRun& run, const ClassCheckRow& c)
     const QString key = vocational ? QString(c.K81XYKL + c.K81TK) : QString(c.K81JG + c.K81P + c.K81TK);
     const QString originGroup = vocational ? key : group;
     if (run.mode == CheckRunMode::AllRecords) {
+        // Every class and every origin row of the school is loaded already:
+        // the group is taken from them, as its loaders would read it.
         if (mainSurvey) {
-            d.classGroupRows = plausi::data::LoadSatz81Rows(app, group);
-            d.classGroupOriginRows = plausi::data::LoadSatz82GroupRows(app, originGroup);
+            d.classGroupRows = GroupOf(run.records(), group, vocational);
+            d.classGroupOriginRows = GroupOriginsOf(d.originRows, d.classGroupRows, originGroup, vocational);
         }
         return;
     }

@@ -341,4 +341,34 @@ TEST_F(ClassCheckRunTest, AFailingDomainQuestionIsReportedOncePerRun)
     EXPECT_TRUE(t.ui.lastMessage().text.startsWith(QStringLiteral("Fehler bei DCount: ")));
 }
 
+
+// In mode 1 a class's group and its origin rows come from the rows loaded
+// for the whole school; they are what the group loaders read.
+TEST_F(ClassCheckRunTest, ModeOneGivesEachClassTheGroupItsLoadersWouldRead)
+{
+    addClass("05", "A", {}, 20);
+    addClass("05", "A", "01", 20);
+    addClass("05", "AB", "01", 20);
+    addClass("06", "a", {}, 20);
+    for (const char* key : {"05A", "05A01", "05AB01", "06A", "06a"})
+        t.survey(QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX, K82S) VALUES ('100001', ?, 1)"),
+                 {QString::fromLatin1(key)});
+    ClassRunDefinition def = definition();
+    static int compared = 0;
+    static int differing = 0;
+    compared = differing = 0;
+    def.recordChecks = {{"KX9", [](ClassRun& run, const ClassCheckRow& c) {
+                             const QString group = c.K81JG + c.K81P;
+                             ++compared;
+                             if (run.extra().classGroupRows != plausi::data::LoadSatz81Rows(run.app, group)
+                                 || run.extra().classGroupOriginRows
+                                        != plausi::data::LoadSatz82GroupRows(run.app, group))
+                                 ++differing;
+                             return true;
+                         }}};
+    plausi::RunChecks(t.app, def, CheckRunMode::AllRecords);
+    EXPECT_EQ(compared, 4);
+    EXPECT_EQ(differing, 0);
+}
+
 }  // namespace
