@@ -282,6 +282,7 @@ const QList<ClassCheck>& GeneralClassChecks()
         // A class that lacks a mandatory entry goes through no further check.
         all.append({"AA-Gate", nullptr, MandatoryEntryGateOpen});
         all += PartClassStructureChecks();
+        all += MixedGradeChecks();
         return all;
     }();
     return checks;

@@ -2,7 +2,8 @@
 
 // Runs single class checks over classes laid out by a test: the run's
 // records are the given rows, its class group the given group rows (for
-// every class), and the findings are read back by class Id.
+// every class), and the findings are read back by class Id. The guard of
+// the check's table row, when given, decides whether it runs.
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -35,7 +36,8 @@ public:
     // order of the rows; no Info is expected.
     QStringList failingIds(const ClassSchool& school, const QVector<plausi::data::ClassCheckRow>& rows,
                            ClassCheckFn check, const char* code,
-                           const std::optional<QVector<plausi::data::ClassCheckRow>>& group = std::nullopt)
+                           const std::optional<QVector<plausi::data::ClassCheckRow>>& group = std::nullopt,
+                           ClassCheckFn guard = nullptr)
     {
         SetSchoolKind(t.app, QStringLiteral("100001"), school.form);
         t.app.school.SchoolKindCode = school.kind;
@@ -64,7 +66,7 @@ public:
             run.extra().classGroupRows = rowsOfGroup;
         };
         def.storeCounters = nullptr;
-        def.recordChecks = {{code, check}};
+        def.recordChecks = {{code, check, guard}};
         def.wholeFormChecks.clear();
         plausi::RunChecks(t.app, def, plausi::CheckRunMode::AllRecords);
         QStringList ids;

@@ -318,9 +318,9 @@ TEST_F(MandatoryEntryGateTest, AFailedAA2LeavesTheGateOpen)
 {
     ClassCheckRow failsAA2 = GeneralRow();
     failsAA2.K81TK = u"01"_s;  // a part class without its grade
-    // AC4 (a single part class) and the later check run behind the gate.
+    // AC4 (a single part class), AM, AQ and the later check run behind the gate.
     EXPECT_EQ(codesAfterRun(failsAA2, GeneralClassChecks()),
-              (QStringList{u"AA2"_s, u"AB22"_s, u"AC4"_s, u"KXL"_s}));
+              (QStringList{u"AA2"_s, u"AB22"_s, u"AC4"_s, u"AM"_s, u"AQ"_s, u"KXL"_s}));
 }
 
 TEST_F(MandatoryEntryGateTest, AGateCheckThatThrowsBeforeItRecordsLeavesTheGateOpen)
@@ -333,8 +333,9 @@ TEST_F(MandatoryEntryGateTest, AGateCheckThatThrowsBeforeItRecordsLeavesTheGateO
     EXPECT_EQ(t.ui.lastMessage().text, u"Fehler beim Ausführen des PL-Fehlers AA1"_s);
 }
 
-// The demo primary school's classes lack their class type: the entry
-// classes fail AA11E and AA12E, the others AA1, which ends their checks.
+// The demo primary school's classes lack their class type and part-class
+// grade: the entry classes fail AA11E and AA12E and, behind the open gate,
+// AN31E and AN32E; the others fail AA1, which ends their checks.
 TEST_F(MandatoryEntryGateTest, TheDemoPrimarySchoolsClassesRecordTheirMissingEntries)
 {
     testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb, {u"Satz81"_s});
@@ -346,7 +347,8 @@ TEST_F(MandatoryEntryGateTest, TheDemoPrimarySchoolsClassesRecordTheirMissingEnt
     ASSERT_TRUE(rs.ok());
     for (; !rs.value()->eof(); (void)rs.value()->moveNext())
         findings.append(rs.value()->value(0).toString());
-    EXPECT_EQ(findings, (QStringList{u"03A|AA1|1"_s, u"04A|AA1|1"_s, u"1EA|AA11E|1"_s, u"2EA|AA12E|1"_s}));
+    EXPECT_EQ(findings, (QStringList{u"03A|AA1|1"_s, u"04A|AA1|1"_s, u"1EA|AA11E|1"_s, u"1EA|AN31E|1"_s,
+                                     u"2EA|AA12E|1"_s, u"2EA|AN32E|1"_s}));
     EXPECT_EQ(t.surveyValue(u"SELECT HFehler FROM Satz81 WHERE K81SatzID = 3"_s).toInt(), 1);
 }
 
