@@ -38,6 +38,8 @@ bool CheckRunBase::cancelled() const
 void CheckRunBase::beginRecord(const QString& key)
 {
     m_counters = {};
+    m_failedCodes.clear();
+    m_ranCodes.clear();
     m_currentKey = key;
     m_checkedKeys.insert(key);
 }

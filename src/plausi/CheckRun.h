@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVector>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -79,6 +80,11 @@ public:
     void setInfo(const QString& text) { m_info = text; }
 
     bool wholeFormPhase() const { return m_wholeFormPhase; }
+    // The outcome a check of the record under check reached, kept for the
+    // guards of later checks: failed only when it ran and failed.
+    bool failed(const QString& code) const { return m_failedCodes.contains(code); }
+    // Whether a check of the record under check ran (passed or failed).
+    bool ran(const QString& code) const { return m_ranCodes.contains(code); }
     const QString& currentKey() const { return m_currentKey; }
     const RecordCounters& counters() const { return m_counters; }
     const QList<Finding>& findings() const { return m_findings; }
@@ -93,12 +99,18 @@ protected:
     // Runs one check, catching a failure of the check itself.
     template <typename Fn>
     void runCheck(const char* code, Fn&& fn);
+    // Runs one record check and keeps its outcome. A check that throws is
+    // reported and counts as failed only when it had recorded a finding.
+    template <typename Fn>
+    bool runRecordCheck(const char* code, Fn&& fn);
     // Replaces the stored findings of what the run checked by its findings,
     // in one transaction.
     platform::Status flush(const QString& fixedId, bool completed, const QStringList& ownIdPrefixes = {});
 
     QList<Finding> m_findings;
     QSet<QString> m_checkedKeys;
+    QSet<QString> m_failedCodes;
+    QSet<QString> m_ranCodes;
     RecordCounters m_counters;
     QString m_currentKey;
     QString m_info;
@@ -114,8 +126,17 @@ struct NoExtraData {};
 template <typename Record, typename Extra = NoExtraData>
 class CheckRun;
 
+// One row of a run's record checks: the check, named by its code, and an
+// optional guard that decides whether the check runs for the record (a
+// check that does not run counts as passed). A row without a check is a
+// gate: when its guard says no, the record's further checks are skipped.
 template <typename Record, typename Extra = NoExtraData>
-using RecordCheck = std::pair<const char*, bool (*)(CheckRun<Record, Extra>&, const Record&)>;
+struct RecordCheck {
+    using Check = bool (*)(CheckRun<Record, Extra>&, const Record&);
+    const char* code = nullptr;
+    Check check = nullptr;
+    Check guard = nullptr;
+};
 
 template <typename Record, typename Extra = NoExtraData>
 using WholeFormCheck = std::pair<const char*, bool (*)(CheckRun<Record, Extra>&)>;
@@ -134,6 +155,9 @@ struct CheckRunDefinition {
     // The Id of a record's findings, and the status text while it is checked.
     std::function<QString(const Record&)> recordKey;
     std::function<QString(const Record&)> progressText;
+    // Called for each record before its checks, after its Id and status
+    // text are set: loads what the record's checks read.
+    std::function<void(CheckRun<Record, Extra>&, const Record&)> prepareRecord;
     // Writes a record's counters and check date into its row (mode 1).
     std::function<platform::Status(core::App&, const Record&, const RecordCounters&)> storeCounters;
     // Rule tables the run loads before its first check.
@@ -155,6 +179,9 @@ struct CheckRunDefinition {
     // Mode 0 writes the counters with storeCounters too, instead of through
     // the window.
     bool storeCountersInMode0 = false;
+    // Mode 0 checks only the first of the loaded records; the others (the
+    // further part classes of a class ...) are there for the checks to read.
+    bool mode0ChecksFirstRecordOnly = false;
 };
 
 template <typename Record, typename Extra>
@@ -167,6 +194,10 @@ public:
 
     const QVector<Record>& records() const { return m_records; }
     const Extra& extra() const { return m_extra; }
+    // The data a record's preparation loads for its checks.
+    Extra& extra() { return m_extra; }
+    // The index of the record under check in records(); -1 outside the loop.
+    int currentIndex() const { return m_currentIndex; }
 
     // The frame: loads, checks every record, then the whole form (mode 1),
     // replaces the findings and releases what it loaded.
@@ -176,6 +207,7 @@ private:
     const CheckRunDefinition<Record, Extra>& m_def;
     QVector<Record> m_records;
     Extra m_extra{};
+    int m_currentIndex = -1;
 };
 
 // Runs a check run as described.
@@ -208,6 +240,25 @@ void CheckRunBase::runCheck(const char* code, Fn&& fn)
     letEventsRun();
 }
 
+template <typename Fn>
+bool CheckRunBase::runRecordCheck(const char* code, Fn&& fn)
+{
+    const QString name = QString::fromLatin1(code);
+    const qsizetype before = m_findings.size();
+    bool passed = true;
+    try {
+        passed = fn();
+    } catch (const std::exception&) {
+        detail::reportFailedCheck(app, name);
+        passed = m_findings.size() == before;
+    }
+    m_ranCodes.insert(name);
+    if (!passed)
+        m_failedCodes.insert(name);
+    letEventsRun();
+    return passed;
+}
+
 template <typename Record, typename Extra>
 void CheckRun<Record, Extra>::run(SurveyFormView* view)
 {
@@ -220,18 +271,31 @@ void CheckRun<Record, Extra>::run(SurveyFormView* view)
         m_extra = m_def.loadExtra(app, mode);
 
     bool interrupted = false;
-    for (const Record& record : std::as_const(m_records)) {
+    const qsizetype checkedRecords = mode == CheckRunMode::CurrentRecord && m_def.mode0ChecksFirstRecordOnly
+                                         ? std::min<qsizetype>(1, m_records.size())
+                                         : m_records.size();
+    for (qsizetype i = 0; i < checkedRecords; ++i) {
+        const Record& record = m_records.at(i);
         if (m_def.testsCancel && cancelled()) {
             interrupted = true;
             break;
         }
+        m_currentIndex = static_cast<int>(i);
         beginRecord(m_def.recordKey ? m_def.recordKey(record) : QString());
         if (m_def.progressText)
             detail::showProgress(app, m_def.progressText(record));
-        for (const auto& [code, check] : m_def.recordChecks) {
-            bool passed = true;
-            runCheck(code, [&] { passed = check(*this, record); });
-            if (!passed && m_def.gateCodes.contains(QLatin1String(code)))
+        if (m_def.prepareRecord)
+            m_def.prepareRecord(*this, record);
+        for (const RecordCheck<Record, Extra>& row : m_def.recordChecks) {
+            if (!row.check) {
+                if (row.guard && !row.guard(*this, record))
+                    break;
+                continue;
+            }
+            if (row.guard && !row.guard(*this, record))
+                continue;
+            const bool passed = runRecordCheck(row.code, [&] { return row.check(*this, record); });
+            if (!passed && m_def.gateCodes.contains(QLatin1String(row.code)))
                 break;
         }
         if (mode == CheckRunMode::AllRecords || m_def.storeCountersInMode0) {
@@ -242,6 +306,7 @@ void CheckRun<Record, Extra>::run(SurveyFormView* view)
         }
     }
 
+    m_currentIndex = -1;
     const bool completed = !interrupted && (!m_def.testsCancel || !cancelled());
     if (mode == CheckRunMode::AllRecords && completed) {
         beginWholeForm();

@@ -2,12 +2,15 @@
 
 #include "core/App.h"
 #include "core/SpecialSchools.h"
+#include "core/TextHelpers.h"
 #include "core/database/DatabaseConnections.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/Recordset.h"
 #include "platform/files/Files.h"
 #include "plausi/SchoolFormMarker.h"
+
+#include <cmath>
 
 namespace plausi {
 
@@ -28,6 +31,66 @@ QString LookupSchoolNumber(const core::App& app)
     if (number.startsWith(u'8'))
         return u'1' + number.right(5);
     return number;
+}
+
+bool HasFurtherSchoolForm(core::App& app, const QString& schoolNumber, const QString& condition)
+{
+    platform::db::Database* directory = app.db.SchoolDirectoryDb.get();
+    if (!directory)
+        return false;
+    auto count = directory->scalar(u"Select Count(*) from WeitereSF Where SNR = ? And (" + condition + u')',
+                                   {schoolNumber});
+    return count.ok() && count.value().toInt() > 0;
+}
+
+double DistanceFromSchool(core::App& app, const QString& schoolNumber, const QString& municipalityKey)
+{
+    constexpr double kFailed = -99;
+    QString municipality;
+    if (!schoolNumber.isEmpty()) {
+        platform::db::Database* directory = app.db.SchoolDirectoryDb.get();
+        if (!directory)
+            return kFailed;
+        auto key = directory->scalar(QStringLiteral("SELECT Regschl FROM DBS WHERE Schulnr = ?"), {schoolNumber});
+        if (!key.ok())
+            return kFailed;
+        const QString directoryKey = textOf(key.value());
+        if (!directoryKey.isEmpty())
+            municipality = u"05" + directoryKey;
+    } else {
+        municipality = municipalityKey;
+    }
+    // The differences as whole numbers: seven-digit coordinates of places
+    // further apart than a 16-bit number reaches are distances too.
+    qint64 northing = 0;
+    qint64 easting = 0;
+    if (!municipality.isEmpty()) {
+        platform::db::Database* keys = app.db.KeyTablesDb.get();
+        if (!keys)
+            return kFailed;
+        auto rs = keys->openRecordset(QStringLiteral("SELECT Hochwert, Rechtswert FROM Gauss_Krüger WHERE GemKZ = ?"),
+                                      {municipality});
+        if (!rs.ok())
+            return kFailed;
+        const platform::db::Recordset& r = *rs.value();
+        if (!r.eof()) {
+            const auto coordinate = [](const QVariant& v, qint64 own, qint64& difference) {
+                if (v.isNull() || v.toString().isEmpty())
+                    return true;  // nothing found: no difference
+                bool ok = false;
+                const double value = v.toString().toDouble(&ok);
+                if (!ok)
+                    return false;
+                difference = own - static_cast<qint64>(value);
+                return true;
+            };
+            if (!coordinate(r.value(0), app.school.SchoolNorthing, northing)
+                || !coordinate(r.value(1), app.school.SchoolEasting, easting))
+                return kFailed;
+        }
+    }
+    const double distance = std::sqrt(static_cast<double>(northing * northing + easting * easting));
+    return core::RoundHalfUp(distance, 2);
 }
 
 void LoadAttachedSchoolForms(core::App& app)

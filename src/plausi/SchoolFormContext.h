@@ -19,6 +19,19 @@ namespace plausi {
 // last five characters.
 QString LookupSchoolNumber(const core::App& app);
 
+// Whether the school directory's WeitereSF holds a row of the school number
+// (used as given, without the mapping above) that meets the condition, an
+// SQL condition on the columns of WeitereSF written by the caller ("SGL =
+// 'HA '"). False when the question cannot be answered.
+bool HasFurtherSchoolForm(core::App& app, const QString& schoolNumber, const QString& condition);
+
+// The straight-line distance between the school's own Gauss-Krüger location
+// and another school's (by its number, looked up as "05" followed by its
+// directory key) or a municipality's (by its key), rounded half up to two
+// decimals. The school number wins when both are given. 0 when no
+// coordinate is found, -99 when a value cannot be read or is no number.
+double DistanceFromSchool(core::App& app, const QString& schoolNumber, const QString& municipalityKey);
+
 // Reads the school's rows of WeitereSF into AttachedSchoolForms and
 // AttachedSchoolFormCount. A compound school without rows keeps its own
 // school form in the first element, with the count left at 0. A table that

@@ -401,4 +401,71 @@ TEST(CheckRunExtraTest, WholeFormChecksCompareTheRecordsWithTheRunsFurtherData)
     EXPECT_EQ(info.value().toString(), QStringLiteral("KLD-Gesamtfehler|42 statt 40"));
 }
 
+
+// Guards, kept outcomes and a gate row: AB1 fails for negative values, AB2
+// for 0; AB2 runs only where AB1 passed; the gate row ends the record's
+// checks when AB1 failed; XY9 after the gate.
+TEST_F(CheckRunTest, GuardsReadTheOutcomesKeptForTheRecordAndAGateRowEndsItsChecks)
+{
+    records = {{QStringLiteral("05a"), -1}, {QStringLiteral("05b"), 0}, {QStringLiteral("05c"), 99}};
+    const auto passedAB1 = [](CheckRun<Row>& run, const Row&) { return run.ran(QStringLiteral("AB1")) && !run.failed(QStringLiteral("AB1")); };
+    const auto gateOpen = [](CheckRun<Row>& run, const Row&) { return !run.failed(QStringLiteral("AB1")); };
+    def.recordChecks = {{"AB1", AB1}, {"AB2", AB2, passedAB1}, {"GATE", nullptr, gateOpen}, {"XY9", XY9},
+                        {"AB2", [](CheckRun<Row>& run, const Row&) {
+                             run.record(QStringLiteral("AB2"));  // after the gate: every record that passes it
+                             return false;
+                         }}};
+    def.wholeFormChecks.clear();
+    RunChecks(t.app, def, CheckRunMode::AllRecords);
+    EXPECT_EQ(storedFindings(), (QStringList{QStringLiteral("05a|AB1     |1|negativ|02.05.2023"),
+                                             QStringLiteral("05b|AB2     |2| |02.05.2023"),
+                                             QStringLiteral("05b|AB2     |2| |02.05.2023"),
+                                             QStringLiteral("05c|AB2     |2| |02.05.2023"),
+                                             QStringLiteral("05c|XY9     | | |02.05.2023")}));
+}
+
+// A check that throws counts as failed only when it had recorded its
+// finding before the error: the gate closes for 05a, not for 05b.
+TEST_F(CheckRunTest, AThrowingCheckCountsAsFailedOnlyWhenItHadRecorded)
+{
+    records = {{QStringLiteral("05a"), 1}, {QStringLiteral("05b"), 2}};
+    def.recordChecks = {{"AB1",
+                         [](CheckRun<Row>& run, const Row& r) -> bool {
+                             if (r.value == 1)
+                                 run.record(QStringLiteral("AB1"));
+                             throw std::runtime_error("kaputt");
+                         }},
+                        {"GATE", nullptr, [](CheckRun<Row>& run, const Row&) { return !run.failed(QStringLiteral("AB1")); }},
+                        {"AB2", [](CheckRun<Row>& run, const Row&) {
+                             run.record(QStringLiteral("AB2"));
+                             return false;
+                         }}};
+    def.wholeFormChecks.clear();
+    RunChecks(t.app, def, CheckRunMode::AllRecords);
+    EXPECT_EQ(t.ui.messages.size(), 2u);
+    EXPECT_EQ(storedFindings(), (QStringList{QStringLiteral("05a|AB1     |1| |02.05.2023"),
+                                             QStringLiteral("05b|AB2     |2| |02.05.2023")}));
+}
+
+// The preparation of a record runs before its checks and sees its index;
+// mode 0 may check the first of its records only and leave the others to be
+// read.
+TEST_F(CheckRunTest, ARecordIsPreparedBeforeItsChecksAndModeZeroMayCheckTheFirstRecordOnly)
+{
+    records = {{QStringLiteral("05a"), 0}, {QStringLiteral("05b"), 0}};
+    QStringList prepared;
+    def.prepareRecord = [&prepared](CheckRun<Row>& run, const Row& r) {
+        prepared.append(r.key + u'@' + QString::number(run.currentIndex()) + u'/'
+                        + QString::number(run.records().size()));
+    };
+    def.mode0ChecksFirstRecordOnly = true;
+    def.storeCountersInMode0 = true;
+    RunChecks(t.app, def, CheckRunMode::CurrentRecord);
+    EXPECT_EQ(prepared, QStringList{QStringLiteral("05a@0/2")});
+    EXPECT_EQ(stored.keys(), QStringList{QStringLiteral("05a")});
+    prepared.clear();
+    RunChecks(t.app, def, CheckRunMode::AllRecords);
+    EXPECT_EQ(prepared, (QStringList{QStringLiteral("05a@0/2"), QStringLiteral("05b@1/2")}));
+}
+
 }  // namespace

@@ -30,6 +30,43 @@ QString pad(int value, int width)
     return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
 }
 
+// 200 classes in 80 groups of part classes (A, B, C of a short name at a
+// vocational college; 01, 02, 03 of a grade and letter elsewhere), each
+// with an origin row and a nationality row; the school's totals and its
+// pupils per address.
+void FillLargeClasses(Filler& f, const QString& school, bool vocational)
+{
+    for (int c = 1; c <= 200; ++c) {
+        const int group = (c - 1) % 80;
+        const int part = (c - 1) / 80;
+        const QString shortName = u"K" + pad(group + 1, 4);
+        const QString grade = pad(5 + group % 6, 2);
+        const QString letter = QString(QChar(char16_t(u'A' + group / 6)));
+        const QString partClass = vocational ? QString(QChar(char16_t(u'A' + part))) : pad(part + 1, 2);
+        f.run(QStringLiteral("INSERT INTO Satz81 (zSNR, K81KLAK, K81XYKL, K81TK, K81SGL, K81FK, K81JG, K81P, K81JGT, "
+                             "K81OF, K81S, K81SW, K81AL, aktiv, K81ADKZ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 24, 11, "
+                             "2, -1, ?)"),
+              {school, vocational ? pad(c, 4) : QString(grade + letter), vocational ? shortName : QString(), partClass,
+               vocational ? QStringLiteral("B01") : QStringLiteral("GE"),
+               vocational ? QStringLiteral("10101") : QString(), vocational ? QStringLiteral("01") : grade,
+               vocational ? QString() : letter, vocational ? QString() : grade,
+               vocational ? QStringLiteral("V") : QStringLiteral("1"),
+               QString(QChar(char16_t(u'A' + c % 26)))});
+    }
+    const QString classKey = vocational ? QStringLiteral("K81KLAK") : QStringLiteral("K81JG & K81P & K81TK");
+    f.run(u"INSERT INTO Satz82 (zSNR, K82KLAKX, K82XYKL, K82TK, K82SNR, K82SF, K82S, K82SW, K82Satz81ID) SELECT zSNR, "
+              + classKey + u", K81XYKL, K81TK, '100001', 'HS', 12, 6, K81SatzID FROM Satz81 WHERE zSNR = ?",
+          {school});
+    f.run(u"INSERT INTO Satz83 (zSNR, K83KLAKX, K83XYKL, K83TK, K83NAT, K83AL, K83ALW, K83Satz81ID) SELECT zSNR, "
+              + classKey + u", K81XYKL, K81TK, '160', 2, 1, K81SatzID FROM Satz81 WHERE zSNR = ?",
+          {school});
+    f.run(QStringLiteral("INSERT INTO Satz84 (zSNR, K84S, K84SW, K84AL, K84ALW) VALUES (?, 4800, 2200, 400, 0)"),
+          {school});
+    for (int a = 0; a < 26; ++a)
+        f.run(QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ, K88S) VALUES (?, ?, ?)"),
+              {school, QString(QChar(char16_t(u'A' + a))), a < 18 ? 192 : 168});
+}
+
 }  // namespace
 
 bool FillLargeVocationalCollege(core::App& app, const QString& school)
@@ -43,7 +80,7 @@ bool FillLargeVocationalCollege(core::App& app, const QString& school)
     Filler f(db);
     const QVariantList s{school};
     for (const char* table : {"Satz01", "Satz02", "Satz03", "Satz04", "Satz05", "Satz20", "Satz42", "Satz43",
-                              "Satz51", "Satz54", "Satz61", "Satz71", "Satz81", "Satz82", "Satz83"})
+                              "Satz51", "Satz54", "Satz61", "Satz71", "Satz81", "Satz82", "Satz83", "Satz84", "Satz88"})
         f.run(u"DELETE FROM " + QLatin1String(table) + u" WHERE zSNR = ?", s);
 
     f.run(QStringLiteral("INSERT INTO Satz01 (zSNR, B01SFN, B01SFKZ, B01RS, B01STAT, B01GTS, B01TKUR, B01AB1, B01STR, "
@@ -77,17 +114,7 @@ bool FillLargeVocationalCollege(core::App& app, const QString& school)
                QStringLiteral("A%1").arg(i), i + 3, i % 7, i % 11, i % 5, i % 2});
     f.run(QStringLiteral("INSERT INTO Satz43 (zSNR, S4341, S4341W, S4341A, S4341AW) VALUES (?, 4, 2, 1, 0)"), s);
 
-    // 200 classes, each with an origin row and a nationality row.
-    for (int c = 1; c <= 200; ++c)
-        f.run(QStringLiteral("INSERT INTO Satz81 (zSNR, K81KLAK, K81XYKL, K81SGL, K81FK, K81JG, K81OF, K81S, K81SW, "
-                             "K81AL, aktiv, K81ADKZ) VALUES (?, ?, ?, 'B01', '10101', '01', 'V', 24, 11, 2, -1, ?)"),
-              {school, pad(c, 4), QString(u"K" + pad(c, 4)), QString(QChar(char16_t(u'A' + c % 26)))});
-    f.run(QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX, K82XYKL, K82SF, K82S, K82SW, K82Satz81ID) "
-                         "SELECT zSNR, K81KLAK, K81XYKL, 'HS', 12, 6, K81SatzID FROM Satz81 WHERE zSNR = ?"),
-          s);
-    f.run(QStringLiteral("INSERT INTO Satz83 (zSNR, K83KLAKX, K83XYKL, K83NAT, K83AL, K83ALW, K83Satz81ID) "
-                         "SELECT zSNR, K81KLAK, K81XYKL, '160', 2, 1, K81SatzID FROM Satz81 WHERE zSNR = ?"),
-          s);
+    FillLargeClasses(f, school, true);
 
     // 300 teachers.
     for (int t = 1; t <= 300; ++t)
@@ -118,10 +145,32 @@ bool FillLargeVocationalCollege(core::App& app, const QString& school)
     return f.ok() && transaction.commit().ok();
 }
 
-LargeVocationalCollegeInstallation::LargeVocationalCollegeInstallation()
+bool FillLargeComprehensiveSchool(core::App& app, const QString& school)
+{
+    if (!app.db.SurveyDb)
+        return false;
+    platform::db::Database& db = *app.db.SurveyDb;
+    platform::db::Transaction transaction(db);
+    if (!transaction.started().ok())
+        return false;
+    Filler f(db);
+    for (const char* table : {"Satz81", "Satz82", "Satz83", "Satz84", "Satz88"})
+        f.run(u"DELETE FROM " + QLatin1String(table) + u" WHERE zSNR = ?", {school});
+    FillLargeClasses(f, school, false);
+    return f.ok() && transaction.commit().ok();
+}
+
+LargeVocationalCollegeInstallation::LargeVocationalCollegeInstallation(LargeSchoolKind kind)
 {
     if (!core::CreateInstallation(app, dir.path() + u"/prog").ok() || !core::OpenDatabases(app).ok())
         return;
+    if (kind == LargeSchoolKind::ComprehensiveSchool) {
+        app.school.CurrentSchoolNumber = QStringLiteral("100003");
+        app.school.SchoolForm = QStringLiteral("GE");
+        app.school.IsGeneralSchool = true;
+        filled = FillLargeComprehensiveSchool(app);
+        return;
+    }
     app.school.CurrentSchoolNumber = QStringLiteral("100005");
     app.school.SchoolForm = QStringLiteral("BK");
     app.school.IsVocationalCollege = true;

@@ -11,17 +11,26 @@ namespace testing_support {
 // The survey data of a large vocational college in the open KVQPC.MDB of
 // the program context: the school's master row, two sites, comments,
 // support focuses, a contact person, import log rows, 40 rows of the
-// religion sheet and the deferral row; 200 classes with their origin and
-// nationality rows, 300 teachers, 5,000 teaching lines (units of a main line
+// religion sheet and the deferral row; 200 classes (part classes of 80
+// short names) with their origin and nationality rows, the school's pupil
+// totals and its pupils per address, 300 teachers, 5,000 teaching lines (units of a main line
 // and its follow lines) and 1,000 leaver rows. Earlier rows of the school
 // are replaced. False when a statement failed.
 bool FillLargeVocationalCollege(core::App& app, const QString& schoolNumber = QStringLiteral("100005"));
 
+// The same classes, totals and pupils per address at a comprehensive school
+// ("GE"): 80 classes of grades 05 to 10, 40 of them with the part classes
+// "01" to "03", the others with "01" and "02".
+bool FillLargeComprehensiveSchool(core::App& app, const QString& schoolNumber = QStringLiteral("100003"));
+
+enum class LargeSchoolKind { VocationalCollege, ComprehensiveSchool };
+
 // A fresh installation in a temporary folder, its databases open, with the
-// large vocational college logged in and filled: what the benchmarks work
-// on. filled is false when the installation or a row failed.
+// large vocational college (or the comprehensive school of the same size)
+// logged in and filled: what the benchmarks work on. filled is false when
+// the installation or a row failed.
 struct LargeVocationalCollegeInstallation {
-    LargeVocationalCollegeInstallation();
+    explicit LargeVocationalCollegeInstallation(LargeSchoolKind kind = LargeSchoolKind::VocationalCollege);
     QTemporaryDir dir;
     platform::ui::ScriptedMessageService ui;
     core::App app{ui};

@@ -14,6 +14,7 @@
 #include "startup/StartupSequence.h"
 #include "startup/ui/ProgramWindows.h"
 #include "transfer/KeysAndDefaultData.h"
+#include "surveys/kld/checks/ClassCheckRun.h"
 #include "surveys/scd011/checks/SchoolDataCheckRuns.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ int main(int argc, char* argv[])
     school::checks::RegisterAddressCheckRun();
 
     surveys::scd011::checks::RegisterSchoolDataCheckRuns();
+    surveys::kld::checks::RegisterClassCheckRun();
 
     shell::ShellServices services;
     services.LoadSchoolMasterData = [&app] { return school::LoadSchoolMasterData(app); };

@@ -1,7 +1,10 @@
 #include "plausi/data/ClassCheckData.h"
 
 #include "core/App.h"
+#include "plausi/PlausiState.h"
 #include "plausi/data/LoaderFrame.h"
+
+#include <functional>
 
 namespace plausi::data {
 
@@ -242,6 +245,250 @@ QVector<SchoolEntryAgeCheckRow> LoadSchoolEntryAgeCheckData(core::App& app, Chec
     if (mode == CheckRunMode::AllRecords)
         return LoadCheckDataSatz91A(app).valueOr({});
     return LoadCheckDataSatz91AFromForm(app, windows);
+}
+
+// --- the class run's further check data -----------------------------------------
+
+namespace {
+
+bool isAll(const QString& key)
+{
+    return key == kAllClasses;
+}
+
+const QString& school(const core::App& app)
+{
+    return app.school.CurrentSchoolNumber;
+}
+
+template <typename Record>
+QVector<Record> readAll(core::App& app, const QString& statement, const QVariantList& params,
+                        const std::function<Record(const StoredRow&)>& make)
+{
+    QVector<Record> rows;
+    (void)ForEachStoredRow(app, statement, params, [&](const StoredRow& row) { rows.append(make(row)); });
+    return rows;
+}
+
+OriginCheckRow originOf(const StoredRow& row, bool vocational)
+{
+    OriginCheckRow o;
+    if (vocational) {
+        o.K82XYKL = row.text("K82XYKL");
+        o.K82TK = row.text("K82TK");
+    } else {
+        o.K82KLAKX = row.text("K82KLAKX");
+    }
+    o.K82SNR = row.text("K82SNR");
+    o.K82SF = row.text("K82SF");
+    o.K82KART = row.text("K82KART");
+    o.K82GSEM = row.text("K82GSEM");
+    o.K82S = row.integer("K82S");
+    o.K82SW = row.integer("K82SW");
+    o.K82AL = row.integer("K82AL");
+    o.K82ALW = row.integer("K82ALW");
+    o.K82SATZID = row.integer("K82SATZID");
+    o.K82SATZ81ID = row.integer("K82SATZ81ID");
+    return o;
+}
+
+}  // namespace
+
+QVector<TextPairRow> LoadSatz61TeacherCodes(core::App& app)
+{
+    return readAll<TextPairRow>(app, QStringLiteral("SELECT L61LEHK, L61AND FROM Satz61 WHERE zSNR = ?;"),
+                                {school(app)}, [](const StoredRow& r) {
+                                    return TextPairRow{r.text("L61LEHK"), r.text("L61AND")};
+                                });
+}
+
+QVector<TextPairRow> LoadSatz71Classes(core::App& app)
+{
+    return readAll<TextPairRow>(app, QStringLiteral("SELECT U71JG, U71P FROM Satz71 WHERE zSNR = ?;"), {school(app)},
+                                [](const StoredRow& r) { return TextPairRow{r.text("U71JG"), r.text("U71P")}; });
+}
+
+QVector<ClassCheckRow> LoadSatz81Rows(core::App& app, const QString& groupKey)
+{
+    const QString statement =
+        app.school.IsVocationalCollege
+            ? QStringLiteral("SELECT * FROM Satz81 Where zSnr = ? And K81XYKL = ? Order By K81XYKL, K81TK;")
+            : QStringLiteral("SELECT * FROM Satz81 Where zSnr = ? And (K81JG & K81P) = ? Order By K81JG, K81P, K81TK;");
+    return readClasses(app, statement, {school(app), groupKey});
+}
+
+QVector<OriginCheckRow> LoadSatz82Rows(core::App& app, const QString& key)
+{
+    const bool vocational = app.school.IsVocationalCollege;
+    QString statement;
+    QVariantList params{school(app)};
+    if (isAll(key)) {
+        statement = vocational ? QStringLiteral("SELECT * FROM Satz82 WHERE zSNR = ? Order By K82XYKL, K82TK;")
+                               : QStringLiteral("SELECT * FROM Satz82 WHERE zSNR = ? Order By K82KLAKX;");
+    } else {
+        statement = vocational ? QStringLiteral("SELECT * FROM Satz82 Where zSNR = ? AND (K82XYKL & K82TK) = ?;")
+                               : QStringLiteral("SELECT * FROM Satz82 Where zSNR = ? AND K82KLAKX = ?;");
+        params.append(key);
+    }
+    return readAll<OriginCheckRow>(app, statement, params,
+                                   [vocational](const StoredRow& r) { return originOf(r, vocational); });
+}
+
+QVector<OriginCheckRow> LoadSatz82GroupRows(core::App& app, const QString& groupKey)
+{
+    const bool vocational = app.school.IsVocationalCollege;
+    if (vocational) {
+        return readAll<OriginCheckRow>(
+            app, QStringLiteral("SELECT * FROM Satz82 Where (K82XYKL & K82TK) = ? AND zSNR = ?;"),
+            {groupKey, school(app)}, [](const StoredRow& r) { return originOf(r, true); });
+    }
+    // The full key of a class of the group, never a text prefix: the group
+    // "05A" must not take the rows of the class "05AB".
+    return readAll<OriginCheckRow>(
+        app,
+        QStringLiteral("SELECT * FROM Satz82 Where zSNR = ? AND K82KLAKX IN (SELECT K81JG & K81P & K81TK FROM Satz81 "
+                       "WHERE zSNR = ? AND (K81JG & K81P) = ?) Order By K82KLAKX;"),
+        {school(app), school(app), groupKey}, [](const StoredRow& r) { return originOf(r, false); });
+}
+
+QVector<VocationalOriginCheckRow> LoadSatz82VocationalRows(core::App& app, const QString& key)
+{
+    QVariantList params{school(app)};
+    QString statement = QStringLiteral("SELECT * FROM Satz82 WHERE zSNR = ? Order By K82XYKL, K82TK;");
+    if (!isAll(key)) {
+        statement = QStringLiteral("SELECT * FROM Satz82 Where zSNR = ? AND (K82XYKL & K82TK) = ?;");
+        params.append(key);
+    }
+    return readAll<VocationalOriginCheckRow>(app, statement, params, [](const StoredRow& r) {
+        VocationalOriginCheckRow v;
+        v.K82XYKL = r.text("K82XYKL");
+        v.K82TK = r.text("K82TK");
+        v.K82KLAKX = r.text("K82KLAKX");
+        v.K82SNR = r.text("K82SNR");
+        v.K82SF = r.text("K82SF");
+        v.K82KART = r.text("K82KART");
+        v.K86OHNE = r.text("K86OHNE");
+        v.K866M = r.integer("K866M");
+        v.K8612M = r.integer("K8612M");
+        v.K8618M = r.integer("K8618M");
+        v.K82SATZID = r.integer("K82SATZID");
+        v.K82SATZ81ID = r.integer("K82SATZ81ID");
+        return v;
+    });
+}
+
+QVector<ClassChildCheckRow> LoadSatz83Rows(core::App& app, const QString& key)
+{
+    const bool vocational = app.school.IsVocationalCollege;
+    QString statement;
+    QVariantList params{school(app)};
+    if (isAll(key)) {
+        statement = vocational ? QStringLiteral("SELECT * FROM Satz83 WHERE zSNR = ? Order By K83XYKL, K83TK;")
+                               : QStringLiteral("SELECT * FROM Satz83 WHERE zSNR = ? Order By K83KLAKX;");
+    } else {
+        statement = vocational ? QStringLiteral("SELECT * FROM Satz83 Where zSNR = ? AND (K83XYKL & K83TK) = ?;")
+                               : QStringLiteral("SELECT * FROM Satz83 Where zSNR = ? AND K83KLAKX = ?;");
+        params.append(key);
+    }
+    return readAll<ClassChildCheckRow>(app, statement, params, [vocational](const StoredRow& r) {
+        ClassChildCheckRow c;
+        if (vocational) {
+            c.vocationalClassKey = r.text("K83XYKL");
+            c.partClass = r.text("K83TK");
+        } else {
+            c.classKey = r.text("K83KLAKX");
+        }
+        c.code = r.text("K83NAT");
+        c.first = r.integer("K83AL");
+        c.second = r.integer("K83ALW");
+        return c;
+    });
+}
+
+QVector<ClassChildCheckRow> LoadSatz87Rows(core::App& app, const QString& key)
+{
+    QVariantList params{school(app)};
+    QString statement = QStringLiteral("SELECT * FROM Satz87 WHERE zSNR = ? Order By K87KLAKX;");
+    if (!isAll(key)) {
+        statement = QStringLiteral("SELECT * FROM Satz87 Where zSNR = ? AND K87KLAKX = ?;");
+        params.append(key);
+    }
+    return readAll<ClassChildCheckRow>(app, statement, params, [](const StoredRow& r) {
+        ClassChildCheckRow c;
+        c.classKey = r.text("K87KLAKX");
+        c.code = r.text("K87OF");
+        c.first = r.integer("K87BS");
+        return c;
+    });
+}
+
+QVector<ResidenceCheckRow> LoadSatz94Rows(core::App& app, const QString& key)
+{
+    const bool vocational = app.school.IsVocationalCollege;
+    const QString columns = vocational ? QStringLiteral("X94XYKL, X94TK, X94GMKZ, X94PLZ, X94WO, X94S")
+                                       : QStringLiteral("X94KLAKX, X94TK, X94GMKZ, X94PLZ, X94WO, X94S");
+    QString statement = u"SELECT " + columns + u" FROM Satz94 ";
+    QVariantList params{school(app)};
+    if (isAll(key)) {
+        statement += vocational ? QStringLiteral("WHERE zSNR = ? Order By X94XYKL, X94TK;")
+                                : QStringLiteral("WHERE zSNR = ? Order By X94KLAKX;");
+    } else {
+        statement += vocational ? QStringLiteral("Where zSNR = ? AND (X94XYKL & X94TK) = ?;")
+                                : QStringLiteral("Where zSNR = ? AND (X94KLAKX) = ?;");
+        params.append(key);
+    }
+    return readAll<ResidenceCheckRow>(app, statement, params, [vocational](const StoredRow& r) {
+        ResidenceCheckRow x;
+        if (vocational)
+            x.X94XYKL = r.text("X94XYKL");
+        else
+            x.X94KLAKX = r.text("X94KLAKX");
+        x.X94TK = r.text("X94TK");
+        x.X94GMKZ = r.text("X94GMKZ");
+        x.X94PLZ = r.text("X94PLZ");
+        x.X94WO = r.text("X94WO");
+        x.X94S = r.integer("X94S");
+        return x;
+    });
+}
+
+SchoolTotalsCheckRow LoadSatz84Row(core::App& app)
+{
+    using T = SchoolTotalsCheckRow;
+    static const QList<RecordField<T>> fields = {
+        Integer("K84S", &T::K84S),         Integer("K84SW", &T::K84SW),       Integer("K84AL", &T::K84AL),
+        Integer("K84ALW", &T::K84ALW),     Integer("K84BEH", &T::K84BEH),     Integer("K84BEHW", &T::K84BEHW),
+        Integer("K84X95", &T::K84X95),     Integer("K84X95W", &T::K84X95W),   Integer("K84X96", &T::K84X96),
+        Integer("K84X96W", &T::K84X96W),   Integer("K84X98", &T::K84X98),     Integer("K84X98W", &T::K84X98W),
+        Integer("K84X99", &T::K84X99),     Integer("K84X99W", &T::K84X99W),   Real("K84X98KRK", &T::K84X98KRK),
+        Real("K84X98KRK2", &T::K84X98KRK2), Integer("K84GEMU", &T::K84GEMU),  Integer("K84GEMUW", &T::K84GEMUW),
+        Integer("K84BUS", &T::K84BUS),     Integer("K84BUSW", &T::K84BUSW),   Integer("K84X101", &T::K84X101),
+        Integer("K84X101W", &T::K84X101W), Integer("K84INTL", &T::K84INTL),   Integer("K84INTW", &T::K84INTW),
+        Integer("K84X105", &T::K84X105),   Integer("K84X105W", &T::K84X105W), Integer("K84X107", &T::K84X107),
+        Integer("K84X107W", &T::K84X107W), Integer("K84X108", &T::K84X108),   Integer("K84X108W", &T::K84X108W),
+        Integer("K84X109", &T::K84X109),   Integer("K84X109W", &T::K84X109W), Integer("K84X110", &T::K84X110),
+        Integer("K84X110W", &T::K84X110W), Integer("K84DIV", &T::K84DIV),     Integer("K84OAGR", &T::K84OAGR),
+    };
+    T totals;
+    (void)ForFirstStoredRow(app, QStringLiteral("SELECT * FROM Satz84 WHERE zSNR = ?;"), {school(app)},
+                            [&](const StoredRow& row) { FillFromStored(totals, row, fields); });
+    return totals;
+}
+
+int LoadNeighbourMunicipalities(core::App& app)
+{
+    static const RuleTableDef def{
+        QStringLiteral("AngrenzendeGemeinden"),
+        [](core::App&) { return QStringLiteral("SELECT LK, GemKZ FROM AngrenzendeGemeinden;"); },
+        {{QStringLiteral("LK")}, {QStringLiteral("GemKZ")}},
+        {},
+    };
+    RuleTables& rules = State(app).rules;
+    if (rules.count(def.name) == 0) {
+        ShowLoaderStatus(app, QStringLiteral("Lese Daten für angrenzende Gemeinden ein"));
+        rules.load(app, def);
+    }
+    return rules.count(def.name);
 }
 
 }  // namespace plausi::data

@@ -110,4 +110,132 @@ QVector<ClassCheckRow> LoadClassCheckData(core::App& app, CheckRunMode mode, con
 QVector<SchoolEntryAgeCheckRow> LoadSchoolEntryAgeCheckData(core::App& app, CheckRunMode mode,
                                                             const OpenSurveyWindows& windows);
 
+// --- the class run's further check data -----------------------------------------
+//
+// Each loader reads the logged-in school's rows with one query. The key is a
+// class key (K81JG & K81P & K81TK; at vocational colleges K81XYKL & K81TK)
+// or kAllClasses for every row of the school. A Null column gives "" or 0;
+// a query that cannot be read gives no rows, and a loader that fails half
+// way returns the rows it read, so a count is always the size of its rows.
+
+inline const QString kAllClasses = QStringLiteral("ALLE");
+
+// One origin row (Satz82): K82KLAKX at schools that are not vocational
+// colleges, K82XYKL and K82TK at vocational colleges.
+struct OriginCheckRow {
+    QString K82KLAKX;
+    QString K82XYKL;
+    QString K82TK;
+    QString K82SNR;   // origin school number
+    QString K82SF;    // origin school form
+    QString K82KART;  // origin kind
+    QString K82GSEM;  // primary-school recommendation
+    int K82S = 0;
+    int K82SW = 0;
+    int K82AL = 0;
+    int K82ALW = 0;
+    int K82SATZ81ID = 0;  // row id of the class; 32-bit
+    int K82SATZID = 0;    // row id; 32-bit
+
+    bool operator==(const OriginCheckRow&) const = default;
+};
+
+// An origin row of a vocational college with its transition counts.
+struct VocationalOriginCheckRow {
+    QString K82KLAKX;
+    QString K82XYKL;
+    QString K82TK;
+    QString K82SNR;
+    QString K82SF;
+    QString K82KART;
+    QString K86OHNE;  // a number held as text
+    int K866M = 0;
+    int K8612M = 0;
+    int K8618M = 0;
+    int K82SATZ81ID = 0;
+    int K82SATZID = 0;
+
+    bool operator==(const VocationalOriginCheckRow&) const = default;
+};
+
+// A nationality row (Satz83) or a care row (Satz87) of a class.
+struct ClassChildCheckRow {
+    QString classKey;            // K83KLAKX (not vocational) or K87KLAKX
+    QString vocationalClassKey;  // K83XYKL at vocational colleges
+    QString partClass;           // K83TK at vocational colleges
+    QString code;                // K83NAT or K87OF
+    int first = 0;               // K83AL or K87BS
+    int second = 0;              // K83ALW; 0 for care rows
+
+    bool operator==(const ClassChildCheckRow&) const = default;
+};
+
+// A residence row (Satz94).
+struct ResidenceCheckRow {
+    QString X94KLAKX;  // empty at vocational colleges
+    QString X94XYKL;   // empty at other schools
+    QString X94TK;
+    QString X94GMKZ;  // municipality key
+    QString X94WO;    // place
+    QString X94KoHo;  // not read here
+    QString X94KoRe;  // not read here
+    int X94S = 0;
+    QString X94PLZ;
+
+    bool operator==(const ResidenceCheckRow&) const = default;
+};
+
+// The school's pupil totals (Satz84); every field 0 without a row.
+struct SchoolTotalsCheckRow {
+    int K84S = 0, K84SW = 0, K84AL = 0, K84ALW = 0, K84BEH = 0, K84BEHW = 0;
+    int K84X95 = 0, K84X95W = 0, K84X96 = 0, K84X96W = 0, K84X98 = 0, K84X98W = 0;
+    int K84X99 = 0, K84X99W = 0;
+    float K84X98KRK = 0;
+    float K84X98KRK2 = 0;
+    int K84GEMU = 0, K84GEMUW = 0, K84BUS = 0, K84BUSW = 0, K84X101 = 0, K84X101W = 0;
+    int K84INTL = 0, K84INTW = 0, K84X105 = 0, K84X105W = 0, K84X107 = 0, K84X107W = 0;
+    int K84X108 = 0, K84X108W = 0, K84X109 = 0, K84X109W = 0, K84X110 = 0, K84X110W = 0;
+    int K84DIV = 0, K84OAGR = 0;
+
+    bool operator==(const SchoolTotalsCheckRow&) const = default;
+};
+
+// Two texts of a row: (L61LEHK, L61AND) of the teachers, (U71JG, U71P) of
+// the teaching lines, (LK, GemKZ) of the neighbouring municipalities.
+struct TextPairRow {
+    QString first;
+    QString second;
+
+    bool operator==(const TextPairRow&) const = default;
+};
+
+QVector<TextPairRow> LoadSatz61TeacherCodes(core::App& app);
+QVector<TextPairRow> LoadSatz71Classes(core::App& app);
+
+// The stored classes of one class group: key K81JG & K81P, or K81XYKL at
+// vocational colleges.
+QVector<ClassCheckRow> LoadSatz81Rows(core::App& app, const QString& groupKey);
+
+// The origin rows of a class key, or of every class.
+QVector<OriginCheckRow> LoadSatz82Rows(core::App& app, const QString& key);
+
+// The origin rows of every class of a group (key K81JG & K81P): the rows
+// whose class key is the full key of one of the group's stored classes. At
+// vocational colleges the key is the class's K81XYKL & K81TK and only its
+// own rows are read.
+QVector<OriginCheckRow> LoadSatz82GroupRows(core::App& app, const QString& groupKey);
+
+QVector<VocationalOriginCheckRow> LoadSatz82VocationalRows(core::App& app, const QString& key);
+QVector<ClassChildCheckRow> LoadSatz83Rows(core::App& app, const QString& key);
+QVector<ClassChildCheckRow> LoadSatz87Rows(core::App& app, const QString& key);
+QVector<ResidenceCheckRow> LoadSatz94Rows(core::App& app, const QString& key);
+
+// Always one row.
+SchoolTotalsCheckRow LoadSatz84Row(core::App& app);
+
+// The neighbouring municipalities (AngrenzendeGemeinden of KVQTABS.MDB) as
+// the rule table of that name, read only while it holds no rows; the class
+// run never releases it. Returns the rows loaded.
+int LoadNeighbourMunicipalities(core::App& app);
+
 }  // namespace plausi::data

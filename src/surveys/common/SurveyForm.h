@@ -80,8 +80,10 @@ SurveyForm* FindSurveyForm(const core::OpenForms& forms, const QString& formName
 // record under the cursor: one UPDATE of the record's table by the logged-in
 // school and the record's key, since a key such as an address mark repeats
 // across schools. The values are bound; table and key field are the window's
-// own names.
+// own names. A form whose mode 0 marks the record as changed rather than
+// checked names its date column ("geaendert").
 platform::Status StoreCurrentRecordCounters(core::App& app, const QString& table, const QString& keyField,
-                                            const QVariant& key, const plausi::RecordCounters& counters);
+                                            const QVariant& key, const plausi::RecordCounters& counters,
+                                            const QString& dateColumn = QStringLiteral("geprüft"));
 
 }  // namespace surveys::common

@@ -15,11 +15,6 @@ platform::Error notOpen()
     return {3420, QStringLiteral("Die Datenbank ist nicht geöffnet.")};
 }
 
-std::int16_t sum16(const QVariant& v)
-{
-    return static_cast<std::int16_t>(platform::db::isNull(v) ? 0 : v.toInt());
-}
-
 // A child table whose rows name their class by designation and part class.
 struct ChildKey {
     const char16_t* table;
@@ -39,29 +34,99 @@ const ChildKey kChildKeys[] = {
 
 platform::Result<ClassTotals> ComputeClassTotals(core::App& app)
 {
+    using T = ClassTotals;
     ClassTotals totals;
     if (!app.db.SurveyDb)
         return notOpen();
     const core::SchoolContext& school = app.school;
-    const QString& number = school.CurrentSchoolNumber;
-    if (school.IsAdultEducationCollege) {
-        auto rows = app.db.SurveyDb->openRecordset(
-            QStringLiteral("SELECT Sum(K81S) AS Pupils, Sum(K81SW) AS Female FROM Satz81 WHERE zSNR = ? AND K81OF = 'V'"),
-            {number});
-        if (!rows.ok())
-            return rows.error();
-        if (!rows.value()->eof()) {
-            totals.sums[ClassTotals::kEveningPupils] = sum16(rows.value()->value(QStringLiteral("Pupils")));
-            totals.sums[ClassTotals::kEveningFemalePupils] = sum16(rows.value()->value(QStringLiteral("Female")));
+    const bool vocational = school.IsVocationalCollege;
+    const bool adultEducation = school.IsAdultEducationCollege;
+    const bool other = !vocational && !adultEducation;
+    const bool countsSupportFocus = other && !school.IsSpecialNeedsSchool;
+    static const QStringList entryForms = {QStringLiteral("G "), QStringLiteral("V "), QStringLiteral("S "),
+                                           QStringLiteral("FW"), QStringLiteral("PS")};
+    const bool countsSchoolEntry = other && entryForms.contains(school.SchoolForm);
+
+    auto rows = app.db.SurveyDb->openRecordset(
+        QStringLiteral("SELECT K81S, K81SW, K81AL, K81ALW, K81SBH, K81FSP, K81KART, K81SGL, K81OF, K81JG, K81TK, "
+                       "K81JGT FROM Satz81 WHERE zSNR = ?"),
+        {school.CurrentSchoolNumber});
+    if (!rows.ok())
+        return rows.error();
+    platform::db::Recordset& r = *rows.value();
+    // A blank text counts as empty, as the windows store it.
+    const auto textOf = [&r](int i) { return platform::db::toText(r.value(i)).trimmed(); };
+    const auto add = [&totals](int index, const QVariant& v) {
+        if (!platform::db::isNull(v))
+            totals.sums[index] += v.toInt();
+    };
+    for (; !r.eof(); (void)r.moveNext()) {
+        const QVariant pupils = r.value(0), female = r.value(1), foreigners = r.value(2), femaleForeigners = r.value(3);
+        const bool intensive = platform::db::toBool(r.value(4));
+        const QString focus = textOf(5), kind = textOf(6), section = textOf(7), organisation = textOf(8);
+        const QString grade = textOf(9), partClass = textOf(10), partGrade = textOf(11);
+        const bool sectionCounts = !section.isEmpty() && section != u"Z01";
+
+        if (!vocational || sectionCounts) {
+            add(T::kPupils, pupils);
+            add(T::kFemalePupils, female);
+            add(T::kForeigners, foreigners);
+            add(T::kFemaleForeigners, femaleForeigners);
         }
-    }
-    if (!school.IsSpecialNeedsSchool && !school.IsAdultEducationCollege && !school.IsVocationalCollege) {
-        auto sum = app.db.SurveyDb->scalar(
-            QStringLiteral("SELECT Sum(K81S) FROM Satz81 WHERE zSNR = ? AND K81FSP Is Not Null AND Trim(K81FSP) <> ''"),
-            {number});
-        if (!sum.ok())
-            return sum.error();
-        totals.sums[ClassTotals::kPupilsWithSupportFocus] = sum16(sum.value());
+        if (adultEducation) {
+            if (organisation == u"V") {
+                add(T::kEveningPupils, pupils);
+                add(T::kEveningFemalePupils, female);
+            } else if (organisation == u"T") {
+                add(10, pupils);
+                add(11, female);
+            }
+        }
+        if (other) {
+            if (intensive) {
+                add(T::kIntensiveSupport, pupils);
+                add(T::kFemaleIntensiveSupport, female);
+            }
+            if (countsSupportFocus && !focus.isEmpty()) {
+                add(T::kPupilsWithSupportFocus, pupils);
+                if (!kind.isEmpty() && kind != u"FG")
+                    add(T::kFemalePupilsWithSupportFocus, female);
+            }
+            if (countsSchoolEntry) {
+                static const QStringList entryGrades = {QStringLiteral("01"), QStringLiteral("71"), QStringLiteral("1E"),
+                                                        QStringLiteral("2E"), QStringLiteral("81"), QStringLiteral("82")};
+                static const QStringList entryPartGrades = {QStringLiteral("01"), QStringLiteral("71"),
+                                                            QStringLiteral("E1"), QStringLiteral("E2"),
+                                                            QStringLiteral("E3"), QStringLiteral("81"),
+                                                            QStringLiteral("82")};
+                const bool entryClass = partClass.isEmpty() ? entryGrades.contains(grade)
+                                                            : entryPartGrades.contains(partGrade);
+                if (entryClass) {
+                    add(T::kSchoolEntryPupils, pupils);
+                    add(T::kFemaleSchoolEntryPupils, female);
+                }
+            }
+        }
+        if (vocational) {
+            if (sectionCounts && intensive) {
+                add(T::kIntensiveSupport, pupils);
+                add(T::kFemaleIntensiveSupport, female);
+            }
+            if (section == u"A01" || section == u"A02" || section == u"A03" || section == u"A04" || section == u"A13") {
+                add(14, foreigners);
+                add(15, femaleForeigners);
+            }
+            if (section == u"A12") {
+                add(26, foreigners);
+                add(27, femaleForeigners);
+                add(32, pupils);
+                add(33, female);
+            }
+            if (section == u"A13") {
+                add(34, pupils);
+                add(35, female);
+            }
+        }
     }
     return totals;
 }

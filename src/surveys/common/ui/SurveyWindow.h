@@ -101,7 +101,9 @@ protected:
     void setChildOrder(const QStringList& grids) { m_childOrder = grids; }
     // The check run and where mode 0 writes its counts (table and key field
     // of the main grid's records).
-    void setCheckRun(SurveyCheckRun run, const QString& table, const QString& keyField);
+    // dateColumn: the date mode 0 writes (default "geprüft").
+    void setCheckRun(SurveyCheckRun run, const QString& table, const QString& keyField,
+                     const QString& dateColumn = QStringLiteral("geprüft"));
     // A text box the check data read in mode 0 ("Text1", item 0 ...).
     void addTextBox(const QString& name, int index, QLineEdit* box) { m_reader.addTextBox(name, index, box); }
     // The grid whose current row the check data read, where one record is
@@ -150,6 +152,7 @@ private:
     SurveyCheckRun m_checkRun;
     QString m_counterTable;
     QString m_counterKey;
+    QString m_counterDate;
     // The main grid's list as it was set up, without a filter.
     QString m_mainStatement;
     QVariantList m_mainParams;

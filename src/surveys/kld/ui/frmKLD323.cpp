@@ -229,13 +229,14 @@ void frmKLD323::load()
     onClassRowChanged(grid(kGrid1)->currentRow());
 
     // "Satz prüfen" and "Beleg prüfen" reach the class check run registered
-    // with the total check; mode 0 writes its counts into the class row.
+    // with the total check; mode 0 writes its counts into the class row and
+    // marks it as changed, not as checked.
     setCheckRun(
         [](core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView*) {
             if (const auto& run = plausi::RegisteredSurveyCheckRuns()[plausi::SurveyCheck::Class])
                 run(app, mode);
         },
-        QStringLiteral("Satz81"), QStringLiteral("K81SatzID"));
+        QStringLiteral("Satz81"), QStringLiteral("K81SatzID"), QStringLiteral("geaendert"));
 
     connect(m_roCommand[0], &QPushButton::clicked, this, [this] {
         if (shell().showFormModal)

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "plausi/CheckRun.h"
+#include "plausi/data/AddressCheckData.h"
+#include "plausi/data/ClassCheckData.h"
+#include "surveys/kld/ClassNumbering.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <QVector>
+
+#include <optional>
+
+namespace core {
+class App;
+}
+
+namespace platform::db {
+class Database;
+}
+
+// The check run of the class survey KLD323 (Beleg 8): every class of the
+// school (mode 1) or the class under the cursor of the open class window
+// (mode 0), then in mode 1 the whole form. Its findings carry the class key
+// (K81JG & K81P & K81TK, at vocational colleges K81XYKL & K81TK) or
+// "KLD-Gesamtfehler".
+namespace surveys::kld::checks {
+
+inline constexpr int kClassBeleg = 8;
+inline constexpr int kClassCheckedFlag = 3;
+inline const QString kClassWholeFormId = QStringLiteral("KLD-Gesamtfehler");
+
+class ClassRunData;
+using ClassRun = plausi::CheckRun<plausi::data::ClassCheckRow, ClassRunData>;
+using ClassCheck = plausi::RecordCheck<plausi::data::ClassCheckRow, ClassRunData>;
+using ClassFormCheck = plausi::WholeFormCheck<plausi::data::ClassCheckRow, ClassRunData>;
+using ClassRunDefinition = plausi::CheckRunDefinition<plausi::data::ClassCheckRow, ClassRunData>;
+
+// The domain questions of the class checks: a count, a single value or a
+// sum over the rows of a table of one of the program's databases, the
+// values bound. A question that fails answers as the checks expect of a
+// failure (-1, "", 0) and is reported once per run, not once per class.
+class ClassDomainQuestions {
+public:
+    int count(core::App& app, platform::db::Database* db, const QString& domain, const QString& criteria,
+              const QVariantList& params);
+    QString lookup(core::App& app, platform::db::Database* db, const QString& expression, const QString& domain,
+                   const QString& criteria, const QVariantList& params);
+    double sum(core::App& app, platform::db::Database* db, const QString& expression, const QString& domain,
+               const QString& criteria, const QVariantList& params);
+
+private:
+    void report(core::App& app, const char* function, const QString& text);
+    bool m_reported = false;
+};
+
+// What the class checks read besides the classes themselves (the run's
+// records, ClassCheckRows): loaded by the run's prologue and before each
+// class, and gone with the run.
+class ClassRunData {
+public:
+    QString lookupSchoolNumber;  // the school as the office's special numbers know it
+    bool hospitalSchool = false;
+
+    // The teachers' codes and the teaching lines' classes, in both modes.
+    QVector<plausi::data::TextPairRow> teacherCodes;
+    QVector<plausi::data::TextPairRow> lessonClasses;
+    int addressCount = 0;
+
+    // The whole school (mode 1).
+    QVector<plausi::data::OriginCheckRow> originRows;
+    QVector<plausi::data::ClassChildCheckRow> nationalityRows;
+    QVector<plausi::data::ClassChildCheckRow> careRows;
+    QVector<plausi::data::ResidenceCheckRow> residenceRows;
+    QVector<plausi::data::VocationalOriginCheckRow> vocationalOriginRows;
+    plausi::data::SchoolTotalsCheckRow schoolTotals;
+    QVector<plausi::data::AddressTotalCheckRow> addressTotals;
+    QVector<plausi::data::HospitalTotalCheckRow> hospitalTotals;
+    ClassTotals classTotals;
+
+    // The class under check: its group's stored classes and origin rows.
+    QVector<plausi::data::ClassCheckRow> classGroupRows;
+    QVector<plausi::data::OriginCheckRow> classGroupOriginRows;
+
+    ClassDomainQuestions domain;
+    // Whether an "R " school keeps no "H" classes and has no further "H"
+    // structure: the same for every class, asked once.
+    std::optional<bool> realschuleStructureCondition;
+};
+
+// The per-class checks of schools that are not vocational colleges, of
+// vocational colleges, and the whole-form checks, in their order.
+const QList<ClassCheck>& GeneralClassChecks();
+const QList<ClassCheck>& VocationalClassChecks();
+const QList<ClassFormCheck>& ClassWholeFormChecks();
+
+// The Id of a class's findings.
+QString ClassId(const core::App& app, const plausi::data::ClassCheckRow& row);
+
+// The run's description; mode 0 reads the open class window among the
+// windows given, which must outlive the description.
+ClassRunDefinition ClassCheckRunDefinition(core::App& app, const plausi::data::OpenSurveyWindows& windows);
+
+// Runs the class checks. The open class window, when no view is given, is
+// the run's view: mode 0 writes the counts into its current row, mode 1
+// shows or hides its "Gesamtfehler".
+void RunClassChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view = nullptr);
+
+// Makes the run known to the total check and to the check commands.
+void RegisterClassCheckRun();
+
+}  // namespace surveys::kld::checks

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "surveys/kld/checks/ClassCheckRun.h"
+
+#include <QList>
+#include <QVector>
+
+#include <array>
+#include <functional>
+
+// The per-class checks of the class run, one function per error code, and
+// their tables in the order the run calls them. A check records its finding
+// with run.record(<code>) and returns whether the class passed.
+namespace surveys::kld::checks {
+
+using plausi::data::ClassCheckRow;
+
+// --- mandatory entries of a class row (schools that are not vocational colleges)
+
+bool AA1(ClassRun& run, const ClassCheckRow& c);
+bool AA1A(ClassRun& run, const ClassCheckRow& c);
+bool AA2(ClassRun& run, const ClassCheckRow& c);
+bool AA21E(ClassRun& run, const ClassCheckRow& c);
+bool AA22E(ClassRun& run, const ClassCheckRow& c);
+bool AA2A(ClassRun& run, const ClassCheckRow& c);
+bool AA4(ClassRun& run, const ClassCheckRow& c);
+bool AA5(ClassRun& run, const ClassCheckRow& c);
+bool AA11(ClassRun& run, const ClassCheckRow& c);
+bool AA11A(ClassRun& run, const ClassCheckRow& c);
+bool AA11E(ClassRun& run, const ClassCheckRow& c);
+bool AA12E(ClassRun& run, const ClassCheckRow& c);
+bool AA12(ClassRun& run, const ClassCheckRow& c);
+bool AA13(ClassRun& run, const ClassCheckRow& c);
+bool AA14(ClassRun& run, const ClassCheckRow& c);
+bool AA21(ClassRun& run, const ClassCheckRow& c);
+bool AA21A(ClassRun& run, const ClassCheckRow& c);
+bool AA22(ClassRun& run, const ClassCheckRow& c);
+bool AA23(ClassRun& run, const ClassCheckRow& c);
+bool AA24(ClassRun& run, const ClassCheckRow& c);
+
+// The ten mandatory-entry checks whose failure ends the class's checks
+// after the row-combination checks.
+inline constexpr std::array<const char*, 10> kMandatoryEntryGateCodes = {
+    "AA1", "AA4", "AA11", "AA12", "AA13", "AA14", "AA21", "AA22", "AA23", "AA24"};
+
+// The gate: open while none of the ten failed for the class.
+bool MandatoryEntryGateOpen(ClassRun& run, const ClassCheckRow& c);
+
+// --- combinations of entries of a class row, and its part classes
+
+bool AB10(ClassRun& run, const ClassCheckRow& c);
+bool AB11(ClassRun& run, const ClassCheckRow& c);
+bool AB12(ClassRun& run, const ClassCheckRow& c);
+bool AB131(ClassRun& run, const ClassCheckRow& c);
+bool AB132(ClassRun& run, const ClassCheckRow& c);
+bool AB133(ClassRun& run, const ClassCheckRow& c);
+bool AB14(ClassRun& run, const ClassCheckRow& c);
+bool AB15(ClassRun& run, const ClassCheckRow& c);
+bool AB17(ClassRun& run, const ClassCheckRow& c);
+bool AB22(ClassRun& run, const ClassCheckRow& c);
+bool AB34(ClassRun& run, const ClassCheckRow& c);
+bool AB36(ClassRun& run, const ClassCheckRow& c);
+bool AB381(ClassRun& run, const ClassCheckRow& c);
+bool AB41(ClassRun& run, const ClassCheckRow& c);
+bool AB43(ClassRun& run, const ClassCheckRow& c);
+bool AB45(ClassRun& run, const ClassCheckRow& c);
+bool AB52(ClassRun& run, const ClassCheckRow& c);
+bool AB54(ClassRun& run, const ClassCheckRow& c);
+bool AC1(ClassRun& run, const ClassCheckRow& c);
+bool AC2(ClassRun& run, const ClassCheckRow& c);
+bool AC3(ClassRun& run, const ClassCheckRow& c);
+bool AC4(ClassRun& run, const ClassCheckRow& c);
+bool AE2(ClassRun& run, const ClassCheckRow& c);
+bool AE4(ClassRun& run, const ClassCheckRow& c);
+bool AE5(ClassRun& run, const ClassCheckRow& c);
+bool AE6(ClassRun& run, const ClassCheckRow& c);
+bool AE7(ClassRun& run, const ClassCheckRow& c);
+bool AE8(ClassRun& run, const ClassCheckRow& c);
+
+// --- classes spanning grades, and agreement between part classes
+
+// One rule of the composition walk: on part class "01" of a class of the
+// grade (any grade when null), every row of the class group must be of a
+// listed grade, else the class passes; after a complete walk the class
+// fails when every required grade occurred and `fails` holds for all
+// pupils and the pupils of the counted grade.
+struct CompositionRule {
+    const char* code = nullptr;
+    const char16_t* classGrade = nullptr;
+    QList<const char16_t*> listed;
+    QList<const char16_t*> required;
+    const char16_t* counted = nullptr;
+    std::function<bool(int allPupils, int countedPupils)> fails;
+    bool withSpecialNeedsSchools = false;  // "S " beside the primary-school forms
+    bool needsEntryClass = false;          // only while the school has a class of grade "1E"
+};
+
+struct CompositionOutcome {
+    bool complete = false;  // no row of an unlisted grade
+    int allPupils = 0;
+    int countedPupils = 0;
+    bool fails = false;
+};
+
+const QList<CompositionRule>& CompositionRules();
+CompositionOutcome WalkComposition(const CompositionRule& rule, const QVector<ClassCheckRow>& group);
+
+bool AFJU(ClassRun& run, const ClassCheckRow& c);
+bool AFJUS(ClassRun& run, const ClassCheckRow& c);
+bool AF123(ClassRun& run, const ClassCheckRow& c);
+bool AFE03(ClassRun& run, const ClassCheckRow& c);
+bool AF1E(ClassRun& run, const ClassCheckRow& c);
+bool AF2E(ClassRun& run, const ClassCheckRow& c);
+bool AF3E(ClassRun& run, const ClassCheckRow& c);
+bool AF85(ClassRun& run, const ClassCheckRow& c);
+bool AFE12(ClassRun& run, const ClassCheckRow& c);
+bool AFE13(ClassRun& run, const ClassCheckRow& c);
+bool AFE23(ClassRun& run, const ClassCheckRow& c);
+bool AFE33(ClassRun& run, const ClassCheckRow& c);
+bool AFE34(ClassRun& run, const ClassCheckRow& c);
+bool AF34(ClassRun& run, const ClassCheckRow& c);
+bool AF3E2(ClassRun& run, const ClassCheckRow& c);
+bool AF43(ClassRun& run, const ClassCheckRow& c);
+bool AL(ClassRun& run, const ClassCheckRow& c);
+bool AKS2A(ClassRun& run, const ClassCheckRow& c);
+bool AKS2B(ClassRun& run, const ClassCheckRow& c);
+bool AM(ClassRun& run, const ClassCheckRow& c);
+bool AN1EB(ClassRun& run, const ClassCheckRow& c);
+bool AN2EB(ClassRun& run, const ClassCheckRow& c);
+bool AN31E(ClassRun& run, const ClassCheckRow& c);
+bool AN32E(ClassRun& run, const ClassCheckRow& c);
+bool AN33E(ClassRun& run, const ClassCheckRow& c);
+bool AP(ClassRun& run, const ClassCheckRow& c);
+bool AQ(ClassRun& run, const ClassCheckRow& c);
+bool AQR(ClassRun& run, const ClassCheckRow& c);
+bool AY(ClassRun& run, const ClassCheckRow& c);
+
+// The tables, in driver order: the mandatory entries and the entry
+// combinations before the gate, the part-class structure behind it.
+const QList<ClassCheck>& MandatoryEntryChecks();
+const QList<ClassCheck>& EntryCombinationChecks();
+const QList<ClassCheck>& PartClassStructureChecks();
+const QList<ClassCheck>& MixedGradeChecks();
+
+}  // namespace surveys::kld::checks

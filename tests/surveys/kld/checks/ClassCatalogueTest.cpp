@@ -1,0 +1,152 @@
+// Every code of the class run's sequences has a row in the sample error
+// catalogue (Beleg 8) for each demo school form its sequence runs at, so
+// that a demo school's findings are classed and counted.
+#include "surveys/kld/checks/ClassCheckRun.h"
+
+#include "core/App.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "support/InstalledSchool.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+using namespace surveys::kld::checks;
+using testing_support::InstalledSchool;
+
+namespace {
+
+const QStringList kGeneralForms = {QStringLiteral("G "), QStringLiteral("GY"), QStringLiteral("GE"),
+                                   QStringLiteral("S "), QStringLiteral("FW"), QStringLiteral("WB")};
+const QStringList kVocationalForms = {QStringLiteral("BK")};
+
+// Codes that run at some of their sequence's forms only.
+const QHash<QString, QStringList>& RestrictedCodes()
+{
+    const auto forms = [](std::initializer_list<const char*> list) {
+        QStringList out;
+        for (const char* f : list)
+            out.append(QString::fromLatin1(f));
+        return out;
+    };
+    static const QHash<QString, QStringList> codes = {
+        // mandatory entries by school kind
+        {QStringLiteral("AA1"), forms({"G ", "GY", "GE", "S "})},
+        {QStringLiteral("AA2"), forms({"G ", "GY", "GE", "S "})},
+        {QStringLiteral("AA1A"), forms({"S "})},
+        {QStringLiteral("AA2A"), forms({"S "})},
+        {QStringLiteral("AA21E"), forms({"G "})},
+        {QStringLiteral("AA22E"), forms({"G "})},
+        {QStringLiteral("AA11E"), forms({"G "})},
+        {QStringLiteral("AA12E"), forms({"G "})},
+        {QStringLiteral("AA4"), forms({"GY", "GE"})},
+        {QStringLiteral("AA5"), forms({"GY", "GE"})},
+        {QStringLiteral("AA11"), forms({"FW", "WB"})},
+        {QStringLiteral("AA21"), forms({"FW", "WB"})},
+        {QStringLiteral("AA11A"), forms({"FW"})},
+        {QStringLiteral("AA12"), forms({"FW"})},
+        {QStringLiteral("AA13"), forms({"FW"})},
+        {QStringLiteral("AA14"), forms({"FW"})},
+        {QStringLiteral("AA21A"), forms({"FW"})},
+        {QStringLiteral("AA22"), forms({"FW"})},
+        {QStringLiteral("AA23"), forms({"FW"})},
+        {QStringLiteral("AA24"), forms({"FW"})},
+        // classes spanning grades, agreement of part classes
+        {QStringLiteral("AFJU"), forms({"G ", "S ", "FW"})},
+        {QStringLiteral("AFJUS"), forms({"GY", "GE"})},
+        {QStringLiteral("AF123"), forms({"G ", "FW"})},
+        {QStringLiteral("AFE03"), forms({"G ", "FW"})},
+        {QStringLiteral("AF1E"), forms({"G ", "S ", "FW"})},
+        {QStringLiteral("AF2E"), forms({"G ", "S ", "FW"})},
+        {QStringLiteral("AF3E"), forms({"S ", "FW"})},
+        {QStringLiteral("AF85"), forms({"S ", "FW"})},
+        {QStringLiteral("AFE12"), forms({"G ", "S ", "FW"})},
+        {QStringLiteral("AFE13"), forms({"G ", "FW"})},
+        {QStringLiteral("AFE23"), forms({"G ", "S ", "FW"})},
+        {QStringLiteral("AFE33"), forms({"G ", "FW"})},
+        {QStringLiteral("AFE34"), forms({"G ", "FW"})},
+        {QStringLiteral("AF34"), forms({"G ", "FW"})},
+        {QStringLiteral("AF3E2"), forms({"G ", "FW"})},
+        {QStringLiteral("AF43"), forms({"G ", "FW"})},
+        {QStringLiteral("AL"), forms({"G ", "GY", "GE", "S ", "FW"})},
+        {QStringLiteral("AKS2A"), forms({"GY", "GE"})},
+        {QStringLiteral("AKS2B"), forms({"GY", "GE"})},
+        {QStringLiteral("AM"), forms({"G ", "GY", "GE", "S ", "FW"})},
+        {QStringLiteral("AN1EB"), forms({"G ", "S ", "FW"})},
+        {QStringLiteral("AN2EB"), forms({"G ", "S ", "FW"})},
+        {QStringLiteral("AN31E"), forms({"G ", "S ", "FW"})},
+        {QStringLiteral("AN32E"), forms({"G ", "S ", "FW"})},
+        {QStringLiteral("AN33E"), forms({"S ", "FW"})},
+        {QStringLiteral("AP"), forms({"G ", "GY", "GE", "S ", "FW", "WB"})},
+        {QStringLiteral("AQ"), forms({"G ", "GY", "GE", "S "})},
+        {QStringLiteral("AQR"), forms({"G ", "GY", "GE", "S "})},
+        {QStringLiteral("AY"), forms({"WB"})},
+        // entry combinations and part classes
+        {QStringLiteral("AB10"), forms({"G ", "GY", "GE", "S ", "FW"})},
+        {QStringLiteral("AB11"), forms({"GY", "GE"})},
+        {QStringLiteral("AB12"), forms({"G ", "S "})},
+        {QStringLiteral("AB131"), forms({"S "})},
+        {QStringLiteral("AB132"), forms({"S ", "FW"})},
+        {QStringLiteral("AB133"), forms({"S ", "FW"})},
+        {QStringLiteral("AB14"), forms({"S "})},
+        {QStringLiteral("AB15"), forms({"G ", "GY", "GE", "S ", "FW"})},
+        {QStringLiteral("AB17"), forms({"G ", "GY", "GE", "S ", "FW"})},
+        {QStringLiteral("AB22"), forms({"G ", "GY", "GE", "S ", "FW"})},
+        {QStringLiteral("AB34"), forms({"GY"})},
+        {QStringLiteral("AB36"), forms({"G ", "GY", "GE"})},
+        {QStringLiteral("AB381"), forms({"S "})},
+        {QStringLiteral("AB41"), forms({"G ", "GY", "GE"})},
+        {QStringLiteral("AB43"), forms({"G ", "GY", "GE", "S ", "FW"})},
+        {QStringLiteral("AB45"), forms({"G ", "GY", "GE", "FW"})},
+        {QStringLiteral("AB52"), forms({"G ", "GY", "GE", "S ", "FW"})},
+        {QStringLiteral("AB54"), forms({"G ", "GY", "GE", "FW"})},
+        {QStringLiteral("AC1"), forms({"G ", "GY", "GE", "S ", "FW", "WB"})},
+        {QStringLiteral("AC2"), forms({"G ", "GY", "GE", "S ", "FW", "WB"})},
+        {QStringLiteral("AC3"), forms({"G ", "GY", "GE", "S ", "FW", "WB"})},
+        {QStringLiteral("AC4"), forms({"G ", "GY", "GE", "S ", "FW", "WB"})},
+        {QStringLiteral("AE2"), forms({"G ", "GY", "GE", "S "})},
+        {QStringLiteral("AE4"), forms({"G ", "GY", "GE", "S ", "FW"})},
+        {QStringLiteral("AE5"), forms({"G ", "GY", "GE", "S ", "FW"})},
+        {QStringLiteral("AE6"), forms({"G ", "GY", "GE", "S "})},
+        {QStringLiteral("AE7"), forms({"G ", "GY", "GE", "S ", "FW"})},
+        {QStringLiteral("AE8"), forms({"S ", "FW"})},
+    };
+    return codes;
+}
+
+template <typename Rows>
+QStringList CodesOf(const Rows& rows)
+{
+    QStringList codes;
+    for (const auto& row : rows)
+        if (row.check)
+            codes.append(QString::fromLatin1(row.code));
+    return codes;
+}
+
+TEST(ClassCatalogueTest, EveryCodeOfTheSequencesHasACatalogueRowForItsDemoSchoolForms)
+{
+    InstalledSchool t;
+    QSet<QString> catalogue;
+    auto rs = t.app.db.KeyTablesDb->openRecordset(
+        QStringLiteral("SELECT Trim(FC) & '|' & SF FROM FehlerTabelle_2014 WHERE BC = 8"));
+    ASSERT_TRUE(rs.ok());
+    for (; !rs.value()->eof(); (void)rs.value()->moveNext())
+        catalogue.insert(rs.value()->value(0).toString());
+
+    const auto expectRows = [&](const QStringList& codes, const QStringList& forms) {
+        for (const QString& code : codes)
+            for (const QString& form : RestrictedCodes().value(code, forms))
+                EXPECT_TRUE(catalogue.contains(code + u'|' + form)) << qPrintable(code) << " at " << qPrintable(form);
+    };
+    expectRows(CodesOf(GeneralClassChecks()), kGeneralForms);
+    expectRows(CodesOf(VocationalClassChecks()), kVocationalForms);
+    QStringList wholeForm;
+    for (const auto& [code, check] : ClassWholeFormChecks())
+        wholeForm.append(QString::fromLatin1(code));
+    expectRows(wholeForm, kGeneralForms + kVocationalForms);
+}
+
+}  // namespace
