@@ -5,7 +5,10 @@
 #include "support/SetupFixtures.h"
 #include "support/TestApp.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +176,19 @@ TEST_F(EvaluationStartupTest, ASecondEvaluationProgramRunsWithoutTheLock)
     t.app.endProcess(0);
     // The first one's lock stays.
     EXPECT_TRUE(core::EvaluationLockCheck(t.app).IsEvaluationProgramRunning());
+}
+
+TEST_F(EvaluationStartupTest, TheLockOfAProgramThatDiedIsTakenOver)
+{
+    // A lock file whose program is gone: no process has this number.
+    QDir().mkpath(QFileInfo(t.app.paths.EvaluationLockFile).absolutePath());
+    QFile stale(t.app.paths.EvaluationLockFile);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("2147483646\ntelvan32\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    stale.close();
+    ASSERT_EQ(start(QStringLiteral(" /100001")), StartResult::Ready);
+    EXPECT_TRUE(ev.lock.Held());
+    EXPECT_TRUE(lockSeenWhileShown);
 }
 
 }  // namespace
