@@ -582,4 +582,23 @@ TEST_F(TotalCheckCommandTest, NoticeOnlyWithFindingsAndWithoutComments)
     }
 }
 
+TEST_F(TotalCheckCommandTest, AClosingSchoolNeverSeesTheNotice)
+{
+    // The examination run of a Gymnasium runs for a closing school too.
+    onRun = [&] {
+        if (calls.back().form == SurveyCheck::Abitur)
+            finding();
+    };
+    shell::TotalCheckCommand(ctx);
+    ASSERT_EQ(windows.modal, QStringList{QStringLiteral("frmKMInfo")});
+
+    windows.modal.clear();
+    t.app.school.SchoolIsClosing = true;
+    shell::TotalCheckCommand(ctx);
+    EXPECT_GT(t.adminCount(QStringLiteral("SELECT * FROM PlausiTabelle WHERE zSNR = ?"),
+                           {t.app.school.CurrentSchoolNumber}),
+              0);
+    EXPECT_TRUE(windows.modal.isEmpty());
+}
+
 }  // namespace
