@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "transfer/RecordOrder.h"
 #include "transfer/reader/RecordFileText.h"
 #include "transfer/reader/TeachingRecordReader.h"
 
@@ -171,6 +172,41 @@ TEST_F(TeachingReaderTest, OldLayoutsByLineLength)
                    11),
               (QStringList{QStringLiteral("0001|a|02|05a|GY|3|D|ABC|20|-1|07"), QStringLiteral("0002|b| |06B||2|E|XYZ|10|-1|  ")}));
     EXPECT_EQ(rows(QStringLiteral("SELECT Trim(I20SVS) FROM Satz20 WHERE zSNR = ?"), 1), QStringList{QStringLiteral("Unbekannte Software")});
+}
+
+// The writer's lines read back, in the hour and the minute model (courses
+// of the upper grades, whose pupil counts the file carries).
+TEST_F(TeachingReaderTest, WrittenLessonsComeBack)
+{
+    for (const int minutes : {45, 1}) {
+        SCOPED_TRACE(minutes);
+        t.app.school.MinutesPerUnit = minutes;
+        values.FileMinutesPerUnit = minutes;
+        t.survey(QStringLiteral("DELETE FROM Satz71"));
+        const QString insert = QStringLiteral(
+            "INSERT INTO Satz71 (zSNR, U71UENR, U71UEFZ, U71ZM, U71JG, U71P, U71TK, U71XYKL, U71BG, U71AG, U71WST, U71FACH, "
+            "U71LEHK, U71S, U71SW, U71FREMD) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        const int hours = minutes == 45 ? 3 : 135;
+        t.survey(insert, {kSchool, QStringLiteral("0001"), QStringLiteral("2"), QStringLiteral("H"), QStringLiteral("11"), QStringLiteral("a"),
+                          QStringLiteral("01"), QStringLiteral("11a01"), QStringLiteral("GY"), QStringLiteral("01"), hours, QStringLiteral("D"),
+                          QStringLiteral("MUE"), 25, 12, false});
+        t.survey(insert, {kSchool, QStringLiteral("0001"), QStringLiteral("3"), QStringLiteral("F"), QStringLiteral("11"), QStringLiteral("b"),
+                          QString(), QStringLiteral("11b"), QStringLiteral("GY"), QString(), QVariant(), QStringLiteral("D"), QString(), 5, 2, false});
+        t.survey(insert, {kSchool, QStringLiteral("0002"), QStringLiteral("1"), QStringLiteral("H"), QStringLiteral("12"), QStringLiteral("c"),
+                          QString(), QStringLiteral("12c"), QStringLiteral("GY"), QStringLiteral("02"), hours, QStringLiteral("M"),
+                          QStringLiteral("ABC"), 20, 10, true});
+        const QString query = QStringLiteral("SELECT U71UENR, U71UEFZ, U71ZM, U71JG, U71P, U71XYKL, U71BG, U71AG, U71WST, U71FACH, U71LEHK, "
+                                             "U71S, U71SW, U71FREMD FROM Satz71 WHERE zSNR = ? ORDER BY U71UENR, U71UEFZ");
+        const QStringList before = rows(query, 14);
+        const transfer::RecordWriterDef* writer = transfer::FindRecordWriter(QStringLiteral("71"));
+        ASSERT_NE(writer, nullptr);
+        const QStringList lines = writeOne(*writer);
+        ASSERT_EQ(lines.size(), 3);
+        t.survey(QStringLiteral("DELETE FROM Satz71"));
+        read(QStringLiteral("V730"), lines);
+        EXPECT_EQ(rows(query, 14), before);
+        EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
+    }
 }
 
 }  // namespace
