@@ -10,6 +10,7 @@
 #include "transfer/reader/ClassRecordReader.h"
 #include "transfer/reader/RecordFileText.h"
 #include "transfer/reader/SchoolTotalsReader.h"
+#include "transfer/reader/TeachingRecordReader.h"
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
 
@@ -96,6 +97,42 @@ void BM_ClassRecordsOfALargeVocationalCollegeReadBack(benchmark::State& state)
     state.counters["lines"] = lines.size();
 }
 BENCHMARK(BM_ClassRecordsOfALargeVocationalCollegeReadBack)->Unit(benchmark::kMillisecond);
+
+// The large college's 5,000 teaching lines, as its delivery file carries
+// them, read back into its emptied teaching table.
+void BM_TeachingLinesOfALargeVocationalCollegeReadBack(benchmark::State& state)
+{
+    Fixture f;
+    if (!f.filled) {
+        state.SkipWithError("the large vocational college could not be filled");
+        return;
+    }
+    transfer::RecordFileRun run(f.app, f.menus);
+    run.RecordFilePath = f.dir.filePath(QStringLiteral("teaching.txt"));
+    const transfer::RecordWriterDef* writer = transfer::FindRecordWriter(QStringLiteral("71"));
+    if (!writer || !transfer::WriteRecords(run, *writer)) {
+        state.SkipWithError("the teaching lines were not written");
+        return;
+    }
+    QStringList lines;
+    QFile file(run.RecordFilePath);
+    if (file.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : platform::text::splitLines(file.readAll()))
+            lines.append(platform::text::fromCp1252(line));
+    const transfer::reader::RecordFileText text(lines);
+    transfer::reader::RecordFileValues values;
+    values.FileVersionCode = QStringLiteral("V730");
+    values.RecordFileImportActive = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        (void)f.app.db.SurveyDb->execute(QStringLiteral("DELETE FROM Satz71 WHERE zSNR = ?"), {f.app.school.CurrentSchoolNumber});
+        state.ResumeTiming();
+        transfer::reader::ReaderCall call{f.app, text, values};
+        transfer::reader::ReadSatz71(call, false);
+    }
+    state.counters["lines"] = lines.size();
+}
+BENCHMARK(BM_TeachingLinesOfALargeVocationalCollegeReadBack)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

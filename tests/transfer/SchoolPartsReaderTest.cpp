@@ -4,7 +4,11 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "transfer/reader/RecordFileText.h"
+#include "support/Stress.h"
+#include "transfer/reader/AbiturRecordReader.h"
+#include "transfer/reader/AddressRecordReader.h"
 #include "transfer/reader/SchoolPartsReaders.h"
+#include "transfer/reader/TeachingRecordReader.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +150,61 @@ TEST_F(SchoolPartsTest, ImportLogOfOneFormAndThePurgeOfEarlierYears)
     ReadSatz20(call, QStringLiteral("KLD"));
     EXPECT_EQ(rows(*t.app.db.SurveyDb, query, 3),
               (QStringList{QStringLiteral("KLD|Neu's Programm|121226"), QStringLiteral("KLD|Schulverwaltung|010523")}));
+}
+
+// Mutated lines of the school's addresses, comments, sections, contact,
+// import log, teaching lines and candidates, in both modes and several
+// versions: no crash, the other school's rows untouched.
+TEST_F(SchoolPartsTest, MutatedLinesLeaveTheOtherSchoolAlone)
+{
+    const QStringList base{
+        RecordLine(QStringLiteral("02"), kSchool, 130, {{9, QStringLiteral("A05111000Königsallee")}, {108, QStringLiteral("1012Q2541230000001")}}),
+        RecordLine(QStringLiteral("03"), kSchool, 40, {{9, QStringLiteral("0001K81Kommentar")}}),
+        RecordLine(QStringLiteral("04"), kSchool, 13, {{9, QStringLiteral("B1 LE")}}),
+        RecordLine(QStringLiteral("05"), kSchool, 168, {{9, QStringLiteral("Name")}}),
+        RecordLine(QStringLiteral("20"), kSchool, 64, {{9, QStringLiteral("KLD   Programm")}, {55, QStringLiteral("1212261015")}}),
+        RecordLine(QStringLiteral("71"), kSchool, 98, {{9, QStringLiteral("00011 05a1 05A   GY 01      2D abcd00250012")}}),
+        RecordLine(QStringLiteral("93"), kSchool, 84, {{9, QStringLiteral("00001Q2 GY9     012001MD  E  M  BI  2.3DE 1")}}),
+    };
+    const QString other = QStringLiteral("100003");
+    const char* tables[] = {"Satz02", "Satz03", "Satz05", "Satz20", "Satz71", "Satz93"};
+    for (const char* table : tables)
+        t.survey(u"INSERT INTO " + QLatin1String(table) + u" (zSNR) VALUES (?)", {other});
+    const char16_t* versions[] = {u"V730", u"V720", u"V690", u"V660", u"V630", u""};
+    auto random = testing_support::stressRandom(87);
+    const int rounds = testing_support::stressInputs(30);
+    for (int round = 0; round < rounds; ++round) {
+        QStringList lines;
+        for (const QString& original : base) {
+            QString line = original;
+            const int at = 8 + testing_support::pick(random, std::max(1, int(line.size()) - 8));
+            switch (testing_support::pick(random, 8)) {
+            case 0: line.truncate(2 + testing_support::pick(random, line.size() - 2)); break;
+            case 1: line += QString(testing_support::pick(random, 200), u'9'); break;
+            case 2: line[at] = u'\''; break;
+            case 3: line[at] = QChar(0); break;
+            case 4: line[at] = QChar(0xff); break;
+            case 5: line.replace(2, 6, other); break;
+            default: break;
+            }
+            lines.append(line);
+        }
+        const bool deleteFirst = testing_support::pick(random, 2) == 0;
+        values.ReadingDefaultData = testing_support::pick(random, 4) == 0;
+        values.ImportSource = testing_support::pick(random, 2) == 0 ? 0 : 22;
+        ReaderCall call = callFor(QString::fromUtf16(versions[testing_support::pick(random, 6)]), lines);
+        ReadSatz02(call, deleteFirst);
+        ReadSatz03(call);
+        ReadSatz04(call);
+        ReadSatz05(call);
+        ReadSatz20(call, QStringLiteral("KLD"));
+        ReadSatz71(call, deleteFirst);
+        ReadSatz93(call, deleteFirst);
+        while (t.ui.pendingAnswers() > 0)
+            t.ui.show({});
+        for (const char* table : tables)
+            ASSERT_EQ(t.surveyCount(QString::fromLatin1(table), other), 1) << table << " round " << round;
+    }
 }
 
 }  // namespace

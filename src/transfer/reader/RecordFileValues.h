@@ -41,6 +41,8 @@ struct RecordFileValues {
     int ImportTableKind = 0;
     // The office's default data are being read.
     bool ReadingDefaultData = false;
+    // The highest lesson number the teaching reader handed out (0: none yet).
+    int LastLessonNumber = 0;
     // A department-data or delivery-file reading runs (set by the reading
     // sequence for its duration).
     bool RecordFileImportActive = false;

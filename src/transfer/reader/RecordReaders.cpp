@@ -9,6 +9,7 @@
 #include "transfer/reader/SchoolSheetReaders.h"
 #include "transfer/reader/SchoolTotalsReader.h"
 #include "transfer/reader/SheetRecordReaders.h"
+#include "transfer/reader/TeachingRecordReader.h"
 
 namespace transfer::reader {
 
@@ -20,6 +21,7 @@ const RecordReaderDef kReaders[] = {
     {u"03", ReadSatz03},
     {u"04", ReadSatz04},
     {u"05", ReadSatz05},
+    {u"71", ReadSatz71},
     {u"72", ReadSatz72},
     {u"81", ReadSatz81},
     {u"82", ReadSatz82},

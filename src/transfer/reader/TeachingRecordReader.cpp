@@ -1,0 +1,202 @@
+#include "transfer/reader/TeachingRecordReader.h"
+
+#include "core/App.h"
+#include "core/forms/TeachingLines.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/db/JetValues.h"
+#include "platform/ui/MessageService.h"
+#include "transfer/reader/ReaderLookups.h"
+
+#include <cmath>
+
+namespace transfer::reader {
+
+namespace db = platform::db;
+
+namespace {
+
+bool WideClass(const CutContext& c) { return c.file.newerThan(u"V660"); }
+bool NarrowClass(const CutContext& c) { return !WideClass(c); }
+bool NarrowPart(const CutContext& c) { return c.lineLength <= 55; }
+bool WidePart(const CutContext& c) { return !NarrowPart(c); }
+bool WithCourse(const CutContext& c) { return c.lineLength > 52; }
+bool ShortCoupling(const CutContext& c) { return c.file.olderThan(u"V710"); }
+bool LongCoupling(const CutContext& c) { return !ShortCoupling(c); }
+
+// The fields as cut; the line kind decides what each column takes.
+const ReaderLayout kRecord71{
+    QStringLiteral("71"),
+    nullptr,
+    {
+        {u"", Cut::Skipped, 4},  // the file's lesson number: the reader numbers itself
+        {u"U71UEFZ", Cut::AsCut, 2},
+        {u"U71JG", Cut::AsCut, 2},
+        {u"U71P", Cut::AsCut, 1, 0, NarrowClass},
+        {u"U71P", Cut::AsCut, 2, 0, WideClass},
+        {u"U71TK", Cut::AsCut, 1, 0, NarrowPart},
+        {u"U71TK", Cut::AsCut, 2, 0, WidePart},
+        {u"U71XYKL", Cut::AsCut, 6},
+        {u"U71BG", Cut::AsCut, 3, 0, WithCourse},
+        {u"U71AG", Cut::AsCut, 2},
+        {u"U71WST", Cut::AsCut, 7},
+        {u"U71FACH", Cut::AsCut, 2},
+        {u"U71LEHK", Cut::AsCut, 4},
+        {u"U71S", Cut::AsCut, 4},
+        {u"U71SW", Cut::AsCut, 4},
+        {u"U71BU", Cut::AsCut, 2},
+        {u"U71FREMD", Cut::AsCut, 1},
+        {u"U71KOPN", Cut::AsCut, 2, 0, ShortCoupling},
+        {u"U71KOPN", Cut::AsCut, 3, 0, LongCoupling},
+        {u"Software", Cut::AsCut, 20},
+        {u"SoftwareVersion", Cut::AsCut, 20},
+    },
+};
+
+QString Text(const PlainRecord& r, const char16_t* column)
+{
+    return db::toText(r.value(QString::fromUtf16(column)));
+}
+
+}  // namespace
+
+const ReaderLayout& Record71Layout()
+{
+    return kRecord71;
+}
+
+void ReadSatz71(ReaderCall& call, bool deleteFirst)
+{
+    core::App& app = call.app;
+    RecordFileValues& file = call.values;
+    if (!app.db.SurveyDb)
+        return;
+    db::Database& survey = *app.db.SurveyDb;
+    const QString school = app.school.CurrentSchoolNumber;
+    // 1-2: the school's teaching lines go first when the user says so.
+    const auto stored = survey.countRows(QStringLiteral("SELECT zSNR FROM Satz71 WHERE zSNR = ?"), {school});
+    if (stored.ok() && stored.value() >= 1)
+        deleteFirst = app.ui.show(platform::ui::Message{QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"),
+                                                        QString(), platform::ui::Icon::Question, platform::ui::Buttons::YesNo})
+                      == platform::ui::Answer::Yes;
+    const core::SchoolContext& kind = app.school;
+    const QString form = kind.SchoolForm;
+    const QString formTrimmed = form.trimmed();
+    const bool active = file.RecordFileImportActive;
+    TableStore rows(app, survey, TableTarget{QStringLiteral("Satz71"), deleteFirst ? ApplyMode::Replace : ApplyMode::Append, {}, {}});
+    int counter = 0;
+    QString software, softwareVersion;
+    const int lines = ReadRecordRun(
+        call, QStringLiteral("71"),
+        [&]() -> platform::Status {
+            if (deleteFirst)
+                if (const auto done = survey.execute(QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'UVD'"), {school});
+                    !done.ok())
+                    return done.error();
+            if (platform::Status s = rows.open(); !s.ok())
+                return s;
+            // 4: the lesson counter goes on after the school's highest number.
+            const auto highest = core::MaxLessonNumber(app);
+            counter = highest.ok() ? highest.value() : 0;
+            return {};
+        },
+        [&](const QString& line) {
+            const CutContext context{file, app, static_cast<int>(line.size()), deleteFirst, 0};
+            const PlainRecord cut = CutLine(line, kRecord71, context);
+            const auto endsBefore = [&](const char* column) {
+                return FieldPosition(kRecord71, context, QLatin1String(column)) > line.size();
+            };
+            PlainRecord row;
+            row.schoolNumber = cut.schoolNumber;
+            const QString follow = Text(cut, u"U71UEFZ").left(1);
+            const QString lineKind = follow == u"3" ? QStringLiteral("F") : follow == u"6" ? QStringLiteral("T") : QStringLiteral("H");
+            const bool main = lineKind == u"H", pupils = lineKind == u"F", team = lineKind == u"T";
+            if (main)
+                ++counter;
+            row.set(QStringLiteral("U71UEFZ"), follow);
+            row.set(QStringLiteral("U71ZM"), lineKind);
+            row.set(QStringLiteral("U71UENR"), QString::number(counter).rightJustified(4, u'0'));
+            file.LastLessonNumber = counter;
+
+            const QString grade = team ? QString() : deleteFirst ? Text(cut, u"U71JG").trimmed() : Text(cut, u"U71JG");
+            row.set(QStringLiteral("U71JG"), grade);
+            const QString cls = team ? QString() : kind.IsAdultEducationCollege ? Text(cut, u"U71P").left(1).trimmed()
+                                                                               : Text(cut, u"U71P").trimmed();
+            row.set(QStringLiteral("U71P"), cls);
+            QString part;
+            if (!team) {
+                const QString field = Text(cut, u"U71TK");
+                if ((file.isVersion(u"V720") || file.isVersion(u"V730")) && line.size() > 55) {
+                    part = field.trimmed();
+                } else {
+                    part = field.left(1);
+                    if (!kind.IsVocationalCollege && !kind.IsWaldorfSchool && !part.trimmed().isEmpty())
+                        part.prepend(u'0');
+                }
+            }
+            row.set(QStringLiteral("U71TK"), part);
+            const QString code = Text(cut, u"U71XYKL").trimmed();
+            row.set(QStringLiteral("U71XYKL"), team ? QString() : code.isEmpty() ? grade + cls : code);
+            QString course;
+            if (!team && cut.find(QStringLiteral("U71BG"))) {
+                course = Text(cut, u"U71BG").trimmed();
+                if (!active && (form == u"SG" || (form == u"SK" && course == u"GS")))
+                    course.clear();
+            }
+            row.set(QStringLiteral("U71BG"), course);
+            static const QStringList agForms{QStringLiteral("GE"), QStringLiteral("GM"), QStringLiteral("H "),
+                                             QStringLiteral("R "), QStringLiteral("SK"), QStringLiteral("WB")};
+            row.set(QStringLiteral("U71AG"), main || (pupils && agForms.contains(form)) ? Text(cut, u"U71AG").trimmed() : QString());
+            // Weekly hours in the school's model, rounded half up.
+            if (pupils) {
+                row.set(QStringLiteral("U71WST"), QVariant());
+            } else {
+                const double hours = db::vbaVal(Text(cut, u"U71WST")) * file.FileMinutesPerUnit
+                                     / std::max(1, app.school.MinutesPerUnit);
+                row.set(QStringLiteral("U71WST"), std::floor(hours + 0.5));
+            }
+            const QString subject = Text(cut, u"U71FACH");
+            if (subject.toUpper() == u"XX")
+                return LineOutcome{false, QStringLiteral("Das Fach \"XX\" wird nicht eingelesen.")};
+            const QString subjectTrimmed = subject.trimmed();
+            static const QString letters = QStringLiteral("AEPU");
+            if (subjectTrimmed.size() == 2 && subjectTrimmed.at(1).isDigit() && letters.contains(subjectTrimmed.at(0)))
+                row.set(QStringLiteral("U71FACH"), pupils ? QString() : subjectTrimmed.left(1));
+            else
+                row.set(QStringLiteral("U71FACH"), subjectTrimmed);
+            row.set(QStringLiteral("U71LEHK"),
+                    follow == u"1" || follow == u"2" || follow == u"6" ? Text(cut, u"U71LEHK").toUpper().trimmed() : QString());
+            row.set(QStringLiteral("U71S"), team ? QVariant() : QVariant(static_cast<qint64>(db::vbaVal(Text(cut, u"U71S")))));
+            row.set(QStringLiteral("U71SW"), team ? QVariant() : QVariant(static_cast<qint64>(db::vbaVal(Text(cut, u"U71SW")))));
+            const bool buForms = formTrimmed == u"H" || formTrimmed == u"V" || formTrimmed == u"S" || kind.IsWaldorfSchool
+                                 || kind.IsAdultEducationCollege || form == u"SB";
+            row.set(QStringLiteral("U71BU"), !buForms ? QString() : endsBefore("U71BU") ? QStringLiteral("  ") : Text(cut, u"U71BU").trimmed());
+            row.set(QStringLiteral("U71FREMD"), !endsBefore("U71FREMD") && Text(cut, u"U71FREMD") != u"0");
+            const int couplingWidth = ShortCoupling(context) ? 2 : 3;
+            row.set(QStringLiteral("U71KOPN"), endsBefore("U71KOPN") ? QString(couplingWidth, u' ') : Text(cut, u"U71KOPN"));
+            if (!active) {
+                software = Text(cut, u"Software");
+                softwareVersion = Text(cut, u"SoftwareVersion");
+            }
+            const auto storedRow = rows.store(row);
+            if (!storedRow.ok())
+                return LineOutcome{false, storedRow.error().description};
+            return LineOutcome{true, QString()};
+        });
+    // The sending software in the import log, once; not in a department reading.
+    if (lines == 0 || active)
+        return;
+    if (software.trimmed().isEmpty()) {
+        software = QStringLiteral("Unbekannte Software");
+        softwareVersion.clear();
+    }
+    const auto known = survey.countRows(
+        QStringLiteral("SELECT zSNR FROM Satz20 WHERE I20BELEG = 'UVD' AND I20SVS = ? AND I20SVSVR = ? AND zSNR = ?"),
+        {software, softwareVersion, school});
+    if (known.ok() && known.value() < 1)
+        (void)survey.execute(QStringLiteral("INSERT INTO Satz20 (zSNR, I20BELEG, I20SVS, I20SVSVR, I20IDAT, I20IUHR) "
+                                            "VALUES (?, 'UVD', ?, ?, ?, ?)"),
+                             {school, software, softwareVersion, CurrentDateDDMMYY(app), CurrentTimeHHNN(app)});
+}
+
+}  // namespace transfer::reader

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "transfer/reader/ReaderFrame.h"
+
+// Record 71, the teaching lines: a main line per lesson with its pupil and
+// team-teaching follow lines.
+namespace transfer::reader {
+
+const ReaderLayout& Record71Layout();
+
+// ReadSatz71. Asks whether the school's teaching lines go first when it has
+// any (the answer decides deleteFirst). Every line adds a row; main lines
+// are numbered after the school's highest lesson, follow lines share the
+// number of their main line. Weekly hours are converted from the file's
+// model into the school's. Outside a department reading the sending
+// software is recorded in the import log.
+void ReadSatz71(ReaderCall& call, bool deleteFirst);
+
+}  // namespace transfer::reader

@@ -1,0 +1,212 @@
+#include "ReaderTestSupport.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+#include "transfer/RecordOrder.h"
+#include "transfer/reader/RecordFileText.h"
+#include "transfer/reader/TeachingRecordReader.h"
+
+#include <gtest/gtest.h>
+
+using namespace transfer::reader;
+using testing_support::ReaderTest;
+using testing_support::RecordLine;
+using platform::ui::Answer;
+
+namespace {
+
+const QString kSchool = QStringLiteral("100002");
+
+class TeachingReaderTest : public ReaderTest {
+public:
+    TeachingReaderTest()
+    {
+        asGymnasium(kSchool);
+        t.app.school.MinutesPerUnit = 45;  // the hour model, as the file's
+        t.survey(QStringLiteral("DELETE FROM Satz71"));
+        t.survey(QStringLiteral("DELETE FROM Satz20"));
+    }
+
+    void read(const QString& version, const QStringList& lines, bool deleteFirst = false)
+    {
+        values.FileVersionCode = version;
+        const RecordFileText text(lines);
+        ReaderCall call{t.app, text, values};
+        ReadSatz71(call, deleteFirst);
+    }
+
+    QStringList rows(const QString& statement, int columns)
+    {
+        QStringList out;
+        auto rs = t.app.db.SurveyDb->openRecordset(statement, {kSchool});
+        EXPECT_TRUE(rs.ok());
+        if (!rs.ok())
+            return out;
+        for (auto s = rs.value()->moveFirst(); s.ok() && !rs.value()->eof(); s = rs.value()->moveNext()) {
+            QStringList parts;
+            for (int i = 0; i < columns; ++i) {
+                const QVariant v = rs.value()->value(i);
+                parts.append(platform::db::isNull(v) ? QStringLiteral("Null") : platform::db::toText(v));
+            }
+            out.append(parts.join(u'|'));
+        }
+        return out;
+    }
+
+    QStringList lessons()
+    {
+        return rows(QStringLiteral("SELECT U71UENR, U71ZM, U71JG, U71P, U71TK, U71XYKL, U71WST, U71FACH, U71LEHK, U71S, U71FREMD, U71KOPN "
+                                   "FROM Satz71 WHERE zSNR = ? ORDER BY U71SatzID"),
+                    12);
+    }
+};
+
+// A current teaching line (98 characters): follow-line number, grade,
+// class, part class, class code, hours, subject, teacher, pupils, flag,
+// coupling and software at their positions.
+QString Lesson(const QString& follow, const QString& grade, const QString& cls, const QString& code, const QString& hours,
+               const QString& subject, const QString& teacher, const QString& pupils, const QString& software = QStringLiteral("Stundenplaner"))
+{
+    return RecordLine(QStringLiteral("71"), kSchool, 98,
+                      {{9, QStringLiteral("0001")}, {13, follow}, {15, grade}, {17, cls}, {19, QStringLiteral("1 ")}, {21, code},
+                       {32, hours.rightJustified(7)}, {39, subject}, {41, teacher}, {45, pupils}, {55, QStringLiteral("0")},
+                       {56, QStringLiteral("K12")}, {59, software}, {79, QStringLiteral("2.1")}});
+}
+
+TEST_F(TeachingReaderTest, LessonNumbersLineKindsAndColumns)
+{
+    t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR) VALUES (?, '0042')"), {kSchool});
+    t.ui.queueAnswer(Answer::No);  // keep the stored lessons
+    read(QStringLiteral("V730"), {
+        Lesson(QStringLiteral("2 "), QStringLiteral("05"), QStringLiteral("a"), QStringLiteral("      "), QStringLiteral("2"),
+               QStringLiteral("A3"), QStringLiteral("mue"), QStringLiteral("0025")),
+        Lesson(QStringLiteral("3 "), QStringLiteral("05"), QStringLiteral("b"), QStringLiteral("05B   "), QStringLiteral("2"),
+               QStringLiteral("A3"), QStringLiteral("mue"), QStringLiteral("0012")),
+        Lesson(QStringLiteral("6 "), QStringLiteral("05"), QStringLiteral("a"), QStringLiteral("05A   "), QStringLiteral("1"),
+               QStringLiteral("D "), QStringLiteral("sch"), QStringLiteral("0003")),
+        Lesson(QStringLiteral("4 "), QStringLiteral("06"), QStringLiteral("c"), QStringLiteral("06C   "), QStringLiteral("3"),
+               QStringLiteral("M "), QStringLiteral("abc"), QStringLiteral("0020")),
+        Lesson(QStringLiteral("1 "), QStringLiteral("07"), QStringLiteral("d"), QStringLiteral("07D   "), QStringLiteral("3"),
+               QStringLiteral("xx"), QStringLiteral("abc"), QStringLiteral("0020")),
+        Lesson(QStringLiteral("1 "), QStringLiteral("08"), QStringLiteral("e"), QStringLiteral("08E   "), QStringLiteral("1"),
+               QStringLiteral("E "), QStringLiteral("abc"), QStringLiteral("0020")),
+    });
+    // A blank class code takes grade and class; an "F" line has no teacher and
+    // no hours, a "T" line no class and no pupils, a line of kind "4" is a
+    // main line without teacher.
+    EXPECT_EQ(lessons(), (QStringList{
+                             QStringLiteral("0042|Null|Null|Null|Null|Null|Null|Null|Null|Null|Null|Null"),
+                             QStringLiteral("0043|H|05|a|1|05a|2|A|MUE|25|0|K12"),
+                             QStringLiteral("0043|F|05|b|1|05B|Null|||12|0|K12"),
+                             QStringLiteral("0043|T|||||1|D|SCH|Null|0|K12"),
+                             QStringLiteral("0044|H|06|c|1|06C|3|M||20|0|K12"),
+                             QStringLiteral("0046|H|08|e|1|08E|1|E|ABC|20|0|K12"),
+                         }));
+    // The "XX" line is logged; its number is not handed out again.
+    ASSERT_EQ(rejected.size(), 1);
+    EXPECT_EQ(values.LastLessonNumber, 46);
+    EXPECT_EQ(rows(QStringLiteral("SELECT I20BELEG, Trim(I20SVS), Trim(I20SVSVR), I20IDAT FROM Satz20 WHERE zSNR = ?"), 4),
+              QStringList{QStringLiteral("UVD|Stundenplaner|2.1|121226")});
+}
+
+TEST_F(TeachingReaderTest, HoursConvertedBetweenTheModels)
+{
+    struct Case {
+        int fileMinutes, schoolMinutes;
+        QString hours;
+        QString stored;
+    };
+    for (const Case& c : {Case{45, 1, QStringLiteral("2"), QStringLiteral("90")}, Case{1, 45, QStringLiteral("90"), QStringLiteral("2")},
+                          Case{1, 45, QStringLiteral("100"), QStringLiteral("2")}, Case{1, 45, QStringLiteral("112.5"), QStringLiteral("3")},
+                          Case{45, 45, QStringLiteral("2.5"), QStringLiteral("3")}}) {
+        values.FileMinutesPerUnit = c.fileMinutes;
+        t.app.school.MinutesPerUnit = c.schoolMinutes;
+        t.ui.queueAnswer(Answer::Yes);  // the stored lessons go first
+        read(QStringLiteral("V730"), {Lesson(QStringLiteral("1 "), QStringLiteral("05"), QStringLiteral("a"), QStringLiteral("05A"), c.hours,
+                                             QStringLiteral("D "), QStringLiteral("abc"), QStringLiteral("0001"))});
+        EXPECT_EQ(rows(QStringLiteral("SELECT U71UENR, U71WST FROM Satz71 WHERE zSNR = ?"), 2), QStringList{u"0001|" + c.stored})
+            << c.fileMinutes << " " << c.hours.toStdString();
+    }
+}
+
+TEST_F(TeachingReaderTest, ImportLogOnceAndNeverInADepartmentReading)
+{
+    const QString named = Lesson(QStringLiteral("1 "), QStringLiteral("05"), QStringLiteral("a"), QStringLiteral("05A"), QStringLiteral("1"),
+                                 QStringLiteral("D "), QStringLiteral("abc"), QStringLiteral("0001"));
+    read(QStringLiteral("V730"), {named});
+    t.ui.queueAnswer(Answer::No);
+    read(QStringLiteral("V730"), {named});
+    EXPECT_EQ(rows(QStringLiteral("SELECT Trim(I20SVS) FROM Satz20 WHERE zSNR = ?"), 1), QStringList{QStringLiteral("Stundenplaner")});
+    // Without a software name: "Unbekannte Software"; a Yes removes the log rows of the teaching data too.
+    t.ui.queueAnswer(Answer::Yes);
+    read(QStringLiteral("V730"), {Lesson(QStringLiteral("1 "), QStringLiteral("05"), QStringLiteral("a"), QStringLiteral("05A"), QStringLiteral("1"),
+                                         QStringLiteral("D "), QStringLiteral("abc"), QStringLiteral("0001"), QString(20, u' '))});
+    EXPECT_EQ(rows(QStringLiteral("SELECT I20SVS, I20SVSVR FROM Satz20 WHERE zSNR = ?"), 2), QStringList{QStringLiteral("Unbekannte Software|")});
+    // A department reading writes no log row.
+    t.survey(QStringLiteral("DELETE FROM Satz20"));
+    values.RecordFileImportActive = true;
+    t.ui.queueAnswer(Answer::No);
+    read(QStringLiteral("V730"), {named});
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz20"), kSchool), 0);
+    EXPECT_EQ(t.ui.pendingAnswers(), 0);
+}
+
+TEST_F(TeachingReaderTest, OldLayoutsByLineLength)
+{
+    // A V660 line of 55 characters: class of one, part class of one, no software.
+    const QString line55 = RecordLine(QStringLiteral("71"), kSchool, 55,
+                                      {{9, QStringLiteral("0001")}, {13, QStringLiteral("1 ")}, {15, QStringLiteral("05")}, {17, QStringLiteral("a")},
+                                       {18, QStringLiteral("2")}, {19, QStringLiteral("      ")}, {25, QStringLiteral("GY ")},
+                                       {30, QStringLiteral("      3")}, {37, QStringLiteral("D ")}, {39, QStringLiteral("abc ")},
+                                       {43, QStringLiteral("0020")}, {53, QStringLiteral("1")}, {54, QStringLiteral("07")}});
+    // A line of 52 characters: no course of education; the line ends after
+    // the flag (a blank counts as set) and before the coupling number.
+    const QString line52 = RecordLine(QStringLiteral("71"), kSchool, 50,
+                                      {{9, QStringLiteral("0002")}, {13, QStringLiteral("1 ")}, {15, QStringLiteral("06")}, {17, QStringLiteral("b")},
+                                       {18, QStringLiteral(" ")}, {19, QStringLiteral("06B   ")}, {27, QStringLiteral("      2")},
+                                       {34, QStringLiteral("E ")}, {36, QStringLiteral("xyz ")}, {40, QStringLiteral("0010")}});
+    read(QStringLiteral("V660"), {line55, line52});
+    EXPECT_EQ(rows(QStringLiteral("SELECT U71UENR, U71P, U71TK, U71XYKL, U71BG, U71WST, U71FACH, U71LEHK, U71S, U71FREMD, U71KOPN "
+                                  "FROM Satz71 WHERE zSNR = ? ORDER BY U71UENR"),
+                   11),
+              (QStringList{QStringLiteral("0001|a|02|05a|GY|3|D|ABC|20|-1|07"), QStringLiteral("0002|b| |06B||2|E|XYZ|10|-1|  ")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Trim(I20SVS) FROM Satz20 WHERE zSNR = ?"), 1), QStringList{QStringLiteral("Unbekannte Software")});
+}
+
+// The writer's lines read back, in the hour and the minute model (courses
+// of the upper grades, whose pupil counts the file carries).
+TEST_F(TeachingReaderTest, WrittenLessonsComeBack)
+{
+    for (const int minutes : {45, 1}) {
+        SCOPED_TRACE(minutes);
+        t.app.school.MinutesPerUnit = minutes;
+        values.FileMinutesPerUnit = minutes;
+        t.survey(QStringLiteral("DELETE FROM Satz71"));
+        const QString insert = QStringLiteral(
+            "INSERT INTO Satz71 (zSNR, U71UENR, U71UEFZ, U71ZM, U71JG, U71P, U71TK, U71XYKL, U71BG, U71AG, U71WST, U71FACH, "
+            "U71LEHK, U71S, U71SW, U71FREMD) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        const int hours = minutes == 45 ? 3 : 135;
+        t.survey(insert, {kSchool, QStringLiteral("0001"), QStringLiteral("2"), QStringLiteral("H"), QStringLiteral("11"), QStringLiteral("a"),
+                          QStringLiteral("01"), QStringLiteral("11a01"), QStringLiteral("GY"), QStringLiteral("01"), hours, QStringLiteral("D"),
+                          QStringLiteral("MUE"), 25, 12, false});
+        t.survey(insert, {kSchool, QStringLiteral("0001"), QStringLiteral("3"), QStringLiteral("F"), QStringLiteral("11"), QStringLiteral("b"),
+                          QString(), QStringLiteral("11b"), QStringLiteral("GY"), QString(), QVariant(), QStringLiteral("D"), QString(), 5, 2, false});
+        t.survey(insert, {kSchool, QStringLiteral("0002"), QStringLiteral("1"), QStringLiteral("H"), QStringLiteral("12"), QStringLiteral("c"),
+                          QString(), QStringLiteral("12c"), QStringLiteral("GY"), QStringLiteral("02"), hours, QStringLiteral("M"),
+                          QStringLiteral("ABC"), 20, 10, true});
+        const QString query = QStringLiteral("SELECT U71UENR, U71UEFZ, U71ZM, U71JG, U71P, U71XYKL, U71BG, U71AG, U71WST, U71FACH, U71LEHK, "
+                                             "U71S, U71SW, U71FREMD FROM Satz71 WHERE zSNR = ? ORDER BY U71UENR, U71UEFZ");
+        const QStringList before = rows(query, 14);
+        const transfer::RecordWriterDef* writer = transfer::FindRecordWriter(QStringLiteral("71"));
+        ASSERT_NE(writer, nullptr);
+        const QStringList lines = writeOne(*writer);
+        ASSERT_EQ(lines.size(), 3);
+        t.survey(QStringLiteral("DELETE FROM Satz71"));
+        read(QStringLiteral("V730"), lines);
+        EXPECT_EQ(rows(query, 14), before);
+        EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
+    }
+}
+
+}  // namespace
