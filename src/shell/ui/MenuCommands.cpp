@@ -8,6 +8,8 @@
 #include "shell/ui/FormHost.h"
 #include "shell/ui/frmHMenue.h"
 #include "surveys/lid/ControlListing.h"
+#include "surveys/scd012/LeaverTracks.h"
+#include "transfer/KeysAndDefaultData.h"
 
 #include "core/App.h"
 #include "platform/ui/MessageService.h"
@@ -178,6 +180,37 @@ void deferralForm(frmHMenue& w)
     w.forms().ShowForm(QStringLiteral("frmSCD011_3"));
 }
 
+// Belege > SCD012 - Abgänge: the leavers window of the school's kind, after
+// the default-data test; the default tracks are brought in step first.
+void leaversForm(frmHMenue& w)
+{
+    ShellContext& ctx = w.context();
+    core::App& app = ctx.app;
+    const bool defaultsRead = transfer::VorgabeOk(app, QStringLiteral("SCD012"));
+    if (!defaultsRead && app.setup.PresetDataRequired) {
+        app.ui.show({.text = QStringLiteral(
+                         "Sie haben noch keine Vorgaben für SCD012 eingelesen - Wenn Sie die Vorgabedaten für die "
+                         "SCD012 nicht einlesen, können Sie die Daten nicht für den Versand bereitstellen! Bitte lesen "
+                         "Sie die Vorgabedaten für die SCD012 (über Menü Datei, Import) ein, bevor Sie Daten in die "
+                         "SCD012 eingeben, da ansonsten nicht sichergestellt ist, daß die Daten, die Sie vor dem "
+                         "Einlesen der Vorgabedaten in die SCD012 eingegeben haben, unverändert bleiben!!!"),
+                     .title = QStringLiteral("Achtung"),
+                     .icon = platform::ui::Icon::Warning});
+        if (!app.startup.ShowDiagnosticErrors) {
+            w.forms().ShowForm(QStringLiteral("frmGesamtDaten"));
+            return;
+        }
+        app.ui.show({.text = QStringLiteral(
+                         "Hinweis: In der Finalversion wird hier abgebrochen. Formular erscheint nur zu Testzwecken!")});
+    }
+    if (w.forms().IsFormLoaded(QStringLiteral("frmGesamtDaten")))
+        w.forms().UnloadForm(QStringLiteral("frmGesamtDaten"));
+    modMenue::ShowSurveyWindowMenus(ctx, modMenue::SurveyWindow::Leavers);
+    if (defaultsRead)
+        transfer::SyncSCD012Defaults(app);
+    w.forms().ShowForm(surveys::scd012::LeaverFormName(surveys::scd012::LeaverVariantOf(app.school)));
+}
+
 constexpr MenuCommand kCommands[] = {
     {u"mnuDateiSDProgrammBeenden", programmBeenden},
     {u"mnuDateiGDSchließen", closeSurveyLevel},
@@ -211,6 +244,7 @@ constexpr MenuCommand kCommands[] = {
     {u"mnuStichtag", referenceDates},
     {u"mnuBelegSCD011Religion", religionForm},
     {u"mnuBelegSCD011Zurückstellungen", deferralForm},
+    {u"mnuBelegSCD012", leaversForm},
 };
 
 }  // namespace
