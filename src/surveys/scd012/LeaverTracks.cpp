@@ -138,12 +138,21 @@ void CompleteNewTrack(core::App& app, LeaverVariant variant, QHash<QString, QVar
 {
     values.insert(QStringLiteral("V51SatzID"), NextLeaverTrackId(app));
     values.insert(QStringLiteral("zSNR"), app.school.CurrentSchoolNumber);
-    values.insert(QStringLiteral("V51JAHR"), LeaverTrackYearText(app.SchoolYearText));
     if (variant == LeaverVariant::A)
         values.insert(QStringLiteral("V51BEST"), QStringLiteral("0"));
     if (variant == LeaverVariant::WB)
         values.insert(QStringLiteral("V51SGL"),
                       AdultEducationSection(app, values.value(QStringLiteral("V51SFZ")).toString()));
+}
+
+Status StampNewTrack(core::App& app, qint64 trackId)
+{
+    const auto done = app.db.SurveyDb->execute(
+        QStringLiteral("Update Satz51 Set V51JAHR = ? Where zSNR = ? And V51SatzID = ?"),
+        {LeaverTrackYearText(app.SchoolYearText), app.school.CurrentSchoolNumber, trackId});
+    if (!done.ok())
+        return done.error();
+    return {};
 }
 
 // --- a changed track ------------------------------------------------------

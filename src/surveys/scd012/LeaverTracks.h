@@ -52,8 +52,11 @@ QString LeaverTrackYearText(const QString& schoolYearText);
 // (rows for every school), empty when none.
 QString AdultEducationSection(core::App& app, const QString& trackMark);
 // Completes the values of a new track before it is stored: number, school,
-// year stamp, A the confirmation "0", WB the section of its track mark.
+// A the confirmation "0", WB the section of its track mark.
 void CompleteNewTrack(core::App& app, LeaverVariant variant, QHash<QString, QVariant>& values);
+// Gives a stored new track its year stamp (V51JAHR), which the window's
+// list does not hold.
+platform::Status StampNewTrack(core::App& app, qint64 trackId);
 
 // --- a changed track ------------------------------------------------------
 

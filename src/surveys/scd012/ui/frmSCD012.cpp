@@ -399,8 +399,10 @@ void frmSCD012::setUpTrackGrid()
     connect(g, &DataGrid::rowStored, this, [this](int row, bool wasNew) {
         DataGrid* g1 = grid(kGrid1);
         toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g1->rowCount() > 0);
+        const qint64 id = g1->cellValue(row, QStringLiteral("V51SatzID")).toLongLong();
+        if (wasNew)
+            (void)StampNewTrack(m_appRef, id);
         if (!wasNew) {
-            const qint64 id = g1->cellValue(row, QStringLiteral("V51SatzID")).toLongLong();
             (void)CopyTrackKeyToLeaverRows(m_appRef, m_layout.variant, id, cellsOf(row), m_trackMarkChanged);
             m_trackMarkChanged = false;
         }
