@@ -3,6 +3,7 @@
 #include "../LeaverFixture.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "plausi/PlausiState.h"
+#include "support/SampleSurveyRows.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 
 #include <QApplication>
@@ -396,6 +397,34 @@ TEST_F(LeaversWindowTest, LeaverRowsNeedAStoredTrackAndKeepTheSumsInStep)
     EXPECT_EQ(g2->rowCount(), 0);
     EXPECT_EQ(w->sumBox(1)->text(), QStringLiteral("0"));
     EXPECT_FALSE(w->leaverToolbar()->isKeyEnabled(QStringLiteral("Löschen")));
+}
+
+}  // namespace
+
+namespace {
+
+// The window of the demo grammar school with its sample tracks, the track
+// of the default data current (green) with its leaver rows; with
+// KVQ_SCREENSHOT set (a file name), it is saved as a picture (docs/ keeps
+// one taken under Xvfb).
+TEST_F(LeaversWindowTest, TheWindowOfTheDemoGrammarSchool)
+{
+    testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb, {QStringLiteral("Satz51"), QStringLiteral("Satz54")});
+    t.app.startup.PresetFileSetting = QStringLiteral("23");
+    auto w = open(QStringLiteral("100002"), QStringLiteral("GY"));
+    w->resize(1500, 800);
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    ASSERT_EQ(g1->rowCount(), 2);
+    EXPECT_EQ(w->currentTrackId(), 1);
+    EXPECT_EQ(w->trackHighlight(), platform::ui::colorFromWindows(kDefaultDataGreen));
+    EXPECT_EQ(w->grid(QStringLiteral("Grid2"))->rowCount(), 3);
+    // The sample sums agree with the sample rows: nothing is rewritten.
+    EXPECT_EQ(w->sumBox(0)->text(), QStringLiteral("25"));
+    EXPECT_EQ(w->sumBox(2)->text(), QStringLiteral("3"));
+    EXPECT_NE(TotalCheckDate(t), QStringLiteral("01.01.1950"));
+    if (const QByteArray file = qgetenv("KVQ_SCREENSHOT"); !file.isEmpty()) {
+        EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(file)));
+    }
 }
 
 }  // namespace
