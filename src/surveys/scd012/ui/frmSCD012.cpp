@@ -8,6 +8,7 @@
 #include "plausi/PlausiState.h"
 #include "surveys/common/ErrorColumn.h"
 #include "surveys/common/ui/SurveyToolbar.h"
+#include "surveys/scd012/LeaverRowEntry.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -452,8 +453,15 @@ void frmSCD012::setUpLeaverGrid()
 
     g->validateCell = [this](int, const QString& column, QVariant& value) {
         refusals().begin();
-        if (column != u"V5462" && column != u"V5462W")
+        if (column != u"V5462" && column != u"V5462W") {
+            QString entry = TextOf(value);
+            const CellVerdict verdict = CheckLeaverCell(m_appRef, m_layout.variant,
+                                                        cellsOf(grid(kGrid1)->currentRow()), column, entry);
+            if (!verdict.accepted())
+                return refusals().refuse({.text = verdict.message, .title = verdict.title, .icon = Icon::Critical});
+            value = entry;
             return true;
+        }
         const std::optional<int> n = BoxCount(TextOf(value));
         if (!n)
             return refusals().refuse(
@@ -461,6 +469,39 @@ void frmSCD012::setUpLeaverGrid()
         value = *n;
         return true;
     };
+    g->cellList = [this](int, int column, platform::grid::qt::DropDownList& list) {
+        const QString name = grid(kGrid2)->model().column(column).name;
+        TrackPickList pick;
+        if (name == u"V54AART")
+            pick = LeavingKindList(m_appRef, m_layout.variant, cellsOf(grid(kGrid1)->currentRow()));
+        else if (name == u"V54NAT")
+            pick = NationalityList(m_layout.variant);
+        else
+            return;
+        list.db = m_appRef.db.KeyTablesDb.get();
+        list.statement = pick.statement;
+        list.params = pick.params;
+        list.listWidthTwips = pick.listWidthTwips;
+        list.columnWidthsTwips = pick.columnWidthsTwips;
+        list.visibleRows = 10;
+    };
+    g->keyDown = [this](platform::grid::qt::GridKey& key) {
+        // A "1" typed while no leaver row is being edited is dropped.
+        return m_layout.variant != LeaverVariant::BK && !key.inEditor && key.text == u"1"
+               && grid(kGrid2)->editState() == GridModel::EditState::None;
+    };
+    connect(g, &DataGrid::cellClicked, this, [this](int, int) {
+        // The track must hold its keys before its leaver rows are touched.
+        const QString gate = LeaverRowGateMessage(m_layout.variant, cellsOf(grid(kGrid1)->currentRow()));
+        if (gate.isEmpty())
+            return;
+        m_appRef.ui.show({.text = gate});
+        DataGrid* g2 = grid(kGrid2);
+        if (g2->editState() != GridModel::EditState::None) {
+            g2->cancelCellEdit();
+            g2->abandonNewRow();
+        }
+    });
     g->beforeInsert = [this] {
         // A leaver row needs a stored track to belong to.
         DataGrid* g1 = grid(kGrid1);
@@ -919,7 +960,19 @@ void frmSCD012::leaverToolbarKey(const QString& key)
     if (key == u"Einfügen") {
         if (g2->editState() != GridModel::EditState::None)
             (void)g2->commitPendingRow();
-        (void)g2->beginNewRow();
+        if (!g2->beginNewRow().ok())
+            return;
+        // No row is begun for a track that allows no leaving kind.
+        const TrackPickList kinds = LeavingKindList(m_appRef, m_layout.variant, cellsOf(grid(kGrid1)->currentRow()));
+        const auto count = m_appRef.db.KeyTablesDb ? m_appRef.db.KeyTablesDb->countRows(kinds.statement, kinds.params)
+                                                   : platform::Result<qint64>(qint64(0));
+        if (!count.ok() || count.value() == 0) {
+            m_appRef.ui.show(
+                {.text = LeavingKindListEmptyMessage(), .title = QStringLiteral("Fehler"), .icon = Icon::Critical});
+            g2->cancelCellEdit();
+            g2->abandonNewRow();
+            return;
+        }
         g2->setFocus();
     } else if (key == u"Löschen") {
         if (g2->editState() == GridModel::EditState::Adding) {

@@ -5,6 +5,7 @@
 #include "plausi/PlausiState.h"
 #include "support/SampleSurveyRows.h"
 #include "surveys/common/ui/SurveyToolbar.h"
+#include "surveys/scd012/LeaverRowEntry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -375,7 +376,7 @@ TEST_F(LeaversWindowTest, LeaverRowsNeedAStoredTrackAndKeepTheSumsInStep)
     DataGrid* g2 = w->grid(QStringLiteral("Grid2"));
     w->leaverToolbar()->press(QStringLiteral("Einfügen"));
     ASSERT_EQ(g2->editState(), GridModel::EditState::Adding);
-    ASSERT_TRUE(g2->model().setCellValue(0, column(g2, "V54AART"), QStringLiteral("0K")));
+    ASSERT_TRUE(g2->model().setCellValue(0, column(g2, "V54AART"), QStringLiteral("2")));
     ASSERT_TRUE(g2->model().setCellValue(0, column(g2, "V5462W"), QStringLiteral("3")));
     ASSERT_TRUE(g2->commitPendingRow().ok());
     auto leaver = [&](const char* c) {
@@ -425,6 +426,23 @@ TEST_F(LeaversWindowTest, TheWindowOfTheDemoGrammarSchool)
     if (const QByteArray file = qgetenv("KVQ_SCREENSHOT"); !file.isEmpty()) {
         EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(file)));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LeaversWindowTest, NoLeaverRowForATrackWithoutLeavingKinds)
+{
+    SetSchoolKind(t.app, QStringLiteral("100002"), QStringLiteral("GY"));
+    AddTrack(t, 1, {{QStringLiteral("V51JG"), QStringLiteral("09")}, {QStringLiteral("V51SGL"), QStringLiteral("Y01")}});
+    auto w = open(QStringLiteral("100002"), QStringLiteral("GY"));
+    t.ui.messages.clear();
+    w->leaverToolbar()->press(QStringLiteral("Einfügen"));
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.messages.first().text, LeavingKindListEmptyMessage());
+    EXPECT_EQ(w->grid(QStringLiteral("Grid2"))->editState(), GridModel::EditState::None);
+    EXPECT_EQ(w->grid(QStringLiteral("Grid2"))->rowCount(), 0);
 }
 
 }  // namespace
