@@ -413,6 +413,14 @@ void frmSCD012::setUpTrackGrid()
         followTrack(g1->currentRow());
     });
     g->beforeDelete = [this](int, int count) { return deleteTracks(count); };
+    connect(g, &DataGrid::headerClicked, this, [this](int column, bool) {
+        // A header sort leaves the standard order: the boxes take no changes
+        // until "Sort" restores it. The findings column sorts nothing.
+        DataGrid* g1 = grid(kGrid1);
+        if (g1->editState() != GridModel::EditState::None)
+            (void)g1->commitPendingRow();
+        m_customSort = g1->model().column(column).name != kErrorColumnName;
+    });
     connect(g, &DataGrid::currentRowChanged, this, [this](int row) { followTrack(row); });
     connect(g, &DataGrid::cellClicked, this, [this](int row, int column) {
         DataGrid* g1 = grid(kGrid1);

@@ -446,3 +446,31 @@ TEST_F(LeaversWindowTest, NoLeaverRowForATrackWithoutLeavingKinds)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LeaversWindowTest, AHeaderSortLocksTheBoxesUntilTheStandardOrder)
+{
+    SetSchoolKind(t.app, QStringLiteral("100002"), QStringLiteral("GY"));
+    AddTrack(t, 1, {{QStringLiteral("V51JG"), QStringLiteral("09")}, {QStringLiteral("V51SGL"), QStringLiteral("Y01")}});
+    AddTrack(t, 2, {{QStringLiteral("V51JG"), QStringLiteral("09")}, {QStringLiteral("V51SGL"), QStringLiteral("Y06")}});
+    auto w = open(QStringLiteral("100002"), QStringLiteral("GY"));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    const int sgl = column(g1, "V51SGL");
+    emit g1->headerClicked(sgl, false);
+    ASSERT_TRUE(g1->sortByColumn(sgl, false).ok());
+    ASSERT_TRUE(g1->sortByColumn(sgl, false).ok());  // descending
+    EXPECT_TRUE(w->customSortActive());
+    EXPECT_EQ(g1->currentRow(), 1);
+    EXPECT_EQ(w->currentTrackId(), 2);
+    t.ui.messages.clear();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(w->remarkBox(), &key);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.messages.first().text, CustomSortRefusalMessage());
+    // The findings header clears the mark.
+    emit g1->headerClicked(column(g1, "Fehler"), false);
+    EXPECT_FALSE(w->customSortActive());
+}
+
+}  // namespace
