@@ -20,6 +20,7 @@
 #include "surveys/kld/ClassHousekeepingTools.h"
 #include "surveys/kld/MigrationClassRows.h"
 #include "surveys/scd011/ReligionRows.h"
+#include "surveys/scd012/LeaverTracks.h"
 
 #include <QDate>
 
@@ -404,11 +405,6 @@ Status nationality133(Repairs& r)
                      QStringLiteral("UPDATE Satz95 SET X95NAT = '170' WHERE X95NAT = '133';")});
 }
 
-bool upperSchoolForm(const QString& form)
-{
-    return isOneOf(form, {u"GY", u"SG", u"GE", u"PS", u"GM"});
-}
-
 // B28
 Status religionSortKeys(Repairs& r)
 {
@@ -430,32 +426,13 @@ Status leaverSortKeys(Repairs& r)
     if (!r.schoolHas(QStringLiteral("Satz51")))
         return {};
     const core::SchoolContext& school = r.app.school;
-    const QString s = r.sn;
     QStringList statements;
-    if (school.IsGeneralSchool || school.IsSpecialNeedsSchool || school.IsWaldorfSchool) {
-        if (!upperSchoolForm(r.form())) {
-            statements << u"Update Satz51 SET V51SORT = 0 Where zSNR = " + s + u" And Left$(V51JG, 1) <> 'E'"
-                       << u"Update Satz51 SET V51SORT = -1 Where zSNR = " + s
-                              + u" And (Left$(V51JG, 1) = 'E' Or Right$(Trim(V51JG), 1) = 'E')";
-            if (r.form() == u"S ")
-                statements << u"Update Satz51 SET V51SORT = -2 Where zSNR = " + s
-                                  + u" And (V51JG = '00' Or V51JG = '90')";
-        } else {
-            statements << u"Update Satz51 SET V51SORT = 0 Where zSNR = " + s
-                              + u" And Left$(V51JG, 1) <> 'E' And Left$(V51JG, 1) <> 'Q'";
-            if (r.form() != u"PS")
-                statements << u"Update Satz51 SET V51SORT = 1 Where zSNR = " + s
-                                  + u" And (Left$(V51JG, 1) = 'E' Or left$(Trim(V51JG), 1) = 'Q')";
-            else
-                statements << u"Update Satz51 SET V51SORT = -1 Where zSNR = " + s
-                                  + u" And (left$(Trim(V51JG), 1) = 'E')";
-        }
-    } else {
+    const bool generalKind = school.IsGeneralSchool || school.IsSpecialNeedsSchool || school.IsWaldorfSchool;
+    if (!generalKind)
         statements << QStringLiteral("UPDATE Satz51, SATZ54 SET V54JG = V51JG WHERE V54SATZ51ID = V51SATZID;");
-        if (school.IsAdultEducationCollege)
-            statements << u"Update Satz51 Set V51Sort = 0 Where zSNR = " + s + u" And (V51JG <> '91' And V51JG <> '92');"
-                       << u"Update Satz51 Set V51Sort = -2 Where zSNR = " + s + u" And (V51JG = '91' Or V51JG = '92');";
-    }
+    // The same order groups as the leavers window's.
+    if (generalKind || school.IsAdultEducationCollege)
+        statements << surveys::scd012::LeaverSortStatements(school, r.sn);
     return r.survey(statements);
 }
 
@@ -464,13 +441,7 @@ Status leaverDetailTracks(Repairs& r)
 {
     if (!r.schoolHas(QStringLiteral("Satz54")))
         return {};
-    QStringList statements;
-    for (const char* pair : {"SGL", "FKNEU", "FSP", "FSP2", "SBH", "JG", "SFZ"}) {
-        const QString c = QLatin1String(pair);
-        statements << u"UPDATE Satz51, SATZ54 SET V54" + c + u" = V51" + c + u" WHERE Satz51.zSNR = " + r.sn
-                          + u" And V54SATZ51ID = V51SATZID;";
-    }
-    return r.survey(statements);
+    return r.survey(surveys::scd012::LeaverKeyCopyStatements(r.sn));
 }
 
 // B31

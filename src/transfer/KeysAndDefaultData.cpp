@@ -5,9 +5,11 @@
 
 namespace transfer {
 
-bool VorgabeOk(core::App&, const QString&)
+bool VorgabeOk(core::App& app, const QString& kind)
 {
-    return false;
+    // Primary schools deliver no leaver data and need no default data for
+    // it; no other default data can be read yet.
+    return kind.compare(u"SCD012", Qt::CaseInsensitive) == 0 && app.school.SchoolForm.trimmed() == u"G";
 }
 
 void SyncSCD012Defaults(core::App&) {}

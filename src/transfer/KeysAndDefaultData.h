@@ -13,7 +13,8 @@ class App;
 namespace transfer {
 
 // Whether the office's default data of a kind ("SCD012", "Adressen") were
-// read for this school year. None can be read yet: false.
+// read for this school year. None can be read yet: false, except that a
+// primary school (form "G") never needs the SCD012 default data.
 bool VorgabeOk(core::App& app, const QString& kind);
 
 // The leaver and address rows taken from default data are restored from

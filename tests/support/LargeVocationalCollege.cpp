@@ -5,6 +5,8 @@
 #include "core/database/FreshInstallation.h"
 #include "platform/db/Database.h"
 
+#include <array>
+
 namespace testing_support {
 
 namespace {
@@ -136,11 +138,37 @@ bool FillLargeVocationalCollege(core::App& app, const QString& school)
                    QString(u"L" + pad(unit % 300 + 1, 3))});
     }
 
-    // 1,000 leaver rows.
-    for (int v = 1; v <= 1000; ++v)
-        f.run(QStringLiteral("INSERT INTO Satz51 (zSNR, V51JG, V51SFZ, V51SGL, V51FKNEU, V5191, V5191W, aktiv) "
-                             "VALUES (?, '01', '1', 'B01', ?, ?, ?, -1)"),
-              {school, pad(10000 + v, 5), v % 20, v % 9});
+    // 150 leaver tracks with 1,000 leaver rows between them; the tracks'
+    // sums are those of their rows.
+    constexpr int kTracks = 150;
+    // Track numbers are unique over every school of the file.
+    const auto max = db.scalar(QStringLiteral("SELECT Max(V51SatzID) FROM Satz51"));
+    const qint64 first = max.ok() && !max.value().isNull() ? max.value().toLongLong() : 0;
+    QVector<std::array<int, 4>> sums(kTracks + 1, {0, 0, 0, 0});
+    for (int v = 1; v <= 1000; ++v) {
+        const int track = (v - 1) % kTracks + 1;
+        const int count = v % 7 + 1;
+        const int female = count / 2;
+        const bool foreign = v % 5 == 0;
+        f.run(QStringLiteral("INSERT INTO Satz54 (zSNR, V54Satz51ID, V54AART, V54JAHRG, V54NAT, V5462, V5462W, V54AS, "
+                             "V54SGL, V54FKNEU, V54JG, V54SBH, aktiv) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, 0, -1)"),
+              {school, first + track, QString::number(v % 3 + 1), QString::number(2000 + v % 8),
+               foreign ? QStringLiteral("121") : QString(), count, female,
+               track % 2 ? QStringLiteral("A01") : QStringLiteral("B01"), pad(10000 + track, 5),
+               pad(track % 3 + 1, 2)});
+        sums[track][0] += count;
+        sums[track][1] += female;
+        if (foreign) {
+            sums[track][2] += count;
+            sums[track][3] += female;
+        }
+    }
+    for (int track = 1; track <= kTracks; ++track)
+        f.run(QStringLiteral("INSERT INTO Satz51 (V51SatzID, zSNR, V51SGL, V51FKNEU, V51JG, V51SBH, V5191, V5191W, "
+                             "V5192, V5192W, V51BEST, V51JAHR, V51VORGABE, aktiv) "
+                             "VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, '0', '2022', 0, -1)"),
+              {first + track, school, track % 2 ? QStringLiteral("A01") : QStringLiteral("B01"), pad(10000 + track, 5),
+               pad(track % 3 + 1, 2), sums[track][0], sums[track][1], sums[track][2], sums[track][3]});
 
     return f.ok() && transaction.commit().ok();
 }

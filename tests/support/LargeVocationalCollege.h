@@ -13,9 +13,10 @@ namespace testing_support {
 // support focuses, a contact person, import log rows, 40 rows of the
 // religion sheet and the deferral row; 200 classes (part classes of 80
 // short names) with their origin and nationality rows, the school's pupil
-// totals and its pupils per address, 300 teachers, 5,000 teaching lines (units of a main line
-// and its follow lines) and 1,000 leaver rows. Earlier rows of the school
-// are replaced. False when a statement failed.
+// totals and its pupils per address, 300 teachers, 5,000 teaching lines
+// (units of a main line and its follow lines) and 150 leaver tracks with
+// 1,000 leaver rows. Earlier rows of the school are replaced. False when a
+// statement failed.
 bool FillLargeVocationalCollege(core::App& app, const QString& schoolNumber = QStringLiteral("100005"));
 
 // The same classes, totals and pupils per address at a comprehensive school

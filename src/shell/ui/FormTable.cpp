@@ -30,6 +30,7 @@
 #include "surveys/lid/ui/frmLID123.h"
 #include "surveys/scd011/ui/frmSCD011_1.h"
 #include "surveys/scd011/ui/frmSCD011_3.h"
+#include "surveys/scd012/ui/frmSCD012.h"
 
 #include <memory>
 
@@ -191,6 +192,18 @@ const FormRow kForms[] = {
     {u"frmSCD011_3", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::scd011::ui::frmSCD011_3(app, SurveyShellOf(main));
+     }},
+    {u"frmSCD012A", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::scd012::ui::frmSCD012(app, SurveyShellOf(main));
+     }},
+    {u"frmSCD012BK", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::scd012::ui::frmSCD012(app, SurveyShellOf(main));
+     }},
+    {u"frmSCD012WB", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::scd012::ui::frmSCD012(app, SurveyShellOf(main));
      }},
     {u"frmSchuldaten", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
