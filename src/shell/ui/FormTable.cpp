@@ -28,6 +28,7 @@
 #include "surveys/lid/ui/frmLID123.h"
 #include "surveys/scd011/ui/frmSCD011_1.h"
 #include "surveys/scd011/ui/frmSCD011_3.h"
+#include "surveys/uvd/ui/frmUVD223.h"
 
 #include <memory>
 
@@ -68,6 +69,7 @@ surveys::common::SurveyShell SurveyShellOf(QWidget* main)
         errors::ShowErrorWindow(ctx->app, beleg, id, [ctx](const QString& form) { ctx->windows.ShowFormModal(form); });
     };
     shell.openTeachingForm = [ctx] { modMenue::OpenTeachingForm(*ctx); };
+    shell.showImportMenuItems = [ctx](int kind) { modMenue::ShowImportMenuItems(*ctx, kind); };
     shell.resetOriginSchoolList = [ctx](bool vocational) {
         school::ResetOriginListOfClassWindow(ctx->app, vocational);
     };
@@ -170,6 +172,22 @@ const FormRow kForms[] = {
     {u"frmSCD011_3", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::scd011::ui::frmSCD011_3(app, SurveyShellOf(main));
+     }},
+    {u"frmUVD223", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::uvd::ui::frmUVD223(app, SurveyShellOf(main), surveys::uvd::TeachingVariant::General);
+     }},
+    {u"frmUVD223BK", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::uvd::ui::frmUVD223(app, SurveyShellOf(main), surveys::uvd::TeachingVariant::Vocational);
+     }},
+    {u"frmUVD223WB", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::uvd::ui::frmUVD223(app, SurveyShellOf(main), surveys::uvd::TeachingVariant::AdultEducation);
+     }},
+    {u"frmUVD223FW", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::uvd::ui::frmUVD223(app, SurveyShellOf(main), surveys::uvd::TeachingVariant::Waldorf);
      }},
     {u"frmSchuldaten", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {

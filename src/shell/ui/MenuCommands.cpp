@@ -7,9 +7,12 @@
 #include "shell/modMenue.h"
 #include "shell/ui/FormHost.h"
 #include "shell/ui/frmHMenue.h"
+#include "surveys/common/SurveyTexts.h"
 #include "surveys/lid/ControlListing.h"
+#include "surveys/uvd/TeachingVariants.h"
 
 #include "core/App.h"
+#include "core/forms/TeachingLines.h"
 #include "platform/ui/MessageService.h"
 
 namespace shell::ui {
@@ -168,6 +171,29 @@ void religionForm(frmHMenue& w)
     w.forms().ShowForm(QStringLiteral("frmSCD011_1"));
 }
 
+// Belege > UVD223: the teaching window of the school form.
+void teachingForm(frmHMenue& w)
+{
+    ShellContext& ctx = w.context();
+    if (w.forms().IsFormLoaded(QStringLiteral("frmGesamtDaten")))
+        w.forms().UnloadForm(QStringLiteral("frmGesamtDaten"));
+    modMenue::ShowSurveyWindowMenus(ctx, modMenue::SurveyWindow::Teaching);
+    w.forms().ShowForm(surveys::uvd::TeachingFormNameOf(surveys::uvd::TeachingVariantBySchoolForm(ctx.app.school.SchoolForm)));
+}
+
+// Folgezeilen > Schüler-Folgezeile / Team-Teaching-Folgezeile: a follow line
+// for the unit under the cursor of the open teaching window.
+template <const char16_t* Kind>
+void followLine(frmHMenue& w)
+{
+    core::App& app = w.context().app;
+    const platform::Status done = core::AddFollowLine(app, QString::fromUtf16(Kind));
+    if (!done.ok())
+        app.ui.show(surveys::common::ErrorMessage(done.error().description, QStringLiteral("Fehler")));
+}
+constexpr char16_t kPupilFollowLine[] = u"F";
+constexpr char16_t kTeamFollowLine[] = u"T";
+
 // Belege > SCD011 > Zurückstellungen (shown to primary schools only).
 void deferralForm(frmHMenue& w)
 {
@@ -211,6 +237,9 @@ constexpr MenuCommand kCommands[] = {
     {u"mnuStichtag", referenceDates},
     {u"mnuBelegSCD011Religion", religionForm},
     {u"mnuBelegSCD011Zurückstellungen", deferralForm},
+    {u"mnuBelegUVD", teachingForm},
+    {u"mnoFolge", followLine<kPupilFollowLine>},
+    {u"mnoTeam", followLine<kTeamFollowLine>},
 };
 
 }  // namespace

@@ -1,0 +1,183 @@
+#include "surveys/uvd/ui/frmUVD223.h"
+
+#include "../TeachingFixture.h"
+#include "core/App.h"
+#include "platform/db/Database.h"
+#include "platform/grid/qt/DataGrid.h"
+#include "surveys/common/ui/SurveyToolbar.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+using namespace surveys::uvd;
+using namespace surveys::uvd::ui;
+using platform::grid::GridModel;
+using platform::grid::qt::DataGrid;
+using testing_support::InstalledSchool;
+using uvd_testing::AddLine;
+using uvd_testing::FakeTeacherWindow;
+using uvd_testing::SetSchoolKind;
+
+namespace {
+
+const QString kSchool = QStringLiteral("100001");
+
+void sendKey(QWidget* to, int key, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &release);
+}
+
+class frmUVD223Test : public ::testing::Test {
+protected:
+    frmUVD223Test()
+    {
+        testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb, {QStringLiteral("Satz61"), QStringLiteral("Satz71")});
+        SetSchoolKind(t.app, kSchool, QStringLiteral("G "));
+        shell.closeSurveyForm = [this] { ++closed; };
+        shell.showImportMenuItems = [this](int kind) { importKinds.append(kind); };
+    }
+
+    std::unique_ptr<frmUVD223> open(TeachingVariant variant = TeachingVariant::General)
+    {
+        auto w = std::make_unique<frmUVD223>(t.app, shell, variant);
+        w->resize(1200, 600);
+        return w;
+    }
+    static int col(DataGrid* g, const char* name) { return g->model().columnIndex(QString::fromLatin1(name)); }
+
+    InstalledSchool t;
+    surveys::common::SurveyShell shell;
+    int closed = 0;
+    QList<int> importKinds;
+};
+
+TEST_F(frmUVD223Test, OpensOnTheSchoolsLinesWithTheGeneralColumns)
+{
+    auto w = open();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("UVD223 - Angaben zu Unterrichteinheiten A/S"));
+    EXPECT_EQ(g->rowCount(), 5);
+    EXPECT_EQ(w->lastLessonNumber(), 3);
+    EXPECT_EQ(w->statusLabel()->text(), QStringLiteral("Satz 1 von 5"));
+    EXPECT_TRUE(w->toolbar()->isKeyEnabled(QStringLiteral("Löschen")));
+    EXPECT_TRUE(w->toolbar()->isKeyEnabled(QStringLiteral("drucken")));
+    EXPECT_FALSE(g->model().column(col(g, "U71SatzID")).visible);
+    EXPECT_TRUE(g->model().column(col(g, "U71FREMD")).visible);
+    EXPECT_EQ(w->property("tag").toString(), QStringLiteral("Erhebung"));
+    EXPECT_EQ(t.app.forms.find(QStringLiteral("frmUVD223")), w.get());
+    // The follow-line command reads the grid through the window.
+    ASSERT_NE(w->teachingGrid(), nullptr);
+    EXPECT_EQ(w->teachingGrid()->cellText(1, QStringLiteral("U71UENR")), QStringLiteral("0001"));
+}
+
+TEST_F(frmUVD223Test, TeacherModeDisablesPrintAndFiltersHidesTheErrorButtonAndSumsTheFooter)
+{
+    t.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Id, Beleg, Symbol, ART) VALUES (?, 'UVD-Gesamtfehler', 7, 'UX', 'H')"),
+            {kSchool});
+    {
+        auto plain = open();
+        EXPECT_TRUE(plain->wholeFormButtonShown());
+    }
+    FakeTeacherWindow teachers(t.app, QStringLiteral("BER"));
+    auto w = open();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    EXPECT_TRUE(w->teacherMode());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Unterrichtsverteilung UVD223 - BER"));
+    for (const char* key : {"drucken", "Filter", "FilterMitCombo", "FilterAus"})
+        EXPECT_FALSE(w->toolbar()->isKeyEnabled(QString::fromLatin1(key))) << key;
+    EXPECT_FALSE(w->wholeFormButtonShown());
+    // BER's units 0001 and 0003, with the pupil line of 0003.
+    EXPECT_EQ(g->rowCount(), 3);
+    // 5 + 3 hours of BER's main lines.
+    EXPECT_EQ(g->footerText(QStringLiteral("U71WST")), QStringLiteral("8"));
+    EXPECT_EQ(g->footerText(QStringLiteral("U71AG")), QStringLiteral("Summe"));
+
+    // Closing ends the teacher mode and offers the teacher imports again.
+    w->close();
+    EXPECT_FALSE(t.app.UVD223FilteredByTeacher);
+    EXPECT_EQ(importKinds, QList<int>{1});
+}
+
+TEST_F(frmUVD223Test, ALineTypedFJoinsTheLastUnitWithItsDefaults)
+{
+    auto w = open();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    GridModel& m = g->model();
+    ASSERT_TRUE(g->beginNewRow().ok());
+    ASSERT_TRUE(m.setCellValue(m.pendingRow(), col(g, "U71ZM"), QStringLiteral("f")));
+    // The kind's locks: a pupil line types no hours at a primary school.
+    EXPECT_TRUE(m.column(col(g, "U71WST")).readOnly);
+    EXPECT_FALSE(m.column(col(g, "U71JG")).readOnly);
+    ASSERT_TRUE(m.setCellValue(m.pendingRow(), col(g, "U71JG"), QStringLiteral("04")));
+    ASSERT_TRUE(m.setCellValue(m.pendingRow(), col(g, "U71S"), 3));
+    ASSERT_TRUE(g->commitPendingRow().ok());
+
+    const QVariant kind = t.surveyValue(
+        QStringLiteral("SELECT U71ZM & '|' & U71UEFZ & '|' & U71ZSTD & '|' & Nz(U71P, 'null') FROM Satz71 WHERE zSNR = ? "
+                       "AND U71UENR = '0003' AND U71S = 3"),
+        {kSchool});
+    // Capital kind, pupil-line code, the main line's 3 hours, no parallel class.
+    EXPECT_EQ(kind.toString(), QStringLiteral("F|3|3|null"));
+    EXPECT_EQ(w->lastLessonNumber(), 3);
+    // Every accepted edit outdates the total check and the form's check.
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM PLTabelle WHERE UVD223 = 0")), 1);
+
+    // A new main line opens unit 0004.
+    ASSERT_TRUE(g->beginNewRow().ok());
+    ASSERT_TRUE(m.setCellValue(m.pendingRow(), col(g, "U71ZM"), QStringLiteral("H")));
+    ASSERT_TRUE(m.setCellValue(m.pendingRow(), col(g, "U71WST"), 2));
+    ASSERT_TRUE(g->commitPendingRow().ok());
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT U71ZSTD FROM Satz71 WHERE zSNR = ? AND U71UENR = '0004'"), {kSchool})
+                  .toInt(),
+              2);
+}
+
+TEST_F(frmUVD223Test, ARefusedCellKeepsItsEditorAndTheRow)
+{
+    auto w = open();
+    w->show();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    const QModelIndex index = g->model().index(0, col(g, "U71P"));
+    g->view()->setCurrentIndex(index);
+    g->view()->edit(index);
+    QLineEdit* editor = nullptr;
+    for (QObject* child : g->view()->viewport()->children())
+        if (auto* e = qobject_cast<QLineEdit*>(child); e && !e->isHidden())
+            editor = e;
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("A1"));
+    sendKey(editor, Qt::Key_Tab);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Falsche Parallelität, bitte nur Werte AA bis ZZ eingeben"));
+    EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Falsche Parallelität"));
+    EXPECT_TRUE(g->isEditorOpen());
+    EXPECT_TRUE(t.app.forms.GridInputRejected);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT U71P FROM Satz71 WHERE zSNR = ? AND U71UENR = '0001'"), {kSchool}),
+              QVariant(QStringLiteral("A")));
+}
+
+TEST_F(frmUVD223Test, LinesLockTheColumnsTheirKindMayNotEdit)
+{
+    auto w = open();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    const GridModel& m = g->model();
+    g->setCurrentRow(3);  // the team-teaching line of unit 0002
+    EXPECT_EQ(g->cellText(3, QStringLiteral("U71ZM")), QStringLiteral("T"));
+    EXPECT_TRUE(m.column(col(g, "U71FACH")).readOnly);
+    EXPECT_FALSE(m.column(col(g, "U71WST")).readOnly);
+    g->setCurrentRow(1);
+    EXPECT_FALSE(m.column(col(g, "U71FACH")).readOnly);
+    EXPECT_TRUE(m.column(col(g, "U71UENR")).readOnly);
+}
+
+}  // namespace
