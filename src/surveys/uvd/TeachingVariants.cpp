@@ -303,6 +303,49 @@ std::optional<int> CellChangeHelpTopic(TeachingVariant variant, const QString& c
     return std::nullopt;
 }
 
+std::optional<int> CellClickHelpTopic(TeachingVariant variant, const QString& column)
+{
+    const bool bk = variant == TeachingVariant::Vocational;
+    const bool fw = variant == TeachingVariant::Waldorf;
+    if (column == u"U71JG" || column == u"U71P")
+        return fw ? 223001102 : 223001101;
+    if (column == u"U71ZM")
+        return 41000017;
+    if (column == u"U71FREMD")
+        return bk ? 223001101 : 223000109;
+    if (column == u"U71XYKL" || column == u"U71TK")
+        return bk ? std::optional<int>(223001101) : std::nullopt;
+    if (column == u"U71BG")
+        return 323043192;
+    if (column == u"U71AG")
+        return 223001103;
+    if (column == u"U71WST")
+        return 223001201;
+    if (column == u"U71FACH")
+        return 223001202;
+    if (column == u"U71LEHK")
+        return 223000013;
+    if (column == u"U71S")
+        return 223000014;
+    if (column == u"U71SW")
+        return bk ? std::nullopt : std::optional<int>(223000014);
+    if (column == u"U71BU")
+        return bk ? 104 : 41000015;
+    return std::nullopt;
+}
+
+bool TypedCapitals(TeachingVariant variant, const QString& column)
+{
+    if (variant != TeachingVariant::Vocational)
+        return true;
+    return oneOf(column, {u"U71AG", u"U71FACH", u"U71LEHK", u"U71TK"});
+}
+
+bool RefusesMinus(const QString& column)
+{
+    return oneOf(column, {u"U71WST", u"U71S", u"U71SW"});
+}
+
 QStringList KindLockedColumns(TeachingVariant variant)
 {
     switch (variant) {

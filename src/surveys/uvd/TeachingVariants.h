@@ -68,6 +68,16 @@ QStringList CapitalColumns(TeachingVariant variant);
 // column that leaves the topic as it is.
 std::optional<int> CellChangeHelpTopic(TeachingVariant variant, const QString& column);
 
+// The grid's help topic for a column when a cell of it is clicked; none for
+// a column that leaves the topic as it is.
+std::optional<int> CellClickHelpTopic(TeachingVariant variant, const QString& column);
+// Whether a character typed into a cell of the column becomes a capital:
+// every column but at vocational colleges, where only U71AG, U71FACH,
+// U71LEHK and U71TK.
+bool TypedCapitals(TeachingVariant variant, const QString& column);
+// The columns that swallow a typed minus sign.
+bool RefusesMinus(const QString& column);
+
 // The columns whose lock follows the line kind.
 QStringList KindLockedColumns(TeachingVariant variant);
 // Whether a line of that kind may edit the column. A kind other than "F"

@@ -197,8 +197,9 @@ TEST_F(TeachingRulesTest, NewRowDefaultsPerVariantAndKind)
         EXPECT_EQ(nulls, expected);
         EXPECT_EQ(values.contains(QStringLiteral("U71FREMD")), c.fremdFalse);
         // The SW of a BK or WB team line is not touched.
-        if (c.variant != TeachingVariant::General)
+        if (c.variant != TeachingVariant::General) {
             EXPECT_FALSE(values.contains(QStringLiteral("U71SW")));
+        }
     }
     SetSchoolKind(t.app, kSchool, QStringLiteral("G "));
     EXPECT_EQ(NewRowValues(t.app, TeachingVariant::General, QStringLiteral("F"), QStringLiteral("0001"),

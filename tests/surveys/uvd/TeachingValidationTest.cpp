@@ -153,8 +153,9 @@ TEST_F(TeachingValidationTest, ParallelClassIsTrimmedAndCapitalLettersOnly)
         EXPECT_EQ(validate(TeachingVariant::General, QStringLiteral("U71P"), QString::fromLatin1(c.typed)),
                   QString::fromUtf8(c.message));
         EXPECT_EQ(validated, QString::fromLatin1(c.stored));
-        if (*c.message)
+        if (*c.message) {
             EXPECT_EQ(lastTitle, QStringLiteral("Falsche Parallelität"));
+        }
     }
 }
 

@@ -39,6 +39,8 @@ const QString kFindings = QString::fromUtf16(common::kErrorColumn);
 constexpr quint32 kNeutralHighlightColour = 12640511;
 const QColor kWindowColour(255, 255, 192);
 const QColor kFooterBlue(0, 0, 255);
+const QColor kButtonFace(212, 208, 200);
+constexpr quint32 kFollowLineUnitColour = 16777088;
 
 QString textOf(const QVariant& v)
 {
@@ -231,7 +233,7 @@ void frmUVD223::setUpGrid1()
         const bool ok = ValidateTeachingCell(app(), refusals(), m_variant, cell, m_entry, column, text);
         // A new row's kind locks its columns whatever the outcome.
         if (column == u"U71ZM" && cell.adding && m_variant != TeachingVariant::Waldorf)
-            applyKindLocks(text);
+            applyKindLocks(text.toUpper());
         if (!ok)
             return false;
         if (CapitalColumns(m_variant).contains(column))
@@ -345,9 +347,87 @@ void frmUVD223::setUpGrid1()
         if (const auto topic = CellChangeHelpTopic(m_variant, g1->model().column(column).name))
             g1->setProperty("helpContext", *topic);
     });
+    // Cells the line's kind may not edit are drawn in the button face, the
+    // unit number of a follow line in light blue.
+    auto frameStyle = g->rowDrawn;
+    g->rowDrawn = [this, frameStyle](int row, platform::grid::RowStyle& style) {
+        if (frameStyle)
+            frameStyle(row, style);
+        DataGrid* g1 = grid(kGrid1);
+        if (row < 1 || row > g1->rowCount())
+            return;
+        const QString kind = rowKind(row);
+        const GridModel& m = g1->model();
+        for (const QString& column : KindLockedColumns(m_variant)) {
+            const int c = m.columnIndex(column);
+            if (c >= 0 && !KindMayEdit(m_variant, app().school.SchoolForm, kind, column))
+                style.background[c] = kButtonFace;
+        }
+        if (kind == u"F" || kind == u"T")
+            if (const int c = m.columnIndex(QStringLiteral("U71UENR")); c >= 0)
+                style.background[c] = colorFromWindows(kFollowLineUnitColour);
+    };
+    connect(g, &DataGrid::cellClicked, this, [this](int row, int column) {
+        DataGrid* g1 = grid(kGrid1);
+        if (column < 0 || column >= g1->model().columnCount())
+            return;
+        const QString name = g1->model().column(column).name;
+        if (g1->selectedRows().size() >= 2 && m_variant != TeachingVariant::Vocational)
+            return;
+        if (const auto topic = CellClickHelpTopic(m_variant, name))
+            g1->setProperty("helpContext", *topic);
+        if (name == kFindings)
+            openErrorWindow(row);
+    });
+    g->cellTip = [this](int, int column) {
+        DataGrid* g1 = grid(kGrid1);
+        platform::grid::TipText tip;
+        const int current = g1->currentRow();
+        if (g1->editState() != GridModel::EditState::None || current < 1 || current > g1->rowCount()
+            || g1->model().column(column).name != kFindings)
+            return tip;
+        if (hasFindings(current))
+            tip = {QStringLiteral("Info"), QStringLiteral("Klick öffnet das Fehlerfenster.")};
+        return tip;
+    };
+    g->keyDown = [this](platform::grid::qt::GridKey& key) {
+        DataGrid* g1 = grid(kGrid1);
+        if (key.key == Qt::Key_Down && !key.inEditor && g1->currentRow() == g1->rowCount() && g1->rowCount() > 1)
+            g1->setCurrentRow(g1->rowCount() - 1);
+        if (key.text.isEmpty() || !key.text.at(0).isPrint())
+            return false;
+        // Typing alone never opens a cell.
+        if (!key.inEditor)
+            return true;
+        const QString name = key.column >= 0 ? g1->model().column(key.column).name : QString();
+        if (key.text == u"-" && RefusesMinus(name))
+            return true;
+        if (TypedCapitals(m_variant, name))
+            key.text = key.text.toUpper();
+        return false;
+    };
     if (g->rowCount() > 0)
         applyKindLocks(rowKind(1));
     ShowTeacherHoursSum();
+}
+
+bool frmUVD223::hasFindings(int row) const
+{
+    DataGrid* g = grid(kGrid1);
+    return g->cellValue(row, QStringLiteral("HFehler")).toInt() || g->cellValue(row, QStringLiteral("MFehler")).toInt()
+           || g->cellValue(row, QStringLiteral("Hinweis")).toInt();
+}
+
+void frmUVD223::openErrorWindow(int row)
+{
+    DataGrid* g = grid(kGrid1);
+    if (row < 1 || row > g->rowCount() || g->editState() == GridModel::EditState::Adding || !hasFindings(row))
+        return;
+    // A click while the error window is open opens nothing more.
+    if (app().forms.isLoaded(QStringLiteral("frmFehler")) || !shell().showErrorWindow)
+        return;
+    shell().showErrorWindow(kTeachingBeleg, textOf(g->cellValue(row, QStringLiteral("U71UENR")))
+                                                + textOf(g->cellValue(row, QStringLiteral("U71SatzID"))));
 }
 
 QString frmUVD223::rowKind(int row) const

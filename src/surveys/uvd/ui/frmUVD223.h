@@ -44,6 +44,8 @@ private:
     QString rowKind(int row) const;
     void onCellEdited(const QString& column, const QString& text);
     void deleteMarkedLines();
+    bool hasFindings(int row) const;
+    void openErrorWindow(int row);
 
     TeachingVariant m_variant;
     std::optional<QString> m_teacherCode;

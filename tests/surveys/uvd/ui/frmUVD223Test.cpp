@@ -4,6 +4,8 @@
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
+#include "platform/ui/Measures.h"
+#include "surveys/common/ErrorColumn.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 
 #include <QApplication>
@@ -110,6 +112,7 @@ TEST_F(frmUVD223Test, TeacherModeDisablesPrintAndFiltersHidesTheErrorButtonAndSu
 
 TEST_F(frmUVD223Test, ALineTypedFJoinsTheLastUnitWithItsDefaults)
 {
+    t.keyTables(QStringLiteral("INSERT INTO ZulJahrgänge_UVD (Schulform, Jahrgang, Flag) VALUES ('G ', '04', '2')"));
     auto w = open();
     DataGrid* g = w->grid(QStringLiteral("Grid1"));
     GridModel& m = g->model();
@@ -178,6 +181,79 @@ TEST_F(frmUVD223Test, LinesLockTheColumnsTheirKindMayNotEdit)
     g->setCurrentRow(1);
     EXPECT_FALSE(m.column(col(g, "U71FACH")).readOnly);
     EXPECT_TRUE(m.column(col(g, "U71UENR")).readOnly);
+}
+
+TEST_F(frmUVD223Test, DeletingAMainLineTakesItsUnitAfterTheQuestion)
+{
+    auto w = open();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    g->setCurrentRow(4);  // the main line of unit 0003, which has a pupil line
+    ASSERT_EQ(g->cellText(4, QStringLiteral("U71ZM")), QStringLiteral("H"));
+    t.ui.queueAnswer(platform::ui::Answer::No);
+    w->pressKey(QStringLiteral("Löschen"));
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Löschen"));
+    EXPECT_TRUE(t.ui.lastMessage().text.endsWith(QStringLiteral("\r\n\r\nSatz löschen ?")));
+    EXPECT_EQ(g->rowCount(), 5);
+
+    t.ui.queueAnswer(platform::ui::Answer::Yes);
+    w->pressKey(QStringLiteral("Löschen"));
+    EXPECT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = ? AND U71UENR = '0003'"), {kSchool})
+                  .toInt(),
+              0);
+    EXPECT_EQ(w->lastLessonNumber(), 2);
+    EXPECT_EQ(g->currentRow(), 3);
+}
+
+// The window as the user sees it on the demo school, a line with a hard
+// finding in red and one with a hint in yellow. KVQ_SCREENSHOT names a file
+// for the picture.
+TEST_F(frmUVD223Test, TheWindowDrawsTheDemoSchool)
+{
+    t.survey(QStringLiteral("UPDATE Satz71 SET HFehler = 1, Hinweis = 1 WHERE zSNR = ? AND U71UENR = '0003' AND U71ZM = 'H'"),
+             {kSchool});
+    t.survey(QStringLiteral("UPDATE Satz71 SET Hinweis = 2 WHERE zSNR = ? AND U71ZM = 'T'"), {kSchool});
+    auto w = open();
+    w->resize(1400, 700);
+    w->show();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    g->setFilterRowVisible(true);
+    QCoreApplication::processEvents();
+    const QPixmap picture = w->grab();
+    ASSERT_FALSE(picture.isNull());
+    const GridModel& m = g->model();
+    auto background = [&](int row, const char* column = "Fehler") {
+        return m.data(m.index(row - 1, col(g, column)), Qt::BackgroundRole).value<QColor>();
+    };
+    EXPECT_EQ(background(4), QColor(255, 0, 0));
+    EXPECT_EQ(background(3), QColor(255, 255, 0));
+    EXPECT_EQ(m.data(m.index(3, col(g, "Fehler")), GridModel::PictureRole).toInt(), surveys::common::kPictureHard);
+    // The team line's locked subject in the button face, its unit number light blue.
+    EXPECT_EQ(background(3, "U71FACH"), QColor(212, 208, 200));
+    EXPECT_EQ(background(3, "U71UENR"), platform::ui::colorFromWindows(16777088));
+    if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT"); !file.isEmpty())
+        EXPECT_TRUE(picture.save(file, "PNG"));
+}
+
+TEST_F(frmUVD223Test, AClickOnTheErrorCellOfALineWithFindingsOpensTheErrorWindowOnce)
+{
+    t.survey(QStringLiteral("UPDATE Satz71 SET HFehler = 1 WHERE zSNR = ? AND U71SatzID = 4"), {kSchool});
+    QStringList opened;
+    shell.showErrorWindow = [&](int beleg, const QString& id) { opened << QString::number(beleg) + u' ' + id; };
+    auto w = open();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    const int findings = col(g, "Fehler");
+    ASSERT_TRUE(static_cast<bool>(g->cellTip));
+    emit g->cellClicked(1, findings);  // a line without findings
+    EXPECT_TRUE(opened.isEmpty());
+    g->setCurrentRow(4);
+    ASSERT_EQ(g->cellText(4, QStringLiteral("U71SatzID")), QStringLiteral("4"));
+    EXPECT_EQ(g->cellTip(4, findings).text, QStringLiteral("Klick öffnet das Fehlerfenster."));
+    emit g->cellClicked(4, findings);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("7 00034")});
+    g->setCurrentRow(1);
+    EXPECT_TRUE(g->cellTip(4, findings).text.isEmpty());  // the tip follows the current line
 }
 
 }  // namespace
