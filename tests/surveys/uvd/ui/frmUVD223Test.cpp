@@ -214,11 +214,15 @@ TEST_F(frmUVD223Test, TheWindowDrawsTheDemoSchool)
     t.survey(QStringLiteral("UPDATE Satz71 SET HFehler = 1, Hinweis = 1 WHERE zSNR = ? AND U71UENR = '0003' AND U71ZM = 'H'"),
              {kSchool});
     t.survey(QStringLiteral("UPDATE Satz71 SET Hinweis = 2 WHERE zSNR = ? AND U71ZM = 'T'"), {kSchool});
+    t.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Id, Beleg, Symbol, ART) VALUES (?, 'UVD-Gesamtfehler', 7, 'UX', 'H')"),
+            {kSchool});
     auto w = open();
     w->resize(1400, 700);
     w->show();
     DataGrid* g = w->grid(QStringLiteral("Grid1"));
-    g->setFilterRowVisible(true);
+    w->pressKey(QStringLiteral("Filter"));
+    EXPECT_TRUE(g->filterRowVisible());
+    EXPECT_TRUE(w->wholeFormButtonShown());
     QCoreApplication::processEvents();
     const QPixmap picture = w->grab();
     ASSERT_FALSE(picture.isNull());
