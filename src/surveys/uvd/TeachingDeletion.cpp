@@ -4,6 +4,7 @@
 #include "core/database/DatabaseConnections.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetErrors.h"
+#include "platform/db/Recordset.h"
 #include "surveys/common/SurveyTexts.h"
 
 namespace surveys::uvd {
@@ -63,6 +64,29 @@ int RowAfterDelete(const QVector<int>& markedRows, int rowCount, int previous)
     return std::max(1, first - static_cast<int>(markedRows.size()));
 }
 
+namespace {
+
+// The rest of the marked units and their findings, one statement each.
+platform::Status deleteUnits(platform::db::Database& survey, platform::db::Database& admin, const QString& school,
+                             const QStringList& units)
+{
+    QStringList marks;
+    QVariantList params{school};
+    for (const QString& unit : units) {
+        marks << QStringLiteral("?");
+        params << unit;
+    }
+    const QString in = u" IN (" + marks.join(u", ") + u')';
+    if (auto done = survey.execute(u"Delete * from Satz71 Where zSNR = ? AND U71UENR" + in, params); !done.ok())
+        return done.error();
+    if (auto done = admin.execute(u"Delete * from PlausiTabelle Where zSNR = ? AND Left(Id, 4)" + in, params);
+        !done.ok())
+        return done.error();
+    return {};
+}
+
+}  // namespace
+
 platform::Status DeleteTeachingLines(core::App& app, const QVector<MarkedLine>& marked)
 {
     if (marked.isEmpty())
@@ -88,23 +112,70 @@ platform::Status DeleteTeachingLines(core::App& app, const QVector<MarkedLine>& 
                 !done.ok())
                 return done.error();
         }
-        if (units.isEmpty())
-            return {};
-        // The rest of the marked units and their findings, in one statement each.
-        QStringList marks;
-        QVariantList params{school};
-        for (const QString& unit : units) {
-            marks << QStringLiteral("?");
-            params << unit;
+        if (!units.isEmpty()) {
+            if (platform::Status s = deleteUnits(survey, admin, school, units); !s.ok())
+                return s;
         }
-        const QString in = u" IN (" + marks.join(u", ") + u')';
-        if (auto done = survey.execute(u"Delete * from Satz71 Where zSNR = ? AND U71UENR" + in, params); !done.ok())
-            return done.error();
-        if (auto done = admin.execute(u"Delete * from PlausiTabelle Where zSNR = ? AND Left(Id, 4)" + in, params);
-            !done.ok())
-            return done.error();
+        // The import log of the teaching lines goes with the school's last line.
+        const auto left = survey.countRows(QStringLiteral("SELECT * FROM Satz71 WHERE zSNR = ?"), {school});
+        if (!left.ok())
+            return left.error();
+        if (left.value() == 0) {
+            if (auto done = survey.execute(QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'UVD'"),
+                                           {school});
+                !done.ok())
+                return done.error();
+        }
         return {};
     });
+}
+
+platform::Result<QString> CopyTeachingLine(core::App& app, qint64 lineId, int& lastLessonNumber)
+{
+    if (!app.db.SurveyDb)
+        return platform::db::errors::make(platform::db::errors::ObjectInvalid);
+    const QString& school = app.school.CurrentSchoolNumber;
+    auto opened = app.db.SurveyDb->openRecordset(QStringLiteral("SELECT * FROM Satz71 WHERE zSNR = ? AND U71SatzID = ?"),
+                                                 {school, lineId});
+    if (!opened.ok())
+        return opened.error();
+    platform::db::Recordset& rs = *opened.value();
+    if (rs.eof())
+        return platform::db::errors::make(platform::db::errors::NoCurrentRecord);
+    QList<std::pair<QString, QVariant>> values;
+    for (int i = 0; i < rs.fieldCount(); ++i) {
+        const QString name = rs.fieldName(i);
+        if (name.compare(QStringLiteral("U71SatzID"), Qt::CaseInsensitive) != 0)
+            values.append({name, rs.value(i)});
+    }
+    QString unit = rs.value(QStringLiteral("U71UENR")).toString();
+    const bool mainLine = rs.value(QStringLiteral("U71ZM")).toString() == u"H";
+    const int last = lastLessonNumber;
+    if (mainLine)
+        unit = QStringLiteral("%1").arg(last + 1, 4, 10, QLatin1Char('0'));
+    for (auto& [name, value] : values) {
+        if (name.compare(QStringLiteral("U71UENR"), Qt::CaseInsensitive) == 0)
+            value = unit;
+        else if (name == u"HFehler" || name == u"MFehler" || name == u"Hinweis")
+            value = 0;
+    }
+    if (platform::Status s = rs.addNew(); !s.ok())
+        return s.error();
+    for (const auto& [name, value] : values)
+        if (platform::Status s = rs.setValue(name, value); !s.ok()) {
+            rs.cancelUpdate();
+            return s.error();
+        }
+    if (platform::Status s = rs.update(); !s.ok())
+        return s.error();
+    if (mainLine)
+        lastLessonNumber = last + 1;
+    return unit;
+}
+
+Message NothingToCopyMessage()
+{
+    return common::ErrorMessage(QStringLiteral("Keine Unterrichtsdaten vorhanden"), QStringLiteral("Achtung"));
 }
 
 Message DeleteFailedMessage(const core::App& app, const platform::Error& error)

@@ -39,6 +39,13 @@ int RowAfterDelete(const QVector<int>& markedRows, int rowCount, int previous);
 // open grid must let go of the lines first.
 platform::Status DeleteTeachingLines(core::App& app, const QVector<MarkedLine>& marked);
 
+// "Kopieren": a copy of the line with the key given. A main line's copy
+// opens the next unit (lastLessonNumber moves on); a follow line's copy
+// stays in its unit. The copy has no findings. Returns the copy's unit.
+platform::Result<QString> CopyTeachingLine(core::App& app, qint64 lineId, int& lastLessonNumber);
+// The message when there is no line to copy.
+platform::ui::Message NothingToCopyMessage();
+
 // The message of a failed deletion ("Fehler beim Löschen der Datenzeile"
 // with the error's number and text; title "Fehler!").
 platform::ui::Message DeleteFailedMessage(const core::App& app, const platform::Error& error);

@@ -139,4 +139,51 @@ TEST_F(TeachingDeletionTest, AFailedDeletionKeepsEveryLineAndFinding)
     EXPECT_EQ(m.title, QStringLiteral("Fehler!"));
 }
 
+TEST_F(TeachingDeletionTest, TheImportLogGoesWithTheSchoolsLastLine)
+{
+    add("100001", "0001", 1, "H");
+    add("100001", "0002", 2, "H");
+    t.survey(QStringLiteral("INSERT INTO Satz20 (zSNR, I20Beleg) VALUES (?, 'UVD')"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz20 (zSNR, I20Beleg) VALUES (?, 'LID')"), {kSchool});
+    auto logs = [&] {
+        return t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz20 WHERE zSNR = ?"), {kSchool}).toInt();
+    };
+    ASSERT_TRUE(DeleteTeachingLines(t.app, {line("0001", 1, "H")}).ok());
+    EXPECT_EQ(logs(), 2);
+    ASSERT_TRUE(DeleteTeachingLines(t.app, {line("0002", 2, "H")}).ok());
+    EXPECT_EQ(logs(), 1);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT I20Beleg FROM Satz20 WHERE zSNR = ?"), {kSchool}),
+              QVariant(QStringLiteral("LID")));
+}
+
+TEST_F(TeachingDeletionTest, ACopiedMainLineOpensTheNextUnitAFollowLineStaysInItsUnit)
+{
+    AddLine(t, kSchool, QStringLiteral("0041"), QStringLiteral("H"),
+            {{QStringLiteral("U71SatzID"), 1}, {QStringLiteral("U71FACH"), QStringLiteral("D")},
+             {QStringLiteral("HFehler"), 2}, {QStringLiteral("Hinweis"), 1}, {QStringLiteral("U71WST"), 4}});
+    AddLine(t, kSchool, QStringLiteral("0041"), QStringLiteral("F"),
+            {{QStringLiteral("U71SatzID"), 2}, {QStringLiteral("U71S"), 7}});
+    int last = 41;
+    const auto mainCopy = CopyTeachingLine(t.app, 1, last);
+    ASSERT_TRUE(mainCopy.ok());
+    EXPECT_EQ(mainCopy.value(), QStringLiteral("0042"));
+    EXPECT_EQ(last, 42);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT U71FACH & '|' & U71WST & '|' & HFehler & '|' & Hinweis FROM Satz71 "
+                                           "WHERE zSNR = ? AND U71UENR = '0042'"),
+                            {kSchool})
+                  .toString(),
+              QStringLiteral("D|4|0|0"));
+    const auto followCopy = CopyTeachingLine(t.app, 2, last);
+    ASSERT_TRUE(followCopy.ok());
+    EXPECT_EQ(followCopy.value(), QStringLiteral("0041"));
+    EXPECT_EQ(last, 42);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = ? AND U71UENR = '0041' AND U71S = 7"),
+                            {kSchool})
+                  .toInt(),
+              2);
+    EXPECT_FALSE(CopyTeachingLine(t.app, 99, last).ok());
+    EXPECT_EQ(NothingToCopyMessage().text, QStringLiteral("Keine Unterrichtsdaten vorhanden"));
+    EXPECT_EQ(NothingToCopyMessage().title, QStringLiteral("Achtung"));
+}
+
 }  // namespace

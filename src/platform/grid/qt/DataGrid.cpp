@@ -656,6 +656,11 @@ bool DataGrid::setColumnSort(const QString& name, bool sortable, bool lengthFirs
     });
 }
 
+bool DataGrid::setColumnSortThen(const QString& name, const QString& field)
+{
+    return changeColumn(*m_model, name, [&](GridColumn& c) { c.sortThenAscending = field; });
+}
+
 void DataGrid::addUnboundColumn(const QString& name, const QString& caption)
 {
     m_model->addUnboundColumn(name, caption);
@@ -950,7 +955,7 @@ QVector<SortColumn> DataGrid::sortColumns() const
     QVector<SortColumn> out;
     for (int i = 0; i < m_model->columnCount(); ++i) {
         const GridColumn& c = m_model->column(i);
-        out.append(SortColumn{c.name, c.filterExpression, c.sortLengthFirst, c.sortable && c.bound});
+        out.append(SortColumn{c.name, c.filterExpression, c.sortLengthFirst, c.sortable && c.bound, c.sortThenAscending});
     }
     return out;
 }

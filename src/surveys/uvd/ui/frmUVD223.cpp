@@ -100,8 +100,25 @@ private:
     frmUVD223& m_window;
 };
 
+namespace {
+
+// Leaving the window shows the overview of the survey forms, except when it
+// was opened over the teacher window, to which the user then returns.
+common::SurveyShell shellOfVariant(core::App& app, common::SurveyShell shell, TeachingVariant variant)
+{
+    if (TeacherWindowCode(app).has_value() && shell.showForm)
+        shell.showForm = [show = shell.showForm](const QString& form) {
+            if (form != u"frmGesamtDaten")
+                show(form);
+        };
+    (void)variant;
+    return shell;
+}
+
+}  // namespace
+
 frmUVD223::frmUVD223(core::App& app, common::SurveyShell shell, TeachingVariant variant, QWidget* parent)
-    : SurveyWindow(app, std::move(shell), TeachingFormNameOf(variant), parent),
+    : SurveyWindow(app, shellOfVariant(app, std::move(shell), variant), TeachingFormNameOf(variant), parent),
       m_variant(variant),
       m_adapter(std::make_unique<GridAdapter>(*this))
 {
@@ -129,6 +146,8 @@ void frmUVD223::load()
     addSharedKeys();
     bar->insertKey(QStringLiteral("Sort"), QStringLiteral("Löschen"), QStringLiteral("Löschen"),
                    QStringLiteral("Satz löschen"));
+    bar->insertKey(QStringLiteral("Sort"), QStringLiteral("Kopieren"), QStringLiteral("Kopieren"),
+                   QStringLiteral("Satz kopieren"));
     bar->setKeyVisible(QStringLiteral("Export"), false);
 
     // 1. to 3.
@@ -217,6 +236,9 @@ void frmUVD223::setUpGrid1()
                        {QStringLiteral("HFehler"), QStringLiteral("MFehler"), QStringLiteral("Hinweis")});
     g->setColumnSort(kFindings, false);
     g->setColumnSort(QStringLiteral("U71ZM"), false);
+    // Sorted by unit alone, the lines of a unit keep their line codes' order.
+    if (m_variant != TeachingVariant::General)
+        g->setColumnSortThen(QStringLiteral("U71UENR"), QStringLiteral("U71UEFZ"));
     // Filters and header sorts start from the record source, teacher
     // criterion included.
     const QString source = a.UvdGridSql;
@@ -379,6 +401,31 @@ void frmUVD223::setUpGrid1()
         if (name == kFindings)
             openErrorWindow(row);
     });
+    g->headerTip = [this](int) {
+        const QString end = m_variant == TeachingVariant::AdultEducation
+                                ? QStringLiteral("des DataGrids nach dieser Spalte zu sortieren.")
+                                : QStringLiteral("des UVD-Belegs nach dieser Spalte zu sortieren.");
+        return platform::grid::TipText{
+            QStringLiteral("Info zur Autosort-Funktion"),
+            u"Klicken Sie auf einen Spaltenbezeichner, um den Inhalt " + end + app().LineBreak
+                + u"Drücken Sie gleichzeitig die Strg-Taste, um die Spalte der aktuellen Sortierfolge hinzuzufügen."};
+    };
+    g->filterTip = [this](int column) {
+        if (grid(kGrid1)->model().column(column).name == kFindings)
+            return platform::grid::findingsFilterTip();
+        return platform::grid::filterCellTip(platform::grid::FilterTip::ExamplesAndNote);
+    };
+    connect(g, &DataGrid::filterApplied, this, [this] {
+        DataGrid* g1 = grid(kGrid1);
+        if (g1->rowCount() == 0) {
+            statusLabel()->setText(QStringLiteral("0 von 0"));
+            return;
+        }
+        g1->moveFirst();
+        if (m_variant == TeachingVariant::General)
+            ShowTeacherHoursSum();
+        updateRecordStatus();
+    });
     g->cellTip = [this](int, int column) {
         DataGrid* g1 = grid(kGrid1);
         platform::grid::TipText tip;
@@ -409,6 +456,31 @@ void frmUVD223::setUpGrid1()
     if (g->rowCount() > 0)
         applyKindLocks(rowKind(1));
     ShowTeacherHoursSum();
+}
+
+void frmUVD223::copyCurrentLine()
+{
+    core::App& a = app();
+    DataGrid* g = grid(kGrid1);
+    if (g->rowCount() == 0) {
+        a.ui.show(NothingToCopyMessage());
+        return;
+    }
+    if (g->editState() != GridModel::EditState::None && !g->commitPendingRow().ok())
+        return;
+    const int row = std::max(1, g->currentRow());
+    const qint64 id = g->cellValue(row, QStringLiteral("U71SatzID")).toLongLong();
+    const auto copied = CopyTeachingLine(a, id, m_lastLessonNumber);
+    if (!copied.ok()) {
+        a.ui.show(lid::GridErrorMessage(a, QStringLiteral("Fehler beim Hinzufügen der neuen Datenzeile"), copied.error()));
+        return;
+    }
+    MarkTeachingEdited(a);
+    (void)reopenMainList();
+    g->setCurrentRow(std::min(row, g->rowCount()));
+    toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g->rowCount() > 0);
+    ShowTeacherHoursSum();
+    updateRecordStatus();
 }
 
 bool frmUVD223::hasFindings(int row) const
@@ -526,6 +598,10 @@ bool frmUVD223::windowCommand(const QString& key)
     DataGrid* g = grid(kGrid1);
     if (key == u"Löschen") {
         (void)g->deleteSelectedRows();
+        return true;
+    }
+    if (key == u"Kopieren") {
+        copyCurrentLine();
         return true;
     }
     return false;

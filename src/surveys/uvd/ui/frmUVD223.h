@@ -45,6 +45,7 @@ private:
     void onCellEdited(const QString& column, const QString& text);
     void deleteMarkedLines();
     bool hasFindings(int row) const;
+    void copyCurrentLine();
     void openErrorWindow(int row);
 
     TeachingVariant m_variant;

@@ -260,4 +260,97 @@ TEST_F(frmUVD223Test, AClickOnTheErrorCellOfALineWithFindingsOpensTheErrorWindow
     EXPECT_TRUE(g->cellTip(4, findings).text.isEmpty());  // the tip follows the current line
 }
 
+TEST_F(frmUVD223Test, ExitOverTheTeacherWindowReturnsWithoutTheOverview)
+{
+    QStringList shown;
+    shell.showForm = [&](const QString& form) { shown << form; };
+    {
+        auto w = open();
+        w->pressKey(QStringLiteral("Exit"));
+        EXPECT_EQ(shown, QStringList{QStringLiteral("frmGesamtDaten")});
+    }
+    shown.clear();
+    FakeTeacherWindow teachers(t.app, QStringLiteral("BER"));
+    auto w = open();
+    w->pressKey(QStringLiteral("Exit"));
+    EXPECT_EQ(closed, 2);
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(frmUVD223Test, CopyingAMainLineShowsTheCopyInTheNextUnit)
+{
+    auto w = open();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    g->setCurrentRow(2);
+    w->pressKey(QStringLiteral("Kopieren"));
+    EXPECT_EQ(g->rowCount(), 6);
+    EXPECT_EQ(g->currentRow(), 2);
+    EXPECT_EQ(w->lastLessonNumber(), 4);
+    EXPECT_EQ(g->cellText(6, QStringLiteral("U71UENR")), QStringLiteral("0004"));
+    EXPECT_EQ(g->cellText(6, QStringLiteral("U71FACH")), QStringLiteral("M"));
+
+    t.survey(QStringLiteral("DELETE FROM Satz71"));
+    auto empty = open(TeachingVariant::Vocational);
+    empty->pressKey(QStringLiteral("Kopieren"));
+    ASSERT_FALSE(t.ui.messages.isEmpty());
+    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Keine Unterrichtsdaten vorhanden"));
+    EXPECT_FALSE(empty->toolbar()->isKeyEnabled(QStringLiteral("Löschen")));
+}
+
+TEST_F(frmUVD223Test, HeaderSortsReadTheLinesAgainAndRefuseTheKindAndErrorColumns)
+{
+    SetSchoolKind(t.app, QStringLiteral("100005"), QStringLiteral("BK"));
+    auto w = open(TeachingVariant::Vocational);
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    ASSERT_TRUE(g->sortByColumn(col(g, "U71UENR"), false).ok());
+    EXPECT_TRUE(g->model().statement().endsWith(QStringLiteral(" ORDER BY [U71UENR] ASC,[U71UEFZ] ASC")))
+        << g->model().statement().toStdString();
+    EXPECT_EQ(g->rowCount(), 3);
+    // Ctrl adds a column; both show their marks, and the unit alone no longer
+    // brings its line codes.
+    ASSERT_TRUE(g->sortByColumn(col(g, "U71LEHK"), true).ok());
+    EXPECT_EQ(g->sortState().mark(col(g, "U71UENR")), platform::grid::SortMark::Ascending);
+    EXPECT_EQ(g->sortState().mark(col(g, "U71LEHK")), platform::grid::SortMark::Ascending);
+    EXPECT_TRUE(g->model().statement().endsWith(QStringLiteral(" ORDER BY [U71UENR] ASC,[U71LEHK] ASC")))
+        << g->model().statement().toStdString();
+    // The teacher-mode criterion is kept: the sort starts from the record source.
+    EXPECT_TRUE(g->model().statement().contains(QStringLiteral("zSNR = '100005'")));
+    const int before = static_cast<int>(t.ui.messages.size());
+    (void)g->sortByColumn(col(g, "U71ZM"), false);
+    ASSERT_EQ(static_cast<int>(t.ui.messages.size()), before + 1);
+    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Nach dieser Spalte kann nicht sortiert werden"));
+    EXPECT_EQ(g->headerTip(1).title, QStringLiteral("Info zur Autosort-Funktion"));
+}
+
+TEST_F(frmUVD223Test, TheFilterRowSelectsLinesAndFilterAusShowsAllAgain)
+{
+    t.survey(QStringLiteral("UPDATE Satz71 SET MFehler = 1 WHERE zSNR = ? AND U71SatzID = 2"), {kSchool});
+    auto w = open();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    w->pressKey(QStringLiteral("Filter"));
+    g->setFilterText(QStringLiteral("Fehler"), QStringLiteral("fehler"));
+    ASSERT_TRUE(g->applyFilter().ok());
+    ASSERT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(g->cellText(1, QStringLiteral("U71FACH")), QStringLiteral("M"));
+
+    g->setFilterText(QStringLiteral("Fehler"), QString());
+    g->setFilterText(QStringLiteral("U71LEHK"), QStringLiteral("NIEMAND"));
+    (void)g->applyFilter();
+    EXPECT_EQ(g->rowCount(), 0);
+    EXPECT_EQ(w->statusLabel()->text(), QStringLiteral("0 von 0"));
+
+    // A wrong word in the error column applies nothing and keeps the lines.
+    g->setFilterText(QStringLiteral("U71LEHK"), QString());
+    g->setFilterText(QStringLiteral("Fehler"), QStringLiteral("<> Fehler"));
+    (void)g->applyFilter();
+    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Falsche Operation, bitte nur 'Fehler' oder 'Ohne Fehler' eingeben"));
+    EXPECT_EQ(g->rowCount(), 0);
+
+    w->pressKey(QStringLiteral("FilterAus"));
+    EXPECT_EQ(g->rowCount(), 5);
+    EXPECT_FALSE(g->filterRowVisible());
+    EXPECT_EQ(w->filterLabel()->text(), QStringLiteral("Filterleiste aus"));
+    EXPECT_EQ(w->statusLabel()->text(), QStringLiteral("Satz 1 von 5"));
+}
+
 }  // namespace
