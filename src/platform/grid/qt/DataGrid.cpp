@@ -138,6 +138,17 @@ public:
             popup->setColumnWidth(c, twipsToPixels(list.columnWidthsTwips.at(c), dpi));
         if (list.listWidthTwips > 0)
             popup->setMinimumWidth(twipsToPixels(list.listWidthTwips, dpi));
+        {
+            DataGrid* grid = m_grid;
+            const int row = index.row() + 1, column = index.column();
+            QObject::connect(combo, &QComboBox::activated, combo, [grid, items, row, column](int chosen) {
+                QStringList entry;
+                for (int c = 0; c < items->columnCount(); ++c)
+                    if (const QStandardItem* item = items->item(chosen, c))
+                        entry.append(item->text());
+                emit grid->cellListPicked(row, column, entry);
+            });
+        }
         if (m_grid->pickCommits && m_grid->pickCommits(index.row() + 1, index.column())) {
             auto* delegate = const_cast<GridDelegate*>(this);
             QObject::connect(combo, &QComboBox::activated, combo, [delegate, combo] { emit delegate->commitData(combo); });

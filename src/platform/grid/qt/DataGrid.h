@@ -241,6 +241,9 @@ signals:
     void afterDelete(int count);
     void filterApplied();
     void filterListPicked(int column);
+    // An entry was chosen from a cell's list (row from 1): the texts of its
+    // columns in the list's order.
+    void cellListPicked(int row, int column, const QStringList& entry);
 
 private:
     friend class GridView;

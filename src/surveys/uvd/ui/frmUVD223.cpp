@@ -410,6 +410,21 @@ void frmUVD223::setUpGrid1()
             u"Klicken Sie auf einen Spaltenbezeichner, um den Inhalt " + end + app().LineBreak
                 + u"Drücken Sie gleichzeitig die Strg-Taste, um die Spalte der aktuellen Sortierfolge hinzuzufügen."};
     };
+    // At a vocational college a class chosen from the list brings its part
+    // class along.
+    if (m_variant == TeachingVariant::Vocational)
+        connect(g, &DataGrid::cellListPicked, this, [this](int row, int column, const QStringList& entry) {
+            DataGrid* g1 = grid(kGrid1);
+            GridModel& m = g1->model();
+            if (m.column(column).name != u"U71XYKL" || entry.size() < 2)
+                return;
+            const int partClass = m.columnIndex(QStringLiteral("U71TK"));
+            if (partClass < 0)
+                return;
+            const int modelRow = g1->editState() == GridModel::EditState::Adding ? m.pendingRow() : row - 1;
+            (void)m.setCellValue(modelRow, partClass, entry.at(1));
+            m_entry.NewRowPartClass = g1->editState() == GridModel::EditState::Adding ? entry.at(1) : m_entry.NewRowPartClass;
+        });
     g->filterTip = [this](int column) {
         if (grid(kGrid1)->model().column(column).name == kFindings)
             return platform::grid::findingsFilterTip();

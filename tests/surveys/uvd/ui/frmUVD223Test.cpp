@@ -353,4 +353,23 @@ TEST_F(frmUVD223Test, TheFilterRowSelectsLinesAndFilterAusShowsAllAgain)
     EXPECT_EQ(w->statusLabel()->text(), QStringLiteral("Satz 1 von 5"));
 }
 
+TEST_F(frmUVD223Test, AVocationalClassChosenFromTheListBringsItsPartClass)
+{
+    SetSchoolKind(t.app, QStringLiteral("100005"), QStringLiteral("BK"));
+    auto w = open(TeachingVariant::Vocational);
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    GridModel& m = g->model();
+    ASSERT_TRUE(g->beginNewRow().ok());
+    emit g->cellListPicked(g->rowCount() + 1, col(g, "U71XYKL"), {QStringLiteral("ANDERE"), QStringLiteral("A")});
+    EXPECT_EQ(m.value(m.pendingRow(), QStringLiteral("U71TK")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(w->entryState().NewRowPartClass, QStringLiteral("A"));
+    g->abandonNewRow();
+
+    // On a stored line the choice goes into its edit; a class without part class empties it.
+    g->setCurrentRow(1);
+    ASSERT_TRUE(m.setCellValue(0, col(g, "U71TK"), QStringLiteral("B")));
+    emit g->cellListPicked(1, col(g, "U71XYKL"), {QStringLiteral("ANDERE"), QString()});
+    EXPECT_EQ(m.value(0, QStringLiteral("U71TK")).toString(), QString());
+}
+
 }  // namespace
