@@ -34,6 +34,11 @@ inline constexpr const char16_t* kSpecialNeedsSchoolWithTracks = u"158331";
 inline constexpr const char16_t* kSchoolWithLbTeachingRules = u"190860";
 inline constexpr const char16_t* kSecondSchoolWithLbTeachingRules = u"184883";
 
+// Two schools whose teaching lines take the kinds of group and subjects of
+// their attached school form as a compound school does.
+inline constexpr const char16_t* kSchoolTeachingAsCompoundA = u"196927";
+inline constexpr const char16_t* kSchoolTeachingAsCompoundB = u"196873";
+
 // A school whose lesson-group rules are the rows marked "OB" and whose
 // examination subjects come from a table of its own (Abiturfächer184871).
 inline constexpr const char16_t* kSchoolWithOwnExaminationSubjects = u"184871";

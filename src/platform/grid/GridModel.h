@@ -48,6 +48,7 @@ struct GridColumn {
     QStringList findingsColumns;
     bool sortable = true;
     bool sortLengthFirst = false;
+    QString sortThenAscending;  // see SortColumn::thenAscending
 };
 
 // What the row-drawn handler may set for one row, per column.

@@ -18,6 +18,7 @@ bool GridSort::click(int column, bool addToOthers)
     if (!addToOthers)
         m_marks.fill(SortMark::None);
     m_marks[column] = next;
+    m_addedToOthers = addToOthers;
     return true;
 }
 
@@ -34,6 +35,8 @@ QString GridSort::orderBy() const
             terms.append(u"len(" + ref + u") " + direction + u", " + ref + u' ' + direction);
         else
             terms.append(ref + u' ' + direction);
+        if (!m_addedToOthers && !c.thenAscending.isEmpty())
+            terms.append(u'[' + c.thenAscending + u"] ASC");
     }
     return terms.isEmpty() ? QString() : u" ORDER BY " + terms.join(u',');
 }

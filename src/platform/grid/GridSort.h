@@ -15,6 +15,9 @@ struct SortColumn {
     QString expression;   // SQL of the program used instead of [field]
     bool lengthFirst = false;  // shorter values first: "len([f]) ASC, [f] ASC"
     bool sortable = true;      // false: a click is refused ("Fehler" and the like)
+    // A field that follows this column ascending when a plain click (without
+    // Ctrl) sorted by it: the lines of one unit stay in their order.
+    QString thenAscending;
 };
 
 class GridSort {
@@ -37,6 +40,7 @@ public:
 private:
     QVector<SortColumn> m_columns;
     QVector<SortMark> m_marks;
+    bool m_addedToOthers = false;
 };
 
 }  // namespace platform::grid

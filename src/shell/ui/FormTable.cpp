@@ -31,6 +31,7 @@
 #include "surveys/scd011/ui/frmSCD011_1.h"
 #include "surveys/scd011/ui/frmSCD011_3.h"
 #include "surveys/scd012/ui/frmSCD012.h"
+#include "surveys/uvd/ui/frmUVD223.h"
 
 #include <memory>
 
@@ -71,6 +72,7 @@ surveys::common::SurveyShell SurveyShellOf(QWidget* main)
         errors::ShowErrorWindow(ctx->app, beleg, id, [ctx](const QString& form) { ctx->windows.ShowFormModal(form); });
     };
     shell.openTeachingForm = [ctx] { modMenue::OpenTeachingForm(*ctx); };
+    shell.showImportMenuItems = [ctx](int kind) { modMenue::ShowImportMenuItems(*ctx, kind); };
     shell.resetOriginSchoolList = [ctx](bool vocational) {
         school::ResetOriginListOfClassWindow(ctx->app, vocational);
     };
@@ -205,6 +207,14 @@ const FormRow kForms[] = {
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::scd012::ui::frmSCD012(app, SurveyShellOf(main));
      }},
+    {u"frmUVD223", FormPlacement::MdiChild,
+         return new surveys::uvd::ui::frmUVD223(app, SurveyShellOf(main), surveys::uvd::TeachingVariant::General);
+    {u"frmUVD223BK", FormPlacement::MdiChild,
+         return new surveys::uvd::ui::frmUVD223(app, SurveyShellOf(main), surveys::uvd::TeachingVariant::Vocational);
+    {u"frmUVD223WB", FormPlacement::MdiChild,
+         return new surveys::uvd::ui::frmUVD223(app, SurveyShellOf(main), surveys::uvd::TeachingVariant::AdultEducation);
+    {u"frmUVD223FW", FormPlacement::MdiChild,
+         return new surveys::uvd::ui::frmUVD223(app, SurveyShellOf(main), surveys::uvd::TeachingVariant::Waldorf);
     {u"frmSchuldaten", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          auto* window = qobject_cast<frmHMenue*>(main);

@@ -26,6 +26,7 @@
 #include <initializer_list>
 
 #include "core/App.h"
+#include "core/forms/TeachingLines.h"
 #include "platform/ui/MessageService.h"
 
 namespace shell::ui {

@@ -30,6 +30,8 @@ struct SurveyShell {
     // The teaching distribution of the school's kind, over the window that
     // asks for it.
     std::function<void()> openTeachingForm;
+    // The import menu's items of a form kind (1: the teacher window's).
+    std::function<void(int kind)> showImportMenuItems;
     // The class windows' reset of the program-wide origin-school list
     // (App::OriginSchoolListSql) to every school of the survey year.
     std::function<void(bool vocational)> resetOriginSchoolList;

@@ -138,6 +138,17 @@ public:
             popup->setColumnWidth(c, twipsToPixels(list.columnWidthsTwips.at(c), dpi));
         if (list.listWidthTwips > 0)
             popup->setMinimumWidth(twipsToPixels(list.listWidthTwips, dpi));
+        {
+            DataGrid* grid = m_grid;
+            const int row = index.row() + 1, column = index.column();
+            QObject::connect(combo, &QComboBox::activated, combo, [grid, items, row, column](int chosen) {
+                QStringList entry;
+                for (int c = 0; c < items->columnCount(); ++c)
+                    if (const QStandardItem* item = items->item(chosen, c))
+                        entry.append(item->text());
+                emit grid->cellListPicked(row, column, entry);
+            });
+        }
         if (m_grid->pickCommits && m_grid->pickCommits(index.row() + 1, index.column())) {
             auto* delegate = const_cast<GridDelegate*>(this);
             QObject::connect(combo, &QComboBox::activated, combo, [delegate, combo] { emit delegate->commitData(combo); });
@@ -656,6 +667,11 @@ bool DataGrid::setColumnSort(const QString& name, bool sortable, bool lengthFirs
     });
 }
 
+bool DataGrid::setColumnSortThen(const QString& name, const QString& field)
+{
+    return changeColumn(*m_model, name, [&](GridColumn& c) { c.sortThenAscending = field; });
+}
+
 void DataGrid::addUnboundColumn(const QString& name, const QString& caption)
 {
     m_model->addUnboundColumn(name, caption);
@@ -950,7 +966,7 @@ QVector<SortColumn> DataGrid::sortColumns() const
     QVector<SortColumn> out;
     for (int i = 0; i < m_model->columnCount(); ++i) {
         const GridColumn& c = m_model->column(i);
-        out.append(SortColumn{c.name, c.filterExpression, c.sortLengthFirst, c.sortable && c.bound});
+        out.append(SortColumn{c.name, c.filterExpression, c.sortLengthFirst, c.sortable && c.bound, c.sortThenAscending});
     }
     return out;
 }

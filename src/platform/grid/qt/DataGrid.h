@@ -122,6 +122,8 @@ public:
     bool setColumnFilter(const QString& name, FilterKind kind, const QString& expression = {},
                          const QStringList& findingsColumns = {});
     bool setColumnSort(const QString& name, bool sortable, bool lengthFirst = false);
+    // A field that follows the column ascending when a plain click sorts by it.
+    bool setColumnSortThen(const QString& name, const QString& field);
     void addUnboundColumn(const QString& name, const QString& caption = {});
     // The help id of the current column.
     QString helpId() const;
@@ -239,6 +241,9 @@ signals:
     void afterDelete(int count);
     void filterApplied();
     void filterListPicked(int column);
+    // An entry was chosen from a cell's list (row from 1): the texts of its
+    // columns in the list's order.
+    void cellListPicked(int row, int column, const QStringList& entry);
 
 private:
     friend class GridView;

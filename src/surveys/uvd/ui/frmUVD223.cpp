@@ -1,0 +1,660 @@
+#include "surveys/uvd/ui/frmUVD223.h"
+
+#include "core/App.h"
+#include "core/StatusLine.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/grid/qt/DataGrid.h"
+#include "platform/ui/Measures.h"
+#include "plausi/TotalCheck.h"
+#include "surveys/common/ErrorColumn.h"
+#include "surveys/common/ui/SurveyGrid.h"
+#include "surveys/common/ui/SurveyToolbar.h"
+#include "surveys/lid/TeacherColumns.h"
+#include "surveys/lid/TeacherGridRules.h"
+#include "surveys/lid/ui/frmLID123.h"
+#include "core/forms/TeachingLines.h"
+#include "surveys/uvd/TeachingDeletion.h"
+#include "surveys/uvd/TeachingLists.h"
+#include "surveys/uvd/TeachingUnits.h"
+#include "surveys/uvd/TeachingWindowRules.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace surveys::uvd::ui {
+
+using platform::grid::GridModel;
+using platform::grid::qt::DataGrid;
+using platform::ui::colorFromWindows;
+
+namespace {
+
+const QString kGrid1 = QStringLiteral("Grid1");
+const QString kFindings = QString::fromUtf16(common::kErrorColumn);
+constexpr quint32 kNeutralHighlightColour = 12640511;
+const QColor kWindowColour(255, 255, 192);
+const QColor kFooterBlue(0, 0, 255);
+const QColor kButtonFace(212, 208, 200);
+constexpr quint32 kFollowLineUnitColour = 16777088;
+
+QString textOf(const QVariant& v)
+{
+    return v.isNull() || !v.isValid() ? QString() : v.toString();
+}
+
+platform::db::Database* databaseOf(core::App& app, ListDatabase db)
+{
+    switch (db) {
+    case ListDatabase::Survey: return app.db.SurveyDb.get();
+    case ListDatabase::Admin: return app.db.AdminDb.get();
+    case ListDatabase::KeyTables: return app.db.KeyTablesDb.get();
+    }
+    return nullptr;
+}
+
+void fillList(core::App& app, const TeachingList& from, platform::grid::qt::DropDownList& list)
+{
+    if (!from.offered())
+        return;
+    list.db = databaseOf(app, from.db);
+    list.statement = from.statement;
+    list.params = from.params;
+    list.items = from.items;
+    list.boundColumn = 0;
+    list.listWidthTwips = from.listWidthTwips;
+    list.columnWidthsTwips = from.columnWidthsTwips;
+    list.visibleRows = 10;
+}
+
+}  // namespace
+
+// Grid1 as the follow-line command reads it and gives it new rows: the rows
+// are the record source's, opened again.
+class frmUVD223::GridAdapter : public core::TeachingGrid {
+public:
+    explicit GridAdapter(frmUVD223& window) : m_window(window) {}
+    DataGrid* grid() const { return m_window.grid(kGrid1); }
+    int currentRow() const override { return grid()->currentRow(); }
+    std::optional<QString> cellText(int row, const QString& column) const override
+    {
+        if (row < 1 || row > grid()->rowCount() || grid()->model().columnIndex(column) < 0)
+            return std::nullopt;
+        return textOf(grid()->cellValue(row, column));
+    }
+    int recordCount() const override { return grid()->rowCount(); }
+    void setCurrentRow(int row) override { grid()->setCurrentRow(std::min(std::max(row, 1), grid()->rowCount())); }
+    void setRows(std::unique_ptr<platform::db::Recordset>) override { (void)m_window.reopenMainList(); }
+    void cancelEdit() override
+    {
+        grid()->cancelCellEdit();
+        if (grid()->editState() == GridModel::EditState::Adding)
+            grid()->abandonNewRow();
+    }
+
+private:
+    frmUVD223& m_window;
+};
+
+namespace {
+
+// Leaving the window shows the overview of the survey forms, except when it
+// was opened over the teacher window, to which the user then returns.
+common::SurveyShell shellOfVariant(core::App& app, common::SurveyShell shell, TeachingVariant variant)
+{
+    if (TeacherWindowCode(app).has_value() && shell.showForm)
+        shell.showForm = [show = shell.showForm](const QString& form) {
+            if (form != u"frmGesamtDaten")
+                show(form);
+        };
+    (void)variant;
+    return shell;
+}
+
+}  // namespace
+
+frmUVD223::frmUVD223(core::App& app, common::SurveyShell shell, TeachingVariant variant, QWidget* parent)
+    : SurveyWindow(app, shellOfVariant(app, std::move(shell), variant), TeachingFormNameOf(variant), parent),
+      m_variant(variant),
+      m_adapter(std::make_unique<GridAdapter>(*this))
+{
+    addGrid(kGrid1);
+    // The general and the FW window are found by the tag of survey windows.
+    if (variant == TeachingVariant::General || variant == TeachingVariant::Waldorf)
+        setProperty("tag", QStringLiteral("Erhebung"));
+    load();
+}
+
+frmUVD223::~frmUVD223() = default;
+
+core::TeachingGrid* frmUVD223::teachingGrid()
+{
+    return m_adapter.get();
+}
+
+void frmUVD223::load()
+{
+    core::App& a = app();
+    DataGrid* g = grid(kGrid1);
+
+    // Toolbar.
+    common::ui::SurveyToolbar* bar = toolbar();
+    addSharedKeys();
+    bar->insertKey(QStringLiteral("Sort"), QStringLiteral("Löschen"), QStringLiteral("Löschen"),
+                   QStringLiteral("Satz löschen"));
+    bar->insertKey(QStringLiteral("Sort"), QStringLiteral("Kopieren"), QStringLiteral("Kopieren"),
+                   QStringLiteral("Satz kopieren"));
+    bar->setKeyVisible(QStringLiteral("Export"), false);
+
+    // 1. to 3.
+    g->setProperty("helpContext", TeachingGridHelpTopic(m_variant));
+    bar->setKeyEnabled(QStringLiteral("Eintragungshilfen"), a.InternetAvailable >= 1 && !a.TerminalServerMode);
+    if (m_variant != TeachingVariant::Waldorf)
+        core::SetStatusText(a.ui, QStringLiteral("Daten werden aufbereitet"), true);
+
+    // 4. to 13.: the teacher mode, the record source, the unit numbers.
+    const TeachingOpening opening = OpenTeachingWindow(a, m_variant);
+    m_teacherCode = opening.teacherCode;
+    m_lastLessonNumber = opening.lastLessonNumber;
+    setWindowTitle(opening.caption);
+    bar->setKeyEnabled(QStringLiteral("drucken"), opening.printEnabled);
+    updateWholeFormButton(QString::fromUtf16(kTeachingWholeFormId));
+    if (!opening.wholeFormButtonAllowed)
+        showWholeFormButton(false);
+
+    // Layout.
+    QPalette p = palette();
+    p.setColor(QPalette::Window, kWindowColour);
+    setPalette(p);
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    auto* top = new QHBoxLayout;
+    top->addWidget(bar);
+    top->addStretch();
+    top->addWidget(filterLabel());
+    top->addWidget(wholeFormButton());
+    layout->addLayout(top);
+    layout->addWidget(g, 1);
+    QLabel* status = statusLabel();
+    status->setAlignment(Qt::AlignCenter);
+    status->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255); font-weight: bold;"));
+    status->setText(m_variant == TeachingVariant::General ? QStringLiteral("Satz 1 von 1")
+                                                          : QStringLiteral("Satz 0 von 0"));
+    layout->addWidget(status);
+    wholeFormButton()->setText(QStringLiteral("&Gesamtfehler"));
+
+    // 14. to 20.
+    if (a.db.SurveyDb)
+        (void)g->bind(*a.db.SurveyDb, opening.recordSource);
+    setUpGrid1();
+    bar->setKeyEnabled(QStringLiteral("Filter"), opening.filterKeysEnabled);
+    bar->setKeyEnabled(QStringLiteral("FilterMitCombo"), opening.filterKeysEnabled);
+    bar->setKeyEnabled(QStringLiteral("FilterAus"), opening.filterKeysEnabled);
+    bar->setKeyEnabled(QStringLiteral("Löschen"), g->rowCount() > 0);
+    g->setHighlightColours(colorFromWindows(kNeutralHighlightColour), Qt::black);
+    if (g->rowCount() > 0) {
+        g->moveFirst();
+        updateRecordStatus();
+    }
+
+    // 21. and 22.
+    if (!a.paths.DefaultDataDir.isEmpty())
+        (void)QDir().mkpath(QDir(a.paths.DefaultDataDir).filePath(QStringLiteral("report")));
+
+    // 23.
+    if (m_variant != TeachingVariant::Waldorf)
+        core::SetStatusText(a.ui, QString(), false);
+
+    // "Satz prüfen" and "Beleg prüfen" reach the teaching check run once it
+    // is registered; mode 0 writes its counts into the line under the cursor.
+    setCheckRun(
+        [](core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView*) {
+            if (const auto& run = plausi::RegisteredSurveyCheckRuns()[plausi::SurveyCheck::Teaching])
+                run(app, mode);
+        },
+        QStringLiteral("Satz71"), QStringLiteral("U71SatzID"));
+    connect(this, &SurveyWindow::wholeFormButtonClicked, this, [this] {
+        if (shell().showErrorWindow)
+            shell().showErrorWindow(kTeachingBeleg, QString::fromUtf16(kTeachingWholeFormId));
+    });
+}
+
+void frmUVD223::setUpGrid1()
+{
+    core::App& a = app();
+    DataGrid* g = grid(kGrid1);
+    setUpGrid(g, TeachingColumnTable(a.school, m_variant, lid::MinuteCaptions(a)));
+    g->setCaptionVisible(true);
+    g->setFooterVisible(true);
+    g->setColumnFilter(kFindings, platform::grid::FilterKind::Findings, {},
+                       {QStringLiteral("HFehler"), QStringLiteral("MFehler"), QStringLiteral("Hinweis")});
+    g->setColumnSort(kFindings, false);
+    g->setColumnSort(QStringLiteral("U71ZM"), false);
+    // Sorted by unit alone, the lines of a unit keep their line codes' order.
+    if (m_variant != TeachingVariant::General)
+        g->setColumnSortThen(QStringLiteral("U71UENR"), QStringLiteral("U71UEFZ"));
+    // Filters and header sorts start from the record source, teacher
+    // criterion included.
+    const QString source = a.UvdGridSql;
+    g->sortSettings.start = [source] {
+        return platform::grid::qt::GridQuery{platform::grid::withoutOrderBy(source), {}};
+    };
+
+    g->validateCell = [this](int row, const QString& column, QVariant& value) {
+        if (column == u"zSNR" || column == u"U71SatzID" || column == u"U71UENR")
+            return true;
+        DataGrid* g1 = grid(kGrid1);
+        QString text = textOf(value);
+        const TeachingCellRow cell = cellRow(row);
+        const bool ok = ValidateTeachingCell(app(), refusals(), m_variant, cell, m_entry, column, text);
+        // A new row's kind locks its columns whatever the outcome.
+        if (column == u"U71ZM" && cell.adding && m_variant != TeachingVariant::Waldorf)
+            applyKindLocks(text.toUpper());
+        if (!ok)
+            return false;
+        if (CapitalColumns(m_variant).contains(column))
+            text = text.toUpper();
+        if (text != textOf(value))
+            value = text;
+        (void)g1;
+        onCellEdited(column, text);
+        return true;
+    };
+    g->cellList = [this](int row, int column, platform::grid::qt::DropDownList& list) {
+        DataGrid* g1 = grid(kGrid1);
+        const QString name = g1->model().column(column).name;
+        const TeachingCellRow cell = cellRow(row);
+        // A column the line's kind locks offers nothing.
+        if (!KindMayEdit(m_variant, app().school.SchoolForm, cell.adding ? m_entry.NewRowLineKind : cell.kind, name)
+            && name != u"U71ZM")
+            return;
+        TeachingListContext c;
+        c.variant = m_variant;
+        c.kind = cell.adding ? m_entry.NewRowLineKind : cell.kind;
+        m_entry.CurrentLineKind = c.kind;
+        c.gridHasRows = g1->rowCount() > 0;
+        c.teacherCode = m_teacherCode;
+        c.classCode = cell.adding ? m_entry.NewRowClassCode : cell.classCode;
+        c.partClass = cell.adding ? m_entry.NewRowPartClass : cell.partClass;
+        fillList(app(), TeachingCellList(app(), c, name), list);
+    };
+    g->filterList = [this](int column, platform::grid::qt::DropDownList& list) {
+        DataGrid* g1 = grid(kGrid1);
+        TeachingListContext c;
+        c.variant = m_variant;
+        c.kind = m_entry.CurrentLineKind;
+        c.gridHasRows = g1->rowCount() > 0;
+        c.teacherCode = m_teacherCode;
+        fillList(app(), TeachingFilterList(app(), c, g1->model().column(column).name), list);
+    };
+    g->pickCommits = [](int, int) { return false; };
+    g->model().beforeStore = [this](int, bool adding, QHash<QString, QVariant>& values) -> platform::Status {
+        if (!adding)
+            return {};
+        if (m_newRowUnit.isEmpty()) {
+            m_newRowKind = StoredKindOfNewRow(m_variant, m_entry.NewRowLineKind);
+            m_newRowUnit = NewRowUnitNumber(m_variant, m_entry.NewRowLineKind, m_lastLessonNumber);
+        }
+        const auto fixed = NewRowValues(app(), m_variant, m_entry.NewRowLineKind, m_newRowUnit,
+                                        m_variant == TeachingVariant::Waldorf ? std::nullopt : TeacherWindowCode(app()));
+        for (auto it = fixed.cbegin(); it != fixed.cend(); ++it)
+            values.insert(it.key(), it.value());
+        return {};
+    };
+    // The window deletes the marked lines itself: a main line with its unit,
+    // with their findings, all or nothing.
+    g->beforeDelete = [this](int, int) {
+        deleteMarkedLines();
+        return false;
+    };
+    connect(&g->model(), &GridModel::editStateChanged, this, [this](GridModel::EditState state) {
+        if (state != GridModel::EditState::Adding)
+            return;
+        m_entry.NewRowLineKind.clear();
+        m_entry.NewRowClassCode.clear();
+        m_entry.NewRowPartClass.clear();
+        m_newRowUnit.clear();
+        m_newRowKind.clear();
+        toolbar()->setKeyEnabled(QStringLiteral("Löschen"), true);
+        // Until its kind is typed a new row edits as a main line.
+        applyKindLocks(QString());
+    });
+    connect(g, &DataGrid::rowStored, this, [this](int row, bool wasNew) {
+        if (!wasNew)
+            return;
+        DataGrid* g1 = grid(kGrid1);
+        const QString unit = std::exchange(m_newRowUnit, QString());
+        const QString kind = std::exchange(m_newRowKind, QString());
+        (void)CreditNewRowHours(app(), m_variant, kind, unit);
+        if (m_variant == TeachingVariant::General || m_variant == TeachingVariant::AdultEducation)
+            m_entry.NewRowLineKind.clear();
+        (void)g1->refresh();
+        // The stored row is found again by its unit and kind.
+        for (int r = g1->rowCount(); r >= 1; --r)
+            if (textOf(g1->cellValue(r, QStringLiteral("U71UENR"))) == unit) {
+                g1->setCurrentRow(r);
+                break;
+            }
+        (void)row;
+        ShowTeacherHoursSum();
+        toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g1->rowCount() > 0);
+        updateRecordStatus();
+    });
+    connect(g, &DataGrid::rowError, this, [this](platform::grid::qt::GridAction action, const platform::Error& error) {
+        if (error.number == 0)
+            return;
+        using platform::grid::qt::GridAction;
+        const QString what = action == GridAction::Add      ? QStringLiteral("Fehler beim Hinzufügen der neuen Datenzeile")
+                             : action == GridAction::Delete ? QStringLiteral("Fehler beim Löschen der Datenzeile")
+                                                            : QStringLiteral("Fehler beim Speichern der Datenzeile");
+        app().ui.show(lid::GridErrorMessage(app(), what, error));
+    });
+    connect(g, &DataGrid::currentRowChanged, this, [this](int row) {
+        DataGrid* g1 = grid(kGrid1);
+        if (g1->editState() != GridModel::EditState::Adding)
+            applyKindLocks(rowKind(row));
+        updateRecordStatus();
+        ShowTeacherHoursSum();
+    });
+    connect(g, &DataGrid::currentColumnChanged, this, [this](int column) {
+        DataGrid* g1 = grid(kGrid1);
+        if (column < 0 || column >= g1->model().columnCount())
+            return;
+        if (const auto topic = CellChangeHelpTopic(m_variant, g1->model().column(column).name))
+            g1->setProperty("helpContext", *topic);
+    });
+    // Cells the line's kind may not edit are drawn in the button face, the
+    // unit number of a follow line in light blue.
+    auto frameStyle = g->rowDrawn;
+    g->rowDrawn = [this, frameStyle](int row, platform::grid::RowStyle& style) {
+        if (frameStyle)
+            frameStyle(row, style);
+        DataGrid* g1 = grid(kGrid1);
+        if (row < 1 || row > g1->rowCount())
+            return;
+        const QString kind = rowKind(row);
+        const GridModel& m = g1->model();
+        for (const QString& column : KindLockedColumns(m_variant)) {
+            const int c = m.columnIndex(column);
+            if (c >= 0 && !KindMayEdit(m_variant, app().school.SchoolForm, kind, column))
+                style.background[c] = kButtonFace;
+        }
+        if (kind == u"F" || kind == u"T")
+            if (const int c = m.columnIndex(QStringLiteral("U71UENR")); c >= 0)
+                style.background[c] = colorFromWindows(kFollowLineUnitColour);
+    };
+    connect(g, &DataGrid::cellClicked, this, [this](int row, int column) {
+        DataGrid* g1 = grid(kGrid1);
+        if (column < 0 || column >= g1->model().columnCount())
+            return;
+        const QString name = g1->model().column(column).name;
+        if (g1->selectedRows().size() >= 2 && m_variant != TeachingVariant::Vocational)
+            return;
+        if (const auto topic = CellClickHelpTopic(m_variant, name))
+            g1->setProperty("helpContext", *topic);
+        if (name == kFindings)
+            openErrorWindow(row);
+    });
+    g->headerTip = [this](int) {
+        const QString end = m_variant == TeachingVariant::AdultEducation
+                                ? QStringLiteral("des DataGrids nach dieser Spalte zu sortieren.")
+                                : QStringLiteral("des UVD-Belegs nach dieser Spalte zu sortieren.");
+        return platform::grid::TipText{
+            QStringLiteral("Info zur Autosort-Funktion"),
+            u"Klicken Sie auf einen Spaltenbezeichner, um den Inhalt " + end + app().LineBreak
+                + u"Drücken Sie gleichzeitig die Strg-Taste, um die Spalte der aktuellen Sortierfolge hinzuzufügen."};
+    };
+    // At a vocational college a class chosen from the list brings its part
+    // class along.
+    if (m_variant == TeachingVariant::Vocational)
+        connect(g, &DataGrid::cellListPicked, this, [this](int row, int column, const QStringList& entry) {
+            DataGrid* g1 = grid(kGrid1);
+            GridModel& m = g1->model();
+            if (m.column(column).name != u"U71XYKL" || entry.size() < 2)
+                return;
+            const int partClass = m.columnIndex(QStringLiteral("U71TK"));
+            if (partClass < 0)
+                return;
+            const int modelRow = g1->editState() == GridModel::EditState::Adding ? m.pendingRow() : row - 1;
+            (void)m.setCellValue(modelRow, partClass, entry.at(1));
+            m_entry.NewRowPartClass = g1->editState() == GridModel::EditState::Adding ? entry.at(1) : m_entry.NewRowPartClass;
+        });
+    g->filterTip = [this](int column) {
+        if (grid(kGrid1)->model().column(column).name == kFindings)
+            return platform::grid::findingsFilterTip();
+        return platform::grid::filterCellTip(platform::grid::FilterTip::ExamplesAndNote);
+    };
+    connect(g, &DataGrid::filterApplied, this, [this] {
+        DataGrid* g1 = grid(kGrid1);
+        if (g1->rowCount() == 0) {
+            statusLabel()->setText(QStringLiteral("0 von 0"));
+            return;
+        }
+        g1->moveFirst();
+        if (m_variant == TeachingVariant::General)
+            ShowTeacherHoursSum();
+        updateRecordStatus();
+    });
+    g->cellTip = [this](int, int column) {
+        DataGrid* g1 = grid(kGrid1);
+        platform::grid::TipText tip;
+        const int current = g1->currentRow();
+        if (g1->editState() != GridModel::EditState::None || current < 1 || current > g1->rowCount()
+            || g1->model().column(column).name != kFindings)
+            return tip;
+        if (hasFindings(current))
+            tip = {QStringLiteral("Info"), QStringLiteral("Klick öffnet das Fehlerfenster.")};
+        return tip;
+    };
+    g->keyDown = [this](platform::grid::qt::GridKey& key) {
+        DataGrid* g1 = grid(kGrid1);
+        if (key.key == Qt::Key_Down && !key.inEditor && g1->currentRow() == g1->rowCount() && g1->rowCount() > 1)
+            g1->setCurrentRow(g1->rowCount() - 1);
+        if (key.text.isEmpty() || !key.text.at(0).isPrint())
+            return false;
+        // Typing alone never opens a cell.
+        if (!key.inEditor)
+            return true;
+        const QString name = key.column >= 0 ? g1->model().column(key.column).name : QString();
+        if (key.text == u"-" && RefusesMinus(name))
+            return true;
+        if (TypedCapitals(m_variant, name))
+            key.text = key.text.toUpper();
+        return false;
+    };
+    if (g->rowCount() > 0)
+        applyKindLocks(rowKind(1));
+    ShowTeacherHoursSum();
+}
+
+void frmUVD223::copyCurrentLine()
+{
+    core::App& a = app();
+    DataGrid* g = grid(kGrid1);
+    if (g->rowCount() == 0) {
+        a.ui.show(NothingToCopyMessage());
+        return;
+    }
+    if (g->editState() != GridModel::EditState::None && !g->commitPendingRow().ok())
+        return;
+    const int row = std::max(1, g->currentRow());
+    const qint64 id = g->cellValue(row, QStringLiteral("U71SatzID")).toLongLong();
+    const auto copied = CopyTeachingLine(a, id, m_lastLessonNumber);
+    if (!copied.ok()) {
+        a.ui.show(lid::GridErrorMessage(a, QStringLiteral("Fehler beim Hinzufügen der neuen Datenzeile"), copied.error()));
+        return;
+    }
+    MarkTeachingEdited(a);
+    (void)reopenMainList();
+    g->setCurrentRow(std::min(row, g->rowCount()));
+    toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g->rowCount() > 0);
+    ShowTeacherHoursSum();
+    updateRecordStatus();
+}
+
+bool frmUVD223::hasFindings(int row) const
+{
+    DataGrid* g = grid(kGrid1);
+    return g->cellValue(row, QStringLiteral("HFehler")).toInt() || g->cellValue(row, QStringLiteral("MFehler")).toInt()
+           || g->cellValue(row, QStringLiteral("Hinweis")).toInt();
+}
+
+void frmUVD223::openErrorWindow(int row)
+{
+    DataGrid* g = grid(kGrid1);
+    if (row < 1 || row > g->rowCount() || g->editState() == GridModel::EditState::Adding || !hasFindings(row))
+        return;
+    // A click while the error window is open opens nothing more.
+    if (app().forms.isLoaded(QStringLiteral("frmFehler")) || !shell().showErrorWindow)
+        return;
+    shell().showErrorWindow(kTeachingBeleg, textOf(g->cellValue(row, QStringLiteral("U71UENR")))
+                                                + textOf(g->cellValue(row, QStringLiteral("U71SatzID"))));
+}
+
+QString frmUVD223::rowKind(int row) const
+{
+    DataGrid* g = grid(kGrid1);
+    if (row < 1 || row > g->rowCount())
+        return {};
+    return textOf(g->cellValue(row, QStringLiteral("U71ZM")));
+}
+
+TeachingCellRow frmUVD223::cellRow(int row) const
+{
+    DataGrid* g = grid(kGrid1);
+    TeachingCellRow r;
+    r.adding = g->editState() == GridModel::EditState::Adding && row > g->rowCount();
+    r.gridHasRows = g->rowCount() > 0;
+    if (!r.adding && row >= 1 && row <= g->rowCount()) {
+        r.kind = textOf(g->cellValue(row, QStringLiteral("U71ZM")));
+        if (g->model().columnIndex(QStringLiteral("U71XYKL")) >= 0) {
+            r.classCode = textOf(g->cellValue(row, QStringLiteral("U71XYKL")));
+            r.partClass = textOf(g->cellValue(row, QStringLiteral("U71TK")));
+        }
+    }
+    return r;
+}
+
+void frmUVD223::applyKindLocks(const QString& kind)
+{
+    DataGrid* g = grid(kGrid1);
+    const QString& form = app().school.SchoolForm;
+    for (const QString& column : KindLockedColumns(m_variant))
+        g->setColumnReadOnly(column, !KindMayEdit(m_variant, form, kind, column));
+}
+
+void frmUVD223::onCellEdited(const QString& column, const QString& text)
+{
+    DataGrid* g = grid(kGrid1);
+    if (m_variant != TeachingVariant::Waldorf && column == u"U71ZM"
+        && g->editState() == GridModel::EditState::Adding)
+        m_entry.NewRowLineKind = text;
+    if (const auto topic = CellChangeHelpTopic(m_variant, column))
+        g->setProperty("helpContext", *topic);
+    MarkTeachingEdited(app());
+    ShowTeacherHoursSum();
+}
+
+void frmUVD223::deleteMarkedLines()
+{
+    core::App& a = app();
+    DataGrid* g = grid(kGrid1);
+    if (g->editState() == GridModel::EditState::Adding)
+        return;
+    const QVector<int> rows = g->selectedRows();
+    QVector<MarkedLine> marked;
+    for (int row : rows) {
+        if (row < 1 || row > g->rowCount())
+            continue;
+        marked.append({textOf(g->cellValue(row, QStringLiteral("U71UENR"))),
+                       textOf(g->cellValue(row, QStringLiteral("U71SatzID"))), rowKind(row)});
+    }
+    if (marked.isEmpty())
+        return;
+    m_rowAfterDelete = RowAfterDelete(rows, g->rowCount(), m_rowAfterDelete);
+    if (a.ui.show(DeleteLinesQuestion(m_variant, marked, a.LineBreak)) != platform::ui::Answer::Yes)
+        return;
+    // The grid lets go of the lines while both files change together.
+    g->model().unbind();
+    const platform::Status done = DeleteTeachingLines(a, marked);
+    if (!done.ok())
+        a.ui.show(DeleteFailedMessage(a, done.error()));
+    const auto last = core::MaxLessonNumber(a);
+    m_lastLessonNumber = last.ok() ? last.value() : 0;
+    ShowTeacherHoursSum();
+    (void)reopenMainList();
+    g->setCurrentRow(std::min(m_rowAfterDelete, g->rowCount()));
+    toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g->rowCount() > 0);
+    if (done.ok())
+        plausi::MarkTotalCheckChanged(a);
+    updateRecordStatus();
+}
+
+void frmUVD223::ShowTeacherHoursSum()
+{
+    if (!m_teacherCode || m_variant == TeachingVariant::Waldorf)
+        return;
+    DataGrid* g = grid(kGrid1);
+    const std::optional<QString> code = TeacherWindowCode(app());
+    const auto sum = TeacherHoursSum(app(), m_variant, code.value_or(*m_teacherCode));
+    g->setFooterText(QStringLiteral("U71AG"), QStringLiteral("Summe"), kFooterBlue);
+    g->setFooterText(QStringLiteral("U71WST"), common::FooterSumText(sum.ok() ? sum.value() : 0), kFooterBlue,
+                     Qt::AlignRight | Qt::AlignVCenter);
+}
+
+bool frmUVD223::windowCommand(const QString& key)
+{
+    DataGrid* g = grid(kGrid1);
+    if (key == u"Löschen") {
+        (void)g->deleteSelectedRows();
+        return true;
+    }
+    if (key == u"Kopieren") {
+        copyCurrentLine();
+        return true;
+    }
+    return false;
+}
+
+platform::Status frmUVD223::reopenMainList()
+{
+    DataGrid* g = grid(kGrid1);
+    if (!app().db.SurveyDb)
+        return {};
+    const platform::Status s = g->bind(*app().db.SurveyDb, app().UvdGridSql);
+    if (g->rowCount() > 0 && g->currentRow() >= 1)
+        applyKindLocks(rowKind(g->currentRow()));
+    return s;
+}
+
+void frmUVD223::closeEvent(QCloseEvent* event)
+{
+    // The frame stores the line still being edited.
+    SurveyWindow::closeEvent(event);
+    if (m_closed || !event->isAccepted())
+        return;
+    m_closed = true;
+    core::App& a = app();
+    const bool teacherMode = a.UVD223FilteredByTeacher;
+    (void)CloseTeachingWindow(a, m_variant);
+    if (teacherMode) {
+        if (shell().showImportMenuItems)
+            shell().showImportMenuItems(1);
+        if (auto* teachers = qobject_cast<lid::ui::frmLID123*>(
+                dynamic_cast<QWidget*>(a.forms.find(QStringLiteral("frmLID123"))))) {
+            if (DataGrid* tg = teachers->mainGrid()) {
+                const int row = tg->currentRow();
+                (void)tg->refresh();
+                tg->setCurrentRow(std::min(row, tg->rowCount()));
+            }
+        }
+    }
+}
+
+}  // namespace surveys::uvd::ui

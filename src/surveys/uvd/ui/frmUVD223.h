@@ -1,0 +1,64 @@
+#pragma once
+
+#include "surveys/common/ui/SurveyWindow.h"
+#include "surveys/uvd/TeachingValidation.h"
+#include "surveys/uvd/TeachingVariants.h"
+
+#include <memory>
+#include <optional>
+
+// The teaching-distribution window: the school's teaching lines (Satz71) in
+// Grid1, in one of four variants (frmUVD223, frmUVD223BK, frmUVD223WB,
+// frmUVD223FW). Opened over the teacher window it shows only the units of
+// that window's teacher. The rules behind it live in surveys/uvd.
+namespace surveys::uvd::ui {
+
+class frmUVD223 : public common::ui::SurveyWindow {
+    Q_OBJECT
+public:
+    frmUVD223(core::App& app, common::SurveyShell shell, TeachingVariant variant, QWidget* parent = nullptr);
+    ~frmUVD223() override;
+
+    TeachingVariant variant() const { return m_variant; }
+    bool teacherMode() const { return m_teacherCode.has_value(); }
+    int lastLessonNumber() const { return m_lastLessonNumber; }
+    const TeachingEntryState& entryState() const { return m_entry; }
+
+    // --- core::FormWindow ---
+    core::TeachingGrid* teachingGrid() override;
+
+    // The teacher's hour sum in the footer (teacher mode only).
+    void ShowTeacherHoursSum();
+
+protected:
+    bool windowCommand(const QString& key) override;
+    platform::Status reopenMainList() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    class GridAdapter;
+    void load();
+    void setUpGrid1();
+    void applyKindLocks(const QString& kind);
+    TeachingCellRow cellRow(int row) const;
+    QString rowKind(int row) const;
+    void onCellEdited(const QString& column, const QString& text);
+    void deleteMarkedLines();
+    bool hasFindings(int row) const;
+    void copyCurrentLine();
+    void openErrorWindow(int row);
+
+    TeachingVariant m_variant;
+    std::optional<QString> m_teacherCode;
+    int m_lastLessonNumber = 0;
+    TeachingEntryState m_entry;
+    // The unit and kind a new row is stored with, fixed the first time it
+    // is stored (a failed store keeps them for the next try).
+    QString m_newRowUnit;
+    QString m_newRowKind;
+    int m_rowAfterDelete = 1;
+    bool m_closed = false;
+    std::unique_ptr<GridAdapter> m_adapter;
+};
+
+}  // namespace surveys::uvd::ui

@@ -1,0 +1,375 @@
+#include "surveys/uvd/ui/frmUVD223.h"
+
+#include "../TeachingFixture.h"
+#include "core/App.h"
+#include "platform/db/Database.h"
+#include "platform/grid/qt/DataGrid.h"
+#include "platform/ui/Measures.h"
+#include "surveys/common/ErrorColumn.h"
+#include "surveys/common/ui/SurveyToolbar.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+using namespace surveys::uvd;
+using namespace surveys::uvd::ui;
+using platform::grid::GridModel;
+using platform::grid::qt::DataGrid;
+using testing_support::InstalledSchool;
+using uvd_testing::AddLine;
+using uvd_testing::FakeTeacherWindow;
+using uvd_testing::SetSchoolKind;
+
+namespace {
+
+const QString kSchool = QStringLiteral("100001");
+
+void sendKey(QWidget* to, int key, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &release);
+}
+
+class frmUVD223Test : public ::testing::Test {
+protected:
+    frmUVD223Test()
+    {
+        testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb, {QStringLiteral("Satz61"), QStringLiteral("Satz71")});
+        SetSchoolKind(t.app, kSchool, QStringLiteral("G "));
+        shell.closeSurveyForm = [this] { ++closed; };
+        shell.showImportMenuItems = [this](int kind) { importKinds.append(kind); };
+    }
+
+    std::unique_ptr<frmUVD223> open(TeachingVariant variant = TeachingVariant::General)
+    {
+        auto w = std::make_unique<frmUVD223>(t.app, shell, variant);
+        w->resize(1200, 600);
+        return w;
+    }
+    static int col(DataGrid* g, const char* name) { return g->model().columnIndex(QString::fromLatin1(name)); }
+
+    InstalledSchool t;
+    surveys::common::SurveyShell shell;
+    int closed = 0;
+    QList<int> importKinds;
+};
+
+TEST_F(frmUVD223Test, OpensOnTheSchoolsLinesWithTheGeneralColumns)
+{
+    auto w = open();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("UVD223 - Angaben zu Unterrichteinheiten A/S"));
+    EXPECT_EQ(g->rowCount(), 5);
+    EXPECT_EQ(w->lastLessonNumber(), 3);
+    EXPECT_EQ(w->statusLabel()->text(), QStringLiteral("Satz 1 von 5"));
+    EXPECT_TRUE(w->toolbar()->isKeyEnabled(QStringLiteral("Löschen")));
+    EXPECT_TRUE(w->toolbar()->isKeyEnabled(QStringLiteral("drucken")));
+    EXPECT_FALSE(g->model().column(col(g, "U71SatzID")).visible);
+    EXPECT_TRUE(g->model().column(col(g, "U71FREMD")).visible);
+    EXPECT_EQ(w->property("tag").toString(), QStringLiteral("Erhebung"));
+    EXPECT_EQ(t.app.forms.find(QStringLiteral("frmUVD223")), w.get());
+    // The follow-line command reads the grid through the window.
+    ASSERT_NE(w->teachingGrid(), nullptr);
+    EXPECT_EQ(w->teachingGrid()->cellText(1, QStringLiteral("U71UENR")), QStringLiteral("0001"));
+}
+
+TEST_F(frmUVD223Test, TeacherModeDisablesPrintAndFiltersHidesTheErrorButtonAndSumsTheFooter)
+{
+    t.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Id, Beleg, Symbol, ART) VALUES (?, 'UVD-Gesamtfehler', 7, 'UX', 'H')"),
+            {kSchool});
+    {
+        auto plain = open();
+        EXPECT_TRUE(plain->wholeFormButtonShown());
+    }
+    FakeTeacherWindow teachers(t.app, QStringLiteral("BER"));
+    auto w = open();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    EXPECT_TRUE(w->teacherMode());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Unterrichtsverteilung UVD223 - BER"));
+    for (const char* key : {"drucken", "Filter", "FilterMitCombo", "FilterAus"})
+        EXPECT_FALSE(w->toolbar()->isKeyEnabled(QString::fromLatin1(key))) << key;
+    EXPECT_FALSE(w->wholeFormButtonShown());
+    // BER's units 0001 and 0003, with the pupil line of 0003.
+    EXPECT_EQ(g->rowCount(), 3);
+    // 5 + 3 hours of BER's main lines.
+    EXPECT_EQ(g->footerText(QStringLiteral("U71WST")), QStringLiteral("8"));
+    EXPECT_EQ(g->footerText(QStringLiteral("U71AG")), QStringLiteral("Summe"));
+
+    // Closing ends the teacher mode and offers the teacher imports again.
+    w->close();
+    EXPECT_FALSE(t.app.UVD223FilteredByTeacher);
+    EXPECT_EQ(importKinds, QList<int>{1});
+}
+
+TEST_F(frmUVD223Test, ALineTypedFJoinsTheLastUnitWithItsDefaults)
+{
+    t.keyTables(QStringLiteral("INSERT INTO ZulJahrgänge_UVD (Schulform, Jahrgang, Flag) VALUES ('G ', '04', '2')"));
+    auto w = open();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    GridModel& m = g->model();
+    ASSERT_TRUE(g->beginNewRow().ok());
+    ASSERT_TRUE(m.setCellValue(m.pendingRow(), col(g, "U71ZM"), QStringLiteral("f")));
+    // The kind's locks: a pupil line types no hours at a primary school.
+    EXPECT_TRUE(m.column(col(g, "U71WST")).readOnly);
+    EXPECT_FALSE(m.column(col(g, "U71JG")).readOnly);
+    ASSERT_TRUE(m.setCellValue(m.pendingRow(), col(g, "U71JG"), QStringLiteral("04")));
+    ASSERT_TRUE(m.setCellValue(m.pendingRow(), col(g, "U71S"), 3));
+    ASSERT_TRUE(g->commitPendingRow().ok());
+
+    const QVariant kind = t.surveyValue(
+        QStringLiteral("SELECT U71ZM & '|' & U71UEFZ & '|' & U71ZSTD & '|' & Nz(U71P, 'null') FROM Satz71 WHERE zSNR = ? "
+                       "AND U71UENR = '0003' AND U71S = 3"),
+        {kSchool});
+    // Capital kind, pupil-line code, the main line's 3 hours, no parallel class.
+    EXPECT_EQ(kind.toString(), QStringLiteral("F|3|3|null"));
+    EXPECT_EQ(w->lastLessonNumber(), 3);
+    // Every accepted edit outdates the total check and the form's check.
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM PLTabelle WHERE UVD223 = 0")), 1);
+
+    // A new main line opens unit 0004.
+    ASSERT_TRUE(g->beginNewRow().ok());
+    ASSERT_TRUE(m.setCellValue(m.pendingRow(), col(g, "U71ZM"), QStringLiteral("H")));
+    ASSERT_TRUE(m.setCellValue(m.pendingRow(), col(g, "U71WST"), 2));
+    ASSERT_TRUE(g->commitPendingRow().ok());
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT U71ZSTD FROM Satz71 WHERE zSNR = ? AND U71UENR = '0004'"), {kSchool})
+                  .toInt(),
+              2);
+}
+
+TEST_F(frmUVD223Test, ARefusedCellKeepsItsEditorAndTheRow)
+{
+    auto w = open();
+    w->show();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    const QModelIndex index = g->model().index(0, col(g, "U71P"));
+    g->view()->setCurrentIndex(index);
+    g->view()->edit(index);
+    QLineEdit* editor = nullptr;
+    for (QObject* child : g->view()->viewport()->children())
+        if (auto* e = qobject_cast<QLineEdit*>(child); e && !e->isHidden())
+            editor = e;
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("A1"));
+    sendKey(editor, Qt::Key_Tab);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Falsche Parallelität, bitte nur Werte AA bis ZZ eingeben"));
+    EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Falsche Parallelität"));
+    EXPECT_TRUE(g->isEditorOpen());
+    EXPECT_TRUE(t.app.forms.GridInputRejected);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT U71P FROM Satz71 WHERE zSNR = ? AND U71UENR = '0001'"), {kSchool}),
+              QVariant(QStringLiteral("A")));
+}
+
+TEST_F(frmUVD223Test, LinesLockTheColumnsTheirKindMayNotEdit)
+{
+    auto w = open();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    const GridModel& m = g->model();
+    g->setCurrentRow(3);  // the team-teaching line of unit 0002
+    EXPECT_EQ(g->cellText(3, QStringLiteral("U71ZM")), QStringLiteral("T"));
+    EXPECT_TRUE(m.column(col(g, "U71FACH")).readOnly);
+    EXPECT_FALSE(m.column(col(g, "U71WST")).readOnly);
+    g->setCurrentRow(1);
+    EXPECT_FALSE(m.column(col(g, "U71FACH")).readOnly);
+    EXPECT_TRUE(m.column(col(g, "U71UENR")).readOnly);
+}
+
+TEST_F(frmUVD223Test, DeletingAMainLineTakesItsUnitAfterTheQuestion)
+{
+    auto w = open();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    g->setCurrentRow(4);  // the main line of unit 0003, which has a pupil line
+    ASSERT_EQ(g->cellText(4, QStringLiteral("U71ZM")), QStringLiteral("H"));
+    t.ui.queueAnswer(platform::ui::Answer::No);
+    w->pressKey(QStringLiteral("Löschen"));
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Löschen"));
+    EXPECT_TRUE(t.ui.lastMessage().text.endsWith(QStringLiteral("\r\n\r\nSatz löschen ?")));
+    EXPECT_EQ(g->rowCount(), 5);
+
+    t.ui.queueAnswer(platform::ui::Answer::Yes);
+    w->pressKey(QStringLiteral("Löschen"));
+    EXPECT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = ? AND U71UENR = '0003'"), {kSchool})
+                  .toInt(),
+              0);
+    EXPECT_EQ(w->lastLessonNumber(), 2);
+    EXPECT_EQ(g->currentRow(), 3);
+}
+
+// The window as the user sees it on the demo school, a line with a hard
+// finding in red and one with a hint in yellow. KVQ_SCREENSHOT names a file
+// for the picture.
+TEST_F(frmUVD223Test, TheWindowDrawsTheDemoSchool)
+{
+    t.survey(QStringLiteral("UPDATE Satz71 SET HFehler = 1, Hinweis = 1 WHERE zSNR = ? AND U71UENR = '0003' AND U71ZM = 'H'"),
+             {kSchool});
+    t.survey(QStringLiteral("UPDATE Satz71 SET Hinweis = 2 WHERE zSNR = ? AND U71ZM = 'T'"), {kSchool});
+    t.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Id, Beleg, Symbol, ART) VALUES (?, 'UVD-Gesamtfehler', 7, 'UX', 'H')"),
+            {kSchool});
+    auto w = open();
+    w->resize(1400, 700);
+    w->show();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    w->pressKey(QStringLiteral("Filter"));
+    EXPECT_TRUE(g->filterRowVisible());
+    EXPECT_TRUE(w->wholeFormButtonShown());
+    QCoreApplication::processEvents();
+    const QPixmap picture = w->grab();
+    ASSERT_FALSE(picture.isNull());
+    const GridModel& m = g->model();
+    auto background = [&](int row, const char* column = "Fehler") {
+        return m.data(m.index(row - 1, col(g, column)), Qt::BackgroundRole).value<QColor>();
+    };
+    EXPECT_EQ(background(4), QColor(255, 0, 0));
+    EXPECT_EQ(background(3), QColor(255, 255, 0));
+    EXPECT_EQ(m.data(m.index(3, col(g, "Fehler")), GridModel::PictureRole).toInt(), surveys::common::kPictureHard);
+    // The team line's locked subject in the button face, its unit number light blue.
+    EXPECT_EQ(background(3, "U71FACH"), QColor(212, 208, 200));
+    EXPECT_EQ(background(3, "U71UENR"), platform::ui::colorFromWindows(16777088));
+    if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT"); !file.isEmpty())
+        EXPECT_TRUE(picture.save(file, "PNG"));
+}
+
+TEST_F(frmUVD223Test, AClickOnTheErrorCellOfALineWithFindingsOpensTheErrorWindowOnce)
+{
+    t.survey(QStringLiteral("UPDATE Satz71 SET HFehler = 1 WHERE zSNR = ? AND U71SatzID = 4"), {kSchool});
+    QStringList opened;
+    shell.showErrorWindow = [&](int beleg, const QString& id) { opened << QString::number(beleg) + u' ' + id; };
+    auto w = open();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    const int findings = col(g, "Fehler");
+    ASSERT_TRUE(static_cast<bool>(g->cellTip));
+    emit g->cellClicked(1, findings);  // a line without findings
+    EXPECT_TRUE(opened.isEmpty());
+    g->setCurrentRow(4);
+    ASSERT_EQ(g->cellText(4, QStringLiteral("U71SatzID")), QStringLiteral("4"));
+    EXPECT_EQ(g->cellTip(4, findings).text, QStringLiteral("Klick öffnet das Fehlerfenster."));
+    emit g->cellClicked(4, findings);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("7 00034")});
+    g->setCurrentRow(1);
+    EXPECT_TRUE(g->cellTip(4, findings).text.isEmpty());  // the tip follows the current line
+}
+
+TEST_F(frmUVD223Test, ExitOverTheTeacherWindowReturnsWithoutTheOverview)
+{
+    QStringList shown;
+    shell.showForm = [&](const QString& form) { shown << form; };
+    {
+        auto w = open();
+        w->pressKey(QStringLiteral("Exit"));
+        EXPECT_EQ(shown, QStringList{QStringLiteral("frmGesamtDaten")});
+    }
+    shown.clear();
+    FakeTeacherWindow teachers(t.app, QStringLiteral("BER"));
+    auto w = open();
+    w->pressKey(QStringLiteral("Exit"));
+    EXPECT_EQ(closed, 2);
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(frmUVD223Test, CopyingAMainLineShowsTheCopyInTheNextUnit)
+{
+    auto w = open();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    g->setCurrentRow(2);
+    w->pressKey(QStringLiteral("Kopieren"));
+    EXPECT_EQ(g->rowCount(), 6);
+    EXPECT_EQ(g->currentRow(), 2);
+    EXPECT_EQ(w->lastLessonNumber(), 4);
+    EXPECT_EQ(g->cellText(6, QStringLiteral("U71UENR")), QStringLiteral("0004"));
+    EXPECT_EQ(g->cellText(6, QStringLiteral("U71FACH")), QStringLiteral("M"));
+
+    t.survey(QStringLiteral("DELETE FROM Satz71"));
+    auto empty = open(TeachingVariant::Vocational);
+    empty->pressKey(QStringLiteral("Kopieren"));
+    ASSERT_FALSE(t.ui.messages.isEmpty());
+    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Keine Unterrichtsdaten vorhanden"));
+    EXPECT_FALSE(empty->toolbar()->isKeyEnabled(QStringLiteral("Löschen")));
+}
+
+TEST_F(frmUVD223Test, HeaderSortsReadTheLinesAgainAndRefuseTheKindAndErrorColumns)
+{
+    SetSchoolKind(t.app, QStringLiteral("100005"), QStringLiteral("BK"));
+    auto w = open(TeachingVariant::Vocational);
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    ASSERT_TRUE(g->sortByColumn(col(g, "U71UENR"), false).ok());
+    EXPECT_TRUE(g->model().statement().endsWith(QStringLiteral(" ORDER BY [U71UENR] ASC,[U71UEFZ] ASC")))
+        << g->model().statement().toStdString();
+    EXPECT_EQ(g->rowCount(), 3);
+    // Ctrl adds a column; both show their marks, and the unit alone no longer
+    // brings its line codes.
+    ASSERT_TRUE(g->sortByColumn(col(g, "U71LEHK"), true).ok());
+    EXPECT_EQ(g->sortState().mark(col(g, "U71UENR")), platform::grid::SortMark::Ascending);
+    EXPECT_EQ(g->sortState().mark(col(g, "U71LEHK")), platform::grid::SortMark::Ascending);
+    EXPECT_TRUE(g->model().statement().endsWith(QStringLiteral(" ORDER BY [U71UENR] ASC,[U71LEHK] ASC")))
+        << g->model().statement().toStdString();
+    // The teacher-mode criterion is kept: the sort starts from the record source.
+    EXPECT_TRUE(g->model().statement().contains(QStringLiteral("zSNR = '100005'")));
+    const int before = static_cast<int>(t.ui.messages.size());
+    (void)g->sortByColumn(col(g, "U71ZM"), false);
+    ASSERT_EQ(static_cast<int>(t.ui.messages.size()), before + 1);
+    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Nach dieser Spalte kann nicht sortiert werden"));
+    EXPECT_EQ(g->headerTip(1).title, QStringLiteral("Info zur Autosort-Funktion"));
+}
+
+TEST_F(frmUVD223Test, TheFilterRowSelectsLinesAndFilterAusShowsAllAgain)
+{
+    t.survey(QStringLiteral("UPDATE Satz71 SET MFehler = 1 WHERE zSNR = ? AND U71SatzID = 2"), {kSchool});
+    auto w = open();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    w->pressKey(QStringLiteral("Filter"));
+    g->setFilterText(QStringLiteral("Fehler"), QStringLiteral("fehler"));
+    ASSERT_TRUE(g->applyFilter().ok());
+    ASSERT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(g->cellText(1, QStringLiteral("U71FACH")), QStringLiteral("M"));
+
+    g->setFilterText(QStringLiteral("Fehler"), QString());
+    g->setFilterText(QStringLiteral("U71LEHK"), QStringLiteral("NIEMAND"));
+    (void)g->applyFilter();
+    EXPECT_EQ(g->rowCount(), 0);
+    EXPECT_EQ(w->statusLabel()->text(), QStringLiteral("0 von 0"));
+
+    // A wrong word in the error column applies nothing and keeps the lines.
+    g->setFilterText(QStringLiteral("U71LEHK"), QString());
+    g->setFilterText(QStringLiteral("Fehler"), QStringLiteral("<> Fehler"));
+    (void)g->applyFilter();
+    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Falsche Operation, bitte nur 'Fehler' oder 'Ohne Fehler' eingeben"));
+    EXPECT_EQ(g->rowCount(), 0);
+
+    w->pressKey(QStringLiteral("FilterAus"));
+    EXPECT_EQ(g->rowCount(), 5);
+    EXPECT_FALSE(g->filterRowVisible());
+    EXPECT_EQ(w->filterLabel()->text(), QStringLiteral("Filterleiste aus"));
+    EXPECT_EQ(w->statusLabel()->text(), QStringLiteral("Satz 1 von 5"));
+}
+
+TEST_F(frmUVD223Test, AVocationalClassChosenFromTheListBringsItsPartClass)
+{
+    SetSchoolKind(t.app, QStringLiteral("100005"), QStringLiteral("BK"));
+    auto w = open(TeachingVariant::Vocational);
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    GridModel& m = g->model();
+    ASSERT_TRUE(g->beginNewRow().ok());
+    emit g->cellListPicked(g->rowCount() + 1, col(g, "U71XYKL"), {QStringLiteral("ANDERE"), QStringLiteral("A")});
+    EXPECT_EQ(m.value(m.pendingRow(), QStringLiteral("U71TK")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(w->entryState().NewRowPartClass, QStringLiteral("A"));
+    g->abandonNewRow();
+
+    // On a stored line the choice goes into its edit; a class without part class empties it.
+    g->setCurrentRow(1);
+    ASSERT_TRUE(m.setCellValue(0, col(g, "U71TK"), QStringLiteral("B")));
+    emit g->cellListPicked(1, col(g, "U71XYKL"), {QStringLiteral("ANDERE"), QString()});
+    EXPECT_EQ(m.value(0, QStringLiteral("U71TK")).toString(), QString());
+}
+
+}  // namespace
