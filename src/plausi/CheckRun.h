@@ -82,9 +82,9 @@ public:
     bool wholeFormPhase() const { return m_wholeFormPhase; }
     // The outcome a check of the record under check reached, kept for the
     // guards of later checks: failed only when it ran and failed.
-    bool failed(const QString& code) const { return m_failedCodes.contains(code); }
+    bool failed(const QString& code) const { return contains(m_failedCodes, code); }
     // Whether a check of the record under check ran (passed or failed).
-    bool ran(const QString& code) const { return m_ranCodes.contains(code); }
+    bool ran(const QString& code) const { return contains(m_ranCodes, code); }
     const QString& currentKey() const { return m_currentKey; }
     const RecordCounters& counters() const { return m_counters; }
     const QList<Finding>& findings() const { return m_findings; }
@@ -109,8 +109,17 @@ protected:
 
     QList<Finding> m_findings;
     QSet<QString> m_checkedKeys;
-    QSet<QString> m_failedCodes;
-    QSet<QString> m_ranCodes;
+    // The codes of the record's checks that ran and failed, kept as the
+    // tables' own texts: recording them costs a pointer per check.
+    QVector<const char*> m_failedCodes;
+    QVector<const char*> m_ranCodes;
+    static bool contains(const QVector<const char*>& codes, const QString& code)
+    {
+        for (const char* c : codes)
+            if (code == QLatin1StringView(c))
+                return true;
+        return false;
+    }
     RecordCounters m_counters;
     QString m_currentKey;
     QString m_info;
@@ -243,18 +252,17 @@ void CheckRunBase::runCheck(const char* code, Fn&& fn)
 template <typename Fn>
 bool CheckRunBase::runRecordCheck(const char* code, Fn&& fn)
 {
-    const QString name = QString::fromLatin1(code);
     const qsizetype before = m_findings.size();
     bool passed = true;
     try {
         passed = fn();
     } catch (const std::exception&) {
-        detail::reportFailedCheck(app, name);
+        detail::reportFailedCheck(app, QString::fromLatin1(code));
         passed = m_findings.size() == before;
     }
-    m_ranCodes.insert(name);
+    m_ranCodes.append(code);
     if (!passed)
-        m_failedCodes.insert(name);
+        m_failedCodes.append(code);
     letEventsRun();
     return passed;
 }

@@ -283,6 +283,7 @@ const QList<ClassCheck>& GeneralClassChecks()
         all.append({"AA-Gate", nullptr, MandatoryEntryGateOpen});
         all += PartClassStructureChecks();
         all += MixedGradeChecks();
+        all += ClassCodeChecks();
         return all;
     }();
     return checks;

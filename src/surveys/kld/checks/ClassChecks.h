@@ -135,11 +135,36 @@ bool AQ(ClassRun& run, const ClassCheckRow& c);
 bool AQR(ClassRun& run, const ClassCheckRow& c);
 bool AY(ClassRun& run, const ClassCheckRow& c);
 
+// --- the class key and the coded columns
+
+bool BA410(ClassRun& run, const ClassCheckRow& c);
+bool BA411(ClassRun& run, const ClassCheckRow& c);
+bool BA412(ClassRun& run, const ClassCheckRow& c);
+bool BA413(ClassRun& run, const ClassCheckRow& c);
+bool BA420(ClassRun& run, const ClassCheckRow& c);
+bool BA430(ClassRun& run, const ClassCheckRow& c);
+bool BA431(ClassRun& run, const ClassCheckRow& c);
+bool BA435(ClassRun& run, const ClassCheckRow& c);
+bool BA440(ClassRun& run, const ClassCheckRow& c);
+bool BA442(ClassRun& run, const ClassCheckRow& c);
+bool BA443(ClassRun& run, const ClassCheckRow& c);
+bool BA450(ClassRun& run, const ClassCheckRow& c);
+bool BA510(ClassRun& run, const ClassCheckRow& c);
+// BA510 for a given grade: the vocational sequence passes an empty one.
+bool BA510ForGrade(ClassRun& run, const ClassCheckRow& c, const QString& grade);
+bool BA610(ClassRun& run, const ClassCheckRow& c);
+bool BB441(ClassRun& run, const ClassCheckRow& c);
+bool BB442(ClassRun& run, const ClassCheckRow& c);
+
+// A part-class mark as BA413 reads it: digits only, from 1 to 99.
+bool IsPartClassNumber(const QString& mark);
+
 // The tables, in driver order: the mandatory entries and the entry
 // combinations before the gate, the part-class structure behind it.
 const QList<ClassCheck>& MandatoryEntryChecks();
 const QList<ClassCheck>& EntryCombinationChecks();
 const QList<ClassCheck>& PartClassStructureChecks();
 const QList<ClassCheck>& MixedGradeChecks();
+const QList<ClassCheck>& ClassCodeChecks();
 
 }  // namespace surveys::kld::checks
