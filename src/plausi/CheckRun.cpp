@@ -168,6 +168,17 @@ platform::Status CheckRunBase::flush(const QString& fixedId, bool completed, con
 
 namespace detail {
 
+RunningMark::RunningMark(core::App& app, int beleg) : m_app(app), m_beleg(beleg)
+{
+    ++State(m_app).runningBelege[m_beleg];
+}
+
+RunningMark::~RunningMark()
+{
+    if (--State(m_app).runningBelege[m_beleg] <= 0)
+        State(m_app).runningBelege.remove(m_beleg);
+}
+
 void prepareRun(core::App& app, int beleg, const QString& loadingStatus)
 {
     core::BeginBusy(app.ui);
@@ -197,6 +208,23 @@ void reportFailedCheck(core::App& app, const QString& code)
     app.ui.show({.text = u"Fehler beim Ausführen des PL-Fehlers " + code,
                  .title = QStringLiteral("Achtung"),
                  .icon = platform::ui::Icon::Warning});
+}
+
+void reportDiagnosticFailure(core::App& app, const QString& what, const QString& code)
+{
+    if (!app.startup.ShowDiagnosticErrors)
+        return;
+    app.ui.show({.text = what + u' ' + code + u"Fehler"});
+}
+
+bool storedWholeFormFindings(core::App& app, const QString& wholeFormId)
+{
+    platform::db::Database* admin = app.db.AdminDb.get();
+    if (!admin)
+        return true;
+    auto rs = admin->openRecordset(QStringLiteral("Select * FROM PlausiTabelle WHERE zSNR = ? And Id = ?"),
+                                   {app.school.CurrentSchoolNumber, wholeFormId});
+    return !rs.ok() || !rs.value()->eof();
 }
 
 void showProgress(core::App& app, const QString& text)

@@ -78,6 +78,11 @@ public:
     // The detail text of the next finding.
     void setInfo(const QString& text) { m_info = text; }
 
+    // The running check has found its condition. In a run with the
+    // diagnostic trap a check that fails after this still records its code
+    // once.
+    void markFound() { m_found = true; }
+
     bool wholeFormPhase() const { return m_wholeFormPhase; }
     const QString& currentKey() const { return m_currentKey; }
     const RecordCounters& counters() const { return m_counters; }
@@ -103,6 +108,8 @@ protected:
     QString m_currentKey;
     QString m_info;
     bool m_wholeFormPhase = false;
+    bool m_diagnosticTrap = false;
+    bool m_found = false;
     QElapsedTimer m_sinceEvents;
     int m_checksSinceClock = 0;
 };
@@ -119,6 +126,22 @@ using RecordCheck = std::pair<const char*, bool (*)(CheckRun<Record, Extra>&, co
 
 template <typename Record, typename Extra = NoExtraData>
 using WholeFormCheck = std::pair<const char*, bool (*)(CheckRun<Record, Extra>&)>;
+
+// A check that carries data of its own (its arguments, its condition): the
+// function gets the data pointer of its row, which must outlive the run.
+template <typename Record, typename Extra = NoExtraData>
+struct BoundRecordCheck {
+    const char* code;
+    bool (*check)(CheckRun<Record, Extra>&, const Record&, const void* data);
+    const void* data;
+};
+
+template <typename Record, typename Extra = NoExtraData>
+struct BoundWholeFormCheck {
+    const char* code;
+    bool (*check)(CheckRun<Record, Extra>&, const void* data);
+    const void* data;
+};
 
 template <typename Record, typename Extra = NoExtraData>
 struct CheckRunDefinition {
@@ -142,6 +165,14 @@ struct CheckRunDefinition {
     std::function<void(core::App&)> releaseRuleTables;
     QList<RecordCheck<Record, Extra>> recordChecks;
     QList<WholeFormCheck<Record, Extra>> wholeFormChecks;
+    // Checks with data of their own, called after the plain ones.
+    QList<BoundRecordCheck<Record, Extra>> boundRecordChecks;
+    QList<BoundWholeFormCheck<Record, Extra>> boundWholeFormChecks;
+    // Prepares a loaded record just before its checks; what it changes stays
+    // in the loaded records, so the checks of later records see it.
+    std::function<void(CheckRun<Record, Extra>&, Record&)> prepareRecord;
+    // Runs after the whole-form checks of a completed run in mode 1.
+    std::function<void(CheckRun<Record, Extra>&)> afterWholeForm;
     // Record checks that decide whether a record's further checks run: when
     // one of them fails, the record's checks after it are skipped (its
     // counters are still written).
@@ -155,6 +186,14 @@ struct CheckRunDefinition {
     // Mode 0 writes the counters with storeCounters too, instead of through
     // the window.
     bool storeCountersInMode0 = false;
+    // A check that fails shows no box of the frame: only while
+    // ShowDiagnosticErrors is set, the failure's description followed by
+    // " <code>Fehler"; a check that had found its condition (markFound)
+    // still records once.
+    bool diagnosticTrap = false;
+    // Mode 0 shows or hides the whole-form button by the whole-form findings
+    // stored by the last run in mode 1 (a failing query counts as found).
+    bool wholeFormButtonInMode0 = false;
 };
 
 template <typename Record, typename Extra>
@@ -163,9 +202,12 @@ public:
     CheckRun(core::App& app, const CheckRunDefinition<Record, Extra>& def, CheckRunMode mode)
         : CheckRunBase(app, def.beleg, def.wholeFormId, mode), m_def(def)
     {
+        m_diagnosticTrap = def.diagnosticTrap;
     }
 
     const QVector<Record>& records() const { return m_records; }
+    // The position of the record under check in records().
+    qsizetype currentIndex() const { return m_currentIndex; }
     const Extra& extra() const { return m_extra; }
 
     // The frame: loads, checks every record, then the whole form (mode 1),
@@ -176,6 +218,7 @@ private:
     const CheckRunDefinition<Record, Extra>& m_def;
     QVector<Record> m_records;
     Extra m_extra{};
+    qsizetype m_currentIndex = -1;
 };
 
 // Runs a check run as described.
@@ -190,20 +233,41 @@ void RunChecks(core::App& app, const CheckRunDefinition<Record, Extra>& def, Che
 // --- the frame's steps that need no record type ----------------------------------
 
 namespace detail {
+// Marks the Beleg's run as running for its lifetime (PlausiState).
+class RunningMark {
+public:
+    RunningMark(core::App& app, int beleg);
+    ~RunningMark();
+    RunningMark(const RunningMark&) = delete;
+    RunningMark& operator=(const RunningMark&) = delete;
+
+private:
+    core::App& m_app;
+    int m_beleg;
+};
 void prepareRun(core::App& app, int beleg, const QString& loadingStatus);
 void finishRun(core::App& app, int checkedFlag, bool completed, CheckRunMode mode);
 void releaseCatalogue(core::App& app);
 void reportFailedCheck(core::App& app, const QString& code);
+void reportDiagnosticFailure(core::App& app, const QString& what, const QString& code);
+bool storedWholeFormFindings(core::App& app, const QString& wholeFormId);
 void showProgress(core::App& app, const QString& text);
 }  // namespace detail
 
 template <typename Fn>
 void CheckRunBase::runCheck(const char* code, Fn&& fn)
 {
+    m_found = false;
     try {
         fn();
-    } catch (const std::exception&) {
-        detail::reportFailedCheck(app, QString::fromLatin1(code));
+    } catch (const std::exception& e) {
+        if (!m_diagnosticTrap) {
+            detail::reportFailedCheck(app, QString::fromLatin1(code));
+        } else {
+            detail::reportDiagnosticFailure(app, QString::fromLocal8Bit(e.what()), QString::fromLatin1(code));
+            if (m_found)
+                record(QString::fromLatin1(code));
+        }
     }
     letEventsRun();
 }
@@ -211,6 +275,7 @@ void CheckRunBase::runCheck(const char* code, Fn&& fn)
 template <typename Record, typename Extra>
 void CheckRun<Record, Extra>::run(SurveyFormView* view)
 {
+    const detail::RunningMark running(app, beleg);
     detail::prepareRun(app, beleg, m_def.loadingStatus);
     if (m_def.loadRuleTables)
         m_def.loadRuleTables(app);
@@ -220,19 +285,29 @@ void CheckRun<Record, Extra>::run(SurveyFormView* view)
         m_extra = m_def.loadExtra(app, mode);
 
     bool interrupted = false;
-    for (const Record& record : std::as_const(m_records)) {
+    for (m_currentIndex = 0; m_currentIndex < m_records.size(); ++m_currentIndex) {
         if (m_def.testsCancel && cancelled()) {
             interrupted = true;
             break;
         }
+        if (m_def.prepareRecord)
+            m_def.prepareRecord(*this, m_records[m_currentIndex]);
+        const Record& record = m_records[m_currentIndex];
         beginRecord(m_def.recordKey ? m_def.recordKey(record) : QString());
         if (m_def.progressText)
             detail::showProgress(app, m_def.progressText(record));
+        bool gated = false;
         for (const auto& [code, check] : m_def.recordChecks) {
             bool passed = true;
             runCheck(code, [&] { passed = check(*this, record); });
-            if (!passed && m_def.gateCodes.contains(QLatin1String(code)))
+            if (!passed && m_def.gateCodes.contains(QLatin1String(code))) {
+                gated = true;
                 break;
+            }
+        }
+        for (qsizetype i = 0; !gated && i < m_def.boundRecordChecks.size(); ++i) {
+            const BoundRecordCheck<Record, Extra>& b = m_def.boundRecordChecks[i];
+            runCheck(b.code, [&] { (void)b.check(*this, record, b.data); });
         }
         if (mode == CheckRunMode::AllRecords || m_def.storeCountersInMode0) {
             if (m_def.storeCounters)
@@ -247,17 +322,25 @@ void CheckRun<Record, Extra>::run(SurveyFormView* view)
         beginWholeForm();
         for (const auto& [code, check] : m_def.wholeFormChecks)
             runCheck(code, [&] { (void)check(*this); });
+        for (const BoundWholeFormCheck<Record, Extra>& b : m_def.boundWholeFormChecks)
+            runCheck(b.code, [&] { (void)b.check(*this, b.data); });
+        if (m_def.afterWholeForm)
+            m_def.afterWholeForm(*this);
     }
+    m_currentIndex = -1;
     m_records.clear();
     m_extra = Extra{};
     // Looked at before the flush, which hands the findings over to the table.
     bool wholeFormFindings = false;
     for (const Finding& f : std::as_const(m_findings))
         wholeFormFindings = wholeFormFindings || f.ID == wholeFormId;
+    if (mode == CheckRunMode::CurrentRecord && m_def.wholeFormButtonInMode0)
+        wholeFormFindings = detail::storedWholeFormFindings(app, wholeFormId);
     detail::finishRun(app, m_def.checkedFlag, completed, mode);
     (void)flush(m_def.fixedId, completed, m_def.ownIdPrefixes);
 
-    if (view && mode == CheckRunMode::AllRecords && completed)
+    if (view && ((mode == CheckRunMode::AllRecords && completed)
+                 || (mode == CheckRunMode::CurrentRecord && m_def.wholeFormButtonInMode0)))
         view->showWholeFormButton(wholeFormFindings);
     if (view && wholeFormFindings)
         view->paintWholeFormButton(ErrorStateColour(app, wholeFormId));

@@ -15,6 +15,7 @@
 #include "startup/ui/ProgramWindows.h"
 #include "transfer/KeysAndDefaultData.h"
 #include "surveys/scd011/checks/SchoolDataCheckRuns.h"
+#include "surveys/lid/checks/TeacherCheckRun.h"
 
 #include <QApplication>
 
@@ -36,6 +37,7 @@ int main(int argc, char* argv[])
     school::checks::RegisterAddressCheckRun();
 
     surveys::scd011::checks::RegisterSchoolDataCheckRuns();
+    surveys::lid::checks::RegisterTeacherCheckRun();
 
     shell::ShellServices services;
     services.LoadSchoolMasterData = [&app] { return school::LoadSchoolMasterData(app); };

@@ -17,11 +17,12 @@ const plausi::data::SurveyWindowReader* FormsSurveyWindows::window(const QString
 }
 
 platform::Status StoreCurrentRecordCounters(core::App& app, const QString& table, const QString& keyField,
-                                            const QVariant& key, const plausi::RecordCounters& counters)
+                                            const QVariant& key, const plausi::RecordCounters& counters,
+                                            const QString& dateField)
 {
     if (!app.db.SurveyDb)
         return platform::Error{0, QStringLiteral("Die Erhebungsdatenbank ist nicht geöffnet.")};
-    const QString statement = u"UPDATE " + table + u" SET HFehler = ?, MFehler = ?, Hinweis = ?, geprüft = ? WHERE "
+    const QString statement = u"UPDATE " + table + u" SET HFehler = ?, MFehler = ?, Hinweis = ?, " + dateField + u" = ? WHERE "
                               + u"zSNR = ? AND " + keyField + u" = ?";
     const auto done = app.db.SurveyDb->execute(
         statement, {counters.hard, counters.must, counters.hints, app.today(), app.school.CurrentSchoolNumber, key});

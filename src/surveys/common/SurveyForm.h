@@ -54,6 +54,7 @@ SurveyForm* FindSurveyForm(const core::OpenForms& forms, const QString& formName
 // across schools. The values are bound; table and key field are the window's
 // own names.
 platform::Status StoreCurrentRecordCounters(core::App& app, const QString& table, const QString& keyField,
-                                            const QVariant& key, const plausi::RecordCounters& counters);
+                                            const QVariant& key, const plausi::RecordCounters& counters,
+                                            const QString& dateField = QStringLiteral("geprüft"));
 
 }  // namespace surveys::common

@@ -140,11 +140,13 @@ void SurveyWindow::addSharedKeys()
     m_toolbar->addKey(QStringLiteral("Exit"), QStringLiteral("Beenden"));
 }
 
-void SurveyWindow::setCheckRun(SurveyCheckRun run, const QString& table, const QString& keyField)
+void SurveyWindow::setCheckRun(SurveyCheckRun run, const QString& table, const QString& keyField,
+                                const QString& dateField)
 {
     m_checkRun = std::move(run);
     m_counterTable = table;
     m_counterKey = keyField;
+    m_counterDate = dateField;
 }
 
 bool SurveyWindow::childRowClaimsKey()
@@ -325,7 +327,7 @@ void SurveyWindow::storeCounters(const plausi::RecordCounters& counters)
     if (row < 1 || row > main->rowCount())
         return;
     const QVariant key = main->cellValue(row, m_counterKey);
-    if (StoreCurrentRecordCounters(m_app, m_counterTable, m_counterKey, key, counters).ok()) {
+    if (StoreCurrentRecordCounters(m_app, m_counterTable, m_counterKey, key, counters, m_counterDate).ok()) {
         (void)main->refresh();
         main->setCurrentRow(std::min(row, main->rowCount()));
     }

@@ -95,7 +95,10 @@ protected:
     void setChildOrder(const QStringList& grids) { m_childOrder = grids; }
     // The check run and where mode 0 writes its counts (table and key field
     // of the main grid's records).
-    void setCheckRun(SurveyCheckRun run, const QString& table, const QString& keyField);
+    // Mode 0 writes the counts and today's date (into dateField) into the
+    // row of table whose keyField is the current row's.
+    void setCheckRun(SurveyCheckRun run, const QString& table, const QString& keyField,
+                     const QString& dateField = QStringLiteral("geprüft"));
     // A text box the check data read in mode 0 ("Text1", item 0 ...).
     void addTextBox(const QString& name, int index, QLineEdit* box) { m_reader.addTextBox(name, index, box); }
     // The grid whose current row the check data read, where one record is
@@ -144,6 +147,7 @@ private:
     SurveyCheckRun m_checkRun;
     QString m_counterTable;
     QString m_counterKey;
+    QString m_counterDate;
     // The main grid's list as it was set up, without a filter.
     QString m_mainStatement;
     QVariantList m_mainParams;
