@@ -1,3 +1,4 @@
+#include "surveys/lid/checks/TeacherCheckFamilies.h"
 #include "surveys/lid/checks/TeacherCheckRun.h"
 
 namespace surveys::lid::checks {
@@ -7,7 +8,7 @@ const TeacherCheckTable& TeacherCheckFunctions()
     // Each family of checks adds its table here.
     static const TeacherCheckTable table = [] {
         TeacherCheckTable t;
-        const QList<QList<TeacherCheckFunction>> families = {};
+        const QList<QList<TeacherCheckFunction>> families = {TeacherNameChecks(), TeacherMasterDataChecks()};
         for (const QList<TeacherCheckFunction>& family : families)
             for (const TeacherCheckFunction& f : family)
                 t.insert(QString::fromLatin1(f.code), f);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "surveys/lid/checks/TeacherCheck.h"
+
+#include <QList>
+
+#include <stdexcept>
+
+// The families of teacher checks, one file each: each hands the run its
+// table of {code, function} rows.
+namespace surveys::lid::checks {
+
+QList<TeacherCheckFunction> TeacherNameChecks();        // the written form of the names
+QList<TeacherCheckFunction> TeacherMasterDataChecks();  // codes of the teacher's own row
+
+}  // namespace surveys::lid::checks
