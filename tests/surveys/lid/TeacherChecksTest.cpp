@@ -2,6 +2,10 @@
 #include "surveys/lid/checks/TeacherCheckRun.h"
 
 #include "TeacherFixture.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "plausi/rules/CheckRunRuleTables.h"
+#include "support/InstalledSchool.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -47,17 +51,18 @@ struct Case {
     int unitsPerLessonHour = 1;
 };
 
-void RunCases(const std::vector<Case>& cases)
+void RunCases(core::App& app, const std::vector<Case>& cases, bool loadRuleTables = false)
 {
-    testing_support::TestApp t;
     int row = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << row++ << " " << c.code << " at '" << c.form << "'");
-        lid_testing::SetSchoolKind(t.app, QStringLiteral("100001"), QString::fromLatin1(c.form));
-        t.app.school.UnitsPerLessonHour = c.unitsPerLessonHour;
+        lid_testing::SetSchoolKind(app, QStringLiteral("100001"), QString::fromLatin1(c.form));
+        app.school.UnitsPerLessonHour = c.unitsPerLessonHour;
+        if (loadRuleTables)
+            plausi::LoadRuleTablesOf(app, plausi::RuleTableRun::Teachers);
         TeacherRecord r;
         c.teacher(r.teacher, r);
-        const QStringList recorded = Recorded(t.app, QString::fromLatin1(c.code), r);
+        const QStringList recorded = Recorded(app, QString::fromLatin1(c.code), r);
         EXPECT_EQ(recorded, c.records ? QStringList{QString::fromLatin1(c.code)} : QStringList());
     }
 }
@@ -75,7 +80,8 @@ auto Names(const char* surname, const char* first)
 
 TEST(TeacherNameChecksTest, TheWrittenFormOfTheNames)
 {
-    RunCases({
+    testing_support::TestApp t;
+    RunCases(t.app, {
         {"AA5", "G ", Names("M", "Anna"), true},
         {"AA5", "G ", Names(" M ", "Anna"), true},
         {"AA5", "G ", Names("Meier", "A"), true},
@@ -119,7 +125,8 @@ auto Codes(std::initializer_list<std::pair<QString T::*, const char*>> fields, q
 
 TEST(TeacherMasterDataChecksTest, CombinationsOfTheTeachersOwnCodes)
 {
-    RunCases({
+    testing_support::TestApp t;
+    RunCases(t.app, {
         {"AD81", "G ", Codes({{&T::L61NAT, "199"}}), true},
         {"AD81", "G ", Codes({{&T::L61NAT, "599"}}), true},
         {"AD81", "G ", Codes({{&T::L61NAT, " 199"}}), false},
@@ -171,6 +178,137 @@ TEST(TeacherMasterDataChecksTest, CombinationsOfTheTeachersOwnCodes)
     });
 }
 
+TEST(TeacherRowChecksTest, TheFieldsOfTheTeachersRow)
+{
+    testing_support::InstalledSchool t;
+    // The sample code tables: Geschlecht 3, 4, 5; Nationalitäten 000, 121
+    // and an empty key; Rechtsverhältnis L, U; Beschäftigungsart V, T;
+    // AndereSchule 1.
+    const auto full = [](T& t, R&) {
+        t.L61LEHK = L("AB");
+        t.L61LNAM = L("Meier");
+        t.L61VNAM = L("Anna");
+        t.L61TT = L("01");
+        t.L61MM = L("02");
+        t.L61JJ = L("1970");
+        t.L61MW = L("4");
+        t.L61RV = L("L");
+        t.L61BA = L("V");
+    };
+    const auto fullWith = [full](QString T::*m, const char* v) {
+        return [full, m, v](T& t, R& r) {
+            full(t, r);
+            t.*m = L(v);
+        };
+    };
+    RunCases(t.app, {
+        {"AC", "G ", full, false},
+        {"AC", "G ", fullWith(&T::L61BA, ""), true},
+        {"AC", "G ", fullWith(&T::L61LNAM, "  "), true},
+        {"AC", "BK", fullWith(&T::L61RV, ""), true},
+        {"AC", "WB", fullWith(&T::L61TT, ""), true},
+        {"AC", "FW", [full](T& t, R& r) { full(t, r); t.L61LNAM.clear(); t.L61TT.clear(); }, false},
+        {"AC", "FW", fullWith(&T::L61BA, ""), true},
+        {"AC2", "G ", Names("Meier", ""), true},
+        {"AC2", "G ", Names("", "Anna"), true},
+        {"AC2", "G ", Names("", " "), false},
+        {"AC2", "FW", Names("Meier", ""), false},
+        {"AD31", "G ", fullWith(&T::L61LEHK, "ÄB-1"), false},
+        {"AD31", "G ", fullWith(&T::L61LEHK, "A B "), false},
+        {"AD31", "G ", fullWith(&T::L61LEHK, "Ab"), true},
+        {"AD31", "G ", fullWith(&T::L61LEHK, "1AB"), true},
+        {"AD31", "G ", fullWith(&T::L61LEHK, " AB"), true},
+        {"AD31", "G ", fullWith(&T::L61LEHK, "AßB"), true},
+        {"AD31", "FW", fullWith(&T::L61LEHK, "A_B"), true},
+        {"AD31", "G ", fullWith(&T::L61LEHK, "   "), true},
+        {"AD32", "G ", Names("von der Heide", ""), false},
+        {"AD32", "G ", Names("de la Cruz", ""), false},
+        {"AD32", "G ", Names("'t Hooft", ""), true},
+        {"AD32", "G ", Names("meier", ""), true},
+        {"AD32", "G ", Names("özdemir", ""), true},
+        {"AD32", "G ", Names("Özdemir", ""), false},
+        {"AD32", "G ", Names("vonMeier", ""), true},
+        {"AD32", "FW", Names("meier", ""), false},
+        {"AD321", "G ", Names("MEIER", ""), true},
+        {"AD321", "G ", Names("Meier", ""), false},
+        {"AD321", "G ", Names("M", ""), false},
+        {"AD33", "G ", Names("", "anna"), true},
+        {"AD33", "G ", Names("", "Anna"), false},
+        {"AD331", "G ", Names("", "ANNA"), true},
+        {"AD331", "FW", Names("", "ANNA"), false},
+        {"AD341", "G ", fullWith(&T::L61TT, ""), true},
+        {"AD341", "G ", fullWith(&T::L61TT, "32"), true},
+        {"AD341", "G ", fullWith(&T::L61TT, "31"), false},
+        {"AD341", "FW", fullWith(&T::L61TT, ""), false},
+        {"AD342", "G ", fullWith(&T::L61MM, " "), true},
+        {"AD342", "FW", fullWith(&T::L61MM, "13"), true},
+        {"AD342", "G ", fullWith(&T::L61MM, "12"), false},
+        {"AD343", "G ", fullWith(&T::L61JJ, "1943"), false},
+        {"AD343", "G ", fullWith(&T::L61JJ, "2005"), false},
+        {"AD343", "G ", fullWith(&T::L61JJ, "1942"), true},
+        {"AD343", "FW", fullWith(&T::L61JJ, "2006"), true},
+        {"AD343", "G ", fullWith(&T::L61JJ, ""), true},
+        {"AD344", "G ", fullWith(&T::L61MW, "4"), false},
+        {"AD344", "G ", fullWith(&T::L61MW, "W"), true},
+        {"AD344", "FW", fullWith(&T::L61MW, ""), true},
+        {"AD35", "G ", fullWith(&T::L61NAT, "121"), false},
+        {"AD35", "G ", fullWith(&T::L61NAT, ""), false},
+        {"AD35", "G ", fullWith(&T::L61NAT, "999"), true},
+        {"AD36", "G ", fullWith(&T::L61RV, ""), true},
+        {"AD36", "G ", fullWith(&T::L61RV, "X"), true},
+        {"AD36", "G ", fullWith(&T::L61RV, "U"), false},
+        {"AD36", "FW", fullWith(&T::L61RV, ""), false},
+        {"AD37", "FW", fullWith(&T::L61BA, ""), true},
+        {"AD37", "G ", fullWith(&T::L61BA, "v"), true},
+        {"AD37", "G ", fullWith(&T::L61BA, "T"), false},
+        {"AD38", "G ", fullWith(&T::L61AND, ""), false},
+        {"AD38", "G ", fullWith(&T::L61AND, "1"), false},
+        {"AD38", "G ", fullWith(&T::L61AND, "9"), true},
+        {"BA", "G ", [](T& t, R&) { t.L61TT = L("31"); t.L61MM = L("04"); }, true},
+        {"BA", "G ", [](T& t, R&) { t.L61TT = L("29"); t.L61MM = L("02"); }, false},
+        {"BA", "G ", [](T& t, R&) { t.L61TT = L("30"); t.L61MM = L("02"); }, true},
+        {"BA", "G ", [](T& t, R&) { t.L61TT = L("31"); t.L61MM = L("12"); }, false},
+        {"BA", "G ", [](T& t, R&) { t.L61TT = L("32"); t.L61MM = L("04"); }, false},
+        {"BA", "FW", [](T& t, R&) { t.L61TT = L("31"); t.L61MM = L("04"); }, false},
+        {"BB", "G ", fullWith(&T::L61JJ, "1957"), false},
+        {"BB", "G ", fullWith(&T::L61JJ, "1996"), false},
+        {"BB", "G ", fullWith(&T::L61JJ, "1956"), true},
+        {"BB", "G ", fullWith(&T::L61JJ, "1997"), true},
+        {"BB", "G ", fullWith(&T::L61JJ, ""), true},
+        {"BB", "G ", [full](T& t, R& r) { full(t, r); t.L61RV = L("P"); t.L61JJ = L("2003"); }, false},
+        {"BB", "G ", [full](T& t, R& r) { full(t, r); t.L61RV = L("W"); t.L61JJ = L("1972"); }, true},
+        {"BB", "G ", [full](T& t, R& r) { full(t, r); t.L61RV = L("U"); t.L61JJ = L("1943"); }, false},
+        {"BB", "FW", fullWith(&T::L61JJ, "1900"), false},
+    }, true);
+}
+
+// Uniqueness looks at the teachers as they stand: in mode 1 an earlier
+// teacher's day and month are already padded when a later one is checked.
+TEST(TeacherRowChecksTest, UniquenessOverTheLoadedTeachers)
+{
+    testing_support::InstalledSchool t;
+    lid_testing::SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("G "));
+    const auto add = [&t](qint64 id, const char* code, const char* day, const char* month) {
+        lid_testing::AddTeacher(t, QStringLiteral("100001"), id, L(code),
+                                {{L("L61LNAM"), L("Meier")}, {L("L61VNAM"), L("Anna")}, {L("L61TT"), L(day)},
+                                 {L("L61MM"), L(month)}, {L("L61JJ"), L("1970")}, {L("L61MW"), L("4")}});
+    };
+    add(1, "AA", "1", "2");
+    add(2, "AB", "1", "2");
+    add(3, "XX", "05", "06");
+    add(4, "XX", "05", "06");
+    TeacherCheckTable only;
+    for (const char* code : {"AA0", "AA1"})
+        only.insert(L(code), TeacherCheckFunctions().value(L(code)));
+    RunTeacherChecks(t.app, CheckRunMode::AllRecords, nullptr, only);
+    QStringList found;
+    auto rs = t.app.db.AdminDb->openRecordset(
+        QStringLiteral("SELECT Id, Symbol FROM PlausiTabelle WHERE zSNR = '100001' AND Beleg = 6"));
+    for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext())
+        found.append(r.value(0).toString() + u' ' + r.value(1).toString().trimmed());
+    EXPECT_EQ(found, (QStringList{L("AB AA1"), L("XX AA0"), L("XX AA1"), L("XX AA0"), L("XX AA1")}));
+}
+
 TEST(TeacherCheckRulesTest, TheNumberAtTheStartOfAText)
 {
     const struct {
@@ -182,6 +320,12 @@ TEST(TeacherCheckRulesTest, TheNumberAtTheStartOfAText)
     EXPECT_TRUE(IsBlank(L("   ")));
     EXPECT_TRUE(IsBlank(QString()));
     EXPECT_FALSE(IsBlank(L(" x ")));
+    for (const char* capital : {"A", "Z", "Ä", "Ö", "Ü"})
+        EXPECT_TRUE(IsCapitalLetter(L(capital).at(0))) << capital;
+    for (const char* other : {"a", "ä", "ß", "1", "-", "É"})
+        EXPECT_FALSE(IsCapitalLetter(L(other).at(0))) << other;
+    EXPECT_EQ(WholeLeadingNumber(L("2.5")), 2);
+    EXPECT_EQ(WholeLeadingNumber(L("3.5")), 4);
 }
 
 // Every check a family hands the run takes exactly the values the order

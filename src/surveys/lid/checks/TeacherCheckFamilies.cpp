@@ -8,7 +8,8 @@ const TeacherCheckTable& TeacherCheckFunctions()
     // Each family of checks adds its table here.
     static const TeacherCheckTable table = [] {
         TeacherCheckTable t;
-        const QList<QList<TeacherCheckFunction>> families = {TeacherNameChecks(), TeacherMasterDataChecks()};
+        const QList<QList<TeacherCheckFunction>> families = {TeacherRowChecks(), TeacherNameChecks(),
+                                                                   TeacherMasterDataChecks()};
         for (const QList<TeacherCheckFunction>& family : families)
             for (const TeacherCheckFunction& f : family)
                 t.insert(QString::fromLatin1(f.code), f);

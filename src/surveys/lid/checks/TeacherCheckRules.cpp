@@ -22,3 +22,32 @@ double LeadingNumber(const QString& text)
 }
 
 }  // namespace surveys::lid::checks
+
+#include "core/App.h"
+#include "plausi/PlausiState.h"
+
+#include <cmath>
+
+namespace surveys::lid::checks {
+
+bool IsCapitalLetter(QChar ch)
+{
+    const char16_t c = ch.unicode();
+    return (c >= u'A' && c <= u'Z') || c == 196 || c == 214 || c == 220;
+}
+
+int WholeLeadingNumber(const QString& text)
+{
+    return static_cast<int>(std::nearbyint(LeadingNumber(text)));
+}
+
+bool InRuleTable(core::App& app, const QString& table, const QString& value)
+{
+    const plausi::RuleRows& rows = plausi::State(app).rules.rows(table);
+    for (int i = 0; i < rows.count(); ++i)
+        if (rows.text(i, 0) == value)
+            return true;
+    return false;
+}
+
+}  // namespace surveys::lid::checks

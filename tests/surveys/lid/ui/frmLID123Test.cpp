@@ -170,8 +170,13 @@ TEST_F(frmLID123Test, SatzPruefenCountsIntoTheCurrentTeacherWithTheChangeDate)
     ASSERT_GE(g1->rowCount(), 1);
     const qint64 id = g1->cellValue(g1->currentRow(), QStringLiteral("L61SatzID")).toLongLong();
     t.survey(QStringLiteral("UPDATE Satz61 SET HFehler = 5, geaendert = Null WHERE L61SatzID = ?"), {id});
+    const QString code = g1->cellValue(g1->currentRow(), QStringLiteral("L61LEHK")).toString();
     w->runFormCheck(plausi::CheckRunMode::CurrentRecord);
-    EXPECT_EQ(value(QStringLiteral("SELECT HFehler FROM Satz61 WHERE L61SatzID = ?"), {id}).toInt(), 0);
+    // The counts are those of the teacher's hard errors just stored.
+    const qint64 hard = t.adminCount(
+        QStringLiteral("SELECT * FROM PlausiTabelle WHERE zSNR = ? AND Beleg = 6 AND Id = ? AND ART = '1'"),
+        {kSchool, code});
+    EXPECT_EQ(value(QStringLiteral("SELECT HFehler FROM Satz61 WHERE L61SatzID = ?"), {id}).toInt(), hard);
     EXPECT_FALSE(value(QStringLiteral("SELECT geaendert FROM Satz61 WHERE L61SatzID = ?"), {id}).isNull());
 }
 
