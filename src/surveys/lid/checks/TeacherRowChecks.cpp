@@ -50,8 +50,10 @@ void CheckAA1(TeacherCheck& c, const QString&, const QString& L61LNAM, const QSt
     int same = 0;
     for (const TeacherRecord& r : c.run.records()) {
         const plausi::data::TeacherCheckRow& t = r.teacher;
-        same += (t.L61LNAM.trimmed() == surname && t.L61VNAM.trimmed() == first && t.L61TT == L61TT
-                 && t.L61MM == L61MM && t.L61JJ == L61JJ && t.L61MW == L61MW)
+        // The exact fields first: the names are trimmed only for a teacher
+        // born on the same day.
+        same += (t.L61JJ == L61JJ && t.L61MM == L61MM && t.L61TT == L61TT && t.L61MW == L61MW
+                 && QStringView(t.L61LNAM).trimmed() == surname && QStringView(t.L61VNAM).trimmed() == first)
                     ? 1
                     : 0;
     }
