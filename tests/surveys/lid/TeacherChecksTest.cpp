@@ -309,6 +309,85 @@ TEST(TeacherRowChecksTest, UniquenessOverTheLoadedTeachers)
     EXPECT_EQ(found, (QStringList{L("AB AA1"), L("XX AA0"), L("XX AA1"), L("XX AA0"), L("XX AA1")}));
 }
 
+auto Licences(std::initializer_list<const char*> codes, std::initializer_list<std::pair<QString T::*, const char*>> fields)
+{
+    auto set = Codes(fields);
+    std::vector<QString> la;
+    for (const char* c : codes)
+        la.push_back(L(c));
+    return [set, la](T& t, R& r) {
+        set(t, r);
+        for (const QString& c : la)
+            r.children.satz62.append({t.L61LEHK, c});
+    };
+}
+
+auto Subjects(std::initializer_list<std::pair<const char*, const char*>> rows)
+{
+    std::vector<std::pair<QString, QString>> v;
+    for (const auto& [lb, q] : rows)
+        v.emplace_back(L(lb), L(q));
+    return [v](T&, R& r) {
+        for (const auto& [lb, q] : v)
+            r.children.satz64.append({QString(), lb, q});
+    };
+}
+
+TEST(TeacherLicenceChecksTest, LicencesAndTrainingSubjects)
+{
+    testing_support::TestApp t;
+    RunCases(t.app, {
+        {"BK1", "G ", Licences({"15", "98"}, {{&T::L61RV, "W"}}), false},
+        {"BK1", "G ", Licences({"15"}, {{&T::L61RV, "W"}}), true},
+        {"BK1", "G ", Licences({"98"}, {{&T::L61RV, "B"}}), true},
+        {"BK1", "G ", Licences({}, {{&T::L61RV, "W"}}), false},
+        {"BK1", "FW", Licences({"98"}, {{&T::L61RV, "B"}}), false},
+        {"BK6", "G ", Licences({"96"}, {{&T::L61JJ, "2000"}}), false},
+        {"BK6", "G ", Licences({"96"}, {{&T::L61JJ, "2005"}}), false},
+        {"BK6", "G ", Licences({"60", "65"}, {{&T::L61JJ, "2003"}}), false},
+        {"BK6", "G ", Licences({"60", "96"}, {{&T::L61JJ, "2003"}}), true},
+        {"BK6", "FW", Licences({"96"}, {{&T::L61JJ, "2003"}}), false},
+        {"BK7", "G ", Licences({"65"}, {{&T::L61RV, "B"}, {&T::L61BA, " T"}}), false},
+        {"BK7", "G ", Licences({"65"}, {{&T::L61RV, "B"}, {&T::L61BA, "TA"}}), true},
+        {"BK7", "G ", Licences({"65"}, {{&T::L61RV, "L"}, {&T::L61BA, "T"}}), true},
+        {"BK7", "G ", Licences({"60"}, {{&T::L61RV, "L"}, {&T::L61BA, "V"}}), false},
+        {"BK8", "G ", Licences({"65"}, {{&T::L61PS, "30"}}), false},
+        {"BK8", "G ", Licences({"65"}, {{&T::L61PS, "30,5"}}), true},
+        {"BK8", "G ", Licences({"65"}, {{&T::L61PS, "1350"}}), false, 45},
+        {"BK8", "G ", Licences({"65"}, {{&T::L61PS, "1351"}}), true, 45},
+        {"BK8", "G ", Licences({"65"}, {{&T::L61PS, "x"}}), false},
+        {"BK8", "G ", Licences({"60"}, {{&T::L61PS, "40"}}), false},
+        {"BL1", "G ", Subjects({{"", "X"}}), true},
+        {"BL1", "G ", Subjects({{"D", ""}}), false},
+        {"BL1", "FW", Subjects({{"", "X"}}), false},
+        {"BL2", "G ", Subjects({{"M", "1"}, {"D", "1"}, {"M", "2"}}), true},
+        {"BL2", "G ", Subjects({{"", "1"}, {"", "2"}}), true},
+        {"BL2", "G ", Subjects({{"M", "1"}}), false},
+        {"BL2", "G ", Subjects({{"M", "1"}, {"m", "1"}}), false},
+        {"BL2", "FW", Subjects({{"M", "1"}, {"M", "2"}}), false},
+    });
+}
+
+// BK6 lists every licence code of the older list in its detail text.
+TEST(TeacherLicenceChecksTest, TheDetailTextOfBK6)
+{
+    testing_support::TestApp t;
+    lid_testing::SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("G "));
+    TeacherCheckTable only;
+    only.insert(L("BK6"), TeacherCheckFunctions().value(L("BK6")));
+    TeacherRunCalls calls;
+    const auto def = TeacherCheckRunDefinition(t.app, only, calls);
+    TeacherRun run(t.app, def, CheckRunMode::AllRecords);
+    TeacherRecord r;
+    r.teacher.L61JJ = L("2002");
+    for (const char* la : {"02", "60", "14"})
+        r.children.satz62.append({QString(), L(la)});
+    ASSERT_EQ(def.boundRecordChecks.size(), 1);
+    (void)def.boundRecordChecks.at(0).check(run, r, def.boundRecordChecks.at(0).data);
+    ASSERT_EQ(run.findings().size(), 1);
+    EXPECT_EQ(run.findings().at(0).Info, L("Lehramt: 02, 14"));
+}
+
 TEST(TeacherCheckRulesTest, TheNumberAtTheStartOfAText)
 {
     const struct {

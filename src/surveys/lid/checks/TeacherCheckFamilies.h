@@ -13,5 +13,6 @@ namespace surveys::lid::checks {
 QList<TeacherCheckFunction> TeacherNameChecks();        // the written form of the names
 QList<TeacherCheckFunction> TeacherMasterDataChecks();  // codes of the teacher's own row
 QList<TeacherCheckFunction> TeacherRowChecks();         // the fields of the row, uniqueness
+QList<TeacherCheckFunction> TeacherLicenceChecks();     // licences and training subjects
 
 }  // namespace surveys::lid::checks

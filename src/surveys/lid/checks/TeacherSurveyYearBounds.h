@@ -19,4 +19,8 @@ inline constexpr const char* kRelationshipW_Last = "2005";
 inline constexpr const char* kOtherRelationship_First = "1943";
 inline constexpr const char* kOtherRelationship_Last = "2005";
 
+// Birth years of teachers too young for the older licence codes (BK6).
+inline constexpr const char* kYoungTeacher_First = "2001";
+inline constexpr const char* kYoungTeacher_Last = "2004";
+
 }  // namespace surveys::lid::checks::year_bounds
