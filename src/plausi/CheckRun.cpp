@@ -168,7 +168,30 @@ platform::Status CheckRunBase::flush(const QString& fixedId, bool completed, con
     return committed;
 }
 
+void CheckRunBase::checkFailed(const char* code, const std::exception& e)
+{
+    const QString name = QString::fromLatin1(code);
+    if (!m_diagnosticTrap) {
+        detail::reportFailedCheck(app, name);
+        return;
+    }
+    detail::reportDiagnosticFailure(app, QString::fromLocal8Bit(e.what()), name);
+    if (m_found)
+        record(name);
+}
+
 namespace detail {
+
+RunningMark::RunningMark(core::App& app, int beleg) : m_app(app), m_beleg(beleg)
+{
+    ++State(m_app).runningBelege[m_beleg];
+}
+
+RunningMark::~RunningMark()
+{
+    if (--State(m_app).runningBelege[m_beleg] <= 0)
+        State(m_app).runningBelege.remove(m_beleg);
+}
 
 void prepareRun(core::App& app, int beleg, const QString& loadingStatus)
 {
@@ -199,6 +222,23 @@ void reportFailedCheck(core::App& app, const QString& code)
     app.ui.show({.text = u"Fehler beim Ausführen des PL-Fehlers " + code,
                  .title = QStringLiteral("Achtung"),
                  .icon = platform::ui::Icon::Warning});
+}
+
+void reportDiagnosticFailure(core::App& app, const QString& what, const QString& code)
+{
+    if (!app.startup.ShowDiagnosticErrors)
+        return;
+    app.ui.show({.text = what + u' ' + code + u"Fehler"});
+}
+
+bool storedWholeFormFindings(core::App& app, const QString& wholeFormId)
+{
+    platform::db::Database* admin = app.db.AdminDb.get();
+    if (!admin)
+        return true;
+    auto rs = admin->openRecordset(QStringLiteral("Select * FROM PlausiTabelle WHERE zSNR = ? And Id = ?"),
+                                   {app.school.CurrentSchoolNumber, wholeFormId});
+    return !rs.ok() || !rs.value()->eof();
 }
 
 void showProgress(core::App& app, const QString& text)

@@ -79,6 +79,11 @@ public:
     // The detail text of the next finding.
     void setInfo(const QString& text) { m_info = text; }
 
+    // The running check has found its condition. In a run with the
+    // diagnostic trap a check that fails after this still records its code
+    // once.
+    void markFound() { m_found = true; }
+
     bool wholeFormPhase() const { return m_wholeFormPhase; }
     // The outcome a check of the record under check reached, kept for the
     // guards of later checks: failed only when it ran and failed.
@@ -99,6 +104,10 @@ protected:
     // Runs one check, catching a failure of the check itself.
     template <typename Fn>
     void runCheck(const char* code, Fn&& fn);
+    // A check that threw: the frame's box, or with the diagnostic trap the
+    // failure's description (and the code recorded when the check had found
+    // its condition).
+    void checkFailed(const char* code, const std::exception& e);
     // Runs one record check and keeps its outcome. A check that throws is
     // reported and counts as failed only when it had recorded a finding.
     template <typename Fn>
@@ -124,6 +133,8 @@ protected:
     QString m_currentKey;
     QString m_info;
     bool m_wholeFormPhase = false;
+    bool m_diagnosticTrap = false;
+    bool m_found = false;
     QElapsedTimer m_sinceEvents;
     int m_checksSinceClock = 0;
 };
@@ -150,6 +161,22 @@ struct RecordCheck {
 template <typename Record, typename Extra = NoExtraData>
 using WholeFormCheck = std::pair<const char*, bool (*)(CheckRun<Record, Extra>&)>;
 
+// A check that carries data of its own (its arguments, its condition): the
+// function gets the data pointer of its row, which must outlive the run.
+template <typename Record, typename Extra = NoExtraData>
+struct BoundRecordCheck {
+    const char* code;
+    bool (*check)(CheckRun<Record, Extra>&, const Record&, const void* data);
+    const void* data;
+};
+
+template <typename Record, typename Extra = NoExtraData>
+struct BoundWholeFormCheck {
+    const char* code;
+    bool (*check)(CheckRun<Record, Extra>&, const void* data);
+    const void* data;
+};
+
 template <typename Record, typename Extra = NoExtraData>
 struct CheckRunDefinition {
     int beleg = 0;
@@ -164,9 +191,6 @@ struct CheckRunDefinition {
     // The Id of a record's findings, and the status text while it is checked.
     std::function<QString(const Record&)> recordKey;
     std::function<QString(const Record&)> progressText;
-    // Called for each record before its checks, after its Id and status
-    // text are set: loads what the record's checks read.
-    std::function<void(CheckRun<Record, Extra>&, const Record&)> prepareRecord;
     // Writes a record's counters and check date into its row (mode 1).
     std::function<platform::Status(core::App&, const Record&, const RecordCounters&)> storeCounters;
     // Rule tables the run loads before its first check.
@@ -175,6 +199,15 @@ struct CheckRunDefinition {
     std::function<void(core::App&)> releaseRuleTables;
     QList<RecordCheck<Record, Extra>> recordChecks;
     QList<WholeFormCheck<Record, Extra>> wholeFormChecks;
+    // Checks with data of their own, called after the plain ones.
+    QList<BoundRecordCheck<Record, Extra>> boundRecordChecks;
+    QList<BoundWholeFormCheck<Record, Extra>> boundWholeFormChecks;
+    // Prepares a loaded record just before its Id is taken and its checks
+    // run: loads what the record's checks read; what it changes stays in the
+    // loaded records, so the checks of later records see it.
+    std::function<void(CheckRun<Record, Extra>&, Record&)> prepareRecord;
+    // Runs after the whole-form checks of a completed run in mode 1.
+    std::function<void(CheckRun<Record, Extra>&)> afterWholeForm;
     // Record checks that decide whether a record's further checks run: when
     // one of them fails, the record's checks after it are skipped (its
     // counters are still written).
@@ -191,6 +224,14 @@ struct CheckRunDefinition {
     // Mode 0 checks only the first of the loaded records; the others (the
     // further part classes of a class ...) are there for the checks to read.
     bool mode0ChecksFirstRecordOnly = false;
+    // A check that fails shows no box of the frame: only while
+    // ShowDiagnosticErrors is set, the failure's description followed by
+    // " <code>Fehler"; a check that had found its condition (markFound)
+    // still records once.
+    bool diagnosticTrap = false;
+    // Mode 0 shows or hides the whole-form button by the whole-form findings
+    // stored by the last run in mode 1 (a failing query counts as found).
+    bool wholeFormButtonInMode0 = false;
 };
 
 template <typename Record, typename Extra>
@@ -199,6 +240,7 @@ public:
     CheckRun(core::App& app, const CheckRunDefinition<Record, Extra>& def, CheckRunMode mode)
         : CheckRunBase(app, def.beleg, def.wholeFormId, mode), m_def(def)
     {
+        m_diagnosticTrap = def.diagnosticTrap;
     }
 
     const QVector<Record>& records() const { return m_records; }
@@ -206,7 +248,7 @@ public:
     // The data a record's preparation loads for its checks.
     Extra& extra() { return m_extra; }
     // The index of the record under check in records(); -1 outside the loop.
-    int currentIndex() const { return m_currentIndex; }
+    qsizetype currentIndex() const { return m_currentIndex; }
 
     // The frame: loads, checks every record, then the whole form (mode 1),
     // replaces the findings and releases what it loaded.
@@ -216,7 +258,7 @@ private:
     const CheckRunDefinition<Record, Extra>& m_def;
     QVector<Record> m_records;
     Extra m_extra{};
-    int m_currentIndex = -1;
+    qsizetype m_currentIndex = -1;
 };
 
 // Runs a check run as described.
@@ -231,20 +273,35 @@ void RunChecks(core::App& app, const CheckRunDefinition<Record, Extra>& def, Che
 // --- the frame's steps that need no record type ----------------------------------
 
 namespace detail {
+// Marks the Beleg's run as running for its lifetime (PlausiState).
+class RunningMark {
+public:
+    RunningMark(core::App& app, int beleg);
+    ~RunningMark();
+    RunningMark(const RunningMark&) = delete;
+    RunningMark& operator=(const RunningMark&) = delete;
+
+private:
+    core::App& m_app;
+    int m_beleg;
+};
 void prepareRun(core::App& app, int beleg, const QString& loadingStatus);
 void finishRun(core::App& app, int checkedFlag, bool completed, CheckRunMode mode);
 void releaseCatalogue(core::App& app);
 void reportFailedCheck(core::App& app, const QString& code);
+void reportDiagnosticFailure(core::App& app, const QString& what, const QString& code);
+bool storedWholeFormFindings(core::App& app, const QString& wholeFormId);
 void showProgress(core::App& app, const QString& text);
 }  // namespace detail
 
 template <typename Fn>
 void CheckRunBase::runCheck(const char* code, Fn&& fn)
 {
+    m_found = false;
     try {
         fn();
-    } catch (const std::exception&) {
-        detail::reportFailedCheck(app, QString::fromLatin1(code));
+    } catch (const std::exception& e) {
+        checkFailed(code, e);
     }
     letEventsRun();
 }
@@ -254,10 +311,11 @@ bool CheckRunBase::runRecordCheck(const char* code, Fn&& fn)
 {
     const qsizetype before = m_findings.size();
     bool passed = true;
+    m_found = false;
     try {
         passed = fn();
-    } catch (const std::exception&) {
-        detail::reportFailedCheck(app, QString::fromLatin1(code));
+    } catch (const std::exception& e) {
+        checkFailed(code, e);
         passed = m_findings.size() == before;
     }
     m_ranCodes.append(code);
@@ -270,6 +328,7 @@ bool CheckRunBase::runRecordCheck(const char* code, Fn&& fn)
 template <typename Record, typename Extra>
 void CheckRun<Record, Extra>::run(SurveyFormView* view)
 {
+    const detail::RunningMark running(app, beleg);
     detail::prepareRun(app, beleg, m_def.loadingStatus);
     if (m_def.loadRuleTables)
         m_def.loadRuleTables(app);
@@ -282,29 +341,36 @@ void CheckRun<Record, Extra>::run(SurveyFormView* view)
     const qsizetype checkedRecords = mode == CheckRunMode::CurrentRecord && m_def.mode0ChecksFirstRecordOnly
                                          ? std::min<qsizetype>(1, m_records.size())
                                          : m_records.size();
-    for (qsizetype i = 0; i < checkedRecords; ++i) {
-        const Record& record = m_records.at(i);
+    for (m_currentIndex = 0; m_currentIndex < checkedRecords; ++m_currentIndex) {
         if (m_def.testsCancel && cancelled()) {
             interrupted = true;
             break;
         }
-        m_currentIndex = static_cast<int>(i);
+        if (m_def.prepareRecord)
+            m_def.prepareRecord(*this, m_records[m_currentIndex]);
+        const Record& record = m_records.at(m_currentIndex);
         beginRecord(m_def.recordKey ? m_def.recordKey(record) : QString());
         if (m_def.progressText)
             detail::showProgress(app, m_def.progressText(record));
-        if (m_def.prepareRecord)
-            m_def.prepareRecord(*this, record);
+        bool gated = false;
         for (const RecordCheck<Record, Extra>& row : m_def.recordChecks) {
             if (!row.check) {
-                if (row.guard && !row.guard(*this, record))
+                gated = row.guard && !row.guard(*this, record);
+                if (gated)
                     break;
                 continue;
             }
             if (row.guard && !row.guard(*this, record))
                 continue;
             const bool passed = runRecordCheck(row.code, [&] { return row.check(*this, record); });
-            if (!passed && m_def.gateCodes.contains(QLatin1String(row.code)))
+            if (!passed && m_def.gateCodes.contains(QLatin1String(row.code))) {
+                gated = true;
                 break;
+            }
+        }
+        for (qsizetype i = 0; !gated && i < m_def.boundRecordChecks.size(); ++i) {
+            const BoundRecordCheck<Record, Extra>& b = m_def.boundRecordChecks[i];
+            runCheck(b.code, [&] { (void)b.check(*this, record, b.data); });
         }
         if (mode == CheckRunMode::AllRecords || m_def.storeCountersInMode0) {
             if (m_def.storeCounters)
@@ -320,6 +386,10 @@ void CheckRun<Record, Extra>::run(SurveyFormView* view)
         beginWholeForm();
         for (const auto& [code, check] : m_def.wholeFormChecks)
             runCheck(code, [&] { (void)check(*this); });
+        for (const BoundWholeFormCheck<Record, Extra>& b : m_def.boundWholeFormChecks)
+            runCheck(b.code, [&] { (void)b.check(*this, b.data); });
+        if (m_def.afterWholeForm)
+            m_def.afterWholeForm(*this);
     }
     m_records.clear();
     m_extra = Extra{};
@@ -327,10 +397,13 @@ void CheckRun<Record, Extra>::run(SurveyFormView* view)
     bool wholeFormFindings = false;
     for (const Finding& f : std::as_const(m_findings))
         wholeFormFindings = wholeFormFindings || f.ID == wholeFormId;
+    if (mode == CheckRunMode::CurrentRecord && m_def.wholeFormButtonInMode0)
+        wholeFormFindings = detail::storedWholeFormFindings(app, wholeFormId);
     detail::finishRun(app, m_def.checkedFlag, completed, mode);
     (void)flush(m_def.fixedId, completed, m_def.ownIdPrefixes);
 
-    if (view && mode == CheckRunMode::AllRecords && completed)
+    if (view && ((mode == CheckRunMode::AllRecords && completed)
+                 || (mode == CheckRunMode::CurrentRecord && m_def.wholeFormButtonInMode0)))
         view->showWholeFormButton(wholeFormFindings);
     if (view && wholeFormFindings)
         view->paintWholeFormButton(ErrorStateColour(app, wholeFormId));

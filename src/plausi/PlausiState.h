@@ -4,6 +4,7 @@
 #include "plausi/RuleTables.h"
 
 #include <QChar>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QVector>
@@ -53,6 +54,10 @@ struct PlausiState : core::AppExtension {
     // The Belege whose findings a completed run in mode 1 replaced, since
     // the total check last cleared the set.
     QSet<int> rebuiltBelege;
+    // The Belege whose check run is running (it lets window events run, so a
+    // window may ask whether it can give back what the run uses).
+    QHash<int, int> runningBelege;
+    bool checkRunRunning(int beleg) const { return runningBelege.value(beleg) > 0; }
 
     // The findings the error window shows: the Beleg and the PlausiTabelle
     // Id, set by whoever opens it (a record key or a whole-form Id such as

@@ -82,7 +82,8 @@ bool FillLargeVocationalCollege(core::App& app, const QString& school)
     Filler f(db);
     const QVariantList s{school};
     for (const char* table : {"Satz01", "Satz02", "Satz03", "Satz04", "Satz05", "Satz20", "Satz42", "Satz43",
-                              "Satz51", "Satz54", "Satz61", "Satz71", "Satz81", "Satz82", "Satz83", "Satz84", "Satz88"})
+                              "Satz51", "Satz54", "Satz61", "Satz62", "Satz63", "Satz64", "Satz65", "Satz66",
+                              "Satz67", "Satz68", "Satz71", "Satz81", "Satz82", "Satz83", "Satz84", "Satz88"})
         f.run(u"DELETE FROM " + QLatin1String(table) + u" WHERE zSNR = ?", s);
 
     f.run(QStringLiteral("INSERT INTO Satz01 (zSNR, B01SFN, B01SFKZ, B01RS, B01STAT, B01GTS, B01TKUR, B01AB1, B01STR, "
@@ -118,11 +119,43 @@ bool FillLargeVocationalCollege(core::App& app, const QString& school)
 
     FillLargeClasses(f, school, true);
 
-    // 300 teachers.
+    // 300 teachers with their birth dates (some days and months of one
+    // digit, some dates missing a part) and detail rows: a Lehramt, a
+    // Fachrichtung and a Lehrbefähigung each, every third teacher an
+    // activity, every fourth extra hours (reason 170 among them), every
+    // fifth reduced hours (reason 370 among them). Every tenth teacher has
+    // no surname and every 25th a first name with a digit, which the name
+    // checks find.
     for (int t = 1; t <= 300; ++t)
-        f.run(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK, L61LNAM, L61VNAM, L61MW, L61RV, L61PS, aktiv) "
-                             "VALUES (?, ?, ?, 'Vorname', 'W', '1', 25.5, -1)"),
-              {school, QString(u"L" + pad(t, 3)), QString(u"Lehrkraft " + QString::number(t))});
+        f.run(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK, L61LNAM, L61VNAM, L61TT, L61MM, L61JJ, L61MW, L61NAT, "
+                             "L61RV, L61BA, L61AND, L61PS, aktiv) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '000', ?, ?, ?, 25.5, -1)"),
+              {school, QString(u"L" + pad(t, 3)),
+               t % 10 ? QString(u"Lehrkraft " + QString::number(t)) : QString(),
+               t % 25 ? QStringLiteral("Vorname") : QStringLiteral("Vorname2"), QString::number(t % 28 + 1),
+               t % 17 ? QString::number(t % 12 + 1) : QString(), QString::number(1955 + t % 40),
+               t % 2 ? QStringLiteral("W") : QStringLiteral("M"), t % 3 ? QStringLiteral("B") : QStringLiteral("A"),
+               t % 4 ? QStringLiteral("V") : QStringLiteral("T"), t % 9 ? QStringLiteral("1") : QStringLiteral("2")});
+    f.run(QStringLiteral("INSERT INTO Satz62 (L62Satz61ID, zSNR, L62LEHK, L62LA, aktiv) "
+                         "SELECT L61SatzID, zSNR, L61LEHK, '31', -1 FROM Satz61 WHERE zSNR = ?"),
+          s);
+    f.run(QStringLiteral("INSERT INTO Satz63 (L63Satz61ID, zSNR, L63LEHK, L63FR, L63FRQ, aktiv) "
+                         "SELECT L61SatzID, zSNR, L61LEHK, '1A', '1', -1 FROM Satz61 WHERE zSNR = ?"),
+          s);
+    f.run(QStringLiteral("INSERT INTO Satz64 (L64Satz61ID, zSNR, L64LEHK, L64LB, L64LBQ, aktiv) "
+                         "SELECT L61SatzID, zSNR, L61LEHK, 'DE', '1', -1 FROM Satz61 WHERE zSNR = ?"),
+          s);
+    f.run(QStringLiteral("INSERT INTO Satz65 (L65Satz61ID, zSNR, L65LEHK, L65ES, L65EG, L65ROW, aktiv) "
+                         "SELECT L61SatzID, zSNR, L61LEHK, 2, '010', 1, -1 FROM Satz61 WHERE zSNR = ? "
+                         "AND Val(Mid(L61LEHK, 2)) Mod 3 = 0"),
+          s);
+    f.run(QStringLiteral("INSERT INTO Satz66 (L66Satz61ID, zSNR, L66LEHK, L66VSTD, L66VG, L66ROW, aktiv) "
+                         "SELECT L61SatzID, zSNR, L61LEHK, 1.5, IIf(Val(Mid(L61LEHK, 2)) Mod 8 = 0, '170', '110'), 1, -1 "
+                         "FROM Satz61 WHERE zSNR = ? AND Val(Mid(L61LEHK, 2)) Mod 4 = 0"),
+          s);
+    f.run(QStringLiteral("INSERT INTO Satz67 (L67Satz61ID, zSNR, L67LEHK, L67WSTD, L67WG, L67ROW, aktiv) "
+                         "SELECT L61SatzID, zSNR, L61LEHK, 1, IIf(Val(Mid(L61LEHK, 2)) Mod 10 = 0, '370', '200'), 1, -1 "
+                         "FROM Satz61 WHERE zSNR = ? AND Val(Mid(L61LEHK, 2)) Mod 5 = 0"),
+          s);
 
     // 5,000 teaching lines: units of a main line, every second unit with two
     // follow lines, the rest with one, numbered as the teaching window keeps

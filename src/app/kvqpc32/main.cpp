@@ -16,6 +16,7 @@
 #include "transfer/KeysAndDefaultData.h"
 #include "surveys/kld/checks/ClassCheckRun.h"
 #include "surveys/scd011/checks/SchoolDataCheckRuns.h"
+#include "surveys/lid/checks/TeacherCheckRun.h"
 
 #include <QApplication>
 
@@ -38,6 +39,7 @@ int main(int argc, char* argv[])
 
     surveys::scd011::checks::RegisterSchoolDataCheckRuns();
     surveys::kld::checks::RegisterClassCheckRun();
+    surveys::lid::checks::RegisterTeacherCheckRun();
 
     shell::ShellServices services;
     services.LoadSchoolMasterData = [&app] { return school::LoadSchoolMasterData(app); };

@@ -5,6 +5,8 @@
 #include "platform/db/Recordset.h"
 #include "plausi/data/LoaderFrame.h"
 
+#include <functional>
+
 namespace plausi::data {
 
 using namespace detail;
@@ -32,7 +34,7 @@ QVector<TeacherCheckRow> LoadCheckDataSatz61(core::App& app)
     LoaderScope scope(app, QStringLiteral("Lese Lehrerdaten ein"));
     QVector<T> rows;
     const auto hours = [](const StoredRow& row, const char* column) {
-        return row.isNull(column) ? QStringLiteral("0") : row.text(column);
+        return row.isNull(column) ? QStringLiteral("0") : TeacherHourText(row.value(column));
     };
     (void)ForEachStoredRow(app, QStringLiteral("SELECT * FROM Satz61 WHERE zsnr = ? ORDER BY L61LEHK;"),
                            {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
@@ -41,6 +43,7 @@ QVector<TeacherCheckRow> LoadCheckDataSatz61(core::App& app)
                                t.L61PS = hours(row, "L61PS");
                                t.L61EUNT = hours(row, "L61EUNT");
                                t.L61EUVD = hours(row, "L61EUVD");
+                               t.L61SatzID = row.value("L61SatzID").toLongLong();
                                rows.append(t);
                            });
     return rows;
@@ -54,6 +57,8 @@ QVector<TeacherCheckRow> LoadCheckDataSatz61FromForm(core::App& app, const OpenS
     const CellReader cells(grid, grid ? grid->currentRow() : 0);
     for (const RecordField<T>& f : personFields())
         FillFromText(current, cells.text(QLatin1StringView(f.column)), f);
+    if (const std::optional<QString> id = cells.text(QStringLiteral("L61SatzID")))
+        current.L61SatzID = id->trimmed().toLongLong();
 
     // The hours are the stored ones (the recomputation before the run wrote
     // them), not what the grid shows: one query for the three.
@@ -63,12 +68,133 @@ QVector<TeacherCheckRow> LoadCheckDataSatz61FromForm(core::App& app, const OpenS
             {app.school.CurrentSchoolNumber, current.L61LEHK});
         if (rs.ok() && !rs.value()->eof()) {
             const StoredRow row(*rs.value());
-            current.L61PS = row.text("L61PS");
-            current.L61EUNT = row.text("L61EUNT");
-            current.L61EUVD = row.text("L61EUVD");
+            current.L61PS = TeacherHourText(row.value("L61PS"));
+            current.L61EUNT = TeacherHourText(row.value("L61EUNT"));
+            current.L61EUVD = TeacherHourText(row.value("L61EUVD"));
         }
     }
     return {current};
+}
+
+QString TeacherHourText(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    if (!ok)
+        return platform::db::toText(value);
+    QString text = QString::number(d, 'g', 15);
+    text.replace(u'.', u',');
+    return text;
+}
+
+std::optional<double> TeacherNumber(const QString& text)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    t.replace(u',', u'.');
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return d;
+}
+
+namespace {
+
+// One detail table as the check loaders read it.
+struct ChildTable {
+    const char* table;
+    const char* code;
+    const char* second;
+    const char* third;
+    std::function<void(TeacherChildRows&, const StoredRow&)> append;
+};
+
+const QList<ChildTable>& childTables()
+{
+    static const QList<ChildTable> tables = {
+        {"Satz62", "L62LEHK", "L62LA", nullptr,
+         [](TeacherChildRows& c, const StoredRow& r) { c.satz62.append({r.text("L62LEHK"), r.text("L62LA")}); }},
+        {"Satz63", "L63LEHK", "L63FR", "L63FRQ",
+         [](TeacherChildRows& c, const StoredRow& r) {
+             c.satz63.append({r.text("L63LEHK"), r.text("L63FR"), r.text("L63FRQ")});
+         }},
+        {"Satz64", "L64LEHK", "L64LB", "L64LBQ",
+         [](TeacherChildRows& c, const StoredRow& r) {
+             c.satz64.append({r.text("L64LEHK"), r.text("L64LB"), r.text("L64LBQ")});
+         }},
+        {"Satz65", "L65LEHK", "L65ES", "L65EG",
+         [](TeacherChildRows& c, const StoredRow& r) {
+             c.satz65.append({r.text("L65LEHK"), r.value("L65ES").toDouble(), r.text("L65EG")});
+         }},
+        {"Satz66", "L66LEHK", "L66VSTD", "L66VG",
+         [](TeacherChildRows& c, const StoredRow& r) {
+             c.satz66.append({r.text("L66LEHK"), r.value("L66VSTD").toDouble(), r.text("L66VG")});
+         }},
+        {"Satz67", "L67LEHK", "L67WSTD", "L67WG",
+         [](TeacherChildRows& c, const StoredRow& r) {
+             c.satz67.append({r.text("L67LEHK"), r.value("L67WSTD").toDouble(), r.text("L67WG")});
+         }},
+        {"Satz68", "L68LEHK", "L68STUFE", "L68ESTD",
+         [](TeacherChildRows& c, const StoredRow& r) {
+             c.satz68.append({r.text("L68LEHK"), r.text("L68STUFE"), r.value("L68ESTD").toDouble()});
+         }},
+    };
+    return tables;
+}
+
+QString columnsOf(const ChildTable& t, const QString& alias)
+{
+    QString columns = alias + QLatin1StringView(t.code) + u", " + alias + QLatin1StringView(t.second);
+    if (t.third)
+        columns += u", " + alias + QLatin1StringView(t.third);
+    return columns;
+}
+
+bool tableApplies(const core::App& app, const ChildTable& t)
+{
+    return app.school.IsWaldorfSchool || qstrcmp(t.table, "Satz68") != 0;
+}
+
+}  // namespace
+
+TeacherChildRows LoadTeacherChildRows(core::App& app, const QString& teacherCode)
+{
+    TeacherChildRows rows;
+    for (const ChildTable& t : childTables()) {
+        if (!tableApplies(app, t))
+            continue;
+        // The rows in the order they were stored, so that a check that looks
+        // at the first or the last of them always sees the same one.
+        const QString sql = u"SELECT " + columnsOf(t, QString()) + u" FROM " + QLatin1StringView(t.table)
+                            + u" WHERE zSNR = ? AND " + QLatin1StringView(t.code)
+                            + u" = ? AND aktiv = TRUE ORDER BY rowid";
+        (void)ForEachStoredRow(app, sql, {app.school.CurrentSchoolNumber, teacherCode},
+                               [&](const StoredRow& r) { t.append(rows, r); });
+    }
+    return rows;
+}
+
+QHash<qint64, TeacherChildRows> LoadChildRowsOfSchool(core::App& app)
+{
+    QHash<qint64, TeacherChildRows> byTeacher;
+    const QString school = app.school.CurrentSchoolNumber;
+    for (const ChildTable& t : childTables()) {
+        if (!tableApplies(app, t))
+            continue;
+        // Each teacher gets the rows whose code is its code as the database
+        // compares them, as a query per teacher would.
+        const QString sql = u"SELECT t.L61SatzID, " + columnsOf(t, QStringLiteral("c.")) + u" FROM Satz61 AS t INNER JOIN "
+                            + QLatin1StringView(t.table) + u" AS c ON c." + QLatin1StringView(t.code)
+                            + u" = t.L61LEHK WHERE t.zSNR = ? AND c.zSNR = ? AND c.aktiv = TRUE ORDER BY c.rowid";
+        (void)ForEachStoredRow(app, sql, {school, school}, [&](const StoredRow& r) {
+            t.append(byTeacher[r.value("L61SatzID").toLongLong()], r);
+        });
+    }
+    return byTeacher;
 }
 
 QVector<TeacherCheckRow> LoadTeacherCheckData(core::App& app, CheckRunMode mode, const OpenSurveyWindows& windows)

@@ -56,11 +56,14 @@ TEST_F(TeacherCheckDataTest, StoredTeacherFieldsAndNullHours)
     expected.L61RV = L("B");
     expected.L61BA = L("V");
     expected.L61AND = L("1");
-    expected.L61PS = L("25.5");
+    expected.L61PS = L("25,5");  // the user's number format
     expected.L61EUNT = L("28");
     expected.L61EUVD = L("0");
     expected.L61VNAM = L("Anna");
+    expected.L61SatzID = rows.at(0).L61SatzID;
+    EXPECT_GT(expected.L61SatzID, 0);
     EXPECT_EQ(rows.at(0), expected);
+    EXPECT_NE(rows.at(1).L61SatzID, expected.L61SatzID);
     // Hours that are Null read "0", other Null columns the empty text.
     EXPECT_EQ(rows.at(1).L61PS, L("0"));
     EXPECT_EQ(rows.at(1).L61EUNT, L("0"));
@@ -80,7 +83,7 @@ TEST_F(TeacherCheckDataTest, TeacherUnderTheCursorWithTheStoredHours)
         const char* EUNT;
         const char* EUVD;
     } cases[] = {
-        {"AB", "25.5", "26", "24"},
+        {"AB", "25,5", "26", "24"},
         {"CD", "", "10", ""},   // Null hours: the empty text, not "0"
         {"EF", "", "", ""},     // not stored for this school
         {"O'X", "", "", ""},    // a code that is not stored yet
@@ -115,6 +118,76 @@ TEST_F(TeacherCheckDataTest, TeacherWindowClosed)
     const QVector<TeacherCheckRow> rows = LoadCheckDataSatz61FromForm(app(), windows);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.at(0), TeacherCheckRow());
+}
+
+TEST(TeacherNumbersTest, HourTextsCarryADecimalCommaAndReadBackAsNumbers)
+{
+    const struct {
+        QVariant stored;
+        const char* text;
+    } stored[] = {{25.5, "25,5"}, {26, "26"}, {-0.5, "-0,5"}, {0, "0"}, {1792.35, "1792,35"}, {QVariant(), ""}};
+    for (const auto& c : stored)
+        EXPECT_EQ(TeacherHourText(c.stored), L(c.text)) << c.text;
+
+    const struct {
+        const char* text;
+        std::optional<double> number;
+    } read[] = {{"25,5", 25.5}, {"25.5", 25.5}, {" 26 ", 26.0}, {"-0,5", -0.5}, {"", std::nullopt},
+                {"   ", std::nullopt}, {"x1", std::nullopt}, {"1,2,3", std::nullopt}, {"12a", std::nullopt}};
+    for (const auto& c : read)
+        EXPECT_EQ(TeacherNumber(L(c.text)), c.number) << c.text;
+}
+
+class TeacherChildRowsTest : public TeacherCheckDataTest {
+protected:
+    void addChild(int table, const QString& code, QVariantMap values, bool active = true,
+                  const QString& school = QString())
+    {
+        const QString n = QString::number(table);
+        values.insert(u"L" + n + u"LEHK", code);
+        values.insert(QStringLiteral("aktiv"), active);
+        if (!school.isEmpty())
+            values.insert(QStringLiteral("zSNR"), school);
+        insert(u"Satz" + n, values);
+    }
+};
+
+TEST_F(TeacherChildRowsTest, ActiveRowsOfTheSchoolInTheOrderTheyWereStored)
+{
+    addTeacher(L("AB"));
+    addTeacher(L("O'X"));
+    // Stored out of the order of their values: the order stays.
+    addChild(62, L("AB"), {{L("L62LA"), L("31")}});
+    addChild(62, L("AB"), {{L("L62LA"), L("12")}});
+    addChild(62, L("ab"), {{L("L62LA"), L("20")}});              // the database ignores case
+    addChild(62, L("AB"), {{L("L62LA"), L("99")}}, false);       // inactive
+    addChild(62, L("AB"), {{L("L62LA"), L("98")}}, true, otherSchool());
+    addChild(62, L("O'X"), {{L("L62LA"), L("40")}});            // a code with an apostrophe is bound
+    addChild(66, L("AB"), {{L("L66VSTD"), 1.5}, {L("L66VG"), L("170")}});
+    addChild(66, L("AB"), {{L("L66VSTD"), 2}, {L("L66VG"), L("110")}});
+    addChild(68, L("AB"), {{L("L68STUFE"), L("01")}, {L("L68ESTD"), 3}});
+
+    const TeacherChildRows one = LoadTeacherChildRows(app(), L("AB"));
+    QStringList la;
+    for (const Satz62CheckRow& r : one.satz62)
+        la.append(r.L62LA);
+    EXPECT_EQ(la, (QStringList{L("31"), L("12"), L("20")}));
+    ASSERT_EQ(one.satz66.size(), 2);
+    EXPECT_EQ(one.satz66.at(0), (Satz66CheckRow{L("AB"), 1.5, L("170")}));
+    EXPECT_EQ(one.satz66.at(1), (Satz66CheckRow{L("AB"), 2.0, L("110")}));
+    EXPECT_TRUE(one.satz68.isEmpty());  // not a Waldorf school
+    EXPECT_EQ(LoadTeacherChildRows(app(), L("O'X")).satz62.size(), 1);
+
+    // The whole school at once gives every teacher the same rows.
+    const QVector<TeacherCheckRow> teachers = LoadCheckDataSatz61(app());
+    const QHash<qint64, TeacherChildRows> all = LoadChildRowsOfSchool(app());
+    for (const TeacherCheckRow& t : teachers)
+        EXPECT_EQ(all.value(t.L61SatzID), LoadTeacherChildRows(app(), t.L61LEHK)) << t.L61LEHK.toStdString();
+
+    app().school.IsWaldorfSchool = true;
+    const TeacherChildRows waldorf = LoadTeacherChildRows(app(), L("AB"));
+    ASSERT_EQ(waldorf.satz68.size(), 1);
+    EXPECT_EQ(waldorf.satz68.at(0), (Satz68CheckRow{L("AB"), L("01"), 3.0}));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "surveys/lid/TeacherGridRules.h"
 #include "surveys/lid/TeacherTables.h"
 #include "surveys/lid/TeacherToolbar.h"
+#include "surveys/lid/checks/TeacherCheckRun.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTimer>
 #include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -299,15 +301,14 @@ void frmLID123::load()
     grid(kGrid1)->moveFirst();
     onTeacherRowChanged(grid(kGrid1)->currentRow());
 
-    // "Satz prüfen" and "Beleg prüfen" reach the teacher check run once it
-    // is registered with the total check; mode 0 writes its counts into the
-    // teacher row.
+    // "Satz prüfen" and "Beleg prüfen" reach the teacher check run with
+    // this window as its view; mode 0 writes its counts and the change date
+    // into the teacher row.
     setCheckRun(
-        [](core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView*) {
-            if (const auto& run = plausi::RegisteredSurveyCheckRuns()[plausi::SurveyCheck::Teacher])
-                run(app, mode);
+        [](core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view) {
+            checks::RunTeacherChecks(app, mode, view);
         },
-        QStringLiteral("Satz61"), QStringLiteral("L61SatzID"));
+        QStringLiteral("Satz61"), QStringLiteral("L61SatzID"), QStringLiteral("geaendert"));
 
     connect(this, &SurveyWindow::wholeFormButtonClicked, this, [this] {
         if (shell().showErrorWindow)
@@ -1006,6 +1007,20 @@ bool frmLID123::event(QEvent* event)
 
 void frmLID123::closeEvent(QCloseEvent* event)
 {
+    // A teacher check run that lets window events run still uses the
+    // catalogue and the rule tables this window gives back when it closes:
+    // the window closes once the run has ended.
+    if (plausi::State(app()).checkRunRunning(kTeacherBeleg)) {
+        event->ignore();
+        if (!m_closeDeferred) {
+            m_closeDeferred = true;
+            QTimer::singleShot(kDeferredCloseMs, this, [this] {
+                m_closeDeferred = false;
+                close();
+            });
+        }
+        return;
+    }
     // The frame stores the rows still being edited in Grid1 to Grid8.
     SurveyWindow::closeEvent(event);
     if (m_closed || !event->isAccepted())

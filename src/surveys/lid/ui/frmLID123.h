@@ -72,6 +72,8 @@ private:
     bool m_newTeacherRowPending = false;
     bool m_ctrlKeyHeld = false;
     bool m_closed = false;
+    bool m_closeDeferred = false;  // a close waits for the teacher check run
+    static constexpr int kDeferredCloseMs = 100;
     bool m_activationHooked = false;
     QStringList m_teacherFilterTexts;
     TeacherHourSums m_sums;

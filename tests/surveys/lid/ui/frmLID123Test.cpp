@@ -6,7 +6,10 @@
 #include "platform/grid/qt/DataGrid.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 
+#include "plausi/PlausiState.h"
+
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -158,6 +161,42 @@ TEST_F(frmLID123Test, ClosingStoresAPendingDetailRowAndDeletesOrphans)
     EXPECT_EQ(value(QStringLiteral("SELECT L66LEHK FROM Satz66 WHERE L66Satz61ID = 1")).toString(), u"BER");
     EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM Satz65 WHERE L65LEHK = 'XXX'")).toInt(), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM Satz65 WHERE L65LEHK = 'BER'")).toInt(), 1);
+}
+
+TEST_F(frmLID123Test, SatzPruefenCountsIntoTheCurrentTeacherWithTheChangeDate)
+{
+    auto w = open(kSchool, QStringLiteral("G "));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    ASSERT_GE(g1->rowCount(), 1);
+    const qint64 id = g1->cellValue(g1->currentRow(), QStringLiteral("L61SatzID")).toLongLong();
+    t.survey(QStringLiteral("UPDATE Satz61 SET HFehler = 5, geaendert = Null WHERE L61SatzID = ?"), {id});
+    const QString code = g1->cellValue(g1->currentRow(), QStringLiteral("L61LEHK")).toString();
+    w->runFormCheck(plausi::CheckRunMode::CurrentRecord);
+    // The counts are those of the teacher's hard errors just stored.
+    const qint64 hard = t.adminCount(
+        QStringLiteral("SELECT * FROM PlausiTabelle WHERE zSNR = ? AND Beleg = 6 AND Id = ? AND ART = '1'"),
+        {kSchool, code});
+    EXPECT_EQ(value(QStringLiteral("SELECT HFehler FROM Satz61 WHERE L61SatzID = ?"), {id}).toInt(), hard);
+    EXPECT_FALSE(value(QStringLiteral("SELECT geaendert FROM Satz61 WHERE L61SatzID = ?"), {id}).isNull());
+}
+
+TEST_F(frmLID123Test, AClosingWindowWaitsForTheRunningTeacherCheckRun)
+{
+    auto w = open(kSchool, QStringLiteral("G "));
+    plausi::State(t.app).catalogue.loaded = true;
+    plausi::State(t.app).runningBelege[6] = 1;
+    QCloseEvent close;
+    QCoreApplication::sendEvent(w.get(), &close);
+    EXPECT_FALSE(close.isAccepted());
+    EXPECT_TRUE(plausi::State(t.app).catalogue.loaded);  // what the run uses stays
+
+    // Once the run has ended, the window closes and gives back what it held.
+    plausi::State(t.app).runningBelege.remove(6);
+    QElapsedTimer waited;
+    waited.start();
+    while (plausi::State(t.app).catalogue.loaded && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(plausi::State(t.app).catalogue.loaded);
 }
 
 TEST_F(frmLID123Test, TheCopyAsksUntilTheCodeIsUsable)

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "plausi/CheckRun.h"
+#include "plausi/data/TeacherCheckData.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <utility>
+
+namespace core {
+class App;
+}
+
+// What every teacher check shares: the record of the teacher under check
+// (its stored fields, its active detail rows, its age values), the run it
+// belongs to, and the shape of a check function: named Check<code>, given
+// the check context first and then exactly the teacher values the check
+// sequence passes it.
+namespace surveys::lid::checks {
+
+// One teacher as the checks see it.
+struct TeacherRecord {
+    plausi::data::TeacherCheckRow teacher;
+    plausi::data::TeacherChildRows children;
+    // The reference date minus the birth date, both as numbers YYYYMMDD
+    // (YYYYMM00 at Waldorf schools): 550000 is an age of 55 years. 0 when a
+    // part of the birth date or the reference date is missing or no number.
+    qint64 TeacherAgeNumber = 0;
+    // "0" below 1, else the first two digits of TeacherAgeNumber.
+    QString TeacherAgeText = QStringLiteral("0");
+};
+
+// What the run keeps beside its teachers.
+struct TeacherRunData {
+    qint64 ReferenceDate1 = 0;
+    qint64 ReferenceDate2 = 0;
+    // Whether the whole-form check BVH failed: the control listing is then
+    // filled after the whole-form checks.
+    mutable bool BVHFailed = false;
+};
+
+using TeacherRun = plausi::CheckRun<TeacherRecord, TeacherRunData>;
+
+// The context a check works in. A check that finds its condition calls
+// fail() (after setInfo() for its detail text); the run records the code
+// once when the check returns. A check that records per offending row calls
+// recordRow() for each, with its own detail text.
+class TeacherCheck {
+public:
+    TeacherCheck(TeacherRun& run, const TeacherRecord* record) : run(run), m_record(record) { run.setInfo(QString()); }
+
+    TeacherRun& run;
+
+    // The teacher under check; only per-teacher checks may ask.
+    const TeacherRecord& record() const { return *m_record; }
+    const plausi::data::TeacherChildRows& children() const { return m_record->children; }
+    core::App& app() const { return run.app; }
+    plausi::CheckRunMode mode() const { return run.mode; }
+
+    void setInfo(const QString& text) { run.setInfo(text); }
+    void fail()
+    {
+        m_passed = false;
+        run.markFound();
+    }
+    void recordRow(const QString& code) { run.record(code); }
+    bool passed() const { return m_passed; }
+
+private:
+    const TeacherRecord* m_record;
+    bool m_passed = true;
+};
+
+// The values a check is given after its context: teacher fields as text, or
+// numbers converted from them.
+enum class TeacherArgKind { Text, Number };
+
+struct TeacherArgValues {
+    std::array<const QString*, 12> text{};
+    std::array<double, 12> number{};
+};
+
+using TeacherCheckCall = void (*)(TeacherCheck&, const TeacherArgValues&);
+
+// A check function of a family's table: its code, the call and the kinds of
+// the values it takes. arity -1 takes whatever the sequence passes (a probe).
+struct TeacherCheckFunction {
+    const char* code = nullptr;
+    TeacherCheckCall call = nullptr;
+    std::array<TeacherArgKind, 12> kinds{};
+    int arity = 0;
+};
+
+namespace detail {
+
+template <typename P>
+struct TeacherArgOf;
+
+template <>
+struct TeacherArgOf<const QString&> {
+    static constexpr TeacherArgKind kind = TeacherArgKind::Text;
+    static const QString& get(const TeacherArgValues& a, std::size_t i) { return *a.text[i]; }
+};
+
+template <>
+struct TeacherArgOf<double> {
+    static constexpr TeacherArgKind kind = TeacherArgKind::Number;
+    static double get(const TeacherArgValues& a, std::size_t i) { return a.number[i]; }
+};
+
+template <auto Fn>
+struct TeacherCheckAdapter;
+
+template <typename... P, void (*Fn)(TeacherCheck&, P...)>
+struct TeacherCheckAdapter<Fn> {
+    static_assert(sizeof...(P) <= 12, "a teacher check takes at most twelve values");
+
+    static void call(TeacherCheck& c, const TeacherArgValues& a) { callWith(c, a, std::index_sequence_for<P...>{}); }
+
+    template <std::size_t... I>
+    static void callWith(TeacherCheck& c, const TeacherArgValues& a, std::index_sequence<I...>)
+    {
+        Fn(c, TeacherArgOf<P>::get(a, I)...);
+    }
+
+    static TeacherCheckFunction row(const char* code)
+    {
+        TeacherCheckFunction f;
+        f.code = code;
+        f.call = &call;
+        f.arity = static_cast<int>(sizeof...(P));
+        std::size_t i = 0;
+        ((f.kinds[i++] = TeacherArgOf<P>::kind), ...);
+        return f;
+    }
+};
+
+}  // namespace detail
+
+// A row of a family's table: TeacherCheckRow<&CheckAA>("AA").
+template <auto Fn>
+TeacherCheckFunction TeacherCheckRowOf(const char* code)
+{
+    return detail::TeacherCheckAdapter<Fn>::row(code);
+}
+
+}  // namespace surveys::lid::checks

@@ -1,0 +1,21 @@
+#include "surveys/lid/checks/TeacherCheckFamilies.h"
+#include "surveys/lid/checks/TeacherCheckRun.h"
+
+namespace surveys::lid::checks {
+
+const TeacherCheckTable& TeacherCheckFunctions()
+{
+    // Each family of checks adds its table here.
+    static const TeacherCheckTable table = [] {
+        TeacherCheckTable t;
+        const QList<QList<TeacherCheckFunction>> families = {TeacherRowChecks(), TeacherNameChecks(),
+                                                                   TeacherMasterDataChecks(), TeacherLicenceChecks()};
+        for (const QList<TeacherCheckFunction>& family : families)
+            for (const TeacherCheckFunction& f : family)
+                t.insert(QString::fromLatin1(f.code), f);
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace surveys::lid::checks

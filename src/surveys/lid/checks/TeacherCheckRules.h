@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// Rules the teacher checks share.
+namespace surveys::lid::checks {
+
+// Empty after the surrounding blanks are removed.
+inline bool IsBlank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+// The number at the start of a text as the hour checks read it: blanks
+// skipped, then digits with "." as the only decimal sign, up to the first
+// other character; 0 when the text does not start with a number ("0,5"
+// reads 0, "x1" reads 0).
+double LeadingNumber(const QString& text);
+
+}  // namespace surveys::lid::checks
+
+namespace core {
+class App;
+}
+
+namespace surveys::lid::checks {
+
+// A capital letter as the checks know it: A to Z, Ä, Ö, Ü (codes 65 to 90,
+// 196, 214, 220 of code page 1252); small letters and ß are not.
+bool IsCapitalLetter(QChar ch);
+
+// The number at the start of a text taken to a whole number, halves to the
+// even number.
+int WholeLeadingNumber(const QString& text);
+
+// Whether the value equals, exactly, one entry of a loaded rule table (its
+// first column).
+bool InRuleTable(core::App& app, const QString& table, const QString& value);
+
+}  // namespace surveys::lid::checks
