@@ -208,13 +208,21 @@ const FormRow kForms[] = {
          return new surveys::scd012::ui::frmSCD012(app, SurveyShellOf(main));
      }},
     {u"frmUVD223", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::uvd::ui::frmUVD223(app, SurveyShellOf(main), surveys::uvd::TeachingVariant::General);
+     }},
     {u"frmUVD223BK", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::uvd::ui::frmUVD223(app, SurveyShellOf(main), surveys::uvd::TeachingVariant::Vocational);
+     }},
     {u"frmUVD223WB", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::uvd::ui::frmUVD223(app, SurveyShellOf(main), surveys::uvd::TeachingVariant::AdultEducation);
+     }},
     {u"frmUVD223FW", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::uvd::ui::frmUVD223(app, SurveyShellOf(main), surveys::uvd::TeachingVariant::Waldorf);
+     }},
     {u"frmSchuldaten", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          auto* window = qobject_cast<frmHMenue*>(main);
