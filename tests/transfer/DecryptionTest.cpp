@@ -45,6 +45,7 @@ TEST_F(DecryptionTest, DefaultDataFilesByNameStampAndContent)
         QByteArray bytes = CryptoSchool::bytesOf(path);
         if (cut > 0)
             bytes.truncate(cut);
+        EXPECT_LT(flip, bytes.size());
         if (flip >= 0)
             bytes[flip] = static_cast<char>(bytes[flip] ^ 0x40);
         QFile f(path);
@@ -76,7 +77,7 @@ TEST_F(DecryptionTest, DefaultDataFilesByNameStampAndContent)
          },
          -1, {}, false},
         {"cut", [&] { return damaged(good, 300, -1); }, -1, {}, false},
-        {"a flipped byte", [&] { return damaged(good, 0, 500); }, -1, {}, false},
+        {"a flipped byte", [&] { return damaged(good, 0, 420); }, -1, {}, false},
         {"another school's data", [&] { return officeFile(good, "02654321Vorgabedaten\r\n"); }, 0, {}, true},
         {"no record in the first line", [&] { return officeFile(good, "Vorgabedaten\r\n"); }, 0, {}, true},
     };

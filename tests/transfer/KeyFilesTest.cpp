@@ -128,7 +128,7 @@ TEST_F(KeyFilesTest, ASavedPairIsReadBackOnlyWhenItIsWhole)
     const platform::crypto::KeyPair other = platform::crypto::generateKeyPair(1024).value();
     const auto save = [&](const QString& name, const QString& text) {
         QString t = text;
-        t.replace(u"\n", u"\r\n");
+        t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
         return s.writeFile(QStringLiteral("sicherung/") + name, t.trimmed().toLatin1());
     };
     const QString pub = save(QStringLiteral("Schluessel_100001_20230101_080000.pub"), fixed.publicKey);
@@ -147,11 +147,13 @@ TEST_F(KeyFilesTest, ASavedPairIsReadBackOnlyWhenItIsWhole)
     const Case cases[] = {
         {"stems differ", pub, save(QStringLiteral("Schluessel_100001_20230101_080001.sec"), fixed.privateKey), {},
          false, nullptr},
-        {"letter in a digit", save(QStringLiteral("Schluessel_10000l_20230101_080000.pub"), fixed.publicKey),
-         save(QStringLiteral("Schluessel_10000l_20230101_080000.sec"), fixed.privateKey), {}, false, nullptr},
-        {"other prefix", save(QStringLiteral("Schlussel__100001_20230101_080000.pub"), fixed.publicKey), sec, {},
+        {"letter in a digit", save(QStringLiteral("Schluessel_10000l_20230101_080000.pub"), fixed.publicKey), {}, {},
          false, nullptr},
-        {"upper-case extension", save(QStringLiteral("Schluessel_100001_20230101_080000.PUB"), fixed.publicKey), sec,
+        {"other prefix", save(QStringLiteral("Schlussel__100001_20230101_080000.pub"), fixed.publicKey), {}, {},
+         false, nullptr},
+        {"upper-case extension", save(QStringLiteral("Schluessel_100001_20230101_080000.PUB"), fixed.publicKey), {},
+         {}, false, nullptr},
+        {"renamed private key", pub, save(QStringLiteral("Schluessel_100001_20230101_O80000.sec"), fixed.privateKey),
          {}, false, nullptr},
         {"empty file", pub, save(QStringLiteral("x/Schluessel_100001_20230101_080000.sec"), QStringLiteral("  ")), {},
          false, nullptr},
@@ -169,11 +171,14 @@ TEST_F(KeyFilesTest, ASavedPairIsReadBackOnlyWhenItIsWhole)
         s.ui.fileDialogs.clear();
         s.storeKeys(FixedSchoolKeyPair());
         s.survey(QStringLiteral("DELETE * FROM SCHLUESSEL WHERE schulnummer = '654321'"));
+        // A refused public-key file ends before the second dialog.
         s.ui.queueFile(c.pub);
-        s.ui.queueFile(c.sec);
+        if (!c.sec.isEmpty())
+            s.ui.queueFile(c.sec);
         if (c.answer)
             s.ui.queueAnswer(*c.answer);
         EXPECT_EQ(transfer::RestoreKeyPair(s.app), c.restored);
+        EXPECT_EQ(s.ui.fileDialogs.size(), c.sec.isEmpty() ? 1 : 2);
         if (c.answer) {
             ASSERT_FALSE(s.ui.messages.isEmpty());
             const platform::ui::Message& q = s.ui.messages.first();

@@ -56,7 +56,7 @@ QByteArray fileText(const QString& text)
     t.replace(CrLf, QStringLiteral("\n"));
     while (t.endsWith(u'\n'))
         t.chop(1);
-    t.replace(u"\n", CrLf);
+    t.replace(u'\n', CrLf);
     return platform::text::toCp1252(t);
 }
 

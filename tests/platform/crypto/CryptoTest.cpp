@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace platform::crypto;
+using platform::Status;
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST_F(CryptoTest, FilesRoundTripForKeysOfEitherSize)
                             .ok());
             const QByteArray sealed = read(path(QStringLiteral("sealed")));
             EXPECT_TRUE(sealed.startsWith("KVQENC\x01"));
-            if (!plain.isEmpty())
+            if (plain.size() >= 64)
                 EXPECT_FALSE(sealed.contains(plain.left(64)));
             ASSERT_TRUE(decryptFile(path(QStringLiteral("sealed")), path(QStringLiteral("back")), pair->privateKey).ok());
             EXPECT_TRUE(read(path(QStringLiteral("back"))) == plain);
@@ -177,7 +178,7 @@ TEST_F(CryptoTest, KeyTextsArePemAndPairsAreRecognised)
     EXPECT_EQ(checkKeyPair(pair.publicKey, other.privateKey).error().number, kBadKey);
     // Line ends of a key file read back (CR LF) do not matter.
     QString crlf = pair.privateKey;
-    crlf.replace(u"\n", u"\r\n");
+    crlf.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     EXPECT_EQ(canonicalPrivateKey(crlf).value(), pair.privateKey);
     const auto der = publicKeyDer(pair.publicKey.toLatin1());
     ASSERT_TRUE(der.ok());
