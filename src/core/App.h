@@ -13,9 +13,13 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 namespace platform::ui {
 class MessageService;
+}
+namespace platform::crypto {
+class Provider;
 }
 
 namespace core {
@@ -190,6 +194,15 @@ struct Settings {
     // address is its number, "@" and this domain (record 01 of the record
     // file).
     QString SchoolMailDomain = QStringLiteral("schule.orvando.example");
+    // The statistical office, from section [Orvando] of its settings file
+    // PRQPL32.INI: its public key, for what the school sends it (the hex
+    // digits of the key's DER form, blanks allowed; OeffentlicherSchluessel),
+    // and its mailboxes for deliveries (PostfachLieferung), public keys
+    // (PostfachSchluessel) and support packages (PostfachBeratung).
+    QString OfficePublicKey;
+    QString OfficeDeliveryMailbox;
+    QString OfficeKeyMailbox;
+    QString OfficeSupportMailbox;
 };
 
 // The running program's version: major, minor and revision number; the
@@ -236,6 +249,24 @@ struct DesktopServices {
     // Shows the continue window and returns once the user pressed it; without
     // it the caller goes on at once.
     std::function<void()> waitForContinue;
+};
+
+// The state of the key and encryption functions.
+struct KeyState {
+    // The encryption's self-test passed once; it never goes back.
+    bool EncryptionToolReady = false;
+    // The file chosen last and the presets of the next file dialog.
+    QString ChosenCryptoFile;
+    QString CryptoDialogInitDir;
+    QString CryptoDialogDefaultExt;
+    // Where the last official document was decrypted to.
+    QString DecryptedFilePath;
+    // The public-key file written last, and the folder of the last key-pair
+    // backup (empty after a cancelled folder choice).
+    QString LastPublicKeyFile;
+    QString KeyBackupFolder;
+    // The cryptography; empty: the program's (OpenSSL). Tests put another in.
+    std::shared_ptr<platform::crypto::Provider> provider;
 };
 
 // What the housekeeping passes leave for their callers.
@@ -320,6 +351,7 @@ public:
     ProgramVersion version;
     StartupState startup;
     DesktopServices desktop;
+    KeyState keys;
 
     // Ends the process (the program's exits end it at once); tests record
     // the call instead.

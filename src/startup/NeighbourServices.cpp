@@ -76,60 +76,6 @@ void EnsureAbiReconciliationTable(core::App& app)
     (void)db->createTable(*def);
 }
 
-void RecreateKeyTable(core::App& app)
-{
-    if (!app.db.SurveyDb)
-        return;
-    const Status probe = app.db.SurveyDb->check(QStringLiteral("SELECT schulnummer FROM schluessel"));
-    if (probe.ok() || probe.error().number != errors::TooFewParameters)
-        return;
-    const auto def = surveyTableDef(QStringLiteral("SCHLUESSEL"));
-    if (!def)
-        return;
-    const std::unique_ptr<Database> db = openTableCheck(app);
-    if (!db)
-        return;
-    // The keys of the earlier layout cannot be read any more and go.
-    if (const auto name = db->canonicalTableName(QStringLiteral("schluessel")))
-        (void)db->dropTable(*name);
-    (void)db->createTable(*def);
-}
-
-bool keyExists(core::App& app, const QString& kind)
-{
-    const std::unique_ptr<Database> tableCheck = openTableCheck(app);
-    if (tableCheck && !tableCheck->tableExists(QStringLiteral("SCHLUESSEL"))) {
-        if (const auto def = surveyTableDef(QStringLiteral("SCHLUESSEL")))
-            (void)tableCheck->createTable(*def);
-    }
-    if (!app.db.SurveyDb)
-        return false;
-    auto opened = app.db.SurveyDb->openRecordset(QStringLiteral("SELECT * FROM SCHLUESSEL WHERE schulnummer = ?"),
-                                                 {app.school.CurrentSchoolNumber});
-    if (!opened.ok()) {
-        app.ui.inform(opened.error().description + QString::number(opened.error().number));
-        return false;
-    }
-    platform::db::Recordset& rs = *opened.value();
-    if (rs.eof())
-        return false;
-    if (!rs.moveNext().ok() || !rs.eof()) {
-        app.ui.inform(QStringLiteral("Es ist mehr als ein Schlüssel in der \"schluessel\" Tabelle vorhanden"));
-        return false;
-    }
-    (void)rs.moveFirst();
-    QString column;
-    if (kind == u"schule_pub")
-        column = QStringLiteral("schule_pub_key");
-    else if (kind == u"schule_sec")
-        column = QStringLiteral("schule_sec_key");
-    else {
-        app.ui.inform(QStringLiteral("In der Funktion keyExists ist ein ungültiger Modus gesetzt"));
-        return false;
-    }
-    return !platform::db::toText(rs.value(column)).isEmpty();
-}
-
 void RecodeTeacherCodes(core::App& app)
 {
     if (!app.db.SurveyDb)

@@ -27,15 +27,8 @@ void EnsureAbiReconciliationTable(core::App& app);
 // --- keys and default data -------------------------------------------------
 
 // VorgabeOk, SyncSCD012Defaults, SyncAddressDefaults and KeyManagement are
-// in transfer/KeysAndDefaultData.h.
-
-// The key table SCHLUESSEL of an earlier layout (without schulnummer) is made
-// again; any other state is left as it is.
-void RecreateKeyTable(core::App& app);
-
-// True when SCHLUESSEL holds exactly one row for the school and its key of
-// that kind ("schule_pub", "schule_sec") is set. A missing table is made.
-bool keyExists(core::App& app, const QString& kind);
+// in transfer/KeysAndDefaultData.h; the key table (RecreateKeyTable,
+// keyExists) in transfer/crypto/KeyTable.h.
 
 // --- maintenance -----------------------------------------------------------
 

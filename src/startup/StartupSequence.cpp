@@ -21,6 +21,7 @@
 #include "startup/NeighbourServices.h"
 #include "startup/StartupRepairs.h"
 #include "transfer/KeysAndDefaultData.h"
+#include "transfer/crypto/KeyTable.h"
 
 namespace startup {
 
@@ -154,8 +155,9 @@ void Startup::departmentNotice()
 
 void Startup::keyPair()
 {
-    RecreateKeyTable(m_app);
-    if (keyExists(m_app, QStringLiteral("schule_pub")) || keyExists(m_app, QStringLiteral("schule_sec")))
+    transfer::RecreateKeyTable(m_app);
+    if (transfer::keyExists(m_app, QStringLiteral("schule_pub"))
+        || transfer::keyExists(m_app, QStringLiteral("schule_sec")))
         return;
     if (!m_app.school.CurrentSchoolNumber.isEmpty())
         transfer::KeyManagement(m_app, QStringLiteral("keygen"));

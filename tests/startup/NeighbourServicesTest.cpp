@@ -32,60 +32,6 @@ protected:
     InstalledSchool s;
 };
 
-TEST_F(NeighbourServicesTest, TheKeyTableAndItsPresenceTest)
-{
-    struct Case {
-        const char* name;
-        QList<std::pair<const char*, const char*>> keys;  // public and private key of each row of the school
-        bool publicKey;
-        bool privateKey;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"no row", {}, false, false, nullptr},
-        {"private key only", {{"", "geheim"}}, false, true, nullptr},
-        {"both keys", {{"offen", "geheim"}}, true, true, nullptr},
-        {"two rows", {{"offen", "geheim"}, {"offen", "geheim"}}, false, false,
-         "Es ist mehr als ein Schlüssel in der \"schluessel\" Tabelle vorhanden"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        s.ui.messages.clear();
-        s.survey(QStringLiteral("DELETE * FROM SCHLUESSEL"));
-        s.survey(QStringLiteral("INSERT INTO SCHLUESSEL (schulnummer, schule_pub_key) VALUES ('654321', 'fremd')"));
-        for (const auto& [pub, sec] : c.keys)
-            s.survey(QStringLiteral("INSERT INTO SCHLUESSEL (schulnummer, schule_pub_key, schule_sec_key) VALUES "
-                                    "('100001', ?, ?)"),
-                     {QString::fromUtf8(pub), QString::fromUtf8(sec)});
-        EXPECT_EQ(startup::keyExists(s.app, QStringLiteral("schule_pub")), c.publicKey);
-        EXPECT_EQ(startup::keyExists(s.app, QStringLiteral("schule_sec")), c.privateKey);
-        if (c.message)
-            EXPECT_EQ(s.ui.lastMessage().text, QString::fromUtf8(c.message));
-        else
-            EXPECT_TRUE(s.ui.messages.isEmpty());
-    }
-    // The kind is looked at only when the school has exactly one row.
-    s.survey(QStringLiteral("DELETE * FROM SCHLUESSEL WHERE schulnummer = '100001'"));
-    s.survey(QStringLiteral("INSERT INTO SCHLUESSEL (schulnummer, schule_pub_key) VALUES ('100001', 'offen')"));
-    EXPECT_FALSE(startup::keyExists(s.app, QStringLiteral("prq")));
-    EXPECT_EQ(s.ui.lastMessage().text, QStringLiteral("In der Funktion keyExists ist ein ungültiger Modus gesetzt"));
-
-    // A missing table is made at the first question.
-    ASSERT_TRUE(s.app.db.SurveyDb->dropTable(QStringLiteral("SCHLUESSEL")).ok());
-    EXPECT_FALSE(startup::keyExists(s.app, QStringLiteral("schule_pub")));
-    EXPECT_TRUE(s.app.db.SurveyDb->fieldExists(QStringLiteral("SCHLUESSEL"), QStringLiteral("PI")));
-
-    // A table of an earlier layout, without schulnummer, is made again.
-    ASSERT_TRUE(s.app.db.SurveyDb->dropTable(QStringLiteral("SCHLUESSEL")).ok());
-    s.survey(QStringLiteral("CREATE TABLE schluessel (schule_pub_key LONGTEXT)"));
-    startup::RecreateKeyTable(s.app);
-    EXPECT_TRUE(s.app.db.SurveyDb->fieldExists(QStringLiteral("schluessel"), QStringLiteral("schulnummer")));
-    // A table of the current layout is left as it is.
-    s.survey(QStringLiteral("INSERT INTO SCHLUESSEL (schulnummer) VALUES ('100001')"));
-    startup::RecreateKeyTable(s.app);
-    EXPECT_EQ(rows(QStringLiteral("SELECT schulnummer FROM SCHLUESSEL")), QStringLiteral("100001"));
-}
-
 TEST_F(NeighbourServicesTest, TeacherCodesOfEverySchoolFollowTheCatalogue)
 {
     s.survey(QStringLiteral("INSERT INTO Satz64 (zSNR, L64LB) VALUES ('654321', 'IS')"));

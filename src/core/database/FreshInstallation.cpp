@@ -9,6 +9,7 @@
 #include "platform/ini/IniFile.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace core {
 
@@ -49,6 +50,22 @@ platform::Status writeIni(const QString& path, const QList<std::array<QString, 3
     for (const auto& [section, key, value] : keys)
         if (platform::Status s = platform::ini::writePrivateProfile(path, section, key, value); !s.ok())
             return s;
+    return {};
+}
+
+// The office's key and mailboxes of a demo installation ([Orvando]): a
+// development key whose private half only the tests hold, and example
+// mailboxes. A deployment puts the office's own in PRQPL32.INI.
+platform::Status appendOfficeSettings(QList<std::array<QString, 3>>& keys)
+{
+    QFile f(QStringLiteral(":/office/Orvando.tsv"));
+    if (!f.open(QIODevice::ReadOnly))
+        return platform::Error{53, QStringLiteral("Datei nicht gefunden: :/office/Orvando.tsv")};
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype tab = line.indexOf(u'\t');
+        if (tab > 0)
+            keys.append({QStringLiteral("Orvando"), line.left(tab), line.mid(tab + 1).trimmed()});
+    }
     return {};
 }
 
@@ -126,8 +143,11 @@ platform::Status CreateInstallation(App& app, const QString& base)
         {QStringLiteral("LID123"), QStringLiteral("Vergleichsdatum1"), QStringLiteral("20230801")},
         {QStringLiteral("LID123"), QStringLiteral("Vergleichsdatum2"), QStringLiteral("20230801")},
     };
+    QList<std::array<QString, 3>> officeIni = surveyIni;
+    if (platform::Status s = appendOfficeSettings(officeIni); !s.ok())
+        return s;
     for (const QString& folder : {p.ProgramDir, work})
-        if (platform::Status s = writeIni(folder + u"PRQPL32.INI", surveyIni); !s.ok())
+        if (platform::Status s = writeIni(folder + u"PRQPL32.INI", officeIni); !s.ok())
             return s;
     return {};
 }

@@ -159,6 +159,22 @@ platform::Status LoadSettings(App& app)
     o.ResidenceSheetOption = optionOf(app, QStringLiteral("Wohnorte"), QStringLiteral("-1"));
     o.AgeStructureOption = optionOf(app, QStringLiteral("Altersstruktur"), QStringLiteral("0"));
     o.AlevitenOption = optionOf(app, QStringLiteral("Aleviten"), QStringLiteral("-1"));
+    // The office's key and mailboxes. The key is longer than the settings'
+    // usual buffer.
+    {
+        const QString folder = app.TerminalServerMode ? app.paths.WorkDir : app.paths.ProgramDir;
+        const QString prqpl = platform::files::findCaseInsensitive(
+            platform::files::joinPath(folder, QStringLiteral("PRQPL32.INI")));
+        const auto office = [&](const char* key) {
+            return prqpl.isEmpty() ? QString()
+                                   : platform::ini::readPrivateProfile(prqpl, QStringLiteral("Orvando"),
+                                                                       QLatin1String(key));
+        };
+        app.settings.OfficePublicKey = office("OeffentlicherSchluessel");
+        app.settings.OfficeDeliveryMailbox = office("PostfachLieferung");
+        app.settings.OfficeKeyMailbox = office("PostfachSchluessel");
+        app.settings.OfficeSupportMailbox = office("PostfachBeratung");
+    }
     // The office's switch that lets a delivery out despite hard errors.
     app.HardErrorGateBypass =
         NumericSettingValue(ReadCheckIni(app, QStringLiteral("WEP4810"), QStringLiteral("TLanghofu"))) != 0;

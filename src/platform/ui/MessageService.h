@@ -87,6 +87,15 @@ public:
     // Shows a file dialog; no value when the user cancelled.
     virtual std::optional<QString> chooseFile(const FileDialogRequest& request) = 0;
 
+    // Shows a folder dialog (only folders of the file system may be
+    // chosen); no value when the user cancelled. A service without one
+    // answers as if cancelled.
+    virtual std::optional<QString> chooseFolder(const QString& title)
+    {
+        (void)title;
+        return std::nullopt;
+    }
+
     // Asks for a line of text; no value when the user cancelled.
     virtual std::optional<QString> askText(const TextQuestion& question) = 0;
 

@@ -39,6 +39,12 @@ std::optional<QString> ScriptedMessageService::chooseFile(const FileDialogReques
     return takeNext(m_files);
 }
 
+std::optional<QString> ScriptedMessageService::chooseFolder(const QString& title)
+{
+    folderDialogs.append(title);
+    return takeNext(m_folders);
+}
+
 std::optional<QString> ScriptedMessageService::askText(const TextQuestion& question)
 {
     textQuestions.append(question);

@@ -16,11 +16,15 @@ public:
     void queueAnswer(Answer answer) { m_answers.push_back(answer); }
     void queueFile(const QString& file) { m_files.push_back({true, file}); }
     void queueCancel() { m_files.push_back({false, {}}); }
+    // The answer of the next folder dialog; without one it is cancelled.
+    void queueFolder(const QString& folder) { m_folders.push_back({true, folder}); }
+    void queueFolderCancel() { m_folders.push_back({false, {}}); }
     // The answer of the next text question; without one it is cancelled.
     void queueText(const QString& text) { m_texts.push_back({true, text}); }
     void queueTextCancel() { m_texts.push_back({false, {}}); }
 
     std::optional<QString> chooseFile(const FileDialogRequest& request) override;
+    std::optional<QString> chooseFolder(const QString& title) override;
     std::optional<QString> askText(const TextQuestion& question) override;
     void setStatusLine(const QString& text) override;
     void processEvents() override { ++eventPumps; }
@@ -31,6 +35,7 @@ public:
     // What was shown.
     QList<Message> messages;
     QList<FileDialogRequest> fileDialogs;
+    QStringList folderDialogs;  // their titles
     QList<TextQuestion> textQuestions;
     QStringList statusHistory;
     QString statusLine;
@@ -51,6 +56,7 @@ private:
     std::deque<Answer> m_answers;
     std::deque<std::pair<bool, QString>> m_files;  // chosen?, file
     std::deque<std::pair<bool, QString>> m_texts;  // answered?, text
+    std::deque<std::pair<bool, QString>> m_folders;  // chosen?, folder
 };
 
 }  // namespace platform::ui

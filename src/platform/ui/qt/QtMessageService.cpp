@@ -163,6 +163,14 @@ std::optional<QString> QtMessageService::chooseFile(const FileDialogRequest& req
     return chosen.first();
 }
 
+std::optional<QString> QtMessageService::chooseFolder(const QString& title)
+{
+    const QString folder = QFileDialog::getExistingDirectory(m_parent, title, QString(), QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
+}
+
 std::optional<QString> QtMessageService::askText(const TextQuestion& question)
 {
     bool ok = false;
