@@ -34,7 +34,7 @@ Druck::Druck(Evaluation& ev) : QWidget(nullptr), m_ev(ev)
     m_preview->setGeometry(px(120), px(600), px(12840), px(8175));
     m_pdf = new QPushButton(QStringLiteral("Erstellen &PDF-Datei/Drucken"), this);
     m_pdf->setObjectName(QStringLiteral("Command3"));
-    m_pdf->setGeometry(px(2280), px(9000), px(2205), px(555));
+    m_pdf->setGeometry(px(2280), px(9000), std::max(px(2205), m_pdf->sizeHint().width() + 12), px(555));
     m_close = new QPushButton(QStringLiteral("&Schließen"), this);
     m_close->setObjectName(QStringLiteral("Command2"));
     m_close->setGeometry(px(11160), px(9000), px(1845), px(555));
@@ -46,6 +46,18 @@ Druck::Druck(Evaluation& ev) : QWidget(nullptr), m_ev(ev)
     PrepareReportDocument(m_doc);
     core::SetStatusText(ev.app.ui, {});
     core::EndBusy(ev.app.ui);
+}
+
+void Druck::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The preview takes the window less the button row below it; the
+    // buttons keep their distance from its left and right edges.
+    const int buttonTop = std::max(px(9000), height() - px(900));
+    m_preview->setGeometry(px(120), px(600), std::max(px(12840), width() - 2 * px(120)),
+                           buttonTop - px(600) - px(225));
+    m_pdf->move(px(2280), buttonTop);
+    m_close->move(std::max(px(11160), width() - px(120) - m_close->width()), buttonTop);
 }
 
 void Druck::ShowReport(const platform::grid::GridReadout& grid)

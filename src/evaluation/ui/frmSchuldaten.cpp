@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/ui/WindowHelpers.h"
 #include "evaluation/Evaluation.h"
+#include "evaluation/EvaluationServices.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 
@@ -132,8 +133,8 @@ frmSchuldaten::frmSchuldaten(Evaluation& ev, QWidget* parent) : QWidget(parent),
 
     QFrame* cooperation = frame(QStringLiteral("cooperation"), 364, 30);
     caption(QStringLiteral("Konfessionelle Kooperation im Religionsunterricht nach BASS 12-05 Nr. 1 Nummer 6 ist"), 6,
-            5, 520, cooperation);
-    named(QStringLiteral("cooperationText"), QStringLiteral("Kooperation"), 530, 5, 200, cooperation);
+            5, 550, cooperation);
+    named(QStringLiteral("cooperationText"), QStringLiteral("Kooperation"), 560, 5, 175, cooperation);
     QFrame* bilingual = frame(QStringLiteral("bilingual"), 398, 30);
     caption(QStringLiteral("Bilingualer Unterricht wird"), 6, 5, 170, bilingual);
     named(QStringLiteral("bilingualText"), QStringLiteral("Bilingual"), 180, 5, 550, bilingual);
@@ -240,9 +241,9 @@ void frmSchuldaten::Activate()
         sub->showNormal();
         // Centred in the main window's inner area, lifted by 800 twips.
         if (QWidget* area = sub->parentWidget()) {
-            const QSize inner = area->size();
-            sub->move(std::max(0, (inner.width() - sub->width()) / 2),
-                      std::max(0, (inner.height() - sub->height()) / 2 - px(800)));
+            const auto twips = [](const QSize& size) { return QRect(0, 0, size.width() * 15, size.height() * 15); };
+            const Placement p = CentreFormOnMainWindow(twips(sub->size()), twips(area->size()), {}, true, true);
+            sub->move(std::max(0, px(p.left)), std::max(0, px(p.top)));
         }
     }
     m_ok->setFocus();
