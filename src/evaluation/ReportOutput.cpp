@@ -82,6 +82,9 @@ void BuildReportDocument(const Evaluation& ev, const platform::grid::GridReadout
                          platform::report::Document& doc)
 {
     const ReportTexts t = BuildReportTexts(grid);
+    // Each table holds one row: a ";" in a cell text is text, not the start
+    // of a further row, so the rows are separated by a character no cell holds.
+    doc.TableSeparators(QStringLiteral("|\x1e"));
     doc.TableStyle(7);
     doc.Preview(true);
     doc.StartDoc();

@@ -112,13 +112,14 @@ TEST_F(ReportPreviewTest, EdgeCasesOfRowsAlignmentsAndCellTexts)
     FakeReportGrid odd = sampleGrid();
     odd.columns[0].align = 9;  // unknown as the first: no sign
     odd.columns[2].align = 4;  // unknown later: the previous column's sign
-    odd.rows = {{QStringLiteral("a|b"), QStringLiteral(" x "), QString()}};
+    odd.rows = {{QStringLiteral("a|b"), QStringLiteral(" x "), QStringLiteral("1;2")}};
     const QList<ReportEvent> tables = eventsOf(build(odd), ReportEventKind::Table);
     ASSERT_EQ(tables.size(), 2);
     EXPECT_EQ(tables.at(1).table.formatRow(), u"2500|<6500|<780");
-    // A "|" inside a text splits its cell; blanks stay.
+    // A "|" inside a text splits its cell; blanks stay; a ";" stays in its cell.
+    ASSERT_EQ(tables.at(1).table.rows.size(), 2);
     EXPECT_EQ(tables.at(1).table.rows.at(1),
-              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral(" x "), QString()}));
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral(" x "), QStringLiteral("1;2")}));
 }
 
 TEST_F(ReportPreviewTest, PdfIntoAMissingFolderThenTheQuestionAndTheViewer)
