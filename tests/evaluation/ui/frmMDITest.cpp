@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QCoreApplication>
@@ -186,6 +187,15 @@ TEST_F(frmMDITest, TheSchoolDataWindowShowsTheRecordAndWritesNothing)
     EXPECT_EQ(w->label(QStringLiteral("careText"))->text(), u"nicht angeboten");
     EXPECT_TRUE(w->noteBox()->toPlainText().startsWith(u"Änderungen bei der Schuladresse"));
     EXPECT_FALSE(w->grid()->isVisibleTo(w));  // the school has no further school forms
+
+    // Enter moves to the field with the next number, past hidden ones.
+    w->field(5)->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(w->field(5), &enter);
+    EXPECT_EQ(w->focusWidget(), w->field(6));
+    w->field(13)->setFocus();
+    QCoreApplication::sendEvent(w->field(13), &enter);
+    EXPECT_EQ(w->focusWidget(), w->field(14));
 
     window->RunMenuCommand(QStringLiteral("mnuSchuldaten"));
     EXPECT_EQ(window->schoolData(), w);  // the same window, activated
