@@ -5,6 +5,8 @@
 #include "core/ui/WindowHelpers.h"
 #include "evaluation/MainWindowRules.h"
 #include "evaluation/RecordCountOverview.h"
+#include "evaluation/ReportOutput.h"
+#include "platform/grid/GridReadout.h"
 #include "evaluation/ui/frmGesamtDaten.h"
 #include "evaluation/ui/frmVerzEvaluation.h"
 #include "platform/ui/Measures.h"
@@ -39,6 +41,7 @@ frmMDI::frmMDI(Evaluation& ev, WindowFactory windows)
 
 frmMDI::~frmMDI()
 {
+    delete m_druck.data();
     m_menu.setChangeListener({});
     if (m_ev.MainWindow == this)
         m_ev.MainWindow = nullptr;
@@ -80,7 +83,7 @@ void frmMDI::RunMenuCommand(const QString& item)
         app.endProcess(0);
     } else if (item == u"mnuSchuldaten") {
         if (SchoolDataAvailable(m_ev))
-            showChild(QStringLiteral("frmSchuldaten"));
+            showSchoolData();
     } else if (item == u"mnuBlatt") {
         showChild(QStringLiteral("frmLstamm2"));
     } else if (item == u"mnuOptionen1") {
@@ -100,6 +103,54 @@ void frmMDI::showChild(const QString& formName)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     window->setAttribute(Qt::WA_DeleteOnClose);
     sub->showMaximized();
+}
+
+platform::grid::GridReadout* frmMDI::ActiveReportGrid() const
+{
+    QMdiSubWindow* sub = m_mdi->activeSubWindow();
+    if (!sub && !m_mdi->subWindowList().isEmpty())
+        sub = m_mdi->subWindowList(QMdiArea::ActivationHistoryOrder).last();
+    if (!sub || !sub->widget())
+        return nullptr;
+    for (QObject* child : sub->widget()->findChildren<QObject*>(QStringLiteral("grdAuswertung"))) {
+        if (auto* grid = dynamic_cast<platform::grid::GridReadout*>(child))
+            return grid;
+    }
+    return nullptr;
+}
+
+void frmMDI::mnuDatei2_1_click()
+{
+    platform::grid::GridReadout* grid = ActiveReportGrid();
+    if (!grid)
+        return;
+    core::SetStatusText(m_ev.app.ui, QStringLiteral("Lade Druckervorschau"), true);
+    core::BeginBusy(m_ev.app.ui);
+    if (!m_druck)
+        m_druck = new Druck(m_ev);
+    m_druck->ShowReport(*grid);
+}
+
+void frmMDI::ExportActiveGrid()
+{
+    if (platform::grid::GridReadout* grid = ActiveReportGrid())
+        evaluation::ExportActiveGrid(m_ev, *grid);
+}
+
+void frmMDI::showSchoolData()
+{
+    // One window: showing it again activates it.
+    if (m_schoolData) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(m_schoolData->parentWidget()))
+            m_mdi->setActiveSubWindow(sub);
+        return;
+    }
+    auto* window = new frmSchuldaten(m_ev);
+    QMdiSubWindow* sub = m_mdi->addSubWindow(window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    m_schoolData = window;
+    sub->show();
 }
 
 void frmMDI::SetTopMenusVisible(bool visible)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "evaluation/Evaluation.h"
+#include "evaluation/ui/Druck.h"
 #include "evaluation/ui/frmGesamtDaten.h"
+#include "evaluation/ui/frmSchuldaten.h"
 #include "platform/ui/MenuModel.h"
 
 #include <QMainWindow>
@@ -11,6 +13,10 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+
+namespace platform::grid {
+class GridReadout;
+}
 
 namespace platform::ui {
 class MenuBarBinding;
@@ -41,6 +47,17 @@ public:
     QAction* action(const QString& item) const;
     void RunMenuCommand(const QString& item);
     frmGesamtDaten* overview() const { return m_overview; }
+
+    // The result grid "grdAuswertung" of the active child window; null when
+    // the active window has none.
+    platform::grid::GridReadout* ActiveReportGrid() const;
+    // The report's "Drucken": the grid of the active report in the print
+    // preview, which is made when it is not open.
+    void mnuDatei2_1_click();
+    // The report's "Export": the grid of the active report into a text file.
+    void ExportActiveGrid();
+    Druck* printPreview() const { return m_druck; }
+    frmSchuldaten* schoolData() const { return m_schoolData; }
     QMdiArea* mdiArea() const { return m_mdi; }
 
     // EvaluationWindowPort.
@@ -53,6 +70,7 @@ protected:
 
 private:
     void showChild(const QString& formName);
+    void showSchoolData();
 
     Evaluation& m_ev;
     WindowFactory m_windows;
@@ -60,6 +78,8 @@ private:
     platform::ui::MenuBarBinding* m_binding = nullptr;
     QMdiArea* m_mdi = nullptr;
     QPointer<frmGesamtDaten> m_overview;
+    QPointer<Druck> m_druck;
+    QPointer<frmSchuldaten> m_schoolData;
 };
 
 }  // namespace evaluation::ui

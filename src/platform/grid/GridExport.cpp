@@ -33,16 +33,14 @@ bool isNumberColumn(const GridColumn& c)
 
 QByteArray textFile(const GridModel& model, const QVector<int>& columns)
 {
-    QStringList lines;
-    for (int r = 0; r < model.dataRowCount(); ++r) {
-        QString line;
-        for (const int c : columns)
-            line += model.text(r, c).trimmed() + u';';
-        lines.append(line);
-    }
     QByteArray bytes;
-    for (const QString& l : std::as_const(lines))
-        bytes += platform::text::toCp1252(l) + "\r\n";
+    QStringList cells;
+    for (int r = 0; r < model.dataRowCount(); ++r) {
+        cells.clear();
+        for (const int c : columns)
+            cells.append(model.text(r, c));
+        bytes += textExportLine(cells);
+    }
     return bytes;
 }
 
@@ -115,6 +113,14 @@ QByteArray sheetFile(const GridModel& model, const QVector<int>& columns)
 }
 
 }  // namespace
+
+QByteArray textExportLine(const QStringList& cells)
+{
+    QString line;
+    for (const QString& cell : cells)
+        line += cell.trimmed() + u';';
+    return platform::text::toCp1252(line) + "\r\n";
+}
 
 Result<ExportFiles> exportRows(const GridModel& model, const QVector<int>& columns, const QString& folder)
 {

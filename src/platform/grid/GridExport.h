@@ -20,6 +20,11 @@ struct ExportFiles {
     QString sheet;
 };
 
+// One line of export.txt: each cell with its blanks at both ends removed and
+// followed by ";", in code page 1252, ended by CR LF. Cells are not quoted,
+// so a ";" inside a cell adds a field.
+QByteArray textExportLine(const QStringList& cells);
+
 // columns: the shown columns in shown order. Rows in the grid's order; a new
 // row that is not stored yet is left out.
 Result<ExportFiles> exportRows(const GridModel& model, const QVector<int>& columns, const QString& folder);

@@ -67,6 +67,7 @@ Status GridModel::bind(platform::db::Database& db, const QString& statement, con
     beginResetModel();
     for (const GridColumn& c : std::as_const(m_columns))
         m_settings.insert(c.name.toUpper(), c);
+    m_textRows.clear();
     m_rs = std::move(rs).value();
     m_db = &db;
     m_statement = statement;
@@ -188,7 +189,25 @@ void GridModel::columnsChanged()
 
 int GridModel::dataRowCount() const
 {
-    return m_rs ? m_rs->recordCount() : 0;
+    return m_rs ? m_rs->recordCount() : static_cast<int>(m_textRows.size());
+}
+
+void GridModel::addTextRow(const QString& cells)
+{
+    if (m_rs)
+        return;
+    const int row = static_cast<int>(m_textRows.size());
+    beginInsertRows({}, row, row);
+    m_textRows.append(cells.split(u'\t'));
+    endInsertRows();
+}
+
+void GridModel::clearTextRows()
+{
+    beginResetModel();
+    m_textRows.clear();
+    m_cache.clear();
+    endResetModel();
 }
 
 void GridModel::loadBlock(int row) const
@@ -254,6 +273,11 @@ QVariant GridModel::value(int row, int column) const
     const GridColumn& c = m_columns.at(column);
     if (isNewRow(row))
         return {};
+    if (!c.bound && !m_rs) {
+        if (row < 0 || row >= m_textRows.size())
+            return {};
+        return QVariant(m_textRows.at(row).value(column));
+    }
     if (!c.bound)
         return unboundValue && m_rs && row >= 0 && row < dataRowCount() ? unboundValue(row, column) : QVariant();
     if (!m_rs || row < 0 || row >= dataRowCount())

@@ -88,6 +88,14 @@ public:
     const QVariantList& params() const { return m_params; }
     bool isUpdatable() const;
 
+    // --- rows given as texts (no database) ---
+    // A grid that is not bound may show rows given as texts, one text per
+    // row with its cells separated by the tab character, in the columns
+    // added with addUnboundColumn in their order; a row with fewer cells
+    // leaves the others empty. Binding a statement drops them.
+    void addTextRow(const QString& cells);
+    void clearTextRows();
+
     // --- columns ---
     int columnIndex(const QString& name) const;  // any case; -1 when absent
     const GridColumn& column(int index) const { return m_columns.at(index); }
@@ -184,6 +192,7 @@ private:
 
     platform::db::Database* m_db = nullptr;
     std::unique_ptr<platform::db::Recordset> m_rs;
+    QList<QStringList> m_textRows;
     QString m_statement;
     QVariantList m_params;
     QVector<GridColumn> m_columns;

@@ -372,8 +372,22 @@ void Document::AddTable(const QString& tableString)
 {
     if (m_state != State::Building)
         return;
+    placeTable(ParseTableString(tableString, m_cellSeparator, m_rowSeparator));
+}
+
+void Document::AddTable(const QString& format, const QString& heading, const QString& body, bool headingOnEveryPage)
+{
+    if (m_state != State::Building)
+        return;
+    TableData table = ParseTableParts(format, heading, body, m_cellSeparator, m_rowSeparator);
+    if (!headingOnEveryPage)
+        table.headingRows = 0;
+    placeTable(std::move(table));
+}
+
+void Document::placeTable(TableData table)
+{
     closeOpenLine();
-    const TableData table = ParseTableString(tableString, m_cellSeparator, m_rowSeparator);
     const FontSpec font = m_font;
     const int style = m_tableStyle;
 
@@ -430,9 +444,9 @@ void Document::AddTable(const QString& tableString)
         rowTops.clear();
     };
 
-    for (int r = 0; r < table.rows.size(); ++r) {
-        const QStringList& cells = table.rows.at(r);
-        QList<QStringList> cellLines;
+    // Height and wrapped lines of one row.
+    auto layoutRow = [&](const QStringList& cells, QList<QStringList>& cellLines) {
+        cellLines.clear();
         qsizetype lineCount = 1;
         for (int c = 0; c < table.columns.size(); ++c) {
             const qreal width = table.columns.at(c).width;
@@ -445,13 +459,9 @@ void Document::AddTable(const QString& tableString)
             lineCount = std::max(lineCount, lines.size());
             cellLines.append(lines);
         }
-        const qreal rowHeight = static_cast<qreal>(lineCount) * lineHeight + 2 * G::kCellPaddingY;
-        if (mustBreakFor(rowHeight)) {
-            closeSegment(r - 1);
-            breakPage(PageCause::TableOverflow);
-        }
-        if (rowTops.isEmpty())
-            firstRowOnPage = r;
+        return static_cast<qreal>(lineCount) * lineHeight + 2 * G::kCellPaddingY;
+    };
+    auto placeRow = [&](const QList<QStringList>& cellLines, qreal rowHeight) {
         rowTops.append(m_y);
         for (int c = 0; c < table.columns.size(); ++c) {
             const TableColumn& column = table.columns.at(c);
@@ -472,6 +482,28 @@ void Document::AddTable(const QString& tableString)
         }
         m_y += rowHeight;
         placed();
+    };
+
+    QList<QStringList> cellLines;
+    QList<QStringList> headingLines;
+    for (int r = 0; r < table.rows.size(); ++r) {
+        const qreal rowHeight = layoutRow(table.rows.at(r), cellLines);
+        if (mustBreakFor(rowHeight)) {
+            closeSegment(r - 1);
+            breakPage(PageCause::TableOverflow);
+            // A body row on a new page stands under its heading again.
+            if (r >= table.headingRows) {
+                for (int h = 0; h < table.headingRows; ++h) {
+                    const qreal headingHeight = layoutRow(table.rows.at(h), headingLines);
+                    if (rowTops.isEmpty())
+                        firstRowOnPage = h;
+                    placeRow(headingLines, headingHeight);
+                }
+            }
+        }
+        if (rowTops.isEmpty())
+            firstRowOnPage = r;
+        placeRow(cellLines, rowHeight);
     }
     closeSegment(static_cast<int>(table.rows.size()) - 1);
 }

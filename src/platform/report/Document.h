@@ -125,6 +125,11 @@ public:
     // every page it runs over.
     void AddTable(const QString& tableString);
 
+    // A table given in parts (ParseTableParts): format row, heading rows and
+    // body rows. With headingOnEveryPage the heading stands again at the top
+    // of every page the body runs over.
+    void AddTable(const QString& format, const QString& heading, const QString& body, bool headingOnEveryPage);
+
     // Cell and row separator of the following table strings ("|;" by default).
     void TableSeparators(const QString& separators);
     QString TableSeparators() const { return QString(m_cellSeparator) + m_rowSeparator; }
@@ -178,6 +183,7 @@ private:
     void placeBand(const QString& text, qreal top, int pageNumber);
     void emitEvent(ReportEvent event);
     void placeInlineRun(const QString& run);
+    void placeTable(TableData table);
 
     std::unique_ptr<TextMetrics> m_metrics;
     State m_state = State::Idle;

@@ -61,6 +61,7 @@ QString ReportEvent::describe() const
         return u"inline " + quoted(text) + u' ' + font.describe();
     case ReportEventKind::Table:
         return u"table " + table.formatRow() + u", " + QString::number(table.rows.size()) + u" rows, "
+               + (table.headingRows > 0 ? QString::number(table.headingRows) + u" heading, " : QString())
                + font.describe() + u", style " + QString::number(tableStyle);
     case ReportEventKind::TableRows:
         return u"rows " + QString::number(firstRow) + u'-' + QString::number(lastRow) + u" on page "

@@ -16,6 +16,8 @@ TableColumn parseFormatCell(QStringView cell)
         default: break;
         }
     }
+    if (!rest.isEmpty() && rest.front() == u'+')
+        rest = rest.mid(1);
     qsizetype digits = 0;
     while (digits < rest.size() && rest.at(digits).isDigit())
         ++digits;
@@ -67,6 +69,37 @@ TableData ParseTableString(const QString& text, QChar cellSeparator, QChar rowSe
             cells.append(cell.toString());
         table.rows.append(cells);
     }
+    return table;
+}
+
+TableData ParseTableParts(const QString& format, const QString& heading, const QString& body, QChar cellSeparator,
+                          QChar rowSeparator)
+{
+    TableData table;
+    if (!format.trimmed().isEmpty()) {
+        for (QStringView cell : QStringView(format).split(cellSeparator))
+            table.columns.append(parseFormatCell(cell));
+    }
+    const auto rowsOf = [&](const QString& text) {
+        QList<QStringList> rows;
+        if (text.isEmpty())
+            return rows;
+        QList<QStringView> lines = QStringView(text).split(rowSeparator);
+        if (text.endsWith(rowSeparator))
+            lines.removeLast();
+        for (QStringView line : lines) {
+            if (line.endsWith(cellSeparator))
+                line.chop(1);
+            QStringList cells;
+            for (QStringView cell : line.split(cellSeparator))
+                cells.append(cell.toString());
+            rows.append(cells);
+        }
+        return rows;
+    };
+    table.rows = rowsOf(heading);
+    table.headingRows = static_cast<int>(table.rows.size());
+    table.rows += rowsOf(body);
     return table;
 }
 

@@ -18,6 +18,9 @@ struct TableColumn {
 struct TableData {
     QList<TableColumn> columns;
     QList<QStringList> rows;
+    // The first rows are the table's heading: when the table runs over a page
+    // they stand again at the top of the next one before its further rows.
+    int headingRows = 0;
 
     // The format row written back ("<1500|>800|^300"), without row end.
     QString formatRow() const;
@@ -26,8 +29,15 @@ struct TableData {
 // Reads a table string: the format row, then the rows, each ended by the row
 // separator and split into cells at the cell separator. A final row without
 // its separator still counts; a row that is only the separator is one empty
-// cell. A format cell is an optional sign ("<" left, ">" right, "^" centred)
-// and a width in twips; anything after the digits is ignored.
+// cell. A format cell is an optional sign ("<" left, ">" right, "^" centred),
+// an optional "+" and a width in twips; anything after the digits is ignored.
 TableData ParseTableString(const QString& text, QChar cellSeparator, QChar rowSeparator);
+
+// A table given in parts: the format row, the heading (rows split as in a
+// table string, empty for none) and the body. A row of heading or body that
+// ends in the cell separator has one cell less: the closing separator adds
+// no empty cell.
+TableData ParseTableParts(const QString& format, const QString& heading, const QString& body, QChar cellSeparator,
+                          QChar rowSeparator);
 
 }  // namespace platform::report

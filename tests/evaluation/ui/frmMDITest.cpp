@@ -2,11 +2,19 @@
 #include "evaluation/EvaluationServices.h"
 #include "evaluation/EvaluationStartup.h"
 #include "evaluation/ui/frmGesamtDaten.h"
+#include "evaluation/SchoolRecordRefresh.h"
 #include "evaluation/ui/frmMDI.h"
+#include "evaluation/ui/frmSchuldaten.h"
 #include "evaluation/ui/frmVerzEvaluation.h"
+#include "platform/grid/qt/DataGrid.h"
+#include "platform/report/qt/PreviewWidget.h"
 #include "support/InstalledSchool.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTableView>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
@@ -22,11 +30,26 @@ using namespace testing_support;
 
 namespace {
 
-// A report window as the reports will be: hides the menus while it is open.
+// A report window as the reports will be: hides the menus while it is open
+// and keeps its result in the grid grdAuswertung, rows given as texts.
 class StandInReport : public QWidget {
 public:
-    explicit StandInReport(evaluation::Evaluation& ev) : m_ev(ev) { evaluation::SetMenusHidden(m_ev, 1); }
+    explicit StandInReport(evaluation::Evaluation& ev) : m_ev(ev)
+    {
+        evaluation::SetMenusHidden(m_ev, 1);
+        grid = new platform::grid::qt::DataGrid(ev.app.ui, this);
+        grid->setObjectName(QStringLiteral("grdAuswertung"));
+        grid->setCaption(QStringLiteral("Lehrerstunden insgesamt"));
+        grid->addTextColumn(QStringLiteral("sp1"), QString(), 900, Qt::AlignLeft | Qt::AlignVCenter);
+        grid->addTextColumn(QStringLiteral("sp2"), QString(), 800, Qt::AlignRight | Qt::AlignVCenter);
+        grid->setColumnCaption(QStringLiteral("sp1"), QStringLiteral("Kürzel"));
+        grid->setColumnCaption(QStringLiteral("sp2"), QStringLiteral("Std."));
+        grid->addTextRow(QStringLiteral("MÜL\t 25,5"));
+        grid->addTextRow(QStringLiteral("SCH\t12"));
+    }
     ~StandInReport() override { evaluation::SetMenusHidden(m_ev, 0); }
+
+    platform::grid::qt::DataGrid* grid = nullptr;
 
 private:
     evaluation::Evaluation& m_ev;
@@ -113,6 +136,103 @@ TEST_F(frmMDITest, SchoolDataWithoutTheSchoolsRowShowsTheNotice)
     ASSERT_EQ(s.ui.messages.size(), 1);
     EXPECT_EQ(s.ui.lastMessage().text, u"Bitte geben Sie Ihre Schuldaten in KVQPC ein.");
     EXPECT_FALSE(requested.contains(QStringLiteral("frmSchuldaten")));
+}
+
+TEST_F(frmMDITest, PrintAndExportReadTheActiveReportsGrid)
+{
+    window->RunMenuCommand(QStringLiteral("mnuLehrer1_1"));
+    ASSERT_NE(window->ActiveReportGrid(), nullptr);
+    EXPECT_EQ(window->ActiveReportGrid()->Rows(), 2);
+
+    window->mnuDatei2_1_click();
+    evaluation::ui::Druck* druck = window->printPreview();
+    ASSERT_NE(druck, nullptr);
+    EXPECT_TRUE(druck->isVisible());
+    EXPECT_TRUE(druck->isWindow());
+    EXPECT_EQ(druck->preview()->pageCount(), 1);
+    EXPECT_TRUE(s.ui.statusHistory.contains(QStringLiteral("Lade Druckervorschau, bitte warten...")));
+    window->mnuDatei2_1_click();
+    EXPECT_EQ(window->printPreview(), druck);  // one window
+
+    const QString file = s.path(QStringLiteral("bericht.txt"));
+    s.ui.queueFile(file);
+    window->ExportActiveGrid();
+    EXPECT_EQ(s.readFile(file), QByteArray("M\xdcL;25,5;\r\nSCH;12;\r\n"));
+
+    druck->pressClose();
+    settle();
+    EXPECT_EQ(window->printPreview(), nullptr);
+}
+
+TEST_F(frmMDITest, TheSchoolDataWindowShowsTheRecordAndWritesNothing)
+{
+    s.survey(QStringLiteral("UPDATE Satz01 SET B01GTS = '2', B01OGTS = NULL, B01TAL = '3', B01AB1 = 'Beispiel-Grundschule', "
+                            "B01Betreuung = '2' WHERE zSNR = '100001'"));
+    ev.SchoolFormCode = QStringLiteral("G ");
+    evaluation::SetSchoolFormGroup(ev, ev.SchoolFormCode);
+    s.app.school.SchoolFormNumber = QStringLiteral("02");
+    window->RunMenuCommand(QStringLiteral("mnuSchuldaten"));
+    evaluation::ui::frmSchuldaten* w = window->schoolData();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), u"Schuldaten");
+    EXPECT_EQ(w->activations(), 1);
+    EXPECT_EQ(w->field(0)->text(), u"100001");
+    EXPECT_EQ(w->field(1)->text(), u"Beispiel-Grundschule");
+    EXPECT_TRUE(w->field(1)->isReadOnly());
+    EXPECT_EQ(w->field(15)->text(), u"Grundschule");
+    EXPECT_TRUE(w->checkBox(QStringLiteral("Ganztagsschule"))->isChecked());
+    EXPECT_FALSE(w->checkBox(QStringLiteral("Ganztagsschule"))->isEnabled());
+    EXPECT_FALSE(w->checkBox(QStringLiteral("Offene Ganztagsschule"))->isChecked());
+    EXPECT_FALSE(w->checkBox(QStringLiteral("Talentschule"))->isVisibleTo(w));  // not at a primary school
+    EXPECT_EQ(w->label(QStringLiteral("careText"))->text(), u"nicht angeboten");
+    EXPECT_TRUE(w->noteBox()->toPlainText().startsWith(u"Änderungen bei der Schuladresse"));
+    EXPECT_FALSE(w->grid()->isVisibleTo(w));  // the school has no further school forms
+
+    // Enter moves to the field with the next number, past hidden ones.
+    w->field(5)->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(w->field(5), &enter);
+    EXPECT_EQ(w->focusWidget(), w->field(6));
+    w->field(13)->setFocus();
+    QCoreApplication::sendEvent(w->field(13), &enter);
+    EXPECT_EQ(w->focusWidget(), w->field(14));
+
+    window->RunMenuCommand(QStringLiteral("mnuSchuldaten"));
+    EXPECT_EQ(window->schoolData(), w);  // the same window, activated
+
+    w->okButton()->click();
+    settle();
+    EXPECT_EQ(window->schoolData(), nullptr);
+    EXPECT_EQ(s.surveyValue(QStringLiteral("SELECT B01GTS & '|' & B01TAL FROM Satz01 WHERE zSNR = '100001'")).toString(),
+              u"2|3");
+    EXPECT_TRUE(s.surveyValue(QStringLiteral("SELECT B01OGTS FROM Satz01 WHERE zSNR = '100001'")).isNull());
+}
+
+TEST_F(frmMDITest, TheSchoolDataGridListsFurtherFormsWithTheirDescriptions)
+{
+    s.logIn(QStringLiteral("100006"));
+    s.survey(QStringLiteral("INSERT INTO Satz01 (zSNR, B01SFKZ, B01MODEL) VALUES ('100006', 'WB', '45')"));
+    ev.SchoolFormCode = QStringLiteral("WB");
+    evaluation::SetSchoolFormGroup(ev, ev.SchoolFormCode);
+    window->RunMenuCommand(QStringLiteral("mnuSchuldaten"));
+    evaluation::ui::frmSchuldaten* w = window->schoolData();
+    ASSERT_NE(w, nullptr);
+    platform::grid::qt::DataGrid* g = w->grid();
+    ASSERT_TRUE(g->isVisibleTo(w));
+    ASSERT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(g->cellText(1, QStringLiteral("SGL")), u"D01");
+    EXPECT_EQ(g->cellText(1, QStringLiteral("BeschreibungGLD")), u"Abendrealschule (Beispieldaten)");
+    EXPECT_EQ(g->cellText(2, QStringLiteral("BeschreibungGLD")), u"Abendgymnasium (Beispieldaten)");
+    const auto& model = g->model();
+    EXPECT_EQ(model.column(model.columnIndex(QStringLiteral("SGL"))).caption, u"BKZ");
+    EXPECT_TRUE(g->view()->isColumnHidden(model.columnIndex(QStringLiteral("SNR"))));
+    EXPECT_TRUE(g->view()->isColumnHidden(model.columnIndex(QStringLiteral("FSP"))));
+
+    // A second activation keeps each column once.
+    const int columns = model.columnCount();
+    w->Activate();
+    EXPECT_EQ(model.columnCount(), columns);
+    EXPECT_EQ(w->activations(), 2);
 }
 
 TEST_F(frmMDITest, TheFoldersDialogShowsTheFoldersAndCancelStoresNothing)

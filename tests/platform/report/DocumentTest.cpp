@@ -495,4 +495,41 @@ TEST_F(DocumentTest, WithPreviewOffTheEndPrints)
     EXPECT_EQ(output.printedPages.size(), 2);  // the preview keeps its document
 }
 
+TEST_F(DocumentTest, TheHeadingOfATableInPartsStandsAgainOnEveryPage)
+{
+    doc.StartDoc();
+    QString body;
+    for (int i = 1; i <= 150; ++i)
+        body += QStringLiteral("Zeile %1|%1|;").arg(i);
+    doc.AddTable(QStringLiteral("<+3000|>+800"), QStringLiteral("Kopf|Zahl"), body, true);
+    ASSERT_TRUE(doc.EndDoc().ok());
+    ASSERT_GE(doc.Pages().size(), 2u);
+    for (const Page& page : doc.Pages()) {
+        int headings = 0;
+        qreal headingY = 1e9;
+        qreal firstBodyY = 1e9;
+        for (const PlacedText& t : page.texts) {
+            if (t.text == u"Kopf") {
+                ++headings;
+                headingY = t.pos.y();
+            } else if (t.text.startsWith(u"Zeile")) {
+                firstBodyY = std::min(firstBodyY, t.pos.y());
+            }
+        }
+        EXPECT_EQ(headings, 1) << "page " << page.number;
+        EXPECT_LT(headingY, firstBodyY) << "page " << page.number;
+    }
+    const QStringList tables = eventsOf(ReportEventKind::Table);
+    ASSERT_EQ(tables.size(), 1);
+    EXPECT_TRUE(tables.first().startsWith(u"table <3000|>800, 151 rows, 1 heading, ")) << tables.first().toStdString();
+
+    // Without the switch the heading stands once, on the first page only.
+    Document once;
+    once.StartDoc();
+    once.AddTable(QStringLiteral("<+3000|>+800"), QStringLiteral("Kopf|Zahl"), body, false);
+    ASSERT_TRUE(once.EndDoc().ok());
+    ASSERT_GE(once.Pages().size(), 2u);
+    EXPECT_EQ(findText(once.Pages().at(1), QStringLiteral("Kopf")), nullptr);
+}
+
 }  // namespace

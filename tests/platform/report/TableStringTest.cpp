@@ -35,7 +35,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"empty_cell_has_no_width", QStringLiteral("4000||1000"),
                    {{CellAlign::Default, 4000}, {CellAlign::Default, 0}, {CellAlign::Default, 1000}}},
         FormatCase{"blanks_around_cells", QStringLiteral(" <1000 | ^2000"),
-                   {{CellAlign::Left, 1000}, {CellAlign::Centre, 2000}}}),
+                   {{CellAlign::Left, 1000}, {CellAlign::Centre, 2000}}},
+        // The report grids write a "+" between sign and width.
+        FormatCase{"plus_before_width", QStringLiteral("<+2500|+6500|>+780"),
+                   {{CellAlign::Left, 2500}, {CellAlign::Default, 6500}, {CellAlign::Right, 780}}}),
     [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 struct RowsCase {
@@ -80,6 +83,22 @@ TEST(TableStringTest, EmptyTextHasNoColumns)
 {
     EXPECT_TRUE(ParseTableString(QString(), u'|', u';').columns.isEmpty());
     EXPECT_TRUE(ParseTableString(QStringLiteral(";"), u'|', u';').columns.isEmpty());
+}
+
+TEST(TablePartsTest, HeadingAndBodyWithoutTheClosingSeparatorsCell)
+{
+    const TableData t = ParseTableParts(QStringLiteral("<+1000|>+500"), QStringLiteral("Name|Std."),
+                                        QStringLiteral("Meier|12|;Kurz||;|"), u'|', u';');
+    EXPECT_EQ(t.columns, (QList<TableColumn>{{CellAlign::Left, 1000}, {CellAlign::Right, 500}}));
+    EXPECT_EQ(t.headingRows, 1);
+    const QList<QStringList> rows{{QStringLiteral("Name"), QStringLiteral("Std.")},
+                                  {QStringLiteral("Meier"), QStringLiteral("12")},
+                                  {QStringLiteral("Kurz"), QString()},
+                                  {QString()}};  // one empty cell and its closing separator
+    EXPECT_EQ(t.rows, rows);
+    const TableData none = ParseTableParts(QStringLiteral("<100"), QString(), QStringLiteral("a|"), u'|', u';');
+    EXPECT_EQ(none.headingRows, 0);
+    EXPECT_EQ(none.rows, QList<QStringList>{QStringList{QStringLiteral("a")}});
 }
 
 }  // namespace

@@ -687,6 +687,46 @@ QString DataGrid::helpId() const
 
 // --- look ---------------------------------------------------------------------------------
 
+void DataGrid::addTextColumn(const QString& key, const QString& caption, int widthTwips, Qt::Alignment alignment,
+                             bool visible)
+{
+    addUnboundColumn(key, caption);
+    setColumnWidthTwips(key, widthTwips);
+    setColumnAlignment(key, alignment);
+    setColumnVisible(key, visible);
+}
+
+QString DataGrid::Caption() const
+{
+    return m_caption->text();
+}
+
+QString DataGrid::ColumnCaption(int col) const
+{
+    if (col < 1 || col > m_model->columnCount())
+        return {};
+    return m_model->column(col - 1).caption;
+}
+
+int DataGrid::ColumnAlign(int col) const
+{
+    if (col < 1 || col > m_model->columnCount())
+        return 0;
+    const Qt::Alignment a = m_model->column(col - 1).alignment;
+    if (a & Qt::AlignRight)
+        return 1;
+    if (a & Qt::AlignHCenter)
+        return 2;
+    return 0;
+}
+
+double DataGrid::ColumnWidth(int col) const
+{
+    if (col < 1 || col > m_model->columnCount())
+        return 0;
+    return m_model->column(col - 1).widthTwips;
+}
+
 void DataGrid::setCaption(const QString& text)
 {
     m_caption->setText(text);

@@ -4,6 +4,7 @@
 #include "platform/grid/GridExport.h"
 #include "platform/grid/GridFilter.h"
 #include "platform/grid/GridModel.h"
+#include "platform/grid/GridReadout.h"
 #include "platform/grid/GridSort.h"
 #include "platform/grid/GridTexts.h"
 
@@ -67,7 +68,7 @@ struct GridQuery {
     QVariantList params;
 };
 
-class DataGrid : public QWidget {
+class DataGrid : public QWidget, public GridReadout {
     Q_OBJECT
 public:
     explicit DataGrid(platform::ui::MessageService& ui, QWidget* parent = nullptr);
@@ -127,6 +128,24 @@ public:
     void addUnboundColumn(const QString& name, const QString& caption = {});
     // The help id of the current column.
     QString helpId() const;
+
+    // --- rows given as texts (GridModel::addTextRow) ---
+    // A column of text rows by key, with its caption, width, alignment and
+    // visibility; then each row as one text whose cells are separated by tabs.
+    void addTextColumn(const QString& key, const QString& caption, int widthTwips, Qt::Alignment alignment,
+                       bool visible = true);
+    void addTextRow(const QString& cells) { m_model->addTextRow(cells); }
+
+    // --- GridReadout: every column, shown or not; rows and columns from 1 ---
+    QString Caption() const override;
+    int Cols() const override { return m_model->columnCount(); }
+    int Rows() const override { return m_model->dataRowCount(); }
+    QString ColumnCaption(int col) const override;
+    int ColumnAlign(int col) const override;
+    double ColumnWidth(int col) const override;
+    QString Text(int row, int col) const override { return m_model->text(row - 1, col - 1); }
+    int Row() const override { return currentRow(); }
+    void SetRow(int row) override { setCurrentRow(row); }
 
     // --- look ---
     void setCaption(const QString& text);

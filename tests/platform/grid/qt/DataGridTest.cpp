@@ -395,4 +395,39 @@ TEST_F(DataGridTest, APickCommitsWhereAskedAndTheStoreHookCompletesTheRow)
     EXPECT_EQ(grid.cellText(1, QStringLiteral("K81P")), QStringLiteral("Y"));
 }
 
+TEST(DataGridTextRowsTest, RowsGivenAsTextsReadBackThroughTheReadout)
+{
+    platform::ui::ScriptedMessageService ui;
+    DataGrid grid(ui);
+    grid.resize(600, 300);
+    grid.show();
+    grid.setCaption(QStringLiteral("Lehrerstunden"));
+    grid.addTextColumn(QStringLiteral("sp1"), QString(), 900, Qt::AlignLeft | Qt::AlignVCenter);
+    grid.addTextColumn(QStringLiteral("sp2"), QString(), 2500, Qt::AlignRight | Qt::AlignVCenter);
+    grid.addTextColumn(QStringLiteral("sp3"), QString(), 700, Qt::AlignHCenter | Qt::AlignVCenter, false);
+    grid.setColumnCaption(QStringLiteral("sp2"), QStringLiteral("Std.\r\n(Min.)"));
+    grid.addTextRow(QStringLiteral("MÜL\t 25,5 \tx"));
+    grid.addTextRow(QStringLiteral("SCH"));  // fewer cells: the others empty
+
+    const platform::grid::GridReadout& r = grid;
+    EXPECT_EQ(r.Caption(), u"Lehrerstunden");
+    ASSERT_EQ(r.Cols(), 3);
+    ASSERT_EQ(r.Rows(), 2);
+    EXPECT_EQ(r.ColumnCaption(2), u"Std.\r\n(Min.)");
+    EXPECT_EQ(r.ColumnAlign(1), 0);
+    EXPECT_EQ(r.ColumnAlign(2), 1);
+    EXPECT_EQ(r.ColumnAlign(3), 2);
+    EXPECT_EQ(r.ColumnWidth(2), 2500);
+    EXPECT_EQ(r.Text(1, 1), u"MÜL");
+    EXPECT_EQ(r.Text(1, 2), u" 25,5 ");
+    EXPECT_EQ(r.Text(2, 2), QString());
+    EXPECT_TRUE(grid.view()->isColumnHidden(2));
+    EXPECT_EQ(grid.view()->model()->data(grid.view()->model()->index(0, 0)).toString(), u"MÜL");
+
+    grid.SetRow(2);
+    EXPECT_EQ(grid.Row(), 2);
+    grid.model().clearTextRows();
+    EXPECT_EQ(grid.Rows(), 0);
+}
+
 }  // namespace

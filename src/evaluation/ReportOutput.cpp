@@ -1,0 +1,162 @@
+#include "evaluation/ReportOutput.h"
+
+#include "core/App.h"
+#include "core/StatusLine.h"
+#include "core/setup/FileDialogKinds.h"
+#include "evaluation/Evaluation.h"
+#include "evaluation/EvaluationServices.h"
+#include "platform/base/Text.h"
+#include "platform/files/Files.h"
+#include "platform/grid/GridExport.h"
+#include "platform/grid/GridReadout.h"
+#include "platform/report/Document.h"
+#include "platform/report/PdfExport.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace evaluation {
+
+namespace {
+
+// The width as a plain number: the leading number of its text.
+QString widthText(double width)
+{
+    return QString::number(width, 'g', 15);
+}
+
+QString alignSign(int align)
+{
+    switch (align) {
+    case 0: return QStringLiteral("<");
+    case 1: return QStringLiteral(">");
+    case 2: return QStringLiteral("^");
+    default: return {};
+    }
+}
+
+QString notWrittenMessage(const QString& path, const platform::Error& error)
+{
+    QString text = u"Die Datei " + path + u" konnte nicht geschrieben werden.";
+    if (!error.description.isEmpty())
+        text += platform::text::CrLf + platform::text::CrLf + error.description;
+    return text;
+}
+
+}  // namespace
+
+ReportTexts BuildReportTexts(const platform::grid::GridReadout& grid)
+{
+    ReportTexts t;
+    t.title = grid.Caption() + u'\r';
+    const int cols = grid.Cols();
+    QString sign;
+    for (int i = 1; i <= cols; ++i) {
+        t.headerRow += grid.ColumnCaption(i);
+        const QString own = alignSign(grid.ColumnAlign(i));
+        if (!own.isEmpty())
+            sign = own;
+        t.columnFormat += sign + u'+' + widthText(grid.ColumnWidth(i));
+        if (i != cols) {
+            t.headerRow += u'|';
+            t.columnFormat += u'|';
+        }
+    }
+    const int rows = grid.Rows();
+    for (int r = 1; r <= rows; ++r) {
+        QString row;
+        for (int c = 1; c <= grid.Cols(); ++c)
+            row += grid.Text(r, c) + u'|';
+        t.bodyRows.append(row);
+    }
+    return t;
+}
+
+void PrepareReportDocument(platform::report::Document& doc)
+{
+    doc.FontSize(8);
+    doc.Orientation(0);
+}
+
+void BuildReportDocument(const Evaluation& ev, const platform::grid::GridReadout& grid,
+                         platform::report::Document& doc)
+{
+    const ReportTexts t = BuildReportTexts(grid);
+    // Each table holds one row: a ";" in a cell text is text, not the start
+    // of a further row, so the rows are separated by a character no cell holds.
+    doc.TableSeparators(QStringLiteral("|\x1e"));
+    doc.TableStyle(7);
+    doc.Preview(true);
+    doc.StartDoc();
+    doc.Paragraph(t.title.chopped(1));  // the closing CR is the paragraph's line break
+    doc.PageHeader(u"Schulnummer: " + ev.StoredSchoolNumber);
+    doc.AddTable(t.columnFormat, t.headerRow, t.headerRow, true);
+    for (const QString& row : t.bodyRows)
+        doc.AddTable(t.columnFormat, t.headerRow, row, true);
+    (void)doc.EndDoc();
+}
+
+QString ReportPdfPath(const Evaluation& ev)
+{
+    return ev.app.paths.DocumentsDir + ev.ReportFileStem + u".pdf";
+}
+
+platform::Status SaveReportPdf(Evaluation& ev, const platform::report::Document& doc)
+{
+    core::App& app = ev.app;
+    const QString stem = ev.ReportFileStem;
+    const QString folder = app.paths.DocumentsDir;
+    const QString path = folder + stem + u".pdf";
+    QString reason;
+    platform::Status written = platform::Status::success();
+    if (!QFileInfo(folder).isDir() && !platform::files::makeDataFolder(folder, &reason))
+        written = platform::Error{75, reason};
+    if (written.ok())
+        written = platform::report::WritePdf(doc, path);
+    if (!written.ok()) {
+        app.ui.show({notWrittenMessage(path, written.error()), {}, platform::ui::Icon::Critical,
+                     platform::ui::Buttons::Ok});
+        return written;
+    }
+    const QString question = u"Die Datei " + stem + u".pdf befindet sich in " + folder + platform::text::CrLf
+                             + platform::text::CrLf + u"Möchten Sie die Datei zum Drucken öffnen?";
+    const platform::ui::Answer answer =
+        app.ui.show({question, {}, platform::ui::Icon::Question, platform::ui::Buttons::YesNo});
+    if (answer == platform::ui::Answer::Yes && app.desktop.openDocument)
+        app.desktop.openDocument(path);
+    return written;
+}
+
+void ExportActiveGrid(Evaluation& ev, platform::grid::GridReadout& grid)
+{
+    core::App& app = ev.app;
+    app.import.FileKindCode = 36;
+    PrepareFileDialog(ev);
+    const platform::Result<QString> chosen = core::ShowSave(app);
+    if (chosen.ok() && !chosen.value().isEmpty()) {
+        const QString file = chosen.value();
+        core::BeginBusy(app.ui);
+        core::SetStatusText(app.ui, u"Datenexport nach '" + file + u"'", true);
+        const int row = grid.Row();
+        QByteArray bytes;
+        QStringList cells;
+        const int rows = grid.Rows();
+        for (int r = 1; r <= rows; ++r) {
+            cells.clear();
+            for (int c = 1; c <= grid.Cols(); ++c)
+                cells.append(grid.Text(r, c));
+            bytes += platform::grid::textExportLine(cells);
+        }
+        const platform::Status written = platform::files::writeFileAtomic(file, bytes);
+        grid.SetRow(row);
+        if (!written.ok()) {
+            core::EndBusy(app.ui);
+            app.ui.show({notWrittenMessage(file, written.error()), {}, platform::ui::Icon::Critical,
+                         platform::ui::Buttons::Ok});
+        }
+    }
+    core::EndBusy(app.ui);
+    core::SetStatusText(app.ui, {});
+}
+
+}  // namespace evaluation

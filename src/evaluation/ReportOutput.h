@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/base/Result.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace platform::grid {
+class GridReadout;
+}
+namespace platform::report {
+class Document;
+}
+
+// The print preview and the text export of a report's result grid
+// (grdAuswertung of the active report window).
+namespace evaluation {
+
+struct Evaluation;
+
+// The texts a report's document is made of.
+struct ReportTexts {
+    QString title;         // the grid's caption and CR
+    QString columnFormat;  // per column sign, "+" and width, joined by "|"
+    QString headerRow;     // the column captions joined by "|"
+    QStringList bodyRows;  // per data row each cell text followed by "|"
+};
+
+// The alignment sign of a column: "<" left (0), ">" right (1), "^" centred
+// (2); any other value takes the sign of the column before, which the first
+// column does not have.
+ReportTexts BuildReportTexts(const platform::grid::GridReadout& grid);
+
+// What the preview window does when it is first loaded: font size 8 and
+// portrait pages (the zoom of 100 is the preview widget's).
+void PrepareReportDocument(platform::report::Document& doc);
+
+// Builds the report's document from the grid: lines around every cell,
+// the title, the page header "Schulnummer: " with the school number, a first
+// table whose only row is the heading, then each data row in a table of its
+// own under the heading.
+void BuildReportDocument(const Evaluation& ev, const platform::grid::GridReadout& grid,
+                         platform::report::Document& doc);
+
+// The PDF file of the report opened last: DocumentsDir + ReportFileStem +
+// ".pdf", as they stand now.
+QString ReportPdfPath(const Evaluation& ev);
+
+// Writes the document into ReportPdfPath (the documents folder is made when
+// it is missing) and asks whether to open it; Yes opens it with the
+// desktop's viewer. A file that could not be written is named in a message,
+// and nothing is asked. Returns the outcome of the write.
+platform::Status SaveReportPdf(Evaluation& ev, const platform::report::Document& doc);
+
+// The text export: the save dialog of the export file; each data row one
+// line of the cells trimmed, each followed by ";", code page 1252, CR LF,
+// no heading. Cancel writes nothing. The file is replaced only when written
+// whole; a failed write is named in a message. The grid's current row is
+// the same afterwards, and the status line reads "Bereit".
+void ExportActiveGrid(Evaluation& ev, platform::grid::GridReadout& grid);
+
+}  // namespace evaluation
