@@ -15,17 +15,14 @@ namespace {
 
 // The class field at position 9 is 4, 5 or 6 characters wide by version;
 // its key is formed by the class-key rules.
-bool Class4(const CutContext& c) { return c.file.olderThan(u"V640"); }
-bool Class5(const CutContext& c) { return !Class4(c) && c.file.olderThan(u"V670"); }
-bool Class6(const CutContext& c) { return c.file.orNewer(u"V670"); }
 
 const ReaderLayout kRecord85{
     QStringLiteral("85"),
     nullptr,
     {
-        {u"", Cut::Skipped, 4, 0, Class4},  // the class field: ClassKeyOfField
-        {u"", Cut::Skipped, 5, 0, Class5},
-        {u"", Cut::Skipped, 6, 0, Class6},
+        {u"", Cut::Skipped, 4, 0, ClassKeyOf4},  // the class field: ClassKeyOfField
+        {u"", Cut::Skipped, 5, 0, ClassKeyOf5},
+        {u"", Cut::Skipped, 6, 0, ClassKeyOf6},
         {u"K85BET", Cut::Val, 4, 0, nullptr, Merge::Add},
         {u"K85TR", Cut::Val, 4, 0, nullptr, Merge::Add},
     },
@@ -35,9 +32,9 @@ const ReaderLayout kRecord86{
     QStringLiteral("86"),
     nullptr,
     {
-        {u"", Cut::Skipped, 4, 0, Class4},  // the class field: ClassKeyOfField
-        {u"", Cut::Skipped, 5, 0, Class5},
-        {u"", Cut::Skipped, 6, 0, Class6},
+        {u"", Cut::Skipped, 4, 0, ClassKeyOf4},  // the class field: ClassKeyOfField
+        {u"", Cut::Skipped, 5, 0, ClassKeyOf5},
+        {u"", Cut::Skipped, 6, 0, ClassKeyOf6},
         {u"K82SNR", Cut::Trimmed, 6, 0, nullptr, Merge::NewRowOnly},
         {u"K82SF", Cut::Trimmed, 3, 0, nullptr, Merge::NewRowOnly},
         {u"K82KART", Cut::Trimmed, 2, 0, nullptr, Merge::NewRowOnly},
@@ -52,9 +49,9 @@ const ReaderLayout kRecord87{
     QStringLiteral("87"),
     nullptr,
     {
-        {u"", Cut::Skipped, 4, 0, Class4},  // the class field: ClassKeyOfField
-        {u"", Cut::Skipped, 5, 0, Class5},
-        {u"", Cut::Skipped, 6, 0, Class6},
+        {u"", Cut::Skipped, 4, 0, ClassKeyOf4},  // the class field: ClassKeyOfField
+        {u"", Cut::Skipped, 5, 0, ClassKeyOf5},
+        {u"", Cut::Skipped, 6, 0, ClassKeyOf6},
         {u"K87OF", Cut::AsCut, 1},
         {u"K87BS", Cut::Val, 4, 0, nullptr, Merge::Add},
     },
@@ -72,17 +69,6 @@ DetailClassKey ChildKey(const QString& field, const ReaderCall& call, bool widen
                            ClassNumberTest::ReadsAsNumber);
 }
 
-// The plain record of a line with its cut values, to which the reader adds
-// its key and parent columns.
-PlainRecord Begin(const PlainRecord& cut)
-{
-    PlainRecord row;
-    row.schoolNumber = cut.schoolNumber;
-    row.errors = cut.errors;
-    row.values = cut.values;
-    return row;
-}
-
 // The parent columns of a new row: the vocational designation (85, 86) and
 // the class id; a class that is not there is noted on the line.
 void SetParent(PlainRecord& row, const ClassIndex& classes, const QString& code, const QString& partClass,
@@ -94,13 +80,6 @@ void SetParent(PlainRecord& row, const ClassIndex& classes, const QString& code,
         row.set(idColumn, *parent, Merge::NewRowOnly);
     else
         row.errors.append(MissingClassText(code));
-}
-
-LineOutcome Outcome(const platform::Result<QVariant>& stored, const PlainRecord& row)
-{
-    if (!stored.ok())
-        return LineOutcome{false, stored.error().description};
-    return LineOutcome{true, row.errors.join(QStringLiteral("; "))};
 }
 
 platform::Status LoadAndOpen(core::App& app, ClassIndex& classes, TableStore& rows)
@@ -148,12 +127,12 @@ void ReadSatz85(ReaderCall& call, bool deleteFirst)
             const Key lineKey{ChildKey(field, call, false).key.trimmed()};
             const DetailClassKey key = ChildKey(field, call, !deleteFirst);
             const QString partClass = field.trimmed().right(1);
-            PlainRecord row = Begin(CutLine(line, kRecord85, context));
+            PlainRecord row = CutLine(line, kRecord85, context);
             row.set(QStringLiteral("K85KLAKX"), key.key, Merge::NewRowOnly);
             row.set(QStringLiteral("K85TK"), partClass, Merge::NewRowOnly);
             if (!rows.finds(lineKey))
                 SetParent(row, classes, key.key, partClass, QStringLiteral("K85XYKL"), QStringLiteral("K85Satz81ID"));
-            return Outcome(rows.store(row, lineKey), row);
+            return StoredLineOutcome(rows.store(row, lineKey), row);
         });
 }
 
@@ -176,7 +155,7 @@ void ReadSatz86(ReaderCall& call, bool)
             const QString field = ClassField(line, call.values);
             const DetailClassKey key = ChildKey(field, call, false);
             const QString partClass = field.trimmed().right(1);
-            PlainRecord row = Begin(CutLine(line, kRecord86, context));
+            PlainRecord row = CutLine(line, kRecord86, context);
             const Key lineKey{key.key.trimmed(), db::toText(row.value(QStringLiteral("K82SF"))),
                               db::toText(row.value(QStringLiteral("K82KART"))),
                               db::toText(row.value(QStringLiteral("K82SNR")))};
@@ -184,7 +163,7 @@ void ReadSatz86(ReaderCall& call, bool)
             row.set(QStringLiteral("K82TK"), partClass, Merge::NewRowOnly);
             if (!rows.finds(lineKey))
                 SetParent(row, classes, key.key, partClass, QStringLiteral("K82XYKL"), QStringLiteral("K82Satz81ID"));
-            return Outcome(rows.store(row, lineKey), row);
+            return StoredLineOutcome(rows.store(row, lineKey), row);
         });
     // Whether or not the file held record 86: the durations of the origin
     // forms A06 and B03 are not delivered and go back to 0. A failure leaves
@@ -209,7 +188,7 @@ void ReadSatz87(ReaderCall& call, bool deleteFirst)
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             // Old fields are widened for the lookup and the new row alike.
             const DetailClassKey key = ChildKey(ClassField(line, call.values), call, true);
-            PlainRecord row = Begin(CutLine(line, kRecord87, context));
+            PlainRecord row = CutLine(line, kRecord87, context);
             const QString form = db::toText(row.value(QStringLiteral("K87OF")));
             const Key lineKey{key.key.trimmed(), form};
             row.set(QStringLiteral("K87KLAKX"), key.key, Merge::NewRowOnly);
@@ -218,7 +197,7 @@ void ReadSatz87(ReaderCall& call, bool deleteFirst)
             row.set(QStringLiteral("K87XYKL"), QString(), Merge::NewRowOnly);
             if (!rows.finds(lineKey))
                 SetParent(row, classes, key.key, key.partClass, QString(), QStringLiteral("K87Satz81ID"));
-            return Outcome(rows.store(row, lineKey), row);
+            return StoredLineOutcome(rows.store(row, lineKey), row);
         });
 }
 

@@ -60,11 +60,6 @@ const ReaderLayout kRecord81{
     },
 };
 
-QString Text(const PlainRecord& r, const char16_t* column)
-{
-    return db::toText(r.value(QString::fromUtf16(column)));
-}
-
 bool IsGradeCode(const QString& grade)
 {
     static const QStringList codes{QStringLiteral("E1"), QStringLiteral("E2"), QStringLiteral("E3"),
@@ -96,10 +91,10 @@ ClassLine ClassRow(const ReaderCall& call, const PlainRecord& cut, bool deleteFi
         r.set(QString::fromUtf16(column), value, Merge::NewRowOnly);
     };
 
-    const QString klakField = Text(cut, u"K81KLAK");
-    const QString tkField = Text(cut, u"K81TK");
-    const QString xyklField = Text(cut, u"K81XYKL");
-    const QString sglField = Text(cut, u"K81SGL");
+    const QString klakField = cut.text(QStringLiteral("K81KLAK"));
+    const QString tkField = cut.text(QStringLiteral("K81TK"));
+    const QString xyklField = cut.text(QStringLiteral("K81XYKL"));
+    const QString sglField = cut.text(QStringLiteral("K81SGL"));
 
     // Rule 1: the class designation, four characters at vocational colleges.
     QString klak = vocational && klakField.size() == 3 ? QString(u'0' + klakField) : klakField;
@@ -115,7 +110,7 @@ ClassLine ClassRow(const ReaderCall& call, const PlainRecord& cut, bool deleteFi
     set(u"K81XYKL", vocational ? (xykl.isEmpty() ? klak : xykl) : QString());
     set(u"K81SGL", sglField.trimmed());
     // Rule 4: the grade.
-    const QString gradeField = Text(cut, u"K81JGT");
+    const QString gradeField = cut.text(QStringLiteral("K81JGT"));
     QVariant grade;
     if (!adult) {
         if (deleteFirst) {
@@ -129,12 +124,12 @@ ClassLine ClassRow(const ReaderCall& call, const PlainRecord& cut, bool deleteFi
         }
     }
     set(u"K81JGT", grade);
-    set(u"K81SBH", Text(cut, u"K81SBH") == u"1");
+    set(u"K81SBH", cut.text(QStringLiteral("K81SBH")) == u"1");
     // Rule 5: a prison class only at a vocational college with the prison flag.
-    const bool jva = Text(cut, u"K81JVA") == u"1";
+    const bool jva = cut.text(QStringLiteral("K81JVA")) == u"1";
     set(u"K81JVA", deleteFirst ? jva : jva && vocational && app.school.IsPrisonSchool);
     if (r.find(QStringLiteral("K81VERHJ")))
-        set(u"K81VERHJ", Text(cut, u"K81VERHJ") == u"1");
+        set(u"K81VERHJ", cut.text(QStringLiteral("K81VERHJ")) == u"1");
     if (HasAs({file, app, 0, deleteFirst, 0})) {
         r.set(QStringLiteral("K81AS"), qint64(0), Merge::Add);  // an empty stored count becomes 0
         r.set(QStringLiteral("K81ASW"), qint64(0), Merge::Add);
@@ -218,6 +213,10 @@ void ReadSatz81(ReaderCall& call, bool deleteFirst)
 }
 
 // ---------------------------------------------------------------------------
+
+bool ClassKeyOf4(const CutContext& c) { return c.file.olderThan(u"V640"); }
+bool ClassKeyOf5(const CutContext& c) { return !ClassKeyOf4(c) && c.file.olderThan(u"V670"); }
+bool ClassKeyOf6(const CutContext& c) { return c.file.orNewer(u"V670"); }
 
 int DetailClassKeyWidth(const RecordFileValues& file)
 {
@@ -335,17 +334,13 @@ QString ClassIndex::vocationalDesignation(const QString& klak, const QString& pa
 
 namespace {
 
-bool Key4(const CutContext& c) { return c.file.olderThan(u"V640"); }
-bool Key5(const CutContext& c) { return !Key4(c) && c.file.olderThan(u"V670"); }
-bool Key6(const CutContext& c) { return c.file.orNewer(u"V670"); }
-
 const ReaderLayout kRecord83{
     QStringLiteral("83"),
     nullptr,
     {
-        {u"", Cut::Skipped, 4, 0, Key4},  // the class key: DetailClassKeyOf
-        {u"", Cut::Skipped, 5, 0, Key5},
-        {u"", Cut::Skipped, 6, 0, Key6},
+        {u"", Cut::Skipped, 4, 0, ClassKeyOf4},  // the class key: DetailClassKeyOf
+        {u"", Cut::Skipped, 5, 0, ClassKeyOf5},
+        {u"", Cut::Skipped, 6, 0, ClassKeyOf6},
         {u"K83NAT", Cut::AsCut, 3},
         {u"K83AL", Cut::Val, 4, 0, nullptr, Merge::Add},
         {u"K83ALW", Cut::Val, 4, 0, nullptr, Merge::Add},
@@ -363,9 +358,9 @@ const ReaderLayout kRecord82{
     QStringLiteral("82"),
     nullptr,
     {
-        {u"", Cut::Skipped, 4, 0, Key4},  // the class key: DetailClassKeyOf
-        {u"", Cut::Skipped, 5, 0, Key5},
-        {u"", Cut::Skipped, 6, 0, Key6},
+        {u"", Cut::Skipped, 4, 0, ClassKeyOf4},  // the class key: DetailClassKeyOf
+        {u"", Cut::Skipped, 5, 0, ClassKeyOf5},
+        {u"", Cut::Skipped, 6, 0, ClassKeyOf6},
         {u"K82SNR", Cut::AsCut, 6, 0, HasOriginSchool},
         {u"K82SF", Cut::AsCut, 3},
         {u"K82KART", Cut::AsCut, 2},
@@ -427,8 +422,8 @@ void ReadSatz82(ReaderCall& call, bool deleteFirst)
             const PlainRecord cut = CutLine(line, kRecord82, context);
             const DetailClassKey key = DetailClassKeyOf(line, call.values, vocational);
             const QVariant origin = cut.value(QStringLiteral("K82SNR"));
-            const QString sf = Text(cut, u"K82SF").trimmed();
-            const QString kart = Text(cut, u"K82KART").trimmed();
+            const QString sf = cut.text(QStringLiteral("K82SF")).trimmed();
+            const QString kart = cut.text(QStringLiteral("K82KART")).trimmed();
             const QVariant semester = cut.value(QStringLiteral("K82GSEM"));
             Key lineKey{key.key.trimmed(), db::toText(origin), sf, kart};
             if (semesterInKey)
@@ -497,7 +492,7 @@ void ReadSatz83(ReaderCall& call, bool deleteFirst)
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             const PlainRecord cut = CutLine(line, kRecord83, context);
             const DetailClassKey key = DetailClassKeyOf(line, call.values, vocational);
-            const QString nationality = Text(cut, u"K83NAT");
+            const QString nationality = cut.text(QStringLiteral("K83NAT"));
             PlainRecord row;
             row.schoolNumber = cut.schoolNumber;
             row.errors = cut.errors;

@@ -34,6 +34,12 @@ DetailClassKey ClassKeyOfField(QString field, const RecordFileValues& file, bool
                                ClassNumberTest test);
 // The width of the class key field from position 9 in the file's version.
 int DetailClassKeyWidth(const RecordFileValues& file);
+// The layout rows of that field, one per width (4 before V640, 5 before
+// V670, 6 from V670 on), for the layout tables of the detail, child and
+// sheet lines.
+bool ClassKeyOf4(const CutContext& c);
+bool ClassKeyOf5(const CutContext& c);
+bool ClassKeyOf6(const CutContext& c);
 
 // The classes of the school as the detail readers find them, read once per
 // reader: the class id by K81KLAK & K81TK (Null counting as empty), and the

@@ -32,6 +32,18 @@ QVariant PlainRecord::value(const QString& column) const
     return v ? v->value : QVariant();
 }
 
+QString PlainRecord::text(const QString& column) const
+{
+    return platform::db::toText(value(column));
+}
+
+LineOutcome StoredLineOutcome(const platform::Result<QVariant>& stored, const PlainRecord& row)
+{
+    if (!stored.ok())
+        return LineOutcome{false, stored.error().description};
+    return LineOutcome{true, row.errors.join(QStringLiteral("; "))};
+}
+
 void PlainRecord::set(const QString& column, const QVariant& value, Merge merge)
 {
     for (PlainValue& v : values)

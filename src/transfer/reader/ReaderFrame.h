@@ -101,6 +101,8 @@ struct PlainRecord {
 
     const PlainValue* find(const QString& column) const;
     QVariant value(const QString& column) const;
+    // The value as text (Null as "").
+    QString text(const QString& column) const;
     void set(const QString& column, const QVariant& value, Merge merge = Merge::Set);
 };
 
@@ -128,6 +130,10 @@ enum class ApplyMode {
     Merge,    // a line goes into the school's row its key finds, else a new row
     Append,   // every line adds a row
 };
+
+// A reader called with "delete first" replaces the school's rows, else it
+// merges into them.
+inline ApplyMode ModeOf(bool deleteFirst) { return deleteFirst ? ApplyMode::Replace : ApplyMode::Merge; }
 
 struct TableTarget {
     QString table;
@@ -210,6 +216,10 @@ struct LineOutcome {
     bool stored = true;  // False: nothing of the line is kept
     QString reason;      // why the line goes to the rejected lines; "" none
 };
+
+// The outcome of a line whose row was stored (or not): a failed write
+// rejects the line, else the notes the line gathered go with it.
+LineOutcome StoredLineOutcome(const platform::Result<QVariant>& stored, const PlainRecord& row);
 
 // The reading cycle over the first run of a record type: the status text,
 // one transaction for the reader's writes and one unit per line (a line's

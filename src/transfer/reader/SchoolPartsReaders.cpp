@@ -38,13 +38,6 @@ const ReaderLayout kRecord05{
     },
 };
 
-LineOutcome Outcome(const platform::Result<QVariant>& stored, const PlainRecord& row)
-{
-    if (!stored.ok())
-        return LineOutcome{false, stored.error().description};
-    return LineOutcome{true, row.errors.join(QStringLiteral("; "))};
-}
-
 // The schools whose further sections carry their track.
 bool IsTrackSchool(const core::App& app)
 {
@@ -88,7 +81,7 @@ void ReadSatz03(ReaderCall& call, bool)
             const auto stored = rows.store(row);
             if (stored.ok())
                 ++number;
-            return Outcome(stored, row);
+            return StoredLineOutcome(stored, row);
         });
 }
 
@@ -143,7 +136,7 @@ void ReadSatz05(ReaderCall& call, bool)
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), true, 0};
             const PlainRecord row = CutLine(line, kRecord05, context);
-            return Outcome(rows.store(row), row);
+            return StoredLineOutcome(rows.store(row), row);
         });
 }
 

@@ -115,18 +115,6 @@ const ReaderLayout kRecord99{
     },
 };
 
-LineOutcome Outcome(const platform::Result<QVariant>& stored, const PlainRecord& row)
-{
-    if (!stored.ok())
-        return LineOutcome{false, stored.error().description};
-    return LineOutcome{true, row.errors.join(QStringLiteral("; "))};
-}
-
-ApplyMode ModeOf(bool deleteFirst)
-{
-    return deleteFirst ? ApplyMode::Replace : ApplyMode::Merge;
-}
-
 // A sheet of one row per school: merge mode edits the school's row (also
 // the one a first line of the file made), replace mode adds one per line.
 TableTarget SchoolRow(const QString& table, bool deleteFirst)
@@ -149,7 +137,7 @@ void ReadPlain(ReaderCall& call, bool deleteFirst, const ReaderLayout& layout, T
             PlainRecord row = CutLine(line, layout, context);
             if (adjust)
                 adjust(row);
-            return Outcome(rows.store(row), row);
+            return StoredLineOutcome(rows.store(row), row);
         });
 }
 

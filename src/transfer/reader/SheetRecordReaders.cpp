@@ -14,9 +14,6 @@ using Key = QVector<std::optional<QString>>;
 
 namespace {
 
-bool Class4(const CutContext& c) { return c.file.olderThan(u"V640"); }
-bool Class5(const CutContext& c) { return !Class4(c) && c.file.olderThan(u"V670"); }
-bool Class6(const CutContext& c) { return c.file.orNewer(u"V670"); }
 bool WithPostcode(const CutContext& c) { return c.file.newerThan(u"V650"); }
 bool WithAgeFlag(const CutContext& c) { return c.file.olderThan(u"V660"); }
 bool OldMigration(const CutContext& c) { return c.file.olderThan(u"V650"); }
@@ -26,9 +23,9 @@ const ReaderLayout kRecord94{
     QStringLiteral("94"),
     nullptr,
     {
-        {u"", Cut::Skipped, 4, 0, Class4},  // the class key: DetailClassKeyOf
-        {u"", Cut::Skipped, 5, 0, Class5},
-        {u"", Cut::Skipped, 6, 0, Class6},
+        {u"", Cut::Skipped, 4, 0, ClassKeyOf4},  // the class key: DetailClassKeyOf
+        {u"", Cut::Skipped, 5, 0, ClassKeyOf5},
+        {u"", Cut::Skipped, 6, 0, ClassKeyOf6},
         {u"X94PLZ", Cut::AsCut, 5, 0, WithPostcode, Merge::NewRowOnly},
         {u"X94GMKZ", Cut::AsCut, 8, 0, nullptr, Merge::NewRowOnly},
         {u"X94S", Cut::WholeNumber, 4, 0, nullptr, Merge::Add},
@@ -39,9 +36,9 @@ const ReaderLayout kRecord95{
     QStringLiteral("95"),
     nullptr,
     {
-        {u"", Cut::Skipped, 4, 0, Class4},
-        {u"", Cut::Skipped, 5, 0, Class5},
-        {u"", Cut::Skipped, 6, 0, Class6},
+        {u"", Cut::Skipped, 4, 0, ClassKeyOf4},
+        {u"", Cut::Skipped, 5, 0, ClassKeyOf5},
+        {u"", Cut::Skipped, 6, 0, ClassKeyOf6},
         {u"X95JAHR", Cut::AsCut, 4, 0, nullptr, Merge::NewRowOnly},
         {u"X95NAT", Cut::AsCut, 3, 0, nullptr, Merge::NewRowOnly},
         {u"X95AS", Cut::AsCut, 1, 0, WithAgeFlag, Merge::NewRowOnly},
@@ -54,9 +51,9 @@ const ReaderLayout kRecord96{
     QStringLiteral("96"),
     nullptr,
     {
-        {u"", Cut::Skipped, 4, 0, Class4},  // the class key: trimmed, see ReadSatz96
-        {u"", Cut::Skipped, 5, 0, Class5},
-        {u"", Cut::Skipped, 6, 0, Class6},
+        {u"", Cut::Skipped, 4, 0, ClassKeyOf4},  // the class key: trimmed, see ReadSatz96
+        {u"", Cut::Skipped, 5, 0, ClassKeyOf5},
+        {u"", Cut::Skipped, 6, 0, ClassKeyOf6},
         {u"X96GMKZ", Cut::AsCut, 8, 0, nullptr, Merge::NewRowOnly},
         {u"X96S", Cut::WholeNumber, 4, 0, nullptr, Merge::Add},
         // 100 characters: the name of the training place, not taken
@@ -67,9 +64,9 @@ const ReaderLayout kRecord98{
     QStringLiteral("98"),
     nullptr,
     {
-        {u"", Cut::Skipped, 4, 0, Class4},
-        {u"", Cut::Skipped, 5, 0, Class5},
-        {u"", Cut::Skipped, 6, 0, Class6},
+        {u"", Cut::Skipped, 4, 0, ClassKeyOf4},
+        {u"", Cut::Skipped, 5, 0, ClassKeyOf5},
+        {u"", Cut::Skipped, 6, 0, ClassKeyOf6},
         {u"X98XYKL", Cut::Trimmed, 6, 0, nullptr, Merge::Set},
         {u"X98PER", Cut::Val, 4, 0, nullptr, Merge::Add},
         {u"X98ZVG", Cut::Val, 4, 0, OldMigration, Merge::Add},
@@ -107,37 +104,11 @@ const ReaderLayout kRecord72{
     },
 };
 
-QString Text(const PlainRecord& r, const char16_t* column)
-{
-    return db::toText(r.value(QString::fromUtf16(column)));
-}
-
-LineOutcome Outcome(const platform::Result<QVariant>& stored, const PlainRecord& row)
-{
-    if (!stored.ok())
-        return LineOutcome{false, stored.error().description};
-    return LineOutcome{true, row.errors.join(QStringLiteral("; "))};
-}
-
-PlainRecord Begin(const PlainRecord& cut)
-{
-    PlainRecord row;
-    row.schoolNumber = cut.schoolNumber;
-    row.errors = cut.errors;
-    row.values = cut.values;
-    return row;
-}
-
 platform::Status LoadAndOpen(core::App& app, ClassIndex& classes, TableStore& rows)
 {
     if (platform::Status s = classes.load(app); !s.ok())
         return s;
     return rows.open();
-}
-
-ApplyMode ModeOf(bool deleteFirst)
-{
-    return deleteFirst ? ApplyMode::Replace : ApplyMode::Merge;
 }
 
 // A municipality key of fewer than eight characters takes the last complete
@@ -244,12 +215,12 @@ void ReadSatz94(ReaderCall& call, bool deleteFirst)
         call, QStringLiteral("94"), [&] { return LoadAndOpen(app, classes, rows); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
-            PlainRecord row = Begin(CutLine(line, kRecord94, context));
+            PlainRecord row = CutLine(line, kRecord94, context);
             const DetailClassKey key = DetailClassKeyOf(line, call.values, vocational);
-            const QString municipality = Text(row, u"X94GMKZ");
+            const QString municipality = row.text(QStringLiteral("X94GMKZ"));
             Key lineKey{key.key.trimmed(), municipality};
             if (withPostcode)
-                lineKey.append(Text(row, u"X94PLZ"));
+                lineKey.append(row.text(QStringLiteral("X94PLZ")));
             const bool newRow = !rows.finds(lineKey);
             SetClassColumns(row, QStringLiteral("X94"), key, classes, vocational, newRow);
             if (newRow) {
@@ -257,7 +228,7 @@ void ReadSatz94(ReaderCall& call, bool deleteFirst)
                 row.set(QStringLiteral("X94GMKZ"), stored, Merge::NewRowOnly);
                 row.set(QStringLiteral("X94WO"), places.of(stored), Merge::NewRowOnly);
             }
-            return Outcome(rows.store(row, lineKey), row);
+            return StoredLineOutcome(rows.store(row, lineKey), row);
         });
 }
 
@@ -278,10 +249,10 @@ void ReadSatz95(ReaderCall& call, bool deleteFirst)
         call, QStringLiteral("95"), [&] { return LoadAndOpen(app, classes, rows); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
-            PlainRecord row = Begin(CutLine(line, kRecord95, context));
+            PlainRecord row = CutLine(line, kRecord95, context);
             const DetailClassKey key = DetailClassKeyOf(line, call.values, vocational);
-            const QString year = Text(row, u"X95JAHR");
-            const QString nationality = Text(row, u"X95NAT");
+            const QString year = row.text(QStringLiteral("X95JAHR"));
+            const QString nationality = row.text(QStringLiteral("X95NAT"));
             const Key lineKey{key.key.trimmed(), year, nationality.trimmed().isEmpty() ? QString() : nationality};
             const bool newRow = !rows.finds(lineKey);
             SetClassColumns(row, QStringLiteral("X95"), key, classes, vocational, newRow);
@@ -289,9 +260,9 @@ void ReadSatz95(ReaderCall& call, bool deleteFirst)
             row.set(QStringLiteral("X95NAT"), nationality.trimmed().isEmpty() ? QVariant() : QVariant(nationality.trimmed()),
                     Merge::NewRowOnly);
             // The flag of old files: "1" up to V640, never from V650.
-            const bool flag = call.values.olderThan(u"V650") && Text(row, u"X95AS") == u"1";
+            const bool flag = call.values.olderThan(u"V650") && row.text(QStringLiteral("X95AS")) == u"1";
             row.set(QStringLiteral("X95AS"), flag, Merge::NewRowOnly);
-            return Outcome(rows.store(row, lineKey), row);
+            return StoredLineOutcome(rows.store(row, lineKey), row);
         });
 }
 
@@ -313,13 +284,13 @@ void ReadSatz96(ReaderCall& call, bool deleteFirst)
         call, QStringLiteral("96"), [&] { return LoadAndOpen(app, classes, rows); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
-            PlainRecord row = Begin(CutLine(line, kRecord96, context));
+            PlainRecord row = CutLine(line, kRecord96, context);
             // The key as the line holds it; the files of V640 to V660 lack the leading "0".
             QString key = CutText(line, 9, DetailClassKeyWidth(call.values)).trimmed();
             if (call.values.orNewer(u"V640") && call.values.olderThan(u"V670"))
                 key.prepend(u'0');
             const QString partClass = key.mid(4);
-            const QString municipality = Text(row, u"X96GMKZ");
+            const QString municipality = row.text(QStringLiteral("X96GMKZ"));
             const Key lineKey{key, municipality};
             row.set(QStringLiteral("X96KLAKX"), key, Merge::NewRowOnly);
             row.set(QStringLiteral("X96TK"), partClass, Merge::NewRowOnly);
@@ -338,7 +309,7 @@ void ReadSatz96(ReaderCall& call, bool deleteFirst)
                 else
                     row.errors.append(MissingClassText(key));
             }
-            return Outcome(rows.store(row, lineKey), row);
+            return StoredLineOutcome(rows.store(row, lineKey), row);
         });
 }
 
@@ -358,7 +329,7 @@ void ReadSatz98(ReaderCall& call, bool deleteFirst)
         call, QStringLiteral("98"), [&] { return LoadAndOpen(app, classes, rows); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
-            PlainRecord row = Begin(CutLine(line, kRecord98, context));
+            PlainRecord row = CutLine(line, kRecord98, context);
             const DetailClassKey key = DetailClassKeyOf(line, call.values, vocational);
             const Key lineKey{key.key.trimmed()};
             row.set(QStringLiteral("X98KLAKX"), key.key, Merge::NewRowOnly);
@@ -374,7 +345,7 @@ void ReadSatz98(ReaderCall& call, bool deleteFirst)
             }
             if (db::isNull(parent))
                 return LineOutcome{false, MissingClassText(key.key)};
-            return Outcome(rows.store(row, lineKey), row);
+            return StoredLineOutcome(rows.store(row, lineKey), row);
         });
 }
 
@@ -391,8 +362,8 @@ void ReadSatz97(ReaderCall& call, bool deleteFirst)
         call, QStringLiteral("97"), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
-            PlainRecord row = Begin(CutLine(line, kRecord97, context));
-            const QString code = Text(row, u"X97INT");
+            PlainRecord row = CutLine(line, kRecord97, context);
+            const QString code = row.text(QStringLiteral("X97INT"));
             const bool boys = code == u"1" || code == u"3";
             const bool girls = code == u"2" || code == u"3";
             const bool neutral = code == u"3";
@@ -405,7 +376,7 @@ void ReadSatz97(ReaderCall& call, bool deleteFirst)
             only(boys, {u"X97INTM", u"X97INTMB"});
             only(girls, {u"X97INTW", u"X97INTWB"});
             only(neutral, {u"X97INTN", u"X97INTNB"});
-            return Outcome(rows.store(row), row);
+            return StoredLineOutcome(rows.store(row), row);
         });
     if (lines == 0)
         return;
@@ -428,7 +399,7 @@ void ReadSatz72(ReaderCall& call, bool deleteFirst)
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             const PlainRecord row = CutLine(line, kRecord72, context);
-            return Outcome(rows.store(row), row);
+            return StoredLineOutcome(rows.store(row), row);
         });
 }
 

@@ -53,11 +53,6 @@ const ReaderLayout kRecord71{
     },
 };
 
-QString Text(const PlainRecord& r, const char16_t* column)
-{
-    return db::toText(r.value(QString::fromUtf16(column)));
-}
-
 }  // namespace
 
 const ReaderLayout& Record71Layout()
@@ -108,7 +103,7 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
             };
             PlainRecord row;
             row.schoolNumber = cut.schoolNumber;
-            const QString follow = Text(cut, u"U71UEFZ").left(1);
+            const QString follow = cut.text(QStringLiteral("U71UEFZ")).left(1);
             const QString lineKind = follow == u"3" ? QStringLiteral("F") : follow == u"6" ? QStringLiteral("T") : QStringLiteral("H");
             const bool main = lineKind == u"H", pupils = lineKind == u"F", team = lineKind == u"T";
             if (main)
@@ -118,14 +113,14 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
             row.set(QStringLiteral("U71UENR"), QString::number(counter).rightJustified(4, u'0'));
             file.LastLessonNumber = counter;
 
-            const QString grade = team ? QString() : deleteFirst ? Text(cut, u"U71JG").trimmed() : Text(cut, u"U71JG");
+            const QString grade = team ? QString() : deleteFirst ? cut.text(QStringLiteral("U71JG")).trimmed() : cut.text(QStringLiteral("U71JG"));
             row.set(QStringLiteral("U71JG"), grade);
-            const QString cls = team ? QString() : kind.IsAdultEducationCollege ? Text(cut, u"U71P").left(1).trimmed()
-                                                                               : Text(cut, u"U71P").trimmed();
+            const QString cls = team ? QString() : kind.IsAdultEducationCollege ? cut.text(QStringLiteral("U71P")).left(1).trimmed()
+                                                                               : cut.text(QStringLiteral("U71P")).trimmed();
             row.set(QStringLiteral("U71P"), cls);
             QString part;
             if (!team) {
-                const QString field = Text(cut, u"U71TK");
+                const QString field = cut.text(QStringLiteral("U71TK"));
                 if ((file.isVersion(u"V720") || file.isVersion(u"V730")) && line.size() > 55) {
                     part = field.trimmed();
                 } else {
@@ -135,27 +130,27 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
                 }
             }
             row.set(QStringLiteral("U71TK"), part);
-            const QString code = Text(cut, u"U71XYKL").trimmed();
+            const QString code = cut.text(QStringLiteral("U71XYKL")).trimmed();
             row.set(QStringLiteral("U71XYKL"), team ? QString() : code.isEmpty() ? grade + cls : code);
             QString course;
             if (!team && cut.find(QStringLiteral("U71BG"))) {
-                course = Text(cut, u"U71BG").trimmed();
+                course = cut.text(QStringLiteral("U71BG")).trimmed();
                 if (!active && (form == u"SG" || (form == u"SK" && course == u"GS")))
                     course.clear();
             }
             row.set(QStringLiteral("U71BG"), course);
             static const QStringList agForms{QStringLiteral("GE"), QStringLiteral("GM"), QStringLiteral("H "),
                                              QStringLiteral("R "), QStringLiteral("SK"), QStringLiteral("WB")};
-            row.set(QStringLiteral("U71AG"), main || (pupils && agForms.contains(form)) ? Text(cut, u"U71AG").trimmed() : QString());
+            row.set(QStringLiteral("U71AG"), main || (pupils && agForms.contains(form)) ? cut.text(QStringLiteral("U71AG")).trimmed() : QString());
             // Weekly hours in the school's model, rounded half up.
             if (pupils) {
                 row.set(QStringLiteral("U71WST"), QVariant());
             } else {
-                const double hours = db::vbaVal(Text(cut, u"U71WST")) * file.FileMinutesPerUnit
+                const double hours = db::vbaVal(cut.text(QStringLiteral("U71WST"))) * file.FileMinutesPerUnit
                                      / std::max(1, app.school.MinutesPerUnit);
                 row.set(QStringLiteral("U71WST"), std::floor(hours + 0.5));
             }
-            const QString subject = Text(cut, u"U71FACH");
+            const QString subject = cut.text(QStringLiteral("U71FACH"));
             if (subject.toUpper() == u"XX")
                 return LineOutcome{false, QStringLiteral("Das Fach \"XX\" wird nicht eingelesen.")};
             const QString subjectTrimmed = subject.trimmed();
@@ -165,18 +160,18 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
             else
                 row.set(QStringLiteral("U71FACH"), subjectTrimmed);
             row.set(QStringLiteral("U71LEHK"),
-                    follow == u"1" || follow == u"2" || follow == u"6" ? Text(cut, u"U71LEHK").toUpper().trimmed() : QString());
-            row.set(QStringLiteral("U71S"), team ? QVariant() : QVariant(static_cast<qint64>(db::vbaVal(Text(cut, u"U71S")))));
-            row.set(QStringLiteral("U71SW"), team ? QVariant() : QVariant(static_cast<qint64>(db::vbaVal(Text(cut, u"U71SW")))));
+                    follow == u"1" || follow == u"2" || follow == u"6" ? cut.text(QStringLiteral("U71LEHK")).toUpper().trimmed() : QString());
+            row.set(QStringLiteral("U71S"), team ? QVariant() : QVariant(static_cast<qint64>(db::vbaVal(cut.text(QStringLiteral("U71S"))))));
+            row.set(QStringLiteral("U71SW"), team ? QVariant() : QVariant(static_cast<qint64>(db::vbaVal(cut.text(QStringLiteral("U71SW"))))));
             const bool buForms = formTrimmed == u"H" || formTrimmed == u"V" || formTrimmed == u"S" || kind.IsWaldorfSchool
                                  || kind.IsAdultEducationCollege || form == u"SB";
-            row.set(QStringLiteral("U71BU"), !buForms ? QString() : endsBefore("U71BU") ? QStringLiteral("  ") : Text(cut, u"U71BU").trimmed());
-            row.set(QStringLiteral("U71FREMD"), !endsBefore("U71FREMD") && Text(cut, u"U71FREMD") != u"0");
+            row.set(QStringLiteral("U71BU"), !buForms ? QString() : endsBefore("U71BU") ? QStringLiteral("  ") : cut.text(QStringLiteral("U71BU")).trimmed());
+            row.set(QStringLiteral("U71FREMD"), !endsBefore("U71FREMD") && cut.text(QStringLiteral("U71FREMD")) != u"0");
             const int couplingWidth = ShortCoupling(context) ? 2 : 3;
-            row.set(QStringLiteral("U71KOPN"), endsBefore("U71KOPN") ? QString(couplingWidth, u' ') : Text(cut, u"U71KOPN"));
+            row.set(QStringLiteral("U71KOPN"), endsBefore("U71KOPN") ? QString(couplingWidth, u' ') : cut.text(QStringLiteral("U71KOPN")));
             if (!active) {
-                software = Text(cut, u"Software");
-                softwareVersion = Text(cut, u"SoftwareVersion");
+                software = cut.text(QStringLiteral("Software"));
+                softwareVersion = cut.text(QStringLiteral("SoftwareVersion"));
             }
             const auto storedRow = rows.store(row);
             if (!storedRow.ok())
