@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/App.h"
-#include "FakeWindows.h"
+#include "support/FakeSurveyWindows.h"
 #include "support/TestApp.h"
 
 #include <QString>
@@ -13,6 +13,10 @@
 #include <memory>
 
 namespace testing_support {
+
+using survey_windows::FakeGrid;
+using survey_windows::FakeWindow;
+using survey_windows::FakeWindows;
 
 // The school kinds of the sample schools of a fresh installation.
 enum class SchoolKind { General, SpecialNeeds, Waldorf, Vocational, AdultEducation };

@@ -7,7 +7,7 @@
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "surveys/kld/checks/FakeClassWindows.h"
+#include "support/FakeSurveyWindows.h"
 #include "support/InstalledSchool.h"
 #include "surveys/kld/ClassFixture.h"
 #include "surveys/kld/checks/ClassChecks.h"
@@ -85,7 +85,7 @@ public:
     }
 
     testing_support::InstalledSchool t;
-    surveys_testing::class_windows::FakeWindows windows;
+    testing_support::survey_windows::FakeWindows windows;
 };
 
 }  // namespace surveys_testing

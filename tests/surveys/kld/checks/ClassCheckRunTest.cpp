@@ -6,7 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "plausi/TotalCheck.h"
-#include "surveys/kld/checks/FakeClassWindows.h"
+#include "support/FakeSurveyWindows.h"
 #include "support/InstalledSchool.h"
 #include "surveys/common/SurveyForm.h"
 #include "surveys/kld/ClassFixture.h"
@@ -19,7 +19,7 @@ using namespace surveys::kld::checks;
 using plausi::CheckRunMode;
 using plausi::data::ClassCheckRow;
 using surveys_testing::SetSchoolKind;
-using surveys_testing::class_windows::FakeWindows;
+using testing_support::survey_windows::FakeWindows;
 using testing_support::InstalledSchool;
 
 namespace {

@@ -4,7 +4,7 @@
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "surveys/kld/checks/FakeClassWindows.h"
+#include "support/FakeSurveyWindows.h"
 #include "support/InstalledSchool.h"
 #include "support/SampleSurveyRows.h"
 #include "surveys/kld/ClassFixture.h"
@@ -65,7 +65,7 @@ protected:
     }
 
     InstalledSchool t;
-    surveys_testing::class_windows::FakeWindows windows;
+    testing_support::survey_windows::FakeWindows windows;
 };
 
 TEST_F(MandatoryEntryChecksTest, EachCheckFailsAndPassesByItsRules)

@@ -1,9 +1,5 @@
 #pragma once
 
-// The open windows of a class check run in mode 0, laid out by the tests
-// (a copy of the check-data tests' fakes in a namespace of their own, so
-// that they never meet the window fakes of the class tool tests).
-
 #include "plausi/data/SurveyWindowReader.h"
 
 #include <QHash>
@@ -15,7 +11,10 @@
 #include <optional>
 #include <utility>
 
-namespace surveys_testing::class_windows {
+// The open survey windows as the check-data readers see them, laid out by
+// the tests. A namespace of their own keeps them apart from the form-window
+// fakes of FakeForms.h, whose FakeWindow is another class.
+namespace testing_support::survey_windows {
 
 // A grid of a survey window as the tests lay it out: the columns it has and
 // its rows of cell texts. A cell a row does not give shows the empty text.
@@ -94,4 +93,4 @@ private:
     std::map<QString, FakeWindow> m_windows;
 };
 
-}  // namespace surveys_testing::class_windows
+}  // namespace testing_support::survey_windows
