@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/files/ProgramLock.h"
+
 #include <QString>
 
 #include <memory>
 
-class QLockFile;
 
 namespace core {
 class App;
@@ -34,25 +35,9 @@ public:
 };
 
 // The lock the evaluation program holds from its start to its end, so that
-// the main program sees it running (core::EvaluationLockCheck).
-class EvaluationLock {
-public:
-    explicit EvaluationLock(QString lockFile);
-    ~EvaluationLock();
-    EvaluationLock(const EvaluationLock&) = delete;
-    EvaluationLock& operator=(const EvaluationLock&) = delete;
-
-    // Takes the lock; a lock left by a program that died is taken over. False
-    // when a running evaluation program holds it (or the folder refuses the
-    // file): this one then runs without.
-    bool Acquire();
-    bool Held() const;
-    void Release();
-
-private:
-    QString m_lockFile;
-    std::unique_ptr<QLockFile> m_lock;
-};
+// the main program sees it running (core::EvaluationLockCheck). When a
+// running evaluation program holds it, this one runs without.
+using EvaluationLock = platform::files::ProgramLock;
 
 // The evaluation program's own state.
 struct Evaluation {
