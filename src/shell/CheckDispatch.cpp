@@ -11,6 +11,7 @@
 #include "surveys/common/SurveyForm.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
 #include "surveys/scd011/ClassPupilSums.h"
+#include "surveys/scd012/LeaverTracks.h"
 
 #include <initializer_list>
 
@@ -373,11 +374,7 @@ QString ExaminationFormName(const core::SchoolContext& s)
 
 QString LeaverFormName(const core::SchoolContext& s)
 {
-    if (s.IsVocationalCollege)
-        return QStringLiteral("frmSCD012BK");
-    if (s.IsAdultEducationCollege)
-        return QStringLiteral("frmSCD012WB");
-    return QStringLiteral("frmSCD012A");
+    return surveys::scd012::LeaverFormName(surveys::scd012::LeaverVariantOf(s));
 }
 
 QString SupportGroupFormName(const core::SchoolContext& s)

@@ -8,6 +8,7 @@
 #include "plausi/PlausiState.h"
 #include "shell/CheckDispatch.h"
 #include "shell/modMenue.h"
+#include "surveys/uvd/TeachingVariants.h"
 #include "transfer/KeysAndDefaultData.h"
 
 #include <optional>
@@ -152,15 +153,8 @@ QString SurveyWindowOfItem(const core::SchoolContext& s, const QString& item)
     case SurveyWindow::Classes:
         return ClassFormName(s);
     case SurveyWindow::Teaching:
-        // By the school form's text: the Waldorf and adult-education variants
-        // by their forms, the vocational one for "BK" and "SB".
-        if (s.SchoolForm == u"BK" || s.SchoolForm == u"SB")
-            return QStringLiteral("frmUVD223BK");
-        if (s.SchoolForm == u"WB")
-            return QStringLiteral("frmUVD223WB");
-        if (s.SchoolForm == u"FW")
-            return QStringLiteral("frmUVD223FW");
-        return QStringLiteral("frmUVD223");
+        // By the school form's text, not by the school kind.
+        return surveys::uvd::TeachingFormNameOf(surveys::uvd::TeachingVariantBySchoolForm(s.SchoolForm));
     case SurveyWindow::Leavers:
         return LeaverFormName(s);
     case SurveyWindow::Religion:
