@@ -38,20 +38,8 @@ public:
 
     QStringList rows(const QStringList& columns)
     {
-        QStringList out;
-        auto rs = t.app.db.SurveyDb->openRecordset(QStringLiteral("SELECT * FROM Satz93 WHERE zSNR = ? ORDER BY X93MEMO"), {kSchool});
-        EXPECT_TRUE(rs.ok());
-        if (!rs.ok())
-            return out;
-        for (auto s = rs.value()->moveFirst(); s.ok() && !rs.value()->eof(); s = rs.value()->moveNext()) {
-            QStringList parts;
-            for (const QString& c : columns) {
-                const QVariant v = rs.value()->value(c);
-                parts.append(platform::db::isNull(v) ? QStringLiteral("Null") : platform::db::toText(v));
-            }
-            out.append(parts.join(u'|'));
-        }
-        return out;
+        return testing_support::RowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT * FROM Satz93 WHERE zSNR = ? ORDER BY X93MEMO"),
+                                         {kSchool}, columns);
     }
 };
 

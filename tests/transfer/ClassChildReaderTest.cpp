@@ -44,21 +44,8 @@ public:
     // shown as "Null"), in the order given.
     QStringList rows(const QString& table, const QStringList& columns, const QString& order)
     {
-        QStringList out;
-        auto rs = t.app.db.SurveyDb->openRecordset(u"SELECT * FROM " + table + u" WHERE zSNR = ? ORDER BY " + order,
-                                                   {t.app.school.CurrentSchoolNumber});
-        EXPECT_TRUE(rs.ok());
-        if (!rs.ok())
-            return out;
-        for (auto s = rs.value()->moveFirst(); s.ok() && !rs.value()->eof(); s = rs.value()->moveNext()) {
-            QStringList parts;
-            for (const QString& c : columns) {
-                const QVariant v = rs.value()->value(c);
-                parts.append(platform::db::isNull(v) ? QStringLiteral("Null") : platform::db::toText(v));
-            }
-            out.append(parts.join(u'|'));
-        }
-        return out;
+        return testing_support::RowTexts(*t.app.db.SurveyDb, u"SELECT * FROM " + table + u" WHERE zSNR = ? ORDER BY " + order,
+                                         {t.app.school.CurrentSchoolNumber}, columns);
     }
 
     void addClass(int id, const QString& klak, const QString& tk, const QString& xykl = QString())

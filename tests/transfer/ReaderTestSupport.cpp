@@ -5,6 +5,8 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 
+#include <gtest/gtest.h>
+
 namespace testing_support {
 
 QString RecordLine(const QString& type, const QString& school, int length,
@@ -30,6 +32,44 @@ QByteArray RecordFileBytes(const QStringList& lines)
 QString HeaderLine(const QString& school, const QString& version)
 {
     return u"00" + school + u"160616" + version + u"V101212261557GY         KVQPC V8.21.1";
+}
+
+namespace {
+
+template <typename Column>
+QStringList rowTexts(platform::db::Database& db, const QString& statement, const QVariantList& params,
+                     const QList<Column>& columns)
+{
+    QStringList out;
+    auto rs = db.openRecordset(statement, params);
+    EXPECT_TRUE(rs.ok());
+    if (!rs.ok())
+        return out;
+    for (auto s = rs.value()->moveFirst(); s.ok() && !rs.value()->eof(); s = rs.value()->moveNext()) {
+        QStringList parts;
+        for (const Column& c : columns) {
+            const QVariant v = rs.value()->value(c);
+            parts.append(platform::db::isNull(v) ? QStringLiteral("Null") : platform::db::toText(v));
+        }
+        out.append(parts.join(u'|'));
+    }
+    return out;
+}
+
+}  // namespace
+
+QStringList RowTexts(platform::db::Database& db, const QString& statement, const QVariantList& params,
+                     const QStringList& columns)
+{
+    return rowTexts(db, statement, params, columns);
+}
+
+QStringList RowTexts(platform::db::Database& db, const QString& statement, const QVariantList& params, int columns)
+{
+    QList<int> indexes;
+    for (int i = 0; i < columns; ++i)
+        indexes.append(i);
+    return rowTexts(db, statement, params, indexes);
 }
 
 ReaderTest::ReaderTest()

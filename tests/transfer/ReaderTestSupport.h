@@ -3,6 +3,8 @@
 #include "RecordFileFixture.h"
 #include "transfer/reader/RecordFileValues.h"
 
+#include <QVariantList>
+
 #include <QString>
 
 #include <utility>
@@ -19,6 +21,12 @@ QByteArray RecordFileBytes(const QStringList& lines);
 
 // The header record of a version: "00", school, ddmmyy and the code.
 QString HeaderLine(const QString& school, const QString& version);
+
+// The rows a statement selects as "value|value|..." (Null shown as
+// "Null"): the columns named, or the first `columns` columns.
+QStringList RowTexts(platform::db::Database& db, const QString& statement, const QVariantList& params,
+                     const QStringList& columns);
+QStringList RowTexts(platform::db::Database& db, const QString& statement, const QVariantList& params, int columns);
 
 // A reader test on the installation: the file values collect rejected
 // lines; the school works in the hour model.
