@@ -158,7 +158,11 @@ frmUVD223::frmUVD223(core::App& app, common::SurveyShell shell, TeachingVariant 
     load();
 }
 
-frmUVD223::~frmUVD223() = default;
+frmUVD223::~frmUVD223()
+{
+    // The grid's focus is no longer followed while the window's parts go.
+    disconnect(m_focusFollower);
+}
 
 core::TeachingGrid* frmUVD223::teachingGrid()
 {
@@ -526,7 +530,7 @@ void frmUVD223::setUpGrid1()
     if (g->rowCount() > 0)
         applyKindLocks(rowKind(1));
     ShowTeacherHoursSum();
-    connect(qApp, &QApplication::focusChanged, this, &frmUVD223::onFocusChanged);
+    m_focusFollower = connect(qApp, &QApplication::focusChanged, this, &frmUVD223::onFocusChanged);
 }
 
 void frmUVD223::onFocusChanged(QWidget* from, QWidget* to)

@@ -70,6 +70,7 @@ private:
     int m_rowAfterDelete = 1;
     bool m_closed = false;
     bool m_insertPending = false;
+    QMetaObject::Connection m_focusFollower;
     std::unique_ptr<GridAdapter> m_adapter;
 };
 
