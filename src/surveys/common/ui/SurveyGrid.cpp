@@ -20,8 +20,13 @@ const QColor kGrey(192, 192, 192);
 
 QVector<QIcon> ErrorPictures(const QString& programDir, bool redWeaknessColours)
 {
+    return PictureIcons(programDir, ErrorPictureFiles(redWeaknessColours));
+}
+
+QVector<QIcon> PictureIcons(const QString& programDir, const QStringList& files)
+{
     QVector<QIcon> pictures;
-    for (const QString& file : ErrorPictureFiles(redWeaknessColours)) {
+    for (const QString& file : files) {
         const QString own = QDir(programDir).filePath(file);
         const bool present = !programDir.isEmpty() && QFileInfo::exists(own);
         pictures.append(QIcon(present ? own : u":/surveys/pictures/" + file));

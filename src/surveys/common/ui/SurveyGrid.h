@@ -3,6 +3,7 @@
 #include "surveys/common/SurveyColumns.h"
 
 #include <QIcon>
+#include <QStringList>
 #include <QVector>
 
 namespace platform::grid::qt {
@@ -17,6 +18,9 @@ namespace surveys::common::ui {
 // The error column's pictures: from the program folder when it holds the
 // file, else the program's own.
 QVector<QIcon> ErrorPictures(const QString& programDir, bool redWeaknessColours);
+// Pictures by file name, each from the program folder when it holds the
+// file, else the program's own (a window with a picture list of its own).
+QVector<QIcon> PictureIcons(const QString& programDir, const QStringList& files);
 
 // Applies the table to the grid's columns. A bound column the table does not
 // describe is hidden; a hidden column gets width 0. With withErrorColumn the

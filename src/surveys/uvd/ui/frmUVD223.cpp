@@ -1,6 +1,7 @@
 #include "surveys/uvd/ui/frmUVD223.h"
 
 #include "core/App.h"
+#include "core/ui/WindowHelpers.h"
 #include "core/StatusLine.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -15,15 +16,19 @@
 #include "surveys/lid/ui/frmLID123.h"
 #include "core/forms/TeachingLines.h"
 #include "surveys/uvd/TeachingDeletion.h"
+#include "surveys/uvd/TeachingDisplay.h"
 #include "surveys/uvd/TeachingLists.h"
 #include "surveys/uvd/TeachingUnits.h"
 #include "surveys/uvd/TeachingWindowRules.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace surveys::uvd::ui {
@@ -69,6 +74,30 @@ void fillList(core::App& app, const TeachingList& from, platform::grid::qt::Drop
     list.listWidthTwips = from.listWidthTwips;
     list.columnWidthsTwips = from.columnWidthsTwips;
     list.visibleRows = 10;
+}
+
+// The picture of a toolbar button, from the desktop's style.
+QIcon ToolbarIcon(QStyle* style, const QString& key)
+{
+    static const QHash<QString, QStyle::StandardPixmap> pictures{
+        {QStringLiteral("Exit"), QStyle::SP_DialogCloseButton},
+        {QStringLiteral("ErsterSatz"), QStyle::SP_MediaSkipBackward},
+        {QStringLiteral("Zurück"), QStyle::SP_MediaSeekBackward},
+        {QStringLiteral("Weiter"), QStyle::SP_MediaSeekForward},
+        {QStringLiteral("LetzterSatz"), QStyle::SP_MediaSkipForward},
+        {QStringLiteral("Einfügen"), QStyle::SP_FileDialogNewFolder},
+        {QStringLiteral("Abbrechen"), QStyle::SP_DialogCancelButton},
+        {QStringLiteral("Löschen"), QStyle::SP_TrashIcon},
+        {QStringLiteral("Kopieren"), QStyle::SP_FileLinkIcon},
+        {QStringLiteral("Sort"), QStyle::SP_BrowserReload},
+        {QStringLiteral("Eintragungshilfen"), QStyle::SP_DialogHelpButton},
+        {QStringLiteral("Filter"), QStyle::SP_FileDialogContentsView},
+        {QStringLiteral("FilterMitCombo"), QStyle::SP_FileDialogListView},
+        {QStringLiteral("FilterAus"), QStyle::SP_DialogResetButton},
+        {QStringLiteral("drucken"), QStyle::SP_DriveFDIcon},
+        {QStringLiteral("Informationen"), QStyle::SP_MessageBoxInformation},
+    };
+    return style->standardIcon(pictures.value(key, QStyle::SP_CustomBase));
 }
 
 }  // namespace
@@ -129,7 +158,11 @@ frmUVD223::frmUVD223(core::App& app, common::SurveyShell shell, TeachingVariant 
     load();
 }
 
-frmUVD223::~frmUVD223() = default;
+frmUVD223::~frmUVD223()
+{
+    // The grid's focus is no longer followed while the window's parts go.
+    disconnect(m_focusFollower);
+}
 
 core::TeachingGrid* frmUVD223::teachingGrid()
 {
@@ -143,12 +176,16 @@ void frmUVD223::load()
 
     // Toolbar.
     common::ui::SurveyToolbar* bar = toolbar();
-    addSharedKeys();
-    bar->insertKey(QStringLiteral("Sort"), QStringLiteral("Löschen"), QStringLiteral("Löschen"),
-                   QStringLiteral("Satz löschen"));
-    bar->insertKey(QStringLiteral("Sort"), QStringLiteral("Kopieren"), QStringLiteral("Kopieren"),
-                   QStringLiteral("Satz kopieren"));
-    bar->setKeyVisible(QStringLiteral("Export"), false);
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const TeachingToolbarButton& button : TeachingToolbarButtons(m_variant)) {
+        if (button.key.isEmpty()) {
+            bar->addSeparator();
+            continue;
+        }
+        QAction* action = bar->addKey(button.key, button.key, button.tip);
+        action->setIcon(ToolbarIcon(style(), button.key));
+        action->setVisible(button.visible);
+    }
 
     // 1. to 3.
     g->setProperty("helpContext", TeachingGridHelpTopic(m_variant));
@@ -200,6 +237,7 @@ void frmUVD223::load()
     g->setHighlightColours(colorFromWindows(kNeutralHighlightColour), Qt::black);
     if (g->rowCount() > 0) {
         g->moveFirst();
+        highlightByErrorState();
         updateRecordStatus();
     }
 
@@ -316,6 +354,7 @@ void frmUVD223::setUpGrid1()
     connect(&g->model(), &GridModel::editStateChanged, this, [this](GridModel::EditState state) {
         if (state != GridModel::EditState::Adding)
             return;
+        m_insertPending = true;
         m_entry.NewRowLineKind.clear();
         m_entry.NewRowClassCode.clear();
         m_entry.NewRowPartClass.clear();
@@ -359,6 +398,7 @@ void frmUVD223::setUpGrid1()
         DataGrid* g1 = grid(kGrid1);
         if (g1->editState() != GridModel::EditState::Adding)
             applyKindLocks(rowKind(row));
+        highlightByErrorState();
         updateRecordStatus();
         ShowTeacherHoursSum();
     });
@@ -369,8 +409,10 @@ void frmUVD223::setUpGrid1()
         if (const auto topic = CellChangeHelpTopic(m_variant, g1->model().column(column).name))
             g1->setProperty("helpContext", *topic);
     });
-    // Cells the line's kind may not edit are drawn in the button face, the
-    // unit number of a follow line in light blue.
+    // A line with findings shows the picture of its worst class and every
+    // cell in its colour. Over it, the cells a follow line's kind may not
+    // edit are drawn in the button face and its unit number in light blue.
+    g->setPictures(common::ui::PictureIcons(a.paths.ProgramDir, TeachingPictureFiles(a.options.RedWeaknessColours)));
     auto frameStyle = g->rowDrawn;
     g->rowDrawn = [this, frameStyle](int row, platform::grid::RowStyle& style) {
         if (frameStyle)
@@ -378,16 +420,25 @@ void frmUVD223::setUpGrid1()
         DataGrid* g1 = grid(kGrid1);
         if (row < 1 || row > g1->rowCount())
             return;
-        const QString kind = rowKind(row);
         const GridModel& m = g1->model();
+        const TeachingErrorState state = errorState(row);
+        if (const int findings = m.columnIndex(kFindings); findings >= 0)
+            style.picture[findings] = TeachingErrorPicture(state);
+        if (state != TeachingErrorState::None) {
+            const QColor colour = colorFromWindows(TeachingLineColour(state, app().options.RedWeaknessColours));
+            for (int c = 0; c < m.columnCount(); ++c)
+                style.background[c] = colour;
+        }
+        const QString kind = rowKind(row);
+        if (kind != u"F" && kind != u"T")
+            return;
         for (const QString& column : KindLockedColumns(m_variant)) {
             const int c = m.columnIndex(column);
             if (c >= 0 && !KindMayEdit(m_variant, app().school.SchoolForm, kind, column))
                 style.background[c] = kButtonFace;
         }
-        if (kind == u"F" || kind == u"T")
-            if (const int c = m.columnIndex(QStringLiteral("U71UENR")); c >= 0)
-                style.background[c] = colorFromWindows(kFollowLineUnitColour);
+        if (const int c = m.columnIndex(QStringLiteral("U71UENR")); c >= 0)
+            style.background[c] = colorFromWindows(kFollowLineUnitColour);
     };
     connect(g, &DataGrid::cellClicked, this, [this](int row, int column) {
         DataGrid* g1 = grid(kGrid1);
@@ -441,6 +492,9 @@ void frmUVD223::setUpGrid1()
             ShowTeacherHoursSum();
         updateRecordStatus();
     });
+    // A filter value chosen from a list moves the input on to the next cell.
+    if (m_variant != TeachingVariant::General)
+        connect(g, &DataGrid::filterListPicked, this, [] { (void)core::ui::EnterToTab(9); });
     g->cellTip = [this](int, int column) {
         DataGrid* g1 = grid(kGrid1);
         platform::grid::TipText tip;
@@ -454,6 +508,11 @@ void frmUVD223::setUpGrid1()
     };
     g->keyDown = [this](platform::grid::qt::GridKey& key) {
         DataGrid* g1 = grid(kGrid1);
+        // Enter in a cell moves on to the next cell as Tab does.
+        if (key.inEditor && (key.key == Qt::Key_Return || key.key == Qt::Key_Enter)) {
+            (void)core::ui::EnterToTab(13);
+            return true;
+        }
         if (key.key == Qt::Key_Down && !key.inEditor && g1->currentRow() == g1->rowCount() && g1->rowCount() > 1)
             g1->setCurrentRow(g1->rowCount() - 1);
         if (key.text.isEmpty() || !key.text.at(0).isPrint())
@@ -471,6 +530,28 @@ void frmUVD223::setUpGrid1()
     if (g->rowCount() > 0)
         applyKindLocks(rowKind(1));
     ShowTeacherHoursSum();
+    m_focusFollower = connect(qApp, &QApplication::focusChanged, this, &frmUVD223::onFocusChanged);
+}
+
+void frmUVD223::onFocusChanged(QWidget* from, QWidget* to)
+{
+    DataGrid* g = grid(kGrid1);
+    const bool wasIn = from && (from == g || g->isAncestorOf(from));
+    const bool isIn = to && (to == g || g->isAncestorOf(to));
+    if (isIn && !wasIn)
+        highlightByErrorState();
+    // Leaving the grid with a selection keeps its colours.
+    else if (wasIn && !isIn && g->selectedRows().size() < 2)
+        highlightByErrorState();
+}
+
+void frmUVD223::changeEvent(QEvent* event)
+{
+    SurveyWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    grid(kGrid1)->setFocus();
+    highlightByErrorState();
 }
 
 void frmUVD223::copyCurrentLine()
@@ -496,6 +577,25 @@ void frmUVD223::copyCurrentLine()
     toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g->rowCount() > 0);
     ShowTeacherHoursSum();
     updateRecordStatus();
+}
+
+TeachingErrorState frmUVD223::errorState(int row) const
+{
+    DataGrid* g = grid(kGrid1);
+    return TeachingErrorStateOf(g->cellValue(row, QStringLiteral("HFehler")).toInt(),
+                                g->cellValue(row, QStringLiteral("MFehler")).toInt(),
+                                g->cellValue(row, QStringLiteral("Hinweis")).toInt());
+}
+
+void frmUVD223::highlightByErrorState()
+{
+    DataGrid* g = grid(kGrid1);
+    const int row = g->currentRow();
+    if (g->rowCount() == 0 || row < 1 || row > g->rowCount())
+        return;
+    const quint32 colour = TeachingHighlightColour(errorState(row), app().options.RedWeaknessColours,
+                                                   static_cast<int>(g->selectedRows().size()));
+    g->setHighlightColours(colorFromWindows(colour), Qt::black);
 }
 
 bool frmUVD223::hasFindings(int row) const
@@ -617,6 +717,25 @@ bool frmUVD223::windowCommand(const QString& key)
     }
     if (key == u"Kopieren") {
         copyCurrentLine();
+        return true;
+    }
+    if (key == u"Einfügen") {
+        m_insertPending = true;
+        return false;
+    }
+    if (key == u"Abbrechen") {
+        // Only an insertion started here is cancelled: the pending edit goes,
+        // a new row with it, and the current line is drawn again.
+        if (!m_insertPending)
+            return true;
+        g->cancelCellEdit();
+        if (g->editState() != GridModel::EditState::None)
+            g->abandonNewRow();
+        m_insertPending = false;
+        if (g->rowCount() > 0)
+            g->setCurrentRow(std::clamp(g->currentRow(), 1, g->rowCount()));
+        highlightByErrorState();
+        updateRecordStatus();
         return true;
     }
     return false;

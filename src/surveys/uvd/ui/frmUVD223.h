@@ -1,6 +1,7 @@
 #pragma once
 
 #include "surveys/common/ui/SurveyWindow.h"
+#include "surveys/uvd/TeachingDisplay.h"
 #include "surveys/uvd/TeachingValidation.h"
 #include "surveys/uvd/TeachingVariants.h"
 
@@ -23,6 +24,9 @@ public:
     bool teacherMode() const { return m_teacherCode.has_value(); }
     int lastLessonNumber() const { return m_lastLessonNumber; }
     const TeachingEntryState& entryState() const { return m_entry; }
+    // A new line was started ("Einfügen" or the grid's own new row) and not
+    // cancelled with "Abbrechen" since.
+    bool insertPending() const { return m_insertPending; }
 
     // --- core::FormWindow ---
     core::TeachingGrid* teachingGrid() override;
@@ -34,6 +38,7 @@ protected:
     bool windowCommand(const QString& key) override;
     platform::Status reopenMainList() override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     class GridAdapter;
@@ -45,6 +50,12 @@ private:
     void onCellEdited(const QString& column, const QString& text);
     void deleteMarkedLines();
     bool hasFindings(int row) const;
+    TeachingErrorState errorState(int row) const;
+    // The highlight of the current line by its findings; neutral while two or
+    // more lines are selected.
+    void highlightByErrorState();
+    // The grid gained or lost the focus.
+    void onFocusChanged(QWidget* from, QWidget* to);
     void copyCurrentLine();
     void openErrorWindow(int row);
 
@@ -58,6 +69,8 @@ private:
     QString m_newRowKind;
     int m_rowAfterDelete = 1;
     bool m_closed = false;
+    bool m_insertPending = false;
+    QMetaObject::Connection m_focusFollower;
     std::unique_ptr<GridAdapter> m_adapter;
 };
 

@@ -8,7 +8,9 @@
 #include "surveys/common/ErrorColumn.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -37,6 +39,29 @@ void sendKey(QWidget* to, int key, const QString& text = {})
     QApplication::sendEvent(to, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(to, &release);
+}
+
+// Records the keys that reach a widget.
+class KeyRecorder : public QObject {
+public:
+    QList<int> keys;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress)
+            keys.append(static_cast<QKeyEvent*>(e)->key());
+        return false;
+    }
+};
+
+QLineEdit* openCellEditor(DataGrid* g, int row, int column)
+{
+    const QModelIndex index = g->model().index(row - 1, column);
+    g->view()->setCurrentIndex(index);
+    g->view()->edit(index);
+    for (QObject* child : g->view()->viewport()->children())
+        if (auto* e = qobject_cast<QLineEdit*>(child); e && !e->isHidden())
+            return e;
+    return nullptr;
 }
 
 class frmUVD223Test : public ::testing::Test {
@@ -232,7 +257,7 @@ TEST_F(frmUVD223Test, TheWindowDrawsTheDemoSchool)
     };
     EXPECT_EQ(background(4), QColor(255, 0, 0));
     EXPECT_EQ(background(3), QColor(255, 255, 0));
-    EXPECT_EQ(m.data(m.index(3, col(g, "Fehler")), GridModel::PictureRole).toInt(), surveys::common::kPictureHard);
+    EXPECT_EQ(m.data(m.index(3, col(g, "Fehler")), GridModel::PictureRole).toInt(), 2);
     // The team line's locked subject in the button face, its unit number light blue.
     EXPECT_EQ(background(3, "U71FACH"), QColor(212, 208, 200));
     EXPECT_EQ(background(3, "U71UENR"), platform::ui::colorFromWindows(16777088));
@@ -373,3 +398,159 @@ TEST_F(frmUVD223Test, AVocationalClassChosenFromTheListBringsItsPartClass)
 }
 
 }  // namespace
+
+TEST_F(frmUVD223Test, ALineWithHardErrorsAndHintsShowsPictureTwoInRedAndTheHighlightFollowsTheFindings)
+{
+    t.survey(QStringLiteral("UPDATE Satz71 SET HFehler = 1, Hinweis = 2 WHERE zSNR = ? AND U71SatzID = 4"), {kSchool});
+    t.survey(QStringLiteral("UPDATE Satz71 SET MFehler = 1 WHERE zSNR = ? AND U71SatzID = 2"), {kSchool});
+    auto w = open();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    const GridModel& m = g->model();
+    auto background = [&](int row, const char* column) {
+        return m.data(m.index(row - 1, col(g, column)), Qt::BackgroundRole).value<QColor>();
+    };
+    auto picture = [&](int row) { return m.data(m.index(row - 1, col(g, "Fehler")), GridModel::PictureRole).toInt(); };
+    auto highlight = [&] { return g->view()->palette().color(QPalette::Active, QPalette::Highlight); };
+    ASSERT_EQ(g->cellText(4, QStringLiteral("U71SatzID")), QStringLiteral("4"));
+    // Only the worst class counts, and every cell of the line takes its colour.
+    EXPECT_EQ(picture(4), 2);
+    EXPECT_EQ(picture(2), 3);
+    EXPECT_EQ(picture(1), 0);
+    EXPECT_EQ(background(4, "U71FACH"), QColor(255, 0, 0));
+    EXPECT_EQ(background(4, "U71WST"), QColor(255, 0, 0));
+    EXPECT_EQ(background(2, "U71FACH"), QColor(255, 128, 0));
+    EXPECT_EQ(m.data(m.index(3, col(g, "U71FACH")), GridModel::PictureRole).toInt(), 0);
+
+    const QColor neutral = platform::ui::colorFromWindows(12640511);
+    EXPECT_EQ(highlight(), neutral);  // line 1 has no findings
+    g->setCurrentRow(4);
+    EXPECT_EQ(highlight(), QColor(255, 0, 0));
+    g->setCurrentRow(2);
+    EXPECT_EQ(highlight(), QColor(255, 128, 0));
+    // Three lines marked with the mouse: neutral, although the current one has findings.
+    QItemSelectionModel* selection = g->view()->selectionModel();
+    selection->select(QItemSelection(m.index(0, 0), m.index(2, m.columnCount() - 1)), QItemSelectionModel::Select);
+    selection->setCurrentIndex(m.index(3, col(g, "U71FACH")), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(g->currentRow(), 4);
+    ASSERT_GE(g->selectedRows().size(), 2);
+    EXPECT_EQ(highlight(), neutral);
+
+    // The weakness colours: pink.
+    t.app.options.RedWeaknessColours = true;
+    auto pink = open();
+    DataGrid* p = pink->grid(QStringLiteral("Grid1"));
+    EXPECT_EQ(p->model().data(p->model().index(3, col(p, "U71FACH")), Qt::BackgroundRole).value<QColor>(),
+              QColor(255, 128, 255));
+    p->setCurrentRow(4);
+    EXPECT_EQ(p->view()->palette().color(QPalette::Active, QPalette::Highlight), QColor(255, 128, 255));
+}
+
+TEST_F(frmUVD223Test, TheToolbarHasTheTeachingButtonsWithTheirTipsAndPictures)
+{
+    auto w = open(TeachingVariant::Waldorf);
+    surveys::common::ui::SurveyToolbar* bar = w->toolbar();
+    QStringList keys;
+    for (QAction* a : bar->actions())
+        keys << (a->isSeparator() ? QStringLiteral("|") : a->data().toString());
+    EXPECT_EQ(keys.join(u' '),
+              QStringLiteral("Exit | ErsterSatz Zurück Weiter LetzterSatz | Einfügen Abbrechen Löschen | Kopieren | "
+                             "Sort | Eintragungshilfen | Filter FilterMitCombo FilterAus | drucken Informationen"));
+    EXPECT_EQ(bar->action(QStringLiteral("Exit"))->toolTip(), QStringLiteral("UVD schließen"));
+    EXPECT_EQ(bar->action(QStringLiteral("Sort"))->toolTip(), QStringLiteral("Standardsortierung"));
+    EXPECT_EQ(bar->action(QStringLiteral("Abbrechen"))->toolTip(), QStringLiteral("Einfügen abbrechen"));
+    EXPECT_FALSE(bar->isKeyVisible(QStringLiteral("Informationen")));
+    EXPECT_FALSE(bar->hasKey(QStringLiteral("Export")));
+    EXPECT_FALSE(bar->action(QStringLiteral("ErsterSatz"))->icon().isNull());
+    // "Weiter" on the last line stays there and adds no line.
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    ASSERT_GT(g->rowCount(), 0);
+    w->pressKey(QStringLiteral("LetzterSatz"));
+    const int rows = g->rowCount();
+    w->pressKey(QStringLiteral("Weiter"));
+    EXPECT_EQ(g->currentRow(), rows);
+    EXPECT_EQ(g->rowCount(), rows);
+    EXPECT_EQ(g->editState(), GridModel::EditState::None);
+}
+
+TEST_F(frmUVD223Test, AbbrechenCancelsOnlyAnInsertionStartedBefore)
+{
+    auto w = open();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    g->setCurrentRow(2);
+    // Without "Einfügen" nothing happens, not even to a pending edit.
+    ASSERT_TRUE(g->model().setCellValue(1, col(g, "U71WST"), 7));
+    ASSERT_EQ(g->editState(), GridModel::EditState::Editing);
+    w->pressKey(QStringLiteral("Abbrechen"));
+    EXPECT_EQ(g->editState(), GridModel::EditState::Editing);
+    EXPECT_EQ(g->currentRow(), 2);
+    ASSERT_TRUE(g->commitPendingRow().ok());
+
+    w->pressKey(QStringLiteral("Einfügen"));
+    EXPECT_TRUE(w->insertPending());
+    ASSERT_EQ(g->editState(), GridModel::EditState::Adding);
+    EXPECT_EQ(g->rowCount(), 5);
+    w->pressKey(QStringLiteral("Abbrechen"));
+    EXPECT_FALSE(w->insertPending());
+    EXPECT_EQ(g->editState(), GridModel::EditState::None);
+    EXPECT_EQ(g->rowCount(), 5);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = ?"), {kSchool}).toInt(), 5);
+
+    // The grid's own new row sets the mark too; it stays until "Abbrechen",
+    // which then cancels a pending edit of a stored line.
+    ASSERT_TRUE(g->beginNewRow().ok());
+    EXPECT_TRUE(w->insertPending());
+    g->abandonNewRow();
+    EXPECT_TRUE(w->insertPending());
+    g->setCurrentRow(1);
+    ASSERT_TRUE(g->model().setCellValue(0, col(g, "U71WST"), 9));
+    w->pressKey(QStringLiteral("Abbrechen"));
+    EXPECT_EQ(g->editState(), GridModel::EditState::None);
+    EXPECT_FALSE(w->insertPending());
+    EXPECT_NE(g->cellValue(1, QStringLiteral("U71WST")).toInt(), 9);
+}
+
+TEST_F(frmUVD223Test, EnterInACellMovesToTheNextCellAndAFilterPickMovesOnOutsideTheGeneralWindow)
+{
+    auto w = open();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    g->setCurrentRow(1);
+    QLineEdit* editor = openCellEditor(g, 1, col(g, "U71P"));
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != editor)
+        GTEST_SKIP() << "the platform gives no keyboard focus";
+    const int from = g->currentColumn();
+    KeyRecorder recorder;
+    editor->installEventFilter(&recorder);
+    sendKey(editor, Qt::Key_Return, QStringLiteral("\r"));
+    QApplication::processEvents();
+    // The Enter itself never reaches the editor's own handling: a Tab follows.
+    EXPECT_EQ(recorder.keys, (QList<int>{Qt::Key_Return, Qt::Key_Tab}));
+    EXPECT_GT(g->currentColumn(), from);
+    EXPECT_EQ(g->currentRow(), 1);
+
+    // A filter value chosen from a list: Tab in the BK window, nothing in the general one.
+    auto pickTabs = [&](frmUVD223* window) {
+        DataGrid* grid = window->grid(QStringLiteral("Grid1"));
+        window->show();
+        QApplication::setActiveWindow(window);
+        grid->setFocus();
+        QApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        KeyRecorder keys;
+        if (focus)
+            focus->installEventFilter(&keys);
+        emit grid->filterListPicked(col(grid, "U71FACH"));
+        QApplication::processEvents();
+        if (focus)
+            focus->removeEventFilter(&keys);
+        return keys.keys;
+    };
+    EXPECT_TRUE(pickTabs(w.get()).isEmpty());
+    SetSchoolKind(t.app, QStringLiteral("100005"), QStringLiteral("BK"));
+    auto bk = open(TeachingVariant::Vocational);
+    EXPECT_EQ(pickTabs(bk.get()), QList<int>{Qt::Key_Tab});
+}
