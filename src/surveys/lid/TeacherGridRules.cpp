@@ -409,4 +409,21 @@ Message GridErrorMessage(const core::App& app, const QString& what, const platfo
                         QStringLiteral("Fehler!"));
 }
 
+Message RowCopyFailedMessage(const core::App& app, int row, const platform::Error& error)
+{
+    Message m;
+    m.text = u"Fehler RowCopy, nRow=" + QString::number(row) + app.LineBreak + QString::number(error.number) + u", "
+             + error.description;
+    return m;
+}
+
+Message InvalidDateMessage()
+{
+    Message m;
+    m.text = QStringLiteral("Ungültige Datum/Zeit-Angabe!");
+    m.icon = platform::ui::Icon::Critical;
+    m.buttons = platform::ui::Buttons::OkCancel;
+    return m;
+}
+
 }  // namespace surveys::lid

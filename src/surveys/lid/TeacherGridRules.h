@@ -88,5 +88,12 @@ platform::ui::Message DeleteChildRowsQuestion(const core::App& app, int table, i
 
 // The grids' own error reports.
 platform::ui::Message GridErrorMessage(const core::App& app, const QString& what, const platform::Error& error);
+// A row the grid could not copy (row from 1): OK only, no icon, no title.
+platform::ui::Message RowCopyFailedMessage(const core::App& app, int row, const platform::Error& error);
+// A typed text the grid cannot read as a date (data error 1060): OK and
+// Cancel, error icon, no title; Cancel drops the cell's pending change.
+platform::ui::Message InvalidDateMessage();
+// Whether a data error of the grid is the invalid date that asks.
+inline bool IsInvalidDateError(const platform::Error& error) { return error.number == 1060; }
 
 }  // namespace surveys::lid

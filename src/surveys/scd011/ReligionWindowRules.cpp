@@ -53,37 +53,39 @@ QString FirstKeyCaption(const core::SchoolContext& s)
     return QStringLiteral("Jahrg.");
 }
 
+QString PairPartner(const QString& field)
+{
+    return field == u"S42KLDZ" ? QStringLiteral("S42KLDW") : QString(field + u'W');
+}
+
 // The key columns as Grid1 shows them; the other grids copy them grey.
 QVector<ColumnDef> KeyColumns(const core::SchoolContext& s, bool aleviPair)
 {
     ColumnDef level{QStringLiteral("S42SL"), {}, 1000, ColumnStyle::DropDown, Qt::AlignCenter};
     ColumnDef focus{QStringLiteral("S42FSP"), {}, 1000, ColumnStyle::DropDown, Qt::AlignCenter};
     ColumnDef section{QStringLiteral("S42SGL"), {}, 900, ColumnStyle::DropDown, Qt::AlignCenter};
+    // The key columns' names stand in the group captions above them.
+    (void)aleviPair;
     if (s.IsVocationalCollege) {
         focus.twips = 900;
-        level.caption = {FirstKeyCaption(s), QString()};
-        focus.caption = {QStringLiteral("FöSwPkt"), QString()};
         section.hidden = true;
     } else if (s.IsSpecialNeedsSchool || s.IsWaldorfSchool) {
         level.hidden = true;
         section.twips = 1000;
         section.hidden = true;
-        focus.caption = {FirstKeyCaption(s), QString()};
     } else {
-        level.caption = {FirstKeyCaption(s), QString()};
         focus.hidden = true;
         section.hidden = !IsCompoundPrimary(s);
-        section.caption = {aleviPair ? QStringLiteral("Schulgl.") : QStringLiteral("Gliederung"), QString()};
     }
     return {level, focus, section};
 }
 
-void AddPair(ColumnTable& t, const QString& field, const QString& group, bool readOnly = false)
+// A pair of pupils ("z") and girls ("w"); its name is the group caption above it.
+void AddPair(ColumnTable& t, const QString& field, bool readOnly = false)
 {
-    t.columns.append(ColumnDef{field, {group, QStringLiteral("z")}, 550, ColumnStyle::Integer, Qt::AlignCenter,
-                               readOnly});
-    t.columns.append(ColumnDef{field == u"S42KLDZ" ? QStringLiteral("S42KLDW") : QString(field + u'W'),
-                               {QString(), QStringLiteral("w")},
+    t.columns.append(ColumnDef{field, {QStringLiteral("z")}, 550, ColumnStyle::Integer, Qt::AlignCenter, readOnly});
+    t.columns.append(ColumnDef{PairPartner(field),
+                               {QStringLiteral("w")},
                                550,
                                ColumnStyle::Integer,
                                Qt::AlignCenter,
@@ -114,27 +116,31 @@ QString SchoolKindPart(const QString& kindCode, const QString& keyword)
 
 QString ReligionListStatement()
 {
-    return u"Select " + ListFields().join(u", ")
-           + u" From Satz42 WHERE zSNR = ? order by S42Sort, S42SL, S42FSP, S42SGL";
+    return ReligionBaseStatement() + u" order by S42Sort, S42SL, S42FSP, S42SGL";
+}
+
+QString ReligionBaseStatement()
+{
+    return u"Select " + ListFields().join(u", ") + u" From Satz42 WHERE zSNR = ?";
 }
 
 ColumnTable ReligionGrid1Columns(const core::SchoolContext& s, bool aleviPair)
 {
     ColumnTable t;
     t.columns = KeyColumns(s, aleviPair);
-    AddPair(t, QStringLiteral("S4222"), QStringLiteral("Evang."));
-    AddPair(t, QStringLiteral("S4223"), QStringLiteral("Kath."));
-    AddPair(t, QStringLiteral("S4224"), QStringLiteral("Jüdisch"));
-    AddPair(t, QStringLiteral("S4225"), QStringLiteral("Orthodox"));
-    AddPair(t, QStringLiteral("S4226"), QStringLiteral("Syr. -orth."));
-    AddPair(t, QStringLiteral("S4227"), QStringLiteral("Islamisch"));
+    AddPair(t, QStringLiteral("S4222"));
+    AddPair(t, QStringLiteral("S4223"));
+    AddPair(t, QStringLiteral("S4224"));
+    AddPair(t, QStringLiteral("S4225"));
+    AddPair(t, QStringLiteral("S4226"));
+    AddPair(t, QStringLiteral("S4227"));
     if (aleviPair)
-        AddPair(t, QStringLiteral("S4239"), QStringLiteral("Alevitisch"));
-    AddPair(t, QStringLiteral("S4250"), QStringLiteral("Mennon.\n\nBG ZLT*)"));
-    AddPair(t, QStringLiteral("S4228"), QStringLiteral("Andere"));
-    AddPair(t, QStringLiteral("S4229"), QStringLiteral("Ohne Bek."));
-    AddPair(t, QStringLiteral("S4231"), QStringLiteral("Insgesamt"), true);
-    AddPair(t, QStringLiteral("S42KLDZ"), QStringLiteral("Laut KLD"), true);
+        AddPair(t, QStringLiteral("S4239"));
+    AddPair(t, QStringLiteral("S4250"));
+    AddPair(t, QStringLiteral("S4228"));
+    AddPair(t, QStringLiteral("S4229"));
+    AddPair(t, QStringLiteral("S4231"), true);
+    AddPair(t, QStringLiteral("S42KLDZ"), true);
     t.errorColumn = true;
     HideTheRest(t);
     return t;
@@ -146,8 +152,8 @@ ColumnTable ReligionGrid2Columns(const core::SchoolContext& s)
     t.columns = KeyColumns(s, true);
     for (ColumnDef& c : t.columns)
         c.greyReadOnly = true;
-    AddPair(t, QStringLiteral("S4235"), QStringLiteral("Abm. evang."));
-    AddPair(t, QStringLiteral("S4236"), QStringLiteral("Abm. kath."));
+    AddPair(t, QStringLiteral("S4235"));
+    AddPair(t, QStringLiteral("S4236"));
     HideTheRest(t);
     return t;
 }
@@ -156,15 +162,73 @@ ColumnTable ReligionGrid3Columns(const core::SchoolContext& s)
 {
     ColumnTable t;
     t.columns = KeyColumns(s, true);
-    t.columns[0].caption = {QStringLiteral("Schulgl."), QString()};
-    t.columns[1].caption = {QStringLiteral("FöSwPkt"), QString()};
     t.columns[2].hidden = true;
     for (ColumnDef& c : t.columns)
         c.greyReadOnly = true;
-    AddPair(t, QStringLiteral("S4237"), QStringLiteral("evangelisch"));
-    AddPair(t, QStringLiteral("S4238"), QStringLiteral("katholisch"));
+    AddPair(t, QStringLiteral("S4237"));
+    AddPair(t, QStringLiteral("S4238"));
     HideTheRest(t);
     return t;
+}
+
+QVector<ReligionGroupCaption> ReligionGroupCaptions(const core::SchoolContext& s, bool aleviPair, int grid)
+{
+    QVector<ReligionGroupCaption> captions;
+    auto pair = [&](const char* label, const QString& field, const QString& text) {
+        captions.append({QString::fromLatin1(label), text, {field, PairPartner(field)}});
+    };
+    // The key columns: the first and, where shown, the second.
+    const QVector<ColumnDef> keys = KeyColumns(s, aleviPair);
+    QStringList keyTexts;
+    if (grid == 3) {
+        keyTexts = {QStringLiteral("Schulgl."), QStringLiteral("FöSwPkt")};
+    } else if (s.IsVocationalCollege) {
+        keyTexts = {FirstKeyCaption(s), QStringLiteral("FöSwPkt")};
+    } else if (s.IsSpecialNeedsSchool || s.IsWaldorfSchool) {
+        keyTexts = {FirstKeyCaption(s)};
+    } else {
+        keyTexts = {FirstKeyCaption(s)};
+        if (IsCompoundPrimary(s))
+            keyTexts.append(aleviPair || grid != 1 ? QStringLiteral("Schulgl.") : QStringLiteral("Gliederung"));
+    }
+    static const char* const kKeyLabels[3][2] = {{"Label1", "Label2"}, {"Label13", "Label14"}, {"Label17", "Label18"}};
+    int shown = 0;
+    for (const ColumnDef& key : keys) {
+        if (grid == 3 ? key.field == u"S42SGL" : key.hidden)
+            continue;
+        if (shown < keyTexts.size())
+            captions.append({QString::fromLatin1(kKeyLabels[grid - 1][shown]), keyTexts.at(shown), {key.field}});
+        ++shown;
+    }
+    if (grid == 1) {
+        pair("Label3", QStringLiteral("S4222"), QStringLiteral("Evang."));
+        pair("Label4", QStringLiteral("S4223"), QStringLiteral("Kath."));
+        pair("Label5", QStringLiteral("S4224"), QStringLiteral("Jüdisch"));
+        pair("Label6", QStringLiteral("S4225"), QStringLiteral("Orthodox"));
+        pair("Label7", QStringLiteral("S4226"), QStringLiteral("Syr. -orth."));
+        pair("Label8", QStringLiteral("S4227"), QStringLiteral("Islamisch"));
+        if (aleviPair)
+            pair("Label8a", QStringLiteral("S4239"), QStringLiteral("Alevitisch"));
+        pair("Label8B", QStringLiteral("S4250"), QStringLiteral("Mennon.\n\nBG ZLT*)"));
+        pair("Label9", QStringLiteral("S4228"), QStringLiteral("Andere"));
+        pair("Label10", QStringLiteral("S4229"), QStringLiteral("Ohne Bek."));
+        pair("Label11", QStringLiteral("S4231"), QStringLiteral("Insgesamt"));
+        pair("Label12", QStringLiteral("S42KLDZ"), QStringLiteral("Laut KLD"));
+    } else if (grid == 2) {
+        pair("Label15", QStringLiteral("S4235"), QStringLiteral("Abm. evang."));
+        pair("Label16", QStringLiteral("S4236"), QStringLiteral("Abm. kath."));
+    } else {
+        pair("Label19", QStringLiteral("S4237"), QStringLiteral("evangelisch"));
+        pair("Label20", QStringLiteral("S4238"), QStringLiteral("katholisch"));
+    }
+    return captions;
+}
+
+platform::ui::Message SortHintMessage()
+{
+    platform::ui::Message m;
+    m.text = QStringLiteral("Für die Sortierung bitte eine Zeile tiefer klicken. z.b. \"w\" oder \"z\" ");
+    return m;
 }
 
 bool IsOrganisationalLevel(const QString& level)
@@ -277,6 +341,28 @@ ReligionKeyList ReligionKeyListOf(const core::SchoolContext& s, const QString& c
         list.statement = QStringLiteral("Select (BKAnlage & BKTyp) As GL, Beschreibung From Gliederung Where SF = ? "
                                         "And (Flag = '1' Or Flag = '4') order by (BKAnlage & BKTyp)");
         list.params = {sf};
+    }
+    return list;
+}
+
+ReligionKeyList ReligionFilterListOf(const core::SchoolContext& s, const QString& column)
+{
+    ReligionKeyList list;
+    if (column == u"S42SL" && s.IsGeneralSchool) {
+        list.statement = QStringLiteral(
+            "SELECT DISTINCT Jahrgang, Beschreibung FROM ZulJahrgänge Where ZulJahrgänge.Schulform = ? And "
+            "ZulJahrgänge.Jahrgang <> '' order by ZulJahrgänge.Jahrgang;");
+        list.params = {s.SchoolForm};
+    } else if (column == u"S42SL" && s.IsVocationalCollege) {
+        list = ReligionKeyListOf(s, column);
+    } else if (column == u"S42FSP" && (s.IsSpecialNeedsSchool || s.IsVocationalCollege)) {
+        list = ReligionKeyListOf(s, column);
+    } else if (column == u"S42FSP" && s.IsWaldorfSchool) {
+        // The first column is what the filter takes; it is not shown.
+        list.items = {QStringLiteral("A\tA \tAllgemeinbildender Bereich"), QStringLiteral("S\tS \tSonderschul Bereich"),
+                      QStringLiteral("B\tB \tBerufsbildender Bereich"), QStringLiteral("K\tK \tBildungsgang Kolleg")};
+        list.listWidthTwips = 3000;
+        list.columnWidthsTwips = {0, 250, 1000};
     }
     return list;
 }

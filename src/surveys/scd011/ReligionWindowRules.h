@@ -25,12 +25,28 @@ inline constexpr int kReligionWindowHelpId = 11000020;
 
 // The school's rows in the standard order; the school number is bound.
 QString ReligionListStatement();
+// The same rows without an order, for a filter and a sort to extend.
+QString ReligionBaseStatement();
 
 // The column tables of Grid1 (denominations, totals, error column), Grid2
 // (opt-outs) and Grid3 (vocational colleges: organisational absences).
 common::ColumnTable ReligionGrid1Columns(const core::SchoolContext& school, bool aleviPair);
 common::ColumnTable ReligionGrid2Columns(const core::SchoolContext& school);
 common::ColumnTable ReligionGrid3Columns(const core::SchoolContext& school);
+
+// A caption over a group of columns of a grid (a key column, a pair of
+// pupils and girls), named as the window's labels are; a click on one points
+// the user to the header row, where sorting is.
+struct ReligionGroupCaption {
+    QString label;
+    QString text;
+    QStringList columns;
+};
+// The group captions of grid 1, 2 or 3, left to right; a caption whose
+// columns the school does not show is left out.
+QVector<ReligionGroupCaption> ReligionGroupCaptions(const core::SchoolContext& school, bool aleviPair, int grid);
+// What a click on a group caption says.
+platform::ui::Message SortHintMessage();
 
 // The levels of vocational colleges whose pupils may miss religious
 // instruction for organisational reasons: only these rows take Grid3's
@@ -51,8 +67,14 @@ struct ReligionKeyList {
     QVariantList params;
     int listWidthTwips = 8500;
     QVector<int> columnWidthsTwips = {500, 5000};
+    QStringList items;    // fixed entries, columns separated by a tab
+    int boundColumn = 0;  // the column that goes into the cell
 };
 ReligionKeyList ReligionKeyListOf(const core::SchoolContext& school, const QString& column);
+// The list of a key column's filter cell (grade at general schools, the
+// entry lists elsewhere, the four education areas at Waldorf schools);
+// empty where the column offers none.
+ReligionKeyList ReligionFilterListOf(const core::SchoolContext& school, const QString& column);
 
 // The question before rows are deleted: one row, or several.
 platform::ui::Message ReligionDeleteQuestion(int rows);

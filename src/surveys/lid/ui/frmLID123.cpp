@@ -21,6 +21,7 @@
 #include "surveys/lid/TeacherToolbar.h"
 #include "surveys/lid/checks/TeacherCheckRun.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -495,15 +496,7 @@ void frmLID123::setUpTeacherGrid()
             onTeacherRowChanged(g1->currentRow());
         toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g1->rowCount() > 0);
     });
-    connect(g, &DataGrid::rowError, this, [this](platform::grid::qt::GridAction action, const platform::Error& error) {
-        if (error.number == 0)
-            return;  // a refusal that showed its own message
-        using platform::grid::qt::GridAction;
-        const QString what = action == GridAction::Add      ? QStringLiteral("Fehler beim Hinzufügen der neuen Datenzeile")
-                             : action == GridAction::Delete ? QStringLiteral("Fehler beim Löschen der Datenzeile")
-                                                            : QStringLiteral("Fehler beim Speichern der Datenzeile");
-        app().ui.show(GridErrorMessage(app(), what, error));
-    });
+    connectGridReports(g);
     g->beforeDelete = [this](int, int count) {
         if (app().ui.show(DeleteTeachersQuestion(app(), count)) != platform::ui::Answer::Yes)
             return false;
@@ -567,6 +560,7 @@ void frmLID123::setUpTeacherGrid()
         statement.truncate(statement.lastIndexOf(QStringLiteral(" order by ")));
         return platform::grid::qt::GridQuery{statement, {app().school.CurrentSchoolNumber}};
     };
+    g->view()->viewport()->installEventFilter(this);
     // The computed columns take no filter.
     for (const QString& name : {kUvd, kAge}) {
         const int column = g->model().columnIndex(name);
@@ -582,6 +576,44 @@ void frmLID123::setUpTeacherGrid()
             g1->moveFirst();
     });
     toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g->rowCount() > 0);
+}
+
+void frmLID123::connectGridReports(DataGrid* g)
+{
+    connect(g, &DataGrid::rowError, this, [this, g](platform::grid::qt::GridAction action, const platform::Error& error) {
+        if (error.number == 0)
+            return;  // a refusal that showed its own message
+        using platform::grid::qt::GridAction;
+        if (action == GridAction::Copy) {
+            app().ui.show(RowCopyFailedMessage(app(), g->currentRow(), error));
+            return;
+        }
+        const QString what = action == GridAction::Add      ? QStringLiteral("Fehler beim Hinzufügen der neuen Datenzeile")
+                             : action == GridAction::Delete ? QStringLiteral("Fehler beim Löschen der Datenzeile")
+                                                            : QStringLiteral("Fehler beim Speichern der Datenzeile");
+        app().ui.show(GridErrorMessage(app(), what, error));
+    });
+    // A text the grid cannot read as a date: Cancel drops what was typed.
+    connect(g, &DataGrid::dataError, this, [this, g](int, int, const platform::Error& error) {
+        if (!IsInvalidDateError(error))
+            return;
+        if (app().ui.show(InvalidDateMessage()) == platform::ui::Answer::Cancel)
+            g->cancelCellEdit();
+    });
+}
+
+void frmLID123::childFocusChanged(DataGrid* g, bool gained)
+{
+    if (gained) {
+        g->setHighlightColours(colorFromWindows(kSelectionColour), Qt::black);
+        return;
+    }
+    // The cell editor takes the focus inside the grid: that is no loss.
+    const QWidget* now = QApplication::focusWidget();
+    if (now && g->view()->isAncestorOf(now))
+        return;
+    const QPalette p = QApplication::palette();
+    g->setHighlightColours(p.color(QPalette::Button), p.color(QPalette::ButtonText));
 }
 
 void frmLID123::onTeacherCellClicked(int row, int column)
@@ -712,15 +744,9 @@ void frmLID123::setUpChildGrid(int table)
         MarkTeacherFormEdited(app());
         updateChildDeleteKeys();
     });
-    connect(g, &DataGrid::rowError, this, [this](platform::grid::qt::GridAction action, const platform::Error& error) {
-        if (error.number == 0)
-            return;
-        using platform::grid::qt::GridAction;
-        const QString what = action == GridAction::Add      ? QStringLiteral("Fehler beim Hinzufügen der neuen Datenzeile")
-                             : action == GridAction::Delete ? QStringLiteral("Fehler beim Löschen der Datenzeile")
-                                                            : QStringLiteral("Fehler beim Speichern der Datenzeile");
-        app().ui.show(GridErrorMessage(app(), what, error));
-    });
+    connectGridReports(g);
+    // Without the focus a detail grid shows its selection in button colours.
+    g->view()->installEventFilter(this);
     g->beforeDelete = [this, table](int, int count) {
         return app().ui.show(DeleteChildRowsQuestion(app(), table, count)) == platform::ui::Answer::Yes;
     };
@@ -959,6 +985,19 @@ void frmLID123::windowKey(int key, bool released)
 
 bool frmLID123::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        for (const TeacherChildTable& t : TeacherChildTables())
+            if (DataGrid* g = grid(t.grid); g && watched == g->view())
+                childFocusChanged(g, event->type() == QEvent::FocusIn);
+        return SurveyWindow::eventFilter(watched, event);
+    }
+    // An editor opening in the teacher grid gives the help topic of its column.
+    if (DataGrid* g1 = grid(kGrid1); g1 && event->type() == QEvent::ChildAdded && watched == g1->view()->viewport()) {
+        const int column = g1->currentColumn();
+        if (column >= 0 && static_cast<QChildEvent*>(event)->child()->isWidgetType())
+            g1->setProperty("helpContext", helpTopicOf(app().school, g1->model().column(column).name));
+        return SurveyWindow::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::KeyPress)
         return SurveyWindow::eventFilter(watched, event);
     DataGrid* g1 = grid(kGrid1);

@@ -60,6 +60,9 @@ private:
     void updateChildDeleteKeys();
     QVariant currentTeacherValue(const QString& column) const;
     void onTeacherCellClicked(int row, int column);
+    // The grid's error reports: its failed writes and the invalid date.
+    void connectGridReports(platform::grid::qt::DataGrid* g);
+    void childFocusChanged(platform::grid::qt::DataGrid* g, bool gained);
 
     QLabel* m_band1;
     QLabel* m_band2;

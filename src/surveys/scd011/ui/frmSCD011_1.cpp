@@ -4,6 +4,7 @@
 #include "core/ui/WindowHelpers.h"
 #include "maintenance/NullColumns.h"
 #include "platform/db/Database.h"
+#include "platform/grid/GridTexts.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
 #include "plausi/PlausiState.h"
@@ -15,14 +16,20 @@
 #include "surveys/scd011/ReligionWindowRules.h"
 #include "surveys/scd011/checks/ReligionChecks.h"
 #include "surveys/scd011/checks/SchoolDataCheckRuns.h"
+#include "surveys/scd011/ui/GroupCaptionBar.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace surveys::scd011::ui {
 
@@ -125,12 +132,19 @@ void frmSCD011_1::load()
     bindGrids();
     setUpGrid1();
     setUpLowerGrids();
+    setUpSortAndFilter();
+    for (int n = 1; n <= 3; ++n) {
+        m_captions[n - 1] = new GroupCaptionBar(grid(QStringLiteral("Grid%1").arg(n)),
+                                                ReligionGroupCaptions(school, a.options.AlevitenOption, n), this);
+        connect(m_captions[n - 1], &GroupCaptionBar::captionClicked, this, [this] { HInfo(); });
+    }
 
     // Placement.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(bar);
     layout->addWidget(Title(QStringLiteral("Religionszugehörigkeiten"), this));
+    layout->addWidget(m_captions[0]);
     layout->addWidget(grid(kGrid1), 3);
     auto* statusRow = new QHBoxLayout;
     statusRow->addWidget(statusLabel());
@@ -142,6 +156,7 @@ void frmSCD011_1::load()
     auto* lower = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     left->addWidget(Title(QStringLiteral("Abmeldungen vom Religionsunterricht"), this));
+    left->addWidget(m_captions[1]);
     left->addWidget(grid(kGrid2), 1);
     lower->addLayout(left, 1);
     auto* right = new QVBoxLayout;
@@ -149,6 +164,7 @@ void frmSCD011_1::load()
                                         "die aus schulorganisatorischen Gründen nicht am Rel. Unterricht teilnehmen"),
                          this);
     right->addWidget(title3);
+    right->addWidget(m_captions[2]);
     right->addWidget(grid(kGrid3), 1);
     auto* legendRow = new QHBoxLayout;
     auto* cube = new QLabel(this);
@@ -165,6 +181,7 @@ void frmSCD011_1::load()
 
     const bool vocational = school.IsVocationalCollege;
     for (QWidget* w : {static_cast<QWidget*>(grid(kGrid3)), static_cast<QWidget*>(title3),
+                       static_cast<QWidget*>(m_captions[2]),
                        static_cast<QWidget*>(cube), static_cast<QWidget*>(m_legend)})
         w->setVisible(vocational);
 
@@ -196,12 +213,157 @@ void frmSCD011_1::bindGrids()
     core::App& a = app();
     if (!a.db.SurveyDb)
         return;
+    // A new row or a deletion shows the rows in the standard order, unfiltered.
+    for (platform::grid::FilterClause& c : m_filterClauses)
+        c = {};
+    bindAllGrids({ReligionListStatement(), {a.school.CurrentSchoolNumber}});
+}
+
+void frmSCD011_1::bindAllGrids(const platform::grid::qt::GridQuery& query)
+{
+    core::App& a = app();
+    if (!a.db.SurveyDb)
+        return;
+    const bool binding = std::exchange(m_binding, true);
     for (const QString& name : {kGrid1, kGrid2, kGrid3}) {
         DataGrid* g = grid(name);
         g->suspendDrawing();
-        (void)g->bind(*a.db.SurveyDb, ReligionListStatement(), {a.school.CurrentSchoolNumber});
+        (void)g->bind(*a.db.SurveyDb, query.statement, query.params);
         g->resumeDrawing();
     }
+    m_binding = binding;
+}
+
+platform::grid::qt::GridQuery frmSCD011_1::filteredQuery() const
+{
+    platform::grid::qt::GridQuery q{ReligionBaseStatement(), {app().school.CurrentSchoolNumber}};
+    QStringList parts;
+    for (const platform::grid::FilterClause& c : m_filterClauses) {
+        if (c.isEmpty())
+            continue;
+        parts << u'(' + c.sql + u')';
+        q.params += c.params;
+    }
+    if (!parts.isEmpty())
+        q.statement += u" AND " + parts.join(QStringLiteral(" AND "));
+    return q;
+}
+
+void frmSCD011_1::followQuery(const QString& from)
+{
+    if (m_binding)
+        return;
+    const GridModel& source = grid(from)->model();
+    if (!source.database())
+        return;
+    const bool binding = std::exchange(m_binding, true);
+    const bool following = std::exchange(m_following, true);
+    for (const QString& name : {kGrid1, kGrid2, kGrid3}) {
+        DataGrid* g = grid(name);
+        if (name == from || (g->model().statement() == source.statement() && g->model().params() == source.params()))
+            continue;
+        // What the grid holds unsaved is stored before it shows the new rows.
+        if (g->editState() != GridModel::EditState::None)
+            (void)g->commitPendingRow();
+        g->suspendDrawing();
+        (void)g->bind(*source.database(), source.statement(), source.params());
+        g->resumeDrawing();
+        if (g->rowCount() > 0)
+            g->setCurrentRow(std::clamp(grid(from)->currentRow(), 1, g->rowCount()));
+    }
+    m_following = following;
+    m_binding = binding;
+}
+
+void frmSCD011_1::setUpSortAndFilter()
+{
+    const QString errorColumn = QString::fromUtf16(common::kErrorColumn);
+    DataGrid* g1 = grid(kGrid1);
+    g1->setColumnFilter(errorColumn, platform::grid::FilterKind::Findings, {},
+                        {QStringLiteral("HFehler"), QStringLiteral("MFehler"), QStringLiteral("Hinweis")});
+    g1->setColumnSort(errorColumn, false);
+    const QStringList names = {kGrid1, kGrid2, kGrid3};
+    for (int n = 0; n < 3; ++n) {
+        DataGrid* g = grid(names.at(n));
+        // A header sort keeps the filter in force; the other grids follow it.
+        g->sortSettings.start = [this] { return filteredQuery(); };
+        g->filterSettings.compose = [this, n](const platform::grid::FilterClause& clause) {
+            m_filterClauses[n] = clause;
+            platform::grid::qt::GridQuery q = filteredQuery();
+            q.statement += u" order by S42Sort, S42SL, S42FSP, S42SGL";
+            return q;
+        };
+        connect(&g->model(), &GridModel::rebound, this, [this, name = names.at(n)] { followQuery(name); });
+        connect(g, &DataGrid::filterApplied, this, [this] {
+            recalculate();
+            m_following = true;
+            for (const QString& name : {kGrid1, kGrid2, kGrid3}) {
+                DataGrid* g = grid(name);
+                g->model().invalidateRows();
+                if (g->rowCount() > 0)
+                    g->setCurrentRow(1);
+            }
+            m_following = false;
+            if (grid(kGrid1)->rowCount() == 0)
+                statusLabel()->setText(QStringLiteral("0 von 0"));
+            else
+                updateRecordStatus();
+        });
+    }
+    g1->headerTip = [this](int column) {
+        platform::grid::TipText tip{QStringLiteral("Info zur Sortierungs-Funktion"), {}};
+        if (grid(kGrid1)->model().column(column).name == QString::fromUtf16(common::kErrorColumn))
+            tip.text = QStringLiteral("Nach dieser Spalte kann nicht sortiert werden.");
+        else
+            tip.text = QString::fromUtf16(
+                u"Klicken Sie auf einen Spaltenbezeichner, um den Inhalt des Beleges SCD011 - "
+                u"Religionszugehörigkeiten nach dieser Spalte zu sortieren.\n"
+                u"Drücken Sie gleichzeitig die Strg-Taste, um die Spalte der aktuellen Sortierfolge hinzuzufügen.");
+        return tip;
+    };
+    g1->filterTip = [this](int column) {
+        if (grid(kGrid1)->model().column(column).name == QString::fromUtf16(common::kErrorColumn))
+            return platform::grid::findingsFilterTip();
+        return platform::grid::filterCellTip(platform::grid::FilterTip::ExamplesAndNote);
+    };
+    g1->filterList = [this](int column, platform::grid::qt::DropDownList& list) {
+        const ReligionKeyList keys = ReligionFilterListOf(app().school, grid(kGrid1)->model().column(column).name);
+        list.db = app().db.KeyTablesDb.get();
+        list.statement = keys.statement;
+        list.params = keys.params;
+        list.items = keys.items;
+        list.boundColumn = keys.boundColumn;
+        list.listWidthTwips = keys.listWidthTwips;
+        list.columnWidthsTwips = keys.columnWidthsTwips;
+        list.visibleRows = 10;
+    };
+}
+
+void frmSCD011_1::filterOff()
+{
+    m_listFilterMode = false;
+    for (platform::grid::FilterClause& c : m_filterClauses)
+        c = {};
+    // The rows keep the order of the last header sort, else the standard order.
+    const QString shown = grid(kGrid1)->model().statement();
+    const qsizetype at = shown.lastIndexOf(QStringLiteral(" order by "), -1, Qt::CaseInsensitive);
+    platform::grid::qt::GridQuery q = filteredQuery();
+    q.statement += at >= 0 ? shown.mid(at) : QStringLiteral(" order by S42Sort, S42SL, S42FSP, S42SGL");
+    for (const QString& name : {kGrid1, kGrid2, kGrid3}) {
+        DataGrid* g = grid(name);
+        g->setFilterRowVisible(false);
+        g->setFilterListsOn(false);
+        g->clearFilters();
+    }
+    filterLabel()->setText(platform::grid::filterBarLabel(false));
+    const int row = std::max(1, grid(kGrid1)->currentRow());
+    m_following = true;
+    bindAllGrids(q);
+    recalculate();
+    for (const QString& name : {kGrid1, kGrid2, kGrid3})
+        grid(name)->setCurrentRow(std::min(row, grid(name)->rowCount()));
+    m_following = false;
+    updateRecordStatus();
 }
 
 void frmSCD011_1::setUpGrid1()
@@ -238,6 +400,16 @@ void frmSCD011_1::setUpGrid1()
             return refusals().refuse(common::EntryMessage(
                 QStringLiteral("Bitte geben Sie eine ganze Zahl von 0 bis 32767 ein.")));
         value = n;
+        return true;
+    };
+    // Enter in a cell completes the entry and moves on to the next cell, as Tab does.
+    g->keyDown = [this](platform::grid::qt::GridKey& key) {
+        if (!key.inEditor || (key.key != Qt::Key_Return && key.key != Qt::Key_Enter))
+            return false;
+        DataGrid* g1 = grid(kGrid1);
+        QWidget* target = g1->view()->focusWidget() ? g1->view()->focusWidget() : g1->view();
+        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier));
         return true;
     };
     g->cellList = [this](int, int column, platform::grid::qt::DropDownList& list) {
@@ -339,6 +511,11 @@ void frmSCD011_1::setUpLowerGrids()
             for (QColor& b : style.background)
                 b = c;
     };
+}
+
+void frmSCD011_1::HInfo()
+{
+    app().ui.show(SortHintMessage());
 }
 
 void frmSCD011_1::recalculate()
@@ -507,6 +684,38 @@ bool frmSCD011_1::windowCommand(const QString& key)
     if (key == u"Löschen") {
         DataGrid* g = grid(m_activeGrid);
         (void)(g ? g : g1)->deleteSelectedRows();
+        return true;
+    }
+    if (key == u"Sort") {
+        // The standard order, the filter kept.
+        (void)g1->commitPendingRow();
+        platform::grid::qt::GridQuery q = filteredQuery();
+        q.statement += u" order by S42Sort, S42SL, S42FSP, S42SGL";
+        m_following = true;
+        bindAllGrids(q);
+        for (const QString& name : {kGrid1, kGrid2, kGrid3})
+            grid(name)->setCurrentRow(grid(name)->rowCount() > 0 ? 1 : 0);
+        m_following = false;
+        updateRecordStatus();
+        return true;
+    }
+    if (key == u"Filter") {
+        const bool show = !g1->filterRowVisible();
+        for (const QString& name : {kGrid1, kGrid2, kGrid3}) {
+            grid(name)->setFilterRowVisible(show);
+            if (show)
+                grid(name)->setAllFiltersEnabled(true);
+        }
+        filterLabel()->setText(platform::grid::filterBarLabel(show));
+        return true;
+    }
+    if (key == u"FilterMitCombo") {
+        m_listFilterMode = !m_listFilterMode;
+        g1->setFilterListsOn(m_listFilterMode);
+        return true;
+    }
+    if (key == u"FilterAus") {
+        filterOff();
         return true;
     }
     if (key == u"Weiter") {

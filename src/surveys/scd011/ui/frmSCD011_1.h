@@ -4,6 +4,10 @@
 
 class QLabel;
 
+namespace surveys::scd011::ui {
+class GroupCaptionBar;
+}
+
 // The religion affiliation window: the school's religion rows in three
 // grids side by side (Grid1 the denominations and totals, Grid2 the
 // opt-outs, Grid3 at vocational colleges the organisational absences).
@@ -35,6 +39,12 @@ public:
 
     bool commitGrids() override;
 
+    // The captions over the column groups of grid 1, 2 or 3.
+    GroupCaptionBar* captionBar(int grid) const { return grid >= 1 && grid <= 3 ? m_captions[grid - 1] : nullptr; }
+    // Points the user to the header row, where a click sorts.
+    void HInfo();
+    bool listFilterMode() const { return m_listFilterMode; }
+
 protected:
     bool windowCommand(const QString& key) override;
     platform::Status reopenMainList() override;
@@ -50,13 +60,25 @@ private:
     void showRowErrors(int row);
     void afterCountsStored();
     void afterRowsDeleted();
+    void setUpSortAndFilter();
+    // The rows of the school with the filter in force, without an order.
+    platform::grid::qt::GridQuery filteredQuery() const;
+    // The other grids bound to the query the named grid was bound to.
+    void followQuery(const QString& from);
+    void bindAllGrids(const platform::grid::qt::GridQuery& query);
+    void filterOff();
 
     QLabel* m_legend;
+    GroupCaptionBar* m_captions[3] = {};
     QLabel* m_mennoniteTitle;
     QLabel* m_mennoniteText;
     QString m_activeGrid = QStringLiteral("Grid1");
     bool m_entryRejected = false;
     bool m_following = false;
+    bool m_binding = false;
+    bool m_listFilterMode = false;
+    // The condition each grid's filter row gave when it was last applied.
+    platform::grid::FilterClause m_filterClauses[3];
 };
 
 }  // namespace surveys::scd011::ui

@@ -4,11 +4,17 @@
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
+#include "platform/grid/qt/FilterHeader.h"
+#include "platform/ui/Measures.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 
 #include "plausi/PlausiState.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -432,6 +438,111 @@ TEST_F(frmLID123Test, SelectedTeachersGoWithTheirFindings)
               u"Achtung!\r\nEs sind 3 Datensätze selektiert.\r\n\r\nAlle selektierten Datenzeilen löschen?");
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz61"), kSchool), 0);
     EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM PlausiTabelle WHERE Beleg = 6")), 0);
+}
+
+TEST_F(frmLID123Test, DetailGridsTurnGreyWithoutTheFocusAndTheTeacherGridKeepsItsColour)
+{
+    t.survey(QStringLiteral("UPDATE Satz61 SET HFehler = 1 WHERE L61LEHK = 'BER'"));
+    auto w = open(kSchool, QStringLiteral("G "));
+    auto highlight = [](DataGrid* g) { return g->view()->palette().color(QPalette::Active, QPalette::Highlight); };
+    const QColor selection = platform::ui::colorFromWindows(12640511);
+    const QColor buttonFace = QApplication::palette().color(QPalette::Button);
+    for (const char* name : {"Grid2", "Grid5", "Grid7"}) {
+        SCOPED_TRACE(name);
+        DataGrid* g = w->grid(QString::fromLatin1(name));
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(g->view(), &out);
+        EXPECT_EQ(highlight(g), buttonFace);
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(g->view(), &in);
+        EXPECT_EQ(highlight(g), selection);
+    }
+    // The teacher grid keeps the colour of the current teacher's findings.
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    g1->moveFirst();
+    ASSERT_EQ(g1->cellText(1, QStringLiteral("L61LEHK")), u"BER");
+    const QColor findings = highlight(g1);
+    EXPECT_NE(findings, selection);
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(g1->view(), &out);
+    EXPECT_EQ(highlight(g1), findings);
+}
+
+TEST_F(frmLID123Test, AnEditorGivesTheHelpTopicOfItsColumn)
+{
+    auto w = open(kSchool, QStringLiteral("G "));
+    w->show();
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    const struct {
+        const char* column;
+        int topic;
+    } cases[] = {{"L61LEHK", 123000031}, {"L61VNAM", 123000032}, {"L61MM", 103},
+                 {"L61MW", 113},         {"L61BA", 123000037},   {"L61PS", 123000051}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        g1->setProperty("helpContext", 0);
+        const QModelIndex index = g1->model().index(0, g1->model().columnIndex(QString::fromLatin1(c.column)));
+        g1->view()->setCurrentIndex(index);
+        g1->view()->edit(index);
+        ASSERT_TRUE(g1->isEditorOpen());
+        EXPECT_EQ(g1->property("helpContext").toInt(), c.topic);
+        g1->cancelCellEdit();
+    }
+}
+
+TEST_F(frmLID123Test, TheGridReportsACopyFailureAndAnInvalidDate)
+{
+    auto w = open(kSchool, QStringLiteral("G "));
+    w->show();
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    g1->setCurrentRow(2);
+    emit g1->rowError(platform::grid::qt::GridAction::Copy, platform::Error{3022, QStringLiteral("Doppelter Wert")});
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text, u"Fehler RowCopy, nRow=2\r\n3022, Doppelter Wert");
+    EXPECT_EQ(t.ui.lastMessage().title, QString());
+    EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::None);
+
+    // The invalid date asks; OK keeps the editor, Cancel drops the typed text.
+    const QModelIndex index = g1->model().index(1, g1->model().columnIndex(QStringLiteral("L61LNAM")));
+    g1->view()->setCurrentIndex(index);
+    g1->view()->edit(index);
+    ASSERT_TRUE(g1->isEditorOpen());
+    t.ui.queueAnswer(platform::ui::Answer::Ok);
+    emit g1->dataError(2, 0, platform::Error{1060, QStringLiteral("Datum")});
+    EXPECT_EQ(t.ui.lastMessage().text, u"Ungültige Datum/Zeit-Angabe!");
+    EXPECT_EQ(t.ui.lastMessage().buttons, platform::ui::Buttons::OkCancel);
+    EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Critical);
+    EXPECT_TRUE(g1->isEditorOpen());
+    t.ui.queueAnswer(platform::ui::Answer::Cancel);
+    emit g1->dataError(2, 0, platform::Error{1060, QStringLiteral("Datum")});
+    EXPECT_FALSE(g1->isEditorOpen());
+    // Another data error is not the date's question.
+    const auto before = t.ui.messages.size();
+    emit w->grid(QStringLiteral("Grid5"))->dataError(1, 0, platform::Error{13, QStringLiteral("Typen")});
+    EXPECT_EQ(t.ui.messages.size(), before);
+}
+
+TEST_F(frmLID123Test, TheComputedColumnsRefuseAFilter)
+{
+    auto w = open(kSchool, QStringLiteral("G "));
+    w->show();
+    w->pressKey(QStringLiteral("Filter"));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    for (const char* name : {"UVD", "Alter"}) {
+        SCOPED_TRACE(name);
+        t.ui.messages.clear();
+        QLineEdit* edit = g1->header()->filterEdit(g1->model().columnIndex(QString::fromLatin1(name)));
+        ASSERT_NE(edit, nullptr);
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+        QApplication::sendEvent(edit, &key);
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_EQ(t.ui.lastMessage().text,
+                  u"Für die Spalte '" + QString::fromLatin1(name) + u"' kann kein Filter eingestellt werden!");
+        EXPECT_EQ(t.ui.lastMessage().title, u"Bitte beachten");
+        EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Information);
+        EXPECT_TRUE(edit->text().isEmpty());
+    }
+    EXPECT_EQ(g1->rowCount(), 3);
 }
 
 // The window of the demo general school, its teachers coloured by their

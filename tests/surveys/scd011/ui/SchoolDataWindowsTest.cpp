@@ -7,8 +7,12 @@
 #include "plausi/TotalCheck.h"
 #include "support/SampleSurveyRows.h"
 #include "surveys/common/ui/SurveyToolbar.h"
+#include "surveys/scd011/ui/GroupCaptionBar.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTableView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,6 +105,185 @@ TEST_F(SchoolDataWindowsTest, WithoutClassDataTheWindowWarnsAndOpens)
     EXPECT_EQ(t.ui.messages.first().title, QStringLiteral("Hinweis"));
     EXPECT_EQ(w->grid(QStringLiteral("Grid1"))->rowCount(), 0);
     EXPECT_FALSE(w->grid(QStringLiteral("Grid3"))->isVisible());
+}
+
+TEST_F(SchoolDataWindowsTest, GroupCaptionsSpanTheirColumnsAndAClickPointsToTheHeader)
+{
+    auto w = religion(QStringLiteral("100005"), QStringLiteral("BK"));
+    QCoreApplication::processEvents();
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    QHeaderView* header = g1->view()->horizontalHeader();
+    const int origin = g1->view()->viewport()->mapTo(g1, QPoint(0, 0)).x();
+    const struct {
+        int grid;
+        const char* label;
+        const char* first;
+        const char* second;
+    } cases[] = {{1, "Label3", "S4222", "S4222W"}, {1, "Label12", "S42KLDZ", "S42KLDW"},
+                 {2, "Label15", "S4235", "S4235W"}, {3, "Label20", "S4238", "S4238W"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        DataGrid* g = w->grid(QStringLiteral("Grid%1").arg(c.grid));
+        QHeaderView* h = g->view()->horizontalHeader();
+        QLabel* label = w->captionBar(c.grid)->label(QString::fromLatin1(c.label));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->isVisible());
+        const int first = g->model().columnIndex(QString::fromLatin1(c.first));
+        const int second = g->model().columnIndex(QString::fromLatin1(c.second));
+        EXPECT_EQ(label->x(), g->view()->viewport()->mapTo(g, QPoint(0, 0)).x() + h->sectionViewportPosition(first));
+        EXPECT_EQ(label->width(), h->sectionSize(first) + h->sectionSize(second));
+    }
+    // A wider column takes its caption with it.
+    const int evang = g1->model().columnIndex(QStringLiteral("S4222"));
+    header->resizeSection(evang, header->sectionSize(evang) + 40);
+    QLabel* kath = w->captionBar(1)->label(QStringLiteral("Label4"));
+    EXPECT_EQ(kath->x(), origin + header->sectionViewportPosition(g1->model().columnIndex(QStringLiteral("S4223"))));
+    // Without the option the Alevi caption is not there.
+    EXPECT_EQ(w->captionBar(1)->label(QStringLiteral("Label8a")) != nullptr, t.app.options.AlevitenOption);
+
+    t.ui.messages.clear();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), kath->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), kath->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(kath, &press);
+    QApplication::sendEvent(kath, &release);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text, u"Für die Sortierung bitte eine Zeile tiefer klicken. z.b. \"w\" oder \"z\" ");
+}
+
+TEST_F(SchoolDataWindowsTest, EnterCompletesACountAndMovesToTheNextCell)
+{
+    auto w = religion(QStringLiteral("100001"), QStringLiteral("G "));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    ASSERT_GE(g1->rowCount(), 1);
+    const int column = g1->model().columnIndex(QStringLiteral("S4222"));
+    const QModelIndex index = g1->model().index(0, column);
+    g1->view()->setCurrentIndex(index);
+    g1->view()->edit(index);
+    QLineEdit* editor = nullptr;
+    for (QObject* child : g1->view()->viewport()->children())
+        if (auto* e = qobject_cast<QLineEdit*>(child); e && !e->isHidden())
+            editor = e;
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("17"));
+    press(editor, Qt::Key_Return, QStringLiteral("\r"));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g1->currentColumn(), g1->model().columnIndex(QStringLiteral("S4222W")));
+    EXPECT_EQ(g1->cellValue(1, QStringLiteral("S4222")).toInt(), 17);
+    EXPECT_TRUE(t.ui.messages.isEmpty() || t.ui.lastMessage().title != u"Eingabefehler");
+}
+
+// The rows of a grid as "level:count" of one column, in the order shown.
+QString RowsOf(DataGrid* g, const char* column)
+{
+    QStringList rows;
+    for (int r = 1; r <= g->rowCount(); ++r)
+        rows << g->cellText(r, QStringLiteral("S42SL")).trimmed() + u':'
+                    + g->cellText(r, QString::fromLatin1(column)).trimmed();
+    return rows.join(u' ');
+}
+
+TEST_F(SchoolDataWindowsTest, FiltersOfTwoGridsJoinAndLeaveTheSameRowsInAllThree)
+{
+    auto w = religion(QStringLiteral("100001"), QStringLiteral("G "));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    DataGrid* g2 = w->grid(QStringLiteral("Grid2"));
+    DataGrid* g3 = w->grid(QStringLiteral("Grid3"));
+    const int all = g1->rowCount();
+    ASSERT_GE(all, 5);
+    w->pressKey(QStringLiteral("Filter"));
+    EXPECT_TRUE(g1->filterRowVisible());
+    EXPECT_TRUE(g2->filterRowVisible());
+    EXPECT_EQ(w->filterLabel()->text(), u"Filterleiste ein");
+
+    g1->setFilterText(QStringLiteral("S4222"), QStringLiteral("> 9"));
+    ASSERT_TRUE(g1->applyFilter().ok());
+    EXPECT_EQ(RowsOf(g1, "S4222"), u"01:10 03:11 04:12");
+    g2->setFilterText(QStringLiteral("S4236"), QStringLiteral(">0"));
+    ASSERT_TRUE(g2->applyFilter().ok());
+    for (DataGrid* g : {g1, g2, g3}) {
+        ASSERT_EQ(g->rowCount(), 1);
+        EXPECT_EQ(g->cellText(1, QStringLiteral("S42SL")).trimmed(), u"04");
+    }
+    EXPECT_EQ(w->statusLabel()->text(), u"Satz 1 von 1");
+
+    // A text is a bound value, never part of the statement.
+    g1->setFilterText(QStringLiteral("S42SL"), QStringLiteral("0' OR '1'='1"));
+    ASSERT_TRUE(g1->applyFilter().ok());
+    EXPECT_EQ(g1->rowCount(), 0);
+    EXPECT_EQ(g3->rowCount(), 0);
+    EXPECT_EQ(w->statusLabel()->text(), u"0 von 0");
+    // A wrong word in the findings column keeps the rows.
+    g1->setFilterText(QStringLiteral("S42SL"), QStringLiteral("04"));
+    ASSERT_TRUE(g1->applyFilter().ok());
+    ASSERT_EQ(g1->rowCount(), 1);
+    t.ui.messages.clear();
+    g1->setFilterText(QStringLiteral("Fehler"), QStringLiteral("viele"));
+    (void)g1->applyFilter();
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text, u"Falsche Operation, bitte nur 'Fehler' oder 'Ohne Fehler' eingeben");
+    EXPECT_EQ(g1->rowCount(), 1);
+    EXPECT_EQ(g2->rowCount(), 1);
+
+    // Esc puts the texts last applied back.
+    g1->setFilterText(QStringLiteral("Fehler"), QString());
+    t.ui.queueAnswer(platform::ui::Answer::Yes);
+    g1->cancelFilterEdit();
+    EXPECT_EQ(g1->filterText(QStringLiteral("S42SL")), u"04");
+
+    w->pressKey(QStringLiteral("FilterAus"));
+    for (DataGrid* g : {g1, g2, g3}) {
+        EXPECT_EQ(g->rowCount(), all);
+        EXPECT_FALSE(g->filterRowVisible());
+    }
+    EXPECT_TRUE(g2->filterText(QStringLiteral("S4236")).isEmpty());
+    EXPECT_EQ(w->filterLabel()->text(), u"Filterleiste aus");
+}
+
+TEST_F(SchoolDataWindowsTest, AHeaderSortOrdersAllThreeGridsAndFilterOffKeepsIt)
+{
+    auto w = religion(QStringLiteral("100001"), QStringLiteral("G "));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    DataGrid* g2 = w->grid(QStringLiteral("Grid2"));
+    DataGrid* g3 = w->grid(QStringLiteral("Grid3"));
+    // Only the five sample rows, whose counts differ.
+    t.survey(QStringLiteral("DELETE FROM Satz42 WHERE zSNR = '100001' AND (S4222 = 0 OR S4222 IS NULL)"));
+    w->pressKey(QStringLiteral("Sort"));
+    ASSERT_EQ(g1->rowCount(), 5);
+    const GridModel& m = g1->model();
+    const int evang = m.columnIndex(QStringLiteral("S4222"));
+    ASSERT_TRUE(g1->sortByColumn(evang, false).ok());
+    EXPECT_EQ(RowsOf(g1, "S4222"), u"03:4 02:9 01:10 03:11 04:12");
+    EXPECT_EQ(RowsOf(g2, "S4222"), RowsOf(g1, "S4222"));
+    EXPECT_EQ(RowsOf(g3, "S4222"), RowsOf(g1, "S4222"));
+    ASSERT_TRUE(g1->sortByColumn(evang, false).ok());
+    EXPECT_EQ(RowsOf(g1, "S4222"), u"04:12 03:11 01:10 02:9 03:4");
+    // Ctrl adds a column; the order follows the columns from left to right.
+    ASSERT_TRUE(g1->sortByColumn(m.columnIndex(QStringLiteral("S42SL")), true).ok());
+    EXPECT_EQ(RowsOf(g1, "S4222"), u"01:10 02:9 03:11 03:4 04:12");
+    // A sort in Grid2 orders Grid1 too.
+    ASSERT_TRUE(g2->sortByColumn(g2->model().columnIndex(QStringLiteral("S4236")), false).ok());
+    EXPECT_EQ(g1->cellText(g1->rowCount(), QStringLiteral("S42SL")).trimmed(), u"04");
+    EXPECT_EQ(RowsOf(g1, "S4222"), RowsOf(g2, "S4222"));
+
+    t.ui.messages.clear();
+    (void)g1->sortByColumn(m.columnIndex(QStringLiteral("Fehler")), false);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text, u"Nach dieser Spalte kann nicht sortiert werden");
+    EXPECT_EQ(t.ui.lastMessage().title, u"Bitte beachten");
+
+    // "FilterAus" keeps the header sort's order; "Sort" goes back to the standard order.
+    ASSERT_TRUE(g1->sortByColumn(evang, false).ok());
+    const QString sorted = RowsOf(g1, "S4222");
+    w->pressKey(QStringLiteral("FilterAus"));
+    EXPECT_EQ(RowsOf(g1, "S4222"), sorted);
+    EXPECT_EQ(RowsOf(g3, "S4222"), sorted);
+    w->pressKey(QStringLiteral("Sort"));
+    EXPECT_EQ(RowsOf(g1, "S42SL"), u"01:01 02:02 03:03 03:03 04:04");
+    EXPECT_EQ(RowsOf(g2, "S42SL"), RowsOf(g1, "S42SL"));
+    EXPECT_EQ(g1->headerTip(evang).title, u"Info zur Sortierungs-Funktion");
 }
 
 TEST_F(SchoolDataWindowsTest, TheThreeGridsFollowOneAnother)
