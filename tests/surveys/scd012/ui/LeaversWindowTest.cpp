@@ -557,6 +557,13 @@ TEST_F(LeaversWindowTest, TheFilterRowNarrowsTheSchoolsTracks)
     // "FilterAus" brings back every track of the school in the standard order.
     w->pressKey(QStringLiteral("FilterAus"));
     EXPECT_EQ(TrackIds(g1), (QList<qint64>{1, 3, 2}));
+
+    // A header sort orders the school's whole standard list, filtered or not.
+    g1->setFilterText(QStringLiteral("V51SGL"), QStringLiteral("Y01"));
+    ASSERT_TRUE(w->applyLeaverTrackFilter().ok());
+    ASSERT_EQ(TrackIds(g1), QList<qint64>{1});
+    ASSERT_TRUE(g1->sortByColumn(column(g1, "V51SGL"), false).ok());
+    EXPECT_EQ(TrackIds(g1), (QList<qint64>{3, 1, 2}));
 }
 
 // Esc in the filter row asks; Yes puts the applied texts back, No keeps
