@@ -9,9 +9,12 @@
 #include "surveys/common/ErrorColumn.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 #include "surveys/scd012/LeaverRowEntry.h"
+#include "surveys/scd012/LeaverTrackGrid.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -332,6 +335,60 @@ void frmSCD012::setUpTrackGrid()
     g->resumeDrawing();
     g->view()->installEventFilter(this);
 
+    // The filter row narrows the school's tracks; the list then comes in the
+    // order the database returns it, until "Sort" or "FilterAus". A wrong word
+    // in the findings column stops the filter, a list the database refuses
+    // gives the hint to the tooltip's examples.
+    g->filterSettings.errorStyle = platform::grid::FilterErrorStyle::HintForKnownErrors;
+    g->filterSettings.findingsErrorStopsFilter = true;
+    g->filterSettings.compose = [this](const platform::grid::FilterClause& clause) {
+        const TrackQuery q = LeaverTrackFilterQuery(m_layout.trackStatement, clause.sql, clause.params,
+                                                    m_appRef.school.CurrentSchoolNumber);
+        return platform::grid::qt::GridQuery{q.statement, q.params};
+    };
+    connect(g, &DataGrid::filterApplied, this, [this] {
+        // With rows, the first one's change of row has followed the track
+        // already; without, the window shows "0 von 0" and empty boxes.
+        DataGrid* g1 = grid(kGrid1);
+        toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g1->rowCount() > 0);
+        if (g1->rowCount() == 0)
+            followTrack(0);
+    });
+    // A header sort starts from the standard list of the school, filtered or not.
+    g->sortSettings.start = [this] {
+        const TrackQuery q = LeaverTrackSortBase(m_layout.trackStatement, m_appRef.school.CurrentSchoolNumber);
+        return platform::grid::qt::GridQuery{q.statement, q.params};
+    };
+    g->headerTip = [this](int column) {
+        return TrackHeaderTip(grid(kGrid1)->model().column(column).name == kErrorColumnName);
+    };
+    g->filterTip = [this](int column) {
+        return TrackFilterTip(grid(kGrid1)->model().column(column).name == kErrorColumnName);
+    };
+    g->cellTip = [this](int row, int column) {
+        DataGrid* g1 = grid(kGrid1);
+        const auto tip = TrackFindingsCellTip(g1->model().column(column).name == kErrorColumnName,
+                                              g1->cellValue(row, QStringLiteral("HFehler")).toInt(),
+                                              g1->cellValue(row, QStringLiteral("MFehler")).toInt(),
+                                              g1->cellValue(row, QStringLiteral("Hinweis")).toInt());
+        return tip.value_or(platform::grid::TipText{});
+    };
+    // Moving in the track grid first stores the leaver row being edited; the
+    // move itself always goes ahead.
+    // While the grid is between two cells the track's new sums are written
+    // but the grid re-reads them only once it has arrived.
+    g->beforeCellMove = [this](int, int, int, int) {
+        DataGrid* g2 = grid(kGrid2);
+        if (g2->editState() != GridModel::EditState::None) {
+            m_inTrackMove = true;
+            (void)g2->commitPendingRow();
+            m_inTrackMove = false;
+        }
+        return true;
+    };
+    g->setColumnFilter(kErrorColumnName, platform::grid::FilterKind::Findings, {},
+                       {QStringLiteral("HFehler"), QStringLiteral("MFehler"), QStringLiteral("Hinweis")});
+
     g->validateCell = [this](int row, const QString& column, QVariant& value) {
         refusals().begin();
         DataGrid* g1 = grid(kGrid1);
@@ -345,8 +402,12 @@ void frmSCD012::setUpTrackGrid()
         return refusals().refuse({.text = verdict.message, .title = verdict.title, .icon = Icon::Critical});
     };
     g->keyDown = [this](platform::grid::qt::GridKey& key) {
-        // Typing into a track of the default data is refused.
         DataGrid* g1 = grid(kGrid1);
+        // A "1" typed while no track is being edited is dropped (not in BK).
+        if (m_layout.variant != LeaverVariant::BK && !key.inEditor && key.text == u"1"
+            && g1->editState() == GridModel::EditState::None)
+            return true;
+        // Typing into a track of the default data is refused.
         if (key.text.isEmpty() || !key.text.at(0).isPrint() || key.modifiers & Qt::ControlModifier)
             return false;
         if (g1->editState() == GridModel::EditState::Adding || g1->rowCount() == 0)
@@ -458,6 +519,8 @@ void frmSCD012::setUpLeaverGrid()
     setUpGrid(g, m_layout.leaverColumns);
     g->setCaption(m_layout.leaverGridCaption);
     g->setHighlightColours(platform::ui::colorFromWindows(kRowHighlightColour), Qt::black);
+    m_leaverHighlight = platform::ui::colorFromWindows(kRowHighlightColour);
+    g->view()->installEventFilter(this);
 
     g->validateCell = [this](int, const QString& column, QVariant& value) {
         refusals().begin();
@@ -651,6 +714,14 @@ void frmSCD012::followTrack(int row)
         m_sums[i]->setModified(false);
     }
     m_following = false;
+    if (m_rereadTracks && hasRows) {
+        // The track left during the move got new sums.
+        m_rereadTracks = false;
+        m_following = true;
+        (void)g1->refresh();
+        g1->setCurrentRow(std::min(row, g1->rowCount()));
+        m_following = false;
+    }
     if (hasRows && m_trackId != 0)
         recomputeTrackSums();
 }
@@ -669,6 +740,47 @@ void frmSCD012::updateHighlight(int row)
     }
     m_highlight = platform::ui::colorFromWindows(colour);
     g1->setHighlightColours(m_highlight, Qt::black);
+}
+
+void frmSCD012::trackGridFocus(bool gained)
+{
+    DataGrid* g1 = grid(kGrid1);
+    if (!gained && g1->editState() != GridModel::EditState::None)
+        (void)g1->commitPendingRow();
+    if (g1->rowCount() == 0)
+        return;
+    const int row = std::max(1, g1->currentRow());
+    // Leaving the grid shows no green; a marked selection keeps its colours.
+    if (!gained && g1->selectedRows().size() > 1)
+        return;
+    const bool green = gained && g1->cellValue(row, QStringLiteral("V51VORGABE")).toInt() != 0;
+    m_highlight = platform::ui::colorFromWindows(
+        TrackHighlightColour(g1->cellValue(row, QStringLiteral("HFehler")).toInt(),
+                             g1->cellValue(row, QStringLiteral("MFehler")).toInt(),
+                             g1->cellValue(row, QStringLiteral("Hinweis")).toInt(), green,
+                             m_appRef.options.RedWeaknessColours));
+    g1->setHighlightColours(m_highlight, Qt::black);
+}
+
+void frmSCD012::leaverGridFocus(bool gained)
+{
+    DataGrid* g2 = grid(kGrid2);
+    if (gained) {
+        m_leaverHighlight = platform::ui::colorFromWindows(kRowHighlightColour);
+        g2->setHighlightColours(m_leaverHighlight, Qt::black);
+        // The track being typed is stored before its leaver rows are touched.
+        DataGrid* g1 = grid(kGrid1);
+        if (g1->editState() != GridModel::EditState::None)
+            (void)g1->commitPendingRow();
+        return;
+    }
+    m_leaverHighlight = palette().color(QPalette::Button);
+    g2->setHighlightColours(m_leaverHighlight, palette().color(QPalette::ButtonText));
+}
+
+platform::Status frmSCD012::applyLeaverTrackFilter()
+{
+    return grid(kGrid1)->applyFilter();
 }
 
 void frmSCD012::recomputeTrackSums()
@@ -691,6 +803,10 @@ void frmSCD012::recomputeTrackSums()
                   || g1->cellValue(row, QLatin1String(fields[i])).isNull();
     }
     // The grid shows what was written: re-read only when the row changed.
+    if (differs && m_inTrackMove) {
+        m_rereadTracks = true;
+        return;
+    }
     if (differs && g1->editState() == GridModel::EditState::None) {
         m_following = true;
         (void)g1->refresh();
@@ -930,8 +1046,19 @@ bool frmSCD012::eventFilter(QObject* watched, QEvent* event)
         if (isBox && g1->editState() != GridModel::EditState::None)
             (void)g1->commitPendingRow();
     }
-    if (watched == g1->view() && event->type() == QEvent::FocusIn && g1->rowCount() > 0)
-        updateHighlight(std::max(1, g1->currentRow()));
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        const bool gained = event->type() == QEvent::FocusIn;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // Only a move of the focus within the window counts: a message box or
+        // another window taking it leaves the grids as they are, and so does
+        // the grid's own cell editor or filter row.
+        const bool counts = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        if (counts && watched == g1->view() && (gained || !g1->isAncestorOf(QApplication::focusWidget())))
+            trackGridFocus(gained);
+        DataGrid* g2 = grid(kGrid2);
+        if (counts && watched == g2->view() && (gained || !g2->isAncestorOf(QApplication::focusWidget())))
+            leaverGridFocus(gained);
+    }
     return SurveyWindow::eventFilter(watched, event);
 }
 

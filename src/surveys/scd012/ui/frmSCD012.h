@@ -42,6 +42,9 @@ public:
     qint64 currentTrackId() const { return m_trackId; }
     // The highlight of the track grid's current row.
     QColor trackHighlight() const { return m_highlight; }
+    // The highlight of the leaver-row grid's current row: the window's
+    // colour while it has the focus, the button face without.
+    QColor leaverHighlight() const { return m_leaverHighlight; }
     bool customSortActive() const { return m_customSort; }
     void setCustomSortActive(bool on) { m_customSort = on; }
     const TrackEntryState& entryState() const { return m_entry; }
@@ -49,6 +52,10 @@ public:
     // The current track's sums from its leaver rows, into the boxes and
     // the track.
     void recomputeTrackSums();
+    // The filter row of the track grid into the track list (what confirming
+    // the filter row calls): a text the filter language cannot read, or a
+    // list the database refuses, leaves the grid's rows as they were.
+    platform::Status applyLeaverTrackFilter();
     bool commitGrids() override;
 
     // The box handlers, as the box's signals call them.
@@ -70,6 +77,8 @@ private:
     void followTrack(int row);
     void bindLeaverRows();
     void updateHighlight(int row);
+    void trackGridFocus(bool gained);
+    void leaverGridFocus(bool gained);
     void startNewTrack();
     bool deleteTracks(int count);
     void showTrackErrors(int row);
@@ -92,9 +101,12 @@ private:
     common::ui::SurveyToolbar* m_leaverBar = nullptr;
     qint64 m_trackId = 0;
     QColor m_highlight;
+    QColor m_leaverHighlight;
     bool m_customSort = false;
     bool m_following = false;
     bool m_trackMarkChanged = false;
+    bool m_inTrackMove = false;
+    bool m_rereadTracks = false;
 };
 
 // Whether a leavers window of any variant is loaded (SCD012FormOpen).

@@ -2,13 +2,16 @@
 
 #include "../LeaverFixture.h"
 #include "platform/grid/qt/DataGrid.h"
+#include "platform/grid/qt/FilterHeader.h"
 #include "plausi/PlausiState.h"
 #include "support/SampleSurveyRows.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 #include "surveys/scd012/LeaverRowEntry.h"
+#include "surveys/scd012/LeaverTrackGrid.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -471,6 +474,246 @@ TEST_F(LeaversWindowTest, AHeaderSortLocksTheBoxesUntilTheStandardOrder)
     // The findings header clears the mark.
     emit g1->headerClicked(column(g1, "Fehler"), false);
     EXPECT_FALSE(w->customSortActive());
+}
+
+}  // namespace
+
+namespace {
+
+QList<qint64> TrackIds(DataGrid* g)
+{
+    QList<qint64> ids;
+    for (int row = 1; row <= g->rowCount(); ++row)
+        ids.append(g->cellValue(row, QStringLiteral("V51SatzID")).toLongLong());
+    return ids;
+}
+
+void Focus(QWidget* w, bool in)
+{
+    QFocusEvent e(in ? QEvent::FocusIn : QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+}
+
+// The filter row narrows the school's tracks by bound values in the
+// window's filter language; a wrong findings word keeps the rows.
+TEST_F(LeaversWindowTest, TheFilterRowNarrowsTheSchoolsTracks)
+{
+    SetSchoolKind(t.app, QStringLiteral("100002"), QStringLiteral("GY"));
+    AddTrack(t, 1, {{QStringLiteral("V51JG"), QStringLiteral("09")}, {QStringLiteral("V51SGL"), QStringLiteral("Y01")},
+                    {QStringLiteral("HFehler"), 1}});
+    AddTrack(t, 2, {{QStringLiteral("V51JG"), QStringLiteral("10")}, {QStringLiteral("V51SGL"), QStringLiteral("Y06")},
+                    {QStringLiteral("V51SBH"), true}});
+    AddTrack(t, 3, {{QStringLiteral("V51JG"), QStringLiteral("10")}, {QStringLiteral("V51SGL"), QStringLiteral("O'1")}});
+    AddTrack(t, 4, {{QStringLiteral("zSNR"), QStringLiteral("100099")}, {QStringLiteral("V51SGL"), QStringLiteral("Y01")}});
+    auto w = open(QStringLiteral("100002"), QStringLiteral("GY"));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    w->pressKey(QStringLiteral("Filter"));
+    ASSERT_TRUE(g1->filterRowVisible());
+
+    const struct {
+        const char* column;
+        const char* text;
+        QList<qint64> ids;
+    } cases[] = {
+        {"V51SGL", "Y0", {1, 2}},        {"V51SGL", "Y%", {1, 2}},       {"V51SGL", "<>Y01", {2, 3}},
+        {"V51SGL", "NOT LIKE Y*", {3}},  {"V51SGL", "O'1", {3}},         {"V51JG", ">=10", {2, 3}},
+        {"V51SBH", "ja", {2}},           {"Fehler", "Fehler", {1}},      {"Fehler", "ohne fehler", {2, 3}},
+        {"Fehler", "OhneFehler", {2, 3}},
+    };
+    for (const auto& c : cases) {
+        g1->clearFilters();
+        g1->setFilterText(QLatin1String(c.column), QLatin1String(c.text));
+        t.ui.messages.clear();
+        ASSERT_TRUE(w->applyLeaverTrackFilter().ok()) << c.column << " " << c.text;
+        QList<qint64> ids = TrackIds(g1);
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, c.ids) << c.column << " " << c.text;
+        EXPECT_TRUE(t.ui.messages.isEmpty()) << c.text;
+        EXPECT_EQ(g1->currentRow(), 1);
+        EXPECT_EQ(w->currentTrackId(), g1->cellValue(1, QStringLiteral("V51SatzID")).toLongLong());
+    }
+
+    // A wrong word in the findings column: the message, the rows as they were.
+    g1->clearFilters();
+    g1->setFilterText(QStringLiteral("Fehler"), QStringLiteral("Fehlerhaft"));
+    t.ui.messages.clear();
+    EXPECT_FALSE(w->applyLeaverTrackFilter().ok());
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.messages.first().text,
+              QStringLiteral("Falsche Operation, bitte nur 'Fehler' oder 'Ohne Fehler' eingeben"));
+    EXPECT_EQ(t.ui.messages.first().title, QStringLiteral("Falsche Operation"));
+    EXPECT_EQ(t.ui.messages.first().icon, platform::ui::Icon::Critical);
+    EXPECT_EQ(TrackIds(g1).size(), 3 - 1);
+
+    // Nothing left: "0 von 0", no current track, the leaver boxes empty.
+    g1->clearFilters();
+    g1->setFilterText(QStringLiteral("V51SGL"), QStringLiteral("ZZ"));
+    ASSERT_TRUE(w->applyLeaverTrackFilter().ok());
+    EXPECT_EQ(g1->rowCount(), 0);
+    EXPECT_EQ(w->statusLabel()->text(), QStringLiteral("0 von 0"));
+    EXPECT_EQ(w->currentTrackId(), 0);
+    EXPECT_FALSE(w->toolbar()->isKeyEnabled(QStringLiteral("Löschen")));
+
+    // "FilterAus" brings back every track of the school in the standard order.
+    w->pressKey(QStringLiteral("FilterAus"));
+    EXPECT_EQ(TrackIds(g1), (QList<qint64>{1, 3, 2}));
+
+    // A header sort orders the school's whole standard list, filtered or not.
+    g1->setFilterText(QStringLiteral("V51SGL"), QStringLiteral("Y01"));
+    ASSERT_TRUE(w->applyLeaverTrackFilter().ok());
+    ASSERT_EQ(TrackIds(g1), QList<qint64>{1});
+    ASSERT_TRUE(g1->sortByColumn(column(g1, "V51SGL"), false).ok());
+    EXPECT_EQ(TrackIds(g1), (QList<qint64>{3, 1, 2}));
+}
+
+// Esc in the filter row asks; Yes puts the applied texts back, No keeps
+// what was typed.
+TEST_F(LeaversWindowTest, EscInTheFilterRowRestoresTheAppliedTexts)
+{
+    SetSchoolKind(t.app, QStringLiteral("100002"), QStringLiteral("GY"));
+    AddTrack(t, 1, {{QStringLiteral("V51JG"), QStringLiteral("09")}, {QStringLiteral("V51SGL"), QStringLiteral("Y01")}});
+    AddTrack(t, 2, {{QStringLiteral("V51JG"), QStringLiteral("10")}, {QStringLiteral("V51SGL"), QStringLiteral("Y06")}});
+    auto w = open(QStringLiteral("100002"), QStringLiteral("GY"));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    w->pressKey(QStringLiteral("Filter"));
+    g1->setFilterText(QStringLiteral("V51SGL"), QStringLiteral("Y01"));
+    ASSERT_TRUE(w->applyLeaverTrackFilter().ok());
+    QLineEdit* sglFilter = g1->header()->filterEdit(column(g1, "V51SGL"));
+    QLineEdit* jgFilter = g1->header()->filterEdit(column(g1, "V51JG"));
+    ASSERT_TRUE(sglFilter && jgFilter);
+
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        g1->setFilterText(QStringLiteral("V51SGL"), QStringLiteral("Y06"));
+        g1->setFilterText(QStringLiteral("V51JG"), QStringLiteral("10"));
+        t.ui.messages.clear();
+        t.ui.queueAnswer(answer);
+        type(sglFilter, Qt::Key_Escape);
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_EQ(t.ui.messages.first().text, QStringLiteral("Filterbearbeitung wirklich abbrechen?"));
+        EXPECT_EQ(t.ui.messages.first().icon, platform::ui::Icon::Question);
+        const bool back = answer == Answer::Yes;
+        EXPECT_EQ(g1->filterText(QStringLiteral("V51SGL")), back ? QStringLiteral("Y01") : QStringLiteral("Y06"));
+        EXPECT_EQ(g1->filterText(QStringLiteral("V51JG")), back ? QString() : QStringLiteral("10"));
+    }
+    // The grid still shows what the applied filter selected.
+    EXPECT_EQ(TrackIds(g1), QList<qint64>{1});
+}
+
+// The track grid explains its headers, filter cells and findings cells.
+TEST_F(LeaversWindowTest, TheTrackGridsTooltips)
+{
+    SetSchoolKind(t.app, QStringLiteral("100005"), QStringLiteral("BK"));
+    AddTrack(t, 1, {{QStringLiteral("V51SGL"), QStringLiteral("A01")}, {QStringLiteral("MFehler"), 2}});
+    AddTrack(t, 2, {{QStringLiteral("V51SGL"), QStringLiteral("A02")}});
+    auto w = open(QStringLiteral("100005"), QStringLiteral("BK"));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    const int findings = column(g1, "Fehler");
+    const int sgl = column(g1, "V51SGL");
+    ASSERT_TRUE(g1->headerTip && g1->filterTip && g1->cellTip);
+    EXPECT_EQ(g1->headerTip(findings).text, TrackHeaderTip(true).text);
+    EXPECT_EQ(g1->headerTip(sgl).text, TrackHeaderTip(false).text);
+    EXPECT_EQ(g1->filterTip(findings).text, TrackFilterTip(true).text);
+    EXPECT_EQ(g1->filterTip(sgl).text, TrackFilterTip(false).text);
+    EXPECT_EQ(g1->cellTip(1, findings).text, QStringLiteral("Klick öffnet das Fehlerfenster."));
+    EXPECT_EQ(g1->cellTip(1, findings).title, QStringLiteral("Info"));
+    EXPECT_TRUE(g1->cellTip(2, findings).text.isEmpty());
+    EXPECT_TRUE(g1->cellTip(1, sgl).text.isEmpty());
+}
+
+// Grid2 shows its highlight while it has the focus; taking the focus it
+// stores the track being typed. The track grid is green on the focus for
+// any default-data track and stores its row when the focus leaves.
+TEST_F(LeaversWindowTest, FocusColoursAndTheRowOfTheOtherGridStored)
+{
+    SetSchoolKind(t.app, QStringLiteral("100002"), QStringLiteral("GY"));
+    t.app.startup.PresetFileSetting = QStringLiteral("23");
+    AddTrack(t, 1, {{QStringLiteral("V51JG"), QStringLiteral("09")}});
+    AddTrack(t, 2, {{QStringLiteral("V51JG"), QStringLiteral("10")}, {QStringLiteral("V51VORGABE"), true},
+                    {QStringLiteral("V51JAHR"), QStringLiteral("2019")}});
+    auto w = open(QStringLiteral("100002"), QStringLiteral("GY"));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    DataGrid* g2 = w->grid(QStringLiteral("Grid2"));
+    const QColor highlight = platform::ui::colorFromWindows(kRowHighlightColour);
+    const QColor green = platform::ui::colorFromWindows(kDefaultDataGreen);
+
+    Focus(g2->view(), true);
+    EXPECT_EQ(w->leaverHighlight(), highlight);
+    Focus(g2->view(), false);
+    EXPECT_EQ(w->leaverHighlight(), w->palette().color(QPalette::Button));
+
+    // A default-data track of an earlier year: not green as the current row,
+    // green while the grid has the focus, not green once it leaves.
+    g1->setCurrentRow(2);
+    EXPECT_EQ(w->trackHighlight(), highlight);
+    Focus(g1->view(), true);
+    EXPECT_EQ(w->trackHighlight(), green);
+    Focus(g1->view(), false);
+    EXPECT_EQ(w->trackHighlight(), highlight);
+
+    // Leaving the track grid stores the track being typed.
+    w->pressKey(QStringLiteral("Einfügen"));
+    ASSERT_TRUE(g1->model().setCellValue(g1->currentRow() - 1, column(g1, "V51JG"), QStringLiteral("09")))
+        << g1->currentRow() << " " << (t.ui.messages.isEmpty() ? QString() : t.ui.messages.last().text).toStdString();
+    Focus(g1->view(), false);
+    EXPECT_EQ(g1->editState(), GridModel::EditState::None);
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz51"), QStringLiteral("100002")), 3);
+
+    // So does Grid2 taking the focus.
+    w->pressKey(QStringLiteral("Einfügen"));
+    ASSERT_TRUE(g1->model().setCellValue(g1->currentRow() - 1, column(g1, "V51JG"), QStringLiteral("09")))
+        << g1->currentRow() << " " << g1->rowCount() << " " << int(g1->editState()) << " "
+        << (t.ui.messages.isEmpty() ? QString() : t.ui.messages.last().text).toStdString();
+    Focus(g2->view(), true);
+    EXPECT_EQ(g1->editState(), GridModel::EditState::None);
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz51"), QStringLiteral("100002")), 4);
+}
+
+// Moving to another track first stores the leaver row being typed.
+TEST_F(LeaversWindowTest, MovingInTheTrackGridStoresTheLeaverRow)
+{
+    SetSchoolKind(t.app, QStringLiteral("100005"), QStringLiteral("BK"));
+    for (qint64 id : {1, 2})
+        AddTrack(t, id, {{QStringLiteral("V51SGL"), QStringLiteral("A01")},
+                         {QStringLiteral("V51FKNEU"), QStringLiteral("10900")},
+                         {QStringLiteral("V51JG"), id == 1 ? QStringLiteral("01") : QStringLiteral("02")},
+                         {QStringLiteral("V51SBH"), true}});
+    auto w = open(QStringLiteral("100005"), QStringLiteral("BK"));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    DataGrid* g2 = w->grid(QStringLiteral("Grid2"));
+    ASSERT_EQ(w->currentTrackId(), 1);
+    w->leaverToolbar()->press(QStringLiteral("Einfügen"));
+    ASSERT_EQ(g2->editState(), GridModel::EditState::Adding);
+    ASSERT_TRUE(g2->model().setCellValue(0, column(g2, "V54AART"), QStringLiteral("2")));
+    ASSERT_TRUE(g2->model().setCellValue(0, column(g2, "V5462"), QStringLiteral("4")));
+    g1->setCurrentRow(2);
+    EXPECT_EQ(w->currentTrackId(), 2);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT SUM(V5462) FROM Satz54 WHERE V54Satz51ID = 1")).toInt(), 4);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT V5191 FROM Satz51 WHERE V51SatzID = 1")).toInt(), 4);
+}
+
+// A "1" typed while no track is edited is dropped outside BK; Down on the
+// last track stays there and begins no new track.
+TEST_F(LeaversWindowTest, TheTrackGridsKeys)
+{
+    for (const char* form : {"GY", "BK", "WB"}) {
+        const QString number = form == std::string_view("GY")   ? QStringLiteral("100002")
+                               : form == std::string_view("BK") ? QStringLiteral("100005")
+                                                                 : QStringLiteral("100006");
+        SetSchoolKind(t.app, number, QLatin1String(form));
+        AddTrack(t, number.toLongLong() * 10 + 1, {{QStringLiteral("V51JG"), QStringLiteral("01")}});
+        AddTrack(t, number.toLongLong() * 10 + 2, {{QStringLiteral("V51JG"), QStringLiteral("02")}});
+        auto w = open(number, QLatin1String(form));
+        DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+        ASSERT_TRUE(g1->keyDown);
+        platform::grid::qt::GridKey one{Qt::Key_1, QStringLiteral("1"), Qt::NoModifier, false, column(g1, "V51JG")};
+        EXPECT_EQ(g1->keyDown(one), form != std::string_view("BK")) << form;
+
+        g1->setCurrentRow(2);
+        type(g1->view(), Qt::Key_Down);
+        EXPECT_EQ(g1->currentRow(), 2) << form;
+        EXPECT_EQ(g1->rowCount(), 2) << form;
+        EXPECT_EQ(g1->editState(), GridModel::EditState::None) << form;
+    }
 }
 
 }  // namespace
