@@ -184,4 +184,15 @@ TEST_F(SurveyMenusWindowTest, AddressKeyForMarkedClassesDropsThePendingRowAndSta
     EXPECT_EQ(g1->currentRow(), 1);
 }
 
+TEST_F(SurveyMenusWindowTest, TheTrackItemsFillTheSchoolsExaminationRows)
+{
+    t.survey(u"INSERT INTO Satz93 (zSNR, X93SLN, X93SGL) VALUES ('100001', '00001', Null)"_s);
+    t.survey(u"INSERT INTO Satz93 (zSNR, X93SLN, X93SGL) VALUES ('654321', '00001', 'G9')"_s);
+    w->RunMenuCommand(u"mnuGY8füllen"_s);
+    EXPECT_EQ(t.surveyValue(u"SELECT X93SGL FROM Satz93 WHERE zSNR = '100001'"_s).toString(), u"G8"_s);
+    EXPECT_EQ(t.surveyValue(u"SELECT X93SGL FROM Satz93 WHERE zSNR = '654321'"_s).toString(), u"G9"_s);
+    w->RunMenuCommand(u"mnuGY9füllen"_s);
+    EXPECT_EQ(t.surveyValue(u"SELECT X93SGL FROM Satz93 WHERE zSNR = '100001'"_s).toString(), u"G9"_s);
+}
+
 }  // namespace
