@@ -351,6 +351,11 @@ void examinationTrack(frmHMenue& w)
 constexpr char16_t kTrackG8[] = u"G8";
 constexpr char16_t kTrackG9[] = u"G9";
 
+void renameClass(frmHMenue& w)
+{
+    RenameClassCommand(w.context());
+}
+
 void addressKeyForAllClasses(frmHMenue& w)
 {
     // The tool reports its own errors.
@@ -544,6 +549,7 @@ constexpr MenuCommand kCommands[] = {
     {u"mnuDatensätze", selectAllGeneral},
     {u"mnuGY8füllen", examinationTrack<kTrackG8>},
     {u"mnuGY9füllen", examinationTrack<kTrackG9>},
+    {u"mnuJGKlasse", renameClass},
     {u"nmuDatensätze2", selectAllVocational},
     {kPrint0, printItem<kPrint0>},
     {kPrint1, printItem<kPrint1>},
