@@ -5,6 +5,7 @@
 #include "platform/ui/MessageService.h"
 #include "plausi/PlausiState.h"
 #include "surveys/common/SurveyForm.h"
+#include "surveys/kld/ClassRenameTool.h"
 #include "surveys/kld/ClassWindowLoad.h"
 
 #include <initializer_list>
@@ -93,6 +94,24 @@ void AddFollowLineCommand(ShellContext& ctx, const QString& kind)
     if (w->gridEditing(grid) && !w->commitGrid(grid))
         return;
     (void)core::AddFollowLine(ctx.app, kind);
+}
+
+void RenameClassCommand(ShellContext& ctx)
+{
+    const QString grid = QStringLiteral("Grid1");
+    const QString form = ctx.windows.ActiveSurveyFormName();
+    surveys::common::SurveyForm* w = surveys::common::FindSurveyForm(ctx.app.forms, form);
+    const plausi::data::SurveyGridReader* g = w ? w->windowReader().grid(grid) : nullptr;
+    if (!g || g->recordCount() <= 0)
+        return;
+    if (w->gridEditing(grid) && !w->commitGrid(grid))
+        return;
+    const platform::Status done = surveys::kld::RenameClass(ctx.app, form);
+    if (!done.ok())
+        ctx.app.ui.show({.text = u"Die Klasse konnte nicht umbenannt werden." + ctx.app.LineBreak
+                                 + done.error().description,
+                         .title = QStringLiteral("Umbenennen"),
+                         .icon = platform::ui::Icon::Critical});
 }
 
 }  // namespace shell

@@ -38,4 +38,9 @@ void ShowSumsWindow(ShellContext& ctx, const QString& form, bool refusedAtWaldor
 // being added is stored first; nothing on an empty grid.
 void AddFollowLineCommand(ShellContext& ctx, const QString& kind);
 
+// "Klasse umbenennen": the class under the cursor of the active class
+// window, a row being added stored first; nothing on an empty grid or when
+// the row cannot be stored.
+void RenameClassCommand(ShellContext& ctx);
+
 }  // namespace shell

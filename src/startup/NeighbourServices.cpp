@@ -18,11 +18,6 @@ using platform::db::Database;
 using platform::db::quoted;
 namespace errors = platform::db::errors;
 
-Status noSurveyDb()
-{
-    return errors::make(errors::ObjectInvalid);
-}
-
 // A table of KVQPC.MDB as the fresh installation makes it.
 std::optional<platform::db::TableDef> surveyTableDef(const QString& table)
 {
@@ -46,15 +41,6 @@ std::unique_ptr<Database> openTableCheck(core::App& app)
 }
 
 }  // namespace
-
-Status GY8GY9setzen(core::App& app, const QString& track)
-{
-    if (!app.db.SurveyDb)
-        return noSurveyDb();
-    const auto done = app.db.SurveyDb->execute(QStringLiteral("UPDATE Satz93 SET X93SGL = ? WHERE zSNR = ?"),
-                                               {track, app.school.CurrentSchoolNumber});
-    return done.ok() ? Status() : Status(done.error());
-}
 
 void EnsureAbiReconciliationTable(core::App& app)
 {

@@ -16,9 +16,7 @@ namespace startup {
 
 // --- examination results ---------------------------------------------------
 
-// Sets the track of all the school's examination rows (Satz93.X93SGL). The
-// examination window, once it exists, also refreshes its grid.
-platform::Status GY8GY9setzen(core::App& app, const QString& track);
+// GY8GY9setzen is in surveys/abitur/ExaminationTrack.h.
 
 // KVQPC.MDB holds AbiPLZwischenTabelle: a missing table is made, one of an
 // outdated layout made again. Failures are passed over.

@@ -17,6 +17,7 @@
 #include "plausi/SchoolFormContext.h"
 #include "plausi/TotalCheck.h"
 #include "startup/NeighbourServices.h"
+#include "surveys/abitur/ExaminationTrack.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
 #include "surveys/kld/MigrationClassRows.h"
 #include "surveys/scd011/ReligionRows.h"
@@ -658,7 +659,7 @@ Status RunRepairsA1(core::App& app)
     if (app.school.SchoolForm != u"GE"
         || app.school.CurrentSchoolNumber == QStringView(core::kSchoolWithStructuresOfFlag7))
         return {};
-    return GY8GY9setzen(app, QStringLiteral("G9"));
+    return surveys::abitur::GY8GY9setzen(app, QStringLiteral("G9"));
 }
 
 Status RunRepairsA2ToA4(core::App& app)

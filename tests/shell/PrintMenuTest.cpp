@@ -315,4 +315,26 @@ TEST_F(PrintMenuTest, FollowLinesOnAnEmptyGridDoNothing)
     EXPECT_EQ(teaching.log, QStringList{QStringLiteral("commit Grid1")});
 }
 
+TEST_F(PrintMenuTest, RenameAsksNothingOnAnEmptyGridOrWhenThePendingRowIsRefused)
+{
+    FakeSurveyForm& classes = open(QStringLiteral("frmKLD323"));
+    classes.grid1().editing = true;
+    shell::RenameClassCommand(ctx);
+    EXPECT_TRUE(classes.log.isEmpty());
+    EXPECT_TRUE(t.ui.textQuestions.isEmpty());
+
+    classes.grid1().rows = {{{QStringLiteral("K81JG"), QStringLiteral("05")}, {QStringLiteral("K81P"), QStringLiteral("A")}}};
+    classes.grid1().refusesCommit = true;
+    shell::RenameClassCommand(ctx);
+    EXPECT_EQ(classes.log, QStringList{QStringLiteral("commit Grid1")});
+    EXPECT_TRUE(t.ui.textQuestions.isEmpty());
+
+    // A stored row: the new key is asked for (here the box is cancelled).
+    classes.grid1().refusesCommit = false;
+    t.ui.queueTextCancel();
+    shell::RenameClassCommand(ctx);
+    EXPECT_EQ(t.ui.textQuestions.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Umbenennen abgebrochen"));
+}
+
 }  // namespace

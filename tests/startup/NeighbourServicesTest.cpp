@@ -44,14 +44,8 @@ TEST_F(NeighbourServicesTest, TeacherCodesOfEverySchoolFollowTheCatalogue)
     EXPECT_EQ(rows(QStringLiteral("SELECT L61JJ FROM Satz61")), QStringLiteral("1971"));
 }
 
-TEST_F(NeighbourServicesTest, TheExaminationTrackAndTheReconciliationTable)
+TEST_F(NeighbourServicesTest, TheReconciliationTable)
 {
-    s.survey(QStringLiteral("INSERT INTO Satz93 (zSNR, X93SLN, X93SGL) VALUES ('100001', '00001', 'G8')"));
-    s.survey(QStringLiteral("INSERT INTO Satz93 (zSNR, X93SLN, X93SGL) VALUES ('654321', '00001', 'G8')"));
-    ASSERT_TRUE(startup::GY8GY9setzen(s.app, QStringLiteral("G9")).ok());
-    EXPECT_EQ(rows(QStringLiteral("SELECT zSNR, X93SGL FROM Satz93 ORDER BY zSNR")),
-              QStringLiteral("100001|G9;654321|G8"));
-
     // A missing table is made; one of an earlier layout is made again.
     ASSERT_TRUE(s.app.db.SurveyDb->dropTable(QStringLiteral("AbiPLZwischenTabelle")).ok());
     startup::EnsureAbiReconciliationTable(s.app);

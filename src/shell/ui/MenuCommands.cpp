@@ -13,6 +13,7 @@
 #include "shell/ui/FormHost.h"
 #include "shell/ui/frmHMenue.h"
 #include "surveys/common/ui/SurveyWindow.h"
+#include "surveys/abitur/ExaminationTrack.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
 #include "surveys/lid/ControlListing.h"
 #include "core/ui/WindowHelpers.h"
@@ -334,6 +335,27 @@ void teamFollowLine(frmHMenue& w)
     AddFollowLineCommand(w.context(), QStringLiteral("T"));
 }
 
+// "Bildungsgang mit G8/G9 füllen": the track of every examination row of
+// the school; the examination window, when loaded, shows it at once.
+template <const char16_t* Track>
+void examinationTrack(frmHMenue& w)
+{
+    const platform::Status done = surveys::abitur::GY8GY9setzen(w.context().app, QString::fromUtf16(Track));
+    if (!done.ok())
+        w.context().app.ui.show({.text = u"Der Bildungsgang konnte nicht eingetragen werden." + w.context().app.LineBreak
+                                         + done.error().description,
+                                 .title = QStringLiteral("Fehler"),
+                                 .icon = platform::ui::Icon::Critical});
+}
+
+constexpr char16_t kTrackG8[] = u"G8";
+constexpr char16_t kTrackG9[] = u"G9";
+
+void renameClass(frmHMenue& w)
+{
+    RenameClassCommand(w.context());
+}
+
 void addressKeyForAllClasses(frmHMenue& w)
 {
     // The tool reports its own errors.
@@ -525,6 +547,9 @@ constexpr MenuCommand kCommands[] = {
     {u"mnuSTNReinfügen2", addressKeyForMarkedClassesGeneral},
     {u"mnuSTNReinfügenBK2", addressKeyForMarkedClassesVocational},
     {u"mnuDatensätze", selectAllGeneral},
+    {u"mnuGY8füllen", examinationTrack<kTrackG8>},
+    {u"mnuGY9füllen", examinationTrack<kTrackG9>},
+    {u"mnuJGKlasse", renameClass},
     {u"nmuDatensätze2", selectAllVocational},
     {kPrint0, printItem<kPrint0>},
     {kPrint1, printItem<kPrint1>},

@@ -46,7 +46,7 @@ QString NormaliseTypedClassKey(const QString& answer)
     return key;
 }
 
-QString CompleteClassKey(const QString& typed, bool wb)
+QString CompleteClassKey(const QString& typed, bool wb, ClassKeySteps steps)
 {
     QString key = typed.toUpper();
     // A: "5A" -> "05A"
@@ -70,7 +70,7 @@ QString CompleteClassKey(const QString& typed, bool wb)
             key = insertedBeforeLast(key);  // "05A1" -> "05A01"
     }
     // D: five characters
-    if (key.size() == 5 && !wb) {
+    if (key.size() == 5 && !wb && steps == ClassKeySteps::All) {
         if (isDigitIn(key.at(0), '3', '9') && isLetter(key.at(1)))
             key = prefixed(key);  // "5AB01" -> "05AB01"
         else if (isLetter(key.at(2)) && isLetter(key.at(3)))

@@ -16,8 +16,10 @@ QString NormaliseTypedClassKey(const QString& answer);
 // Brings a typed key into the stored form: the grade in two characters, the
 // part-class marker in two digits. adultEducation: the rules of WB colleges
 // (their semesters begin at 1, and their keys carry no letter parallels).
-// A key no rule fits is returned as it is.
-QString CompleteClassKey(const QString& key, bool adultEducation);
+// A key no rule fits is returned as it is. ThroughC leaves out the rules of
+// five-character keys (a key typed for a rename names grade and parallel).
+enum class ClassKeySteps { All, ThroughC };
+QString CompleteClassKey(const QString& key, bool adultEducation, ClassKeySteps steps = ClassKeySteps::All);
 
 struct ClassKeyParts {
     QString grade;                    // K81JG: the first two characters

@@ -184,4 +184,46 @@ TEST_F(SurveyMenusWindowTest, AddressKeyForMarkedClassesDropsThePendingRowAndSta
     EXPECT_EQ(g1->currentRow(), 1);
 }
 
+TEST_F(SurveyMenusWindowTest, TheTrackItemsFillTheSchoolsExaminationRows)
+{
+    t.survey(u"INSERT INTO Satz93 (zSNR, X93SLN, X93SGL) VALUES ('100001', '00001', Null)"_s);
+    t.survey(u"INSERT INTO Satz93 (zSNR, X93SLN, X93SGL) VALUES ('654321', '00001', 'G9')"_s);
+    w->RunMenuCommand(u"mnuGY8füllen"_s);
+    EXPECT_EQ(t.surveyValue(u"SELECT X93SGL FROM Satz93 WHERE zSNR = '100001'"_s).toString(), u"G8"_s);
+    EXPECT_EQ(t.surveyValue(u"SELECT X93SGL FROM Satz93 WHERE zSNR = '654321'"_s).toString(), u"G9"_s);
+    w->RunMenuCommand(u"mnuGY9füllen"_s);
+    EXPECT_EQ(t.surveyValue(u"SELECT X93SGL FROM Satz93 WHERE zSNR = '100001'"_s).toString(), u"G9"_s);
+}
+
+TEST_F(SurveyMenusWindowTest, RenameStoresThePendingEditAndRekeysTheCurrentClass)
+{
+    w->RunMenuCommand(u"mnuBelegKLD"_s);
+    auto* classes = surveyWindow(u"frmKLD323"_s);
+    ASSERT_NE(classes, nullptr);
+    DataGrid* g1 = classes->grid(u"Grid1"_s);
+    int row = 0;
+    for (int r = 1; r <= g1->rowCount() && row == 0; ++r)
+        if (g1->cellText(r, u"K81JG"_s) == u"03"_s && g1->cellText(r, u"K81P"_s) == u"A"_s)
+            row = r;
+    ASSERT_GT(row, 1);
+    g1->setCurrentRow(row);
+    const QString id = g1->cellText(row, u"K81SatzID"_s);
+    GridModel& m = g1->model();
+    ASSERT_TRUE(m.setCellValue(row - 1, m.columnIndex(u"K81TK"_s), u"7"_s));
+    ASSERT_NE(g1->editState(), GridModel::EditState::None);
+
+    t.ui.queueText(u"4b"_s);
+    t.ui.queueAnswer(platform::ui::Answer::Yes);
+    w->RunMenuCommand(u"mnuJGKlasse"_s);
+
+    EXPECT_EQ(g1->editState(), GridModel::EditState::None);
+    EXPECT_EQ(t.surveyValue(u"SELECT K81TK FROM Satz81 WHERE K81SatzID = ?"_s, {id}).toString(), u"07"_s);
+    EXPECT_EQ(t.surveyValue(u"SELECT K81KLAK FROM Satz81 WHERE K81SatzID = ?"_s, {id}).toString(), u"04B"_s);
+    EXPECT_EQ(g1->currentRow(), 1);
+    bool shown = false;
+    for (int r = 1; r <= g1->rowCount(); ++r)
+        shown = shown || (g1->cellText(r, u"K81JG"_s) == u"04"_s && g1->cellText(r, u"K81P"_s) == u"B"_s);
+    EXPECT_TRUE(shown);
+}
+
 }  // namespace

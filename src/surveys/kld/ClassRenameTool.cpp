@@ -1,0 +1,282 @@
+#include "surveys/kld/ClassRenameTool.h"
+
+#include "core/App.h"
+#include "core/database/DomainFunctions.h"
+#include "maintenance/Backup.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+#include "plausi/BelegCheckedFlag.h"
+#include "plausi/TotalCheck.h"
+#include "plausi/data/SurveyWindowReader.h"
+#include "surveys/common/SurveyForm.h"
+#include "surveys/common/SurveyTexts.h"
+#include "surveys/kld/ClassGridValidation.h"
+#include "surveys/kld/ClassKey.h"
+#include "surveys/kld/ClassToolsSupport.h"
+#include "surveys/kld/ClassWindowHooks.h"
+#include "surveys/kld/ClassWindowLoad.h"
+
+#include <optional>
+
+namespace surveys::kld {
+
+namespace {
+
+using platform::Status;
+using platform::db::quoted;
+
+// The child tables that copy the class key, with their key and marker
+// columns.
+struct KeyCopy {
+    const char* table;
+    const char* key;
+    const char* marker;
+    const char* classId;
+};
+constexpr KeyCopy kKeyCopies[] = {
+    {"SATZ82", "K82KLAKX", "K82TK", "K82Satz81ID"}, {"SATZ83", "K83KLAKX", "K83TK", "K83Satz81ID"},
+    {"SATZ87", "K87KLAKX", "K87TK", "K87Satz81ID"}, {"SATZ94", "X94KLAKX", "X94TK", "X94Satz81ID"},
+    {"SATZ95", "X95KLAKX", "X95TK", "X95Satz81ID"}, {"SATZ98", "X98KLAKX", "X98TK", "X98Satz81ID"},
+};
+
+QString text(const char* s)
+{
+    return QString::fromLatin1(s);
+}
+
+// The admissible grades of the school's kind; a WB college is held to the
+// rows of the other schools, as its semesters are not renamed here.
+QString gradeCriterion(core::App& app)
+{
+    const core::SchoolContext& s = app.school;
+    if (!s.IsAdultEducationCollege)
+        return GradeCriterion(app, false);
+    const QString sf = quoted(s.SchoolForm);
+    if (!s.G8ListSchoolForm.isEmpty())
+        return u"Schulform = " + sf + u" And SNR = " + quoted(s.G8ListSchoolForm);
+    return u"Schulform = " + sf + u" And isnull(SNR)";
+}
+
+platform::ui::Message renameRefusal(const QString& message)
+{
+    return common::ErrorMessage(message, QStringLiteral("Umbenennen"));
+}
+
+// Asks for the new key until it is free; no value when the user gave none
+// or the grade is not admissible (both shown).
+std::optional<QString> askNewKey(core::App& app)
+{
+    platform::ui::TextQuestion ask;
+    ask.title = QStringLiteral("Umbenennen");
+    ask.prompt = u"Bitte neue Klassenkurzbezeichnung eingeben" + app.LineBreak + u"(Jg P)";
+    const bool wb = app.school.IsAdultEducationCollege;
+    for (;;) {
+        const std::optional<QString> answer = app.ui.askText(ask);
+        QString key = answer ? NormaliseTypedClassKey(*answer) : QString();
+        if (key.isEmpty()) {
+            app.ui.show(renameRefusal(QStringLiteral("Umbenennen abgebrochen")));
+            return std::nullopt;
+        }
+        if (!wb)
+            key = CompleteClassKey(key, false, ClassKeySteps::ThroughC);
+        if (core::DCount(app, QStringLiteral("Jahrgang"), QStringLiteral("ZulJahrgänge_Kurzbez"),
+                         QString(gradeCriterion(app) + u" And Jahrgang = " + quoted(key.left(2))),
+                         app.paths.KeyTablesDbPath)
+            <= 0) {
+            app.ui.show(renameRefusal(QStringLiteral("Kein gültiger Jahrgang/Parallelität! Umbenennen abgebrochen!")));
+            return std::nullopt;
+        }
+        const auto used = app.db.SurveyDb->countRows(
+            QStringLiteral("SELECT zSNR FROM Satz81 WHERE zSNR = ? And (K81JG & K81P) = ?"),
+            {app.school.CurrentSchoolNumber, key});
+        if (used.ok() && used.value() == 0)
+            return key;
+        app.ui.show(common::ErrorMessage(u"Kurzbez. " + key + u" schon vorhanden" + app.LineBreak
+                                             + u"Bitte neu eingeben oder die Taste 'Abbrechen' drücken.",
+                                         QStringLiteral("Fehler")));
+    }
+}
+
+bool confirmed(core::App& app, const QString& oldClass, const QString& key)
+{
+    platform::ui::Message ask;
+    ask.text = u"Möchten Sie die Klasse " + oldClass + u" mit sämtlichen Teilklassen in die" + app.LineBreak
+               + u"Klasse " + key + u" umschlüsseln?" + app.LineBreak
+               + u"Die Umschlüsselung erstreckt sich ggf. auch auf die UVD223.";
+    ask.title = QStringLiteral("Achtung");
+    ask.icon = platform::ui::Icon::Question;
+    ask.buttons = platform::ui::Buttons::YesNo;
+    ask.defaultButton = 1;
+    return app.ui.show(ask) == platform::ui::Answer::Yes;
+}
+
+// The findings ids of the class's part classes under their present keys.
+platform::Result<QStringList> findingsIds(platform::db::Database& db, const QString& school, const QString& grade,
+                                          const QString& parallel)
+{
+    QStringList ids;
+    const Status walk = support::forEachRow(
+        db, QStringLiteral("SELECT K81JG, K81P, K81TK FROM Satz81 WHERE zSNR = ? And K81JG = ? And K81P = ?"),
+        {school, grade, parallel}, [&ids](platform::db::Recordset& r) {
+            ids << platform::db::toText(r.value(0)) + platform::db::toText(r.value(1)) + platform::db::toText(r.value(2));
+            return Status();
+        });
+    if (!walk.ok())
+        return walk.error();
+    return ids;
+}
+
+// The sort number of a grade in the school form's admissible grades; 0 when
+// there is none.
+int gradeSortNumber(core::App& app, const QString& grade)
+{
+    const QVariant n =
+        core::DLookup(app, QStringLiteral("Sortierung"), QStringLiteral("ZulJahrgänge_Kurzbez"),
+                      QString(u"Jahrgang = " + quoted(grade) + u" And Schulform = " + quoted(app.school.SchoolForm)),
+                      app.paths.KeyTablesDbPath);
+    bool ok = false;
+    const int value = platform::db::isNull(n) ? 0 : n.toString().trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+}  // namespace
+
+Status SyncPartClassMarkers(core::App& app, const QString& grade, const QString& parallel)
+{
+    if (!app.db.SurveyDb)
+        return support::databaseNotOpen();
+    platform::db::Database& db = *app.db.SurveyDb;
+    const QString& school = app.school.CurrentSchoolNumber;
+    for (const KeyCopy& c : kKeyCopies) {
+        const QString classOf = u"(SELECT K81TK FROM Satz81 WHERE K81SatzID = " + text(c.table) + u"." + text(c.classId)
+                                + u")";
+        if (const Status s = support::execute(
+                db,
+                u"UPDATE " + text(c.table) + u" SET " + text(c.marker) + u" = " + classOf + u" WHERE zSNR = ? And "
+                    + text(c.classId)
+                    + u" IN (SELECT K81SatzID FROM Satz81 WHERE zSNR = ? And K81JG = ? And K81P = ? "
+                      u"And Trim(K81TK) <> '')",
+                {school, school, grade, parallel});
+            !s.ok())
+            return s;
+    }
+    return {};
+}
+
+platform::Result<bool> RenameClassOf(core::App& app, const QString& oldGrade, const QString& oldParallel)
+{
+    if (!app.db.SurveyDb || !app.db.AdminDb)
+        return support::databaseNotOpen().error();
+    const std::optional<QString> key = askNewKey(app);
+    if (!key)
+        return false;
+    if (!confirmed(app, oldGrade + oldParallel, *key))
+        return false;
+    if (app.options.AutoSaveOption) {
+        // The backup shows its own failure; without it nothing is changed.
+        if (!maintenance::BackupDatabase(app, QStringLiteral("auto")).ok())
+            return false;
+    }
+
+    const QString newGrade = key->left(2);
+    const QString newParallel = key->mid(2, 2).trimmed();
+    const QString oldKey = oldGrade + oldParallel;
+    const QString& school = app.school.CurrentSchoolNumber;
+    platform::db::Database& db = *app.db.SurveyDb;
+    const auto oldIds = findingsIds(db, school, oldGrade, oldParallel);
+    if (!oldIds.ok())
+        return oldIds.error();
+    const int sort = gradeSortNumber(app, newGrade);
+
+    {
+        // Every row of the class, its children and its teaching lines change
+        // together or not at all.
+        platform::db::Transaction unit(db);
+        if (!unit.started().ok())
+            return unit.started().error();
+        auto run = [&db](const QString& statement, const QVariantList& params) {
+            return support::execute(db, statement, params);
+        };
+        const QVariantList newClass{app.today(), newGrade, newParallel, school};
+        QList<std::pair<QString, QVariantList>> statements{
+            {QStringLiteral("Update SATZ81 Set K81KLAK = ? Where left(K81KLAK, 2) = ? And Mid(K81KLAK, 3) = ? "
+                            "And zSNR = ?"),
+             {*key, oldGrade, oldParallel, school}},
+            {QStringLiteral("Update SATZ81 Set K81JG = ?, K81P = ? Where K81JG = ? And K81P = ? And zSNR = ?"),
+             {newGrade, newParallel, oldGrade, oldParallel, school}},
+        };
+        const QStringList suffixes{QString(), QStringLiteral("S"), QStringLiteral("S2"), QStringLiteral("S3"),
+                                   QStringLiteral("S4")};
+        for (const QString& suffix : suffixes)
+            statements.append({u"Update SATZ81 Set HFehler" + suffix + u" = 0, MFehler" + suffix + u" = 0, Hinweis"
+                                   + suffix + u" = 0, geprüft" + suffix + u" = ? Where K81JG = ? And K81P = ? And zSNR = ?",
+                               newClass});
+        statements.append({QStringLiteral("UPDATE Satz81 SET K81SORT = ? where K81JG = ? And K81P = ? And zSNR = ?"),
+                           {sort, newGrade, newParallel, school}});
+        // A child row of a class without part classes has no marker: "&"
+        // takes a Null marker as empty, so that row follows its class too.
+        for (const KeyCopy& c : kKeyCopies)
+            statements.append({u"Update " + text(c.table) + u" Set " + text(c.key) + u" = ? & " + text(c.marker)
+                                   + u" Where " + text(c.key) + u" = ? & " + text(c.marker) + u" And zSNR = ?",
+                               {*key, oldKey, school}});
+        statements.append({QStringLiteral("UPDATE Satz98 SET X98SORT = ? where X98KLAKX = ? & X98TK And zSNR = ?"),
+                           {sort, *key, school}});
+        statements.append({QStringLiteral("Update SATZ71 Set U71JG = ?, U71P = ? Where U71JG = ? And U71P = ? "
+                                          "And zSNR = ?"),
+                           {newGrade, newParallel, oldGrade, oldParallel, school}});
+
+        if (const Status s = SyncPartClassMarkers(app, oldGrade, oldParallel); !s.ok())
+            return s.error();
+        for (const auto& [statement, params] : std::as_const(statements))
+            if (const Status s = run(statement, params); !s.ok())
+                return s.error();
+        if (const Status s = unit.commit(); !s.ok())
+            return s.error();
+    }
+
+    // The old keys' findings no longer name a class; the classes are
+    // unchecked until the next run.
+    Status first;
+    {
+        platform::db::Database& admin = *app.db.AdminDb;
+        platform::db::Transaction findings(admin);
+        first = findings.started();
+        for (const QString& id : oldIds.value()) {
+            if (!first.ok())
+                break;
+            first = support::execute(admin, QStringLiteral("Delete * From PlausiTabelle WHERE zSNR = ? And Beleg = ? "
+                                                           "And Id = ?"),
+                                     {school, kClassBeleg, id});
+        }
+        if (first.ok())
+            first = findings.commit();
+    }
+    plausi::InvalidateTotalCheck(app);
+    if (const Status flag = plausi::SetBelegCheckedFlag(app, 0, kClassCheckedFlagCode); !flag.ok() && first.ok())
+        first = flag;
+    if (!first.ok())
+        return first.error();
+    return true;
+}
+
+Status RenameClass(core::App& app, const QString& classWindow)
+{
+    common::SurveyForm* window = common::FindSurveyForm(app.forms, classWindow);
+    const QString grid = QStringLiteral("Grid1");
+    const plausi::data::SurveyGridReader* rows = window ? window->windowReader().grid(grid) : nullptr;
+    if (!rows || rows->recordCount() <= 0)
+        return {};
+    const int row = rows->currentRow();
+    const auto renamed = RenameClassOf(app, rows->cellText(row, QStringLiteral("K81JG")).value_or(QString()),
+                                       rows->cellText(row, QStringLiteral("K81P")).value_or(QString()));
+    // The class list shows the new keys, or what a failed unit left as it was.
+    if (!renamed.ok() || renamed.value())
+        if (ClassWindowHooks* hooks = OpenClassWindow(app, classWindow))
+            hooks->requeryClassGridAtFirstRow();
+    if (!renamed.ok())
+        return renamed.error();
+    return {};
+}
+
+}  // namespace surveys::kld
