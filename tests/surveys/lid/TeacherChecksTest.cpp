@@ -618,6 +618,46 @@ TEST(TeacherLehramtChecksTest, TheRowsOfDIFehler)
     EXPECT_EQ(da2.at(0).Info, L("Fachrichtung __ 3 "));
 }
 
+// The run over a school: each teacher's Lehramt findings reach PlausiTabelle
+// under the teacher's code with their detail texts, per row where the check
+// records per row (an empty detail text is stored as one blank); an
+// inactive row counts only for the checks that read
+// every stored row.
+TEST(TeacherLehramtChecksTest, ARunStoresTheFindingsWithTheirDetails)
+{
+    testing_support::InstalledSchool t;
+    lid_testing::SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("G "));
+    t.keyTables(QStringLiteral("DELETE FROM DI_Fehler"));
+    t.keyTables(QStringLiteral("INSERT INTO DI_Fehler (Lehramt, Fach) VALUES ('52', 'D')"));
+    t.keyTables(QStringLiteral("INSERT INTO DI_Fehler (Lehramt, Fach) VALUES ('65', 'D')"));
+    t.keyTables(QStringLiteral("DELETE FROM Lehramt"));
+    for (const char* code : {"52", "65", "70"})
+        t.keyTables(QStringLiteral("INSERT INTO Lehramt (Lehramt) VALUES (?)"), {L(code)});
+    t.survey(QStringLiteral("DELETE FROM Satz62"));
+    lid_testing::AddTeacher(t, QStringLiteral("100001"), 1, L("AB"));
+    lid_testing::AddTeacher(t, QStringLiteral("100001"), 2, L("CD"));
+    const auto lehramt = [&t](qint64 id, const char* code, const char* la, bool active) {
+        lid_testing::AddChild(t, 62, QStringLiteral("100001"), id, L(code),
+                              {{L("L62LA"), L(la)}, {L("aktiv"), active}});
+    };
+    lehramt(1, "AB", "52", true);
+    lehramt(1, "AB", "65", true);
+    lehramt(1, "AB", "99", false);
+    lehramt(2, "CD", "70", true);
+    TeacherCheckTable only;
+    for (const char* code : {"AC3", "AD411", "AD412", "AD414", "AD424", "DI"})
+        only.insert(L(code), TeacherCheckFunctions().value(L(code)));
+    RunTeacherChecks(t.app, CheckRunMode::AllRecords, nullptr, only);
+    QStringList found;
+    auto rs = t.app.db.AdminDb->openRecordset(QStringLiteral(
+        "SELECT Id, Symbol, Info FROM PlausiTabelle WHERE zSNR = '100001' AND Beleg = 6 ORDER BY Id, Symbol, Info"));
+    ASSERT_TRUE(rs.ok());
+    for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext())
+        found.append(r.value(0).toString() + u'|' + r.value(1).toString().trimmed() + u'|' + r.value(2).toString());
+    EXPECT_EQ(found, (QStringList{L("AB|AD411|Lehramt 99"), L("AB|AD414| "), L("AB|AD424| "), L("AB|DI|Lehramt 52"),
+                                  L("AB|DI|Lehramt 65")}));
+}
+
 // A finding without a catalogue row shows no text in the error lists: the
 // sample catalogue has a row for every teacher check, and for the Lehramt
 // checks a row at every demo school form where the check can record.
