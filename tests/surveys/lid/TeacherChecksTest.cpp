@@ -621,8 +621,7 @@ TEST(TeacherLehramtChecksTest, TheRowsOfDIFehler)
 // The run over a school: each teacher's Lehramt findings reach PlausiTabelle
 // under the teacher's code with their detail texts, per row where the check
 // records per row (an empty detail text is stored as one blank); an
-// inactive row counts only for the checks that read
-// every stored row.
+// inactive row counts only for the checks that read every stored row.
 TEST(TeacherLehramtChecksTest, ARunStoresTheFindingsWithTheirDetails)
 {
     testing_support::InstalledSchool t;
