@@ -24,7 +24,7 @@ QString L(const char* s)
 
 // The codes one check recorded for a teacher at a school of that form; a
 // check that ends on its error trap records nothing here.
-QStringList Recorded(core::App& app, const QString& code, const TeacherRecord& record)
+QList<plausi::Finding> Findings(core::App& app, const QString& code, const TeacherRecord& record)
 {
     TeacherCheckTable only;
     only.insert(code, TeacherCheckFunctions().value(code));
@@ -37,8 +37,13 @@ QStringList Recorded(core::App& app, const QString& code, const TeacherRecord& r
         } catch (const std::exception&) {
         }
     }
+    return run.findings();
+}
+
+QStringList Recorded(core::App& app, const QString& code, const TeacherRecord& record)
+{
     QStringList codes;
-    for (const plausi::Finding& f : run.findings())
+    for (const plausi::Finding& f : Findings(app, code, record))
         codes.append(f.Symbol.trimmed());
     return codes;
 }
@@ -386,6 +391,310 @@ TEST(TeacherLicenceChecksTest, TheDetailTextOfBK6)
     (void)def.boundRecordChecks.at(0).check(run, r, def.boundRecordChecks.at(0).data);
     ASSERT_EQ(run.findings().size(), 1);
     EXPECT_EQ(run.findings().at(0).Info, L("Lehramt: 02, 14"));
+}
+
+// A teacher "AB" with active Lehramt codes, Fachrichtung rows (code and
+// kind of qualification) and Lehrbefähigung codes.
+auto Qualified(std::vector<const char*> la, std::vector<std::pair<const char*, const char*>> fr = {},
+               std::vector<const char*> lb = {})
+{
+    return [=](T& t, R& r) {
+        t.L61LEHK = L("AB");
+        for (const char* c : la)
+            r.children.satz62.append({t.L61LEHK, L(c)});
+        for (const auto& [code, kind] : fr)
+            r.children.satz63.append({t.L61LEHK, L(code), L(kind)});
+        for (const char* c : lb)
+            r.children.satz64.append({t.L61LEHK, L(c), QString()});
+    };
+}
+
+TEST(TeacherQualificationChecksTest, TheActiveLehramtRows)
+{
+    testing_support::TestApp t;
+    const auto foreignRow = [](T& t, R& r) {
+        t.L61LEHK = L("AB");
+        r.children.satz62.append({L("ab"), L("08")});
+    };
+    RunCases(t.app, {
+        {"AC3", "G ", Qualified({}), true},
+        {"AC3", "G ", foreignRow, true},  // the stored code must be exactly the teacher's
+        {"AC3", "G ", Qualified({""}), false},
+        {"AC3", "BK", Qualified({"30"}), false},
+        {"AC3", "FW", Qualified({}), false},
+        {"AC4", "G ", Qualified({"52"}, {{"GB", ""}}), true},
+        {"AC4", "G ", Qualified({"52"}), false},
+        {"AC4", "G ", Qualified({"52", "10"}, {{"GB", ""}}), false},
+        {"AC4", "G ", Qualified({}, {{"GB", ""}}), false},
+        {"AC4", "BK", Qualified({"52"}, {{"GB", ""}}), false},
+        {"AC4", "FW", Qualified({"52"}, {{"GB", ""}}), false},
+        {"AD416", "G ", Qualified({"98"}), false},
+        {"AD416", "G ", Qualified({"98", " "}), true},
+        {"AD416", "FW", Qualified({"98", "08"}), false},
+        {"AD417", "G ", Qualified({"58", "61"}), true},
+        {"AD417", "G ", Qualified({"58", "08"}), false},
+        {"AD417", "FW", Qualified({"58", "61"}), false},
+        {"AD418", "BK", Qualified({"62", "59"}), true},
+        {"AD418", "G ", Qualified({"59"}), false},
+        {"AD419", "G ", Qualified({"57", "60"}), true},
+        {"AD419", "G ", Qualified({"57", "61"}), false},
+        {"AD420", "G ", Qualified({"64"}), false},
+        {"AD420", "FW", Qualified({"64", ""}), true},
+        {"AD423", "BK", Qualified({"63", "08"}), true},
+        {"AD423", "G ", Qualified({"64", "08"}), false},
+        {"AD424", "G ", Qualified({"65", "08"}), true},
+        {"AD424", "G ", Qualified({"65"}), false},
+        {"AD425", "G ", Qualified({"65"}), false},
+        {"AD425", "BK", Qualified({"65"}), true},
+        {"AD425", "FW", Qualified({"65"}), true},
+        {"AD425", "GY", Qualified({"64"}), false},
+    });
+}
+
+// The checks that read every stored Lehramt row of the teacher, inactive
+// ones too: the findings with their detail texts, one per offending row for
+// AD411.
+TEST(TeacherQualificationChecksTest, EveryStoredLehramtRow)
+{
+    testing_support::InstalledSchool t;
+    t.keyTables(QStringLiteral("DELETE FROM Lehramt"));
+    for (const char* code : {"08", "10", "52", "56", "57", "58", "61", "70"})
+        t.keyTables(QStringLiteral("INSERT INTO Lehramt (Lehramt) VALUES (?)"), {L(code)});
+    struct StoredCase {
+        const char* code;
+        const char* form;
+        std::vector<QVariant> stored;  // L62LA of the teacher's rows, all inactive
+        QStringList infos;             // one per finding
+    };
+    const QVariant null;
+    const std::vector<StoredCase> cases = {
+        {"AD411", "G ", {L("08"), L("99"), null, L("9")}, {L("Lehramt 99"), QString(), L("Lehramt 9")}},
+        {"AD411", "G ", {L("08"), L("10")}, {}},
+        {"AD411", "FW", {L("99")}, {}},
+        {"AD412", "G ", {L("08"), L("10"), L("08")}, {L("Lehramt 08")}},
+        {"AD412", "G ", {L("10"), L("10"), L("08"), L("08")}, {L("Lehramt 08")}},
+        {"AD412", "G ", {L(""), L(""), null}, {}},
+        {"AD412", "G ", {L("08"), L("8")}, {}},
+        {"AD413", "G ", {L("70"), L(" ")}, {}},
+        {"AD413", "G ", {L("70"), L("52")}, {QString()}},
+        {"AD413", "G ", {L("52"), L("70")}, {QString()}},
+        {"AD413", "G ", {L("70"), L("52"), L("xx")}, {QString()}},  // stops before the code that is no number
+        {"AD413", "G ", {L("xx"), L("70"), L("52")}, {}},
+        {"AD414", "G ", {L("70"), L("52")}, {QString()}},
+        {"AD414", "G ", {L("52"), null}, {}},
+        {"AD414", "G ", {L("52"), L("08"), L("xx")}, {}},  // every row is compared first
+        {"AD415", "G ", {L("56"), L("57")}, {}},
+        {"AD415", "G ", {L("58"), L("08")}, {QString()}},
+        {"AD415", "FW", {L("58"), L("08")}, {}},
+        {"AD415", "G ", {L("O'")}, {}},  // a code with an apostrophe is only a code
+    };
+    int row = 0;
+    for (const StoredCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << row++ << " " << c.code << " at '" << c.form << "'");
+        lid_testing::SetSchoolKind(t.app, QStringLiteral("100001"), QString::fromLatin1(c.form));
+        plausi::LoadRuleTablesOf(t.app, plausi::RuleTableRun::Teachers);
+        t.survey(QStringLiteral("DELETE FROM Satz62"));
+        for (const QVariant& la : c.stored)
+            lid_testing::AddChild(t, 62, QStringLiteral("100001"), 1, L("AB"),
+                                  {{QStringLiteral("L62LA"), la}, {QStringLiteral("aktiv"), false}});
+        // A row of another school is not the teacher's.
+        lid_testing::AddChild(t, 62, QStringLiteral("100002"), 1, L("AB"), {{QStringLiteral("L62LA"), L("99")}});
+        TeacherRecord r;
+        r.teacher.L61LEHK = L("AB");
+        QStringList infos;
+        for (const plausi::Finding& f : Findings(t.app, QString::fromLatin1(c.code), r)) {
+            EXPECT_EQ(f.Symbol.trimmed(), QString::fromLatin1(c.code));
+            infos.append(f.Info);
+        }
+        EXPECT_EQ(infos, c.infos);
+    }
+}
+
+// Without any Lehramt code every stored row is unknown.
+TEST(TeacherQualificationChecksTest, AnEmptyLehramtTableRefusesEveryRow)
+{
+    testing_support::InstalledSchool t;
+    t.keyTables(QStringLiteral("DELETE FROM Lehramt"));
+    lid_testing::SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("G "));
+    plausi::LoadRuleTablesOf(t.app, plausi::RuleTableRun::Teachers);
+    t.survey(QStringLiteral("DELETE FROM Satz62"));
+    for (const char* la : {"08", "10"})
+        lid_testing::AddChild(t, 62, QStringLiteral("100001"), 1, L("AB"), {{QStringLiteral("L62LA"), L(la)}});
+    TeacherRecord r;
+    r.teacher.L61LEHK = L("AB");
+    const QList<plausi::Finding> found = Findings(t.app, QStringLiteral("AD411"), r);
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_EQ(found.at(0).Info, QString());
+    EXPECT_EQ(found.at(1).Info, QString());
+}
+
+TEST(TeacherLehramtChecksTest, LehramtFachrichtungAndLehrbefaehigungTogether)
+{
+    testing_support::TestApp t;
+    RunCases(t.app, {
+        {"DA1", "G ", Qualified({}, {{"LE", "1"}, {"LE", "2"}}), true},
+        {"DA1", "G ", Qualified({}, {{"", "1"}, {"", "2"}}), false},
+        {"DA1", "G ", Qualified({}, {{"LE", "1"}, {"le", "2"}}), false},
+        {"DA1", "FW", Qualified({}, {{"LE", "1"}, {"LE", "2"}}), false},
+        {"DA2", "G ", Qualified({}, {{" ", "2"}}), true},
+        {"DA2", "G ", Qualified({}, {{"LE", "2"}, {"", " "}}), false},
+        {"DA2", "FW", Qualified({}, {{"", "2"}}), false},
+        {"DB1", "G ", Qualified({"10"}), true},
+        {"DB1", "G ", Qualified({"10"}, {{"GB", ""}}), false},
+        {"DB1", "G ", Qualified({"08"}), false},
+        {"DB1", "FW", Qualified({"10"}), false},
+        {"DB2", "G ", Qualified({"98"}, {{"SH", ""}}), false},
+        {"DB2", "G ", Qualified({"20"}, {{"SH", ""}}), true},
+        {"DB2", "G ", Qualified({"20"}, {{"LE", ""}}), false},
+        {"DB3", "G ", Qualified({"14"}), true},
+        {"DB3", "BK", Qualified({"08"}, {{"GB", ""}}), true},
+        {"DB3", "G ", Qualified({"08"}, {{"SQ", ""}}), false},
+        {"DB4", "G ", Qualified({"20"}, {{"KM", ""}}), true},
+        {"DB4", "G ", Qualified({"27"}, {{"KM", ""}}), false},
+        {"DB4", "FW", Qualified({"20"}, {{"KM", ""}}), false},
+        {"DB6", "G ", Qualified({"27", "08"}, {{"GG", ""}}), false},
+        {"DB6", "G ", Qualified({"27"}, {{"GG", ""}}), true},
+        {"DB6", "G ", Qualified({"27"}, {{"KM", ""}}), false},
+        {"DB7", "G ", Qualified({"35"}, {{"GG", ""}}), true},
+        {"DB7", "G ", Qualified({"35", "98"}, {{"GG", ""}}), false},
+        {"DB7", "G ", Qualified({"35"}, {{"LE", ""}}), false},
+        {"DC", "BK", Qualified({"20"}), true},
+        {"DC", "BK", Qualified({"20"}, {}, {" "}), true},
+        {"DC", "G ", Qualified({"20"}), false},
+        {"DC", "BK", Qualified({"20"}, {}, {"D"}), false},
+        {"DC", "BK", Qualified({"32"}), false},
+        {"DD", "BK", Qualified({}, {{"99", ""}}, {"TE"}), true},
+        {"DD", "BK", Qualified({}, {{"99", ""}}, {"D"}), false},
+        {"DD", "G ", Qualified({}, {{"99", ""}}, {"FP"}), false},  // not called outside vocational colleges
+    });
+}
+
+// The detail texts of DA2 and of DI, which records once per Lehramt row.
+TEST(TeacherLehramtChecksTest, TheRowsOfDIFehler)
+{
+    testing_support::InstalledSchool t;
+    t.keyTables(QStringLiteral("DELETE FROM DI_Fehler"));
+    const QVariant none;
+    const std::vector<std::pair<QVariant, QVariant>> table = {
+        {L("30"), L("D")}, {L("30"), L("M")}, {L("32"), none}, {L("35"), L("D")}, {L("3"), L("")}, {L("O'"), L("D")}};
+    for (const auto& [lehramt, fach] : table)
+        t.keyTables(QStringLiteral("INSERT INTO DI_Fehler (Lehramt, Fach) VALUES (?, ?)"), {lehramt, fach});
+    struct DICase {
+        std::vector<const char*> la, lb;
+        QStringList infos;
+    };
+    const std::vector<DICase> cases = {
+        {{"30", "35"}, {"E"}, {L("Lehramt 30"), L("Lehramt 35")}},
+        {{"30", "35"}, {"M"}, {L("Lehramt 35")}},
+        {{"30", "35"}, {"E", "D"}, {}},
+        {{"30"}, {}, {L("Lehramt 30")}},
+        {{"32"}, {}, {}},
+        {{"3"}, {}, {}},
+        {{"3"}, {"E"}, {L("Lehramt 3 ")}},
+        {{"20", "99"}, {"E"}, {}},  // not named in the table
+        {{"O'"}, {"E"}, {L("Lehramt O'")}},
+    };
+    lid_testing::SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("BK"));
+    int row = 0;
+    for (const DICase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << row++);
+        TeacherRecord r;
+        Qualified(c.la, {}, c.lb)(r.teacher, r);
+        QStringList infos;
+        for (const plausi::Finding& f : Findings(t.app, QStringLiteral("DI"), r))
+            infos.append(f.Info);
+        EXPECT_EQ(infos, c.infos);
+    }
+    lid_testing::SetSchoolKind(t.app, QStringLiteral("100007"), QStringLiteral("FW"));
+    TeacherRecord waldorf;
+    Qualified({"30"}, {}, {})(waldorf.teacher, waldorf);
+    EXPECT_TRUE(Findings(t.app, QStringLiteral("DI"), waldorf).isEmpty());
+
+    lid_testing::SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("G "));
+    TeacherRecord qualification;
+    Qualified({}, {{"LE", "1"}, {"", "2"}, {" ", "3 "}})(qualification.teacher, qualification);
+    const QList<plausi::Finding> da2 = Findings(t.app, QStringLiteral("DA2"), qualification);
+    ASSERT_EQ(da2.size(), 1);
+    EXPECT_EQ(da2.at(0).Info, L("Fachrichtung __ 3 "));
+}
+
+// The run over a school: each teacher's Lehramt findings reach PlausiTabelle
+// under the teacher's code with their detail texts, per row where the check
+// records per row (an empty detail text is stored as one blank); an
+// inactive row counts only for the checks that read every stored row.
+TEST(TeacherLehramtChecksTest, ARunStoresTheFindingsWithTheirDetails)
+{
+    testing_support::InstalledSchool t;
+    lid_testing::SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("G "));
+    t.keyTables(QStringLiteral("DELETE FROM DI_Fehler"));
+    t.keyTables(QStringLiteral("INSERT INTO DI_Fehler (Lehramt, Fach) VALUES ('52', 'D')"));
+    t.keyTables(QStringLiteral("INSERT INTO DI_Fehler (Lehramt, Fach) VALUES ('65', 'D')"));
+    t.keyTables(QStringLiteral("DELETE FROM Lehramt"));
+    for (const char* code : {"52", "65", "70"})
+        t.keyTables(QStringLiteral("INSERT INTO Lehramt (Lehramt) VALUES (?)"), {L(code)});
+    t.survey(QStringLiteral("DELETE FROM Satz62"));
+    lid_testing::AddTeacher(t, QStringLiteral("100001"), 1, L("AB"));
+    lid_testing::AddTeacher(t, QStringLiteral("100001"), 2, L("CD"));
+    const auto lehramt = [&t](qint64 id, const char* code, const char* la, bool active) {
+        lid_testing::AddChild(t, 62, QStringLiteral("100001"), id, L(code),
+                              {{L("L62LA"), L(la)}, {L("aktiv"), active}});
+    };
+    lehramt(1, "AB", "52", true);
+    lehramt(1, "AB", "65", true);
+    lehramt(1, "AB", "99", false);
+    lehramt(2, "CD", "70", true);
+    TeacherCheckTable only;
+    for (const char* code : {"AC3", "AD411", "AD412", "AD414", "AD424", "DI"})
+        only.insert(L(code), TeacherCheckFunctions().value(L(code)));
+    RunTeacherChecks(t.app, CheckRunMode::AllRecords, nullptr, only);
+    QStringList found;
+    auto rs = t.app.db.AdminDb->openRecordset(QStringLiteral(
+        "SELECT Id, Symbol, Info FROM PlausiTabelle WHERE zSNR = '100001' AND Beleg = 6 ORDER BY Id, Symbol, Info"));
+    ASSERT_TRUE(rs.ok());
+    for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext())
+        found.append(r.value(0).toString() + u'|' + r.value(1).toString().trimmed() + u'|' + r.value(2).toString());
+    EXPECT_EQ(found, (QStringList{L("AB|AD411|Lehramt 99"), L("AB|AD414| "), L("AB|AD424| "), L("AB|DI|Lehramt 52"),
+                                  L("AB|DI|Lehramt 65")}));
+}
+
+// A finding without a catalogue row shows no text in the error lists: the
+// sample catalogue has a row for every teacher check, and for the Lehramt
+// checks a row at every demo school form where the check can record.
+TEST(TeacherCheckCatalogueTest, TheSampleCatalogueKnowsTheTeacherChecks)
+{
+    testing_support::InstalledSchool t;
+    QSet<QString> catalogue;
+    QSet<QString> codes;
+    auto rs = t.app.db.KeyTablesDb->openRecordset(
+        QStringLiteral("SELECT Trim(FC) & '|' & SF, Trim(FC) FROM FehlerTabelle_2014 WHERE BC = 6"));
+    ASSERT_TRUE(rs.ok());
+    for (; !rs.value()->eof(); (void)rs.value()->moveNext()) {
+        catalogue.insert(rs.value()->value(0).toString());
+        codes.insert(rs.value()->value(1).toString());
+    }
+    for (auto it = TeacherCheckFunctions().cbegin(); it != TeacherCheckFunctions().cend(); ++it)
+        EXPECT_TRUE(codes.contains(it.key())) << qPrintable(it.key());
+
+    const QStringList all = {L("G "), L("GE"), L("GY"), L("S "), L("BK"), L("FW"), L("WB")};
+    QStringList notWaldorf = all;
+    notWaldorf.removeAll(L("FW"));
+    QStringList notGeneral = all;
+    notGeneral.removeAll(L("G "));
+    QStringList neitherWaldorfNorVocational = notWaldorf;
+    neitherWaldorfNorVocational.removeAll(L("BK"));
+    const QList<std::pair<QStringList, QStringList>> forms = {
+        {{L("AC3"), L("AD411"), L("AD412"), L("AD413"), L("AD414"), L("AD415"), L("AD416"), L("AD417"), L("AD418"),
+          L("AD419"), L("DA1"), L("DA2"), L("DB1"), L("DB2"), L("DB3"), L("DB4"), L("DB6"), L("DB7"), L("DI")},
+         notWaldorf},
+        {{L("AC4")}, neitherWaldorfNorVocational},
+        {{L("AD420"), L("AD423"), L("AD424")}, all},
+        {{L("AD425")}, notGeneral},
+        {{L("DC"), L("DD")}, {L("BK")}},
+    };
+    for (const auto& [checks, where] : forms)
+        for (const QString& code : checks)
+            for (const QString& form : where)
+                EXPECT_TRUE(catalogue.contains(code + u'|' + form)) << qPrintable(code) << " at " << qPrintable(form);
 }
 
 TEST(TeacherCheckRulesTest, TheNumberAtTheStartOfAText)

@@ -4,6 +4,8 @@
 #include "plausi/data/TeacherCheckData.h"
 
 #include <QList>
+#include <QVariant>
+#include <QVector>
 #include <QString>
 
 #include <array>
@@ -40,6 +42,11 @@ struct TeacherRunData {
     // Whether the whole-form check BVH failed: the control listing is then
     // filled after the whole-form checks.
     mutable bool BVHFailed = false;
+    // Every stored Satz62 code of the teacher last asked for (inactive rows
+    // too), read once for the checks that need them.
+    const void* allSatz62Record = nullptr;
+    QString allSatz62Code;
+    QVector<QVariant> allSatz62;
 };
 
 using TeacherRun = plausi::CheckRun<TeacherRecord, TeacherRunData>;

@@ -9,7 +9,8 @@ const TeacherCheckTable& TeacherCheckFunctions()
     static const TeacherCheckTable table = [] {
         TeacherCheckTable t;
         const QList<QList<TeacherCheckFunction>> families = {TeacherRowChecks(), TeacherNameChecks(),
-                                                                   TeacherMasterDataChecks(), TeacherLicenceChecks()};
+                                                                   TeacherMasterDataChecks(), TeacherLicenceChecks(),
+                                                                   TeacherQualificationChecks(), TeacherLehramtChecks()};
         for (const QList<TeacherCheckFunction>& family : families)
             for (const TeacherCheckFunction& f : family)
                 t.insert(QString::fromLatin1(f.code), f);

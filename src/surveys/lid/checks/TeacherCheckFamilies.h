@@ -14,5 +14,7 @@ QList<TeacherCheckFunction> TeacherNameChecks();        // the written form of t
 QList<TeacherCheckFunction> TeacherMasterDataChecks();  // codes of the teacher's own row
 QList<TeacherCheckFunction> TeacherRowChecks();         // the fields of the row, uniqueness
 QList<TeacherCheckFunction> TeacherLicenceChecks();     // licences and training subjects
+QList<TeacherCheckFunction> TeacherQualificationChecks();  // the Lehramt codes alone and together
+QList<TeacherCheckFunction> TeacherLehramtChecks();     // Lehramt, Fachrichtung and Lehrbefähigung together
 
 }  // namespace surveys::lid::checks
