@@ -5,6 +5,7 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "shell/TeacherRowNumbers.h"
+#include "support/LargeVocationalCollege.h"
 #include "transfer/RecordOrder.h"
 #include "transfer/reader/DepartmentDataReading.h"
 #include "transfer/reader/RecordFileText.h"
@@ -365,6 +366,70 @@ TEST_F(TeacherReaderTest, WrittenTeachersComeBack)
         EXPECT_EQ(after, before);
         EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
     }
+}
+
+// The large college's 300 teachers and their details come back, each
+// detail tied to its own teacher again. (An empty L61EUVD is written as
+// 0000.00 and comes back as 0, so it is not compared.)
+TEST_F(TeacherReaderTest, LargeCollegeTeachersComeBack)
+{
+    const QString college = QStringLiteral("100005");
+    asVocationalCollege(college);
+    t.app.school.MinutesPerUnit = 45;
+    ASSERT_TRUE(testing_support::FillLargeVocationalCollege(t.app, college));
+    values.RecordFileImportActive = true;
+    struct Table {
+        const char* type;
+        QString columns, table, code, parent;
+    };
+    const Table tables[] = {
+        {"61", QStringLiteral("L61LEHK, L61LNAM, L61VNAM, L61MW, L61NAT, L61PS"), QStringLiteral("Satz61"), QString(), QString()},
+        {"62", QStringLiteral("L62LEHK, L62LA"), QStringLiteral("Satz62"), QStringLiteral("L62LEHK"), QStringLiteral("L62Satz61ID")},
+        {"63", QStringLiteral("L63LEHK, L63FR, L63FRQ"), QStringLiteral("Satz63"), QStringLiteral("L63LEHK"), QStringLiteral("L63Satz61ID")},
+        {"64", QStringLiteral("L64LEHK, L64LB, L64LBQ"), QStringLiteral("Satz64"), QStringLiteral("L64LEHK"), QStringLiteral("L64Satz61ID")},
+        {"65", QStringLiteral("L65LEHK, L65ES, L65EG"), QStringLiteral("Satz65"), QStringLiteral("L65LEHK"), QStringLiteral("L65Satz61ID")},
+        {"66", QStringLiteral("L66LEHK, L66VSTD, L66VG"), QStringLiteral("Satz66"), QStringLiteral("L66LEHK"), QStringLiteral("L66Satz61ID")},
+        {"67", QStringLiteral("L67LEHK, L67WSTD, L67WG"), QStringLiteral("Satz67"), QStringLiteral("L67LEHK"), QStringLiteral("L67Satz61ID")},
+    };
+    const auto snapshot = [&](const Table& table) {
+        QStringList out;
+        auto rs = t.app.db.SurveyDb->openRecordset(u"SELECT " + table.columns + u" FROM " + table.table + u" WHERE zSNR = ? ORDER BY "
+                                                       + table.columns,
+                                                   {college});
+        EXPECT_TRUE(rs.ok());
+        if (!rs.ok())
+            return out;
+        const int n = static_cast<int>(table.columns.count(u',')) + 1;
+        for (auto st = rs.value()->moveFirst(); st.ok() && !rs.value()->eof(); st = rs.value()->moveNext()) {
+            QStringList parts;
+            for (int i = 0; i < n; ++i)
+                parts.append(platform::db::toText(rs.value()->value(i)));
+            out.append(parts.join(u'|'));
+        }
+        return out;
+    };
+    QList<QStringList> before;
+    QStringList lines;
+    for (const Table& table : tables) {
+        before.append(snapshot(table));
+        lines += writeOne(*transfer::FindRecordWriter(QLatin1String(table.type)));
+    }
+    ASSERT_EQ(before[0].size(), 300);
+    for (void (*reader)(ReaderCall&, bool) : {ReadSatz61, ReadSatz62, ReadSatz63, ReadSatz64, ReadSatz65, ReadSatz66, ReadSatz67})
+        read(reader, lines, true);
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(tables[i].type);
+        EXPECT_EQ(snapshot(tables[i]), before[i]);
+        if (i == 0)
+            continue;
+        const auto linked = t.app.db.SurveyDb->countRows(u"SELECT d.zSNR FROM " + tables[i].table + u" AS d INNER JOIN Satz61 AS t ON d."
+                                                             + tables[i].parent + u" = t.L61SatzID WHERE d.zSNR = ? AND t.L61LEHK = d."
+                                                             + tables[i].code,
+                                                         {college});
+        ASSERT_TRUE(linked.ok());
+        EXPECT_EQ(linked.value(), before[i].size());
+    }
+    EXPECT_TRUE(rejected.isEmpty()) << rejected.mid(0, 3).join(u'\n').toStdString();
 }
 
 }  // namespace
