@@ -310,6 +310,21 @@ TEST_F(TeacherReaderTest, TeacherListFile)
     EXPECT_EQ(rows(QStringLiteral("SELECT L68LEHK, L68STUFE FROM Satz68 WHERE zSNR = ?"), 2), QStringList{QStringLiteral("AB|01")});
 }
 
+// The full list import replaces the teachers, not the import log, and
+// marks a teacher whose five characters at 18 to 22 end in "X".
+TEST_F(TeacherReaderTest, FullTeacherListMarksItsTeachers)
+{
+    t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK) VALUES (4, ?, 'OLD')"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz20 (zSNR, I20BELEG, I20SVS) VALUES (?, 'LID', 'Alt')"), {kSchool});
+    read(ReadTeacherListRecords,
+         {RecordLine(QStringLiteral("LS"), kSchool, 22, {{9, QStringLiteral("ab")}, {13, QStringLiteral("20.00")}, {18, QStringLiteral("12a4x")}}),
+          RecordLine(QStringLiteral("LS"), kSchool, 22, {{9, QStringLiteral("CD")}, {13, QStringLiteral("20.00")}, {18, QStringLiteral("12345")}})},
+         true);
+    EXPECT_EQ(rows(QStringLiteral("SELECT L61SatzID, L61LEHK, L61SERN FROM Satz61 WHERE zSNR = ? ORDER BY L61SatzID"), 3),
+              (QStringList{QStringLiteral("1|AB|12A4X"), QStringLiteral("2|CD|Null")}));
+    EXPECT_EQ(software(), (QStringList{QStringLiteral("Alt|Null"), QStringLiteral("Unbekannte Software|")}));
+}
+
 // The writer's lines come back, in the hour and the minute model.
 TEST_F(TeacherReaderTest, WrittenTeachersComeBack)
 {
