@@ -395,17 +395,21 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
             if (!qualifierColumn.isEmpty())
                 if (const QString qualifier = Text(cut, qualifierColumn); qualifier != u"*")
                     row.set(qualifierColumn, qualifier, onFound);
-            const QVector<qint64> ids = teachers.value(code);
-            if (ids.isEmpty())
-                errors.append(QStringLiteral("Typen unverträglich"));  // no teacher of the code: no parent
-            else
-                row.set(parentColumn, ids.first(), Merge::NewRowOnly);
             // The line's key as it stands: the code upper-cased, the second
             // field untrimmed (a reason code follows the hour field).
             const bool reasonKey = !hoursColumn.isEmpty() && keyColumn != u"L68STUFE";
             const int keyAt = reasonKey ? 13 + file.FileHourFieldWidth : 13;
             const QVector<std::optional<QString>> lineKey{school, CutText(line, 9, 4).toUpper(),
                                                           CutText(line, keyAt, reasonKey ? 3 : 2)};
+            const QVector<qint64> ids = teachers.value(code);
+            if (ids.isEmpty()) {
+                // No teacher of the code: an added row stays without its
+                // parent and the line is logged.
+                if (deleteFirst || !rows.finds(lineKey))
+                    errors.append(QStringLiteral("Typen unverträglich"));
+            } else {
+                row.set(parentColumn, ids.first(), Merge::NewRowOnly);
+            }
             const auto stored = deleteFirst ? rows.store(row) : rows.store(row, lineKey);
             if (!stored.ok()) {
                 rows.forgetLastAdded();
