@@ -24,6 +24,9 @@ struct ReadingServices {
     std::function<void(core::App&)> LoadMinuteModel;
     std::function<platform::Status(core::App&)> AbgleichSatz04WeitereSF;
     std::function<void(core::App&)> UpdateTeacherWeeklyHours;
+    // Numbers the school's teacher rows (61) or a teacher's detail rows (65
+    // to 68) in code order.
+    std::function<platform::Status(core::App&, int recordType)> RenumberTeacherRows;
     std::function<void(core::App&)> NormaliseAbiturGrades;
     // Whether the school teaches a support focus: one of its attached school
     // forms or one of its classes has it.

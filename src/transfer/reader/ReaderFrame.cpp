@@ -355,17 +355,34 @@ QString ReadingStatusText(const QString& recordType)
 int ReadRecordRun(ReaderCall& call, const QString& recordType, const std::function<Status()>& beforeLines,
                   const std::function<LineOutcome(const QString& line)>& storeLine)
 {
+    return ReadRecordRun(call, recordType, RunOptions{}, beforeLines, storeLine);
+}
+
+int ReadRecordRun(ReaderCall& call, const QString& recordType, const RunOptions& options,
+                  const std::function<Status()>& beforeLines,
+                  const std::function<LineOutcome(const QString& line)>& storeLine)
+{
     core::App& app = call.app;
     db::Database* survey = app.db.SurveyDb.get();
-    const RecordFileText::Run run = call.file.firstRun(recordType);
+    QVector<int> selected;
+    if (options.wholeFile) {
+        const QStringList& all = call.file.lines();
+        for (int i = 0; i < all.size(); ++i)
+            if (QStringView(all[i]).left(2) == recordType)
+                selected.append(i);
+    } else {
+        const RecordFileText::Run run = call.file.firstRun(recordType);
+        for (int i = 0; i < run.count; ++i)
+            selected.append(run.first + i);
+    }
     if (!survey)
         return 0;
     // Rejected lines are logged once the reader's transaction has ended: the
     // log lies in another database file, which the open transaction may hold.
     QList<std::pair<QString, QString>> rejected;
     auto rejectAll = [&](const QString& reason) {
-        for (int i = 0; i < run.count; ++i)
-            rejected.append({call.file.lines()[run.first + i], reason});
+        for (const int i : selected)
+            rejected.append({call.file.lines()[i], reason});
     };
     auto logRejected = [&] {
         for (const auto& [line, reason] : rejected)
@@ -386,12 +403,12 @@ int ReadRecordRun(ReaderCall& call, const QString& recordType, const std::functi
                 prepared = false;  // the transaction rolls back: nothing of this reader stays
             }
         }
-        if (prepared && run.count > 0) {
-            core::SetStatusText(app.ui, ReadingStatusText(recordType), true);
+        if (prepared && !selected.isEmpty()) {
+            core::SetStatusText(app.ui, options.statusText.isEmpty() ? ReadingStatusText(recordType) : options.statusText, true);
             const QString school = app.school.CurrentSchoolNumber;
-            for (int i = 0; i < run.count; ++i) {
-                const QString& line = call.file.lines()[run.first + i];
-                if ((i & 255) == 0)
+            for (int n = 0; n < selected.size(); ++n) {
+                const QString& line = call.file.lines()[selected[n]];
+                if ((n & 255) == 0)
                     app.ui.processEvents();
                 if (CutText(line, 3, 6) != school) {
                     rejected.append({line, QStringLiteral("Die Zeile gehört nicht zur Schulnummer ") + school
@@ -425,7 +442,7 @@ int ReadRecordRun(ReaderCall& call, const QString& recordType, const std::functi
         }
     }
     logRejected();
-    return run.count;
+    return static_cast<int>(selected.size());
 }
 
 }  // namespace transfer::reader

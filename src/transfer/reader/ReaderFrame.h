@@ -232,6 +232,20 @@ int ReadRecordRun(ReaderCall& call, const QString& recordType,
                   const std::function<platform::Status()>& beforeLines,
                   const std::function<LineOutcome(const QString& line)>& storeLine);
 
+// Which lines a reading cycle takes, and what it shows meanwhile.
+struct RunOptions {
+    // Every line of the type wherever it stands in the file, lines of other
+    // types passed over (a teacher file's detail lines); else the first run.
+    bool wholeFile = false;
+    // The busy status; "" gives ReadingStatusText of the type.
+    QString statusText;
+};
+
+// The same cycle over the lines the options select.
+int ReadRecordRun(ReaderCall& call, const QString& recordType, const RunOptions& options,
+                  const std::function<platform::Status()>& beforeLines,
+                  const std::function<LineOutcome(const QString& line)>& storeLine);
+
 // The status text while a reader runs: "Lese Satzart " and the type.
 QString ReadingStatusText(const QString& recordType);
 

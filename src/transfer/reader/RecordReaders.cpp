@@ -9,6 +9,7 @@
 #include "transfer/reader/SchoolSheetReaders.h"
 #include "transfer/reader/SchoolTotalsReader.h"
 #include "transfer/reader/SheetRecordReaders.h"
+#include "transfer/reader/TeacherRecordReaders.h"
 #include "transfer/reader/TeachingRecordReader.h"
 
 namespace transfer::reader {
@@ -21,6 +22,14 @@ const RecordReaderDef kReaders[] = {
     {u"03", ReadSatz03},
     {u"04", ReadSatz04},
     {u"05", ReadSatz05},
+    {u"61", ReadSatz61},
+    {u"62", ReadSatz62},
+    {u"63", ReadSatz63},
+    {u"64", ReadSatz64},
+    {u"65", ReadSatz65},
+    {u"66", ReadSatz66},
+    {u"67", ReadSatz67},
+    {u"68", ReadSatz68},
     {u"71", ReadSatz71},
     {u"72", ReadSatz72},
     {u"81", ReadSatz81},

@@ -1,0 +1,444 @@
+#include "transfer/reader/TeacherRecordReaders.h"
+
+#include "core/App.h"
+#include "core/TextHelpers.h"
+#include "core/housekeeping/Merges.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+#include "transfer/reader/DepartmentDataReading.h"
+#include "transfer/reader/ReaderLookups.h"
+
+#include <QHash>
+
+namespace transfer::reader {
+
+namespace db = platform::db;
+
+namespace {
+
+// Record 61 is cut by three switches: the name block by the line's length,
+// the layout generation by the file's version (default data are always of
+// the new one), and the width of the hour fields.
+bool LongNames(const CutContext& c) { return c.lineLength > 81; }
+bool OneName(const CutContext& c) { return !LongNames(c); }
+bool OldLayout(const CutContext& c)
+{
+    return !c.file.ReadingDefaultData && (c.file.FileVersionCode.isEmpty() || c.file.FileVersionCode <= u"V700");
+}
+bool NewLayout(const CutContext& c) { return !OldLayout(c); }
+bool Hours7(const CutContext& c) { return c.file.FileHourFieldWidth != 5; }
+bool Hours5(const CutContext& c) { return c.file.FileHourFieldWidth == 5; }
+// The two hour fields files before V660 carried; the one-name lengths 81
+// and 121 never had them.
+bool FormerHours(const CutContext& c)
+{
+    return !c.file.FileVersionCode.isEmpty() && c.file.FileVersionCode < u"V660" && c.lineLength != 81
+           && c.lineLength != 121;
+}
+bool FormerHours7(const CutContext& c) { return FormerHours(c) && Hours7(c); }
+bool FormerHours5(const CutContext& c) { return FormerHours(c) && Hours5(c); }
+
+// The identification number of the new layout stands where the software
+// name starts, so it takes no room of its own here.
+const ReaderLayout kRecord61{
+    QStringLiteral("61"),
+    nullptr,
+    {
+        {u"L61LEHK", Cut::AsCut, 4},
+        {u"L61LNAM", Cut::AsCut, 25, 0, LongNames},
+        {u"L61VNAM", Cut::AsCut, 30, 0, LongNames},
+        {u"Name", Cut::AsCut, 25, 0, OneName},
+        {u"L61TT", Cut::Trimmed, 2},
+        {u"L61MM", Cut::Trimmed, 2},
+        {u"L61JJ", Cut::Trimmed, 2, 0, OldLayout},
+        {u"L61JJ", Cut::Trimmed, 4, 0, NewLayout},
+        {u"L61MW", Cut::Trimmed, 1},
+        {u"", Cut::Skipped, 5, 0, OldLayout},
+        {u"L61NAT", Cut::Trimmed, 3},
+        {u"L61RV", Cut::Trimmed, 1},
+        {u"L61BA", Cut::Trimmed, 2},
+        {u"L61AND", Cut::Trimmed, 1},
+        {u"L61PS", Cut::AsCut, 7, 0, Hours7},
+        {u"L61PS", Cut::AsCut, 5, 0, Hours5},
+        {u"", Cut::Skipped, 14, 0, FormerHours7},
+        {u"", Cut::Skipped, 10, 0, FormerHours5},
+        {u"L61EUNT", Cut::AsCut, 7, 0, Hours7},
+        {u"L61EUNT", Cut::AsCut, 5, 0, Hours5},
+        {u"L61EUVD", Cut::AsCut, 7, 0, Hours7},
+        {u"L61EUVD", Cut::AsCut, 5, 0, Hours5},
+        {u"L61JJJJ", Cut::Val, 4, 0, OldLayout},
+        {u"Software", Cut::AsCut, 20},
+        {u"SoftwareVersion", Cut::AsCut, 20},
+    },
+};
+
+QString Text(const PlainRecord& r, const QString& column)
+{
+    return db::toText(r.value(column));
+}
+
+QString RightTrimmed(QString text)
+{
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
+// An hour field's number in the database's model, rounded half up to two
+// decimals where the layout says so.
+double HourValue(const core::App& app, const RecordFileValues& file, const QString& text, bool rounded)
+{
+    const double value = db::vbaVal(text) * file.FileMinutesPerUnit / std::max(1, app.school.MinutesPerUnit);
+    return rounded ? core::RoundHalfUp(value, 2) : value;
+}
+
+void Renumber(ReaderCall& call, int recordType)
+{
+    if (call.services && call.services->RenumberTeacherRows)
+        (void)call.services->RenumberTeacherRows(call.app, recordType);
+}
+
+// The sending software in the import log as "LID", once per name and
+// version. Not in a department reading; default data name themselves.
+void LogTeacherSoftware(core::App& app, const RecordFileValues& file, QString software, QString version)
+{
+    if (file.RecordFileImportActive || !app.db.SurveyDb)
+        return;
+    if (software.trimmed().isEmpty()) {
+        software = QStringLiteral("Unbekannte Software");
+        version.clear();
+    }
+    if (file.ReadingDefaultData) {
+        software = QStringLiteral("Vorgabedaten");
+        version = QString::number(app.version.Major) + u'.' + QString::number(app.version.Minor) + u'.'
+                  + QString::number(app.version.Revision);
+    }
+    db::Database& survey = *app.db.SurveyDb;
+    const QString school = app.school.CurrentSchoolNumber;
+    const auto known = survey.countRows(
+        QStringLiteral("SELECT zSNR FROM Satz20 WHERE I20BELEG = 'LID' AND I20SVS = ? AND I20SVSVR = ? AND zSNR = ?"),
+        {software, version, school});
+    if (known.ok() && known.value() < 1)
+        (void)survey.execute(QStringLiteral("INSERT INTO Satz20 (zSNR, I20BELEG, I20SVS, I20SVSVR, I20IDAT, I20IUHR) "
+                                            "VALUES (?, 'LID', ?, ?, ?, ?)"),
+                             {school, software, version, CurrentDateDDMMYY(app), CurrentTimeHHNN(app)});
+}
+
+TableTarget TeacherTarget(bool deleteFirst)
+{
+    return TableTarget{QStringLiteral("Satz61"), deleteFirst ? ApplyMode::Replace : ApplyMode::Merge,
+                       {QStringLiteral("zSNR"), QStringLiteral("L61LEHK")}, QStringLiteral("L61SatzID"), {}};
+}
+
+// The key a line finds its teacher by: the code field upper-cased as it
+// stands, so a short code meets its stored row as the database compares.
+QVector<std::optional<QString>> TeacherLineKey(const QString& school, const QString& line)
+{
+    return {school, CutText(line, 9, 4).toUpper()};
+}
+
+}  // namespace
+
+const ReaderLayout& Record61Layout()
+{
+    return kRecord61;
+}
+
+void ReadSatz61(ReaderCall& call, bool deleteFirst)
+{
+    core::App& app = call.app;
+    const RecordFileValues& file = call.values;
+    if (!app.db.SurveyDb)
+        return;
+    db::Database& survey = *app.db.SurveyDb;
+    const QString school = app.school.CurrentSchoolNumber;
+    const bool readsSoftware = !file.RecordFileImportActive && !file.ReadingDefaultData;
+    TableStore rows(app, survey, TeacherTarget(deleteFirst));
+    QString software, softwareVersion;
+    const int lines = ReadRecordRun(
+        call, QStringLiteral("61"),
+        [&]() -> platform::Status {
+            if (deleteFirst)
+                if (const auto done = survey.execute(QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'LID'"), {school});
+                    !done.ok())
+                    return done.error();
+            return rows.open();
+        },
+        [&](const QString& line) {
+            const CutContext context{file, app, static_cast<int>(line.size()), deleteFirst, 0};
+            const PlainRecord cut = CutLine(line, kRecord61, context);
+            PlainRecord row;
+            row.schoolNumber = cut.schoolNumber;
+            row.errors = cut.errors;
+            row.set(QStringLiteral("L61LEHK"), Text(cut, QStringLiteral("L61LEHK")).trimmed().toUpper());
+            if (cut.find(QStringLiteral("Name"))) {
+                // One name field: "last, first" only with exactly one comma.
+                QString last = Text(cut, QStringLiteral("Name"));
+                QString first;
+                if (last.count(u',') == 1)
+                    core::SplitTeacherName(last, first);
+                row.set(QStringLiteral("L61LNAM"), RightTrimmed(last));
+                row.set(QStringLiteral("L61VNAM"), RightTrimmed(first));
+            } else {
+                row.set(QStringLiteral("L61LNAM"), RightTrimmed(Text(cut, QStringLiteral("L61LNAM"))));
+                row.set(QStringLiteral("L61VNAM"), RightTrimmed(Text(cut, QStringLiteral("L61VNAM"))));
+            }
+            for (const char* column : {"L61TT", "L61MM", "L61JJ", "L61MW", "L61RV", "L61BA"})
+                row.set(QLatin1String(column), cut.value(QLatin1String(column)));
+            // "***" and "*" keep what is stored.
+            if (const QString nationality = Text(cut, QStringLiteral("L61NAT")); nationality != u"***")
+                row.set(QStringLiteral("L61NAT"), nationality);
+            if (const QString status = Text(cut, QStringLiteral("L61AND")); status != u"*")
+                row.set(QStringLiteral("L61AND"), status);
+            for (const char* column : {"L61PS", "L61EUNT", "L61EUVD"})
+                row.set(QLatin1String(column), HourValue(app, file, Text(cut, QLatin1String(column)), true));
+            if (cut.find(QStringLiteral("L61JJJJ")))
+                row.set(QStringLiteral("L61JJJJ"), cut.value(QStringLiteral("L61JJJJ")));
+            // Where the software fields are not read (department data, default
+            // data) the new layout's identification number stands there; a
+            // school's own file carries the software name instead.
+            const int softwareAt = FieldPosition(kRecord61, context, QStringLiteral("Software"));
+            if (NewLayout(context) && !readsSoftware)
+                row.set(QStringLiteral("L61LIDNR"), CutText(line, softwareAt, 11));
+            if (readsSoftware) {
+                software = Text(cut, QStringLiteral("Software"));
+                softwareVersion = Text(cut, QStringLiteral("SoftwareVersion"));
+            }
+            const auto stored = deleteFirst ? rows.store(row) : rows.store(row, TeacherLineKey(school, line));
+            if (!stored.ok()) {
+                rows.forgetLastAdded();
+                return LineOutcome{false, stored.error().description};
+            }
+            return LineOutcome{true, row.errors.join(u"; ")};
+        });
+    if (lines > 0)
+        LogTeacherSoftware(app, file, software, softwareVersion);
+    Renumber(call, 61);
+}
+
+void ReadTeacherListRecords(ReaderCall& call, bool deleteFirst)
+{
+    core::App& app = call.app;
+    const RecordFileValues& file = call.values;
+    if (!app.db.SurveyDb)
+        return;
+    db::Database& survey = *app.db.SurveyDb;
+    const QString school = app.school.CurrentSchoolNumber;
+    const bool readsSoftware = !file.RecordFileImportActive && !file.ReadingDefaultData;
+    TableStore rows(app, survey, TeacherTarget(deleteFirst));
+    QString software, softwareVersion;
+    const int lines = ReadRecordRun(
+        call, QStringLiteral("LS"), RunOptions{true, QStringLiteral("Lese Lehrerdaten")}, [&] { return rows.open(); },
+        [&](const QString& line) {
+            PlainRecord row;
+            row.schoolNumber = CutText(line, 3, 6);
+            const double obligation = HourValue(app, file, CutText(line, 13, 5), false);
+            const bool found = !deleteFirst && rows.finds(TeacherLineKey(school, line));
+            if (found) {
+                row.set(QStringLiteral("L61PS"), obligation);
+            } else {
+                row.set(QStringLiteral("L61LEHK"), CutText(line, 9, 4).trimmed().toUpper());
+                row.set(QStringLiteral("L61PS"), obligation);
+            }
+            if (deleteFirst) {
+                // The five characters after the obligation: a text ending in
+                // "X" marks the teacher.
+                const QString marker = CutText(line, 18, 5);
+                if (!marker.trimmed().isEmpty() && marker.back().toUpper() == u'X')
+                    row.set(QStringLiteral("L61SERN"), marker.toUpper());
+            }
+            const bool withSoftware = deleteFirst || (line.size() != 17 && line.size() != 22);
+            if (readsSoftware && withSoftware) {
+                software = CutText(line, 23, 20);
+                softwareVersion = CutText(line, 43, 20);
+            }
+            const auto stored = deleteFirst ? rows.store(row) : rows.store(row, TeacherLineKey(school, line));
+            if (!stored.ok()) {
+                rows.forgetLastAdded();
+                return LineOutcome{false, stored.error().description.left(150)};
+            }
+            return LineOutcome{true, QString()};
+        });
+    if (lines > 0 && readsSoftware)
+        LogTeacherSoftware(app, file, software, softwareVersion);
+}
+
+// ---------------------------------------------------------------------------
+// The detail records.
+
+namespace {
+
+enum class Matched {
+    StampOnly,  // a found row keeps its columns; only "geprüft" is set
+    SetAll,     // a found row takes the line's columns, not its parent
+};
+
+struct DetailReader {
+    const char16_t* recordType;
+    const char16_t* table;
+    const char16_t* code;
+    const char16_t* key;     // the second merge key column
+    const char16_t* parent;  // the teacher's row id
+    ReaderLayout layout;
+    const char16_t* hours;      // the hour column; "" none
+    const char16_t* qualifier;  // a column "*" leaves unchanged; "" none
+    Matched matched;
+    bool duplicates;  // default data: a row for every teacher of the code
+    bool toFileEnd;   // a teacher file: every line of the type in the file
+    bool renumber;
+};
+
+bool DetailHours7(const CutContext& c) { return c.file.FileHourFieldWidth != 5; }
+bool DetailHours5(const CutContext& c) { return c.file.FileHourFieldWidth == 5; }
+
+ReaderLayout TwoCharKey(const char16_t* type, const char16_t* code, const char16_t* key, const char16_t* qualifier)
+{
+    ReaderLayout layout{QString::fromUtf16(type), nullptr, {{code, Cut::AsCut, 4}, {key, Cut::Trimmed, 2}}};
+    if (*qualifier)
+        layout.fields.append({qualifier, Cut::Trimmed, 1});
+    return layout;
+}
+
+ReaderLayout HoursThenReason(const char16_t* type, const char16_t* code, const char16_t* hours, const char16_t* reason)
+{
+    return ReaderLayout{QString::fromUtf16(type),
+                        nullptr,
+                        {{code, Cut::AsCut, 4},
+                         {hours, Cut::AsCut, 7, 0, DetailHours7},
+                         {hours, Cut::AsCut, 5, 0, DetailHours5},
+                         {reason, Cut::Trimmed, 3}}};
+}
+
+const DetailReader& Detail(int type)
+{
+    static const DetailReader readers[] = {
+        {u"62", u"Satz62", u"L62LEHK", u"L62LA", u"L62Satz61ID", TwoCharKey(u"62", u"L62LEHK", u"L62LA", u""), u"", u"",
+         Matched::StampOnly, true, false, false},
+        {u"63", u"Satz63", u"L63LEHK", u"L63FR", u"L63Satz61ID", TwoCharKey(u"63", u"L63LEHK", u"L63FR", u"L63FRQ"), u"",
+         u"L63FRQ", Matched::StampOnly, true, false, false},
+        {u"64", u"Satz64", u"L64LEHK", u"L64LB", u"L64Satz61ID", TwoCharKey(u"64", u"L64LEHK", u"L64LB", u"L64LBQ"), u"",
+         u"L64LBQ", Matched::StampOnly, true, false, false},
+        {u"65", u"Satz65", u"L65LEHK", u"L65EG", u"L65Satz61ID", HoursThenReason(u"65", u"L65LEHK", u"L65ES", u"L65EG"),
+         u"L65ES", u"", Matched::SetAll, true, true, true},
+        {u"66", u"Satz66", u"L66LEHK", u"L66VG", u"L66Satz61ID", HoursThenReason(u"66", u"L66LEHK", u"L66VSTD", u"L66VG"),
+         u"L66VSTD", u"", Matched::SetAll, true, true, true},
+        {u"67", u"Satz67", u"L67LEHK", u"L67WG", u"L67Satz61ID", HoursThenReason(u"67", u"L67LEHK", u"L67WSTD", u"L67WG"),
+         u"L67WSTD", u"", Matched::SetAll, true, true, true},
+        {u"68", u"Satz68", u"L68LEHK", u"L68STUFE", u"L68Satz61ID",
+         ReaderLayout{QStringLiteral("68"),
+                      nullptr,
+                      {{u"L68LEHK", Cut::AsCut, 4},
+                       {u"L68STUFE", Cut::Trimmed, 2},
+                       {u"L68ESTD", Cut::AsCut, 7, 0, DetailHours7},
+                       {u"L68ESTD", Cut::AsCut, 5, 0, DetailHours5}}},
+         u"L68ESTD", u"", Matched::SetAll, false, false, true},
+    };
+    return readers[type - 62];
+}
+
+void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
+{
+    core::App& app = call.app;
+    const RecordFileValues& file = call.values;
+    if (!app.db.SurveyDb)
+        return;
+    db::Database& survey = *app.db.SurveyDb;
+    const QString school = app.school.CurrentSchoolNumber;
+    const QString type = QString::fromUtf16(d.recordType);
+    const QString codeColumn = QString::fromUtf16(d.code);
+    const QString keyColumn = QString::fromUtf16(d.key);
+    const QString parentColumn = QString::fromUtf16(d.parent);
+    const QString hoursColumn = QString::fromUtf16(d.hours);
+    const QString qualifierColumn = QString::fromUtf16(d.qualifier);
+    const Merge onFound = d.matched == Matched::StampOnly ? Merge::NewRowOnly : Merge::Set;
+    TableStore rows(app, survey,
+                    TableTarget{QString::fromUtf16(d.table), deleteFirst ? ApplyMode::Replace : ApplyMode::Merge,
+                                {QStringLiteral("zSNR"), codeColumn, keyColumn}, {}, {}});
+    // The school's teachers by code, in the order of their ids: the first
+    // is the one a line is tied to, the others take a default-data line's
+    // further rows.
+    QHash<QString, QVector<qint64>> teachers;
+    const auto loadTeachers = [&]() -> platform::Status {
+        auto rs = survey.openRecordset(
+            QStringLiteral("SELECT L61SatzID, L61LEHK FROM Satz61 WHERE zSNR = ? ORDER BY L61SatzID"), {school});
+        if (!rs.ok())
+            return rs.error();
+        db::Recordset& r = *rs.value();
+        for (auto s = r.moveFirst(); s.ok() && !r.eof(); s = r.moveNext()) {
+            const std::optional<double> id = db::toNumber(r.value(0));
+            if (id && !db::isNull(r.value(1)))
+                teachers[db::toText(r.value(1)).toUpper()].append(static_cast<qint64>(*id));
+        }
+        return {};
+    };
+    const bool duplicates = d.duplicates && deleteFirst && file.ReadingDefaultData;
+    ReadRecordRun(
+        call, type, RunOptions{d.toFileEnd && file.ReadingTeacherFile, QString()},
+        [&]() -> platform::Status {
+            if (platform::Status s = rows.open(); !s.ok())
+                return s;
+            return loadTeachers();
+        },
+        [&](const QString& line) {
+            const CutContext context{file, app, static_cast<int>(line.size()), deleteFirst, 0};
+            const PlainRecord cut = CutLine(line, d.layout, context);
+            PlainRecord row;
+            row.schoolNumber = cut.schoolNumber;
+            QStringList errors = cut.errors;
+            const QString code = Text(cut, codeColumn).trimmed().toUpper();
+            row.set(codeColumn, code, onFound);
+            row.set(keyColumn, cut.value(keyColumn), onFound);
+            if (!hoursColumn.isEmpty())
+                row.set(hoursColumn, HourValue(app, file, Text(cut, hoursColumn), true), onFound);
+            if (!qualifierColumn.isEmpty())
+                if (const QString qualifier = Text(cut, qualifierColumn); qualifier != u"*")
+                    row.set(qualifierColumn, qualifier, onFound);
+            // The line's key as it stands: the code upper-cased, the second
+            // field untrimmed (a reason code follows the hour field).
+            const bool reasonKey = !hoursColumn.isEmpty() && keyColumn != u"L68STUFE";
+            const int keyAt = reasonKey ? 13 + file.FileHourFieldWidth : 13;
+            const QVector<std::optional<QString>> lineKey{school, CutText(line, 9, 4).toUpper(),
+                                                          CutText(line, keyAt, reasonKey ? 3 : 2)};
+            const QVector<qint64> ids = teachers.value(code);
+            if (ids.isEmpty()) {
+                // No teacher of the code: an added row stays without its
+                // parent and the line is logged.
+                if (deleteFirst || !rows.finds(lineKey))
+                    errors.append(QStringLiteral("Typen unverträglich"));
+            } else {
+                row.set(parentColumn, ids.first(), Merge::NewRowOnly);
+            }
+            const auto stored = deleteFirst ? rows.store(row) : rows.store(row, lineKey);
+            if (!stored.ok()) {
+                rows.forgetLastAdded();
+                return LineOutcome{false, stored.error().description};
+            }
+            // Default data: the line holds for every teacher of its code.
+            if (duplicates && ids.size() > 1) {
+                for (int i = 1; i < ids.size(); ++i) {
+                    PlainRecord further = row;
+                    further.set(codeColumn, CutText(line, 9, 4).trimmed());
+                    further.set(parentColumn, ids[i]);
+                    if (const auto again = rows.store(further); !again.ok())
+                        return LineOutcome{false, again.error().description};
+                }
+            }
+            return LineOutcome{true, errors.join(u"; ")};
+        });
+    if (d.renumber)
+        Renumber(call, type.toInt());
+}
+
+}  // namespace
+
+void ReadSatz62(ReaderCall& call, bool deleteFirst) { ReadDetail(call, deleteFirst, Detail(62)); }
+void ReadSatz63(ReaderCall& call, bool deleteFirst) { ReadDetail(call, deleteFirst, Detail(63)); }
+void ReadSatz64(ReaderCall& call, bool deleteFirst) { ReadDetail(call, deleteFirst, Detail(64)); }
+void ReadSatz65(ReaderCall& call, bool deleteFirst) { ReadDetail(call, deleteFirst, Detail(65)); }
+void ReadSatz66(ReaderCall& call, bool deleteFirst) { ReadDetail(call, deleteFirst, Detail(66)); }
+void ReadSatz67(ReaderCall& call, bool deleteFirst) { ReadDetail(call, deleteFirst, Detail(67)); }
+void ReadSatz68(ReaderCall& call, bool deleteFirst) { ReadDetail(call, deleteFirst, Detail(68)); }
+
+}  // namespace transfer::reader

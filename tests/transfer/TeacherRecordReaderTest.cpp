@@ -1,0 +1,450 @@
+#include "ReaderTestSupport.h"
+
+#include "core/App.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+#include "shell/TeacherRowNumbers.h"
+#include "support/LargeVocationalCollege.h"
+#include "transfer/RecordOrder.h"
+#include "transfer/reader/DepartmentDataReading.h"
+#include "transfer/reader/RecordFileText.h"
+#include "transfer/reader/TeacherRecordReaders.h"
+
+#include <QRegularExpression>
+
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+using namespace transfer::reader;
+using testing_support::ReaderTest;
+using testing_support::RecordLine;
+
+namespace {
+
+const QString kSchool = QStringLiteral("100002");
+
+class TeacherReaderTest : public ReaderTest {
+public:
+    TeacherReaderTest()
+    {
+        asGymnasium(kSchool);
+        t.app.school.MinutesPerUnit = 45;  // the hour model, as the file's
+        for (const char* table : {"Satz20", "Satz61", "Satz62", "Satz63", "Satz64", "Satz65", "Satz66", "Satz67", "Satz68"})
+            t.survey(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        services.RenumberTeacherRows = [](core::App& app, int type) { return shell::RenumberTeacherRows(app, type); };
+    }
+
+    void read(void (*reader)(ReaderCall&, bool), const QStringList& lines, bool deleteFirst,
+              const QString& version = QStringLiteral("V730"))
+    {
+        values.FileVersionCode = version;
+        const RecordFileText text(lines);
+        ReaderCall call{t.app, text, values, &services};
+        reader(call, deleteFirst);
+    }
+
+    QStringList rows(const QString& statement, int columns)
+    {
+        QStringList out;
+        auto rs = t.app.db.SurveyDb->openRecordset(statement, {kSchool});
+        EXPECT_TRUE(rs.ok());
+        if (!rs.ok())
+            return out;
+        for (auto s = rs.value()->moveFirst(); s.ok() && !rs.value()->eof(); s = rs.value()->moveNext()) {
+            QStringList parts;
+            for (int i = 0; i < columns; ++i) {
+                const QVariant v = rs.value()->value(i);
+                parts.append(platform::db::isNull(v) ? QStringLiteral("Null") : platform::db::toText(v));
+            }
+            out.append(parts.join(u'|'));
+        }
+        return out;
+    }
+
+    QStringList teachers()
+    {
+        return rows(QStringLiteral("SELECT L61LEHK, L61LNAM, L61VNAM, L61TT, L61MM, L61JJ, L61MW, L61NAT, L61RV, L61BA, L61AND, "
+                                   "L61PS, L61EUNT, L61EUVD, L61JJJJ, L61LIDNR FROM Satz61 WHERE zSNR = ? ORDER BY L61SatzID"),
+                    16);
+    }
+
+    QStringList software()
+    {
+        return rows(QStringLiteral("SELECT Trim(I20SVS), Trim(I20SVSVR) FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'LID'"), 2);
+    }
+
+    ReadingServices services;
+};
+
+// A current teacher line (104 characters and the software fields).
+QString Teacher(const QString& code, const QString& last, const QString& hours = QStringLiteral("0025.50"),
+                const QString& nationality = QStringLiteral("D  "), const QString& status = QStringLiteral("A"),
+                const QString& software = QStringLiteral("Personal 12345678901"))
+{
+    return RecordLine(QStringLiteral("61"), kSchool, 144,
+                      {{9, code}, {13, last}, {38, QStringLiteral("Eva")}, {68, QStringLiteral("0312")},
+                       {72, QStringLiteral("1970")}, {76, QStringLiteral("W")}, {77, nationality}, {80, QStringLiteral("B")},
+                       {81, QStringLiteral("01")}, {83, status}, {84, hours}, {91, QStringLiteral("0020.00")},
+                       {98, QStringLiteral("0019.00")}, {105, software}, {125, QStringLiteral("4.2")}});
+}
+
+// The position table of record 61: the start of each field by layout.
+TEST_F(TeacherReaderTest, Record61FieldStartsByLayout)
+{
+    struct Case {
+        const char* name;
+        QString version;
+        int width, length;
+        std::map<std::string, int> starts;
+    };
+    const Case cases[] = {
+        {"new, w 7", QStringLiteral("V730"), 7, 144,
+         {{"L61LEHK", 9}, {"L61LNAM", 13}, {"L61VNAM", 38}, {"L61TT", 68}, {"L61MM", 70}, {"L61JJ", 72}, {"L61MW", 76},
+          {"L61NAT", 77}, {"L61RV", 80}, {"L61BA", 81}, {"L61AND", 83}, {"L61PS", 84}, {"L61EUNT", 91}, {"L61EUVD", 98},
+          {"L61JJJJ", 0}, {"Software", 105}, {"SoftwareVersion", 125}}},
+        {"new, w 5", QStringLiteral("V730"), 5, 144,
+         {{"L61PS", 84}, {"L61EUNT", 89}, {"L61EUVD", 94}, {"Software", 99}, {"SoftwareVersion", 119}}},
+        {"old, V660 to V700", QStringLiteral("V700"), 7, 151,
+         {{"L61VNAM", 38}, {"L61JJ", 72}, {"L61MW", 74}, {"L61NAT", 80}, {"L61RV", 83}, {"L61BA", 84}, {"L61AND", 86},
+          {"L61PS", 87}, {"L61EUNT", 94}, {"L61EUVD", 101}, {"L61JJJJ", 108}, {"Software", 112}, {"SoftwareVersion", 132}}},
+        {"old, before V660", QStringLiteral("V650"), 7, 165,
+         {{"L61PS", 87}, {"L61EUNT", 108}, {"L61EUVD", 115}, {"L61JJJJ", 122}, {"Software", 126}, {"SoftwareVersion", 146}}},
+        {"old, one name field", QStringLiteral("V650"), 7, 81,
+         {{"Name", 13}, {"L61VNAM", 0}, {"L61TT", 38}, {"L61MM", 40}, {"L61JJ", 42}, {"L61MW", 44}, {"L61NAT", 50},
+          {"L61RV", 53}, {"L61BA", 54}, {"L61AND", 56}, {"L61PS", 57}, {"L61EUNT", 64}, {"L61EUVD", 71}, {"L61JJJJ", 78},
+          {"Software", 82}, {"SoftwareVersion", 102}}},
+        {"empty version: old, no former hours", QString(), 7, 151, {{"L61JJ", 72}, {"L61EUNT", 94}, {"L61JJJJ", 108}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        values.FileVersionCode = c.version;
+        values.FileHourFieldWidth = c.width;
+        const CutContext context{values, t.app, c.length, false, 0};
+        for (const auto& [column, start] : c.starts)
+            EXPECT_EQ(FieldPosition(Record61Layout(), context, QString::fromStdString(column)), start) << column;
+    }
+    // Default data read an old version's file in the new layout.
+    values.FileVersionCode = QStringLiteral("V700");
+    values.ReadingDefaultData = true;
+    EXPECT_EQ(FieldPosition(Record61Layout(), CutContext{values, t.app, 144, false, 0}, QStringLiteral("L61NAT")), 77);
+}
+
+TEST_F(TeacherReaderTest, TeacherColumnsConversionsAndSoftware)
+{
+    read(ReadSatz61,
+         {Teacher(QStringLiteral("mü"), QStringLiteral("Müller")),
+          Teacher(QStringLiteral("AB"), QStringLiteral("Abel"), QStringLiteral("002.125"), QStringLiteral("***"), QStringLiteral("*"))},
+         true);
+    // New layout in a school's file: the software name stands at 105 and
+    // never lands in the identification number.
+    EXPECT_EQ(teachers(), (QStringList{
+                              QStringLiteral("MÜ|Müller|Eva|03|12|1970|W|D|B|01|A|25.5|20|19|Null|Null"),
+                              QStringLiteral("AB|Abel|Eva|03|12|1970|W|Null|B|01|Null|2.13|20|19|Null|Null"),
+                          }));
+    EXPECT_EQ(software(), QStringList{QStringLiteral("Personal 12345678901|4.2")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT L61LEHK, L61ROW FROM Satz61 WHERE zSNR = ? ORDER BY L61LEHK"), 2),
+              (QStringList{QStringLiteral("AB|1"), QStringLiteral("MÜ|2")}));
+    EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
+}
+
+TEST_F(TeacherReaderTest, HourValuesBetweenTheModels)
+{
+    struct Case {
+        int fileMinutes, schoolMinutes;
+        QString field, stored;
+    };
+    for (const Case& c : {Case{45, 1, QStringLiteral("0025.50"), QStringLiteral("1147.5")},
+                          Case{1, 45, QStringLiteral("1147.50"), QStringLiteral("25.5")}}) {
+        values.FileMinutesPerUnit = c.fileMinutes;
+        t.app.school.MinutesPerUnit = c.schoolMinutes;
+        read(ReadSatz61, {Teacher(QStringLiteral("AB"), QStringLiteral("Abel"), c.field)}, true);
+        EXPECT_EQ(rows(QStringLiteral("SELECT L61PS FROM Satz61 WHERE zSNR = ?"), 1), QStringList{c.stored});
+    }
+}
+
+TEST_F(TeacherReaderTest, OneNameFieldSplitOnlyAtExactlyOneComma)
+{
+    const auto line = [](const QString& name) {
+        return RecordLine(QStringLiteral("61"), kSchool, 81, {{9, QStringLiteral("AB")}, {13, name}, {38, QStringLiteral("0101")},
+                                                             {42, QStringLiteral("70")}, {57, QStringLiteral("0025.00")}});
+    };
+    read(ReadSatz61, {line(QStringLiteral("Abel, Eva")), line(QStringLiteral("Abel, Eva, Dr")), line(QStringLiteral("Abel"))},
+         true, QStringLiteral("V650"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT L61LNAM, L61VNAM, L61PS FROM Satz61 WHERE zSNR = ? ORDER BY L61SatzID"), 3),
+              (QStringList{QStringLiteral("Abel|Eva|25"), QStringLiteral("Abel, Eva, Dr||25"), QStringLiteral("Abel||25")}));
+}
+
+TEST_F(TeacherReaderTest, MergeKeepsIdAndWhatTheLineDoesNotSet)
+{
+    t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61NAT, L61AND) VALUES (7, '100001', 'X', 'D', 'A')"));
+    t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61NAT, L61AND) VALUES (5, ?, 'AB', 'TR', 'B')"), {kSchool});
+    read(ReadSatz61,
+         {Teacher(QStringLiteral("ab"), QStringLiteral("Abel"), QStringLiteral("0010.00"), QStringLiteral("***"), QStringLiteral("*")),
+          Teacher(QStringLiteral("CD"), QStringLiteral("Cox"))},
+         false);
+    EXPECT_EQ(rows(QStringLiteral("SELECT L61SatzID, L61LEHK, L61LNAM, L61NAT, L61AND, L61PS FROM Satz61 WHERE zSNR = ? ORDER BY L61SatzID"), 6),
+              (QStringList{QStringLiteral("5|AB|Abel|TR|B|10"), QStringLiteral("8|CD|Cox|D|A|25.5")}));
+    // Replace mode adds two lines of one code as two rows.
+    read(ReadSatz61, {Teacher(QStringLiteral("AB"), QStringLiteral("Abel")), Teacher(QStringLiteral("AB"), QStringLiteral("Bebel"))}, true);
+    EXPECT_EQ(rows(QStringLiteral("SELECT L61SatzID, L61LNAM FROM Satz61 WHERE zSNR = ? ORDER BY L61SatzID"), 2),
+              (QStringList{QStringLiteral("8|Abel"), QStringLiteral("9|Bebel")}));
+}
+
+TEST_F(TeacherReaderTest, ImportLogRows)
+{
+    struct Case {
+        const char* name;
+        bool department, defaultData;
+        QString software;
+        QStringList logged;
+    };
+    const Case cases[] = {
+        {"department reading", true, false, QStringLiteral("Personal"), {}},
+        {"default data", false, true, QStringLiteral("Personal"), {QStringLiteral("Vorgabedaten|8.21.1")}},
+        {"teacher file", false, false, QStringLiteral("O'Brien Soft"), {QStringLiteral("O'Brien Soft|4.2")}},
+        {"blank name", false, false, QStringLiteral(" "), {QStringLiteral("Unbekannte Software|")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.survey(QStringLiteral("DELETE FROM Satz20"));
+        values.RecordFileImportActive = c.department;
+        values.ReadingDefaultData = c.defaultData;
+        read(ReadSatz61, {Teacher(QStringLiteral("AB"), QStringLiteral("Abel"), QStringLiteral("0010.00"), QStringLiteral("D  "),
+                                  QStringLiteral("A"), c.software)},
+             true);
+        EXPECT_EQ(software(), c.logged);
+    }
+    // The same software twice: one row.
+    values.ReadingDefaultData = false;
+    read(ReadSatz61, {Teacher(QStringLiteral("AB"), QStringLiteral("Abel"))}, false);
+    read(ReadSatz61, {Teacher(QStringLiteral("AB"), QStringLiteral("Abel"))}, false);
+    EXPECT_EQ(software().count(QStringLiteral("Personal 12345678901|4.2")), 1);
+}
+
+TEST_F(TeacherReaderTest, DefaultDataTakeTheIdentificationNumber)
+{
+    values.ReadingDefaultData = true;
+    read(ReadSatz61, {Teacher(QStringLiteral("AB"), QStringLiteral("Abel"), QStringLiteral("0010.00"), QStringLiteral("D  "),
+                              QStringLiteral("A"), QStringLiteral("12345678901"))},
+         true, QStringLiteral("V700"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT L61JJ, L61LIDNR FROM Satz61 WHERE zSNR = ?"), 2), QStringList{QStringLiteral("1970|12345678901")});
+}
+
+QString Detail(const QString& type, const QString& code, const QString& rest, int length)
+{
+    return RecordLine(type, kSchool, length, {{9, code}, {13, rest}});
+}
+
+TEST_F(TeacherReaderTest, DetailRowsMergeByCodeAndField)
+{
+    t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK) VALUES (3, ?, 'AB')"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz62 (zSNR, L62LEHK, L62LA, L62Satz61ID) VALUES (?, 'AB', '31', 99)"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz63 (zSNR, L63LEHK, L63FR, L63FRQ) VALUES (?, 'AB', 'D', '1')"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz65 (zSNR, L65LEHK, L65EG, L65ES, L65Satz61ID) VALUES (?, 'AB', '12', 1, 77)"), {kSchool});
+    read(ReadSatz62, {Detail(QStringLiteral("62"), QStringLiteral("ab  "), QStringLiteral("31"), 14),
+                      Detail(QStringLiteral("62"), QStringLiteral("ab  "), QStringLiteral("40"), 14)},
+         false);
+    EXPECT_EQ(rows(QStringLiteral("SELECT L62LEHK, L62LA, L62Satz61ID FROM Satz62 WHERE zSNR = ? ORDER BY L62LA"), 3),
+              (QStringList{QStringLiteral("AB|31|99"), QStringLiteral("AB|40|3")}));
+    read(ReadSatz63, {Detail(QStringLiteral("63"), QStringLiteral("AB"), QStringLiteral("D 2"), 15),
+                      Detail(QStringLiteral("63"), QStringLiteral("AB"), QStringLiteral("E *"), 15)},
+         false);
+    EXPECT_EQ(rows(QStringLiteral("SELECT L63FR, L63FRQ FROM Satz63 WHERE zSNR = ? ORDER BY L63FR"), 2),
+              (QStringList{QStringLiteral("D|1"), QStringLiteral("E|Null")}));
+    // w 5: the reason code stands at 18 to 20.
+    values.FileHourFieldWidth = 5;
+    read(ReadSatz65, {Detail(QStringLiteral("65"), QStringLiteral("AB"), QStringLiteral("002.012 "), 20)}, false);
+    EXPECT_EQ(rows(QStringLiteral("SELECT L65EG, L65ES, L65Satz61ID, L65ROW FROM Satz65 WHERE zSNR = ?"), 4),
+              QStringList{QStringLiteral("12|2|77|0")});  // renumbered
+    // A code without a teacher: the row stays, without its parent, logged.
+    values.FileHourFieldWidth = 7;
+    read(ReadSatz68, {Detail(QStringLiteral("68"), QStringLiteral("ZZ"), QStringLiteral("010001.50"), 21)}, true);
+    EXPECT_EQ(rows(QStringLiteral("SELECT L68LEHK, L68STUFE, L68ESTD, L68Satz61ID FROM Satz68 WHERE zSNR = ?"), 4),
+              QStringList{QStringLiteral("ZZ|01|1.5|Null")});
+    EXPECT_EQ(rejected.size(), 1);
+}
+
+TEST_F(TeacherReaderTest, DefaultDataGiveARowForEveryTeacherOfTheCode)
+{
+    for (const int teachersOfCode : {2, 3}) {
+        SCOPED_TRACE(teachersOfCode);
+        t.survey(QStringLiteral("DELETE FROM Satz61"));
+        for (int i = 1; i <= teachersOfCode; ++i)
+            t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK) VALUES (?, ?, 'AB')"), {i * 10, kSchool});
+        values.ReadingDefaultData = true;
+        read(ReadSatz66, {Detail(QStringLiteral("66"), QStringLiteral("ab"), QStringLiteral("0002.00123"), 22)}, true);
+        QStringList expected;
+        for (int i = 1; i <= teachersOfCode; ++i)
+            expected.append(QStringLiteral("%1|%2").arg(i == 1 ? QStringLiteral("AB") : QStringLiteral("ab")).arg(i * 10));
+        EXPECT_EQ(rows(QStringLiteral("SELECT L66LEHK, L66Satz61ID FROM Satz66 WHERE zSNR = ? ORDER BY L66Satz61ID"), 2), expected);
+        // Outside default data one row, tied to the first teacher.
+        values.ReadingDefaultData = false;
+        read(ReadSatz66, {Detail(QStringLiteral("66"), QStringLiteral("ab"), QStringLiteral("0002.00123"), 22)}, true);
+        EXPECT_EQ(rows(QStringLiteral("SELECT L66LEHK, L66Satz61ID FROM Satz66 WHERE zSNR = ?"), 2), QStringList{QStringLiteral("AB|10")});
+    }
+}
+
+TEST_F(TeacherReaderTest, TeacherListFile)
+{
+    t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61LNAM, L61PS) VALUES (4, ?, 'AB', 'Abel', 1)"), {kSchool});
+    values.ReadingTeacherFile = true;
+    values.FileHourFieldWidth = 5;
+    const QStringList lines{
+        RecordLine(QStringLiteral("LS"), kSchool, 17, {{9, QStringLiteral("ab")}, {13, QStringLiteral("25.50")}}),
+        RecordLine(QStringLiteral("68"), kSchool, 19, {{9, QStringLiteral("AB")}, {13, QStringLiteral("0102.00")}}),
+        RecordLine(QStringLiteral("LS"), kSchool, 62, {{9, QStringLiteral("CD")}, {13, QStringLiteral("10.00")}, {23, QStringLiteral("Liste")}}),
+        RecordLine(QStringLiteral("66"), kSchool, 20, {{9, QStringLiteral("CD")}, {13, QStringLiteral("01.00123")}}),
+        RecordLine(QStringLiteral("68"), kSchool, 19, {{9, QStringLiteral("CD")}, {13, QStringLiteral("0203.00")}}),
+    };
+    read(ReadTeacherListRecords, lines, false);
+    read(ReadSatz66, lines, false);
+    read(ReadSatz68, lines, false);
+    EXPECT_EQ(rows(QStringLiteral("SELECT L61SatzID, L61LEHK, L61LNAM, L61PS FROM Satz61 WHERE zSNR = ? ORDER BY L61SatzID"), 4),
+              (QStringList{QStringLiteral("4|AB|Abel|25.5"), QStringLiteral("5|CD|Null|10")}));
+    EXPECT_EQ(software(), QStringList{QStringLiteral("Liste|")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT L66LEHK, L66VSTD, L66VG, L66Satz61ID FROM Satz66 WHERE zSNR = ?"), 4),
+              QStringList{QStringLiteral("CD|1|123|5")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT L68LEHK, L68STUFE FROM Satz68 WHERE zSNR = ?"), 2), QStringList{QStringLiteral("AB|01")});
+}
+
+// The full list import replaces the teachers, not the import log, and
+// marks a teacher whose five characters at 18 to 22 end in "X".
+TEST_F(TeacherReaderTest, FullTeacherListMarksItsTeachers)
+{
+    t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK) VALUES (4, ?, 'OLD')"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz20 (zSNR, I20BELEG, I20SVS) VALUES (?, 'LID', 'Alt')"), {kSchool});
+    read(ReadTeacherListRecords,
+         {RecordLine(QStringLiteral("LS"), kSchool, 22, {{9, QStringLiteral("ab")}, {13, QStringLiteral("20.00")}, {18, QStringLiteral("12a4x")}}),
+          RecordLine(QStringLiteral("LS"), kSchool, 22, {{9, QStringLiteral("CD")}, {13, QStringLiteral("20.00")}, {18, QStringLiteral("12345")}})},
+         true);
+    EXPECT_EQ(rows(QStringLiteral("SELECT L61SatzID, L61LEHK, L61SERN FROM Satz61 WHERE zSNR = ? ORDER BY L61SatzID"), 3),
+              (QStringList{QStringLiteral("1|AB|12A4X"), QStringLiteral("2|CD|Null")}));
+    EXPECT_EQ(software(), (QStringList{QStringLiteral("Alt|Null"), QStringLiteral("Unbekannte Software|")}));
+}
+
+// The writer's lines come back, in the hour and the minute model.
+TEST_F(TeacherReaderTest, WrittenTeachersComeBack)
+{
+    for (const int minutes : {45, 1}) {
+        SCOPED_TRACE(minutes);
+        t.app.school.MinutesPerUnit = minutes;
+        values.FileMinutesPerUnit = minutes;
+        values.RecordFileImportActive = true;
+        for (const char* table : {"Satz61", "Satz62", "Satz63", "Satz64", "Satz65", "Satz66", "Satz67", "Satz68"})
+            t.survey(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        const double h = minutes == 45 ? 25.5 : 1147.5;
+        t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61LNAM, L61VNAM, L61TT, L61MM, L61JJ, L61MW, L61NAT, "
+                                "L61RV, L61BA, L61AND, L61PS, L61EUNT, L61EUVD) VALUES "
+                                "(1, ?, 'AB', 'Abel', 'Eva', '03', '12', '1970', 'W', 'D', 'B', '01', 'A', ?, ?, ?)"),
+                 {kSchool, h, h, h});
+        t.survey(QStringLiteral("INSERT INTO Satz62 (L62Satz61ID, zSNR, L62LEHK, L62LA) VALUES (1, ?, 'AB', '31')"), {kSchool});
+        t.survey(QStringLiteral("INSERT INTO Satz63 (L63Satz61ID, zSNR, L63LEHK, L63FR, L63FRQ) VALUES (1, ?, 'AB', '1A', '1')"), {kSchool});
+        t.survey(QStringLiteral("INSERT INTO Satz64 (L64Satz61ID, zSNR, L64LEHK, L64LB, L64LBQ) VALUES (1, ?, 'AB', 'MA', '2')"), {kSchool});
+        t.survey(QStringLiteral("INSERT INTO Satz65 (L65Satz61ID, zSNR, L65LEHK, L65ES, L65EG) VALUES (1, ?, 'AB', ?, '12')"), {kSchool, h});
+        t.survey(QStringLiteral("INSERT INTO Satz66 (L66Satz61ID, zSNR, L66LEHK, L66VSTD, L66VG) VALUES (1, ?, 'AB', ?, '123')"), {kSchool, h});
+        t.survey(QStringLiteral("INSERT INTO Satz67 (L67Satz61ID, zSNR, L67LEHK, L67WSTD, L67WG) VALUES (1, ?, 'AB', ?, '370')"), {kSchool, h});
+        t.survey(QStringLiteral("INSERT INTO Satz68 (L68Satz61ID, zSNR, L68LEHK, L68STUFE, L68ESTD, aktiv) VALUES (1, ?, 'AB', '01', ?, -1)"), {kSchool, h});
+        const QStringList queries{
+            QStringLiteral("SELECT L61LEHK, L61LNAM, L61VNAM, L61TT, L61MM, L61JJ, L61MW, L61NAT, L61RV, L61BA, L61AND, L61PS, L61EUNT, L61EUVD FROM Satz61 WHERE zSNR = ?"),
+            QStringLiteral("SELECT L62LEHK, L62LA, L62Satz61ID FROM Satz62 WHERE zSNR = ?"),
+            QStringLiteral("SELECT L63LEHK, L63FR, L63FRQ, L63Satz61ID FROM Satz63 WHERE zSNR = ?"),
+            QStringLiteral("SELECT L64LEHK, L64LB, L64LBQ, L64Satz61ID FROM Satz64 WHERE zSNR = ?"),
+            QStringLiteral("SELECT L65LEHK, L65ES, L65EG, L65Satz61ID FROM Satz65 WHERE zSNR = ?"),
+            QStringLiteral("SELECT L66LEHK, L66VSTD, L66VG, L66Satz61ID FROM Satz66 WHERE zSNR = ?"),
+            QStringLiteral("SELECT L67LEHK, L67WSTD, L67WG, L67Satz61ID FROM Satz67 WHERE zSNR = ?"),
+            QStringLiteral("SELECT L68LEHK, L68STUFE, L68ESTD, L68Satz61ID FROM Satz68 WHERE zSNR = ?"),
+        };
+        const int widths[] = {14, 3, 4, 4, 4, 4, 4, 4};
+        QStringList before, lines;
+        for (int i = 0; i < queries.size(); ++i)
+            before += rows(queries[i], widths[i]);
+        for (const char* type : {"61", "62", "63", "64", "65", "66", "67", "68"}) {
+            const transfer::RecordWriterDef* writer = transfer::FindRecordWriter(QLatin1String(type));
+            ASSERT_NE(writer, nullptr);
+            const QStringList written = writeOne(*writer);
+            EXPECT_EQ(written.size(), 1) << type;
+            lines += written;
+        }
+        ASSERT_EQ(lines.size(), 8);
+        for (void (*reader)(ReaderCall&, bool) : {ReadSatz61, ReadSatz62, ReadSatz63, ReadSatz64, ReadSatz65, ReadSatz66, ReadSatz67, ReadSatz68})
+            read(reader, lines, true);
+        QStringList after;
+        for (int i = 0; i < queries.size(); ++i)
+            after += rows(queries[i], widths[i]);
+        // The teacher comes back with a new id, which its details follow.
+        before.replaceInStrings(QRegularExpression(QStringLiteral("\\|1$")), QStringLiteral("|ID"));
+        const QString id = rows(QStringLiteral("SELECT L61SatzID FROM Satz61 WHERE zSNR = ?"), 1).value(0);
+        after.replaceInStrings(QRegularExpression(QStringLiteral("\\|") + id + u'$'), QStringLiteral("|ID"));
+        EXPECT_EQ(after, before);
+        EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
+    }
+}
+
+// The large college's 300 teachers and their details come back, each
+// detail tied to its own teacher again. (An empty L61EUVD is written as
+// 0000.00 and comes back as 0, so it is not compared.)
+TEST_F(TeacherReaderTest, LargeCollegeTeachersComeBack)
+{
+    const QString college = QStringLiteral("100005");
+    asVocationalCollege(college);
+    t.app.school.MinutesPerUnit = 45;
+    ASSERT_TRUE(testing_support::FillLargeVocationalCollege(t.app, college));
+    values.RecordFileImportActive = true;
+    struct Table {
+        const char* type;
+        QString columns, table, code, parent;
+    };
+    const Table tables[] = {
+        {"61", QStringLiteral("L61LEHK, L61LNAM, L61VNAM, L61MW, L61NAT, L61PS"), QStringLiteral("Satz61"), QString(), QString()},
+        {"62", QStringLiteral("L62LEHK, L62LA"), QStringLiteral("Satz62"), QStringLiteral("L62LEHK"), QStringLiteral("L62Satz61ID")},
+        {"63", QStringLiteral("L63LEHK, L63FR, L63FRQ"), QStringLiteral("Satz63"), QStringLiteral("L63LEHK"), QStringLiteral("L63Satz61ID")},
+        {"64", QStringLiteral("L64LEHK, L64LB, L64LBQ"), QStringLiteral("Satz64"), QStringLiteral("L64LEHK"), QStringLiteral("L64Satz61ID")},
+        {"65", QStringLiteral("L65LEHK, L65ES, L65EG"), QStringLiteral("Satz65"), QStringLiteral("L65LEHK"), QStringLiteral("L65Satz61ID")},
+        {"66", QStringLiteral("L66LEHK, L66VSTD, L66VG"), QStringLiteral("Satz66"), QStringLiteral("L66LEHK"), QStringLiteral("L66Satz61ID")},
+        {"67", QStringLiteral("L67LEHK, L67WSTD, L67WG"), QStringLiteral("Satz67"), QStringLiteral("L67LEHK"), QStringLiteral("L67Satz61ID")},
+    };
+    const auto snapshot = [&](const Table& table) {
+        QStringList out;
+        auto rs = t.app.db.SurveyDb->openRecordset(u"SELECT " + table.columns + u" FROM " + table.table + u" WHERE zSNR = ? ORDER BY "
+                                                       + table.columns,
+                                                   {college});
+        EXPECT_TRUE(rs.ok());
+        if (!rs.ok())
+            return out;
+        const int n = static_cast<int>(table.columns.count(u',')) + 1;
+        for (auto st = rs.value()->moveFirst(); st.ok() && !rs.value()->eof(); st = rs.value()->moveNext()) {
+            QStringList parts;
+            for (int i = 0; i < n; ++i)
+                parts.append(platform::db::toText(rs.value()->value(i)));
+            out.append(parts.join(u'|'));
+        }
+        return out;
+    };
+    QList<QStringList> before;
+    QStringList lines;
+    for (const Table& table : tables) {
+        before.append(snapshot(table));
+        lines += writeOne(*transfer::FindRecordWriter(QLatin1String(table.type)));
+    }
+    ASSERT_EQ(before[0].size(), 300);
+    for (void (*reader)(ReaderCall&, bool) : {ReadSatz61, ReadSatz62, ReadSatz63, ReadSatz64, ReadSatz65, ReadSatz66, ReadSatz67})
+        read(reader, lines, true);
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(tables[i].type);
+        EXPECT_EQ(snapshot(tables[i]), before[i]);
+        if (i == 0)
+            continue;
+        const auto linked = t.app.db.SurveyDb->countRows(u"SELECT d.zSNR FROM " + tables[i].table + u" AS d INNER JOIN Satz61 AS t ON d."
+                                                             + tables[i].parent + u" = t.L61SatzID WHERE d.zSNR = ? AND t.L61LEHK = d."
+                                                             + tables[i].code,
+                                                         {college});
+        ASSERT_TRUE(linked.ok());
+        EXPECT_EQ(linked.value(), before[i].size());
+    }
+    EXPECT_TRUE(rejected.isEmpty()) << rejected.mid(0, 3).join(u'\n').toStdString();
+}
+
+}  // namespace
