@@ -48,20 +48,7 @@ public:
 
     QStringList rows(const QString& statement, int columns)
     {
-        QStringList out;
-        auto rs = t.app.db.SurveyDb->openRecordset(statement, {kSchool});
-        EXPECT_TRUE(rs.ok());
-        if (!rs.ok())
-            return out;
-        for (auto s = rs.value()->moveFirst(); s.ok() && !rs.value()->eof(); s = rs.value()->moveNext()) {
-            QStringList parts;
-            for (int i = 0; i < columns; ++i) {
-                const QVariant v = rs.value()->value(i);
-                parts.append(platform::db::isNull(v) ? QStringLiteral("Null") : platform::db::toText(v));
-            }
-            out.append(parts.join(u'|'));
-        }
-        return out;
+        return testing_support::RowTexts(*t.app.db.SurveyDb, statement, {kSchool}, columns);
     }
 
     QStringList teachers()

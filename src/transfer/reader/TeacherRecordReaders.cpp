@@ -74,11 +74,6 @@ const ReaderLayout kRecord61{
     },
 };
 
-QString Text(const PlainRecord& r, const QString& column)
-{
-    return db::toText(r.value(column));
-}
-
 QString RightTrimmed(QString text)
 {
     while (!text.isEmpty() && text.back().isSpace())
@@ -172,28 +167,28 @@ void ReadSatz61(ReaderCall& call, bool deleteFirst)
             PlainRecord row;
             row.schoolNumber = cut.schoolNumber;
             row.errors = cut.errors;
-            row.set(QStringLiteral("L61LEHK"), Text(cut, QStringLiteral("L61LEHK")).trimmed().toUpper());
+            row.set(QStringLiteral("L61LEHK"), cut.text(QStringLiteral("L61LEHK")).trimmed().toUpper());
             if (cut.find(QStringLiteral("Name"))) {
                 // One name field: "last, first" only with exactly one comma.
-                QString last = Text(cut, QStringLiteral("Name"));
+                QString last = cut.text(QStringLiteral("Name"));
                 QString first;
                 if (last.count(u',') == 1)
                     core::SplitTeacherName(last, first);
                 row.set(QStringLiteral("L61LNAM"), RightTrimmed(last));
                 row.set(QStringLiteral("L61VNAM"), RightTrimmed(first));
             } else {
-                row.set(QStringLiteral("L61LNAM"), RightTrimmed(Text(cut, QStringLiteral("L61LNAM"))));
-                row.set(QStringLiteral("L61VNAM"), RightTrimmed(Text(cut, QStringLiteral("L61VNAM"))));
+                row.set(QStringLiteral("L61LNAM"), RightTrimmed(cut.text(QStringLiteral("L61LNAM"))));
+                row.set(QStringLiteral("L61VNAM"), RightTrimmed(cut.text(QStringLiteral("L61VNAM"))));
             }
             for (const char* column : {"L61TT", "L61MM", "L61JJ", "L61MW", "L61RV", "L61BA"})
                 row.set(QLatin1String(column), cut.value(QLatin1String(column)));
             // "***" and "*" keep what is stored.
-            if (const QString nationality = Text(cut, QStringLiteral("L61NAT")); nationality != u"***")
+            if (const QString nationality = cut.text(QStringLiteral("L61NAT")); nationality != u"***")
                 row.set(QStringLiteral("L61NAT"), nationality);
-            if (const QString status = Text(cut, QStringLiteral("L61AND")); status != u"*")
+            if (const QString status = cut.text(QStringLiteral("L61AND")); status != u"*")
                 row.set(QStringLiteral("L61AND"), status);
             for (const char* column : {"L61PS", "L61EUNT", "L61EUVD"})
-                row.set(QLatin1String(column), HourValue(app, file, Text(cut, QLatin1String(column)), true));
+                row.set(QLatin1String(column), HourValue(app, file, cut.text(QLatin1String(column)), true));
             if (cut.find(QStringLiteral("L61JJJJ")))
                 row.set(QStringLiteral("L61JJJJ"), cut.value(QStringLiteral("L61JJJJ")));
             // Where the software fields are not read (department data, default
@@ -203,8 +198,8 @@ void ReadSatz61(ReaderCall& call, bool deleteFirst)
             if (NewLayout(context) && !readsSoftware)
                 row.set(QStringLiteral("L61LIDNR"), CutText(line, softwareAt, 11));
             if (readsSoftware) {
-                software = Text(cut, QStringLiteral("Software"));
-                softwareVersion = Text(cut, QStringLiteral("SoftwareVersion"));
+                software = cut.text(QStringLiteral("Software"));
+                softwareVersion = cut.text(QStringLiteral("SoftwareVersion"));
             }
             const auto stored = deleteFirst ? rows.store(row) : rows.store(row, TeacherLineKey(school, line));
             if (!stored.ok()) {
@@ -387,13 +382,13 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
             PlainRecord row;
             row.schoolNumber = cut.schoolNumber;
             QStringList errors = cut.errors;
-            const QString code = Text(cut, codeColumn).trimmed().toUpper();
+            const QString code = cut.text(codeColumn).trimmed().toUpper();
             row.set(codeColumn, code, onFound);
             row.set(keyColumn, cut.value(keyColumn), onFound);
             if (!hoursColumn.isEmpty())
-                row.set(hoursColumn, HourValue(app, file, Text(cut, hoursColumn), true), onFound);
+                row.set(hoursColumn, HourValue(app, file, cut.text(hoursColumn), true), onFound);
             if (!qualifierColumn.isEmpty())
-                if (const QString qualifier = Text(cut, qualifierColumn); qualifier != u"*")
+                if (const QString qualifier = cut.text(qualifierColumn); qualifier != u"*")
                     row.set(qualifierColumn, qualifier, onFound);
             // The line's key as it stands: the code upper-cased, the second
             // field untrimmed (a reason code follows the hour field).
