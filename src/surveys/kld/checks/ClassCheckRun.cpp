@@ -284,6 +284,7 @@ const QList<ClassCheck>& GeneralClassChecks()
         all += PartClassStructureChecks();
         all += MixedGradeChecks();
         all += ClassCodeChecks();
+        all += SchoolStructureChecks();
         return all;
     }();
     return checks;

@@ -156,6 +156,36 @@ bool BA610(ClassRun& run, const ClassCheckRow& c);
 bool BB441(ClassRun& run, const ClassCheckRow& c);
 bool BB442(ClassRun& run, const ClassCheckRow& c);
 
+// --- school structure, organisation form, class size and pupil counts
+
+bool BC21(ClassRun& run, const ClassCheckRow& c);
+bool BC5(ClassRun& run, const ClassCheckRow& c);
+bool BC51(ClassRun& run, const ClassCheckRow& c);
+bool BC53(ClassRun& run, const ClassCheckRow& c);
+bool BD1(ClassRun& run, const ClassCheckRow& c);
+bool BD2(ClassRun& run, const ClassCheckRow& c);
+bool BD3(ClassRun& run, const ClassCheckRow& c);
+bool BD5(ClassRun& run, const ClassCheckRow& c);
+bool BF5(ClassRun& run, const ClassCheckRow& c);
+bool BF6(ClassRun& run, const ClassCheckRow& c);
+bool BF8(ClassRun& run, const ClassCheckRow& c);
+bool BG(ClassRun& run, const ClassCheckRow& c);
+bool BH(ClassRun& run, const ClassCheckRow& c);
+bool BH1(ClassRun& run, const ClassCheckRow& c);
+bool BH2(ClassRun& run, const ClassCheckRow& c);
+bool BH3(ClassRun& run, const ClassCheckRow& c);
+bool BI(ClassRun& run, const ClassCheckRow& c);
+// The pupil counts of a class row agree; the vocational sequence calls
+// BK, BM, BP1, BP2, BP3 and BU as well.
+bool BK(ClassRun& run, const ClassCheckRow& c);
+bool BM(ClassRun& run, const ClassCheckRow& c);
+bool BP1(ClassRun& run, const ClassCheckRow& c);
+bool BP2(ClassRun& run, const ClassCheckRow& c);
+bool BP3(ClassRun& run, const ClassCheckRow& c);
+bool BU(ClassRun& run, const ClassCheckRow& c);
+bool BV(ClassRun& run, const ClassCheckRow& c);
+bool BW3(ClassRun& run, const ClassCheckRow& c);
+
 // A part-class mark as BA413 reads it: digits only, from 1 to 99.
 bool IsPartClassNumber(const QString& mark);
 
@@ -166,5 +196,6 @@ const QList<ClassCheck>& EntryCombinationChecks();
 const QList<ClassCheck>& PartClassStructureChecks();
 const QList<ClassCheck>& MixedGradeChecks();
 const QList<ClassCheck>& ClassCodeChecks();
+const QList<ClassCheck>& SchoolStructureChecks();
 
 }  // namespace surveys::kld::checks

@@ -28,6 +28,8 @@ struct ClassSchool {
     QString kind;         // SchoolKindCode
     QString lookup;       // the number the office's special numbers see; the school's own when empty
     bool openAllDay = false;
+    // Further settings of the school: attached forms, all-day status, owner.
+    std::function<void(core::SchoolContext&)> adjust = {};
 };
 
 class ClassCheckHarness {
@@ -42,6 +44,8 @@ public:
         SetSchoolKind(t.app, QStringLiteral("100001"), school.form);
         t.app.school.SchoolKindCode = school.kind;
         t.app.school.IsOpenAllDaySchool = school.openAllDay;
+        if (school.adjust)
+            school.adjust(t.app.school);
         t.app.SurveyNumber = 4;
         surveys::kld::checks::ClassRunDefinition def =
             surveys::kld::checks::ClassCheckRunDefinition(t.app, windows);
