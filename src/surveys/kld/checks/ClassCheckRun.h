@@ -12,6 +12,7 @@
 #include <QVector>
 
 #include <optional>
+#include <utility>
 
 namespace core {
 class App;
@@ -97,6 +98,10 @@ public:
     std::optional<QString> keepsHClasses;
     std::optional<QString> careOffered;
     QHash<QString, int> gradePupils;
+    // The answers by address mark (rows of Satz02 with it, and B02Art) and
+    // the school's pupils by special-needs focus, asked once each.
+    QHash<QString, std::pair<int, QString>> addressMarks;
+    QHash<QString, int> focusPupils;
 };
 
 // The per-class checks of schools that are not vocational colleges, of

@@ -186,6 +186,24 @@ bool BU(ClassRun& run, const ClassCheckRow& c);
 bool BV(ClassRun& run, const ClassCheckRow& c);
 bool BW3(ClassRun& run, const ClassCheckRow& c);
 
+// --- combinations of codes and the address mark
+
+bool CheckCA1(ClassRun& run, const ClassCheckRow& c);
+bool CheckCA1AdultEducation(ClassRun& run, const ClassCheckRow& c);
+bool CB(ClassRun& run, const ClassCheckRow& c);
+bool CC(ClassRun& run, const ClassCheckRow& c);
+bool CD(ClassRun& run, const ClassCheckRow& c);
+bool CD1(ClassRun& run, const ClassCheckRow& c);
+bool CE(ClassRun& run, const ClassCheckRow& c);
+bool CF(ClassRun& run, const ClassCheckRow& c);
+bool CG(ClassRun& run, const ClassCheckRow& c);
+bool CH(ClassRun& run, const ClassCheckRow& c);
+bool CI(ClassRun& run, const ClassCheckRow& c);
+bool DAL1(ClassRun& run, const ClassCheckRow& c);
+bool ES1(ClassRun& run, const ClassCheckRow& c);
+bool ES2(ClassRun& run, const ClassCheckRow& c);
+bool ES3(ClassRun& run, const ClassCheckRow& c);
+
 // A part-class mark as BA413 reads it: digits only, from 1 to 99.
 bool IsPartClassNumber(const QString& mark);
 
@@ -197,5 +215,6 @@ const QList<ClassCheck>& PartClassStructureChecks();
 const QList<ClassCheck>& MixedGradeChecks();
 const QList<ClassCheck>& ClassCodeChecks();
 const QList<ClassCheck>& SchoolStructureChecks();
+const QList<ClassCheck>& CodeCombinationChecks();
 
 }  // namespace surveys::kld::checks

@@ -150,6 +150,18 @@ const QHash<QString, QStringList>& RestrictedCodes()
         {QStringLiteral("BI"), forms({"GY", "GE"})},
         {QStringLiteral("BV"), QStringList()},
         {QStringLiteral("BW3"), forms({"G ", "GY", "GE"})},
+        // combinations of codes and the address mark ("H ", "V ", "R ", "SK" and
+        // "PS" are no demo forms)
+        {QStringLiteral("CB"), QStringList()},
+        {QStringLiteral("CC"), forms({"S "})},
+        {QStringLiteral("CD"), forms({"G ", "GY", "GE", "S ", "FW"})},
+        {QStringLiteral("CE"), forms({"G ", "GY", "GE", "S ", "FW"})},
+        {QStringLiteral("CF"), forms({"S ", "FW", "WB"})},
+        {QStringLiteral("CG"), forms({"S "})},
+        {QStringLiteral("CH"), QStringList()},
+        {QStringLiteral("CI"), forms({"GY", "GE", "FW"})},
+        {QStringLiteral("DAL1"), forms({"G ", "GY", "GE", "S "})},
+        {QStringLiteral("ES3"), forms({"G ", "GY", "GE", "S ", "FW"})},
     };
     return codes;
 }
