@@ -43,6 +43,9 @@ protected:
         env.values.B01SFKZ = QStringLiteral("GY");
         env.values.Kurzbez = QStringLiteral("Gymnasium");
         const auto rule = [this](int bc, const char* fc, const char* text, const char* mk, const char* sf, int q) {
+            // The printouts show this fixture's texts, not the sample catalogue's.
+            t.keyTables(QStringLiteral("DELETE FROM FehlerTabelle_2014 WHERE BC = ? AND FC = ? AND SF = ?"),
+                        {bc, QString::fromUtf8(fc), QString::fromUtf8(sf)});
             t.keyTables(QStringLiteral("INSERT INTO FehlerTabelle_2014 (BC, FC, FBeschreibung, MK, SF, Quilma_KVQPC) "
                                        "VALUES (?, ?, ?, ?, ?, ?)"),
                         {bc, QString::fromUtf8(fc), QString::fromUtf8(text), QString::fromUtf8(mk),

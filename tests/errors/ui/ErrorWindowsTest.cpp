@@ -50,6 +50,9 @@ protected:
         t.app.school.IsGeneralSchool = true;
         for (const char* row : {"CA1|H|Klasse ohne Jahrgang", "TJ|K|Jahrgang ungewöhnlich", "CD|M|Schülerzahl fehlt"}) {
             const QStringList cells = QString::fromUtf8(row).split(u'|');
+            // The window's texts are this fixture's own, not the sample catalogue's.
+            t.keyTables(QStringLiteral("DELETE FROM FehlerTabelle_2014 WHERE BC = 8 AND FC = ? AND SF = 'GY'"),
+                        {cells[0]});
             t.keyTables(QStringLiteral("INSERT INTO FehlerTabelle_2014 (BC, FC, FBeschreibung, MK, SF, Quilma_KVQPC) "
                                        "VALUES (8, ?, ?, ?, 'GY', 1)"),
                         {cells[0], cells[2], cells[1]});

@@ -284,6 +284,8 @@ const QList<ClassCheck>& GeneralClassChecks()
         all += PartClassStructureChecks();
         all += MixedGradeChecks();
         all += ClassCodeChecks();
+        all += SchoolStructureChecks();
+        all += CodeCombinationChecks();
         return all;
     }();
     return checks;

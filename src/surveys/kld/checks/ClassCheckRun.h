@@ -5,12 +5,14 @@
 #include "plausi/data/ClassCheckData.h"
 #include "surveys/kld/ClassNumbering.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantList>
 #include <QVector>
 
 #include <optional>
+#include <utility>
 
 namespace core {
 class App;
@@ -87,6 +89,19 @@ public:
     // Whether an "R " school keeps no "H" classes and has no further "H"
     // structure: the same for every class, asked once.
     std::optional<bool> realschuleStructureCondition;
+    // School-wide answers of the structure and class-size checks, asked once
+    // per run: the directory's grants of "GY8"/"GY9" and of the school's own
+    // first track, B01RPLUSH and B01Betreuung of Satz01, and the pupils of a
+    // whole grade by grade.
+    std::optional<bool> grantsG8OrG9;
+    std::optional<bool> grantsOwnTrack;
+    std::optional<QString> keepsHClasses;
+    std::optional<QString> careOffered;
+    QHash<QString, int> gradePupils;
+    // The answers by address mark (rows of Satz02 with it, and B02Art) and
+    // the school's pupils by special-needs focus, asked once each.
+    QHash<QString, std::pair<int, QString>> addressMarks;
+    QHash<QString, int> focusPupils;
 };
 
 // The per-class checks of schools that are not vocational colleges, of

@@ -156,6 +156,54 @@ bool BA610(ClassRun& run, const ClassCheckRow& c);
 bool BB441(ClassRun& run, const ClassCheckRow& c);
 bool BB442(ClassRun& run, const ClassCheckRow& c);
 
+// --- school structure, organisation form, class size and pupil counts
+
+bool BC21(ClassRun& run, const ClassCheckRow& c);
+bool BC5(ClassRun& run, const ClassCheckRow& c);
+bool BC51(ClassRun& run, const ClassCheckRow& c);
+bool BC53(ClassRun& run, const ClassCheckRow& c);
+bool BD1(ClassRun& run, const ClassCheckRow& c);
+bool BD2(ClassRun& run, const ClassCheckRow& c);
+bool BD3(ClassRun& run, const ClassCheckRow& c);
+bool BD5(ClassRun& run, const ClassCheckRow& c);
+bool BF5(ClassRun& run, const ClassCheckRow& c);
+bool BF6(ClassRun& run, const ClassCheckRow& c);
+bool BF8(ClassRun& run, const ClassCheckRow& c);
+bool BG(ClassRun& run, const ClassCheckRow& c);
+bool BH(ClassRun& run, const ClassCheckRow& c);
+bool BH1(ClassRun& run, const ClassCheckRow& c);
+bool BH2(ClassRun& run, const ClassCheckRow& c);
+bool BH3(ClassRun& run, const ClassCheckRow& c);
+bool BI(ClassRun& run, const ClassCheckRow& c);
+// The pupil counts of a class row agree; the vocational sequence calls
+// BK, BM, BP1, BP2, BP3 and BU as well.
+bool BK(ClassRun& run, const ClassCheckRow& c);
+bool BM(ClassRun& run, const ClassCheckRow& c);
+bool BP1(ClassRun& run, const ClassCheckRow& c);
+bool BP2(ClassRun& run, const ClassCheckRow& c);
+bool BP3(ClassRun& run, const ClassCheckRow& c);
+bool BU(ClassRun& run, const ClassCheckRow& c);
+bool BV(ClassRun& run, const ClassCheckRow& c);
+bool BW3(ClassRun& run, const ClassCheckRow& c);
+
+// --- combinations of codes and the address mark
+
+bool CheckCA1(ClassRun& run, const ClassCheckRow& c);
+bool CheckCA1AdultEducation(ClassRun& run, const ClassCheckRow& c);
+bool CB(ClassRun& run, const ClassCheckRow& c);
+bool CC(ClassRun& run, const ClassCheckRow& c);
+bool CD(ClassRun& run, const ClassCheckRow& c);
+bool CD1(ClassRun& run, const ClassCheckRow& c);
+bool CE(ClassRun& run, const ClassCheckRow& c);
+bool CF(ClassRun& run, const ClassCheckRow& c);
+bool CG(ClassRun& run, const ClassCheckRow& c);
+bool CH(ClassRun& run, const ClassCheckRow& c);
+bool CI(ClassRun& run, const ClassCheckRow& c);
+bool DAL1(ClassRun& run, const ClassCheckRow& c);
+bool ES1(ClassRun& run, const ClassCheckRow& c);
+bool ES2(ClassRun& run, const ClassCheckRow& c);
+bool ES3(ClassRun& run, const ClassCheckRow& c);
+
 // A part-class mark as BA413 reads it: digits only, from 1 to 99.
 bool IsPartClassNumber(const QString& mark);
 
@@ -166,5 +214,7 @@ const QList<ClassCheck>& EntryCombinationChecks();
 const QList<ClassCheck>& PartClassStructureChecks();
 const QList<ClassCheck>& MixedGradeChecks();
 const QList<ClassCheck>& ClassCodeChecks();
+const QList<ClassCheck>& SchoolStructureChecks();
+const QList<ClassCheck>& CodeCombinationChecks();
 
 }  // namespace surveys::kld::checks

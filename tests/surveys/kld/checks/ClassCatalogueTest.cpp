@@ -129,6 +129,39 @@ const QHash<QString, QStringList>& RestrictedCodes()
         {QStringLiteral("AE6"), forms({"G ", "GY", "GE", "S "})},
         {QStringLiteral("AE7"), forms({"G ", "GY", "GE", "S ", "FW"})},
         {QStringLiteral("AE8"), forms({"S ", "FW"})},
+        // school structure, organisation form and class size (none: "SK" and
+        // "PS" are no demo forms, BV never records)
+        {QStringLiteral("BC21"), forms({"GY"})},
+        {QStringLiteral("BC5"), forms({"G ", "GY", "GE"})},
+        {QStringLiteral("BC51"), QStringList()},
+        {QStringLiteral("BC53"), forms({"GE"})},
+        {QStringLiteral("BD1"), forms({"G ", "GY", "GE", "S "})},
+        {QStringLiteral("BD2"), forms({"G ", "GY", "GE", "S ", "FW"})},
+        {QStringLiteral("BD3"), forms({"S ", "FW"})},
+        {QStringLiteral("BD5"), forms({"G ", "S ", "FW"})},
+        {QStringLiteral("BF5"), forms({"G ", "S ", "FW"})},
+        {QStringLiteral("BF6"), QStringList()},
+        {QStringLiteral("BF8"), QStringList()},
+        {QStringLiteral("BG"), forms({"G ", "GY", "GE", "S ", "FW"})},
+        {QStringLiteral("BH"), forms({"G ", "GY", "GE", "S ", "FW"})},
+        {QStringLiteral("BH1"), forms({"G "})},
+        {QStringLiteral("BH2"), forms({"G ", "GY", "GE"})},
+        {QStringLiteral("BH3"), forms({"S "})},
+        {QStringLiteral("BI"), forms({"GY", "GE"})},
+        {QStringLiteral("BV"), QStringList()},
+        {QStringLiteral("BW3"), forms({"G ", "GY", "GE"})},
+        // combinations of codes and the address mark ("H ", "V ", "R ", "SK" and
+        // "PS" are no demo forms)
+        {QStringLiteral("CB"), QStringList()},
+        {QStringLiteral("CC"), forms({"S "})},
+        {QStringLiteral("CD"), forms({"G ", "GY", "GE", "S ", "FW"})},
+        {QStringLiteral("CE"), forms({"G ", "GY", "GE", "S ", "FW"})},
+        {QStringLiteral("CF"), forms({"S ", "FW", "WB"})},
+        {QStringLiteral("CG"), forms({"S "})},
+        {QStringLiteral("CH"), QStringList()},
+        {QStringLiteral("CI"), forms({"GY", "GE", "FW"})},
+        {QStringLiteral("DAL1"), forms({"G ", "GY", "GE", "S "})},
+        {QStringLiteral("ES3"), forms({"G ", "GY", "GE", "S ", "FW"})},
     };
     return codes;
 }

@@ -28,6 +28,8 @@ struct ClassSchool {
     QString kind;         // SchoolKindCode
     QString lookup;       // the number the office's special numbers see; the school's own when empty
     bool openAllDay = false;
+    // Further settings of the school: attached forms, all-day status, owner.
+    std::function<void(core::SchoolContext&)> adjust = {};
 };
 
 class ClassCheckHarness {
@@ -39,9 +41,28 @@ public:
                            const std::optional<QVector<plausi::data::ClassCheckRow>>& group = std::nullopt,
                            ClassCheckFn guard = nullptr)
     {
+        return run(school, rows, {{code, check, guard}}, code, group);
+    }
+
+    // A sequence of checks with their guards over the rows: "<Id>|<code>"
+    // of every finding.
+    QStringList findingsOf(const ClassSchool& school, const QList<surveys::kld::checks::ClassCheck>& checks,
+                           const QVector<plausi::data::ClassCheckRow>& rows)
+    {
+        return run(school, rows, checks, nullptr, std::nullopt);
+    }
+
+    QStringList run(const ClassSchool& school, const QVector<plausi::data::ClassCheckRow>& rows,
+                    const QList<surveys::kld::checks::ClassCheck>& checks, const char* code,
+                    const std::optional<QVector<plausi::data::ClassCheckRow>>& group)
+    {
         SetSchoolKind(t.app, QStringLiteral("100001"), school.form);
         t.app.school.SchoolKindCode = school.kind;
         t.app.school.IsOpenAllDaySchool = school.openAllDay;
+        if (school.adjust)
+            school.adjust(t.app.school);
+        if (school.adjust)
+            school.adjust(t.app.school);
         t.app.SurveyNumber = 4;
         surveys::kld::checks::ClassRunDefinition def =
             surveys::kld::checks::ClassCheckRunDefinition(t.app, windows);
@@ -66,7 +87,7 @@ public:
             run.extra().classGroupRows = rowsOfGroup;
         };
         def.storeCounters = nullptr;
-        def.recordChecks = {{code, check, guard}};
+        def.recordChecks = checks;
         def.wholeFormChecks.clear();
         plausi::RunChecks(t.app, def, plausi::CheckRunMode::AllRecords);
         QStringList ids;
@@ -77,7 +98,10 @@ public:
         for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext()) {
             const QString symbol = r.value(1).toString();
             const QString id = r.value(0).toString();
-            ids.append(symbol == QLatin1String(code) ? id : id + u'?' + symbol);
+            if (!code)
+                ids.append(id + u'|' + symbol);
+            else
+                ids.append(symbol == QLatin1String(code) ? id : id + u'?' + symbol);
             if (!r.value(2).toString().trimmed().isEmpty())
                 ids.append(QStringLiteral("<with Info>"));
         }
