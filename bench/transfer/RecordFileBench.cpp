@@ -10,6 +10,7 @@
 #include "transfer/reader/ClassRecordReader.h"
 #include "transfer/reader/RecordFileText.h"
 #include "transfer/reader/SchoolTotalsReader.h"
+#include "transfer/reader/TeacherRecordReaders.h"
 #include "transfer/reader/TeachingRecordReader.h"
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
@@ -39,6 +40,26 @@ struct Fixture : testing_support::LargeVocationalCollegeInstallation {
     AllFormsOffered menus;
 };
 
+// The lines the writers of the record types give for the school, in the
+// order given; empty when a writer failed.
+QStringList WrittenLines(Fixture& f, std::initializer_list<const char*> types)
+{
+    QStringList lines;
+    for (const char* type : types) {
+        transfer::RecordFileRun run(f.app, f.menus);
+        run.RecordFilePath = f.dir.filePath(QStringLiteral("records.txt"));
+        QFile::remove(run.RecordFilePath);
+        const transfer::RecordWriterDef* writer = transfer::FindRecordWriter(QLatin1String(type));
+        if (!writer || !transfer::WriteRecords(run, *writer))
+            return {};
+        QFile file(run.RecordFilePath);
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : platform::text::splitLines(file.readAll()))
+                lines.append(platform::text::fromCp1252(line));
+    }
+    return lines;
+}
+
 void BM_DeliveryFileOfALargeVocationalCollege(benchmark::State& state)
 {
     Fixture f;
@@ -65,20 +86,10 @@ void BM_ClassRecordsOfALargeVocationalCollegeReadBack(benchmark::State& state)
         state.SkipWithError("the large vocational college could not be filled");
         return;
     }
-    QStringList lines;
-    for (const char* type : {"81", "82", "83", "84", "85", "86", "87"}) {
-        transfer::RecordFileRun run(f.app, f.menus);
-        run.RecordFilePath = f.dir.filePath(QStringLiteral("class-records.txt"));
-        QFile::remove(run.RecordFilePath);
-        const transfer::RecordWriterDef* writer = transfer::FindRecordWriter(QLatin1String(type));
-        if (!writer || !transfer::WriteRecords(run, *writer)) {
-            state.SkipWithError("the class records were not written");
-            return;
-        }
-        QFile file(run.RecordFilePath);
-        if (file.open(QIODevice::ReadOnly))
-            for (const QByteArray& line : platform::text::splitLines(file.readAll()))
-                lines.append(platform::text::fromCp1252(line));
+    const QStringList lines = WrittenLines(f, {"81", "82", "83", "84", "85", "86", "87"});
+    if (lines.isEmpty()) {
+        state.SkipWithError("the class records were not written");
+        return;
     }
     const transfer::reader::RecordFileText text(lines);
     transfer::reader::RecordFileValues values;
@@ -107,18 +118,11 @@ void BM_TeachingLinesOfALargeVocationalCollegeReadBack(benchmark::State& state)
         state.SkipWithError("the large vocational college could not be filled");
         return;
     }
-    transfer::RecordFileRun run(f.app, f.menus);
-    run.RecordFilePath = f.dir.filePath(QStringLiteral("teaching.txt"));
-    const transfer::RecordWriterDef* writer = transfer::FindRecordWriter(QStringLiteral("71"));
-    if (!writer || !transfer::WriteRecords(run, *writer)) {
+    const QStringList lines = WrittenLines(f, {"71"});
+    if (lines.isEmpty()) {
         state.SkipWithError("the teaching lines were not written");
         return;
     }
-    QStringList lines;
-    QFile file(run.RecordFilePath);
-    if (file.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : platform::text::splitLines(file.readAll()))
-            lines.append(platform::text::fromCp1252(line));
     const transfer::reader::RecordFileText text(lines);
     transfer::reader::RecordFileValues values;
     values.FileVersionCode = QStringLiteral("V730");
@@ -133,6 +137,34 @@ void BM_TeachingLinesOfALargeVocationalCollegeReadBack(benchmark::State& state)
     state.counters["lines"] = lines.size();
 }
 BENCHMARK(BM_TeachingLinesOfALargeVocationalCollegeReadBack)->Unit(benchmark::kMillisecond);
+
+// The large college's 300 teachers with their details (61 to 67), as its
+// delivery file carries them, read back in replace mode.
+void BM_TeachersOfALargeVocationalCollegeReadBack(benchmark::State& state)
+{
+    Fixture f;
+    if (!f.filled) {
+        state.SkipWithError("the large vocational college could not be filled");
+        return;
+    }
+    const QStringList lines = WrittenLines(f, {"61", "62", "63", "64", "65", "66", "67"});
+    if (lines.isEmpty()) {
+        state.SkipWithError("the teacher records were not written");
+        return;
+    }
+    const transfer::reader::RecordFileText text(lines);
+    transfer::reader::RecordFileValues values;
+    values.FileVersionCode = QStringLiteral("V730");
+    values.RecordFileImportActive = true;
+    for (auto _ : state) {
+        transfer::reader::ReaderCall call{f.app, text, values};
+        using namespace transfer::reader;
+        for (auto reader : {ReadSatz61, ReadSatz62, ReadSatz63, ReadSatz64, ReadSatz65, ReadSatz66, ReadSatz67})
+            reader(call, true);
+    }
+    state.counters["lines"] = lines.size();
+}
+BENCHMARK(BM_TeachersOfALargeVocationalCollegeReadBack)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

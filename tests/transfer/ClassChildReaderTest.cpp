@@ -4,8 +4,6 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "core/housekeeping/Relinking.h"
-#include "platform/db/JetFunctions.h"
-#include "support/Stress.h"
 #include "transfer/RecordOrder.h"
 #include "transfer/reader/ClassChildReaders.h"
 #include "transfer/reader/ClassRecordReader.h"
@@ -13,7 +11,6 @@
 #include "transfer/reader/SchoolTotalsReader.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 using namespace transfer::reader;
 using testing_support::ReaderTest;
@@ -677,58 +674,12 @@ TEST_F(ClassRoundTripTest, MutatedClassLinesNeverHarmTheDatabase)
     base.removeFirst();
     base.append(Totals(school, 150, 0));
     ASSERT_GE(base.size(), 7);
-    // Another school's rows, which no reading may touch.
-    const QString other = QStringLiteral("100003");
-    for (const char* table : {"Satz81", "Satz82", "Satz84", "Satz85", "Satz87", "Satz99"})
-        t.survey(u"INSERT INTO " + QLatin1String(table) + u" (zSNR) VALUES (?)", {other});
-    const auto otherRows = [&] {
-        qint64 n = 0;
-        for (const char* table : {"Satz81", "Satz82", "Satz84", "Satz85", "Satz87", "Satz99"})
-            n += t.surveyCount(QString::fromLatin1(table), other);
-        return n;
-    };
-    const qint64 otherBefore = otherRows();
-    const Reader readers[] = {ReadSatz81, ReadSatz82, ReadSatz83, ReadSatz84, ReadSatz85, ReadSatz86, ReadSatz87};
-    const char16_t* versions[] = {u"V730", u"V720", u"V660", u"V640", u"V620", u""};
-
-    auto random = testing_support::stressRandom(85);
-    const int rounds = testing_support::stressInputs(60);
-    for (int round = 0; round < rounds; ++round) {
-        t.app.startup.ShowDiagnosticErrors = round % 3 == 0;
-        QStringList lines;
-        for (const QString& original : base) {
-            QString line = original;
-            switch (testing_support::pick(random, 9)) {
-            case 0: line.truncate(testing_support::pick(random, line.size())); break;
-            case 1: line += QString(testing_support::pick(random, 200), u'9'); break;
-            case 2: line[8 + testing_support::pick(random, std::max(1, int(line.size()) - 8))] = u'\''; break;
-            case 3: line[8 + testing_support::pick(random, std::max(1, int(line.size()) - 8))] = QChar(0); break;
-            case 4: line[8 + testing_support::pick(random, std::max(1, int(line.size()) - 8))] = QChar(0xff); break;
-            case 5: line.replace(8, 6, QStringLiteral("      ")); break;
-            case 6: line.replace(2, 6, other); break;
-            default: break;
-            }
-            if (line.size() < 2)
-                line = original.left(2);
-            lines.append(line);
-        }
-        values.FileVersionCode = QString::fromUtf16(versions[testing_support::pick(random, 6)]);
-        const RecordFileText text(lines);
-        ReaderCall call{t.app, text, values};
-        const bool deleteFirst = testing_support::pick(random, 2) == 0;
-        for (Reader reader : readers)
-            reader(call, deleteFirst);
-        ASSERT_EQ(otherRows(), otherBefore) << round;
-    }
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(t.app.paths.SurveyDbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    platform::db::registerJetFunctions(db, nullptr);
-    sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    readMutatedLines(base, {ReadSatz81, ReadSatz82, ReadSatz83, ReadSatz84, ReadSatz85, ReadSatz86, ReadSatz87},
+                     {QStringLiteral("V730"), QStringLiteral("V720"), QStringLiteral("V660"), QStringLiteral("V640"),
+                      QStringLiteral("V620"), QString()},
+                     {QStringLiteral("Satz81"), QStringLiteral("Satz82"), QStringLiteral("Satz84"), QStringLiteral("Satz85"),
+                      QStringLiteral("Satz87"), QStringLiteral("Satz99")},
+                     QStringLiteral("100003"), 85, 60);
 }
 
 }  // namespace

@@ -3,9 +3,13 @@
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
+#include "platform/db/JetFunctions.h"
 #include "platform/db/Recordset.h"
+#include "support/Stress.h"
+#include "transfer/reader/RecordFileText.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace testing_support {
 
@@ -94,6 +98,60 @@ QStringList ReaderTest::protokoll()
         rows.append(QString(platform::db::toText(rs.value()->value(QStringLiteral("Grund"))) + u" | "
                             + platform::db::toText(rs.value()->value(QStringLiteral("satz")))));
     return rows;
+}
+
+void ReaderTest::readMutatedLines(const QStringList& lines,
+                                  const QList<void (*)(transfer::reader::ReaderCall&, bool)>& readers,
+                                  const QStringList& versions, const QStringList& tables, const QString& otherSchool,
+                                  unsigned seed, int rounds)
+{
+    for (const QString& table : tables)
+        t.survey(u"INSERT INTO " + table + u" (zSNR) VALUES (?)", {otherSchool});
+    const auto otherRows = [&] {
+        qint64 n = 0;
+        for (const QString& table : tables)
+            n += t.surveyCount(table, otherSchool);
+        return n;
+    };
+    const qint64 otherBefore = otherRows();
+    auto random = stressRandom(seed);
+    for (int round = 0; round < stressInputs(rounds); ++round) {
+        t.app.startup.ShowDiagnosticErrors = round % 3 == 0;
+        QStringList mutated;
+        for (const QString& original : lines) {
+            QString line = original;
+            const auto somewhere = [&] { return 8 + pick(random, std::max(1, int(line.size()) - 8)); };
+            switch (pick(random, 9)) {
+            case 0: line.truncate(pick(random, line.size())); break;
+            case 1: line += QString(pick(random, 200), u'9'); break;
+            case 2: line[somewhere()] = u'\''; break;
+            case 3: line[somewhere()] = QChar(0); break;
+            case 4: line[somewhere()] = QChar(0xff); break;
+            case 5: line.replace(8, 6, QStringLiteral("      ")); break;
+            case 6: line.replace(2, 6, otherSchool); break;
+            default: break;
+            }
+            if (line.size() < 2)
+                line = original.left(2);
+            mutated.append(line);
+        }
+        values.FileVersionCode = versions.at(pick(random, versions.size()));
+        const transfer::reader::RecordFileText text(mutated);
+        transfer::reader::ReaderCall call{t.app, text, values};
+        const bool deleteFirst = pick(random, 2) == 0;
+        for (auto reader : readers)
+            reader(call, deleteFirst);
+        ASSERT_EQ(otherRows(), otherBefore) << round;
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(t.app.paths.SurveyDbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    platform::db::registerJetFunctions(db, nullptr);
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
 }
 
 }  // namespace testing_support

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordFileFixture.h"
+#include "transfer/reader/ReaderFrame.h"
 #include "transfer/reader/RecordFileValues.h"
 
 #include <QVariantList>
@@ -36,6 +37,15 @@ public:
     QString writeRecordFile(const QString& name, const QStringList& lines);
     // Protokoll's rows as "reason | line".
     QStringList protokoll();
+
+    // Reads `rounds` mutated copies of the lines (cut, lengthened, an
+    // apostrophe, NUL or 0xFF in a field, a blanked or another school's
+    // number) through the readers, in both modes and the versions given,
+    // with a fixed seed. Fails when a reading touched the other school's
+    // rows of the tables or left the survey file unsound.
+    void readMutatedLines(const QStringList& lines, const QList<void (*)(transfer::reader::ReaderCall&, bool)>& readers,
+                          const QStringList& versions, const QStringList& tables, const QString& otherSchool,
+                          unsigned seed, int rounds);
 
     transfer::reader::RecordFileValues values;
     QStringList rejected;  // reasons collected by the values' sink

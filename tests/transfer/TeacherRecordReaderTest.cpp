@@ -434,4 +434,31 @@ TEST_F(TeacherReaderTest, LargeCollegeTeachersComeBack)
     EXPECT_TRUE(rejected.isEmpty()) << rejected.mid(0, 3).join(u'\n').toStdString();
 }
 
+// Mutated teacher lines in both modes and every layout's version: no crash,
+// no half-stored line, the other school untouched, the database sound.
+TEST_F(TeacherReaderTest, MutatedTeacherLinesNeverHarmTheDatabase)
+{
+    t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61LNAM, L61VNAM, L61TT, L61MM, L61JJ, L61MW, L61NAT, "
+                            "L61RV, L61BA, L61AND, L61PS, L61EUNT, L61EUVD) VALUES "
+                            "(1, ?, 'AB', 'Abel', 'Eva', '03', '12', '1970', 'W', 'D', 'B', '01', 'A', 25.5, 25.5, 25.5)"),
+             {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz62 (L62Satz61ID, zSNR, L62LEHK, L62LA) VALUES (1, ?, 'AB', '31')"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz63 (L63Satz61ID, zSNR, L63LEHK, L63FR, L63FRQ) VALUES (1, ?, 'AB', '1A', '1')"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz64 (L64Satz61ID, zSNR, L64LEHK, L64LB, L64LBQ) VALUES (1, ?, 'AB', 'MA', '2')"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz65 (L65Satz61ID, zSNR, L65LEHK, L65ES, L65EG) VALUES (1, ?, 'AB', 2, '12')"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz66 (L66Satz61ID, zSNR, L66LEHK, L66VSTD, L66VG) VALUES (1, ?, 'AB', 1.5, '123')"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz67 (L67Satz61ID, zSNR, L67LEHK, L67WSTD, L67WG) VALUES (1, ?, 'AB', 1, '370')"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz68 (L68Satz61ID, zSNR, L68LEHK, L68STUFE, L68ESTD, aktiv) VALUES (1, ?, 'AB', '01', 2, -1)"),
+             {kSchool});
+    QStringList lines;
+    for (const char* type : {"61", "62", "63", "64", "65", "66", "67", "68"})
+        lines += writeOne(*transfer::FindRecordWriter(QLatin1String(type)));
+    ASSERT_EQ(lines.size(), 8);
+    readMutatedLines(lines, {ReadSatz61, ReadSatz62, ReadSatz63, ReadSatz64, ReadSatz65, ReadSatz66, ReadSatz67, ReadSatz68},
+                     {QStringLiteral("V730"), QStringLiteral("V700"), QStringLiteral("V660"), QString()},
+                     {QStringLiteral("Satz61"), QStringLiteral("Satz62"), QStringLiteral("Satz63"), QStringLiteral("Satz64"),
+                      QStringLiteral("Satz65"), QStringLiteral("Satz66"), QStringLiteral("Satz67"), QStringLiteral("Satz68")},
+                     QStringLiteral("100003"), 61, 60);
+}
+
 }  // namespace
