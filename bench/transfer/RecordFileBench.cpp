@@ -10,6 +10,7 @@
 #include "transfer/reader/ClassRecordReader.h"
 #include "transfer/reader/RecordFileText.h"
 #include "transfer/reader/SchoolTotalsReader.h"
+#include "transfer/reader/SheetRecordReaders.h"
 #include "transfer/reader/TeacherRecordReaders.h"
 #include "transfer/reader/TeachingRecordReader.h"
 #include "platform/base/Text.h"
@@ -165,6 +166,56 @@ void BM_TeachersOfALargeVocationalCollegeReadBack(benchmark::State& state)
     state.counters["lines"] = lines.size();
 }
 BENCHMARK(BM_TeachersOfALargeVocationalCollegeReadBack)->Unit(benchmark::kMillisecond);
+
+// The class sheets 94 to 96 and 98 of the large college, one row of each per
+// class (800 lines), as its delivery file carries them, read back in
+// replace mode.
+void BM_ClassSheetsOfALargeVocationalCollegeReadBack(benchmark::State& state)
+{
+    Fixture f;
+    if (!f.filled) {
+        state.SkipWithError("the large vocational college could not be filled");
+        return;
+    }
+    platform::db::Database& db = *f.app.db.SurveyDb;
+    const QVariantList school{f.app.school.CurrentSchoolNumber};
+    const char* const sheets[] = {
+        "INSERT INTO Satz94 (X94Satz81ID, zSNR, X94KLAKX, X94XYKL, X94TK, X94GMKZ, X94PLZ, X94WO, X94S, aktiv) "
+        "SELECT K81SatzID, zSNR, K81KLAK, K81XYKL, K81TK, '05111000', '40212', 'Düsseldorf', 3, -1 FROM Satz81 WHERE zSNR = ?",
+        "INSERT INTO Satz95 (X95Satz81ID, zSNR, X95KLAKX, X95XYKL, X95TK, X95JAHR, X95NAT, X95S, X95SW, aktiv) "
+        "SELECT K81SatzID, zSNR, K81KLAK, K81XYKL, K81TK, '2006', '000', 2, 1, -1 FROM Satz81 WHERE zSNR = ?",
+        "INSERT INTO Satz96 (X96Satz81ID, zSNR, X96KLAKX, X96XYKL, X96TK, X96GMKZ, X96AO, X96S) "
+        "SELECT K81SatzID, zSNR, K81KLAK, K81XYKL, K81TK, '05111000', 'A', 2 FROM Satz81 WHERE zSNR = ?",
+        "INSERT INTO Satz98 (X98Satz81ID, zSNR, X98KLAKX, X98XYKL, X98TK, X98SORT, X98PER, X98ZG, aktiv) "
+        "SELECT K81SatzID, zSNR, K81KLAK & K81TK, K81XYKL, K81TK, K81SORT, 1, 2, -1 FROM Satz81 WHERE zSNR = ?",
+    };
+    for (const char* statement : sheets)
+        if (!db.execute(QString::fromUtf8(statement), school).ok()) {
+            state.SkipWithError("the class sheets could not be filled");
+            return;
+        }
+    const QStringList lines = WrittenLines(f, {"94", "95", "96", "98"});
+    if (lines.isEmpty()) {
+        state.SkipWithError("the class sheets were not written");
+        return;
+    }
+    const transfer::reader::RecordFileText text(lines);
+    transfer::reader::RecordFileValues values;
+    values.FileVersionCode = QStringLiteral("V730");
+    for (auto _ : state) {
+        transfer::reader::ReaderCall call{f.app, text, values};
+        using namespace transfer::reader;
+        for (auto reader : {ReadSatz94, ReadSatz95, ReadSatz96, ReadSatz98})
+            reader(call, true);
+    }
+    state.counters["lines"] = lines.size();
+    // The rows the last reading stored per table, so that a figure of
+    // rejected lines cannot pass for one of stored rows.
+    for (const char* table : {"Satz94", "Satz95", "Satz96", "Satz98"})
+        if (const auto n = db.countRows(u"SELECT zSNR FROM " + QLatin1String(table) + u" WHERE zSNR = ?", school); n.ok())
+            state.counters[table] = static_cast<double>(n.value());
+}
+BENCHMARK(BM_ClassSheetsOfALargeVocationalCollegeReadBack)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
