@@ -18,6 +18,8 @@
 
 #include <QFile>
 
+#include <vector>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -43,7 +45,7 @@ struct Fixture : testing_support::LargeVocationalCollegeInstallation {
 
 // The lines the writers of the record types give for the school, in the
 // order given; empty when a writer failed.
-QStringList WrittenLines(Fixture& f, std::initializer_list<const char*> types)
+QStringList WrittenLines(Fixture& f, const std::vector<const char*>& types)
 {
     QStringList lines;
     for (const char* type : types) {
@@ -77,6 +79,49 @@ void BM_DeliveryFileOfALargeVocationalCollege(benchmark::State& state)
 }
 BENCHMARK(BM_DeliveryFileOfALargeVocationalCollege)->Unit(benchmark::kMillisecond);
 
+using Reader = void (*)(transfer::reader::ReaderCall&, bool);
+
+// How a benchmark reads the school's written records back.
+struct ReadBack {
+    std::vector<const char*> types;  // the record types written, in this order
+    std::vector<Reader> readers;     // the readers, in the order they run
+    bool deleteFirst = false;        // replace mode; else merge mode
+    QStringList emptiedTables;       // merge mode: emptied (untimed) before every reading
+    bool importActive = false;       // RecordFileImportActive
+};
+
+// Writes the record types of the school, then times reading them back; the
+// counters give the lines read and the rows each read table holds after the
+// last reading, so that a figure of rejected lines cannot pass for one of
+// stored rows.
+void RunReadBack(benchmark::State& state, Fixture& f, const ReadBack& r, const QStringList& storedTables)
+{
+    const QStringList lines = WrittenLines(f, r.types);
+    if (lines.isEmpty()) {
+        state.SkipWithError("the records were not written");
+        return;
+    }
+    platform::db::Database& db = *f.app.db.SurveyDb;
+    const QVariantList school{f.app.school.CurrentSchoolNumber};
+    const transfer::reader::RecordFileText text(lines);
+    transfer::reader::RecordFileValues values;
+    values.FileVersionCode = QStringLiteral("V730");
+    values.RecordFileImportActive = r.importActive;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const QString& table : r.emptiedTables)
+            (void)db.execute(u"DELETE FROM " + table + u" WHERE zSNR = ?", school);
+        state.ResumeTiming();
+        transfer::reader::ReaderCall call{f.app, text, values};
+        for (Reader reader : r.readers)
+            reader(call, r.deleteFirst);
+    }
+    state.counters["lines"] = lines.size();
+    for (const QString& table : storedTables)
+        if (const auto n = db.countRows(u"SELECT zSNR FROM " + table + u" WHERE zSNR = ?", school); n.ok())
+            state.counters[table.toStdString()] = static_cast<double>(n.value());
+}
+
 // The class records 81 to 87 of the large college's 200 classes, as its
 // delivery file carries them, read back into emptied class tables in merge
 // mode, the order of the reading sequence.
@@ -87,26 +132,13 @@ void BM_ClassRecordsOfALargeVocationalCollegeReadBack(benchmark::State& state)
         state.SkipWithError("the large vocational college could not be filled");
         return;
     }
-    const QStringList lines = WrittenLines(f, {"81", "82", "83", "84", "85", "86", "87"});
-    if (lines.isEmpty()) {
-        state.SkipWithError("the class records were not written");
-        return;
-    }
-    const transfer::reader::RecordFileText text(lines);
-    transfer::reader::RecordFileValues values;
-    values.FileVersionCode = QStringLiteral("V730");
-    for (auto _ : state) {
-        state.PauseTiming();
-        for (const char* table : {"Satz81", "Satz82", "Satz83", "Satz84", "Satz85", "Satz87"})
-            (void)f.app.db.SurveyDb->execute(u"DELETE FROM " + QLatin1String(table) + u" WHERE zSNR = ?",
-                                             {f.app.school.CurrentSchoolNumber});
-        state.ResumeTiming();
-        transfer::reader::ReaderCall call{f.app, text, values};
-        using namespace transfer::reader;
-        for (auto reader : {ReadSatz81, ReadSatz82, ReadSatz83, ReadSatz86, ReadSatz87, ReadSatz84, ReadSatz85})
-            reader(call, false);
-    }
-    state.counters["lines"] = lines.size();
+    using namespace transfer::reader;
+    RunReadBack(state, f,
+                {.types = {"81", "82", "83", "84", "85", "86", "87"},
+                 .readers = {ReadSatz81, ReadSatz82, ReadSatz83, ReadSatz86, ReadSatz87, ReadSatz84, ReadSatz85},
+                 .emptiedTables = {QStringLiteral("Satz81"), QStringLiteral("Satz82"), QStringLiteral("Satz83"),
+                                   QStringLiteral("Satz84"), QStringLiteral("Satz85"), QStringLiteral("Satz87")}},
+                {});
 }
 BENCHMARK(BM_ClassRecordsOfALargeVocationalCollegeReadBack)->Unit(benchmark::kMillisecond);
 
@@ -119,23 +151,12 @@ void BM_TeachingLinesOfALargeVocationalCollegeReadBack(benchmark::State& state)
         state.SkipWithError("the large vocational college could not be filled");
         return;
     }
-    const QStringList lines = WrittenLines(f, {"71"});
-    if (lines.isEmpty()) {
-        state.SkipWithError("the teaching lines were not written");
-        return;
-    }
-    const transfer::reader::RecordFileText text(lines);
-    transfer::reader::RecordFileValues values;
-    values.FileVersionCode = QStringLiteral("V730");
-    values.RecordFileImportActive = true;
-    for (auto _ : state) {
-        state.PauseTiming();
-        (void)f.app.db.SurveyDb->execute(QStringLiteral("DELETE FROM Satz71 WHERE zSNR = ?"), {f.app.school.CurrentSchoolNumber});
-        state.ResumeTiming();
-        transfer::reader::ReaderCall call{f.app, text, values};
-        transfer::reader::ReadSatz71(call, false);
-    }
-    state.counters["lines"] = lines.size();
+    RunReadBack(state, f,
+                {.types = {"71"},
+                 .readers = {transfer::reader::ReadSatz71},
+                 .emptiedTables = {QStringLiteral("Satz71")},
+                 .importActive = true},
+                {});
 }
 BENCHMARK(BM_TeachingLinesOfALargeVocationalCollegeReadBack)->Unit(benchmark::kMillisecond);
 
@@ -148,22 +169,13 @@ void BM_TeachersOfALargeVocationalCollegeReadBack(benchmark::State& state)
         state.SkipWithError("the large vocational college could not be filled");
         return;
     }
-    const QStringList lines = WrittenLines(f, {"61", "62", "63", "64", "65", "66", "67"});
-    if (lines.isEmpty()) {
-        state.SkipWithError("the teacher records were not written");
-        return;
-    }
-    const transfer::reader::RecordFileText text(lines);
-    transfer::reader::RecordFileValues values;
-    values.FileVersionCode = QStringLiteral("V730");
-    values.RecordFileImportActive = true;
-    for (auto _ : state) {
-        transfer::reader::ReaderCall call{f.app, text, values};
-        using namespace transfer::reader;
-        for (auto reader : {ReadSatz61, ReadSatz62, ReadSatz63, ReadSatz64, ReadSatz65, ReadSatz66, ReadSatz67})
-            reader(call, true);
-    }
-    state.counters["lines"] = lines.size();
+    using namespace transfer::reader;
+    RunReadBack(state, f,
+                {.types = {"61", "62", "63", "64", "65", "66", "67"},
+                 .readers = {ReadSatz61, ReadSatz62, ReadSatz63, ReadSatz64, ReadSatz65, ReadSatz66, ReadSatz67},
+                 .deleteFirst = true,
+                 .importActive = true},
+                {});
 }
 BENCHMARK(BM_TeachersOfALargeVocationalCollegeReadBack)->Unit(benchmark::kMillisecond);
 
@@ -177,8 +189,6 @@ void BM_ClassSheetsOfALargeVocationalCollegeReadBack(benchmark::State& state)
         state.SkipWithError("the large vocational college could not be filled");
         return;
     }
-    platform::db::Database& db = *f.app.db.SurveyDb;
-    const QVariantList school{f.app.school.CurrentSchoolNumber};
     const char* const sheets[] = {
         "INSERT INTO Satz94 (X94Satz81ID, zSNR, X94KLAKX, X94XYKL, X94TK, X94GMKZ, X94PLZ, X94WO, X94S, aktiv) "
         "SELECT K81SatzID, zSNR, K81KLAK, K81XYKL, K81TK, '05111000', '40212', 'Düsseldorf', 3, -1 FROM Satz81 WHERE zSNR = ?",
@@ -190,30 +200,16 @@ void BM_ClassSheetsOfALargeVocationalCollegeReadBack(benchmark::State& state)
         "SELECT K81SatzID, zSNR, K81KLAK & K81TK, K81XYKL, K81TK, K81SORT, 1, 2, -1 FROM Satz81 WHERE zSNR = ?",
     };
     for (const char* statement : sheets)
-        if (!db.execute(QString::fromUtf8(statement), school).ok()) {
+        if (!f.app.db.SurveyDb->execute(QString::fromUtf8(statement), {f.app.school.CurrentSchoolNumber}).ok()) {
             state.SkipWithError("the class sheets could not be filled");
             return;
         }
-    const QStringList lines = WrittenLines(f, {"94", "95", "96", "98"});
-    if (lines.isEmpty()) {
-        state.SkipWithError("the class sheets were not written");
-        return;
-    }
-    const transfer::reader::RecordFileText text(lines);
-    transfer::reader::RecordFileValues values;
-    values.FileVersionCode = QStringLiteral("V730");
-    for (auto _ : state) {
-        transfer::reader::ReaderCall call{f.app, text, values};
-        using namespace transfer::reader;
-        for (auto reader : {ReadSatz94, ReadSatz95, ReadSatz96, ReadSatz98})
-            reader(call, true);
-    }
-    state.counters["lines"] = lines.size();
-    // The rows the last reading stored per table, so that a figure of
-    // rejected lines cannot pass for one of stored rows.
-    for (const char* table : {"Satz94", "Satz95", "Satz96", "Satz98"})
-        if (const auto n = db.countRows(u"SELECT zSNR FROM " + QLatin1String(table) + u" WHERE zSNR = ?", school); n.ok())
-            state.counters[table] = static_cast<double>(n.value());
+    using namespace transfer::reader;
+    RunReadBack(state, f,
+                {.types = {"94", "95", "96", "98"},
+                 .readers = {ReadSatz94, ReadSatz95, ReadSatz96, ReadSatz98},
+                 .deleteFirst = true},
+                {QStringLiteral("Satz94"), QStringLiteral("Satz95"), QStringLiteral("Satz96"), QStringLiteral("Satz98")});
 }
 BENCHMARK(BM_ClassSheetsOfALargeVocationalCollegeReadBack)->Unit(benchmark::kMillisecond);
 
