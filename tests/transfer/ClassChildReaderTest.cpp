@@ -29,14 +29,6 @@ public:
             t.survey(u"DELETE FROM " + QLatin1String(table));
     }
 
-    void read(Reader reader, const QString& version, const QStringList& lines, bool deleteFirst = false)
-    {
-        values.FileVersionCode = version;
-        const RecordFileText text(lines);
-        ReaderCall call{t.app, text, values};
-        reader(call, deleteFirst);
-    }
-
     // The school's rows as "value|value|..." of the columns asked for (Null
     // shown as "Null"), in the order given.
     QStringList rows(const QString& table, const QStringList& columns, const QString& order)

@@ -100,6 +100,15 @@ QStringList ReaderTest::protokoll()
     return rows;
 }
 
+void ReaderTest::read(void (*reader)(transfer::reader::ReaderCall&, bool), const QString& version,
+                      const QStringList& lines, bool deleteFirst)
+{
+    values.FileVersionCode = version;
+    const transfer::reader::RecordFileText text(lines);
+    transfer::reader::ReaderCall call{t.app, text, values, readingServices};
+    reader(call, deleteFirst);
+}
+
 void ReaderTest::readMutatedLines(const QStringList& lines,
                                   const QList<void (*)(transfer::reader::ReaderCall&, bool)>& readers,
                                   const QStringList& versions, const QStringList& tables, const QString& otherSchool,

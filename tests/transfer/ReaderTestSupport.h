@@ -38,6 +38,11 @@ public:
     // Protokoll's rows as "reason | line".
     QStringList protokoll();
 
+    // Reads the lines as a file of the version through one reader, with the
+    // services of `readingServices`.
+    void read(void (*reader)(transfer::reader::ReaderCall&, bool), const QString& version, const QStringList& lines,
+              bool deleteFirst = false);
+
     // Reads `rounds` mutated copies of the lines (cut, lengthened, an
     // apostrophe, NUL or 0xFF in a field, a blanked or another school's
     // number) through the readers, in both modes and the versions given,
@@ -49,6 +54,7 @@ public:
 
     transfer::reader::RecordFileValues values;
     QStringList rejected;  // reasons collected by the values' sink
+    const transfer::reader::ReadingServices* readingServices = nullptr;
 };
 
 }  // namespace testing_support

@@ -27,15 +27,8 @@ public:
             t.survey(u"DELETE FROM " + QLatin1String(table));
         t.directory(QStringLiteral("DELETE FROM WeitereSF"));
         services.IsFspOfSchool = school::IsFspOfSchool;
+        readingServices = &services;
         asGymnasium(kSchool);
-    }
-
-    void read(Reader reader, const QString& version, const QStringList& lines, bool deleteFirst = false)
-    {
-        values.FileVersionCode = version;
-        const RecordFileText text(lines);
-        ReaderCall call{t.app, text, values, &services};
-        reader(call, deleteFirst);
     }
 
     QStringList rows(const QString& table, const QStringList& columns, const QString& order)

@@ -34,14 +34,6 @@ public:
         t.keyTables(QStringLiteral("INSERT INTO Bundesländer (REGSCHL, Ort, PLZ) VALUES ('09162000', 'München', '80331')"));
     }
 
-    void read(Reader reader, const QString& version, const QStringList& lines, bool deleteFirst = false)
-    {
-        values.FileVersionCode = version;
-        const RecordFileText text(lines);
-        ReaderCall call{t.app, text, values};
-        reader(call, deleteFirst);
-    }
-
     QStringList rows(const QString& table, const QStringList& columns, const QString& order)
     {
         return testing_support::RowTexts(*t.app.db.SurveyDb, u"SELECT * FROM " + table + u" WHERE zSNR = ? ORDER BY " + order,
