@@ -264,6 +264,15 @@ void GridModel::invalidateRows()
         emit dataChanged(index(0, 0), index(rowCount() - 1, static_cast<int>(m_columns.size()) - 1));
 }
 
+void GridModel::restyleRow(int row)
+{
+    if (row < 0 || row >= rowCount() || m_columns.isEmpty())
+        return;
+    if (auto it = m_cache.find(row); it != m_cache.end())
+        it->styled = false;
+    emit dataChanged(index(row, 0), index(row, static_cast<int>(m_columns.size()) - 1));
+}
+
 QVariant GridModel::value(int row, int column) const
 {
     if (column < 0 || column >= m_columns.size())

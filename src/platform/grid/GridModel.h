@@ -164,6 +164,9 @@ public:
 
     // Forgets the rows read so far (they are read again when shown).
     void invalidateRows();
+    // Asks the row-drawn handler again for one row (from 0), whose colours
+    // depend on more than its values: the current line's, for instance.
+    void restyleRow(int row);
 
     // How many rows the model has read from the recordset so far (for tests
     // and the benchmark: a lazy grid reads only what it shows).

@@ -769,6 +769,11 @@ void DataGrid::setPictures(const QVector<QIcon>& pictures)
     m_model->invalidateRows();
 }
 
+void DataGrid::redrawRow(int row)
+{
+    m_model->restyleRow(row - 1);
+}
+
 void DataGrid::suspendDrawing()
 {
     if (m_suspended++ == 0)

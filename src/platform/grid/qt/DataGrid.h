@@ -156,6 +156,8 @@ public:
     QString footerText(const QString& column) const;
     void setHighlightColours(const QColor& back, const QColor& text);
     void setPictures(const QVector<QIcon>& pictures);
+    // Draws a line again (from 1), asking rowDrawn anew.
+    void redrawRow(int row);
     // Suspends and resumes drawing (nested calls count).
     void suspendDrawing();
     void resumeDrawing();

@@ -31,6 +31,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace surveys::uvd::ui {
 
 using platform::grid::GridModel;
@@ -45,6 +47,7 @@ constexpr quint32 kNeutralHighlightColour = 12640511;
 const QColor kWindowColour(255, 255, 192);
 const QColor kFooterBlue(0, 0, 255);
 const QColor kButtonFace(212, 208, 200);
+const QColor kCurrentLineEditable(216, 228, 248);
 constexpr quint32 kFollowLineUnitColour = 16777088;
 
 QString textOf(const QVariant& v)
@@ -398,6 +401,10 @@ void frmUVD223::setUpGrid1()
         DataGrid* g1 = grid(kGrid1);
         if (g1->editState() != GridModel::EditState::Adding)
             applyKindLocks(rowKind(row));
+        // The current line shows which of its cells its kind lets edit.
+        if (m_drawnCurrentRow != row)
+            g1->redrawRow(std::exchange(m_drawnCurrentRow, 0));
+        g1->redrawRow(row);
         highlightByErrorState();
         updateRecordStatus();
         ShowTeacherHoursSum();
@@ -411,7 +418,8 @@ void frmUVD223::setUpGrid1()
     });
     // A line with findings shows the picture of its worst class and every
     // cell in its colour. Over it, the cells a follow line's kind may not
-    // edit are drawn in the button face and its unit number in light blue.
+    // edit are drawn in the button face and its unit number in light blue;
+    // the current line also shows the cells its kind may edit in pale blue.
     g->setPictures(common::ui::PictureIcons(a.paths.ProgramDir, TeachingPictureFiles(a.options.RedWeaknessColours)));
     auto frameStyle = g->rowDrawn;
     g->rowDrawn = [this, frameStyle](int row, platform::grid::RowStyle& style) {
@@ -430,13 +438,23 @@ void frmUVD223::setUpGrid1()
                 style.background[c] = colour;
         }
         const QString kind = rowKind(row);
-        if (kind != u"F" && kind != u"T")
+        const bool current = row == g1->currentRow();
+        if (current)
+            m_drawnCurrentRow = row;
+        const bool follow = kind == u"F" || kind == u"T";
+        if (!follow && !current)
             return;
         for (const QString& column : KindLockedColumns(m_variant)) {
             const int c = m.columnIndex(column);
-            if (c >= 0 && !KindMayEdit(m_variant, app().school.SchoolForm, kind, column))
+            if (c < 0)
+                continue;
+            if (!KindMayEdit(m_variant, app().school.SchoolForm, kind, column))
                 style.background[c] = kButtonFace;
+            else if (current)
+                style.background[c] = kCurrentLineEditable;
         }
+        if (!follow)
+            return;
         if (const int c = m.columnIndex(QStringLiteral("U71UENR")); c >= 0)
             style.background[c] = colorFromWindows(kFollowLineUnitColour);
     };

@@ -68,6 +68,7 @@ private:
     QString m_newRowUnit;
     QString m_newRowKind;
     int m_rowAfterDelete = 1;
+    int m_drawnCurrentRow = 0;  // the line last drawn as the current one
     bool m_closed = false;
     bool m_insertPending = false;
     QMetaObject::Connection m_focusFollower;

@@ -208,6 +208,30 @@ TEST_F(frmUVD223Test, LinesLockTheColumnsTheirKindMayNotEdit)
     EXPECT_TRUE(m.column(col(g, "U71UENR")).readOnly);
 }
 
+// The current line shows its kind's locks by colour: light blue where it may
+// edit, the button face where it may not; the line it left loses the blue.
+TEST_F(frmUVD223Test, TheCurrentLineColoursTheColumnsItsKindMayEdit)
+{
+    auto w = open();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    const GridModel& m = g->model();
+    auto background = [&](int row, const char* column) {
+        return m.data(m.index(row - 1, col(g, column)), Qt::BackgroundRole).value<QColor>();
+    };
+    const QColor editable(216, 228, 248);
+    const QColor locked(212, 208, 200);
+    g->setCurrentRow(1);  // the main line of unit 0001
+    EXPECT_EQ(background(1, "U71FACH"), editable);
+    EXPECT_EQ(background(1, "U71WST"), editable);
+    EXPECT_FALSE(background(3, "U71WST").isValid());  // odd lines elsewhere are drawn plain
+
+    g->setCurrentRow(3);  // the team-teaching line of unit 0002
+    EXPECT_EQ(background(3, "U71FACH"), locked);
+    EXPECT_EQ(background(3, "U71WST"), editable);
+    EXPECT_EQ(background(3, "U71UENR"), platform::ui::colorFromWindows(16777088));
+    EXPECT_FALSE(background(1, "U71FACH").isValid());
+}
+
 TEST_F(frmUVD223Test, DeletingAMainLineTakesItsUnitAfterTheQuestion)
 {
     auto w = open();
