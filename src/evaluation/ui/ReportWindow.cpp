@@ -12,10 +12,13 @@
 #include "platform/ui/MessageService.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace evaluation::ui {
 
@@ -70,6 +73,10 @@ ReportWindow::ReportWindow(Evaluation& ev, const TeacherReport& report, frmMDI* 
     QPalette pal = palette();
     pal.setColor(QPalette::Window, platform::ui::colorFromWindows(kLightYellow));
     setPalette(pal);
+    // The reports' columns are measured for a small font of 8.25 points.
+    QFont small = font();
+    small.setPointSizeF(8.25);
+    setFont(small);
 
     const double dpi = logicalDpiX();
     const auto px = [dpi](int twips) { return platform::ui::twipsToPixels(twips, dpi); };
@@ -131,7 +138,9 @@ void ReportWindow::showResult()
         auto* label = new QLabel(shownLines(m_result.boxes.at(i).label), this);
         label->setObjectName(u"Label1_" + QString::number(i));
         label->setAlignment(Qt::AlignCenter);
-        label->setGeometry(px(10080), px(kLabelTops[i]), px(1455), px(kLabelHeights[i]));
+        // A wider text than the designed label keeps its middle.
+        const int width = std::max(px(1455), label->sizeHint().width());
+        label->setGeometry(px(10080) + (px(1455) - width) / 2, px(kLabelTops[i]), width, px(kLabelHeights[i]));
         auto* box = new QLineEdit(m_result.boxes.at(i).value, this);
         box->setObjectName(u"Text1_" + QString::number(i));
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -11,6 +11,7 @@
 #include "platform/ui/Measures.h"
 #include "support/GoldenFiles.h"
 #include "support/InstalledSchool.h"
+#include "support/SampleSurveyRows.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 
 #include <QAction>
@@ -224,6 +225,34 @@ TEST_F(ReportWindowTest, TheActivitiesGridPrintsThroughTheRecorder)
     EXPECT_EQ(first.at(3), u"Berg, Anna");
     EXPECT_EQ(first.at(4), u"3");
     EXPECT_EQ(tables.at(2).table.rows.at(1).at(0), u"520");
+}
+
+// The reports of a demo school's sample rows; with KVQ_SCREENSHOT_DIR set (a
+// folder), each window is saved as a picture (docs/ keeps those taken under
+// Xvfb).
+TEST_F(ReportWindowTest, TheReportsOfADemoSchool)
+{
+    testing_support::InsertSampleSurveyRows(*s.app.db.SurveyDb, {QStringLiteral("Satz61"), QStringLiteral("Satz65"),
+                                                                 QStringLiteral("Satz66"), QStringLiteral("Satz67"),
+                                                                 QStringLiteral("Satz71")});
+    open();
+    window->resize(1280, 800);
+    const QByteArray folder = qgetenv("KVQ_SCREENSHOT_DIR");
+    for (const char* item : {"mnuLehrer1_1", "mnuLehrer1_2", "mnuLehrer2_1", "mnuZuviel", "mnuZuwenig"}) {
+        window->RunMenuCommand(QString::fromUtf8(item));
+        ReportWindow* w = activeReport();
+        ASSERT_NE(w, nullptr) << item;
+        EXPECT_GT(w->grid()->Rows(), 0) << item;
+        if (w->grid()->Cols() == 5 && w->objectName() != u"frmStdjeFachuJahrg")
+            EXPECT_FALSE(w->grid()->Text(1, 2).isEmpty()) << item;  // the reason text of the demo rows
+        if (!folder.isEmpty()) {
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(folder) + u"/telvan32-" + w->objectName() + u".png"));
+        }
+        w->toolbar()->press(QStringLiteral("Schließen"));
+        settle();
+    }
+    EXPECT_TRUE(s.ui.messages.isEmpty());
 }
 
 }  // namespace
