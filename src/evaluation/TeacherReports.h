@@ -27,6 +27,12 @@ public:
         m_units += other.m_units;
         return *this;
     }
+    FixedDecimal& operator-=(FixedDecimal other)
+    {
+        m_units -= other.m_units;
+        return *this;
+    }
+    bool operator==(const FixedDecimal& other) const = default;
     qint64 units() const { return m_units; }
     // German notation, shortest form: "30", "0,5", "-1,25".
     QString text() const;

@@ -354,6 +354,26 @@ TEST_F(TeacherReportsTest, HoursPerSubjectWithoutLines)
     EXPECT_TRUE(r.error.isEmpty());
 }
 
+TEST_F(TeacherReportsTest, UnreadableTablesAreReported)
+{
+    teacher(QStringLiteral("BER"), QStringLiteral("Berg"), QStringLiteral("Anna"), number(28));
+    hours(66, QStringLiteral("BER"), QStringLiteral("170"), number(2));
+    // A sum that cannot be read is named as a domain sum names it; the
+    // report goes on without it.
+    s.survey(QStringLiteral("DROP TABLE Satz65"));
+    const ReportResult total = evaluation::TeacherHoursInTotal(ev);
+    ASSERT_EQ(s.ui.messages.size(), 1);
+    EXPECT_TRUE(s.ui.lastMessage().text.startsWith(u"Fehler bei DSum: ")) << s.ui.lastMessage().text.toStdString();
+    EXPECT_EQ(total.rows, QStringList{QStringLiteral("BER	Berg, Anna	28	0	2	0		")});
+
+    // The report's own rows: no grid, the engine's text for the window.
+    s.survey(QStringLiteral("DROP TABLE Satz71"));
+    const ReportResult perSubject = evaluation::TeacherHoursPerSubject(ev);
+    EXPECT_FALSE(perSubject.error.isEmpty());
+    EXPECT_TRUE(perSubject.columns.isEmpty());
+    EXPECT_TRUE(perSubject.rows.isEmpty());
+}
+
 // The activities, extra and missing hours share one set of rows.
 class ReasonReportsTest : public TeacherReportsTest {
 protected:
