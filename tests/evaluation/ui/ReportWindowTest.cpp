@@ -249,10 +249,20 @@ TEST_F(ReportWindowTest, TheReportsOfADemoSchool)
             QCoreApplication::processEvents();
             EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(folder) + u"/telvan32-" + w->objectName() + u".png"));
         }
+        // "Drucken" shows the report's own print status, then "Bereit".
+        s.ui.statusHistory.clear();
+        w->toolbar()->press(QStringLiteral("Drucken"));
+        EXPECT_TRUE(s.ui.statusHistory.contains(QString::fromUtf16(w->report().printStatus) + u", bitte warten..."))
+            << item;
+        EXPECT_EQ(s.ui.statusLine, u"Bereit");
+        ASSERT_NE(window->printPreview(), nullptr);
+        EXPECT_EQ(window->printPreview()->document().IsEnded(), true);
+        window->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
         w->toolbar()->press(QStringLiteral("Schließen"));
         settle();
     }
     EXPECT_TRUE(s.ui.messages.isEmpty());
+    delete window->printPreview();
 }
 
 }  // namespace
