@@ -96,7 +96,8 @@ ByCode<Names> teacherNames(Evaluation& ev)
         return names;
     }
     for (const QVariantList& row : rows.value())
-        names.emplace(text(row.at(0)), Names{row.at(1), row.at(2)});
+        if (!platform::db::isNull(row.at(0)))  // no criterion finds a Null code
+            names.emplace(text(row.at(0)), Names{row.at(1), row.at(2)});
     return names;
 }
 
@@ -125,7 +126,8 @@ ByCode<QString> reasonTexts(Evaluation& ev, const QString* schoolFormCode)
         return texts;
     }
     for (const QVariantList& row : rows.value())
-        texts.emplace(text(row.at(0)), text(row.at(1)));
+        if (!platform::db::isNull(row.at(0)))
+            texts.emplace(text(row.at(0)), text(row.at(1)));
     return texts;
 }
 
@@ -148,7 +150,7 @@ ByCode<FixedDecimal> hoursByTeacher(Evaluation& ev, const QString& statement)
     }
     for (const QVariantList& row : rows.value()) {
         const std::optional<double> value = platform::db::toNumber(row.at(1));
-        if (value)
+        if (value && !platform::db::isNull(row.at(0)))
             sums[text(row.at(0))] += FixedDecimal::fromDouble(*value);
     }
     return sums;
