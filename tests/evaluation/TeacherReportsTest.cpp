@@ -354,6 +354,16 @@ TEST_F(TeacherReportsTest, HoursPerSubjectWithoutLines)
     EXPECT_TRUE(r.error.isEmpty());
 }
 
+TEST_F(TeacherReportsTest, ANullCodeFindsNoRows)
+{
+    // A criterion "L65LEHK = ''" finds no row whose code is Null.
+    teacher(QStringLiteral("X"), QStringLiteral("Ohne"), QStringLiteral("Kürzel"), number(10));
+    s.survey(QStringLiteral("UPDATE Satz61 SET L61LEHK = Null WHERE L61LEHK = 'X'"));
+    hours(65, QStringLiteral("X"), QStringLiteral("510"), number(1));
+    s.survey(QStringLiteral("UPDATE Satz65 SET L65LEHK = Null WHERE L65LEHK = 'X'"));
+    EXPECT_EQ(evaluation::TeacherHoursInTotal(ev).rows, QStringList{QStringLiteral("\tOhne, Kürzel\t10\t0\t0\t0\t\t")});
+}
+
 TEST_F(TeacherReportsTest, UnreadableTablesAreReported)
 {
     teacher(QStringLiteral("BER"), QStringLiteral("Berg"), QStringLiteral("Anna"), number(28));
