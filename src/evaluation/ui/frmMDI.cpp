@@ -8,6 +8,7 @@
 #include "evaluation/ReportOutput.h"
 #include "platform/grid/GridReadout.h"
 #include "evaluation/ui/frmGesamtDaten.h"
+#include "evaluation/ui/ReportWindow.h"
 #include "evaluation/ui/frmVerzEvaluation.h"
 #include "platform/ui/Measures.h"
 #include "platform/ui/qt/MenuBarBinding.h"
@@ -96,7 +97,7 @@ void frmMDI::RunMenuCommand(const QString& item)
 
 void frmMDI::showChild(const QString& formName)
 {
-    QWidget* window = m_windows ? m_windows(formName) : nullptr;
+    QWidget* window = m_windows ? m_windows(formName) : MakeReportWindow(m_ev, this, formName);
     if (!window)
         return;  // not built yet
     QMdiSubWindow* sub = m_mdi->addSubWindow(window);

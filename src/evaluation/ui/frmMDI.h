@@ -33,7 +33,8 @@ class frmMDI : public QMainWindow, public EvaluationWindowPort {
     Q_OBJECT
 public:
     // Makes a child window by its form name; null for a window this program
-    // does not have yet (its menu item then does nothing).
+    // does not have yet (its menu item then does nothing). Without one the
+    // list reports of the teachers' hours are made.
     using WindowFactory = std::function<QWidget*(const QString& formName)>;
 
     explicit frmMDI(Evaluation& ev, WindowFactory windows = {});

@@ -174,6 +174,16 @@ private:
     std::vector<std::vector<ScopeEntry>> scopes;
     int depth = 0;
 
+    // The tables a select list reads, for DISTINCTROW: the scope whose
+    // columns are noted (-1: none), the aliases found there, and whether a
+    // column could not be placed in a table.
+    struct SelectedTables {
+        int scope = -1;
+        QSet<QString> aliasesUpper;
+        bool unknown = false;
+    };
+    mutable SelectedTables selected;
+
     // Every nested expression, bracket and sub-select costs the reader a
     // level of its own stack; a statement nested deeper than SQLite itself
     // would accept is refused before it can exhaust the stack.
@@ -255,23 +265,31 @@ private:
                                                      QString* qualifierSql) const
     {
         const QString qUpper = qualifier.toUpper();
-        for (auto s = scopes.rbegin(); s != scopes.rend(); ++s) {
-            for (const ScopeEntry& e : *s) {
+        for (int level = static_cast<int>(scopes.size()) - 1; level >= 0; --level) {
+            const bool noted = level == selected.scope;
+            for (const ScopeEntry& e : scopes[static_cast<std::size_t>(level)]) {
                 if (!qualifier.isEmpty()) {
                     if (e.aliasUpper != qUpper)
                         continue;
                     if (qualifierSql)
                         *qualifierSql = quoteIdent(e.alias);
+                    if (noted)
+                        selected.aliasesUpper.insert(e.aliasUpper);
                     if (!e.table)
                         return std::nullopt;
                     return schema.column(*e.table, name);
                 }
                 if (e.table) {
-                    if (auto c = schema.column(*e.table, name))
+                    if (auto c = schema.column(*e.table, name)) {
+                        if (noted)
+                            selected.aliasesUpper.insert(e.aliasUpper);
                         return c;
+                    }
                 }
             }
         }
+        if (selected.scope >= 0 && !name.isEmpty())
+            selected.unknown = true;
         return std::nullopt;
     }
 
@@ -371,10 +389,13 @@ private:
         expectKw("SELECT");
         scopes.back().clear();
         QString head = QStringLiteral("SELECT ");
+        bool distinctRow = false;
         if (acceptKw("DISTINCT")) {
             head += u"DISTINCT ";
             core.distinct = true;
-        } else if (acceptKw("DISTINCTROW") || acceptKw("ALL")) {
+        } else if (acceptKw("DISTINCTROW")) {
+            distinctRow = true;
+        } else if (acceptKw("ALL")) {
         }
         if (acceptKw("TOP")) {
             if (cur().kind != TokenKind::Number)
@@ -407,13 +428,19 @@ private:
         const qsizetype afterFrom = pos;
 
         pos = listStart;
+        const SelectedTables outerSelected = selected;
+        selected = SelectedTables{static_cast<int>(scopes.size()) - 1, {}, false};
         core.selectList = selectList(&core.aggregate, &core.items);
+        const SelectedTables listed = selected;
+        selected = outerSelected;
         if (pos != afterList)
             fail(3075, u"Syntaxfehler bei '" + cur().text + u"'");
         pos = afterFrom;
 
         if (acceptKw("WHERE"))
             core.where = u" WHERE " + expression(0).sql;
+        if (distinctRow && !(atKw("GROUP") && isKw(peek(), "BY")) && !atKw("HAVING"))
+            core.where += distinctRowGrouping(core, listed);
         if (atKw("GROUP") && isKw(peek(), "BY")) {
             pos += 2;
             core.grouped = true;
@@ -437,6 +464,28 @@ private:
             core.sql += u" FROM " + core.from.sql;
         core.sql += core.where + core.orderBy + core.limit;
         return core;
+    }
+
+    // DISTINCTROW: each row of the tables the select list reads comes once,
+    // however many rows of the other joined tables match it; two equal rows
+    // of those tables stay two rows. It changes nothing when the select list
+    // reads every table (or "*"), aggregates, or names a column of no
+    // known table, and nothing over a single table.
+    QString distinctRowGrouping(const SelectCore& core, const SelectedTables& listed) const
+    {
+        if (core.aggregate || core.items.contains(QStringLiteral("*")) || listed.unknown
+            || listed.aliasesUpper.isEmpty() || core.from.hasSubquery || core.from.tables.size() < 2)
+            return {};
+        QStringList keys;
+        for (const FromTable& table : core.from.tables) {
+            if (!table.table || table.table->view)
+                return {};
+            if (listed.aliasesUpper.contains(table.alias.toUpper()))
+                keys.append(quoteIdent(table.alias) + u".rowid");
+        }
+        if (keys.size() == static_cast<qsizetype>(core.from.tables.size()))
+            return {};
+        return u" GROUP BY " + keys.join(u", ");
     }
 
     bool acceptComma()

@@ -73,6 +73,46 @@ TEST(TranslatorTest, StatementFormsOfTheDialect)
               QStringLiteral("06b"));
 }
 
+TEST(TranslatorTest, DistinctRowGivesEachRowOfTheSelectedTableOnce)
+{
+    DbFixture f;
+    // Class 1 has two detail rows, and class 2's detail row is there twice:
+    // joined, class 1 would come twice.
+    for (const char* s : {"INSERT INTO Satz82 (zSNR, K82Satz81ID, K82KLAKX, K82S) VALUES ('123456', 1, 'neu', 3)",
+                          "INSERT INTO Satz82 (zSNR, K82Satz81ID, K82KLAKX, K82S) VALUES ('123456', 2, 'alt', 5)",
+                          "INSERT INTO Satz81 (K81SatzID, zSNR, K81JG, K81P, K81S, K81KLAK) "
+                          "VALUES (5, '123456', '05', 'a', 25, '05a')",
+                          "INSERT INTO Satz82 (zSNR, K82Satz81ID, K82KLAKX, K82S) VALUES ('123456', 5, 'alt', 1)"})
+        ASSERT_TRUE(f.db->execute(QString::fromUtf8(s)).ok()) << s;
+    runCases(f, {
+        // Without the word every joined row comes.
+        {"SELECT Satz81.K81KLAK FROM Satz81 INNER JOIN Satz82 ON Satz81.K81SatzID = Satz82.K82Satz81ID "
+         "WHERE Satz81.zSNR = '123456' ORDER BY Satz81.K81KLAK, Satz81.K81SatzID",
+         "05a;05a;05a;06b;06b"},
+        // Each class once; classes 1 and 5 are equal rows and stay two.
+        {"SELECT DISTINCTROW Satz81.K81KLAK, Satz81.K81S FROM Satz81 INNER JOIN Satz82 ON Satz81.K81SatzID = "
+         "Satz82.K82Satz81ID WHERE Satz81.zSNR = '123456' ORDER BY Satz81.K81KLAK",
+         "05a|25;05a|25;06b|20"},
+        // The same with aliases, unqualified columns and a condition on the other table.
+        {"SELECT DISTINCTROW K81KLAK FROM Satz81 AS k INNER JOIN Satz82 AS d ON k.K81SatzID = d.K82Satz81ID "
+         "WHERE k.zSNR = '123456' And d.K82S > 0 ORDER BY K81KLAK",
+         "05a;05a;06b"},
+        // Columns of both tables: every joined row is a row of its own, equal ones too.
+        {"SELECT DISTINCTROW Satz81.K81KLAK, Satz82.K82KLAKX FROM Satz81 INNER JOIN Satz82 ON Satz81.K81SatzID = "
+         "Satz82.K82Satz81ID WHERE Satz81.zSNR = '123456' ORDER BY Satz81.K81KLAK, Satz82.K82KLAKX",
+         "05a|alt;05a|alt;05a|neu;06b|alt;06b|alt"},
+        // The detail table selected: each of its rows once, the twin rows of class 2 both.
+        {"SELECT DISTINCTROW Satz82.K82S FROM Satz82 INNER JOIN Satz81 ON Satz81.K81SatzID = Satz82.K82Satz81ID "
+         "WHERE Satz81.zSNR = '123456' ORDER BY Satz82.K82S",
+         "1;3;5;5;10"},
+        // An aggregate is taken over every joined row, as without the word.
+        {"SELECT DISTINCTROW Count(*) FROM Satz81 INNER JOIN Satz82 ON Satz81.K81SatzID = Satz82.K82Satz81ID "
+         "WHERE Satz81.zSNR = '123456'", "5"},
+        // One table: equal rows stay.
+        {"SELECT DISTINCTROW K81JG FROM Satz81 WHERE zSNR = '123456' ORDER BY K81JG", "05;05;06;1E"},
+    });
+}
+
 TEST(TranslatorTest, LikeUsesTheEnginesWildcards)
 {
     DbFixture f;
