@@ -4,8 +4,11 @@
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
 #include "surveys/abitur/ExaminationResults.h"
+#include "support/SampleSurveyRows.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 
+#include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 
@@ -282,6 +285,32 @@ TEST_F(ExaminationWindowTest, HeaderSortsDropTheFilterAndRefuseTheFindingsColumn
     EXPECT_EQ(w->filterLabel()->text(), QStringLiteral("Filterleiste aus"));
     EXPECT_EQ(g->currentRow(), 3);
     EXPECT_EQ(numbers(g), QStringList({QStringLiteral("00001"), QStringLiteral("00002"), QStringLiteral("00003")}));
+}
+
+}  // namespace
+
+namespace {
+
+// The window as the user sees it on the demo Gymnasium, a candidate with a
+// hard finding and one with a hint in their colours. KVQ_SCREENSHOT names a
+// file for the picture.
+TEST_F(ExaminationWindowTest, TheWindowDrawsTheDemoGymnasium)
+{
+    testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb, {QStringLiteral("Satz93")});
+    t.survey(QStringLiteral("UPDATE Satz93 SET HFehler = 1 WHERE zSNR = '100002' AND X93SLN = '00003'"));
+    t.survey(QStringLiteral("UPDATE Satz93 SET Hinweis = 1 WHERE zSNR = '100002' AND X93SLN = '00004'"));
+    auto w = open(QStringLiteral("100002"));
+    w->resize(1400, 600);
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    ASSERT_EQ(g->rowCount(), 4);
+    g->setCurrentRow(2);
+    QCoreApplication::processEvents();
+    const QPixmap picture = w->grab();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(w->statusLabel()->text(), QStringLiteral("Satz 2 von 4"));
+    if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT"); !file.isEmpty()) {
+        EXPECT_TRUE(picture.save(file, "PNG"));
+    }
 }
 
 }  // namespace
