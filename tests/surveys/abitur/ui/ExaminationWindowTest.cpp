@@ -227,6 +227,22 @@ TEST_F(ExaminationWindowTest, DeletingAsksTakesTheFindingsAndRenumbersEveryRow)
     EXPECT_EQ(TotalCheckDate(t), QStringLiteral("11.11.1981"));
 }
 
+TEST_F(ExaminationWindowTest, TheGridsOwnDeleteKeyLeavesTheNumbers)
+{
+    LogInDemoSchool(t, QStringLiteral("100002"));
+    for (const char* n : {"00001", "00002", "00003"})
+        AddCandidate(t, {QLatin1String(n), QStringLiteral("2005"), u"m" + QLatin1String(n)});
+    AddFinding(t, 12, QStringLiteral("00002"), QStringLiteral("F2"));
+    auto w = open(QStringLiteral("100002"));
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    g->setCurrentRow(2);
+    t.ui.queueAnswer(Answer::Yes);
+    ASSERT_EQ(g->deleteSelectedRows().value(), 1);
+    EXPECT_EQ(Candidates(t), QStringList({QStringLiteral("00001:m00001"), QStringLiteral("00003:m00003")}));
+    EXPECT_TRUE(Findings(t).isEmpty());
+    EXPECT_EQ(TotalCheckDate(t), QStringLiteral("11.11.1981"));
+}
+
 TEST_F(ExaminationWindowTest, ADeclinedDeletionKeepsTheCurrentRowAtClosing)
 {
     LogInDemoSchool(t, QStringLiteral("100002"));
