@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -457,6 +458,27 @@ void frmABIERGA::showEvent(QShowEvent* event)
     SurveyWindow::showEvent(event);
     grid(kGrid1)->setFocus();
     setExamHighlightColour();
+}
+
+bool frmABIERGA::eventFilter(QObject* watched, QEvent* event)
+{
+    DataGrid* g = grid(kGrid1);
+    if (watched == g->view() && event->type() == QEvent::FocusOut) {
+        // Only a move of the focus within the window counts: a message box,
+        // another window, the grid's own cell editor or filter row leave the
+        // row being typed as it is.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool counts = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        if (counts && !g->isAncestorOf(QApplication::focusWidget())) {
+            if (g->editState() != GridModel::EditState::None)
+                (void)g->commitPendingRow();
+            if (g->selectedRows().size() <= 1)
+                setExamHighlightColour();
+        }
+    } else if (watched == g->view() && event->type() == QEvent::FocusIn) {
+        setExamHighlightColour();
+    }
+    return SurveyWindow::eventFilter(watched, event);
 }
 
 void frmABIERGA::closeEvent(QCloseEvent* event)

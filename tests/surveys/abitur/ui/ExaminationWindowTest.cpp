@@ -7,7 +7,9 @@
 #include "support/SampleSurveyRows.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -241,6 +243,22 @@ TEST_F(ExaminationWindowTest, TheGridsOwnDeleteKeyLeavesTheNumbers)
     EXPECT_EQ(Candidates(t), QStringList({QStringLiteral("00001:m00001"), QStringLiteral("00003:m00003")}));
     EXPECT_TRUE(Findings(t).isEmpty());
     EXPECT_EQ(TotalCheckDate(t), QStringLiteral("11.11.1981"));
+}
+
+TEST_F(ExaminationWindowTest, LeavingTheGridStoresTheRowBeingTyped)
+{
+    auto w = open(QStringLiteral("100002"));
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    ASSERT_EQ(g->editState(), GridModel::EditState::Adding);
+    ASSERT_TRUE(g->model().setCellValue(0, column(g, "X93GEB"), QStringLiteral("2006")));
+    // The focus moving to the window's message box leaves the row alone.
+    QFocusEvent toBox(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(g->view(), &toBox);
+    EXPECT_EQ(g->editState(), GridModel::EditState::Adding);
+    QFocusEvent toButton(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(g->view(), &toButton);
+    EXPECT_EQ(g->editState(), GridModel::EditState::None);
+    EXPECT_EQ(Candidates(t), QStringList{QStringLiteral("00001:")});
 }
 
 TEST_F(ExaminationWindowTest, ADeclinedDeletionKeepsTheCurrentRowAtClosing)
