@@ -25,6 +25,10 @@ inline constexpr const char16_t* kSchoolWithStructuresOfFlag8 = u"190354";
 // instead of its school form's.
 inline constexpr const char16_t* kSchoolWithStructuresOfFlag7 = u"164197";
 
+// A school whose examination results carry the Gymnasium's tracks "G8" and
+// "G9" (column X93SGL and the two fill items), whatever its school form.
+inline constexpr const char16_t* kSchoolWithExaminationTracks = u"164197";
+
 // A special-needs school whose approved support foci are shown beside its
 // school structures, as for schools with tracks.
 inline constexpr const char16_t* kSpecialNeedsSchoolWithTracks = u"158331";

@@ -36,6 +36,29 @@ QString pad(int value, int width)
 // vocational college; 01, 02, 03 of a grade and letter elsewhere), each
 // with an origin row and a nationality row; the school's totals and its
 // pupils per address.
+// The examination candidates (Satz93): numbered 1 to count, every tenth
+// without a grade, every seventh foreign. A vocational college's carry its
+// structure, subject class and leaving kind; a general school's the track.
+void FillLargeCandidates(Filler& f, const QString& school, bool vocational, int count)
+{
+    f.run(QStringLiteral("DELETE FROM Satz93 WHERE zSNR = ?"), {school});
+    const char* subjects[] = {"D", "M", "E", "BI", "GE", "PH", "SP", "KU"};
+    for (int c = 1; c <= count; ++c) {
+        const bool graded = c % 10 != 0;
+        f.run(QStringLiteral("INSERT INTO Satz93 (zSNR, X93SLN, X93SGL, X93FK, X93ABGART, X93GEB, X93MW, X93NAT, "
+                             "X93F1, X93F2, X93F3, X93F4, X93STAT, X93NOTE, X93AS, HFehler, MFehler, Hinweis, aktiv) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, -1)"),
+              {school, pad(c, 5),
+               vocational ? (c % 2 ? QStringLiteral("D01") : QStringLiteral("D02")) : QStringLiteral("G9"),
+               vocational ? pad(10000 + c % 150 + 1, 5) : QString(), vocational ? QStringLiteral("0K") : QString(),
+               QString::number(2002 + c % 5), c % 2 ? QStringLiteral("3") : QStringLiteral("4"),
+               c % 7 == 0 ? QStringLiteral("121") : QStringLiteral("000"), QLatin1String(subjects[c % 8]),
+               QLatin1String(subjects[(c + 1) % 8]), QLatin1String(subjects[(c + 2) % 8]),
+               QLatin1String(subjects[(c + 3) % 8]), graded ? QStringLiteral("1") : QStringLiteral("2"),
+               graded ? QStringLiteral("%1,%2").arg(1 + c % 3).arg(c % 10) : QStringLiteral("0,0")});
+    }
+}
+
 void FillLargeClasses(Filler& f, const QString& school, bool vocational)
 {
     for (int c = 1; c <= 200; ++c) {
@@ -202,6 +225,7 @@ bool FillLargeVocationalCollege(core::App& app, const QString& school)
                              "VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, '0', '2022', 0, -1)"),
               {first + track, school, track % 2 ? QStringLiteral("A01") : QStringLiteral("B01"), pad(10000 + track, 5),
                pad(track % 3 + 1, 2), sums[track][0], sums[track][1], sums[track][2], sums[track][3]});
+    FillLargeCandidates(f, school, true, 300);
 
     return f.ok() && transaction.commit().ok();
 }
@@ -218,6 +242,7 @@ bool FillLargeComprehensiveSchool(core::App& app, const QString& school)
     for (const char* table : {"Satz81", "Satz82", "Satz83", "Satz84", "Satz88"})
         f.run(u"DELETE FROM " + QLatin1String(table) + u" WHERE zSNR = ?", {school});
     FillLargeClasses(f, school, false);
+    FillLargeCandidates(f, school, false, 300);
     return f.ok() && transaction.commit().ok();
 }
 

@@ -15,13 +15,14 @@ namespace testing_support {
 // short names) with their origin and nationality rows, the school's pupil
 // totals and its pupils per address, 300 teachers, 5,000 teaching lines
 // (units of a main line and its follow lines) and 150 leaver tracks with
-// 1,000 leaver rows. Earlier rows of the school are replaced. False when a
+// 1,000 leaver rows, and 300 examination candidates. Earlier rows of the school are replaced. False when a
 // statement failed.
 bool FillLargeVocationalCollege(core::App& app, const QString& schoolNumber = QStringLiteral("100005"));
 
 // The same classes, totals and pupils per address at a comprehensive school
 // ("GE"): 80 classes of grades 05 to 10, 40 of them with the part classes
-// "01" to "03", the others with "01" and "02".
+// "01" to "03", the others with "01" and "02"; and 300 examination
+// candidates of the general school.
 bool FillLargeComprehensiveSchool(core::App& app, const QString& schoolNumber = QStringLiteral("100003"));
 
 enum class LargeSchoolKind { VocationalCollege, ComprehensiveSchool };

@@ -26,6 +26,8 @@
 #include "shell/CheckMenu.h"
 #include "shell/ui/frmInfo.h"
 #include "shell/ui/frmKMInfo.h"
+#include "shell/CheckDispatch.h"
+#include "surveys/abitur/ui/frmABIERGA.h"
 #include "surveys/kld/ui/frmKLD323.h"
 #include "surveys/lid/ui/frmLID123.h"
 #include "surveys/scd011/ui/frmSCD011_1.h"
@@ -76,6 +78,7 @@ surveys::common::SurveyShell SurveyShellOf(QWidget* main)
     shell.resetOriginSchoolList = [ctx](bool vocational) {
         school::ResetOriginListOfClassWindow(ctx->app, vocational);
     };
+    shell.checkSelectedBeleg = [ctx] { CheckSelectedBeleg(ctx->app, ctx->windows); };
     return shell;
 }
 
@@ -194,6 +197,10 @@ const FormRow kForms[] = {
     {u"frmSCD011_3", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::scd011::ui::frmSCD011_3(app, SurveyShellOf(main));
+     }},
+    {u"frmABIERGA", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::abitur::ui::frmABIERGA(app, SurveyShellOf(main));
      }},
     {u"frmSCD012A", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {

@@ -35,6 +35,8 @@ struct SurveyShell {
     // The class windows' reset of the program-wide origin-school list
     // (App::OriginSchoolListSql) to every school of the survey year.
     std::function<void(bool vocational)> resetOriginSchoolList;
+    // "Beleg prüfen" of the open survey window.
+    std::function<void()> checkSelectedBeleg;
 };
 
 }  // namespace surveys::common

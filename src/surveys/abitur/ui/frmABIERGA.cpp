@@ -1,0 +1,505 @@
+#include "surveys/abitur/ui/frmABIERGA.h"
+
+#include "core/App.h"
+#include "core/housekeeping/OrphanCleanup.h"
+#include "platform/db/Database.h"
+#include "platform/grid/qt/DataGrid.h"
+#include "platform/ui/Measures.h"
+#include "plausi/PlausiState.h"
+#include "surveys/abitur/ExaminationResults.h"
+#include "surveys/common/ErrorColumn.h"
+#include "surveys/common/ui/FilterBar.h"
+#include "surveys/common/ui/SurveyGrid.h"
+#include "surveys/common/ui/SurveyToolbar.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace surveys::abitur::ui {
+
+using platform::grid::GridModel;
+using platform::grid::qt::DataGrid;
+using platform::ui::colorFromWindows;
+using platform::ui::Icon;
+
+namespace {
+
+const QString kGrid1 = QStringLiteral("Grid1");
+const QString kErrorColumnName = QString::fromUtf16(common::kErrorColumn);
+
+// The counts of a row's findings (Null counts as none).
+struct Counts {
+    int hard = 0;
+    int must = 0;
+    int hints = 0;
+    bool any() const { return hard != 0 || must != 0 || hints != 0; }
+};
+
+Counts CountsOf(const DataGrid* g, int row)
+{
+    if (row < 1 || row > g->rowCount())
+        return {};
+    return {g->cellValue(row, QStringLiteral("HFehler")).toInt(), g->cellValue(row, QStringLiteral("MFehler")).toInt(),
+            g->cellValue(row, QStringLiteral("Hinweis")).toInt()};
+}
+
+QColor ButtonFace()
+{
+    return QApplication::palette().color(QPalette::Button);
+}
+
+}  // namespace
+
+frmABIERGA::frmABIERGA(core::App& app, common::SurveyShell shell, QWidget* parent)
+    : SurveyWindow(app, std::move(shell), QStringLiteral("frmABIERGA"), parent)
+{
+    setWindowTitle(QStringLiteral("Abiturprüfungsergebnisse"));
+    setProperty("helpContext", kExaminationHelpId);
+    addGrid(kGrid1);
+
+    // 1. and 2.
+    buildToolbar();
+    if (OffersTrackFillItems(app.school) && this->shell().setMenuItemVisible)
+        for (const char16_t* item : {u"mnuStrGy8GY9", u"mnuGY8füllen", u"mnuGY9füllen"})
+            this->shell().setMenuItemVisible(QString::fromUtf16(item), true);
+
+    // 3. and 4.
+    if (app.db.SurveyDb)
+        core::ReorganiseData(app, 3);
+    app.forms.GridInputRejected = false;
+    m_command1 = new QPushButton(SumsButtonCaption(app.school), this);
+    m_command1->setObjectName(QStringLiteral("roCommand1"));
+    m_command2 = new QPushButton(QStringLiteral("Abgleich SCD012"), this);
+    m_command2->setObjectName(QStringLiteral("roCommand2"));
+    m_command3 = new QPushButton(QStringLiteral("Neu nummerieren"), this);
+    m_command3->setObjectName(QStringLiteral("roCommand3"));
+    connect(m_command1, &QPushButton::clicked, this, [this] {
+        if (this->shell().showFormModal)
+            this->shell().showFormModal(QStringLiteral("frmABIKOMBI_SU_A"));
+    });
+    connect(m_command2, &QPushButton::clicked, this, [this] {
+        if (this->shell().showFormModal)
+            this->shell().showFormModal(QStringLiteral("frmABI_SCD012_Abgleich_A"));
+    });
+    connect(m_command3, &QPushButton::clicked, this, &frmABIERGA::renumberAndCheck);
+    connect(this, &SurveyWindow::wholeFormButtonClicked, this, [this] {
+        if (this->shell().showErrorWindow)
+            this->shell().showErrorWindow(kExaminationBeleg, QString::fromUtf16(kExaminationWholeFormId));
+    });
+
+    // 5. to 10.
+    setUpGrid1();
+    placeControls();
+    DataGrid* g = grid(kGrid1);
+    if (g->rowCount() > 0) {
+        renumber();
+        g->moveFirst();
+    }
+    updateRecordStatus();
+    // 11.
+    updateWholeFormButton(QString::fromUtf16(kExaminationWholeFormId));
+}
+
+frmABIERGA::~frmABIERGA() = default;
+
+int frmABIERGA::helpContext() const
+{
+    return kExaminationHelpId;
+}
+
+QPushButton* frmABIERGA::commandButton(int number) const
+{
+    return number == 1 ? m_command1 : number == 2 ? m_command2 : number == 3 ? m_command3 : nullptr;
+}
+
+// --- set-up ----------------------------------------------------------------
+
+void frmABIERGA::buildToolbar()
+{
+    common::ui::SurveyToolbar* bar = toolbar();
+    bar->addKey(QStringLiteral("Exit"), QStringLiteral("Beenden"), QStringLiteral("Abiturprüfungsergebnisse schließen"));
+    bar->addSeparator();
+    bar->addSeparator();
+    bar->addKey(QStringLiteral("ErsterSatz"), QStringLiteral("|<"), QStringLiteral("Zum erstenSatz"));
+    bar->addKey(QStringLiteral("Zurück"), QStringLiteral("<"), QStringLiteral("Zurück"));
+    bar->addKey(QStringLiteral("Weiter"), QStringLiteral(">"), QStringLiteral("Vor"));
+    bar->addKey(QStringLiteral("LetzterSatz"), QStringLiteral(">|"), QStringLiteral("Zum letzten Satz"));
+    bar->addSeparator();
+    bar->addKey(QStringLiteral("Einfügen"), {}, QStringLiteral("Satz einfügen"));
+    bar->addKey(QStringLiteral("Abbrechen"), {}, QStringLiteral("Einfügen abbrechen"));
+    bar->addKey(QStringLiteral("Löschen"), {}, QStringLiteral("Satz löschen"));
+    bar->addSeparator();
+    bar->addKey(QStringLiteral("Kopieren"), {}, QStringLiteral("Satz kopieren"));
+    bar->addSeparator();
+    bar->addKey(QStringLiteral("Sort"), QStringLiteral("Sortieren"), QStringLiteral("Standardsortierung"));
+    bar->addSeparator();
+    bar->addKey(QStringLiteral("Eintragungshilfen"), {}, QStringLiteral("Zu den Eintragungshilfen/Schlüsseltabellen"));
+    bar->addSeparator();
+    bar->addKey(QStringLiteral("Filter"), {}, QStringLiteral("Filterleiste ein- / ausblenden"));
+    bar->addKey(QStringLiteral("FilterMitCombo"), QStringLiteral("Filter mit Auswahl"),
+                QStringLiteral("Comboboxen für Filter ein- / ausschalten"));
+    bar->addKey(QStringLiteral("FilterAus"), QStringLiteral("Filter aus"), QStringLiteral("Filter ausschalten"));
+    bar->addSeparator();
+    bar->addKey(QStringLiteral("drucken"), QStringLiteral("Drucken"), QStringLiteral("Abiturprüfungsergebnisse drucken"));
+    bar->addKey(QStringLiteral("Info"), {}, QStringLiteral("Informationen"));
+    bar->setKeyVisible(QStringLiteral("Info"), false);
+    bar->setKeyEnabled(QStringLiteral("Eintragungshilfen"), app().InternetAvailable >= 1 && !app().TerminalServerMode);
+    bar->setKeyEnabled(QStringLiteral("Abbrechen"), false);
+}
+
+void frmABIERGA::placeControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto* top = new QHBoxLayout;
+    top->addWidget(toolbar());
+    top->addWidget(filterLabel());
+    top->addStretch();
+    layout->addLayout(top);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_command1);
+    buttons->addWidget(m_command2);
+    buttons->addWidget(m_command3);
+    buttons->addStretch();
+    buttons->addWidget(wholeFormButton());
+    layout->addLayout(buttons);
+    layout->addWidget(grid(kGrid1), 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(statusLabel());
+    bottom->addStretch();
+    layout->addLayout(bottom);
+}
+
+void frmABIERGA::setUpGrid1()
+{
+    core::App& a = app();
+    DataGrid* g = grid(kGrid1);
+    g->suspendDrawing();
+    if (a.db.SurveyDb)
+        (void)g->bind(*a.db.SurveyDb, ExaminationListStatement(), {a.school.CurrentSchoolNumber});
+    const common::ColumnTable columns = ExaminationColumns(a.school);
+    setUpGrid(g, columns);
+    for (const QString& locked : LockedExaminationColumns(a.school))
+        g->setColumnReadOnly(locked, true);
+    const QVector<QIcon> pictures =
+        common::ui::PictureIcons(a.paths.ProgramDir, ExaminationPictureFiles(a.options.RedWeaknessColours));
+    g->setPictures(pictures);
+    g->setFooterVisible(true);
+    g->setAllowEdit(true);
+    g->setAllowAddNew(true);
+    g->setAllowDelete(true);
+    common::ui::InstallFilterParameters(*g, ExaminationFilterParameters(), &a.school.CurrentSchoolNumber,
+                                        pictures.value(4));
+    g->resumeDrawing();
+
+    // The colours of a row by its worst finding; the number and, but at
+    // adult-education colleges, the track mark are never typed into.
+    auto base = g->rowDrawn;
+    g->rowDrawn = [this, base](int row, platform::grid::RowStyle& style) {
+        if (base)
+            base(row, style);
+        DataGrid* g1 = grid(kGrid1);
+        const GridModel& model = g1->model();
+        const int error = model.columnIndex(kErrorColumnName);
+        const Counts c = CountsOf(g1, row);
+        if (error >= 0)
+            style.picture[error] = ExaminationPicture(c.hard, c.must, c.hints);
+        if (c.any()) {
+            const QColor colour = colorFromWindows(
+                common::FindingsRowColour(c.hard, c.must, c.hints, app().options.RedWeaknessColours));
+            for (QColor& b : style.background)
+                b = colour;
+        }
+        const QColor face = ButtonFace();
+        for (const char* locked : {"X93SLN", "X93BKZ"}) {
+            if (QLatin1String(locked) == QLatin1String("X93BKZ") && app().school.IsAdultEducationCollege)
+                continue;
+            const int i = model.columnIndex(QLatin1String(locked));
+            if (i >= 0)
+                style.background[i] = face;
+        }
+        if (error >= 0 && !c.any())
+            style.background[error] = face;
+    };
+    g->cellTip = [this](int row, int column) {
+        DataGrid* g1 = grid(kGrid1);
+        if (g1->model().column(column).name != kErrorColumnName || !CountsOf(g1, row).any())
+            return platform::grid::TipText{};
+        return platform::grid::TipText{QStringLiteral("Info"), QStringLiteral("Klick öffnet das Fehlerfenster.")};
+    };
+    g->filterList = [this](int column, platform::grid::qt::DropDownList& list) {
+        const ExamPickList pick = ExaminationFilterList(app(), grid(kGrid1)->model().column(column).name);
+        list.db = app().db.KeyTablesDb.get();
+        list.statement = pick.statement;
+        list.params = pick.params;
+        list.items = pick.items;
+        list.listWidthTwips = pick.listWidthTwips;
+        list.columnWidthsTwips = pick.columnWidthsTwips;
+        list.visibleRows = pick.visibleRows;
+    };
+
+    // New rows: from the toolbar always, past the last row only after a
+    // complete last candidate.
+    g->beforeInsert = [this] {
+        if (m_toolbarInsert)
+            return true;
+        return MayStartNewRow(app(), grid(kGrid1)->rowCount());
+    };
+    connect(&g->model(), &GridModel::editStateChanged, this, [this](GridModel::EditState state) {
+        if (state == GridModel::EditState::Adding) {
+            m_insertPending = true;
+            toolbar()->setKeyEnabled(QStringLiteral("Abbrechen"), true);
+        } else if (state == GridModel::EditState::None) {
+            m_insertPending = false;
+            toolbar()->setKeyEnabled(QStringLiteral("Abbrechen"), false);
+        }
+    });
+    g->model().beforeStore = [this](int, bool adding, QHash<QString, QVariant>& values) {
+        if (!adding)
+            return platform::Status();
+        return CompleteNewCandidate(app(), values);
+    };
+    connect(g, &DataGrid::rowStored, this, [this](int, bool) {
+        MarkExaminationEdited(app());
+        updateRecordStatus();
+    });
+
+    // Deleting: the question, then only the deleted candidates' findings go.
+    g->beforeDelete = [this](int, int count) {
+        DataGrid* g1 = grid(kGrid1);
+        const platform::ui::Answer answer = app().ui.show({.text = DeleteQuestionText(count),
+                                                           .title = QStringLiteral("Abiturprüfungsdaten löschen"),
+                                                           .icon = Icon::Question,
+                                                           .buttons = platform::ui::Buttons::YesNo});
+        m_deleting.clear();
+        if (answer != platform::ui::Answer::Yes) {
+            m_deleteDeclined = true;
+            return false;
+        }
+        m_deleteDeclined = false;
+        for (int row : g1->selectedRows())
+            if (row >= 1 && row <= g1->rowCount())
+                m_deleting << g1->cellText(row, QStringLiteral("X93SLN"));
+        return true;
+    };
+    connect(g, &DataGrid::afterDelete, this, [this](int count) {
+        if (count > 0) {
+            (void)DeleteCandidateFindings(app(), m_deleting);
+            MarkExaminationDeleted(app());
+        }
+        m_deleting.clear();
+        if (m_renumberAfterDelete && count > 0)
+            renumber();
+        updateRecordStatus();
+    });
+
+    connect(g, &DataGrid::cellClicked, this, [this](int row, int column) {
+        if (grid(kGrid1)->model().column(column).name == kErrorColumnName)
+            (void)showRowErrors(row);
+    });
+    connect(g, &DataGrid::cellDoubleClicked, this, [this](int row, int) { (void)showRowErrors(row); });
+    connect(g, &DataGrid::currentRowChanged, this, [this](int) {
+        updateRecordStatus();
+        setExamHighlightColour();
+    });
+    connect(g, &DataGrid::rowError, this, [this](platform::grid::qt::GridAction, const platform::Error& e) {
+        showGridError(e);
+    });
+    g->view()->installEventFilter(this);
+
+    // 7. an empty school opens on a new row.
+    if (g->rowCount() == 0 && a.db.SurveyDb) {
+        m_toolbarInsert = true;
+        (void)g->beginNewRow();
+        m_toolbarInsert = false;
+    }
+    // 8.
+    m_highlight = colorFromWindows(kExaminationHighlight);
+    g->setHighlightColours(m_highlight, Qt::black);
+}
+
+// --- numbers -----------------------------------------------------------------
+
+void frmABIERGA::renumber()
+{
+    core::App& a = app();
+    DataGrid* g = grid(kGrid1);
+    if (!a.db.SurveyDb || g->rowCount() == 0)
+        return;
+    const int row = g->currentRow();
+    const QString statement = g->model().statement();
+    const QVariantList params = g->model().params();
+    // The grid lets go of the rows while both files change together.
+    g->model().unbind();
+    const platform::Status done = RenumberCandidates(a);
+    (void)g->bind(*a.db.SurveyDb, statement, params);
+    if (!done.ok())
+        showGridError(done.error());
+    if (g->rowCount() > 0)
+        g->setCurrentRow(std::clamp(row, 1, g->rowCount()));
+    updateRecordStatus();
+}
+
+void frmABIERGA::renumberAndCheck()
+{
+    DataGrid* g = grid(kGrid1);
+    if (g->rowCount() == 0)
+        return;
+    if (g->editState() != GridModel::EditState::None && !g->commitPendingRow().ok())
+        return;
+    renumber();
+    if (shell().checkSelectedBeleg)
+        shell().checkSelectedBeleg();
+}
+
+// --- errors and colours --------------------------------------------------------
+
+bool frmABIERGA::showRowErrors(int row)
+{
+    DataGrid* g = grid(kGrid1);
+    if (!CountsOf(g, row).any())
+        return false;
+    if (shell().showErrorWindow)
+        shell().showErrorWindow(kExaminationBeleg, g->cellText(row, QStringLiteral("X93SLN")));
+    return true;
+}
+
+void frmABIERGA::setExamHighlightColour()
+{
+    DataGrid* g = grid(kGrid1);
+    if (g->rowCount() == 0)
+        return;
+    QColor colour = colorFromWindows(kExaminationHighlight);
+    if (g->selectedRows().size() <= 1) {
+        const Counts c = CountsOf(g, g->currentRow());
+        if (c.any())
+            colour = colorFromWindows(
+                common::FindingsRowColour(c.hard, c.must, c.hints, app().options.RedWeaknessColours));
+    }
+    m_highlight = colour;
+    g->setHighlightColours(colour, Qt::black);
+}
+
+void frmABIERGA::showGridError(const platform::Error& error)
+{
+    if (error.number == 0)
+        return;  // a refusal that showed its own message
+    app().ui.show({.text = QString::number(error.number) + error.description});
+}
+
+// --- keys --------------------------------------------------------------------
+
+bool frmABIERGA::windowCommand(const QString& key)
+{
+    DataGrid* g = grid(kGrid1);
+    if (key == u"Einfügen") {
+        m_toolbarInsert = true;
+        if (g->beginNewRow().ok())
+            m_insertPending = true;
+        m_toolbarInsert = false;
+        g->setFocus();
+        updateRecordStatus();
+        return true;
+    }
+    if (key == u"Abbrechen") {
+        if (!m_insertPending)
+            return true;
+        g->cancelCellEdit();
+        g->abandonNewRow();
+        m_insertPending = false;
+        toolbar()->setKeyEnabled(QStringLiteral("Abbrechen"), false);
+        updateRecordStatus();
+        return true;
+    }
+    if (key == u"Löschen") {
+        m_renumberAfterDelete = true;
+        (void)g->deleteSelectedRows();
+        m_renumberAfterDelete = false;
+        updateRecordStatus();
+        return true;
+    }
+    if (key == u"Kopieren") {
+        if (g->rowCount() == 0 || g->editState() == GridModel::EditState::Adding)
+            return true;
+        if (!g->copyCurrentRowToNew().ok())
+            return true;
+        (void)g->commitPendingRow();
+        (void)g->refresh();
+        g->moveLast();
+        updateRecordStatus();
+        return true;
+    }
+    if (key == u"Info") {
+        app().ui.show({.text = QStringLiteral("Hier kommt eine Information rein!")});
+        return true;
+    }
+    return false;
+}
+
+platform::Status frmABIERGA::reopenMainList()
+{
+    DataGrid* g = grid(kGrid1);
+    if (!app().db.SurveyDb)
+        return {};
+    const common::ListQuery q = common::ResetList(ExaminationFilterParameters(), app().school.CurrentSchoolNumber);
+    g->sortState().clear();
+    return g->bind(*app().db.SurveyDb, q.statement, q.params);
+}
+
+void frmABIERGA::showEvent(QShowEvent* event)
+{
+    SurveyWindow::showEvent(event);
+    grid(kGrid1)->setFocus();
+    setExamHighlightColour();
+}
+
+bool frmABIERGA::eventFilter(QObject* watched, QEvent* event)
+{
+    DataGrid* g = grid(kGrid1);
+    if (watched == g->view() && event->type() == QEvent::FocusOut) {
+        // Only a move of the focus within the window counts: a message box,
+        // another window, the grid's own cell editor or filter row leave the
+        // row being typed as it is.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool counts = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        if (counts && !g->isAncestorOf(QApplication::focusWidget())) {
+            if (g->editState() != GridModel::EditState::None)
+                (void)g->commitPendingRow();
+            if (g->selectedRows().size() <= 1)
+                setExamHighlightColour();
+        }
+    } else if (watched == g->view() && event->type() == QEvent::FocusIn) {
+        setExamHighlightColour();
+    }
+    return SurveyWindow::eventFilter(watched, event);
+}
+
+void frmABIERGA::closeEvent(QCloseEvent* event)
+{
+    DataGrid* g = grid(kGrid1);
+    const QString current =
+        g->rowCount() > 0 && g->currentRow() >= 1 ? g->cellText(g->currentRow(), QStringLiteral("X93SLN")) : QString();
+    SurveyWindow::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    // Closing goes on whatever fails here.
+    core::App& a = app();
+    if (a.db.SurveyDb) {
+        const QString statement = g->model().statement();
+        const QVariantList params = g->model().params();
+        (void)CloseExaminationResults(a, m_deleteDeclined, current);
+        (void)g->bind(*a.db.SurveyDb, statement, params);
+    }
+    if (OffersTrackFillItems(a.school) && shell().setMenuItemVisible)
+        for (const char16_t* item : {u"mnuStrGy8GY9", u"mnuGY8füllen", u"mnuGY9füllen"})
+            shell().setMenuItemVisible(QString::fromUtf16(item), false);
+}
+
+}  // namespace surveys::abitur::ui
