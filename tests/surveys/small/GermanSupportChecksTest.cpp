@@ -23,6 +23,8 @@ public:
     {
         testing_support::RemoveSampleSurveyRows(*t.app.db.SurveyDb);
         SetSchoolKind(t.app, QStringLiteral("100001"), form);
+        // Each test names the catalogue rows it relies on.
+        t.keyTables(QStringLiteral("DELETE FROM FehlerTabelle_2014 WHERE BC = 24"));
     }
 
     void reset()

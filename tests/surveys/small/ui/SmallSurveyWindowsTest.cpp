@@ -4,6 +4,7 @@
 #include "../SmallSurveyFixture.h"
 #include "plausi/PlausiState.h"
 #include "plausi/TotalCheck.h"
+#include "surveys/small/boarding/checks/BoardingCheckRun.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 
 #include <QApplication>
@@ -30,6 +31,8 @@ protected:
     SmallSurveyWindowsTest()
     {
         testing_support::RemoveSampleSurveyRows(*t.app.db.SurveyDb);
+        // Each test names the catalogue rows it relies on.
+        t.keyTables(QStringLiteral("DELETE FROM FehlerTabelle_2014 WHERE BC = 17 Or BC = 24"));
         shell.closeSurveyForm = [this] { ++closed; };
         shell.showForm = [this](const QString& form) { shown.append(form); };
         shell.showErrorWindow = [this](int beleg, const QString& id) {
@@ -165,7 +168,7 @@ TEST_F(SmallSurveyWindowsTest, TheVocationalBoxesWithoutAColumnStayEmptyAndOutOf
     EXPECT_EQ(w->label2(9)->text(), QStringLiteral("2"));
     EXPECT_EQ(w->label2(10)->text(), QStringLiteral("9"));
     EXPECT_EQ(w->label2(11)->text(), QStringLiteral("8"));
-    EXPECT_EQ(w->label2(14)->text(), QStringLiteral("darunter:Anzahl neu zugwanderte Teilnehmer"));
+    EXPECT_EQ(w->label2(15)->text(), QStringLiteral("darunter:Anzahl neu zugwanderte Teilnehmer"));
 }
 
 TEST_F(SmallSurveyWindowsTest, TypingSavingAndTheTotalCheck)
@@ -261,6 +264,29 @@ TEST_F(SmallSurveyWindowsTest, FehlerAnzeigenColoursTheTypedBoxes)
     EXPECT_FALSE(w->typedBoxColour().has_value());
 }
 
+TEST_F(SmallSurveyWindowsTest, TheToolbarKeysWorkWithoutAGrid)
+{
+    int printed = 0;
+    shell.printActiveForm = [&printed] { ++printed; };
+    school(QStringLiteral("GY"));
+    Insert(t, QStringLiteral("Satz90"), {});
+    t.app.InternetAvailable = 0;
+    auto w = supportGroups(SupportGroupVariant::General);
+    EXPECT_FALSE(w->toolbar()->isKeyEnabled(QStringLiteral("Eintragungshilfen")));
+    w->pressKey(QStringLiteral("drucken"));
+    EXPECT_EQ(printed, 1);
+    w->pressKey(QStringLiteral("Info"));
+    w->pressKey(QStringLiteral("Exit"));
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("frmGesamtDaten")});
+
+    auto b = boardingWindow();
+    b->pressKey(QStringLiteral("drucken"));
+    EXPECT_EQ(printed, 2);
+    b->pressKey(QStringLiteral("Exit"));
+    EXPECT_EQ(closed, 2);
+}
+
 // --- boarding places -------------------------------------------------------------
 
 TEST_F(SmallSurveyWindowsTest, TheBoardingRowIsAddedAtFirstOpeningAndTheListHoldsFourEntries)
@@ -342,6 +368,25 @@ TEST_F(SmallSurveyWindowsTest, TheBoardingBoxesTakeDigitsOnlyAndAnUnknownKindCha
     EXPECT_EQ(value(QStringLiteral("SELECT X97INT FROM Satz97")).toString(), QStringLiteral("7"));
 }
 
+TEST_F(SmallSurveyWindowsTest, SatzPruefenChecksWhatTheBoxesShowAndKeepsIt)
+{
+    school(QStringLiteral("GY"));
+    t.app.school.BoardingCode = QStringLiteral("1");
+    Insert(t, QStringLiteral("Satz97"), {{QStringLiteral("X97INT"), QStringLiteral("1")},
+                                        {QStringLiteral("X97INTM"), 12}, {QStringLiteral("X97INTMB"), 12},
+                                        {QStringLiteral("aktiv"), true}});
+    auto w = boardingWindow();
+    w->box(0)->setText(QStringLiteral("5"));
+    w->box(3)->setText(QStringLiteral("5"));
+    // The check command repaints first, then checks the window.
+    w->refreshWindow();
+    surveys::small::boarding::checks::RunBoardingChecks(t.app, plausi::CheckRunMode::CurrentRecord);
+    EXPECT_TRUE(Codes(t, QStringLiteral("Internat")).contains(QStringLiteral("M41")));
+    EXPECT_EQ(w->box(0)->text(), QStringLiteral("5"));
+    EXPECT_EQ(value(QStringLiteral("SELECT X97INTM FROM Satz97")).toInt(), 12);
+    EXPECT_EQ(value(QStringLiteral("SELECT geprüft FROM Satz97")).toDate(), t.app.today());
+}
+
 TEST_F(SmallSurveyWindowsTest, BoardingFindingsWithoutAClassPaintBlack)
 {
     school(QStringLiteral("GY"));
@@ -364,6 +409,8 @@ TEST_F(SmallSurveyWindowsTest, Screenshots)
         GTEST_SKIP() << "KVQ_SCREENSHOT_DIR not set";
     testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb);
     school(QStringLiteral("GY"), QStringLiteral("100002"));
+    AddCatalogueRow(t, 24, QStringLiteral("QAA01"), QStringLiteral("H"));
+    AddCatalogueRow(t, 24, QStringLiteral("QBC02"), QStringLiteral("K"));
     {
         auto w = supportGroups(SupportGroupVariant::General);
         w->errorButton()->click();
@@ -371,7 +418,8 @@ TEST_F(SmallSurveyWindowsTest, Screenshots)
         EXPECT_TRUE(w->grab().save(QDir(dir).filePath(QStringLiteral("support-groups-general.png"))));
     }
     school(QStringLiteral("BK"), QStringLiteral("100005"));
-    t.app.school.BoardingCode = QStringLiteral("3");
+    t.app.school.BoardingCode = QStringLiteral("1");
+    AddCatalogueRow(t, 17, QStringLiteral("M61"), QStringLiteral("H"));
     {
         auto w = boardingWindow();
         w->errorButton()->click();

@@ -1,6 +1,7 @@
 #include "surveys/small/boarding/ui/frmInternat.h"
 
 #include "core/App.h"
+#include "core/CompanionPrograms.h"
 #include "platform/db/JetValues.h"
 #include "platform/ui/Measures.h"
 #include "plausi/PlausiState.h"
@@ -142,11 +143,15 @@ void frmInternat::load()
     (void)EnsureBoardingRow(a);
     m_helpTopic = BoardingHelpTopic(a, kDefaultHelpTopic);
     setProperty("HelpContextID", m_helpTopic);
-    refreshWindow();
     activate();
 }
 
 void frmInternat::refreshWindow()
+{
+    paintColours();
+}
+
+void frmInternat::readRow()
 {
     auto row = ReadBoardingRow(app());
     if (row.ok() && row.value().found) {
@@ -170,7 +175,7 @@ void frmInternat::activate()
     // boxes show the stored row again.
     if (m_dirty)
         (void)commitGrids();
-    refreshWindow();
+    readRow();
     if (a.school.IsGeneralSchool || a.school.SchoolForm == u"S ")
         m_combo->setFocus();
     m_showing = true;
@@ -259,6 +264,26 @@ void frmInternat::changeEvent(QEvent* event)
     SurveyWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_closing)
         activate();
+}
+
+bool frmInternat::windowCommand(const QString& key)
+{
+    if (key == u"Exit") {
+        if (shell().closeSurveyForm)
+            shell().closeSurveyForm();
+        else
+            unload();
+        if (shell().showForm)
+            shell().showForm(QStringLiteral("frmGesamtDaten"));
+    } else if (key == u"drucken") {
+        if (shell().printActiveForm)
+            shell().printActiveForm();
+    } else if (key == u"Eintragungshilfen") {
+        const QString url = core::ChooseEntryHelpUrl(app());
+        if (!url.isEmpty() && app().desktop.openDocument)
+            app().desktop.openDocument(url);
+    }
+    return true;
 }
 
 bool frmInternat::eventFilter(QObject* watched, QEvent* event)

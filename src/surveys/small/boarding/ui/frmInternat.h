@@ -31,7 +31,9 @@ public:
     // Stores the kind and the six boxes into the row ("Beleg prüfen",
     // closing).
     bool commitGrids() override;
-    // Reads the row again, as each activation does.
+    // Paints the list and the boxes by the stored findings (the check
+    // commands' repaint); what the boxes show stays, so "Satz prüfen"
+    // checks what was typed.
     void refreshWindow() override;
     // The window became the active child window.
     void activate();
@@ -39,6 +41,9 @@ public:
     void chooseKind(int position);
 
 protected:
+    // The toolbar's keys of a window without a grid: "Exit", "drucken",
+    // "Eintragungshilfen"; every other key does nothing.
+    bool windowCommand(const QString& key) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -46,6 +51,8 @@ protected:
 private:
     void buildWidgets();
     void load();
+    // Shows the stored row, as each activation does.
+    void readRow();
     void applyBoardingKind(int kind);
     void paintColours();
     void showErrors();
