@@ -25,7 +25,9 @@ namespace surveys::small::support_groups::ui {
 
 namespace {
 
-const QString kGrey = QStringLiteral("background-color: ") + platform::ui::colorFromWindows(0xC0C0C0).name() + u';';
+// Derived boxes are grey and locked, their numbers still readable.
+const QString kGrey =
+    QStringLiteral("color: black; background-color: ") + platform::ui::colorFromWindows(0xC0C0C0).name() + u';';
 
 }  // namespace
 
