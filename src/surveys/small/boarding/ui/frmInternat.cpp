@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -264,6 +265,15 @@ void frmInternat::changeEvent(QEvent* event)
     SurveyWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_closing)
         activate();
+}
+
+bool frmInternat::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            connect(sub, &QMdiSubWindow::aboutToActivate, this, &frmInternat::activate, Qt::UniqueConnection);
+    }
+    return SurveyWindow::event(event);
 }
 
 bool frmInternat::windowCommand(const QString& key)

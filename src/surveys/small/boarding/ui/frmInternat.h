@@ -47,6 +47,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Placed in the main window's workspace, the window is activated as its
+    // child window is.
+    bool event(QEvent* event) override;
 
 private:
     void buildWidgets();
