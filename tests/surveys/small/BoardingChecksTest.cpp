@@ -171,6 +171,26 @@ TEST(BoardingChecksTest, EachCheckFindsWhatItsConditionSays)
              b.places = 30, b.pupils = 100, b.girls = 50;
          }),
          {"M62"}, {"M62"}},
+        {"boys and girls with boys' places only",
+         With([](Boarding& b) { b.K = b.code = QStringLiteral("3"); }),
+         {"M23"}, {"M23"}},
+        {"boys' places as many as gender-neutral ones",
+         With([](Boarding& b) { b.N = b.NB = 12, b.places = 24; }),
+         {"M21", "M42"}, {"M21"}},
+        {"girls' places unoccupied",
+         With([](Boarding& b) {
+             b.K = b.code = QStringLiteral("3");
+             b.M = b.MB = b.W = b.N = b.NB = 10, b.WB = 0;
+             b.places = 30, b.pupils = 100, b.girls = 50;
+         }),
+         {"M52"}, {"M52"}},
+        {"neutral places overbooked",
+         With([](Boarding& b) {
+             b.K = b.code = QStringLiteral("3");
+             b.M = b.MB = b.W = b.WB = b.N = 10, b.NB = 11;
+             b.places = 30, b.pupils = 100, b.girls = 50;
+         }),
+         {"M63"}, {"M63"}},
         {"74 places of 100 in the directory",
          With([](Boarding& b) {
              b.K = b.code = QStringLiteral("3");
