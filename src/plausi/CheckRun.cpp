@@ -171,6 +171,8 @@ platform::Status CheckRunBase::flush(const QString& fixedId, bool completed, con
 void CheckRunBase::checkFailed(const char* code, const std::exception& e)
 {
     const QString name = QString::fromLatin1(code);
+    if (m_silentFailures)
+        return;
     if (!m_diagnosticTrap) {
         detail::reportFailedCheck(app, name);
         return;

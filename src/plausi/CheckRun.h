@@ -134,6 +134,7 @@ protected:
     QString m_info;
     bool m_wholeFormPhase = false;
     bool m_diagnosticTrap = false;
+    bool m_silentFailures = false;
     bool m_found = false;
     QElapsedTimer m_sinceEvents;
     int m_checksSinceClock = 0;
@@ -229,6 +230,9 @@ struct CheckRunDefinition {
     // " <code>Fehler"; a check that had found its condition (markFound)
     // still records once.
     bool diagnosticTrap = false;
+    // A check that fails passes without any message and records nothing
+    // (a survey whose checks fail only on a value they cannot look up).
+    bool silentCheckFailures = false;
     // Mode 0 shows or hides the whole-form button by the whole-form findings
     // stored by the last run in mode 1 (a failing query counts as found).
     bool wholeFormButtonInMode0 = false;
@@ -241,6 +245,7 @@ public:
         : CheckRunBase(app, def.beleg, def.wholeFormId, mode), m_def(def)
     {
         m_diagnosticTrap = def.diagnosticTrap;
+        m_silentFailures = def.silentCheckFailures;
     }
 
     const QVector<Record>& records() const { return m_records; }

@@ -117,9 +117,12 @@ public:
             }
             // Every school: the run itself decides what its form needs.
             call(SurveyCheck::Deferral);
+            // Active, as the start's rows are: the boarding check reads only
+            // the active row, and a row it cannot see would go unchecked.
             EnsureSingleRow(app, QStringLiteral("Satz97"),
                             {{QStringLiteral("X97INT"), QString()},
-                             {QStringLiteral("X97Major"), app.SchoolYearText.right(2)}});
+                             {QStringLiteral("X97Major"), app.SchoolYearText.right(2)},
+                             {QStringLiteral("aktiv"), true}});
             call(SurveyCheck::Boarding);
         }
         flag(17);

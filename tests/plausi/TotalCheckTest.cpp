@@ -176,6 +176,9 @@ TEST_F(TotalCheckTest, AGeneralSchoolGetsItsDeferralAndBoardingRowsOnce)
     EXPECT_EQ(row.value().toString(), QStringLiteral("24|Null"));
     row = t.app.db.SurveyDb->scalar(QStringLiteral("SELECT X97Major & '|' & X97INT FROM Satz97 WHERE zSNR = '100001'"));
     EXPECT_EQ(row.value().toString(), QStringLiteral("24|"));
+    // Active, so that the boarding check reads it.
+    row = t.app.db.SurveyDb->scalar(QStringLiteral("SELECT aktiv FROM Satz97 WHERE zSNR = '100001'"));
+    EXPECT_TRUE(row.ok() && row.value().toBool());
 
     setSchool(QStringLiteral("100002"), QStringLiteral("GY"));
     RunTotalCheck(t.app, windows, runs);

@@ -17,6 +17,8 @@
 #include "surveys/kld/checks/ClassCheckRun.h"
 #include "surveys/scd011/checks/SchoolDataCheckRuns.h"
 #include "surveys/lid/checks/TeacherCheckRun.h"
+#include "surveys/small/boarding/checks/BoardingCheckRun.h"
+#include "surveys/small/support_groups/checks/GermanSupportCheckRun.h"
 
 #include <QApplication>
 
@@ -40,6 +42,8 @@ int main(int argc, char* argv[])
     surveys::scd011::checks::RegisterSchoolDataCheckRuns();
     surveys::kld::checks::RegisterClassCheckRun();
     surveys::lid::checks::RegisterTeacherCheckRun();
+    surveys::small::support_groups::checks::RegisterGermanSupportCheckRun();
+    surveys::small::boarding::checks::RegisterBoardingCheckRun();
 
     shell::ShellServices services;
     services.LoadSchoolMasterData = [&app] { return school::LoadSchoolMasterData(app); };

@@ -33,6 +33,8 @@
 #include "surveys/scd011/ui/frmSCD011_1.h"
 #include "surveys/scd011/ui/frmSCD011_3.h"
 #include "surveys/scd012/ui/frmSCD012.h"
+#include "surveys/small/boarding/ui/frmInternat.h"
+#include "surveys/small/support_groups/ui/frmFoerdergruppen.h"
 #include "surveys/uvd/ui/frmUVD223.h"
 
 #include <memory>
@@ -201,6 +203,25 @@ const FormRow kForms[] = {
     {u"frmABIERGA", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::abitur::ui::frmABIERGA(app, SurveyShellOf(main));
+     }},
+    {u"frmFördergruppen", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::small::support_groups::ui::frmFoerdergruppen(
+             app, SurveyShellOf(main), surveys::small::support_groups::SupportGroupVariant::General);
+     }},
+    {u"frmFördgrBK", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::small::support_groups::ui::frmFoerdergruppen(
+             app, SurveyShellOf(main), surveys::small::support_groups::SupportGroupVariant::Vocational);
+     }},
+    {u"frmFördgrFW", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::small::support_groups::ui::frmFoerdergruppen(
+             app, SurveyShellOf(main), surveys::small::support_groups::SupportGroupVariant::Waldorf);
+     }},
+    {u"frmInternat", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::small::boarding::ui::frmInternat(app, SurveyShellOf(main));
      }},
     {u"frmSCD012A", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
