@@ -12,10 +12,6 @@ bool VorgabeOk(core::App& app, const QString& kind)
     return kind.compare(u"SCD012", Qt::CaseInsensitive) == 0 && app.school.SchoolForm.trimmed() == u"G";
 }
 
-void SyncSCD012Defaults(core::App&) {}
-
-void SyncAddressDefaults(core::App&) {}
-
 void KeyManagement(core::App& app, const QString& mode)
 {
     if (mode == u"verschlüsseln")

@@ -17,9 +17,23 @@ namespace transfer {
 // primary school (form "G") never needs the SCD012 default data.
 bool VorgabeOk(core::App& app, const QString& kind);
 
-// The leaver and address rows taken from default data are restored from
-// them. Without default data there is nothing to restore.
+// The leaver tracks and addresses the office predefined are restored from
+// their pristine copies (VorgabeSCD, VorgabeADR) of the previous year; the
+// school's own rows are never touched, and every change marks the total
+// check outdated first. The changes of a run are one transaction: a failure
+// is shown and leaves the rows as they were.
+//
+// SyncSCD012Defaults (transfer/defaults/LeaverDefaults.cpp): a predefined
+// track whose key columns (V51JG, V51SGL, V51FK, V51FKNEU, V51SFZ, V51FSP,
+// V51FSP2, V51SBH) match a default gets the default's counts and texts back
+// in place, keeping its id and leaver rows; a predefined track matching no
+// default goes with its leaver rows; a default whose key no track holds is
+// added. Then the sort keys.
 void SyncSCD012Defaults(core::App& app);
+// SyncAddressDefaults (transfer/defaults/AddressDefaults.cpp): a default no
+// address matches (every column but seat and kind) is added, a predefined
+// address no default matches deleted; the school keeps one Satz88 row per
+// address key, hidden by the default's rule.
 void SyncAddressDefaults(core::App& app);
 
 // The key management by mode. "verschlüsseln" (encrypt the delivery file)
