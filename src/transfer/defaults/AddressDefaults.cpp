@@ -126,6 +126,9 @@ void SyncAddressDefaults(core::App& app)
     if (additions.isEmpty() && prunes.isEmpty())
         return;
 
+    // The total check is outdated before the first row changes (marked
+    // outside the transaction, in the administration file).
+    plausi::InvalidateTotalCheck(app);
     db::Database& survey = *app.db.SurveyDb;
     db::Transaction transaction(survey);
     if (!transaction.started().ok())
@@ -135,7 +138,6 @@ void SyncAddressDefaults(core::App& app)
                                + QStringList(columns.size() + 1, QStringLiteral("?")).join(u", ") + u")";
         const QDateTime notChecked(QDate::fromString(app.MinBirthDateText, QStringLiteral("dd.MM.yyyy")), QTime(0, 0));
         for (int d : additions) {
-            plausi::InvalidateTotalCheck(app);
             QVariantList params{school};
             for (const QString& column : columns)
                 params << defaultsRead[d].value(column);
@@ -146,7 +148,6 @@ void SyncAddressDefaults(core::App& app)
         // A predefined address goes by its values: every row equal to it in
         // the columns it is matched by (B02VOR 1 included).
         for (const Row& address : prunes) {
-            plausi::InvalidateTotalCheck(app);
             QStringList where{QStringLiteral("zSNR = ?"), QStringLiteral("B02VOR = 1")};
             QVariantList params{school};
             for (const QString& column : MatchedTexts()) {

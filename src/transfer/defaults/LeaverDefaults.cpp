@@ -315,6 +315,10 @@ void SyncSCD012Defaults(core::App& app)
             additions.append(d);
     }
 
+    // The total check is outdated before the first row changes (marked
+    // outside the transaction, in the administration file).
+    if (!restores.isEmpty() || !prunes.isEmpty() || !additions.isEmpty())
+        plausi::InvalidateTotalCheck(app);
     db::Database& survey = *app.db.SurveyDb;
     db::Transaction transaction(survey);
     if (!transaction.started().ok())
@@ -322,7 +326,6 @@ void SyncSCD012Defaults(core::App& app)
     const auto run = [&]() -> platform::Status {
         const auto valueOf = [&](int d, const QString& column) { return defaultsRead[d].value(column); };
         for (const Restore& r : restores) {
-            plausi::InvalidateTotalCheck(app);
             QVariantList params;
             QStringList sets;
             for (const QString& column : defaults::CountColumns() + defaults::TextColumns()) {
@@ -335,7 +338,6 @@ void SyncSCD012Defaults(core::App& app)
                 return done.error();
         }
         for (qint64 id : prunes) {
-            plausi::InvalidateTotalCheck(app);
             if (const auto done = survey.execute(QStringLiteral("Delete * From Satz54 Where zSNR = ? And V54Satz51ID = ?"), {school, id});
                 !done.ok())
                 return done.error();
@@ -349,8 +351,7 @@ void SyncSCD012Defaults(core::App& app)
                 return max.error();
             qint64 nextId = (max.value().isNull() ? 0 : max.value().toLongLong()) + 1;
             for (int d : additions) {
-                plausi::InvalidateTotalCheck(app);
-                QVariantList params{school, nextId++};
+                    QVariantList params{school, nextId++};
                 for (const QString& column : columns)
                     params << (column == u"V51SBH" ? QVariant(valueOf(d, column).toBool()) : valueOf(d, column));
                 params << true << defaults::NotCheckedDate(app);
