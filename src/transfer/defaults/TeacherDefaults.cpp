@@ -4,7 +4,10 @@
 #include "core/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "transfer/defaults/DefaultDataLayout.h"
+#include "transfer/reader/AddressRecordReader.h"
+#include "transfer/reader/ProtokollLog.h"
 #include "transfer/reader/RecordFileText.h"
+#include "transfer/reader/TeacherRecordReaders.h"
 
 #include <algorithm>
 
@@ -48,6 +51,73 @@ platform::Status FillTeacherIdentityDefaults(core::App& app, const QString& path
             return done.error();
     }
     return transaction.commit();
+}
+
+namespace {
+
+// The reading state of default data. Rejected lines are kept until the
+// readers' transaction has ended, then logged in Protokoll (KVQVW.MDB, which
+// takes no write while the survey file's transaction is open).
+struct DefaultReading {
+    explicit DefaultReading(core::App& app) : log(app)
+    {
+        values.ReadingDefaultData = true;
+        values.FileHourFieldWidth = 7;
+        values.Protokoll = [this](const QString& line, const QString& reason) { rejected.append({line, reason}); };
+    }
+    void logRejected()
+    {
+        for (const auto& [line, reason] : rejected)
+            log.add(line, reason);
+    }
+    reader::ProtokollLog log;
+    reader::RecordFileValues values;
+    QList<std::pair<QString, QString>> rejected;
+};
+
+}  // namespace
+
+int ReadTeacherDefaults(core::App& app, const QString& path, const reader::ReadingServices* services)
+{
+    if (!app.db.SurveyDb)
+        return kTeacherReadersFailed;
+    auto file = reader::RecordFileText::load(path);
+    if (!file.ok())
+        return kTeacherReadersFailed;
+    DefaultReading reading(app);
+    // The file counts in the school's own model: its hours pass as they are.
+    const auto model = app.db.SurveyDb->scalar(QStringLiteral("SELECT B01MODEL FROM Satz01 WHERE zSNR = ?"),
+                                               {app.school.CurrentSchoolNumber});
+    reading.values.FileMinutesPerUnit =
+        model.ok() && !model.value().isNull() && model.value().toString().trimmed() == u"45" ? 45 : 1;
+    reading.values.FileUnitsPerLessonHour = 45 / reading.values.FileMinutesPerUnit;
+    bool read = false;
+    {
+        db::Transaction transaction(*app.db.SurveyDb);
+        if (!transaction.started().ok())
+            return kTeacherReadersFailed;
+        reader::ReaderCall call{app, file.value(), reading.values, services};
+        for (void (*reader)(reader::ReaderCall&, bool) : {reader::ReadSatz61, reader::ReadSatz62, reader::ReadSatz63,
+                                                          reader::ReadSatz64, reader::ReadSatz65, reader::ReadSatz66,
+                                                          reader::ReadSatz67})
+            reader(call, true);
+        // A rejected line leaves the transaction to roll back.
+        read = reading.rejected.isEmpty() && transaction.commit().ok();
+    }
+    reading.logRejected();
+    return read ? kTeachersRead : kTeacherReadersFailed;
+}
+
+int ReadAddressDefaults(core::App& app, const QString& path)
+{
+    auto file = reader::RecordFileText::load(path);
+    if (!file.ok())
+        return kAddressReaderFailed;
+    DefaultReading reading(app);
+    reader::ReaderCall call{app, file.value(), reading.values, nullptr};
+    const int result = reader::ReadDefaultAddresses(call);
+    reading.logRejected();
+    return result == 1 ? kAddressesRead : kAddressReaderFailed;
 }
 
 }  // namespace transfer::defaults

@@ -93,4 +93,48 @@ TEST_F(TeacherDefaultsTest, AFailureKeepsTheRowsThereWere)
     EXPECT_EQ(rows().size(), 1);
 }
 
+// The teacher tables through the readers in default-data mode.
+class TeacherTablesTest : public TeacherDefaultsTest {
+public:
+    TeacherTablesTest()
+    {
+        for (const char* table : {"Satz61", "Satz62", "Satz63", "Satz64", "Satz65", "Satz66", "Satz67", "Satz20"})
+            t.survey(u"DELETE FROM " + QLatin1String(table));
+        t.admin(u"DELETE FROM Protokoll"_s);
+        t.survey(u"INSERT INTO Satz01 (zSNR, B01MODEL) VALUES (?, '1')"_s, {kSchool});
+        // The school's teacher before the reading.
+        t.survey(u"INSERT INTO Satz61 (zSNR, L61SatzID, L61LEHK) VALUES (?, 3, 'OLD')"_s, {kSchool});
+    }
+    QStringList teachers()
+    {
+        return RowTexts(*t.app.db.SurveyDb, u"SELECT L61LEHK, L61PS FROM Satz61 WHERE zSNR = ? ORDER BY L61LEHK"_s, {kSchool}, 2);
+    }
+    QString file()
+    {
+        return writeRecordFile(u"LV100002.230"_s,
+                               {Teacher(u"ab"_s, u"Abel"_s, u"0025.50"_s),
+                                RecordLine(u"65"_s, kSchool, 22, {{9, u"AB"_s}, {13, u"0002.25"_s}, {20, u"A1"_s}})});
+    }
+};
+
+TEST_F(TeacherTablesTest, TeachersReplacedWithTheirHoursAsTheyStandInTheSchoolsModel)
+{
+    // A school in the minute model: the file is taken to count in minutes too.
+    t.app.school.MinutesPerUnit = 1;
+    EXPECT_EQ(ReadTeacherDefaults(t.app, file(), nullptr), kTeachersRead);
+    EXPECT_EQ(teachers(), QStringList{u"AB|25.5"_s});
+    EXPECT_EQ(t.surveyValue(u"SELECT L65ES FROM Satz65 WHERE zSNR = ?"_s, {kSchool}).toDouble(), 2.25);
+}
+
+TEST_F(TeacherTablesTest, AFailingReaderKeepsTheSchoolsTeachers)
+{
+    t.app.school.MinutesPerUnit = 1;
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, u"Satz65"_s, u"INSERT"_s);
+    EXPECT_EQ(ReadTeacherDefaults(t.app, file(), nullptr), kTeacherReadersFailed);
+    EXPECT_EQ(teachers(), QStringList{u"OLD|Null"_s});
+    EXPECT_GE(t.adminCount(u"SELECT * FROM Protokoll"_s), 1);
+    EXPECT_EQ(ReadTeacherDefaults(t.app, t.path(u"missing.230"_s), nullptr), kTeacherReadersFailed);
+    EXPECT_EQ(ReadAddressDefaults(t.app, t.path(u"missing.230"_s)), kAddressReaderFailed);
+}
+
 }  // namespace
