@@ -117,6 +117,11 @@ int ReadAddressDefaults(core::App& app, const QString& path)
     reader::ReaderCall call{app, file.value(), reading.values, nullptr};
     const int result = reader::ReadDefaultAddresses(call);
     reading.logRejected();
+    // Addresses of another year are refused by the reader with its message;
+    // they were not read, so their bookkeeping must not say so.
+    const reader::RecordFileText::Run run = file.value().firstRun(QStringLiteral("02"));
+    if (run.count > 0 && !AddressDefaultsYearOk(file.value().lines()[run.first], app.SchoolYearText))
+        return kAddressReaderFailed;
     return result == 1 ? kAddressesRead : kAddressReaderFailed;
 }
 

@@ -38,7 +38,7 @@ int ReadTeacherDefaults(core::App& app, const QString& path, const reader::Readi
 
 // ReadAddressDefaults: the record reader's default addresses
 // (ReadDefaultAddresses) on the file; 1, or 110 when the file cannot be
-// read or the reader failed.
+// read, the reader failed or refused addresses of another year.
 int ReadAddressDefaults(core::App& app, const QString& path);
 
 }  // namespace transfer::defaults

@@ -145,6 +145,18 @@ TEST_F(DefaultDataReadingTest, OnlyAddressesChosenInAFileWithoutThem)
     EXPECT_EQ(t.surveyCount(u"Satz51"_s, kSchool), 0);
 }
 
+TEST_F(DefaultDataReadingTest, AddressesOfAnotherYearAreNotMarkedAsRead)
+{
+    t.survey(u"INSERT INTO Satz02 (zSNR, B02MERKMAL) VALUES (?, 'Z')"_s, {kSchool});
+    QString old = address();
+    old.replace(126, 4, u"2021"_s);
+    file({old});
+    EXPECT_EQ(read({true, false, false}), 1);
+    EXPECT_EQ(texts(), QStringList{u"Vorgabedaten: Sie versuchen alte Adressen-Vorgabedaten einzulesen"_s});
+    EXPECT_EQ(t.surveyCount(u"Satz02"_s, kSchool), 1);
+    EXPECT_EQ(bookkeeping(), QStringList{u"Null|Null|Null|Null|Null|Null|Null"_s});
+}
+
 TEST_F(DefaultDataReadingTest, SchoolKindsDecideWhatIsRead)
 {
     // Form G: no leaver lines looked for, no leaver note.
