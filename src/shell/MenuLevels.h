@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BuildKind.h"
 #include "shell/ShellContext.h"
 
 // The four menu levels of the main window. A level is nothing but the
@@ -12,12 +13,8 @@
 namespace shell {
 
 // Whether this is a test build: it keeps the export of the delivery data
-// disabled. Set with the CMake option KVQ_TEST_BUILD.
-#ifdef KVQ_TEST_BUILD
-inline constexpr bool TestBuild = true;
-#else
-inline constexpr bool TestBuild = false;
-#endif
+// disabled (core/BuildKind.h).
+using core::TestBuild;
 
 // The menus of the start level as the main window loads.
 void ShowStartLevelMenus(ShellContext& ctx);

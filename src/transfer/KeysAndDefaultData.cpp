@@ -5,17 +5,6 @@
 
 namespace transfer {
 
-bool VorgabeOk(core::App& app, const QString& kind)
-{
-    // Primary schools deliver no leaver data and need no default data for
-    // it; no other default data can be read yet.
-    return kind.compare(u"SCD012", Qt::CaseInsensitive) == 0 && app.school.SchoolForm.trimmed() == u"G";
-}
-
-void SyncSCD012Defaults(core::App&) {}
-
-void SyncAddressDefaults(core::App&) {}
-
 void KeyManagement(core::App& app, const QString& mode)
 {
     if (mode == u"verschlüsseln")

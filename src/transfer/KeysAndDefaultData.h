@@ -12,14 +12,41 @@ class App;
 // nobody believes a file went out encrypted or default data were read.
 namespace transfer {
 
-// Whether the office's default data of a kind ("SCD012", "Adressen") were
-// read for this school year. None can be read yet: false, except that a
-// primary school (form "G") never needs the SCD012 default data.
+// Whether the school holds current default data of a kind: "SCD012" (a
+// school of form "G" always; else predefined tracks of the previous year and
+// the kind's marker in its Vorgabe row equal to DefaultDataMarker) or
+// "Adressen" (addresses of the previous year and the marker); then, except
+// for form "G", the school year of the Vorgabe row must still run (its
+// second year only from January to July of App::today). Any other kind is
+// a programming fault: "Falscher Parameter Funktion VorgabeOk [<kind>]"
+// and true. (transfer/defaults/DefaultDataState.cpp)
 bool VorgabeOk(core::App& app, const QString& kind);
+bool VorgabeOk(core::App& app, const QString& kind, bool testBuild);
 
-// The leaver and address rows taken from default data are restored from
-// them. Without default data there is nothing to restore.
+// The marker the reading of default data writes into SCDDatei and
+// AdressenDatei: "LV" + school number in a release build, with "TEST"
+// appended in a test build. The start-up removes test-build markers (they
+// end in "TEST"), so a release build's default data survive a restart and a
+// test build's are read anew.
+QString DefaultDataMarker(const core::App& app, bool testBuild);
+
+// The leaver tracks and addresses the office predefined are restored from
+// their pristine copies (VorgabeSCD, VorgabeADR) of the previous year; the
+// school's own rows are never touched, and every change marks the total
+// check outdated first. The changes of a run are one transaction: a failure
+// is shown and leaves the rows as they were.
+//
+// SyncSCD012Defaults (transfer/defaults/LeaverDefaults.cpp): a predefined
+// track whose key columns (V51JG, V51SGL, V51FK, V51FKNEU, V51SFZ, V51FSP,
+// V51FSP2, V51SBH) match a default gets the default's counts and texts back
+// in place, keeping its id and leaver rows; a predefined track matching no
+// default goes with its leaver rows; a default whose key no track holds is
+// added. Then the sort keys.
 void SyncSCD012Defaults(core::App& app);
+// SyncAddressDefaults (transfer/defaults/AddressDefaults.cpp): a default no
+// address matches (every column but seat and kind) is added, a predefined
+// address no default matches deleted; the school keeps one Satz88 row per
+// address key, hidden by the default's rule.
 void SyncAddressDefaults(core::App& app);
 
 // The key management by mode. "verschlüsseln" (encrypt the delivery file)

@@ -6,6 +6,7 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
+#include "transfer/defaults/DefaultDataLayout.h"
 
 namespace transfer::reader {
 
@@ -42,6 +43,19 @@ const ReaderLayout kRecord02{
         {u"B02VORDAT", Cut::Trimmed, 4, 0, WithPresetYear},
     },
 };
+
+PlainRecord DefaultAddressCut(const core::App& app, const QString& line)
+{
+    const defaults::DefaultRecord cut =
+        defaults::ParseDefaultLine(line, defaults::DefaultParseContext{app.SchoolYearText, app.school.IsVocationalCollege});
+    PlainRecord row;
+    row.schoolNumber = cut.schoolNumber;
+    for (const defaults::DefaultField& field : defaults::DefaultLayout(QStringLiteral("02"))->fields) {
+        const QString column = QString::fromUtf16(field.column);
+        row.set(column, cut.value(column));
+    }
+    return row;
+}
 
 bool PresetKind(const QString& kind)
 {
@@ -121,14 +135,16 @@ bool ReadAddresses(ReaderCall& call, bool deleteFirst)
         },
         [&](const QString& line) {
             const CutContext context{file, app, static_cast<int>(line.size()), deleteFirst, 0};
-            PlainRecord row = CutLine(line, kRecord02, context);
+            // Default data are cut by the default-data layout, the one
+            // description of their lines.
+            PlainRecord row = file.ReadingDefaultData ? DefaultAddressCut(app, line) : CutLine(line, kRecord02, context);
             const QString key = db::toText(row.value(QStringLiteral("B02MERKMAL")));
             const bool found = rows.finds({key});
             // A found address is only stamped.
             for (PlainValue& v : row.values)
                 v.merge = Merge::NewRowOnly;
             const QString state = db::toText(row.value(QStringLiteral("B02STA")));
-            if (state.size() == 1)
+            if (state.size() == 1 && !file.ReadingDefaultData)
                 row.set(QStringLiteral("B02STA"), QString(state + u'0'), Merge::NewRowOnly);
             const QString kind = db::toText(row.value(QStringLiteral("B02ART")));
             QString year;

@@ -9,6 +9,7 @@
 #include "platform/db/Recordset.h"
 #include "transfer/reader/DepartmentDataReading.h"
 #include "transfer/reader/ReaderLookups.h"
+#include "transfer/defaults/DefaultDataLayout.h"
 
 #include <QHash>
 
@@ -89,6 +90,19 @@ double HourValue(const core::App& app, const RecordFileValues& file, const QStri
     return rounded ? core::RoundHalfUp(value, 2) : value;
 }
 
+// The same for a number the default-data layout read.
+double HourNumber(const core::App& app, const RecordFileValues& file, double delivered)
+{
+    return core::RoundHalfUp(delivered * file.FileMinutesPerUnit / std::max(1, app.school.MinutesPerUnit), 2);
+}
+
+// Default data are cut by the default-data layout, the one description of
+// their lines.
+defaults::DefaultRecord DefaultCut(const core::App& app, const QString& line)
+{
+    return defaults::ParseDefaultLine(line, defaults::DefaultParseContext{app.SchoolYearText, app.school.IsVocationalCollege});
+}
+
 void Renumber(ReaderCall& call, int recordType)
 {
     if (call.services && call.services->RenumberTeacherRows)
@@ -163,6 +177,23 @@ void ReadSatz61(ReaderCall& call, bool deleteFirst)
         },
         [&](const QString& line) {
             const CutContext context{file, app, static_cast<int>(line.size()), deleteFirst, 0};
+            if (file.ReadingDefaultData) {
+                const defaults::DefaultRecord cut = DefaultCut(app, line);
+                PlainRecord row;
+                row.schoolNumber = cut.schoolNumber;
+                for (const char* column : {"L61LEHK", "L61LNAM", "L61VNAM", "L61TT", "L61MM", "L61JJ", "L61MW", "L61NAT",
+                                           "L61RV", "L61BA", "L61AND", "L61LIDNR"})
+                    if (cut.has(QLatin1String(column)))
+                        row.set(QLatin1String(column), cut.value(QLatin1String(column)));
+                for (const char* column : {"L61PS", "L61EUNT", "L61EUVD"})
+                    row.set(QLatin1String(column), HourNumber(app, file, cut.number(QLatin1String(column))));
+                const auto stored = deleteFirst ? rows.store(row) : rows.store(row, TeacherLineKey(school, line));
+                if (!stored.ok()) {
+                    rows.forgetLastAdded();
+                    return LineOutcome{false, stored.error().description};
+                }
+                return LineOutcome{true, QString()};
+            }
             const PlainRecord cut = CutLine(line, kRecord61, context);
             PlainRecord row;
             row.schoolNumber = cut.schoolNumber;
@@ -378,18 +409,32 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
         },
         [&](const QString& line) {
             const CutContext context{file, app, static_cast<int>(line.size()), deleteFirst, 0};
-            const PlainRecord cut = CutLine(line, d.layout, context);
             PlainRecord row;
-            row.schoolNumber = cut.schoolNumber;
-            QStringList errors = cut.errors;
-            const QString code = cut.text(codeColumn).trimmed().toUpper();
-            row.set(codeColumn, code, onFound);
-            row.set(keyColumn, cut.value(keyColumn), onFound);
-            if (!hoursColumn.isEmpty())
-                row.set(hoursColumn, HourValue(app, file, cut.text(hoursColumn), true), onFound);
-            if (!qualifierColumn.isEmpty())
-                if (const QString qualifier = cut.text(qualifierColumn); qualifier != u"*")
-                    row.set(qualifierColumn, qualifier, onFound);
+            QStringList errors;
+            QString code;
+            if (file.ReadingDefaultData) {
+                const defaults::DefaultRecord cut = DefaultCut(app, line);
+                row.schoolNumber = cut.schoolNumber;
+                code = cut.text(codeColumn);
+                row.set(codeColumn, code, onFound);
+                row.set(keyColumn, cut.value(keyColumn), onFound);
+                if (!hoursColumn.isEmpty())
+                    row.set(hoursColumn, HourNumber(app, file, cut.number(hoursColumn)), onFound);
+                if (!qualifierColumn.isEmpty() && cut.has(qualifierColumn))
+                    row.set(qualifierColumn, cut.value(qualifierColumn), onFound);
+            } else {
+                const PlainRecord cut = CutLine(line, d.layout, context);
+                row.schoolNumber = cut.schoolNumber;
+                errors = cut.errors;
+                code = cut.text(codeColumn).trimmed().toUpper();
+                row.set(codeColumn, code, onFound);
+                row.set(keyColumn, cut.value(keyColumn), onFound);
+                if (!hoursColumn.isEmpty())
+                    row.set(hoursColumn, HourValue(app, file, cut.text(hoursColumn), true), onFound);
+                if (!qualifierColumn.isEmpty())
+                    if (const QString qualifier = cut.text(qualifierColumn); qualifier != u"*")
+                        row.set(qualifierColumn, qualifier, onFound);
+            }
             // The line's key as it stands: the code upper-cased, the second
             // field untrimmed (a reason code follows the hour field).
             const bool reasonKey = !hoursColumn.isEmpty() && keyColumn != u"L68STUFE";

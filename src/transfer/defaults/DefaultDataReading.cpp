@@ -1,0 +1,200 @@
+#include "transfer/defaults/DefaultDataReading.h"
+
+#include "core/App.h"
+#include "core/BuildKind.h"
+#include "core/StatusLine.h"
+#include "core/forms/FormWindows.h"
+#include "core/setup/IniSettings.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MessageService.h"
+#include "transfer/KeysAndDefaultData.h"
+#include "transfer/defaults/DefaultDataLayout.h"
+#include "transfer/defaults/LeaverDefaults.h"
+#include "transfer/defaults/TeacherDefaults.h"
+#include "transfer/reader/DepartmentDataReading.h"
+#include "transfer/reader/RecordFileText.h"
+
+#include <QDateTime>
+#include <QFile>
+
+namespace transfer::defaults {
+
+namespace db = platform::db;
+using platform::ui::Icon;
+using platform::ui::Message;
+
+namespace {
+
+const QString kOverview = QStringLiteral("frmGesamtDaten");
+
+QString InFolder(const QString& folder, const QString& name)
+{
+    return folder.isEmpty() || folder.endsWith(u'/') || folder.endsWith(u'\\') ? QString(folder + name) : QString(folder + u'/' + name);
+}
+
+// The school's bookkeeping row as the run leaves it.
+struct Bookkeeping {
+    bool exists = false;
+    QVariant scd, lid, addresses, scdFile, lidFile, addressFile, readAt, schoolYear;
+};
+
+Bookkeeping LoadBookkeeping(core::App& app)
+{
+    Bookkeeping b;
+    auto rs = app.db.AdminDb->openRecordset(
+        QStringLiteral("SELECT SCD, LID, Adressen, SCDDatei, LIDDatei, AdressenDatei, vDatum, Schuljahr FROM Vorgabe Where zSNR = ?"),
+        {app.school.CurrentSchoolNumber});
+    if (!rs.ok())
+        return b;
+    db::Recordset& row = *rs.value();
+    if (row.moveFirst().ok() && !row.eof()) {
+        b.exists = true;
+        b.scd = row.value(0), b.lid = row.value(1), b.addresses = row.value(2), b.scdFile = row.value(3);
+        b.lidFile = row.value(4), b.addressFile = row.value(5), b.readAt = row.value(6), b.schoolYear = row.value(7);
+    }
+    return b;
+}
+
+void SaveBookkeeping(core::App& app, const Bookkeeping& b)
+{
+    const QVariantList values{b.scd, b.lid, b.addresses, b.scdFile, b.lidFile, b.addressFile, b.readAt, b.schoolYear,
+                              app.school.CurrentSchoolNumber};
+    (void)app.db.AdminDb->execute(
+        b.exists ? QStringLiteral("UPDATE Vorgabe SET SCD = ?, LID = ?, Adressen = ?, SCDDatei = ?, LIDDatei = ?, "
+                                  "AdressenDatei = ?, vDatum = ?, Schuljahr = ? WHERE zSNR = ?")
+                 : QStringLiteral("INSERT INTO Vorgabe (SCD, LID, Adressen, SCDDatei, LIDDatei, AdressenDatei, vDatum, "
+                                  "Schuljahr, zSNR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        values);
+}
+
+QString AddressNotice()
+{
+    return QStringList{QStringLiteral("Hinweis:"), QString(), QStringLiteral("Sie haben die Adressen-Vorgabedaten eingelesen."),
+                       QStringLiteral("Bitte überprüfen Sie im nächsten Schritt die Angaben im Beleg \"Adressen/Standorte\" "
+                                      "und nehmen Sie dort die notwendigen Eintragungen für die Spalte \"Art der Adresse\" vor."),
+                       QStringLiteral("Falls im Beleg \"KLD323\" bereits Klassen angelegt worden sind, überprüfen Sie dort "
+                                      "bitte die Zuordnung der Adresskennzeichen.")}
+        .join(QStringLiteral("\r\n"));
+}
+
+}  // namespace
+
+void FindAndReadDefaultData(DefaultDataCommand& command)
+{
+    core::App& app = command.app;
+    const QString yearPart =
+        DefaultDataYearPart(core::ReadCheckIni(app, QStringLiteral("Vorgabe"), QStringLiteral("Vorgabedatei")), app.SchoolYearText);
+    app.startup.PresetFileSetting = yearPart;
+    const QString base = u"LV" + app.school.CurrentSchoolNumber;
+    const QString file = InFolder(app.paths.DefaultDataDir, DefaultDataFileName(app.school.CurrentSchoolNumber, yearPart));
+    if (!QFile::exists(file)) {
+        app.ui.show(Message{u"Die Datei " + file + u" nicht gefunden", {}, Icon::None});
+        return;
+    }
+    Message question{u"Entschlüsselte Vorgabedaten '" + file + u"' gefunden. Möchten Sie diese Datei einlesen?",
+                     QStringLiteral("Hinweis"), Icon::Question, platform::ui::Buttons::YesNo, 1};
+    if (app.ui.show(question) == platform::ui::Answer::Yes)
+        (void)ReadDefaultData(command, base, yearPart);
+}
+
+int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const QString& yearPart)
+{
+    core::App& app = command.app;
+    const DefaultDataKinds& kinds = command.kinds;
+    // The path keeps its case: another case would name another file here.
+    const QString path = InFolder(app.paths.DefaultDataDir, fileBase + u'.' + yearPart + u'0');
+    if (!QFile::exists(path)) {
+        if (command.deliveryExportedThisRun)
+            app.ui.show(Message{QStringLiteral("Entschlüsselte Datei nicht gefunden"), QStringLiteral("Abbruch"), Icon::Warning});
+        return 0;
+    }
+    if (!app.db.SurveyDb || !app.db.AdminDb)
+        return 0;
+    auto text = reader::RecordFileText::load(path);
+    if (!text.ok())
+        return 0;
+    const QString school = app.school.CurrentSchoolNumber;
+    const bool primary = app.school.SchoolForm.trimmed() == u"G";
+
+    // What the file holds of the chosen kinds, and whose it is.
+    bool leaversFound = false, teachersFound = false, addressesFound = false;
+    for (const QString& line : text.value().lines()) {
+        leaversFound = leaversFound || (line.startsWith(u"51") && !primary && kinds.leavers);
+        teachersFound = teachersFound || (line.startsWith(u"61") && kinds.teachers);
+        addressesFound = addressesFound || (line.startsWith(u"02") && kinds.addresses);
+        const QString number = line.mid(2, 6);
+        if (number != school) {
+            app.ui.show(Message{u"In der Datei " + path + u" wurde die Schulnummer " + number
+                                    + u" gefunden. Bitte wenden Sie sich an das Orvando und teilen Sie uns diese "
+                                      u"Schulnummer mit. Das Einlesen der Vorgabedaten wird abgebrochen.",
+                                QStringLiteral("Dateifehler"), Icon::Warning});
+            QFile::remove(path);
+            return 0;
+        }
+    }
+    if (kinds.addresses && kinds.teachers && kinds.leavers && !leaversFound && !teachersFound && !addressesFound) {
+        app.ui.show(Message{u"In der Datei '" + path + u"' wurden keine Vorgabedaten gefunden. Abbruch der Funktion",
+                            QStringLiteral("Hinweis"), Icon::Warning});
+        return 0;
+    }
+    if (kinds.teachers && !teachersFound)
+        app.ui.show(Message{u"In der Datei '" + path + u"' wurden keine LID123-Vorgabedaten gefunden.", QStringLiteral("Hinweis"),
+                            Icon::Warning});
+    if (!primary && kinds.leavers && !leaversFound)
+        app.ui.show(Message{u"In der Datei '" + path + u"' wurden keine SCD012-Vorgabedaten gefunden.\r\n\r\n"
+                                u"Prüfen Sie bitte, ob Sie die richtigen Vorgabedaten einlesen?",
+                            QStringLiteral("Hinweis"), Icon::Warning});
+    if (kinds.addresses && !addressesFound)
+        app.ui.show(Message{u"In der Datei '" + path + u"' wurden keine Adressen-Vorgabedaten gefunden.", QStringLiteral("Hinweis"),
+                            Icon::Warning});
+
+    core::SetStatusText(app.ui, QStringLiteral("Vorgabedaten lesen..."));
+    const bool overviewWasOpen = command.windows.IsFormLoaded(kOverview);
+    if (overviewWasOpen)
+        command.windows.UnloadForm(kOverview);
+
+    Bookkeeping book = LoadBookkeeping(app);
+    const QString marker = DefaultDataMarker(app, core::TestBuild);
+    if (!app.school.SchoolIsClosing)
+        (void)FillTeacherIdentityDefaults(app, path);
+    if (!primary && kinds.leavers) {
+        const auto read = ReadLeaverDefaults(app, path);
+        if (!read.ok()) {
+            app.ui.show(Message{read.error().description, QStringLiteral("Einlesen der Vorjahresschüler"), Icon::Warning});
+            book.scd = false;
+        } else if (read.value() != kNoLeaverLines) {
+            book.scd = true;
+            book.scdFile = marker;
+            book.readAt = app.now();
+        }
+    }
+    if (!app.school.IsWaldorfSchool && kinds.teachers) {
+        if (ReadTeacherDefaults(app, path, command.services) != kTeacherReadersFailed) {
+            book.lid = true;
+            book.lidFile = fileBase;
+            book.readAt = app.now();
+            if (command.services && command.services->UpdateTeacherWeeklyHours)
+                command.services->UpdateTeacherWeeklyHours(app);
+        }
+    }
+    if (kinds.addresses && ReadAddressDefaults(app, path) != kAddressReaderFailed) {
+        const auto rows = app.db.SurveyDb->countRows(QStringLiteral("SELECT * FROM Satz02 WHERE zSNR = ?"), {school});
+        if (rows.ok() && rows.value() > 0) {
+            book.addresses = true;
+            book.addressFile = marker;
+            book.readAt = app.now();
+            app.ui.show(Message{AddressNotice(), QStringLiteral("Hinweis!"), Icon::Information});
+        }
+    }
+    if ((kinds.teachers && book.lid.toBool()) || (kinds.leavers && book.scd.toBool()) || (kinds.addresses && book.addresses.toBool()))
+        book.schoolYear = QString(app.SchoolYearText.left(4) + app.SchoolYearText.right(4));
+    SaveBookkeeping(app, book);
+    QFile::remove(path);
+    if (overviewWasOpen)
+        command.windows.ShowForm(kOverview);
+    core::SetStatusText(app.ui, QString());
+    return 1;
+}
+
+}  // namespace transfer::defaults

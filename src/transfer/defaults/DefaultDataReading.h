@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+namespace core {
+class App;
+class FormWindows;
+}  // namespace core
+
+namespace transfer::reader {
+struct ReadingServices;
+}
+
+// Reading the office's plain default-data file into the school's tables,
+// with the bookkeeping row per school in Vorgabe.
+namespace transfer::defaults {
+
+// The kinds of default data a command reads.
+struct DefaultDataKinds {
+    bool addresses = false;
+    bool teachers = false;
+    bool leavers = false;
+};
+
+// One default-data command: the program, the windows (the record-count
+// overview frmGesamtDaten is closed while the data are read and shown again
+// afterwards), the services above the reader (weekly hours, renumbering),
+// the kinds chosen, and whether a delivery was exported since the program
+// started.
+struct DefaultDataCommand {
+    core::App& app;
+    core::FormWindows& windows;
+    const reader::ReadingServices* services = nullptr;
+    DefaultDataKinds kinds;
+    bool deliveryExportedThisRun = false;
+};
+
+// FindAndReadDefaultData: the plain file "LV" + school number + "." + year
+// part + "0" in the data folder, offered to the user (No preselected); the
+// year part ([Vorgabe] Vorgabedatei of PRQPL32.INI, else from the school
+// year) is kept in App::startup.PresetFileSetting.
+void FindAndReadDefaultData(DefaultDataCommand& command);
+
+// ReadDefaultData: the file checked line by line (a foreign school number
+// refuses it and deletes it), each chosen kind read in its order and under
+// its conditions, the bookkeeping of each kind that was read, and the file
+// deleted at the end. 1 when the kinds were read, 0 when the run ended early.
+int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const QString& yearPart);
+
+}  // namespace transfer::defaults

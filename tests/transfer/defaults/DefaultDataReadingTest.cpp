@@ -1,0 +1,203 @@
+#include "../ReaderTestSupport.h"
+
+#include "core/BuildKind.h"
+#include "core/forms/FormWindows.h"
+#include "platform/db/Database.h"
+#include "transfer/KeysAndDefaultData.h"
+#include "transfer/defaults/DefaultDataReading.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace transfer::defaults;
+using namespace Qt::StringLiterals;
+using testing_support::RecordLine;
+using testing_support::RowTexts;
+
+namespace {
+
+const QString kSchool = u"100002"_s;
+
+// The windows as the reading sees them: which are loaded, what happened.
+class Windows : public core::FormWindows {
+public:
+    bool IsFormLoaded(const QString& form) override { return loaded.contains(form); }
+    void ShowForm(const QString& form) override
+    {
+        loaded.insert(form);
+        log << u"show " + form;
+    }
+    void ShowFormModal(const QString& form) override { log << u"modal " + form; }
+    void UnloadForm(const QString& form) override
+    {
+        loaded.remove(form);
+        log << u"unload " + form;
+    }
+    QSet<QString> loaded;
+    QStringList log;
+};
+
+class DefaultDataReadingTest : public testing_support::ReaderTest {
+public:
+    DefaultDataReadingTest()
+    {
+        asGymnasium(kSchool);
+        for (const char* table : {"Satz51", "Satz54", "Satz61", "Satz62", "Satz63", "Satz64", "Satz65", "Satz66", "Satz67",
+                                  "Satz88"})
+            t.survey(u"DELETE FROM " + QLatin1String(table));
+        for (const char* table : {"Vorgabe", "VorgabeSCD", "VorgabeADR", "VorgabeLID", "Protokoll"})
+            t.admin(u"DELETE FROM " + QLatin1String(table));
+        t.survey(u"INSERT INTO Satz01 (zSNR, B01MODEL) VALUES (?, '45')"_s, {kSchool});
+        t.app.school.MinutesPerUnit = 45;
+        t.app.paths.DefaultDataDir = QFileInfo(t.path(u"x"_s)).absolutePath() + u'/';
+    }
+
+    QString address() const
+    {
+        return RecordLine(u"02"_s, kSchool, 130,
+                          {{9, u"A"_s}, {18, u"Schulstr. 1 (Beispieldaten)"_s}, {109, u"5"_s}, {111, u"1"_s}, {126, u"1"_s},
+                           {127, u"2022"_s}});
+    }
+    QString teacher() const
+    {
+        return RecordLine(u"61"_s, kSchool, 115, {{9, u"AB"_s}, {13, u"Abel"_s}, {84, u"0025.50"_s}, {105, u"12345678901"_s}});
+    }
+    QString track() const
+    {
+        return RecordLine(u"51"_s, kSchool, 184, {{9, u"10"_s}, {12, u"A01"_s}, {43, u"0003"_s}, {180, u"2022"_s}, {184, u"1"_s}});
+    }
+    QString file(const QStringList& lines) { return writeRecordFile(u"LV100002.230"_s, lines); }
+    int read(const DefaultDataKinds& kinds)
+    {
+        DefaultDataCommand command{t.app, windows, nullptr, kinds, false};
+        return ReadDefaultData(command, u"LV"_s + kSchool, u"23"_s);
+    }
+    QStringList bookkeeping()
+    {
+        return RowTexts(*t.app.db.AdminDb,
+                        u"SELECT SCD, LID, Adressen, SCDDatei, LIDDatei, AdressenDatei, Schuljahr FROM Vorgabe WHERE zSNR = ?"_s,
+                        {kSchool}, 7);
+    }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const auto& m : t.ui.messages)
+            out << m.title + u": " + m.text;
+        return out;
+    }
+
+    Windows windows;
+};
+
+TEST_F(DefaultDataReadingTest, AllThreeKindsWithTheirBookkeeping)
+{
+    const QString path = file({address(), track(), teacher()});
+    windows.loaded.insert(u"frmGesamtDaten"_s);
+    EXPECT_EQ(read({true, true, true}), 1);
+    const QString marker = transfer::DefaultDataMarker(t.app, core::TestBuild);
+    EXPECT_EQ(bookkeeping(), QStringList{u"-1|-1|-1|" + marker + u"|LV100002|" + marker + u"|20232024"});
+    EXPECT_EQ(t.surveyCount(u"Satz02"_s, kSchool), 1);
+    EXPECT_EQ(t.surveyCount(u"Satz51"_s, kSchool), 1);
+    EXPECT_EQ(t.surveyCount(u"Satz61"_s, kSchool), 1);
+    EXPECT_EQ(t.adminCount(u"SELECT * FROM VorgabeLID WHERE zSNR = ?"_s, {kSchool}), 1);
+    EXPECT_EQ(windows.log, (QStringList{u"unload frmGesamtDaten"_s, u"show frmGesamtDaten"_s}));
+    EXPECT_EQ(texts(), QStringList{u"Hinweis!: Hinweis:\r\n\r\nSie haben die Adressen-Vorgabedaten eingelesen.\r\n"
+                                   u"Bitte überprüfen Sie im nächsten Schritt die Angaben im Beleg \"Adressen/Standorte\" und "
+                                   u"nehmen Sie dort die notwendigen Eintragungen für die Spalte \"Art der Adresse\" vor.\r\n"
+                                   u"Falls im Beleg \"KLD323\" bereits Klassen angelegt worden sind, überprüfen Sie dort bitte "
+                                   u"die Zuordnung der Adresskennzeichen."_s});
+    EXPECT_FALSE(QFile::exists(path));
+    // In a release build the marker survives a restart's removal of test
+    // markers, so both kinds stay current.
+    if (!core::TestBuild) {
+        t.app.today = [] { return QDate(2023, 11, 2); };
+        EXPECT_TRUE(transfer::VorgabeOk(t.app, u"SCD012"_s));
+        EXPECT_TRUE(transfer::VorgabeOk(t.app, u"Adressen"_s));
+    }
+}
+
+TEST_F(DefaultDataReadingTest, AForeignSchoolNumberRefusesTheFile)
+{
+    const QString path = file({address(), track(), RecordLine(u"61"_s, u"100777"_s, 115)});
+    EXPECT_EQ(read({true, true, true}), 0);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.messages[0].title, u"Dateifehler"_s);
+    EXPECT_TRUE(t.ui.messages[0].text.contains(u"wurde die Schulnummer 100777 gefunden"_s));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(bookkeeping().isEmpty());
+    EXPECT_EQ(t.surveyCount(u"Satz51"_s, kSchool), 0);
+}
+
+TEST_F(DefaultDataReadingTest, OnlyAddressesChosenInAFileWithoutThem)
+{
+    t.survey(u"INSERT INTO Satz02 (zSNR, B02MERKMAL) VALUES (?, 'Z')"_s, {kSchool});
+    const QString path = file({track(), teacher()});
+    EXPECT_EQ(read({true, false, false}), 1);
+    EXPECT_EQ(texts(), QStringList{u"Hinweis: In der Datei '" + path + u"' wurden keine Adressen-Vorgabedaten gefunden."});
+    // The reader still empties the school's addresses; no address marker.
+    EXPECT_EQ(t.surveyCount(u"Satz02"_s, kSchool), 0);
+    EXPECT_EQ(bookkeeping(), QStringList{u"Null|Null|Null|Null|Null|Null|Null"_s});
+    EXPECT_FALSE(QFile::exists(path));
+    // The teachers' identities are kept whatever was chosen; leavers are not read.
+    EXPECT_EQ(t.adminCount(u"SELECT * FROM VorgabeLID WHERE zSNR = ?"_s, {kSchool}), 1);
+    EXPECT_EQ(t.surveyCount(u"Satz51"_s, kSchool), 0);
+}
+
+TEST_F(DefaultDataReadingTest, AddressesOfAnotherYearAreNotMarkedAsRead)
+{
+    t.survey(u"INSERT INTO Satz02 (zSNR, B02MERKMAL) VALUES (?, 'Z')"_s, {kSchool});
+    QString old = address();
+    old.replace(126, 4, u"2021"_s);
+    file({old});
+    EXPECT_EQ(read({true, false, false}), 1);
+    EXPECT_EQ(texts(), QStringList{u"Vorgabedaten: Sie versuchen alte Adressen-Vorgabedaten einzulesen"_s});
+    EXPECT_EQ(t.surveyCount(u"Satz02"_s, kSchool), 1);
+    EXPECT_EQ(bookkeeping(), QStringList{u"Null|Null|Null|Null|Null|Null|Null"_s});
+}
+
+TEST_F(DefaultDataReadingTest, SchoolKindsDecideWhatIsRead)
+{
+    // Form G: no leaver lines looked for, no leaver note.
+    t.app.school.SchoolForm = u"G "_s;
+    file({address(), teacher()});
+    EXPECT_EQ(read({true, true, true}), 1);
+    EXPECT_EQ(t.surveyCount(u"Satz51"_s, kSchool), 0);
+    for (const auto& m : t.ui.messages)
+        EXPECT_FALSE(m.text.contains(u"SCD012"_s));
+    // A Waldorf school: no teachers read, the identities still kept.
+    t.ui.messages.clear();
+    t.survey(u"DELETE FROM Satz61"_s);
+    t.app.school.SchoolForm = u"FW"_s;
+    t.app.school.IsWaldorfSchool = true;
+    file({address(), track(), teacher()});
+    EXPECT_EQ(read({false, true, false}), 1);
+    EXPECT_EQ(t.surveyCount(u"Satz61"_s, kSchool), 0);
+    EXPECT_EQ(t.adminCount(u"SELECT * FROM VorgabeLID WHERE zSNR = ?"_s, {kSchool}), 1);
+    // A closing school keeps no identities.
+    t.admin(u"DELETE FROM VorgabeLID"_s);
+    t.app.school.SchoolIsClosing = true;
+    file({address(), track(), teacher()});
+    EXPECT_EQ(read({true, false, true}), 1);
+    EXPECT_EQ(t.adminCount(u"SELECT * FROM VorgabeLID WHERE zSNR = ?"_s, {kSchool}), 0);
+}
+
+TEST_F(DefaultDataReadingTest, TheFileIsOfferedWithNoPreselected)
+{
+    DefaultDataCommand command{t.app, windows, nullptr, {true, true, true}, false};
+    FindAndReadDefaultData(command);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.messages[0].text, u"Die Datei " + t.app.paths.DefaultDataDir + u"LV100002.230 nicht gefunden");
+    const QString path = file({address()});
+    t.ui.queueAnswer(platform::ui::Answer::No);
+    FindAndReadDefaultData(command);
+    ASSERT_EQ(t.ui.messages.size(), 2);
+    EXPECT_EQ(t.ui.messages[1].text,
+              u"Entschlüsselte Vorgabedaten '" + path + u"' gefunden. Möchten Sie diese Datei einlesen?");
+    EXPECT_EQ(t.ui.messages[1].defaultButton, 1);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(t.app.startup.PresetFileSetting, u"23"_s);
+}
+
+}  // namespace
