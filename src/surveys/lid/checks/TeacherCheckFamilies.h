@@ -16,5 +16,10 @@ QList<TeacherCheckFunction> TeacherRowChecks();         // the fields of the row
 QList<TeacherCheckFunction> TeacherLicenceChecks();     // licences and training subjects
 QList<TeacherCheckFunction> TeacherQualificationChecks();  // the Lehramt codes alone and together
 QList<TeacherCheckFunction> TeacherLehramtChecks();     // Lehramt, Fachrichtung and Lehrbefähigung together
+QList<TeacherCheckFunction> TeacherSubjectAreaChecks();  // Fachrichtung and training-subject rows, office pairs
+QList<TeacherCheckFunction> TeacherCountedLessonChecks();  // Lehramt 56 to 65: lessons and exemptions
+QList<TeacherCheckFunction> TeacherEmploymentByLehramtChecks();  // Lehramt 57, 60, 70: status, kind, hours
+QList<TeacherCheckFunction> TeacherMandatoryHoursChecks();  // required hours by kind of employment
+QList<TeacherCheckFunction> TeacherQualificationHoursChecks();  // required hours by special qualification
 
 }  // namespace surveys::lid::checks
