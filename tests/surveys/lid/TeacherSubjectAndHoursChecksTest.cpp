@@ -602,6 +602,12 @@ TEST(TeacherSubjectAreaChecksTest, ARunStoresTheFindingsOfEveryStoredRow)
                           {{L("L64LB"), L("XY")}, {L("aktiv"), false}});
     t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71LEHK, U71FACH, U71AG, U71UEFZ) VALUES ('100001', 'O''', 'D', "
                             "'01', '1')"));
+    // The stored rows belong to the teacher whose code the database takes as
+    // equal: letter case and trailing blanks aside; a code beyond ASCII too.
+    lid_testing::AddTeacher(t, QStringLiteral("100001"), 2, L("CD"));
+    lid_testing::AddChild(t, 64, QStringLiteral("100001"), 2, L("cd "), {{L("L64LB"), L("XZ")}, {L("aktiv"), false}});
+    lid_testing::AddTeacher(t, QStringLiteral("100001"), 3, L("ÄB"));
+    lid_testing::AddChild(t, 64, QStringLiteral("100001"), 3, L("ÄB"), {{L("L64LB"), L("XÄ")}, {L("aktiv"), false}});
     TeacherCheckTable only;
     for (const char* code : {"AD441", "DG1", "DG5", "BCVW", "BCVSB"})
         only.insert(L(code), TeacherCheckFunctions().value(L(code)));
@@ -613,7 +619,8 @@ TEST(TeacherSubjectAreaChecksTest, ARunStoresTheFindingsOfEveryStoredRow)
     for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext())
         found.append(r.value(0).toString().trimmed() + u'|' + r.value(1).toString().trimmed() + u'|'
                      + r.value(2).toString());
-    EXPECT_EQ(found, (QStringList{L("O'|AD441|Aus-/Fortbildungsfach XY"), L("O'|DG1| "), L("O'|DG5| ")}));
+    EXPECT_EQ(found, (QStringList{L("ÄB|AD441|Aus-/Fortbildungsfach XÄ"), L("O'|AD441|Aus-/Fortbildungsfach XY"),
+                                  L("CD|AD441|Aus-/Fortbildungsfach XZ"), L("O'|DG1| "), L("O'|DG5| ")}));
 }
 
 }  // namespace

@@ -53,6 +53,15 @@ struct TeacherRunData {
         QVector<QVector<QVariant>> rows;
     };
     std::array<StoredRows, 4> storedRows;
+    // In mode 1 the same rows of every teacher of the school, read once per
+    // run and table, by the teacher code as the database compares it; not
+    // complete when a code of the table has characters beyond ASCII.
+    struct SchoolStoredRows {
+        bool read = false;
+        bool complete = true;
+        QHash<QString, QVector<QVector<QVariant>>> rows;
+    };
+    std::array<SchoolStoredRows, 4> schoolStoredRows;
     // Answers of the office's tables, by the values asked for; the tables do
     // not change during a run.
     QHash<QString, QVector<std::pair<QString, QString>>> lehramtRangesOfFachrichtung;
