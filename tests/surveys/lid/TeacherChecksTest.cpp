@@ -702,7 +702,7 @@ TEST(TeacherCheckCatalogueTest, TheSampleCatalogueKnowsTheTeacherChecks)
         {{L("DF")}, {L("GE"), L("GY"), L("S "), L("BK"), L("WB")}},
         {{L("DH4"), L("DH5"), L("DH6"), L("DH7"), L("DH8"), L("BCV"), L("BCVA"), L("BCVB"), L("BCT"), L("BCTA"),
           L("BCTB"), L("BCN"), L("BCNA"), L("BCNB"), L("BCG"), L("BCGA"), L("BCGB"), L("BCX"), L("BW14"), L("BW15"),
-          L("BW16"), L("BW17")},
+          L("BW16"), L("BW17"), L("AD621"), L("AD721"), L("AD622"), L("AD722"), L("BU31")},
          all},
     };
     // The cells of the special qualifications, everywhere but at Waldorf

@@ -585,6 +585,82 @@ TEST(TeacherQualificationHoursChecksTest, FamiliesGroupsAndTheirTrimming)
     });
 }
 
+// The hours of every stored extra- and reduced-hours row, inactive ones too,
+// in both hour models; a row without hours records.
+TEST(TeacherExtraReducedRowChecksTest, TheRangeOfEveryStoredRowsHours)
+{
+    testing_support::InstalledSchool t;
+    const QVariant null;
+    struct RangeCase {
+        const char* code;
+        int units;
+        std::vector<QVariant> hours;
+        bool records;
+    };
+    const std::vector<RangeCase> cases = {
+        {"AD621", 1, {0.0}, true},        {"AD621", 1, {0.01, 41.0}, false}, {"AD621", 1, {2.0, 41.5}, true},
+        {"AD621", 45, {0.45, 1845.0}, false}, {"AD621", 45, {0.4}, true},   {"AD621", 45, {1846.0}, true},
+        {"AD621", 1, {null}, true},       {"AD621", 1, {}, false},           {"AD721", 1, {50.0}, true},
+        {"AD721", 45, {50.0}, false},     {"AD721", 1, {null, 2.0}, true},
+    };
+    int row = 0;
+    for (const RangeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << row++ << " " << c.code);
+        SetSchool(t.app, "G ", c.units);
+        const int table = QByteArray(c.code) == "AD621" ? 66 : 67;
+        const QString n = QString::number(table);
+        t.survey(u"DELETE FROM Satz" + n);
+        for (const QVariant& h : c.hours)
+            lid_testing::AddChild(t, table, QStringLiteral("100001"), 1, L("O'"),
+                                  {{table == 66 ? L("L66VSTD") : L("L67WSTD"), h}, {L("aktiv"), false}});
+        EXPECT_EQ(Recorded(t.app, L(c.code), Make({.code = "O'"})).size(), c.records ? 1 : 0);
+    }
+}
+
+TEST(TeacherExtraReducedRowChecksTest, ActiveRowsWithoutHoursAndReason360)
+{
+    testing_support::TestApp t;
+    const auto rows = [](std::vector<std::pair<const char*, double>> extra,
+                         std::vector<std::pair<const char*, double>> reduced, const char* ba, const char* and_) {
+        Teacher teacher{.BA = ba, .AND = and_};
+        return std::make_tuple(teacher, extra, reduced);
+    };
+    struct RowCase {
+        const char* code;
+        int units;
+        std::tuple<Teacher, std::vector<std::pair<const char*, double>>, std::vector<std::pair<const char*, double>>>
+            teacher;
+        bool records;
+    };
+    const std::vector<RowCase> cases = {
+        {"AD622", 1, rows({{"100", 0}}, {}, "TS", ""), true},
+        {"AD622", 1, rows({{"100", 0}}, {}, "TS", " A "), false},
+        {"AD622", 1, rows({{"100", 0}}, {}, "TS", "A"), true},
+        {"AD622", 1, rows({{"100", 0}}, {}, "TS", "B"), false},
+        {"AD622", 1, rows({{"100", 0}}, {}, "TS ", ""), false},
+        {"AD622", 1, rows({{"100", 2}, {"110", 0}}, {}, "TS", ""), false},
+        {"AD722", 1, rows({}, {{"290", 0}}, "TS", " "), true},
+        {"AD722", 1, rows({}, {{"290 ", 0}}, "TS", ""), false},
+        {"BU31", 1, rows({}, {{"360", 6}}, "", ""), false},
+        {"BU31", 1, rows({}, {{"360", 6.5}}, "", ""), true},
+        {"BU31", 1, rows({}, {{"360", 2}, {"360", 8}}, "", ""), false},
+        {"BU31", 1, rows({}, {{"200", 2}, {"360", 8}}, "", ""), true},
+        {"BU31", 45, rows({}, {{"360", 270}}, "", ""), false},
+        {"BU31", 45, rows({}, {{"360", 271}}, "", ""), true},
+    };
+    int row = 0;
+    for (const RowCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << row++ << " " << c.code);
+        SetSchool(t.app, "G ", c.units);
+        TeacherRecord r = Make(std::get<0>(c.teacher));
+        for (const auto& [vg, hours] : std::get<1>(c.teacher))
+            r.children.satz66.append({r.teacher.L61LEHK, hours, L(vg)});
+        for (const auto& [wg, hours] : std::get<2>(c.teacher))
+            r.children.satz67.append({r.teacher.L61LEHK, hours, L(wg)});
+        EXPECT_EQ(Recorded(t.app, L(c.code), r).size(), c.records ? 1 : 0);
+    }
+}
+
 // A run over a school: the findings of these checks reach PlausiTabelle under
 // the teacher's code, a teacher code with an apostrophe included.
 TEST(TeacherSubjectAreaChecksTest, ARunStoresTheFindingsOfEveryStoredRow)

@@ -14,7 +14,8 @@ const TeacherCheckTable& TeacherCheckFunctions()
                                                                    TeacherSubjectAreaChecks(), TeacherCountedLessonChecks(),
                                                                    TeacherEmploymentByLehramtChecks(),
                                                                    TeacherMandatoryHoursChecks(),
-                                                                   TeacherQualificationHoursChecks()};
+                                                                   TeacherQualificationHoursChecks(),
+                                                                   TeacherExtraReducedRowChecks()};
         for (const QList<TeacherCheckFunction>& family : families)
             for (const TeacherCheckFunction& f : family)
                 t.insert(QString::fromLatin1(f.code), f);

@@ -21,5 +21,6 @@ QList<TeacherCheckFunction> TeacherCountedLessonChecks();  // Lehramt 56 to 65: 
 QList<TeacherCheckFunction> TeacherEmploymentByLehramtChecks();  // Lehramt 57, 60, 70: status, kind, hours
 QList<TeacherCheckFunction> TeacherMandatoryHoursChecks();  // required hours by kind of employment
 QList<TeacherCheckFunction> TeacherQualificationHoursChecks();  // required hours by special qualification
+QList<TeacherCheckFunction> TeacherExtraReducedRowChecks();  // hours of the extra- and reduced-hours rows
 
 }  // namespace surveys::lid::checks

@@ -16,7 +16,9 @@ namespace surveys::lid::checks {
 //   Satz63: L63FR, L63FRQ
 //   Satz64: L64LB, L64LBQ
 //   Satz71: U71FACH, U71AG, U71UEFZ (the teaching lines)
-enum class StoredTable { Satz62 = 0, Satz63 = 1, Satz64 = 2, Satz71 = 3 };
+//   Satz66: L66VSTD (extra hours)
+//   Satz67: L67WSTD (reduced hours)
+enum class StoredTable { Satz62 = 0, Satz63 = 1, Satz64 = 2, Satz71 = 3, Satz66 = 4, Satz67 = 5 };
 
 // The teacher's rows of the school whose code is the given one as the
 // database compares codes, in stored order; Null stays Null. A table that
