@@ -699,10 +699,13 @@ TEST(TeacherCheckCatalogueTest, TheSampleCatalogueKnowsTheTeacherChecks)
          notWaldorf},
         {{L("DB5A"), L("DB5B"), L("DE1"), L("DE2")}, {L("BK")}},
         {{L("DG4"), L("DG8")}, {L("G ")}},
+        {{L("BM5"), L("BM6")}, {L("G "), L("GE"), L("GY"), L("S ")}},
+        {{L("BP1"), L("BQ7")}, notWaldorf},
         {{L("DF")}, {L("GE"), L("GY"), L("S "), L("BK"), L("WB")}},
         {{L("DH4"), L("DH5"), L("DH6"), L("DH7"), L("DH8"), L("BCV"), L("BCVA"), L("BCVB"), L("BCT"), L("BCTA"),
           L("BCTB"), L("BCN"), L("BCNA"), L("BCNB"), L("BCG"), L("BCGA"), L("BCGB"), L("BCX"), L("BW14"), L("BW15"),
-          L("BW16"), L("BW17"), L("AD621"), L("AD721"), L("AD622"), L("AD722"), L("BU31")},
+          L("BW16"), L("BW17"), L("AD621"), L("AD721"), L("AD622"), L("AD722"), L("BU31"),
+          L("BM1"), L("BM2"), L("BM3"), L("BM4"), L("BM7"), L("BP3"), L("BQ1"), L("BQ2"), L("BQ3"), L("BQ6")},
          all},
     };
     // The cells of the special qualifications, everywhere but at Waldorf
@@ -745,6 +748,13 @@ TEST(TeacherCheckFamiliesTest, EveryCheckFitsItsPlaceInTheOrder)
     QHash<QString, int> arity;
     for (const TeacherSequenceEntry& e : TeacherSequenceTable())
         arity.insert(e.code, static_cast<int>(e.args.size()));
+    // The whole-form checks take no value.
+    for (const char* form : {"G ", "FW"}) {
+        core::SchoolContext school;
+        school.IsWaldorfSchool = QByteArray(form) == "FW";
+        for (const WholeFormSequenceEntry& e : WholeFormSequence(school))
+            arity.insert(e.code, 0);
+    }
     for (auto it = TeacherCheckFunctions().cbegin(); it != TeacherCheckFunctions().cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
         ASSERT_TRUE(arity.contains(it.key()));

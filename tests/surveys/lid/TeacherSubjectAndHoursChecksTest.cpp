@@ -661,6 +661,99 @@ TEST(TeacherExtraReducedRowChecksTest, ActiveRowsWithoutHoursAndReason360)
     }
 }
 
+TEST(TeacherActivityChecksTest, TheRowsOfNonTeachingActivities)
+{
+    testing_support::TestApp t;
+    RunCases(t.app, {
+        {"BM1", "G ", {.activities = {{0, "510"}}}, true},
+        {"BM1", "G ", {.activities = {{2, ""}}}, true},
+        {"BM1", "G ", {.activities = {{2, " "}}}, false},
+        {"BM1", "G ", {.activities = {{-1, ""}}}, false},
+        {"BM2", "G ", {.activities = {{1, "510"}, {2, "510"}}}, true},
+        {"BM2", "G ", {.activities = {{1, ""}, {2, ""}}}, true},
+        {"BM2", "G ", {.activities = {{1, "510"}, {2, "610"}}}, false},
+        {"BM3", "G ", {.activities = {{4, "620"}}}, false},
+        {"BM3", "G ", {.activities = {{4.5, "620"}}}, true},
+        {"BM3", "G ", {.activities = {{180, "620"}}}, false, 45},
+        {"BM3", "G ", {.activities = {{181, "620"}}}, true, 45},
+        {"BM4", "G ", {.activities = {{9, "630"}}}, false},
+        {"BM4", "G ", {.activities = {{9.5, "630"}}}, true},
+        {"BM5", "R ", {.activities = {{1, "915"}}}, false},
+        {"BM5", "R ", {.activities = {{1.5, "915"}}}, true},
+        {"BM5", "S ", {.activities = {{46, "915"}}}, true, 45},
+        {"BM5", "BK", {.activities = {{5, "915"}}}, false},
+        {"BM5", "V ", {.activities = {{5, "915"}}}, false},
+        {"BP1", "G ", {.RV = "U", .activities = {{1, "605"}}}, false},
+        {"BP1", "G ", {.RV = "B", .activities = {{1, "605"}}}, true},
+        {"BP1", "FW", {.RV = "B", .activities = {{1, "605"}}}, false},
+        {"BP3", "G ", {.BA = "WT", .activities = {{1, "999"}}}, true},
+        {"BP3", "G ", {.BA = "WT"}, false},
+        {"BP3", "G ", {.BA = "V", .activities = {{1, "999"}}}, false},
+        {"BQ1", "G ", {.BA = "G", .activities = {{1, "510"}}}, false},
+        {"BQ1", "G ", {.BA = "X", .activities = {{1, "510"}}}, true},
+        {"BQ2", "G ", {.BA = "NA", .activities = {{1, "610"}}}, true},
+        {"BQ2", "G ", {.BA = "TS", .activities = {{1, "610"}}}, false},
+        {"BQ3", "G ", {.BA = "G", .activities = {{1, "605"}}}, true},
+        {"BQ3", "G ", {.BA = "VA", .activities = {{1, "605"}}}, false},
+        {"BQ6", "G ", {.BA = "V ", .activities = {{1, "970"}}}, true},
+        {"BQ6", "G ", {.BA = "V", .activities = {{1, "970"}}}, false},
+        {"BQ7", "G ", {.la = {"59"}, .activities = {{1, "510"}}}, true},
+        {"BQ7", "G ", {.la = {"30"}, .activities = {{1, "510"}}}, false},
+        {"BQ7", "G ", {.la = {"98"}}, false},
+        {"BQ7", "FW", {.la = {"59"}, .activities = {{1, "510"}}}, false},
+    });
+}
+
+// The whole-form checks BM6 and BM7 over every Satz65 row of the school,
+// inactive ones too.
+TEST(TeacherActivityChecksTest, TheHoursOfReasons915And937OfTheWholeSchool)
+{
+    testing_support::InstalledSchool t;
+    const auto wholeForm = [&t](const char* code) {
+        TeacherCheckTable only;
+        only.insert(L(code), TeacherCheckFunctions().value(L(code)));
+        TeacherRunCalls calls;
+        const auto def = TeacherCheckRunDefinition(t.app, only, calls);
+        TeacherRun run(t.app, def, CheckRunMode::AllRecords);
+        for (const auto& b : def.boundWholeFormChecks) {
+            try {
+                (void)b.check(run, b.data);
+            } catch (const std::exception&) {
+            }
+        }
+        return run.findings().size();
+    };
+    const auto activities = [&t](std::vector<std::tuple<const char*, double, bool>> rows) {
+        t.survey(QStringLiteral("DELETE FROM Satz65"));
+        for (const auto& [eg, hours, active] : rows)
+            lid_testing::AddChild(t, 65, QStringLiteral("100001"), 1, L("AB"),
+                                  {{L("L65EG"), L(eg)}, {L("L65ES"), hours}, {L("aktiv"), active}});
+        // Rows of another school do not count.
+        lid_testing::AddChild(t, 65, QStringLiteral("100002"), 1, L("AB"),
+                              {{L("L65EG"), L("915")}, {L("L65ES"), 9}, {L("aktiv"), true}});
+        lid_testing::AddChild(t, 65, QStringLiteral("100002"), 1, L("AB"),
+                              {{L("L65EG"), L("937")}, {L("L65ES"), 9}, {L("aktiv"), true}});
+    };
+    SetSchool(t.app, "G ", 1);
+    activities({});
+    EXPECT_EQ(wholeForm("BM6"), 0);
+    EXPECT_EQ(wholeForm("BM7"), 0);
+    activities({{"915", 0.5, true}, {"915", 0.5, false}, {"937", 1, false}});
+    EXPECT_EQ(wholeForm("BM6"), 0);
+    EXPECT_EQ(wholeForm("BM7"), 0);
+    activities({{"915", 0.5, true}, {"915", 1, false}, {"937", 0.5, false}, {"937", 1, true}});
+    EXPECT_EQ(wholeForm("BM6"), 1);
+    EXPECT_EQ(wholeForm("BM7"), 1);
+    SetSchool(t.app, "G ", 45);
+    EXPECT_EQ(wholeForm("BM6"), 0);
+    SetSchool(t.app, "BK", 1);
+    EXPECT_EQ(wholeForm("BM6"), 0);
+    EXPECT_EQ(wholeForm("BM7"), 1);
+    // A sum that cannot be taken decides nothing.
+    t.survey(QStringLiteral("DROP TABLE Satz65"));
+    EXPECT_EQ(wholeForm("BM7"), 0);
+}
+
 // A run over a school: the findings of these checks reach PlausiTabelle under
 // the teacher's code, a teacher code with an apostrophe included.
 TEST(TeacherSubjectAreaChecksTest, ARunStoresTheFindingsOfEveryStoredRow)

@@ -15,7 +15,8 @@ const TeacherCheckTable& TeacherCheckFunctions()
                                                                    TeacherEmploymentByLehramtChecks(),
                                                                    TeacherMandatoryHoursChecks(),
                                                                    TeacherQualificationHoursChecks(),
-                                                                   TeacherExtraReducedRowChecks()};
+                                                                   TeacherExtraReducedRowChecks(),
+                                                                   TeacherActivityChecks()};
         for (const QList<TeacherCheckFunction>& family : families)
             for (const TeacherCheckFunction& f : family)
                 t.insert(QString::fromLatin1(f.code), f);

@@ -22,5 +22,6 @@ QList<TeacherCheckFunction> TeacherEmploymentByLehramtChecks();  // Lehramt 57, 
 QList<TeacherCheckFunction> TeacherMandatoryHoursChecks();  // required hours by kind of employment
 QList<TeacherCheckFunction> TeacherQualificationHoursChecks();  // required hours by special qualification
 QList<TeacherCheckFunction> TeacherExtraReducedRowChecks();  // hours of the extra- and reduced-hours rows
+QList<TeacherCheckFunction> TeacherActivityChecks();  // non-teaching activities, BM6 and BM7 of the whole form
 
 }  // namespace surveys::lid::checks
