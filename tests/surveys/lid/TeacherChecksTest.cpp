@@ -672,8 +672,12 @@ TEST(TeacherCheckCatalogueTest, TheSampleCatalogueKnowsTheTeacherChecks)
         catalogue.insert(rs.value()->value(0).toString());
         codes.insert(rs.value()->value(1).toString());
     }
-    for (auto it = TeacherCheckFunctions().cbegin(); it != TeacherCheckFunctions().cend(); ++it)
-        EXPECT_TRUE(codes.contains(it.key())) << qPrintable(it.key());
+    // DB5AB records the codes DB5A and DB5B.
+    for (auto it = TeacherCheckFunctions().cbegin(); it != TeacherCheckFunctions().cend(); ++it) {
+        const QStringList recorded = it.key() == u"DB5AB" ? QStringList{L("DB5A"), L("DB5B")} : QStringList{it.key()};
+        for (const QString& code : recorded)
+            EXPECT_TRUE(codes.contains(code)) << qPrintable(code);
+    }
 
     const QStringList all = {L("G "), L("GE"), L("GY"), L("S "), L("BK"), L("FW"), L("WB")};
     QStringList notWaldorf = all;
@@ -690,7 +694,28 @@ TEST(TeacherCheckCatalogueTest, TheSampleCatalogueKnowsTheTeacherChecks)
         {{L("AD420"), L("AD423"), L("AD424")}, all},
         {{L("AD425")}, notGeneral},
         {{L("DC"), L("DD")}, {L("BK")}},
+        {{L("AC5"), L("AC6"), L("AD421"), L("AD422"), L("AD441"), L("AD442"), L("BL3"), L("BL4"), L("BL5"), L("BL7"),
+          L("DG1"), L("DG2"), L("DG3"), L("DG5"), L("DG6"), L("DG7"), L("DH1"), L("DH2")},
+         notWaldorf},
+        {{L("DB5A"), L("DB5B"), L("DE1"), L("DE2")}, {L("BK")}},
+        {{L("DG4"), L("DG8")}, {L("G ")}},
+        {{L("BM5"), L("BM6")}, {L("G "), L("GE"), L("GY"), L("S ")}},
+        {{L("BP1"), L("BQ7")}, notWaldorf},
+        {{L("DF")}, {L("GE"), L("GY"), L("S "), L("BK"), L("WB")}},
+        {{L("DH4"), L("DH5"), L("DH6"), L("DH7"), L("DH8"), L("BCV"), L("BCVA"), L("BCVB"), L("BCT"), L("BCTA"),
+          L("BCTB"), L("BCN"), L("BCNA"), L("BCNB"), L("BCG"), L("BCGA"), L("BCGB"), L("BCX"), L("BW14"), L("BW15"),
+          L("BW16"), L("BW17"), L("AD621"), L("AD721"), L("AD622"), L("AD722"), L("BU31"),
+          L("BM1"), L("BM2"), L("BM3"), L("BM4"), L("BM7"), L("BP3"), L("BQ1"), L("BQ2"), L("BQ3"), L("BQ6")},
+         all},
     };
+    // The cells of the special qualifications, everywhere but at Waldorf
+    // schools.
+    for (const QString& group : {L("V"), L("T"), L("N"), L("G")})
+        for (const QString& family : {L("W"), L("SB"), L("SA"), L("VA")})
+            for (const QString& condition : {QString(), L("A"), L("B")})
+                for (const QString& form : notWaldorf)
+                    EXPECT_TRUE(catalogue.contains(u"BC" + group + family + condition + u'|' + form))
+                        << qPrintable(group + family + condition) << " at " << qPrintable(form);
     for (const auto& [checks, where] : forms)
         for (const QString& code : checks)
             for (const QString& form : where)
@@ -723,6 +748,13 @@ TEST(TeacherCheckFamiliesTest, EveryCheckFitsItsPlaceInTheOrder)
     QHash<QString, int> arity;
     for (const TeacherSequenceEntry& e : TeacherSequenceTable())
         arity.insert(e.code, static_cast<int>(e.args.size()));
+    // The whole-form checks take no value.
+    for (const char* form : {"G ", "FW"}) {
+        core::SchoolContext school;
+        school.IsWaldorfSchool = QByteArray(form) == "FW";
+        for (const WholeFormSequenceEntry& e : WholeFormSequence(school))
+            arity.insert(e.code, 0);
+    }
     for (auto it = TeacherCheckFunctions().cbegin(); it != TeacherCheckFunctions().cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
         ASSERT_TRUE(arity.contains(it.key()));

@@ -3,7 +3,9 @@
 #include "plausi/CheckRun.h"
 #include "plausi/data/TeacherCheckData.h"
 
+#include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <QString>
@@ -42,11 +44,29 @@ struct TeacherRunData {
     // Whether the whole-form check BVH failed: the control listing is then
     // filled after the whole-form checks.
     mutable bool BVHFailed = false;
-    // Every stored Satz62 code of the teacher last asked for (inactive rows
-    // too), read once for the checks that need them.
-    const void* allSatz62Record = nullptr;
-    QString allSatz62Code;
-    QVector<QVariant> allSatz62;
+    // Every stored row of the teacher last asked for in Satz62, Satz63,
+    // Satz64, Satz71, Satz66 and Satz67 (inactive rows too), read once per
+    // teacher for the checks that need them (TeacherStoredRows).
+    struct StoredRows {
+        const void* record = nullptr;
+        QString code;
+        QVector<QVector<QVariant>> rows;
+    };
+    std::array<StoredRows, 6> storedRows;
+    // In mode 1 the same rows of every teacher of the school, read once per
+    // run and table, by the teacher code as the database compares it; not
+    // complete when a code of the table has characters beyond ASCII.
+    struct SchoolStoredRows {
+        bool read = false;
+        bool complete = true;
+        QHash<QString, QVector<QVector<QVariant>>> rows;
+    };
+    std::array<SchoolStoredRows, 6> schoolStoredRows;
+    // Answers of the office's tables, by the values asked for; the tables do
+    // not change during a run.
+    QHash<QString, QVector<std::pair<QString, QString>>> lehramtRangesOfFachrichtung;
+    QHash<QString, QStringList> fachrichtungenOfLehramt;
+    QHash<QString, qint64> officeCounts;
 };
 
 using TeacherRun = plausi::CheckRun<TeacherRecord, TeacherRunData>;

@@ -10,7 +10,13 @@ const TeacherCheckTable& TeacherCheckFunctions()
         TeacherCheckTable t;
         const QList<QList<TeacherCheckFunction>> families = {TeacherRowChecks(), TeacherNameChecks(),
                                                                    TeacherMasterDataChecks(), TeacherLicenceChecks(),
-                                                                   TeacherQualificationChecks(), TeacherLehramtChecks()};
+                                                                   TeacherQualificationChecks(), TeacherLehramtChecks(),
+                                                                   TeacherSubjectAreaChecks(), TeacherCountedLessonChecks(),
+                                                                   TeacherEmploymentByLehramtChecks(),
+                                                                   TeacherMandatoryHoursChecks(),
+                                                                   TeacherQualificationHoursChecks(),
+                                                                   TeacherExtraReducedRowChecks(),
+                                                                   TeacherActivityChecks()};
         for (const QList<TeacherCheckFunction>& family : families)
             for (const TeacherCheckFunction& f : family)
                 t.insert(QString::fromLatin1(f.code), f);

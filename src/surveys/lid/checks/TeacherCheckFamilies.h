@@ -16,5 +16,12 @@ QList<TeacherCheckFunction> TeacherRowChecks();         // the fields of the row
 QList<TeacherCheckFunction> TeacherLicenceChecks();     // licences and training subjects
 QList<TeacherCheckFunction> TeacherQualificationChecks();  // the Lehramt codes alone and together
 QList<TeacherCheckFunction> TeacherLehramtChecks();     // Lehramt, Fachrichtung and Lehrbefähigung together
+QList<TeacherCheckFunction> TeacherSubjectAreaChecks();  // Fachrichtung and training-subject rows, office pairs
+QList<TeacherCheckFunction> TeacherCountedLessonChecks();  // Lehramt 56 to 65: lessons and exemptions
+QList<TeacherCheckFunction> TeacherEmploymentByLehramtChecks();  // Lehramt 57, 60, 70: status, kind, hours
+QList<TeacherCheckFunction> TeacherMandatoryHoursChecks();  // required hours by kind of employment
+QList<TeacherCheckFunction> TeacherQualificationHoursChecks();  // required hours by special qualification
+QList<TeacherCheckFunction> TeacherExtraReducedRowChecks();  // hours of the extra- and reduced-hours rows
+QList<TeacherCheckFunction> TeacherActivityChecks();  // non-teaching activities, BM6 and BM7 of the whole form
 
 }  // namespace surveys::lid::checks

@@ -51,3 +51,42 @@ bool InRuleTable(core::App& app, const QString& table, const QString& value)
 }
 
 }  // namespace surveys::lid::checks
+
+#include "plausi/data/TeacherCheckData.h"
+
+#include <stdexcept>
+
+namespace surveys::lid::checks {
+
+bool InEmploymentGroup(EmploymentGroup group, const QString& L61BA, bool exactly)
+{
+    const QString one = exactly ? L61BA : L61BA.trimmed();
+    switch (group) {
+    case EmploymentGroup::V: return one == u"V" || L61BA == u"VA";
+    case EmploymentGroup::T: return one == u"T" || L61BA == u"TA" || L61BA == u"TS";
+    case EmploymentGroup::N: return L61BA == u"NA" || L61BA == u"SB" || L61BA == u"GB" || L61BA == u"ST";
+    case EmploymentGroup::G: return one == u"G" || L61BA == u"AT";
+    }
+    return false;
+}
+
+bool MeetsOtherSchool(OtherSchool condition, const QString& L61AND, bool exactly)
+{
+    const QString value = exactly ? L61AND : L61AND.trimmed();
+    switch (condition) {
+    case OtherSchool::Blank: return value.isEmpty();
+    case OtherSchool::A: return value == u"A";
+    case OtherSchool::B: return value == u"B";
+    }
+    return false;
+}
+
+double RequiredHours(const QString& L61PS)
+{
+    const std::optional<double> hours = plausi::data::TeacherNumber(L61PS);
+    if (!hours)
+        throw std::invalid_argument("Typen unverträglich");
+    return *hours;
+}
+
+}  // namespace surveys::lid::checks

@@ -38,3 +38,24 @@ int WholeLeadingNumber(const QString& text);
 bool InRuleTable(core::App& app, const QString& table, const QString& value);
 
 }  // namespace surveys::lid::checks
+
+namespace surveys::lid::checks {
+
+// The groups of the kind of employment (L61BA) that the mandatory-hours
+// checks share: V is "V" or "VA", T is "T", "TA" or "TS", N is "NA", "SB",
+// "GB" or "ST", G is "G" or "AT". Commonly the one-letter codes are compared
+// trimmed and the two-letter codes as stored; exactly compares every code as
+// stored.
+enum class EmploymentGroup { V, T, N, G };
+bool InEmploymentGroup(EmploymentGroup group, const QString& L61BA, bool exactly = false);
+
+// The other-school conditions of L61AND: blank, "A", "B"; commonly trimmed,
+// exactly compares as stored (empty, "A", "B").
+enum class OtherSchool { Blank, A, B };
+bool MeetsOtherSchool(OtherSchool condition, const QString& L61AND, bool exactly = false);
+
+// L61PS read as a number; a text that is no number ends the asking check
+// through its error trap.
+double RequiredHours(const QString& L61PS);
+
+}  // namespace surveys::lid::checks

@@ -6,6 +6,7 @@
 #include "plausi/PlausiState.h"
 #include "surveys/lid/checks/TeacherCheckFamilies.h"
 #include "surveys/lid/checks/TeacherCheckRules.h"
+#include "surveys/lid/checks/TeacherStoredRows.h"
 
 #include <initializer_list>
 #include <stdexcept>
@@ -44,25 +45,13 @@ bool Waldorf(const TeacherCheck& c)
 }
 
 // Every stored Satz62 row of the teacher, inactive ones too, in stored
-// order; Null codes stay Null. Read once per teacher for the checks that
-// need them; the teacher code reaches the statement as a bound value, so a
-// code with an apostrophe is checked rather than breaking the statement.
-const QVector<QVariant>& AllLehramtRows(TeacherCheck& c, const QString& teacherCode)
+// order; Null codes stay Null (read once per teacher).
+QVector<QVariant> AllLehramtRows(TeacherCheck& c, const QString& teacherCode)
 {
-    TeacherRunData& d = c.run.extra();
-    if (d.allSatz62Record == &c.record() && d.allSatz62Code == teacherCode)
-        return d.allSatz62;
-    platform::db::Database* db = c.app().db.SurveyDb.get();
-    if (!db)
-        throw std::runtime_error("KVQPC.MDB ist nicht geöffnet.");
-    auto rows = db->firstColumn(QStringLiteral("SELECT L62LA FROM Satz62 WHERE L62LEHK = ? AND zSNR = ?"),
-                                {teacherCode, c.app().school.CurrentSchoolNumber});
-    if (!rows.ok())
-        throw std::runtime_error(rows.error().description.toLocal8Bit().toStdString());
-    d.allSatz62 = QVector<QVariant>(rows.value().cbegin(), rows.value().cend());
-    d.allSatz62Record = &c.record();
-    d.allSatz62Code = teacherCode;
-    return d.allSatz62;
+    QVector<QVariant> codes;
+    for (const QVector<QVariant>& row : StoredTeacherRows(c, StoredTable::Satz62, teacherCode))
+        codes.append(row.at(0));
+    return codes;
 }
 
 // A stored code compared with numbers: Null and blank match nothing, a code
@@ -152,7 +141,7 @@ void CheckAD412(TeacherCheck& c, const QString& L61LEHK)
 {
     if (Waldorf(c))
         return;
-    const QVector<QVariant>& rows = AllLehramtRows(c, L61LEHK);
+    const QVector<QVariant> rows = AllLehramtRows(c, L61LEHK);
     QString last;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QString a = rows[i].toString();
@@ -173,7 +162,7 @@ void CheckAD413(TeacherCheck& c, const QString& L61LEHK)
 {
     if (Waldorf(c))
         return;
-    const QVector<QVariant>& rows = AllLehramtRows(c, L61LEHK);
+    const QVector<QVariant> rows = AllLehramtRows(c, L61LEHK);
     bool has70 = false;
     for (const QVariant& v : rows)
         if (CompareNumerically(v, {70}) == NumericMatch::Listed) {

@@ -1,0 +1,125 @@
+// Teachers with Lehramt 57, 60 or 70: the legal status and kind of
+// employment such a teacher must have, and for Lehramt 70 the only
+// Lehrbefähigung, activity and hours it admits.
+#include "core/App.h"
+#include "surveys/lid/checks/TeacherCheckFamilies.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <stdexcept>
+
+namespace surveys::lid::checks {
+
+namespace {
+
+using Codes = std::initializer_list<const char16_t*>;
+
+bool OneOf(const QString& value, Codes codes)
+{
+    for (const char16_t* code : codes)
+        if (value == QStringView(code))
+            return true;
+    return false;
+}
+
+bool Holds(const TeacherCheck& c, Codes codes)
+{
+    for (const plausi::data::Satz62CheckRow& r : c.children().satz62)
+        if (OneOf(r.L62LA, codes))
+            return true;
+    return false;
+}
+
+bool Waldorf(const TeacherCheck& c)
+{
+    return c.app().school.IsWaldorfSchool;
+}
+
+constexpr Codes kEmploymentKinds = {u"T", u"AT", u"V", u"VA", u"TA", u"TS"};
+
+// Hours in currency precision, as the stored values are summed.
+qint64 Currency(double hours)
+{
+    return std::llround(hours * 10000.0);
+}
+
+}  // namespace
+
+// Reduced-hours reason 200 with Lehramt 70.
+void CheckDF(TeacherCheck& c, const QString&, const QString&)
+{
+    if (Waldorf(c) || c.app().school.SchoolForm == u"G " || !Holds(c, {u"70"}))
+        return;
+    for (const plausi::data::Satz67CheckRow& r : c.children().satz67)
+        if (r.L67WG == u"200") {
+            c.fail();
+            return;
+        }
+}
+
+void CheckDH1(TeacherCheck& c, const QString&, const QString& L61RV, const QString&)
+{
+    if (!Waldorf(c) && Holds(c, {u"57", u"60"}) && L61RV != u"B" && L61RV != u"U")
+        c.fail();
+}
+
+void CheckDH2(TeacherCheck& c, const QString&, const QString&, const QString& L61BA)
+{
+    if (!Waldorf(c) && Holds(c, {u"57", u"60"}) && !OneOf(L61BA, kEmploymentKinds))
+        c.fail();
+}
+
+void CheckDH4(TeacherCheck& c, const QString&, const QString& L61BA)
+{
+    if (Holds(c, {u"70"}) && !OneOf(L61BA, kEmploymentKinds))
+        c.fail();
+}
+
+void CheckDH5(TeacherCheck& c, const QString&)
+{
+    if (!Holds(c, {u"70"}))
+        return;
+    for (const plausi::data::Satz64CheckRow& r : c.children().satz64)
+        if (r.L64LB != u"OA") {
+            c.fail();
+            return;
+        }
+}
+
+void CheckDH6(TeacherCheck& c, const QString&)
+{
+    if (!Holds(c, {u"70"}))
+        return;
+    for (const plausi::data::Satz65CheckRow& r : c.children().satz65)
+        if (r.L65EG != u"935") {
+            c.fail();
+            return;
+        }
+}
+
+// Lehramt 70: the regular hours are the hours of activity 935.
+void CheckDH7(TeacherCheck& c, const QString&, const QString& L61PS)
+{
+    if (!Holds(c, {u"70"}))
+        return;
+    const std::optional<double> hours = plausi::data::TeacherNumber(L61PS);
+    if (!hours)
+        throw std::invalid_argument("Typen unverträglich");
+    qint64 sum = 0;
+    for (const plausi::data::Satz65CheckRow& r : c.children().satz65)
+        if (r.L65EG == u"935")
+            sum += Currency(r.L65ES);
+    if (Currency(*hours) != sum)
+        c.fail();
+}
+
+QList<TeacherCheckFunction> TeacherEmploymentByLehramtChecks()
+{
+    return {
+        TeacherCheckRowOf<&CheckDF>("DF"),   TeacherCheckRowOf<&CheckDH1>("DH1"), TeacherCheckRowOf<&CheckDH2>("DH2"),
+        TeacherCheckRowOf<&CheckDH4>("DH4"), TeacherCheckRowOf<&CheckDH5>("DH5"), TeacherCheckRowOf<&CheckDH6>("DH6"),
+        TeacherCheckRowOf<&CheckDH7>("DH7"),
+    };
+}
+
+}  // namespace surveys::lid::checks
