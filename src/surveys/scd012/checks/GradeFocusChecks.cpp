@@ -44,15 +44,10 @@ bool CheckCA41(LeaverRun& run, const LeaverTrack& t)
     const int from = rows.fieldIndex(QStringLiteral("JG_Von"));
     const int to = rows.fieldIndex(QStringLiteral("JG_Bis"));
     const QString& own = byMark ? t.V51SFZ : t.V51SGL;
-    bool covered = false;
-    for (int i = 0; i < rows.count(); ++i) {
-        if (rows.text(i, key) != own)
-            continue;
-        covered = true;
-        if (InTextRange(t.V51JG, rows.text(i, from), rows.text(i, to)))
-            return true;
-    }
-    return !covered || Fail(run, "CA41");
+    const bool fails = CoveredButNotAllowed(
+        rows.count(), [&](int i) { return rows.text(i, key) == own; },
+        [&](int i) { return InTextRange(t.V51JG, rows.text(i, from), rows.text(i, to)); });
+    return !fails || Fail(run, "CA41");
 }
 
 bool CheckCA41G8(LeaverRun& run, const LeaverTrack& t)
@@ -78,15 +73,10 @@ bool CheckCD44A(LeaverRun& run, const LeaverTrack& t)
     const int from = rows.fieldIndex(QStringLiteral("JG_Von"));
     const int to = rows.fieldIndex(QStringLiteral("JG_Bis"));
     const int fsp = rows.fieldIndex(QStringLiteral("FSP"));
-    bool covered = false;
-    for (int i = 0; i < rows.count(); ++i) {
-        if (!InTextRange(t.V51JG, rows.text(i, from), rows.text(i, to)))
-            continue;
-        covered = true;
-        if (rows.text(i, fsp) == t.V51FSP)
-            return true;
-    }
-    return !covered || Fail(run, "CD44A");
+    const bool fails = CoveredButNotAllowed(
+        rows.count(), [&](int i) { return InTextRange(t.V51JG, rows.text(i, from), rows.text(i, to)); },
+        [&](int i) { return rows.text(i, fsp) == t.V51FSP; });
+    return !fails || Fail(run, "CD44A");
 }
 
 bool CheckCE44A(LeaverRun& run, const LeaverTrack& t)
@@ -99,16 +89,14 @@ bool CheckCE44A(LeaverRun& run, const LeaverTrack& t)
     const int sgl = rows.fieldIndex(QStringLiteral("SGL"));
     const int fks = rows.fieldIndex(QStringLiteral("FKS"));
     const int fsp = rows.fieldIndex(QStringLiteral("FSP"));
-    bool covered = false;
-    for (int i = 0; i < rows.count(); ++i) {
-        if (!InTextRange(t.V51JG, rows.text(i, from), rows.text(i, to)) || rows.text(i, sgl) != t.V51SGL
-            || rows.text(i, fks) != t.V51FKNEU)
-            continue;
-        covered = true;
-        if (rows.text(i, fsp) == t.V51FSP)
-            return true;
-    }
-    return !covered || Fail(run, "CE44A");
+    const bool fails = CoveredButNotAllowed(
+        rows.count(),
+        [&](int i) {
+            return InTextRange(t.V51JG, rows.text(i, from), rows.text(i, to)) && rows.text(i, sgl) == t.V51SGL
+                   && rows.text(i, fks) == t.V51FKNEU;
+        },
+        [&](int i) { return rows.text(i, fsp) == t.V51FSP; });
+    return !fails || Fail(run, "CE44A");
 }
 
 bool CheckCE44B(LeaverRun& run, const LeaverTrack& t)
@@ -118,15 +106,10 @@ bool CheckCE44B(LeaverRun& run, const LeaverTrack& t)
     const int fsp1 = rows.fieldIndex(QStringLiteral("FSP1"));
     const int fsp2 = rows.fieldIndex(QStringLiteral("FSP2"));
     const QString form = run.app.school.SchoolForm.trimmed();
-    bool covered = false;
-    for (int i = 0; i < rows.count(); ++i) {
-        if (rows.text(i, sf).trimmed() != form || rows.text(i, fsp1) != t.V51FSP)
-            continue;
-        covered = true;
-        if (rows.text(i, fsp2) == t.V51FSP2)
-            return true;
-    }
-    return !covered || Fail(run, "CE44B");
+    const bool fails = CoveredButNotAllowed(
+        rows.count(), [&](int i) { return rows.text(i, sf).trimmed() == form && rows.text(i, fsp1) == t.V51FSP; },
+        [&](int i) { return rows.text(i, fsp2) == t.V51FSP2; });
+    return !fails || Fail(run, "CE44B");
 }
 
 // The upper-secondary tracks, on which no second support focus is kept.

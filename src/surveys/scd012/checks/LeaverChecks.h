@@ -64,6 +64,23 @@ inline bool IsOneOf(const QString& value, std::initializer_list<const char16_t*>
     return false;
 }
 
+// The covering-entry pattern of the rule tables: the entries that cover a
+// track (or a row) decide. No covering entry: the value passes; else at
+// least one covering entry must allow it. True when the value fails.
+template <typename Covers, typename Allows>
+bool CoveredButNotAllowed(int entries, Covers covers, Allows allows)
+{
+    bool covered = false;
+    for (int i = 0; i < entries; ++i) {
+        if (!covers(i))
+            continue;
+        if (allows(i))
+            return false;
+        covered = true;
+    }
+    return covered;
+}
+
 // Records a finding on a leaver row, with the row's Info in the form given.
 void RecordRow(LeaverRun& run, const char* code, int infoForm, const LeaverDetailRow& row);
 

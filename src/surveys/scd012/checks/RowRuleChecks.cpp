@@ -24,21 +24,6 @@ bool EachRow(LeaverRun& run, const char* code, int infoForm, Condition fails)
     return passed;
 }
 
-// The kinds of leaving the covering entries allow, for the covering-entry
-// pattern: no covering entry passes, else one must allow the row's kind.
-struct Covering {
-    bool covered = false;
-    bool allowed = false;
-    void see(bool covers, bool allows)
-    {
-        if (!covers)
-            return;
-        covered = true;
-        allowed = allowed || allows;
-    }
-    bool fails() const { return covered && !allowed; }
-};
-
 bool CheckBH61C(LeaverRun& run, const LeaverTrack&)
 {
     if (run.app.school.SchoolForm == u"G ")
@@ -85,11 +70,10 @@ bool CheckCI61A(LeaverRun& run, const LeaverTrack&)
     const int bkz = rows.fieldIndex(QStringLiteral("BKZ"));
     const int aart = rows.fieldIndex(QStringLiteral("AART"));
     return EachRow(run, "CI61A", 2, [&](const LeaverDetailRow& r) {
-        Covering c;
-        for (int i = 0; i < rows.count() && !c.allowed; ++i)
-            c.see(InTextRange(r.V54JG, rows.text(i, from), rows.text(i, to)) && rows.text(i, bkz) == r.V54SFZ,
-                  rows.text(i, aart) == r.V54AART);
-        return c.fails();
+        return CoveredButNotAllowed(
+            rows.count(),
+            [&](int i) { return InTextRange(r.V54JG, rows.text(i, from), rows.text(i, to)) && rows.text(i, bkz) == r.V54SFZ; },
+            [&](int i) { return rows.text(i, aart) == r.V54AART; });
     });
 }
 
@@ -105,12 +89,13 @@ bool CheckCG61A(LeaverRun& run, const LeaverTrack&)
     const int fsp = rows.fieldIndex(QStringLiteral("FSP"));
     const int aart = rows.fieldIndex(QStringLiteral("AART"));
     return EachRow(run, "CG61A", 2, [&](const LeaverDetailRow& r) {
-        Covering c;
-        for (int i = 0; i < rows.count() && !c.allowed; ++i)
-            c.see(InTextRange(r.V54JG, rows.text(i, from), rows.text(i, to)) && rows.text(i, sgl) == r.V54SGL
-                      && rows.text(i, fsp) == r.V54FSP,
-                  rows.text(i, aart) == r.V54AART);
-        return c.fails();
+        return CoveredButNotAllowed(
+            rows.count(),
+            [&](int i) {
+                return InTextRange(r.V54JG, rows.text(i, from), rows.text(i, to)) && rows.text(i, sgl) == r.V54SGL
+                       && rows.text(i, fsp) == r.V54FSP;
+            },
+            [&](int i) { return rows.text(i, aart) == r.V54AART; });
     });
 }
 
@@ -129,12 +114,13 @@ bool CheckCH61A(LeaverRun& run, const LeaverTrack&)
     const bool own = run.extra().lookupSchoolNumber == QStringView(core::kWaldorfSchoolWithOwnRules);
     const QString school = own ? run.extra().lookupSchoolNumber : QString();
     return EachRow(run, "CH61A", own ? 1 : 2, [&](const LeaverDetailRow& r) {
-        Covering c;
-        for (int i = 0; i < rows.count() && !c.allowed; ++i)
-            c.see(rows.text(i, snr) == school && InTextRange(r.V54JG, rows.text(i, from), rows.text(i, to))
-                      && rows.text(i, sgl) == r.V54SGL && rows.text(i, fsp) == r.V54FSP,
-                  rows.text(i, aart) == r.V54AART);
-        return c.fails();
+        return CoveredButNotAllowed(
+            rows.count(),
+            [&](int i) {
+                return rows.text(i, snr) == school && InTextRange(r.V54JG, rows.text(i, from), rows.text(i, to))
+                       && rows.text(i, sgl) == r.V54SGL && rows.text(i, fsp) == r.V54FSP;
+            },
+            [&](int i) { return rows.text(i, aart) == r.V54AART; });
     });
 }
 

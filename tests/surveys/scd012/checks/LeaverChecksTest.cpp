@@ -1,6 +1,7 @@
 // The leaver checks one by one: per check a track that fails and one that
 // passes, with the code, Id and Info each finding carries.
 #include "surveys/scd012/checks/LeaverCheckHarness.h"
+#include "surveys/scd012/checks/LeaverChecks.h"
 
 #include <functional>
 
@@ -513,6 +514,29 @@ TEST(LeaverPreviousYearChecks, GapsAndConfirmations)
     };
     for (const CheckCase& c : cases)
         RunCase(c);
+}
+
+TEST(LeaverCheckHelpers, TheCoveringEntriesDecide)
+{
+    using surveys::scd012::checks::CoveredButNotAllowed;
+    // Entries as (covers, allows).
+    const struct {
+        QList<std::pair<bool, bool>> entries;
+        bool fails;
+    } cases[] = {
+        {{}, false},                                    // no entry
+        {{{false, false}, {false, true}}, false},       // none covers
+        {{{true, false}}, true},                        // covered, not allowed
+        {{{true, false}, {false, true}}, true},         // the allowing entry does not cover
+        {{{true, false}, {true, true}}, false},         // a later covering entry allows
+        {{{true, true}, {true, false}}, false},
+    };
+    for (const auto& c : cases) {
+        const bool fails = CoveredButNotAllowed(
+            static_cast<int>(c.entries.size()), [&](int i) { return c.entries[i].first; },
+            [&](int i) { return c.entries[i].second; });
+        EXPECT_EQ(fails, c.fails);
+    }
 }
 
 }  // namespace
