@@ -17,6 +17,10 @@ inline constexpr const char16_t* kCollegeWithOwnRules = u"163910";
 // structures are those of flag 9 of Gliederung.
 inline constexpr const char16_t* kWaldorfSchoolWithOwnRules = u"164264";
 
+// A vocational college whose tracks of subject classes 801 to 900 need no
+// support focus (leaver check AO), by the school number itself.
+inline constexpr const char16_t* kCollegeWithoutFocusOfSpecialClasses = u"199140";
+
 // A school whose course structures are those of flag 8 of Gliederung
 // instead of its school form's.
 inline constexpr const char16_t* kSchoolWithStructuresOfFlag8 = u"190354";
@@ -48,7 +52,8 @@ inline constexpr const char16_t* kSchoolTeachingAsCompoundB = u"196873";
 inline constexpr const char16_t* kSchoolWithOwnExaminationSubjects = u"184871";
 
 // Three grammar schools whose religion rows may not hold grade 10 (check
-// DJ42 of the school-data survey).
+// DJ42 of the school-data survey), and which keep tracks of both the eight-
+// and the nine-year grammar course (leaver checks CA41G8, CA41G9).
 inline constexpr const char16_t* kGrammarSchoolWithoutGrade10A = u"165566";
 inline constexpr const char16_t* kGrammarSchoolWithoutGrade10B = u"168579";
 inline constexpr const char16_t* kGrammarSchoolWithoutGrade10C = u"195285";

@@ -174,7 +174,7 @@ void CheckRunBase::checkFailed(const char* code, const std::exception& e)
     if (m_silentFailures)
         return;
     if (!m_diagnosticTrap) {
-        detail::reportFailedCheck(app, name);
+        detail::reportFailedCheck(app, m_failureNames ? m_failureNames->value(name, name) : name);
         return;
     }
     detail::reportDiagnosticFailure(app, QString::fromLocal8Bit(e.what()), name);

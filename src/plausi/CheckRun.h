@@ -4,6 +4,7 @@
 #include "plausi/ErrorCatalogue.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QStringList>
@@ -138,6 +139,7 @@ protected:
     bool m_found = false;
     QElapsedTimer m_sinceEvents;
     int m_checksSinceClock = 0;
+    const QHash<QString, QString>* m_failureNames = nullptr;
 };
 
 // What a run loads beside its records (the rows its whole-form checks
@@ -236,6 +238,9 @@ struct CheckRunDefinition {
     // Mode 0 shows or hides the whole-form button by the whole-form findings
     // stored by the last run in mode 1 (a failing query counts as found).
     bool wholeFormButtonInMode0 = false;
+    // The name the frame's box gives a check that failed, where it is not
+    // the check's code alone ("AG" shows "AG SCD012").
+    QHash<QString, QString> failureNames;
 };
 
 template <typename Record, typename Extra>
@@ -246,6 +251,7 @@ public:
     {
         m_diagnosticTrap = def.diagnosticTrap;
         m_silentFailures = def.silentCheckFailures;
+        m_failureNames = &def.failureNames;
     }
 
     const QVector<Record>& records() const { return m_records; }

@@ -765,7 +765,9 @@ void ShowErrorsOfCurrentRecord(core::App& app, core::FormWindows& windows)
     } else if (leaversOpen(app)) {
         SurveyForm* w = window(app, LeaverFormName(s));
         ok = currentRow(w, kGrid1) >= 1;
-        id = LeaverRecordKey(s, s.CurrentSchoolNumber, leaverFields(w)), beleg = 11;
+        // The same key as "Satz prüfen" and the check run: a college numbered
+        // 8xxxxx is looked up by its 1xxxxx number.
+        id = LeaverRecordKey(s, KeySchoolNumber(s.CurrentSchoolNumber), leaverFields(w)), beleg = 11;
     } else if (teachingOpen(app)) {
         id = fromGrid(core::TeachingFormName(s), {"U71UENR", "U71SATZID"}, ok), beleg = 7;
     } else if (classesOpen(app) || residenceOpen(app) || ageOpen(app)) {

@@ -325,7 +325,9 @@ TEST_F(CheckDispatchTest, RecordCheckOfLeaversClearsARefusedEntryWhenItStops)
     EXPECT_FALSE(t.app.forms.GridInputRejected);
 }
 
-TEST_F(CheckDispatchTest, AdultEducationLeaverKeyUsesTheKeySchoolNumberOnlyWhenChecking)
+// The check run records a college numbered 8xxxxx under the key of its
+// 1xxxxx number; the error window of the current track finds them there.
+TEST_F(CheckDispatchTest, AdultEducationLeaverKeyUsesTheKeySchoolNumberWhenCheckingAndShowing)
 {
     school(QStringLiteral("WB"), QStringLiteral("863910"));
     addRow(QStringLiteral("Satz51"));
@@ -338,7 +340,7 @@ TEST_F(CheckDispatchTest, AdultEducationLeaverKeyUsesTheKeySchoolNumberOnlyWhenC
     EXPECT_EQ(beleg(), 11);
 
     shell::ShowErrorsOfCurrentRecord(t.app, windows);
-    EXPECT_EQ(checkId(), QStringLiteral("01 3"));
+    EXPECT_EQ(checkId(), QStringLiteral("01 3 AB"));
 }
 
 TEST_F(CheckDispatchTest, RecordCheckOfAddressesAndReligion)

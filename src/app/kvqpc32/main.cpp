@@ -19,6 +19,7 @@
 #include "surveys/lid/checks/TeacherCheckRun.h"
 #include "surveys/small/boarding/checks/BoardingCheckRun.h"
 #include "surveys/small/support_groups/checks/GermanSupportCheckRun.h"
+#include "surveys/scd012/checks/LeaverCheckRun.h"
 
 #include <QApplication>
 
@@ -44,6 +45,7 @@ int main(int argc, char* argv[])
     surveys::lid::checks::RegisterTeacherCheckRun();
     surveys::small::support_groups::checks::RegisterGermanSupportCheckRun();
     surveys::small::boarding::checks::RegisterBoardingCheckRun();
+    surveys::scd012::checks::RegisterLeaverCheckRun();
 
     shell::ShellServices services;
     services.LoadSchoolMasterData = [&app] { return school::LoadSchoolMasterData(app); };

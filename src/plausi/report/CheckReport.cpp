@@ -1,37 +1,65 @@
 #include "plausi/report/CheckReport.h"
 
 #include "core/App.h"
-#include "core/SpecialSchools.h"
+#include "core/LeaverTrackKey.h"
 #include "core/StatusLine.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 
+#include <QSet>
+
+#include <optional>
+
 namespace plausi::report {
 
 namespace {
 
-// The key of a leaver track, as the leaver check run builds it for the
-// school's kind.
-QString LeaverKey(const core::SchoolContext& school)
+// The Ids of the school's leaver tracks, built as the leaver check run
+// builds them; no value when the tracks cannot be read.
+std::optional<QSet<QString>> LeaverTrackIds(core::App& app, platform::db::Database& survey)
 {
-    const QString& number = school.CurrentSchoolNumber;
-    if (school.IsAdultEducationCollege) {
-        if (number == core::kCollegeWithOwnRules)
-            return QStringLiteral("Trim(Satz51.V51JG) & ' ' & Trim(Satz51.V51SFZ) & ' ' & Trim(Satz51.V51FKNEU)");
-        return QStringLiteral("Trim(Satz51.V51JG) & ' ' & Trim(Satz51.V51SFZ)");
+    auto rs = survey.openRecordset(
+        QStringLiteral("SELECT V51JG, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SFZ, V51SBH FROM Satz51 WHERE zSNR = ?"),
+        {app.school.CurrentSchoolNumber});
+    if (!rs.ok())
+        return std::nullopt;
+    QSet<QString> ids;
+    for (platform::db::Recordset& r = *rs.value(); !r.eof();) {
+        core::LeaverTrackFields f;
+        f.JG = platform::db::toText(r.value(0));
+        f.SGL = platform::db::toText(r.value(1));
+        f.FKNEU = platform::db::toText(r.value(2));
+        f.FSP = platform::db::toText(r.value(3));
+        f.FSP2 = platform::db::toText(r.value(4));
+        f.SFZ = platform::db::toText(r.value(5));
+        f.SBH = platform::db::toLong(r.value(6)) != 0;
+        ids.insert(core::LeaverTrackKey(app.school, f));
+        if (!r.moveNext().ok())
+            return std::nullopt;
     }
-    if (school.IsVocationalCollege)
-        return QStringLiteral("Trim(Satz51.V51SGL) & ' ' & Trim(Satz51.V51FKNEU) & ' ' & Trim(Satz51.V51JG) & ' ' & "
-                              "Trim(Satz51.V51FSP) & ' ' & Satz51.V51SBH");
-    if (school.IsWaldorfSchool) {
-        if (number == core::kWaldorfSchoolWithOwnRules)
-            return QStringLiteral("Trim(Satz51.V51JG) & ' ' & Trim(Satz51.V51SGL) & ' ' & Trim(Satz51.V51FKNEU) & ' ' & "
-                                  "Trim(Satz51.V51FSP) & ' ' & Satz51.V51SBH");
-        return QStringLiteral("Trim(Satz51.V51JG) & ' ' & Trim(Satz51.V51FSP) & ' ' & Satz51.V51SBH");
+    return ids;
+}
+
+// The leaver findings of the school whose track it no longer has.
+void AppendOrphanedLeaverFindings(core::App& app, platform::db::Database& survey, QList<FindingRef>& found)
+{
+    const std::optional<QSet<QString>> ids = LeaverTrackIds(app, survey);
+    if (!ids)
+        return;
+    auto rs = survey.openRecordset(QStringLiteral("SELECT zSNR, ID, Beleg FROM PlausiTabelle WHERE zSNR = ? AND "
+                                                  "Beleg = 11 AND ID <> ?"),
+                                   {app.school.CurrentSchoolNumber, QString::fromUtf16(core::kLeaverWholeFormId)});
+    if (!rs.ok())
+        return;
+    for (platform::db::Recordset& r = *rs.value(); !r.eof();) {
+        const QString id = platform::db::toText(r.value(1));
+        if (!ids->contains(id))
+            found.append(FindingRef{platform::db::toText(r.value(0)), id,
+                                    static_cast<int>(platform::db::toLong(r.value(2)))});
+        if (!r.moveNext().ok())
+            break;
     }
-    return QStringLiteral("Trim(Satz51.V51JG) & ' ' & Trim(Satz51.V51SGL) & ' ' & Trim(Satz51.V51FSP) & ' ' & "
-                          "Satz51.V51SBH");
 }
 
 }  // namespace
@@ -46,7 +74,6 @@ QList<FindingKeySource> FindingKeySources(const core::SchoolContext& school)
          school.IsVocationalCollege ? QStringLiteral("Satz81.K81XYKL & Satz81.K81TK")
                                     : QStringLiteral("Satz81.K81JG & Satz81.K81P & Satz81.K81TK"),
          QStringLiteral("KLD-Gesamtfehler")},
-        {11, QStringLiteral("Satz51"), LeaverKey(school), QStringLiteral("SCD012-Gesamtfehler")},
     };
 }
 
@@ -75,6 +102,9 @@ QList<FindingRef> OrphanedFindings(core::App& app)
                 break;
         }
     }
+    // A leaver track's key is built by the one function every user of it
+    // shares: the check run records under it, the window looks up by it.
+    AppendOrphanedLeaverFindings(app, *survey, found);
     return found;
 }
 

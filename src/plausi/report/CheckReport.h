@@ -24,9 +24,10 @@ struct FindingKeySource {
     QString wholeFormId;
 };
 
-// The forms whose findings can lose their record, in the order they are
-// examined (teachers, teaching lines, classes, leaver tracks), with the
-// record keys of the school's kind and number.
+// The forms whose findings can lose their record and whose record key is an
+// expression over its table, in the order they are examined (teachers,
+// teaching lines, classes), with the record keys of the school's kind. The
+// leaver tracks come last: their key is core::LeaverTrackKey.
 QList<FindingKeySource> FindingKeySources(const core::SchoolContext& school);
 
 // A stored finding as the clean-up names it.

@@ -74,7 +74,10 @@ struct KeyCase {
 class CheckReportKeyTest : public ReportTest, public ::testing::WithParamInterface<KeyCase> {};
 
 const char* const kClassKeys[] = {"05A01", "X5A01"};
-const char* const kLeaverKeys[] = {"12 GY GG -1", "GY 99 12 GG -1", "12 A", "12 A 99", "12 GG -1", "12 GY 99 GG -1"};
+// The track has no second support focus: its place in the key stays empty.
+const char* const kLeaverKeys[] = {"12 GY GG  -1", "GY 99 12 GG  -1", "12 A", "12 A 99", "12 GG  -1", "12 GY 99 GG  -1",
+                                   // keys without the second support focus, which no track has
+                                   "12 GY GG -1", "GY 99 12 GG -1", "12 GG -1"};
 
 TEST_P(CheckReportKeyTest, TheKeyOfTheSchoolsKindDecides)
 {
@@ -106,18 +109,36 @@ TEST_P(CheckReportKeyTest, TheKeyOfTheSchoolsKindDecides)
     EXPECT_EQ(storedFindings(), expected);
 }
 
+TEST_F(CheckReportTest, FindingsOfATrackWithASecondSupportFocusStay)
+{
+    const QString school = QStringLiteral("100001");
+    useSchool(SchoolKind::General, school, QStringLiteral("GE"));
+    insert(QStringLiteral("Satz51"), {{QStringLiteral("zSNR"), school},
+                                      {QStringLiteral("V51JG"), QStringLiteral("10")},
+                                      {QStringLiteral("V51SGL"), QStringLiteral("R")},
+                                      {QStringLiteral("V51FSP"), QStringLiteral("LE")},
+                                      {QStringLiteral("V51FSP2"), QStringLiteral("SQ")},
+                                      {QStringLiteral("V51SBH"), 0}});
+    addFinding(school, 11, QStringLiteral("10 R LE SQ 0"));
+    addFinding(school, 11, QStringLiteral("10 R LE  0"));  // a track the school does not have
+
+    EXPECT_EQ(OrphanedFindings(app()), (QList<FindingRef>{{school, QStringLiteral("10 R LE  0"), 11}}));
+    PrepareCheckReport(app());
+    EXPECT_EQ(storedFindings(), QStringList{QStringLiteral("100001/11/10 R LE SQ 0")});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     SchoolKinds, CheckReportKeyTest,
     ::testing::Values(
-        KeyCase{"general", SchoolKind::General, "100001", "G ", "05A01", "12 GY GG -1"},
-        KeyCase{"special_needs", SchoolKind::SpecialNeeds, "100004", "S ", "05A01", "12 GY GG -1"},
-        KeyCase{"vocational", SchoolKind::Vocational, "100005", "BK", "X5A01", "GY 99 12 GG -1"},
+        KeyCase{"general", SchoolKind::General, "100001", "G ", "05A01", "12 GY GG  -1"},
+        KeyCase{"special_needs", SchoolKind::SpecialNeeds, "100004", "S ", "05A01", "12 GY GG  -1"},
+        KeyCase{"vocational", SchoolKind::Vocational, "100005", "BK", "X5A01", "GY 99 12 GG  -1"},
         KeyCase{"adult_education", SchoolKind::AdultEducation, "100006", "WB", "05A01", "12 A"},
         KeyCase{"college_with_own_rules", SchoolKind::AdultEducation, "163910", "WB", "05A01", "12 A 99"},
-        KeyCase{"waldorf", SchoolKind::Waldorf, "100007", "FW", "05A01", "12 GG -1"},
-        KeyCase{"waldorf_with_own_rules", SchoolKind::Waldorf, "164264", "FW", "05A01", "12 GY 99 GG -1"},
+        KeyCase{"waldorf", SchoolKind::Waldorf, "100007", "FW", "05A01", "12 GG  -1"},
+        KeyCase{"waldorf_with_own_rules", SchoolKind::Waldorf, "164264", "FW", "05A01", "12 GY 99 GG  -1"},
         // The two numbers change nothing at a school of another kind.
-        KeyCase{"general_163910", SchoolKind::General, "163910", "G ", "05A01", "12 GY GG -1"}),
+        KeyCase{"general_163910", SchoolKind::General, "163910", "G ", "05A01", "12 GY GG  -1"}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

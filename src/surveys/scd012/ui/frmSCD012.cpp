@@ -6,6 +6,7 @@
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
 #include "plausi/PlausiState.h"
+#include "plausi/TotalCheck.h"
 #include "surveys/common/ErrorColumn.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 #include "surveys/scd012/LeaverRowEntry.h"
@@ -138,6 +139,16 @@ frmSCD012::frmSCD012(core::App& app, common::SurveyShell shell, QWidget* parent)
         if (this->shell().showFormModal && !m_appRef.forms.isLoaded(QStringLiteral("frmFehler")))
             this->shell().showFormModal(QStringLiteral("frmFehler"));
     });
+
+    // "Satz prüfen" and "Beleg prüfen" reach the leaver check run registered
+    // with the total check; mode 0 writes its counts into the current track
+    // and marks it as changed, not as checked.
+    setCheckRun(
+        [](core::App& a, plausi::CheckRunMode mode, plausi::SurveyFormView*) {
+            if (const auto& run = plausi::RegisteredSurveyCheckRuns()[plausi::SurveyCheck::Leaver])
+                run(a, mode);
+        },
+        QStringLiteral("Satz51"), QStringLiteral("V51SatzID"), QStringLiteral("geaendert"));
 
     buildBoxes();
     // 6. to 8. the grids

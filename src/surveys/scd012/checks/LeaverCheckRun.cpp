@@ -1,0 +1,404 @@
+#include "surveys/scd012/checks/LeaverCheckRun.h"
+
+#include "surveys/scd012/checks/LeaverChecks.h"
+
+#include "core/App.h"
+#include "core/LeaverTrackKey.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MessageService.h"
+#include "plausi/SchoolFormContext.h"
+#include "plausi/TotalCheck.h"
+#include "plausi/data/LoaderFrame.h"
+#include "plausi/rules/CheckRunRuleTables.h"
+#include "surveys/common/SurveyForm.h"
+#include "surveys/scd012/LeaverTracks.h"
+
+namespace surveys::scd012::checks {
+
+using plausi::CheckRunMode;
+
+namespace {
+
+// The codes of each variant in the order they run. A code whose check is
+// not among the families is passed over.
+const QStringList& OrderOf(LeaverCheckVariant variant)
+{
+    static const QStringList vocational = {
+        QStringLiteral("AA41"),  QStringLiteral("AA40"), QStringLiteral("AA421"), QStringLiteral("AA422"),
+        QStringLiteral("AA44A"), QStringLiteral("AA44B"), QStringLiteral("AC"),   QStringLiteral("AD3"),
+        QStringLiteral("AE"),    QStringLiteral("AF"),   QStringLiteral("AG"),    QStringLiteral("AJ2"),
+        QStringLiteral("AK3"),   QStringLiteral("AN"),   QStringLiteral("AO"),    QStringLiteral("AP"),
+        QStringLiteral("AR"),    QStringLiteral("AT"),   QStringLiteral("BA1"),   QStringLiteral("BA2"),
+        QStringLiteral("BA3"),   QStringLiteral("BA4"),  QStringLiteral("BA6"),   QStringLiteral("BB"),
+        QStringLiteral("BC2"),   QStringLiteral("BD"),   QStringLiteral("BF"),    QStringLiteral("BH1"),
+        QStringLiteral("BH2"),   QStringLiteral("BH3"),  QStringLiteral("BH4"),   QStringLiteral("BI"),
+        QStringLiteral("DA2"),   QStringLiteral("DA5"),  QStringLiteral("DA6"),   QStringLiteral("DA7"),
+        QStringLiteral("DE"),    QStringLiteral("DF"),   QStringLiteral("DG"),    QStringLiteral("DH"),
+        QStringLiteral("DG1"),   QStringLiteral("DK"),   QStringLiteral("DH20"),
+    };
+    // AG51 first: a duplicate track goes through no further check.
+    static const QStringList adultEducation = {
+        QStringLiteral("AG51"),  QStringLiteral("AA4"),   QStringLiteral("AD51"),  QStringLiteral("BA40"),
+        QStringLiteral("BA401"), QStringLiteral("BF61A"), QStringLiteral("BG61B"), QStringLiteral("BG61BA"),
+        QStringLiteral("BH61C"), QStringLiteral("BH61CA"), QStringLiteral("CA41"), QStringLiteral("CI61A"),
+        QStringLiteral("CK61B"), QStringLiteral("CL61A"), QStringLiteral("CM61A"), QStringLiteral("CN61A"),
+        QStringLiteral("EA62"),  QStringLiteral("FB54A"), QStringLiteral("FB54B"), QStringLiteral("FC61A"),
+        QStringLiteral("FE54"),
+    };
+    static const QStringList general = {
+        QStringLiteral("AD51"),   QStringLiteral("AA4"),    QStringLiteral("AG51"),   QStringLiteral("AH51"),
+        QStringLiteral("BA40"),   QStringLiteral("BB41A"),  QStringLiteral("BB41B"),  QStringLiteral("BB41GM"),
+        QStringLiteral("BB41G2"), QStringLiteral("BB41HR"), QStringLiteral("BB41H2"), QStringLiteral("BB41SK"),
+        QStringLiteral("BB41S2"), QStringLiteral("BC42"),   QStringLiteral("BD44"),   QStringLiteral("BD44A"),
+        QStringLiteral("BD44B"),  QStringLiteral("BF61A"),  QStringLiteral("BG61B"),  QStringLiteral("BG61BA"),
+        QStringLiteral("BH61C"),  QStringLiteral("BH61CA"), QStringLiteral("CA41"),   QStringLiteral("CA41G8"),
+        QStringLiteral("CA41G9"), QStringLiteral("CA41SI"), QStringLiteral("CA41SK"), QStringLiteral("CB42"),
+        QStringLiteral("CD44A"),  QStringLiteral("CE44A"),  QStringLiteral("CE44B"),  QStringLiteral("CF44B"),
+        QStringLiteral("CF44BF"), QStringLiteral("CF44C"),  QStringLiteral("CG61A"),  QStringLiteral("CH61A"),
+        QStringLiteral("CK61B"),  QStringLiteral("CM61A"),  QStringLiteral("CM61B"),  QStringLiteral("CN61A"),
+        QStringLiteral("CN61B"),  QStringLiteral("CO61A"),  QStringLiteral("CP61A"),  QStringLiteral("CQG61A"),
+        QStringLiteral("CQL61A"), QStringLiteral("CU61A"),  QStringLiteral("CU61B"),  QStringLiteral("CX61A"),
+        QStringLiteral("CY61A"),  QStringLiteral("CZ61A"),  QStringLiteral("DJ1"),    QStringLiteral("DJ2"),
+        QStringLiteral("DJAB"),   QStringLiteral("DJGB"),   QStringLiteral("DM"),     QStringLiteral("DN"),
+        QStringLiteral("EA62"),   QStringLiteral("FB54A"),  QStringLiteral("FB54B"),  QStringLiteral("FC61A"),
+        QStringLiteral("FE54"),
+    };
+    switch (variant) {
+    case LeaverCheckVariant::Vocational:
+        return vocational;
+    case LeaverCheckVariant::AdultEducation:
+        return adultEducation;
+    case LeaverCheckVariant::General:
+        break;
+    }
+    return general;
+}
+
+QList<LeaverCheck> ComposeChecks(LeaverCheckVariant variant)
+{
+    QHash<QString, const LeaverCheckEntry*> byCode;
+    for (const QList<LeaverCheckEntry>* family : {&TrackKeyChecks(), &TrackCountChecks(), &LeaverRowChecks(),
+                                                   &CertificateMixChecks(), &SchoolDirectoryChecks(), &PhasingOutChecks(),
+                                                   &GradeFocusChecks(), &RowRuleChecks(), &LeavingKindChecks(),
+                                                   &LeaverCountRowChecks(), &PreviousYearChecks()})
+        for (const LeaverCheckEntry& e : *family)
+            byCode.insert(QString::fromLatin1(e.code), &e);
+    QList<LeaverCheck> checks;
+    for (const QString& code : OrderOf(variant)) {
+        const LeaverCheckEntry* e = byCode.value(code);
+        if (!e)
+            continue;
+        LeaverCheck::Check guard = nullptr;
+        // The sections of a school form "G " are no codes of the form.
+        if (code == u"BB41A")
+            guard = [](LeaverRun& run, const LeaverTrack&) { return run.app.school.SchoolForm.trimmed() != u"G"; };
+        checks.append({e->code, e->check, guard});
+    }
+    return checks;
+}
+
+QString Statement(const QString& expression, const QString& domain, const QString& criteria)
+{
+    QString s = u"SELECT " + expression + u" FROM " + domain;
+    if (!criteria.isEmpty())
+        s += u" WHERE " + criteria;
+    return s;
+}
+
+bool IsFormG(const core::SchoolContext& school)
+{
+    return school.SchoolForm == u"G ";
+}
+
+// The track's leaver rows, its subject-class parts and track code, before
+// its key is taken and its checks run.
+void PrepareTrack(LeaverRun& run, LeaverTrack& track)
+{
+    LeaverRunData& d = run.extra();
+    const core::SchoolContext& school = run.app.school;
+    d.detailRows.clear();
+    if (!IsFormG(school)) {
+        d.detailCount = 0;
+        if (run.mode == CheckRunMode::AllRecords)
+            d.detailRows = d.rowsByTrack.take(track.V51SatzID.trimmed());
+        else
+            d.detailRows = LoadLeaverDetailRows(run.app, track.V51SatzID.trimmed()).value(track.V51SatzID.trimmed());
+        d.detailCount = static_cast<int>(d.detailRows.size());
+    }
+    NormaliseLeaverRows(school, track, d.detailRows);
+    if (school.IsVocationalCollege) {
+        d.fachklasseFks = track.V51FKNEU.left(3);
+        d.fachklasseAp = track.V51FKNEU.right(2);
+        d.trackCode = track.V51SGL + track.V51JG + track.V51FKNEU;
+    }
+}
+
+// Mode 1: the track's counts and check date.
+platform::Status StoreTrackCounters(core::App& app, const LeaverTrack& track, const plausi::RecordCounters& n)
+{
+    platform::db::Database* db = app.db.SurveyDb.get();
+    if (!db)
+        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
+    const auto done = db->execute(QStringLiteral("UPDATE Satz51 SET HFehler = ?, MFehler = ?, Hinweis = ?, geprüft = ? "
+                                                 "WHERE zSNR = ? And V51SatzID = ?"),
+                                  {n.hard, n.must, n.hints, app.today(), app.school.CurrentSchoolNumber,
+                                   track.V51SatzID.trimmed().toLongLong()});
+    return done.ok() ? platform::Status() : platform::Status(done.error());
+}
+
+}  // namespace
+
+// --- domain questions ----------------------------------------------------------
+
+void LeaverDomainQuestions::report(core::App& app, const char* function, const QString& text)
+{
+    if (m_reported)
+        return;
+    m_reported = true;
+    app.ui.show({.text = u"Fehler bei " + QString::fromLatin1(function) + u": " + text});
+}
+
+int LeaverDomainQuestions::count(core::App& app, platform::db::Database* db, const QString& domain,
+                                 const QString& criteria, const QVariantList& params)
+{
+    if (!db) {
+        report(app, "DCount", QStringLiteral("Die Datenbank ist nicht geöffnet."));
+        return -1;
+    }
+    auto n = db->scalar(Statement(QStringLiteral("Count(*)"), domain, criteria), params);
+    if (!n.ok()) {
+        report(app, "DCount", n.error().description);
+        return -1;
+    }
+    return n.value().toInt();
+}
+
+double LeaverDomainQuestions::sum(core::App& app, platform::db::Database* db, const QString& expression,
+                                  const QString& domain, const QString& criteria, const QVariantList& params)
+{
+    if (!db) {
+        report(app, "DSum", QStringLiteral("Die Datenbank ist nicht geöffnet."));
+        return 0;
+    }
+    auto rs = db->openRecordset(Statement(expression, domain, criteria), params);
+    if (!rs.ok()) {
+        report(app, "DSum", rs.error().description);
+        return 0;
+    }
+    double total = 0;
+    for (platform::db::Recordset& r = *rs.value(); !r.eof();) {
+        if (const auto v = platform::db::toNumber(r.value(0)))
+            total += *v;
+        if (platform::Status s = r.moveNext(); !s.ok()) {
+            report(app, "DSum", s.error().description);
+            break;
+        }
+    }
+    return total;
+}
+
+QString LeaverDomainQuestions::lookup(core::App& app, platform::db::Database* db, const QString& expression,
+                                     const QString& domain, const QString& criteria, const QVariantList& params)
+{
+    if (!db) {
+        report(app, "DLookup", QStringLiteral("Die Datenbank ist nicht geöffnet."));
+        return {};
+    }
+    auto rs = db->openRecordset(Statement(expression, domain, criteria), params);
+    if (!rs.ok()) {
+        report(app, "DLookup", rs.error().description);
+        return {};
+    }
+    const platform::db::Recordset& r = *rs.value();
+    return r.eof() ? QString() : platform::db::toText(r.value(0));
+}
+
+// --- the run's parts -----------------------------------------------------------
+
+LeaverCheckVariant LeaverCheckVariantOf(const core::SchoolContext& school)
+{
+    if (school.IsVocationalCollege)
+        return LeaverCheckVariant::Vocational;
+    if (school.IsAdultEducationCollege)
+        return LeaverCheckVariant::AdultEducation;
+    return LeaverCheckVariant::General;
+}
+
+QHash<QString, QVector<LeaverDetailRow>> LoadLeaverDetailRows(core::App& app, const QString& trackId)
+{
+    QHash<QString, QVector<LeaverDetailRow>> rows;
+    QString statement;
+    QVariantList params;
+    if (trackId.isEmpty()) {
+        statement = QStringLiteral("SELECT * FROM Satz54 WHERE V54Satz51ID IN (SELECT V51SatzID FROM Satz51 WHERE "
+                                   "zSNR = ?) ORDER BY V54Satz51ID, V54AART, V54JAHRG, V54NAT");
+        params = {app.school.CurrentSchoolNumber};
+    } else {
+        statement = QStringLiteral("SELECT * FROM Satz54 WHERE V54Satz51ID = ? ORDER BY V54AART, V54JAHRG, V54NAT");
+        params = {trackId.toLongLong()};
+    }
+    (void)plausi::data::detail::ForEachStoredRow(
+        app, statement, params, [&](const plausi::data::detail::StoredRow& r) {
+            LeaverDetailRow row;
+            row.zSNR = r.text("zSNR");
+            row.V54Satz51ID = r.text("V54Satz51ID");
+            row.V54SatzID = r.text("V54SatzID");
+            row.V54SGL = r.text("V54SGL");
+            row.V54FKNEU = r.text("V54FKNEU");
+            row.V54JG = r.text("V54JG");
+            row.V54SFZ = r.text("V54SFZ");
+            row.V54FSP = r.text("V54FSP");
+            row.V54FSP2 = r.text("V54FSP2");
+            row.V54SBH = r.truth("V54SBH") != 0 ? QStringLiteral("-1") : QStringLiteral("0");
+            row.V54AART = r.text("V54AART");
+            row.V54JAHRG = r.text("V54JAHRG");
+            row.V54NAT = r.text("V54NAT");
+            row.V5462 = r.integer("V5462");
+            row.V5462W = r.integer("V5462W");
+            row.V54AS = r.truth("V54AS") != 0;
+            rows[row.V54Satz51ID].append(row);
+        });
+    return rows;
+}
+
+void NormaliseLeaverRows(const core::SchoolContext& school, LeaverTrack& track, QVector<LeaverDetailRow>& rows)
+{
+    for (QString* f : {&track.V51SGL, &track.V51JG, &track.V51FKNEU, &track.V51FSP, &track.V51FSP2, &track.V51SBH,
+                       &track.V51SFZ})
+        *f = f->trimmed();
+    if (IsFormG(school))
+        return;
+    for (LeaverDetailRow& r : rows)
+        for (QString* f : {&r.V54SGL, &r.V54FKNEU, &r.V54FSP, &r.V54FSP2, &r.V54SBH, &r.V54AART, &r.V54JAHRG,
+                           &r.V54NAT})
+            *f = f->trimmed();
+}
+
+QString LeaverFindingId(const core::SchoolContext& school, const LeaverTrack& track)
+{
+    core::LeaverTrackFields f;
+    f.JG = track.V51JG;
+    f.SGL = track.V51SGL;
+    f.FKNEU = track.V51FKNEU;
+    f.FSP = track.V51FSP;
+    f.FSP2 = track.V51FSP2;
+    f.SFZ = track.V51SFZ;
+    f.SBH = core::LeaverSbhIsTrue(track.V51SBH);
+    return core::LeaverTrackKey(school, f);
+}
+
+QString LeaverRowInfo(int form, const LeaverDetailRow& row)
+{
+    const QString kind = u"Abg.art: " + row.V54AART;
+    const QString nationality = u"  Staatsang.: " + row.V54NAT;
+    switch (form) {
+    case 2:
+        return kind + u"  Gebj: " + row.V54JAHRG + nationality;
+    case 3:
+        return kind + u" Gebj.: " + row.V54JAHRG + nationality;
+    case 4:
+        return kind + nationality;
+    default:
+        return kind + u"  Gebj.: " + row.V54JAHRG + nationality;
+    }
+}
+
+QString LeaverProgressText(const core::SchoolContext& school, const LeaverTrack& t)
+{
+    QStringList parts;
+    if (school.IsVocationalCollege)
+        parts = {t.V51SGL, t.V51FKNEU, t.V51JG, t.V51FSP, t.V51FSP2};
+    else if (school.IsAdultEducationCollege)
+        parts = {t.V51JG, t.V51SFZ, t.V51FKNEU};
+    else if (school.IsWaldorfSchool)
+        parts = {t.V51JG, t.V51SGL, t.V51FKNEU, t.V51FSP, t.V51FSP2};
+    else
+        parts = {t.V51JG, t.V51SGL, t.V51FSP, t.V51FSP2};
+    for (QString& p : parts)
+        p = p.trimmed();
+    return u"Prüfe Bildungsgang " + parts.join(u' ');
+}
+
+const QList<LeaverCheck>& LeaverChecksOf(LeaverCheckVariant variant)
+{
+    static const QList<LeaverCheck> vocational = ComposeChecks(LeaverCheckVariant::Vocational);
+    static const QList<LeaverCheck> adultEducation = ComposeChecks(LeaverCheckVariant::AdultEducation);
+    static const QList<LeaverCheck> general = ComposeChecks(LeaverCheckVariant::General);
+    switch (variant) {
+    case LeaverCheckVariant::Vocational:
+        return vocational;
+    case LeaverCheckVariant::AdultEducation:
+        return adultEducation;
+    case LeaverCheckVariant::General:
+        break;
+    }
+    return general;
+}
+
+QList<plausi::WholeFormCheck<LeaverTrack, LeaverRunData>> LeaverWholeFormChecksOf(LeaverCheckVariant variant)
+{
+    if (variant == LeaverCheckVariant::Vocational)
+        return {{"AA1", &CheckAA1}};
+    return {};
+}
+
+LeaverRunDefinition LeaverCheckRunDefinition(core::App& app, const plausi::data::OpenSurveyWindows& windows)
+{
+    const LeaverCheckVariant variant = LeaverCheckVariantOf(app.school);
+    LeaverRunDefinition def;
+    def.beleg = kLeaverCheckBeleg;
+    def.wholeFormId = QString::fromUtf16(core::kLeaverWholeFormId);
+    def.checkedFlag = kLeaverCheckedFlag;
+    def.loadingStatus = QStringLiteral("Lese SCD012-Daten ein");
+    def.loadRuleTables = plausi::RuleTableLoading(plausi::RuleTableRun::Leavers);
+    def.releaseRuleTables = plausi::RuleTableRelease(plausi::RuleTableRun::Leavers);
+    def.loadRecords = [&windows](core::App& a, CheckRunMode mode) {
+        QVector<LeaverTrack> tracks = plausi::data::LoadLeaverCheckData(a, mode, windows);
+        // A window without a current track has nothing to check.
+        if (mode == CheckRunMode::CurrentRecord && !tracks.isEmpty() && tracks.first().V51SatzID.trimmed().isEmpty())
+            tracks.clear();
+        return tracks;
+    };
+    def.loadExtra = [](core::App& a, CheckRunMode mode) {
+        LeaverRunData d;
+        d.lookupSchoolNumber = plausi::LookupSchoolNumber(a);
+        // Every track's rows in one query; mode 0 reads its one track's.
+        if (mode == CheckRunMode::AllRecords && !IsFormG(a.school))
+            d.rowsByTrack = LoadLeaverDetailRows(a);
+        return d;
+    };
+    def.prepareRecord = PrepareTrack;
+    def.recordKey = [&app](const LeaverTrack& t) { return LeaverFindingId(app.school, t); };
+    def.progressText = [&app](const LeaverTrack& t) { return LeaverProgressText(app.school, t); };
+    def.storeCounters = StoreTrackCounters;
+    def.recordChecks = LeaverChecksOf(variant);
+    def.wholeFormChecks = LeaverWholeFormChecksOf(variant);
+    if (variant == LeaverCheckVariant::AdultEducation)
+        def.gateCodes = {QStringLiteral("AG51")};
+    def.failureNames = {{QStringLiteral("AG"), QStringLiteral("AG SCD012")},
+                        {QStringLiteral("AH51"), QStringLiteral("AH51 SCD012")}};
+    return def;
+}
+
+void RunLeaverChecks(core::App& app, CheckRunMode mode, plausi::SurveyFormView* view)
+{
+    const QString form = LeaverFormName(LeaverVariantOf(app.school));
+    const common::FormsSurveyWindows windows(app.forms);
+    // Mode 0 checks the track under the cursor of the open window only.
+    if (mode == CheckRunMode::CurrentRecord && !windows.isOpen(form))
+        return;
+    if (!view)
+        view = dynamic_cast<plausi::SurveyFormView*>(common::FindSurveyForm(app.forms, form));
+    const LeaverRunDefinition def = LeaverCheckRunDefinition(app, windows);
+    plausi::RunChecks(app, def, mode, view);
+}
+
+void RegisterLeaverCheckRun()
+{
+    plausi::RegisterSurveyCheckRun(plausi::SurveyCheck::Leaver,
+                                   [](core::App& app, CheckRunMode mode) { RunLeaverChecks(app, mode); });
+}
+
+}  // namespace surveys::scd012::checks
