@@ -197,6 +197,9 @@ struct CheckRunDefinition {
     std::function<void(core::App&)> loadRuleTables;
     // Rule tables a run in mode 1 releases at its end.
     std::function<void(core::App&)> releaseRuleTables;
+    // What a run of any mode gives back at its end (after the release of
+    // mode 1).
+    std::function<void(core::App&)> releaseAfterEveryRun;
     QList<RecordCheck<Record, Extra>> recordChecks;
     QList<WholeFormCheck<Record, Extra>> wholeFormChecks;
     // Checks with data of their own, called after the plain ones.
@@ -412,6 +415,8 @@ void CheckRun<Record, Extra>::run(SurveyFormView* view)
         if (m_def.releaseRuleTables)
             m_def.releaseRuleTables(app);
     }
+    if (m_def.releaseAfterEveryRun)
+        m_def.releaseAfterEveryRun(app);
 }
 
 }  // namespace plausi

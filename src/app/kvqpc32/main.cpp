@@ -17,6 +17,7 @@
 #include "surveys/kld/checks/ClassCheckRun.h"
 #include "surveys/scd011/checks/SchoolDataCheckRuns.h"
 #include "surveys/lid/checks/TeacherCheckRun.h"
+#include "surveys/uvd/checks/TeachingCheckRun.h"
 
 #include <QApplication>
 
@@ -40,6 +41,7 @@ int main(int argc, char* argv[])
     surveys::scd011::checks::RegisterSchoolDataCheckRuns();
     surveys::kld::checks::RegisterClassCheckRun();
     surveys::lid::checks::RegisterTeacherCheckRun();
+    surveys::uvd::checks::RegisterTeachingCheckRun();
 
     shell::ShellServices services;
     services.LoadSchoolMasterData = [&app] { return school::LoadSchoolMasterData(app); };
