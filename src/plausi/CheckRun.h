@@ -224,6 +224,10 @@ struct CheckRunDefinition {
     // Mode 0 writes the counters with storeCounters too, instead of through
     // the window.
     bool storeCountersInMode0 = false;
+    // The counters of the checked records are written after the record loop,
+    // all in one transaction of KVQPC.MDB (thousands of single writes cost
+    // more than the checks); a statement that fails is passed over.
+    bool storeCountersTogether = false;
     // Mode 0 checks only the first of the loaded records; the others (the
     // further part classes of a class ...) are there for the checks to read.
     bool mode0ChecksFirstRecordOnly = false;
@@ -295,6 +299,9 @@ void reportFailedCheck(core::App& app, const QString& code);
 void reportDiagnosticFailure(core::App& app, const QString& what, const QString& code);
 bool storedWholeFormFindings(core::App& app, const QString& wholeFormId);
 void showProgress(core::App& app, const QString& text);
+// Runs the writes in one transaction of KVQPC.MDB (without one when it
+// cannot be started).
+void inSurveyTransaction(core::App& app, const std::function<void()>& writes);
 }  // namespace detail
 
 template <typename Fn>
@@ -341,6 +348,7 @@ void CheckRun<Record, Extra>::run(SurveyFormView* view)
         m_extra = m_def.loadExtra(app, mode);
 
     bool interrupted = false;
+    QVector<std::pair<qsizetype, RecordCounters>> pendingCounters;
     const qsizetype checkedRecords = mode == CheckRunMode::CurrentRecord && m_def.mode0ChecksFirstRecordOnly
                                          ? std::min<qsizetype>(1, m_records.size())
                                          : m_records.size();
@@ -376,7 +384,9 @@ void CheckRun<Record, Extra>::run(SurveyFormView* view)
             runCheck(b.code, [&] { (void)b.check(*this, record, b.data); });
         }
         if (mode == CheckRunMode::AllRecords || m_def.storeCountersInMode0) {
-            if (m_def.storeCounters)
+            if (m_def.storeCountersTogether)
+                pendingCounters.append({m_currentIndex, m_counters});
+            else if (m_def.storeCounters)
                 (void)m_def.storeCounters(app, record, m_counters);
         } else if (view) {
             view->storeCounters(m_counters);
@@ -384,6 +394,12 @@ void CheckRun<Record, Extra>::run(SurveyFormView* view)
     }
 
     m_currentIndex = -1;
+    if (m_def.storeCounters && !pendingCounters.isEmpty()) {
+        detail::inSurveyTransaction(app, [&] {
+            for (const auto& [index, counters] : std::as_const(pendingCounters))
+                (void)m_def.storeCounters(app, m_records.at(index), counters);
+        });
+    }
     const bool completed = !interrupted && (!m_def.testsCancel || !cancelled());
     if (mode == CheckRunMode::AllRecords && completed) {
         beginWholeForm();

@@ -290,6 +290,7 @@ TeachingRunDefinition TeachingCheckRunDefinition(core::App& app, const plausi::d
     def.recordKey = TeachingRecordKey;
     def.progressText = [](const LessonCheckRow& l) { return u"Prüfe UENR " + l.U71UENR; };
     def.storeCounters = StoreLineCounters;
+    def.storeCountersTogether = true;
 
     const bool vocational = app.school.IsVocationalCollege;
     for (const TeachingStep& step : vocational ? VocationalLineSteps() : OtherLineSteps()) {

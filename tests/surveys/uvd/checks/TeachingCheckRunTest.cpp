@@ -214,7 +214,7 @@ TEST_F(TeachingCheckRunTest, ModeOneWithoutLinesStillChecksTheWholeSurvey)
     standIns.failing = {QStringLiteral("UKD1")};
     FakeTeachingView view;
     f.run(CheckRunMode::AllRecords, functions, &view);
-    EXPECT_EQ(f.findings(), QStringList{QStringLiteral("UVD-Gesamtfehler|UKD1| ")});
+    EXPECT_EQ(f.findings(), QStringList{QStringLiteral("UVD-Gesamtfehler|UKD1|1")});
     EXPECT_EQ(standIns.calls.first(), QStringLiteral("*:UI2"));
     EXPECT_EQ(view.shown, QList<bool>{true});
     EXPECT_EQ(view.painted.size(), 1);

@@ -259,3 +259,33 @@ TEST(TeachingCoverageChecksTest, EveryClassAndGradeOfTheClassDataIsTaught)
 }
 
 }  // namespace
+
+namespace {
+
+// Each built whole-survey code has a row of the sample catalogue for every
+// demo school form where it can report, so that its findings are classed.
+TEST(TeachingCatalogueTest, TheSampleCatalogueClassesEveryBuiltCode)
+{
+    const QHash<QString, std::vector<const char*>> codesByForm = {
+        {QStringLiteral("G "), {"UI2", "UKD1", "UKD2", "UKD3", "UKD4"}},
+        {QStringLiteral("S "), {"UI2", "UKD1", "UKD2", "UKD3", "UKD4"}},
+        {QStringLiteral("GY"), {"UKD1", "UKD2", "UKD3", "UKF"}},
+        {QStringLiteral("GE"), {"UKD1", "UKD2", "UKD3", "UKF"}},
+        {QStringLiteral("WB"), {"UKD1"}},
+        {QStringLiteral("FW"), {"TI001", "UKD2", "UKD3", "UKD4"}},
+        {QStringLiteral("BK"), {"KID", "KIM"}},
+    };
+    testing_support::InstalledSchool t;
+    for (auto it = codesByForm.cbegin(); it != codesByForm.cend(); ++it) {
+        for (const char* name : it.value()) {
+            const QString code = QLatin1String(name);
+            auto mk = t.app.db.KeyTablesDb->scalar(
+                QStringLiteral("SELECT MK FROM FehlerTabelle_2014 WHERE BC = 7 And FC = ? And SF = ?"),
+                {code, it.key()});
+            ASSERT_TRUE(mk.ok());
+            EXPECT_FALSE(mk.value().toString().isEmpty()) << code.toStdString() << " at " << it.key().toStdString();
+        }
+    }
+}
+
+}  // namespace
