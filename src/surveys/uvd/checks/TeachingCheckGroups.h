@@ -16,6 +16,9 @@ struct TeachingCheckGroup {
     QList<std::pair<const char*, TeachingSurveyCheck>> wholeSurvey;
 };
 
+// GG, GA1, GA2, GB1 (the guards), GB2, GB3, GE1, GE2, GJ, GL4, GL5, GL6:
+// how a unit of a vocational college is built from its lines.
+const TeachingCheckGroup& VocationalStructureChecks();
 // TI001 (Waldorf schools), KID, KIM and UKF, which also write the files that
 // explain their findings.
 const TeachingCheckGroup& ExplanationFileChecks();

@@ -134,12 +134,16 @@ const QHash<QString, TeachingRunData::Unit>& UnitsOf(TeachingRun& run)
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const LessonCheckRow& l = lines.at(i);
             TeachingRunData::Unit& u = (*units)[l.U71UENR];
-            if (l.U71ZM == u"H")
+            u.weeklyHours += l.U71WST;
+            u.participants += l.U71S;
+            if (l.U71ZM == u"H") {
                 u.lastMainLine = i;
-            else if (l.U71ZM == u"F")
+            } else if (l.U71ZM == u"F") {
                 u.pupilLine = true;
-            else if (l.U71ZM == u"T")
+            } else if (l.U71ZM == u"T") {
                 u.teamLine = true;
+                u.teamLines.append(i);
+            }
         }
     }
     return *units;
@@ -218,6 +222,14 @@ void TeachingDomainQuestions::report(core::App& app, const QString& reason)
     app.ui.show({.text = u"Fehler bei DCount: " + reason});
 }
 
+const TeachingRunData::Unit& UnitOf(TeachingRun& run, const QString& unitNumber)
+{
+    static const TeachingRunData::Unit none;
+    const auto& units = UnitsOf(run);
+    const auto it = units.constFind(unitNumber);
+    return it == units.cend() ? none : *it;
+}
+
 bool UnitHasStudentLine(TeachingRun& run, const QString& unitNumber)
 {
     const auto& units = UnitsOf(run);
@@ -251,7 +263,8 @@ const TeachingCheckFunctions& TeachingChecks()
 {
     static const TeachingCheckFunctions functions = [] {
         TeachingCheckFunctions f;
-        for (const TeachingCheckGroup* group : {&ExplanationFileChecks(), &ClassCoverageChecks()}) {
+        for (const TeachingCheckGroup* group :
+             {&VocationalStructureChecks(), &ExplanationFileChecks(), &ClassCoverageChecks()}) {
             for (const auto& [name, check] : group->rows)
                 f.rows.insert(QLatin1String(name), check);
             for (const auto& [name, check] : group->wholeSurvey)

@@ -78,6 +78,9 @@ struct TeachingRunData {
         qsizetype lastMainLine = -1;
         bool pupilLine = false;
         bool teamLine = false;
+        QVector<qsizetype> teamLines;  // indices of its team-teaching lines
+        int weeklyHours = 0;           // U71WST of all its lines
+        int participants = 0;          // U71S of all its lines
     };
     std::optional<QHash<QString, Unit>> units;
 };
@@ -102,6 +105,9 @@ bool UnitHasStudentLine(TeachingRun& run, const QString& unitNumber);
 bool UnitHasTeamTeachingLine(TeachingRun& run, const QString& unitNumber);
 // The last main line of the unit among the run's lines.
 UnitMainLine FindUnitMainLine(TeachingRun& run, const QString& unitNumber);
+
+// The unit of a number among the run's lines (an empty unit when none).
+const TeachingRunData::Unit& UnitOf(TeachingRun& run, const QString& unitNumber);
 
 // The Id of a line's findings.
 QString TeachingRecordKey(const plausi::data::LessonCheckRow& line);

@@ -36,6 +36,8 @@ public:
     void asSchool(const QString& schoolForm, const QString& number = QStringLiteral("100005"))
     {
         SetSchoolKind(t.app, number, schoolForm);
+        t.app.school.MinutesPerUnit = 45;
+        t.app.school.UnitsPerLessonHour = 1;
         t.app.paths.SurveyDbDir = t.app.paths.WorkDir;
     }
     const QString& school() const { return t.app.school.CurrentSchoolNumber; }
