@@ -228,6 +228,10 @@ struct CheckRunDefinition {
     // all in one transaction of KVQPC.MDB (thousands of single writes cost
     // more than the checks); a statement that fails is passed over.
     bool storeCountersTogether = false;
+    // Writes the counters kept together (index in the records, counters) in
+    // place of one storeCounters per record, inside the same transaction.
+    std::function<void(CheckRun<Record, Extra>&, const QVector<std::pair<qsizetype, RecordCounters>>&)>
+        storeCountersBatch;
     // Mode 0 checks only the first of the loaded records; the others (the
     // further part classes of a class ...) are there for the checks to read.
     bool mode0ChecksFirstRecordOnly = false;
@@ -396,6 +400,10 @@ void CheckRun<Record, Extra>::run(SurveyFormView* view)
     m_currentIndex = -1;
     if (m_def.storeCounters && !pendingCounters.isEmpty()) {
         detail::inSurveyTransaction(app, [&] {
+            if (m_def.storeCountersBatch) {
+                m_def.storeCountersBatch(*this, pendingCounters);
+                return;
+            }
             for (const auto& [index, counters] : std::as_const(pendingCounters))
                 (void)m_def.storeCounters(app, m_records.at(index), counters);
         });

@@ -37,7 +37,7 @@ QVector<L> readLines(core::App& app, const QString& statement, const QVariantLis
         L l;
         FillFromStored(l, row, lessonFields());
         l.U71SatzID = idText(row);
-        rows.append(l);
+        rows.append(std::move(l));
     });
     return rows;
 }

@@ -172,6 +172,26 @@ platform::Status StoreLineCounters(core::App& app, const LessonCheckRow& line, c
     return done.ok() ? platform::Status() : platform::Status(done.error());
 }
 
+// Every line checked (a run that was not cancelled): one statement gives
+// every line of the school its check date and no findings, then the lines
+// with findings get their counts. Otherwise line by line.
+void StoreAllLineCounters(TeachingRun& run, const QVector<std::pair<qsizetype, plausi::RecordCounters>>& counters)
+{
+    core::App& app = run.app;
+    platform::db::Database* db = app.db.SurveyDb.get();
+    bool each = counters.size() != run.records().size() || !db;
+    if (!each) {
+        each = !db->execute(QStringLiteral("UPDATE Satz71 SET HFehler = 0, MFehler = 0, Hinweis = 0, geprüft = ? "
+                                           "WHERE zSNR = ?;"),
+                            {app.today(), app.school.CurrentSchoolNumber})
+                    .ok();
+    }
+    for (const auto& [index, n] : counters) {
+        if (each || n.hard != 0 || n.must != 0 || n.hints != 0)
+            (void)StoreLineCounters(app, run.records().at(index), n);
+    }
+}
+
 void LoadRunRuleTables(core::App& app)
 {
     // The attached school forms are read again at every run, but at
@@ -304,6 +324,7 @@ TeachingRunDefinition TeachingCheckRunDefinition(core::App& app, const plausi::d
     def.progressText = [](const LessonCheckRow& l) { return u"Prüfe UENR " + l.U71UENR; };
     def.storeCounters = StoreLineCounters;
     def.storeCountersTogether = true;
+    def.storeCountersBatch = StoreAllLineCounters;
 
     const bool vocational = app.school.IsVocationalCollege;
     for (const TeachingStep& step : vocational ? VocationalLineSteps() : OtherLineSteps()) {
