@@ -248,6 +248,19 @@ void showProgress(core::App& app, const QString& text)
     core::SetStatusText(app.ui, text, true);
 }
 
+void inSurveyTransaction(core::App& app, const std::function<void()>& writes)
+{
+    platform::db::Database* db = app.db.SurveyDb.get();
+    if (!db) {
+        writes();
+        return;
+    }
+    platform::db::Transaction tx(*db);
+    writes();
+    if (tx.started().ok())
+        (void)tx.commit();
+}
+
 }  // namespace detail
 
 }  // namespace plausi

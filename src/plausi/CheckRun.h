@@ -200,6 +200,9 @@ struct CheckRunDefinition {
     std::function<void(core::App&)> loadRuleTables;
     // Rule tables a run in mode 1 releases at its end.
     std::function<void(core::App&)> releaseRuleTables;
+    // What a run of any mode gives back at its end (after the release of
+    // mode 1).
+    std::function<void(core::App&)> releaseAfterEveryRun;
     QList<RecordCheck<Record, Extra>> recordChecks;
     QList<WholeFormCheck<Record, Extra>> wholeFormChecks;
     // Checks with data of their own, called after the plain ones.
@@ -224,6 +227,14 @@ struct CheckRunDefinition {
     // Mode 0 writes the counters with storeCounters too, instead of through
     // the window.
     bool storeCountersInMode0 = false;
+    // The counters of the checked records are written after the record loop,
+    // all in one transaction of KVQPC.MDB (thousands of single writes cost
+    // more than the checks); a statement that fails is passed over.
+    bool storeCountersTogether = false;
+    // Writes the counters kept together (index in the records, counters) in
+    // place of one storeCounters per record, inside the same transaction.
+    std::function<void(CheckRun<Record, Extra>&, const QVector<std::pair<qsizetype, RecordCounters>>&)>
+        storeCountersBatch;
     // Mode 0 checks only the first of the loaded records; the others (the
     // further part classes of a class ...) are there for the checks to read.
     bool mode0ChecksFirstRecordOnly = false;
@@ -303,6 +314,9 @@ void reportFailedCheck(core::App& app, const QString& code);
 void reportDiagnosticFailure(core::App& app, const QString& what, const QString& code);
 bool storedWholeFormFindings(core::App& app, const QString& wholeFormId);
 void showProgress(core::App& app, const QString& text);
+// Runs the writes in one transaction of KVQPC.MDB (without one when it
+// cannot be started).
+void inSurveyTransaction(core::App& app, const std::function<void()>& writes);
 }  // namespace detail
 
 template <typename Fn>
@@ -349,6 +363,7 @@ void CheckRun<Record, Extra>::run(SurveyFormView* view)
         m_extra = m_def.loadExtra(app, mode);
 
     bool interrupted = false;
+    QVector<std::pair<qsizetype, RecordCounters>> pendingCounters;
     const qsizetype checkedRecords = mode == CheckRunMode::CurrentRecord && m_def.mode0ChecksFirstRecordOnly
                                          ? std::min<qsizetype>(1, m_records.size())
                                          : m_records.size();
@@ -384,7 +399,9 @@ void CheckRun<Record, Extra>::run(SurveyFormView* view)
             runCheck(b.code, [&] { (void)b.check(*this, record, b.data); });
         }
         if (mode == CheckRunMode::AllRecords || m_def.storeCountersInMode0) {
-            if (m_def.storeCounters)
+            if (m_def.storeCountersTogether)
+                pendingCounters.append({m_currentIndex, m_counters});
+            else if (m_def.storeCounters)
                 (void)m_def.storeCounters(app, record, m_counters);
         } else if (view) {
             view->storeCounters(m_counters);
@@ -392,6 +409,16 @@ void CheckRun<Record, Extra>::run(SurveyFormView* view)
     }
 
     m_currentIndex = -1;
+    if (m_def.storeCounters && !pendingCounters.isEmpty()) {
+        detail::inSurveyTransaction(app, [&] {
+            if (m_def.storeCountersBatch) {
+                m_def.storeCountersBatch(*this, pendingCounters);
+                return;
+            }
+            for (const auto& [index, counters] : std::as_const(pendingCounters))
+                (void)m_def.storeCounters(app, m_records.at(index), counters);
+        });
+    }
     const bool completed = !interrupted && (!m_def.testsCancel || !cancelled());
     if (mode == CheckRunMode::AllRecords && completed) {
         beginWholeForm();
@@ -423,6 +450,8 @@ void CheckRun<Record, Extra>::run(SurveyFormView* view)
         if (m_def.releaseRuleTables)
             m_def.releaseRuleTables(app);
     }
+    if (m_def.releaseAfterEveryRun)
+        m_def.releaseAfterEveryRun(app);
 }
 
 }  // namespace plausi

@@ -246,6 +246,55 @@ bool FillLargeComprehensiveSchool(core::App& app, const QString& school)
     return f.ok() && transaction.commit().ok();
 }
 
+bool FillLargeTeachingDistribution(core::App& app, bool vocational, const QString& school)
+{
+    if (!app.db.SurveyDb)
+        return false;
+    platform::db::Database& db = *app.db.SurveyDb;
+    platform::db::Transaction transaction(db);
+    if (!transaction.started().ok())
+        return false;
+    Filler f(db);
+    f.run(QStringLiteral("DELETE FROM Satz71 WHERE zSNR = ?"), {school});
+    const QString subjects[] = {QStringLiteral("D"), QStringLiteral("M"), QStringLiteral("E"), QStringLiteral("BI")};
+    // The class of the classes above by its number 1 to 200.
+    const auto classOf = [&](int c, QString& shortName, QString& grade, QString& parallel, QString& part) {
+        const int group = (c - 1) % 80;
+        const int p = (c - 1) / 80;
+        shortName = vocational ? QString(u"K" + pad(group + 1, 4)) : QString();
+        grade = vocational ? QStringLiteral("01") : pad(5 + group % 6, 2);
+        parallel = vocational ? QString() : QString(QChar(char16_t(u'A' + group / 6)));
+        part = vocational ? QString(QChar(char16_t(u'A' + p))) : pad(p + 1, 2);
+    };
+    const QString insert = QStringLiteral(
+        "INSERT INTO Satz71 (zSNR, U71UENR, U71UEFZ, U71KOPN, U71ZM, U71JG, U71P, U71XYKL, U71TK, U71AG, U71FACH, "
+        "U71LEHK, U71WST, U71S, U71SW, aktiv) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, -1)");
+    int lines = 0;
+    for (int unit = 1; lines < 5000; ++unit) {
+        const QString number = unit % 60 == 0 ? pad(unit % 1000, 3) : pad(unit, 4);
+        const int c = (unit - 1) % 200 + 1;
+        QString shortName, grade, parallel, part;
+        classOf(c, shortName, grade, parallel, part);
+        const QString teacher = unit % 40 == 0 ? QString() : QString(u"L" + pad(unit % 300 + 1, 3));
+        const QString subject = subjects[unit % 4];
+        f.run(insert, {school, number, QStringLiteral("2"), QStringLiteral("001"), QStringLiteral("H"), grade, parallel,
+                       shortName, part, QString(), subject, teacher, 2, 12, 5});
+        ++lines;
+        int position = 1;
+        if (unit % 3 == 0 && lines < 5000) {
+            classOf(c % 200 + 1, shortName, grade, parallel, part);
+            f.run(insert, {school, number, QStringLiteral("3"), pad(++position, 3), QStringLiteral("F"), grade, parallel,
+                           shortName, part, QString(), QString(), QString(), 0, 10, 4});
+            ++lines;
+        }
+        for (int team = 0; team < (unit % 25 == 0 ? 2 : unit % 5 == 0 ? 1 : 0) && lines < 5000; ++team, ++lines)
+            f.run(insert, {school, number, QStringLiteral("6"), pad(++position, 3), QStringLiteral("T"), QString(),
+                           QString(), QString(), QString(), QString(), QString(),
+                           QString(u"L" + pad((unit + 7) % 300 + 1, 3)), 2, 0, 0});
+    }
+    return f.ok() && transaction.commit().ok();
+}
+
 LargeVocationalCollegeInstallation::LargeVocationalCollegeInstallation(LargeSchoolKind kind)
 {
     if (!core::CreateInstallation(app, dir.path() + u"/prog").ok() || !core::OpenDatabases(app).ok())

@@ -25,6 +25,15 @@ bool FillLargeVocationalCollege(core::App& app, const QString& schoolNumber = QS
 // candidates of the general school.
 bool FillLargeComprehensiveSchool(core::App& app, const QString& schoolNumber = QStringLiteral("100003"));
 
+// Replaces the school's teaching lines by 5,000 lines on its classes (the
+// 200 classes of either school above) and its teachers L001 to L300: units
+// of a main line with a class and part class, every third with a pupil line
+// of the next part class, every fifth with a team-teaching line; one unit
+// of 25 has a second team-teaching line of the same teacher, one of 40 a
+// main line without teacher, one of 60 a three-character unit number.
+bool FillLargeTeachingDistribution(core::App& app, bool vocational,
+                                   const QString& schoolNumber = QStringLiteral("100005"));
+
 enum class LargeSchoolKind { VocationalCollege, ComprehensiveSchool };
 
 // A fresh installation in a temporary folder, its databases open, with the

@@ -20,6 +20,7 @@
 #include "surveys/small/boarding/checks/BoardingCheckRun.h"
 #include "surveys/small/support_groups/checks/GermanSupportCheckRun.h"
 #include "surveys/scd012/checks/LeaverCheckRun.h"
+#include "surveys/uvd/checks/TeachingCheckRun.h"
 
 #include <QApplication>
 
@@ -46,6 +47,7 @@ int main(int argc, char* argv[])
     surveys::small::support_groups::checks::RegisterGermanSupportCheckRun();
     surveys::small::boarding::checks::RegisterBoardingCheckRun();
     surveys::scd012::checks::RegisterLeaverCheckRun();
+    surveys::uvd::checks::RegisterTeachingCheckRun();
 
     shell::ShellServices services;
     services.LoadSchoolMasterData = [&app] { return school::LoadSchoolMasterData(app); };

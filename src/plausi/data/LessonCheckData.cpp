@@ -37,7 +37,7 @@ QVector<L> readLines(core::App& app, const QString& statement, const QVariantLis
         L l;
         FillFromStored(l, row, lessonFields());
         l.U71SatzID = idText(row);
-        rows.append(l);
+        rows.append(std::move(l));
     });
     return rows;
 }
@@ -141,6 +141,62 @@ QVector<LessonCheckRow> LoadCheckDataLessonFollowLines(core::App& app, const QSt
 QVector<LessonCheckRow> LoadLessonCheckData(core::App& app, CheckRunMode mode, const OpenSurveyWindows& windows)
 {
     return mode == CheckRunMode::AllRecords ? LoadCheckDataSatz71(app) : LoadCheckDataSatz71FromForm(app, windows);
+}
+
+QVector<TeacherStatusRow> LoadTeacherStatus(core::App& app)
+{
+    QVector<TeacherStatusRow> rows;
+    (void)ForEachStoredRow(app, QStringLiteral("SELECT L61LEHK, L61AND FROM Satz61 Where zSNR = ?;"),
+                           {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
+                               rows.append({row.text("L61LEHK"), row.text("L61AND")});
+                           });
+    return rows;
+}
+
+QVector<TeacherQualificationRow> LoadTeacherQualifications(core::App& app)
+{
+    QVector<TeacherQualificationRow> rows;
+    (void)ForEachStoredRow(app, QStringLiteral("SELECT L64LEHK, L64LB FROM Satz64 Where zSNR = ?;"),
+                           {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
+                               rows.append({row.text("L64LEHK"), row.text("L64LB")});
+                           });
+    return rows;
+}
+
+QVector<LessonClassRow> LoadClassRows(core::App& app)
+{
+    using C = LessonClassRow;
+    static const QList<RecordField<C>> fields = {
+        Text("K81JG", &C::K81JG),     Text("K81P", &C::K81P),       Text("K81XYKL", &C::K81XYKL),
+        Text("K81SGL", &C::K81SGL),   Text("K81KART", &C::K81KART), Text("K81OF", &C::K81OF),
+        Text("K81JGT", &C::K81JGT),   Text("K81TK", &C::K81TK),     Text("K81FSP", &C::K81FSP),
+        Text("K81FSP2", &C::K81FSP2), Text("K81SBH", &C::K81SBH),   Integer("K81S", &C::K81S),
+        Integer("K81SW", &C::K81SW),
+    };
+    QVector<C> rows;
+    (void)ForEachStoredRow(app,
+                           QStringLiteral("SELECT K81JG, K81P, K81XYKL, K81SGL, K81KART, K81OF, K81JGT, K81TK, K81FSP, "
+                                          "K81FSP2, K81SBH, K81S, K81SW FROM Satz81 Where zSNR = ?;"),
+                           {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
+                               C c;
+                               FillFromStored(c, row, fields);
+                               rows.append(c);
+                           });
+    return rows;
+}
+
+QStringList LoadTeamTeachingRows(core::App& app, const QString& unitNumber, const QString& rowId)
+{
+    ShowLoaderStatus(app, QStringLiteral("Lese Unterrichtsdaten (Folgezeilen) ein"));
+    QStringList teachers;
+    // The row id is compared by its number; a row without one excludes nothing.
+    const auto id = platform::db::toNumber(QVariant(rowId));
+    (void)ForEachStoredRow(app,
+                           QStringLiteral("SELECT * FROM Satz71  Where zSNR = ? And U71ZM = 'T' And U71UENR = ? And "
+                                          "U71SatzID <> ?;"),
+                           {app.school.CurrentSchoolNumber, unitNumber, id ? QVariant(static_cast<qint64>(*id)) : QVariant(-1)},
+                           [&](const StoredRow& row) { teachers.append(row.text("U71LEHK")); });
+    return teachers;
 }
 
 }  // namespace plausi::data

@@ -55,4 +55,46 @@ QVector<LessonCheckRow> LoadCheckDataLessonFollowLines(core::App& app, const QSt
 
 QVector<LessonCheckRow> LoadLessonCheckData(core::App& app, CheckRunMode mode, const OpenSurveyWindows& windows);
 
+// What the teaching checks read of the school's other surveys, reloaded by
+// every run: the teachers' status, their qualifications and the classes.
+struct TeacherStatusRow {
+    QString L61LEHK;
+    QString L61AND;
+
+    bool operator==(const TeacherStatusRow&) const = default;
+};
+
+struct TeacherQualificationRow {
+    QString L64LEHK;
+    QString L64LB;
+
+    bool operator==(const TeacherQualificationRow&) const = default;
+};
+
+struct LessonClassRow {
+    QString K81JG;
+    QString K81P;
+    QString K81XYKL;
+    QString K81TK;
+    QString K81SGL;
+    QString K81KART;
+    QString K81OF;
+    QString K81JGT;
+    QString K81FSP;
+    QString K81FSP2;
+    QString K81SBH;
+    int K81S = 0;
+    int K81SW = 0;
+
+    bool operator==(const LessonClassRow&) const = default;
+};
+
+QVector<TeacherStatusRow> LoadTeacherStatus(core::App& app);
+QVector<TeacherQualificationRow> LoadTeacherQualifications(core::App& app);
+QVector<LessonClassRow> LoadClassRows(core::App& app);
+
+// The teachers (U71LEHK) of the unit's team-teaching lines other than the
+// line with the given id, in stored order.
+QStringList LoadTeamTeachingRows(core::App& app, const QString& unitNumber, const QString& rowId);
+
 }  // namespace plausi::data

@@ -181,9 +181,9 @@ const QList<Entry>& Teaching()
         {u"Bildungsbereich", Waldorf},
         {u"UF_Fehler_Neu", kGeneralSpecialAdult},
         {u"UGN_Fehler", kGeneralSpecialAdult},
-        {u"SF_Kennzeichen", AdultEducation},
-        {u"KB_Fehler1", Vocational},
-        {u"KB_Fehler2", Vocational},
+        {u"SF_Kennzeichen", AdultEducation, WhenEmpty, Kept},
+        {u"KB_Fehler1", Vocational, WhenEmpty, Kept},
+        {u"KB_Fehler2", Vocational, WhenEmpty, Kept},
         {u"KD_Fehler1_B", Vocational},
         {u"KD_Fehler2_B", Vocational},
     };

@@ -19,7 +19,8 @@ class App;
 //
 // Tables that no run releases (Reformpaedagogik, GliederungFachklasse,
 // CA1_Fehler_WB, GliederungFlag12, BH_Fehler, UFN_Fehler_W, UGN_Fehler_W,
-// RV_BA, CA36_Fehler) stay loaded until the program ends; a table whose
+// KB_Fehler1, KB_Fehler2, RV_BA, CA36_Fehler; SF_Kennzeichen after the
+// teaching run) stay loaded until the program ends; a table whose
 // selection had no rows is read again at the next run.
 namespace plausi {
 

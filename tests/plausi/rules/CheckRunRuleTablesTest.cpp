@@ -120,11 +120,11 @@ TEST_F(CheckRunRuleTablesTest, TheTablesOfEachRunFollowTheSchoolsKind)
         {RuleTableRun::Teaching, "G", 4, teachingNotVocational + QStringLiteral(" UF_Fehler_Neu UGN_Fehler")},
         {RuleTableRun::Teaching, "S", 4, teachingNotVocational + QStringLiteral(" UF_Fehler_Neu UGN_Fehler")},
         {RuleTableRun::Teaching, "WB", 4,
-         teachingNotVocational + QStringLiteral(" UF_Fehler_Neu UGN_Fehler SF_Kennzeichen")},
+         teachingNotVocational + QStringLiteral(" UF_Fehler_Neu UGN_Fehler SF_Kennzeichen!")},
         {RuleTableRun::Teaching, "FW", 4,
          teachingNotVocational + QStringLiteral(" UFN_Fehler_W! UGN_Fehler_W! Bildungsbereich")},
         {RuleTableRun::Teaching, "BK", 4,
-         teachingCommon + QStringLiteral(" KB_Fehler1 KB_Fehler2 KD_Fehler1_B KD_Fehler2_B")},
+         teachingCommon + QStringLiteral(" KB_Fehler1! KB_Fehler2! KD_Fehler1_B KD_Fehler2_B")},
         {RuleTableRun::Teachers, "GE", 4,
          QStringLiteral("Nationalitaeten Beschaeftigungsart AndereSchule Geschlecht Fachrichtung Lehrbefaehigungen "
                         "Lehramt Rechtsverhaeltnis RV_BA! ZulQualifikation Bildungsstufe ZulPflichtstundenSoll")},

@@ -252,14 +252,15 @@ void frmUVD223::load()
     if (m_variant != TeachingVariant::Waldorf)
         core::SetStatusText(a.ui, QString(), false);
 
-    // "Satz prüfen" and "Beleg prüfen" reach the teaching check run once it
-    // is registered; mode 0 writes its counts into the line under the cursor.
+    // "Satz prüfen" and "Beleg prüfen" reach the teaching check run; mode 0
+    // writes its counts into the line under the cursor and marks the line
+    // as changed, not as checked.
     setCheckRun(
         [](core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView*) {
             if (const auto& run = plausi::RegisteredSurveyCheckRuns()[plausi::SurveyCheck::Teaching])
                 run(app, mode);
         },
-        QStringLiteral("Satz71"), QStringLiteral("U71SatzID"));
+        QStringLiteral("Satz71"), QStringLiteral("U71SatzID"), QStringLiteral("geaendert"));
     connect(this, &SurveyWindow::wholeFormButtonClicked, this, [this] {
         if (shell().showErrorWindow)
             shell().showErrorWindow(kTeachingBeleg, QString::fromUtf16(kTeachingWholeFormId));

@@ -1,4 +1,5 @@
 #include "surveys/uvd/ui/frmUVD223.h"
+#include "surveys/uvd/checks/TeachingCheckRun.h"
 
 #include "../TeachingFixture.h"
 #include "core/App.h"
@@ -578,3 +579,34 @@ TEST_F(frmUVD223Test, EnterInACellMovesToTheNextCellAndAFilterPickMovesOnOutside
     auto bk = open(TeachingVariant::Vocational);
     EXPECT_EQ(pickTabs(bk.get()), QList<int>{Qt::Key_Tab});
 }
+
+namespace {
+
+// "Satz prüfen" through the window: the line under the cursor gets its
+// counts and is marked as changed, not as checked; "Beleg prüfen" marks
+// every line as checked and shows the whole-survey findings' button.
+TEST_F(frmUVD223Test, TheChecksWriteTheCountsOfTheLineUnderTheCursorOrOfEveryLine)
+{
+    surveys::uvd::checks::RegisterTeachingCheckRun();
+    t.survey(QStringLiteral("UPDATE Satz71 SET HFehler = 9, geprüft = Null, geaendert = Null"));
+    auto w = open();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    g->setCurrentRow(2);
+    const QVariant id = g->cellValue(2, QStringLiteral("U71SatzID"));
+    w->runFormCheck(plausi::CheckRunMode::CurrentRecord);
+    const auto line = [&](const QVariant& lineId) {
+        return t
+            .surveyValue(QStringLiteral("SELECT HFehler & ',' & IIf(IsNull(geaendert), '-', 'geaendert') & ',' & "
+                                        "IIf(IsNull(geprüft), '-', 'geprüft') FROM Satz71 WHERE U71SatzID = ?"),
+                         {lineId})
+            .toString();
+    };
+    EXPECT_EQ(line(id), QStringLiteral("0,geaendert,-"));
+    EXPECT_EQ(line(g->cellValue(1, QStringLiteral("U71SatzID"))), QStringLiteral("9,-,-"));
+    w->runFormCheck(plausi::CheckRunMode::AllRecords);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = ? And IsNull(geprüft)"), {kSchool})
+                  .toInt(),
+              0);
+}
+
+}  // namespace

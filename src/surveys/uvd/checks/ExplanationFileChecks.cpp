@@ -1,0 +1,203 @@
+// The whole-survey checks that explain their findings in a file beside
+// KVQPC.MDB, which the error window reads line by line: TI001 of Waldorf
+// schools (pairs of identical lines), KID and KIM of vocational colleges
+// (part classes with too few participants in German or Mathematics) and UKF
+// (upper-school grades whose lessons show no female participant).
+#include "surveys/uvd/checks/TeachingCheckGroups.h"
+
+#include "core/App.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/db/Recordset.h"
+#include "platform/files/Files.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+
+namespace surveys::uvd::checks {
+
+namespace {
+
+using plausi::data::LessonCheckRow;
+using plausi::data::LessonClassRow;
+
+QString ExplanationPath(const core::App& app, const char16_t* name)
+{
+    return platform::files::resolve(platform::files::joinPath(app.paths.SurveyDbDir, QString::fromUtf16(name)));
+}
+
+// A file that cannot be written or removed is a failure of the check.
+void WriteExplanation(const QString& path, const QStringList& lines)
+{
+    if (const platform::Status s = platform::files::writeTextLines(path, lines); !s.ok())
+        throw std::runtime_error(s.error().description.toStdString());
+}
+
+void RemoveExplanation(const QString& path)
+{
+    if (QFile::exists(path) && !QFile::remove(path))
+        throw std::runtime_error("cannot remove " + path.toStdString());
+}
+
+// TI001: every pair of lines with the same grade, part-class field, group
+// kind and subject, each pair as its two lines in the order of the lines.
+bool CheckTI001W(TeachingRun& run)
+{
+    const QVector<LessonCheckRow>& lines = run.records();
+    // The later lines of each key, so that a pair is found without comparing
+    // every line with every other.
+    QHash<QString, QVector<qsizetype>> byKey;
+    const auto keyOf = [](const LessonCheckRow& l) -> QString {
+        return l.U71JG + u'\x1f' + l.U71TK + u'\x1f' + l.U71AG + u'\x1f' + l.U71FACH;
+    };
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        byKey[keyOf(lines.at(i))].append(i);
+    const auto lineOf = [](const LessonCheckRow& l) -> QString {
+        return l.U71UENR + u", " + l.U71JG + u", " + l.U71AG + u", " + l.U71FACH;
+    };
+    QStringList out;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        for (const qsizetype j : std::as_const(byKey[keyOf(lines.at(i))])) {
+            if (j <= i)
+                continue;
+            out.append(lineOf(lines.at(i)));
+            out.append(lineOf(lines.at(j)));
+        }
+    }
+    const QString path = ExplanationPath(run.app, kIdenticalUnitsFileName);
+    if (out.isEmpty()) {
+        RemoveExplanation(path);
+        return true;
+    }
+    WriteExplanation(path, out);
+    run.record(QStringLiteral("TI001"));
+    return false;
+}
+
+// The classes whose whole class (a line without part class) is taught the
+// subject; no value when the question fails, which leaves every class out.
+std::optional<QStringList> WholeClassesTaught(TeachingRun& run, const QString& subject)
+{
+    core::App& app = run.app;
+    platform::db::Database* db = app.db.SurveyDb.get();
+    const QString statement = QStringLiteral(
+        "SELECT U71XYKL FROM Satz71 WHERE zSNR = ? AND (IsNull(U71TK) Or Trim(U71TK) = '') And Trim(U71Fach) = ?");
+    const QVariantList params{app.school.CurrentSchoolNumber, subject};
+    if (!db) {
+        run.extra().domain.report(app, QStringLiteral("Die Datenbank ist nicht geöffnet."));
+        return std::nullopt;
+    }
+    auto rs = db->openRecordset(statement, params);
+    if (!rs.ok()) {
+        run.extra().domain.report(app, rs.error().description);
+        return std::nullopt;
+    }
+    QStringList classes;
+    for (platform::db::Recordset& r = *rs.value(); !r.eof();) {
+        classes.append(r.value(0).toString());
+        if (platform::Status moved = r.moveNext(); !moved.ok()) {
+            run.extra().domain.report(app, moved.error().description);
+            return std::nullopt;
+        }
+    }
+    return classes;
+}
+
+// KID and KIM: the part classes of the classes "D01" and "D02" (part-class
+// grade other than "04") whose whole class has no lesson in the subject and
+// whose lessons in it count fewer participants than the part class has
+// pupils.
+bool TooFewParticipants(TeachingRun& run, const QString& subject, const char16_t* fileName, const QString& code)
+{
+    const std::optional<QStringList> taught = WholeClassesTaught(run, subject);
+    const QVector<LessonCheckRow>& lines = run.records();
+    QStringList out;
+    for (const LessonClassRow& c : std::as_const(run.extra().ClassRows)) {
+        if ((c.K81SGL != u"D01" && c.K81SGL != u"D02") || c.K81JGT == u"04")
+            continue;
+        // The database compares class names as it always does: case and
+        // trailing blanks do not count.
+        if (!taught || std::any_of(taught->cbegin(), taught->cend(), [&](const QString& k) {
+                return platform::db::compareJetText(k, c.K81XYKL) == 0;
+            }))
+            continue;
+        int participants = 0;
+        for (const LessonCheckRow& l : lines) {
+            if (l.U71XYKL != c.K81XYKL || l.U71TK != c.K81TK)
+                continue;
+            if (l.U71ZM == u"H" && l.U71FACH.trimmed() == subject)
+                participants += l.U71S;
+            else if (l.U71ZM == u"F" && FindUnitMainLine(run, l.U71UENR).U71FACH.trimmed() == subject)
+                participants += l.U71S;
+        }
+        if (participants < c.K81S)
+            out.append(c.K81XYKL + c.K81TK + u' ' + QString::number(participants));
+    }
+    if (!out.isEmpty())
+        run.record(code);
+    WriteExplanation(ExplanationPath(run.app, fileName), out);
+    return out.isEmpty();
+}
+
+bool CheckKID(TeachingRun& run)
+{
+    return TooFewParticipants(run, QStringLiteral("D"), kGermanParticipantsFileName, QStringLiteral("KID"));
+}
+
+bool CheckKIM(TeachingRun& run)
+{
+    return TooFewParticipants(run, QStringLiteral("M"), kMathsParticipantsFileName, QStringLiteral("KIM"));
+}
+
+// UKF: the grades "EF", "Q1", "Q2" with female pupils in their classes and
+// lessons (other than "S3", pupils of other schools not taking part) none of
+// which counts a female participant.
+bool CheckUKF(TeachingRun& run)
+{
+    const core::SchoolContext& s = run.app.school;
+    if (s.SchoolForm != u"GE" && s.SchoolForm != u"GM" && s.SchoolForm != u"GY" && s.SchoolForm != u"SG"
+        && s.SchoolForm != u"PS")
+        return true;
+    QStringList out;
+    for (const QString& grade : {QStringLiteral("EF"), QStringLiteral("Q1"), QStringLiteral("Q2")}) {
+        bool classHasFemale = false;
+        for (const LessonClassRow& c : std::as_const(run.extra().ClassRows)) {
+            const QString& classGrade = c.K81TK.isEmpty() ? c.K81JG : c.K81JGT;
+            classHasFemale = classHasFemale || (c.K81SW > 0 && classGrade == grade);
+        }
+        bool lessons = false;
+        bool femaleInLessons = false;
+        for (const LessonCheckRow& l : run.records()) {
+            if (l.U71JG != grade || l.U71FACH == u"S3" || l.U71FREMD == -1)
+                continue;
+            lessons = true;
+            femaleInLessons = femaleInLessons || l.U71SW > 0;
+        }
+        if (lessons && classHasFemale && !femaleInLessons)
+            out.append(grade);
+    }
+    const QString path = ExplanationPath(run.app, kUpperSchoolFemaleFileName);
+    if (out.isEmpty()) {
+        RemoveExplanation(path);
+        return true;
+    }
+    run.record(QStringLiteral("UKF"));
+    WriteExplanation(path, out);
+    return false;
+}
+
+}  // namespace
+
+const TeachingCheckGroup& ExplanationFileChecks()
+{
+    static const TeachingCheckGroup group = {
+        {},
+        {{"TI001W", CheckTI001W}, {"KID", CheckKID}, {"KIM", CheckKIM}, {"UKF", CheckUKF}},
+    };
+    return group;
+}
+
+}  // namespace surveys::uvd::checks

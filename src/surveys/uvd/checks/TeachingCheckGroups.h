@@ -1,0 +1,34 @@
+#pragma once
+
+#include "surveys/uvd/checks/TeachingCheckRun.h"
+
+#include <QList>
+
+#include <utility>
+
+// The groups of teaching checks, one file each: a table of the group's
+// line checks and whole-survey checks, each row the check's name after
+// "Check" and its function.
+namespace surveys::uvd::checks {
+
+struct TeachingCheckGroup {
+    QList<std::pair<const char*, TeachingCheck>> rows;
+    QList<std::pair<const char*, TeachingSurveyCheck>> wholeSurvey;
+};
+
+// GG, GA1, GA2, GB1 (the guards), GB2, GB3, GE1, GE2, GJ, GL4, GL5, GL6:
+// how a unit of a vocational college is built from its lines.
+const TeachingCheckGroup& VocationalStructureChecks();
+// TI001 (Waldorf schools), KID, KIM and UKF, which also write the files that
+// explain their findings.
+const TeachingCheckGroup& ExplanationFileChecks();
+// UI2, UKD1 to UKD4: every class and grade of the class data is taught.
+const TeachingCheckGroup& ClassCoverageChecks();
+
+// The explanation files, beside KVQPC.MDB.
+inline constexpr const char16_t* kIdenticalUnitsFileName = u"TI001W.dat";
+inline constexpr const char16_t* kGermanParticipantsFileName = u"KID_Erl.dat";
+inline constexpr const char16_t* kMathsParticipantsFileName = u"KIM_Erl.dat";
+inline constexpr const char16_t* kUpperSchoolFemaleFileName = u"UKF_Erl.dat";
+
+}  // namespace surveys::uvd::checks

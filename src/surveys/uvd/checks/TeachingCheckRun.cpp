@@ -1,0 +1,374 @@
+#include "surveys/uvd/checks/TeachingCheckRun.h"
+
+#include "surveys/uvd/checks/TeachingCheckGroups.h"
+#include "surveys/uvd/checks/TeachingCheckSteps.h"
+
+#include "core/App.h"
+#include "core/forms/ActiveSurveyForm.h"
+#include "platform/db/Database.h"
+#include "platform/ui/MessageService.h"
+#include "plausi/PlausiState.h"
+#include "plausi/SchoolFormContext.h"
+#include "plausi/TotalCheck.h"
+#include "plausi/rules/CheckRunRuleTables.h"
+#include "surveys/common/SurveyForm.h"
+#include "surveys/lid/TeacherColumns.h"
+#include "surveys/uvd/TeachingVariants.h"
+
+namespace surveys::uvd::checks {
+
+namespace {
+
+using plausi::CheckRunMode;
+using plausi::data::LessonCheckRow;
+using Guard = bool (*)(TeachingRun&, const LessonCheckRow&);
+
+bool IsAny(const QString& schoolForm, std::initializer_list<const char*> forms)
+{
+    for (const char* f : forms)
+        if (schoolForm == QLatin1String(f))
+            return true;
+    return false;
+}
+
+// --- when a step runs --------------------------------------------------------------
+
+bool MinuteOptionOff(TeachingRun& run, const LessonCheckRow&)
+{
+    return !run.extra().minuteOption;
+}
+bool NotAdultEducation(TeachingRun& run, const LessonCheckRow&)
+{
+    return !run.app.school.IsAdultEducationCollege;
+}
+bool SecondaryForms(TeachingRun& run, const LessonCheckRow&)
+{
+    return IsAny(run.app.school.SchoolForm, {"H ", "R ", "GE", "GM", "GY", "SK"});
+}
+bool NotWaldorfNorAdultEducation(TeachingRun& run, const LessonCheckRow&)
+{
+    return !run.app.school.IsWaldorfSchool && !run.app.school.IsAdultEducationCollege;
+}
+bool Ua07Schools(TeachingRun& run, const LessonCheckRow&)
+{
+    const core::SchoolContext& s = run.app.school;
+    if (s.IsAdultEducationCollege)
+        return false;
+    return (!IsAny(s.SchoolForm, {"H ", "V "}) && !s.IsWaldorfSchool && !s.IsSpecialNeedsSchool)
+           || (IsAny(s.SchoolForm, {"SR", "SG"}) && s.IsSpecialNeedsSchool);
+}
+bool PupilLine(TeachingRun&, const LessonCheckRow& line)
+{
+    return line.U71ZM == u"F";
+}
+bool PupilLineNotWaldorfNorAdultEducation(TeachingRun& run, const LessonCheckRow& line)
+{
+    return PupilLine(run, line) && NotWaldorfNorAdultEducation(run, line);
+}
+bool TeamLine(TeachingRun&, const LessonCheckRow& line)
+{
+    return line.U71ZM == u"T";
+}
+bool SpecialNeeds(TeachingRun& run, const LessonCheckRow&)
+{
+    return run.app.school.IsSpecialNeedsSchool;
+}
+bool Ua013Passed(TeachingRun& run, const LessonCheckRow&)
+{
+    return !run.failed(QStringLiteral("UA013"));
+}
+bool AdultEducation(TeachingRun& run, const LessonCheckRow&)
+{
+    return run.app.school.IsAdultEducationCollege;
+}
+bool NotWaldorf(TeachingRun& run, const LessonCheckRow&)
+{
+    return !run.app.school.IsWaldorfSchool;
+}
+bool WaldorfAndUkaPassed(TeachingRun& run, const LessonCheckRow&)
+{
+    return run.app.school.IsWaldorfSchool && !run.failed(QStringLiteral("UKA"));
+}
+
+// Not a condition but a step of the order: in mode 0 GE2 compares the line
+// with the unit's other team-teaching lines, read from the table here. It
+// never ends the line's checks.
+bool LoadTeamTeaching(TeachingRun& run, const LessonCheckRow& line)
+{
+    if (run.mode == CheckRunMode::CurrentRecord)
+        run.extra().TeamTeachingTeachers = plausi::data::LoadTeamTeachingRows(run.app, line.U71UENR, line.U71SatzID);
+    return true;
+}
+
+Guard GuardOf(StepWhen when)
+{
+    switch (when) {
+    case StepWhen::Always:
+    case StepWhen::Guard: return nullptr;
+    case StepWhen::LoadTeamTeaching: return LoadTeamTeaching;
+    case StepWhen::MinuteOptionOff: return MinuteOptionOff;
+    case StepWhen::NotAdultEducation: return NotAdultEducation;
+    case StepWhen::SecondaryForms: return SecondaryForms;
+    case StepWhen::NotWaldorfNorAdultEducation: return NotWaldorfNorAdultEducation;
+    case StepWhen::Ua07Schools: return Ua07Schools;
+    case StepWhen::PupilLine: return PupilLine;
+    case StepWhen::PupilLineNotWaldorfNorAdultEducation: return PupilLineNotWaldorfNorAdultEducation;
+    case StepWhen::TeamLine: return TeamLine;
+    case StepWhen::SpecialNeeds: return SpecialNeeds;
+    case StepWhen::Ua013Passed: return Ua013Passed;
+    case StepWhen::AdultEducation: return AdultEducation;
+    case StepWhen::NotWaldorf: return NotWaldorf;
+    case StepWhen::WaldorfAndUkaPassed: return WaldorfAndUkaPassed;
+    }
+    return nullptr;
+}
+
+// --- the run's frame ------------------------------------------------------------
+
+const QHash<QString, TeachingRunData::Unit>& UnitsOf(TeachingRun& run)
+{
+    std::optional<QHash<QString, TeachingRunData::Unit>>& units = run.extra().units;
+    if (!units) {
+        units.emplace();
+        const QVector<LessonCheckRow>& lines = run.records();
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const LessonCheckRow& l = lines.at(i);
+            TeachingRunData::Unit& u = (*units)[l.U71UENR];
+            u.weeklyHours += l.U71WST;
+            u.participants += l.U71S;
+            if (l.U71ZM == u"H") {
+                u.lastMainLine = i;
+            } else if (l.U71ZM == u"F") {
+                u.pupilLine = true;
+            } else if (l.U71ZM == u"T") {
+                u.teamLine = true;
+                u.teamLines.append(i);
+            }
+        }
+    }
+    return *units;
+}
+
+// Mode 1: the line's counts and check date, found by its unit number and
+// its id; the values bound. A line without unit number is found by an empty
+// or Null one.
+platform::Status StoreLineCounters(core::App& app, const LessonCheckRow& line, const plausi::RecordCounters& n)
+{
+    platform::db::Database* db = app.db.SurveyDb.get();
+    if (!db)
+        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
+    QString statement = QStringLiteral(
+        "UPDATE Satz71 SET HFehler = ?, MFehler = ?, Hinweis = ?, geprüft = ? WHERE zSNR = ? AND");
+    QVariantList params{n.hard, n.must, n.hints, app.today(), app.school.CurrentSchoolNumber};
+    if (line.U71UENR.isEmpty()) {
+        statement += QStringLiteral(" (U71UENR Is Null Or U71UENR = '')");
+    } else {
+        statement += QStringLiteral(" U71UENR = ?");
+        params.append(line.U71UENR);
+    }
+    statement += QStringLiteral(" AND U71SatzID = ?;");
+    params.append(line.U71SatzID.toLongLong());
+    const auto done = db->execute(statement, params);
+    return done.ok() ? platform::Status() : platform::Status(done.error());
+}
+
+// Every line checked (a run that was not cancelled): one statement gives
+// every line of the school its check date and no findings, then the lines
+// with findings get their counts. Otherwise line by line.
+void StoreAllLineCounters(TeachingRun& run, const QVector<std::pair<qsizetype, plausi::RecordCounters>>& counters)
+{
+    core::App& app = run.app;
+    platform::db::Database* db = app.db.SurveyDb.get();
+    bool each = counters.size() != run.records().size() || !db;
+    if (!each) {
+        each = !db->execute(QStringLiteral("UPDATE Satz71 SET HFehler = 0, MFehler = 0, Hinweis = 0, geprüft = ? "
+                                           "WHERE zSNR = ?;"),
+                            {app.today(), app.school.CurrentSchoolNumber})
+                    .ok();
+    }
+    for (const auto& [index, n] : counters) {
+        if (each || n.hard != 0 || n.must != 0 || n.hints != 0)
+            (void)StoreLineCounters(app, run.records().at(index), n);
+    }
+}
+
+void LoadRunRuleTables(core::App& app)
+{
+    // The attached school forms are read again at every run, but at
+    // vocational colleges.
+    if (!app.school.IsVocationalCollege)
+        plausi::LoadAttachedSchoolForms(app);
+    plausi::LoadRuleTablesOf(app, plausi::RuleTableRun::Teaching);
+}
+
+void ReleaseRunRuleTables(core::App& app)
+{
+    plausi::ReleaseRuleTablesOf(app, plausi::RuleTableRun::Teaching);
+    app.school.AttachedSchoolForms.clear();
+    app.school.AttachedSchoolFormCount = 0;
+}
+
+// Bildungsbereich is read again by every run.
+void ReleaseEducationAreas(core::App& app)
+{
+    for (const plausi::RunRuleTable& t : plausi::RuleTablesOfRun(app, plausi::RuleTableRun::Teaching))
+        if (t.loader == u"Bildungsbereich")
+            plausi::State(app).rules.release(t.rows);
+}
+
+}  // namespace
+
+int TeachingDomainQuestions::count(core::App& app, platform::db::Database* db, const QString& statement,
+                                   const QVariantList& params)
+{
+    QString reason;
+    if (db) {
+        auto n = db->countRows(statement, params);
+        if (n.ok())
+            return static_cast<int>(n.value());
+        reason = n.error().description;
+    } else {
+        reason = QStringLiteral("Die Datenbank ist nicht geöffnet.");
+    }
+    report(app, reason);
+    return -1;
+}
+
+void TeachingDomainQuestions::report(core::App& app, const QString& reason)
+{
+    if (m_reported)
+        return;
+    m_reported = true;
+    app.ui.show({.text = u"Fehler bei DCount: " + reason});
+}
+
+const TeachingRunData::Unit& UnitOf(TeachingRun& run, const QString& unitNumber)
+{
+    static const TeachingRunData::Unit none;
+    const auto& units = UnitsOf(run);
+    const auto it = units.constFind(unitNumber);
+    return it == units.cend() ? none : *it;
+}
+
+bool UnitHasStudentLine(TeachingRun& run, const QString& unitNumber)
+{
+    const auto& units = UnitsOf(run);
+    const auto it = units.constFind(unitNumber);
+    return it != units.cend() && it->pupilLine;
+}
+
+bool UnitHasTeamTeachingLine(TeachingRun& run, const QString& unitNumber)
+{
+    const auto& units = UnitsOf(run);
+    const auto it = units.constFind(unitNumber);
+    return it != units.cend() && it->teamLine;
+}
+
+UnitMainLine FindUnitMainLine(TeachingRun& run, const QString& unitNumber)
+{
+    const auto& units = UnitsOf(run);
+    const auto it = units.constFind(unitNumber);
+    if (it == units.cend() || it->lastMainLine < 0)
+        return {};
+    const LessonCheckRow& l = run.records().at(it->lastMainLine);
+    return {l.U71JG, l.U71P, l.U71AG, l.U71WST, l.U71FACH, l.U71LEHK, l.U71BU, l.U71BG, l.U71FREMD};
+}
+
+QString TeachingRecordKey(const LessonCheckRow& line)
+{
+    return line.U71UENR + line.U71SatzID;
+}
+
+const TeachingCheckFunctions& TeachingChecks()
+{
+    static const TeachingCheckFunctions functions = [] {
+        TeachingCheckFunctions f;
+        for (const TeachingCheckGroup* group :
+             {&VocationalStructureChecks(), &ExplanationFileChecks(), &ClassCoverageChecks()}) {
+            for (const auto& [name, check] : group->rows)
+                f.rows.insert(QLatin1String(name), check);
+            for (const auto& [name, check] : group->wholeSurvey)
+                f.wholeSurvey.insert(QLatin1String(name), check);
+        }
+        return f;
+    }();
+    return functions;
+}
+
+TeachingRunDefinition TeachingCheckRunDefinition(core::App& app, const plausi::data::OpenSurveyWindows& windows,
+                                                 const TeachingCheckFunctions& functions)
+{
+    TeachingRunDefinition def;
+    def.beleg = kTeachingBeleg;
+    def.wholeFormId = kTeachingWholeSurveyId;
+    def.checkedFlag = kTeachingBelegFlagCode;
+    def.loadingStatus = QStringLiteral("Lese Unterrichtsdaten ein");
+    def.loadRuleTables = LoadRunRuleTables;
+    def.releaseRuleTables = ReleaseRunRuleTables;
+    def.releaseAfterEveryRun = ReleaseEducationAreas;
+    def.loadRecords = [&windows](core::App& a, CheckRunMode mode) {
+        return plausi::data::LoadLessonCheckData(a, mode, windows);
+    };
+    def.loadExtra = [](core::App& a, CheckRunMode) {
+        TeachingRunData d;
+        d.TeacherStatusRows = plausi::data::LoadTeacherStatus(a);
+        d.TeacherQualificationRows = plausi::data::LoadTeacherQualifications(a);
+        d.ClassRows = plausi::data::LoadClassRows(a);
+        d.minuteOption = lid::MinuteCaptions(a);
+        return d;
+    };
+    // Mode 0 checks the line under the cursor; the lines of its unit loaded
+    // after it are there to be read.
+    def.mode0ChecksFirstRecordOnly = true;
+    def.recordKey = TeachingRecordKey;
+    def.progressText = [](const LessonCheckRow& l) { return u"Prüfe UENR " + l.U71UENR; };
+    def.storeCounters = StoreLineCounters;
+    def.storeCountersTogether = true;
+    def.storeCountersBatch = StoreAllLineCounters;
+
+    const bool vocational = app.school.IsVocationalCollege;
+    for (const TeachingStep& step : vocational ? VocationalLineSteps() : OtherLineSteps()) {
+        if (!step.function) {
+            def.recordChecks.append({step.code, nullptr, GuardOf(step.when)});
+            continue;
+        }
+        const TeachingCheck check = functions.rows.value(QLatin1String(step.function));
+        if (!check)
+            continue;
+        def.recordChecks.append({step.code, check, GuardOf(step.when)});
+        if (step.when == StepWhen::Guard)
+            def.gateCodes.append(QLatin1String(step.code));
+    }
+    for (const TeachingStep& step : WholeSurveySteps(app.school)) {
+        if (const TeachingSurveyCheck check = functions.wholeSurvey.value(QLatin1String(step.function)))
+            def.wholeFormChecks.append({step.code, check});
+    }
+    return def;
+}
+
+void RunTeachingChecks(core::App& app, CheckRunMode mode, plausi::SurveyFormView* view,
+                       const TeachingCheckFunctions& functions)
+{
+    const QString form = core::TeachingFormName(app.school);
+    const common::FormsSurveyWindows windows(app.forms);
+    // Mode 0 checks the line under the cursor of the open window only.
+    if (mode == CheckRunMode::CurrentRecord && !windows.window(form))
+        return;
+    if (!view)
+        view = dynamic_cast<plausi::SurveyFormView*>(common::FindSurveyForm(app.forms, form));
+    const TeachingRunDefinition def = TeachingCheckRunDefinition(app, windows, functions);
+    plausi::RunChecks(app, def, mode, view);
+}
+
+void RunTeachingChecks(core::App& app, CheckRunMode mode, plausi::SurveyFormView* view)
+{
+    RunTeachingChecks(app, mode, view, TeachingChecks());
+}
+
+void RegisterTeachingCheckRun()
+{
+    plausi::RegisterSurveyCheckRun(plausi::SurveyCheck::Teaching,
+                                   [](core::App& app, CheckRunMode mode) { RunTeachingChecks(app, mode); });
+}
+
+}  // namespace surveys::uvd::checks

@@ -1,0 +1,342 @@
+// The teaching check run with stand-in checks in every step of its order:
+// which checks run for a line, in which order and under which conditions,
+// what it loads, which findings it replaces and the counts it writes.
+#include "TeachingCheckHarness.h"
+
+#include "plausi/PlausiState.h"
+#include "support/GoldenFiles.h"
+
+#include <array>
+#include <stdexcept>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+using namespace surveys::uvd::checks;
+using plausi::CheckRunMode;
+using plausi::data::LessonCheckRow;
+using uvd_testing::FakeTeachingView;
+using uvd_testing::TeachingRunFixture;
+
+namespace {
+
+// Every function name of the order, each with a stand-in that notes its
+// call as "<unit>/<kind>:<name>" and fails where the test says so.
+struct StandIns {
+    QStringList names;
+    QStringList calls;
+    QSet<QString> failing;   // "<name>" or "<name>@<unit>"
+    QSet<QString> throwing;  // the same
+    bool fails(const QString& name, const QString& unit) const
+    {
+        return failing.contains(name) || failing.contains(name + u'@' + unit);
+    }
+    bool throws(const QString& name, const QString& unit) const
+    {
+        return throwing.contains(name) || throwing.contains(name + u'@' + unit);
+    }
+};
+StandIns* g_standIns = nullptr;
+
+template <std::size_t N>
+bool LineStandIn(TeachingRun& run, const LessonCheckRow& line)
+{
+    const QString& name = g_standIns->names.at(N);
+    g_standIns->calls.append(line.U71UENR + u'/' + line.U71ZM + u':' + name);
+    if (g_standIns->throws(name, line.U71UENR))
+        throw std::runtime_error("stand-in");
+    if (!g_standIns->fails(name, line.U71UENR))
+        return true;
+    run.record(name);
+    return false;
+}
+
+template <std::size_t N>
+bool SurveyStandIn(TeachingRun& run)
+{
+    const QString& name = g_standIns->names.at(N);
+    g_standIns->calls.append(u"*:" + name);
+    if (!g_standIns->fails(name, QString()))
+        return true;
+    run.record(name);
+    return false;
+}
+
+constexpr std::size_t kMaxStandIns = 256;
+
+template <std::size_t... I>
+TeachingCheckFunctions MakeStandIns(std::index_sequence<I...>)
+{
+    static const std::array<TeachingCheck, sizeof...(I)> lines{&LineStandIn<I>...};
+    static const std::array<TeachingSurveyCheck, sizeof...(I)> surveys{&SurveyStandIn<I>...};
+    TeachingCheckFunctions f;
+    QSet<QString> seen;
+    const core::SchoolContext kinds[] = {
+        [] { core::SchoolContext s; s.IsVocationalCollege = true; return s; }(),
+        [] { core::SchoolContext s; s.IsWaldorfSchool = true; return s; }(),
+        core::SchoolContext(),
+    };
+    QList<TeachingStep> steps = VocationalLineSteps() + OtherLineSteps();
+    for (const core::SchoolContext& k : kinds)
+        steps += WholeSurveySteps(k);
+    for (const TeachingStep& s : steps) {
+        if (!s.function || seen.contains(QLatin1String(s.function)))
+            continue;
+        const QString name = QLatin1String(s.function);
+        seen.insert(name);
+        const std::size_t n = static_cast<std::size_t>(g_standIns->names.size());
+        Q_ASSERT(n < kMaxStandIns);
+        g_standIns->names.append(name);
+        f.rows.insert(name, lines[n]);
+        f.wholeSurvey.insert(name, surveys[n]);
+    }
+    return f;
+}
+
+class TeachingCheckRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_standIns = &standIns;
+        functions = MakeStandIns(std::make_index_sequence<kMaxStandIns>());
+    }
+    void TearDown() override { g_standIns = nullptr; }
+
+    // The calls as one line per checked line (and one for the whole survey).
+    QString callList() const
+    {
+        QString out;
+        QString unit;
+        for (const QString& call : standIns.calls) {
+            const qsizetype colon = call.indexOf(u':');
+            const QString u = call.left(colon);
+            if (out.isEmpty() || u != unit) {
+                if (!out.isEmpty())
+                    out += u'\n';
+                out += (u.isEmpty() ? QStringLiteral("(leer)") : u) + u':';
+                unit = u;
+            }
+            out += u' ' + call.mid(colon + 1);
+        }
+        return out + u'\n';
+    }
+
+    StandIns standIns;
+    TeachingCheckFunctions functions;
+};
+
+// The lines of every school kind's case: a unit with a main line, a pupil
+// and a team-teaching line, and units where a guard, UA013 or UKA fails.
+struct OrderCase {
+    const char* schoolForm;
+    QStringList failing;
+    bool minutes = false;
+};
+
+TEST_F(TeachingCheckRunTest, EachSchoolKindRunsItsStepsInOrder)
+{
+    const OrderCase cases[] = {
+        // GG stops unit 12 at once, GA1 unit 0003 after GG; GA2 unit 0004.
+        {"BK", {QStringLiteral("GG@12"), QStringLiteral("GA1@0003"), QStringLiteral("GA2@0004")}},
+        {"BK", {}, true},
+        {"G ", {QStringLiteral("UA013@0002"), QStringLiteral("UKA@0003")}},
+        {"GY", {QStringLiteral("UA013@0002")}},
+        {"S ", {}},
+        {"WB", {}},
+        {"FW", {QStringLiteral("UA013@0002"), QStringLiteral("UKA@0003")}},
+    };
+    QByteArray golden;
+    for (const OrderCase& c : cases) {
+        for (const CheckRunMode mode : {CheckRunMode::AllRecords, CheckRunMode::CurrentRecord}) {
+            TeachingRunFixture f(QString::fromLatin1(c.schoolForm));
+            f.t.app.options.MinuteModel = c.minutes;
+            standIns.calls.clear();
+            standIns.failing = QSet<QString>(c.failing.cbegin(), c.failing.cend());
+            f.line(QStringLiteral("0001"), QStringLiteral("H"));
+            f.line(QStringLiteral("0001"), QStringLiteral("F"));
+            const int team = f.line(QStringLiteral("0001"), QStringLiteral("T"));
+            f.line(QStringLiteral("0002"), QStringLiteral("F"));
+            f.line(QStringLiteral("0003"), QStringLiteral("H"));
+            f.line(QStringLiteral("0004"), QStringLiteral("H"));
+            f.line(QStringLiteral("12"), QStringLiteral("H"));
+            // Mode 0 on the team-teaching line of unit 0001.
+            f.openWindowOn({{QStringLiteral("U71ZM"), QStringLiteral("T")},
+                            {QStringLiteral("U71UENR"), QStringLiteral("0001")},
+                            {QStringLiteral("U71SatzID"), QString::number(team)}});
+            f.run(mode, functions);
+            golden += QStringLiteral("== %1%2, Modus %3 ==\n")
+                          .arg(QLatin1String(c.schoolForm).trimmed(), c.minutes ? QStringLiteral(" (Minuten)") : QString())
+                          .arg(static_cast<int>(mode))
+                          .toUtf8();
+            golden += callList().toUtf8();
+        }
+    }
+    testing_support::ExpectGoldenFile(QStringLiteral("surveys/uvd/teaching-check-order.txt"), golden);
+}
+
+TEST_F(TeachingCheckRunTest, ModeZeroOnAFollowLineReplacesOnlyItsOwnFindings)
+{
+    TeachingRunFixture f(QStringLiteral("BK"));
+    f.line(QStringLiteral("0001"), QStringLiteral("H"));
+    const int pupil = f.line(QStringLiteral("0001"), QStringLiteral("F"));
+    f.finding(QStringLiteral("00011"), QStringLiteral("OLD"));
+    f.finding(u"0001" + QString::number(pupil), QStringLiteral("OLD"));
+    f.finding(kTeachingWholeSurveyId, QStringLiteral("OLD"));
+    f.openWindowOn({{QStringLiteral("U71ZM"), QStringLiteral("F")},
+                    {QStringLiteral("U71UENR"), QStringLiteral("0001")},
+                    {QStringLiteral("U71SatzID"), QString::number(pupil)}});
+    standIns.failing = {QStringLiteral("GB2")};
+    f.t.keyTables(QStringLiteral("INSERT INTO FehlerTabelle_2014 (FC, MK, BC, SF, Quilma_KVQPC) VALUES "
+                                 "('GB2', 'M', 7, 'BK', 1)"));
+    FakeTeachingView view;
+    f.run(CheckRunMode::CurrentRecord, functions, &view);
+    EXPECT_EQ(f.findings(), (QStringList{QStringLiteral("00011|OLD|1"), QStringLiteral("00012|GB2|2"),
+                                         QStringLiteral("UVD-Gesamtfehler|OLD|1")}));
+    // Only the line under the cursor is checked, its main line is there to
+    // be read.
+    EXPECT_EQ(standIns.calls.count(QStringLiteral("0001/F:GG")), 1);
+    for (const QString& call : std::as_const(standIns.calls))
+        EXPECT_TRUE(call.startsWith(u"0001/F:")) << call.toStdString();
+    ASSERT_EQ(view.stored.size(), 1);
+    EXPECT_EQ(view.stored[0].must, 1);
+    EXPECT_TRUE(view.shown.isEmpty());
+    EXPECT_EQ(f.t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE Not IsNull(geprüft)")).toInt(), 0);
+    auto flag = f.t.app.db.AdminDb->scalar(QStringLiteral("SELECT UVD223 FROM PLTabelle"));
+    ASSERT_TRUE(flag.ok());
+    EXPECT_FALSE(flag.value().toBool());
+}
+
+TEST_F(TeachingCheckRunTest, ModeOneWithoutLinesStillChecksTheWholeSurvey)
+{
+    TeachingRunFixture f(QStringLiteral("G "));
+    f.finding(QStringLiteral("00011"), QStringLiteral("OLD"));
+    f.finding(kTeachingWholeSurveyId, QStringLiteral("OLD"));
+    standIns.failing = {QStringLiteral("UKD1")};
+    FakeTeachingView view;
+    f.run(CheckRunMode::AllRecords, functions, &view);
+    EXPECT_EQ(f.findings(), QStringList{QStringLiteral("UVD-Gesamtfehler|UKD1|1")});
+    EXPECT_EQ(standIns.calls.first(), QStringLiteral("*:UI2"));
+    EXPECT_EQ(view.shown, QList<bool>{true});
+    EXPECT_EQ(view.painted.size(), 1);
+    auto flag = f.t.app.db.AdminDb->scalar(QStringLiteral("SELECT UVD223 FROM PLTabelle"));
+    ASSERT_TRUE(flag.ok());
+    EXPECT_TRUE(flag.value().toBool());
+}
+
+TEST_F(TeachingCheckRunTest, ACleanWholeSurveyHidesTheButtonAndLeavesItsColour)
+{
+    TeachingRunFixture f(QStringLiteral("GY"));
+    FakeTeachingView view;
+    f.run(CheckRunMode::AllRecords, functions, &view);
+    EXPECT_EQ(view.shown, QList<bool>{false});
+    EXPECT_TRUE(view.painted.isEmpty());
+}
+
+// A cancelled run keeps the findings of the lines it did not reach (they
+// are replaced only for what was checked), runs no whole-survey check and
+// leaves the form unchecked.
+TEST_F(TeachingCheckRunTest, ACancelledRunKeepsWhatItDidNotReach)
+{
+    TeachingRunFixture f(QStringLiteral("G "));
+    const int id = f.line(QStringLiteral("0001"), QStringLiteral("H"));
+    f.finding(u"0001" + QString::number(id), QStringLiteral("OLD"));
+    f.finding(kTeachingWholeSurveyId, QStringLiteral("OLD"));
+    f.t.app.UserCancelled = true;
+    FakeTeachingView view;
+    f.run(CheckRunMode::AllRecords, functions, &view);
+    EXPECT_TRUE(standIns.calls.isEmpty());
+    EXPECT_EQ(f.findings(), (QStringList{u"0001" + QString::number(id) + u"|OLD|1",
+                                         QStringLiteral("UVD-Gesamtfehler|OLD|1")}));
+    EXPECT_TRUE(view.shown.isEmpty());
+    auto flag = f.t.app.db.AdminDb->scalar(QStringLiteral("SELECT UVD223 FROM PLTabelle"));
+    ASSERT_TRUE(flag.ok());
+    EXPECT_FALSE(flag.value().toBool());
+}
+
+// A check that fails in itself is reported and the run goes on; a guard
+// that fails so has found nothing and does not stop the line.
+TEST_F(TeachingCheckRunTest, AFailingCheckIsReportedAndTheRunGoesOn)
+{
+    TeachingRunFixture f(QStringLiteral("BK"));
+    f.line(QStringLiteral("0001"), QStringLiteral("H"));
+    standIns.throwing = {QStringLiteral("GA1"), QStringLiteral("HA6")};
+    standIns.failing = {QStringLiteral("HA7")};
+    f.run(CheckRunMode::AllRecords, functions);
+    ASSERT_EQ(f.t.ui.messages.size(), 2);
+    EXPECT_EQ(f.t.ui.messages[0].text, QStringLiteral("Fehler beim Ausführen des PL-Fehlers GA1"));
+    EXPECT_EQ(f.t.ui.messages[0].title, QStringLiteral("Achtung"));
+    EXPECT_EQ(f.t.ui.messages[1].text, QStringLiteral("Fehler beim Ausführen des PL-Fehlers HA6"));
+    EXPECT_TRUE(standIns.calls.contains(QStringLiteral("0001/H:GA2")));
+    EXPECT_TRUE(standIns.calls.contains(QStringLiteral("0001/H:UUKK1")));
+    EXPECT_EQ(f.findings(), QStringList{QStringLiteral("00011|HA7| ")});
+}
+
+// Every line gets its own counts and the check date by its id, a line
+// without unit number too; the findings carry unit number and id.
+TEST_F(TeachingCheckRunTest, ModeOneWritesEachLinesCountsAndCheckDate)
+{
+    TeachingRunFixture f(QStringLiteral("G "));
+    for (const char* row : {"('TA001', 'H', 7, 'G ', 1)", "('TA002', 'M', 7, 'G ', 1)", "('TA003', 'K', 7, 'G ', 1)"})
+        f.t.keyTables(u"INSERT INTO FehlerTabelle_2014 (FC, MK, BC, SF, Quilma_KVQPC) VALUES " + QLatin1String(row));
+    const int a = f.line(QStringLiteral("0001"), QStringLiteral("H"));
+    const int b = f.line(QStringLiteral("0002"), QStringLiteral("H"));
+    f.lineWithoutUnit(QStringLiteral("F"));
+    const int c = f.lastId;
+    standIns.failing = {QStringLiteral("TA001@0001"), QStringLiteral("TA002@0001"), QStringLiteral("TA003@"),
+                        QStringLiteral("TA004@0002")};
+    f.run(CheckRunMode::AllRecords, functions);
+    const auto counts = [&](int id) {
+        return f.t
+            .surveyValue(QStringLiteral("SELECT HFehler & ',' & MFehler & ',' & Hinweis & ',' & "
+                                        "IIf(IsNull(geprüft), '-', Format(geprüft, 'dd.mm.yyyy')) FROM Satz71 "
+                                        "WHERE U71SatzID = ?"),
+                         {id})
+            .toString();
+    };
+    EXPECT_EQ(counts(a), QStringLiteral("1,1,0,02.05.2023"));
+    EXPECT_EQ(counts(b), QStringLiteral("0,0,0,02.05.2023"));  // TA004 has no catalogue row
+    EXPECT_EQ(counts(c), QStringLiteral("0,0,1,02.05.2023"));
+    EXPECT_EQ(f.findings(), (QStringList{u"0001" + QString::number(a) + u"|TA001|1",
+                                         u"0001" + QString::number(a) + u"|TA002|2",
+                                         u"0002" + QString::number(b) + u"|TA004| ", QString::number(c) + u"|TA003|3"}));
+    EXPECT_TRUE(f.t.ui.statusHistory.contains(QStringLiteral("Prüfe UENR 0002, bitte warten...")));
+}
+
+// The run reads the school's teachers, qualifications and classes afresh;
+// Bildungsbereich is given back after every run, the catalogue and most
+// tables after a run in mode 1.
+TEST_F(TeachingCheckRunTest, TheRunLoadsItsDataAndGivesBackItsTables)
+{
+    TeachingRunFixture f(QStringLiteral("FW"));
+    f.line(QStringLiteral("0001"), QStringLiteral("H"));
+    f.classRow({{QStringLiteral("K81JG"), QStringLiteral("05")}, {QStringLiteral("K81S"), 20}});
+    // The probe notes in minuteOption whether Bildungsbereich was loaded.
+    TeachingRunData seen;
+    TeachingCheckFunctions probe = functions;
+    static TeachingRunData* s_seen = nullptr;
+    s_seen = &seen;
+    probe.rows.insert(QStringLiteral("TA001"), [](TeachingRun& run, const LessonCheckRow&) {
+        s_seen->ClassRows = run.extra().ClassRows;
+        s_seen->TeacherStatusRows = run.extra().TeacherStatusRows;
+        s_seen->minuteOption = plausi::State(run.app).rules.count(QStringLiteral("Bildungsbereich")) > 0;
+        return true;
+    });
+    f.t.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK, L61AND) VALUES (?, 'ABC', '1')"), {f.school()});
+    f.openWindowOn({{QStringLiteral("U71ZM"), QStringLiteral("H")}, {QStringLiteral("U71UENR"), QStringLiteral("0001")},
+                    {QStringLiteral("U71SatzID"), QStringLiteral("1")}});
+    f.run(CheckRunMode::CurrentRecord, probe);
+    ASSERT_EQ(seen.ClassRows.size(), 1);
+    EXPECT_EQ(seen.ClassRows[0].K81JG, QStringLiteral("05"));
+    EXPECT_EQ(seen.ClassRows[0].K81S, 20);
+    ASSERT_EQ(seen.TeacherStatusRows.size(), 1);
+    EXPECT_EQ(seen.TeacherStatusRows[0].L61AND, QStringLiteral("1"));
+    const plausi::RuleTables& rules = plausi::State(f.t.app).rules;
+    EXPECT_TRUE(seen.minuteOption) << "Bildungsbereich loaded while the run checks";
+    EXPECT_EQ(rules.count(QStringLiteral("Bildungsbereich")), 0);
+    EXPECT_GT(rules.count(QStringLiteral("ZulKuArt")), 0);  // stays after mode 0
+    f.run(CheckRunMode::AllRecords, probe);
+    EXPECT_EQ(rules.count(QStringLiteral("ZulKuArt")), 0);
+    EXPECT_FALSE(plausi::State(f.t.app).catalogue.loaded);
+}
+
+}  // namespace
