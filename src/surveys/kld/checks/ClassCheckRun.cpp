@@ -285,6 +285,7 @@ const QList<ClassCheck>& GeneralClassChecks()
         all += MixedGradeChecks();
         all += ClassCodeChecks();
         all += SchoolStructureChecks();
+        all += TrackChecks();
         all += CodeCombinationChecks();
         return all;
     }();

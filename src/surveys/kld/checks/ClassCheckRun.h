@@ -102,6 +102,12 @@ public:
     // the school's pupils by special-needs focus, asked once each.
     QHash<QString, std::pair<int, QString>> addressMarks;
     QHash<QString, int> focusPupils;
+    // The track checks' school-wide answers: the date of the school's
+    // operation key, whether the directory grants one of the five upper
+    // tracks of an "SK" school, and the further "H" structures.
+    std::optional<QString> operationKeyDate;
+    std::optional<int> upperTracksGranted;
+    std::optional<int> furtherHTracks;
 };
 
 // The per-class checks of schools that are not vocational colleges, of

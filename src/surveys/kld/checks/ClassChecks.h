@@ -186,6 +186,32 @@ bool BU(ClassRun& run, const ClassCheckRow& c);
 bool BV(ClassRun& run, const ClassCheckRow& c);
 bool BW3(ClassRun& run, const ClassCheckRow& c);
 
+// --- the track against the grade and the directory's grants
+
+bool BZ65(ClassRun& run, const ClassCheckRow& c);
+bool BZ726(ClassRun& run, const ClassCheckRow& c);
+bool BZBG2(ClassRun& run, const ClassCheckRow& c);
+bool BZBG3(ClassRun& run, const ClassCheckRow& c);
+bool BZBG4(ClassRun& run, const ClassCheckRow& c);
+bool BZGM7(ClassRun& run, const ClassCheckRow& c);
+bool BZGM8(ClassRun& run, const ClassCheckRow& c);
+bool BZGM9(ClassRun& run, const ClassCheckRow& c);
+bool BZKR1(ClassRun& run, const ClassCheckRow& c);
+bool BZKR2(ClassRun& run, const ClassCheckRow& c);
+bool BZSK1(ClassRun& run, const ClassCheckRow& c);
+bool BZSK3(ClassRun& run, const ClassCheckRow& c);
+bool BZSK4(ClassRun& run, const ClassCheckRow& c);
+bool BZSK8(ClassRun& run, const ClassCheckRow& c);
+bool BZSK9(ClassRun& run, const ClassCheckRow& c);
+bool BZR1(ClassRun& run, const ClassCheckRow& c);
+
+// The six date checks read one table: by the date of the school's operation
+// key (SchBetrSchlDatum, yyyymmdd), the grades in which a class fails each
+// check. A date the table does not list, the empty one included, holds no
+// grade.
+enum class TrackDateColumn { BZGM8, BZGM9, BZSK3, BZSK4, BZSK8, BZSK9 };
+bool TrackDateTableHolds(const QString& date, TrackDateColumn column, const QString& grade);
+
 // --- combinations of codes and the address mark
 
 bool CheckCA1(ClassRun& run, const ClassCheckRow& c);
@@ -215,6 +241,7 @@ const QList<ClassCheck>& PartClassStructureChecks();
 const QList<ClassCheck>& MixedGradeChecks();
 const QList<ClassCheck>& ClassCodeChecks();
 const QList<ClassCheck>& SchoolStructureChecks();
+const QList<ClassCheck>& TrackChecks();
 const QList<ClassCheck>& CodeCombinationChecks();
 
 }  // namespace surveys::kld::checks

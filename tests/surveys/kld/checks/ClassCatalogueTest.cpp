@@ -150,6 +150,23 @@ const QHash<QString, QStringList>& RestrictedCodes()
         {QStringLiteral("BI"), forms({"GY", "GE"})},
         {QStringLiteral("BV"), QStringList()},
         {QStringLiteral("BW3"), forms({"G ", "GY", "GE"})},
+        // the track ("SK" and "R " are no demo forms)
+        {QStringLiteral("BZ65"), forms({"GY"})},
+        {QStringLiteral("BZ726"), forms({"GY"})},
+        {QStringLiteral("BZBG2"), forms({"GY"})},
+        {QStringLiteral("BZBG3"), forms({"GY"})},
+        {QStringLiteral("BZBG4"), forms({"GY"})},
+        {QStringLiteral("BZGM7"), forms({"GE"})},
+        {QStringLiteral("BZGM8"), forms({"GE"})},
+        {QStringLiteral("BZGM9"), forms({"GE"})},
+        {QStringLiteral("BZKR1"), forms({"S ", "FW"})},
+        {QStringLiteral("BZKR2"), forms({"S ", "FW"})},
+        {QStringLiteral("BZSK1"), QStringList()},
+        {QStringLiteral("BZSK3"), QStringList()},
+        {QStringLiteral("BZSK4"), QStringList()},
+        {QStringLiteral("BZSK8"), forms({"GE"})},
+        {QStringLiteral("BZSK9"), forms({"GE"})},
+        {QStringLiteral("BZR1"), QStringList()},
         // combinations of codes and the address mark ("H ", "V ", "R ", "SK" and
         // "PS" are no demo forms)
         {QStringLiteral("CB"), QStringList()},
