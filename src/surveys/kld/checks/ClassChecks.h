@@ -230,6 +230,29 @@ bool ES1(ClassRun& run, const ClassCheckRow& c);
 bool ES2(ClassRun& run, const ClassCheckRow& c);
 bool ES3(ClassRun& run, const ClassCheckRow& c);
 
+// --- the origin school numbers of the class's origin rows (main survey)
+//
+// The vocational sequence calls FA100, FA101, FA109 and FA115 with a class
+// row whose K81JG and K81P are empty.
+
+bool FA100(ClassRun& run, const ClassCheckRow& c);
+bool FA101(ClassRun& run, const ClassCheckRow& c);
+bool FA102(ClassRun& run, const ClassCheckRow& c);
+bool FA103(ClassRun& run, const ClassCheckRow& c);
+bool FA104(ClassRun& run, const ClassCheckRow& c);
+bool FA105(ClassRun& run, const ClassCheckRow& c);
+bool FA106(ClassRun& run, const ClassCheckRow& c);
+bool FA107(ClassRun& run, const ClassCheckRow& c);
+bool FA108(ClassRun& run, const ClassCheckRow& c);
+bool FA109(ClassRun& run, const ClassCheckRow& c);
+bool FA110(ClassRun& run, const ClassCheckRow& c);
+bool FA111(ClassRun& run, const ClassCheckRow& c);
+bool FA112(ClassRun& run, const ClassCheckRow& c);
+bool FA113(ClassRun& run, const ClassCheckRow& c);
+bool FA114(ClassRun& run, const ClassCheckRow& c);
+bool FA115(ClassRun& run, const ClassCheckRow& c);
+bool FA118(ClassRun& run, const ClassCheckRow& c);
+
 // A part-class mark as BA413 reads it: digits only, from 1 to 99.
 bool IsPartClassNumber(const QString& mark);
 
@@ -243,5 +266,6 @@ const QList<ClassCheck>& ClassCodeChecks();
 const QList<ClassCheck>& SchoolStructureChecks();
 const QList<ClassCheck>& TrackChecks();
 const QList<ClassCheck>& CodeCombinationChecks();
+const QList<ClassCheck>& OriginNumberChecks();
 
 }  // namespace surveys::kld::checks
