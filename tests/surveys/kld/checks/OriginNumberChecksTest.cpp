@@ -4,6 +4,7 @@
 
 #include "platform/ini/IniFile.h"
 #include "plausi/PlausiState.h"
+#include "support/SampleSurveyRows.h"
 
 #include <gtest/gtest.h>
 
@@ -300,6 +301,36 @@ TEST_F(OriginNumberChecksTest, TheOriginBlockRunsInTheMainSurveyBehindTheClassCo
     EXPECT_EQ(failingIds(otherSurvey, {Class(u"07"_s, u"A"_s)}, FA100, "FA100", std::nullopt,
                          OriginNumberChecks().front().guard),
               QStringList());
+}
+
+}  // namespace
+
+namespace {
+
+// The demo primary school's classes reach the origin block with their
+// origin rows, which name no school but carry pupils.
+TEST_F(OriginNumberChecksTest, TheDemoPrimarySchoolsOriginRowsRecordTheirFindings)
+{
+    testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb, {u"Satz81"_s, u"Satz82"_s});
+    t.app.SurveyNumber = 4;
+    const ClassRunDefinition def = ClassCheckRunDefinition(t.app, windows);
+    plausi::RunChecks(t.app, def, plausi::CheckRunMode::AllRecords);
+    QStringList found;
+    auto rs = t.app.db.AdminDb->openRecordset(u"SELECT ID & '|' & Trim(Symbol) & '|' & Info FROM PlausiTabelle WHERE "
+                                              u"zSNR = '100001' And Beleg = 8 And Left(Symbol, 2) = 'FA' ORDER BY ID, "
+                                              u"Symbol"_s);
+    ASSERT_TRUE(rs.ok());
+    for (; !rs.value()->eof(); (void)rs.value()->moveNext())
+        found.append(rs.value()->value(0).toString());
+    // Grades 3 and 4 take no pupil from the school itself: FA112.
+    QStringList expected;
+    for (const QString& id : {u"03A"_s, u"04A"_s, u"1EA"_s, u"2EA"_s}) {
+        expected.append(id + u"|FA100|Herk.-Schulnr.  Herk.-SF KT Herk.-Art 1"_s);
+        expected.append(id + u"|FA101| Herk.-Schulnr.   Herk.-SF KT Herk.-Art 1"_s);
+        if (id.startsWith(u'0'))
+            expected.append(id + u"|FA112| "_s);
+    }
+    EXPECT_EQ(found, expected);
 }
 
 }  // namespace
