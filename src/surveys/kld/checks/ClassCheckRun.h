@@ -124,6 +124,15 @@ public:
         QString operationDate;
     };
     QHash<QString, DirectorySchool> originSchools;
+    // The origin rows of the class under check (pointers into originRows),
+    // taken once per class.
+    struct ClassOrigins {
+        qsizetype classIndex = -1;
+        const void* source = nullptr;
+        QVector<const plausi::data::OriginCheckRow*> byClassKey;
+        QVector<const plausi::data::OriginCheckRow*> byGeneralKey;
+    };
+    ClassOrigins classOrigins;
     QHash<QString, bool> otherPrimarySchools;
     QHash<QString, double> originDistances;
     std::optional<QString> ownMunicipality;
