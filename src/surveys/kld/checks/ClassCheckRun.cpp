@@ -309,6 +309,7 @@ const QList<ClassCheck>& GeneralClassChecks()
         all += TrackChecks();
         all += CodeCombinationChecks();
         all += OriginNumberChecks();
+        all += OriginFormChecks();
         return all;
     }();
     return checks;

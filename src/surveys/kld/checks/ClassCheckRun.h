@@ -122,6 +122,7 @@ public:
         bool found = false;
         QString operationKey;
         QString operationDate;
+        QString schoolFormNumber;  // SF
     };
     QHash<QString, DirectorySchool> originSchools;
     // The origin rows of the class under check (pointers into originRows),
@@ -138,6 +139,9 @@ public:
     std::optional<QString> ownMunicipality;
     std::optional<bool> noBoardingPupils;
     std::optional<QString> referenceDate;
+    // Whether an origin school has a further school form with one of the
+    // foci BL, GH, SG, SH, by number.
+    QHash<QString, bool> originFurtherFoci;
 };
 
 // The per-class checks of schools that are not vocational colleges, of

@@ -253,6 +253,28 @@ bool FA114(ClassRun& run, const ClassCheckRow& c);
 bool FA115(ClassRun& run, const ClassCheckRow& c);
 bool FA118(ClassRun& run, const ClassCheckRow& c);
 
+// --- the origin school form, origin kind and recommendation (main survey)
+//
+// FA2, FA3 and FA21 are kept as guards of later origin checks; FA61 to
+// FA63 record their findings and let the class pass. The vocational
+// sequence calls FA31, FA32, FA4 and FA5 with empty K81JG and K81P.
+
+bool FA2(ClassRun& run, const ClassCheckRow& c);
+bool FA21(ClassRun& run, const ClassCheckRow& c);
+bool FA22(ClassRun& run, const ClassCheckRow& c);
+bool FA3(ClassRun& run, const ClassCheckRow& c);
+bool FA3A(ClassRun& run, const ClassCheckRow& c);
+bool FA3B(ClassRun& run, const ClassCheckRow& c);
+bool FA6(ClassRun& run, const ClassCheckRow& c);
+bool FA31(ClassRun& run, const ClassCheckRow& c);
+bool FA32(ClassRun& run, const ClassCheckRow& c);
+bool FA36(ClassRun& run, const ClassCheckRow& c);
+bool FA4(ClassRun& run, const ClassCheckRow& c);
+bool FA5(ClassRun& run, const ClassCheckRow& c);
+bool FA61(ClassRun& run, const ClassCheckRow& c);
+bool FA62(ClassRun& run, const ClassCheckRow& c);
+bool FA63(ClassRun& run, const ClassCheckRow& c);
+
 // A part-class mark as BA413 reads it: digits only, from 1 to 99.
 bool IsPartClassNumber(const QString& mark);
 
@@ -267,5 +289,6 @@ const QList<ClassCheck>& SchoolStructureChecks();
 const QList<ClassCheck>& TrackChecks();
 const QList<ClassCheck>& CodeCombinationChecks();
 const QList<ClassCheck>& OriginNumberChecks();
+const QList<ClassCheck>& OriginFormChecks();
 
 }  // namespace surveys::kld::checks

@@ -2,6 +2,8 @@
 
 #include "surveys/kld/checks/ClassCheckRun.h"
 
+#include "core/App.h"
+
 #include <QString>
 #include <QVector>
 
@@ -51,6 +53,28 @@ inline const QVector<const OriginCheckRow*>& OriginRowsOfGeneralKey(ClassRun& ru
     return OriginsOf(run, c).byGeneralKey;
 }
 
+// The directory's row of an origin school, asked once per number and run.
+inline const ClassRunData::DirectorySchool& DirectoryRow(ClassRun& run, const QString& number)
+{
+    ClassRunData& d = run.extra();
+    auto it = d.originSchools.constFind(number);
+    if (it == d.originSchools.cend()) {
+        core::App& app = run.app;
+        const QStringList row = d.domain.row(app, app.db.SchoolDirectoryDb.get(),
+                                             QStringLiteral("Schulnr, SchBetrSchl, SchBetrSchlDatum, SF"),
+                                             QStringLiteral("DBS"), QStringLiteral("Schulnr = ?"), {number});
+        ClassRunData::DirectorySchool school;
+        if (row.size() == 4) {
+            school.found = !row.at(0).isEmpty();
+            school.operationKey = row.at(1);
+            school.operationDate = row.at(2);
+            school.schoolFormNumber = row.at(3);
+        }
+        it = d.originSchools.insert(number, school);
+    }
+    return *it;
+}
+
 // "Herk.-Schulnr. <K82SNR> Herk.-SF <K82SF> Herk.-Art <K82KART>"
 inline QString InfoA(const OriginCheckRow& o)
 {
@@ -61,6 +85,47 @@ inline QString InfoA(const OriginCheckRow& o)
 inline QString InfoB(const OriginCheckRow& o)
 {
     return u" Herk.-Schulnr. " + o.K82SNR + u"  Herk.-SF " + o.K82SF + u" Herk.-Art " + o.K82KART;
+}
+
+// "Herkunftsart <K82KART>  Herk.-SF <K82SF>"
+inline QString InfoC(const OriginCheckRow& o)
+{
+    return u"Herkunftsart " + o.K82KART + u"  Herk.-SF " + o.K82SF;
+}
+
+// "Herkunftsschulform <K82SF> Herk.-Art <K82KART>"
+inline QString InfoD(const OriginCheckRow& o)
+{
+    return u"Herkunftsschulform " + o.K82SF + u" Herk.-Art " + o.K82KART;
+}
+
+// "Herk.-SF <K82SF> Herk.-Art <K82KART>"
+inline QString InfoE(const OriginCheckRow& o)
+{
+    return u"Herk.-SF " + o.K82SF + u" Herk.-Art " + o.K82KART;
+}
+
+// "Herkunftsschulform <K82SF>  Herk.-Art <K82KART>"
+inline QString InfoF(const OriginCheckRow& o)
+{
+    return u"Herkunftsschulform " + o.K82SF + u"  Herk.-Art " + o.K82KART;
+}
+
+// Records the check's code with the row's detail text for every failing
+// row; whether no row failed.
+template <typename Fails>
+bool RecordPerRow(ClassRun& run, const QVector<const OriginCheckRow*>& rows, const char* code, Fails&& fails,
+                  QString (*info)(const OriginCheckRow&))
+{
+    bool passed = true;
+    for (const OriginCheckRow* o : rows) {
+        if (!fails(*o))
+            continue;
+        run.setInfo(info(*o));
+        run.record(QString::fromLatin1(code));
+        passed = false;
+    }
+    return passed;
 }
 
 // The calendar year whose 1 August begins the survey's school year.

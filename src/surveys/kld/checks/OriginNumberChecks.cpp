@@ -23,27 +23,6 @@ bool AdultEducationOrHospital(const ClassRun& run)
     return run.app.school.IsAdultEducationCollege || run.extra().hospitalSchool;
 }
 
-// The directory's row of an origin school, asked once per number and run.
-const ClassRunData::DirectorySchool& DirectoryRow(ClassRun& run, const QString& number)
-{
-    ClassRunData& d = run.extra();
-    auto it = d.originSchools.constFind(number);
-    if (it == d.originSchools.cend()) {
-        core::App& app = run.app;
-        const QStringList row =
-            d.domain.row(app, app.db.SchoolDirectoryDb.get(), QStringLiteral("Schulnr, SchBetrSchl, SchBetrSchlDatum"),
-                         QStringLiteral("DBS"), QStringLiteral("Schulnr = ?"), {number});
-        ClassRunData::DirectorySchool school;
-        if (row.size() == 3) {
-            school.found = !row.at(0).isEmpty();
-            school.operationKey = row.at(1);
-            school.operationDate = row.at(2);
-        }
-        it = d.originSchools.insert(number, school);
-    }
-    return *it;
-}
-
 // Whether the office's list of other primary schools holds the number;
 // outside vocational colleges only its rows without a school form.
 bool OtherPrimarySchool(ClassRun& run, const QString& number)
@@ -152,19 +131,6 @@ bool SpecialNumberNearDistrict(ClassRun& run, const ClassCheckRow& c, const char
         if (o->K82SNR != QStringView(number) || o->K82S <= 4 || InNeighbouringMunicipality(run, district))
             continue;
         run.setInfo(InfoB(*o));
-        passed = Fail(run, code);
-    }
-    return passed;
-}
-
-bool RecordPerRow(ClassRun& run, const QVector<const OriginCheckRow*>& rows, const char* code,
-                  const std::function<bool(const OriginCheckRow&)>& fails, QString (*info)(const OriginCheckRow&))
-{
-    bool passed = true;
-    for (const OriginCheckRow* o : rows) {
-        if (!fails(*o))
-            continue;
-        run.setInfo(info(*o));
         passed = Fail(run, code);
     }
     return passed;

@@ -185,6 +185,22 @@ const QHash<QString, QStringList>& RestrictedCodes()
         {QStringLiteral("FA114"), forms({"G ", "GY", "GE", "S ", "FW"})},
         {QStringLiteral("FA115"), forms({"G ", "GY", "GE", "S ", "FW"})},
         {QStringLiteral("FA118"), forms({"G ", "GY", "GE", "S ", "FW"})},
+        // the origin school form, kind and recommendation
+        {QStringLiteral("FA2"), forms({"G ", "GY", "GE", "S ", "FW", "WB"})},
+        {QStringLiteral("FA21"), forms({"G ", "GY", "GE", "S ", "FW"})},
+        {QStringLiteral("FA22"), forms({"G ", "GY", "GE", "S ", "FW"})},
+        {QStringLiteral("FA3"), forms({"G ", "GY", "GE", "S ", "FW"})},
+        {QStringLiteral("FA3A"), forms({"WB"})},
+        {QStringLiteral("FA3B"), forms({"WB"})},
+        {QStringLiteral("FA6"), forms({"GY", "GE", "FW"})},
+        {QStringLiteral("FA31"), forms({"G ", "GY", "GE", "S ", "FW"})},
+        {QStringLiteral("FA32"), forms({"G ", "GY", "GE", "S ", "FW"})},
+        {QStringLiteral("FA36"), forms({"WB"})},
+        {QStringLiteral("FA4"), forms({"G ", "GY", "GE", "S ", "FW", "WB"})},
+        {QStringLiteral("FA5"), forms({"G ", "GY", "GE", "S ", "FW", "WB"})},
+        {QStringLiteral("FA61"), forms({"GY", "GE", "FW"})},
+        {QStringLiteral("FA62"), forms({"GY", "GE", "FW"})},
+        {QStringLiteral("FA63"), forms({"GY", "GE", "FW"})},
         // combinations of codes and the address mark ("H ", "V ", "R ", "SK" and
         // "PS" are no demo forms)
         {QStringLiteral("CB"), QStringList()},

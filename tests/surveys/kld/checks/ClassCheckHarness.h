@@ -55,6 +55,23 @@ public:
         return run(school, rows, checks, nullptr, std::nullopt);
     }
 
+    // "<Id>|<code>|<Info>" of every finding of the checks over the rows; an
+    // empty Info is stored as one blank.
+    QStringList findingsWithInfo(const ClassSchool& school, const QList<surveys::kld::checks::ClassCheck>& checks,
+                                 const QVector<plausi::data::ClassCheckRow>& rows)
+    {
+        (void)run(school, rows, checks, nullptr, std::nullopt);
+        QStringList out;
+        auto rs = t.app.db.AdminDb->openRecordset(
+            QStringLiteral("SELECT ID, Trim(Symbol), Info FROM PlausiTabelle WHERE Beleg = 8 AND zSNR = ?"),
+            {t.app.school.CurrentSchoolNumber});
+        if (!rs.ok())
+            return {QStringLiteral("<findings unreadable>")};
+        for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext())
+            out.append(r.value(0).toString() + u'|' + r.value(1).toString() + u'|' + r.value(2).toString());
+        return out;
+    }
+
     QStringList run(const ClassSchool& school, const QVector<plausi::data::ClassCheckRow>& rows,
                     const QList<surveys::kld::checks::ClassCheck>& checks, const char* code,
                     const std::optional<QVector<plausi::data::ClassCheckRow>>& group)

@@ -59,16 +59,7 @@ protected:
     QStringList findings(const ClassSchool& school, const QVector<ClassCheckRow>& rows, surveys_testing::ClassCheckFn check,
                          const char* code)
     {
-        (void)run(school, rows, {{code, check}}, code, std::nullopt);
-        QStringList out;
-        auto rs = t.app.db.AdminDb->openRecordset(
-            u"SELECT ID, Trim(Symbol), Info FROM PlausiTabelle WHERE Beleg = 8 AND zSNR = ?"_s,
-            {t.app.school.CurrentSchoolNumber});
-        if (!rs.ok())
-            return {u"<findings unreadable>"_s};
-        for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext())
-            out.append(r.value(0).toString() + u'|' + r.value(1).toString() + u'|' + r.value(2).toString());
-        return out;
+        return findingsWithInfo(school, {{code, check}}, rows);
     }
 
     void referenceDate(const QString& date)
@@ -317,7 +308,7 @@ TEST_F(OriginNumberChecksTest, TheDemoPrimarySchoolsOriginRowsRecordTheirFinding
     plausi::RunChecks(t.app, def, plausi::CheckRunMode::AllRecords);
     QStringList found;
     auto rs = t.app.db.AdminDb->openRecordset(u"SELECT ID & '|' & Trim(Symbol) & '|' & Info FROM PlausiTabelle WHERE "
-                                              u"zSNR = '100001' And Beleg = 8 And Left(Symbol, 2) = 'FA' ORDER BY ID, "
+                                              u"zSNR = '100001' And Beleg = 8 And Left(Symbol, 3) = 'FA1' ORDER BY ID, "
                                               u"Symbol"_s);
     ASSERT_TRUE(rs.ok());
     for (; !rs.value()->eof(); (void)rs.value()->moveNext())
