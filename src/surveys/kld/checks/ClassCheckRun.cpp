@@ -310,6 +310,7 @@ const QList<ClassCheck>& GeneralClassChecks()
         all += CodeCombinationChecks();
         all += OriginNumberChecks();
         all += OriginFormChecks();
+        all += OriginCountChecks();
         return all;
     }();
     return checks;

@@ -275,6 +275,15 @@ bool FA61(ClassRun& run, const ClassCheckRow& c);
 bool FA62(ClassRun& run, const ClassCheckRow& c);
 bool FA63(ClassRun& run, const ClassCheckRow& c);
 
+// --- the counts of each origin row (main survey)
+
+bool FB(ClassRun& run, const ClassCheckRow& c);
+bool FC1(ClassRun& run, const ClassCheckRow& c);
+bool FC2(ClassRun& run, const ClassCheckRow& c);
+bool FD1(ClassRun& run, const ClassCheckRow& c);
+bool FD2(ClassRun& run, const ClassCheckRow& c);
+bool FD3(ClassRun& run, const ClassCheckRow& c);
+
 // A part-class mark as BA413 reads it: digits only, from 1 to 99.
 bool IsPartClassNumber(const QString& mark);
 
@@ -290,5 +299,6 @@ const QList<ClassCheck>& TrackChecks();
 const QList<ClassCheck>& CodeCombinationChecks();
 const QList<ClassCheck>& OriginNumberChecks();
 const QList<ClassCheck>& OriginFormChecks();
+const QList<ClassCheck>& OriginCountChecks();
 
 }  // namespace surveys::kld::checks

@@ -237,3 +237,51 @@ TEST_F(OriginFormChecksTest, TheRecommendationBelongsToGradesFiveAndSix)
 }
 
 }  // namespace
+
+namespace {
+
+OriginCheckRow Counts(const QString& form, const QString& kind, int pupils, int female, int foreign, int foreignFemale)
+{
+    return OriginCheckRow{.K82KLAKX = u"05A"_s, .K82SNR = u"100101"_s, .K82SF = form, .K82KART = kind,
+                          .K82S = pupils, .K82SW = female, .K82AL = foreign, .K82ALW = foreignFemale};
+}
+
+TEST_F(OriginFormChecksTest, TheCountsOfEachOriginRow)
+{
+    const QVector<ClassCheckRow> fifth = {Class(u"05"_s)};
+    const auto check = [&](const char* code, const QVector<OriginCheckRow>& origins) {
+        return findingsWithInfo(School(u"G ", origins), {RowOf(OriginCountChecks(), code)}, fifth);
+    };
+    // FB: form and kind filled with pupils, or both empty without.
+    EXPECT_EQ(check("FB", {Counts(u"G"_s, u"11"_s, 3, 1, 0, 0), Counts(u""_s, u""_s, 0, 0, 0, 0),
+                           Counts(u"G"_s, u""_s, 3, 1, 0, 0), Counts(u""_s, u"11"_s, 0, 0, 0, 0),
+                           Counts(u"G"_s, u"12"_s, 0, 0, 0, 0), Counts(u""_s, u""_s, 2, 0, 0, 0)}),
+              (QStringList{u"05A|FB|Herkunftschulform G Herk.-Art "_s, u"05A|FB|Herkunftschulform  Herk.-Art 11"_s,
+                           u"05A|FB|Herkunftschulform G Herk.-Art 12"_s, u"05A|FB|Herkunftschulform  Herk.-Art "_s}));
+    struct Case {
+        const char* code;
+        OriginCheckRow failing;
+        OriginCheckRow passing;
+        QString info;
+    };
+    const QList<Case> cases = {
+        {"FC1", Counts(u"G"_s, u"11"_s, 3, 4, 0, 0), Counts(u"G"_s, u"11"_s, 3, 3, 0, 0),
+         u"Herkunftsschulform G Herk.-Art 11"_s},
+        {"FC2", Counts(u"G"_s, u"11"_s, 3, 1, 1, 2), Counts(u"G"_s, u"11"_s, 3, 1, 2, 1),
+         u"Herkunftsschulform G Herk.-Art 11"_s},
+        {"FD1", Counts(u"G"_s, u"11"_s, 3, 1, 4, 0), Counts(u"G"_s, u"11"_s, 3, 1, 3, 0),
+         u"HerkunftsSchulform G Herk.-Art 11"_s},
+        {"FD2", Counts(u"G"_s, u"11"_s, 5, 1, 3, 2), Counts(u"G"_s, u"11"_s, 5, 2, 3, 2),
+         u"Herkunftsschulform G Herk.-Art 11"_s},
+        // more foreign boys (3) than boys (2)
+        {"FD3", Counts(u"G"_s, u"11"_s, 5, 3, 3, 0), Counts(u"G"_s, u"11"_s, 5, 3, 2, 0),
+         u"Herkunftsschulform G Herk.-Art 11"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(check(c.code, {c.failing, c.passing}),
+                  QStringList{u"05A|"_s + QLatin1String(c.code) + u'|' + c.info});
+    }
+}
+
+}  // namespace
