@@ -275,6 +275,27 @@ double ClassDomainQuestions::sum(core::App& app, platform::db::Database* db, con
     return total;
 }
 
+QStringList ClassDomainQuestions::row(core::App& app, platform::db::Database* db, const QString& columns,
+                                      const QString& domain, const QString& criteria, const QVariantList& params)
+{
+    if (!db) {
+        report(app, "DLookup", QStringLiteral("Die Datenbank ist nicht geöffnet."));
+        return {};
+    }
+    auto rs = db->openRecordset(Statement(columns, domain, criteria), params);
+    if (!rs.ok()) {
+        report(app, "DLookup", rs.error().description);
+        return {};
+    }
+    const platform::db::Recordset& r = *rs.value();
+    QStringList texts;
+    if (r.eof())
+        return texts;
+    for (int i = 0; i < r.fieldCount(); ++i)
+        texts.append(platform::db::toText(r.value(i)));
+    return texts;
+}
+
 const QList<ClassCheck>& GeneralClassChecks()
 {
     static const QList<ClassCheck> checks = [] {
@@ -285,7 +306,11 @@ const QList<ClassCheck>& GeneralClassChecks()
         all += MixedGradeChecks();
         all += ClassCodeChecks();
         all += SchoolStructureChecks();
+        all += TrackChecks();
         all += CodeCombinationChecks();
+        all += OriginNumberChecks();
+        all += OriginFormChecks();
+        all += OriginCountChecks();
         return all;
     }();
     return checks;

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVector>
 
@@ -51,6 +52,10 @@ public:
                    const QString& criteria, const QVariantList& params);
     double sum(core::App& app, platform::db::Database* db, const QString& expression, const QString& domain,
                const QString& criteria, const QVariantList& params);
+    // The columns of the first row as texts (Null as ""); no row gives an
+    // empty list, and so does a question that fails.
+    QStringList row(core::App& app, platform::db::Database* db, const QString& columns, const QString& domain,
+                    const QString& criteria, const QVariantList& params);
 
 private:
     void report(core::App& app, const char* function, const QString& text);
@@ -102,6 +107,41 @@ public:
     // the school's pupils by special-needs focus, asked once each.
     QHash<QString, std::pair<int, QString>> addressMarks;
     QHash<QString, int> focusPupils;
+    // The track checks' school-wide answers: the date of the school's
+    // operation key, whether the directory grants one of the five upper
+    // tracks of an "SK" school, and the further "H" structures.
+    std::optional<QString> operationKeyDate;
+    std::optional<int> upperTracksGranted;
+    std::optional<int> furtherHTracks;
+    // The origin checks' answers, asked once per run: the directory's row of
+    // each origin school number (found, SchBetrSchl, SchBetrSchlDatum), the
+    // other primary schools by number, the distance of each origin school,
+    // the municipality of the school, whether its Satz97 says X97INT 0, and
+    // the reference date of the check settings.
+    struct DirectorySchool {
+        bool found = false;
+        QString operationKey;
+        QString operationDate;
+        QString schoolFormNumber;  // SF
+    };
+    QHash<QString, DirectorySchool> originSchools;
+    // The origin rows of the class under check (pointers into originRows),
+    // taken once per class.
+    struct ClassOrigins {
+        qsizetype classIndex = -1;
+        const void* source = nullptr;
+        QVector<const plausi::data::OriginCheckRow*> byClassKey;
+        QVector<const plausi::data::OriginCheckRow*> byGeneralKey;
+    };
+    ClassOrigins classOrigins;
+    QHash<QString, bool> otherPrimarySchools;
+    QHash<QString, double> originDistances;
+    std::optional<QString> ownMunicipality;
+    std::optional<bool> noBoardingPupils;
+    std::optional<QString> referenceDate;
+    // Whether an origin school has a further school form with one of the
+    // foci BL, GH, SG, SH, by number.
+    QHash<QString, bool> originFurtherFoci;
 };
 
 // The per-class checks of schools that are not vocational colleges, of

@@ -186,6 +186,32 @@ bool BU(ClassRun& run, const ClassCheckRow& c);
 bool BV(ClassRun& run, const ClassCheckRow& c);
 bool BW3(ClassRun& run, const ClassCheckRow& c);
 
+// --- the track against the grade and the directory's grants
+
+bool BZ65(ClassRun& run, const ClassCheckRow& c);
+bool BZ726(ClassRun& run, const ClassCheckRow& c);
+bool BZBG2(ClassRun& run, const ClassCheckRow& c);
+bool BZBG3(ClassRun& run, const ClassCheckRow& c);
+bool BZBG4(ClassRun& run, const ClassCheckRow& c);
+bool BZGM7(ClassRun& run, const ClassCheckRow& c);
+bool BZGM8(ClassRun& run, const ClassCheckRow& c);
+bool BZGM9(ClassRun& run, const ClassCheckRow& c);
+bool BZKR1(ClassRun& run, const ClassCheckRow& c);
+bool BZKR2(ClassRun& run, const ClassCheckRow& c);
+bool BZSK1(ClassRun& run, const ClassCheckRow& c);
+bool BZSK3(ClassRun& run, const ClassCheckRow& c);
+bool BZSK4(ClassRun& run, const ClassCheckRow& c);
+bool BZSK8(ClassRun& run, const ClassCheckRow& c);
+bool BZSK9(ClassRun& run, const ClassCheckRow& c);
+bool BZR1(ClassRun& run, const ClassCheckRow& c);
+
+// The six date checks read one table: by the date of the school's operation
+// key (SchBetrSchlDatum, yyyymmdd), the grades in which a class fails each
+// check. A date the table does not list, the empty one included, holds no
+// grade.
+enum class TrackDateColumn { BZGM8, BZGM9, BZSK3, BZSK4, BZSK8, BZSK9 };
+bool TrackDateTableHolds(const QString& date, TrackDateColumn column, const QString& grade);
+
 // --- combinations of codes and the address mark
 
 bool CheckCA1(ClassRun& run, const ClassCheckRow& c);
@@ -204,6 +230,60 @@ bool ES1(ClassRun& run, const ClassCheckRow& c);
 bool ES2(ClassRun& run, const ClassCheckRow& c);
 bool ES3(ClassRun& run, const ClassCheckRow& c);
 
+// --- the origin school numbers of the class's origin rows (main survey)
+//
+// The vocational sequence calls FA100, FA101, FA109 and FA115 with a class
+// row whose K81JG and K81P are empty.
+
+bool FA100(ClassRun& run, const ClassCheckRow& c);
+bool FA101(ClassRun& run, const ClassCheckRow& c);
+bool FA102(ClassRun& run, const ClassCheckRow& c);
+bool FA103(ClassRun& run, const ClassCheckRow& c);
+bool FA104(ClassRun& run, const ClassCheckRow& c);
+bool FA105(ClassRun& run, const ClassCheckRow& c);
+bool FA106(ClassRun& run, const ClassCheckRow& c);
+bool FA107(ClassRun& run, const ClassCheckRow& c);
+bool FA108(ClassRun& run, const ClassCheckRow& c);
+bool FA109(ClassRun& run, const ClassCheckRow& c);
+bool FA110(ClassRun& run, const ClassCheckRow& c);
+bool FA111(ClassRun& run, const ClassCheckRow& c);
+bool FA112(ClassRun& run, const ClassCheckRow& c);
+bool FA113(ClassRun& run, const ClassCheckRow& c);
+bool FA114(ClassRun& run, const ClassCheckRow& c);
+bool FA115(ClassRun& run, const ClassCheckRow& c);
+bool FA118(ClassRun& run, const ClassCheckRow& c);
+
+// --- the origin school form, origin kind and recommendation (main survey)
+//
+// FA2, FA3 and FA21 are kept as guards of later origin checks; FA61 to
+// FA63 record their findings and let the class pass. The vocational
+// sequence calls FA31, FA32, FA4 and FA5 with empty K81JG and K81P.
+
+bool FA2(ClassRun& run, const ClassCheckRow& c);
+bool FA21(ClassRun& run, const ClassCheckRow& c);
+bool FA22(ClassRun& run, const ClassCheckRow& c);
+bool FA3(ClassRun& run, const ClassCheckRow& c);
+bool FA3A(ClassRun& run, const ClassCheckRow& c);
+bool FA3B(ClassRun& run, const ClassCheckRow& c);
+bool FA6(ClassRun& run, const ClassCheckRow& c);
+bool FA31(ClassRun& run, const ClassCheckRow& c);
+bool FA32(ClassRun& run, const ClassCheckRow& c);
+bool FA36(ClassRun& run, const ClassCheckRow& c);
+bool FA4(ClassRun& run, const ClassCheckRow& c);
+bool FA5(ClassRun& run, const ClassCheckRow& c);
+bool FA61(ClassRun& run, const ClassCheckRow& c);
+bool FA62(ClassRun& run, const ClassCheckRow& c);
+bool FA63(ClassRun& run, const ClassCheckRow& c);
+
+// --- the counts of each origin row (main survey)
+
+bool FB(ClassRun& run, const ClassCheckRow& c);
+bool FC1(ClassRun& run, const ClassCheckRow& c);
+bool FC2(ClassRun& run, const ClassCheckRow& c);
+bool FD1(ClassRun& run, const ClassCheckRow& c);
+bool FD2(ClassRun& run, const ClassCheckRow& c);
+bool FD3(ClassRun& run, const ClassCheckRow& c);
+
 // A part-class mark as BA413 reads it: digits only, from 1 to 99.
 bool IsPartClassNumber(const QString& mark);
 
@@ -215,6 +295,10 @@ const QList<ClassCheck>& PartClassStructureChecks();
 const QList<ClassCheck>& MixedGradeChecks();
 const QList<ClassCheck>& ClassCodeChecks();
 const QList<ClassCheck>& SchoolStructureChecks();
+const QList<ClassCheck>& TrackChecks();
 const QList<ClassCheck>& CodeCombinationChecks();
+const QList<ClassCheck>& OriginNumberChecks();
+const QList<ClassCheck>& OriginFormChecks();
+const QList<ClassCheck>& OriginCountChecks();
 
 }  // namespace surveys::kld::checks

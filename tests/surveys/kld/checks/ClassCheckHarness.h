@@ -30,6 +30,9 @@ struct ClassSchool {
     bool openAllDay = false;
     // Further settings of the school: attached forms, all-day status, owner.
     std::function<void(core::SchoolContext&)> adjust = {};
+    // The survey of the run, and the run's further data (origin rows ...).
+    int survey = 4;
+    std::function<void(surveys::kld::checks::ClassRunData&)> data = {};
 };
 
 class ClassCheckHarness {
@@ -52,6 +55,23 @@ public:
         return run(school, rows, checks, nullptr, std::nullopt);
     }
 
+    // "<Id>|<code>|<Info>" of every finding of the checks over the rows; an
+    // empty Info is stored as one blank.
+    QStringList findingsWithInfo(const ClassSchool& school, const QList<surveys::kld::checks::ClassCheck>& checks,
+                                 const QVector<plausi::data::ClassCheckRow>& rows)
+    {
+        (void)run(school, rows, checks, nullptr, std::nullopt);
+        QStringList out;
+        auto rs = t.app.db.AdminDb->openRecordset(
+            QStringLiteral("SELECT ID, Trim(Symbol), Info FROM PlausiTabelle WHERE Beleg = 8 AND zSNR = ?"),
+            {t.app.school.CurrentSchoolNumber});
+        if (!rs.ok())
+            return {QStringLiteral("<findings unreadable>")};
+        for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext())
+            out.append(r.value(0).toString() + u'|' + r.value(1).toString() + u'|' + r.value(2).toString());
+        return out;
+    }
+
     QStringList run(const ClassSchool& school, const QVector<plausi::data::ClassCheckRow>& rows,
                     const QList<surveys::kld::checks::ClassCheck>& checks, const char* code,
                     const std::optional<QVector<plausi::data::ClassCheckRow>>& group)
@@ -63,16 +83,18 @@ public:
             school.adjust(t.app.school);
         if (school.adjust)
             school.adjust(t.app.school);
-        t.app.SurveyNumber = 4;
+        t.app.SurveyNumber = school.survey;
         surveys::kld::checks::ClassRunDefinition def =
             surveys::kld::checks::ClassCheckRunDefinition(t.app, windows);
         def.loadRuleTables = nullptr;
         def.releaseRuleTables = nullptr;
         def.loadRecords = [rows](core::App&, plausi::CheckRunMode) { return rows; };
         const QString lookup = school.lookup.isEmpty() ? QStringLiteral("100001") : school.lookup;
-        def.loadExtra = [lookup](core::App&, plausi::CheckRunMode) {
+        def.loadExtra = [lookup, data = school.data](core::App&, plausi::CheckRunMode) {
             surveys::kld::checks::ClassRunData d;
             d.lookupSchoolNumber = lookup;
+            if (data)
+                data(d);
             return d;
         };
         def.prepareRecord = [group](ClassRun& run, const plausi::data::ClassCheckRow& c) {
@@ -92,7 +114,8 @@ public:
         plausi::RunChecks(t.app, def, plausi::CheckRunMode::AllRecords);
         QStringList ids;
         auto rs = t.app.db.AdminDb->openRecordset(
-            QStringLiteral("SELECT ID, Trim(Symbol), Info FROM PlausiTabelle WHERE Beleg = 8"));
+            QStringLiteral("SELECT ID, Trim(Symbol), Info FROM PlausiTabelle WHERE Beleg = 8 AND zSNR = ?"),
+            {t.app.school.CurrentSchoolNumber});
         if (!rs.ok())
             return {QStringLiteral("<findings unreadable>")};
         for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext()) {

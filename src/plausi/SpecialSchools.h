@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/SpecialSchools.h"
+
+// Individual schools that the class checks' rules treat by their school
+// number (the school's own number, not the lookup number), beside the list
+// in core/SpecialSchools.h.
+namespace plausi {
+
+// A grammar school that may keep classes of track "GY8" in the grades 5 to
+// 9 and "EF" without the further structure "GY8", and whose "EF" classes
+// of a "G8A" school need no track "GY9" (checks BZ726, BZBG3). The same
+// school as core::kGrammarSchoolWithoutGrade10A.
+inline constexpr const char16_t* kGrammarSchoolKeepingG8Classes = core::kGrammarSchoolWithoutGrade10A;
+
+// Two grammar schools of the "G8A" structure whose "EF" classes are not
+// held to the rules of the other such schools (checks BZBG2, BZBG4).
+inline constexpr const char16_t* kG8GrammarSchoolWithEntryPhaseA = u"167204";
+inline constexpr const char16_t* kG8GrammarSchoolWithEntryPhaseB = u"191140";
+
+}  // namespace plausi
