@@ -5,6 +5,7 @@
 #include "surveys/kld/checks/ClassChecks.h"
 
 #include "core/App.h"
+#include "core/SpecialSchools.h"
 #include "plausi/PlausiState.h"
 #include "plausi/rules/RuleTableCatalogue.h"
 #include "surveys/kld/checks/ClassCheckHelpers.h"
@@ -151,7 +152,7 @@ bool CC(ClassRun& run, const ClassCheckRow& c)
 {
     if (!run.app.school.IsSpecialNeedsSchool)
         return true;
-    return c.K81SGL == u"R00" && run.extra().lookupSchoolNumber != u"158331" ? Fail(run, "CC") : true;
+    return c.K81SGL == u"R00" && run.extra().lookupSchoolNumber != core::kSpecialNeedsSchoolWithTracks ? Fail(run, "CC") : true;
 }
 
 bool CD(ClassRun& run, const ClassCheckRow& c)
