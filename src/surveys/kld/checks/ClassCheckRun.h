@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plausi/CheckRun.h"
+#include "plausi/DomainQuestions.h"
 #include "plausi/data/AddressCheckData.h"
 #include "plausi/data/ClassCheckData.h"
 #include "surveys/kld/ClassNumbering.h"
@@ -40,28 +41,6 @@ using ClassCheck = plausi::RecordCheck<plausi::data::ClassCheckRow, ClassRunData
 using ClassFormCheck = plausi::WholeFormCheck<plausi::data::ClassCheckRow, ClassRunData>;
 using ClassRunDefinition = plausi::CheckRunDefinition<plausi::data::ClassCheckRow, ClassRunData>;
 
-// The domain questions of the class checks: a count, a single value or a
-// sum over the rows of a table of one of the program's databases, the
-// values bound. A question that fails answers as the checks expect of a
-// failure (-1, "", 0) and is reported once per run, not once per class.
-class ClassDomainQuestions {
-public:
-    int count(core::App& app, platform::db::Database* db, const QString& domain, const QString& criteria,
-              const QVariantList& params);
-    QString lookup(core::App& app, platform::db::Database* db, const QString& expression, const QString& domain,
-                   const QString& criteria, const QVariantList& params);
-    double sum(core::App& app, platform::db::Database* db, const QString& expression, const QString& domain,
-               const QString& criteria, const QVariantList& params);
-    // The columns of the first row as texts (Null as ""); no row gives an
-    // empty list, and so does a question that fails.
-    QStringList row(core::App& app, platform::db::Database* db, const QString& columns, const QString& domain,
-                    const QString& criteria, const QVariantList& params);
-
-private:
-    void report(core::App& app, const char* function, const QString& text);
-    bool m_reported = false;
-};
-
 // What the class checks read besides the classes themselves (the run's
 // records, ClassCheckRows): loaded by the run's prologue and before each
 // class, and gone with the run.
@@ -90,7 +69,7 @@ public:
     QVector<plausi::data::ClassCheckRow> classGroupRows;
     QVector<plausi::data::OriginCheckRow> classGroupOriginRows;
 
-    ClassDomainQuestions domain;
+    plausi::DomainQuestions domain;
     // Whether an "R " school keeps no "H" classes and has no further "H"
     // structure: the same for every class, asked once.
     std::optional<bool> realschuleStructureCondition;

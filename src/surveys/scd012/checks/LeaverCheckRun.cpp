@@ -99,14 +99,6 @@ QList<LeaverCheck> ComposeChecks(LeaverCheckVariant variant)
     return checks;
 }
 
-QString Statement(const QString& expression, const QString& domain, const QString& criteria)
-{
-    QString s = u"SELECT " + expression + u" FROM " + domain;
-    if (!criteria.isEmpty())
-        s += u" WHERE " + criteria;
-    return s;
-}
-
 bool IsFormG(const core::SchoolContext& school)
 {
     return school.SchoolForm == u"G ";
@@ -149,71 +141,6 @@ platform::Status StoreTrackCounters(core::App& app, const LeaverTrack& track, co
 }
 
 }  // namespace
-
-// --- domain questions ----------------------------------------------------------
-
-void LeaverDomainQuestions::report(core::App& app, const char* function, const QString& text)
-{
-    if (m_reported)
-        return;
-    m_reported = true;
-    app.ui.show({.text = u"Fehler bei " + QString::fromLatin1(function) + u": " + text});
-}
-
-int LeaverDomainQuestions::count(core::App& app, platform::db::Database* db, const QString& domain,
-                                 const QString& criteria, const QVariantList& params)
-{
-    if (!db) {
-        report(app, "DCount", QStringLiteral("Die Datenbank ist nicht geöffnet."));
-        return -1;
-    }
-    auto n = db->scalar(Statement(QStringLiteral("Count(*)"), domain, criteria), params);
-    if (!n.ok()) {
-        report(app, "DCount", n.error().description);
-        return -1;
-    }
-    return n.value().toInt();
-}
-
-double LeaverDomainQuestions::sum(core::App& app, platform::db::Database* db, const QString& expression,
-                                  const QString& domain, const QString& criteria, const QVariantList& params)
-{
-    if (!db) {
-        report(app, "DSum", QStringLiteral("Die Datenbank ist nicht geöffnet."));
-        return 0;
-    }
-    auto rs = db->openRecordset(Statement(expression, domain, criteria), params);
-    if (!rs.ok()) {
-        report(app, "DSum", rs.error().description);
-        return 0;
-    }
-    double total = 0;
-    for (platform::db::Recordset& r = *rs.value(); !r.eof();) {
-        if (const auto v = platform::db::toNumber(r.value(0)))
-            total += *v;
-        if (platform::Status s = r.moveNext(); !s.ok()) {
-            report(app, "DSum", s.error().description);
-            break;
-        }
-    }
-    return total;
-}
-
-QString LeaverDomainQuestions::lookup(core::App& app, platform::db::Database* db, const QString& expression,
-                                     const QString& domain, const QString& criteria, const QVariantList& params)
-{
-    if (!db) {
-        report(app, "DLookup", QStringLiteral("Die Datenbank ist nicht geöffnet."));
-        return {};
-    }
-    auto rs = db->openRecordset(Statement(expression, domain, criteria), params);
-    if (!rs.ok()) {
-        report(app, "DLookup", rs.error().description);
-        return {};
-    }
-    const platform::db::Recordset& r = *rs.value();
-    return r.eof() ? QString() : platform::db::toText(r.value(0));
-}
 
 // --- the run's parts -----------------------------------------------------------
 

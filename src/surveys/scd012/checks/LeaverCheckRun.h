@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plausi/CheckRun.h"
+#include "plausi/DomainQuestions.h"
 #include "plausi/data/LeaverCheckData.h"
 
 #include <QHash>
@@ -51,25 +52,6 @@ struct LeaverDetailRow {
     int V5462W = 0;    // of them female
 };
 
-// The domain questions of the leaver checks: a count or a sum over the
-// rows of a table, the values bound. A question that fails answers as the
-// checks expect of a failure (-1, 0) and is shown once per run.
-class LeaverDomainQuestions {
-public:
-    int count(core::App& app, platform::db::Database* db, const QString& domain, const QString& criteria,
-              const QVariantList& params);
-    double sum(core::App& app, platform::db::Database* db, const QString& expression, const QString& domain,
-               const QString& criteria, const QVariantList& params);
-    // The first column of the first row as text; "" for none, Null or a
-    // failure.
-    QString lookup(core::App& app, platform::db::Database* db, const QString& expression, const QString& domain,
-                   const QString& criteria, const QVariantList& params);
-
-private:
-    void report(core::App& app, const char* function, const QString& text);
-    bool m_reported = false;
-};
-
 // What the leaver checks read besides the track itself.
 struct LeaverRunData {
     QString lookupSchoolNumber;
@@ -83,7 +65,7 @@ struct LeaverRunData {
     QString fachklasseFks;
     QString fachklasseAp;
     QString trackCode;
-    LeaverDomainQuestions domain;
+    plausi::DomainQuestions domain;
     // The school's closing date in the school directory, read once.
     std::optional<QString> closingDate;
 };

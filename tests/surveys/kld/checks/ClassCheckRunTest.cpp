@@ -329,7 +329,7 @@ TEST_F(ClassCheckRunTest, TheRunIsRegisteredForTheClassForm)
 
 TEST_F(ClassCheckRunTest, AFailingDomainQuestionIsReportedOncePerRun)
 {
-    ClassDomainQuestions q;
+    plausi::DomainQuestions q;
     EXPECT_EQ(q.count(t.app, t.app.db.SurveyDb.get(), QStringLiteral("Satz81"), QStringLiteral("zSNR = ?"),
                       {QStringLiteral("100001")}),
               0);

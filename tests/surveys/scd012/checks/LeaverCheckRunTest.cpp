@@ -294,7 +294,7 @@ TEST(LeaverCheckRun, EveryCodeHasACatalogueRowForItsDemoSchoolForms)
         // The adult-education colleges' AH51 never records.
         for (const QString& code : codes)
             for (const QString& form : v.forms)
-                EXPECT_TRUE(code == u"AH51" && form == u"WB" || catalogue.contains(code + u'|' + form))
+                EXPECT_TRUE((code == u"AH51" && form == u"WB") || catalogue.contains(code + u'|' + form))
                     << code.toStdString() << " at " << form.toStdString();
     }
 }
