@@ -171,6 +171,24 @@ void SurveyWindow::pressKey(const QString& key)
         return;
     if (windowCommand(key))
         return;
+    // These keys work alike in windows with and without a grid.
+    if (key == u"drucken") {
+        if (m_shell.printActiveForm)
+            m_shell.printActiveForm();
+        return;
+    }
+    if (key == u"Eintragungshilfen") {
+        const QString url = core::ChooseEntryHelpUrl(m_app);
+        if (!url.isEmpty() && m_app.desktop.openDocument)
+            m_app.desktop.openDocument(url);
+        return;
+    }
+    if (key == u"Export")
+        return;  // nothing to export from a survey window's toolbar
+    if (key == u"Exit") {
+        leave();
+        return;
+    }
     DataGrid* main = mainGrid();
     if (!main)
         return;
@@ -202,17 +220,6 @@ void SurveyWindow::pressKey(const QString& key)
         main->setFilterListsOn(m_comboFilterMode);
     } else if (key == u"FilterAus") {
         filterOff();
-    } else if (key == u"drucken") {
-        if (m_shell.printActiveForm)
-            m_shell.printActiveForm();
-    } else if (key == u"Eintragungshilfen") {
-        const QString url = core::ChooseEntryHelpUrl(m_app);
-        if (!url.isEmpty() && m_app.desktop.openDocument)
-            m_app.desktop.openDocument(url);
-    } else if (key == u"Export") {
-        // Nothing to export from a survey window's toolbar.
-    } else if (key == u"Exit") {
-        leave();
     }
     updateRecordStatus();
 }

@@ -173,6 +173,30 @@ TEST_F(SurveyWindowTest, ExitAsksOnlyForAnUnsavedRowAndLeavesThroughTheShell)
     EXPECT_EQ(t.app.forms.find(QStringLiteral("frmTest")), nullptr);
 }
 
+// A window of boxes without a grid still prints and leaves by its toolbar.
+TEST_F(SurveyWindowTest, AWindowWithoutAGridPrintsAndLeavesByItsKeys)
+{
+    class BoxWindow : public SurveyWindow {
+    public:
+        BoxWindow(core::App& app, SurveyShell shell) : SurveyWindow(app, std::move(shell), QStringLiteral("frmBoxes"))
+        {
+            addSharedKeys();
+        }
+    };
+    SurveyShell own = shell;
+    own.closeSurveyForm = {};  // the window unloads itself
+    QPointer<BoxWindow> boxes = new BoxWindow(t.app, own);
+    ASSERT_NE(t.app.forms.find(QStringLiteral("frmBoxes")), nullptr);
+    boxes->pressKey(QStringLiteral("ErsterSatz"));  // no grid to move: nothing happens
+    boxes->pressKey(QStringLiteral("drucken"));
+    EXPECT_EQ(printed, 1);
+    boxes->pressKey(QStringLiteral("Exit"));
+    EXPECT_EQ(t.app.forms.find(QStringLiteral("frmBoxes")), nullptr);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("frmGesamtDaten")});
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+    delete boxes.data();
+}
+
 TEST_F(SurveyWindowTest, FilterKeysSwitchTheRowAndItsLabel)
 {
     DataGrid* g = window->main;

@@ -1,7 +1,6 @@
 #include "surveys/small/boarding/ui/frmInternat.h"
 
 #include "core/App.h"
-#include "core/CompanionPrograms.h"
 #include "platform/db/JetValues.h"
 #include "platform/ui/Measures.h"
 #include "plausi/PlausiState.h"
@@ -274,26 +273,6 @@ bool frmInternat::event(QEvent* event)
             connect(sub, &QMdiSubWindow::aboutToActivate, this, &frmInternat::activate, Qt::UniqueConnection);
     }
     return SurveyWindow::event(event);
-}
-
-bool frmInternat::windowCommand(const QString& key)
-{
-    if (key == u"Exit") {
-        if (shell().closeSurveyForm)
-            shell().closeSurveyForm();
-        else
-            unload();
-        if (shell().showForm)
-            shell().showForm(QStringLiteral("frmGesamtDaten"));
-    } else if (key == u"drucken") {
-        if (shell().printActiveForm)
-            shell().printActiveForm();
-    } else if (key == u"Eintragungshilfen") {
-        const QString url = core::ChooseEntryHelpUrl(app());
-        if (!url.isEmpty() && app().desktop.openDocument)
-            app().desktop.openDocument(url);
-    }
-    return true;
 }
 
 bool frmInternat::eventFilter(QObject* watched, QEvent* event)

@@ -41,9 +41,6 @@ public:
     void chooseKind(int position);
 
 protected:
-    // The toolbar's keys of a window without a grid: "Exit", "drucken",
-    // "Eintragungshilfen"; every other key does nothing.
-    bool windowCommand(const QString& key) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;

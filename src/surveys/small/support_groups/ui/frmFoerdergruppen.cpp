@@ -1,7 +1,6 @@
 #include "surveys/small/support_groups/ui/frmFoerdergruppen.h"
 
 #include "core/App.h"
-#include "core/CompanionPrograms.h"
 #include "maintenance/CodeRemapping.h"
 #include "platform/db/JetValues.h"
 #include "platform/ui/Measures.h"
@@ -304,26 +303,6 @@ void frmFoerdergruppen::changeEvent(QEvent* event)
     SurveyWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         enableEntryHelps();
-}
-
-bool frmFoerdergruppen::windowCommand(const QString& key)
-{
-    if (key == u"Exit") {
-        if (shell().closeSurveyForm)
-            shell().closeSurveyForm();
-        else
-            unload();
-        if (shell().showForm)
-            shell().showForm(QStringLiteral("frmGesamtDaten"));
-    } else if (key == u"drucken") {
-        if (shell().printActiveForm)
-            shell().printActiveForm();
-    } else if (key == u"Eintragungshilfen") {
-        const QString url = core::ChooseEntryHelpUrl(app());
-        if (!url.isEmpty() && app().desktop.openDocument)
-            app().desktop.openDocument(url);
-    }
-    return true;
 }
 
 bool frmFoerdergruppen::eventFilter(QObject* watched, QEvent* event)
