@@ -84,6 +84,21 @@ bool CoveredButNotAllowed(int entries, Covers covers, Allows allows)
 // Records a finding on a leaver row, with the row's Info in the form given.
 void RecordRow(LeaverRun& run, const char* code, int infoForm, const LeaverDetailRow& row);
 
+// Records the code for every leaver row of the track the condition holds
+// for, each with its Info in the form given; true when none did.
+template <typename Condition>
+bool EachRow(LeaverRun& run, const char* code, int infoForm, Condition fails)
+{
+    bool passed = true;
+    for (const LeaverDetailRow& r : run.extra().detailRows) {
+        if (fails(r)) {
+            RecordRow(run, code, infoForm, r);
+            passed = false;
+        }
+    }
+    return passed;
+}
+
 // Whether the track's remark is missing; in the department's own mode
 // every remark counts as missing where the check says so.
 bool RemarkMissing(const LeaverRun& run, const LeaverTrack& track, bool departmentCountsAsMissing);

@@ -8,32 +8,19 @@ namespace surveys::scd012::checks {
 
 namespace {
 
-template <typename Condition>
-bool EachRow(LeaverRun& run, const char* code, Condition fails)
-{
-    bool passed = true;
-    for (const LeaverDetailRow& r : run.extra().detailRows) {
-        if (fails(r)) {
-            RecordRow(run, code, 1, r);
-            passed = false;
-        }
-    }
-    return passed;
-}
-
 bool CheckEA62(LeaverRun& run, const LeaverTrack&)
 {
-    return EachRow(run, "EA62", [](const LeaverDetailRow& r) { return r.V5462 < r.V5462W; });
+    return EachRow(run, "EA62", 1, [](const LeaverDetailRow& r) { return r.V5462 < r.V5462W; });
 }
 
 bool CheckFB54A(LeaverRun& run, const LeaverTrack&)
 {
-    return EachRow(run, "FB54A", [](const LeaverDetailRow& r) { return r.V5462 == 0 && !r.V54AART.isEmpty(); });
+    return EachRow(run, "FB54A", 1, [](const LeaverDetailRow& r) { return r.V5462 == 0 && !r.V54AART.isEmpty(); });
 }
 
 bool CheckFB54B(LeaverRun& run, const LeaverTrack&)
 {
-    return EachRow(run, "FB54B", [](const LeaverDetailRow& r) { return r.V5462 > 0 && r.V54AART.isEmpty(); });
+    return EachRow(run, "FB54B", 1, [](const LeaverDetailRow& r) { return r.V5462 > 0 && r.V54AART.isEmpty(); });
 }
 
 // The key of a leaver row by school kind, its kind, birth year and

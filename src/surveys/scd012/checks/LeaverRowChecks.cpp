@@ -10,21 +10,6 @@ namespace surveys::scd012::checks {
 
 namespace {
 
-// Records the code for every row the condition holds for, with the Info
-// form given; true when none did.
-template <typename Condition>
-bool EachRow(LeaverRun& run, const char* code, int infoForm, Condition fails)
-{
-    bool passed = true;
-    for (const LeaverDetailRow& r : run.extra().detailRows) {
-        if (fails(r)) {
-            RecordRow(run, code, infoForm, r);
-            passed = false;
-        }
-    }
-    return passed;
-}
-
 // Whether some certificate kind of the school form has the same character
 // at the start (or at the end) as the row's kind.
 bool KindCharacterKnown(const LeaverRun& run, const QString& kind, bool first)

@@ -9,21 +9,6 @@ namespace surveys::scd012::checks {
 
 namespace {
 
-// Records the code for every row the condition holds for; true when none
-// did.
-template <typename Condition>
-bool EachRow(LeaverRun& run, const char* code, int infoForm, Condition fails)
-{
-    bool passed = true;
-    for (const LeaverDetailRow& r : run.extra().detailRows) {
-        if (fails(r)) {
-            RecordRow(run, code, infoForm, r);
-            passed = false;
-        }
-    }
-    return passed;
-}
-
 bool CheckBH61C(LeaverRun& run, const LeaverTrack&)
 {
     if (run.app.school.SchoolForm == u"G ")
