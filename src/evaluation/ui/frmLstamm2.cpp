@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -189,7 +190,9 @@ void frmLstamm2::buildControls()
     m_nav = new QWidget(this);
     m_nav->setObjectName(QStringLiteral("Data1"));
     m_nav->setToolTip(QStringLiteral("Datensatz wechseln"));
-    m_nav->setGeometry(px(2160), 0, px(2835), px(390));
+    // The buttons carry their keys as text, so the toolbar may be wider
+    // than designed: the bar then stands right of it.
+    m_nav->setGeometry(std::max(px(2160), m_toolbar->width() + 8), 0, px(2835), px(390));
     auto* row = new QHBoxLayout(m_nav);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -222,7 +225,7 @@ void frmLstamm2::buildControls()
     addBox(QStringLiteral("Text7"), 1440, 1440, 7215, 420);
     addLabel(QStringLiteral("Label5"), QStringLiteral("Rechtsverhältnis"), 0, 1965, 1395, 300);
     addBox(QStringLiteral("Text4"), 1440, 1920, 7215, 420);
-    QLabel* obligatory = addLabel(QStringLiteral("Label7"), QStringLiteral("Pflichtstunden- soll"), 720, 4560, 1200, 440);
+    QLabel* obligatory = addLabel(QStringLiteral("Label7"), QStringLiteral("Pflichtstunden- soll"), 720, 4560, 1500, 440);
     obligatory->setWordWrap(true);
     addBox(QStringLiteral("Text10"), 720, 5010, 855, 405, true)->setText(QStringLiteral("0,00"));
     QLabel* toGive = addLabel(QStringLiteral("Label9"), QStringLiteral("Zu erteilender  Unterricht"), 2280, 4575, 1300, 440);

@@ -320,8 +320,12 @@ TEST_F(TeacherSheetWindowTest, TheSheetOfADemoSchool)
                              QStringLiteral("Satz67"), QStringLiteral("Satz71")});
     frmLstamm2* w = open();
     ASSERT_NE(w, nullptr);
-    window->resize(1280, 800);
+    window->setWindowState(Qt::WindowNoState);
+    window->setGeometry(0, 0, 1280, 800);
+    QCoreApplication::processEvents();
     ASSERT_GT(w->teacherCount(), 0);
+    // The navigation bar stands clear of the toolbar.
+    EXPECT_GE(w->navigationBar()->x(), w->toolbar()->x() + w->toolbar()->width());
     EXPECT_EQ(w->indicatorText(), u"Satz 1 von " + QString::number(w->teacherCount()));
     EXPECT_FALSE(w->box(QStringLiteral("Text1"))->text().isEmpty());
     EXPECT_TRUE(s.ui.messages.isEmpty());
