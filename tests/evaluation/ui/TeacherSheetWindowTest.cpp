@@ -336,4 +336,33 @@ TEST_F(TeacherSheetWindowTest, TheSheetOfADemoSchool)
     }
 }
 
+TEST_F(TeacherSheetWindowTest, ActivatedAgainTheCodeTextsAreTheSame)
+{
+    teachers(2);
+    frmLstamm2* w = open();
+    ASSERT_NE(w, nullptr);
+    w->MoveNext();
+    const QStringList boxes{QStringLiteral("Text2"), QStringLiteral("Text5"), QStringLiteral("Text7"),
+                            QStringLiteral("Text4")};
+    QStringList before;
+    for (const QString& b : boxes)
+        before.append(w->box(b)->text());
+    EXPECT_EQ(before.first(), u"weiblich (Beispieldaten)");
+
+    // The record-count overview in front, then the sheet again.
+    auto* sheet = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    auto* overview = qobject_cast<QMdiSubWindow*>(window->overview()->parentWidget());
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(overview, nullptr);
+    window->mdiArea()->setActiveSubWindow(overview);
+    for (const QString& b : boxes)
+        w->box(b)->clear();
+    window->mdiArea()->setActiveSubWindow(sheet);
+    QStringList after;
+    for (const QString& b : boxes)
+        after.append(w->box(b)->text());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(w->indicatorText(), u"Satz 2 von 2");
+}
+
 }  // namespace
