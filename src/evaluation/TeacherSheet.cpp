@@ -4,9 +4,14 @@
 #include "core/database/DomainFunctions.h"
 #include "evaluation/Evaluation.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/MessageService.h"
+
+#include <algorithm>
+#include <map>
 
 namespace evaluation {
 
@@ -150,6 +155,166 @@ SheetHours TeacherSheetHours(Evaluation& ev, const SheetTeacher& teacher)
     h.ertunt += h.zuviel;
     h.ertunt -= h.zuwenig;
     return h;
+}
+
+struct SheetCodeTables::Table {
+    // Codes compared as the database compares them.
+    struct Less {
+        bool operator()(const QString& a, const QString& b) const { return platform::db::compareJetText(a, b) < 0; }
+    };
+    std::map<QString, QString, Less> texts;
+
+    QString find(const QVariant& code) const
+    {
+        if (platform::db::isNull(code))
+            return {};
+        const auto found = texts.find(code.toString());
+        return found == texts.end() ? QString() : found->second;
+    }
+};
+
+namespace {
+
+std::shared_ptr<const SheetCodeTables::Table> readCodeTable(core::App& app, const QString& statement,
+                                                            const QVariantList& params)
+{
+    auto table = std::make_shared<SheetCodeTables::Table>();
+    if (!app.db.KeyTablesDb)
+        return table;
+    auto opened = app.db.KeyTablesDb->openRecordset(statement, params);
+    if (!opened.ok()) {
+        app.ui.show({u"Fehler bei DLookup: " + opened.error().description, {}, platform::ui::Icon::None,
+                     platform::ui::Buttons::Ok, 0, {}});
+        return table;
+    }
+    platform::db::Recordset& rs = *opened.value();
+    while (!rs.eof()) {
+        const QVariant code = rs.value(0);
+        // A look-up finds the first row of a code; no criterion finds Null.
+        if (!platform::db::isNull(code))
+            table->texts.emplace(code.toString(), text(rs.value(1)));
+        if (!rs.moveNext().ok())
+            break;
+    }
+    return table;
+}
+
+}  // namespace
+
+SheetCodeTables SheetCodeTables::Load(Evaluation& ev)
+{
+    core::App& app = ev.app;
+    app.db.CurrentDomainDbPath = app.paths.KeyTablesDbPath;
+    SheetCodeTables t;
+    t.m_lehramt = readCodeTable(app, QStringLiteral("SELECT Lehramt, Klartext FROM Lehramt"), {});
+    t.m_fachrichtung = readCodeTable(app, QStringLiteral("SELECT Fachrichtung, Klartext FROM Fachrichtung"), {});
+    t.m_lehrbef = readCodeTable(app, QStringLiteral("SELECT Lehrbefähigung, Klartext FROM Lehrbefähigungen"), {});
+    t.m_ermSchoolForm = readCodeTable(
+        app, QStringLiteral("Select Schlüssel, Klartext From Ermgrund_2014 Where SF = ?"), {ev.SchoolFormCode});
+    t.m_ermAny = readCodeTable(app, QStringLiteral("SELECT Schlüssel, Klartext FROM Ermgrund_2014"), {});
+    return t;
+}
+
+QString SheetCodeTables::teachingQualification(const QVariant& code) const
+{
+    return m_lehramt ? m_lehramt->find(code) : QString();
+}
+
+QString SheetCodeTables::subjectDirection(const QVariant& code) const
+{
+    return m_fachrichtung ? m_fachrichtung->find(code) : QString();
+}
+
+QString SheetCodeTables::furtherTraining(const QVariant& code) const
+{
+    return m_lehrbef ? m_lehrbef->find(code) : QString();
+}
+
+QString SheetCodeTables::activityReason(const QVariant& code) const
+{
+    return m_ermSchoolForm ? m_ermSchoolForm->find(code) : QString();
+}
+
+QString SheetCodeTables::hoursReason(const QVariant& code) const
+{
+    return m_ermAny ? m_ermAny->find(code) : QString();
+}
+
+SheetGridQuery SheetQueryOf(SheetGrid grid, const Evaluation& ev, const QString& teacherCode, bool ordered)
+{
+    const QVariantList params{ev.app.school.CurrentSchoolNumber, teacherCode};
+    const auto simple = [&](const char16_t* table, const char16_t* codeField) {
+        return SheetGridQuery{u"SELECT * FROM " + QString::fromUtf16(table) + u" WHERE zSNR = ? And "
+                                  + QString::fromUtf16(codeField) + u" = ?;",
+                              params};
+    };
+    switch (grid) {
+    case SheetGrid::Lehramt: return simple(u"Satz62", u"L62LEHK");
+    case SheetGrid::Fachrichtung: return simple(u"Satz63", u"L63LEHK");
+    case SheetGrid::Lehrbef:
+        if (ordered)
+            return {QStringLiteral("SELECT * FROM Satz64 WHERE zSNR = ? And L64LEHK = ? Order by L64LB;"), params};
+        return simple(u"Satz64", u"L64LEHK");
+    case SheetGrid::Erm: return simple(u"Satz65", u"L65LEHK");
+    case SheetGrid::Zuviel: return simple(u"Satz66", u"L66LEHK");
+    case SheetGrid::Zuwenig: return simple(u"Satz67", u"L67LEHK");
+    case SheetGrid::Unterricht: break;
+    }
+    const QString& form = ev.app.school.SchoolForm;
+    if (form == u"BK" || form == u"SB")
+        return {QStringLiteral("SELECT DISTINCTROW U71XYKL, U71FACH, Sum(U71ZSTD) AS [Summe von U71ZSTD] "
+                               "FROM Satz71 WHERE zSNR = ? And NOT U71XYKL = '' AND U71LEHK = ? "
+                               "GROUP BY U71XYKL, U71FACH;"),
+                params};
+    return {QStringLiteral("SELECT DISTINCTROW (U71JG & U71P) AS KLASSE, U71FACH, Sum(U71ZSTD) AS [Summe von U71ZSTD] "
+                           "FROM Satz71 WHERE zSNR = ? And NOT U71JG = '' AND U71LEHK = ? "
+                           "GROUP BY U71JG, U71P, U71FACH;"),
+            params};
+}
+
+QString SheetGridCaption(SheetGrid grid, const QString& timeModelCode)
+{
+    const bool minutes = IsMinuteModel(timeModelCode);
+    switch (grid) {
+    case SheetGrid::Erm:
+        return minutes ? QStringLiteral("nichtunterrichtliche Tätigkeiten in Min.")
+                       : QStringLiteral("nichtunterrichtliche Tätigkeiten in Std.");
+    case SheetGrid::Unterricht: return QStringLiteral("Unterricht je Klasse und Fach");
+    case SheetGrid::Zuviel:
+        return minutes ? QStringLiteral("Mehrleistung in Minuten") : QStringLiteral("Mehrleistung in Stunden");
+    case SheetGrid::Zuwenig:
+        return minutes ? QStringLiteral("Minderleistung in Minuten") : QStringLiteral("Minderleistung in Stunden");
+    default: return {};
+    }
+}
+
+QString SheetHoursTip(SheetGrid grid)
+{
+    switch (grid) {
+    case SheetGrid::Erm: return QStringLiteral("Summe der nichtunterrichtlichen Tätigkeiten");
+    case SheetGrid::Zuviel: return QStringLiteral("Summe Mehrleistung");
+    case SheetGrid::Zuwenig: return QStringLiteral("Summe Minderleistung");
+    case SheetGrid::Unterricht: return QStringLiteral("Summe des Unterrichts");
+    default: return {};
+    }
+}
+
+QString SheetPrintLabel(int index, const QString& hoursFooter, const QString& textFooter)
+{
+    switch (index) {
+    case 0:
+    case 1: return u"  " + hoursFooter + u"   " + textFooter;
+    case 2: return u"insgesamt       " + hoursFooter;
+    case 3: return u"  " + hoursFooter + u"          " + textFooter;
+    default: return {};
+    }
+}
+
+float ScreenCopyScale(double printableWidth, double printableHeight, double w, double h)
+{
+    if (w <= 0 || h <= 0)
+        return 0.0f;
+    return std::min(static_cast<float>((printableWidth - 30) / w), static_cast<float>((printableHeight - 30) / h));
 }
 
 }  // namespace evaluation

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 // The teacher record sheet "Lehrerstammblatt" without widgets: the school's
 // teachers in the order of their codes, and what the sheet shows of one of
 // them (indicator, name, the texts of four codes, the hour figures). It only
@@ -74,5 +76,61 @@ struct SheetHours {
 };
 
 SheetHours TeacherSheetHours(Evaluation& ev, const SheetTeacher& teacher);
+
+// The seven grids of the sheet, in the order a teacher change rebinds them.
+enum class SheetGrid { Lehramt, Fachrichtung, Lehrbef, Erm, Unterricht, Zuviel, Zuwenig };
+
+// A grid's query for one teacher of the school, its values bound.
+struct SheetGridQuery {
+    QString statement;
+    QVariantList params;
+};
+
+// The further-training subjects come ordered by L64LB only when `ordered`
+// (the sheet's set-up); a teacher change reads them in the database's order.
+// The teaching is grouped by U71XYKL at vocational colleges ("BK", "SB"),
+// else by year and part; lines without a class are left out there (their
+// hours still count in `Unt`).
+SheetGridQuery SheetQueryOf(SheetGrid grid, const Evaluation& ev, const QString& teacherCode, bool ordered);
+
+// The caption bar of a grid with totals; empty for the three qualification
+// grids. The minute model names minutes.
+QString SheetGridCaption(SheetGrid grid, const QString& timeModelCode);
+
+// The tooltip of a grid's hour column, titled "Info".
+QString SheetHoursTip(SheetGrid grid);
+
+// The texts of the codes the grids show, read once for the sheet and
+// matched as the database compares codes (case and trailing blanks do not
+// count); a code missing from its table gives the empty text.
+class SheetCodeTables {
+public:
+    // Reads Lehramt, Fachrichtung, Lehrbefähigungen and Ermgrund_2014 of
+    // KVQTABS.MDB; a table that cannot be read is reported as a look-up
+    // failure and gives no texts.
+    static SheetCodeTables Load(Evaluation& ev);
+
+    QString teachingQualification(const QVariant& code) const;  // Lehramt
+    QString subjectDirection(const QVariant& code) const;       // Fachrichtung
+    QString furtherTraining(const QVariant& code) const;        // Lehrbefähigungen
+    // A reason of a non-teaching activity: only the rows of the school's form.
+    QString activityReason(const QVariant& code) const;
+    // A reason of extra or missing hours: any school form, the first row.
+    QString hoursReason(const QVariant& code) const;
+
+    struct Table;
+
+private:
+    std::shared_ptr<const Table> m_lehramt, m_fachrichtung, m_lehrbef, m_ermSchoolForm, m_ermAny;
+};
+
+// The printed sheet's footer labels under the grids with totals (index 0
+// extra hours, 1 missing hours, 2 teaching, 3 non-teaching activities),
+// from the grid's hours footer and its text footer.
+QString SheetPrintLabel(int index, const QString& hoursFooter, const QString& textFooter);
+
+// The screen copy's scale: the picture of w x h printer pixels fits the
+// printable area less 30 pixels each way.
+float ScreenCopyScale(double printableWidth, double printableHeight, double w, double h);
 
 }  // namespace evaluation

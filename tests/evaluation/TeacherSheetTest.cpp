@@ -1,7 +1,11 @@
 #include "core/App.h"
 #include "evaluation/Evaluation.h"
 #include "evaluation/TeacherSheet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 #include "support/InstalledSchool.h"
+
+#include <array>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +146,138 @@ TEST_F(TeacherSheetTest, HourFiguresOfTheSheet)
     const evaluation::SheetHours lee = evaluation::TeacherSheetHours(ev, teachers.at(2));
     EXPECT_EQ(evaluation::SheetHoursText(lee.ertunt), u"0,00 ");
     EXPECT_TRUE(s.ui.messages.isEmpty());
+}
+
+// The rows a grid's query gives, every field as text.
+QList<QStringList> gridRows(evaluation::Evaluation& ev, const evaluation::SheetGridQuery& q)
+{
+    QList<QStringList> rows;
+    auto opened = ev.app.db.SurveyDb->openRecordset(q.statement, q.params);
+    EXPECT_TRUE(opened.ok()) << q.statement.toStdString();
+    if (!opened.ok())
+        return rows;
+    platform::db::Recordset& rs = *opened.value();
+    while (!rs.eof()) {
+        QStringList row;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            row.append(rs.value(i).toString());
+        rows.append(row);
+        (void)rs.moveNext();
+    }
+    return rows;
+}
+
+TEST_F(TeacherSheetTest, TeachingRowsBySchoolForm)
+{
+    for (const char* row : {
+             "INSERT INTO Satz71 (zSNR, U71LEHK, U71JG, U71P, U71XYKL, U71FACH, U71ZSTD) VALUES ('100001', 'BER', '05', 'a', 'BFS1', 'D', 4)",
+             "INSERT INTO Satz71 (zSNR, U71LEHK, U71JG, U71P, U71XYKL, U71FACH, U71ZSTD) VALUES ('100001', 'BER', '05', 'a', 'BFS1', 'D', 1.5)",
+             "INSERT INTO Satz71 (zSNR, U71LEHK, U71JG, U71P, U71XYKL, U71FACH, U71ZSTD) VALUES ('100001', 'BER', '06', 'b', '', 'M', 2)",
+             "INSERT INTO Satz71 (zSNR, U71LEHK, U71JG, U71P, U71XYKL, U71FACH, U71ZSTD) VALUES ('100001', 'BER', '', '', 'FOS', 'E', 3)",
+             "INSERT INTO Satz71 (zSNR, U71LEHK, U71JG, U71P, U71XYKL, U71FACH, U71ZSTD) VALUES ('100002', 'BER', '05', 'a', 'BFS1', 'D', 9)",
+             "INSERT INTO Satz71 (zSNR, U71LEHK, U71JG, U71P, U71XYKL, U71FACH, U71ZSTD) VALUES ('100001', 'KLE', '05', 'a', 'BFS1', 'D', 9)",
+         })
+        s.survey(QString::fromUtf8(row));
+
+    // Other forms: year and part joined; a line without a year is left out.
+    s.app.school.SchoolForm = QStringLiteral("GY");
+    auto rows = gridRows(ev, evaluation::SheetQueryOf(evaluation::SheetGrid::Unterricht, ev, QStringLiteral("BER"), false));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(0).mid(0, 2), (QStringList{QStringLiteral("05a"), QStringLiteral("D")}));
+    EXPECT_DOUBLE_EQ(rows.at(0).at(2).toDouble(), 5.5);
+    EXPECT_EQ(rows.at(1).mid(0, 2), (QStringList{QStringLiteral("06b"), QStringLiteral("M")}));
+
+    // Vocational colleges: by U71XYKL; the line without one is left out.
+    for (const char* form : {"BK", "SB"}) {
+        s.app.school.SchoolForm = QString::fromLatin1(form);
+        rows = gridRows(ev, evaluation::SheetQueryOf(evaluation::SheetGrid::Unterricht, ev, QStringLiteral("BER"), false));
+        ASSERT_EQ(rows.size(), 2) << form;
+        EXPECT_EQ(rows.at(0).mid(0, 2), (QStringList{QStringLiteral("BFS1"), QStringLiteral("D")}));
+        EXPECT_EQ(rows.at(1).mid(0, 2), (QStringList{QStringLiteral("FOS"), QStringLiteral("E")}));
+    }
+}
+
+TEST_F(TeacherSheetTest, FurtherTrainingOrderedOnlyWhenAsked)
+{
+    for (const char* lb : {"ZZ", "AA", "MM"})
+        s.survey(QStringLiteral("INSERT INTO Satz64 (zSNR, L64LEHK, L64LB) VALUES ('100001', 'O''N', ?)"),
+                 {QString::fromLatin1(lb)});
+    const auto q = evaluation::SheetQueryOf(evaluation::SheetGrid::Lehrbef, ev, QStringLiteral("O'N"), true);
+    const auto ordered = gridRows(ev, q);
+    ASSERT_EQ(ordered.size(), 3);
+    const int lb = 3;  // zSNR, L64LEHK, L64LB after the id
+    EXPECT_EQ((QStringList{ordered.at(0).at(lb), ordered.at(1).at(lb), ordered.at(2).at(lb)}),
+              (QStringList{QStringLiteral("AA"), QStringLiteral("MM"), QStringLiteral("ZZ")}));
+    const auto unordered = evaluation::SheetQueryOf(evaluation::SheetGrid::Lehrbef, ev, QStringLiteral("O'N"), false);
+    EXPECT_FALSE(unordered.statement.contains(u"Order", Qt::CaseInsensitive));
+    EXPECT_EQ(gridRows(ev, unordered).size(), 3);
+    // The code goes in as a bound value, never into the statement.
+    EXPECT_FALSE(q.statement.contains(u"O'N"));
+}
+
+TEST_F(TeacherSheetTest, ReasonAndQualificationTexts)
+{
+    ev.SchoolFormCode = QStringLiteral("G ");
+    s.keyTables(QStringLiteral("DELETE FROM Ermgrund_2014 WHERE Schlüssel IN ('901', '902')"));
+    for (const auto& r : {std::array<const char*, 3>{"901", "Grund G", "G "}, {"901", "Grund R", "R "},
+                          {"902", "nur Realschule", "R "}})
+        s.keyTables(QStringLiteral("INSERT INTO Ermgrund_2014 (Schlüssel, Klartext, SF) VALUES (?, ?, ?)"),
+                    {QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2])});
+    s.keyTables(QStringLiteral("DELETE FROM Lehramt WHERE Lehramt = 'Q9'"));
+    s.keyTables(QStringLiteral("INSERT INTO Lehramt (Lehramt, Klartext) VALUES ('Q9', 'Lehramt Q9')"));
+
+    const evaluation::SheetCodeTables t = evaluation::SheetCodeTables::Load(ev);
+    // Non-teaching activities: only the school's form; without a row for it
+    // the text stays empty.
+    EXPECT_EQ(t.activityReason(QStringLiteral("901")), u"Grund G");
+    EXPECT_EQ(t.activityReason(QStringLiteral("902")), u"");
+    // Extra and missing hours: any form.
+    EXPECT_FALSE(t.hoursReason(QStringLiteral("902")).isEmpty());
+    EXPECT_EQ(t.hoursReason(QStringLiteral("902")), u"nur Realschule");
+    // Matched as the database compares codes; missing and Null codes give "".
+    EXPECT_EQ(t.teachingQualification(QStringLiteral("q9 ")), u"Lehramt Q9");
+    EXPECT_EQ(t.teachingQualification(QStringLiteral("??")), u"");
+    EXPECT_EQ(t.teachingQualification(QVariant()), u"");
+    EXPECT_TRUE(s.ui.messages.isEmpty());
+}
+
+TEST(TeacherSheetTextsTest, CaptionsPrintLabelsAndScale)
+{
+    using evaluation::SheetGrid;
+    struct Caption {
+        SheetGrid grid;
+        const char* model;
+        const char* caption;
+    };
+    const Caption captions[] = {
+        {SheetGrid::Erm, "45", "nichtunterrichtliche Tätigkeiten in Std."},
+        {SheetGrid::Erm, "1 ", "nichtunterrichtliche Tätigkeiten in Min."},
+        {SheetGrid::Zuviel, "45", "Mehrleistung in Stunden"},
+        {SheetGrid::Zuviel, "1 ", "Mehrleistung in Minuten"},
+        {SheetGrid::Zuwenig, "45", "Minderleistung in Stunden"},
+        {SheetGrid::Zuwenig, "01", "Minderleistung in Minuten"},
+        {SheetGrid::Unterricht, "1 ", "Unterricht je Klasse und Fach"},
+        {SheetGrid::Lehramt, "45", ""},
+    };
+    for (const Caption& c : captions)
+        EXPECT_EQ(evaluation::SheetGridCaption(c.grid, QString::fromLatin1(c.model)), QString::fromUtf8(c.caption))
+            << c.caption;
+
+    EXPECT_EQ(evaluation::SheetPrintLabel(0, QStringLiteral("3,00 "), QStringLiteral("insgesamt")),
+              u"  3,00    insgesamt");
+    EXPECT_EQ(evaluation::SheetPrintLabel(1, QStringLiteral("0,00 "), QStringLiteral("insgesamt")),
+              u"  0,00    insgesamt");
+    EXPECT_EQ(evaluation::SheetPrintLabel(2, QStringLiteral("6,50 "), QStringLiteral("insg.")),
+              u"insgesamt       6,50 ");
+    EXPECT_EQ(evaluation::SheetPrintLabel(3, QStringLiteral("3,50 "), QStringLiteral("insgesamt")),
+              u"  3,50           insgesamt");
+
+    // 12000 x 6750 on 6600 x 4700: f = min(6570/12000, 4670/6750) = 0.5475.
+    const float f = evaluation::ScreenCopyScale(6600, 4700, 12000, 6750);
+    EXPECT_FLOAT_EQ(f, 0.5475f);
+    EXPECT_EQ(static_cast<int>(12000 * f), 6570);
+    EXPECT_NEAR(6750 * f, 3696, 1);
+    EXPECT_EQ(evaluation::ScreenCopyScale(6600, 4700, 0, 0), 0.0f);
 }
 
 }  // namespace

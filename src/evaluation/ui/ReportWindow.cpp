@@ -5,6 +5,7 @@
 #include "core/ui/WindowHelpers.h"
 #include "evaluation/Evaluation.h"
 #include "evaluation/EvaluationServices.h"
+#include "evaluation/ui/frmLstamm2.h"
 #include "evaluation/ui/frmMDI.h"
 #include "platform/base/Text.h"
 #include "platform/grid/qt/DataGrid.h"
@@ -196,6 +197,8 @@ void ReportWindow::pressKey(const QString& key)
 
 QWidget* MakeReportWindow(Evaluation& ev, frmMDI* mainWindow, const QString& formName)
 {
+    if (formName == u"frmLstamm2")
+        return new frmLstamm2(ev);
     const TeacherReport* report = FindTeacherReport(formName);
     if (!report)
         return nullptr;

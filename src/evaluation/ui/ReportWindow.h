@@ -61,8 +61,8 @@ private:
     QList<QLineEdit*> m_boxes;
 };
 
-// The report window of a form name, loaded; null for a name that is no
-// list report.
+// The report window of a form name, loaded (the list reports and the
+// teacher record sheet "frmLstamm2"); null for any other name.
 QWidget* MakeReportWindow(Evaluation& ev, frmMDI* mainWindow, const QString& formName);
 
 }  // namespace evaluation::ui
