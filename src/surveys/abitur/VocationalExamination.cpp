@@ -2,7 +2,9 @@
 
 #include "core/App.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetErrors.h"
 #include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
 #include "surveys/abitur/ExaminationEntry.h"
 #include "surveys/common/SurveyTexts.h"
 
@@ -234,6 +236,87 @@ platform::Status CompleteVocationalRow(core::App& app, bool adding, QHash<QStrin
         Put(values, QLatin1String(count), 0);
     Put(values, QStringLiteral("geprüft"), QVariant());
     return {};
+}
+
+platform::Status PadCandidateNumbers(core::App& app)
+{
+    if (!app.db.SurveyDb)
+        return platform::db::errors::make(platform::db::errors::ObjectInvalid);
+    auto opened = app.db.SurveyDb->openRecordset(QStringLiteral("SELECT X93SLN FROM Satz93 WHERE zSNR = ?"),
+                                                 {app.school.CurrentSchoolNumber});
+    if (!opened.ok())
+        return opened.error();
+    for (platform::db::Recordset& rs = *opened.value(); !rs.eof(); (void)rs.moveNext()) {
+        const QString old = rs.value(0).isNull() ? QString() : platform::db::toText(rs.value(0));
+        bool ok = false;
+        const int n = old.trimmed().toInt(&ok);
+        if (!ok || CandidateNumberText(n) == old)
+            continue;
+        if (auto s = rs.edit(); !s.ok())
+            return s;
+        if (auto s = rs.setValue(QStringLiteral("X93SLN"), CandidateNumberText(n)); !s.ok())
+            return s;
+        if (auto s = rs.update(); !s.ok())
+            return s;
+    }
+    return {};
+}
+
+common::FilterParameters VocationalFilterParameters()
+{
+    common::FilterParameters p = ExaminationFilterParameters();
+    p.baseQuery = VocationalExaminationSelect();
+    p.sortStart = common::SortStart::ShownList;
+    return p;
+}
+
+ExamPickList VocationalFilterList(core::App& app, const QString& column)
+{
+    ExamPickList l;
+    const QString c = column.toUpper();
+    if (c == u"FEHLER") {
+        l.items = {QStringLiteral("Ohne Fehler"), QStringLiteral("Fehler")};
+        l.listWidthTwips = 1200;
+        l.visibleRows = 2;
+    } else if (c == u"X93MW") {
+        l.statement = QStringLiteral("Select Art, Beschreibung From Geschlecht");
+        l.listWidthTwips = 2000;
+        l.visibleRows = 2;
+        l.columnWidthsTwips = {300, 1700};
+    } else if (c == u"X93NAT") {
+        l.statement = QStringLiteral("Select Schlüssel, klartext From Nationalitäten order by schlüssel");
+        l.listWidthTwips = 5500;
+        l.columnWidthsTwips = {400, 4500};
+    } else if (c == u"X93SGL") {
+        l.statement = QStringLiteral(
+            "SELECT (BKAnlage & BkTyp) AS Bksgl, Beschreibung From Gliederung Where SF = 'BK' and flag = '1' And "
+            "((BKAnlage & BkTyp) = 'D01' or  (BKAnlage & BkTyp) = 'D02' or  (BKAnlage & BkTyp) = 'D05' or  (BKAnlage "
+            "& BkTyp) = 'D06') ORDER BY (BKAnlage & BkTyp);");
+        l.listWidthTwips = 6000;
+        l.columnWidthsTwips = {500, 5500};
+    } else if (c == u"X93FK") {
+        l.statement = QStringLiteral(
+            "SELECT distinct Fachklasse.[FKS] & [AP] AS Fachkl, Fachklasse.Beschreibung FROM Fachklasse INNER JOIN "
+            "Gliederung ON Fachklasse.BKIndex = Gliederung.BKIndex Where not isnull(Fachklasse.[FKS] & [AP]) And "
+            "(Fachklasse.Flag = '1' or Fachklasse.Flag = '2') And Gliederung.SF = 'BK' And (Gliederung.BKAnlage = 'D' "
+            "And (Gliederung.BKTyp = '01' or Gliederung.BKTyp = '02' or Gliederung.BKTyp  = '05' or Gliederung.BKTyp  "
+            "= '06')) ORDER BY Fachklasse.Beschreibung;");
+        l.listWidthTwips = 6000;
+        l.columnWidthsTwips = {800, 5200};
+    } else if (c == u"X93ABGART") {
+        l.statement = QStringLiteral(
+            "SELECT distinct Abgangsart.art, abgangsart.Beschreibung From abgangsart WHERE abgangsart.Flag ='1' And "
+            "abgangsart.SF = ? And (abgangsart.art = '8Q' Or abgangsart.art = '8K' Or abgangsart.art = '5K' Or "
+            "abgangsart.art = '4K' Or abgangsart.art = '0K') ORDER BY art;");
+        l.params = {app.school.SchoolForm};
+        l.listWidthTwips = 8000;
+        l.columnWidthsTwips = {800, 7200};
+    } else if (c == u"X93STAT") {
+        l.items = {QStringLiteral("1\tbestanden")};
+        l.listWidthTwips = 3500;
+        l.columnWidthsTwips = {250, 3250};
+    }
+    return l;
 }
 
 }  // namespace surveys::abitur

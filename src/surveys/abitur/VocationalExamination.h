@@ -57,4 +57,12 @@ bool ValidateVocationalCell(core::App& app, common::EntryRefusals& refusals, con
 // a deletion is never given twice, and no findings.
 platform::Status CompleteVocationalRow(core::App& app, bool adding, QHash<QString, QVariant>& values);
 
+// Closing: every number padded to five digits; no row is removed.
+platform::Status PadCandidateNumbers(core::App& app);
+
+// The window's row of the filter parameters: a header sort keeps the filter.
+common::FilterParameters VocationalFilterParameters();
+// The value list of a filter cell.
+ExamPickList VocationalFilterList(core::App& app, const QString& column);
+
 }  // namespace surveys::abitur
