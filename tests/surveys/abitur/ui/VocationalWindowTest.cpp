@@ -2,6 +2,7 @@
 
 #include "../ExaminationFixture.h"
 #include "platform/grid/qt/DataGrid.h"
+#include "support/DatabaseFaults.h"
 #include "surveys/abitur/ExaminationResults.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 
@@ -91,12 +92,17 @@ TEST_F(VocationalWindowTest, ANewRowAfterTheGridsDeleteKeyTakesAnUnusedNumber)
 {
     for (const char* n : {"00001", "00002", "00003"})
         AddCandidate(t, {QLatin1String(n), QStringLiteral("2005"), u"m" + QLatin1String(n)});
+    AddFinding(t, 12, QStringLiteral("00002"), QStringLiteral("F2"));
+    AddFinding(t, 5, QStringLiteral("00002"), QStringLiteral("K1"));
     auto w = open();
     DataGrid* g = w->grid(QStringLiteral("Grid1"));
     g->setCurrentRow(2);
     t.ui.queueAnswer(Answer::Yes);
     ASSERT_EQ(g->deleteSelectedRows().value(), 1);
     EXPECT_EQ(numbers(g), QStringList({QStringLiteral("00001"), QStringLiteral("00003")}));
+    // Only the candidate's examination findings go, and the total check is marked.
+    EXPECT_EQ(Findings(t), QStringList{QStringLiteral("5|00002|K1")});
+    EXPECT_EQ(TotalCheckDate(t), QStringLiteral("11.11.1981"));
     w->pressKey(QStringLiteral("Einfügen"));
     ASSERT_EQ(g->editState(), GridModel::EditState::Adding);
     ASSERT_TRUE(g->model().setCellValue(2, column(g, "X93GEB"), QStringLiteral("2004")));
@@ -118,6 +124,20 @@ TEST_F(VocationalWindowTest, AHeaderSortKeepsTheFilter)
     ASSERT_EQ(g->rowCount(), 2);
     ASSERT_TRUE(g->sortByColumn(column(g, "X93GEB"), false).ok());
     EXPECT_EQ(numbers(g), QStringList({QStringLiteral("00003"), QStringLiteral("00001")}));
+}
+
+TEST_F(VocationalWindowTest, AFailedSaveIsShownAndTheRowStaysPending)
+{
+    auto w = open();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    ASSERT_TRUE(g->model().setCellValue(0, column(g, "X93GEB"), QStringLiteral("2004")));
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz93"), QStringLiteral("INSERT"));
+    t.ui.messages.clear();
+    EXPECT_FALSE(g->commitPendingRow().ok());
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_FALSE(t.ui.messages.last().text.isEmpty());
+    EXPECT_EQ(g->editState(), GridModel::EditState::Adding);
+    EXPECT_EQ(g->cellText(1, QStringLiteral("X93GEB")), QStringLiteral("2004"));
 }
 
 }  // namespace
