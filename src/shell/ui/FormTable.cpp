@@ -27,6 +27,7 @@
 #include "shell/ui/frmInfo.h"
 #include "shell/ui/frmKMInfo.h"
 #include "shell/CheckDispatch.h"
+#include "surveys/abitur/ui/frmABIERBK.h"
 #include "surveys/abitur/ui/frmABIERGA.h"
 #include "surveys/kld/ui/frmKLD323.h"
 #include "surveys/lid/ui/frmLID123.h"
@@ -203,6 +204,10 @@ const FormRow kForms[] = {
     {u"frmABIERGA", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::abitur::ui::frmABIERGA(app, SurveyShellOf(main));
+     }},
+    {u"frmABIERBK", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::abitur::ui::frmABIERBK(app, SurveyShellOf(main));
      }},
     {u"frmFördergruppen", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {

@@ -112,6 +112,7 @@ struct ExamPickList {
     int listWidthTwips = 0;
     QVector<int> columnWidthsTwips;
     int visibleRows = 10;
+    int boundColumn = 0;  // the list column (from 0) whose value goes into the cell
     bool isEmpty() const { return statement.isEmpty() && items.isEmpty(); }
 };
 ExamPickList ExaminationFilterList(core::App& app, const QString& column);

@@ -6,6 +6,8 @@
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
 #include "plausi/PlausiState.h"
+#include "core/ui/WindowHelpers.h"
+#include "surveys/abitur/ExaminationEntry.h"
 #include "surveys/abitur/ExaminationResults.h"
 #include "surveys/common/ErrorColumn.h"
 #include "surveys/common/ui/FilterBar.h"
@@ -262,14 +264,15 @@ void frmABIERGA::setUpGrid1()
         }
     });
     g->model().beforeStore = [this](int, bool adding, QHash<QString, QVariant>& values) {
-        if (!adding)
-            return platform::Status();
-        return CompleteNewCandidate(app(), values);
+        return CompleteExamRow(app(), adding, values);
     };
-    connect(g, &DataGrid::rowStored, this, [this](int, bool) {
+    connect(g, &DataGrid::rowStored, this, [this](int, bool wasNew) {
+        if (wasNew)
+            m_remembered.forget();
         MarkExaminationEdited(app());
         updateRecordStatus();
     });
+    setUpEntryRules();
 
     // Deleting: the question, then only the deleted candidates' findings go.
     g->beforeDelete = [this](int, int count) {
@@ -323,6 +326,73 @@ void frmABIERGA::setUpGrid1()
     // 8.
     m_highlight = colorFromWindows(kExaminationHighlight);
     g->setHighlightColours(m_highlight, Qt::black);
+}
+
+// --- entry rules ---------------------------------------------------------------
+
+void frmABIERGA::setUpEntryRules()
+{
+    DataGrid* g = grid(kGrid1);
+    g->cellList = [this](int, int column, platform::grid::qt::DropDownList& list) {
+        const ExamPickList pick = FillExamValueList(app(), grid(kGrid1)->model().column(column).name);
+        if (pick.isEmpty())
+            return;
+        list.db = app().db.KeyTablesDb.get();
+        list.statement = pick.statement;
+        list.params = pick.params;
+        list.items = pick.items;
+        list.boundColumn = pick.boundColumn;
+        list.listWidthTwips = pick.listWidthTwips;
+        list.columnWidthsTwips = pick.columnWidthsTwips;
+        list.visibleRows = pick.visibleRows;
+    };
+    // A cell about to be edited starts with nothing remembered.
+    g->beforeCellMove = [this](int, int, int, int) {
+        m_remembered.forget();
+        return true;
+    };
+    g->validateCell = [this](int row, const QString& column, QVariant& value) {
+        const QString upper = column.toUpper();
+        const bool ruled = SubjectPosition(upper) > 0 || upper == u"X93NOTE" || upper == u"X93STAT"
+                           || upper == u"X93BKZ" || upper == u"X93SGL" || upper == u"X93GEB" || upper == u"X93MW"
+                           || upper == u"X93NAT";
+        if (!ruled)
+            return true;
+        QString text = value.isNull() ? QString() : value.toString();
+        m_remembered.remember(column, text);
+        DataGrid* g1 = grid(kGrid1);
+        ExamRowCells cells;
+        for (int p = 1; p <= 4; ++p)
+            cells.subjects[p - 1] = g1->cellText(row, QStringLiteral("X93F%1").arg(p));
+        cells.status = g1->cellText(row, QStringLiteral("X93STAT"));
+        if (!ValidateExamCell(app(), refusals(), column, text, m_remembered, cells))
+            return false;
+        value = text;
+        return true;
+    };
+    // The subject data of a chosen list row go into the row at once.
+    connect(g, &DataGrid::cellListPicked, this, [this](int row, int column, const QStringList& entry) {
+        DataGrid* g1 = grid(kGrid1);
+        GridModel& m = g1->model();
+        const int p = SubjectPosition(m.column(column).name);
+        if (p == 0 || m.editState() == GridModel::EditState::None)
+            return;
+        (void)m.setCellValue(row - 1, m.columnIndex(QStringLiteral("X93F%1A").arg(p)), entry.value(1));
+        (void)m.setCellValue(row - 1, m.columnIndex(QStringLiteral("X93F%1T").arg(p)), entry.value(3));
+    });
+    connect(&g->model(), &GridModel::editStateChanged, this, [this](GridModel::EditState state) {
+        if (state == GridModel::EditState::Adding)
+            m_remembered.status.clear();
+    });
+    g->keyDown = [this](platform::grid::qt::GridKey& key) {
+        if (key.inEditor && (key.key == Qt::Key_Return || key.key == Qt::Key_Enter)) {
+            (void)core::ui::EnterToTab(13);
+            return true;
+        }
+        if (key.inEditor && key.column >= 0 && !key.text.isEmpty())
+            key.text = ExamTypedText(app(), grid(kGrid1)->model().column(key.column).name, key.text);
+        return false;
+    };
 }
 
 // --- numbers -----------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "surveys/abitur/ExaminationEntry.h"
 #include "surveys/common/ui/SurveyWindow.h"
 
 #include <QStringList>
@@ -43,6 +44,7 @@ private:
     void buildToolbar();
     void placeControls();
     void setUpGrid1();
+    void setUpEntryRules();
     void renumber();
     void setExamHighlightColour();
     void showGridError(const platform::Error& error);
@@ -56,6 +58,7 @@ private:
     bool m_renumberAfterDelete = false;
     QStringList m_deleting;
     QColor m_highlight;
+    RememberedExamTexts m_remembered;
 };
 
 }  // namespace surveys::abitur::ui

@@ -8,6 +8,7 @@
 #include "surveys/common/ui/SurveyToolbar.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLabel>
@@ -345,6 +346,84 @@ TEST_F(ExaminationWindowTest, TheWindowDrawsTheDemoGymnasium)
     if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT"); !file.isEmpty()) {
         EXPECT_TRUE(picture.save(file, "PNG"));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExaminationWindowTest, TypedCellsAreCheckedAndStoredWithWhatFollowsFromThem)
+{
+    auto w = open(QStringLiteral("100002"));
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    ASSERT_EQ(g->editState(), GridModel::EditState::Adding);
+    GridModel& m = g->model();
+    ASSERT_TRUE(m.setCellValue(0, column(g, "X93GEB"), QStringLiteral("2005")));
+    ASSERT_TRUE(m.setCellValue(0, column(g, "X93F1"), QStringLiteral("m")));
+    EXPECT_EQ(g->cellText(1, QStringLiteral("X93F1")), QStringLiteral("M"));
+    // The same subject again is refused; the row goes on.
+    t.ui.messages.clear();
+    EXPECT_FALSE(m.setCellValue(0, column(g, "X93F2"), QStringLiteral("M")));
+    EXPECT_TRUE(t.app.forms.GridInputRejected);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.messages.last().text,
+              QStringLiteral("Doppeltes Fach.\r\nBitte geben Sie jedes Fach \r\nnur einmal ein."));
+    EXPECT_EQ(t.ui.messages.last().title, QStringLiteral("Eingabefehler"));
+    EXPECT_EQ(g->cellText(1, QStringLiteral("X93F2")), QString());
+    EXPECT_EQ(g->editState(), GridModel::EditState::Adding);
+    // A grade without a passed examination becomes "0,0" after its message.
+    ASSERT_TRUE(m.setCellValue(0, column(g, "X93STAT"), QStringLiteral("2")));
+    t.ui.messages.clear();
+    ASSERT_TRUE(m.setCellValue(0, column(g, "X93NOTE"), QStringLiteral("2")));
+    EXPECT_FALSE(t.app.forms.GridInputRejected);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.messages.last().text, QStringLiteral("Notenangabe nur bei Prüfungsstatus 1 möglich.\r\n"));
+    ASSERT_TRUE(g->commitPendingRow().ok());
+
+    auto stored = [&](const char* field) {
+        return t.surveyValue(u"SELECT " + QLatin1String(field) + u" FROM Satz93 WHERE zSNR = '100002'");
+    };
+    EXPECT_EQ(stored("X93SLN").toString(), QStringLiteral("00001"));
+    EXPECT_EQ(stored("X93F1").toString(), QStringLiteral("M"));
+    EXPECT_EQ(stored("X93F1A").toString(), QStringLiteral("3"));
+    EXPECT_EQ(stored("X93F1T").toString(), QStringLiteral("L"));
+    EXPECT_EQ(stored("X93NOTE").toString(), QStringLiteral("0,0"));
+    EXPECT_TRUE(stored("aktiv").toBool());
+    EXPECT_EQ(stored("geaendert").toDate(), QDate::currentDate());
+
+    // A passed examination takes the rounded grade; a later status other
+    // than "1" sets it back to "0,0".
+    ASSERT_TRUE(m.setCellValue(0, column(g, "X93STAT"), QStringLiteral("1")));
+    ASSERT_TRUE(m.setCellValue(0, column(g, "X93NOTE"), QStringLiteral("2,25")));
+    ASSERT_TRUE(g->commitPendingRow().ok());
+    EXPECT_EQ(stored("X93NOTE").toString(), QStringLiteral("2,3"));
+    ASSERT_TRUE(m.setCellValue(0, column(g, "X93STAT"), QStringLiteral("3")));
+    ASSERT_TRUE(g->commitPendingRow().ok());
+    EXPECT_EQ(stored("X93NOTE").toString(), QStringLiteral("0,0"));
+    // A refused birth year keeps the stored one.
+    EXPECT_FALSE(m.setCellValue(0, column(g, "X93GEB"), QStringLiteral("95")));
+    g->abandonNewRow();
+    EXPECT_EQ(stored("X93GEB").toString(), QStringLiteral("2005"));
+
+    // Subjects take capitals as they are typed, the memo keeps its case.
+    platform::grid::qt::GridKey subjectKey{Qt::Key_D, QStringLiteral("d"), Qt::NoModifier, true, column(g, "X93F3")};
+    EXPECT_FALSE(g->keyDown(subjectKey));
+    EXPECT_EQ(subjectKey.text, QStringLiteral("D"));
+    platform::grid::qt::GridKey memoKey{Qt::Key_D, QStringLiteral("d"), Qt::NoModifier, true, column(g, "X93MEMO")};
+    EXPECT_FALSE(g->keyDown(memoKey));
+    EXPECT_EQ(memoKey.text, QStringLiteral("d"));
+    // Enter in a cell editor is taken as Tab.
+    platform::grid::qt::GridKey enter{Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier, true, column(g, "X93MEMO")};
+    EXPECT_TRUE(g->keyDown(enter));
+    // The cell's list offers the school form's subjects.
+    platform::grid::qt::DropDownList list;
+    g->cellList(1, column(g, "X93F1"), list);
+    const auto rows = list.rows();
+    ASSERT_TRUE(rows.ok());
+    QStringList subjects;
+    for (const QStringList& r : rows.value())
+        subjects << r.value(0);
+    EXPECT_EQ(subjects, QStringList({QStringLiteral("D"), QStringLiteral("M")}));
 }
 
 }  // namespace

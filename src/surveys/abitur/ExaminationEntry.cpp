@@ -1,0 +1,391 @@
+#include "surveys/abitur/ExaminationEntry.h"
+
+#include "core/App.h"
+#include "core/SpecialSchools.h"
+#include "core/TextHelpers.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+#include "plausi/SchoolFormContext.h"
+#include "surveys/common/SurveyTexts.h"
+
+#include <QDate>
+
+#include <cmath>
+
+namespace surveys::abitur {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool IsSchoolWithTracks(const core::App& app)
+{
+    return app.school.CurrentSchoolNumber == QStringView(core::kSchoolWithExaminationTracks);
+}
+
+bool HasOwnSubjects(const core::App& app)
+{
+    return app.school.CurrentSchoolNumber == QStringView(core::kSchoolWithOwnExaminationSubjects);
+}
+
+bool IsCollegeWithOwnMarks(const core::App& app)
+{
+    return app.school.CurrentSchoolNumber == QStringView(core::kCollegeWithOwnRules);
+}
+
+QString TextOf(const QVariant& v)
+{
+    return v.isNull() ? QString() : platform::db::toText(v);
+}
+
+// Three message lines joined by CR LF, error icon, title "Eingabefehler".
+platform::ui::Message Lines(const QString& first, const QString& second, const QString& third)
+{
+    return common::EntryMessage(first + kCrLf + second + kCrLf + third);
+}
+
+platform::ui::Message ListMessage(const QString& first)
+{
+    return Lines(first, QStringLiteral("Bitte wählen Sie den korrekten Schlüssel aus"), QStringLiteral("der Auswahlbox."));
+}
+
+// Whether a key-table statement finds a row; a failure counts as none.
+bool Finds(core::App& app, const QString& statement, const QVariantList& params)
+{
+    if (!app.db.KeyTablesDb)
+        return false;
+    const auto n = app.db.KeyTablesDb->countRows(statement, params);
+    return n.ok() && n.value() > 0;
+}
+
+bool AllDigits(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// A text of digits with at most one decimal separator ("," or "."), read as
+// a number; nothing for any other text.
+std::optional<double> DecimalOf(const QString& text)
+{
+    QString t = text.trimmed();
+    t.replace(u',', u'.');
+    if (t.isEmpty() || t.count(u'.') > 1)
+        return std::nullopt;
+    for (QChar c : t)
+        if ((c < u'0' || c > u'9') && c != u'.')
+            return std::nullopt;
+    if (t == u".")
+        return std::nullopt;
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+// A grade with one decimal and the decimal comma, whatever the locale.
+QString GradeText(double value)
+{
+    return QString::number(value, 'f', 1).replace(u'.', u',');
+}
+
+const QString kGrade = QStringLiteral("X93NOTE");
+const QString kStatus = QStringLiteral("X93STAT");
+
+// Sets a value under the name the row already uses for the column, whatever
+// its case, so that one column is never written twice.
+void Put(QHash<QString, QVariant>& values, const QString& column, const QVariant& value)
+{
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0) {
+            it.value() = value;
+            return;
+        }
+    }
+    values.insert(column, value);
+}
+
+}  // namespace
+
+void RememberedExamTexts::remember(const QString& column, const QString& text)
+{
+    if (const int p = SubjectPosition(column))
+        subjects[p - 1] = text.toUpper();
+    else if (column.compare(kStatus, Qt::CaseInsensitive) == 0)
+        status = text;
+}
+
+int SubjectPosition(const QString& column)
+{
+    const QString c = column.toUpper();
+    if (c.size() == 5 && c.startsWith(u"X93F") && c.at(4) >= u'1' && c.at(4) <= u'4')
+        return c.at(4).digitValue();
+    return 0;
+}
+
+ExamPickList FillExamValueList(core::App& app, const QString& column)
+{
+    ExamPickList l;
+    const QString c = column.toUpper();
+    const core::SchoolContext& s = app.school;
+    if (c == u"X93MW") {
+        l.statement = QStringLiteral("Select Art, Beschreibung From Geschlecht");
+        l.listWidthTwips = 4000;
+        l.visibleRows = 6;
+        l.columnWidthsTwips = {300, 3700};
+    } else if (c == u"X93BKZ") {
+        if (IsCollegeWithOwnMarks(app)) {
+            l.statement =
+                QStringLiteral("Select Kennzeichen, Bemerkung From SF_Kennzeichen Where SNR = ? order by Kennzeichen");
+            l.params = {s.CurrentSchoolNumber};
+        } else if (s.SchoolForm == u"WB") {
+            // The school-form condition is built from the directory's codes.
+            l.statement = u"Select Kennzeichen, Bemerkung From SF_Kennzeichen Where IsNull(SNR) And "
+                          + plausi::BuildSchoolFormFilter(app, QStringLiteral("Kennzeichen"))
+                          + u" And Kennzeichen <> 'R' order by Kennzeichen";
+        } else {
+            l.statement = QStringLiteral("Select Kennzeichen, bemerkung From SF_Kennzeichen where kennzeichen = 'G' or "
+                                         "kennzeichen = 'K' order by kennzeichen");
+        }
+        l.listWidthTwips = 4250;
+        l.visibleRows = 2;
+        l.columnWidthsTwips = {250, 4000};
+    } else if (c == u"X93SGL") {
+        if (s.SchoolForm == u"GY" || IsSchoolWithTracks(app))
+            l.items << QStringLiteral("G8");
+        l.items << QStringLiteral("G9");
+        l.listWidthTwips = 500;
+        l.visibleRows = 2;
+        l.columnWidthsTwips = {450};
+    } else if (c == u"X93NAT") {
+        // Every nationality is offered; the validation takes only those in use.
+        l.statement = QStringLiteral("Select klartext, Schlüssel From Nationalitäten order by klartext");
+        l.boundColumn = 1;
+        l.listWidthTwips = 5500;
+        l.visibleRows = 10;
+        l.columnWidthsTwips = {4500, 400};
+    } else if (SubjectPosition(c) > 0) {
+        if (HasOwnSubjects(app)) {
+            l.statement = QStringLiteral(
+                "SELECT Fach, Aufgabenfeld, Bezeichnung  FROM Abiturfächer184871  GROUP BY Fach, Aufgabenfeld, Bezeichnung;");
+        } else {
+            l.statement = QStringLiteral("SELECT Fach, Aufgabenfeld, Bezeichnung, Fachtyp  FROM Abiturfächer  Where SF = ? "
+                                         "GROUP BY Fach, Aufgabenfeld, Fachtyp, Bezeichnung;");
+            l.params = {s.SchoolForm};
+        }
+        l.listWidthTwips = 5500;
+        l.visibleRows = 10;
+        // The fourth column (Fachtyp) is read for the subject data, not shown.
+        l.columnWidthsTwips = {400, 400, 4700, 0};
+    } else if (c == kStatus) {
+        l.items = {QStringLiteral("1\tbestanden"), QStringLiteral("2\tnicht bestanden"),
+                   QStringLiteral("3\tnicht zugelassen"), QStringLiteral("4\tfreiwillig zurückgetreten")};
+        l.listWidthTwips = 3500;
+        l.visibleRows = 10;
+        l.columnWidthsTwips = {250, 3250};
+    }
+    return l;
+}
+
+bool ExamCellEditable(const core::App& app, const QString& column)
+{
+    if (column.compare(u"X93BKZ", Qt::CaseInsensitive) == 0)
+        return app.school.SchoolForm == u"WB";
+    return true;
+}
+
+bool ValidateExamGrade(core::App& app, common::EntryRefusals& refusals, QString& text, bool status1)
+{
+    refusals.begin();
+    const QString numeric = QStringLiteral("Bitte geben Sie einen numerischen Wert");
+    const QString range = QStringLiteral("zwischen 1 und 4 ein.");
+    if (!status1) {
+        // A grade belongs only to a passed examination; a non-numeric text
+        // is replaced without the message, as there is no grade to object to.
+        if (const auto v = DecimalOf(text); v && std::nearbyint(*v) > 0 && !refusals.SuppressEntryMessages)
+            app.ui.show(common::EntryMessage(QStringLiteral("Notenangabe nur bei Prüfungsstatus 1 möglich.") + kCrLf));
+        text = QStringLiteral("0,0");
+        return true;
+    }
+    if (text.isEmpty())
+        return refusals.refuse(Lines(QStringLiteral("Falsche Notenangabe."), numeric, range));
+    QString result = text;
+    if (text.contains(u',') || text.contains(u'.')) {
+        // Rounded half up to one decimal; a text that is no number stays as
+        // typed and is refused below.
+        if (const auto v = DecimalOf(text))
+            result = GradeText(core::RoundHalfUp(*v, 1));
+    } else {
+        result = text + u",0";
+    }
+    bool digitsOnly = true;
+    for (QChar c : result)
+        if ((c < u'0' || c > u'9') && c != u'.' && c != u',')
+            digitsOnly = false;
+    if (!digitsOnly)
+        return refusals.refuse(Lines(QStringLiteral("Falsche Notenangabe."), numeric, range));
+    const auto value = DecimalOf(result);
+    if (!value || *value < 1.0 || *value > 4.0)
+        return refusals.refuse(
+            Lines(QStringLiteral("Falsche Notenangabe."), QStringLiteral("Bitte geben Sie eine Note "), range));
+    text = result;
+    return true;
+}
+
+bool ValidateExamSubject(core::App& app, common::EntryRefusals& refusals, int position, const QString& text,
+                         const RememberedExamTexts& remembered, const ExamRowCells& row)
+{
+    refusals.begin();
+    bool accepted = true;
+    const bool found =
+        HasOwnSubjects(app)
+            ? Finds(app, QStringLiteral("SELECT Fach FROM Abiturfächer184871 WHERE Fach = ?"), {text})
+            : Finds(app, QStringLiteral("SELECT Fach FROM Abiturfächer WHERE Fach = ? AND SF = ?"),
+                    {text, app.school.SchoolForm});
+    if (!found)
+        accepted = refusals.refuse(ListMessage(QStringLiteral("Falsches Fach.")));
+    if (!text.isEmpty()) {
+        const QString typed = text.toUpper();
+        for (int other = 1; other <= 4; ++other) {
+            if (other == position)
+                continue;
+            if (row.subjects[other - 1].toUpper() == typed || remembered.subjects[other - 1] == typed) {
+                accepted = refusals.refuse(Lines(QStringLiteral("Doppeltes Fach."),
+                                                 QStringLiteral("Bitte geben Sie jedes Fach "),
+                                                 QStringLiteral("nur einmal ein.")));
+                break;
+            }
+        }
+    }
+    return accepted;
+}
+
+bool ValidateExamCell(core::App& app, common::EntryRefusals& refusals, const QString& column, QString& text,
+                      const RememberedExamTexts& remembered, const ExamRowCells& row)
+{
+    const QString c = column.toUpper();
+    const core::SchoolContext& s = app.school;
+    if (const int p = SubjectPosition(c)) {
+        text = text.toUpper();
+        return ValidateExamSubject(app, refusals, p, text, remembered, row);
+    }
+    if (c == kGrade)
+        return ValidateExamGrade(app, refusals, text, remembered.status == u"1" || row.status == u"1");
+    refusals.begin();
+    const QString track = QStringLiteral("Falscher Bildungsgang.");
+    if (c == u"X93BKZ") {
+        bool found = false;
+        if (IsCollegeWithOwnMarks(app))
+            found = Finds(app, QStringLiteral("SELECT Kennzeichen FROM SF_Kennzeichen WHERE SNR = ? AND Kennzeichen = ?"),
+                          {s.CurrentSchoolNumber, text});
+        else
+            found = Finds(app,
+                          u"SELECT Kennzeichen FROM SF_Kennzeichen WHERE IsNull(SNR) And "
+                              + plausi::BuildSchoolFormFilter(app, QStringLiteral("Kennzeichen"))
+                              + u" And Kennzeichen = ?",
+                          {text});
+        return found || refusals.refuse(ListMessage(track));
+    }
+    if (c == u"X93SGL") {
+        bool ok = true;
+        if (s.SchoolForm == u"GY" || IsSchoolWithTracks(app))
+            ok = text == u"G8" || text == u"G9";
+        else if (s.SchoolForm == u"GE")
+            ok = text == u"G9";
+        return ok || refusals.refuse(ListMessage(track));
+    }
+    if (c == u"X93GEB") {
+        // Four digits: the message asks for a four-digit number, so a sign,
+        // a decimal comma or an exponent is no birth year.
+        if (text.size() == 4 && AllDigits(text))
+            return true;
+        return refusals.refuse(Lines(QStringLiteral("Falsches Geburtsjahr"),
+                                     QStringLiteral("Bitte geben Sie eine vierstellige"), QStringLiteral("Zahl an.")));
+    }
+    if (c == u"X93MW") {
+        if (text.isEmpty() || Finds(app, QStringLiteral("SELECT Art FROM Geschlecht WHERE Art = ?"), {text}))
+            return true;
+        return refusals.refuse(Lines(QStringLiteral("Falsches Geschlecht."),
+                                     QStringLiteral("Bitte wählen Sie den korrekten Schlüssel aus "),
+                                     QStringLiteral("der Auswahlbox.")));
+    }
+    if (c == u"X93NAT") {
+        if (text.isEmpty()
+            || Finds(app, QStringLiteral("SELECT Schlüssel FROM Nationalitäten WHERE Schlüssel = ? AND flag = '1'"), {text}))
+            return true;
+        return refusals.refuse(ListMessage(QStringLiteral("Falsche Nationalität.")));
+    }
+    if (c == kStatus) {
+        if (text == u"1" || text == u"2" || text == u"3" || text == u"4")
+            return true;
+        return refusals.refuse(ListMessage(QStringLiteral("Falscher Prüfungsstatus.")));
+    }
+    return true;
+}
+
+ExamSubjectData LookUpExamSubject(core::App& app, const QString& subject)
+{
+    ExamSubjectData d;
+    if (!app.db.KeyTablesDb || subject.isEmpty())
+        return d;
+    platform::db::Database& keys = *app.db.KeyTablesDb;
+    if (HasOwnSubjects(app)) {
+        const auto field = keys.scalar(QStringLiteral("SELECT Aufgabenfeld FROM Abiturfächer184871 WHERE Fach = ?"), {subject});
+        if (field.ok())
+            d.field = TextOf(field.value());
+        return d;
+    }
+    // The subject of the school's own school form: the list offered it with
+    // this form's data, and another form may give the subject another type.
+    const auto opened = keys.openRecordset(
+        QStringLiteral("SELECT Aufgabenfeld, Fachtyp FROM Abiturfächer WHERE Fach = ? AND SF = ?"),
+        {subject, app.school.SchoolForm});
+    if (!opened.ok() || opened.value()->eof())
+        return d;
+    d.field = TextOf(opened.value()->value(0));
+    d.type = TextOf(opened.value()->value(1));
+    return d;
+}
+
+platform::Status CompleteExamRow(core::App& app, bool adding, QHash<QString, QVariant>& values)
+{
+    bool otherThanStatus = false;
+    const QStringList changed = values.keys();
+    for (const QString& column : changed) {
+        if (column.compare(kStatus, Qt::CaseInsensitive) != 0)
+            otherThanStatus = true;
+        if (const int p = SubjectPosition(column)) {
+            const ExamSubjectData d = LookUpExamSubject(app, TextOf(values.value(column)));
+            Put(values, QStringLiteral("X93F%1A").arg(p), d.field);
+            Put(values, QStringLiteral("X93F%1T").arg(p), d.type);
+        }
+    }
+    if (otherThanStatus || adding) {
+        Put(values, QStringLiteral("zSNR"), app.school.CurrentSchoolNumber);
+        Put(values, QStringLiteral("geaendert"), QDate::currentDate());
+        Put(values, QStringLiteral("aktiv"), true);
+    }
+    for (const QString& column : changed) {
+        if (column.compare(kStatus, Qt::CaseInsensitive) == 0 && TextOf(values.value(column)) != u"1") {
+            Put(values, kGrade, QStringLiteral("0,0"));
+            break;
+        }
+    }
+    if (adding)
+        return CompleteNewCandidate(app, values);
+    return {};
+}
+
+QString ExamTypedText(const core::App& app, const QString& column, const QString& typed)
+{
+    if (SubjectPosition(column) > 0
+        || (column.compare(u"X93BKZ", Qt::CaseInsensitive) == 0 && app.school.SchoolForm == u"WB"))
+        return typed.toUpper();
+    return typed;
+}
+
+}  // namespace surveys::abitur

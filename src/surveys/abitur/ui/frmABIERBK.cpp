@@ -1,0 +1,403 @@
+#include "surveys/abitur/ui/frmABIERBK.h"
+
+#include "core/App.h"
+#include "platform/db/Database.h"
+#include "platform/grid/qt/DataGrid.h"
+#include "platform/ui/Measures.h"
+#include "surveys/abitur/ExaminationResults.h"
+#include "surveys/abitur/VocationalExamination.h"
+#include "surveys/common/ErrorColumn.h"
+#include "surveys/common/ui/FilterBar.h"
+#include "surveys/common/ui/SurveyGrid.h"
+#include "surveys/common/ui/SurveyToolbar.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace surveys::abitur::ui {
+
+using platform::grid::GridModel;
+using platform::grid::qt::DataGrid;
+using platform::ui::colorFromWindows;
+using platform::ui::Icon;
+
+namespace {
+
+const QString kGrid1 = QStringLiteral("Grid1");
+const QString kErrorColumnName = QString::fromUtf16(common::kErrorColumn);
+
+void FillList(core::App& app, const ExamPickList& pick, platform::grid::qt::DropDownList& list)
+{
+    if (pick.isEmpty())
+        return;
+    list.db = app.db.KeyTablesDb.get();
+    list.statement = pick.statement;
+    list.params = pick.params;
+    list.items = pick.items;
+    list.boundColumn = pick.boundColumn;
+    list.listWidthTwips = pick.listWidthTwips;
+    list.columnWidthsTwips = pick.columnWidthsTwips;
+    list.visibleRows = pick.visibleRows;
+}
+
+}  // namespace
+
+frmABIERBK::frmABIERBK(core::App& app, common::SurveyShell shell, QWidget* parent)
+    : SurveyWindow(app, std::move(shell), QString::fromUtf16(kVocationalExaminationWindow), parent)
+{
+    setWindowTitle(QStringLiteral("Abiturprüfungsergebnisse"));
+    setProperty("helpContext", kVocationalExaminationHelpId);
+    addGrid(kGrid1);
+    buildToolbar();
+    app.forms.GridInputRejected = false;
+    m_command1 = new QPushButton(QStringLiteral("Schülersummen"), this);
+    m_command1->setObjectName(QStringLiteral("roCommand1"));
+    m_command2 = new QPushButton(QStringLiteral("Abgleich SCD012"), this);
+    m_command2->setObjectName(QStringLiteral("roCommand2"));
+    m_command3 = new QPushButton(QStringLiteral("Neu nummerieren"), this);
+    m_command3->setObjectName(QStringLiteral("roCommand3"));
+    connect(m_command1, &QPushButton::clicked, this, [this] {
+        if (this->shell().showFormModal)
+            this->shell().showFormModal(QStringLiteral("frmABIKOMBI_SU_B"));
+    });
+    connect(m_command2, &QPushButton::clicked, this, [this] {
+        if (this->shell().showFormModal)
+            this->shell().showFormModal(QStringLiteral("frmABI_SCD012_Abgleich_B"));
+    });
+    connect(m_command3, &QPushButton::clicked, this, [this] {
+        DataGrid* g = grid(kGrid1);
+        if (g->rowCount() == 0)
+            return;
+        if (g->editState() != GridModel::EditState::None && !g->commitPendingRow().ok())
+            return;
+        renumber();
+        if (this->shell().checkSelectedBeleg)
+            this->shell().checkSelectedBeleg();
+    });
+    // The findings of the whole form are stored under "Abi gesamt"; Ids
+    // compare without regard to case.
+    connect(this, &SurveyWindow::wholeFormButtonClicked, this, [this] {
+        if (this->shell().showErrorWindow)
+            this->shell().showErrorWindow(kExaminationBeleg, QStringLiteral("ABI gesamt"));
+    });
+
+    setUpGrid1();
+    placeControls();
+    DataGrid* g = grid(kGrid1);
+    if (g->rowCount() > 0) {
+        renumber();
+        g->moveFirst();
+    }
+    updateRecordStatus();
+    updateWholeFormButton(QString::fromUtf16(kExaminationWholeFormId));
+}
+
+frmABIERBK::~frmABIERBK() = default;
+
+QPushButton* frmABIERBK::commandButton(int number) const
+{
+    return number == 1 ? m_command1 : number == 2 ? m_command2 : number == 3 ? m_command3 : nullptr;
+}
+
+QString frmABIERBK::structureOf(int row) const
+{
+    const QString cell = grid(kGrid1)->cellText(row, QStringLiteral("X93SGL")).trimmed();
+    return cell.isEmpty() ? m_rememberedStructure : cell;
+}
+
+void frmABIERBK::buildToolbar()
+{
+    common::ui::SurveyToolbar* bar = toolbar();
+    bar->addKey(QStringLiteral("Exit"), QStringLiteral("Beenden"), QStringLiteral("Abiturprüfungsergebnisse schließen"));
+    bar->addSeparator();
+    bar->addSeparator();
+    bar->addKey(QStringLiteral("ErsterSatz"), QStringLiteral("|<"), QStringLiteral("Zum ersten Satz"));
+    bar->addKey(QStringLiteral("Zurück"), QStringLiteral("<"), QStringLiteral("Zurück"));
+    bar->addKey(QStringLiteral("Weiter"), QStringLiteral(">"), QStringLiteral("Vor"));
+    bar->addKey(QStringLiteral("LetzterSatz"), QStringLiteral(">|"), QStringLiteral("Zum letzten KSatz"));
+    bar->addSeparator();
+    bar->addKey(QStringLiteral("Einfügen"), {}, QStringLiteral("Satz einfügen"));
+    bar->addKey(QStringLiteral("Abbrechen"), {}, QStringLiteral("Einfügen abbrechen"));
+    bar->addKey(QStringLiteral("Löschen"), {}, QStringLiteral("Satz löschen"));
+    bar->addSeparator();
+    bar->addKey(QStringLiteral("Kopieren"), {}, QStringLiteral("Satz kopieren"));
+    bar->addSeparator();
+    bar->addKey(QStringLiteral("Sort"), QStringLiteral("Sortieren"), QStringLiteral("Standardsortierung"));
+    bar->addSeparator();
+    bar->addKey(QStringLiteral("Eintragungshilfen"), {}, QStringLiteral("Zu den Eintragungshilfen/Schlüsseltabellen"));
+    bar->addSeparator();
+    bar->addKey(QStringLiteral("Filter"), {}, QStringLiteral("Filterleiste ein- / ausblenden"));
+    bar->addKey(QStringLiteral("FilterMitCombo"), QStringLiteral("Filter mit Auswahl"),
+                QStringLiteral("Comboboxen für Filter ein- / ausschalten"));
+    bar->addKey(QStringLiteral("FilterAus"), QStringLiteral("Filter aus"), QStringLiteral("Filter ausschalten"));
+    bar->addSeparator();
+    bar->addKey(QStringLiteral("drucken"), QStringLiteral("Drucken"), QStringLiteral("Abiturprüfungsergebnisse drucken"));
+    bar->addKey(QStringLiteral("Info"), {}, QStringLiteral("Informationen"));
+    bar->setKeyVisible(QStringLiteral("Info"), false);
+    bar->setKeyEnabled(QStringLiteral("Eintragungshilfen"), app().InternetAvailable >= 1 && !app().TerminalServerMode);
+    bar->setKeyEnabled(QStringLiteral("Abbrechen"), false);
+}
+
+void frmABIERBK::placeControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto* top = new QHBoxLayout;
+    top->addWidget(toolbar());
+    top->addWidget(filterLabel());
+    top->addStretch();
+    layout->addLayout(top);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_command1);
+    buttons->addWidget(m_command2);
+    buttons->addWidget(m_command3);
+    buttons->addStretch();
+    buttons->addWidget(wholeFormButton());
+    layout->addLayout(buttons);
+    layout->addWidget(grid(kGrid1), 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(statusLabel());
+    bottom->addStretch();
+    layout->addLayout(bottom);
+}
+
+void frmABIERBK::setUpGrid1()
+{
+    core::App& a = app();
+    DataGrid* g = grid(kGrid1);
+    g->suspendDrawing();
+    if (a.db.SurveyDb)
+        (void)g->bind(*a.db.SurveyDb, VocationalExaminationListStatement(), {a.school.CurrentSchoolNumber});
+    setUpGrid(g, VocationalExaminationColumns());
+    g->setColumnReadOnly(QStringLiteral("X93SLN"), true);
+    const QVector<QIcon> pictures =
+        common::ui::PictureIcons(a.paths.ProgramDir, VocationalPictureFiles(a.options.RedWeaknessColours));
+    g->setPictures(pictures);
+    g->setFooterVisible(true);
+    g->setAllowEdit(true);
+    g->setAllowAddNew(true);
+    g->setAllowDelete(true);
+    common::ui::InstallFilterParameters(*g, VocationalFilterParameters(), &a.school.CurrentSchoolNumber,
+                                        pictures.value(4));
+    g->resumeDrawing();
+
+    auto base = g->rowDrawn;
+    g->rowDrawn = [this, base](int row, platform::grid::RowStyle& style) {
+        if (base)
+            base(row, style);
+        DataGrid* g1 = grid(kGrid1);
+        const GridModel& model = g1->model();
+        const int error = model.columnIndex(kErrorColumnName);
+        const int hard = g1->cellValue(row, QStringLiteral("HFehler")).toInt();
+        const int must = g1->cellValue(row, QStringLiteral("MFehler")).toInt();
+        const int hints = g1->cellValue(row, QStringLiteral("Hinweis")).toInt();
+        if (error >= 0)
+            style.picture[error] = VocationalExaminationPicture(hard, must, hints);
+        if (hard != 0 || must != 0 || hints != 0) {
+            const QColor colour =
+                colorFromWindows(common::FindingsRowColour(hard, must, hints, app().options.RedWeaknessColours));
+            for (int i = 0; i < style.background.size(); ++i)
+                if (i != error)
+                    style.background[i] = colour;
+        }
+        const int number = model.columnIndex(QStringLiteral("X93SLN"));
+        if (number >= 0)
+            style.background[number] = QApplication::palette().color(QPalette::Button);
+    };
+    g->filterList = [this](int column, platform::grid::qt::DropDownList& list) {
+        FillList(app(), VocationalFilterList(app(), grid(kGrid1)->model().column(column).name), list);
+    };
+    g->cellList = [this](int row, int column, platform::grid::qt::DropDownList& list) {
+        FillList(app(), FillVocationalValueList(app(), grid(kGrid1)->model().column(column).name, structureOf(row)),
+                 list);
+    };
+    g->validateCell = [this](int row, const QString& column, QVariant& value) {
+        QString text = value.isNull() ? QString() : value.toString();
+        if (column.compare(u"X93SGL", Qt::CaseInsensitive) == 0)
+            m_rememberedStructure = text.toUpper();
+        if (!ValidateVocationalCell(app(), refusals(), column, text, structureOf(row)))
+            return false;
+        value = text;
+        return true;
+    };
+    // Capitals as they are typed; Enter keeps the grid's own behaviour.
+    g->keyDown = [this](platform::grid::qt::GridKey& key) {
+        if (!key.inEditor || key.column < 0 || key.text.isEmpty())
+            return false;
+        const QString name = grid(kGrid1)->model().column(key.column).name;
+        if (name.compare(u"X93SGL", Qt::CaseInsensitive) == 0 || name.compare(u"X93ABGART", Qt::CaseInsensitive) == 0)
+            key.text = key.text.toUpper();
+        return false;
+    };
+    g->beforeInsert = [] { return true; };
+    connect(&g->model(), &GridModel::editStateChanged, this, [this](GridModel::EditState state) {
+        if (state == GridModel::EditState::Adding) {
+            m_rememberedStructure.clear();
+            toolbar()->setKeyEnabled(QStringLiteral("Abbrechen"), true);
+        } else if (state == GridModel::EditState::None) {
+            m_insertPending = false;
+            toolbar()->setKeyEnabled(QStringLiteral("Abbrechen"), false);
+        }
+    });
+    g->model().beforeStore = [this](int, bool adding, QHash<QString, QVariant>& values) {
+        return CompleteVocationalRow(app(), adding, values);
+    };
+    connect(g, &DataGrid::rowStored, this, [this](int, bool) {
+        MarkExaminationEdited(app());
+        updateRecordStatus();
+    });
+    g->beforeDelete = [this](int, int count) {
+        DataGrid* g1 = grid(kGrid1);
+        const platform::ui::Answer answer = app().ui.show({.text = DeleteQuestionText(count),
+                                                           .title = QStringLiteral("Abiturprüfungsdaten löschen"),
+                                                           .icon = Icon::Question,
+                                                           .buttons = platform::ui::Buttons::YesNo});
+        m_deleting.clear();
+        if (answer != platform::ui::Answer::Yes)
+            return false;
+        for (int row : g1->selectedRows())
+            if (row >= 1 && row <= g1->rowCount())
+                m_deleting << g1->cellText(row, QStringLiteral("X93SLN"));
+        return true;
+    };
+    connect(g, &DataGrid::afterDelete, this, [this](int count) {
+        if (count > 0) {
+            (void)DeleteCandidateFindings(app(), m_deleting);
+            MarkExaminationDeleted(app());
+        }
+        m_deleting.clear();
+        if (m_renumberAfterDelete && count > 0)
+            renumber();
+        updateRecordStatus();
+    });
+    connect(g, &DataGrid::cellClicked, this, [this](int row, int column) {
+        DataGrid* g1 = grid(kGrid1);
+        if (g1->model().column(column).name != kErrorColumnName)
+            return;
+        const bool any = g1->cellValue(row, QStringLiteral("HFehler")).toInt() != 0
+                         || g1->cellValue(row, QStringLiteral("MFehler")).toInt() != 0
+                         || g1->cellValue(row, QStringLiteral("Hinweis")).toInt() != 0;
+        if (any && shell().showErrorWindow)
+            shell().showErrorWindow(kExaminationBeleg, g1->cellText(row, QStringLiteral("X93SLN")));
+    });
+    connect(g, &DataGrid::currentRowChanged, this, [this](int) { updateRecordStatus(); });
+    // A failed save is shown and the row stays pending.
+    connect(g, &DataGrid::rowError, this, [this](platform::grid::qt::GridAction, const platform::Error& e) {
+        showGridError(e);
+    });
+    if (g->rowCount() == 0 && a.db.SurveyDb)
+        (void)g->beginNewRow();
+    g->setHighlightColours(colorFromWindows(kExaminationHighlight), Qt::black);
+}
+
+void frmABIERBK::renumber()
+{
+    core::App& a = app();
+    DataGrid* g = grid(kGrid1);
+    if (!a.db.SurveyDb || g->rowCount() == 0)
+        return;
+    const int row = g->currentRow();
+    const QString statement = g->model().statement();
+    const QVariantList params = g->model().params();
+    g->model().unbind();
+    const platform::Status done = RenumberCandidates(a);
+    (void)g->bind(*a.db.SurveyDb, statement, params);
+    if (!done.ok())
+        showGridError(done.error());
+    if (g->rowCount() > 0)
+        g->setCurrentRow(std::clamp(row, 1, g->rowCount()));
+    updateRecordStatus();
+}
+
+void frmABIERBK::showGridError(const platform::Error& error)
+{
+    if (error.number == 0)
+        return;
+    app().ui.show({.text = QString::number(error.number) + error.description});
+}
+
+bool frmABIERBK::windowCommand(const QString& key)
+{
+    DataGrid* g = grid(kGrid1);
+    if (key == u"Einfügen") {
+        if (g->beginNewRow().ok())
+            m_insertPending = true;
+        g->setFocus();
+        updateRecordStatus();
+        return true;
+    }
+    if (key == u"Abbrechen") {
+        if (!m_insertPending)
+            return true;
+        g->cancelCellEdit();
+        g->abandonNewRow();
+        m_insertPending = false;
+        toolbar()->setKeyEnabled(QStringLiteral("Abbrechen"), false);
+        updateRecordStatus();
+        return true;
+    }
+    if (key == u"Löschen") {
+        m_renumberAfterDelete = true;
+        (void)g->deleteSelectedRows();
+        m_renumberAfterDelete = false;
+        updateRecordStatus();
+        return true;
+    }
+    if (key == u"Kopieren") {
+        if (g->rowCount() == 0 || g->editState() == GridModel::EditState::Adding)
+            return true;
+        if (!g->copyCurrentRowToNew().ok())
+            return true;
+        (void)g->commitPendingRow();
+        (void)g->refresh();
+        g->moveLast();
+        updateRecordStatus();
+        return true;
+    }
+    if (key == u"Info") {
+        app().ui.show({.text = QStringLiteral("Hier kommt eine Information rein!")});
+        return true;
+    }
+    return false;
+}
+
+platform::Status frmABIERBK::reopenMainList()
+{
+    DataGrid* g = grid(kGrid1);
+    if (!app().db.SurveyDb)
+        return {};
+    const int row = g->currentRow();
+    const common::ListQuery q = common::ResetList(VocationalFilterParameters(), app().school.CurrentSchoolNumber);
+    g->sortState().clear();
+    const platform::Status done = g->bind(*app().db.SurveyDb, q.statement, q.params);
+    if (g->rowCount() > 0)
+        g->setCurrentRow(std::clamp(row, 1, g->rowCount()));
+    return done;
+}
+
+void frmABIERBK::closeEvent(QCloseEvent* event)
+{
+    SurveyWindow::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    // Closing goes on whatever fails here; no row is removed.
+    DataGrid* g = grid(kGrid1);
+    core::App& a = app();
+    if (a.db.SurveyDb && g->rowCount() > 0) {
+        const QString statement = g->model().statement();
+        const QVariantList params = g->model().params();
+        g->model().unbind();
+        (void)PadCandidateNumbers(a);
+        (void)g->bind(*a.db.SurveyDb, statement, params);
+    }
+}
+
+}  // namespace surveys::abitur::ui
