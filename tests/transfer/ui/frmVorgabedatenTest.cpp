@@ -3,7 +3,9 @@
 #include "support/TestApp.h"
 #include "transfer/ui/frmVorgabedaten.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
@@ -71,6 +73,22 @@ TEST_F(frmVorgabedatenTest, NoBoxTickedAsksAgainAndCancelCloses)
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(d->result(), QDialog::Rejected);
     EXPECT_TRUE(windows.log.isEmpty());  // the overview was not closed
+}
+
+// The picture for the documentation, taken only when asked for (under a
+// real display): SCREENSHOT_DIR names the folder.
+TEST_F(frmVorgabedatenTest, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "SCREENSHOT_DIR not set";
+    t.app.school.SchoolForm = u"GY"_s;
+    auto* d = dialog();
+    d->Check1(0)->click();
+    d->show();
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    ASSERT_TRUE(d->grab().save(QDir(folder).filePath(u"frmVorgabedaten.png"_s)));
 }
 
 }  // namespace
