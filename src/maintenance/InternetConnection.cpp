@@ -5,6 +5,19 @@
 
 namespace maintenance {
 
+int ConnectionCodeFromFlags(unsigned flags)
+{
+    if (flags & ConnectionModemBusy)
+        return 4;
+    if (flags & ConnectionProxy)
+        return 3;
+    if (flags & ConnectionModem)
+        return 2;
+    if (flags & ConnectionLan)
+        return 1;
+    return 0;
+}
+
 int InternetConnectionFromRoutes(const QString& routeTablePath)
 {
     QFile file(routeTablePath);
@@ -18,9 +31,9 @@ int InternetConnectionFromRoutes(const QString& routeTablePath)
             continue;
         const bool up = (cells[3].trimmed().toUInt(nullptr, 16) & 0x1) != 0;
         if (cells[1].trimmed() == u"00000000" && cells[0].trimmed() != u"lo" && up)
-            return 1;
+            return ConnectionCodeFromFlags(ConnectionLan);
     }
-    return 0;
+    return ConnectionCodeFromFlags(0);
 }
 
 int IsInternetConnected()

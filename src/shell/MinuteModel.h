@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MinuteConversion.h"
 #include "platform/base/Result.h"
 #include "shell/ShellContext.h"
 
@@ -12,38 +13,16 @@ namespace core {
 class App;
 }
 
-// Lesson times of the teacher data (LID123) and the teaching distribution
-// (UVD223) are kept either in 45-minute lesson units (the hour model,
-// B01MODEL "45") or in minutes (the minute model, "01"). The conversions
-// bring every stored time value of the school from one model to the other.
+// The switch between the hour and the minute model of lesson times.
 namespace shell {
 
-// The scopes of the conversions, compared with their case: "lid" the
-// teacher values (Satz61, Satz65 to Satz68, VorgabeLID of KVQVW.MDB), "uvd"
-// the teaching lines (Satz71), "gesamt" both. Any other text converts
-// nothing.
-//
-// Each conversion works on the logged-in school's rows and changes all of
-// them or, after a failure, none: called on its own it runs as one unit of
-// both database files (core::InSurveyAndAdminTransactions), inside such a
-// unit as a savepoint of it. The failure is returned; no message is shown.
-platform::Status ConvertHoursToMinutes(core::App& app, const QString& scope);
-platform::Status ConvertMinutesToHours(core::App& app, const QString& scope);
-
-// The value rules, one value at a time; no value for a value that is neither
-// Null nor a number.
-// A teacher value in hours becomes minutes: times 45; Null becomes 0.
-std::optional<QVariant> TeacherValueToMinutes(const QVariant& hours);
-// A teacher value in minutes becomes hours: divided by 45 in single
-// precision, then cut to two decimals with halves going up (1000 -> 22.22);
-// Null stays Null.
-std::optional<QVariant> TeacherValueToHours(const QVariant& minutes);
-// A teaching-line value in hours becomes minutes: times 45; Null stays Null.
-std::optional<QVariant> LessonValueToMinutes(const QVariant& hours);
-// A teaching-line value in minutes becomes whole hours: rounded to a whole
-// number (halves to the even one), then divided by 45 without the rest
-// (100 -> 2, 90 -> 2); Null stays Null.
-std::optional<QVariant> LessonValueToHours(const QVariant& minutes);
+// The conversions themselves live in the core (core/MinuteConversion.h).
+using core::ConvertHoursToMinutes;
+using core::ConvertMinutesToHours;
+using core::LessonValueToHours;
+using core::LessonValueToMinutes;
+using core::TeacherValueToHours;
+using core::TeacherValueToMinutes;
 
 // Optionen > "Unterrichtseinheiten in Minuten": asks, backs the school's
 // data up, converts every time value towards the other model and records

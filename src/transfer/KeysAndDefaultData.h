@@ -5,6 +5,9 @@
 namespace core {
 class App;
 }
+namespace transfer::defaults {
+struct DefaultDataCommand;
+}
 
 // The services of the keys, the encryption and the office's default data as
 // the rest of the program calls them. Reading default data and encrypting
@@ -49,9 +52,19 @@ void SyncSCD012Defaults(core::App& app);
 // address key, hidden by the default's rule.
 void SyncAddressDefaults(core::App& app);
 
-// The key management by mode. "verschlüsseln" (encrypt the delivery file)
-// reports that the encryption tool is missing; "keygen" at the start does
-// nothing, as the other modes.
-void KeyManagement(core::App& app, const QString& mode);
+// The one entry point of the key and encryption functions, by mode: "info",
+// "keygen", "export", "exportpaar", "importpaar", "verschlüsseln" (the
+// delivery file DeliveryFilePath for the office), "entschlüsseln" (the
+// office's default data, then read through reading) and "entschlüsseln_pdf"
+// (the office's documents). Every call first makes the key folders, runs
+// the encryption's self-test when it has not passed yet and reads the
+// preset year; without a working encryption every mode is refused with one
+// message. Any other mode ends there silently. Everything it reports, it
+// shows. (transfer/crypto/KeyManagement.cpp)
+//
+// reading: the default-data command that "entschlüsseln" hands the
+// decrypted file to; without one the decrypted file stays for the next
+// reading.
+void KeyManagement(core::App& app, const QString& mode, defaults::DefaultDataCommand* reading = nullptr);
 
 }  // namespace transfer

@@ -138,6 +138,23 @@ TEST(InternetConnectionTest, ADefaultRouteOverARealInterfaceIsAConnection)
     EXPECT_EQ(maintenance::InternetConnectionFromRoutes(t.path(QStringLiteral("missing"))), 0);
 }
 
+TEST(InternetConnectionTest, TheFirstMatchingFlagGivesTheCode)
+{
+    using namespace maintenance;
+    const std::pair<unsigned, int> cases[] = {
+        {0x00, 0},
+        {ConnectionLan, 1},
+        {ConnectionModem, 2},
+        {ConnectionLan | ConnectionProxy, 3},  // a local network through a proxy
+        {ConnectionModemBusy | ConnectionModem | ConnectionProxy, 4},
+        {ConnectionRasInstalled, 0},           // remote access installed, nothing connected
+        {ConnectionOffline | ConnectionLan, 1},
+        {ConnectionOffline, 0},
+    };
+    for (const auto& [flags, code] : cases)
+        EXPECT_EQ(ConnectionCodeFromFlags(flags), code) << flags;
+}
+
 TEST(StartPageLabelsTest, LabelsOfTheProgramAndTheTables)
 {
     testing_support::TestApp t;

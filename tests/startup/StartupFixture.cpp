@@ -3,6 +3,8 @@
 #include "core/database/DatabaseConnections.h"
 #include "core/setup/DatabaseLocks.h"
 #include "core/setup/Login.h"
+#include "support/OfficeSide.h"
+#include "transfer/crypto/KeyTable.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,14 @@ void ProgramRun::ShowLogin()
     // an option is ticked: saving the settings would show in the file.
     window.placement = core::WindowPlacement{0, 1111, 2222, 3333, 4444};
     window.checked.insert(QStringLiteral("mnuOptUnterrichtInMin"), true);
+    // A school with its keys is not asked to create them.
+    if (schoolHasKeys && !cancelLogin && app.db.SurveyDb) {
+        transfer::RecreateKeyTable(app);
+        const platform::crypto::KeyPair pair = FixedSchoolKeyPair();
+        EXPECT_TRUE(transfer::StoreKeyRow(app, {schoolNumber, pair.publicKey, pair.privateKey, QStringLiteral("20090210"),
+                                                QStringLiteral("103045")})
+                        .ok());
+    }
     if (afterLogin)
         afterLogin(app);
 }

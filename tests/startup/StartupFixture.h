@@ -45,6 +45,9 @@ public:
     FakeMainWindow window;
     QString schoolNumber;
     bool cancelLogin = false;
+    // The school's key pair is stored right after the login; without it a
+    // fresh school is asked to create its keys.
+    bool schoolHasKeys = true;
     std::function<void(core::App&)> afterLogin;
     // The folders dialog; without one set by the test it is cancelled.
     std::function<void(core::App&)> foldersDialog;

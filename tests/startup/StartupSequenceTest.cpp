@@ -1,4 +1,5 @@
 #include "StartupFixture.h"
+#include "transfer/crypto/KeyTable.h"
 
 #include "core/CompanionPrograms.h"
 #include "core/setup/DatabaseLocks.h"
@@ -43,6 +44,25 @@ protected:
 
     TestApp t;
 };
+
+TEST_F(StartupSequenceTest, ASchoolWithoutKeysIsAskedToCreateThemAndKeepsThem)
+{
+    {
+        ProgramRun run(t);
+        run.schoolHasKeys = false;
+        ASSERT_EQ(run.start(), StartupResult::Ready) << run.messageTexts().join(u'|').toStdString();
+        const QStringList texts = run.messageTexts();
+        ASSERT_EQ(texts.size(), 2) << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts.at(0).startsWith(u"Es existieren noch keine Schlüssel zur Datenverschlüsselung."));
+        EXPECT_TRUE(texts.at(1).startsWith(u"Die Schlüssel wurden erfolgreich erstellt."));
+        EXPECT_TRUE(transfer::keyExists(run.app, QStringLiteral("schule_sec")));
+    }
+    // The next start finds them and asks nothing.
+    ProgramRun run(t);
+    run.schoolHasKeys = false;
+    ASSERT_EQ(run.start(), StartupResult::Ready);
+    EXPECT_TRUE(run.messageTexts().isEmpty()) << run.messageTexts().join(u'|').toStdString();
+}
 
 TEST_F(StartupSequenceTest, AFreshInstallationStartsToTheStartPageAndAgainWithoutChanges)
 {
@@ -169,6 +189,7 @@ TEST_F(StartupSequenceTest, DatabasesInUseByAnotherProgramAreNamedAndNothingIsTo
     ASSERT_TRUE(surveyLock.tryLock(0) && keyTablesLock.tryLock(0));
 
     ProgramRun run(t);
+    run.schoolHasKeys = false;  // the start ends before the key step; the test writes nothing either
     EXPECT_EQ(run.start(), StartupResult::Ended);
     EXPECT_EQ(run.exits, 1);
     EXPECT_EQ(run.mainWindowShown, 1);

@@ -297,14 +297,8 @@ TEST_F(ExportGateTest, OnlyAPrivateSchoolIsAskedBeforeItsSchoolAuthorityFile)
     EXPECT_EQ(t.ui.fileDialogs.size(), 2);
 }
 
-TEST_F(ExportGateTest, EncryptingTheDeliveryTellsThatTheToolIsMissing)
+TEST_F(ExportGateTest, WithoutDefaultDataTheLeaverTracksAreNotCurrent)
 {
-    transfer::KeyManagement(t.app, u"verschlüsseln"_s);
-    ASSERT_EQ(t.ui.messages.size(), 1);
-    EXPECT_EQ(t.ui.messages.at(0).text, u"Verschlüsselungstool konnte nicht registriert werden."_s);
-    // Key generation at the start stays silent.
-    transfer::KeyManagement(t.app, u"keygen"_s);
-    EXPECT_EQ(t.ui.messages.size(), 1);
     EXPECT_FALSE(transfer::VorgabeOk(t.app, u"SCD012"_s));
 }
 

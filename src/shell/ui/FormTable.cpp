@@ -37,6 +37,8 @@
 #include "surveys/small/boarding/ui/frmInternat.h"
 #include "surveys/small/support_groups/ui/frmFoerdergruppen.h"
 #include "surveys/uvd/ui/frmUVD223.h"
+#include "maintenance/Backup.h"
+#include "transfer/ui/frmVorgabedaten.h"
 
 #include <memory>
 
@@ -106,6 +108,15 @@ QVector<school::SelectedClass> SelectedClassesOfClassWindow()
             return school::ui::SelectedClassesOf(window);
     return {};
 }
+
+// The windows as a dialog sees them when no main window hosts it.
+class NoFormWindows : public core::FormWindows {
+public:
+    bool IsFormLoaded(const QString&) override { return false; }
+    void ShowForm(const QString&) override {}
+    void ShowFormModal(const QString&) override {}
+    void UnloadForm(const QString&) override {}
+};
 
 const FormRow kForms[] = {
     {u"frmAbbruch", FormPlacement::FramelessMdiChild,
@@ -263,6 +274,16 @@ const FormRow kForms[] = {
              return new school::ui::frmSchuldaten(app, nullptr, nullptr);
          return new school::ui::frmSchuldaten(app, &window->context().evaluation,
                                               std::make_unique<SchoolDataMenusOfMainWindow>(window->menu()));
+     }},
+    {u"frmVorgabedaten", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         // Outside the main window no other window is open.
+         static NoFormWindows none;
+         auto* window = qobject_cast<frmHMenue*>(main);
+         transfer::DefaultDataImportServices services{window ? static_cast<core::FormWindows&>(window->context().windows)
+                                                             : static_cast<core::FormWindows&>(none)};
+         services.backupDatabase = [&app] { (void)maintenance::BackupDatabase(app, QStringLiteral("auto")); };
+         return new transfer::ui::frmVorgabedaten(app, std::move(services), main);
      }},
     {u"frmVerz", FormPlacement::Window,
      [](core::App& app, QWidget* main) -> QWidget* { return new school::ui::frmVerz(app, main); }},

@@ -478,7 +478,15 @@ void selectAllVocational(frmHMenue& w)
                  });
 }
 
+// Datei > Import > "Vorgabedaten" of the survey level: the dialog runs
+// the import.
+void importDefaultData(frmHMenue& w)
+{
+    w.context().windows.ShowFormModal(QStringLiteral("frmVorgabedaten"));
+}
+
 constexpr MenuCommand kCommands[] = {
+    {u"mnuDateiGDImportVorgabe", importDefaultData},
     {u"mnuDateiSDProgrammBeenden", programmBeenden},
     {u"mnuDateiGDSchließen", closeSurveyLevel},
     {u"mnuSortGrundschulen", originSchoolFavourites},

@@ -83,6 +83,7 @@ QString AddressNotice()
 void FindAndReadDefaultData(DefaultDataCommand& command)
 {
     core::App& app = command.app;
+    command.result = 0;
     const QString yearPart =
         DefaultDataYearPart(core::ReadCheckIni(app, QStringLiteral("Vorgabe"), QStringLiteral("Vorgabedatei")), app.SchoolYearText);
     app.startup.PresetFileSetting = yearPart;
@@ -95,7 +96,7 @@ void FindAndReadDefaultData(DefaultDataCommand& command)
     Message question{u"Entschlüsselte Vorgabedaten '" + file + u"' gefunden. Möchten Sie diese Datei einlesen?",
                      QStringLiteral("Hinweis"), Icon::Question, platform::ui::Buttons::YesNo, 1};
     if (app.ui.show(question) == platform::ui::Answer::Yes)
-        (void)ReadDefaultData(command, base, yearPart);
+        command.result = ReadDefaultData(command, base, yearPart);
 }
 
 int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const QString& yearPart)

@@ -33,6 +33,9 @@ struct DefaultDataCommand {
     const reader::ReadingServices* services = nullptr;
     DefaultDataKinds kinds;
     bool deliveryExportedThisRun = false;
+    // Set by FindAndReadDefaultData: what ReadDefaultData gave (1 the kinds
+    // were read), 0 when the file was missing or the user declined it.
+    int result = 0;
 };
 
 // FindAndReadDefaultData: the plain file "LV" + school number + "." + year

@@ -227,3 +227,18 @@ TEST_F(SurveyMenusWindowTest, RenameStoresThePendingEditAndRekeysTheCurrentClass
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SurveyMenusWindowTest, DefaultDataImportShowsItsDialogModally)
+{
+    const auto messagesBefore = t.ui.messages.size();
+    closeNextModal();
+    w->RunMenuCommand(u"mnuDateiGDImportVorgabe"_s);
+    EXPECT_EQ(modalShown, u"frmVorgabedaten"_s);
+    EXPECT_FALSE(core::ui::IsFormLoaded(u"frmVorgabedaten"_s));
+    // Closed without a choice: nothing was asked.
+    EXPECT_EQ(t.ui.messages.size(), messagesBefore);
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+#include "../ReaderTestSupport.h"
+
+#include "core/forms/FormWindows.h"
+#include "platform/db/Database.h"
+#include "platform/ini/IniFile.h"
+#include "support/OfficeSide.h"
+#include "transfer/DefaultDataImport.h"
+#include "transfer/crypto/KeyTable.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using namespace transfer;
+using namespace Qt::StringLiterals;
+using platform::ui::Answer;
+using testing_support::RecordLine;
+using testing_support::RowTexts;
+
+namespace {
+
+const QString kSchool = u"100002"_s;
+const QString kMinuteQuestion = u"Lehrervorgabedaten"_s;
+const QString kBackupQuestion = u"Datenimport"_s;
+const QString kNotDecrypted = u"Entschlüsseln: Keine erfolgreiche Entschlüsselung!"_s;
+
+class Windows : public core::FormWindows {
+public:
+    bool IsFormLoaded(const QString& form) override { return loaded.contains(form); }
+    void ShowForm(const QString& form) override
+    {
+        loaded.insert(form);
+        log << u"show " + form;
+    }
+    void ShowFormModal(const QString& form) override { log << u"modal " + form; }
+    void UnloadForm(const QString& form) override
+    {
+        loaded.remove(form);
+        log << u"unload " + form;
+    }
+    QSet<QString> loaded;
+    QStringList log;
+};
+
+class DefaultDataImportTest : public testing_support::ReaderTest {
+public:
+    DefaultDataImportTest()
+    {
+        asGymnasium(kSchool);
+        for (const char* table : {"Satz61", "Satz62", "Satz63", "Satz64", "Satz65", "Satz66", "Satz67", "Satz01"})
+            t.survey(u"DELETE FROM " + QLatin1String(table));
+        for (const char* table : {"Vorgabe", "VorgabeLID"})
+            t.admin(u"DELETE FROM " + QLatin1String(table));
+        setModel(u"45"_s);
+        EXPECT_TRUE(platform::ini::writePrivateProfile(t.app.paths.ProgramDir + u"PRQPL32.INI"_s, u"Vorgabe"_s,
+                                                       u"Vorgabedatei"_s, u"23"_s)
+                        .ok());
+        t.app.paths.InboxDir = t.path(u"eingang"_s);
+        QDir().mkpath(t.app.paths.InboxDir);
+        const auto pair = testing_support::FixedSchoolKeyPair();
+        transfer::RecreateKeyTable(t.app);
+        EXPECT_TRUE(StoreKeyRow(t.app, {kSchool, pair.publicKey, pair.privateKey, u"20090210"_s, u"103045"_s}).ok());
+        services.backupDatabase = [this] { ++backups; };
+    }
+
+    void setModel(const QString& model)
+    {
+        t.survey(u"DELETE FROM Satz01"_s);
+        t.survey(u"INSERT INTO Satz01 (zSNR, B01MODEL) VALUES (?, ?)"_s, {kSchool, model});
+        t.app.school.MinutesPerUnit = model == u"45" ? 45 : 1;
+    }
+    // The office's file for the school in the inbox.
+    QString officeFile(const QStringList& lines)
+    {
+        const QString path = t.app.paths.InboxDir + u"/LV100002_20090210_103045.23X"_s;
+        EXPECT_TRUE(testing_support::EncryptForSchool(testing_support::RecordFileBytes(lines), path,
+                                                      testing_support::FixedSchoolKeyPair().publicKey)
+                        .ok());
+        return path;
+    }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const auto& m : t.ui.messages)
+            out << m.title + u": " + m.text.section(u'\r', 0, 0);
+        return out;
+    }
+    QStringList titles() const
+    {
+        QStringList out;
+        for (const auto& m : t.ui.messages)
+            out << m.title;
+        return out;
+    }
+    DefaultDataImportResult ok(const DefaultDataBoxes& ticked)
+    {
+        return ImportDefaultDataFromDialog(t.app, services, ticked, overviewClosed);
+    }
+
+    Windows windows;
+    DefaultDataImportServices services{windows};
+    bool overviewClosed = false;
+    int backups = 0;
+};
+
+TEST_F(DefaultDataImportTest, TheBoxesOfferedBySchool)
+{
+    struct Case {
+        const char* name;
+        QString form;
+        bool waldorf, closing;
+        QString allCaption;
+        DefaultDataBoxes visible, enabled;
+        bool nothingOffered;
+    };
+    const Case cases[] = {
+        {"gymnasium", u"GY"_s, false, false, u"Adressen, Lehrer und Vorjahresschüler"_s, {1, 1, 1, 1}, {1, 1, 1, 1}, false},
+        {"primary", u"G "_s, false, false, u"Adressen und Lehrer"_s, {1, 1, 1, 0}, {1, 1, 1, 0}, false},
+        {"Waldorf", u"FW"_s, true, false, u"Adressen und Vorjahresschüler"_s, {1, 1, 0, 1}, {1, 1, 0, 1}, false},
+        {"closing gymnasium", u"GY"_s, false, true, u"Adressen, Lehrer und Vorjahresschüler"_s, {1, 1, 1, 1},
+         {0, 0, 0, 1}, false},
+        {"closing primary", u"G "_s, false, true, u"Adressen und Lehrer"_s, {1, 1, 1, 0}, {0, 0, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.app.school.SchoolForm = c.form;
+        t.app.school.IsWaldorfSchool = c.waldorf;
+        t.app.school.SchoolIsClosing = c.closing;
+        const DefaultDataDialogLayout layout = DefaultDataDialogLayoutFor(t.app);
+        EXPECT_EQ(layout.allCaption, c.allCaption);
+        EXPECT_EQ(layout.visible, c.visible);
+        EXPECT_EQ(layout.enabled, c.enabled);
+        EXPECT_EQ(layout.note, c.nothingOffered
+                                   ? u"Für Ihre Schule stehen keine Vorgabedaten bereit!"_s
+                                   : u"Bitte beachten Sie, dass die vorhandenen Daten durch den Import überschrieben "
+                                     u"werden!"_s);
+    }
+    // Box 0 unticks the single kinds.
+    EXPECT_EQ(AfterBoxClick({true, false, true, false}), (DefaultDataBoxes{true, false, false, false}));
+    EXPECT_EQ(AfterBoxClick({false, true, true, false}), (DefaultDataBoxes{false, true, true, false}));
+}
+
+TEST_F(DefaultDataImportTest, NoBoxTickedKeepsTheDialogOpen)
+{
+    windows.loaded.insert(u"frmGesamtDaten"_s);
+    EXPECT_EQ(ok({false, false, false, false}), DefaultDataImportResult::NothingChosen);
+    EXPECT_EQ(texts(), QStringList{u"Vorgabedaten einlesen: Bitte wählen Sie die Daten, die Sie einlesen möchten oder "
+                                   u"'Abbrechen'"_s});
+    EXPECT_TRUE(windows.log.isEmpty());
+    EXPECT_FALSE(overviewClosed);
+}
+
+TEST_F(DefaultDataImportTest, QuestionsInTheirOrderByBoxSchoolAndTimeModel)
+{
+    struct Case {
+        const char* name;
+        DefaultDataBoxes ticked;
+        bool waldorf;
+        QString model;
+        QList<Answer> answers;
+        QStringList titles;
+        DefaultDataImportResult result;
+        int backups;
+    };
+    const Case cases[] = {
+        {"all, hour model", {1, 0, 0, 0}, false, u"45"_s, {}, {kBackupQuestion, u"Entschlüsseln"_s},
+         DefaultDataImportResult::Done, 1},
+        {"all, minute model: asked before the backup", {1, 0, 0, 0}, false, u"01"_s, {},
+         {kMinuteQuestion, kBackupQuestion, u"Entschlüsseln"_s}, DefaultDataImportResult::Done, 1},
+        {"teachers, minute model: asked after the backup", {0, 0, 1, 0}, false, u"01"_s, {},
+         {kBackupQuestion, kMinuteQuestion, u"Entschlüsseln"_s}, DefaultDataImportResult::Done, 1},
+        {"all, minute model, No: nothing else", {1, 0, 0, 0}, false, u"01"_s, {Answer::No}, {kMinuteQuestion},
+         DefaultDataImportResult::Declined, 0},
+        {"teachers, No after a backup", {0, 0, 1, 0}, false, u"01"_s, {Answer::Yes, Answer::No},
+         {kBackupQuestion, kMinuteQuestion}, DefaultDataImportResult::Declined, 1},
+        {"Waldorf, minute model: never asked", {1, 0, 0, 0}, true, u"01"_s, {},
+         {kBackupQuestion, u"Entschlüsseln"_s}, DefaultDataImportResult::Done, 1},
+        {"addresses: no minute question, backup declined", {0, 1, 0, 0}, false, u"01"_s, {Answer::No},
+         {kBackupQuestion, u"Entschlüsseln"_s}, DefaultDataImportResult::Done, 0},
+    };
+    t.app.options.AutoSaveOption = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.ui.messages.clear();
+        backups = 0;
+        t.app.school.IsWaldorfSchool = c.waldorf;
+        setModel(c.model);
+        for (Answer a : c.answers)
+            t.ui.queueAnswer(a);
+        t.ui.queueCancel();  // the file to decrypt
+        EXPECT_EQ(ok(c.ticked), c.result);
+        EXPECT_EQ(titles(), c.titles);
+        EXPECT_EQ(backups, c.backups);
+        if (c.result == DefaultDataImportResult::Done)
+            EXPECT_EQ(texts().last(), kNotDecrypted);
+    }
+}
+
+TEST_F(DefaultDataImportTest, AMinuteSchoolGetsItsTeacherHoursInMinutesOnce)
+{
+    setModel(u"01"_s);
+    windows.loaded.insert(u"frmGesamtDaten"_s);
+    t.ui.queueFile(officeFile({RecordLine(u"61"_s, kSchool, 115,
+                                          {{9, u"AB"_s}, {13, u"Abel"_s}, {84, u"0025.50"_s}, {105, u"12345678901"_s}})}));
+    t.ui.queueAnswer(Answer::Yes);  // minute model
+    t.ui.queueAnswer(Answer::Ok);   // decrypted
+    t.ui.queueAnswer(Answer::Yes);  // read the file
+    EXPECT_EQ(ok({false, false, true, false}), DefaultDataImportResult::Done);
+    EXPECT_EQ(texts().mid(0, 2), (QStringList{kMinuteQuestion + u": Sie haben in KVQPC unter Optionen das "
+                                                                u"Minutenmodell eingestellt. "_s,
+                                              u"Entschlüsseln: Erfolgreich entschlüsselt!"_s}));
+    // 25.5 delivered hours are 1147.5 minutes in the school's rows and in
+    // the pristine copy the identity preview shows.
+    EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, u"SELECT L61LEHK, L61PS FROM Satz61 WHERE zSNR = ?"_s, {kSchool}, 2),
+              QStringList{u"AB|1147.5"_s});
+    EXPECT_EQ(RowTexts(*t.app.db.AdminDb, u"SELECT L61PS FROM VorgabeLID WHERE zSNR = ?"_s, {kSchool}, 1),
+              QStringList{u"1147.5"_s});
+    EXPECT_TRUE(overviewClosed);
+    CloseDefaultDataDialog(t.app, windows, overviewClosed);
+    EXPECT_EQ(windows.log, (QStringList{u"unload frmGesamtDaten"_s, u"show frmGesamtDaten"_s}));
+    EXPECT_FALSE(overviewClosed);
+}
+
+TEST_F(DefaultDataImportTest, ValuesThatWereNotReadAreNotConvertedAgain)
+{
+    setModel(u"01"_s);
+    t.survey(u"INSERT INTO Satz61 (zSNR, L61LEHK, L61PS) VALUES (?, 'CD', 900)"_s, {kSchool});
+    t.ui.queueCancel();
+    EXPECT_EQ(ok({false, false, true, false}), DefaultDataImportResult::Done);
+    EXPECT_EQ(texts().last(), kNotDecrypted);
+    EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, u"SELECT L61PS FROM Satz61 WHERE zSNR = ?"_s, {kSchool}, 1),
+              QStringList{u"900"_s});
+}
+
+}  // namespace
