@@ -3,12 +3,10 @@
 // that only make sense where the school has classes of a support focus, of
 // the upper level or of the lower and middle grades (Satz81).
 #include "core/App.h"
-#include "platform/db/Database.h"
 #include "surveys/lid/checks/TeacherCheckFamilies.h"
 #include "surveys/lid/checks/TeacherStoredRows.h"
 
 #include <initializer_list>
-#include <stdexcept>
 
 namespace surveys::lid::checks {
 
@@ -88,19 +86,20 @@ void CheckBS1(TeacherCheck& c, const QString& L61LEHK, double L61PS, const QStri
 {
     if (L61BA != u"TS")
         return;
-    platform::db::Database* db = c.app().db.SurveyDb.get();
-    if (!db)
-        throw std::runtime_error("KVQPC.MDB ist nicht geöffnet.");
-    auto first = db->firstColumn(QStringLiteral("SELECT L66VSTD FROM Satz66 WHERE zSNR = ? And L66LEHK = ? And "
-                                                "L66VG = '100' ORDER BY rowid"),
-                                 {c.app().school.CurrentSchoolNumber, L61LEHK});
-    if (!first.ok())
-        throw std::runtime_error(first.error().description.toLocal8Bit().toStdString());
+    // The first stored row of reason 100 as the database compares it (blanks
+    // after the reason aside); an empty value or one that is no number
+    // counts 0.
     double extra = 0;
-    if (!first.value().isEmpty() && !first.value().first().isNull()) {
+    for (const QVector<QVariant>& row : StoredTeacherRows(c, StoredTable::Satz66, L61LEHK)) {
+        QString reason = row.at(1).isNull() ? QString() : row.at(1).toString();
+        while (reason.endsWith(u' '))
+            reason.chop(1);
+        if (reason != u"100")
+            continue;
         bool ok = false;
-        const double v = first.value().first().toDouble(&ok);
+        const double v = row.at(0).isNull() ? 0 : row.at(0).toDouble(&ok);
         extra = ok ? v : 0;
+        break;
     }
     if (ActivityHours(c) > static_cast<float>(L61PS + extra))
         c.fail();

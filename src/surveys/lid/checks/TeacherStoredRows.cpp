@@ -19,7 +19,7 @@ QString StatementOf(StoredTable table)
     case StoredTable::Satz64: return QStringLiteral("SELECT L64LB, L64LBQ FROM Satz64 WHERE L64LEHK = ? AND zSNR = ?");
     case StoredTable::Satz71:
         return QStringLiteral("SELECT U71FACH, U71AG, U71UEFZ FROM Satz71 WHERE U71LEHK = ? AND zSNR = ?");
-    case StoredTable::Satz66: return QStringLiteral("SELECT L66VSTD FROM Satz66 WHERE L66LEHK = ? AND zSNR = ?");
+    case StoredTable::Satz66: return QStringLiteral("SELECT L66VSTD, L66VG FROM Satz66 WHERE L66LEHK = ? AND zSNR = ?");
     case StoredTable::Satz67: return QStringLiteral("SELECT L67WSTD FROM Satz67 WHERE L67LEHK = ? AND zSNR = ?");
     case StoredTable::Satz65:
         return QStringLiteral("SELECT L65ES, L65EG FROM Satz65 WHERE L65LEHK = ? AND zSNR = ?");
@@ -39,7 +39,8 @@ QString SchoolStatementOf(StoredTable table)
         return QStringLiteral("SELECT L64LEHK, L64LB, L64LBQ FROM Satz64 WHERE zSNR = ? ORDER BY rowid");
     case StoredTable::Satz71:
         return QStringLiteral("SELECT U71LEHK, U71FACH, U71AG, U71UEFZ FROM Satz71 WHERE zSNR = ? ORDER BY rowid");
-    case StoredTable::Satz66: return QStringLiteral("SELECT L66LEHK, L66VSTD FROM Satz66 WHERE zSNR = ? ORDER BY rowid");
+    case StoredTable::Satz66:
+        return QStringLiteral("SELECT L66LEHK, L66VSTD, L66VG FROM Satz66 WHERE zSNR = ? ORDER BY rowid");
     case StoredTable::Satz67: return QStringLiteral("SELECT L67LEHK, L67WSTD FROM Satz67 WHERE zSNR = ? ORDER BY rowid");
     case StoredTable::Satz65:
         return QStringLiteral("SELECT L65LEHK, L65ES, L65EG FROM Satz65 WHERE zSNR = ? ORDER BY rowid");

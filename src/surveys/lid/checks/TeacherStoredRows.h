@@ -16,7 +16,7 @@ namespace surveys::lid::checks {
 //   Satz63: L63FR, L63FRQ
 //   Satz64: L64LB, L64LBQ
 //   Satz71: U71FACH, U71AG, U71UEFZ (the teaching lines)
-//   Satz66: L66VSTD (extra hours)
+//   Satz66: L66VSTD, L66VG (extra hours)
 //   Satz67: L67WSTD (reduced hours)
 //   Satz65: L65ES, L65EG (non-teaching activities)
 enum class StoredTable { Satz62 = 0, Satz63 = 1, Satz64 = 2, Satz71 = 3, Satz66 = 4, Satz67 = 5, Satz65 = 6 };
