@@ -215,7 +215,7 @@ TEST(TeacherHourChecksTest, StoredLinesActivitiesAndMasterData)
     }
 
     // The sample catalogue lists 30 for every demo school form under area 3,
-    // 10 only under area 1 and 530 not at "H ".
+    // 10 only under area 1 and 530 at "GE", not at "H ".
     SetSchool(t.app, "G ", 1);
     t.survey(QStringLiteral("DELETE FROM Satz65"));
     activity("100001", 1.0, QVariant(), true);
@@ -225,6 +225,7 @@ TEST(TeacherHourChecksTest, StoredLinesActivitiesAndMasterData)
     activity("100001", 1.0, L("11"), true);
     EXPECT_EQ(recorded("AD522", {.code = "O'"}), QStringList{L("AD522|Grund 10")});
     t.survey(QStringLiteral("DELETE FROM Satz65"));
+    SetSchool(t.app, "GE", 1);
     activity("100001", 1.0, L("530"), true);
     EXPECT_EQ(recorded("AD522", {.code = "O'"}), QStringList());
     SetSchool(t.app, "H ", 1);
@@ -525,19 +526,20 @@ TEST(TeacherReasonChecksTest, HoursReasonsAndTheirPairs)
 }
 
 // BZ1 and BZ4 look reasons up in the office's catalogue for the school form:
-// the sample lists 10 and 11 under area 1 and 20 under area 2.
+// at "GE" the sample lists 10, 11 and 110 under area 1 and 20, 270 and 370
+// under area 2; "H " does not list 270.
 TEST(TeacherReasonChecksTest, ReasonsTheCatalogueDoesNotList)
 {
     testing_support::InstalledSchool t;
     RunCases(t.app, {
-        {"BZ1", "G ", {.extra = {{1, "10"}, {1, "11"}, {1, ""}, {1, "  "}}}, false},
-        {"BZ1", "G ", {.extra = {{1, "12"}, {1, "10"}, {1, "13"}, {1, "12"}}}, true, 1,
+        {"BZ1", "GE", {.extra = {{1, "10"}, {1, "11"}, {1, ""}, {1, "  "}}}, false},
+        {"BZ1", "GE", {.extra = {{1, "12"}, {1, "10"}, {1, "13"}, {1, "12"}}}, true, 1,
          "Grund 12, Grund 13, Grund 12"},
-        {"BZ1", "G ", {.extra = {{1, "20"}}}, true, 1, "Grund 20"},
-        {"BZ1", "G ", {.extra = {{1, "110"}}}, false},
-        {"BZ4", "G ", {.reduced = {{1, "20"}, {1, " "}}}, false},
-        {"BZ4", "G ", {.reduced = {{1, "10"}}}, true, 1, "Grund 10"},
-        {"BZ4", "G ", {.reduced = {{1, "270"}, {1, "370"}}}, false},
+        {"BZ1", "GE", {.extra = {{1, "20"}}}, true, 1, "Grund 20"},
+        {"BZ1", "GE", {.extra = {{1, "110"}}}, false},
+        {"BZ4", "GE", {.reduced = {{1, "20"}, {1, " "}}}, false},
+        {"BZ4", "GE", {.reduced = {{1, "10"}}}, true, 1, "Grund 10"},
+        {"BZ4", "GE", {.reduced = {{1, "270"}, {1, "370"}}}, false},
         {"BZ4", "H ", {.reduced = {{1, "270"}}}, true, 1, "Grund 270"},
     });
 }
