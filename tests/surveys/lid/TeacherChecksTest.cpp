@@ -707,6 +707,21 @@ TEST(TeacherCheckCatalogueTest, TheSampleCatalogueKnowsTheTeacherChecks)
           L("BW16"), L("BW17"), L("AD621"), L("AD721"), L("AD622"), L("AD722"), L("BU31"),
           L("BM1"), L("BM2"), L("BM3"), L("BM4"), L("BM7"), L("BP3"), L("BQ1"), L("BQ2"), L("BQ3"), L("BQ6")},
          all},
+        {{L("AD51"), L("AD521"), L("AD522"), L("AD73"), L("BPD91"), L("BU29V"), L("BU29T"), L("BU30"), L("BU32"),
+          L("BU34"), L("BS"), L("BS1"), L("BT"), L("BPD3"), L("BPD5"), L("BPD7A"), L("BPD7C"), L("BPD7D"), L("BPD8"),
+          L("BPD9"), L("BPD10"), L("BPD11"), L("BR1"), L("BZ15"), L("BZ16"), L("BVC1"), L("BVC2"), L("BVH"), L("BZ1"),
+          L("BZ2"), L("BZ3"), L("BZ4"), L("BZ5"), L("BZ6"), L("BZ7"), L("BZ8"), L("BZ11"), L("BZ12"), L("BZ13"),
+          L("BZ14")},
+         all},
+        {{L("AA"), L("BU28"), L("BPD2"), L("BPD4"), L("BPD7B")}, notWaldorf},
+        {{L("BU21"), L("BU22"), L("BU24")}, {L("GE"), L("GY"), L("BK"), L("WB")}},
+        {{L("BU23")}, {L("G "), L("GE"), L("GY"), L("BK"), L("WB")}},
+        {{L("BU25"), L("BU26")}, {L("GE"), L("GY"), L("S "), L("BK"), L("FW")}},
+        {{L("DR1")}, {L("G "), L("GE"), L("GY"), L("S ")}},
+        {{L("DR2"), L("BVC4")}, {L("S ")}},
+        {{L("BVC5")}, {L("GE"), L("GY"), L("FW")}},
+        {{L("BVC6")}, {L("S "), L("GE"), L("GY"), L("FW")}},
+        {{L("BVC7")}, {L("GE"), L("GY"), L("BK"), L("FW")}},
     };
     // The cells of the special qualifications, everywhere but at Waldorf
     // schools.

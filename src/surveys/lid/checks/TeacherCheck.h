@@ -45,14 +45,14 @@ struct TeacherRunData {
     // filled after the whole-form checks.
     mutable bool BVHFailed = false;
     // Every stored row of the teacher last asked for in Satz62, Satz63,
-    // Satz64, Satz71, Satz66 and Satz67 (inactive rows too), read once per
-    // teacher for the checks that need them (TeacherStoredRows).
+    // Satz64, Satz71, Satz66, Satz67 and Satz65 (inactive rows too), read
+    // once per teacher for the checks that need them (TeacherStoredRows).
     struct StoredRows {
         const void* record = nullptr;
         QString code;
         QVector<QVector<QVariant>> rows;
     };
-    std::array<StoredRows, 6> storedRows;
+    std::array<StoredRows, 7> storedRows;
     // In mode 1 the same rows of every teacher of the school, read once per
     // run and table, by the teacher code as the database compares it; not
     // complete when a code of the table has characters beyond ASCII.
@@ -61,12 +61,15 @@ struct TeacherRunData {
         bool complete = true;
         QHash<QString, QVector<QVector<QVariant>>> rows;
     };
-    std::array<SchoolStoredRows, 6> schoolStoredRows;
+    std::array<SchoolStoredRows, 7> schoolStoredRows;
     // Answers of the office's tables, by the values asked for; the tables do
     // not change during a run.
     QHash<QString, QVector<std::pair<QString, QString>>> lehramtRangesOfFachrichtung;
     QHash<QString, QStringList> fachrichtungenOfLehramt;
     QHash<QString, qint64> officeCounts;
+    // Answers of the school's own tables that no teacher check changes
+    // (classes, master data), by statement and values.
+    QHash<QString, QVariant> schoolAnswers;
 };
 
 using TeacherRun = plausi::CheckRun<TeacherRecord, TeacherRunData>;

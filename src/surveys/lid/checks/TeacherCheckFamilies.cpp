@@ -16,7 +16,10 @@ const TeacherCheckTable& TeacherCheckFunctions()
                                                                    TeacherMandatoryHoursChecks(),
                                                                    TeacherQualificationHoursChecks(),
                                                                    TeacherExtraReducedRowChecks(),
-                                                                   TeacherActivityChecks()};
+                                                                   TeacherActivityChecks(), TeacherHourChecks(),
+                                                                   TeacherActivityBalanceChecks(),
+                                                                   TeacherExtraReducedHourChecks(),
+                                                                   TeacherReasonChecks()};
         for (const QList<TeacherCheckFunction>& family : families)
             for (const TeacherCheckFunction& f : family)
                 t.insert(QString::fromLatin1(f.code), f);

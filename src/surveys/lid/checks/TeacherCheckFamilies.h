@@ -23,5 +23,9 @@ QList<TeacherCheckFunction> TeacherMandatoryHoursChecks();  // required hours by
 QList<TeacherCheckFunction> TeacherQualificationHoursChecks();  // required hours by special qualification
 QList<TeacherCheckFunction> TeacherExtraReducedRowChecks();  // hours of the extra- and reduced-hours rows
 QList<TeacherCheckFunction> TeacherActivityChecks();  // non-teaching activities, BM6 and BM7 of the whole form
+QList<TeacherCheckFunction> TeacherHourChecks();  // required load, teaching due, hours of activity reasons
+QList<TeacherCheckFunction> TeacherActivityBalanceChecks();  // activity hours against the load, classes for reasons
+QList<TeacherCheckFunction> TeacherExtraReducedHourChecks();  // extra and reduced hours by person, BVH of the whole form
+QList<TeacherCheckFunction> TeacherReasonChecks();  // the reasons of extra and reduced hours
 
 }  // namespace surveys::lid::checks

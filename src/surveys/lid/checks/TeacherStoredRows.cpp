@@ -19,8 +19,10 @@ QString StatementOf(StoredTable table)
     case StoredTable::Satz64: return QStringLiteral("SELECT L64LB, L64LBQ FROM Satz64 WHERE L64LEHK = ? AND zSNR = ?");
     case StoredTable::Satz71:
         return QStringLiteral("SELECT U71FACH, U71AG, U71UEFZ FROM Satz71 WHERE U71LEHK = ? AND zSNR = ?");
-    case StoredTable::Satz66: return QStringLiteral("SELECT L66VSTD FROM Satz66 WHERE L66LEHK = ? AND zSNR = ?");
+    case StoredTable::Satz66: return QStringLiteral("SELECT L66VSTD, L66VG FROM Satz66 WHERE L66LEHK = ? AND zSNR = ?");
     case StoredTable::Satz67: return QStringLiteral("SELECT L67WSTD FROM Satz67 WHERE L67LEHK = ? AND zSNR = ?");
+    case StoredTable::Satz65:
+        return QStringLiteral("SELECT L65ES, L65EG FROM Satz65 WHERE L65LEHK = ? AND zSNR = ?");
     }
     return {};
 }
@@ -37,8 +39,11 @@ QString SchoolStatementOf(StoredTable table)
         return QStringLiteral("SELECT L64LEHK, L64LB, L64LBQ FROM Satz64 WHERE zSNR = ? ORDER BY rowid");
     case StoredTable::Satz71:
         return QStringLiteral("SELECT U71LEHK, U71FACH, U71AG, U71UEFZ FROM Satz71 WHERE zSNR = ? ORDER BY rowid");
-    case StoredTable::Satz66: return QStringLiteral("SELECT L66LEHK, L66VSTD FROM Satz66 WHERE zSNR = ? ORDER BY rowid");
+    case StoredTable::Satz66:
+        return QStringLiteral("SELECT L66LEHK, L66VSTD, L66VG FROM Satz66 WHERE zSNR = ? ORDER BY rowid");
     case StoredTable::Satz67: return QStringLiteral("SELECT L67LEHK, L67WSTD FROM Satz67 WHERE zSNR = ? ORDER BY rowid");
+    case StoredTable::Satz65:
+        return QStringLiteral("SELECT L65LEHK, L65ES, L65EG FROM Satz65 WHERE zSNR = ? ORDER BY rowid");
     }
     return {};
 }
@@ -153,6 +158,35 @@ qint64 CountOfficeRows(TeacherCheck& c, const QString& statement, const QVariant
         Fail(n.error().description);
     kept.insert(key, n.value());
     return n.value();
+}
+
+bool ReasonListed(TeacherCheck& c, int area, const QString& reason)
+{
+    return CountOfficeRows(c,
+                           QStringLiteral("SELECT Schlüssel, Klartext FROM Ermgrund_2014 WHERE SF = ? AND Bereich = ? "
+                                          "AND Schlüssel = ?"),
+                           {c.app().school.SchoolForm, area, reason})
+           > 0;
+}
+
+QVariant SchoolAnswer(TeacherCheck& c, const QString& statement, const QVariantList& values)
+{
+    QString key = statement;
+    for (const QVariant& v : values)
+        key += u'\x1f' + (v.isNull() ? QStringLiteral("\x1e") : v.toString());
+    QHash<QString, QVariant>& kept = c.run.extra().schoolAnswers;
+    const auto it = kept.constFind(key);
+    if (it != kept.constEnd())
+        return *it;
+    platform::db::Database* db = c.app().db.SurveyDb.get();
+    if (!db)
+        Fail(QStringLiteral("KVQPC.MDB ist nicht geöffnet."));
+    auto column = db->firstColumn(statement, values);
+    if (!column.ok())
+        Fail(column.error().description);
+    const QVariant answer = column.value().isEmpty() ? QVariant() : column.value().first();
+    kept.insert(key, answer);
+    return answer;
 }
 
 }  // namespace surveys::lid::checks

@@ -16,9 +16,10 @@ namespace surveys::lid::checks {
 //   Satz63: L63FR, L63FRQ
 //   Satz64: L64LB, L64LBQ
 //   Satz71: U71FACH, U71AG, U71UEFZ (the teaching lines)
-//   Satz66: L66VSTD (extra hours)
+//   Satz66: L66VSTD, L66VG (extra hours)
 //   Satz67: L67WSTD (reduced hours)
-enum class StoredTable { Satz62 = 0, Satz63 = 1, Satz64 = 2, Satz71 = 3, Satz66 = 4, Satz67 = 5 };
+//   Satz65: L65ES, L65EG (non-teaching activities)
+enum class StoredTable { Satz62 = 0, Satz63 = 1, Satz64 = 2, Satz71 = 3, Satz66 = 4, Satz67 = 5, Satz65 = 6 };
 
 // The teacher's rows of the school whose code is the given one as the
 // database compares codes, in stored order; Null stays Null. A table that
@@ -28,5 +29,16 @@ const QVector<QVector<QVariant>>& StoredTeacherRows(TeacherCheck& c, StoredTable
 // The number of rows of a statement on KVQTABS.MDB; the values are bound.
 // The answer is kept for the run under the statement and its values.
 qint64 CountOfficeRows(TeacherCheck& c, const QString& statement, const QVariantList& values);
+
+// Whether the office's reason catalogue Ermgrund_2014 lists the reason for
+// the school form in the area (1 extra hours, 2 reduced hours, 3 non-teaching
+// activities), compared as the database compares; kept for the run.
+bool ReasonListed(TeacherCheck& c, int area, const QString& reason);
+
+// The first value of a statement on KVQPC.MDB over tables that no teacher
+// check changes (Satz01, Satz81); Null when there is no row. The values are
+// bound; the answer is kept for the run. A failing statement ends the asking
+// check through its error trap.
+QVariant SchoolAnswer(TeacherCheck& c, const QString& statement, const QVariantList& values);
 
 }  // namespace surveys::lid::checks

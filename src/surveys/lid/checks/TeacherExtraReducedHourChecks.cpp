@@ -1,0 +1,266 @@
+// A teacher's extra hours (Satz66) and reduced hours (Satz67) against the
+// legal relationship, the kind of employment, the deployment and the age;
+// caps and the half-hour grid of single reasons; pairs of reasons that
+// exclude one another; and, once for the whole form, the school's extra
+// hours of reason 170 against its reduced hours of reason 370.
+#include "core/App.h"
+#include "platform/db/Database.h"
+#include "surveys/lid/checks/TeacherCheckFamilies.h"
+#include "surveys/lid/checks/TeacherCheckRun.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <stdexcept>
+
+namespace surveys::lid::checks {
+
+namespace {
+
+using plausi::data::Satz66CheckRow;
+using plausi::data::Satz67CheckRow;
+using Codes = std::initializer_list<const char16_t*>;
+
+bool OneOf(const QString& value, Codes codes)
+{
+    for (const char16_t* code : codes)
+        if (value == QStringView(code))
+            return true;
+    return false;
+}
+
+double Units(const TeacherCheck& c)
+{
+    return c.app().school.UnitsPerLessonHour;
+}
+
+bool HasExtra(const TeacherCheck& c, const char16_t* reason)
+{
+    for (const Satz66CheckRow& r : c.children().satz66)
+        if (r.L66VG == QStringView(reason))
+            return true;
+    return false;
+}
+
+bool HasReduced(const TeacherCheck& c, const char16_t* reason)
+{
+    for (const Satz67CheckRow& r : c.children().satz67)
+        if (r.L67WG == QStringView(reason))
+            return true;
+    return false;
+}
+
+template <typename Pred>
+bool ExtraWhere(const TeacherCheck& c, const char16_t* reason, Pred pred)
+{
+    for (const Satz66CheckRow& r : c.children().satz66)
+        if (r.L66VG == QStringView(reason) && pred(r.L66VSTD))
+            return true;
+    return false;
+}
+
+template <typename Pred>
+bool ReducedWhere(const TeacherCheck& c, const char16_t* reason, Pred pred)
+{
+    for (const Satz67CheckRow& r : c.children().satz67)
+        if (r.L67WG == QStringView(reason) && pred(r.L67WSTD))
+            return true;
+    return false;
+}
+
+constexpr Codes kCivilServants = {u"P", u"L", u"U", u"B"};
+
+// Hours that are a whole number of half lesson hours: the hours per lesson
+// hour times 100, as a single-precision number rounded to a whole number
+// with halves to the even neighbour, divisible by 50.
+bool OnHalfHourGrid(double hours, double units)
+{
+    const float hundredths = static_cast<float>(hours / units * 100);
+    const double whole = std::nearbyint(static_cast<double>(hundredths));
+    return std::fmod(whole, 50.0) == 0;
+}
+
+// The sum of the school's active extra or reduced hours of one reason as a
+// currency value in ten-thousandths. A sum that cannot be taken whole
+// decides nothing: it ends the check through its error trap.
+qint64 SchoolHoursOfReason(TeacherCheck& c, const QString& statement, const QString& reason)
+{
+    platform::db::Database* db = c.app().db.SurveyDb.get();
+    if (!db)
+        throw std::runtime_error("KVQPC.MDB ist nicht geöffnet.");
+    auto values = db->firstColumn(statement, {c.app().school.CurrentSchoolNumber, reason});
+    if (!values.ok())
+        throw std::runtime_error(values.error().description.toLocal8Bit().toStdString());
+    double sum = 0;
+    for (const QVariant& v : values.value()) {
+        bool ok = false;
+        const double hours = v.isNull() ? 0 : v.toDouble(&ok);
+        if (ok)
+            sum += hours;
+    }
+    return std::llround(sum * 10000);
+}
+
+// A currency value rounded to two decimals, halves up, in hundredths.
+qint64 HundredthsHalfUp(qint64 tenThousandths)
+{
+    const qint64 shifted = tenThousandths + 50;
+    return shifted >= 0 ? shifted / 100 : -((-shifted + 99) / 100);
+}
+
+}  // namespace
+
+void CheckBPD2(TeacherCheck& c, const QString&, const QString& L61RV)
+{
+    if (!c.app().school.IsWaldorfSchool && HasExtra(c, u"100") && !OneOf(L61RV, kCivilServants))
+        c.fail();
+}
+
+void CheckBPD3(TeacherCheck& c, const QString&, const QString& L61BA)
+{
+    if (HasExtra(c, u"100") && L61BA != u"TS")
+        c.fail();
+}
+
+void CheckBPD4(TeacherCheck& c, const QString&, const QString& L61RV)
+{
+    if (!c.app().school.IsWaldorfSchool && HasReduced(c, u"290") && !OneOf(L61RV, kCivilServants))
+        c.fail();
+}
+
+void CheckBPD5(TeacherCheck& c, const QString&, const QString& L61BA)
+{
+    if (HasReduced(c, u"290") && L61BA != u"TS")
+        c.fail();
+}
+
+void CheckBPD7A(TeacherCheck& c, const QString&, const QString& L61BA)
+{
+    if (HasReduced(c, u"270") && !OneOf(L61BA.trimmed(), {u"V", u"T", u"AT", u"TS"}))
+        c.fail();
+}
+
+void CheckBPD7B(TeacherCheck& c, const QString&, const QString& L61RV)
+{
+    if (!c.app().school.IsWaldorfSchool && HasReduced(c, u"270") && L61RV.trimmed() != u"L")
+        c.fail();
+}
+
+// Reason 270 before the 55th birthday (or without a complete birth date).
+void CheckBPD7C(TeacherCheck& c, const QString&, const QString&, const QString&, const QString&)
+{
+    if (HasReduced(c, u"270") && c.record().TeacherAgeNumber < 550000)
+        c.fail();
+}
+
+// Reason 270 past the 63rd birthday.
+void CheckBPD7D(TeacherCheck& c, const QString&, const QString&, const QString&, const QString&)
+{
+    if (HasReduced(c, u"270") && c.record().TeacherAgeNumber > 630000)
+        c.fail();
+}
+
+void CheckBPD8(TeacherCheck& c)
+{
+    const double u = Units(c);
+    if (ReducedWhere(c, u"270", [u](double h) { return h > 6 * u; }))
+        c.fail();
+}
+
+void CheckBPD9(TeacherCheck& c, const QString&, const QString& L61BA)
+{
+    if (OneOf(L61BA, {u"G", u"GB", u"NA", u"SB", u"ST", u"X"}) && HasExtra(c, u"110"))
+        c.fail();
+}
+
+// Reason 110: more than nothing, at most 9.5 lesson hours, in half lesson
+// hours.
+void CheckBPD10(TeacherCheck& c, const QString&)
+{
+    const double u = Units(c);
+    if (ExtraWhere(c, u"110", [u](double h) { return h == 0 || h > 9.5 * u || !OnHalfHourGrid(h, u); }))
+        c.fail();
+}
+
+void CheckBPD11(TeacherCheck& c, const QString&)
+{
+    const double u = Units(c);
+    if (ExtraWhere(c, u"150", [u](double h) { return h > 0.5 * u; }))
+        c.fail();
+}
+
+// Deployed to another school ("B"): extra hours without a reason or of the
+// reasons 100 to 170 but 150 and 160.
+void CheckBR1(TeacherCheck& c, const QString&, const QString& L61AND)
+{
+    if (L61AND != u"B")
+        return;
+    for (const Satz66CheckRow& r : c.children().satz66) {
+        const QString& vg = r.L66VG;
+        const bool inRange = vg >= u"100" && vg <= u"170" && vg != u"150" && vg != u"160";
+        if (vg.isEmpty() || inRange) {
+            c.fail();
+            return;
+        }
+    }
+}
+
+void CheckBZ15(TeacherCheck& c, const QString&, const QString& L61BA)
+{
+    if (HasReduced(c, u"200") && !OneOf(L61BA, {u"V", u"VA", u"T", u"AT", u"TA", u"TS", u"G"}))
+        c.fail();
+}
+
+void CheckBZ16(TeacherCheck& c, const QString&, const QString& L61BA)
+{
+    if ((HasReduced(c, u"210") || HasReduced(c, u"220")) && !OneOf(L61BA, {u"V", u"AT", u"T", u"VA", u"TA", u"TS", u"G"}))
+        c.fail();
+}
+
+// Extra and reduced hours of the same exchange: 150 with 350, 160 with 360,
+// 170 with 370.
+void CheckBVC1(TeacherCheck& c, const QString&)
+{
+    if ((HasExtra(c, u"150") && HasReduced(c, u"350")) || (HasExtra(c, u"160") && HasReduced(c, u"360"))
+        || (HasExtra(c, u"170") && HasReduced(c, u"370")))
+        c.fail();
+}
+
+void CheckBVC2(TeacherCheck& c, const QString&)
+{
+    if (HasExtra(c, u"100") && HasReduced(c, u"290"))
+        c.fail();
+}
+
+// Whole form: the hours the school gives away with reason 170 equal those
+// it takes in with reason 370. Rows of teachers that no longer exist are
+// deactivated first and left out.
+void CheckBVH(TeacherCheck& c)
+{
+    (void)DeactivateOrphanTeacherRows(c.app(), QStringLiteral("Satz66"));
+    const qint64 given = SchoolHoursOfReason(
+        c, QStringLiteral("SELECT L66VSTD FROM Satz66 WHERE zSNR = ? AND L66VG = ? AND aktiv = true"),
+        QStringLiteral("170"));
+    (void)DeactivateOrphanTeacherRows(c.app(), QStringLiteral("Satz67"));
+    const qint64 taken = SchoolHoursOfReason(
+        c, QStringLiteral("SELECT L67WSTD FROM Satz67 WHERE zSNR = ? AND L67WG = ? AND aktiv = true"),
+        QStringLiteral("370"));
+    if (HundredthsHalfUp(given) != HundredthsHalfUp(taken))
+        c.fail();
+}
+
+QList<TeacherCheckFunction> TeacherExtraReducedHourChecks()
+{
+    return {
+        TeacherCheckRowOf<&CheckBPD2>("BPD2"),   TeacherCheckRowOf<&CheckBPD3>("BPD3"),
+        TeacherCheckRowOf<&CheckBPD4>("BPD4"),   TeacherCheckRowOf<&CheckBPD5>("BPD5"),
+        TeacherCheckRowOf<&CheckBPD7A>("BPD7A"), TeacherCheckRowOf<&CheckBPD7B>("BPD7B"),
+        TeacherCheckRowOf<&CheckBPD7C>("BPD7C"), TeacherCheckRowOf<&CheckBPD7D>("BPD7D"),
+        TeacherCheckRowOf<&CheckBPD8>("BPD8"),   TeacherCheckRowOf<&CheckBPD9>("BPD9"),
+        TeacherCheckRowOf<&CheckBPD10>("BPD10"), TeacherCheckRowOf<&CheckBPD11>("BPD11"),
+        TeacherCheckRowOf<&CheckBR1>("BR1"),     TeacherCheckRowOf<&CheckBZ15>("BZ15"),
+        TeacherCheckRowOf<&CheckBZ16>("BZ16"),   TeacherCheckRowOf<&CheckBVC1>("BVC1"),
+        TeacherCheckRowOf<&CheckBVC2>("BVC2"),   TeacherCheckRowOf<&CheckBVH>("BVH"),
+    };
+}
+
+}  // namespace surveys::lid::checks

@@ -1,0 +1,213 @@
+// The reasons of a teacher's extra hours ("Mehrleistung", Satz66) and
+// reduced hours ("Minderleistung", Satz67): listed in the office's reason
+// catalogue for the school form, hours and reason together, every reason
+// once, reasons that exclude one another and the limits of two reasons.
+#include "core/App.h"
+#include "surveys/lid/checks/TeacherCheckFamilies.h"
+#include "surveys/lid/checks/TeacherStoredRows.h"
+
+#include <exception>
+
+namespace surveys::lid::checks {
+
+namespace {
+
+using plausi::data::Satz66CheckRow;
+using plausi::data::Satz67CheckRow;
+
+const QString kTwoBlanks = QStringLiteral("  ");
+
+double Units(const TeacherCheck& c)
+{
+    return c.app().school.UnitsPerLessonHour;
+}
+
+bool HasExtra(const TeacherCheck& c, const char16_t* reason)
+{
+    for (const Satz66CheckRow& r : c.children().satz66)
+        if (r.L66VG == QStringView(reason))
+            return true;
+    return false;
+}
+
+bool HasReduced(const TeacherCheck& c, const char16_t* reason)
+{
+    for (const Satz67CheckRow& r : c.children().satz67)
+        if (r.L67WG == QStringView(reason))
+            return true;
+    return false;
+}
+
+// Hours as the user's number format writes them ("2,5").
+QString HoursText(double hours)
+{
+    return plausi::data::TeacherHourText(hours);
+}
+
+// Records the items joined by ", " when there is one.
+void FailWithItems(TeacherCheck& c, const QStringList& items)
+{
+    if (items.isEmpty())
+        return;
+    c.setInfo(items.join(u", "));
+    c.fail();
+}
+
+// The reasons the catalogue does not list for the school form, one item per
+// row. A catalogue that cannot be read ends the search; what was found
+// before is recorded, and with nothing found the check ends through its
+// error trap.
+template <typename Rows, typename Reason, typename Wanted>
+void UnlistedReasons(TeacherCheck& c, int area, const Rows& rows, Reason reasonOf, Wanted wanted)
+{
+    QStringList items;
+    for (const auto& r : rows) {
+        const QString& reason = reasonOf(r);
+        if (!wanted(reason))
+            continue;
+        try {
+            if (!ReasonListed(c, area, reason))
+                items.append(u"Grund " + reason);
+        } catch (const std::exception&) {
+            if (items.isEmpty())
+                throw;
+            break;
+        }
+    }
+    FailWithItems(c, items);
+}
+
+// Two different rows with the same reason, the excluded reason aside.
+template <typename Rows, typename Reason>
+bool RepeatedReason(const Rows& rows, Reason reasonOf, const QString& excluded)
+{
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        for (qsizetype j = 0; j < rows.size(); ++j)
+            if (i != j && reasonOf(rows[i]) == reasonOf(rows[j]) && reasonOf(rows[i]) != excluded)
+                return true;
+    return false;
+}
+
+}  // namespace
+
+// Extra-hours reasons the catalogue does not list (area 1); empty reasons
+// and reasons of two blanks are not looked up.
+void CheckBZ1(TeacherCheck& c, const QString&)
+{
+    UnlistedReasons(
+        c, 1, c.children().satz66, [](const Satz66CheckRow& r) -> const QString& { return r.L66VG; },
+        [](const QString& reason) { return !reason.isEmpty() && reason != kTwoBlanks; });
+}
+
+// Extra hours without a reason, or a reason without hours.
+void CheckBZ2(TeacherCheck& c, const QString&)
+{
+    QStringList items;
+    for (const Satz66CheckRow& r : c.children().satz66) {
+        if (r.L66VSTD == 0 && !r.L66VG.trimmed().isEmpty())
+            items.append(u"Stunden  & Grund " + r.L66VG);
+        else if (r.L66VSTD > 0 && (r.L66VG.isEmpty() || r.L66VG == kTwoBlanks))
+            items.append(u"Stunden " + HoursText(r.L66VSTD) + u" & Grund " + r.L66VG);
+    }
+    FailWithItems(c, items);
+}
+
+// An extra-hours reason given twice; an empty reason takes part, a reason
+// of two blanks does not.
+void CheckBZ3(TeacherCheck& c, const QString&)
+{
+    if (RepeatedReason(c.children().satz66, [](const Satz66CheckRow& r) -> const QString& { return r.L66VG; },
+                       kTwoBlanks))
+        c.fail();
+}
+
+// Reduced-hours reasons the catalogue does not list (area 2).
+void CheckBZ4(TeacherCheck& c, const QString&)
+{
+    UnlistedReasons(
+        c, 2, c.children().satz67, [](const Satz67CheckRow& r) -> const QString& { return r.L67WG; },
+        [](const QString& reason) { return !reason.trimmed().isEmpty(); });
+}
+
+// Reduced hours without a reason, or a reason without hours; the hours are
+// shown in both cases.
+void CheckBZ5(TeacherCheck& c, const QString&)
+{
+    QStringList items;
+    for (const Satz67CheckRow& r : c.children().satz67) {
+        const bool reasonWithoutHours = r.L67WSTD == 0 && !r.L67WG.trimmed().isEmpty();
+        const bool hoursWithoutReason = r.L67WSTD > 0 && (r.L67WG.isEmpty() || r.L67WG == kTwoBlanks);
+        if (reasonWithoutHours || hoursWithoutReason)
+            items.append(u"Stunden " + HoursText(r.L67WSTD) + u" & Grund " + r.L67WG);
+    }
+    FailWithItems(c, items);
+}
+
+// A reduced-hours reason given twice; two blanks take part, an empty reason
+// does not.
+void CheckBZ6(TeacherCheck& c, const QString&)
+{
+    if (RepeatedReason(c.children().satz67, [](const Satz67CheckRow& r) -> const QString& { return r.L67WG; },
+                       QString()))
+        c.fail();
+}
+
+// At most one of extra-hours reason 110 and reduced-hours reasons 230, 240
+// and 250.
+void CheckBZ7(TeacherCheck& c, const QString&)
+{
+    const int held = int(HasExtra(c, u"110")) + int(HasReduced(c, u"230")) + int(HasReduced(c, u"240"))
+                     + int(HasReduced(c, u"250"));
+    if (held >= 2)
+        c.fail();
+}
+
+void CheckBZ8(TeacherCheck& c, const QString&)
+{
+    for (const Satz66CheckRow& r : c.children().satz66)
+        if (r.L66VG == u"160" && r.L66VSTD > 6 * Units(c)) {
+            c.fail();
+            return;
+        }
+}
+
+void CheckBZ11(TeacherCheck& c, const QString&)
+{
+    if (HasReduced(c, u"200") && HasReduced(c, u"260"))
+        c.fail();
+}
+
+void CheckBZ12(TeacherCheck& c, const QString&)
+{
+    if (HasReduced(c, u"210") && HasReduced(c, u"260"))
+        c.fail();
+}
+
+void CheckBZ13(TeacherCheck& c, const QString&)
+{
+    for (const Satz67CheckRow& r : c.children().satz67)
+        if (r.L67WG == u"260" && r.L67WSTD < 2 * Units(c)) {
+            c.fail();
+            return;
+        }
+}
+
+void CheckBZ14(TeacherCheck& c, const QString&)
+{
+    if (HasReduced(c, u"255") && (HasReduced(c, u"230") || HasReduced(c, u"240") || HasReduced(c, u"250")))
+        c.fail();
+}
+
+QList<TeacherCheckFunction> TeacherReasonChecks()
+{
+    return {
+        TeacherCheckRowOf<&CheckBZ1>("BZ1"),   TeacherCheckRowOf<&CheckBZ2>("BZ2"),
+        TeacherCheckRowOf<&CheckBZ3>("BZ3"),   TeacherCheckRowOf<&CheckBZ4>("BZ4"),
+        TeacherCheckRowOf<&CheckBZ5>("BZ5"),   TeacherCheckRowOf<&CheckBZ6>("BZ6"),
+        TeacherCheckRowOf<&CheckBZ7>("BZ7"),   TeacherCheckRowOf<&CheckBZ8>("BZ8"),
+        TeacherCheckRowOf<&CheckBZ11>("BZ11"), TeacherCheckRowOf<&CheckBZ12>("BZ12"),
+        TeacherCheckRowOf<&CheckBZ13>("BZ13"), TeacherCheckRowOf<&CheckBZ14>("BZ14"),
+    };
+}
+
+}  // namespace surveys::lid::checks
