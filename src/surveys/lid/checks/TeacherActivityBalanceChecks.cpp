@@ -3,6 +3,7 @@
 // that only make sense where the school has classes of a support focus, of
 // the upper level or of the lower and middle grades (Satz81).
 #include "core/App.h"
+#include "surveys/lid/checks/TeacherCheckRules.h"
 #include "surveys/lid/checks/TeacherCheckFamilies.h"
 #include "surveys/lid/checks/TeacherStoredRows.h"
 
@@ -13,15 +14,6 @@ namespace surveys::lid::checks {
 namespace {
 
 using plausi::data::Satz65CheckRow;
-using Codes = std::initializer_list<const char16_t*>;
-
-bool OneOf(const QString& value, Codes codes)
-{
-    for (const char16_t* code : codes)
-        if (value == QStringView(code))
-            return true;
-    return false;
-}
 
 bool HasActivity(const TeacherCheck& c, const char16_t* reason)
 {

@@ -3,6 +3,7 @@
 // for reasons 915 and 937, per school, and reasons tied to the legal status,
 // the kind of employment or the Lehramt.
 #include "core/App.h"
+#include "surveys/lid/checks/TeacherCheckRules.h"
 #include "platform/db/Database.h"
 #include "surveys/lid/checks/TeacherCheckFamilies.h"
 
@@ -14,15 +15,6 @@ namespace surveys::lid::checks {
 namespace {
 
 using plausi::data::Satz65CheckRow;
-using Codes = std::initializer_list<const char16_t*>;
-
-bool OneOf(const QString& value, Codes codes)
-{
-    for (const char16_t* code : codes)
-        if (value == QStringView(code))
-            return true;
-    return false;
-}
 
 bool HasReason(const TeacherCheck& c, const char16_t* reason)
 {

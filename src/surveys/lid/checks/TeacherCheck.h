@@ -177,4 +177,7 @@ TeacherCheckFunction TeacherCheckRowOf(const char* code)
     return detail::TeacherCheckAdapter<Fn>::row(code);
 }
 
+// Whether one of the teacher's Lehramt rows holds one of the codes.
+bool HoldsLehramt(const TeacherCheck& c, std::initializer_list<const char16_t*> codes);
+
 }  // namespace surveys::lid::checks

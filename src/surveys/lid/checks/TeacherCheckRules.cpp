@@ -1,6 +1,16 @@
 #include "surveys/lid/checks/TeacherCheckRules.h"
 
+#include "surveys/lid/checks/TeacherCheck.h"
+
 namespace surveys::lid::checks {
+
+bool HoldsLehramt(const TeacherCheck& c, Codes codes)
+{
+    for (const plausi::data::Satz62CheckRow& r : c.children().satz62)
+        if (OneOf(r.L62LA, codes))
+            return true;
+    return false;
+}
 
 double LeadingNumber(const QString& text)
 {

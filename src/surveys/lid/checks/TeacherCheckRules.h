@@ -1,9 +1,24 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+
+#include <initializer_list>
 
 // Rules the teacher checks share.
 namespace surveys::lid::checks {
+
+// A list of codes a check compares with, exactly.
+using Codes = std::initializer_list<const char16_t*>;
+
+// Whether the text is one of the codes, exactly as stored.
+inline bool OneOf(const QString& value, Codes codes)
+{
+    for (const char16_t* code : codes)
+        if (value == QStringView(code))
+            return true;
+    return false;
+}
 
 // Empty after the surrounding blanks are removed.
 inline bool IsBlank(const QString& text)

@@ -3,6 +3,7 @@
 // without one of the activities or reduced-hours reasons that explain them
 // (DG5 to DG8).
 #include "core/App.h"
+#include "surveys/lid/checks/TeacherCheckRules.h"
 #include "surveys/lid/checks/TeacherCheckFamilies.h"
 #include "surveys/lid/checks/TeacherStoredRows.h"
 
@@ -13,23 +14,6 @@ namespace surveys::lid::checks {
 
 namespace {
 
-using Codes = std::initializer_list<const char16_t*>;
-
-bool OneOf(const QString& value, Codes codes)
-{
-    for (const char16_t* code : codes)
-        if (value == QStringView(code))
-            return true;
-    return false;
-}
-
-bool Holds(const TeacherCheck& c, Codes codes)
-{
-    for (const plausi::data::Satz62CheckRow& r : c.children().satz62)
-        if (OneOf(r.L62LA, codes))
-            return true;
-    return false;
-}
 
 bool NotWaldorf(const TeacherCheck& c)
 {
@@ -85,13 +69,13 @@ bool HasRegularHours(const QString& L61PS)
 
 void LessonWithLehramt(TeacherCheck& c, const QString& teacherCode, Codes lehramt)
 {
-    if (Holds(c, lehramt) && HasCountedTeachingLine(c, teacherCode))
+    if (HoldsLehramt(c, lehramt) && HasCountedTeachingLine(c, teacherCode))
         c.fail();
 }
 
 void HoursWithoutExemption(TeacherCheck& c, const QString& L61PS, Codes lehramt)
 {
-    if (Holds(c, lehramt) && HasRegularHours(L61PS) && !HasExemption(c, {u"930", u"960", u"965"}))
+    if (HoldsLehramt(c, lehramt) && HasRegularHours(L61PS) && !HasExemption(c, {u"930", u"960", u"965"}))
         c.fail();
 }
 
@@ -135,7 +119,7 @@ void CheckDG6(TeacherCheck& c, const QString&, const QString& L61PS)
 
 void CheckDG7(TeacherCheck& c, const QString& L61LEHK, const QString& L61PS)
 {
-    if (NotWaldorf(c) && Holds(c, {u"59", u"62"}) && HasRegularHours(L61PS)
+    if (NotWaldorf(c) && HoldsLehramt(c, {u"59", u"62"}) && HasRegularHours(L61PS)
         && !HasExemption(c, {u"930", u"960", u"965"}) && HasCountedTeachingLine(c, L61LEHK))
         c.fail();
 }
@@ -144,7 +128,7 @@ void CheckDG7(TeacherCheck& c, const QString& L61LEHK, const QString& L61PS)
 // reason 230, 240, 250, whatever the regular hours.
 void CheckDG8(TeacherCheck& c, const QString&)
 {
-    if (GeneralSchoolG(c) && Holds(c, {u"65"}) && !HasExemption(c, {u"932"}))
+    if (GeneralSchoolG(c) && HoldsLehramt(c, {u"65"}) && !HasExemption(c, {u"932"}))
         c.fail();
 }
 

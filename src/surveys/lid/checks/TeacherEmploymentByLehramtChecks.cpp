@@ -2,6 +2,7 @@
 // employment such a teacher must have, and for Lehramt 70 the only
 // Lehrbefähigung, activity and hours it admits.
 #include "core/App.h"
+#include "surveys/lid/checks/TeacherCheckRules.h"
 #include "surveys/lid/checks/TeacherCheckFamilies.h"
 
 #include <cmath>
@@ -12,23 +13,6 @@ namespace surveys::lid::checks {
 
 namespace {
 
-using Codes = std::initializer_list<const char16_t*>;
-
-bool OneOf(const QString& value, Codes codes)
-{
-    for (const char16_t* code : codes)
-        if (value == QStringView(code))
-            return true;
-    return false;
-}
-
-bool Holds(const TeacherCheck& c, Codes codes)
-{
-    for (const plausi::data::Satz62CheckRow& r : c.children().satz62)
-        if (OneOf(r.L62LA, codes))
-            return true;
-    return false;
-}
 
 bool Waldorf(const TeacherCheck& c)
 {
@@ -48,7 +32,7 @@ qint64 Currency(double hours)
 // Reduced-hours reason 200 with Lehramt 70.
 void CheckDF(TeacherCheck& c, const QString&, const QString&)
 {
-    if (Waldorf(c) || c.app().school.SchoolForm == u"G " || !Holds(c, {u"70"}))
+    if (Waldorf(c) || c.app().school.SchoolForm == u"G " || !HoldsLehramt(c, {u"70"}))
         return;
     for (const plausi::data::Satz67CheckRow& r : c.children().satz67)
         if (r.L67WG == u"200") {
@@ -59,25 +43,25 @@ void CheckDF(TeacherCheck& c, const QString&, const QString&)
 
 void CheckDH1(TeacherCheck& c, const QString&, const QString& L61RV, const QString&)
 {
-    if (!Waldorf(c) && Holds(c, {u"57", u"60"}) && L61RV != u"B" && L61RV != u"U")
+    if (!Waldorf(c) && HoldsLehramt(c, {u"57", u"60"}) && L61RV != u"B" && L61RV != u"U")
         c.fail();
 }
 
 void CheckDH2(TeacherCheck& c, const QString&, const QString&, const QString& L61BA)
 {
-    if (!Waldorf(c) && Holds(c, {u"57", u"60"}) && !OneOf(L61BA, kEmploymentKinds))
+    if (!Waldorf(c) && HoldsLehramt(c, {u"57", u"60"}) && !OneOf(L61BA, kEmploymentKinds))
         c.fail();
 }
 
 void CheckDH4(TeacherCheck& c, const QString&, const QString& L61BA)
 {
-    if (Holds(c, {u"70"}) && !OneOf(L61BA, kEmploymentKinds))
+    if (HoldsLehramt(c, {u"70"}) && !OneOf(L61BA, kEmploymentKinds))
         c.fail();
 }
 
 void CheckDH5(TeacherCheck& c, const QString&)
 {
-    if (!Holds(c, {u"70"}))
+    if (!HoldsLehramt(c, {u"70"}))
         return;
     for (const plausi::data::Satz64CheckRow& r : c.children().satz64)
         if (r.L64LB != u"OA") {
@@ -88,7 +72,7 @@ void CheckDH5(TeacherCheck& c, const QString&)
 
 void CheckDH6(TeacherCheck& c, const QString&)
 {
-    if (!Holds(c, {u"70"}))
+    if (!HoldsLehramt(c, {u"70"}))
         return;
     for (const plausi::data::Satz65CheckRow& r : c.children().satz65)
         if (r.L65EG != u"935") {
@@ -100,7 +84,7 @@ void CheckDH6(TeacherCheck& c, const QString&)
 // Lehramt 70: the regular hours are the hours of activity 935.
 void CheckDH7(TeacherCheck& c, const QString&, const QString& L61PS)
 {
-    if (!Holds(c, {u"70"}))
+    if (!HoldsLehramt(c, {u"70"}))
         return;
     const std::optional<double> hours = plausi::data::TeacherNumber(L61PS);
     if (!hours)

@@ -4,6 +4,7 @@
 // exclude one another; and, once for the whole form, the school's extra
 // hours of reason 170 against its reduced hours of reason 370.
 #include "core/App.h"
+#include "surveys/lid/checks/TeacherCheckRules.h"
 #include "platform/db/Database.h"
 #include "surveys/lid/checks/TeacherCheckFamilies.h"
 #include "surveys/lid/checks/TeacherCheckRun.h"
@@ -18,15 +19,6 @@ namespace {
 
 using plausi::data::Satz66CheckRow;
 using plausi::data::Satz67CheckRow;
-using Codes = std::initializer_list<const char16_t*>;
-
-bool OneOf(const QString& value, Codes codes)
-{
-    for (const char16_t* code : codes)
-        if (value == QStringView(code))
-            return true;
-    return false;
-}
 
 double Units(const TeacherCheck& c)
 {

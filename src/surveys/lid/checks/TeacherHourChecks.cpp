@@ -4,6 +4,7 @@
 // another or need a Lehramt or a property of the school, and teaching lines
 // for a teacher who has hours to teach.
 #include "core/App.h"
+#include "surveys/lid/checks/TeacherCheckRules.h"
 #include "surveys/lid/checks/TeacherCheckFamilies.h"
 #include "surveys/lid/checks/TeacherStoredRows.h"
 
@@ -15,15 +16,6 @@ namespace surveys::lid::checks {
 namespace {
 
 using plausi::data::Satz65CheckRow;
-using Codes = std::initializer_list<const char16_t*>;
-
-bool OneOf(const QString& value, Codes codes)
-{
-    for (const char16_t* code : codes)
-        if (value == QStringView(code))
-            return true;
-    return false;
-}
 
 bool FormOneOf(const TeacherCheck& c, Codes forms)
 {

@@ -16,16 +16,6 @@ namespace {
 using plausi::data::Satz62CheckRow;
 using plausi::data::Satz63CheckRow;
 using plausi::data::Satz64CheckRow;
-using Codes = std::initializer_list<const char16_t*>;
-
-bool HoldsLehramt(const TeacherCheck& c, Codes codes)
-{
-    for (const Satz62CheckRow& r : c.children().satz62)
-        for (const char16_t* code : codes)
-            if (r.L62LA == QStringView(code))
-                return true;
-    return false;
-}
 
 bool HoldsFachrichtung(const TeacherCheck& c, Codes codes)
 {

@@ -9,14 +9,6 @@ namespace surveys::lid::checks {
 
 namespace {
 
-bool OneOf(const QString& value, std::initializer_list<const char16_t*> codes)
-{
-    for (const char16_t* c : codes)
-        if (value == QStringView(c))
-            return true;
-    return false;
-}
-
 }  // namespace
 
 // A nationality code that stands for a group, not a state.

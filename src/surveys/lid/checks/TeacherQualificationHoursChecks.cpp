@@ -37,14 +37,6 @@ using G = EmploymentGroup;
 using O = OtherSchool;
 using H = HoursComparison;
 
-bool OneOf(const QString& value, std::initializer_list<const char16_t*> codes)
-{
-    for (const char16_t* code : codes)
-        if (value == QStringView(code))
-            return true;
-    return false;
-}
-
 bool LegalStatusFits(F family, const QString& L61RV)
 {
     switch (family) {

@@ -21,19 +21,10 @@ namespace {
 using plausi::data::Satz62CheckRow;
 using plausi::data::Satz63CheckRow;
 using plausi::data::Satz64CheckRow;
-using Codes = std::initializer_list<const char16_t*>;
 
 bool Waldorf(const TeacherCheck& c)
 {
     return c.app().school.IsWaldorfSchool;
-}
-
-bool OneOf(const QString& value, Codes codes)
-{
-    for (const char16_t* code : codes)
-        if (value == QStringView(code))
-            return true;
-    return false;
 }
 
 // The teacher's own entries (by their teacher code) hold one of the codes.
