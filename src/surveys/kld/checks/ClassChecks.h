@@ -284,6 +284,24 @@ bool FD1(ClassRun& run, const ClassCheckRow& c);
 bool FD2(ClassRun& run, const ClassCheckRow& c);
 bool FD3(ClassRun& run, const ClassCheckRow& c);
 
+// --- the pairs of origin school form and kind the combination tables admit,
+//     and the class against its origin rows (main survey)
+//
+// FF, FG and FGF read FF_Fehler (FF at classes without part classes, FG at
+// part classes, FGF in the school-entry grades); adult-education colleges
+// check FF through the chain of the three FF_Fehler*_WB tables instead.
+
+bool CheckFF(ClassRun& run, const ClassCheckRow& c);
+bool CheckFG(ClassRun& run, const ClassCheckRow& c);
+bool CheckFGF(ClassRun& run, const ClassCheckRow& c);
+bool CheckFFAdultEducation(ClassRun& run, const ClassCheckRow& c);
+bool FGSK1(ClassRun& run, const ClassCheckRow& c);
+bool FH(ClassRun& run, const ClassCheckRow& c);
+bool FI(ClassRun& run, const ClassCheckRow& c);
+bool FJ1(ClassRun& run, const ClassCheckRow& c);
+bool FJ2(ClassRun& run, const ClassCheckRow& c);
+bool FJ3(ClassRun& run, const ClassCheckRow& c);
+
 // A part-class mark as BA413 reads it: digits only, from 1 to 99.
 bool IsPartClassNumber(const QString& mark);
 
