@@ -227,3 +227,35 @@ TEST_F(OriginTotalChecksTest, OriginsBarredByGradeAndSchool)
 }
 
 }  // namespace
+
+namespace {
+
+// A run over every class of a school with the real sequence reaches the
+// origin rows: a class of 20 pupils whose origin rows hold 23.
+TEST_F(OriginTotalChecksTest, AModeOneRunRecordsOriginFindings)
+{
+    surveys_testing::SetSchoolKind(t.app, u"100001"_s, u"GY"_s);
+    t.app.SurveyNumber = 4;
+    surveys_testing::AddClass(t, 1, u"05"_s, u"A"_s);
+    t.survey(u"UPDATE Satz81 SET K81KART = 'R', K81SGL = 'R' WHERE K81SatzID = 1"_s);
+    t.survey(u"INSERT INTO Satz82 (zSNR, K82Satz81ID, K82KLAKX, K82SNR, K82SF, K82KART, K82S, K82SW, K82AL, K82ALW) "
+             "VALUES ('100001', 1, '05A', '100001', 'G ', '2', 3, 1, 0, 0)"_s);
+    RunClassChecks(t.app, plausi::CheckRunMode::AllRecords);
+    QSet<QString> origin;
+    for (const QList<ClassCheck>* table : {&OriginCountChecks(), &OriginTotalChecks()})
+        for (const ClassCheck& k : *table)
+            origin.insert(QString::fromLatin1(k.code));
+    QStringList found;
+    auto rs = t.app.db.AdminDb->openRecordset(
+        u"SELECT ID, Trim(Symbol) FROM PlausiTabelle WHERE Beleg = 8 AND zSNR = '100001'"_s);
+    ASSERT_TRUE(rs.ok());
+    for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext())
+        if (origin.contains(r.value(1).toString()))
+            found.append(r.value(0).toString() + u'|' + r.value(1).toString());
+    EXPECT_TRUE(found.contains(u"05A|FN1"_s)) << qPrintable(found.join(u", "_s));
+    // The class's codes fail BA410 and its origin form FA2 here: FF, which
+    // both guard, stays silent.
+    EXPECT_FALSE(found.contains(u"05A|FF"_s)) << qPrintable(found.join(u", "_s));
+}
+
+}  // namespace
