@@ -219,6 +219,7 @@ const QList<ClassCheck>& GeneralClassChecks()
         all += OriginNumberChecks();
         all += OriginFormChecks();
         all += OriginCountChecks();
+        all += OriginTotalChecks();
         return all;
     }();
     return checks;

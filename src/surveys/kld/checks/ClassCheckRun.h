@@ -121,6 +121,10 @@ public:
     // Whether an origin school has a further school form with one of the
     // foci BL, GH, SG, SH, by number.
     QHash<QString, bool> originFurtherFoci;
+    // Whether an origin school keeps one of the structures leading into
+    // grade 7 (GY7, H7, R7, RA, HA, SKG, SKH, SKR), by number: 1 yes, 0 no,
+    // -1 when the directory could not say.
+    QHash<QString, int> originSecondaryStructures;
 };
 
 // The per-class checks of schools that are not vocational colleges, of

@@ -284,6 +284,51 @@ bool FD1(ClassRun& run, const ClassCheckRow& c);
 bool FD2(ClassRun& run, const ClassCheckRow& c);
 bool FD3(ClassRun& run, const ClassCheckRow& c);
 
+// --- the pairs of origin school form and kind the combination tables admit,
+//     and the class against its origin rows (main survey)
+//
+// FF, FG and FGF read FF_Fehler (FF at classes without part classes, FG at
+// part classes, FGF in the school-entry grades); adult-education colleges
+// check FF through the chain of the three FF_Fehler*_WB tables instead.
+
+bool CheckFF(ClassRun& run, const ClassCheckRow& c);
+bool CheckFG(ClassRun& run, const ClassCheckRow& c);
+bool CheckFGF(ClassRun& run, const ClassCheckRow& c);
+bool CheckFFAdultEducation(ClassRun& run, const ClassCheckRow& c);
+bool FGSK1(ClassRun& run, const ClassCheckRow& c);
+bool FH(ClassRun& run, const ClassCheckRow& c);
+bool FI(ClassRun& run, const ClassCheckRow& c);
+bool FJ1(ClassRun& run, const ClassCheckRow& c);
+bool FJ2(ClassRun& run, const ClassCheckRow& c);
+bool FJ3(ClassRun& run, const ClassCheckRow& c);
+
+// --- the origin rows against the class: suitable kinds, barred origins and
+//     the sums of the counts (main survey)
+
+bool CheckFM(ClassRun& run, const ClassCheckRow& c);
+bool CheckFM1(ClassRun& run, const ClassCheckRow& c);
+bool CheckFM2(ClassRun& run, const ClassCheckRow& c);
+bool CheckFM6(ClassRun& run, const ClassCheckRow& c);
+bool FN1(ClassRun& run, const ClassCheckRow& c);
+bool FN2(ClassRun& run, const ClassCheckRow& c);
+bool FN3(ClassRun& run, const ClassCheckRow& c);
+bool FO(ClassRun& run, const ClassCheckRow& c);
+bool FS1(ClassRun& run, const ClassCheckRow& c);
+bool FS2(ClassRun& run, const ClassCheckRow& c);
+bool FS3(ClassRun& run, const ClassCheckRow& c);
+bool FS5(ClassRun& run, const ClassCheckRow& c);
+bool FS6(ClassRun& run, const ClassCheckRow& c);
+bool FT3(ClassRun& run, const ClassCheckRow& c);
+bool FT4(ClassRun& run, const ClassCheckRow& c);
+bool FT5(ClassRun& run, const ClassCheckRow& c);
+bool FU1(ClassRun& run, const ClassCheckRow& c);
+bool FU2(ClassRun& run, const ClassCheckRow& c);
+bool FU3(ClassRun& run, const ClassCheckRow& c);
+bool FX(ClassRun& run, const ClassCheckRow& c);
+bool FY1(ClassRun& run, const ClassCheckRow& c);
+bool FY2(ClassRun& run, const ClassCheckRow& c);
+bool FY3(ClassRun& run, const ClassCheckRow& c);
+
 // A part-class mark as BA413 reads it: digits only, from 1 to 99.
 bool IsPartClassNumber(const QString& mark);
 
@@ -300,5 +345,6 @@ const QList<ClassCheck>& CodeCombinationChecks();
 const QList<ClassCheck>& OriginNumberChecks();
 const QList<ClassCheck>& OriginFormChecks();
 const QList<ClassCheck>& OriginCountChecks();
+const QList<ClassCheck>& OriginTotalChecks();
 
 }  // namespace surveys::kld::checks

@@ -213,6 +213,24 @@ const QHash<QString, QStringList>& RestrictedCodes()
         {QStringLiteral("CI"), forms({"GY", "GE", "FW"})},
         {QStringLiteral("DAL1"), forms({"G ", "GY", "GE", "S "})},
         {QStringLiteral("ES3"), forms({"G ", "GY", "GE", "S ", "FW"})},
+        // the origin combinations and totals
+        {QStringLiteral("FG"), forms({"G ", "GY", "GE", "S ", "FW"})},
+        {QStringLiteral("FGF"), forms({"G ", "S ", "FW"})},
+        {QStringLiteral("FGSK1"), forms({"GY", "GE", "S ", "FW"})},
+        {QStringLiteral("FJ3"), forms({"G ", "GY", "GE", "FW"})},
+        {QStringLiteral("FM"), forms({"G ", "GY", "GE"})},
+        {QStringLiteral("FM1"), forms({"S "})},
+        {QStringLiteral("FM2"), forms({"S "})},
+        {QStringLiteral("FM6"), forms({"S "})},
+        {QStringLiteral("FO"), forms({"G "})},
+        {QStringLiteral("FS1"), forms({"G ", "S ", "FW"})},
+        {QStringLiteral("FS2"), forms({"G ", "S ", "FW"})},
+        {QStringLiteral("FS3"), forms({"GY", "GE", "FW"})},
+        {QStringLiteral("FS5"), forms({"G ", "S "})},
+        {QStringLiteral("FS6"), forms({"G ", "S "})},
+        {QStringLiteral("FT3"), forms({"WB"})},
+        {QStringLiteral("FT4"), forms({"WB"})},
+        {QStringLiteral("FT5"), forms({"WB"})},
     };
     return codes;
 }
