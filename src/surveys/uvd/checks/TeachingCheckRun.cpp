@@ -284,7 +284,8 @@ const TeachingCheckFunctions& TeachingChecks()
     static const TeachingCheckFunctions functions = [] {
         TeachingCheckFunctions f;
         for (const TeachingCheckGroup* group :
-             {&VocationalStructureChecks(), &ExplanationFileChecks(), &ClassCoverageChecks()}) {
+             {&VocationalStructureChecks(), &ExplanationFileChecks(), &ClassCoverageChecks(), &MainLineChecks(),
+              &FollowLineChecks()}) {
             for (const auto& [name, check] : group->rows)
                 f.rows.insert(QLatin1String(name), check);
             for (const auto& [name, check] : group->wholeSurvey)
