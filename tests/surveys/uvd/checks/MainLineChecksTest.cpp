@@ -6,6 +6,7 @@
 
 #include "plausi/PlausiState.h"
 #include "plausi/RuleTables.h"
+#include "support/SampleSurveyRows.h"
 
 #include <vector>
 
@@ -186,6 +187,28 @@ TEST(MainLineChecksTest, OtherMainLineChecksBySchoolKind)
         {"HU with pupils at a college", "WB", {With(kHu98, [](Line& l) { l.s = 2; })}, "TF", true},
         {"HU with pupils at a Waldorf school", "FW", {With(kHu98, [](Line& l) { l.s = 2; })}, "TF", false},
     });
+}
+
+}  // namespace
+
+namespace {
+
+// The demo grammar school's sample unit: a class lesson that gives pupils,
+// a group kind and no teacher, with a pupil line of its own subject.
+TEST(MainLineChecksTest, TheDemoGrammarSchoolsSampleLines)
+{
+    TeachingRunFixture f;
+    f.asSchool(QStringLiteral("GY"), QStringLiteral("100002"));
+    testing_support::InsertSampleSurveyRows(*f.t.app.db.SurveyDb, {QStringLiteral("Satz71")});
+    ASSERT_EQ(f.t.surveyCount(QStringLiteral("Satz71"), f.school()), 2);
+    f.run(CheckRunMode::AllRecords, TeachingChecks());
+    QStringList lineFindings;
+    for (const QString& finding : f.findings())
+        if (!finding.startsWith(kTeachingWholeSurveyId))
+            lineFindings.append(finding);
+    EXPECT_EQ(lineFindings, (QStringList{QStringLiteral("00016|TA001|1"), QStringLiteral("00016|TA003|1"),
+                                         QStringLiteral("00017|TI001|1")}))
+        << f.findings().join(u' ').toStdString();
 }
 
 }  // namespace
