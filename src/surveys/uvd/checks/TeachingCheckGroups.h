@@ -30,6 +30,9 @@ const TeachingCheckGroup& MainLineChecks();
 // TB001, TB003, TB004, TH, TI001, TI002, TJ001 to TJ003: the follow lines of
 // a unit against its main line and against each other.
 const TeachingCheckGroup& FollowLineChecks();
+// HA3, HA4, HA6, HA7, HC, HD, BU, BUG2 and the whole-survey BUG1, BUH: the
+// values of a vocational college's lines and its bilingual teaching.
+const TeachingCheckGroup& VocationalValueChecks();
 
 // The explanation files, beside KVQPC.MDB.
 inline constexpr const char16_t* kIdenticalUnitsFileName = u"TI001W.dat";
