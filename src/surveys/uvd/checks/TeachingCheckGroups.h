@@ -33,6 +33,9 @@ const TeachingCheckGroup& FollowLineChecks();
 // HA3, HA4, HA6, HA7, HC, HD, BU, BUG2 and the whole-survey BUG1, BUH: the
 // values of a vocational college's lines and its bilingual teaching.
 const TeachingCheckGroup& VocationalValueChecks();
+// HA8, KA1, KB, KC, KD, KE, KF, KG, KH1, KH2 and the whole-survey KA2: a
+// vocational college's lines against its class data.
+const TeachingCheckGroup& VocationalClassChecks();
 
 // The explanation files, beside KVQPC.MDB.
 inline constexpr const char16_t* kIdenticalUnitsFileName = u"TI001W.dat";

@@ -286,7 +286,8 @@ const TeachingCheckFunctions& TeachingChecks()
         TeachingCheckFunctions f;
         for (const TeachingCheckGroup* group :
              {&VocationalStructureChecks(), &ExplanationFileChecks(), &ClassCoverageChecks(), &MainLineChecks(),
-              &FollowLineChecks(), &VocationalValueChecks()}) {
+              &FollowLineChecks(), &VocationalValueChecks(),
+              &VocationalClassChecks()}) {
             for (const auto& [name, check] : group->rows)
                 f.rows.insert(QLatin1String(name), check);
             for (const auto& [name, check] : group->wholeSurvey)
