@@ -4,6 +4,8 @@
 // full run.
 #include "TeachingCheckHarness.h"
 
+#include "support/SampleSurveyRows.h"
+
 #include <functional>
 #include <vector>
 
@@ -188,6 +190,29 @@ TEST(VocationalClassChecksTest, OrganisationFormsOfAUnit)
         {"A and K on the pupil line", unit("A", "K"), {main, kPupil}, 0, "KF", false},
         {"A and B in German", unit("A", "B"), {With(main, [](Line& l) { l.fach = "D"; }), kPupil}, 0, "KF", false},
     });
+}
+
+}  // namespace
+
+namespace {
+
+// The demo vocational college's sample lines against its sample classes.
+TEST(VocationalClassChecksTest, TheDemoCollegesSampleLines)
+{
+    TeachingRunFixture f(QStringLiteral("BK"));
+    f.t.app.school.SchoolOwnershipCode = QStringLiteral("1");
+    testing_support::InsertSampleSurveyRows(*f.t.app.db.SurveyDb, {QStringLiteral("Satz71"), QStringLiteral("Satz81")});
+    f.run(CheckRunMode::AllRecords, TeachingChecks());
+    // 0001: a part class is missing although the unit has a team line;
+    // 0002: pupils without a part class; 0003: a course kind and subject
+    // that neither the form nor the class's structure allow; 0004: a
+    // teacher code in lower case and "MB" at a public college; and the
+    // school has not answered on bilingual teaching.
+    EXPECT_EQ(f.findings(),
+              (QStringList{QStringLiteral("00019|GA2|1"), QStringLiteral("000211|GA1|1"), QStringLiteral("000316|HA3|1"),
+                           QStringLiteral("000316|KB|1"), QStringLiteral("000316|KC|1"), QStringLiteral("000316|KD|1"),
+                           QStringLiteral("000417|HA6|1"), QStringLiteral("000417|KE|1"),
+                           QStringLiteral("UVD-Gesamtfehler|BUH|1")}));
 }
 
 }  // namespace
