@@ -189,10 +189,12 @@ bool CheckTI002(TeachingRun& run, const LessonCheckRow& l)
     const FormRule rule = RuleOf(run.app.school.SchoolForm);
     if (rule == FormRule::None)
         return true;
+    // The unit's pupil lines after this one, from the unit's index of its
+    // lines rather than a walk to the end of every line.
     const QVector<LessonCheckRow>& lines = run.records();
     QVector<const LessonCheckRow*> pupils;
-    for (qsizetype i = run.currentIndex() + 1; i < lines.size(); ++i)
-        if (lines.at(i).U71UENR == l.U71UENR && lines.at(i).U71ZM == u"F")
+    for (const qsizetype i : UnitOf(run, l.U71UENR).otherLines)
+        if (i > run.currentIndex() && lines.at(i).U71ZM == u"F")
             pupils.append(&lines.at(i));
     const bool languageCourse = (rule == FormRule::DigitCourse && IsLanguageCourse(l.U71FACH, false))
                                 || (rule == FormRule::BlankCourse && IsLanguageCourse(l.U71FACH, true));
@@ -239,16 +241,19 @@ bool CheckTJ003(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!NotWaldorf(run) || l.U71ZM != u"H" || !UnitHasTeamTeachingLine(run, l.U71UENR))
         return true;
+    // The team lines of the unit between this main line and the next one,
+    // each against the unit's later team lines.
     const QVector<LessonCheckRow>& lines = run.records();
-    for (qsizetype i = run.currentIndex() + 1; i < lines.size() && lines.at(i).U71ZM != u"H"; ++i) {
-        const LessonCheckRow& team = lines.at(i);
-        if (team.U71UENR != l.U71UENR || team.U71ZM != u"T")
+    qsizetype nextMain = run.currentIndex() + 1;
+    while (nextMain < lines.size() && lines.at(nextMain).U71ZM != u"H")
+        ++nextMain;
+    const QVector<qsizetype>& team = UnitOf(run, l.U71UENR).teamLines;
+    for (qsizetype a = 0; a < team.size(); ++a) {
+        if (team.at(a) <= run.currentIndex() || team.at(a) >= nextMain)
             continue;
-        for (qsizetype j = i + 1; j < lines.size(); ++j) {
-            const LessonCheckRow& other = lines.at(j);
-            if (other.U71UENR == l.U71UENR && other.U71ZM == u"T" && other.U71LEHK == team.U71LEHK)
+        for (qsizetype b = a + 1; b < team.size(); ++b)
+            if (lines.at(team.at(b)).U71LEHK == lines.at(team.at(a)).U71LEHK)
                 return Fails(run, "TJ003");
-        }
     }
     return true;
 }

@@ -87,6 +87,13 @@ struct TeachingRunData {
     // The school's answer on bilingual teaching (B01Bilingual of Satz01),
     // read once per run; empty when it has none.
     std::optional<QString> bilingual;
+    // The classes (indices in ClassRows, in their order) by K81XYKL and by
+    // K81XYKL & K81TK joined; built at first use.
+    struct ClassIndex {
+        QHash<QString, QVector<qsizetype>> byKey;
+        QHash<QString, QVector<qsizetype>> byJoinedKey;
+    };
+    std::optional<ClassIndex> classIndex;
 };
 
 using TeachingRun = plausi::CheckRun<plausi::data::LessonCheckRow, TeachingRunData>;

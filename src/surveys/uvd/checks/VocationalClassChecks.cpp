@@ -47,13 +47,9 @@ bool InRange(const QString& value, const QString& from, const QString& to)
     return from <= value && value <= to;
 }
 
-// The three ways a line names its classes.
-// Key match: the class key and part class joined, or the class key alone
-// when the line has no part class.
-bool KeyMatch(const LessonCheckRow& l, const LessonClassRow& c)
-{
-    return l.U71TK.isEmpty() ? c.K81XYKL == l.U71XYKL : c.K81XYKL + c.K81TK == l.U71XYKL + l.U71TK;
-}
+// The three ways a line names its classes: key match (KeyMatched below:
+// the class key and part class joined, or the class key alone when the
+// line has no part class), field match and exact match.
 
 // Field match: both keys, or the class key alone when the line has no part
 // class.
@@ -71,6 +67,40 @@ bool ExactMatch(const LessonCheckRow& l, const LessonClassRow& c)
 const QVector<LessonClassRow>& Classes(TeachingRun& run)
 {
     return run.extra().ClassRows;
+}
+
+const TeachingRunData::ClassIndex& IndexOf(TeachingRun& run)
+{
+    std::optional<TeachingRunData::ClassIndex>& index = run.extra().classIndex;
+    if (!index) {
+        index.emplace();
+        const QVector<LessonClassRow>& classes = Classes(run);
+        for (qsizetype i = 0; i < classes.size(); ++i) {
+            index->byKey[classes.at(i).K81XYKL].append(i);
+            index->byJoinedKey[classes.at(i).K81XYKL + classes.at(i).K81TK].append(i);
+        }
+    }
+    return *index;
+}
+
+const QVector<qsizetype>& Found(const QHash<QString, QVector<qsizetype>>& index, const QString& key)
+{
+    static const QVector<qsizetype> none;
+    const auto it = index.constFind(key);
+    return it == index.cend() ? none : *it;
+}
+
+// The classes of the line's class key, in their order; every match of
+// the three ways is among them but those of the key match with a part class.
+const QVector<qsizetype>& ClassesOfKey(TeachingRun& run, const QString& key)
+{
+    return Found(IndexOf(run).byKey, key);
+}
+
+// The classes that match the line by key match, in their order.
+const QVector<qsizetype>& KeyMatched(TeachingRun& run, const LessonCheckRow& l)
+{
+    return l.U71TK.isEmpty() ? ClassesOfKey(run, l.U71XYKL) : Found(IndexOf(run).byJoinedKey, l.U71XYKL + l.U71TK);
 }
 
 const plausi::RuleRows& Rules(TeachingRun& run, const char* table)
@@ -97,8 +127,8 @@ bool CheckKA1(TeachingRun& run, const LessonCheckRow& l)
 {
     if (l.U71ZM == u"T" || IsOtherPupils(l))
         return true;
-    for (const LessonClassRow& c : Classes(run))
-        if (FieldMatch(l, c))
+    for (const qsizetype i : ClassesOfKey(run, l.U71XYKL))
+        if (FieldMatch(l, Classes(run).at(i)))
             return true;
     return Fails(run, "KA1");
 }
@@ -141,9 +171,8 @@ bool CheckKB(TeachingRun& run, const LessonCheckRow& l)
     const int sglTo = rules.fieldIndex(QStringLiteral("SGL_Bis"));
     const int counter = rules.fieldIndex(QStringLiteral("zähler"));
     bool failed = false;
-    for (const LessonClassRow& c : Classes(run)) {
-        if (!KeyMatch(l, c))
-            continue;
+    for (const qsizetype i : KeyMatched(run, l)) {
+        const LessonClassRow& c = Classes(run).at(i);
         bool selected = false;
         bool allowed = false;
         for (int r = 0; r < rules.count(); ++r) {
@@ -174,10 +203,8 @@ bool CheckKC(TeachingRun& run, const LessonCheckRow& l)
     if (!general && !extra && !dual)
         return true;
     bool failed = false;
-    for (const LessonClassRow& c : Classes(run)) {
-        if (!KeyMatch(l, c))
-            continue;
-        const QString& sgl = c.K81SGL;
+    for (const qsizetype i : KeyMatched(run, l)) {
+        const QString& sgl = Classes(run).at(i).K81SGL;
         const bool fits =
             (general && IsAny(sgl, {"A01", "A02", "A03", "A04", "A12", "A13", "A14", "A15", "A16"}))
             || (extra
@@ -204,9 +231,8 @@ bool CheckKD(TeachingRun& run, const LessonCheckRow& l)
     const int id = subjects.fieldIndex(QStringLiteral("ID_Fach"));
     const int fach = subjects.fieldIndex(QStringLiteral("Fach"));
     bool applied = false;
-    for (const LessonClassRow& c : Classes(run)) {
-        if (c.K81XYKL != l.U71XYKL)
-            continue;
+    for (const qsizetype i : ClassesOfKey(run, l.U71XYKL)) {
+        const LessonClassRow& c = Classes(run).at(i);
         for (int r = 0; r < rules.count(); ++r) {
             if (!InRange(c.K81SGL, rules.text(r, from), rules.text(r, to)))
                 continue;
@@ -236,7 +262,8 @@ bool CheckKF(TeachingRun& run, const LessonCheckRow& l)
         return true;
     bool aMain = false;
     bool bMain = false;
-    for (const LessonClassRow& c : Classes(run)) {
+    for (const qsizetype i : ClassesOfKey(run, l.U71XYKL)) {
+        const LessonClassRow& c = Classes(run).at(i);
         if (!ExactMatch(l, c))
             continue;
         aMain = aMain || IsAny(c.K81OF, {"A", "C", "I"});
@@ -245,13 +272,14 @@ bool CheckKF(TeachingRun& run, const LessonCheckRow& l)
     if (!aMain && !bMain)
         return true;
     const QVector<LessonCheckRow>& lines = run.records();
-    for (qsizetype i = run.currentIndex() + 1; i < lines.size(); ++i) {
+    for (const qsizetype i : UnitOf(run, l.U71UENR).otherLines) {
         const LessonCheckRow& f = lines.at(i);
-        if (f.U71UENR != l.U71UENR || f.U71ZM != u"F")
+        if (i <= run.currentIndex() || f.U71ZM != u"F")
             continue;
         bool aFollow = false;
         bool bFollow = false;
-        for (const LessonClassRow& c : Classes(run)) {
+        for (const qsizetype k : ClassesOfKey(run, f.U71XYKL)) {
+            const LessonClassRow& c = Classes(run).at(k);
             if (!ExactMatch(f, c))
                 continue;
             aFollow = aFollow || IsAny(c.K81OF, {"A", "C", "I"});
@@ -266,8 +294,8 @@ bool CheckKF(TeachingRun& run, const LessonCheckRow& l)
 // KG: no lesson for a class of the forms "E", "F" or "P".
 bool CheckKG(TeachingRun& run, const LessonCheckRow& l)
 {
-    for (const LessonClassRow& c : Classes(run))
-        if (FieldMatch(l, c) && IsAny(c.K81OF, {"E", "F", "P"}))
+    for (const qsizetype i : ClassesOfKey(run, l.U71XYKL))
+        if (const LessonClassRow& c = Classes(run).at(i); FieldMatch(l, c) && IsAny(c.K81OF, {"E", "F", "P"}))
             return Fails(run, "KG");
     return true;
 }
@@ -280,11 +308,10 @@ bool CheckKH1(TeachingRun& run, const LessonCheckRow& l)
         return true;
     bool found = false;
     int pupils = 0;
-    for (const LessonClassRow& c : Classes(run))
-        if (c.K81XYKL == l.U71XYKL) {
-            found = true;
-            pupils += c.K81S;
-        }
+    for (const qsizetype i : ClassesOfKey(run, l.U71XYKL)) {
+        found = true;
+        pupils += Classes(run).at(i).K81S;
+    }
     return found && l.U71S > pupils ? Fails(run, "KH1") : true;
 }
 
@@ -295,8 +322,8 @@ bool CheckKH2(TeachingRun& run, const LessonCheckRow& l)
         return true;
     bool found = false;
     int pupils = 0;
-    for (const LessonClassRow& c : Classes(run))
-        if (ExactMatch(l, c)) {
+    for (const qsizetype i : ClassesOfKey(run, l.U71XYKL))
+        if (const LessonClassRow& c = Classes(run).at(i); ExactMatch(l, c)) {
             found = true;
             pupils += c.K81S;
         }
