@@ -24,6 +24,18 @@ const TeachingCheckGroup& VocationalStructureChecks();
 const TeachingCheckGroup& ExplanationFileChecks();
 // UI2, UKD1 to UKD4: every class and grade of the class data is taught.
 const TeachingCheckGroup& ClassCoverageChecks();
+// TA001 to TA006, TC, TD, TF: how the main line of a unit is filled at the
+// schools that are not vocational colleges.
+const TeachingCheckGroup& MainLineChecks();
+// TB001, TB003, TB004, TH, TI001, TI002, TJ001 to TJ003: the follow lines of
+// a unit against its main line and against each other.
+const TeachingCheckGroup& FollowLineChecks();
+// HA3, HA4, HA6, HA7, HC, HD, BU, BUG2 and the whole-survey BUG1, BUH: the
+// values of a vocational college's lines and its bilingual teaching.
+const TeachingCheckGroup& VocationalValueChecks();
+// HA8, KA1, KB, KC, KD, KE, KF, KG, KH1, KH2 and the whole-survey KA2: a
+// vocational college's lines against its class data.
+const TeachingCheckGroup& VocationalClassChecks();
 
 // The explanation files, beside KVQPC.MDB.
 inline constexpr const char16_t* kIdenticalUnitsFileName = u"TI001W.dat";

@@ -138,11 +138,12 @@ const QHash<QString, TeachingRunData::Unit>& UnitsOf(TeachingRun& run)
             u.participants += l.U71S;
             if (l.U71ZM == u"H") {
                 u.lastMainLine = i;
-            } else if (l.U71ZM == u"F") {
-                u.pupilLine = true;
             } else if (l.U71ZM == u"T") {
                 u.teamLine = true;
                 u.teamLines.append(i);
+            } else {
+                u.pupilLine = u.pupilLine || l.U71ZM == u"F";
+                u.otherLines.append(i);
             }
         }
     }
@@ -284,7 +285,9 @@ const TeachingCheckFunctions& TeachingChecks()
     static const TeachingCheckFunctions functions = [] {
         TeachingCheckFunctions f;
         for (const TeachingCheckGroup* group :
-             {&VocationalStructureChecks(), &ExplanationFileChecks(), &ClassCoverageChecks()}) {
+             {&VocationalStructureChecks(), &ExplanationFileChecks(), &ClassCoverageChecks(), &MainLineChecks(),
+              &FollowLineChecks(), &VocationalValueChecks(),
+              &VocationalClassChecks()}) {
             for (const auto& [name, check] : group->rows)
                 f.rows.insert(QLatin1String(name), check);
             for (const auto& [name, check] : group->wholeSurvey)

@@ -79,10 +79,21 @@ struct TeachingRunData {
         bool pupilLine = false;
         bool teamLine = false;
         QVector<qsizetype> teamLines;  // indices of its team-teaching lines
+        QVector<qsizetype> otherLines;  // of its lines neither main nor team-teaching
         int weeklyHours = 0;           // U71WST of all its lines
         int participants = 0;          // U71S of all its lines
     };
     std::optional<QHash<QString, Unit>> units;
+    // The school's answer on bilingual teaching (B01Bilingual of Satz01),
+    // read once per run; empty when it has none.
+    std::optional<QString> bilingual;
+    // The classes (indices in ClassRows, in their order) by K81XYKL and by
+    // K81XYKL & K81TK joined; built at first use.
+    struct ClassIndex {
+        QHash<QString, QVector<qsizetype>> byKey;
+        QHash<QString, QVector<qsizetype>> byJoinedKey;
+    };
+    std::optional<ClassIndex> classIndex;
 };
 
 using TeachingRun = plausi::CheckRun<plausi::data::LessonCheckRow, TeachingRunData>;

@@ -186,6 +186,8 @@ TEST_F(TeachingCheckRunTest, ModeZeroOnAFollowLineReplacesOnlyItsOwnFindings)
                     {QStringLiteral("U71UENR"), QStringLiteral("0001")},
                     {QStringLiteral("U71SatzID"), QString::number(pupil)}});
     standIns.failing = {QStringLiteral("GB2")};
+    // The stand-in checks are classed by this test alone, not by the sample catalogue.
+    f.t.keyTables(QStringLiteral("DELETE FROM FehlerTabelle_2014 WHERE BC = 7"));
     f.t.keyTables(QStringLiteral("INSERT INTO FehlerTabelle_2014 (FC, MK, BC, SF, Quilma_KVQPC) VALUES "
                                  "('GB2', 'M', 7, 'BK', 1)"));
     FakeTeachingView view;
@@ -258,6 +260,8 @@ TEST_F(TeachingCheckRunTest, ACancelledRunKeepsWhatItDidNotReach)
 TEST_F(TeachingCheckRunTest, AFailingCheckIsReportedAndTheRunGoesOn)
 {
     TeachingRunFixture f(QStringLiteral("BK"));
+    // The stand-in checks are classed by this test alone, not by the sample catalogue.
+    f.t.keyTables(QStringLiteral("DELETE FROM FehlerTabelle_2014 WHERE BC = 7"));
     f.line(QStringLiteral("0001"), QStringLiteral("H"));
     standIns.throwing = {QStringLiteral("GA1"), QStringLiteral("HA6")};
     standIns.failing = {QStringLiteral("HA7")};
@@ -276,6 +280,8 @@ TEST_F(TeachingCheckRunTest, AFailingCheckIsReportedAndTheRunGoesOn)
 TEST_F(TeachingCheckRunTest, ModeOneWritesEachLinesCountsAndCheckDate)
 {
     TeachingRunFixture f(QStringLiteral("G "));
+    // The stand-in checks are classed by this test alone, not by the sample catalogue.
+    f.t.keyTables(QStringLiteral("DELETE FROM FehlerTabelle_2014 WHERE BC = 7"));
     for (const char* row : {"('TA001', 'H', 7, 'G ', 1)", "('TA002', 'M', 7, 'G ', 1)", "('TA003', 'K', 7, 'G ', 1)"})
         f.t.keyTables(u"INSERT INTO FehlerTabelle_2014 (FC, MK, BC, SF, Quilma_KVQPC) VALUES " + QLatin1String(row));
     const int a = f.line(QStringLiteral("0001"), QStringLiteral("H"));

@@ -263,7 +263,7 @@ TEST(TeachingCoverageChecksTest, EveryClassAndGradeOfTheClassDataIsTaught)
 
 namespace {
 
-// Each built whole-survey code has a row of the sample catalogue for every
+// Each built code has a row of the sample catalogue for every
 // demo school form where it can report, so that its findings are classed.
 TEST(TeachingCatalogueTest, TheSampleCatalogueClassesEveryBuiltCode)
 {
@@ -276,6 +276,18 @@ TEST(TeachingCatalogueTest, TheSampleCatalogueClassesEveryBuiltCode)
         {QStringLiteral("FW"), {"TI001", "UKD2", "UKD3", "UKD4"}},
         {QStringLiteral("BK"), {"KID", "KIM"}},
     };
+    // The line checks of main and follow lines, where each can report.
+    const std::vector<std::pair<const char*, std::vector<const char*>>> lineCodes = {
+        {"TA001", {"G ", "GY", "S ", "WB", "FW"}}, {"TA002", {"G ", "GY", "S ", "WB"}},
+        {"TA003", {"G ", "GY", "S "}},             {"TA004", {"G ", "GY", "S ", "FW"}},
+        {"TA005", {"G ", "GY", "S "}},             {"TA006", {"G ", "GY", "S "}},
+        {"TC", {"G ", "GY", "S "}},                {"TD", {"G ", "GY", "S ", "WB", "FW"}},
+        {"TF", {"G ", "GY", "S ", "WB"}},          {"TB001", {"G ", "GY", "S ", "WB"}},
+        {"TB003", {"G ", "GY", "S "}},             {"TB004", {"G ", "GY", "S ", "WB"}},
+        {"TH", {"G ", "GY", "S ", "WB", "FW"}},    {"TI001", {"G ", "GY", "S ", "WB"}},
+        {"TI002", {"G ", "GY", "S ", "WB"}},       {"TJ001", {"G ", "GY", "S ", "WB"}},
+        {"TJ002", {"G ", "GY", "S ", "WB"}},       {"TJ003", {"G ", "GY", "S ", "WB"}},
+    };
     testing_support::InstalledSchool t;
     for (auto it = codesByForm.cbegin(); it != codesByForm.cend(); ++it) {
         for (const char* name : it.value()) {
@@ -285,6 +297,15 @@ TEST(TeachingCatalogueTest, TheSampleCatalogueClassesEveryBuiltCode)
                 {code, it.key()});
             ASSERT_TRUE(mk.ok());
             EXPECT_FALSE(mk.value().toString().isEmpty()) << code.toStdString() << " at " << it.key().toStdString();
+        }
+    }
+    for (const auto& [name, forms] : lineCodes) {
+        for (const char* form : forms) {
+            auto mk = t.app.db.KeyTablesDb->scalar(
+                QStringLiteral("SELECT MK FROM FehlerTabelle_2014 WHERE BC = 7 And FC = ? And SF = ?"),
+                {QLatin1String(name), QLatin1String(form)});
+            ASSERT_TRUE(mk.ok());
+            EXPECT_EQ(mk.value().toString(), QStringLiteral("H")) << name << " at " << form;
         }
     }
 }

@@ -355,7 +355,7 @@ TEST_F(frmUVD223Test, HeaderSortsReadTheLinesAgainAndRefuseTheKindAndErrorColumn
     ASSERT_TRUE(g->sortByColumn(col(g, "U71UENR"), false).ok());
     EXPECT_TRUE(g->model().statement().endsWith(QStringLiteral(" ORDER BY [U71UENR] ASC,[U71UEFZ] ASC")))
         << g->model().statement().toStdString();
-    EXPECT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(g->rowCount(), 5);  // the demo college's sample lines
     // Ctrl adds a column; both show their marks, and the unit alone no longer
     // brings its line codes.
     ASSERT_TRUE(g->sortByColumn(col(g, "U71LEHK"), true).ok());
@@ -601,7 +601,9 @@ TEST_F(frmUVD223Test, TheChecksWriteTheCountsOfTheLineUnderTheCursorOrOfEveryLin
                          {lineId})
             .toString();
     };
-    EXPECT_EQ(line(id), QStringLiteral("0,geaendert,-"));
+    // The demo line gives both a parallel class and pupils with a group kind:
+    // TA001 and TC.
+    EXPECT_EQ(line(id), QStringLiteral("2,geaendert,-"));
     EXPECT_EQ(line(g->cellValue(1, QStringLiteral("U71SatzID"))), QStringLiteral("9,-,-"));
     w->runFormCheck(plausi::CheckRunMode::AllRecords);
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = ? And IsNull(geprüft)"), {kSchool})
