@@ -18,14 +18,6 @@ namespace {
 using plausi::data::LessonCheckRow;
 using plausi::data::LessonClassRow;
 
-bool IsAny(const QString& text, std::initializer_list<const char*> values)
-{
-    for (const char* v : values)
-        if (text == QLatin1String(v))
-            return true;
-    return false;
-}
-
 bool Blank(const QString& text)
 {
     return text.trimmed().isEmpty();
@@ -43,12 +35,6 @@ QSet<QString> LineGrades(const TeachingRun& run)
     for (const LessonCheckRow& l : run.records())
         grades.insert(l.U71JG);
     return grades;
-}
-
-bool Fails(TeachingRun& run, const char* code)
-{
-    run.record(QLatin1String(code));
-    return false;
 }
 
 // UI2: a school with classes of grade 03 or 04 teaches "E" in a main line of

@@ -15,20 +15,6 @@ namespace {
 
 using plausi::data::LessonCheckRow;
 
-bool Fails(TeachingRun& run, const char* code)
-{
-    run.record(QLatin1String(code));
-    return false;
-}
-
-bool IsAny(const QString& text, std::initializer_list<const char*> values)
-{
-    for (const char* v : values)
-        if (text == QLatin1String(v))
-            return true;
-    return false;
-}
-
 // The character at a position (from 0) as a text; empty past the end.
 QString CharAt(const QString& text, qsizetype i)
 {

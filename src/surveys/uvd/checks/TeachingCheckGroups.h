@@ -2,14 +2,39 @@
 
 #include "surveys/uvd/checks/TeachingCheckRun.h"
 
+#include <QLatin1String>
 #include <QList>
 
+#include <initializer_list>
 #include <utility>
 
 // The groups of teaching checks, one file each: a table of the group's
 // line checks and whole-survey checks, each row the check's name after
 // "Check" and its function.
 namespace surveys::uvd::checks {
+
+// Records the code on the line under check; false, so a check can end with
+// "return Fails(run, code)".
+inline bool Fails(TeachingRun& run, const char* code)
+{
+    run.record(QLatin1String(code));
+    return false;
+}
+
+// Whether the text is one of the values, exactly.
+inline bool IsAny(const QString& text, std::initializer_list<const char*> values)
+{
+    for (const char* v : values)
+        if (text == QLatin1String(v))
+            return true;
+    return false;
+}
+
+// Whether the line is the main line of its unit.
+inline bool IsMain(const plausi::data::LessonCheckRow& l)
+{
+    return l.U71ZM == u"H";
+}
 
 struct TeachingCheckGroup {
     QList<std::pair<const char*, TeachingCheck>> rows;

@@ -23,14 +23,6 @@ using plausi::CheckRunMode;
 using plausi::data::LessonCheckRow;
 using Guard = bool (*)(TeachingRun&, const LessonCheckRow&);
 
-bool IsAny(const QString& schoolForm, std::initializer_list<const char*> forms)
-{
-    for (const char* f : forms)
-        if (schoolForm == QLatin1String(f))
-            return true;
-    return false;
-}
-
 // --- when a step runs --------------------------------------------------------------
 
 bool MinuteOptionOff(TeachingRun& run, const LessonCheckRow&)

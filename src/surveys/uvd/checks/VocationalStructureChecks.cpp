@@ -16,12 +16,6 @@ namespace {
 using plausi::CheckRunMode;
 using plausi::data::LessonCheckRow;
 
-bool Fails(TeachingRun& run, const char* code)
-{
-    run.record(QLatin1String(code));
-    return false;
-}
-
 bool IsDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';

@@ -17,25 +17,6 @@ namespace {
 
 using plausi::data::LessonCheckRow;
 
-bool Fails(TeachingRun& run, const char* code)
-{
-    run.record(QLatin1String(code));
-    return false;
-}
-
-bool IsAny(const QString& text, std::initializer_list<const char*> values)
-{
-    for (const char* v : values)
-        if (text == QLatin1String(v))
-            return true;
-    return false;
-}
-
-bool IsMain(const LessonCheckRow& l)
-{
-    return l.U71ZM == u"H";
-}
-
 bool AtBK(const TeachingRun& run)
 {
     return run.app.school.SchoolForm == u"BK";
