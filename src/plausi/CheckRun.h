@@ -249,8 +249,8 @@ struct CheckRunDefinition {
     // Mode 0 shows or hides the whole-form button by the whole-form findings
     // stored by the last run in mode 1 (a failing query counts as found).
     bool wholeFormButtonInMode0 = false;
-    // The name the frame's box gives a check that failed, where it is not
-    // the check's code alone ("AG" shows "AG SCD012").
+    // The name the frame's box (or the diagnostic trap) gives a check that
+    // failed, where it is not the check's code alone ("AG" shows "AG SCD012").
     QHash<QString, QString> failureNames;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/db/JetTranslator.h"
 #include "plausi/PlausiState.h"
 #include "plausi/TotalCheck.h"
+#include "surveys/small/migration/MigrationForm.h"
 #include "surveys/common/SurveyForm.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
 #include "surveys/scd011/ClassPupilSums.h"
@@ -283,8 +284,10 @@ LeaverKeyFields leaverFields(SurveyForm* w)
 
 void colourMigrationButton(core::App& app, SurveyForm* w)
 {
-    if (auto* view = dynamic_cast<plausi::SurveyFormView*>(w))
-        view->paintWholeFormButton(MigrationButtonColour(app));
+    // The control-sum button, not the whole-form one, tells whether the
+    // control number agrees.
+    if (auto* hooks = dynamic_cast<surveys::small::migration::MigrationWindowHooks*>(w))
+        hooks->paintControlSumButton(MigrationButtonColour(app));
 }
 
 }  // namespace
@@ -345,21 +348,7 @@ QString ClassRecordKey(bool vocational, const std::function<QString(const QStrin
 
 quint32 MigrationButtonColour(core::App& app)
 {
-    const QString school = QString(u"zSNR = " + platform::db::quoted(app.school.CurrentSchoolNumber));
-    const QString db = app.paths.SurveyDbPath;
-    auto number = [](const QVariant& v) {
-        bool ok = false;
-        const double d = v.toDouble(&ok);
-        return ok ? d : 0.0;
-    };
-    const double persons = number(core::DSum(app, QStringLiteral("X98PER"), QStringLiteral("Satz98"), school, db));
-    const double immigrants = number(core::DSum(app, QStringLiteral("K84ZUW"), QStringLiteral("Satz84"), school, db));
-    const QVariant confirmed = core::DLookup(app, QStringLiteral("K84ZUW_JN"), QStringLiteral("Satz84"), school, db);
-    const QString c = confirmed.toString().trimmed().toLower();
-    const bool isConfirmed = c == u"-1" || c == u"1" || c == u"true" || c == u"wahr";
-    if (persons == immigrants && isConfirmed)
-        return 8454143;
-    return app.options.RedWeaknessColours ? 16744703 : 255;
+    return surveys::small::migration::ControlSumButtonColour(app);
 }
 
 QString ClassFormName(const core::SchoolContext& s)

@@ -7,6 +7,7 @@
 #include "plausi/PlausiState.h"
 #include "plausi/TotalCheck.h"
 #include "support/FakeSurveyForm.h"
+#include "surveys/small/migration/MigrationForm.h"
 #include "support/InstalledSchool.h"
 
 #include <gtest/gtest.h>
@@ -226,15 +227,23 @@ TEST_F(CheckDispatchTest, CareGroupsOpenNoErrorWindowWhileTheSchoolFindingIsStor
     EXPECT_EQ(checkId(), QStringLiteral("Betreuung"));
 }
 
+// The migration window as "Beleg prüfen" colours its control-sum button.
+struct FakeMigrationForm : FakeSurveyForm, surveys::small::migration::MigrationWindowHooks {
+    using FakeSurveyForm::FakeSurveyForm;
+    void paintControlSumButton(quint32 colour) override { log.append(u"control sum " + QString::number(colour)); }
+};
+
 TEST_F(CheckDispatchTest, MigrationButtonIsLightYellowOnlyWhenSumsAgreeAndAreConfirmed)
 {
-    FakeSurveyForm& migration = open(QStringLiteral("frmMigration"));
+    FakeMigrationForm migration(t.app.forms, QStringLiteral("frmMigration"));
     const QString snr = t.app.school.CurrentSchoolNumber;
     t.survey(QStringLiteral("INSERT INTO Satz98 (zSNR, X98PER) VALUES (?, 4)"), {snr});
     t.survey(QStringLiteral("INSERT INTO Satz84 (zSNR, K84ZUW, K84ZUW_JN) VALUES (?, 4, 0)"), {snr});
 
     shell::CheckSelectedBeleg(t.app, windows);
-    EXPECT_EQ(migration.log.last(), QStringLiteral("colour 255"));
+    // The control-sum button is coloured, not the whole-form button.
+    EXPECT_EQ(migration.log.last(), QStringLiteral("control sum 255"));
+    EXPECT_FALSE(migration.log.contains(QStringLiteral("colour 255")));
     t.app.options.RedWeaknessColours = true;
     EXPECT_EQ(shell::MigrationButtonColour(t.app), 16744703u);
 
