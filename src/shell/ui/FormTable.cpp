@@ -35,6 +35,8 @@
 #include "surveys/scd011/ui/frmSCD011_3.h"
 #include "surveys/scd012/ui/frmSCD012.h"
 #include "surveys/small/boarding/ui/frmInternat.h"
+#include "surveys/small/migration/ui/frmMigration.h"
+#include "surveys/small/migration/ui/frmZuwanderung_Summe.h"
 #include "surveys/small/support_groups/ui/frmFoerdergruppen.h"
 #include "surveys/uvd/ui/frmUVD223.h"
 #include "maintenance/Backup.h"
@@ -234,6 +236,14 @@ const FormRow kForms[] = {
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::small::support_groups::ui::frmFoerdergruppen(
              app, SurveyShellOf(main), surveys::small::support_groups::SupportGroupVariant::Waldorf);
+     }},
+    {u"frmMigration", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::small::migration::ui::frmMigration(app, SurveyShellOf(main));
+     }},
+    {u"frmZuwanderung_Summe", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::small::migration::ui::frmZuwanderung_Summe(app, main);
      }},
     {u"frmInternat", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {

@@ -1,0 +1,219 @@
+#include "surveys/small/migration/ui/frmMigration.h"
+#include "surveys/small/migration/ui/frmZuwanderung_Summe.h"
+
+#include "../SmallSurveyFixture.h"
+#include "platform/grid/qt/DataGrid.h"
+#include "surveys/common/ErrorColumn.h"
+#include "surveys/small/migration/checks/MigrationCheckRun.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <memory>
+
+using namespace surveys::small::migration;
+using namespace small_testing;
+using platform::grid::qt::DataGrid;
+using testing_support::InstalledSchool;
+
+namespace {
+
+class MigrationWindowTest : public ::testing::Test {
+protected:
+    MigrationWindowTest()
+    {
+        testing_support::RemoveSampleSurveyRows(*t.app.db.SurveyDb);
+        SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("GY"));
+        t.admin(QStringLiteral("DELETE FROM PlausiTabelle"));
+        t.keyTables(QStringLiteral("DELETE FROM FehlerTabelle_2014 WHERE BC = 19"));
+        shell.showErrorWindow = [this](int beleg, const QString& id) {
+            errorWindows.append(QString::number(beleg) + u' ' + id);
+        };
+    }
+
+    void addClass(const char* jg, const char* p, int s, int al, const char* sgl = nullptr, int sort = 1)
+    {
+        Insert(t, QStringLiteral("Satz81"),
+               {{QStringLiteral("K81KLAK"), QString(QString::fromLatin1(jg) + QString::fromLatin1(p))},
+                {QStringLiteral("K81JG"), QString::fromLatin1(jg)},
+                {QStringLiteral("K81P"), QString::fromLatin1(p)},
+                {QStringLiteral("K81TK"), QString()},
+                {QStringLiteral("K81S"), s},
+                {QStringLiteral("K81AL"), al},
+                {QStringLiteral("K81SORT"), sort},
+                {QStringLiteral("K81SGL"), sgl ? QVariant(QString::fromLatin1(sgl)) : QVariant()}});
+    }
+
+    std::unique_ptr<ui::frmMigration> open()
+    {
+        auto w = std::make_unique<ui::frmMigration>(t.app, shell);
+        w->resize(1200, 800);
+        w->show();
+        return w;
+    }
+
+    static QStringList column(DataGrid* g, const QString& name)
+    {
+        QStringList values;
+        for (int row = 1; row <= g->rowCount(); ++row)
+            values.append(g->cellText(row, name));
+        return values;
+    }
+
+    InstalledSchool t;
+    surveys::common::SurveyShell shell;
+    QStringList errorWindows;
+};
+
+TEST_F(MigrationWindowTest, ThreeClassesGiveThreeRowsWithTheirClassDataBeside)
+{
+    addClass("06", "a", 20, 2);
+    addClass("05", "b", 22, 3);
+    addClass("05", "a", 21, 4);
+    addClass("07", "z", 30, 9, "Z01");
+    auto w = open();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    ASSERT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(column(g, QStringLiteral("X98KLAKX")), (QStringList{QStringLiteral("05a"), QStringLiteral("05b"), QStringLiteral("06a")}));
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_EQ(g->cellValue(row, QStringLiteral("X98PER")).toInt(), 0);
+    EXPECT_EQ(column(g, QStringLiteral("Insgesamt")), (QStringList{QStringLiteral("21"), QStringLiteral("22"), QStringLiteral("20")}));
+    EXPECT_EQ(column(g, QStringLiteral("Ausländer")), (QStringList{QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("2")}));
+    // The footers leave track "Z01" out.
+    EXPECT_EQ(g->footerText(QStringLiteral("Insgesamt")), QStringLiteral("63"));
+    EXPECT_EQ(g->footerText(QStringLiteral("Ausländer")), QStringLiteral("9"));
+    EXPECT_EQ(g->footerText(QStringLiteral("X98KLAKX")), QStringLiteral("Summen"));
+    // Class key, the class data, the four counts, "Fehler".
+    QHeaderView* header = g->view()->horizontalHeader();
+    auto visual = [&](const char* name) { return header->visualIndex(g->model().columnIndex(QString::fromUtf8(name))); };
+    EXPECT_LT(visual("X98KLAKX"), visual("Insgesamt"));
+    EXPECT_LT(visual("Insgesamt"), visual("Ausländer"));
+    EXPECT_LT(visual("Ausländer"), visual("X98PER"));
+    EXPECT_LT(visual("X98NDVS"), visual("Fehler"));
+    EXPECT_FALSE(w->controlSumButton()->isHidden());
+    EXPECT_EQ(w->controlSumColour(), 255u);
+    EXPECT_EQ(w->statusLabel()->text(), QStringLiteral("Satz 1 von 3"));
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+}
+
+TEST_F(MigrationWindowTest, WithoutClassesTheControlSumButtonIsHidden)
+{
+    auto w = open();
+    EXPECT_EQ(w->grid(QStringLiteral("Grid1"))->rowCount(), 0);
+    EXPECT_TRUE(w->controlSumButton()->isHidden());
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.messages.first().text.startsWith(QStringLiteral("         Es sind keine KLD-Daten vorhanden!")));
+}
+
+TEST_F(MigrationWindowTest, TwoSelectedRowsAreDeletedWithOneQuestionTogetherWithTheirFindings)
+{
+    addClass("05", "a", 21, 4);
+    addClass("05", "b", 22, 3);
+    addClass("06", "a", 20, 2);
+    auto w = open();
+    for (const char* key : {"05a", "05b", "06a"})
+        t.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol) VALUES (?, 19, ?, 'N4')"),
+                {t.app.school.CurrentSchoolNumber, QString::fromLatin1(key)});
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    QItemSelectionModel* selection = g->view()->selectionModel();
+    selection->select(g->view()->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->select(g->view()->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    t.ui.queueAnswer(platform::ui::Answer::Yes);
+    (void)g->deleteSelectedRows();
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.messages.first().text,
+              QStringLiteral("Achtung!\nEs sind 2 Datensätze selektiert.\n\nAlle selektierten Datenzeilen löschen?"));
+    EXPECT_EQ(column(g, QStringLiteral("X98KLAKX")), QStringList{QStringLiteral("06a")});
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT Count(*) FROM PlausiTabelle")), 1);
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz98"), t.app.school.CurrentSchoolNumber), 1);
+}
+
+TEST_F(MigrationWindowTest, AFindingsCellOpensTheErrorWindowOfItsClassAndTheRowShowsItsState)
+{
+    addClass("05", "a", 21, 4);
+    addClass("05", "b", 22, 3);
+    AddCatalogueRow(t, 19, QStringLiteral("N4"), QStringLiteral("K"));
+    auto w = open();
+    t.survey(QStringLiteral("UPDATE Satz98 SET X98PER = 2, X98ZG = 0 WHERE X98KLAKX = '05b'"));
+    checks::RunMigrationChecks(t.app, plausi::CheckRunMode::AllRecords);
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    w->refreshGrid(QStringLiteral("Grid1"));
+    const int errors = g->model().columnIndex(QString::fromUtf16(surveys::common::kErrorColumn));
+    // A row without findings opens nothing on a click.
+    Q_EMIT g->cellClicked(1, errors);
+    EXPECT_TRUE(errorWindows.isEmpty());
+    Q_EMIT g->cellClicked(2, errors);
+    EXPECT_EQ(errorWindows, QStringList{QStringLiteral("19 05b")});
+    g->setCurrentRow(2);
+    EXPECT_EQ(w->highlightColour(), 65535u);
+    g->setCurrentRow(1);
+    EXPECT_EQ(w->highlightColour(), 12640511u);
+    // The whole form has findings: its button is there and opens them.
+    EXPECT_TRUE(w->wholeFormButtonShown());
+    w->wholeFormButton()->click();
+    EXPECT_EQ(errorWindows.last(), QStringLiteral("19 Migration gesamt"));
+}
+
+TEST_F(MigrationWindowTest, TheKeyColumnCannotBeEdited)
+{
+    addClass("05", "a", 21, 4);
+    auto w = open();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    Q_EMIT g->cellDoubleClicked(1, g->model().columnIndex(QStringLiteral("X98KLAKX")));
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.messages.first().text, QStringLiteral("Dieses Feld kann hier nicht geändert werden"));
+    EXPECT_EQ(t.ui.messages.first().title, QStringLiteral("Bitte beachten"));
+}
+
+TEST_F(MigrationWindowTest, TheControlSumDialogStoresTheNumberAndColoursTheButton)
+{
+    addClass("05", "a", 21, 4);
+    auto w = open();
+    t.survey(QStringLiteral("DELETE FROM Satz84"));
+    t.survey(QStringLiteral("UPDATE Satz98 SET X98PER = 7"));
+    ui::frmZuwanderung_Summe dialog(t.app, w.get());
+    t.admin(QStringLiteral("DELETE FROM Gesamtprüfung"));
+    t.admin(QStringLiteral("INSERT INTO Gesamtprüfung (PlDatum, zSNR) VALUES ('05.05.2024', ?)"),
+            {t.app.school.CurrentSchoolNumber});
+    auto totalCheckDate = [this] {
+        return t.app.db.AdminDb->scalar(QStringLiteral("SELECT PlDatum FROM Gesamtprüfung")).value().toString();
+    };
+    // The row is made for a school without one, and the box shows "0".
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz84"), t.app.school.CurrentSchoolNumber), 1);
+    EXPECT_EQ(dialog.numberBox()->text(), QStringLiteral("0"));
+    EXPECT_EQ(dialog.sumLabel(0)->text(), QStringLiteral("7"));
+    EXPECT_EQ(dialog.sumLabel(1)->text(), QStringLiteral("21"));
+    EXPECT_EQ(dialog.sumLabel(2)->text(), QStringLiteral("4"));
+
+    // A letter is dropped with a beep and does not mark the total check.
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(dialog.numberBox(), &letter);
+    EXPECT_EQ(t.ui.beeps, 1);
+    EXPECT_EQ(dialog.numberBox()->text(), QStringLiteral("0"));
+    EXPECT_EQ(totalCheckDate(), QStringLiteral("05.05.2024"));
+    QKeyEvent digit(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+    dialog.numberBox()->selectAll();
+    QApplication::sendEvent(dialog.numberBox(), &digit);
+    EXPECT_EQ(dialog.numberBox()->text(), QStringLiteral("7"));
+    EXPECT_EQ(totalCheckDate(), QStringLiteral("01.01.1950"));
+
+    // Unticked: red; ticked and equal: light yellow.
+    dialog.accept();
+    EXPECT_EQ(dialog.resultColour(), 255u);
+    dialog.confirmation()->setChecked(true);
+    dialog.accept();
+    EXPECT_EQ(dialog.resultColour(), 8454143u);
+    EXPECT_EQ(ControlSumButtonColour(t.app), 8454143u);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K84ZUW FROM Satz84 WHERE zSNR = ?"), {t.app.school.CurrentSchoolNumber})
+                  .toInt(),
+              7);
+}
+
+}  // namespace
