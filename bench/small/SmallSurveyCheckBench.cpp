@@ -1,5 +1,5 @@
-// The check runs of the German-language support groups and of the boarding
-// places of a large vocational college (200 classes, their teaching lines
+// The check runs of the German-language support groups, of the boarding
+// places and of the migration history of a large vocational college (200 classes, their teaching lines
 // and migration rows), each in mode 1 with its findings written. The
 // college's Satz90 and Satz97 rows are added with counts that the
 // comparisons read against the class data.
@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "support/LargeVocationalCollege.h"
 #include "surveys/small/boarding/checks/BoardingCheckRun.h"
+#include "surveys/small/migration/checks/MigrationCheckRun.h"
 #include "surveys/small/support_groups/checks/GermanSupportCheckRun.h"
 
 #include <benchmark/benchmark.h>
@@ -53,6 +54,18 @@ void BM_BoardingChecksOfALargeVocationalCollege(benchmark::State& state)
         surveys::small::boarding::checks::RunBoardingChecks(f.app, plausi::CheckRunMode::AllRecords);
 }
 BENCHMARK(BM_BoardingChecksOfALargeVocationalCollege)->Unit(benchmark::kMillisecond);
+
+void BM_MigrationChecksOfALargeVocationalCollege(benchmark::State& state)
+{
+    testing_support::LargeVocationalCollegeInstallation f;
+    if (!f.filled || !AddRows(f.app)) {
+        state.SkipWithError("the large vocational college could not be filled");
+        return;
+    }
+    for (auto _ : state)
+        surveys::small::migration::checks::RunMigrationChecks(f.app, plausi::CheckRunMode::AllRecords);
+}
+BENCHMARK(BM_MigrationChecksOfALargeVocationalCollege)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -87,6 +87,13 @@ void FillLargeClasses(Filler& f, const QString& school, bool vocational)
           {school});
     f.run(QStringLiteral("INSERT INTO Satz84 (zSNR, K84S, K84SW, K84AL, K84ALW) VALUES (?, 4800, 2200, 400, 0)"),
           {school});
+    // A migration row per class, keyed as the migration window keys it.
+    const QString migrationKey =
+        vocational ? QStringLiteral("K81KLAK & K81TK") : QStringLiteral("K81JG & K81P & K81TK");
+    f.run(u"INSERT INTO Satz98 (zSNR, X98Satz81ID, X98KLAKX, X98XYKL, X98TK, X98SORT, X98PER, X98ZG, X98SIE, X98NDVS, "
+              u"HFehler, MFehler, Hinweis) SELECT zSNR, K81SatzID, " + migrationKey
+              + u", K81XYKL, K81TK, 1, 6, 3, 4, 2, 0, 0, 0 FROM Satz81 WHERE zSNR = ?",
+          {school});
     for (int a = 0; a < 26; ++a)
         f.run(QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ, K88S) VALUES (?, ?, ?)"),
               {school, QString(QChar(char16_t(u'A' + a))), a < 18 ? 192 : 168});
@@ -106,7 +113,8 @@ bool FillLargeVocationalCollege(core::App& app, const QString& school)
     const QVariantList s{school};
     for (const char* table : {"Satz01", "Satz02", "Satz03", "Satz04", "Satz05", "Satz20", "Satz42", "Satz43",
                               "Satz51", "Satz54", "Satz61", "Satz62", "Satz63", "Satz64", "Satz65", "Satz66",
-                              "Satz67", "Satz68", "Satz71", "Satz81", "Satz82", "Satz83", "Satz84", "Satz88"})
+                              "Satz67", "Satz68", "Satz71", "Satz81", "Satz82", "Satz83", "Satz84", "Satz88",
+                              "Satz98"})
         f.run(u"DELETE FROM " + QLatin1String(table) + u" WHERE zSNR = ?", s);
 
     f.run(QStringLiteral("INSERT INTO Satz01 (zSNR, B01SFN, B01SFKZ, B01RS, B01STAT, B01GTS, B01TKUR, B01AB1, B01STR, "
@@ -239,7 +247,7 @@ bool FillLargeComprehensiveSchool(core::App& app, const QString& school)
     if (!transaction.started().ok())
         return false;
     Filler f(db);
-    for (const char* table : {"Satz81", "Satz82", "Satz83", "Satz84", "Satz88"})
+    for (const char* table : {"Satz81", "Satz82", "Satz83", "Satz84", "Satz88", "Satz98"})
         f.run(u"DELETE FROM " + QLatin1String(table) + u" WHERE zSNR = ?", {school});
     FillLargeClasses(f, school, false);
     FillLargeCandidates(f, school, false, 300);
