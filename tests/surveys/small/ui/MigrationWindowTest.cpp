@@ -3,6 +3,7 @@
 
 #include "../SmallSurveyFixture.h"
 #include "platform/grid/qt/DataGrid.h"
+#include "platform/grid/qt/FilterHeader.h"
 #include "surveys/common/ErrorColumn.h"
 #include "surveys/small/migration/checks/MigrationCheckRun.h"
 
@@ -214,6 +215,73 @@ TEST_F(MigrationWindowTest, TheControlSumDialogStoresTheNumberAndColoursTheButto
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K84ZUW FROM Satz84 WHERE zSNR = ?"), {t.app.school.CurrentSchoolNumber})
                   .toInt(),
               7);
+}
+
+TEST_F(MigrationWindowTest, HeaderClicksSortByOneOrWithCtrlSeveralColumnsAndKeepTheFilter)
+{
+    addClass("05", "a", 21, 4);
+    addClass("05", "b", 22, 3);
+    addClass("06", "a", 20, 2);
+    auto w = open();
+    t.survey(QStringLiteral("UPDATE Satz98 SET X98PER = 3, X98ZG = 1 WHERE X98KLAKX = '05a'"));
+    t.survey(QStringLiteral("UPDATE Satz98 SET X98PER = 1, X98ZG = 2 WHERE X98KLAKX = '05b'"));
+    t.survey(QStringLiteral("UPDATE Satz98 SET X98PER = 2, X98ZG = 2 WHERE X98KLAKX = '06a'"));
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    auto col = [&](const char* name) { return g->model().columnIndex(QString::fromUtf8(name)); };
+    auto orderBy = [&] {
+        const QString statement = g->model().statement();
+        return statement.mid(statement.lastIndexOf(QStringLiteral("ORDER BY"), -1, Qt::CaseInsensitive));
+    };
+
+    // Ctrl on X98ZG, then on X98PER: both, in column order.
+    ASSERT_TRUE(g->sortByColumn(col("X98ZG"), true).ok());
+    ASSERT_TRUE(g->sortByColumn(col("X98PER"), true).ok());
+    const QString both = orderBy();
+    EXPECT_LT(both.indexOf(QStringLiteral("X98PER")), both.indexOf(QStringLiteral("X98ZG"))) << both.toStdString();
+    EXPECT_EQ(column(g, QStringLiteral("X98KLAKX")), (QStringList{QStringLiteral("05b"), QStringLiteral("06a"), QStringLiteral("05a")}));
+    // A plain click sorts by that column alone.
+    ASSERT_TRUE(g->sortByColumn(col("X98ZG"), false).ok());
+    EXPECT_FALSE(orderBy().contains(QStringLiteral("X98PER"))) << orderBy().toStdString();
+
+    // With a filter the sort keeps it.
+    g->setFilterRowVisible(true);
+    g->setFilterText(QStringLiteral("X98KLAKX"), QStringLiteral("05*"));
+    ASSERT_TRUE(g->applyFilter().ok());
+    EXPECT_EQ(g->rowCount(), 2);
+    ASSERT_TRUE(g->sortByColumn(col("X98PER"), false).ok());
+    EXPECT_EQ(column(g, QStringLiteral("X98KLAKX")), (QStringList{QStringLiteral("05b"), QStringLiteral("05a")}));
+    // The footers still cover the whole school.
+    EXPECT_EQ(g->footerText(QStringLiteral("X98PER")), QStringLiteral("6"));
+
+    // The computed columns cannot be sorted.
+    t.ui.messages.clear();
+    (void)g->sortByColumn(col("Insgesamt"), false);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.messages.first().text, QStringLiteral("Nach dieser Spalte kann nicht sortiert werden"));
+    EXPECT_EQ(g->rowCount(), 2);
+}
+
+TEST_F(MigrationWindowTest, AWrongWordInTheFindingsFilterKeepsTheRowsAndTheClassDataTakeNoFilter)
+{
+    addClass("05", "a", 21, 4);
+    addClass("05", "b", 22, 3);
+    auto w = open();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    g->setFilterRowVisible(true);
+    g->setFilterText(QStringLiteral("Fehler"), QStringLiteral("ja"));
+    (void)g->applyFilter();
+    ASSERT_FALSE(t.ui.messages.isEmpty());
+    EXPECT_TRUE(t.ui.messages.last().text.startsWith(QStringLiteral("Falsche Operation"))) << t.ui.messages.last().text.toStdString();
+    EXPECT_EQ(g->rowCount(), 2);
+
+    t.ui.messages.clear();
+    QLineEdit* cell = g->header()->filterEdit(g->model().columnIndex(QStringLiteral("Insgesamt")));
+    ASSERT_NE(cell, nullptr);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+    QApplication::sendEvent(cell, &key);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.messages.first().text, QStringLiteral("Auf Diese Spalte kann kein Filter gesetzt werden."));
+    EXPECT_TRUE(cell->text().isEmpty());
 }
 
 }  // namespace
