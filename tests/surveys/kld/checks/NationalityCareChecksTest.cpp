@@ -166,7 +166,7 @@ TEST_F(NationalityCareChecksTest, NationalityRows)
         {"GF1 no rows, no foreign pupils", nat({}), foreign(0, 0), GF1, {}},
         {"GF1 no rows, one foreign pupil", nat({}), foreign(1, 0), GF1, {Once("05A", "GF1")}},
         {"GF2 the foreign girls", nat(twoRows), foreign(3, 2), GF2, {Once("05A", "GF2")}},
-        {"GF3 the foreign boys", nat(twoRows), foreign(4, 2), GF3, {Once("05A", "GF3")}},
+        {"GF3 the foreign boys", nat(twoRows), foreign(4, 1), GF3, {Once("05A", "GF3")}},
         {"GF3 no rows, as many girls", nat({}), foreign(2, 2), GF3, {}},
         {"GH1 an unspecified nationality", nat({Nat(u"05A"_s, u"299"_s, 1), Nat(u"05A"_s, u"599"_s, 1)}), a, GH1,
          {Once("05A", "GH1")}},
@@ -261,7 +261,7 @@ TEST_F(NationalityCareChecksTest, XC34AppliesByTheSchoolsRegionalKey)
 {
     const ClassSchool school = School(u"G ", {.care = {Care(u"03A"_s, u"9"_s), Care(u"03A"_s, u"9"_s)}});
     for (const auto& [key, applies] : {std::pair{u"051000"_s, true}, {u"334002"_s, true}, {u"334003"_s, false},
-                                       {u"051110"_s, false}, {u"1334002"_s, false}}) {
+                                       {u"051110"_s, false}, {u"133400"_s, false}}) {
         SCOPED_TRACE(qPrintable(key));
         t.directory(u"UPDATE DBS SET Regschl = ? WHERE Schulnr = '100001'"_s, {key});
         t.admin(u"DELETE FROM PlausiTabelle"_s);

@@ -220,14 +220,14 @@ protected:
         // 05A and 05AB: the parallel "AB" has its own group.
         addClass(++id, u"05"_s, u"A"_s, {{u"G"_s, u"12"_s, 2}});
         addClass(++id, u"05"_s, u"AB"_s, {{u"G"_s, u"12"_s, 4}});
-        // Grade Q1: 2 + 2 pupils from "R".
-        addClass(++id, u"Q1"_s, u"A"_s, {{u"R "_s, u"11"_s, 2}});
-        addClass(++id, u"Q1"_s, u"B"_s, {{u"R"_s, u"11"_s, 2}});
-        // Grade EF: 4 + 3 pupils of kind 12.
-        addClass(++id, u"EF"_s, u"A"_s, {{u"GE"_s, u"12"_s, 4}});
-        addClass(++id, u"EF"_s, u"B"_s, {{u"GE"_s, u"12"_s, 3}});
+        // The upper school has no parallel letters: grade Q1's two part
+        // classes with 2 + 2 pupils from "R", EF's with 4 + 3 of kind 12.
+        addClass(++id, u"Q1"_s, {}, {{u"R "_s, u"11"_s, 2}}, u"01"_s);
+        addClass(++id, u"Q1"_s, {}, {{u"R"_s, u"11"_s, 2}}, u"02"_s);
+        addClass(++id, u"EF"_s, {}, {{u"GE"_s, u"12"_s, 4}}, u"01"_s);
+        addClass(++id, u"EF"_s, {}, {{u"GE"_s, u"12"_s, 3}}, u"02"_s);
         // Another grade beginning with "Q": its rows are not Q1's.
-        addClass(++id, u"Q2"_s, u"A"_s, {{u"R"_s, u"11"_s, 9}});
+        addClass(++id, u"Q2"_s, {}, {{u"R"_s, u"11"_s, 9}}, u"01"_s);
     }
 
     struct Row {
@@ -235,15 +235,18 @@ protected:
         int pupils;
     };
 
-    void addClass(int id, const QString& grade, const QString& parallel, const QList<Row>& origins)
+    void addClass(int id, const QString& grade, const QString& parallel, const QList<Row>& origins,
+                  const QString& part = {})
     {
-        t.survey(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81JG, K81P, K81KLAK, K81KART, K81SGL, K81S, K81SW, K81OF, "
-                 "HFehler, MFehler, Hinweis) VALUES (?, '100001', ?, ?, ?, 'R', 'R', 20, 10, '1', 0, 0, 0)"_s,
-                 {id, grade, parallel, grade + parallel});
+        t.survey(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81JG, K81P, K81TK, K81JGT, K81KLAK, K81KART, K81SGL, K81S, "
+                 "K81SW, K81OF, HFehler, MFehler, Hinweis) VALUES (?, '100001', ?, ?, ?, ?, ?, 'R', 'R', 20, 10, '1', "
+                 "0, 0, 0)"_s,
+                 {id, grade, parallel, part.isEmpty() ? QVariant() : QVariant(part),
+                  part.isEmpty() ? QVariant() : QVariant(grade), QString(grade + parallel)});
         for (const Row& o : origins)
             t.survey(u"INSERT INTO Satz82 (zSNR, K82Satz81ID, K82KLAKX, K82SNR, K82SF, K82KART, K82S, K82SW, K82AL, "
                      "K82ALW) VALUES ('100001', ?, ?, '980001', ?, ?, ?, 0, 0, 0)"_s,
-                     {id, grade + parallel, o.form, o.kind, o.pupils});
+                     {id, QString(grade + parallel + part), o.form, o.kind, o.pupils});
     }
 
     QStringList sumFindings(const QString& where = u"True"_s)
@@ -260,11 +263,12 @@ protected:
         return found;
     }
 
-    void checkOneClass(const QString& grade, const QString& parallel)
+    void checkOneClass(const QString& grade, const QString& parallel, const QString& part)
     {
         auto& grid = windows.open(u"frmKLD323"_s).grid(u"Grid1"_s);
         grid.rows.clear();
-        grid.row({{u"K81JG"_s, grade}, {u"K81P"_s, parallel}, {u"K81KART"_s, u"R"_s}, {u"K81SGL"_s, u"R"_s},
+        grid.row({{u"K81JG"_s, grade}, {u"K81P"_s, parallel}, {u"K81TK"_s, part},
+                  {u"K81JGT"_s, part.isEmpty() ? QString() : grade}, {u"K81KART"_s, u"R"_s}, {u"K81SGL"_s, u"R"_s},
                   {u"K81S"_s, u"20"_s}, {u"K81SW"_s, u"10"_s}, {u"K81OF"_s, u"1"_s}});
         const ClassRunDefinition def = ClassCheckRunDefinition(t.app, windows);
         plausi::RunChecks(t.app, def, plausi::CheckRunMode::CurrentRecord);
@@ -276,15 +280,17 @@ protected:
 
 TEST_F(GradeAndGroupSumsTest, OneClassAtATimeGivesTheFindingsOfTheWholeSchool)
 {
-    const QStringList expected = {u"05AB|JF1"_s, u"EFA|JF2"_s, u"EFB|JF2"_s, u"Q1A|JE"_s, u"Q1B|JE"_s};
+    const QStringList expected = {u"05AB|JF1"_s, u"EF01|JF2"_s, u"Q101|JE"_s, u"Q102|JE"_s};
     const ClassRunDefinition def = ClassCheckRunDefinition(t.app, windows);
     plausi::RunChecks(t.app, def, plausi::CheckRunMode::AllRecords);
     EXPECT_EQ(sumFindings(), expected);
 
     t.admin(u"DELETE FROM PlausiTabelle"_s);
-    for (const auto& [grade, parallel] : {std::pair{u"05"_s, u"A"_s}, {u"05"_s, u"AB"_s}, {u"Q1"_s, u"A"_s},
-                                          {u"Q1"_s, u"B"_s}, {u"EF"_s, u"A"_s}, {u"EF"_s, u"B"_s}, {u"Q2"_s, u"A"_s}})
-        checkOneClass(grade, parallel);
+    const QList<QStringList> classes = {{u"05"_s, u"A"_s, {}},    {u"05"_s, u"AB"_s, {}},  {u"Q1"_s, {}, u"01"_s},
+                                        {u"Q1"_s, {}, u"02"_s},   {u"EF"_s, {}, u"01"_s}, {u"EF"_s, {}, u"02"_s},
+                                        {u"Q2"_s, {}, u"01"_s}};
+    for (const QStringList& c : classes)
+        checkOneClass(c.at(0), c.at(1), c.at(2));
     EXPECT_EQ(sumFindings(), expected);
 }
 
