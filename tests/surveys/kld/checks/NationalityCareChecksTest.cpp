@@ -6,6 +6,9 @@
 #include "plausi/PlausiState.h"
 #include "plausi/rules/ClassRuleTables.h"
 #include "plausi/rules/LeaverRuleTables.h"
+#include "support/SampleSurveyRows.h"
+
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -367,6 +370,78 @@ TEST_F(NationalityCareChecksTest, TheSequenceRunsBySchoolKindAndSurvey)
         (void)findingsOf(school, checks, {Class(u"05"_s)});
         EXPECT_EQ(ran, e.codes);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A run over every class of each general demo school with its demo rows:
+// the findings of the last stretch of the sequence, by class.
+class DemoSchoolsTest : public ::testing::Test {
+protected:
+    QStringList run(const QString& number, const QString& form)
+    {
+        surveys_testing::SetSchoolKind(t.app, number, form);
+        t.app.SurveyNumber = 4;
+        const ClassRunDefinition def = ClassCheckRunDefinition(t.app, windows);
+        plausi::RunChecks(t.app, def, plausi::CheckRunMode::AllRecords);
+        QSet<QString> codes;
+        for (const QList<ClassCheck>* table : {&OriginShareChecks(), &NationalityCareChecks()})
+            for (const ClassCheck& k : *table)
+                codes.insert(QString::fromLatin1(k.code));
+        QStringList found;
+        auto rs = t.app.db.AdminDb->openRecordset(
+            u"SELECT ID, Trim(Symbol), Info FROM PlausiTabelle WHERE Beleg = 8 AND zSNR = ? ORDER BY ID, Symbol"_s,
+            {number});
+        if (!rs.ok())
+            return {u"<unreadable>"_s};
+        for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext())
+            if (codes.contains(r.value(1).toString()))
+                found.append(r.value(0).toString() + u'|' + r.value(1).toString() + u'|' + r.value(2).toString().trimmed());
+        return found;
+    }
+
+    testing_support::InstalledSchool t;
+    testing_support::survey_windows::FakeWindows windows;
+};
+
+// The demo classes that pass the mandatory entries reach the last stretch:
+// at the primary school the class teachers MÜL and SCH are not among its
+// teachers, the school-entry classes have no teaching lines of their own
+// or of their grade, and 12 of 24 and 11 of 23 pupils are in care; at the
+// adult-education college the class 03AG has no teaching lines. Every
+// other demo class lacks a mandatory entry and is checked no further.
+TEST_F(DemoSchoolsTest, AModeOneRunOnEachGeneralDemoSchool)
+{
+    testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb);
+    const QStringList primary = {u"1EA|KLD|"_s, u"1EA|KLDA|"_s, u"1EA|KLDE|"_s, u"1EA|XD|"_s,
+                                 u"2EA|KLD|"_s, u"2EA|KLDA|"_s, u"2EA|KLDE|"_s, u"2EA|XD|"_s};
+    const QList<std::tuple<QString, QString, QStringList>> schools = {
+        {u"100001"_s, u"G "_s, primary},   {u"100002"_s, u"GY"_s, {}}, {u"100003"_s, u"GE"_s, {}},
+        {u"100004"_s, u"S "_s, {}},        {u"100006"_s, u"WB"_s, {u"03AG|KLDA|"_s}},
+        {u"100007"_s, u"FW"_s, {}}};
+    QSet<QString> beforeGate;
+    for (const QList<ClassCheck>* table : {&MandatoryEntryChecks(), &EntryCombinationChecks()})
+        for (const ClassCheck& k : *table)
+            beforeGate.insert(QString::fromLatin1(k.code));
+    for (const auto& [number, form, expected] : schools) {
+        SCOPED_TRACE(qPrintable(number));
+        EXPECT_EQ(run(number, form), expected);
+        // A class that failed AA1 has no finding of a check behind the gate.
+        auto rs = t.app.db.AdminDb->openRecordset(
+            u"SELECT P.ID, Trim(P.Symbol) FROM PlausiTabelle AS P WHERE P.Beleg = 8 AND P.zSNR = ? AND P.ID In "
+            "(SELECT ID FROM PlausiTabelle WHERE Beleg = 8 AND zSNR = ? AND Trim(Symbol) = 'AA1')"_s,
+            {number, number});
+        ASSERT_TRUE(rs.ok());
+        for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext())
+            EXPECT_TRUE(beforeGate.contains(r.value(1).toString()))
+                << qPrintable(r.value(0).toString() + u' ' + r.value(1).toString());
+    }
+    // The gate was reached: the primary school's classes 03A and 04A fail AA1.
+    EXPECT_EQ(t.app.db.AdminDb->scalar(u"SELECT Count(*) FROM PlausiTabelle WHERE zSNR = '100001' AND "
+                                       "Trim(Symbol) = 'AA1'"_s).valueOr(0).toInt(),
+              2);
 }
 
 }  // namespace
