@@ -11,10 +11,13 @@
 #include "surveys/kld/checks/ClassChecks.h"
 
 #include "core/App.h"
+#include "platform/db/JetFunctions.h"
 #include "surveys/kld/checks/ClassCheckHelpers.h"
 #include "surveys/kld/checks/OriginCheckHelpers.h"
 
-#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace surveys::kld::checks {
 
@@ -50,12 +53,15 @@ const QVector<OriginCheckRow>& GradeOriginRows(ClassRun& run, const QString& gra
         return *it;
     QVector<OriginCheckRow> rows;
     if (run.mode == plausi::CheckRunMode::AllRecords) {
-        QSet<QString> keys;
+        // Keys compared as the database compares them, as mode 0's query
+        // does.
+        QStringList keys;
         for (const ClassCheckRow& e : run.records())
-            if (e.K81JG == grade)
-                keys.insert(e.K81JG + e.K81P + e.K81TK);
+            if (platform::db::compareJetText(e.K81JG, grade) == 0)
+                keys.append(e.K81JG + e.K81P + e.K81TK);
         for (const OriginCheckRow& o : d.originRows)
-            if (keys.contains(o.K82KLAKX))
+            if (std::any_of(keys.cbegin(), keys.cend(),
+                            [&o](const QString& k) { return platform::db::compareJetText(o.K82KLAKX, k) == 0; }))
                 rows.append(o);
     } else {
         rows = plausi::data::LoadSatz82GradeRows(run.app, grade);
