@@ -351,6 +351,15 @@ QVector<OriginCheckRow> LoadSatz82GroupRows(core::App& app, const QString& group
         {school(app), school(app), groupKey}, [](const StoredRow& r) { return originOf(r, false); });
 }
 
+QVector<OriginCheckRow> LoadSatz82GradeRows(core::App& app, const QString& grade)
+{
+    return readAll<OriginCheckRow>(
+        app,
+        QStringLiteral("SELECT * FROM Satz82 Where zSNR = ? AND K82KLAKX IN (SELECT K81JG & K81P & K81TK FROM Satz81 "
+                       "WHERE zSNR = ? AND K81JG = ?) Order By K82KLAKX;"),
+        {school(app), school(app), grade}, [](const StoredRow& r) { return originOf(r, false); });
+}
+
 QVector<VocationalOriginCheckRow> LoadSatz82VocationalRows(core::App& app, const QString& key)
 {
     QVariantList params{school(app)};

@@ -225,6 +225,11 @@ QVector<OriginCheckRow> LoadSatz82Rows(core::App& app, const QString& key);
 // own rows are read.
 QVector<OriginCheckRow> LoadSatz82GroupRows(core::App& app, const QString& groupKey);
 
+// The origin rows of every stored class of a grade (K81JG): the rows whose
+// class key is the full key of one of the grade's classes (schools that
+// are not vocational colleges).
+QVector<OriginCheckRow> LoadSatz82GradeRows(core::App& app, const QString& grade);
+
 QVector<VocationalOriginCheckRow> LoadSatz82VocationalRows(core::App& app, const QString& key);
 QVector<ClassChildCheckRow> LoadSatz83Rows(core::App& app, const QString& key);
 QVector<ClassChildCheckRow> LoadSatz87Rows(core::App& app, const QString& key);

@@ -220,6 +220,8 @@ const QList<ClassCheck>& GeneralClassChecks()
         all += OriginFormChecks();
         all += OriginCountChecks();
         all += OriginTotalChecks();
+        all += OriginShareChecks();
+        all += NationalityCareChecks();
         return all;
     }();
     return checks;

@@ -125,6 +125,21 @@ public:
     // grade 7 (GY7, H7, R7, RA, HA, SKG, SKH, SKR), by number: 1 yes, 0 no,
     // -1 when the directory could not say.
     QHash<QString, int> originSecondaryStructures;
+    // The stored origin rows of the classes of a grade, by grade: taken from
+    // the school's rows in mode 1, read once in mode 0.
+    QHash<QString, QVector<plausi::data::OriginCheckRow>> gradeOriginRows;
+    // The nationality and care rows of the class under check (pointers into
+    // nationalityRows and careRows), taken once per class.
+    struct ClassChildren {
+        qsizetype classIndex = -1;
+        const void* source = nullptr;
+        QVector<const plausi::data::ClassChildCheckRow*> nationality;
+        QVector<const plausi::data::ClassChildCheckRow*> care;
+    };
+    ClassChildren classChildren;
+    // The school's regional key in the school directory (RegSchl), asked
+    // once per run; empty when the directory has no row of the school.
+    std::optional<QString> regionalKey;
 };
 
 // The per-class checks of schools that are not vocational colleges, of

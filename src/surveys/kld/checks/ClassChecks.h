@@ -329,6 +329,63 @@ bool FY1(ClassRun& run, const ClassCheckRow& c);
 bool FY2(ClassRun& run, const ClassCheckRow& c);
 bool FY3(ClassRun& run, const ClassCheckRow& c);
 
+// --- origin shares, barred origins and the school-entry origins (main
+//     survey); FZ at special-needs schools only
+
+bool CheckJE(ClassRun& run, const ClassCheckRow& c);
+bool CheckJF1(ClassRun& run, const ClassCheckRow& c);
+bool CheckJF2(ClassRun& run, const ClassCheckRow& c);
+bool CheckJF3(ClassRun& run, const ClassCheckRow& c);
+bool CheckJF4(ClassRun& run, const ClassCheckRow& c);
+bool CheckJF5(ClassRun& run, const ClassCheckRow& c);
+bool CheckJF6(ClassRun& run, const ClassCheckRow& c);
+bool CheckJF7(ClassRun& run, const ClassCheckRow& c);
+bool CheckJF8(ClassRun& run, const ClassCheckRow& c);
+bool CheckFZ(ClassRun& run, const ClassCheckRow& c);
+bool CheckJB(ClassRun& run, const ClassCheckRow& c);
+bool CheckJC(ClassRun& run, const ClassCheckRow& c);
+bool CheckJD(ClassRun& run, const ClassCheckRow& c);
+
+// --- nationality and care rows, the class teacher and the teaching lines
+//
+// GA1 to GF2 take the class key K81XYKL & K81TK at a vocational college,
+// whose sequence calls them too.
+
+bool GA1(ClassRun& run, const ClassCheckRow& c);
+bool GA2(ClassRun& run, const ClassCheckRow& c);
+bool GA3(ClassRun& run, const ClassCheckRow& c);
+bool GB(ClassRun& run, const ClassCheckRow& c);
+bool GC(ClassRun& run, const ClassCheckRow& c);
+bool GD(ClassRun& run, const ClassCheckRow& c);
+bool GE(ClassRun& run, const ClassCheckRow& c);
+bool GF1(ClassRun& run, const ClassCheckRow& c);
+bool GF2(ClassRun& run, const ClassCheckRow& c);
+bool GF3(ClassRun& run, const ClassCheckRow& c);
+bool GH1(ClassRun& run, const ClassCheckRow& c);
+bool GH2(ClassRun& run, const ClassCheckRow& c);
+bool JWB1(ClassRun& run, const ClassCheckRow& c);
+bool KLD(ClassRun& run, const ClassCheckRow& c);
+bool KLDA(ClassRun& run, const ClassCheckRow& c);
+bool KLDB(ClassRun& run, const ClassCheckRow& c);
+bool KLDE(ClassRun& run, const ClassCheckRow& c);
+bool XA(ClassRun& run, const ClassCheckRow& c);
+bool XA2(ClassRun& run, const ClassCheckRow& c);
+bool XB(ClassRun& run, const ClassCheckRow& c);
+bool XC2(ClassRun& run, const ClassCheckRow& c);
+bool XC311(ClassRun& run, const ClassCheckRow& c);
+bool XC312(ClassRun& run, const ClassCheckRow& c);
+bool XC32(ClassRun& run, const ClassCheckRow& c);
+bool XC33(ClassRun& run, const ClassCheckRow& c);
+bool XC34(ClassRun& run, const ClassCheckRow& c);
+bool XC41(ClassRun& run, const ClassCheckRow& c);
+bool XC42(ClassRun& run, const ClassCheckRow& c);
+bool XC43(ClassRun& run, const ClassCheckRow& c);
+bool XC44(ClassRun& run, const ClassCheckRow& c);
+bool XC6(ClassRun& run, const ClassCheckRow& c);
+bool XD(ClassRun& run, const ClassCheckRow& c);
+bool XE(ClassRun& run, const ClassCheckRow& c);
+bool XG(ClassRun& run, const ClassCheckRow& c);
+
 // A part-class mark as BA413 reads it: digits only, from 1 to 99.
 bool IsPartClassNumber(const QString& mark);
 
@@ -346,5 +403,7 @@ const QList<ClassCheck>& OriginNumberChecks();
 const QList<ClassCheck>& OriginFormChecks();
 const QList<ClassCheck>& OriginCountChecks();
 const QList<ClassCheck>& OriginTotalChecks();
+const QList<ClassCheck>& OriginShareChecks();
+const QList<ClassCheck>& NationalityCareChecks();
 
 }  // namespace surveys::kld::checks
