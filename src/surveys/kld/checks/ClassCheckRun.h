@@ -125,6 +125,13 @@ public:
     // grade 7 (GY7, H7, R7, RA, HA, SKG, SKH, SKR), by number: 1 yes, 0 no,
     // -1 when the directory could not say.
     QHash<QString, int> originSecondaryStructures;
+    // The whole-form checks' answers, asked once per run: the totals sheet
+    // as looked-up texts by column (all empty without a sheet row), the
+    // directory's count of the school's entries with focus "KR", and the
+    // sums of K81S and K81SW over every class row of the school.
+    std::optional<QHash<QString, QString>> totalsSheetTexts;
+    std::optional<int> hospitalFocusEntries;
+    std::optional<std::pair<double, double>> allClassPupils;
 };
 
 // The per-class checks of schools that are not vocational colleges, of
