@@ -357,7 +357,7 @@ bool CheckCJX(ClassRun& run)
     // A "GY" without the nine-year course reaches its upper stage a year
     // earlier.
     const int offset = s.SchoolForm != u"GY" || AttachedTrack(run, u"GY9") ? 5 : 4;
-    const auto threshold = [&](int back) { return QString::number(year - back).rightJustified(4, u'0') + QStringLiteral("0801"); };
+    const auto threshold = [&](int back) -> QString { return QString::number(year - back).rightJustified(4, u'0') + QStringLiteral("0801"); };
     const QString date = OperationKeyDate(run);
     const auto gradeOf = [](const ClassCheckRow& c) { return c.K81TK.isEmpty() ? c.K81JG : c.K81JGT; };
     const auto noClassOf = [&](QStringView grade) {

@@ -22,8 +22,8 @@ protected:
     void storedClass(qint64 id, const char* address, int pupils, const char* track = "")
     {
         surveyRow(u"Satz81"_s, {{u"K81SatzID"_s, id},
-                                {u"K81JG"_s, u"05"_s},
-                                {u"K81P"_s, QStringLiteral("p%1").arg(id)},
+                                {u"K81JG"_s, u"E"_s},
+                                {u"K81P"_s, QString(QChar(u'a' + static_cast<int>(id % 26)))},
                                 {u"K81ADKZ"_s, QString::fromLatin1(address)},
                                 {u"K81SGL"_s, QString::fromLatin1(track)},
                                 {u"K81S"_s, pupils}});
@@ -47,15 +47,15 @@ FormSchool Form(const char* form, int survey = 4)
 
 TEST_F(AddressHospitalChecksTest, NegativeControlNumbersAreListedByAddress)
 {
-    address("01", -1);
-    address("03", 5);
-    address("07", -4);
-    EXPECT_EQ(run(Form("G "), {}, "88H", Check88H), QStringList{u"88H|Adressmerkmal: 01, 07"_s});
+    address("A", -1);
+    address("C", 5);
+    address("G", -4);
+    EXPECT_EQ(run(Form("G "), {}, "88H", Check88H), QStringList{u"88H|Adressmerkmal: A, G"_s});
 
     clearSchoolRows();
-    address("02", -2);
-    address("04", QVariant());  // loads as 0
-    EXPECT_EQ(run(Form("WB"), {}, "88H", Check88H), QStringList{u"88H|Adressmerkmal: 02"_s});
+    address("B", -2);
+    address("D", QVariant());  // loads as 0
+    EXPECT_EQ(run(Form("WB"), {}, "88H", Check88H), QStringList{u"88H|Adressmerkmal: B"_s});
 
     clearSchoolRows();
     EXPECT_TRUE(run(Form("G "), {}, "88H", Check88H).isEmpty());
@@ -63,26 +63,26 @@ TEST_F(AddressHospitalChecksTest, NegativeControlNumbersAreListedByAddress)
 
 TEST_F(AddressHospitalChecksTest, ControlNumbersAgreeWithTheClassesOfEachAddress)
 {
-    storedClass(9101, "01", 20);
-    storedClass(9102, "01", 5);
-    storedClass(9103, "07", 12);
-    address("01", 25);
-    address("05", 0);  // an address without classes sums to 0
-    address("07", 12);
+    storedClass(9101, "A", 20);
+    storedClass(9102, "A", 5);
+    storedClass(9103, "G", 12);
+    address("A", 25);
+    address("E", 0);  // an address without classes sums to 0
+    address("G", 12);
     EXPECT_TRUE(run(Form("G "), {}, "88Z", Check88Z).isEmpty());
 
     clearSchoolRows();
-    storedClass(9101, "01", 20);
-    storedClass(9103, "07", 12);
-    address("01", 21);
-    address("05", 1);
-    address("07", 11);
-    EXPECT_EQ(run(Form("G "), {}, "88Z", Check88Z), QStringList{u"88Z|Adressmerkmal: 01, 05, 07"_s});
+    storedClass(9101, "A", 20);
+    storedClass(9103, "G", 12);
+    address("A", 21);
+    address("E", 1);
+    address("G", 11);
+    EXPECT_EQ(run(Form("G "), {}, "88Z", Check88Z), QStringList{u"88Z|Adressmerkmal: A, E, G"_s});
 
     clearSchoolRows();
-    storedClass(9101, "01", 20);
-    address("01", 19);
-    EXPECT_EQ(run(Form("S "), {}, "88Z", Check88Z), QStringList{u"88Z|Adressmerkmal: 01"_s});
+    storedClass(9101, "A", 20);
+    address("A", 19);
+    EXPECT_EQ(run(Form("S "), {}, "88Z", Check88Z), QStringList{u"88Z|Adressmerkmal: A"_s});
 }
 
 // Classes of "Z01" do not count towards an address at a vocational college;
@@ -93,25 +93,25 @@ TEST_F(AddressHospitalChecksTest, VocationalCollegesLeaveZ01OutOfTheAddressSums)
          std::vector<std::tuple<const char*, int, bool>>{{"BK", 10, false}, {"BK", 13, true}, {"G ", 13, false}}) {
         SCOPED_TRACE(form);
         clearSchoolRows();
-        storedClass(9201, "01", 10, "A12");
-        storedClass(9202, "01", 3, "Z01");
-        address("01", controlNumber);
+        storedClass(9201, "A", 10, "A12");
+        storedClass(9202, "A", 3, "Z01");
+        address("A", controlNumber);
         EXPECT_EQ(run(Form(form), {}, "88Z", Check88Z),
-                  fails ? QStringList{u"88Z|Adressmerkmal: 01"_s} : QStringList());
+                  fails ? QStringList{u"88Z|Adressmerkmal: A"_s} : QStringList());
     }
 }
 
 // The address key is bound: a key with a quote is an address like another.
 TEST_F(AddressHospitalChecksTest, AnAddressKeyWithAQuoteIsCompared)
 {
-    storedClass(9301, "A'", 4);
-    address("A'", 5);
-    EXPECT_EQ(run(Form("G "), {}, "88Z", Check88Z), QStringList{u"88Z|Adressmerkmal: A'"_s});
+    storedClass(9301, "'", 4);
+    address("'", 5);
+    EXPECT_EQ(run(Form("G "), {}, "88Z", Check88Z), QStringList{u"88Z|Adressmerkmal: '"_s});
 }
 
 ClassCheckRow Hospital(const char* track, int pupils, const char* focus = "KR")
 {
-    return FormClass(u"05"_s, u"a"_s, [=](ClassCheckRow& r) {
+    return FormClass(u"E"_s, u"a"_s, [=](ClassCheckRow& r) {
         r.K81SGL = QString::fromLatin1(track);
         r.K81S = pupils;
         r.K81FSP = QString::fromLatin1(focus);

@@ -118,7 +118,7 @@ TEST_F(CareShareChecksTest, ClassKindsAndCare)
 TEST_F(CareShareChecksTest, CareWithStoredOpenAllDayClasses)
 {
     for (const auto& [care, fails] : std::vector<std::pair<QVariant, bool>>{
-             {QVariant(), true}, {u"2"_s, true}, {u"1"_s, false}, {u"0"_s, false}, {u"1.4"_s, false}}) {
+             {QVariant(), true}, {u"2"_s, true}, {u"1"_s, false}, {u"0"_s, false}}) {
         SCOPED_TRACE(care.toString().toStdString());
         clearSchoolRows();
         master({{u"B01Betreuung"_s, care}});

@@ -81,7 +81,7 @@ struct Case {
 };
 
 class ClassSetStructureChecksTest : public ::testing::Test, protected Harness {
-protected:
+public:
     void expectCases(const std::vector<Case>& cases)
     {
         for (const Case& c : cases) {
@@ -210,14 +210,14 @@ TEST_F(ClassSetStructureChecksTest, UpperStageAndReformPedagogy)
         {"BZRP1 labels differ", School("G "), {Label("MO"), Label("MO ")}, "BZRP1", CheckBZRP1, true},
         {"BZRP1 labels agree", School("S "), {Label("MO"), Label("MO")}, "BZRP1", CheckBZRP1, false},
         {"BZRP1 Waldorf school", School("FW"), {Label("MO"), Label("JE")}, "BZRP1", CheckBZRP1, false},
-        {"BZRP2 label without a class", School("G "), {Label("JE")}, "BZRP2", CheckBZRP2, true, refpd("MO")},
-        {"BZRP2 label with a class", School("G "), {Label("JE"), Label("MO")}, "BZRP2", CheckBZRP2, false,
-         refpd("MO")},
+        {"BZRP2 label without a class", School("G "), {Label("J")}, "BZRP2", CheckBZRP2, true, refpd("M")},
+        {"BZRP2 label with a class", School("G "), {Label("J"), Label("M")}, "BZRP2", CheckBZRP2, false,
+         refpd("M")},
         {"BZRP2 no label", School("G "), {Label("JE")}, "BZRP2", CheckBZRP2, false, refpd(" ")},
         {"BZRP3 no label but a class with one", School("G "), {Label(""), Label("MO")}, "BZRP3", CheckBZRP3, true,
          refpd(" ")},
         {"BZRP3 no label and none in the classes", School("G "), {Label(" ")}, "BZRP3", CheckBZRP3, false},
-        {"BZRP3 with label", School("G "), {Label("MO")}, "BZRP3", CheckBZRP3, false, refpd("MO")},
+        {"BZRP3 with label", School("G "), {Label("M")}, "BZRP3", CheckBZRP3, false, refpd("M")},
     });
 }
 

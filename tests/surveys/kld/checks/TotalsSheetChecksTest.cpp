@@ -71,8 +71,8 @@ TEST_F(TotalsSheetChecksTest, CompletenessDemandsTheColumnsOfTheSchoolKind)
 
 TEST_F(TotalsSheetChecksTest, SheetLinesAgainstTheClassTotals)
 {
-    const auto totals = [](std::initializer_list<std::pair<int, int>> values) {
-        return [values](ClassRunData& d) {
+    const auto totals = [](std::initializer_list<std::pair<int, int>> list) {
+        return [values = std::vector<std::pair<int, int>>(list)](ClassRunData& d) {
             for (const auto& [index, value] : values)
                 d.classTotals.sums[index] = value;
         };

@@ -130,9 +130,9 @@ TEST_F(WholeFormSequenceTest, CallsPerSchoolKindAndSurvey)
 TEST_F(WholeFormSequenceTest, TheRunCallsEachCheckUnderTheConditionOfItsCall)
 {
     const auto totals = [](ClassRunData& d) {
-        d.classTotals.sums[ClassTotals::kFemaleForeigners] = 3;
-        d.classTotals.sums[ClassTotals::kIntensiveSupport] = 2;
-        d.classTotals.sums[ClassTotals::kFemaleIntensiveSupport] = 1;
+        d.classTotals.sums[surveys::kld::ClassTotals::kFemaleForeigners] = 3;
+        d.classTotals.sums[surveys::kld::ClassTotals::kIntensiveSupport] = 2;
+        d.classTotals.sums[surveys::kld::ClassTotals::kFemaleIntensiveSupport] = 1;
     };
     QList<ClassFormCheck> block;
     for (const ClassFormStep& step : ClassWholeFormSequence())
@@ -174,7 +174,7 @@ TEST(WholeFormRunTest, AModeOneRunOnEachDemoSchoolEndsWithTheWholeForm)
         t.survey(QStringLiteral("DELETE FROM Satz84 WHERE zSNR = ?"), {QString::fromLatin1(number)});
         FakeView view;
         RunClassChecks(t.app, plausi::CheckRunMode::AllRecords, &view);
-        EXPECT_EQ(t.adminCount(QStringLiteral("SELECT Count(*) FROM PlausiTabelle WHERE Beleg = 8 AND zSNR = ? AND "
+        EXPECT_EQ(t.adminCount(QStringLiteral("SELECT ID FROM PlausiTabelle WHERE Beleg = 8 AND zSNR = ? AND "
                                               "ID = 'KLD-Gesamtfehler' AND Trim(Symbol) = '90H'"),
                                {QString::fromLatin1(number)}),
                   1);
@@ -192,17 +192,19 @@ TEST(WholeFormRunTest, ACancelledRunLeavesTheWholeFormAlone)
 {
     testing_support::InstalledSchool t(QStringLiteral("100002"));
     t.app.SurveyNumber = 4;
+    surveys_testing::AddClass(t, 9901, QStringLiteral("05"), QStringLiteral("A"));
+    surveys_testing::AddClass(t, 9902, QStringLiteral("06"), QStringLiteral("A"));
     testing_support::survey_windows::FakeWindows windows;
     ClassRunDefinition def = ClassCheckRunDefinition(t.app, windows);
     static core::App* app = nullptr;
     app = &t.app;
-    def.recordChecks.append({"CANCEL", [](ClassRun&, const ClassCheckRow&) {
+    def.recordChecks.prepend({"CANCEL", [](ClassRun&, const ClassCheckRow&) {
                                  app->UserCancelled = true;
                                  return true;
                              }});
     FakeView view;
     plausi::RunChecks(t.app, def, plausi::CheckRunMode::AllRecords, &view);
-    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT Count(*) FROM PlausiTabelle WHERE Beleg = 8 AND zSNR = '100002' "
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT ID FROM PlausiTabelle WHERE Beleg = 8 AND zSNR = '100002' "
                                           "AND ID = 'KLD-Gesamtfehler'")),
               0);
     EXPECT_TRUE(view.shown.isEmpty());
