@@ -1,6 +1,7 @@
 #include "surveys/kld/checks/ClassCheckRun.h"
 
 #include "surveys/kld/checks/ClassChecks.h"
+#include "surveys/kld/checks/WholeFormChecks.h"
 
 #include "core/App.h"
 #include "platform/db/Database.h"
@@ -235,7 +236,12 @@ const QList<ClassCheck>& VocationalClassChecks()
 
 const QList<ClassFormCheck>& ClassWholeFormChecks()
 {
-    static const QList<ClassFormCheck> checks = {};
+    static const QList<ClassFormCheck> checks = [] {
+        QList<ClassFormCheck> calls;
+        for (const ClassFormStep& step : ClassWholeFormSequence())
+            calls.append({step.code, step.call});
+        return calls;
+    }();
     return checks;
 }
 

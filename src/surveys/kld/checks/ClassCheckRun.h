@@ -140,6 +140,13 @@ public:
     // The school's regional key in the school directory (RegSchl), asked
     // once per run; empty when the directory has no row of the school.
     std::optional<QString> regionalKey;
+    // The whole-form checks' answers, asked once per run: the totals sheet
+    // as looked-up texts by column (all empty without a sheet row), the
+    // directory's count of the school's entries with focus "KR", and the
+    // sums of K81S and K81SW over every class row of the school.
+    std::optional<QHash<QString, QString>> totalsSheetTexts;
+    std::optional<int> hospitalFocusEntries;
+    std::optional<std::pair<double, double>> allClassPupils;
 };
 
 // The per-class checks of schools that are not vocational colleges, of

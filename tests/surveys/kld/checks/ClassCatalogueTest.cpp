@@ -2,11 +2,13 @@
 // catalogue (Beleg 8) for each demo school form its sequence runs at, so
 // that a demo school's findings are classed and counted.
 #include "surveys/kld/checks/ClassCheckRun.h"
+#include "surveys/kld/checks/WholeFormChecks.h"
 
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "support/InstalledSchool.h"
+#include "surveys/kld/ClassFixture.h"
 
 #include <QHash>
 #include <QSet>
@@ -262,10 +264,20 @@ TEST(ClassCatalogueTest, EveryCodeOfTheSequencesHasACatalogueRowForItsDemoSchool
     };
     expectRows(CodesOf(GeneralClassChecks()), kGeneralForms);
     expectRows(CodesOf(VocationalClassChecks()), kVocationalForms);
-    QStringList wholeForm;
-    for (const auto& [code, check] : ClassWholeFormChecks())
-        wholeForm.append(QString::fromLatin1(code));
-    expectRows(wholeForm, kGeneralForms + kVocationalForms);
+    // The whole-form codes at each demo school form whose blocks call them
+    // in the main survey; CJX records three codes of its own.
+    for (const QString& form : kGeneralForms + kVocationalForms) {
+        surveys_testing::SetSchoolKind(t.app, QStringLiteral("100001"), form);
+        t.app.SurveyNumber = 4;
+        for (const QString& code : ClassWholeFormCodes(t.app)) {
+            const QStringList recorded = code == u"CJX"
+                                             ? QStringList{QStringLiteral("CJXEF"), QStringLiteral("CJXQ1"),
+                                                           QStringLiteral("CJXQ2")}
+                                             : QStringList{code};
+            for (const QString& r : recorded)
+                EXPECT_TRUE(catalogue.contains(r + u'|' + form)) << qPrintable(r) << " at " << qPrintable(form);
+        }
+    }
 }
 
 }  // namespace

@@ -323,7 +323,11 @@ TEST_F(ClassCheckRunTest, TheRunIsRegisteredForTheClassForm)
     ASSERT_TRUE(registered);
     addClass("05", "A", {}, 20);
     registered(t.app, CheckRunMode::AllRecords);  // the real sequences: the class lacks its type
-    EXPECT_EQ(findings(), QStringList{QStringLiteral("100001|05A|AA1|1")});
+    EXPECT_EQ(findings(QStringLiteral("Beleg = 8 And ID <> 'KLD-Gesamtfehler'")),
+              QStringList{QStringLiteral("100001|05A|AA1|1")});
+    // and the whole form follows: the school keeps no totals sheet.
+    EXPECT_TRUE(findings(QStringLiteral("Beleg = 8 And ID = 'KLD-Gesamtfehler'"))
+                    .contains(QStringLiteral("100001|KLD-Gesamtfehler|90H|1")));
     EXPECT_EQ(counts(1), QStringLiteral("1,0,0,geprüft"));
 }
 

@@ -1,0 +1,180 @@
+#pragma once
+
+#include "surveys/kld/checks/ClassCheckRun.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The whole-form checks of the class run: one function per error code over
+// the school's classes as a whole, and the sequence in which the run calls
+// them with the school-kind condition of each call. Their findings carry
+// "KLD-Gesamtfehler".
+namespace surveys::kld::checks {
+
+using ClassFormFn = bool (*)(ClassRun&);
+
+// One call of the sequence: the check runs when `when` holds (always when
+// it is null); the check's own conditions are inside the check. `call` is
+// the check behind that condition, as the run calls it.
+struct ClassFormStep {
+    const char* code;
+    ClassFormFn check;
+    bool (*when)(const core::App&);
+    ClassFormFn call;
+};
+
+// The whole-form sequence in calling order.
+const QList<ClassFormStep>& ClassWholeFormSequence();
+
+// The codes of the calls the run makes at the logged-in school in its
+// survey, in order.
+QStringList ClassWholeFormCodes(const core::App& app);
+
+// --- the school master record
+
+bool CheckAGHF(ClassRun& run);
+bool CheckAGGF(ClassRun& run);
+bool CheckAGF1(ClassRun& run);
+bool CheckAGFHK(ClassRun& run);
+bool CheckAGFSE(ClassRun& run);
+bool CheckAGIK(ClassRun& run);
+
+// --- the totals sheet (Satz84) against itself and the classes
+
+bool Check90H(ClassRun& run);
+bool Check91z(ClassRun& run);
+bool Check91w(ClassRun& run);
+bool Check93z(ClassRun& run);
+bool Check93w(ClassRun& run);
+bool Check94z(ClassRun& run);
+bool Check94w(ClassRun& run);
+bool Check95z(ClassRun& run);
+bool Check95w(ClassRun& run);
+bool Check96z(ClassRun& run);
+bool Check96w(ClassRun& run);
+bool Check100z(ClassRun& run);
+bool Check100w(ClassRun& run);
+bool Check91H(ClassRun& run);
+bool Check93H(ClassRun& run);
+bool Check94H(ClassRun& run);
+bool Check95H(ClassRun& run);
+bool Check96H(ClassRun& run);
+bool Check99H(ClassRun& run);
+bool Check100H(ClassRun& run);
+bool Check91A(ClassRun& run);
+bool Check93A(ClassRun& run);
+bool Check93B(ClassRun& run);
+bool Check94A(ClassRun& run);
+bool Check95A(ClassRun& run);
+bool Check96A(ClassRun& run);
+bool Check99A(ClassRun& run);
+bool Check99B(ClassRun& run);
+bool Check100A(ClassRun& run);
+bool Check100B(ClassRun& run);
+bool Check100C(ClassRun& run);
+bool Check105I(ClassRun& run);
+bool Check107I(ClassRun& run);
+bool Check108I(ClassRun& run);
+bool Check109I(ClassRun& run);
+bool Check110I(ClassRun& run);
+bool Check111A(ClassRun& run);
+bool Check111B(ClassRun& run);
+bool Check111C(ClassRun& run);
+bool Check111H(ClassRun& run);
+bool Check112H(ClassRun& run);
+bool Check111I(ClassRun& run);
+bool Check111W(ClassRun& run);
+bool Check111Z(ClassRun& run);
+bool Check98z(ClassRun& run);
+bool Check98w(ClassRun& run);
+bool Check101z(ClassRun& run);
+bool Check101w(ClassRun& run);
+bool Check105Z(ClassRun& run);
+bool Check105W(ClassRun& run);
+bool Check108Z(ClassRun& run);
+bool Check108W(ClassRun& run);
+
+// A looked-up sheet text against "0" in text order: before it (missing or
+// negative), or at or before it (missing, zero or negative).
+bool BeforeZero(const QString& text);
+bool AtOrBeforeZero(const QString& text);
+
+// --- the control numbers per address (Satz88) and the hospital-school
+//     sheet (Satz89)
+
+bool Check88H(ClassRun& run);
+bool Check88Z(ClassRun& run);
+bool Check89A(ClassRun& run);
+bool Check89AS(ClassRun& run);
+bool Check89BT(ClassRun& run);
+bool Check89BTS(ClassRun& run);
+bool Check89BV(ClassRun& run);
+bool Check89BVS(ClassRun& run);
+bool Check89KAB(ClassRun& run);
+bool Check89KBT(ClassRun& run);
+bool Check89KBV(ClassRun& run);
+bool Check89KR(ClassRun& run);
+bool Check89SZ1(ClassRun& run);
+bool Check89SZ2(ClassRun& run);
+bool Check89VA(ClassRun& run);
+bool Check89VBT(ClassRun& run);
+bool Check89VBV(ClassRun& run);
+
+// --- the set of classes against the school's structure
+
+bool CheckAN3E4(ClassRun& run);
+bool CheckBC12(ClassRun& run);
+bool CheckBC13(ClassRun& run);
+bool CheckBC2(ClassRun& run);
+bool CheckBC41(ClassRun& run);
+bool CheckBC42(ClassRun& run);
+bool CheckBC43(ClassRun& run);
+bool CheckBC44(ClassRun& run);
+bool CheckBC46(ClassRun& run);
+bool CheckBC47(ClassRun& run);
+bool CheckBC48(ClassRun& run);
+bool CheckBC6(ClassRun& run);
+bool CheckBZ722(ClassRun& run);
+bool CheckBZ723(ClassRun& run);
+bool CheckBZBG1(ClassRun& run);
+bool CheckBZPS1(ClassRun& run);
+bool CheckBZRP1(ClassRun& run);
+bool CheckBZRP2(ClassRun& run);
+bool CheckBZRP3(ClassRun& run);
+bool CheckCJX(ClassRun& run);
+bool CheckFM7(ClassRun& run);
+bool CheckFM8(ClassRun& run);
+bool CheckBC1(ClassRun& run);
+bool CheckFT1(ClassRun& run);
+bool CheckFT2(ClassRun& run);
+
+// --- class kinds, care, all-day operation and special-needs shares
+
+bool CheckBD4(ClassRun& run);
+bool CheckBD6(ClassRun& run);
+bool CheckBD7(ClassRun& run);
+bool CheckBD8(ClassRun& run);
+bool CheckBD9(ClassRun& run);
+bool CheckBD11(ClassRun& run);
+bool CheckBD12(ClassRun& run);
+bool CheckBF1(ClassRun& run);
+bool CheckBF2(ClassRun& run);
+bool CheckBF3(ClassRun& run);
+bool CheckBF4(ClassRun& run);
+bool CheckCGBL(ClassRun& run);
+bool CheckCGEZ(ClassRun& run);
+bool CheckCGGB(ClassRun& run);
+bool CheckCGGH(ClassRun& run);
+bool CheckCGKB(ClassRun& run);
+bool CheckCGLB(ClassRun& run);
+bool CheckCGSB(ClassRun& run);
+bool CheckCGSG(ClassRun& run);
+bool CheckCGSH(ClassRun& run);
+bool CheckCGFSP(ClassRun& run);
+
+// The number of B01Betreuung: 10 when the text is empty, else its leading
+// number rounded to the nearest integer, a half to the even one.
+int CareNumber(const QString& text);
+
+}  // namespace surveys::kld::checks
