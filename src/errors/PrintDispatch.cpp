@@ -3,6 +3,7 @@
 #include "errors/CodeTablePrintouts.h"
 #include "errors/ErrorListPrintouts.h"
 #include "errors/PageHeaders.h"
+#include "errors/TeacherIdentityPrintout.h"
 
 #include <QList>
 #include <QStringView>
@@ -71,7 +72,7 @@ constexpr ListPrintoutRow kListPrintouts[] = {
     {129, "PrintErrorList", PrintErrorListOfRequest},  // German-language support groups
     {130, "PrintErrorList", PrintErrorListOfRequest},  // electives
     {200, "PrintRecordCheckList", PrintRecordCheckList},
-    {201, "IdentnummerDrucken", nullptr},
+    {201, "IdentnummerDrucken", IdentnummerDrucken},
 };
 
 constexpr FormPrintoutRow kFormPrintouts[] = {

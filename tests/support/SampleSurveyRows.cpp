@@ -45,4 +45,11 @@ void RemoveSampleSurveyRows(const QString& surveyDbPath)
     RemoveSampleSurveyRows(*db.value());
 }
 
+void RemoveSampleTeacherDefaults(const QString& adminDbPath)
+{
+    auto db = platform::db::Database::open(adminDbPath);
+    ASSERT_TRUE(db.ok()) << adminDbPath.toStdString();
+    EXPECT_TRUE(db.value()->execute(QStringLiteral("DELETE * FROM VorgabeLID")).ok());
+}
+
 }  // namespace testing_support

@@ -20,5 +20,8 @@ void RemoveSampleSurveyRows(platform::db::Database& survey);
 void InsertSampleSurveyRows(platform::db::Database& survey, const QStringList& tables = {});
 // The same on a database file that is not open.
 void RemoveSampleSurveyRows(const QString& surveyDbPath);
+// The demo rows of the office's teacher list (VorgabeLID of KVQVW.MDB),
+// which a fresh installation fills for the demo general school.
+void RemoveSampleTeacherDefaults(const QString& adminDbPath);
 
 }  // namespace testing_support

@@ -26,6 +26,7 @@ const QString& templateBase()
         const platform::Status made = core::CreateInstallation(app, b);
         EXPECT_TRUE(made.ok()) << made.error().description.toStdString();
         RemoveSampleSurveyRows(b + u"/KVQPC32/KVQ/KVQPC.MDB");
+        RemoveSampleTeacherDefaults(b + u"/KVQPC32/KVQ/KVQVW.MDB");
         return b + u"/KVQPC32/";
     }();
     return base;

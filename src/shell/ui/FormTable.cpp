@@ -31,6 +31,7 @@
 #include "surveys/abitur/ui/frmABIERGA.h"
 #include "surveys/kld/ui/frmKLD323.h"
 #include "surveys/lid/ui/frmLID123.h"
+#include "surveys/lid/ui/frmLIDVorschauVorgabedaten.h"
 #include "surveys/scd011/ui/frmSCD011_1.h"
 #include "surveys/scd011/ui/frmSCD011_3.h"
 #include "surveys/scd012/ui/frmSCD012.h"
@@ -40,6 +41,8 @@
 #include "surveys/small/support_groups/ui/frmFoerdergruppen.h"
 #include "surveys/uvd/ui/frmUVD223.h"
 #include "maintenance/Backup.h"
+#include "transfer/KeysAndDefaultData.h"
+#include "transfer/defaults/DefaultDataReading.h"
 #include "transfer/ui/frmVorgabedaten.h"
 
 #include <memory>
@@ -86,6 +89,10 @@ surveys::common::SurveyShell SurveyShellOf(QWidget* main)
         school::ResetOriginListOfClassWindow(ctx->app, vocational);
     };
     shell.checkSelectedBeleg = [ctx] { CheckSelectedBeleg(ctx->app, ctx->windows); };
+    shell.readDefaultDataUnapplied = [ctx] {
+        transfer::defaults::DefaultDataCommand command{ctx->app, ctx->windows};
+        transfer::KeyManagement(ctx->app, QStringLiteral("entschlüsseln"), &command);
+    };
     return shell;
 }
 
@@ -284,6 +291,10 @@ const FormRow kForms[] = {
              return new school::ui::frmSchuldaten(app, nullptr, nullptr);
          return new school::ui::frmSchuldaten(app, &window->context().evaluation,
                                               std::make_unique<SchoolDataMenusOfMainWindow>(window->menu()));
+     }},
+    {u"frmLIDVorschauVorgabedaten", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::lid::ui::frmLIDVorschauVorgabedaten(app, SurveyShellOf(main).showForm, main);
      }},
     {u"frmVorgabedaten", FormPlacement::Window,
      [](core::App& app, QWidget* main) -> QWidget* {

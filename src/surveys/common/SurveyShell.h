@@ -37,6 +37,10 @@ struct SurveyShell {
     std::function<void(bool vocational)> resetOriginSchoolList;
     // "Beleg prüfen" of the open survey window.
     std::function<void()> checkSelectedBeleg;
+    // The office's default data decrypted and read with none of the kinds
+    // applied to the survey tables (addresses, teachers, leavers): only the
+    // teachers' identification list VorgabeLID is filled.
+    std::function<void()> readDefaultDataUnapplied;
 };
 
 }  // namespace surveys::common

@@ -321,7 +321,7 @@ const std::vector<LoaderCase>& Cases()
         {"Lehrbefaehigungen", LoadRuleTableLehrbefaehigungen, {{"*", "D;M"}}},
         {"Lehramt", LoadRuleTableLehramt, {{"*", "01;05"}}},
         {"Rechtsverhaeltnis", LoadRuleTableRechtsverhaeltnis, {{"*", "L;U"}}},
-        {"RV_BA", LoadRuleTableRV_BA, {{"*", "L|V;U|T"}}},
+        {"RV_BA", LoadRuleTableRV_BA, {{"*", "L|V;U|T;P|V;B|T;U|TA"}}},
         {"ZulQualifikation",
          LoadRuleTableZulQualifikation,
          {{"G", "1|Lehramt der Schulform (Beispieldaten);2|anderes Lehramt (Beispieldaten)"},  // "G" and "G "
@@ -331,7 +331,8 @@ const std::vector<LoaderCase>& Cases()
           {"FW", "3|Waldorflehrerausbildung (Beispieldaten)"},
           {"WB", "1|Lehramt der Schulform (Beispieldaten)"},
           {"BK", "1|Lehramt an Berufskollegs (Beispieldaten)"}}},
-        {"Bildungsstufe", LoadRuleTableBildungsstufe, {{"*", "A|1;S|2"}}},
+        {"Bildungsstufe", LoadRuleTableBildungsstufe,
+         {{"*", "A|1;S|2;A|WL;A|HB;F|BL;F|EZ;F|GB;F|KR;F|LB;A|P;S|S1;S|S2;F|KB;F|SH;A|K;F|GH;F|SG;F|SB"}}},
         {"ZulPflichtstundenSoll",
          LoadRuleTableZulPflichtstundenSoll,
          {{"G", "A|45|25.5|28;|45|20|28"},  // any kind, "G" and "G "

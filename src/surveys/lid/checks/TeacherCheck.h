@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plausi/CheckRun.h"
+#include "plausi/DomainQuestions.h"
 #include "plausi/data/TeacherCheckData.h"
 
 #include <QHash>
@@ -70,6 +71,9 @@ struct TeacherRunData {
     // Answers of the school's own tables that no teacher check changes
     // (classes, master data), by statement and values.
     QHash<QString, QVariant> schoolAnswers;
+    // The counts over the school's rows; a failing one is reported once per
+    // run and answers -1.
+    plausi::DomainQuestions domain;
 };
 
 using TeacherRun = plausi::CheckRun<TeacherRecord, TeacherRunData>;

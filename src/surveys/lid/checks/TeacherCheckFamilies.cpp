@@ -19,7 +19,17 @@ const TeacherCheckTable& TeacherCheckFunctions()
                                                                    TeacherActivityChecks(), TeacherHourChecks(),
                                                                    TeacherActivityBalanceChecks(),
                                                                    TeacherExtraReducedHourChecks(),
-                                                                   TeacherReasonChecks()};
+                                                                   TeacherReasonChecks(),
+                                                                   TeacherAgeReductionChecks(),
+                                                                   TeacherPartTimeAgeChecks(),
+                                                                   TeacherAgeReasonChecks(),
+                                                                   TeacherReducedHourEmploymentChecks(),
+                                                                   TeacherStatusChecks(),
+                                                                   TeacherCrossChecks(),
+                                                                   TeacherWholeFormHourChecks(),
+                                                                   TeacherWholeFormStaffChecks(),
+                                                                   TeacherWaldorfLevelChecks(),
+                                                                   TeacherWaldorfClassChecks()};
         for (const QList<TeacherCheckFunction>& family : families)
             for (const TeacherCheckFunction& f : family)
                 t.insert(QString::fromLatin1(f.code), f);

@@ -27,5 +27,15 @@ QList<TeacherCheckFunction> TeacherHourChecks();  // required load, teaching due
 QList<TeacherCheckFunction> TeacherActivityBalanceChecks();  // activity hours against the load, classes for reasons
 QList<TeacherCheckFunction> TeacherExtraReducedHourChecks();  // extra and reduced hours by person, BVH of the whole form
 QList<TeacherCheckFunction> TeacherReasonChecks();  // the reasons of extra and reduced hours
+QList<TeacherCheckFunction> TeacherAgeReductionChecks();  // reduced-hours reason 200 against age, BO1 to BO7
+QList<TeacherCheckFunction> TeacherPartTimeAgeChecks();   // part-time teachers of 55 and 60 without it
+QList<TeacherCheckFunction> TeacherAgeReasonChecks();     // hours of reason 200 by age, age limit of 275
+QList<TeacherCheckFunction> TeacherReducedHourEmploymentChecks();  // reduced hours against master data, TS and TA
+QList<TeacherCheckFunction> TeacherStatusChecks();  // legal relationship and kind, hours due and given, BVI
+QList<TeacherCheckFunction> TeacherCrossChecks();   // licences, Lehramt and activities together
+QList<TeacherCheckFunction> TeacherWholeFormHourChecks();   // the school's activity hours, BVM
+QList<TeacherCheckFunction> TeacherWholeFormStaffChecks();  // the school's mix of staff and its activity rows
+QList<TeacherCheckFunction> TeacherWaldorfLevelChecks();    // Waldorf teaching by level, CB
+QList<TeacherCheckFunction> TeacherWaldorfClassChecks();    // Waldorf levels against classes
 
 }  // namespace surveys::lid::checks

@@ -16,6 +16,7 @@
 #include "surveys/common/ui/SurveyToolbar.h"
 #include "surveys/lid/TeacherCode.h"
 #include "surveys/lid/TeacherColumns.h"
+#include "surveys/lid/TeacherDefaultPreview.h"
 #include "surveys/lid/TeacherGridRules.h"
 #include "surveys/lid/TeacherTables.h"
 #include "surveys/lid/TeacherToolbar.h"
@@ -315,9 +316,11 @@ void frmLID123::load()
         if (shell().showErrorWindow)
             shell().showErrorWindow(kTeacherBeleg, QString::fromUtf16(kTeacherWholeFormId));
     });
+    // Without default data of the school the office's file is decrypted
+    // and read with no kind applied, which fills only the teacher list.
     connect(m_preview, &QPushButton::clicked, this, [this] {
-        if (shell().showFormModal)
-            shell().showFormModal(QStringLiteral("frmLIDVorschauVorgabedaten"));
+        if (PrepareTeacherDefaultPreview(app(), shell().readDefaultDataUnapplied) && shell().showForm)
+            shell().showForm(QStringLiteral("frmLIDVorschauVorgabedaten"));
     });
 }
 

@@ -220,15 +220,18 @@ TEST_F(frmLID123Test, TheCopyAsksUntilTheCodeIsUsable)
     };
     for (const Answer& a : answers)
         t.ui.queueText(QString::fromLatin1(a.typed));
+    // The copy's id follows the largest id of the whole table.
+    const qint64 newId = value(QStringLiteral("SELECT Max(L61SatzID) FROM Satz61")).toLongLong() + 1;
     w->pressKey(QStringLiteral("Kopieren"));  // BER, the first teacher
     ASSERT_EQ(t.ui.messages.size(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(t.ui.messages.at(i).text, QString::fromUtf16(answers[i].message));
     const qint64 id = value(QStringLiteral("SELECT L61SatzID FROM Satz61 WHERE L61LEHK = 'NEU'")).toLongLong();
-    EXPECT_EQ(id, 8);
-    EXPECT_EQ(value(QStringLiteral("SELECT L61LNAM FROM Satz61 WHERE L61SatzID = 8")).toString(), u"Berg (Beispieldaten)");
-    EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM Satz63 WHERE L63Satz61ID = 8 AND L63LEHK = 'NEU'")).toInt(), 2);
-    EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM Satz65 WHERE L65Satz61ID = 8")).toInt(), 1);
+    EXPECT_EQ(id, newId);
+    const auto ofCopy = [&](const QString& statement) { return value(statement.arg(newId)); };
+    EXPECT_EQ(ofCopy(QStringLiteral("SELECT L61LNAM FROM Satz61 WHERE L61SatzID = %1")).toString(), u"Berg (Beispieldaten)");
+    EXPECT_EQ(ofCopy(QStringLiteral("SELECT Count(*) FROM Satz63 WHERE L63Satz61ID = %1 AND L63LEHK = 'NEU'")).toInt(), 2);
+    EXPECT_EQ(ofCopy(QStringLiteral("SELECT Count(*) FROM Satz65 WHERE L65Satz61ID = %1")).toInt(), 1);
     EXPECT_EQ(w->grid(QStringLiteral("Grid1"))->rowCount(), 4);
 
     // An empty answer ends the copy.
