@@ -39,6 +39,7 @@ SheetWindowParameters ResidenceWindowParameters(const core::SchoolContext& schoo
                       : QStringLiteral("KLD323 - Wohnorte der Schüler/-innen");
     p.helpContext = p.vocational ? 323100000 : 323043195;
     p.beleg = 16;
+    p.checkedFlag = 9;
     p.wholeFormId = QStringLiteral("SOND-Gesamtfehler");
     p.hColumn = QStringLiteral("HFehlerS");
     p.mColumn = QStringLiteral("MFehlerS");

@@ -27,6 +27,7 @@ struct SheetWindowParameters {
     int helpContext = 0;
     bool vocational = false;     // the vocational class list (no "Z01" classes)
     int beleg = 0;
+    int checkedFlag = 0;         // the sheet's flag in PLTabelle
     QString wholeFormId;         // "SOND-Gesamtfehler"
     // The sheet's result columns of Satz81: H, M, K counts and check date.
     QString hColumn, mColumn, kColumn, dateColumn;
