@@ -365,6 +365,16 @@ void SheetWindow::setUpSheetGrid()
         }
         return false;
     };
+    // A count the column cannot hold (no whole number, too large) is refused
+    // with its own message; the cell keeps what the user typed.
+    connect(g, &DataGrid::dataError, this, [this](int, int column, const platform::Error&) {
+        DataGrid* g2 = grid(kGrid2);
+        if (column < 0 || column >= g2->model().columnCount() || g2->model().column(column).name != m_p.pupilColumn)
+            return;
+        refusals().begin();
+        m_rejectPending = true;
+        (void)refusals().refuse(PupilCountRefused());
+    });
     connect(g, &DataGrid::rowError, this, [this](platform::grid::qt::GridAction, const platform::Error& e) {
         app().ui.show(common::ErrorMessage(e.description, QStringLiteral("Achtung")));
     });
