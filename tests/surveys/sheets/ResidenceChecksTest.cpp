@@ -357,6 +357,25 @@ TEST(ResidenceCountUpdate, FindsTheClassByItsKeyWithValuesBound)
     EXPECT_EQ(v.params.at(5), QStringLiteral("O'B"));
 }
 
+TEST(ResidenceSampleData, TheDemoSchoolsHaveResidenceRowsSomeFailing)
+{
+    SheetSchool s;
+    testing_support::InsertSampleSurveyRows(*s.t.app.db.SurveyDb,
+                                            {QStringLiteral("Satz81"), QStringLiteral("Satz94"), QStringLiteral("Satz02")});
+    RunResidenceChecks(s.t.app, CheckRunMode::AllRecords);
+    EXPECT_EQ(s.codes(QStringLiteral("1EA")), QStringList());
+    EXPECT_EQ(s.codes(QStringLiteral("2EA")), QStringList{QStringLiteral("WA102")});
+    EXPECT_EQ(s.codes(QStringLiteral("03A")), QStringList{QStringLiteral("WC")});
+    EXPECT_EQ(s.findings(QStringLiteral("2EA")), QStringList{QStringLiteral("WA102|3| Wohnort Koblenz (Beispieldaten)")});
+
+    SheetSchool college(QStringLiteral("100005"), QStringLiteral("BK"));
+    testing_support::InsertSampleSurveyRows(*college.t.app.db.SurveyDb,
+                                            {QStringLiteral("Satz81"), QStringLiteral("Satz94")});
+    RunResidenceChecks(college.t.app, CheckRunMode::AllRecords);
+    EXPECT_EQ(college.codes(QStringLiteral("BFA1")), QStringList());
+    EXPECT_EQ(college.codes(QStringLiteral("BFB1")), QStringList{QStringLiteral("WC")});
+}
+
 TEST(ResidenceRegistration, TheTotalCheckAndTheCommandsFindTheRun)
 {
     RegisterResidenceCheckRun();
