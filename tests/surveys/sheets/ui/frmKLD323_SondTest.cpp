@@ -5,6 +5,7 @@
 #include "surveys/common/ui/SurveyToolbar.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
@@ -264,6 +265,27 @@ TEST_F(frmKLD323_SondTest, APartLetterSortsByLengthFirst)
     for (int r = 1; r <= g1->rowCount(); ++r)
         letters.append(g1->cellText(r, QStringLiteral("K81P")));
     EXPECT_EQ(letters, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("aa")}));
+}
+
+}  // namespace
+
+namespace {
+
+// A picture of the residence window on the general demo school with its
+// sample rows, for the documentation: taken only when SCREENSHOT_DIR names
+// the folder (under Xvfb, not offscreen).
+TEST_F(frmKLD323_SondTest, ScreenshotOfTheResidenceWindow)
+{
+    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "SCREENSHOT_DIR not set";
+    testing_support::InsertSampleSurveyRows(*s->t.app.db.SurveyDb,
+                                            {QStringLiteral("Satz81"), QStringLiteral("Satz94"), QStringLiteral("Satz02")});
+    s->t.survey(QStringLiteral("UPDATE Satz81 SET HinweisS = 1 WHERE K81JG = '2E'"));
+    auto w = open();
+    w->resize(1280, 800);
+    QApplication::processEvents();
+    ASSERT_TRUE(w->grab().save(QDir(folder).filePath(QStringLiteral("frmKLD323_Sond.png"))));
 }
 
 }  // namespace
