@@ -20,4 +20,27 @@ namespace plausi::data {
 // text prefix: the group "05a" does not take the rows of the class "05aa".
 QVector<ResidenceCheckRow> LoadSatz94GroupRows(core::App& app, const QString& groupKey);
 
+// An age-structure row (Satz95).
+struct AgeCheckRow {
+    QString X95KLAKX;  // empty at vocational colleges
+    QString X95XYKL;   // empty at other schools
+    QString X95TK;
+    QString X95JAHR;   // birth year
+    QString X95NAT;    // nationality
+    int X95AS = 0;
+    int X95S = 0;
+    int X95SW = 0;
+
+    bool operator==(const AgeCheckRow&) const = default;
+};
+
+// The age-structure rows of a class key (K81JG & K81P & K81TK; at
+// vocational colleges K81XYKL & K81TK), or of the school for kAllClasses.
+QVector<AgeCheckRow> LoadSatz95Rows(core::App& app, const QString& key);
+
+// The nationality rows of one class by its full key (K83KLAKX; at
+// vocational colleges K83XYKL & K83TK), never a text prefix: "05a" does not
+// take the rows of "05aa".
+QVector<ClassChildCheckRow> LoadSatz83ClassRows(core::App& app, const QString& classKey);
+
 }  // namespace plausi::data

@@ -23,6 +23,8 @@ struct ClassRow {
     QString fsp;
     QString adkz = QStringLiteral("A");
     QString xykl;
+    int sw = 0, al = 0, alw = 0;
+    QString jgt;
 };
 
 // An installed school without sample survey rows, with the rows a test
@@ -46,9 +48,9 @@ public:
 
     QVariant addClass(const ClassRow& c)
     {
-        t.survey(QStringLiteral("INSERT INTO Satz81 (zSNR, K81JG, K81P, K81TK, K81S, K81SGL, K81FSP, K81ADKZ, K81XYKL) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {school(), c.jg, c.p, c.tk, c.pupils, c.sgl, c.fsp, c.adkz, c.xykl});
+        t.survey(QStringLiteral("INSERT INTO Satz81 (zSNR, K81JG, K81P, K81TK, K81S, K81SGL, K81FSP, K81ADKZ, K81XYKL, "
+                                "K81SW, K81AL, K81ALW, K81JGT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {school(), c.jg, c.p, c.tk, c.pupils, c.sgl, c.fsp, c.adkz, c.xykl, c.sw, c.al, c.alw, c.jgt});
         return t.surveyValue(QStringLiteral("SELECT Max(K81SatzID) FROM Satz81"));
     }
 

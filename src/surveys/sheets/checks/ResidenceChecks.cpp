@@ -120,14 +120,14 @@ bool CheckWA(ResidenceRun& run, const ClassCheckRow&)
             return !cached(run.extra().municipalityKnown, r.X94GMKZ,
                            [&] { return inPlaceTables(run, QStringLiteral("REGSCHL = ?"), {r.X94GMKZ}); });
         },
-        [](const ResidenceCheckRow& r) { return u"Wohnort = " + r.X94WO; });
+        [](const ResidenceCheckRow& r) -> QString { return u"Wohnort = " + r.X94WO; });
 }
 
 bool CheckWB(ResidenceRun& run, const ClassCheckRow&)
 {
     return recordRows(
         run, QStringLiteral("WB"), [](const ResidenceCheckRow& r) { return r.X94S == 0; },
-        [](const ResidenceCheckRow& r) { return u"Wohnort = " + r.X94WO; });
+        [](const ResidenceCheckRow& r) -> QString { return u"Wohnort = " + r.X94WO; });
 }
 
 bool CheckWC(ResidenceRun& run, const ClassCheckRow& cls)

@@ -24,6 +24,23 @@ const SheetRunValues& ResidenceRunValues()
     return v;
 }
 
+const SheetRunValues& AgeStructureRunValues()
+{
+    static const SheetRunValues v{
+        20,
+        QStringLiteral("Lese Klassendaten ein"),
+        QStringLiteral("Prüfe Klasse "),
+        QStringLiteral("Alter-Gesamtfehler"),
+        QStringLiteral("HFehlerS2"),
+        QStringLiteral("MFehlerS2"),
+        QStringLiteral("HinweisS2"),
+        QStringLiteral("geprüftS2"),
+        10,
+        {QStringLiteral("frmKLD323_Alter"), QStringLiteral("frmKLD323BK_Alter")},
+    };
+    return v;
+}
+
 bool IsExcludedClass(const ClassCheckRow& cls)
 {
     return cls.K81SGL == u"Z01";

@@ -31,8 +31,9 @@ struct SheetRunValues {
     QStringList windows;        // the sheet's windows, general first
 };
 
-// The residence sheet (Beleg 16).
+// The residence sheet (Beleg 16) and the age structure (Beleg 20).
 const SheetRunValues& ResidenceRunValues();
+const SheetRunValues& AgeStructureRunValues();
 
 // Whether a class is never checked by a sheet run.
 bool IsExcludedClass(const plausi::data::ClassCheckRow& cls);
