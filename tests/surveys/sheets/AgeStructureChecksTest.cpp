@@ -190,6 +190,22 @@ TEST(AgeStructureVocational, BoundsAndTheVocationalChecks)
     EXPECT_FALSE(findings(5, {{"2000", "998", 5, 0}}).contains(QStringLiteral("EF2")));
 }
 
+TEST(AgeStructureSampleData, TheDemoSchoolsHaveAgeRowsSomeFailing)
+{
+    SheetSchool s;
+    testing_support::InsertSampleSurveyRows(*s.t.app.db.SurveyDb,
+                                            {QStringLiteral("Satz81"), QStringLiteral("Satz83"), QStringLiteral("Satz95")});
+    RunAgeStructureChecks(s.t.app, CheckRunMode::AllRecords);
+    EXPECT_EQ(s.codes(QStringLiteral("1EA")), QStringList());
+    EXPECT_EQ(s.codes(QStringLiteral("2EA")), QStringList{QStringLiteral("EB510")});
+
+    SheetSchool college(QStringLiteral("100005"), QStringLiteral("BK"));
+    testing_support::InsertSampleSurveyRows(*college.t.app.db.SurveyDb, {QStringLiteral("Satz81"), QStringLiteral("Satz95")});
+    RunAgeStructureChecks(college.t.app, CheckRunMode::AllRecords);
+    EXPECT_EQ(college.codes(QStringLiteral("BFA1")), QStringList());
+    EXPECT_EQ(college.codes(QStringLiteral("BFB1")), (QStringList{QStringLiteral("EB510"), QStringLiteral("EB510W")}));
+}
+
 TEST(AgeStructureRegistration, TheTotalCheckFindsTheRun)
 {
     RegisterAgeStructureCheckRun();

@@ -25,6 +25,9 @@ AgeRunData loadExtra(core::App& app, plausi::CheckRunMode mode)
     d.allRows = plausi::data::LoadSatz95Rows(app, plausi::data::kAllClasses);
     for (int i = 0; i < d.allRows.size(); ++i)
         d.rowsByKey[ageKey(vocational, d.allRows[i])].append(i);
+    // The nationality rows of the school in one query, by full class key.
+    for (const plausi::data::ClassChildCheckRow& n : plausi::data::LoadSatz83Rows(app, plausi::data::kAllClasses))
+        d.nationalitiesByKey[vocational ? n.vocationalClassKey + n.partClass : n.classKey].append(n);
     return d;
 }
 
@@ -38,11 +41,12 @@ void prepareClass(AgeRun& run, ClassCheckRow& cls)
     const QString key = SheetClassKey(run.app, cls);
     if (run.mode == plausi::CheckRunMode::CurrentRecord) {
         d.classRows = plausi::data::LoadSatz95Rows(run.app, key);
-    } else {
-        for (int i : d.rowsByKey.value(key))
-            d.classRows.append(d.allRows.at(i));
+        d.nationalityRows = plausi::data::LoadSatz83ClassRows(run.app, key);
+        return;
     }
-    d.nationalityRows = plausi::data::LoadSatz83ClassRows(run.app, key);
+    for (int i : d.rowsByKey.value(key))
+        d.classRows.append(d.allRows.at(i));
+    d.nationalityRows = d.nationalitiesByKey.value(key);
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ struct AgeRunData {
     // Mode 1: every age row of the school by its key.
     QVector<AgeCheckRow> allRows;
     QHash<QString, QVector<int>> rowsByKey;
+    // Mode 1: every nationality row of the school by its class key.
+    QHash<QString, QVector<plausi::data::ClassChildCheckRow>> nationalitiesByKey;
     // The class under check: its age rows and its nationality rows.
     QVector<AgeCheckRow> classRows;
     QVector<plausi::data::ClassChildCheckRow> nationalityRows;
