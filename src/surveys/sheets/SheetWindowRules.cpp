@@ -62,8 +62,49 @@ SheetWindowParameters ResidenceWindowParameters(const core::SchoolContext& schoo
     return p;
 }
 
+SheetWindowParameters AgeStructureWindowParameters(const core::SchoolContext& school)
+{
+    SheetWindowParameters p = ResidenceWindowParameters(school);
+    p.kind = SheetKind::AgeStructure;
+    const bool adult = school.IsAdultEducationCollege;
+    p.formName = p.vocational ? QStringLiteral("frmKLD323BK_Alter") : QStringLiteral("frmKLD323_Alter");
+    p.caption = adult ? QStringLiteral("KLD323 - Altersstruktur der Studierenden")
+                      : QStringLiteral("KLD323 - Altersstruktur der Schüler/-innen");
+    p.helpContext = p.vocational ? 323100000 : 323043196;
+    p.beleg = 20;
+    p.checkedFlag = 10;
+    p.wholeFormId = p.vocational ? QStringLiteral("ALTER-Gesamtfehler") : QStringLiteral("Alter-Gesamtfehler");
+    p.hColumn = QStringLiteral("HFehlerS2");
+    p.mColumn = QStringLiteral("MFehlerS2");
+    p.kColumn = QStringLiteral("HinweisS2");
+    p.dateColumn = QStringLiteral("geprüftS2");
+    p.sheetTable = QStringLiteral("Satz95");
+    p.classKeyColumn = QStringLiteral("X95Satz81ID");
+    p.pupilColumn = QStringLiteral("X95S");
+    p.footerLabelColumn = QStringLiteral("X95JAHR");
+    p.sheetOrder = p.vocational ? QStringLiteral("order by X95JAHR") : QStringLiteral("order by X95JAHR, X95NAT");
+    p.sheetColumns = p.vocational ? QStringLiteral("X95Satz81ID, zSNR, X95XYKL, X95TK, X95JAHR, X95NAT, X95AS, X95S, X95SW")
+                                  : QStringLiteral("X95Satz81ID, zSNR, X95KLAKX, X95JAHR, X95NAT, X95AS, X95S, X95SW");
+    p.sheetCaption = adult ? QStringLiteral("Altersstruktur aller Studierenden")
+                           : QStringLiteral("Altersstruktur aller Schüler/-innen");
+    p.exitTip = QStringLiteral("Altersstruktur schließen");
+    p.copyTip = QStringLiteral("Altersstrukturdatensatz kopieren");
+    p.menuItems.clear();
+    p.filterOrder = QStringLiteral("  order by K81SORT, K81JG, len(K81P), K81P, K81TK");
+    return p;
+}
+
 QString ClassListSelect(const SheetWindowParameters& p)
 {
+    if (p.kind == SheetKind::AgeStructure) {
+        if (p.vocational)
+            return QStringLiteral("Select K81SatzID, zSNR, K81ADKZ, K81XYKL, K81TK, K81SGL, K81FK, K81OF, K81JGT, K81FSP, "
+                                  "K81FSP2, K81SBH, K81S, K81SW, K81AS, K81ASW, K81AL, K81ALW, K81VERHJ, HFehlerS2, "
+                                  "MFehlerS2, HinweisS2, geprüftS2, geaendert From Satz81");
+        return QStringLiteral("Select  K81SatzID, zSNR, K81ADKZ, K81KLAK, K81JG, K81P, K81TK, K81MK, K81SGL, K81FK, "
+                              "K81KART, K81KK, K81OF, K81JGT, K81FSP, K81FSP2, K81SBH, K81RPG, K81S, K81SW, K81AS, "
+                              "K81ASW, K81AL, K81ALW, HFehlerS2, MFehlerS2, HinweisS2, geaendert, geprüftS2 From Satz81");
+    }
     if (p.vocational)
         return u"Select K81SatzID, zSNR, K81ADKZ, K81XYKL, K81TK, K81SGL, K81FK, K81OF, K81JGT, K81FSP, K81FSP2, "
                u"K81SBH, K81S, K81VERHJ, "
@@ -100,6 +141,11 @@ ColumnTable ClassListColumns(const SheetWindowParameters& p, const core::SchoolC
             col("K81S", {"Schül.", "Zus.", "", "510"}, 800),
             col("K81VERHJ", {"Verk.", "halbj.", "", "880"}, 950),
         };
+        if (p.kind == SheetKind::AgeStructure) {
+            t.columns.insert(t.columns.size() - 1, col("K81SW", {"Schül.", "weibl.", "", "510W"}, 800));
+            t.columns.insert(t.columns.size() - 1, col("K81AL", {"Aus-", "länd.", "zus.", "870"}, 600));
+            t.columns.insert(t.columns.size() - 1, col("K81ALW", {"Aus-", "länd.", "weibl.", "870W"}, 600));
+        }
         t.columns.last().hidden = school.SchoolForm != u"BK";
     } else {
         const bool adult = school.IsAdultEducationCollege;
@@ -119,7 +165,21 @@ ColumnTable ClassListColumns(const SheetWindowParameters& p, const core::SchoolC
             col("K81RPG", {"Ref.-", "päd.", "", "443"}, 600),
             col("K81S", {"Zus.", "", "", "510"}, 600),
         };
+        if (p.kind == SheetKind::AgeStructure) {
+            t.columns.append(col("K81SW", {"Weibl.", "", "", "510W"}, 650));
+            t.columns.append(col("K81AL", {"Aus-", "länd.", "zus.", "870"}, 600));
+            t.columns.append(col("K81ALW", {"Aus-", "länd.", "weibl.", "870W"}, 600));
+        }
+        const bool ownSubjectClasses = school.CurrentSchoolNumber == u"164264" || school.CurrentSchoolNumber == u"163910";
         for (ColumnDef& c : t.columns) {
+            if (p.kind == SheetKind::AgeStructure) {
+                const bool notForAdults = c.field == u"K81SGL" || c.field == u"K81KART" || c.field == u"K81JGT"
+                                          || c.field == u"K81FSP" || c.field == u"K81FSP2" || c.field == u"K81SBH"
+                                          || c.field == u"K81RPG";
+                c.hidden = (adult && notForAdults) || (c.field == u"K81FK" && !ownSubjectClasses)
+                           || (c.field == u"K81RPG" && school.IsWaldorfSchool);
+                continue;
+            }
             const bool notForAdults = c.field == u"K81SGL" || c.field == u"K81KART" || c.field == u"K81JGT"
                                       || c.field == u"K81FSP" || c.field == u"K81FSP2" || c.field == u"K81SBH"
                                       || c.field == u"K81RPG";
@@ -156,6 +216,17 @@ common::FilterParameters ClassListFilterParameters(const SheetWindowParameters& 
         f.filterOrder = QStringLiteral(" order by K81XYKL, K81TK");
         f.resetOrder = kVocationalCondition + kVocationalOrder;
         f.sortStart = common::SortStart::ShownList;
+        if (p.kind == SheetKind::AgeStructure) {
+            // The age window sorts from its load query: a filter is dropped.
+            f.schoolCondition = u" WHERE zSNR = ? " + kVocationalCondition;
+            f.sortStart = common::SortStart::SchoolList;
+        }
+    } else if (p.kind == SheetKind::AgeStructure) {
+        f.criteriaFirst = false;
+        f.filterOrder = p.filterOrder;
+        f.resetOrder = kGeneralLoadOrder;
+        f.sortStart = common::SortStart::SchoolList;
+        f.partLetterField = QStringLiteral("K81P");
     } else {
         f.filterOrder = p.filterOrder;
         f.resetOrder = kGeneralLoadOrder;
@@ -227,6 +298,48 @@ bool IsPupilCount(const QString& text)
     bool ok = false;
     const int n = t.toInt(&ok);
     return ok && n >= 0 && n <= 32767;
+}
+
+AgeFooterSums AgeSheetSums(core::App& app, const QVariant& classId)
+{
+    AgeFooterSums s;
+    platform::db::Database* db = app.db.SurveyDb.get();
+    if (!db || !classId.isValid() || classId.isNull())
+        return s;
+    auto rs = db->openRecordset(
+        QStringLiteral("SELECT SUM(X95S), SUM(X95SW), SUM(IIf(IsNull(X95NAT), 0, X95S)), SUM(IIf(IsNull(X95NAT), 0, "
+                       "X95SW)) FROM Satz95 WHERE X95Satz81ID = ?"),
+        {classId});
+    if (!rs.ok() || rs.value()->eof())
+        return s;
+    const platform::db::Recordset& r = *rs.value();
+    s.pupils = r.value(0).toLongLong();
+    s.girls = r.value(1).toLongLong();
+    s.foreignPupils = r.value(2).toLongLong();
+    s.foreignGirls = r.value(3).toLongLong();
+    return s;
+}
+
+std::optional<platform::ui::Message> ValidateAgeCell(const QString& column, const QString& text)
+{
+    if (column.compare(u"X95JAHR", Qt::CaseInsensitive) == 0) {
+        bool ok = false;
+        (void)text.trimmed().toDouble(&ok);
+        if (!ok)
+            return platform::ui::Message{.text = QStringLiteral("Falsches Geburtsjahr!\r\nBitte geben Sie eine gültige "
+                                                                "Jahreszahl ein!"),
+                                         .title = QStringLiteral("Eingabefehler"),
+                                         .icon = platform::ui::Icon::Critical};
+    } else if (column.compare(u"X95S", Qt::CaseInsensitive) == 0 || column.compare(u"X95SW", Qt::CaseInsensitive) == 0) {
+        if (!IsPupilCount(text))
+            return PupilCountRefused();
+    }
+    return std::nullopt;
+}
+
+QString NationalityListSql()
+{
+    return QStringLiteral("SELECT Schlüssel, Klartext FROM Nationalitäten ORDER BY Klartext");
 }
 
 platform::ui::Message NoClassesForSheetRow()

@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <optional>
+
 namespace core {
 class App;
 struct SchoolContext;
@@ -21,7 +23,10 @@ struct SchoolContext;
 // the frame plus its parameters and its sheet's own cells.
 namespace surveys::sheets {
 
+enum class SheetKind { Residence, AgeStructure };
+
 struct SheetWindowParameters {
+    SheetKind kind = SheetKind::Residence;
     QString formName;            // "frmKLD323_Sond"
     QString caption;
     int helpContext = 0;
@@ -49,6 +54,8 @@ struct SheetWindowParameters {
 // The residence windows: frmKLD323_Sond, or frmKLD323BK_Sond for vocational
 // colleges.
 SheetWindowParameters ResidenceWindowParameters(const core::SchoolContext& school);
+// The age-structure windows: frmKLD323_Alter, or frmKLD323BK_Alter.
+SheetWindowParameters AgeStructureWindowParameters(const core::SchoolContext& school);
 
 // The class list: its select, the school's condition, the load order.
 struct SheetQuery {
@@ -86,6 +93,20 @@ QString TotalsWindowName(const core::SchoolContext& school);
 // A whole number of pupils from 0 to 32767, blanks ignored; an empty text
 // is no number.
 bool IsPupilCount(const QString& text);
+
+// The two-line footers of the age rows of a class: all pupils and girls,
+// and those with a nationality.
+struct AgeFooterSums {
+    qint64 pupils = 0, girls = 0, foreignPupils = 0, foreignGirls = 0;
+};
+AgeFooterSums AgeSheetSums(core::App& app, const QVariant& classId);
+
+// The message that refuses an entry of the age grid: a birth year that is
+// no number, a count that is no whole number from 0 to 32767; or none.
+std::optional<platform::ui::Message> ValidateAgeCell(const QString& column, const QString& text);
+
+// The nationality list of the age grid, on KVQTABS.MDB.
+QString NationalityListSql();
 
 // --- messages --------------------------------------------------------------------
 

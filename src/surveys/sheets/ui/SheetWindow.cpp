@@ -408,6 +408,7 @@ void SheetWindow::bindSheetRows()
     const SheetQuery q = SheetRowsQuery(m_p, id, a.school.CurrentSchoolNumber);
     (void)grid(kGrid2)->bind(*a.db.SurveyDb, q.statement, q.params);
     m_roCoolbar2->setKeyEnabled(QStringLiteral("Löschen"), grid(kGrid2)->rowCount() > 0);
+    classShown(id);
     showFooterSums();
 }
 

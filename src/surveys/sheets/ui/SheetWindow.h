@@ -43,7 +43,7 @@ public:
     // The "Fehler" cell of a class was clicked.
     void errorCellClicked(int row);
     // The footer of Grid2: "Summe" and the pupils of the current class.
-    void showFooterSums();
+    virtual void showFooterSums();
 
     // Mode 0 of the sheet's check run: the counts of the class under the
     // cursor go into the sheet's result columns and mark it as changed.
@@ -60,6 +60,8 @@ protected:
     virtual common::ColumnTable sheetColumns() const = 0;
     // A new row of Grid2 begins.
     virtual void sheetRowBegun() {}
+    // The sheet rows of another class (no id while the list is empty) are shown.
+    virtual void classShown(const QVariant& classId) { (void)classId; }
     // Extra controls under Grid2.
     QWidget* extraArea() const { return m_extra; }
 
