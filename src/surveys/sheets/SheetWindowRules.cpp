@@ -166,6 +166,17 @@ ColumnTable ClassListColumns(const SheetWindowParameters& p, const core::SchoolC
             col("K81S", {"Zus.", "", "", "510"}, 600),
         };
         if (p.kind == SheetKind::AgeStructure) {
+            // The age window's own header lines of four class columns.
+            for (ColumnDef& c : t.columns) {
+                if (c.field == u"K81KART")
+                    c.caption = {QStringLiteral("Klas-"), QStringLiteral("senart"), QString(), QStringLiteral("431")};
+                else if (c.field == u"K81JGT")
+                    c.caption = {QStringLiteral("Jg. der"), QStringLiteral("Teilkl."), QString(), QStringLiteral("440")};
+                else if (c.field == u"K81FSP")
+                    c.caption.last() = QStringLiteral("4411");
+                else if (c.field == u"K81FSP2")
+                    c.caption.last() = QStringLiteral("4412");
+            }
             t.columns.append(col("K81SW", {"Weibl.", "", "", "510W"}, 650));
             t.columns.append(col("K81AL", {"Aus-", "länd.", "zus.", "870"}, 600));
             t.columns.append(col("K81ALW", {"Aus-", "länd.", "weibl.", "870W"}, 600));

@@ -141,6 +141,12 @@ TEST_F(ResidenceRules, TheClassListAndTheSheetRowsPerSchoolKind)
     EXPECT_FALSE(ClassListColumns(v, college).isShown(QStringLiteral("K81VERHJ")));
     college.SchoolForm = QStringLiteral("BK");
     EXPECT_TRUE(ClassListColumns(v, college).isShown(QStringLiteral("K81VERHJ")));
+    const SheetWindowParameters age = AgeStructureWindowParameters(general);
+    EXPECT_EQ(age.formName, QStringLiteral("frmKLD323_Alter"));
+    EXPECT_EQ(ClassListColumns(age, general).column(QStringLiteral("K81JGT"))->caption,
+              (QStringList{QStringLiteral("Jg. der"), QStringLiteral("Teilkl."), QString(), QStringLiteral("440")}));
+    EXPECT_TRUE(ClassListColumns(age, general).isShown(QStringLiteral("K81ALW")));
+    EXPECT_FALSE(ClassListColumns(p, general).isShown(QStringLiteral("K81ALW")));
     // Ctrl adds a sort column in every sheet window; only the vocational
     // window keeps its filter on a header sort.
     EXPECT_TRUE(ClassListFilterParameters(p).ctrlAddsColumn);
