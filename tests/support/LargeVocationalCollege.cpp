@@ -85,6 +85,20 @@ void FillLargeClasses(Filler& f, const QString& school, bool vocational)
     f.run(u"INSERT INTO Satz83 (zSNR, K83KLAKX, K83XYKL, K83TK, K83NAT, K83AL, K83ALW, K83Satz81ID) SELECT zSNR, "
               + classKey + u", K81XYKL, K81TK, '160', 2, 1, K81SatzID FROM Satz81 WHERE zSNR = ?",
           {school});
+    // Three places of residence per class, their pupils the class's 24.
+    const QString residenceKey = vocational ? QStringLiteral("'', K81XYKL, K81TK") : QStringLiteral("K81JG & K81P & K81TK, '', ''");
+    for (const char* place : {"'40210', 'Düsseldorf', 10, '05111000'", "'41460', 'Neuss', 8, '05162024'",
+                              "'44135', 'Dortmund (Beispieldaten)', 6, '05913000'"})
+        f.run(u"INSERT INTO Satz94 (zSNR, X94KLAKX, X94XYKL, X94TK, X94PLZ, X94WO, X94S, X94GMKZ, X94Satz81ID) SELECT "
+                  u"zSNR, " + residenceKey + u", " + QString::fromUtf8(place) + u", K81SatzID FROM Satz81 WHERE zSNR = ?",
+              {school});
+    // Five birth years per class, the two foreigners of the class in the last.
+    const QString ageKey = vocational ? QStringLiteral("'', K81XYKL, K81TK") : QStringLiteral("K81JG & K81P & K81TK, '', ''");
+    for (const char* age : {"'2005', '', 5, 2", "'2006', '', 5, 2", "'2007', '', 5, 3", "'2008', '', 7, 3",
+                            "'2008', '160', 2, 1"})
+        f.run(u"INSERT INTO Satz95 (zSNR, X95KLAKX, X95XYKL, X95TK, X95JAHR, X95NAT, X95S, X95SW, X95Satz81ID) SELECT "
+                  u"zSNR, " + ageKey + u", " + QString::fromUtf8(age) + u", K81SatzID FROM Satz81 WHERE zSNR = ?",
+              {school});
     f.run(QStringLiteral("INSERT INTO Satz84 (zSNR, K84S, K84SW, K84AL, K84ALW) VALUES (?, 4800, 2200, 400, 0)"),
           {school});
     // A migration row per class, keyed as the migration window keys it.
@@ -114,7 +128,7 @@ bool FillLargeVocationalCollege(core::App& app, const QString& school)
     for (const char* table : {"Satz01", "Satz02", "Satz03", "Satz04", "Satz05", "Satz20", "Satz42", "Satz43",
                               "Satz51", "Satz54", "Satz61", "Satz62", "Satz63", "Satz64", "Satz65", "Satz66",
                               "Satz67", "Satz68", "Satz71", "Satz81", "Satz82", "Satz83", "Satz84", "Satz88",
-                              "Satz98"})
+                              "Satz94", "Satz95", "Satz98"})
         f.run(u"DELETE FROM " + QLatin1String(table) + u" WHERE zSNR = ?", s);
 
     f.run(QStringLiteral("INSERT INTO Satz01 (zSNR, B01SFN, B01SFKZ, B01RS, B01STAT, B01GTS, B01TKUR, B01AB1, B01STR, "
@@ -247,7 +261,7 @@ bool FillLargeComprehensiveSchool(core::App& app, const QString& school)
     if (!transaction.started().ok())
         return false;
     Filler f(db);
-    for (const char* table : {"Satz81", "Satz82", "Satz83", "Satz84", "Satz88", "Satz98"})
+    for (const char* table : {"Satz81", "Satz82", "Satz83", "Satz84", "Satz88", "Satz94", "Satz95", "Satz98"})
         f.run(u"DELETE FROM " + QLatin1String(table) + u" WHERE zSNR = ?", {school});
     FillLargeClasses(f, school, false);
     FillLargeCandidates(f, school, false, 300);

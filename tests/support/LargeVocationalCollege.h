@@ -12,7 +12,7 @@ namespace testing_support {
 // the program context: the school's master row, two sites, comments,
 // support focuses, a contact person, import log rows, 40 rows of the
 // religion sheet and the deferral row; 200 classes (part classes of 80
-// short names) with their origin and nationality rows, the school's pupil
+// short names) with their origin, nationality, residence and age rows, the school's pupil
 // totals and its pupils per address, 300 teachers, 5,000 teaching lines
 // (units of a main line and its follow lines) and 150 leaver tracks with
 // 1,000 leaver rows, and 300 examination candidates. Earlier rows of the school are replaced. False when a

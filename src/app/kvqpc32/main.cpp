@@ -17,6 +17,8 @@
 #include "surveys/kld/checks/ClassCheckRun.h"
 #include "surveys/scd011/checks/SchoolDataCheckRuns.h"
 #include "surveys/lid/checks/TeacherCheckRun.h"
+#include "surveys/sheets/checks/AgeStructureCheckRun.h"
+#include "surveys/sheets/checks/ResidenceCheckRun.h"
 #include "surveys/small/boarding/checks/BoardingCheckRun.h"
 #include "surveys/small/migration/checks/MigrationCheckRun.h"
 #include "surveys/small/support_groups/checks/GermanSupportCheckRun.h"
@@ -48,6 +50,8 @@ int main(int argc, char* argv[])
     surveys::small::support_groups::checks::RegisterGermanSupportCheckRun();
     surveys::small::boarding::checks::RegisterBoardingCheckRun();
     surveys::small::migration::checks::RegisterMigrationCheckRun();
+    surveys::sheets::checks::RegisterResidenceCheckRun();
+    surveys::sheets::checks::RegisterAgeStructureCheckRun();
     surveys::scd012::checks::RegisterLeaverCheckRun();
     surveys::uvd::checks::RegisterTeachingCheckRun();
 

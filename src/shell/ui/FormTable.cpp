@@ -35,6 +35,8 @@
 #include "surveys/scd011/ui/frmSCD011_1.h"
 #include "surveys/scd011/ui/frmSCD011_3.h"
 #include "surveys/scd012/ui/frmSCD012.h"
+#include "surveys/sheets/ui/frmKLD323_Alter.h"
+#include "surveys/sheets/ui/frmKLD323_Sond.h"
 #include "surveys/small/boarding/ui/frmInternat.h"
 #include "surveys/small/migration/ui/frmMigration.h"
 #include "surveys/small/migration/ui/frmZuwanderung_Summe.h"
@@ -202,6 +204,22 @@ const FormRow kForms[] = {
     {u"frmKLD323", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::kld::ui::frmKLD323(app, SurveyShellOf(main));
+     }},
+    {u"frmKLD323_Alter", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::sheets::ui::frmKLD323_Alter(app, SurveyShellOf(main));
+     }},
+    {u"frmKLD323BK_Alter", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::sheets::ui::frmKLD323_Alter(app, SurveyShellOf(main));
+     }},
+    {u"frmKLD323_Sond", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::sheets::ui::frmKLD323_Sond(app, SurveyShellOf(main));
+     }},
+    {u"frmKLD323BK_Sond", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::sheets::ui::frmKLD323_Sond(app, SurveyShellOf(main));
      }},
     {u"frmORTHelp", FormPlacement::Window,
      [](core::App&, QWidget* main) -> QWidget* {

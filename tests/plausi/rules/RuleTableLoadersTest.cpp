@@ -360,8 +360,8 @@ const std::vector<LoaderCase>& Cases()
          LoadRuleTableAbiturfaecher,
          {{"GY", "D;M"}, {"GE", "D"}, {"WB", "D"}, {"FW", "D"}, {"184871", "D;IB"}, {"*", ""}}},
         {"ArtAdresse", LoadRuleTableArtAdresse, {{"*", "1;2;3;5;6;7;9"}}},
-        {"CA35_Fehler", LoadRuleTableCA35_Fehler, {{"WB", "01|1960|2006"}, {"*", "05|2010|2014"}}},
-        {"CA36_Fehler", LoadRuleTableCA36_Fehler, {{"*", "1E|2016|2018"}}},
+        {"CA35_Fehler", LoadRuleTableCA35_Fehler, {{"WB", "01|1960|2006"}, {"*", "05|2010|2014;1E|2016|2018;2E|2015|2017"}}},
+        {"CA36_Fehler", LoadRuleTableCA36_Fehler, {{"*", "1E|2016|2018;2E|2015|2016"}}},
     };
     return cases;
 }

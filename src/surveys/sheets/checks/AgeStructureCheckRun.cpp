@@ -1,0 +1,104 @@
+#include "surveys/sheets/checks/AgeStructureCheckRun.h"
+
+#include "core/App.h"
+#include "plausi/PlausiState.h"
+#include "plausi/TotalCheck.h"
+#include "plausi/rules/FurtherRuleTables.h"
+#include "plausi/rules/LeaverRuleTables.h"
+#include "surveys/common/SurveyForm.h"
+
+namespace surveys::sheets::checks {
+
+namespace {
+
+QString ageKey(bool vocational, const AgeCheckRow& r)
+{
+    return vocational ? r.X95XYKL + r.X95TK : r.X95KLAKX;
+}
+
+AgeRunData loadExtra(core::App& app, plausi::CheckRunMode mode)
+{
+    AgeRunData d;
+    if (mode != plausi::CheckRunMode::AllRecords)
+        return d;
+    const bool vocational = app.school.IsVocationalCollege;
+    d.allRows = plausi::data::LoadSatz95Rows(app, plausi::data::kAllClasses);
+    for (int i = 0; i < d.allRows.size(); ++i)
+        d.rowsByKey[ageKey(vocational, d.allRows[i])].append(i);
+    // The nationality rows of the school in one query, by full class key.
+    for (const plausi::data::ClassChildCheckRow& n : plausi::data::LoadSatz83Rows(app, plausi::data::kAllClasses))
+        d.nationalitiesByKey[vocational ? n.vocationalClassKey + n.partClass : n.classKey].append(n);
+    return d;
+}
+
+void prepareClass(AgeRun& run, ClassCheckRow& cls)
+{
+    AgeRunData& d = run.extra();
+    d.classRows.clear();
+    d.nationalityRows.clear();
+    if (IsExcludedClass(cls))
+        return;
+    const QString key = SheetClassKey(run.app, cls);
+    if (run.mode == plausi::CheckRunMode::CurrentRecord) {
+        d.classRows = plausi::data::LoadSatz95Rows(run.app, key);
+        d.nationalityRows = plausi::data::LoadSatz83ClassRows(run.app, key);
+        return;
+    }
+    for (int i : d.rowsByKey.value(key))
+        d.classRows.append(d.allRows.at(i));
+    d.nationalityRows = d.nationalitiesByKey.value(key);
+}
+
+}  // namespace
+
+AgeRunDefinition AgeStructureRunDefinitionFor(core::App& app, const plausi::data::OpenSurveyWindows& windows)
+{
+    const SheetRunValues& values = AgeStructureRunValues();
+    AgeRunDefinition def = SheetRunDefinition<AgeRunData>(app, values, windows);
+    def.recordChecks += AgeStructureChecks(app.school.IsVocationalCollege);
+    def.wholeFormChecks = {{"AA", CheckAA}};
+    def.failureNames = {{QStringLiteral("AA"), QStringLiteral("AA Alter")},
+                        {QStringLiteral("FC95"), QStringLiteral("EI1 FC95")},
+                        {QStringLiteral("FD83"), QStringLiteral("EI2 FD83")}};
+    def.loadRuleTables = [](core::App& a) {
+        plausi::RuleTables& rules = plausi::State(a).rules;
+        if (rules.count(QStringLiteral("Nationalitaeten")) == 0)
+            plausi::LoadRuleTableNationalitaeten(a);
+        if (rules.count(QStringLiteral("CA35_Fehler")) == 0)
+            plausi::LoadRuleTableCA35_Fehler(a);
+        if (rules.count(QStringLiteral("CA36_Fehler")) == 0)
+            plausi::LoadRuleTableCA36_Fehler(a);
+    };
+    // CA36_Fehler stays loaded for later runs.
+    def.releaseRuleTables = [](core::App& a) {
+        plausi::State(a).rules.release(QStringLiteral("Nationalitaeten"));
+        plausi::State(a).rules.release(QStringLiteral("CA35_Fehler"));
+    };
+    def.loadExtra = loadExtra;
+    def.prepareRecord = prepareClass;
+    return def;
+}
+
+void RunAgeStructureChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view)
+{
+    const SheetRunValues& values = AgeStructureRunValues();
+    const common::FormsSurveyWindows windows(app.forms);
+    if (!view) {
+        for (const QString& form : values.windows) {
+            view = dynamic_cast<plausi::SurveyFormView*>(common::FindSurveyForm(app.forms, form));
+            if (view)
+                break;
+        }
+    }
+    const AgeRunDefinition def = AgeStructureRunDefinitionFor(app, windows);
+    RunSheetChecks(app, values, def, mode, view);
+}
+
+void RegisterAgeStructureCheckRun()
+{
+    plausi::RegisterSurveyCheckRun(plausi::SurveyCheck::AgeStructure, [](core::App& app, plausi::CheckRunMode mode) {
+        RunAgeStructureChecks(app, mode);
+    });
+}
+
+}  // namespace surveys::sheets::checks

@@ -1,0 +1,118 @@
+#include "surveys/sheets/checks/SheetCheckRun.h"
+
+#include "core/App.h"
+#include "platform/db/Database.h"
+
+namespace surveys::sheets::checks {
+
+using plausi::data::ClassCheckRow;
+
+const SheetRunValues& ResidenceRunValues()
+{
+    static const SheetRunValues v{
+        16,
+        QStringLiteral("Lese Klassendaten ein"),
+        QStringLiteral("Prüfe Klasse "),
+        QStringLiteral("SOND-Gesamtfehler"),
+        QStringLiteral("HFehlerS"),
+        QStringLiteral("MFehlerS"),
+        QStringLiteral("HinweisS"),
+        QStringLiteral("geprüftS"),
+        9,
+        {QStringLiteral("frmKLD323_Sond"), QStringLiteral("frmKLD323BK_Sond")},
+    };
+    return v;
+}
+
+const SheetRunValues& AgeStructureRunValues()
+{
+    static const SheetRunValues v{
+        20,
+        QStringLiteral("Lese Klassendaten ein"),
+        QStringLiteral("Prüfe Klasse "),
+        QStringLiteral("Alter-Gesamtfehler"),
+        QStringLiteral("HFehlerS2"),
+        QStringLiteral("MFehlerS2"),
+        QStringLiteral("HinweisS2"),
+        QStringLiteral("geprüftS2"),
+        10,
+        {QStringLiteral("frmKLD323_Alter"), QStringLiteral("frmKLD323BK_Alter")},
+    };
+    return v;
+}
+
+bool IsExcludedClass(const ClassCheckRow& cls)
+{
+    return cls.K81SGL == u"Z01";
+}
+
+QString SheetClassKey(const core::App& app, const ClassCheckRow& cls)
+{
+    if (app.school.IsVocationalCollege)
+        return cls.K81XYKL + cls.K81TK;
+    return cls.K81JG + cls.K81P + cls.K81TK;
+}
+
+QString SheetGroupKey(const core::App& app, const ClassCheckRow& cls)
+{
+    if (app.school.IsVocationalCollege)
+        return cls.K81XYKL;
+    return cls.K81JG + cls.K81P;
+}
+
+QString SheetRowStatus(const core::App& app, const SheetRunValues& values, const ClassCheckRow& cls)
+{
+    if (app.school.IsVocationalCollege)
+        return values.rowStatusPrefix + cls.K81XYKL + u' ' + cls.K81TK;
+    return values.rowStatusPrefix + cls.K81JG + u' ' + cls.K81P + u' ' + cls.K81TK;
+}
+
+CountUpdate SheetCountUpdate(const core::App& app, const SheetRunValues& values, const ClassCheckRow& cls,
+                             const plausi::RecordCounters& counters)
+{
+    CountUpdate u;
+    u.statement = u"UPDATE Satz81 SET " + values.hColumn + u" = ?, " + values.mColumn + u" = ?, " + values.kColumn
+                  + u" = ?, " + values.dateColumn + u" = ? WHERE zSNR = ?";
+    u.params = {counters.hard, counters.must, counters.hints, app.today(), app.school.CurrentSchoolNumber};
+    if (app.school.IsVocationalCollege) {
+        u.statement += QStringLiteral(" AND K81XYKL = ?");
+        u.params.append(cls.K81XYKL);
+    } else {
+        u.statement += QStringLiteral(" AND K81JG = ?");
+        u.params.append(cls.K81JG);
+        if (!cls.K81P.isEmpty() && cls.K81P != u" ") {
+            u.statement += QStringLiteral(" And K81P = ?");
+            u.params.append(cls.K81P);
+        } else {
+            u.statement += QStringLiteral(" And (IsNull(K81P) Or K81P = '')");
+        }
+    }
+    if (!cls.K81TK.isEmpty()) {
+        u.statement += QStringLiteral(" And K81TK = ?");
+        u.params.append(cls.K81TK);
+    } else {
+        u.statement += QStringLiteral(" And (IsNull(K81TK) Or K81TK = '')");
+    }
+    u.statement += u';';
+    return u;
+}
+
+platform::Status ExecuteOnSurvey(core::App& app, const CountUpdate& update)
+{
+    platform::db::Database* db = app.db.SurveyDb.get();
+    if (!db)
+        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
+    auto done = db->execute(update.statement, update.params);
+    return done.ok() ? platform::Status() : platform::Status(done.error());
+}
+
+platform::Status ZeroExcludedClasses(core::App& app, const SheetRunValues& values)
+{
+    CountUpdate u;
+    u.statement = u"UPDATE Satz81 SET " + values.hColumn + u" = 0, " + values.mColumn + u" = 0, " + values.kColumn
+                  + u" = 0, " + values.dateColumn + u" = ? Where zSNR = ? AND K81SGL = 'Z01'";
+    u.params = {app.today(), app.school.CurrentSchoolNumber};
+    return ExecuteOnSurvey(app, u);
+}
+
+}  // namespace surveys::sheets::checks
