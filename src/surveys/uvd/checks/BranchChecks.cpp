@@ -164,7 +164,9 @@ bool CheckUSF1(TeachingRun& run, const LessonCheckRow& l)
     const QString branch = TrimBlanks(l.U71BG);
     bool ofTheRow = false;
     for (const LessonClassRow& c : run.extra().ClassRows) {
-        if (c.K81JG + c.K81P != key)
+        // K81JG followed by K81P gives the key, compared without joining.
+        if (c.K81JG.size() + c.K81P.size() != key.size() || !key.startsWith(c.K81JG)
+            || QStringView(key).sliced(c.K81JG.size()) != c.K81P)
             continue;
         if (TrimBlanks(c.K81SGL) == branch)
             return true;
