@@ -18,4 +18,11 @@ inline constexpr const char16_t* kGrammarSchoolKeepingG8Classes = core::kGrammar
 inline constexpr const char16_t* kG8GrammarSchoolWithEntryPhaseA = u"167204";
 inline constexpr const char16_t* kG8GrammarSchoolWithEntryPhaseB = u"191140";
 
+// The two special-needs schools taught at the level of a Realschule and of a
+// Gymnasium, whose lessons need no class of the special-needs branch or
+// focus (teaching checks UKI3, UKJ5). The same schools as
+// core::kSpecialNeedsSchoolAtRealschuleLevel and ...AtGymnasiumLevel.
+inline constexpr const char16_t* kSpecialNeedsSchoolWithoutBranchClassesA = core::kSpecialNeedsSchoolAtRealschuleLevel;
+inline constexpr const char16_t* kSpecialNeedsSchoolWithoutBranchClassesB = core::kSpecialNeedsSchoolAtGymnasiumLevel;
+
 }  // namespace plausi

@@ -61,6 +61,34 @@ const TeachingCheckGroup& VocationalValueChecks();
 // HA8, KA1, KB, KC, KD, KE, KF, KG, KH1, KH2 and the whole-survey KA2: a
 // vocational college's lines against its class data.
 const TeachingCheckGroup& VocationalClassChecks();
+// UKA, UKB, UKB1, UKH1 to UKH4, UKI1 to UKI3, UKJ4, UKJ5, UKK2, UKK7: the
+// class data hold a class that fits the line.
+const TeachingCheckGroup& ClassDataChecks();
+// UJ001 to UJ004, UK, UKE, UKC, UKK5, UKK6, UKK8, UKK9: the female pupils
+// and the subjects "S3" and "S4".
+const TeachingCheckGroup& FemalePupilChecks();
+// UKT0 to UKT15, UKT98 and the Waldorf UKT1W to UKT8W: a whole-grade line
+// has no more pupils than the classes it stands for.
+const TeachingCheckGroup& PupilCountChecks();
+// UKR1 to UKR12, UKR98, UKS and the Waldorf UKR1W to UKR4W: a whole-grade
+// line has a class of its grade and branch.
+const TeachingCheckGroup& WholeGradeClassChecks();
+// UKN1 to UKN3, UKO1 to UKO4, UKQ, UM, UN, UO, UP: the courses, group kinds
+// and weekly units of an adult-education college's lines.
+const TeachingCheckGroup& AdultEducationChecks();
+// ULA, ULD, ULE: the teacher of a line is the school's and holds the entry
+// of the religion subject he teaches.
+const TeachingCheckGroup& TeacherChecks();
+// UKU3, UKR, UKY3, UKY4, UU1, UU2, UV2, UV321, UV34 and the whole-survey
+// UKVD1 to UKVD3, UKVM1 to UKVM3: courses, groups and the upper school.
+const TeachingCheckGroup& UpperSchoolChecks();
+// UKZ2, UKZ4, UUKK1 and the whole-survey UKZ1, UKZ3, UUKK2, UUEN1, UUKN1:
+// the lines against the school's answers on bilingual teaching and on
+// denominational-cooperative religious education.
+const TeachingCheckGroup& BilingualCooperationChecks();
+// USE1, USE2, USE4, USEAL, USTAL, US, USF1, USF3: group kinds and branches
+// against the school's further branches, master record and classes.
+const TeachingCheckGroup& BranchChecks();
 
 // The explanation files, beside KVQPC.MDB.
 inline constexpr const char16_t* kIdenticalUnitsFileName = u"TI001W.dat";

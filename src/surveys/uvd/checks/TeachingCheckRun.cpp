@@ -279,7 +279,10 @@ const TeachingCheckFunctions& TeachingChecks()
         for (const TeachingCheckGroup* group :
              {&VocationalStructureChecks(), &ExplanationFileChecks(), &ClassCoverageChecks(), &MainLineChecks(),
               &FollowLineChecks(), &VocationalValueChecks(),
-              &VocationalClassChecks()}) {
+              &VocationalClassChecks(), &ClassDataChecks(), &FemalePupilChecks(), &PupilCountChecks(),
+              &WholeGradeClassChecks(), &AdultEducationChecks(),
+              &TeacherChecks(), &UpperSchoolChecks(),
+              &BilingualCooperationChecks(), &BranchChecks()}) {
             for (const auto& [name, check] : group->rows)
                 f.rows.insert(QLatin1String(name), check);
             for (const auto& [name, check] : group->wholeSurvey)

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -94,6 +95,19 @@ struct TeachingRunData {
         QHash<QString, QVector<qsizetype>> byJoinedKey;
     };
     std::optional<ClassIndex> classIndex;
+    // The teacher codes of TeacherStatusRows; built at first use.
+    std::optional<QSet<QString>> teacherCodes;
+    // Per teacher code as a line spells it: the subject entries (L64LB) of
+    // the teacher's TeacherQualificationRows, the codes matched as the
+    // database compares texts; filled at the first line of each code.
+    QHash<QString, QStringList> teacherEntries;
+    // Whether the school's pupil totals (Satz84) count only girls: both
+    // totals given and a row with K84S = K84SW; read at first use.
+    std::optional<bool> girlsOnlyTotals;
+    // Columns of the school's Satz01 row and counts of the school directory
+    // as the checks asked for them, each read once per run.
+    QHash<QString, QString> schoolAnswers;
+    QHash<QString, int> directoryCounts;
 };
 
 using TeachingRun = plausi::CheckRun<plausi::data::LessonCheckRow, TeachingRunData>;

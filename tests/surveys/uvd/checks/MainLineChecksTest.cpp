@@ -206,8 +206,13 @@ TEST(MainLineChecksTest, TheDemoGrammarSchoolsSampleLines)
     for (const QString& finding : f.findings())
         if (!finding.startsWith(kTeachingWholeSurveyId))
             lineFindings.append(finding);
+    // Besides the main-line findings: girls below the upper school (UJ001,
+    // UJ004), no class (none is loaded here: UKA), German taught
+    // bilingually (UKZ4), no teacher (ULA).
     EXPECT_EQ(lineFindings, (QStringList{QStringLiteral("00016|TA001|1"), QStringLiteral("00016|TA003|1"),
-                                         QStringLiteral("00017|TI001|1")}))
+                                         QStringLiteral("00016|UJ001|1"), QStringLiteral("00016|UKA|1"),
+                                         QStringLiteral("00016|UKZ4|1"), QStringLiteral("00016|ULA|1"),
+                                         QStringLiteral("00017|TI001|1"), QStringLiteral("00017|UJ004|2")}))
         << f.findings().join(u' ').toStdString();
 }
 

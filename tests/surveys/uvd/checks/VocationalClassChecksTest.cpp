@@ -201,19 +201,21 @@ TEST(VocationalClassChecksTest, TheDemoCollegesSampleLines)
 {
     TeachingRunFixture f(QStringLiteral("BK"));
     f.t.app.school.SchoolOwnershipCode = QStringLiteral("1");
-    testing_support::InsertSampleSurveyRows(*f.t.app.db.SurveyDb, {QStringLiteral("Satz71"), QStringLiteral("Satz81")});
+    testing_support::InsertSampleSurveyRows(*f.t.app.db.SurveyDb, {QStringLiteral("Satz61"), QStringLiteral("Satz71"),
+                                                                   QStringLiteral("Satz81")});
     f.run(CheckRunMode::AllRecords, TeachingChecks());
     // 0001: a part class is missing although the unit has a team line;
     // 0002: pupils without a part class; 0003: a course kind and subject
     // that neither the form nor the class's structure allow; 0004: a
-    // teacher code in lower case, a bilingual subject the college's form
-    // does not list and "MB" at a public college; and the
+    // teacher code in lower case (no teacher of the school either), a
+    // bilingual subject the college's form does not list and "MB" at a
+    // public college; and the
     // school has not answered on bilingual teaching.
     EXPECT_EQ(f.findings(),
               (QStringList{QStringLiteral("00019|GA2|1"), QStringLiteral("000211|GA1|1"), QStringLiteral("000316|HA3|1"),
                            QStringLiteral("000316|KB|1"), QStringLiteral("000316|KC|1"), QStringLiteral("000316|KD|1"),
                            QStringLiteral("000417|HA6|1"), QStringLiteral("000417|HA8|1"), QStringLiteral("000417|KE|1"),
-                           QStringLiteral("UVD-Gesamtfehler|BUH|1")}));
+                           QStringLiteral("000417|ULA|1"), QStringLiteral("UVD-Gesamtfehler|BUH|1")}));
 }
 
 }  // namespace

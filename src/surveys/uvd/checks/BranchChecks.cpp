@@ -1,0 +1,200 @@
+// Schools that teach several branches (U71BG) side by side: the group
+// kinds "01", "02" and "91", the branches of class lessons and of grade
+// "05", subjects that only some schools may teach and the one-letter
+// subjects, against the school's master record, its further school forms
+// in the school directory, its classes and the pupil lines of the unit.
+// What the checks ask of the databases is read once per run with the
+// school bound: nothing of it changes while the run goes on.
+#include "surveys/uvd/checks/TeachingClassRules.h"
+
+#include "core/App.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
+
+namespace surveys::uvd::checks {
+
+namespace {
+
+using plausi::data::LessonCheckRow;
+
+bool FormIs(const TeachingRun& run, std::initializer_list<const char*> forms)
+{
+    return IsAny(run.app.school.SchoolForm, forms);
+}
+
+bool JetEquals(const QString& text, const char* value)
+{
+    return platform::db::compareJetText(text, QLatin1String(value)) == 0;
+}
+
+// The school's rows of WeitereSF whose trimmed SGL is one of the codes
+// (the condition is this file's own text); -1 when the count fails.
+int FurtherBranches(TeachingRun& run, const QString& condition)
+{
+    QHash<QString, int>& counts = run.extra().directoryCounts;
+    auto it = counts.find(condition);
+    if (it == counts.end()) {
+        core::App& app = run.app;
+        const int n = run.extra().domain.count(app, app.db.SchoolDirectoryDb.get(),
+                                               u"SELECT SNR FROM WeitereSF WHERE SNR = ? And (" + condition + u')',
+                                               {app.school.CurrentSchoolNumber});
+        it = counts.insert(condition, n);
+    }
+    return *it;
+}
+
+// None of the further branches ST, RH7, GRH (a failed count counts as
+// having them).
+bool WithoutStRh7Grh(TeachingRun& run)
+{
+    return FurtherBranches(run, QStringLiteral("Trim(SGL) = 'ST' Or Trim(SGL) = 'RH7' Or Trim(SGL) = 'GRH'")) == 0;
+}
+
+bool NoOrBlankAnswer(const QString& answer)
+{
+    return answer == u"0" || IsBlank(answer);
+}
+
+// The unit's pupil lines with a group kind, as the database compares it.
+bool UnitHasPupilLineOfGroupKind(TeachingRun& run, const LessonCheckRow& l, const char* groupKind)
+{
+    for (const qsizetype i : UnitOf(run, l.U71UENR).otherLines) {
+        const LessonCheckRow& other = run.records().at(i);
+        if (other.U71ZM == u"F" && JetEquals(other.U71AG, groupKind))
+            return true;
+    }
+    return false;
+}
+
+// USE1: the group kinds "01" and "02" need pupil lines.
+bool CheckUSE1(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!FormIs(run, {"SK", "GM"}) || !IsMain(l) || UnitHasStudentLine(run, l.U71UENR))
+        return true;
+    if (!IsAny(l.U71AG, {"01", "02"}) || !WithoutStRh7Grh(run))
+        return true;
+    return Fails(run, "USE1");
+}
+
+// USE2: the group kinds "01" and "02" pair up within the unit.
+bool CheckUSE2(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!FormIs(run, {"SK", "GM"}) || !IsMain(l) || !IsAny(l.U71AG, {"01", "02"}) || !WithoutStRh7Grh(run))
+        return true;
+    if (!UnitHasStudentLine(run, l.U71UENR))
+        return Fails(run, "USE2");
+    const char* partner = l.U71AG == u"01" ? "02" : "01";
+    return UnitHasPupilLineOfGroupKind(run, l, partner) ? true : Fails(run, "USE2");
+}
+
+// USE4: a pupil line of the main line's branch has the main line's group
+// kind or none.
+bool CheckUSE4(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!FormIs(run, {"H ", "R ", "SK", "GE", "GM"}) || !IsMain(l) || !UnitHasStudentLine(run, l.U71UENR)
+        || IsAny(l.U71AG, {"01", "02", "13", "16"}))
+        return true;
+    for (const qsizetype i : UnitOf(run, l.U71UENR).otherLines) {
+        const LessonCheckRow& other = run.records().at(i);
+        if (other.U71ZM == u"F" && !IsBlank(other.U71AG) && other.U71AG != l.U71AG && other.U71BG == l.U71BG)
+            return Fails(run, "USE4");
+    }
+    return true;
+}
+
+// The school's classes of the grades "07" to "10" with the focus "LB", as
+// the database compares the texts.
+bool HasLbClasses(TeachingRun& run)
+{
+    for (const LessonClassRow& c : run.extra().ClassRows) {
+        const bool grade = JetEquals(c.K81JG, "07") || JetEquals(c.K81JG, "08") || JetEquals(c.K81JG, "09")
+                           || JetEquals(c.K81JG, "10") || JetEquals(c.K81JGT, "07") || JetEquals(c.K81JGT, "08")
+                           || JetEquals(c.K81JGT, "09") || JetEquals(c.K81JGT, "10");
+        if (grade && (JetEquals(c.K81FSP, "LB") || JetEquals(c.K81FSP2, "LB")))
+            return true;
+    }
+    return false;
+}
+
+// USEAL: the subjects of the work-life track need the combined track or a
+// class of learning support.
+bool CheckUSEAL(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (run.app.school.SchoolForm != u"R ")
+        return true;
+    if (!NoOrBlankAnswer(SchoolAnswer(run, QStringLiteral("B01RPlusH"))) || HasLbClasses(run))
+        return true;
+    if (!(l.U71ZM == u"H" || l.U71ZM == u"F") || !(l.U71BG == u"R01" || IsBlank(l.U71BG))
+        || !IsAny(l.U71FACH, {"AH", "AT", "AW", "WX", "WY", "WZ"}))
+        return true;
+    return Fails(run, "USEAL");
+}
+
+// USTAL: the group kind "91" needs the school's answer on it.
+bool CheckUSTAL(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!FormIs(run, {"H ", "R ", "SK", "GE", "GM", "GY"}) || !(l.U71ZM == u"H" || l.U71ZM == u"F")
+        || l.U71AG != u"91")
+        return true;
+    return NoOrBlankAnswer(SchoolAnswer(run, QStringLiteral("B01TAL"))) ? Fails(run, "USTAL") : true;
+}
+
+// US: the one-letter subjects belong to the branches H and R of a school
+// that has them as further branches.
+bool CheckUS(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (run.app.school.SchoolForm != u"SK" || !(l.U71ZM == u"H" || l.U71ZM == u"F"))
+        return true;
+    const QString subject = IsMain(l) ? l.U71FACH : FindUnitMainLine(run, l.U71UENR).U71FACH;
+    const int haRa = FurtherBranches(run, QStringLiteral("Trim(SGL) = 'HA' Or Trim(SGL) = 'RA'"));
+    if (haRa != 0 && IsAny(TrimBlanks(l.U71BG), {"H", "R"}))
+        return true;
+    return IsAny(subject, {"C", "F", "G", "H", "I", "K", "L", "N", "O", "R", "S", "T", "Z"}) ? Fails(run, "US")
+                                                                                             : true;
+}
+
+// USF1: a class lesson's branch is its class's; a missing class is UKA's.
+bool CheckUSF1(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!FormIs(run, {"GE", "GY", "H ", "R ", "SK", "GM"}) || !IsMain(l) || UnitHasStudentLine(run, l.U71UENR))
+        return true;
+    if (l.U71JG.isEmpty() || l.U71JG == u"98" || l.U71FREMD != 0 || l.U71P.isEmpty())
+        return true;
+    const QString key = l.U71JG + l.U71P;
+    const QString branch = TrimBlanks(l.U71BG);
+    bool ofTheRow = false;
+    for (const LessonClassRow& c : run.extra().ClassRows) {
+        // K81JG followed by K81P gives the key, compared without joining.
+        if (c.K81JG.size() + c.K81P.size() != key.size() || !key.startsWith(c.K81JG)
+            || QStringView(key).sliced(c.K81JG.size()) != c.K81P)
+            continue;
+        if (TrimBlanks(c.K81SGL) == branch)
+            return true;
+        ofTheRow = true;
+    }
+    return ofTheRow ? Fails(run, "USF1") : true;
+}
+
+// USF3: grade "05" is taught without branch.
+bool CheckUSF3(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (run.app.school.SchoolForm != u"SK" || l.U71JG != u"05" || IsBlank(l.U71BG))
+        return true;
+    return Fails(run, "USF3");
+}
+
+}  // namespace
+
+const TeachingCheckGroup& BranchChecks()
+{
+    static const TeachingCheckGroup group{
+        {
+            {"USE1", CheckUSE1}, {"USE2", CheckUSE2}, {"USE4", CheckUSE4}, {"USEAL", CheckUSEAL},
+            {"USTAL", CheckUSTAL}, {"US", CheckUS},   {"USF1", CheckUSF1}, {"USF3", CheckUSF3},
+        },
+        {},
+    };
+    return group;
+}
+
+}  // namespace surveys::uvd::checks

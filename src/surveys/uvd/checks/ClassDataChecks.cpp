@@ -1,0 +1,239 @@
+// A line names the grade and often the parallel class it is taught in; the
+// class data of the school must hold a class that fits: the class of that
+// grade and parallel, any class of the grade, or one of the grade with a
+// given special-needs focus or branch.
+#include "surveys/uvd/checks/TeachingClassRules.h"
+
+#include "core/App.h"
+#include "core/SpecialSchools.h"
+#include "plausi/SpecialSchools.h"
+
+namespace surveys::uvd::checks {
+
+namespace {
+
+using plausi::data::LessonCheckRow;
+
+bool FromOtherSchools(const LessonCheckRow& l)
+{
+    return l.U71FREMD != 0;
+}
+
+bool SchoolIs(const TeachingRun& run, const char16_t* number)
+{
+    return run.app.school.CurrentSchoolNumber == QStringView(number);
+}
+
+bool BranchSchoolException(const TeachingRun& run)
+{
+    return SchoolIs(run, plausi::kSpecialNeedsSchoolWithoutBranchClassesA)
+           || SchoolIs(run, plausi::kSpecialNeedsSchoolWithoutBranchClassesB);
+}
+
+bool IsBlindOrVisuallyImpaired(const QString& focus)
+{
+    return IsAny(focus, {"BL", "GH", "SG", "SH"});
+}
+
+// UKA: a class lesson needs its class. At a Waldorf school every line with
+// a subject in the grades "E1" to "E3" and "01" to "14" needs a class of its
+// grade.
+bool CheckUKA(TeachingRun& run, const LessonCheckRow& l)
+{
+    const core::SchoolContext& s = run.app.school;
+    if (s.IsWaldorfSchool) {
+        if (l.U71FACH.isEmpty() || !(IsAny(l.U71JG, {"E1", "E2", "E3"}) || InTextRange(l.U71JG, "01", "14")))
+            return true;
+        return NeedsClass(run, "UKA", [&](const LessonClassRow& c) { return InGrade(c, l.U71JG, GradeRule::E); });
+    }
+    if (s.IsAdultEducationCollege)
+        return true;
+    if (!IsMain(l) || FromOtherSchools(l) || l.U71JG.isEmpty() || l.U71JG == u"  " || l.U71P.isEmpty()
+        || l.U71P == u" ")
+        return true;
+    if (SchoolIs(run, core::kSecondSchoolWithLbTeachingRules) && IsAny(l.U71JG, {"03", "04"}))
+        return true;
+    if (SchoolIs(run, core::kSchoolWithLbTeachingRules) && l.U71JG == u"05")
+        return true;
+    return NeedsClass(run, "UKA", [&](const LessonClassRow& c) { return c.K81JG == l.U71JG && c.K81P == l.U71P; });
+}
+
+// UKB: a course of a grade (no parallel class) needs a class of the grade;
+// at an adult-education college every line needs the class of its semester
+// and course mark.
+bool CheckUKB(TeachingRun& run, const LessonCheckRow& l)
+{
+    const core::SchoolContext& s = run.app.school;
+    if (l.U71ZM == u"T" || FromOtherSchools(l) || s.IsWaldorfSchool)
+        return true;
+    if (s.IsAdultEducationCollege)
+        return NeedsClass(run, "UKB",
+                          [&](const LessonClassRow& c) { return c.K81JG == l.U71JG && c.K81P == l.U71P; });
+    if (!l.U71P.isEmpty())
+        return true;
+    bool exempt = false;
+    if (SchoolIs(run, core::kSecondSchoolWithLbTeachingRules))
+        exempt = IsAny(l.U71JG, {"98", "03", "04"});
+    else if (SchoolIs(run, core::kSchoolWithLbTeachingRules))
+        exempt = IsAny(l.U71JG, {"98", "E1", "E2", "E3", "1E", "2E", "05", "JU"});
+    else
+        exempt = IsAny(l.U71JG, {"98", "E1", "E2", "E3", "1E", "2E", "JU"});
+    if (exempt)
+        return true;
+    return NeedsClass(run, "UKB", [&](const LessonClassRow& c) { return InGrade(c, l.U71JG, GradeRule::A); });
+}
+
+// UKB1: a lesson of the school-entry phase needs a part class of its grade.
+bool CheckUKB1(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!IsAny(run.app.school.SchoolForm, {"G ", "V ", "S ", "PS"}) || l.U71ZM == u"T"
+        || !IsAny(l.U71JG, {"E1", "E2", "E3"}) || FromOtherSchools(l))
+        return true;
+    return NeedsClass(run, "UKB1", [&](const LessonClassRow& c) { return c.K81JGT == l.U71JG; });
+}
+
+// UKH1 to UKH4: the grades of special-needs schools that only classes of
+// certain focuses have.
+bool NeedsFocusClass(TeachingRun& run, const LessonCheckRow& l, const char* code,
+                     bool (*focus)(const QString&))
+{
+    return NeedsClass(run, code, [&](const LessonClassRow& c) {
+        return InGrade(c, l.U71JG, GradeRule::J) && focus(c.K81FSP);
+    });
+}
+
+bool CheckUKH1(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (FromOtherSchools(l) || l.U71JG != u"00")
+        return true;
+    return NeedsFocusClass(run, l, "UKH1", IsBlindOrVisuallyImpaired);
+}
+
+bool CheckUKH2(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (FromOtherSchools(l) || l.U71JG != u"71")
+        return true;
+    return NeedsFocusClass(run, l, "UKH2", [](const QString& f) { return f == u"KR"; });
+}
+
+bool CheckUKH3(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (FromOtherSchools(l) || !InTextRange(l.U71JG, "85", "86"))
+        return true;
+    return NeedsFocusClass(run, l, "UKH3", [](const QString& f) { return f == u"GB"; });
+}
+
+bool CheckUKH4(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (FromOtherSchools(l) || l.U71JG != u"90")
+        return true;
+    return NeedsFocusClass(run, l, "UKH4", IsBlindOrVisuallyImpaired);
+}
+
+// UKI1 to UKI3: lessons of subjects that belong to a focus or branch, by
+// the subject of the line's unit.
+bool CheckUKI1(TeachingRun& run, const LessonCheckRow& l)
+{
+    const UnitValues unit = UnitValuesOf(run, l);
+    if (unit.U71JG == u"98" || unit.U71FACH != u"BN" || IsBlank(l.U71AG))
+        return true;
+    return NeedsClass(run, "UKI1", [&](const LessonClassRow& c) {
+        return InGrade(c, l.U71JG, GradeRule::J) && IsAny(c.K81FSP, {"BL", "SH"});
+    });
+}
+
+bool CheckUKI2(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (run.app.school.SchoolForm != u"S ")
+        return true;
+    const UnitValues unit = UnitValuesOf(run, l);
+    if (unit.U71FACH != u"BN" || IsBlank(unit.U71P))
+        return true;
+    return NeedsClass(run, "UKI2", [&](const LessonClassRow& c) {
+        return c.K81JG == unit.U71JG && c.K81P == unit.U71P && IsAny(c.K81FSP, {"BL", "SH"});
+    });
+}
+
+bool CheckUKI3(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (BranchSchoolException(run))
+        return true;
+    const UnitValues unit = UnitValuesOf(run, l);
+    if (!IsAny(unit.U71FACH, {"F", "G", "H", "I", "L", "PK", "PL", "R", "RK", "S", "SO", "SW"}))
+        return true;
+    return NeedsClass(run, "UKI3", [&](const LessonClassRow& c) {
+        return InGrade(c, l.U71JG, GradeRule::J) && (IsAny(c.K81SGL, {"R01", "R00"}) || c.K81FSP == u"KR");
+    });
+}
+
+// UKJ4, UKJ5: lessons of the branch "R00" need a class of that branch.
+bool CheckUKJ4(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!run.app.school.IsSpecialNeedsSchool || !IsMain(l) || l.U71BG != u"R00")
+        return true;
+    if (l.U71P.isEmpty())
+        return NeedsClass(run, "UKJ4", [&](const LessonClassRow& c) {
+            if (IsBlank(c.K81TK))
+                return c.K81JG == l.U71JG;
+            return c.K81JGT == l.U71JG && c.K81SGL == u"R00";
+        });
+    return NeedsClass(run, "UKJ4", [&](const LessonClassRow& c) {
+        return c.K81JG == l.U71JG && c.K81P.left(1) == l.U71P.left(1) && c.K81SGL == u"R00";
+    });
+}
+
+bool CheckUKJ5(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!run.app.school.IsSpecialNeedsSchool || BranchSchoolException(run) || !IsMain(l)
+        || !IsAny(l.U71AG, {"56", "61", "62", "63", "64", "68"}))
+        return true;
+    return NeedsClass(run, "UKJ5", [&](const LessonClassRow& c) {
+        return c.K81SGL == u"R00" && InGrade(c, l.U71JG, GradeRule::ATrimmed);
+    });
+}
+
+// UKK2: a lesson of the subject "SG" needs a class of its grade with a
+// special-needs focus.
+bool CheckUKK2(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!IsAny(run.app.school.SchoolForm, {"G ", "GE", "GM", "GY", "H ", "R ", "PS", "SK", "V "}) || !IsMain(l)
+        || l.U71FACH != u"SG" || l.U71JG == u"98")
+        return true;
+    return NeedsClass(run, "UKK2", [&](const LessonClassRow& c) {
+        const QString& grade = c.K81JGT.isEmpty() ? c.K81JG : c.K81JGT;
+        return grade == l.U71JG && !c.K81FSP.isEmpty();
+    });
+}
+
+// UKK7: a lesson of the subject "ZF" needs some class of the school-entry
+// phase, whatever its grade.
+bool CheckUKK7(TeachingRun& run, const LessonCheckRow& l)
+{
+    const core::SchoolContext& s = run.app.school;
+    if (!(s.IsSpecialNeedsSchool || IsAny(s.SchoolForm, {"G ", "PS"})) || !IsMain(l) || FromOtherSchools(l)
+        || l.U71FACH != u"ZF")
+        return true;
+    return NeedsClass(run, "UKK7", [](const LessonClassRow& c) {
+        if (c.K81TK.isEmpty())
+            return IsAny(c.K81JG, {"1E", "2E", "3E"});
+        return IsAny(c.K81JGT, {"E1", "E2", "E3"});
+    });
+}
+
+}  // namespace
+
+const TeachingCheckGroup& ClassDataChecks()
+{
+    static const TeachingCheckGroup group{
+        {
+            {"UKA", CheckUKA},   {"UKB", CheckUKB},   {"UKB1", CheckUKB1}, {"UKH1", CheckUKH1},
+            {"UKH2", CheckUKH2}, {"UKH3", CheckUKH3}, {"UKH4", CheckUKH4}, {"UKI1", CheckUKI1},
+            {"UKI2", CheckUKI2}, {"UKI3", CheckUKI3}, {"UKJ4", CheckUKJ4}, {"UKJ5", CheckUKJ5},
+            {"UKK2", CheckUKK2}, {"UKK7", CheckUKK7},
+        },
+        {},
+    };
+    return group;
+}
+
+}  // namespace surveys::uvd::checks

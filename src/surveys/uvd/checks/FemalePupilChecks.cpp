@@ -1,0 +1,170 @@
+// The female participants of a line against its grade, the pupils of other
+// schools and the class data, and the two subjects tied to the pupils' sex:
+// "S3" is taught to no girls, "S4" in the upper school to girls only.
+#include "surveys/uvd/checks/TeachingClassRules.h"
+
+#include "core/App.h"
+
+namespace surveys::uvd::checks {
+
+namespace {
+
+using plausi::data::LessonCheckRow;
+
+bool UpperSchoolForm(const TeachingRun& run)
+{
+    return IsAny(run.app.school.SchoolForm, {"GE", "GM", "GY", "SG", "PS"});
+}
+
+bool UpperSchoolGrade(const QString& grade)
+{
+    return IsAny(grade, {"EF", "Q1", "Q2"});
+}
+
+bool UpperSchoolOrCrossGrade(const QString& grade)
+{
+    return grade == u"98" || UpperSchoolGrade(grade);
+}
+
+bool MainOrPupilLine(const LessonCheckRow& l)
+{
+    return l.U71ZM == u"H" || l.U71ZM == u"F";
+}
+
+// UJ001: girls below the upper school.
+bool CheckUJ001(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!UpperSchoolForm(run) || UpperSchoolOrCrossGrade(l.U71JG) || l.U71SW <= 0)
+        return true;
+    return Fails(run, "UJ001");
+}
+
+// UJ002: girls on a main line across grades.
+bool CheckUJ002(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!UpperSchoolForm(run) || !IsMain(l) || l.U71JG != u"98" || l.U71SW <= 0)
+        return true;
+    return Fails(run, "UJ002");
+}
+
+// UJ003: girls in a unit of the subject "S3".
+bool CheckUJ003(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!UpperSchoolForm(run) || l.U71SW <= 0)
+        return true;
+    return UnitValuesOf(run, l).U71FACH == u"S3" ? Fails(run, "UJ003") : true;
+}
+
+// UJ004: girls of other schools on a pupil line of a unit below the upper
+// school.
+bool CheckUJ004(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!UpperSchoolForm(run) || l.U71ZM != u"F" || l.U71FREMD == 0 || l.U71SW <= 0)
+        return true;
+    return UpperSchoolOrCrossGrade(UnitValuesOf(run, l).U71JG) ? true : Fails(run, "UJ004");
+}
+
+// UK: an upper-school line of a unit of "S4" counts only girls.
+bool CheckUK(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!UpperSchoolForm(run) || !MainOrPupilLine(l) || l.U71S == l.U71SW || !UpperSchoolGrade(l.U71JG))
+        return true;
+    return UnitValuesOf(run, l).U71FACH == u"S4" ? Fails(run, "UK") : true;
+}
+
+// UKE: more than five pupils of other schools in an upper-school line, and
+// not one girl among them.
+bool CheckUKE(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!UpperSchoolForm(run) || !MainOrPupilLine(l) || l.U71FREMD == 0 || !UpperSchoolGrade(l.U71JG)
+        || l.U71SW != 0 || l.U71S <= 5)
+        return true;
+    return UnitValuesOf(run, l).U71FACH == u"S3" ? true : Fails(run, "UKE");
+}
+
+// The classes of a Waldorf line's education area (U71TK).
+bool InEducationArea(const LessonClassRow& c, const QString& area)
+{
+    if (area == u"A")
+        return c.K81FSP.isEmpty() || c.K81SGL.isEmpty();
+    if (area == u"S")
+        return !c.K81FSP.isEmpty();
+    if (area == u"B")
+        return IsAny(c.K81SGL, {"H01", "H02"});
+    if (area == u"K")
+        return c.K81SGL == u"K02";
+    return false;
+}
+
+// UKC: girls on a line need a class of its grade with girls.
+bool CheckUKC(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (UpperSchoolForm(run)) {
+        if (l.U71ZM == u"T" || !UpperSchoolGrade(l.U71JG) || l.U71FREMD != 0 || l.U71SW <= 0)
+            return true;
+        return NeedsClass(run, "UKC", [&](const LessonClassRow& c) {
+            return InGrade(c, l.U71JG, GradeRule::A) && c.K81SW > 0;
+        });
+    }
+    if (run.app.school.IsWaldorfSchool) {
+        if (l.U71TK.isEmpty() || l.U71SW <= 0)
+            return true;
+        return NeedsClass(run, "UKC", [&](const LessonClassRow& c) {
+            return InGrade(c, l.U71JG, GradeRule::E) && c.K81SW > 0 && InEducationArea(c, l.U71TK);
+        });
+    }
+    return true;
+}
+
+// UKK5, UKK6: a main line of "S4" needs a class with girls, of its grade or,
+// across grades, any.
+bool CheckUKK5(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!IsMain(l) || l.U71FACH != u"S4" || l.U71JG == u"98")
+        return true;
+    return NeedsClass(run, "UKK5", [&](const LessonClassRow& c) {
+        return InGrade(c, l.U71JG, GradeRule::A) && c.K81SW > 0;
+    });
+}
+
+bool CheckUKK6(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!IsMain(l) || l.U71FREMD != 0 || l.U71FACH != u"S4" || l.U71JG != u"98")
+        return true;
+    return NeedsClass(run, "UKK6", [](const LessonClassRow& c) { return c.K81SW > 0; });
+}
+
+// UKK8, UKK9: a main line of "S3" needs a class with boys, of its grade or,
+// across grades, any.
+bool CheckUKK8(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!IsMain(l) || l.U71FACH != u"S3" || l.U71JG == u"98")
+        return true;
+    return NeedsClass(run, "UKK8", [&](const LessonClassRow& c) {
+        return InGrade(c, l.U71JG, GradeRule::A) && c.K81S != c.K81SW;
+    });
+}
+
+bool CheckUKK9(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!IsMain(l) || l.U71FREMD != 0 || l.U71FACH != u"S3" || l.U71JG != u"98")
+        return true;
+    return NeedsClass(run, "UKK9", [](const LessonClassRow& c) { return c.K81S != c.K81SW; });
+}
+
+}  // namespace
+
+const TeachingCheckGroup& FemalePupilChecks()
+{
+    static const TeachingCheckGroup group{
+        {
+            {"UJ001", CheckUJ001}, {"UJ002", CheckUJ002}, {"UJ003", CheckUJ003}, {"UJ004", CheckUJ004},
+            {"UK", CheckUK},       {"UKE", CheckUKE},     {"UKC", CheckUKC},     {"UKK5", CheckUKK5},
+            {"UKK6", CheckUKK6},   {"UKK8", CheckUKK8},   {"UKK9", CheckUKK9},
+        },
+        {},
+    };
+    return group;
+}
+
+}  // namespace surveys::uvd::checks

@@ -1,0 +1,215 @@
+// The upper school's German and mathematics reach every pupil of a grade;
+// a school whose pupils are all female has no male participants; a lesson
+// with pupils of other schools has a pupil line of its own pupils; and the
+// rules on group kinds, subjects and sizes: the group kind of a branch
+// follow line, at most 45 pupils, language subjects that start in a later
+// grade, forbidden pairs of group kind and subject, a subject reserved to
+// one adult-education college.
+#include "surveys/uvd/checks/TeachingClassRules.h"
+
+#include "core/App.h"
+#include "core/SpecialSchools.h"
+#include "platform/db/Database.h"
+
+namespace surveys::uvd::checks {
+
+namespace {
+
+using plausi::data::LessonCheckRow;
+
+bool FormIs(const TeachingRun& run, std::initializer_list<const char*> forms)
+{
+    return IsAny(run.app.school.SchoolForm, forms);
+}
+
+bool UpperSchoolGrade(const QString& grade)
+{
+    return IsAny(grade, {"EF", "Q1", "Q2"});
+}
+
+// The main subject of a line: its own on a main line, else its unit's main
+// line's ("" without one).
+QString MainSubject(TeachingRun& run, const LessonCheckRow& l)
+{
+    return IsMain(l) ? l.U71FACH : FindUnitMainLine(run, l.U71UENR).U71FACH;
+}
+
+// --- whole survey: German and mathematics in the upper school ----------------------
+
+// The pupils of the grade's German (or mathematics) lessons, without
+// pupils of other schools, against the pupils of the grade's classes.
+bool CoversGrade(TeachingRun& run, const char* code, const char* grade, const char* subject)
+{
+    if (!FormIs(run, {"GE", "GM", "GY", "SG", "PS"}))
+        return true;
+    const QString g = QLatin1String(grade);
+    const QString s = QLatin1String(subject);
+    int lessons = 0;
+    for (const LessonCheckRow& l : run.records()) {
+        if (l.U71JG != g || l.U71FREMD != 0)
+            continue;
+        if (IsMain(l) && TrimBlanks(l.U71FACH) == s)
+            lessons += l.U71S;
+        else if (l.U71ZM == u"F" && TrimBlanks(FindUnitMainLine(run, l.U71UENR).U71FACH) == s)
+            lessons += l.U71S;
+    }
+    int pupils = 0;
+    for (const LessonClassRow& c : run.extra().ClassRows)
+        if (c.K81JG == g)
+            pupils += c.K81S;
+    return lessons < pupils ? Fails(run, code) : true;
+}
+
+bool CheckUKVD1(TeachingRun& run) { return CoversGrade(run, "UKVD1", "EF", "D"); }
+bool CheckUKVD2(TeachingRun& run) { return CoversGrade(run, "UKVD2", "Q1", "D"); }
+bool CheckUKVD3(TeachingRun& run) { return CoversGrade(run, "UKVD3", "Q2", "D"); }
+bool CheckUKVM1(TeachingRun& run) { return CoversGrade(run, "UKVM1", "EF", "M"); }
+bool CheckUKVM2(TeachingRun& run) { return CoversGrade(run, "UKVM2", "Q1", "M"); }
+bool CheckUKVM3(TeachingRun& run) { return CoversGrade(run, "UKVM3", "Q2", "M"); }
+
+// --- lines ------------------------------------------------------------------------
+
+// UKU3: a pupil line of a branch (its own, else its main line's) names its
+// group kind.
+bool CheckUKU3(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!FormIs(run, {"GE", "GM", "H ", "R ", "SK"}) || l.U71ZM != u"F")
+        return true;
+    const QString branch = IsBlank(l.U71BG) ? FindUnitMainLine(run, l.U71UENR).U71BG : l.U71BG;
+    return !IsBlank(branch) && IsBlank(l.U71AG) ? Fails(run, "UKU3") : true;
+}
+
+// UKR: the subject "GO" belongs to one adult-education college.
+bool CheckUKR(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (run.app.school.SchoolForm != u"WB" || l.U71FACH != u"GO"
+        || run.app.school.CurrentSchoolNumber == QStringView(core::kSchoolWithOwnExaminationSubjects))
+        return true;
+    return Fails(run, "UKR");
+}
+
+// Whether the school's pupil totals give both counts and count girls only;
+// read once per run (nothing changes them while it runs), the school bound.
+bool GirlsOnlyTotals(TeachingRun& run)
+{
+    std::optional<bool>& answer = run.extra().girlsOnlyTotals;
+    if (answer)
+        return *answer;
+    answer = false;
+    core::App& app = run.app;
+    platform::db::Database* db = app.db.SurveyDb.get();
+    if (!db) {
+        run.extra().domain.report(app, QStringLiteral("Die Datenbank ist nicht geöffnet."));
+        return false;
+    }
+    const QVariantList school{app.school.CurrentSchoolNumber};
+    const auto pupils = db->scalar(QStringLiteral("SELECT K84S FROM Satz84 WHERE zSNR = ?"), school);
+    const auto girls = db->scalar(QStringLiteral("SELECT K84SW FROM Satz84 WHERE zSNR = ?"), school);
+    if (!pupils.ok() || !girls.ok()) {
+        run.extra().domain.report(app, (pupils.ok() ? girls.error() : pupils.error()).description);
+        return false;
+    }
+    if (pupils.value().toString().isEmpty() || girls.value().toString().isEmpty())
+        return false;
+    const int same = run.extra().domain.count(app, db, QStringLiteral("SELECT * FROM Satz84 WHERE zSNR = ? AND K84S = K84SW"),
+                                              school);
+    answer = same > 0;
+    return *answer;
+}
+
+// UKY3: boys in the upper school of a school whose pupils are all female.
+bool CheckUKY3(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!FormIs(run, {"GE", "GM", "GY", "PS"}) || !UpperSchoolGrade(l.U71JG) || l.U71FREMD != 0 || l.U71S == l.U71SW)
+        return true;
+    return GirlsOnlyTotals(run) ? Fails(run, "UKY3") : true;
+}
+
+// UKY4: "VF" is no subject of the group kinds 71, 72 and 76 to 78.
+bool CheckUKY4(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!FormIs(run, {"GE", "GM", "GY", "PS", "SG"}) || !IsMain(l) || l.U71FACH != u"VF"
+        || !IsAny(l.U71AG, {"71", "72", "76", "77", "78"}))
+        return true;
+    return Fails(run, "UKY4");
+}
+
+// UU1, UU2: more than 45 pupils, in religion (UU2) or any other subject.
+bool MoreThan45(TeachingRun& run, const LessonCheckRow& l, bool religion)
+{
+    if (run.app.school.IsWaldorfSchool || l.U71ZM == u"T" || l.U71JG == u"98" || l.U71S <= 45)
+        return true;
+    const bool isReligion = IsAny(MainSubject(run, l), {"ER", "KR", "KN", "EN"});
+    if (isReligion != religion)
+        return true;
+    return Fails(run, religion ? "UU2" : "UU1");
+}
+
+bool CheckUU1(TeachingRun& run, const LessonCheckRow& l) { return MoreThan45(run, l, false); }
+bool CheckUU2(TeachingRun& run, const LessonCheckRow& l) { return MoreThan45(run, l, true); }
+
+// UV2: an upper-school lesson with pupils of other schools has a pupil line
+// of the school's own pupils (or one without pupils).
+bool CheckUV2(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!FormIs(run, {"GE", "GM", "GY", "SG", "PS"}) || !IsMain(l) || !UpperSchoolGrade(l.U71JG) || l.U71S <= 0
+        || l.U71FREMD == 0)
+        return true;
+    for (const qsizetype i : UnitOf(run, l.U71UENR).otherLines) {
+        const LessonCheckRow& other = run.records().at(i);
+        if (other.U71ZM == u"F" && (other.U71S <= 0 || other.U71FREMD == 0))
+            return true;
+    }
+    return Fails(run, "UV2");
+}
+
+// UV321: a language subject whose last character names the first grade it
+// may be taught in ("0": the upper school; "6" to "9": that grade).
+bool CheckUV321(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!FormIs(run, {"R ", "PS", "SK", "GE", "GM", "GY", "SG", "SR"}))
+        return true;
+    if (!(l.U71ZM == u"F" || (IsMain(l) && UnitHasStudentLine(run, l.U71UENR))))
+        return true;
+    if (l.U71FACH.isEmpty() || !QStringLiteral("CFGHIKLNORSTZ").contains(l.U71FACH.front()))
+        return true;
+    bool early = false;
+    switch (l.U71FACH.back().unicode()) {
+    case u'0': early = IsAny(l.U71JG, {"05", "06", "07", "08", "09", "10"}); break;
+    case u'6': early = l.U71JG == u"05"; break;
+    case u'7': early = IsAny(l.U71JG, {"05", "06"}); break;
+    case u'8': early = IsAny(l.U71JG, {"05", "06", "07"}); break;
+    case u'9': early = IsAny(l.U71JG, {"05", "06", "07", "08"}); break;
+    default: break;
+    }
+    return early ? Fails(run, "UV321") : true;
+}
+
+// UV34: the later foreign languages are no subject of group kind 72.
+bool CheckUV34(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!FormIs(run, {"GE", "GM", "GY", "SG", "PS"}) || !IsMain(l) || l.U71AG != u"72"
+        || !IsAny(l.U71FACH, {"C0", "C1", "C5", "C6", "C7", "C8", "C9"}))
+        return true;
+    return Fails(run, "UV34");
+}
+
+}  // namespace
+
+const TeachingCheckGroup& UpperSchoolChecks()
+{
+    static const TeachingCheckGroup group{
+        {
+            {"UKU3", CheckUKU3},   {"UKR", CheckUKR},   {"UKY3", CheckUKY3}, {"UKY4", CheckUKY4},
+            {"UU1", CheckUU1},     {"UU2", CheckUU2},   {"UV2", CheckUV2},   {"UV321", CheckUV321},
+            {"UV34", CheckUV34},
+        },
+        {
+            {"UKVD1", CheckUKVD1}, {"UKVD2", CheckUKVD2}, {"UKVD3", CheckUKVD3},
+            {"UKVM1", CheckUKVM1}, {"UKVM2", CheckUKVM2}, {"UKVM3", CheckUKVM3},
+        },
+    };
+    return group;
+}
+
+}  // namespace surveys::uvd::checks

@@ -1,0 +1,158 @@
+// A line that teaches a whole grade, or the part of a grade in one branch
+// of the school, needs at least one class of that grade and branch in the
+// class data; its pupils are not counted. At Waldorf schools the education
+// area (U71TK) takes the branch's place.
+#include "surveys/uvd/checks/TeachingClassRules.h"
+
+#include "core/App.h"
+
+#include <array>
+
+namespace surveys::uvd::checks {
+
+namespace {
+
+using plausi::data::LessonCheckRow;
+
+template <std::size_t N>
+bool OneOf(const QString& text, const std::array<const char*, N>& values)
+{
+    for (const char* v : values)
+        if (v && text == QLatin1String(v))
+            return true;
+    return false;
+}
+
+bool MainOrPupilLine(const LessonCheckRow& l)
+{
+    return l.U71ZM == u"H" || l.U71ZM == u"F";
+}
+
+// --- general schools ---------------------------------------------------------------
+
+// One row of the branch classes: at the school forms, a whole-grade line of
+// one of the branches needs a class of its grade whose K81SGL is the line's
+// branch. Trimmed rows strip the blanks of both and take the grade by rule
+// A, trimmed; the others compare both as stored and take it by rule B.
+struct BranchClass {
+    const char* code;
+    std::array<const char*, 6> forms;
+    std::array<const char*, 5> branches;  // "" with trimmed: a blank branch
+    bool trimmed;
+    bool ownPupilsOnly;  // U71FREMD 0
+};
+
+constexpr BranchClass kBranchClasses[] = {
+    {"UKR1", {"R ", "GM", "SK"}, {"H"}, true, true},
+    {"UKR2", {"H ", "R ", "GM", "SK"}, {"R", "R01"}, true, true},
+    {"UKR3", {"GM", "SK"}, {"GY"}, true, true},
+    {"UKR4", {"GY"}, {"G01", "GY9"}, true, true},
+    {"UKR4", {"GE"}, {"GY9"}, true, true},
+    {"UKR7", {"GM", "SK"}, {"RH"}, true, true},
+    {"UKR8", {"H ", "R ", "GE", "SK"}, {""}, true, true},
+    {"UKR9", {"SK"}, {"GR"}, true, true},
+    {"UKR10", {"SK"}, {"ER"}, true, true},
+    {"UKR11", {"GE", "SK"}, {"GGS", "GRH", "GGY", "SSI", "SRH"}, false, false},
+    {"UKR12", {"GE", "GY"}, {"GY8"}, false, false},
+};
+
+bool NeedsBranchClass(TeachingRun& run, const LessonCheckRow& l, const char* code)
+{
+    if (!MainOrPupilLine(l) || l.U71JG == u"98" || l.U71JG.isEmpty() || !IsBlank(l.U71P))
+        return true;
+    const QString& form = run.app.school.SchoolForm;
+    for (const BranchClass& row : kBranchClasses) {
+        if (qstrcmp(row.code, code) != 0 || !OneOf(form, row.forms))
+            continue;
+        if (row.ownPupilsOnly && l.U71FREMD != 0)
+            return true;
+        const QString branch = row.trimmed ? TrimBlanks(l.U71BG) : l.U71BG;
+        if (!OneOf(branch, row.branches))
+            return true;
+        const GradeRule rule = row.trimmed ? GradeRule::ATrimmed : GradeRule::B;
+        return NeedsClass(run, code, [&](const LessonClassRow& c) {
+            return InGrade(c, l.U71JG, rule) && (row.trimmed ? TrimBlanks(c.K81SGL) : c.K81SGL) == branch;
+        });
+    }
+    return true;
+}
+
+bool CheckUKR1(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR1"); }
+bool CheckUKR2(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR2"); }
+bool CheckUKR3(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR3"); }
+bool CheckUKR4(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR4"); }
+bool CheckUKR7(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR7"); }
+bool CheckUKR8(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR8"); }
+bool CheckUKR9(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR9"); }
+bool CheckUKR10(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR10"); }
+bool CheckUKR11(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR11"); }
+bool CheckUKR12(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR12"); }
+
+// UKR98: a line across grades needs some class, of any grade, whose K81SGL
+// is the line's branch as stored (a blank branch: a class with K81SGL "").
+bool CheckUKR98(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!IsAny(run.app.school.SchoolForm, {"H ", "R ", "SK", "GE", "GM", "GY"}) || !MainOrPupilLine(l)
+        || l.U71JG != u"98")
+        return true;
+    return NeedsClass(run, "UKR98", [&](const LessonClassRow& c) { return c.K81SGL == l.U71BG; });
+}
+
+// --- Waldorf schools -----------------------------------------------------------------
+
+// UKS: a lesson of the group kind "59" in the lower grades needs a class of
+// its grade.
+bool CheckUKS(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!run.app.school.IsWaldorfSchool || l.U71AG != u"59"
+        || !(InTextRange(l.U71JG, "01", "04") || IsAny(l.U71JG, {"E1", "E2", "E3"})))
+        return true;
+    return NeedsClass(run, "UKS", [&](const LessonClassRow& c) { return InGrade(c, l.U71JG, GradeRule::E); });
+}
+
+// One row of the Waldorf area classes: a line of the education area needs
+// a class of its grade in that area.
+struct AreaClass {
+    const char* code;
+    const char* area;
+    GradeRule rule;
+    bool (*inArea)(const LessonClassRow&);
+};
+
+constexpr AreaClass kAreaClasses[] = {
+    {"UKR1", "A", GradeRule::J, [](const LessonClassRow& c) { return c.K81SGL.isEmpty() && c.K81FSP.isEmpty(); }},
+    {"UKR2", "S", GradeRule::J, [](const LessonClassRow& c) { return !c.K81FSP.isEmpty(); }},
+    {"UKR3", "B", GradeRule::A, [](const LessonClassRow& c) { return IsAny(c.K81SGL, {"H01", "H02"}); }},
+    {"UKR4", "K", GradeRule::A, [](const LessonClassRow& c) { return c.K81SGL == u"K02"; }},
+};
+
+bool NeedsAreaClass(TeachingRun& run, const LessonCheckRow& l, const AreaClass& row)
+{
+    if (!run.app.school.IsWaldorfSchool || l.U71TK != QLatin1String(row.area))
+        return true;
+    return NeedsClass(run, row.code,
+                      [&](const LessonClassRow& c) { return row.inArea(c) && InGrade(c, l.U71JG, row.rule); });
+}
+
+bool CheckUKR1W(TeachingRun& run, const LessonCheckRow& l) { return NeedsAreaClass(run, l, kAreaClasses[0]); }
+bool CheckUKR2W(TeachingRun& run, const LessonCheckRow& l) { return NeedsAreaClass(run, l, kAreaClasses[1]); }
+bool CheckUKR3W(TeachingRun& run, const LessonCheckRow& l) { return NeedsAreaClass(run, l, kAreaClasses[2]); }
+bool CheckUKR4W(TeachingRun& run, const LessonCheckRow& l) { return NeedsAreaClass(run, l, kAreaClasses[3]); }
+
+}  // namespace
+
+const TeachingCheckGroup& WholeGradeClassChecks()
+{
+    static const TeachingCheckGroup group{
+        {
+            {"UKR1", CheckUKR1},   {"UKR2", CheckUKR2},   {"UKR3", CheckUKR3},   {"UKR4", CheckUKR4},
+            {"UKR7", CheckUKR7},   {"UKR8", CheckUKR8},   {"UKR9", CheckUKR9},   {"UKR10", CheckUKR10},
+            {"UKR11", CheckUKR11}, {"UKR12", CheckUKR12}, {"UKR98", CheckUKR98}, {"UKS", CheckUKS},
+            {"UKR1W", CheckUKR1W}, {"UKR2W", CheckUKR2W}, {"UKR3W", CheckUKR3W}, {"UKR4W", CheckUKR4W},
+        },
+        {},
+    };
+    return group;
+}
+
+}  // namespace surveys::uvd::checks

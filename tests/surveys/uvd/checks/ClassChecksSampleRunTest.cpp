@@ -1,0 +1,81 @@
+// A full run of the checks that hold the lines against the class data, the
+// teachers, the master record and the upper school over the demo schools'
+// sample lines and classes: the grammar school's girls below the upper
+// school, the Waldorf school's area "K" without its classes (the Waldorf
+// area checks left out where UKA failed), the adult-education college's
+// course without its class.
+#include "TeachingCheckHarness.h"
+
+#include "surveys/uvd/checks/TeachingCheckGroups.h"
+#include "support/SampleSurveyRows.h"
+
+#include <gtest/gtest.h>
+
+using namespace surveys::uvd::checks;
+using plausi::CheckRunMode;
+using uvd_testing::TeachingRunFixture;
+
+namespace {
+
+TeachingCheckFunctions ClassDataFunctions()
+{
+    TeachingCheckFunctions f;
+    for (const TeachingCheckGroup* group :
+         {&ClassDataChecks(), &FemalePupilChecks(), &PupilCountChecks(), &WholeGradeClassChecks(),
+          &AdultEducationChecks(), &TeacherChecks(), &UpperSchoolChecks(), &BilingualCooperationChecks(),
+          &BranchChecks()}) {
+        for (const auto& [name, check] : group->rows)
+            f.rows.insert(QLatin1String(name), check);
+        for (const auto& [name, check] : group->wholeSurvey)
+            f.wholeSurvey.insert(QLatin1String(name), check);
+    }
+    return f;
+}
+
+QStringList SampleRunFindings(const QString& form, const QString& school)
+{
+    TeachingRunFixture f;
+    f.asSchool(form, school);
+    testing_support::InsertSampleSurveyRows(*f.t.app.db.SurveyDb, {QStringLiteral("Satz71"), QStringLiteral("Satz81")});
+    f.run(CheckRunMode::AllRecords, ClassDataFunctions());
+    return f.findings();
+}
+
+TEST(ClassChecksSampleRun, GrammarSchool)
+{
+    // Girls below the upper school, German taught bilingually, no teacher
+    // (none is loaded), no answer on bilingual teaching, and the "EF"
+    // classes' 80 pupils without German or mathematics lessons.
+    EXPECT_EQ(SampleRunFindings(QStringLiteral("GY"), QStringLiteral("100002")),
+              (QStringList{QStringLiteral("00016|UJ001|1"), QStringLiteral("00016|UKZ4|1"), QStringLiteral("00016|ULA|1"),
+                           QStringLiteral("00017|UJ004|2"), QStringLiteral("UVD-Gesamtfehler|UKVD1|1"),
+                           QStringLiteral("UVD-Gesamtfehler|UKVM1|1"), QStringLiteral("UVD-Gesamtfehler|UKZ1|1")}));
+}
+
+TEST(ClassChecksSampleRun, WaldorfSchool)
+{
+    EXPECT_EQ(SampleRunFindings(QStringLiteral("FW"), QStringLiteral("100007")),
+              (QStringList{QStringLiteral("00036401|UKC|1"), QStringLiteral("00036401|UKR4|1"),
+                           QStringLiteral("00036401|UKT7|1"), QStringLiteral("00036401|UKT8|1"),
+                           QStringLiteral("00046402|UKA|1"), QStringLiteral("00046402|UKC|1")}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ClassChecksSampleRun, AdultEducationCollege)
+{
+    // No teachers (none is loaded); a pupil line of course "KL" and semester
+    // "02" without its class; the course "R" of semester "02" without its
+    // class, group kind 71 without a class of course "G" or "K", the subject
+    // "GO", 7 units of 45 minutes and 3 participants.
+    EXPECT_EQ(SampleRunFindings(QStringLiteral("WB"), QStringLiteral("100006")),
+              (QStringList{QStringLiteral("000112|ULA|1"), QStringLiteral("000113|UKB|1"),
+                           QStringLiteral("00026403|UKB|1"), QStringLiteral("00026403|UKN1|1"),
+                           QStringLiteral("00026403|UKO2|1"), QStringLiteral("00026403|UKR|1"),
+                           QStringLiteral("00026403|ULA|1"), QStringLiteral("00026403|UM|1"),
+                           QStringLiteral("00026403|UP|2")}));
+}
+
+}  // namespace
