@@ -31,8 +31,8 @@ void LoadErrorRulesForForm(core::App& app, int beleg)
     platform::db::Recordset& r = *rs.value();
     while (!r.eof()) {
         const QString mk = platform::db::toText(r.value(1));
-        c.rules.append(ErrorRule{platform::db::toText(r.value(0)), static_cast<int>(platform::db::toLong(r.value(2))),
-                                 mk.isEmpty() ? QChar() : mk.at(0)});
+        c.add(ErrorRule{platform::db::toText(r.value(0)), static_cast<int>(platform::db::toLong(r.value(2))),
+                        mk.isEmpty() ? QChar() : mk.at(0)});
         if (!r.moveNext().ok())
             break;
     }
@@ -40,11 +40,7 @@ void LoadErrorRulesForForm(core::App& app, int beleg)
 
 QChar ErrorClassOf(core::App& app, const QString& code)
 {
-    const QString wanted = code.trimmed();
-    for (const ErrorRule& rule : State(app).catalogue.rules)
-        if (rule.FC.trimmed() == wanted)
-            return rule.MK.isNull() ? QChar(u' ') : rule.MK;
-    return u' ';
+    return State(app).catalogue.classOf(code);
 }
 
 QString ArtOfClass(QChar errorClass)

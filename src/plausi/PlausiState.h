@@ -31,11 +31,29 @@ struct ErrorCatalogue {
     bool loaded = false;
 
     int count() const { return static_cast<int>(rules.size()); }
+    void add(const ErrorRule& rule)
+    {
+        rules.append(rule);
+        const QString code = rule.FC.trimmed();
+        if (!classByCode.contains(code))  // the first row of a code decides
+            classByCode.insert(code, rule.MK);
+    }
+    // The error class of a code (trimmed), a blank where the catalogue has
+    // none. Every finding asks it, so it is a look-up, not a scan.
+    QChar classOf(const QString& code) const
+    {
+        const auto it = classByCode.constFind(code.trimmed());
+        return it == classByCode.cend() || it->isNull() ? QChar(u' ') : *it;
+    }
     void clear()
     {
         rules.clear();
+        classByCode.clear();
         loaded = false;
     }
+
+private:
+    QHash<QString, QChar> classByCode;
 };
 
 // The pupils and girls of the class data under one key of a religion row

@@ -469,3 +469,18 @@ TEST_F(CheckRunTest, ARecordIsPreparedBeforeItsChecksAndModeZeroMayCheckTheFirst
 }
 
 }  // namespace
+
+TEST(ErrorCatalogueTest, AFindingsClassIsTheFirstCatalogueRowOfItsCodeTrimmed)
+{
+    ErrorCatalogue c;
+    c.add(ErrorRule{QStringLiteral("AB1     "), 8, u'M'});
+    c.add(ErrorRule{QStringLiteral("AB1"), 8, u'H'});  // a second row of the code does not decide
+    c.add(ErrorRule{QStringLiteral("AB2"), 8, QChar()});
+    EXPECT_EQ(c.classOf(QStringLiteral("AB1")), QChar(u'M'));
+    EXPECT_EQ(c.classOf(QStringLiteral(" AB1 ")), QChar(u'M'));
+    EXPECT_EQ(c.classOf(QStringLiteral("AB2")), QChar(u' '));  // a row without class
+    EXPECT_EQ(c.classOf(QStringLiteral("AB3")), QChar(u' '));  // no row
+    c.clear();
+    EXPECT_EQ(c.classOf(QStringLiteral("AB1")), QChar(u' '));
+    EXPECT_EQ(c.count(), 0);
+}
