@@ -177,7 +177,8 @@ void CheckRunBase::checkFailed(const char* code, const std::exception& e)
         detail::reportFailedCheck(app, m_failureNames ? m_failureNames->value(name, name) : name);
         return;
     }
-    detail::reportDiagnosticFailure(app, QString::fromLocal8Bit(e.what()), name);
+    detail::reportDiagnosticFailure(app, QString::fromLocal8Bit(e.what()),
+                                    m_failureNames ? m_failureNames->value(name, name) : name);
     if (m_found)
         record(name);
 }

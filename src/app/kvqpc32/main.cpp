@@ -19,6 +19,7 @@
 #include "surveys/lid/checks/TeacherCheckRun.h"
 #include "surveys/small/boarding/checks/BoardingCheckRun.h"
 #include "surveys/small/support_groups/checks/GermanSupportCheckRun.h"
+#include "surveys/abitur/checks/AbiturCheckRun.h"
 #include "surveys/scd012/checks/LeaverCheckRun.h"
 #include "surveys/uvd/checks/TeachingCheckRun.h"
 
@@ -47,6 +48,7 @@ int main(int argc, char* argv[])
     surveys::small::support_groups::checks::RegisterGermanSupportCheckRun();
     surveys::small::boarding::checks::RegisterBoardingCheckRun();
     surveys::scd012::checks::RegisterLeaverCheckRun();
+    surveys::abitur::checks::RegisterAbiturCheckRun();
     surveys::uvd::checks::RegisterTeachingCheckRun();
 
     shell::ShellServices services;
