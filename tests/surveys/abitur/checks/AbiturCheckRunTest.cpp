@@ -73,6 +73,7 @@ TEST(AbiturCheckRun, ModeOneWithoutCandidatesClearsTheFormAndSetsTheFlag)
 TEST(AbiturCheckRun, CountsGoToEveryRowOfTheNumbersValue)
 {
     AbiturCheckHarness h;
+    h.t.keyTables(u"DELETE FROM FehlerTabelle_2014 WHERE BC = 12"_s);
     Catalogue(h, u"B06"_s, u"H"_s);
     Catalogue(h, u"C03"_s, u"M"_s);
     h.candidate(Sample(u"12"_s, u"7"_s));
@@ -100,6 +101,7 @@ TEST(AbiturCheckRun, CountsGoToEveryRowOfTheNumbersValue)
 TEST(AbiturCheckRun, ModeZeroChecksTheWindowsCandidateAndKeepsTheWholeForm)
 {
     AbiturCheckHarness h;
+    h.t.keyTables(u"DELETE FROM FehlerTabelle_2014 WHERE BC = 12"_s);
     Catalogue(h, u"B10"_s, u"H"_s);
     h.candidate(Sample(u"00012"_s, u"3"_s));
     AddFinding(h, u"00012"_s);
