@@ -4,6 +4,8 @@
 
 #include "../ExaminationFixture.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
@@ -46,4 +48,20 @@ TEST(CandidateSumsDialog, TheVocationalDialogHasOneGroup)
     EXPECT_FALSE(d.label(34));
     d.okButton()->click();
     EXPECT_FALSE(d.isVisible());
+}
+
+// A picture for the documentation, taken only when asked for (under a real
+// display): SCREENSHOT_DIR names the folder.
+TEST(CandidateSumsDialog, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "SCREENSHOT_DIR not set";
+    InstalledSchool t;
+    LogInDemoSchool(t, QStringLiteral("100002"));
+    frmABIKOMBI_SU_A d(t.app);
+    d.show();
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    ASSERT_TRUE(d.grab().save(QDir(folder).filePath(QStringLiteral("frmABIKOMBI_SU_A.png"))));
 }
