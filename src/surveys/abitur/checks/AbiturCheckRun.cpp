@@ -188,15 +188,16 @@ std::optional<int> SportInAbitur(AbiturRun& run)
 
 // --- the run ---------------------------------------------------------------------
 
-QList<AbiturCheck> AbiturCandidateChecks()
+QList<AbiturCheck> AbiturCandidateChecks(const core::App& app)
 {
     QList<AbiturCheck> checks;
-    for (const Step& step : Steps())
+    for (const Step& step : Steps()) {
+        if (!step.runsFor(app))
+            continue;
         for (const CandidateCheckEntry& e : CandidateCheckEntries())
-            if (qstrcmp(e.code, step.code) == 0) {
-                // The school form decides once per run; the guard reads it.
+            if (qstrcmp(e.code, step.code) == 0)
                 checks.append({e.code, e.check, nullptr});
-            }
+    }
     return checks;
 }
 
@@ -232,14 +233,7 @@ AbiturRunDefinition AbiturCheckRunDefinition(core::App& app, const plausi::data:
     def.progressText = [](const Candidate& c) { return u"Prüfe Abiturprüfungsergebnisse Lfd. Nr. " + c.X93SLN; };
     def.storeCounters = StoreCandidateCounters;
     def.storeCountersTogether = true;
-    // Only the checks of the school form take part.
-    for (const Step& step : Steps()) {
-        if (!step.runsFor(app))
-            continue;
-        for (const CandidateCheckEntry& e : CandidateCheckEntries())
-            if (qstrcmp(e.code, step.code) == 0)
-                def.recordChecks.append({e.code, e.check, nullptr});
-    }
+    def.recordChecks = AbiturCandidateChecks(app);
     def.wholeFormChecks = AbiturWholeFormChecks(app);
     // The whole-form button follows the stored "Abi gesamt" findings after
     // a check of one candidate too.

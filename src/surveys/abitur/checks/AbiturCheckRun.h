@@ -37,9 +37,9 @@ using AbiturRunDefinition = plausi::CheckRunDefinition<Candidate, AbiturRunData>
 // The school forms the run accepts.
 bool AbiturRunAccepts(const QString& schoolForm);
 
-// The candidate checks in their order, each with the school forms it runs
-// for, and the whole-form checks of the school.
-QList<AbiturCheck> AbiturCandidateChecks();
+// The candidate checks of the school form in their order, and the
+// whole-form checks of the school.
+QList<AbiturCheck> AbiturCandidateChecks(const core::App& app);
 QList<AbiturWholeFormCheck> AbiturWholeFormChecks(const core::App& app);
 
 // The run's description; mode 0 reads the open examination window among the

@@ -164,3 +164,23 @@ TEST(AbiturCandidateChecks, GermanNumbersDoNotDependOnTheProcessLocale)
     EXPECT_THROW((void)AsGermanNumber(u"x"_s), std::exception);
     QLocale::setDefault(before);
 }
+
+TEST(AbiturCandidateChecks, TheSchoolFormChoosesTheChecksInTheirOrder)
+{
+    const auto codes = [](const QString& number, const QString& form) {
+        testing_support::TestApp test;
+        SetSchoolKind(test.app, number, form);
+        QStringList out;
+        for (const AbiturCheck& c : AbiturCandidateChecks(test.app))
+            out << QLatin1String(c.code);
+        return out.join(u' ');
+    };
+    EXPECT_EQ(codes(u"100005"_s, u"BK"_s), u"A02 B02 B05 B06 B07 B09 B10 C01 C05 D01 D02"_s);
+    EXPECT_EQ(codes(u"100007"_s, u"FW"_s), u"A02 B05 B06 B07 B09 B10 C01 C03 C04"_s);
+    EXPECT_EQ(codes(u"100002"_s, u"GY"_s), u"A02 B02 B05 B06 B07 B09 B10 B14 B14 B14 B14 C01 C03 C04 C056 F07 F10 "
+                                           u"F12 F13 F14 F15 F21 F22 F23"_s);
+    EXPECT_EQ(codes(u"184871"_s, u"GE"_s), u"A02 B02 B05 B06 B07 B09 B10 B14 B14 B14 B14 C01 C03 C04 C054 F12 F13 "
+                                           u"F14 F15 F21 F22 F23"_s);
+    EXPECT_EQ(codes(u"100006"_s, u"WB"_s), u"A02 B01B B05 B06 B07 B09 B10 B14 B14 B14 B14 C01 C03 C04 F07 F10 F12 "
+                                           u"F13 F14 F15 F21"_s);
+}
