@@ -22,6 +22,7 @@
 #include "surveys/small/boarding/checks/BoardingCheckRun.h"
 #include "surveys/small/migration/checks/MigrationCheckRun.h"
 #include "surveys/small/support_groups/checks/GermanSupportCheckRun.h"
+#include "surveys/abitur/checks/AbiturCheckRun.h"
 #include "surveys/scd012/checks/LeaverCheckRun.h"
 #include "surveys/uvd/checks/TeachingCheckRun.h"
 
@@ -53,6 +54,7 @@ int main(int argc, char* argv[])
     surveys::sheets::checks::RegisterResidenceCheckRun();
     surveys::sheets::checks::RegisterAgeStructureCheckRun();
     surveys::scd012::checks::RegisterLeaverCheckRun();
+    surveys::abitur::checks::RegisterAbiturCheckRun();
     surveys::uvd::checks::RegisterTeachingCheckRun();
 
     shell::ShellServices services;

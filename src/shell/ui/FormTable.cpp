@@ -28,6 +28,7 @@
 #include "shell/ui/frmKMInfo.h"
 #include "shell/CheckDispatch.h"
 #include "surveys/abitur/ui/frmABIERBK.h"
+#include "surveys/abitur/ui/frmABIKOMBI_SU.h"
 #include "surveys/abitur/ui/frmABIERGA.h"
 #include "surveys/kld/ui/frmKLD323.h"
 #include "surveys/lid/ui/frmLID123.h"
@@ -247,6 +248,10 @@ const FormRow kForms[] = {
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::abitur::ui::frmABIERBK(app, SurveyShellOf(main));
      }},
+    {u"frmABIKOMBI_SU_A", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* { return new surveys::abitur::ui::frmABIKOMBI_SU_A(app, main); }},
+    {u"frmABIKOMBI_SU_B", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* { return new surveys::abitur::ui::frmABIKOMBI_SU_B(app, main); }},
     {u"frmFördergruppen", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::small::support_groups::ui::frmFoerdergruppen(

@@ -50,27 +50,13 @@ void FillList(core::App& app, const ExamPickList& pick, platform::grid::qt::Drop
 }  // namespace
 
 frmABIERBK::frmABIERBK(core::App& app, common::SurveyShell shell, QWidget* parent)
-    : SurveyWindow(app, std::move(shell), QString::fromUtf16(kVocationalExaminationWindow), parent)
+    : ExaminationWindow(app, std::move(shell), QString::fromUtf16(kVocationalExaminationWindow), parent)
 {
-    setWindowTitle(QStringLiteral("Abiturprüfungsergebnisse"));
     setProperty("helpContext", kVocationalExaminationHelpId);
-    addGrid(kGrid1);
-    buildToolbar();
+    buildToolbar({QStringLiteral("Zum ersten Satz"), QStringLiteral("Zum letzten KSatz")});
     app.forms.GridInputRejected = false;
-    m_command1 = new QPushButton(QStringLiteral("Schülersummen"), this);
-    m_command1->setObjectName(QStringLiteral("roCommand1"));
-    m_command2 = new QPushButton(QStringLiteral("Abgleich SCD012"), this);
-    m_command2->setObjectName(QStringLiteral("roCommand2"));
-    m_command3 = new QPushButton(QStringLiteral("Neu nummerieren"), this);
-    m_command3->setObjectName(QStringLiteral("roCommand3"));
-    connect(m_command1, &QPushButton::clicked, this, [this] {
-        if (this->shell().showFormModal)
-            this->shell().showFormModal(QStringLiteral("frmABIKOMBI_SU_B"));
-    });
-    connect(m_command2, &QPushButton::clicked, this, [this] {
-        if (this->shell().showFormModal)
-            this->shell().showFormModal(QStringLiteral("frmABI_SCD012_Abgleich_B"));
-    });
+    createCommandButtons(QStringLiteral("Schülersummen"), QStringLiteral("frmABIKOMBI_SU_B"),
+                         QStringLiteral("frmABI_SCD012_Abgleich_B"));
     connect(m_command3, &QPushButton::clicked, this, [this] {
         DataGrid* g = grid(kGrid1);
         if (g->rowCount() == 0)
@@ -101,93 +87,18 @@ frmABIERBK::frmABIERBK(core::App& app, common::SurveyShell shell, QWidget* paren
 
 frmABIERBK::~frmABIERBK() = default;
 
-QPushButton* frmABIERBK::commandButton(int number) const
-{
-    return number == 1 ? m_command1 : number == 2 ? m_command2 : number == 3 ? m_command3 : nullptr;
-}
-
 QString frmABIERBK::structureOf(int row) const
 {
     const QString cell = grid(kGrid1)->cellText(row, QStringLiteral("X93SGL")).trimmed();
     return cell.isEmpty() ? m_rememberedStructure : cell;
 }
 
-void frmABIERBK::buildToolbar()
-{
-    common::ui::SurveyToolbar* bar = toolbar();
-    bar->addKey(QStringLiteral("Exit"), QStringLiteral("Beenden"), QStringLiteral("Abiturprüfungsergebnisse schließen"));
-    bar->addSeparator();
-    bar->addSeparator();
-    bar->addKey(QStringLiteral("ErsterSatz"), QStringLiteral("|<"), QStringLiteral("Zum ersten Satz"));
-    bar->addKey(QStringLiteral("Zurück"), QStringLiteral("<"), QStringLiteral("Zurück"));
-    bar->addKey(QStringLiteral("Weiter"), QStringLiteral(">"), QStringLiteral("Vor"));
-    bar->addKey(QStringLiteral("LetzterSatz"), QStringLiteral(">|"), QStringLiteral("Zum letzten KSatz"));
-    bar->addSeparator();
-    bar->addKey(QStringLiteral("Einfügen"), {}, QStringLiteral("Satz einfügen"));
-    bar->addKey(QStringLiteral("Abbrechen"), {}, QStringLiteral("Einfügen abbrechen"));
-    bar->addKey(QStringLiteral("Löschen"), {}, QStringLiteral("Satz löschen"));
-    bar->addSeparator();
-    bar->addKey(QStringLiteral("Kopieren"), {}, QStringLiteral("Satz kopieren"));
-    bar->addSeparator();
-    bar->addKey(QStringLiteral("Sort"), QStringLiteral("Sortieren"), QStringLiteral("Standardsortierung"));
-    bar->addSeparator();
-    bar->addKey(QStringLiteral("Eintragungshilfen"), {}, QStringLiteral("Zu den Eintragungshilfen/Schlüsseltabellen"));
-    bar->addSeparator();
-    bar->addKey(QStringLiteral("Filter"), {}, QStringLiteral("Filterleiste ein- / ausblenden"));
-    bar->addKey(QStringLiteral("FilterMitCombo"), QStringLiteral("Filter mit Auswahl"),
-                QStringLiteral("Comboboxen für Filter ein- / ausschalten"));
-    bar->addKey(QStringLiteral("FilterAus"), QStringLiteral("Filter aus"), QStringLiteral("Filter ausschalten"));
-    bar->addSeparator();
-    bar->addKey(QStringLiteral("drucken"), QStringLiteral("Drucken"), QStringLiteral("Abiturprüfungsergebnisse drucken"));
-    bar->addKey(QStringLiteral("Info"), {}, QStringLiteral("Informationen"));
-    bar->setKeyVisible(QStringLiteral("Info"), false);
-    bar->setKeyEnabled(QStringLiteral("Eintragungshilfen"), app().InternetAvailable >= 1 && !app().TerminalServerMode);
-    bar->setKeyEnabled(QStringLiteral("Abbrechen"), false);
-}
-
-void frmABIERBK::placeControls()
-{
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    auto* top = new QHBoxLayout;
-    top->addWidget(toolbar());
-    top->addWidget(filterLabel());
-    top->addStretch();
-    layout->addLayout(top);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_command1);
-    buttons->addWidget(m_command2);
-    buttons->addWidget(m_command3);
-    buttons->addStretch();
-    buttons->addWidget(wholeFormButton());
-    layout->addLayout(buttons);
-    layout->addWidget(grid(kGrid1), 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(statusLabel());
-    bottom->addStretch();
-    layout->addLayout(bottom);
-}
-
 void frmABIERBK::setUpGrid1()
 {
     core::App& a = app();
     DataGrid* g = grid(kGrid1);
-    g->suspendDrawing();
-    if (a.db.SurveyDb)
-        (void)g->bind(*a.db.SurveyDb, VocationalExaminationListStatement(), {a.school.CurrentSchoolNumber});
-    setUpGrid(g, VocationalExaminationColumns());
-    g->setColumnReadOnly(QStringLiteral("X93SLN"), true);
-    const QVector<QIcon> pictures =
-        common::ui::PictureIcons(a.paths.ProgramDir, VocationalPictureFiles(a.options.RedWeaknessColours));
-    g->setPictures(pictures);
-    g->setFooterVisible(true);
-    g->setAllowEdit(true);
-    g->setAllowAddNew(true);
-    g->setAllowDelete(true);
-    common::ui::InstallFilterParameters(*g, VocationalFilterParameters(), &a.school.CurrentSchoolNumber,
-                                        pictures.value(4));
-    g->resumeDrawing();
+    bindGrid1({VocationalExaminationListStatement(), VocationalExaminationColumns(), {QStringLiteral("X93SLN")},
+               VocationalPictureFiles(a.options.RedWeaknessColours), VocationalFilterParameters()});
 
     auto base = g->rowDrawn;
     g->rowDrawn = [this, base](int row, platform::grid::RowStyle& style) {
@@ -296,32 +207,6 @@ void frmABIERBK::setUpGrid1()
     if (g->rowCount() == 0 && a.db.SurveyDb)
         (void)g->beginNewRow();
     g->setHighlightColours(colorFromWindows(kExaminationHighlight), Qt::black);
-}
-
-void frmABIERBK::renumber()
-{
-    core::App& a = app();
-    DataGrid* g = grid(kGrid1);
-    if (!a.db.SurveyDb || g->rowCount() == 0)
-        return;
-    const int row = g->currentRow();
-    const QString statement = g->model().statement();
-    const QVariantList params = g->model().params();
-    g->model().unbind();
-    const platform::Status done = RenumberCandidates(a);
-    (void)g->bind(*a.db.SurveyDb, statement, params);
-    if (!done.ok())
-        showGridError(done.error());
-    if (g->rowCount() > 0)
-        g->setCurrentRow(std::clamp(row, 1, g->rowCount()));
-    updateRecordStatus();
-}
-
-void frmABIERBK::showGridError(const platform::Error& error)
-{
-    if (error.number == 0)
-        return;
-    app().ui.show({.text = QString::number(error.number) + error.description});
 }
 
 bool frmABIERBK::windowCommand(const QString& key)

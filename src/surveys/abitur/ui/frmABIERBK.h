@@ -1,6 +1,6 @@
 #pragma once
 
-#include "surveys/common/ui/SurveyWindow.h"
+#include "surveys/abitur/ui/ExaminationWindow.h"
 
 #include <QStringList>
 
@@ -12,13 +12,12 @@ class QPushButton;
 // opening, coloured by the candidate's findings.
 namespace surveys::abitur::ui {
 
-class frmABIERBK : public common::ui::SurveyWindow {
+class frmABIERBK : public ExaminationWindow {
     Q_OBJECT
 public:
     frmABIERBK(core::App& app, common::SurveyShell shell, QWidget* parent = nullptr);
     ~frmABIERBK() override;
 
-    QPushButton* commandButton(int number) const;
     bool insertPending() const { return m_insertPending; }
     // The structure a cell's lists and the subject class are narrowed to.
     QString structureOf(int row) const;
@@ -29,15 +28,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildToolbar();
-    void placeControls();
     void setUpGrid1();
-    void renumber();
-    void showGridError(const platform::Error& error);
 
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command2 = nullptr;
-    QPushButton* m_command3 = nullptr;
     bool m_insertPending = false;
     bool m_toolbarInsert = false;
     bool m_renumberAfterDelete = false;

@@ -59,14 +59,12 @@ QColor ButtonFace()
 }  // namespace
 
 frmABIERGA::frmABIERGA(core::App& app, common::SurveyShell shell, QWidget* parent)
-    : SurveyWindow(app, std::move(shell), QStringLiteral("frmABIERGA"), parent)
+    : ExaminationWindow(app, std::move(shell), QStringLiteral("frmABIERGA"), parent)
 {
-    setWindowTitle(QStringLiteral("Abiturprüfungsergebnisse"));
     setProperty("helpContext", kExaminationHelpId);
-    addGrid(kGrid1);
 
     // 1. and 2.
-    buildToolbar();
+    buildToolbar({QStringLiteral("Zum erstenSatz"), QStringLiteral("Zum letzten Satz")});
     if (OffersTrackFillItems(app.school) && this->shell().setMenuItemVisible)
         for (const char16_t* item : {u"mnuStrGy8GY9", u"mnuGY8füllen", u"mnuGY9füllen"})
             this->shell().setMenuItemVisible(QString::fromUtf16(item), true);
@@ -75,20 +73,8 @@ frmABIERGA::frmABIERGA(core::App& app, common::SurveyShell shell, QWidget* paren
     if (app.db.SurveyDb)
         core::ReorganiseData(app, 3);
     app.forms.GridInputRejected = false;
-    m_command1 = new QPushButton(SumsButtonCaption(app.school), this);
-    m_command1->setObjectName(QStringLiteral("roCommand1"));
-    m_command2 = new QPushButton(QStringLiteral("Abgleich SCD012"), this);
-    m_command2->setObjectName(QStringLiteral("roCommand2"));
-    m_command3 = new QPushButton(QStringLiteral("Neu nummerieren"), this);
-    m_command3->setObjectName(QStringLiteral("roCommand3"));
-    connect(m_command1, &QPushButton::clicked, this, [this] {
-        if (this->shell().showFormModal)
-            this->shell().showFormModal(QStringLiteral("frmABIKOMBI_SU_A"));
-    });
-    connect(m_command2, &QPushButton::clicked, this, [this] {
-        if (this->shell().showFormModal)
-            this->shell().showFormModal(QStringLiteral("frmABI_SCD012_Abgleich_A"));
-    });
+    createCommandButtons(SumsButtonCaption(app.school), QStringLiteral("frmABIKOMBI_SU_A"),
+                         QStringLiteral("frmABI_SCD012_Abgleich_A"));
     connect(m_command3, &QPushButton::clicked, this, &frmABIERGA::renumberAndCheck);
     connect(this, &SurveyWindow::wholeFormButtonClicked, this, [this] {
         if (this->shell().showErrorWindow)
@@ -115,91 +101,14 @@ int frmABIERGA::helpContext() const
     return kExaminationHelpId;
 }
 
-QPushButton* frmABIERGA::commandButton(int number) const
-{
-    return number == 1 ? m_command1 : number == 2 ? m_command2 : number == 3 ? m_command3 : nullptr;
-}
-
 // --- set-up ----------------------------------------------------------------
-
-void frmABIERGA::buildToolbar()
-{
-    common::ui::SurveyToolbar* bar = toolbar();
-    bar->addKey(QStringLiteral("Exit"), QStringLiteral("Beenden"), QStringLiteral("Abiturprüfungsergebnisse schließen"));
-    bar->addSeparator();
-    bar->addSeparator();
-    bar->addKey(QStringLiteral("ErsterSatz"), QStringLiteral("|<"), QStringLiteral("Zum erstenSatz"));
-    bar->addKey(QStringLiteral("Zurück"), QStringLiteral("<"), QStringLiteral("Zurück"));
-    bar->addKey(QStringLiteral("Weiter"), QStringLiteral(">"), QStringLiteral("Vor"));
-    bar->addKey(QStringLiteral("LetzterSatz"), QStringLiteral(">|"), QStringLiteral("Zum letzten Satz"));
-    bar->addSeparator();
-    bar->addKey(QStringLiteral("Einfügen"), {}, QStringLiteral("Satz einfügen"));
-    bar->addKey(QStringLiteral("Abbrechen"), {}, QStringLiteral("Einfügen abbrechen"));
-    bar->addKey(QStringLiteral("Löschen"), {}, QStringLiteral("Satz löschen"));
-    bar->addSeparator();
-    bar->addKey(QStringLiteral("Kopieren"), {}, QStringLiteral("Satz kopieren"));
-    bar->addSeparator();
-    bar->addKey(QStringLiteral("Sort"), QStringLiteral("Sortieren"), QStringLiteral("Standardsortierung"));
-    bar->addSeparator();
-    bar->addKey(QStringLiteral("Eintragungshilfen"), {}, QStringLiteral("Zu den Eintragungshilfen/Schlüsseltabellen"));
-    bar->addSeparator();
-    bar->addKey(QStringLiteral("Filter"), {}, QStringLiteral("Filterleiste ein- / ausblenden"));
-    bar->addKey(QStringLiteral("FilterMitCombo"), QStringLiteral("Filter mit Auswahl"),
-                QStringLiteral("Comboboxen für Filter ein- / ausschalten"));
-    bar->addKey(QStringLiteral("FilterAus"), QStringLiteral("Filter aus"), QStringLiteral("Filter ausschalten"));
-    bar->addSeparator();
-    bar->addKey(QStringLiteral("drucken"), QStringLiteral("Drucken"), QStringLiteral("Abiturprüfungsergebnisse drucken"));
-    bar->addKey(QStringLiteral("Info"), {}, QStringLiteral("Informationen"));
-    bar->setKeyVisible(QStringLiteral("Info"), false);
-    bar->setKeyEnabled(QStringLiteral("Eintragungshilfen"), app().InternetAvailable >= 1 && !app().TerminalServerMode);
-    bar->setKeyEnabled(QStringLiteral("Abbrechen"), false);
-}
-
-void frmABIERGA::placeControls()
-{
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    auto* top = new QHBoxLayout;
-    top->addWidget(toolbar());
-    top->addWidget(filterLabel());
-    top->addStretch();
-    layout->addLayout(top);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_command1);
-    buttons->addWidget(m_command2);
-    buttons->addWidget(m_command3);
-    buttons->addStretch();
-    buttons->addWidget(wholeFormButton());
-    layout->addLayout(buttons);
-    layout->addWidget(grid(kGrid1), 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(statusLabel());
-    bottom->addStretch();
-    layout->addLayout(bottom);
-}
 
 void frmABIERGA::setUpGrid1()
 {
     core::App& a = app();
     DataGrid* g = grid(kGrid1);
-    g->suspendDrawing();
-    if (a.db.SurveyDb)
-        (void)g->bind(*a.db.SurveyDb, ExaminationListStatement(), {a.school.CurrentSchoolNumber});
-    const common::ColumnTable columns = ExaminationColumns(a.school);
-    setUpGrid(g, columns);
-    for (const QString& locked : LockedExaminationColumns(a.school))
-        g->setColumnReadOnly(locked, true);
-    const QVector<QIcon> pictures =
-        common::ui::PictureIcons(a.paths.ProgramDir, ExaminationPictureFiles(a.options.RedWeaknessColours));
-    g->setPictures(pictures);
-    g->setFooterVisible(true);
-    g->setAllowEdit(true);
-    g->setAllowAddNew(true);
-    g->setAllowDelete(true);
-    common::ui::InstallFilterParameters(*g, ExaminationFilterParameters(), &a.school.CurrentSchoolNumber,
-                                        pictures.value(4));
-    g->resumeDrawing();
+    bindGrid1({ExaminationListStatement(), ExaminationColumns(a.school), LockedExaminationColumns(a.school),
+               ExaminationPictureFiles(a.options.RedWeaknessColours), ExaminationFilterParameters()});
 
     // The colours of a row by its worst finding; the number and, but at
     // adult-education colleges, the track mark are never typed into.
@@ -397,26 +306,6 @@ void frmABIERGA::setUpEntryRules()
 
 // --- numbers -----------------------------------------------------------------
 
-void frmABIERGA::renumber()
-{
-    core::App& a = app();
-    DataGrid* g = grid(kGrid1);
-    if (!a.db.SurveyDb || g->rowCount() == 0)
-        return;
-    const int row = g->currentRow();
-    const QString statement = g->model().statement();
-    const QVariantList params = g->model().params();
-    // The grid lets go of the rows while both files change together.
-    g->model().unbind();
-    const platform::Status done = RenumberCandidates(a);
-    (void)g->bind(*a.db.SurveyDb, statement, params);
-    if (!done.ok())
-        showGridError(done.error());
-    if (g->rowCount() > 0)
-        g->setCurrentRow(std::clamp(row, 1, g->rowCount()));
-    updateRecordStatus();
-}
-
 void frmABIERGA::renumberAndCheck()
 {
     DataGrid* g = grid(kGrid1);
@@ -455,13 +344,6 @@ void frmABIERGA::setExamHighlightColour()
     }
     m_highlight = colour;
     g->setHighlightColours(colour, Qt::black);
-}
-
-void frmABIERGA::showGridError(const platform::Error& error)
-{
-    if (error.number == 0)
-        return;  // a refusal that showed its own message
-    app().ui.show({.text = QString::number(error.number) + error.description});
 }
 
 // --- keys --------------------------------------------------------------------

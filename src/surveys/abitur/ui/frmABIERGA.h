@@ -1,7 +1,7 @@
 #pragma once
 
 #include "surveys/abitur/ExaminationEntry.h"
-#include "surveys/common/ui/SurveyWindow.h"
+#include "surveys/abitur/ui/ExaminationWindow.h"
 
 #include <QStringList>
 
@@ -13,14 +13,13 @@ class QPushButton;
 // sort, the sums and reconciliation dialogs and the renumbering.
 namespace surveys::abitur::ui {
 
-class frmABIERGA : public common::ui::SurveyWindow {
+class frmABIERGA : public ExaminationWindow {
     Q_OBJECT
 public:
     frmABIERGA(core::App& app, common::SurveyShell shell, QWidget* parent = nullptr);
     ~frmABIERGA() override;
 
     int helpContext() const;
-    QPushButton* commandButton(int number) const;
     bool insertPending() const { return m_insertPending; }
     bool deleteDeclined() const { return m_deleteDeclined; }
     // The highlight of the current row, as its findings give it.
@@ -41,17 +40,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildToolbar();
-    void placeControls();
     void setUpGrid1();
     void setUpEntryRules();
-    void renumber();
     void setExamHighlightColour();
-    void showGridError(const platform::Error& error);
 
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command2 = nullptr;
-    QPushButton* m_command3 = nullptr;
     bool m_insertPending = false;
     bool m_deleteDeclined = false;
     bool m_toolbarInsert = false;

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "plausi/CheckRun.h"
+#include "plausi/DomainQuestions.h"
+#include "plausi/data/AbiturCheckData.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace core {
+class App;
+}
+
+// The check run of the examination results (Beleg 12): every active
+// candidate of the school (mode 1) or the candidate under the cursor of the
+// open examination window (mode 0), then in mode 1 the whole form. A
+// candidate's findings carry the five-digit candidate number, the whole
+// form's "Abi gesamt".
+namespace surveys::abitur::checks {
+
+inline constexpr int kAbiturCheckBeleg = 12;
+inline constexpr int kAbiturCheckedFlag = 7;
+
+struct AbiturRunData {
+    plausi::DomainQuestions domain;
+};
+
+using Candidate = plausi::data::AbiturCheckRow;
+using AbiturRun = plausi::CheckRun<Candidate, AbiturRunData>;
+using AbiturCheck = plausi::RecordCheck<Candidate, AbiturRunData>;
+using AbiturCheckFn = bool (*)(AbiturRun&, const Candidate&);
+using AbiturWholeFormCheck = plausi::WholeFormCheck<Candidate, AbiturRunData>;
+using AbiturRunDefinition = plausi::CheckRunDefinition<Candidate, AbiturRunData>;
+
+// The school forms the run accepts.
+bool AbiturRunAccepts(const QString& schoolForm);
+
+// The candidate checks of the school form in their order, and the
+// whole-form checks of the school.
+QList<AbiturCheck> AbiturCandidateChecks(const core::App& app);
+QList<AbiturWholeFormCheck> AbiturWholeFormChecks(const core::App& app);
+
+// The run's description; mode 0 reads the open examination window among the
+// windows given, which must outlive the description.
+AbiturRunDefinition AbiturCheckRunDefinition(core::App& app, const plausi::data::OpenSurveyWindows& windows);
+
+// Runs the examination checks: outside the seven school forms it does
+// nothing at all. The open examination window, when no view is given, is
+// the run's view.
+void RunAbiturChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view = nullptr);
+
+void RegisterAbiturCheckRun();
+
+// --- helpers the checks share ------------------------------------------------------
+
+// A text as a number in the German form (decimal comma, blanks around it
+// allowed), whatever the process locale; no value for what is no number.
+std::optional<double> GermanNumber(const QString& text);
+bool IsGermanNumber(const QString& text);
+// The same, raising the check's run-time error for what is no number.
+double AsGermanNumber(const QString& text);
+// The number a text begins with, read up to the first character that cannot
+// continue it ("2,3" gives 2, ",5" gives 0).
+double LeadingNumber(const QString& text);
+
+}  // namespace surveys::abitur::checks

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "surveys/abitur/checks/AbiturCheckRun.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+// What the candidate and whole-form checks share inside the run.
+namespace surveys::abitur::checks {
+
+// The run-time error of a check: a text compared as a number that is no
+// number, a query that cannot be opened.
+class CheckError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One candidate check: its code and function; the school forms it runs for
+// are the run's business.
+struct CandidateCheckEntry {
+    const char* code;
+    AbiturCheckFn check;
+};
+
+const QList<CandidateCheckEntry>& CandidateCheckEntries();
+
+// The Info of the next finding, cut to what PlausiTabelle holds.
+void SetInfo(AbiturRun& run, const QString& text);
+
+bool IsForm(const AbiturRun& run, std::initializer_list<const char*> forms);
+const QString& SchoolNumber(const AbiturRun& run);
+
+// "SportImAbi" of the school in the school directory; no value when the
+// school has none or it cannot be read.
+std::optional<int> SportInAbitur(AbiturRun& run);
+
+// Whole-form checks.
+bool CheckF16(AbiturRun& run);
+bool CheckG03(AbiturRun& run);
+bool CheckH11(AbiturRun& run);
+bool CheckH12(AbiturRun& run);
+bool CheckH21(AbiturRun& run);
+bool CheckH22(AbiturRun& run);
+bool CheckH33(AbiturRun& run);
+bool CheckJ11(AbiturRun& run);
+bool CheckJ12(AbiturRun& run);
+bool CheckJ21(AbiturRun& run);
+bool CheckJ22(AbiturRun& run);
+bool CheckJ31(AbiturRun& run);
+bool CheckJ32(AbiturRun& run);
+bool CheckJ41(AbiturRun& run);
+bool CheckJ42(AbiturRun& run);
+
+}  // namespace surveys::abitur::checks

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "surveys/common/FilterParameters.h"
+#include "surveys/common/ui/SurveyWindow.h"
+
+#include <QIcon>
+#include <QStringList>
+#include <QVector>
+
+class QPushButton;
+
+// What the two examination results windows (general schools and vocational
+// colleges) have in common: the toolbar, the three command buttons above
+// Grid1 with the whole-form button beside them, how Grid1 is bound and
+// dressed, and the renumbering of the candidates. Each window hands in what
+// differs as data.
+namespace surveys::abitur::ui {
+
+class ExaminationWindow : public common::ui::SurveyWindow {
+    Q_OBJECT
+public:
+    QPushButton* commandButton(int number) const;
+
+protected:
+    // The tooltips of the first and last record keys differ between the two
+    // windows (their texts are kept as the users know them).
+    struct ToolbarTips {
+        QString firstRecord;
+        QString lastRecord;
+    };
+    // How Grid1 is bound and dressed.
+    struct GridBinding {
+        QString statement;
+        common::ColumnTable columns;
+        QStringList readOnlyColumns;
+        QStringList pictureFiles;
+        common::FilterParameters filterParameters;
+    };
+
+    ExaminationWindow(core::App& app, common::SurveyShell shell, const QString& formName, QWidget* parent);
+    ~ExaminationWindow() override;
+
+    void buildToolbar(const ToolbarTips& tips);
+    // The three command buttons, the first with its caption; the first two
+    // open the named dialogs modally.
+    void createCommandButtons(const QString& sumsCaption, const QString& sumsForm, const QString& reconcileForm);
+    void placeControls();
+    // Binds Grid1 and dresses it; the pictures it was given.
+    QVector<QIcon> bindGrid1(const GridBinding& binding);
+    // Every candidate of the school numbered anew, the grid read again.
+    void renumber();
+    void showGridError(const platform::Error& error);
+
+    platform::grid::qt::DataGrid* grid1() const;
+
+    QPushButton* m_command1 = nullptr;
+    QPushButton* m_command2 = nullptr;
+    QPushButton* m_command3 = nullptr;
+};
+
+}  // namespace surveys::abitur::ui
