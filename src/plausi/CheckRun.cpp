@@ -173,12 +173,12 @@ void CheckRunBase::checkFailed(const char* code, const std::exception& e)
     const QString name = QString::fromLatin1(code);
     if (m_silentFailures)
         return;
+    const QString shownName = m_failureNames ? m_failureNames->value(name, name) : name;
     if (!m_diagnosticTrap) {
-        detail::reportFailedCheck(app, m_failureNames ? m_failureNames->value(name, name) : name);
+        detail::reportFailedCheck(app, shownName);
         return;
     }
-    detail::reportDiagnosticFailure(app, QString::fromLocal8Bit(e.what()),
-                                    m_failureNames ? m_failureNames->value(name, name) : name);
+    detail::reportDiagnosticFailure(app, QString::fromLocal8Bit(e.what()), shownName);
     if (m_found)
         record(name);
 }
