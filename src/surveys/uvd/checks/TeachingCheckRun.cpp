@@ -130,6 +130,7 @@ const QHash<QString, TeachingRunData::Unit>& UnitsOf(TeachingRun& run)
             u.participants += l.U71S;
             if (l.U71ZM == u"H") {
                 u.lastMainLine = i;
+                u.mainLines.append(i);
             } else if (l.U71ZM == u"T") {
                 u.teamLine = true;
                 u.teamLines.append(i);
@@ -279,7 +280,8 @@ const TeachingCheckFunctions& TeachingChecks()
         for (const TeachingCheckGroup* group :
              {&VocationalStructureChecks(), &ExplanationFileChecks(), &ClassCoverageChecks(), &MainLineChecks(),
               &FollowLineChecks(), &VocationalValueChecks(),
-              &VocationalClassChecks()}) {
+              &VocationalClassChecks(), &CodeValueChecks(), &GroupRuleChecks(), &UnitSizeChecks(),
+              &SubjectRuleChecks()}) {
             for (const auto& [name, check] : group->rows)
                 f.rows.insert(QLatin1String(name), check);
             for (const auto& [name, check] : group->wholeSurvey)

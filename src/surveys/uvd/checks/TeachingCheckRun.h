@@ -79,6 +79,7 @@ struct TeachingRunData {
         bool pupilLine = false;
         bool teamLine = false;
         QVector<qsizetype> teamLines;  // indices of its team-teaching lines
+        QVector<qsizetype> mainLines;  // indices of its main lines
         QVector<qsizetype> otherLines;  // of its lines neither main nor team-teaching
         int weeklyHours = 0;           // U71WST of all its lines
         int participants = 0;          // U71S of all its lines
@@ -94,6 +95,15 @@ struct TeachingRunData {
         QHash<QString, QVector<qsizetype>> byJoinedKey;
     };
     std::optional<ClassIndex> classIndex;
+    // The school's hour model (B01MODEL of Satz01) as a whole number, read
+    // once per run at the first check that asks; none when it is no whole
+    // number. The checks that have said so once in this run.
+    struct HourModel {
+        bool read = false;
+        std::optional<int> value;
+        QStringList reported;
+    };
+    HourModel hourModel;
 };
 
 using TeachingRun = plausi::CheckRun<plausi::data::LessonCheckRow, TeachingRunData>;

@@ -206,8 +206,12 @@ TEST(MainLineChecksTest, TheDemoGrammarSchoolsSampleLines)
     for (const QString& finding : f.findings())
         if (!finding.startsWith(kTeachingWholeSurveyId))
             lineFindings.append(finding);
+    // Without teacher and course of education the main line also breaks the
+    // code checks; the pupil line's BI is a pupil-line subject only in the
+    // bilingual branch.
     EXPECT_EQ(lineFindings, (QStringList{QStringLiteral("00016|TA001|1"), QStringLiteral("00016|TA003|1"),
-                                         QStringLiteral("00017|TI001|1")}))
+                                         QStringLiteral("00016|UA0122|1"), QStringLiteral("00016|UA03|1"),
+                                         QStringLiteral("00017|TI001|1"), QStringLiteral("00017|UC022|1")}))
         << f.findings().join(u' ').toStdString();
 }
 
