@@ -14,8 +14,16 @@ namespace {
 
 using plausi::data::LessonCheckRow;
 
-const QString kMainFlag = QStringLiteral("1");
-const QString kPupilFlag = QStringLiteral("2");
+const RuleColumn kMainGrades{u"ZulJahrgaenge_UVD", u"Jahrgang", u"1"};
+const RuleColumn kPupilGrades{u"ZulJahrgaenge_UVD", u"Jahrgang", u"2"};
+const RuleColumn kMainKinds{u"ZulKuArt", u"Kursart", u"1"};
+const RuleColumn kPupilKinds{u"ZulKuArt", u"Kursart", u"2"};
+const RuleColumn kMainSubjects{u"ZulFaecher", u"Fach", u"1"};
+const RuleColumn kPupilSubjects{u"ZulFaecher", u"Fach", u"2"};
+const RuleColumn kTrackMarks{u"SF_Kennzeichen", u"Kennzeichen"};
+const RuleColumn kCoursesOfEducation{u"GliederungBildungsgang", u"Bildungsgang"};
+const RuleColumn kEducationAreas{u"Bildungsbereich", u"Bildungsbereich"};
+const RuleColumn kBilingualSubjects{u"Bilingual", u"Fach"};
 
 bool IsPupilLine(const LessonCheckRow& l)
 {
@@ -32,29 +40,14 @@ bool IsAsciiUpper(QChar c)
     return c >= u'A' && c <= u'Z';
 }
 
-bool GradeAllowed(TeachingRun& run, const QString& grade, const QString& flag)
-{
-    return TableHolds(run, QStringLiteral("ZulJahrgaenge_UVD"), QStringLiteral("Jahrgang"), grade, flag);
-}
-
-bool CourseKindAllowed(TeachingRun& run, const QString& kind, const QString& flag)
-{
-    return TableHolds(run, QStringLiteral("ZulKuArt"), QStringLiteral("Kursart"), kind, flag);
-}
-
-bool SubjectAllowed(TeachingRun& run, const QString& subject, const QString& flag)
-{
-    return TableHolds(run, QStringLiteral("ZulFaecher"), QStringLiteral("Fach"), subject, flag);
-}
-
 bool TrackMarkKnown(TeachingRun& run, const QString& mark)
 {
-    return TableHolds(run, QStringLiteral("SF_Kennzeichen"), QStringLiteral("Kennzeichen"), mark);
+    return TableHolds(run, kTrackMarks, mark);
 }
 
 bool CourseOfEducationKnown(TeachingRun& run, const QString& code)
 {
-    return TableHolds(run, QStringLiteral("GliederungBildungsgang"), QStringLiteral("Bildungsgang"), code);
+    return TableHolds(run, kCoursesOfEducation, code);
 }
 
 // An empty group kind, or one of two blanks, is no group kind to look up.
@@ -112,7 +105,7 @@ bool CheckUA011(TeachingRun& run, const LessonCheckRow& l)
 {
     if (IsPupilLine(l) || IsTeamLine(l))
         return true;
-    return GradeAllowed(run, l.U71JG, kMainFlag) ? true : Fails(run, "UA011");
+    return TableHolds(run, kMainGrades, l.U71JG) ? true : Fails(run, "UA011");
 }
 
 // UA012: the parallel class is a letter; at adult-education colleges the
@@ -124,7 +117,7 @@ bool CheckUA012(TeachingRun& run, const LessonCheckRow& l)
         return true;
     if (s.IsAdultEducationCollege)
         return TrackMarkKnown(run, l.U71P) ? true : Fails(run, "UA012");
-    if (l.U71P.trimmed().isEmpty() || IsAsciiUpper(l.U71P.at(0)))
+    if (IsBlank(l.U71P) || IsAsciiUpper(l.U71P.at(0)))
         return true;
     return Fails(run, "UA012");
 }
@@ -146,7 +139,7 @@ bool CheckUA0121(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!run.app.school.IsWaldorfSchool || !IsMain(l))
         return true;
-    return TableHolds(run, QStringLiteral("Bildungsbereich"), QStringLiteral("Bildungsbereich"), l.U71TK)
+    return TableHolds(run, kEducationAreas, l.U71TK)
                ? true
                : Fails(run, "UA0121");
 }
@@ -157,7 +150,7 @@ bool CheckUA0122(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l))
         return true;
-    if (run.app.school.SchoolForm != u"GY" && l.U71BG.trimmed().isEmpty())
+    if (run.app.school.SchoolForm != u"GY" && IsBlank(l.U71BG))
         return true;
     return CourseOfEducationKnown(run, l.U71BG) ? true : Fails(run, "UA0122");
 }
@@ -167,7 +160,7 @@ bool CheckUA013(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l) || NoGroupKind(l.U71AG))
         return true;
-    return CourseKindAllowed(run, l.U71AG, kMainFlag) ? true : Fails(run, "UA013");
+    return TableHolds(run, kMainKinds, l.U71AG) ? true : Fails(run, "UA013");
 }
 
 // UA021: the weekly hours of a main line lie in the office's ranges.
@@ -183,7 +176,7 @@ bool CheckUA022(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l))
         return true;
-    return SubjectAllowed(run, l.U71FACH, kMainFlag) ? true : Fails(run, "UA022");
+    return TableHolds(run, kMainSubjects, l.U71FACH) ? true : Fails(run, "UA022");
 }
 
 // UA03: the teacher code of a main line has the form of one.
@@ -217,7 +210,7 @@ bool CheckUA07(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l))
         return true;
-    return TableHolds(run, QStringLiteral("Bilingual"), QStringLiteral("Fach"), l.U71BU.toUpper())
+    return TableHolds(run, kBilingualSubjects, l.U71BU.toUpper())
                ? true
                : Fails(run, "UA07");
 }
@@ -239,7 +232,7 @@ bool CheckUC011(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsPupilLine(l))
         return true;
-    return GradeAllowed(run, l.U71JG, kPupilFlag) ? true : Fails(run, "UC011");
+    return TableHolds(run, kPupilGrades, l.U71JG) ? true : Fails(run, "UC011");
 }
 
 // UC012: an adult-education college's pupil line names a known track mark.
@@ -262,7 +255,7 @@ bool CheckUC0120(TeachingRun& run, const LessonCheckRow& l)
 // form's.
 bool CheckUC0122(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!IsPupilLine(l) || l.U71BG.trimmed().isEmpty())
+    if (!IsPupilLine(l) || IsBlank(l.U71BG))
         return true;
     return CourseOfEducationKnown(run, l.U71BG) ? true : Fails(run, "UC0122");
 }
@@ -272,7 +265,7 @@ bool CheckUC013(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsPupilLine(l) || NoGroupKind(l.U71AG))
         return true;
-    return CourseKindAllowed(run, l.U71AG, kPupilFlag) ? true : Fails(run, "UC013");
+    return TableHolds(run, kPupilKinds, l.U71AG) ? true : Fails(run, "UC013");
 }
 
 // UC022: the subject of a pupil line is allowed for pupil lines, at the
@@ -283,7 +276,7 @@ bool CheckUC022(TeachingRun& run, const LessonCheckRow& l)
     if (s.IsAdultEducationCollege || s.IsWaldorfSchool || !IsPupilLine(l)
         || IsAny(s.SchoolForm, {"G ", "H ", "R ", "SR", "V ", "S "}))
         return true;
-    return SubjectAllowed(run, l.U71FACH, kPupilFlag) ? true : Fails(run, "UC022");
+    return TableHolds(run, kPupilSubjects, l.U71FACH) ? true : Fails(run, "UC022");
 }
 
 // UC04: 1 to 150 pupils on a pupil line.

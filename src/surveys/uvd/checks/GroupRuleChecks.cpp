@@ -24,6 +24,8 @@ const QString kGradeTo = QStringLiteral("JG_Bis");
 const QString kParallelFrom = QStringLiteral("Parall_Von");
 const QString kParallelTo = QStringLiteral("Parall_Bis");
 const QString kTrack = QStringLiteral("BG");
+const RuleColumn kMainGrades{u"ZulJahrgaenge_UVD", u"Jahrgang", u"1"};
+const RuleColumn kPupilGrades{u"ZulJahrgaenge_UVD", u"Jahrgang", u"2"};
 
 bool IsPupilLine(const LessonCheckRow& l)
 {
@@ -65,7 +67,7 @@ bool CheckUC(TeachingRun& run, const LessonCheckRow& l)
         parallel = s.IsWaldorfSchool ? l.U71TK : l.U71P;
         comparesTrack = general;
     } else {
-        if (!l.U71P.trimmed().isEmpty())
+        if (!IsBlank(l.U71P))
             parallel = l.U71P.left(1);
         comparesTrack = general || s.IsWaldorfSchool;
     }
@@ -144,9 +146,9 @@ bool CheckUEN(TeachingRun& run, const LessonCheckRow& l)
     QString subject = l.U71FACH;
     if (!main) {
         const UnitMainLine m = FindUnitMainLine(run, l.U71UENR);
-        if (group.trimmed().isEmpty())
+        if (IsBlank(group))
             group = m.U71AG;
-        if (subject.trimmed().isEmpty())
+        if (IsBlank(subject))
             subject = m.U71FACH;
     }
 
@@ -274,8 +276,7 @@ bool CheckUAH(TeachingRun& run, const LessonCheckRow& l)
                       : IsAny(g, {"05", "06", "07", "08", "09", "10", "EF", "Q1", "Q2", "JU", "98"});
     } else if (s.SchoolForm == u"GY") {
         allowed = IsAny(g, {"98", "JU"})
-                  || TableHolds(run, QStringLiteral("ZulJahrgaenge_UVD"), QStringLiteral("Jahrgang"), g,
-                                main ? QStringLiteral("1") : QStringLiteral("2"));
+                  || TableHolds(run, main ? kMainGrades : kPupilGrades, g);
     } else if (s.SchoolForm == u"G ") {
         allowed = s.CurrentSchoolNumber == kSchool190860
                       ? IsAny(g, {"03", "04", "05", "98", "E1", "E2", "E3", "1E", "2E", "JU"})

@@ -33,9 +33,15 @@ bool IsTeamLine(const LessonCheckRow& l)
     return l.U71ZM == u"T";
 }
 
-bool Knows(TeachingRun& run, const QString& table, const QString& subject)
+const RuleColumn kSubjectRuleSubjects{u"UF_Fehler_Neu", u"Fach"};
+const RuleColumn kWaldorfSubjectRuleSubjects{u"UFN_Fehler_W", u"Fach"};
+const RuleColumn kGroupRuleSubjects{u"UGN_Fehler", u"Fach"};
+const RuleColumn kWaldorfGroupRuleSubjects{u"UGN_Fehler_W", u"Fach"};
+
+// Whether the rule table names the subject.
+bool Knows(TeachingRun& run, const RuleColumn& subjects, const QString& subject)
 {
-    return TableHolds(run, table, kSubject, subject);
+    return TableHolds(run, subjects, subject);
 }
 
 // A rule row of UF_Fehler_Neu for the subject, the grade, the parallel key
@@ -67,7 +73,7 @@ bool CheckUFN(TeachingRun& run, const LessonCheckRow& l)
         return true;
     const core::SchoolContext& s = run.app.school;
     if (s.IsWaldorfSchool) {
-        if (!Knows(run, kWaldorfSubjectRules, l.U71FACH))
+        if (!Knows(run, kWaldorfSubjectRuleSubjects, l.U71FACH))
             return true;
         const plausi::RuleRows& rules = RuleTable(run, kWaldorfSubjectRules);
         const int fSubject = rules.fieldIndex(kSubject);
@@ -87,13 +93,13 @@ bool CheckUFN(TeachingRun& run, const LessonCheckRow& l)
         subject = l.U71FACH;
         parallel = l.U71P.left(1);
     } else if (IsPupilLine(l)) {
-        subject = l.U71FACH.trimmed().isEmpty() ? FindUnitMainLine(run, l.U71UENR).U71FACH : l.U71FACH;
+        subject = IsBlank(l.U71FACH) ? FindUnitMainLine(run, l.U71UENR).U71FACH : l.U71FACH;
         if (s.IsAdultEducationCollege)
             parallel = l.U71P;
     } else {
         return true;
     }
-    if (!Knows(run, kSubjectRules, subject))
+    if (!Knows(run, kSubjectRuleSubjects, subject))
         return true;
     const bool comparesBranch = !s.IsSpecialNeedsSchool && !s.IsAdultEducationCollege;
     return SubjectRuleMatches(run, subject, l.U71JG, &parallel, comparesBranch ? &l.U71BG : nullptr)
@@ -106,7 +112,7 @@ bool CheckUFN(TeachingRun& run, const LessonCheckRow& l)
 bool CheckUGN(TeachingRun& run, const LessonCheckRow& l)
 {
     if (run.app.school.IsWaldorfSchool) {
-        if (!Knows(run, kWaldorfGroupRules, l.U71FACH))
+        if (!Knows(run, kWaldorfGroupRuleSubjects, l.U71FACH))
             return true;
         const plausi::RuleRows& rules = RuleTable(run, kWaldorfGroupRules);
         const int fSubject = rules.fieldIndex(kSubject);
@@ -123,14 +129,14 @@ bool CheckUGN(TeachingRun& run, const LessonCheckRow& l)
     QString subject = l.U71FACH;
     if (IsPupilLine(l)) {
         const UnitMainLine m = FindUnitMainLine(run, l.U71UENR);
-        if (group.trimmed().isEmpty())
+        if (IsBlank(group))
             group = m.U71AG;
-        if (subject.trimmed().isEmpty())
+        if (IsBlank(subject))
             subject = m.U71FACH;
     } else if (!IsMain(l)) {
         return true;
     }
-    if (!Knows(run, kGroupRules, subject))
+    if (!Knows(run, kGroupRuleSubjects, subject))
         return true;
     const plausi::RuleRows& rules = RuleTable(run, kGroupRules);
     const int fSubject = rules.fieldIndex(kSubject);
@@ -148,7 +154,7 @@ bool CheckUHN(TeachingRun& run, const LessonCheckRow& l)
     const core::SchoolContext& s = run.app.school;
     if (s.IsWaldorfSchool || s.IsAdultEducationCollege || !IsMain(l) || l.U71JG != u"JU")
         return true;
-    if (!Knows(run, kSubjectRules, l.U71FACH))
+    if (!Knows(run, kSubjectRuleSubjects, l.U71FACH))
         return true;
     const bool atS = s.SchoolForm == u"S ";
     if (atS && IsAny(l.U71FACH, {"SU", "UU"}))

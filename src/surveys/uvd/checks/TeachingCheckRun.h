@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -104,6 +105,9 @@ struct TeachingRunData {
         QStringList reported;
     };
     HourModel hourModel;
+    // The values of a rule table's column, by the column's description (see
+    // TeachingRuleLookups.h); built at first use.
+    QHash<const void*, QSet<QString>> ruleValues;
 };
 
 using TeachingRun = plausi::CheckRun<plausi::data::LessonCheckRow, TeachingRunData>;

@@ -14,23 +14,41 @@ inline const plausi::RuleRows& RuleTable(TeachingRun& run, const QString& table)
     return plausi::State(run.app).rules.rows(table);
 }
 
-// Whether a row of the table holds the value in the column; with a flag,
-// only the rows whose Flag is that flag.
-inline bool TableHolds(TeachingRun& run, const QString& table, const QString& column, const QString& value,
-                       const QString& flag = {})
+// A column of a rule table as the checks look values up in it; with a
+// flag, only the rows whose Flag is that flag. Each description is one
+// object, whose values the run gathers once.
+struct RuleColumn {
+    const char16_t* table;
+    const char16_t* column;
+    const char16_t* flag = nullptr;
+};
+
+// Whether the column holds the value, exactly.
+inline bool TableHolds(TeachingRun& run, const RuleColumn& c, const QString& value)
 {
-    const plausi::RuleRows& rows = RuleTable(run, table);
-    const int field = rows.fieldIndex(column);
-    if (field < 0)
-        return false;
-    const int flagField = flag.isEmpty() ? -1 : rows.fieldIndex(QStringLiteral("Flag"));
-    for (int i = 0; i < rows.count(); ++i) {
-        if (rows.text(i, field) != value)
-            continue;
-        if (flag.isEmpty() || rows.text(i, flagField) == flag)
-            return true;
+    QHash<const void*, QSet<QString>>& cache = run.extra().ruleValues;
+    auto it = cache.constFind(&c);
+    if (it == cache.cend()) {
+        QSet<QString> values;
+        const plausi::RuleRows& rows = RuleTable(run, QString::fromUtf16(c.table));
+        const int field = rows.fieldIndex(QString::fromUtf16(c.column));
+        const int flagField = c.flag ? rows.fieldIndex(QStringLiteral("Flag")) : -1;
+        const QString flag = c.flag ? QString::fromUtf16(c.flag) : QString();
+        for (int i = 0; field >= 0 && i < rows.count(); ++i)
+            if (!c.flag || rows.text(i, flagField) == flag)
+                values.insert(rows.text(i, field));
+        it = cache.insert(&c, values);
     }
-    return false;
+    return it->contains(value);
+}
+
+// Whether the text is empty after trimming blanks, without making a copy.
+inline bool IsBlank(const QString& text)
+{
+    for (const QChar c : text)
+        if (!c.isSpace())
+            return false;
+    return true;
 }
 
 // Whether from <= value <= to, as texts compared by character code.

@@ -61,7 +61,7 @@ bool CheckUE1(TeachingRun& run, const LessonCheckRow& l)
     if (!GeneralOrSpecialNeeds(run) || (!IsMain(l) && !IsPupilLine(l)) || !l.U71P.isEmpty())
         return true;
     QString subject = l.U71FACH;
-    if (IsPupilLine(l) && subject.trimmed().isEmpty())
+    if (IsPupilLine(l) && IsBlank(subject))
         subject = FindUnitMainLine(run, l.U71UENR).U71FACH;
     if (IsAny(subject, {"AL", "AT", "EB", "EN", "ER", "FU", "KN", "KR", "MU", "MX", "MY", "SP", "UU", "UW", "VF"}))
         return true;
