@@ -321,6 +321,9 @@ LargeVocationalCollegeInstallation::LargeVocationalCollegeInstallation(LargeScho
 {
     if (!core::CreateInstallation(app, dir.path() + u"/prog").ok() || !core::OpenDatabases(app).ok())
         return;
+    // Lesson hours of 45 minutes, as the school's master record gives them.
+    app.school.MinutesPerUnit = 45;
+    app.school.UnitsPerLessonHour = 1;
     if (kind == LargeSchoolKind::ComprehensiveSchool) {
         app.school.CurrentSchoolNumber = QStringLiteral("100003");
         app.school.SchoolForm = QStringLiteral("GE");

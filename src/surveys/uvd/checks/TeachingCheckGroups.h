@@ -89,6 +89,18 @@ const TeachingCheckGroup& BilingualCooperationChecks();
 // USE1, USE2, USE4, USEAL, USTAL, US, USF1, USF3: group kinds and branches
 // against the school's further branches, master record and classes.
 const TeachingCheckGroup& BranchChecks();
+// UA011 to UB001, UC011 to UC05, UD021, UD03: the code fields of a line
+// against their allowed values, ranges and form.
+const TeachingCheckGroup& CodeValueChecks();
+// UC, UD, UEN, UAD1, UAD2, UAE, UAEAL, UAH, UAH1, UAPK: group kind, grade,
+// course of education, hours and subject against the office's rules.
+const TeachingCheckGroup& GroupRuleChecks();
+// UE1 to UE9 and the whole-survey UKF2: the limits of a unit's pupils,
+// hours and team teachers.
+const TeachingCheckGroup& UnitSizeChecks();
+// UFN, UGN, UHN, UG, UH, UF1, ULF, UKL: the subject against the grades,
+// classes, branches and group kinds it may be taught in, and its hours.
+const TeachingCheckGroup& SubjectRuleChecks();
 
 // The explanation files, beside KVQPC.MDB.
 inline constexpr const char16_t* kIdenticalUnitsFileName = u"TI001W.dat";

@@ -130,6 +130,7 @@ const QHash<QString, TeachingRunData::Unit>& UnitsOf(TeachingRun& run)
             u.participants += l.U71S;
             if (l.U71ZM == u"H") {
                 u.lastMainLine = i;
+                u.mainLines.append(i);
             } else if (l.U71ZM == u"T") {
                 u.teamLine = true;
                 u.teamLines.append(i);
@@ -282,7 +283,8 @@ const TeachingCheckFunctions& TeachingChecks()
               &VocationalClassChecks(), &ClassDataChecks(), &FemalePupilChecks(), &PupilCountChecks(),
               &WholeGradeClassChecks(), &AdultEducationChecks(),
               &TeacherChecks(), &UpperSchoolChecks(),
-              &BilingualCooperationChecks(), &BranchChecks()}) {
+              &BilingualCooperationChecks(), &BranchChecks(), &CodeValueChecks(), &GroupRuleChecks(),
+              &UnitSizeChecks(), &SubjectRuleChecks()}) {
             for (const auto& [name, check] : group->rows)
                 f.rows.insert(QLatin1String(name), check);
             for (const auto& [name, check] : group->wholeSurvey)

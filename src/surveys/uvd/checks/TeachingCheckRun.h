@@ -80,6 +80,7 @@ struct TeachingRunData {
         bool pupilLine = false;
         bool teamLine = false;
         QVector<qsizetype> teamLines;  // indices of its team-teaching lines
+        QVector<qsizetype> mainLines;  // indices of its main lines
         QVector<qsizetype> otherLines;  // of its lines neither main nor team-teaching
         int weeklyHours = 0;           // U71WST of all its lines
         int participants = 0;          // U71S of all its lines
@@ -108,6 +109,18 @@ struct TeachingRunData {
     // as the checks asked for them, each read once per run.
     QHash<QString, QString> schoolAnswers;
     QHash<QString, int> directoryCounts;
+    // The school's hour model (B01MODEL of Satz01) as a whole number, read
+    // once per run at the first check that asks; none when it is no whole
+    // number. The checks that have said so once in this run.
+    struct HourModel {
+        bool read = false;
+        std::optional<int> value;
+        QStringList reported;
+    };
+    HourModel hourModel;
+    // The values of a rule table's column, by the column's description (see
+    // TeachingRuleLookups.h); built at first use.
+    QHash<const void*, QSet<QString>> ruleValues;
 };
 
 using TeachingRun = plausi::CheckRun<plausi::data::LessonCheckRow, TeachingRunData>;

@@ -208,11 +208,15 @@ TEST(MainLineChecksTest, TheDemoGrammarSchoolsSampleLines)
             lineFindings.append(finding);
     // Besides the main-line findings: girls below the upper school (UJ001,
     // UJ004), no class (none is loaded here: UKA), German taught
-    // bilingually (UKZ4), no teacher (ULA).
+    // bilingually (UKZ4), no teacher (ULA). Without teacher and course of
+    // education the main line also breaks the code checks; the pupil line's
+    // BI is a pupil-line subject only in the bilingual branch.
     EXPECT_EQ(lineFindings, (QStringList{QStringLiteral("00016|TA001|1"), QStringLiteral("00016|TA003|1"),
+                                         QStringLiteral("00016|UA0122|1"), QStringLiteral("00016|UA03|1"),
                                          QStringLiteral("00016|UJ001|1"), QStringLiteral("00016|UKA|1"),
                                          QStringLiteral("00016|UKZ4|1"), QStringLiteral("00016|ULA|1"),
-                                         QStringLiteral("00017|TI001|1"), QStringLiteral("00017|UJ004|2")}))
+                                         QStringLiteral("00017|TI001|1"), QStringLiteral("00017|UC022|1"),
+                                         QStringLiteral("00017|UJ004|2")}))
         << f.findings().join(u' ').toStdString();
 }
 

@@ -602,8 +602,9 @@ TEST_F(frmUVD223Test, TheChecksWriteTheCountsOfTheLineUnderTheCursorOrOfEveryLin
             .toString();
     };
     // The demo line gives both a parallel class and pupils with a group kind:
-    // TA001 and TC; and its class is not there, as no classes are: UKA.
-    EXPECT_EQ(line(id), QStringLiteral("3,geaendert,-"));
+    // TA001 and TC; its class is not there, as no classes are: UKA; and the
+    // code and rule checks find five more against the sample rules.
+    EXPECT_EQ(line(id), QStringLiteral("8,geaendert,-"));
     EXPECT_EQ(line(g->cellValue(1, QStringLiteral("U71SatzID"))), QStringLiteral("9,-,-"));
     w->runFormCheck(plausi::CheckRunMode::AllRecords);
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = ? And IsNull(geprüft)"), {kSchool})

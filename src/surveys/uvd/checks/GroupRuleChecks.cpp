@@ -1,0 +1,333 @@
+// Combinations of a line's fields against the office's rule tables and the
+// fixed rules of single school forms: the group kind against grade,
+// parallel class and course of education (UC), its weekly hours (UD), its
+// subjects (UEN); the courses of the upper school (UAD1, UAD2, UAE); one
+// subject rule (UAEAL); the grades a school teaches (UAH, UAH1) and the
+// class kind behind group kind "55" (UAPK).
+#include "surveys/uvd/checks/TeachingRuleLookups.h"
+
+#include "platform/db/Database.h"
+
+#include <initializer_list>
+
+namespace surveys::uvd::checks {
+
+namespace {
+
+using plausi::data::LessonCheckRow;
+
+const QString kUcTable = QStringLiteral("UC_Fehler");
+const QString kUdTable = QStringLiteral("UD_Fehler");
+const QString kGroupColumn = QStringLiteral("ArtderGruppe");
+const QString kGradeFrom = QStringLiteral("JG_Von");
+const QString kGradeTo = QStringLiteral("JG_Bis");
+const QString kParallelFrom = QStringLiteral("Parall_Von");
+const QString kParallelTo = QStringLiteral("Parall_Bis");
+const QString kTrack = QStringLiteral("BG");
+const RuleColumn kMainGrades{u"ZulJahrgaenge_UVD", u"Jahrgang", u"1"};
+const RuleColumn kPupilGrades{u"ZulJahrgaenge_UVD", u"Jahrgang", u"2"};
+
+bool IsPupilLine(const LessonCheckRow& l)
+{
+    return l.U71ZM == u"F";
+}
+
+// The subjects of a course whose number is its last digit "0".
+bool IsZeroDigitSubject(const QString& subject)
+{
+    return IsAny(subject, {"C0", "F0", "G0", "H0", "I0", "K0", "L0", "N0", "O0", "R0", "S0", "T0", "Z0"});
+}
+
+bool AtUpperSchoolForms(const TeachingRun& run)
+{
+    return IsAny(run.app.school.SchoolForm, {"GE", "GM", "GY", "PS"});
+}
+
+// --- UC ---------------------------------------------------------------------
+
+// UC: the group kind of a main or pupil line goes with its grade, its
+// parallel class and (where the school's table compares it) its course of
+// education. A pupil line without group kind takes its main line's.
+bool CheckUC(TeachingRun& run, const LessonCheckRow& l)
+{
+    const bool main = IsMain(l);
+    if (!main && !IsPupilLine(l))
+        return true;
+    QString group = l.U71AG == u"  " ? QString() : l.U71AG;
+    if (!main && group.isEmpty())
+        group = FindUnitMainLine(run, l.U71UENR).U71AG;
+    if (group.isEmpty())
+        return true;
+
+    const core::SchoolContext& s = run.app.school;
+    const bool general = !s.IsSpecialNeedsSchool && !s.IsAdultEducationCollege && !s.IsWaldorfSchool;
+    QString parallel;
+    bool comparesTrack = false;
+    if (main) {
+        parallel = s.IsWaldorfSchool ? l.U71TK : l.U71P;
+        comparesTrack = general;
+    } else {
+        if (!IsBlank(l.U71P))
+            parallel = l.U71P.left(1);
+        comparesTrack = general || s.IsWaldorfSchool;
+    }
+
+    const plausi::RuleRows& rules = RuleTable(run, kUcTable);
+    const int fGroup = rules.fieldIndex(kGroupColumn);
+    const int fFrom = rules.fieldIndex(kGradeFrom);
+    const int fTo = rules.fieldIndex(kGradeTo);
+    const int fPFrom = rules.fieldIndex(kParallelFrom);
+    const int fPTo = rules.fieldIndex(kParallelTo);
+    const int fTrack = rules.fieldIndex(kTrack);
+    for (int i = 0; i < rules.count(); ++i) {
+        if (rules.text(i, fGroup) == group && InTextRange(l.U71JG, rules.text(i, fFrom), rules.text(i, fTo))
+            && InTextRange(parallel, rules.text(i, fPFrom), rules.text(i, fPTo))
+            && (!comparesTrack || rules.text(i, fTrack) == l.U71BG))
+            return true;
+    }
+    return Fails(run, "UC");
+}
+
+// --- UD ---------------------------------------------------------------------
+
+// UD: a course of the group kinds 61 to 64, 71, 72 and 76 to 78 without
+// parallel class has the weekly hours its rule rows allow.
+bool CheckUD(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!IsAny(run.app.school.SchoolForm, {"GE", "GY", "H ", "R ", "PS", "S ", "SG", "SR", "SK"}) || !IsMain(l))
+        return true;
+    const QString& kind = l.U71AG;
+    if (!InTextRange(kind, QStringLiteral("61"), QStringLiteral("64"))
+        && !InTextRange(kind, QStringLiteral("71"), QStringLiteral("72"))
+        && !InTextRange(kind, QStringLiteral("76"), QStringLiteral("78")))
+        return true;
+    if (!l.U71P.isEmpty())
+        return true;
+
+    const plausi::RuleRows& groups = RuleTable(run, kUcTable);
+    const int fGroup = groups.fieldIndex(kGroupColumn);
+    const int fTrack = groups.fieldIndex(kTrack);
+    const int fFrom = groups.fieldIndex(kGradeFrom);
+    const int fTo = groups.fieldIndex(kGradeTo);
+    const int fCounter = groups.fieldIndex(QStringLiteral("zähler"));
+    const plausi::RuleRows& hours = RuleTable(run, kUdTable);
+    const int fId = hours.fieldIndex(QStringLiteral("ID_Zähler"));
+    const int fHFrom = hours.fieldIndex(QStringLiteral("ErtWoStd_Von"));
+    const int fHTo = hours.fieldIndex(QStringLiteral("ErtWoStd_Bis"));
+    const int minutesPerUnit = run.app.school.MinutesPerUnit;
+
+    bool matched = false;
+    for (int i = 0; i < groups.count(); ++i) {
+        if (groups.text(i, fGroup) != kind || groups.text(i, fTrack) != l.U71BG
+            || !InTextRange(l.U71JG, groups.text(i, fFrom), groups.text(i, fTo)))
+            continue;
+        matched = true;
+        const int counter = groups.integer(i, fCounter);
+        for (int h = 0; h < hours.count(); ++h)
+            if (hours.integer(h, fId) == counter
+                && InHourRange(l.U71WST, hours.integer(h, fHFrom), hours.integer(h, fHTo), minutesPerUnit))
+                return true;
+    }
+    return matched ? Fails(run, "UD") : true;
+}
+
+// --- UEN --------------------------------------------------------------------
+
+// UEN: a group kind with subject rules admits only their subjects. A pupil
+// line takes its main line's group kind and subject where its own are
+// blank.
+bool CheckUEN(TeachingRun& run, const LessonCheckRow& l)
+{
+    const core::SchoolContext& s = run.app.school;
+    const bool main = IsMain(l);
+    if (!main && !(IsPupilLine(l) && !s.IsSpecialNeedsSchool))
+        return true;
+    QString group = l.U71AG;
+    QString subject = l.U71FACH;
+    if (!main) {
+        const UnitMainLine m = FindUnitMainLine(run, l.U71UENR);
+        if (IsBlank(group))
+            group = m.U71AG;
+        if (IsBlank(subject))
+            subject = m.U71FACH;
+    }
+
+    const plausi::RuleRows& groups = RuleTable(run, QStringLiteral("UE_Fehler1_Neu"));
+    const int fGroup = groups.fieldIndex(QStringLiteral("Gruppe"));
+    const int fTrack = groups.fieldIndex(kTrack);
+    const int fSubjects = groups.fieldIndex(QStringLiteral("KZ_Fach"));
+    const bool comparesTrack = IsAny(s.SchoolForm, {"H ", "R ", "SK"});
+    bool ruled = false;
+    for (int i = 0; i < groups.count() && !ruled; ++i)
+        ruled = groups.text(i, fGroup) == group && (!comparesTrack || groups.text(i, fTrack) == l.U71BG);
+    if (!ruled)
+        return true;
+
+    const plausi::RuleRows& subjects = RuleTable(run, QStringLiteral("UE_Fehler2_Neu"));
+    const int fId = subjects.fieldIndex(QStringLiteral("ID_Fach"));
+    const int fSubject = subjects.fieldIndex(QStringLiteral("Fach"));
+    for (int j = 0; j < subjects.count(); ++j) {
+        if (subjects.text(j, fSubject) != subject)
+            continue;
+        const int id = subjects.integer(j, fId);
+        for (int i = 0; i < groups.count(); ++i)
+            if (groups.text(i, fGroup) == group && groups.integer(i, fSubjects) == id)
+                return true;
+    }
+    return Fails(run, "UEN");
+}
+
+// --- the upper-school courses -----------------------------------------------------
+
+// The school's hour model, read once per run. A value that is no whole
+// number is said once per run and check, and the check's lines pass: the
+// hours cannot be judged without it.
+std::optional<int> HourModel(TeachingRun& run, const char* code)
+{
+    TeachingRunData::HourModel& model = run.extra().hourModel;
+    if (!model.read) {
+        model.read = true;
+        core::App& app = run.app;
+        if (platform::db::Database* db = app.db.SurveyDb.get()) {
+            auto v = db->scalar(QStringLiteral("SELECT B01MODEL FROM Satz01 WHERE zSNR = ?"),
+                                {app.school.CurrentSchoolNumber});
+            bool whole = false;
+            const int number = v.ok() ? v.value().toString().trimmed().toInt(&whole) : 0;
+            if (whole)
+                model.value = number;
+        }
+    }
+    if (!model.value) {
+        const QString name = QLatin1String(code);
+        if (!model.reported.contains(name)) {
+            model.reported.append(name);
+            plausi::detail::reportFailedCheck(run.app, name);
+        }
+    }
+    return model.value;
+}
+
+// The weekly hours of an EF course of group kind 71: 1 to 4 lesson hours,
+// or 45 to 195 minutes in the minute model.
+bool EfCourseHoursOutOfRange(int weeklyHours, int hourModel)
+{
+    if (hourModel == 1)
+        return weeklyHours < 45 || weeklyHours > 195;
+    return weeklyHours < 1 || weeklyHours > 4;
+}
+
+bool IsEfCourse(const LessonCheckRow& l)
+{
+    return IsMain(l) && l.U71JG == u"EF" && l.U71AG == u"71";
+}
+
+// UAD1: an EF course of group kind 71 in a subject of its own has the
+// hours of one.
+bool CheckUAD1(TeachingRun& run, const LessonCheckRow& l)
+{
+    const std::optional<int> model = HourModel(run, "UAD1");
+    if (!model || !AtUpperSchoolForms(run) || !IsEfCourse(l))
+        return true;
+    return EfCourseHoursOutOfRange(l.U71WST, *model) && !IsZeroDigitSubject(l.U71FACH) ? Fails(run, "UAD1") : true;
+}
+
+// UAD2: likewise in a zero-digit subject.
+bool CheckUAD2(TeachingRun& run, const LessonCheckRow& l)
+{
+    const std::optional<int> model = HourModel(run, "UAD2");
+    if (!model || !AtUpperSchoolForms(run) || !IsEfCourse(l))
+        return true;
+    return EfCourseHoursOutOfRange(l.U71WST, *model) && IsZeroDigitSubject(l.U71FACH) ? Fails(run, "UAD2") : true;
+}
+
+// UAE: a course of group kind 72 is in no zero-digit subject.
+bool CheckUAE(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!HourModel(run, "UAE") || !AtUpperSchoolForms(run) || !IsMain(l) || l.U71AG != u"72")
+        return true;
+    return IsZeroDigitSubject(l.U71FACH) ? Fails(run, "UAE") : true;
+}
+
+// UAEAL: "AL" in grades 8 to 10 is no course of group kind 10.
+bool CheckUAEAL(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!IsAny(run.app.school.SchoolForm, {"PS", "SK", "GE", "GM"}) || !IsMain(l))
+        return true;
+    return l.U71FACH == u"AL" && IsAny(l.U71JG, {"08", "09", "10"}) && l.U71AG == u"10" ? Fails(run, "UAEAL") : true;
+}
+
+// --- the grades of a school -----------------------------------------------------
+
+const QString kSchool184883 = QStringLiteral("184883");
+const QString kSchool190860 = QStringLiteral("190860");
+
+// UAH: the grade of a main or pupil line is one the school form teaches.
+bool CheckUAH(TeachingRun& run, const LessonCheckRow& l)
+{
+    const bool main = IsMain(l);
+    if (!main && !IsPupilLine(l))
+        return true;
+    const core::SchoolContext& s = run.app.school;
+    const QString& g = l.U71JG;
+    bool allowed = true;
+    if (s.SchoolForm == u"GE") {
+        allowed = s.CurrentSchoolNumber == kSchool184883
+                      ? IsAny(g, {"03", "04", "05", "06", "07", "08", "09", "10", "EF", "Q1", "Q2", "JU", "98"})
+                      : IsAny(g, {"05", "06", "07", "08", "09", "10", "EF", "Q1", "Q2", "JU", "98"});
+    } else if (s.SchoolForm == u"GY") {
+        allowed = IsAny(g, {"98", "JU"})
+                  || TableHolds(run, main ? kMainGrades : kPupilGrades, g);
+    } else if (s.SchoolForm == u"G ") {
+        allowed = s.CurrentSchoolNumber == kSchool190860
+                      ? IsAny(g, {"03", "04", "05", "98", "E1", "E2", "E3", "1E", "2E", "JU"})
+                      : IsAny(g, {"03", "04", "98", "E1", "E2", "E3", "1E", "2E", "JU"});
+    }
+    return allowed ? true : Fails(run, "UAH");
+}
+
+// UAH1: at two schools a grade of their own is taught only in courses with
+// pupil lines.
+bool CheckUAH1(TeachingRun& run, const LessonCheckRow& l)
+{
+    const QString& number = run.app.school.CurrentSchoolNumber;
+    if (!IsMain(l) || (number != kSchool190860 && number != kSchool184883))
+        return true;
+    const bool ownGrade = number == kSchool190860 ? l.U71JG == u"05" : IsAny(l.U71JG, {"03", "04"});
+    if (!ownGrade || UnitHasStudentLine(run, l.U71UENR))
+        return true;
+    return Fails(run, "UAH1");
+}
+
+// UAPK: group kind 55 needs a class of kind "PK".
+bool CheckUAPK(TeachingRun& run, const LessonCheckRow& l)
+{
+    if (!IsAny(run.app.school.SchoolForm, {"SK", "GE", "GY"}) || (!IsMain(l) && !IsPupilLine(l))
+        || l.U71AG != u"55")
+        return true;
+    for (const plausi::data::LessonClassRow& c : run.extra().ClassRows)
+        if (c.K81KART == u"PK")
+            return true;
+    return Fails(run, "UAPK");
+}
+
+}  // namespace
+
+const TeachingCheckGroup& GroupRuleChecks()
+{
+    static const TeachingCheckGroup group = {
+        {{"UC", CheckUC},
+         {"UD", CheckUD},
+         {"UEN", CheckUEN},
+         {"UAD1", CheckUAD1},
+         {"UAD2", CheckUAD2},
+         {"UAE", CheckUAE},
+         {"UAEAL", CheckUAEAL},
+         {"UAH", CheckUAH},
+         {"UAH1", CheckUAH1},
+         {"UAPK", CheckUAPK}},
+        {},
+    };
+    return group;
+}
+
+}  // namespace surveys::uvd::checks

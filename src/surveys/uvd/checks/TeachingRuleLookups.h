@@ -1,0 +1,69 @@
+#pragma once
+
+#include "surveys/uvd/checks/TeachingCheckGroups.h"
+
+#include "core/App.h"
+#include "plausi/PlausiState.h"
+
+// Lookups of the teaching checks in the rule tables the run has loaded:
+// the line's field against a table's column, as text, exactly.
+namespace surveys::uvd::checks {
+
+inline const plausi::RuleRows& RuleTable(TeachingRun& run, const QString& table)
+{
+    return plausi::State(run.app).rules.rows(table);
+}
+
+// A column of a rule table as the checks look values up in it; with a
+// flag, only the rows whose Flag is that flag. Each description is one
+// object, whose values the run gathers once.
+struct RuleColumn {
+    const char16_t* table;
+    const char16_t* column;
+    const char16_t* flag = nullptr;
+};
+
+// Whether the column holds the value, exactly.
+inline bool TableHolds(TeachingRun& run, const RuleColumn& c, const QString& value)
+{
+    QHash<const void*, QSet<QString>>& cache = run.extra().ruleValues;
+    auto it = cache.constFind(&c);
+    if (it == cache.cend()) {
+        QSet<QString> values;
+        const plausi::RuleRows& rows = RuleTable(run, QString::fromUtf16(c.table));
+        const int field = rows.fieldIndex(QString::fromUtf16(c.column));
+        const int flagField = c.flag ? rows.fieldIndex(QStringLiteral("Flag")) : -1;
+        const QString flag = c.flag ? QString::fromUtf16(c.flag) : QString();
+        for (int i = 0; field >= 0 && i < rows.count(); ++i)
+            if (!c.flag || rows.text(i, flagField) == flag)
+                values.insert(rows.text(i, field));
+        it = cache.insert(&c, values);
+    }
+    return it->contains(value);
+}
+
+// Whether the text is empty after trimming blanks, without making a copy.
+inline bool IsBlank(const QString& text)
+{
+    for (const QChar c : text)
+        if (!c.isSpace())
+            return false;
+    return true;
+}
+
+// Whether from <= value <= to, as texts compared by character code.
+inline bool InTextRange(const QString& value, const QString& from, const QString& to)
+{
+    return from <= value && value <= to;
+}
+
+// Weekly hours within a range given in lesson hours, scaled to the school's
+// hour model (lesson hours, or minutes when a unit is one minute).
+inline bool InHourRange(int weeklyHours, int fromHours, int toHours, int minutesPerUnit)
+{
+    const double from = fromHours * 45.0 / minutesPerUnit;
+    const double to = toHours * 45.0 / minutesPerUnit;
+    return from <= weeklyHours && weeklyHours <= to;
+}
+
+}  // namespace surveys::uvd::checks
