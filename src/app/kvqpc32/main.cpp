@@ -5,6 +5,7 @@
 #include "core/setup/IniSettings.h"
 #include "platform/ui/qt/QtMessageService.h"
 #include "plausi/SchoolFormContext.h"
+#include "print/SurveyFormPrintouts.h"
 #include "school/AttachedSchoolForms.h"
 #include "school/SchoolMasterData.h"
 #include "school/checks/AddressCheckRun.h"
@@ -48,6 +49,9 @@ int main(int argc, char* argv[])
     surveys::small::boarding::checks::RegisterBoardingCheckRun();
     surveys::scd012::checks::RegisterLeaverCheckRun();
     surveys::uvd::checks::RegisterTeachingCheckRun();
+
+    // The survey-form printouts, as the print preview calls them by code.
+    print::RegisterSurveyFormPrintouts();
 
     shell::ShellServices services;
     services.LoadSchoolMasterData = [&app] { return school::LoadSchoolMasterData(app); };
