@@ -5,6 +5,8 @@
 #include "errors/PageHeaders.h"
 #include "errors/TeacherIdentityPrintout.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QStringView>
 
@@ -99,6 +101,19 @@ constexpr FormPrintoutRow kFormPrintouts[] = {
     {418, kAny, "HauptWahlpflicht", nullptr},
 };
 
+QHash<QByteArray, Printout>& registeredPrintouts()
+{
+    static QHash<QByteArray, Printout> printouts;
+    return printouts;
+}
+
+Printout printoutByName(const char* routine, Printout own)
+{
+    if (own || !routine)
+        return own;
+    return registeredPrintouts().value(QByteArray(routine), nullptr);
+}
+
 bool holdsSchoolForm(const char16_t* forms, const QString& schoolForm)
 {
     const QStringView list(forms);
@@ -117,6 +132,31 @@ const PrintoutTables& DefaultPrintoutTables()
 {
     static const PrintoutTables tables{kListPrintouts, kFormPrintouts, PageStart};
     return tables;
+}
+
+void RegisterPrintout(const char* routine, Printout print)
+{
+    if (!routine)
+        return;
+    if (print)
+        registeredPrintouts().insert(QByteArray(routine), print);
+    else
+        registeredPrintouts().remove(QByteArray(routine));
+}
+
+void ClearRegisteredPrintouts()
+{
+    registeredPrintouts().clear();
+}
+
+Printout PrintoutOf(const ListPrintoutRow& row)
+{
+    return printoutByName(row.routine, row.print);
+}
+
+Printout PrintoutOf(const FormPrintoutRow& row)
+{
+    return printoutByName(row.routine, row.print);
 }
 
 const ListPrintoutRow* FindListPrintout(const PrintoutTables& tables, int code)

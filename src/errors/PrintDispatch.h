@@ -32,6 +32,17 @@ struct PrintoutTables {
 // The printouts of the program. A printout, once built, goes into its row.
 const PrintoutTables& DefaultPrintoutTables();
 
+// Printouts built in a higher layer reach their rows by routine name: the
+// program registers them at its start ("HauptAdressen" -> the function). A
+// row's own function comes first; a routine registered again is replaced.
+void RegisterPrintout(const char* routine, Printout print);
+void ClearRegisteredPrintouts();
+
+// The function that prints a row: its own or the one registered under its
+// routine name; nullptr while neither exists (the row prints nothing).
+Printout PrintoutOf(const ListPrintoutRow& row);
+Printout PrintoutOf(const FormPrintoutRow& row);
+
 // The row of a list code, or nullptr when no printout has that code.
 const ListPrintoutRow* FindListPrintout(const PrintoutTables& tables, int code);
 

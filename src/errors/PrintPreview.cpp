@@ -148,18 +148,19 @@ void PrintPreview::Load()
 platform::Status PrintPreview::runListPrintout(int code)
 {
     const ListPrintoutRow* row = FindListPrintout(m_tables, code);
-    if (!row || !row->print)
+    const Printout print = row ? PrintoutOf(*row) : nullptr;
+    if (!print)
         return {};
     PrintContext ctx = context();
-    return row->print(ctx);
+    return print(ctx);
 }
 
 platform::Status PrintPreview::runFormPrintout(int code, bool withClosingNote)
 {
     const FormPrintoutRow* row = FindFormPrintout(m_tables, code, m_app.school.SchoolForm.trimmed());
-    if (row && row->print) {
+    if (const Printout print = row ? PrintoutOf(*row) : nullptr) {
         PrintContext ctx = context();
-        const platform::Status printed = row->print(ctx);
+        const platform::Status printed = print(ctx);
         if (!printed.ok())
             return printed;
     }

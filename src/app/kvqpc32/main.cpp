@@ -5,6 +5,7 @@
 #include "core/setup/IniSettings.h"
 #include "platform/ui/qt/QtMessageService.h"
 #include "plausi/SchoolFormContext.h"
+#include "print/SurveyFormPrintouts.h"
 #include "school/AttachedSchoolForms.h"
 #include "school/SchoolMasterData.h"
 #include "school/checks/AddressCheckRun.h"
@@ -56,6 +57,9 @@ int main(int argc, char* argv[])
     surveys::scd012::checks::RegisterLeaverCheckRun();
     surveys::abitur::checks::RegisterAbiturCheckRun();
     surveys::uvd::checks::RegisterTeachingCheckRun();
+
+    // The survey-form printouts, as the print preview calls them by code.
+    print::RegisterSurveyFormPrintouts();
 
     shell::ShellServices services;
     services.LoadSchoolMasterData = [&app] { return school::LoadSchoolMasterData(app); };

@@ -385,6 +385,13 @@ void Document::AddTable(const QString& format, const QString& heading, const QSt
     placeTable(std::move(table));
 }
 
+void Document::AddTable(TableData table)
+{
+    if (m_state != State::Building)
+        return;
+    placeTable(std::move(table));
+}
+
 void Document::placeTable(TableData table)
 {
     closeOpenLine();

@@ -130,6 +130,10 @@ public:
     // of every page the body runs over.
     void AddTable(const QString& format, const QString& heading, const QString& body, bool headingOnEveryPage);
 
+    // A table given as cells: no separator is read, so a value holding "|"
+    // or ";" stays in its own cell. Laid out as a table string is.
+    void AddTable(TableData table);
+
     // Cell and row separator of the following table strings ("|;" by default).
     void TableSeparators(const QString& separators);
     QString TableSeparators() const { return QString(m_cellSeparator) + m_rowSeparator; }
