@@ -30,6 +30,7 @@
 #include "surveys/abitur/ui/frmABIERBK.h"
 #include "surveys/abitur/ui/frmABIERGA.h"
 #include "surveys/kld/ui/frmKLD323.h"
+#include "surveys/kld/ui/frmKLD323BK.h"
 #include "surveys/lid/ui/frmLID123.h"
 #include "surveys/scd011/ui/frmSCD011_1.h"
 #include "surveys/scd011/ui/frmSCD011_3.h"
@@ -193,6 +194,10 @@ const FormRow kForms[] = {
     {u"frmKLD323", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::kld::ui::frmKLD323(app, SurveyShellOf(main));
+     }},
+    {u"frmKLD323BK", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::kld::ui::frmKLD323BK(app, SurveyShellOf(main));
      }},
     {u"frmORTHelp", FormPlacement::Window,
      [](core::App&, QWidget* main) -> QWidget* {

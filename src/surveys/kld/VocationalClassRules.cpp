@@ -156,7 +156,8 @@ ColumnTable VocationalOriginColumnTable()
     const QString e;
     ColumnDef kind = col(QStringLiteral("K82KART"), {}, 0, ColumnStyle::Text);
     kind.hidden = true;
-    ColumnDef separator = col(QStringLiteral("Trenner"), {}, 200, ColumnStyle::Text);
+    // No caption: a blank keeps the header from showing the field name.
+    ColumnDef separator = col(QStringLiteral("Trenner"), {QStringLiteral(" ")}, 200, ColumnStyle::Text);
     separator.greyReadOnly = true;
     ColumnDef sum = col(QStringLiteral("K86SUM"), {QStringLiteral("Summe")}, 790, ColumnStyle::Integer);
     sum.greyReadOnly = true;
