@@ -19,6 +19,7 @@
 #include "surveys/kld/ClassWindowRules.h"
 #include "surveys/kld/VocationalClassRules.h"
 #include "surveys/kld/ui/ClassChildGrid.h"
+#include "surveys/kld/ui/ClassWindowParts.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -48,18 +49,6 @@ const QStringList kCountColumns{QStringLiteral("K86OHNE"), QStringLiteral("K866M
 QString textOf(const QVariant& v)
 {
     return v.isNull() ? QString() : v.toString();
-}
-
-void fillList(core::App& app, const ClassList& from, platform::grid::qt::DropDownList& list)
-{
-    if (from.isEmpty())
-        return;
-    list.db = from.source == ListSource::Survey ? app.db.SurveyDb.get() : app.db.KeyTablesDb.get();
-    list.statement = from.statement;
-    list.items = from.items;
-    list.listWidthTwips = from.listWidthTwips;
-    list.columnWidthsTwips = from.columnWidthsTwips;
-    list.visibleRows = 10;
 }
 
 }  // namespace
@@ -292,7 +281,7 @@ void frmKLD323BK::setUpClassGrid()
             const QString cell = row <= g1->rowCount() ? textOf(g1->cellValue(row, QString::fromUtf16(field))) : QString();
             return cell.isEmpty() ? typed : cell;
         };
-        fillList(app(),
+        FillClassList(app(),
                  VocationalClassEditList(app(), g1->model().column(column).name, cellOrTyped(u"K81SGL", m_typedSection),
                                          cellOrTyped(u"K81FK", m_typedSubjectClass),
                                          cellOrTyped(u"K81OF", m_typedOrganisation)),
@@ -388,22 +377,7 @@ void frmKLD323BK::setUpClassGrid()
         else
             g1->moveFirst();
     });
-    g->rowDrawn = [this, frameStyle = g->rowDrawn](int row, platform::grid::RowStyle& style) {
-        if (frameStyle)
-            frameStyle(row, style);
-        DataGrid* g1 = grid(kGrid1);
-        if (row < 1 || row > g1->rowCount())
-            return;
-        const int hard = g1->cellValue(row, QStringLiteral("HFehler")).toInt();
-        const int must = g1->cellValue(row, QStringLiteral("MFehler")).toInt();
-        const int hints = g1->cellValue(row, QStringLiteral("Hinweis")).toInt();
-        if (hard == 0 && must == 0 && hints == 0)
-            return;
-        const QColor colour = platform::ui::colorFromWindows(
-            common::FindingsRowColour(hard, must, hints, app().options.RedWeaknessColours));
-        for (QColor& c : style.background)
-            c = colour;
-    };
+    InstallFindingsRowColours(app(), *g);
     common::ui::SetFooterLabel(*g, QStringLiteral("K81LEHK"));
     showGridFooterSums(1);
 }
@@ -580,13 +554,7 @@ void frmKLD323BK::onClassRowChanged(int row)
                                             textOf(g1->cellValue(row, QStringLiteral("K81TK")))));
     else
         m_lblKlasse->setText(QStringLiteral("Klasse "));
-    if (row >= 1 && row <= g1->rowCount()) {
-        const quint32 colour = ClassHighlightColour(
-            g1->cellValue(row, QStringLiteral("HFehler")).toInt(), g1->cellValue(row, QStringLiteral("MFehler")).toInt(),
-            g1->cellValue(row, QStringLiteral("Hinweis")).toInt(), app().options.RedWeaknessColours,
-            static_cast<int>(g1->selectedRows().size()));
-        g1->setHighlightColours(platform::ui::colorFromWindows(colour), Qt::black);
-    }
+    HighlightCurrentClass(app(), *g1);
     if (grid(kGrid2)->model().database())
         bindChildGrids();
 }
