@@ -306,7 +306,7 @@ void frmKLD323BK::setUpClassGrid()
     // A new class gets the next id over all schools, the school and the next
     // letter of its designation; a class that changes its designation gives
     // its letter back and takes the next one of the new designation.
-    g->model().beforeStore = [this](int, bool adding, QHash<QString, QVariant>& values) -> platform::Status {
+    g->model().beforeStore = [this](int row, bool adding, QHash<QString, QVariant>& values) -> platform::Status {
         core::App& a = app();
         m_previousDesignation.clear();
         if (adding) {
@@ -328,7 +328,8 @@ void frmKLD323BK::setUpClassGrid()
         }
         if (!values.contains(QStringLiteral("K81XYKL")))
             return {};
-        const QVariant id = values.value(QStringLiteral("K81SatzID"));
+        // Only the typed cells come with the values: the id is the row's.
+        const QVariant id = grid(kGrid1)->model().value(row, QStringLiteral("K81SatzID"));
         auto stored = a.db.SurveyDb->openRecordset(
             QStringLiteral("SELECT K81XYKL, K81TK FROM Satz81 WHERE K81SatzID = ? AND zSNR = ?"),
             {id, a.school.CurrentSchoolNumber});

@@ -180,6 +180,38 @@ TEST_F(frmKLD323BKTest, CopyAndDeleteKeepTheLettersOfTheListTheGridAndTheDatabas
     EXPECT_FALSE(w->toolbar()->isKeyEnabled(QStringLiteral("Löschen")));
 }
 
+TEST_F(frmKLD323BKTest, TypedCellsAreRefusedInPlaceAndANewDesignationTakesTheNextLetter)
+{
+    addAddress();
+    addClass(1, "X1", "A");
+    addClass(2, "Y1", "A");
+    addClass(3, "Y1", "B");
+    auto w = open();
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    GridModel& m = g1->model();
+    t.ui.messages.clear();
+    // A section the key tables do not offer: refused with its message, nothing stored.
+    EXPECT_FALSE(m.setCellValue(0, m.columnIndex(QStringLiteral("K81SGL")), QStringLiteral("B01")));
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(QStringLiteral("Falsche Schulgliederung.")));
+    EXPECT_TRUE(t.app.forms.GridInputRejected);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81SGL FROM Satz81 WHERE K81SatzID = 1")).toString(),
+              QStringLiteral("A03"));
+
+    // Y1 A becomes X1: it takes B, its origin row follows, and Y1's B becomes A.
+    ASSERT_EQ(g1->cellText(2, QStringLiteral("K81XYKL")), QStringLiteral("Y1"));
+    ASSERT_TRUE(m.setCellValue(1, m.columnIndex(QStringLiteral("K81XYKL")), QStringLiteral("X1")));
+    ASSERT_TRUE(g1->commitPendingRow().ok());
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81XYKL & K81TK FROM Satz81 WHERE K81SatzID = 2")).toString(),
+              QStringLiteral("X1B"));
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K82XYKL & K82TK FROM Satz82 WHERE K82Satz81ID = 2")).toString(),
+              QStringLiteral("X1B"));
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81XYKL & K81TK FROM Satz81 WHERE K81SatzID = 3")).toString(),
+              QStringLiteral("Y1A"));
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K82XYKL & K82TK FROM Satz82 WHERE K82Satz81ID = 3")).toString(),
+              QStringLiteral("Y1A"));
+}
+
 // The window as the user sees it on the demo college. KVQ_SCREENSHOT names
 // a file for the picture.
 TEST_F(frmKLD323BKTest, TheWindowDrawsTheDemoCollege)
