@@ -287,6 +287,20 @@ void frmKLD323BK::setUpClassGrid()
                                          cellOrTyped(u"K81OF", m_typedOrganisation)),
                  list);
     };
+    // With "FilterMitCombo" the filter cells offer the lists of the cells,
+    // for the section and subject class of the current class.
+    g->filterList = [this](int column, platform::grid::qt::DropDownList& list) {
+        DataGrid* g1 = grid(kGrid1);
+        const int row = g1->currentRow();
+        const bool onRow = row >= 1 && row <= g1->rowCount();
+        FillClassList(app(),
+                      VocationalClassEditList(
+                          app(), g1->model().column(column).name,
+                          onRow ? textOf(g1->cellValue(row, QStringLiteral("K81SGL"))) : QString(),
+                          onRow ? textOf(g1->cellValue(row, QStringLiteral("K81FK"))) : QString(),
+                          onRow ? textOf(g1->cellValue(row, QStringLiteral("K81OF"))) : QString()),
+                      list);
+    };
     connect(&g->model(), &GridModel::editStateChanged, this, [this](GridModel::EditState state) {
         const bool wasAdding = std::exchange(m_classRowAdding, state == GridModel::EditState::Adding);
         if (state == GridModel::EditState::None) {
