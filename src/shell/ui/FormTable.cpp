@@ -31,6 +31,7 @@
 #include "surveys/abitur/ui/frmABIKOMBI_SU.h"
 #include "surveys/abitur/ui/frmABIERGA.h"
 #include "surveys/kld/ui/frmKLD323.h"
+#include "surveys/kld/ui/frmKLD323BK.h"
 #include "surveys/lid/ui/frmLID123.h"
 #include "surveys/lid/ui/frmLIDVorschauVorgabedaten.h"
 #include "surveys/scd011/ui/frmSCD011_1.h"
@@ -221,6 +222,10 @@ const FormRow kForms[] = {
     {u"frmKLD323BK_Sond", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::sheets::ui::frmKLD323_Sond(app, SurveyShellOf(main));
+     }},
+    {u"frmKLD323BK", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::kld::ui::frmKLD323BK(app, SurveyShellOf(main));
      }},
     {u"frmORTHelp", FormPlacement::Window,
      [](core::App&, QWidget* main) -> QWidget* {

@@ -327,8 +327,9 @@ TEST_F(ClassWindowRulesDbTest, ClosingReleasesTheRuleTablesAndDropsChildRowsWith
 }
 
 // The demo installation's classes are consistent: every child row hangs on
-// a class of its school under that class's key, and every grade is one the
-// school's kind admits.
+// a class of its school under that class's key (at vocational colleges its
+// designation and part-class letter), and every grade is one the school's
+// kind admits (vocational classes named by a designation alone have none).
 TEST_F(ClassWindowRulesDbTest, TheDemoClassesHangTogether)
 {
     testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb);
@@ -337,7 +338,8 @@ TEST_F(ClassWindowRulesDbTest, TheDemoClassesHangTogether)
         EXPECT_GT(t.surveyCount(QStringLiteral("Satz81"), QString::fromLatin1(school)), 0) << school;
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT COUNT(*) FROM Satz82 LEFT JOIN Satz81 ON "
                                            "(Satz82.K82Satz81ID = Satz81.K81SatzID AND Satz82.zSNR = Satz81.zSNR AND "
-                                           "Satz82.K82KLAKX = Satz81.K81JG & Satz81.K81P) WHERE Satz81.K81SatzID Is Null"))
+                                           "(Satz82.K82KLAKX = Satz81.K81JG & Satz81.K81P OR Satz82.K82XYKL & Satz82.K82TK = "
+                                           "Satz81.K81XYKL & Satz81.K81TK)) WHERE Satz81.K81SatzID Is Null"))
                   .toInt(),
               0);
     for (const char* child : {"Satz83", "Satz87"}) {
@@ -352,7 +354,8 @@ TEST_F(ClassWindowRulesDbTest, TheDemoClassesHangTogether)
     EXPECT_GE(t.surveyValue(QStringLiteral("SELECT COUNT(*) FROM Satz81 WHERE HFehler > 0")).toInt(), 1);
     EXPECT_GE(t.surveyValue(QStringLiteral("SELECT COUNT(*) FROM Satz81 WHERE MFehler > 0")).toInt(), 1);
     EXPECT_GE(t.surveyValue(QStringLiteral("SELECT COUNT(*) FROM Satz81 WHERE Hinweis > 0")).toInt(), 1);
-    auto classes = t.app.db.SurveyDb->openRecordset(QStringLiteral("SELECT zSNR, K81JG FROM Satz81"));
+    auto classes = t.app.db.SurveyDb->openRecordset(QStringLiteral("SELECT zSNR, K81JG FROM Satz81 WHERE NOT "
+                                                                   "(K81JG Is Null AND K81XYKL Is Not Null)"));
     ASSERT_TRUE(classes.ok());
     for (auto& r = *classes.value(); !r.eof(); (void)r.moveNext()) {
         const QString school = r.value(QStringLiteral("zSNR")).toString();

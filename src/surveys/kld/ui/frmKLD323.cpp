@@ -21,6 +21,7 @@
 #include "surveys/kld/ClassWindowLoad.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
 #include "surveys/kld/ui/ClassChildGrid.h"
+#include "surveys/kld/ui/ClassWindowParts.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -48,18 +49,6 @@ const QString kGrid4 = QStringLiteral("Grid4");
 QString textOf(const QVariant& v)
 {
     return v.isNull() ? QString() : v.toString();
-}
-
-void fillList(core::App& app, const ClassList& from, platform::grid::qt::DropDownList& list)
-{
-    if (from.isEmpty())
-        return;
-    list.db = from.source == ListSource::Survey ? app.db.SurveyDb.get() : app.db.KeyTablesDb.get();
-    list.statement = from.statement;
-    list.items = from.items;
-    list.listWidthTwips = from.listWidthTwips;
-    list.columnWidthsTwips = from.columnWidthsTwips;
-    list.visibleRows = 10;
 }
 
 }  // namespace
@@ -302,7 +291,7 @@ void frmKLD323::setUpClassGrid()
     g->cellList = [this](int row, int column, platform::grid::qt::DropDownList& list) {
         DataGrid* g1 = grid(kGrid1);
         const QString name = g1->model().column(column).name;
-        fillList(app(), ClassEditList(app(), name, textOf(g1->cellValue(row, QStringLiteral("K81P"))),
+        FillClassList(app(), ClassEditList(app(), name, textOf(g1->cellValue(row, QStringLiteral("K81P"))),
                                       textOf(g1->cellValue(row, QStringLiteral("K81SGL")))),
                  list);
     };
@@ -310,7 +299,7 @@ void frmKLD323::setUpClassGrid()
         DataGrid* g1 = grid(kGrid1);
         const int row = g1->currentRow();
         const QString name = g1->model().column(column).name;
-        fillList(app(), ClassFilterList(app(), name, row > 0 ? textOf(g1->cellValue(row, QStringLiteral("K81P"))) : QString(),
+        FillClassList(app(), ClassFilterList(app(), name, row > 0 ? textOf(g1->cellValue(row, QStringLiteral("K81P"))) : QString(),
                                         row > 0 ? textOf(g1->cellValue(row, QStringLiteral("K81SGL"))) : QString()),
                  list);
     };
@@ -638,23 +627,7 @@ void frmKLD323::setUpClassGridBehaviour()
         return findings ? tip(ClassErrorCellTip()) : platform::grid::TipText{};
     };
 
-    // A class with findings shows their colour in every cell, not only in "Fehler".
-    g->rowDrawn = [this, frameStyle = g->rowDrawn](int row, platform::grid::RowStyle& style) {
-        if (frameStyle)
-            frameStyle(row, style);
-        DataGrid* g1 = grid(kGrid1);
-        if (row < 1 || row > g1->rowCount())
-            return;
-        const int hard = g1->cellValue(row, QStringLiteral("HFehler")).toInt();
-        const int must = g1->cellValue(row, QStringLiteral("MFehler")).toInt();
-        const int hints = g1->cellValue(row, QStringLiteral("Hinweis")).toInt();
-        if (hard == 0 && must == 0 && hints == 0)
-            return;
-        const QColor colour = platform::ui::colorFromWindows(
-            common::FindingsRowColour(hard, must, hints, app().options.RedWeaknessColours));
-        for (QColor& c : style.background)
-            c = colour;
-    };
+    InstallFindingsRowColours(app(), *g);
 
     // Typed characters are capitals; a count takes no minus sign.
     g->keyDown = [nameOf](platform::grid::qt::GridKey& key) {
@@ -749,15 +722,7 @@ bool frmKLD323::addingClassRow() const
 
 void frmKLD323::highlightCurrentClass()
 {
-    DataGrid* g1 = grid(kGrid1);
-    const int row = g1->currentRow();
-    if (row < 1 || row > g1->rowCount())
-        return;
-    const quint32 colour = ClassHighlightColour(
-        g1->cellValue(row, QStringLiteral("HFehler")).toInt(), g1->cellValue(row, QStringLiteral("MFehler")).toInt(),
-        g1->cellValue(row, QStringLiteral("Hinweis")).toInt(), app().options.RedWeaknessColours,
-        static_cast<int>(g1->selectedRows().size()));
-    g1->setHighlightColours(platform::ui::colorFromWindows(colour), Qt::black);
+    HighlightCurrentClass(app(), *grid(kGrid1));
 }
 
 void frmKLD323::updateClassHelp(int column, HelpEvent event)

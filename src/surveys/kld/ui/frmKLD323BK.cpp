@@ -1,0 +1,722 @@
+#include "surveys/kld/ui/frmKLD323BK.h"
+
+#include "core/App.h"
+#include "core/database/DomainFunctions.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/grid/qt/DataGrid.h"
+#include "platform/ui/Measures.h"
+#include "plausi/BelegCheckedFlag.h"
+#include "plausi/TotalCheck.h"
+#include "surveys/common/ErrorColumn.h"
+#include "surveys/common/SurveyTexts.h"
+#include "surveys/common/ui/SurveyGrid.h"
+#include "surveys/common/ui/SurveyToolbar.h"
+#include "surveys/kld/ClassFilter.h"
+#include "surveys/kld/ClassHousekeepingTools.h"
+#include "surveys/kld/ClassToolbar.h"
+#include "surveys/kld/ClassWindowLoad.h"
+#include "surveys/kld/ClassWindowRules.h"
+#include "surveys/kld/VocationalClassRules.h"
+#include "surveys/kld/ui/ClassChildGrid.h"
+#include "surveys/kld/ui/ClassWindowParts.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace surveys::kld::ui {
+
+using platform::grid::GridModel;
+using platform::grid::qt::DataGrid;
+
+namespace {
+
+const QString kGrid1 = QStringLiteral("Grid1");
+const QString kGrid2 = QStringLiteral("Grid2");
+const QString kGrid3 = QStringLiteral("Grid3");
+const QString kGrid4 = QStringLiteral("Grid4");
+
+const QStringList kCountColumns{QStringLiteral("K86OHNE"), QStringLiteral("K866M"), QStringLiteral("K8612M"),
+                                QStringLiteral("K8618M")};
+
+QString textOf(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+}  // namespace
+
+frmKLD323BK::frmKLD323BK(core::App& app, common::SurveyShell shell, QWidget* parent)
+    : SurveyWindow(app, std::move(shell), QString::fromUtf16(kVocationalClassWindow), parent),
+      m_lblKlasse(new QLabel(this)),
+      m_label1(new QLabel(this)),
+      m_text6(new QPlainTextEdit(this))
+{
+    setWindowTitle(QStringLiteral("KLD323"));
+    m_lblKlasse->setObjectName(QStringLiteral("lblKlasse"));
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_text6->setObjectName(QStringLiteral("Text6"));
+    m_text6->setReadOnly(true);
+    for (int i = 0; i < 2; ++i) {
+        m_roCommand[i] = new QPushButton(this);
+        m_roCommand[i]->setObjectName(u"roCommand" + QString::number(i + 1));
+    }
+    m_roCommand[0]->setText(QStringLiteral("Schülergesamtzahlen"));
+    m_roCommand[1]->setText(QStringLiteral("Herkunftsschulen auswählen"));
+    addGrid(kGrid1);
+    addGrid(kGrid2);
+    addGrid(kGrid3);
+    addGrid(kGrid4);
+    for (int n = 2; n <= 4; ++n) {
+        auto* bar = new common::ui::SurveyToolbar(this);
+        bar->setObjectName(u"roCoolbar" + QString::number(n));
+        m_childBars[n - 2] = bar;
+    }
+    // A child grid being edited claims the class toolbar in this order.
+    setChildOrder({kGrid4, kGrid3, kGrid2});
+    setExitOrder({kGrid1, kGrid2, kGrid3, kGrid4});
+    load();
+}
+
+frmKLD323BK::~frmKLD323BK() = default;
+
+QPushButton* frmKLD323BK::roCommand(int n) const
+{
+    return n >= 1 && n <= 2 ? m_roCommand[n - 1] : nullptr;
+}
+
+common::ui::SurveyToolbar* frmKLD323BK::childToolbar(int n) const
+{
+    return n >= 2 && n <= 4 ? m_childBars[n - 2] : nullptr;
+}
+
+void frmKLD323BK::load()
+{
+    core::App& a = app();
+
+    // 1. the entry state
+    m_childEntryRejected = false;
+    refusals().SuppressEntryMessages = false;
+
+    // 2. the toolbar
+    addSharedKeys();
+    common::ui::SurveyToolbar* bar = toolbar();
+    bar->insertKey(QStringLiteral("Sort"), QStringLiteral("Kopieren"));
+    bar->insertKey(QStringLiteral("Sort"), QStringLiteral("Löschen"));
+    bar->insertKey(QStringLiteral("Filter"), QStringLiteral("Adressmerkmal"));
+    bar->setKeyEnabled(QStringLiteral("Eintragungshilfen"), a.InternetAvailable >= 1 && !a.TerminalServerMode);
+
+    // 3. layout, help contexts
+    a.forms.GridInputRejected = false;
+    setProperty("helpContext", kVocationalWindowHelpId);
+    grid(kGrid2)->setProperty("helpContext", 323016101);
+    grid(kGrid3)->setProperty("helpContext", 323018101);
+
+    // 4. the school's addresses: a warning only, the window opens
+    if (const auto warning = AddressWarning(a))
+        a.ui.show(*warning);
+
+    // 5. the part-class letters of the school's classes
+    m_letters.LoadPartClassLetters(a);
+
+    // 6. findings of the whole form
+    updateWholeFormButton(QString::fromUtf16(kClassWholeFormId));
+
+    // 7. the origin-school items of the help menu
+    if (shell().showOriginSchoolMenuItems)
+        shell().showOriginSchoolMenuItems();
+
+    // 8 and 9. the class list and the three grids
+    setUpClassGrid();
+    setUpOriginGrid();
+    setUpChildToolbars();
+    grid(kGrid4)->setVisible(false);
+    m_childBars[2]->setVisible(false);
+    m_childBars[0]->setKeyEnabled(QStringLiteral("Kopieren"), false);
+    m_text6->setPlainText(QStringLiteral("Schüler-/innen, die neben einer ausländischen\n"
+                                         "Staatsangehörigkeit auch die deutsche Staatsangehörigkeit\n"
+                                         "besitzen, werden nicht als Ausländer-/innen gezählt."));
+    m_label1->setText(
+        QStringLiteral("Hinweis zur Eingabe ausländischer Schüler-/innen Sp.613,613W,810,811,811W,870,870W"));
+
+    // 10. the lower half
+    arrange();
+
+    // 11. the filter texts and the cursor
+    m_classFilterTexts = QStringList();
+    for (int i = 0; i < grid(kGrid1)->model().columnCount(); ++i)
+        m_classFilterTexts.append(QString());
+    grid(kGrid1)->moveFirst();
+    onClassRowChanged(grid(kGrid1)->currentRow());
+
+    setCheckRun(
+        [](core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView*) {
+            if (const auto& run = plausi::RegisteredSurveyCheckRuns()[plausi::SurveyCheck::Class])
+                run(app, mode);
+        },
+        QStringLiteral("Satz81"), QStringLiteral("K81SatzID"), QStringLiteral("geaendert"));
+
+    connect(m_roCommand[0], &QPushButton::clicked, this, [this] {
+        if (shell().showFormModal)
+            shell().showFormModal(QStringLiteral("frmKLD323B_SU"));
+    });
+    connect(m_roCommand[1], &QPushButton::clicked, this, [this] {
+        DataGrid* origin = grid(kGrid2);
+        if (origin->editState() == GridModel::EditState::Adding)
+            (void)origin->commitPendingRow();
+        else
+            origin->cancelCellEdit();
+        if (shell().showFormModal)
+            shell().showFormModal(QStringLiteral("HerkSuchBK"));
+    });
+    connect(this, &SurveyWindow::wholeFormButtonClicked, this, [this] {
+        if (shell().showErrorWindow)
+            shell().showErrorWindow(kClassBeleg, QString::fromUtf16(kClassWholeFormId));
+    });
+}
+
+void frmKLD323BK::arrange()
+{
+    core::App& a = app();
+    const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
+    const int classTwips = VocationalClassColumnTable(a.school).widthTwips();
+    const int originTwips = VocationalOriginColumnTable().widthTwips();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(toolbar());
+    layout->addWidget(grid(kGrid1), 40);
+    auto* statusRow = new QHBoxLayout;
+    statusRow->addWidget(statusLabel());
+    statusRow->addStretch();
+    statusRow->addWidget(filterLabel());
+    statusRow->addWidget(wholeFormButton());
+    statusRow->addWidget(m_roCommand[0]);
+    layout->addLayout(statusRow);
+    // Frame1 and lblKlasse span both lower grids.
+    auto* frame1 = new QFrame(this);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    frame1->setFrameShape(QFrame::StyledPanel);
+    auto* frameLayout = new QHBoxLayout(frame1);
+    frameLayout->setContentsMargins(4, 2, 4, 2);
+    frameLayout->addWidget(m_lblKlasse);
+    frame1->setFixedWidth(platform::ui::twipsToPixels(classTwips, dpi) - platform::ui::twipsToPixels(50, dpi));
+    layout->addWidget(frame1, 0, Qt::AlignLeft);
+    // Grid3 and roCoolbar3 start where Grid2 ends; roCoolbar2 is as wide as
+    // Grid2, roCoolbar3 22 twips narrower than Grid3.
+    auto* children = new QHBoxLayout;
+    children->setSpacing(0);
+    auto* originColumn = new QVBoxLayout;
+    m_childBars[0]->setFixedWidth(platform::ui::twipsToPixels(originTwips, dpi));
+    originColumn->addWidget(m_childBars[0]);
+    originColumn->addWidget(grid(kGrid2));
+    originColumn->addWidget(m_roCommand[1], 0, Qt::AlignLeft);
+    children->addLayout(originColumn);
+    auto* nationalityColumn = new QVBoxLayout;
+    m_childBars[1]->setFixedWidth(platform::ui::twipsToPixels(classTwips - originTwips - 22, dpi));
+    nationalityColumn->addWidget(m_childBars[1]);
+    nationalityColumn->addWidget(grid(kGrid3));
+    children->addLayout(nationalityColumn);
+    children->addStretch();
+    layout->addLayout(children, 30);
+    // Text6 ends at the right edge of Grid3, Label1 where Text6 begins.
+    auto* noteRow = new QHBoxLayout;
+    noteRow->addWidget(m_label1, 0, Qt::AlignRight | Qt::AlignTop);
+    m_text6->setFixedHeight(m_text6->fontMetrics().lineSpacing() * 5);
+    noteRow->addWidget(m_text6);
+    auto* noteBox = new QWidget(this);
+    noteBox->setLayout(noteRow);
+    noteBox->setFixedWidth(platform::ui::twipsToPixels(classTwips, dpi));
+    layout->addWidget(noteBox, 0, Qt::AlignLeft);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        grid(kGrid1)->setMinimumHeight(screen->availableGeometry().height() * 40 / 100 / 2);
+}
+
+void frmKLD323BK::setUpClassGrid()
+{
+    core::App& a = app();
+    DataGrid* g = grid(kGrid1);
+    const BoundQuery list = VocationalClassListQuery(a);
+    (void)g->bind(*a.db.SurveyDb, list.statement, list.params);
+    toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g->rowCount() > 0);
+    setUpGrid(g, VocationalClassColumnTable(a.school));
+    g->setColumnFilter(QString::fromUtf16(common::kErrorColumn), platform::grid::FilterKind::Findings, {},
+                       {QStringLiteral("HFehler"), QStringLiteral("MFehler"), QStringLiteral("Hinweis")});
+    g->filterSettings.findingsErrorStopsFilter = false;
+    g->filterSettings.compose = [this](const platform::grid::FilterClause& clause) {
+        m_clause = clause;
+        const BoundQuery q = VocationalClassFilterQuery(app(), clause);
+        return platform::grid::qt::GridQuery{q.statement, q.params};
+    };
+    g->validateCell = [this](int row, const QString& column, QVariant& value) {
+        DataGrid* g1 = grid(kGrid1);
+        if (column == u"K81SatzID" || column == u"zSNR")
+            return true;
+        const bool newRow = row > g1->rowCount();
+        const QString section = column == u"K81SGL" ? textOf(value)
+                                : newRow            ? m_typedSection
+                                                    : textOf(g1->cellValue(row, QStringLiteral("K81SGL")));
+        const QString text = textOf(value);
+        if (!ValidateVocationalClassCell(app(), refusals(), column, text, section))
+            return false;
+        if (column == u"K81XYKL")
+            m_typedDesignation = text;
+        else if (column == u"K81SGL")
+            m_typedSection = text;
+        else if (column == u"K81FK")
+            m_typedSubjectClass = text;
+        else if (column == u"K81OF")
+            m_typedOrganisation = text;
+        return true;
+    };
+    g->cellList = [this](int row, int column, platform::grid::qt::DropDownList& list) {
+        DataGrid* g1 = grid(kGrid1);
+        auto cellOrTyped = [&](const char16_t* field, const QString& typed) {
+            const QString cell = row <= g1->rowCount() ? textOf(g1->cellValue(row, QString::fromUtf16(field))) : QString();
+            return cell.isEmpty() ? typed : cell;
+        };
+        FillClassList(app(),
+                 VocationalClassEditList(app(), g1->model().column(column).name, cellOrTyped(u"K81SGL", m_typedSection),
+                                         cellOrTyped(u"K81FK", m_typedSubjectClass),
+                                         cellOrTyped(u"K81OF", m_typedOrganisation)),
+                 list);
+    };
+    // With "FilterMitCombo" the filter cells offer the lists of the cells,
+    // for the section and subject class of the current class.
+    g->filterList = [this](int column, platform::grid::qt::DropDownList& list) {
+        DataGrid* g1 = grid(kGrid1);
+        const int row = g1->currentRow();
+        const bool onRow = row >= 1 && row <= g1->rowCount();
+        FillClassList(app(),
+                      VocationalClassEditList(
+                          app(), g1->model().column(column).name,
+                          onRow ? textOf(g1->cellValue(row, QStringLiteral("K81SGL"))) : QString(),
+                          onRow ? textOf(g1->cellValue(row, QStringLiteral("K81FK"))) : QString(),
+                          onRow ? textOf(g1->cellValue(row, QStringLiteral("K81OF"))) : QString()),
+                      list);
+    };
+    connect(&g->model(), &GridModel::editStateChanged, this, [this](GridModel::EditState state) {
+        const bool wasAdding = std::exchange(m_classRowAdding, state == GridModel::EditState::Adding);
+        if (state == GridModel::EditState::None) {
+            m_typedDesignation.clear();
+            m_typedSection.clear();
+            m_typedSubjectClass.clear();
+            m_typedOrganisation.clear();
+        }
+        if (state != GridModel::EditState::Adding) {
+            if (wasAdding)
+                bindChildGrids();
+            return;
+        }
+        // A new class: its child grids stay empty until it is stored.
+        bindChildGrids();
+    });
+    // A new class gets the next id over all schools, the school and the next
+    // letter of its designation; a class that changes its designation gives
+    // its letter back and takes the next one of the new designation.
+    g->model().beforeStore = [this](int row, bool adding, QHash<QString, QVariant>& values) -> platform::Status {
+        core::App& a = app();
+        m_previousDesignation.clear();
+        if (adding) {
+            QString designation = textOf(values.value(QStringLiteral("K81XYKL")));
+            if (designation.isEmpty())
+                designation = QStringLiteral(" ");
+            const QString letter = m_letters.NextPartClassLetter(a, {}, designation, {});
+            if (letter.isEmpty())
+                return platform::Error{0, QStringLiteral("Nur max. 26 Teilklassen erlaubt")};
+            const QVariant max =
+                core::DMax(a, QStringLiteral("K81SatzID"), QStringLiteral("Satz81"), {}, a.paths.SurveyDbPath);
+            bool ok = false;
+            const qint64 highest = max.toLongLong(&ok);
+            values.insert(QStringLiteral("K81SatzID"), ok ? highest + 1 : 1);
+            values.insert(QStringLiteral("K81XYKL"), designation);
+            values.insert(QStringLiteral("K81TK"), letter);
+            values.insert(QStringLiteral("zSNR"), a.school.CurrentSchoolNumber);
+            return {};
+        }
+        if (!values.contains(QStringLiteral("K81XYKL")))
+            return {};
+        // Only the typed cells come with the values: the id is the row's.
+        const QVariant id = grid(kGrid1)->model().value(row, QStringLiteral("K81SatzID"));
+        auto stored = a.db.SurveyDb->openRecordset(
+            QStringLiteral("SELECT K81XYKL, K81TK FROM Satz81 WHERE K81SatzID = ? AND zSNR = ?"),
+            {id, a.school.CurrentSchoolNumber});
+        if (!stored.ok() || stored.value()->eof())
+            return {};
+        const QString oldDesignation = textOf(stored.value()->value(0));
+        const QString oldLetter = textOf(stored.value()->value(1));
+        const QString designation = textOf(values.value(QStringLiteral("K81XYKL")));
+        if (designation == oldDesignation)
+            return {};
+        const QString letter = m_letters.NextPartClassLetter(a, oldDesignation, designation, oldLetter);
+        if (letter.isEmpty()) {
+            // The old letter goes back to its designation in the list.
+            m_letters.LoadPartClassLetters(a);
+            return platform::Error{0, QStringLiteral("Nur max. 26 Teilklassen erlaubt")};
+        }
+        values.insert(QStringLiteral("K81TK"), letter);
+        m_previousDesignation = oldDesignation;
+        return {};
+    };
+    connect(g, &DataGrid::rowStored, this, [this](int row, bool wasNew) {
+        core::App& a = app();
+        DataGrid* g1 = grid(kGrid1);
+        const QVariant id = g1->cellValue(row, QStringLiteral("K81SatzID"));
+        if (!m_previousDesignation.isEmpty()) {
+            (void)CarryVocationalKeyToChildRows(a, id, textOf(g1->cellValue(row, QStringLiteral("K81XYKL"))),
+                                                textOf(g1->cellValue(row, QStringLiteral("K81TK"))));
+            (void)RelabelPartClasses(a, std::exchange(m_previousDesignation, {}));
+            g1->model().invalidateRows();
+        }
+        plausi::InvalidateTotalCheck(a);
+        (void)plausi::SetBelegCheckedFlag(a, 0, kClassCheckedFlagCode);
+        toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g1->rowCount() > 0);
+        if (!wasNew)
+            clearTransitionCounts();
+        showGridFooterSums(1);
+    });
+    g->beforeDelete = [this](int, int count) { return deleteSelectedClasses(count); };
+    connect(g, &DataGrid::currentRowChanged, this, &frmKLD323BK::onClassRowChanged);
+    connect(g, &DataGrid::filterApplied, this, [this] {
+        DataGrid* g1 = grid(kGrid1);
+        m_classFilterTexts = g1->appliedFilterTexts();
+        showGridFooterSums(1);
+        if (g1->rowCount() == 0)
+            statusLabel()->setText(common::RecordStatusText(0, 0));
+        else
+            g1->moveFirst();
+    });
+    InstallFindingsRowColours(app(), *g);
+    common::ui::SetFooterLabel(*g, QStringLiteral("K81LEHK"));
+    showGridFooterSums(1);
+}
+
+void frmKLD323BK::setUpOriginGrid()
+{
+    core::App& a = app();
+    bindChildGrids();
+    const common::ColumnTable classes = VocationalClassColumnTable(a.school);
+    const common::ColumnTable origin = VocationalOriginColumnTable();
+    setUpGrid(grid(kGrid2), origin);
+    setUpGrid(grid(kGrid3), VocationalNationalityColumnTable(classes.widthTwips(), origin.widthTwips()));
+    grid(kGrid2)->setCaption(VocationalOriginCaption(QStringLiteral("\n")));
+    // The four counts start read-only; an origin row of the transition list
+    // of a part-time class unlocks them.
+    lockTransitionCounts(true);
+    grid(kGrid2)->validateCell = [this](int, const QString& column, QVariant& value) {
+        DataGrid* origin = grid(kGrid2);
+        const QString text = textOf(value);
+        const bool ok = ValidateVocationalOriginCell(app(), refusals(), column, text, m_childEntryRejected);
+        if (column.compare(u"k82kart1", Qt::CaseInsensitive) == 0)
+            m_kind1 = text;
+        else if (column.compare(u"k82kart2", Qt::CaseInsensitive) == 0)
+            m_kind2 = text;
+        if (origin->editState() == GridModel::EditState::Adding)
+            if (const auto readOnly = NewOriginRowCountsReadOnly(currentSection(), column, text))
+                lockTransitionCounts(*readOnly);
+        return ok;
+    };
+    connect(grid(kGrid2), &DataGrid::currentRowChanged, this, [this](int) { followOriginRow(); });
+    connect(&grid(kGrid2)->model(), &GridModel::editStateChanged, this, [this](GridModel::EditState state) {
+        DataGrid* origin = grid(kGrid2);
+        if (state == GridModel::EditState::Adding) {
+            m_kind1.clear();
+            m_kind2.clear();
+            lockTransitionCounts(!IsTransitionSection(currentSection()));
+        } else if (state == GridModel::EditState::Editing) {
+            const int row = origin->currentRow();
+            const QString kind = row >= 1 && row <= origin->rowCount()
+                                     ? textOf(origin->cellValue(row, QStringLiteral("K82KART")))
+                                     : QString();
+            m_kind1 = kind.left(1).trimmed();
+            m_kind2 = kind.mid(1, 1);
+        } else {
+            followOriginRow();
+        }
+    });
+    common::ui::SetFooterLabel(*grid(kGrid2), QStringLiteral("k82kart1"));
+    common::ui::SetFooterLabel(*grid(kGrid3), QStringLiteral("K83NAT"));
+}
+
+void frmKLD323BK::lockTransitionCounts(bool readOnly)
+{
+    for (const QString& c : kCountColumns)
+        grid(kGrid2)->setColumnReadOnly(c, readOnly);
+}
+
+void frmKLD323BK::followOriginRow()
+{
+    // Existing rows: the counts may be typed only for a class of A01 to A04
+    // and an origin school form of the transition list.
+    DataGrid* origin = grid(kGrid2);
+    if (origin->editState() == GridModel::EditState::Adding)
+        return;
+    const int row = origin->currentRow();
+    const QString schoolForm =
+        row >= 1 && row <= origin->rowCount() ? textOf(origin->cellValue(row, QStringLiteral("K82SF"))) : QString();
+    lockTransitionCounts(!TransitionCountsEditable(currentSection(), schoolForm));
+}
+
+void frmKLD323BK::setUpChildToolbars()
+{
+    const QVector<ChildGridDef> defs = ClassChildGrids(true);
+    ClassChildGrid::Window window;
+    window.currentClass = [this] {
+        ClassOfChildRow cls;
+        DataGrid* g1 = grid(kGrid1);
+        const int row = g1->currentRow();
+        if (m_classRowAdding || row < 1 || row > g1->rowCount())
+            return cls;
+        cls.classId = g1->cellValue(row, QStringLiteral("K81SatzID"));
+        cls.designation = textOf(g1->cellValue(row, QStringLiteral("K81XYKL")));
+        cls.partClass = textOf(g1->cellValue(row, QStringLiteral("K81TK")));
+        return cls;
+    };
+    window.addingClassRow = [this] { return m_classRowAdding; };
+    window.commitClassGrid = [this] {
+        DataGrid* g1 = grid(kGrid1);
+        if (g1->editState() != GridModel::EditState::None)
+            (void)g1->commitPendingRow();
+    };
+    window.enableOtherInserts = [this](const ClassChildGrid* except, bool enabled) {
+        for (ClassChildGrid* child : std::as_const(m_children))
+            if (child != except)
+                child->toolbar()->setKeyEnabled(QStringLiteral("Einfügen"), enabled);
+    };
+    for (int n = 2; n <= 3; ++n) {
+        const ChildGridDef* def = FindChildGrid(defs, u"Grid" + QString::number(n));
+        if (!def)
+            continue;
+        ClassChildGrid::Window w = window;
+        w.refreshSums = [this, n] {
+            if (n == 2)
+                clearTransitionCounts();
+            else
+                showGridFooterSums(n);
+        };
+        m_children.append(new ClassChildGrid(app(), grid(def->grid), m_childBars[n - 2], *def, true, w, this));
+    }
+    // The origin kind is shown and typed in its two characters and stored whole.
+    DataGrid* origin = grid(kGrid2);
+    origin->model().beforeStore = [this, keys = origin->model().beforeStore](int row, bool adding,
+                                                                             QHash<QString, QVariant>& values) {
+        if (keys)
+            if (platform::Status s = keys(row, adding, values); !s.ok())
+                return s;
+        if (adding || values.contains(QStringLiteral("k82kart1")) || values.contains(QStringLiteral("k82kart2")))
+            values.insert(QStringLiteral("K82KART"), CombinedOriginKind(m_kind1, m_kind2));
+        values.remove(QStringLiteral("k82kart1"));
+        values.remove(QStringLiteral("k82kart2"));
+        values.remove(QStringLiteral("Trenner"));
+        return platform::Status{};
+    };
+    for (ClassChildGrid* child : std::as_const(m_children))
+        child->updateDeleteKey();
+}
+
+QVariant frmKLD323BK::currentClassId() const
+{
+    DataGrid* g1 = grid(kGrid1);
+    const int row = g1->currentRow();
+    return !m_classRowAdding && row >= 1 && row <= g1->rowCount() ? g1->cellValue(row, QStringLiteral("K81SatzID"))
+                                                                  : QVariant();
+}
+
+QString frmKLD323BK::currentSection() const
+{
+    DataGrid* g1 = grid(kGrid1);
+    const int row = g1->currentRow();
+    return row >= 1 && row <= g1->rowCount() ? textOf(g1->cellValue(row, QStringLiteral("K81SGL"))) : QString();
+}
+
+void frmKLD323BK::bindChildGrids()
+{
+    core::App& a = app();
+    const QVariant id = currentClassId();
+    // A new class row has no child rows yet; without any class the grids
+    // show nothing either.
+    const qint64 classId = id.isValid() && !id.isNull() ? id.toLongLong() : -1;
+    (void)grid(kGrid2)->bind(
+        *a.db.SurveyDb,
+        QStringLiteral("Select K82Satz81ID, zSNR, K82XYKL, K82TK, K82SNR, K82SF, K82KArt, Left(K82KArt, 1) As "
+                       "k82kart1, Mid(K82KArt, 2, 1) As k82kart2, K82S, K82SW, K82AL, K82ALW, K82SatzID, '' As Trenner, "
+                       "K86OHNE, K866M, K8612M, K8618M, K86SUM From Satz82 WHERE K82Satz81ID = ? AND zSNR = ? order by "
+                       "K82SNR, K82SF, K82KArt"),
+        {classId, a.school.CurrentSchoolNumber});
+    (void)grid(kGrid3)->bind(*a.db.SurveyDb,
+                             QStringLiteral("Select K83Satz81ID, zSNR, K83XYKL, K83TK, K83NAT, K83AL, K83ALW From Satz83 "
+                                            "WHERE K83Satz81ID = ? AND zSNR = ? order by K83NAT"),
+                             {classId, a.school.CurrentSchoolNumber});
+    for (ClassChildGrid* child : std::as_const(m_children))
+        child->updateDeleteKey();
+    followOriginRow();
+    for (int n = 2; n <= 3; ++n)
+        showGridFooterSums(n);
+}
+
+void frmKLD323BK::onClassRowChanged(int row)
+{
+    DataGrid* g1 = grid(kGrid1);
+    updateRecordStatus();
+    if (row >= 1 && row <= g1->rowCount())
+        m_lblKlasse->setText(ClassLabelText(true, textOf(g1->cellValue(row, QStringLiteral("K81XYKL"))), {},
+                                            textOf(g1->cellValue(row, QStringLiteral("K81TK")))));
+    else
+        m_lblKlasse->setText(QStringLiteral("Klasse "));
+    HighlightCurrentClass(app(), *g1);
+    if (grid(kGrid2)->model().database())
+        bindChildGrids();
+}
+
+void frmKLD323BK::showGridFooterSums(int n)
+{
+    DataGrid* g = grid(u"Grid" + QString::number(n));
+    DataGrid* g1 = grid(kGrid1);
+    if (!g || !g1 || n > 3)
+        return;
+    const QVariant id = currentClassId();
+    if (n == 2 && g->rowCount() > 0 && id.isValid()) {
+        // K86SUM is always the sum of the four counts.
+        (void)SumTransitionCounts(app(), id);
+        g->model().invalidateRows();
+    }
+    const FooterSums sums =
+        GridFooterSums(app(), n, id, g1->rowCount() > 0 && id.isValid(), n == 1 ? m_clause : platform::grid::FilterClause{});
+    common::ui::SetFooterLabel(*g, n == 2 ? QStringLiteral("k82kart1") : sums.labelColumn);
+    for (int i = 0; i < sums.columns.size(); ++i)
+        common::ui::SetFooterSum(*g, sums.columns.at(i), sums.sums.at(i));
+}
+
+void frmKLD323BK::clearTransitionCounts()
+{
+    DataGrid* origin = grid(kGrid2);
+    const QVariant id = currentClassId();
+    if (id.isValid() && !id.isNull()) {
+        const int row = origin->currentRow();
+        const bool onRow = row >= 1 && row <= origin->rowCount();
+        (void)ClearOriginDetailCounts(app(), id, currentSection(),
+                                      onRow ? origin->cellValue(row, QStringLiteral("K82SatzID")) : QVariant(),
+                                      onRow ? textOf(origin->cellValue(row, QStringLiteral("K82SF"))) : QString());
+        origin->model().invalidateRows();
+    }
+    showGridFooterSums(2);
+}
+
+platform::Status frmKLD323BK::reopenMainList()
+{
+    DataGrid* g = grid(kGrid1);
+    const BoundQuery list = VocationalClassListQuery(app());
+    const platform::Status s = g->bind(*app().db.SurveyDb, list.statement, list.params);
+    m_clause = {};
+    toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g->rowCount() > 0);
+    showGridFooterSums(1);
+    return s;
+}
+
+bool frmKLD323BK::windowCommand(const QString& key)
+{
+    DataGrid* g1 = grid(kGrid1);
+    if (key == u"Kopieren") {
+        copyClass();
+    } else if (key == u"Löschen") {
+        // The deletion clears the import log's class entries with the last class.
+        (void)g1->deleteSelectedRows();
+    } else if (key == u"Adressmerkmal") {
+        if (g1->editState() == GridModel::EditState::Adding)
+            g1->abandonNewRow();
+        else
+            (void)g1->commitPendingRow();
+        if (shell().showFormModal)
+            shell().showFormModal(QStringLiteral("frmAdrvergeben"));
+        (void)g1->refresh();
+        g1->moveFirst();
+    } else {
+        return false;
+    }
+    updateRecordStatus();
+    return true;
+}
+
+void frmKLD323BK::copyClass()
+{
+    DataGrid* g1 = grid(kGrid1);
+    const int row = g1->currentRow();
+    const QVariant id = row >= 1 && row <= g1->rowCount() ? g1->cellValue(row, QStringLiteral("K81SatzID")) : QVariant();
+    const auto copied = CopyVocationalClass(app(), m_letters, id, g1->rowCount() == 0);
+    if (!copied.ok()) {
+        app().ui.show(AddFailedMessage(copied.error(), app().LineBreak));
+        return;
+    }
+    if (!copied.value())
+        return;
+    (void)reopenMainList();
+    g1->setCurrentRow(std::min(std::max(row, 1), g1->rowCount()));
+    bindChildGrids();
+}
+
+bool frmKLD323BK::deleteSelectedClasses(int count)
+{
+    core::App& a = app();
+    if (a.ui.show(DeleteClassesQuestion(a, count)) != platform::ui::Answer::Yes)
+        return false;
+    DataGrid* g1 = grid(kGrid1);
+    QVector<VocationalClass> classes;
+    for (int row : g1->selectedRows())
+        classes.append({g1->cellValue(row, QStringLiteral("K81SatzID")).toLongLong(),
+                        textOf(g1->cellValue(row, QStringLiteral("K81XYKL"))),
+                        textOf(g1->cellValue(row, QStringLiteral("K81TK")))});
+    const int keep = std::max(1, g1->currentRow());
+    if (const platform::Status s = DeleteVocationalClasses(a, m_letters, classes, m_lostDesignations); !s.ok())
+        a.ui.show(DeleteFailedMessage(s.error(), a.LineBreak));
+    (void)g1->refresh();
+    g1->setCurrentRow(std::min(keep, g1->rowCount()));
+    toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g1->rowCount() > 0);
+    onClassRowChanged(g1->currentRow());
+    showGridFooterSums(1);
+    // The rows are gone already: the grid deletes nothing itself.
+    return false;
+}
+
+void frmKLD323BK::setTotalsButtonColour(quint32 colour)
+{
+    m_totalsColour = colour;
+    m_roCommand[0]->setStyleSheet(u"background-color: " + platform::ui::colorFromWindows(colour).name() + u';');
+}
+
+void frmKLD323BK::requeryClassGridAtFirstRow()
+{
+    DataGrid* g1 = grid(kGrid1);
+    if (g1->rowCount() == 0)
+        return;
+    (void)g1->refresh();
+    g1->moveFirst();
+    onClassRowChanged(g1->currentRow());
+}
+
+void frmKLD323BK::closeEvent(QCloseEvent* e)
+{
+    SurveyWindow::closeEvent(e);
+    if (!e->isAccepted() || m_closed)
+        return;
+    m_closed = true;
+    refusals().SuppressEntryMessages = true;
+    core::App& a = app();
+    if (const platform::Status s = CloseClassWindowSteps(a, true); !s.ok()) {
+        platform::ui::Message m;
+        m.text = s.error().description;
+        m.title = QStringLiteral("KLD323");
+        m.icon = platform::ui::Icon::Critical;
+        a.ui.show(m);
+    }
+    for (const QString& name : {kGrid2, kGrid3})
+        if (grid(name)->editState() == GridModel::EditState::Adding)
+            grid(name)->abandonNewRow();
+}
+
+}  // namespace surveys::kld::ui

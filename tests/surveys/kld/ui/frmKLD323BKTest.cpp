@@ -1,0 +1,234 @@
+#include "surveys/kld/ui/frmKLD323BK.h"
+
+#include "core/App.h"
+#include "platform/db/Database.h"
+#include "platform/grid/qt/DataGrid.h"
+#include "support/InstalledSchool.h"
+#include "support/SampleSurveyRows.h"
+#include "surveys/common/ui/SurveyToolbar.h"
+#include "surveys/kld/ClassFixture.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace surveys::kld::ui;
+using platform::grid::GridModel;
+using platform::grid::qt::DataGrid;
+using surveys_testing::SetSchoolKind;
+using testing_support::InstalledSchool;
+
+namespace {
+
+const QString kSchool = QStringLiteral("100005");
+
+class frmKLD323BKTest : public ::testing::Test {
+protected:
+    frmKLD323BKTest()
+    {
+        shell.closeSurveyForm = [this] { ++closed; };
+        shell.showForm = [this](const QString& form) { shown.append(form); };
+    }
+
+    std::unique_ptr<frmKLD323BK> open(bool prison = false)
+    {
+        SetSchoolKind(t.app, kSchool, QStringLiteral("BK"));
+        t.app.school.IsPrisonSchool = prison;
+        return std::make_unique<frmKLD323BK>(t.app, shell);
+    }
+
+    void addAddress() { t.survey(QStringLiteral("INSERT INTO Satz02 (zSNR, B02MERKMAL, B02ART) VALUES (?, 'A', '1')"), {kSchool}); }
+
+    void addClass(qint64 id, const char* designation, const char* letter, const char* section = "A03")
+    {
+        t.survey(QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81XYKL, K81TK, K81SGL, K81S, K81SW, K81AL, "
+                                "K81ALW) VALUES (?, ?, ?, ?, ?, 20, 8, 3, 1)"),
+                 {id, kSchool, QString::fromLatin1(designation), QString::fromLatin1(letter), QString::fromLatin1(section)});
+        t.survey(QStringLiteral("INSERT INTO Satz82 (zSNR, K82Satz81ID, K82SATZID, K82XYKL, K82TK, K82SNR, K82SF, "
+                                "K82KART, K82S, K82SW, K82AL, K82ALW, K86OHNE, K866M, K8612M, K8618M, K86SUM) VALUES "
+                                "(?, ?, ?, ?, ?, '100001', 'B07', '5M', 20, 8, 3, 1, 1, 2, 3, 4, 0)"),
+                 {kSchool, id, id * 10, QString::fromLatin1(designation), QString::fromLatin1(letter)});
+    }
+
+    static bool visible(DataGrid* g, const char* column)
+    {
+        const GridModel& m = g->model();
+        const int i = m.columnIndex(QString::fromLatin1(column));
+        return i >= 0 && m.column(i).visible;
+    }
+
+    InstalledSchool t{kSchool};
+    surveys::common::SurveyShell shell;
+    int closed = 0;
+    QStringList shown;
+};
+
+TEST_F(frmKLD323BKTest, TheLoadSetsUpTheGridsWithAndWithoutThePrisonColumn)
+{
+    addAddress();
+    addClass(1, "X1", "A");
+    for (const bool prison : {false, true}) {
+        auto w = open(prison);
+        DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+        EXPECT_EQ(visible(g1, "K81JVA"), prison);
+        EXPECT_TRUE(visible(g1, "K81XYKL"));
+        EXPECT_FALSE(visible(g1, "K81SatzID"));
+        EXPECT_FALSE(w->grid(QStringLiteral("Grid4"))->isVisibleTo(w.get()));
+        EXPECT_FALSE(w->childToolbar(4)->isVisibleTo(w.get()));
+        EXPECT_FALSE(w->childToolbar(2)->isKeyEnabled(QStringLiteral("Kopieren")));
+        EXPECT_TRUE(w->toolbar()->isKeyEnabled(QStringLiteral("Löschen")));
+        EXPECT_EQ(w->classLabel()->text(), QStringLiteral("Klasse X1 A"));
+        DataGrid* origin = w->grid(QStringLiteral("Grid2"));
+        ASSERT_EQ(origin->rowCount(), 1);
+        // The kind in its two characters, the sum written at once.
+        EXPECT_EQ(origin->cellText(1, QStringLiteral("k82kart1")), QStringLiteral("5"));
+        EXPECT_EQ(origin->cellText(1, QStringLiteral("k82kart2")), QStringLiteral("M"));
+        EXPECT_FALSE(visible(origin, "K82KART"));
+        EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K86SUM FROM Satz82 WHERE K82Satz81ID = 1")).toInt(), 10);
+        EXPECT_EQ(g1->footerText(QStringLiteral("K81S")), QStringLiteral("20"));
+        EXPECT_EQ(origin->footerText(QStringLiteral("K82S")), QStringLiteral("20"));
+        EXPECT_EQ(w->classFilterTexts().size(), g1->model().columnCount());
+        EXPECT_EQ(w->partClassLetters().PartClassLetterCount(), 1);
+        EXPECT_TRUE(t.ui.messages.isEmpty());
+    }
+}
+
+TEST_F(frmKLD323BKTest, WithoutClassesDeleteIsOffAndCopySaysSo)
+{
+    auto w = open();
+    // No address at all: the second warning, and the window opens.
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Achtung!"));
+    EXPECT_FALSE(w->toolbar()->isKeyEnabled(QStringLiteral("Löschen")));
+    EXPECT_EQ(w->statusLabel()->text(), QStringLiteral("0 von 0"));
+    w->pressKey(QStringLiteral("Kopieren"));
+    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Keine Klassendaten vorhanden"));
+}
+
+TEST_F(frmKLD323BKTest, TheCountColumnsOpenOnlyForPartTimeClassesOfTheTransitionList)
+{
+    addAddress();
+    addClass(1, "X1", "A", "A03");
+    addClass(2, "X2", "A", "A12");
+    auto w = open();
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    DataGrid* origin = w->grid(QStringLiteral("Grid2"));
+    auto readOnly = [&](const char* column) {
+        const GridModel& m = origin->model();
+        return m.column(m.columnIndex(QString::fromLatin1(column))).readOnly;
+    };
+    EXPECT_FALSE(readOnly("K866M"));
+    g1->setCurrentRow(2);
+    EXPECT_TRUE(readOnly("K866M"));
+    // "A12": the counts of its rows are cleared with the next change.
+    w->clearTransitionCounts();
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K86OHNE + K866M + K86SUM FROM Satz82 WHERE K82Satz81ID = 2")).toInt(), 0);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K86SUM FROM Satz82 WHERE K82Satz81ID = 1")).toInt(), 10);
+}
+
+TEST_F(frmKLD323BKTest, ExitWithAPendingOriginRowAnsweredNoKeepsTheWindow)
+{
+    addAddress();
+    addClass(1, "X1", "A");
+    auto w = open();
+    DataGrid* origin = w->grid(QStringLiteral("Grid2"));
+    ASSERT_TRUE(origin->beginNewRow().ok());
+    t.ui.messages.clear();
+    t.ui.queueAnswer(platform::ui::Answer::No);
+    w->pressKey(QStringLiteral("Exit"));
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Wollen Sie den Beleg verlassen, ohne den Datensatz zu speichern"));
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(origin->editState(), GridModel::EditState::Adding);
+    EXPECT_NE(t.app.forms.find(QStringLiteral("frmKLD323BK")), nullptr);
+    // The pending origin row claims every other key.
+    w->pressKey(QStringLiteral("Kopieren"));
+    EXPECT_TRUE(t.ui.textQuestions.isEmpty());
+}
+
+TEST_F(frmKLD323BKTest, CopyAndDeleteKeepTheLettersOfTheListTheGridAndTheDatabase)
+{
+    addAddress();
+    addClass(1, "X1", "A");
+    auto w = open();
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    t.ui.queueText(QStringLiteral("x1"));
+    w->pressKey(QStringLiteral("Kopieren"));
+    t.ui.queueText(QStringLiteral("x1"));
+    w->pressKey(QStringLiteral("Kopieren"));
+    ASSERT_EQ(g1->rowCount(), 3);
+    EXPECT_EQ(g1->cellText(3, QStringLiteral("K81TK")), QStringLiteral("C"));
+    // B goes: the former C becomes B.
+    g1->setCurrentRow(2);
+    t.ui.queueAnswer(platform::ui::Answer::Yes);
+    w->pressKey(QStringLiteral("Löschen"));
+    ASSERT_EQ(g1->rowCount(), 2);
+    EXPECT_EQ(g1->cellText(2, QStringLiteral("K81TK")), QStringLiteral("B"));
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz82 WHERE K82XYKL = 'X1' AND K82TK = 'B'")).toInt(), 1);
+    EXPECT_EQ(w->partClassLetters().PartClassLetterCount(), 3);  // the withdrawn entry stays marked
+    // The last classes go with the import log's class entries.
+    t.survey(QStringLiteral("INSERT INTO Satz20 (zSNR, I20BELEG) VALUES (?, 'KLD')"), {kSchool});
+    for (int i = 0; i < 2; ++i) {
+        t.ui.queueAnswer(platform::ui::Answer::Yes);
+        w->pressKey(QStringLiteral("Löschen"));
+    }
+    EXPECT_EQ(g1->rowCount(), 0);
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz20"), kSchool), 0);
+    EXPECT_FALSE(w->toolbar()->isKeyEnabled(QStringLiteral("Löschen")));
+}
+
+TEST_F(frmKLD323BKTest, TypedCellsAreRefusedInPlaceAndANewDesignationTakesTheNextLetter)
+{
+    addAddress();
+    addClass(1, "X1", "A");
+    addClass(2, "Y1", "A");
+    addClass(3, "Y1", "B");
+    auto w = open();
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    GridModel& m = g1->model();
+    t.ui.messages.clear();
+    // A section the key tables do not offer: refused with its message, nothing stored.
+    EXPECT_FALSE(m.setCellValue(0, m.columnIndex(QStringLiteral("K81SGL")), QStringLiteral("B01")));
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(QStringLiteral("Falsche Schulgliederung.")));
+    EXPECT_TRUE(t.app.forms.GridInputRejected);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81SGL FROM Satz81 WHERE K81SatzID = 1")).toString(),
+              QStringLiteral("A03"));
+
+    // Y1 A becomes X1: it takes B, its origin row follows, and Y1's B becomes A.
+    ASSERT_EQ(g1->cellText(2, QStringLiteral("K81XYKL")), QStringLiteral("Y1"));
+    ASSERT_TRUE(m.setCellValue(1, m.columnIndex(QStringLiteral("K81XYKL")), QStringLiteral("X1")));
+    ASSERT_TRUE(g1->commitPendingRow().ok());
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81XYKL & K81TK FROM Satz81 WHERE K81SatzID = 2")).toString(),
+              QStringLiteral("X1B"));
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K82XYKL & K82TK FROM Satz82 WHERE K82Satz81ID = 2")).toString(),
+              QStringLiteral("X1B"));
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81XYKL & K81TK FROM Satz81 WHERE K81SatzID = 3")).toString(),
+              QStringLiteral("Y1A"));
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K82XYKL & K82TK FROM Satz82 WHERE K82Satz81ID = 3")).toString(),
+              QStringLiteral("Y1A"));
+}
+
+// The window as the user sees it on the demo college. KVQ_SCREENSHOT names
+// a file for the picture.
+TEST_F(frmKLD323BKTest, TheWindowDrawsTheDemoCollege)
+{
+    testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb);
+    auto w = open();
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    EXPECT_GE(g1->rowCount(), 4);
+    w->resize(1600, 900);
+    w->show();
+    QCoreApplication::processEvents();
+    const QPixmap picture = w->grab();
+    ASSERT_FALSE(picture.isNull());
+    if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT_BK"); !file.isEmpty()) {
+        EXPECT_TRUE(picture.save(file, "PNG"));
+    }
+}
+
+}  // namespace
