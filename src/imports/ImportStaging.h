@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/base/Result.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace core {
+class App;
+}
+
+// What the loaders of school-administration export files share: the header
+// test, the character-set decision, the column list taken over from a file,
+// the load of a staging table through its intermediate table and the
+// numbering of the staged rows.
+namespace imports {
+
+// The header test kinds.
+enum HeaderKind {
+    kPupilFileHeader = 0,
+    kRecordFileHeader = 1,
+    kUvdTextHeader = 2,
+    kAbiturHeader = 3,
+    kExternDatHeader = 4,
+    kTeacherFileHeader = 5,
+    kAddressFileHeader = 7,
+};
+
+// The column-list kinds, each with its header table.
+enum ColumnListKind {
+    kUvdColumns = 2,      // UKOPF
+    kAbiturColumns = 3,   // AKOPF
+    kPupilColumns = 7,    // SIMKOPF
+    kAddressColumns = 10, // ADRKOPF
+};
+
+// "Keine relevanten Daten gefunden, oder Headerzeile nicht verwertbar "
+extern const QString kNoRelevantData;
+
+// Whether the first line of the file is of the kind (see HeaderKind). A file
+// that cannot be read gives an empty line.
+bool CheckImportFileHeader(int kind, const QString& path);
+
+// The header table of a column-list kind; "" for other kinds.
+QString HeaderTableOfKind(int kind);
+
+// The names of the kind's header table found in the first line of the file
+// (in the table's order, spelt as in the table): quoted names ("NAME") for
+// UKOPF, AKOPF and ADRKOPF, bare text anywhere in the line for SIMKOPF.
+platform::Result<QStringList> ImportColumnNames(core::App& app, int kind, const QString& path);
+
+// The same joined with ", " ("" when none is found or the kind has none).
+QString BuildImportColumnList(core::App& app, int kind, const QString& path);
+
+// Numbers the rows of a staging table 1, 2, 3 ... in table order (SatzNr).
+platform::Status NumberStagingRows(core::App& app, const QString& table);
+
+// The file name after the last separator, cut before its first dot.
+QString FileStem(const QString& path);
+
+// Rewrites the DOS umlauts of the file's first line (up to the first CR) as
+// their ANSI characters; the rest stays byte for byte. The new text is
+// written to a copy that then takes the file's name, so a failure leaves
+// the file as it was.
+platform::Status ConvertHeaderLineToAnsi(const QString& path);
+
+enum class CharsetDecision { Ansi, Oem, Mixed, Unreadable };
+
+// The character-set decision on the file's first line: records
+// "CharacterSet" in the text reader's settings; with mixed umlauts shows the
+// message and converts the header line. convertOemHeader: a DOS-only header
+// is converted too (the pupil file's working copy).
+CharsetDecision DecideCharacterSet(core::App& app, const QString& path, bool convertOemHeader);
+
+// One load of a text file into a staging table.
+struct StagingLoad {
+    QString folder;         // folder of the file read
+    QString stem;           // the table name is stem + ".TXT"
+    QString shownPath;      // the file as the user chose it (messages)
+    QString intermediate;   // IMPSCHUELER, IMPADRESSEN, ...
+    QString staging;        // SIM, ADRESSEN, ...
+    QStringList alsoEmptied;  // further tables emptied with the staging table
+    int columnKind = 0;     // ColumnListKind
+    QString columnSource;   // the file whose first line gives the column list
+};
+
+// Loads the file: the intermediate table is built anew from the file's
+// header and rows, the staging table emptied and filled with the listed
+// columns, all in one transaction. Lines with more fields than the header
+// go to Protokoll with their reason. With no listed column the message
+// kNoRelevantData is shown and the staging table is left empty. A failure
+// (file unreadable, rows refused) is shown naming the file; the staging
+// table is then empty and the result is the error.
+platform::Status LoadStagingTable(core::App& app, const StagingLoad& load);
+
+}  // namespace imports

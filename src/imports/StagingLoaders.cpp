@@ -1,0 +1,325 @@
+#include "imports/StagingLoaders.h"
+
+#include "core/App.h"
+#include "core/FileHelpers.h"
+#include "core/StatusLine.h"
+#include "core/housekeeping/MunicipalityCodes.h"
+#include "core/setup/FileDialogKinds.h"
+#include "core/setup/IniSettings.h"
+#include "imports/ImportStaging.h"
+#include "imports/ImportContext.h"
+#include "maintenance/Backup.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+#include "platform/files/Files.h"
+#include "platform/ui/MessageService.h"
+#include "surveys/common/SurveyForm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+namespace imports {
+
+namespace {
+
+const QString kUnknownSoftware = QStringLiteral("Unbekannte Software");
+
+// The file dialog of the kind; "" after a cancel (UserCancelled set) or for
+// an empty name.
+QString ChooseFile(core::App& app, int kind)
+{
+    app.UserCancelled = false;
+    app.import.FileKindCode = kind;
+    core::PrepareFileDialog(app);
+    auto chosen = core::ShowOpen(app);
+    if (!chosen.ok()) {
+        app.UserCancelled = true;
+        return {};
+    }
+    return chosen.value();
+}
+
+void RememberFolder(core::App& app, const QString& path)
+{
+    app.import.ImportFolder = platform::files::withTrailingSlash(core::DirectoryOfPath(path));
+}
+
+void WriteSchemaSection(core::App& app, const QString& fileName)
+{
+    // The section goes into the program's own schema file only: the
+    // import file's folder is never written to.
+    (void)core::WriteSchemaIni(app, fileName, QStringLiteral("ColNameHeader"), QStringLiteral("True"));
+    (void)core::WriteSchemaIni(app, fileName, QStringLiteral("CharacterSet"), QStringLiteral("ANSI"));
+    (void)core::WriteSchemaIni(app, fileName, QStringLiteral("Format"), QStringLiteral("Delimited(;)"));
+}
+
+void ShowImporting(core::App& app, const QString& path)
+{
+    core::SetStatusText(app.ui, QStringLiteral("Importieren von '%1'").arg(QDir::toNativeSeparators(path)), true);
+}
+
+void Ready(core::App& app)
+{
+    core::SetStatusText(app.ui, QString());
+}
+
+}  // namespace
+
+QStringList FormsServedByPupilImport(int importSource)
+{
+    switch (importSource) {
+    case 0:
+        return {QStringLiteral("KLD"), QStringLiteral("SCD012"), QStringLiteral("SCD011")};
+    case 2:
+        return {QStringLiteral("KLD")};
+    case 4:
+        return {QStringLiteral("SCD012")};
+    case 5:
+        return {QStringLiteral("SCD011")};
+    default:
+        return {};
+    }
+}
+
+SendingSoftware SendingSoftwareOfPupils(core::App& app)
+{
+    SendingSoftware software{kUnknownSoftware, QString()};
+    platform::db::Database* db = app.db.AdminDb.get();
+    if (!db)
+        return software;
+    auto names = db->firstColumn(QStringLiteral(
+        "SELECT DISTINCT Produktname FROM SIM WHERE Produktname IS NOT NULL ORDER BY Produktname"));
+    if (!names.ok() || names.value().isEmpty())
+        return software;
+    const QString name = platform::db::toText(names.value().first());
+    if (name.trimmed().isEmpty())
+        return software;
+    software.name = name;
+    auto versions = db->firstColumn(QStringLiteral(
+        "SELECT DISTINCT Produktversion FROM SIM WHERE Produktname IS NOT NULL ORDER BY Produktversion"));
+    if (versions.ok() && !versions.value().isEmpty())
+        software.version = platform::db::toText(versions.value().first());
+    return software;
+}
+
+platform::Status WritePupilImportLog(core::App& app, const SendingSoftware& software)
+{
+    platform::db::Database* db = app.db.SurveyDb.get();
+    if (!db)
+        return platform::Error{3420, QStringLiteral("Die Erhebungsdatenbank ist nicht geöffnet.")};
+    const QString school = app.school.CurrentSchoolNumber;
+    // The import log's stamps: "ddmmyy" and "hhnn" from one reading of the clock.
+    const QDateTime now = app.now();
+    const QString date = now.toString(QStringLiteral("ddMMyy"));
+    const QString time = now.toString(QStringLiteral("HHmm"));
+    if (platform::Status s = db->beginTransaction(); !s.ok())
+        return s;
+    for (const QString& form : FormsServedByPupilImport(ImportContextOf(app).ImportSource)) {
+        if (form == u"SCD011" && app.school.IsAdultEducationCollege)
+            continue;
+        auto deleted = db->execute(QStringLiteral("DELETE FROM Satz20 WHERE zSNR = ? AND I20BELEG = ?"), {school, form});
+        if (!deleted.ok()) {
+            (void)db->rollback();
+            return deleted.error();
+        }
+        // Primary schools have no leavers form: its log row goes, none comes.
+        if (form == u"SCD012" && app.school.SchoolFormNumber == u"02")
+            continue;
+        auto inserted = db->execute(QStringLiteral("INSERT INTO Satz20 (zSNR, I20BELEG, I20SVS, I20SVSVR, I20IDAT, "
+                                                   "I20IUHR) VALUES (?, ?, ?, ?, ?, ?)"),
+                                    {school, form, software.name, software.version, date, time});
+        if (!inserted.ok()) {
+            (void)db->rollback();
+            return inserted.error();
+        }
+    }
+    return db->commit();
+}
+
+LoadOutcome ImportPupilFile(core::App& app, bool rememberFolder)
+{
+    ImportContextOf(app).ImportTableKind = 0;
+    const QString path = ChooseFile(app, 19);
+    if (app.UserCancelled)
+        return LoadOutcome::Cancelled;
+    if (path.isEmpty())
+        return LoadOutcome::NotLoaded;
+
+    core::BusyScope busy(app.ui);
+    if (rememberFolder)
+        RememberFolder(app, path);
+
+    // The reader works on a copy "xyz.txt" in a folder of its own, so the
+    // file may have any name and the chosen file is never changed.
+    QTemporaryDir work(platform::files::joinPath(platform::files::tempFolder(), QStringLiteral("kvqimport-XXXXXX")));
+    const QString copy = work.isValid() ? platform::files::joinPath(work.path(), QStringLiteral("xyz.txt")) : QString();
+    if (copy.isEmpty() || !QFile::copy(platform::files::resolve(path), copy)) {
+        app.ui.inform(QStringLiteral("Die Datei '%1' konnte nicht gelesen werden.").arg(QDir::toNativeSeparators(path)),
+                      QStringLiteral("Datenimport"), platform::ui::Icon::Critical);
+        app.UserCancelled = true;
+        Ready(app);
+        return LoadOutcome::Failed;
+    }
+    if (!CheckImportFileHeader(kPupilFileHeader, copy)) {
+        Ready(app);
+        return LoadOutcome::NotLoaded;
+    }
+    WriteSchemaSection(app, QStringLiteral("xyz.txt"));
+    ShowImporting(app, path);
+    if (DecideCharacterSet(app, copy, true) == CharsetDecision::Mixed) {
+        Ready(app);
+        return LoadOutcome::NotLoaded;
+    }
+
+    StagingLoad load;
+    load.folder = work.path();
+    load.stem = QStringLiteral("xyz");
+    load.shownPath = path;
+    load.intermediate = QStringLiteral("IMPSCHUELER");
+    load.staging = QStringLiteral("SIM");
+    load.alsoEmptied = {QStringLiteral("SCHUELER")};
+    load.columnKind = kPupilColumns;
+    load.columnSource = copy;
+    if (!LoadStagingTable(app, load).ok()) {
+        app.UserCancelled = true;
+        Ready(app);
+        return LoadOutcome::Failed;
+    }
+    (void)NumberStagingRows(app, QStringLiteral("SIM"));
+    if (platform::Status s = WritePupilImportLog(app, SendingSoftwareOfPupils(app)); !s.ok())
+        app.ui.inform(QStringLiteral("Das Importprotokoll konnte nicht geschrieben werden.\n%1").arg(s.error().description),
+                      QStringLiteral("Datenimport"), platform::ui::Icon::Warning);
+    Ready(app);
+    return LoadOutcome::Loaded;
+}
+
+platform::Status BuildAddressRecordsFromImport(core::App& app)
+{
+    platform::db::Database* admin = app.db.AdminDb.get();
+    platform::db::Database* survey = app.db.SurveyDb.get();
+    platform::db::Database* keys = app.db.KeyTablesDb.get();
+    if (!admin || !survey || !keys)
+        return platform::Error{3420, QStringLiteral("Die Datenbanken sind nicht geöffnet.")};
+    auto rs = admin->openRecordset(QStringLiteral("SELECT Adressmerkmal, PLZ, Ort, Strasse, Hausnummer FROM ADRESSEN"));
+    if (!rs.ok())
+        return rs.error();
+    struct Site {
+        QVariant marker, postcode, place, street, number;
+    };
+    QList<Site> sites;
+    for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext())
+        sites.append({r.value(QStringLiteral("Adressmerkmal")), r.value(QStringLiteral("PLZ")),
+                      r.value(QStringLiteral("Ort")), r.value(QStringLiteral("Strasse")),
+                      r.value(QStringLiteral("Hausnummer"))});
+    if (sites.isEmpty()) {
+        Ready(app);
+        return {};
+    }
+
+    core::BusyScope busy(app.ui);
+    // The places' keys, each place looked up once, its name bound.
+    QHash<QString, QString> keyOfPlace;
+    for (const Site& site : sites) {
+        const QString place = platform::db::toText(site.place);
+        if (keyOfPlace.contains(place))
+            continue;
+        auto found = keys->scalar(QStringLiteral("SELECT REGSCHL FROM zlt_plz_ort WHERE ORT = ?"), {place});
+        const QString key = found.ok() ? platform::db::toText(found.value()) : QString();
+        keyOfPlace.insert(place, key.isEmpty() ? QString::fromUtf16(core::kUnknownPlaceKey) : key);
+    }
+
+    const QString school = app.school.CurrentSchoolNumber;
+    if (platform::Status s = survey->beginTransaction(); !s.ok())
+        return s;
+    auto work = [&]() -> platform::Status {
+        for (const char* table : {"Satz02", "Satz88"}) {
+            auto d = survey->execute(QStringLiteral("DELETE FROM %1 WHERE zSNR = ?").arg(QLatin1String(table)), {school});
+            if (!d.ok())
+                return d.error();
+        }
+        for (const Site& site : sites) {
+            auto a = survey->execute(QStringLiteral("INSERT INTO Satz02 (zSNR, B02MERKMAL, B02PLZ, B02ORT, B02STR, "
+                                                    "B02HNR, B02RS) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                                     {school, site.marker, site.postcode, site.place, site.street, site.number,
+                                      keyOfPlace.value(platform::db::toText(site.place))});
+            if (!a.ok())
+                return a.error();
+            auto b = survey->execute(QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ, K88S) VALUES (?, ?, 0)"),
+                                     {school, site.marker});
+            if (!b.ok())
+                return b.error();
+        }
+        return {};
+    };
+    platform::Status s = work();
+    if (s.ok())
+        s = survey->commit();
+    else
+        (void)survey->rollback();
+    Ready(app);
+    return s;
+}
+
+LoadOutcome ImportAddressFile(core::App& app, bool rememberFolder)
+{
+    const QString path = ChooseFile(app, 41);
+    if (app.UserCancelled)
+        return LoadOutcome::Cancelled;
+    if (path.isEmpty())
+        return LoadOutcome::NotLoaded;
+
+    core::BusyScope busy(app.ui);
+    if (!CheckImportFileHeader(kAddressFileHeader, path)) {
+        Ready(app);
+        return LoadOutcome::NotLoaded;
+    }
+    if (rememberFolder)
+        RememberFolder(app, path);
+    const QString fileName = core::FileNameOfPath(path);
+    WriteSchemaSection(app, fileName);
+    ShowImporting(app, path);
+    if (DecideCharacterSet(app, path, false) == CharsetDecision::Mixed) {
+        Ready(app);
+        return LoadOutcome::NotLoaded;
+    }
+
+    StagingLoad load;
+    load.folder = core::DirectoryOfPath(path);
+    load.stem = FileStem(path);
+    load.shownPath = path;
+    load.intermediate = QStringLiteral("IMPADRESSEN");
+    load.staging = QStringLiteral("ADRESSEN");
+    load.columnKind = kAddressColumns;
+    load.columnSource = path;
+    if (!LoadStagingTable(app, load).ok()) {
+        app.UserCancelled = true;
+        Ready(app);
+        return LoadOutcome::Failed;
+    }
+    if (platform::Status s = BuildAddressRecordsFromImport(app); !s.ok())
+        app.ui.inform(QStringLiteral("Die Adressen konnten nicht übernommen werden.\n%1").arg(s.error().description),
+                      QStringLiteral("Datenimport"), platform::ui::Icon::Critical);
+    if (surveys::common::SurveyForm* window = surveys::common::FindSurveyForm(app.forms, QStringLiteral("frmDependancen")))
+        window->refreshGrid(QStringLiteral("Grid1"));
+    Ready(app);
+    return LoadOutcome::Loaded;
+}
+
+LoadOutcome RunAddressImportCommand(core::App& app)
+{
+    ImportContextOf(app).ImportSource = 22;
+    if (app.options.AutoSaveOption) {
+        // The user asked for a copy first: without one the sites are not
+        // replaced (the failed backup has shown its reason).
+        if (app.ui.askYesNo(QStringLiteral("Sollen Ihre Daten vor dem Import gesichert werden?"),
+                            QStringLiteral("Datenimport")) &&
+            !maintenance::BackupDatabase(app, QStringLiteral("auto")).ok())
+            return LoadOutcome::NotLoaded;
+    }
+    return ImportAddressFile(app, true);
+}
+
+}  // namespace imports

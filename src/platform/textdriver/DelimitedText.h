@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/base/Result.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Reads the ";"-delimited text files that school-administration programs
+// export: one line per row, an optional header line of column names, fields
+// optionally in double quotes (a doubled quote inside stands for one), lines
+// ending in CR LF or LF, code page 1252 or the DOS code page 850.
+namespace platform::textdriver {
+
+enum class CharacterSet { Ansi, Oem };
+
+// What a schema.ini section says about one file.
+struct TextFormat {
+    bool columnNamesInHeader = true;
+    CharacterSet characterSet = CharacterSet::Ansi;
+    QChar delimiter = u';';
+};
+
+// A line that was not taken, with the reason.
+struct RejectedLine {
+    QString line;
+    QString reason;
+};
+
+struct TextTable {
+    QStringList columns;        // header names, unquoted ("F1", "F2", ... without a header)
+    QList<QStringList> rows;    // verbatim texts; a short line is filled with empty texts
+    QList<RejectedLine> rejected;
+};
+
+// Code page 850 bytes to text.
+QString fromCp850(const QByteArray& bytes);
+
+// Splits one decoded line into its fields. False (with the reason) for a
+// quote that is never closed.
+bool splitDelimitedLine(const QString& line, QChar delimiter, QStringList* fields, QString* reason);
+
+// Parses a whole file's bytes.
+TextTable parseDelimited(const QByteArray& bytes, const TextFormat& format);
+
+// The section of fileName in a schema.ini ("" or a missing file gives the
+// defaults above). Keys: ColNameHeader, CharacterSet (ANSI, OEM), Format
+// (Delimited(x), TabDelimited, CSVDelimited).
+TextFormat readSchemaSection(const QString& schemaIniPath, const QString& fileName);
+
+// Reads the table "<stem>.TXT" of a folder, the file found whatever the case
+// of its name. The section of the file in the folder's own schema.ini wins
+// over the one in fallbackSchemaIni. An unreadable or missing file is an
+// error naming it.
+Result<TextTable> readTextTable(const QString& folder, const QString& stem, const QString& fallbackSchemaIni);
+
+}  // namespace platform::textdriver

@@ -1,0 +1,276 @@
+#include "imports/StagingLoaders.h"
+
+#include "imports/ImportContext.h"
+
+#include "core/App.h"
+#include "platform/db/Database.h"
+#include "support/InstalledSchool.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using testing_support::InstalledSchool;
+
+namespace {
+
+QStringList L(std::initializer_list<const char*> items)
+{
+    QStringList out;
+    for (const char* i : items)
+        out.append(QString::fromUtf8(i));
+    return out;
+}
+
+QVariantList V(std::initializer_list<const char*> items)
+{
+    QVariantList out;
+    for (const char* i : items)
+        out.append(QString::fromUtf8(i));
+    return out;
+}
+
+QByteArray sample(const char* name)
+{
+    QFile f(QStringLiteral(KVQ_SAMPLE_IMPORT_DIR "/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QVariantList column(platform::db::Database& db, const QString& statement, const QVariantList& params = {})
+{
+    auto r = db.firstColumn(statement, params);
+    EXPECT_TRUE(r.ok()) << statement.toStdString();
+    return r.ok() ? r.value() : QVariantList();
+}
+
+QStringList logRows(InstalledSchool& t, const QString& school)
+{
+    QStringList out;
+    for (const QVariant& v : column(*t.app.db.SurveyDb,
+                                    QStringLiteral("SELECT I20BELEG & '|' & I20SVS & '|' & I20SVSVR & '|' & I20IDAT & '|' "
+                                                   "& I20IUHR FROM Satz20 WHERE zSNR = ? ORDER BY I20BELEG"),
+                                    {school}))
+        out.append(v.toString());
+    return out;
+}
+
+class PupilImportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        t.app.now = [] { return QDateTime(QDate(2023, 5, 2), QTime(9, 7)); };
+        t.app.paths.SchemaIniPath = t.path(QStringLiteral("KVQPC32/schema.ini"));
+        file = t.writeFile(QStringLiteral("export/SIM.TXT"), sample("SIM.TXT"));
+        ASSERT_FALSE(sample("SIM.TXT").isEmpty());
+    }
+    InstalledSchool t;
+    QString file;
+};
+
+TEST_F(PupilImportTest, LoadsTheSampleFileWithItsTextsAsTheyCame)
+{
+    t.ui.queueFile(file);
+    ASSERT_EQ(imports::ImportPupilFile(t.app, true), imports::LoadOutcome::Loaded);
+    EXPECT_FALSE(t.app.UserCancelled);
+    EXPECT_EQ(imports::ImportContextOf(t.app).ImportTableKind, 0);
+    EXPECT_EQ(QDir(t.app.import.ImportFolder).canonicalPath(), QDir(t.path(QStringLiteral("export"))).canonicalPath());
+
+    auto rows = column(*t.app.db.AdminDb,
+                       QStringLiteral("SELECT SatzNr & '|' & LfdNr & '|' & Status & '|' & Klasse & '|' & VOKlasse & "
+                                      "'|' & Gliederung & '|' & Wohnort & '|' & Produktname FROM SIM ORDER BY SatzNr"));
+    EXPECT_EQ(rows, (QVariantList{
+                        QStringLiteral("1|1|2|5a|4a|***|Sankt Peter's Heide (Beispieldaten)|O'Schul (Beispiel)"),
+                        QStringLiteral("2|2|2|5a|4b|***|Kleve (Beispieldaten)|O'Schul (Beispiel)"),
+                        QStringLiteral("3|3|8|10b|9b|***|Neuss|O'Schul (Beispiel)"),
+                    }));
+    // An empty field arrives as Null.
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM SIM WHERE Religion IS NULL")), 1);
+
+    // Nothing was written beside the chosen file.
+    EXPECT_EQ(QDir(t.path(QStringLiteral("export"))).entryList(QDir::Files), L({"SIM.TXT"}));
+    EXPECT_EQ(t.readFile(file), sample("SIM.TXT"));
+}
+
+TEST_F(PupilImportTest, LogsTheSendingSoftwareForTheFormsOfTheImportSourceAndSchoolKind)
+{
+    struct Case {
+        const char* school;
+        const char* formNumber;  // as the school directory gives it
+        bool adultEducation;
+        int source;
+        std::vector<const char*> forms;
+    };
+    const Case cases[] = {
+        {"100002", "20", false, 0, {"KLD", "SCD011", "SCD012"}},
+        {"100001", "02", false, 0, {"KLD", "SCD011"}},  // primary school: no leavers row
+        {"100006", "25", true, 0, {"KLD", "SCD012"}},   // adult-education college: SCD011 untouched
+        {"100002", "20", false, 2, {"KLD"}},
+        {"100002", "20", false, 4, {"SCD012"}},
+        {"100002", "20", false, 5, {"SCD011"}},
+        {"100002", "20", false, 3, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.school) + " source " + std::to_string(c.source));
+        const QString school = QLatin1String(c.school);
+        t.logIn(school);
+        t.app.school.SchoolFormNumber = QString::fromLatin1(c.formNumber);
+        t.app.school.IsAdultEducationCollege = c.adultEducation;
+        t.app.now = [] { return QDateTime(QDate(2023, 5, 2), QTime(9, 7)); };
+        t.survey(QStringLiteral("DELETE FROM Satz20"));
+        imports::ImportContextOf(t.app).ImportSource = c.source;
+        t.ui.queueFile(file);
+        ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
+        QStringList expected;
+        for (const char* form : c.forms)
+            expected.append(QString::fromUtf8(form) + QStringLiteral("|O'Schul (Beispiel)|4.2|020523|0907"));
+        EXPECT_EQ(logRows(t, school), expected);
+    }
+
+    // The adult-education college keeps a row it had for the school data.
+    t.logIn(QStringLiteral("100006"));
+    t.app.school.IsAdultEducationCollege = true;
+    t.survey(QStringLiteral("INSERT INTO Satz20 (zSNR, I20BELEG, I20SVS) VALUES ('100006', 'SCD011', 'Alt')"));
+    imports::ImportContextOf(t.app).ImportSource = 0;
+    t.ui.queueFile(file);
+    ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
+    EXPECT_TRUE(logRows(t, QStringLiteral("100006")).contains(QStringLiteral("SCD011|Alt|||")));
+}
+
+TEST_F(PupilImportTest, UnknownSoftwareAnyFileNameAndTheFirstOfSeveralPrograms)
+{
+    t.logIn(QStringLiteral("100002"));
+    imports::ImportContextOf(t.app).ImportSource = 2;
+    const QString csv = t.writeFile(QStringLiteral("export/Schueler.csv"), "Status;Klasse\r\n2;5a\r\n");
+    t.ui.queueFile(csv);
+    ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
+    EXPECT_EQ(column(*t.app.db.AdminDb, QStringLiteral("SELECT Klasse FROM SIM")), V({"5a"}));
+    EXPECT_EQ(logRows(t, QStringLiteral("100002")), L({"KLD|Unbekannte Software||020523|0907"}));
+
+    // Two programs: the first name and the first version of each distinct
+    // list; a row without a name counts for neither.
+    const QString two = t.writeFile(QStringLiteral("export/zwei.txt"),
+                                    "Status;Produktname;Produktversion\r\n2;Zeta;9\r\n2;Alpha;3\r\n2;;1\r\n");
+    t.ui.queueFile(two);
+    ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
+    EXPECT_EQ(logRows(t, QStringLiteral("100002")), L({"KLD|Alpha|3|020523|0907"}));
+
+    const QString blank = t.writeFile(QStringLiteral("export/blank.txt"), "Status;Produktname\r\n2;\"   \"\r\n");
+    t.ui.queueFile(blank);
+    ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
+    EXPECT_EQ(logRows(t, QStringLiteral("100002")), L({"KLD|Unbekannte Software||020523|0907"}));
+}
+
+TEST_F(PupilImportTest, CancelWrongHeaderAndFailedLoadBuildNothing)
+{
+    t.logIn(QStringLiteral("100002"));
+    imports::ImportContextOf(t.app).ImportSource = 0;
+    t.ui.queueFile(file);
+    ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
+    const QStringList logBefore = logRows(t, QStringLiteral("100002"));
+
+    t.ui.queueCancel();
+    EXPECT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Cancelled);
+    EXPECT_TRUE(t.app.UserCancelled);
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM SIM")), 3);
+
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/other.txt"), "LfdNr;Klasse\r\n1;5a\r\n"));
+    EXPECT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::NotLoaded);
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM SIM")), 3);
+
+    // "Klasse" is listed because "VOKlasse" holds it, but the file has no
+    // such column: the load fails, is shown with the file, and leaves SIM
+    // empty and the log as it was.
+    const int shown = t.ui.messages.size();
+    const QString broken = t.writeFile(QStringLiteral("export/kaputt.txt"), "Status;VOKlasse\r\n2;4a\r\n");
+    t.ui.queueFile(broken);
+    EXPECT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Failed);
+    EXPECT_TRUE(t.app.UserCancelled);
+    ASSERT_EQ(t.ui.messages.size(), shown + 1);
+    EXPECT_TRUE(t.ui.lastMessage().text.contains(QDir::toNativeSeparators(broken)));
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM SIM")), 0);
+    EXPECT_EQ(logRows(t, QStringLiteral("100002")), logBefore);
+}
+
+TEST_F(PupilImportTest, LongLinesGoToTheProtocolAndANameFoundOnlyInsideAnotherFailsTheLoad)
+{
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/lang.txt"), "Status;Klasse\r\n2;5a\r\n2;5b;zuviel\r\n"));
+    ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM SIM")), 1);
+    EXPECT_EQ(column(*t.app.db.AdminDb, QStringLiteral("SELECT satz FROM Protokoll")), V({"2;5b;zuviel"}));
+
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/leer.txt"), "Sonstiges;STATUSX\r\n1;2\r\n"));
+    // "Status" is found inside "STATUSX", so the column is listed and missing.
+    EXPECT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Failed);
+}
+
+TEST(AddressImportTest, ReplacesTheSitesWithKeysFromThePlaceTable)
+{
+    InstalledSchool t;
+    t.survey(QStringLiteral("DELETE FROM Satz02"));
+    t.survey(QStringLiteral("DELETE FROM Satz88"));
+    t.survey(QStringLiteral("INSERT INTO Satz02 (zSNR, B02MERKMAL) VALUES ('100001', 'Z')"));
+    t.survey(QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ, K88S) VALUES ('100001', 'Z', 7)"));
+    t.survey(QStringLiteral("INSERT INTO Satz02 (zSNR, B02MERKMAL) VALUES ('100002', 'Q')"));
+    const QString file = t.writeFile(QStringLiteral("export/Adressen.TXT"), sample("Adressen.TXT"));
+    t.ui.queueFile(file);
+    ASSERT_EQ(imports::ImportAddressFile(t.app, true), imports::LoadOutcome::Loaded);
+
+    EXPECT_EQ(column(*t.app.db.SurveyDb,
+                     QStringLiteral("SELECT B02MERKMAL & '|' & B02PLZ & '|' & B02ORT & '|' & B02STR & '|' & B02HNR & "
+                                    "'|' & B02RS FROM Satz02 WHERE zSNR = '100001' ORDER BY B02MERKMAL")),
+              (QVariantList{
+                  QStringLiteral("A|52525|Sankt Peter's Heide (Beispieldaten)|Hauptstraße (Beispieldaten)|1|05370004"),
+                  QStringLiteral("B|47533|Kleve (Beispieldaten)|Nebenweg (Beispieldaten)|12a|05154036"),
+                  QStringLiteral("C|99999|Unbekanntdorf (Beispieldaten)|Am Feld (Beispieldaten)|3|05000000"),
+              }));
+    EXPECT_EQ(column(*t.app.db.SurveyDb,
+                     QStringLiteral("SELECT K88ADKZ & '|' & K88S FROM Satz88 WHERE zSNR = '100001' ORDER BY K88ADKZ")),
+              V({"A|0", "B|0", "C|0"}));
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz02"), QStringLiteral("100002")), 1);  // other schools untouched
+    EXPECT_EQ(QDir(t.path(QStringLiteral("export"))).entryList(QDir::Files), L({"Adressen.TXT"}));
+
+    // A header-only file changes nothing.
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/Leer.txt"), sample("Adressen.TXT").split('\r').first()));
+    ASSERT_EQ(imports::ImportAddressFile(t.app, false), imports::LoadOutcome::Loaded);
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz02"), QStringLiteral("100001")), 3);
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz88"), QStringLiteral("100001")), 3);
+
+    // A file without the quoted header name is not an address file.
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/x.txt"), "PLZ;Ort\r\n1;2\r\n"));
+    EXPECT_EQ(imports::ImportAddressFile(t.app, false), imports::LoadOutcome::NotLoaded);
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz02"), QStringLiteral("100001")), 3);
+
+    t.ui.queueCancel();
+    EXPECT_EQ(imports::ImportAddressFile(t.app, false), imports::LoadOutcome::Cancelled);
+    EXPECT_TRUE(t.app.UserCancelled);
+}
+
+TEST(AddressImportTest, TheCommandAsksForTheBackupAndKeepsTheFolder)
+{
+    InstalledSchool t;
+    t.app.options.AutoSaveOption = true;
+    t.ui.queueAnswer(platform::ui::Answer::No);
+    t.ui.queueFile(t.writeFile(QStringLiteral("ablage/Adressen.TXT"), sample("Adressen.TXT")));
+    ASSERT_EQ(imports::RunAddressImportCommand(t.app), imports::LoadOutcome::Loaded);
+    ASSERT_FALSE(t.ui.messages.isEmpty());
+    EXPECT_EQ(t.ui.messages.first().text, QStringLiteral("Sollen Ihre Daten vor dem Import gesichert werden?"));
+    EXPECT_EQ(t.ui.messages.first().title, QStringLiteral("Datenimport"));
+    EXPECT_EQ(imports::ImportContextOf(t.app).ImportSource, 22);
+    EXPECT_EQ(QDir(t.app.import.ImportFolder).canonicalPath(), QDir(t.path(QStringLiteral("ablage"))).canonicalPath());
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz02"), QStringLiteral("100001")), 3);
+}
+
+TEST(PupilImportTest, FiveThousandPupilsAllArrive)
+{
+    InstalledSchool t;
+    QByteArray data = "LfdNr;Produktname;Produktversion;Status;Klasse;AktJahrgang;Geschlecht;GebDat;Wohnort;Religion\r\n";
+    for (int i = 1; i <= 5000; ++i)
+        data += QByteArray::number(i) + ";Bench;1;2;" + QByteArray::number(5 + i % 6) + "a;0" +
+                QByteArray::number(5 + i % 5) + ";3;01.01.2010;Neuss;KR\r\n";
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/gross.txt"), data));
+    ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM SIM")), 5000);
+}
+
+}  // namespace
