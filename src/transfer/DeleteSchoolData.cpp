@@ -65,6 +65,7 @@ private:
     Status teaching();
     Status classes();
     Status importTables();
+    Status checkResults();
 
     App& m_app;
     const DeleteChoices& m_choices;
@@ -131,9 +132,43 @@ Status SchoolDataDeletion::run()
         KVQ_TRY(deleteRows(QStringLiteral("Satz05")));
     if (chosen(m_choices.DeleteImportTables))
         KVQ_TRY(importTables());
+    if (m_choices.ResetCheckResults)
+        KVQ_TRY(checkResults());
     if (m_choices.DeleteAllData) {
         KVQ_TRY(admin(QStringLiteral("DELETE * FROM PlausiTabelle Where zSNR = ?;"), school));
         KVQ_TRY(admin(QStringLiteral("DELETE * FROM GesamtPrüfung Where zSNR = ?;"), school));
+    }
+    return {};
+}
+
+// The school's findings go and every row it keeps reads as not checked
+// again (the check date back to the not-yet-checked date, no errors).
+Status SchoolDataDeletion::checkResults()
+{
+    const QString& number = m_app.school.CurrentSchoolNumber;
+    KVQ_TRY(admin(QStringLiteral("DELETE * FROM PlausiTabelle Where zSNR = ?;"), {number}));
+    static const char16_t* const tables[] = {
+        u"Satz02", u"Satz42", u"Satz43", u"Satz47", u"Satz48", u"Satz49", u"Satz51", u"Satz54", u"Satz61",
+        u"Satz62", u"Satz63", u"Satz64", u"Satz65", u"Satz66", u"Satz67", u"Satz68", u"Satz71", u"Satz81",
+        u"Satz82", u"Satz83", u"Satz84", u"Satz88", u"Satz89", u"Satz85", u"Satz87", u"Satz90", u"Satz93",
+        u"Satz94", u"Satz95", u"Satz96", u"Satz97", u"Satz98"};
+    const QVariantList params{m_app.MinBirthDateText, number};
+    auto checkSet = [](const QString& table, const QString& suffix) -> QString {
+        return table + u".HFehler" + suffix + u" = 0, " + table + u".MFehler" + suffix + u" = 0, " + table
+               + u".Hinweis" + suffix + u" = 0, " + table + u".geprüft" + suffix + u" = CDate (?)";
+    };
+    for (const char16_t* name : tables) {
+        const QString table = QString::fromUtf16(name);
+        if (table == u"Satz81") {
+            KVQ_TRY(survey(u"UPDATE Satz81 SET " + checkSet(table, {}) + u", " + checkSet(table, QStringLiteral("S"))
+                               + u" Where zSnr = ?;",
+                           {m_app.MinBirthDateText, m_app.MinBirthDateText, number}));
+            for (const char* suffix : {"S2", "S3"})
+                KVQ_TRY(survey(u"UPDATE Satz81 SET " + checkSet(table, QLatin1String(suffix)) + u" Where zSnr = ?;",
+                               params));
+            continue;
+        }
+        KVQ_TRY(survey(u"UPDATE " + table + u" SET " + checkSet(table, {}) + u" Where zSnr = ?;", params));
     }
     return {};
 }

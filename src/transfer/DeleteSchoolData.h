@@ -31,6 +31,9 @@ struct DeleteChoices {
     bool DeleteComments = false;
     bool DeleteSupportGroupData = false;
     bool DeleteContactPersons = false;
+    // Removes the school's findings and marks every row of its survey tables
+    // as not checked; runs only after the confirmation, inside the one unit.
+    bool ResetCheckResults = false;
 };
 
 // Asks once more, then deletes or empties the chosen tables of the school in

@@ -135,6 +135,54 @@ TEST_F(DeleteSchoolDataTest, AnsweringNoDeletesNothing)
     EXPECT_EQ(t.ui.lastMessage().icon, Icon::Question);
 }
 
+// The reset of the check results waits for the answer: No keeps the
+// findings and the recorded total check; Yes removes them and leaves every
+// row of the school unchecked, the other school untouched.
+TEST_F(DeleteSchoolDataTest, CheckResultsAreResetOnlyAfterYes)
+{
+    for (const char* school : {"100001", "100002"}) {
+        const QVariantList p{QLatin1String(school)};
+        t.survey(QStringLiteral("UPDATE Satz61 SET HFehler = 2, MFehler = 1, Hinweis = 4, geprüft = #5/2/2023# "
+                                "WHERE zSNR = ?"), p);
+        t.survey(QStringLiteral("UPDATE Satz81 SET HFehler = 1, geprüft = #5/2/2023#, geprüftS2 = #5/2/2023#, "
+                                "MFehlerS3 = 2, geprüftS3 = #5/2/2023# WHERE zSNR = ?"), p);
+        t.survey(QStringLiteral("UPDATE Satz97 SET MFehler = 1, geprüft = #5/2/2023# WHERE zSNR = ?"), p);
+    }
+    DeleteChoices reset;
+    reset.ResetCheckResults = true;
+    const QString unchecked = QStringLiteral(
+        "SELECT * FROM %1 WHERE zSNR = ? AND HFehler = 0 AND MFehler = 0 AND Hinweis = 0 AND geprüft <= #3/31/1953#");
+    auto uncheckedRows = [&](const char* table, const char* school) {
+        const auto n = t.app.db.SurveyDb->countRows(unchecked.arg(QLatin1String(table)), {QLatin1String(school)});
+        return n.ok() ? n.value() : qint64(-1);
+    };
+
+    const auto before = snapshot();
+    t.ui.queueAnswer(Answer::No);
+    EXPECT_TRUE(DeleteSchoolData(t.app, reset).ok());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(uncheckedRows("Satz61", "100001"), 0);
+
+    t.ui.queueAnswer(Answer::Yes);
+    ASSERT_TRUE(DeleteSchoolData(t.app, reset).ok());
+    auto expected = before;
+    expected[QStringLiteral("PlausiTabelle 100001")] = 0;
+    expected[QStringLiteral("GesamtPrüfung 100001")] = 0;
+    expected[QStringLiteral("Satz81 checks reset")] = 1;  // the sheet sets of 100001 were reset too
+    EXPECT_EQ(snapshot(), expected);
+    for (const char* table : {"Satz61", "Satz81", "Satz97"}) {
+        EXPECT_EQ(uncheckedRows(table, "100001"), rows(table)) << table;
+        EXPECT_GT(rows(table), 0) << table;
+        EXPECT_EQ(uncheckedRows(table, "100002"), 0) << table;
+    }
+    EXPECT_EQ(t.app.db.SurveyDb
+                  ->countRows(QStringLiteral("SELECT * FROM Satz81 WHERE zSNR = '100001' AND HFehlerS = 0 AND "
+                                             "HFehlerS2 = 0 AND MFehlerS3 = 0 AND geprüftS2 <= #3/31/1953# AND "
+                                             "geprüftS3 <= #3/31/1953#"))
+                  .value(),
+              1);
+}
+
 TEST_F(DeleteSchoolDataTest, WithoutChoicesOnlyTheTotalCheckGoes)
 {
     auto expected = snapshot();

@@ -7,6 +7,8 @@
 #include "errors/ui/frmDrucken.h"
 #include "errors/ui/frmFehler.h"
 #include "errors/ui/frmHinweise.h"
+#include "errors/ui/frmKommentar.h"
+#include "errors/ui/frmLoeschen.h"
 #include "plausi/report/ui/frmFachabteilung.h"
 #include "school/OriginFilters.h"
 #include "school/ui/FilterHelpWindow.h"
@@ -162,6 +164,10 @@ const FormRow kForms[] = {
          }
          return new frmKMInfo(app, std::move(showReport), main);
      }},
+    {u"frmKommentar", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* { return new errors::ui::frmKommentar(app, main); }},
+    {u"frmLöschen", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* { return new errors::ui::frmLoeschen(app, main); }},
     {u"frmHinweise", FormPlacement::FramelessMdiChild,
      [](core::App& app, QWidget*) -> QWidget* { return new errors::ui::frmHinweise(app); }},
     {u"Sortierauswahl", FormPlacement::Window,

@@ -209,17 +209,14 @@ TEST(VocationalClassChecksTest, TheDemoCollegesSampleLines)
     // that neither the form nor the class's structure allow; 0004: a
     // teacher code in lower case (no teacher of the school either), a
     // bilingual subject the college's form does not list and "MB" at a
-    // public college; and the
-    // school has not answered on bilingual teaching.
-    // does not list and "MB" at a public college; the school has not
-    // answered on bilingual teaching; and the classes FIS1 and AV1 have no
-    // teaching line yet.
+    // public college; the school has not answered on bilingual teaching;
+    // and the classes FIS1 and AV1 have no teaching line yet.
     EXPECT_EQ(f.findings(),
               (QStringList{QStringLiteral("00019|GA2|1"), QStringLiteral("000211|GA1|1"), QStringLiteral("000316|HA3|1"),
                            QStringLiteral("000316|KB|1"), QStringLiteral("000316|KC|1"), QStringLiteral("000316|KD|1"),
                            QStringLiteral("000417|HA6|1"), QStringLiteral("000417|HA8|1"), QStringLiteral("000417|KE|1"),
-                           QStringLiteral("000417|ULA|1"), QStringLiteral("UVD-Gesamtfehler|BUH|1")}));
-                           QStringLiteral("UVD-Gesamtfehler|BUH|1"), QStringLiteral("UVD-Gesamtfehler|KA2|1")}));
+                           QStringLiteral("000417|ULA|1"), QStringLiteral("UVD-Gesamtfehler|BUH|1"),
+                           QStringLiteral("UVD-Gesamtfehler|KA2|1")}));
 }
 
 }  // namespace
