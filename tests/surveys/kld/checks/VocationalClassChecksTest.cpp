@@ -5,6 +5,8 @@
 
 #include "plausi/PlausiState.h"
 #include "plausi/rules/RuleTableCatalogue.h"
+#include "support/LargeVocationalCollege.h"
+#include "surveys/kld/checks/ClassCheckRun.h"
 
 #include <stdexcept>
 
@@ -457,9 +459,9 @@ TEST_F(VocationalClassChecksTest, KeyTableQueriesAndStoredPartClasses)
     t.keyTables(u"INSERT INTO Gliederung (BKIndex, BKAnlage, BKTyp, SF, Flag) VALUES (7, 'A', '02', 'BK', '1')"_s);
     t.keyTables(u"INSERT INTO Fachklasse (BKIndex, FKS, AP, Flag, Flag_APOBK) VALUES (7, '101', '00', '1', '3')"_s);
     t.keyTables(u"INSERT INTO Fachklasse (BKIndex, FKS, AP, Flag, Flag_APOBK) VALUES (7, 'O''1', '00', '1', '3')"_s);
-    t.survey(u"INSERT INTO Satz81 (zSNR, K81XYKL, K81TK, K81S) VALUES ('100001', 'B1', 'A', 3)"_s);
-    t.survey(u"INSERT INTO Satz81 (zSNR, K81XYKL, K81TK, K81S) VALUES ('100001', 'B1', 'B', 3)"_s);
-    t.survey(u"INSERT INTO Satz81 (zSNR, K81XYKL, K81TK, K81S) VALUES ('100001', 'c1', '', 3)"_s);
+    t.survey(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81XYKL, K81TK, K81S) VALUES ('100001', 'B1', 'A', 3)"_s);
+    t.survey(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81XYKL, K81TK, K81S) VALUES ('100001', 'B1', 'B', 3)"_s);
+    t.survey(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81XYKL, K81TK, K81S) VALUES ('100001', 'c1', '', 3)"_s);
     const Data kinds{.origins = {Origin(u"X"_s, u"1"_s, u"B06"_s, u"W"_s), Origin(u"X"_s, u"2"_s, u"B06"_s, u"W "_s)}};
     const auto grade = [](const char16_t* g, const char16_t* name) {
         return Voc(QString::fromUtf16(name), {}, [g](auto& r) { r.K81JGT = QString::fromUtf16(g); });
@@ -482,6 +484,64 @@ TEST_F(VocationalClassChecksTest, KeyTableQueriesAndStoredPartClasses)
           Voc(u"B1"_s, u"A"_s, [](auto& r) { r.K81FSP = u"LB"_s; }), Voc(u"B1"_s, u"B"_s, [](auto& r) { r.K81FSP = u"LB"_s; })},
          "TC", TC, {F("C1", "TC")}},
     });
+}
+
+}  // namespace
+
+namespace {
+
+// The whole run over the stored classes of the demo vocational college: a
+// class without pupils stops at the gate with its count written, the others
+// go through the sequence.
+TEST(VocationalClassRunTest, TheDemoCollegeInModeOne)
+{
+    testing_support::InstalledSchool t(u"100005"_s);
+    surveys_testing::SetSchoolKind(t.app, u"100005"_s, u"BK"_s);
+    t.app.SurveyNumber = 4;
+    t.survey(u"DELETE FROM Satz81 WHERE zSNR = '100005'"_s);
+    t.survey(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81XYKL, K81TK, K81SGL, K81FK, K81OF, K81JGT, K81LEHK, K81S, K81ADKZ) "
+             u"VALUES (901, '100005', 'NULL1', '', 'A02', '10100', 'A', '01', 'HAM', 0, 'A')"_s);
+    t.survey(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81XYKL, K81TK, K81SGL, K81FK, K81OF, K81JGT, K81LEHK, K81S, K81ADKZ) "
+             u"VALUES (902, '100005', 'FULL1', '', 'A02', '10100', 'A', '01', 'HAM', 20, '1')"_s);
+    RunClassChecks(t.app, plausi::CheckRunMode::AllRecords);
+    const auto codesOf = [&](const QString& id) {
+        QStringList codes;
+        auto rs = t.app.db.AdminDb->openRecordset(
+            u"SELECT Trim(Symbol) FROM PlausiTabelle WHERE Beleg = 8 AND zSNR = '100005' AND ID = ?"_s, {id});
+        for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext())
+            codes.append(r.value(0).toString());
+        return codes;
+    };
+    for (const auto& m : t.ui.messages)
+        EXPECT_FALSE(m.text.startsWith(u"Fehler beim Ausführen"_s)) << m.text.toStdString();
+    EXPECT_EQ(codesOf(u"NULL1"_s), QStringList{u"AA"_s});
+    const QStringList full = codesOf(u"FULL1"_s);
+    EXPECT_FALSE(full.contains(u"AA"_s));
+    EXPECT_TRUE(full.contains(u"BA470"_s));
+    EXPECT_TRUE(full.contains(u"E2"_s));
+    EXPECT_EQ(t.surveyValue(u"SELECT HFehler + MFehler + Hinweis FROM Satz81 WHERE K81XYKL = 'NULL1'"_s).toInt(), 1);
+    EXPECT_FALSE(t.surveyValue(u"SELECT geprüft FROM Satz81 WHERE K81XYKL = 'NULL1'"_s).isNull());
+    EXPECT_EQ(t.surveyValue(u"SELECT HFehler + MFehler + Hinweis FROM Satz81 WHERE K81XYKL = 'FULL1'"_s).toInt(),
+              full.size());
+}
+
+// The large generated college: every class is checked and counted, and no
+// check fails on the way.
+TEST(VocationalClassRunTest, TheLargeCollegeInModeOne)
+{
+    testing_support::LargeVocationalCollegeInstallation f;
+    ASSERT_TRUE(f.filled);
+    f.app.SurveyNumber = 4;
+    RunClassChecks(f.app, plausi::CheckRunMode::AllRecords);
+    for (const auto& m : f.ui.messages)
+        EXPECT_FALSE(m.text.startsWith(u"Fehler beim Ausführen"_s)) << m.text.toStdString();
+    auto unchecked = f.app.db.SurveyDb->scalar(
+        u"SELECT Count(*) FROM Satz81 WHERE zSNR = '100005' AND geprüft IS NULL"_s);
+    ASSERT_TRUE(unchecked.ok());
+    EXPECT_EQ(unchecked.value().toInt(), 0);
+    auto findings = f.app.db.AdminDb->scalar(u"SELECT Count(*) FROM PlausiTabelle WHERE Beleg = 8 AND zSNR = '100005'"_s);
+    ASSERT_TRUE(findings.ok());
+    EXPECT_GT(findings.value().toInt(), 0);
 }
 
 }  // namespace
