@@ -459,9 +459,9 @@ TEST_F(VocationalClassChecksTest, KeyTableQueriesAndStoredPartClasses)
     t.keyTables(u"INSERT INTO Gliederung (BKIndex, BKAnlage, BKTyp, SF, Flag) VALUES (7, 'A', '02', 'BK', '1')"_s);
     t.keyTables(u"INSERT INTO Fachklasse (BKIndex, FKS, AP, Flag, Flag_APOBK) VALUES (7, '101', '00', '1', '3')"_s);
     t.keyTables(u"INSERT INTO Fachklasse (BKIndex, FKS, AP, Flag, Flag_APOBK) VALUES (7, 'O''1', '00', '1', '3')"_s);
-    t.survey(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81XYKL, K81TK, K81S) VALUES ('100001', 'B1', 'A', 3)"_s);
-    t.survey(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81XYKL, K81TK, K81S) VALUES ('100001', 'B1', 'B', 3)"_s);
-    t.survey(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81XYKL, K81TK, K81S) VALUES ('100001', 'c1', '', 3)"_s);
+    t.survey(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81XYKL, K81TK, K81S) VALUES (951, '100001', 'B1', 'A', 3)"_s);
+    t.survey(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81XYKL, K81TK, K81S) VALUES (952, '100001', 'B1', 'B', 3)"_s);
+    t.survey(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81XYKL, K81TK, K81S) VALUES (953, '100001', 'c1', '', 3)"_s);
     const Data kinds{.origins = {Origin(u"X"_s, u"1"_s, u"B06"_s, u"W"_s), Origin(u"X"_s, u"2"_s, u"B06"_s, u"W "_s)}};
     const auto grade = [](const char16_t* g, const char16_t* name) {
         return Voc(QString::fromUtf16(name), {}, [g](auto& r) { r.K81JGT = QString::fromUtf16(g); });
@@ -502,7 +502,7 @@ TEST(VocationalClassRunTest, TheDemoCollegeInModeOne)
     t.survey(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81XYKL, K81TK, K81SGL, K81FK, K81OF, K81JGT, K81LEHK, K81S, K81ADKZ) "
              u"VALUES (901, '100005', 'NULL1', '', 'A02', '10100', 'A', '01', 'HAM', 0, 'A')"_s);
     t.survey(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81XYKL, K81TK, K81SGL, K81FK, K81OF, K81JGT, K81LEHK, K81S, K81ADKZ) "
-             u"VALUES (902, '100005', 'FULL1', '', 'A02', '10100', 'A', '01', 'HAM', 20, '1')"_s);
+             u"VALUES (902, '100005', 'FULL1', '', 'A01', '10100', 'A', '01', 'HAM', 20, '1')"_s);
     RunClassChecks(t.app, plausi::CheckRunMode::AllRecords);
     const auto codesOf = [&](const QString& id) {
         QStringList codes;
@@ -519,6 +519,11 @@ TEST(VocationalClassRunTest, TheDemoCollegeInModeOne)
     EXPECT_FALSE(full.contains(u"AA"_s));
     EXPECT_TRUE(full.contains(u"BA470"_s));
     EXPECT_TRUE(full.contains(u"E2"_s));
+    // The sample key tables offer subject class 10100 in track A01, marked
+    // for grades 01 and 02 of such occupations only with origin kind "W".
+    EXPECT_TRUE(full.contains(u"TX1"_s));
+    for (const QString& passing : {u"RA1"_s, u"RA2"_s, u"TJ"_s, u"TZ"_s})
+        EXPECT_FALSE(full.contains(passing)) << passing.toStdString();
     EXPECT_EQ(t.surveyValue(u"SELECT HFehler + MFehler + Hinweis FROM Satz81 WHERE K81XYKL = 'NULL1'"_s).toInt(), 1);
     EXPECT_FALSE(t.surveyValue(u"SELECT geprüft FROM Satz81 WHERE K81XYKL = 'NULL1'"_s).isNull());
     EXPECT_EQ(t.surveyValue(u"SELECT HFehler + MFehler + Hinweis FROM Satz81 WHERE K81XYKL = 'FULL1'"_s).toInt(),
