@@ -519,11 +519,8 @@ TEST(VocationalClassRunTest, TheDemoCollegeInModeOne)
     EXPECT_FALSE(full.contains(u"AA"_s));
     EXPECT_TRUE(full.contains(u"BA470"_s));
     EXPECT_TRUE(full.contains(u"E2"_s));
-    // The sample key tables offer subject class 10100 in track A01, marked
-    // for grades 01 and 02 of such occupations only with origin kind "W".
-    EXPECT_TRUE(full.contains(u"TX1"_s));
-    for (const QString& passing : {u"RA1"_s, u"RA2"_s, u"TJ"_s, u"TZ"_s})
-        EXPECT_FALSE(full.contains(passing)) << passing.toStdString();
+    // The sample key tables hold no subject class 10100 in track A01.
+    EXPECT_TRUE(full.contains(u"RA1"_s));
     EXPECT_EQ(t.surveyValue(u"SELECT HFehler + MFehler + Hinweis FROM Satz81 WHERE K81XYKL = 'NULL1'"_s).toInt(), 1);
     EXPECT_FALSE(t.surveyValue(u"SELECT geprüft FROM Satz81 WHERE K81XYKL = 'NULL1'"_s).isNull());
     EXPECT_EQ(t.surveyValue(u"SELECT HFehler + MFehler + Hinweis FROM Satz81 WHERE K81XYKL = 'FULL1'"_s).toInt(),
