@@ -25,4 +25,14 @@ inline constexpr const char16_t* kG8GrammarSchoolWithEntryPhaseB = u"191140";
 inline constexpr const char16_t* kSpecialNeedsSchoolWithoutBranchClassesA = core::kSpecialNeedsSchoolAtRealschuleLevel;
 inline constexpr const char16_t* kSpecialNeedsSchoolWithoutBranchClassesB = core::kSpecialNeedsSchoolAtGymnasiumLevel;
 
+// A vocational college whose classes of a training occupation need no
+// support focus (check TE1).
+inline constexpr const char16_t* kCollegeWithoutOccupationFocus = u"199140";
+// The special-needs vocational college that may keep classes of track "E02",
+// by its lookup number (check TG).
+inline constexpr const char16_t* kSpecialCollegeWithTrackE02 = u"186788";
+// The special-needs vocational college whose classes may carry the focus
+// "SB" (check TK).
+inline constexpr const char16_t* kSpecialCollegeWithFocusSB = u"177672";
+
 }  // namespace plausi

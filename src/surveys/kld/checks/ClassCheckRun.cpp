@@ -55,7 +55,8 @@ ClassRunData LoadRunData(core::App& app, CheckRunMode mode)
         d.hospitalSchool = plausi::IsHospitalSchool(app);
     d.teacherCodes = plausi::data::LoadSatz61TeacherCodes(app);
     d.lessonClasses = plausi::data::LoadSatz71Classes(app);
-    d.addressCount = static_cast<int>(plausi::data::LoadAddressesForCheck(app).size());
+    d.addresses = plausi::data::LoadAddressesForCheck(app);
+    d.addressCount = static_cast<int>(d.addresses.size());
     if (mode != CheckRunMode::AllRecords)
         return d;
     if (InMainSurvey(app))
@@ -230,7 +231,8 @@ const QList<ClassCheck>& GeneralClassChecks()
 
 const QList<ClassCheck>& VocationalClassChecks()
 {
-    static const QList<ClassCheck> checks = {};
+    static const QList<ClassCheck> checks = VocationalEntryChecks() + VocationalRuleChecks()
+                                            + VocationalOccupationChecks();
     return checks;
 }
 
@@ -285,6 +287,8 @@ ClassRunDefinition ClassCheckRunDefinition(core::App& app, const plausi::data::O
     def.storeCounters = StoreClassCounters;
     def.recordChecks = app.school.IsVocationalCollege ? VocationalClassChecks() : GeneralClassChecks();
     def.wholeFormChecks = ClassWholeFormChecks();
+    if (app.school.IsVocationalCollege)
+        def.failureNames = VocationalFailureNames();
     return def;
 }
 

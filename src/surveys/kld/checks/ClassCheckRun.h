@@ -147,6 +147,31 @@ public:
     std::optional<QHash<QString, QString>> totalsSheetTexts;
     std::optional<int> hospitalFocusEntries;
     std::optional<std::pair<double, double>> allClassPupils;
+
+    // Vocational colleges: the school's addresses; the vocational origin
+    // rows of the class under check (pointers into vocationalOriginRows),
+    // taken once per class; the stored classes per short class name, counted
+    // once per run (-1 each when they could not be read); the classes of the
+    // short class name of the class under check, taken once per class; the key tables'
+    // answers by track and subject class, and the school forms the key
+    // tables know, asked once each.
+    QVector<plausi::data::AddressCheckRow> addresses;
+    struct ClassVocationalOrigins {
+        qsizetype classIndex = -1;
+        const void* source = nullptr;
+        QVector<const plausi::data::VocationalOriginCheckRow*> rows;
+    };
+    ClassVocationalOrigins classVocationalOrigins;
+    struct ClassSiblings {
+        qsizetype classIndex = -1;
+        const void* source = nullptr;
+        QVector<const plausi::data::ClassCheckRow*> rows;
+    };
+    ClassSiblings classSiblings;
+    std::optional<QHash<QString, int>> storedGroupSizes;
+    bool storedGroupSizesFailed = false;
+    QHash<QString, bool> occupationQueries;
+    QHash<QString, QString> originFormKeys;
 };
 
 // The per-class checks of schools that are not vocational colleges, of

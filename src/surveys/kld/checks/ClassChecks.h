@@ -2,6 +2,7 @@
 
 #include "surveys/kld/checks/ClassCheckRun.h"
 
+#include <QHash>
 #include <QList>
 #include <QVector>
 
@@ -386,6 +387,102 @@ bool XD(ClassRun& run, const ClassCheckRow& c);
 bool XE(ClassRun& run, const ClassCheckRow& c);
 bool XG(ClassRun& run, const ClassCheckRow& c);
 
+// --- vocational colleges: the gate, address marks, half-year classes, the
+//     class row's own fields and the origin rows with their four counts
+//
+// The vocational sequence calls the shared checks of the general sequence
+// with a class row whose K81JG and K81P are empty.
+
+bool AA(ClassRun& run, const ClassCheckRow& c);
+bool AD3(ClassRun& run, const ClassCheckRow& c);
+bool AD3A(ClassRun& run, const ClassCheckRow& c);
+bool AD4(ClassRun& run, const ClassCheckRow& c);
+bool VHJ(ClassRun& run, const ClassCheckRow& c);
+bool VHJ1(ClassRun& run, const ClassCheckRow& c);
+bool CheckBA431Vocational(ClassRun& run, const ClassCheckRow& c);
+bool BA441(ClassRun& run, const ClassCheckRow& c);
+bool BA460(ClassRun& run, const ClassCheckRow& c);
+bool BA470(ClassRun& run, const ClassCheckRow& c);
+bool FA1(ClassRun& run, const ClassCheckRow& c);
+bool FA2A(ClassRun& run, const ClassCheckRow& c);
+bool FA2B(ClassRun& run, const ClassCheckRow& c);
+bool HA(ClassRun& run, const ClassCheckRow& c);
+bool HB(ClassRun& run, const ClassCheckRow& c);
+bool HC(ClassRun& run, const ClassCheckRow& c);
+bool HD(ClassRun& run, const ClassCheckRow& c);
+bool HE(ClassRun& run, const ClassCheckRow& c);
+bool HF(ClassRun& run, const ClassCheckRow& c);
+bool BA870(ClassRun& run, const ClassCheckRow& c);
+bool BA960(ClassRun& run, const ClassCheckRow& c);
+bool BA961(ClassRun& run, const ClassCheckRow& c);
+bool E2(ClassRun& run, const ClassCheckRow& c);
+bool FA116(ClassRun& run, const ClassCheckRow& c);
+bool FA117(ClassRun& run, const ClassCheckRow& c);
+bool CheckFA21Vocational(ClassRun& run, const ClassCheckRow& c);
+bool FA42(ClassRun& run, const ClassCheckRow& c);
+bool CheckFJ3Vocational(ClassRun& run, const ClassCheckRow& c);
+bool GDA(ClassRun& run, const ClassCheckRow& c);
+
+// A text as a number as far as it begins with one (leading blanks and a
+// sign allowed); 0 when it does not.
+double LeadingNumber(const QString& text);
+
+// --- vocational colleges: the part classes of a class, its codes against
+//     the office's rule tables, and its origin rows against the origin rules
+
+bool KC(ClassRun& run, const ClassCheckRow& c);
+bool PA(ClassRun& run, const ClassCheckRow& c);
+bool PB(ClassRun& run, const ClassCheckRow& c);
+bool RA1(ClassRun& run, const ClassCheckRow& c);
+bool RA2(ClassRun& run, const ClassCheckRow& c);
+bool RA4(ClassRun& run, const ClassCheckRow& c);
+bool RB(ClassRun& run, const ClassCheckRow& c);
+bool RC1(ClassRun& run, const ClassCheckRow& c);
+bool RC2(ClassRun& run, const ClassCheckRow& c);
+bool RD(ClassRun& run, const ClassCheckRow& c);
+bool RF(ClassRun& run, const ClassCheckRow& c);
+bool RH(ClassRun& run, const ClassCheckRow& c);
+bool RI(ClassRun& run, const ClassCheckRow& c);
+bool RK(ClassRun& run, const ClassCheckRow& c);
+bool SC(ClassRun& run, const ClassCheckRow& c);
+bool SE(ClassRun& run, const ClassCheckRow& c);
+bool SL(ClassRun& run, const ClassCheckRow& c);
+bool SM(ClassRun& run, const ClassCheckRow& c);
+bool SN(ClassRun& run, const ClassCheckRow& c);
+bool SO(ClassRun& run, const ClassCheckRow& c);
+bool SP(ClassRun& run, const ClassCheckRow& c);
+bool SQ(ClassRun& run, const ClassCheckRow& c);
+
+// --- vocational colleges: support focus, training occupation and the
+//     agreement of part classes
+
+bool TA(ClassRun& run, const ClassCheckRow& c);
+bool TA1(ClassRun& run, const ClassCheckRow& c);
+bool TB(ClassRun& run, const ClassCheckRow& c);
+bool TC(ClassRun& run, const ClassCheckRow& c);
+bool TD(ClassRun& run, const ClassCheckRow& c);
+bool TD8(ClassRun& run, const ClassCheckRow& c);
+bool TE1(ClassRun& run, const ClassCheckRow& c);
+bool TF(ClassRun& run, const ClassCheckRow& c);
+bool TG(ClassRun& run, const ClassCheckRow& c);
+bool TH(ClassRun& run, const ClassCheckRow& c);
+bool TI(ClassRun& run, const ClassCheckRow& c);
+bool TJ(ClassRun& run, const ClassCheckRow& c);
+bool TK(ClassRun& run, const ClassCheckRow& c);
+bool TX1(ClassRun& run, const ClassCheckRow& c);
+bool TX2(ClassRun& run, const ClassCheckRow& c);
+bool TL1(ClassRun& run, const ClassCheckRow& c);
+bool TL2(ClassRun& run, const ClassCheckRow& c);
+bool TM(ClassRun& run, const ClassCheckRow& c);
+bool TZ(ClassRun& run, const ClassCheckRow& c);
+
+// The occupation number of a subject class: its first three characters
+// read as a number as far as they begin with digits.
+int OccupationNumber(const QString& subjectClass);
+
+// The names the run's failure message gives two vocational checks.
+const QHash<QString, QString>& VocationalFailureNames();
+
 // A part-class mark as BA413 reads it: digits only, from 1 to 99.
 bool IsPartClassNumber(const QString& mark);
 
@@ -405,5 +502,10 @@ const QList<ClassCheck>& OriginCountChecks();
 const QList<ClassCheck>& OriginTotalChecks();
 const QList<ClassCheck>& OriginShareChecks();
 const QList<ClassCheck>& NationalityCareChecks();
+// The vocational sequence: the gate and the checks up to the origin rows,
+// the part-class and rule-table checks, the occupation checks.
+const QList<ClassCheck>& VocationalEntryChecks();
+const QList<ClassCheck>& VocationalRuleChecks();
+const QList<ClassCheck>& VocationalOccupationChecks();
 
 }  // namespace surveys::kld::checks
