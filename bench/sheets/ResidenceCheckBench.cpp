@@ -1,4 +1,4 @@
-// The residence check run (and the age-structure run) in mode 1 over the 200 classes of the large
+// The residence check run (and the age-structure and training-place runs) in mode 1 over the 200 classes of the large
 // vocational college and of a comprehensive school of the same size, each
 // class with three places of residence: the catalogue, the school's rows in
 // one query, every class checked, its counts written and the findings
@@ -7,6 +7,7 @@
 #include "support/LargeVocationalCollege.h"
 #include "surveys/sheets/checks/AgeStructureCheckRun.h"
 #include "surveys/sheets/checks/ResidenceCheckRun.h"
+#include "surveys/sheets/checks/TrainingPlaceCheckRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,6 +54,20 @@ void BM_AgeStructureChecksOfALargeVocationalCollege(benchmark::State& state)
     RunAgeStructureChecksOf(state, LargeSchoolKind::VocationalCollege);
 }
 BENCHMARK(BM_AgeStructureChecksOfALargeVocationalCollege)->Unit(benchmark::kMillisecond);
+
+// The training places of the college, in the main survey.
+void BM_TrainingPlaceChecksOfALargeVocationalCollege(benchmark::State& state)
+{
+    testing_support::LargeVocationalCollegeInstallation f(LargeSchoolKind::VocationalCollege);
+    if (!f.filled) {
+        state.SkipWithError("the large school could not be filled");
+        return;
+    }
+    f.app.SurveyNumber = 4;
+    for (auto _ : state)
+        surveys::sheets::checks::RunTrainingPlaceChecks(f.app, plausi::CheckRunMode::AllRecords);
+}
+BENCHMARK(BM_TrainingPlaceChecksOfALargeVocationalCollege)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -99,6 +99,19 @@ void FillLargeClasses(Filler& f, const QString& school, bool vocational)
         f.run(u"INSERT INTO Satz95 (zSNR, X95KLAKX, X95XYKL, X95TK, X95JAHR, X95NAT, X95S, X95SW, X95Satz81ID) SELECT "
                   u"zSNR, " + ageKey + u", " + QString::fromUtf8(age) + u", K81SatzID FROM Satz81 WHERE zSNR = ?",
               {school});
+    if (vocational) {
+        // Three places of training per class, their pupils the class's 24,
+        // and the counts of a class of the structures A01 to A04.
+        for (const char* place : {"'Düsseldorf', '05111000', 10", "'Neuss', '05162024', 8",
+                                  "'Dortmund (Beispieldaten)', '05913000', 6"})
+            f.run(u"INSERT INTO Satz96 (zSNR, X96XYKL, X96TK, X96AO, X96GMKZ, X96S, X96Satz81ID) SELECT zSNR, "
+                      u"K81XYKL, K81TK, " + QString::fromUtf8(place) + u", K81SatzID FROM Satz81 WHERE zSNR = ?",
+                  {school});
+        f.run(QStringLiteral("INSERT INTO Satz85 (zSNR, K85KLAKX, K85XYKL, K85TK, K85BET, K85TR, K85Satz81ID) SELECT "
+                             "zSNR, K81KLAK & K81TK, K81XYKL, K81TK, 20, 4, K81SatzID FROM Satz81 WHERE zSNR = ? "
+                             "AND K81SGL >= 'A01' AND K81SGL <= 'A04'"),
+              {school});
+    }
     f.run(QStringLiteral("INSERT INTO Satz84 (zSNR, K84S, K84SW, K84AL, K84ALW) VALUES (?, 4800, 2200, 400, 0)"),
           {school});
     // A migration row per class, keyed as the migration window keys it.
@@ -127,8 +140,8 @@ bool FillLargeVocationalCollege(core::App& app, const QString& school)
     const QVariantList s{school};
     for (const char* table : {"Satz01", "Satz02", "Satz03", "Satz04", "Satz05", "Satz20", "Satz42", "Satz43",
                               "Satz51", "Satz54", "Satz61", "Satz62", "Satz63", "Satz64", "Satz65", "Satz66",
-                              "Satz67", "Satz68", "Satz71", "Satz81", "Satz82", "Satz83", "Satz84", "Satz88",
-                              "Satz94", "Satz95", "Satz98"})
+                              "Satz67", "Satz68", "Satz71", "Satz81", "Satz82", "Satz83", "Satz84", "Satz85",
+                              "Satz88", "Satz94", "Satz95", "Satz96", "Satz98"})
         f.run(u"DELETE FROM " + QLatin1String(table) + u" WHERE zSNR = ?", s);
 
     f.run(QStringLiteral("INSERT INTO Satz01 (zSNR, B01SFN, B01SFKZ, B01RS, B01STAT, B01GTS, B01TKUR, B01AB1, B01STR, "

@@ -20,6 +20,7 @@
 #include "surveys/lid/checks/TeacherCheckRun.h"
 #include "surveys/sheets/checks/AgeStructureCheckRun.h"
 #include "surveys/sheets/checks/ResidenceCheckRun.h"
+#include "surveys/sheets/checks/TrainingPlaceCheckRun.h"
 #include "surveys/small/boarding/checks/BoardingCheckRun.h"
 #include "surveys/small/migration/checks/MigrationCheckRun.h"
 #include "surveys/small/support_groups/checks/GermanSupportCheckRun.h"
@@ -54,6 +55,7 @@ int main(int argc, char* argv[])
     surveys::small::migration::checks::RegisterMigrationCheckRun();
     surveys::sheets::checks::RegisterResidenceCheckRun();
     surveys::sheets::checks::RegisterAgeStructureCheckRun();
+    surveys::sheets::checks::RegisterTrainingPlaceCheckRun();
     surveys::scd012::checks::RegisterLeaverCheckRun();
     surveys::abitur::checks::RegisterAbiturCheckRun();
     surveys::uvd::checks::RegisterTeachingCheckRun();

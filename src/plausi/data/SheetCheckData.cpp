@@ -93,4 +93,51 @@ QVector<ClassChildCheckRow> LoadSatz83ClassRows(core::App& app, const QString& c
     return rows;
 }
 
+QVector<TrainingPlaceCheckRow> LoadSatz96Rows(core::App& app, const QString& key)
+{
+    QString statement;
+    QVariantList params{app.school.CurrentSchoolNumber};
+    if (key == kAllClasses) {
+        statement = QStringLiteral(
+            "SELECT X96XYKL, X96TK, X96GMKZ, X96AO, X96S FROM Satz96 WHERE zSNR = ? Order By X96XYKL, X96TK;");
+    } else {
+        statement = QStringLiteral(
+            "SELECT X96XYKL, X96TK, X96GMKZ, X96AO, X96S FROM Satz96 Where zSNR = ? AND (X96XYKL & X96TK) = ?;");
+        params.append(key);
+    }
+    QVector<TrainingPlaceCheckRow> rows;
+    (void)detail::ForEachStoredRow(app, statement, params, [&](const detail::StoredRow& r) {
+        TrainingPlaceCheckRow x;
+        x.X96XYKL = r.text("X96XYKL");
+        x.X96TK = r.text("X96TK");
+        x.X96GMKZ = r.text("X96GMKZ");
+        x.X96AO = r.text("X96AO");
+        x.X96S = r.integer("X96S");
+        rows.append(x);
+    });
+    return rows;
+}
+
+QVector<TrainingCountCheckRow> LoadSatz85Rows(core::App& app, const QString& shortClassName)
+{
+    QString statement = QStringLiteral("SELECT K85XYKL, K85TK, K85BET, K85TR FROM Satz85 WHERE zSNR = ?");
+    QVariantList params{app.school.CurrentSchoolNumber};
+    if (shortClassName != kAllClasses) {
+        statement += QStringLiteral(" AND K85XYKL = ?");
+        params.append(shortClassName);
+    }
+    QVector<TrainingCountCheckRow> rows;
+    (void)detail::ForEachStoredRow(app, statement, params, [&](const detail::StoredRow& r) {
+        TrainingCountCheckRow x;
+        x.K85XYKL = r.text("K85XYKL");
+        x.K85TK = r.text("K85TK");
+        x.betNull = r.isNull("K85BET");
+        x.trNull = r.isNull("K85TR");
+        x.K85BET = r.text("K85BET");
+        x.K85TR = r.text("K85TR");
+        rows.append(x);
+    });
+    return rows;
+}
+
 }  // namespace plausi::data

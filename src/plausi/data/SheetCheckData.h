@@ -43,4 +43,35 @@ QVector<AgeCheckRow> LoadSatz95Rows(core::App& app, const QString& key);
 // take the rows of "05aa".
 QVector<ClassChildCheckRow> LoadSatz83ClassRows(core::App& app, const QString& classKey);
 
+// A place of training of a class (Satz96); Null texts read as "", a Null
+// count as 0.
+struct TrainingPlaceCheckRow {
+    QString X96XYKL;
+    QString X96TK;
+    QString X96GMKZ;  // municipality key of the place
+    QString X96AO;    // place of training
+    int X96S = 0;     // pupils trained there
+
+    bool operator==(const TrainingPlaceCheckRow&) const = default;
+};
+
+// The places of training of a class key (K81XYKL & K81TK), or of the school
+// for kAllClasses (ordered by X96XYKL, X96TK).
+QVector<TrainingPlaceCheckRow> LoadSatz96Rows(core::App& app, const QString& key);
+
+// A class's training counts (Satz85) as stored: a count is kept as text so
+// that an empty value and one that is no number can be told apart.
+struct TrainingCountCheckRow {
+    QString K85XYKL;
+    QString K85TK;
+    QString K85BET;  // pupils trained in a company; "" for Null
+    QString K85TR;   // pupils trained at a provider; "" for Null
+    bool betNull = true;
+    bool trNull = true;
+};
+
+// The Satz85 rows of the school with the short class name K85XYKL (any part
+// class), or every row of the school for kAllClasses; in stored order.
+QVector<TrainingCountCheckRow> LoadSatz85Rows(core::App& app, const QString& shortClassName);
+
 }  // namespace plausi::data

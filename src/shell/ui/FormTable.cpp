@@ -40,6 +40,7 @@
 #include "surveys/scd011/ui/frmSCD011_3.h"
 #include "surveys/scd012/ui/frmSCD012.h"
 #include "surveys/sheets/ui/frmKLD323_Alter.h"
+#include "surveys/sheets/ui/frmKLD323BK_AUSB.h"
 #include "surveys/sheets/ui/frmKLD323_Sond.h"
 #include "surveys/small/boarding/ui/frmInternat.h"
 #include "surveys/small/migration/ui/frmMigration.h"
@@ -216,6 +217,10 @@ const FormRow kForms[] = {
     {u"frmKLD323_Alter", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::sheets::ui::frmKLD323_Alter(app, SurveyShellOf(main));
+     }},
+    {u"frmKLD323BK_AUSB", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::sheets::ui::frmKLD323BK_AUSB(app, SurveyShellOf(main));
      }},
     {u"frmKLD323BK_Alter", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {

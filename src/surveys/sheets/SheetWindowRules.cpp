@@ -94,8 +94,41 @@ SheetWindowParameters AgeStructureWindowParameters(const core::SchoolContext& sc
     return p;
 }
 
+SheetWindowParameters TrainingPlaceWindowParameters(const core::SchoolContext& school)
+{
+    SheetWindowParameters p = ResidenceWindowParameters(school);
+    p.kind = SheetKind::TrainingPlace;
+    p.vocational = true;
+    p.formName = QStringLiteral("frmKLD323BK_AUSB");
+    p.caption = QStringLiteral("KLD323 - Ausbildungsort der Berufsschüler/-innen");
+    p.helpContext = 323018102;
+    p.beleg = 15;
+    p.checkedFlag = 15;
+    p.wholeFormId = QStringLiteral("AUSB-Gesamtfehler");
+    p.hColumn = QStringLiteral("HFehlerS3");
+    p.mColumn = QStringLiteral("MFehlerS3");
+    p.kColumn = QStringLiteral("HinweisS3");
+    p.dateColumn = QStringLiteral("geprüftS3");
+    p.sheetTable = QStringLiteral("Satz96");
+    p.classKeyColumn = QStringLiteral("X96Satz81ID");
+    p.pupilColumn = QStringLiteral("X96S");
+    p.footerLabelColumn = QStringLiteral("X96AO");
+    p.sheetOrder = QStringLiteral("ORDER BY X96AO");
+    p.sheetColumns = QStringLiteral("X96Satz81ID, zSNR, X96XYKL, X96TK, X96GMKZ, X96AO, X96S");
+    p.sheetCaption = QStringLiteral("Ausb.-Ort d. BS-Schüler/-innen");
+    p.exitTip = QStringLiteral("Ausbildungsorte schließen");
+    p.copyTip = QStringLiteral("Satz kopieren");
+    p.menuItems.clear();
+    p.totalsButtonCaption = QStringLiteral("Schülersummen");
+    return p;
+}
+
 QString ClassListSelect(const SheetWindowParameters& p)
 {
+    if (p.kind == SheetKind::TrainingPlace)
+        return QStringLiteral("Select K81SatzID, zSNR, K81ADKZ, K81KLAK, K81XYKL, K81TK, K81SGL, K81FK, K81OF, K81JGT, "
+                              "K81FSP, K81FSP2, K81SBH, K81LEHK, K81S, K81VERHJ, HFehlerS3, MFehlerS3, HinweisS3, "
+                              "geprüftS3, geaendert From Satz81");
     if (p.kind == SheetKind::AgeStructure) {
         if (p.vocational)
             return QStringLiteral("Select K81SatzID, zSNR, K81ADKZ, K81XYKL, K81TK, K81SGL, K81FK, K81OF, K81JGT, K81FSP, "
@@ -145,6 +178,18 @@ ColumnTable ClassListColumns(const SheetWindowParameters& p, const core::SchoolC
             t.columns.insert(t.columns.size() - 1, col("K81SW", {"Schül.", "weibl.", "", "510W"}, 800));
             t.columns.insert(t.columns.size() - 1, col("K81AL", {"Aus-", "länd.", "zus.", "870"}, 600));
             t.columns.insert(t.columns.size() - 1, col("K81ALW", {"Aus-", "länd.", "weibl.", "870W"}, 600));
+        }
+        if (p.kind == SheetKind::TrainingPlace) {
+            for (ColumnDef& c : t.columns) {
+                if (c.field == u"K81FSP")
+                    c.caption[2] = QStringLiteral("pkt.");
+                else if (c.field == u"K81SBH") {
+                    c.caption = {QStringLiteral("Schwerst-"), QStringLiteral("behin-"), QStringLiteral("derung"),
+                                 QStringLiteral("442")};
+                    c.twips = 950;
+                }
+            }
+            t.columns.insert(t.columns.size() - 2, col("K81LEHK", {"Lehrer-", "kurzb.", "", "450"}, 900));
         }
         t.columns.last().hidden = school.SchoolForm != u"BK";
     } else {
@@ -227,8 +272,8 @@ common::FilterParameters ClassListFilterParameters(const SheetWindowParameters& 
         f.filterOrder = QStringLiteral(" order by K81XYKL, K81TK");
         f.resetOrder = kVocationalCondition + kVocationalOrder;
         f.sortStart = common::SortStart::ShownList;
-        if (p.kind == SheetKind::AgeStructure) {
-            // The age window sorts from its load query: a filter is dropped.
+        if (p.kind == SheetKind::AgeStructure || p.kind == SheetKind::TrainingPlace) {
+            // These windows sort from their load query: a filter is dropped.
             f.schoolCondition = u" WHERE zSNR = ? " + kVocationalCondition;
             f.sortStart = common::SortStart::SchoolList;
         }

@@ -23,7 +23,7 @@ struct SchoolContext;
 // the frame plus its parameters and its sheet's own cells.
 namespace surveys::sheets {
 
-enum class SheetKind { Residence, AgeStructure };
+enum class SheetKind { Residence, AgeStructure, TrainingPlace };
 
 struct SheetWindowParameters {
     SheetKind kind = SheetKind::Residence;
@@ -56,6 +56,8 @@ struct SheetWindowParameters {
 SheetWindowParameters ResidenceWindowParameters(const core::SchoolContext& school);
 // The age-structure windows: frmKLD323_Alter, or frmKLD323BK_Alter.
 SheetWindowParameters AgeStructureWindowParameters(const core::SchoolContext& school);
+// The training-place window of vocational colleges: frmKLD323BK_AUSB.
+SheetWindowParameters TrainingPlaceWindowParameters(const core::SchoolContext& school);
 
 // The class list: its select, the school's condition, the load order.
 struct SheetQuery {

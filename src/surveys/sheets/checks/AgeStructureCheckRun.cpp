@@ -83,13 +83,8 @@ void RunAgeStructureChecks(core::App& app, plausi::CheckRunMode mode, plausi::Su
 {
     const SheetRunValues& values = AgeStructureRunValues();
     const common::FormsSurveyWindows windows(app.forms);
-    if (!view) {
-        for (const QString& form : values.windows) {
-            view = dynamic_cast<plausi::SurveyFormView*>(common::FindSurveyForm(app.forms, form));
-            if (view)
-                break;
-        }
-    }
+    if (!view)
+        view = OpenSheetView(app, values);
     const AgeRunDefinition def = AgeStructureRunDefinitionFor(app, windows);
     RunSheetChecks(app, values, def, mode, view);
 }

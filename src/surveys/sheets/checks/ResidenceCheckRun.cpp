@@ -100,13 +100,8 @@ void RunResidenceChecks(core::App& app, plausi::CheckRunMode mode, plausi::Surve
 {
     const SheetRunValues& values = ResidenceRunValues();
     const common::FormsSurveyWindows windows(app.forms);
-    if (!view) {
-        for (const QString& form : values.windows) {
-            view = dynamic_cast<plausi::SurveyFormView*>(common::FindSurveyForm(app.forms, form));
-            if (view)
-                break;
-        }
-    }
+    if (!view)
+        view = OpenSheetView(app, values);
     const ResidenceRunDefinition def = ResidenceRunDefinitionFor(app, windows);
     RunSheetChecks(app, values, def, mode, view);
 }

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "platform/db/Database.h"
+#include "surveys/common/SurveyForm.h"
 
 namespace surveys::sheets::checks {
 
@@ -37,6 +38,23 @@ const SheetRunValues& AgeStructureRunValues()
         QStringLiteral("geprüftS2"),
         10,
         {QStringLiteral("frmKLD323_Alter"), QStringLiteral("frmKLD323BK_Alter")},
+    };
+    return v;
+}
+
+const SheetRunValues& TrainingPlaceRunValues()
+{
+    static const SheetRunValues v{
+        15,
+        QStringLiteral("Lese Ausbildungsorte ein"),
+        QStringLiteral("Prüfe Ausbildungsort "),
+        QStringLiteral("Ausb-Gesamtfehler"),
+        QStringLiteral("HFehlerS3"),
+        QStringLiteral("MFehlerS3"),
+        QStringLiteral("HinweisS3"),
+        QStringLiteral("geprüftS3"),
+        15,
+        {QStringLiteral("frmKLD323BK_AUSB")},
     };
     return v;
 }
@@ -95,6 +113,14 @@ CountUpdate SheetCountUpdate(const core::App& app, const SheetRunValues& values,
     }
     u.statement += u';';
     return u;
+}
+
+plausi::SurveyFormView* OpenSheetView(core::App& app, const SheetRunValues& values)
+{
+    for (const QString& form : values.windows)
+        if (auto* view = dynamic_cast<plausi::SurveyFormView*>(common::FindSurveyForm(app.forms, form)))
+            return view;
+    return nullptr;
 }
 
 platform::Status ExecuteOnSurvey(core::App& app, const CountUpdate& update)

@@ -34,6 +34,8 @@ struct SheetRunValues {
 // The residence sheet (Beleg 16) and the age structure (Beleg 20).
 const SheetRunValues& ResidenceRunValues();
 const SheetRunValues& AgeStructureRunValues();
+// The training-place sheet of vocational colleges (Beleg 15).
+const SheetRunValues& TrainingPlaceRunValues();
 
 // Whether a class is never checked by a sheet run.
 bool IsExcludedClass(const plausi::data::ClassCheckRow& cls);
@@ -55,6 +57,10 @@ struct CountUpdate {
 };
 CountUpdate SheetCountUpdate(const core::App& app, const SheetRunValues& values,
                              const plausi::data::ClassCheckRow& cls, const plausi::RecordCounters& counters);
+
+// The open window of a sheet (the first of its windows that is loaded), for
+// its counters in mode 0 and its whole-sheet button; null when none is open.
+plausi::SurveyFormView* OpenSheetView(core::App& app, const SheetRunValues& values);
 
 platform::Status ExecuteOnSurvey(core::App& app, const CountUpdate& update);
 

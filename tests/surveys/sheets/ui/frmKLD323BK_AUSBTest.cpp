@@ -1,0 +1,134 @@
+#include "surveys/sheets/ui/frmKLD323BK_AUSB.h"
+
+#include "../SheetFixture.h"
+#include "platform/grid/qt/DataGrid.h"
+#include "surveys/common/ui/SurveyToolbar.h"
+
+#include <QLabel>
+
+using namespace sheets_testing;
+using surveys::sheets::ui::frmKLD323BK_AUSB;
+using platform::grid::GridModel;
+using platform::grid::qt::DataGrid;
+
+namespace {
+
+class frmKLD323BK_AUSBTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        s.t.keyTables(QStringLiteral("INSERT INTO zlt_plz_ort (REGSCHL, PLZ, Ort, Sortierung) "
+                                     "VALUES ('05999001', '59999', 'Testort', 1)"));
+        s.t.keyTables(QStringLiteral("INSERT INTO Bundesländer (REGSCHL, PLZ, Ort, Sortierung) "
+                                     "VALUES ('07999000', '69999', 'Testland', 2)"));
+        ClassRow c;
+        c.xykl = QStringLiteral("AB1");
+        c.sgl = QStringLiteral("A01");
+        c.pupils = 5;
+        classId = s.addClass(c);
+    }
+
+    std::unique_ptr<frmKLD323BK_AUSB> open()
+    {
+        auto w = std::make_unique<frmKLD323BK_AUSB>(s.t.app, shell);
+        w->resize(1100, 800);
+        w->show();
+        return w;
+    }
+    static bool shown(DataGrid* g, const char* column)
+    {
+        const int i = g->model().columnIndex(QString::fromLatin1(column));
+        return i >= 0 && g->model().column(i).visible;
+    }
+    static bool type(DataGrid* g, int row, const char* column, const QString& text)
+    {
+        GridModel& m = g->model();
+        return m.setData(m.index(row - 1, m.columnIndex(QString::fromLatin1(column))), text, Qt::EditRole);
+    }
+    int stored(const QString& statement)
+    {
+        return s.t.surveyValue(statement).toInt();
+    }
+
+    SheetSchool s{QStringLiteral("100005"), QStringLiteral("BK")};
+    QVariant classId;
+    surveys::common::SurveyShell shell;
+};
+
+TEST_F(frmKLD323BK_AUSBTest, OpensWithItsColumnsAndDropsEmptyCountRows)
+{
+    s.t.survey(QStringLiteral("INSERT INTO Satz85 (K85Satz81ID, zSNR, K85XYKL, K85BET, K85TR) VALUES (?, ?, 'AB1', 0, 0)"),
+               {classId, s.school()});
+    auto w = open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("KLD323 - Ausbildungsort der Berufsschüler/-innen"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT Count(*) FROM Satz85")), 0);
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    for (const char* c : {"K81LEHK", "K81XYKL", "K81S", "K81SBH"})
+        EXPECT_TRUE(shown(g1, c)) << c;
+    for (const char* c : {"K81KLAK", "K81SatzID"})
+        EXPECT_FALSE(shown(g1, c)) << c;
+    DataGrid* g2 = w->grid(QStringLiteral("Grid2"));
+    EXPECT_TRUE(shown(g2, "X96AO"));
+    EXPECT_FALSE(shown(g2, "X96GMKZ"));
+    DataGrid* g3 = w->grid(QStringLiteral("Grid3"));
+    EXPECT_TRUE(shown(g3, "K85BET"));
+    EXPECT_TRUE(shown(g3, "K85TR"));
+    EXPECT_TRUE(w->countToolbar()->isKeyEnabled(QStringLiteral("Einfügen")));
+    EXPECT_FALSE(w->countToolbar()->isKeyEnabled(QStringLiteral("Löschen")));
+    EXPECT_FALSE(w->countToolbar()->isKeyEnabled(QStringLiteral("Kopieren")));
+    EXPECT_EQ(g1->footerText(QStringLiteral("K81S")), QStringLiteral("5"));
+}
+
+TEST_F(frmKLD323BK_AUSBTest, PlacesGetTheirKeyAndUnknownPlacesAreRefused)
+{
+    auto w = open();
+    DataGrid* g2 = w->grid(QStringLiteral("Grid2"));
+    w->pressRowKey(QStringLiteral("Einfügen"));
+    EXPECT_FALSE(w->countToolbar()->isKeyEnabled(QStringLiteral("Einfügen")));
+    const int row = g2->rowCount() + 1;
+    EXPECT_FALSE(type(g2, row, "X96AO", QStringLiteral("Nirgendwo")));
+    EXPECT_EQ(s.t.ui.lastMessage().text,
+              QStringLiteral("Falscher Ort.\r\nBitte wählen Sie den korrekten Schlüssel aus \r\nder Auswahlbox."));
+    EXPECT_TRUE(s.t.app.forms.GridInputRejected);
+    ASSERT_TRUE(type(g2, row, "X96AO", QStringLiteral("Testland")));
+    ASSERT_TRUE(type(g2, row, "X96S", QStringLiteral("5")));
+    ASSERT_TRUE(g2->commitPendingRow().ok());
+    EXPECT_EQ(s.t.surveyValue(QStringLiteral("SELECT X96GMKZ & '|' & X96XYKL & '|' & zSNR & '|' & X96Satz81ID FROM Satz96"))
+                  .toString(),
+              u"07999000|AB1|100005|" + classId.toString());
+    EXPECT_EQ(g2->footerText(QStringLiteral("X96S")), QStringLiteral("5"));
+    EXPECT_TRUE(w->countToolbar()->isKeyEnabled(QStringLiteral("Einfügen")));
+    // Changing the place of the stored row derives its key again.
+    ASSERT_TRUE(type(g2, 1, "X96AO", QStringLiteral("Testort")));
+    ASSERT_TRUE(g2->commitPendingRow().ok());
+    EXPECT_EQ(s.t.surveyValue(QStringLiteral("SELECT X96GMKZ FROM Satz96")).toString(), QStringLiteral("05999001"));
+}
+
+TEST_F(frmKLD323BK_AUSBTest, TheCountsHoldOneRowPerClassAndEmptyOnesGoAtClose)
+{
+    auto w = open();
+    DataGrid* g3 = w->grid(QStringLiteral("Grid3"));
+    w->pressCountKey(QStringLiteral("Einfügen"));
+    EXPECT_TRUE(w->countRowInsertPending());
+    EXPECT_FALSE(w->rowToolbar()->isKeyEnabled(QStringLiteral("Einfügen")));
+    ASSERT_TRUE(type(g3, 1, "K85BET", QStringLiteral("0")));
+    ASSERT_TRUE(type(g3, 1, "K85TR", QStringLiteral("4")));
+    ASSERT_TRUE(g3->commitPendingRow().ok());
+    EXPECT_EQ(s.t.surveyValue(QStringLiteral("SELECT K85XYKL & '|' & K85Satz81ID FROM Satz85")).toString(),
+              u"AB1|" + classId.toString());
+    EXPECT_FALSE(w->countRowInsertPending());
+    EXPECT_FALSE(w->countToolbar()->isKeyEnabled(QStringLiteral("Einfügen")));
+    EXPECT_TRUE(w->countToolbar()->isKeyEnabled(QStringLiteral("Löschen")));
+    EXPECT_TRUE(w->rowToolbar()->isKeyEnabled(QStringLiteral("Einfügen")));
+    EXPECT_EQ(g3->footerText(QStringLiteral("K85TR")), QStringLiteral("4"));
+    // A second insert is refused.
+    w->pressCountKey(QStringLiteral("Einfügen"));
+    EXPECT_EQ(g3->rowCount(), 1);
+
+    // Set to 0 and 0, the row is gone once the window closed.
+    ASSERT_TRUE(type(g3, 1, "K85TR", QStringLiteral("0")));
+    w->close();
+    EXPECT_EQ(stored(QStringLiteral("SELECT Count(*) FROM Satz85")), 0);
+}
+
+}  // namespace
