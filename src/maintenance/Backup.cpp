@@ -4,18 +4,26 @@
 #include "core/FileHelpers.h"
 #include "core/database/DatabaseConnections.h"
 #include "platform/db/Database.h"
+#include "platform/db/Integrity.h"
 #include "platform/db/Recordset.h"
 #include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
 
+#include "core/setup/FileDialogKinds.h"
+#include "core/setup/SetupState.h"
+
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+
+#include <filesystem>
 
 
 namespace maintenance {
 
 namespace {
 
+constexpr char kBackupCreatedProperty[] = "SicherungErstellt";
 using platform::Error;
 using platform::Status;
 using platform::db::Database;
@@ -27,7 +35,7 @@ bool isSurveyTable(const QString& name)
 
 // The tables without keys, indexes, defaults or rules: the fields as they
 // are. A table that cannot be read or made fails the backup.
-Status copyTableStructures(Database& source, Database& backup, const QStringList& tables)
+Status copyTableStructuresImpl(Database& source, Database& backup, const QStringList& tables)
 {
     for (const QString& table : tables) {
         const auto fields = source.fields(table);
@@ -93,10 +101,11 @@ void showFailure(core::App& app, const Error& error)
                  platform::ui::Icon::None, platform::ui::Buttons::Ok, 0, {}});
 }
 
-// The backup folder exists or is made; a folder that cannot be made is
-// said with the system's reason.
-Status ensureBackupFolder(core::App& app, const QString& folder)
+}  // namespace
+
+Status EnsureBackupFolder(core::App& app)
 {
+    const QString folder = BackupFolder(app);
     if (platform::files::folderExists(folder))
         return {};
     QString reason;
@@ -108,6 +117,8 @@ Status ensureBackupFolder(core::App& app, const QString& folder)
                  QStringLiteral("Achtung"), platform::ui::Icon::Warning, platform::ui::Buttons::Ok, 0, {}});
     return e;
 }
+
+namespace {
 
 // The file system of the backup folder must hold a copy of the whole survey
 // database. A terminal server's shares are not measured.
@@ -142,34 +153,139 @@ QString BackupFileName(const QDate& day, int sequenceNumber, const QString& kind
         .toUpper();
 }
 
+namespace {
+
+// The folder and name a manual backup goes to, chosen in the save dialog
+// with the day's first free name proposed. Nothing when the user cancels,
+// chooses no name or keeps an existing file.
+std::optional<QString> chooseManualTarget(core::App& app, const QString& folder, const QString& proposed)
+{
+    core::FileDialogState& dialog = app.setup.FileDialog;
+    dialog.InitDir = folder;
+    dialog.DialogTitle = QStringLiteral("Sichern nach...");
+    dialog.Filter = QStringLiteral("Alle Dateien|*.*");
+    dialog.FilterIndex = 1;
+    dialog.FileName = proposed;
+    dialog.CancelError = true;
+    dialog.Flags = 4;
+    const auto chosen = core::ShowSave(app);
+    if (!chosen.ok() || chosen.value().isEmpty())
+        return std::nullopt;
+    const QString path = platform::files::toNativeSeparators(chosen.value());
+    if (QFileInfo(path).fileName().isEmpty())
+        return std::nullopt;
+    if (QFileInfo::exists(path)) {
+        const auto answer = app.ui.show({u"Es existiert bereits eine Sicherung mit dem Namen " + QFileInfo(path).fileName()
+                                             + u". Soll die Sicherung überschrieben werden?",
+                                         QStringLiteral("Daten sichern"), platform::ui::Icon::Question,
+                                         platform::ui::Buttons::YesNo, 0, {}});
+        if (answer != platform::ui::Answer::Yes)
+            return std::nullopt;
+    }
+    return path;
+}
+
+// The file a backup is written to before it is whole: beside its final
+// name, under a name no backup has.
+QString partFileOf(const QString& path)
+{
+    const QFileInfo info(path);
+    return platform::files::joinPath(info.absolutePath(), u'.' + info.fileName() + u".teil");
+}
+
+}  // namespace
+
+QStringList BackupTableNames(platform::db::Database& source)
+{
+    QStringList tables;
+    for (const QString& table : source.tableNames()) {
+        if (isSurveyTable(table))
+            tables.append(table);
+    }
+    return tables;
+}
+
+Status CopyBackupTableStructures(platform::db::Database& source, platform::db::Database& backup)
+{
+    return copyTableStructuresImpl(source, backup, BackupTableNames(source));
+}
+
+Status CopyBackupTableRows(platform::db::Database& source, platform::db::Database& backup, const QString& school)
+{
+    QList<qint64> copied;
+    return copyTableRows(source, backup, BackupTableNames(source), school, &copied);
+}
+
+bool IsRecognisableBackup(core::App& app, const QString& path)
+{
+    const QString password = app.settings.DatabasePassword;
+    platform::db::OpenOptions options = core::DatabaseOptions(app, password.isEmpty() ? QString() : u"; pwd=" + password);
+    options.readOnly = true;
+    auto db = Database::open(path, options);
+    if (!db.ok())
+        return false;
+    if (!db.value()->tableExists(QStringLiteral("Satz01")))
+        return false;
+    const auto rows = db.value()->countRows(QStringLiteral("Select * From Satz01 Where zSNR = ?;"),
+                                            {app.school.CurrentSchoolNumber});
+    return rows.ok() && rows.value() > 0;
+}
+
+std::optional<QDateTime> BackupCreationTime(core::App& app, const QString& path)
+{
+    const QString password = app.settings.DatabasePassword;
+    platform::db::OpenOptions options = core::DatabaseOptions(app, password.isEmpty() ? QString() : u"; pwd=" + password);
+    options.readOnly = true;
+    auto db = Database::open(path, options);
+    if (!db.ok())
+        return std::nullopt;
+    const auto recorded = db.value()->property(QString::fromLatin1(kBackupCreatedProperty));
+    if (!recorded)
+        return std::nullopt;
+    const QDateTime time = QDateTime::fromString(recorded->toString(), Qt::ISODate);
+    if (!time.isValid())
+        return std::nullopt;
+    return time;
+}
+
 platform::Result<QString> BackupDatabase(core::App& app, const QString& kind)
 {
-    if (kind.isEmpty())
-        return Error{0, QStringLiteral("Die Sicherung mit Auswahl der Zieldatei ist noch nicht verfügbar.")};
+    if (Status s = EnsureBackupFolder(app); !s.ok())
+        return s.error();
     if (!app.db.SurveyDb) {
         const Error e{3420, QStringLiteral("Die Datenbank KVQPC.MDB ist nicht geöffnet.")};
         showFailure(app, e);
         return e;
     }
 
-    const QString folder = BackupFolder(app);
-    if (Status s = ensureBackupFolder(app, folder); !s.ok())
-        return s.error();
-    const QString dir = platform::files::resolve(folder);
-    if (Status s = checkFreeSpace(app, dir); !s.ok())
-        return s.error();
+    QString dir = platform::files::resolve(BackupFolder(app));
     const QDate today = app.today();
     int n = 1;
     while (platform::files::fileExists(platform::files::joinPath(dir, BackupFileName(today, n, kind))))
         ++n;
-    const QString path = platform::files::joinPath(dir, BackupFileName(today, n, kind));
+    QString path = platform::files::joinPath(dir, BackupFileName(today, n, kind));
+    const bool manual = kind.isEmpty();
+    if (manual) {
+        // The user's folder and name keep their case: a folder upper-cased
+        // is another folder here.
+        const auto chosen = chooseManualTarget(app, dir, BackupFileName(today, n, kind));
+        if (!chosen)
+            return Error{core::kFileDialogCancelled, QStringLiteral("Abbrechen wurde ausgewählt.")};
+        path = *chosen;
+        dir = QFileInfo(path).absolutePath();
+    }
+    if (Status s = checkFreeSpace(app, dir); !s.ok())
+        return s.error();
 
     // The backup holds the school's data: it has the rights of the survey
-    // database it copies.
+    // database it copies. It is written beside its name and takes that name
+    // only when whole, so that an existing backup stays until then.
+    const QString part = partFileOf(path);
+    removeBackupFile(part);
     platform::db::OpenOptions options = core::DatabaseOptions(app);
     options.newFileRights =
         platform::files::copyPermissions(QFile::permissions(platform::files::resolve(app.paths.SurveyDbPath)));
-    auto created = Database::create(path, options);
+    auto created = Database::create(part, options);
     if (!created.ok()) {
         showFailure(app, created.error());
         return created.error();
@@ -177,7 +293,7 @@ platform::Result<QString> BackupDatabase(core::App& app, const QString& kind)
     std::unique_ptr<Database> backup = std::move(created).value();
     const auto fail = [&](const Error& e) -> platform::Result<QString> {
         backup->close();
-        removeBackupFile(path);
+        removeBackupFile(part);
         showFailure(app, e);
         return e;
     };
@@ -185,22 +301,42 @@ platform::Result<QString> BackupDatabase(core::App& app, const QString& kind)
         if (Status s = backup->setPassword(QString(), app.settings.DatabasePassword); !s.ok())
             return fail(s.error());
     }
+    // When the copy was taken, for the restore to compare with the date of
+    // the default data; a copied file keeps it, unlike its file time.
+    if (Status s = backup->setProperty(QString::fromLatin1(kBackupCreatedProperty),
+                                       app.now().toString(Qt::ISODate));
+        !s.ok())
+        return fail(s.error());
 
     Database& source = *app.db.SurveyDb;
-    QStringList tables;
-    for (const QString& table : source.tableNames()) {
-        if (isSurveyTable(table))
-            tables.append(table);
-    }
+    const QStringList tables = BackupTableNames(source);
     const QString& school = app.school.CurrentSchoolNumber;
-    if (Status s = copyTableStructures(source, *backup, tables); !s.ok())
+    if (Status s = copyTableStructuresImpl(source, *backup, tables); !s.ok())
         return fail(s.error());
     QList<qint64> copied;
     if (Status s = copyTableRows(source, *backup, tables, school, &copied); !s.ok())
         return fail(s.error());
     backup->close();
-    if (Status s = compareRowCounts(app, source, path, tables, school, copied); !s.ok())
+    if (Status s = compareRowCounts(app, source, part, tables, school, copied); !s.ok())
         return fail(s.error());
+    if (Status s = platform::db::checkIntegrity(part); !s.ok())
+        return fail(s.error());
+    std::error_code renamed;
+    std::filesystem::rename(std::filesystem::path(part.toStdU16String()), std::filesystem::path(path.toStdU16String()),
+                            renamed);
+    if (renamed)
+        return fail(Error{75, QString::fromLocal8Bit(renamed.message().c_str())});
+
+    if (manual) {
+        if (IsRecognisableBackup(app, path))
+            app.ui.show({u"Daten nach " + path + u" gesichert.", QStringLiteral("Daten sichern"),
+                         platform::ui::Icon::Information, platform::ui::Buttons::Ok, 0, {}});
+        else
+            app.ui.show({QStringLiteral("Die Sicherungsdatei ist möglicherweise defekt. Sie enthält keine erkennbaren "
+                                        "Daten. Bitte starten Sie die Sicherung erneut."),
+                         QStringLiteral("Datensicherung einlesen"), platform::ui::Icon::Critical,
+                         platform::ui::Buttons::Ok, 0, {}});
+    }
     return path;
 }
 

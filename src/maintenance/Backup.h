@@ -3,10 +3,17 @@
 #include "platform/base/Result.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace core {
 class App;
+}
+namespace platform::db {
+class Database;
 }
 
 // The backup of the logged-in school's survey data into a backup database
@@ -37,8 +44,41 @@ QString BackupFileName(const QDate& day, int sequenceNumber, const QString& kind
 // no file under a backup's name is less than a backup. An automatic backup
 // (a kind such as "auto") shows nothing when it succeeds.
 //
-// The backup chosen in a save dialog (an empty kind) belongs to the
-// maintenance commands still to be built; it is refused here.
+// The manual backup (an empty kind) goes where the user chooses in the save
+// dialog "Sichern nach...", the day's first free name proposed; the path
+// chosen keeps its case. A cancel or an empty name ends it silently (error
+// 32755), as does No to the question whether an existing file is to be
+// overwritten; that file stays until the new backup is whole. The manual
+// backup says "Daten nach <path> gesichert." when the file is a recognisable
+// backup, and otherwise that it may be defective.
+//
+// Every backup is written beside its name, checked for integrity and then
+// takes its name; it records the time it was made inside itself.
 platform::Result<QString> BackupDatabase(core::App& app, const QString& kind);
+
+// The backup folder exists or is made; a folder that cannot be made is
+// shown with the system's reason and returned.
+platform::Status EnsureBackupFolder(core::App& app);
+
+// The tables of the survey database a backup holds: those whose names begin
+// with "Satz", in the order the database lists them.
+QStringList BackupTableNames(platform::db::Database& source);
+
+// The backup tables made in an open backup database: the fields by name,
+// type and size, nothing else.
+platform::Status CopyBackupTableStructures(platform::db::Database& source, platform::db::Database& backup);
+
+// The school's rows of the backup tables copied into them, all in one
+// transaction of the backup.
+platform::Status CopyBackupTableRows(platform::db::Database& source, platform::db::Database& backup,
+                                     const QString& school);
+
+// Whether the file is a backup of the current school: it opens with the
+// database password and its table Satz01 has a row of the school.
+bool IsRecognisableBackup(core::App& app, const QString& path);
+
+// When the backup was made, as it recorded itself; nothing for a file that
+// did not record it (or no backup).
+std::optional<QDateTime> BackupCreationTime(core::App& app, const QString& path);
 
 }  // namespace maintenance

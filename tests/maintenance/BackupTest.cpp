@@ -182,4 +182,143 @@ TEST_F(BackupTest, ABackupHasTheRightsOfTheSurveyDatabase)
     ::umask(previous);
 }
 
+// A manual backup into a folder the user chooses; the user's folder keeps
+// its case.
+class ManualBackupTest : public BackupTest {
+protected:
+    void SetUp() override { s.survey(u"INSERT INTO Satz01 (zSNR) VALUES ('100001')"_s); }
+
+    QString target(const QString& name) const
+    {
+        QDir().mkpath(s.path(u"Ablage/Mein Ordner"_s));
+        return s.path(u"Ablage/Mein Ordner/"_s + name);
+    }
+};
+
+TEST_F(ManualBackupTest, TheSaveDialogProposesTheDaysFirstFreeNameAndTheBackupIsReported)
+{
+    ASSERT_TRUE(maintenance::BackupDatabase(s.app, u"auto"_s).ok());
+    const QString chosen = target(u"Kopie.mdb"_s);
+    s.ui.queueFile(chosen);
+    const auto result = maintenance::BackupDatabase(s.app, QString());
+    ASSERT_TRUE(result.ok()) << result.error().description.toStdString();
+    EXPECT_EQ(result.value(), chosen);
+
+    ASSERT_EQ(s.ui.fileDialogs.size(), 1);
+    const auto& dialog = s.ui.fileDialogs.first();
+    EXPECT_EQ(dialog.mode, platform::ui::FileDialogMode::Save);
+    EXPECT_EQ(dialog.title, u"Sichern nach..."_s);
+    EXPECT_EQ(dialog.filter, u"Alle Dateien|*.*"_s);
+    // Automatic and manual backups are numbered apart.
+    EXPECT_EQ(dialog.fileName, u"20230502_1_SICHERUNG.MDB"_s);
+    EXPECT_EQ(QDir(dialog.initDir).canonicalPath(), QDir(maintenance::BackupFolder(s.app)).canonicalPath());
+
+    ASSERT_EQ(s.ui.messages.size(), 1);
+    EXPECT_EQ(s.ui.lastMessage().text, u"Daten nach "_s + chosen + u" gesichert."_s);
+    EXPECT_EQ(s.ui.lastMessage().title, u"Daten sichern"_s);
+    EXPECT_TRUE(maintenance::IsRecognisableBackup(s.app, chosen));
+    // Nothing is left beside it.
+    EXPECT_EQ(QDir(s.path(u"Ablage/Mein Ordner"_s)).entryList(QDir::Files | QDir::Hidden), QStringList{u"Kopie.mdb"_s});
+    // It knows when it was made.
+    EXPECT_EQ(maintenance::BackupCreationTime(s.app, chosen), s.app.now());
+}
+
+TEST_F(ManualBackupTest, ACancelOrAnEmptyNameEndsSilently)
+{
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel);
+        s.ui.messages.clear();
+        if (cancel)
+            s.ui.queueCancel();
+        else
+            s.ui.queueFile(QString());
+        const auto result = maintenance::BackupDatabase(s.app, QString());
+        EXPECT_FALSE(result.ok());
+        EXPECT_TRUE(s.ui.messages.isEmpty());
+        EXPECT_TRUE(backups().isEmpty());
+    }
+}
+
+TEST_F(ManualBackupTest, AnExistingFileIsReplacedOnlyAfterYes)
+{
+    s.survey(u"INSERT INTO Satz61 (zSNR, L61LEHK) VALUES ('100001', 'ABC')"_s);
+    const QString chosen = target(u"Alt.MDB"_s);
+    {
+        QFile old(chosen);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old contents");
+    }
+    s.ui.queueFile(chosen);
+    s.ui.queueAnswer(platform::ui::Answer::No);
+    EXPECT_FALSE(maintenance::BackupDatabase(s.app, QString()).ok());
+    ASSERT_EQ(s.ui.messages.size(), 1);
+    EXPECT_EQ(s.ui.lastMessage().text,
+              u"Es existiert bereits eine Sicherung mit dem Namen Alt.MDB. Soll die Sicherung überschrieben werden?"_s);
+    EXPECT_EQ(s.ui.lastMessage().buttons, platform::ui::Buttons::YesNo);
+    {
+        QFile old(chosen);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("old contents"));
+    }
+
+    s.ui.queueFile(chosen);
+    s.ui.queueAnswer(platform::ui::Answer::Yes);
+    ASSERT_TRUE(maintenance::BackupDatabase(s.app, QString()).ok());
+    EXPECT_TRUE(maintenance::IsRecognisableBackup(s.app, chosen));
+    EXPECT_EQ(s.ui.lastMessage().text, u"Daten nach "_s + chosen + u" gesichert."_s);
+}
+
+TEST_F(ManualBackupTest, AFailedManualBackupKeepsTheFileItWasToReplace)
+{
+    const QString chosen = target(u"Alt.MDB"_s);
+    {
+        QFile old(chosen);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old contents");
+    }
+    s.ui.queueFile(chosen);
+    s.ui.queueAnswer(platform::ui::Answer::Yes);
+    {
+        platform::db::faults::setHook([](platform::db::faults::Operation op, const QString& path) {
+            return op == platform::db::faults::Operation::Write && path.contains(u"Mein Ordner") ? SQLITE_FULL : SQLITE_OK;
+        });
+        EXPECT_FALSE(maintenance::BackupDatabase(s.app, QString()).ok());
+        platform::db::faults::setHook({});
+    }
+    EXPECT_TRUE(s.ui.lastMessage().text.startsWith(u"Fehler beim Sichern der Datenbank: "_s));
+    QFile old(chosen);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old contents"));
+    EXPECT_EQ(QDir(s.path(u"Ablage/Mein Ordner"_s)).entryList(QDir::Files | QDir::Hidden), QStringList{u"Alt.MDB"_s});
+}
+
+TEST_F(ManualBackupTest, ASchoolWithoutItsMainRecordGetsTheDefectMessage)
+{
+    s.survey(u"DELETE FROM Satz01 WHERE zSNR = '100001'"_s);
+    const QString chosen = target(u"Leer.mdb"_s);
+    s.ui.queueFile(chosen);
+    ASSERT_TRUE(maintenance::BackupDatabase(s.app, QString()).ok());
+    ASSERT_EQ(s.ui.messages.size(), 1);
+    EXPECT_EQ(s.ui.lastMessage().text, u"Die Sicherungsdatei ist möglicherweise defekt. Sie enthält keine erkennbaren "
+                                       u"Daten. Bitte starten Sie die Sicherung erneut."_s);
+    EXPECT_EQ(s.ui.lastMessage().title, u"Datensicherung einlesen"_s);
+    EXPECT_EQ(s.ui.lastMessage().icon, platform::ui::Icon::Critical);
+}
+
+TEST_F(BackupTest, OnlyABackupOfTheSchoolIsRecognised)
+{
+    s.survey(u"INSERT INTO Satz01 (zSNR) VALUES ('100001')"_s);
+    const auto made = maintenance::BackupDatabase(s.app, u"auto"_s);
+    ASSERT_TRUE(made.ok());
+    EXPECT_TRUE(maintenance::IsRecognisableBackup(s.app, made.value()));
+    // Another school, a file that is no database, no file.
+    const QString school = s.app.school.CurrentSchoolNumber;
+    s.app.school.CurrentSchoolNumber = u"999999"_s;
+    EXPECT_FALSE(maintenance::IsRecognisableBackup(s.app, made.value()));
+    s.app.school.CurrentSchoolNumber = school;
+    s.writeFile(u"kein.mdb"_s, "just text");
+    EXPECT_FALSE(maintenance::IsRecognisableBackup(s.app, s.path(u"kein.mdb"_s)));
+    EXPECT_FALSE(maintenance::IsRecognisableBackup(s.app, s.path(u"fehlt.mdb"_s)));
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/db/Integrity.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/JetErrors.h"
@@ -1020,6 +1021,23 @@ Status repairDatabase(const QString& path)
     if (c.value()->execNative(QStringLiteral("REINDEX")).ok() && c.value()->execNative(QStringLiteral("VACUUM")).ok())
         return {};
     return errors::make(errors::DatabaseDamaged, path);
+}
+
+Status checkIntegrity(const QString& path)
+{
+    auto c = Connection::open(path, {}, false);
+    if (!c.ok())
+        return c.error();
+    auto st = c.value()->prepareNative(QStringLiteral("PRAGMA integrity_check"));
+    if (!st.ok())
+        return st.error();
+    const int rc = sqlite3_step(st.value().get());
+    if (rc != SQLITE_ROW)
+        return c.value()->lastError(rc, path);
+    const QString finding = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.value().get(), 0)));
+    if (finding == u"ok")
+        return {};
+    return Error{errors::make(errors::DatabaseDamaged, path).number, path + u": " + finding};
 }
 
 }  // namespace platform::db

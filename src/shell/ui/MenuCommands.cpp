@@ -12,6 +12,7 @@
 #include "shell/modMenue.h"
 #include "shell/ui/FormHost.h"
 #include "shell/ui/frmHMenue.h"
+#include "maintenance/Backup.h"
 #include "surveys/common/ui/SurveyWindow.h"
 #include "surveys/abitur/ExaminationTrack.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
@@ -89,6 +90,12 @@ void closeSchoolDataLevel(frmHMenue& w)
 void startEvaluation(frmHMenue& w)
 {
     StartEvaluation(w.context());
+}
+
+void backupDatabaseByHand(frmHMenue& w)
+{
+    // Every outcome is shown by the backup itself.
+    (void)maintenance::BackupDatabase(w.context().app, QString());
 }
 
 void reorganiseDatabases(frmHMenue& w)
@@ -499,6 +506,7 @@ constexpr MenuCommand kCommands[] = {
     {u"mnuDateiADSchließen", closeSchoolDataLevel},
     {u"telvan", startEvaluation},
     {u"mnuExtrasDBReorg", reorganiseDatabases},
+    {u"mnuDBSichernNeu", backupDatabaseByHand},
     {u"mnuPDFDateiEntschluessel", keyManagement<kDecryptDocuments>},
     {u"mnuExtrasSchlüsselErz", keyManagement<kKeyGeneration>},
     {u"mnuExtrasSchlüsselsicher", keyManagement<kKeyPairExport>},
