@@ -261,7 +261,7 @@ TEST(AddressImportTest, TheCommandAsksForTheBackupAndKeepsTheFolder)
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz02"), QStringLiteral("100001")), 3);
 }
 
-TEST(PupilImportTest, FiveThousandPupilsAllArrive)
+TEST(LargePupilFileTest, FiveThousandPupilsAllArrive)
 {
     InstalledSchool t;
     QByteArray data = "LfdNr;Produktname;Produktversion;Status;Klasse;AktJahrgang;Geschlecht;GebDat;Wohnort;Religion\r\n";
