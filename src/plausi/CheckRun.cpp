@@ -75,7 +75,10 @@ void CheckRunBase::recordFor(const QString& id, const QString& code)
     f.ID = id;
     f.Symbol = symbolOf(code);
     f.Art = ArtOfClass(ErrorClassOf(app, code));
-    f.Datum = app.today().toString(QStringLiteral("dd.MM.yyyy"));
+    // One date for the findings of a run: asking the clock (and the time
+    // zone behind it) for each of thousands of findings was a good part of
+    // what recording them cost.
+    f.Datum = m_findings.isEmpty() ? app.today().toString(QStringLiteral("dd.MM.yyyy")) : m_findings.constLast().Datum;
     f.Info = m_info;
     f.zSNR = app.school.CurrentSchoolNumber;
     m_info.clear();
