@@ -14,15 +14,6 @@ namespace {
 
 using plausi::data::LessonCheckRow;
 
-template <std::size_t N>
-bool OneOf(const QString& text, const std::array<const char*, N>& values)
-{
-    for (const char* v : values)
-        if (v && text == QLatin1String(v))
-            return true;
-    return false;
-}
-
 bool GeneralOrSpecialNeeds(const TeachingRun& run)
 {
     const core::SchoolContext& s = run.app.school;

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <array>
+
 // What the teaching checks that hold a line against the class data share:
 // when a class belongs to a grade, the walk for a class that fits, and the
 // pupils of the classes that fit added up. Codes compare as stored texts,
@@ -15,6 +17,17 @@
 namespace surveys::uvd::checks {
 
 using plausi::data::LessonClassRow;
+
+// Whether the text is one of a table row's codes; the row's unused places
+// are null.
+template <std::size_t N>
+bool OneOf(const QString& text, const std::array<const char*, N>& values)
+{
+    for (const char* v : values)
+        if (v && text == QLatin1String(v))
+            return true;
+    return false;
+}
 
 // A text with its blanks (not other white space) stripped at both ends.
 inline QString TrimBlanks(const QString& text)
