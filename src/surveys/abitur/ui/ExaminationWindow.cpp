@@ -17,6 +17,7 @@
 
 namespace surveys::abitur::ui {
 
+using platform::grid::GridModel;
 using platform::grid::qt::DataGrid;
 
 namespace {
@@ -159,6 +160,53 @@ void ExaminationWindow::renumber()
     if (g->rowCount() > 0)
         g->setCurrentRow(std::clamp(row, 1, g->rowCount()));
     updateRecordStatus();
+}
+
+bool ExaminationWindow::windowCommand(const QString& key)
+{
+    DataGrid* g = grid1();
+    if (key == u"Einfügen") {
+        m_toolbarInsert = true;
+        if (g->beginNewRow().ok())
+            m_insertPending = true;
+        m_toolbarInsert = false;
+        g->setFocus();
+        updateRecordStatus();
+        return true;
+    }
+    if (key == u"Abbrechen") {
+        if (!m_insertPending)
+            return true;
+        g->cancelCellEdit();
+        g->abandonNewRow();
+        m_insertPending = false;
+        toolbar()->setKeyEnabled(QStringLiteral("Abbrechen"), false);
+        updateRecordStatus();
+        return true;
+    }
+    if (key == u"Löschen") {
+        m_renumberAfterDelete = true;
+        (void)g->deleteSelectedRows();
+        m_renumberAfterDelete = false;
+        updateRecordStatus();
+        return true;
+    }
+    if (key == u"Kopieren") {
+        if (g->rowCount() == 0 || g->editState() == GridModel::EditState::Adding)
+            return true;
+        if (!g->copyCurrentRowToNew().ok())
+            return true;
+        (void)g->commitPendingRow();
+        (void)g->refresh();
+        g->moveLast();
+        updateRecordStatus();
+        return true;
+    }
+    if (key == u"Info") {
+        app().ui.show({.text = QStringLiteral("Hier kommt eine Information rein!")});
+        return true;
+    }
+    return false;
 }
 
 void ExaminationWindow::showGridError(const platform::Error& error)

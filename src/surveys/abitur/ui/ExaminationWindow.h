@@ -20,6 +20,7 @@ class ExaminationWindow : public common::ui::SurveyWindow {
     Q_OBJECT
 public:
     QPushButton* commandButton(int number) const;
+    bool insertPending() const { return m_insertPending; }
 
 protected:
     // The tooltips of the first and last record keys differ between the two
@@ -53,6 +54,14 @@ protected:
 
     platform::grid::qt::DataGrid* grid1() const;
 
+    // The toolbar's row keys on Grid1: Einfügen, Abbrechen, Löschen (the
+    // candidates renumbered after it), Kopieren and Info.
+    bool windowCommand(const QString& key) override;
+
+    bool m_insertPending = false;
+    // A new row begun by the toolbar's Einfügen rather than by typing.
+    bool m_toolbarInsert = false;
+    bool m_renumberAfterDelete = false;
     QPushButton* m_command1 = nullptr;
     QPushButton* m_command2 = nullptr;
     QPushButton* m_command3 = nullptr;

@@ -18,21 +18,16 @@ public:
     frmABIERBK(core::App& app, common::SurveyShell shell, QWidget* parent = nullptr);
     ~frmABIERBK() override;
 
-    bool insertPending() const { return m_insertPending; }
     // The structure a cell's lists and the subject class are narrowed to.
     QString structureOf(int row) const;
 
 protected:
-    bool windowCommand(const QString& key) override;
     platform::Status reopenMainList() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void setUpGrid1();
 
-    bool m_insertPending = false;
-    bool m_toolbarInsert = false;
-    bool m_renumberAfterDelete = false;
     QStringList m_deleting;
     QString m_rememberedStructure;
 };

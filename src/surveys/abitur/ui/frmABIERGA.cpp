@@ -348,53 +348,6 @@ void frmABIERGA::setExamHighlightColour()
 
 // --- keys --------------------------------------------------------------------
 
-bool frmABIERGA::windowCommand(const QString& key)
-{
-    DataGrid* g = grid(kGrid1);
-    if (key == u"Einfügen") {
-        m_toolbarInsert = true;
-        if (g->beginNewRow().ok())
-            m_insertPending = true;
-        m_toolbarInsert = false;
-        g->setFocus();
-        updateRecordStatus();
-        return true;
-    }
-    if (key == u"Abbrechen") {
-        if (!m_insertPending)
-            return true;
-        g->cancelCellEdit();
-        g->abandonNewRow();
-        m_insertPending = false;
-        toolbar()->setKeyEnabled(QStringLiteral("Abbrechen"), false);
-        updateRecordStatus();
-        return true;
-    }
-    if (key == u"Löschen") {
-        m_renumberAfterDelete = true;
-        (void)g->deleteSelectedRows();
-        m_renumberAfterDelete = false;
-        updateRecordStatus();
-        return true;
-    }
-    if (key == u"Kopieren") {
-        if (g->rowCount() == 0 || g->editState() == GridModel::EditState::Adding)
-            return true;
-        if (!g->copyCurrentRowToNew().ok())
-            return true;
-        (void)g->commitPendingRow();
-        (void)g->refresh();
-        g->moveLast();
-        updateRecordStatus();
-        return true;
-    }
-    if (key == u"Info") {
-        app().ui.show({.text = QStringLiteral("Hier kommt eine Information rein!")});
-        return true;
-    }
-    return false;
-}
-
 platform::Status frmABIERGA::reopenMainList()
 {
     DataGrid* g = grid(kGrid1);

@@ -20,7 +20,6 @@ public:
     ~frmABIERGA() override;
 
     int helpContext() const;
-    bool insertPending() const { return m_insertPending; }
     bool deleteDeclined() const { return m_deleteDeclined; }
     // The highlight of the current row, as its findings give it.
     QColor highlightColour() const { return m_highlight; }
@@ -33,7 +32,6 @@ public:
     bool showRowErrors(int row);
 
 protected:
-    bool windowCommand(const QString& key) override;
     platform::Status reopenMainList() override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -44,10 +42,7 @@ private:
     void setUpEntryRules();
     void setExamHighlightColour();
 
-    bool m_insertPending = false;
     bool m_deleteDeclined = false;
-    bool m_toolbarInsert = false;
-    bool m_renumberAfterDelete = false;
     QStringList m_deleting;
     QColor m_highlight;
     RememberedExamTexts m_remembered;
