@@ -595,6 +595,14 @@ QString formPart(PrintContext& c)
 
 }  // namespace
 
+QList<HeadingTable> MigrationHeadingTables()
+{
+    QList<HeadingTable> tables;
+    for (const FormHeader& h : kMigrationHeaders)
+        tables.append({str(h.format), str(h.rows)});
+    return tables;
+}
+
 std::optional<CodeTableHeading> CodeTableHeadingOf(int listCode, const core::SchoolContext& school)
 {
     for (const CodeTableRow& row : kCodeTables) {

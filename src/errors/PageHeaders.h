@@ -2,6 +2,7 @@
 
 #include "errors/PrintContext.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -18,6 +19,14 @@ namespace errors {
 // from the second page on, and for the survey-form printouts the repeated
 // column header of the part being printed with the line bookkeeping.
 void PageStart(PrintContext& context);
+
+// The migration history's four heading tables, each its format row and its
+// rows as table-string parts; the printout and its continuation pages share them.
+struct HeadingTable {
+    QString format;
+    QString rows;
+};
+QList<HeadingTable> MigrationHeadingTables();
 
 // A column layout of the code tables: format row and header rows.
 struct ListLayout {

@@ -1,10 +1,14 @@
 #include "print/PrintoutBlocks.h"
 
 #include "core/App.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/db/Recordset.h"
 #include "platform/report/Document.h"
 #include "platform/ui/MessageService.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace print {
 
@@ -147,6 +151,31 @@ QString YesNoCell(const QVariant& value)
     return !value.isNull() && value.toBool() ? QStringLiteral("x") : QString();
 }
 
+qint64 WholeNumberOf(const QVariant& value)
+{
+    if (value.isNull())
+        return 0;
+    // Far beyond any count of pupils or groups; keeps the sums exact.
+    constexpr double kLargest = 1e15;
+    const double number = std::nearbyint(platform::db::vbaVal(value.toString()));
+    if (!std::isfinite(number) || std::fabs(number) > kLargest)
+        return 0;
+    return static_cast<qint64>(number);
+}
+
+platform::Result<std::unique_ptr<platform::db::Recordset>> OpenSchoolRows(PrintContext& c, const QString& statement)
+{
+    if (!c.app.db.SurveyDb)
+        return platform::Error{3024, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
+    return c.app.db.SurveyDb->openRecordset(statement, {c.app.school.CurrentSchoolNumber});
+}
+
+void ShowPrintMessage(PrintContext& c, const QString& text)
+{
+    (void)c.app.ui.show(
+        platform::ui::Message{text, QString(), platform::ui::Icon::None, platform::ui::Buttons::Ok, 0, {}});
+}
+
 bool IsMissingTable(const platform::Error& error)
 {
     return error.number == 3078 || error.number == 3011;
@@ -154,8 +183,7 @@ bool IsMissingTable(const platform::Error& error)
 
 void ShowMissingTable(PrintContext& c)
 {
-    (void)c.app.ui.show(platform::ui::Message{QStringLiteral("Tabelle konnte nicht gefunden werden."), QString(),
-                                        platform::ui::Icon::None, platform::ui::Buttons::Ok, 0, {}});
+    ShowPrintMessage(c, QStringLiteral("Tabelle konnte nicht gefunden werden."));
 }
 
 }  // namespace print

@@ -6,8 +6,15 @@
 
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 #include <QStringList>
 #include <QVariant>
+
+#include <memory>
+
+namespace platform::db {
+class Recordset;
+}
 
 // The pieces every survey-form printout is made of: the opening with its
 // page header, the line bookkeeping that decides page breaks, the closing
@@ -76,6 +83,18 @@ QList<QStringList> EmptyRows(int count, int cells);
 QString TextCell(const QVariant& value);   // Null: ""
 QString CountCell(const QVariant& value);  // Null: "0"
 QString YesNoCell(const QVariant& value);  // a true Yes/No: "x", else ""
+
+// The whole number a stored count stands for, as a sum adds it: the number
+// its text begins with (blanks skipped), rounded half to even; Null, a text
+// that does not begin with a number and a value beyond any count give 0.
+qint64 WholeNumberOf(const QVariant& value);
+
+// The rows of the current school: the statement's one "?" takes the school
+// number.
+platform::Result<std::unique_ptr<platform::db::Recordset>> OpenSchoolRows(PrintContext& c, const QString& statement);
+
+// A printout's own message with its OK button.
+void ShowPrintMessage(PrintContext& c, const QString& text);
 
 // The table a printout reads does not exist.
 bool IsMissingTable(const platform::Error& error);

@@ -2,12 +2,22 @@
 
 #include "errors/PrintDispatch.h"
 #include "print/AddressPrintout.h"
+#include "print/CommentsPrintout.h"
+#include "print/MigrationPrintout.h"
+#include "print/SmallSurveyPrintouts.h"
 
 namespace print {
 
 void RegisterSurveyFormPrintouts()
 {
     errors::RegisterPrintout("HauptAdressen", HauptAdressen);
+    errors::RegisterPrintout("Kommentare", Kommentare);
+    errors::RegisterPrintout("PrintMigration", PrintMigration);
+    errors::RegisterPrintout("PrintBoarding", PrintBoarding);
+    errors::RegisterPrintout("PrintTravellersChildren", PrintTravellersChildren);
+    errors::RegisterPrintout("HauptWahlpflicht", HauptWahlpflicht);
+    errors::RegisterPrintout("PrintGermanSupportGroups", PrintGermanSupportGroups);
+    errors::RegisterPrintout("PrintGermanSupportGroupsVocational", PrintGermanSupportGroupsVocational);
 }
 
 }  // namespace print
