@@ -158,6 +158,7 @@ TEST_F(TravellersPrintoutTest, NoRowOrNoTable)
     EXPECT_EQ(messageTexts(), QStringList{kMissingTable});
     EXPECT_TRUE(inlineTexts(recorder).isEmpty());
     EXPECT_EQ(pageHeaders(), QStringList{QString()});
+    expectGolden("reisende-ohne-tabelle.txt");
 }
 
 // --- Electives -------------------------------------------------------------------
@@ -213,6 +214,17 @@ TEST_F(ElectivesPrintoutTest, TheSignatureMovesToANewPageAboveLine55)
         // No heading is repeated on the signature's page.
         EXPECT_EQ(lastTable(kElectivesHeading)->page, 1);
     }
+}
+
+TEST_F(ElectivesPrintoutTest, NoCourseGivesAnEmptyBodyAndTheSignature)
+{
+    load();
+    EXPECT_TRUE(messageTexts().isEmpty());
+    ASSERT_NE(lastTable(kElectivesBody), nullptr);
+    EXPECT_TRUE(rowsOf(kElectivesBody).isEmpty());
+    EXPECT_EQ(pageOfFirstInline(), 1);
+    EXPECT_EQ(preview->window().PageLineCount, 4 + 12);
+    expectGolden("wahlpflicht-keine-daten.txt");
 }
 
 TEST_F(ElectivesPrintoutTest, BlankFormHasThreeWritingRows)
@@ -393,8 +405,8 @@ TEST_F(SupportGroupsPrintoutTest, NoRowOrNoTableGivesTheHeadingAndTheSignature)
         EXPECT_TRUE(messageTexts().isEmpty());
         EXPECT_EQ(tables().size(), 1);
         EXPECT_EQ(inlineTexts(recorder).size(), 2);
+        expectGolden(drop ? "foerdergruppen-ohne-tabelle.txt" : "foerdergruppen-keine-daten.txt");
     }
-    expectGolden("foerdergruppen-keine-daten.txt");
 }
 
 // --- All forms -------------------------------------------------------------------
