@@ -87,7 +87,7 @@ public:
     Restorer& operator=(const Restorer&) = delete;
 
     Status begin();
-    Status importTable(const QString& table);
+    Status importiereSicherungSatz(const QString& table);
     // The default-data gate; true when the tables of the kind are restored.
     bool gate(const QString& kind);
     Status commit();
@@ -203,7 +203,7 @@ qint64 Restorer::schoolRows(const QString& table, const QString& condition)
     return n.ok() ? n.value() : -1;
 }
 
-Status Restorer::importTable(const QString& table)
+Status Restorer::importiereSicherungSatz(const QString& table)
 {
     Database& survey = db();
     if (!survey.tableExists(table))
@@ -418,7 +418,7 @@ public:
     Status restore(std::initializer_list<const char*> tables)
     {
         for (const char* t : tables)
-            if (Status s = m_r.importTable(QString::fromLatin1(t)); !s.ok())
+            if (Status s = m_r.importiereSicherungSatz(QString::fromLatin1(t)); !s.ok())
                 return s;
         return {};
     }
@@ -781,8 +781,8 @@ RestoreOutcome RunRestore(core::App& app, RestoreServices& services, const QStri
         ready();
         return RestoreOutcome::NothingChosen;
     }
-    const bool overviewWasOpen = services.windows.IsFormLoaded(kOverview);
-    if (overviewWasOpen)
+    const bool OverallDataWasOpen = services.windows.IsFormLoaded(kOverview);
+    if (OverallDataWasOpen)
         services.windows.UnloadForm(kOverview);
 
     Restorer restorer(app, services, backupPath);
@@ -792,7 +792,7 @@ RestoreOutcome RunRestore(core::App& app, RestoreServices& services, const QStri
         RestoreRun run(app, services, restorer);
         done = boxes[kRestoreAll] ? run.full() : run.byBoxes(boxes, &endedEarly);
         if (done.ok() && !endedEarly)
-            done = restorer.importTable(QStringLiteral("Satz01"));
+            done = restorer.importiereSicherungSatz(QStringLiteral("Satz01"));
         // Children follow their renumbered parents also when the restore
         // ends early after the leavers.
         if (done.ok())
@@ -807,12 +807,12 @@ RestoreOutcome RunRestore(core::App& app, RestoreServices& services, const QStri
         app.ui.show({u"Die Sicherung konnte nicht eingelesen werden: " + done.error().description + app.LineBreak
                          + u"Die Daten in KVQPC.MDB sind unverändert.",
                      kWindowTitle, platform::ui::Icon::Critical, platform::ui::Buttons::Ok, 0, {}});
-        showOverviewAgain(services, overviewWasOpen);
+        showOverviewAgain(services, OverallDataWasOpen);
         return RestoreOutcome::Failed;
     }
     if (endedEarly) {
         ready();
-        showOverviewAgain(services, overviewWasOpen);
+        showOverviewAgain(services, OverallDataWasOpen);
         return RestoreOutcome::EndedEarly;
     }
 
@@ -828,7 +828,7 @@ RestoreOutcome RunRestore(core::App& app, RestoreServices& services, const QStri
     app.options.MinuteModel = minutes;
     if (app.setMinuteModelTick)
         app.setMinuteModelTick(minutes);
-    showOverviewAgain(services, overviewWasOpen);
+    showOverviewAgain(services, OverallDataWasOpen);
     ready();
     return RestoreOutcome::Restored;
 }

@@ -5,10 +5,14 @@
 #include "core/ui/WindowHelpers.h"
 
 #include <QCheckBox>
+#include <QColor>
+#include <QPalette>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace maintenance::ui {
 
@@ -38,6 +42,35 @@ constexpr BoxRow kRows[] = {
     {kRestoreSupportGroups, u"Deutschfördergruppen Teilnehmer/ -innen einlesen"},
     {kRestoreElectives, u"Wahlpflichtunterricht einlesen"},
     {kRestoreMigration, u"Zuwanderungsgeschichte einlesen"},
+};
+
+// A check box whose caption wraps into further lines, as the long captions
+// of the class data and the support groups need; the whole box takes the
+// click.
+class WrappingCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        // The box stands beside the first line of its caption.
+        const QRect whole = option.rect;
+        option.rect.setHeight(std::min(whole.height(), fontMetrics().height() + 2));
+        painter.drawControl(QStyle::CE_CheckBox, option);
+        option.rect = whole;
+        option.text = caption;
+        QRect area = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
+        area.setRight(rect().right());
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic, caption);
+    }
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 }  // namespace
@@ -73,9 +106,9 @@ void frmMSicherung::build()
 
     int top = 240;
     for (const BoxRow& row : kRows) {
-        auto* box = new QCheckBox(QString::fromUtf16(row.caption), frame);
+        auto* box = new WrappingCheckBox(QString::fromUtf16(row.caption), frame);
         box->setObjectName(u"Check1_" + QString::number(row.index));
-        const bool tall = row.index == kRestoreClasses;
+        const bool tall = row.index == kRestoreClasses || row.index == kRestoreSupportGroups;
         box->setGeometry(px(240), px(top), px(4620), px(tall ? 660 : 300));
         top += tall ? 780 : 420;
         m_boxes[row.index] = box;
@@ -98,7 +131,7 @@ void frmMSicherung::build()
     connect(m_ok, &QPushButton::clicked, this, &frmMSicherung::RestoreChoice);
     connect(m_cancel, &QPushButton::clicked, this, &frmMSicherung::CancelRestore);
 
-    core::CentreForm(this, nullptr);
+    core::ui::CentreForm(this, nullptr);
 }
 
 void frmMSicherung::boxClicked(int index)

@@ -5,6 +5,7 @@
 #include "maintenance/Backup.h"
 #include "support/InstalledSchool.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -124,6 +125,22 @@ TEST_F(RestoreWindowTest, OkRestoresTheTickedFormAndCloses)
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->result(), QDialog::Accepted);
     EXPECT_EQ(t.surveyCount(u"Satz61"_s, u"100005"_s), 1);
+}
+
+TEST_F(RestoreWindowTest, PictureForTheDocumentation)
+{
+    const QString folder = qEnvironmentVariable("KVQ_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "KVQ_SCREENSHOT_DIR is not set";
+    t.app.school.SchoolForm = u"BK"_s;
+    t.app.school.IsVocationalCollege = true;
+    t.app.options.ResidenceSheetOption = true;
+    frmMSicherung* w = window();
+    w->Check1(2)->click();
+    w->Check1(3)->click();
+    w->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->grab().save(folder + u"/frmMSicherung.png"_s));
 }
 
 }  // namespace
