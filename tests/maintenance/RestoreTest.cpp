@@ -311,24 +311,42 @@ TEST_F(RestoreTest, TheDefaultDataGateComparesTheRecordedCreationTime)
     // A copy made later keeps the recorded time.
     const QString copied = s.path(u"kopie.mdb"_s);
     ASSERT_TRUE(QFile::copy(backup, copied));
+    // A backup that recorded no time is judged by its file's time.
+    const QString unrecorded = s.path(u"ohne.mdb"_s);
+    ASSERT_TRUE(QFile::copy(backup, unrecorded));
+    {
+        auto file = platform::db::Database::open(
+            unrecorded, {false, s.app.settings.DatabasePassword.isEmpty() ? QString() : u"; pwd=" + s.app.settings.DatabasePassword});
+        ASSERT_TRUE(file.ok());
+        ASSERT_TRUE(file.value()->setProperty(u"SicherungErstellt"_s, QString()).ok());
+    }
+    ASSERT_FALSE(maintenance::BackupCreationTime(s.app, unrecorded));
+    {
+        QFile file(unrecorded);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(made.addDays(10), QFileDevice::FileModificationTime));
+    }
+    // The copies were made now, after the backup recorded its time.
     s.admin(u"INSERT INTO Vorgabe (zSNR) VALUES ('100005')"_s);
     struct Case {
         const char* name;
         QVariant readAt;
-        bool copy;
+        QString file;
         bool newer;
     };
     const Case cases[] = {
-        {"read a day before", made.addDays(-1), false, true},
-        {"read a day after", made.addDays(1), false, false},
-        {"read a day after, copy", made.addDays(1), true, false},
-        {"read a day before, copy", made.addDays(-1), true, true},
-        {"no date", QVariant(), false, true},
+        {"read a day before", made.addDays(-1), backup, true},
+        {"read a day after", made.addDays(1), backup, false},
+        {"read a day after, copy", made.addDays(1), copied, false},
+        {"read a day before, copy", made.addDays(-1), copied, true},
+        {"no date", QVariant(), backup, true},
+        {"no recorded time, file newer", made.addDays(9), unrecorded, true},
+        {"no recorded time, file older", made.addDays(11), unrecorded, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         s.admin(u"UPDATE Vorgabe SET vDatum = ? WHERE zSNR = '100005'"_s, {c.readAt});
-        EXPECT_EQ(maintenance::BackupIsNewerThanDefaultData(s.app, c.copy ? copied : backup), c.newer);
+        EXPECT_EQ(maintenance::BackupIsNewerThanDefaultData(s.app, c.file), c.newer);
     }
 }
 
@@ -340,8 +358,12 @@ TEST_F(RestoreTest, RefusedAddressesAreSkippedAndTheRestRestored)
     defaultDataKinds = {u"Adressen"_s};
     s.survey(u"DELETE FROM Satz02 WHERE zSNR = '100005'"_s);
     s.survey(u"DELETE FROM Satz61 WHERE zSNR = '100005'"_s);
+    s.survey(u"DELETE FROM Satz51 WHERE zSNR = '100005'"_s);
 
     EXPECT_EQ(restore(backup, boxesOf({maintenance::kRestoreAll})), RestoreOutcome::Restored);
+    // Without current default data of the leavers they are restored as
+    // they are.
+    EXPECT_EQ(s.surveyCount(u"Satz51"_s, u"100005"_s), 1);
     EXPECT_EQ(messageTexts(), (QStringList{u"Die Sicherung wurde vor dem Einlesen der Vorgabedaten erstellt!\r\n"
                                            u"Es werden keine Adress-Daten eingelesen!"_s,
                                            u"Sicherungsdaten eingelesen."_s}));
