@@ -414,6 +414,33 @@ TEST_F(RestoreTest, ASchoolWithoutSupportGroupRowsGetsAnEmptyOneAndLosesItsComme
     }
 }
 
+TEST_F(RestoreTest, TheFullRestoreDropsTheSchoolsCommentsOfFormerSurveys)
+{
+    s.survey(u"INSERT INTO Satz01 (zSNR) VALUES ('100005')"_s);
+    s.survey(u"INSERT INTO Satz90 (zSNR) VALUES ('100005')"_s);
+    s.survey(u"INSERT INTO Satz03 (zSNR, geändert) VALUES ('100005', #12/31/2022#)"_s);
+    s.survey(u"INSERT INTO Satz03 (zSNR, geändert) VALUES ('100005', #1/1/2023#)"_s);
+    s.survey(u"INSERT INTO Satz03 (zSNR, geändert) VALUES ('100001', #12/31/2022#)"_s);
+    const QString backup = backUp();
+    EXPECT_EQ(restore(backup, boxesOf({maintenance::kRestoreAll})), RestoreOutcome::Restored);
+    EXPECT_EQ(s.surveyCount(u"Satz03"_s, u"100005"_s), 1);
+    EXPECT_EQ(s.surveyValue(u"SELECT COUNT(*) FROM Satz03 WHERE zSNR = '100005' AND geändert = #1/1/2023#"_s).toInt(), 1);
+    EXPECT_EQ(s.surveyCount(u"Satz03"_s, u"100001"_s), 1);
+}
+
+TEST_F(RestoreTest, ASupportGroupRowThatCannotBeMadeIsShownAndTheRestoreGoesOn)
+{
+    s.survey(u"INSERT INTO Satz01 (zSNR) VALUES ('100005')"_s);
+    const QString backup = backUp();
+    testing_support::FailWritesTo(s.app.paths.SurveyDbPath, u"Satz90"_s, u"INSERT"_s);
+    EXPECT_EQ(restore(backup, boxesOf({maintenance::kRestoreSupportGroups})), RestoreOutcome::Restored);
+    EXPECT_EQ(messageTexts(),
+              (QStringList{u"Fehler beim Anlegen des Datensatzes für die Teilnehmer/ -innen an Deutschfördergruppen"_s,
+                           u"Sicherungsdaten eingelesen."_s}));
+    EXPECT_EQ(s.ui.messages.first().title, u"Achtung"_s);
+    EXPECT_EQ(s.surveyCount(u"Satz90"_s, u"100005"_s), 0);
+}
+
 TEST_F(RestoreTest, OriginRowsGetTheSchoolsNumberAsTextOnlyAtTheSchool)
 {
     s.survey(u"INSERT INTO Satz01 (zSNR) VALUES ('100005')"_s);
