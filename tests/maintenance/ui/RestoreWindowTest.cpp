@@ -1,6 +1,10 @@
 #include "maintenance/ui/frmMSicherung.h"
 
 #include "core/App.h"
+#include "core/EvaluationProgram.h"
+#include "shell/MenuLevels.h"
+#include "shell/modMenue.h"
+#include "shell/ui/frmHMenue.h"
 #include "core/forms/FormWindows.h"
 #include "maintenance/Backup.h"
 #include "support/InstalledSchool.h"
@@ -9,6 +13,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +130,49 @@ TEST_F(RestoreWindowTest, OkRestoresTheTickedFormAndCloses)
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->result(), QDialog::Accepted);
     EXPECT_EQ(t.surveyCount(u"Satz61"_s, u"100005"_s), 1);
+}
+
+// The menu command of the main window at the survey level: the backup
+// chosen, the window shown modally with the program's services, the
+// teachers ticked and restored.
+TEST_F(RestoreWindowTest, TheMenuCommandRestoresThroughTheWindow)
+{
+    core::SchoolContext& school = t.app.school;
+    school = core::SchoolContext();
+    school.CurrentSchoolNumber = u"100001"_s;
+    school.SchoolForm = u"G "_s;
+    school.IsGeneralSchool = true;
+    t.survey(u"INSERT INTO Satz01 (zSNR, B01SFKZ) VALUES ('100001', 'G ')"_s);
+    t.survey(u"INSERT INTO Satz61 (zSNR, L61LEHK) VALUES ('100001', 'AAA')"_s);
+    const auto backup = maintenance::BackupDatabase(t.app, u"auto"_s);
+    ASSERT_TRUE(backup.ok());
+    t.survey(u"DELETE FROM Satz61"_s);
+
+    core::EvaluationLockCheck evaluation{t.app};
+    auto main = std::make_unique<shell::ui::frmHMenue>(t.app, evaluation);
+    main->Load();
+    shell::ShowSurveyEntryMenus(main->context(), false);
+    shell::MenueSteuerung(main->context(), 0);
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        auto* restore = qobject_cast<frmMSicherung*>(QApplication::activeModalWidget());
+        if (!restore)
+            return;
+        shown = restore->objectName();
+        restore->Check1(2)->click();
+        restore->roCommand1(0)->click();
+    });
+    t.ui.queueFile(backup.value());
+    main->RunMenuCommand(u"mnuDBEinlesenNeu"_s);
+
+    EXPECT_EQ(shown, u"frmMSicherung"_s);
+    bool reported = false;
+    for (const auto& m : t.ui.messages)
+        reported = reported || m.text == u"Sicherungsdaten eingelesen."_s;
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(t.surveyCount(u"Satz61"_s, u"100001"_s), 1);
+    main.reset();
+    QApplication::processEvents();
 }
 
 TEST_F(RestoreWindowTest, PictureForTheDocumentation)
