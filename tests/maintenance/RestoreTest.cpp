@@ -175,6 +175,8 @@ TEST_F(RestoreTest, AFullRestoreBringsTheSchoolsRowsBackAndLeavesOtherSchoolsAlo
     s.survey(u"UPDATE Satz01 SET B01MODEL = '00' WHERE zSNR = '100005'"_s);
     const QStringList othersBefore = dumpRows(survey, u"100005"_s, false);
     windows.loaded.append(u"frmGesamtDaten"_s);
+    const auto rights = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(platform::files::resolve(survey), rights));
 
     EXPECT_EQ(restore(backup, boxesOf({maintenance::kRestoreAll})), RestoreOutcome::Restored);
 
@@ -202,7 +204,10 @@ TEST_F(RestoreTest, AFullRestoreBringsTheSchoolsRowsBackAndLeavesOtherSchoolsAlo
     EXPECT_EQ(windows.unloaded, QStringList{u"frmGesamtDaten"_s});
     EXPECT_EQ(windows.shown, QStringList{u"frmGesamtDaten"_s});
     EXPECT_EQ(s.ui.statusLine, u"Bereit"_s);
-    // The program works on KVQPC.MDB again, and nothing is left beside it.
+    // KVQPC.MDB keeps its access rights; the program works on it again,
+    // and nothing is left beside it.
+    EXPECT_EQ(QFile::permissions(platform::files::resolve(survey)) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              rights);
     EXPECT_EQ(s.app.paths.SurveyDbPath, survey);
     EXPECT_EQ(s.app.db.SurveyDb->path(), QFileInfo(survey).absoluteFilePath());
     EXPECT_TRUE(QDir(QFileInfo(survey).absolutePath()).entryList({u"*einlesen*"_s}, QDir::Files | QDir::Hidden).isEmpty());
