@@ -525,8 +525,9 @@ TEST_F(RestoreChoiceTest, OnlyARecognisableBackupOfTheSchoolOpensTheWindow)
             s.ui.queueFile(c.file);
         maintenance::RestoreBackupDatabase(s.app, windows);
         EXPECT_EQ(windows.modal, c.opens ? QStringList{u"frmMSicherung"_s} : QStringList{});
-        if (c.opens)
+        if (c.opens) {
             EXPECT_EQ(maintenance::ChosenBackupPath(), c.file);
+        }
         ASSERT_EQ(s.ui.messages.size(), c.refused ? 1 : 0);
         if (c.refused) {
             EXPECT_EQ(s.ui.lastMessage().text, u"Die Sicherungsdatei ist möglicherweise defekt.\r\nSie enthält keine "
