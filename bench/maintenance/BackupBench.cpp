@@ -1,8 +1,11 @@
 // The backup of the large vocational college: its Satz tables' structures
 // and rows copied, counted again in the written file, checked and renamed
-// into place.
+// into place; and the full restore of that backup.
 #include "core/App.h"
+#include "core/forms/FormWindows.h"
 #include "maintenance/Backup.h"
+#include "maintenance/Restore.h"
+#include "surveys/kld/ClassHousekeepingTools.h"
 #include "support/LargeVocationalCollege.h"
 
 #include <QFile>
@@ -30,6 +33,45 @@ void BM_BackupOfALargeVocationalCollege(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BackupOfALargeVocationalCollege)->Unit(benchmark::kMillisecond);
+
+class NoWindows : public core::FormWindows {
+public:
+    bool IsFormLoaded(const QString&) override { return false; }
+    void ShowForm(const QString&) override {}
+    void ShowFormModal(const QString&) override {}
+    void UnloadForm(const QString&) override {}
+};
+
+// Everything restored: the working copy of KVQPC.MDB, every table of the
+// school replaced, the housekeeping passes, the integrity check and the
+// rename into place.
+void BM_FullRestoreOfALargeVocationalCollege(benchmark::State& state)
+{
+    testing_support::LargeVocationalCollegeInstallation f;
+    if (!f.filled) {
+        state.SkipWithError("the large vocational college could not be filled");
+        return;
+    }
+    f.app.school.SchoolForm = QStringLiteral("BK");
+    f.app.school.IsVocationalCollege = true;
+    const auto made = maintenance::BackupDatabase(f.app, QStringLiteral("auto"));
+    if (!made.ok()) {
+        state.SkipWithError("the backup failed");
+        return;
+    }
+    NoWindows windows;
+    maintenance::RestoreServices services(windows);
+    services.resetOriginDurations = [&f] { return surveys::kld::ResetOriginDurations(f.app); };
+    maintenance::RestoreBoxes all{};
+    all[maintenance::kRestoreAll] = true;
+    for (auto _ : state) {
+        if (maintenance::RunRestore(f.app, services, made.value(), all) != maintenance::RestoreOutcome::Restored) {
+            state.SkipWithError("the restore failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_FullRestoreOfALargeVocationalCollege)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -48,6 +48,10 @@
 #include "surveys/small/support_groups/ui/frmFoerdergruppen.h"
 #include "surveys/uvd/ui/frmUVD223.h"
 #include "maintenance/Backup.h"
+#include "maintenance/Restore.h"
+#include "maintenance/ui/frmMSicherung.h"
+#include "school/SchoolMasterData.h"
+#include "surveys/kld/ClassHousekeepingTools.h"
 #include "transfer/KeysAndDefaultData.h"
 #include "transfer/defaults/DefaultDataReading.h"
 #include "transfer/ui/frmVorgabedaten.h"
@@ -344,6 +348,17 @@ const FormRow kForms[] = {
                                                              : static_cast<core::FormWindows&>(none)};
          services.backupDatabase = [&app] { (void)maintenance::BackupDatabase(app, QStringLiteral("auto")); };
          return new transfer::ui::frmVorgabedaten(app, std::move(services), main);
+     }},
+    {u"frmMSicherung", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         static NoFormWindows none;
+         auto* window = qobject_cast<frmHMenue*>(main);
+         maintenance::RestoreServices services{window ? static_cast<core::FormWindows&>(window->context().windows)
+                                                      : static_cast<core::FormWindows&>(none)};
+         services.defaultDataOk = [&app](const QString& kind) { return transfer::VorgabeOk(app, kind); };
+         services.resetOriginDurations = [&app] { return surveys::kld::ResetOriginDurations(app); };
+         services.loadSchoolMasterData = [&app] { return school::LoadSchoolMasterData(app); };
+         return new maintenance::ui::frmMSicherung(app, std::move(services), maintenance::ChosenBackupPath(), main);
      }},
     {u"frmVerz", FormPlacement::Window,
      [](core::App& app, QWidget* main) -> QWidget* { return new school::ui::frmVerz(app, main); }},

@@ -13,6 +13,7 @@
 #include "shell/ui/FormHost.h"
 #include "shell/ui/frmHMenue.h"
 #include "maintenance/Backup.h"
+#include "maintenance/Restore.h"
 #include "surveys/common/ui/SurveyWindow.h"
 #include "surveys/abitur/ExaminationTrack.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
@@ -96,6 +97,13 @@ void backupDatabaseByHand(frmHMenue& w)
 {
     // Every outcome is shown by the backup itself.
     (void)maintenance::BackupDatabase(w.context().app, QString());
+}
+
+void restoreBackup(frmHMenue& w)
+{
+    // The choice, the refusal of a foreign backup and every outcome of the
+    // restore are shown by the restore itself.
+    maintenance::RestoreBackupDatabase(w.context().app, w.context().windows);
 }
 
 void reorganiseDatabases(frmHMenue& w)
@@ -507,6 +515,7 @@ constexpr MenuCommand kCommands[] = {
     {u"telvan", startEvaluation},
     {u"mnuExtrasDBReorg", reorganiseDatabases},
     {u"mnuDBSichernNeu", backupDatabaseByHand},
+    {u"mnuDBEinlesenNeu", restoreBackup},
     {u"mnuPDFDateiEntschluessel", keyManagement<kDecryptDocuments>},
     {u"mnuExtrasSchlüsselErz", keyManagement<kKeyGeneration>},
     {u"mnuExtrasSchlüsselsicher", keyManagement<kKeyPairExport>},
