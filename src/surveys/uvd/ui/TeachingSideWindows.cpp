@@ -214,7 +214,6 @@ frmStundensumme::frmStundensumme(core::App& app, HourSumKind kind, QWidget* pare
     m_total->setFont(bold);
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     placeTwips(m_total, 60, 5805, 2865, 300);
-    setWindowTitle(minutes ? QStringLiteral("Minutensumme") : QStringLiteral("Stundensumme"));
 
     const bool classes = kind == HourSumKind::Classes;
     if (classes) {
@@ -224,6 +223,7 @@ frmStundensumme::frmStundensumme(core::App& app, HourSumKind kind, QWidget* pare
     // The sums include what the teaching window is still editing.
     saveOpenWindow(TeachingWindowFormOf(app.school));
     const HourSumList list = SumTeachingHours(app, kind, minutes);
+    setWindowTitle(list.windowCaption);
     if (!list.message.isEmpty()) {
         app.ui.show({.text = list.message, .title = QStringLiteral("Bitte beachten"), .icon = platform::ui::Icon::Warning});
     } else {
@@ -240,7 +240,6 @@ frmStundensumme::frmStundensumme(core::App& app, HourSumKind kind, QWidget* pare
             for (const QString& row : list.rows)
                 m_grid->addTextRow(row);
             m_total->setText(list.total);
-            setWindowTitle(list.windowCaption);
             m_grid->setCurrentRow(1);
         }
     }

@@ -1,6 +1,8 @@
 #include "surveys/uvd/ui/TeachingSideWindows.h"
 
 #include "SideListFixture.h"
+#include "core/ui/WindowHelpers.h"
+#include "shell/ui/FormHost.h"
 #include "plausi/PlausiState.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "surveys/common/ui/SurveyToolbar.h"
@@ -10,6 +12,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -58,7 +62,7 @@ protected:
 TEST_F(TeachingSideWindowsTest, ClassesToTeachingOnTheDemoSchool)
 {
     FakeSurveyForm classWindow(t.app.forms, QStringLiteral("frmKLD323"));
-    classWindow.grid1().rows = {{}};
+    classWindow.grid1().rows = {QMap<QString, QString>()};
     classWindow.grid1().editing = true;
     frmAbgleichKLDUVD w(t.app);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Abgleich KLD -> UVD"));
@@ -105,7 +109,7 @@ TEST_F(TeachingSideWindowsTest, MissingDataShowsInRedInPlaceOfTheList)
 TEST_F(TeachingSideWindowsTest, TeachingToClassesOnTheDemoSchool)
 {
     FakeSurveyForm teaching(t.app.forms, QStringLiteral("frmUVD223"));
-    teaching.grid1().rows = {{}};
+    teaching.grid1().rows = {QMap<QString, QString>()};
     frmAbgleichUVDKLD w(t.app);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Abgleich UVD -> KLD"));
     EXPECT_EQ(rowsOf(w.Grid1()), QStringLiteral("H|0003|04B"));
@@ -230,6 +234,37 @@ TEST_F(TeachingSideWindowsTest, FaultyImportedLinesListAndLoadError)
     EXPECT_FALSE(w->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
+}
+
+TEST_F(TeachingSideWindowsTest, ChosenAgainWhileOpenTheListStaysAsItWas)
+{
+    QMainWindow main;
+    auto* mdi = new QMdiArea(&main);
+    main.setCentralWidget(mdi);
+    shell::ui::FormHost host(t.app, &main, mdi);
+    const QString form = QStringLiteral("frmAbgleichUVDKLD");
+    host.ShowForm(form);
+    auto* first = qobject_cast<frmAbgleichUVDKLD*>(core::ui::FindForm(form));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->Grid1()->Rows(), 1);
+
+    AddLines(t, QStringLiteral("100001"), {"U71UENR=0020;U71JG=09;U71P=Z"});
+    host.ShowForm(form);
+    EXPECT_EQ(core::ui::FindForm(form), first);
+    EXPECT_EQ(first->Grid1()->Rows(), 1);
+
+    // Closed, it is unloaded; the next opening lists the new line too.
+    QPointer<QWidget> closed(first);
+    first->roCoolbar1()->press(QStringLiteral("Exit"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
+    host.ShowForm(form);
+    auto* again = qobject_cast<frmAbgleichUVDKLD*>(core::ui::FindForm(form));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Grid1()->Rows(), 2);
+    again->roCoolbar1()->press(QStringLiteral("Exit"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(TeachingSideWindowsTest, Screenshot)
