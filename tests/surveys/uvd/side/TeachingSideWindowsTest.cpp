@@ -156,6 +156,15 @@ TEST_F(TeachingSideWindowsTest, HourSumWindowsOnTheDemoSchool)
     }
 }
 
+TEST_F(TeachingSideWindowsTest, HourSumWindowsInTheMinuteModel)
+{
+    t.app.options.MinuteModel = true;
+    frmStundensumme w(t.app, HourSumKind::Subjects);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Minutensumme je Fach"));
+    EXPECT_EQ(w.Grid1()->ColumnCaption(2), QStringLiteral("Min"));
+    EXPECT_EQ(w.GesamtStd()->text(), QStringLiteral("Gesamt-Min: 12"));
+}
+
 TEST_F(TeachingSideWindowsTest, HourSumFailureAndEmptyMessages)
 {
     t.survey(QStringLiteral("UPDATE Satz71 SET U71WST = NULL WHERE zSNR = '100001' AND U71UENR = '0003' AND U71ZM = 'H'"));
