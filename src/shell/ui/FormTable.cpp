@@ -47,6 +47,7 @@
 #include "surveys/small/migration/ui/frmZuwanderung_Summe.h"
 #include "surveys/small/support_groups/ui/frmFoerdergruppen.h"
 #include "surveys/uvd/ui/frmUVD223.h"
+#include "surveys/uvd/ui/TeachingSideWindows.h"
 #include "maintenance/Backup.h"
 #include "maintenance/Restore.h"
 #include "maintenance/ui/frmMSicherung.h"
@@ -327,6 +328,26 @@ const FormRow kForms[] = {
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::uvd::ui::frmUVD223(app, SurveyShellOf(main), surveys::uvd::TeachingVariant::Waldorf);
      }},
+    {u"frmAbgleichKLDUVD", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* { return new surveys::uvd::ui::frmAbgleichKLDUVD(app, main); }},
+    {u"frmAbgleichUVDKLD", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* { return new surveys::uvd::ui::frmAbgleichUVDKLD(app, main); }},
+    {u"frmStundensummeKlassen", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::uvd::ui::frmStundensumme(app, surveys::uvd::HourSumKind::Classes, main);
+     }},
+    {u"frmStundensummeLehrer", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::uvd::ui::frmStundensumme(app, surveys::uvd::HourSumKind::Teachers, main);
+     }},
+    {u"frmStundensummeFächer", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::uvd::ui::frmStundensumme(app, surveys::uvd::HourSumKind::Subjects, main);
+     }},
+    {u"frmKlassenSummen", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* { return new surveys::uvd::ui::frmKlassenSummen(app, main); }},
+    {u"frmFehlerhafteUVD", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* { return new surveys::uvd::ui::frmFehlerhafteUVD(app, main); }},
     {u"frmSchuldaten", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          auto* window = qobject_cast<frmHMenue*>(main);

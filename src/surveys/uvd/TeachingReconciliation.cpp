@@ -1,0 +1,463 @@
+#include "surveys/uvd/TeachingSideLists.h"
+
+#include "core/App.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetErrors.h"
+#include "platform/db/Recordset.h"
+#include "surveys/uvd/TeachingSideRows.h"
+#include "surveys/uvd/TeachingVariants.h"
+
+#include <QHash>
+
+namespace surveys::uvd {
+
+using side::Row;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kTab = QStringLiteral("\t");
+
+bool oneOf(const QString& text, std::initializer_list<const char16_t*> values)
+{
+    for (const char16_t* v : values)
+        if (text == QStringView(v))
+            return true;
+    return false;
+}
+
+bool startsWithOneOf(const QString& text, std::initializer_list<const char16_t*> values)
+{
+    for (const char16_t* v : values)
+        if (text.startsWith(QStringView(v)))
+            return true;
+    return false;
+}
+
+// VB's IsNumeric for a grade text: a number after trimming.
+bool isNumeric(const QString& text)
+{
+    bool ok = false;
+    (void)text.trimmed().toDouble(&ok);
+    return ok;
+}
+
+// The classes of a grade and parallel that are split into part classes of
+// the school-entry phase: more than one row, one of them with the part-class
+// grade "E1", "E2" or "E3". Built from all class rows of the school, so the
+// look-up costs no query per class.
+class EntryPhaseLookup {
+public:
+    explicit EntryPhaseLookup(const QVector<Row>& classes)
+    {
+        for (const Row& c : classes) {
+            Counts& n = m_counts[c.text(u"K81JG") + QChar(0) + c.text(u"K81P")];
+            ++n.rows;
+            if (oneOf(c.text(u"K81JGT"), {u"E1", u"E2", u"E3"}))
+                n.entryPhase = true;
+        }
+    }
+    bool split(const QString& grade, const QString& parallel) const
+    {
+        const auto it = m_counts.constFind(grade + QChar(0) + parallel);
+        return it != m_counts.cend() && it->rows > 1 && it->entryPhase;
+    }
+
+private:
+    struct Counts {
+        int rows = 0;
+        bool entryPhase = false;
+    };
+    QHash<QString, Counts> m_counts;
+};
+
+// Both tables of the school must hold rows; the message says which is empty.
+// first: the table the message names first.
+std::optional<QString> emptyTableMessage(core::App& app, bool teachingFirst, std::optional<platform::Error>& failure)
+{
+    const QString& school = app.school.CurrentSchoolNumber;
+    auto classes = app.db.SurveyDb->countRows(QStringLiteral("SELECT * FROM Satz81 WHERE zSNR = ?"), {school});
+    auto lines = app.db.SurveyDb->countRows(QStringLiteral("SELECT * FROM Satz71 WHERE zSNR = ?"), {school});
+    if (!classes.ok()) {
+        failure = classes.error();
+        return QString();
+    }
+    if (!lines.ok()) {
+        failure = lines.error();
+        return QString();
+    }
+    if (teachingFirst && lines.value() == 0)
+        return QString::fromUtf16(kNoTeachingData);
+    if (classes.value() == 0)
+        return QString::fromUtf16(kNoClassData);
+    if (lines.value() == 0)
+        return QString::fromUtf16(kNoTeachingData);
+    return std::nullopt;
+}
+
+struct ClassEntry {
+    QString key;      // K
+    QString partKey;  // P
+};
+
+struct TeachingEntry {
+    QString kind;
+    QString unit;
+    QString key;   // T
+    QString mark;  // U71TK of a vocational line
+};
+
+// The teaching lines both lists compare with: vocational "ANDERE" lines and
+// elsewhere the grades "98" and "FF" left out; team-teaching lines too when
+// asked.
+QVector<TeachingEntry> teachingEntries(const core::SchoolContext& s, const QVector<Row>& lines, bool withoutTeamLines)
+{
+    QVector<TeachingEntry> entries;
+    for (const Row& l : lines) {
+        if (withoutTeamLines && l.text(u"U71ZM") == u"T")
+            continue;
+        if (s.IsVocationalCollege ? l.text(u"U71XYKL") == u"ANDERE" : oneOf(l.text(u"U71JG"), {u"98", u"FF"}))
+            continue;
+        TeachingEntry e{l.text(u"U71ZM"), l.text(u"U71UENR"), {}, {}};
+        if (s.IsVocationalCollege) {
+            e.key = l.text(u"U71XYKL") + l.text(u"U71TK");
+            e.mark = l.text(u"U71TK");
+        } else if (s.IsWaldorfSchool) {
+            e.key = l.text(u"U71JG") + l.text(u"U71TK");
+        } else {
+            e.key = l.text(u"U71JG") + l.text(u"U71P");
+        }
+        entries.append(e);
+    }
+    return entries;
+}
+
+// A vocational line without part-class mark stands for every part class of
+// its short name: the class key without its last character. An empty class
+// key has no such short name and is matched by no line without mark.
+bool vocationalMatch(const QString& classKey, const TeachingEntry& line)
+{
+    if (!line.mark.isEmpty())
+        return line.key == classKey;
+    return !classKey.isEmpty() && line.key == classKey.chopped(1);
+}
+
+// A teaching key of 3 characters stands for the classes whose key has 3 or 5
+// characters and begins with it, one of 4 for those of 4 or 6 characters.
+bool prefixMatch(const QString& teachingKey, const QString& classKey)
+{
+    const qsizetype t = teachingKey.size();
+    const qsizetype k = classKey.size();
+    if (t == 3)
+        return (k == 3 || k == 5) && classKey.left(3) == teachingKey;
+    if (t == 4)
+        return (k == 4 || k == 6) && classKey.left(4) == teachingKey;
+    return false;
+}
+
+// The columns every statement of these lists reads.
+const QStringList kLineFields = {QStringLiteral("U71ZM"), QStringLiteral("U71UENR"), QStringLiteral("U71JG"),
+                                 QStringLiteral("U71P"),  QStringLiteral("U71XYKL"), QStringLiteral("U71TK")};
+const QString kLineQuery = QStringLiteral(
+    "Select U71ZM, U71UENR, U71JG, U71P, U71XYKL, U71TK From Satz71 WHERE zSNR = ? Order By U71UENR, U71UEFZ");
+
+}  // namespace
+
+QString ClassWindowFormOf(const core::SchoolContext& school)
+{
+    return school.SchoolForm == u"BK" || school.SchoolForm == u"SB" ? QStringLiteral("frmKLD323BK")
+                                                                     : QStringLiteral("frmKLD323");
+}
+
+QString TeachingWindowFormOf(const core::SchoolContext& school)
+{
+    if (school.IsVocationalCollege)
+        return TeachingFormNameOf(TeachingVariant::Vocational);
+    if (school.IsAdultEducationCollege)
+        return TeachingFormNameOf(TeachingVariant::AdultEducation);
+    if (school.IsWaldorfSchool)
+        return TeachingFormNameOf(TeachingVariant::Waldorf);
+    return TeachingFormNameOf(TeachingVariant::General);
+}
+
+ReconciliationList ReconcileClassesToTeaching(core::App& app, const QString& errorCode,
+                                              const std::function<void()>& saveOpenWindow)
+{
+    ReconciliationList list;
+    if (!app.db.SurveyDb) {
+        list.failure = platform::db::errors::make(platform::db::errors::ObjectInvalid);
+        return list;
+    }
+    const core::SchoolContext& s = app.school;
+    const QString& school = s.CurrentSchoolNumber;
+    const bool vocational = s.IsVocationalCollege;
+    const bool adult = s.IsAdultEducationCollege;
+    const bool waldorf = s.IsWaldorfSchool;
+    const bool plain = errorCode.isEmpty();
+
+    list.captions = {QString(), QString()};
+    if (auto message = emptyTableMessage(app, false, list.failure)) {
+        if (!list.failure)
+            list.message = *message;
+        return list;
+    }
+    if (saveOpenWindow)
+        saveOpenWindow();
+
+    // Every class row of the school once: the look-up of split entry-phase
+    // classes needs them all, the Waldorf list leaves out the "GB" classes.
+    auto classes = side::readRows(
+        *app.db.SurveyDb,
+        vocational ? QStringLiteral("Select K81XYKL, K81TK, K81OF, K81JGT From Satz81 WHERE zSNR = ? "
+                                    "Order By K81XYKL, K81TK")
+                   : QStringLiteral("Select K81JG, K81P, K81TK, K81SGL, K81JGT, K81FSP From Satz81 WHERE zSNR = ? "
+                                    "Order By K81JG, K81P, K81TK, K81JGT"),
+        {school});
+    auto lines = side::readRows(*app.db.SurveyDb, kLineQuery, {school});
+    if (!classes.ok() || !lines.ok()) {
+        list.failure = !classes.ok() ? classes.error() : lines.error();
+        return list;
+    }
+    const EntryPhaseLookup entryPhase(classes.value());
+
+    QVector<ClassEntry> entries;
+    for (const Row& c : classes.value()) {
+        const QString jg = c.text(u"K81JG");
+        const QString jgt = c.text(u"K81JGT");
+        // The engine compares as the filter of the class query would.
+        if (waldorf && c.text(u"K81FSP").trimmed().compare(u"GB", Qt::CaseInsensitive) == 0)
+            continue;
+        if ((s.IsGeneralSchool || s.IsSpecialNeedsSchool || waldorf) && plain && isNumeric(jgt) && jgt >= u"81"
+            && !c.isNull(u"K81JG") && !oneOf(jg, {u"EF", u"Q1", u"Q2"}))
+            continue;
+        if (waldorf && c.text(u"K81SGL") == u"612")
+            continue;
+        if (vocational && oneOf(c.text(u"K81OF"), {u"P", u"F", u"E"}))
+            continue;
+        ClassEntry e;
+        if (vocational) {
+            e.key = c.text(u"K81XYKL") + c.text(u"K81TK");
+            e.partKey = e.key;
+        } else {
+            const QString p = c.text(u"K81P");
+            const QString tk = c.text(u"K81TK");
+            // The upper school's courses and grades 11 to 13 are no part classes.
+            const QString mark =
+                oneOf(jg, {u"EF", u"Q1", u"Q2"}) || (jg > QStringView(u"10") && jg < QStringView(u"14")) ? QString() : tk;
+            e.key = jg + p + mark;
+            const bool entry = oneOf(jg, {u"1E", u"2E", u"3E"}) || (jg == u"JU" && entryPhase.split(jg, p));
+            if (entry)
+                e.partKey = jgt.isEmpty() ? QString() : QString(jgt + p + mark);
+            else if (!tk.isEmpty() && !adult)
+                e.partKey = jgt;
+        }
+        entries.append(e);
+    }
+    const QVector<TeachingEntry> taught = teachingEntries(s, lines.value(), false);
+
+    const auto classTest = [&](const ClassEntry& e) {
+        for (const TeachingEntry& t : taught)
+            if (prefixMatch(t.key, e.key))
+                return true;
+        return false;
+    };
+    const auto sameGrade = [&](const QString& of) {
+        for (const TeachingEntry& t : taught)
+            if (t.key.left(2) == of.left(2))
+                return true;
+        return false;
+    };
+
+    bool clean = true;
+    for (const ClassEntry& e : entries) {
+        const QString& k = e.key;
+        const QString& p = e.partKey;
+        const QString classText = !adult && p.size() >= 5 ? QString(k + u" / " + p.left(2)) : k;
+        if (plain) {
+            if (vocational) {
+                bool matched = false;
+                for (const TeachingEntry& t : taught)
+                    if (vocationalMatch(p, t)) {
+                        matched = true;
+                        break;
+                    }
+                if (!matched && !oneOf(k, {u"11", u"12", u"13", u"14", u"EF", u"Q1", u"Q2"})) {
+                    list.rows << k;
+                    clean = false;
+                }
+                continue;
+            }
+            if (!waldorf && !oneOf(k, {u"11", u"12", u"13", u"14", u"EF", u"Q1", u"Q2"}) && !classTest(e)) {
+                list.rows << classText + kTab + (adult ? QStringLiteral("Semester") : QStringLiteral("Klasse"));
+                clean = false;
+            }
+            // With no teaching entry at all the grade test fails, even for a
+            // class without part-class key.
+            bool gradeOk = false;
+            for (const TeachingEntry& t : taught)
+                if (p.trimmed().isEmpty() || t.key.left(2) == p.left(2)) {
+                    gradeOk = true;
+                    break;
+                }
+            if (!gradeOk) {
+                clean = false;
+                if (!adult)
+                    list.rows << classText + kTab
+                                     + (startsWithOneOf(k, {u"1E", u"2E", u"3E"}) ? QStringLiteral("Jahrg. der TK")
+                                                                                : QStringLiteral("Jahrg."));
+            }
+            continue;
+        }
+
+        // Error-code mode: the classes the code concerns, each searched for
+        // one matching line. A class outside them is never matched.
+        bool considered = false;
+        bool matched = false;
+        QString missing;
+        if (vocational) {
+            considered = true;
+            for (const TeachingEntry& t : taught)
+                if (vocationalMatch(p, t))
+                    matched = true;
+            missing = QStringLiteral("Klasse");
+        } else if (errorCode == u"UKD1") {
+            considered = !startsWithOneOf(k, {u"1E", u"2E"}) && !oneOf(k, {u"EF", u"Q1", u"Q2"});
+            matched = considered && !startsWithOneOf(k, {u"EF", u"Q1", u"Q2"}) && classTest(e);
+            missing = adult ? QStringLiteral("Semester") : QStringLiteral("Klasse");
+        } else if (errorCode == u"UKD2") {
+            considered = (s.IsGeneralSchool || s.IsSpecialNeedsSchool || waldorf)
+                         && !startsWithOneOf(p, {u"E1", u"E2", u"E3"});
+            matched = considered && sameGrade(p);
+            missing = QStringLiteral("Jahrg.");
+        } else if (errorCode == u"UKD3") {
+            if (s.SchoolForm == u"S ")
+                considered = !startsWithOneOf(k, {u"JU", u"1E", u"2E", u"3E"});
+            else if (waldorf)
+                considered = !startsWithOneOf(k, {u"JU", u"1E", u"2E"});
+            else
+                considered = !startsWithOneOf(k, {u"JU", u"1E", u"2E", u"85", u"86"});
+            matched = considered && sameGrade(k);
+            missing = QStringLiteral("Jg.d.Klasse");
+        } else if (errorCode == u"UKD4") {
+            considered = startsWithOneOf(k, {u"1E", u"2E", u"3E"});
+            if (considered) {
+                const QString phase = k.left(2);  // "1E", "2E", "3E"
+                const QString part = QStringLiteral("E") + phase.left(1);
+                for (const TeachingEntry& t : taught) {
+                    if (waldorf ? phase != u"3E" && t.key.startsWith(part)
+                                : t.key.startsWith(phase) || t.key.startsWith(part))
+                        matched = true;
+                }
+            }
+            missing = QStringLiteral("Jg.Eing.phase");
+        }
+        if (matched)
+            continue;
+        clean = false;
+        if (!considered)
+            continue;
+        if (errorCode == u"UKD2" && !vocational && p.size() < 5) {
+            if (p.size() == 2)
+                list.rows << k + u' ' + p + kTab + missing;
+            continue;
+        }
+        list.rows << classText + kTab + missing;
+    }
+
+    if (vocational)
+        list.captions[0] = u"Kurzbezeichnung/" + kCrLf + u"TKM";
+    else if (adult)
+        list.captions[0] = u"Sem.-Nr./Bildungsg.-" + kCrLf + u"kennzeichen" + kCrLf + u"(TKM)";
+    else
+        list.captions[0] = u"Jahrgang/Parall./" + kCrLf + u"(TKM/" + kCrLf + u"Jahrg. der TK)";
+    if (plain && !vocational && !waldorf)
+        list.captions[1] = u"Kein Unterr." + kCrLf + (adult ? u"für das" : u"für die") + kCrLf
+                           + (adult ? u"(die):" : u"(den):");
+    list.clean = clean;
+    return list;
+}
+
+ReconciliationList ReconcileTeachingToClasses(core::App& app, const std::function<void()>& saveOpenWindow)
+{
+    ReconciliationList list;
+    if (!app.db.SurveyDb) {
+        list.failure = platform::db::errors::make(platform::db::errors::ObjectInvalid);
+        return list;
+    }
+    const core::SchoolContext& s = app.school;
+    const QString& school = s.CurrentSchoolNumber;
+    const bool vocational = s.IsVocationalCollege;
+    const bool waldorf = s.IsWaldorfSchool;
+
+    list.captions = {QString(), QString(), QString()};
+    if (auto message = emptyTableMessage(app, true, list.failure)) {
+        if (!list.failure)
+            list.message = *message;
+        return list;
+    }
+    if (saveOpenWindow)
+        saveOpenWindow();
+
+    auto classes = side::readRows(
+        *app.db.SurveyDb,
+        vocational ? QStringLiteral("Select K81XYKL, K81TK From Satz81 WHERE zSNR = ? Order By K81XYKL, K81TK")
+                   : QStringLiteral("Select K81JG, K81P, K81TK, K81JGT, K81BB From Satz81 WHERE zSNR = ? "
+                                    "Order By K81JG, K81P, K81TK"),
+        {school});
+    auto lines = side::readRows(*app.db.SurveyDb, kLineQuery, {school});
+    if (!classes.ok() || !lines.ok()) {
+        list.failure = !classes.ok() ? classes.error() : lines.error();
+        return list;
+    }
+    const EntryPhaseLookup entryPhase(classes.value());
+
+    QStringList keys;
+    for (const Row& c : classes.value()) {
+        if (vocational) {
+            keys << c.text(u"K81XYKL") + c.text(u"K81TK");
+            continue;
+        }
+        const QString jg = c.text(u"K81JG");
+        const QString p = c.text(u"K81P");
+        const QString jgt = c.text(u"K81JGT");
+        const QString bb = c.text(u"K81BB");
+        keys << (waldorf ? QString(jg + bb) : QString(jg + p + c.text(u"K81TK")));
+        const bool entry = oneOf(jg, {u"1E", u"2E"}) || (jg == u"JU" && entryPhase.split(jg, p));
+        const bool entryPart = oneOf(jgt, {u"E1", u"E2", u"E3"});
+        const bool addPart = entry ? entryPart
+                                   : !c.isNull(u"K81TK") && !s.IsAdultEducationCollege && !c.isNull(u"K81JGT")
+                                         && !entryPart;
+        if (addPart)
+            keys << (waldorf ? QString(jgt + bb) : jgt);
+    }
+
+    for (const TeachingEntry& t : teachingEntries(s, lines.value(), true)) {
+        bool matched = false;
+        for (const QString& c : keys) {
+            if (vocational) {
+                matched = vocationalMatch(c, t);
+            } else {
+                matched = (t.key.size() == 2 && c.left(2) == t.key) || prefixMatch(t.key, c);
+            }
+            if (matched)
+                break;
+        }
+        if (!matched)
+            list.rows << t.kind + kTab + t.unit + kTab + t.key;
+    }
+    list.clean = list.rows.isEmpty();
+    list.firstColumnHidden = waldorf;
+    list.captions[0] = u"Zei-" + kCrLf + u"len-" + kCrLf + u"art";
+    list.captions[1] = QStringLiteral("UENR");
+    if (vocational)
+        list.captions[2] = u"Kurzbezeichnung/" + kCrLf + u"TKM";
+    else if (s.IsAdultEducationCollege)
+        list.captions[2] = u"Sem.-Nr./Bildungsg.-" + kCrLf + u"kennzeichen";
+    else if (waldorf)
+        list.captions[2] = u"Jahrgang /" + kCrLf + u"Bildungs-" + kCrLf + u"bereich";
+    else
+        list.captions[2] = u"Jahrgang /" + kCrLf + u"(Parallelität)";
+    return list;
+}
+
+}  // namespace surveys::uvd
