@@ -138,30 +138,21 @@ platform::Status CheckRunBase::flush(const QString& fixedId, bool completed, con
                 return r.error();
         }
     }
-    if (!m_findings.isEmpty()) {
-        auto rs = admin->openRecordset(QStringLiteral("Select * from PlausiTabelle Where zSNR = ?"), {school});
-        if (!rs.ok())
-            return rs.error();
-        platform::db::Recordset& r = *rs.value();
-        for (const Finding& f : std::as_const(m_findings)) {
-            const QList<std::pair<const char*, QVariant>> values = {
-                {"zSNR", f.zSNR},
-                {"Beleg", f.Beleg},
-                {"ID", f.ID.isEmpty() ? QStringLiteral("   ") : f.ID},
-                {"Symbol", f.Symbol},
-                {"Datum", f.Datum},
-                {"ART", f.Art},
-                {"Info", f.Info.isEmpty() ? QStringLiteral(" ") : f.Info},
-            };
-            if (platform::Status s = r.addNew(); !s.ok())
-                return s;
-            for (const auto& [field, value] : values)
-                if (platform::Status s = r.setValue(QString::fromLatin1(field), value); !s.ok())
-                    return s;
-            if (platform::Status s = r.update(); !s.ok())
-                return s;
-        }
-    }
+    // The findings go in through one statement, read and prepared once. The
+    // texts are cut to their columns' widths, so one overlong detail cannot
+    // keep the whole run's findings out of the table.
+    constexpr qsizetype kTextWidth = 255;
+    QList<QVariantList> rows;
+    rows.reserve(m_findings.size());
+    for (const Finding& f : std::as_const(m_findings))
+        rows.append({f.zSNR, f.Beleg, f.ID.isEmpty() ? QStringLiteral("   ") : f.ID.left(kTextWidth), f.Symbol,
+                     f.Datum, f.Art, f.Info.isEmpty() ? QStringLiteral(" ") : f.Info.left(kTextWidth)});
+    if (auto r = admin->executeMany(
+            QStringLiteral(
+                "INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, Datum, ART, Info) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            rows);
+        !r.ok())
+        return r.error();
     const platform::Status committed = tx.commit();
     if (committed.ok()) {
         m_findings.clear();

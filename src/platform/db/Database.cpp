@@ -196,6 +196,43 @@ Result<int> Database::execute(const QString& statement, const QVariantList& para
     return changed;
 }
 
+Result<int> Database::executeMany(const QString& statement, const QList<QVariantList>& rows)
+{
+    if (rows.isEmpty())
+        return 0;
+    if (alterColumnOf(statement))
+        return errors::make(errors::InvalidOperation);
+    Translation tr;
+    auto st = m_connection->prepare(statement, rows.constFirst(), &tr);
+    if (!st.ok())
+        return st.error();
+    if (tr.kind != Translation::Kind::Insert && tr.kind != Translation::Kind::Update
+        && tr.kind != Translation::Kind::Delete)
+        return errors::make(errors::InvalidOperation);
+    sqlite3_stmt* s = st.value().get();
+    int changed = 0;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (i > 0) {
+            if (rows.at(i).size() != tr.explicitParameters)
+                return errors::make(errors::TooFewParameters,
+                                    u"(" + QString::number(rows.at(i).size()) + u" statt "
+                                        + QString::number(tr.explicitParameters) + u" Werte)");
+            sqlite3_reset(s);
+            // The caller's values first, then the statement's own literals.
+            if (Status bound = m_connection->bind(s, rows.at(i) + tr.literals, 1); !bound.ok())
+                return bound.error();
+        }
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE)
+            return m_connection->lastError(rc, statement);
+        changed += static_cast<int>(sqlite3_changes64(m_connection->handle()));
+        m_connection->noteWrite();
+    }
+    return changed;
+}
+
 Result<QVariant> Database::scalar(const QString& statement, const QVariantList& params)
 {
     auto st = m_connection->prepare(statement, params, nullptr);

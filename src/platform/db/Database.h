@@ -56,6 +56,12 @@ public:
     // number of rows it touched. "?" in the statement take params in order.
     Result<int> execute(const QString& statement, const QVariantList& params = {});
 
+    // The same action statement once for each list of values, read and
+    // prepared once: for the thousands of rows a run writes, where reading
+    // the statement again for each row cost more than writing the row. Stops
+    // at the first failure; returns the rows changed in all. No rows: 0.
+    Result<int> executeMany(const QString& statement, const QList<QVariantList>& rows);
+
     // A recordset over a statement or a table name.
     Result<std::unique_ptr<Recordset>> openRecordset(const QString& statementOrTable,
                                                      const QVariantList& params = {});

@@ -149,6 +149,11 @@ struct Recordset::Impl {
 
     Status load();
     Status fetchBatch(int from);
+    // Notes a write of this recordset's own to one row (none for a new row):
+    // the rows read ahead stay valid but that one, so walking a set and
+    // writing each row reads each batch once instead of once per row. A write
+    // by anything else still makes the recordset read again.
+    void keepBatchAfterOwnWrite(std::optional<qint64> writtenKey);
     Status fetchCurrent();
     bool ensureCurrent();
     Status moveTo(int start, int step);
@@ -319,6 +324,17 @@ Status Recordset::Impl::fetchBatch(int from)
         return conn->lastError(rc, statement);
     batchWrite = conn->writeCount();
     return {};
+}
+
+void Recordset::Impl::keepBatchAfterOwnWrite(std::optional<qint64> writtenKey)
+{
+    const bool batchWasFresh = batchWrite == conn->writeCount();
+    conn->noteWrite();
+    if (!batchWasFresh)
+        return;
+    if (writtenKey)
+        batch.remove(*writtenKey);
+    batchWrite = conn->writeCount();
 }
 
 bool Recordset::Impl::ensureCurrent()
@@ -633,7 +649,7 @@ Status Recordset::update()
         if (d->pos >= d->count() - 1)
             d->pos = d->count();  // was at EOF: stays at EOF
     }
-    d->conn->noteWrite();
+    d->keepBatchAfterOwnWrite(d->mode == EditMode::Edit ? std::optional<qint64>(d->keys.at(d->pos)) : std::nullopt);
     d->mode = EditMode::None;
     d->currentValid = false;
     return {};
@@ -664,7 +680,7 @@ Status Recordset::remove()
     ++d->deletedCount;
     d->currentValid = false;
     d->mode = EditMode::None;
-    d->conn->noteWrite();
+    d->keepBatchAfterOwnWrite(d->keys.at(d->pos));
     return {};
 }
 

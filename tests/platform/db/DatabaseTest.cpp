@@ -398,6 +398,44 @@ TEST(DatabaseTest, AStatementRefusesATextLongerThanItsFieldAsARecordsetDoes)
     EXPECT_EQ(count(db, "Satz82"), QStringLiteral("7"));
 }
 
+TEST(DatabaseTest, OneStatementRunsForEachListOfValuesWithItsOwnLiteralsEachTime)
+{
+    DbFixture f;
+    auto& db = *f.db;
+    // The literal '999999' and the 2 stand in the text: every row must get
+    // them, not only the first one, whose values prepared the statement.
+    const QString insert = QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX, K82S) VALUES ('999999', ?, ? * 2)");
+    const auto done = db.executeMany(insert, {{QStringLiteral("A"), 1}, {QStringLiteral("B"), 2}, {QVariant(), 3}});
+    ASSERT_TRUE(done.ok()) << done.error().description.toStdString();
+    EXPECT_EQ(done.value(), 3);
+    EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT K82KLAKX, K82S FROM Satz82 WHERE zSNR = '999999' "
+                                                 "ORDER BY K82S")),
+              QStringLiteral("A|2;B|4;<null>|6"));
+
+    const auto updated = db.executeMany(QStringLiteral("UPDATE Satz82 SET K82S = ? WHERE zSNR = '999999' AND K82S = ?"),
+                                        {{20, 2}, {40, 4}, {60, 99}});
+    ASSERT_TRUE(updated.ok());
+    EXPECT_EQ(updated.value(), 2);  // the third matched nothing
+
+    EXPECT_EQ(db.executeMany(insert, {}).value(), 0);
+
+    // A failing row stops the run there; what came before stays for the
+    // caller's transaction to keep or roll back.
+    const auto tooLong = db.executeMany(insert, {{QStringLiteral("C"), 7}, {QString(300, u'x'), 8}, {QStringLiteral("D"), 9}});
+    ASSERT_FALSE(tooLong.ok());
+    EXPECT_EQ(tooLong.error().number, 3163);
+    EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT K82KLAKX, K82S FROM Satz82 WHERE zSNR = '999999' "
+                                                 "ORDER BY K82S")),
+              QStringLiteral("<null>|6;C|14;A|20;B|40"));
+
+    const auto tooFew = db.executeMany(insert, {{QStringLiteral("E"), 10}, {QStringLiteral("F")}});
+    ASSERT_FALSE(tooFew.ok());
+    EXPECT_EQ(tooFew.error().number, 3061);
+
+    const auto select = db.executeMany(QStringLiteral("SELECT * FROM Satz82 WHERE K82S = ?"), {{1}});
+    ASSERT_FALSE(select.ok());
+}
+
 TEST(DatabaseTest, AHashNamingHugeWorkIsRefusedAtOnceAndNothingIsDerivedWithoutAPassword)
 {
     DbFixture f;

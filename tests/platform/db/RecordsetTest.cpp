@@ -127,6 +127,40 @@ TEST(RecordsetTest, RowsAreReadFreshAfterWritesElsewhere)
               QStringLiteral("07|31"));
 }
 
+TEST(RecordsetTest, ItsOwnWritesKeepTheOtherRowsReadAheadAndShowTheWrittenOne)
+{
+    DbFixture f;
+    auto rs = open(*f.db, "SELECT * FROM Satz81 ORDER BY K81SatzID");
+    ASSERT_TRUE(rs);
+    // Each row edited in turn, the next one read from what was read ahead:
+    // its values must be its own, never the edited row's.
+    QStringList seen;
+    while (!rs->eof()) {
+        seen.append(rs->value(QStringLiteral("K81SatzID")).toString() + u'=' + rs->value(QStringLiteral("K81S")).toString());
+        ASSERT_TRUE(rs->edit().ok());
+        ASSERT_TRUE(rs->setValue(QStringLiteral("K81S"), rs->value(QStringLiteral("K81SatzID")).toInt() * 10).ok());
+        ASSERT_TRUE(rs->update().ok());
+        ASSERT_TRUE(rs->moveNext().ok());
+    }
+    EXPECT_EQ(seen.size(), 4);
+    // Back on an edited row: the stored value, read again.
+    ASSERT_TRUE(rs->moveFirst().ok());
+    EXPECT_EQ(rs->value(QStringLiteral("K81S")), QVariant(10));
+    // A deletion of its own keeps the rows after it as they are.
+    ASSERT_TRUE(rs->remove().ok());
+    ASSERT_TRUE(rs->moveNext().ok());
+    EXPECT_EQ(rs->value(QStringLiteral("K81S")), QVariant(20));
+    // A write through another statement after its own still shows.
+    ASSERT_TRUE(rs->edit().ok());
+    ASSERT_TRUE(rs->setValue(QStringLiteral("K81S"), 21).ok());
+    ASSERT_TRUE(rs->update().ok());
+    ASSERT_TRUE(f.db->execute(QStringLiteral("UPDATE Satz81 SET K81S = 77 WHERE K81SatzID = 3")).ok());
+    ASSERT_TRUE(rs->moveNext().ok());
+    EXPECT_EQ(rs->value(QStringLiteral("K81S")), QVariant(77));
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT K81S FROM Satz81 ORDER BY K81SatzID")),
+              QStringLiteral("21;77;40"));
+}
+
 TEST(RecordsetTest, WritesAreCheckedAgainstTheFieldTypes)
 {
     DbFixture f;

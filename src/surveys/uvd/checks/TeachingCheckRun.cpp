@@ -146,44 +146,67 @@ const QHash<QString, TeachingRunData::Unit>& UnitsOf(TeachingRun& run)
 // Mode 1: the line's counts and check date, found by its unit number and
 // its id; the values bound. A line without unit number is found by an empty
 // or Null one.
+// The counts of a line, keyed by its unit number and record id. A line
+// without a unit number is matched as Null or empty: two statements.
+const QString& LineCounterStatement(bool withUnitNumber)
+{
+    static const QString withUnit = QStringLiteral(
+        "UPDATE Satz71 SET HFehler = ?, MFehler = ?, Hinweis = ?, geprüft = ? WHERE zSNR = ? AND U71UENR = ? "
+        "AND U71SatzID = ?;");
+    static const QString withoutUnit = QStringLiteral(
+        "UPDATE Satz71 SET HFehler = ?, MFehler = ?, Hinweis = ?, geprüft = ? WHERE zSNR = ? AND "
+        "(U71UENR Is Null Or U71UENR = '') AND U71SatzID = ?;");
+    return withUnitNumber ? withUnit : withoutUnit;
+}
+
+QVariantList LineCounterValues(core::App& app, const QDate& today, const LessonCheckRow& line,
+                               const plausi::RecordCounters& n)
+{
+    QVariantList values{n.hard, n.must, n.hints, today, app.school.CurrentSchoolNumber};
+    if (!line.U71UENR.isEmpty())
+        values.append(line.U71UENR);
+    values.append(line.U71SatzID.toLongLong());
+    return values;
+}
+
 platform::Status StoreLineCounters(core::App& app, const LessonCheckRow& line, const plausi::RecordCounters& n)
 {
     platform::db::Database* db = app.db.SurveyDb.get();
     if (!db)
         return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
-    QString statement = QStringLiteral(
-        "UPDATE Satz71 SET HFehler = ?, MFehler = ?, Hinweis = ?, geprüft = ? WHERE zSNR = ? AND");
-    QVariantList params{n.hard, n.must, n.hints, app.today(), app.school.CurrentSchoolNumber};
-    if (line.U71UENR.isEmpty()) {
-        statement += QStringLiteral(" (U71UENR Is Null Or U71UENR = '')");
-    } else {
-        statement += QStringLiteral(" U71UENR = ?");
-        params.append(line.U71UENR);
-    }
-    statement += QStringLiteral(" AND U71SatzID = ?;");
-    params.append(line.U71SatzID.toLongLong());
-    const auto done = db->execute(statement, params);
+    const auto done = db->execute(LineCounterStatement(!line.U71UENR.isEmpty()),
+                                  LineCounterValues(app, app.today(), line, n));
     return done.ok() ? platform::Status() : platform::Status(done.error());
 }
 
 // Every line checked (a run that was not cancelled): one statement gives
 // every line of the school its check date and no findings, then the lines
-// with findings get their counts. Otherwise line by line.
+// with findings get their counts, each statement prepared once. Otherwise
+// every line gets its counts.
 void StoreAllLineCounters(TeachingRun& run, const QVector<std::pair<qsizetype, plausi::RecordCounters>>& counters)
 {
     core::App& app = run.app;
     platform::db::Database* db = app.db.SurveyDb.get();
-    bool each = counters.size() != run.records().size() || !db;
+    if (!db)
+        return;
+    const QDate today = app.today();
+    bool each = counters.size() != run.records().size();
     if (!each) {
         each = !db->execute(QStringLiteral("UPDATE Satz71 SET HFehler = 0, MFehler = 0, Hinweis = 0, geprüft = ? "
                                            "WHERE zSNR = ?;"),
-                            {app.today(), app.school.CurrentSchoolNumber})
+                            {today, app.school.CurrentSchoolNumber})
                     .ok();
     }
+    QList<QVariantList> withUnit;
+    QList<QVariantList> withoutUnit;
     for (const auto& [index, n] : counters) {
-        if (each || n.hard != 0 || n.must != 0 || n.hints != 0)
-            (void)StoreLineCounters(app, run.records().at(index), n);
+        if (!each && n.hard == 0 && n.must == 0 && n.hints == 0)
+            continue;
+        const LessonCheckRow& line = run.records().at(index);
+        (line.U71UENR.isEmpty() ? withoutUnit : withUnit).append(LineCounterValues(app, today, line, n));
     }
+    (void)db->executeMany(LineCounterStatement(true), withUnit);
+    (void)db->executeMany(LineCounterStatement(false), withoutUnit);
 }
 
 void LoadRunRuleTables(core::App& app)
