@@ -331,12 +331,13 @@ TEST_F(TeacherPrintoutsTest, FullExtentRowsFollowTheLongestListAndCellsFollowThe
     ASSERT_EQ(adler.size(), 5);
     EXPECT_EQ(adler[0].mid(0, 2), (QStringList{S("ADL"), S("Adler, Ina")}));
     EXPECT_EQ(adler[0].mid(10, 9), (QStringList{S("11"), S("7 / 1"), S("AB/ "), S("25,5"), S("0"), S("23"),
-                                                S("1,5/   "), S("1/ A"), S("2/ ZZ")}));
+                                                S("1,5/   "), S("5/   "), S("2/ ZZ")}));
     EXPECT_EQ(adler[2].value(10), S("13"));
     EXPECT_EQ(adler[3].value(10), QString());
     EXPECT_EQ(adler[4].value(10), QString());
-    EXPECT_EQ(adler[2].value(17), S("3/ C"));
-    EXPECT_EQ(adler[4].value(17), S("5/   "));
+    // Mehrleistung in the order of its groups, the one without group first.
+    EXPECT_EQ(adler[2].value(17), S("2/ B"));
+    EXPECT_EQ(adler[4].value(17), S("4/ D"));
     // No detail rows: one row, its detail cells empty.
     const QList<QStringList>& berg = tables[1].table.rows;
     ASSERT_EQ(berg.size(), 1);
