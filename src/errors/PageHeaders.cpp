@@ -172,7 +172,8 @@ constexpr TeachingHeader kTeachingHeaders[] = {
 constexpr FormHeader kTeachingWaldorfGroup{u"<7000;", u"Fremdsprachlicher Unterricht der Schüler;"};
 
 // The teacher data: by Waldorf or other school, time model and extent
-// (0 basic data only, 1 all).
+// (TeacherPrintExtent: 0 all data, 1 basic data only). The printout prints
+// the same heading on its first page.
 struct TeacherHeader {
     bool waldorf;
     bool minutes;
@@ -193,11 +194,11 @@ constexpr TeacherHeader kTeacherHeaders[] = {
     {true, false, 0, u"<990|<700|<700|<700|<700|<500|<500|<500|>700|>700|>700|>1200|>1200|>1200|>1000;",
      u"Abk.|Monat|Jahr|Ge-||Nat.|BA|ES|Pfl.|Ert.|Ert.|n. unterr.|Mehr-|Minder-|Unt. nach ;"
      u"|||schl.|||||std.|Unt.lt.|Unt.|Tätigk.|leistung|leistung|Bild.stufen;"
-     u"||||||||soll|LID|insg.|Std./  Grd.|Std./ Stufe|Std./  Grd.|Std./  Grd.;"},
+     u"||||||||soll|LID|insg.|Std./  Grd.|Std./  Grd.|Std./  Grd.|Std./ Stufe;"},
     {false, true, 1, u"<990|<2500|<500|<500|<600|<500|<600|<600|<600|<600|>1100;",
-     u"Abk.|Name, Vorname|Tag|Mon|Jahr|M/W|Nat.|RV|BA|ES|Pflicht-;||||||||||std.soll;|||||||||||in Min.;"},
+     u"Abk.|Name, Vorname|Tag|Mon|Jahr|M/W|Nat.|RV|BA|ES|Pflicht-;||||||||||std.soll;||||||||||in Min.;"},
     {false, false, 1, u"<990|<2500|<500|<500|<600|<500|<600|<600|<600|<600|>1100;",
-     u"Abk.|Name, Vorname|Tag|Mon|Jahr|M/W|Nat.|RV|BA|ES|Pflicht- ;||||||||||stunden-;|||||||||||soll;"},
+     u"Abk.|Name, Vorname|Tag|Mon|Jahr|M/W|Nat.|RV|BA|ES|Pflicht- ;||||||||||stunden-;||||||||||soll;"},
     {false, true, 0,
      u"<990|<2500|<400|<400|<600|<300|<500|<400|<400|<400|<575|<575|<750|>750|>750|>750|>1000|>1000|>1000;",
      u"Abk.|Name, Vorname|T|M|J|M|Nat.|RV|BA|ES|Lehr-|Fach|Aus-/|Pfl.std.|Ert.Unt.|Ert.Unt.|n. unterr.|Mehr-|Minder-;"
@@ -206,7 +207,7 @@ constexpr TeacherHeader kTeacherHeaders[] = {
      u"<990|<2500|<400|<400|<600|<300|<500|<400|<400|<400|<575|<575|<750|>750|>750|>750|>1025|>1050|>1050;",
      u"Abk.|Name, Vorname|T|M|J|M|Nat.|RV|BA|ES|Lehr-|Fach|Aus-/|Pfl.|Ert.|Ert.|n. unterr.|Mehr-|Minder- ;"
      u"|||||W|||||amt|rich-|Fortb.|std.|Unt.lt.|Unt.lt.|Tätigk.|Leistung|Leistung;"
-     u"||||||||||||tung|fach|soll|LID|UVD| Std./Grd.| Std./Grd.| Std./Grd.;"},
+     u"|||||||||||tung|fach|soll|LID|UVD| Std./Grd.| Std./Grd.| Std./Grd.;"},
 };
 
 // The class data: the column header of a section by school-form group. A
@@ -551,14 +552,10 @@ QString formPart(PrintContext& c)
         return leaversFormPart(c, form);
     case 403: {
         const QString shortName = QStringLiteral("LID123");
-        for (const TeacherHeader& h : kTeacherHeaders) {
-            if (h.waldorf != (form == u"FW") || h.minutes != minutes || h.extent != (request.TeacherPrintExtent == 0 ? 0 : 1))
-                continue;
-            c.window.BodyRowFormat = str(h.format);
-            headerBlock(c, shortName, str(h.rows));
-            return formHeaderText(c, shortName);
-        }
-        return {};
+        const TeacherHeading h = TeacherHeadingOf(form == u"FW", minutes, request.TeacherPrintExtent);
+        c.window.BodyRowFormat = h.format;
+        headerBlock(c, shortName, h.rows);
+        return formHeaderText(c, shortName);
     }
     case 405:
         return classPart(c, form);
@@ -616,6 +613,16 @@ std::optional<CodeTableHeading> CodeTableHeadingOf(int listCode, const core::Sch
         return heading;
     }
     return std::nullopt;
+}
+
+TeacherHeading TeacherHeadingOf(bool waldorf, bool minuteModel, int extent)
+{
+    const int wanted = extent == 0 ? 0 : 1;
+    for (const TeacherHeader& h : kTeacherHeaders) {
+        if (h.waldorf == waldorf && h.minutes == minuteModel && h.extent == wanted)
+            return {str(h.format), str(h.rows)};
+    }
+    return {};
 }
 
 QString ErrorListTitleOf(int listCode)

@@ -43,6 +43,16 @@ struct CodeTableHeading {
 };
 std::optional<CodeTableHeading> CodeTableHeadingOf(int listCode, const core::SchoolContext& school);
 
+// The heading of the teacher printout (format row with ";" and its rows),
+// on its first page and repeated on every further one: by Waldorf school or
+// not, time model (B01MODEL other than "45") and TeacherPrintExtent (0 all
+// data, any other value basic data only).
+struct TeacherHeading {
+    QString format;
+    QString rows;
+};
+TeacherHeading TeacherHeadingOf(bool waldorf, bool minuteModel, int extent);
+
 // The page title of an error list ("  Prüfung der KLD323-Daten"); empty for
 // another list code.
 QString ErrorListTitleOf(int listCode);

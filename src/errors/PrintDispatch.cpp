@@ -3,7 +3,6 @@
 #include "errors/CodeTablePrintouts.h"
 #include "errors/ErrorListPrintouts.h"
 #include "errors/PageHeaders.h"
-#include "errors/TeacherIdentityPrintout.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -74,7 +73,7 @@ constexpr ListPrintoutRow kListPrintouts[] = {
     {129, "PrintErrorList", PrintErrorListOfRequest},  // German-language support groups
     {130, "PrintErrorList", PrintErrorListOfRequest},  // electives
     {200, "PrintRecordCheckList", PrintRecordCheckList},
-    {201, "IdentnummerDrucken", IdentnummerDrucken},
+    {201, "IdentnummerDrucken", nullptr},  // teachers of the default data with their numbers
 };
 
 constexpr FormPrintoutRow kFormPrintouts[] = {

@@ -5,6 +5,8 @@
 #include "print/CommentsPrintout.h"
 #include "print/MigrationPrintout.h"
 #include "print/SmallSurveyPrintouts.h"
+#include "print/TeacherIdentityList.h"
+#include "print/TeacherPrintouts.h"
 
 namespace print {
 
@@ -18,6 +20,9 @@ void RegisterSurveyFormPrintouts()
     errors::RegisterPrintout("HauptWahlpflicht", HauptWahlpflicht);
     errors::RegisterPrintout("PrintGermanSupportGroups", PrintGermanSupportGroups);
     errors::RegisterPrintout("PrintGermanSupportGroupsVocational", PrintGermanSupportGroupsVocational);
+    errors::RegisterPrintout("IdentnummerDrucken", IdentnummerDrucken);
+    errors::RegisterPrintout("PrintTeacherData", PrintTeacherData);
+    errors::RegisterPrintout("PrintTeacherDataWaldorf", PrintTeacherDataWaldorf);
 }
 
 }  // namespace print

@@ -9,6 +9,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Measures.h"
 #include "platform/ui/qt/QtMessageService.h"
+#include "print/ui/LID123Auswahl.h"
 #include "shell/MenuLevels.h"
 #include "shell/modMenue.h"
 #include "shell/ui/FormHost.h"
@@ -25,6 +26,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QRadioButton>
+#include <QPushButton>
 #include <QStatusBar>
 
 #include <gtest/gtest.h>
@@ -266,6 +270,31 @@ TEST_F(frmHMenueTest, TheDepartmentsErrorOverviewHidesTheMainMenusWhileItIsOpen)
     w.forms().UnloadForm(u"frmFachabteilung"_s);
     EXPECT_FALSE(w.forms().IsFormLoaded(u"frmFachabteilung"_s));
     EXPECT_EQ(menuBarCaptions(w), before);
+}
+
+// The teacher printout's dialog comes from the forms table; its OK opens the
+// print preview beside the main window.
+TEST_F(frmHMenueTest, TheTeacherPrintDialogOpensThePreview)
+{
+    frmHMenue w(t.app, evaluation);
+    w.Load();
+    w.show();
+    t.app.print.PrintFormCode = 403;
+    t.app.print.PrintFileSuffix = u"LID123"_s;
+    w.forms().ShowForm(u"LID123Auswahl"_s);
+    QPointer<print::ui::LID123Auswahl> dialog =
+        qobject_cast<print::ui::LID123Auswahl*>(core::ui::FindForm(u"LID123Auswahl"_s));
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_EQ(dialog->windowTitle(), u"Auswahl LID123"_s);
+    EXPECT_FALSE(w.forms().IsFormLoaded(u"frmDrucken"_s));
+    dialog->optdaten(1)->click();
+    dialog->cmdOK()->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_TRUE(w.forms().IsFormLoaded(u"frmDrucken"_s));
+    EXPECT_EQ(t.app.print.TeacherPrintExtent, 1);
+    EXPECT_EQ(t.app.print.TeacherPrintSortOrder, 1);
+    w.forms().UnloadForm(u"frmDrucken"_s);
 }
 
 TEST_F(frmHMenueTest, TheActiveSurveyWindowKeepsItsPlacement)

@@ -1,0 +1,127 @@
+#include "print/ui/LID123Auswahl.h"
+
+#include "core/App.h"
+#include "platform/ui/Measures.h"
+#include "platform/ui/MessageService.h"
+#include "print/TeacherPrintSelection.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QGroupBox>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace print::ui {
+
+namespace {
+
+QRect twipsRect(const QWidget* w, int left, int top, int width, int height)
+{
+    const double dpi = w->logicalDpiX();
+    using platform::ui::twipsToPixels;
+    return {twipsToPixels(left, dpi), twipsToPixels(top, dpi), twipsToPixels(width, dpi), twipsToPixels(height, dpi)};
+}
+
+}  // namespace
+
+LID123Auswahl::LID123Auswahl(core::App& app, std::function<void()> showPrintPreview, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_app(app), m_showPrintPreview(std::move(showPrintPreview))
+{
+    setObjectName(QStringLiteral("LID123Auswahl"));
+    setWindowTitle(QStringLiteral("Auswahl LID123"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const QRect form = twipsRect(this, 3255, 1815, 5670, 3255);
+    move(form.topLeft());
+    setFixedSize(form.size());
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    setFont(font);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    m_sortFrame = new QGroupBox(QStringLiteral("Sortieren nach"), this);
+    m_sortFrame->setObjectName(QStringLiteral("frasortieren"));
+    m_sortFrame->setGeometry(twipsRect(this, 240, 120, 2460, 1440));
+    m_byName = new QRadioButton(QStringLiteral("Name"), m_sortFrame);
+    m_byName->setObjectName(QStringLiteral("Optsort1"));
+    m_byName->setGeometry(twipsRect(this, 240, 360, 2040, 375));
+    m_byCode = new QRadioButton(QStringLiteral("Abkürzung"), m_sortFrame);
+    m_byCode->setObjectName(QStringLiteral("Optsort0"));
+    m_byCode->setGeometry(twipsRect(this, 240, 840, 2040, 375));
+    m_sortGroup = new QButtonGroup(this);
+    m_sortGroup->addButton(m_byCode, 0);
+    m_sortGroup->addButton(m_byName, 1);
+    m_byName->setChecked(true);
+
+    m_dataFrame = new QGroupBox(QStringLiteral("Daten"), this);
+    m_dataFrame->setObjectName(QStringLiteral("fraDaten0"));
+    m_dataFrame->setGeometry(twipsRect(this, 2940, 120, 2460, 1440));
+    m_all = new QRadioButton(QStringLiteral("alle"), m_dataFrame);
+    m_all->setObjectName(QStringLiteral("optdaten0"));
+    m_all->setGeometry(twipsRect(this, 240, 360, 2040, 375));
+    m_basic = new QRadioButton(QStringLiteral("nur Grunddaten"), m_dataFrame);
+    m_basic->setObjectName(QStringLiteral("optdaten1"));
+    m_basic->setGeometry(twipsRect(this, 240, 840, 2040, 375));
+    m_all->setChecked(true);
+
+    m_ok = new QPushButton(QStringLiteral("&OK"), this);
+    m_ok->setObjectName(QStringLiteral("cmdOK"));
+    m_ok->setGeometry(twipsRect(this, 600, 1920, 1695, 495));
+    m_ok->setDefault(true);
+    m_cancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    m_cancel->setObjectName(QStringLiteral("cmdAbbrechen"));
+    m_cancel->setGeometry(twipsRect(this, 3300, 1920, 1695, 495));
+
+    connect(m_ok, &QPushButton::clicked, this, [this] { confirm(); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        setCursor(Qt::WaitCursor);
+        close();
+    });
+    applyBlankForm();
+}
+
+void LID123Auswahl::showEvent(QShowEvent* event)
+{
+    applyBlankForm();
+    QWidget::showEvent(event);
+}
+
+void LID123Auswahl::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        applyBlankForm();
+    QWidget::changeEvent(event);
+}
+
+void LID123Auswahl::applyBlankForm()
+{
+    if (!m_app.print.PrintBlankForm)
+        return;
+    m_sortFrame->setEnabled(false);
+    m_byName->setEnabled(false);
+    m_byCode->setEnabled(false);
+    // An exclusive group keeps one option checked; none is chosen here.
+    m_sortGroup->setExclusive(false);
+    m_byName->setChecked(false);
+    m_byCode->setChecked(false);
+    m_sortGroup->setExclusive(true);
+}
+
+void LID123Auswahl::confirm()
+{
+    m_app.ui.setBusyCursor(true);
+    const TeacherSortChoice sort = m_byCode->isChecked()   ? TeacherSortChoice::Code
+                                   : m_byName->isChecked() ? TeacherSortChoice::Name
+                                                           : TeacherSortChoice::None;
+    ApplyTeacherPrintSelection(m_app.print, sort, m_basic->isChecked());
+    if (m_showPrintPreview)
+        m_showPrintPreview();
+    m_app.ui.setBusyCursor(false);
+    close();
+}
+
+}  // namespace print::ui
