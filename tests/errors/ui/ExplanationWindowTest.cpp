@@ -9,6 +9,7 @@
 #include "support/FakeSurveyWindows.h"
 #include "support/InstalledSchool.h"
 
+#include <QApplication>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -59,7 +60,40 @@ protected:
         std::make_shared<testing_support::survey_windows::FakeWindows>();
 };
 
+// With KVQ_SCREENSHOT_DIR set (a run under Xvfb), the window is saved there.
+void saveScreenshot(QWidget& window, const char* fileName)
+{
+    const QString dir = qEnvironmentVariable("KVQ_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    window.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.grab().save(dir + u'/' + QString::fromLatin1(fileName)));
+}
+
 }  // namespace
+
+TEST_F(ExplanationWindowTest, ExplainsAClassFindingOfTheDemoGrammarSchool)
+{
+    t.logIn(u"100002"_s);
+    t.app.school.IsGeneralSchool = true;
+    t.app.school.SchoolForm = u"GY"_s;
+    t.app.school.G8ListSchoolForm.clear();
+    openForm(u"frmKLD323"_s);
+    surveyWindows->open(u"frmKLD323"_s)
+        .grid(u"Grid1"_s)
+        .row({{u"K81JG"_s, u"07"_s}, {u"K81P"_s, u"a"_s}, {u"K81SGL"_s, u"Y01"_s}});
+    auto w = explain(u"CA1"_s);
+    auto* grid = w->grdErlaeuterungen();
+    EXPECT_EQ(w->context(), errors::ExplanationContext::Class);
+    EXPECT_EQ(grid->Caption(), u"Mögliche Komb. für CA1"_s);
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->cellText(1, u"SGL"_s), u"Y01"_s);
+    EXPECT_EQ(grid->cellText(1, u"Jg_Von"_s), u"05"_s);
+    EXPECT_EQ(grid->cellText(1, u"Jg_Bis"_s), u"Q2"_s);
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+    saveScreenshot(*w, "explanation-window.png");
+}
 
 TEST_F(ExplanationWindowTest, WindowIsSizedByTheColumnsAndAtMostFifteenRows)
 {
