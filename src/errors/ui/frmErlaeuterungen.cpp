@@ -163,6 +163,13 @@ void frmErlaeuterungen::load()
         if (!q.windowCaption.isEmpty())
             setWindowTitle(q.windowCaption);
         if (m_context == ExplanationContext::Examination) {
+            // The task-field columns open their lists, but a pick is never
+            // stored: the office's rule table stays as it is.
+            m_grid->setAllowEdit(true);
+            m_grid->model().beforeStore = [](int, bool, QHash<QString, QVariant>&) -> platform::Status {
+                return platform::Error{3027, QStringLiteral("Die Erläuterungen können nicht geändert werden.")};
+            };
+            connect(m_grid, &DataGrid::rowError, this, [this] { m_grid->abandonNewRow(); });
             // The task-field columns list the subjects of the field in the cell.
             m_grid->cellList = [this](int row, int column, platform::grid::qt::DropDownList& list) {
                 if (column < 0 || column >= m_grid->model().columnCount())

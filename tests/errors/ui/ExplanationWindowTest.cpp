@@ -1,6 +1,7 @@
 #include "errors/ui/frmErlaeuterungen.h"
 
 #include "core/App.h"
+#include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/report/Document.h"
 #include "platform/report/ReportEvent.h"
@@ -250,4 +251,10 @@ TEST_F(ExplanationWindowTest, TaskFieldColumnsListTheSubjectsOfTheFieldInTheCell
         // A quote in the cell is a value, not part of the statement.
         EXPECT_TRUE(list.rows().ok());
     }
+    // A picked subject stays in the window: the rule table keeps its row.
+    ASSERT_TRUE(grid->model().setCellValue(0, 0, u"Deutsch"_s));
+    EXPECT_FALSE(grid->commitPendingRow().ok());
+    EXPECT_EQ(grid->editState(), platform::grid::GridModel::EditState::None);
+    auto* db = t.app.db.KeyTablesDb.get();
+    EXPECT_EQ(db->scalar(u"SELECT AF1 FROM [F12-Fehler]"_s).value().toString(), u"I"_s);
 }
