@@ -330,3 +330,60 @@ TEST_F(ExplanationQueriesTest, TheFirstOpenFormInTheWindowsOrderChoosesTheContex
         EXPECT_EQ(ExplanationContextOf(t.app.forms), c.context) << c.forms.join(u',').toStdString();
     }
 }
+
+TEST_F(ExplanationQueriesTest, EveryStatementReadsTheInstalledRuleTablesAtEverySchoolKind)
+{
+    struct Context {
+        ExplanationContext context;
+        QString form;
+        QStringList codes;
+    };
+    const Context contexts[] = {
+        {ExplanationContext::Class, u"frmKLD323"_s,
+         {u"BC"_s, u"BC1"_s, u"CF"_s, u"CG"_s, u"KC"_s, u"FJ3"_s, u"CA1"_s, u"CD"_s, u"CE"_s, u"FF"_s, u"FG"_s,
+          u"FGF"_s, u"FGJG1"_s, u"RA2"_s, u"RA4"_s, u"SA"_s, u"SB"_s, u"SK"_s, u"SL"_s, u"SM"_s, u"SN"_s, u"SO"_s,
+          u"SP"_s, u"TJ"_s, u"TZ"_s}},
+        {ExplanationContext::AgeStructure, u"frmKLD323_Alter"_s, {u"CA35"_s}},
+        {ExplanationContext::Teacher, u"frmLID123"_s,
+         {u"BCG"_s, u"BW"_s, u"BZ1"_s, u"BZ4"_s, u"DE1"_s, u"DE2"_s, u"DB5A"_s, u"DB5B"_s, u"DI"_s, u"AD525"_s,
+          u"BVH"_s}},
+        {ExplanationContext::Teaching, u"frmUVD223"_s,
+         {u"UC"_s, u"UD"_s, u"UEN"_s, u"UFN"_s, u"UGN"_s, u"UHN"_s, u"KB"_s, u"KD"_s}},
+        {ExplanationContext::SchoolData7, u"frmSCD011_7"_s, {u"LD"_s}},
+        {ExplanationContext::Leavers, u"frmSCD012BK"_s,
+         {u"AF"_s, u"AG"_s, u"AA44A"_s, u"AT"_s, u"AC"_s, u"BA1"_s, u"BA3"_s, u"BC2"_s, u"CA41"_s, u"CB42"_s,
+          u"CC42"_s, u"CD44A"_s, u"CE44A"_s, u"CE44B"_s, u"CG61A"_s, u"CH61A"_s, u"CI61A"_s, u"CK61B"_s,
+          u"FC61A"_s}},
+        {ExplanationContext::Examination, u"frmABIERGA"_s, {u"F12"_s}},
+    };
+    struct School {
+        Kind kind;
+        QString form;
+        QString number;
+    };
+    const School schools[] = {
+        {Kind::General, u"GE"_s, u"100003"_s},     {Kind::General, u"H "_s, u"190860"_s},
+        {Kind::SpecialNeeds, u"S "_s, u"100004"_s}, {Kind::AdultEducation, u"WB"_s, u"100006"_s},
+        {Kind::AdultEducation, u"WB"_s, u"863910"_s}, {Kind::Waldorf, u"FW"_s, u"100007"_s},
+        {Kind::Waldorf, u"FW"_s, u"164264"_s},     {Kind::Vocational, u"BK"_s, u"100005"_s},
+    };
+    const Cells cells{{u"K81JG"_s, u"05"_s}, {u"K81JGT"_s, u"05"_s}, {u"K81SGL"_s, u"A01"_s},
+                      {u"K81FK"_s, u"10101"_s}, {u"U71UENR"_s, u"1"_s}, {u"U71ZM"_s, u"F"_s},
+                      {u"U71BG"_s, u"X"_s},      {u"V51SGL"_s, u"A01"_s}, {u"V51JG"_s, u"11"_s}};
+    for (const School& school : schools) {
+        for (const Context& c : contexts) {
+            windows = std::make_unique<FakeWindows>();
+            for (const QString& form :
+                 {c.form, u"frmKLD323BK"_s, u"frmUVD223WB"_s, u"frmUVD223FW"_s, u"frmUVD223BK"_s})
+                windows->open(form).grid(u"Grid1"_s).row(cells);
+            for (const QString& code : c.codes) {
+                SCOPED_TRACE(school.number.toStdString() + ' ' + code.toStdString());
+                this->school(school.kind, school.form, school.number);
+                const ExplanationQuery q = ExplanationQueryFor(t.app, *windows, {c.context, code, u"Detail 123456 X1"_s});
+                if (q.statement.isEmpty())
+                    continue;  // the code has no statement at this school (checked above)
+                (void)rowsOf(c.context, code, u"Detail 123456 X1"_s);
+            }
+        }
+    }
+}
