@@ -228,6 +228,13 @@ bool PrintExplanation(platform::report::Document& doc, const ExplanationPrintout
         if (!header->titles.isEmpty())
             titles = header->titles;
     }
+    if (format.isEmpty()) {
+        // A list without a format of its own prints its columns as wide as shown.
+        QStringList widths;
+        for (const ExplanationColumn& column : printout.layout.columns)
+            widths.append(QString::number(column.widthTwips));
+        format = widths.join(u'|') + u';';
+    }
     const QString footer = QStringLiteral("|Seite %d");
     const bool empty = printout.rows.isEmpty();
 
@@ -249,7 +256,8 @@ bool PrintExplanation(platform::report::Document& doc, const ExplanationPrintout
         d.Paragraph(QString());
         d.FontBold(true);
         d.FontSize(8);
-        d.AddTable(tableOf(format, withoutRowEnd(titles).split(u'|')));
+        if (!titles.isEmpty())
+            d.AddTable(tableOf(format, withoutRowEnd(titles).split(u'|')));
         d.PageFooter(footer);
         d.FontSize(8);
         if (printout.code == u"F12" && d.CurrentPage() == 2) {

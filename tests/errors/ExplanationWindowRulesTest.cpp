@@ -1,6 +1,8 @@
 #include "errors/ExplanationWindow.h"
 
 #include "core/App.h"
+#include "platform/report/Document.h"
+#include "platform/report/ReportEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -157,4 +159,25 @@ TEST(ExplanationWindowRulesTest, PageHeaderTableBySchoolKind)
         EXPECT_EQ(h->format, c.format);
     }
     EXPECT_FALSE(ExplanationPageHeader(u"CD"_s, kGeneral).has_value());
+}
+
+TEST(ExplanationWindowRulesTest, AListWithoutAFormatOfItsOwnPrintsItsColumnsAsShown)
+{
+    ExplanationPrintout printout;
+    printout.caption = u"BCG"_s;
+    printout.code = u"BCG"_s;
+    printout.layout = ExplanationColumns(ExplanationContext::Teacher, u"BCG"_s,
+                                         {u"Pflichstundensoll"_s, u"weiteres_Pflichstundensoll"_s}, kCollege);
+    printout.rows = {{u"25.5"_s, u"28"_s}, {u"24"_s, u"26"_s}};
+    platform::report::Document doc;
+    platform::report::Recorder recorder;
+    doc.SetObserver(&recorder);
+    ASSERT_TRUE(PrintExplanation(doc, printout, kCollege));
+    QList<QStringList> printed;
+    for (const platform::report::ReportEvent& e : recorder.events())
+        if (e.kind == platform::report::ReportEventKind::Table) {
+            EXPECT_EQ(e.table.formatRow(), u"2500|2500"_s);
+            printed += e.table.rows;
+        }
+    EXPECT_EQ(printed, printout.rows);
 }
