@@ -110,6 +110,8 @@ class ErrorWindowView : public core::FormWindow {
 public:
     // Reads the list of CurrentBeleg and CurrentCheckId again and shows it.
     virtual void Rebind() = 0;
+    // The detail text of the finding under the cursor ("Info").
+    virtual QString SelectedInfo() const { return {}; }
 };
 
 // Opens the error window for the findings of a Beleg and an Id: sets

@@ -187,6 +187,11 @@ void frmFehler::Rebind()
     }
 }
 
+QString frmFehler::SelectedInfo() const
+{
+    return m_text2->text();
+}
+
 void frmFehler::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

@@ -46,6 +46,7 @@ public:
     void unload() override { close(); }
 
     void Rebind() override;
+    QString SelectedInfo() const override;
 
     platform::grid::qt::DataGrid* grdFehler() const { return m_grid; }
     QPlainTextEdit* Text1() const { return m_text1; }

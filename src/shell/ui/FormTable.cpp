@@ -1,10 +1,12 @@
 #include "shell/ui/FormHost.h"
 
+#include "core/App.h"
 #include "core/ui/WindowHelpers.h"
 #include "errors/DatabasePrintEnvironment.h"
 #include "errors/ErrorWindow.h"
 #include "errors/ui/Sortierauswahl.h"
 #include "errors/ui/frmDrucken.h"
+#include "errors/ui/frmErlaeuterungen.h"
 #include "errors/ui/frmFehler.h"
 #include "errors/ui/frmHinweise.h"
 #include "errors/ui/frmKommentar.h"
@@ -31,6 +33,7 @@
 #include "shell/ui/frmKMInfo.h"
 #include "shell/CheckDispatch.h"
 #include "surveys/abitur/ui/frmABIERBK.h"
+#include "surveys/common/SurveyForm.h"
 #include "surveys/abitur/ui/frmABIKOMBI_SU.h"
 #include "surveys/abitur/ui/frmABIERGA.h"
 #include "surveys/kld/ui/frmKLD323.h"
@@ -161,6 +164,11 @@ const FormRow kForms[] = {
          preview->setAttribute(Qt::WA_DeleteOnClose);
          preview->Load();
          return preview;
+     }},
+    {u"frmErläuterungen", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new errors::ui::frmErlaeuterungen(
+             app, std::make_shared<surveys::common::FormsSurveyWindows>(app.forms), main);
      }},
     {u"frmKMInfo", FormPlacement::Window,
      [](core::App& app, QWidget* main) -> QWidget* {
