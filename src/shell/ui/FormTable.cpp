@@ -31,6 +31,7 @@
 #include "shell/CheckDispatch.h"
 #include "surveys/abitur/ui/frmABIERBK.h"
 #include "surveys/abitur/ui/frmABIKOMBI_SU.h"
+#include "surveys/abitur/ui/frmABI_SCD012_Abgleich.h"
 #include "surveys/abitur/ui/frmABIERGA.h"
 #include "surveys/kld/ui/frmKLD323.h"
 #include "surveys/kld/ui/frmKLD323BK.h"
@@ -268,6 +269,14 @@ const FormRow kForms[] = {
      [](core::App& app, QWidget* main) -> QWidget* { return new surveys::abitur::ui::frmABIKOMBI_SU_A(app, main); }},
     {u"frmABIKOMBI_SU_B", FormPlacement::Window,
      [](core::App& app, QWidget* main) -> QWidget* { return new surveys::abitur::ui::frmABIKOMBI_SU_B(app, main); }},
+    {u"frmABI_SCD012_Abgleich_A", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::abitur::ui::frmABI_SCD012_Abgleich_A(app, SurveyShellOf(main).showFormModal, main);
+     }},
+    {u"frmABI_SCD012_Abgleich_B", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::abitur::ui::frmABI_SCD012_Abgleich_B(app, SurveyShellOf(main).showFormModal, main);
+     }},
     {u"frmFördergruppen", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::small::support_groups::ui::frmFoerdergruppen(
