@@ -348,7 +348,10 @@ TEST_F(Reconciliation, DataCheckRenewsOnlyTheReconciliationFindings)
     h.t.admin(u"INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART, Info) "
               u"VALUES ('100003', 12, 'Abi gesamt', 'K11', '1', 'andere Schule')"_s);
 
+    const int pumps = h.t.ui.eventPumps;
     ASSERT_TRUE(RecordAbiReconciliationErrors(h.t.app).ok());
+    // Window events run after each of the four checks.
+    EXPECT_GE(h.t.ui.eventPumps - pumps, 4);
     EXPECT_EQ(h.findings(), (QStringList{u"B06|00001|alt"_s, u"H11|Abi gesamt|alt"_s, u"K11|Abi gesamt|2006"_s,
                                          u"K11|Abi gesamt|andere Schule"_s, u"K12|Abi gesamt|2007"_s}));
     EXPECT_EQ(rows(), (QStringList{u"G8,-,-,-,2005,- 2/1/1 2/1/1"_s, u"G8,-,-,-,2006,- 1/1/0 0/0/0 [K11 ]"_s,
