@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Result.h"
+#include "surveys/abitur/AbiReconciliation.h"
 
 #include <QString>
 
@@ -16,11 +17,9 @@ namespace startup {
 
 // --- examination results ---------------------------------------------------
 
-// GY8GY9setzen is in surveys/abitur/ExaminationTrack.h.
-
-// KVQPC.MDB holds AbiPLZwischenTabelle: a missing table is made, one of an
-// outdated layout made again. Failures are passed over.
-void EnsureAbiReconciliationTable(core::App& app);
+// GY8GY9setzen is in surveys/abitur/ExaminationTrack.h, the reconciliation
+// table's check in surveys/abitur/AbiReconciliation.h.
+using surveys::abitur::EnsureAbiReconciliationTable;
 
 // --- keys and default data -------------------------------------------------
 

@@ -35,6 +35,7 @@
 #include "surveys/abitur/ui/frmABIERBK.h"
 #include "surveys/common/SurveyForm.h"
 #include "surveys/abitur/ui/frmABIKOMBI_SU.h"
+#include "surveys/abitur/ui/frmABI_SCD012_Abgleich.h"
 #include "surveys/abitur/ui/frmABIERGA.h"
 #include "surveys/kld/ui/frmKLD323.h"
 #include "surveys/kld/ui/frmKLD323BK.h"
@@ -292,6 +293,14 @@ const FormRow kForms[] = {
      [](core::App& app, QWidget* main) -> QWidget* { return new surveys::abitur::ui::frmABIKOMBI_SU_A(app, main); }},
     {u"frmABIKOMBI_SU_B", FormPlacement::Window,
      [](core::App& app, QWidget* main) -> QWidget* { return new surveys::abitur::ui::frmABIKOMBI_SU_B(app, main); }},
+    {u"frmABI_SCD012_Abgleich_A", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::abitur::ui::frmABI_SCD012_Abgleich_A(app, SurveyShellOf(main).showFormModal, main);
+     }},
+    {u"frmABI_SCD012_Abgleich_B", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::abitur::ui::frmABI_SCD012_Abgleich_B(app, SurveyShellOf(main).showFormModal, main);
+     }},
     {u"frmFördergruppen", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::small::support_groups::ui::frmFoerdergruppen(

@@ -235,6 +235,8 @@ AbiturRunDefinition AbiturCheckRunDefinition(core::App& app, const plausi::data:
     def.storeCountersTogether = true;
     def.recordChecks = AbiturCandidateChecks(app);
     def.wholeFormChecks = AbiturWholeFormChecks(app);
+    // The reconciliation with the leavers survey follows the whole form.
+    def.afterWholeForm = [](AbiturRun& run) { RunReconciliationStage(run); };
     // The whole-form button follows the stored "Abi gesamt" findings after
     // a check of one candidate too.
     def.wholeFormButtonInMode0 = true;

@@ -53,6 +53,28 @@ void RunAbiturChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFo
 
 void RegisterAbiturCheckRun();
 
+// --- the reconciliation with the leavers survey ------------------------------------
+
+// The reconciliation checks over the school's rows of AbiPLZwischenTabelle:
+// K11 and K12 the German rows, K21 and K22 the foreign ones; K11 and K21
+// compare the not-female counts, K12 and K22 the female ones. Each differing
+// row gets the code in its Fehler column and one "Abi gesamt" finding with
+// the row's description. False when the last row walked differed.
+bool CheckK11(AbiturRun& run);
+bool CheckK12(AbiturRun& run);
+bool CheckK21(AbiturRun& run);
+bool CheckK22(AbiturRun& run);
+
+// The run's last stage in mode 1: both fills, then the four checks. A fill
+// that fails leaves the former rows, which the checks then compare.
+void RunReconciliationStage(AbiturRun& run);
+
+// "Daten prüfen" of the reconciliation dialogs: the Fehler marks cleared,
+// the four checks over the rows of the last fill, and their findings
+// replacing the stored K11 to K22 findings; every other finding stays.
+// Shows "Es sind keine Fehler vorhanden" when none remains.
+platform::Status RecordAbiReconciliationErrors(core::App& app);
+
 // --- helpers the checks share ------------------------------------------------------
 
 // A text as a number in the German form (decimal comma, blanks around it

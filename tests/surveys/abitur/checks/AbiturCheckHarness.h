@@ -108,7 +108,8 @@ public:
     }
 
     // Runs the record checks of the given codes over the stored candidates
-    // (mode 1), without the whole-form checks; the findings.
+    // (mode 1), without the whole-form checks and the reconciliation; the
+    // findings.
     QStringList runCandidateChecks(const QStringList& codes)
     {
         using namespace surveys::abitur::checks;
@@ -119,12 +120,13 @@ public:
                 chosen.append(c);
         def.recordChecks = chosen;
         def.wholeFormChecks.clear();
+        def.afterWholeForm = nullptr;
         plausi::RunChecks(t.app, def, plausi::CheckRunMode::AllRecords);
         return findings();
     }
 
     // Runs the whole-form checks of the given codes (mode 1, no candidate
-    // checks); the findings.
+    // checks, no reconciliation); the findings.
     QStringList runWholeFormChecks(const QStringList& codes)
     {
         using namespace surveys::abitur::checks;
@@ -136,6 +138,7 @@ public:
                 chosen.append(c);
         EXPECT_EQ(chosen.size(), codes.size()) << "a code is not among the school's whole-form checks";
         def.wholeFormChecks = chosen;
+        def.afterWholeForm = nullptr;
         plausi::RunChecks(t.app, def, plausi::CheckRunMode::AllRecords);
         return findings();
     }

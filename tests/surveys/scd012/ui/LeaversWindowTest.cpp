@@ -418,7 +418,9 @@ TEST_F(LeaversWindowTest, TheWindowOfTheDemoGrammarSchool)
     auto w = open(QStringLiteral("100002"), QStringLiteral("GY"));
     w->resize(1500, 800);
     DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
-    ASSERT_EQ(g1->rowCount(), 2);
+    // Grade 09 with its default-data track, and the two tracks of the
+    // final grade whose leavers the examination results are reconciled with.
+    ASSERT_EQ(g1->rowCount(), 4);
     EXPECT_EQ(w->currentTrackId(), 1);
     EXPECT_EQ(w->trackHighlight(), platform::ui::colorFromWindows(kDefaultDataGreen));
     EXPECT_EQ(w->grid(QStringLiteral("Grid2"))->rowCount(), 3);

@@ -1,0 +1,543 @@
+#include "surveys/abitur/AbiReconciliation.h"
+
+#include "core/App.h"
+#include "core/database/DatabaseConnections.h"
+#include "core/database/InstallationSchema.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetErrors.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MessageService.h"
+
+#include <QVector>
+
+#include <optional>
+
+namespace surveys::abitur {
+
+namespace {
+
+using platform::Error;
+using platform::Status;
+using platform::db::Database;
+using platform::db::Recordset;
+namespace errors = platform::db::errors;
+
+const QString kTable = QString::fromUtf16(kReconciliationTable);
+
+// --- the table -------------------------------------------------------------------
+
+std::optional<platform::db::TableDef> installedTableDef()
+{
+    const auto schema = core::InstallationSchema(QStringLiteral("KVQPC"));
+    if (!schema.ok())
+        return std::nullopt;
+    for (const platform::db::TableDef& t : schema.value())
+        if (t.name.compare(kTable, Qt::CaseInsensitive) == 0)
+            return t;
+    return std::nullopt;
+}
+
+// KVQPC.MDB on a connection of its own, as structural changes open it, with
+// the password of the settings.
+platform::Result<std::unique_ptr<Database>> openTableCheck(core::App& app)
+{
+    auto db = Database::open(app.paths.SurveyDbPath, core::DatabaseOptions(app));
+    if (!db.ok() && db.error().number == errors::InvalidPassword)
+        db = Database::open(app.paths.SurveyDbPath,
+                            core::DatabaseOptions(app, u"; pwd=" + app.settings.DatabasePassword));
+    return db;
+}
+
+void showTableCheckError(core::App& app, const Error& e)
+{
+    app.ui.show({.text = u"Fehler beim Tabellencheck (ZwischenTabelle ABI): " + QString::number(e.number) + u" - "
+                         + e.description,
+                 .title = QStringLiteral("Fehler"),
+                 .icon = platform::ui::Icon::Critical});
+}
+
+// --- the fills -------------------------------------------------------------------
+
+// Null and empty text are one value here, and texts compare as the database
+// compares them (case and trailing blanks do not count).
+QString textOf(const QVariant& v)
+{
+    return platform::db::isNull(v) ? QString() : platform::db::toText(v);
+}
+
+bool sameText(const QVariant& stored, const QString& wanted)
+{
+    return platform::db::compareJetText(textOf(stored), wanted) == 0;
+}
+
+// Empty text as stored, not Null.
+QVariant emptyText()
+{
+    return QVariant(QStringLiteral(""));
+}
+
+int countOf(const QVariant& v)
+{
+    const std::optional<double> n = platform::db::toNumber(v);
+    return n ? static_cast<int>(*n) : 0;
+}
+
+// One row of the school in the work table: read from it (position in the
+// set) or new.
+struct WorkRow {
+    int position = -1;
+    bool changed = false;
+    QVariant GebJg, Staat, X93SGL, X93FKS, X93AARTB, X93BKZ;
+    int x93Total = 0, x93Male = 0, x93Female = 0;
+    int v54Total = 0, v54Male = 0, v54Female = 0;
+};
+
+enum class Nationality { German, Foreign };
+
+struct Fill {
+    core::App& app;
+    Nationality nationality;
+    ReconciliationVariant variant;
+    bool grouping;
+    bool matching;
+    QVector<WorkRow> rows;
+
+    QString school() const { return app.school.CurrentSchoolNumber; }
+    bool german() const { return nationality == Nationality::German; }
+
+    // --- the statements -----------------------------------------------------
+
+    QString candidateKeys() const
+    {
+        switch (variant) {
+        case ReconciliationVariant::Vocational:
+            return QStringLiteral("Satz93.X93SGL, Satz93.X93FK, Satz93.X93ABGART, Satz93.X93GEB");
+        case ReconciliationVariant::AdultEducation:
+            return QStringLiteral("Satz93.X93BKZ, Satz93.X93GEB");
+        case ReconciliationVariant::General:
+            break;
+        }
+        return grouping ? QStringLiteral("Satz93.X93SGL, Satz93.X93GEB") : QStringLiteral("Satz93.X93GEB");
+    }
+
+    // The count stands right after the key columns.
+    int countColumn() const { return static_cast<int>(candidateKeys().count(u',')) + 1; }
+
+    QString candidateNationality(bool totals) const
+    {
+        if (!german())
+            return QStringLiteral("(Satz93.X93NAT Is Not Null And Satz93.X93NAT <> '')");
+        // The vocational totals test for empty text alone: after the German
+        // fill's first step a missing nationality is empty text.
+        if (totals && variant == ReconciliationVariant::Vocational)
+            return QStringLiteral("(Satz93.X93NAT = '')");
+        return QStringLiteral("(Satz93.X93NAT Is Null or Satz93.X93Nat = '')");
+    }
+
+    QString leaverNationality() const
+    {
+        return german() ? QStringLiteral("(Satz54.V54NAT Is Null OR Satz54.V54NAT = '')")
+                        : QStringLiteral("(Satz54.V54NAT Is Not Null And Satz54.V54NAT <> '')");
+    }
+
+    QString totalsStatement() const
+    {
+        const QString keys = candidateKeys();
+        return u"SELECT DISTINCTROW " + keys
+               + u", Count(Satz93.X93SLN) AS [Anzahl von X93SLN], Satz93.X93STAT, Satz93.X93NAT From Satz93 GROUP BY "
+               + keys + u", Satz93.X93STAT, Satz93.X93NAT, zSNR HAVING ((Satz93.X93STAT='1') AND "
+               + candidateNationality(true) + u" AND (zSNR = ?)); ";
+    }
+
+    QString sexStatement(bool male) const
+    {
+        const QString keys = candidateKeys();
+        const QString sex = male ? QStringLiteral("(Satz93.X93MW='3' OR Satz93.X93MW='5' OR Satz93.X93MW='6')")
+                                 : QStringLiteral("(Satz93.X93MW='4')");
+        return u"SELECT DISTINCTROW " + keys
+               + u", Count(Satz93.X93SLN) AS [Anzahl von X93SLN], Satz93.X93STAT, Satz93.X93NAT, Satz93.X93MW From "
+                 u"Satz93 GROUP BY "
+               + keys + u", Satz93.X93STAT, Satz93.X93NAT, Satz93.X93MW, zSNR HAVING ((Satz93.X93STAT='1') AND "
+               + candidateNationality(false) + u" AND " + sex + u" AND (zSNR = ?)); ";
+    }
+
+    QString leaverStatement() const
+    {
+        switch (variant) {
+        case ReconciliationVariant::Vocational:
+            return u"SELECT DISTINCTROW Satz54.V54SGL, Satz54.V54FKNEU, Satz54.V54AART, Satz54.V54JAHRG, "
+                   u"Sum(Satz54.V5462) As V54Zusammen, Sum(Satz54.V5462W) As V54Weiblich, Satz54.V54NAT From Satz54 "
+                   u"GROUP BY Satz54.V54SGL, Satz54.V54FKNEU, Satz54.V54AART, Satz54.V54JAHRG, Satz54.V54NAT, zSNR "
+                   u"HAVING ((Satz54.V54AART='0K' Or Satz54.V54AART='4K' Or Satz54.V54AART='5K' Or "
+                   u"Satz54.V54AART='8Q' Or Satz54.V54AART='8K') AND "
+                   + leaverNationality() + u" AND (zSNR = ?));";
+        case ReconciliationVariant::AdultEducation:
+            return u"SELECT Satz54.V54SFZ, Satz54.V54AART, Satz54.V5462 As V54Zusammen, Satz54.V5462W as V54Weiblich, "
+                   u"Satz54.V54JAHRG, Satz54.V54NAT From Satz54 WHERE ((Satz54.V54AART='K' Or Satz54.V54AART='5K') "
+                   u"AND (Satz54.V54SFZ='K' Or Satz54.V54SFZ='G') AND "
+                   + leaverNationality() + u" AND (zSNR = ?));";
+        case ReconciliationVariant::General:
+            break;
+        }
+        return u"SELECT " + QString(matching ? QStringLiteral("Satz54.V54SGL, ") : QString())
+               + u"Satz54.V54AART, Satz54.V5462 As V54Zusammen, Satz54.V5462W as V54Weiblich, Satz54.V54JAHRG, "
+                 u"Satz54.V54NAT From Satz54 WHERE ((Satz54.V54AART='K' Or Satz54.V54AART='5K') AND "
+               + leaverNationality() + u" AND (zSNR = ?));";
+    }
+
+    // --- the lookups ----------------------------------------------------------
+
+    bool nationalityMatches(const WorkRow& w, const QString& nationality) const
+    {
+        return german() ? textOf(w.Staat).trimmed().isEmpty() : sameText(w.Staat, nationality);
+    }
+
+    // The first of the school's rows meeting the criteria; -1 for none.
+    template <typename Pred>
+    int firstMatch(Pred&& matches) const
+    {
+        for (int i = 0; i < rows.size(); ++i)
+            if (matches(rows.at(i)))
+                return i;
+        return -1;
+    }
+
+    int candidateRow(const platform::db::Recordset& r) const
+    {
+        const QString nationality = textOf(r.value(QStringLiteral("X93NAT")));
+        const QString birth = textOf(r.value(QStringLiteral("X93GEB")));
+        return firstMatch([&](const WorkRow& w) {
+            if (!nationalityMatches(w, nationality) || !sameText(w.GebJg, birth))
+                return false;
+            switch (variant) {
+            case ReconciliationVariant::Vocational:
+                return sameText(w.X93SGL, textOf(r.value(QStringLiteral("X93SGL"))))
+                       && sameText(w.X93FKS, textOf(r.value(QStringLiteral("X93FK"))))
+                       && sameText(w.X93AARTB, textOf(r.value(QStringLiteral("X93ABGART"))));
+            case ReconciliationVariant::AdultEducation:
+                return sameText(w.X93BKZ, textOf(r.value(QStringLiteral("X93BKZ"))));
+            case ReconciliationVariant::General:
+                break;
+            }
+            return !matching || sameText(w.X93SGL, textOf(r.value(QStringLiteral("X93SGL"))));
+        });
+    }
+
+    QString leaverTrack(const QVariant& track) const
+    {
+        const QString t = textOf(track).trimmed();
+        const bool g8 = school() == QStringView(kTrackSchool) ? t == u"Y8" : t == u"GY8";
+        return g8 ? QStringLiteral("G8") : QStringLiteral("G9");
+    }
+
+    int leaverRow(const platform::db::Recordset& r) const
+    {
+        const QString nationality = textOf(r.value(QStringLiteral("V54NAT")));
+        const QString birth = textOf(r.value(QStringLiteral("V54JAHRG")));
+        return firstMatch([&](const WorkRow& w) {
+            if (!nationalityMatches(w, nationality) || !sameText(w.GebJg, birth))
+                return false;
+            switch (variant) {
+            case ReconciliationVariant::Vocational:
+                return sameText(w.X93SGL, textOf(r.value(QStringLiteral("V54SGL"))))
+                       && sameText(w.X93FKS, textOf(r.value(QStringLiteral("V54FKNEU"))))
+                       && sameText(w.X93AARTB, textOf(r.value(QStringLiteral("V54AART"))));
+            case ReconciliationVariant::AdultEducation:
+                return sameText(w.X93BKZ, textOf(r.value(QStringLiteral("V54SFZ"))));
+            case ReconciliationVariant::General:
+                break;
+            }
+            return !matching
+                   || textOf(w.X93SGL).trimmed() == leaverTrack(r.value(QStringLiteral("V54SGL")));
+        });
+    }
+
+    // --- the stages -------------------------------------------------------------
+
+    Status load(Database& db)
+    {
+        auto rs = db.openRecordset(u"SELECT * FROM " + kTable + u" WHERE zSNR = ?", {school()});
+        if (!rs.ok())
+            return rs.error();
+        int position = 0;
+        for (Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext(), ++position) {
+            WorkRow w;
+            w.position = position;
+            w.GebJg = r.value(QStringLiteral("GebJg"));
+            w.Staat = r.value(QStringLiteral("Staat"));
+            w.X93SGL = r.value(QStringLiteral("X93SGL"));
+            w.X93FKS = r.value(QStringLiteral("X93FKS"));
+            w.X93AARTB = r.value(QStringLiteral("X93AARTB"));
+            w.X93BKZ = r.value(QStringLiteral("X93BKZ"));
+            w.x93Total = countOf(r.value(QStringLiteral("X93Zusammen")));
+            w.x93Male = countOf(r.value(QStringLiteral("X93Maennlich")));
+            w.x93Female = countOf(r.value(QStringLiteral("X93Weiblich")));
+            w.v54Total = countOf(r.value(QStringLiteral("V54Zusammen")));
+            w.v54Male = countOf(r.value(QStringLiteral("V54Maennlich")));
+            w.v54Female = countOf(r.value(QStringLiteral("V54Weiblich")));
+            rows.append(w);
+        }
+        return {};
+    }
+
+    Status totals(Database& db)
+    {
+        auto rs = db.openRecordset(totalsStatement(), {school()});
+        if (!rs.ok())
+            return rs.error();
+        const int countAt = countColumn();
+        for (Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext()) {
+            WorkRow w;
+            w.GebJg = r.value(QStringLiteral("X93GEB"));
+            w.x93Total = countOf(r.value(countAt));
+            const QVariant nationality = r.value(QStringLiteral("X93NAT"));
+            switch (variant) {
+            case ReconciliationVariant::General:
+                if (grouping)
+                    w.X93SGL = r.value(QStringLiteral("X93SGL"));
+                if (!german())
+                    w.Staat = nationality;
+                break;
+            case ReconciliationVariant::AdultEducation:
+                w.X93BKZ = r.value(QStringLiteral("X93BKZ"));
+                w.Staat = german() ? emptyText() : nationality;
+                break;
+            case ReconciliationVariant::Vocational:
+                w.X93SGL = r.value(QStringLiteral("X93SGL"));
+                w.X93FKS = r.value(QStringLiteral("X93FK"));
+                w.X93AARTB = r.value(QStringLiteral("X93ABGART"));
+                w.Staat = german() ? emptyText() : nationality;
+                break;
+            }
+            rows.append(w);
+        }
+        return {};
+    }
+
+    // The male groups (codes 3, 5 and 6 come apart) and the female groups
+    // add into the first matching row. A row that gathers several groups (a
+    // Gesamtschule's birth year split by track) keeps them all; a group
+    // without a row is dropped.
+    Status sex(Database& db, bool male)
+    {
+        auto rs = db.openRecordset(sexStatement(male), {school()});
+        if (!rs.ok())
+            return rs.error();
+        const int countAt = countColumn();
+        for (Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext()) {
+            const int i = candidateRow(r);
+            if (i < 0)
+                continue;
+            WorkRow& w = rows[i];
+            const int n = countOf(r.value(countAt));
+            (male ? w.x93Male : w.x93Female) += n;
+            w.changed = true;
+        }
+        return {};
+    }
+
+    Status leavers(Database& db)
+    {
+        auto rs = db.openRecordset(leaverStatement(), {school()});
+        if (!rs.ok())
+            return rs.error();
+        for (Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext()) {
+            int i = leaverRow(r);
+            if (i < 0) {
+                WorkRow w;
+                w.GebJg = r.value(QStringLiteral("V54JAHRG"));
+                switch (variant) {
+                case ReconciliationVariant::General:
+                    if (matching)
+                        w.X93SGL = leaverTrack(r.value(QStringLiteral("V54SGL")));
+                    break;
+                case ReconciliationVariant::AdultEducation:
+                    w.X93BKZ = r.value(QStringLiteral("V54SFZ"));
+                    break;
+                case ReconciliationVariant::Vocational:
+                    w.X93SGL = r.value(QStringLiteral("V54SGL"));
+                    w.X93FKS = r.value(QStringLiteral("V54FKNEU"));
+                    w.X93AARTB = r.value(QStringLiteral("V54AART"));
+                    w.Staat = r.value(QStringLiteral("V54NAT"));
+                    break;
+                }
+                if (!german())
+                    w.Staat = r.value(QStringLiteral("V54NAT"));
+                rows.append(w);
+                i = static_cast<int>(rows.size()) - 1;
+            }
+            WorkRow& w = rows[i];
+            const int total = countOf(r.value(QStringLiteral("V54Zusammen")));
+            const int female = countOf(r.value(QStringLiteral("V54Weiblich")));
+            w.v54Total += total;
+            w.v54Male += total - female;
+            w.v54Female += female;
+            w.changed = true;
+        }
+        return {};
+    }
+
+    // The rows read from the table that changed, then the new rows, written
+    // through one set over the school's rows.
+    Status store(Database& db)
+    {
+        auto rs = db.openRecordset(u"SELECT * FROM " + kTable + u" WHERE zSNR = ?", {school()});
+        if (!rs.ok())
+            return rs.error();
+        Recordset& r = *rs.value();
+        for (const WorkRow& w : std::as_const(rows)) {
+            if (w.position >= 0 && !w.changed)
+                continue;
+            if (w.position >= 0) {
+                if (Status s = r.setAbsolutePosition(w.position); !s.ok())
+                    return s;
+                if (Status s = r.edit(); !s.ok())
+                    return s;
+            } else {
+                if (Status s = r.addNew(); !s.ok())
+                    return s;
+                const QList<std::pair<const char*, QVariant>> keys = {
+                    {"zSNR", school()},   {"GebJg", w.GebJg},       {"Staat", w.Staat},  {"X93SGL", w.X93SGL},
+                    {"X93FKS", w.X93FKS}, {"X93AARTB", w.X93AARTB}, {"X93BKZ", w.X93BKZ}};
+                for (const auto& [field, value] : keys)
+                    if (!platform::db::isNull(value))
+                        if (Status s = r.setValue(QString::fromLatin1(field), value); !s.ok())
+                            return s;
+            }
+            const QList<std::pair<const char*, int>> counts = {
+                {"X93Zusammen", w.x93Total}, {"X93Maennlich", w.x93Male}, {"X93Weiblich", w.x93Female},
+                {"V54Zusammen", w.v54Total}, {"V54Maennlich", w.v54Male}, {"V54Weiblich", w.v54Female}};
+            for (const auto& [field, value] : counts)
+                if (Status s = r.setValue(QString::fromLatin1(field), value); !s.ok())
+                    return s;
+            if (Status s = r.update(); !s.ok())
+                return s;
+        }
+        return {};
+    }
+
+    Status run(Database& db)
+    {
+        if (Status s = load(db); !s.ok())
+            return s;
+        if (Status s = totals(db); !s.ok())
+            return s;
+        if (Status s = sex(db, true); !s.ok())
+            return s;
+        if (Status s = sex(db, false); !s.ok())
+            return s;
+        if (Status s = leavers(db); !s.ok())
+            return s;
+        return store(db);
+    }
+};
+
+Status fill(core::App& app, Database& db, Nationality nationality)
+{
+    const QString school = app.school.CurrentSchoolNumber;
+    if (nationality == Nationality::German) {
+        if (auto r = db.execute(u"DELETE * FROM " + kTable + u" WHERE zSNR = ?", {school}); !r.ok())
+            return r.error();
+        // A missing nationality becomes empty text for good: both mean a
+        // German candidate.
+        if (auto r = db.execute(QStringLiteral("UPDATE Satz93 SET X93NAT = '' Where zSNR = ? AND IsNull(X93NAT)"),
+                                {school});
+            !r.ok())
+            return r.error();
+    }
+    Fill f{app, nationality, ReconciliationVariantOf(app), ReconciliationTrackGrouping(app),
+           ReconciliationTrackMatching(app), {}};
+    return f.run(db);
+}
+
+Status inTransaction(core::App& app, const std::function<Status(Database&)>& work)
+{
+    Database* db = app.db.SurveyDb.get();
+    if (!db)
+        return Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
+    platform::db::Transaction tx(*db);
+    if (!tx.started().ok())
+        return tx.started();
+    if (Status s = work(*db); !s.ok())
+        return s;
+    return tx.commit();
+}
+
+}  // namespace
+
+void EnsureAbiReconciliationTable(core::App& app)
+{
+    auto opened = openTableCheck(app);
+    if (!opened.ok()) {
+        showTableCheckError(app, opened.error());
+        return;
+    }
+    Database& db = *opened.value();
+    const Status probe = db.check(u"SELECT * FROM " + kTable + u";");
+    if (probe.ok())
+        return;
+    const int n = probe.error().number;
+    if (n != errors::TableNotFound && n != errors::TooFewParameters) {
+        showTableCheckError(app, probe.error());
+        return;
+    }
+    const auto def = installedTableDef();
+    if (!def) {
+        showTableCheckError(app, Error{3078, u"Die Beschreibung der Tabelle " + kTable + u" fehlt."});
+        return;
+    }
+    if (n == errors::TooFewParameters)
+        if (Status s = db.dropTable(kTable); !s.ok()) {
+            showTableCheckError(app, s.error());
+            return;
+        }
+    const Status created = db.createTable(*def);
+    if (!created.ok() && created.error().number != errors::ObjectExists)
+        showTableCheckError(app, created.error());
+}
+
+ReconciliationVariant ReconciliationVariantOf(const core::App& app)
+{
+    const QString& form = app.school.SchoolForm;
+    if (form == u"BK" || form == u"SB")
+        return ReconciliationVariant::Vocational;
+    if (form == u"WB")
+        return ReconciliationVariant::AdultEducation;
+    return ReconciliationVariant::General;
+}
+
+bool ReconciliationTrackGrouping(const core::App& app)
+{
+    const QString number = app.school.SchoolFormNumber.trimmed();
+    return number == QStringView(kComprehensiveSchoolNumber) || number == QStringView(kGrammarSchoolNumber)
+           || app.school.CurrentSchoolNumber == QStringView(kTrackSchool);
+}
+
+bool ReconciliationTrackMatching(const core::App& app)
+{
+    return app.school.SchoolFormNumber.trimmed() == QStringView(kGrammarSchoolNumber)
+           || app.school.CurrentSchoolNumber == QStringView(kTrackSchool);
+}
+
+Status FillAbiReconciliationGermans(core::App& app)
+{
+    return inTransaction(app, [&app](Database& db) { return fill(app, db, Nationality::German); });
+}
+
+Status FillAbiReconciliationForeigners(core::App& app)
+{
+    return inTransaction(app, [&app](Database& db) { return fill(app, db, Nationality::Foreign); });
+}
+
+Status FillAbiReconciliation(core::App& app)
+{
+    return inTransaction(app, [&app](Database& db) {
+        if (Status s = fill(app, db, Nationality::German); !s.ok())
+            return s;
+        return fill(app, db, Nationality::Foreign);
+    });
+}
+
+}  // namespace surveys::abitur
