@@ -418,7 +418,8 @@ TEST_F(LeaversWindowTest, TheWindowOfTheDemoGrammarSchool)
     auto w = open(QStringLiteral("100002"), QStringLiteral("GY"));
     w->resize(1500, 800);
     DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
-    ASSERT_EQ(g1->rowCount(), 2);
+    // The two tracks of grade 09 and the one of the final grade "Q2".
+    ASSERT_EQ(g1->rowCount(), 3);
     EXPECT_EQ(w->currentTrackId(), 1);
     EXPECT_EQ(w->trackHighlight(), platform::ui::colorFromWindows(kDefaultDataGreen));
     EXPECT_EQ(w->grid(QStringLiteral("Grid2"))->rowCount(), 3);
