@@ -99,6 +99,8 @@ protected:
     void SetUp() override
     {
         HousekeepingTest::SetUp();
+        // The subjects of this test only, without the demo rows.
+        ASSERT_TRUE(keyTables().execute(QStringLiteral("DELETE FROM Abiturfächer")).ok());
         const QStringList columns = {QStringLiteral("Fach"), QStringLiteral("Aufgabenfeld"), QStringLiteral("Fachtyp")};
         insert(keyTables(), QStringLiteral("Abiturfächer"), columns,
                {QStringLiteral("D"), QStringLiteral("1"), QStringLiteral("S")});

@@ -187,8 +187,8 @@ TEST_F(ExaminationEntryTest, ASubjectMustBeOfferedAndAppearOnlyOnce)
         {"100002", "X93F1", "D", {"D", "M", "", ""}, {"D", "", "", ""}, {}},
         {"100002", "X93F3", "D", {"D", "", "", ""}, {"", "", "", ""}, {twice}},
         {"100002", "X93F1", "m", {"", "", "", ""}, {"", "", "", "M"}, {twice}},
-        // Mathematics is no subject of the demo Gesamtschule.
-        {"100003", "X93F1", "M", {"", "", "", ""}, {"", "", "", ""}, {wrong}},
+        // Physics is no subject of the demo Gesamtschule.
+        {"100003", "X93F1", "PH", {"", "", "", ""}, {"", "", "", ""}, {wrong}},
         {"100002", "X93F1", "", {"", "", "", ""}, {"", "", "", ""}, {wrong}},
         {"100002", "X93F2", "D'", {"", "", "", ""}, {"", "", "", ""}, {wrong}},
         // An unknown subject typed twice draws both messages.

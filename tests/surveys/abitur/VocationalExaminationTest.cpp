@@ -23,19 +23,15 @@ protected:
         t.logIn(QStringLiteral("100005"));
         t.app.school.SchoolForm = QStringLiteral("BK");
         t.app.school.SchoolFormNumber = QStringLiteral("10");
-        // The four structures of the examination (D03 is none of them), a
-        // subject class of D01 and one of D05, the leaving kinds.
-        for (const char* row : {"'D', '01', 901", "'D', '02', 902", "'D', '03', 903", "'D', '05', 905",
-                                "'D', '06', 906"})
-            t.keyTables(u"INSERT INTO Gliederung (SF, BKAnlage, BKTyp, BKIndex, Flag, Beschreibung) VALUES ('BK', "
-                        + QLatin1String(row) + u", '1', 'Gliederung (Beispieldaten)')");
-        t.keyTables(QStringLiteral("INSERT INTO Fachklasse (BKIndex, FKS, AP, Flag, Beschreibung) VALUES (901, '101', "
+        // The demo key tables hold the four structures of the examination
+        // with their subject classes and the five leaving kinds; D03 is a
+        // structure of none of them, and D01 and D05 get a subject class each.
+        t.keyTables(QStringLiteral("INSERT INTO Gliederung (SF, BKAnlage, BKTyp, BKIndex, Flag, Beschreibung) VALUES "
+                                   "('BK', 'D', '03', 903, '1', 'Gliederung (Beispieldaten)')"));
+        t.keyTables(QStringLiteral("INSERT INTO Fachklasse (BKIndex, FKS, AP, Flag, Beschreibung) VALUES (71, '101', "
                                    "'01', '1', 'Fachklasse D01 (Beispieldaten)')"));
-        t.keyTables(QStringLiteral("INSERT INTO Fachklasse (BKIndex, FKS, AP, Flag, Beschreibung) VALUES (905, '105', "
+        t.keyTables(QStringLiteral("INSERT INTO Fachklasse (BKIndex, FKS, AP, Flag, Beschreibung) VALUES (75, '105', "
                                    "'05', '2', 'Fachklasse D05 (Beispieldaten)')"));
-        for (const char* art : {"0K", "4K", "5K", "8Q", "8K"})
-            t.keyTables(u"INSERT INTO Abgangsart (SF, Art, Beschreibung, Flag) VALUES ('BK', '" + QLatin1String(art)
-                        + u"', 'Abgang (Beispieldaten)', '1')");
     }
 
     QStringList shownTexts()
@@ -117,7 +113,8 @@ TEST_F(VocationalExaminationTest, ListsAreNarrowedByTheStructure)
               QStringList({QStringLiteral("D01"), QStringLiteral("D02"), QStringLiteral("D05"), QStringLiteral("D06")}));
     const ExamPickList classes = FillVocationalValueList(t.app, QStringLiteral("X93FK"), QStringLiteral("d05"));
     EXPECT_EQ(classes.params, QVariantList{QStringLiteral("D05")});
-    EXPECT_EQ(codes(classes), QStringList{QStringLiteral("10505")});
+    // The structure's classes of flag 1 and 2, by their description.
+    EXPECT_EQ(codes(classes), QStringList({QStringLiteral("10505"), QStringLiteral("11100"), QStringLiteral("10100")}));
     EXPECT_EQ(codes(FillVocationalValueList(t.app, QStringLiteral("X93FK"), QStringLiteral("D01'"))), QStringList());
     const struct {
         const char* structure;

@@ -315,7 +315,8 @@ TEST_F(VocationalClassRulesTest, ListsOfTheClassCells)
     EXPECT_EQ(firstColumn(VocationalClassEditList(t.app, u"K81OF"_s, u"A01"_s, u""_s, u""_s)), QStringLiteral("1,4"));
     EXPECT_EQ(firstColumn(VocationalClassEditList(t.app, u"K81JGT"_s, u"A01"_s, u"10900"_s, u""_s)), QStringLiteral("01,02,03"));
     EXPECT_EQ(firstColumn(VocationalClassEditList(t.app, u"K81JGT"_s, u"A01"_s, u"20000"_s, u""_s)), QString());
-    EXPECT_EQ(firstColumn(VocationalClassEditList(t.app, u"K81SGL"_s, u""_s, u""_s, u""_s)), QStringLiteral("A01,A03,A12"));
+    EXPECT_EQ(firstColumn(VocationalClassEditList(t.app, u"K81SGL"_s, u""_s, u""_s, u""_s)),
+              QStringLiteral("A01,A03,A12,D01,D02,D05,D06"));
 
     // A cooperation class offers the single empty entry.
     const ClassList cooperation = VocationalClassEditList(t.app, u"K81LEHK"_s, u"Z01"_s, u""_s, u""_s);

@@ -85,7 +85,7 @@ TEST_F(TeachingListsTest, CellListsByVariantKindAndGrid)
         {"100005", "BK", TeachingVariant::Vocational, "U71FACH", "H", true, false, "D,WI"},
         {"100006", "WB", TeachingVariant::AdultEducation, "U71JG", "F", true, false, "02"},
         {"163910", "WB", TeachingVariant::AdultEducation, "U71P", "H", true, false, "KS"},
-        {"100006", "WB", TeachingVariant::AdultEducation, "U71AG", "H", true, false, "KL"},
+        {"100006", "WB", TeachingVariant::AdultEducation, "U71AG", "H", true, false, "71,72,KL"},
         {"100007", "FW", TeachingVariant::Waldorf, "U71JG", "", true, false, "01,13"},
         {"164264", "FW", TeachingVariant::Waldorf, "U71JG", "", true, false, "11"},
         {"100007", "FW", TeachingVariant::Waldorf, "U71TK", "", true, false, "A"},

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -199,14 +200,58 @@ void frmABIERBK::setUpGrid1()
         if (any && shell().showErrorWindow)
             shell().showErrorWindow(kExaminationBeleg, g1->cellText(row, QStringLiteral("X93SLN")));
     });
-    connect(g, &DataGrid::currentRowChanged, this, [this](int) { updateRecordStatus(); });
+    connect(g, &DataGrid::currentRowChanged, this, [this](int) {
+        updateRecordStatus();
+        setExamHighlightColour(true);
+    });
+    g->view()->installEventFilter(this);
     // A failed save is shown and the row stays pending.
     connect(g, &DataGrid::rowError, this, [this](platform::grid::qt::GridAction, const platform::Error& e) {
         showGridError(e);
     });
     if (g->rowCount() == 0 && a.db.SurveyDb)
         (void)g->beginNewRow();
-    g->setHighlightColours(colorFromWindows(kExaminationHighlight), Qt::black);
+    m_highlight = colorFromWindows(kExaminationHighlight);
+    g->setHighlightColours(m_highlight, Qt::black);
+}
+
+void frmABIERBK::setExamHighlightColour(bool despiteSelection)
+{
+    DataGrid* g = grid(kGrid1);
+    if (g->rowCount() == 0)
+        return;
+    QColor colour = colorFromWindows(kExaminationHighlight);
+    const int row = g->currentRow();
+    if ((despiteSelection || g->selectedRows().size() <= 1) && row >= 1 && row <= g->rowCount()) {
+        const int hard = g->cellValue(row, QStringLiteral("HFehler")).toInt();
+        const int must = g->cellValue(row, QStringLiteral("MFehler")).toInt();
+        const int hints = g->cellValue(row, QStringLiteral("Hinweis")).toInt();
+        if (hard != 0 || must != 0 || hints != 0)
+            colour = colorFromWindows(common::FindingsRowColour(hard, must, hints, app().options.RedWeaknessColours));
+    }
+    m_highlight = colour;
+    g->setHighlightColours(colour, Qt::black);
+}
+
+void frmABIERBK::showEvent(QShowEvent* event)
+{
+    ExaminationWindow::showEvent(event);
+    grid(kGrid1)->setFocus();
+    setExamHighlightColour(false);
+}
+
+bool frmABIERBK::eventFilter(QObject* watched, QEvent* event)
+{
+    DataGrid* g = grid(kGrid1);
+    if (watched == g->view() && event->type() == QEvent::FocusIn) {
+        setExamHighlightColour(false);
+    } else if (watched == g->view() && event->type() == QEvent::FocusOut) {
+        // Losing the focus leaves a pending row as it is; with rows
+        // selected the highlight stays.
+        if (!g->isAncestorOf(QApplication::focusWidget()) && g->selectedRows().size() <= 1)
+            setExamHighlightColour(false);
+    }
+    return ExaminationWindow::eventFilter(watched, event);
 }
 
 platform::Status frmABIERBK::reopenMainList()

@@ -2,6 +2,7 @@
 
 #include "surveys/abitur/ui/ExaminationWindow.h"
 
+#include <QColor>
 #include <QStringList>
 
 class QPushButton;
@@ -20,16 +21,24 @@ public:
 
     // The structure a cell's lists and the subject class are narrowed to.
     QString structureOf(int row) const;
+    // The highlight of the current row, as its findings give it.
+    QColor highlightColour() const { return m_highlight; }
 
 protected:
     platform::Status reopenMainList() override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setUpGrid1();
+    // The current row's highlight from its findings; with several rows
+    // selected the plain highlight unless the current row itself changed.
+    void setExamHighlightColour(bool despiteSelection);
 
     QStringList m_deleting;
     QString m_rememberedStructure;
+    QColor m_highlight;
 };
 
 }  // namespace surveys::abitur::ui

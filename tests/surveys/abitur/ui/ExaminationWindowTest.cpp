@@ -423,7 +423,13 @@ TEST_F(ExaminationWindowTest, TypedCellsAreCheckedAndStoredWithWhatFollowsFromTh
     QStringList subjects;
     for (const QStringList& r : rows.value())
         subjects << r.value(0);
-    EXPECT_EQ(subjects, QStringList({QStringLiteral("D"), QStringLiteral("M")}));
+    // The grammar school's subjects of the demo key table, none of another
+    // school form's.
+    EXPECT_EQ(subjects, QStringList({QStringLiteral("BI"), QStringLiteral("CH"), QStringLiteral("D"), QStringLiteral("E"),
+                                     QStringLiteral("EK"), QStringLiteral("ER"), QStringLiteral("F"), QStringLiteral("GE"),
+                                     QStringLiteral("IF"), QStringLiteral("KR"), QStringLiteral("KU"), QStringLiteral("L"),
+                                     QStringLiteral("M"), QStringLiteral("MU"), QStringLiteral("PA"), QStringLiteral("PH"),
+                                     QStringLiteral("SP"), QStringLiteral("SW")}));
 }
 
 }  // namespace

@@ -2,11 +2,18 @@
 
 #include "../ExaminationFixture.h"
 #include "platform/grid/qt/DataGrid.h"
+#include "platform/ui/Measures.h"
 #include "support/DatabaseFaults.h"
+#include "support/SampleSurveyRows.h"
+#include "surveys/abitur/checks/AbiturCheckRun.h"
 #include "surveys/abitur/ExaminationResults.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
+#include <QTableView>
+#include <QCoreApplication>
+#include <QDir>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -138,6 +145,49 @@ TEST_F(VocationalWindowTest, AFailedSaveIsShownAndTheRowStaysPending)
     EXPECT_FALSE(t.ui.messages.last().text.isEmpty());
     EXPECT_EQ(g->editState(), GridModel::EditState::Adding);
     EXPECT_EQ(g->cellText(1, QStringLiteral("X93GEB")), QStringLiteral("2004"));
+}
+
+// The demo college's candidates after a check run: each row in the colour
+// of its worst finding, and the current row highlighted in it as the cursor
+// moves, also while several rows are selected. With KVQ_SCREENSHOT_DIR set (a
+// folder) the window is saved as a picture (docs/ keeps the one taken under
+// Xvfb).
+TEST_F(VocationalWindowTest, TheCurrentRowIsHighlightedInTheColourOfItsFindings)
+{
+    testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb, {QStringLiteral("Satz93")});
+    surveys::abitur::checks::RunAbiturChecks(t.app, plausi::CheckRunMode::AllRecords);
+    auto w = open();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    ASSERT_EQ(g->rowCount(), 5);
+    const QColor plain = platform::ui::colorFromWindows(kExaminationHighlight);
+    const QColor hard = platform::ui::colorFromWindows(255);
+    struct Expected {
+        int row;
+        QColor highlight;
+    };
+    // 00001 and 00002 are sound; 00004 mixes leaving kind, subject class and
+    // grade, 00005 was born too early.
+    for (const Expected& e : {Expected{4, hard}, Expected{1, plain}, Expected{5, hard}, Expected{2, plain}}) {
+        g->setCurrentRow(e.row);
+        EXPECT_EQ(w->highlightColour(), e.highlight) << e.row;
+        EXPECT_EQ(g->cellValue(e.row, QStringLiteral("HFehler")).toInt() != 0, e.highlight == hard) << e.row;
+    }
+    g->view()->selectRow(0);
+    g->view()->selectionModel()->select(g->view()->model()->index(3, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_GT(g->selectedRows().size(), 1);
+    g->view()->selectionModel()->setCurrentIndex(g->view()->model()->index(4, column(g, "X93SGL")),
+                                                 QItemSelectionModel::NoUpdate);
+    ASSERT_EQ(g->currentRow(), 5);
+    ASSERT_GT(g->selectedRows().size(), 1);
+    EXPECT_EQ(w->highlightColour(), hard);
+
+    const QByteArray folder = qgetenv("KVQ_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        g->setCurrentRow(1);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("frmABIERBK.png"))));
+    }
 }
 
 }  // namespace

@@ -108,14 +108,15 @@ QString With(const char* id, const char* code, const QString& info)
 
 class NationalityCareChecksTest : public ::testing::Test, protected surveys_testing::ClassCheckHarness {
 protected:
-    // The sample nationality keys ("000", "121", and three blanks for the
-    // key without text) and the care kinds of the school form ("1").
+    // The sample nationality keys ("000", "121", "199" of a nationality no
+    // longer given, and three blanks for the key without text) and the care
+    // kinds of the school form ("1").
     void loadCodeTables(const QString& form)
     {
         surveys_testing::SetSchoolKind(t.app, u"100001"_s, form);
         plausi::LoadRuleTableNationalitaeten(t.app);
         plausi::LoadRuleTableBetreuung(t.app);
-        ASSERT_EQ(plausi::State(t.app).rules.count(u"Nationalitaeten"_s), 3);
+        ASSERT_EQ(plausi::State(t.app).rules.count(u"Nationalitaeten"_s), 4);
     }
 
     void run(const QList<Case>& cases)

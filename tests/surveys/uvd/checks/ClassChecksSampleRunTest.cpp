@@ -44,12 +44,17 @@ QStringList SampleRunFindings(const QString& form, const QString& school)
 TEST(ClassChecksSampleRun, GrammarSchool)
 {
     // Girls below the upper school, German taught bilingually, no teacher
-    // (none is loaded), no answer on bilingual teaching, and the "EF"
-    // classes' 80 pupils without German or mathematics lessons.
+    // (none is loaded, nor their subject entries: religion without its
+    // entry), no answer on bilingual teaching, and the "EF" and "Q2"
+    // classes' pupils without German or mathematics lessons.
     EXPECT_EQ(SampleRunFindings(QStringLiteral("GY"), QStringLiteral("100002")),
               (QStringList{QStringLiteral("00016|UJ001|1"), QStringLiteral("00016|UKZ4|1"), QStringLiteral("00016|ULA|1"),
-                           QStringLiteral("00017|UJ004|2"), QStringLiteral("UVD-Gesamtfehler|UKVD1|1"),
-                           QStringLiteral("UVD-Gesamtfehler|UKVM1|1"), QStringLiteral("UVD-Gesamtfehler|UKZ1|1")}));
+                           QStringLiteral("00017|UJ004|2"), QStringLiteral("00026408|UJ001|1"),
+                           QStringLiteral("00026408|ULA|1"), QStringLiteral("00026408|ULD|1"),
+                           QStringLiteral("00036409|UJ001|1"), QStringLiteral("00036409|ULA|1"),
+                           QStringLiteral("UVD-Gesamtfehler|UKVD1|1"), QStringLiteral("UVD-Gesamtfehler|UKVD3|1"),
+                           QStringLiteral("UVD-Gesamtfehler|UKVM1|1"), QStringLiteral("UVD-Gesamtfehler|UKVM3|1"),
+                           QStringLiteral("UVD-Gesamtfehler|UKZ1|1")}));
 }
 
 TEST(ClassChecksSampleRun, WaldorfSchool)
@@ -69,13 +74,21 @@ TEST(ClassChecksSampleRun, AdultEducationCollege)
     // No teachers (none is loaded); a pupil line of course "KL" and semester
     // "02" without its class; the course "R" of semester "02" without its
     // class, group kind 71 without a class of course "G" or "K", the subject
-    // "GO", 7 units of 45 minutes and 3 participants.
+    // "GO", 7 units of 45 minutes and 3 participants; in semester 03 group
+    // kind 72 and a one-letter subject of kind 71 above 270 minutes, "TC"
+    // without a class of course "R" or "G" and with 3 participants, and
+    // evangelical religion without the entry.
     EXPECT_EQ(SampleRunFindings(QStringLiteral("WB"), QStringLiteral("100006")),
               (QStringList{QStringLiteral("000112|ULA|1"), QStringLiteral("000113|UKB|1"),
                            QStringLiteral("00026403|UKB|1"), QStringLiteral("00026403|UKN1|1"),
                            QStringLiteral("00026403|UKO2|1"), QStringLiteral("00026403|UKR|1"),
                            QStringLiteral("00026403|ULA|1"), QStringLiteral("00026403|UM|1"),
-                           QStringLiteral("00026403|UP|2")}));
+                           QStringLiteral("00026403|UP|2"), QStringLiteral("00036404|ULA|1"),
+                           QStringLiteral("00036404|UO|1"), QStringLiteral("00046405|ULA|1"),
+                           QStringLiteral("00046405|UN|1"), QStringLiteral("00056406|UKB|1"),
+                           QStringLiteral("00056406|UKN2|1"), QStringLiteral("00056406|UKQ|1"),
+                           QStringLiteral("00056406|ULA|1"), QStringLiteral("00056406|UP|2"),
+                           QStringLiteral("00066407|ULA|1"), QStringLiteral("00066407|ULD|1")}));
 }
 
 }  // namespace

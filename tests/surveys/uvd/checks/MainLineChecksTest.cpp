@@ -200,11 +200,12 @@ TEST(MainLineChecksTest, TheDemoGrammarSchoolsSampleLines)
     TeachingRunFixture f;
     f.asSchool(QStringLiteral("GY"), QStringLiteral("100002"));
     testing_support::InsertSampleSurveyRows(*f.t.app.db.SurveyDb, {QStringLiteral("Satz71")});
-    ASSERT_EQ(f.t.surveyCount(QStringLiteral("Satz71"), f.school()), 2);
+    // The unit's two lines besides the school's other units.
+    ASSERT_EQ(f.t.surveyCount(QStringLiteral("Satz71"), f.school()), 4);
     f.run(CheckRunMode::AllRecords, TeachingChecks());
     QStringList lineFindings;
     for (const QString& finding : f.findings())
-        if (!finding.startsWith(kTeachingWholeSurveyId))
+        if (finding.startsWith(u"00016|") || finding.startsWith(u"00017|"))
             lineFindings.append(finding);
     // Besides the main-line findings: girls below the upper school (UJ001,
     // UJ004), no class (none is loaded here: UKA), German taught
