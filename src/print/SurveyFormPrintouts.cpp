@@ -5,6 +5,7 @@
 #include "print/CommentsPrintout.h"
 #include "print/MigrationPrintout.h"
 #include "print/SmallSurveyPrintouts.h"
+#include "print/TeachingPrintouts.h"
 
 namespace print {
 
@@ -18,6 +19,10 @@ void RegisterSurveyFormPrintouts()
     errors::RegisterPrintout("HauptWahlpflicht", HauptWahlpflicht);
     errors::RegisterPrintout("PrintGermanSupportGroups", PrintGermanSupportGroups);
     errors::RegisterPrintout("PrintGermanSupportGroupsVocational", PrintGermanSupportGroupsVocational);
+    errors::RegisterPrintout("PrintTeachingGeneral", PrintTeachingGeneral);
+    errors::RegisterPrintout("PrintTeachingVocational", PrintTeachingVocational);
+    errors::RegisterPrintout("PrintTeachingAdultEducation", PrintTeachingAdultEducation);
+    errors::RegisterPrintout("PrintTeachingWaldorf", PrintTeachingWaldorf);
 }
 
 }  // namespace print
