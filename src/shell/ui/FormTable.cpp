@@ -10,6 +10,7 @@
 #include "errors/ui/frmKommentar.h"
 #include "errors/ui/frmLoeschen.h"
 #include "plausi/report/ui/frmFachabteilung.h"
+#include "print/ui/UVD223Auswahl.h"
 #include "school/OriginFilters.h"
 #include "school/ui/FilterHelpWindow.h"
 #include "school/ui/WohnortSuch.h"
@@ -177,6 +178,16 @@ const FormRow kForms[] = {
          core::App* program = &app;
          return new errors::ui::Sortierauswahl(
              app, [program, env, main] { errors::ui::frmDrucken::ShowModal(*program, *env, main); }, main);
+     }},
+    {u"UVD223Auswahl", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         // The preview opens beside the main window, not modal.
+         std::function<void()> showPreview;
+         if (auto* window = qobject_cast<frmHMenue*>(main)) {
+             ShellContext* ctx = &window->context();
+             showPreview = [ctx] { ctx->windows.ShowForm(QStringLiteral("frmDrucken")); };
+         }
+         return new print::ui::UVD223Auswahl(app, std::move(showPreview), main);
      }},
     {u"frmAdrvergeben", FormPlacement::Window,
      [](core::App& app, QWidget* main) -> QWidget* {
