@@ -6,7 +6,9 @@
 #include "platform/report/ReportEvent.h"
 #include "print/TeachingPrintTable.h"
 #include "print/TeachingPrintouts.h"
+#include "errors/DatabasePrintEnvironment.h"
 #include "support/DatabaseFaults.h"
+#include "support/SampleSurveyRows.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -464,6 +466,32 @@ TEST_F(TeachingPrintoutTest, ThreePagesCarryTheHeadingOnEachPage)
         EXPECT_TRUE(pages[i].contains(QStringLiteral("Seite %1").arg(i + 1))) << i;
     }
     EXPECT_TRUE(pages.last().contains(QStringLiteral("Unterschrift der Schulleitung")));
+}
+
+// The demo primary school's teaching rows ordered by subject: the
+// continuation line of unit 0003 is printed under its own unit, which has no
+// line "2". KVQ_SAMPLE_PDF names a file to keep the page in (for the
+// documentation).
+TEST_F(TeachingPrintoutTest, DemoSchoolPage)
+{
+    testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb, {u"Satz71"_s});
+    t.logIn(u"100001"_s);
+    t.app.school.SchoolForm = u"G"_s;  // a primary school
+    t.app.print.PrintFormCode = 404;
+    t.app.print.TeachingPrintSortOrder = 3;
+    errors::DatabasePrintEnvironment demo(t.app);
+    recorder.clear();
+    errors::PrintPreview p(t.app, demo);
+    p.document().SetObserver(&recorder);
+    p.Load();
+    QStringList subjects;
+    for (const QStringList& row : rowsOf(kGeneral12).isEmpty() ? rowsOf(kGeneral13) : rowsOf(kGeneral12))
+        subjects.append(row[1] + u'/' + row[8]);
+    EXPECT_EQ(subjects, (QStringList{u"0002/"_s, u"0003/"_s, u"0001/D"_s, u"0003/E"_s, u"0002/M"_s}));
+    EXPECT_TRUE(p.document().PageHeader().startsWith(u"UVD223|"_s));
+    if (const QString keep = qEnvironmentVariable("KVQ_SAMPLE_PDF"); !keep.isEmpty()) {
+        ASSERT_TRUE(platform::report::WritePdf(p.document(), keep).ok());
+    }
 }
 
 }  // namespace
