@@ -247,7 +247,8 @@ TeachingQuery TeachingQueryOf(TeachingGroup group, int sortOrder)
     const bool vocational = group == TeachingGroup::Vocational;
     switch (sortOrder) {
     case 1:
-        return {print + str(vocational ? u"Order BY U71XYKL, U71UENR, U71UEFZ;" : u"Order BY U71JG, U71P, U71UENR, U71UEFZ;"),
+        return {print + str(vocational ? u"Order BY U71XYKL, U71UENR, U71UEFZ;"
+                                       : u"Order BY U71JG, U71P, U71UENR, U71UEFZ;"),
                 true};
     case 2:
         if (vocational)

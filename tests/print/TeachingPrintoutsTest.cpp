@@ -83,7 +83,8 @@ protected:
         // Unit 0001: a line u"2"_s and two lines u"3"_s, one of them without keys.
         addLine(t, s, {u"0001"_s, u"1"_s, u"a"_s, u"D"_s, u"MUE"_s});
         addLine(t, s, {u"0001"_s, u"2"_s, u"b"_s, u"E"_s, u"SCH"_s});
-        addLine(t, s, {u"0001"_s, u"3"_s, QVariant(), QVariant(), QVariant(), QStringLiteral("05"), QVariant(), QVariant()});
+        addLine(t, s,
+                {u"0001"_s, u"3"_s, QVariant(), QVariant(), QVariant(), QStringLiteral("05"), QVariant(), QVariant()});
         addLine(t, s, {u"0001"_s, u"3"_s, u"c"_s, u"M"_s, u"XY"_s});
         // Unit 0002: no line u"2"_s; its line u"3"_s keeps its own keys.
         addLine(t, s, {u"0002"_s, u"1"_s, u"d"_s, u"BI"_s, u"AB"_s});
@@ -178,14 +179,18 @@ TEST(TeachingPrintoutRulesTest, SecondHeadingRowByGroupAndTimeModel)
         QString row;
     };
     const Case cases[] = {
-        {TeachingGroup::General, u"GY"_s, true, u"art|Einh.-|anderer|||dungs-|Gruppe|stunden||kurzbez.|zus.|weibl.|Unt."_s},
-        {TeachingGroup::General, u"GY"_s, false, u"art|Einh.-|anderer|||dungs|Gruppe|minuten||kurzbez.|zus.|weibl.|Unt."_s},
+        {TeachingGroup::General, u"GY"_s, true,
+         u"art|Einh.-|anderer|||dungs-|Gruppe|stunden||kurzbez.|zus.|weibl.|Unt."_s},
+        {TeachingGroup::General, u"GY"_s, false,
+         u"art|Einh.-|anderer|||dungs|Gruppe|minuten||kurzbez.|zus.|weibl.|Unt."_s},
         {TeachingGroup::General, u"PS"_s, true, u"art|Einh.-|anderer|||dungs-|Gruppe|stunden||kurzbez.|Insg.|Weibl."_s},
         {TeachingGroup::General, u"V"_s, false, u"art|Einh.-|anderer|||dungs-|Gruppe|minuten||kurzbez.|Insg.|Weibl."_s},
         {TeachingGroup::Vocational, u"BK"_s, true, u"art|Einh.-Nr|kurzbez.||Gruppe|stunden||kurzbez.|zus.|Unt."_s},
         {TeachingGroup::Vocational, u"SB"_s, false, u"art|Einh.-Nr|kurzbez.||Gruppe|minuten||kurzbez.|zus."_s},
-        {TeachingGroup::AdultEducation, u"WB"_s, true, u"art|Einh.-Nr.|and.|Nr.|kennzeichen|Gruppe|stunden||kurzbez.|zus."_s},
-        {TeachingGroup::AdultEducation, u"KL"_s, false, u"art|Einh.-Nr.|and.|Nr.|kennzeichen|Gruppe|minuten||kurzbez.|zus."_s},
+        {TeachingGroup::AdultEducation, u"WB"_s, true,
+         u"art|Einh.-Nr.|and.|Nr.|kennzeichen|Gruppe|stunden||kurzbez.|zus."_s},
+        {TeachingGroup::AdultEducation, u"KL"_s, false,
+         u"art|Einh.-Nr.|and.|Nr.|kennzeichen|Gruppe|minuten||kurzbez.|zus."_s},
         {TeachingGroup::Waldorf, u"FW"_s, false, u"Einh.-Nr.||bereich|Gruppe||zus.|weibl."_s},
     };
     for (const Case& c : cases) {
@@ -264,7 +269,8 @@ TEST_F(TeachingPrintoutTest, GeneralSchoolFilledInUnitOrder)
     EXPECT_TRUE(messageTexts().isEmpty());
     const QList<QStringList> rows = rowsOf(kGeneral13);
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[0], (QStringList{u"H"_s, u"0001"_s, u"x"_s, u"05"_s, u"a"_s, u"01"_s, u"K"_s, u"4"_s, u"D"_s, u"MUE"_s, u"0"_s, u"0"_s, u""_s}));
+    EXPECT_EQ(rows[0], (QStringList{u"H"_s, u"0001"_s, u"x"_s, u"05"_s, u"a"_s, u"01"_s, u"K"_s, u"4"_s, u"D"_s,
+                                    u"MUE"_s, u"0"_s, u"0"_s, u""_s}));
     EXPECT_EQ(rows[1][1] + rows[1][9], QStringLiteral("0001"));  // a Null teacher code prints empty
     EXPECT_EQ(rows[2][1], QStringLiteral("0002"));
     EXPECT_EQ(preview->window().PageLineCount, 7);
@@ -468,9 +474,9 @@ TEST_F(TeachingPrintoutTest, ThreePagesCarryTheHeadingOnEachPage)
     EXPECT_TRUE(pages.last().contains(QStringLiteral("Unterschrift der Schulleitung")));
 }
 
-// The demo primary school's teaching rows ordered by subject: the
-// continuation line of unit 0003 is printed under its own unit, which has no
-// line "2". KVQ_SAMPLE_PDF names a file to keep the page in (for the
+// The demo primary school's teaching rows ordered by subject: its units have
+// no line "2", so their continuation lines keep their own (empty) subject and
+// come first. KVQ_SAMPLE_PDF names a file to keep the page in (for the
 // documentation).
 TEST_F(TeachingPrintoutTest, DemoSchoolPage)
 {
