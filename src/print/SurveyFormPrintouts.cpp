@@ -7,6 +7,7 @@
 #include "print/SmallSurveyPrintouts.h"
 #include "print/TeacherIdentityList.h"
 #include "print/TeacherPrintouts.h"
+#include "print/TeachingPrintouts.h"
 
 namespace print {
 
@@ -23,6 +24,10 @@ void RegisterSurveyFormPrintouts()
     errors::RegisterPrintout("IdentnummerDrucken", IdentnummerDrucken);
     errors::RegisterPrintout("PrintTeacherData", PrintTeacherData);
     errors::RegisterPrintout("PrintTeacherDataWaldorf", PrintTeacherDataWaldorf);
+    errors::RegisterPrintout("PrintTeachingGeneral", PrintTeachingGeneral);
+    errors::RegisterPrintout("PrintTeachingVocational", PrintTeachingVocational);
+    errors::RegisterPrintout("PrintTeachingAdultEducation", PrintTeachingAdultEducation);
+    errors::RegisterPrintout("PrintTeachingWaldorf", PrintTeachingWaldorf);
 }
 
 }  // namespace print

@@ -13,6 +13,7 @@
 #include "errors/ui/frmLoeschen.h"
 #include "plausi/report/ui/frmFachabteilung.h"
 #include "print/ui/LID123Auswahl.h"
+#include "print/ui/UVD223Auswahl.h"
 #include "school/OriginFilters.h"
 #include "school/ui/FilterHelpWindow.h"
 #include "school/ui/WohnortSuch.h"
@@ -126,6 +127,17 @@ std::shared_ptr<errors::PrintEnvironment> PrintEnvironmentOf(core::App& app, QWi
     return env;
 }
 
+// What a print selection dialog calls on OK: the preview, shown beside the
+// main window without blocking it. Nothing without a main window.
+std::function<void()> PreviewBesideTheMainWindow(QWidget* main)
+{
+    auto* window = qobject_cast<frmHMenue*>(main);
+    if (!window)
+        return {};
+    ShellContext* ctx = &window->context();
+    return [ctx] { ctx->windows.ShowForm(QStringLiteral("frmDrucken")); };
+}
+
 // The classes selected in the open class window, for the address dialog.
 QVector<school::SelectedClass> SelectedClassesOfClassWindow()
 {
@@ -195,13 +207,11 @@ const FormRow kForms[] = {
      }},
     {u"LID123Auswahl", FormPlacement::Window,
      [](core::App& app, QWidget* main) -> QWidget* {
-         // The preview it opens does not block the main window.
-         std::function<void()> showPreview;
-         if (auto* window = qobject_cast<frmHMenue*>(main)) {
-             ShellContext* ctx = &window->context();
-             showPreview = [ctx] { ctx->windows.ShowForm(QStringLiteral("frmDrucken")); };
-         }
-         return new print::ui::LID123Auswahl(app, std::move(showPreview), main);
+         return new print::ui::LID123Auswahl(app, PreviewBesideTheMainWindow(main), main);
+     }},
+    {u"UVD223Auswahl", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new print::ui::UVD223Auswahl(app, PreviewBesideTheMainWindow(main), main);
      }},
     {u"frmAdrvergeben", FormPlacement::Window,
      [](core::App& app, QWidget* main) -> QWidget* {

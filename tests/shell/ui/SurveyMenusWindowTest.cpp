@@ -13,6 +13,7 @@
 #include "support/SampleSurveyRows.h"
 #include "surveys/common/ui/SurveyWindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QPalette>
@@ -160,6 +161,27 @@ TEST_F(SurveyMenusWindowTest, BelegDruckenOfTheAddressWindowOpensThePreviewOnThe
     EXPECT_EQ(t.app.print.PrintFormCode, 415);
     EXPECT_EQ(t.app.print.PrintFileSuffix, u"Adressen"_s);
     core::ui::FindForm(u"frmDrucken"_s)->close();
+    QApplication::processEvents();
+}
+
+TEST_F(SurveyMenusWindowTest, TeachingPrintoutAsksForTheOrderThenOpensThePreviewBesideTheMainWindow)
+{
+    QTimer::singleShot(0, [this] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        modalShown = dialog->objectName();
+        dialog->findChild<QAbstractButton*>(u"optsort3"_s)->click();
+        dialog->findChild<QAbstractButton*>(u"cmdOK"_s)->click();
+    });
+    w->RunMenuCommand(u"mnuHauptUVD223"_s);
+    EXPECT_EQ(modalShown, u"UVD223Auswahl"_s);
+    EXPECT_FALSE(core::ui::IsFormLoaded(u"UVD223Auswahl"_s));
+    EXPECT_EQ(t.app.print.PrintFormCode, 404);
+    EXPECT_EQ(t.app.print.TeachingPrintSortOrder, 3);
+    QWidget* preview = core::ui::FindForm(u"frmDrucken"_s);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(preview->isModal());
+    preview->close();
     QApplication::processEvents();
 }
 

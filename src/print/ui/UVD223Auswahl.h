@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+namespace core {
+class App;
+}
+
+namespace print::ui {
+
+// "Auswahl UVD223": the order of the teaching-distribution printout. Its
+// second option names what the school form groups its rows by; the options
+// a school form cannot use are disabled. "OK" sets the sort order (and the
+// lines and copies of a blank form), shows the print preview through the
+// given callback and closes; "Abbrechen" closes without a printout.
+class UVD223Auswahl : public QWidget {
+    Q_OBJECT
+public:
+    UVD223Auswahl(core::App& app, std::function<void()> showPrintPreview, QWidget* parent = nullptr);
+
+    QGroupBox* frasortieren1() const { return m_frame; }
+    QRadioButton* optsort(int index) const { return index >= 0 && index < 5 ? m_options[index] : nullptr; }
+    QPushButton* cmdOK() const { return m_ok; }
+    QPushButton* cmdAbbrechen() const { return m_cancel; }
+
+private:
+    void ok();
+
+    core::App& m_app;
+    std::function<void()> m_showPrintPreview;
+    QGroupBox* m_frame = nullptr;
+    QRadioButton* m_options[5] = {};
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+};
+
+// The caption of the second option for a school form (blanks trimmed).
+QString GradeOptionCaption(const QString& schoolForm);
+
+}  // namespace print::ui
