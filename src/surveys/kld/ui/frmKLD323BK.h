@@ -52,6 +52,7 @@ private:
     void load();
     void arrange();
     void setUpClassGrid();
+    void setUpClassGridBehaviour();
     void setUpOriginGrid();
     void setUpChildToolbars();
     void onClassRowChanged(int row);
@@ -79,7 +80,7 @@ private:
     QString m_previousDesignation;
     // The two characters of the origin kind of the row being edited.
     QString m_kind1, m_kind2;
-    bool m_childEntryRejected = false;
+    bool m_skipNextCellEdit = false;
     bool m_classRowAdding = false;
     bool m_closed = false;
     quint32 m_totalsColour = 0;
