@@ -23,6 +23,7 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -765,6 +766,31 @@ void frmKLD323BK::requeryClassGridAtFirstRow()
     (void)g1->refresh();
     g1->moveFirst();
     onClassRowChanged(g1->currentRow());
+}
+
+void frmKLD323BK::activated()
+{
+    DataGrid* g1 = grid(kGrid1);
+    g1->setFocus();
+    HighlightCurrentClass(app(), *g1);
+    (void)MarkTotalsButton(app());
+}
+
+bool frmKLD323BK::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        activated();
+    return SurveyWindow::event(e);
+}
+
+void frmKLD323BK::keyPressEvent(QKeyEvent* e)
+{
+    // Esc gives the child toolbars their "Einfügen" back.
+    if (e->key() == Qt::Key_Escape)
+        for (common::ui::SurveyToolbar* bar : m_childBars)
+            if (bar)
+                bar->setKeyEnabled(QStringLiteral("Einfügen"), true);
+    SurveyWindow::keyPressEvent(e);
 }
 
 void frmKLD323BK::closeEvent(QCloseEvent* e)

@@ -327,4 +327,25 @@ TEST_F(frmKLD323BKTest, HeaderSortFehlerClickAndHelpFollowTheDesignation)
     EXPECT_EQ(g1->property("helpContext").toInt(), 323004121);
 }
 
+// Esc gives the origin and nationality toolbars their "Einfügen" back; activation gives the
+// class grid the focus and the totals button its colour.
+TEST_F(frmKLD323BKTest, EscAndActivationRestoreTheInsertKeysAndTheTotalsColour)
+{
+    addAddress();
+    addClass(1, "X1", "A");
+    auto w = open();
+    w->show();
+    // The college has no care grid: its toolbar stays hidden and without keys.
+    for (int n = 2; n <= 3; ++n)
+        w->childToolbar(n)->setKeyEnabled(QStringLiteral("Einfügen"), false);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &esc);
+    for (int n = 2; n <= 3; ++n)
+        EXPECT_TRUE(w->childToolbar(n)->isKeyEnabled(QStringLiteral("Einfügen"))) << n;
+
+    w->setTotalsButtonColour(0);
+    w->activated();
+    EXPECT_NE(w->totalsButtonColour(), 0u);
+}
+
 }  // namespace
