@@ -579,4 +579,13 @@ platform::Status CloseClassWindowSteps(core::App& app, bool vocational)
     return first;
 }
 
+Message InvalidDateEntryMessage()
+{
+    Message m;
+    m.text = QStringLiteral("Ungültige Datum/Zeit-Angabe!");
+    m.icon = Icon::Critical;
+    m.buttons = platform::ui::Buttons::OkCancel;
+    return m;
+}
+
 }  // namespace surveys::kld

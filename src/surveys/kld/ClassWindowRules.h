@@ -151,6 +151,11 @@ platform::ui::Message DeleteFailedMessage(const platform::Error& error, const QS
 // "Fehler beim Hinzufügen der neuen Datenzeile" and "Fehler beim Speichern der Datenzeile".
 platform::ui::Message AddFailedMessage(const platform::Error& error, const QString& lineBreak);
 platform::ui::Message StoreFailedMessage(const platform::Error& error, const QString& lineBreak);
+// A typed text the class grid cannot read as a date: OK keeps the editor,
+// Cancel drops what was typed (error icon, no title).
+platform::ui::Message InvalidDateEntryMessage();
+// Whether a data error of the grid is the unreadable date that asks.
+inline bool IsInvalidDateEntry(const platform::Error& error) { return error.number == 1060; }
 
 // --- the origin-school list --------------------------------------------
 

@@ -77,8 +77,32 @@ public:
     };
     QHash<QString, Cell> cells;  // by upper-case column name
     GridModel* model = nullptr;
+    std::function<QString(int column)> tip;
+
+    // The column whose footer cell holds x, -1 for none.
+    int columnAt(int x) const
+    {
+        const int offset = m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0;
+        const int c = m_view->horizontalHeader()->logicalIndexAt(x - offset);
+        return c >= 0 && !m_view->isColumnHidden(c) ? c : -1;
+    }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            const int c = columnAt(help->pos().x());
+            const QString text = c >= 0 && tip ? tip(c) : QString();
+            if (text.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(help->globalPos(), text, this);
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -107,6 +131,9 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        // Every way into a cell editor passes here: a refusal opens none.
+        if (m_grid->beforeEdit && !m_grid->beforeEdit(index.row() + 1, index.column()))
+            return nullptr;
         DropDownList list;
         if (m_grid->cellList)
             m_grid->cellList(index.row() + 1, index.column(), list);
@@ -236,9 +263,14 @@ public:
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
     {
+        const bool hadEditor = openEditor() != nullptr;
         const bool started = QTableView::edit(index, trigger, event);
-        if (started && index.isValid())
+        if (started && index.isValid()) {
+            // A refusal belongs to the editor it was shown in, not to a new one.
+            if (!hadEditor)
+                m_refused = false;
             m_editIndex = index;
+        }
         return started;
     }
 
@@ -367,6 +399,8 @@ DataGrid::DataGrid(platform::ui::MessageService& ui, QWidget* parent)
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     m_footer = new FooterBar(m_view, this);
     m_footer->model = m_model;
+    m_footer->setObjectName(QStringLiteral("footer"));
+    m_footer->tip = [this](int column) { return footerTip ? tipHtml(footerTip(column)) : QString(); };
     m_footer->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

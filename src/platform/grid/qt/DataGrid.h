@@ -219,6 +219,8 @@ public:
     std::function<TipText(int column)> headerTip;
     std::function<TipText(int column)> filterTip;
     std::function<TipText(int row, int column)> cellTip;  // row from 1
+    // The tip of a column's footer cell; an empty text shows none.
+    std::function<TipText(int column)> footerTip;
     static QString tipHtml(const TipText& tip);
 
     // --- layout and export ---
@@ -228,6 +230,8 @@ public:
     Result<ExportFiles> exportShownRows(const QString& folder) const;
 
     // --- hooks ---
+    // A cell editor is about to open (row from 1): false refuses it.
+    std::function<bool(int row, int column)> beforeEdit;
     // A typed value: false refuses it and keeps the editor open (row from 1).
     std::function<bool(int row, const QString& column, QVariant& value)> validateCell;
     // The current cell is about to move: false keeps it (rows from 1).

@@ -161,6 +161,16 @@ void ClassChildGrid::install()
             m_app.ui.show(StoreFailedMessage(e, m_app.LineBreak));
     });
 
+    m_grid->footerTip = [this](int column) {
+        platform::grid::TipText tip;
+        if (column < 0 || column >= m_grid->model().columnCount())
+            return tip;
+        const Tip t = ChildFooterTip(m_grid->model().column(column).name);
+        tip.title = t.title;
+        tip.text = t.text;
+        return tip;
+    };
+
     // A minus sign has no place in a count.
     m_grid->keyDown = [this](platform::grid::qt::GridKey& key) {
         if (!key.inEditor || key.text != u"-" || key.column < 0)

@@ -8,6 +8,8 @@
 #include "surveys/kld/ClassLists.h"
 #include "surveys/kld/ClassWindowRules.h"
 
+#include <QKeyEvent>
+
 namespace surveys::kld::ui {
 
 using platform::grid::qt::DataGrid;
@@ -55,6 +57,121 @@ void HighlightCurrentClass(core::App& app, DataGrid& classGrid)
                                                 app.options.RedWeaknessColours,
                                                 static_cast<int>(classGrid.selectedRows().size()));
     classGrid.setHighlightColours(platform::ui::colorFromWindows(colour), Qt::black);
+}
+
+namespace {
+
+platform::grid::TipText toGridTip(const Tip& tip)
+{
+    platform::grid::TipText out;
+    out.title = tip.title;
+    out.text = tip.text;
+    return out;
+}
+
+bool isPending(const DataGrid* g)
+{
+    return g->editState() != platform::grid::GridModel::EditState::None;
+}
+
+}  // namespace
+
+void InstallClassFooterTips(DataGrid& classGrid)
+{
+    DataGrid* g = &classGrid;
+    g->footerTip = [g](int column) {
+        if (column < 0 || column >= g->model().columnCount())
+            return platform::grid::TipText{};
+        return toGridTip(ClassFooterTip(g->model().column(column).name));
+    };
+}
+
+void InstallClassGridErrors(core::App& app, DataGrid& classGrid)
+{
+    DataGrid* g = &classGrid;
+    QObject::connect(g, &DataGrid::rowError, g, [&app, g](platform::grid::qt::GridAction action, const platform::Error& e) {
+        switch (action) {
+        case platform::grid::qt::GridAction::Add:
+            app.ui.show(AddFailedMessage(e, app.LineBreak));
+            break;
+        case platform::grid::qt::GridAction::Store:
+            app.ui.show(StoreFailedMessage(e, app.LineBreak));
+            break;
+        case platform::grid::qt::GridAction::Delete:
+            app.ui.show(DeleteFailedMessage(e, app.LineBreak));
+            break;
+        case platform::grid::qt::GridAction::Copy: {
+            platform::ui::Message m;
+            m.text = u"Fehler RowCopy, nRow=" + QString::number(g->currentRow()) + app.LineBreak
+                     + QString::number(e.number) + u", " + e.description;
+            app.ui.show(m);
+            break;
+        }
+        }
+    });
+}
+
+void InstallInvalidDateQuestion(core::App& app, DataGrid& classGrid)
+{
+    DataGrid* g = &classGrid;
+    QObject::connect(g, &DataGrid::dataError, g, [&app, g](int, int, const platform::Error& error) {
+        if (!IsInvalidDateEntry(error))
+            return;
+        if (app.ui.show(InvalidDateEntryMessage()) == platform::ui::Answer::Cancel)
+            g->cancelCellEdit();
+    });
+}
+
+bool ClassGridKey(DataGrid& classGrid, platform::grid::qt::GridKey& key)
+{
+    const int column = key.column;
+    if (!key.inEditor && key.key == Qt::Key_Down && key.modifiers == Qt::NoModifier) {
+        const int row = classGrid.currentRow();
+        if (row >= 1 && row == classGrid.rowCount()
+            && classGrid.editState() != platform::grid::GridModel::EditState::Adding) {
+            // Leaving the row stores it, as the grid would on its way down.
+            if (isPending(&classGrid))
+                (void)classGrid.commitPendingRow();
+            return true;
+        }
+        return false;
+    }
+    if (!key.inEditor || key.text.isEmpty())
+        return false;
+    static const QStringList counts{QStringLiteral("K81S"),   QStringLiteral("K81SW"), QStringLiteral("K81AS"),
+                                    QStringLiteral("K81ASW"), QStringLiteral("K81AL"), QStringLiteral("K81ALW")};
+    const QString name =
+        column >= 0 && column < classGrid.model().columnCount() ? classGrid.model().column(column).name : QString();
+    if (key.text == u"-" && counts.contains(name))
+        return true;
+    key.text = key.text.toUpper();
+    return false;
+}
+
+void InstallEditStartRules(const EditStartRules& rules)
+{
+    bool* skip = rules.skipNextCellEdit;
+    auto takeSkip = [skip] { return skip && std::exchange(*skip, false); };
+    DataGrid* g1 = rules.classGrid;
+    if (g1) {
+        g1->beforeEdit = [g1, commits = rules.classCommits, locked = rules.lockedColumn, takeSkip](int, int column) {
+            for (DataGrid* child : commits)
+                if (isPending(child))
+                    (void)child->commitPendingRow();
+            if (!locked.isEmpty() && column >= 0 && column < g1->model().columnCount()
+                && g1->model().column(column).name.compare(locked, Qt::CaseInsensitive) == 0)
+                return false;
+            return !takeSkip();
+        };
+    }
+    for (DataGrid* g : rules.childGrids) {
+        g->beforeEdit = [g, children = rules.childGrids, takeSkip](int, int) {
+            for (DataGrid* other : children)
+                if (other != g && isPending(other))
+                    (void)other->commitPendingRow();
+            return !takeSkip();
+        };
+    }
 }
 
 }  // namespace surveys::kld::ui

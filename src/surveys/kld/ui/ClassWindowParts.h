@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QString>
+#include <QVector>
+
 namespace core {
 class App;
 }
 namespace platform::grid::qt {
 class DataGrid;
 struct DropDownList;
+struct GridKey;
 }
 
 // What both class windows (general and vocational) do alike with their
@@ -26,5 +30,36 @@ void InstallFindingsRowColours(core::App& app, platform::grid::qt::DataGrid& cla
 
 // The highlight of the current class row by its findings.
 void HighlightCurrentClass(core::App& app, platform::grid::qt::DataGrid& classGrid);
+
+// The footer of a sum column explains its sum ("Info").
+void InstallClassFooterTips(platform::grid::qt::DataGrid& classGrid);
+
+// The grid's failures to add, store, delete or copy a class row, each in
+// its message.
+void InstallClassGridErrors(core::App& app, platform::grid::qt::DataGrid& classGrid);
+
+// A typed text that is no date asks; Cancel drops what was typed.
+void InstallInvalidDateQuestion(core::App& app, platform::grid::qt::DataGrid& classGrid);
+
+// A key reaching the class grid, outside or inside a cell editor: true
+// swallows it. Typed characters become capitals and a count takes no minus
+// sign; Down on the last class stores its pending edit and stays there, so
+// that the key never begins a new class.
+bool ClassGridKey(platform::grid::qt::DataGrid& classGrid, platform::grid::qt::GridKey& key);
+
+// What every grid of a class window does before a cell editor opens. The
+// class grid first stores the pending rows of classCommits, and keeps
+// lockedColumn shut (it is filled by lookups); a child grid stores the
+// pending rows of the other child grids. In every grid an entry refused a
+// moment ago (skipNextCellEdit, set by the child grids' validations)
+// refuses this one edit start and is cleared.
+struct EditStartRules {
+    platform::grid::qt::DataGrid* classGrid = nullptr;
+    QVector<platform::grid::qt::DataGrid*> classCommits;
+    QVector<platform::grid::qt::DataGrid*> childGrids;
+    QString lockedColumn;
+    bool* skipNextCellEdit = nullptr;
+};
+void InstallEditStartRules(const EditStartRules& rules);
 
 }  // namespace surveys::kld::ui

@@ -101,7 +101,7 @@ void frmKLD323::load()
     const QString number = school.CurrentSchoolNumber;
 
     // 1. the entry state and the help context
-    m_childEntryRejected = false;
+    m_skipNextCellEdit = false;
     refusals().SuppressEntryMessages = false;
     m_helpContext = kClassWindowHelpId;
 
@@ -204,6 +204,14 @@ void frmKLD323::load()
     // 14 to 16. the child grids and their toolbars
     setUpChildGrids();
     setUpChildToolbars();
+    // The subject class is filled by lookups, except at the one Waldorf
+    // school that enters it itself.
+    InstallEditStartRules({grid(kGrid1),
+                           {grid(kGrid2), grid(kGrid3)},
+                           {grid(kGrid2), grid(kGrid3), grid(kGrid4)},
+                           number == QString::fromUtf16(core::kWaldorfSchoolWithOwnRules) ? QString()
+                                                                                           : QStringLiteral("K81FK"),
+                           &m_skipNextCellEdit});
 
     // 18. the note on two nationalities
     m_label12->setText(NationalityNoteLabel(school));
@@ -389,7 +397,7 @@ void frmKLD323::setUpChildGrids()
         if (current >= 1)
             state.classSupportFocus = textOf(g1->cellValue(current, QStringLiteral("K81FSP")));
         QString text = textOf(value);
-        if (!ValidateOriginCell(app(), refusals(), column, text, state, m_childEntryRejected))
+        if (!ValidateOriginCell(app(), refusals(), column, text, state, m_skipNextCellEdit))
             return false;
         return true;
     };
@@ -629,17 +637,11 @@ void frmKLD323::setUpClassGridBehaviour()
 
     InstallFindingsRowColours(app(), *g);
 
-    // Typed characters are capitals; a count takes no minus sign.
-    g->keyDown = [nameOf](platform::grid::qt::GridKey& key) {
-        if (!key.inEditor || key.text.isEmpty())
-            return false;
-        static const QStringList counts{QStringLiteral("K81S"),   QStringLiteral("K81SW"), QStringLiteral("K81AS"),
-                                        QStringLiteral("K81ASW"), QStringLiteral("K81AL"), QStringLiteral("K81ALW")};
-        if (key.text == u"-" && counts.contains(nameOf(key.column)))
-            return true;
-        key.text = key.text.toUpper();
-        return false;
-    };
+    // Typed characters are capitals; a count takes no minus sign; Down on
+    // the last class begins no new one.
+    g->keyDown = [g](platform::grid::qt::GridKey& key) { return ClassGridKey(*g, key); };
+    InstallClassFooterTips(*g);
+    InstallInvalidDateQuestion(app(), *g);
 
     connect(g, &DataGrid::currentColumnChanged, this, [this](int column) {
         updateClassHelp(column, HelpEvent::ColumnChange);
@@ -650,27 +652,7 @@ void frmKLD323::setUpClassGridBehaviour()
         if (nameOf(column) == errorColumn)
             errorCellClicked(row);
     });
-    connect(g, &DataGrid::rowError, this, [this](platform::grid::qt::GridAction action, const platform::Error& e) {
-        core::App& a = app();
-        switch (action) {
-        case platform::grid::qt::GridAction::Add:
-            a.ui.show(AddFailedMessage(e, a.LineBreak));
-            break;
-        case platform::grid::qt::GridAction::Store:
-            a.ui.show(StoreFailedMessage(e, a.LineBreak));
-            break;
-        case platform::grid::qt::GridAction::Delete:
-            a.ui.show(DeleteFailedMessage(e, a.LineBreak));
-            break;
-        case platform::grid::qt::GridAction::Copy: {
-            platform::ui::Message m;
-            m.text = u"Fehler RowCopy, nRow=" + QString::number(grid(kGrid1)->currentRow()) + a.LineBreak
-                     + QString::number(e.number) + u", " + e.description;
-            a.ui.show(m);
-            break;
-        }
-        }
-    });
+    InstallClassGridErrors(app(), *g);
 }
 
 void frmKLD323::setUpChildToolbars()

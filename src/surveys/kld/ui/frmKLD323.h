@@ -90,7 +90,8 @@ private:
     QPlainTextEdit* m_text6;
     QPushButton* m_roCommand[4];
     bool m_hospitalSchoolView = false;
-    bool m_childEntryRejected = false;
+    // A child grid refused an entry: the next edit start in any grid is refused once.
+    bool m_skipNextCellEdit = false;
     int m_helpContext = 0;
     QStringList m_classFilterTexts;
     platform::grid::FilterClause m_clause;

@@ -23,6 +23,7 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -102,7 +103,7 @@ void frmKLD323BK::load()
     core::App& a = app();
 
     // 1. the entry state
-    m_childEntryRejected = false;
+    m_skipNextCellEdit = false;
     refusals().SuppressEntryMessages = false;
 
     // 2. the toolbar
@@ -137,6 +138,12 @@ void frmKLD323BK::load()
     setUpClassGrid();
     setUpOriginGrid();
     setUpChildToolbars();
+    // The part-class letter is given by the window, never typed.
+    InstallEditStartRules({grid(kGrid1),
+                           {grid(kGrid2), grid(kGrid3)},
+                           {grid(kGrid2), grid(kGrid3)},
+                           QStringLiteral("K81TK"),
+                           &m_skipNextCellEdit});
     grid(kGrid4)->setVisible(false);
     m_childBars[2]->setVisible(false);
     m_childBars[0]->setKeyEnabled(QStringLiteral("Kopieren"), false);
@@ -393,8 +400,70 @@ void frmKLD323BK::setUpClassGrid()
             g1->moveFirst();
     });
     InstallFindingsRowColours(app(), *g);
+    g->keyDown = [g](platform::grid::qt::GridKey& key) { return ClassGridKey(*g, key); };
+    InstallClassFooterTips(*g);
+    InstallClassGridErrors(app(), *g);
+    InstallInvalidDateQuestion(app(), *g);
+    setUpClassGridBehaviour();
     common::ui::SetFooterLabel(*g, QStringLiteral("K81LEHK"));
     showGridFooterSums(1);
+}
+
+// Header sort from the school's classes without the load order, the
+// tooltips of headers, filter cells and the "Fehler" cell, the help id by
+// column, and a click on "Fehler" listing the findings of that class.
+void frmKLD323BK::setUpClassGridBehaviour()
+{
+    DataGrid* g = grid(kGrid1);
+    const QString errorColumn = QString::fromUtf16(common::kErrorColumn);
+    QStringList columns;
+    for (const auto& c : g->model().columns())
+        columns.append(c.name);
+    for (const platform::grid::SortColumn& c : ClassSortColumns(columns, true))
+        g->setColumnSort(c.field, c.sortable, c.lengthFirst);
+    g->sortSettings.start = [this] {
+        const BoundQuery q = ClassSortBase(app(), true);
+        return platform::grid::qt::GridQuery{q.statement, q.params};
+    };
+    g->sortSettings.refusedMessage = NotSortableMessage();
+
+    auto nameOf = [g](int column) {
+        return column >= 0 && column < g->model().columnCount() ? g->model().column(column).name : QString();
+    };
+    auto tip = [](const Tip& t) {
+        platform::grid::TipText out;
+        out.title = t.title;
+        out.text = t.text;
+        return out;
+    };
+    auto hasFindings = [g](int row) {
+        return row >= 1 && row <= g->rowCount()
+               && (g->cellValue(row, QStringLiteral("HFehler")).toInt() != 0
+                   || g->cellValue(row, QStringLiteral("MFehler")).toInt() != 0
+                   || g->cellValue(row, QStringLiteral("Hinweis")).toInt() != 0);
+    };
+    g->headerTip = [nameOf, tip](int column) { return tip(ClassHeaderTip(nameOf(column))); };
+    g->filterTip = [nameOf, tip](int column) { return tip(ClassFilterTip(nameOf(column))); };
+    g->cellTip = [g, nameOf, tip, hasFindings, errorColumn](int row, int column) {
+        if (nameOf(column) != errorColumn || g->editState() != GridModel::EditState::None || !hasFindings(row))
+            return platform::grid::TipText{};
+        return tip(ClassErrorCellTip());
+    };
+    auto help = [this, g, nameOf](int column, HelpEvent event) {
+        g->setProperty("helpContext", ClassColumnHelpId(nameOf(column), event, app().school.SchoolForm, true));
+    };
+    connect(g, &DataGrid::currentColumnChanged, this, [this, help](int column) {
+        help(column, HelpEvent::ColumnChange);
+        showGridFooterSums(1);
+    });
+    connect(g, &DataGrid::cellClicked, this, [this, g, help, nameOf, hasFindings, errorColumn](int row, int column) {
+        help(column, HelpEvent::CellClick);
+        if (nameOf(column) != errorColumn || !hasFindings(row))
+            return;
+        const QString id = textOf(g->cellValue(row, QStringLiteral("K81XYKL"))) + textOf(g->cellValue(row, QStringLiteral("K81TK")));
+        if (shell().showErrorWindow)
+            shell().showErrorWindow(kClassBeleg, id);
+    });
 }
 
 void frmKLD323BK::setUpOriginGrid()
@@ -412,7 +481,7 @@ void frmKLD323BK::setUpOriginGrid()
     grid(kGrid2)->validateCell = [this](int, const QString& column, QVariant& value) {
         DataGrid* origin = grid(kGrid2);
         const QString text = textOf(value);
-        const bool ok = ValidateVocationalOriginCell(app(), refusals(), column, text, m_childEntryRejected);
+        const bool ok = ValidateVocationalOriginCell(app(), refusals(), column, text, m_skipNextCellEdit);
         if (column.compare(u"k82kart1", Qt::CaseInsensitive) == 0)
             m_kind1 = text;
         else if (column.compare(u"k82kart2", Qt::CaseInsensitive) == 0)
@@ -697,6 +766,31 @@ void frmKLD323BK::requeryClassGridAtFirstRow()
     (void)g1->refresh();
     g1->moveFirst();
     onClassRowChanged(g1->currentRow());
+}
+
+void frmKLD323BK::activated()
+{
+    DataGrid* g1 = grid(kGrid1);
+    g1->setFocus();
+    HighlightCurrentClass(app(), *g1);
+    (void)MarkTotalsButton(app());
+}
+
+bool frmKLD323BK::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        activated();
+    return SurveyWindow::event(e);
+}
+
+void frmKLD323BK::keyPressEvent(QKeyEvent* e)
+{
+    // Esc gives the child toolbars their "Einfügen" back.
+    if (e->key() == Qt::Key_Escape)
+        for (common::ui::SurveyToolbar* bar : m_childBars)
+            if (bar)
+                bar->setKeyEnabled(QStringLiteral("Einfügen"), true);
+    SurveyWindow::keyPressEvent(e);
 }
 
 void frmKLD323BK::closeEvent(QCloseEvent* e)

@@ -32,6 +32,10 @@ public:
     const QStringList& classFilterTexts() const { return m_classFilterTexts; }
     common::ui::SurveyToolbar* childToolbar(int grid) const;
 
+    // The window became the active one: the class grid gets the focus and
+    // the highlight of its current class, the totals button its colour.
+    void activated();
+
     // The footer sums of a grid (1 to 3).
     void showGridFooterSums(int grid);
     // The transition counts of the current class and origin row follow the
@@ -41,17 +45,21 @@ public:
     // --- ClassWindowHooks ---
     quint32 totalErrorButtonColour() const override { return wholeFormButtonColour(); }
     void setTotalsButtonColour(quint32 colour) override;
+    quint32 totalsButtonColour() const { return m_totalsColour; }
     void requeryClassGridAtFirstRow() override;
 
 protected:
     bool windowCommand(const QString& key) override;
     platform::Status reopenMainList() override;
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void load();
     void arrange();
     void setUpClassGrid();
+    void setUpClassGridBehaviour();
     void setUpOriginGrid();
     void setUpChildToolbars();
     void onClassRowChanged(int row);
@@ -79,7 +87,7 @@ private:
     QString m_previousDesignation;
     // The two characters of the origin kind of the row being edited.
     QString m_kind1, m_kind2;
-    bool m_childEntryRejected = false;
+    bool m_skipNextCellEdit = false;
     bool m_classRowAdding = false;
     bool m_closed = false;
     quint32 m_totalsColour = 0;

@@ -12,6 +12,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSettings>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -348,6 +351,50 @@ TEST_F(DataGridTest, ColumnsFooterCaptionTipsAndLayout)
     other.restoreLayout(settings, QStringLiteral("Klassen"));
     EXPECT_EQ(other.view()->columnWidth(col("K81JG")), grid.view()->columnWidth(col("K81JG")));
     EXPECT_EQ(other.header()->logicalIndex(0), col("K81S"));
+}
+
+// The footer answers a tooltip per column under the mouse; a column
+// without a tip shows none.
+TEST_F(DataGridTest, TheFooterShowsTheTipOfTheColumnUnderTheMouse)
+{
+    grid.setFooterVisible(true);
+    grid.footerTip = [this](int column) {
+        if (column == col("K81S"))
+            return TipText{QStringLiteral("Info"), QStringLiteral("Summe der Schüler insgesamt")};
+        return TipText{};
+    };
+    auto* footer = grid.findChild<QWidget*>(QStringLiteral("footer"));
+    ASSERT_NE(footer, nullptr);
+    QApplication::processEvents();
+    auto hover = [&](const char* column) {
+        QHeaderView* h = grid.view()->horizontalHeader();
+        const int offset = grid.view()->verticalHeader()->isVisible() ? grid.view()->verticalHeader()->width() : 0;
+        const QPoint at(offset + h->sectionViewportPosition(col(column)) + h->sectionSize(col(column)) / 2,
+                        footer->height() / 2);
+        QHelpEvent e(QEvent::ToolTip, at, footer->mapToGlobal(at));
+        QApplication::sendEvent(footer, &e);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    // A shown tip fades out slowly: the column without one comes first.
+    EXPECT_EQ(hover("K81JG"), QString());
+    EXPECT_EQ(hover("K81S"), DataGrid::tipHtml({QStringLiteral("Info"), QStringLiteral("Summe der Schüler insgesamt")}));
+}
+
+// Every way into a cell editor asks first; a refusal leaves the cell as it is.
+TEST_F(DataGridTest, ARefusedEditStartOpensNoEditor)
+{
+    QList<std::pair<int, int>> asked;
+    bool refuse = true;
+    grid.beforeEdit = [&](int row, int column) {
+        asked.append({row, column});
+        return !std::exchange(refuse, false);
+    };
+    EXPECT_EQ(openEditor(2, "K81S"), nullptr);
+    EXPECT_FALSE(grid.isEditorOpen());
+    EXPECT_EQ(grid.editState(), GridModel::EditState::None);
+    QLineEdit* editor = openEditor(2, "K81S");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(asked, (QList<std::pair<int, int>>{{2, col("K81S")}, {2, col("K81S")}}));
 }
 
 }  // namespace

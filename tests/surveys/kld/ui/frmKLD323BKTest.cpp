@@ -8,10 +8,13 @@
 #include "surveys/common/ui/SurveyToolbar.h"
 #include "surveys/kld/ClassFixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -229,6 +232,120 @@ TEST_F(frmKLD323BKTest, TheWindowDrawsTheDemoCollege)
     if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT_BK"); !file.isEmpty()) {
         EXPECT_TRUE(picture.save(file, "PNG"));
     }
+}
+
+}  // namespace
+
+namespace {
+
+bool StartEdit(DataGrid* g, int row, const char* column)
+{
+    const QModelIndex i = g->model().index(row - 1, g->model().columnIndex(QString::fromLatin1(column)));
+    g->view()->setCurrentIndex(i);
+    g->view()->edit(i);
+    return g->isEditorOpen();
+}
+
+// What the vocational class grid shares with the general one: a refused
+// origin entry refuses the next edit start once, the part-class letter never
+// opens, the sum footers explain themselves, and Down on the last class
+// stores it and begins none.
+TEST_F(frmKLD323BKTest, TheClassGridSharesTheEditStartFooterAndDownRules)
+{
+    addAddress();
+    addClass(1, "X1", "A");
+    addClass(2, "Y1", "A");
+    auto w = open();
+    w->show();
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    DataGrid* g2 = w->grid(QStringLiteral("Grid2"));
+    GridModel& m2 = g2->model();
+    // Fresh from the grid, no edit start has been refused yet.
+    EXPECT_TRUE(StartEdit(g1, 1, "K81S"));
+    g1->cancelCellEdit();
+    t.ui.messages.clear();
+    EXPECT_FALSE(m2.setCellValue(0, m2.columnIndex(QStringLiteral("K82SF")), QStringLiteral("XX")));
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(u"Falsche Herkunftsschulform."));
+    EXPECT_FALSE(StartEdit(g1, 1, "K81TK"));
+    EXPECT_FALSE(StartEdit(g1, 1, "K81S"));
+    EXPECT_TRUE(StartEdit(g1, 1, "K81S"));
+    g1->cancelCellEdit();
+
+    const platform::grid::TipText tip = g1->footerTip(g1->model().columnIndex(QStringLiteral("K81AS")));
+    EXPECT_EQ(tip.title, QStringLiteral("Info"));
+    EXPECT_EQ(tip.text, QStringLiteral("Summe der Aussiedler insgesamt"));
+    EXPECT_TRUE(g1->footerTip(g1->model().columnIndex(QStringLiteral("K81XYKL"))).text.isEmpty());
+    EXPECT_EQ(g2->footerTip(m2.columnIndex(QStringLiteral("K82AL"))).text,
+              QStringLiteral("Summe der ausländischen Herkunftsschüler insgesamt"));
+
+    g1->moveLast();
+    GridModel& m1 = g1->model();
+    ASSERT_TRUE(m1.setCellValue(1, m1.columnIndex(QStringLiteral("K81S")), 33));
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(g1->view(), &down);
+    EXPECT_EQ(g1->currentRow(), 2);
+    EXPECT_EQ(g1->rowCount(), 2);
+    EXPECT_EQ(g1->editState(), GridModel::EditState::None);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81S FROM Satz81 WHERE K81SatzID = 2")).toInt(), 33);
+}
+
+// The class grid's header sort, "Fehler" click and help ids, as in the
+// general window but by designation and part-class letter.
+TEST_F(frmKLD323BKTest, HeaderSortFehlerClickAndHelpFollowTheDesignation)
+{
+    addAddress();
+    addClass(1, "X1", "A");
+    addClass(2, "Y1", "A");
+    t.survey(QStringLiteral("UPDATE Satz81 SET Hinweis = 1 WHERE K81SatzID = 2"));
+    QStringList asked;
+    shell.showErrorWindow = [&asked](int beleg, const QString& id) { asked << id + u'/' + QString::number(beleg); };
+    auto w = open();
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    const GridModel& m = g1->model();
+    const int fehler = m.columnIndex(QStringLiteral("Fehler"));
+    emit g1->cellClicked(1, fehler);
+    EXPECT_TRUE(asked.isEmpty());
+    emit g1->cellClicked(2, fehler);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Y1A/8")});
+    EXPECT_EQ(g1->headerTip(fehler).text, QStringLiteral("Nach dieser Spalte kann nicht sortiert werden."));
+
+    // The load order is cut off: a click orders by the column alone.
+    const int designation = m.columnIndex(QStringLiteral("K81XYKL"));
+    ASSERT_TRUE(g1->sortByColumn(designation, false).ok());
+    ASSERT_TRUE(g1->sortByColumn(designation, false).ok());
+    EXPECT_EQ(g1->cellText(1, QStringLiteral("K81XYKL")), QStringLiteral("Y1"));
+    t.ui.messages.clear();
+    ASSERT_TRUE(g1->sortByColumn(fehler, true).ok());
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(g1->cellText(1, QStringLiteral("K81XYKL")), QStringLiteral("Y1"));
+
+    // Cell click and column change give different help ids.
+    emit g1->cellClicked(1, designation);
+    EXPECT_EQ(g1->property("helpContext").toInt(), 323000041);
+    emit g1->currentColumnChanged(designation);
+    EXPECT_EQ(g1->property("helpContext").toInt(), 323004121);
+}
+
+// Esc gives the origin and nationality toolbars their "Einfügen" back; activation gives the
+// class grid the focus and the totals button its colour.
+TEST_F(frmKLD323BKTest, EscAndActivationRestoreTheInsertKeysAndTheTotalsColour)
+{
+    addAddress();
+    addClass(1, "X1", "A");
+    auto w = open();
+    w->show();
+    // The college has no care grid: its toolbar stays hidden and without keys.
+    for (int n = 2; n <= 3; ++n)
+        w->childToolbar(n)->setKeyEnabled(QStringLiteral("Einfügen"), false);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &esc);
+    for (int n = 2; n <= 3; ++n)
+        EXPECT_TRUE(w->childToolbar(n)->isKeyEnabled(QStringLiteral("Einfügen"))) << n;
+
+    w->setTotalsButtonColour(0);
+    w->activated();
+    EXPECT_NE(w->totalsButtonColour(), 0u);
 }
 
 }  // namespace

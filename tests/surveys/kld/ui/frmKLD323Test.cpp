@@ -11,11 +11,16 @@
 #include "surveys/common/ui/SurveyToolbar.h"
 #include "surveys/kld/ClassFixture.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +61,35 @@ protected:
     {
         const GridModel& m = g->model();
         return m.column(m.columnIndex(QString::fromLatin1(column))).caption;
+    }
+
+    // Opens the cell editor as a click or a typed key would; whether one opened.
+    static bool startEdit(DataGrid* g, int row, const char* column)
+    {
+        const QModelIndex i = g->model().index(row - 1, g->model().columnIndex(QString::fromLatin1(column)));
+        g->view()->setCurrentIndex(i);
+        g->view()->edit(i);
+        return g->isEditorOpen();
+    }
+    static QWidget* openEditor(DataGrid* g)
+    {
+        for (QObject* child : g->view()->viewport()->children())
+            if (auto* w = qobject_cast<QWidget*>(child);
+                w && !w->isHidden() && (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)))
+                return w;
+        return nullptr;
+    }
+    static void type(QWidget* editor, const QString& text)
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            combo->setEditText(text);
+        else if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            edit->setText(text);
+    }
+    static void sendKey(QWidget* to, int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(to, &press);
     }
 
     InstalledSchool t;
@@ -541,6 +575,137 @@ TEST_F(frmKLD323Test, TheWindowDrawsTheDemoSchool)
     if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT"); !file.isEmpty()) {
         EXPECT_TRUE(picture.save(file, "PNG"));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A refused origin entry keeps its editor and its message; the next edit
+// start in the window is refused once. The subject class, filled by lookups,
+// never opens and does not use up that refusal; a class edit stores the
+// pending origin row first.
+TEST_F(frmKLD323Test, ARefusedOriginEntryRefusesTheNextEditStartOnce)
+{
+    AddClass(t, 1, QStringLiteral("03"), QStringLiteral("A"));
+    auto w = open(QStringLiteral("100001"), QStringLiteral("G "));
+    w->show();
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    DataGrid* g2 = w->grid(QStringLiteral("Grid2"));
+    ASSERT_EQ(g2->rowCount(), 1);
+    ASSERT_TRUE(startEdit(g2, 1, "K82SF"));
+    t.ui.messages.clear();
+    type(openEditor(g2), QStringLiteral("XX"));
+    sendKey(openEditor(g2), Qt::Key_Tab);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(u"Falsche Herkunftsschulform."));
+    EXPECT_TRUE(g2->isEditorOpen());
+    g2->cancelCellEdit();
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K82SF FROM Satz82 WHERE K82Satz81ID = 1")).toString(),
+              QStringLiteral("KT"));
+
+    EXPECT_FALSE(startEdit(g1, 1, "K81FK"));
+    EXPECT_FALSE(startEdit(g1, 1, "K81S"));
+    EXPECT_TRUE(startEdit(g1, 1, "K81S"));
+    g1->cancelCellEdit();
+    EXPECT_FALSE(startEdit(g1, 1, "K81FK"));
+
+    GridModel& m2 = g2->model();
+    ASSERT_TRUE(m2.setCellValue(0, m2.columnIndex(QStringLiteral("K82S")), 21));
+    ASSERT_EQ(g2->editState(), GridModel::EditState::Editing);
+    EXPECT_TRUE(startEdit(g1, 1, "K81SW"));
+    EXPECT_EQ(g2->editState(), GridModel::EditState::None);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K82S FROM Satz82 WHERE K82Satz81ID = 1")).toInt(), 21);
+}
+
+// At the one Waldorf school that types its subject classes the column opens.
+TEST_F(frmKLD323Test, TheWaldorfSchoolWithItsOwnSubjectClassesEditsThem)
+{
+    SetSchoolKind(t.app, QStringLiteral("164264"), QStringLiteral("FW"));
+    AddClass(t, 1, QStringLiteral("03"), QStringLiteral("A"));
+    auto w = open(QStringLiteral("164264"), QStringLiteral("FW"));
+    ASSERT_EQ(w->grid(QStringLiteral("Grid1"))->rowCount(), 1);
+    w->show();
+    EXPECT_TRUE(startEdit(w->grid(QStringLiteral("Grid1")), 1, "K81FK"));
+}
+
+// The footers of the sum columns explain their sums; other columns say nothing.
+TEST_F(frmKLD323Test, TheFootersOfTheSumColumnsExplainThem)
+{
+    AddClass(t, 1, QStringLiteral("03"), QStringLiteral("A"));
+    auto w = open(QStringLiteral("100001"), QStringLiteral("G "));
+    struct Case {
+        const char* grid;
+        const char* column;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Grid1", "K81S", "Summe der Schüler insgesamt"},
+        {"Grid1", "K81ALW", "Summe der Ausländer weiblich insgesamt"},
+        {"Grid1", "K81JG", ""},
+        {"Grid2", "K82SW", "Summe der Herkunftsschüler weiblich insgesamt"},
+        {"Grid2", "K82SNR", ""},
+        {"Grid3", "K83ALW", "Summe der ausländischen Schüler weiblich"},
+        {"Grid4", "K87BS", "Summe der Teilnehmer-/innen zusammen"},
+    };
+    for (const Case& c : cases) {
+        DataGrid* g = w->grid(QString::fromLatin1(c.grid));
+        ASSERT_TRUE(g->footerTip) << c.grid;
+        const platform::grid::TipText tip = g->footerTip(g->model().columnIndex(QString::fromLatin1(c.column)));
+        EXPECT_EQ(tip.text, QString::fromUtf8(c.text)) << c.grid << " " << c.column;
+        if (!tip.text.isEmpty())
+            EXPECT_EQ(tip.title, QStringLiteral("Info"));
+    }
+}
+
+// Down on the last class stores its pending entry and stays there: the key
+// never begins a new class. Elsewhere Down moves on as usual.
+TEST_F(frmKLD323Test, DownOnTheLastClassStoresItAndBeginsNoNewClass)
+{
+    AddClass(t, 1, QStringLiteral("03"), QStringLiteral("A"));
+    AddClass(t, 2, QStringLiteral("04"), QStringLiteral("B"));
+    auto w = open(QStringLiteral("100001"), QStringLiteral("G "));
+    w->show();
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    g1->moveFirst();
+    sendKey(g1->view(), Qt::Key_Down);
+    ASSERT_EQ(g1->currentRow(), 2);
+    GridModel& m = g1->model();
+    ASSERT_TRUE(m.setCellValue(1, m.columnIndex(QStringLiteral("K81S")), 31));
+    sendKey(g1->view(), Qt::Key_Down);
+    EXPECT_EQ(g1->currentRow(), 2);
+    EXPECT_EQ(g1->rowCount(), 2);
+    EXPECT_EQ(g1->editState(), GridModel::EditState::None);
+    EXPECT_FALSE(w->addingClassRow());
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81S FROM Satz81 WHERE K81SatzID = 2")).toInt(), 31);
+}
+
+// A text that is no date asks; OK keeps the editor for a correction,
+// Cancel drops what was typed.
+TEST_F(frmKLD323Test, AnUnreadableDateAsksAndCancelDropsTheEntry)
+{
+    AddClass(t, 1, QStringLiteral("03"), QStringLiteral("A"));
+    auto w = open(QStringLiteral("100001"), QStringLiteral("G "));
+    w->show();
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    ASSERT_TRUE(startEdit(g1, 1, "geaendert"));
+    t.ui.messages.clear();
+    t.ui.queueAnswer(platform::ui::Answer::Ok);
+    type(openEditor(g1), QStringLiteral("31.02.xx"));
+    sendKey(openEditor(g1), Qt::Key_Tab);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Ungültige Datum/Zeit-Angabe!"));
+    EXPECT_EQ(t.ui.lastMessage().buttons, platform::ui::Buttons::OkCancel);
+    EXPECT_TRUE(t.ui.lastMessage().title.isEmpty());
+    EXPECT_TRUE(g1->isEditorOpen());
+
+    t.ui.queueAnswer(platform::ui::Answer::Cancel);
+    type(openEditor(g1), QStringLiteral("32.13.2024"));
+    sendKey(openEditor(g1), Qt::Key_Tab);
+    ASSERT_EQ(t.ui.messages.size(), 2);
+    EXPECT_FALSE(g1->isEditorOpen());
+    EXPECT_EQ(g1->editState(), GridModel::EditState::None);
+    EXPECT_TRUE(t.surveyValue(QStringLiteral("SELECT geaendert FROM Satz81 WHERE K81SatzID = 1")).isNull());
 }
 
 }  // namespace
