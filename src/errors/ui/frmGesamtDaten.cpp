@@ -101,8 +101,8 @@ void frmGesamtDaten::build()
     frame->setObjectName(QStringLiteral("SSFrame1"));
     frame->setGeometry(px(kTableLeft), px(1425), px(kTableWidth), px(5085));
     frame->setAutoFillBackground(true);
-    constexpr int kColumnLefts[] = {2160, 3480, 4800};
-    constexpr int kColumnWidth = 1200;
+    constexpr int kColumnLefts[] = {3000, 4440, 5880};
+    constexpr int kColumnWidth = 1320;
     QFont headingFont = font();
     headingFont.setBold(true);
     const QString headings[] = {QStringLiteral("Anzahl Sätze"), QStringLiteral("geprüft"),
@@ -115,12 +115,13 @@ void frmGesamtDaten::build()
     for (const RowPlace& place : kRows) {
         const OverviewLine& line = o.row(place.row);
         const int i = static_cast<int>(place.row);
-        m_captions[i] = label(frame, line.caption, 120, place.top, 2700, 255);
+        m_captions[i] = label(frame, line.caption, 120, place.top, 2760, 255);
         m_captions[i]->setEnabled(line.enabled);
         for (int c = 0; c < 3; ++c) {
             const bool wide = c == 0 && hasWideCountCell(place.row);
-            const int left = wide ? kColumnLefts[0] + kColumnWidth - 1680 : kColumnLefts[c];
-            m_cells[i] << label(frame, line.cells[c], left, place.top, wide ? 1680 : kColumnWidth, 255, right, blue);
+            const int left = wide ? kColumnLefts[0] - 120 : kColumnLefts[c];
+            const int width = wide ? kColumnWidth + 120 : kColumnWidth;
+            m_cells[i] << label(frame, line.cells[c], left, place.top, width, 255, right, blue);
         }
         m_captions[i]->setVisible(line.visible);
         for (QLabel* cell : m_cells[i])
@@ -136,13 +137,13 @@ void frmGesamtDaten::build()
         QString caption;
     };
     const Total totals[] = {
-        {0, 345, 6660, 2900, QStringLiteral("Lehrkräfte mit...")},
-        {1, 345, 6960, 2900, o.teachingTimeCaption},
-        {2, 345, 7260, 2900, o.nonTeachingTimeCaption},
-        {8, 4300, 6660, 2700, QStringLiteral("Schülerzahl insg.")},
-        {7, 4300, 6960, 2700, QStringLiteral("weiblich")},
-        {6, 4300, 7260, 2700, QStringLiteral("Ausländer insg.")},
-        {9, 4300, 7560, 2700, QStringLiteral("weiblich")},
+        {0, 345, 6660, 3400, QStringLiteral("Lehrkräfte mit...")},
+        {1, 345, 6960, 3400, o.teachingTimeCaption},
+        {2, 345, 7260, 3400, o.nonTeachingTimeCaption},
+        {8, 4700, 6660, 2600, QStringLiteral("Schülerzahl insg.")},
+        {7, 4700, 6960, 2600, QStringLiteral("weiblich")},
+        {6, 4700, 7260, 2600, QStringLiteral("Ausländer insg.")},
+        {9, 4700, 7560, 2600, QStringLiteral("weiblich")},
         {10, 345, 7860, 6900, QStringLiteral("Schüler/innen im gemeinsamen Unterricht")},
         {11, 345, 8100, 6900, QStringLiteral("Teilnehmer/-innen \"Betreuung\"")},
     };
