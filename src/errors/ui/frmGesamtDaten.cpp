@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace errors::ui {
 
@@ -158,6 +160,19 @@ void frmGesamtDaten::build()
         value->setVisible(shown);
         caption->setVisible(shown);
     }
+}
+
+void frmGesamtDaten::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Centred once in the main window's client area; shown again, it stays
+    // where it is.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (m_centred || !sub || !sub->mdiArea())
+        return;
+    m_centred = true;
+    const QWidget* area = sub->mdiArea()->viewport();
+    sub->move(core::ui::CentredPosition(sub->frameGeometry().size(), QRect(QPoint(0, 0), area->size()), {}));
 }
 
 void frmGesamtDaten::closeEvent(QCloseEvent* event)

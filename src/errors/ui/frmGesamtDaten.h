@@ -45,6 +45,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void build();
@@ -56,6 +57,7 @@ private:
     QList<QLabel*> m_totals;
     QList<QLabel*> m_totalCaptions;
     QList<QLabel*> m_hints;
+    bool m_centred = false;
 };
 
 }  // namespace errors::ui

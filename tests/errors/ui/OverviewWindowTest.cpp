@@ -5,8 +5,12 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using errors::OverviewRow;
 using errors::ui::frmGesamtDaten;
@@ -102,6 +106,27 @@ TEST_F(OverviewWindowTest, OutsideTheMainSurveyTheOtherHeadingsAreGreyed)
     EXPECT_TRUE(w.rowCaption(OverviewRow::Training)->isVisible());
     EXPECT_FALSE(w.total(10)->isVisible());
     EXPECT_FALSE(w.totalCaption(11)->isVisible());
+}
+
+TEST_F(OverviewWindowTest, LoadsCentredInTheMainWindowAndStaysWhereItIsWhenShownAgain)
+{
+    QMdiArea area;
+    area.resize(900, 800);
+    area.show();
+    auto* w = new frmGesamtDaten(t.app, shell());
+    QMdiSubWindow* sub = area.addSubWindow(w, Qt::FramelessWindowHint);
+    sub->resize(w->size());
+    sub->show();
+    const QSize free = area.viewport()->size() - sub->frameGeometry().size();
+    // Half the free room on each side, up to the rounding of an odd pixel.
+    EXPECT_LE(std::abs(sub->x() - free.width() / 2), 1);
+    EXPECT_LE(std::abs(sub->y() - free.height() / 2), 1);
+    EXPECT_GT(sub->x(), 0);
+
+    sub->move(10, 20);
+    sub->hide();
+    sub->show();
+    EXPECT_EQ(sub->pos(), QPoint(10, 20));
 }
 
 }  // namespace
