@@ -1,190 +1,25 @@
 #include "evaluation/RecordCountOverview.h"
 
 #include "core/App.h"
-#include "core/SpecialSchools.h"
 #include "core/TextHelpers.h"
 #include "core/database/DomainFunctions.h"
 #include "evaluation/Evaluation.h"
 #include "maintenance/CodeRemapping.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
-#include "platform/db/JetTranslator.h"
 
 namespace evaluation {
 
-namespace criteria {
-
-namespace {
-const QString kNotChecked = QStringLiteral("#3/31/1953#");
-}
-
-QString Checked(const QString& suffix)
-{
-    return u" AND geprüft" + suffix + u" > " + kNotChecked;
-}
-
-QString ErrorFree(const QString& suffix)
-{
-    return u" AND (Not IsNull(geprüft" + suffix + u") AND geprüft" + suffix + u" > " + kNotChecked + u") AND HFehler"
-           + suffix + u" = 0 AND MFehler" + suffix + u" = 0";
-}
-
-QString ErrorFreeFlat()
-{
-    return u" AND Not IsNull(geprüft) AND geprüft > " + kNotChecked + u" AND HFehler = 0 AND MFehler = 0";
-}
-
-QString Addresses()
-{
-    return QStringLiteral(" And (Not(B02VOR = 1 And B02DAT < B02VORDAT And (B02ART = '5' Or B02ART = '6' Or "
-                          "B02ART = '7')) Or IsNull(B02VOR) Or IsNull(B02DAT) Or IsNull(B02VORDAT) Or "
-                          "IsNull(B02ART))");
-}
-
-QString SchoolDataPart1()
-{
-    return QStringLiteral(" AND (S4222 > 0 OR S4223 > 0 OR S4224 > 0 OR S4225 > 0 OR S4226 > 0 OR S4227 > 0 OR "
-                          "S4228 > 0 OR S4229 > 0 OR S4231 > 0 OR S4235 > 0 OR S4236 > 0 OR S4237 > 0 OR S4238 > 0 "
-                          "OR S42KLDZ > 0)");
-}
-
-QString SchoolDataPart2()
-{
-    return QStringLiteral(" AND (S4341 > 0 OR S4341W > 0 OR S4341A > 0 OR S4341AW > 0)");
-}
-
-QString ClassSheets()
-{
-    return QStringLiteral(" And (K81SGL <> 'Z01' or isnull(K81SGL) or K81SGL = '')");
-}
-
-}  // namespace criteria
-
-QString OverviewNumber(const QVariant& value)
-{
-    if (value.isNull() || !value.isValid())
-        return QString();
-    const auto n = platform::db::toNumber(value);
-    if (!n)
-        return value.toString();
-    if (*n == static_cast<double>(static_cast<qlonglong>(*n)))
-        return QString::number(static_cast<qlonglong>(*n));
-    return QString::number(*n, 'g', 15).replace(u'.', u',');
-}
-
-namespace {
-
 using namespace criteria;
-
-class Queries {
-public:
-    explicit Queries(Evaluation& ev)
-        : m_app(ev.app), m_school(u"zSNR = " + platform::db::quoted(ev.app.school.CurrentSchoolNumber))
-    {
-    }
-
-    int count(const QString& table, const QString& rest = {}) { return countIn(m_app.paths.SurveyDbPath, table, rest); }
-    int findings(const QString& rest) { return countIn(m_app.paths.AdminDbPath, QStringLiteral("PlausiTabelle"), rest); }
-    QVariant sum(const QString& column, const QString& table, const QString& rest = {})
-    {
-        m_app.db.CurrentDomainDbPath = m_app.paths.SurveyDbPath;
-        return core::DSum(m_app, column, table, QString(m_school + rest));
-    }
-    QString directory(const QString& column)
-    {
-        m_app.db.CurrentDomainDbPath = m_app.paths.SchoolDirectoryDbPath;
-        const QVariant v = core::DLookup(m_app, column, QStringLiteral("DBS"),
-                                         QString(u"Schulnr = " + platform::db::quoted(m_app.school.CurrentSchoolNumber)));
-        m_app.db.CurrentDomainDbPath = m_app.paths.SurveyDbPath;
-        return v.isNull() ? QString() : v.toString();
-    }
-    QString lookup(const QString& column, const QString& table)
-    {
-        m_app.db.CurrentDomainDbPath = m_app.paths.SurveyDbPath;
-        const QVariant v = core::DLookup(m_app, column, table, m_school);
-        return v.isNull() ? QString() : v.toString();
-    }
-
-    // Checked and error-free cells of a row: the error-free count only when
-    // something was checked (and, for a class sheet, no school-wide finding
-    // of the sheet blocks it).
-    void checkedCells(OverviewLine& line, const QString& table, const QString& filter, const QString& suffix = {},
-                      const QString& wholeSheetId = {})
-    {
-        const int checked = count(table, filter + Checked(suffix));
-        line.cells[1] = QString::number(checked);
-        line.cells[2] = QStringLiteral("0");
-        if (checked <= 0)
-            return;
-        if (!wholeSheetId.isEmpty() && findings(u" And Id = " + platform::db::quoted(wholeSheetId)) > 0)
-            return;
-        line.cells[2] = QString::number(count(table, filter + ErrorFree(suffix)));
-    }
-
-private:
-    int countIn(const QString& path, const QString& table, const QString& rest)
-    {
-        m_app.db.CurrentDomainDbPath = path;
-        const int n = core::DCount(m_app, QStringLiteral("*"), table, QString(m_school + rest));
-        m_app.db.CurrentDomainDbPath = m_app.paths.SurveyDbPath;
-        return n;
-    }
-
-    core::App& m_app;
-    QString m_school;
-};
-
-const char16_t* const kCaptions[kOverviewRows] = {
-    u"Adressen Ihrer Schule",
-    u"Lehrerdaten LID 123",
-    u"Unterrichtsverteilung UVD 223",
-    u"Klassendaten KLD 323",
-    u"Grunddaten SCD 011",
-    u"Abgänge SCD 012",
-    u"Abiturprüfungsergebnisse",
-    u"Internatsplätze",
-    u"Zuwanderungsgeschichte",
-    u"Ausbildungsort/Ausbild. der Berufsschüler",
-    u"Wohnorte",
-    u"Altersstruktur",
-    u"Deutschfördergruppen",
-};
-
-// The class data's supplementary sheet of a row: option, suffix, the Id of
-// its school-wide finding.
-void classSheet(Queries& q, OverviewLine& line, bool shown, const QString& suffix, const QString& wholeSheetId)
-{
-    line.visible = shown;
-    if (!shown)
-        return;
-    line.cells[0] = QString::number(q.count(QStringLiteral("Satz81"), ClassSheets()));
-    q.checkedCells(line, QStringLiteral("Satz81"), ClassSheets(), suffix, wholeSheetId);
-}
-
-bool examinationRowShown(const Evaluation& ev, Queries& q, const QString& directoryForm)
-{
-    const core::SchoolContext& s = ev.app.school;
-    const QString& form = ev.SchoolFormCode;
-    if (s.IsAdultEducationCollege)
-        return q.directory(QStringLiteral("Schulart")) != u"R"
-               && s.CurrentSchoolNumber != QStringView(core::kCollegeWithOwnRules);
-    if (s.IsWaldorfSchool)
-        return q.directory(QStringLiteral("Schulart")) != u"S";
-    return form == u"GE" || form == u"GY" || form == u"BK" || form == u"GM" || directoryForm == u"88"
-           || directoryForm == u"87";
-}
-
-}  // namespace
+using Queries = errors::RecordCountQueries;
 
 RecordCountOverview ComputeRecordCountOverview(Evaluation& ev)
 {
     core::App& app = ev.app;
     const core::SchoolContext& s = app.school;
     const bool primary = ev.SchoolFormCode.trimmed() == u"G";
-    Queries q(ev);
+    Queries q(app);
     RecordCountOverview o;
-    for (int i = 0; i < kOverviewRows; ++i)
-        o.rows[i].caption = QString::fromUtf16(kCaptions[i]);
     const auto row = [&o](OverviewRow r) -> OverviewLine& { return o.row(r); };
     const auto number = [](int n) { return QString::number(n); };
 
@@ -215,10 +50,10 @@ RecordCountOverview ComputeRecordCountOverview(Evaluation& ev)
     q.checkedCells(row(OverviewRow::Teaching), QStringLiteral("Satz71"), {});
     q.checkedCells(row(OverviewRow::Classes), QStringLiteral("Satz81"), {});
 
-    classSheet(q, row(OverviewRow::Residence), app.options.ResidenceSheetOption, QStringLiteral("S"),
-               QStringLiteral("SOND-Gesamtfehler"));
-    classSheet(q, row(OverviewRow::AgeStructure), app.options.AgeStructureOption, QStringLiteral("S2"),
-               QStringLiteral("ALTER-Gesamtfehler"));
+    q.classSheet(row(OverviewRow::Residence), app.options.ResidenceSheetOption, QStringLiteral("S"),
+                 QStringLiteral("SOND-Gesamtfehler"));
+    q.classSheet(row(OverviewRow::AgeStructure), app.options.AgeStructureOption, QStringLiteral("S2"),
+                 QStringLiteral("ALTER-Gesamtfehler"));
 
     if (schoolData.visible) {
         const int checked = q.count(QStringLiteral("Satz42"), SchoolDataPart1() + Checked())
@@ -275,11 +110,11 @@ RecordCountOverview ComputeRecordCountOverview(Evaluation& ev)
         }
     }
 
-    classSheet(q, row(OverviewRow::Training), s.IsVocationalCollege, QStringLiteral("S3"),
-               QStringLiteral("AUSB-Gesamtfehler"));
+    q.classSheet(row(OverviewRow::Training), s.IsVocationalCollege, QStringLiteral("S3"),
+                 QStringLiteral("AUSB-Gesamtfehler"));
 
     // The examination row: its checked rows are counted whenever it is shown.
-    examination.visible = examinationRowShown(ev, q, directoryForm);
+    examination.visible = q.examinationRowShown(ev.SchoolFormCode, directoryForm);
     if (examination.visible) {
         q.checkedCells(examination, QStringLiteral("Satz93"), {});
         if (q.findings(QStringLiteral(" And Id = 'Abi gesamt' AND (art = '1' OR art = '2')")) > 0)
@@ -287,7 +122,6 @@ RecordCountOverview ComputeRecordCountOverview(Evaluation& ev)
     }
 
     // Totals.
-    o.totals.fill(QStringLiteral("0"));
     o.totals[0] = number(q.count(QStringLiteral("Satz61")));
     o.totals[1] = OverviewNumber(core::RoundHalfUp(q.sum(QStringLiteral("L61EUNT"), QStringLiteral("Satz61")), 2));
     o.totals[2] = OverviewNumber(q.sum(QStringLiteral("L65ES"), QStringLiteral("Satz65")));
@@ -303,11 +137,7 @@ RecordCountOverview ComputeRecordCountOverview(Evaluation& ev)
     if (o.showCare)
         o.totals[11] = OverviewNumber(q.sum(QStringLiteral("K87BS"), QStringLiteral("Satz87"),
                                             QStringLiteral(" And Not K87OF = '0'")));
-    const bool minutes = platform::db::vbaVal(ev.TimeModelCode) == 1;
-    o.teachingTimeCaption = minutes ? QStringLiteral("Minuten Unterricht") : QStringLiteral("Stunden Unterricht");
-    o.nonTeachingTimeCaption = minutes ? QStringLiteral("Nicht unterrichtliche Tätigkeiten (Min.)")
-                                       : QStringLiteral("Nicht unterrichtliche Tätigkeiten (Std.)");
-    app.db.CurrentDomainDbPath = app.paths.SurveyDbPath;
+    o.setTimeCaptions(platform::db::vbaVal(ev.TimeModelCode) == 1);
     return o;
 }
 

@@ -8,6 +8,7 @@
 #include "errors/ui/frmDrucken.h"
 #include "errors/ui/frmErlaeuterungen.h"
 #include "errors/ui/frmFehler.h"
+#include "errors/ui/frmGesamtDaten.h"
 #include "errors/ui/frmHinweise.h"
 #include "errors/ui/frmKommentar.h"
 #include "errors/ui/frmLoeschen.h"
@@ -191,6 +192,16 @@ const FormRow kForms[] = {
              showReport = [ctx] { CheckReportFromNotice(*ctx); };
          }
          return new frmKMInfo(app, std::move(showReport), main);
+     }},
+    {u"frmGesamtDaten", FormPlacement::FramelessMdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         errors::ui::OverviewShell shell;
+         if (auto* window = qobject_cast<frmHMenue*>(main)) {
+             ShellContext* ctx = &window->context();
+             shell.showExtrasMenu = [ctx] { ctx->menu.Show(QStringLiteral("mnoExtras")); };
+             shell.closeCommentWindow = [ctx] { ctx->windows.UnloadForm(QStringLiteral("frmKommentar")); };
+         }
+         return new errors::ui::frmGesamtDaten(app, std::move(shell));
      }},
     {u"frmKommentar", FormPlacement::Window,
      [](core::App& app, QWidget* main) -> QWidget* { return new errors::ui::frmKommentar(app, main); }},

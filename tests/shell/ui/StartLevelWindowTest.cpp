@@ -111,7 +111,13 @@ TEST_F(StartLevelWindowTest, TheMenusLeadFromTheStartLevelToTheSurveyAndBack)
     t.ui.queueAnswer(Answer::Yes);
     w.action(u"mnuDateiADSchließen"_s)->trigger();
     EXPECT_EQ(menuBarCaptions(w), startLevel);
-    EXPECT_EQ(t.ui.messages.size(), 3);
+    // Entering the survey loads the record-count overview, which on this
+    // program context without databases reports each count it cannot make.
+    qsizetype menuMessages = 0;
+    for (const auto& m : t.ui.messages)
+        if (!m.text.startsWith(u"Fehler bei D"))
+            ++menuMessages;
+    EXPECT_EQ(menuMessages, 3);
 }
 
 // While the evaluation program runs, the marked commands of the start

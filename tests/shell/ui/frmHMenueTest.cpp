@@ -242,9 +242,9 @@ TEST_F(frmHMenueTest, WindowsAreLoadedShownAndUnloadedByName)
     EXPECT_EQ(windows.LoadedFormCount(), 1);
 
     // A window without a row in the forms table is never loaded.
-    windows.ShowForm(u"frmGesamtDaten"_s);
+    windows.ShowForm(u"frmOhneZeile"_s);
     windows.ShowFormModal(u"frmOhneZeile"_s);
-    EXPECT_FALSE(windows.IsFormLoaded(u"frmGesamtDaten"_s));
+    EXPECT_FALSE(windows.IsFormLoaded(u"frmOhneZeile"_s));
     EXPECT_EQ(windows.LoadedFormCount(), 1);
 }
 
