@@ -47,7 +47,7 @@ const std::vector<LoaderCase>& Cases()
 {
     static const std::vector<LoaderCase> cases = {
         // --- leavers ---------------------------------------------------------------
-        {"Nationalitaeten", LoadRuleTableNationalitaeten, {{"*", "000;121;199;   "}}},  // a Null key: three blanks
+        {"Nationalitaeten", LoadRuleTableNationalitaeten, {{"*", "000;121;129;137;160;163;   "}}},  // a Null key: three blanks
         {"GliederungFlag12",
          LoadRuleTableGliederungFlag12,
          {{"G", "=G01;G03"}, {"GY", "Y01"}, {"GE", "=E01;E02"}, {"S", "S01"}, {"BK", "=A01;B01;D01;D02;D05;D06"}, {"WB", "D01"},
@@ -72,7 +72,7 @@ const std::vector<LoaderCase>& Cases()
         {"TJ_Fehler",
          LoadRuleTableTJ_Fehler,
          {{"G", "G |LE|GG"}, {"GY", "GY|LE|ES"}, {"GE", "GE|LE|ES"}, {"S", "S |LE|ES"}, {"FW", "FW|LE|ES"},
-          {"BK", "BK|LE|GG"}, {"WB", ""}}},
+          {"BK", "BK|LE|GG;BK||;BK|LB|"}, {"WB", ""}}},
         {"DG_Fehler", LoadRuleTableDG_Fehler, {{"*", "A01|10900;B01|"}}},
         {"BA40_Fehler",
          LoadRuleTableBA40_Fehler,
@@ -146,7 +146,7 @@ const std::vector<LoaderCase>& Cases()
         {"GliederungFachklasse",
          LoadRuleTableGliederungFachklasse,
          {{"G", "00000;00010"}, {"GY", "00000"}, {"GE", "00000;00040"}, {"S", "00000"}, {"FW", "00000"},
-          {"WB", "00000"}, {"BK", "10100;10100;10100;10500;10900;10900;12000"}, {"164264", "90000"}, {"864264", "00000"}}},
+          {"WB", "00000"}, {"BK", "10900;00000"}, {"164264", "90000"}, {"864264", "00000"}}},
         {"ZulKlArt",
          LoadRuleTableZulKlArt,
          {{"G", "00"}, {"GY", "00"}, {"GE", "00;SG"}, {"S", "00"}, {"FW", "00"}, {"WB", "00"}, {"BK", ""}}},
@@ -173,7 +173,7 @@ const std::vector<LoaderCase>& Cases()
          {{"G", "1"}, {"GY", "1"}, {"GE", "1;2"}, {"S", "1"}, {"FW", "1;3"}, {"WB", "1"}, {"BK", "1;4"}}},
         {"Betreuung",
          LoadRuleTableBetreuung,
-         {{"G", "1"}, {"GY", "1"}, {"GE", "1"}, {"S", "1"}, {"FW", "1"}, {"WB", "1"}, {"BK", ""}}},
+         {{"G", "1;0"}, {"GY", "1"}, {"GE", "1"}, {"S", "1"}, {"FW", "1"}, {"WB", "1"}, {"BK", ""}}},
         {"SF_Kennzeichen",
          LoadRuleTableSF_Kennzeichen,
          {{"WB", "AR;AG"}, {"163910", "KS"}, {"863910", "KS"}, {"*", ""}}},
@@ -210,11 +210,11 @@ const std::vector<LoaderCase>& Cases()
          {{"BK", "A01;A12;D01;D02;D05;D06"}, {"G", "G01;G02"}, {"GY", "Y01"}, {"GE", "E01;E04"}, {"S", "S01"}, {"WB", "D01;D02"},
           {"FW", "W01;W04"}}},
         {"RA2_Fehler", LoadRuleTableRA2_Fehler, {{"*", "A01|A12|1|4"}}},
-        {"Gliederung_TZ", LoadRuleTableGliederung_TZ, {{"*", "A12|2"}}},
-        {"ZulJG_AuslBG", LoadRuleTableZulJG_AuslBG, {{"*", "1|109|01|03"}}},
+        {"Gliederung_TZ", LoadRuleTableGliederung_TZ, {{"*", "A12|2;A01|1"}}},
+        {"ZulJG_AuslBG", LoadRuleTableZulJG_AuslBG, {{"*", "1|109|01|03;1|10900|01|03"}}},
         {"APOBK_neu", LoadRuleTableAPOBK_neu, {{"*", "10500|B06|01|10510|B06|01"}}},
-        {"SL_Fehler", LoadRuleTableSL_Fehler, {{"*", "A01|A12|01|03|H "}}},
-        {"SM_Fehler", LoadRuleTableSM_Fehler, {{"*", "A01|A12|01|1"}}},
+        {"SL_Fehler", LoadRuleTableSL_Fehler, {{"*", "A01|A12|01|03|H ;A01|A12|01|03|GE;A01|A12|01|03|GY"}}},
+        {"SM_Fehler", LoadRuleTableSM_Fehler, {{"*", "A01|A12|01|1;A12|A12|01|5 "}}},
         {"SN_Fehler", LoadRuleTableSN_Fehler, {{"*", "B01|B01|01|02|2"}}},
         {"SO_Fehler", LoadRuleTableSO_Fehler, {{"*", "GY|3"}}},
         {"SP_Fehler", LoadRuleTableSP_Fehler, {{"*", "4|BK"}}},

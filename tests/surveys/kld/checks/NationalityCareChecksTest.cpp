@@ -108,15 +108,16 @@ QString With(const char* id, const char* code, const QString& info)
 
 class NationalityCareChecksTest : public ::testing::Test, protected surveys_testing::ClassCheckHarness {
 protected:
-    // The sample nationality keys ("000", "121", "199" of a nationality no
-    // longer given, and three blanks for the key without text) and the care
-    // kinds of the school form ("1").
+    // The sample nationality keys ("000", "121", "129", "137", "160", "163",
+    // "199" of a nationality no longer given, and three blanks for the key
+    // without text) and the care kinds of the school form ("1", and "0" at a
+    // primary school).
     void loadCodeTables(const QString& form)
     {
         surveys_testing::SetSchoolKind(t.app, u"100001"_s, form);
         plausi::LoadRuleTableNationalitaeten(t.app);
         plausi::LoadRuleTableBetreuung(t.app);
-        ASSERT_EQ(plausi::State(t.app).rules.count(u"Nationalitaeten"_s), 4);
+        ASSERT_EQ(plausi::State(t.app).rules.count(u"Nationalitaeten"_s), 8);
     }
 
     void run(const QList<Case>& cases)
@@ -407,17 +408,19 @@ protected:
     testing_support::survey_windows::FakeWindows windows;
 };
 
-// The demo classes that pass the mandatory entries reach the last stretch:
-// at the primary school the class teachers MÜL and SCH are not among its
-// teachers, the school-entry classes have no teaching lines of their own
-// or of their grade, and 12 of 24 and 11 of 23 pupils are in care; at the
+// The demo classes that pass the mandatory entries reach the last stretch.
+// At the primary school neither school-entry class has a teaching line of
+// its own or of its grade. 1EA passes the rest: its class teacher BER
+// teaches there and its care rows add up to its pupils. 2EA fails it: its
+// class teacher SCH is not among the school's teachers, care kind 2 is not
+// offered and only 21 of its 23 pupils have a care row. At the
 // adult-education college the class 03AG has no teaching lines. Every
 // other demo class lacks a mandatory entry and is checked no further.
 TEST_F(DemoSchoolsTest, AModeOneRunOnEachGeneralDemoSchool)
 {
     testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb);
-    const QStringList primary = {u"1EA|KLD|"_s, u"1EA|KLDA|"_s, u"1EA|KLDE|"_s, u"1EA|XD|"_s,
-                                 u"2EA|KLD|"_s, u"2EA|KLDA|"_s, u"2EA|KLDE|"_s, u"2EA|XD|"_s};
+    const QStringList primary = {u"1EA|KLDA|"_s, u"1EA|KLDE|"_s, u"2EA|KLD|"_s, u"2EA|KLDA|"_s,
+                                 u"2EA|KLDE|"_s, u"2EA|XA|Betreuung 2"_s, u"2EA|XD|"_s};
     const QList<std::tuple<QString, QString, QStringList>> schools = {
         {u"100001"_s, u"G "_s, primary},   {u"100002"_s, u"GY"_s, {}}, {u"100003"_s, u"GE"_s, {}},
         {u"100004"_s, u"S "_s, {}},        {u"100006"_s, u"WB"_s, {u"03AG|KLDA|"_s}},

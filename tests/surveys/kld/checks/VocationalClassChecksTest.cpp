@@ -6,7 +6,10 @@
 #include "plausi/PlausiState.h"
 #include "plausi/rules/RuleTableCatalogue.h"
 #include "support/LargeVocationalCollege.h"
+#include "support/SampleSurveyRows.h"
 #include "surveys/kld/checks/ClassCheckRun.h"
+
+#include <QSet>
 
 #include <stdexcept>
 
@@ -525,6 +528,62 @@ TEST(VocationalClassRunTest, TheDemoCollegeInModeOne)
     EXPECT_FALSE(t.surveyValue(u"SELECT geprüft FROM Satz81 WHERE K81XYKL = 'NULL1'"_s).isNull());
     EXPECT_EQ(t.surveyValue(u"SELECT HFehler + MFehler + Hinweis FROM Satz81 WHERE K81XYKL = 'FULL1'"_s).toInt(),
               full.size());
+}
+
+// The demo college with its own demo classes and their origin and
+// nationality rows against the sample key tables. The two full-time classes
+// stop at the gate. FIS1A (grade 01) fails the marked occupation's grade
+// rule (TX1), takes pupils from a vocational school form that its track
+// does not admit (SL), origin kind 5 that only track A12 admits (SM) and a
+// grammar-school kind that is not listed (SO). FIS1B is in grade 04, which
+// the subject class's grade rows do not cover (RA4, TZ). FIS1C and AV1A in
+// track A12 pass every rule table but SO for FIS1C's grammar-school row.
+// Nationality 100 is unknown. No class leaves the listed focus pairs (TJ).
+TEST(VocationalClassRunTest, TheDemoCollegesOwnClassesInModeOne)
+{
+    testing_support::InstalledSchool t(u"100005"_s);
+    testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb);
+    surveys_testing::SetSchoolKind(t.app, u"100005"_s, u"BK"_s);
+    t.app.SurveyNumber = 4;
+    RunClassChecks(t.app, plausi::CheckRunMode::AllRecords);
+    for (const auto& m : t.ui.messages)
+        EXPECT_FALSE(m.text.startsWith(u"Fehler beim Ausführen"_s)) << m.text.toStdString();
+    const QSet<QString> ruleCodes = {u"AA"_s, u"GA1"_s, u"RA2"_s, u"RA4"_s, u"SL"_s, u"SM"_s, u"SN"_s,
+                                     u"SO"_s, u"SP"_s, u"TJ"_s, u"TX1"_s, u"TX2"_s, u"TZ"_s};
+    auto rs = t.app.db.AdminDb->openRecordset(
+        u"SELECT ID, Trim(Symbol), Info FROM PlausiTabelle WHERE Beleg = 8 AND zSNR = '100005'"_s);
+    ASSERT_TRUE(rs.ok());
+    QStringList found;
+    for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext()) {
+        const QString id = r.value(0).toString();
+        const QString code = r.value(1).toString();
+        // A class that fails the gate has no other finding.
+        if (id.startsWith(u"BF"_s)) {
+            EXPECT_EQ(code, u"AA"_s) << id.toStdString();
+        }
+        if (ruleCodes.contains(code))
+            found.append(id + u'|' + code + u'|' + r.value(2).toString().trimmed());
+    }
+    found.sort();
+    QStringList expected = {
+        u"BFA1|AA|"_s,
+        u"BFB1|AA|"_s,
+        u"FIS1A|GA1|Nationalität 100"_s,
+        u"FIS1A|SL|Herkunftsschulform B07  Herk.-Art 5"_s,
+        u"FIS1A|SM|Herkunftsschulform B07  Herk.-Art 5"_s,
+        u"FIS1A|SM|Herkunftsschulform GY  Herk.-Art 5"_s,
+        u"FIS1A|SO|Herkunftsschulform GY  Herk.-Art 5"_s,
+        u"FIS1A|TX1|"_s,
+        u"FIS1B|GA1|Nationalität 100"_s,
+        u"FIS1B|RA4|"_s,
+        u"FIS1B|TZ|"_s,
+        u"FIS1C|SO|Herkunftsschulform GY  Herk.-Art 5"_s,
+    };
+    expected.sort();
+    EXPECT_EQ(found, expected);
+    // Every class is counted, the gate's classes too.
+    EXPECT_EQ(t.surveyValue(u"SELECT Count(*) FROM Satz81 WHERE zSNR = '100005' AND geprüft IS NULL"_s).toInt(), 0);
+    EXPECT_EQ(t.surveyValue(u"SELECT HFehler + MFehler + Hinweis FROM Satz81 WHERE K81XYKL = 'BFA1'"_s).toInt(), 1);
 }
 
 // The large generated college: every class is checked and counted, and no
