@@ -47,7 +47,7 @@ const std::vector<LoaderCase>& Cases()
 {
     static const std::vector<LoaderCase> cases = {
         // --- leavers ---------------------------------------------------------------
-        {"Nationalitaeten", LoadRuleTableNationalitaeten, {{"*", "000;121;129;137;160;163;   "}}},  // a Null key: three blanks
+        {"Nationalitaeten", LoadRuleTableNationalitaeten, {{"*", "000;121;129;137;160;163;199;   "}}},  // a Null key: three blanks
         {"GliederungFlag12",
          LoadRuleTableGliederungFlag12,
          {{"G", "=G01;G03"}, {"GY", "Y01"}, {"GE", "=E01;E02"}, {"S", "S01"}, {"BK", "=A01;B01;D01;D02;D05;D06"}, {"WB", "D01"},
@@ -146,7 +146,7 @@ const std::vector<LoaderCase>& Cases()
         {"GliederungFachklasse",
          LoadRuleTableGliederungFachklasse,
          {{"G", "00000;00010"}, {"GY", "00000"}, {"GE", "00000;00040"}, {"S", "00000"}, {"FW", "00000"},
-          {"WB", "00000"}, {"BK", "10900;00000"}, {"164264", "90000"}, {"864264", "00000"}}},
+          {"WB", "00000"}, {"BK", "00000;10100;10100;10100;10500;10900;10900;12000"}, {"164264", "90000"}, {"864264", "00000"}}},
         {"ZulKlArt",
          LoadRuleTableZulKlArt,
          {{"G", "00"}, {"GY", "00"}, {"GE", "00;SG"}, {"S", "00"}, {"FW", "00"}, {"WB", "00"}, {"BK", ""}}},

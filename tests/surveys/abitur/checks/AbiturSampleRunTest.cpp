@@ -56,37 +56,51 @@ INSTANTIATE_TEST_SUITE_P(
         // final grade's leavers and classes: the passed boys outside G8 and
         // the passed girls outside G8 have no leavers with the Abitur, the
         // foreign G8 candidates no foreign leavers; boys not promoted or
-        // repeating in "Q2" have no candidates who failed or withdrew.
+        // repeating in "Q2" have no candidates who failed or withdrew. The
+        // reconciliation with the leavers: the leavers of nationality 121
+        // born 2004 and 2005 have no candidates.
         SampleRunCase{"100002",
                       {u"00001|F07|2|00001"_s, u"00001|F12|1|00001 Kombination Aufgabenfeld: 1-3-1-3"_s,
                        u"00002|F07|2|00002"_s, u"00003|F07|2|00003"_s,
                        u"00003|F12|1|00003 Kombination Aufgabenfeld: 1-1-3-1"_s, u"00003|F15|1|00003"_s,
-                       u"00004|B10|1|00004"_s, u"00004|C03|1|00004"_s, u"Abi gesamt|H11|2|"_s, u"Abi gesamt|H12|2|"_s,
-                       u"Abi gesamt|H21|2|"_s, u"Abi gesamt|H22|2|"_s, u"Abi gesamt|J11|3|"_s, u"Abi gesamt|J21|3|"_s,
-                       u"Abi gesamt|J31|3|"_s, u"Abi gesamt|J32|3|"_s}},
+                       u"00004|B10|1|00004"_s, u"00004|C03|1|00004"_s, u"Abi gesamt|J11|3|"_s,
+                       u"Abi gesamt|J21|3|"_s, u"Abi gesamt|J31|3|"_s, u"Abi gesamt|J32|3|"_s,
+                       u"Abi gesamt|K21|2|2004 Nationalität: 121"_s, u"Abi gesamt|K21|2|2005 Nationalität: 121"_s}},
         // The comprehensive school: art with biology, sport an examination
-        // subject without a candidate taking it fourth, no leavers at all.
+        // subject without a candidate taking it fourth, no leavers at all,
+        // so the reconciliation finds the candidates' rows without leavers.
         SampleRunCase{"100003",
                       {u"00001|F07|2|00001"_s, u"00001|F12|1|00001 Kombination Aufgabenfeld: 1-3-1-3"_s,
                        u"00002|F07|2|00002"_s, u"00003|F12|1|00003 Kombination Aufgabenfeld: 3-1-3-1"_s,
                        u"00003|F22|2|"_s, u"Abi gesamt|F16|3|"_s, u"Abi gesamt|H11|2|"_s, u"Abi gesamt|H12|2|"_s,
-                       u"Abi gesamt|H21|2|"_s, u"Abi gesamt|H22|2|"_s}},
+                       u"Abi gesamt|H21|2|"_s, u"Abi gesamt|H22|2|"_s, u"Abi gesamt|K21|2|G9 2005 Nationalität: 121"_s,
+                       u"Abi gesamt|K22|2|G9 2004 Nationalität: 000"_s}},
         // The vocational college: a nationality no longer given, a leaving
         // kind and subject class outside structure D01 with the grade 4,3,
-        // a birth year before 1963.
+        // a birth year before 1963; none of them has leavers to be
+        // reconciled with.
         SampleRunCase{"100005",
                       {u"00003|C05|3|00003"_s, u"00004|B10|1|00004"_s, u"00004|D01|1|00004"_s,
-                       u"00004|D02|1|00004"_s, u"00005|B05|1|00005"_s}},
-        // The adult-education college: the course marks "B" and none.
+                       u"00004|D02|1|00004"_s, u"00005|B05|1|00005"_s,
+                       u"Abi gesamt|K21|2|D01 10100 0K 2004 Nationalität: 000"_s,
+                       u"Abi gesamt|K21|2|D05 11100 8Q 2003 Nationalität: 199"_s,
+                       u"Abi gesamt|K21|2|D06 10500 8K 1960 Nationalität: 000"_s,
+                       u"Abi gesamt|K22|2|D01 10800 8K 2004 Nationalität: 000"_s,
+                       u"Abi gesamt|K22|2|D02 12000 4K 2005 Nationalität: 121"_s}},
+        // The adult-education college: the course marks "B" and none; its
+        // leavers differ from its candidates in a birth year.
         SampleRunCase{"100006",
                       {u"00001|B01B|1|B"_s, u"00001|F07|2|00001"_s, u"00002|B01B|1|B"_s, u"00002|F07|2|00002"_s,
                        u"00002|F12|1|00002 Kombination Aufgabenfeld: 3-1-1-3"_s, u"00003|B01B|1|"_s,
-                       u"00003|C01|1|00003"_s, u"00003|F07|2|00003"_s}},
+                       u"00003|C01|1|00003"_s, u"00003|F07|2|00003"_s, u"Abi gesamt|H12|2|Bildungsgang K"_s,
+                       u"Abi gesamt|H22|2|Bildungsgang = K"_s, u"Abi gesamt|K12|2|1998"_s,
+                       u"Abi gesamt|K22|2|1995 Nationalität: 000"_s, u"Abi gesamt|K22|2|1996 Nationalität: 000"_s}},
         // The Waldorf school: passed candidates without leavers with the
         // Abitur.
         SampleRunCase{"100007",
                       {u"Abi gesamt|H11|2|"_s, u"Abi gesamt|H12|2|"_s, u"Abi gesamt|H21|2|"_s,
-                       u"Abi gesamt|H22|2|"_s}}),
+                       u"Abi gesamt|H22|2|"_s, u"Abi gesamt|K21|2|2004 Nationalität: 000"_s,
+                       u"Abi gesamt|K22|2|2005 Nationalität: 000"_s}}),
                          [](const testing::TestParamInfo<SampleRunCase>& info) {
                              return std::string("School") + info.param.school;
                          });

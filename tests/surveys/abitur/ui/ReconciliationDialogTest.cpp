@@ -176,12 +176,14 @@ TEST_F(ReconciliationDialogTest, TheVocationalDialogShowsStructureSubjectClassAn
                                     u"V54MAENNLICH"_s, u"V54WEIBLICH"_s, u"FEHLER"_s}));
     ASSERT_TRUE(d.heading(u"Label14"_s));
     EXPECT_EQ(d.heading(u"Label3"_s)->text(), u"\nAbgangs-\nart"_s);
-    // No candidates and no leavers of the vocational kinds: nothing to list,
-    // and the check says so.
-    EXPECT_EQ(d.grid()->rowCount(), 0);
+    // The demo college's five candidates have no leavers of their kinds:
+    // each row differs, so the check marks every one and says nothing.
+    DataGrid* g = d.grid();
+    ASSERT_EQ(g->rowCount(), 5);
     d.checkButton()->click();
-    ASSERT_EQ(t.ui.messages.size(), 1);
-    EXPECT_EQ(t.ui.lastMessage().text, u"Es sind keine Fehler vorhanden"_s);
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+    for (int r = 1; r <= g->rowCount(); ++r)
+        EXPECT_TRUE(painted(g, r)) << r;
 }
 
 // A picture for the documentation, taken only when asked for (under a real
