@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/StatusLine.h"
+#include "core/ui/TwipsLabels.h"
 #include "core/ui/WindowHelpers.h"
 
 #include <QCloseEvent>
@@ -15,24 +16,8 @@ namespace errors::ui {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-
-int px(int twips)
-{
-    return twips / kTwipsPerPixel;
-}
-
-QLabel* label(QWidget* parent, const QString& text, int left, int top, int width, int height,
-              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, const QColor& colour = Qt::black)
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(px(left), px(top), px(width), px(height));
-    l->setAlignment(align);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, colour);
-    l->setPalette(p);
-    return l;
-}
+using core::ui::TwipsLabel;
+using core::ui::TwipsToPixels;
 
 // The rows as they stand in the table, top to bottom, with their top in
 // twips inside the frame.
@@ -61,7 +46,7 @@ frmGesamtDaten::frmGesamtDaten(core::App& app, OverviewShell shell, QWidget* par
 {
     core::ui::MarkAsForm(this, QStringLiteral("frmGesamtDaten"));
     setWindowTitle(QStringLiteral(" "));
-    setFixedSize(px(8295), px(8355));
+    setFixedSize(TwipsToPixels(8295), TwipsToPixels(8355));
     if (m_shell.showExtrasMenu)
         m_shell.showExtrasMenu();
     QCoreApplication::processEvents();
@@ -93,15 +78,15 @@ void frmGesamtDaten::build()
         QString text;
     } hints[] = {{240, o.classDataHint}, {840, o.otherHint}, {1095, o.supportHint}};
     for (const auto& h : hints) {
-        QLabel* line = label(this, h.text, kTableLeft, h.top, kTableWidth, 255, Qt::AlignCenter, red);
+        QLabel* line = TwipsLabel(this, h.text, kTableLeft, h.top, kTableWidth, 255, Qt::AlignCenter, red);
         line->setFont(hintFont);
         m_hints << line;
     }
-    label(this, QString(), kTableLeft, 480, kTableWidth, 255);
+    TwipsLabel(this, QString(), kTableLeft, 480, kTableWidth, 255);
 
     auto* frame = new QWidget(this);
     frame->setObjectName(QStringLiteral("SSFrame1"));
-    frame->setGeometry(px(kTableLeft), px(1425), px(kTableWidth), px(5085));
+    frame->setGeometry(TwipsToPixels(kTableLeft), TwipsToPixels(1425), TwipsToPixels(kTableWidth), TwipsToPixels(5085));
     frame->setAutoFillBackground(true);
     constexpr int kColumnLefts[] = {3000, 4440, 5880};
     constexpr int kColumnWidth = 1320;
@@ -110,20 +95,20 @@ void frmGesamtDaten::build()
     const QString headings[] = {QStringLiteral("Anzahl Sätze"), QStringLiteral("geprüft"),
                                 QStringLiteral("fehlerfrei")};
     for (int c = 0; c < 3; ++c)
-        label(frame, headings[c], kColumnLefts[c], 60, kColumnWidth, 255, right)->setFont(headingFont);
+        TwipsLabel(frame, headings[c], kColumnLefts[c], 60, kColumnWidth, 255, right)->setFont(headingFont);
 
     m_captions.resize(kOverviewRows);
     m_cells.resize(kOverviewRows);
     for (const RowPlace& place : kRows) {
         const OverviewLine& line = o.row(place.row);
         const int i = static_cast<int>(place.row);
-        m_captions[i] = label(frame, line.caption, 120, place.top, 2760, 255);
+        m_captions[i] = TwipsLabel(frame, line.caption, 120, place.top, 2760, 255);
         m_captions[i]->setEnabled(line.enabled);
         for (int c = 0; c < 3; ++c) {
             const bool wide = c == 0 && hasWideCountCell(place.row);
             const int left = wide ? kColumnLefts[0] - 120 : kColumnLefts[c];
             const int width = wide ? kColumnWidth + 120 : kColumnWidth;
-            m_cells[i] << label(frame, line.cells[c], left, place.top, width, 255, right, blue);
+            m_cells[i] << TwipsLabel(frame, line.cells[c], left, place.top, width, 255, right, blue);
         }
         m_captions[i]->setVisible(line.visible);
         for (QLabel* cell : m_cells[i])
@@ -152,8 +137,8 @@ void frmGesamtDaten::build()
     m_totals.resize(12);
     m_totalCaptions.resize(12);
     for (const Total& t : totals) {
-        QLabel* value = label(this, o.totals[t.index], t.left, t.top, 750, 255, right, blue);
-        QLabel* caption = label(this, t.caption, t.left + 840, t.top, t.captionWidth, 255);
+        QLabel* value = TwipsLabel(this, o.totals[t.index], t.left, t.top, 750, 255, right, blue);
+        QLabel* caption = TwipsLabel(this, t.caption, t.left + 840, t.top, t.captionWidth, 255);
         m_totals[t.index] = value;
         m_totalCaptions[t.index] = caption;
         const bool shown = t.index == 10 ? o.showInclusion : t.index == 11 ? o.showCare : true;

@@ -1,5 +1,6 @@
 #include "evaluation/ui/frmGesamtDaten.h"
 
+#include "core/ui/TwipsLabels.h"
 #include "core/ui/WindowHelpers.h"
 
 #include <QFont>
@@ -9,24 +10,8 @@ namespace evaluation::ui {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-
-int px(int twips)
-{
-    return twips / kTwipsPerPixel;
-}
-
-QLabel* label(QWidget* parent, const QString& text, int left, int top, int width, int height,
-              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, const QColor& colour = Qt::black)
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(px(left), px(top), px(width), px(height));
-    l->setAlignment(align);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, colour);
-    l->setPalette(p);
-    return l;
-}
+using core::ui::TwipsLabel;
+using core::ui::TwipsToPixels;
 
 // Row order of the window, top to bottom, with its y in twips.
 struct RowPlace {
@@ -47,7 +32,7 @@ frmGesamtDaten::frmGesamtDaten(const RecordCountOverview& o, QWidget* parent) : 
 {
     core::ui::MarkAsForm(this, QStringLiteral("frmGesamtDaten"));
     setWindowTitle(QStringLiteral(" "));
-    setFixedSize(px(13560), px(8385));
+    setFixedSize(TwipsToPixels(13560), TwipsToPixels(8385));
     // The window's texts are laid out for the small dialog font.
     QFont small = font();
     small.setPointSizeF(8);
@@ -56,29 +41,29 @@ frmGesamtDaten::frmGesamtDaten(const RecordCountOverview& o, QWidget* parent) : 
     const QColor red(255, 0, 0);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
 
-    m_message = label(this, o.message, 0, 0, 7455, 375, Qt::AlignCenter, red);
+    m_message = TwipsLabel(this, o.message, 0, 0, 7455, 375, Qt::AlignCenter, red);
     QFont big = font();
     big.setPointSizeF(9.75);
     m_message->setFont(big);
 
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("Picture1"));
-    box->setGeometry(px(120), px(480), px(6615), px(5295));
-    label(box, QStringLiteral("Anzahl Sätze"), 2175, 120, 1575, 255, right);
-    label(box, QStringLiteral("geprüft"), 3495, 120, 1575, 255, right);
-    label(box, QStringLiteral("fehlerfrei"), 4815, 120, 1575, 255, right);
+    box->setGeometry(TwipsToPixels(120), TwipsToPixels(480), TwipsToPixels(6615), TwipsToPixels(5295));
+    TwipsLabel(box, QStringLiteral("Anzahl Sätze"), 2175, 120, 1575, 255, right);
+    TwipsLabel(box, QStringLiteral("geprüft"), 3495, 120, 1575, 255, right);
+    TwipsLabel(box, QStringLiteral("fehlerfrei"), 4815, 120, 1575, 255, right);
 
     m_captions.resize(kOverviewRows);
     m_cells.resize(kOverviewRows);
     for (const RowPlace& place : kRows) {
         const OverviewLine& line = o.row(place.row);
         const int i = static_cast<int>(place.row);
-        m_captions[i] = label(box, line.caption, 0, place.top, 2640, 255);
+        m_captions[i] = TwipsLabel(box, line.caption, 0, place.top, 2640, 255);
         // The record-count cells start at 2640 for the wider special texts.
         const int lefts[] = {2280, 4095, 5415};
         const int widths[] = {1470, 975, 975};
         for (int c = 0; c < 3; ++c)
-            m_cells[i] << label(box, line.cells[c], lefts[c], place.top, widths[c], 255, right, blue);
+            m_cells[i] << TwipsLabel(box, line.cells[c], lefts[c], place.top, widths[c], 255, right, blue);
         m_captions[i]->setVisible(line.visible);
         for (QLabel* cell : m_cells[i])
             cell->setVisible(line.visible);
@@ -87,10 +72,10 @@ frmGesamtDaten::frmGesamtDaten(const RecordCountOverview& o, QWidget* parent) : 
     QFont heading = big;
     heading.setBold(true);
     heading.setUnderline(true);
-    QLabel* note = label(this, QStringLiteral("Hinweis zu den dovizezaz Auswertungen"), 6840, 480, 4575, 375,
+    QLabel* note = TwipsLabel(this, QStringLiteral("Hinweis zu den dovizezaz Auswertungen"), 6840, 480, 4575, 375,
                          Qt::AlignCenter, blue);
     note->setFont(heading);
-    QLabel* text = label(this,
+    QLabel* text = TwipsLabel(this,
                          QStringLiteral("Die hier aufgeführten Zahlen wurden aufgrund Ihrer Angaben in den "
                                         "Bildschirmen Klassendaten und Lehrerdaten ermittelt."),
                          6960, 840, 4575, 975, Qt::AlignLeft | Qt::AlignTop, blue);
@@ -121,8 +106,8 @@ frmGesamtDaten::frmGesamtDaten(const RecordCountOverview& o, QWidget* parent) : 
     const int captionLefts[] = {1035, 5180, 7370};
     m_totals.resize(12);
     for (const Total& t : totals) {
-        QLabel* value = label(this, o.totals[t.index], valueLefts[t.column], t.top, 690, 255, right, blue);
-        QLabel* caption = label(this, t.caption, captionLefts[t.column], t.top, t.column == 2 ? 6000 : 3300, 255);
+        QLabel* value = TwipsLabel(this, o.totals[t.index], valueLefts[t.column], t.top, 690, 255, right, blue);
+        QLabel* caption = TwipsLabel(this, t.caption, captionLefts[t.column], t.top, t.column == 2 ? 6000 : 3300, 255);
         m_totals[t.index] = value;
         const bool shown = t.index == 10 ? o.showInclusion : t.index == 11 ? o.showCare : true;
         value->setVisible(shown);
