@@ -7,19 +7,19 @@
 namespace uvd_testing {
 
 // Rows given as "field=value;field=value"; an absent field stays Null.
-inline QVariantMap Fields(const char* spec)
+inline QVariantMap Fields(const char* rowText)
 {
     QVariantMap map;
-    for (const QString& pair : QString::fromUtf8(spec).split(u';', Qt::SkipEmptyParts)) {
+    for (const QString& pair : QString::fromUtf8(rowText).split(u';', Qt::SkipEmptyParts)) {
         const qsizetype eq = pair.indexOf(u'=');
         map.insert(pair.left(eq), pair.mid(eq + 1));
     }
     return map;
 }
 
-inline void AddClass(testing_support::InstalledSchool& t, const QString& school, const char* spec)
+inline void AddClass(testing_support::InstalledSchool& t, const QString& school, const char* rowText)
 {
-    QVariantMap fields = Fields(spec);
+    QVariantMap fields = Fields(rowText);
     fields.insert(QStringLiteral("zSNR"), school);
     QStringList marks;
     for (int i = 0; i < fields.size(); ++i)
@@ -28,13 +28,13 @@ inline void AddClass(testing_support::InstalledSchool& t, const QString& school,
              fields.values());
 }
 
-// Teaching lines numbered from unit 0001 on, one unit each unless the spec
+// Teaching lines numbered from unit 0001 on, one unit each unless the row text
 // names U71UENR; the kind is "H" unless U71ZM is given.
-inline void AddLines(testing_support::InstalledSchool& t, const QString& school, std::initializer_list<const char*> specs)
+inline void AddLines(testing_support::InstalledSchool& t, const QString& school, std::initializer_list<const char*> rowTexts)
 {
     int n = 0;
-    for (const char* spec : specs) {
-        QVariantMap fields = Fields(spec);
+    for (const char* rowText : rowTexts) {
+        QVariantMap fields = Fields(rowText);
         ++n;
         const QString unit = fields.take(QStringLiteral("U71UENR")).toString();
         const QString kind = fields.take(QStringLiteral("U71ZM")).toString();
@@ -45,10 +45,10 @@ inline void AddLines(testing_support::InstalledSchool& t, const QString& school,
     }
 }
 
-inline void AddClasses(testing_support::InstalledSchool& t, const QString& school, std::initializer_list<const char*> specs)
+inline void AddClasses(testing_support::InstalledSchool& t, const QString& school, std::initializer_list<const char*> rowTexts)
 {
-    for (const char* spec : specs)
-        AddClass(t, school, spec);
+    for (const char* rowText : rowTexts)
+        AddClass(t, school, rowText);
 }
 
 // Another school's rows in the same file: classes that would be listed and
