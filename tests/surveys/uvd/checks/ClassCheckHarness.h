@@ -178,4 +178,28 @@ public:
     QVector<plausi::data::TeacherQualificationRow> qualifications;
 };
 
+// The common case of a table: at a school form, one check over the lines
+// of a unit (the first looked at) and the classes, and whether it finds its
+// code.
+struct LineClassCase {
+    const char* what;
+    const char* form;
+    const char* function;
+    std::vector<L> lines;
+    std::vector<C> classes;
+    bool found;
+    const char* code = nullptr;  // the function's name unless given
+};
+
+inline void RunLineClassCases(const std::vector<LineClassCase>& cases)
+{
+    ClassCheckBench bench;
+    for (const LineClassCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        bench.asSchool(QString::fromUtf8(c.form));
+        EXPECT_EQ(bench.found(QString::fromUtf8(c.function), c.code ? c.code : c.function, c.lines, c.classes),
+                  c.found);
+    }
+}
+
 }  // namespace uvd_testing

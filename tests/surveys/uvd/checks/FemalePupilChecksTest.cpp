@@ -7,35 +7,16 @@
 #include <gtest/gtest.h>
 
 using uvd_testing::C;
-using uvd_testing::ClassCheckBench;
 using uvd_testing::L;
+using uvd_testing::RunLineClassCases;
 
 namespace {
-
-struct Case {
-    const char* what;
-    const char* form;
-    const char* function;
-    std::vector<L> lines;
-    std::vector<C> classes;
-    bool found;
-};
-
-void RunCases(const std::vector<Case>& cases)
-{
-    ClassCheckBench bench;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        bench.asSchool(QString::fromUtf8(c.form));
-        EXPECT_EQ(bench.found(QString::fromUtf8(c.function), c.function, c.lines, c.classes), c.found);
-    }
-}
 
 TEST(FemalePupilChecks, CountsOfTheLineAlone)
 {
     const L s3Main{.jg = "EF", .fach = "S3", .s = 10};
     const L s4Main{.jg = "Q1", .fach = "S4", .s = 20, .sw = 20};
-    RunCases({
+    RunLineClassCases({
         {"a girl in grade 07 at GY", "GY", "UJ001", {{.jg = "07", .s = 5, .sw = 1}}, {}, true},
         {"a girl in EF", "GY", "UJ001", {{.jg = "EF", .s = 5, .sw = 1}}, {}, false},
         {"a girl in grade 07 at R", "R ", "UJ001", {{.jg = "07", .s = 5, .sw = 1}}, {}, false},
@@ -71,7 +52,7 @@ TEST(FemalePupilChecks, CountsOfTheLineAlone)
 TEST(FemalePupilChecks, GirlsNeedClassesWithGirls)
 {
     const L q2{.jg = "Q2", .s = 10, .sw = 4};
-    RunCases({
+    RunLineClassCases({
         {"Q2 with a class of girls", "GM", "UKC", {q2}, {{.jg = "Q2", .s = 20, .sw = 3}}, false},
         {"Q2 with a part class of girls", "GM", "UKC", {q2}, {{.jg = "EF", .tk = "1", .jgt = "Q2", .sw = 3}}, false},
         {"Q2 without girls in the classes", "GM", "UKC", {q2}, {{.jg = "Q2", .s = 20}}, true},
@@ -100,7 +81,7 @@ TEST(FemalePupilChecks, SubjectsOfOneSexNeedClassesOfThatSex)
 {
     const C allGirls07{.jg = "07", .s = 20, .sw = 20};
     const C mixed08{.jg = "08", .s = 20, .sw = 10};
-    RunCases({
+    RunLineClassCases({
         {"S4 of 07 with girls in 07", "R ", "UKK5", {{.jg = "07", .fach = "S4"}}, {allGirls07}, false},
         {"S4 of 07 with girls in 08 only", "R ", "UKK5", {{.jg = "07", .fach = "S4"}},
          {mixed08, {.jg = "07", .s = 10}}, true},

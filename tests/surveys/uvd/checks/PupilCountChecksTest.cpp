@@ -9,35 +9,15 @@
 using uvd_testing::C;
 using uvd_testing::ClassCheckBench;
 using uvd_testing::L;
+using uvd_testing::RunLineClassCases;
 
 namespace {
-
-struct Case {
-    const char* what;
-    const char* form;
-    const char* function;
-    std::vector<L> lines;
-    std::vector<C> classes;
-    bool found;
-    const char* code = nullptr;  // the function's name unless given
-};
-
-void RunCases(const std::vector<Case>& cases)
-{
-    ClassCheckBench bench;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        bench.asSchool(QString::fromUtf8(c.form));
-        EXPECT_EQ(bench.found(QString::fromUtf8(c.function), c.code ? c.code : c.function, c.lines, c.classes),
-                  c.found);
-    }
-}
 
 const std::vector<C> kTwoH07{{.jg = "07", .sgl = "H", .s = 12}, {.jg = "07", .sgl = "H ", .s = 13}};
 
 TEST(PupilCountChecks, BranchLinesAgainstTheSumOfTheirClasses)
 {
-    RunCases({
+    RunLineClassCases({
         {"H at the sum", "R ", "UKT1", {{.jg = "07", .bg = "H", .s = 25}}, kTwoH07, false},
         {"H one above the sum", "R ", "UKT1", {{.jg = "07", .bg = "H", .s = 26}}, kTwoH07, true},
         {"H with a parallel class", "R ", "UKT1", {{.jg = "07", .p = "a", .bg = "H", .s = 26}}, kTwoH07, false},
@@ -79,7 +59,7 @@ TEST(PupilCountChecks, BranchLinesAgainstTheSumOfTheirClasses)
 
 TEST(PupilCountChecks, LinesWithoutBranchAndAcrossGrades)
 {
-    RunCases({
+    RunLineClassCases({
         {"at G every class of the grade", "G ", "UKT0", {{.jg = "03", .s = 30}},
          {{.jg = "03", .sgl = "X", .s = 15}, {.jg = "03", .s = 15}}, false},
         {"at H only classes without branch", "H ", "UKT0", {{.jg = "07", .s = 30}},
@@ -111,7 +91,7 @@ TEST(PupilCountChecks, WaldorfAreas)
                                 {.jg = "05", .fsp = "LE", .s = 4, .sw = 2},
                                 {.jg = "05", .sgl = "H01", .s = 6, .sw = 3},
                                 {.jg = "05", .sgl = "K02", .s = 7, .sw = 1}};
-    RunCases({
+    RunLineClassCases({
         {"A at the sum", "FW", "UKT1W", {{.jg = "05", .tk = "A", .fach = "E", .s = 10}}, area05, false, "UKT1"},
         {"A above the sum", "FW", "UKT1W", {{.jg = "05", .tk = "A", .fach = "E", .s = 11}}, area05, true, "UKT1"},
         {"A, not a Waldorf subject", "FW", "UKT1W", {{.jg = "05", .tk = "A", .fach = "M", .s = 11}}, area05, false,

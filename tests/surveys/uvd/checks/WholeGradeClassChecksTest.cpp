@@ -8,34 +8,14 @@
 using uvd_testing::C;
 using uvd_testing::ClassCheckBench;
 using uvd_testing::L;
+using uvd_testing::RunLineClassCases;
 
 namespace {
-
-struct Case {
-    const char* what;
-    const char* form;
-    const char* function;
-    std::vector<L> lines;
-    std::vector<C> classes;
-    bool found;
-    const char* code = nullptr;  // the function's name unless given
-};
-
-void RunCases(const std::vector<Case>& cases)
-{
-    ClassCheckBench bench;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        bench.asSchool(QString::fromUtf8(c.form));
-        EXPECT_EQ(bench.found(QString::fromUtf8(c.function), c.code ? c.code : c.function, c.lines, c.classes),
-                  c.found);
-    }
-}
 
 TEST(WholeGradeClassChecks, BranchLinesNeedAClassOfTheirBranch)
 {
     const L gy07{.jg = "07", .bg = "GY"};
-    RunCases({
+    RunLineClassCases({
         {"GY with an empty GY class", "GM", "UKR3", {gy07}, {{.jg = "07", .sgl = "GY"}}, false},
         {"GY without a GY class", "GM", "UKR3", {gy07}, {{.jg = "07", .sgl = "R"}, {.jg = "08", .sgl = "GY"}}, true},
         {"GY with a parallel class", "GM", "UKR3", {{.jg = "07", .p = "a", .bg = "GY"}}, {}, false},
@@ -77,7 +57,7 @@ TEST(WholeGradeClassChecks, BranchLinesNeedAClassOfTheirBranch)
 
 TEST(WholeGradeClassChecks, LinesAcrossGrades)
 {
-    RunCases({
+    RunLineClassCases({
         {"98 with a class of its branch", "GY", "UKR98", {{.jg = "98", .p = "a", .bg = "GY8", .fremd = -1}},
          {{.jg = "05", .sgl = "GY8"}}, false},
         {"98 without a class of its branch", "GE", "UKR98", {{.jg = "98", .bg = "GY8"}}, {{.jg = "05", .sgl = "GY8 "}},
@@ -92,7 +72,7 @@ TEST(WholeGradeClassChecks, LinesAcrossGrades)
 
 TEST(WholeGradeClassChecks, WaldorfAreas)
 {
-    RunCases({
+    RunLineClassCases({
         {"group kind 59 of E2", "FW", "UKS", {{.jg = "E2", .ag = "59"}}, {{.jg = "E2"}}, true},
         {"group kind 59 of E2 by K81JGT", "FW", "UKS", {{.jg = "E2", .ag = "59"}}, {{.jg = "01", .tk = "1", .jgt = "E2"}},
          false},
