@@ -5,6 +5,7 @@
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
 #include "surveys/common/ErrorColumn.h"
+#include "surveys/common/SurveyShell.h"
 #include "surveys/kld/ClassLists.h"
 #include "surveys/kld/ClassWindowRules.h"
 
@@ -172,6 +173,36 @@ void InstallEditStartRules(const EditStartRules& rules)
             return !takeSkip();
         };
     }
+}
+
+namespace {
+
+void DiscardPendingEntry(DataGrid& grid)
+{
+    if (grid.editState() == platform::grid::GridModel::EditState::Adding)
+        grid.abandonNewRow();
+    else
+        grid.cancelCellEdit();
+}
+
+}  // namespace
+
+void ChooseOriginSchools(const surveys::common::SurveyShell& shell, DataGrid& originGrid, const QString& dialogName)
+{
+    DiscardPendingEntry(originGrid);
+    if (shell.showFormModal)
+        shell.showFormModal(dialogName);
+    originGrid.setFocus();
+}
+
+void ResetOriginSchoolList(core::App& app, const surveys::common::SurveyShell& shell, DataGrid& originGrid,
+                           bool vocational)
+{
+    DiscardPendingEntry(originGrid);
+    if (shell.resetOriginSchoolList)
+        shell.resetOriginSchoolList(vocational);
+    app.ui.show(OriginSchoolListResetMessage());
+    originGrid.setFocus();
 }
 
 }  // namespace surveys::kld::ui

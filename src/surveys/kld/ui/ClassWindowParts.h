@@ -6,6 +6,9 @@
 namespace core {
 class App;
 }
+namespace surveys::common {
+struct SurveyShell;
+}
 namespace platform::grid::qt {
 class DataGrid;
 struct DropDownList;
@@ -61,5 +64,16 @@ struct EditStartRules {
     bool* skipNextCellEdit = nullptr;
 };
 void InstallEditStartRules(const EditStartRules& rules);
+
+// The two buttons under the origin grid. Each first drops what is pending
+// there (a new row not yet stored, or the cell being edited), so that the
+// grid is rebuilt on a clean state, and gives the grid the focus afterwards.
+// The first shows the origin-school filter dialog dialogName modally; the
+// second shows every origin school again (the general or the vocational
+// list) and says so.
+void ChooseOriginSchools(const surveys::common::SurveyShell& shell, platform::grid::qt::DataGrid& originGrid,
+                         const QString& dialogName);
+void ResetOriginSchoolList(core::App& app, const surveys::common::SurveyShell& shell,
+                           platform::grid::qt::DataGrid& originGrid, bool vocational);
 
 }  // namespace surveys::kld::ui

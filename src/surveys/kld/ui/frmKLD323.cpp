@@ -743,27 +743,12 @@ void frmKLD323::chooseOriginSchools()
 {
     if (m_hospitalSchoolView)
         return;
-    DataGrid* origin = grid(kGrid2);
-    if (origin->editState() == GridModel::EditState::Adding)
-        origin->abandonNewRow();
-    else
-        origin->cancelCellEdit();
-    if (shell().showFormModal)
-        shell().showFormModal(QStringLiteral("HerkSuch"));
-    origin->setFocus();
+    ChooseOriginSchools(shell(), *grid(kGrid2), QStringLiteral("HerkSuch"));
 }
 
 void frmKLD323::resetOriginSchoolList()
 {
-    DataGrid* origin = grid(kGrid2);
-    if (origin->editState() == GridModel::EditState::Adding)
-        origin->abandonNewRow();
-    else
-        origin->cancelCellEdit();
-    if (shell().resetOriginSchoolList)
-        shell().resetOriginSchoolList(false);
-    app().ui.show(OriginSchoolListResetMessage());
-    origin->setFocus();
+    ResetOriginSchoolList(app(), shell(), *grid(kGrid2), false);
 }
 
 void frmKLD323::setTotalsButtonColour(quint32 colour)

@@ -65,12 +65,13 @@ frmKLD323BK::frmKLD323BK(core::App& app, common::SurveyShell shell, QWidget* par
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_text6->setObjectName(QStringLiteral("Text6"));
     m_text6->setReadOnly(true);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         m_roCommand[i] = new QPushButton(this);
         m_roCommand[i]->setObjectName(u"roCommand" + QString::number(i + 1));
     }
     m_roCommand[0]->setText(QStringLiteral("Schülergesamtzahlen"));
     m_roCommand[1]->setText(QStringLiteral("Herkunftsschulen auswählen"));
+    m_roCommand[2]->setText(QStringLiteral("Auswahl zurücksetzen"));
     addGrid(kGrid1);
     addGrid(kGrid2);
     addGrid(kGrid3);
@@ -90,7 +91,7 @@ frmKLD323BK::~frmKLD323BK() = default;
 
 QPushButton* frmKLD323BK::roCommand(int n) const
 {
-    return n >= 1 && n <= 2 ? m_roCommand[n - 1] : nullptr;
+    return n >= 1 && n <= 3 ? m_roCommand[n - 1] : nullptr;
 }
 
 common::ui::SurveyToolbar* frmKLD323BK::childToolbar(int n) const
@@ -174,15 +175,10 @@ void frmKLD323BK::load()
         if (shell().showFormModal)
             shell().showFormModal(QStringLiteral("frmKLD323B_SU"));
     });
-    connect(m_roCommand[1], &QPushButton::clicked, this, [this] {
-        DataGrid* origin = grid(kGrid2);
-        if (origin->editState() == GridModel::EditState::Adding)
-            (void)origin->commitPendingRow();
-        else
-            origin->cancelCellEdit();
-        if (shell().showFormModal)
-            shell().showFormModal(QStringLiteral("HerkSuchBK"));
-    });
+    connect(m_roCommand[1], &QPushButton::clicked, this,
+            [this] { ChooseOriginSchools(shell(), *grid(kGrid2), QStringLiteral("HerkSuchBK")); });
+    connect(m_roCommand[2], &QPushButton::clicked, this,
+            [this] { ResetOriginSchoolList(app(), shell(), *grid(kGrid2), true); });
     connect(this, &SurveyWindow::wholeFormButtonClicked, this, [this] {
         if (shell().showErrorWindow)
             shell().showErrorWindow(kClassBeleg, QString::fromUtf16(kClassWholeFormId));
@@ -223,7 +219,11 @@ void frmKLD323BK::arrange()
     m_childBars[0]->setFixedWidth(platform::ui::twipsToPixels(originTwips, dpi));
     originColumn->addWidget(m_childBars[0]);
     originColumn->addWidget(grid(kGrid2));
-    originColumn->addWidget(m_roCommand[1], 0, Qt::AlignLeft);
+    auto* originButtons = new QHBoxLayout;
+    originButtons->addWidget(m_roCommand[1]);
+    originButtons->addWidget(m_roCommand[2]);
+    originButtons->addStretch();
+    originColumn->addLayout(originButtons);
     children->addLayout(originColumn);
     auto* nationalityColumn = new QVBoxLayout;
     m_childBars[1]->setFixedWidth(platform::ui::twipsToPixels(classTwips - originTwips - 22, dpi));

@@ -74,7 +74,7 @@ private:
     QLabel* m_lblKlasse;
     QLabel* m_label1;
     QPlainTextEdit* m_text6;
-    QPushButton* m_roCommand[2];
+    QPushButton* m_roCommand[3];
     PartClassLetters m_letters;
     QStringList m_lostDesignations;
     QStringList m_classFilterTexts;

@@ -327,6 +327,41 @@ TEST_F(frmKLD323BKTest, HeaderSortFehlerClickAndHelpFollowTheDesignation)
     EXPECT_EQ(g1->property("helpContext").toInt(), 323004121);
 }
 
+// The origin buttons drop a pending origin row (it is not stored), open the
+// college's own dialog or reset to the college's list, and hand the focus to
+// the origin grid.
+TEST_F(frmKLD323BKTest, TheOriginButtonsDropThePendingOriginRow)
+{
+    addAddress();
+    addClass(1, "X1", "A");
+    QStringList modal;
+    QList<bool> resets;
+    shell.showFormModal = [&modal](const QString& form) { modal.append(form); };
+    shell.resetOriginSchoolList = [&resets](bool vocational) { resets.append(vocational); };
+    auto w = open();
+    w->show();
+    DataGrid* origin = w->grid(QStringLiteral("Grid2"));
+    const auto originRows = [this] {
+        return t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz82 WHERE zSNR = ?"), {kSchool}).toInt();
+    };
+    const int before = originRows();
+
+    ASSERT_TRUE(origin->beginNewRow().ok());
+    w->roCommand(2)->click();
+    EXPECT_EQ(modal, QStringList{QStringLiteral("HerkSuchBK")});
+    EXPECT_EQ(origin->editState(), GridModel::EditState::None);
+    EXPECT_TRUE(w->focusWidget() == origin || origin->isAncestorOf(w->focusWidget()));
+
+    ASSERT_TRUE(origin->beginNewRow().ok());
+    t.ui.messages.clear();
+    w->roCommand(3)->click();
+    EXPECT_EQ(resets, QList<bool>{true});  // the college's list
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Auswahl zurücksetzen"));
+    EXPECT_EQ(origin->editState(), GridModel::EditState::None);
+    EXPECT_EQ(originRows(), before);
+}
+
 // Esc gives the origin and nationality toolbars their "Einfügen" back; activation gives the
 // class grid the focus and the totals button its colour.
 TEST_F(frmKLD323BKTest, EscAndActivationRestoreTheInsertKeysAndTheTotalsColour)
