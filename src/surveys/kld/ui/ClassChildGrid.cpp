@@ -7,6 +7,7 @@
 #include "plausi/TotalCheck.h"
 #include "surveys/common/ErrorColumn.h"
 #include "surveys/common/ui/SurveyToolbar.h"
+#include "surveys/kld/ui/ClassWindowParts.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -173,6 +174,8 @@ void ClassChildGrid::install()
 
     // A minus sign has no place in a count.
     m_grid->keyDown = [this](platform::grid::qt::GridKey& key) {
+        if (EnterMovesToNextCell(*m_grid, key))
+            return true;
         if (!key.inEditor || key.text != u"-" || key.column < 0)
             return false;
         const QString column = m_grid->model().column(key.column).name;

@@ -1,6 +1,7 @@
 #include "surveys/kld/ui/ClassWindowParts.h"
 
 #include "core/App.h"
+#include "core/ui/WindowHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
@@ -123,8 +124,19 @@ void InstallInvalidDateQuestion(core::App& app, DataGrid& classGrid)
     });
 }
 
+bool EnterMovesToNextCell(const DataGrid& grid, const platform::grid::qt::GridKey& key)
+{
+    if (!key.inEditor || (key.key != Qt::Key_Return && key.key != Qt::Key_Enter)
+        || grid.editState() == platform::grid::GridModel::EditState::Adding)
+        return false;
+    (void)core::ui::EnterToTab(13);
+    return true;
+}
+
 bool ClassGridKey(DataGrid& classGrid, platform::grid::qt::GridKey& key)
 {
+    if (EnterMovesToNextCell(classGrid, key))
+        return true;
     const int column = key.column;
     if (!key.inEditor && key.key == Qt::Key_Down && key.modifiers == Qt::NoModifier) {
         const int row = classGrid.currentRow();

@@ -44,8 +44,12 @@ void InstallClassGridErrors(core::App& app, platform::grid::qt::DataGrid& classG
 // A typed text that is no date asks; Cancel drops what was typed.
 void InstallInvalidDateQuestion(core::App& app, platform::grid::qt::DataGrid& classGrid);
 
+// Enter in a cell of a stored row moves on to the next cell, as Tab does;
+// in a new row it is left to the grid. True when the key was taken.
+bool EnterMovesToNextCell(const platform::grid::qt::DataGrid& grid, const platform::grid::qt::GridKey& key);
+
 // A key reaching the class grid, outside or inside a cell editor: true
-// swallows it. Typed characters become capitals and a count takes no minus
+// swallows it. Enter is taken as EnterMovesToNextCell says. Typed characters become capitals and a count takes no minus
 // sign; Down on the last class stores its pending edit and stays there, so
 // that the key never begins a new class.
 bool ClassGridKey(platform::grid::qt::DataGrid& classGrid, platform::grid::qt::GridKey& key);

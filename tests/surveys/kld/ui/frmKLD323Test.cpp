@@ -10,6 +10,7 @@
 #include "surveys/kld/ClassWindowHooks.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 #include "surveys/kld/ClassFixture.h"
+#include "surveys/kld/ui/ClassWindowParts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -706,6 +707,50 @@ TEST_F(frmKLD323Test, AnUnreadableDateAsksAndCancelDropsTheEntry)
     EXPECT_FALSE(g1->isEditorOpen());
     EXPECT_EQ(g1->editState(), GridModel::EditState::None);
     EXPECT_TRUE(t.surveyValue(QStringLiteral("SELECT geaendert FROM Satz81 WHERE K81SatzID = 1")).isNull());
+}
+
+}  // namespace
+
+namespace {
+
+// Enter in a cell of a stored class or origin row moves on to the next cell
+// of the row; in a new row it stays with the grid.
+TEST_F(frmKLD323Test, EnterInAStoredRowMovesToTheNextCell)
+{
+    AddClass(t, 1, QStringLiteral("03"), QStringLiteral("A"));
+    auto w = open(QStringLiteral("100001"), QStringLiteral("G "));
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    struct Case {
+        const char* grid;
+        const char* column;
+    };
+    for (const Case& c : {Case{"Grid1", "K81S"}, Case{"Grid2", "K82S"}}) {
+        DataGrid* g = w->grid(QString::fromLatin1(c.grid));
+        ASSERT_GE(g->rowCount(), 1) << c.grid;
+        ASSERT_TRUE(startEdit(g, 1, c.column)) << c.grid;
+        QWidget* editor = openEditor(g);
+        ASSERT_NE(editor, nullptr) << c.grid;
+        editor->setFocus();
+        QApplication::processEvents();
+        if (QApplication::focusWidget() != editor)
+            GTEST_SKIP() << "the platform gives no keyboard focus";
+        const int from = g->currentColumn();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(editor, &enter);
+        QApplication::processEvents();
+        EXPECT_GT(g->currentColumn(), from) << c.grid;
+        EXPECT_EQ(g->currentRow(), 1) << c.grid;
+        g->cancelCellEdit();
+    }
+
+    // A new origin row: Enter is not turned into Tab.
+    DataGrid* origin = w->grid(QStringLiteral("Grid2"));
+    ASSERT_TRUE(origin->beginNewRow().ok());
+    platform::grid::qt::GridKey enter{Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier, true, 0};
+    EXPECT_FALSE(EnterMovesToNextCell(*origin, enter));
+    origin->abandonNewRow();
+    EXPECT_TRUE(EnterMovesToNextCell(*origin, enter));
 }
 
 }  // namespace
