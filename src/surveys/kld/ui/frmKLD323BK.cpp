@@ -452,8 +452,12 @@ void frmKLD323BK::setUpClassGridBehaviour()
     auto help = [this, g, nameOf](int column, HelpEvent event) {
         g->setProperty("helpContext", ClassColumnHelpId(nameOf(column), event, app().school.SchoolForm, true));
     };
-    connect(g, &DataGrid::currentColumnChanged, this, [this, help](int column) {
+    connect(g, &DataGrid::currentColumnChanged, this, [this, g, help](int column) {
         help(column, HelpEvent::ColumnChange);
+        // Moving along a stored class clears the origin durations that do
+        // not fit it (a new class has no origin rows yet).
+        if (g->editState() != GridModel::EditState::Adding)
+            clearTransitionCounts();
         showGridFooterSums(1);
     });
     connect(g, &DataGrid::cellClicked, this, [this, g, help, nameOf, hasFindings, errorColumn](int row, int column) {

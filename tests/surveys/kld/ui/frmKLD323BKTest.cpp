@@ -327,6 +327,26 @@ TEST_F(frmKLD323BKTest, HeaderSortFehlerClickAndHelpFollowTheDesignation)
     EXPECT_EQ(g1->property("helpContext").toInt(), 323004121);
 }
 
+// Moving along a stored class clears the origin durations that do not fit
+// it: every origin row of a class outside the A01 to A04 tracks.
+TEST_F(frmKLD323BKTest, AColumnChangeClearsTheDurationsThatDoNotFitTheClass)
+{
+    addAddress();
+    addClass(1, "X1", "A", "B01");
+    auto w = open();
+    w->show();
+    const auto durations = [this] {
+        return t.surveyValue(QStringLiteral("SELECT K86OHNE + K866M + K8612M + K8618M FROM Satz82 WHERE K82Satz81ID = 1"))
+            .toInt();
+    };
+    t.survey(QStringLiteral("UPDATE Satz82 SET K86OHNE = 1, K866M = 2, K8612M = 3, K8618M = 4"));
+    ASSERT_EQ(durations(), 10);
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    const int column = g1->model().columnIndex(QStringLiteral("K81S"));
+    g1->view()->setCurrentIndex(g1->model().index(0, column));
+    EXPECT_EQ(durations(), 0);
+}
+
 // The origin buttons drop a pending origin row (it is not stored), open the
 // college's own dialog or reset to the college's list, and hand the focus to
 // the origin grid.
