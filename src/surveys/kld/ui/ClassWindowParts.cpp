@@ -11,6 +11,7 @@
 #include "surveys/kld/ClassWindowRules.h"
 
 #include <QKeyEvent>
+#include <QTableView>
 
 namespace surveys::kld::ui {
 
@@ -59,6 +60,48 @@ void HighlightCurrentClass(core::App& app, DataGrid& classGrid)
                                                 app.options.RedWeaknessColours,
                                                 static_cast<int>(classGrid.selectedRows().size()));
     classGrid.setHighlightColours(platform::ui::colorFromWindows(colour), Qt::black);
+}
+
+namespace {
+
+class FocusHighlight : public QObject {
+public:
+    FocusHighlight(core::App& app, DataGrid& grid, bool keepWhileSelected)
+        : QObject(&grid), m_app(app), m_grid(grid), m_keepWhileSelected(keepWhileSelected)
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool in = event->type() == QEvent::FocusIn;
+        if ((in || event->type() == QEvent::FocusOut) && !(m_keepWhileSelected && !in && !m_grid.selectedRows().empty()))
+            highlight();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void highlight()
+    {
+        const int row = m_grid.currentRow();
+        if (row < 1 || row > m_grid.rowCount())
+            return;
+        const quint32 colour = common::FindingsRowColour(m_grid.cellValue(row, QStringLiteral("HFehler")).toInt(),
+                                                         m_grid.cellValue(row, QStringLiteral("MFehler")).toInt(),
+                                                         m_grid.cellValue(row, QStringLiteral("Hinweis")).toInt(),
+                                                         m_app.options.RedWeaknessColours);
+        m_grid.setHighlightColours(platform::ui::colorFromWindows(colour), Qt::black);
+    }
+
+    core::App& m_app;
+    DataGrid& m_grid;
+    bool m_keepWhileSelected;
+};
+
+}  // namespace
+
+void InstallFocusHighlight(core::App& app, DataGrid& classGrid, bool keepWhileSelected)
+{
+    classGrid.view()->installEventFilter(new FocusHighlight(app, classGrid, keepWhileSelected));
 }
 
 namespace {

@@ -34,6 +34,11 @@ void InstallFindingsRowColours(core::App& app, platform::grid::qt::DataGrid& cla
 // The highlight of the current class row by its findings.
 void HighlightCurrentClass(core::App& app, platform::grid::qt::DataGrid& classGrid);
 
+// When the class grid gains or loses the focus, the highlight of the
+// current class takes its finding colour again; with keepWhileSelected a
+// focus lost while rows are selected leaves it as it is.
+void InstallFocusHighlight(core::App& app, platform::grid::qt::DataGrid& classGrid, bool keepWhileSelected);
+
 // The footer of a sum column explains its sum ("Info").
 void InstallClassFooterTips(platform::grid::qt::DataGrid& classGrid);
 

@@ -641,6 +641,7 @@ void frmKLD323::setUpClassGridBehaviour()
     // the last class begins no new one.
     g->keyDown = [g](platform::grid::qt::GridKey& key) { return ClassGridKey(*g, key); };
     InstallClassFooterTips(*g);
+    InstallFocusHighlight(app(), *g, false);
     InstallInvalidDateQuestion(app(), *g);
 
     connect(g, &DataGrid::currentColumnChanged, this, [this](int column) {

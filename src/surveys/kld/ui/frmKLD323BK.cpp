@@ -402,6 +402,7 @@ void frmKLD323BK::setUpClassGrid()
     InstallFindingsRowColours(app(), *g);
     g->keyDown = [g](platform::grid::qt::GridKey& key) { return ClassGridKey(*g, key); };
     InstallClassFooterTips(*g);
+    InstallFocusHighlight(app(), *g, true);
     InstallClassGridErrors(app(), *g);
     InstallInvalidDateQuestion(app(), *g);
     setUpClassGridBehaviour();

@@ -347,6 +347,30 @@ TEST_F(frmKLD323BKTest, AColumnChangeClearsTheDurationsThatDoNotFitTheClass)
     EXPECT_EQ(durations(), 0);
 }
 
+// The class grid's focus brings back the finding colour of the current
+// class; losing it while rows are selected leaves the highlight alone.
+TEST_F(frmKLD323BKTest, TheFocusOfTheClassGridShowsTheFindingColourOfTheClass)
+{
+    addAddress();
+    addClass(1, "X1", "A");
+    t.survey(QStringLiteral("UPDATE Satz81 SET HFehler = 1"));
+    auto w = open();
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    const auto highlight = [g1] { return g1->view()->palette().color(QPalette::Active, QPalette::Highlight); };
+    const auto send = [g1](QEvent::Type type) {
+        QFocusEvent e(type);
+        QApplication::sendEvent(g1->view(), &e);
+    };
+    g1->setHighlightColours(Qt::blue, Qt::white);
+    send(QEvent::FocusIn);
+    EXPECT_EQ(highlight(), QColor(255, 0, 0));
+
+    g1->setHighlightColours(Qt::blue, Qt::white);
+    g1->view()->selectRow(0);
+    send(QEvent::FocusOut);
+    EXPECT_EQ(highlight(), QColor(Qt::blue));
+}
+
 // The origin buttons drop a pending origin row (it is not stored), open the
 // college's own dialog or reset to the college's list, and hand the focus to
 // the origin grid.
