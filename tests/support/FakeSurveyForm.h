@@ -20,6 +20,7 @@ public:
     QVector<QMap<QString, QString>> rows;
     int row = 1;
     bool editing = false;
+    bool adding = false;  // a new row is pending
     bool refusesCommit = false;
 
     int currentRow() const override { return rows.isEmpty() ? 0 : row; }
@@ -63,6 +64,13 @@ public:
     }
     void runFormCheck(plausi::CheckRunMode) override { log.append(QStringLiteral("own check")); }
     bool gridEditing(const QString& g) const override { return grids.contains(g) && grids[g].editing; }
+    bool gridAdding(const QString& g) const override { return grids.contains(g) && grids[g].adding; }
+    void abandonNewRow(const QString& g) override
+    {
+        log.append(u"abandon " + g);
+        if (grids.contains(g))
+            grids[g].adding = grids[g].editing = false;
+    }
     bool commitGrid(const QString& g) override
     {
         log.append(u"commit " + g);

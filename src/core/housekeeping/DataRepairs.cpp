@@ -160,4 +160,37 @@ void RepairAbiturSubjects(App& app)
     EndBusy(app.ui);
 }
 
+Status RekeyOldNationalityCode(App& app, bool withAgeSheet)
+{
+    const auto current = app.db.KeyTablesDb->countRows(
+        QStringLiteral("SELECT * FROM Nationalitäten WHERE Schlüssel = '170'"));
+    if (!current.ok())
+        return current.error();
+    if (current.value() == 0)
+        return {};
+    struct Column {
+        const char16_t* table;
+        const char16_t* field;
+    };
+    static constexpr Column kColumns[] = {
+        {u"Satz83", u"K83NAT"}, {u"Satz54", u"V54NAT"}, {u"Satz61", u"L61NAT"}, {u"Satz93", u"X93NAT"},
+        {u"Satz95", u"X95NAT"}};
+    platform::db::Database& db = *app.db.SurveyDb;
+    platform::db::Transaction tx(db);
+    if (!tx.started().ok())
+        return tx.started();
+    for (const Column& c : kColumns) {
+        const QString table = QString::fromUtf16(c.table);
+        if (table == u"Satz95" && !withAgeSheet)
+            continue;
+        const QString field = QString::fromUtf16(c.field);
+        const auto done = db.execute(u"UPDATE " + table + u" SET " + field + u" = '170' WHERE zSNR = ? AND " + field
+                                         + u" = '133';",
+                                     {app.school.CurrentSchoolNumber});
+        if (!done.ok())
+            return done.error();
+    }
+    return tx.commit();
+}
+
 }  // namespace core

@@ -30,4 +30,10 @@ platform::Status RepairUvdHourFields(App& app, int mode);
 // as it was; nothing is reported.
 void RepairAbiturSubjects(App& app);
 
+// Nationality code "133" becomes "170" in the school's rows of Satz83,
+// Satz54, Satz61 and Satz93 (and Satz95 withAgeSheet), but only while the
+// code table holds "170". One transaction: a failure leaves every row as it
+// was and is returned.
+platform::Status RekeyOldNationalityCode(App& app, bool withAgeSheet = false);
+
 }  // namespace core

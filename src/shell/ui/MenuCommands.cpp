@@ -5,6 +5,7 @@
 #include "shell/EditMenus.h"
 #include "shell/PrintMenu.h"
 #include "shell/ExtrasOptions.h"
+#include "shell/FileMenuCommands.h"
 #include "shell/HelpMenu.h"
 #include "shell/MenuLevels.h"
 #include "shell/StartLevel.h"
@@ -12,6 +13,7 @@
 #include "shell/modMenue.h"
 #include "shell/ui/FormHost.h"
 #include "shell/ui/frmHMenue.h"
+#include "errors/ui/ExportGateLists.h"
 #include "maintenance/Backup.h"
 #include "maintenance/Restore.h"
 #include "surveys/common/ui/SurveyWindow.h"
@@ -102,8 +104,47 @@ void backupDatabaseByHand(frmHMenue& w)
 void restoreBackup(frmHMenue& w)
 {
     // The choice, the refusal of a foreign backup and every outcome of the
-    // restore are shown by the restore itself.
+    // restore are shown by the restore itself; the rows are brought in line
+    // with the current survey whatever it did.
+    w.context().windows.UnloadForm(QStringLiteral("frmKommentar"));
     maintenance::RestoreBackupDatabase(w.context().app, w.context().windows);
+    AfterRestore(w.context());
+}
+
+void exportDepartmentData(frmHMenue& w)
+{
+    ExportDepartmentDataCommand(w.context());
+}
+
+void exportSchoolAuthorityData(frmHMenue& w)
+{
+    ExportSchoolAuthorityDataCommand(w.context());
+}
+
+void exportDelivery(frmHMenue& w)
+{
+    errors::ui::ExportGateDialogs gate;
+    ExportDeliveryCommand(w.context(), gate);
+}
+
+void deleteData(frmHMenue& w)
+{
+    DeleteDataCommand(w.context());
+}
+
+void closeSurveyWindow(frmHMenue& w)
+{
+    CloseSurveyWindowCommand(w.context());
+}
+
+void initialisation(frmHMenue& w)
+{
+    InitialisationCommand(w.context());
+}
+
+void deliveryFileWindow(frmHMenue& w)
+{
+    DeliveryFileWindowCommand(w.context());
 }
 
 void reorganiseDatabases(frmHMenue& w)
@@ -516,6 +557,13 @@ constexpr MenuCommand kCommands[] = {
     {u"mnuExtrasDBReorg", reorganiseDatabases},
     {u"mnuDBSichernNeu", backupDatabaseByHand},
     {u"mnuDBEinlesenNeu", restoreBackup},
+    {u"mnuDateiGDExportAbteilung", exportDepartmentData},
+    {u"mnuDateiGDExportPRQ", exportDelivery},
+    {u"mnuDateiGDExportSchulträger", exportSchoolAuthorityData},
+    {u"mnuDateiGDDatenlöschen", deleteData},
+    {u"mnuDateiBSchließen", closeSurveyWindow},
+    {u"mnuInitialisierung", initialisation},
+    {u"mnuLieferdatei", deliveryFileWindow},
     {u"mnuPDFDateiEntschluessel", keyManagement<kDecryptDocuments>},
     {u"mnuExtrasSchlüsselErz", keyManagement<kKeyGeneration>},
     {u"mnuExtrasSchlüsselsicher", keyManagement<kKeyPairExport>},

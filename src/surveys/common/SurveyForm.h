@@ -38,6 +38,14 @@ public:
         (void)grid;
         return false;
     }
+    // Whether a new row of the grid is pending (begun, not yet stored).
+    virtual bool gridAdding(const QString& grid) const
+    {
+        (void)grid;
+        return false;
+    }
+    // Drops the grid's pending new row, and the cell being edited in it.
+    virtual void abandonNewRow(const QString& grid) { (void)grid; }
     // Stores the grid's pending row; false when the grid refused it.
     virtual bool commitGrid(const QString& grid)
     {

@@ -87,6 +87,23 @@ QStringList ReligionSortStatements(const core::SchoolContext& school)
     return statements;
 }
 
+platform::Status SetReligionSortKeys(core::App& app)
+{
+    const QStringList statements = ReligionSortStatements(app.school);
+    if (statements.isEmpty())
+        return {};
+    platform::db::Database& db = *app.db.SurveyDb;
+    const auto rows = db.countRows(QStringLiteral("SELECT * FROM Satz42 WHERE zSNR = ?"), {app.school.CurrentSchoolNumber});
+    if (!rows.ok())
+        return rows.error();
+    if (rows.value() == 0)
+        return {};
+    for (const QString& statement : statements)
+        if (auto r = db.execute(statement); !r.ok())
+            return r.error();
+    return {};
+}
+
 const QStringList& DenominationColumns()
 {
     static const QStringList columns = {
@@ -120,15 +137,8 @@ platform::Status sumSchueler(core::App& app)
         return tx.started();
 
     // Step 1: the order groups of general schools.
-    if (school.IsGeneralSchool) {
-        auto rows = db->countRows(QStringLiteral("SELECT * FROM Satz42 WHERE zSNR = ?"), {number});
-        if (!rows.ok())
-            return rows.error();
-        if (rows.value() > 0)
-            for (const QString& statement : ReligionSortStatements(school))
-                if (auto r = db->execute(statement); !r.ok())
-                    return r.error();
-    }
+    if (const platform::Status sorted = SetReligionSortKeys(app); !sorted.ok())
+        return sorted;
 
     // Step 2: every row, from the stored values; only what changed is written.
     QHash<QString, std::pair<int, int>> sums;

@@ -29,6 +29,9 @@ QString ReligionRowKey(const core::SchoolContext& school, const QString& level, 
 // other schools. The start-up's repair runs the same statements.
 QStringList ReligionSortStatements(const core::SchoolContext& school);
 
+// Runs ReligionSortStatements when the school has religion rows.
+platform::Status SetReligionSortKeys(core::App& app);
+
 // The count pairs of a row in the order of the total: the ten denominations.
 const QStringList& DenominationColumns();
 

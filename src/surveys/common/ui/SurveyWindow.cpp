@@ -331,6 +331,21 @@ bool SurveyWindow::gridEditing(const QString& name) const
     return g && g->editState() != GridModel::EditState::None;
 }
 
+bool SurveyWindow::gridAdding(const QString& name) const
+{
+    const DataGrid* g = grid(name);
+    return g && g->editState() == GridModel::EditState::Adding;
+}
+
+void SurveyWindow::abandonNewRow(const QString& name)
+{
+    DataGrid* g = grid(name);
+    if (!g || g->editState() != GridModel::EditState::Adding)
+        return;
+    g->cancelCellEdit();
+    g->abandonNewRow();
+}
+
 bool SurveyWindow::commitGrid(const QString& name)
 {
     DataGrid* g = grid(name);

@@ -47,6 +47,8 @@ public:
     bool commitGrids() override;
     void runFormCheck(plausi::CheckRunMode mode) override;
     bool gridEditing(const QString& grid) const override;
+    bool gridAdding(const QString& grid) const override;
+    void abandonNewRow(const QString& grid) override;
     bool commitGrid(const QString& grid) override;
     void refreshGrid(const QString& grid) override;
     void setGridRow(const QString& grid, int row) override;

@@ -1,0 +1,256 @@
+#include "shell/FileMenuCommands.h"
+
+#include "core/App.h"
+#include "core/CompanionPrograms.h"
+#include "core/SpecialSchools.h"
+#include "core/StatusLine.h"
+#include "core/housekeeping/ClassKeys.h"
+#include "core/housekeeping/DataRepairs.h"
+#include "core/housekeeping/Merges.h"
+#include "maintenance/CatalogueMigrations.h"
+#include "maintenance/CodeRemapping.h"
+#include "platform/db/Database.h"
+#include "school/SchoolMasterData.h"
+#include "shell/MainWindowRules.h"
+#include "shell/MenuModel.h"
+#include "shell/RecordFileMenuStates.h"
+#include "shell/modMenue.h"
+#include "surveys/abitur/ExaminationTrack.h"
+#include "surveys/common/SurveyForm.h"
+#include "surveys/common/SurveyTexts.h"
+#include "surveys/kld/ClassHousekeepingTools.h"
+#include "surveys/kld/ClassNumbering.h"
+#include "surveys/kld/MigrationClassRows.h"
+#include "surveys/scd011/ReligionRows.h"
+#include "surveys/scd012/LeaverTracks.h"
+#include "transfer/AbiturGrades.h"
+#include "transfer/DeliveryReadiness.h"
+#include "transfer/ExportGate.h"
+
+#include <QStringList>
+
+namespace shell {
+
+using platform::ui::Answer;
+using platform::ui::Buttons;
+using platform::ui::Icon;
+
+namespace {
+
+// The mode switches the record writer reads, set by each export item before
+// it writes. The department export switch is left alone where an item says
+// nothing about it.
+struct ExportSwitches {
+    bool departmentData = false;
+    std::optional<bool> departmentExport;
+    bool delivery = false;
+    bool schoolAuthority = false;
+};
+
+void Set(core::App& app, const ExportSwitches& s)
+{
+    app.DepartmentDataMode = s.departmentData;
+    if (s.departmentExport)
+        app.DepartmentExport = *s.departmentExport;
+    app.DeliveryExport = s.delivery;
+    app.SchoolAuthorityExport = s.schoolAuthority;
+    app.LessonCancellationExport = false;
+    app.MasterRecordOnlyExport = false;
+}
+
+transfer::RecordSequenceServices WriterServices()
+{
+    transfer::RecordSequenceServices services;
+    services.GenerateRunningNumbers = [](core::App& app) { (void)surveys::kld::GenerateRunningNumbers(app); };
+    services.NormaliseAbiturGrades = transfer::NormaliseAbiturGrades;
+    return services;
+}
+
+bool IsOneOf(const QString& form, std::initializer_list<const char16_t*> forms)
+{
+    for (const char16_t* f : forms)
+        if (form == QStringView(f))
+            return true;
+    return false;
+}
+
+// The classes of the school-entry phase and of the upper school in their
+// current codes, for the school forms that have them.
+void NormaliseEntryAndUpperClasses(core::App& app)
+{
+    const QString& form = app.school.SchoolForm;
+    if (IsOneOf(form, {u"G ", u"V ", u"PS", u"S ", u"FW"}))
+        core::NormaliseClassCodes(app);
+    if (IsOneOf(form, {u"GE", u"GY", u"SG", u"PS"}))
+        (void)core::NormaliseUpperSchoolClasses(app, 0);
+}
+
+qint64 SchoolRows(core::App& app, const QString& table, const QString& criterion = {})
+{
+    QString statement = u"SELECT * FROM " + table + u" WHERE zSNR = ?";
+    if (!criterion.isEmpty())
+        statement += u" AND " + criterion;
+    const auto rows = app.db.SurveyDb->countRows(statement, {app.school.CurrentSchoolNumber});
+    return rows.ok() ? rows.value() : 0;
+}
+
+// Deferral rows of another survey year go, all of the school's together.
+void DeleteDeferralsOfAnotherYear(core::App& app)
+{
+    const QString year = app.SchoolYearText.right(2);
+    const auto rows = app.db.SurveyDb->countRows(
+        QStringLiteral("SELECT * FROM Satz43 WHERE zSNR = ? AND (IsNull(S43Version) Or S43Version <> ?)"),
+        {app.school.CurrentSchoolNumber, year});
+    if (rows.ok() && rows.value() > 0)
+        (void)app.db.SurveyDb->execute(QStringLiteral("DELETE FROM Satz43 WHERE zSNR = ?"),
+                                       {app.school.CurrentSchoolNumber});
+}
+
+// Closes the active survey window; the record-count overview comes back
+// unless the teacher window is still open.
+void CloseAndShowOverview(ShellContext& ctx)
+{
+    modMenue::CloseSurveyForm(ctx);
+    if (!ctx.windows.IsFormLoaded(QStringLiteral("frmLID123")))
+        ctx.windows.ShowForm(QStringLiteral("frmGesamtDaten"));
+}
+
+// A new row pending in the grid is dropped only after the question; false
+// when the user keeps it.
+bool MayLeavePendingRow(ShellContext& ctx, surveys::common::SurveyForm* form, const QString& grid)
+{
+    if (!form || !form->gridAdding(grid))
+        return true;
+    if (ctx.app.ui.show(surveys::common::LeaveWithoutSavingQuestion()) != Answer::Yes)
+        return false;
+    form->abandonNewRow(grid);
+    return true;
+}
+
+}  // namespace
+
+void ExportDepartmentDataCommand(ShellContext& ctx)
+{
+    Set(ctx.app, {.departmentData = true, .departmentExport = true, .delivery = false, .schoolAuthority = false});
+    RecordFileMenuStates menus(ctx.menu);
+    transfer::ExportDepartmentData(ctx.app, menus, WriterServices());
+}
+
+void ExportSchoolAuthorityDataCommand(ShellContext& ctx)
+{
+    Set(ctx.app, {.departmentData = false, .departmentExport = std::nullopt, .delivery = false, .schoolAuthority = true});
+    RecordFileMenuStates menus(ctx.menu);
+    transfer::ExportSchoolAuthorityData(ctx.app, menus, WriterServices());
+}
+
+void ExportDeliveryCommand(ShellContext& ctx, transfer::ExportGateWindows& gate)
+{
+    core::App& app = ctx.app;
+    app.DepartmentDataMode = false;
+    app.DepartmentExport = false;
+    if (!transfer::IsPresetYearCurrent(app)) {
+        const QString& br = app.LineBreak;
+        app.ui.show({u"In der Datei PRQPL32.INI ist nicht das aktuelle Vorgabejahr eingetragen!" + br
+                         + u"Bitte setzen Sie sich mit der Service-Stelle des Orvando" + br
+                         + u"oder Ihrem Fachberater in Verbindung!" + br + br + u"Export abgebrochen!",
+                     QStringLiteral("Export abgebrochen"), Icon::None, Buttons::Ok, 0, {}});
+        return;
+    }
+    Set(app, {.departmentData = false, .departmentExport = false, .delivery = true, .schoolAuthority = false});
+    (void)app.db.SurveyDb->execute(QStringLiteral("UPDATE Satz01 SET B01BAKVQPC = ? WHERE zSNR = ?"),
+                                   {school::ScreenResolutionText(), app.school.CurrentSchoolNumber});
+    RecordFileMenuStates menus(ctx.menu);
+    if (transfer::PrepareDelivery(app, menus, gate, WriterServices()) && ctx.services.KeyManagement)
+        ctx.services.KeyManagement(QStringLiteral("verschlüsseln"));
+}
+
+void DeleteDataCommand(ShellContext& ctx)
+{
+    ctx.windows.UnloadForm(QStringLiteral("frmKommentar"));
+    ctx.windows.ShowFormModal(QStringLiteral("frmLöschen"));
+}
+
+void AfterRestore(ShellContext& ctx)
+{
+    core::App& app = ctx.app;
+    const core::SchoolContext& school = app.school;
+    (void)core::RekeyOldNationalityCode(app, true);
+    NormaliseEntryAndUpperClasses(app);
+    if (school.IsVocationalCollege)
+        (void)maintenance::ApplyVocationalClassMapping(app);
+    else
+        (void)core::PadPartClassKeys(app);
+    (void)surveys::kld::UpdateResidencePlaces(app);
+    maintenance::RecodeClassCodes(app);
+    if (school.SchoolForm == u"GE" && school.CurrentSchoolNumber != QStringView(core::kSchoolWithExaminationTracks))
+        (void)surveys::abitur::GY8GY9setzen(app, QStringLiteral("G9"));
+    if (SchoolRows(app, QStringLiteral("SATZ67")) > 0)
+        (void)core::MoveSatz67RowsToSatz65(app);
+    if (SchoolRows(app, QStringLiteral("SATZ61"))
+        == SchoolRows(app, QStringLiteral("Satz61"), QStringLiteral("(IsNull(L61VNAM) Or L61VNAM = '')")))
+        (void)core::FillTeacherFirstNames(app);
+    if (SchoolRows(app, QStringLiteral("SATZ64")) > 0 || SchoolRows(app, QStringLiteral("SATZ65")) > 0)
+        maintenance::RecodeTeacherCodes(app);
+    (void)surveys::kld::FoldMigrationDetails(app);
+    (void)surveys::scd011::SetReligionSortKeys(app);
+    DeleteDeferralsOfAnotherYear(app);
+    (void)surveys::scd012::SetLeaverSortGroups(app);
+    maintenance::RecodeCourseOfEducation(app, QStringLiteral("Abteilungsdaten"));
+    if (!app.setup.PresetDataRequired)
+        core::DeleteOldScd012Presets(app);
+}
+
+void CloseSurveyWindowCommand(ShellContext& ctx)
+{
+    ctx.menu.Show(QStringLiteral("mnoDateiAD"));
+    ctx.menu.Hide(QStringLiteral("mnoDateiSD"));
+    if (ctx.windows.IsFormLoaded(QStringLiteral("frmImportTabelle")))
+        ctx.windows.UnloadForm(QStringLiteral("frmImportTabelle"));
+    const QString name = ctx.windows.ActiveSurveyFormName();
+    surveys::common::SurveyForm* form =
+        name.isEmpty() ? nullptr : surveys::common::FindSurveyForm(ctx.app.forms, name);
+    if (IsOneOf(name, {u"frmSCD011_6", u"frmSCD011_7"})) {
+        if (!MayLeavePendingRow(ctx, form, QStringLiteral("grdJahrgang")))
+            return;
+    } else if (!name.isEmpty()
+               && !IsOneOf(name, {u"frmFördergruppen", u"frmFördgrBK", u"frmFördgrFW", u"frmSCD011_2", u"frmSCD011_3",
+                                  u"frmSCD011_5", u"frmInternat", u"frmX99SPRACHE", u"frmGesamtDaten", u"frmFakir"})) {
+        if (!MayLeavePendingRow(ctx, form, QStringLiteral("Grid1")))
+            return;
+        if (name == u"frmDependancen") {
+            const QString& br = ctx.app.LineBreak;
+            ctx.app.ui.show({u"Hinweis:" + br + br
+                                 + u"Sofern Sie Daten im Beleg Adressen hinzugefügt, gelöscht oder geändert haben," + br
+                                 + u"pflegen Sie bitte die Änderungen auch im Omnavist nach!",
+                             QStringLiteral("Hinweis!"), Icon::Information, Buttons::Ok, 0, {}});
+        }
+    }
+    CloseAndShowOverview(ctx);
+}
+
+void InitialisationCommand(ShellContext& ctx)
+{
+    if (RefuseWhileEvaluationRuns(ctx))
+        return;
+    const QString& br = ctx.app.LineBreak;
+    const Answer answer = ctx.app.ui.show({u"Um die Initialisierung auszuführen, muss KVQPC beendet werden." + br + br
+                                               + u"Wollen Sie KVQPC jetzt neu initialisieren?",
+                                           QStringLiteral("KVQPC-Initialisierung"), Icon::Warning, Buttons::YesNo, 0,
+                                           {}});
+    if (answer != Answer::No)
+        core::StartInitialisation(ctx.app);
+}
+
+void DeliveryFileWindowCommand(ShellContext& ctx)
+{
+    const QString window = QStringLiteral("Lieferdatei");
+    {
+        core::BusyScope busy(ctx.app.ui);
+        // Nothing opens while the program has no such window.
+        if (ctx.windows.HasForm(window))
+            ctx.windows.ShowForm(window);
+    }
+    ctx.app.ui.processEvents();
+}
+
+}  // namespace shell
