@@ -453,7 +453,7 @@ TEST_F(LeaverMigrationTest, TracksOfOtherSchoolKinds)
         detail(n, leaver(n, "07", QStringLiteral("GY"), true), QString());
         RecodeLeaverCodes(t.app);
         EXPECT_EQ(rows(u"SELECT V51JG, V51SGL, V51FSP FROM Satz51 WHERE zSNR = '" + n + u"' ORDER BY V51SatzID")
-                      .replace(u"<null>", QString()),
+                      .replace(QStringLiteral("<null>"), QString()),
                   QString::fromUtf8(c.expected));
         EXPECT_EQ(rows(u"SELECT V54SGL, V54FSP, V54FSP2 FROM Satz54 WHERE zSNR = '" + n + u"' ORDER BY V54Satz51ID"),
                   QString::fromUtf8(c.expected54));
@@ -510,7 +510,7 @@ TEST_F(CatalogueMigrationsTest, OldSupportFociOfReligionRowsAtVocationalColleges
 
 TEST_F(CatalogueMigrationsTest, TeacherCodesOfEverySchool)
 {
-    insert(QStringLiteral("Satz64"), {QStringLiteral("zSNR"), QStringLiteral("L64LB")}, {kB, QStringLiteral("IS ")});
+    insert(QStringLiteral("Satz64"), {QStringLiteral("zSNR"), QStringLiteral("L64LB")}, {kB, QStringLiteral("IS")});
     insert(QStringLiteral("Satz65"), {QStringLiteral("zSNR"), QStringLiteral("L65EG")}, {kA, QStringLiteral("980")});
     insert(QStringLiteral("Satz65"), {QStringLiteral("zSNR"), QStringLiteral("L65EG")}, {kB, QStringLiteral("920")});
     const QStringList teacher = {QStringLiteral("zSNR"), QStringLiteral("L61SatzID"), QStringLiteral("L61JJ"),
