@@ -31,6 +31,25 @@ void BM_ReligionRunOfALargeVocationalCollege(benchmark::State& state)
 }
 BENCHMARK(BM_ReligionRunOfALargeVocationalCollege)->Unit(benchmark::kMillisecond);
 
+// What runs before every check of the religion rows: the missing rows from
+// the classes (none are missing after the first), then the class sums and
+// the recalculation of every row.
+void BM_ReligionRowsFromTheClassesOfALargeVocationalCollege(benchmark::State& state)
+{
+    Fixture f;
+    if (!f.filled) {
+        state.SkipWithError("the large vocational college could not be filled");
+        return;
+    }
+    for (auto _ : state) {
+        if (!surveys::scd011::CheckSCD011AgainstClasses(f.app).ok() || !surveys::scd011::SumPupilsForSCD011(f.app).ok()) {
+            state.SkipWithError("the religion rows could not be derived");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_ReligionRowsFromTheClassesOfALargeVocationalCollege)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -22,7 +22,8 @@ inline constexpr const char16_t* kWaldorfSchoolWithOwnRules = u"164264";
 inline constexpr const char16_t* kCollegeWithoutFocusOfSpecialClasses = u"199140";
 
 // A school whose course structures are those of flag 8 of Gliederung
-// instead of its school form's.
+// instead of its school form's. Its track "GY" of the lower grades is
+// migrated to "GY9" (maintenance/CatalogueMigrations.h).
 inline constexpr const char16_t* kSchoolWithStructuresOfFlag8 = u"190354";
 
 // A school whose course structures are those of flag 7 of Gliederung

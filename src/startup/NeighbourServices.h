@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Result.h"
+#include "maintenance/CatalogueMigrations.h"
 #include "surveys/abitur/AbiReconciliation.h"
 
 #include <QString>
@@ -29,13 +30,9 @@ using surveys::abitur::EnsureAbiReconciliationTable;
 
 // --- maintenance -----------------------------------------------------------
 
-// Catalogue migration of stored teacher data, for every school in the file.
-// Stops silently at the first failing statement.
-void RecodeTeacherCodes(core::App& app);
-
-// Catalogue migrations of the school's class data and of its teaching lines.
-// Not built yet: nothing changes.
-void RecodeClassCodes(core::App& app);
-void RecodeCourseOfEducation(core::App& app, const QString& source);
+// The catalogue migrations of every start are in maintenance/CatalogueMigrations.h.
+using maintenance::RecodeClassCodes;
+using maintenance::RecodeCourseOfEducation;
+using maintenance::RecodeTeacherCodes;
 
 }  // namespace startup

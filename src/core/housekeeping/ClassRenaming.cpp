@@ -1,23 +1,20 @@
 #include "core/housekeeping/ClassRenaming.h"
 
 #include "core/App.h"
-#include "core/housekeeping/HousekeepingSupport.h"
 #include "platform/db/Database.h"
 
 namespace core {
-
-using namespace housekeeping;
 
 namespace {
 
 platform::Status renameIn(App& app, const QString& table, const QString& column, const QString& oldKey,
                           const QString& newKey)
 {
-    const bool placeholder = oldKey.startsWith(u"XX") || oldKey.startsWith(u"XY");
-    const QString match = placeholder ? QString(u"Left(" + column + u", 2) = " + sqlText(oldKey.left(2)))
-                                      : QString(column + u" = " + sqlText(oldKey));
-    auto r = app.db.SurveyDb->execute(u"Update " + table + u" Set " + column + u"  = " + sqlText(newKey)
-                                      + u" Where zSNR = " + schoolLiteral(app) + u" And " + match + u';');
+    // Only rows whose key equals the old key change; both keys are values
+    // of rows and reach the statement bound.
+    auto r = app.db.SurveyDb->execute(u"Update " + table + u" Set " + column + u"  = ? Where zSNR = ? And " + column
+                                          + u" = ?;",
+                                      {newKey, app.school.CurrentSchoolNumber, oldKey});
     if (!r.ok())
         return r.error();
     return {};

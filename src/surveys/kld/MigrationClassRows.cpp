@@ -255,20 +255,4 @@ Status FoldMigrationDetails(core::App& app)
     });
 }
 
-Status SetMigrationSortKeys(core::App& app)
-{
-    if (app.school.IsAdultEducationCollege || app.school.IsWaldorfSchool)
-        return {};
-    const plausi::RuleRows& grades = plausi::State(app).rules.rows(QStringLiteral("ZulJahrgaenge_Kurzbez"));
-    const int gradeField = grades.fieldIndex(QStringLiteral("Jahrgang"));
-    const int sortField = grades.fieldIndex(QStringLiteral("Sortierung"));
-    return eachMigrationRow(app, [&](Recordset& rs) {
-        const QString grade = toText(rs.value(QStringLiteral("X98KLAKX"))).left(2);
-        for (int i = 0; i < grades.count(); ++i)
-            if (grades.text(i, gradeField) == grade)
-                return support::setField(rs, QStringLiteral("X98SORT"), grades.integer(i, sortField));
-        return Status();
-    });
-}
-
 }  // namespace surveys::kld

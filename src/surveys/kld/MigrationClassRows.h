@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maintenance/CatalogueMigrations.h"
 #include "platform/base/Result.h"
 
 namespace core {
@@ -32,10 +33,8 @@ platform::Status RelinkMigrationRows(core::App& app);
 // failure is returned.
 platform::Status FoldMigrationDetails(core::App& app);
 
-// Gives every row the sort number of its grade (the first two characters of
-// its key) from the admissible grades (ZulJahrgaenge_Kurzbez); rows of a
-// grade not listed keep theirs. Nothing for adult-education colleges and
-// Waldorf schools. One transaction; a failure is returned.
-platform::Status SetMigrationSortKeys(core::App& app);
+// The sort numbers of the migration rows by their grade, shared with the
+// class-code migration.
+using maintenance::SetMigrationSortKeys;
 
 }  // namespace surveys::kld

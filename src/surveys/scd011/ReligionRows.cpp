@@ -87,23 +87,6 @@ QStringList ReligionSortStatements(const core::SchoolContext& school)
     return statements;
 }
 
-platform::Status SetReligionSortKeys(core::App& app)
-{
-    const QStringList statements = ReligionSortStatements(app.school);
-    if (statements.isEmpty())
-        return {};
-    platform::db::Database& db = *app.db.SurveyDb;
-    const auto rows = db.countRows(QStringLiteral("SELECT * FROM Satz42 WHERE zSNR = ?"), {app.school.CurrentSchoolNumber});
-    if (!rows.ok())
-        return rows.error();
-    if (rows.value() == 0)
-        return {};
-    for (const QString& statement : statements)
-        if (auto r = db.execute(statement); !r.ok())
-            return r.error();
-    return {};
-}
-
 const QStringList& DenominationColumns()
 {
     static const QStringList columns = {
@@ -124,29 +107,38 @@ QVariant DenominationTotal(const QList<QVariant>& counts)
     return sum > 32767 ? 9999 : static_cast<int>(sum);
 }
 
-platform::Status sumSchueler(core::App& app)
+platform::Status SetReligionSortKeys(core::App& app)
 {
     platform::db::Database* db = app.db.SurveyDb.get();
     if (!db)
         return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
     const core::SchoolContext& school = app.school;
-    const QString number = school.CurrentSchoolNumber;
+    if (!school.IsGeneralSchool)
+        return {};
+    auto rows = db->countRows(QStringLiteral("SELECT * FROM Satz42 WHERE zSNR = ?"), {school.CurrentSchoolNumber});
+    if (!rows.ok())
+        return rows.error();
+    if (rows.value() > 0)
+        for (const QString& statement : ReligionSortStatements(school))
+            if (auto r = db->execute(statement); !r.ok())
+                return r.error();
+    return {};
+}
 
-    platform::db::Transaction tx(*db);
-    if (!tx.started().ok())
-        return tx.started();
+platform::Status RecalculateReligionRows(core::App& app)
+{
+    platform::db::Database* db = app.db.SurveyDb.get();
+    if (!db)
+        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
+    const core::SchoolContext& school = app.school;
 
-    // Step 1: the order groups of general schools.
-    if (const platform::Status sorted = SetReligionSortKeys(app); !sorted.ok())
-        return sorted;
-
-    // Step 2: every row, from the stored values; only what changed is written.
+    // Every row, from the stored values; only what changed is written.
     QHash<QString, std::pair<int, int>> sums;
     for (const plausi::ClassPupilSum& s : std::as_const(plausi::State(app).ClassPupilSums))
         if (!sums.contains(s.key))
             sums.insert(s.key, {s.pupils, s.girls});
 
-    auto rs = db->openRecordset(QStringLiteral("Select * from Satz42 WHERE zSNR = ?"), {number});
+    auto rs = db->openRecordset(QStringLiteral("Select * from Satz42 WHERE zSNR = ?"), {school.CurrentSchoolNumber});
     if (!rs.ok())
         return rs.error();
     platform::db::Recordset& r = *rs.value();
@@ -168,8 +160,9 @@ platform::Status sumSchueler(core::App& app)
         const QString focus = platform::db::toText(r.value(QStringLiteral("S42FSP")));
         if (school.IsGeneralSchool && !focus.isEmpty() && focus != u"  ")
             set(QStringLiteral("S42FSP"), QString());
-        if ((school.IsSpecialNeedsSchool || school.IsWaldorfSchool)
-            && !platform::db::toText(r.value(QStringLiteral("S42SL"))).isEmpty())
+        // A level of one blank is kept, as the religion window leaves it.
+        const QString storedLevel = platform::db::toText(r.value(QStringLiteral("S42SL")));
+        if ((school.IsSpecialNeedsSchool || school.IsWaldorfSchool) && !storedLevel.isEmpty() && storedLevel != u" ")
             set(QStringLiteral("S42SL"), QString());
 
         QList<QVariant> counts;
@@ -200,6 +193,21 @@ platform::Status sumSchueler(core::App& app)
         if (platform::Status s = r.update(); !s.ok())
             return s;
     }
+    return {};
+}
+
+platform::Status sumSchueler(core::App& app)
+{
+    platform::db::Database* db = app.db.SurveyDb.get();
+    if (!db)
+        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
+    platform::db::Transaction tx(*db);
+    if (!tx.started().ok())
+        return tx.started();
+    if (platform::Status s = SetReligionSortKeys(app); !s.ok())
+        return s;
+    if (platform::Status s = RecalculateReligionRows(app); !s.ok())
+        return s;
     return tx.commit();
 }
 

@@ -29,9 +29,6 @@ QString ReligionRowKey(const core::SchoolContext& school, const QString& level, 
 // other schools. The start-up's repair runs the same statements.
 QStringList ReligionSortStatements(const core::SchoolContext& school);
 
-// Runs ReligionSortStatements when the school has religion rows.
-platform::Status SetReligionSortKeys(core::App& app);
-
 // The count pairs of a row in the order of the total: the ten denominations.
 const QStringList& DenominationColumns();
 
@@ -39,10 +36,19 @@ const QStringList& DenominationColumns();
 // 9999 when it would not fit a 16-bit column.
 QVariant DenominationTotal(const QList<QVariant>& counts);
 
+// The order groups (S42SORT) of a general school's rows, when it has rows;
+// nothing for other schools. A failure is returned.
+platform::Status SetReligionSortKeys(core::App& app);
+
+// Every religion row of the school: reset columns, focus or level the
+// school kind does not keep, totals, and the pupils of the class data from
+// ClassPupilSums (0 for a key without an entry). Only what changed is
+// written; a failure ends it and is returned.
+platform::Status RecalculateReligionRows(core::App& app);
+
 // Brings the derived columns of every religion row of the school up to
-// date (order groups, reset columns, totals, pupils of the class data from
-// ClassPupilSums), writing only what changed, in one transaction: a failure
-// leaves the rows as they were.
+// date (SetReligionSortKeys, then RecalculateReligionRows) in one
+// transaction: a failure leaves the rows as they were.
 platform::Status sumSchueler(core::App& app);
 
 }  // namespace surveys::scd011

@@ -205,27 +205,53 @@ TEST_F(ClassKeysTest, RenamingAClassKeyTouchesOnlyTheSchoolsRowsOfThatKey)
 {
     const QString a = QStringLiteral("100001");
     const QString b = QStringLiteral("100002");
-    for (const auto& [table, prefix] : {std::pair{"Satz82", "K82"}, std::pair{"Satz83", "K83"}, std::pair{"Satz87", "K87"},
-                                        std::pair{"Satz94", "X94"}, std::pair{"Satz95", "X95"}, std::pair{"Satz98", "X98"}}) {
+    const std::pair<const char*, const char*> tables[] = {{"Satz82", "K82"}, {"Satz83", "K83"}, {"Satz87", "K87"},
+                                                          {"Satz94", "X94"}, {"Satz95", "X95"}, {"Satz98", "X98"}};
+    for (const auto& [table, prefix] : tables) {
         detail(QLatin1String(table), QLatin1String(prefix), 1, a, QStringLiteral("05a"));
         detail(QLatin1String(table), QLatin1String(prefix), 1, a, QStringLiteral("05ab"));
         detail(QLatin1String(table), QLatin1String(prefix), 1, b, QStringLiteral("05a"));
         detail(QLatin1String(table), QLatin1String(prefix), 1, a, QStringLiteral("XX3"));
+        detail(QLatin1String(table), QLatin1String(prefix), 2, a, QStringLiteral("07'x"));
     }
     ASSERT_TRUE(RenameClassInDetails(t.app, QStringLiteral("05a"), QStringLiteral("06a")).ok());
+    // A placeholder key matches only itself, and no row carries "XX9".
     ASSERT_TRUE(RenameClassInDetails(t.app, QStringLiteral("XX9"), QStringLiteral("07b")).ok());
-    for (const auto& [table, prefix] : {std::pair{"Satz82", "K82"}, std::pair{"Satz83", "K83"}, std::pair{"Satz87", "K87"},
-                                        std::pair{"Satz94", "X94"}, std::pair{"Satz95", "X95"}}) {
+    // Keys are values: an apostrophe renames the row that carries it.
+    ASSERT_TRUE(RenameClassInDetails(t.app, QStringLiteral("07'x"), QStringLiteral("08'y")).ok());
+    for (const auto& [table, prefix] : tables) {
+        if (QLatin1String(table) == u"Satz98")
+            continue;
         SCOPED_TRACE(table);
         EXPECT_EQ(keys(QLatin1String(table), QLatin1String(prefix)),
-                  QStringLiteral("100001|1|05ab;100001|1|06a;100001|1|07b;100002|1|05a"));
+                  QStringLiteral("100001|1|05ab;100001|1|06a;100001|1|XX3;100001|2|08'y;100002|1|05a"));
     }
     // The migration rows have their own operation.
-    EXPECT_EQ(keys(QStringLiteral("Satz98"), QStringLiteral("X98")),
-              QStringLiteral("100001|1|05a;100001|1|05ab;100001|1|XX3;100002|1|05a"));
+    const QString untouched98 = QStringLiteral("100001|1|05a;100001|1|05ab;100001|1|XX3;100001|2|07'x;100002|1|05a");
+    EXPECT_EQ(keys(QStringLiteral("Satz98"), QStringLiteral("X98")), untouched98);
     ASSERT_TRUE(RenameClassInSatz98(t.app, QStringLiteral("05a"), QStringLiteral("06a")).ok());
+    ASSERT_TRUE(RenameClassInSatz98(t.app, QStringLiteral("XX9"), QStringLiteral("07b")).ok());
     EXPECT_EQ(keys(QStringLiteral("Satz98"), QStringLiteral("X98")),
-              QStringLiteral("100001|1|05ab;100001|1|06a;100001|1|XX3;100002|1|05a"));
+              QStringLiteral("100001|1|05ab;100001|1|06a;100001|1|XX3;100001|2|07'x;100002|1|05a"));
+}
+
+TEST_F(ClassKeysTest, RenamingStopsAtTheFirstFailingTable)
+{
+    const QString a = QStringLiteral("100001");
+    const std::pair<const char*, const char*> tables[] = {
+        {"Satz82", "K82"}, {"Satz83", "K83"}, {"Satz87", "K87"}, {"Satz94", "X94"}, {"Satz95", "X95"}};
+    for (const auto& [table, prefix] : tables)
+        detail(QLatin1String(table), QLatin1String(prefix), 1, a, QStringLiteral("05a"));
+    failOn(QStringLiteral("Satz87"), QStringLiteral("UPDATE"));
+
+    EXPECT_FALSE(RenameClassInDetails(t.app, QStringLiteral("05a"), QStringLiteral("06a")).ok());
+    const char* expected[] = {"06a", "06a", "05a", "05a", "05a"};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(tables[i].first);
+        EXPECT_EQ(keys(QLatin1String(tables[i].first), QLatin1String(tables[i].second)),
+                  u"100001|1|" + QLatin1String(expected[i]));
+    }
+    EXPECT_TRUE(messageTexts().isEmpty());
 }
 
 // --- Upper school ---------------------------------------------------------------------

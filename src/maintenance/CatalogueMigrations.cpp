@@ -1,0 +1,684 @@
+#include "maintenance/CatalogueMigrations.h"
+
+#include "core/App.h"
+#include "core/SpecialSchools.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+#include "plausi/PlausiState.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+
+namespace maintenance {
+
+using platform::Status;
+using platform::db::Database;
+using platform::db::Recordset;
+using platform::db::isNull;
+using platform::db::toText;
+
+namespace {
+
+const QString kGY9 = QStringLiteral("GY9");
+const QString kGY8 = QStringLiteral("GY8");
+
+Status notOpen()
+{
+    return platform::Error{3420, QStringLiteral("Die Datenbank ist nicht geöffnet.")};
+}
+
+bool isEmptyTrack(const QVariant& track)
+{
+    return isNull(track) || toText(track).trimmed().isEmpty();
+}
+
+// Codes compare as the database compares texts: without regard to case.
+bool sameCode(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool oneOf(const QString& code, std::initializer_list<const char16_t*> codes)
+{
+    for (const char16_t* c : codes)
+        if (sameCode(code, QString::fromUtf16(c)))
+            return true;
+    return false;
+}
+
+// "?, ?, ?" for n values.
+QString marks(qsizetype n)
+{
+    QStringList m;
+    for (qsizetype i = 0; i < n; ++i)
+        m << QStringLiteral("?");
+    return m.join(u", ");
+}
+
+// One statement after the other; the first failure ends the migration.
+class Steps {
+public:
+    explicit Steps(Database& db) : m_db(db) {}
+    bool operator()(const QString& statement, const QVariantList& params = {})
+    {
+        return m_db.execute(statement, params).ok();
+    }
+    // The number of rows the statement counts; nullopt on failure.
+    std::optional<qint64> count(const QString& statement, const QVariantList& params)
+    {
+        auto r = m_db.scalar(statement, params);
+        if (!r.ok())
+            return std::nullopt;
+        return platform::db::toLong(r.value());
+    }
+
+private:
+    Database& m_db;
+};
+
+// Walks the rows of a statement; work returns false to stop at a failure.
+bool eachRow(Database& db, const QString& statement, const QVariantList& params,
+             const std::function<bool(Recordset&)>& work)
+{
+    auto opened = db.openRecordset(statement, params);
+    if (!opened.ok())
+        return false;
+    Recordset& rs = *opened.value();
+    while (!rs.eof()) {
+        if (!work(rs))
+            return false;
+        if (!rs.moveNext().ok())
+            return false;
+    }
+    return true;
+}
+
+// Stores values in the current row; the first failure gives false.
+bool store(Recordset& rs, const QList<std::pair<QString, QVariant>>& values)
+{
+    if (!rs.edit().ok())
+        return false;
+    for (const auto& [column, value] : values)
+        if (!rs.setValue(column, value).ok()) {
+            rs.cancelUpdate();
+            return false;
+        }
+    return rs.update().ok();
+}
+
+// Where a target's track and grade are kept.
+struct TrackTable {
+    Database* db = nullptr;
+    QString table;
+    QString track;
+    QString grade;    // the column whose first two characters are the grade
+    bool bySchool = true;
+};
+
+TrackTable trackTableOf(core::App& app, TrackTarget target)
+{
+    switch (target) {
+    case TrackTarget::Uvd:
+        return {app.db.AdminDb.get(), QStringLiteral("UVD"), QStringLiteral("Bildungsgang"), QStringLiteral("Klasse"),
+                false};
+    case TrackTarget::ExternDat:
+        return {app.db.AdminDb.get(), QStringLiteral("EXTERN_DAT"), QStringLiteral("Bildungsgang"),
+                QStringLiteral("Klasse"), false};
+    case TrackTarget::Satz71:
+        return {app.db.SurveyDb.get(), QStringLiteral("Satz71"), QStringLiteral("U71BG"), QStringLiteral("U71JG"), true};
+    case TrackTarget::Satz81:
+        return {app.db.SurveyDb.get(), QStringLiteral("Satz81"), QStringLiteral("K81SGL"), QStringLiteral("K81JG"), true};
+    case TrackTarget::Satz51:
+        return {app.db.SurveyDb.get(), QStringLiteral("Satz51"), QStringLiteral("V51SGL"), QStringLiteral("V51JG"), true};
+    }
+    return {};
+}
+
+bool touchesTracks(const core::SchoolContext& school)
+{
+    return school.SchoolForm == u"SG" || school.SchoolForm == u"GY"
+           || school.CurrentSchoolNumber == QStringView(core::kSchoolWithStructuresOfFlag8);
+}
+
+// The sections, read only where the rule needs them (gymnasia).
+std::optional<GymnasiumSections> sectionsFor(core::App& app)
+{
+    if (app.school.SchoolForm != u"GY")
+        return GymnasiumSections{};
+    auto sections = ReadGymnasiumSections(app);
+    if (!sections.ok())
+        return std::nullopt;
+    return sections.value();
+}
+
+// Completes the tracks of a target's rows (other than the leaver rows);
+// false at a failure.
+bool completeTracks(core::App& app, TrackTarget target)
+{
+    if (!touchesTracks(app.school))
+        return true;
+    const auto sections = sectionsFor(app);
+    if (!sections)
+        return false;
+    const TrackTable t = trackTableOf(app, target);
+    if (!t.db)
+        return false;
+    QString statement = u"SELECT * FROM " + t.table;
+    QVariantList params;
+    if (t.bySchool) {
+        statement += u" WHERE zSNR = ?";
+        params << app.school.CurrentSchoolNumber;
+    }
+    return eachRow(*t.db, statement, params, [&](Recordset& rs) {
+        const QVariant track = rs.value(t.track);
+        const auto completed = CompletedGymnasiumTrack(app.school, *sections, target,
+                                                       toText(rs.value(t.grade)).left(2), track);
+        if (!completed)
+            return true;
+        return store(rs, {{t.track, *completed}});
+    });
+}
+
+// Turns the class prefix "EP" into "JU" in a class-key column.
+QString prefixStatement(const QString& table, const QString& column, bool bySchool)
+{
+    return u"UPDATE " + table + u" SET " + column + u" = 'JU' & Mid(" + column + u", 3) WHERE Left(" + column
+           + u", 2) = 'EP'" + (bySchool ? QStringLiteral(" AND zSNR = ?") : QString());
+}
+
+// The leaver rows of the school's own (not of default data) chosen by a
+// condition: their ids.
+std::optional<QList<qint64>> ownLeaverRows(core::App& app, const QString& condition)
+{
+    QList<qint64> ids;
+    const bool ok = eachRow(*app.db.SurveyDb,
+                            u"SELECT V51SatzID FROM Satz51 WHERE zSNR = ? AND V51VORGABE = 0 AND (" + condition + u')',
+                            {app.school.CurrentSchoolNumber}, [&](Recordset& rs) {
+                                ids.append(platform::db::toLong(rs.value(0)));
+                                return true;
+                            });
+    if (!ok)
+        return std::nullopt;
+    return ids;
+}
+
+// Sets a column of leaver rows and the matching column of their details;
+// the details first, so that rows whose details failed are chosen again by
+// the next run.
+bool setLeaverColumn(core::App& app, const QList<qint64>& ids, const QString& rowColumn, const QString& detailColumn,
+                     const QVariant& value)
+{
+    if (ids.isEmpty())
+        return true;
+    Steps run(*app.db.SurveyDb);
+    QVariantList detailParams{value, app.school.CurrentSchoolNumber};
+    QVariantList rowParams{value, app.school.CurrentSchoolNumber};
+    for (qint64 id : ids) {
+        detailParams << id;
+        rowParams << id;
+    }
+    return run(u"UPDATE Satz54 SET " + detailColumn + u" = ? WHERE zSNR = ? AND V54Satz51ID IN (" + marks(ids.size())
+                   + u')',
+               detailParams)
+           && run(u"UPDATE Satz51 SET " + rowColumn + u" = ? WHERE zSNR = ? AND V51SatzID IN (" + marks(ids.size())
+                      + u')',
+                  rowParams);
+}
+
+// Empties a support-focus column of the chosen leaver rows and their details.
+bool clearLeaverFocus(core::App& app, const QString& rowColumn, const QString& detailColumn,
+                      std::initializer_list<const char16_t*> codes)
+{
+    QString condition;
+    if (app.school.IsAdultEducationCollege) {
+        condition = u"Trim(" + rowColumn + u") <> ''";
+    } else {
+        QStringList quotedCodes;
+        for (const char16_t* c : codes)
+            quotedCodes << u'\'' + QString::fromUtf16(c) + u'\'';
+        condition = rowColumn + u" IN (" + quotedCodes.join(u", ") + u')';
+    }
+    const auto ids = ownLeaverRows(app, condition);
+    return ids && setLeaverColumn(app, *ids, rowColumn, detailColumn, QString());
+}
+
+bool recodeLeaverTracks(core::App& app)
+{
+    if (!touchesTracks(app.school))
+        return true;
+    const auto sections = sectionsFor(app);
+    if (!sections)
+        return false;
+    // The new track of each selected row, and the rows whose stored track
+    // differs from it.
+    QMap<QString, QList<qint64>> detailsByTrack;
+    QMap<QString, QList<qint64>> rowsByTrack;
+    const bool read = eachRow(*app.db.SurveyDb,
+                              QStringLiteral("SELECT V51SatzID, V51JG, V51SGL FROM Satz51 WHERE zSNR = ? AND V51VORGABE = 0"),
+                              {app.school.CurrentSchoolNumber}, [&](Recordset& rs) {
+                                  const QVariant track = rs.value(2);
+                                  const auto completed = CompletedGymnasiumTrack(
+                                      app.school, *sections, TrackTarget::Satz51, toText(rs.value(1)).left(2), track);
+                                  if (!completed)
+                                      return true;
+                                  const qint64 id = platform::db::toLong(rs.value(0));
+                                  const QString value = toText(*completed);
+                                  detailsByTrack[value].append(id);
+                                  if (isNull(track) || toText(track) != value)
+                                      rowsByTrack[value].append(id);
+                                  return true;
+                              });
+    if (!read)
+        return false;
+    Steps run(*app.db.SurveyDb);
+    for (auto it = detailsByTrack.cbegin(); it != detailsByTrack.cend(); ++it) {
+        QVariantList params{it.key(), app.school.CurrentSchoolNumber};
+        for (qint64 id : it.value())
+            params << id;
+        if (!run(u"UPDATE Satz54 SET V54SGL = ? WHERE zSNR = ? AND V54Satz51ID IN (" + marks(it.value().size()) + u')',
+                 params))
+            return false;
+    }
+    for (auto it = rowsByTrack.cbegin(); it != rowsByTrack.cend(); ++it) {
+        QVariantList params{it.key(), app.school.CurrentSchoolNumber};
+        for (qint64 id : it.value())
+            params << id;
+        if (!run(u"UPDATE Satz51 SET V51SGL = ? WHERE zSNR = ? AND V51SatzID IN (" + marks(it.value().size()) + u')',
+                 params))
+            return false;
+    }
+    return true;
+}
+
+// The origin rows of special schools take the school form the directory
+// gives their origin school.
+bool recodeOriginSchoolForms(core::App& app)
+{
+    Database& db = *app.db.SurveyDb;
+    const QString rowsOfInterest = QStringLiteral(
+        "SELECT * FROM Satz82 WHERE zSNR = ? AND K82SF IN ('GB', 'LB', 'SK', 'SO') AND Trim(K82SNR) <> ''");
+    QSet<QString> origins;
+    if (!eachRow(db, rowsOfInterest, {app.school.CurrentSchoolNumber}, [&](Recordset& rs) {
+            origins.insert(toText(rs.value(QStringLiteral("K82SNR"))));
+            return true;
+        }))
+        return false;
+    if (origins.isEmpty())
+        return true;
+    if (!app.db.SchoolDirectoryDb)
+        return false;
+    const QStringList numbers(origins.cbegin(), origins.cend());
+    QVariantList params(numbers.cbegin(), numbers.cend());
+    QHash<QString, QString> formOf;  // by the number as the directory compares it
+    if (!eachRow(*app.db.SchoolDirectoryDb,
+                 u"SELECT Schulnr, SF FROM DBS WHERE Schulnr IN (" + marks(numbers.size()) + u')', params,
+                 [&](Recordset& rs) {
+                     const QString key = toText(rs.value(0)).toCaseFolded();
+                     if (!formOf.contains(key))
+                         formOf.insert(key, toText(rs.value(1)));
+                     return true;
+                 }))
+        return false;
+    return eachRow(db, rowsOfInterest, {app.school.CurrentSchoolNumber}, [&](Recordset& rs) {
+        const QString form = formOf.value(toText(rs.value(QStringLiteral("K82SNR"))).toCaseFolded());
+        const QString kind = toText(rs.value(QStringLiteral("K82SF")));
+        QString recoded;
+        if (sameCode(kind, QStringLiteral("SK")) && form == u"14")
+            recoded = QStringLiteral("SE");
+        else if (oneOf(kind, {u"SO", u"LB", u"GB"}) && form == u"08")
+            recoded = QStringLiteral("S");
+        else if (oneOf(kind, {u"SO", u"LB", u"GB"}) && (form == u"17" || form == u"19"))
+            recoded = QStringLiteral("FW");
+        if (recoded.isEmpty())
+            return true;
+        return store(rs, {{QStringLiteral("K82SF"), recoded}});
+    });
+}
+
+// The sort number of each grade from the admissible grades: the first
+// entry of a grade wins.
+QHash<QString, int> gradeSortNumbers(core::App& app)
+{
+    const plausi::RuleRows& grades = plausi::State(app).rules.rows(QStringLiteral("ZulJahrgaenge_Kurzbez"));
+    const int gradeField = grades.fieldIndex(QStringLiteral("Jahrgang"));
+    const int sortField = grades.fieldIndex(QStringLiteral("Sortierung"));
+    QHash<QString, int> numbers;
+    if (gradeField < 0 || sortField < 0)
+        return numbers;
+    for (int i = 0; i < grades.count(); ++i) {
+        const QString grade = grades.text(i, gradeField).toCaseFolded();
+        if (!numbers.contains(grade))
+            numbers.insert(grade, grades.integer(i, sortField));
+    }
+    return numbers;
+}
+
+}  // namespace
+
+// --- gymnasium tracks ------------------------------------------------------
+
+platform::Result<GymnasiumSections> ReadGymnasiumSections(core::App& app)
+{
+    if (!app.db.SchoolDirectoryDb)
+        return notOpen().error();
+    auto opened = app.db.SchoolDirectoryDb->openRecordset(
+        QStringLiteral("SELECT SGL FROM WeitereSF WHERE SNR = ? AND SGL IN ('GY9', 'G8A', 'GY8')"),
+        {app.school.CurrentSchoolNumber});
+    if (!opened.ok())
+        return opened.error();
+    GymnasiumSections sections;
+    for (Recordset& rs = *opened.value(); !rs.eof();) {
+        const QString sgl = toText(rs.value(0));
+        sections.gy9 = sections.gy9 || sameCode(sgl, kGY9);
+        sections.g8a = sections.g8a || sameCode(sgl, QStringLiteral("G8A"));
+        sections.gy8 = sections.gy8 || sameCode(sgl, kGY8);
+        if (Status s = rs.moveNext(); !s.ok())
+            return s.error();
+    }
+    return sections;
+}
+
+std::optional<QVariant> CompletedGymnasiumTrack(const core::SchoolContext& school, const GymnasiumSections& sections,
+                                                TrackTarget target, const QString& grade, const QVariant& track)
+{
+    const bool empty = isEmptyTrack(track);
+    const bool leavers = target == TrackTarget::Satz51;
+    if (school.SchoolForm == u"SG") {
+        if (empty)
+            return std::nullopt;
+        if (target == TrackTarget::Satz81)
+            return QVariant();
+        return leavers ? QString() : QStringLiteral("   ");
+    }
+    const bool gymnasium = school.SchoolForm == u"GY";
+    const bool ownStructures = school.CurrentSchoolNumber == QStringView(core::kSchoolWithStructuresOfFlag8);
+    const bool storedGY = !isNull(track) && sameCode(toText(track), QStringLiteral("GY"));
+
+    if (leavers) {
+        if (gymnasium) {
+            if (!empty)
+                return std::nullopt;
+            QVariant value = track;
+            if (sections.fullScheme()) {
+                if (oneOf(grade, {u"06", u"07", u"08", u"09"}))
+                    value = kGY9;
+                else if (oneOf(grade, {u"EF", u"Q1", u"Q2"}))
+                    value = kGY8;
+            }
+            if (sections.gy8)
+                value = kGY8;
+            return value;
+        }
+        if (ownStructures && storedGY)
+            return oneOf(grade, {u"06", u"07", u"08", u"09"}) ? QVariant(kGY9) : track;
+        return std::nullopt;
+    }
+
+    const bool lowerGrades = oneOf(grade, {u"05", u"06", u"07", u"08", u"09", u"10"});
+    if (ownStructures && storedGY && lowerGrades)
+        return kGY9;
+    if (!gymnasium || !empty)
+        return std::nullopt;
+    if (sections.fullScheme()) {
+        if (lowerGrades || (school.IsBuenGy && sameCode(grade, QStringLiteral("EF"))))
+            return kGY9;
+        if (oneOf(grade, {u"Q1", u"Q2"}))
+            return kGY8;
+        return std::nullopt;
+    }
+    if (sections.gy8)
+        return kGY8;
+    return std::nullopt;
+}
+
+// --- the migrations --------------------------------------------------------
+
+void RecodeTeacherCodes(core::App& app)
+{
+    if (!app.db.SurveyDb)
+        return;
+    Steps run(*app.db.SurveyDb);
+    // The birth year is taken over only where the four-digit column holds
+    // a year; an empty one would erase the two-digit year.
+    (void)(run(QStringLiteral("Update Satz64 Set L64LB = 'IL' Where Trim(L64LB) = 'IS'"))
+           && run(QStringLiteral("Update Satz65 Set L65EG = '590' Where Trim(L65EG) = '980'"))
+           && run(QStringLiteral("Update Satz65 Set L65EG = '930' Where Trim(L65EG) = '920'"))
+           && run(QStringLiteral("Update Satz61 Set L61JJ = L61JJJJ Where len(Trim(L61JJ)) = 2 "
+                                 "And L61JJJJ Between 1000 And 9999")));
+}
+
+void RecodeClassCodes(core::App& app)
+{
+    if (!app.db.SurveyDb)
+        return;
+    Database& db = *app.db.SurveyDb;
+    Steps run(db);
+    const QVariantList school{app.school.CurrentSchoolNumber};
+    const core::SchoolContext& s = app.school;
+
+    // 1. The class prefix EP became JU, unless the school already keys a
+    //    class by JU.
+    const auto juClasses = run.count(QStringLiteral("SELECT Count(*) FROM Satz81 WHERE zSNR = ? AND Left(K81KLAK, 2) = 'JU'"),
+                                     school);
+    if (!juClasses)
+        return;
+    if (*juClasses == 0) {
+        if (!run(prefixStatement(QStringLiteral("Satz81"), QStringLiteral("K81KLAK"), true), school)
+            || !run(QStringLiteral("UPDATE Satz81 SET K81JG = 'JU' WHERE K81JG = 'EP' AND zSNR = ?"), school))
+            return;
+        const std::pair<const char*, const char*> details[] = {{"Satz82", "K82KLAKX"}, {"Satz83", "K83KLAKX"},
+                                                               {"Satz87", "K87KLAKX"}, {"Satz94", "X94KLAKX"},
+                                                               {"Satz95", "X95KLAKX"}, {"Satz98", "X98KLAKX"}};
+        for (const auto& [table, column] : details)
+            if (!run(prefixStatement(QLatin1String(table), QLatin1String(column), true), school))
+                return;
+    }
+    // 2. to 4. Class kinds and tracks.
+    if (!run(QStringLiteral("UPDATE Satz81 SET K81KART = 'RK' WHERE K81KART = 'BP' AND zSNR = ?"), school)
+        || !completeTracks(app, TrackTarget::Satz81)
+        || !run(QStringLiteral("UPDATE Satz81 SET K81KART = 'RK' WHERE K81KART IN ('JB', 'JU', 'IL') AND zSNR = ?"),
+                school)
+        || !run(QStringLiteral("UPDATE Satz81 SET K81KART = 'SG' WHERE K81KART IN ('AK', 'VK') AND zSNR = ?"), school))
+        return;
+    // 5. and 6. Withdrawn support foci; adult-education colleges keep none.
+    QString focus1 = QStringLiteral("K81FSP IN ('PE', 'PF', 'PS')");
+    QString focus2 = QStringLiteral("K81FSP2 IN ('EZ', 'GH', 'SG', 'KB', 'BL', 'SH', 'SB', 'PF', 'PL')");
+    if (s.IsAdultEducationCollege) {
+        focus1 = QStringLiteral("Trim(K81FSP) <> ''");
+        focus2 = QStringLiteral("Trim(K81FSP2) <> ''");
+    } else if (s.SchoolForm == u"BK") {
+        focus1 = QStringLiteral("K81FSP IN ('PE', 'PF', 'PS', 'EZ', 'LB', 'SB')");
+        focus2 = QStringLiteral("K81FSP2 IN ('EZ', 'GH', 'SG', 'KB', 'BL', 'SH', 'SB', 'PF', 'PL', 'LB')");
+    }
+    if (!run(u"UPDATE Satz81 SET K81FSP = Null WHERE " + focus1 + u" AND zSNR = ?", school)
+        || !run(u"UPDATE Satz81 SET K81FSP2 = Null WHERE " + focus2 + u" AND zSNR = ?", school))
+        return;
+    // 7. No boarding flag at adult-education colleges.
+    if (s.IsAdultEducationCollege
+        && !run(QStringLiteral("UPDATE Satz81 SET K81SBH = 0 WHERE Not IsNull(K81SBH) AND K81SBH <> 0 AND zSNR = ?"),
+                school))
+        return;
+    // 8. to 10. Origin school forms, sort keys.
+    if (!recodeOriginSchoolForms(app))
+        return;
+    if (!s.IsVocationalCollege
+        && !SetSortKeysFromGrades(app, QStringLiteral("Satz81"), QStringLiteral("K81JG"), QStringLiteral("K81SORT")).ok())
+        return;
+    (void)SetMigrationSortKeys(app);
+}
+
+void RecodeCourseOfEducation(core::App& app, const QString& source)
+{
+    TrackTarget target;
+    if (source == u"UVD.txt")
+        target = TrackTarget::Uvd;
+    else if (source == u"Extern_Dat")
+        target = TrackTarget::ExternDat;
+    else if (source == u"Abteilungsdaten")
+        target = TrackTarget::Satz71;
+    else
+        return;
+    const TrackTable t = trackTableOf(app, target);
+    if (!t.db)
+        return;
+    Steps run(*t.db);
+    const bool lines = target == TrackTarget::Satz71;
+    const QString subject = lines ? QStringLiteral("U71FACH") : QStringLiteral("Fach");
+    const QString classColumn = lines ? QStringLiteral("U71XYKL") : QStringLiteral("Klasse");
+    const QString filter = lines ? QStringLiteral(" AND zSNR = ?") : QString();
+    QVariantList school;
+    if (lines)
+        school << app.school.CurrentSchoolNumber;
+
+    if (!completeTracks(app, target))
+        return;
+    // Merged and renamed subjects.
+    const std::pair<const char*, const char*> subjects[] = {
+        {"E", "'E0', 'E5', 'E6', 'E7', 'E8', 'E9'"},
+        {"P", "'P0', 'P5', 'P6', 'P7', 'P8', 'P9'"},
+        {"U", "'U0', 'U5', 'U6', 'U7', 'U8', 'U9'"},
+        {"IL", "'IS', 'IR'"},
+        {"MU", "'CO'"},
+    };
+    for (const auto& [code, old] : subjects)
+        if (!run(u"UPDATE " + t.table + u" SET " + subject + u" = '" + QLatin1String(code) + u"' WHERE Trim(" + subject
+                     + u") IN (" + QLatin1String(old) + u')' + filter,
+                 school))
+            return;
+    // The class prefix EP became JU, unless the source already has a JU class.
+    if (app.school.IsVocationalCollege)
+        return;
+    const QString juTest = lines ? QStringLiteral("SELECT Count(*) FROM Satz71 WHERE U71JG = 'JU' AND zSNR = ?")
+                                 : u"SELECT Count(*) FROM " + t.table + u" WHERE Left(Klasse, 2) = 'JU'";
+    const auto ju = run.count(juTest, school);
+    if (!ju || *ju > 0)
+        return;
+    if (!run(prefixStatement(t.table, classColumn, lines), school))
+        return;
+    if (lines)
+        (void)run(QStringLiteral("UPDATE Satz71 SET U71JG = 'JU' WHERE U71JG = 'EP' AND zSNR = ?"), school);
+}
+
+void RecodeLeaverCodes(core::App& app)
+{
+    if (!app.db.SurveyDb)
+        return;
+    (void)(recodeLeaverTracks(app)
+           && clearLeaverFocus(app, QStringLiteral("V51FSP"), QStringLiteral("V54FSP"), {u"PE", u"PF", u"PS"})
+           && clearLeaverFocus(app, QStringLiteral("V51FSP2"), QStringLiteral("V54FSP2"),
+                               {u"EZ", u"GH", u"SG", u"KB", u"BL", u"SH", u"SB", u"PE", u"PF", u"PL", u"PS"}));
+}
+
+void RecomputeLeaverTotals(core::App& app)
+{
+    if (!app.db.SurveyDb)
+        return;
+    Database& db = *app.db.SurveyDb;
+    const QVariantList school{app.school.CurrentSchoolNumber};
+    // The sums of every row's details, all and with a nationality, by two
+    // grouped queries.
+    struct Sums {
+        double pupils = 0, girls = 0, foreign = 0, foreignGirls = 0;
+    };
+    QHash<qint64, Sums> sums;
+    const auto number = [](const QVariant& v) { return platform::db::toNumber(v).value_or(0); };
+    if (!eachRow(db,
+                 QStringLiteral("SELECT V54Satz51ID, Sum(V5462), Sum(V5462W) FROM Satz54 WHERE zSNR = ? "
+                                "GROUP BY V54Satz51ID"),
+                 school,
+                 [&](Recordset& rs) {
+                     Sums& s = sums[platform::db::toLong(rs.value(0))];
+                     s.pupils = number(rs.value(1));
+                     s.girls = number(rs.value(2));
+                     return true;
+                 })
+        || !eachRow(db,
+                    QStringLiteral("SELECT V54Satz51ID, Sum(V5462), Sum(V5462W) FROM Satz54 WHERE zSNR = ? "
+                                   "And (Trim(V54NAT) <> '' and not IsNull(V54NAT)) GROUP BY V54Satz51ID"),
+                    school, [&](Recordset& rs) {
+                        Sums& s = sums[platform::db::toLong(rs.value(0))];
+                        s.foreign = number(rs.value(1));
+                        s.foreignGirls = number(rs.value(2));
+                        return true;
+                    }))
+        return;
+    (void)eachRow(db, QStringLiteral("SELECT * FROM Satz51 WHERE zSNR = ?"), school, [&](Recordset& rs) {
+        const Sums s = sums.value(platform::db::toLong(rs.value(QStringLiteral("V51SatzID"))));
+        const std::pair<const char*, double> values[] = {
+            {"V5191", s.pupils}, {"V5191W", s.girls}, {"V5192", s.foreign}, {"V5192W", s.foreignGirls}};
+        QList<std::pair<QString, QVariant>> changes;
+        for (const auto& [column, value] : values) {
+            const QVariant stored = rs.value(QLatin1String(column));
+            if (isNull(stored) || platform::db::toNumber(stored).value_or(0) != value)
+                changes.append({QLatin1String(column), value});
+        }
+        return changes.isEmpty() || store(rs, changes);
+    });
+}
+
+void ClearOldSupportFocusCodes(core::App& app)
+{
+    if (!app.db.SurveyDb || app.school.SchoolForm != u"BK")
+        return;
+    (void)app.db.SurveyDb->execute(
+        QStringLiteral("Update SATZ42 Set S42FSP = Null Where (S42FSP = 'EZ' Or S42FSP = 'LB' Or S42FSP = 'SB') "
+                       "And zSNR = ?"),
+        {app.school.CurrentSchoolNumber});
+}
+
+// --- sort keys from the grade list ------------------------------------------
+
+Status SetSortKeysFromGrades(core::App& app, const QString& table, const QString& keyColumn, const QString& sortColumn)
+{
+    if (!app.db.SurveyDb)
+        return notOpen();
+    const QHash<QString, int> numbers = gradeSortNumbers(app);
+    if (numbers.isEmpty())
+        return {};
+    Status failure;
+    const bool walked = eachRow(*app.db.SurveyDb, u"SELECT * FROM " + table + u" WHERE zSNR = ?", {app.school.CurrentSchoolNumber},
+                  [&](Recordset& rs) {
+                      const auto found = numbers.constFind(toText(rs.value(keyColumn)).left(2).toCaseFolded());
+                      if (found == numbers.cend())
+                          return true;
+                      const QVariant stored = rs.value(sortColumn);
+                      if (!isNull(stored) && platform::db::toLong(stored) == *found)
+                          return true;
+                      Status s = rs.edit();
+                      if (s.ok())
+                          s = rs.setValue(sortColumn, *found);
+                      if (s.ok())
+                          s = rs.update();
+                      if (!s.ok())
+                          failure = s;
+                      return s.ok();
+                  });
+    if (!failure.ok())
+        return failure;
+    if (!walked)
+        return platform::Error{3021, u"Die Zeilen von " + table + u" konnten nicht gelesen werden."};
+    return {};
+}
+
+Status SetMigrationSortKeys(core::App& app)
+{
+    if (app.school.IsAdultEducationCollege || app.school.IsWaldorfSchool)
+        return {};
+    if (!app.db.SurveyDb)
+        return notOpen();
+    platform::db::Transaction tx(*app.db.SurveyDb);
+    if (!tx.started().ok())
+        return tx.started();
+    if (Status s = SetSortKeysFromGrades(app, QStringLiteral("Satz98"), QStringLiteral("X98KLAKX"),
+                                         QStringLiteral("X98SORT"));
+        !s.ok())
+        return s;
+    return tx.commit();
+}
+
+}  // namespace maintenance
