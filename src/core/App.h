@@ -304,12 +304,6 @@ public:
     bool DeliveryExport = false;
     bool SchoolAuthorityExport = false;
     bool DepartmentDataMode = false;
-    // Further switches the export items set for the writer: a department
-    // export under way, and two narrower files that no item writes here
-    // (lesson cancellations, the master record alone), always off.
-    bool DepartmentExport = false;
-    bool LessonCancellationExport = false;
-    bool MasterRecordOnlyExport = false;
     int InternetAvailable = 0;       // > 0 when the start page reached the internet
     int SurveyNumber = 0;            // the survey chosen; 4 is the main survey
     bool UserCancelled = false;  // the user cancelled a dialog of the running action

@@ -38,11 +38,9 @@ using platform::ui::Icon;
 namespace {
 
 // The mode switches the record writer reads, set by each export item before
-// it writes. The department export switch is left alone where an item says
-// nothing about it.
+// it writes.
 struct ExportSwitches {
     bool departmentData = false;
-    std::optional<bool> departmentExport;
     bool delivery = false;
     bool schoolAuthority = false;
 };
@@ -50,12 +48,8 @@ struct ExportSwitches {
 void Set(core::App& app, const ExportSwitches& s)
 {
     app.DepartmentDataMode = s.departmentData;
-    if (s.departmentExport)
-        app.DepartmentExport = *s.departmentExport;
     app.DeliveryExport = s.delivery;
     app.SchoolAuthorityExport = s.schoolAuthority;
-    app.LessonCancellationExport = false;
-    app.MasterRecordOnlyExport = false;
 }
 
 transfer::RecordSequenceServices WriterServices()
@@ -131,14 +125,14 @@ bool MayLeavePendingRow(ShellContext& ctx, surveys::common::SurveyForm* form, co
 
 void ExportDepartmentDataCommand(ShellContext& ctx)
 {
-    Set(ctx.app, {.departmentData = true, .departmentExport = true, .delivery = false, .schoolAuthority = false});
+    Set(ctx.app, {.departmentData = true, .delivery = false, .schoolAuthority = false});
     RecordFileMenuStates menus(ctx.menu);
     transfer::ExportDepartmentData(ctx.app, menus, WriterServices());
 }
 
 void ExportSchoolAuthorityDataCommand(ShellContext& ctx)
 {
-    Set(ctx.app, {.departmentData = false, .departmentExport = std::nullopt, .delivery = false, .schoolAuthority = true});
+    Set(ctx.app, {.departmentData = false, .delivery = false, .schoolAuthority = true});
     RecordFileMenuStates menus(ctx.menu);
     transfer::ExportSchoolAuthorityData(ctx.app, menus, WriterServices());
 }
@@ -147,7 +141,6 @@ void ExportDeliveryCommand(ShellContext& ctx, transfer::ExportGateWindows& gate)
 {
     core::App& app = ctx.app;
     app.DepartmentDataMode = false;
-    app.DepartmentExport = false;
     if (!transfer::IsPresetYearCurrent(app)) {
         const QString& br = app.LineBreak;
         app.ui.show({u"In der Datei PRQPL32.INI ist nicht das aktuelle Vorgabejahr eingetragen!" + br
@@ -156,7 +149,7 @@ void ExportDeliveryCommand(ShellContext& ctx, transfer::ExportGateWindows& gate)
                      QStringLiteral("Export abgebrochen"), Icon::None, Buttons::Ok, 0, {}});
         return;
     }
-    Set(app, {.departmentData = false, .departmentExport = false, .delivery = true, .schoolAuthority = false});
+    Set(app, {.departmentData = false, .delivery = true, .schoolAuthority = false});
     (void)app.db.SurveyDb->execute(QStringLiteral("UPDATE Satz01 SET B01BAKVQPC = ? WHERE zSNR = ?"),
                                    {school::ScreenResolutionText(), app.school.CurrentSchoolNumber});
     RecordFileMenuStates menus(ctx.menu);

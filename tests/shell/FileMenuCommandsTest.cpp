@@ -65,39 +65,31 @@ protected:
     QStringList keyModes;
 };
 
-// Each export sets the writer's switches of its kind; the school-authority
-// file leaves the department export switch as it was.
+// Each export sets the writer's switches of its kind.
 TEST_F(FileMenuCommandsTest, TheExportsSetTheWritersSwitches)
 {
     struct Switches {
-        bool department, departmentExport, delivery, authority;
+        bool department, delivery, authority;
     };
     struct Case {
         const char* item;
         void (*run)(shell::ShellContext&);
-        bool departmentExportBefore;
         Switches after;
     };
     const Case cases[] = {
-        {"Abteilungsdaten", shell::ExportDepartmentDataCommand, false, {true, true, false, false}},
-        {"Schulträger", shell::ExportSchoolAuthorityDataCommand, true, {false, true, false, true}},
-        {"Schulträger", shell::ExportSchoolAuthorityDataCommand, false, {false, false, false, true}},
+        {"Abteilungsdaten", shell::ExportDepartmentDataCommand, {true, false, false}},
+        {"Schulträger", shell::ExportSchoolAuthorityDataCommand, {false, false, true}},
     };
     for (const Case& c : cases) {
         core::App& a = t.app;
         a.DepartmentDataMode = a.DeliveryExport = a.SchoolAuthorityExport = !c.after.department;
-        a.LessonCancellationExport = a.MasterRecordOnlyExport = true;
-        a.DepartmentExport = c.departmentExportBefore;
         // The department file asks first; Cancel writes nothing.
         if (c.after.department)
             t.ui.queueAnswer(platform::ui::Answer::Cancel);
         c.run(ctx);
         EXPECT_EQ(a.DepartmentDataMode, c.after.department) << c.item;
-        EXPECT_EQ(a.DepartmentExport, c.after.departmentExport) << c.item;
         EXPECT_EQ(a.DeliveryExport, c.after.delivery) << c.item;
         EXPECT_EQ(a.SchoolAuthorityExport, c.after.authority) << c.item;
-        EXPECT_FALSE(a.LessonCancellationExport) << c.item;
-        EXPECT_FALSE(a.MasterRecordOnlyExport) << c.item;
         EXPECT_EQ(t.ui.pendingAnswers(), 0) << c.item;
     }
 }
@@ -108,7 +100,7 @@ TEST_F(FileMenuCommandsTest, TheDeliveryStopsOnAnOldPresetYearAndEncryptsOnlyAWr
 {
     t.survey(QStringLiteral("UPDATE Satz01 SET B01BAKVQPC = 'alt' WHERE zSNR = ?"), {t.app.school.CurrentSchoolNumber});
     writePresetYear(QStringLiteral("19"));
-    t.app.DepartmentDataMode = t.app.DepartmentExport = true;
+    t.app.DepartmentDataMode = true;
     t.app.DeliveryExport = false;
     FakeGate gate;
     shell::ExportDeliveryCommand(ctx, gate);
@@ -119,7 +111,6 @@ TEST_F(FileMenuCommandsTest, TheDeliveryStopsOnAnOldPresetYearAndEncryptsOnlyAWr
                              "Bitte setzen Sie sich mit der Service-Stelle des Orvando\r\n"
                              "oder Ihrem Fachberater in Verbindung!\r\n\r\nExport abgebrochen!"));
     EXPECT_FALSE(t.app.DepartmentDataMode);
-    EXPECT_FALSE(t.app.DepartmentExport);
     EXPECT_FALSE(t.app.DeliveryExport);
     EXPECT_EQ(screenField(), QStringLiteral("alt"));
 
