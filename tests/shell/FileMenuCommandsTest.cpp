@@ -98,7 +98,8 @@ TEST_F(FileMenuCommandsTest, TheExportsSetTheWritersSwitches)
 // a delivery the gate refuses keeps the screen size but encrypts nothing.
 TEST_F(FileMenuCommandsTest, TheDeliveryStopsOnAnOldPresetYearAndEncryptsOnlyAWrittenFile)
 {
-    t.survey(QStringLiteral("UPDATE Satz01 SET B01BAKVQPC = 'alt' WHERE zSNR = ?"), {t.app.school.CurrentSchoolNumber});
+    t.survey(QStringLiteral("DELETE FROM Satz01 WHERE zSNR = ?"), {t.app.school.CurrentSchoolNumber});
+    t.survey(QStringLiteral("INSERT INTO Satz01 (zSNR, B01BAKVQPC) VALUES (?, 'alt')"), {t.app.school.CurrentSchoolNumber});
     writePresetYear(QStringLiteral("19"));
     t.app.DepartmentDataMode = true;
     t.app.DeliveryExport = false;
@@ -157,9 +158,10 @@ TEST_F(FileMenuCommandsTest, ClosingASurveyWindowAsksOnlyForAPendingNewRow)
     };
     for (const Case& c : cases) {
         const QString name = QString::fromLatin1(c.window);
-        FakeSurveyForm& form = open(name);
+        // The teaching window opens over the teacher window.
         if (c.teacherWindowOpen)
             windows.loaded.append(QStringLiteral("frmLID123"));
+        FakeSurveyForm& form = open(name);
         if (c.grid)
             form.grids[QString::fromLatin1(c.grid)].adding = true;
         windows.SelectActiveSurveyForm(name);
