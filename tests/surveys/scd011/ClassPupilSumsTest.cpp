@@ -241,6 +241,24 @@ TEST(ClassPupilSumsTest, AFailingRowIsShownAndTheRowsBeforeItStay)
     EXPECT_EQ(t.ui.messages.front().title, QStringLiteral("Fehler"));
 }
 
+TEST(ClassPupilSumsTest, AFailingRecalculationIsShownAndChangesNoRow)
+{
+    InstalledSchool t;
+    StartWithoutSurveyRows(t);
+    SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("H "));
+    AddClass(t, klass("05", 20, 9));
+    AddClass(t, klass("06", 21, 9));
+    AddReligionRow(t, QStringLiteral("05"), QString(), QString());
+    AddReligionRow(t, QStringLiteral("06"), QString(), QString());
+    t.survey(QStringLiteral("UPDATE Satz42 SET S42KLDZ = 7, S42KLDW = 7"));
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz42"), QStringLiteral("UPDATE"),
+                                  QStringLiteral("NEW.S42SL = '06'"));
+    EXPECT_FALSE(SumPupilsForSCD011(t.app).ok());
+    EXPECT_EQ(ReligionRows(t), QStringLiteral("05||:7/7; 06||:7/7"));
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.messages.front().title, QStringLiteral("Fehler"));
+}
+
 TEST(ClassPupilSumsTest, PupilsOfThePrimaryAndTheLowerSecondaryLevel)
 {
     struct Case {
