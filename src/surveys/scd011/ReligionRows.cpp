@@ -87,6 +87,29 @@ QStringList ReligionSortStatements(const core::SchoolContext& school)
     return statements;
 }
 
+platform::Status SetReligionSortKeys(platform::db::Database& survey, const core::SchoolContext& school)
+{
+    if (!school.IsGeneralSchool)
+        return {};
+    auto rows = survey.countRows(QStringLiteral("SELECT * FROM Satz42 WHERE zSNR = ?"), {school.CurrentSchoolNumber});
+    if (!rows.ok())
+        return rows.error();
+    if (rows.value() < 1)
+        return {};
+    for (const QString& statement : ReligionSortStatements(school))
+        if (auto r = survey.execute(statement); !r.ok())
+            return r.error();
+    return {};
+}
+
+platform::Status SetReligionSortKeys(core::App& app)
+{
+    platform::db::Database* db = app.db.SurveyDb.get();
+    if (!db)
+        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
+    return SetReligionSortKeys(*db, app.school);
+}
+
 const QStringList& DenominationColumns()
 {
     static const QStringList columns = {
@@ -120,15 +143,8 @@ platform::Status sumSchueler(core::App& app)
         return tx.started();
 
     // Step 1: the order groups of general schools.
-    if (school.IsGeneralSchool) {
-        auto rows = db->countRows(QStringLiteral("SELECT * FROM Satz42 WHERE zSNR = ?"), {number});
-        if (!rows.ok())
-            return rows.error();
-        if (rows.value() > 0)
-            for (const QString& statement : ReligionSortStatements(school))
-                if (auto r = db->execute(statement); !r.ok())
-                    return r.error();
-    }
+    if (platform::Status s = SetReligionSortKeys(*db, school); !s.ok())
+        return s;
 
     // Step 2: every row, from the stored values; only what changed is written.
     QHash<QString, std::pair<int, int>> sums;
