@@ -151,7 +151,9 @@ TEST_F(LeaverReaderTest, TrackLinesMergeIntoTheirRows)
                             "V51MEMO, V51Vorgabe) VALUES (6, ?, '10', 'B02', NULL, NULL, NULL, -1, 1, 1, '', 0)"),
              {school()});
     const QStringList file{track(QStringLiteral("10 A01       LE  0"), kCounts, QStringLiteral("neu")),
-                           track(QStringLiteral("   B02") + QString(11, u' ') + u'1', kCounts, QStringLiteral("neu"))};
+                           // A found row passes its flag character over, a letter too.
+                           track(QStringLiteral("   B02") + QString(11, u' ') + u'1', kCounts, QStringLiteral("neu"),
+                                 QStringLiteral("02024x"))};
     const QStringList columns{QStringLiteral("V51SatzID"), QStringLiteral("V5191"), QStringLiteral("V5192W"), QStringLiteral("V5193"),
                               QStringLiteral("V5194W"), QStringLiteral("V51MEMO"), QStringLiteral("V51JAHR"), QStringLiteral("V51Vorgabe")};
     read(ReadSatz51, QStringLiteral("V730"), file);

@@ -281,7 +281,8 @@ void ReadSatz51(ReaderCall& call, bool deleteFirst)
             QString rest = line;
             const QString flag = rest.right(1);
             rest.chop(1);
-            if (defaultFlag) {
+            // A found row keeps its flag: the character is passed over.
+            if (defaultFlag && !found) {
                 const bool digit = flag.size() == 1 && flag[0].isDigit() && flag[0].unicode() < 128;
                 if (!digit && flag != u" ")
                     row.errors.append(QStringLiteral("V51Vorgabe: Typen unverträglich"));
