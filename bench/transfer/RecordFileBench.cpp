@@ -8,7 +8,9 @@
 #include "transfer/RecordWriter.h"
 #include "transfer/reader/ClassChildReaders.h"
 #include "transfer/reader/ClassRecordReader.h"
+#include "transfer/reader/LeaverRecordReaders.h"
 #include "transfer/reader/RecordFileText.h"
+#include "transfer/reader/SchoolDataReaders.h"
 #include "transfer/reader/SchoolTotalsReader.h"
 #include "transfer/reader/SheetRecordReaders.h"
 #include "transfer/reader/TeacherRecordReaders.h"
@@ -212,6 +214,26 @@ void BM_ClassSheetsOfALargeVocationalCollegeReadBack(benchmark::State& state)
                 {QStringLiteral("Satz94"), QStringLiteral("Satz95"), QStringLiteral("Satz96"), QStringLiteral("Satz98")});
 }
 BENCHMARK(BM_ClassSheetsOfALargeVocationalCollegeReadBack)->Unit(benchmark::kMillisecond);
+
+// The large college's 40 religion rows, 150 leaver tracks and 1,000 leaver
+// rows, as its delivery file carries them, read back into its emptied
+// tables in merge mode, the order of the reading sequence.
+void BM_SchoolDataAndLeaversOfALargeVocationalCollegeReadBack(benchmark::State& state)
+{
+    Fixture f;
+    if (!f.filled) {
+        state.SkipWithError("the large vocational college could not be filled");
+        return;
+    }
+    using namespace transfer::reader;
+    RunReadBack(state, f,
+                {.types = {"42", "51", "54"},
+                 .readers = {ReadSatz42, ReadSatz51, ReadSatz54},
+                 .emptiedTables = {QStringLiteral("Satz42"), QStringLiteral("Satz51"), QStringLiteral("Satz54")},
+                 .importActive = true},
+                {QStringLiteral("Satz42"), QStringLiteral("Satz51"), QStringLiteral("Satz54")});
+}
+BENCHMARK(BM_SchoolDataAndLeaversOfALargeVocationalCollegeReadBack)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -369,6 +369,54 @@ TEST_F(ReadingTest, RejectedLinesAreLoggedWholeAndOtherSchoolsStayUntouched)
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz01"), kSchool), 0);
 }
 
+// The school-data group replaces the religion rows (and the SCD011 import
+// log) and merges the deferral row of a primary school; the leaver group is
+// read for every school but a primary school.
+TEST_F(ReadingTest, SchoolDataAndLeaverGroupsOfTheSequence)
+{
+    t.app.DepartmentMode = true;
+    for (const char* table : {"Satz51", "Satz54"})
+        t.survey(u"DELETE FROM " + QLatin1String(table));
+    const QStringList file{
+        HeaderLine(kSchool, QStringLiteral("V730")),
+        Record01V730(QStringLiteral("45")),
+        RecordLine(QStringLiteral("42"), kSchool, 136, {{9, QStringLiteral("05")}, {17, QStringLiteral("0012")}}),
+        RecordLine(QStringLiteral("43"), kSchool, 24, {{9, QStringLiteral("0003000100000000")}}),
+        RecordLine(QStringLiteral("51"), kSchool, 184, {{9, QStringLiteral("10 A01       LE  0")}, {27, QStringLiteral("0004")}}),
+        RecordLine(QStringLiteral("54"), kSchool, 43, {{9, QStringLiteral("10 A01       LE  0 22008DE 00040002")}}),
+    };
+    struct Case {
+        const char* form;
+        qint64 religion, deferral, tracks, leavers;
+    };
+    const Case cases[] = {{"GY", 1, 0, 1, 1}, {"G ", 1, 1, 0, 0}};
+    for (const Case& c : cases) {
+        t.app.school.SchoolForm = QLatin1String(c.form);
+        t.app.school.IsCompoundSchool = false;
+        t.survey(QStringLiteral("INSERT INTO Satz42 (zSNR, S42SL) VALUES (?, '09 ')"), {kSchool});
+        t.survey(QStringLiteral("INSERT INTO Satz20 (zSNR, I20BELEG) VALUES (?, 'SCD011')"), {kSchool});
+        EXPECT_EQ(read(file), ReadingResult::Read) << c.form;
+        EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT S42SL, S4222 FROM Satz42 WHERE zSNR = ?"),
+                                            {kSchool}, 2),
+                  QStringList{QStringLiteral("05 |12")})
+            << c.form;
+        EXPECT_EQ(t.surveyCount(QStringLiteral("Satz43"), kSchool), c.deferral) << c.form;
+        EXPECT_EQ(t.surveyCount(QStringLiteral("Satz51"), kSchool), c.tracks) << c.form;
+        EXPECT_EQ(t.surveyCount(QStringLiteral("Satz54"), kSchool), c.leavers) << c.form;
+        const QVariant linked = t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz54 INNER JOIN Satz51 ON "
+                                                             "Satz54.V54Satz51ID = Satz51.V51SatzID WHERE Satz54.zSNR = ?"),
+                                              {kSchool});
+        EXPECT_EQ(linked.toLongLong(), c.leavers) << c.form;
+        EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'SCD011'"), {kSchool})
+                      .toLongLong(),
+                  0)
+            << c.form;
+        EXPECT_TRUE(protokoll().isEmpty()) << protokoll().join(u'\n').toStdString();
+        for (const char* table : {"Satz43", "Satz51", "Satz54"})
+            t.survey(u"DELETE FROM " + QLatin1String(table));
+    }
+}
+
 // Written by the writer, deleted, read back in the department: record 01
 // comes back in every column both sides carry.
 TEST_F(ReadingTest, RoundTripOfTheDepartmentData)

@@ -239,6 +239,11 @@ Status TableStore::writeValues(const PlainRecord& record, bool isNew)
             case Merge::Add:
                 value = added(m_rows->value(v.column), v.value);
                 break;
+            case Merge::AddKeepEmpty:
+                if (db::isNull(m_rows->value(v.column)))
+                    continue;
+                value = added(m_rows->value(v.column), v.value);
+                break;
             case Merge::SetWhenEmpty:
                 if (!blank(m_rows->value(v.column)))
                     continue;

@@ -50,6 +50,7 @@ enum class Cut {
 enum class Merge {
     Set,           // replaces the stored value
     Add,           // added to the stored number (an empty stored value is 0)
+    AddKeepEmpty,  // added to the stored number; an empty stored value stays empty
     SetWhenEmpty,  // only where the stored value is Null or blank
     NewRowOnly,    // only on a row the line adds
 };

@@ -4,6 +4,8 @@
 #include "transfer/reader/AddressRecordReader.h"
 #include "transfer/reader/ClassChildReaders.h"
 #include "transfer/reader/ClassRecordReader.h"
+#include "transfer/reader/LeaverRecordReaders.h"
+#include "transfer/reader/SchoolDataReaders.h"
 #include "transfer/reader/SchoolPartsReaders.h"
 #include "transfer/reader/SchoolRecordReader.h"
 #include "transfer/reader/SchoolSheetReaders.h"
@@ -22,6 +24,15 @@ const RecordReaderDef kReaders[] = {
     {u"03", ReadSatz03},
     {u"04", ReadSatz04},
     {u"05", ReadSatz05},
+    {u"42", ReadSatz42},
+    {u"43", ReadSatz43},
+    {u"45", ReadSatz45},
+    {u"46", ReadSatz46},
+    {u"47", ReadSatz47},
+    {u"48", ReadSatz48},
+    {u"49", ReadSatz49},
+    {u"51", ReadSatz51},
+    {u"54", ReadSatz54},
     {u"61", ReadSatz61},
     {u"62", ReadSatz62},
     {u"63", ReadSatz63},

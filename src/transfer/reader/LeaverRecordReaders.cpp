@@ -1,0 +1,447 @@
+#include "transfer/reader/LeaverRecordReaders.h"
+
+#include "core/App.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+#include "transfer/reader/HeaderRecord.h"
+#include "transfer/reader/ReaderLookups.h"
+
+#include <QHash>
+
+#include <map>
+
+namespace transfer::reader {
+
+namespace {
+
+namespace db = platform::db;
+using Key = QVector<std::optional<QString>>;
+
+// Keys compared as the database compares texts; Null before every text.
+struct JetKeyLess {
+    bool operator()(const Key& a, const Key& b) const
+    {
+        for (int i = 0; i < a.size() && i < b.size(); ++i) {
+            if (a[i].has_value() != b[i].has_value())
+                return !a[i].has_value();
+            if (!a[i])
+                continue;
+            if (const int c = db::compareJetText(*a[i], *b[i]); c != 0)
+                return c < 0;
+        }
+        return a.size() < b.size();
+    }
+};
+
+bool SamePart(const std::optional<QString>& a, const std::optional<QString>& b)
+{
+    return a && b && db::compareJetText(*a, *b) == 0;
+}
+
+using ValueOf = std::function<QVariant(const QString&)>;
+
+// A column a blank line value finds as Null or blanks: both are "".
+std::optional<QString> BlankOrText(const QVariant& v)
+{
+    return db::isNull(v) ? QString() : db::toText(v);
+}
+
+std::optional<QString> Flag(const QVariant& v)
+{
+    if (db::isNull(v))
+        return std::nullopt;
+    return db::toBool(v) ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// The track key of a stored row (or of a new row by its values): grade,
+// track, specialist class, support foci, special-school flag.
+Key TrackKeyOfRow(const QString& prefix, const ValueOf& valueOf)
+{
+    return {KeyPart(valueOf(prefix + u"JG")),    BlankOrText(valueOf(prefix + u"SGL")),
+            BlankOrText(valueOf(prefix + u"FKNEU")), BlankOrText(valueOf(prefix + u"FSP")),
+            BlankOrText(valueOf(prefix + u"FSP2")),  Flag(valueOf(prefix + u"SBH"))};
+}
+
+// The stored keys of a table's rows in their order, to find the row a line
+// with a blank grade (which matches any grade) goes into.
+class StoredKeys {
+public:
+    platform::Status load(db::Database& survey, const QString& statement, const QString& school,
+                          const std::function<Key(const ValueOf&)>& keyOf)
+    {
+        auto rs = survey.openRecordset(statement, {school});
+        if (!rs.ok())
+            return rs.error();
+        for (db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext())
+            m_keys.append(keyOf([&](const QString& column) { return r.value(column); }));
+        return {};
+    }
+    void add(const Key& key) { m_keys.append(key); }
+    // The first stored key that meets the line's key in every part but the
+    // grade (the first part).
+    std::optional<Key> anyGrade(const Key& line) const
+    {
+        for (const Key& key : m_keys) {
+            bool same = key.size() == line.size();
+            for (int i = 1; same && i < key.size(); ++i)
+                same = SamePart(key[i], line[i]);
+            if (same)
+                return key;
+        }
+        return std::nullopt;
+    }
+
+private:
+    QVector<Key> m_keys;
+};
+
+// The school-form marker of a track and specialist class, looked up once
+// per pair in a reader call.
+class MarkerLookups {
+public:
+    explicit MarkerLookups(core::App& app) : m_app(app) {}
+    QString markerOf(const QString& track, const QString& specialistClass)
+    {
+        const QString key = track + u'\x1f' + specialistClass;
+        auto it = m_markers.constFind(key);
+        if (it == m_markers.cend())
+            it = m_markers.insert(key, SchoolFormMarkerForTrack(m_app, track, specialistClass));
+        return *it;
+    }
+    QString trackOf(const QString& marker)
+    {
+        auto it = m_tracks.constFind(marker);
+        if (it == m_tracks.cend())
+            it = m_tracks.insert(marker, TrackForSchoolFormMarker(m_app, marker));
+        return *it;
+    }
+
+private:
+    core::App& m_app;
+    QHash<QString, QString> m_markers;
+    QHash<QString, QString> m_tracks;
+};
+
+QString OrBlanks(const QString& trimmed, int width)
+{
+    return trimmed.isEmpty() ? QString(width, u' ') : trimmed;
+}
+
+// --- record 51 ----------------------------------------------------------------
+
+bool Before680(const CutContext& c) { return c.file.olderThan(u"V680"); }
+
+const ReaderLayout kRecord51{
+    QStringLiteral("51"),
+    nullptr,
+    {
+        {u"V51JG", Cut::Trimmed, 2},
+        {u"", Cut::Skipped, 1},  // the line's school-form marker: derived instead
+        {u"V51SGL", Cut::Trimmed, 3},
+        {u"V51FKNEU", Cut::Trimmed, 5},
+        {u"", Cut::Skipped, 2},  // the grade of a vocational college
+        {u"V51FSP", Cut::Trimmed, 2},
+        {u"V51FSP2", Cut::Trimmed, 2},
+        {u"V51SBH", Cut::AsCut, 1},
+        {u"", Cut::Skipped, 32, 0, Before680},  // V5143 to V5152W
+        {u"V5191", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"V5191W", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"V5192", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"V5192W", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"", Cut::Skipped, 16, 0, Before680},  // V5195 to V5196W
+        {u"V5193", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"V5193W", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"V5194", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"V5194W", Cut::Val, 4, 0, nullptr, Merge::Add},
+    },
+};
+
+const char16_t* const kOldCounts51[] = {u"V5143", u"V5143W", u"V5144", u"V5144W", u"V5151", u"V5151W",
+                                         u"V5152", u"V5152W", u"V5195", u"V5195W", u"V5196", u"V5196W"};
+const char16_t* const kOwnCounts51[] = {u"V5193", u"V5193W", u"V5194", u"V5194W"};
+
+// --- record 54 ----------------------------------------------------------------
+
+// CutContext::variant of record 54: a new row of merge mode takes the
+// vocational grade as present in every file.
+constexpr int kKeyOrReplace = 0;
+constexpr int kNewInMerge = 1;
+
+bool VocationalGradeInKey(const CutContext& c)
+{
+    if (c.file.isVersion(u"V580"))
+        return false;
+    if (c.file.isVersion(u"V610"))
+        return c.lineLength == 42;
+    return true;
+}
+bool VocationalGrade54(const CutContext& c) { return c.variant == kNewInMerge || VocationalGradeInKey(c); }
+bool SecondFocus54(const CutContext& c) { return c.lineLength > 42; }
+bool CertificateFlag54(const CutContext& c) { return c.file.olderThan(u"V660"); }
+bool FurtherCounts54(const CutContext& c) { return !c.file.newerThan(u"V640"); }
+
+const ReaderLayout kRecord54{
+    QStringLiteral("54"),
+    nullptr,
+    {
+        {u"V54JG", Cut::Trimmed, 2},
+        {u"V54SFZ", Cut::Trimmed, 1},
+        {u"V54SGL", Cut::Trimmed, 3},
+        {u"V54FKNEU", Cut::Trimmed, 5},
+        {u"", Cut::Skipped, 2, 0, VocationalGrade54},
+        {u"V54FSP", Cut::Trimmed, 2},
+        {u"V54FSP2", Cut::Trimmed, 2, 0, SecondFocus54},
+        {u"V54SBH", Cut::AsCut, 1},
+        {u"V54AART", Cut::Trimmed, 2},
+        {u"V54JAHRG", Cut::AsCut, 4},
+        {u"V54NAT", Cut::Trimmed, 3},
+        {u"V54AS", Cut::AsCut, 1, 0, CertificateFlag54},
+        {u"V5462", Cut::Val, 4},
+        {u"V5462W", Cut::Val, 4},
+        {u"V5463A", Cut::Val, 4, 0, FurtherCounts54},
+        {u"V5463AW", Cut::Val, 4, 0, FurtherCounts54},
+    },
+};
+
+Key LeaverKeyOfRow(const ValueOf& valueOf)
+{
+    Key key = TrackKeyOfRow(QStringLiteral("V54"), valueOf);
+    key << KeyPart(valueOf(QStringLiteral("V54AART"))) << KeyPart(valueOf(QStringLiteral("V54JAHRG")))
+        << KeyPart(valueOf(QStringLiteral("V54NAT")));
+    return key;
+}
+
+}  // namespace
+
+const ReaderLayout& Record51Layout() { return kRecord51; }
+const ReaderLayout& Record54Layout() { return kRecord54; }
+
+void ReadSatz51(ReaderCall& call, bool deleteFirst)
+{
+    core::App& app = call.app;
+    if (!app.db.SurveyDb)
+        return;
+    const core::SchoolContext& school = app.school;
+    db::Database& survey = *app.db.SurveyDb;
+    const QString prefix = QStringLiteral("V51");
+    TableTarget target{QStringLiteral("Satz51"), ModeOf(deleteFirst), {}, QStringLiteral("V51SatzID")};
+    target.rowKey = [prefix](const ValueOf& valueOf) { return TrackKeyOfRow(prefix, valueOf); };
+    TableStore rows(app, survey, std::move(target));
+    StoredKeys stored;
+    MarkerLookups markers(app);
+    const bool defaultFlag = app.DepartmentMode || call.values.isVersion(kVersion730);
+    const bool statusCharacter = call.values.newerThan(u"V670");
+
+    ReadRecordRun(
+        call, QStringLiteral("51"),
+        [&]() -> platform::Status {
+            if (platform::Status s = rows.open(); !s.ok())
+                return s;
+            return stored.load(survey, QStringLiteral("SELECT * FROM Satz51 WHERE zSNR = ?"), school.CurrentSchoolNumber,
+                               [&](const ValueOf& valueOf) { return TrackKeyOfRow(prefix, valueOf); });
+        },
+        [&](const QString& line) {
+            const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
+            PlainRecord row = CutLine(line, kRecord51, context);
+            if (school.IsVocationalCollege)
+                row.set(QStringLiteral("V51JG"), CutText(line, 20, 2).trimmed());
+            row.set(QStringLiteral("V51FK"), OrBlanks(CutText(line, 15, 2).trimmed(), 2));
+            row.set(QStringLiteral("V51FKNEU"), OrBlanks(row.text(QStringLiteral("V51FKNEU")), 5));
+            row.set(QStringLiteral("V51FSP"), OrBlanks(row.text(QStringLiteral("V51FSP")), 2));
+            row.set(QStringLiteral("V51FSP2"), OrBlanks(row.text(QStringLiteral("V51FSP2")), 2));
+            const QString specialSchool = row.text(QStringLiteral("V51SBH"));
+            row.set(QStringLiteral("V51SBH"), specialSchool == u"1");
+
+            // The line's key: a blank grade finds a row of any grade, and a
+            // special-school character other than "0" a flagged row.
+            const QString grade = row.text(QStringLiteral("V51JG"));
+            Key key{grade, row.text(QStringLiteral("V51SGL")).trimmed(), row.text(QStringLiteral("V51FKNEU")).trimmed(),
+                    row.text(QStringLiteral("V51FSP")).trimmed(), row.text(QStringLiteral("V51FSP2")).trimmed(),
+                    specialSchool != u"0" ? QStringLiteral("1") : QStringLiteral("0")};
+            if (grade.isEmpty() && !deleteFirst)
+                if (const auto any = stored.anyGrade(key))
+                    key = *any;
+            const bool found = !deleteFirst && rows.finds(key);
+            // A blank grade found a row of any grade, whose grade stays.
+            if (found && grade.isEmpty())
+                row.set(QStringLiteral("V51JG"), grade, Merge::NewRowOnly);
+
+            if (Before680(context))
+                for (const char16_t* c : kOldCounts51)
+                    row.set(QString::fromUtf16(c), qint64(0), Merge::NewRowOnly);
+            // The office's default tracks keep their own counts.
+            const QVariant storedDefault = found ? rows.foundValue(key, QStringLiteral("V51Vorgabe")) : QVariant();
+            if (found && (db::isNull(storedDefault) || db::toBool(storedDefault)))
+                for (const char16_t* c : kOwnCounts51)
+                    row.set(QString::fromUtf16(c), row.value(QString::fromUtf16(c)), Merge::NewRowOnly);
+
+            // The end of the line, from the right.
+            QString rest = line;
+            const QString flag = rest.right(1);
+            rest.chop(1);
+            // A found row keeps its flag: the character is passed over.
+            if (defaultFlag && !found) {
+                const bool digit = flag.size() == 1 && flag[0].isDigit() && flag[0].unicode() < 128;
+                if (!digit && flag != u" ")
+                    row.errors.append(QStringLiteral("V51Vorgabe: Typen unverträglich"));
+                row.set(QStringLiteral("V51Vorgabe"), digit && flag != u"0", Merge::NewRowOnly);
+            }
+            row.set(QStringLiteral("V51JAHR"), rest.right(4).trimmed(),
+                    app.DepartmentMode ? Merge::Set : Merge::NewRowOnly);
+            rest.chop(4);
+            QString status = QStringLiteral("0");
+            if (statusCharacter) {
+                if (rest.right(1) == u"1")
+                    status = QStringLiteral("1");
+                rest.chop(1);
+            }
+            row.set(QStringLiteral("V51BEST"), status);
+            const int commentStart = FieldPosition(kRecord51, context, QStringLiteral("V5194W")) + 4;
+            const QString comment = CutText(rest, commentStart, static_cast<int>(rest.size())).trimmed();
+            row.set(QStringLiteral("V51MEMO"), comment.isEmpty() ? QVariant() : QVariant(comment), Merge::SetWhenEmpty);
+
+            const QString track = row.text(QStringLiteral("V51SGL"));
+            row.set(QStringLiteral("V51SFZ"),
+                    school.IsAdultEducationCollege ? markers.markerOf(track, row.text(QStringLiteral("V51FKNEU")))
+                                                   : QStringLiteral(" "));
+            row.set(QStringLiteral("V51SP"), track.left(1), Merge::NewRowOnly);
+            row.set(QStringLiteral("V51BG"), track.right(2), Merge::NewRowOnly);
+
+            const auto result = rows.store(row, key);
+            if (result.ok() && rows.addedLast())
+                stored.add(TrackKeyOfRow(prefix, [&](const QString& column) { return row.value(column); }));
+            return StoredLineOutcome(result, row);
+        });
+}
+
+void ReadSatz54(ReaderCall& call, bool deleteFirst)
+{
+    core::App& app = call.app;
+    if (!app.db.SurveyDb)
+        return;
+    const core::SchoolContext& school = app.school;
+    db::Database& survey = *app.db.SurveyDb;
+    TableTarget target{QStringLiteral("Satz54"), ModeOf(deleteFirst), {}, {}};
+    target.rowKey = LeaverKeyOfRow;
+    TableStore rows(app, survey, std::move(target));
+    StoredKeys stored;
+    MarkerLookups markers(app);
+    // The school's tracks by their key, read once: a new leaver row takes
+    // the id of the first track of its key.
+    std::map<Key, qint64, JetKeyLess> tracks;
+
+    ReadRecordRun(
+        call, QStringLiteral("54"),
+        [&]() -> platform::Status {
+            if (platform::Status s = rows.open(); !s.ok())
+                return s;
+            if (platform::Status s = stored.load(survey, QStringLiteral("SELECT * FROM Satz54 WHERE zSNR = ?"),
+                                                 school.CurrentSchoolNumber, LeaverKeyOfRow);
+                !s.ok())
+                return s;
+            auto rs = survey.openRecordset(QStringLiteral("SELECT * FROM Satz51 WHERE zSNR = ?"),
+                                           {school.CurrentSchoolNumber});
+            if (!rs.ok())
+                return rs.error();
+            for (db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext()) {
+                const auto valueOf = [&](const QString& column) { return r.value(column); };
+                const char16_t* columns[] = {u"V51JG", u"V51SGL", u"V51FKNEU", u"V51FSP", u"V51FSP2"};
+                Key key;
+                for (const char16_t* c : columns)
+                    key.append(KeyPart(valueOf(QString::fromUtf16(c))));
+                key.append(Flag(valueOf(QStringLiteral("V51SBH"))));
+                tracks.emplace(key, db::toLong(valueOf(QStringLiteral("V51SatzID"))));
+            }
+            return {};
+        },
+        [&](const QString& line) {
+            const int length = static_cast<int>(line.size());
+            const CutContext keyContext{call.values, app, length, deleteFirst, kKeyOrReplace};
+            // The key as the criterion cuts it: running positions for the
+            // track, fixed ones for kind, year of birth and nationality.
+            const bool gradeInKey = VocationalGradeInKey(keyContext);
+            const QString grade = (school.IsVocationalCollege && gradeInKey ? CutText(line, 20, 2) : CutText(line, 9, 2))
+                                      .trimmed();
+            const int focusAt = FieldPosition(kRecord54, keyContext, QStringLiteral("V54FSP"));
+            const int flagAt = FieldPosition(kRecord54, keyContext, QStringLiteral("V54SBH"));
+            const QString specialSchool = CutText(line, flagAt, 1);
+            Key key{grade,
+                    CutText(line, 12, 3).trimmed(),
+                    CutText(line, 15, 5).trimmed(),
+                    CutText(line, focusAt, 2).trimmed(),
+                    SecondFocus54(keyContext) ? CutText(line, focusAt + 2, 2).trimmed() : QString(),
+                    specialSchool != u"0" ? QStringLiteral("1") : QStringLiteral("0"),
+                    CutText(line, 27, 2).trimmed(),
+                    CutText(line, 29, 4).trimmed(),
+                    CutText(line, 33, 3).trimmed()};
+            if (grade.isEmpty() && !deleteFirst)
+                if (const auto any = stored.anyGrade(key))
+                    key = *any;
+
+            if (!deleteFirst && rows.finds(key)) {
+                PlainRecord added;
+                added.schoolNumber = CutText(line, 3, 6);
+                added.set(QStringLiteral("V5462"), db::vbaVal(CutText(line, 36, 4)), Merge::AddKeepEmpty);
+                added.set(QStringLiteral("V5462W"), db::vbaVal(CutText(line, 40, 4)), Merge::AddKeepEmpty);
+                return StoredLineOutcome(rows.store(added, key), added);
+            }
+
+            const CutContext context{call.values, app, length, deleteFirst, deleteFirst ? kKeyOrReplace : kNewInMerge};
+            PlainRecord row = CutLine(line, kRecord54, context);
+            if (school.IsVocationalCollege && VocationalGrade54(context))
+                row.set(QStringLiteral("V54JG"), CutText(line, 20, 2).trimmed());
+            row.set(QStringLiteral("V54FK"), OrBlanks(CutText(line, 15, 2).trimmed(), 2));
+            row.set(QStringLiteral("V54FKNEU"), OrBlanks(row.text(QStringLiteral("V54FKNEU")), 5));
+            row.set(QStringLiteral("V54FSP"), OrBlanks(row.text(QStringLiteral("V54FSP")), 2));
+            if (row.find(QStringLiteral("V54FSP2")))
+                row.set(QStringLiteral("V54FSP2"), OrBlanks(row.text(QStringLiteral("V54FSP2")), 2));
+            row.set(QStringLiteral("V54SBH"), row.text(QStringLiteral("V54SBH")) == u"1");
+            row.set(QStringLiteral("V54NAT"), OrBlanks(row.text(QStringLiteral("V54NAT")), 3));
+            if (!deleteFirst)
+                row.set(QStringLiteral("V54JAHRG"), row.text(QStringLiteral("V54JAHRG")).trimmed());
+            if (row.find(QStringLiteral("V54AS"))) {
+                const QString flag = row.text(QStringLiteral("V54AS"));
+                bool certificate = false;
+                if (!call.values.newerThan(u"V640")) {
+                    if (flag.size() == 1 && flag[0].isDigit() && flag[0].unicode() < 128)
+                        certificate = flag != u"0";
+                    else
+                        row.errors.append(QStringLiteral("V54AS: Typen unverträglich"));
+                }
+                row.set(QStringLiteral("V54AS"), certificate);
+            }
+            if (call.values.newerThan(u"V640")) {
+                row.set(QStringLiteral("V5463A"), qint64(0));
+                row.set(QStringLiteral("V5463AW"), qint64(0));
+            }
+            if (!deleteFirst) {
+                if (school.IsAdultEducationCollege) {
+                    if (row.text(QStringLiteral("V54SGL")).isEmpty())
+                        row.set(QStringLiteral("V54SGL"), markers.trackOf(row.text(QStringLiteral("V54SFZ"))));
+                    row.set(QStringLiteral("V54SFZ"), markers.markerOf(row.text(QStringLiteral("V54SGL")),
+                                                                       row.text(QStringLiteral("V54FKNEU"))));
+                } else {
+                    row.set(QStringLiteral("V54SFZ"), QStringLiteral(" "));
+                }
+            }
+
+            // The track row of the key the new row stores.
+            Key track;
+            for (const char* c : {"V54JG", "V54SGL", "V54FKNEU", "V54FSP", "V54FSP2"})
+                track.append(row.text(QLatin1String(c)));
+            track.append(db::toBool(row.value(QStringLiteral("V54SBH"))) ? QStringLiteral("1") : QStringLiteral("0"));
+            if (const auto parent = tracks.find(track); parent != tracks.end())
+                row.set(QStringLiteral("V54Satz51ID"), parent->second);
+            else
+                row.errors.append(QStringLiteral("V54Satz51ID: Typen unverträglich"));
+
+            const auto result = rows.store(row, key);
+            if (result.ok() && rows.addedLast())
+                stored.add(LeaverKeyOfRow([&](const QString& column) { return row.value(column); }));
+            return StoredLineOutcome(result, row);
+        });
+}
+
+}  // namespace transfer::reader
