@@ -258,6 +258,29 @@ TEST_F(ClassDataPrintoutTest, GeneralSchoolsInBothExtents)
     }
 }
 
+// The groups whose printouts are still to come, the blank general form and
+// a form of no group print the opening and the header only.
+TEST_F(ClassDataPrintoutTest, OtherGroupsAndBlankFormsPrintTheHeaderOnly)
+{
+    addTwoClasses();
+    struct Case {
+        QString form;
+        bool blank;
+    };
+    const Case cases[] = {{u"BK"_s, false}, {u"WB"_s, false}, {u"FW"_s, false}, {u"XY"_s, false}, {u"G"_s, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form.toStdString());
+        setForm(c.form);
+        t.app.print.PrintBlankForm = c.blank;
+        load();
+        EXPECT_TRUE(tables().isEmpty());
+        EXPECT_TRUE(messageTexts().isEmpty());
+        EXPECT_EQ(preview->window().PageLineCount, 1);
+        EXPECT_EQ(preview->window().BlankFormLine, 1);
+        EXPECT_TRUE(preview->document().PageHeader().startsWith(u"KLD323|Beispielschule   100002|vom "_s));
+    }
+}
+
 TEST_F(ClassDataPrintoutTest, EntryAgeTableFollowsTheFirstOriginOfKind51)
 {
     addTwoClasses();
