@@ -33,6 +33,7 @@ struct PrintWindowState {
     bool BlankLinesAfterHeader = false;  // further pages begin with two blank lines (ClosingBlockActive)
     QString BodyRowFormat;               // format row of the body being printed (ColumnFormat)
     int ClassPrintSection = 0;           // (ClassLayoutKind)
+    int BlankFormLine = 0;               // line at which the next class block of a blank class form starts
     int LeaversPrintSection = 0;         // (LeaversLayoutKind)
     int AbiturTableHeaderOff = 0;        // (schalterueb)
     QString ErrorListSchoolLabel;        // "Schulnummer: " and the school number

@@ -2,6 +2,7 @@
 
 #include "errors/PrintDispatch.h"
 #include "print/AddressPrintout.h"
+#include "print/ClassDataPrintout.h"
 #include "print/CommentsPrintout.h"
 #include "print/MigrationPrintout.h"
 #include "print/SmallSurveyPrintouts.h"
@@ -28,6 +29,7 @@ void RegisterSurveyFormPrintouts()
     errors::RegisterPrintout("PrintTeachingVocational", PrintTeachingVocational);
     errors::RegisterPrintout("PrintTeachingAdultEducation", PrintTeachingAdultEducation);
     errors::RegisterPrintout("PrintTeachingWaldorf", PrintTeachingWaldorf);
+    errors::RegisterPrintout("PrintClassData", PrintClassData);
 }
 
 }  // namespace print

@@ -13,6 +13,7 @@
 #include "errors/ui/frmKommentar.h"
 #include "errors/ui/frmLoeschen.h"
 #include "plausi/report/ui/frmFachabteilung.h"
+#include "print/ui/KLD323Auswahl.h"
 #include "print/ui/LID123Auswahl.h"
 #include "print/ui/UVD223Auswahl.h"
 #include "school/OriginFilters.h"
@@ -215,6 +216,10 @@ const FormRow kForms[] = {
          core::App* program = &app;
          return new errors::ui::Sortierauswahl(
              app, [program, env, main] { errors::ui::frmDrucken::ShowModal(*program, *env, main); }, main);
+     }},
+    {u"KLD323Auswahl", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new print::ui::KLD323Auswahl(app, PreviewBesideTheMainWindow(main), main);
      }},
     {u"LID123Auswahl", FormPlacement::Window,
      [](core::App& app, QWidget* main) -> QWidget* {

@@ -1,0 +1,129 @@
+#include "print/ui/KLD323Auswahl.h"
+
+#include "core/App.h"
+#include "platform/ui/Measures.h"
+#include "platform/ui/MessageService.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace print::ui {
+
+namespace {
+
+QRect twipsRect(const QWidget* w, int left, int top, int width, int height)
+{
+    const double dpi = w->logicalDpiX();
+    using platform::ui::twipsToPixels;
+    return {twipsToPixels(left, dpi), twipsToPixels(top, dpi), twipsToPixels(width, dpi), twipsToPixels(height, dpi)};
+}
+
+}  // namespace
+
+KLD323Auswahl::KLD323Auswahl(core::App& app, std::function<void()> showPrintPreview, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_app(app), m_showPrintPreview(std::move(showPrintPreview))
+{
+    setObjectName(QStringLiteral("KLD323Auswahl"));
+    setWindowTitle(QStringLiteral("Auswahl KLD323"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // No control box: the dialog ends through its buttons.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    const QRect form = twipsRect(this, 3000, 1800, 5730, 3150);
+    move(form.topLeft());
+    setFixedSize(form.size());
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    setFont(font);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    m_sortFrame = new QGroupBox(QStringLiteral("Sortieren nach"), this);
+    m_sortFrame->setObjectName(QStringLiteral("frasortieren"));
+    m_sortFrame->setGeometry(twipsRect(this, 240, 120, 2580, 1920));
+    const QString sortCaptions[] = {QStringLiteral("Klassenkurzbez."), QStringLiteral("Lehrer/ Lehrerin"),
+                                    QStringLiteral("Lfd.nr./  TKM")};
+    for (int i = 0; i < 3; ++i) {
+        m_sort[i] = new QRadioButton(sortCaptions[i], m_sortFrame);
+        m_sort[i]->setObjectName(u"Optsort" + QString::number(i));
+        m_sort[i]->setGeometry(twipsRect(this, 240, 360 + i * 480, 2220, 375));
+    }
+    m_sort[0]->setChecked(true);
+
+    m_dataFrame = new QGroupBox(QStringLiteral("Daten"), this);
+    m_dataFrame->setObjectName(QStringLiteral("fradaten"));
+    m_dataFrame->setGeometry(twipsRect(this, 3000, 120, 2460, 1920));
+    const QString dataCaptions[] = {QStringLiteral("alle"), QStringLiteral("nur Klassendaten")};
+    for (int i = 0; i < 2; ++i) {
+        m_data[i] = new QRadioButton(dataCaptions[i], m_dataFrame);
+        m_data[i]->setObjectName(u"Optdaten" + QString::number(i));
+        m_data[i]->setGeometry(twipsRect(this, 240, 360 + i * 480, 2100, 375));
+    }
+    m_data[0]->setChecked(true);
+
+    m_ok = new QPushButton(QStringLiteral("&OK"), this);
+    m_ok->setObjectName(QStringLiteral("cmdOK"));
+    m_ok->setGeometry(twipsRect(this, 600, 2340, 1695, 495));
+    m_ok->setDefault(true);
+    m_cancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    m_cancel->setObjectName(QStringLiteral("cmdAbbrechen"));
+    m_cancel->setGeometry(twipsRect(this, 3360, 2340, 1695, 495));
+
+    connect(m_ok, &QPushButton::clicked, this, [this] { confirm(); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        setCursor(Qt::WaitCursor);
+        close();
+    });
+}
+
+void KLD323Auswahl::showEvent(QShowEvent* event)
+{
+    activate();
+    QWidget::showEvent(event);
+}
+
+void KLD323Auswahl::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        activate();
+    QWidget::changeEvent(event);
+}
+
+void KLD323Auswahl::activate()
+{
+    if (m_app.print.PrintBlankForm) {
+        m_sortFrame->setEnabled(false);
+        for (QRadioButton* option : m_sort)
+            option->setEnabled(false);
+        return;
+    }
+    const QString form = m_app.school.SchoolForm.trimmed();
+    const bool vocational = form == u"BK" || form == u"SB";
+    m_sort[2]->setEnabled(vocational);
+    m_sort[vocational ? 2 : 0]->setChecked(true);
+    m_sort[1]->setEnabled(form != u"WB" && form != u"FW");
+}
+
+void KLD323Auswahl::confirm()
+{
+    m_app.ui.setBusyCursor(true);
+    for (int i = 0; i < 3; ++i)
+        if (m_sort[i]->isChecked())
+            m_app.print.ClassPrintSortOrder = i;
+    m_app.print.ClassPrintExtent = m_data[1]->isChecked() ? 1 : 0;
+    if (m_app.print.PrintBlankForm) {
+        m_app.print.BlankFormLines = 36;
+        m_app.print.BlankFormCopies = 1;
+    }
+    if (m_showPrintPreview)
+        m_showPrintPreview();
+    m_app.ui.setBusyCursor(false);
+    close();
+}
+
+}  // namespace print::ui
