@@ -3,7 +3,9 @@
 #include "errors/PrintDispatch.h"
 #include "print/AddressPrintout.h"
 #include "print/CommentsPrintout.h"
+#include "print/LeaverPrintouts.h"
 #include "print/MigrationPrintout.h"
+#include "print/SchoolDataPrintout.h"
 #include "print/SmallSurveyPrintouts.h"
 #include "print/TeacherIdentityList.h"
 #include "print/TeacherPrintouts.h"
@@ -28,6 +30,11 @@ void RegisterSurveyFormPrintouts()
     errors::RegisterPrintout("PrintTeachingVocational", PrintTeachingVocational);
     errors::RegisterPrintout("PrintTeachingAdultEducation", PrintTeachingAdultEducation);
     errors::RegisterPrintout("PrintTeachingWaldorf", PrintTeachingWaldorf);
+    errors::RegisterPrintout("PrintSCD011", PrintSCD011);
+    errors::RegisterPrintout("PrintLeaversGeneral", PrintLeaversGeneral);
+    errors::RegisterPrintout("PrintLeaversVocational", PrintLeaversVocational);
+    errors::RegisterPrintout("PrintLeaversAdultEducation", PrintLeaversAdultEducation);
+    errors::RegisterPrintout("HauptSCD012_DruckFW", HauptSCD012_DruckFW);
 }
 
 }  // namespace print
