@@ -569,7 +569,7 @@ TEST_F(LeaverPrintoutTest, ThreePagesReadBackFromThePdf)
     EXPECT_TRUE(pages[2].contains(u"Unterschrift der Schulleitung"_s));
 }
 
-// The demo Waldorf school's form from its demo rows; with KVQ_SAMPLE_PDF set
+// The demo grammar school's form from its demo rows; with KVQ_SAMPLE_PDF set
 // the document is kept there (for the documentation).
 TEST_F(LeaverPrintoutTest, DemoSchoolForm)
 {
