@@ -312,48 +312,77 @@ TEST_F(LeaverPrintoutTest, NoTrackAndMissingTableEndAfterTheOpening)
     }
 }
 
-// A later track begins a new page above 62 counted lines; the first track
-// of a page never does, whatever the count. A plain track block takes 11
-// lines, one certificate 6 more, a long remark 4.
-TEST_F(LeaverPrintoutTest, TrackBreaksAtTheirCounts)
+// A later track begins a new page above 62 counted lines, its certificate
+// tables above 66 after the track rows, its remark above 69; a track that
+// begins a page never breaks before itself. A plain track block takes 11
+// lines, one certificate 6 more, a remark 3 (4 from 111 characters).
+TEST_F(LeaverPrintoutTest, PageTestsAtTheirEdges)
 {
-    struct Case {
-        int countBeforeLast;
-        QList<int> certificates;  // per track before the last
-        QList<bool> longRemarks;
+    struct Track {
+        int certificates;
+        int remark;  // characters; -1: none
     };
+    struct Case {
+        int countBefore;  // of the last track, for reading the cases
+        QList<Track> before;
+        Track last;
+        QString firstOnNewPage;  // the first table of the page NewPage began; empty: none
+    };
+    const Track plain{0, -1};
+    const QString track = u"^4000|350|^3180|^1600"_s;
+    const QString certificates = u"^4000"_s;
     const Case cases[] = {
-        {62, {1, 1, 0, 0}, {false, false, true, false}},  // 2 + 44 + 12 + 4
-        {63, {1, 0, 0, 0, 0}, {false, false, false, false, false}},  // 2 + 55 + 6
+        {57, {plain, plain, plain, plain, plain}, plain, QString()},
+        {62, {{1, -1}, {1, -1}, {0, 111}, plain}, plain, QString()},
+        {63, {{1, -1}, plain, plain, plain, plain}, plain, track},
+        {57, {plain, plain, plain, plain, plain}, {1, -1}, QString()},          // 66 after the rows
+        {58, {{1, -1}, {1, -1}, plain, plain}, {1, -1}, certificates},           // 67
+        {60, {{1, -1}, {0, 111}, {0, 111}, plain}, {0, 5}, QString()},           // 69
+        {61, {{1, -1}, {1, -1}, {0, 5}, plain}, {0, 5}, kRemark},                // 70
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.countBeforeLast);
+        SCOPED_TRACE(c.countBefore);
         t.survey(u"DELETE FROM Satz51"_s);
         t.survey(u"DELETE FROM Satz54"_s);
-        for (int i = 0; i < c.certificates.size(); ++i) {
-            const qint64 track = addTrack(i, u"%1"_s.arg(i + 5, 2, 10, QLatin1Char('0')),
-                                          c.longRemarks[i] ? QVariant(QString(111, u'r')) : QVariant());
-            for (int k = 0; k < c.certificates[i]; ++k)
-                addCertificate(track, u"2"_s);
+        QList<Track> all = c.before;
+        all.append(c.last);
+        for (int i = 0; i < all.size(); ++i) {
+            const qint64 id = addTrack(i, u"%1"_s.arg(i + 5, 2, 10, QLatin1Char('0')),
+                                       all[i].remark < 0 ? QVariant() : QVariant(QString(all[i].remark, u'r')));
+            for (int k = 0; k < all[i].certificates; ++k)
+                addCertificate(id, u"2"_s);
         }
-        addTrack(99, u"13"_s);
         reload();
         const QList<int> pages = newPages();
-        if (c.countBeforeLast > 62) {
-            ASSERT_EQ(pages.size(), 1);
-            // The break stands before the last track's headings, which
-            // the page start did not repeat.
-            EXPECT_EQ(pagesWithRowsOf(kGeneralRows).last(), pages.first());
-            int trackHeadings = 0;
-            for (const ReportEvent& e : tables())
-                trackHeadings += e.page == pages.first() && e.table.formatRow() == u"^4000|350|^3180|^1600"_s;
-            EXPECT_EQ(trackHeadings, 1);
-            EXPECT_EQ(preview->window().PageLineCount, 2 + 11);  // the page start counts its two blank lines
-        } else {
+        if (c.firstOnNewPage.isEmpty()) {
             EXPECT_TRUE(pages.isEmpty());
-            EXPECT_EQ(preview->window().PageLineCount, c.countBeforeLast + 11);
+            continue;
         }
+        ASSERT_EQ(pages.size(), 1);
+        // The page start repeated nothing: the block's own table comes first.
+        QString first;
+        for (const ReportEvent& e : tables()) {
+            if (e.page == pages.first()) {
+                first = e.table.formatRow();
+                break;
+            }
+        }
+        EXPECT_EQ(first, c.firstOnNewPage);
+        EXPECT_EQ(pagesWithRowsOf(kGeneralRows).last(), c.firstOnNewPage == track ? pages.first() : pages.first() - 1);
     }
+}
+
+// A certificate query that fails prints the track without certificates.
+TEST_F(LeaverPrintoutTest, AFailingCertificateQueryLeavesTheCertificatesOut)
+{
+    addTrack(1, u"10"_s, u"r"_s);
+    t.survey(u"DROP TABLE Satz54"_s);
+    reload();
+    EXPECT_TRUE(messageTexts().isEmpty());
+    EXPECT_EQ(rowsOf(kGeneralRows).size(), 2);
+    EXPECT_FALSE(lastTable(kCertificates));
+    EXPECT_EQ(rowsOf(kRemark), QList<QStringList>{{u"r"_s}});
+    EXPECT_EQ(inlineTexts().size(), 2);
 }
 
 TEST_F(LeaverPrintoutTest, AdultEducationTracks)
