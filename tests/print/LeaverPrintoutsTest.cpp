@@ -312,6 +312,18 @@ TEST_F(LeaverPrintoutTest, NoTrackAndMissingTableEndAfterTheOpening)
     }
 }
 
+// A school form outside the four groups reaches no leavers printout.
+TEST_F(LeaverPrintoutTest, APrimarySchoolGetsAnEmptyPreview)
+{
+    setSchool(u"G"_s, u"100001"_s);
+    addTrack(1, u"04"_s);
+    reload();
+    EXPECT_TRUE(messageTexts().isEmpty());
+    EXPECT_TRUE(tables().isEmpty());
+    EXPECT_TRUE(inlineTexts().isEmpty());
+    EXPECT_EQ(lastPage(), 1);
+}
+
 // A later track begins a new page above 62 counted lines, its certificate
 // tables above 66 after the track rows, its remark above 69; a track that
 // begins a page never breaks before itself. A plain track block takes 11
