@@ -348,6 +348,40 @@ TEST_F(SchoolDataPrintoutTest, VocationalPageBreaksAtTheirCounts)
     }
 }
 
+// A primary school whose count passes 72 before the deferrals puts them on a
+// new page and starts that page's count at -3, so the signature block stays
+// there; just below, the deferrals stay and the signature block (above 60)
+// takes a new page.
+TEST_F(SchoolDataPrintoutTest, DeferralsBreakAtTheirCount)
+{
+    struct Case {
+        int rows;
+        int lineCount;  // 1 + 4 + rows + 6 + rows + 6, or -3 after the break
+        bool deferralsOnNewPage;
+    };
+    const Case cases[] = {{27, 71, false}, {28, -3, true}};
+    setForm(u"G"_s);
+    addDeferrals();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        t.survey(u"DELETE FROM Satz42"_s);
+        for (int i = 0; i < c.rows; ++i)
+            addSection(i, u"%1"_s.arg(i, 2, 10, QLatin1Char('0')), QVariant(), QVariant(), 1);
+        t.app.print.PrintFormCode = 401;
+        load();
+        EXPECT_EQ(preview->window().PageLineCount, c.lineCount);
+        QList<int> newPages;
+        for (const ReportEvent& e : recorder.events())
+            if (e.kind == ReportEventKind::PageStarted && e.cause == platform::report::PageCause::NewPage)
+                newPages.append(e.page);
+        ASSERT_EQ(newPages.size(), 1);
+        const QList<int> deferralPages = pagesWithRowsOf(kDeferrals);
+        ASSERT_EQ(deferralPages.size(), 1);
+        EXPECT_EQ(deferralPages.first() == newPages.first(), c.deferralsOnNewPage);
+        EXPECT_EQ(pageOfFirstInline(), newPages.first());
+    }
+}
+
 // The school-authority copy is the same document.
 TEST_F(SchoolDataPrintoutTest, SchoolAuthorityCopyIsTheSameDocument)
 {
