@@ -4,7 +4,9 @@
 #include "print/AddressPrintout.h"
 #include "print/ClassDataPrintout.h"
 #include "print/CommentsPrintout.h"
+#include "print/LeaverPrintouts.h"
 #include "print/MigrationPrintout.h"
+#include "print/SchoolDataPrintout.h"
 #include "print/SmallSurveyPrintouts.h"
 #include "print/TeacherIdentityList.h"
 #include "print/TeacherPrintouts.h"
@@ -30,6 +32,11 @@ void RegisterSurveyFormPrintouts()
     errors::RegisterPrintout("PrintTeachingAdultEducation", PrintTeachingAdultEducation);
     errors::RegisterPrintout("PrintTeachingWaldorf", PrintTeachingWaldorf);
     errors::RegisterPrintout("PrintClassData", PrintClassData);
+    errors::RegisterPrintout("PrintSCD011", PrintSCD011);
+    errors::RegisterPrintout("PrintLeaversGeneral", PrintLeaversGeneral);
+    errors::RegisterPrintout("PrintLeaversVocational", PrintLeaversVocational);
+    errors::RegisterPrintout("PrintLeaversAdultEducation", PrintLeaversAdultEducation);
+    errors::RegisterPrintout("HauptSCD012_DruckFW", HauptSCD012_DruckFW);
 }
 
 }  // namespace print

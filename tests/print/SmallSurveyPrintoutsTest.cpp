@@ -423,13 +423,14 @@ TEST_F(AllFormsTest, TheSmallFormsFollowEachOtherOnPagesOfTheirOwn)
     t.survey(QStringLiteral("INSERT INTO Satz98 (zSNR, X98KLAKX, X98PER) VALUES (?, '5a', 2)"), {school});
     t.survey(QStringLiteral("INSERT INTO Satz90 (zSNR, X90DFGGR) VALUES (?, 1)"), {school});
     t.survey(QStringLiteral("INSERT INTO Satz72 (zSNR, U72WPUAB) VALUES (?, 'Technik')"), {school});
+    t.survey(QStringLiteral("INSERT INTO Satz42 (zSNR, S42SL, S4222) VALUES (?, '05', 1)"), {school});
     env.rowCounts = {{QStringLiteral("Satz90"), 1}, {QStringLiteral("Satz72"), 1}};
     load();
     EXPECT_TRUE(messageTexts().isEmpty());
     const QStringList headers = pageHeaders();
     const QStringList titles{QStringLiteral("Internatsplätze|"), QStringLiteral("Zuwanderungsgesch.|"),
                              QStringLiteral("Deutschfördergruppen|"), QStringLiteral("Wahlpflichtkurse der Klasse 9|")};
-    // The pages before them belong to the school-data sheet, not built here.
+    // The pages before them belong to the school-data sheet, which comes first.
     ASSERT_GE(headers.size(), 1 + titles.size()) << headers.join(u'\n').toStdString();
     const qsizetype first = headers.size() - titles.size();
     for (qsizetype i = 0; i < titles.size(); ++i)
@@ -440,7 +441,7 @@ TEST_F(AllFormsTest, TheSmallFormsFollowEachOtherOnPagesOfTheirOwn)
         if (e.kind == ReportEventKind::InlineText && e.text.startsWith(u"Datum: "))
             signaturePages.append(e.page);
     const int p = static_cast<int>(first) + 1;
-    EXPECT_EQ(signaturePages, (QList<int>{p, p + 1, p + 2, p + 3}));
+    EXPECT_EQ(signaturePages, (QList<int>{1, p, p + 1, p + 2, p + 3}));
     EXPECT_EQ(t.app.print.PrintFileSuffix, QStringLiteral("Daten_KVQPC"));
 }
 
