@@ -3,6 +3,7 @@
 #include "errors/PrintDispatch.h"
 #include "print/AddressPrintout.h"
 #include "print/CommentsPrintout.h"
+#include "print/ExaminationPrintout.h"
 #include "print/MigrationPrintout.h"
 #include "print/SmallSurveyPrintouts.h"
 #include "print/TeacherIdentityList.h"
@@ -28,6 +29,7 @@ void RegisterSurveyFormPrintouts()
     errors::RegisterPrintout("PrintTeachingVocational", PrintTeachingVocational);
     errors::RegisterPrintout("PrintTeachingAdultEducation", PrintTeachingAdultEducation);
     errors::RegisterPrintout("PrintTeachingWaldorf", PrintTeachingWaldorf);
+    errors::RegisterPrintout("PrintAbitur", PrintAbitur);
 }
 
 }  // namespace print
