@@ -84,11 +84,12 @@ protected:
                  u"VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
                  {t.app.school.CurrentSchoolNumber, kind, birthYear, nationality, total, female, track, grade});
     }
-    void klass(const QString& key, const QString& grade, int pupils, int female, int foreign, int foreignFemale)
+    void klass(const QString& key, const QString& grade, int pupils, int female, int foreign, int foreignFemale,
+               const QString& track = u"Y01"_s)
     {
         t.survey(u"INSERT INTO Satz81 (zSNR, K81KLAK, K81TK, K81JG, K81SGL, K81S, K81SW, K81AL, K81ALW) "
-                 u"VALUES (?, ?, '', ?, 'Y01', ?, ?, ?, ?)"_s,
-                 {t.app.school.CurrentSchoolNumber, key, grade, pupils, female, foreign, foreignFemale});
+                 u"VALUES (?, ?, '', ?, ?, ?, ?, ?, ?)"_s,
+                 {t.app.school.CurrentSchoolNumber, key, grade, track, pupils, female, foreign, foreignFemale});
     }
     void origin(const QString& key, const QString& kind, int pupils, int female, int foreign, int foreignFemale)
     {
@@ -460,6 +461,51 @@ TEST_F(ExaminationPrintoutTest, SummaryFigures)
     const ReportEvent* heading = lastTable(kClassHeading);
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->table.rows.value(1).value(0), u"KLD323(JG Q2)"_s);
+}
+
+// Where grade 13 is itself the final grade its leavers count once; the
+// semester school counts only its track K02 of semester 06, and grade 13
+// of its Gymnasium whatever the track.
+TEST_F(ExaminationPrintoutTest, LeaversWithoutAbiturByFinalGrade)
+{
+    struct Case {
+        const char16_t* school;
+        const char16_t* form;
+        const char16_t* formNumber;
+        QStringList male;
+        QStringList female;
+        QString pupils;
+    };
+    const Case cases[] = {
+        // 13 is the final grade: its 6 foreign leavers (2 female) once, not twice.
+        {u"100002", u"GY", u"10", {u"4"_s, u"4"_s}, {u"2"_s, u"2"_s}, u"30"_s},
+        // 06 of K02 (5, 1 female; 2 of them foreign, 1 female) and 13 (6, 2
+        // female, all foreign).
+        {u"164264", u"GY", u"20", {u"8"_s, u"5"_s}, {u"3"_s, u"3"_s}, u"12"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.school).toStdString());
+        t.logIn(QString::fromUtf16(c.school));
+        school(QString::fromUtf16(c.form), QString::fromUtf16(c.formNumber));
+        for (const char* table : {"Satz93", "Satz54", "Satz81"})
+            t.survey(u"DELETE FROM "_s + QLatin1String(table));
+        add({u"1"_s});
+        leaver(u"2"_s, u"121"_s, 6, 2, u"13"_s, u"Y01"_s);
+        leaver(u"2"_s, u"121"_s, 2, 1, u"06"_s, u"K02"_s);
+        leaver(u"2"_s, u""_s, 3, 0, u"06"_s, u"K02"_s);
+        leaver(u"2"_s, u""_s, 7, 7, u"06"_s, u"K01"_s);  // another track
+        klass(u"A"_s, u"13"_s, 30, 10, 0, 0);
+        klass(u"B"_s, u"06"_s, 12, 6, 0, 0, u"K02"_s);
+        klass(u"C"_s, u"06"_s, 50, 20, 0, 0, u"K01"_s);
+        load();
+        const QList<QStringList> rows = rowsOf(kLeaversBeside);
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_EQ(rows[0].mid(4), c.male);
+        EXPECT_EQ(rows[1].mid(4), c.female);
+        const QList<QStringList> pupils = rowsOf(kClassRows);
+        ASSERT_EQ(pupils.size(), 2);
+        EXPECT_EQ(QString::number(pupils[0][2].toInt() + pupils[1][2].toInt()), c.pupils);
+    }
 }
 
 TEST_F(ExaminationPrintoutTest, MaleRowBySexCode)
