@@ -5,7 +5,7 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/report/Document.h"
-#include "plausi/DomainQuestions.h"
+#include "platform/ui/MessageService.h"
 #include "print/PrintoutBlocks.h"
 
 #include <array>
@@ -19,10 +19,6 @@ using platform::report::Document;
 
 // The school whose final grade is semester 06 of its track K02.
 const QString kSemesterSchool = QStringLiteral("164264");
-
-const QString kMaleCodes = QStringLiteral(" AND (X93MW = '3' Or X93MW = '5' Or X93MW = '6')");
-const QString kFemaleCode = QStringLiteral(" AND X93MW = '4'");
-const QString kForeignCandidate = QStringLiteral(" AND X93Nat <> ''");
 
 qint64 whole(double value)
 {
@@ -43,28 +39,52 @@ struct Pair {
     QString women() const { return num(female); }
 };
 
-// The figures of the summary, every value of a criterion bound.
+// The figures of the summary, every value of a criterion bound. A question
+// that fails is reported once ("Fehler bei DCount: ...", "Fehler bei DSum:
+// ...") and its cells show what a failed domain function gives: -1 for a
+// count, 0 for a sum.
 class Figures {
 public:
     explicit Figures(core::App& app) : m_app(app), m_school(app.school.CurrentSchoolNumber) {}
 
-    // Candidates of a status, counted directly (not derived).
+    // Candidates of a status ("1" to "4"), counted directly (not derived):
+    // male are the sex codes 3, 5 and 6, female 4; foreign have a
+    // nationality. The candidates are read once for every count.
     QString candidates(const QString& status, bool female, bool foreign)
     {
-        const QString criteria = u"zSNR = ? And X93STAT = ?" + (female ? kFemaleCode : kMaleCodes)
-                                 + (foreign ? kForeignCandidate : QString());
-        return num(m_domain.count(m_app, m_app.db.SurveyDb.get(), QStringLiteral("Satz93"), criteria,
-                                  {m_school, status}));
+        if (!m_candidatesRead)
+            readCandidates();
+        if (!m_candidatesOk)
+            return QStringLiteral("-1");
+        const int s = status.toInt() - 1;
+        if (s < 0 || s > 3)
+            return QStringLiteral("0");
+        return num(m_candidateCounts[s][female ? 1 : 0][foreign ? 1 : 0]);
     }
 
-    // The total and female column summed over the same rows of a table.
+    // The total and female column summed over the same rows of a table, in
+    // one question.
     Pair sums(const QString& domain, const char* totalColumn, const char* femaleColumn, const QString& criteria,
               const QVariantList& params)
     {
         platform::db::Database* db = m_app.db.SurveyDb.get();
-        const QVariantList values = QVariantList{m_school} + params;
-        return {whole(m_domain.sum(m_app, db, QLatin1String(totalColumn), domain, criteria, values)),
-                whole(m_domain.sum(m_app, db, QLatin1String(femaleColumn), domain, criteria, values))};
+        if (!db) {
+            report("DSum", QStringLiteral("Die Datenbank ist nicht geöffnet."));
+            return {};
+        }
+        const QString columns =
+            u"SUM(" + QLatin1String(totalColumn) + u"), SUM(" + QLatin1String(femaleColumn) + u')';
+        auto rs = db->openRecordset(u"SELECT " + columns + u" FROM " + domain + u" WHERE " + criteria,
+                                    QVariantList{m_school} + params);
+        if (!rs.ok()) {
+            report("DSum", rs.error().description);
+            return {};
+        }
+        const platform::db::Recordset& r = *rs.value();
+        if (r.eof())
+            return {};
+        return {whole(platform::db::toNumber(r.value(0)).value_or(0)),
+                whole(platform::db::toNumber(r.value(1)).value_or(0))};
     }
 
     // The non-promoted ("00") and repeating ("03") pupils of the final
@@ -103,9 +123,66 @@ public:
     }
 
 private:
+    // Stored codes compare as the database compares texts: trailing blanks
+    // do not count.
+    static QString code(const QVariant& value)
+    {
+        QString text = platform::db::toText(value);
+        while (text.endsWith(u' '))
+            text.chop(1);
+        return text;
+    }
+
+    void readCandidates()
+    {
+        m_candidatesRead = true;
+        platform::db::Database* db = m_app.db.SurveyDb.get();
+        if (!db) {
+            report("DCount", QStringLiteral("Die Datenbank ist nicht geöffnet."));
+            return;
+        }
+        auto rs = db->openRecordset(QStringLiteral("SELECT X93STAT, X93MW, X93NAT FROM Satz93 WHERE zSNR = ?"),
+                                    {m_school});
+        if (!rs.ok()) {
+            report("DCount", rs.error().description);
+            return;
+        }
+        for (platform::db::Recordset& r = *rs.value(); !r.eof();) {
+            const QString status = code(r.value(0));
+            const QString sex = code(r.value(1));
+            const int s = status.size() == 1 ? status.at(0).unicode() - u'1' : -1;
+            const bool male = sex == u"3" || sex == u"5" || sex == u"6";
+            const bool female = sex == u"4";
+            // A Null nationality is no foreign one.
+            const bool foreign = !r.value(2).isNull() && !code(r.value(2)).isEmpty();
+            if (s >= 0 && s <= 3 && (male || female)) {
+                ++m_candidateCounts[s][female ? 1 : 0][0];
+                if (foreign)
+                    ++m_candidateCounts[s][female ? 1 : 0][1];
+            }
+            if (platform::Status moved = r.moveNext(); !moved.ok()) {
+                report("DCount", moved.error().description);
+                return;
+            }
+        }
+        m_candidatesOk = true;
+    }
+
+    void report(const char* function, const QString& text)
+    {
+        if (m_reported)
+            return;
+        m_reported = true;
+        m_app.ui.show({.text = u"Fehler bei " + QLatin1String(function) + u": " + text});
+    }
+
     core::App& m_app;
     QString m_school;
-    plausi::DomainQuestions m_domain;
+    bool m_reported = false;
+    bool m_candidatesRead = false;
+    bool m_candidatesOk = false;
+    // By status, female, foreign.
+    qint64 m_candidateCounts[4][2][2] = {};
 };
 
 void heading(Document& d, const QString& tableString)

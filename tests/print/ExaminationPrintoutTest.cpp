@@ -329,6 +329,10 @@ TEST_F(ExaminationPrintoutTest, MissingTables)
     ASSERT_FALSE(messageTexts().isEmpty());
     EXPECT_EQ(messageTexts()[0], kMissingTable);
     EXPECT_TRUE(rowsOf(kGeneralList).isEmpty());
+    // The counts of the summary fail as a domain count does: -1, reported once.
+    ASSERT_EQ(messageTexts().size(), 2);
+    EXPECT_TRUE(messageTexts()[1].startsWith(u"Fehler bei DCount: "_s));
+    EXPECT_EQ(rowsOf(kStatusRows).value(0).mid(2), QStringList(8, u"-1"_s));
     EXPECT_EQ(inlineTexts().size(), 2);
 }
 
