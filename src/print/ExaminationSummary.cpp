@@ -8,7 +8,6 @@
 #include "platform/ui/MessageService.h"
 #include "print/PrintoutBlocks.h"
 
-#include <array>
 #include <cmath>
 
 namespace print {
@@ -97,8 +96,10 @@ public:
     {
         ClassKinds k;
         platform::db::Database* db = m_app.db.SurveyDb.get();
-        if (!db)
+        if (!db) {
+            report("DSum", QStringLiteral("Die Datenbank ist nicht geöffnet."));
             return k;
+        }
         const QString statement =
             u"SELECT Satz82.K82KART, SUM(Satz82.K82S), SUM(Satz82.K82AL), SUM(Satz82.K82SW), SUM(Satz82.K82ALW) "
             u"FROM Satz81, Satz82 WHERE Satz81.zSNR = ? AND Satz82.zSNR = ? And K81JG = ? "
@@ -107,8 +108,10 @@ public:
             + (semesterTrack ? QStringLiteral("AND K81SGL = 'K02' ") : QString())
             + u"GROUP BY Satz82.K82KART;";
         auto rs = db->openRecordset(statement, {m_school, m_school, grade});
-        if (!rs.ok())
+        if (!rs.ok()) {
+            report("DSum", rs.error().description);
             return k;
+        }
         for (platform::db::Recordset& r = *rs.value(); !r.eof();) {
             auto at = [&r](int column) { return whole(platform::db::toNumber(r.value(column)).value_or(0)); };
             const bool repeaters = platform::db::toText(r.value(0)) == u"03";
