@@ -217,10 +217,9 @@ void printReconciliation(errors::PrintContext& c, bool rowsCurrent)
     d.FontBold(false);
     d.TableStyle(7);
 
-    auto rs = OpenSchoolRows(
-        c, vocational
-               ? QStringLiteral("SELECT * FROM AbiPLZwischenTabelle WHERE zSNR = ? ORDER BY X93SGL, X93FKS, GebJg, Aus, Staat")
-               : QStringLiteral("SELECT * FROM AbiPLZwischenTabelle WHERE zSNR = ? ORDER BY X93BKZ, GebJg, Aus, Staat"));
+    const QString order = vocational ? QStringLiteral("X93SGL, X93FKS, GebJg, Aus, Staat")
+                                     : QStringLiteral("X93BKZ, GebJg, Aus, Staat");
+    auto rs = OpenSchoolRows(c, u"SELECT * FROM AbiPLZwischenTabelle WHERE zSNR = ? ORDER BY " + order);
     if (!rs.ok()) {
         if (IsMissingTable(rs.error()))
             ShowMissingTable(c);

@@ -312,9 +312,8 @@ void HauptAbiSumme(errors::PrintContext& c)
                    + (adultEducation ? QStringLiteral("Klassendaten||Schülerbestand|Gleiches |Wiederholer;")
                                      : QStringLiteral("Klassendaten||Schülerbestand|nicht versetzt|Wiederholer;"))
                    + second);
-    d.AddTable(TableOf(QStringLiteral("^1500|^350|^700|^700|^700|^700|^700|^700;"),
-                       {{QString(), QString(), QStringLiteral("Insg."), QStringLiteral("Ausl."), QStringLiteral("Insg."),
-                         QStringLiteral("Ausl."), QStringLiteral("Insg."), QStringLiteral("Ausl.")}}));
+    // Its row has no end mark in the table string; the table is the same.
+    heading(d, QStringLiteral("^1500|^350|^700|^700|^700|^700|^700|^700;||Insg.|Ausl.|Insg.|Ausl.|Insg.|Ausl.;"));
     d.FontBold(false);
     d.TableStyle(7);
 
