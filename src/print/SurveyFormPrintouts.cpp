@@ -5,6 +5,7 @@
 #include "print/ClassDataPrintout.h"
 #include "print/CommentsPrintout.h"
 #include "print/LeaverPrintouts.h"
+#include "print/ExaminationPrintout.h"
 #include "print/MigrationPrintout.h"
 #include "print/SchoolDataPrintout.h"
 #include "print/SmallSurveyPrintouts.h"
@@ -37,6 +38,7 @@ void RegisterSurveyFormPrintouts()
     errors::RegisterPrintout("PrintLeaversVocational", PrintLeaversVocational);
     errors::RegisterPrintout("PrintLeaversAdultEducation", PrintLeaversAdultEducation);
     errors::RegisterPrintout("HauptSCD012_DruckFW", HauptSCD012_DruckFW);
+    errors::RegisterPrintout("PrintAbitur", PrintAbitur);
 }
 
 }  // namespace print
