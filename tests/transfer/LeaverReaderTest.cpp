@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "surveys/scd011/ClassPupilSums.h"
+#include "surveys/scd011/ReligionRows.h"
 #include "transfer/RecordOrder.h"
 #include "transfer/reader/LeaverRecordReaders.h"
 #include "transfer/reader/RecordFileText.h"
@@ -374,6 +375,8 @@ TEST_F(SchoolDataRoundTripTest, GrammarSchoolComesBack)
     addReligionRow("05 ", "  ", "   ");
     addReligionRow("EF ", "  ", "   ");
     ASSERT_TRUE(surveys::scd011::SumPupilsForSCD011(t.app).ok());
+    // The reading sets the order groups afterwards, as a stored school has them.
+    ASSERT_TRUE(surveys::scd011::SetReligionSortKeys(t.app).ok());
     addTrack(1, "10", " ", "A01", "     ");
     addTrack(2, "EF", " ", "A02", "     ");
     expectRoundTrip({{"42", ReadSatz42}, {"51", ReadSatz51}, {"54", ReadSatz54}}, {kReligion, kTracks, kLeavers});
