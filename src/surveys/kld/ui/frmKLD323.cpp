@@ -4,7 +4,6 @@
 #include "core/SpecialSchools.h"
 #include "core/database/DomainFunctions.h"
 #include "core/ui/WindowHelpers.h"
-#include "imports/ClassBuilder.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
@@ -519,13 +518,8 @@ bool frmKLD323::windowCommand(const QString& key)
         (void)g1->refresh();
         g1->moveFirst();
     } else if (key == u"Import") {
-        if (const platform::Status built = imports::BuildClassesFromPupils(app()); !built.ok()) {
-            platform::ui::Message m;
-            m.text = built.error().description;
-            m.title = QStringLiteral("Bilden der Klassen");
-            m.icon = platform::ui::Icon::Information;
-            app().ui.show(m);
-        }
+        if (shell().buildClassesFromPupils)
+            shell().buildClassesFromPupils();
         (void)reopenMainList();
         g1->moveFirst();
     } else {
