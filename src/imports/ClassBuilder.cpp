@@ -3,6 +3,7 @@
 #include "imports/ClassBuildSteps.h"
 #include "imports/PartClassMarkers.h"
 #include "imports/PupilGrouping.h"
+#include "imports/PupilImportRecoding.h"
 
 #include "core/App.h"
 #include "core/StatusLine.h"
@@ -517,6 +518,10 @@ ClassBuildOutcome BuildClassesFromPupils(core::App& app)
         core::SetStatusText(app.ui, QString());
         return ClassBuildOutcome::Aborted;
     };
+
+    // The staging codes follow the current catalogue before anything is
+    // decided on them; the recoding reports its own failure.
+    (void)RecodePupilImportCodes(app);
 
     GroupingSettings grouping;
     grouping.adultEducationCollege = app.school.IsAdultEducationCollege;

@@ -117,6 +117,8 @@ TEST_F(ClassBuilderTest, ReplacesTheSchoolsClassRecordsAndLeavesOtherSchoolsAlon
     stageClass("5A", "05", {{u"LAbk"_s, u"sch"_s}, {u"Staatsang"_s, u"160"_s}});
     stageClass("5a", "05", {{u"Reformpdg"_s, u"m"_s}});
     stageClass("6b", "06");
+    // The placeholder track is cleared before the grouping: one class 06B.
+    stageClass("6b", "06", {{u"Gliederung"_s, u"***"_s}});
     stageClass("1EA", "E1");
     stageClass("EF", "EF", {{u"LAbk"_s, u"abcdefg"_s}});  // too long for K81LEHK: left unset, no question
     stageClass("7c", "07", {{u"Status"_s, 1}});          // not ready for building
