@@ -1,10 +1,12 @@
 #include "imports/ClassBuilder.h"
+#include "imports/StagingLoaders.h"
 
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageService.h"
 #include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
+#include "support/LargePupilFile.h"
 
 #include <QSet>
 #include <QVariantMap>
@@ -395,6 +397,40 @@ TEST_F(ClassBuilderTest, MutatedPupilRowsNeverBreakABuild)
         while (t.ui.pendingAnswers() > 0)
             (void)t.ui.show(platform::ui::Message{});
     }
+}
+
+// The large generated pupil file, imported as a user imports it, builds
+// every class it names, each record with its own key and migration row.
+TEST_F(ClassBuilderTest, BuildsTheClassesOfALargeImportedPupilFile)
+{
+    t.app.paths.SchemaIniPath = t.path(QStringLiteral("KVQPC32/schema.ini"));
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/SIM.TXT"), testing_support::LargePupilFileText()));
+    ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded)
+        << (t.ui.messages.isEmpty() ? "" : t.ui.lastMessage().text.toStdString());
+    ASSERT_EQ(t.adminCount(QStringLiteral("SELECT * FROM SIM WHERE Status = 2")), 5000);
+    t.ui.messages.clear();
+
+    ASSERT_EQ(imports::BuildClassesFromPupils(t.app), ClassBuildOutcome::Built);
+    EXPECT_TRUE(t.ui.messages.isEmpty()) << t.ui.lastMessage().text.toStdString();
+    platform::db::Database& survey = *t.app.db.SurveyDb;
+    const QStringList classKeys =
+        column(survey, QStringLiteral("SELECT DISTINCT K81KLAK FROM Satz81 WHERE zSNR = ?"), {kSchool});
+    EXPECT_EQ(classKeys.size(), 200);
+    EXPECT_TRUE(classKeys.contains(u"05A"_s));
+    EXPECT_TRUE(classKeys.contains(u"10AB"_s));
+    const QStringList records = column(
+        survey, QStringLiteral("SELECT K81KLAK & '/' & Nz(K81TK, '') FROM Satz81 WHERE zSNR = ?"), {kSchool});
+    EXPECT_GT(records.size(), 200);  // part classes by reform pedagogy and organisation form
+    EXPECT_EQ(QSet<QString>(records.cbegin(), records.cend()).size(), records.size());
+    // A split class keeps its part numbers, a single one has none.
+    EXPECT_TRUE(records.contains(u"09A/01"_s) && records.contains(u"09A/02"_s)) << records.join(u' ').toStdString();
+    EXPECT_TRUE(records.contains(u"05A/"_s)) << records.join(u' ').toStdString();
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz98"), kSchool), records.size());
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz98 LEFT JOIN Satz81 ON X98Satz81ID = K81SatzID "
+                                           "WHERE Satz98.zSNR = ? AND K81SatzID Is Null"),
+                            {kSchool})
+                  .toInt(),
+              0);
 }
 
 }  // namespace
