@@ -283,7 +283,7 @@ private:
                     {u"K81OF"_s, cls.organisationForm},
                     {u"K81FSP"_s, cls.supportFocus},
                     {u"K81FSP2"_s, m_app.school.IsAdultEducationCollege ? QString() : cls.secondSupportFocus},
-                    {u"K81SBH"_s, cls.severeDisability},
+                    {u"K81SBH"_s, cls.severeDisability != 0},
                     {u"K81JVA"_s, false},
                     {u"K81RPG"_s, cls.reformPedagogy},
                     {u"K81LEHK"_s, cls.teacherCode},

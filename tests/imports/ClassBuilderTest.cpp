@@ -122,7 +122,8 @@ TEST_F(ClassBuilderTest, ReplacesTheSchoolsClassRecordsAndLeavesOtherSchoolsAlon
     // The placeholder track is cleared before the grouping: one class 06B.
     stageClass("6b", "06", {{u"Gliederung"_s, u"***"_s}});
     stageClass("1EA", "E1");
-    stageClass("EF", "EF", {{u"LAbk"_s, u"abcdefg"_s}});  // too long for K81LEHK: left unset, no question
+    // A teacher code too long for K81LEHK is left unset without a question.
+    stageClass("EF", "EF", {{u"LAbk"_s, u"abcdefg"_s}, {u"Schwerstbeh"_s, 1}});
     stageClass("7c", "07", {{u"Status"_s, 1}});          // not ready for building
 
     ASSERT_EQ(imports::BuildClassesFromPupils(t.app), ClassBuildOutcome::Built);
@@ -133,6 +134,9 @@ TEST_F(ClassBuilderTest, ReplacesTheSchoolsClassRecordsAndLeavesOtherSchoolsAlon
     // number, and their grade unless they belong to the school-entry phase.
     EXPECT_EQ(classes(), (QStringList{u"05A|05|A|01|05|SCH||"_s, u"05A|05|A|02|05||M|"_s, u"06B|06|B|||||"_s,
                                       u"1EA|1E|A||E1|||"_s, u"EF|EF||||||"_s}));
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81KLAK FROM Satz81 WHERE zSNR = ? AND K81SBH = True"), {kSchool})
+                  .toString(),
+              u"EF");
     // New ids follow the largest id of every school; every row is marked
     // not yet checked.
     EXPECT_EQ(column(*t.app.db.SurveyDb,
