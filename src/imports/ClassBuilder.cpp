@@ -548,21 +548,26 @@ ClassBuildOutcome BuildClassesFromPupils(core::App& app)
     BuildingUnit unit(app, steps, grouping);
     // A unit that cannot begin or commit is a failed step of its own: Retry
     // runs the whole unit again from the state before it.
+    bool unitDone = false;
     (void)steps.run([&]() -> Status {
         unit.outcome = ClassBuildOutcome::Built;
         const Status done = core::InSurveyAndAdminTransactions(app, [&] { return unit.run(); });
+        unitDone = done.ok();
         return steps.aborted() ? Status{} : done;
     });
     if (steps.aborted())
         return aborted();
 
-    (void)steps.run([&] {
-        return asStatus(app.db.AdminDb->execute(QStringLiteral("Delete * From ProtokollJahrgängeErhöht;")));
-    });
+    // The guard of the school years' rise goes once the unit has changed the
+    // files (or found nothing to import); a unit passed over changed nothing.
+    if (unitDone)
+        (void)steps.run([&] {
+            return asStatus(app.db.AdminDb->execute(QStringLiteral("Delete * From ProtokollJahrgängeErhöht;")));
+        });
     if (steps.aborted())
         return aborted();
     core::SetStatusText(app.ui, QString());
-    return unit.outcome;
+    return unitDone ? unit.outcome : ClassBuildOutcome::Skipped;
 }
 
 }  // namespace imports

@@ -15,6 +15,7 @@ enum class ClassBuildOutcome {
     NoPupilRows,      // SIM is empty: "Keine Klassen aus SIM eingelesen"
     NothingToImport,  // no SIM row ready for building: "Keine Klassen zum Importieren vorhanden"
     Aborted,          // the user answered Abort: every table as before, UserCancelled set
+    Skipped,          // the unit could not begin or commit and the user answered Ignore: nothing changed
     NotStarted,       // the databases are not open
 };
 

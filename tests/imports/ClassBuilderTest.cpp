@@ -3,6 +3,7 @@
 
 #include "core/App.h"
 #include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
 #include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
@@ -277,6 +278,29 @@ TEST_F(ClassBuilderTest, AFailingStepAsksAndTheAnswerDecides)
                      {kSchool}),
               (QStringList{u"05A"_s, u"07C"_s}));
     EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM ProtokollJahrgängeErhöht")), 0);
+}
+
+// A unit that cannot begin, here because a recordset still reads the
+// survey file, is a failed step like any other.
+TEST_F(ClassBuilderTest, AUnitThatCannotBeginAsksToo)
+{
+    storeFindingsAndRise();
+    stageClass("5a", "05");
+    const QStringList before = everything();
+    auto reading = t.app.db.SurveyDb->openRecordset(QStringLiteral("SELECT * FROM Satz81"));
+    ASSERT_TRUE(reading.ok());
+
+    t.ui.queueAnswer(platform::ui::Answer::Ignore);
+    EXPECT_EQ(imports::BuildClassesFromPupils(t.app), ClassBuildOutcome::Skipped);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(u"Fehler beim Klassen-Import"_s));
+    EXPECT_FALSE(t.app.UserCancelled);
+
+    t.ui.queueAnswer(platform::ui::Answer::Abort);
+    EXPECT_EQ(imports::BuildClassesFromPupils(t.app), ClassBuildOutcome::Aborted);
+    EXPECT_TRUE(t.app.UserCancelled);
+    reading.value().reset();
+    EXPECT_EQ(everything(), before);
 }
 
 TEST_F(ClassBuilderTest, TheAddressMarkerIsKeptOnlyForOneUnambiguousAddress)
