@@ -446,6 +446,9 @@ private:
     core::App& m_app;
     ClassBuildSteps& m_steps;
     GroupingSettings m_grouping;
+    // The tallies of a pupil's counts, child lists and origin: not part of
+    // this build yet, so the classes carry their structure with zero counts
+    // and no origin, nationality, care, residence or birth-year rows.
     PupilTally m_tally;
 };
 
