@@ -58,6 +58,7 @@
 #include "surveys/uvd/ui/TeachingSideWindows.h"
 #include "maintenance/Backup.h"
 #include "maintenance/Restore.h"
+#include "imports/ClassBuilder.h"
 #include "maintenance/ui/frmMSicherung.h"
 #include "school/SchoolMasterData.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
@@ -113,6 +114,7 @@ surveys::common::SurveyShell SurveyShellOf(QWidget* main)
         transfer::defaults::DefaultDataCommand command{ctx->app, ctx->windows};
         transfer::KeyManagement(ctx->app, QStringLiteral("entschlüsseln"), &command);
     };
+    shell.buildClassesFromPupils = [ctx] { (void)imports::BuildClassesFromPupils(ctx->app); };
     return shell;
 }
 

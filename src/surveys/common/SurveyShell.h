@@ -41,6 +41,9 @@ struct SurveyShell {
     // applied to the survey tables (addresses, teachers, leavers): only the
     // teachers' identification list VorgabeLID is filled.
     std::function<void()> readDefaultDataUnapplied;
+    // The class records built again from the imported pupils ("Bilden der
+    // Klassen"); the builder shows its own messages.
+    std::function<void()> buildClassesFromPupils;
 };
 
 }  // namespace surveys::common

@@ -206,6 +206,26 @@ TEST_F(SurveyMenusWindowTest, AddressKeyForMarkedClassesDropsThePendingRowAndSta
     EXPECT_EQ(g1->currentRow(), 1);
 }
 
+TEST_F(SurveyMenusWindowTest, TheImportKeyBuildsTheClassesFromTheImportedPupilsAndShowsThem)
+{
+    w->RunMenuCommand(u"mnuBelegKLD"_s);
+    auto* classes = surveyWindow(u"frmKLD323"_s);
+    ASSERT_NE(classes, nullptr);
+    t.admin(u"INSERT INTO SIM (Status, Klasse, AktJahrgang) VALUES (2, '3a', '03')"_s);
+    t.admin(u"INSERT INTO SIM (Status, Klasse, AktJahrgang) VALUES (2, '4b', '04')"_s);
+
+    classes->pressKey(u"Import"_s);
+    QApplication::processEvents();
+
+    EXPECT_TRUE(t.ui.messages.isEmpty()) << t.ui.lastMessage().text.toStdString();
+    DataGrid* g1 = classes->grid(u"Grid1"_s);
+    ASSERT_EQ(g1->rowCount(), 2);
+    EXPECT_EQ(g1->cellValue(1, u"K81KLAK"_s).toString(), u"03A");
+    EXPECT_EQ(g1->cellValue(2, u"K81KLAK"_s).toString(), u"04B");
+    EXPECT_EQ(g1->currentRow(), 1);
+    EXPECT_EQ(t.ui.statusLine, u"Bereit");
+}
+
 TEST_F(SurveyMenusWindowTest, TheTrackItemsFillTheSchoolsExaminationRows)
 {
     t.survey(u"INSERT INTO Satz93 (zSNR, X93SLN, X93SGL) VALUES ('100001', '00001', Null)"_s);

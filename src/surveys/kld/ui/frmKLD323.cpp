@@ -4,7 +4,6 @@
 #include "core/SpecialSchools.h"
 #include "core/database/DomainFunctions.h"
 #include "core/ui/WindowHelpers.h"
-#include "imports/ClassBuilder.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
@@ -519,14 +518,17 @@ bool frmKLD323::windowCommand(const QString& key)
         (void)g1->refresh();
         g1->moveFirst();
     } else if (key == u"Import") {
-        if (const platform::Status built = imports::BuildClassesFromPupils(app()); !built.ok()) {
-            platform::ui::Message m;
-            m.text = built.error().description;
-            m.title = QStringLiteral("Bilden der Klassen");
-            m.icon = platform::ui::Icon::Information;
-            app().ui.show(m);
-        }
+        // The build replaces the school's classes and their child rows as
+        // one unit of the database files: the grids let go of their tables
+        // meanwhile (a pending edit is dropped) and read them again after.
+        if (g1->editState() == GridModel::EditState::Adding)
+            g1->abandonNewRow();
+        for (const QString& name : {kGrid1, kGrid2, kGrid3, kGrid4})
+            grid(name)->model().unbind();
+        if (shell().buildClassesFromPupils)
+            shell().buildClassesFromPupils();
         (void)reopenMainList();
+        bindChildGrids();
         g1->moveFirst();
     } else {
         return false;

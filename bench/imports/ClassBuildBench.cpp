@@ -1,0 +1,72 @@
+// The pupil import of a large school: the generated pupil file of 5,000
+// pupils in 200 classes read into the staging table, then the school's
+// class records built from it, at a comprehensive school of the demo files.
+#include "core/App.h"
+#include "imports/ClassBuilder.h"
+#include "imports/StagingLoaders.h"
+#include "support/LargePupilFile.h"
+#include "support/LargeVocationalCollege.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The generated file written into the installation's folder; empty when
+// that failed.
+QString WritePupilFile(testing_support::LargeVocationalCollegeInstallation& f)
+{
+    f.app.paths.SchemaIniPath = f.dir.path() + QStringLiteral("/schema.ini");
+    const QString file = f.dir.path() + QStringLiteral("/export/SIM.TXT");
+    QDir().mkpath(f.dir.path() + QStringLiteral("/export"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(testing_support::LargePupilFileText()) < 0)
+        return {};
+    return file;
+}
+
+void BM_ImportAndBuildClassesOfALargePupilFile(benchmark::State& state)
+{
+    testing_support::LargeVocationalCollegeInstallation f(testing_support::LargeSchoolKind::ComprehensiveSchool);
+    const QString file = f.filled ? WritePupilFile(f) : QString();
+    if (file.isEmpty()) {
+        state.SkipWithError("the large school or its pupil file could not be made");
+        return;
+    }
+    for (auto _ : state) {
+        f.ui.queueFile(file);
+        if (imports::ImportPupilFile(f.app, false) != imports::LoadOutcome::Loaded) {
+            state.SkipWithError("the pupil file was not loaded");
+            return;
+        }
+        if (imports::BuildClassesFromPupils(f.app) != imports::ClassBuildOutcome::Built) {
+            state.SkipWithError("the classes were not built");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_ImportAndBuildClassesOfALargePupilFile)->Unit(benchmark::kMillisecond);
+
+// The building alone, from the pupils imported once.
+void BM_BuildClassesOfALargePupilFile(benchmark::State& state)
+{
+    testing_support::LargeVocationalCollegeInstallation f(testing_support::LargeSchoolKind::ComprehensiveSchool);
+    const QString file = f.filled ? WritePupilFile(f) : QString();
+    f.ui.queueFile(file);
+    if (file.isEmpty() || imports::ImportPupilFile(f.app, false) != imports::LoadOutcome::Loaded) {
+        state.SkipWithError("the pupil file could not be imported");
+        return;
+    }
+    for (auto _ : state)
+        if (imports::BuildClassesFromPupils(f.app) != imports::ClassBuildOutcome::Built) {
+            state.SkipWithError("the classes were not built");
+            return;
+        }
+}
+BENCHMARK(BM_BuildClassesOfALargePupilFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/base/Result.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace core {
+class App;
+}
+namespace platform::db {
+class Database;
+}
+
+// The error policy of the class builders, one step at a time.
+namespace imports {
+
+// Errors a builder passes over without a word: a column missing from a
+// row (3018), a value too long for its column (3163), an item missing from
+// a collection (3265). The step that met one is skipped.
+bool IsPassedOverBuildError(int code);
+
+// "Fehler beim Klassen-Import" CR LF "Fehler = <description>".
+QString ClassImportErrorText(const QString& description);
+
+// Runs the steps of a class building run. A step that fails with another
+// error asks "Fehler beim Klassen-Import" (Abort, Retry, Ignore; Retry
+// preselected): Retry runs the step again, Ignore skips it, Abort ends the
+// run (the caller rolls its unit back). A step given a database runs inside
+// a savepoint of it, so a failed or skipped step leaves no half-written row.
+class ClassBuildSteps {
+public:
+    explicit ClassBuildSteps(core::App& app) : m_app(app) {}
+
+    // False once the user answered Abort (this step or an earlier one): the
+    // step has then not been carried out, and no later step runs.
+    bool run(const std::function<platform::Status()>& step, platform::db::Database* savepointOn = nullptr);
+
+    bool aborted() const { return m_aborted; }
+
+    // The status a run returns from its unit of work after an abort, so that
+    // the unit rolls back.
+    static platform::Error abortError();
+
+private:
+    core::App& m_app;
+    bool m_aborted = false;
+};
+
+}  // namespace imports
