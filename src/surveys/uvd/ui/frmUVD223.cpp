@@ -121,6 +121,13 @@ public:
     int recordCount() const override { return grid()->rowCount(); }
     void setCurrentRow(int row) override { grid()->setCurrentRow(std::min(std::max(row, 1), grid()->rowCount())); }
     void setRows(std::unique_ptr<platform::db::Recordset>) override { (void)m_window.reopenMainList(); }
+    void setDeleteButtonVisible(bool visible) override
+    {
+        m_window.toolbar()->setKeyVisible(QStringLiteral("Löschen"), visible);
+        if (visible)
+            m_window.toolbar()->setKeyEnabled(QStringLiteral("Löschen"), true);
+    }
+    void setLastLessonNumber(int number) override { m_window.m_lastLessonNumber = number; }
     void cancelEdit() override
     {
         grid()->cancelCellEdit();

@@ -1,0 +1,1038 @@
+#include "imports/TeachingUnitBuilder.h"
+
+#include "core/App.h"
+#include "core/StatusLine.h"
+#include "core/forms/FormWindows.h"
+#include "core/forms/OpenForms.h"
+#include "core/forms/TeachingLines.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetErrors.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/MessageService.h"
+#include "surveys/uvd/TeachingSideLists.h"
+
+#include <QDateTime>
+#include <QHash>
+
+#include <initializer_list>
+
+namespace imports {
+
+using platform::Error;
+using platform::Status;
+using platform::ui::Answer;
+using platform::ui::Buttons;
+using platform::ui::Icon;
+using platform::ui::Message;
+
+namespace {
+
+const QDate kUncheckedDate(1953, 3, 31);
+
+QString textOf(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+QVariant col(const StagedRow& row, const QString& name)
+{
+    return row.value(name);
+}
+
+QVariant col(const StagedRow& row, const char* name)
+{
+    return row.value(QLatin1String(name));
+}
+
+bool isDigit(QChar ch)
+{
+    return ch >= u'0' && ch <= u'9';
+}
+
+bool isLetter(QChar ch)
+{
+    const QChar up = ch.toUpper();
+    return up >= u'A' && up <= u'Z';
+}
+
+bool inForms(const QString& schoolForm, std::initializer_list<const char16_t*> forms)
+{
+    for (const char16_t* form : forms)
+        if (schoolForm == QStringView(form))
+            return true;
+    return false;
+}
+
+// The pupils of a line: the leading number of the trimmed text, a whole
+// count in the field.
+QVariant pupilsOf(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    return RoundHalfEven(LeadingNumber(TrimmedText(value)));
+}
+
+// The leading number of a Dummy text: of its first character when it is one
+// character long, of its first two when longer.
+QVariant dummyOf(const QVariant& dummy)
+{
+    const QString text = textOf(dummy);
+    if (text.isEmpty())
+        return {};
+    return RoundHalfEven(LeadingNumber(text.left(text.size() == 1 ? 1 : 2)));
+}
+
+bool isUpperGrade(const QString& grade)
+{
+    return inForms(grade, {u"11", u"12", u"13", u"EF", u"Q1", u"Q2"});
+}
+
+// A foreign-language follow line names its language in Fach: one letter, or
+// a letter and a digit other than 3 and 4.
+bool isForeignLanguageSubject(const QString& fach)
+{
+    static const QString letters = QStringLiteral("CFGHIKLNORSTZ");
+    if (fach.isEmpty() || !letters.contains(fach.at(0).toUpper()))
+        return false;
+    if (fach.size() == 1)
+        return true;
+    return fach.size() == 2 && isDigit(fach.at(1)) && fach.at(1) != u'3' && fach.at(1) != u'4';
+}
+
+// "A" followed by a digit names one of several general subjects: it counts
+// as "A".
+QString reducedSubject(const QString& trimmed)
+{
+    if (trimmed.startsWith(u'A') && !trimmed.isEmpty() && isDigit(trimmed.back()))
+        return QStringLiteral("A");
+    return trimmed;
+}
+
+bool isWholeClassSubject(const QString& firstTwoUpper)
+{
+    return firstTwoUpper == u"HU" || firstTwoUpper == u"BT";
+}
+
+void startRow(UnitRow& row, const UnitSchool& school, const UnitRunState& state, const char* kind,
+              const char* code)
+{
+    row.insert(QStringLiteral("zSNR"), school.number);
+    row.insert(QStringLiteral("U71UENR"), UnitNumberText(state.unitCounter));
+    row.insert(QStringLiteral("U71ZM"), QString::fromLatin1(kind));
+    row.insert(QStringLiteral("U71UEFZ"), QString::fromLatin1(code));
+}
+
+void rememberProduct(UnitRunState& state, const StagedRow& staged)
+{
+    state.productName = textOf(col(staged, "Produktname"));
+    state.productVersion = textOf(col(staged, "Produktversion"));
+}
+
+// Hours as written: the staged value as a number, times the factor. Null or
+// blank: no value.
+platform::Result<std::optional<double>> hoursOf(const QVariant& staged, int factor)
+{
+    auto number = StagedNumber(staged);
+    if (!number.ok() || !number.value())
+        return number;
+    return std::optional<double>(*number.value() * factor);
+}
+
+}  // namespace
+
+LineKind LineKindOf(const QVariant& klasse, const QVariant& fach, const QVariant& lehrer)
+{
+    if (!IsBlank(klasse) && !IsBlank(fach) && !IsBlank(lehrer))
+        return LineKind::Main;
+    if (IsBlank(klasse) && IsBlank(fach))
+        return LineKind::TeamTeachingFollow;
+    return LineKind::PupilFollow;
+}
+
+QString NormaliseImportedClassCode(const QString& klasse, bool adultEducation)
+{
+    QString code = klasse;
+    code.remove(u' ');
+    if (code.size() == 1)
+        code.prepend(u'0');
+    if (code.size() == 2 && !inForms(code, {u"E1", u"E2", u"E3", u"JU", u"EF", u"Q1", u"Q2"}) &&
+        isLetter(code.at(1)))
+        code.prepend(u'0');
+    if (code.size() == 3 && !inForms(code.left(2), {u"1E", u"2E", u"3E", u"JU"}) && isLetter(code.at(1)) &&
+        isLetter(code.at(2)))
+        code.prepend(u'0');
+    if (adultEducation && code.size() == 4)
+        code.truncate(3);
+    return code;
+}
+
+QString UnitNumberText(int counter)
+{
+    return QStringLiteral("%1").arg(counter, 4, 10, QLatin1Char('0'));
+}
+
+// --- general schools ---------------------------------------------------------
+
+const GeneralUnitVariant& UvdFileVariant()
+{
+    static const GeneralUnitVariant v{
+        StagingTable::Uvd,
+        QStringLiteral("UVD.txt"),
+        true,
+        QStringLiteral("Keine UVD-Daten zum Einlesen vorhanden."),
+        QStringLiteral("Fehler"),
+        false,
+        true,
+        false,
+        false,
+        QStringLiteral("Kursart"),
+        false,
+        QStringLiteral("WoStd"),
+        false,
+        QStringLiteral("SchGes"),
+        true,
+        false,
+        true,
+        true,
+        false,
+        true,
+    };
+    return v;
+}
+
+const GeneralUnitVariant& ExternDatVariant()
+{
+    static const GeneralUnitVariant v{
+        StagingTable::ExternDat,
+        QStringLiteral("Extern_Dat"),
+        false,
+        QStringLiteral("Keine UVD-Daten in der externen Tabelle vorhanden"),
+        QStringLiteral("Achtung"),
+        true,
+        false,
+        true,
+        true,
+        QStringLiteral("Gruppe"),
+        true,
+        QStringLiteral("Wstd"),
+        true,
+        QStringLiteral("Schueler"),
+        false,
+        true,
+        false,
+        false,
+        true,
+        false,
+    };
+    return v;
+}
+
+BuiltLine BuildGeneralLine(const GeneralUnitVariant& v, const StagedRow& staged, const UnitSchool& school,
+                           UnitRunState& state)
+{
+    BuiltLine out;
+    UnitRow& row = out.row;
+    const QVariant klasse = col(staged, "Klasse");
+    const QVariant fach = col(staged, "Fach");
+    const QVariant lehrer = col(staged, "Lehrer");
+    const LineKind kind = LineKindOf(klasse, fach, lehrer);
+    const QString classCode = klasse.isNull() ? QString() : NormaliseImportedClassCode(klasse.toString(),
+                                                                                        school.isAdultEducation);
+    const QString grade = v.trimsGrade ? classCode.left(2).trimmed() : classCode.left(2);
+    // The subject as the variant reads it: Extern.dat trims and reduces it
+    // before anything else looks at it.
+    const QString subject = v.reducesSubjectFirst ? reducedSubject(TrimmedText(fach)) : textOf(fach);
+
+    auto partClassColumn = [&](bool mainLine) {
+        if (v.partClassFromThirdOn) {
+            if (classCode.size() > 2) {
+                const QString rest = classCode.mid(2).toUpper();
+                row.insert(QStringLiteral("U71P"), rest.trimmed().isEmpty() ? QVariant() : QVariant(rest));
+            }
+            return;
+        }
+        if (mainLine) {
+            if (classCode.size() >= 4)
+                row.insert(QStringLiteral("U71P"), classCode.mid(2, 2).trimmed().toUpper());
+            else if (classCode.size() == 3)
+                row.insert(QStringLiteral("U71P"), classCode.mid(2, 1).toUpper());
+        } else if (school.isAdultEducation && classCode.size() >= 3) {
+            row.insert(QStringLiteral("U71P"), classCode.mid(2, 1).trimmed().toUpper());
+        }
+    };
+    auto groupColumn = [&]() {
+        const QVariant group = col(staged, v.groupColumn);
+        if (v.groupEmptyWhenBlank)
+            row.insert(QStringLiteral("U71AG"), IsBlank(group) ? QStringLiteral("") : TrimmedText(group));
+        else
+            row.insert(QStringLiteral("U71AG"), group.isNull() ? QVariant() : QVariant(TrimmedText(group)));
+    };
+    auto femaleColumn = [&]() {
+        if (v.femaleFromDummy) {
+            if (!klasse.isNull() && classCode.size() >= 2) {
+                const QVariant girls = dummyOf(col(staged, "Dummy"));
+                if (!girls.isNull())
+                    row.insert(QStringLiteral("U71SW"), girls);
+            }
+            return;
+        }
+        if (!isUpperGrade(classCode.left(2)))
+            row.insert(QStringLiteral("U71SW"), 0);
+        else if (const QVariant girls = pupilsOf(col(staged, "SchWeibl")); !girls.isNull())
+            row.insert(QStringLiteral("U71SW"), girls);
+    };
+    auto foreignAndCourse = [&]() {
+        row.insert(QStringLiteral("U71FREMD"), textOf(col(staged, "Fremde")) == u"1");
+        const QVariant course = col(staged, "Bildungsgang");
+        if (v.courseWhenNotBlank ? !IsBlank(course) : !course.isNull())
+            row.insert(QStringLiteral("U71BG"), TrimmedText(course).toUpper());
+    };
+    auto teacherColumn = [&]() {
+        if (v.teacherTrimmed) {
+            if (!IsBlank(lehrer))
+                row.insert(QStringLiteral("U71LEHK"), TrimmedText(lehrer).toUpper());
+        } else if (!lehrer.isNull()) {
+            row.insert(QStringLiteral("U71LEHK"), lehrer.toString().toUpper());
+        }
+    };
+    auto pupilsColumn = [&]() {
+        if (const QVariant pupils = pupilsOf(col(staged, v.pupilsColumn)); !pupils.isNull())
+            row.insert(QStringLiteral("U71S"), pupils);
+    };
+
+    switch (kind) {
+    case LineKind::Main: {
+        ++state.unitCounter;
+        state.position = 1;
+        startRow(row, school, state, "H", "1");
+        row.insert(QStringLiteral("geprüft"), kUncheckedDate);
+        row.insert(QStringLiteral("U71JG"), grade);
+        partClassColumn(true);
+        groupColumn();
+        const auto hours = hoursOf(col(staged, v.hoursColumn), 1);
+        state.unitHours = 0;
+        if (!hours.ok()) {
+            out.error = hours.error();
+        } else if (hours.value()) {
+            row.insert(QStringLiteral("U71WST"), *hours.value());
+            row.insert(QStringLiteral("U71ZSTD"), *hours.value());
+            state.unitHours = RoundHalfEven(*hours.value());
+        }
+        teacherColumn();
+        pupilsColumn();
+        femaleColumn();
+        QString code = v.reducesSubjectFirst ? subject.left(2).toUpper() : TrimmedText(fach).left(2).toUpper();
+        if (!v.reducesSubjectFirst && code.size() == 2 && code.at(0) == u'A' && isDigit(code.at(1)))
+            code = QStringLiteral("A");
+        row.insert(QStringLiteral("U71FACH"), code);
+        if (isWholeClassSubject(subject.left(2).toUpper())) {
+            row.insert(QStringLiteral("U71S"), 0);
+            row.insert(QStringLiteral("U71SW"), 0);
+        }
+        if (v.writesLanguage) {
+            const QVariant language = col(staged, "USprache");
+            const bool dropped = PassSchool{school.schoolForm, school.isWaldorf, school.isAdultEducation}
+                                     .dropsLanguage();
+            row.insert(QStringLiteral("U71BU"),
+                       dropped || language.isNull() ? QVariant() : QVariant(TrimmedText(language)));
+        }
+        foreignAndCourse();
+        break;
+    }
+    case LineKind::TeamTeachingFollow: {
+        startRow(row, school, state, "T", "6");
+        row.insert(QStringLiteral("U71AG"), QStringLiteral(""));
+        row.insert(QStringLiteral("U71KOPN"), QString::number(++state.position));
+        row.insert(QStringLiteral("geprüft"), kUncheckedDate);
+        teacherColumn();
+        std::optional<double> own;
+        if (v.teamHoursOwn) {
+            const auto hours = hoursOf(col(staged, v.hoursColumn), 1);
+            if (!hours.ok())
+                out.error = hours.error();
+            else
+                own = hours.value();
+        }
+        if (v.teamHoursOwn)
+            row.insert(QStringLiteral("U71WST"), own ? *own : double(state.unitHours));
+        row.insert(QStringLiteral("U71ZSTD"), own ? *own : double(state.unitHours));
+        break;
+    }
+    case LineKind::PupilFollow: {
+        startRow(row, school, state, "F", "3");
+        row.insert(QStringLiteral("U71KOPN"), QString::number(++state.position));
+        row.insert(QStringLiteral("geprüft"), kUncheckedDate);
+        if (!klasse.isNull() && classCode.size() >= 2)
+            row.insert(QStringLiteral("U71JG"), grade);
+        partClassColumn(false);
+        if (inForms(school.schoolForm, {u"GE", u"GM", u"H ", u"R ", u"SK", u"WB"}))
+            groupColumn();
+        row.insert(QStringLiteral("U71ZSTD"), double(state.unitHours));
+        if (inForms(school.schoolForm, {u"GE", u"GY", u"SG", u"GM", u"PS", u"SK", u"R ", u"SR"}) &&
+            !fach.isNull() && isForeignLanguageSubject(subject))
+            row.insert(QStringLiteral("U71FACH"), subject.left(2).toUpper());
+        pupilsColumn();
+        if (v.femaleFromDummy || !school.isAdultEducation)
+            femaleColumn();
+        foreignAndCourse();
+        break;
+    }
+    }
+    rememberProduct(state, staged);
+    return out;
+}
+
+// --- vocational colleges -----------------------------------------------------
+
+namespace {
+
+QStringList missingClassDataText(const char* startLine, const char* lastLine)
+{
+    return {QStringLiteral("Keine Klassendaten vorhanden."), QStringLiteral("Bitte importieren Sie zuerst Ihre Klassendaten"),
+            QStringLiteral("oder geben Sie sie manuell ein."), QString::fromUtf8(startLine), QString::fromUtf8(lastLine)};
+}
+
+}  // namespace
+
+const VocationalUnitVariant& UvdFileVocationalVariant()
+{
+    static const VocationalUnitVariant v{
+        StagingTable::Uvd,
+        missingClassDataText("Anschließend starten Sie den Import aus", " UVD.TXT erneut."),
+        true,
+        false,
+        false,
+        false,
+        false,
+        QStringLiteral("Kursart"),
+        QStringLiteral("WoStd"),
+        true,
+        true,
+        true,
+        QStringLiteral("SchGes"),
+        true,
+        false,
+        false,
+        true,
+    };
+    return v;
+}
+
+const VocationalUnitVariant& ExternDatVocationalVariant()
+{
+    static const VocationalUnitVariant v{
+        StagingTable::ExternDat,
+        missingClassDataText("Anschließend starten Sie den Import", "erneut."),
+        false,
+        true,
+        true,
+        true,
+        true,
+        QStringLiteral("Gruppe"),
+        QStringLiteral("Wstd"),
+        false,
+        false,
+        false,
+        QStringLiteral("Schueler"),
+        false,
+        true,
+        true,
+        false,
+    };
+    return v;
+}
+
+bool KnowsClass(const QList<ClassKey>& keys, const QString& classCode, const QString& partClass)
+{
+    for (const ClassKey& key : keys)
+        if (key.classCode == classCode && (partClass.isEmpty() || key.partClass == partClass))
+            return true;
+    return false;
+}
+
+BuiltLine BuildVocationalLine(const VocationalUnitVariant& v, const StagedRow& staged, const UnitSchool& school,
+                              UnitRunState& state, QList<ClassKey>& keys, QList<FaultyCombination>& faulty)
+{
+    BuiltLine out;
+    UnitRow& row = out.row;
+    auto lineValue = [&](const char* name) {
+        const QVariant value = col(staged, name);
+        return v.trimsLineValues ? QVariant(TrimmedText(value)) : value;
+    };
+    const QVariant klasse = lineValue("Klasse");
+    const QVariant fach = lineValue("Fach");
+    const QVariant lehrer = lineValue("Lehrer");
+    const QVariant tkm = col(staged, "TKM");
+    const LineKind kind = LineKindOf(klasse, fach, lehrer);
+    const int factor = v.appliesUnitFactor && school.unitsPerLessonHour > 0 ? school.unitsPerLessonHour : 1;
+
+    QString partClass;
+    if (v.partClassTrimmedUpper)
+        partClass = TrimmedText(tkm).toUpper();
+    else if (!tkm.isNull() && tkm.toString() != u" ")
+        partClass = tkm.toString();
+
+    auto classColumns = [&]() {
+        const QString classCode = textOf(klasse).toUpper();
+        row.insert(QStringLiteral("U71XYKL"), classCode);
+        if (!KnowsClass(keys, classCode, partClass)) {
+            keys.append({classCode, partClass});
+            QVariant faultyKey;
+            if (v.partClassTrimmedUpper) {
+                if (!partClass.isEmpty())
+                    faultyKey = partClass;
+            } else if (!tkm.isNull()) {
+                faultyKey = tkm.toString();
+            }
+            faulty.append({UnitNumberText(state.unitCounter), classCode, faultyKey});
+        }
+        if (v.partClassTrimmedUpper) {
+            if (!partClass.isEmpty())
+                row.insert(QStringLiteral("U71TK"), partClass);
+        } else if (!tkm.isNull()) {
+            row.insert(QStringLiteral("U71TK"), tkm.toString() == u" " ? QVariant() : QVariant(tkm.toString()));
+        }
+        if (v.writesEmptyCourse)
+            row.insert(QStringLiteral("U71BG"), QStringLiteral(""));
+    };
+    auto teacherColumn = [&]() {
+        if (v.teacherUpper) {
+            if (!lehrer.isNull())
+                row.insert(QStringLiteral("U71LEHK"), lehrer.toString().toUpper());
+        } else if (!textOf(lehrer).isEmpty()) {
+            row.insert(QStringLiteral("U71LEHK"), textOf(lehrer));
+        }
+    };
+    auto pupilsColumn = [&]() {
+        if (const QVariant pupils = pupilsOf(col(staged, v.pupilsColumn)); !pupils.isNull())
+            row.insert(QStringLiteral("U71S"), pupils);
+    };
+
+    switch (kind) {
+    case LineKind::Main: {
+        ++state.unitCounter;
+        state.position = 1;
+        startRow(row, school, state, "H", "1");
+        row.insert(QStringLiteral("geprüft"), kUncheckedDate);
+        classColumns();
+        const QVariant group = col(staged, v.groupColumn);
+        if (v.trimsLineValues ? !IsBlank(group) : !group.isNull())
+            row.insert(QStringLiteral("U71AG"), group.toString());
+        const auto hours = hoursOf(col(staged, v.hoursColumn), factor);
+        state.unitHours = 0;
+        if (!hours.ok()) {
+            out.error = hours.error();
+        } else if (hours.value()) {
+            row.insert(QStringLiteral("U71WST"), *hours.value());
+            row.insert(QStringLiteral("U71ZSTD"), *hours.value());
+            // Follow lines count in the unit the main line is given in.
+            state.unitHours = RoundHalfEven(*hours.value());
+        }
+        teacherColumn();
+        pupilsColumn();
+        const QString subject = textOf(fach).left(2).toUpper();
+        if (!textOf(fach).isEmpty())
+            row.insert(QStringLiteral("U71FACH"), subject);
+        if (isWholeClassSubject(subject))
+            row.insert(QStringLiteral("U71S"), 0);
+        if (v.writesLanguage) {
+            const QVariant language = col(staged, "USprache");
+            row.insert(QStringLiteral("U71BU"), school.schoolForm == u"SB" || language.isNull()
+                                                    ? QVariant()
+                                                    : QVariant(TrimmedText(language)));
+        }
+        break;
+    }
+    case LineKind::TeamTeachingFollow: {
+        startRow(row, school, state, "T", "6");
+        row.insert(QStringLiteral("U71KOPN"), QString::number(++state.position));
+        teacherColumn();
+        std::optional<double> own;
+        if (v.teamHoursOwn) {
+            const auto hours = hoursOf(col(staged, v.hoursColumn), factor);
+            if (!hours.ok())
+                out.error = hours.error();
+            else
+                own = hours.value();
+            row.insert(QStringLiteral("U71WST"), own ? *own : double(state.unitHours));
+        }
+        row.insert(QStringLiteral("U71ZSTD"), own ? *own : double(state.unitHours));
+        break;
+    }
+    case LineKind::PupilFollow: {
+        startRow(row, school, state, "F", "3");
+        row.insert(QStringLiteral("U71KOPN"), QString::number(++state.position));
+        if (!TrimmedText(klasse).isEmpty()) {
+            classColumns();
+            row.insert(QStringLiteral("U71ZSTD"), double(state.unitHours));
+        } else if (v.classlessFollowHasHours) {
+            row.insert(QStringLiteral("U71ZSTD"), double(state.unitHours));
+        }
+        pupilsColumn();
+        break;
+    }
+    }
+    rememberProduct(state, staged);
+    return out;
+}
+
+// --- the runs ------------------------------------------------------------------
+
+namespace {
+
+const QStringList kSatz71Columns = {
+    QStringLiteral("zSNR"),    QStringLiteral("U71UENR"), QStringLiteral("U71UEFZ"), QStringLiteral("U71JG"),
+    QStringLiteral("U71ZM"),   QStringLiteral("U71P"),    QStringLiteral("U71TK"),   QStringLiteral("U71XYKL"),
+    QStringLiteral("U71BG"),   QStringLiteral("U71AG"),   QStringLiteral("U71WST"),  QStringLiteral("U71FACH"),
+    QStringLiteral("U71LEHK"), QStringLiteral("U71S"),    QStringLiteral("U71SW"),   QStringLiteral("U71BU"),
+    QStringLiteral("U71FREMD"), QStringLiteral("U71KOPN"), QStringLiteral("geprüft"), QStringLiteral("U71ZSTD"),
+};
+
+UnitSchool unitSchoolOf(const core::App& app)
+{
+    return UnitSchool{app.school.CurrentSchoolNumber, app.school.SchoolForm, app.school.IsWaldorfSchool,
+                      app.school.IsAdultEducationCollege, app.school.UnitsPerLessonHour};
+}
+
+// One run: its error policy, the writes of its transaction and the
+// finishing steps both families share.
+class UnitRun {
+public:
+    UnitRun(core::App& app, bool endsOnError) : m_app(app), m_endsOnError(endsOnError) {}
+
+    core::App& app() { return m_app; }
+    const QString& school() const { return m_app.school.CurrentSchoolNumber; }
+
+    // Field not found, value too long, item not in the collection: the step
+    // is passed over. Anything else is shown; true when the run ends.
+    bool ends(const Error& error)
+    {
+        if (error.number == 3018 || error.number == 3163 || error.number == 3265)
+            return false;
+        m_app.ui.show({QStringLiteral("Fehler beim UVD-Import") + m_app.LineBreak + QStringLiteral("Fehler = ") +
+                           error.description,
+                       QStringLiteral("Bitte beachten"), Icon::Warning, Buttons::Ok});
+        m_failed = m_failed || m_endsOnError;
+        return m_endsOnError;
+    }
+    bool ends(const Status& status) { return !status.ok() && ends(status.error()); }
+    bool failed() const { return m_failed; }
+
+    // The count of the school's units and the user's choice: the first
+    // unit number to hand out next, and whether the old ones go.
+    struct Start {
+        int counter = 0;
+        bool deleteExisting = false;
+    };
+    std::optional<Start> askForStart()
+    {
+        Start start;
+        const auto count = m_app.db.SurveyDb->countRows(
+            QStringLiteral("SELECT * FROM Satz71 WHERE zSNR = ?"), {school()});
+        if (!count.ok() || count.value() < 1)
+            return start;
+        const Answer answer = m_app.ui.show({QStringLiteral("Sollen bereits vorhandene UVD-Daten gelöscht werden?"),
+                                             QString(), Icon::Question, Buttons::YesNo});
+        if (answer == Answer::Yes) {
+            start.deleteExisting = true;
+            return start;
+        }
+        const auto last = core::MaxLessonNumber(m_app);
+        if (!last.ok()) {
+            if (ends(last.error()))
+                return std::nullopt;
+            return start;
+        }
+        start.counter = last.value();
+        return start;
+    }
+
+    // Opens the run's transaction on the survey file.
+    bool begin()
+    {
+        m_transaction = std::make_unique<platform::db::Transaction>(*m_app.db.SurveyDb);
+        return !ends(m_transaction->started());
+    }
+
+    bool deleteExisting()
+    {
+        if (ends(execute(QStringLiteral("Delete * from Satz71 Where zSNR = ?;"), {school()})))
+            return false;
+        return !ends(execute(QStringLiteral("Delete * from Satz20 Where zSNR = ? And I20BELEG = 'UVD';"), {school()}));
+    }
+
+    // The rows in one statement; a run that goes on after an error writes
+    // them one by one so that only the failing rows are lost.
+    bool writeUnits(const QList<UnitRow>& rows, int& written)
+    {
+        const auto sizes = textFieldSizes();
+        QList<QVariantList> values;
+        values.reserve(rows.size());
+        for (const UnitRow& row : rows) {
+            QVariantList list;
+            for (const QString& column : kSatz71Columns) {
+                QVariant value = row.value(column);
+                // A text too long for its field is not written, as a
+                // refused field assignment leaves the field empty.
+                const int size = sizes.value(column.toLower(), 0);
+                if (size > 0 && !value.isNull() && value.typeId() == QMetaType::QString &&
+                    value.toString().size() > size)
+                    value = QVariant();
+                list << value;
+            }
+            values << list;
+        }
+        QStringList marks;
+        for (qsizetype i = 0; i < kSatz71Columns.size(); ++i)
+            marks << QStringLiteral("?");
+        const QString insert = QStringLiteral("INSERT INTO Satz71 (%1) VALUES (%2)")
+                                   .arg(kSatz71Columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        platform::db::Database& db = *m_app.db.SurveyDb;
+        if (Status s = db.beginTransaction(); ends(s))
+            return false;
+        const auto all = db.executeMany(insert, values);
+        if (all.ok()) {
+            written = static_cast<int>(values.size());
+            return !ends(db.commit());
+        }
+        (void)db.rollback();
+        if (ends(all.error()))
+            return false;
+        written = 0;
+        for (const QVariantList& one : values) {
+            const auto done = db.execute(insert, one);
+            if (done.ok())
+                ++written;
+            else if (ends(done.error()))
+                return false;
+        }
+        return true;
+    }
+
+    bool removePlaceholderUnits()
+    {
+        if (ends(execute(QStringLiteral("Delete * From Satz71 Where U71FACH = 'XX' And Not U71ZM = 'H' And zSNR = ?"),
+                         {school()})))
+            return false;
+        return !ends(execute(QStringLiteral("Delete * From Satz71 Where zSNR = ? And U71UENR In (Select U71UENR From "
+                                            "Satz71 Where U71FACH = 'XX' And U71ZM = 'H' And zSNR = ?)"),
+                             {school(), school()}));
+    }
+
+    bool writeImportLog(const UnitRunState& state)
+    {
+        QString name = state.productName;
+        QString version = state.productVersion;
+        if (name.trimmed().isEmpty()) {
+            name = QStringLiteral("Unbekannte Software");
+            version.clear();
+        }
+        const auto count = m_app.db.SurveyDb->countRows(
+            QStringLiteral("SELECT * FROM Satz20 WHERE I20BELEG = 'UVD' AND I20SVS = ? AND I20SVSVR = ? AND zSNR = ?"),
+            {name, version, school()});
+        if (!count.ok())
+            return !ends(count.error());
+        if (count.value() >= 1)
+            return true;
+        // "ddmmyy" and "hhnn" from one reading of the clock.
+        const QDateTime now = m_app.now();
+        return !ends(execute(QStringLiteral("INSERT INTO Satz20 (zSNR, I20BELEG, I20SVS, I20SVSVR, I20IDAT, I20IUHR) "
+                                            "VALUES (?, 'UVD', ?, ?, ?, ?)"),
+                             {school(), name, version, now.toString(QStringLiteral("ddMMyy")),
+                              now.toString(QStringLiteral("HHmm"))}));
+    }
+
+    // Only the school's own teaching findings go: they name its units.
+    bool deleteFindings()
+    {
+        if (!m_app.db.AdminDb)
+            return true;
+        const auto done = m_app.db.AdminDb->execute(
+            QStringLiteral("Delete * From Plausitabelle Where Beleg = 7 And zSNR = ?;"), {school()});
+        return done.ok() || !ends(done.error());
+    }
+
+    bool commit()
+    {
+        if (!m_transaction)
+            return true;
+        const Status s = m_transaction->commit();
+        m_transaction.reset();
+        return !ends(s);
+    }
+
+    // The loaded teaching window shows the new rows from its first row on.
+    void refreshWindow(const QString& formName, int lastLessonNumber)
+    {
+        core::FormWindow* window = m_app.forms.find(formName);
+        core::TeachingGrid* grid = window ? window->teachingGrid() : nullptr;
+        if (!grid)
+            return;
+        auto rows = m_app.UvdGridSql.isEmpty()
+                        ? m_app.db.SurveyDb->openRecordset(QStringLiteral("SELECT * FROM Satz71 WHERE zSNR = ?"),
+                                                           {school()})
+                        : m_app.db.SurveyDb->openRecordset(m_app.UvdGridSql);
+        if (!rows.ok()) {
+            (void)ends(rows.error());
+            return;
+        }
+        grid->setRows(std::move(rows).value());
+        grid->setLastLessonNumber(lastLessonNumber);
+        grid->setDeleteButtonVisible(grid->recordCount() > 0);
+        grid->setCurrentRow(1);
+    }
+
+    Status execute(const QString& statement, const QVariantList& params)
+    {
+        const auto done = m_app.db.SurveyDb->execute(statement, params);
+        return done.ok() ? Status() : Status(done.error());
+    }
+
+private:
+    QHash<QString, int> textFieldSizes()
+    {
+        if (m_sizes.isEmpty()) {
+            if (const auto fields = m_app.db.SurveyDb->fields(QStringLiteral("Satz71")); fields.ok())
+                for (const auto& field : fields.value())
+                    if (field.type == platform::db::FieldType::Text && field.size > 0)
+                        m_sizes.insert(field.name.toLower(), field.size);
+        }
+        return m_sizes;
+    }
+
+    core::App& m_app;
+    bool m_endsOnError;
+    bool m_failed = false;
+    std::unique_ptr<platform::db::Transaction> m_transaction;
+    QHash<QString, int> m_sizes;
+};
+
+QString teachingWindowOf(const core::App& app)
+{
+    if (app.school.IsAdultEducationCollege)
+        return QStringLiteral("frmUVD223WB");
+    if (app.school.IsWaldorfSchool)
+        return QStringLiteral("frmUVD223FW");
+    return QStringLiteral("frmUVD223");
+}
+
+bool anyTeachingWindowLoaded(const core::App& app)
+{
+    return app.forms.isLoaded(QStringLiteral("frmUVD223WB")) || app.forms.isLoaded(QStringLiteral("frmUVD223FW")) ||
+           app.forms.isLoaded(QStringLiteral("frmUVD223"));
+}
+
+TeachingImportOutcome runGeneral(core::App& app, const TeachingImportServices& services,
+                                 const GeneralUnitVariant& v)
+{
+    TeachingImportOutcome outcome;
+    if (!app.db.SurveyDb || !app.db.AdminDb)
+        return outcome;
+    UnitRun run(app, v.endsOnError);
+    const UnitSchool school = unitSchoolOf(app);
+    const QString table = StagingTableName(v.table);
+
+    if (services.recodeCourseOfEducation)
+        services.recodeCourseOfEducation(app, v.recodeSource);
+    if (v.startStatus)
+        core::SetStatusText(app.ui, QStringLiteral("UVD-Daten werden in KVQPC eingelesen"), true);
+    auto emptyMessage = [&]() {
+        app.ui.show({v.emptyText, v.emptyTitle, Icon::Critical, Buttons::Ok});
+        return outcome;
+    };
+    {
+        const auto count = app.db.AdminDb->countRows(QStringLiteral("SELECT * FROM ") + table);
+        if (!count.ok() && run.ends(count.error()))
+            return outcome;
+        if (count.ok() && count.value() < 1)
+            return emptyMessage();
+    }
+    (void)CorrectStagedTeachingLines(app, table);
+    auto rows = ReadStagedRows(app, v.table);
+    if (!rows.ok() && run.ends(rows.error()))
+        return outcome;
+    const QList<StagedRow> staged = rows.ok() ? rows.value() : QList<StagedRow>();
+    if (staged.isEmpty())
+        return emptyMessage();
+
+    const auto start = run.askForStart();
+    if (!start)
+        return outcome;
+    core::SetStatusText(app.ui, QStringLiteral("Bilden der UVD-Einheiten"), true);
+
+    UnitRunState state;
+    state.unitCounter = start->counter;
+    QList<UnitRow> units;
+    units.reserve(staged.size());
+    for (const StagedRow& row : staged) {
+        BuiltLine line = BuildGeneralLine(v, row, school, state);
+        if (line.error && run.ends(*line.error))
+            return outcome;
+        units.append(std::move(line.row));
+    }
+
+    if (!run.begin())
+        return outcome;
+    if (start->deleteExisting && !run.deleteExisting())
+        return outcome;
+    if (!run.writeUnits(units, outcome.unitsWritten))
+        return outcome;
+    outcome.lastLessonNumber = state.unitCounter;
+    if (v.logBeforeFindings) {
+        if (!run.writeImportLog(state) || !run.deleteFindings())
+            return outcome;
+    } else {
+        if (!run.deleteFindings())
+            return outcome;
+        if (v.removesPlaceholderUnits && !run.removePlaceholderUnits())
+            return outcome;
+        if (!run.writeImportLog(state))
+            return outcome;
+    }
+    if (!run.commit())
+        return outcome;
+    if (anyTeachingWindowLoaded(app))
+        run.refreshWindow(teachingWindowOf(app), outcome.lastLessonNumber);
+    core::SetStatusText(app.ui, QString());
+    outcome.completed = !run.failed();
+    return outcome;
+}
+
+TeachingImportOutcome runVocational(core::App& app, const TeachingImportServices& services,
+                                    const VocationalUnitVariant& v)
+{
+    TeachingImportOutcome outcome;
+    if (!app.db.SurveyDb || !app.db.AdminDb)
+        return outcome;
+    UnitRun run(app, v.endsOnError);
+    const UnitSchool school = unitSchoolOf(app);
+
+    // The class keys of the class data; without class data there is
+    // nothing the lines could be placed in.
+    QList<ClassKey> keys;
+    {
+        auto classes = app.db.SurveyDb->openRecordset(
+            QStringLiteral("SELECT DISTINCT K81XYKL, K81TK FROM Satz81 Where zSNR = ?;"), {school.number});
+        if (!classes.ok()) {
+            (void)run.ends(classes.error());
+            return outcome;
+        }
+        platform::db::Recordset& rs = *classes.value();
+        if (rs.eof()) {
+            app.ui.show({v.missingClassDataText.join(app.LineBreak), QStringLiteral("Bitte beachten"), Icon::Warning,
+                         Buttons::Ok});
+            return outcome;
+        }
+        for (; !rs.eof(); (void)rs.moveNext()) {
+            const QVariant code = rs.value(0);
+            if (!code.isNull())
+                keys.append({code.toString(), TrimmedText(rs.value(1)).toUpper()});
+        }
+    }
+    if (v.startStatus)
+        core::SetStatusText(app.ui, QStringLiteral("UVD-Daten werden in KVQPC eingelesen"), true);
+    (void)CorrectStagedTeachingLinesVocational(app, StagingTableName(v.table));
+
+    const auto start = run.askForStart();
+    if (!start)
+        return outcome;
+    if (!v.clearsFaultyOnlyOnYes || start->deleteExisting) {
+        if (const auto done = app.db.AdminDb->execute(QStringLiteral("Delete * From FehlerhafteUVD;")); !done.ok())
+            if (run.ends(done.error()))
+                return outcome;
+    }
+    core::SetStatusText(app.ui, QStringLiteral("Bilden der UVD-Einheiten"), true);
+
+    auto rows = ReadStagedRows(app, v.table);
+    QList<StagedRow> staged;
+    if (!rows.ok()) {
+        if (run.ends(rows.error()))
+            return outcome;
+    } else if (rows.value().isEmpty()) {
+        // The first row is read without a look whether there is one.
+        if (run.ends(platform::db::errors::make(platform::db::errors::NoCurrentRecord)))
+            return outcome;
+    } else {
+        staged = rows.value();
+    }
+
+    UnitRunState state;
+    state.unitCounter = start->counter;
+    QList<UnitRow> units;
+    QList<FaultyCombination> faulty;
+    for (const StagedRow& row : staged) {
+        BuiltLine line = BuildVocationalLine(v, row, school, state, keys, faulty);
+        if (line.error && run.ends(*line.error))
+            return outcome;
+        units.append(std::move(line.row));
+    }
+
+    auto recordFaulty = [&]() {
+        QList<QVariantList> values;
+        for (const FaultyCombination& f : faulty)
+            values.append({f.unit, f.classCode, f.partClass});
+        const auto done = app.db.AdminDb->executeMany(
+            QStringLiteral("INSERT INTO FehlerhafteUVD (U71UENR, U71XYKL, U71TK) VALUES (?, ?, ?)"), values);
+        return done.ok() || !run.ends(done.error());
+    };
+
+    if (!run.begin())
+        return outcome;
+    if (start->deleteExisting && !run.deleteExisting())
+        return outcome;
+    if (!run.writeUnits(units, outcome.unitsWritten))
+        return outcome;
+    outcome.lastLessonNumber = state.unitCounter;
+    if (v.logBeforeFindings) {
+        if (!run.writeImportLog(state) || !run.deleteFindings() || !recordFaulty())
+            return outcome;
+    } else {
+        // The log is written before the question below so that the units
+        // and their log are stored together before the user is asked.
+        if (!run.deleteFindings() || !recordFaulty() || !run.writeImportLog(state))
+            return outcome;
+    }
+    if (!run.commit())
+        return outcome;
+
+    const auto listed = app.db.AdminDb->countRows(QStringLiteral("SELECT * FROM FehlerhafteUVD"));
+    if (listed.ok() && listed.value() > 0) {
+        const QStringList lines = {QStringLiteral("Es sind UVD-Einheiten in Ihrer Tabelle,"),
+                                   QStringLiteral("die keinen Bezug zu den Klassendaten KLD323"),
+                                   QStringLiteral("haben."),
+                                   QStringLiteral("Ändern Sie diese Sätze oder löschen Sie sie."),
+                                   QStringLiteral("Wollen Sie die Sätze anlisten ?")};
+        const Answer answer =
+            app.ui.show({lines.join(app.LineBreak), QStringLiteral("Fehler"), Icon::Warning, Buttons::YesNo});
+        if (answer == Answer::Yes && services.windows)
+            surveys::uvd::ShowFaultyImportedLines(*services.windows);
+    }
+    run.refreshWindow(QStringLiteral("frmUVD223BK"), outcome.lastLessonNumber);
+    core::SetStatusText(app.ui, QString());
+    outcome.completed = !run.failed();
+    return outcome;
+}
+
+}  // namespace
+
+TeachingImportOutcome BuildUVDFromUVDFile(core::App& app, const TeachingImportServices& services)
+{
+    return runGeneral(app, services, UvdFileVariant());
+}
+
+TeachingImportOutcome BuildUVDFromExternDat(core::App& app, const TeachingImportServices& services)
+{
+    return runGeneral(app, services, ExternDatVariant());
+}
+
+TeachingImportOutcome BuildUVDFromUVDFileVocational(core::App& app, const TeachingImportServices& services)
+{
+    return runVocational(app, services, UvdFileVocationalVariant());
+}
+
+TeachingImportOutcome BuildUVDFromExternDatVocational(core::App& app, const TeachingImportServices& services)
+{
+    return runVocational(app, services, ExternDatVocationalVariant());
+}
+
+}  // namespace imports
