@@ -762,7 +762,7 @@ public:
     }
 
     // The loaded teaching window shows the new rows from its first row on.
-    void refreshWindow(const QString& formName, int lastLessonNumber)
+    void refreshWindow(const QString& formName)
     {
         core::FormWindow* window = m_app.forms.find(formName);
         core::TeachingGrid* grid = window ? window->teachingGrid() : nullptr;
@@ -776,9 +776,9 @@ public:
             (void)ends(rows.error());
             return;
         }
+        // The window shows its "Löschen" button and numbers the lessons
+        // added by hand after the new ones once it has its rows.
         grid->setRows(std::move(rows).value());
-        grid->setLastLessonNumber(lastLessonNumber);
-        grid->setDeleteButtonVisible(grid->recordCount() > 0);
         grid->setCurrentRow(1);
     }
 
@@ -892,7 +892,7 @@ TeachingImportOutcome runGeneral(core::App& app, const TeachingImportServices& s
     if (!run.commit())
         return outcome;
     if (anyTeachingWindowLoaded(app))
-        run.refreshWindow(teachingWindowOf(app), outcome.lastLessonNumber);
+        run.refreshWindow(teachingWindowOf(app));
     core::SetStatusText(app.ui, QString());
     outcome.completed = !run.failed();
     return outcome;
@@ -1007,7 +1007,7 @@ TeachingImportOutcome runVocational(core::App& app, const TeachingImportServices
         if (answer == Answer::Yes && services.windows)
             surveys::uvd::ShowFaultyImportedLines(*services.windows);
     }
-    run.refreshWindow(QStringLiteral("frmUVD223BK"), outcome.lastLessonNumber);
+    run.refreshWindow(QStringLiteral("frmUVD223BK"));
     core::SetStatusText(app.ui, QString());
     outcome.completed = !run.failed();
     return outcome;

@@ -17,15 +17,11 @@ public:
     int recordCount() const override;
     void setRows(std::unique_ptr<platform::db::Recordset> newRows) override;
     void cancelEdit() override { ++editsCancelled; }
-    void setDeleteButtonVisible(bool visible) override { deleteButtonVisible = visible; }
-    void setLastLessonNumber(int number) override { lastLessonNumber = number; }
 
     std::unique_ptr<platform::db::Recordset> rows;
     int row = 1;  // counted from 1
     int rowsSet = 0;
     int editsCancelled = 0;
-    std::optional<bool> deleteButtonVisible;  // none until set
-    int lastLessonNumber = -1;                // -1 until set
 };
 
 // A loaded window: registers with the program's open windows while it lives.

@@ -36,11 +36,6 @@ public:
     virtual void setRows(std::unique_ptr<platform::db::Recordset> rows) = 0;
     // Ends an edit still open in the grid, as the Escape key does.
     virtual void cancelEdit() = 0;
-    // The window's toolbar button "Löschen" shown or hidden.
-    virtual void setDeleteButtonVisible(bool visible) { (void)visible; }
-    // The lesson number handed out last; the window numbers new lessons
-    // from it.
-    virtual void setLastLessonNumber(int number) { (void)number; }
 };
 
 // One loaded window of the program.
