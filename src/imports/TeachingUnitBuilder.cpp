@@ -176,26 +176,25 @@ QString UnitNumberText(int counter)
 const GeneralUnitVariant& UvdFileVariant()
 {
     static const GeneralUnitVariant v{
-        StagingTable::Uvd,
-        QStringLiteral("UVD.txt"),
-        true,
-        QStringLiteral("Keine UVD-Daten zum Einlesen vorhanden."),
-        QStringLiteral("Fehler"),
-        false,
-        true,
-        false,
-        false,
-        QStringLiteral("Kursart"),
-        false,
-        QStringLiteral("WoStd"),
-        false,
-        QStringLiteral("SchGes"),
-        true,
-        false,
-        true,
-        true,
-        false,
-        true,
+        .table = StagingTable::Uvd,
+        .recodeSource = QStringLiteral("UVD.txt"),
+        .startStatus = true,
+        .emptyText = QStringLiteral("Keine UVD-Daten zum Einlesen vorhanden."),
+        .emptyTitle = QStringLiteral("Fehler"),
+        .reducesSubjectFirst = false,
+        .trimsGrade = true,
+        .partClassFromThirdOn = false,
+        .femaleFromDummy = false,
+        .groupColumn = QStringLiteral("Kursart"),
+        .groupEmptyWhenBlank = false,
+        .hoursColumn = QStringLiteral("WoStd"),
+        .teacherTrimmed = false,
+        .pupilsColumn = QStringLiteral("SchGes"),
+        .writesLanguage = true,
+        .courseWhenNotBlank = false,
+        .teamHoursOwn = true,
+        .removesPlaceholderUnits = true,
+        .endsOnError = true,
     };
     return v;
 }
@@ -203,26 +202,25 @@ const GeneralUnitVariant& UvdFileVariant()
 const GeneralUnitVariant& ExternDatVariant()
 {
     static const GeneralUnitVariant v{
-        StagingTable::ExternDat,
-        QStringLiteral("Extern_Dat"),
-        false,
-        QStringLiteral("Keine UVD-Daten in der externen Tabelle vorhanden"),
-        QStringLiteral("Achtung"),
-        true,
-        false,
-        true,
-        true,
-        QStringLiteral("Gruppe"),
-        true,
-        QStringLiteral("Wstd"),
-        true,
-        QStringLiteral("Schueler"),
-        false,
-        true,
-        false,
-        false,
-        true,
-        false,
+        .table = StagingTable::ExternDat,
+        .recodeSource = QStringLiteral("Extern_Dat"),
+        .startStatus = false,
+        .emptyText = QStringLiteral("Keine UVD-Daten in der externen Tabelle vorhanden"),
+        .emptyTitle = QStringLiteral("Achtung"),
+        .reducesSubjectFirst = true,
+        .trimsGrade = false,
+        .partClassFromThirdOn = true,
+        .femaleFromDummy = true,
+        .groupColumn = QStringLiteral("Gruppe"),
+        .groupEmptyWhenBlank = true,
+        .hoursColumn = QStringLiteral("Wstd"),
+        .teacherTrimmed = true,
+        .pupilsColumn = QStringLiteral("Schueler"),
+        .writesLanguage = false,
+        .courseWhenNotBlank = true,
+        .teamHoursOwn = false,
+        .removesPlaceholderUnits = false,
+        .endsOnError = false,
     };
     return v;
 }
@@ -397,23 +395,22 @@ QStringList missingClassDataText(const char* startLine, const char* lastLine)
 const VocationalUnitVariant& UvdFileVocationalVariant()
 {
     static const VocationalUnitVariant v{
-        StagingTable::Uvd,
-        missingClassDataText("Anschließend starten Sie den Import aus", " UVD.TXT erneut."),
-        true,
-        false,
-        false,
-        false,
-        false,
-        QStringLiteral("Kursart"),
-        QStringLiteral("WoStd"),
-        true,
-        true,
-        true,
-        QStringLiteral("SchGes"),
-        true,
-        false,
-        false,
-        true,
+        .table = StagingTable::Uvd,
+        .missingClassDataText = missingClassDataText("Anschließend starten Sie den Import aus", " UVD.TXT erneut."),
+        .startStatus = true,
+        .clearsFaultyOnlyOnYes = false,
+        .trimsLineValues = false,
+        .partClassTrimmedUpper = false,
+        .writesEmptyCourse = false,
+        .groupColumn = QStringLiteral("Kursart"),
+        .hoursColumn = QStringLiteral("WoStd"),
+        .appliesUnitFactor = true,
+        .teamHoursOwn = true,
+        .teacherUpper = true,
+        .pupilsColumn = QStringLiteral("SchGes"),
+        .writesLanguage = true,
+        .classlessFollowHasHours = false,
+        .endsOnError = true,
     };
     return v;
 }
@@ -421,23 +418,22 @@ const VocationalUnitVariant& UvdFileVocationalVariant()
 const VocationalUnitVariant& ExternDatVocationalVariant()
 {
     static const VocationalUnitVariant v{
-        StagingTable::ExternDat,
-        missingClassDataText("Anschließend starten Sie den Import", "erneut."),
-        false,
-        true,
-        true,
-        true,
-        true,
-        QStringLiteral("Gruppe"),
-        QStringLiteral("Wstd"),
-        false,
-        false,
-        false,
-        QStringLiteral("Schueler"),
-        false,
-        true,
-        true,
-        false,
+        .table = StagingTable::ExternDat,
+        .missingClassDataText = missingClassDataText("Anschließend starten Sie den Import", "erneut."),
+        .startStatus = false,
+        .clearsFaultyOnlyOnYes = true,
+        .trimsLineValues = true,
+        .partClassTrimmedUpper = true,
+        .writesEmptyCourse = true,
+        .groupColumn = QStringLiteral("Gruppe"),
+        .hoursColumn = QStringLiteral("Wstd"),
+        .appliesUnitFactor = false,
+        .teamHoursOwn = false,
+        .teacherUpper = false,
+        .pupilsColumn = QStringLiteral("Schueler"),
+        .writesLanguage = false,
+        .classlessFollowHasHours = true,
+        .endsOnError = false,
     };
     return v;
 }
@@ -878,18 +874,13 @@ TeachingImportOutcome runGeneral(core::App& app, const TeachingImportServices& s
     if (!run.writeUnits(units, outcome.unitsWritten))
         return outcome;
     outcome.lastLessonNumber = state.unitCounter;
-    if (v.logBeforeFindings) {
-        if (!run.writeImportLog(state) || !run.deleteFindings())
-            return outcome;
-    } else {
-        if (!run.deleteFindings())
-            return outcome;
-        if (v.removesPlaceholderUnits && !run.removePlaceholderUnits())
-            return outcome;
-        if (!run.writeImportLog(state))
-            return outcome;
-    }
-    if (!run.commit())
+    if (v.removesPlaceholderUnits && !run.removePlaceholderUnits())
+        return outcome;
+    if (!run.writeImportLog(state) || !run.commit())
+        return outcome;
+    // The other file's steps once the units are stored: the file of the
+    // findings is not written while the units' transaction holds its own.
+    if (!run.deleteFindings())
         return outcome;
     if (anyTeachingWindowLoaded(app))
         run.refreshWindow(teachingWindowOf(app));
@@ -983,16 +974,11 @@ TeachingImportOutcome runVocational(core::App& app, const TeachingImportServices
     if (!run.writeUnits(units, outcome.unitsWritten))
         return outcome;
     outcome.lastLessonNumber = state.unitCounter;
-    if (v.logBeforeFindings) {
-        if (!run.writeImportLog(state) || !run.deleteFindings() || !recordFaulty())
-            return outcome;
-    } else {
-        // The log is written before the question below so that the units
-        // and their log are stored together before the user is asked.
-        if (!run.deleteFindings() || !recordFaulty() || !run.writeImportLog(state))
-            return outcome;
-    }
-    if (!run.commit())
+    // The units and their log are stored together before the user is asked
+    // about the lines without class data.
+    if (!run.writeImportLog(state) || !run.commit())
+        return outcome;
+    if (!run.deleteFindings() || !recordFaulty())
         return outcome;
 
     const auto listed = app.db.AdminDb->countRows(QStringLiteral("SELECT * FROM FehlerhafteUVD"));

@@ -106,7 +106,6 @@ struct GeneralUnitVariant {
     bool courseWhenNotBlank;   // U71BG only when not blank (else when not Null)
     bool teamHoursOwn;         // team lines carry their own hours
     bool removesPlaceholderUnits;  // units in subject "XX" go
-    bool logBeforeFindings;    // finishing order
     bool endsOnError;          // an error message ends the run
 };
 
@@ -145,7 +144,6 @@ struct VocationalUnitVariant {
     QString pupilsColumn;        // SchGes, Schueler
     bool writesLanguage;         // U71BU by school form
     bool classlessFollowHasHours;  // a follow line without class still gets hours
-    bool logBeforeFindings;
     bool endsOnError;
 };
 
