@@ -599,6 +599,14 @@ TEST(TeachingUnitRuns, VocationalCollegeListsTheLinesWithoutClassData)
     (void)imports::BuildUVDFromExternDatVocational(t.app, services);
     EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM FehlerhafteUVD")), 4);
     EXPECT_EQ(windows.modal.size(), 1);
+    // With the old units the old list goes too.
+    t.ui.queueAnswer(Answer::Yes);  // delete the units
+    t.ui.queueAnswer(Answer::No);   // no list
+    (void)imports::BuildUVDFromExternDatVocational(t.app, services);
+    EXPECT_EQ(column(*t.app.db.AdminDb,
+                     QStringLiteral("SELECT U71UENR & ' ' & U71XYKL & ' ' & Nz(U71TK, '<Null>') FROM FehlerhafteUVD")),
+              L({"0001 BFS7 <Null>"}));
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz71"), QStringLiteral("100005")), 1);
     EXPECT_EQ(t.ui.pendingAnswers(), 0);
 }
 
