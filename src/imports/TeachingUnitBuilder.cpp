@@ -488,6 +488,8 @@ BuiltLine BuildVocationalLine(const VocationalUnitVariant& v, const StagedRow& s
         } else if (!tkm.isNull()) {
             row.insert(QStringLiteral("U71TK"), tkm.toString() == u" " ? QVariant() : QVariant(tkm.toString()));
         }
+    };
+    auto emptyCourse = [&]() {
         if (v.writesEmptyCourse)
             row.insert(QStringLiteral("U71BG"), QStringLiteral(""));
     };
@@ -511,6 +513,7 @@ BuiltLine BuildVocationalLine(const VocationalUnitVariant& v, const StagedRow& s
         startRow(row, school, state, "H", "1");
         row.insert(QStringLiteral("geprüft"), kUncheckedDate);
         classColumns();
+        emptyCourse();
         const QVariant group = col(staged, v.groupColumn);
         if (v.trimsLineValues ? !IsBlank(group) : !group.isNull())
             row.insert(QStringLiteral("U71AG"), group.toString());
@@ -564,6 +567,7 @@ BuiltLine BuildVocationalLine(const VocationalUnitVariant& v, const StagedRow& s
         } else if (v.classlessFollowHasHours) {
             row.insert(QStringLiteral("U71ZSTD"), double(state.unitHours));
         }
+        emptyCourse();
         pupilsColumn();
         break;
     }

@@ -359,6 +359,8 @@ TEST(TeachingUnitLines, VocationalHoursInTheMinuteModel)
     const BuiltLine classless = imports::BuildVocationalLine(imports::ExternDatVocationalVariant(),
                                                              rowOf({{"Fach", "x"}}), minutes, state, keys, faulty);
     EXPECT_EQ(cell(classless.row, "U71ZSTD"), QStringLiteral("2"));
+    EXPECT_EQ(cell(classless.row, "U71BG"), QString());
+    EXPECT_EQ(cell(classless.row, "U71XYKL"), QStringLiteral("<none>"));
     EXPECT_TRUE(faulty.isEmpty());
 }
 
