@@ -605,9 +605,14 @@ public:
 
     // Field not found, value too long, item not in the collection: the step
     // is passed over. Anything else is shown; true when the run ends.
+    static bool passedOver(const Error& error)
+    {
+        return error.number == 3018 || error.number == 3163 || error.number == 3265;
+    }
+
     bool ends(const Error& error)
     {
-        if (error.number == 3018 || error.number == 3163 || error.number == 3265)
+        if (passedOver(error))
             return false;
         m_app.ui.show({QStringLiteral("Fehler beim UVD-Import") + m_app.LineBreak + QStringLiteral("Fehler = ") +
                            error.description,
@@ -696,8 +701,12 @@ public:
             return !ends(db.commit());
         }
         (void)db.rollback();
-        if (ends(all.error()))
+        // A run that goes on after an error shows the failing lines
+        // themselves, once each.
+        if (m_endsOnError && !passedOver(all.error())) {
+            (void)ends(all.error());
             return false;
+        }
         written = 0;
         for (const QVariantList& one : values) {
             const auto done = db.execute(insert, one);

@@ -524,8 +524,8 @@ TEST_F(GeneralRunTest, ExternDatGoesOnAfterAnErrorAndKeepsWhatItBuilt)
     t.ui.queueAnswer(Answer::Yes);
     const auto outcome = imports::BuildUVDFromExternDat(t.app, services);
     EXPECT_EQ(outcome.lastLessonNumber, 2);
-    ASSERT_EQ(t.ui.messages.size(), 3);  // the question, the failed batch, the failed line
-    EXPECT_TRUE(t.ui.messages[2].text.startsWith(QStringLiteral("Fehler beim UVD-Import")));
+    ASSERT_EQ(t.ui.messages.size(), 2);  // the question, the failed line
+    EXPECT_TRUE(t.ui.messages[1].text.startsWith(QStringLiteral("Fehler beim UVD-Import")));
     // No "XX" removal in this variant; the log names unknown software.
     EXPECT_EQ(units(t, QStringLiteral("100001")), (L({"0001 H D 3", "0002 H XX 4"})));
     EXPECT_EQ(importLog(t, QStringLiteral("100001")),
