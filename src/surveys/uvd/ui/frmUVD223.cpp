@@ -120,7 +120,15 @@ public:
     }
     int recordCount() const override { return grid()->rowCount(); }
     void setCurrentRow(int row) override { grid()->setCurrentRow(std::min(std::max(row, 1), grid()->rowCount())); }
-    void setRows(std::unique_ptr<platform::db::Recordset>) override { (void)m_window.reopenMainList(); }
+    void setRows(std::unique_ptr<platform::db::Recordset>) override
+    {
+        (void)m_window.reopenMainList();
+        // The rows may be new from an import: the delete button and the
+        // numbers of lessons added by hand follow them.
+        m_window.toolbar()->setKeyEnabled(QStringLiteral("Löschen"), grid()->rowCount() > 0);
+        const auto last = core::MaxLessonNumber(m_window.app());
+        m_window.m_lastLessonNumber = last.ok() ? last.value() : 0;
+    }
     void cancelEdit() override
     {
         grid()->cancelCellEdit();

@@ -3,6 +3,7 @@
 
 #include "../TeachingFixture.h"
 #include "core/App.h"
+#include "imports/TeachingUnitBuilder.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
@@ -610,6 +611,30 @@ TEST_F(frmUVD223Test, TheChecksWriteTheCountsOfTheLineUnderTheCursorOrOfEveryLin
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = ? And IsNull(geprüft)"), {kSchool})
                   .toInt(),
               0);
+}
+
+TEST_F(frmUVD223Test, ATeachingImportShowsItsUnitsWithTheDeleteButtonAndNumbersOnAfterThem)
+{
+    auto w = open();
+    t.admin(QStringLiteral("DELETE FROM UVD"));
+    t.admin(QStringLiteral("INSERT INTO UVD (Klasse, Fach, Lehrer, WoStd) VALUES ('1a', 'D', 'MUE', '5')"));
+    t.admin(QStringLiteral("INSERT INTO UVD (Klasse, Fach, Lehrer, WoStd) VALUES ('2a', 'M', 'MUE', '4')"));
+    t.ui.queueAnswer(platform::ui::Answer::Yes);
+    (void)imports::BuildUVDFromUVDFile(t.app, {});
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    EXPECT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(g->currentRow(), 1);
+    EXPECT_TRUE(w->toolbar()->isKeyEnabled(QStringLiteral("Löschen")));
+    EXPECT_EQ(w->lastLessonNumber(), 2);
+
+    // A second import whose lines all go leaves nothing to delete.
+    t.admin(QStringLiteral("DELETE FROM UVD"));
+    t.admin(QStringLiteral("INSERT INTO UVD (Klasse, Fach, Lehrer, WoStd) VALUES ('1a', 'XX', 'MUE', '5')"));
+    t.ui.queueAnswer(platform::ui::Answer::Yes);
+    (void)imports::BuildUVDFromUVDFile(t.app, {});
+    EXPECT_EQ(g->rowCount(), 0);
+    EXPECT_FALSE(w->toolbar()->isKeyEnabled(QStringLiteral("Löschen")));
+    EXPECT_EQ(w->lastLessonNumber(), 0);
 }
 
 }  // namespace
