@@ -8,12 +8,10 @@
 #include "support/InstalledSchool.h"
 #include "transfer/ExportGate.h"
 
-#include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 
 namespace {
 
