@@ -2,6 +2,7 @@
 // and a chosen file copied into "Eingang" and read into the survey tables.
 #include "RecordFileFixture.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/ScriptedMessageService.h"
