@@ -30,7 +30,11 @@ Lieferdatei::Lieferdatei(core::App& app, reader::ReadingServices services, QWidg
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(9.75);
     m_label->setFont(font);
-    m_label->setGeometry(px(480), px(2760), px(6615), px(375));
+    // Where the font is wider than the one the window was laid out for, the
+    // text wraps into the space below instead of being cut off.
+    m_label->setWordWrap(true);
+    m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_label->setGeometry(px(480), px(2760), px(6615), px(3360 - 2760 - 60));
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("Command2"));
