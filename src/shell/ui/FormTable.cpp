@@ -35,6 +35,7 @@
 #include "shell/ui/frmInfo.h"
 #include "shell/ui/frmKMInfo.h"
 #include "shell/CheckDispatch.h"
+#include "shell/DepartmentDataImport.h"
 #include "surveys/abitur/ui/frmABIERBK.h"
 #include "surveys/common/SurveyForm.h"
 #include "surveys/abitur/ui/frmABIKOMBI_SU.h"
@@ -64,6 +65,7 @@
 #include "surveys/kld/ClassHousekeepingTools.h"
 #include "transfer/KeysAndDefaultData.h"
 #include "transfer/defaults/DefaultDataReading.h"
+#include "transfer/ui/Lieferdatei.h"
 #include "transfer/ui/frmVorgabedaten.h"
 
 #include <memory>
@@ -425,6 +427,10 @@ const FormRow kForms[] = {
                                                              : static_cast<core::FormWindows&>(none)};
          services.backupDatabase = [&app] { (void)maintenance::BackupDatabase(app, QStringLiteral("auto")); };
          return new transfer::ui::frmVorgabedaten(app, std::move(services), main);
+     }},
+    {u"Lieferdatei", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new transfer::ui::Lieferdatei(app, ProgramReadingServices(), main);
      }},
     {u"frmMSicherung", FormPlacement::Window,
      [](core::App& app, QWidget* main) -> QWidget* {

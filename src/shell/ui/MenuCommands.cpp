@@ -5,6 +5,7 @@
 #include "shell/EditMenus.h"
 #include "shell/PrintMenu.h"
 #include "shell/ExtrasOptions.h"
+#include "shell/DepartmentDataImport.h"
 #include "shell/FileMenuCommands.h"
 #include "shell/HelpMenu.h"
 #include "shell/MenuLevels.h"
@@ -145,6 +146,16 @@ void initialisation(frmHMenue& w)
 void deliveryFileWindow(frmHMenue& w)
 {
     DeliveryFileWindowCommand(w.context());
+}
+
+void importDepartmentData(frmHMenue& w)
+{
+    DepartmentDataImportCommand(w.context());
+}
+
+void importDepartmentDataIntoSurveyWindow(frmHMenue& w)
+{
+    SurveyWindowDepartmentImportCommand(w.context());
 }
 
 void reorganiseDatabases(frmHMenue& w)
@@ -564,6 +575,8 @@ constexpr MenuCommand kCommands[] = {
     {u"mnuDateiBSchließen", closeSurveyWindow},
     {u"mnuInitialisierung", initialisation},
     {u"mnuLieferdatei", deliveryFileWindow},
+    {u"mnuDateiGDImportAbteilung", importDepartmentData},
+    {u"mnuDateiBImportAbteilung", importDepartmentDataIntoSurveyWindow},
     {u"mnuPDFDateiEntschluessel", keyManagement<kDecryptDocuments>},
     {u"mnuExtrasSchlüsselErz", keyManagement<kKeyGeneration>},
     {u"mnuExtrasSchlüsselsicher", keyManagement<kKeyPairExport>},

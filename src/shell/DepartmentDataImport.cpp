@@ -1,0 +1,399 @@
+#include "shell/DepartmentDataImport.h"
+
+#include "core/App.h"
+#include "core/SpecialSchools.h"
+#include "core/StatusLine.h"
+#include "core/housekeeping/ClassKeys.h"
+#include "core/housekeeping/DataRepairs.h"
+#include "core/housekeeping/Merges.h"
+#include "core/setup/FileDialogKinds.h"
+#include "maintenance/CatalogueMigrations.h"
+#include "maintenance/CodeRemapping.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "school/AttachedSchoolForms.h"
+#include "school/SchoolMasterData.h"
+#include "shell/MenuLevels.h"
+#include "shell/MenuModel.h"
+#include "shell/SurveyFormRefresh.h"
+#include "shell/TeacherRowNumbers.h"
+#include "surveys/abitur/ExaminationTrack.h"
+#include "surveys/common/SurveyForm.h"
+#include "surveys/kld/ClassHousekeepingTools.h"
+#include "surveys/kld/MigrationClassRows.h"
+#include "surveys/lid/TeacherHours.h"
+#include "surveys/scd011/ReligionRows.h"
+#include "surveys/scd012/LeaverTracks.h"
+#include "transfer/AbiturGrades.h"
+
+#include <initializer_list>
+
+namespace shell {
+
+using transfer::reader::ReadingServices;
+using transfer::reader::RecordFileValues;
+
+namespace {
+
+// The kind of file the program's file dialog offers for department data.
+constexpr int kDepartmentDataFileKind = 37;
+
+bool IsOneOf(const QString& form, std::initializer_list<const char16_t*> forms)
+{
+    for (const char16_t* f : forms)
+        if (form == QStringView(f))
+            return true;
+    return false;
+}
+
+bool IsEntryPhaseForm(const QString& form)
+{
+    return IsOneOf(form, {u"G ", u"V ", u"PS", u"S ", u"FW"});
+}
+
+bool IsUpperSchoolForm(const QString& form)
+{
+    return IsOneOf(form, {u"GE", u"GY", u"SG", u"PS"});
+}
+
+void NormaliseEntryPhase(core::App& app)
+{
+    if (IsEntryPhaseForm(app.school.SchoolForm))
+        core::NormaliseClassCodes(app);
+}
+
+void NormaliseUpperSchool(core::App& app)
+{
+    if (IsUpperSchoolForm(app.school.SchoolForm))
+        (void)core::NormaliseUpperSchoolClasses(app, 0);
+}
+
+qint64 SchoolRows(core::App& app, const QString& table, const QString& criterion = {})
+{
+    QString statement = u"SELECT * FROM " + table + u" WHERE zSNR = ?";
+    if (!criterion.isEmpty())
+        statement += u" AND " + criterion;
+    const auto rows = app.db.SurveyDb->countRows(statement, {app.school.CurrentSchoolNumber});
+    return rows.ok() ? rows.value() : 0;
+}
+
+// Gesamtschulen keep G9 as the track of their examination rows, all but
+// the one school that runs both tracks.
+void ExaminationTracksToG9(core::App& app)
+{
+    if (app.school.SchoolForm == u"GE"
+        && app.school.CurrentSchoolNumber != QStringView(core::kSchoolWithExaminationTracks))
+        (void)surveys::abitur::GY8GY9setzen(app, QStringLiteral("G9"));
+}
+
+void MoveAndRecodeTeacherRows(core::App& app)
+{
+    if (SchoolRows(app, QStringLiteral("SATZ67")) > 0)
+        (void)core::MoveSatz67RowsToSatz65(app);
+    if (SchoolRows(app, QStringLiteral("SATZ64")) > 0 || SchoolRows(app, QStringLiteral("SATZ65")) > 0)
+        maintenance::RecodeTeacherCodes(app);
+}
+
+void MergeMarkedAgeRows(core::App& app)
+{
+    if (SchoolRows(app, QStringLiteral("SATZ95"), QStringLiteral("Not X95AS = 0")) > 0)
+        (void)core::MergeAsMarkedRows(app, 0);
+}
+
+void MergeMarkedLeaverRows(core::App& app)
+{
+    if (SchoolRows(app, QStringLiteral("SATZ54"), QStringLiteral("Not V54AS = 0")) > 0)
+        (void)core::MergeAsMarkedRows(app, 1);
+}
+
+// The school authority's short name from the school directory, for a
+// school whose master record has none yet.
+void FillAuthorityShortName(core::App& app)
+{
+    const QString& school = app.school.CurrentSchoolNumber;
+    if (SchoolRows(app, QStringLiteral("SATZ01")) <= 0 || !app.db.SchoolDirectoryDb)
+        return;
+    const auto current = app.db.SurveyDb->scalar(QStringLiteral("SELECT B01TKUR FROM Satz01 WHERE zSNR = ?"), {school});
+    if (!current.ok() || !platform::db::toText(current.value()).trimmed().isEmpty())
+        return;
+    const auto authority =
+        app.db.SchoolDirectoryDb->scalar(QStringLiteral("SELECT SchulträgerNr FROM DBS WHERE Schulnr = ?"), {school});
+    if (!authority.ok())
+        return;
+    const auto shortName =
+        app.db.SchoolDirectoryDb->scalar(QStringLiteral("SELECT KurzBez FROM Schulträger WHERE Schulnr = ?"),
+                                         {platform::db::toText(authority.value()).trimmed()});
+    if (!shortName.ok())
+        return;
+    (void)app.db.SurveyDb->execute(QStringLiteral("UPDATE Satz01 SET B01TKUR = ? WHERE zSNR = ?"),
+                                   {platform::db::toText(shortName.value()), school});
+}
+
+// The program's file dialog for department data; empty when cancelled or
+// no name was given.
+QString ChooseDepartmentFile(core::App& app)
+{
+    app.import.FileKindCode = kDepartmentDataFileKind;
+    core::PrepareFileDialog(app);
+    const auto chosen = core::ShowOpen(app);
+    return chosen.ok() ? chosen.value() : QString();
+}
+
+bool AnyLoaded(core::App& app, const QStringList& forms)
+{
+    for (const QString& form : forms)
+        if (app.forms.isLoaded(form))
+            return true;
+    return false;
+}
+
+const QStringList kTeachingWindows{QStringLiteral("frmUVD223"), QStringLiteral("frmUVD223BK"),
+                                   QStringLiteral("frmUVD223WB"), QStringLiteral("frmUVD223FW")};
+
+}  // namespace
+
+ReadingServices ProgramReadingServices()
+{
+    ReadingServices services;
+    services.LoadSchoolMasterData = school::LoadSchoolMasterData;
+    services.LoadMinuteModel = school::LoadMinuteModel;
+    services.AbgleichSatz04WeitereSF = school::AbgleichSatz04WeitereSF;
+    services.UpdateTeacherWeeklyHours = surveys::lid::UpdateTeacherWeeklyHours;
+    services.RenumberTeacherRows = RenumberTeacherRows;
+    services.NormaliseAbiturGrades = transfer::NormaliseAbiturGrades;
+    services.IsFspOfSchool = school::IsFspOfSchool;
+    return services;
+}
+
+int DepartmentImportSource(const QString& form)
+{
+    // Later rules override earlier ones; a form no rule names reads as the
+    // travelling-children window does.
+    int source = 11;
+    if (form == u"frmLID123")
+        source = 1;
+    if (form.startsWith(u"frmKLD323"))
+        source = 2;
+    if (form.startsWith(u"frmUVD223"))
+        source = 3;
+    if (form.startsWith(u"frmSCD012"))
+        source = 4;
+    if (form.startsWith(u"frmSCD011"))
+        source = 5;
+    if (form.startsWith(u"frmABIER"))
+        source = 7;
+    if (form == u"frmMigration")
+        source = 8;
+    if (form == u"frmInternat")
+        source = 9;
+    if (form == u"frmX99SPRACHE")
+        source = 10;
+    if (form == u"frmX92Fakir")
+        source = 11;
+    if (form == u"frmKLD323_Eingang")
+        source = 12;
+    if (form == u"frmDependancen")
+        source = 22;
+    if (IsOneOf(form, {u"frmFördergruppen", u"frmFördgrBK", u"frmFördgrFW"}))
+        source = 24;
+    if (form == u"frmWahlpflicht")
+        source = 25;
+    return source;
+}
+
+void DepartmentDataImportCommand(ShellContext& ctx, const DepartmentImportServices& services)
+{
+    core::App& app = ctx.app;
+    const core::SchoolContext& school = app.school;
+    app.DepartmentDataMode = true;
+    RecordFileValues values;
+    values.ImportSource = 0;
+    const QString file = ChooseDepartmentFile(app);
+    if (!file.isEmpty() && services.read) {
+        // A reading that ended early has said why; the steps below still
+        // bring what is stored in line.
+        (void)services.read(app, values, file, services.reading);
+        surveys::lid::UpdateTeacherWeeklyHours(app);
+    }
+    (void)core::RekeyOldNationalityCode(app);
+    NormaliseEntryPhase(app);
+    NormaliseUpperSchool(app);
+    if (school.IsVocationalCollege)
+        (void)maintenance::ApplyVocationalClassMapping(app);
+    (void)surveys::scd011::SetReligionSortKeys(app);
+    (void)surveys::scd012::SetLeaverSortGroups(app);
+    (void)surveys::kld::UpdateResidencePlaces(app);
+    ExaminationTracksToG9(app);
+    MoveAndRecodeTeacherRows(app);
+    MergeMarkedAgeRows(app);
+    MergeMarkedLeaverRows(app);
+    (void)surveys::kld::FoldMigrationDetails(app);
+    maintenance::RecodeClassCodes(app);
+    maintenance::RecodeCourseOfEducation(app, QStringLiteral("Abteilungsdaten"));
+    maintenance::RecomputeLeaverTotals(app);
+    maintenance::RecodeLeaverCodes(app);
+    maintenance::ClearOldSupportFocusCodes(app);
+    if (!school.IsWaldorfSchool)
+        (void)maintenance::DeriveGermanSupportGroups(app);
+    FillAuthorityShortName(app);
+    MenueSteuerung(ctx, 1);
+    core::EndBusy(app.ui);
+}
+
+const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
+{
+    using App = core::App;
+    const QStringList grid1{QStringLiteral("Grid1")};
+    static const std::vector<DepartmentImportWindow> rows{
+        {QStringLiteral("address"), {QStringLiteral("frmDependancen")}, {}, {}, grid1},
+        {QStringLiteral("teacher"),
+         {QStringLiteral("frmLID123")},
+         [](App& app) { return !AnyLoaded(app, kTeachingWindows); },
+         MoveAndRecodeTeacherRows,
+         {QStringLiteral("Grid1"), QStringLiteral("Grid2"), QStringLiteral("Grid3"), QStringLiteral("Grid4"),
+          QStringLiteral("Grid5"), QStringLiteral("Grid6"), QStringLiteral("Grid7"), QStringLiteral("Grid8")}},
+        {QStringLiteral("class"),
+         {QStringLiteral("frmKLD323"), QStringLiteral("frmKLD323BK")},
+         {},
+         [](App& app) {
+             if (!app.school.IsVocationalCollege) {
+                 NormaliseEntryPhase(app);
+                 NormaliseUpperSchool(app);
+             }
+             maintenance::RecodeClassCodes(app);
+         },
+         {QStringLiteral("Grid1"), QStringLiteral("Grid2"), QStringLiteral("Grid3"), QStringLiteral("Grid4")}},
+        {QStringLiteral("residence sheet"),
+         {QStringLiteral("frmKLD323_Sond"), QStringLiteral("frmKLD323BK_Sond")},
+         {},
+         NormaliseUpperSchool,
+         {QStringLiteral("Grid1"), QStringLiteral("Grid2")}},
+        {QStringLiteral("age-structure sheet"),
+         {QStringLiteral("frmKLD323_Alter"), QStringLiteral("frmKLD323BK_Alter")},
+         {},
+         [](App& app) {
+             MergeMarkedAgeRows(app);
+             NormaliseUpperSchool(app);
+         },
+         {QStringLiteral("Grid1"), QStringLiteral("Grid2")}},
+        {QStringLiteral("school-entry age sheet"), {QStringLiteral("frmKLD323_Eingang")}, {}, {}, grid1},
+        {QStringLiteral("training-place sheet"),
+         {QStringLiteral("frmKLD323BK_AUSB")},
+         {},
+         {},
+         {QStringLiteral("Grid1"), QStringLiteral("Grid2"), QStringLiteral("Grid3")}},
+        {QStringLiteral("teaching"),
+         kTeachingWindows,
+         {},
+         [](App& app) {
+             NormaliseEntryPhase(app);
+             NormaliseUpperSchool(app);
+             maintenance::RecodeCourseOfEducation(app, QStringLiteral("Abteilungsdaten"));
+         },
+         grid1},
+        {QStringLiteral("leavers"),
+         {QStringLiteral("frmSCD012"), QStringLiteral("frmSCD012A"), QStringLiteral("frmSCD012BK"),
+          QStringLiteral("frmSCD012WB")},
+         {},
+         [](App& app) {
+             MergeMarkedLeaverRows(app);
+             maintenance::RecodeLeaverCodes(app);
+             (void)surveys::scd012::SetLeaverSortGroups(app);
+         },
+         {QStringLiteral("Grid1"), QStringLiteral("Grid2")}},
+        {QStringLiteral("religion sheet"),
+         {QStringLiteral("frmSCD011_1")},
+         {},
+         [](App& app) {
+             if (IsOneOf(app.school.SchoolForm, {u"G ", u"V ", u"PS"}))
+                 core::NormaliseClassCodes(app);
+             NormaliseUpperSchool(app);
+             maintenance::ClearOldSupportFocusCodes(app);
+             (void)surveys::scd011::SetReligionSortKeys(app);
+         },
+         {QStringLiteral("Grid1"), QStringLiteral("Grid2"), QStringLiteral("Grid3")}},
+        {QStringLiteral("school-data sheets"),
+         {QStringLiteral("frmSCD011_2"), QStringLiteral("frmSCD011_3"), QStringLiteral("frmSCD011_5")},
+         {},
+         {},
+         {}},
+        {QStringLiteral("year sheet"), {QStringLiteral("frmSCD011_7")}, {}, {}, {QStringLiteral("grdJahrgang")}},
+        {QStringLiteral("German support groups"),
+         {QStringLiteral("frmFördergruppen"), QStringLiteral("frmFördgrBK"), QStringLiteral("frmFördgrFW")},
+         {},
+         [](App& app) {
+             if (!app.school.IsWaldorfSchool)
+                 (void)maintenance::DeriveGermanSupportGroups(app);
+         },
+         {}},
+        {QStringLiteral("boarding"), {QStringLiteral("frmInternat")}, {}, {}, {}},
+        {QStringLiteral("language"), {QStringLiteral("frmX99SPRACHE"), QStringLiteral("frmX92Fakir")}, {}, {}, {}},
+        {QStringLiteral("migration"),
+         {QStringLiteral("frmMigration")},
+         {},
+         [](App& app) {
+             if (IsUpperSchoolForm(app.school.SchoolForm)) {
+                 NormaliseUpperSchool(app);
+                 (void)maintenance::SetMigrationSortKeys(app);
+             }
+             (void)surveys::kld::FoldMigrationDetails(app);
+         },
+         grid1},
+        {QStringLiteral("examination"), {QStringLiteral("frmABIERGA"), QStringLiteral("frmABIERBK")}, {}, {}, grid1},
+        {QStringLiteral("electives"), {QStringLiteral("frmWahlpflicht")}, {}, {}, grid1},
+    };
+    return rows;
+}
+
+void SurveyWindowDepartmentImportCommand(ShellContext& ctx, const DepartmentImportServices& services)
+{
+    core::App& app = ctx.app;
+    app.DepartmentDataMode = true;
+    core::EndBusy(app.ui);
+    RecordFileValues values;
+    values.ImportSource = DepartmentImportSource(ctx.windows.ActiveSurveyFormName());
+    app.import.FileKindCode = kDepartmentDataFileKind;
+    core::PrepareFileDialog(app);
+    const auto chosen = core::ShowOpen(app);
+    if (!chosen.ok())
+        return;
+    if (!chosen.value().isEmpty() && services.read)
+        (void)services.read(app, values, chosen.value(), services.reading);
+
+    (void)core::RekeyOldNationalityCode(app);
+    core::EndBusy(app.ui);
+    app.ui.beep();
+    core::SetStatusText(app.ui, QString());
+
+    for (const DepartmentImportWindow& row : DepartmentImportWindows()) {
+        if (!AnyLoaded(app, row.forms) || (row.applies && !row.applies(app)))
+            continue;
+        if (row.rederive)
+            row.rederive(app);
+        for (const QString& form : row.forms)
+            if (app.forms.isLoaded(form))
+                (void)RefreshOpenSurveyForm(app, form, row.grids);
+    }
+
+    app.ui.processEvents();
+    switch (values.ImportSource) {
+    case 2:
+        (void)surveys::kld::UpdateResidencePlaces(app);
+        break;
+    case 7:
+        ExaminationTracksToG9(app);
+        break;
+    case 22: {
+        const surveys::common::SurveyForm* addresses =
+            surveys::common::FindSurveyForm(app.forms, QStringLiteral("frmDependancen"));
+        const plausi::data::SurveyGridReader* grid =
+            addresses ? addresses->windowReader().grid(QStringLiteral("Grid1")) : nullptr;
+        ctx.menu.SetVisible(QStringLiteral("mnuPruefungSatz"), grid && grid->recordCount() > 0);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+}  // namespace shell

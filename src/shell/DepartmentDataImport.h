@@ -1,0 +1,65 @@
+#pragma once
+
+#include "shell/ShellContext.h"
+#include "transfer/reader/DepartmentDataReading.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Datei > Import > "Abteilungsdaten" of the survey level and of the survey
+// windows: the record file another department of the school exported, read
+// into the survey tables, and then what depends on the rows read derived
+// again.
+namespace shell {
+
+// The reader's services as the program has them: master data, minute
+// model, attached school forms, teachers' weekly hours and row numbers,
+// examination grades, support foci.
+transfer::reader::ReadingServices ProgramReadingServices();
+
+struct DepartmentImportServices {
+    transfer::reader::ReadingServices reading = ProgramReadingServices();
+    // The reading of the chosen file; the record-file reader.
+    std::function<transfer::reader::ReadingResult(core::App&, transfer::reader::RecordFileValues&, const QString&,
+                                                  const transfer::reader::ReadingServices&)>
+        read = transfer::reader::ReadDepartmentData;
+};
+
+// The kind of import a department-data reading from the survey window of
+// that form is: which record groups it reads.
+int DepartmentImportSource(const QString& activeForm);
+
+// The survey-level item: the file (a cancelled dialog skips only the
+// reading), then the nationality code, class codes, sort keys, residence
+// places, examination tracks, teacher, migration, class, course and leaver
+// codes, German support groups and the authority's short name, each also
+// when the one before failed; the menus of the survey level with the master
+// data read again.
+void DepartmentDataImportCommand(ShellContext& ctx, const DepartmentImportServices& services = {});
+
+// The survey-window item: the file (a cancelled dialog ends the item), the
+// nationality code, and for each open survey window its own re-derivations
+// and the refresh of its rows (DepartmentImportWindows).
+void SurveyWindowDepartmentImportCommand(ShellContext& ctx, const DepartmentImportServices& services = {});
+
+// One kind of open survey window after a department-data reading: the
+// windows of that kind (any of the names), what is derived again before it
+// is shown again, and how it is shown again.
+struct DepartmentImportWindow {
+    QString kind;
+    QStringList forms;
+    // Whether the row applies at all (the teacher window only while no
+    // teaching window is open); empty: always.
+    std::function<bool(core::App&)> applies;
+    std::function<void(core::App&)> rederive;
+    // The grids read again; the first one goes to its first row. Empty: the
+    // window reads its boxes again.
+    QStringList grids;
+};
+
+// The rows in the order they are taken.
+const std::vector<DepartmentImportWindow>& DepartmentImportWindows();
+
+}  // namespace shell

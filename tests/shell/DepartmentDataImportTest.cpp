@@ -1,0 +1,223 @@
+#include "shell/DepartmentDataImport.h"
+
+#include "ShellFixture.h"
+
+#include "core/App.h"
+#include "shell/SurveyFormRefresh.h"
+#include "support/FakeSurveyForm.h"
+#include "support/InstalledSchool.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using shell_testing::FakeEvaluation;
+using shell_testing::SetSchoolForm;
+using testing_support::FakeShellWindows;
+using testing_support::FakeSurveyForm;
+using testing_support::InstalledSchool;
+using transfer::reader::ReadingResult;
+using transfer::reader::ReadingServices;
+using transfer::reader::RecordFileValues;
+
+TEST(DepartmentImportSourceTest, TheActiveWindowDecidesTheKindOfImport)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"frmLID123", 1},        {"frmKLD323", 2},         {"frmKLD323BK_Alter", 2}, {"frmKLD323_Eingang", 12},
+        {"frmUVD223BK", 3},      {"frmSCD012A", 4},        {"frmSCD011_7", 5},       {"frmABIERGA", 7},
+        {"frmMigration", 8},     {"frmInternat", 9},       {"frmX99SPRACHE", 10},    {"frmX92Fakir", 11},
+        {"frmDependancen", 22},  {"frmFördgrBK", 24},      {"frmWahlpflicht", 25},   {"frmLID123x", 11},
+        {"", 11},
+    };
+    for (const auto& [form, source] : cases)
+        EXPECT_EQ(shell::DepartmentImportSource(QString::fromUtf8(form)), source) << form;
+}
+
+class DepartmentDataImportTest : public ::testing::Test {
+protected:
+    DepartmentDataImportTest() : t(QStringLiteral("100003"))
+    {
+        SetSchoolForm(t.app.school, QStringLiteral("GE"));
+        t.keyTables(QStringLiteral("INSERT INTO Nationalitäten (Schlüssel, Klartext, flag) VALUES ('170', 'Neu', '1')"));
+        services.read = [this](core::App&, RecordFileValues& values, const QString& path, const ReadingServices&) {
+            reads.append({values.ImportSource, path});
+            return ReadingResult::Read;
+        };
+        clear("Satz83");
+        t.survey(QStringLiteral("INSERT INTO Satz83 (zSNR, K83NAT) VALUES (?, '133')"), {school()});
+    }
+
+    const QString& school() { return t.app.school.CurrentSchoolNumber; }
+    void clear(const char* table)
+    {
+        t.survey(u"DELETE FROM " + QString::fromLatin1(table) + u" WHERE zSNR = ?", {school()});
+    }
+    QString value(const QString& statement) { return t.surveyValue(statement, {school()}).toString(); }
+    FakeSurveyForm& open(const QString& name)
+    {
+        forms.push_back(std::make_unique<FakeSurveyForm>(t.app.forms, name));
+        windows.loaded.append(name);
+        return *forms.back();
+    }
+    // A teacher with a reduced-performance row that belongs to the
+    // non-teaching activities.
+    void addTeacherWithOldReduction()
+    {
+        clear("Satz61");
+        clear("Satz67");
+        t.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK, L61LNAM) VALUES (?, 'MUE', 'Müller')"), {school()});
+        const QVariant id = t.surveyValue(QStringLiteral("SELECT L61SatzID FROM Satz61 WHERE zSNR = ?"), {school()});
+        t.survey(QStringLiteral("INSERT INTO Satz67 (zSNR, L67Satz61ID, L67LEHK, L67WSTD, L67WG) VALUES "
+                                "(?, ?, 'MUE', 2, '310')"),
+                 {school(), id});
+    }
+    qint64 oldReductions() { return t.surveyCount(QStringLiteral("Satz67"), school()); }
+
+    InstalledSchool t;
+    shell::MenuModel menu{shell::MainMenuTree()};
+    FakeShellWindows windows{t.app};
+    FakeEvaluation evaluation;
+    shell::ShellContext ctx{t.app, menu, windows, evaluation, {}};
+    std::vector<std::unique_ptr<FakeSurveyForm>> forms;
+    shell::DepartmentImportServices services;
+    QList<std::pair<int, QString>> reads;
+};
+
+// Cancelled or not, the survey-level item brings what is stored in line:
+// the nationality code, the teacher rows, and the authority's short name
+// where the school has none yet.
+TEST_F(DepartmentDataImportTest, TheSurveyLevelItemDerivesAgainAlsoWithoutAFile)
+{
+    t.directory(QStringLiteral("UPDATE DBS SET SchulträgerNr = ' 900001 ' WHERE Schulnr = ?"), {school()});
+    t.directory(QStringLiteral("DELETE FROM Schulträger WHERE Schulnr = '900001'"));
+    t.directory(QStringLiteral("INSERT INTO Schulträger (Schulnr, KurzBez) VALUES ('900001', 'Stadt O''Dorf')"));
+    struct Case {
+        const char* name;
+        bool chooseFile;
+        const char* shortNameBefore;
+        const char* shortNameAfter;
+    };
+    const Case cases[] = {
+        {"cancelled, no short name", false, "  ", "Stadt O'Dorf"},
+        {"cancelled, short name kept", false, "Eigener Träger", "Eigener Träger"},
+        {"file chosen", true, nullptr, "Stadt O'Dorf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reads.clear();
+        t.app.DepartmentDataMode = false;
+        t.survey(QStringLiteral("UPDATE Satz83 SET K83NAT = '133' WHERE zSNR = ?"), {school()});
+        clear("Satz01");
+        t.survey(QStringLiteral("INSERT INTO Satz01 (zSNR, B01TKUR) VALUES (?, ?)"),
+                 {school(), c.shortNameBefore ? QVariant(QString::fromUtf8(c.shortNameBefore)) : QVariant()});
+        addTeacherWithOldReduction();
+        if (c.chooseFile)
+            t.ui.queueFile(t.path(QStringLiteral("abteilung.txt")));
+        const qsizetype dialogsBefore = t.ui.fileDialogs.size();
+
+        shell::DepartmentDataImportCommand(ctx, services);
+
+        ASSERT_EQ(t.ui.fileDialogs.size(), dialogsBefore + 1);
+        EXPECT_EQ(t.ui.fileDialogs.last().title, QStringLiteral("Abteilungsdaten auswählen"));
+        EXPECT_TRUE(t.app.DepartmentDataMode);
+        if (c.chooseFile)
+            EXPECT_EQ(reads, (QList<std::pair<int, QString>>{{0, t.path(QStringLiteral("abteilung.txt"))}}));
+        else
+            EXPECT_TRUE(reads.isEmpty());
+        EXPECT_EQ(value(QStringLiteral("SELECT K83NAT FROM Satz83 WHERE zSNR = ?")), QStringLiteral("170"));
+        EXPECT_EQ(oldReductions(), 0);
+        EXPECT_EQ(value(QStringLiteral("SELECT B01TKUR FROM Satz01 WHERE zSNR = ?")),
+                  QString::fromUtf8(c.shortNameAfter));
+        EXPECT_FALSE(t.ui.busyCursor);
+    }
+}
+
+// The survey-window item derives again only what belongs to the open
+// windows, and shows those windows again; a cancelled dialog ends it.
+TEST_F(DepartmentDataImportTest, TheSurveyWindowItemServesTheOpenWindows)
+{
+    struct Case {
+        const char* name;
+        QStringList open;
+        bool chooseFile;
+        bool teacherRowsDerived;
+        QStringList refreshed;  // form: what it logged
+    };
+    const QString teacherLog = QStringLiteral(
+        "frmLID123: refresh Grid1,refresh Grid2,refresh Grid3,refresh Grid4,refresh Grid5,refresh Grid6,refresh Grid7,"
+        "refresh Grid8,window refreshed,row Grid1 1");
+    const QString teachingLog = QStringLiteral("frmUVD223: refresh Grid1,window refreshed,row Grid1 1");
+    const Case cases[] = {
+        {"teacher window alone", {QStringLiteral("frmLID123")}, true, true, {teacherLog}},
+        {"teacher and teaching window",
+         {QStringLiteral("frmLID123"), QStringLiteral("frmUVD223")},
+         true,
+         false,
+         {QStringLiteral("frmLID123: "), teachingLog}},
+        {"class window",
+         {QStringLiteral("frmKLD323")},
+         true,
+         false,
+         {QStringLiteral("frmKLD323: refresh Grid1,refresh Grid2,refresh Grid3,refresh Grid4,window refreshed,"
+                         "row Grid1 1")}},
+        {"cancelled", {QStringLiteral("frmLID123")}, false, false, {QStringLiteral("frmLID123: ")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forms.clear();
+        windows.loaded = {QStringLiteral("frmHMenue")};
+        reads.clear();
+        t.survey(QStringLiteral("UPDATE Satz83 SET K83NAT = '133' WHERE zSNR = ?"), {school()});
+        addTeacherWithOldReduction();
+        for (const QString& name : c.open)
+            open(name);
+        windows.SelectActiveSurveyForm(c.open.last());
+        if (c.chooseFile)
+            t.ui.queueFile(t.path(QStringLiteral("abteilung.txt")));
+
+        shell::SurveyWindowDepartmentImportCommand(ctx, services);
+
+        EXPECT_EQ(reads.size(), c.chooseFile ? 1 : 0);
+        if (c.chooseFile)
+            EXPECT_EQ(reads.first().first, shell::DepartmentImportSource(c.open.last()));
+        EXPECT_EQ(value(QStringLiteral("SELECT K83NAT FROM Satz83 WHERE zSNR = ?")),
+                  c.chooseFile ? QStringLiteral("170") : QStringLiteral("133"));
+        EXPECT_EQ(oldReductions(), c.teacherRowsDerived ? 0 : 1);
+        QStringList logs;
+        for (const auto& form : forms)
+            logs.append(form->formName() + u": " + form->log.join(u','));
+        EXPECT_EQ(logs, c.refreshed);
+    }
+}
+
+// From the address window, "Satz prüfen" is offered exactly while the
+// window lists an address.
+TEST_F(DepartmentDataImportTest, TheAddressWindowOffersTheRecordCheckOnlyWithRows)
+{
+    FakeSurveyForm& addresses = open(QStringLiteral("frmDependancen"));
+    windows.SelectActiveSurveyForm(QStringLiteral("frmDependancen"));
+    for (bool withRows : {true, false}) {
+        addresses.grid1().rows.clear();
+        if (withRows)
+            addresses.grid1().rows.append({{QStringLiteral("B02MERKMAL"), QStringLiteral("A")}});
+        menu.SetVisible(QStringLiteral("mnuPruefungSatz"), !withRows);
+        t.ui.queueFile(t.path(QStringLiteral("abteilung.txt")));
+        shell::SurveyWindowDepartmentImportCommand(ctx, services);
+        EXPECT_EQ(menu.IsVisible(QStringLiteral("mnuPruefungSatz")), withRows);
+        EXPECT_EQ(reads.last().first, 22);
+    }
+}
+
+TEST_F(DepartmentDataImportTest, RefreshingAWindowThatIsNotOpenDoesNothing)
+{
+    EXPECT_FALSE(shell::RefreshOpenSurveyForm(t.app, QStringLiteral("frmSCD012")));
+    FakeSurveyForm& leavers = open(QStringLiteral("frmSCD012"));
+    EXPECT_TRUE(shell::RefreshOpenSurveyForm(t.app, QStringLiteral("frmSCD012"),
+                                             {QStringLiteral("Grid1"), QStringLiteral("Grid2")}));
+    EXPECT_EQ(leavers.log, (QStringList{QStringLiteral("refresh Grid1"), QStringLiteral("refresh Grid2"),
+                                        QStringLiteral("window refreshed"), QStringLiteral("row Grid1 1")}));
+}
+
+}  // namespace

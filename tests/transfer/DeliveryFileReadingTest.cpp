@@ -1,0 +1,186 @@
+// The office side of a delivery: the school's files found in the archive,
+// and a chosen file copied into "Eingang" and read into the survey tables.
+#include "RecordFileFixture.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ui/ScriptedMessageService.h"
+#include "transfer/DeliveryFileReading.h"
+#include "transfer/RecordFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using testing_support::RecordFileTest;
+using namespace transfer;
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes = "x")
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Depth first in name order; names compared in capitals on their ending;
+// folders kept as they are spelt.
+TEST(DeliveryFileSearchTest, TheWalkFindsEveryFileEndingWithTheName)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString root = tmp.path() + u"/Archiv";
+    WriteFile(root + u"/Bezirk1/V4123456.230");
+    WriteFile(root + u"/Bezirk1/Alt/xV4123456.230");
+    WriteFile(root + u"/Bezirk1/V4123456.2300");
+    WriteFile(root + u"/Bezirk2/v4123456.230");
+    WriteFile(root + u"/Bezirk2/V4654321.230");
+    WriteFile(root + u"/V4123456.230");
+
+    QStringList entries{QStringLiteral("    schon da")};
+    EXPECT_EQ(LieferdateiFindFiles(root, QStringLiteral("V4123456.230"), entries), 4);
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("    schon da"), u"    " + root + u"/Bezirk1/Alt/xV4123456.230",
+                                    u"    " + root + u"/Bezirk1/V4123456.230",
+                                    u"    " + root + u"/Bezirk2/v4123456.230", u"    " + root + u"/V4123456.230"}));
+
+    QStringList all;
+    EXPECT_EQ(LieferdateiFindFiles(root + u'/', QStringLiteral("*"), all), 6);
+    EXPECT_EQ(all.first(), u"    " + root + u"/Bezirk1/Alt/xV4123456.230");
+
+    QStringList none;
+    EXPECT_EQ(LieferdateiFindFiles(tmp.path() + u"/fehlt", QStringLiteral("*"), none), 0);
+    EXPECT_EQ(LieferdateiFindFiles(QString(), QStringLiteral("*"), none), 0);
+    EXPECT_TRUE(none.isEmpty());
+}
+
+TEST(DeliveryFileSearchTest, AFolderThatCannotBeReadAddsNothing)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    WriteFile(tmp.path() + u"/gesperrt/V4123456.230");
+    WriteFile(tmp.path() + u"/offen/V4123456.230");
+    QFile::setPermissions(tmp.path() + u"/gesperrt", QFileDevice::Permissions{});
+    const bool locked = !QDir(tmp.path() + u"/gesperrt").isReadable()
+                        || QDir(tmp.path() + u"/gesperrt").entryList(QDir::Files).isEmpty();
+    QStringList entries;
+    const int found = LieferdateiFindFiles(tmp.path(), QStringLiteral("V4123456.230"), entries);
+    QFile::setPermissions(tmp.path() + u"/gesperrt", QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                         | QFileDevice::ExeOwner);
+    // An administrator reads every folder; the locked one then counts too.
+    EXPECT_EQ(found, locked ? 1 : 2);
+    EXPECT_EQ(entries.last(), u"    " + tmp.path() + u"/offen/V4123456.230");
+}
+
+class DeliveryFileReadingTest : public RecordFileTest {
+public:
+    DeliveryFileReadingTest()
+    {
+        asGymnasium(kSchool);
+        t.app.DepartmentMode = true;
+        t.app.startup.PresetFileSetting = QStringLiteral("23");
+        setArchive(t.path(QStringLiteral("Lieferungen//entschlüsselt")));
+    }
+
+    void setArchive(const QString& folder)
+    {
+        ASSERT_TRUE(platform::ini::writePrivateProfile(t.app.paths.ProgramDir + u"PRQPL32.INI",
+                                                       QStringLiteral("Orvando"), QStringLiteral("LieferArchiv"),
+                                                       folder)
+                        .ok());
+    }
+
+    QString archive() const { return t.path(QStringLiteral("Lieferungen/#Erhebung_2023/entschlüsselt")); }
+    platform::ui::ScriptedMessageService& ui() { return t.ui; }
+    QStringList shownTexts() const
+    {
+        QStringList texts;
+        for (const auto& m : t.ui.messages)
+            texts.append(m.text);
+        return texts;
+    }
+    // The school's address rows, their columns joined, in mark order.
+    QStringList addresses()
+    {
+        QStringList rows;
+        for (const char* column : {"B02MERKMAL", "B02STR", "B02HNR", "B02PLZ", "B02ORT"}) {
+            const auto values = t.app.db.SurveyDb->firstColumn(
+                u"SELECT " + QLatin1String(column) + u" FROM Satz02 WHERE zSNR = ? ORDER BY B02MERKMAL", {kSchool});
+            EXPECT_TRUE(values.ok());
+            if (!values.ok())
+                return rows;
+            for (qsizetype i = 0; i < values.value().size(); ++i) {
+                if (rows.size() <= i)
+                    rows.append(QString());
+                rows[i] += platform::db::toText(values.value().at(i)) + u'|';
+            }
+        }
+        return rows;
+    }
+
+    static inline const QString kSchool = QStringLiteral("100002");
+};
+
+TEST_F(DeliveryFileReadingTest, TheNameAndTheFoldersOfTheSchool)
+{
+    EXPECT_EQ(DeliveryFileName(t.app), u"V4100002.230");
+    EXPECT_EQ(DeliveryArchiveFolder(t.app), archive());
+    EXPECT_EQ(NoDeliveryFileText(DeliveryFileName(t.app)), u"Es wurde keine Lieferdatei V4100002.230 gefunden!");
+    t.app.paths.InboxDir = t.path(QStringLiteral("Eingang"));
+    EXPECT_EQ(DeliveryInboxPath(t.app), t.path(QStringLiteral("Eingang/V4100002.230")));
+    setArchive(QString());
+    EXPECT_TRUE(DeliveryArchiveFolder(t.app).isEmpty());
+    EXPECT_TRUE(DeliveryFileEntries(t.app).isEmpty());
+}
+
+// A delivery file the record writer wrote for the school, archived, found,
+// chosen and read: the rows it holds are the school's again.
+TEST_F(DeliveryFileReadingTest, AnArchivedDeliveryIsReadBackIntoTheSurveyTables)
+{
+    addSchoolRows(kSchool);
+    const QStringList written = addresses();
+    ASSERT_EQ(written.size(), 2);
+    ASSERT_TRUE(WriteRecordFile(t.app, menus, DeliveryFile));
+    WriteFile(archive() + u"/Bezirk/V4100002.230", readBytes(deliveryFile()));
+    t.survey(QStringLiteral("DELETE FROM Satz02 WHERE zSNR = ?"), {kSchool});
+    t.app.paths.InboxDir = t.path(QStringLiteral("Eingang"));
+    WriteFile(DeliveryInboxPath(t.app), "ältere Kopie");
+    t.ui.messages.clear();
+
+    const QStringList entries = DeliveryFileEntries(t.app);
+    ASSERT_EQ(entries, QStringList{u"    " + archive() + u"/Bezirk/V4100002.230"});
+    EXPECT_EQ(ReadChosenDeliveryFile(t.app, entries.first()), DeliveryFileOutcome::Read);
+
+    EXPECT_EQ(addresses(), written);
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Die Lieferdatei der Schule wurde eingelesen!")});
+    EXPECT_EQ(readBytes(DeliveryInboxPath(t.app)), readBytes(deliveryFile()));
+    EXPECT_FALSE(t.ui.busyCursor);
+}
+
+TEST_F(DeliveryFileReadingTest, NoChoiceReadsNothingAndAFailureIsNeverReportedAsSuccess)
+{
+    t.app.paths.InboxDir = t.path(QStringLiteral("Eingang"));
+    EXPECT_EQ(ReadChosenDeliveryFile(t.app, QStringLiteral("    ")), DeliveryFileOutcome::NothingChosen);
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(DeliveryInboxPath(t.app)));
+
+    // A damaged file: the reader says what is wrong, no one says it was read.
+    WriteFile(archive() + u"/V4100002.230", "kein Satz einer Lieferdatei\r\n");
+    EXPECT_EQ(ReadChosenDeliveryFile(t.app, u"    " + archive() + u"/V4100002.230"), DeliveryFileOutcome::NotRead);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_NE(t.ui.messages.first().text, QStringLiteral("Die Lieferdatei der Schule wurde eingelesen!"));
+
+    // A file that vanished from the archive cannot be copied.
+    t.ui.messages.clear();
+    EXPECT_EQ(ReadChosenDeliveryFile(t.app, u"    " + archive() + u"/weg/V4100002.230"), DeliveryFileOutcome::NotRead);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.messages.first().text.startsWith(u"Die Lieferdatei " + archive() + u"/weg/V4100002.230"));
+    EXPECT_FALSE(t.ui.busyCursor);
+}
+
+}  // namespace
