@@ -14,6 +14,10 @@
 #include "support/GoldenFiles.h"
 #include "support/SampleSurveyRows.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
 using platform::report::ReportEvent;
 using platform::report::ReportEventKind;
 using print::CareEntry;
@@ -701,7 +705,7 @@ TEST_F(ClassDataBlankFormTest, ClassBlocksPerGroupExtentAndCopies)
         int blocks;
         int rowTables;
         int linesAfter;
-        int pages;  // new pages the blocks began
+        int pages;  // pages the form began itself
     };
     const Case cases[] = {
         {u"G"_s, general, 0, 1, 3, 3, 36, 0},
@@ -728,7 +732,10 @@ TEST_F(ClassDataBlankFormTest, ClassBlocksPerGroupExtentAndCopies)
         EXPECT_EQ(rowTables, c.rowTables);
         EXPECT_EQ(t.app.print.BlankFormLines, c.linesAfter);
         EXPECT_EQ(preview->window().BlankFormLine, 1);
-        EXPECT_EQ(preview->document().CurrentPage(), 1 + c.pages);
+        int newPages = 0;
+        for (const ReportEvent& e : recorder.events())
+            newPages += e.kind == ReportEventKind::PageStarted && e.cause == platform::report::PageCause::NewPage;
+        EXPECT_EQ(newPages, c.pages);
         EXPECT_TRUE(messageTexts().isEmpty());
         EXPECT_TRUE(inlineTexts().isEmpty());  // no signature on a blank form
     }
@@ -1088,7 +1095,79 @@ TEST_F(VocationalPrintoutTest, NoClassesAndTheSchoolAuthority)
     t.app.print.PrintFormCode = 405;
     load();
     EXPECT_EQ(t.app.print.PrintFormCode, 412);
-    EXPECT_TRUE(inlineTexts().isEmpty());
+    // The migration printout's message: the school has no migration rows.
+    ASSERT_FALSE(messageTexts().isEmpty());
+    EXPECT_EQ(messageTexts().last(), u"Keine Daten über Zuwanderungsgeschichte vorhanden!"_s);
+}
+
+
+TEST_F(VocationalPrintoutTest, SeveralPagesReadBackFromThePdf)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    setPrisonSchool(false);
+    for (int i = 1; i <= 25; ++i) {
+        const QString name = u"K%1"_s.arg(i, 3, 10, QLatin1Char(u'0'));
+        addVocationalClass(name, u"1"_s, name, u"MUE"_s, false, false, 20 + i);
+        for (int o = 0; o < 4; ++o)
+            addVocationalOrigin(name, u"1"_s, QString::number(100000 + 10 * i + o), 5);
+        for (const QString& n : {u"TR"_s, u"PL"_s, u"IT"_s})
+            addVocationalNationality(name, u"1"_s, n);
+    }
+    addTotals(school());
+    load();
+    const int pages = preview->document().CurrentPage();
+    ASSERT_GE(pages, 4);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(u"kld323-bk.pdf"_s);
+    ASSERT_TRUE(platform::report::WritePdf(preview->document(), path).ok());
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-layout"_s, path, u"-"_s});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString& expected : {u"KLD323"_s, u"K001"_s, u"K025"_s, u"100253"_s, u"Seite %1"_s.arg(pages),
+                                    u"Unterschrift der Schulleitung"_s})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+    // The class heading is repeated on the pages the classes run onto.
+    EXPECT_GE(text.count(u"Intensivpäd."_s), pages);
+}
+
+// The demo vocational college's class data and a blank general form: pages
+// kept as PDF files when KVQ_SAMPLE_PDF_BK and KVQ_SAMPLE_PDF_BLANK name
+// them (for the documentation).
+TEST_F(ClassDataPrintoutTest, DemoCollegeAndBlankFormPages)
+{
+    testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb);
+    t.logIn(u"100005"_s);
+    t.app.print.PrintFormCode = 405;
+    t.app.print.PrintSurveyCode = u"V10"_s;
+    t.app.options.ResidenceSheetOption = true;
+    t.app.options.AgeStructureOption = true;
+    struct Case {
+        QString form;
+        bool blank;
+        const char* keep;
+    };
+    for (const Case& c : {Case{u"BK"_s, false, "KVQ_SAMPLE_PDF_BK"}, Case{u"G"_s, true, "KVQ_SAMPLE_PDF_BLANK"}}) {
+        SCOPED_TRACE(c.keep);
+        t.app.school.SchoolForm = c.form;
+        t.app.print.PrintBlankForm = c.blank;
+        t.app.print.BlankFormLines = 36;
+        t.app.print.BlankFormCopies = 1;
+        errors::DatabasePrintEnvironment demo(t.app);
+        recorder.clear();
+        errors::PrintPreview p(t.app, demo);
+        p.document().SetObserver(&recorder);
+        p.Load();
+        const QString classFormat =
+            c.blank ? u"<430|<550|<450|<550|<650|<650|<650|<650|<650|<650|<1150|<650|>850|<350|>800|>700"_s
+                    : print::VocationalHeadingOf(c.form, t.app.school.IsPrisonSchool).format.chopped(1);
+        EXPECT_FALSE(rowsOf(classFormat).isEmpty());
+        if (const QString keep = qEnvironmentVariable(c.keep); !keep.isEmpty()) {
+            ASSERT_TRUE(platform::report::WritePdf(p.document(), keep).ok());
+        }
+    }
 }
 
 // --- Waldorf schools and adult-education colleges -----------------------------------------------
@@ -1137,6 +1216,7 @@ protected:
                  u"VALUES (?, '02b1', '07', '2015', 'D', 22, 11)"_s,
                  {school()});
         addTotals(school());
+        addAddress(u"A"_s, u"1"_s, 42);
         t.app.options.ResidenceSheetOption = true;
         t.app.options.AgeStructureOption = true;
     }
@@ -1217,7 +1297,8 @@ TEST_F(WaldorfPrintoutTest, LayoutBySchoolNumberAndSurveyCode)
         t.survey(u"INSERT INTO Satz81 (zSNR, K81JG, K81P, K81FK, K81S) VALUES (?, '01', 'a', 'FK9', 5)"_s, {c.number});
         t.app.print.ClassPrintExtent = c.extent;
         load();
-        const QList<QStringList> rows = rowsOf(c.format);
+        // An empty column of the format counts with width 0.
+        const QList<QStringList> rows = rowsOf(print::TableOf(c.format + u';').formatRow());
         ASSERT_EQ(rows.size(), 2);
         EXPECT_EQ(rows[0].contains(u"FK9"_s), c.number != u"100002");
         EXPECT_EQ(rows[0].size(), c.format.count(u'|') + 1);
@@ -1230,6 +1311,9 @@ TEST_F(WaldorfPrintoutTest, LayoutBySchoolNumberAndSurveyCode)
     addWaldorfClasses();
     t.app.school.IsWaldorfSchool = true;
     t.directory(u"INSERT INTO WeitereSF (SNR, SGL, FSP) VALUES (?, '', 'KR')"_s, {school()});
+    t.survey(u"INSERT INTO Satz89 (zSNR, K89AS, K89ASSBH, K89BTS, K89BTSSBH, K89BVS, K89BVSSBH) "
+             u"VALUES (?, 12, 3, 4, NULL, 0, 0)"_s,
+             {school()});
     t.app.print.ClassPrintExtent = 0;
     load();
     EXPECT_NE(lastTable(u"^2500|>1500|>2000"_s), nullptr);
