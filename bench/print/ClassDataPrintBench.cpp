@@ -11,6 +11,7 @@
 #include "support/LargeVocationalCollege.h"
 
 #include <QDir>
+#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +47,8 @@ void BM_ClassDataPrintoutOfALargeVocationalCollege(benchmark::State& state)
         benchmark::DoNotOptimize(pages);
     }
     state.counters["pages"] = pages;
+    if (!f.ui.messages.isEmpty())
+        state.SetLabel(f.ui.messages.last().text.toStdString());
 }
 BENCHMARK(BM_ClassDataPrintoutOfALargeVocationalCollege)->Unit(benchmark::kMillisecond);
 
@@ -72,4 +75,14 @@ BENCHMARK(BM_ClassDataPrintoutPdfOfALargeVocationalCollege)->Unit(benchmark::kMi
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The document measures its text with the fonts of a running application.
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
