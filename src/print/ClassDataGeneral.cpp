@@ -30,16 +30,6 @@ const QString kFirstHeadingRow =
 const QString kClassRowsOnlyFormat =
     QStringLiteral("<430|<550|<450|<550|<650|<650|<650|<650|<650|<650|<1150|<650|>850|<300|>800|>700;");
 
-// Keys of detail rows compare as the database compares texts: case and
-// trailing blanks do not count.
-QString matchKey(const QString& key)
-{
-    qsizetype end = key.size();
-    while (end > 0 && key.at(end - 1) == u' ')
-        --end;
-    return key.left(end).toUpper();
-}
-
 // The detail rows of every class of the school, read once and kept by class
 // key, each list in the order its class prints it.
 struct ClassChildren {
@@ -56,11 +46,7 @@ struct ClassChildren {
 template <typename Take>
 void readByClass(PrintContext& c, const QString& statement, Take take)
 {
-    auto opened = OpenSchoolRows(c, statement);
-    if (!opened.ok())
-        return;
-    for (Recordset& r = *opened.value(); !r.eof(); (void)r.moveNext())
-        take(r, matchKey(TextCell(r.value(0))));
+    ForEachSchoolRow(c, statement, [&take](const Recordset& r) { take(r, ClassRowKey(TextCell(r.value(0)))); });
 }
 
 ClassChildren readChildren(PrintContext& c, bool entryAges)
@@ -130,42 +116,6 @@ QList<QStringList> classRows(const Recordset& r, const QString& teacher)
     return {z, w};
 }
 
-// A titled table of a class: a blank line before it while the page has
-// room, else a new page; its title and column heading in bold; the body in
-// the given section so that a page it runs onto repeats its heading.
-struct TitledTable {
-    QString title;    // table string: format and rows
-    QString heading;  // table string: format and rows
-    QString bodyFormat;
-    QList<QStringList> body;
-    int count = 0;  // the lines it counts
-    int section = 0;
-};
-
-void printTitled(PrintContext& c, const TitledTable& t, int limit)
-{
-    Document& d = c.doc;
-    errors::PrintWindowState& w = c.window;
-    w.ClassPrintSection = 0;
-    if (w.PageLineCount < limit) {
-        w.PageLineCount += 1;
-        d.Paragraph(QString());
-    } else {
-        d.NewPage();
-    }
-    w.PageLineCount += t.count;
-    const int overflow = std::max(w.PageLineCount - kPageLines, 0);
-    d.TableStyle(9);
-    d.FontBold(true);
-    d.AddTable(t.title);
-    d.AddTable(t.heading);
-    d.FontBold(false);
-    d.TableStyle(7);
-    w.ClassPrintSection = t.section;
-    d.AddTable(TableOf(t.bodyFormat, t.body));
-    w.PageLineCount += overflow;
-}
-
 bool isOneOf(const QString& form, std::initializer_list<const char16_t*> forms)
 {
     return std::any_of(forms.begin(), forms.end(), [&form](const char16_t* f) { return form == QStringView(f); });
@@ -183,18 +133,8 @@ void printClosing(PrintContext& c, const ClassDataRun& run, const QString& form)
             d.PageHeader(ClassDataPageHeader(c));
             // The hospital-school sheet: a special-needs school with a hospital
             // focus among its further school forms, or of school-form number 83.
-            if (school.IsSpecialNeedsSchool) {
-                qint64 hospitalRows = 0;
-                if (c.app.db.SchoolDirectoryDb) {
-                    auto counted = c.app.db.SchoolDirectoryDb->countRows(
-                        QStringLiteral("SELECT * FROM WeitereSF WHERE SNR = ? And FSP = 'KR'"),
-                        {school.CurrentSchoolNumber});
-                    if (counted.ok())
-                        hospitalRows = counted.value();
-                }
-                if (hospitalRows >= 1 || school.SchoolFormNumber == u"83")
-                    HauptKLDSSumDruck(c);
-            }
+            if (school.IsSpecialNeedsSchool && (HospitalFocusRows(c) >= 1 || school.SchoolFormNumber == u"83"))
+                HauptKLDSSumDruck(c);
         } else {
             PrintClassSums(c, run.totals);
             d.PageHeader(ClassDataPageHeader(c));
@@ -203,16 +143,7 @@ void printClosing(PrintContext& c, const ClassDataRun& run, const QString& form)
     PrintImportCounts(c);
     PrintAddressFeatureCounts(c);
     if (c.app.print.PrintForSchoolAuthority) {
-        if (w.PageLineCount < 48) {
-            for (int i = 0; i < 3; ++i)
-                d.Paragraph(QString());
-            w.PageLineCount += 3;
-        } else {
-            d.NewPage();
-        }
-        w.FormTableEnded = false;
-        c.app.print.PrintFormCode = 412;
-        (void)PrintMigration(c);
+        PrintAuthorityMigration(c);
         return;
     }
     if (w.PageLineCount > 60)
@@ -222,6 +153,64 @@ void printClosing(PrintContext& c, const ClassDataRun& run, const QString& form)
 }
 
 }  // namespace
+
+QString ClassRowKey(const QString& key)
+{
+    qsizetype end = key.size();
+    while (end > 0 && key.at(end - 1) == u' ')
+        --end;
+    return key.left(end).toUpper();
+}
+
+void PrintTitledTable(PrintContext& c, const TitledTable& t, int limit)
+{
+    Document& d = c.doc;
+    errors::PrintWindowState& w = c.window;
+    w.ClassPrintSection = 0;
+    if (w.PageLineCount < limit) {
+        w.PageLineCount += 1;
+        d.Paragraph(QString());
+    } else {
+        d.NewPage();
+    }
+    w.PageLineCount += t.count;
+    const int overflow = std::max(w.PageLineCount - kPageLines, 0);
+    d.TableStyle(t.headingStyle);
+    d.FontBold(true);
+    w.ClassPrintSection = t.headingSection;
+    d.AddTable(t.title);
+    d.AddTable(t.heading);
+    d.FontBold(false);
+    d.TableStyle(7);
+    w.ClassPrintSection = t.section;
+    d.AddTable(TableOf(t.bodyFormat, t.body));
+    w.PageLineCount += overflow;
+}
+
+qint64 HospitalFocusRows(PrintContext& c)
+{
+    if (!c.app.db.SchoolDirectoryDb)
+        return 0;
+    auto counted = c.app.db.SchoolDirectoryDb->countRows(
+        QStringLiteral("SELECT * FROM WeitereSF WHERE SNR = ? And FSP = 'KR'"), {c.app.school.CurrentSchoolNumber});
+    return counted.ok() ? counted.value() : 0;
+}
+
+void PrintAuthorityMigration(PrintContext& c)
+{
+    Document& d = c.doc;
+    errors::PrintWindowState& w = c.window;
+    if (w.PageLineCount < 48) {
+        for (int i = 0; i < 3; ++i)
+            d.Paragraph(QString());
+        w.PageLineCount += 3;
+    } else {
+        d.NewPage();
+    }
+    w.FormTableEnded = false;
+    c.app.print.PrintFormCode = 412;
+    (void)PrintMigration(c);
+}
 
 QString ClassKeyOf(const QVariant& grade, const QVariant& parallel, const QVariant& partClass)
 {
@@ -361,7 +350,7 @@ platform::Status PrintClassDataGeneral(PrintContext& c, const ClassDataRun& run)
         const QVariant grade = classes.value(QStringLiteral("K81JG"));
         const QVariant parallel = classes.value(QStringLiteral("K81P"));
         const QVariant partClass = classes.value(QStringLiteral("K81TK"));
-        const QString key = matchKey(ClassKeyOf(grade, parallel, partClass));
+        const QString key = ClassRowKey(ClassKeyOf(grade, parallel, partClass));
         const QString teacher = TeacherCodeCell(classes.value(QStringLiteral("K81LEHK")),
                                                 request.PrintForSchoolAuthority, request.PrintSchoolOwnership);
         w.PageLineCount += 2 + 2;  // the heading and the two class rows
@@ -373,22 +362,22 @@ platform::Status PrintClassDataGeneral(PrintContext& c, const ClassDataRun& run)
         if (!origins.isEmpty() || !care.isEmpty() || !nationalities.isEmpty()) {
             const QList<QStringList> lines = ClassDetailLines(origins, care, nationalities, !primaryLayout);
             childTable = TitledTable{childTitle, childHeading, childBody, lines,
-                                     4 + static_cast<int>(lines.size()), 2};
+                                     4 + static_cast<int>(lines.size()), 2, 9, 0};
         }
         std::optional<TitledTable> residenceTable;
         if (const auto rows = children.residences.value(key); !rows.isEmpty())
             residenceTable = TitledTable{QStringLiteral("^5050;Wohnort der Schüler/Schülerinnen"),
                                          QStringLiteral(">1100|2850|>1100;Postleitzahl|Wohnort|Schülerzahl;"),
                                          QStringLiteral(">1100|2850|>1100;"), rows, 2 + static_cast<int>(rows.size()),
-                                         3};
+                                         3, 9, 0};
         std::optional<TitledTable> ageTable;
         if (const auto rows = children.ages.value(key); !rows.isEmpty())
             ageTable = TitledTable{QStringLiteral("^3400;Altersstruktur aller Schüler/Schülerinnen"),
                                    QStringLiteral(">800|>800|>900|>900;Geb.|Staats-|Schüler-|Schüler-;"
                                                   "Jahr|ang.|insg|weibl.;"),
-                                   QStringLiteral(">800|>800|>900|>900;"), rows, 3 + static_cast<int>(rows.size()), 4};
+                                   QStringLiteral(">800|>800|>900|>900;"), rows, 3 + static_cast<int>(rows.size()), 4, 9, 0};
         const QList<QStringList> entryAges =
-            entryAgeForm ? children.entryAges.value(matchKey(EntryAgeKeyOf(grade, parallel, partClass)))
+            entryAgeForm ? children.entryAges.value(ClassRowKey(EntryAgeKeyOf(grade, parallel, partClass)))
                          : QList<QStringList>();
 
         // a. A page that already holds a class takes no more beyond its end.
@@ -409,14 +398,14 @@ platform::Status PrintClassDataGeneral(PrintContext& c, const ClassDataRun& run)
         d.AddTable(TableOf(heading.format, classRows(classes, teacher)));
         // c. to f. The detail tables.
         if (childTable)
-            printTitled(c, *childTable, 67);
+            PrintTitledTable(c, *childTable, 67);
         w.PageHasRows = 1;
         if (residenceTable)
-            printTitled(c, *residenceTable, 68);
+            PrintTitledTable(c, *residenceTable, 68);
         if (ageTable) {
             d.TableStyle(9);
             d.FontBold(true);
-            printTitled(c, *ageTable, 67);
+            PrintTitledTable(c, *ageTable, 67);
         }
         // g. The school-entry ages, for a class whose first origin is of kind 51.
         if (!entryAges.isEmpty() && !origins.isEmpty() && origins.first().kind == u"51") {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/db/Recordset.h"
 #include "print/ClassDataPrintout.h"
+#include "print/PrintoutBlocks.h"
 
 #include <QList>
 #include <QString>
@@ -48,6 +50,48 @@ struct ClassHeading {
     QString rows;
 };
 ClassHeading ClassHeadingOf(const QString& schoolForm);
+
+// A stored key as the database compares keys: case and trailing blanks do
+// not count.
+QString ClassRowKey(const QString& key);
+
+// Hands each row of the school that the statement reads to `take`; a
+// statement that fails reads nothing (its lists stay empty).
+template <typename Take>
+void ForEachSchoolRow(errors::PrintContext& c, const QString& statement, Take take)
+{
+    auto opened = OpenSchoolRows(c, statement);
+    if (!opened.ok())
+        return;
+    for (platform::db::Recordset& r = *opened.value(); !r.eof(); (void)r.moveNext())
+        take(static_cast<const platform::db::Recordset&>(r));
+}
+
+// A titled table of a class: a blank line before it while the page has room
+// (its count below `limit`), else a new page; its title and column heading
+// in bold under `headingStyle`; the body in `section` so that a page it runs
+// onto repeats its heading. The lines it counts beyond the page end are
+// added once more, on top of what the new page's start set.
+struct TitledTable {
+    QString title;    // table string: format and rows
+    QString heading;  // table string: format and rows
+    QString bodyFormat;
+    QList<QStringList> body;
+    int count = 0;  // the lines it counts
+    int section = 0;
+    int headingStyle = 9;
+    int headingSection = 0;
+};
+void PrintTitledTable(errors::PrintContext& c, const TitledTable& t, int limit);
+
+// The rows of the school's hospital focus ("KR") among its further school
+// forms in the school directory; 0 when it cannot be read.
+qint64 HospitalFocusRows(errors::PrintContext& c);
+
+// The school authority's end of a filled class-data form: a little room or
+// a new page, then the migration printout (code 412) in place of the
+// signature block.
+void PrintAuthorityMigration(errors::PrintContext& c);
 
 platform::Status PrintClassDataGeneral(errors::PrintContext& c, const ClassDataRun& run);
 

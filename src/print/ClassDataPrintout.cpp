@@ -1,7 +1,10 @@
 #include "print/ClassDataPrintout.h"
 
 #include "core/App.h"
+#include "print/ClassDataBlank.h"
 #include "print/ClassDataGeneral.h"
+#include "print/ClassDataVocational.h"
+#include "print/ClassDataWaldorf.h"
 #include "print/PrintoutBlocks.h"
 
 namespace print {
@@ -9,10 +12,10 @@ namespace print {
 namespace {
 
 constexpr ClassDataPrintoutRow kPrintouts[] = {
-    {ClassDataGroup::General, u"G H V S R GE GM GY SR SG SK PS", nullptr, PrintClassDataGeneral},
-    {ClassDataGroup::AdultEducation, u"AR AG KL WB", nullptr, nullptr},
-    {ClassDataGroup::Vocational, u"BK SB", nullptr, nullptr},
-    {ClassDataGroup::Waldorf, u"FW", nullptr, nullptr},
+    {ClassDataGroup::General, u"G H V S R GE GM GY SR SG SK PS", PrintClassDataBlankGeneral, PrintClassDataGeneral},
+    {ClassDataGroup::AdultEducation, u"AR AG KL WB", PrintClassDataBlankAdultEducation, PrintClassDataAdultEducation},
+    {ClassDataGroup::Vocational, u"BK SB", PrintClassDataBlankVocational, PrintClassDataVocational},
+    {ClassDataGroup::Waldorf, u"FW", PrintClassDataBlankWaldorf, PrintClassDataWaldorf},
 };
 
 }  // namespace
