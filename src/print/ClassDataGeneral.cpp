@@ -30,29 +30,10 @@ const QString kFirstHeadingRow =
 const QString kClassRowsOnlyFormat =
     QStringLiteral("<430|<550|<450|<550|<650|<650|<650|<650|<650|<650|<1150|<650|>850|<300|>800|>700;");
 
-// The detail rows of every class of the school, read once and kept by class
-// key, each list in the order its class prints it.
-struct ClassChildren {
-    QHash<QString, QList<OriginEntry>> origins;
-    QHash<QString, QList<CareEntry>> care;
-    QHash<QString, QList<NationalityEntry>> nationalities;
-    QHash<QString, QList<QStringList>> residences;
-    QHash<QString, QList<QStringList>> ages;
-    QHash<QString, QList<QStringList>> entryAges;
-};
-
-// Reads the rows of the statement (its first column the class key); a
-// statement that fails leaves its lists empty.
-template <typename Take>
-void readByClass(PrintContext& c, const QString& statement, Take take)
-{
-    ForEachSchoolRow(c, statement, [&take](const Recordset& r) { take(r, ClassRowKey(TextCell(r.value(0)))); });
-}
-
 ClassChildren readChildren(PrintContext& c, bool entryAges)
 {
     ClassChildren k;
-    readByClass(c,
+    ForEachClassRow(c,
                 QStringLiteral("SELECT K82KLAKX, K82SNR, K82SF, K82KART, K82GSEM, K82S, K82AL, K82SW, K82ALW FROM Satz82 "
                                "WHERE zSNR = ? ORDER BY K82KLAKX, k82snr, K82SF, K82Kart, K82GSEM"),
                 [&k](const Recordset& r, const QString& key) {
@@ -60,21 +41,21 @@ ClassChildren readChildren(PrintContext& c, bool entryAges)
                                            TextCell(r.value(4)), CountCell(r.value(5)), CountCell(r.value(6)),
                                            CountCell(r.value(7)), CountCell(r.value(8))});
                 });
-    readByClass(c,
+    ForEachClassRow(c,
                 QStringLiteral("SELECT K83KLAKX, K83NAT, K83AL, K83ALW FROM Satz83 WHERE zSNR = ? "
                                "ORDER BY K83KLAKX, K83NAT"),
                 [&k](const Recordset& r, const QString& key) {
                     k.nationalities[key].append(
                         {TextCell(r.value(1)), CountCell(r.value(2)), CountCell(r.value(3))});
                 });
-    readByClass(c,
+    ForEachClassRow(c,
                 QStringLiteral("SELECT K87KLAKX, K87OF, K87BS FROM Satz87 WHERE zSNR = ? "
                                "ORDER BY K87KLAKX, K87OF, K87BS"),
                 [&k](const Recordset& r, const QString& key) {
                     k.care[key].append({TextCell(r.value(1)), CountCell(r.value(2))});
                 });
     if (c.app.options.ResidenceSheetOption)
-        readByClass(c,
+        ForEachClassRow(c,
                     QStringLiteral("SELECT X94KLAKX, X94PLZ, X94WO, X94S FROM Satz94 WHERE zSNR = ? "
                                    "ORDER BY X94KLAKX, X94WO"),
                     [&k](const Recordset& r, const QString& key) {
@@ -82,7 +63,7 @@ ClassChildren readChildren(PrintContext& c, bool entryAges)
                             {TextCell(r.value(1)), TextCell(r.value(2)), TextCell(r.value(3))});
                     });
     if (c.app.options.AgeStructureOption)
-        readByClass(c,
+        ForEachClassRow(c,
                     QStringLiteral("SELECT X95KLAKX, X95JAHR, X95NAT, X95S, X95SW FROM Satz95 WHERE zSNR = ? "
                                    "ORDER BY X95KLAKX, X95JAHR"),
                     [&k](const Recordset& r, const QString& key) {
@@ -90,7 +71,7 @@ ClassChildren readChildren(PrintContext& c, bool entryAges)
                                             CountCell(r.value(4))});
                     });
     if (entryAges)
-        readByClass(c,
+        ForEachClassRow(c,
                     QStringLiteral("SELECT X91KLAKX, X91MONAT, X91JAHR, X91NAT, X91S, X91SW FROM Satz91 "
                                    "WHERE zSNR = ? ORDER BY X91KLAKX, X91JAHR"),
                     [&k](const Recordset& r, const QString& key) {

@@ -4,6 +4,7 @@
 #include "print/ClassDataPrintout.h"
 #include "print/PrintoutBlocks.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -65,6 +66,26 @@ void ForEachSchoolRow(errors::PrintContext& c, const QString& statement, Take ta
         return;
     for (platform::db::Recordset& r = *opened.value(); !r.eof(); (void)r.moveNext())
         take(static_cast<const platform::db::Recordset&>(r));
+}
+
+// The detail rows of every class of the school, read once and kept by class
+// key, each list in the order its class prints it.
+struct ClassChildren {
+    QHash<QString, QList<OriginEntry>> origins;
+    QHash<QString, QList<CareEntry>> care;
+    QHash<QString, QList<NationalityEntry>> nationalities;
+    QHash<QString, QList<QStringList>> residences;
+    QHash<QString, QList<QStringList>> ages;
+    QHash<QString, QList<QStringList>> entryAges;
+};
+
+// Hands each row of the statement to `take` with its class key (the first
+// column, as ClassRowKey compares it).
+template <typename Take>
+void ForEachClassRow(errors::PrintContext& c, const QString& statement, Take take)
+{
+    ForEachSchoolRow(c, statement,
+                     [&take](const platform::db::Recordset& r) { take(r, ClassRowKey(TextCell(r.value(0)))); });
 }
 
 // A titled table of a class: a blank line before it while the page has room

@@ -23,27 +23,11 @@ constexpr int kChildLines = 100;
 
 enum class Group { Waldorf, AdultEducation };
 
-// The detail rows of every class of the school, by class key.
-struct Children {
-    QHash<QString, QList<OriginEntry>> origins;
-    QHash<QString, QList<CareEntry>> care;
-    QHash<QString, QList<NationalityEntry>> nationalities;
-    QHash<QString, QList<QStringList>> residences;
-    QHash<QString, QList<QStringList>> ages;
-    QHash<QString, QList<QStringList>> entryAges;
-};
-
-template <typename Take>
-void readByClass(PrintContext& c, const QString& statement, Take take)
+ClassChildren readChildren(PrintContext& c, Group group)
 {
-    ForEachSchoolRow(c, statement, [&take](const Recordset& r) { take(r, ClassRowKey(TextCell(r.value(0)))); });
-}
-
-Children readChildren(PrintContext& c, Group group)
-{
-    Children k;
+    ClassChildren k;
     const bool waldorf = group == Group::Waldorf;
-    readByClass(c,
+    ForEachClassRow(c,
                 waldorf ? QStringLiteral("SELECT K82KLAKX, K82SNR, K82SF, K82KART, K82GSEM, K82S, K82AL, K82SW, K82ALW "
                                          "FROM Satz82 WHERE zSNR = ? ORDER BY K82KLAKX, k82snr, K82SF, k82kart")
                         : QStringLiteral("SELECT K82KLAKX, K82SNR, K82SF, K82KART, K82GSEM, K82S, K82AL, K82SW, K82ALW "
@@ -53,27 +37,27 @@ Children readChildren(PrintContext& c, Group group)
                                            TextCell(r.value(4)), CountCell(r.value(5)), CountCell(r.value(6)),
                                            CountCell(r.value(7)), CountCell(r.value(8))});
                 });
-    readByClass(c,
+    ForEachClassRow(c,
                 QStringLiteral("SELECT K83KLAKX, K83NAT, K83AL, K83ALW FROM Satz83 WHERE zSNR = ? "
                                "ORDER BY K83KLAKX, K83NAT"),
                 [&k](const Recordset& r, const QString& key) {
                     k.nationalities[key].append({TextCell(r.value(1)), CountCell(r.value(2)), CountCell(r.value(3))});
                 });
     if (waldorf)
-        readByClass(c,
+        ForEachClassRow(c,
                     QStringLiteral("SELECT K87KLAKX, K87OF, K87BS FROM Satz87 WHERE zSNR = ? "
                                    "ORDER BY K87KLAKX, K87OF, K87BS"),
                     [&k](const Recordset& r, const QString& key) {
                         k.care[key].append({TextCell(r.value(1)), CountCell(r.value(2))});
                     });
     if (c.app.options.ResidenceSheetOption)
-        readByClass(c,
+        ForEachClassRow(c,
                     QStringLiteral("SELECT X94KLAKX, X94WO, X94S FROM Satz94 WHERE zSNR = ? ORDER BY X94KLAKX, X94WO"),
                     [&k](const Recordset& r, const QString& key) {
                         k.residences[key].append({TextCell(r.value(1)), TextCell(r.value(2))});
                     });
     if (c.app.options.AgeStructureOption)
-        readByClass(c,
+        ForEachClassRow(c,
                     QStringLiteral("SELECT X95KLAKX, X95JAHR, X95NAT, X95S, X95SW FROM Satz95 WHERE zSNR = ? "
                                    "ORDER BY X95KLAKX, X95JAHR"),
                     [&k](const Recordset& r, const QString& key) {
@@ -81,7 +65,7 @@ Children readChildren(PrintContext& c, Group group)
                                             CountCell(r.value(4))});
                     });
     if (waldorf)
-        readByClass(c,
+        ForEachClassRow(c,
                     QStringLiteral("SELECT X91KLAKX, X91MONAT, X91JAHR, X91NAT, X91S, X91SW FROM Satz91 "
                                    "WHERE zSNR = ? ORDER BY X91KLAKX, X91JAHR"),
                     [&k](const Recordset& r, const QString& key) {
@@ -230,7 +214,7 @@ platform::Status printClassData(PrintContext& c, const ClassDataRun& run, Group 
         ShowPrintMessage(c, QStringLiteral("Keine KLD323-Daten vorhanden!"));
         return {};
     }
-    const Children children = readChildren(c, group);
+    const ClassChildren children = readChildren(c, group);
     for (; !classes.eof(); (void)classes.moveNext()) {
         const QString key = ClassRowKey(EntryAgeKeyOf(classes.value(QStringLiteral("K81JG")),
                                                       classes.value(QStringLiteral("K81P")),
