@@ -1,7 +1,7 @@
 #include "maintenance/InternetConnection.h"
 
-#include <QFile>
-#include <QStringList>
+#include <QNetworkInformation>
+#include <QProcessEnvironment>
 
 namespace maintenance {
 
@@ -18,27 +18,61 @@ int ConnectionCodeFromFlags(unsigned flags)
     return 0;
 }
 
-int InternetConnectionFromRoutes(const QString& routeTablePath)
+unsigned ConnectionFlagsOf(const ConnectionState& state)
 {
-    QFile file(routeTablePath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return 0;
-    // Iface Destination Gateway Flags ...; the first line names the columns.
-    const QStringList lines = QString::fromLatin1(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QStringList cells = lines[i].split(QChar(u'\t'), Qt::SkipEmptyParts);
-        if (cells.size() < 4)
-            continue;
-        const bool up = (cells[3].trimmed().toUInt(nullptr, 16) & 0x1) != 0;
-        if (cells[1].trimmed() == u"00000000" && cells[0].trimmed() != u"lo" && up)
-            return ConnectionCodeFromFlags(ConnectionLan);
-    }
-    return ConnectionCodeFromFlags(0);
+    using Reach = ConnectionState::Reach;
+    if (state.reach == Reach::Disconnected)
+        return ConnectionOffline;
+    unsigned flags = 0;
+    if (state.reach == Reach::Online || state.reach == Reach::Unknown)
+        flags |= ConnectionLan;
+    if (state.cellular && (flags & ConnectionLan))
+        flags |= ConnectionModem;
+    if (state.proxy)
+        flags |= ConnectionProxy;
+    return flags;
 }
 
-int IsInternetConnected()
+ConnectionState SystemConnectionState()
 {
-    return InternetConnectionFromRoutes(QStringLiteral("/proc/net/route"));
+    ConnectionState state;
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"http_proxy", "https_proxy", "all_proxy"}) {
+        const QString lower = QString::fromLatin1(name);
+        if (!environment.value(lower).trimmed().isEmpty() || !environment.value(lower.toUpper()).trimmed().isEmpty())
+            state.proxy = true;
+    }
+    if (!QNetworkInformation::instance() && !QNetworkInformation::loadDefaultBackend())
+        return state;
+    const QNetworkInformation* info = QNetworkInformation::instance();
+    if (!info)
+        return state;
+    if (info->supports(QNetworkInformation::Feature::Reachability)) {
+        switch (info->reachability()) {
+        case QNetworkInformation::Reachability::Disconnected:
+            state.reach = ConnectionState::Reach::Disconnected;
+            break;
+        case QNetworkInformation::Reachability::Local:
+            state.reach = ConnectionState::Reach::Local;
+            break;
+        case QNetworkInformation::Reachability::Site:
+            state.reach = ConnectionState::Reach::Site;
+            break;
+        case QNetworkInformation::Reachability::Online:
+            state.reach = ConnectionState::Reach::Online;
+            break;
+        case QNetworkInformation::Reachability::Unknown:
+            break;
+        }
+    }
+    if (info->supports(QNetworkInformation::Feature::TransportMedium))
+        state.cellular = info->transportMedium() == QNetworkInformation::TransportMedium::Cellular;
+    return state;
+}
+
+int IsInternetConnected(const ConnectionProbe& probe)
+{
+    return ConnectionCodeFromFlags(ConnectionFlagsOf(probe ? probe() : ConnectionState{}));
 }
 
 }  // namespace maintenance

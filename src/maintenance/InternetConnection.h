@@ -1,14 +1,8 @@
 #pragma once
 
-#include <QString>
+#include <functional>
 
 namespace maintenance {
-
-// The state of the internet connection as the system reports it, without
-// any network traffic: a default route over a network interface is a local
-// network (code 1), none is no connection (0). Never fails: what
-// cannot be read counts as no connection.
-int IsInternetConnected();
 
 // The connection code of the system's connection flags, the first match
 // winning: 0x08 a busy modem 4, 0x04 a proxy 3, 0x01 a modem 2, 0x02 a local
@@ -24,8 +18,36 @@ enum ConnectionFlag : unsigned {
 };
 int ConnectionCodeFromFlags(unsigned flags);
 
-// The same, read from a routing table in the form of /proc/net/route: a
-// default route over an interface other than the loopback is a connection.
-int InternetConnectionFromRoutes(const QString& routeTablePath);
+// What the system says of its connection, read without any traffic.
+struct ConnectionState {
+    enum class Reach {
+        Unknown,       // the system could not tell
+        Disconnected,  // no network at all
+        Local,         // a network, but only this machine's neighbourhood
+        Site,          // a network up to the site's edge, the internet not
+        Online,        // the internet
+    };
+    Reach reach = Reach::Unknown;
+    bool cellular = false;  // the connection runs over a mobile network
+    bool proxy = false;     // a system proxy is configured
+};
+
+// The connection flags of a state: the internet reached (or a state the
+// system cannot tell, which must not hide the update check) is a local
+// network, a mobile network a modem; a configured proxy counts while any
+// network is up, since the system's own reachability test may fail behind
+// it. Disconnected is offline.
+unsigned ConnectionFlagsOf(const ConnectionState& state);
+
+// The system's state: reachability and transport from Qt's network
+// information (its default backend; none loadable is an unknown state) and
+// the proxy from the environment (http_proxy, https_proxy, all_proxy in
+// either case). Nothing is sent over the network.
+ConnectionState SystemConnectionState();
+
+using ConnectionProbe = std::function<ConnectionState()>;
+
+// The connection code of the state the probe reads. Never fails.
+int IsInternetConnected(const ConnectionProbe& probe = SystemConnectionState);
 
 }  // namespace maintenance

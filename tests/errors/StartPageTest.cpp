@@ -117,25 +117,34 @@ TEST_F(UpdateCheckTest, NoConnectionOrTerminalServerMeansNoRequest)
     EXPECT_EQ(t.app.InternetAvailable, 0);
 }
 
-TEST(InternetConnectionTest, ADefaultRouteOverARealInterfaceIsAConnection)
+TEST(InternetConnectionTest, TheSystemStateGivesTheConnectionCode)
 {
-    testing_support::TestApp t;
-    const QByteArray header = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\n";
+    using maintenance::ConnectionState;
+    using Reach = ConnectionState::Reach;
     struct Case {
-        QByteArray routes;
-        int state;
+        ConnectionState state;
+        int code;
     };
     const Case cases[] = {
-        {header + "eth0\t00000000\t0102A8C0\t0003\t0\t0\t0\t00000000\n", 1},
-        {header + "eth0\t0002A8C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\n", 0},  // no default route
-        {header + "lo\t00000000\t00000000\t0001\t0\t0\t0\t00000000\n", 0},
-        {header + "eth0\t00000000\t0102A8C0\t0002\t0\t0\t0\t00000000\n", 0},  // route down
-        {QByteArray(), 0},
+        {{Reach::Online, false, false}, 1},
+        {{Reach::Online, true, false}, 2},   // a mobile network is a modem
+        {{Reach::Online, false, true}, 3},   // through a proxy
+        {{Reach::Online, true, true}, 3},
+        {{Reach::Unknown, false, false}, 1},  // an unreadable state must not hide the update check
+        {{Reach::Disconnected, false, false}, 0},
+        {{Reach::Disconnected, true, true}, 0},  // a proxy setting is no connection
+        {{Reach::Local, false, false}, 0},
+        {{Reach::Site, false, false}, 0},
+        {{Reach::Site, false, true}, 3},  // behind a proxy the system's own test may fail
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(maintenance::InternetConnectionFromRoutes(t.writeFile(QStringLiteral("route"), c.routes)), c.state)
-            << c.routes.toStdString();
-    EXPECT_EQ(maintenance::InternetConnectionFromRoutes(t.path(QStringLiteral("missing"))), 0);
+    for (const Case& c : cases) {
+        EXPECT_EQ(maintenance::IsInternetConnected([&] { return c.state; }), c.code)
+            << int(c.state.reach) << ' ' << c.state.cellular << ' ' << c.state.proxy;
+    }
+    EXPECT_EQ(maintenance::ConnectionFlagsOf({Reach::Disconnected, false, false}), maintenance::ConnectionOffline);
+    // Whatever the machine's state, the real probe answers with one of the codes.
+    const int real = maintenance::IsInternetConnected();
+    EXPECT_TRUE(real == 0 || real == 1 || real == 2 || real == 3) << real;
 }
 
 TEST(InternetConnectionTest, TheFirstMatchingFlagGivesTheCode)

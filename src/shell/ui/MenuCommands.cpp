@@ -17,6 +17,8 @@
 #include "errors/ui/ExportGateLists.h"
 #include "maintenance/Backup.h"
 #include "maintenance/Restore.h"
+#include "maintenance/SupportPackage.h"
+#include "transfer/crypto/Encryption.h"
 #include "surveys/common/ui/SurveyWindow.h"
 #include "surveys/abitur/ExaminationTrack.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
@@ -110,6 +112,16 @@ void restoreBackup(frmHMenue& w)
     w.context().windows.UnloadForm(QStringLiteral("frmKommentar"));
     maintenance::RestoreBackupDatabase(w.context().app, w.context().windows);
     AfterRestore(w.context());
+}
+
+void supportPackage(frmHMenue& w)
+{
+    // Refused while the evaluation program runs; every outcome is shown by
+    // the package itself.
+    core::App& app = w.context().app;
+    maintenance::MakeSupportPackage(app, w.context().evaluation, [&app](const QString& source, const QString& target) {
+        return transfer::EncryptForOffice(app, source, target);
+    });
 }
 
 void exportDepartmentData(frmHMenue& w)
@@ -568,6 +580,7 @@ constexpr MenuCommand kCommands[] = {
     {u"mnuExtrasDBReorg", reorganiseDatabases},
     {u"mnuDBSichernNeu", backupDatabaseByHand},
     {u"mnuDBEinlesenNeu", restoreBackup},
+    {u"mnuDateiGDExportBeratung", supportPackage},
     {u"mnuDateiGDExportAbteilung", exportDepartmentData},
     {u"mnuDateiGDExportPRQ", exportDelivery},
     {u"mnuDateiGDExportSchulträger", exportSchoolAuthorityData},

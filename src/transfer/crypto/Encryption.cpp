@@ -80,7 +80,6 @@ int EncryptFileForOffice(core::App& app, int mode, QString& sourcePath, const QS
         app.keys.CryptoDialogInitDir.clear();
         app.keys.CryptoDialogDefaultExt.clear();
     }
-    const QByteArray officeKey = OfficeKeyBytes(app.settings.OfficePublicKey);
     if (!isExistingFile(sourcePath)) {
         const QString chosen = ChooseCryptoFile(app, 1);
         if (!isExistingFile(chosen)) {
@@ -90,12 +89,17 @@ int EncryptFileForOffice(core::App& app, int mode, QString& sourcePath, const QS
         sourcePath = chosen;
     }
     app.keys.ChosenCryptoFile.clear();
-    const platform::Status done = CryptoProvider(app).encryptFile(sourcePath, targetPath, officeKey);
+    const platform::Status done = EncryptForOffice(app, sourcePath, targetPath);
     if (done.ok())
         return 1;
     if (!platform::crypto::isRefusal(done.error()))
         showRuntimeFailure(app, done.error());
     return 0;
+}
+
+platform::Status EncryptForOffice(core::App& app, const QString& sourcePath, const QString& targetPath)
+{
+    return CryptoProvider(app).encryptFile(sourcePath, targetPath, OfficeKeyBytes(app.settings.OfficePublicKey));
 }
 
 QString ChooseCryptoFile(core::App& app, int kind, const QString& defaultName)

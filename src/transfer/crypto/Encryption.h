@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -46,6 +48,11 @@ QString EncryptedDeliveryFile(core::App& app, const QString& deliveryFilePath);
 // and 0. targetPath is replaced only on success. Result: > 0 on success,
 // 0 otherwise; a file that cannot be read or written is also shown.
 int EncryptFileForOffice(core::App& app, int mode, QString& sourcePath, const QString& targetPath);
+
+// The same without a dialog or a message: sourcePath encrypted with the
+// office's public key into targetPath, and the outcome, a refused key too,
+// returned for the caller to report. targetPath is replaced only on success.
+platform::Status EncryptForOffice(core::App& app, const QString& sourcePath, const QString& targetPath);
 
 // The key functions' file dialog by kind: 1 file to encrypt, 4 saved
 // public key, 5 saved private key, 6 default-data file, 8 file to decrypt
