@@ -88,6 +88,14 @@ void ForEachClassRow(errors::PrintContext& c, const QString& statement, Take tak
                      [&take](const platform::db::Recordset& r) { take(r, ClassRowKey(TextCell(r.value(0)))); });
 }
 
+// The detail lists that the general and the Waldorf forms read alike, each
+// into its list of `into`: nationalities (Satz83), care (Satz87), age
+// structure (Satz95) and school-entry ages (Satz91).
+void ReadClassNationalities(errors::PrintContext& c, ClassChildren& into);
+void ReadClassCare(errors::PrintContext& c, ClassChildren& into);
+void ReadClassAges(errors::PrintContext& c, ClassChildren& into);
+void ReadClassEntryAges(errors::PrintContext& c, ClassChildren& into);
+
 // A titled table of a class: a blank line before it while the page has room
 // (its count below `limit`), else a new page; its title and column heading
 // in bold under `headingStyle`; the body in `section` so that a page it runs

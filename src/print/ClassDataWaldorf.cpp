@@ -28,50 +28,29 @@ ClassChildren readChildren(PrintContext& c, Group group)
     ClassChildren k;
     const bool waldorf = group == Group::Waldorf;
     ForEachClassRow(c,
-                waldorf ? QStringLiteral("SELECT K82KLAKX, K82SNR, K82SF, K82KART, K82GSEM, K82S, K82AL, K82SW, K82ALW "
-                                         "FROM Satz82 WHERE zSNR = ? ORDER BY K82KLAKX, k82snr, K82SF, k82kart")
-                        : QStringLiteral("SELECT K82KLAKX, K82SNR, K82SF, K82KART, K82GSEM, K82S, K82AL, K82SW, K82ALW "
-                                         "FROM Satz82 WHERE zSNR = ? ORDER BY K82KLAKX, K82SF, K82KART"),
-                [&k](const Recordset& r, const QString& key) {
-                    k.origins[key].append({TextCell(r.value(1)), TextCell(r.value(2)), TextCell(r.value(3)),
-                                           TextCell(r.value(4)), CountCell(r.value(5)), CountCell(r.value(6)),
-                                           CountCell(r.value(7)), CountCell(r.value(8))});
-                });
-    ForEachClassRow(c,
-                QStringLiteral("SELECT K83KLAKX, K83NAT, K83AL, K83ALW FROM Satz83 WHERE zSNR = ? "
-                               "ORDER BY K83KLAKX, K83NAT"),
-                [&k](const Recordset& r, const QString& key) {
-                    k.nationalities[key].append({TextCell(r.value(1)), CountCell(r.value(2)), CountCell(r.value(3))});
-                });
-    if (waldorf)
-        ForEachClassRow(c,
-                    QStringLiteral("SELECT K87KLAKX, K87OF, K87BS FROM Satz87 WHERE zSNR = ? "
-                                   "ORDER BY K87KLAKX, K87OF, K87BS"),
+                    waldorf ? QStringLiteral("SELECT K82KLAKX, K82SNR, K82SF, K82KART, K82GSEM, K82S, K82AL, K82SW, "
+                                             "K82ALW FROM Satz82 WHERE zSNR = ? ORDER BY K82KLAKX, k82snr, K82SF, k82kart")
+                            : QStringLiteral("SELECT K82KLAKX, K82SNR, K82SF, K82KART, K82GSEM, K82S, K82AL, K82SW, "
+                                             "K82ALW FROM Satz82 WHERE zSNR = ? ORDER BY K82KLAKX, K82SF, K82KART"),
                     [&k](const Recordset& r, const QString& key) {
-                        k.care[key].append({TextCell(r.value(1)), CountCell(r.value(2))});
+                        k.origins[key].append({TextCell(r.value(1)), TextCell(r.value(2)), TextCell(r.value(3)),
+                                               TextCell(r.value(4)), CountCell(r.value(5)), CountCell(r.value(6)),
+                                               CountCell(r.value(7)), CountCell(r.value(8))});
                     });
+    ReadClassNationalities(c, k);
+    if (waldorf)
+        ReadClassCare(c, k);
     if (c.app.options.ResidenceSheetOption)
         ForEachClassRow(c,
-                    QStringLiteral("SELECT X94KLAKX, X94WO, X94S FROM Satz94 WHERE zSNR = ? ORDER BY X94KLAKX, X94WO"),
-                    [&k](const Recordset& r, const QString& key) {
-                        k.residences[key].append({TextCell(r.value(1)), TextCell(r.value(2))});
-                    });
+                        QStringLiteral("SELECT X94KLAKX, X94WO, X94S FROM Satz94 WHERE zSNR = ? "
+                                       "ORDER BY X94KLAKX, X94WO"),
+                        [&k](const Recordset& r, const QString& key) {
+                            k.residences[key].append({TextCell(r.value(1)), TextCell(r.value(2))});
+                        });
     if (c.app.options.AgeStructureOption)
-        ForEachClassRow(c,
-                    QStringLiteral("SELECT X95KLAKX, X95JAHR, X95NAT, X95S, X95SW FROM Satz95 WHERE zSNR = ? "
-                                   "ORDER BY X95KLAKX, X95JAHR"),
-                    [&k](const Recordset& r, const QString& key) {
-                        k.ages[key].append({TextCell(r.value(1)), TextCell(r.value(2)), CountCell(r.value(3)),
-                                            CountCell(r.value(4))});
-                    });
+        ReadClassAges(c, k);
     if (waldorf)
-        ForEachClassRow(c,
-                    QStringLiteral("SELECT X91KLAKX, X91MONAT, X91JAHR, X91NAT, X91S, X91SW FROM Satz91 "
-                                   "WHERE zSNR = ? ORDER BY X91KLAKX, X91JAHR"),
-                    [&k](const Recordset& r, const QString& key) {
-                        k.entryAges[key].append({TextCell(r.value(1)), TextCell(r.value(2)), TextCell(r.value(3)),
-                                                 CountCell(r.value(4)), CountCell(r.value(5))});
-                    });
+        ReadClassEntryAges(c, k);
     return k;
 }
 
