@@ -1,7 +1,6 @@
 #include "shell/DepartmentDataImport.h"
 
 #include "core/App.h"
-#include "core/SpecialSchools.h"
 #include "core/StatusLine.h"
 #include "core/housekeeping/ClassKeys.h"
 #include "core/housekeeping/DataRepairs.h"
@@ -13,11 +12,11 @@
 #include "platform/db/JetValues.h"
 #include "school/AttachedSchoolForms.h"
 #include "school/SchoolMasterData.h"
+#include "shell/DataFollowUpSteps.h"
 #include "shell/MenuLevels.h"
 #include "shell/MenuModel.h"
 #include "shell/SurveyFormRefresh.h"
 #include "shell/TeacherRowNumbers.h"
-#include "surveys/abitur/ExaminationTrack.h"
 #include "surveys/common/SurveyForm.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
 #include "surveys/kld/MigrationClassRows.h"
@@ -37,62 +36,6 @@ namespace {
 
 // The kind of file the program's file dialog offers for department data.
 constexpr int kDepartmentDataFileKind = 37;
-
-bool IsOneOf(const QString& form, std::initializer_list<const char16_t*> forms)
-{
-    for (const char16_t* f : forms)
-        if (form == QStringView(f))
-            return true;
-    return false;
-}
-
-bool IsEntryPhaseForm(const QString& form)
-{
-    return IsOneOf(form, {u"G ", u"V ", u"PS", u"S ", u"FW"});
-}
-
-bool IsUpperSchoolForm(const QString& form)
-{
-    return IsOneOf(form, {u"GE", u"GY", u"SG", u"PS"});
-}
-
-void NormaliseEntryPhase(core::App& app)
-{
-    if (IsEntryPhaseForm(app.school.SchoolForm))
-        core::NormaliseClassCodes(app);
-}
-
-void NormaliseUpperSchool(core::App& app)
-{
-    if (IsUpperSchoolForm(app.school.SchoolForm))
-        (void)core::NormaliseUpperSchoolClasses(app, 0);
-}
-
-qint64 SchoolRows(core::App& app, const QString& table, const QString& criterion = {})
-{
-    QString statement = u"SELECT * FROM " + table + u" WHERE zSNR = ?";
-    if (!criterion.isEmpty())
-        statement += u" AND " + criterion;
-    const auto rows = app.db.SurveyDb->countRows(statement, {app.school.CurrentSchoolNumber});
-    return rows.ok() ? rows.value() : 0;
-}
-
-// Gesamtschulen keep G9 as the track of their examination rows, all but
-// the one school that runs both tracks.
-void ExaminationTracksToG9(core::App& app)
-{
-    if (app.school.SchoolForm == u"GE"
-        && app.school.CurrentSchoolNumber != QStringView(core::kSchoolWithExaminationTracks))
-        (void)surveys::abitur::GY8GY9setzen(app, QStringLiteral("G9"));
-}
-
-void MoveAndRecodeTeacherRows(core::App& app)
-{
-    if (SchoolRows(app, QStringLiteral("SATZ67")) > 0)
-        (void)core::MoveSatz67RowsToSatz65(app);
-    if (SchoolRows(app, QStringLiteral("SATZ64")) > 0 || SchoolRows(app, QStringLiteral("SATZ65")) > 0)
-        maintenance::RecodeTeacherCodes(app);
-}
 
 void MergeMarkedAgeRows(core::App& app)
 {

@@ -2,7 +2,6 @@
 
 #include "core/App.h"
 #include "core/CompanionPrograms.h"
-#include "core/SpecialSchools.h"
 #include "core/StatusLine.h"
 #include "core/housekeeping/ClassKeys.h"
 #include "core/housekeeping/DataRepairs.h"
@@ -11,11 +10,11 @@
 #include "maintenance/CodeRemapping.h"
 #include "platform/db/Database.h"
 #include "school/SchoolMasterData.h"
+#include "shell/DataFollowUpSteps.h"
 #include "shell/MainWindowRules.h"
 #include "shell/MenuModel.h"
 #include "shell/RecordFileMenuStates.h"
 #include "shell/modMenue.h"
-#include "surveys/abitur/ExaminationTrack.h"
 #include "surveys/common/SurveyForm.h"
 #include "surveys/common/SurveyTexts.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
@@ -58,34 +57,6 @@ transfer::RecordSequenceServices WriterServices()
     services.GenerateRunningNumbers = [](core::App& app) { (void)surveys::kld::GenerateRunningNumbers(app); };
     services.NormaliseAbiturGrades = transfer::NormaliseAbiturGrades;
     return services;
-}
-
-bool IsOneOf(const QString& form, std::initializer_list<const char16_t*> forms)
-{
-    for (const char16_t* f : forms)
-        if (form == QStringView(f))
-            return true;
-    return false;
-}
-
-// The classes of the school-entry phase and of the upper school in their
-// current codes, for the school forms that have them.
-void NormaliseEntryAndUpperClasses(core::App& app)
-{
-    const QString& form = app.school.SchoolForm;
-    if (IsOneOf(form, {u"G ", u"V ", u"PS", u"S ", u"FW"}))
-        core::NormaliseClassCodes(app);
-    if (IsOneOf(form, {u"GE", u"GY", u"SG", u"PS"}))
-        (void)core::NormaliseUpperSchoolClasses(app, 0);
-}
-
-qint64 SchoolRows(core::App& app, const QString& table, const QString& criterion = {})
-{
-    QString statement = u"SELECT * FROM " + table + u" WHERE zSNR = ?";
-    if (!criterion.isEmpty())
-        statement += u" AND " + criterion;
-    const auto rows = app.db.SurveyDb->countRows(statement, {app.school.CurrentSchoolNumber});
-    return rows.ok() ? rows.value() : 0;
 }
 
 // Deferral rows of another survey year go, all of the school's together.
@@ -168,15 +139,15 @@ void AfterRestore(ShellContext& ctx)
     core::App& app = ctx.app;
     const core::SchoolContext& school = app.school;
     (void)core::RekeyOldNationalityCode(app, true);
-    NormaliseEntryAndUpperClasses(app);
+    NormaliseEntryPhase(app);
+    NormaliseUpperSchool(app);
     if (school.IsVocationalCollege)
         (void)maintenance::ApplyVocationalClassMapping(app);
     else
         (void)core::PadPartClassKeys(app);
     (void)surveys::kld::UpdateResidencePlaces(app);
     maintenance::RecodeClassCodes(app);
-    if (school.SchoolForm == u"GE" && school.CurrentSchoolNumber != QStringView(core::kSchoolWithExaminationTracks))
-        (void)surveys::abitur::GY8GY9setzen(app, QStringLiteral("G9"));
+    ExaminationTracksToG9(app);
     if (SchoolRows(app, QStringLiteral("SATZ67")) > 0)
         (void)core::MoveSatz67RowsToSatz65(app);
     if (SchoolRows(app, QStringLiteral("SATZ61"))

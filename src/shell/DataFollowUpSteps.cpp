@@ -1,0 +1,62 @@
+#include "shell/DataFollowUpSteps.h"
+
+#include "core/App.h"
+#include "core/SpecialSchools.h"
+#include "core/housekeeping/ClassKeys.h"
+#include "core/housekeeping/Merges.h"
+#include "maintenance/CatalogueMigrations.h"
+#include "platform/db/Database.h"
+#include "surveys/abitur/ExaminationTrack.h"
+
+namespace shell {
+
+bool IsOneOf(const QString& text, std::initializer_list<const char16_t*> codes)
+{
+    for (const char16_t* c : codes)
+        if (text == QStringView(c))
+            return true;
+    return false;
+}
+
+void NormaliseEntryPhase(core::App& app)
+{
+    if (IsOneOf(app.school.SchoolForm, {u"G ", u"V ", u"PS", u"S ", u"FW"}))
+        core::NormaliseClassCodes(app);
+}
+
+bool IsUpperSchoolForm(const QString& form)
+{
+    return IsOneOf(form, {u"GE", u"GY", u"SG", u"PS"});
+}
+
+void NormaliseUpperSchool(core::App& app)
+{
+    if (IsUpperSchoolForm(app.school.SchoolForm))
+        (void)core::NormaliseUpperSchoolClasses(app, 0);
+}
+
+qint64 SchoolRows(core::App& app, const QString& table, const QString& criterion)
+{
+    QString statement = u"SELECT * FROM " + table + u" WHERE zSNR = ?";
+    if (!criterion.isEmpty())
+        statement += u" AND " + criterion;
+    const auto rows = app.db.SurveyDb->countRows(statement, {app.school.CurrentSchoolNumber});
+    return rows.ok() ? rows.value() : 0;
+}
+
+void ExaminationTracksToG9(core::App& app)
+{
+    if (app.school.SchoolForm == u"GE"
+        && app.school.CurrentSchoolNumber != QStringView(core::kSchoolWithExaminationTracks))
+        (void)surveys::abitur::GY8GY9setzen(app, QStringLiteral("G9"));
+}
+
+void MoveAndRecodeTeacherRows(core::App& app)
+{
+    if (SchoolRows(app, QStringLiteral("SATZ67")) > 0)
+        (void)core::MoveSatz67RowsToSatz65(app);
+    if (SchoolRows(app, QStringLiteral("SATZ64")) > 0 || SchoolRows(app, QStringLiteral("SATZ65")) > 0)
+        maintenance::RecodeTeacherCodes(app);
+}
+
+}  // namespace shell

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <initializer_list>
+
+namespace core {
+class App;
+}
+
+// The steps the import, department-data and restore items share after the
+// school's rows have changed, each on the logged-in school.
+namespace shell {
+
+// Whether text is one of the given codes, compared as they stand.
+bool IsOneOf(const QString& text, std::initializer_list<const char16_t*> codes);
+
+// The classes of the school-entry phase in their current codes, at the
+// school forms that have one ("G ", "V ", "PS", "S ", "FW").
+void NormaliseEntryPhase(core::App& app);
+
+// The upper-school classes in their current codes, at the school forms
+// with an upper school ("GE", "GY", "SG", "PS").
+bool IsUpperSchoolForm(const QString& form);
+void NormaliseUpperSchool(core::App& app);
+
+// The school's rows of a table (with a further criterion); 0 when they
+// cannot be counted.
+qint64 SchoolRows(core::App& app, const QString& table, const QString& criterion = {});
+
+// A comprehensive school's examination rows get the track G9, except at the
+// one school that runs both tracks.
+void ExaminationTracksToG9(core::App& app);
+
+// The reduced-performance rows moved into the activities when the school
+// has any, and the teacher codes recoded when it has activities or
+// reductions.
+void MoveAndRecodeTeacherRows(core::App& app);
+
+}  // namespace shell
