@@ -35,7 +35,7 @@ public:
 
 // A survey window as the check commands see it: its grids by name, and what
 // the commands did to them, in order ("commit Grid1", "refresh Grid1",
-// "row Grid1 3", "focus Grid2", "window refreshed", "colour 255"). It is
+// "row Grid1 3", "focus Grid2", "window refreshed", "show Löschen", "colour 255"). It is
 // loaded among the program's open windows while it lives.
 class FakeSurveyForm : public surveys::common::SurveyForm,
                        public plausi::SurveyFormView,
@@ -97,6 +97,10 @@ public:
     }
     void focusGrid(const QString& g) override { log.append(u"focus " + g); }
     void refreshWindow() override { log.append(QStringLiteral("window refreshed")); }
+    void setControlVisible(const QString& control, bool visible) override
+    {
+        log.append((visible ? u"show " : u"hide ") + control);
+    }
 
     // --- plausi::SurveyFormView ---
     void storeCounters(const plausi::RecordCounters&) override {}

@@ -5,6 +5,7 @@
 #include "shell/EditMenus.h"
 #include "shell/PrintMenu.h"
 #include "shell/ExtrasOptions.h"
+#include "shell/DefaultDataSurveyImport.h"
 #include "shell/DepartmentDataImport.h"
 #include "shell/FileMenuCommands.h"
 #include "shell/HelpMenu.h"
@@ -168,6 +169,11 @@ void importDepartmentData(frmHMenue& w)
 void importDepartmentDataIntoSurveyWindow(frmHMenue& w)
 {
     SurveyWindowDepartmentImportCommand(w.context());
+}
+
+void importDefaultDataIntoSurveyWindow(frmHMenue& w)
+{
+    SurveyWindowDefaultDataImportCommand(w.context(), ProgramDefaultDataSurveyImportServices(w.context().app));
 }
 
 void reorganiseDatabases(frmHMenue& w)
@@ -590,6 +596,7 @@ constexpr MenuCommand kCommands[] = {
     {u"mnuLieferdatei", deliveryFileWindow},
     {u"mnuDateiGDImportAbteilung", importDepartmentData},
     {u"mnuDateiBImportAbteilung", importDepartmentDataIntoSurveyWindow},
+    {u"mnuDateiBImportVorgabe", importDefaultDataIntoSurveyWindow},
     {u"mnuPDFDateiEntschluessel", keyManagement<kDecryptDocuments>},
     {u"mnuExtrasSchlüsselErz", keyManagement<kKeyGeneration>},
     {u"mnuExtrasSchlüsselsicher", keyManagement<kKeyPairExport>},

@@ -65,6 +65,12 @@ public:
     // Reads every grid and box of the window again (windows that show one
     // record in boxes).
     virtual void refreshWindow() {}
+    // Shows or hides a toolbar key or a button of the window, by its name.
+    virtual void setControlVisible(const QString& control, bool visible)
+    {
+        (void)control;
+        (void)visible;
+    }
 };
 
 // The check run of a survey window, given the window as its view.

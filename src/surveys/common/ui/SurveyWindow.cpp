@@ -382,6 +382,14 @@ void SurveyWindow::refreshWindow()
     updateRecordStatus();
 }
 
+void SurveyWindow::setControlVisible(const QString& control, bool visible)
+{
+    if (m_toolbar && m_toolbar->hasKey(control))
+        m_toolbar->setKeyVisible(control, visible);
+    else if (QWidget* widget = findChild<QWidget*>(control))
+        widget->setVisible(visible);
+}
+
 void SurveyWindow::storeCounters(const plausi::RecordCounters& counters)
 {
     DataGrid* main = mainGrid();

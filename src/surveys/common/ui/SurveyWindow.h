@@ -54,6 +54,7 @@ public:
     void setGridRow(const QString& grid, int row) override;
     void focusGrid(const QString& grid) override;
     void refreshWindow() override;
+    void setControlVisible(const QString& control, bool visible) override;
 
     // --- plausi::SurveyFormView ---
     // Mode 0: the counts and today's check date go into the record under

@@ -1,0 +1,167 @@
+#include "shell/DefaultDataSurveyImport.h"
+
+#include "core/App.h"
+#include "core/MinuteConversion.h"
+#include "core/housekeeping/Merges.h"
+#include "imports/ImportContext.h"
+#include "maintenance/Backup.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "platform/ui/MessageService.h"
+#include "plausi/data/SurveyWindowReader.h"
+#include "shell/DataFollowUpSteps.h"
+#include "shell/DepartmentDataImport.h"
+#include "shell/ShellContext.h"
+#include "shell/SurveyFormRefresh.h"
+#include "surveys/common/SurveyForm.h"
+#include "surveys/scd012/LeaverTracks.h"
+#include "transfer/DefaultDataImport.h"
+#include "transfer/KeysAndDefaultData.h"
+#include "transfer/defaults/DefaultDataReading.h"
+
+namespace shell {
+
+namespace {
+
+constexpr char16_t kTeacherWindow[] = u"frmLID123";
+constexpr char16_t kAddressWindow[] = u"frmDependancen";
+
+bool IsLeaverWindow(const QString& form)
+{
+    return form == u"frmSCD012A" || form == u"frmSCD012BK" || form == u"frmSCD012WB";
+}
+
+// The kinds of default data and the kind of import the active window
+// stands for; none for any other window.
+struct WindowKinds {
+    int importSource = 0;
+    transfer::defaults::DefaultDataKinds kinds;
+};
+
+WindowKinds KindsOfWindow(const QString& form)
+{
+    WindowKinds w;
+    if (form == kTeacherWindow) {
+        w.importSource = 1;
+        w.kinds.teachers = true;
+    } else if (IsLeaverWindow(form)) {
+        w.importSource = 4;
+        w.kinds.leavers = true;
+    } else if (form == kAddressWindow) {
+        w.importSource = 22;
+        w.kinds.addresses = true;
+    }
+    return w;
+}
+
+int Grid1Rows(const surveys::common::SurveyForm& form)
+{
+    const plausi::data::SurveyGridReader* grid = form.windowReader().grid(QStringLiteral("Grid1"));
+    return grid ? grid->recordCount() : 0;
+}
+
+// Whether the office's teacher list of the school belongs to this school
+// year: the preview of it is offered only then.
+bool TeacherDefaultsOfThisYear(core::App& app)
+{
+    if (SchoolRows(app, QStringLiteral("VorgabeLID")) <= 0 || !app.db.AdminDb)
+        return false;
+    const auto year = app.db.AdminDb->scalar(QStringLiteral("SELECT Schuljahr FROM Vorgabe WHERE zSNR = ?"),
+                                             {app.school.CurrentSchoolNumber});
+    return year.ok() && platform::db::toText(year.value()) == DefaultDataSchoolYear(app.SchoolYearText);
+}
+
+void ShowTeacherWindowAgain(core::App& app, surveys::common::SurveyForm& window, bool teachersRead)
+{
+    if (SchoolRows(app, QStringLiteral("SATZ67")) > 0)
+        (void)core::MoveSatz67RowsToSatz65(app);
+    // Only hours that were read are turned into minutes: converting the
+    // school's own minutes again would multiply them.
+    if (app.school.MinutesPerUnit == 1 && teachersRead)
+        (void)core::ConvertImportedTeacherHoursToMinutes(app);
+    QStringList grids;
+    for (int g = 1; g <= (app.school.IsWaldorfSchool ? 8 : 7); ++g)
+        grids << u"Grid" + QString::number(g);
+    for (const QString& grid : grids)
+        window.refreshGrid(grid);
+    window.setControlVisible(QStringLiteral("Löschen"), Grid1Rows(window) > 0);
+    window.setControlVisible(QStringLiteral("VorschauVorgabedaten"), TeacherDefaultsOfThisYear(app));
+    window.refreshWindow();
+    window.setGridRow(QStringLiteral("Grid1"), 1);
+}
+
+void ShowLeaverWindowAgain(core::App& app, const QString& form)
+{
+    // Vocational colleges keep no order groups; the others get theirs
+    // before the tracks are shown in the window's order.
+    if (!app.school.IsVocationalCollege)
+        (void)surveys::scd012::SetLeaverSortGroups(app);
+    QStringList grids{QStringLiteral("Grid1")};
+    if (app.school.SchoolForm != u"G ")
+        grids << QStringLiteral("Grid2");
+    (void)RefreshOpenSurveyForm(app, form, grids);
+}
+
+}  // namespace
+
+QString DefaultDataSchoolYear(const QString& schoolYearText)
+{
+    return schoolYearText.left(4) + schoolYearText.right(4);
+}
+
+DefaultDataSurveyImportServices ProgramDefaultDataSurveyImportServices(core::App& app)
+{
+    DefaultDataSurveyImportServices services;
+    services.backupDatabase = [&app] { (void)maintenance::BackupDatabase(app, QStringLiteral("auto")); };
+    services.decryptAndRead = [](transfer::defaults::DefaultDataCommand& command) {
+        transfer::KeyManagement(command.app, QStringLiteral("entschlüsseln"), &command);
+    };
+    return services;
+}
+
+void SurveyWindowDefaultDataImportCommand(ShellContext& ctx, const DefaultDataSurveyImportServices& services)
+{
+    core::App& app = ctx.app;
+    const QString active = ctx.windows.ActiveSurveyFormName();
+    const WindowKinds w = KindsOfWindow(active);
+
+    // The Waldorf rule and the model test are the dialog's: one question.
+    if (active == kTeacherWindow && !transfer::ConfirmTeacherDefaultsInMinutes(app))
+        return;
+
+    imports::ImportContext& import = imports::ImportContextOf(app);
+    import.DepartmentDataTransfer = false;
+    if (app.options.AutoSaveOption
+        && app.ui.askYesNo(QStringLiteral("Sollen Ihre Daten vor dem Import gesichert werden?"),
+                           QStringLiteral("Datenimport"))) {
+        // The import goes on whatever the backup gave.
+        if (services.backupDatabase)
+            services.backupDatabase();
+    }
+    if (w.importSource != 0)
+        import.ImportSource = w.importSource;
+
+    const transfer::reader::ReadingServices reading = ProgramReadingServices();
+    transfer::defaults::DefaultDataCommand command{app, ctx.windows, &reading, w.kinds};
+    if (services.decryptAndRead)
+        services.decryptAndRead(command);
+
+    // Decryption and reading report their own failures; the window is
+    // shown again whatever they gave.
+    surveys::common::SurveyForm* window = surveys::common::FindSurveyForm(app.forms, active);
+    if (!window)
+        return;
+    if (active == kTeacherWindow) {
+        ShowTeacherWindowAgain(app, *window, command.result == 1);
+        return;
+    }
+    if (IsLeaverWindow(active))
+        ShowLeaverWindowAgain(app, active);
+    else if (active == kAddressWindow)
+        (void)RefreshOpenSurveyForm(app, active);
+    else
+        return;
+    window->setControlVisible(QStringLiteral("Löschen"), Grid1Rows(*window) > 0);
+}
+
+}  // namespace shell

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace core {
+class App;
+}
+namespace transfer::defaults {
+struct DefaultDataCommand;
+}
+
+namespace shell {
+
+struct ShellContext;
+
+// The item "Vorgabedaten" of a survey window's import menu: the part of
+// the office's default data that belongs to the active window (teachers,
+// leavers or addresses) decrypted, read and shown.
+struct DefaultDataSurveyImportServices {
+    // The automatic backup (BackupDatabase "auto").
+    std::function<void()> backupDatabase;
+    // Decrypts the school's default-data file and reads the kinds the
+    // command names (KeyManagement "entschlüsseln").
+    std::function<void(transfer::defaults::DefaultDataCommand&)> decryptAndRead;
+};
+
+// The program's own services: the backup of src/maintenance and the key
+// management of src/transfer with the record readers of the program.
+DefaultDataSurveyImportServices ProgramDefaultDataSurveyImportServices(core::App& app);
+
+// The default-data year that belongs to the program's school year: its
+// first four characters followed by its last four ("2023 2024" gives
+// "20232024").
+QString DefaultDataSchoolYear(const QString& schoolYearText);
+
+// The click on mnuDateiBImportVorgabe.
+void SurveyWindowDefaultDataImportCommand(ShellContext& ctx, const DefaultDataSurveyImportServices& services);
+
+}  // namespace shell
