@@ -173,6 +173,22 @@ TEST_F(SurveyWindowTest, ExitAsksOnlyForAnUnsavedRowAndLeavesThroughTheShell)
     EXPECT_EQ(t.app.forms.find(QStringLiteral("frmTest")), nullptr);
 }
 
+// A command shows or hides a window's toolbar key or button by its name;
+// an unknown name changes nothing.
+TEST_F(SurveyWindowTest, ControlsAreShownAndHiddenByName)
+{
+    auto* button = new QPushButton(QStringLiteral("Vorschau"), window);
+    button->setObjectName(QStringLiteral("Vorschau"));
+    window->setControlVisible(QStringLiteral("Einfügen"), false);
+    window->setControlVisible(QStringLiteral("Vorschau"), false);
+    window->setControlVisible(QStringLiteral("Unbekannt"), false);
+    EXPECT_FALSE(window->toolbar()->isKeyVisible(QStringLiteral("Einfügen")));
+    EXPECT_TRUE(window->toolbar()->isKeyVisible(QStringLiteral("Abbrechen")));
+    EXPECT_TRUE(button->isHidden());
+    window->setControlVisible(QStringLiteral("Einfügen"), true);
+    EXPECT_TRUE(window->toolbar()->isKeyVisible(QStringLiteral("Einfügen")));
+}
+
 // A window of boxes without a grid still prints and leaves by its toolbar.
 TEST_F(SurveyWindowTest, AWindowWithoutAGridPrintsAndLeavesByItsKeys)
 {
