@@ -5,7 +5,14 @@
 #include "platform/db/Recordset.h"
 #include "school/SchoolMasterData.h"
 #include "startup/StartupRepairs.h"
+#include "support/FakeShellWindows.h"
 #include "support/InstalledSchool.h"
+#include "core/BuildKind.h"
+#include "transfer/KeysAndDefaultData.h"
+#include "transfer/defaults/DefaultDataReading.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -250,6 +257,47 @@ TEST_F(StartupRepairsTest, OriginSchoolNumbersAreFilledOnlyWhenNoOriginRowHasOne
         EXPECT_EQ(survey(QStringLiteral("SELECT K82SNR, K82KART FROM Satz82 WHERE zSNR = '100001' ORDER BY K82SATZID")),
                   QString::fromUtf8(c.expected));
     }
+}
+
+// The demo gymnasium's default data, as the demo installation puts them in
+// its inbox, read in full; a restart then runs the start-up repairs. The
+// marker a release build writes is not a test marker: the forms and the
+// export still find the default data read. A test build's marker is removed.
+TEST_F(StartupRepairsTest, DemoDefaultDataOutliveARestart)
+{
+    loadSchool(QStringLiteral("100002"));
+    s.app.today = [] { return QDate(2023, 11, 2); };
+    for (const char* table : {"Satz02", "Satz51", "Satz54", "Satz61", "Satz64", "Satz67"})
+        s.survey(u"DELETE FROM " + QLatin1String(table) + u" WHERE zSNR = '100002'");
+    s.admin(QStringLiteral("DELETE FROM Vorgabe WHERE zSNR = '100002'"));
+    s.app.paths.DefaultDataDir = QFileInfo(s.path(QStringLiteral("x"))).absolutePath() + u'/';
+    const QString file = s.app.paths.DefaultDataDir + u"LV100002.230";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(":/sample/EINGANG/LV100002.230"), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    testing_support::FakeShellWindows windows{s.app};
+    transfer::defaults::DefaultDataCommand command{s.app, windows, nullptr, {true, true, true}, false};
+
+    ASSERT_EQ(transfer::defaults::ReadDefaultData(command, QStringLiteral("LV100002"), QStringLiteral("23")), 1);
+
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(survey(QStringLiteral("SELECT L61LEHK FROM Satz61 WHERE zSNR = '100002' ORDER BY L61LEHK")),
+              QStringLiteral("ALT;JUN;NEU;TEI"));
+    EXPECT_EQ(survey(QStringLiteral("SELECT L64LB FROM Satz64 WHERE zSNR = '100002' AND L64LEHK = 'NEU' ORDER BY L64LB")),
+              QStringLiteral("E;GE"));
+    EXPECT_EQ(survey(QStringLiteral("SELECT V51JG, V51SGL, V5194 FROM Satz51 WHERE zSNR = '100002' AND V51FSP = 'LE'")),
+              QStringLiteral("09|Y01|2"));
+    EXPECT_EQ(survey(QStringLiteral("SELECT B02ORT, B02VORDAT FROM Satz02 WHERE zSNR = '100002'")),
+              QStringLiteral("Düsseldorf|2022"));
+    EXPECT_EQ(admin(QStringLiteral("SELECT Count(*) FROM VorgabeLID WHERE zSNR = '100002'")), QStringLiteral("4"));
+    ASSERT_TRUE(transfer::VorgabeOk(s.app, QStringLiteral("SCD012")));
+    ASSERT_TRUE(transfer::VorgabeOk(s.app, QStringLiteral("Adressen")));
+
+    ASSERT_TRUE(repairs().ok());
+
+    EXPECT_EQ(transfer::VorgabeOk(s.app, QStringLiteral("SCD012")), !core::TestBuild);
+    EXPECT_EQ(transfer::VorgabeOk(s.app, QStringLiteral("Adressen")), !core::TestBuild);
+    // Whatever the build, the other kind of marker decides the other way.
+    EXPECT_EQ(transfer::VorgabeOk(s.app, QStringLiteral("SCD012"), true), false);
 }
 
 }  // namespace

@@ -56,6 +56,22 @@ platform::Status writeIni(const QString& path, const QList<std::array<QString, 3
 // The office's key and mailboxes of a demo installation ([Orvando]): a
 // development key whose private half only the tests hold, and example
 // mailboxes. A deployment puts the office's own in PRQPL32.INI.
+// The office's files a demo school finds in its inbox: plain default data
+// of the demo gymnasium and the demo vocational college, which the
+// default-data import takes as already decrypted.
+platform::Status copySampleInbox(const QString& inbox)
+{
+    const QDir samples(QStringLiteral(":/sample/EINGANG"));
+    for (const QString& name : samples.entryList(QDir::Files)) {
+        QFile f(samples.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            return platform::Error{75, u"Die Beispieldatei " + name + u" kann nicht gelesen werden."};
+        if (platform::Status s = platform::files::writeFileAtomic(inbox + name, f.readAll()); !s.ok())
+            return s;
+    }
+    return {};
+}
+
 platform::Status appendOfficeSettings(QList<std::array<QString, 3>>& keys)
 {
     QFile f(QStringLiteral(":/office/Orvando.tsv"));
@@ -119,6 +135,8 @@ platform::Status CreateInstallation(App& app, const QString& base)
         if (platform::Status s = createDatabase(path, file); !s.ok())
             return s;
     RelinkTables(app);
+    if (platform::Status s = copySampleInbox(root + u"EINGANG/"); !s.ok())
+        return s;
 
     const QList<std::array<QString, 3>> mainIni = {
         {QStringLiteral("KVQPC"), QStringLiteral("Pfad1"), work},
