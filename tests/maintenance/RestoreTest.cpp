@@ -117,6 +117,8 @@ protected:
     void fillDemoSchools()
     {
         testing_support::InsertSampleSurveyRows(*s.app.db.SurveyDb);
+        // Master records of the test's own making: one in the minute model.
+        s.survey(u"DELETE FROM Satz01 WHERE zSNR IN ('100005', '100001')"_s);
         s.survey(u"INSERT INTO Satz01 (zSNR, B01MODEL) VALUES ('100005', '01')"_s);
         s.survey(u"INSERT INTO Satz01 (zSNR, B01MODEL) VALUES ('100001', '00')"_s);
     }
