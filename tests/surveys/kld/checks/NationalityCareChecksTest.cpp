@@ -448,4 +448,27 @@ TEST_F(DemoSchoolsTest, AModeOneRunOnEachGeneralDemoSchool)
               2);
 }
 
+// The demo schools' master records answer the question on international
+// contacts, so their whole-form run does not report it missing; without
+// the answer it does.
+TEST_F(DemoSchoolsTest, TheDemoMasterRecordsAnswerTheContactsQuestion)
+{
+    testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb);
+    const auto agik = [this](const QString& number) {
+        return t.app.db.AdminDb
+            ->scalar(u"SELECT Count(*) FROM PlausiTabelle WHERE zSNR = ? AND Trim(Symbol) = 'AGIK'"_s, {number})
+            .valueOr(-1)
+            .toInt();
+    };
+    for (const auto& [number, form] : {std::pair{u"100001"_s, u"G "_s}, std::pair{u"100002"_s, u"GY"_s},
+                                       std::pair{u"100004"_s, u"S "_s}}) {
+        SCOPED_TRACE(qPrintable(number));
+        (void)run(number, form);
+        EXPECT_EQ(agik(number), 0);
+    }
+    t.survey(u"UPDATE Satz01 SET B01INTKON = Null WHERE zSNR = '100002'"_s);
+    (void)run(u"100002"_s, u"GY"_s);
+    EXPECT_EQ(agik(u"100002"_s), 1);
+}
+
 }  // namespace
