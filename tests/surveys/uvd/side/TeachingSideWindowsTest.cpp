@@ -66,7 +66,7 @@ TEST_F(TeachingSideWindowsTest, ClassesToTeachingOnTheDemoSchool)
     classWindow.grid1().editing = true;
     frmAbgleichKLDUVD w(t.app);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Abgleich KLD -> UVD"));
-    EXPECT_EQ(rowsOf(w.Grid1()), QStringLiteral("1EA|Klasse / 2EA|Klasse"));
+    EXPECT_EQ(rowsOf(w.Grid1()), QStringLiteral("2EA|Klasse"));
     EXPECT_EQ(captionsOf(w.Grid1()),
               QStringLiteral("Jahrgang/Parall./~(TKM/~Jahrg. der TK)|Kein Unterr.~für die~(den):"));
     EXPECT_TRUE(w.Label1()->isHidden());
@@ -129,12 +129,12 @@ TEST_F(TeachingSideWindowsTest, HourSumWindowsOnTheDemoSchool)
         const char* total;
     };
     const Case cases[] = {
-        {HourSumKind::Classes, "frmStundensummeKlassen", "Stundensumme je Klasse", "03A|   5 / 04A|   4 / 04B|   3",
-         "Gesamt-Std: 12"},
-        {HourSumKind::Teachers, "frmStundensummeLehrer", "Stundensumme je Lehrer", "BER|   8 / KLE|   4 / SON|   2",
-         "Gesamt-Std: 14"},
-        {HourSumKind::Subjects, "frmStundensummeFächer", "Stundensumme je Fach", "D|    5 / E|    3 / M|    4",
-         "Gesamt-Std: 12"},
+        {HourSumKind::Classes, "frmStundensummeKlassen", "Stundensumme je Klasse", "03A|   5 / 04A|   4 / 04B|   3 / 1EA|   5",
+         "Gesamt-Std: 17"},
+        {HourSumKind::Teachers, "frmStundensummeLehrer", "Stundensumme je Lehrer", "BER|  13 / KLE|   4 / SON|   2",
+         "Gesamt-Std: 19"},
+        {HourSumKind::Subjects, "frmStundensummeFächer", "Stundensumme je Fach", "D|   10 / E|    3 / M|    4",
+         "Gesamt-Std: 17"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
@@ -162,7 +162,7 @@ TEST_F(TeachingSideWindowsTest, HourSumWindowsInTheMinuteModel)
     frmStundensumme w(t.app, HourSumKind::Subjects);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Minutensumme je Fach"));
     EXPECT_EQ(w.Grid1()->ColumnCaption(2), QStringLiteral("Min"));
-    EXPECT_EQ(w.GesamtStd()->text(), QStringLiteral("Gesamt-Min: 12"));
+    EXPECT_EQ(w.GesamtStd()->text(), QStringLiteral("Gesamt-Min: 17"));
 }
 
 TEST_F(TeachingSideWindowsTest, HourSumFailureAndEmptyMessages)

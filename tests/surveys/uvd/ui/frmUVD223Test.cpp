@@ -95,9 +95,9 @@ TEST_F(frmUVD223Test, OpensOnTheSchoolsLinesWithTheGeneralColumns)
     auto w = open();
     DataGrid* g = w->grid(QStringLiteral("Grid1"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("UVD223 - Angaben zu Unterrichteinheiten A/S"));
-    EXPECT_EQ(g->rowCount(), 5);
-    EXPECT_EQ(w->lastLessonNumber(), 3);
-    EXPECT_EQ(w->statusLabel()->text(), QStringLiteral("Satz 1 von 5"));
+    EXPECT_EQ(g->rowCount(), 6);
+    EXPECT_EQ(w->lastLessonNumber(), 4);
+    EXPECT_EQ(w->statusLabel()->text(), QStringLiteral("Satz 1 von 6"));
     EXPECT_TRUE(w->toolbar()->isKeyEnabled(QStringLiteral("Löschen")));
     EXPECT_TRUE(w->toolbar()->isKeyEnabled(QStringLiteral("drucken")));
     EXPECT_FALSE(g->model().column(col(g, "U71SatzID")).visible);
@@ -125,10 +125,10 @@ TEST_F(frmUVD223Test, TeacherModeDisablesPrintAndFiltersHidesTheErrorButtonAndSu
     for (const char* key : {"drucken", "Filter", "FilterMitCombo", "FilterAus"})
         EXPECT_FALSE(w->toolbar()->isKeyEnabled(QString::fromLatin1(key))) << key;
     EXPECT_FALSE(w->wholeFormButtonShown());
-    // BER's units 0001 and 0003, with the pupil line of 0003.
-    EXPECT_EQ(g->rowCount(), 3);
-    // 5 + 3 hours of BER's main lines.
-    EXPECT_EQ(g->footerText(QStringLiteral("U71WST")), QStringLiteral("8"));
+    // BER's units 0001, 0003 and 0004, with the pupil line of 0003.
+    EXPECT_EQ(g->rowCount(), 4);
+    // 5 + 3 + 5 hours of BER's main lines.
+    EXPECT_EQ(g->footerText(QStringLiteral("U71WST")), QStringLiteral("13"));
     EXPECT_EQ(g->footerText(QStringLiteral("U71AG")), QStringLiteral("Summe"));
 
     // Closing ends the teacher mode and offers the teacher imports again.
@@ -154,20 +154,20 @@ TEST_F(frmUVD223Test, ALineTypedFJoinsTheLastUnitWithItsDefaults)
 
     const QVariant kind = t.surveyValue(
         QStringLiteral("SELECT U71ZM & '|' & U71UEFZ & '|' & U71ZSTD & '|' & Nz(U71P, 'null') FROM Satz71 WHERE zSNR = ? "
-                       "AND U71UENR = '0003' AND U71S = 3"),
+                       "AND U71UENR = '0004' AND U71S = 3"),
         {kSchool});
-    // Capital kind, pupil-line code, the main line's 3 hours, no parallel class.
-    EXPECT_EQ(kind.toString(), QStringLiteral("F|3|3|null"));
-    EXPECT_EQ(w->lastLessonNumber(), 3);
+    // Capital kind, pupil-line code, the main line's 5 hours, no parallel class.
+    EXPECT_EQ(kind.toString(), QStringLiteral("F|3|5|null"));
+    EXPECT_EQ(w->lastLessonNumber(), 4);
     // Every accepted edit outdates the total check and the form's check.
     EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM PLTabelle WHERE UVD223 = 0")), 1);
 
-    // A new main line opens unit 0004.
+    // A new main line opens unit 0005.
     ASSERT_TRUE(g->beginNewRow().ok());
     ASSERT_TRUE(m.setCellValue(m.pendingRow(), col(g, "U71ZM"), QStringLiteral("H")));
     ASSERT_TRUE(m.setCellValue(m.pendingRow(), col(g, "U71WST"), 2));
     ASSERT_TRUE(g->commitPendingRow().ok());
-    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT U71ZSTD FROM Satz71 WHERE zSNR = ? AND U71UENR = '0004'"), {kSchool})
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT U71ZSTD FROM Satz71 WHERE zSNR = ? AND U71UENR = '0005'"), {kSchool})
                   .toInt(),
               2);
 }
@@ -245,15 +245,16 @@ TEST_F(frmUVD223Test, DeletingAMainLineTakesItsUnitAfterTheQuestion)
     ASSERT_EQ(t.ui.messages.size(), 1);
     EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Löschen"));
     EXPECT_TRUE(t.ui.lastMessage().text.endsWith(QStringLiteral("\r\n\r\nSatz löschen ?")));
-    EXPECT_EQ(g->rowCount(), 5);
+    EXPECT_EQ(g->rowCount(), 6);
 
     t.ui.queueAnswer(platform::ui::Answer::Yes);
     w->pressKey(QStringLiteral("Löschen"));
-    EXPECT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(g->rowCount(), 4);
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = ? AND U71UENR = '0003'"), {kSchool})
                   .toInt(),
               0);
-    EXPECT_EQ(w->lastLessonNumber(), 2);
+    // The school-entry class's unit 0004 is still the last.
+    EXPECT_EQ(w->lastLessonNumber(), 4);
     EXPECT_EQ(g->currentRow(), 3);
 }
 
@@ -334,11 +335,11 @@ TEST_F(frmUVD223Test, CopyingAMainLineShowsTheCopyInTheNextUnit)
     DataGrid* g = w->grid(QStringLiteral("Grid1"));
     g->setCurrentRow(2);
     w->pressKey(QStringLiteral("Kopieren"));
-    EXPECT_EQ(g->rowCount(), 6);
+    EXPECT_EQ(g->rowCount(), 7);
     EXPECT_EQ(g->currentRow(), 2);
-    EXPECT_EQ(w->lastLessonNumber(), 4);
-    EXPECT_EQ(g->cellText(6, QStringLiteral("U71UENR")), QStringLiteral("0004"));
-    EXPECT_EQ(g->cellText(6, QStringLiteral("U71FACH")), QStringLiteral("M"));
+    EXPECT_EQ(w->lastLessonNumber(), 5);
+    EXPECT_EQ(g->cellText(7, QStringLiteral("U71UENR")), QStringLiteral("0005"));
+    EXPECT_EQ(g->cellText(7, QStringLiteral("U71FACH")), QStringLiteral("M"));
 
     t.survey(QStringLiteral("DELETE FROM Satz71"));
     auto empty = open(TeachingVariant::Vocational);
@@ -398,10 +399,10 @@ TEST_F(frmUVD223Test, TheFilterRowSelectsLinesAndFilterAusShowsAllAgain)
     EXPECT_EQ(g->rowCount(), 0);
 
     w->pressKey(QStringLiteral("FilterAus"));
-    EXPECT_EQ(g->rowCount(), 5);
+    EXPECT_EQ(g->rowCount(), 6);
     EXPECT_FALSE(g->filterRowVisible());
     EXPECT_EQ(w->filterLabel()->text(), QStringLiteral("Filterleiste aus"));
-    EXPECT_EQ(w->statusLabel()->text(), QStringLiteral("Satz 1 von 5"));
+    EXPECT_EQ(w->statusLabel()->text(), QStringLiteral("Satz 1 von 6"));
 }
 
 TEST_F(frmUVD223Test, AVocationalClassChosenFromTheListBringsItsPartClass)
@@ -514,12 +515,12 @@ TEST_F(frmUVD223Test, AbbrechenCancelsOnlyAnInsertionStartedBefore)
     w->pressKey(QStringLiteral("Einfügen"));
     EXPECT_TRUE(w->insertPending());
     ASSERT_EQ(g->editState(), GridModel::EditState::Adding);
-    EXPECT_EQ(g->rowCount(), 5);
+    EXPECT_EQ(g->rowCount(), 6);
     w->pressKey(QStringLiteral("Abbrechen"));
     EXPECT_FALSE(w->insertPending());
     EXPECT_EQ(g->editState(), GridModel::EditState::None);
-    EXPECT_EQ(g->rowCount(), 5);
-    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = ?"), {kSchool}).toInt(), 5);
+    EXPECT_EQ(g->rowCount(), 6);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = ?"), {kSchool}).toInt(), 6);
 
     // The grid's own new row sets the mark too; it stays until "Abbrechen",
     // which then cancels a pending edit of a stored line.
