@@ -91,6 +91,14 @@ TEST_F(MigrationWindowTest, ThreeClassesGiveThreeRowsWithTheirClassDataBeside)
     EXPECT_EQ(g->footerText(QStringLiteral("Insgesamt")), QStringLiteral("63"));
     EXPECT_EQ(g->footerText(QStringLiteral("Ausländer")), QStringLiteral("9"));
     EXPECT_EQ(g->footerText(QStringLiteral("X98KLAKX")), QStringLiteral("Summen"));
+    // The footers of the sums explain themselves; the key's has no tip.
+    ASSERT_TRUE(static_cast<bool>(g->footerTip));
+    const auto tip = [&](const char* name) { return g->footerTip(g->model().columnIndex(QString::fromUtf8(name))); };
+    EXPECT_EQ(tip("X98SIE").title, QStringLiteral("Info"));
+    EXPECT_EQ(tip("X98SIE").text, QStringLiteral(" min. ein Elternteil nicht in Deutschland geboren"));
+    EXPECT_EQ(tip("Insgesamt").text, QStringLiteral("Summe der Schüler"));
+    EXPECT_TRUE(tip("X98KLAKX").text.isEmpty());
+    EXPECT_TRUE(g->footerTip(-1).text.isEmpty());
     // Class key, the class data, the four counts, "Fehler".
     QHeaderView* header = g->view()->horizontalHeader();
     auto visual = [&](const char* name) { return header->visualIndex(g->model().columnIndex(QString::fromUtf8(name))); };

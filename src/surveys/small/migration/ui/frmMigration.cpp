@@ -242,6 +242,13 @@ void frmMigration::setUpGrid1()
     }
     (void)dpi;
     g->setFooterVisible(true);
+    g->footerTip = [g](int column) {
+        platform::grid::TipText tip;
+        if (column >= 0 && column < g->model().columnCount())
+            if (const QString text = FooterTip(g->model().column(column).name); !text.isEmpty())
+                tip = {QStringLiteral("Info"), text};
+        return tip;
+    };
     g->setAllowEdit(true);
     g->setAllowAddNew(false);
     g->setAllowDelete(true);
