@@ -292,4 +292,23 @@ TEST_F(MigrationWindowTest, AWrongWordInTheFindingsFilterKeepsTheRowsAndTheClass
     EXPECT_TRUE(cell->text().isEmpty());
 }
 
+// The window on the demo comprehensive school, with the findings of its
+// check run drawn. KVQ_SCREENSHOT names a file for the picture.
+TEST_F(MigrationWindowTest, TheWindowDrawsTheDemoComprehensiveSchool)
+{
+    testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb, {QStringLiteral("Satz81"), QStringLiteral("Satz98")});
+    SetSchoolKind(t.app, QStringLiteral("100003"), QStringLiteral("GE"));
+    t.survey(QStringLiteral("UPDATE Satz98 SET HFehler = 1 WHERE zSNR = '100003' AND X98KLAKX = '06A'"));
+    auto w = open();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    QApplication::processEvents();
+    ASSERT_GE(g->rowCount(), 2);
+    EXPECT_EQ(g->cellText(1, QStringLiteral("X98KLAKX")), QStringLiteral("05A"));
+    EXPECT_EQ(g->footerText(QStringLiteral("X98PER")), QStringLiteral("9"));
+    const QPixmap picture = w->grab();
+    ASSERT_FALSE(picture.isNull());
+    if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT"); !file.isEmpty())
+        EXPECT_TRUE(picture.save(file, "PNG"));
+}
+
 }  // namespace
