@@ -275,7 +275,7 @@ constexpr MenuNodeDef kTree[] = {
     Sep(1, u"mnuStr51", true),
     Hidden(1, u"mnuSortGemeinden", u"Häufig verwendete Wohnorte festlegen"),
     Hidden(1, u"mnuOrtSelektieren", u"Wohnort selektieren"),
-    Sep(1, u"sepHilfeInfo", true),
+    Sep(1, u"mnuStr51a", true),
     Item(1, u"mnuHilfeInfo", u"Info...", "Ctrl+I"),
 };
 

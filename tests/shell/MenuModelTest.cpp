@@ -1,6 +1,8 @@
 #include "shell/HiddenMainMenus.h"
 #include "shell/MainMenuTree.h"
 #include "shell/MenuModel.h"
+#include "core/App.h"
+#include "surveys/sheets/SheetWindowRules.h"
 
 #include <QSet>
 
@@ -185,7 +187,23 @@ TEST(MainMenuTreeTest, TheItemsHiddenAtDesign)
                                    u"mnuStrSTNRBK"_s, u"mnuSTNReinfügenBK"_s, u"mnuSTNReinfügenBK2"_s,
                                    u"mnustr55"_s, u"mnuStichtag"_s, u"mnuSortGrundschulen"_s,
                                    u"mnuHSNRSelektieren"_s, u"mnuStr51"_s, u"mnuSortGemeinden"_s,
-                                   u"mnuOrtSelektieren"_s, u"sepHilfeInfo"_s}));
+                                   u"mnuOrtSelektieren"_s, u"mnuStr51a"_s}));
+}
+
+// The items a sheet window shows while it is open are items of the main
+// window, so the window's switch reaches them.
+TEST(MainMenuTreeTest, TheSheetWindowsItemsExist)
+{
+    const MenuModel m(shell::MainMenuTree());
+    core::SchoolContext school;
+    for (const bool vocational : {false, true}) {
+        school.IsVocationalCollege = vocational;
+        for (const auto& p : {surveys::sheets::ResidenceWindowParameters(school),
+                              surveys::sheets::AgeStructureWindowParameters(school)})
+            for (const QString& item : p.menuItems)
+                EXPECT_TRUE(m.contains(item)) << item.toStdString();
+    }
+    EXPECT_TRUE(m.contains(u"mnuStr51a"_s));
 }
 
 TEST(HiddenMainMenus, TheMainMenusGetBackTheVisibilityTheyHad)

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetTranslator.h"
 #include "platform/db/Recordset.h"
 
 namespace surveys::sheets {
@@ -248,6 +249,36 @@ ColumnTable ClassListColumns(const SheetWindowParameters& p, const core::SchoolC
         }
     }
     return t;
+}
+
+kld::ClassList SheetClassFilterList(core::App& app, const SheetWindowParameters& p, const QString& column)
+{
+    using kld::ClassList;
+    using kld::ListSource;
+    if (!p.vocational)
+        return column == u"K81LEHK" ? ClassList{} : kld::ClassFilterList(app, column, QString(), QString());
+    const QString sf = platform::db::quoted(app.school.SchoolForm);
+    const auto keys = [](const QString& statement, int width, QVector<int> columns) {
+        return ClassList{ListSource::KeyTables, statement, {}, width, std::move(columns)};
+    };
+    if (column == u"K81SGL" || column == u"K81OF" || column == u"K81ADKZ" || column == u"K81FSP2"
+        || column == u"Fehler")
+        return kld::ClassFilterList(app, column, QString(), QString());
+    if (column == u"K81FK")
+        return keys(QStringLiteral("Select (FKS & AP) As FK, (IIF(Not IsNull(Status),(Beschreibung & ' - ' & Status), "
+                                   "Beschreibung)) From Fachklasse Where Flag = '1' order by Sortierung, "
+                                   "Fachklasse.Beschreibung"),
+                    5500, {700, 3000});
+    if (column == u"K81JGT")
+        return keys(u"Select Jahrgang, Beschreibung From ZulJahrgänge where Schulform = " + sf + u" order by Jahrgang",
+                    5000, {300, 2700});
+    if (column == u"K81FSP")
+        return keys(u"SELECT FSP, Beschreibung FROM Förderschwerpunkt Where SF = " + sf
+                        + u" And Not Flag = '3' And not Flag = '4' ORDER BY FSP",
+                    5000, {300, 2700});
+    if (column == u"K81SBH" || column == u"K81VERHJ")
+        return {ListSource::Items, {}, {QStringLiteral("ja"), QStringLiteral("nein")}, 1000, {}};
+    return {};
 }
 
 common::FilterParameters ClassListFilterParameters(const SheetWindowParameters& p)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/MessageService.h"
+#include "surveys/kld/ClassLists.h"
 #include "surveys/common/FilterParameters.h"
 #include "surveys/common/SurveyColumns.h"
 
@@ -71,6 +72,10 @@ QString ClassListSelect(const SheetWindowParameters& p);
 common::ColumnTable ClassListColumns(const SheetWindowParameters& p, const core::SchoolContext& school);
 // The class list's row of the filter parameters.
 common::FilterParameters ClassListFilterParameters(const SheetWindowParameters& p);
+// The value list a filter cell of the class list offers while the lists are
+// on ("FilterMitCombo"): the general window shares the class window's
+// filter lists; the vocational window offers its own few. Empty: none.
+kld::ClassList SheetClassFilterList(core::App& app, const SheetWindowParameters& p, const QString& column);
 
 // The sheet rows of a class (its K81SatzID), or every sheet row of the
 // school while the class list is empty (no class id).

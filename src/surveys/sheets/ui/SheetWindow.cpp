@@ -10,6 +10,7 @@
 #include "surveys/common/ui/FilterBar.h"
 #include "surveys/common/ui/SurveyGrid.h"
 #include "surveys/common/ui/SurveyToolbar.h"
+#include "surveys/kld/ui/ClassWindowParts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -202,6 +203,11 @@ void SheetWindow::setUpClassGrid()
     g->setPictures(pictures);
     common::ui::InstallFilterParameters(*g, ClassListFilterParameters(m_p), &a.school.CurrentSchoolNumber,
                                         pictures.value(common::kPictureFilter - 1));
+    g->filterList = [this](int column, platform::grid::qt::DropDownList& list) {
+        DataGrid* g1 = grid(kGrid1);
+        if (column >= 0 && column < g1->model().columnCount())
+            kld::ui::FillClassList(app(), SheetClassFilterList(app(), m_p, g1->model().column(column).name), list);
+    };
     g->resumeDrawing();
 
     const QString errorColumn = QString::fromUtf16(common::kErrorColumn);

@@ -106,6 +106,56 @@ TEST_F(frmKLD323_SondTest, TheClassListFollowsTheSchoolKind)
     }
 }
 
+// With "FilterMitCombo" the filter cells of the class list offer value
+// lists; each list is read from its own database without error.
+TEST_F(frmKLD323_SondTest, TheClassListsFilterCellsOfferValueLists)
+{
+    struct Case {
+        const char* number;
+        const char* form;
+        const char* column;
+        const char* statementPart;  // nullptr: no list; "" a fixed list
+        std::vector<const char*> items;
+    };
+    const Case cases[] = {
+        {"100001", "G ", "K81JG", "ZulJahrgänge_Kurzbez", {}},
+        {"100001", "G ", "K81OF", "Organisationsform", {}},
+        {"100001", "G ", "K81ADKZ", "From Satz02", {}},
+        {"100001", "G ", "Fehler", "", {"Ohne Fehler", "Fehler"}},
+        {"100001", "G ", "K81S", nullptr, {}},
+        {"100005", "BK", "K81FK", "From Fachklasse Where Flag = '1'", {}},
+        {"100005", "BK", "K81JGT", "From ZulJahrgänge where Schulform = 'BK'", {}},
+        {"100005", "BK", "K81FSP", "FROM Förderschwerpunkt", {}},
+        {"100005", "BK", "K81VERHJ", "", {"ja", "nein"}},
+        {"100005", "BK", "K81SGL", "From Gliederung", {}},
+        {"100005", "BK", "K81JG", nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.number) + " " + c.column);
+        if (s->t.app.school.CurrentSchoolNumber != QString::fromLatin1(c.number))
+            school(QString::fromLatin1(c.number), QString::fromLatin1(c.form));
+        auto w = open();
+        DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+        ASSERT_TRUE(static_cast<bool>(g1->filterList));
+        platform::grid::qt::DropDownList list;
+        g1->filterList(g1->model().columnIndex(QString::fromUtf8(c.column)), list);
+        if (!c.statementPart) {
+            EXPECT_TRUE(list.isEmpty());
+            continue;
+        }
+        if (*c.statementPart == 0) {
+            QStringList items;
+            for (const char* item : c.items)
+                items << QString::fromUtf8(item);
+            EXPECT_EQ(list.items, items);
+            continue;
+        }
+        EXPECT_TRUE(list.statement.contains(QString::fromUtf8(c.statementPart))) << list.statement.toStdString();
+        EXPECT_TRUE(list.rows().ok()) << list.statement.toStdString();
+        w->close();
+    }
+}
+
 TEST_F(frmKLD323_SondTest, TheClassDataCannotBeEditedHere)
 {
     (void)s->addClass({QStringLiteral("05"), QStringLiteral("a"), {}, 10});
