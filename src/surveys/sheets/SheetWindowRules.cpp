@@ -278,6 +278,15 @@ kld::ClassList SheetClassFilterList(core::App& app, const SheetWindowParameters&
                     5000, {300, 2700});
     if (column == u"K81SBH" || column == u"K81VERHJ")
         return {ListSource::Items, {}, {QStringLiteral("ja"), QStringLiteral("nein")}, 1000, {}};
+    // The training-place window lists the class teachers: the school's own,
+    // not every school's in the file.
+    if (column == u"K81LEHK" && p.kind == SheetKind::TrainingPlace)
+        return {ListSource::Survey,
+                u"SELECT L61LEHK, L61LNAM, L61VNAM FROM Satz61 WHERE zSNR = "
+                    + platform::db::quoted(app.school.CurrentSchoolNumber) + u" ORDER BY L61LEHK",
+                {},
+                5000,
+                {600, 2700}};
     return {};
 }
 

@@ -133,9 +133,20 @@ void SheetWindow::loadSheetWindow()
     frameLayout->setContentsMargins(4, 2, 4, 2);
     frameLayout->addWidget(m_lblKlasse);
     layout->addWidget(m_frame1);
-    layout->addWidget(m_roCoolbar2);
-    layout->addWidget(grid(kGrid2), 40);
-    layout->addWidget(m_extra);
+    if (m_extraBeside) {
+        auto* sheetColumn = new QVBoxLayout;
+        sheetColumn->addWidget(m_roCoolbar2);
+        sheetColumn->addWidget(grid(kGrid2));
+        auto* sheetRow = new QHBoxLayout;
+        sheetRow->addLayout(sheetColumn);
+        sheetRow->addWidget(m_extra);
+        sheetRow->addStretch();
+        layout->addLayout(sheetRow, 40);
+    } else {
+        layout->addWidget(m_roCoolbar2);
+        layout->addWidget(grid(kGrid2), 40);
+        layout->addWidget(m_extra);
+    }
 
     // 3. the entry state, the totals button
     a.forms.GridInputRejected = false;

@@ -62,8 +62,10 @@ protected:
     virtual void sheetRowBegun() {}
     // The sheet rows of another class (no id while the list is empty) are shown.
     virtual void classShown(const QVariant& classId) { (void)classId; }
-    // Extra controls under Grid2.
+    // Extra controls under Grid2, or beside it (with its toolbar) once the
+    // window asks for that before loadSheetWindow.
     QWidget* extraArea() const { return m_extra; }
+    void placeExtraBesideSheetGrid() { m_extraBeside = true; }
 
     // Sets up both grids; called by the window once its own parts exist.
     void loadSheetWindow();
@@ -90,6 +92,7 @@ private:
     QPushButton* m_roCommand1;
     common::ui::SurveyToolbar* m_roCoolbar2;
     QWidget* m_extra;
+    bool m_extraBeside = false;
     bool m_rejectPending = false;
     bool m_closed = false;
 };

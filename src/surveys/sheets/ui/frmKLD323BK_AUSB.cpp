@@ -64,8 +64,11 @@ frmKLD323BK_AUSB::frmKLD323BK_AUSB(core::App& app, common::SurveyShell shell, QW
     layout->addWidget(m_roCoolbar3);
     layout->addWidget(g3);
     setChildOrder({kGrid2, kGrid3});
-    setExitOrder({kGrid2, kGrid3});
+    // "Exit" asks about the counts row first: with new rows in both grids
+    // the answer No leaves the focus on Grid3.
+    setExitOrder({kGrid3, kGrid2});
     setUpCountGrid();
+    placeExtraBesideSheetGrid();
     loadSheetWindow();
 
     DataGrid* g1 = grid(kGrid1);
@@ -81,6 +84,17 @@ frmKLD323BK_AUSB::frmKLD323BK_AUSB(core::App& app, common::SurveyShell shell, QW
     // Any key of the places' toolbar only hands the focus over while a
     // counts row is begun from its own toolbar.
     rowToolbar()->setKeyEnabled(QStringLiteral("Abbrechen"), false);
+    // Esc anywhere in the window gives both sheet toolbars their "Einfügen"
+    // back.
+    for (DataGrid* g : {g1, g2, grid(kGrid3)}) {
+        g->keyDown = [this, base = g->keyDown](platform::grid::qt::GridKey& key) {
+            if (key.key == Qt::Key_Escape) {
+                rowToolbar()->setKeyEnabled(kInsert, true);
+                m_roCoolbar3->setKeyEnabled(kInsert, true);
+            }
+            return base ? base(key) : false;
+        };
+    }
     showFooterSums();
     updateToolbars();
 }

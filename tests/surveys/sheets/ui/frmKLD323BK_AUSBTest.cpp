@@ -4,7 +4,10 @@
 #include "platform/grid/qt/DataGrid.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QTableView>
 
 using namespace sheets_testing;
 using surveys::sheets::ui::frmKLD323BK_AUSB;
@@ -129,6 +132,84 @@ TEST_F(frmKLD323BK_AUSBTest, TheCountsHoldOneRowPerClassAndEmptyOnesGoAtClose)
     ASSERT_TRUE(type(g3, 1, "K85TR", QStringLiteral("0")));
     w->close();
     EXPECT_EQ(stored(QStringLiteral("SELECT Count(*) FROM Satz85")), 0);
+}
+
+// The counts grid stands beside the places; Esc gives both toolbars their
+// "Einfügen" back; "Exit" with new rows in both grids asks once and, on No,
+// leaves the focus on the counts; Down on the last class stays there; the
+// teacher column's filter cell lists the school's teachers.
+TEST_F(frmKLD323BK_AUSBTest, TheWindowsOwnKeysAndPlaces)
+{
+    s.t.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK, L61LNAM) VALUES (?, 'ZZZ', 'Zett')"), {s.school()});
+    s.t.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK, L61LNAM) VALUES ('999999', 'FRE', 'Fremd')"));
+    auto w = open();
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    DataGrid* g2 = w->grid(QStringLiteral("Grid2"));
+    DataGrid* g3 = w->grid(QStringLiteral("Grid3"));
+    QApplication::processEvents();
+    EXPECT_GT(g3->mapTo(w.get(), QPoint(0, 0)).x(), g2->mapTo(w.get(), QPoint(0, 0)).x());
+    EXPECT_EQ(g3->mapTo(w.get(), QPoint(0, 0)).y(), g2->mapTo(w.get(), QPoint(0, 0)).y());
+
+    w->rowToolbar()->setKeyEnabled(QStringLiteral("Einfügen"), false);
+    w->countToolbar()->setKeyEnabled(QStringLiteral("Einfügen"), false);
+    platform::grid::qt::GridKey esc;
+    esc.key = Qt::Key_Escape;
+    ASSERT_TRUE(static_cast<bool>(g2->keyDown));
+    (void)g2->keyDown(esc);
+    EXPECT_TRUE(w->rowToolbar()->isKeyEnabled(QStringLiteral("Einfügen")));
+    EXPECT_TRUE(w->countToolbar()->isKeyEnabled(QStringLiteral("Einfügen")));
+
+    g1->setFocus();
+    g1->moveLast();
+    const int last = g1->currentRow();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(g1->view(), &down);
+    EXPECT_EQ(g1->currentRow(), last);
+    EXPECT_EQ(g1->rowCount(), last);
+
+    platform::grid::qt::DropDownList teachers;
+    g1->filterList(g1->model().columnIndex(QStringLiteral("K81LEHK")), teachers);
+    const auto rows = teachers.rows();
+    ASSERT_TRUE(rows.ok());
+    QStringList codes;
+    for (const QStringList& row : rows.value())
+        codes << row.value(0);
+    EXPECT_TRUE(codes.contains(QStringLiteral("ZZZ")));
+    EXPECT_FALSE(codes.contains(QStringLiteral("FRE")));
+
+    ASSERT_TRUE(g2->beginNewRow().ok());
+    ASSERT_TRUE(g3->beginNewRow().ok());
+    s.t.ui.queueAnswer(platform::ui::Answer::No);
+    w->pressKey(QStringLiteral("Exit"));
+    ASSERT_EQ(s.t.ui.messages.size(), 1);
+    EXPECT_EQ(s.t.ui.lastMessage().text, QStringLiteral("Wollen Sie den Beleg verlassen, ohne den Datensatz zu speichern"));
+    EXPECT_TRUE(g3->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == g3);
+    EXPECT_EQ(g3->editState(), GridModel::EditState::Adding);
+}
+
+// The window on the demo vocational college with its places and counts.
+// KVQ_SCREENSHOT names a file for the picture.
+TEST(frmKLD323BK_AUSBPicture, TheWindowDrawsTheDemoCollege)
+{
+    SheetSchool s{QStringLiteral("100005"), QStringLiteral("BK")};
+    testing_support::InsertSampleSurveyRows(*s.t.app.db.SurveyDb,
+                                            {QStringLiteral("Satz81"), QStringLiteral("Satz96"), QStringLiteral("Satz85")});
+    surveys::common::SurveyShell shell;
+    frmKLD323BK_AUSB w(s.t.app, shell);
+    w.resize(1280, 800);
+    w.show();
+    QApplication::processEvents();
+    DataGrid* g1 = w.grid(QStringLiteral("Grid1"));
+    for (int row = 1; row <= g1->rowCount(); ++row)
+        if (g1->cellText(row, QStringLiteral("K81XYKL")) == u"BFA1")
+            g1->setCurrentRow(row);
+    QApplication::processEvents();
+    EXPECT_EQ(w.grid(QStringLiteral("Grid2"))->rowCount(), 3);
+    EXPECT_EQ(w.grid(QStringLiteral("Grid3"))->rowCount(), 1);
+    const QPixmap picture = w.grab();
+    ASSERT_FALSE(picture.isNull());
+    if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT"); !file.isEmpty())
+        EXPECT_TRUE(picture.save(file, "PNG"));
 }
 
 }  // namespace

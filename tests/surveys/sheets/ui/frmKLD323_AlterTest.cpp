@@ -4,6 +4,7 @@
 #include "platform/grid/qt/DataGrid.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 
+#include <QApplication>
 #include <QLabel>
 
 using namespace sheets_testing;
@@ -113,6 +114,25 @@ TEST_F(frmKLD323_AlterTest, RowsFootersNationalitiesAndTheBirthYear)
     auto flag = s->t.app.db.AdminDb->scalar(QStringLiteral("SELECT KLD323_Alter FROM PLTabelle"));
     ASSERT_TRUE(flag.ok());
     EXPECT_FALSE(flag.value().toBool());
+}
+
+// The window on the demo primary school with its age rows, one class with
+// a hint. KVQ_SCREENSHOT names a file for the picture.
+TEST_F(frmKLD323_AlterTest, TheWindowDrawsTheDemoPrimarySchool)
+{
+    testing_support::InsertSampleSurveyRows(*s->t.app.db.SurveyDb, {QStringLiteral("Satz81"), QStringLiteral("Satz95")});
+    s->t.survey(QStringLiteral("UPDATE Satz81 SET HinweisS2 = 1 WHERE zSNR = '100001' AND K81JG = '2E'"));
+    auto w = open();
+    w->resize(1280, 800);
+    QApplication::processEvents();
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    DataGrid* g2 = w->grid(QStringLiteral("Grid2"));
+    ASSERT_GE(g1->rowCount(), 2);
+    EXPECT_GE(g2->rowCount(), 1);
+    const QPixmap picture = w->grab();
+    ASSERT_FALSE(picture.isNull());
+    if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT"); !file.isEmpty())
+        EXPECT_TRUE(picture.save(file, "PNG"));
 }
 
 }  // namespace
