@@ -10,6 +10,7 @@
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Schema.h"
 #include "platform/ui/MessageService.h"
 #include "transfer/AbiturGrades.h"
 
@@ -204,6 +205,28 @@ Status BuildAbiturRecordsFromImport(core::App& app)
         rows.append(row);
     }
 
+    // A text too long for its field is not written, as a refused field
+    // assignment leaves the field empty; the candidate is kept.
+    static const QStringList columns{
+        QStringLiteral("zSNR"),  QStringLiteral("X93SLN"), QStringLiteral("X93SGL"),  QStringLiteral("X93FK"),
+        QStringLiteral("X93ABGART"), QStringLiteral("X93BKZ"), QStringLiteral("X93F1"), QStringLiteral("X93F2"),
+        QStringLiteral("X93F3"), QStringLiteral("X93F4"),  QStringLiteral("X93F1A"),  QStringLiteral("X93F2A"),
+        QStringLiteral("X93F3A"), QStringLiteral("X93F4A"), QStringLiteral("X93F1T"), QStringLiteral("X93F2T"),
+        QStringLiteral("X93F3T"), QStringLiteral("X93F4T"), QStringLiteral("X93NOTE"), QStringLiteral("X93MW"),
+        QStringLiteral("X93GEB"), QStringLiteral("X93NAT"), QStringLiteral("X93STAT")};
+    if (const auto fields = survey->fields(QStringLiteral("Satz93")); fields.ok()) {
+        QHash<QString, int> sizes;
+        for (const auto& field : fields.value())
+            if (field.type == platform::db::FieldType::Text && field.size > 0)
+                sizes.insert(field.name.toLower(), field.size);
+        for (QVariantList& row : rows)
+            for (qsizetype i = 0; i < row.size() && i < columns.size(); ++i) {
+                const int size = sizes.value(columns[i].toLower(), 0);
+                if (size > 0 && !platform::db::isNull(row[i]) && platform::db::toText(row[i]).size() > size)
+                    row[i] = QVariant();
+            }
+    }
+
     // The school's candidates are replaced whole or not at all.
     platform::db::Transaction transaction(*survey);
     Status s = transaction.started();
@@ -213,9 +236,7 @@ Status BuildAbiturRecordsFromImport(core::App& app)
     }
     if (s.ok()) {
         const auto inserted = survey->executeMany(
-            QStringLiteral("INSERT INTO Satz93 (zSNR, X93SLN, X93SGL, X93FK, X93ABGART, X93BKZ, X93F1, X93F2, X93F3, X93F4, "
-                           "X93F1A, X93F2A, X93F3A, X93F4A, X93F1T, X93F2T, X93F3T, X93F4T, X93NOTE, X93MW, X93GEB, "
-                           "X93NAT, X93STAT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            u"INSERT INTO Satz93 (" + columns.join(u", ") + u") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             rows);
         s = inserted.ok() ? Status() : Status(inserted.error());
     }

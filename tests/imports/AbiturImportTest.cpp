@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "support/DatabaseFaults.h"
 #include "support/FakeForms.h"
 #include "support/InstalledSchool.h"
 #include "transfer/reader/AbiturRecordReader.h"
@@ -225,13 +226,18 @@ TEST_F(AbiturImportTest, VocationalAdultEducationAndTheSchoolWithItsOwnSubjects)
               QStringList{QStringLiteral("IB|1|-|O'|-")});
 }
 
-TEST_F(AbiturImportTest, AFailedBuildKeepsTheFormerCandidates)
+TEST_F(AbiturImportTest, AnOverlongValueStaysEmptyAndAFailedWriteKeepsTheFormerCandidates)
 {
-    const QStringList before = candidates();
     t.admin(QStringLiteral("DELETE FROM ABI"));
-    // A subject code longer than its column fails the insert.
-    t.admin(QStringLiteral("INSERT INTO ABI (IDNR, LK1) VALUES ('1', 'D')"));
-    t.admin(QStringLiteral("INSERT INTO ABI (IDNR, LK1) VALUES ('2', 'ZUVIEL')"));
+    t.admin(QStringLiteral("INSERT INTO ABI (IDNR, LK1, LK2, Geburtsdatum) VALUES ('1', 'D', 'ZUVIEL', '31.02.2005')"));
+    ASSERT_TRUE(imports::BuildAbiturRecordsFromImport(t.app).ok());
+    EXPECT_EQ(rowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT X93SLN, X93F1, X93F2, X93GEB FROM Satz93 WHERE zSNR = ?"), {kSchool}),
+              QStringList{QStringLiteral("00001|D|-|-")});
+
+    const QStringList before = candidates();
+    t.admin(QStringLiteral("INSERT INTO ABI (IDNR, LK1) VALUES ('2', 'M')"));
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz93"), QStringLiteral("INSERT"),
+                                  QStringLiteral("NEW.X93SLN = '00002'"));
     EXPECT_FALSE(imports::BuildAbiturRecordsFromImport(t.app).ok());
     EXPECT_EQ(candidates(), before);
 }
