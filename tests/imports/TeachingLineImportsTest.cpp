@@ -410,6 +410,22 @@ TEST_F(TeachingLineImportTest, EarlyEndsReadNothingAndLeaveThePlaceholderUnits)
     EXPECT_EQ(t.ui.statusLine, QStringLiteral("Bereit"));
 }
 
+TEST_F(TeachingLineImportTest, AFailedLoadBuildsNothing)
+{
+    addPlaceholderUnits();
+    testing_support::FailWritesTo(t.app.paths.AdminDbPath, QStringLiteral("UVD"), QStringLiteral("INSERT"));
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/UVD.TXT"), sample(QStringLiteral("UVD.TXT"))));
+    EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Failed);
+    // The failure was shown naming the file; the builder asked nothing and
+    // built nothing; the clean-up of "XX" ran all the same.
+    ASSERT_FALSE(t.ui.messages.isEmpty());
+    EXPECT_TRUE(t.ui.messages[0].text.contains(QDir::toNativeSeparators(t.path(QStringLiteral("export/UVD.TXT")))));
+    for (const auto& m : t.ui.messages)
+        EXPECT_NE(m.text, QStringLiteral("Sollen bereits vorhandene UVD-Daten gelöscht werden?"));
+    EXPECT_EQ(lessons(), (QStringList{QStringLiteral("0091 H 09a D 2 ")}));
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM UVD")), 0);
+}
+
 TEST_F(TeachingLineImportTest, ACancelledDialogStillRemovesThePlaceholderUnits)
 {
     addPlaceholderUnits();
