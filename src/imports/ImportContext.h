@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transfer/reader/RecordFileValues.h"
+
 #include <QMap>
 #include <QString>
 
@@ -24,6 +26,16 @@ struct ImportContext {
     // The text reader's settings as the loaders record them ("CharacterSet",
     // "ColNameHeader", "MaxScanrows"); kept, not read back.
     QMap<QString, QString> TextIsam;
+    // The UVD file chosen last holds a record 70: a record file, read by
+    // the record reader, not a text file.
+    bool UVDFileIsRecordFile = false;
+    // The school's B01MODEL as minutes per unit when the last record file
+    // (teaching lines or teacher file) was read: 45, 1, or 0 for neither.
+    int StoredTimeModel = 0;
+    // What the record readers keep of the last teaching-line or teacher
+    // file: its version, its time model and hour-field width, and whether
+    // it was a teacher list (ReadingTeacherFile).
+    transfer::reader::RecordFileValues RecordFile;
 };
 
 // The import state of the program context (made on first use).

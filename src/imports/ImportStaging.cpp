@@ -4,6 +4,9 @@
 
 #include "core/App.h"
 #include "core/FileHelpers.h"
+#include "core/StatusLine.h"
+#include "core/setup/FileDialogKinds.h"
+#include "core/setup/IniSettings.h"
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
@@ -191,6 +194,33 @@ QString BuildImportColumnList(core::App& app, int kind, const QString& path)
 {
     auto names = ImportColumnNames(app, kind, path);
     return names.ok() ? names.value().join(u", ") : QString();
+}
+
+QString ChooseImportFile(core::App& app, int kind)
+{
+    app.UserCancelled = false;
+    app.import.FileKindCode = kind;
+    core::PrepareFileDialog(app);
+    auto chosen = core::ShowOpen(app);
+    if (!chosen.ok()) {
+        app.UserCancelled = true;
+        return {};
+    }
+    return chosen.value();
+}
+
+void ShowImportingStatus(core::App& app, const QString& path)
+{
+    core::SetStatusText(app.ui, QStringLiteral("Importieren von '%1'").arg(QDir::toNativeSeparators(path)), true);
+}
+
+void WriteSchemaSection(core::App& app, const QString& fileName, bool columnNamesInHeader)
+{
+    // A failed write has been shown by WriteSchemaIni; the load goes on.
+    (void)core::WriteSchemaIni(app, fileName, QStringLiteral("ColNameHeader"),
+                               columnNamesInHeader ? QStringLiteral("True") : QStringLiteral("False"));
+    (void)core::WriteSchemaIni(app, fileName, QStringLiteral("CharacterSet"), QStringLiteral("ANSI"));
+    (void)core::WriteSchemaIni(app, fileName, QStringLiteral("Format"), QStringLiteral("Delimited(;)"));
 }
 
 platform::Status NumberStagingRows(core::App& app, const QString& table)

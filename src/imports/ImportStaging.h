@@ -52,6 +52,19 @@ platform::Result<QStringList> ImportColumnNames(core::App& app, int kind, const 
 // The same joined with ", " ("" when none is found or the kind has none).
 QString BuildImportColumnList(core::App& app, int kind, const QString& path);
 
+// The file dialog of the kind (FileKindCode); "" after a cancel, which sets
+// UserCancelled, or for an empty name (UserCancelled stays False).
+QString ChooseImportFile(core::App& app, int kind);
+
+// "Importieren von '<path>'" in the status line, busy.
+void ShowImportingStatus(core::App& app, const QString& path);
+
+// The section of an import file in the program's schema file:
+// "ColNameHeader" (True for a file with a header line), "CharacterSet"
+// "ANSI", "Format" "Delimited(;)". The import file's folder is never
+// written to.
+void WriteSchemaSection(core::App& app, const QString& fileName, bool columnNamesInHeader);
+
 // Numbers the rows of a staging table 1, 2, 3 ... in table order (SatzNr).
 platform::Status NumberStagingRows(core::App& app, const QString& table);
 

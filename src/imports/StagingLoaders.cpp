@@ -27,38 +27,9 @@ namespace {
 
 const QString kUnknownSoftware = QStringLiteral("Unbekannte Software");
 
-// The file dialog of the kind; "" after a cancel (UserCancelled set) or for
-// an empty name.
-QString ChooseFile(core::App& app, int kind)
-{
-    app.UserCancelled = false;
-    app.import.FileKindCode = kind;
-    core::PrepareFileDialog(app);
-    auto chosen = core::ShowOpen(app);
-    if (!chosen.ok()) {
-        app.UserCancelled = true;
-        return {};
-    }
-    return chosen.value();
-}
-
 void RememberFolder(core::App& app, const QString& path)
 {
     app.import.ImportFolder = platform::files::withTrailingSlash(core::DirectoryOfPath(path));
-}
-
-void WriteSchemaSection(core::App& app, const QString& fileName)
-{
-    // The section goes into the program's own schema file only: the
-    // import file's folder is never written to.
-    (void)core::WriteSchemaIni(app, fileName, QStringLiteral("ColNameHeader"), QStringLiteral("True"));
-    (void)core::WriteSchemaIni(app, fileName, QStringLiteral("CharacterSet"), QStringLiteral("ANSI"));
-    (void)core::WriteSchemaIni(app, fileName, QStringLiteral("Format"), QStringLiteral("Delimited(;)"));
-}
-
-void ShowImporting(core::App& app, const QString& path)
-{
-    core::SetStatusText(app.ui, QStringLiteral("Importieren von '%1'").arg(QDir::toNativeSeparators(path)), true);
 }
 
 void Ready(core::App& app)
@@ -142,7 +113,7 @@ platform::Status WritePupilImportLog(core::App& app, const SendingSoftware& soft
 LoadOutcome ImportPupilFile(core::App& app, bool rememberFolder)
 {
     ImportContextOf(app).ImportTableKind = 0;
-    const QString path = ChooseFile(app, 19);
+    const QString path = ChooseImportFile(app, 19);
     if (app.UserCancelled)
         return LoadOutcome::Cancelled;
     if (path.isEmpty())
@@ -167,8 +138,8 @@ LoadOutcome ImportPupilFile(core::App& app, bool rememberFolder)
         Ready(app);
         return LoadOutcome::NotLoaded;
     }
-    WriteSchemaSection(app, QStringLiteral("xyz.txt"));
-    ShowImporting(app, path);
+    WriteSchemaSection(app, QStringLiteral("xyz.txt"), true);
+    ShowImportingStatus(app, path);
     if (DecideCharacterSet(app, copy, true) == CharsetDecision::Mixed) {
         Ready(app);
         return LoadOutcome::NotLoaded;
@@ -265,7 +236,7 @@ platform::Status BuildAddressRecordsFromImport(core::App& app)
 
 LoadOutcome ImportAddressFile(core::App& app, bool rememberFolder)
 {
-    const QString path = ChooseFile(app, 41);
+    const QString path = ChooseImportFile(app, 41);
     if (app.UserCancelled)
         return LoadOutcome::Cancelled;
     if (path.isEmpty())
@@ -279,8 +250,8 @@ LoadOutcome ImportAddressFile(core::App& app, bool rememberFolder)
     if (rememberFolder)
         RememberFolder(app, path);
     const QString fileName = core::FileNameOfPath(path);
-    WriteSchemaSection(app, fileName);
-    ShowImporting(app, path);
+    WriteSchemaSection(app, fileName, true);
+    ShowImportingStatus(app, path);
     if (DecideCharacterSet(app, path, false) == CharsetDecision::Mixed) {
         Ready(app);
         return LoadOutcome::NotLoaded;

@@ -16,6 +16,10 @@ class App;
 class FormWindows;
 }
 
+namespace platform::db {
+class Database;
+}
+
 // The teaching units of the teaching distribution (Satz71) built from the
 // staged teaching lines: each unit a main line ("H") with its pupil ("F")
 // and team-teaching ("T") follow lines. One builder serves general schools
@@ -159,6 +163,10 @@ BuiltLine BuildVocationalLine(const VocationalUnitVariant& variant, const Staged
                               QList<FaultyCombination>& faulty);
 
 // --- the runs ---------------------------------------------------------------
+
+// Removes the placeholder subject "XX" from the school's teaching lines:
+// its follow lines alone, and every unit whose main line carries it whole.
+platform::Status DeletePlaceholderSubjectUnits(platform::db::Database& survey, const QString& school);
 
 TeachingImportOutcome BuildUVDFromUVDFile(core::App& app, const TeachingImportServices& services);
 TeachingImportOutcome BuildUVDFromExternDat(core::App& app, const TeachingImportServices& services);

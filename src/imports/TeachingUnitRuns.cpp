@@ -167,12 +167,8 @@ public:
 
     bool removePlaceholderUnits()
     {
-        if (ends(execute(QStringLiteral("Delete * From Satz71 Where U71FACH = 'XX' And Not U71ZM = 'H' And zSNR = ?"),
-                         {school()})))
-            return false;
-        return !ends(execute(QStringLiteral("Delete * From Satz71 Where zSNR = ? And U71UENR In (Select U71UENR From "
-                                            "Satz71 Where U71FACH = 'XX' And U71ZM = 'H' And zSNR = ?)"),
-                             {school(), school()}));
+        const Status s = DeletePlaceholderSubjectUnits(*m_app.db.SurveyDb, school());
+        return s.ok() || !ends(s.error());
     }
 
     bool writeImportLog(const UnitRunState& state)
@@ -460,6 +456,19 @@ TeachingImportOutcome runVocational(core::App& app, const TeachingImportServices
 }
 
 }  // namespace
+
+Status DeletePlaceholderSubjectUnits(platform::db::Database& survey, const QString& school)
+{
+    // Both statements run; the first failure is the result.
+    const auto followLines = survey.execute(
+        QStringLiteral("Delete * From Satz71 Where U71FACH = 'XX' And Not U71ZM = 'H' And zSNR = ?"), {school});
+    const auto units = survey.execute(QStringLiteral("Delete * From Satz71 Where zSNR = ? And U71UENR In (Select U71UENR "
+                                                     "From Satz71 Where U71FACH = 'XX' And U71ZM = 'H' And zSNR = ?)"),
+                                      {school, school});
+    if (!followLines.ok())
+        return followLines.error();
+    return units.ok() ? Status() : Status(units.error());
+}
 
 TeachingImportOutcome BuildUVDFromUVDFile(core::App& app, const TeachingImportServices& services)
 {

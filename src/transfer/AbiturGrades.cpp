@@ -12,20 +12,15 @@
 
 namespace transfer {
 
-namespace {
-
-// The grade in German text with one decimal: "2,0", "1,8".
-QString GermanGrade(double grade)
+QString AbiturGradeText(double grade)
 {
     QLocale german(QLocale::German, QLocale::Germany);
     german.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = german.toString(grade, 'f', 1);
+    QString text = german.toString(core::RoundHalfUp(grade, 1), 'f', 1);
     if (!text.contains(u','))
         text += QStringLiteral(",0");
     return text;
 }
-
-}  // namespace
 
 void NormaliseAbiturGrades(core::App& app)
 {
@@ -47,7 +42,7 @@ void NormaliseAbiturGrades(core::App& app)
                 bool ok = false;
                 const double grade = german.toDouble(platform::db::toText(stored).trimmed(), &ok);
                 if (ok)
-                    normalised = GermanGrade(core::RoundHalfUp(grade, 1));
+                    normalised = AbiturGradeText(grade);
             }
             if (normalised && *normalised != platform::db::toText(stored)) {
                 // A row that cannot be changed keeps its grade.

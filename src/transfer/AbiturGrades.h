@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace core {
 class App;
 }
@@ -13,5 +15,9 @@ namespace transfer {
 // grade that is no number, and a row that cannot be changed, stay as they
 // are.
 void NormaliseAbiturGrades(core::App& app);
+
+// A grade as the examination rows store it: rounded half up to one decimal,
+// German text with a decimal comma ("2,0", "1,8").
+QString AbiturGradeText(double grade);
 
 }  // namespace transfer

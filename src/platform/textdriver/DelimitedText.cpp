@@ -126,6 +126,10 @@ TextTable parseDelimited(const QByteArray& bytes, const TextFormat& format)
             for (qsizetype i = table.columns.size(); i < fields.size(); ++i)
                 table.columns.append(QStringLiteral("F%1").arg(i + 1));
         }
+        // A line that ends in the delimiter carries empty fields past the
+        // header's columns; they hold nothing, so the line is taken.
+        while (fields.size() > table.columns.size() && fields.last().isEmpty())
+            fields.removeLast();
         if (fields.size() > table.columns.size()) {
             table.rejected.append(
                 {line, QStringLiteral("Mehr Felder (%1) als Spalten im Dateikopf (%2)").arg(fields.size()).arg(table.columns.size())});

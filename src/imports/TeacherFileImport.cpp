@@ -1,0 +1,209 @@
+#include "imports/TeacherFileImport.h"
+
+#include "core/App.h"
+#include "core/StatusLine.h"
+#include "core/housekeeping/Merges.h"
+#include "imports/ImportContext.h"
+#include "imports/ImportStaging.h"
+#include "imports/ImportWindows.h"
+#include "imports/TimeModelSwitch.h"
+#include "maintenance/CatalogueMigrations.h"
+#include "platform/base/Text.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/ui/MessageService.h"
+#include "surveys/lid/TeacherHours.h"
+#include "transfer/reader/ProtokollLog.h"
+#include "transfer/reader/ReaderLookups.h"
+#include "transfer/reader/RecordFileText.h"
+#include "transfer/reader/TeacherRecordReaders.h"
+
+#include <algorithm>
+
+namespace imports {
+
+using platform::ui::Icon;
+using transfer::reader::ReaderCall;
+
+namespace {
+
+const QString kTeacherWindow = QStringLiteral("frmLID123");
+
+qint64 SchoolRows(core::App& app, const QString& table)
+{
+    if (!app.db.SurveyDb)
+        return 0;
+    const auto n = app.db.SurveyDb->countRows(u"SELECT zSNR FROM " + table + u" WHERE zSNR = ?",
+                                              {app.school.CurrentSchoolNumber});
+    return n.ok() ? n.value() : 0;
+}
+
+// The consistency repairs after a teacher import, then the teachers' hours.
+void RepairTeacherRows(core::App& app)
+{
+    if (SchoolRows(app, QStringLiteral("Satz67")) > 0)
+        (void)core::MoveSatz67RowsToSatz65(app);
+    if (SchoolRows(app, QStringLiteral("Satz64")) > 0 || SchoolRows(app, QStringLiteral("Satz65")) > 0)
+        maintenance::RecodeTeacherCodes(app);
+    surveys::lid::UpdateTeacherWeeklyHours(app);
+}
+
+void SetTimeCaptions(core::App& app, ImportWindows& windows, bool hours)
+{
+    const QString grid = QStringLiteral("Grid1");
+    const QString unit = hours ? QStringLiteral("in Std.") : QStringLiteral("in Min.");
+    const auto lines = [](const QStringList& parts) { return parts.join(platform::text::CrLf); };
+    windows.SetGridCaption(kTeacherWindow, grid,
+                           hours ? QStringLiteral("LID123 - Angaben in Unterrichtseinheiten zu 45 Minuten")
+                                 : QStringLiteral("LID123 - Angaben in Minuten"));
+    windows.SetColumnCaption(kTeacherWindow, grid, QStringLiteral("L61PS"),
+                             lines({QStringLiteral("Pfl.-"), QStringLiteral("std.-"), QStringLiteral("soll"), unit}));
+    windows.SetColumnCaption(kTeacherWindow, grid, QStringLiteral("L61EUNT"),
+                             lines({QStringLiteral("Zu"), QStringLiteral("ert."), QStringLiteral("Unt."), unit}));
+    windows.SetColumnCaption(kTeacherWindow, grid, QStringLiteral("L61EUVD"),
+                             lines({QStringLiteral("Ert."), QStringLiteral("Unt."),
+                                    app.school.IsWaldorfSchool ? QStringLiteral("insg.") : QStringLiteral("lt. UVD"), unit}));
+    const QString shortUnit = hours ? QStringLiteral("Std.") : QStringLiteral("Min.");
+    windows.SetColumnCaption(kTeacherWindow, QStringLiteral("Grid5"), QStringLiteral("L65ES"), shortUnit);
+    windows.SetColumnCaption(kTeacherWindow, QStringLiteral("Grid6"), QStringLiteral("L66VSTD"), shortUnit);
+    windows.SetColumnCaption(kTeacherWindow, QStringLiteral("Grid7"), QStringLiteral("L67WSTD"), shortUnit);
+}
+
+// The teacher window's grids read again, "Löschen" by whether it has
+// teachers.
+void RefreshTeacherWindow(core::App& app, ImportWindows& windows, bool withFirstGrid)
+{
+    const int last = app.school.IsWaldorfSchool ? 8 : 7;
+    for (int n = withFirstGrid ? 1 : 2; n <= last; ++n)
+        windows.BindGrid(kTeacherWindow, QStringLiteral("Grid%1").arg(n), QString(), {});
+    windows.SetDeleteButtonVisible(kTeacherWindow, SchoolRows(app, QStringLiteral("Satz61")) > 0);
+}
+
+}  // namespace
+
+TeacherFileShape ScanTeacherFileShape(const QStringList& lines)
+{
+    TeacherFileShape shape;
+    for (const QString& line : lines) {
+        if (line.startsWith(u"00"))
+            shape.version = transfer::reader::CutText(line, 15, 4);
+        if (line.startsWith(u"60")) {
+            shape.recordFile = true;
+            shape.fileMinutesPerUnit =
+                platform::db::vbaVal(transfer::reader::CutText(line, 9, 2)) == 45.0 ? 45 : 1;
+            break;
+        }
+    }
+    return shape;
+}
+
+TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
+                                      const transfer::reader::ReadingServices& reading)
+{
+    ImportContext& context = ImportContextOf(app);
+    context.ImportTableKind = 2;
+    const QString path = ChooseImportFile(app, 26);
+    const auto ready = [&](TeacherImportResult result) {
+        core::SetStatusText(app.ui, QString());
+        return result;
+    };
+    if (path.isEmpty())
+        return ready(TeacherImportResult::Cancelled);
+
+    core::BusyScope busy(app.ui);
+    if (!CheckImportFileHeader(kTeacherFileHeader, path))
+        return ready(TeacherImportResult::EndedEarly);
+    if (!transfer::reader::FileMatchesSchoolNumber(app, path)) {
+        app.ui.setBusyCursor(false);
+        app.ui.show({QStringLiteral("Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!"),
+                     QStringLiteral("Achtung"), Icon::Critical});
+        return ready(TeacherImportResult::EndedEarly);
+    }
+    const auto text = transfer::reader::RecordFileText::load(path);
+    if (!text.ok()) {
+        app.ui.show({text.error().description, QStringLiteral("Fehler"), Icon::Critical});
+        return ready(TeacherImportResult::Failed);
+    }
+
+    transfer::reader::RecordFileValues& values = context.RecordFile;
+    const TeacherFileShape shape = ScanTeacherFileShape(text.value().lines());
+    if (shape.version)
+        values.FileVersionCode = *shape.version;
+    const int stored = StoredMinutesPerUnit(app);
+    context.StoredTimeModel = stored;
+    if (shape.recordFile) {
+        // The file's lines are read in the file's model.
+        values.FileMinutesPerUnit = shape.fileMinutesPerUnit;
+        app.school.MinutesPerUnit = shape.fileMinutesPerUnit;
+    }
+    ShowImportingStatus(app, path);
+
+    const bool windowOpen = windows && app.forms.isLoaded(kTeacherWindow);
+    ImportWindows* window = windowOpen ? windows : nullptr;
+    const QString school = app.school.CurrentSchoolNumber;
+
+    // The rejected lines of this reading.
+    transfer::reader::ProtokollLog log(app);
+    (void)log.clear();
+    const transfer::reader::RejectedLineSink callersSink = values.Protokoll;
+    values.Protokoll = log.sink();
+    context.ImportSource = 1;
+    values.ImportSource = 1;
+    ReaderCall call{app, text.value(), values, &reading};
+
+    if (shape.recordFile) {
+        if (window)
+            window->SetColumnVisible(kTeacherWindow, QStringLiteral("Grid1"), QStringLiteral("FEHLER"), false);
+        values.FileHourFieldWidth = 7;
+        values.ReadingTeacherFile = false;
+        bool deleteFirst = true;
+        if (SchoolRows(app, QStringLiteral("Satz61")) > 0) {
+            deleteFirst = app.ui.show({QStringLiteral("Sollen bereits vorhandene LID-Daten gelöscht werden?"), QString(),
+                                       Icon::Question, platform::ui::Buttons::YesNo})
+                          == platform::ui::Answer::Yes;
+            if (deleteFirst && app.db.SurveyDb)
+                (void)app.db.SurveyDb->execute(
+                    QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'LID'"), {school});
+        }
+        for (void (*reader)(ReaderCall&, bool) :
+             {transfer::reader::ReadSatz61, transfer::reader::ReadSatz62, transfer::reader::ReadSatz63,
+              transfer::reader::ReadSatz64, transfer::reader::ReadSatz65, transfer::reader::ReadSatz66,
+              transfer::reader::ReadSatz67})
+            reader(call, deleteFirst);
+
+        const bool hours = shape.fileMinutesPerUnit == 45;
+        if (window) {
+            window->BindGrid(kTeacherWindow, QStringLiteral("Grid1"), QString(), {});
+            window->SetColumnVisible(kTeacherWindow, QStringLiteral("Grid1"), QStringLiteral("FEHLER"), true);
+            SetTimeCaptions(app, *window, hours);
+        }
+        // The teaching data follow the teacher data's model.
+        const ModelSwitch change = ModelSwitchFor(shape.fileMinutesPerUnit, stored);
+        if (!SwitchSchoolTimeModel(app, change, QStringLiteral("uvd"), windows).ok() && stored != 0) {
+            app.school.MinutesPerUnit = stored;
+            app.school.UnitsPerLessonHour = 45 / stored;
+        }
+        RepairTeacherRows(app);
+        if (window)
+            RefreshTeacherWindow(app, *window, false);
+    } else {
+        // A teacher list carries no model: its times are the school's own.
+        const int own = stored != 0 ? stored : std::max(1, app.school.MinutesPerUnit);
+        values.FileMinutesPerUnit = own;
+        app.school.MinutesPerUnit = own;
+        values.ReadingTeacherFile = true;
+        transfer::reader::ReadTeacherListRecords(call, false);
+        values.FileHourFieldWidth = 5;
+        for (void (*reader)(ReaderCall&, bool) : {transfer::reader::ReadSatz65, transfer::reader::ReadSatz66,
+                                                  transfer::reader::ReadSatz67, transfer::reader::ReadSatz68})
+            reader(call, false);
+        RepairTeacherRows(app);
+        if (window)
+            RefreshTeacherWindow(app, *window, true);
+    }
+    values.Protokoll = callersSink;
+    app.ui.processEvents();
+    return ready(TeacherImportResult::Imported);
+}
+
+}  // namespace imports

@@ -1,0 +1,486 @@
+#include "imports/TeachingLineImports.h"
+
+#include "core/App.h"
+#include "core/FileHelpers.h"
+#include "core/StatusLine.h"
+#include "imports/ImportContext.h"
+#include "imports/ImportStaging.h"
+#include "imports/ImportWindows.h"
+#include "imports/TeachingUnitBuilder.h"
+#include "imports/TimeModelSwitch.h"
+#include "maintenance/CatalogueMigrations.h"
+#include "platform/base/Text.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/files/Files.h"
+#include "platform/ui/MessageService.h"
+#include "surveys/lid/TeacherHours.h"
+#include "transfer/reader/ReaderLookups.h"
+#include "transfer/reader/RecordFileText.h"
+#include "transfer/reader/TeachingRecordReader.h"
+
+#include <array>
+
+namespace imports {
+
+using platform::Status;
+using platform::ui::Icon;
+
+namespace {
+
+const QString kForeignSchool = QStringLiteral("Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!");
+
+// The teaching-distribution windows; the first loaded one is the one the
+// user works in (only one is open at a time).
+QString LoadedTeachingWindow(const core::App& app)
+{
+    for (const char* form : {"frmUVD223", "frmUVD223BK", "frmUVD223FW", "frmUVD223WB"})
+        if (app.forms.isLoaded(QLatin1String(form)))
+            return QLatin1String(form);
+    return {};
+}
+
+void Ready(core::App& app)
+{
+    core::SetStatusText(app.ui, QString());
+}
+
+// A field of the line from a 1-based position, as cut.
+QString Cut(const QString& line, int position, int width)
+{
+    return transfer::reader::CutText(line, position, width);
+}
+
+}  // namespace
+
+// --- pure parts ---------------------------------------------------------------
+
+std::optional<QString> RecordVersionForLineLength(int length)
+{
+    if (length >= 98)
+        return QStringLiteral("V710");
+    if (length == 97)
+        return QStringLiteral("V670");
+    if (length >= 56)
+        return QStringLiteral("V660");
+    return std::nullopt;
+}
+
+UvdFileRoute ScanUvdFileRoute(const QStringList& lines)
+{
+    UvdFileRoute route;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines[i].startsWith(u"70"))
+            continue;
+        route.recordFile = true;
+        route.fileMinutesPerUnit = platform::db::vbaVal(Cut(lines[i], 9, 2)) == 45.0 ? 45 : 1;
+        route.version = RecordVersionForLineLength(i + 1 < lines.size() ? static_cast<int>(lines[i + 1].size()) : 0);
+        break;
+    }
+    return route;
+}
+
+QByteArray QuoteDecimalHoursText(const QByteArray& bytes, bool* unchanged)
+{
+    bool same = true;
+    QByteArray out;
+    out.reserve(bytes.size() + bytes.size() / 8);
+    int hoursColumn = -1;
+    bool header = true;
+    qsizetype position = 0;
+    while (position < bytes.size()) {
+        const qsizetype newline = bytes.indexOf('\n', position);
+        const qsizetype end = newline < 0 ? bytes.size() : newline + 1;
+        QByteArray line = bytes.mid(position, end - position);
+        position = end;
+        QByteArray ending;
+        if (line.endsWith("\r\n"))
+            ending = "\r\n";
+        else if (line.endsWith('\n'))
+            ending = "\n";
+        line.chop(ending.size());
+
+        const QList<QByteArray> fields = line.split(';');
+        if (header) {
+            header = false;
+            for (qsizetype i = 0; i < fields.size(); ++i) {
+                const QByteArray name = fields[i].toUpper();
+                if (name == "WOSTD" || name == "\"WOSTD\"") {
+                    hoursColumn = static_cast<int>(i);
+                    break;
+                }
+            }
+            out += line + ending;
+            continue;
+        }
+        const bool quoted = hoursColumn >= 0 && hoursColumn < fields.size() && fields[hoursColumn].size() >= 2
+                            && fields[hoursColumn].startsWith('"') && fields[hoursColumn].endsWith('"');
+        if (hoursColumn < 0 || hoursColumn >= fields.size() || !fields[hoursColumn].contains(',') || quoted) {
+            out += line + ending;
+            continue;
+        }
+        QByteArray rewritten;
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            rewritten += (i == hoursColumn ? '"' + fields[i] + '"' : fields[i]) + ';';
+        out += rewritten + ending;
+        same = false;
+    }
+    if (unchanged)
+        *unchanged = same;
+    return out;
+}
+
+std::optional<ExternDatLayout> ExternDatLayoutOfLength(int length)
+{
+    if (length == 24 || length == 64)
+        return ExternDatLayout::Short;
+    if (length == 27 || length == 67)
+        return ExternDatLayout::Long;
+    return std::nullopt;
+}
+
+StagedRow CutExternDatLine(const QString& line, ExternDatLayout layout, bool vocational)
+{
+    StagedRow row;
+    const bool isLong = layout == ExternDatLayout::Long;
+    // From Gruppe on, the long layout stands three characters further right.
+    const int shift = isLong ? 3 : 0;
+    if (isLong) {
+        row.insert(QStringLiteral("Klasse"), Cut(line, 1, 6).trimmed());
+        row.insert(QStringLiteral("TKM"), Cut(line, 7, 1));
+    } else if (vocational) {
+        row.insert(QStringLiteral("Klasse"), Cut(line, 1, 3).trimmed());
+        row.insert(QStringLiteral("TKM"), Cut(line, 4, 1));
+    } else {
+        row.insert(QStringLiteral("Klasse"), Cut(line, 1, 4).trimmed());
+        row.insert(QStringLiteral("TKM"), QVariant());
+    }
+    struct Field {
+        const char* column;
+        int position;
+        int width;
+    };
+    static const std::array<Field, 8> fields{{{"Gruppe", 5, 2},
+                                              {"Wstd", 7, 2},
+                                              {"Fach", 9, 4},
+                                              {"Lehrer", 13, 4},
+                                              {"Schueler", 17, 2},
+                                              {"Dummy", 19, 2},
+                                              {"Fremde", 21, 1},
+                                              {"Bildungsgang", 22, 3}}};
+    for (const Field& f : fields)
+        row.insert(QLatin1String(f.column), Cut(line, f.position + shift, f.width));
+    const bool withSoftware = line.size() == 64 || line.size() == 67;
+    row.insert(QStringLiteral("Produktname"), withSoftware ? QVariant(Cut(line, 25 + shift, 20)) : QVariant());
+    row.insert(QStringLiteral("Produktversion"), withSoftware ? QVariant(Cut(line, 45 + shift, 20)) : QVariant());
+    return row;
+}
+
+ExternDatFile ParseExternDat(const QByteArray& bytes, bool vocational)
+{
+    ExternDatFile file;
+    const QStringList lines = platform::text::fromCp1252(bytes).split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        // An empty line (also the end of the last line) carries nothing.
+        if (line.isEmpty())
+            continue;
+        const auto layout = ExternDatLayoutOfLength(static_cast<int>(line.size()));
+        if (!layout) {
+            file.badLength = static_cast<int>(line.size());
+            break;
+        }
+        file.rows.append(CutExternDatLine(line, *layout, vocational));
+    }
+    return file;
+}
+
+// --- the UVD file -------------------------------------------------------------
+
+platform::Result<bool> QuoteDecimalHours(const QString& path)
+{
+    const QString real = platform::files::resolve(path);
+    const auto original = platform::files::readFile(real);
+    if (!original.ok())
+        return original.error();
+    bool unchanged = true;
+    const QByteArray rewritten = QuoteDecimalHoursText(original.value(), &unchanged);
+    // The copy first: the file is replaced only once its original is kept.
+    if (Status s = platform::files::writeFileAtomic(real + QStringLiteral(".bak"), original.value()); !s.ok())
+        return s.error();
+    if (Status s = platform::files::writeFileAtomic(real, rewritten); !s.ok())
+        return s.error();
+    return unchanged;
+}
+
+Status RemovePlaceholderSubjectUnits(core::App& app)
+{
+    if (!app.db.SurveyDb)
+        return platform::Error{3420, QStringLiteral("Die Erhebungsdatenbank ist nicht geöffnet.")};
+    platform::db::Transaction transaction(*app.db.SurveyDb);
+    if (!transaction.started().ok())
+        return transaction.started();
+    if (Status s = DeletePlaceholderSubjectUnits(*app.db.SurveyDb, app.school.CurrentSchoolNumber); !s.ok())
+        return s;
+    return transaction.commit();
+}
+
+void ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLineImportServices& services)
+{
+    ImportContext& context = ImportContextOf(app);
+    transfer::reader::RecordFileValues& values = context.RecordFile;
+    const QString form = LoadedTeachingWindow(app);
+    ImportWindows* windows = form.isEmpty() ? nullptr : services.windows;
+    if (windows)
+        windows->SetColumnVisible(form, QStringLiteral("Grid1"), QStringLiteral("FEHLER"), false);
+
+    // The lines are read in the file's model: no conversion on the way in.
+    context.ImportSource = 3;
+    values.ImportSource = 3;
+    values.FileHourFieldWidth = 7;
+    const auto text = transfer::reader::RecordFileText::load(path);
+    if (text.ok()) {
+        // Rejected lines are not kept on this road.
+        const transfer::reader::RejectedLineSink sink = values.Protokoll;
+        values.Protokoll = {};
+        transfer::reader::ReaderCall call{app, text.value(), values, &services.reading};
+        transfer::reader::ReadSatz71(call, true);
+        values.Protokoll = sink;
+    } else {
+        app.ui.show({text.error().description, QStringLiteral("Fehler"), Icon::Critical});
+    }
+    maintenance::RecodeCourseOfEducation(app, QStringLiteral("Abteilungsdaten"));
+
+    const bool hours = values.FileMinutesPerUnit == 45;
+    if (windows) {
+        windows->BindGrid(form, QStringLiteral("Grid1"), QString(), {});
+        windows->SetColumnVisible(form, QStringLiteral("Grid1"), QStringLiteral("FEHLER"), true);
+        windows->SetGridCaption(form, QStringLiteral("Grid1"),
+                                hours ? QStringLiteral("UVD223 - Angaben in Unterrichtseinheiten zu 45 Minuten")
+                                      : QStringLiteral("UVD223 - Angaben in Minuten"));
+        windows->SetColumnCaption(form, QStringLiteral("Grid1"), QStringLiteral("U71WST"),
+                                  QStringList{QStringLiteral("Wo-"), QStringLiteral("chen-"),
+                                              hours ? QStringLiteral("Std.") : QStringLiteral("Min."), QStringLiteral("120")}
+                                      .join(platform::text::CrLf));
+    }
+
+    // The teacher data follow the teaching lines' model.
+    const ModelSwitch change = ModelSwitchFor(values.FileMinutesPerUnit, context.StoredTimeModel);
+    if (!SwitchSchoolTimeModel(app, change, QStringLiteral("lid"), services.windows).ok() && context.StoredTimeModel != 0) {
+        // The school keeps its model; so does the reading's state.
+        app.school.MinutesPerUnit = context.StoredTimeModel;
+        app.school.UnitsPerLessonHour = 45 / context.StoredTimeModel;
+    }
+
+    const QString school = app.school.CurrentSchoolNumber;
+    if (app.db.SurveyDb)
+        (void)app.db.SurveyDb->execute(QStringLiteral("UPDATE Satz71 SET U71ZSTD = U71WST WHERE zSNR = ? And U71WST > 0;"),
+                                       {school});
+    surveys::lid::UpdateTeacherWeeklyHours(app);
+
+    if (windows && app.db.SurveyDb) {
+        const auto rows = app.db.SurveyDb->countRows(QStringLiteral("SELECT zSNR FROM Satz71 WHERE zSNR = ?"), {school});
+        windows->SetDeleteButtonVisible(form, rows.ok() && rows.value() > 0);
+    }
+    app.ui.processEvents();
+}
+
+TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServices& services)
+{
+    ImportContext& context = ImportContextOf(app);
+    context.ImportTableKind = 1;
+    const QString path = ChooseImportFile(app, 20);
+    TeachingImportResult result = TeachingImportResult::Cancelled;
+    if (path.isEmpty()) {
+        // Here a cancelled dialog leaves UserCancelled clear and an empty
+        // name sets it: the caller's clean-up runs after both.
+        const bool dialogCancelled = app.UserCancelled;
+        app.UserCancelled = !dialogCancelled;
+    } else {
+        core::BusyScope busy(app.ui);
+        const QString fileName = core::FileNameOfPath(path);
+
+        const auto text = transfer::reader::RecordFileText::load(path);
+        const UvdFileRoute route = ScanUvdFileRoute(text.ok() ? text.value().lines() : QStringList());
+        context.UVDFileIsRecordFile = route.recordFile;
+        if (route.recordFile) {
+            transfer::reader::RecordFileValues& values = context.RecordFile;
+            values.FileMinutesPerUnit = route.fileMinutesPerUnit;
+            values.FileUnitsPerLessonHour = 45 / route.fileMinutesPerUnit;
+            if (route.version)
+                values.FileVersionCode = *route.version;
+            context.StoredTimeModel = StoredMinutesPerUnit(app);
+            // The school reads the file in the file's model.
+            app.school.MinutesPerUnit = route.fileMinutesPerUnit;
+            ShowImportingStatus(app, path);
+
+            WriteSchemaSection(app, fileName, false);
+            if (!transfer::reader::FileMatchesSchoolNumber(app, path)) {
+                app.ui.setBusyCursor(false);
+                app.ui.show({kForeignSchool, QStringLiteral("Achtung"), Icon::Critical});
+                if (context.StoredTimeModel != 0)
+                    app.school.MinutesPerUnit = context.StoredTimeModel;
+                Ready(app);
+                return TeachingImportResult::EndedEarly;
+            }
+            ImportUVDRecordFile(app, path, services);
+            result = TeachingImportResult::Imported;
+            Ready(app);
+        } else {
+            if (!CheckImportFileHeader(kUvdTextHeader, path)) {
+                Ready(app);
+                return TeachingImportResult::EndedEarly;
+            }
+            WriteSchemaSection(app, fileName, true);
+            context.TextIsam.insert(QStringLiteral("MaxScanrows"), QStringLiteral("1"));
+            ShowImportingStatus(app, path);
+            if (DecideCharacterSet(app, path, false) == CharsetDecision::Mixed) {
+                Ready(app);
+                return TeachingImportResult::EndedEarly;
+            }
+
+            StagingLoad load;
+            load.folder = core::DirectoryOfPath(path);
+            load.stem = FileStem(path);
+            load.shownPath = path;
+            load.intermediate = QStringLiteral("IMPUVD");
+            load.staging = QStringLiteral("UVD");
+            load.columnKind = kUvdColumns;
+            load.columnSource = path;
+            bool failed = !LoadStagingTable(app, load).ok();
+            if (!failed) {
+                const auto quoted = QuoteDecimalHours(path);
+                if (!quoted.ok()) {
+                    app.ui.show({QStringLiteral("Die Datei '%1' konnte nicht umgeschrieben werden.\n%2")
+                                     .arg(path, quoted.error().description),
+                                 QStringLiteral("Datenimport"), Icon::Critical});
+                    failed = true;
+                } else if (!quoted.value()) {
+                    failed = !LoadStagingTable(app, load).ok();
+                }
+            }
+            (void)NumberStagingRows(app, QStringLiteral("UVD"));
+            Ready(app);
+
+            if (failed) {
+                result = TeachingImportResult::Failed;
+            } else {
+                TeachingImportServices builders;
+                builders.windows = services.formWindows;
+                builders.recodeCourseOfEducation = [](core::App& a, const QString& source) {
+                    maintenance::RecodeCourseOfEducation(a, source);
+                };
+                if (app.school.IsVocationalCollege)
+                    (void)BuildUVDFromUVDFileVocational(app, builders);
+                else
+                    (void)BuildUVDFromUVDFile(app, builders);
+                surveys::lid::UpdateTeacherWeeklyHours(app);
+                result = TeachingImportResult::Imported;
+            }
+        }
+    }
+
+    if (Status s = RemovePlaceholderSubjectUnits(app); !s.ok())
+        app.ui.show({QStringLiteral("Die Unterrichtseinheiten im Fach \"XX\" konnten nicht entfernt werden.\n%1")
+                         .arg(s.error().description),
+                     QStringLiteral("Fehler"), Icon::Critical});
+    return result;
+}
+
+// --- Extern.dat ---------------------------------------------------------------
+
+Status CopyExternDatToUVD(core::App& app)
+{
+    platform::db::Database* db = app.db.AdminDb.get();
+    if (!db)
+        return platform::Error{3420, QStringLiteral("Die Verwaltungsdatenbank ist nicht geöffnet.")};
+    platform::db::Transaction transaction(*db);
+    if (!transaction.started().ok())
+        return transaction.started();
+    if (const auto emptied = db->execute(QStringLiteral("DELETE * FROM UVD;")); !emptied.ok())
+        return emptied.error();
+    const auto copied = db->execute(QStringLiteral(
+        "INSERT INTO UVD ( Klasse, TKM, Kursart, WoStd, Fach, Lehrer, SchGes, SchWeibl, Fremde, Produktname, "
+        "Produktversion, Bildungsgang ) SELECT DISTINCTROW EXTERN_DAT.Klasse, EXTERN_DAT.TKM, EXTERN_DAT.Gruppe, "
+        "EXTERN_DAT.Wstd, EXTERN_DAT.Fach, EXTERN_DAT.Lehrer, EXTERN_DAT.Schueler, EXTERN_DAT.Dummy, "
+        "EXTERN_DAT.Fremde, EXTERN_DAT.Produktname, EXTERN_DAT.Produktversion, EXTERN_DAT.Bildungsgang FROM "
+        "EXTERN_DAT;"));
+    if (!copied.ok())
+        return copied.error();
+    return transaction.commit();
+}
+
+TeachingImportResult ImportExternDat(core::App& app, int layout)
+{
+    ImportContextOf(app).ImportTableKind = 2;
+    const QString path = ChooseImportFile(app, layout == 0 ? 24 : 25);
+    if (path.isEmpty()) {
+        // Without a file the caller must not build from the rows of an
+        // earlier one.
+        app.UserCancelled = true;
+        return TeachingImportResult::Cancelled;
+    }
+    core::BusyScope busy(app.ui);
+    ShowImportingStatus(app, path);
+    WriteSchemaSection(app, core::FileNameOfPath(path), false);
+
+    auto fail = [&](const platform::Error& e) {
+        app.ui.show({QStringLiteral("Die Datei '%1' konnte nicht importiert werden.\n%2").arg(path, e.description),
+                     QStringLiteral("EXTERN.DAT einlesen"), Icon::Critical});
+        app.UserCancelled = true;
+        Ready(app);
+        return TeachingImportResult::Failed;
+    };
+    const auto bytes = platform::files::readFile(platform::files::resolve(path));
+    if (!bytes.ok())
+        return fail(bytes.error());
+    const ExternDatFile file = ParseExternDat(bytes.value(), app.school.IsVocationalCollege);
+    if (file.badLength)
+        app.ui.show({QStringLiteral("Ungültiges Format: Satzlänge = %1. Abbruch der Funktion.").arg(*file.badLength),
+                     QStringLiteral("EXTERN.DAT einlesen"), Icon::Warning});
+
+    platform::db::Database* db = app.db.AdminDb.get();
+    if (!db)
+        return fail(platform::Error{3420, QStringLiteral("Die Verwaltungsdatenbank ist nicht geöffnet.")});
+    // The lines, their copy in UVD and its numbers together, or nothing.
+    platform::db::Transaction transaction(*db);
+    Status s = transaction.started();
+    if (s.ok()) {
+        const auto emptied = db->execute(QStringLiteral("DELETE * FROM EXTERN_DAT;"));
+        s = emptied.ok() ? Status() : Status(emptied.error());
+    }
+    if (s.ok() && !file.rows.isEmpty()) {
+        static const QStringList columns{QStringLiteral("Klasse"),       QStringLiteral("TKM"),
+                                         QStringLiteral("Gruppe"),       QStringLiteral("Wstd"),
+                                         QStringLiteral("Fach"),         QStringLiteral("Lehrer"),
+                                         QStringLiteral("Schueler"),     QStringLiteral("Dummy"),
+                                         QStringLiteral("Fremde"),       QStringLiteral("Bildungsgang"),
+                                         QStringLiteral("Produktname"),  QStringLiteral("Produktversion")};
+        QList<QVariantList> values;
+        values.reserve(file.rows.size());
+        for (const StagedRow& row : file.rows) {
+            QVariantList one;
+            for (const QString& column : columns)
+                one.append(row.value(column));
+            values.append(one);
+        }
+        const auto inserted = db->executeMany(u"INSERT INTO EXTERN_DAT (" + columns.join(u", ")
+                                                  + u") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                              values);
+        s = inserted.ok() ? Status() : Status(inserted.error());
+    }
+    if (s.ok())
+        s = CopyExternDatToUVD(app);
+    if (s.ok())
+        s = NumberStagingRows(app, QStringLiteral("UVD"));
+    if (s.ok())
+        s = transaction.commit();
+    if (!s.ok())
+        return fail(s.error());
+    Ready(app);
+    return TeachingImportResult::Imported;
+}
+
+}  // namespace imports

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "imports/StagedTeachingLines.h"
+#include "platform/base/Result.h"
+#include "transfer/reader/DepartmentDataReading.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace core {
+class App;
+class FormWindows;
+}
+
+// The imports of teaching lines from school-administration software: the
+// UVD file (a ";"-delimited text file with quoted header names, or a record
+// file with a record 70) and the fixed-length Extern.dat. The text file and
+// Extern.dat are staged in UVD and EXTERN_DAT, from which the teaching-unit
+// builders make the teaching distribution (Satz71); the record file is read
+// straight into Satz71 by the record reader.
+namespace imports {
+
+class ImportWindows;
+
+// What the imports need of the program above them; each part may be empty.
+struct TeachingLineImportServices {
+    // The menu tick and the survey windows to bring up to date.
+    ImportWindows* windows = nullptr;
+    // The window listing teaching lines without class data (vocational
+    // colleges).
+    core::FormWindows* formWindows = nullptr;
+    // Services of the record readers.
+    transfer::reader::ReadingServices reading;
+};
+
+enum class TeachingImportResult {
+    Imported,   // read (and, from a text file, built)
+    Cancelled,  // the file dialog was cancelled or gave no name
+    EndedEarly, // a foreign school number, another file kind, mixed umlauts: nothing changed
+    Failed,     // the load failed (shown); nothing was built
+};
+
+// --- pure parts -------------------------------------------------------------
+
+// The record-file version a teaching line's length tells: 98 characters or
+// more "V710", 97 "V670", 56 to 96 "V660"; shorter: none (kept as it was).
+std::optional<QString> RecordVersionForLineLength(int length);
+
+// The route test of a UVD file: the first line beginning "70" makes it a
+// record file, with the time model of characters 9-10 (45 stays 45, any
+// other value is the minute model 1) and the version of the line after it.
+struct UvdFileRoute {
+    bool recordFile = false;
+    int fileMinutesPerUnit = 0;
+    std::optional<QString> version;
+};
+UvdFileRoute ScanUvdFileRoute(const QStringList& lines);
+
+// The rewrite of a UVD text file whose weekly hours carry a decimal comma:
+// the header line unchanged; in every following line a WoStd field holding
+// a comma and not already in double quotes is quoted, and the line is then
+// written as its fields each followed by ";". Line endings are kept byte
+// for byte. The WoStd column is the first header field that reads WoStd
+// (any case, with or without its double quotes); it may be the last field.
+// *unchanged is set False when a line was changed.
+QByteArray QuoteDecimalHoursText(const QByteArray& bytes, bool* unchanged);
+
+// The two layouts of Extern.dat lines.
+enum class ExternDatLayout { Short, Long };
+
+// The layout of a line of that length: 24 or 64 characters short, 27 or 67
+// long; none for any other length.
+std::optional<ExternDatLayout> ExternDatLayoutOfLength(int length);
+
+// One line cut by its layout into the columns of EXTERN_DAT: Klasse
+// trimmed, the others as cut; TKM only in the long layout and, in the short
+// one, at vocational colleges (where Klasse is characters 1-3); the sending
+// software only in the 64- and 67-character forms. A column the line does
+// not carry is Null.
+StagedRow CutExternDatLine(const QString& line, ExternDatLayout layout, bool vocational);
+
+// A whole Extern.dat: every line of a known length cut in its own layout,
+// empty lines passed over, the reading stopped at the first line of another
+// length.
+struct ExternDatFile {
+    QList<StagedRow> rows;
+    std::optional<int> badLength;  // the length that stopped the reading
+};
+ExternDatFile ParseExternDat(const QByteArray& bytes, bool vocational);
+
+// --- the imports --------------------------------------------------------------
+
+// Keeps the file as "<file>.bak" (an older one replaced) and replaces the
+// file, in one rename, by its rewrite (QuoteDecimalHoursText). True when no
+// line had to be changed; an error when the file could not be read or
+// written (the file is then as it was).
+platform::Result<bool> QuoteDecimalHours(const QString& path);
+
+// The UVD file import: the file dialog "UVD.TXT auswählen"; a record file
+// is read by ImportUVDRecordFile after the school-number test ("Andere
+// Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!"); a text
+// file is loaded into UVD (a second time after QuoteDecimalHours rewrote
+// it), numbered, and only after a good load built into Satz71 by the
+// builder of the school kind, with the teachers' hours recomputed. After
+// both routes and after a cancelled dialog, the school's teaching units in
+// the placeholder subject "XX" go (RemovePlaceholderSubjectUnits).
+TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServices& services);
+
+// The record-file route of the UVD file at path: record 71 read into Satz71
+// (the reader asks whether the school's lines go first), the courses of
+// education recoded, the teacher data and the school's model brought to the
+// file's model, U71ZSTD from U71WST, the teachers' hours recomputed, and the
+// open teaching window brought up to date. The file's version and model are
+// those ScanUvdFileRoute found, kept in the import state.
+void ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLineImportServices& services);
+
+// Removes the school's teaching units in the subject "XX" in one
+// transaction (the follow lines alone, a unit whose main line has it whole).
+platform::Status RemovePlaceholderSubjectUnits(core::App& app);
+
+// The Extern.dat import: layout 0 the dialog for the short layout, else the
+// long one (each line is cut by its own length). The lines go into
+// EXTERN_DAT and on into UVD (numbered) in one transaction. A line of
+// another length stops the reading with "Ungültiges Format: Satzlänge = <n>.
+// Abbruch der Funktion." (title "EXTERN.DAT einlesen"); the lines before it
+// are kept. A cancel sets UserCancelled; so does a failed write, so the
+// caller builds nothing.
+TeachingImportResult ImportExternDat(core::App& app, int layout);
+
+// Replaces the rows of UVD by those of EXTERN_DAT.
+platform::Status CopyExternDatToUVD(core::App& app);
+
+}  // namespace imports

@@ -1,0 +1,282 @@
+#include "imports/AbiturImport.h"
+
+#include "FakeImportWindows.h"
+#include "imports/ImportContext.h"
+
+#include "core/App.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+#include "support/DatabaseFaults.h"
+#include "support/FakeForms.h"
+#include "support/InstalledSchool.h"
+#include "transfer/reader/AbiturRecordReader.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using testing_support::FakeImportWindows;
+using testing_support::FakeWindow;
+using testing_support::InstalledSchool;
+
+namespace {
+
+const QString kSchool = QStringLiteral("100002");
+
+QByteArray sample(const QString& name)
+{
+    QFile f(QStringLiteral(KVQ_SAMPLE_IMPORT_DIR "/") + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The rows of a statement, each as its columns joined by "|" (Null "-").
+QStringList rowTexts(platform::db::Database& db, const QString& statement, const QVariantList& params)
+{
+    QStringList out;
+    auto rs = db.openRecordset(statement, params);
+    EXPECT_TRUE(rs.ok()) << statement.toStdString();
+    if (!rs.ok())
+        return out;
+    platform::db::Recordset& r = *rs.value();
+    for (; !r.eof(); (void)r.moveNext()) {
+        QStringList parts;
+        for (int i = 0; i < r.fieldCount(); ++i)
+            parts.append(platform::db::isNull(r.value(i)) ? QStringLiteral("-") : platform::db::toText(r.value(i)));
+        out.append(parts.join(u'|'));
+    }
+    return out;
+}
+
+TEST(AbiturRules, SubjectRule)
+{
+    const struct {
+        QVariant code;
+        const char* subject;
+    } cases[] = {
+        {QStringLiteral("E5"), "E"}, {QStringLiteral("F1"), "F"}, {QStringLiteral("e5"), "E"},  {QStringLiteral("Z"), "Z"},
+        {QStringLiteral("E3"), "E3"}, {QStringLiteral("L4"), "L4"}, {QStringLiteral("M1"), "M1"}, {QStringLiteral("A1"), "A1"},
+        {QStringLiteral("GE"), "GE"}, {QStringLiteral("E12"), "E12"}, {QStringLiteral("d"), "D"},  {QStringLiteral(" S0 "), "S"},
+        {QString(), ""},             {QVariant(), ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(imports::AbiturSubject(c.code), QLatin1String(c.subject)) << c.code.toString().toStdString();
+}
+
+TEST(AbiturRules, GradesWithDecimalPointOrComma)
+{
+    const struct {
+        QVariant grade;
+        const char* text;
+    } cases[] = {
+        {QStringLiteral("2.35"), "2,4"}, {QStringLiteral("2"), "2,0"},   {QStringLiteral("2,3"), "2,3"},
+        {QStringLiteral("1,75"), "1,8"}, {QStringLiteral("1.04"), "1,0"}, {QStringLiteral(" 3.0 "), "3,0"},
+        {QStringLiteral("2,3x"), "2,3"}, {QStringLiteral("abc"), "0,0"}, {QString(), "0,0"},
+        {QVariant(), "0,0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(imports::AbiturGrade(c.grade), QLatin1String(c.text)) << c.grade.toString().toStdString();
+}
+
+TEST(AbiturRules, BirthYears)
+{
+    const struct {
+        QVariant date;
+        const char* year;  // "-" Null
+    } cases[] = {
+        {QStringLiteral("01.05.2005"), "2005"}, {QStringLiteral("1.5.2005"), "2005"}, {QStringLiteral("2005-05-01"), "2005"},
+        {QStringLiteral("01.05.05"), "2005"},   {QStringLiteral("2005"), "2005"},     {QStringLiteral("05"), "2005"},
+        {QStringLiteral("28"), "2028"},         {QStringLiteral("29"), "1929"},       {QStringLiteral("95"), "1995"},
+        {QStringLiteral("31.02.2005"), "31.02.2005"}, {QStringLiteral("5"), "5"},     {QVariant(), "-"},
+    };
+    for (const auto& c : cases) {
+        const QVariant year = imports::AbiturBirthYear(c.date);
+        EXPECT_EQ(year.isNull() ? QStringLiteral("-") : year.toString(), QLatin1String(c.year)) << c.date.toString().toStdString();
+    }
+}
+
+TEST(AbiturRules, TracksBySchoolForm)
+{
+    const struct {
+        const char* number;
+        bool vocational, g8List;
+        QVariant track;
+        const char* result;  // "-" Null
+    } cases[] = {
+        {"20", false, false, QVariant(), "G8"},       {"20", false, true, QVariant(), "G9"},
+        {"20", false, true, QString(), "G9"},          {"20", false, false, QStringLiteral("G9"), "G9"},
+        {"15", false, false, QVariant(), "G9"},       {"15", false, false, QStringLiteral("G8"), "G8"},
+        {"10", true, false, QStringLiteral("A01"), "A01"}, {"10", true, false, QVariant(), "-"},
+        {"04", false, false, QStringLiteral("G9"), "-"},
+    };
+    for (const auto& c : cases) {
+        const QVariant track = imports::AbiturTrack(QLatin1String(c.number), c.vocational, c.g8List, c.track);
+        EXPECT_EQ(track.isNull() ? QStringLiteral("-") : track.toString(), QLatin1String(c.result))
+            << c.number << " " << c.track.toString().toStdString();
+    }
+}
+
+class AbiturImportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        t.app.paths.SchemaIniPath = t.path(QStringLiteral("KVQPC32/schema.ini"));
+        t.logIn(kSchool);
+        t.app.school.SchoolForm = QStringLiteral("GY");
+        t.app.school.SchoolFormNumber = QStringLiteral("20");
+        t.app.school.IsGeneralSchool = true;
+        t.survey(QStringLiteral("DELETE FROM Satz93"));
+        t.survey(QStringLiteral("INSERT INTO Satz93 (zSNR, X93SLN) VALUES ('100002', '00042')"));
+        t.survey(QStringLiteral("INSERT INTO Satz93 (zSNR, X93SLN) VALUES ('100003', '00007')"));
+    }
+
+    QStringList candidates(const QString& school = kSchool)
+    {
+        return rowTexts(*t.app.db.SurveyDb,
+                        QStringLiteral("SELECT X93SLN, X93SGL, X93F1, X93F1A, X93F1T, X93F2, X93F2A, X93F2T, X93F3, X93F3A, X93F4, "
+                                       "X93NOTE, X93MW, X93GEB, X93NAT, X93STAT FROM Satz93 WHERE zSNR = ? ORDER BY X93SLN"),
+                        {school});
+    }
+
+    InstalledSchool t;
+    FakeImportWindows windows;
+};
+
+TEST_F(AbiturImportTest, TheSampleFileReplacesTheSchoolsCandidates)
+{
+    const QString file = t.writeFile(QStringLiteral("export/Abi.txt"), sample(QStringLiteral("Abi.txt")));
+    FakeWindow window(t.app.forms, QStringLiteral("frmABIERGA"));
+    t.ui.queueFile(file);
+    EXPECT_EQ(imports::ImportAbiturFile(t.app, &windows), imports::AbiturImportResult::Imported);
+    EXPECT_EQ(imports::ImportContextOf(t.app).ImportTableKind, 2);
+    EXPECT_EQ(t.ui.fileDialogs.last().title, QStringLiteral("ABI.TXT auswählen"));
+    EXPECT_EQ(candidates(), (QStringList{
+                                QStringLiteral("00001|G8|D|1|S|M|3|L|E|1|GE|2,4|W|2005|-|1"),
+                                QStringLiteral("00002|G8|M|3|L|E3|-|-|BI|3|-|2,3|M|2005|160|1"),
+                                QStringLiteral("00003|G9|M1|-|-|D|1|S|-|-|-|2,0|W|2004|-|2"),
+                            }));
+    EXPECT_EQ(candidates(QStringLiteral("100003")), QStringList{QStringLiteral("00007|-|-|-|-|-|-|-|-|-|-|-|-|-|-|-")});
+    // The staged track "***" reads as none.
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM ABI WHERE Gliederung = '***'")), 0);
+    // The examination window shows the school's candidates by its own query.
+    EXPECT_EQ(windows.calls, QStringList{QStringLiteral("frmABIERGA.Grid1 bound to its query")});
+    EXPECT_EQ(windows.boundParams, QVariantList{kSchool});
+    EXPECT_EQ(rowTexts(*t.app.db.SurveyDb, windows.boundStatement, windows.boundParams).size(), 3);
+    EXPECT_EQ(t.ui.statusLine, QStringLiteral("Bereit"));
+}
+
+TEST_F(AbiturImportTest, WrongHeaderAndEmptyFileChangeNothing)
+{
+    const QStringList before = candidates();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        imports::AbiturImportResult result;
+    } cases[] = {
+        {"no \"GKS\"", "\"IDNR\";\"LK1\"\r\n1;D\r\n", imports::AbiturImportResult::EndedEarly},
+        {"header only", "\"IDNR\";\"GKS\"\r\n", imports::AbiturImportResult::Imported},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.ui.queueFile(t.writeFile(QStringLiteral("export/Abi.txt"), c.bytes));
+        EXPECT_EQ(imports::ImportAbiturFile(t.app, &windows), c.result);
+        EXPECT_EQ(candidates(), before);
+    }
+    t.ui.queueCancel();
+    EXPECT_EQ(imports::ImportAbiturFile(t.app, &windows), imports::AbiturImportResult::Cancelled);
+    EXPECT_TRUE(t.app.UserCancelled);
+    EXPECT_TRUE(windows.calls.isEmpty());  // no examination window is open
+}
+
+TEST_F(AbiturImportTest, VocationalAdultEducationAndTheSchoolWithItsOwnSubjects)
+{
+    const auto stage = [&](const QString& columns, const QVariantList& values) {
+        t.admin(QStringLiteral("DELETE FROM ABI"));
+        QStringList marks;
+        for (qsizetype i = 0; i < values.size(); ++i)
+            marks.append(QStringLiteral("?"));
+        t.admin(u"INSERT INTO ABI (" + columns + u") VALUES (" + marks.join(u", ") + u")", values);
+    };
+    const QString query = QStringLiteral("SELECT X93SLN, X93SGL, X93FK, X93ABGART, X93BKZ, X93F1, X93F1A, X93F1T FROM Satz93 WHERE zSNR = ?");
+
+    t.logIn(QStringLiteral("100005"));
+    t.app.school.IsVocationalCollege = true;
+    t.app.school.SchoolFormNumber = QStringLiteral("10");
+    stage(QStringLiteral("IDNR, Gliederung, Fachklasse, Zeugnis, Bildungsgang, LK1"),
+          {QStringLiteral("1"), QStringLiteral("A01"), QStringLiteral("10900"), QStringLiteral("ab"), QStringLiteral("x"), QStringLiteral("D")});
+    ASSERT_TRUE(imports::BuildAbiturRecordsFromImport(t.app).ok());
+    EXPECT_EQ(rowTexts(*t.app.db.SurveyDb, query, {QStringLiteral("100005")}), QStringList{QStringLiteral("00001|A01|10900|AB|-|D|1|S")});
+
+    t.logIn(QStringLiteral("100006"));
+    t.app.school.IsAdultEducationCollege = true;
+    t.app.school.SchoolFormNumber = QStringLiteral("25");
+    stage(QStringLiteral("IDNR, Gliederung, Fachklasse, Zeugnis, Bildungsgang, LK1"),
+          {QStringLiteral("1"), QStringLiteral("A01"), QStringLiteral("10900"), QStringLiteral("ab"), QStringLiteral("x"), QStringLiteral("M")});
+    ASSERT_TRUE(imports::BuildAbiturRecordsFromImport(t.app).ok());
+    EXPECT_EQ(rowTexts(*t.app.db.SurveyDb, query, {QStringLiteral("100006")}), QStringList{QStringLiteral("00001|-|-|-|X|M|3|L")});
+
+    // The school with its own subject table: its field, no type; the code
+    // is bound, so a quote in it is only a code no table knows.
+    t.logIn(QString::fromUtf16(imports::kOwnAbiturSubjectsSchool));
+    t.app.school.SchoolFormNumber = QStringLiteral("20");
+    stage(QStringLiteral("IDNR, LK1, LK2"), {QStringLiteral("1"), QStringLiteral("IB"), QStringLiteral("O'")});
+    ASSERT_TRUE(imports::BuildAbiturRecordsFromImport(t.app).ok());
+    EXPECT_EQ(rowTexts(*t.app.db.SurveyDb,
+                       QStringLiteral("SELECT X93F1, X93F1A, X93F1T, X93F2, X93F2A FROM Satz93 WHERE zSNR = ?"), {QStringLiteral("184871")}),
+              QStringList{QStringLiteral("IB|1|-|O'|-")});
+}
+
+TEST_F(AbiturImportTest, AnOverlongValueStaysEmptyAndAFailedWriteKeepsTheFormerCandidates)
+{
+    t.admin(QStringLiteral("DELETE FROM ABI"));
+    t.admin(QStringLiteral("INSERT INTO ABI (IDNR, LK1, LK2, Geburtsdatum) VALUES ('1', 'D', 'ZUVIEL', '31.02.2005')"));
+    ASSERT_TRUE(imports::BuildAbiturRecordsFromImport(t.app).ok());
+    EXPECT_EQ(rowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT X93SLN, X93F1, X93F2, X93GEB FROM Satz93 WHERE zSNR = ?"), {kSchool}),
+              QStringList{QStringLiteral("00001|D|-|-")});
+
+    const QStringList before = candidates();
+    t.admin(QStringLiteral("INSERT INTO ABI (IDNR, LK1) VALUES ('2', 'M')"));
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz93"), QStringLiteral("INSERT"),
+                                  QStringLiteral("NEW.X93SLN = '00002'"));
+    EXPECT_FALSE(imports::BuildAbiturRecordsFromImport(t.app).ok());
+    EXPECT_EQ(candidates(), before);
+}
+
+// The tidying the record reader and the delivery writer share.
+TEST_F(AbiturImportTest, TidyingDeletesEmptyCandidatesAndMendsNationalityAndStatus)
+{
+    t.survey(QStringLiteral("DELETE FROM Satz93"));
+    const struct {
+        const char* sln;
+        const char* geb;
+        const char* nat;
+        const char* stat;
+        const char* after;  // "" deleted
+    } cases[] = {
+        {nullptr, nullptr, nullptr, "0", ""},
+        {"00001", nullptr, "000", "0", "00001|-||1"},
+        {"00002", "2005", "160", " ", "00002|2005|160|1"},
+        {"00003", nullptr, nullptr, "2", "00003|-|-|2"},
+        {nullptr, "2004", nullptr, nullptr, "-|2004|-|1"},
+    };
+    QStringList expected;
+    for (const auto& c : cases) {
+        const auto v = [](const char* s) { return s ? QVariant(QString::fromUtf8(s)) : QVariant(); };
+        t.survey(QStringLiteral("INSERT INTO Satz93 (zSNR, X93SLN, X93GEB, X93NAT, X93STAT) VALUES (?, ?, ?, ?, ?)"),
+                 {kSchool, v(c.sln), v(c.geb), v(c.nat), v(c.stat)});
+        if (*c.after)
+            expected.append(QString::fromUtf8(c.after));
+    }
+    t.survey(QStringLiteral("INSERT INTO Satz93 (zSNR, X93NAT, X93STAT) VALUES ('100003', '000', '0')"));
+    ASSERT_TRUE(transfer::reader::TidyAbiturRecords(t.app).ok());
+    QStringList after = rowTexts(*t.app.db.SurveyDb,
+                                 QStringLiteral("SELECT X93SLN, X93GEB, X93NAT, X93STAT FROM Satz93 WHERE zSNR = ?"), {kSchool});
+    after.sort();
+    expected.sort();
+    EXPECT_EQ(after, expected);
+    // Another school's rows stay as they are.
+    EXPECT_EQ(rowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT X93NAT, X93STAT FROM Satz93 WHERE zSNR = '100003'"), {}),
+              QStringList{QStringLiteral("000|0")});
+}
+
+}  // namespace

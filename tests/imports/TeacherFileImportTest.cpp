@@ -1,0 +1,294 @@
+#include "imports/TeacherFileImport.h"
+
+#include "FakeImportWindows.h"
+#include "imports/ImportContext.h"
+
+#include "core/App.h"
+#include "platform/base/Text.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+#include "support/FakeForms.h"
+#include "support/FakeRecordFileMenus.h"
+#include "support/InstalledSchool.h"
+#include "transfer/RecordOrder.h"
+#include "transfer/RecordWriter.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using testing_support::FakeImportWindows;
+using testing_support::FakeWindow;
+using testing_support::InstalledSchool;
+using platform::ui::Answer;
+
+namespace {
+
+const QString kSchool = QStringLiteral("100002");
+
+QByteArray sample(const QString& name)
+{
+    QFile f(QStringLiteral(KVQ_SAMPLE_IMPORT_DIR "/") + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList rowTexts(platform::db::Database& db, const QString& statement, const QVariantList& params)
+{
+    QStringList out;
+    auto rs = db.openRecordset(statement, params);
+    EXPECT_TRUE(rs.ok()) << statement.toStdString();
+    if (!rs.ok())
+        return out;
+    platform::db::Recordset& r = *rs.value();
+    for (; !r.eof(); (void)r.moveNext()) {
+        QStringList parts;
+        for (int i = 0; i < r.fieldCount(); ++i)
+            parts.append(platform::db::isNull(r.value(i)) ? QStringLiteral("-") : platform::db::toText(r.value(i)));
+        out.append(parts.join(u'|'));
+    }
+    return out;
+}
+
+TEST(TeacherFileRules, ShapeTest)
+{
+    const struct {
+        const char* name;
+        QStringList lines;
+        bool record;
+        int minutes;
+        const char* version;
+    } cases[] = {
+        {"record file, hours", {QStringLiteral("00100002160616V730"), QStringLiteral("6010000245"), QStringLiteral("61100002AB")}, true, 45, "V730"},
+        {"record file, minutes", {QStringLiteral("00100002160616V720"), QStringLiteral("6010000201")}, true, 1, "V720"},
+        {"a header after 60 is not read", {QStringLiteral("6010000245"), QStringLiteral("00100002160616V730")}, true, 45, ""},
+        {"teacher list", {QStringLiteral("LS100002AB  25.50"), QStringLiteral("65100002AB  02.0012 ")}, false, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const imports::TeacherFileShape shape = imports::ScanTeacherFileShape(c.lines);
+        EXPECT_EQ(shape.recordFile, c.record);
+        EXPECT_EQ(shape.fileMinutesPerUnit, c.minutes);
+        EXPECT_EQ(shape.version.value_or(QString()), QLatin1String(c.version));
+    }
+}
+
+class TeacherFileImportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        t.app.now = [] { return QDateTime(QDate(2023, 9, 14), QTime(8, 5)); };
+        t.logIn(kSchool);
+        t.app.school.SchoolForm = QStringLiteral("GY");
+        t.app.school.IsGeneralSchool = true;
+        t.app.school.MinutesPerUnit = 45;
+        t.app.school.UnitsPerLessonHour = 1;
+        for (const char* table : {"Satz20", "Satz61", "Satz62", "Satz63", "Satz64", "Satz65", "Satz66", "Satz67", "Satz68", "Satz71"})
+            t.survey(u"DELETE FROM " + QLatin1String(table) + u" WHERE zSNR = ?", {kSchool});
+        t.survey(QStringLiteral("DELETE FROM Satz01 WHERE zSNR = ?"), {kSchool});
+        t.survey(QStringLiteral("INSERT INTO Satz01 (zSNR, B01MODEL) VALUES (?, '45')"), {kSchool});
+        t.admin(QStringLiteral("INSERT INTO Protokoll (satz, Grund) VALUES ('alt', 'alt')"));
+        imports::ImportContextOf(t.app) = imports::ImportContext();
+    }
+
+    imports::TeacherImportResult import(const QByteArray& bytes)
+    {
+        t.ui.queueFile(t.writeFile(QStringLiteral("export/lehrer.txt"), bytes));
+        return imports::ImportTeacherFile(t.app, &windows, reading);
+    }
+
+    QStringList teachers()
+    {
+        return rowTexts(*t.app.db.SurveyDb,
+                        QStringLiteral("SELECT L61LEHK, L61LNAM, L61PS, L61EUVD FROM Satz61 WHERE zSNR = ? ORDER BY L61LEHK"), {kSchool});
+    }
+
+    InstalledSchool t;
+    FakeImportWindows windows;
+    transfer::reader::ReadingServices reading;
+};
+
+TEST_F(TeacherFileImportTest, RecordFileAtASchoolWithoutTeachers)
+{
+    FakeWindow window(t.app.forms, QStringLiteral("frmLID123"));
+    t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71FACH, U71WST, U71ZSTD, U71LEHK) VALUES (?, '0001', 'H', 'D', 4, 4, 'MUE')"), {kSchool});
+    ASSERT_EQ(import(sample(QStringLiteral("lehrer.txt"))), imports::TeacherImportResult::Imported);
+    EXPECT_TRUE(t.ui.messages.isEmpty());  // no question without teachers, no model switch
+    EXPECT_EQ(t.ui.fileDialogs.last().title, QStringLiteral("Lehrerdaten auswählen"));
+    const imports::ImportContext& context = imports::ImportContextOf(t.app);
+    EXPECT_EQ(context.ImportTableKind, 2);
+    EXPECT_EQ(context.RecordFile.FileVersionCode, QStringLiteral("V730"));
+    EXPECT_EQ(context.RecordFile.FileHourFieldWidth, 7);
+    EXPECT_FALSE(context.RecordFile.ReadingTeacherFile);
+    // The teachers with their hours by the teaching lines.
+    EXPECT_EQ(teachers(), (QStringList{QStringLiteral("ABE|Abel (Beispiel)|20|0"), QStringLiteral("MUE|Müller (Beispiel)|25.5|4")}));
+    EXPECT_EQ(rowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT L62LEHK, L62LA FROM Satz62 WHERE zSNR = ?"), {kSchool}),
+              QStringList{QStringLiteral("MUE|31")});
+    EXPECT_EQ(rowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT L65LEHK, L65ES, L65EG FROM Satz65 WHERE zSNR = ?"), {kSchool}),
+              QStringList{QStringLiteral("MUE|2|12")});
+    EXPECT_EQ(rowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT I20SVS, I20SVSVR FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'LID'"), {kSchool}),
+              QStringList{QStringLiteral("Plan (Beispiel)     |3.1                 ")});
+    // Protokoll was emptied for this reading.
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM Protokoll")), 0);
+    EXPECT_EQ(windows.calls,
+              (QStringList{QStringLiteral("frmLID123.Grid1.FEHLER hidden"), QStringLiteral("frmLID123.Grid1 bound"),
+                           QStringLiteral("frmLID123.Grid1.FEHLER shown"),
+                           QStringLiteral("frmLID123.Grid1 caption LID123 - Angaben in Unterrichtseinheiten zu 45 Minuten"),
+                           QStringLiteral("frmLID123.Grid1.L61PS caption Pfl.-|std.-|soll|in Std."),
+                           QStringLiteral("frmLID123.Grid1.L61EUNT caption Zu|ert.|Unt.|in Std."),
+                           QStringLiteral("frmLID123.Grid1.L61EUVD caption Ert.|Unt.|lt. UVD|in Std."),
+                           QStringLiteral("frmLID123.Grid5.L65ES caption Std."), QStringLiteral("frmLID123.Grid6.L66VSTD caption Std."),
+                           QStringLiteral("frmLID123.Grid7.L67WSTD caption Std."), QStringLiteral("frmLID123.Grid2 bound"),
+                           QStringLiteral("frmLID123.Grid3 bound"), QStringLiteral("frmLID123.Grid4 bound"),
+                           QStringLiteral("frmLID123.Grid5 bound"), QStringLiteral("frmLID123.Grid6 bound"),
+                           QStringLiteral("frmLID123.Grid7 bound"), QStringLiteral("frmLID123 Löschen shown")}));
+}
+
+TEST_F(TeacherFileImportTest, RecordFileInMinutesTurnsTheTeachingDataToMinutes)
+{
+    t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71FACH, U71WST, U71ZSTD, U71LEHK) VALUES (?, '0001', 'H', 'D', 2, 2, 'MUE')"), {kSchool});
+    const QByteArray minutes = sample(QStringLiteral("lehrer.txt")).replace("6010000245", "6010000201");
+    ASSERT_EQ(import(minutes), imports::TeacherImportResult::Imported);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Die Zeitwerte in UVD wurden in das Minutenmodell umgerechnet."));
+    EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Hinweis"));
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT U71WST FROM Satz71 WHERE zSNR = ?"), {kSchool}).toInt(), 90);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT B01MODEL FROM Satz01 WHERE zSNR = ?"), {kSchool}).toString(), QStringLiteral("01"));
+    EXPECT_TRUE(windows.tick);
+    EXPECT_TRUE(t.app.options.MinuteModel);
+    EXPECT_EQ(t.app.school.UnitsPerLessonHour, 45);
+    // The teachers' values are taken as the file gives them, in minutes.
+    EXPECT_EQ(teachers(), (QStringList{QStringLiteral("ABE|Abel (Beispiel)|20|0"), QStringLiteral("MUE|Müller (Beispiel)|25.5|90")}));
+}
+
+TEST_F(TeacherFileImportTest, TheDeleteQuestionDecidesWhetherOtherTeachersStay)
+{
+    const struct {
+        const char* name;
+        Answer answer;
+        QStringList teachers;
+        int logRows;
+    } cases[] = {
+        {"No: merged", Answer::No,
+         {QStringLiteral("ABE|Abel (Beispiel)|20|0"), QStringLiteral("MUE|Müller (Beispiel)|25.5|0"), QStringLiteral("SCH|Alt|10|0")}, 2},
+        {"Yes: replaced", Answer::Yes, {QStringLiteral("ABE|Abel (Beispiel)|20|0"), QStringLiteral("MUE|Müller (Beispiel)|25.5|0")}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"Satz20", "Satz61", "Satz68"})
+            t.survey(u"DELETE FROM " + QLatin1String(table) + u" WHERE zSNR = ?", {kSchool});
+        t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61LNAM, L61PS) VALUES (801, ?, 'SCH', 'Alt', 10)"), {kSchool});
+        t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61LNAM, L61PS) VALUES (802, ?, 'MUE', 'Alt', 10)"), {kSchool});
+        t.survey(QStringLiteral("INSERT INTO Satz68 (L68Satz61ID, zSNR, L68LEHK, L68STUFE, L68ESTD) VALUES (801, ?, 'SCH', '01', 3)"), {kSchool});
+        t.survey(QStringLiteral("INSERT INTO Satz20 (zSNR, I20BELEG, I20SVS) VALUES (?, 'LID', 'Alt')"), {kSchool});
+        t.ui.messages.clear();
+        t.ui.queueAnswer(c.answer);
+        ASSERT_EQ(import(sample(QStringLiteral("lehrer.txt"))), imports::TeacherImportResult::Imported);
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_EQ(t.ui.messages[0].text, QStringLiteral("Sollen bereits vorhandene LID-Daten gelöscht werden?"));
+        EXPECT_EQ(t.ui.messages[0].buttons, platform::ui::Buttons::YesNo);
+        EXPECT_EQ(teachers(), c.teachers);
+        EXPECT_EQ(t.surveyCount(QStringLiteral("Satz20"), kSchool), c.logRows);
+        // Record 68 is not read from a record file: the earlier row stays.
+        EXPECT_EQ(t.surveyCount(QStringLiteral("Satz68"), kSchool), 1);
+    }
+}
+
+TEST_F(TeacherFileImportTest, TeacherListKeepsTheModelAndMergesRecords65To68)
+{
+    t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61LNAM, L61PS) VALUES (801, ?, 'ABE', 'Abel', 20)"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61LNAM, L61PS) VALUES (802, ?, 'MUE', 'Müller', 10)"), {kSchool});
+    // A line of another school is rejected.
+    const QByteArray list = sample(QStringLiteral("lehrer_liste.txt")) + "LS100003ZZZ 10.00\r\n";
+    ASSERT_EQ(import(list), imports::TeacherImportResult::Imported);
+    EXPECT_TRUE(t.ui.messages.isEmpty());  // no question, no model switch
+    const imports::ImportContext& context = imports::ImportContextOf(t.app);
+    EXPECT_TRUE(context.RecordFile.ReadingTeacherFile);
+    EXPECT_EQ(context.RecordFile.FileHourFieldWidth, 5);
+    EXPECT_EQ(context.RecordFile.FileMinutesPerUnit, 45);
+    EXPECT_EQ(teachers(), (QStringList{QStringLiteral("ABE|Abel|20|0"), QStringLiteral("MUE|Müller|25.5|0"), QStringLiteral("SCH|-|20|0")}));
+    EXPECT_EQ(rowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT L65LEHK, L65ES, L65EG FROM Satz65 WHERE zSNR = ?"), {kSchool}),
+              QStringList{QStringLiteral("MUE|2|12")});
+    EXPECT_EQ(rowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT L68LEHK, L68STUFE, L68ESTD FROM Satz68 WHERE zSNR = ?"), {kSchool}),
+              QStringList{QStringLiteral("SCH|01|3")});
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT B01MODEL FROM Satz01 WHERE zSNR = ?"), {kSchool}).toString(), QStringLiteral("45"));
+    // The rejected line of this reading, and nothing of the last one.
+    EXPECT_EQ(rowTexts(*t.app.db.AdminDb, QStringLiteral("SELECT satz FROM Protokoll"), {}), QStringList{QStringLiteral("LS100003ZZZ 10.00")});
+}
+
+TEST_F(TeacherFileImportTest, WrongFirstLinesReadNothing)
+{
+    t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61PS) VALUES (801, ?, 'SCH', 10)"), {kSchool});
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* message;
+    } cases[] = {
+        {"letters in characters 3 to 8", "LSabcdefMUE 25.50\r\n", ""},
+        {"another school", sample(QStringLiteral("lehrer.txt")).replace("100002", "100003"),
+         "Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.ui.messages.clear();
+        EXPECT_EQ(import(c.bytes), imports::TeacherImportResult::EndedEarly);
+        if (*c.message) {
+            ASSERT_EQ(t.ui.messages.size(), 1);
+            EXPECT_EQ(t.ui.lastMessage().text, QString::fromUtf8(c.message));
+            EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Achtung"));
+        } else {
+            EXPECT_TRUE(t.ui.messages.isEmpty());
+        }
+        EXPECT_EQ(teachers(), QStringList{QStringLiteral("SCH|-|10|-")});
+        EXPECT_EQ(t.ui.statusLine, QStringLiteral("Bereit"));
+    }
+    EXPECT_TRUE(windows.calls.isEmpty());
+}
+
+// Teacher rows written as a record file by the record writer come back
+// through the import as they were.
+TEST_F(TeacherFileImportTest, AFileOfTheRecordWriterComesBack)
+{
+    t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61LNAM, L61VNAM, L61TT, L61MM, L61JJ, L61MW, L61NAT, "
+                            "L61RV, L61BA, L61AND, L61PS) VALUES (1, ?, 'AB', 'Abel', 'Eva', '03', '12', '1970', 'W', 'D', 'B', '01', 'A', 25.5)"),
+             {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz62 (L62Satz61ID, zSNR, L62LEHK, L62LA) VALUES (1, ?, 'AB', '31')"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz63 (L63Satz61ID, zSNR, L63LEHK, L63FR, L63FRQ) VALUES (1, ?, 'AB', '1A', '1')"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz64 (L64Satz61ID, zSNR, L64LEHK, L64LB, L64LBQ) VALUES (1, ?, 'AB', 'MA', '2')"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz65 (L65Satz61ID, zSNR, L65LEHK, L65ES, L65EG) VALUES (1, ?, 'AB', 2, '12')"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz66 (L66Satz61ID, zSNR, L66LEHK, L66VSTD, L66VG) VALUES (1, ?, 'AB', 1.5, '123')"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz67 (L67Satz61ID, zSNR, L67LEHK, L67WSTD, L67WG) VALUES (1, ?, 'AB', 1, '370')"), {kSchool});
+    const QStringList queries{
+        QStringLiteral("SELECT L61LEHK, L61LNAM, L61VNAM, L61TT, L61MM, L61JJ, L61MW, L61NAT, L61RV, L61BA, L61AND, L61PS FROM Satz61 WHERE zSNR = ?"),
+        QStringLiteral("SELECT L62LEHK, L62LA FROM Satz62 WHERE zSNR = ?"),
+        QStringLiteral("SELECT L63LEHK, L63FR, L63FRQ FROM Satz63 WHERE zSNR = ?"),
+        QStringLiteral("SELECT L64LEHK, L64LB, L64LBQ FROM Satz64 WHERE zSNR = ?"),
+        QStringLiteral("SELECT L65LEHK, L65ES, L65EG FROM Satz65 WHERE zSNR = ?"),
+        QStringLiteral("SELECT L66LEHK, L66VSTD, L66VG FROM Satz66 WHERE zSNR = ?"),
+        QStringLiteral("SELECT L67LEHK, L67WSTD, L67WG FROM Satz67 WHERE zSNR = ?"),
+    };
+    QStringList before;
+    for (const QString& q : queries)
+        before += rowTexts(*t.app.db.SurveyDb, q, {kSchool});
+
+    testing_support::FakeRecordFileMenus menus;
+    transfer::RecordFileRun run(t.app, menus);
+    run.RecordFilePath = t.path(QStringLiteral("written.txt"));
+    for (const char* type : {"61", "62", "63", "64", "65", "66", "67"}) {
+        const transfer::RecordWriterDef* writer = transfer::FindRecordWriter(QLatin1String(type));
+        ASSERT_NE(writer, nullptr);
+        ASSERT_TRUE(transfer::WriteRecords(run, *writer)) << type;
+    }
+    const QByteArray written = t.readFile(run.RecordFilePath);
+    ASSERT_EQ(platform::text::splitLines(written).size(), 7);
+
+    t.ui.queueAnswer(Answer::Yes);
+    ASSERT_EQ(import("00100002160616V730\r\n6010000245\r\n" + written), imports::TeacherImportResult::Imported);
+    QStringList after;
+    for (const QString& q : queries)
+        after += rowTexts(*t.app.db.SurveyDb, q, {kSchool});
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM Protokoll")), 0);
+}
+
+}  // namespace

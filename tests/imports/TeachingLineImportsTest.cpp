@@ -1,0 +1,541 @@
+#include "imports/TeachingLineImports.h"
+
+#include "FakeImportWindows.h"
+#include "imports/ImportContext.h"
+
+#include "core/App.h"
+#include "platform/base/Text.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "support/DatabaseFaults.h"
+#include "support/FakeForms.h"
+#include "support/GoldenFiles.h"
+#include "support/InstalledSchool.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+using testing_support::FakeImportWindows;
+using testing_support::FakeWindow;
+using testing_support::InstalledSchool;
+using platform::ui::Answer;
+
+namespace {
+
+const QString kSchool = QStringLiteral("100002");
+
+QByteArray sample(const QString& name)
+{
+    QFile f(QStringLiteral(KVQ_SAMPLE_IMPORT_DIR "/") + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList texts(platform::db::Database& db, const QString& statement, const QVariantList& params = {})
+{
+    QStringList out;
+    const auto r = db.firstColumn(statement, params);
+    EXPECT_TRUE(r.ok()) << statement.toStdString();
+    if (r.ok())
+        for (const QVariant& v : r.value())
+            out.append(platform::db::isNull(v) ? QStringLiteral("-") : platform::db::toText(v));
+    return out;
+}
+
+QString Field(const QVariant& v)
+{
+    return platform::db::isNull(v) ? QStringLiteral("-") : platform::db::toText(v);
+}
+
+// --- pure parts ------------------------------------------------------------
+
+TEST(TeachingLineRules, RecordVersionByTheLengthOfTheFirstTeachingLine)
+{
+    const struct {
+        int length;
+        const char* version;  // "" none
+    } cases[] = {{140, "V710"}, {98, "V710"}, {97, "V670"}, {96, "V660"}, {56, "V660"}, {55, ""}, {0, ""}};
+    for (const auto& c : cases) {
+        const auto v = imports::RecordVersionForLineLength(c.length);
+        EXPECT_EQ(v.value_or(QString()), QLatin1String(c.version)) << c.length;
+    }
+}
+
+TEST(TeachingLineRules, RouteTestFindsRecord70AndTheLineAfterIt)
+{
+    const QString teaching97 = QStringLiteral("71100002").leftJustified(97, u' ');
+    const struct {
+        const char* name;
+        QStringList lines;
+        bool record;
+        int minutes;
+        const char* version;
+    } cases[] = {
+        {"text file", {QStringLiteral("\"Klasse\";\"WoStd\""), QStringLiteral("05a;2")}, false, 0, ""},
+        {"model 45, V670", {QStringLiteral("00100002160616V670"), QStringLiteral("7010000245"), teaching97}, true, 45, "V670"},
+        {"model 01 is minutes", {QStringLiteral("7010000201"), teaching97}, true, 1, "V670"},
+        {"any other model is minutes", {QStringLiteral("7010000260"), teaching97}, true, 1, "V670"},
+        {"70 as the last line", {QStringLiteral("7010000245")}, true, 45, ""},
+        {"a short next line keeps the version", {QStringLiteral("7010000245"), QStringLiteral("71100002")}, true, 45, ""},
+        {"70 inside a line does not count", {QStringLiteral(" 7010000245")}, false, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const imports::UvdFileRoute route = imports::ScanUvdFileRoute(c.lines);
+        EXPECT_EQ(route.recordFile, c.record);
+        EXPECT_EQ(route.fileMinutesPerUnit, c.minutes);
+        EXPECT_EQ(route.version.value_or(QString()), QLatin1String(c.version));
+    }
+}
+
+TEST(TeachingLineRules, QuoteDecimalHoursLines)
+{
+    const struct {
+        const char* name;
+        QByteArray in;
+        QByteArray out;
+        bool unchanged;
+    } cases[] = {
+        {"quoted header name in the middle", "\"Klasse\";\"WoStd\";\"Fach\"\r\n05a;1,5;D\r\n05b;2;M\r\n",
+         "\"Klasse\";\"WoStd\";\"Fach\"\r\n05a;\"1,5\";D;\r\n05b;2;M\r\n", false},
+        {"bare name in any case", "Klasse;wostd;Fach\r\n05a;1,5;D\r\n", "Klasse;wostd;Fach\r\n05a;\"1,5\";D;\r\n", false},
+        {"hours as the last field", "\"Klasse\";\"WoStd\"\r\n05a;0,5\r\n", "\"Klasse\";\"WoStd\"\r\n05a;\"0,5\";\r\n", false},
+        {"already quoted", "\"Klasse\";\"WoStd\"\r\n05a;\"1,5\"\r\n", "\"Klasse\";\"WoStd\"\r\n05a;\"1,5\"\r\n", true},
+        {"a comma in another field", "\"Klasse\";\"WoStd\";\"Fach\"\r\n05a;2;D,E\r\n", "\"Klasse\";\"WoStd\";\"Fach\"\r\n05a;2;D,E\r\n", true},
+        {"no hours column", "\"Klasse\";\"Fach\"\r\n05a;1,5\r\n", "\"Klasse\";\"Fach\"\r\n05a;1,5\r\n", true},
+        {"a line too short for the column", "\"Klasse\";\"Fach\";\"WoStd\"\r\n05a\r\n", "\"Klasse\";\"Fach\";\"WoStd\"\r\n05a\r\n", true},
+        {"a line ending in ';' gets a second", "\"Klasse\";\"WoStd\"\r\n05a;1,5;\r\n", "\"Klasse\";\"WoStd\"\r\n05a;\"1,5\";;\r\n", false},
+        {"LF endings and no final ending kept", "\"Klasse\";\"WoStd\"\n05a;1,5\n05b;2,5", "\"Klasse\";\"WoStd\"\n05a;\"1,5\";\n05b;\"2,5\";", false},
+        {"the first matching header field counts", "\"WoStd\";\"WoStd\"\r\n1;2,5\r\n", "\"WoStd\";\"WoStd\"\r\n1;2,5\r\n", true},
+        {"empty file", "", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool unchanged = !c.unchanged;
+        EXPECT_EQ(imports::QuoteDecimalHoursText(c.in, &unchanged), c.out);
+        EXPECT_EQ(unchanged, c.unchanged);
+    }
+}
+
+TEST(TeachingLineRules, ExternDatLayoutsPerLengthAndSchoolKind)
+{
+    const QString shortLine = QStringLiteral("5a BGK 4D   MUE 2814123A");          // 24
+    const QString longLine = QStringLiteral("BFS1  AGK 4D   MUE 2814123A");       // 27
+    const QString software = QStringLiteral("Plan").leftJustified(20) + QStringLiteral("3.1").leftJustified(20);
+    ASSERT_EQ(shortLine.size(), 24);
+    ASSERT_EQ(longLine.size(), 27);
+    const struct {
+        const char* name;
+        QString line;
+        bool vocational;
+        const char* cut;  // Klasse|TKM|Gruppe|Wstd|Fach|Lehrer|Schueler|Dummy|Fremde|Bildungsgang|Produktname|Produktversion
+    } cases[] = {
+        {"24, general school", shortLine, false, "5a B|-|GK| 4|D   |MUE |28|14|1|23A|-|-"},
+        {"24, vocational college", shortLine, true, "5a|B|GK| 4|D   |MUE |28|14|1|23A|-|-"},
+        {"64, general school", shortLine + software, false, "5a B|-|GK| 4|D   |MUE |28|14|1|23A|Plan                |3.1                 "},
+        {"64, vocational college", shortLine + software, true, "5a|B|GK| 4|D   |MUE |28|14|1|23A|Plan                |3.1                 "},
+        {"27, any school", longLine, false, "BFS1|A|GK| 4|D   |MUE |28|14|1|23A|-|-"},
+        {"67, vocational college", longLine + software, true, "BFS1|A|GK| 4|D   |MUE |28|14|1|23A|Plan                |3.1                 "},
+    };
+    const QStringList columns{QStringLiteral("Klasse"), QStringLiteral("TKM"), QStringLiteral("Gruppe"), QStringLiteral("Wstd"),
+                              QStringLiteral("Fach"), QStringLiteral("Lehrer"), QStringLiteral("Schueler"), QStringLiteral("Dummy"),
+                              QStringLiteral("Fremde"), QStringLiteral("Bildungsgang"), QStringLiteral("Produktname"),
+                              QStringLiteral("Produktversion")};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto layout = imports::ExternDatLayoutOfLength(static_cast<int>(c.line.size()));
+        ASSERT_TRUE(layout.has_value());
+        const imports::StagedRow row = imports::CutExternDatLine(c.line, *layout, c.vocational);
+        QStringList got;
+        for (const QString& column : columns)
+            got.append(Field(row.value(column)));
+        EXPECT_EQ(got.join(u'|'), QString::fromUtf8(c.cut));
+    }
+    for (int length : {0, 1, 23, 25, 26, 28, 63, 65, 66, 68, 100})
+        EXPECT_FALSE(imports::ExternDatLayoutOfLength(length).has_value()) << length;
+}
+
+TEST(TeachingLineRules, ExternDatEachLineInItsOwnLayoutUpToABadLength)
+{
+    const QByteArray shortLine = "5a  GK 4D   MUE 2814123A";
+    const QByteArray longLine = "BFS1  AGK 4D   MUE 2814123A" + QByteArray(40, ' ');
+    const QByteArray file = shortLine + "\r\n\r\n" + longLine + "\r\n" + "zu kurz\r\n" + shortLine + "\r\n";
+    const imports::ExternDatFile parsed = imports::ParseExternDat(file, false);
+    ASSERT_EQ(parsed.rows.size(), 2);  // the empty line passed over, the reading stopped at the bad one
+    EXPECT_EQ(parsed.rows[0].value(QStringLiteral("Klasse")).toString(), QStringLiteral("5a"));
+    EXPECT_EQ(parsed.rows[1].value(QStringLiteral("Klasse")).toString(), QStringLiteral("BFS1"));
+    EXPECT_EQ(parsed.rows[1].value(QStringLiteral("TKM")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(parsed.badLength, std::optional<int>(7));
+
+    const imports::ExternDatFile good = imports::ParseExternDat(shortLine + "\n" + shortLine, false);
+    EXPECT_EQ(good.rows.size(), 2);
+    EXPECT_FALSE(good.badLength.has_value());
+}
+
+// --- the imports on an installed school ---------------------------------------
+
+class TeachingLineImportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        t.app.paths.SchemaIniPath = t.path(QStringLiteral("KVQPC32/schema.ini"));
+        t.app.now = [] { return QDateTime(QDate(2023, 9, 14), QTime(8, 5)); };
+        asSchool(kSchool, QStringLiteral("GY"), QStringLiteral("20"), false);
+        t.survey(QStringLiteral("DELETE FROM Satz71"));
+        t.survey(QStringLiteral("DELETE FROM Satz20"));
+        imports::ImportContextOf(t.app) = imports::ImportContext();
+        services.windows = &windows;
+    }
+
+    void asSchool(const QString& school, const QString& form, const QString& number, bool vocational)
+    {
+        t.logIn(school);
+        t.app.school.SchoolForm = form;
+        t.app.school.SchoolFormNumber = number;
+        t.app.school.IsVocationalCollege = vocational;
+        t.app.school.IsGeneralSchool = !vocational;
+        t.app.school.MinutesPerUnit = 45;
+        t.app.school.UnitsPerLessonHour = 1;
+    }
+
+    void storeModel(const QString& model)
+    {
+        t.survey(QStringLiteral("DELETE FROM Satz01 WHERE zSNR = ?"), {t.app.school.CurrentSchoolNumber});
+        t.survey(QStringLiteral("INSERT INTO Satz01 (zSNR, B01MODEL) VALUES (?, ?)"), {t.app.school.CurrentSchoolNumber, model});
+    }
+
+    QStringList lessons(const QString& school = kSchool)
+    {
+        return texts(*t.app.db.SurveyDb,
+                     QStringLiteral("SELECT U71UENR & ' ' & U71ZM & ' ' & U71JG & U71P & ' ' & U71FACH & ' ' & U71WST & ' ' & "
+                                    "U71LEHK FROM Satz71 WHERE zSNR = ? ORDER BY U71UENR, U71ZM"),
+                     {school});
+    }
+
+    // A unit in the placeholder subject and a follow line in it, and a
+    // lesson of another school in it.
+    void addPlaceholderUnits()
+    {
+        const QString insert = QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71JG, U71P, U71FACH, U71WST) VALUES (?, ?, ?, '09', 'a', ?, 2)");
+        t.survey(insert, {kSchool, QStringLiteral("0090"), QStringLiteral("H"), QStringLiteral("XX")});
+        t.survey(insert, {kSchool, QStringLiteral("0090"), QStringLiteral("F"), QStringLiteral("D")});
+        t.survey(insert, {kSchool, QStringLiteral("0091"), QStringLiteral("H"), QStringLiteral("D")});
+        t.survey(insert, {kSchool, QStringLiteral("0091"), QStringLiteral("F"), QStringLiteral("XX")});
+        t.survey(insert, {QStringLiteral("100003"), QStringLiteral("0090"), QStringLiteral("H"), QStringLiteral("XX")});
+    }
+
+    InstalledSchool t;
+    FakeImportWindows windows;
+    imports::TeachingLineImportServices services;
+};
+
+TEST_F(TeachingLineImportTest, TextFileWithDecimalCommasIsRewrittenLoadedTwiceAndBuilt)
+{
+    const QByteArray original = sample(QStringLiteral("UVD.TXT"));
+    ASSERT_FALSE(original.isEmpty());
+    const QString file = t.writeFile(QStringLiteral("export/UVD.TXT"), original);
+    // An older copy of an earlier import is replaced, never read.
+    t.writeFile(QStringLiteral("export/UVD.TXT.bak"), "alt\r\n");
+    t.ui.queueFile(file);
+    EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Imported);
+
+    EXPECT_EQ(t.readFile(file + QStringLiteral(".bak")), original);
+    testing_support::ExpectGoldenFile(QStringLiteral("imports/UVD.TXT.rewritten"), t.readFile(file));
+    EXPECT_EQ(imports::ImportContextOf(t.app).ImportTableKind, 1);
+    EXPECT_FALSE(imports::ImportContextOf(t.app).UVDFileIsRecordFile);
+    EXPECT_EQ(imports::ImportContextOf(t.app).TextIsam.value(QStringLiteral("MaxScanrows")), QStringLiteral("1"));
+
+    // The second load read every line of the rewritten file, the hours as
+    // the file spelt them (the builder has since folded the staged rows).
+    EXPECT_EQ(texts(*t.app.db.AdminDb, QStringLiteral("SELECT Klasse & ' ' & WoStd FROM IMPUVD")),
+              (QStringList{QStringLiteral("05a 4"), QStringLiteral("05a 1,5"), QStringLiteral("06b 2,5"), QStringLiteral("07a 2"),
+                           QStringLiteral("07a ")}));
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM Protokoll WHERE satz Like '05a*'")), 0);
+    // Built, the hours rounded to the even neighbour; the unit in "XX" went
+    // with its follow line.
+    EXPECT_EQ(lessons(), (QStringList{QStringLiteral("0001 H 05A D 4 MUE"), QStringLiteral("0002 H 05A M 2 ABE"),
+                                      QStringLiteral("0003 H 06B E 2 SCH")}));
+    EXPECT_EQ(texts(*t.app.db.SurveyDb, QStringLiteral("SELECT I20SVS & '|' & I20SVSVR FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'UVD'"), {kSchool}),
+              QStringList{QStringLiteral("Plan (Beispiel)|3.1")});
+
+    // The rewritten file loads in one pass: nothing is left to quote.
+    const QByteArray rewritten = t.readFile(file);
+    t.ui.queueFile(file);
+    EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Imported);
+    EXPECT_EQ(t.readFile(file), rewritten);
+    EXPECT_EQ(t.readFile(file + QStringLiteral(".bak")), rewritten);
+}
+
+TEST_F(TeachingLineImportTest, RecordFilesOfThreeVersionsAreReadInTheirLayouts)
+{
+    const struct {
+        const char* file;
+        const char* version;
+        const char* model;  // of the school before
+        QStringList lessons;
+        int minutes;
+    } cases[] = {
+        {"UVD_V710.txt", "V710", "45", {QStringLiteral("0001 H 05a D 4 MUE"), QStringLiteral("0002 H 06b M 3 ABE")}, 45},
+        {"UVD_V670.txt", "V670", "45", {QStringLiteral("0001 H 05a D 4 MUE"), QStringLiteral("0002 H 06b M 3 ABE")}, 45},
+        {"UVD_V660.txt", "V660", "01", {QStringLiteral("0001 H 05a D 180 MUE"), QStringLiteral("0002 H 06b M 135 ABE")}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        t.survey(QStringLiteral("DELETE FROM Satz71"));
+        storeModel(QLatin1String(c.model));
+        t.app.school.MinutesPerUnit = c.minutes;
+        const QString file = t.writeFile(QStringLiteral("export/") + QLatin1String(c.file), sample(QLatin1String(c.file)));
+        t.ui.queueFile(file);
+        EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Imported);
+        const imports::ImportContext& context = imports::ImportContextOf(t.app);
+        EXPECT_TRUE(context.UVDFileIsRecordFile);
+        EXPECT_EQ(context.RecordFile.FileVersionCode, QLatin1String(c.version));
+        EXPECT_EQ(context.RecordFile.FileMinutesPerUnit, c.minutes);
+        EXPECT_EQ(context.RecordFile.FileHourFieldWidth, 7);
+        // The line in "XX" is not read.
+        EXPECT_EQ(lessons(), c.lessons);
+        // Counted hours follow the weekly hours.
+        EXPECT_EQ(texts(*t.app.db.SurveyDb, QStringLiteral("SELECT U71ZSTD FROM Satz71 WHERE zSNR = ? ORDER BY U71UENR"), {kSchool}),
+                  (QStringList{c.lessons[0].section(u' ', 4, 4), c.lessons[1].section(u' ', 4, 4)}));
+        // The file was not touched.
+        EXPECT_EQ(t.readFile(file), sample(QLatin1String(c.file)));
+    }
+}
+
+TEST_F(TeachingLineImportTest, RecordFileInTheHourModelTurnsAMinuteSchoolToHours)
+{
+    storeModel(QStringLiteral("01"));
+    t.app.school.MinutesPerUnit = 1;
+    t.app.school.UnitsPerLessonHour = 45;
+    t.app.options.MinuteModel = true;
+    t.survey(QStringLiteral("DELETE FROM Satz61 WHERE zSNR = ?"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61PS) VALUES (901, ?, 'MUE', 1147.5)"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71FACH, U71WST) VALUES (?, '0001', 'H', 'D', 90)"), {kSchool});
+    FakeWindow teaching(t.app.forms, QStringLiteral("frmUVD223"));
+
+    t.ui.queueAnswer(Answer::Yes);  // the school's lines go first
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/UVD.txt"), sample(QStringLiteral("UVD_V710.txt"))));
+    EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Imported);
+
+    QStringList shown;
+    for (const auto& m : t.ui.messages)
+        shown.append(m.title + u": " + m.text);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral(": Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"),
+                                  QStringLiteral("Hinweis: Die Zeitwerte in LID wurden in das Stundenmodell umgerechnet.")}));
+    EXPECT_EQ(lessons(), (QStringList{QStringLiteral("0001 H 05a D 4 MUE"), QStringLiteral("0002 H 06b M 3 ABE")}));
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT B01MODEL FROM Satz01 WHERE zSNR = ?"), {kSchool}).toString(), QStringLiteral("45"));
+    EXPECT_DOUBLE_EQ(t.surveyValue(QStringLiteral("SELECT L61PS FROM Satz61 WHERE L61SatzID = 901")).toDouble(), 25.5);
+    // The teacher's hours by the new lines: 4 hours of D.
+    EXPECT_DOUBLE_EQ(t.surveyValue(QStringLiteral("SELECT L61EUVD FROM Satz61 WHERE L61SatzID = 901")).toDouble(), 4.0);
+    EXPECT_FALSE(t.app.options.MinuteModel);
+    EXPECT_EQ(t.app.school.MinutesPerUnit, 45);
+    EXPECT_EQ(t.app.school.UnitsPerLessonHour, 1);
+    EXPECT_EQ(windows.calls,
+              (QStringList{QStringLiteral("frmUVD223.Grid1.FEHLER hidden"), QStringLiteral("frmUVD223.Grid1 bound"),
+                           QStringLiteral("frmUVD223.Grid1.FEHLER shown"),
+                           QStringLiteral("frmUVD223.Grid1 caption UVD223 - Angaben in Unterrichtseinheiten zu 45 Minuten"),
+                           QStringLiteral("frmUVD223.Grid1.U71WST caption Wo-|chen-|Std.|120"), QStringLiteral("tick off"),
+                           QStringLiteral("frmUVD223 Löschen shown")}));
+}
+
+TEST_F(TeachingLineImportTest, RecordFileInMinutesTurnsAnHourSchoolToMinutes)
+{
+    storeModel(QStringLiteral("45"));
+    t.survey(QStringLiteral("DELETE FROM Satz61 WHERE zSNR = ?"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61PS) VALUES (901, ?, 'MUE', 25.5)"), {kSchool});
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/UVD.txt"), sample(QStringLiteral("UVD_V660.txt"))));
+    EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Imported);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Die Zeitwerte in LID wurden in das Minutenmodell umgerechnet."));
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT B01MODEL FROM Satz01 WHERE zSNR = ?"), {kSchool}).toString(), QStringLiteral("01"));
+    EXPECT_DOUBLE_EQ(t.surveyValue(QStringLiteral("SELECT L61PS FROM Satz61 WHERE L61SatzID = 901")).toDouble(), 1147.5);
+    EXPECT_TRUE(windows.tick);
+    EXPECT_TRUE(t.app.options.MinuteModel);
+    EXPECT_EQ(t.app.school.UnitsPerLessonHour, 45);
+    // No teaching window is open: only the menu tick was touched.
+    EXPECT_EQ(windows.calls, QStringList{QStringLiteral("tick on")});
+}
+
+TEST_F(TeachingLineImportTest, AFailedConversionLeavesModelTickAndValues)
+{
+    storeModel(QStringLiteral("45"));
+    t.survey(QStringLiteral("DELETE FROM Satz61 WHERE zSNR = ?"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61PS) VALUES (901, ?, 'MUE', 25.5)"), {kSchool});
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz01"), QStringLiteral("UPDATE"));
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/UVD.txt"), sample(QStringLiteral("UVD_V660.txt"))));
+    (void)imports::ImportUVDFile(t.app, services);
+    ASSERT_FALSE(t.ui.messages.isEmpty());
+    EXPECT_EQ(t.ui.messages[0].title, QStringLiteral("Fehler"));
+    EXPECT_TRUE(t.ui.messages[0].text.startsWith(QStringLiteral("Die Zeitwerte in LID konnten nicht umgerechnet werden.")));
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT B01MODEL FROM Satz01 WHERE zSNR = ?"), {kSchool}).toString(), QStringLiteral("45"));
+    EXPECT_DOUBLE_EQ(t.surveyValue(QStringLiteral("SELECT L61PS FROM Satz61 WHERE L61SatzID = 901")).toDouble(), 25.5);
+    EXPECT_TRUE(windows.calls.isEmpty());
+    EXPECT_EQ(t.app.school.MinutesPerUnit, 45);
+}
+
+TEST_F(TeachingLineImportTest, EarlyEndsReadNothingAndLeaveThePlaceholderUnits)
+{
+    addPlaceholderUnits();
+    const QStringList before = lessons();
+    const QByteArray foreign = sample(QStringLiteral("UVD_V710.txt")).replace("100002", "100003");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* message;  // "" none
+    } cases[] = {
+        {"another school's record file", foreign, "Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!"},
+        {"a text file without \"KLASSE\"", "Klasse;WoStd\r\n05a;2\r\n", ""},
+        {"a header with DOS and ANSI umlauts", "\"KLASSE\";\"Gr\x81\xfc\x65\"\r\n05a;2\r\n",
+         "In dem Dateiheader wurden sowohl ASCII-, als auch ANSI-Zeichen gefunden. Bitte überprüfen Sie Ihre Importdatei. Abbruch der Funktion."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.ui.messages.clear();
+        t.admin(QStringLiteral("DELETE FROM UVD"));
+        t.admin(QStringLiteral("INSERT INTO UVD (Klasse) VALUES ('alt')"));
+        t.ui.queueFile(t.writeFile(QStringLiteral("export/UVD.txt"), c.bytes));
+        EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::EndedEarly);
+        if (*c.message) {
+            ASSERT_EQ(t.ui.messages.size(), 1);
+            EXPECT_EQ(t.ui.lastMessage().text, QString::fromUtf8(c.message));
+        } else {
+            EXPECT_TRUE(t.ui.messages.isEmpty());
+        }
+        EXPECT_EQ(lessons(), before);
+        EXPECT_EQ(texts(*t.app.db.AdminDb, QStringLiteral("SELECT Klasse FROM UVD")), QStringList{QStringLiteral("alt")});
+        EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("export/UVD.txt.bak"))));
+    }
+    EXPECT_EQ(t.ui.statusLine, QStringLiteral("Bereit"));
+}
+
+TEST_F(TeachingLineImportTest, AFailedLoadBuildsNothing)
+{
+    addPlaceholderUnits();
+    testing_support::FailWritesTo(t.app.paths.AdminDbPath, QStringLiteral("UVD"), QStringLiteral("INSERT"));
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/UVD.TXT"), sample(QStringLiteral("UVD.TXT"))));
+    EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Failed);
+    // The failure was shown naming the file; the builder asked nothing and
+    // built nothing; the clean-up of "XX" ran all the same.
+    ASSERT_FALSE(t.ui.messages.isEmpty());
+    EXPECT_TRUE(t.ui.messages[0].text.contains(QDir::toNativeSeparators(t.path(QStringLiteral("export/UVD.TXT")))));
+    for (const auto& m : t.ui.messages)
+        EXPECT_NE(m.text, QStringLiteral("Sollen bereits vorhandene UVD-Daten gelöscht werden?"));
+    EXPECT_EQ(lessons(), (QStringList{QStringLiteral("0091 H 09a D 2 ")}));
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM UVD")), 0);
+}
+
+TEST_F(TeachingLineImportTest, ACancelledDialogStillRemovesThePlaceholderUnits)
+{
+    addPlaceholderUnits();
+    t.admin(QStringLiteral("INSERT INTO UVD (Klasse) VALUES ('alt')"));
+    t.ui.queueCancel();
+    EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Cancelled);
+    // The caller's clean-up after the import runs on a cancel too.
+    EXPECT_FALSE(t.app.UserCancelled);
+    // The unit whose main line is "XX" went whole, the "XX" follow line
+    // alone; the other school keeps its lines, the staged rows stay.
+    EXPECT_EQ(lessons(), (QStringList{QStringLiteral("0091 H 09a D 2 ")}));
+    EXPECT_EQ(lessons(QStringLiteral("100003")), QStringList{QStringLiteral("0090 H 09a XX 2 ")});
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM UVD")), 1);
+}
+
+TEST_F(TeachingLineImportTest, ExternDatShortAndLongSampleFiles)
+{
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/EXTERN.DAT"), sample(QStringLiteral("EXTERN_kurz.DAT"))));
+    EXPECT_EQ(imports::ImportExternDat(t.app, 0), imports::TeachingImportResult::Imported);
+    EXPECT_EQ(t.ui.fileDialogs.last().title, QStringLiteral("EXTERN.DAT (kurz) auswählen"));
+    EXPECT_EQ(imports::ImportContextOf(t.app).ImportTableKind, 2);
+    EXPECT_FALSE(t.app.UserCancelled);
+    EXPECT_EQ(texts(*t.app.db.AdminDb, QStringLiteral("SELECT Klasse & '|' & TKM & '|' & Gruppe & '|' & Wstd & '|' & Fach & '|' & "
+                                                      "Produktname FROM EXTERN_DAT ORDER BY Fach")),
+              (QStringList{QStringLiteral("05a||  | 4|D   |Plan (Beispiel)     "), QStringLiteral("06b||GK| 2|E   |"),
+                           QStringLiteral("05a||  | 3|M   |Plan (Beispiel)     ")}));
+    EXPECT_EQ(texts(*t.app.db.AdminDb, QStringLiteral("SELECT SatzNr & ' ' & Klasse & ' ' & Kursart & ' ' & WoStd & ' ' & SchGes & ' ' & SchWeibl FROM UVD ORDER BY SatzNr")),
+              (QStringList{QStringLiteral("1 05a     4 28 14"), QStringLiteral("2 05a     3 28 14"), QStringLiteral("3 06b GK  2 26 12")}));
+
+    asSchool(QStringLiteral("100005"), QStringLiteral("BK"), QStringLiteral("10"), true);
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/EXTERN.DAT"), sample(QStringLiteral("EXTERN_lang.DAT"))));
+    EXPECT_EQ(imports::ImportExternDat(t.app, 1), imports::TeachingImportResult::Imported);
+    EXPECT_EQ(t.ui.fileDialogs.last().title, QStringLiteral("EXTERN.DAT (lang) auswählen"));
+    EXPECT_EQ(texts(*t.app.db.AdminDb, QStringLiteral("SELECT SatzNr & ' ' & Klasse & '|' & TKM FROM UVD ORDER BY SatzNr")),
+              (QStringList{QStringLiteral("1 BFS1|A"), QStringLiteral("2 BFS1|B"), QStringLiteral("3 FOS11| ")}));
+}
+
+TEST_F(TeachingLineImportTest, ExternDatBadLengthKeepsTheLinesBeforeIt)
+{
+    const QByteArray shortLine = "5a  GK 4D   MUE 2814123A";
+    const QByteArray longLine = "5b    AGK 3M   ABE 2814123A";
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/extern.dat"),
+                               shortLine + "\r\n\r\n" + longLine + "\r\n" + shortLine + "XY\r\n" + shortLine + "\r\n"));
+    EXPECT_EQ(imports::ImportExternDat(t.app, 0), imports::TeachingImportResult::Imported);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Ungültiges Format: Satzlänge = 26. Abbruch der Funktion."));
+    EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("EXTERN.DAT einlesen"));
+    EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Warning);
+    EXPECT_FALSE(t.app.UserCancelled);
+    EXPECT_EQ(texts(*t.app.db.AdminDb, QStringLiteral("SELECT SatzNr & ' ' & Klasse & ' ' & Fach FROM UVD ORDER BY SatzNr")),
+              (QStringList{QStringLiteral("1 5a D   "), QStringLiteral("2 5b M   ")}));
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM EXTERN_DAT")), 2);
+}
+
+TEST_F(TeachingLineImportTest, ExternDatCancelAndAFailedWriteBuildNothing)
+{
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/EXTERN.DAT"), sample(QStringLiteral("EXTERN_kurz.DAT"))));
+    ASSERT_EQ(imports::ImportExternDat(t.app, 0), imports::TeachingImportResult::Imported);
+
+    t.ui.queueCancel();
+    EXPECT_EQ(imports::ImportExternDat(t.app, 0), imports::TeachingImportResult::Cancelled);
+    EXPECT_TRUE(t.app.UserCancelled);
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM UVD")), 3);
+
+    // A failing copy into UVD: neither table changes.
+    testing_support::FailWritesTo(t.app.paths.AdminDbPath, QStringLiteral("UVD"), QStringLiteral("INSERT"));
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/other.dat"), "7a  GK 4D   MUE 2814123A\r\n"));
+    EXPECT_EQ(imports::ImportExternDat(t.app, 0), imports::TeachingImportResult::Failed);
+    EXPECT_TRUE(t.app.UserCancelled);
+    EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("EXTERN.DAT einlesen"));
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM EXTERN_DAT")), 3);
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM EXTERN_DAT WHERE Klasse = '7a'")), 0);
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM UVD")), 3);
+}
+
+// Random lines of random lengths and bytes: the import never fails, and
+// what it stores is exactly what the reading took, numbered without gaps.
+TEST_F(TeachingLineImportTest, ExternDatFuzzedLinesAreStoredWholeOrStopped)
+{
+    QRandomGenerator random(82);
+    const int lengths[] = {0, 24, 27, 64, 67, 23, 66, 1, 200};
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        QByteArray file;
+        const int lines = random.bounded(1, 12);
+        for (int i = 0; i < lines; ++i) {
+            const int length = lengths[random.bounded(static_cast<int>(std::size(lengths)))];
+            QByteArray line;
+            for (int k = 0; k < length; ++k) {
+                char c = static_cast<char>(random.bounded(1, 256));
+                if (c == '\r' || c == '\n')
+                    c = ';';
+                line += c;
+            }
+            file += line + (random.bounded(2) ? "\r\n" : "\n");
+        }
+        const imports::ExternDatFile parsed = imports::ParseExternDat(file, round % 2 == 1);
+        t.app.school.IsVocationalCollege = round % 2 == 1;
+        t.ui.messages.clear();
+        t.ui.queueFile(t.writeFile(QStringLiteral("export/fuzz.dat"), file));
+        ASSERT_EQ(imports::ImportExternDat(t.app, round % 2), imports::TeachingImportResult::Imported);
+        EXPECT_EQ(t.ui.messages.size(), parsed.badLength ? 1 : 0);
+        const qint64 n = parsed.rows.size();
+        EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM EXTERN_DAT")), n);
+        EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM UVD")), n);
+        if (n > 0) {
+            EXPECT_EQ(texts(*t.app.db.AdminDb, QStringLiteral("SELECT Min(SatzNr) & '-' & Max(SatzNr) FROM UVD")),
+                      QStringList{QStringLiteral("1-") + QString::number(n)});
+        }
+    }
+}
+
+}  // namespace
