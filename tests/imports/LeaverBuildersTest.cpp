@@ -4,6 +4,7 @@
 
 #include "core/App.h"
 #include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
 #include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
@@ -251,6 +252,35 @@ TEST(LeaverBuilders, GeneralSchoolTracksAndRows)
     // Only the school's own findings of the leavers survey go.
     EXPECT_EQ(l.findings(), (QStringList{u"100003|8"_s, u"100004|11"_s}));
     EXPECT_EQ(l.everythingOf(kOther), l.otherSchool);
+}
+
+// An empty and a "0" flag are two groups but one track (V51SBH false):
+// the track holds the totals of both, and both groups' rows point at it.
+TEST(LeaverBuilders, GroupsThatMeetOneTrackAddUp)
+{
+    Leavers l(Kind::General);
+    l.stage(pupil({{"VOJahrgang", u"09"_s}, {"Zeugnis", u"HA"_s}, {"Geschlecht", u"4"_s}}));
+    l.stage(pupil({{"VOJahrgang", u"09"_s}, {"VOSchwerstbeh", false}, {"Zeugnis", u"HA"_s}, {"Staatsang", u"160"_s}}));
+    EXPECT_EQ(imports::BuildSCD012FromPupils(l.t.app), LeaverBuildOutcome::Built);
+    EXPECT_EQ(l.tracks(), (QStringList{u"9001|09|||||0||2|1|1|0"_s}));
+    EXPECT_EQ(l.rows(), (QStringList{u"9001|09||~|~|0|~|HA|~|~|1|1"_s, u"9001|09||~|~|0|~|HA|~|160|1|0"_s}));
+}
+
+// A unit that cannot begin, here because a recordset still reads the
+// survey file, asks like any failed step; Ignore changes nothing.
+TEST(LeaverBuilders, AUnitThatCannotBeginAsksToo)
+{
+    Leavers l(Kind::General);
+    l.stage(pupil({{"VOJahrgang", u"09"_s}, {"Zeugnis", u"HA"_s}}));
+    const QStringList before = l.everything();
+    auto reading = l.t.app.db.SurveyDb->openRecordset(u"SELECT * FROM Satz51"_s);
+    ASSERT_TRUE(reading.ok());
+    l.t.ui.queueAnswer(platform::ui::Answer::Ignore);
+    EXPECT_EQ(imports::BuildSCD012FromPupils(l.t.app), LeaverBuildOutcome::Skipped);
+    ASSERT_EQ(l.t.ui.messages.size(), 1);
+    EXPECT_TRUE(l.t.ui.lastMessage().text.startsWith(u"Fehler beim Import der SCD012-Daten"_s));
+    reading.value().reset();
+    EXPECT_EQ(l.everything(), before);
 }
 
 TEST(LeaverBuilders, DepartmentModeTakesEveryReferenceYear)
