@@ -557,6 +557,20 @@ TEST(LeaverBuilders, AFailingStepAsksAndAbortLeavesBothFilesAsBefore)
     EXPECT_EQ(l.findings(), (QStringList{u"100003|8"_s, u"100004|11"_s}));
 }
 
+// No error is passed over without a question, not even a value too long
+// for its column, which the class builders pass over.
+TEST(LeaverBuilders, AValueTooLongForItsColumnAsksToo)
+{
+    Leavers l(Kind::General);
+    l.stage(pupil({{"VOJahrgang", u"09"_s}, {"VOFachklasse", u"1234567"_s}, {"Zeugnis", u"HA"_s}}));
+    l.stage(pupil({{"VOJahrgang", u"10"_s}, {"Zeugnis", u"HA"_s}}));
+    l.t.ui.queueAnswer(platform::ui::Answer::Ignore);
+    EXPECT_EQ(imports::BuildSCD012FromPupils(l.t.app), LeaverBuildOutcome::Built);
+    ASSERT_EQ(l.t.ui.messages.size(), 1);
+    EXPECT_TRUE(l.t.ui.lastMessage().text.startsWith(u"Fehler beim Import der SCD012-Daten\r\nFehler = "_s));
+    EXPECT_EQ(l.tracks(), (QStringList{u"9001|10|||||0||1|0|0|0"_s}));
+}
+
 TEST(LeaverBuilders, AFailingRelinkStatementIgnoredSkipsTheRestOfTheRelink)
 {
     Leavers l(Kind::General);
