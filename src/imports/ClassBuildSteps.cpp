@@ -16,13 +16,33 @@ QString ClassImportErrorText(const QString& description)
     return QStringLiteral("Fehler beim Klassen-Import\r\nFehler = ") + description;
 }
 
-platform::Error ClassBuildSteps::abortError()
+QString LeaverImportErrorText(const QString& description)
 {
-    return platform::Error{0, QStringLiteral("Bilden der Klassen abgebrochen")};
+    return QStringLiteral("Fehler beim Import der SCD012-Daten\r\nFehler = ") + description;
+}
+
+BuildStepPolicy ClassBuildPolicy()
+{
+    return {};
+}
+
+BuildStepPolicy LeaverBuildPolicy()
+{
+    BuildStepPolicy policy;
+    policy.errorText = &LeaverImportErrorText;
+    policy.passedOver = [](int) { return false; };
+    policy.abortedText = QStringLiteral("Import der SCD012-Daten abgebrochen");
+    return policy;
+}
+
+platform::Error ClassBuildSteps::abortError() const
+{
+    return platform::Error{0, m_policy.abortedText};
 }
 
 bool ClassBuildSteps::run(const std::function<platform::Status()>& step, platform::db::Database* savepointOn)
 {
+    m_lastSkipped = false;
     if (m_aborted)
         return false;
     for (;;) {
@@ -40,10 +60,14 @@ bool ClassBuildSteps::run(const std::function<platform::Status()>& step, platfor
         } else {
             done = step();
         }
-        if (done.ok() || IsPassedOverBuildError(done.error().number))
+        if (done.ok())
             return true;
+        if (m_policy.passedOver(done.error().number)) {
+            m_lastSkipped = true;
+            return true;
+        }
         platform::ui::Message m;
-        m.text = ClassImportErrorText(done.error().description);
+        m.text = m_policy.errorText(done.error().description);
         m.title = QStringLiteral("Bitte beachten");
         m.icon = platform::ui::Icon::Warning;
         m.buttons = platform::ui::Buttons::AbortRetryIgnore;
@@ -52,6 +76,7 @@ bool ClassBuildSteps::run(const std::function<platform::Status()>& step, platfor
         case platform::ui::Answer::Retry:
             continue;
         case platform::ui::Answer::Ignore:
+            m_lastSkipped = true;
             return true;
         default:
             m_aborted = true;

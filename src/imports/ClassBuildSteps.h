@@ -13,39 +13,65 @@ namespace platform::db {
 class Database;
 }
 
-// The error policy of the class builders, one step at a time.
+// The error policy of the record builders that run step by step (the class
+// builders and the leaver builders), one step at a time.
 namespace imports {
 
-// Errors a builder passes over without a word: a column missing from a
-// row (3018), a value too long for its column (3163), an item missing from
-// a collection (3265). The step that met one is skipped.
+// Errors a class builder passes over without a word: a column missing from
+// a row (3018), a value too long for its column (3163), an item missing
+// from a collection (3265). The step that met one is skipped.
 bool IsPassedOverBuildError(int code);
 
 // "Fehler beim Klassen-Import" CR LF "Fehler = <description>".
 QString ClassImportErrorText(const QString& description);
+// "Fehler beim Import der SCD012-Daten" CR LF "Fehler = <description>".
+QString LeaverImportErrorText(const QString& description);
 
-// Runs the steps of a class building run. A step that fails with another
-// error asks "Fehler beim Klassen-Import" (Abort, Retry, Ignore; Retry
-// preselected): Retry runs the step again, Ignore skips it, Abort ends the
-// run (the caller rolls its unit back). A step given a database runs inside
-// a savepoint of it, so a failed or skipped step leaves no half-written row.
+// What differs between the builders' dialogs: the text of the question and
+// the errors passed over without one.
+struct BuildStepPolicy {
+    QString (*errorText)(const QString& description) = &ClassImportErrorText;
+    bool (*passedOver)(int code) = &IsPassedOverBuildError;
+    // The description of the error an aborted run returns from its unit.
+    QString abortedText = QStringLiteral("Bilden der Klassen abgebrochen");
+};
+
+// The class builders' policy, and the leaver builders' one: every error
+// asks "Fehler beim Import der SCD012-Daten", none is passed over.
+BuildStepPolicy ClassBuildPolicy();
+BuildStepPolicy LeaverBuildPolicy();
+
+// Runs the steps of a building run. A step that fails with an error the
+// policy does not pass over asks the policy's question (exclamation icon,
+// title "Bitte beachten", Abort, Retry, Ignore; Retry preselected): Retry
+// runs the step again, Ignore skips it, Abort ends the run (the caller rolls
+// its unit back). A step given a database runs inside a savepoint of it, so
+// a failed or skipped step leaves no half-written row.
 class ClassBuildSteps {
 public:
-    explicit ClassBuildSteps(core::App& app) : m_app(app) {}
+    explicit ClassBuildSteps(core::App& app, BuildStepPolicy policy = ClassBuildPolicy())
+        : m_app(app), m_policy(policy)
+    {
+    }
 
     // False once the user answered Abort (this step or an earlier one): the
     // step has then not been carried out, and no later step runs.
     bool run(const std::function<platform::Status()>& step, platform::db::Database* savepointOn = nullptr);
 
     bool aborted() const { return m_aborted; }
+    // Whether the last step run was skipped (Ignore, or an error the policy
+    // passes over): what it did was rolled back to its savepoint.
+    bool lastStepSkipped() const { return m_lastSkipped; }
 
     // The status a run returns from its unit of work after an abort, so that
     // the unit rolls back.
-    static platform::Error abortError();
+    platform::Error abortError() const;
 
 private:
     core::App& m_app;
+    BuildStepPolicy m_policy;
     bool m_aborted = false;
+    bool m_lastSkipped = false;
 };
 
 }  // namespace imports

@@ -368,7 +368,7 @@ public:
                 pupils = std::move(read.value());
                 return {};
             }))
-            return ClassBuildSteps::abortError();
+            return m_steps.abortError();
         if (pupils.isEmpty()) {
             showMessage(m_app, QStringLiteral("Keine Klassen zum Importieren vorhanden"), QStringLiteral("Import"),
                         platform::ui::Icon::Critical);
@@ -383,7 +383,7 @@ public:
                                                    {school}));
                 },
                              &survey))
-                return ClassBuildSteps::abortError();
+                return m_steps.abortError();
 
         // The class ids follow the largest of every school, the origin ids
         // the school's own, which the deletion has just removed.
@@ -396,7 +396,7 @@ public:
                 lastClassId = platform::db::toLong(max.value());
                 return {};
             }))
-            return ClassBuildSteps::abortError();
+            return m_steps.abortError();
         if (!m_steps.run([&]() -> Status {
                 auto max = survey.scalar(QStringLiteral("SELECT Max(K82SatzID) FROM Satz82 WHERE zSNR = ?;"), {school});
                 if (!max.ok())
@@ -404,17 +404,17 @@ public:
                 lastOriginId = platform::db::toLong(max.value());
                 return {};
             }))
-            return ClassBuildSteps::abortError();
+            return m_steps.abortError();
 
         ClassWriter writer(m_app, m_steps, m_grouping.singleAddressMarker, lastClassId, lastOriginId);
         for (const ClassAccumulator& cls : GroupPupils(pupils, m_grouping, m_tally))
             if (!writer.write(cls))
-                return ClassBuildSteps::abortError();
+                return m_steps.abortError();
 
         AssignPartClassMarkers(m_app, m_steps);
         core::SetStatusText(m_app.ui, QStringLiteral("Bilden der Klassen"), true);
         if (m_steps.aborted())
-            return ClassBuildSteps::abortError();
+            return m_steps.abortError();
 
         const std::function<Status()> closing[] = {
             [&] { return asStatus(survey.execute(QStringLiteral("Delete * From Satz84 Where zSNR = ?;"), {school})); },
@@ -438,7 +438,7 @@ public:
         };
         for (const auto& step : closing)
             if (!m_steps.run(step, &survey))
-                return ClassBuildSteps::abortError();
+                return m_steps.abortError();
         return {};
     }
 
