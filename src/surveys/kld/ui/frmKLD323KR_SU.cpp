@@ -109,8 +109,11 @@ bool frmKLD323KR_SU::eventFilter(QObject* watched, QEvent* event)
             if (const auto refusal = HospitalEntryRefusal(box->text(), m_app.LineBreak)) {
                 m_refusing = true;
                 m_app.ui.show(common::ErrorMessage(*refusal, QStringLiteral("Eingabefehler")));
-                box->setFocus(Qt::OtherFocusReason);
-                m_refusing = false;
+                // Back to the box once the focus change under way is done.
+                QTimer::singleShot(0, box, [this, box] {
+                    box->setFocus(Qt::OtherFocusReason);
+                    m_refusing = false;
+                });
             }
         }
         break;
