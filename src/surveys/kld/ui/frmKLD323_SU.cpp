@@ -202,7 +202,9 @@ void frmKLD323_SU::buildAddressFrame(QWidget* parent)
     m_grid->setColumnCaption(kCount, QStringLiteral("Schülersumme\nKontrollzahlen"));
     for (const QString& c : {kKey, kClassPupils, kCount})
         m_grid->setColumnWidthTwips(c, kColumnTwips);
-    m_grid->setColumnReadOnly(kKey, true);
+    // The key is locked; where its list shows the key's address, the cell
+    // opens for that list but takes no other key.
+    m_grid->setColumnReadOnly(kKey, m_sheet.addressGrid != AddressGridStyle::Full);
     m_grid->setColumnReadOnly(kClassPupils, true);
     m_grid->setColumnAlignment(kClassPupils, Qt::AlignRight | Qt::AlignVCenter);
     // The class pupils stand right after the address key.
@@ -223,7 +225,9 @@ void frmKLD323_SU::buildAddressFrame(QWidget* parent)
         return m_pupilsAtAddress.value(m_grid->cellText(row, kKey));
     };
     // A count that is no number is refused without a message.
-    m_grid->validateCell = [](int, const QString& column, QVariant& value) {
+    m_grid->validateCell = [this](int row, const QString& column, QVariant& value) {
+        if (column == kKey)
+            return value.toString() == m_grid->cellText(row, kKey);
         return column != kCount || IsPupilCount(value.toString());
     };
     if (m_sheet.addressGrid == AddressGridStyle::Full) {

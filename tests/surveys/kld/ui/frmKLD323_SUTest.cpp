@@ -178,6 +178,16 @@ TEST_F(frmKLD323_SUTest, AnEditedAddressCountIsStampedAndALetterIsRefused)
     }
     QVariant typed = u"112"_s;
     EXPECT_TRUE(g->validateCell(1, u"K88S"_s, typed));
+    // The key's list shows its address; the key itself stays.
+    ASSERT_TRUE(g->cellList);
+    platform::grid::qt::DropDownList list;
+    g->cellList(1, g->model().columnIndex(u"K88ADKZ"_s), list);
+    const auto entries = list.rows();
+    ASSERT_TRUE(entries.ok());
+    EXPECT_EQ(entries.value(), (QList<QStringList>{{u"A"_s, u"Schulstraße (Beispieldaten)"_s, u"5"_s}}));
+    EXPECT_EQ(list.listWidthTwips, 5500);
+    QVariant otherKey = u"B"_s;
+    EXPECT_FALSE(g->validateCell(1, u"K88ADKZ"_s, otherKey));
     EXPECT_TRUE(t.ui.messages.isEmpty());
     GridModel& m = g->model();
     ASSERT_TRUE(m.setCellValue(0, m.columnIndex(u"K88S"_s), u"112"_s));
