@@ -7,6 +7,7 @@
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
 #include "plausi/TotalCheck.h"
+#include "surveys/kld/ui/ClassWindowParts.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -255,6 +256,8 @@ void frmKLD323_SU::buildAddressFrame(QWidget* parent)
             (void)MarkAddressCountChanged(m_app, m_grid->cellText(row, kKey));
         updateAddressFooters();
     });
+    // Rows with findings take the colours of the class windows' rows.
+    InstallFindingsRowColours(m_app, *m_grid);
     m_grid->setFooterVisible(true);
     updateAddressFooters();
     const int dpi = logicalDpiX();

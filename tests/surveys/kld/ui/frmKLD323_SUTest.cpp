@@ -61,11 +61,21 @@ protected:
 TEST_F(frmKLD323_SUTest, TheDemoSchoolSeesItsControlNumbersBesideTheClassSums)
 {
     testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb, {u"Satz84"_s, u"Satz88"_s});
+    t.survey(u"UPDATE Satz88 SET HFehler = 1 WHERE zSNR = '100001'"_s);
     auto w = open(u"100001"_s, u"G "_s, u"frmKLD323_SU"_s);
     EXPECT_EQ(w->windowTitle(), u"Schülergesamtzahlen"_s);
     EXPECT_EQ(w->property("HelpContextID").toString(), u"323013191"_s);
     EXPECT_FALSE(w->loaded().rowCreated);
     EXPECT_EQ(w->box(u"K84S"_s)->text(), u"94"_s);
+    // The address row with a hard finding is drawn red, as a class row is.
+    {
+        DataGrid* g = w->addressGrid();
+        ASSERT_TRUE(g->rowDrawn);
+        platform::grid::RowStyle style;
+        style.fill(g->model().columnCount());
+        g->rowDrawn(1, style);
+        EXPECT_EQ(style.background.value(0), platform::ui::colorFromWindows(255));
+    }
     EXPECT_EQ(w->sumLabel(u"K84S"_s)->text(), u"94"_s);
     EXPECT_EQ(w->sumLabel(u"K84SW"_s)->text(), u"61"_s);
     EXPECT_EQ(w->sumLabel(u"K84AL"_s)->text(), u"8"_s);
