@@ -59,8 +59,6 @@ void OpenCommentWindowOfSurveyForm(ShellContext& ctx)
 
 QString StudentTotalsForm(const core::SchoolContext& school)
 {
-    if (school.IsVocationalCollege)
-        return QStringLiteral("frmKLD323B_SU");
     return surveys::kld::TotalsSheetForm(school);
 }
 

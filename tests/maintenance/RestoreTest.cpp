@@ -193,6 +193,8 @@ TEST_F(RestoreTest, AFullRestoreBringsTheSchoolsRowsBackAndLeavesOtherSchoolsAlo
     EXPECT_EQ(s.surveyCount(u"Satz84"_s, u"100005"_s), 0);
     restored.removeIf([](const QString& row) { return row.startsWith(u"Satz90|"); });
     expected.removeIf([](const QString& row) { return row.startsWith(u"Satz90|"); });
+    // The demo college's totals row was backed up but is not restored.
+    expected.removeIf([](const QString& row) { return row.startsWith(u"Satz84|"); });
     EXPECT_EQ(restored, expected);
     EXPECT_EQ(s.surveyValue(u"SELECT COUNT(*) FROM Satz81 WHERE zSNR = '100005' AND geprüftS2 = #3/31/1953#"_s).toInt(),
               s.surveyCount(u"Satz81"_s, u"100005"_s));

@@ -11,6 +11,7 @@
 #include "school/checks/AddressCheckRun.h"
 #include "surveys/common/ErrorColumn.h"
 #include "surveys/common/ui/SurveyToolbar.h"
+#include "surveys/kld/ClassWindowLoad.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -176,17 +177,9 @@ void frmDependancen::load()
         QStringLiteral("Satz02"), QStringLiteral("B02MERKMAL"));
 
     connect(m_roCommand1, &QPushButton::clicked, this, [this] {
-        const core::SchoolContext& s = app().school;
-        QString form = QStringLiteral("frmKLD323_SU");
-        if (s.IsSpecialNeedsSchool)
-            form = s.SchoolForm == u"SR" || s.SchoolForm == u"SG" ? QStringLiteral("frmKLD323_85_SU")
-                                                                   : QStringLiteral("frmKLD323S_SU");
-        else if (s.IsWaldorfSchool)
-            form = QStringLiteral("frmKLD323W_SU");
-        else if (s.IsAdultEducationCollege)
-            form = QStringLiteral("frmKLD323WBK_SU");
-        else if (s.IsVocationalCollege)
-            form = QStringLiteral("frmKLD323B_SU");
+        QString form = surveys::kld::TotalsSheetForm(app().school);
+        if (form.isEmpty())
+            form = QStringLiteral("frmKLD323_SU");
         if (shell().showFormModal)
             shell().showFormModal(form);
     });

@@ -43,6 +43,8 @@
 #include "surveys/abitur/ui/frmABIERGA.h"
 #include "surveys/kld/ui/frmKLD323.h"
 #include "surveys/kld/ui/frmKLD323BK.h"
+#include "surveys/kld/ui/frmKLD323KR_SU.h"
+#include "surveys/kld/ui/frmKLD323_SU.h"
 #include "surveys/lid/ui/frmLID123.h"
 #include "surveys/lid/ui/frmLIDVorschauVorgabedaten.h"
 #include "surveys/scd011/ui/frmSCD011_1.h"
@@ -289,6 +291,32 @@ const FormRow kForms[] = {
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::sheets::ui::frmKLD323_Sond(app, SurveyShellOf(main));
      }},
+    {u"frmKLD323_SU", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::kld::ui::frmKLD323_SU(app, QStringLiteral("frmKLD323_SU"), main);
+     }},
+    {u"frmKLD323S_SU", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::kld::ui::frmKLD323_SU(app, QStringLiteral("frmKLD323S_SU"), main);
+     }},
+    {u"frmKLD323_85_SU", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::kld::ui::frmKLD323_SU(app, QStringLiteral("frmKLD323_85_SU"), main);
+     }},
+    {u"frmKLD323W_SU", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::kld::ui::frmKLD323_SU(app, QStringLiteral("frmKLD323W_SU"), main);
+     }},
+    {u"frmKLD323WBK_SU", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::kld::ui::frmKLD323_SU(app, QStringLiteral("frmKLD323WBK_SU"), main);
+     }},
+    {u"frmKLD323B_SU", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         return new surveys::kld::ui::frmKLD323_SU(app, QStringLiteral("frmKLD323B_SU"), main);
+     }},
+    {u"frmKLD323KR_SU", FormPlacement::Window,
+     [](core::App& app, QWidget* main) -> QWidget* { return new surveys::kld::ui::frmKLD323KR_SU(app, main); }},
     {u"frmKLD323BK", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::kld::ui::frmKLD323BK(app, SurveyShellOf(main));

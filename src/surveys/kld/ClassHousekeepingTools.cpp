@@ -10,6 +10,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
 #include "surveys/kld/ClassToolsSupport.h"
+#include "surveys/kld/TotalsSheets.h"
+#include "surveys/kld/ClassWindowLoad.h"
 #include "surveys/kld/ClassWindowHooks.h"
 
 #include <optional>
@@ -193,25 +195,12 @@ Status ResetOriginDurations(core::App& app)
 
 QStringList SchoolTotalsNullColumns(const core::SchoolContext& school)
 {
-    const QStringList common = {QStringLiteral("K84S"), QStringLiteral("K84SW"), QStringLiteral("K84AL"),
-                                QStringLiteral("K84ALW")};
-    const QStringList unknownSex = {QStringLiteral("K84DIV"), QStringLiteral("K84OAGR")};
-    const QStringList handicapped = {QStringLiteral("K84BEH"), QStringLiteral("K84BEHW")};
-    const auto pairs = [](std::initializer_list<int> numbers) {
-        QStringList columns;
-        for (int n : numbers)
-            columns << u"K84X" + QString::number(n) << u"K84X" + QString::number(n) + u'W';
-        return columns;
-    };
-    if (school.IsVocationalCollege)
-        return common + handicapped + pairs({98, 101, 105, 107, 108, 109, 110}) + unknownSex;
-    if (school.IsAdultEducationCollege)
-        return common + pairs({95, 96, 97, 98, 99}) + unknownSex;
-    const bool specialNeedsKind = school.IsSpecialNeedsSchool
-                                  || (school.IsWaldorfSchool && school.SchoolKindCode == u"S");
-    if (specialNeedsKind)
-        return common + handicapped + unknownSex;
-    return common + handicapped + QStringList{QStringLiteral("K84GEMU"), QStringLiteral("K84GEMUW")} + unknownSex;
+    // The row the totals sheet of the school's kind would make.
+    QString form = TotalsSheetForm(school);
+    if (form.isEmpty())
+        form = QStringLiteral("frmKLD323_SU");
+    const std::optional<TotalsSheet> sheet = TotalsSheetFor(form, school);
+    return sheet ? sheet->nullColumns : QStringList();
 }
 
 Status InitSchoolTotalsFromImport(core::App& app)

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/MessageService.h"
 
 namespace surveys::kld {
 
@@ -23,12 +24,16 @@ struct ChildKey {
     const char16_t* partClass;
 };
 
+// In the order the numbering walks them.
 const ChildKey kChildKeys[] = {
     {u"Satz82", u"K82KLAKX", u"K82XYKL", u"K82TK"}, {u"Satz83", u"K83KLAKX", u"K83XYKL", u"K83TK"},
-    {u"Satz85", u"K85KLAKX", u"K85XYKL", u"K85TK"}, {u"Satz94", u"X94KLAKX", u"X94XYKL", u"X94TK"},
-    {u"Satz95", u"X95KLAKX", u"X95XYKL", u"X95TK"}, {u"Satz96", u"X96KLAKX", u"X96XYKL", u"X96TK"},
-    {u"Satz98", u"X98KLAKX", u"X98XYKL", u"X98TK"},
+    {u"Satz94", u"X94KLAKX", u"X94XYKL", u"X94TK"}, {u"Satz95", u"X95KLAKX", u"X95XYKL", u"X95TK"},
+    {u"Satz96", u"X96KLAKX", u"X96XYKL", u"X96TK"}, {u"Satz98", u"X98KLAKX", u"X98XYKL", u"X98TK"},
+    {u"Satz85", u"K85KLAKX", u"K85XYKL", u"K85TK"},
 };
+
+// The running numbers start after this base: the first class name is 0001.
+constexpr int kRunningNumberBase = 0;
 
 }  // namespace
 
@@ -135,40 +140,67 @@ platform::Status GenerateRunningNumbers(core::App& app)
 {
     if (!app.db.SurveyDb)
         return notOpen();
-    core::SetStatusText(app.ui, QStringLiteral("Erzeuge lfd. Nummern"), true);
     platform::db::Database& db = *app.db.SurveyDb;
     const QString& number = app.school.CurrentSchoolNumber;
-    auto designations = db.firstColumn(
-        QStringLiteral("SELECT DISTINCT K81XYKL FROM Satz81 WHERE zSNR = ? ORDER BY K81XYKL"), {number});
-    if (!designations.ok())
-        return designations.error();
-
-    platform::db::Transaction transaction(db);
-    if (!transaction.started().ok())
-        return transaction.started();
-    int running = 0;
-    for (const QVariant& designation : designations.value()) {
-        const QString key = QStringLiteral("%1").arg(++running, 4, 10, QLatin1Char('0'));
-        const bool none = platform::db::isNull(designation);
-        const QString match = none ? QStringLiteral(" Is Null") : QStringLiteral(" = ?");
-        QVariantList params{key, number};
-        if (!none)
-            params.append(designation);
-        auto classes = db.execute(u"UPDATE Satz81 SET K81KLAK = ? WHERE zSNR = ? AND K81XYKL" + match, params);
-        if (!classes.ok())
-            return classes.error();
-        for (const ChildKey& child : kChildKeys) {
-            const QString table = QString::fromUtf16(child.table);
-            const QString statement = u"UPDATE " + table + u" SET " + QString::fromUtf16(child.key) + u" = ? & "
-                                      + u"IIf(IsNull(" + QString::fromUtf16(child.partClass) + u"), '', "
-                                      + QString::fromUtf16(child.partClass) + u") WHERE zSNR = ? AND "
-                                      + QString::fromUtf16(child.designation) + match;
-            auto updated = db.execute(statement, params);
-            if (!updated.ok())
-                return updated.error();
-        }
+    auto names = db.firstColumn(QStringLiteral("Select K81XYKL From Satz81 WHERE zSNR = ? order By K81XYKL;"), {number});
+    if (!names.ok())
+        return names.error();
+    if (names.value().isEmpty()) {
+        core::SetStatusText(app.ui, QStringLiteral("Bereit"), false);
+        return {};
     }
-    return transaction.commit();
+    const core::BusyScope busy(app.ui);
+    core::SetStatusText(app.ui, QStringLiteral("Erzeuge lfd. Nummern"), true);
+
+    // The distinct designations in order, a Null one as the empty text; the
+    // k-th gets the number base + k.
+    QStringList designations;
+    for (const QVariant& name : names.value()) {
+        const QString text = platform::db::toText(name);
+        if (designations.isEmpty() || designations.last() != text)
+            designations << text;
+    }
+
+    // Every step runs and shows its own failure; one failed step undoes the
+    // whole numbering, so the class rows and the key copies of their child
+    // rows never disagree.
+    platform::Status first;
+    {
+        platform::db::Transaction unit(db);
+        first = unit.started();
+        const auto step = [&](const QString& table, const QString& key, const QString& designation,
+                              const QString& partClass) {
+            if (!unit.started().ok())
+                return;
+            const QString value = partClass.isEmpty()
+                                      ? QStringLiteral("?")
+                                      : u"? & IIf(IsNull(" + partClass + u"), '', " + partClass + u')';
+            const QString statement =
+                u"UPDATE " + table + u" SET " + key + u" = " + value + u" WHERE zSNR = ? AND " + designation + u" = ?";
+            for (qsizetype k = 0; k < designations.size(); ++k) {
+                const QString running = QStringLiteral("%1").arg(kRunningNumberBase + k + 1, 4, 10, QLatin1Char('0'));
+                const auto done = db.execute(statement, {running, number, designations.at(k)});
+                if (!done.ok()) {
+                    app.ui.show({.text = u"Fehler beim Generieren der LfdNr." + app.LineBreak + u"Fehler = "
+                                         + done.error().description + app.LineBreak + u"Fehlercode = "
+                                         + QString::number(done.error().number),
+                                 .title = QStringLiteral("Fehler"),
+                                 .icon = platform::ui::Icon::Critical});
+                    if (first.ok())
+                        first = done.error();
+                    return;
+                }
+            }
+        };
+        step(QStringLiteral("Satz81"), QStringLiteral("K81KLAK"), QStringLiteral("K81XYKL"), QString());
+        for (const ChildKey& child : kChildKeys)
+            step(QString::fromUtf16(child.table), QString::fromUtf16(child.key), QString::fromUtf16(child.designation),
+                 QString::fromUtf16(child.partClass));
+        if (first.ok())
+            first = unit.commit();
+    }
+    core::SetStatusText(app.ui, QStringLiteral("Bereit"), false);
+    return first;
 }
 
 }  // namespace surveys::kld

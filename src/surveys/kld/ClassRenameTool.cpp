@@ -164,29 +164,24 @@ Status SyncPartClassMarkers(core::App& app, const QString& grade, const QString&
     return {};
 }
 
-platform::Result<bool> RenameClassOf(core::App& app, const QString& oldGrade, const QString& oldParallel)
-{
-    if (!app.db.SurveyDb || !app.db.AdminDb)
-        return support::databaseNotOpen().error();
-    const std::optional<QString> key = askNewKey(app);
-    if (!key)
-        return false;
-    if (!confirmed(app, oldGrade + oldParallel, *key))
-        return false;
-    if (app.options.AutoSaveOption) {
-        // The backup shows its own failure; without it nothing is changed.
-        if (!maintenance::BackupDatabase(app, QStringLiteral("auto")).ok())
-            return false;
-    }
+namespace {
 
-    const QString newGrade = key->left(2);
-    const QString newParallel = key->mid(2, 2).trimmed();
+// Gives the class of the old grade and parallel, with all its part classes,
+// the new grade and parallel and the class short name key: the class rows,
+// the key copies of their child rows and the teaching lines change in one
+// transaction. The classes lose their check results until the next run:
+// counts 0 with today's date, the old keys' findings deleted, the total
+// check and the class form's checked flag marked undone.
+Status reKeyClass(core::App& app, const QString& oldGrade, const QString& oldParallel, const QString& newGrade,
+                  const QString& newParallel, const QString& key)
+{
     const QString oldKey = oldGrade + oldParallel;
     const QString& school = app.school.CurrentSchoolNumber;
     platform::db::Database& db = *app.db.SurveyDb;
     const auto oldIds = findingsIds(db, school, oldGrade, oldParallel);
     if (!oldIds.ok())
         return oldIds.error();
+    // A grade without a sort number of its own sorts as 0.
     const int sort = gradeSortNumber(app, newGrade);
 
     {
@@ -194,15 +189,12 @@ platform::Result<bool> RenameClassOf(core::App& app, const QString& oldGrade, co
         // together or not at all.
         platform::db::Transaction unit(db);
         if (!unit.started().ok())
-            return unit.started().error();
-        auto run = [&db](const QString& statement, const QVariantList& params) {
-            return support::execute(db, statement, params);
-        };
+            return unit.started();
         const QVariantList newClass{app.today(), newGrade, newParallel, school};
         QList<std::pair<QString, QVariantList>> statements{
             {QStringLiteral("Update SATZ81 Set K81KLAK = ? Where left(K81KLAK, 2) = ? And Mid(K81KLAK, 3) = ? "
                             "And zSNR = ?"),
-             {*key, oldGrade, oldParallel, school}},
+             {key, oldGrade, oldParallel, school}},
             {QStringLiteral("Update SATZ81 Set K81JG = ?, K81P = ? Where K81JG = ? And K81P = ? And zSNR = ?"),
              {newGrade, newParallel, oldGrade, oldParallel, school}},
         };
@@ -219,20 +211,20 @@ platform::Result<bool> RenameClassOf(core::App& app, const QString& oldGrade, co
         for (const KeyCopy& c : kKeyCopies)
             statements.append({u"Update " + text(c.table) + u" Set " + text(c.key) + u" = ? & " + text(c.marker)
                                    + u" Where " + text(c.key) + u" = ? & " + text(c.marker) + u" And zSNR = ?",
-                               {*key, oldKey, school}});
+                               {key, oldKey, school}});
         statements.append({QStringLiteral("UPDATE Satz98 SET X98SORT = ? where X98KLAKX = ? & X98TK And zSNR = ?"),
-                           {sort, *key, school}});
+                           {sort, key, school}});
         statements.append({QStringLiteral("Update SATZ71 Set U71JG = ?, U71P = ? Where U71JG = ? And U71P = ? "
                                           "And zSNR = ?"),
                            {newGrade, newParallel, oldGrade, oldParallel, school}});
 
         if (const Status s = SyncPartClassMarkers(app, oldGrade, oldParallel); !s.ok())
-            return s.error();
+            return s;
         for (const auto& [statement, params] : std::as_const(statements))
-            if (const Status s = run(statement, params); !s.ok())
-                return s.error();
+            if (const Status s = support::execute(db, statement, params); !s.ok())
+                return s;
         if (const Status s = unit.commit(); !s.ok())
-            return s.error();
+            return s;
     }
 
     // The old keys' findings no longer name a class; the classes are
@@ -255,8 +247,134 @@ platform::Result<bool> RenameClassOf(core::App& app, const QString& oldGrade, co
     plausi::InvalidateTotalCheck(app);
     if (const Status flag = plausi::SetBelegCheckedFlag(app, 0, kClassCheckedFlagCode); !flag.ok() && first.ok())
         first = flag;
-    if (!first.ok())
-        return first.error();
+    return first;
+}
+
+// The automatic backup when it is switched on; false when it failed (it
+// shows its own failure) and nothing may change.
+bool backedUp(core::App& app)
+{
+    return !app.options.AutoSaveOption || maintenance::BackupDatabase(app, QStringLiteral("auto")).ok();
+}
+
+platform::ui::Message spanningRefusal(const QString& text)
+{
+    return common::ErrorMessage(text, QStringLiteral("Hinweis"));
+}
+
+bool spanningConfirmed(core::App& app, const QString& oldClass)
+{
+    platform::ui::Message ask;
+    ask.text = u"Möchten Sie die Klasse " + oldClass + u" mit sämtlichen Teilklassen in eine" + app.LineBreak
+               + u"jahrgangsübergreifende Klasse umschlüsseln" + app.LineBreak
+               + u"(Eintrag der Spalte Jahrgang wird durch 'JU' ersetzt)?" + app.LineBreak
+               + u"Die Umschlüsselung erstreckt sich ggf. auch auf die UVD223.";
+    ask.title = QStringLiteral("Achtung");
+    ask.icon = platform::ui::Icon::Question;
+    ask.buttons = platform::ui::Buttons::YesNo;
+    ask.defaultButton = 1;
+    return app.ui.show(ask) == platform::ui::Answer::Yes;
+}
+
+}  // namespace
+
+platform::Result<bool> RenameClassOf(core::App& app, const QString& oldGrade, const QString& oldParallel)
+{
+    if (!app.db.SurveyDb || !app.db.AdminDb)
+        return support::databaseNotOpen().error();
+    const std::optional<QString> key = askNewKey(app);
+    if (!key)
+        return false;
+    if (!confirmed(app, oldGrade + oldParallel, *key))
+        return false;
+    if (!backedUp(app))
+        return false;
+    const Status done = reKeyClass(app, oldGrade, oldParallel, key->left(2), key->mid(2, 2).trimmed(), *key);
+    if (!done.ok())
+        return done.error();
+    return true;
+}
+
+std::optional<QString> SpanningParallelRefusal(const QString& answer, bool inUse, const QString& lineBreak)
+{
+    const QString stop = QStringLiteral("die Verarbeitung wird an dieser Stelle abgebrochen.");
+    if (answer.isEmpty())
+        return QStringLiteral("Die Verarbeitung wird an dieser Stelle abgebrochen.");
+    const auto letter = [](QChar c) { return c >= u'A' && c <= u'Z'; };
+    if (answer.size() > 2)
+        return u"Ihr Parallelitätskennzeichen besteht aus mehr als 2 Zeichen," + lineBreak + stop;
+    if (!letter(answer.front()) || !letter(answer.back()))
+        return u"Ihr Parallelitätskennzeichen ist nicht alphabetisch," + lineBreak + stop;
+    if (inUse)
+        return u"Ihr Parallelitätskennzeichen wurde bei einer jahrgangsübergreifenden Klasse schon verwendet,"
+               + lineBreak + stop;
+    return std::nullopt;
+}
+
+platform::Result<bool> MarkClassSpanningGradesOf(core::App& app, const QString& grade, const QString& parallel,
+                                                 const QString& marker)
+{
+    if (!app.db.SurveyDb || !app.db.AdminDb)
+        return support::databaseNotOpen().error();
+    platform::db::Database& db = *app.db.SurveyDb;
+    const QString& school = app.school.CurrentSchoolNumber;
+    const QString& lb = app.LineBreak;
+    if (marker.trimmed().isEmpty()) {
+        app.ui.show(spanningRefusal(u"Jahrgangsübergreifend bedeutet," + lb + u"daß eine Klasse mehrere Teilklassen hat."
+                                    + lb + u"Diese Klasse hat keine weiteren Teilklassen!"));
+        return false;
+    }
+    if (grade == u"JU") {
+        app.ui.show(spanningRefusal(QStringLiteral("Diese Klasse hat bereits den jahrgangsübergreifenden Schlüssel 'JU'")));
+        return false;
+    }
+    const auto partGrades = db.firstColumn(QStringLiteral("SELECT distinct K81JGT FROM Satz81 Where zSNR = ? And "
+                                                          "K81JG = ? And K81P = ? order by K81JGT;"),
+                                           {school, grade, parallel});
+    if (!partGrades.ok())
+        return partGrades.error();
+    if (partGrades.value().size() == 1) {
+        app.ui.show(spanningRefusal(u"Diese Klasse hat keine unterschiedlichen Jahrgänge," + lb
+                                    + u"die Verarbeitung wird an dieser Stelle abgebrochen."));
+        return false;
+    }
+    if (!spanningConfirmed(app, grade + parallel))
+        return false;
+    if (!backedUp(app))
+        return false;
+
+    const auto used = db.firstColumn(
+        QStringLiteral("SELECT distinct K81P FROM Satz81 Where zSNR = ? And K81JG = 'JU' Order by K81P;"), {school});
+    if (!used.ok())
+        return used.error();
+    QStringList usedParallels;
+    for (const QVariant& p : used.value())
+        usedParallels << platform::db::toText(p);
+    platform::ui::TextQuestion ask;
+    ask.title = QStringLiteral("Jahrgangsübergreifende Klasse ");
+    ask.prompt = QStringLiteral("Bitte geben Sie eine Parallelität ein!");
+    if (!usedParallels.isEmpty())
+        ask.prompt += lb + lb + u"Hinweis:" + lb
+                      + u"Es wurden folgende Parallelitäten für jahrgangsübergreifende Klassen bereits verwendet: " + lb
+                      + usedParallels.join(u", ");
+    const QString answer = app.ui.askText(ask).value_or(QString()).toUpper().trimmed();
+    bool inUse = false;
+    if (!answer.isEmpty()) {
+        const auto n = db.countRows(QStringLiteral("SELECT zSNR FROM Satz81 WHERE zSNR = ? And K81JG = 'JU' And "
+                                                   "K81P = ?"),
+                                    {school, answer});
+        if (!n.ok())
+            return n.error();
+        inUse = n.value() > 0;
+    }
+    if (const auto refusal = SpanningParallelRefusal(answer, inUse, lb)) {
+        app.ui.show(common::ErrorMessage(*refusal, QStringLiteral("Jahrgangsübergreifende Klasse ")));
+        return false;
+    }
+    const QString spanning = QStringLiteral("JU");
+    const Status done = reKeyClass(app, grade, parallel, spanning, answer, spanning + answer);
+    if (!done.ok())
+        return done.error();
     return true;
 }
 
@@ -276,6 +394,26 @@ Status RenameClass(core::App& app, const QString& classWindow)
             hooks->requeryClassGridAtFirstRow();
     if (!renamed.ok())
         return renamed.error();
+    return {};
+}
+
+Status MarkClassSpanningGrades(core::App& app, const QString& classWindow)
+{
+    common::SurveyForm* window = common::FindSurveyForm(app.forms, classWindow);
+    const QString grid = QStringLiteral("Grid1");
+    const plausi::data::SurveyGridReader* rows = window ? window->windowReader().grid(grid) : nullptr;
+    if (!rows || rows->recordCount() <= 0)
+        return {};
+    const int row = rows->currentRow();
+    const auto cell = [rows, row](const char* column) {
+        return rows->cellText(row, QString::fromLatin1(column)).value_or(QString());
+    };
+    const auto marked = MarkClassSpanningGradesOf(app, cell("K81JG"), cell("K81P"), cell("K81TK"));
+    if (!marked.ok() || marked.value())
+        if (ClassWindowHooks* hooks = OpenClassWindow(app, classWindow))
+            hooks->requeryClassGridAtFirstRow();
+    if (!marked.ok())
+        return marked.error();
     return {};
 }
 

@@ -4,12 +4,15 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace core {
 class App;
 }
 
 // Giving a class of a general school (with all its part classes) a new
-// grade and parallel, carried into every table that copies its key.
+// grade and parallel, or the grade "JU" of a class spanning grades, carried
+// into every table that copies its key.
 namespace surveys::kld {
 
 // Writes the part-class marker K81TK of every class row of the school with
@@ -35,5 +38,29 @@ platform::Result<bool> RenameClassOf(core::App& app, const QString& oldGrade, co
 // that form name; the window's class list is read again from its first row
 // afterwards. Nothing when the window is not loaded or its grid is empty.
 platform::Status RenameClass(core::App& app, const QString& classWindow);
+
+// Why a parallel typed for a class spanning grades is refused (the message
+// text), or no value when it is taken: an empty answer; more than two
+// characters; a first or last character that is no letter A to Z; a
+// parallel another "JU" class already has (inUse).
+std::optional<QString> SpanningParallelRefusal(const QString& answer, bool inUse, const QString& lineBreak);
+
+// Turns the class of that grade and parallel, whose part classes belong to
+// different grades, into a class spanning grades: refused with a message
+// for a class without part classes (its marker is empty), a class that is
+// already "JU" and one whose part classes all have one part-class grade;
+// asks for confirmation (No by default), makes the automatic backup when it
+// is switched on, asks for the new parallel (listing those in use) and
+// re-keys the class to "JU" and that parallel as RenameClassOf does. Every
+// refusal or cancel changes nothing; a failure of a statement leaves every
+// row as it was and is returned. True when the class was re-keyed.
+platform::Result<bool> MarkClassSpanningGradesOf(core::App& app, const QString& grade, const QString& parallel,
+                                                 const QString& marker);
+
+// The same for the class under the cursor of Grid1 of the class window of
+// that form name; the window's class list is read again from its first row
+// after a change. Nothing when the window is not loaded or its grid is
+// empty.
+platform::Status MarkClassSpanningGrades(core::App& app, const QString& classWindow);
 
 }  // namespace surveys::kld

@@ -75,6 +75,8 @@ QString TotalsSheetForm(const core::SchoolContext& school)
         return QStringLiteral("frmKLD323W_SU");
     if (school.IsAdultEducationCollege)
         return QStringLiteral("frmKLD323WBK_SU");
+    if (school.IsVocationalCollege)
+        return QStringLiteral("frmKLD323B_SU");
     return {};
 }
 

@@ -41,7 +41,9 @@ BoundQuery ClassListQuery(const core::App& app);
 // the directory's school-form number 83.
 bool HospitalSheetVisible(core::App& app);
 
-// The totals sheet of the school's kind, opened by the totals button.
+// The totals sheet of the school's kind, in the order of its kind flags
+// (general, special needs, Waldorf, adult education, vocational); empty for
+// none. Opened by the totals buttons and "Schülersummen".
 QString TotalsSheetForm(const core::SchoolContext& school);
 // The caption of the totals button and of its menu item.
 QString TotalsButtonCaption(const core::SchoolContext& school);

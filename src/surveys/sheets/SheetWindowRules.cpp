@@ -1,6 +1,7 @@
 #include "surveys/sheets/SheetWindowRules.h"
 
 #include "core/App.h"
+#include "surveys/kld/ClassWindowLoad.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/Recordset.h"
@@ -371,29 +372,8 @@ QString ClassLabelText(const SheetClass& cls, bool vocational)
 
 QString TotalsWindowName(const core::SchoolContext& school)
 {
-    if (school.IsVocationalCollege)
-        return QStringLiteral("frmKLD323B_SU");
-    if (school.IsAdultEducationCollege)
-        return QStringLiteral("frmKLD323WBK_SU");
-    if (school.IsWaldorfSchool)
-        return QStringLiteral("frmKLD323W_SU");
-    if (school.IsSpecialNeedsSchool)
-        return school.SchoolForm == u"SR" || school.SchoolForm == u"SG" ? QStringLiteral("frmKLD323_85_SU")
-                                                                         : QStringLiteral("frmKLD323S_SU");
-    return QStringLiteral("frmKLD323_SU");
-}
-
-bool IsPupilCount(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
-    for (QChar c : t)
-        if (!c.isDigit() || c.unicode() > 0x7f)
-            return false;
-    bool ok = false;
-    const int n = t.toInt(&ok);
-    return ok && n >= 0 && n <= 32767;
+    const QString form = kld::TotalsSheetForm(school);
+    return form.isEmpty() ? QStringLiteral("frmKLD323_SU") : form;
 }
 
 AgeFooterSums AgeSheetSums(core::App& app, const QVariant& classId)

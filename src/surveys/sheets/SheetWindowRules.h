@@ -4,6 +4,7 @@
 #include "surveys/kld/ClassLists.h"
 #include "surveys/common/FilterParameters.h"
 #include "surveys/common/SurveyColumns.h"
+#include "surveys/kld/TotalsSheets.h"
 
 #include <QString>
 #include <QStringList>
@@ -98,8 +99,8 @@ QString ClassFindingsId(const SheetClass& cls, bool vocational);
 QString TotalsWindowName(const core::SchoolContext& school);
 
 // A whole number of pupils from 0 to 32767, blanks ignored; an empty text
-// is no number.
-bool IsPupilCount(const QString& text);
+// is no number (shared with the address counts of the totals sheets).
+using kld::IsPupilCount;
 
 // The two-line footers of the age rows of a class: all pupils and girls,
 // and those with a nationality.

@@ -12,9 +12,11 @@
 #include "support/InstalledSchool.h"
 #include "support/SampleSurveyRows.h"
 #include "surveys/common/ui/SurveyWindow.h"
+#include "surveys/kld/ui/frmKLD323_SU.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QPalette>
 #include <QTableView>
@@ -281,6 +283,36 @@ TEST_F(SurveyMenusWindowTest, DefaultDataImportShowsItsDialogModally)
     EXPECT_FALSE(core::ui::IsFormLoaded(u"frmVorgabedaten"_s));
     // Closed without a choice: nothing was asked.
     EXPECT_EQ(t.ui.messages.size(), messagesBefore);
+}
+
+TEST_F(SurveyMenusWindowTest, PupilTotalsOpenTheSheetWithThePendingClassEditCounted)
+{
+    w->RunMenuCommand(u"mnuBelegKLD"_s);
+    auto* classes = surveyWindow(u"frmKLD323"_s);
+    ASSERT_NE(classes, nullptr);
+    DataGrid* g1 = classes->grid(u"Grid1"_s);
+    ASSERT_GT(g1->rowCount(), 0);
+    int before = 0;
+    for (int r = 1; r <= g1->rowCount(); ++r)
+        before += g1->cellText(r, u"K81S"_s).toInt();
+    g1->setCurrentRow(1);
+    GridModel& m = g1->model();
+    const int pupils = g1->cellText(1, u"K81S"_s).toInt();
+    ASSERT_TRUE(m.setCellValue(0, m.columnIndex(u"K81S"_s), QString::number(pupils + 6)));
+
+    QString shown;
+    QString sum;
+    QTimer::singleShot(0, [&] {
+        if (auto* sheet = qobject_cast<surveys::kld::ui::frmKLD323_SU*>(QApplication::activeModalWidget())) {
+            shown = sheet->objectName();
+            sum = sheet->sumLabel(u"K84S"_s)->text();
+            sheet->close();
+        }
+    });
+    w->RunMenuCommand(u"mnuSchüler"_s);
+    EXPECT_EQ(shown, u"frmKLD323_SU"_s);
+    EXPECT_EQ(sum, QString::number(before + 6));
+    EXPECT_EQ(t.surveyCount(u"Satz84"_s, u"100001"_s), 1);
 }
 
 }  // namespace

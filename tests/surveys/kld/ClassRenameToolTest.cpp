@@ -224,4 +224,152 @@ TEST(ClassKeyCompletion, ARenamedKeyStopsAfterTheRulesOfFourCharacters)
     EXPECT_EQ(CompleteClassKey(u"5AB01"_s, false), u"05AB01"_s);
 }
 
+TEST(SpanningParallel, EachRefusalHasItsMessage)
+{
+    const QString stop = u"\r\ndie Verarbeitung wird an dieser Stelle abgebrochen."_s;
+    struct Case {
+        const char* answer;
+        bool inUse;
+        QString message;
+    };
+    const Case cases[] = {
+        {"X", false, {}},
+        {"XY", false, {}},
+        {"", false, u"Die Verarbeitung wird an dieser Stelle abgebrochen."_s},
+        {"ABC", false, u"Ihr Parallelitätskennzeichen besteht aus mehr als 2 Zeichen,"_s + stop},
+        {"A1", false, u"Ihr Parallelitätskennzeichen ist nicht alphabetisch,"_s + stop},
+        {"1A", false, u"Ihr Parallelitätskennzeichen ist nicht alphabetisch,"_s + stop},
+        {"Ä", false, u"Ihr Parallelitätskennzeichen ist nicht alphabetisch,"_s + stop},
+        {"X", true,
+         u"Ihr Parallelitätskennzeichen wurde bei einer jahrgangsübergreifenden Klasse schon verwendet,"_s + stop},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SpanningParallelRefusal(QString::fromUtf8(c.answer), c.inUse, u"\r\n"_s).value_or(QString()),
+                  c.message)
+            << c.answer;
+}
+
+class ClassSpanningTest : public ClassRenameToolTest {
+protected:
+    void SetUp() override
+    {
+        ClassRenameToolTest::SetUp();
+        // 5A's part classes belong to grades 5 and 6; a class "JU" X is in use.
+        exec(u"UPDATE Satz81 SET K81JGT = '05' WHERE K81SatzID = ?"_s, {a1});
+        exec(u"UPDATE Satz81 SET K81JGT = '06' WHERE K81SatzID = ?"_s, {a2});
+        addClass(u"100001"_s, classRow("JU", "X", u"01"_s, 0));
+    }
+};
+
+TEST_F(ClassSpanningTest, RefusalsAndCancelsChangeNothing)
+{
+    const QString question = u"Möchten Sie die Klasse 05A mit sämtlichen Teilklassen in eine\r\n"
+                             u"jahrgangsübergreifende Klasse umschlüsseln\r\n"
+                             u"(Eintrag der Spalte Jahrgang wird durch 'JU' ersetzt)?\r\n"
+                             u"Die Umschlüsselung erstreckt sich ggf. auch auf die UVD223."_s;
+    const QString stop = u"\r\ndie Verarbeitung wird an dieser Stelle abgebrochen."_s;
+    struct Case {
+        const char* name;
+        const char* grade;
+        const char* parallel;
+        QString marker;
+        bool sameGrades;  // both part classes of grade 5
+        std::optional<Answer> confirmation;
+        std::optional<QString> typed;  // an empty optional: no input box
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"no part classes", "07", "C", u" "_s, false, std::nullopt, std::nullopt,
+         {u"Jahrgangsübergreifend bedeutet,\r\ndaß eine Klasse mehrere Teilklassen hat.\r\n"
+          u"Diese Klasse hat keine weiteren Teilklassen!"_s}},
+        {"already spanning", "JU", "X", u"01"_s, false, std::nullopt, std::nullopt,
+         {u"Diese Klasse hat bereits den jahrgangsübergreifenden Schlüssel 'JU'"_s}},
+        {"one part-class grade", "05", "A", u"01"_s, true, std::nullopt, std::nullopt,
+         {u"Diese Klasse hat keine unterschiedlichen Jahrgänge,"_s + stop}},
+        {"answered No", "05", "A", u"01"_s, false, Answer::No, std::nullopt, {question}},
+        {"empty parallel", "05", "A", u"01"_s, false, Answer::Yes, u" "_s,
+         {question, u"Die Verarbeitung wird an dieser Stelle abgebrochen."_s}},
+        {"three characters", "05", "A", u"01"_s, false, Answer::Yes, u"abc"_s,
+         {question, u"Ihr Parallelitätskennzeichen besteht aus mehr als 2 Zeichen,"_s + stop}},
+        {"digit at the end", "05", "A", u"01"_s, false, Answer::Yes, u"a1"_s,
+         {question, u"Ihr Parallelitätskennzeichen ist nicht alphabetisch,"_s + stop}},
+        {"parallel in use", "05", "A", u"01"_s, false, Answer::Yes, u" x"_s,
+         {question, u"Ihr Parallelitätskennzeichen wurde bei einer jahrgangsübergreifenden Klasse schon verwendet,"_s
+                        + stop}},
+    };
+    const QString before = keys();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        t.ui.messages.clear();
+        t.ui.textQuestions.clear();
+        exec(u"UPDATE Satz81 SET K81JGT = ? WHERE K81SatzID = ?"_s, {k.sameGrades ? u"05"_s : u"06"_s, a2});
+        if (k.confirmation)
+            t.ui.queueAnswer(*k.confirmation);
+        if (k.typed)
+            t.ui.queueText(*k.typed);
+        const auto marked =
+            MarkClassSpanningGradesOf(t.app, QString::fromLatin1(k.grade), QString::fromLatin1(k.parallel), k.marker);
+        ASSERT_TRUE(marked.ok());
+        EXPECT_FALSE(marked.value());
+        EXPECT_EQ(messageTexts(), k.messages);
+        EXPECT_EQ(t.ui.textQuestions.size(), k.typed ? 1 : 0);
+        EXPECT_EQ(keys(), before);
+    }
+    EXPECT_EQ(t.ui.messages.last().title, u"Jahrgangsübergreifende Klasse "_s);
+}
+
+TEST_F(ClassSpanningTest, TheClassBecomesJUWithTheTypedParallelEverywhere)
+{
+    t.ui.queueAnswer(Answer::Yes);
+    t.ui.queueText(u" y "_s);
+    const auto marked = MarkClassSpanningGradesOf(t.app, u"05"_s, u"A"_s, u"01"_s);
+    ASSERT_TRUE(marked.ok()) << marked.error().description.toStdString();
+    EXPECT_TRUE(marked.value());
+    ASSERT_EQ(t.ui.textQuestions.size(), 1);
+    EXPECT_EQ(t.ui.textQuestions.at(0).title, u"Jahrgangsübergreifende Klasse "_s);
+    EXPECT_EQ(t.ui.textQuestions.at(0).prompt,
+              u"Bitte geben Sie eine Parallelität ein!\r\n\r\nHinweis:\r\nEs wurden folgende Parallelitäten für "
+              u"jahrgangsübergreifende Klassen bereits verwendet: \r\nX"_s);
+    // No sort number for "JU" in the admissible grades: 0.
+    EXPECT_EQ(rows(u"SELECT K81KLAK, K81JG, K81P, K81TK, K81SORT, HFehler FROM Satz81 WHERE K81SatzID IN (?, ?) "
+                   u"ORDER BY K81SatzID"_s.replace(u"?, ?"_s, QString::number(a1) + u", " + QString::number(a2))),
+              u"JUY|JU|Y|01|0|0;JUY|JU|Y|02|0|0"_s);
+    for (const char* t : {"K82", "K83", "K87", "X94", "X95", "X98"}) {
+        const QString p = QString::fromLatin1(t);
+        EXPECT_EQ(rows(u"SELECT " + p + u"KLAKX FROM Satz" + p.mid(1) + u" WHERE zSNR = '100001' And " + p
+                       + u"Satz81ID IN (" + QString::number(a1) + u", " + QString::number(a2) + u") ORDER BY " + p
+                       + u"KLAKX"),
+                  u"JUY01;JUY02"_s)
+            << t;
+    }
+    EXPECT_EQ(rows(u"SELECT U71JG, U71P FROM Satz71 WHERE zSNR = '100001'"_s), u"JU|Y"_s);
+    EXPECT_EQ(rows(admin(), u"SELECT Id FROM PlausiTabelle WHERE zSNR = '100001' ORDER BY Id"_s), u"07C"_s);
+    EXPECT_EQ(otherSchoolRows(kTables), otherBefore);
+}
+
+TEST_F(ClassSpanningTest, AStatementFailingMidwayLeavesEveryRowAsItWas)
+{
+    const QString before = keys();
+    failOn(u"Satz94"_s, u"UPDATE"_s);
+    t.ui.queueAnswer(Answer::Yes);
+    t.ui.queueText(u"Y"_s);
+    EXPECT_FALSE(MarkClassSpanningGradesOf(t.app, u"05"_s, u"A"_s, u"01"_s).ok());
+    EXPECT_EQ(keys(), before);
+}
+
+TEST_F(ClassSpanningTest, TheWindowsCurrentClassIsMarkedAndItsListReadAgain)
+{
+    RenameWindow window(t.app.forms, u"frmKLD323"_s);
+    window.grid1().rows = {{{u"K81JG"_s, u"05"_s}, {u"K81P"_s, u"A"_s}, {u"K81TK"_s, u"02"_s}}};
+    t.ui.queueAnswer(Answer::Yes);
+    t.ui.queueText(u"Z"_s);
+    ASSERT_TRUE(MarkClassSpanningGrades(t.app, u"frmKLD323"_s).ok());
+    EXPECT_EQ(rows(u"SELECT K81KLAK FROM Satz81 WHERE K81SatzID = " + QString::number(a2)), u"JUZ"_s);
+    EXPECT_EQ(window.requeries, 1);
+    // A refusal leaves the list as it is.
+    window.grid1().rows = {{{u"K81JG"_s, u"07"_s}, {u"K81P"_s, u"C"_s}, {u"K81TK"_s, u""_s}}};
+    ASSERT_TRUE(MarkClassSpanningGrades(t.app, u"frmKLD323"_s).ok());
+    EXPECT_EQ(window.requeries, 1);
+}
+
 }  // namespace

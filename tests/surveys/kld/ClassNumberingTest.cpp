@@ -1,0 +1,89 @@
+#include "ClassToolsFixture.h"
+
+#include "surveys/kld/ClassNumbering.h"
+
+#include <tuple>
+
+using namespace surveys::kld;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A vocational college whose classes 10A (part classes A and B), 10B and
+// 11A have child rows in every table that copies the class key, and a
+// class without a name.
+class ClassNumberingTest : public testing_support::ClassToolsTest {
+protected:
+    void SetUp() override
+    {
+        ClassToolsTest::SetUp();
+        login(u"100005"_s, u"BK"_s);
+        for (const auto& [name, part] : {std::tuple{"11A", "A"}, std::tuple{"10A", "A"}, std::tuple{"10B", "A"},
+                                         std::tuple{"10A", "B"}}) {
+            addClass(u"100005"_s, {{u"K81XYKL"_s, QString::fromLatin1(name)}, {u"K81TK"_s, QString::fromLatin1(part)},
+                                   {u"K81KLAK"_s, u"alt"_s}});
+        }
+        addClass(u"100005"_s, {{u"K81KLAK"_s, u"ohne"_s}});
+        addClass(kOtherSchool, {{u"K81XYKL"_s, u"10A"_s}, {u"K81KLAK"_s, u"frmd"_s}});
+        for (const auto& [table, prefix] : kChildren)
+            for (const auto& [name, part] : {std::pair{QVariant(u"10A"_s), QVariant(u"B"_s)},
+                                             std::pair{QVariant(u"11A"_s), QVariant()},
+                                             std::pair{QVariant(), QVariant(u"A"_s)}})
+                insert(QString::fromLatin1(table),
+                       {u"zSNR"_s, QString::fromLatin1(prefix) + u"KLAKX", QString::fromLatin1(prefix) + u"XYKL",
+                        QString::fromLatin1(prefix) + u"TK"},
+                       {u"100005"_s, u"alt"_s, name, part});
+    }
+
+    QString keys()
+    {
+        QStringList out{rows(u"SELECT K81KLAK FROM Satz81 ORDER BY K81SatzID"_s)};
+        for (const auto& [table, prefix] : kChildren)
+            out << rows(u"SELECT " + QString::fromLatin1(prefix) + u"KLAKX FROM " + QString::fromLatin1(table)
+                        + u" ORDER BY rowid");
+        return out.join(u'\n');
+    }
+
+    static constexpr std::pair<const char*, const char*> kChildren[] = {
+        {"Satz82", "K82"}, {"Satz83", "K83"}, {"Satz94", "X94"}, {"Satz95", "X95"},
+        {"Satz96", "X96"}, {"Satz98", "X98"}, {"Satz85", "K85"}};
+};
+
+TEST_F(ClassNumberingTest, ClassNamesAreNumberedInOrderAndTheChildRowsTakeTheirPartClass)
+{
+    ASSERT_TRUE(GenerateRunningNumbers(t.app).ok());
+    // The nameless class keeps its key; it still takes the first number.
+    const QString child = u"0002B;0004;alt"_s;
+    EXPECT_EQ(keys(), QStringList({u"0004;0002;0003;0002;ohne;frmd"_s, child, child, child, child, child, child,
+                                   child})
+                          .join(u'\n'));
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+    EXPECT_EQ(t.ui.statusLine, u"Bereit"_s);
+    EXPECT_TRUE(t.ui.statusHistory.contains(u"Erzeuge lfd. Nummern, bitte warten..."_s));
+}
+
+TEST_F(ClassNumberingTest, WithoutClassesNothingIsNumbered)
+{
+    exec(u"DELETE FROM Satz81 WHERE zSNR = '100005'"_s);
+    const QString before = keys();
+    ASSERT_TRUE(GenerateRunningNumbers(t.app).ok());
+    EXPECT_EQ(keys(), before);
+}
+
+TEST_F(ClassNumberingTest, AFailingStepIsShownTheOthersRunAndNothingChanges)
+{
+    const QString before = keys();
+    failOn(u"Satz83"_s, u"UPDATE"_s);
+    failOn(u"Satz96"_s, u"UPDATE"_s);
+    EXPECT_FALSE(GenerateRunningNumbers(t.app).ok());
+    EXPECT_EQ(keys(), before);
+    const QStringList shown = messageTexts();
+    ASSERT_EQ(shown.size(), 2);
+    for (const QString& text : shown) {
+        EXPECT_TRUE(text.startsWith(u"Fehler beim Generieren der LfdNr.\r\nFehler = "_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"\r\nFehlercode = "_s)) << text.toStdString();
+    }
+    EXPECT_EQ(t.ui.messages.first().title, u"Fehler"_s);
+}
+
+}  // namespace
