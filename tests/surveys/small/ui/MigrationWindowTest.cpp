@@ -296,7 +296,8 @@ TEST_F(MigrationWindowTest, AWrongWordInTheFindingsFilterKeepsTheRowsAndTheClass
 // check run drawn. KVQ_SCREENSHOT names a file for the picture.
 TEST_F(MigrationWindowTest, TheWindowDrawsTheDemoComprehensiveSchool)
 {
-    testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb, {QStringLiteral("Satz81"), QStringLiteral("Satz98")});
+    testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb,
+                                            {QStringLiteral("Satz81"), QStringLiteral("Satz98"), QStringLiteral("Satz84")});
     SetSchoolKind(t.app, QStringLiteral("100003"), QStringLiteral("GE"));
     t.survey(QStringLiteral("UPDATE Satz98 SET HFehler = 1 WHERE zSNR = '100003' AND X98KLAKX = '06A'"));
     auto w = open();
@@ -305,6 +306,8 @@ TEST_F(MigrationWindowTest, TheWindowDrawsTheDemoComprehensiveSchool)
     ASSERT_GE(g->rowCount(), 2);
     EXPECT_EQ(g->cellText(1, QStringLiteral("X98KLAKX")), QStringLiteral("05A"));
     EXPECT_EQ(g->footerText(QStringLiteral("X98PER")), QStringLiteral("9"));
+    // The demo school confirmed its control number 9: the button agrees.
+    EXPECT_NE(w->controlSumColour(), 255u);
     const QPixmap picture = w->grab();
     ASSERT_FALSE(picture.isNull());
     if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT"); !file.isEmpty())
