@@ -139,11 +139,12 @@ bool ValidateChildKeyCell(core::App& app, common::EntryRefusals& refusals, Child
         return true;
     // An empty key is looked up like any other: it passes only where the
     // table holds an empty code.
+    const QString key = value.isNull() ? QStringLiteral("") : value;
     const bool known =
         grid == ChildKeyGrid::Nationality
-            ? keyExists(app, QStringLiteral("Select Count(*) From Nationalitäten Where Schlüssel = ?"), {value})
+            ? keyExists(app, QStringLiteral("Select Count(*) From Nationalitäten Where Schlüssel = ?"), {key})
             : keyExists(app, QStringLiteral("Select Count(*) From Betreuung Where Betreuung = ? And SF = ?"),
-                        {value, app.school.SchoolForm});
+                        {key, app.school.SchoolForm});
     if (known)
         return true;
     skipNextCellEdit = true;
