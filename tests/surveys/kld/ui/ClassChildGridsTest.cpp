@@ -347,6 +347,10 @@ TEST_F(ClassChildGridsTest, TheVocationalOriginGridKindAndDurations)
     EXPECT_EQ(background(1, u"K866M"_s), buttonFace);
     EXPECT_EQ(origin->cellText(1, u"k82kart1"_s), u"5"_s);
     EXPECT_EQ(origin->cellText(1, u"k82kart2"_s), QString());
+    // The rows of another class keep the two cells where the kind stands.
+    const QHeaderView* header = origin->view()->horizontalHeader();
+    EXPECT_EQ(header->visualIndex(column(origin, u"k82kart1"_s)), header->visualIndex(column(origin, u"K82KART"_s)) + 1);
+    EXPECT_EQ(header->visualIndex(column(origin, u"k82kart2"_s)), header->visualIndex(column(origin, u"k82kart1"_s)) + 1);
 
     // Back in A03: a new row opens the durations once its typed form is one
     // of the transition list, and takes the kind of its two cells.
