@@ -339,6 +339,12 @@ TEST_F(ClassChildGridsTest, TheVocationalOriginGridKindAndDurations)
     EXPECT_NE(background(1, u"K866M"_s), buttonFace);
     EXPECT_FALSE(startEdit(origin, 1, u"K86SUM"_s));
     EXPECT_FALSE(startEdit(origin, 1, u"Trenner"_s));
+    // A duration typed is stored when the next cell edit begins, its sum with it.
+    ASSERT_TRUE(enter(origin, 1, u"K866M"_s, u"7"_s));
+    ASSERT_TRUE(startEdit(origin, 1, u"K82S"_s));
+    EXPECT_EQ(origin->editState(), GridModel::EditState::None);
+    EXPECT_EQ(stored(u"SELECT K866M & '/' & K86SUM FROM Satz82 WHERE K82Satz81ID = 1"_s), u"7/15"_s);
+    origin->cancelCellEdit();
 
     // The same origin form in a class of section A05: grey and locked.
     g1->setCurrentRow(2);
