@@ -195,6 +195,44 @@ TEST_F(OriginFixture, ResetUsesAugustForGeneralSchoolsAndTheComparisonDateForVoc
     EXPECT_TRUE(listed(school.app.OriginSchoolListSql).contains(u"150004"_s));
 }
 
+// The class windows' school list of column 609 goes by 1 August of the
+// survey year, whatever comparison date the checks use: one row per
+// directory school, listed in the general and in the vocational window.
+TEST_F(OriginFixture, TheClassWindowsListTheSchoolsOfTheSurveyYearAsOfAugust)
+{
+    setRefDate(u"20230101"_s);
+    ResetOriginListOfClassWindow(school.app, false);
+    const QStringList general = listed(school.app.OriginSchoolListSql);
+    ResetOriginListOfClassWindow(school.app, true);
+    const QStringList vocational = listed(school.app.OriginSchoolListSql);
+    struct Case {
+        const char16_t* snr;
+        bool general, vocational;
+        const char* why;
+    };
+    const Case cases[] = {
+        {u"150001", true, false, "open primary school"},
+        {u"150002", true, false, "primary school closed on 1 August"},
+        {u"150003", false, false, "other form closed on 1 August"},
+        {u"150004", true, true, "closed on 31 July, after the comparison date"},
+        {u"150005", true, true, "state 4 on the previous 1 August"},
+        {u"150006", false, false, "state 4 after 31 July"},
+        {u"150007", false, false, "state 4 before the previous 1 August"},
+        {u"150008", false, false, "state 5"},
+        {u"150009", true, true, "state 9"},
+        {u"150010", false, false, "no school form"},
+        {u"150012", true, true, "special school"},
+        {u"200001", false, false, "number outside the range"},
+        {u"980500", true, false, "other school without form"},
+        {u"980600", false, true, "other school with form"},
+    };
+    for (const Case& c : cases) {
+        const QString snr = QString::fromUtf16(c.snr);
+        EXPECT_EQ(general.contains(snr), c.general) << "general: " << c.why;
+        EXPECT_EQ(vocational.contains(snr), c.vocational) << "vocational: " << c.why;
+    }
+}
+
 TEST_F(OriginFixture, SearchBySchoolFormAndSupportFocus)
 {
     OriginSearch s;

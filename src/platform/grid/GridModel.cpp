@@ -588,8 +588,10 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     const GridColumn& c = m_columns.at(index.column());
     const bool newRow = isNewRow(index.row());
-    const bool editable = isUpdatable() && c.bound && c.writable && !c.counter && !c.readOnly
-                          && (newRow ? allowAddNew : allowEdit);
+    // An unbound column is locked unless its window opens it: what is typed
+    // there stays in the edit buffer for the window, and is never written.
+    const bool typedInto = c.bound ? c.writable && !c.counter : m_rs != nullptr;
+    const bool editable = isUpdatable() && typedInto && !c.readOnly && (newRow ? allowAddNew : allowEdit);
     if (editable)
         f |= c.type == FieldType::Boolean && c.numberFormat.isEmpty() ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return f;

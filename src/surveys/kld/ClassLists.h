@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVector>
 
 namespace core {
@@ -13,7 +14,10 @@ class App;
 // the value taken into the cell.
 namespace surveys::kld {
 
-enum class ListSource { KeyTables, Survey, Items };
+// Where a list's statement runs: the key tables, the survey database, the
+// administration database (where the school directory is linked), or no
+// database at all (fixed entries).
+enum class ListSource { KeyTables, Survey, Items, Admin };
 
 struct ClassList {
     ListSource source = ListSource::KeyTables;
@@ -21,6 +25,8 @@ struct ClassList {
     QStringList items;     // fixed entries (ListSource::Items)
     int listWidthTwips = 0;
     QVector<int> columnWidthsTwips;
+    QVariantList params;   // values bound to the statement's "?"
+    int visibleRows = 10;
     bool isEmpty() const { return statement.isEmpty() && items.isEmpty(); }
 };
 

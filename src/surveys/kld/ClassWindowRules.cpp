@@ -1,4 +1,5 @@
 #include "surveys/kld/ClassWindowRules.h"
+#include "surveys/kld/OriginGridRules.h"
 
 #include "core/App.h"
 #include "core/SpecialSchools.h"
@@ -266,6 +267,7 @@ QVector<ChildGridDef> ClassChildGrids(bool vocational)
     origin.copyTip = vocational ? QStringLiteral("Herkunftsdatensatz kopieren") : QStringLiteral("Herkunftsdaten kopieren");
     origin.sumColumns = {QStringLiteral("K82S"), QStringLiteral("K82SW"), QStringLiteral("K82AL"), QStringLiteral("K82ALW")};
     origin.noMinusColumns = origin.sumColumns;
+    origin.upperCaseColumns = {QStringLiteral("K82SF"), QStringLiteral("k82kart1"), QStringLiteral("k82kart2")};
     out.append(origin);
 
     ChildGridDef nationality;
@@ -486,16 +488,12 @@ namespace {
 
 const QStringList kTransitionSections{QStringLiteral("A01"), QStringLiteral("A02"), QStringLiteral("A03"),
                                       QStringLiteral("A04")};
-const QStringList kTransitionSchoolForms{QStringLiteral("B06"), QStringLiteral("B07"), QStringLiteral("B08"),
-                                         QStringLiteral("B09"), QStringLiteral("B10"), QStringLiteral("C01"),
-                                         QStringLiteral("C03"), QStringLiteral("C12"), QStringLiteral("C13"),
-                                         QStringLiteral("D01"), QStringLiteral("D02")};
 
 }  // namespace
 
 bool OriginDetailColumnsEditable(const QString& classSection, const QString& originSchoolForm)
 {
-    return kTransitionSections.contains(classSection) && kTransitionSchoolForms.contains(originSchoolForm);
+    return kTransitionSections.contains(classSection) && OriginDetailCodes().contains(originSchoolForm);
 }
 
 platform::Status ClearOriginDetailCounts(core::App& app, const QVariant& classId, const QString& classSection,
@@ -508,7 +506,7 @@ platform::Status ClearOriginDetailCounts(core::App& app, const QVariant& classId
         const auto done = app.db.SurveyDb->execute(zero, {classId, school});
         return done.ok() ? platform::Status{} : platform::Status{done.error()};
     }
-    if (originRowNumber.isNull() || !originRowNumber.isValid() || kTransitionSchoolForms.contains(originSchoolForm))
+    if (originRowNumber.isNull() || !originRowNumber.isValid() || OriginDetailCodes().contains(originSchoolForm))
         return {};
     const auto done = app.db.SurveyDb->execute(zero + u" AND K82SATZID = ?", {classId, school, originRowNumber});
     return done.ok() ? platform::Status{} : platform::Status{done.error()};

@@ -103,6 +103,7 @@ struct ChildGridDef {
     QStringList sumColumns;
     QStringList noMinusColumns;      // a typed minus sign is dropped in any edit
     QStringList noMinusExistingRow;  // ... only while an existing row is edited
+    QStringList upperCaseColumns;    // typed letters become capitals
 };
 // The child grids of the window, in the order Grid2, Grid3 (and Grid4 in the
 // general window).

@@ -40,11 +40,6 @@ const QString kSelectList =
                    "K81FSP2, K81SBH, K81LEHK, K81S, K81SW, K81AS, K81ASW, K81AL, K81ALW, K81VERHJ, HFehler, MFehler, "
                    "Hinweis, geprüft, geaendert From Satz81");
 
-const QStringList kTransitionSchoolForms{QStringLiteral("B06"), QStringLiteral("B07"), QStringLiteral("B08"),
-                                         QStringLiteral("B09"), QStringLiteral("B10"), QStringLiteral("C01"),
-                                         QStringLiteral("C03"), QStringLiteral("C12"), QStringLiteral("C13"),
-                                         QStringLiteral("D01"), QStringLiteral("D02")};
-
 bool found(const QVariant& v)
 {
     return !platform::db::isNull(v) && !v.toString().isEmpty();
@@ -374,7 +369,7 @@ bool IsTransitionSection(const QString& classSection)
 
 bool TransitionCountsEditable(const QString& classSection, const QString& originSchoolForm)
 {
-    return IsTransitionSection(classSection) && kTransitionSchoolForms.contains(originSchoolForm);
+    return IsTransitionSection(classSection) && OriginDetailCodes().contains(originSchoolForm);
 }
 
 std::optional<bool> NewOriginRowCountsReadOnly(const QString& classSection, const QString& column,
@@ -383,13 +378,8 @@ std::optional<bool> NewOriginRowCountsReadOnly(const QString& classSection, cons
     if (!IsTransitionSection(classSection))
         return true;
     if (column.compare(u"K82SF", Qt::CaseInsensitive) == 0)
-        return !kTransitionSchoolForms.contains(value);
+        return !OriginDetailCodes().contains(value);
     return std::nullopt;
-}
-
-QString CombinedOriginKind(const QString& first, const QString& second)
-{
-    return (first.isEmpty() ? QStringLiteral(" ") : first.left(1)) + second.left(1);
 }
 
 platform::Status SumTransitionCounts(core::App& app, const QVariant& classId)

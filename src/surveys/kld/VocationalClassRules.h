@@ -6,6 +6,7 @@
 #include "surveys/common/SurveyColumns.h"
 #include "surveys/kld/ClassLists.h"
 #include "surveys/kld/ClassWindowLoad.h"
+#include "surveys/kld/OriginGridRules.h"
 
 #include <QString>
 #include <QStringList>
@@ -82,9 +83,6 @@ bool TransitionCountsEditable(const QString& classSection, const QString& origin
 // become read-only (true), editable (false) or stay as they are (no value).
 std::optional<bool> NewOriginRowCountsReadOnly(const QString& classSection, const QString& column,
                                                const QString& value);
-
-// The combined origin kind of a new origin row from its two characters.
-QString CombinedOriginKind(const QString& first, const QString& second);
 
 // Sets K86SUM of the class's origin rows to the sum of the four counts.
 platform::Status SumTransitionCounts(core::App& app, const QVariant& classId);

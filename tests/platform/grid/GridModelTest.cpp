@@ -226,6 +226,35 @@ TEST_F(GridModelTest, AnUnboundColumnShowsWhatTheWindowGivesForStoredRowsOnly)
     EXPECT_FALSE(model.value(model.dataRowCount(), anzahl).isValid());  // the new row has no stored values
 }
 
+// An unbound column stays locked until the window opens it; what is typed
+// there is the window's to use when the row is stored, and is never written.
+TEST_F(GridModelTest, AnOpenedUnboundColumnTakesTypedTextsThatAreNeverWritten)
+{
+    model.addUnboundColumn(QStringLiteral("Halb"));
+    const int halb = col("Halb");
+    EXPECT_FALSE(model.flags(model.index(0, halb)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.setCellValue(0, halb, QStringLiteral("x")));
+    model.column(QStringLiteral("Halb"))->readOnly = false;
+    EXPECT_TRUE(model.flags(model.index(0, halb)) & Qt::ItemIsEditable);
+
+    QHash<QString, QVariant> handed;
+    QVariant seen;
+    model.beforeStore = [&](int row, bool, QHash<QString, QVariant>& values) {
+        handed = values;
+        seen = model.value(row, halb);
+        values.insert(QStringLiteral("K81P"), QVariant(model.value(row, halb).toString() + u"Z"));
+        return platform::Status{};
+    };
+    ASSERT_TRUE(model.setCellValue(0, halb, QStringLiteral("Q")));
+    EXPECT_EQ(model.editState(), GridModel::EditState::Editing);
+    EXPECT_EQ(model.text(0, halb), QStringLiteral("Q"));
+    ASSERT_TRUE(model.commitPendingRow().ok());
+    EXPECT_FALSE(handed.contains(QStringLiteral("Halb")));
+    EXPECT_EQ(seen.toString(), QStringLiteral("Q"));
+    EXPECT_EQ(model.value(0, QStringLiteral("K81P")).toString(), QStringLiteral("QZ"));
+    EXPECT_FALSE(model.value(0, halb).isValid());
+}
+
 TEST(GridModelLazy, ReadsOnlyTheRowsThatAreShown)
 {
     testing_support::GridDb db;

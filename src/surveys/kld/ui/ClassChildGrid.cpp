@@ -7,6 +7,7 @@
 #include "plausi/TotalCheck.h"
 #include "surveys/common/ErrorColumn.h"
 #include "surveys/common/ui/SurveyToolbar.h"
+#include "surveys/kld/OriginGridRules.h"
 #include "surveys/kld/ui/ClassWindowParts.h"
 
 #include <QApplication>
@@ -172,11 +173,11 @@ void ClassChildGrid::install()
         return tip;
     };
 
-    // A minus sign has no place in a count.
+    // A minus sign has no place in a count; codes are typed in capitals.
     m_grid->keyDown = [this](platform::grid::qt::GridKey& key) {
         if (EnterMovesToNextCell(*m_grid, key))
             return true;
-        if (!key.inEditor || key.text != u"-" || key.column < 0)
+        if (!key.inEditor || key.text.isEmpty() || key.column < 0 || key.column >= m_grid->model().columnCount())
             return false;
         const QString column = m_grid->model().column(key.column).name;
         auto in = [&column](const QStringList& list) {
@@ -185,9 +186,32 @@ void ClassChildGrid::install()
                     return true;
             return false;
         };
-        if (in(m_def.noMinusColumns))
-            return true;
-        return !adding() && in(m_def.noMinusExistingRow);
+        if (key.text == u"-") {
+            if (in(m_def.noMinusColumns))
+                return true;
+            return !adding() && in(m_def.noMinusExistingRow);
+        }
+        if (in(m_def.upperCaseColumns))
+            key.text = key.text.toUpper();
+        return false;
+    };
+}
+
+void InstallChildKeyEntry(core::App& app, common::EntryRefusals& refusals, DataGrid& grid, ChildKeyGrid kind,
+                          bool vocational, bool* skipNextCellEdit)
+{
+    DataGrid* g = &grid;
+    g->cellList = [&app, g, kind, vocational](int, int column, platform::grid::qt::DropDownList& list) {
+        if (column < 0 || column >= g->model().columnCount()
+            || g->model().column(column).name.compare(ChildKeyColumn(kind), Qt::CaseInsensitive) != 0)
+            return;
+        FillClassList(app, kind == ChildKeyGrid::Nationality ? NationalityGridList(vocational) : CareGridList(app),
+                      list);
+    };
+    g->validateCell = [&app, &refusals, kind, skipNextCellEdit](int, const QString& column, QVariant& value) {
+        bool unused = false;
+        return ValidateChildKeyCell(app, refusals, kind, column, value.isNull() ? QString() : value.toString(),
+                                    skipNextCellEdit ? *skipNextCellEdit : unused);
     };
 }
 

@@ -12,8 +12,14 @@ class App;
 namespace platform::grid::qt {
 class DataGrid;
 }
+namespace surveys::common {
+class EntryRefusals;
+}
 namespace surveys::common::ui {
 class SurveyToolbar;
+}
+namespace surveys::kld {
+enum class ChildKeyGrid;
 }
 
 // One child grid of a class window (origin, nationalities, care) with its
@@ -64,5 +70,11 @@ private:
     bool m_vocational;
     Window m_window;
 };
+
+// The nationality grid or the care grid: the drop-down list of its key
+// column and the check of a typed key. A refused key keeps its cell in edit
+// and stores nothing; the next edit start in the window is refused once.
+void InstallChildKeyEntry(core::App& app, common::EntryRefusals& refusals, platform::grid::qt::DataGrid& grid,
+                          ChildKeyGrid kind, bool vocational, bool* skipNextCellEdit);
 
 }  // namespace surveys::kld::ui

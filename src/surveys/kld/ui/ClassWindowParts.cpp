@@ -21,12 +21,24 @@ void FillClassList(core::App& app, const ClassList& from, platform::grid::qt::Dr
 {
     if (from.isEmpty())
         return;
-    list.db = from.source == ListSource::Survey ? app.db.SurveyDb.get() : app.db.KeyTablesDb.get();
+    switch (from.source) {
+    case ListSource::Survey:
+        list.db = app.db.SurveyDb.get();
+        break;
+    case ListSource::Admin:
+        list.db = app.db.AdminDb.get();
+        break;
+    case ListSource::KeyTables:
+    case ListSource::Items:
+        list.db = app.db.KeyTablesDb.get();
+        break;
+    }
     list.statement = from.statement;
+    list.params = from.params;
     list.items = from.items;
     list.listWidthTwips = from.listWidthTwips;
     list.columnWidthsTwips = from.columnWidthsTwips;
-    list.visibleRows = 10;
+    list.visibleRows = from.visibleRows;
 }
 
 void InstallFindingsRowColours(core::App& app, DataGrid& classGrid)

@@ -24,7 +24,8 @@ struct ClassList;
 
 namespace surveys::kld::ui {
 
-// Puts a list of the class rules into the grid's drop-down (10 rows shown).
+// Puts a list of the class rules into the grid's drop-down, with its rows
+// shown and its bound values.
 void FillClassList(core::App& app, const ClassList& from, platform::grid::qt::DropDownList& list);
 
 // A class with findings shows their colour in every cell, not only in

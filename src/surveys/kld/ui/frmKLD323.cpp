@@ -19,7 +19,9 @@
 #include "surveys/kld/ClassToolbar.h"
 #include "surveys/kld/ClassWindowLoad.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
+#include "surveys/kld/OriginGridRules.h"
 #include "surveys/kld/ui/ClassChildGrid.h"
+#include "surveys/kld/ui/ClassOriginGrid.h"
 #include "surveys/kld/ui/ClassWindowParts.h"
 
 #include <QCloseEvent>
@@ -211,6 +213,7 @@ void frmKLD323::load()
                            number == QString::fromUtf16(core::kWaldorfSchoolWithOwnRules) ? QString()
                                                                                            : QStringLiteral("K81FK"),
                            &m_skipNextCellEdit});
+    setUpOriginGrid();
 
     // 18. the note on two nationalities
     m_label12->setText(NationalityNoteLabel(school));
@@ -389,21 +392,32 @@ void frmKLD323::setUpChildGrids()
     setUpGrid(grid(kGrid4), CareColumnTable());
     grid(kGrid4)->setVisible(!a.school.IsAdultEducationCollege);
     m_childBars[2]->setVisible(!a.school.IsAdultEducationCollege);
-    grid(kGrid2)->validateCell = [this](int, const QString& column, QVariant& value) {
-        OriginRowState state;
-        DataGrid* g1 = grid(kGrid1);
-        const int current = g1->currentRow();
-        if (current >= 1)
-            state.classSupportFocus = textOf(g1->cellValue(current, QStringLiteral("K81FSP")));
-        QString text = textOf(value);
-        if (!ValidateOriginCell(app(), refusals(), column, text, state, m_skipNextCellEdit))
-            return false;
-        return true;
-    };
+    InstallChildKeyEntry(a, refusals(), *grid(kGrid3), ChildKeyGrid::Nationality, false, &m_skipNextCellEdit);
+    InstallChildKeyEntry(a, refusals(), *grid(kGrid4), ChildKeyGrid::Care, false, &m_skipNextCellEdit);
     common::ui::SetFooterLabel(*grid(kGrid2), a.school.IsAdultEducationCollege ? QStringLiteral("k82kart1")
                                                                                 : QStringLiteral("K82KART"));
     common::ui::SetFooterLabel(*grid(kGrid3), QStringLiteral("K83NAT"));
     common::ui::SetFooterLabel(*grid(kGrid4), QStringLiteral("K87OF"));
+}
+
+void frmKLD323::setUpOriginGrid()
+{
+    core::App& a = app();
+    ClassOriginGrid::Window w;
+    // WB colleges type the origin kind in its two characters.
+    w.kindPair = a.school.IsAdultEducationCollege;
+    w.validate = [this](const QString& column, QString& value) {
+        OriginRowState state;
+        DataGrid* g1 = grid(kGrid1);
+        const int current = g1->currentRow();
+        if (current >= 1 && current <= g1->rowCount())
+            state.classSupportFocus = textOf(g1->cellValue(current, QStringLiteral("K81FSP")));
+        return ValidateOriginCell(app(), refusals(), column, value, state, m_skipNextCellEdit);
+    };
+    w.afterCellEdit = [this] { showGridFooterSums(2); };
+    w.refreshSums = [this] { showGridFooterSums(2); };
+    w.resetSchoolList = shell().resetOriginSchoolList;
+    m_origin = new ClassOriginGrid(a, grid(kGrid2), OriginColumnTable(a.school, m_hospitalSchoolView), w, this);
 }
 
 QVariant frmKLD323::currentClassId() const
@@ -423,20 +437,16 @@ void frmKLD323::bindChildGrids(const QVariant& classId)
     core::App& a = app();
     const qint64 id = classId.toLongLong();
     const QString school = a.school.CurrentSchoolNumber;
-    // WB colleges see the origin kind in its two halves, right after it.
     // Without classes the child grids show every child row of the school.
     const bool perClass = grid(kGrid1)->rowCount() > 0 || id < 0;
     const QVariantList params = perClass ? QVariantList{school, id} : QVariantList{school};
     auto classFilter = [perClass](const char16_t* field) {
         return perClass ? u"AND " + QString::fromUtf16(field) + u" = ? " : QString();
     };
-    const QString halves = a.school.IsAdultEducationCollege
-                               ? QStringLiteral("Left(K82KArt, 1) As k82kart1, Mid(K82KArt, 2, 1) As k82kart2, ")
-                               : QString();
     (void)grid(kGrid2)->bind(
         *a.db.SurveyDb,
-        u"Select K82Satz81ID, zSNR, K82KLAKX, K82SNR, K82SF, K82KArt, " + halves
-            + u"K82GSEM, K82S, K82SW, K82AL, K82ALW, K82SATZID, geprüft, erstellt, geaendert From Satz82 WHERE zSNR = ? "
+        u"Select K82Satz81ID, zSNR, K82KLAKX, K82SNR, K82SF, K82KArt, K82GSEM, K82S, K82SW, K82AL, K82ALW, "
+        u"K82SATZID, geprüft, erstellt, geaendert From Satz82 WHERE zSNR = ? "
             + classFilter(u"K82Satz81ID") + u"order by K82SNR, K82SF, K82KArt, K82GSEM",
         params);
     (void)grid(kGrid3)->bind(*a.db.SurveyDb,
@@ -788,8 +798,15 @@ void frmKLD323::keyPressEvent(QKeyEvent* e)
 
 void frmKLD323::closeEvent(QCloseEvent* e)
 {
+    // What is stored on the way out is checked without messages; an entry
+    // refused then is named by the question whether to leave without it.
+    refusals().SuppressEntryMessages = true;
     SurveyWindow::closeEvent(e);
-    if (!e->isAccepted() || m_closed)
+    if (!e->isAccepted()) {
+        refusals().SuppressEntryMessages = false;
+        return;
+    }
+    if (m_closed)
         return;
     m_closed = true;
     core::App& a = app();

@@ -18,6 +18,7 @@ class QPlainTextEdit;
 namespace surveys::kld::ui {
 
 class ClassChildGrid;
+class ClassOriginGrid;
 
 class frmKLD323 : public common::ui::SurveyWindow, public ClassWindowHooks {
     Q_OBJECT
@@ -45,6 +46,8 @@ public:
     void requeryClassGridAtFirstRow() override;
     quint32 totalsButtonColour() const { return m_totalsColour; }
 
+    // The origin grid's own rules (its lists, the kind pair).
+    ClassOriginGrid* originGrid() const { return m_origin; }
     // The toolbar of a child grid (2 to 4).
     common::ui::SurveyToolbar* childToolbar(int grid) const;
     // A new class row has been begun and is not stored yet.
@@ -72,6 +75,7 @@ private:
     void load();
     void setUpClassGrid();
     void setUpChildGrids();
+    void setUpOriginGrid();
     void onClassRowChanged(int row);
     void bindChildGrids();
     void bindChildGrids(const QVariant& classId);
@@ -103,6 +107,7 @@ private:
     quint32 m_totalsColour = 0;
     QString m_findingsIdShown;
     QVector<ClassChildGrid*> m_children;
+    ClassOriginGrid* m_origin = nullptr;
     common::ui::SurveyToolbar* m_childBars[3] = {};
     bool m_closed = false;
     bool m_classRowAdding = false;

@@ -18,7 +18,9 @@
 #include "surveys/kld/ClassWindowLoad.h"
 #include "surveys/kld/ClassWindowRules.h"
 #include "surveys/kld/VocationalClassRules.h"
+#include "surveys/kld/OriginGridRules.h"
 #include "surveys/kld/ui/ClassChildGrid.h"
+#include "surveys/kld/ui/ClassOriginGrid.h"
 #include "surveys/kld/ui/ClassWindowParts.h"
 
 #include <QCloseEvent>
@@ -43,9 +45,6 @@ const QString kGrid1 = QStringLiteral("Grid1");
 const QString kGrid2 = QStringLiteral("Grid2");
 const QString kGrid3 = QStringLiteral("Grid3");
 const QString kGrid4 = QStringLiteral("Grid4");
-
-const QStringList kCountColumns{QStringLiteral("K86OHNE"), QStringLiteral("K866M"), QStringLiteral("K8612M"),
-                                QStringLiteral("K8618M")};
 
 QString textOf(const QVariant& v)
 {
@@ -145,6 +144,7 @@ void frmKLD323BK::load()
                            {grid(kGrid2), grid(kGrid3)},
                            QStringLiteral("K81TK"),
                            &m_skipNextCellEdit});
+    setUpOriginRules();
     grid(kGrid4)->setVisible(false);
     m_childBars[2]->setVisible(false);
     m_childBars[0]->setKeyEnabled(QStringLiteral("Kopieren"), false);
@@ -480,61 +480,26 @@ void frmKLD323BK::setUpOriginGrid()
     setUpGrid(grid(kGrid2), origin);
     setUpGrid(grid(kGrid3), VocationalNationalityColumnTable(classes.widthTwips(), origin.widthTwips()));
     grid(kGrid2)->setCaption(VocationalOriginCaption(QStringLiteral("\n")));
-    // The four counts start read-only; an origin row of the transition list
-    // of a part-time class unlocks them.
-    lockTransitionCounts(true);
-    grid(kGrid2)->validateCell = [this](int, const QString& column, QVariant& value) {
-        DataGrid* origin = grid(kGrid2);
-        const QString text = textOf(value);
-        const bool ok = ValidateVocationalOriginCell(app(), refusals(), column, text, m_skipNextCellEdit);
-        if (column.compare(u"k82kart1", Qt::CaseInsensitive) == 0)
-            m_kind1 = text;
-        else if (column.compare(u"k82kart2", Qt::CaseInsensitive) == 0)
-            m_kind2 = text;
-        if (origin->editState() == GridModel::EditState::Adding)
-            if (const auto readOnly = NewOriginRowCountsReadOnly(currentSection(), column, text))
-                lockTransitionCounts(*readOnly);
-        return ok;
-    };
-    connect(grid(kGrid2), &DataGrid::currentRowChanged, this, [this](int) { followOriginRow(); });
-    connect(&grid(kGrid2)->model(), &GridModel::editStateChanged, this, [this](GridModel::EditState state) {
-        DataGrid* origin = grid(kGrid2);
-        if (state == GridModel::EditState::Adding) {
-            m_kind1.clear();
-            m_kind2.clear();
-            lockTransitionCounts(!IsTransitionSection(currentSection()));
-        } else if (state == GridModel::EditState::Editing) {
-            const int row = origin->currentRow();
-            const QString kind = row >= 1 && row <= origin->rowCount()
-                                     ? textOf(origin->cellValue(row, QStringLiteral("K82KART")))
-                                     : QString();
-            m_kind1 = kind.left(1).trimmed();
-            m_kind2 = kind.mid(1, 1);
-        } else {
-            followOriginRow();
-        }
-    });
+    InstallChildKeyEntry(a, refusals(), *grid(kGrid3), ChildKeyGrid::Nationality, true, &m_skipNextCellEdit);
     common::ui::SetFooterLabel(*grid(kGrid2), QStringLiteral("k82kart1"));
     common::ui::SetFooterLabel(*grid(kGrid3), QStringLiteral("K83NAT"));
 }
 
-void frmKLD323BK::lockTransitionCounts(bool readOnly)
+void frmKLD323BK::setUpOriginRules()
 {
-    for (const QString& c : kCountColumns)
-        grid(kGrid2)->setColumnReadOnly(c, readOnly);
-}
-
-void frmKLD323BK::followOriginRow()
-{
-    // Existing rows: the counts may be typed only for a class of A01 to A04
-    // and an origin school form of the transition list.
-    DataGrid* origin = grid(kGrid2);
-    if (origin->editState() == GridModel::EditState::Adding)
-        return;
-    const int row = origin->currentRow();
-    const QString schoolForm =
-        row >= 1 && row <= origin->rowCount() ? textOf(origin->cellValue(row, QStringLiteral("K82SF"))) : QString();
-    lockTransitionCounts(!TransitionCountsEditable(currentSection(), schoolForm));
+    // The kind in its two characters, the four durations locked by the
+    // class's section and the row's origin school form.
+    ClassOriginGrid::Window w;
+    w.vocational = true;
+    w.kindPair = true;
+    w.validate = [this](const QString& column, QString& value) {
+        return ValidateVocationalOriginCell(app(), refusals(), column, value, m_skipNextCellEdit);
+    };
+    w.classSection = [this] { return currentSection(); };
+    w.afterCellEdit = [this] { clearTransitionCounts(); };
+    w.refreshSums = [this] { showGridFooterSums(2); };
+    w.resetSchoolList = shell().resetOriginSchoolList;
+    m_origin = new ClassOriginGrid(app(), grid(kGrid2), VocationalOriginColumnTable(), w, this);
 }
 
 void frmKLD323BK::setUpChildToolbars()
@@ -576,20 +541,6 @@ void frmKLD323BK::setUpChildToolbars()
         };
         m_children.append(new ClassChildGrid(app(), grid(def->grid), m_childBars[n - 2], *def, true, w, this));
     }
-    // The origin kind is shown and typed in its two characters and stored whole.
-    DataGrid* origin = grid(kGrid2);
-    origin->model().beforeStore = [this, keys = origin->model().beforeStore](int row, bool adding,
-                                                                             QHash<QString, QVariant>& values) {
-        if (keys)
-            if (platform::Status s = keys(row, adding, values); !s.ok())
-                return s;
-        if (adding || values.contains(QStringLiteral("k82kart1")) || values.contains(QStringLiteral("k82kart2")))
-            values.insert(QStringLiteral("K82KART"), CombinedOriginKind(m_kind1, m_kind2));
-        values.remove(QStringLiteral("k82kart1"));
-        values.remove(QStringLiteral("k82kart2"));
-        values.remove(QStringLiteral("Trenner"));
-        return platform::Status{};
-    };
     for (ClassChildGrid* child : std::as_const(m_children))
         child->updateDeleteKey();
 }
@@ -618,8 +569,8 @@ void frmKLD323BK::bindChildGrids()
     const qint64 classId = id.isValid() && !id.isNull() ? id.toLongLong() : -1;
     (void)grid(kGrid2)->bind(
         *a.db.SurveyDb,
-        QStringLiteral("Select K82Satz81ID, zSNR, K82XYKL, K82TK, K82SNR, K82SF, K82KArt, Left(K82KArt, 1) As "
-                       "k82kart1, Mid(K82KArt, 2, 1) As k82kart2, K82S, K82SW, K82AL, K82ALW, K82SatzID, '' As Trenner, "
+        QStringLiteral("Select K82Satz81ID, zSNR, K82XYKL, K82TK, K82SNR, K82SF, K82KArt, K82S, K82SW, K82AL, K82ALW, "
+                       "K82SatzID, '' As Trenner, "
                        "K86OHNE, K866M, K8612M, K8618M, K86SUM From Satz82 WHERE K82Satz81ID = ? AND zSNR = ? order by "
                        "K82SNR, K82SF, K82KArt"),
         {classId, a.school.CurrentSchoolNumber});
@@ -629,7 +580,8 @@ void frmKLD323BK::bindChildGrids()
                              {classId, a.school.CurrentSchoolNumber});
     for (ClassChildGrid* child : std::as_const(m_children))
         child->updateDeleteKey();
-    followOriginRow();
+    if (m_origin)
+        m_origin->LockOriginDetailColumns();
     for (int n = 2; n <= 3; ++n)
         showGridFooterSums(n);
 }
@@ -800,11 +752,17 @@ void frmKLD323BK::keyPressEvent(QKeyEvent* e)
 
 void frmKLD323BK::closeEvent(QCloseEvent* e)
 {
+    // What is stored on the way out is checked without messages; an entry
+    // refused then is named by the question whether to leave without it.
+    refusals().SuppressEntryMessages = true;
     SurveyWindow::closeEvent(e);
-    if (!e->isAccepted() || m_closed)
+    if (!e->isAccepted()) {
+        refusals().SuppressEntryMessages = false;
+        return;
+    }
+    if (m_closed)
         return;
     m_closed = true;
-    refusals().SuppressEntryMessages = true;
     core::App& a = app();
     if (const platform::Status s = CloseClassWindowSteps(a, true); !s.ok()) {
         platform::ui::Message m;

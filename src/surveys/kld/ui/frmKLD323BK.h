@@ -18,6 +18,7 @@ class QPlainTextEdit;
 namespace surveys::kld::ui {
 
 class ClassChildGrid;
+class ClassOriginGrid;
 
 class frmKLD323BK : public common::ui::SurveyWindow, public ClassWindowHooks {
     Q_OBJECT
@@ -31,6 +32,8 @@ public:
     // The filter texts last applied, one per column of the class grid.
     const QStringList& classFilterTexts() const { return m_classFilterTexts; }
     common::ui::SurveyToolbar* childToolbar(int grid) const;
+    // The origin grid's own rules (its lists, the kind pair, the durations).
+    ClassOriginGrid* originGrid() const { return m_origin; }
 
     // The window became the active one: the class grid gets the focus and
     // the highlight of its current class, the totals button its colour.
@@ -64,8 +67,7 @@ private:
     void setUpChildToolbars();
     void onClassRowChanged(int row);
     void bindChildGrids();
-    void lockTransitionCounts(bool readOnly);
-    void followOriginRow();
+    void setUpOriginRules();
     void copyClass();
     bool deleteSelectedClasses(int count);
     QVariant currentClassId() const;
@@ -85,13 +87,12 @@ private:
     QString m_designationAtEdit, m_letterAtEdit;
     QVariant m_editedId;
     QString m_previousDesignation;
-    // The two characters of the origin kind of the row being edited.
-    QString m_kind1, m_kind2;
     bool m_skipNextCellEdit = false;
     bool m_classRowAdding = false;
     bool m_closed = false;
     quint32 m_totalsColour = 0;
     QVector<ClassChildGrid*> m_children;
+    ClassOriginGrid* m_origin = nullptr;
     common::ui::SurveyToolbar* m_childBars[3] = {};
 };
 

@@ -226,6 +226,8 @@ TEST_F(frmKLD323BKTest, TheWindowDrawsTheDemoCollege)
     EXPECT_GE(g1->rowCount(), 4);
     w->resize(1600, 900);
     w->show();
+    // FIS1 A, a part-time class whose origin rows show open and locked durations.
+    g1->setCurrentRow(4);
     QCoreApplication::processEvents();
     const QPixmap picture = w->grab();
     ASSERT_FALSE(picture.isNull());
