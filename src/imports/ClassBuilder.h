@@ -46,6 +46,12 @@ bool PromotionCodesAreNumeric(const PromotionCodeCounts& counts, bool adultEduca
 PromotionCodeCounts CountPromotionCodes(core::App& app);
 bool DecidePromotionCodesNumeric(core::App& app);
 
+// The counts as adult-education colleges take them whatever the school's
+// form: an empty code counts as a letter code, and codes of one character
+// are not counted. Vocational colleges decide on these, as
+// PromotionCodesAreNumeric(counts, true).
+PromotionCodeCounts CountPromotionCodesWithoutShortCodes(core::App& app);
+
 // Whether the school has one unambiguous address, so that the classes
 // carry its address marker: address default data of the previous year, one
 // main address in Satz02, and one distinct Adressmerkmal over all of SIM.

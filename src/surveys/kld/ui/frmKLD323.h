@@ -43,6 +43,8 @@ public:
     quint32 totalErrorButtonColour() const override { return wholeFormButtonColour(); }
     void setTotalsButtonColour(quint32 colour) override;
     void requeryClassGridAtFirstRow() override;
+    void releaseRowsForRebuild() override;
+    void rereadRowsAfterRebuild() override;
     quint32 totalsButtonColour() const { return m_totalsColour; }
 
     // The toolbar of a child grid (2 to 4).
