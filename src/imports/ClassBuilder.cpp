@@ -5,6 +5,8 @@
 #include "imports/PartClassMarkers.h"
 #include "imports/PupilGrouping.h"
 #include "imports/PupilImportRecoding.h"
+#include "imports/PupilTallies.h"
+#include "imports/PupilTallyLookups.h"
 
 #include "core/App.h"
 #include "core/StatusLine.h"
@@ -230,8 +232,11 @@ const char16_t* const kReplacedTables[] = {u"Satz81", u"Satz82", u"Satz83", u"Sa
 class BuildingUnit {
 public:
     BuildingUnit(core::App& app, ClassBuildSteps& steps, const GroupingSettings& grouping)
-        : m_app(app), m_steps(steps), m_grouping(grouping)
+        : m_app(app), m_steps(steps), m_grouping(grouping), m_origins(OriginSchoolOf(app, grouping)), m_lookups(app)
     {
+        m_tally = [this](ClassAccumulator& cls, const PupilRecord& pupil) {
+            TallyPupil(cls, pupil, m_origins, m_lookups);
+        };
     }
 
     ClassBuildOutcome outcome = ClassBuildOutcome::Built;
@@ -322,9 +327,9 @@ private:
     core::App& m_app;
     ClassBuildSteps& m_steps;
     GroupingSettings m_grouping;
-    // The tallies of a pupil's counts, child lists and origin: not part of
-    // this build yet, so the classes carry their structure with zero counts
-    // and no origin, nationality, care, residence or birth-year rows.
+    OriginSchool m_origins;
+    // The key-table and directory answers of the run, each asked once.
+    DatabasePupilTallyLookups m_lookups;
     PupilTally m_tally;
 };
 
