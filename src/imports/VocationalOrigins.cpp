@@ -1,5 +1,8 @@
 #include "imports/VocationalOrigins.h"
 
+#include "imports/PupilTallies.h"
+#include "imports/PupilValueRules.h"
+
 namespace imports {
 
 namespace {
@@ -147,8 +150,8 @@ void CountVocationalOrigin(VocationalClassAccumulator& cls, const VocationalOrig
 {
     if (origin.isEmpty())
         return;
-    const bool foreign = nationalityCode != u"000";
-    const bool female = pupil.row.geschlecht == u"4";
+    const bool foreign = IsForeignNationality(nationalityCode);
+    const bool female = IsFemalePupil(pupil.row);
     const QString school = origin.schoolNumber.toUpper();
     const QString track = origin.track.toUpper();
     const QString kind = origin.kind.toUpper();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "imports/PupilTallyLookups.h"
 #include "imports/VocationalClassGrouping.h"
 
 #include <QString>
@@ -9,19 +10,15 @@
 // into the origin rows (Satz82) with their shortened training times.
 namespace imports {
 
-// What the vocational builder asks of the office's tables; the run answers
-// from the key tables and the school directory, tests from fakes.
-class VocationalLookups {
+// What the vocational builder asks of the office's tables: what every
+// builder asks (municipality keys, coordinates, directory forms), and the
+// ranks of certificates. The run answers from the key tables and the school
+// directory, tests from fakes.
+class VocationalLookups : public PupilTallyLookups {
 public:
-    virtual ~VocationalLookups() = default;
-    // The directory's school form number (DBS.SF) of a school; "" when the
-    // directory has none.
-    virtual QString directoryFormNumber(const QString& schoolNumber) = 0;
     // The rank of a certificate code ("Zeugnis") or qualification code
     // ("LSQual") in BK_Sim, as CertificateIndex gives it.
     virtual int certificateRank(const QString& code, const QString& kind) = 0;
-    // The municipality key of a place, as LookupMunicipalityKey gives it.
-    virtual QString municipalityKey(const QString& place, const QString& postcode) = 0;
 };
 
 // The origin of one pupil; each part may be empty.

@@ -1,6 +1,7 @@
 #include "imports/VocationalClassDetails.h"
 #include "imports/VocationalClassGrouping.h"
 #include "imports/VocationalOrigins.h"
+#include "FakeTallyLookups.h"
 
 #include <QHash>
 
@@ -192,13 +193,25 @@ TEST(VocationalGroupingTest, TheAccumulatorKeepsTheGroupsValues)
 }
 
 // The office's tables as the tests know them: directory forms by school
-// number, and certificate ranks that put "3" above "5" (as a table may).
+// number, a municipality key for Neuss, and certificate ranks that put "3"
+// above "5" (as a table may).
 class FakeLookups : public imports::VocationalLookups {
 public:
+    FakeLookups()
+    {
+        tables.directoryForms = {{u"150001"_s, u"08"_s}, {u"150002"_s, u"18"_s}, {u"150003"_s, u"14"_s},
+                                 {u"150004"_s, u"85"_s}, {u"150005"_s, u"17"_s}, {u"100000"_s, u"08"_s},
+                                 {u"200000"_s, u"08"_s}};
+        tables.keys = {{u"Neuss"_s, u"05162024"_s}};
+    }
+    QString municipalityKey(const QString& place, const QString& postcode) override
+    {
+        return tables.municipalityKey(place, postcode);
+    }
+    imports::MunicipalityCoordinates coordinates(const QString& key) override { return tables.coordinates(key); }
     QString directoryFormNumber(const QString& schoolNumber) override
     {
-        ++directoryQuestions;
-        return forms.value(schoolNumber);
+        return tables.directoryFormNumber(schoolNumber);
     }
     int certificateRank(const QString& code, const QString&) override
     {
@@ -207,17 +220,8 @@ public:
         const QString last = code.right(1);
         return last == u"3" ? 9 : last.toInt();
     }
-    QString municipalityKey(const QString& place, const QString& postcode) override
-    {
-        keyQuestions << place + u'|' + postcode;
-        return place.startsWith(u"Neuss") ? u"05162024"_s : QString();
-    }
 
-    QHash<QString, QString> forms{{u"150001"_s, u"08"_s}, {u"150002"_s, u"18"_s}, {u"150003"_s, u"14"_s},
-                                  {u"150004"_s, u"85"_s}, {u"150005"_s, u"17"_s}, {u"100000"_s, u"08"_s},
-                                  {u"200000"_s, u"08"_s}};
-    int directoryQuestions = 0;
-    QStringList keyQuestions;
+    testing_support::FakeTallyLookups tables;
 };
 
 // An origin as "school|track|kind".
@@ -358,11 +362,11 @@ TEST(VocationalOriginTest, OnlySchoolsBetweenTheLimitsAskTheDirectory)
         p.row.lsSchulform = u"SO"_s;
         (void)imports::DeriveVocationalOrigin(withNulls(p), u"100005"_s, true, lookups);
     }
-    EXPECT_EQ(lookups.directoryQuestions, 0);
+    EXPECT_TRUE(lookups.tables.asked.isEmpty()) << lookups.tables.asked.join(u' ').toStdString();
     VocationalPupil p = pupil("K1");
     p.row.lsSchulnummer = u"100001"_s;
     (void)imports::DeriveVocationalOrigin(withNulls(p), u"100005"_s, true, lookups);
-    EXPECT_EQ(lookups.directoryQuestions, 1);
+    EXPECT_EQ(lookups.tables.asked, QStringList{u"directory:100001"_s});
 }
 
 // Counts a row of origin data into a class of the given track.
@@ -447,7 +451,7 @@ TEST(VocationalDetailsTest, MeasureCarriersAndTrainingPlacesOnlyForTracksA01ToA0
         if (!c.trains) {
             EXPECT_FALSE(cls.measureCarriers.has_value()) << c.track;
             EXPECT_TRUE(cls.trainingPlaces.isEmpty()) << c.track;
-            EXPECT_TRUE(lookups.keyQuestions.isEmpty()) << c.track;
+            EXPECT_TRUE(lookups.tables.asked.isEmpty()) << c.track;
             continue;
         }
         ASSERT_TRUE(cls.measureCarriers.has_value());
@@ -460,7 +464,7 @@ TEST(VocationalDetailsTest, MeasureCarriersAndTrainingPlacesOnlyForTracksA01ToA0
         EXPECT_EQ(cls.trainingPlaces.at(1).place, u"Köln");
         EXPECT_EQ(cls.trainingPlaces.at(1).municipalityKey, u"");
         // Ausbildort serves as the postcode; a known place asks nothing.
-        EXPECT_EQ(lookups.keyQuestions, (QStringList{u"Neuss|41460"_s, u"Köln|50667"_s})) << c.track;
+        EXPECT_EQ(lookups.tables.asked, (QStringList{u"key:Neuss/41460"_s, u"key:Köln/50667"_s})) << c.track;
     }
 }
 
