@@ -1,6 +1,7 @@
 // The class building run of vocational colleges on the demo college 100005,
 // with other schools in the same files.
 #include "imports/ClassBuilder.h"
+#include "imports/StagingLoaders.h"
 
 #include "core/App.h"
 #include "platform/db/Database.h"
@@ -12,8 +13,10 @@
 #include "support/FakeForms.h"
 #include "support/GoldenFiles.h"
 #include "support/InstalledSchool.h"
+#include "support/LargePupilFile.h"
 #include "surveys/kld/ClassWindowHooks.h"
 
+#include <QSet>
 #include <QVariantMap>
 
 #include <memory>
@@ -493,6 +496,41 @@ TEST_F(VocationalClassBuilderTest, AbortAfterAFailingStatementLeavesEveryTableAs
                      {kCollege}),
               QStringList{});
     EXPECT_EQ(t.surveyCount(u"Satz81"_s, kCollege), 4);
+}
+
+// The large generated vocational pupil file, imported as a user imports
+// it, builds every class it names, each record with its own letter and
+// its child rows.
+TEST_F(VocationalClassBuilderTest, BuildsTheClassesOfALargeImportedPupilFile)
+{
+    InstalledSchool& t = S();
+    t.app.paths.SchemaIniPath = t.path(u"KVQPC32/schema.ini"_s);
+    t.ui.queueFile(t.writeFile(u"export/SIM.TXT"_s, testing_support::LargePupilFileText(true)));
+    ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded)
+        << (t.ui.messages.isEmpty() ? "" : t.ui.lastMessage().text.toStdString());
+    ASSERT_EQ(t.adminCount(u"SELECT * FROM SIM WHERE Status = 2"_s), 5000);
+    t.ui.messages.clear();
+
+    ASSERT_EQ(imports::BuildClassesFromPupilsVocational(t.app), ClassBuildOutcome::Built);
+    EXPECT_TRUE(t.ui.messages.isEmpty()) << t.ui.lastMessage().text.toStdString();
+    platform::db::Database& survey = *t.app.db.SurveyDb;
+    const QStringList names = column(survey, u"SELECT DISTINCT K81XYKL FROM Satz81 WHERE zSNR = ?"_s, {kCollege});
+    // Every class name of the file, however it was written there.
+    EXPECT_EQ(names.size(), t.adminCount(u"SELECT DISTINCT UCase(Trim(Klasse)) FROM SIM"_s));
+    EXPECT_GT(names.size(), 150);
+    EXPECT_TRUE(names.contains(u"BS1A"_s));
+    const QStringList records =
+        column(survey, u"SELECT K81XYKL & '/' & K81TK FROM Satz81 WHERE zSNR = ? ORDER BY 1"_s, {kCollege});
+    EXPECT_GT(records.size(), 200);  // part classes by organisation form and support focus
+    EXPECT_EQ(QSet<QString>(records.cbegin(), records.cend()).size(), records.size());
+    EXPECT_TRUE(records.contains(u"BS3A/A"_s) && records.contains(u"BS3A/B"_s)) << records.join(u' ').toStdString();
+    EXPECT_EQ(t.surveyValue(u"SELECT Sum(K81S) FROM Satz81 WHERE zSNR = ?"_s, {kCollege}).toInt(), 5000);
+    // Every class trains in companies and none is of "Z01": one measure
+    // carrier row and one migration row per record.
+    EXPECT_EQ(t.surveyCount(u"Satz85"_s, kCollege), records.size());
+    EXPECT_EQ(t.surveyCount(u"Satz98"_s, kCollege), records.size());
+    EXPECT_EQ(t.surveyValue(u"SELECT Sum(X96S) FROM Satz96 WHERE zSNR = ?"_s, {kCollege}).toInt(), 5000);
+    EXPECT_EQ(t.surveyValue(u"SELECT Sum(K82S) FROM Satz82 WHERE zSNR = ?"_s, {kCollege}).toInt(), 5000);
 }
 
 }  // namespace
