@@ -1,5 +1,7 @@
 #include "imports/OneDigitPromotionCodes.h"
 
+#include "imports/CodeLists.h"
+
 #include "platform/db/JetFunctions.h"
 
 #include <span>
@@ -7,15 +9,6 @@
 namespace imports {
 
 namespace {
-
-// Whether value is one of the "|"-separated texts of list.
-bool isOneOf(const QString& value, QStringView list)
-{
-    for (QStringView item : list.tokenize(u'|'))
-        if (value == item)
-            return true;
-    return false;
-}
 
 // The grades of the school-entry phase, the upper grades and the special
 // grades (school kindergarten, pre-school and the like).
@@ -58,7 +51,7 @@ bool beforeMatches(const PromotionCodeCase& c, QStringView before)
         return p < g - 1;
     if (before == u">G")
         return p > g;
-    return isOneOf(c.gradeBefore, before);
+    return IsOneOfCodes(c.gradeBefore, before);
 }
 
 bool rowMatches(const PromotionCodeCase& c, const KindRow& row)
@@ -66,9 +59,9 @@ bool rowMatches(const PromotionCodeCase& c, const KindRow& row)
     if ((row.who == Pupils::Own && !c.ownSchool) || (row.who == Pupils::Previous && c.ownSchool))
         return false;
     // An empty code matches no row.
-    if (c.code.isEmpty() || !isOneOf(c.code, row.codes))
+    if (c.code.isEmpty() || !IsOneOfCodes(c.code, row.codes))
         return false;
-    if (*row.grades != 0 && !isOneOf(c.grade, row.grades))
+    if (*row.grades != 0 && !IsOneOfCodes(c.grade, row.grades))
         return false;
     if (!beforeMatches(c, row.before))
         return false;
@@ -94,7 +87,7 @@ bool schoolFocusGB(const PromotionCodeCase& c)
 // The previous school's form as block 2 reads it: "R" compared trimmed.
 bool previousFormIn(const PromotionCodeCase& c, QStringView list)
 {
-    return isOneOf(c.previousForm, list) || (c.previousForm.trimmed() == u"R" && isOneOf(QStringLiteral("R"), list));
+    return IsOneOfCodes(c.previousForm, list) || (c.previousForm.trimmed() == u"R" && IsOneOfCodes(QStringLiteral("R"), list));
 }
 
 // A change from a grammar school to a school of the forms 10 or 85, or from
@@ -102,8 +95,8 @@ bool previousFormIn(const PromotionCodeCase& c, QStringView list)
 // or 06: a rise by one grade with code "5" or "1" is a change of form.
 bool changeToAnotherForm(const PromotionCodeCase& c)
 {
-    return (isOneOf(c.schoolFormNumber, u"10|85") && previousFormIn(c, u"GY|SG"))
-           || (isOneOf(c.schoolFormNumber, u"04|06") && previousFormIn(c, u"GY|R|SR|SG"));
+    return (IsOneOfCodes(c.schoolFormNumber, u"10|85") && previousFormIn(c, u"GY|SG"))
+           || (IsOneOfCodes(c.schoolFormNumber, u"04|06") && previousFormIn(c, u"GY|R|SR|SG"));
 }
 
 bool notChangeToAnotherForm(const PromotionCodeCase& c)
@@ -113,19 +106,19 @@ bool notChangeToAnotherForm(const PromotionCodeCase& c)
 
 bool formsTenOr85FromGrammar(const PromotionCodeCase& c)
 {
-    return isOneOf(c.schoolFormNumber, u"10|85") && previousFormIn(c, u"GY|SG");
+    return IsOneOfCodes(c.schoolFormNumber, u"10|85") && previousFormIn(c, u"GY|SG");
 }
 
 bool formsFourOrSixFromSecondary(const PromotionCodeCase& c)
 {
-    return isOneOf(c.schoolFormNumber, u"04|06") && previousFormIn(c, u"GY|R|SR|SG");
+    return IsOneOfCodes(c.schoolFormNumber, u"04|06") && previousFormIn(c, u"GY|R|SR|SG");
 }
 
 // Block 7, own-school pupils, by the school's form number and the track
 // before.
 bool schoolWithUpperGrades(const PromotionCodeCase& c)
 {
-    return isOneOf(c.schoolFormNumber, u"13|15|16|87");
+    return IsOneOfCodes(c.schoolFormNumber, u"13|15|16|87");
 }
 
 bool grammarSchoolEightYears(const PromotionCodeCase& c)
@@ -135,31 +128,31 @@ bool grammarSchoolEightYears(const PromotionCodeCase& c)
 
 bool grammarSchoolNineYears(const PromotionCodeCase& c)
 {
-    return c.schoolFormNumber == u"20" && isOneOf(c.trackBefore, u"GY9|G01");
+    return c.schoolFormNumber == u"20" && IsOneOfCodes(c.trackBefore, u"GY9|G01");
 }
 
 // Block 7, previous-school pupils, by the origin form F and the previous
 // school's directory form D.
 bool fromRealOrSecondaryEntry(const PromotionCodeCase& c)
 {
-    return c.originForm != u"GY" && isOneOf(c.originForm, u"R|SE");
+    return c.originForm != u"GY" && IsOneOfCodes(c.originForm, u"R|SE");
 }
 
 bool fromOtherFormIntoQ1(const PromotionCodeCase& c)
 {
-    return c.originForm != u"GY" && !isOneOf(c.originForm, u"R|SE")
-           && (c.directoryForm == u"87" || isOneOf(c.originForm, u"PS|GE|GM|FW"));
+    return c.originForm != u"GY" && !IsOneOfCodes(c.originForm, u"R|SE")
+           && (c.directoryForm == u"87" || IsOneOfCodes(c.originForm, u"PS|GE|GM|FW"));
 }
 
 bool fromOtherFormIntoEF(const PromotionCodeCase& c)
 {
     return c.originForm != u"GY"
-           && (isOneOf(c.directoryForm, u"87|85") || isOneOf(c.originForm, u"SE|H|S|R|PS|GE|GM|FW"));
+           && (IsOneOfCodes(c.directoryForm, u"87|85") || IsOneOfCodes(c.originForm, u"SE|H|S|R|PS|GE|GM|FW"));
 }
 
 bool fromGrammarNineYears(const PromotionCodeCase& c)
 {
-    return c.originForm == u"GY" && isOneOf(c.trackBefore, u"GY9|G01");
+    return c.originForm == u"GY" && IsOneOfCodes(c.trackBefore, u"GY9|G01");
 }
 
 bool fromGrammarEightYears(const PromotionCodeCase& c)
@@ -259,40 +252,40 @@ const KindRow kUpperGradeOverrides[] = {
 
 bool sameGradeOutsideEntryAndSpecial(const PromotionCodeCase& c)
 {
-    return c.grade == c.gradeBefore && !isOneOf(c.gradeBefore, kEntryPhase) && !isOneOf(c.gradeBefore, kSpecialGrades);
+    return c.grade == c.gradeBefore && !IsOneOfCodes(c.gradeBefore, kEntryPhase) && !IsOneOfCodes(c.gradeBefore, kSpecialGrades);
 }
 
 bool ordinaryRise(const PromotionCodeCase& c)
 {
     const auto ordinary = [](const QString& grade) {
-        return !isOneOf(grade, kEntryPhase) && !isOneOf(grade, kUpperGrades) && !isOneOf(grade, kSpecialGrades);
+        return !IsOneOfCodes(grade, kEntryPhase) && !IsOneOfCodes(grade, kUpperGrades) && !IsOneOfCodes(grade, kSpecialGrades);
     };
     return c.grade != c.gradeBefore && ordinary(c.grade) && ordinary(c.gradeBefore);
 }
 
 bool fromEntryPhaseInto03(const PromotionCodeCase& c)
 {
-    return c.grade != c.gradeBefore && isOneOf(c.gradeBefore, kEntryPhase) && c.grade == u"03";
+    return c.grade != c.gradeBefore && IsOneOfCodes(c.gradeBefore, kEntryPhase) && c.grade == u"03";
 }
 
 bool fromEntryPhaseInto04(const PromotionCodeCase& c)
 {
-    return c.grade != c.gradeBefore && isOneOf(c.gradeBefore, kEntryPhase) && c.grade == u"04";
+    return c.grade != c.gradeBefore && IsOneOfCodes(c.gradeBefore, kEntryPhase) && c.grade == u"04";
 }
 
 bool withinEntryPhase(const PromotionCodeCase& c)
 {
-    return c.grade != c.gradeBefore && isOneOf(c.gradeBefore, u"E1|E2|1E|2E") && isOneOf(c.grade, u"E2|E3|2E");
+    return c.grade != c.gradeBefore && IsOneOfCodes(c.gradeBefore, u"E1|E2|1E|2E") && IsOneOfCodes(c.grade, u"E2|E3|2E");
 }
 
 bool sameGradeOrBelowUpperGrades(const PromotionCodeCase& c)
 {
-    return c.grade == c.gradeBefore || !isOneOf(c.grade, kUpperGrades);
+    return c.grade == c.gradeBefore || !IsOneOfCodes(c.grade, kUpperGrades);
 }
 
 bool intoUpperGrades(const PromotionCodeCase& c)
 {
-    return isOneOf(c.grade, kUpperGrades) && c.grade != c.gradeBefore;
+    return IsOneOfCodes(c.grade, kUpperGrades) && c.grade != c.gradeBefore;
 }
 
 struct Block {
@@ -340,11 +333,11 @@ OneDigitKind OneDigitKindOf(const PromotionCodeCase& pupil)
 
 bool OneDigitRecommendationDue(const PromotionCodeCase& pupil, const OneDigitKind& decided, const QString& originForm)
 {
-    if (decided.block != 2 || !isOneOf(originForm, u"G|PS"))
+    if (decided.block != 2 || !IsOneOfCodes(originForm, u"G|PS"))
         return false;
     if (pupil.ownSchool)
-        return isOneOf(pupil.grade, u"05|06");
-    return (pupil.grade == u"05" && isOneOf(decided.kind, u"11|12")) || (pupil.grade == u"06" && decided.kind == u"12");
+        return IsOneOfCodes(pupil.grade, u"05|06");
+    return (pupil.grade == u"05" && IsOneOfCodes(decided.kind, u"11|12")) || (pupil.grade == u"06" && decided.kind == u"12");
 }
 
 QString AdultEducationOneDigitKind(const QString& code, const QString& grade, const QString& gradeBefore)

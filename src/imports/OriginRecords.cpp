@@ -1,5 +1,6 @@
 #include "imports/OriginRecords.h"
 
+#include "imports/CodeLists.h"
 #include "imports/ClassImportLookups.h"
 #include "imports/OneDigitPromotionCodes.h"
 #include "imports/PupilTallyLookups.h"
@@ -12,14 +13,6 @@
 namespace imports {
 
 namespace {
-
-bool isOneOf(const QString& value, QStringView list)
-{
-    for (QStringView item : list.tokenize(u'|'))
-        if (value == item)
-            return true;
-    return false;
-}
 
 bool blank(const QString& value)
 {
@@ -140,7 +133,7 @@ void ownSchool(PupilOrigin& o, const PupilRecord& p, const OriginSchool& school,
         o.recommendation = recommendationIf(OneDigitRecommendationDue(c, decided, o.originForm), p, school);
         return;
     }
-    if (isOneOf(grade, u"E2|E3"))
+    if (IsOneOfCodes(grade, u"E2|E3"))
         o.kind = QStringLiteral("04");
     else if (grade == u"00")
         o.kind = gradeBefore == u"90"   ? QStringLiteral("18")
@@ -152,7 +145,7 @@ void ownSchool(PupilOrigin& o, const PupilRecord& p, const OriginSchool& school,
     else
         o.kind = p.versetzung;
     o.recommendation = recommendationIf(
-        isOneOf(grade, u"05|06") && isOneOf(o.kind, u"11|12") && isOneOf(o.originForm, u"G|FW|PS"), p, school);
+        IsOneOfCodes(grade, u"05|06") && IsOneOfCodes(o.kind, u"11|12") && IsOneOfCodes(o.originForm, u"G|FW|PS"), p, school);
 }
 
 void previousSchool(PupilOrigin& o, const PupilRecord& p, const QString& nationalityCode, const OriginSchool& school,
@@ -178,7 +171,7 @@ void previousSchool(PupilOrigin& o, const PupilRecord& p, const QString& nationa
         return;
     }
 
-    const bool entrant = isOneOf(grade, kEntrantGrades) && (!oneDigit || blank(p.lsVersetz));
+    const bool entrant = IsOneOfCodes(grade, kEntrantGrades) && (!oneDigit || blank(p.lsVersetz));
     if (entrant) {
         if (blank(p.lsSchulform) || p.lsSchulform.toUpper() == u"ES") {
             o.schoolNumber = school.schoolNumber.trimmed();
@@ -192,7 +185,7 @@ void previousSchool(PupilOrigin& o, const PupilRecord& p, const QString& nationa
             o.kind = QStringLiteral("19");
         else if (o.originForm == u"FE")
             o.kind = QStringLiteral("18");
-        else if (isOneOf(grade, u"00|90"))
+        else if (IsOneOfCodes(grade, u"00|90"))
             o.kind = QStringLiteral("54");
         else if (!p.gebDat.isEmpty())
             o.kind = SchoolEntryKindForBirthDate(school.schoolYearText, p.gebDat);
@@ -210,8 +203,8 @@ void previousSchool(PupilOrigin& o, const PupilRecord& p, const QString& nationa
         return;
     }
     o.kind = p.lsVersetz;
-    const bool due = ((grade == u"05" && isOneOf(o.kind, u"11|12")) || (grade == u"06" && o.kind == u"12"))
-                     && isOneOf(o.originForm, u"G|PS");
+    const bool due = ((grade == u"05" && IsOneOfCodes(o.kind, u"11|12")) || (grade == u"06" && o.kind == u"12"))
+                     && IsOneOfCodes(o.originForm, u"G|PS");
     o.recommendation = recommendationIf(due, p, school);
 }
 
@@ -228,14 +221,14 @@ void previousSchoolAdultEducation(PupilOrigin& o, const PupilRecord& p, bool one
     const QString form = p.lsSchulform.trimmed().toUpper();
     const QString qualification = p.lsQual.toUpper();
     o.originForm = form == u"WB" ? adultEducationFormOfTrack(p.lsGliederung, p.lsFachklasse) : form;
-    if (isOneOf(form, u"BA|BF|BG|BS|BV|FO|FS|KO")) {
+    if (IsOneOfCodes(form, u"BA|BF|BG|BS|BV|FO|FS|KO")) {
         o.kind = qualification.size() >= 2 ? qualification.mid(1, 1) : qualification;
     } else if (form == u"WB") {
         if (p.lsVersetz.isEmpty())
             o.kind = qualification;
         else if (p.lsVersetz == u"0")
             o.kind = QStringLiteral("V");
-        else if (isOneOf(p.lsVersetz, u"1|2"))
+        else if (IsOneOfCodes(p.lsVersetz, u"1|2"))
             o.kind = QStringLiteral("W");
     } else {
         o.kind = oneDigit || qualification.size() < 2 ? qualification : qualification.mid(1, 1);
@@ -292,7 +285,7 @@ QString MappedOriginForm(const QString& form, const QString& directoryForm, bool
     for (const FormMappingRow& row : kFormMappings) {
         if (row.oneDigitCodesOnly && !oneDigitCodes)
             continue;
-        if (isOneOf(directoryForm, row.directoryForms) && (*row.forms == 0 || isOneOf(form, row.forms)))
+        if (IsOneOfCodes(directoryForm, row.directoryForms) && (*row.forms == 0 || IsOneOfCodes(form, row.forms)))
             return QString::fromUtf16(row.originForm);
     }
     return form;

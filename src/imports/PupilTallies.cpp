@@ -1,5 +1,6 @@
 #include "imports/PupilTallies.h"
 
+#include "imports/CodeLists.h"
 #include "imports/PupilTallyLookups.h"
 #include "imports/PupilValueRules.h"
 
@@ -10,14 +11,6 @@
 namespace imports {
 
 namespace {
-
-bool isOneOf(const QString& value, QStringView list)
-{
-    for (QStringView item : list.tokenize(u'|'))
-        if (value == item)
-            return true;
-    return false;
-}
 
 // A migration column as compared: upper case, blanks around dropped.
 QString migrationValue(const QString& value)
@@ -41,7 +34,7 @@ bool fatherBornAbroad(const PupilRecord& p)
 
 bool otherFamilyLanguage(const PupilRecord& p)
 {
-    return !isOneOf(migrationValue(p.verkehrssprache), u"|000|DE|0");
+    return !IsOneOfCodes(migrationValue(p.verkehrssprache), u"|000|DE|0");
 }
 
 double yearNumber(const QString& year)
@@ -79,9 +72,9 @@ void CountPupilAndNationality(ClassAccumulator& cls, const QString& nationalityC
 
 bool CountsUnderCareCodeZero(const QString& organisationForm, const QString& gradePart)
 {
-    if (organisationForm != u"1" || isOneOf(gradePart, u"EF|Q1|Q2"))
+    if (organisationForm != u"1" || IsOneOfCodes(gradePart, u"EF|Q1|Q2"))
         return false;
-    return isOneOf(gradePart, u"JU|1E|2E|3E") || gradePart < u"11";
+    return IsOneOfCodes(gradePart, u"JU|1E|2E|3E") || gradePart < u"11";
 }
 
 void CountCare(QList<CareEntry>& care, const QString& betreuung, const QString& organisationForm,
@@ -157,8 +150,8 @@ void CountAge(QList<AgeEntry>& ages, const QString& birthYear, const QString& na
 bool HasMigrationSign(const PupilRecord& pupil)
 {
     const bool noSign = migrationValue(pupil.jahrZuzug).isEmpty()
-                        && isOneOf(migrationValue(pupil.geburtslandMutter), u"|000")
-                        && isOneOf(migrationValue(pupil.geburtslandVater), u"|000") && !otherFamilyLanguage(pupil)
+                        && IsOneOfCodes(migrationValue(pupil.geburtslandMutter), u"|000")
+                        && IsOneOfCodes(migrationValue(pupil.geburtslandVater), u"|000") && !otherFamilyLanguage(pupil)
                         && !pupil.zugezogen && !pupil.elternteilzugezogen;
     return !noSign;
 }

@@ -1,5 +1,6 @@
 #include "imports/VocationalOrigins.h"
 
+#include "imports/CodeLists.h"
 #include "imports/PupilTallies.h"
 #include "imports/PupilValueRules.h"
 
@@ -9,14 +10,6 @@ namespace {
 
 using C = VocationalPupil;
 
-bool isOneOf(const QString& value, std::initializer_list<const char16_t*> values)
-{
-    for (const char16_t* v : values)
-        if (value == v)
-            return true;
-    return false;
-}
-
 // "W" or "V" of a pupil who stays in the same subject class and track. The
 // numeric variant reads the code as a whole; the letter variant takes the
 // first digit of the code at the previous school, or the letter itself, "V"
@@ -24,17 +17,17 @@ bool isOneOf(const QString& value, std::initializer_list<const char16_t*> values
 QString promotionKind(const QString& code, const QString& lsVersetz, bool numeric)
 {
     if (numeric) {
-        if (isOneOf(code, {u"1", u"2", u"4"}))
+        if (IsOneOfCodes(code, u"1|2|4"))
             return QStringLiteral("W");
-        if (isOneOf(code, {u"0", u"5"}))
+        if (IsOneOfCodes(code, u"0|5"))
             return QStringLiteral("V");
         return {};
     }
     const QString first = lsVersetz.left(1);
     QString kind;
-    if (isOneOf(first, {u"1", u"2", u"4"}) || code == u"W")
+    if (IsOneOfCodes(first, u"1|2|4") || code == u"W")
         kind = QStringLiteral("W");
-    if (isOneOf(first, {u"0", u"5"}) || code == u"V")
+    if (IsOneOfCodes(first, u"0|5") || code == u"V")
         kind = QStringLiteral("V");
     return kind;
 }
@@ -48,15 +41,15 @@ bool beginsWithThreeOrFive(const QString& code)
 // maps it; each rule works on the result of the one before.
 QString mappedSchoolForm(QString track, const QString& directoryForm, bool numeric)
 {
-    const bool special = isOneOf(track.toUpper(), {u"SO", u"LB", u"GB"});
+    const bool special = IsOneOfCodes(track.toUpper(), u"SO|LB|GB");
     if (directoryForm == u"08" && special)
         track = QStringLiteral("S");
-    const bool waldorf = numeric ? isOneOf(directoryForm, {u"17", u"18", u"19"}) : isOneOf(directoryForm, {u"17", u"19"});
-    if (waldorf && isOneOf(track.toUpper(), {u"LB", u"SO", u"GB"}))
+    const bool waldorf = numeric ? IsOneOfCodes(directoryForm, u"17|18|19") : IsOneOfCodes(directoryForm, u"17|19");
+    if (waldorf && IsOneOfCodes(track.toUpper(), u"LB|SO|GB"))
         track = QStringLiteral("FW");
     if (directoryForm == u"14")
         track = QStringLiteral("SE");
-    if (isOneOf(directoryForm, {u"85", u"87"}))
+    if (IsOneOfCodes(directoryForm, u"85|87"))
         track = QStringLiteral("S");
     return track;
 }
@@ -131,7 +124,7 @@ VocationalOrigin DeriveVocationalOrigin(const VocationalPupil& p, const QString&
     }
     if (!q.isEmpty())
         o.kind = q.right(1);
-    else if (numeric || !isOneOf(o.track.toUpper(), {u"UN", u"AS"}))
+    else if (numeric || !IsOneOfCodes(o.track.toUpper(), u"UN|AS"))
         o.kind = QStringLiteral("A");
     else if (!p.isNull(C::LSVersetz))
         o.kind = r.lsVersetz.right(1);
@@ -142,7 +135,7 @@ VocationalOrigin DeriveVocationalOrigin(const VocationalPupil& p, const QString&
 
 bool IsDurationTrack(const QString& track)
 {
-    return isOneOf(track, {u"B06", u"B07", u"B08", u"B09", u"B10", u"C01", u"C03", u"C12", u"C13", u"D01", u"D02"});
+    return IsOneOfCodes(track, u"B06|B07|B08|B09|B10|C01|C03|C12|C13|D01|D02");
 }
 
 void CountVocationalOrigin(VocationalClassAccumulator& cls, const VocationalOrigin& origin,

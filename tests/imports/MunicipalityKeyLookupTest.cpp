@@ -1,4 +1,5 @@
 #include "imports/MunicipalityKeyLookup.h"
+#include "imports/PupilTallyLookups.h"
 
 #include "core/App.h"
 #include "support/InstalledSchool.h"
@@ -119,6 +120,31 @@ TEST_F(MunicipalityKeyLookupTest, ATableThatCannotBeReadIsReportedAndGivesNothin
     EXPECT_EQ(got.northing, u"0");
     EXPECT_EQ(got.easting, u"0");
     EXPECT_EQ(t.ui.messages.size(), 2);
+}
+
+// The run's lookups ask the databases once per place, key and school: the
+// second question is answered although the tables are gone by then.
+TEST_F(MunicipalityKeyLookupTest, TheRunAsksEachQuestionOnce)
+{
+    t.directory(u"INSERT INTO DBS (Schulnr, ABez1, SF) VALUES ('150008', 'Testschule', '08')"_s);
+    imports::DatabasePupilTallyLookups lookups(t.app);
+    EXPECT_EQ(lookups.municipalityKey(u"Sankt Peter's Heide"_s, u"52525"_s), u"05370004");
+    EXPECT_EQ(lookups.coordinates(u"05370004"_s).northing, u"5650100");
+    EXPECT_EQ(lookups.directoryFormNumber(u"150008"_s), u"08");
+    EXPECT_EQ(lookups.directoryFormNumber(u"15'008"_s), u"");
+
+    t.keyTables(u"DROP TABLE zlt_plz_ort"_s);
+    t.keyTables(u"DROP TABLE Bundesländer"_s);
+    t.keyTables(u"DROP TABLE Gauss_Krüger"_s);
+    t.directory(u"DELETE FROM DBS"_s);
+    EXPECT_EQ(lookups.municipalityKey(u"Sankt Peter's Heide"_s, u"52525"_s), u"05370004");
+    EXPECT_EQ(lookups.coordinates(u"05370004"_s).easting, u"2511200");
+    EXPECT_EQ(lookups.directoryFormNumber(u"150008"_s), u"08");
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+
+    // A new question meets the missing tables: reported, nothing found.
+    EXPECT_EQ(lookups.municipalityKey(u"Neuss"_s, u"41460"_s), u"");
+    EXPECT_EQ(t.ui.messages.size(), 3);
 }
 
 TEST(LiteralLikePatternTest, WildcardsAreBracketed)
