@@ -3,8 +3,8 @@
 #include "imports/ClassBuildSteps.h"
 #include "imports/ClassImportLookups.h"
 #include "imports/ClassRecordRows.h"
-#include "imports/PupilTallyLookups.h"
 #include "imports/PupilImportRecoding.h"
+#include "imports/PupilTallyLookups.h"
 #include "imports/VocationalClassDetails.h"
 
 #include "core/App.h"
@@ -13,7 +13,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
-#include "platform/ui/MessageService.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
 #include "surveys/kld/ClassWindowHooks.h"
 #include "surveys/kld/MigrationClassRows.h"
