@@ -1,6 +1,8 @@
 // The pupil import of a large school: the generated pupil file of 5,000
 // pupils in 200 classes read into the staging table, then the school's
-// class records built from it, at a comprehensive school of the demo files.
+// class records built from it, at a comprehensive school of the demo files
+// and, with the vocational variant of the file, at the large vocational
+// college.
 #include "core/App.h"
 #include "imports/ClassBuilder.h"
 #include "imports/StagingLoaders.h"
@@ -16,13 +18,13 @@ namespace {
 
 // The generated file written into the installation's folder; empty when
 // that failed.
-QString WritePupilFile(testing_support::LargeVocationalCollegeInstallation& f)
+QString WritePupilFile(testing_support::LargeVocationalCollegeInstallation& f, bool vocational = false)
 {
     f.app.paths.SchemaIniPath = f.dir.path() + QStringLiteral("/schema.ini");
     const QString file = f.dir.path() + QStringLiteral("/export/SIM.TXT");
     QDir().mkpath(f.dir.path() + QStringLiteral("/export"));
     QFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(testing_support::LargePupilFileText()) < 0)
+    if (!out.open(QIODevice::WriteOnly) || out.write(testing_support::LargePupilFileText(vocational)) < 0)
         return {};
     return file;
 }
@@ -66,6 +68,46 @@ void BM_BuildClassesOfALargePupilFile(benchmark::State& state)
         }
 }
 BENCHMARK(BM_BuildClassesOfALargePupilFile)->Unit(benchmark::kMillisecond);
+
+void BM_ImportAndBuildClassesOfALargeVocationalPupilFile(benchmark::State& state)
+{
+    testing_support::LargeVocationalCollegeInstallation f(testing_support::LargeSchoolKind::VocationalCollege);
+    const QString file = f.filled ? WritePupilFile(f, true) : QString();
+    if (file.isEmpty()) {
+        state.SkipWithError("the large college or its pupil file could not be made");
+        return;
+    }
+    for (auto _ : state) {
+        f.ui.queueFile(file);
+        if (imports::ImportPupilFile(f.app, false) != imports::LoadOutcome::Loaded) {
+            state.SkipWithError("the pupil file was not loaded");
+            return;
+        }
+        if (imports::BuildClassesFromPupilsVocational(f.app) != imports::ClassBuildOutcome::Built) {
+            state.SkipWithError("the classes were not built");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_ImportAndBuildClassesOfALargeVocationalPupilFile)->Unit(benchmark::kMillisecond);
+
+// The vocational building alone, from the pupils imported once.
+void BM_BuildClassesOfALargeVocationalPupilFile(benchmark::State& state)
+{
+    testing_support::LargeVocationalCollegeInstallation f(testing_support::LargeSchoolKind::VocationalCollege);
+    const QString file = f.filled ? WritePupilFile(f, true) : QString();
+    f.ui.queueFile(file);
+    if (file.isEmpty() || imports::ImportPupilFile(f.app, false) != imports::LoadOutcome::Loaded) {
+        state.SkipWithError("the pupil file could not be imported");
+        return;
+    }
+    for (auto _ : state)
+        if (imports::BuildClassesFromPupilsVocational(f.app) != imports::ClassBuildOutcome::Built) {
+            state.SkipWithError("the classes were not built");
+            return;
+        }
+}
+BENCHMARK(BM_BuildClassesOfALargeVocationalPupilFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

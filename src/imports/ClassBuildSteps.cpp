@@ -1,6 +1,8 @@
 #include "imports/ClassBuildSteps.h"
 
 #include "core/App.h"
+#include "core/StatusLine.h"
+#include "core/database/DatabaseConnections.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageService.h"
 
@@ -83,6 +85,78 @@ bool ClassBuildSteps::run(const std::function<platform::Status()>& step, platfor
             return false;
         }
     }
+}
+
+namespace {
+
+void showMessage(core::App& app, const QString& text, const QString& title, platform::ui::Icon icon)
+{
+    platform::ui::Message m;
+    m.text = text;
+    m.title = title;
+    m.icon = icon;
+    app.ui.show(m);
+}
+
+ClassBuildOutcome endAborted(core::App& app)
+{
+    app.UserCancelled = true;
+    core::SetStatusText(app.ui, QString());
+    return ClassBuildOutcome::Aborted;
+}
+
+}  // namespace
+
+std::optional<ClassBuildOutcome> EndWithoutStagedPupils(core::App& app, ClassBuildSteps& steps,
+                                                        const QString& noRowsText)
+{
+    qint64 stagedRows = 0;
+    if (!steps.run([&]() -> platform::Status {
+            auto count = app.db.AdminDb->countRows(QStringLiteral("SELECT * FROM SIM;"));
+            if (!count.ok())
+                return count.error();
+            stagedRows = count.value();
+            return {};
+        }))
+        return endAborted(app);
+    if (stagedRows > 0)
+        return std::nullopt;
+    showMessage(app, noRowsText, QStringLiteral("Bitte beachten"), platform::ui::Icon::Warning);
+    core::SetStatusText(app.ui, QString());
+    return ClassBuildOutcome::NoPupilRows;
+}
+
+void ShowNothingToImport(core::App& app)
+{
+    showMessage(app, QStringLiteral("Keine Klassen zum Importieren vorhanden"), QStringLiteral("Import"),
+                platform::ui::Icon::Critical);
+}
+
+ClassBuildOutcome RunClassBuildingUnit(core::App& app, ClassBuildSteps& steps,
+                                       const std::function<platform::Status(ClassBuildOutcome& outcome)>& unit)
+{
+    ClassBuildOutcome outcome = ClassBuildOutcome::Built;
+    bool unitDone = false;
+    (void)steps.run([&]() -> platform::Status {
+        outcome = ClassBuildOutcome::Built;
+        const platform::Status done = core::InSurveyAndAdminTransactions(app, [&] { return unit(outcome); });
+        unitDone = done.ok();
+        return steps.aborted() ? platform::Status{} : done;
+    });
+    if (steps.aborted())
+        return endAborted(app);
+
+    // The guard of the school years' rise goes once the unit has changed the
+    // files (or found nothing to import); a unit passed over changed nothing.
+    if (unitDone)
+        (void)steps.run([&]() -> platform::Status {
+            const auto done = app.db.AdminDb->execute(QStringLiteral("Delete * From ProtokollJahrgängeErhöht;"));
+            return done.ok() ? platform::Status{} : platform::Status{done.error()};
+        });
+    if (steps.aborted())
+        return endAborted(app);
+    core::SetStatusText(app.ui, QString());
+    return unitDone ? outcome : ClassBuildOutcome::Skipped;
 }
 
 }  // namespace imports

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "imports/ClassBuilder.h"
 #include "platform/base/Result.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace core {
 class App;
@@ -73,5 +75,28 @@ private:
     bool m_aborted = false;
     bool m_lastSkipped = false;
 };
+
+// The frame both class builders share around their building unit.
+
+// When the staging table SIM holds no row at all: shows noRowsText (title
+// "Bitte beachten", warning symbol), sets the status line back to "Bereit"
+// and gives NoPupilRows; Aborted when reading SIM failed and the user
+// answered Abort. No value when there are rows to build from.
+std::optional<ClassBuildOutcome> EndWithoutStagedPupils(core::App& app, ClassBuildSteps& steps,
+                                                        const QString& noRowsText);
+
+// "Keine Klassen zum Importieren vorhanden" (title "Import", stop symbol).
+void ShowNothingToImport(core::App& app);
+
+// Runs the building unit inside one transaction of both database files, as
+// one step: a unit that cannot begin or commit asks like any failed step,
+// and Retry runs the whole unit again from the state before it. The unit
+// sets the outcome it reached (Built or NothingToImport); a unit that
+// returns ClassBuildSteps::abortError() after an Abort is rolled back.
+// After a unit that changed the files (or found nothing to import) the
+// guard of the school years' rise (ProtokollJahrgängeErhöht) is emptied.
+// An aborted run sets UserCancelled; every run ends with "Bereit".
+ClassBuildOutcome RunClassBuildingUnit(core::App& app, ClassBuildSteps& steps,
+                                       const std::function<platform::Status(ClassBuildOutcome& outcome)>& unit);
 
 }  // namespace imports

@@ -1,6 +1,7 @@
 #include "imports/ClassBuilder.h"
 
 #include "imports/ClassBuildSteps.h"
+#include "imports/ClassRecordRows.h"
 #include "imports/PartClassMarkers.h"
 #include "imports/PupilGrouping.h"
 #include "imports/PupilImportRecoding.h"
@@ -51,115 +52,17 @@ int domainCount(core::App& app, const QString& path, const QString& expression, 
     return core::DCount(app, expression, domain, criteria.isEmpty() ? QVariant() : QVariant(criteria));
 }
 
-// The SIM rows ready for building, each read into a plain record. A column
-// the table lacks reads as empty, as the policy passes over a missing
-// column.
+// The SIM rows ready for building, each read into a plain record.
 platform::Result<QList<PupilRecord>> readPupils(Database& admin)
 {
-    auto rs = admin.openRecordset(kPupilsInBuildingOrder);
-    if (!rs.ok())
-        return rs.error();
-    platform::db::Recordset& r = *rs.value();
-    struct Column {
-        const char16_t* name;
-        QString PupilRecord::* text;
-    };
-    static const Column kColumns[] = {
-        {u"Klasse", &PupilRecord::klasse},
-        {u"Gliederung", &PupilRecord::gliederung},
-        {u"Klassenart", &PupilRecord::klassenart},
-        {u"Fachklasse", &PupilRecord::fachklasse},
-        {u"OrgForm", &PupilRecord::orgForm},
-        {u"AktJahrgang", &PupilRecord::aktJahrgang},
-        {u"VOJahrgang", &PupilRecord::voJahrgang},
-        {u"VOGliederung", &PupilRecord::voGliederung},
-        {u"VOFachklasse", &PupilRecord::voFachklasse},
-        {u"Foerderschwerp", &PupilRecord::foerderschwerp},
-        {u"Foerderschwerp2", &PupilRecord::foerderschwerp2},
-        {u"Schwerstbeh", &PupilRecord::schwerstbeh},
-        {u"Reformpdg", &PupilRecord::reformpdg},
-        {u"Adressmerkmal", &PupilRecord::adressmerkmal},
-        {u"LAbk", &PupilRecord::lAbk},
-        {u"Staatsang", &PupilRecord::staatsang},
-        {u"Geschlecht", &PupilRecord::geschlecht},
-        {u"Betreuung", &PupilRecord::betreuung},
-        {u"PLZ", &PupilRecord::plz},
-        {u"Wohnort", &PupilRecord::wohnort},
-        {u"GebDat", &PupilRecord::gebDat},
-        {u"JahrZuzug", &PupilRecord::jahrZuzug},
-        {u"JahrEinschulung", &PupilRecord::jahrEinschulung},
-        {u"JahrWechselSekI", &PupilRecord::jahrWechselSekI},
-        {u"GeburtslandMutter", &PupilRecord::geburtslandMutter},
-        {u"GeburtslandVater", &PupilRecord::geburtslandVater},
-        {u"Verkehrssprache", &PupilRecord::verkehrssprache},
-        {u"Versetzung", &PupilRecord::versetzung},
-        {u"LsSchulnummer", &PupilRecord::lsSchulnummer},
-        {u"LSSchulform", &PupilRecord::lsSchulform},
-        {u"LSGliederung", &PupilRecord::lsGliederung},
-        {u"LSFachklasse", &PupilRecord::lsFachklasse},
-        {u"LSJahrgang", &PupilRecord::lsJahrgang},
-        {u"LSVersetz", &PupilRecord::lsVersetz},
-        {u"LSQual", &PupilRecord::lsQual},
-        {u"Zeugnis", &PupilRecord::zeugnis},
-        {u"Berufsabschluss", &PupilRecord::berufsabschluss},
-        {u"einschulungsart", &PupilRecord::einschulungsart},
-        {u"Grundschulempfehlung", &PupilRecord::grundschulempfehlung},
-    };
-    QList<std::pair<int, QString PupilRecord::*>> present;
-    for (const Column& c : kColumns)
-        if (const int index = r.fieldIndex(QString::fromUtf16(c.name)); index >= 0)
-            present.append({index, c.text});
-    const int moved = r.fieldIndex(QStringLiteral("zugezogen"));
-    const int parentMoved = r.fieldIndex(QStringLiteral("Elternteilzugezogen"));
-
     QList<PupilRecord> pupils;
-    for (; !r.eof(); (void)r.moveNext()) {
-        PupilRecord p;
-        for (const auto& [index, text] : present)
-            p.*text = platform::db::toText(r.value(index));
-        if (moved >= 0)
-            p.zugezogen = platform::db::toBool(r.value(moved));
-        if (parentMoved >= 0)
-            p.elternteilzugezogen = platform::db::toBool(r.value(parentMoved));
-        pupils.append(std::move(p));
-    }
+    const Status read = ReadPupilRows(admin, kPupilsInBuildingOrder,
+                                      [&pupils](PupilRecord&& p, const platform::db::Recordset&) {
+                                          pupils.append(std::move(p));
+                                      });
+    if (!read.ok())
+        return read.error();
     return pupils;
-}
-
-// The text sizes of a table's columns, to leave a value that is too long
-// for its column unset rather than refuse the whole row.
-QHash<QString, int> textSizesOf(Database& db, const QString& table)
-{
-    QHash<QString, int> sizes;
-    if (auto fields = db.fields(table); fields.ok())
-        for (const platform::db::FieldInfo& f : fields.value())
-            if (f.type == platform::db::FieldType::Text && f.size > 0)
-                sizes.insert(f.name.toUpper(), f.size);
-    return sizes;
-}
-
-using ColumnValues = QList<std::pair<QString, QVariant>>;
-
-// One row of a table with the given columns, the values bound. A text longer
-// than its column leaves that column unset, as the builders' policy passes
-// over a value too long for its column.
-Status insertRow(Database& db, const QString& table, const QHash<QString, int>& textSizes, const ColumnValues& values)
-{
-    QStringList names;
-    QStringList marks;
-    QVariantList bound;
-    for (const auto& [name, value] : values) {
-        const int size = textSizes.value(name.toUpper(), 0);
-        if (size > 0 && value.typeId() == QMetaType::QString && value.toString().size() > size)
-            continue;
-        names << name;
-        marks << QStringLiteral("?");
-        bound << value;
-    }
-    const auto done = db.execute(u"INSERT INTO " + table + u" (" + names.join(u", ") + u") VALUES ("
-                                     + marks.join(u", ") + u");",
-                                 bound);
-    return done.ok() ? Status{} : Status{done.error()};
 }
 
 // The run's writing of class records: the class id and origin id counters
@@ -176,7 +79,7 @@ public:
           m_lastOriginId(lastOriginId)
     {
         for (const char* table : {"Satz81", "Satz82", "Satz83", "Satz98", "Satz94", "Satz95", "Satz87"})
-            m_sizes.insert(QLatin1String(table), textSizesOf(m_db, QLatin1String(table)));
+            m_sizes.insert(QLatin1String(table), TextSizesOf(m_db, QLatin1String(table)));
     }
 
     // Writes one class and its child rows; false once the user aborted.
@@ -301,15 +204,7 @@ private:
     {
         if (rows.isEmpty())
             return true;
-        const QHash<QString, int>& sizes = m_sizes[table];
-        return m_steps.run(
-            [&]() -> Status {
-                for (const ColumnValues& row : rows)
-                    if (Status s = insertRow(m_db, table, sizes, row); !s.ok())
-                        return s;
-                return {};
-            },
-            &m_db);
+        return InsertRowsAsOneStep(m_steps, m_db, table, m_sizes[table], rows);
     }
 
     core::App& m_app;
@@ -322,15 +217,6 @@ private:
     QHash<QString, QString> m_trackOfMarker;
 };
 
-void showMessage(core::App& app, const QString& text, const QString& title, platform::ui::Icon icon)
-{
-    platform::ui::Message m;
-    m.text = text;
-    m.title = title;
-    m.icon = icon;
-    app.ui.show(m);
-}
-
 Status asStatus(const platform::Result<int>& done)
 {
     return done.ok() ? Status{} : Status{done.error()};
@@ -341,10 +227,6 @@ Status asStatus(const platform::Result<int>& done)
 // off; they then stay empty.
 const char16_t* const kReplacedTables[] = {u"Satz81", u"Satz82", u"Satz83", u"Satz98",
                                            u"Satz94", u"Satz95", u"Satz87"};
-
-// The findings that no longer fit the new records: class data, places of
-// residence, migration history, age structure and school-entry age.
-const int kReplacedFindings[] = {8, 16, 19, 20, 21};
 
 // Steps 7 to 18 of a run: inside the unit of work on both files.
 class BuildingUnit {
@@ -375,8 +257,7 @@ public:
             }))
             return m_steps.abortError();
         if (pupils.isEmpty()) {
-            showMessage(m_app, QStringLiteral("Keine Klassen zum Importieren vorhanden"), QStringLiteral("Import"),
-                        platform::ui::Icon::Critical);
+            ShowNothingToImport(m_app);
             outcome = ClassBuildOutcome::NothingToImport;
             return {};
         }
@@ -430,15 +311,10 @@ public:
                 core::RelinkClassChildRecords(m_app);
                 return Status{};
             },
-            [&] {
-                // Only the school's own findings go: those of other schools
-                // in the same file still fit their records.
-                QList<QVariantList> rows;
-                for (int beleg : kReplacedFindings)
-                    rows.append({school, beleg});
-                return asStatus(
-                    admin.executeMany(QStringLiteral("Delete * From PlausiTabelle Where zSNR = ? And Beleg = ?;"), rows));
-            },
+            // The findings that no longer fit the new records: class data,
+            // places of residence, migration history, age structure and
+            // school-entry age.
+            [&] { return DeleteSchoolFindings(admin, school, {8, 16, 19, 20, 21}); },
             [&] { return surveys::kld::FoldMigrationDetails(m_app); },
         };
         for (const auto& step : closing)
@@ -466,10 +342,11 @@ bool PromotionCodesAreNumeric(const PromotionCodeCounts& counts, bool adultEduca
     return adultEducationCollege || counts.shortCodes >= 1;
 }
 
-PromotionCodeCounts CountPromotionCodes(core::App& app)
+namespace {
+
+PromotionCodeCounts countPromotionCodes(core::App& app, bool wb)
 {
     const QString& admin = app.paths.AdminDbPath;
-    const bool wb = app.school.IsAdultEducationCollege;
     PromotionCodeCounts counts;
     counts.numeric = domainCount(app, admin, QStringLiteral("*"), QStringLiteral("sim"),
                                  QStringLiteral("status = 2 and (isnumeric(versetzung) or isnumeric(lsversetz))"));
@@ -484,6 +361,18 @@ PromotionCodeCounts CountPromotionCodes(core::App& app)
         counts.shortCodes = domainCount(app, admin, QStringLiteral("*"), QStringLiteral("sim"),
                                         QStringLiteral("status = 2 and (len(LSVersetz) = 1 Or Len(Versetzung) = 1)"));
     return counts;
+}
+
+}  // namespace
+
+PromotionCodeCounts CountPromotionCodes(core::App& app)
+{
+    return countPromotionCodes(app, app.school.IsAdultEducationCollege);
+}
+
+PromotionCodeCounts CountPromotionCodesWithoutShortCodes(core::App& app)
+{
+    return countPromotionCodes(app, true);
 }
 
 bool DecidePromotionCodesNumeric(core::App& app)
@@ -521,11 +410,6 @@ ClassBuildOutcome BuildClassesFromPupils(core::App& app)
     if (!app.db.SurveyDb || !app.db.AdminDb)
         return ClassBuildOutcome::NotStarted;
     ClassBuildSteps steps(app);
-    const auto aborted = [&app] {
-        app.UserCancelled = true;
-        core::SetStatusText(app.ui, QString());
-        return ClassBuildOutcome::Aborted;
-    };
 
     // The staging codes follow the current catalogue before anything is
     // decided on them; the recoding reports its own failure.
@@ -535,47 +419,18 @@ ClassBuildOutcome BuildClassesFromPupils(core::App& app)
     grouping.adultEducationCollege = app.school.IsAdultEducationCollege;
     grouping.promotionCodesNumeric = DecidePromotionCodesNumeric(app);
 
-    qint64 stagedRows = 0;
-    if (!steps.run([&]() -> Status {
-            auto count = app.db.AdminDb->countRows(QStringLiteral("SELECT * FROM SIM;"));
-            if (!count.ok())
-                return count.error();
-            stagedRows = count.value();
-            return {};
-        }))
-        return aborted();
-    if (stagedRows == 0) {
-        showMessage(app, QStringLiteral("Keine Klassen aus SIM eingelesen"), QStringLiteral("Bitte beachten"),
-                    platform::ui::Icon::Warning);
-        core::SetStatusText(app.ui, QString());
-        return ClassBuildOutcome::NoPupilRows;
-    }
+    if (const auto ended = EndWithoutStagedPupils(app, steps, QStringLiteral("Keine Klassen aus SIM eingelesen")))
+        return *ended;
     grouping.hospitalSchool = plausi::IsHospitalSchool(app);
     grouping.singleAddressMarker = DecideSingleAddressMarker(app);
 
     BuildingUnit unit(app, steps, grouping);
-    // A unit that cannot begin or commit is a failed step of its own: Retry
-    // runs the whole unit again from the state before it.
-    bool unitDone = false;
-    (void)steps.run([&]() -> Status {
+    return RunClassBuildingUnit(app, steps, [&unit](ClassBuildOutcome& outcome) {
         unit.outcome = ClassBuildOutcome::Built;
-        const Status done = core::InSurveyAndAdminTransactions(app, [&] { return unit.run(); });
-        unitDone = done.ok();
-        return steps.aborted() ? Status{} : done;
+        const Status done = unit.run();
+        outcome = unit.outcome;
+        return done;
     });
-    if (steps.aborted())
-        return aborted();
-
-    // The guard of the school years' rise goes once the unit has changed the
-    // files (or found nothing to import); a unit passed over changed nothing.
-    if (unitDone)
-        (void)steps.run([&] {
-            return asStatus(app.db.AdminDb->execute(QStringLiteral("Delete * From ProtokollJahrgängeErhöht;")));
-        });
-    if (steps.aborted())
-        return aborted();
-    core::SetStatusText(app.ui, QString());
-    return unitDone ? unit.outcome : ClassBuildOutcome::Skipped;
 }
 
 }  // namespace imports

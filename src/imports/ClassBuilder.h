@@ -27,6 +27,13 @@ enum class ClassBuildOutcome {
 // "Bilden der Klassen", then "Bereit".
 ClassBuildOutcome BuildClassesFromPupils(core::App& app);
 
+// The same for vocational colleges (IsVocationalCollege), whose classes are
+// named by their own designation and part-class letter (K81XYKL, K81TK):
+// Satz81 with Satz82, 83, 85, 94, 95, 96, 98 and the totals row Satz84. An
+// open vocational class window lets go of its rows during the run and reads
+// them again after it.
+ClassBuildOutcome BuildClassesFromPupilsVocational(core::App& app);
+
 // The three counts of promotion codes of the SIM rows ready for building:
 // numeric codes, letter codes, and codes of one character (counted only
 // when the first two show numeric codes alone, else 0).
@@ -45,6 +52,12 @@ bool PromotionCodesAreNumeric(const PromotionCodeCounts& counts, bool adultEduca
 // The counts of PromotionCodeCounts read from SIM, and the decision on them.
 PromotionCodeCounts CountPromotionCodes(core::App& app);
 bool DecidePromotionCodesNumeric(core::App& app);
+
+// The counts as adult-education colleges take them whatever the school's
+// form: an empty code counts as a letter code, and codes of one character
+// are not counted. Vocational colleges decide on these, as
+// PromotionCodesAreNumeric(counts, true).
+PromotionCodeCounts CountPromotionCodesWithoutShortCodes(core::App& app);
 
 // Whether the school has one unambiguous address, so that the classes
 // carry its address marker: address default data of the previous year, one

@@ -118,7 +118,13 @@ surveys::common::SurveyShell SurveyShellOf(QWidget* main)
         transfer::defaults::DefaultDataCommand command{ctx->app, ctx->windows};
         transfer::KeyManagement(ctx->app, QStringLiteral("entschlüsseln"), &command);
     };
-    shell.buildClassesFromPupils = [ctx] { (void)imports::BuildClassesFromPupils(ctx->app); };
+    shell.buildClassesFromPupils = [ctx] {
+        // Vocational colleges name and split their classes their own way.
+        if (ctx->app.school.IsVocationalCollege)
+            (void)imports::BuildClassesFromPupilsVocational(ctx->app);
+        else
+            (void)imports::BuildClassesFromPupils(ctx->app);
+    };
     return shell;
 }
 

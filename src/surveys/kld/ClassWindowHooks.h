@@ -23,6 +23,15 @@ public:
     // Reads the class grid's rows again, when it has rows, and makes the
     // first one current.
     virtual void requeryClassGridAtFirstRow() = 0;
+
+    // Before the class records are built again from imported pupils: the
+    // grids let go of their rows (an edit not yet stored is dropped), so
+    // that the build can replace them. A window that holds no rows has
+    // nothing to let go of.
+    virtual void releaseRowsForRebuild() {}
+    // After such a build, however it ended: the grids read their rows again,
+    // the class grid at its first row.
+    virtual void rereadRowsAfterRebuild() {}
 };
 
 inline constexpr const char16_t* kGeneralClassWindow = u"frmKLD323";

@@ -530,16 +530,11 @@ bool frmKLD323::windowCommand(const QString& key)
     } else if (key == u"Import") {
         // The build replaces the school's classes and their child rows as
         // one unit of the database files: the grids let go of their tables
-        // meanwhile (a pending edit is dropped) and read them again after.
-        if (g1->editState() == GridModel::EditState::Adding)
-            g1->abandonNewRow();
-        for (const QString& name : {kGrid1, kGrid2, kGrid3, kGrid4})
-            grid(name)->model().unbind();
+        // meanwhile and read them again after.
+        releaseRowsForRebuild();
         if (shell().buildClassesFromPupils)
             shell().buildClassesFromPupils();
-        (void)reopenMainList();
-        bindChildGrids();
-        g1->moveFirst();
+        rereadRowsAfterRebuild();
     } else {
         return false;
     }
@@ -778,6 +773,22 @@ void frmKLD323::requeryClassGridAtFirstRow()
     (void)g1->refresh();
     g1->moveFirst();
     onClassRowChanged(g1->currentRow());
+}
+
+void frmKLD323::releaseRowsForRebuild()
+{
+    DataGrid* g1 = grid(kGrid1);
+    if (g1->editState() == GridModel::EditState::Adding)
+        g1->abandonNewRow();
+    for (const QString& name : {kGrid1, kGrid2, kGrid3, kGrid4})
+        grid(name)->model().unbind();
+}
+
+void frmKLD323::rereadRowsAfterRebuild()
+{
+    (void)reopenMainList();
+    bindChildGrids();
+    grid(kGrid1)->moveFirst();
 }
 
 bool frmKLD323::event(QEvent* e)

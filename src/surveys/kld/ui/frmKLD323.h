@@ -44,6 +44,8 @@ public:
     quint32 totalErrorButtonColour() const override { return wholeFormButtonColour(); }
     void setTotalsButtonColour(quint32 colour) override;
     void requeryClassGridAtFirstRow() override;
+    void releaseRowsForRebuild() override;
+    void rereadRowsAfterRebuild() override;
     quint32 totalsButtonColour() const { return m_totalsColour; }
 
     // The origin grid's own rules (its lists, the kind pair).

@@ -725,6 +725,27 @@ void frmKLD323BK::requeryClassGridAtFirstRow()
     onClassRowChanged(g1->currentRow());
 }
 
+void frmKLD323BK::releaseRowsForRebuild()
+{
+    for (const QString& name : {kGrid1, kGrid2, kGrid3, kGrid4}) {
+        DataGrid* g = grid(name);
+        if (g->editState() == GridModel::EditState::Adding)
+            g->abandonNewRow();
+        g->model().unbind();
+    }
+}
+
+void frmKLD323BK::rereadRowsAfterRebuild()
+{
+    DataGrid* g1 = grid(kGrid1);
+    (void)reopenMainList();
+    // The child grids are bound again first: the class row's change then
+    // reads them for the first class.
+    bindChildGrids();
+    g1->moveFirst();
+    onClassRowChanged(g1->currentRow());
+}
+
 void frmKLD323BK::activated()
 {
     DataGrid* g1 = grid(kGrid1);

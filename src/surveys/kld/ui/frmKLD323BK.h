@@ -50,6 +50,8 @@ public:
     void setTotalsButtonColour(quint32 colour) override;
     quint32 totalsButtonColour() const { return m_totalsColour; }
     void requeryClassGridAtFirstRow() override;
+    void releaseRowsForRebuild() override;
+    void rereadRowsAfterRebuild() override;
 
 protected:
     bool windowCommand(const QString& key) override;

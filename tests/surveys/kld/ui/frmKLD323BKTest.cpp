@@ -1,6 +1,7 @@
 #include "surveys/kld/ui/frmKLD323BK.h"
 
 #include "core/App.h"
+#include "imports/ClassBuilder.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "support/InstalledSchool.h"
@@ -427,6 +428,35 @@ TEST_F(frmKLD323BKTest, EscAndActivationRestoreTheInsertKeysAndTheTotalsColour)
     w->setTotalsButtonColour(0);
     w->activated();
     EXPECT_NE(w->totalsButtonColour(), 0u);
+}
+
+// A class build from imported pupils while the window is open: the window
+// lets go of its rows for the build and then shows the new classes, the
+// first one current with its origin rows.
+TEST_F(frmKLD323BKTest, AClassBuildFromImportedPupilsShowsTheNewClasses)
+{
+    addAddress();
+    addClass(1, "X1", "A");
+    addClass(2, "X2", "A");
+    auto w = open();
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    g1->setCurrentRow(2);
+    t.admin(QStringLiteral("INSERT INTO SIM (Status, Klasse, Gliederung, LsSchulnummer) VALUES (2, 'neu1', 'A01', "
+                           "'170001')"));
+    t.admin(QStringLiteral("INSERT INTO SIM (Status, Klasse, Gliederung, Versetzung) VALUES (2, 'NEU2', 'B06', '0')"));
+    t.ui.messages.clear();
+
+    ASSERT_EQ(imports::BuildClassesFromPupilsVocational(t.app), imports::ClassBuildOutcome::Built);
+    EXPECT_TRUE(t.ui.messages.isEmpty()) << t.ui.lastMessage().text.toStdString();
+    ASSERT_EQ(g1->rowCount(), 2);
+    EXPECT_EQ(g1->currentRow(), 1);
+    EXPECT_EQ(g1->cellText(1, QStringLiteral("K81XYKL")), QStringLiteral("NEU1"));
+    EXPECT_EQ(w->classLabel()->text(), QStringLiteral("Klasse NEU1 A"));
+    DataGrid* origin = w->grid(QStringLiteral("Grid2"));
+    ASSERT_EQ(origin->rowCount(), 1);
+    EXPECT_EQ(origin->cellText(1, QStringLiteral("K82SNR")), QStringLiteral("170001"));
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz82 WHERE zSNR = ?"), {kSchool}).toInt(), 2);
+    EXPECT_FALSE(t.app.startup.SuppressGridEvents);
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "imports/PupilGrouping.h"
+#include "platform/base/Result.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
+namespace platform::db {
+class Database;
+class Recordset;
+}  // namespace platform::db
+
+// Reading the staged pupils and writing class records: what both class
+// builders do the same way.
+namespace imports {
+
+class ClassBuildSteps;
+
+// Reads the SIM rows of a statement, each into a plain record (every text
+// as stored, Null as the empty text), and hands each with its recordset
+// row to `take`, which may read further columns of the row. A column the
+// table lacks reads as empty, as the builders' policy passes over a missing
+// column.
+platform::Status ReadPupilRows(platform::db::Database& admin, const QString& statement,
+                               const std::function<void(PupilRecord&& pupil, const platform::db::Recordset& row)>& take);
+
+// The text sizes of a table's columns (upper-case names), to leave a value
+// that is too long for its column unset rather than refuse the whole row.
+QHash<QString, int> TextSizesOf(platform::db::Database& db, const QString& table);
+
+// The columns of one row to add, in their order, with their values.
+using ColumnValues = QList<std::pair<QString, QVariant>>;
+
+// Adds one row of a table with the given columns, the values bound. A text
+// longer than its column leaves that column unset, as the builders' policy
+// passes over a value too long for its column.
+platform::Status InsertClassRow(platform::db::Database& db, const QString& table,
+                                const QHash<QString, int>& textSizes, const ColumnValues& values);
+
+// Adds the rows of one table as one step of the run (inside a savepoint of
+// the database, so a failed step leaves none of them); false once the user
+// aborted.
+bool InsertRowsAsOneStep(ClassBuildSteps& steps, platform::db::Database& db, const QString& table,
+                         const QHash<QString, int>& textSizes, const QList<ColumnValues>& rows);
+
+// Deletes the school's stored findings of the given Belege from
+// PlausiTabelle. Only the school's own go: those of other schools in the
+// same file still fit their records.
+platform::Status DeleteSchoolFindings(platform::db::Database& admin, const QString& school,
+                                      std::initializer_list<int> belege);
+
+// The largest number the statement's first column gives (an id), 0 when
+// it gives none (an empty table).
+platform::Result<qint64> LargestId(platform::db::Database& db, const QString& statement,
+                                   const QVariantList& params = {});
+
+}  // namespace imports
