@@ -21,6 +21,7 @@
 #include "shell/SurveyFormRefresh.h"
 #include "shell/SurveyWindowsMenu.h"
 #include "surveys/abitur/ExaminationTrack.h"
+#include "surveys/common/SurveyForm.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
 #include "surveys/kld/ClassNumbering.h"
 #include "surveys/lid/TeacherHours.h"
@@ -414,6 +415,15 @@ void SurveyWindowPupilFileImportCommand(ShellContext& ctx, const ImportServices&
         return services.importPupilFile ? services.importPupilFile(ctx, state.CombinedPupilImport)
                                         : LoadOutcome::NotLoaded;
     };
+    // The builders rewrite the rows the active window shows, in one unit of
+    // work: the window lets go of its tables meanwhile.
+    surveys::common::SurveyForm* window = surveys::common::FindSurveyForm(app.forms, form);
+    const auto build = [window](const std::function<void()>& work) {
+        if (window)
+            window->whileGridsReleased(work);
+        else
+            work();
+    };
     if (form.startsWith(u"frmKLD323") && !form.endsWith(u"Eingang")) {
         state.ImportSource = 2;
         app.ui.inform(QStringLiteral("An dieser Stelle werden aus der SIM.txt nur die Daten für die KLD323 übernommen.")
@@ -426,37 +436,43 @@ void SurveyWindowPupilFileImportCommand(ShellContext& ctx, const ImportServices&
         const LoadOutcome loaded = load();
         core::BeginBusy(app.ui);
         if (loaded == LoadOutcome::Loaded) {
-            // Only this item builds classes of kind "BP" as "RK".
-            errors.run(Checked(RecodeBPClassKind), ctx);
-            BuildClasses(ctx, services, errors);
-            errors.run(services.recodeSpecialNeedsOrigin, ctx);
-            errors.run(services.updateMunicipalityKeys, ctx);
-            errors.run(services.updateResidencePlaces, ctx);
-            UpperSchoolNormalisation(ctx, services, errors);
-            if (school.IsVocationalCollege)
-                errors.run(services.applyVocationalClassMapping, ctx);
+            build([&] {
+                // Only this item builds classes of kind "BP" as "RK".
+                errors.run(Checked(RecodeBPClassKind), ctx);
+                BuildClasses(ctx, services, errors);
+                errors.run(services.recodeSpecialNeedsOrigin, ctx);
+                errors.run(services.updateMunicipalityKeys, ctx);
+                errors.run(services.updateResidencePlaces, ctx);
+                UpperSchoolNormalisation(ctx, services, errors);
+                if (school.IsVocationalCollege)
+                    errors.run(services.applyVocationalClassMapping, ctx);
+            });
         }
     } else if (form.startsWith(u"frmSCD012")) {
         state.ImportSource = 4;
         const LoadOutcome loaded = load();
         core::BeginBusy(app.ui);
         if (loaded == LoadOutcome::Loaded) {
-            if (school.IsVocationalCollege) {
-                errors.run(services.buildSCD012FromPupilsVocational, ctx);
-            } else if (school.IsAdultEducationCollege) {
-                errors.run(services.completePupilClassAndTrack, ctx);
-                errors.run(services.buildSCD012FromPupilsAdultEducation, ctx);
-            } else {
-                errors.run(services.buildSCD012FromPupils, ctx);
-            }
+            build([&] {
+                if (school.IsVocationalCollege) {
+                    errors.run(services.buildSCD012FromPupilsVocational, ctx);
+                } else if (school.IsAdultEducationCollege) {
+                    errors.run(services.completePupilClassAndTrack, ctx);
+                    errors.run(services.buildSCD012FromPupilsAdultEducation, ctx);
+                } else {
+                    errors.run(services.buildSCD012FromPupils, ctx);
+                }
+            });
         }
     } else if (form.startsWith(u"frmSCD011")) {
         state.ImportSource = 5;
         const LoadOutcome loaded = load();
         core::BeginBusy(app.ui);
         if (loaded == LoadOutcome::Loaded) {
-            errors.run(services.importSCD011FromPupils, ctx);
-            UpperSchoolNormalisation(ctx, services, errors);
+            build([&] {
+                errors.run(services.importSCD011FromPupils, ctx);
+                UpperSchoolNormalisation(ctx, services, errors);
+            });
         }
     }
 

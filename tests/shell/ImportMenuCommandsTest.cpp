@@ -258,39 +258,43 @@ TEST_F(ImportMenuCommandsTest, TheSurveyWindowPupilImportServesTheActiveForm)
         QString refreshed;  // the window's log
         bool notice;
     };
+    const QString released = QStringLiteral("grids released,grids back,");
     const QString classLog = QStringLiteral(
         "refresh Grid1,refresh Grid2,refresh Grid3,window refreshed,row Grid1 1");
     const QString leaverLog = QStringLiteral("refresh Grid1,refresh Grid2,window refreshed,row Grid1 1");
+    const QString religionLog =
+        QStringLiteral("refresh Grid1,refresh Grid2,refresh Grid3,window refreshed,row Grid1 1");
     const Case cases[] = {
         {"class window", "G ", "frmKLD323", LoadOutcome::Loaded,
          L({"pupils 2", "classes", "origin SO", "municipality keys", "residence places", "nationality",
             "entry phase"}),
-         classLog, true},
+         released + classLog, true},
         {"class window, cancelled", "G ", "frmKLD323", LoadOutcome::Cancelled,
          L({"pupils 2", "nationality", "entry phase"}), classLog, true},
         {"class window of a Gymnasium", "GY", "frmKLD323", LoadOutcome::Loaded,
          L({"pupils 2", "classes", "origin SO", "municipality keys", "residence places", "upper school",
             "nationality"}),
-         classLog, true},
+         released + classLog, true},
         {"class window of a vocational college", "BK", "frmKLD323BK", LoadOutcome::Loaded,
          L({"pupils 2", "classes vocational", "running numbers", "origin SO", "municipality keys",
             "residence places", "class mapping", "nationality"}),
-         QStringLiteral("refresh Grid1,refresh Grid2,refresh Grid3,refresh Grid4,window refreshed,row Grid1 1"),
+         released
+             + QStringLiteral("refresh Grid1,refresh Grid2,refresh Grid3,refresh Grid4,window refreshed,row Grid1 1"),
          true},
         {"leavers window", "GY", "frmSCD012A", LoadOutcome::Loaded,
-         L({"pupils 4", "leavers", "nationality", "leaver order"}), leaverLog, false},
+         L({"pupils 4", "leavers", "nationality", "leaver order"}), released + leaverLog, false},
         {"leavers window, cancelled", "GY", "frmSCD012A", LoadOutcome::Cancelled,
          L({"pupils 4", "nationality", "leaver order"}), leaverLog, false},
         {"leavers window of a vocational college", "BK", "frmSCD012BK", LoadOutcome::Loaded,
-         L({"pupils 4", "leavers vocational", "nationality"}), leaverLog, false},
+         L({"pupils 4", "leavers vocational", "nationality"}), released + leaverLog, false},
         {"leavers window of a further-education college", "WB", "frmSCD012WB", LoadOutcome::Loaded,
-         L({"pupils 4", "complete class and track", "leavers adult", "nationality"}), leaverLog, false},
+         L({"pupils 4", "complete class and track", "leavers adult", "nationality"}), released + leaverLog,
+         false},
         {"religion sheet", "G ", "frmSCD011_1", LoadOutcome::Loaded,
-         L({"pupils 5", "religion", "nationality", "entry phase", "religion order"}),
-         QStringLiteral("refresh Grid1,refresh Grid2,refresh Grid3,window refreshed,row Grid1 1"), false},
+         L({"pupils 5", "religion", "nationality", "entry phase", "religion order"}), released + religionLog, false},
         {"religion sheet of a Gymnasium", "GY", "frmSCD011_1", LoadOutcome::Loaded,
-         L({"pupils 5", "religion", "upper school", "nationality", "religion order"}),
-         QStringLiteral("refresh Grid1,refresh Grid2,refresh Grid3,window refreshed,row Grid1 1"), false},
+         L({"pupils 5", "religion", "upper school", "nationality", "religion order"}), released + religionLog,
+         false},
         {"school-entry age sheet: nothing imported", "G ", "frmKLD323_Eingang", LoadOutcome::Loaded,
          L({"nationality"}), QStringLiteral("refresh Grid1,window refreshed,row Grid1 1"), false},
         {"teacher window: nothing imported", "G ", "frmLID123", LoadOutcome::Loaded, L({"nationality"}), QString(),

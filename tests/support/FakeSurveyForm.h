@@ -97,6 +97,12 @@ public:
     }
     void focusGrid(const QString& g) override { log.append(u"focus " + g); }
     void refreshWindow() override { log.append(QStringLiteral("window refreshed")); }
+    void whileGridsReleased(const std::function<void()>& work) override
+    {
+        log.append(QStringLiteral("grids released"));
+        work();
+        log.append(QStringLiteral("grids back"));
+    }
 
     // --- plausi::SurveyFormView ---
     void storeCounters(const plausi::RecordCounters&) override {}

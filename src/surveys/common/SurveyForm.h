@@ -65,6 +65,12 @@ public:
     // Reads every grid and box of the window again (windows that show one
     // record in boxes).
     virtual void refreshWindow() {}
+    // Runs work while the window's grids let go of their tables (a pending
+    // new row is dropped), so that a run that rewrites the window's rows in
+    // one unit of work is not locked out by the window's own reading; the
+    // grids read their rows again afterwards. A window that holds no table
+    // open while idle just runs it.
+    virtual void whileGridsReleased(const std::function<void()>& work) { work(); }
 };
 
 // The check run of a survey window, given the window as its view.

@@ -382,6 +382,32 @@ void SurveyWindow::refreshWindow()
     updateRecordStatus();
 }
 
+void SurveyWindow::whileGridsReleased(const std::function<void()>& work)
+{
+    struct Bound {
+        DataGrid* grid;
+        platform::db::Database* db;
+        QString statement;
+        QVariantList params;
+    };
+    QList<Bound> bound;
+    for (const NamedGrid& g : std::as_const(m_grids)) {
+        if (g.grid->editState() == platform::grid::GridModel::EditState::Adding)
+            g.grid->abandonNewRow();
+        platform::grid::GridModel& model = g.grid->model();
+        if (!model.database())
+            continue;
+        bound.append({g.grid, model.database(), model.statement(), model.params()});
+        model.unbind();
+    }
+    work();
+    for (const Bound& b : std::as_const(bound))
+        (void)b.grid->bind(*b.db, b.statement, b.params);
+    if (DataGrid* main = mainGrid())
+        main->moveFirst();
+    updateRecordStatus();
+}
+
 void SurveyWindow::storeCounters(const plausi::RecordCounters& counters)
 {
     DataGrid* main = mainGrid();

@@ -54,6 +54,9 @@ public:
     void setGridRow(const QString& grid, int row) override;
     void focusGrid(const QString& grid) override;
     void refreshWindow() override;
+    // Each grid lets go of its list and binds the same list again after the
+    // work; the main grid then stands on its first row.
+    void whileGridsReleased(const std::function<void()>& work) override;
 
     // --- plausi::SurveyFormView ---
     // Mode 0: the counts and today's check date go into the record under

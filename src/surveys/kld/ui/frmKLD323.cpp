@@ -518,23 +518,28 @@ bool frmKLD323::windowCommand(const QString& key)
         (void)g1->refresh();
         g1->moveFirst();
     } else if (key == u"Import") {
-        // The build replaces the school's classes and their child rows as
-        // one unit of the database files: the grids let go of their tables
-        // meanwhile (a pending edit is dropped) and read them again after.
-        if (g1->editState() == GridModel::EditState::Adding)
-            g1->abandonNewRow();
-        for (const QString& name : {kGrid1, kGrid2, kGrid3, kGrid4})
-            grid(name)->model().unbind();
-        if (shell().buildClassesFromPupils)
-            shell().buildClassesFromPupils();
-        (void)reopenMainList();
-        bindChildGrids();
-        g1->moveFirst();
+        whileGridsReleased([this] {
+            if (shell().buildClassesFromPupils)
+                shell().buildClassesFromPupils();
+        });
     } else {
         return false;
     }
     updateRecordStatus();
     return true;
+}
+
+void frmKLD323::whileGridsReleased(const std::function<void()>& work)
+{
+    DataGrid* g1 = grid(kGrid1);
+    if (g1->editState() == GridModel::EditState::Adding)
+        g1->abandonNewRow();
+    for (const QString& name : {kGrid1, kGrid2, kGrid3, kGrid4})
+        grid(name)->model().unbind();
+    work();
+    (void)reopenMainList();
+    bindChildGrids();
+    g1->moveFirst();
 }
 
 void frmKLD323::copyClass()
