@@ -9,6 +9,8 @@
 #include "support/FakeSurveyForm.h"
 #include "support/InstalledSchool.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -553,6 +555,45 @@ TEST_F(ImportMenuCommandsTest, TheProgramsPassesChangeOnlyTheSchoolsRows)
     EXPECT_EQ(value("SELECT K82SF FROM Satz82 WHERE zSNR = ?", "100003"), QStringLiteral("SO"));
     EXPECT_EQ(value("SELECT K83NAT FROM Satz83 WHERE zSNR = ?", "100002"), QStringLiteral("170"));
     EXPECT_EQ(value("SELECT K83NAT FROM Satz83 WHERE zSNR = ?", "100003"), QStringLiteral("133"));
+}
+
+// The survey level's item on the program's own services at a primary
+// school: the pupil file read from its folder, which the next dialog starts
+// in, the classes and the religion rows built, the import logged for the
+// class and school data, no leavers, and the overview shown again.
+TEST_F(ImportMenuCommandsTest, APrimarySchoolGetsClassesAndSchoolDataFromItsPupilFile)
+{
+    school("G ");
+    t.app.school.SchoolFormNumber = QStringLiteral("02");
+    t.app.now = [] { return QDateTime(QDate(2023, 9, 14), QTime(8, 5)); };
+    t.app.paths.SchemaIniPath = t.path(QStringLiteral("KVQPC32/schema.ini"));
+    for (const char* table : {"Satz81", "Satz42", "Satz20"})
+        t.survey(u"DELETE FROM " + QString::fromLatin1(table) + u" WHERE zSNR = '100001'");
+    const QString file = t.writeFile(
+        QStringLiteral("export/SIM.TXT"),
+        "LfdNr;Produktname;Produktversion;Status;Klasse;AktJahrgang;Gliederung;Klassenart;Geschlecht;GebDat;"
+        "Staatsang;Religion\r\n"
+        "1;\"O'Schul (Beispiel)\";\"4.2\";2;\"3a\";\"03\";\"***\";\"**\";\"3\";\"12.03.2015\";\"000\";\"KR\"\r\n"
+        "2;\"O'Schul (Beispiel)\";\"4.2\";2;\"4b\";\"04\";\"***\";\"**\";\"5\";\"01.07.2014\";\"160\";\"ER\"\r\n");
+    t.ui.queueFile(file);
+    windows.loaded.append(QString::fromUtf16(shell::kOverviewForm));
+
+    shell::SurveyLevelPupilFileImportCommand(ctx);
+
+    EXPECT_TRUE(t.ui.messages.isEmpty()) << messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz81"), QStringLiteral("100001")), 2);
+    EXPECT_GT(t.surveyCount(QStringLiteral("Satz42"), QStringLiteral("100001")), 0);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz20 WHERE zSNR = '100001' AND I20BELEG = 'SCD012'"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT I20SVS & '|' & I20IDAT FROM Satz20 WHERE zSNR = '100001' AND "
+                                           "I20BELEG = 'KLD'"))
+                  .toString(),
+              QStringLiteral("O'Schul (Beispiel)|140923"));
+    EXPECT_TRUE(t.app.import.ImportFolder.endsWith(QStringLiteral("export/")));
+    EXPECT_EQ(windows.shown, QStringList{QString::fromUtf16(shell::kOverviewForm)});
+    EXPECT_FALSE(imports::ImportContextOf(t.app).CombinedPupilImport);
+    EXPECT_FALSE(t.ui.busyCursor);
 }
 
 // A service the program does not have yet says so and changes nothing; the
