@@ -237,6 +237,24 @@ void RefreshTouchedWindows(ShellContext& ctx, const ImportServices& services, Pe
     }
 }
 
+// The builders rewrite rows that open survey windows show (the class
+// window under a class sheet, too) in one unit of work: every open survey
+// window lets go of its tables meanwhile and reads them again after.
+void WhileSurveyWindowsReleased(core::App& app, const std::function<void()>& work)
+{
+    QList<surveys::common::SurveyForm*> windows;
+    for (core::FormWindow* window : app.forms.inLoadOrder())
+        if (auto* form = dynamic_cast<surveys::common::SurveyForm*>(window))
+            windows.append(form);
+    std::function<void(qsizetype)> release = [&](qsizetype next) {
+        if (next == windows.size())
+            work();
+        else
+            windows.at(next)->whileGridsReleased([&] { release(next + 1); });
+    };
+    release(0);
+}
+
 Status RecodeBPClassKind(core::App& app)
 {
     if (!app.db.AdminDb)
@@ -415,15 +433,7 @@ void SurveyWindowPupilFileImportCommand(ShellContext& ctx, const ImportServices&
         return services.importPupilFile ? services.importPupilFile(ctx, state.CombinedPupilImport)
                                         : LoadOutcome::NotLoaded;
     };
-    // The builders rewrite the rows the active window shows, in one unit of
-    // work: the window lets go of its tables meanwhile.
-    surveys::common::SurveyForm* window = surveys::common::FindSurveyForm(app.forms, form);
-    const auto build = [window](const std::function<void()>& work) {
-        if (window)
-            window->whileGridsReleased(work);
-        else
-            work();
-    };
+    const auto build = [&app](const std::function<void()>& work) { WhileSurveyWindowsReleased(app, work); };
     if (form.startsWith(u"frmKLD323") && !form.endsWith(u"Eingang")) {
         state.ImportSource = 2;
         app.ui.inform(QStringLiteral("An dieser Stelle werden aus der SIM.txt nur die Daten für die KLD323 übernommen.")

@@ -332,6 +332,27 @@ TEST_F(ImportMenuCommandsTest, TheSurveyWindowPupilImportServesTheActiveForm)
     }
 }
 
+// A class sheet over the class window: both let go of their tables while
+// the classes are built, the builders run in between, and the class window
+// reads its rows again.
+TEST_F(ImportMenuCommandsTest, EveryOpenSurveyWindowLetsGoOfItsTablesWhileTheClassesAreBuilt)
+{
+    school("G ");
+    FakeSurveyForm& classes = open(QStringLiteral("frmKLD323"));
+    FakeSurveyForm& sheet = open(QStringLiteral("frmKLD323_Sond"));
+    ImportServices s = rec.services();
+    s.buildClassesFromPupils = [&](ShellContext&) -> platform::Status {
+        rec.steps.append(u"classes while " + classes.log.join(u'+') + u" and " + sheet.log.join(u'+'));
+        return {};
+    };
+    shell::SurveyWindowPupilFileImportCommand(ctx, s);
+    ASSERT_GE(rec.steps.size(), 2);
+    EXPECT_EQ(rec.steps.at(1), QStringLiteral("classes while grids released and grids released"));
+    EXPECT_EQ(classes.log.join(u','), QStringLiteral("grids released,grids back,refresh Grid1,refresh Grid2,"
+                                                     "refresh Grid3,window refreshed,row Grid1 1"));
+    EXPECT_EQ(sheet.log.join(u','), QStringLiteral("grids released,grids back"));
+}
+
 // lehrer.txt, UVD.txt, the two Extern.dat items and Abi.txt: the kind of
 // import, the backup question and the steps after the loader.
 TEST_F(ImportMenuCommandsTest, TheTeacherTeachingAndExaminationItemsRunTheirSteps)
