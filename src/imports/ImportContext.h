@@ -21,8 +21,10 @@ struct ImportContext {
     // The staging table the internal import table window shows: 0 SIM,
     // 1 UVD, 2 ABI, 4 ADRESSEN, 9 Protokoll.
     int ImportTableKind = 0;
+    // True during the survey level's pupil import: the pupil file's folder
+    // becomes the start of the next pupil and address dialog. (Whether the
+    // record files are read in department mode is App::DepartmentDataMode.)
     bool CombinedPupilImport = false;
-    bool DepartmentDataTransfer = false;
     // The text reader's settings as the loaders record them ("CharacterSet",
     // "ColNameHeader", "MaxScanrows"); kept, not read back.
     QMap<QString, QString> TextIsam;

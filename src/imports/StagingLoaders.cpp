@@ -197,9 +197,10 @@ platform::Status BuildAddressRecordsFromImport(core::App& app)
         const QString place = platform::db::toText(site.place);
         if (keyOfPlace.contains(place))
             continue;
-        auto found = keys->scalar(QStringLiteral("SELECT REGSCHL FROM zlt_plz_ort WHERE ORT = ?"), {place});
-        const QString key = found.ok() ? platform::db::toText(found.value()) : QString();
-        keyOfPlace.insert(place, key.isEmpty() ? QString::fromUtf16(core::kUnknownPlaceKey) : key);
+        // A place that cannot be looked up counts as unknown: the sites
+        // are still taken over.
+        auto found = core::MunicipalityKeyOfPlace(*keys, place);
+        keyOfPlace.insert(place, found.ok() ? found.value() : QString::fromUtf16(core::kUnknownPlaceKey));
     }
 
     const QString school = app.school.CurrentSchoolNumber;

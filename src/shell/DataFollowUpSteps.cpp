@@ -18,9 +18,22 @@ bool IsOneOf(const QString& text, std::initializer_list<const char16_t*> codes)
     return false;
 }
 
+bool AnyFormLoaded(core::App& app, const QStringList& forms)
+{
+    for (const QString& form : forms)
+        if (app.forms.isLoaded(form))
+            return true;
+    return false;
+}
+
+bool IsEntryPhaseForm(const QString& form)
+{
+    return IsOneOf(form, {u"G ", u"V ", u"PS", u"S ", u"FW"});
+}
+
 void NormaliseEntryPhase(core::App& app)
 {
-    if (IsOneOf(app.school.SchoolForm, {u"G ", u"V ", u"PS", u"S ", u"FW"}))
+    if (IsEntryPhaseForm(app.school.SchoolForm))
         core::NormaliseClassCodes(app);
 }
 
@@ -44,10 +57,14 @@ qint64 SchoolRows(core::App& app, const QString& table, const QString& criterion
     return rows.ok() ? rows.value() : 0;
 }
 
+bool ExaminationTracksAreG9(const core::SchoolContext& school)
+{
+    return school.SchoolForm == u"GE" && school.CurrentSchoolNumber != QStringView(core::kSchoolWithExaminationTracks);
+}
+
 void ExaminationTracksToG9(core::App& app)
 {
-    if (app.school.SchoolForm == u"GE"
-        && app.school.CurrentSchoolNumber != QStringView(core::kSchoolWithExaminationTracks))
+    if (ExaminationTracksAreG9(app.school))
         (void)surveys::abitur::GY8GY9setzen(app, QStringLiteral("G9"));
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 
 namespace core {
 class App;
+struct SchoolContext;
 }
 
 // The steps the import, department-data and restore items share after the
@@ -15,8 +17,12 @@ namespace shell {
 // Whether text is one of the given codes, compared as they stand.
 bool IsOneOf(const QString& text, std::initializer_list<const char16_t*> codes);
 
+// Whether any of the named windows is loaded.
+bool AnyFormLoaded(core::App& app, const QStringList& forms);
+
 // The classes of the school-entry phase in their current codes, at the
 // school forms that have one ("G ", "V ", "PS", "S ", "FW").
+bool IsEntryPhaseForm(const QString& form);
 void NormaliseEntryPhase(core::App& app);
 
 // The upper-school classes in their current codes, at the school forms
@@ -30,6 +36,7 @@ qint64 SchoolRows(core::App& app, const QString& table, const QString& criterion
 
 // A comprehensive school's examination rows get the track G9, except at the
 // one school that runs both tracks.
+bool ExaminationTracksAreG9(const core::SchoolContext& school);
 void ExaminationTracksToG9(core::App& app);
 
 // The reduced-performance rows moved into the activities when the school

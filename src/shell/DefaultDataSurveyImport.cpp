@@ -130,7 +130,7 @@ void SurveyWindowDefaultDataImportCommand(ShellContext& ctx, const DefaultDataSu
         return;
 
     imports::ImportContext& import = imports::ImportContextOf(app);
-    import.DepartmentDataTransfer = false;
+    app.DepartmentDataMode = false;
     if (app.options.AutoSaveOption
         && app.ui.askYesNo(QStringLiteral("Sollen Ihre Daten vor dem Import gesichert werden?"),
                            QStringLiteral("Datenimport"))) {

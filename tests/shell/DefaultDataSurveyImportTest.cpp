@@ -53,7 +53,7 @@ protected:
                 onRead();
         };
         imports::ImportContextOf(t.app).ImportSource = 99;
-        imports::ImportContextOf(t.app).DepartmentDataTransfer = true;
+        t.app.DepartmentDataMode = true;
     }
 
     const QString& school() { return t.app.school.CurrentSchoolNumber; }
@@ -118,7 +118,7 @@ TEST_F(DefaultDataSurveyImportTest, TheActiveWindowChoosesTheKind)
         forms.clear();
         windows.loaded = {QStringLiteral("frmHMenue")};
         imports::ImportContextOf(t.app).ImportSource = 99;
-        imports::ImportContextOf(t.app).DepartmentDataTransfer = true;
+        t.app.DepartmentDataMode = true;
         t.app.options.AutoSaveOption = c.autoSave;
         if (c.autoSave)
             t.ui.queueAnswer(c.backupAnswer);
@@ -128,7 +128,7 @@ TEST_F(DefaultDataSurveyImportTest, TheActiveWindowChoosesTheKind)
 
         EXPECT_EQ(calls, Texts(c.expectedCalls));
         EXPECT_EQ(imports::ImportContextOf(t.app).ImportSource, c.importSource);
-        EXPECT_FALSE(imports::ImportContextOf(t.app).DepartmentDataTransfer);
+        EXPECT_FALSE(t.app.DepartmentDataMode);
     }
 }
 
@@ -150,7 +150,7 @@ TEST_F(DefaultDataSurveyImportTest, TheMinuteModelQuestion)
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(teachers.log.isEmpty());
     EXPECT_EQ(imports::ImportContextOf(t.app).ImportSource, 99);
-    EXPECT_TRUE(imports::ImportContextOf(t.app).DepartmentDataTransfer);
+    EXPECT_TRUE(t.app.DepartmentDataMode);
 
     t.app.school.IsWaldorfSchool = true;
     t.app.options.AutoSaveOption = false;

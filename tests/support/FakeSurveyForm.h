@@ -101,6 +101,12 @@ public:
     {
         log.append((visible ? u"show " : u"hide ") + control);
     }
+    void whileGridsReleased(const std::function<void()>& work) override
+    {
+        log.append(QStringLiteral("grids released"));
+        work();
+        log.append(QStringLiteral("grids back"));
+    }
 
     // --- plausi::SurveyFormView ---
     void storeCounters(const plausi::RecordCounters&) override {}

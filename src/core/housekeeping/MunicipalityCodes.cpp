@@ -30,13 +30,10 @@ platform::Status FillMunicipalityCodes(core::App& app, const QString& table, con
             continue;
         auto known = keyOfPlace.constFind(place);
         if (known == keyOfPlace.cend()) {
-            // The place goes in as a value: a name with an apostrophe is
-            // found like any other.
-            auto found = keyTables->scalar(QStringLiteral("SELECT REGSCHL FROM zlt_plz_ort WHERE ORT = ?"), {place});
+            auto found = MunicipalityKeyOfPlace(*keyTables, place);
             if (!found.ok())
                 return found.error();
-            const QString key = platform::db::toText(found.value());
-            known = keyOfPlace.insert(place, key.isEmpty() ? QString::fromUtf16(kUnknownPlaceKey) : key);
+            known = keyOfPlace.insert(place, found.value());
         }
         if (platform::Status s = r.edit(); !s.ok())
             return s;
@@ -49,6 +46,15 @@ platform::Status FillMunicipalityCodes(core::App& app, const QString& table, con
 }
 
 }  // namespace
+
+platform::Result<QString> MunicipalityKeyOfPlace(platform::db::Database& keyTables, const QString& place)
+{
+    auto found = keyTables.scalar(QStringLiteral("SELECT REGSCHL FROM zlt_plz_ort WHERE ORT = ?"), {place});
+    if (!found.ok())
+        return found.error();
+    const QString key = platform::db::toText(found.value());
+    return key.isEmpty() ? QString::fromUtf16(kUnknownPlaceKey) : key;
+}
 
 platform::Status FillResidenceMunicipalityCodes(core::App& app)
 {

@@ -7,6 +7,7 @@
 #include "shell/ExtrasOptions.h"
 #include "shell/DefaultDataSurveyImport.h"
 #include "shell/DepartmentDataImport.h"
+#include "shell/ImportMenuCommands.h"
 #include "shell/FileMenuCommands.h"
 #include "shell/HelpMenu.h"
 #include "shell/MenuLevels.h"
@@ -174,6 +175,52 @@ void importDepartmentDataIntoSurveyWindow(frmHMenue& w)
 void importDefaultDataIntoSurveyWindow(frmHMenue& w)
 {
     SurveyWindowDefaultDataImportCommand(w.context(), ProgramDefaultDataSurveyImportServices(w.context().app));
+}
+
+void importTeacherFileSurveyLevel(frmHMenue& w)
+{
+    TeacherFileImportCommand(w.context(), true);
+}
+
+void importTeacherFileIntoSurveyWindow(frmHMenue& w)
+{
+    TeacherFileImportCommand(w.context(), false);
+}
+
+void importPupilFileSurveyLevel(frmHMenue& w)
+{
+    SurveyLevelPupilFileImportCommand(w.context());
+}
+
+void importPupilFileIntoSurveyWindow(frmHMenue& w)
+{
+    SurveyWindowPupilFileImportCommand(w.context());
+}
+
+void importTeachingFileSurveyLevel(frmHMenue& w)
+{
+    TeachingFileImportCommand(w.context(), true);
+}
+
+void importTeachingFileIntoSurveyWindow(frmHMenue& w)
+{
+    TeachingFileImportCommand(w.context(), false);
+}
+
+template <int Layout>
+void importExternDat(frmHMenue& w)
+{
+    ExternDatImportCommand(w.context(), Layout);
+}
+
+void importAbiturFile(frmHMenue& w)
+{
+    AbiturFileImportCommand(w.context());
+}
+
+void internalImportTable(frmHMenue& w)
+{
+    InternalImportTableCommand(w.context());
 }
 
 void reorganiseDatabases(frmHMenue& w)
@@ -597,6 +644,16 @@ constexpr MenuCommand kCommands[] = {
     {u"mnuDateiGDImportAbteilung", importDepartmentData},
     {u"mnuDateiBImportAbteilung", importDepartmentDataIntoSurveyWindow},
     {u"mnuDateiBImportVorgabe", importDefaultDataIntoSurveyWindow},
+    {u"mnuDateiGDImportLehrertxt", importTeacherFileSurveyLevel},
+    {u"mnuDateiGDImportSchülerSIM", importPupilFileSurveyLevel},
+    {u"mnuDateiGDImportUVDtxt", importTeachingFileSurveyLevel},
+    {u"mnuDateiBImportLehrer", importTeacherFileIntoSurveyWindow},
+    {u"mnuDateiBImportSim", importPupilFileIntoSurveyWindow},
+    {u"mnuDateiBImportUVD", importTeachingFileIntoSurveyWindow},
+    {u"mnuDateiBImportExternkurz", importExternDat<0>},
+    {u"mnuDateiBImportExternlang", importExternDat<1>},
+    {u"mnuDateiBImportAbi", importAbiturFile},
+    {u"mnuDateiBImportIntern", internalImportTable},
     {u"mnuPDFDateiEntschluessel", keyManagement<kDecryptDocuments>},
     {u"mnuExtrasSchlüsselErz", keyManagement<kKeyGeneration>},
     {u"mnuExtrasSchlüsselsicher", keyManagement<kKeyPairExport>},

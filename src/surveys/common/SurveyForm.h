@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <QVariantList>
+
 #include <functional>
 
 namespace core {
@@ -70,6 +72,39 @@ public:
     {
         (void)control;
         (void)visible;
+    }
+    // Runs work while the window's grids let go of their tables (a pending
+    // new row is dropped), so that a run that rewrites the window's rows in
+    // one unit of work is not locked out by the window's own reading; the
+    // grids read their rows again afterwards. A window that holds no table
+    // open while idle just runs it.
+    virtual void whileGridsReleased(const std::function<void()>& work) { work(); }
+    // What an import changes in a grid of the window: a column shown or
+    // hidden, a column's or the grid's caption, and the grid bound to the
+    // rows of another statement on the survey file (an empty statement: its
+    // own rows read again), standing on its first row.
+    virtual void setGridColumnVisible(const QString& grid, const QString& column, bool visible)
+    {
+        (void)grid;
+        (void)column;
+        (void)visible;
+    }
+    virtual void setGridColumnCaption(const QString& grid, const QString& column, const QString& caption)
+    {
+        (void)grid;
+        (void)column;
+        (void)caption;
+    }
+    virtual void setGridCaption(const QString& grid, const QString& caption)
+    {
+        (void)grid;
+        (void)caption;
+    }
+    virtual void bindGrid(const QString& grid, const QString& statement, const QVariantList& params)
+    {
+        (void)statement;
+        (void)params;
+        refreshGrid(grid);
     }
 };
 

@@ -48,6 +48,23 @@ protected:
     InstalledSchool t;
 };
 
+// The one place lookup the fill-ins and the address import share: the name
+// bound, compared without regard to case; an unknown place, or one whose
+// row has no key, gets the state's key.
+TEST_F(MunicipalityCodesTest, APlaceIsFoundByItsNameAsItStands)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Köln", "05315000"},           {"köln", "05315000"},     {"Kevelaer's Hof", "05154036"},
+        {"Kevelaer''s Hof", "05000000"}, {"Leerort", "05000000"}, {"Unbekannt", "05000000"},
+        {"' OR '1'='1", "05000000"},
+    };
+    for (const auto& [place, key] : cases) {
+        const auto found = core::MunicipalityKeyOfPlace(*t.app.db.KeyTablesDb, QString::fromUtf8(place));
+        ASSERT_TRUE(found.ok()) << place;
+        EXPECT_EQ(found.value(), QString::fromUtf8(key)) << place;
+    }
+}
+
 TEST_F(MunicipalityCodesTest, PlacesWithoutKeyGetTheKeyOfTheTableOrTheStateKey)
 {
     for (const QString& table : {QStringLiteral("Satz94"), QStringLiteral("Satz96")}) {

@@ -60,6 +60,18 @@ protected:
         return dynamic_cast<surveys::common::ui::SurveyWindow*>(core::ui::FindForm(name));
     }
 
+    // A pupil file of two pupils in classes 3a (class kind "BP") and 4b.
+    QString writePupilFile()
+    {
+        t.app.paths.SchemaIniPath = t.path(u"KVQPC32/schema.ini"_s);
+        return t.writeFile(
+            u"export/SIM.TXT"_s,
+            "LfdNr;Produktname;Produktversion;Status;Klasse;AktJahrgang;Gliederung;Klassenart;Geschlecht;GebDat;"
+            "Staatsang;Religion\r\n"
+            "1;\"O'Schul (Beispiel)\";\"4.2\";2;\"3a\";\"03\";\"***\";\"BP\";\"3\";\"12.03.2015\";\"000\";\"KR\"\r\n"
+            "2;\"O'Schul (Beispiel)\";\"4.2\";2;\"4b\";\"04\";\"***\";\"**\";\"5\";\"01.07.2014\";\"160\";\"ER\"\r\n");
+    }
+
     // Closes the next modal window (the error window) once it is shown and
     // notes its name.
     void closeNextModal()
@@ -226,6 +238,58 @@ TEST_F(SurveyMenusWindowTest, TheImportKeyBuildsTheClassesFromTheImportedPupilsA
     EXPECT_EQ(g1->cellValue(2, u"K81KLAK"_s).toString(), u"04B");
     EXPECT_EQ(g1->currentRow(), 1);
     EXPECT_EQ(t.ui.statusLine, u"Bereit");
+}
+
+// Datei > Import > "SIM.TXT" of the open class window: the notice, the
+// pupil file chosen, the classes built while the window is open and shown
+// with its first row current.
+TEST_F(SurveyMenusWindowTest, ThePupilFileItemOfTheClassWindowBuildsAndShowsTheClasses)
+{
+    w->RunMenuCommand(u"mnuBelegKLD"_s);
+    auto* classes = surveyWindow(u"frmKLD323"_s);
+    ASSERT_NE(classes, nullptr);
+    t.ui.queueFile(writePupilFile());
+    // A failed build step would be answered Abort, not retried for ever.
+    t.ui.queueAnswer(platform::ui::Answer::Ok);
+    t.ui.queueAnswer(platform::ui::Answer::Abort);
+
+    w->RunMenuCommand(u"mnuDateiBImportSim"_s);
+    QApplication::processEvents();
+
+    ASSERT_FALSE(t.ui.messages.isEmpty());
+    EXPECT_EQ(t.ui.messages.first().title, u"Hinweis");
+    EXPECT_TRUE(t.ui.messages.first().text.startsWith(u"An dieser Stelle werden aus der SIM.txt nur die Daten"));
+    EXPECT_EQ(t.ui.messages.size(), 1) << t.ui.lastMessage().text.toStdString();
+    EXPECT_EQ(t.adminCount(u"SELECT * FROM SIM WHERE Klassenart = 'RK'"_s), 1);
+    DataGrid* g1 = classes->grid(u"Grid1"_s);
+    ASSERT_EQ(g1->rowCount(), 2);
+    EXPECT_EQ(g1->cellValue(1, u"K81KLAK"_s).toString(), u"03A");
+    EXPECT_EQ(g1->cellValue(2, u"K81KLAK"_s).toString(), u"04B");
+    EXPECT_EQ(g1->currentRow(), 1);
+    EXPECT_FALSE(t.ui.busyCursor);
+    EXPECT_EQ(t.surveyValue(u"SELECT I20SVS FROM Satz20 WHERE zSNR = '100001' AND I20BELEG = 'KLD'"_s).toString(),
+              u"O'Schul (Beispiel)");
+}
+
+// The same item of the religion sheet: the sheet lets go of its rows while
+// the religion rows are counted from the pupils, and shows them after.
+TEST_F(SurveyMenusWindowTest, ThePupilFileItemOfTheReligionSheetShowsTheCountedRows)
+{
+    t.survey(u"DELETE FROM Satz42 WHERE zSNR = '100001'"_s);
+    w->RunMenuCommand(u"mnuBelegSCD011Religion"_s);
+    auto* sheet = surveyWindow(u"frmSCD011_1"_s);
+    ASSERT_NE(sheet, nullptr);
+    t.ui.queueFile(writePupilFile());
+    t.ui.queueAnswer(platform::ui::Answer::Abort);
+
+    w->RunMenuCommand(u"mnuDateiBImportSim"_s);
+    QApplication::processEvents();
+
+    EXPECT_TRUE(t.ui.messages.isEmpty()) << t.ui.lastMessage().text.toStdString();
+    const qint64 rows = t.surveyCount(u"Satz42"_s, u"100001"_s);
+    EXPECT_GT(rows, 0);
+    EXPECT_EQ(sheet->grid(u"Grid1"_s)->rowCount(), rows);
+    EXPECT_FALSE(t.ui.busyCursor);
 }
 
 TEST_F(SurveyMenusWindowTest, TheTrackItemsFillTheSchoolsExaminationRows)

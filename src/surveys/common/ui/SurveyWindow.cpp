@@ -390,6 +390,63 @@ void SurveyWindow::setControlVisible(const QString& control, bool visible)
         widget->setVisible(visible);
 }
 
+void SurveyWindow::setGridColumnVisible(const QString& name, const QString& column, bool visible)
+{
+    if (DataGrid* g = grid(name))
+        (void)g->setColumnVisible(column, visible);
+}
+
+void SurveyWindow::setGridColumnCaption(const QString& name, const QString& column, const QString& caption)
+{
+    if (DataGrid* g = grid(name))
+        (void)g->setColumnCaption(column, caption);
+}
+
+void SurveyWindow::setGridCaption(const QString& name, const QString& caption)
+{
+    if (DataGrid* g = grid(name))
+        g->setCaption(caption);
+}
+
+void SurveyWindow::bindGrid(const QString& name, const QString& statement, const QVariantList& params)
+{
+    DataGrid* g = grid(name);
+    if (!g)
+        return;
+    if (statement.isEmpty() || !m_app.db.SurveyDb)
+        (void)g->refresh();
+    else
+        (void)g->bind(*m_app.db.SurveyDb, statement, params);
+    g->moveFirst();
+    updateRecordStatus();
+}
+
+void SurveyWindow::whileGridsReleased(const std::function<void()>& work)
+{
+    struct Bound {
+        DataGrid* grid;
+        platform::db::Database* db;
+        QString statement;
+        QVariantList params;
+    };
+    QList<Bound> bound;
+    for (const NamedGrid& g : std::as_const(m_grids)) {
+        if (g.grid->editState() == platform::grid::GridModel::EditState::Adding)
+            g.grid->abandonNewRow();
+        platform::grid::GridModel& model = g.grid->model();
+        if (!model.database())
+            continue;
+        bound.append({g.grid, model.database(), model.statement(), model.params()});
+        model.unbind();
+    }
+    work();
+    for (const Bound& b : std::as_const(bound))
+        (void)b.grid->bind(*b.db, b.statement, b.params);
+    if (DataGrid* main = mainGrid())
+        main->moveFirst();
+    updateRecordStatus();
+}
+
 void SurveyWindow::storeCounters(const plausi::RecordCounters& counters)
 {
     DataGrid* main = mainGrid();

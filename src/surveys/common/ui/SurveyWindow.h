@@ -55,6 +55,13 @@ public:
     void focusGrid(const QString& grid) override;
     void refreshWindow() override;
     void setControlVisible(const QString& control, bool visible) override;
+    // Each grid lets go of its list and binds the same list again after the
+    // work; the main grid then stands on its first row.
+    void whileGridsReleased(const std::function<void()>& work) override;
+    void setGridColumnVisible(const QString& grid, const QString& column, bool visible) override;
+    void setGridColumnCaption(const QString& grid, const QString& column, const QString& caption) override;
+    void setGridCaption(const QString& grid, const QString& caption) override;
+    void bindGrid(const QString& grid, const QString& statement, const QVariantList& params) override;
 
     // --- plausi::SurveyFormView ---
     // Mode 0: the counts and today's check date go into the record under

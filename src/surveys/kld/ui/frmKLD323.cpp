@@ -531,15 +531,22 @@ bool frmKLD323::windowCommand(const QString& key)
         // The build replaces the school's classes and their child rows as
         // one unit of the database files: the grids let go of their tables
         // meanwhile and read them again after.
-        releaseRowsForRebuild();
-        if (shell().buildClassesFromPupils)
-            shell().buildClassesFromPupils();
-        rereadRowsAfterRebuild();
+        whileGridsReleased([this] {
+            if (shell().buildClassesFromPupils)
+                shell().buildClassesFromPupils();
+        });
     } else {
         return false;
     }
     updateRecordStatus();
     return true;
+}
+
+void frmKLD323::whileGridsReleased(const std::function<void()>& work)
+{
+    releaseRowsForRebuild();
+    work();
+    rereadRowsAfterRebuild();
 }
 
 void frmKLD323::copyClass()

@@ -66,6 +66,11 @@ public:
     // The Id of the findings the error window was last asked to list.
     const QString& findingsIdShown() const { return m_findingsIdShown; }
 
+    // The class building replaces the school's classes and their child rows
+    // as one unit of the database files: the grids let go of their tables
+    // meanwhile and read them again after, the first class current.
+    void whileGridsReleased(const std::function<void()>& work) override;
+
 protected:
     bool windowCommand(const QString& key) override;
     platform::Status reopenMainList() override;

@@ -735,6 +735,13 @@ void frmKLD323BK::releaseRowsForRebuild()
     }
 }
 
+void frmKLD323BK::whileGridsReleased(const std::function<void()>& work)
+{
+    releaseRowsForRebuild();
+    work();
+    rereadRowsAfterRebuild();
+}
+
 void frmKLD323BK::rereadRowsAfterRebuild()
 {
     DataGrid* g1 = grid(kGrid1);

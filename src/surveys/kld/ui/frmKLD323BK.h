@@ -52,6 +52,7 @@ public:
     void requeryClassGridAtFirstRow() override;
     void releaseRowsForRebuild() override;
     void rereadRowsAfterRebuild() override;
+    void whileGridsReleased(const std::function<void()>& work) override;
 
 protected:
     bool windowCommand(const QString& key) override;

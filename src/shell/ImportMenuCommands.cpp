@@ -1,0 +1,667 @@
+#include "shell/ImportMenuCommands.h"
+
+#include "core/App.h"
+#include "core/StatusLine.h"
+#include "core/database/DomainFunctions.h"
+#include "core/housekeeping/ClassKeys.h"
+#include "core/housekeeping/DataRepairs.h"
+#include "imports/BoardingImport.h"
+#include "imports/ClassBuilder.h"
+#include "imports/AbiturImport.h"
+#include "imports/ImportContext.h"
+#include "imports/ImportWindows.h"
+#include "imports/LeaverBuilders.h"
+#include "imports/PupilClassCompletion.h"
+#include "imports/ReligionImport.h"
+#include "imports/TeacherFileImport.h"
+#include "imports/TeachingLineImports.h"
+#include "imports/TeachingUnitBuilder.h"
+#include "maintenance/Backup.h"
+#include "maintenance/CatalogueMigrations.h"
+#include "maintenance/CodeRemapping.h"
+#include "platform/db/Database.h"
+#include "platform/ui/MessageService.h"
+#include "shell/DataFollowUpSteps.h"
+#include "shell/DepartmentDataImport.h"
+#include "shell/MenuModel.h"
+#include "shell/SurveyFormRefresh.h"
+#include "shell/SurveyWindowsMenu.h"
+#include "surveys/abitur/ExaminationTrack.h"
+#include "surveys/common/SurveyForm.h"
+#include "surveys/kld/ClassHousekeepingTools.h"
+#include "surveys/kld/ClassNumbering.h"
+#include "surveys/lid/TeacherHours.h"
+#include "surveys/scd011/ReligionRows.h"
+#include "surveys/scd012/LeaverTracks.h"
+
+#include <optional>
+
+namespace shell {
+
+using imports::LoadOutcome;
+using platform::Status;
+
+namespace {
+
+const QString kImportTitle = QStringLiteral("Datenimport");
+const QString kNoticeTitle = QStringLiteral("Hinweis");
+
+Status Done()
+{
+    return {};
+}
+
+// A pass that cannot fail in a way its caller could act on.
+template <typename F>
+ImportServices::Step Always(F f)
+{
+    return [f](ShellContext& ctx) {
+        f(ctx.app);
+        return Done();
+    };
+}
+
+template <typename F>
+ImportServices::Step Checked(F f)
+{
+    return [f](ShellContext& ctx) { return f(ctx.app); };
+}
+
+// What the imports change in the program's windows: the minute-model tick
+// of the main window's menu and the grids of the open survey windows.
+class ProgramImportWindows : public imports::ImportWindows {
+public:
+    explicit ProgramImportWindows(ShellContext& ctx) : m_ctx(ctx) {}
+
+    void SetMinuteModelTick(bool ticked) override
+    {
+        m_ctx.menu.SetChecked(QStringLiteral("mnuOptUnterrichtInMin"), ticked);
+    }
+    void SetColumnVisible(const QString& form, const QString& grid, const QString& column, bool visible) override
+    {
+        if (auto* window = find(form))
+            window->setGridColumnVisible(grid, column, visible);
+    }
+    void SetColumnCaption(const QString& form, const QString& grid, const QString& column,
+                          const QString& caption) override
+    {
+        if (auto* window = find(form))
+            window->setGridColumnCaption(grid, column, caption);
+    }
+    void SetGridCaption(const QString& form, const QString& grid, const QString& caption) override
+    {
+        if (auto* window = find(form))
+            window->setGridCaption(grid, caption);
+    }
+    void BindGrid(const QString& form, const QString& grid, const QString& statement,
+                  const QVariantList& params) override
+    {
+        if (auto* window = find(form))
+            window->bindGrid(grid, statement, params);
+    }
+    void SetDeleteButtonVisible(const QString& form, bool visible) override
+    {
+        if (auto* window = find(form))
+            window->setControlVisible(QStringLiteral("Löschen"), visible);
+    }
+
+private:
+    surveys::common::SurveyForm* find(const QString& form)
+    {
+        return surveys::common::FindSurveyForm(m_ctx.app.forms, form);
+    }
+    ShellContext& m_ctx;
+};
+
+// The loaders' own ends as the items take them.
+template <typename Result>
+LoadOutcome LoadOutcomeOf(Result result)
+{
+    switch (result) {
+    case Result::Imported: return LoadOutcome::Loaded;
+    case Result::Cancelled: return LoadOutcome::Cancelled;
+    case Result::EndedEarly: return LoadOutcome::NotLoaded;
+    case Result::Failed: break;
+    }
+    return LoadOutcome::Failed;
+}
+
+imports::TeachingLineImportServices TeachingLineServices(ShellContext& ctx, imports::ImportWindows& windows)
+{
+    imports::TeachingLineImportServices services;
+    services.windows = &windows;
+    services.formWindows = &ctx.windows;
+    services.reading = ProgramReadingServices();
+    return services;
+}
+
+// A leaver building run that the user aborted, or that could not start,
+// leaves a run-time error behind; the others do not.
+ImportServices::Step LeaverBuild(imports::LeaverBuildOutcome (*build)(core::App&))
+{
+    return [build](ShellContext& ctx) -> Status {
+        switch (build(ctx.app)) {
+        case imports::LeaverBuildOutcome::Aborted:
+            return platform::Error{0, QStringLiteral("Erstellen der SCD012-Sätze abgebrochen")};
+        case imports::LeaverBuildOutcome::NotStarted:
+            return platform::Error{3420, QStringLiteral("Die Datenbanken sind nicht geöffnet.")};
+        default:
+            return Done();
+        }
+    };
+}
+
+// The class builder's ends that leave a run-time error behind: an abort,
+// or databases that were not open. A unit the user chose to pass over is
+// not one.
+Status ClassBuildOutcomeStatus(imports::ClassBuildOutcome outcome)
+{
+    switch (outcome) {
+    case imports::ClassBuildOutcome::Aborted:
+        return platform::Error{0, QStringLiteral("Bilden der Klassen abgebrochen")};
+    case imports::ClassBuildOutcome::NotStarted:
+        return platform::Error{3420, QStringLiteral("Die Datenbanken sind nicht geöffnet.")};
+    default:
+        return Done();
+    }
+}
+
+Status ClassBuild(core::App& app)
+{
+    return ClassBuildOutcomeStatus(imports::BuildClassesFromPupils(app));
+}
+
+Status VocationalClassBuild(core::App& app)
+{
+    return ClassBuildOutcomeStatus(imports::BuildClassesFromPupilsVocational(app));
+}
+
+imports::TeachingImportServices TeachingServices(ShellContext& ctx)
+{
+    imports::TeachingImportServices services;
+    services.windows = &ctx.windows;
+    services.recodeCourseOfEducation = maintenance::RecodeCourseOfEducation;
+    return services;
+}
+
+Status TeachingBuild(const imports::TeachingImportOutcome& outcome)
+{
+    if (outcome.completed)
+        return Done();
+    return platform::Error{0, QStringLiteral("Fehler beim UVD-Import")};
+}
+
+// Runs a step and remembers a failure: a run-time error that stays pending
+// until the item clears it.
+class PendingError {
+public:
+    void run(const ImportServices::Step& step, ShellContext& ctx)
+    {
+        if (!step)
+            return;
+        if (!step(ctx).ok())
+            m_pending = true;
+    }
+    bool pending() const { return m_pending; }
+    void clear() { m_pending = false; }
+
+private:
+    bool m_pending = false;
+};
+
+// Asks the backup question when the option is on; Yes makes the
+// automatic backup. The import goes on whatever the answer and whatever
+// the backup gave (a failed backup has shown its reason).
+void AskForBackup(ShellContext& ctx, const ImportServices& services)
+{
+    if (!ctx.app.options.AutoSaveOption)
+        return;
+    if (ctx.app.ui.askYesNo(QStringLiteral("Sollen Ihre Daten vor dem Import gesichert werden?"), kImportTitle)
+        && services.backupDatabase)
+        (void)services.backupDatabase(ctx);
+}
+
+// The record-count overview is unloaded before a survey-level import and
+// shown again after it, when it was loaded.
+class OverviewAround {
+public:
+    explicit OverviewAround(ShellContext& ctx) : m_ctx(ctx)
+    {
+        const QString overview = QString::fromUtf16(kOverviewForm);
+        m_wasLoaded = ctx.windows.IsFormLoaded(overview);
+        if (m_wasLoaded)
+            ctx.windows.UnloadForm(overview);
+    }
+    void showAgain()
+    {
+        if (m_wasLoaded)
+            m_ctx.windows.ShowForm(QString::fromUtf16(kOverviewForm));
+        m_wasLoaded = false;
+    }
+
+private:
+    ShellContext& m_ctx;
+    bool m_wasLoaded = false;
+};
+
+// The school-entry classes in their current codes; with the notice of the
+// pupil-file imports when it rewrote any.
+void EntryPhaseNormalisation(ShellContext& ctx, const ImportServices& services, PendingError& errors,
+                             bool withNotice)
+{
+    if (!IsEntryPhaseForm(ctx.app.school.SchoolForm))
+        return;
+    errors.run(services.normaliseClassCodes, ctx);
+    if (withNotice && ctx.app.housekeeping.EntryPhaseRekeyed)
+        ctx.app.ui.inform(QStringLiteral("Während des Imports wurden Jahrgänge der Schuleingangsphase umgeschlüsselt."),
+                          kNoticeTitle, platform::ui::Icon::Information);
+}
+
+void UpperSchoolNormalisation(ShellContext& ctx, const ImportServices& services, PendingError& errors)
+{
+    if (IsUpperSchoolForm(ctx.app.school.SchoolForm))
+        errors.run(services.normaliseUpperSchoolClasses, ctx);
+}
+
+// The classes of the school's kind from the staged pupils.
+void BuildClasses(ShellContext& ctx, const ImportServices& services, PendingError& errors)
+{
+    if (ctx.app.school.IsVocationalCollege) {
+        errors.run(services.buildClassesFromPupilsVocational, ctx);
+        errors.run(services.generateRunningNumbers, ctx);
+    } else {
+        errors.run(services.buildClassesFromPupils, ctx);
+    }
+}
+
+const QStringList kClassWindows{QStringLiteral("frmKLD323"), QStringLiteral("frmKLD323BK")};
+const QStringList kLeaverWindows{QStringLiteral("frmSCD012"), QStringLiteral("frmSCD012A"),
+                                 QStringLiteral("frmSCD012BK"), QStringLiteral("frmSCD012WB")};
+const QString kEntryAgeSheet = QStringLiteral("frmKLD323_Eingang");
+const QString kReligionSheet = QStringLiteral("frmSCD011_1");
+
+void RefreshLoaded(core::App& app, const QStringList& forms, const QStringList& grids)
+{
+    for (const QString& form : forms)
+        if (app.forms.isLoaded(form))
+            (void)RefreshOpenSurveyForm(app, form, grids);
+}
+
+// After a pupil-file import from a survey window: the windows it touched
+// get their derived columns and read their rows again.
+void RefreshTouchedWindows(ShellContext& ctx, const ImportServices& services, PendingError& errors)
+{
+    core::App& app = ctx.app;
+    const core::SchoolContext& school = app.school;
+    if (AnyFormLoaded(app, kClassWindows)) {
+        if (!school.IsVocationalCollege)
+            EntryPhaseNormalisation(ctx, services, errors, true);
+        QStringList grids{QStringLiteral("Grid1"), QStringLiteral("Grid2"), QStringLiteral("Grid3")};
+        if (school.IsVocationalCollege)
+            grids << QStringLiteral("Grid4");
+        RefreshLoaded(app, kClassWindows, grids);
+    }
+    if (app.forms.isLoaded(kEntryAgeSheet))
+        RefreshLoaded(app, {kEntryAgeSheet}, {QStringLiteral("Grid1")});
+    if (AnyFormLoaded(app, kLeaverWindows)) {
+        // Only the general schools' order groups here; the rule of the
+        // further-education colleges is left to the survey level.
+        if (school.IsGeneralSchool || school.IsSpecialNeedsSchool || school.IsWaldorfSchool)
+            errors.run(services.setLeaverSortKeys, ctx);
+        RefreshLoaded(app, kLeaverWindows, {QStringLiteral("Grid1"), QStringLiteral("Grid2")});
+    }
+    if (app.forms.isLoaded(kReligionSheet)) {
+        if (IsOneOf(school.SchoolForm, {u"G ", u"V ", u"PS"}))
+            errors.run(services.normaliseClassCodes, ctx);
+        errors.run(services.setReligionSortKeys, ctx);
+        // The sheet's three grids all show the religion rows.
+        RefreshLoaded(app, {kReligionSheet}, {QStringLiteral("Grid1"), QStringLiteral("Grid2"), QStringLiteral("Grid3")});
+    }
+}
+
+// The builders rewrite rows that open survey windows show (the class
+// window under a class sheet, too) in one unit of work: every open survey
+// window lets go of its tables meanwhile and reads them again after.
+void WhileSurveyWindowsReleased(core::App& app, const std::function<void()>& work)
+{
+    QList<surveys::common::SurveyForm*> windows;
+    for (core::FormWindow* window : app.forms.inLoadOrder())
+        if (auto* form = dynamic_cast<surveys::common::SurveyForm*>(window))
+            windows.append(form);
+    std::function<void(qsizetype)> release = [&](qsizetype next) {
+        if (next == windows.size())
+            work();
+        else
+            windows.at(next)->whileGridsReleased([&] { release(next + 1); });
+    };
+    release(0);
+}
+
+Status RecodeBPClassKind(core::App& app)
+{
+    if (!app.db.AdminDb)
+        return platform::Error{3420, QStringLiteral("Die Datenbanken sind nicht geöffnet.")};
+    const auto done = app.db.AdminDb->execute(QStringLiteral("Update SIM Set Klassenart = 'RK' Where Klassenart = 'BP'"));
+    return done.ok() ? Done() : Status(done.error());
+}
+
+}  // namespace
+
+ImportServices::ImportServices()
+{
+    backupDatabase = [](ShellContext& ctx) -> Status {
+        const auto backup = maintenance::BackupDatabase(ctx.app, QStringLiteral("auto"));
+        return backup.ok() ? Done() : Status(backup.error());
+    };
+
+    importPupilFile = [](ShellContext& ctx, bool rememberFolder) {
+        return imports::ImportPupilFile(ctx.app, rememberFolder);
+    };
+    importTeacherFile = [](ShellContext& ctx) {
+        ProgramImportWindows windows(ctx);
+        return LoadOutcomeOf(imports::ImportTeacherFile(ctx.app, &windows, ProgramReadingServices()));
+    };
+    importUVDFile = [](ShellContext& ctx) {
+        ProgramImportWindows windows(ctx);
+        return LoadOutcomeOf(imports::ImportUVDFile(ctx.app, TeachingLineServices(ctx, windows)));
+    };
+    importExternDat = [](ShellContext& ctx, int layout) {
+        return LoadOutcomeOf(imports::ImportExternDat(ctx.app, layout));
+    };
+    importAbiturFile = [](ShellContext& ctx) {
+        ProgramImportWindows windows(ctx);
+        return LoadOutcomeOf(imports::ImportAbiturFile(ctx.app, &windows));
+    };
+
+    buildClassesFromPupils = Checked(ClassBuild);
+    buildClassesFromPupilsVocational = Checked(VocationalClassBuild);
+    generateRunningNumbers = Checked(surveys::kld::GenerateRunningNumbers);
+    buildSCD012FromPupils = LeaverBuild(imports::BuildSCD012FromPupils);
+    buildSCD012FromPupilsVocational = LeaverBuild(imports::BuildSCD012FromPupilsVocational);
+    buildSCD012FromPupilsAdultEducation = LeaverBuild(imports::BuildSCD012FromPupilsAdultEducation);
+    completePupilClassAndTrack = Checked(imports::CompletePupilClassAndTrack);
+    importSCD011FromPupils = Always(imports::ImportSCD011FromPupils);
+    buildBoardingFromPupils = Checked(imports::BuildBoardingFromPupils);
+    buildUVDFromExternDat = [](ShellContext& ctx) {
+        return TeachingBuild(imports::BuildUVDFromExternDat(ctx.app, TeachingServices(ctx)));
+    };
+    buildUVDFromExternDatVocational = [](ShellContext& ctx) {
+        return TeachingBuild(imports::BuildUVDFromExternDatVocational(ctx.app, TeachingServices(ctx)));
+    };
+
+    recodeSpecialNeedsOrigin = [](ShellContext& ctx) -> Status {
+        const auto done = ctx.app.db.SurveyDb->execute(
+            QStringLiteral("UPDATE Satz82 SET K82SF = 'S' WHERE zSNR = ? AND Trim(K82SF) = 'SO'"),
+            {ctx.app.school.CurrentSchoolNumber});
+        return done.ok() ? Done() : Status(done.error());
+    };
+    updateMunicipalityKeys = Checked(maintenance::UpdateMunicipalityKeys);
+    updateResidencePlaces = Checked(surveys::kld::UpdateResidencePlaces);
+    normaliseClassCodes = Always(core::NormaliseClassCodes);
+    normaliseUpperSchoolClasses = [](ShellContext& ctx) { return core::NormaliseUpperSchoolClasses(ctx.app, 0); };
+    applyVocationalClassMapping = Checked(maintenance::ApplyVocationalClassMapping);
+    deriveGermanSupportGroups = Checked(maintenance::DeriveGermanSupportGroups);
+    updateTeacherWeeklyHours = Always(surveys::lid::UpdateTeacherWeeklyHours);
+    examinationTracksToG9 = [](ShellContext& ctx) {
+        return surveys::abitur::GY8GY9setzen(ctx.app, QStringLiteral("G9"));
+    };
+    setReligionSortKeys = [](ShellContext& ctx) { return surveys::scd011::SetReligionSortKeys(ctx.app); };
+    setLeaverSortKeys = Checked(surveys::scd012::SetLeaverSortGroups);
+    rekeyOldNationalityCode = [](ShellContext& ctx) { return core::RekeyOldNationalityCode(ctx.app); };
+}
+
+ImportTableChoice ImportTableOfForm(const QString& form)
+{
+    struct Row {
+        const char16_t* prefix;
+        int source;
+        int kind;
+        const char16_t* table;
+    };
+    static constexpr Row rows[] = {
+        {u"frmKLD323", 2, 0, u"SIM"},  {u"frmUVD223", 3, 1, u"UVD"},        {u"frmSCD012", 4, 0, u"SIM"},
+        {u"frmSCD011", 5, 0, u"SIM"},  {u"frmABIER", 7, 2, u"ABI"},         {u"frmDependancen", 22, 4, u"ADRESSEN"},
+    };
+    for (const Row& row : rows)
+        if (form.startsWith(QStringView(row.prefix)))
+            return {row.source, row.kind, QString::fromUtf16(row.table)};
+    return {};
+}
+
+void TeacherFileImportCommand(ShellContext& ctx, bool surveyLevel, const ImportServices& services)
+{
+    core::App& app = ctx.app;
+    app.DepartmentDataMode = false;
+    imports::ImportContextOf(app).ImportSource = 1;
+    AskForBackup(ctx, services);
+    std::optional<OverviewAround> overview;
+    if (surveyLevel)
+        overview.emplace(ctx);
+    core::BeginBusy(app.ui);
+    if (services.importTeacherFile)
+        (void)services.importTeacherFile(ctx);
+    core::EndBusy(app.ui);
+    if (overview)
+        overview->showAgain();
+}
+
+void SurveyLevelPupilFileImportCommand(ShellContext& ctx, const ImportServices& services)
+{
+    core::App& app = ctx.app;
+    const core::SchoolContext& school = app.school;
+    imports::ImportContext& state = imports::ImportContextOf(app);
+    state.CombinedPupilImport = true;
+    app.DepartmentDataMode = false;
+    AskForBackup(ctx, services);
+    OverviewAround overview(ctx);
+
+    state.ImportSource = 0;
+    const LoadOutcome loaded =
+        services.importPupilFile ? services.importPupilFile(ctx, true) : LoadOutcome::NotLoaded;
+    // A cancel, a failed load or a file that was not a pupil file: nothing
+    // is built on rows of an earlier import.
+    if (loaded != LoadOutcome::Loaded) {
+        overview.showAgain();
+        state.CombinedPupilImport = false;
+        return;
+    }
+
+    PendingError errors;
+    core::BeginBusy(app.ui);
+    BuildClasses(ctx, services, errors);
+    errors.run(services.recodeSpecialNeedsOrigin, ctx);
+    core::BeginBusy(app.ui);
+    errors.run(services.updateMunicipalityKeys, ctx);
+    errors.run(services.updateResidencePlaces, ctx);
+    errors.run(services.importSCD011FromPupils, ctx);
+    if (ctx.menu.IsVisible(QStringLiteral("mnuBelegWeitereInternat"))) {
+        core::BeginBusy(app.ui);
+        errors.run(services.buildBoardingFromPupils, ctx);
+    }
+    EntryPhaseNormalisation(ctx, services, errors, true);
+    UpperSchoolNormalisation(ctx, services, errors);
+    if (school.IsVocationalCollege)
+        errors.run(services.applyVocationalClassMapping, ctx);
+    if (!school.IsWaldorfSchool)
+        errors.run(services.deriveGermanSupportGroups, ctx);
+
+    core::BeginBusy(app.ui);
+    if (errors.pending()) {
+        // Leavers built on classes or codes that failed would be wrong.
+        errors.clear();
+    } else if (school.IsVocationalCollege) {
+        errors.run(services.buildSCD012FromPupilsVocational, ctx);
+    } else if (school.IsAdultEducationCollege) {
+        errors.run(services.buildSCD012FromPupilsAdultEducation, ctx);
+    } else if (school.SchoolForm.trimmed() != u"G") {
+        errors.run(services.buildSCD012FromPupils, ctx);
+    }
+
+    core::EndBusy(app.ui);
+    errors.run(services.setReligionSortKeys, ctx);
+    errors.run(services.setLeaverSortKeys, ctx);
+    errors.run(services.rekeyOldNationalityCode, ctx);
+    state.CombinedPupilImport = false;
+    overview.showAgain();
+}
+
+void SurveyWindowPupilFileImportCommand(ShellContext& ctx, const ImportServices& services)
+{
+    core::App& app = ctx.app;
+    const core::SchoolContext& school = app.school;
+    imports::ImportContext& state = imports::ImportContextOf(app);
+    app.DepartmentDataMode = false;
+    AskForBackup(ctx, services);
+
+    const QString form = ctx.windows.ActiveSurveyFormName();
+    PendingError errors;
+    const auto load = [&] {
+        return services.importPupilFile ? services.importPupilFile(ctx, state.CombinedPupilImport)
+                                        : LoadOutcome::NotLoaded;
+    };
+    const auto build = [&app](const std::function<void()>& work) { WhileSurveyWindowsReleased(app, work); };
+    if (form.startsWith(u"frmKLD323") && !form.endsWith(u"Eingang")) {
+        state.ImportSource = 2;
+        app.ui.inform(QStringLiteral("An dieser Stelle werden aus der SIM.txt nur die Daten für die KLD323 übernommen.")
+                          + app.LineBreak
+                          + QStringLiteral("Wenn aus der SIM.txt auch die Daten für andere Beleg übernommen werden "
+                                           "sollen, verwenden Sie bitte die Importfunktion im zentralen "
+                                           "Übersichtsbildschirm (Bildschirm, über den die einzelnen Belege "
+                                           "aufgerufen werden können)."),
+                      kNoticeTitle, platform::ui::Icon::Information);
+        const LoadOutcome loaded = load();
+        core::BeginBusy(app.ui);
+        if (loaded == LoadOutcome::Loaded) {
+            build([&] {
+                // Only this item builds classes of kind "BP" as "RK".
+                errors.run(Checked(RecodeBPClassKind), ctx);
+                BuildClasses(ctx, services, errors);
+                errors.run(services.recodeSpecialNeedsOrigin, ctx);
+                errors.run(services.updateMunicipalityKeys, ctx);
+                errors.run(services.updateResidencePlaces, ctx);
+                UpperSchoolNormalisation(ctx, services, errors);
+                if (school.IsVocationalCollege)
+                    errors.run(services.applyVocationalClassMapping, ctx);
+            });
+        }
+    } else if (form.startsWith(u"frmSCD012")) {
+        state.ImportSource = 4;
+        const LoadOutcome loaded = load();
+        core::BeginBusy(app.ui);
+        if (loaded == LoadOutcome::Loaded) {
+            build([&] {
+                if (school.IsVocationalCollege) {
+                    errors.run(services.buildSCD012FromPupilsVocational, ctx);
+                } else if (school.IsAdultEducationCollege) {
+                    errors.run(services.completePupilClassAndTrack, ctx);
+                    errors.run(services.buildSCD012FromPupilsAdultEducation, ctx);
+                } else {
+                    errors.run(services.buildSCD012FromPupils, ctx);
+                }
+            });
+        }
+    } else if (form.startsWith(u"frmSCD011")) {
+        state.ImportSource = 5;
+        const LoadOutcome loaded = load();
+        core::BeginBusy(app.ui);
+        if (loaded == LoadOutcome::Loaded) {
+            build([&] {
+                errors.run(services.importSCD011FromPupils, ctx);
+                UpperSchoolNormalisation(ctx, services, errors);
+            });
+        }
+    }
+
+    errors.run(services.rekeyOldNationalityCode, ctx);
+    core::EndBusy(app.ui);
+    RefreshTouchedWindows(ctx, services, errors);
+    app.ui.processEvents();
+}
+
+void TeachingFileImportCommand(ShellContext& ctx, bool surveyLevel, const ImportServices& services)
+{
+    core::App& app = ctx.app;
+    app.DepartmentDataMode = false;
+    AskForBackup(ctx, services);
+    std::optional<OverviewAround> overview;
+    if (surveyLevel)
+        overview.emplace(ctx);
+    imports::ImportContextOf(app).ImportSource = 3;
+    if (services.importUVDFile)
+        (void)services.importUVDFile(ctx);
+    // The class codes are brought up to date also after a cancel.
+    PendingError errors;
+    EntryPhaseNormalisation(ctx, services, errors, false);
+    UpperSchoolNormalisation(ctx, services, errors);
+    if (overview)
+        overview->showAgain();
+}
+
+void ExternDatImportCommand(ShellContext& ctx, int layout, const ImportServices& services)
+{
+    core::App& app = ctx.app;
+    const bool longLines = layout == 1;
+    if (longLines) {
+        app.DepartmentDataMode = false;
+        AskForBackup(ctx, services);
+    }
+    imports::ImportContextOf(app).ImportSource = 3;
+    const LoadOutcome loaded =
+        services.importExternDat ? services.importExternDat(ctx, layout) : LoadOutcome::NotLoaded;
+    if (!longLines)
+        app.DepartmentDataMode = false;
+    // A cancel or a load that failed ends the item: no teaching record is
+    // built on the lines of an earlier file.
+    if (loaded != LoadOutcome::Loaded)
+        return;
+    PendingError errors;
+    errors.run(app.school.IsVocationalCollege ? services.buildUVDFromExternDatVocational
+                                              : services.buildUVDFromExternDat,
+               ctx);
+    errors.run(services.updateTeacherWeeklyHours, ctx);
+    EntryPhaseNormalisation(ctx, services, errors, false);
+    UpperSchoolNormalisation(ctx, services, errors);
+}
+
+void AbiturFileImportCommand(ShellContext& ctx, const ImportServices& services)
+{
+    core::App& app = ctx.app;
+    app.DepartmentDataMode = false;
+    imports::ImportContextOf(app).ImportSource = 1;
+    AskForBackup(ctx, services);
+    core::BeginBusy(app.ui);
+    if (services.importAbiturFile)
+        (void)services.importAbiturFile(ctx);
+    PendingError errors;
+    if (ExaminationTracksAreG9(app.school))
+        errors.run(services.examinationTracksToG9, ctx);
+    core::EndBusy(app.ui);
+}
+
+void InternalImportTableCommand(ShellContext& ctx, const ImportServices& services)
+{
+    core::App& app = ctx.app;
+    app.DepartmentDataMode = false;
+    AskForBackup(ctx, services);
+    const ImportTableChoice choice = ImportTableOfForm(ctx.windows.ActiveSurveyFormName());
+    if (choice.table.isEmpty())
+        return;
+    // The staging tables live in KVQVW.MDB.
+    const int rows = core::DCount(app, QStringLiteral("*"), choice.table, {}, app.paths.AdminDbPath);
+    if (rows <= 0) {
+        app.ui.inform(QStringLiteral("Keine importierten Sätze gefunden."), kNoticeTitle, platform::ui::Icon::Warning);
+        return;
+    }
+    imports::ImportContext& state = imports::ImportContextOf(app);
+    state.ImportSource = choice.importSource;
+    state.ImportTableKind = choice.tableKind;
+    const QString window = QString::fromUtf16(kImportTableForm);
+    if (!ctx.windows.HasForm(window)) {
+        app.ui.show({.text = WindowNotAvailableText(), .title = QStringLiteral("Bitte beachten"),
+                     .icon = platform::ui::Icon::Information});
+        return;
+    }
+    ctx.windows.ShowForm(window);
+}
+
+}  // namespace shell

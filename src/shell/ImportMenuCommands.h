@@ -1,0 +1,100 @@
+#pragma once
+
+#include "imports/StagingLoaders.h"
+#include "platform/base/Result.h"
+#include "shell/ShellContext.h"
+
+#include <QString>
+
+#include <functional>
+
+// Datei > Import of the survey level ("lehrer.txt", "SIM.TXT", "UVD.txt")
+// and of the survey windows ("lehrer.txt", "SIM.TXT", "UVD.txt", the two
+// "Extern.dat", "Abi.txt", "Interne Importtabelle"): around the loader of
+// the file, the backup question, the kind of import, the record builders in
+// their order and what is derived again afterwards.
+namespace shell {
+
+// What the import items call of the loaders, the record builders and the
+// housekeeping passes. Each member defaults to the program's function;
+// tests put recorders in.
+struct ImportServices {
+    // A step that may fail; the items pass over a failure and go on.
+    using Step = std::function<platform::Status(ShellContext&)>;
+    // A loader: asks for its file and loads it into its staging table.
+    using Loader = std::function<imports::LoadOutcome(ShellContext&)>;
+
+    // The automatic backup before an import ("auto").
+    Step backupDatabase;
+
+    // --- loaders ---
+    // The pupil file into SIM; rememberFolder: the file's folder becomes
+    // the start of the next pupil and address dialog.
+    std::function<imports::LoadOutcome(ShellContext&, bool rememberFolder)> importPupilFile;
+    Loader importTeacherFile;  // lehrer.txt into the teacher tables
+    Loader importUVDFile;      // UVD.txt into UVD, teaching records built
+    // Extern.dat into EXTERN_DAT: layout 0 short lines, 1 long lines.
+    std::function<imports::LoadOutcome(ShellContext&, int layout)> importExternDat;
+    Loader importAbiturFile;   // Abi.txt into ABI
+
+    // --- record builders ---
+    Step buildClassesFromPupils;
+    Step buildClassesFromPupilsVocational;
+    Step generateRunningNumbers;
+    Step buildSCD012FromPupils;
+    Step buildSCD012FromPupilsVocational;
+    Step buildSCD012FromPupilsAdultEducation;
+    Step completePupilClassAndTrack;
+    Step importSCD011FromPupils;
+    Step buildBoardingFromPupils;
+    Step buildUVDFromExternDat;
+    Step buildUVDFromExternDatVocational;
+
+    // --- passes after the import ---
+    Step recodeSpecialNeedsOrigin;  // origin school form "SO" becomes "S"
+    Step updateMunicipalityKeys;
+    Step updateResidencePlaces;
+    Step normaliseClassCodes;
+    Step normaliseUpperSchoolClasses;
+    Step applyVocationalClassMapping;
+    Step deriveGermanSupportGroups;
+    Step updateTeacherWeeklyHours;
+    Step examinationTracksToG9;
+    Step setReligionSortKeys;
+    Step setLeaverSortKeys;
+    Step rekeyOldNationalityCode;
+
+    // The program's functions.
+    ImportServices();
+};
+
+// The record-count overview, unloaded around the survey level's imports.
+inline constexpr char16_t kOverviewForm[] = u"frmGesamtDaten";
+// The internal import table window.
+inline constexpr char16_t kImportTableForm[] = u"frmImportTabelle";
+
+// The staging table the internal import table shows for the active survey
+// window: ImportSource, ImportTableKind and the table; an empty table for a
+// window without one.
+struct ImportTableChoice {
+    int importSource = 0;
+    int tableKind = 0;
+    QString table;
+};
+ImportTableChoice ImportTableOfForm(const QString& activeForm);
+
+// The items. Each sets the program's record-file switch for department
+// data off, asks the backup question when the option "Daten bei
+// Programmstart sichern" is on (not the short Extern.dat), and runs its
+// steps; a failing step is passed over, and one failed before the leavers
+// are built leaves them unbuilt.
+void TeacherFileImportCommand(ShellContext& ctx, bool surveyLevel, const ImportServices& services = {});
+void SurveyLevelPupilFileImportCommand(ShellContext& ctx, const ImportServices& services = {});
+void SurveyWindowPupilFileImportCommand(ShellContext& ctx, const ImportServices& services = {});
+void TeachingFileImportCommand(ShellContext& ctx, bool surveyLevel, const ImportServices& services = {});
+// layout 0: the short lines, 1: the long lines.
+void ExternDatImportCommand(ShellContext& ctx, int layout, const ImportServices& services = {});
+void AbiturFileImportCommand(ShellContext& ctx, const ImportServices& services = {});
+void InternalImportTableCommand(ShellContext& ctx, const ImportServices& services = {});
+
+}  // namespace shell
