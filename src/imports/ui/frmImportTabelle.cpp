@@ -223,6 +223,9 @@ void frmImportTabelle::Command2_Click()
         return;
     core::BeginBusy(m_app.ui);
     hide();
+    // The builders rewrite the staging database as one unit with the survey
+    // database: the window lets go of its rows before they start.
+    m_grid->model().unbind();
     if (m_shell.takeOver)
         m_shell.takeOver();  // unloads this window first
     else
