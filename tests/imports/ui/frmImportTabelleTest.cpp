@@ -369,9 +369,12 @@ TEST_F(frmImportTabelleTest, Screenshot)
         GTEST_SKIP() << "SCREENSHOT_DIR not set";
     auto w = open(0);
     w->ButtonClick(u"Filter"_s);
-    w->grdImport()->setFilterText(u"Klasse"_s, u"5a"_s);
+    DataGrid* g = w->grdImport();
+    g->setFilterText(u"AktJahrgang"_s, u"05"_s);
+    ASSERT_TRUE(g->applyFilter().ok());
     w->resize(1100, 420);
     w->show();
+    g->view()->scrollTo(g->model().index(0, g->model().columnIndex(u"Wohnort"_s)));
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
     ASSERT_TRUE(w->grab().save(QDir(folder).filePath(u"frmImportTabelle.png"_s)));
