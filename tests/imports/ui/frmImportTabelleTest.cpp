@@ -285,6 +285,29 @@ TEST_F(frmImportTabelleTest, SortHeaderClicksAndFilterOff)
     EXPECT_EQ(w->lblFilter()->text(), u"Filterleiste aus"_s);
 }
 
+// Esc in the filter row before any filter was applied puts back empty
+// texts; a record-file reading while the window is open (kind 9) makes its
+// reloads show the rejected lines.
+TEST_F(frmImportTabelleTest, EscBeforeAnyFilterAndTheRejectedLinesOfARecordFile)
+{
+    auto w = open(0);
+    DataGrid* g = w->grdImport();
+    w->ButtonClick(u"Filter"_s);
+    g->setFilterText(u"Klasse"_s, u"5a"_s);
+    t.ui.queueAnswer(Answer::Yes);
+    EXPECT_TRUE(g->cancelFilterEdit());
+    EXPECT_EQ(g->filterText(u"Klasse"_s), QString());
+    EXPECT_EQ(numbers(*w).size(), 5);
+
+    t.admin(u"INSERT INTO Protokoll (satz, Grund) VALUES ('2 zweite Zeile', 'falsche Satzart')"_s);
+    t.admin(u"INSERT INTO Protokoll (satz, Grund) VALUES ('1 erste Zeile', 'falsche Satzart')"_s);
+    imports::ImportContextOf(t.app).ImportTableKind = 9;
+    w->ButtonClick(u"Sort"_s);
+    EXPECT_EQ(column(g, u"satz"_s), (QStringList{u"1 erste Zeile"_s, u"2 zweite Zeile"_s}));
+    w->ButtonClick(u"FilterAus"_s);
+    EXPECT_EQ(column(g, u"satz"_s), (QStringList{u"2 zweite Zeile"_s, u"1 erste Zeile"_s}));
+}
+
 // Deleting asks first, for one row or for the selection; No deletes nothing.
 // A value the staging column cannot hold is refused and the row keeps its own.
 TEST_F(frmImportTabelleTest, DeletionAsksAndARefusedValueKeepsTheStoredOne)
