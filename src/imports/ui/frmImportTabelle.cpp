@@ -113,6 +113,18 @@ void frmImportTabelle::build()
         m_app.ui.show(RefusedImportValueMessage(QString(), QString::number(error.number) + u" - " + error.description));
     });
     connect(&m_grid->model(), &platform::grid::GridModel::rebound, this, [this] { followSort(); });
+    // A new row: Insert, or the arrow down from the last row.
+    m_grid->keyDown = [this](platform::grid::qt::GridKey& key) {
+        if (key.inEditor || key.modifiers != Qt::NoModifier)
+            return false;
+        const bool onLast = m_grid->currentRow() == m_grid->rowCount()
+                            && m_grid->editState() != platform::grid::GridModel::EditState::Adding;
+        if (key.key == Qt::Key_Insert || (key.key == Qt::Key_Down && onLast)) {
+            (void)m_grid->beginNewRow();
+            return true;
+        }
+        return false;
+    };
 
     m_buttons = new QWidget(this);
     m_buttons->setObjectName(QStringLiteral("picButtons"));

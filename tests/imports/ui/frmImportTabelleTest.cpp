@@ -351,6 +351,16 @@ TEST_F(frmImportTabelleTest, DeletionAsksAndARefusedValueKeepsTheStoredOne)
     EXPECT_TRUE(g->model().setData(g->model().index(0, status), u"2"_s, Qt::EditRole));
     EXPECT_TRUE(g->commitPendingRow().ok());
     EXPECT_EQ(t.adminCount(u"SELECT * FROM SIM WHERE LfdNr = '3' AND Status = 2"_s), 1);
+
+    // The arrow down from the last row starts a new row, stored in the table.
+    g->setCurrentRow(g->rowCount());
+    platform::grid::qt::GridKey down{Qt::Key_Down, {}, Qt::NoModifier, false, 0};
+    ASSERT_TRUE(g->keyDown && g->keyDown(down));
+    EXPECT_EQ(g->editState(), platform::grid::GridModel::EditState::Adding);
+    const int lfdNr = g->model().columnIndex(u"LfdNr"_s);
+    EXPECT_TRUE(g->model().setData(g->model().index(g->rowCount(), lfdNr), u"11"_s, Qt::EditRole));
+    EXPECT_TRUE(g->commitPendingRow().ok());
+    EXPECT_EQ(t.adminCount(u"SELECT * FROM SIM WHERE LfdNr = '11'"_s), 1);
 }
 
 // "Übernehmen" stores the pending edit, closes the window, builds the class
