@@ -18,6 +18,21 @@ bool IsOneOf(const QString& text, std::initializer_list<const char16_t*> codes)
     return false;
 }
 
+bool AnyLoaded(core::App& app, const QStringList& forms)
+{
+    for (const QString& form : forms)
+        if (app.forms.isLoaded(form))
+            return true;
+    return false;
+}
+
+const QStringList& TeachingWindows()
+{
+    static const QStringList windows{QStringLiteral("frmUVD223"), QStringLiteral("frmUVD223BK"),
+                                     QStringLiteral("frmUVD223WB"), QStringLiteral("frmUVD223FW")};
+    return windows;
+}
+
 void NormaliseEntryPhase(core::App& app)
 {
     if (IsOneOf(app.school.SchoolForm, {u"G ", u"V ", u"PS", u"S ", u"FW"}))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 
@@ -14,6 +15,12 @@ namespace shell {
 
 // Whether text is one of the given codes, compared as they stand.
 bool IsOneOf(const QString& text, std::initializer_list<const char16_t*> codes);
+
+// Whether a window of any of these form names is loaded.
+bool AnyLoaded(core::App& app, const QStringList& forms);
+
+// The teaching-distribution windows of every school kind.
+const QStringList& TeachingWindows();
 
 // The classes of the school-entry phase in their current codes, at the
 // school forms that have one ("G ", "V ", "PS", "S ", "FW").

@@ -82,17 +82,6 @@ QString ChooseDepartmentFile(core::App& app)
     return chosen.ok() ? chosen.value() : QString();
 }
 
-bool AnyLoaded(core::App& app, const QStringList& forms)
-{
-    for (const QString& form : forms)
-        if (app.forms.isLoaded(form))
-            return true;
-    return false;
-}
-
-const QStringList kTeachingWindows{QStringLiteral("frmUVD223"), QStringLiteral("frmUVD223BK"),
-                                   QStringLiteral("frmUVD223WB"), QStringLiteral("frmUVD223FW")};
-
 }  // namespace
 
 ReadingServices ProgramReadingServices()
@@ -191,7 +180,7 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
         {QStringLiteral("address"), {QStringLiteral("frmDependancen")}, {}, {}, grid1},
         {QStringLiteral("teacher"),
          {QStringLiteral("frmLID123")},
-         [](App& app) { return !AnyLoaded(app, kTeachingWindows); },
+         [](App& app) { return !AnyLoaded(app, TeachingWindows()); },
          MoveAndRecodeTeacherRows,
          {QStringLiteral("Grid1"), QStringLiteral("Grid2"), QStringLiteral("Grid3"), QStringLiteral("Grid4"),
           QStringLiteral("Grid5"), QStringLiteral("Grid6"), QStringLiteral("Grid7"), QStringLiteral("Grid8")}},
@@ -226,7 +215,7 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
          {},
          {QStringLiteral("Grid1"), QStringLiteral("Grid2"), QStringLiteral("Grid3")}},
         {QStringLiteral("teaching"),
-         kTeachingWindows,
+         TeachingWindows(),
          {},
          [](App& app) {
              NormaliseEntryPhase(app);

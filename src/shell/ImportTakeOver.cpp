@@ -38,14 +38,6 @@ QStringList Forms(std::initializer_list<const char16_t*> names)
     return out;
 }
 
-bool AnyLoaded(core::App& app, const QStringList& forms)
-{
-    for (const QString& form : forms)
-        if (app.forms.isLoaded(form))
-            return true;
-    return false;
-}
-
 bool Matches(TakeOverSchool kind, const core::SchoolContext& school)
 {
     switch (kind) {
@@ -66,8 +58,6 @@ imports::TeachingImportServices TeachingServices(ShellContext& ctx)
     services.recodeCourseOfEducation = maintenance::RecodeCourseOfEducation;
     return services;
 }
-
-const QStringList kTeachingWindows = Forms({u"frmUVD223", u"frmUVD223BK", u"frmUVD223WB", u"frmUVD223FW"});
 
 }  // namespace
 
@@ -207,7 +197,7 @@ const std::vector<TakeOverRefresh>& TakeOverRefreshes()
         {QStringLiteral("teacher"),
          Forms({u"frmLID123"}),
          // The teaching window brings the teachers up to date itself.
-         [](App& app) { return !AnyLoaded(app, kTeachingWindows); },
+         [](App& app) { return !AnyLoaded(app, TeachingWindows()); },
          {},
          [](const School& school) {
              QStringList grids;
@@ -220,7 +210,7 @@ const std::vector<TakeOverRefresh>& TakeOverRefreshes()
          {},
          {},
          [](const School&) { return Forms({u"Grid1", u"Grid2", u"Grid3"}); }},
-        {QStringLiteral("teaching"), kTeachingWindows, {}, {}, grid1},
+        {QStringLiteral("teaching"), TeachingWindows(), {}, {}, grid1},
         {QStringLiteral("examination"), Forms({u"frmABIERGA", u"frmABIERBK"}), {}, {}, grid1},
         {QStringLiteral("leavers"),
          Forms({u"frmSCD012A", u"frmSCD012BK", u"frmSCD012WB"}),
