@@ -264,14 +264,13 @@ void frmImportTabelle::resizeEvent(QResizeEvent* event)
     applyLayout();
 }
 
-void frmImportTabelle::showEvent(QShowEvent* event)
+bool frmImportTabelle::event(QEvent* event)
 {
-    QWidget::showEvent(event);
-    if (m_maximised)
-        return;
-    m_maximised = true;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->showMaximized();
+    // Hosted in the main window, the window opens maximised.
+    if (event->type() == QEvent::ParentChange)
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->setWindowState(sub->windowState() | Qt::WindowMaximized);
+    return QWidget::event(event);
 }
 
 }  // namespace imports::ui

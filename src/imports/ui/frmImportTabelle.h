@@ -55,7 +55,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void build();
@@ -73,7 +73,6 @@ private:
     QPushButton* m_edit = nullptr;
     QPushButton* m_takeOver = nullptr;
     int m_searchColumn = -1;
-    bool m_maximised = false;
 };
 
 }  // namespace imports::ui

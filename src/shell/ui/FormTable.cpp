@@ -62,6 +62,7 @@
 #include "imports/ClassBuilder.h"
 #include "imports/ui/frmImportTabelle.h"
 #include "shell/ImportTakeOver.h"
+#include "shell/ui/ReleasedGrids.h"
 #include "maintenance/ui/frmMSicherung.h"
 #include "school/SchoolMasterData.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
@@ -354,7 +355,10 @@ const FormRow kForms[] = {
          if (auto* window = qobject_cast<frmHMenue*>(main)) {
              ShellContext* ctx = &window->context();
              shell.close = [ctx] { CloseImportTable(*ctx); };
-             shell.takeOver = [ctx] { TakeOverImportedRows(*ctx); };
+             shell.takeOver = [ctx, main] {
+                 const ReleasedGrids released(main);
+                 TakeOverImportedRows(*ctx);
+             };
          }
          return new imports::ui::frmImportTabelle(app, std::move(shell));
      }},

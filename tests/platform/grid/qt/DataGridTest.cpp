@@ -279,6 +279,30 @@ TEST_F(DataGridTest, FilterCellsFollowTheirColumnsWhenTheGridScrollsSideways)
     EXPECT_EQ(cell.x(), caption.x());
 }
 
+// A released grid holds no recordset; its refresh opens the same statement
+// again, an unbind forgets it.
+TEST_F(DataGridTest, AReleasedGridLetsGoOfItsRowsAndReadsThemAgainOnRefresh)
+{
+    const QString statement = grid.model().statement();
+    grid.model().release();
+    EXPECT_TRUE(grid.model().isReleased());
+    EXPECT_EQ(grid.model().database(), nullptr);
+    EXPECT_EQ(grid.rowCount(), 0);
+    ASSERT_TRUE(db.db->execute(QStringLiteral("DELETE FROM Klassen WHERE ID = 5")).ok());
+
+    ASSERT_TRUE(grid.refresh().ok());
+    EXPECT_FALSE(grid.model().isReleased());
+    EXPECT_EQ(grid.model().statement(), statement);
+    EXPECT_EQ(shownIds(), QStringLiteral("1,2,3,4"));
+    EXPECT_EQ(grid.currentRow(), 1);
+
+    grid.model().release();
+    grid.model().unbind();
+    EXPECT_FALSE(grid.model().isReleased());
+    ASSERT_TRUE(grid.refresh().ok());
+    EXPECT_EQ(grid.rowCount(), 0);
+}
+
 TEST_F(DataGridTest, TheDefaultFilterKeepsTheWindowsConditionAndStartsFromItEachTime)
 {
     // Without a composing window: the bound statement's own WHERE (with its
