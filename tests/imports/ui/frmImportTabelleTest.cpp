@@ -113,6 +113,12 @@ TEST_F(frmImportTabelleTest, OpensOnTheStagingTableInTableOrderWithItsColumnLayo
     EXPECT_FALSE(w->roCoolbar1()->isKeyVisible(u"Info"_s));
     EXPECT_EQ(w->roCoolbar1()->action(u"Sort"_s)->toolTip(), u"Standardsortierung"_s);
     EXPECT_EQ(w->Command2()->text(), u"Ü&bernehmen"_s);
+    ASSERT_TRUE(g->filterTip);
+    EXPECT_EQ(g->filterTip(3).title, u"Auto-Filter"_s);
+    EXPECT_EQ(g->filterTip(3).text,
+              u"Klicken Sie hier um einen Filter zu setzen.\r\n\r\nBeispiel:\r\na*\t\t (alle Einträge, die mit 'a' "
+              u"beginnen)\r\n> 100\t\t (alle Einträge, mit dem Wert größer 100)\r\nNOT LIKE a*\t (alle Einträge, "
+              u"die nicht mit 'a' beginnen)"_s);
 
     const platform::grid::GridModel& m = g->model();
     EXPECT_EQ(m.column(0).caption, u"Satz"_s);
