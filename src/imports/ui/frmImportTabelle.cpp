@@ -246,7 +246,7 @@ void frmImportTabelle::Command2_Click()
 
 void frmImportTabelle::applyLayout()
 {
-    if (isMinimized())
+    if (isMinimized() || !m_grid || !m_buttons)
         return;
     const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
     auto px = [dpi](int twips) { return platform::ui::twipsToPixels(twips, dpi); };
