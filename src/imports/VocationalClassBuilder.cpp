@@ -343,7 +343,7 @@ public:
                 pupils = std::move(read.value());
                 return {};
             }))
-            return ClassBuildSteps::abortError();
+            return m_steps.abortError();
         // Rows whose class name is empty are not imported; when no other
         // row is left there is nothing to import either, and nothing is
         // deleted.
@@ -361,7 +361,7 @@ public:
                             u"Delete * From " + QString::fromUtf16(table) + u" WHERE zSNR = ?;", {school}));
                     },
                     &survey))
-                return ClassBuildSteps::abortError();
+                return m_steps.abortError();
 
         // The class ids follow the largest of every school, the origin ids
         // the school's own, which the deletion has just removed.
@@ -382,7 +382,7 @@ public:
                    lastOriginId = max.value();
                    return {};
                }))
-            return ClassBuildSteps::abortError();
+            return m_steps.abortError();
 
         VocationalGroupingSettings grouping;
         grouping.singleAddressMarker = m_singleAddressMarker;
@@ -398,7 +398,7 @@ public:
                     TallyVocationalPupil(cls, p, tallies, lookups);
                 },
                 [&](VocationalClassAccumulator& cls) { return writer.write(cls); }))
-            return ClassBuildSteps::abortError();
+            return m_steps.abortError();
 
         core::SetStatusText(m_app.ui, QStringLiteral("Gesamtschülerzahlen übernehmen"), true);
         const std::function<Status()> closing[] = {
@@ -414,7 +414,7 @@ public:
         };
         for (const auto& step : closing)
             if (!m_steps.run(step, &survey))
-                return ClassBuildSteps::abortError();
+                return m_steps.abortError();
         return {};
     }
 

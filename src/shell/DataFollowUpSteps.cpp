@@ -26,6 +26,13 @@ bool AnyFormLoaded(core::App& app, const QStringList& forms)
     return false;
 }
 
+const QStringList& TeachingWindows()
+{
+    static const QStringList windows{QStringLiteral("frmUVD223"), QStringLiteral("frmUVD223BK"),
+                                     QStringLiteral("frmUVD223WB"), QStringLiteral("frmUVD223FW")};
+    return windows;
+}
+
 bool IsEntryPhaseForm(const QString& form)
 {
     return IsOneOf(form, {u"G ", u"V ", u"PS", u"S ", u"FW"});

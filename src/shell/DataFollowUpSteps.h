@@ -20,6 +20,9 @@ bool IsOneOf(const QString& text, std::initializer_list<const char16_t*> codes);
 // Whether any of the named windows is loaded.
 bool AnyFormLoaded(core::App& app, const QStringList& forms);
 
+// The teaching-distribution windows of every school kind.
+const QStringList& TeachingWindows();
+
 // The classes of the school-entry phase in their current codes, at the
 // school forms that have one ("G ", "V ", "PS", "S ", "FW").
 bool IsEntryPhaseForm(const QString& form);

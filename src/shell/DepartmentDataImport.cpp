@@ -82,9 +82,6 @@ QString ChooseDepartmentFile(core::App& app)
     return chosen.ok() ? chosen.value() : QString();
 }
 
-const QStringList kTeachingWindows{QStringLiteral("frmUVD223"), QStringLiteral("frmUVD223BK"),
-                                   QStringLiteral("frmUVD223WB"), QStringLiteral("frmUVD223FW")};
-
 }  // namespace
 
 ReadingServices ProgramReadingServices()
@@ -183,7 +180,7 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
         {QStringLiteral("address"), {QStringLiteral("frmDependancen")}, {}, {}, grid1},
         {QStringLiteral("teacher"),
          {QStringLiteral("frmLID123")},
-         [](App& app) { return !AnyFormLoaded(app, kTeachingWindows); },
+         [](App& app) { return !AnyFormLoaded(app, TeachingWindows()); },
          MoveAndRecodeTeacherRows,
          {QStringLiteral("Grid1"), QStringLiteral("Grid2"), QStringLiteral("Grid3"), QStringLiteral("Grid4"),
           QStringLiteral("Grid5"), QStringLiteral("Grid6"), QStringLiteral("Grid7"), QStringLiteral("Grid8")}},
@@ -218,7 +215,7 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
          {},
          {QStringLiteral("Grid1"), QStringLiteral("Grid2"), QStringLiteral("Grid3")}},
         {QStringLiteral("teaching"),
-         kTeachingWindows,
+         TeachingWindows(),
          {},
          [](App& app) {
              NormaliseEntryPhase(app);

@@ -108,7 +108,8 @@ FilterError invalidDate(int column)
 
 // One value of the column's kind, ready to bind. Quoted texts lose their
 // apostrophes; patterns stay texts.
-std::optional<QVariant> typedValue(FilterKind kind, QString value, int column, FilterError* error)
+std::optional<QVariant> typedValue(FilterKind kind, QString value, int column, FilterError* error,
+                                   bool yesOnlyLowerCaseJa = false)
 {
     if (value.startsWith(u'\'')) {
         const auto inner = unquoted(value);
@@ -122,7 +123,9 @@ std::optional<QVariant> typedValue(FilterKind kind, QString value, int column, F
     case FilterKind::Text:
         return QVariant(value);
     case FilterKind::YesNo:
-        // Yes only for "ja" (in any case); every other word means no.
+        // Yes only for "ja" (in any case, or as typed); every other word means no.
+        if (yesOnlyLowerCaseJa)
+            return QVariant(value == u"ja" ? -1 : 0);
         return QVariant(value.trimmed().compare(u"ja", Qt::CaseInsensitive) == 0 ? -1 : 0);
     case FilterKind::Date: {
         const auto date = readFilterDate(value.trimmed());
@@ -181,7 +184,8 @@ struct Term {
 
 // "NOT IN (1, 2)" and "NOT BETWEEN 1 AND 5"; anything else after NOT is no
 // condition.
-std::optional<Term> notTerm(const QString& ref, FilterKind kind, const QString& value, int column, FilterError* error)
+std::optional<Term> notTerm(const QString& ref, FilterKind kind, const QString& value, int column, FilterError* error,
+                            const FilterOptions& options)
 {
     static const QRegularExpression in(QStringLiteral("^IN\\s*(\\(.*\\))$"),
                                        QRegularExpression::CaseInsensitiveOption
@@ -197,7 +201,7 @@ std::optional<Term> notTerm(const QString& ref, FilterKind kind, const QString& 
         Term term;
         QStringList marks;
         for (const QString& item : *items) {
-            const auto v = typedValue(kind, item, column, error);
+            const auto v = typedValue(kind, item, column, error, options.yesOnlyLowerCaseJa);
             if (!v)
                 return std::nullopt;
             term.params.append(*v);
@@ -207,10 +211,10 @@ std::optional<Term> notTerm(const QString& ref, FilterKind kind, const QString& 
         return term;
     }
     if (const auto m = between.match(value.trimmed()); m.hasMatch()) {
-        const auto low = typedValue(kind, m.captured(1).trimmed(), column, error);
+        const auto low = typedValue(kind, m.captured(1).trimmed(), column, error, options.yesOnlyLowerCaseJa);
         if (!low)
             return std::nullopt;
-        const auto high = typedValue(kind, m.captured(2).trimmed(), column, error);
+        const auto high = typedValue(kind, m.captured(2).trimmed(), column, error, options.yesOnlyLowerCaseJa);
         if (!high)
             return std::nullopt;
         return Term{u'(' + ref + u" NOT BETWEEN ? AND ?)", {*low, *high}};
@@ -246,12 +250,25 @@ std::optional<Term> findingsTerm(const FilterColumn& c, int column, FilterError*
     return std::nullopt;
 }
 
-std::optional<Term> columnTerm(const FilterColumn& c, int column, FilterError* error)
+std::optional<Term> columnTerm(const FilterColumn& c, int column, FilterError* error, const FilterOptions& options)
 {
     if (c.kind == FilterKind::Findings)
         return findingsTerm(c, column, error);
     const QString ref = fieldRef(c);
     Split split = splitOperator(c.text);
+    if (options.bareEmptyMarkerMatchesAny && split.op == Op::None && isEmptyMarker(split.value)) {
+        // The marker alone is a value like any other typed text: a pattern
+        // that matches every text, "no" for yes/no, nothing for the others.
+        switch (c.kind) {
+        case FilterKind::Text:
+            return Term{u'(' + ref + u" LIKE ?)", {QStringLiteral("*")}};
+        case FilterKind::YesNo:
+            return Term{u'(' + ref + u" = ?)", {0}};
+        default:
+            *error = invalidValue(column);
+            return std::nullopt;
+        }
+    }
     bool wildcard = false;
     if (split.op == Op::None) {
         wildcard = c.kind == FilterKind::Text;
@@ -281,7 +298,7 @@ std::optional<Term> columnTerm(const FilterColumn& c, int column, FilterError* e
     }
 
     if (split.op == Op::Not)
-        return notTerm(ref, c.kind, split.value, column, error);
+        return notTerm(ref, c.kind, split.value, column, error, options);
 
     QString value = split.value;
     const bool quotedByUser = value.startsWith(u'\'');
@@ -298,7 +315,7 @@ std::optional<Term> columnTerm(const FilterColumn& c, int column, FilterError* e
         return std::nullopt;
     }
     // A pattern is a text whatever the column holds.
-    const auto v = typedValue(pattern ? FilterKind::Text : c.kind, value, column, error);
+    const auto v = typedValue(pattern ? FilterKind::Text : c.kind, value, column, error, options.yesOnlyLowerCaseJa);
     if (!v)
         return std::nullopt;
     return Term{u'(' + ref + u' ' + sqlOf(split.op) + u" ?)", {*v}};
@@ -306,7 +323,7 @@ std::optional<Term> columnTerm(const FilterColumn& c, int column, FilterError* e
 
 }  // namespace
 
-FilterResult buildFilter(const QVector<FilterColumn>& columns)
+FilterResult buildFilter(const QVector<FilterColumn>& columns, const FilterOptions& options)
 {
     FilterResult result;
     result.filtered.fill(false, columns.size());
@@ -317,7 +334,7 @@ FilterResult buildFilter(const QVector<FilterColumn>& columns)
             continue;
         result.filtered[i] = true;
         FilterError error;
-        const auto term = columnTerm(c, i, &error);
+        const auto term = columnTerm(c, i, &error, options);
         if (!term) {
             if (error.kind != FilterErrorKind::WrongFindingsValue) {
                 result.clause = {};

@@ -73,8 +73,19 @@ struct FilterResult {
     std::optional<FilterError> error;
 };
 
+// Where a window's filter row departs from the language above.
+struct FilterOptions {
+    // Yes/no columns: only "ja" as typed, in lower case, means yes ("Ja" no).
+    bool yesOnlyLowerCaseJa = false;
+    // '' (or "") alone, without an operator: in a text column any value
+    // (LIKE '*', every row whose field is not Null), in a yes/no column no;
+    // a number or date column has no value to compare and refuses it. With
+    // an operator ('='', <>'') it still asks for empty or filled fields.
+    bool bareEmptyMarkerMatchesAny = false;
+};
+
 // Builds the condition from the filter texts, terms in column order joined by AND.
-FilterResult buildFilter(const QVector<FilterColumn>& columns);
+FilterResult buildFilter(const QVector<FilterColumn>& columns, const FilterOptions& options = {});
 
 // The check of a filter cell when the user leaves it: a date column
 // refuses a text that is no date (an operator in front is allowed).

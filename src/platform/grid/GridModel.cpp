@@ -70,6 +70,7 @@ Status GridModel::bind(platform::db::Database& db, const QString& statement, con
     m_textRows.clear();
     m_rs = std::move(rs).value();
     m_db = &db;
+    m_released = nullptr;
     m_statement = statement;
     m_params = params;
     m_cache.clear();
@@ -85,9 +86,28 @@ Status GridModel::bind(platform::db::Database& db, const QString& statement, con
 
 Status GridModel::refresh()
 {
+    if (m_released && !m_db) {
+        // The statement of the released binding; kept until it opens again.
+        const QString statement = m_statement;
+        const QVariantList params = m_params;
+        return bind(*m_released, statement, params);
+    }
     if (!m_db)
         return {};
     return bind(*m_db, m_statement, m_params);
+}
+
+void GridModel::release()
+{
+    if (!m_db)
+        return;
+    platform::db::Database* db = m_db;
+    const QString statement = m_statement;
+    const QVariantList params = m_params;
+    unbind();
+    m_released = db;
+    m_statement = statement;
+    m_params = params;
 }
 
 void GridModel::unbind()
@@ -95,6 +115,7 @@ void GridModel::unbind()
     beginResetModel();
     m_rs.reset();
     m_db = nullptr;
+    m_released = nullptr;
     m_statement.clear();
     m_params.clear();
     m_cache.clear();

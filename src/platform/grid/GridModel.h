@@ -83,6 +83,10 @@ public:
     Status refresh();
     // Shows no rows.
     void unbind();
+    // Lets go of the rows and their recordset while a unit of work needs the
+    // database file alone; refresh() opens the same statement again.
+    void release();
+    bool isReleased() const { return m_released != nullptr; }
     platform::db::Database* database() const { return m_db; }
     const QString& statement() const { return m_statement; }
     const QVariantList& params() const { return m_params; }
@@ -194,6 +198,7 @@ private:
     void setState(EditState state, int row);
 
     platform::db::Database* m_db = nullptr;
+    platform::db::Database* m_released = nullptr;  // the database of a released binding
     std::unique_ptr<platform::db::Recordset> m_rs;
     QList<QStringList> m_textRows;
     QString m_statement;

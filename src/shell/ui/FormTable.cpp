@@ -62,6 +62,9 @@
 #include "maintenance/Backup.h"
 #include "maintenance/Restore.h"
 #include "imports/ClassBuilder.h"
+#include "imports/ui/frmImportTabelle.h"
+#include "shell/ImportTakeOver.h"
+#include "shell/ui/ReleasedGrids.h"
 #include "maintenance/ui/frmMSicherung.h"
 #include "school/SchoolMasterData.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
@@ -379,6 +382,19 @@ const FormRow kForms[] = {
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::small::support_groups::ui::frmFoerdergruppen(
              app, SurveyShellOf(main), surveys::small::support_groups::SupportGroupVariant::Waldorf);
+     }},
+    {u"frmImportTabelle", FormPlacement::MdiChild,
+     [](core::App& app, QWidget* main) -> QWidget* {
+         imports::ui::ImportTableShell shell;
+         if (auto* window = qobject_cast<frmHMenue*>(main)) {
+             ShellContext* ctx = &window->context();
+             shell.close = [ctx] { CloseImportTable(*ctx); };
+             shell.takeOver = [ctx, main] {
+                 const ReleasedGrids released(main);
+                 TakeOverImportedRows(*ctx);
+             };
+         }
+         return new imports::ui::frmImportTabelle(app, std::move(shell));
      }},
     {u"frmMigration", FormPlacement::MdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {

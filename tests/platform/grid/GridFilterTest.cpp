@@ -184,6 +184,53 @@ TEST_P(FilterErrors, RefusedBeforeTheDatabase)
 
 INSTANTIATE_TEST_SUITE_P(Texts, FilterErrors, ::testing::ValuesIn(kErrorCases));
 
+// A window may depart from the shared language: only "ja" as typed means
+// yes, and '' alone means any value in a text column, no in a yes/no column,
+// and is refused where there is nothing to compare it with.
+TEST(GridFilter, WindowOptionsChangeWhatJaAndABareEmptyMarkerMean)
+{
+    FilterOptions options;
+    options.yesOnlyLowerCaseJa = true;
+    options.bareEmptyMarkerMatchesAny = true;
+    struct Case {
+        const char* column;
+        const char* text;
+        const char* ids;  // nullptr: refused with the number below
+        int number = 0;
+    };
+    const Case cases[] = {
+        {"K81SBH", "ja", "1,3,6"},
+        {"K81SBH", "Ja", "2,4,5"},
+        {"K81SBH", "JA", "2,4,5"},
+        {"K81SBH", "''", "2,4,5"},
+        {"Bemerkung", "''", "1,2,3,5,6"},  // every row with a value, the empty text too
+        {"Bemerkung", "\"\"", "1,2,3,5,6"},
+        {"Bemerkung", "=''", "3,4"},       // with an operator: the empty field
+        {"Bemerkung", "<>''", "1,2,5,6"},
+        {"K81JG", "05", "1,2,6"},          // everything else as before
+        {"K81S", "''", nullptr, 3464},
+        {"geprüft", "''", nullptr, 3464},
+        {"K81S", "abc", nullptr, 3464},
+    };
+    testing_support::GridDb db;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.text);
+        const FilterResult r = buildFilter(withTexts({{c.column, c.text}}), options);
+        if (!c.ids) {
+            ASSERT_TRUE(r.error.has_value());
+            EXPECT_EQ(r.error->number, c.number);
+            EXPECT_TRUE(r.clause.isEmpty());
+            continue;
+        }
+        ASSERT_FALSE(r.error.has_value()) << r.error->description.toStdString();
+        EXPECT_EQ(db.idsWhere(r.clause.sql, r.clause.params).toStdString(), c.ids) << r.clause.sql.toStdString();
+    }
+    // Without the options the shared language holds.
+    EXPECT_EQ(db.idsWhere(buildFilter(withTexts({{"K81SBH", "Ja"}})).clause.sql,
+                          buildFilter(withTexts({{"K81SBH", "Ja"}})).clause.params),
+              QStringLiteral("1,3,6"));
+}
+
 TEST(GridFilter, WrongFindingsWordIsReportedWhileOtherColumnsStillFilter)
 {
     const FilterResult r = buildFilter(withTexts({{"K81JG", "05"}, {"Fehler", "x"}}));

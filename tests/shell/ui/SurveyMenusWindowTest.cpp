@@ -3,6 +3,8 @@
 #include "core/App.h"
 #include "core/EvaluationProgram.h"
 #include "core/ui/WindowHelpers.h"
+#include "imports/ImportContext.h"
+#include "imports/ui/frmImportTabelle.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
 #include "plausi/PlausiState.h"
@@ -18,6 +20,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QApplication>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QPalette>
 #include <QTableView>
 #include <QTimer>
@@ -289,6 +293,44 @@ TEST_F(SurveyMenusWindowTest, ThePupilFileItemOfTheReligionSheetShowsTheCountedR
     const qint64 rows = t.surveyCount(u"Satz42"_s, u"100001"_s);
     EXPECT_GT(rows, 0);
     EXPECT_EQ(sheet->grid(u"Grid1"_s)->rowCount(), rows);
+    EXPECT_FALSE(t.ui.busyCursor);
+}
+
+// The import table window opened by its name from the class window, maximised
+// beside it; "Übernehmen" unloads it, builds the classes and shows them in
+// the class window.
+TEST_F(SurveyMenusWindowTest, TheImportTableTakesThePupilsOverIntoTheOpenClassWindow)
+{
+    w->RunMenuCommand(u"mnuBelegKLD"_s);
+    auto* classes = surveyWindow(u"frmKLD323"_s);
+    ASSERT_NE(classes, nullptr);
+    t.admin(u"INSERT INTO SIM (Status, Klasse, AktJahrgang) VALUES (2, '3a', '03')"_s);
+    t.admin(u"INSERT INTO SIM (Status, Klasse, AktJahrgang) VALUES (2, '4b', '04')"_s);
+    imports::ImportContextOf(t.app).ImportTableKind = 0;
+    imports::ImportContextOf(t.app).ImportSource = 2;
+
+    w->context().windows.ShowForm(u"frmImportTabelle"_s);
+    QApplication::processEvents();
+    auto* table = qobject_cast<imports::ui::frmImportTabelle*>(core::ui::FindForm(u"frmImportTabelle"_s));
+    ASSERT_NE(table, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(table->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(table->grdImport()->rowCount(), 2);
+    EXPECT_EQ(w->context().windows.ActiveSurveyFormName(), u"frmImportTabelle"_s);
+
+    // Should the build find a file held, it ends on Abort instead of asking again.
+    t.ui.queueAnswer(platform::ui::Answer::Abort);
+    table->Command2()->click();
+    QApplication::processEvents();
+
+    EXPECT_EQ(core::ui::FindForm(u"frmImportTabelle"_s), nullptr);
+    EXPECT_TRUE(t.ui.messages.isEmpty()) << t.ui.lastMessage().text.toStdString();
+    DataGrid* g1 = classes->grid(u"Grid1"_s);
+    ASSERT_EQ(g1->rowCount(), 2);
+    EXPECT_EQ(g1->cellValue(1, u"K81KLAK"_s).toString(), u"03A");
+    EXPECT_EQ(g1->cellValue(2, u"K81KLAK"_s).toString(), u"04B");
+    EXPECT_EQ(g1->currentRow(), 1);
     EXPECT_FALSE(t.ui.busyCursor);
 }
 

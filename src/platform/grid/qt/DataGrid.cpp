@@ -946,7 +946,7 @@ Status DataGrid::applyFilter()
     m_appliedTexts.clear();
     for (const FilterColumn& c : columns)
         m_appliedTexts.append(c.text);
-    const FilterResult result = buildFilter(columns);
+    const FilterResult result = buildFilter(columns, filterSettings.options);
     for (int i = 0; i < result.filtered.size(); ++i)
         m_header->setFiltered(i, result.filtered.at(i));
     if (result.error) {

@@ -193,6 +193,8 @@ public:
         bool findingsErrorStopsFilter = true;
         // Date cells refuse a text that is no date when the user leaves them.
         bool checkDateEntries = true;
+        // Where this grid's filter language departs from the shared one.
+        FilterOptions options;
         // The query of a condition; empty condition: the unfiltered query.
         // Default: the bound query without ORDER BY, " WHERE (" condition ")".
         std::function<GridQuery(const FilterClause& clause)> compose;

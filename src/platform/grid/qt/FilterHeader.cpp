@@ -49,7 +49,9 @@ void FilterHeader::setColumnCount(int count)
     while (m_edits.size() > count)
         m_edits.takeLast()->deleteLater();
     for (int i = static_cast<int>(m_edits.size()); i < count; ++i) {
-        auto* e = new QLineEdit(this);
+        // On the viewport, the cells move with the captions when the grid
+        // scrolls sideways.
+        auto* e = new QLineEdit(viewport());
         e->setVisible(m_filterVisible);
         e->installEventFilter(this);
         connect(e, &QLineEdit::textEdited, this, [this, i](const QString& t) { emit filterEdited(i, t); });

@@ -423,25 +423,19 @@ void SurveyWindow::bindGrid(const QString& name, const QString& statement, const
 
 void SurveyWindow::whileGridsReleased(const std::function<void()>& work)
 {
-    struct Bound {
-        DataGrid* grid;
-        platform::db::Database* db;
-        QString statement;
-        QVariantList params;
-    };
-    QList<Bound> bound;
+    QList<DataGrid*> released;
     for (const NamedGrid& g : std::as_const(m_grids)) {
         if (g.grid->editState() == platform::grid::GridModel::EditState::Adding)
             g.grid->abandonNewRow();
-        platform::grid::GridModel& model = g.grid->model();
-        if (!model.database())
+        if (!g.grid->model().database())
             continue;
-        bound.append({g.grid, model.database(), model.statement(), model.params()});
-        model.unbind();
+        g.grid->model().release();
+        released.append(g.grid);
     }
     work();
-    for (const Bound& b : std::as_const(bound))
-        (void)b.grid->bind(*b.db, b.statement, b.params);
+    for (DataGrid* g : std::as_const(released))
+        if (g->model().isReleased())
+            (void)g->refresh();
     if (DataGrid* main = mainGrid())
         main->moveFirst();
     updateRecordStatus();

@@ -17,6 +17,8 @@
 #include <QToolTip>
 #include <QTableView>
 
+#include <QScrollBar>
+
 #include <gtest/gtest.h>
 
 using namespace platform::grid;
@@ -256,6 +258,49 @@ TEST_F(DataGridTest, FiltersThroughTheFilterRow)
     EXPECT_EQ(shownIds(), QStringLiteral("1,2,3,4,5"));
     EXPECT_FALSE(grid.header()->isFiltered(col("K81JG")));
     EXPECT_EQ(stored("SELECT Count(*) FROM Klassen"), QStringLiteral("6"));
+}
+
+// The cells of the filter row stay under their captions when the grid is
+// scrolled sideways.
+TEST_F(DataGridTest, FilterCellsFollowTheirColumnsWhenTheGridScrollsSideways)
+{
+    grid.setFilterRowVisible(true);
+    for (int c = 0; c < grid.model().columnCount(); ++c)
+        grid.view()->setColumnWidth(c, 300);
+    QApplication::processEvents();
+    FilterHeader* header = grid.header();
+    const int column = col("Bemerkung");
+    grid.view()->horizontalScrollBar()->setValue(grid.view()->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    ASSERT_GT(header->offset(), 0);
+    QLineEdit* edit = header->filterEdit(column);
+    const QPoint cell = edit->mapTo(header, QPoint(0, 0));
+    const QPoint caption = header->viewport()->mapTo(header, QPoint(header->sectionViewportPosition(column), 0));
+    EXPECT_EQ(cell.x(), caption.x());
+}
+
+// A released grid holds no recordset; its refresh opens the same statement
+// again, an unbind forgets it.
+TEST_F(DataGridTest, AReleasedGridLetsGoOfItsRowsAndReadsThemAgainOnRefresh)
+{
+    const QString statement = grid.model().statement();
+    grid.model().release();
+    EXPECT_TRUE(grid.model().isReleased());
+    EXPECT_EQ(grid.model().database(), nullptr);
+    EXPECT_EQ(grid.rowCount(), 0);
+    ASSERT_TRUE(db.db->execute(QStringLiteral("DELETE FROM Klassen WHERE ID = 5")).ok());
+
+    ASSERT_TRUE(grid.refresh().ok());
+    EXPECT_FALSE(grid.model().isReleased());
+    EXPECT_EQ(grid.model().statement(), statement);
+    EXPECT_EQ(shownIds(), QStringLiteral("1,2,3,4"));
+    EXPECT_EQ(grid.currentRow(), 1);
+
+    grid.model().release();
+    grid.model().unbind();
+    EXPECT_FALSE(grid.model().isReleased());
+    ASSERT_TRUE(grid.refresh().ok());
+    EXPECT_EQ(grid.rowCount(), 0);
 }
 
 TEST_F(DataGridTest, TheDefaultFilterKeepsTheWindowsConditionAndStartsFromItEachTime)

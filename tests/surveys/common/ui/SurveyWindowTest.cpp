@@ -189,6 +189,30 @@ TEST_F(SurveyWindowTest, ControlsAreShownAndHiddenByName)
     EXPECT_TRUE(window->toolbar()->isKeyVisible(QStringLiteral("Einfügen")));
 }
 
+// An import changes a grid through the window: a column hidden, captions,
+// and the grid bound to other rows or its own read again, on row 1.
+TEST_F(SurveyWindowTest, AnImportChangesAGridThroughTheWindow)
+{
+    DataGrid* g = window->grid(QStringLiteral("Grid1"));
+    const int rows = g->rowCount();
+    ASSERT_GE(rows, 2);
+    window->setGridColumnVisible(QStringLiteral("Grid1"), QStringLiteral("K81P"), false);
+    EXPECT_FALSE(g->model().column(g->model().columnIndex(QStringLiteral("K81P"))).visible);
+    window->setGridColumnCaption(QStringLiteral("Grid1"), QStringLiteral("K81JG"), QStringLiteral("Stufe"));
+    EXPECT_EQ(g->ColumnCaption(g->model().columnIndex(QStringLiteral("K81JG"))), QStringLiteral("Stufe"));
+    window->setGridCaption(QStringLiteral("Grid1"), QStringLiteral("Klassen"));
+    EXPECT_EQ(g->Caption(), QStringLiteral("Klassen"));
+
+    g->setCurrentRow(2);
+    window->bindGrid(QStringLiteral("Grid1"),
+                     QStringLiteral("SELECT K81SatzID, zSNR, K81JG, K81P, HFehler, MFehler, Hinweis FROM Satz81 "
+                                    "WHERE zSNR = ? AND K81JG = '05'"),
+                     {t.app.school.CurrentSchoolNumber});
+    EXPECT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(g->currentRow(), 1);
+    window->setGridColumnVisible(QStringLiteral("GridX"), QStringLiteral("K81P"), true);  // no such grid: nothing
+}
+
 // A window of boxes without a grid still prints and leaves by its toolbar.
 TEST_F(SurveyWindowTest, AWindowWithoutAGridPrintsAndLeavesByItsKeys)
 {

@@ -1,0 +1,315 @@
+#include "shell/ImportTakeOver.h"
+
+#include "core/App.h"
+#include "core/StatusLine.h"
+#include "core/housekeeping/ClassKeys.h"
+#include "core/SpecialSchools.h"
+#include "core/housekeeping/DataRepairs.h"
+#include "imports/AbiturImport.h"
+#include "imports/ClassBuilder.h"
+#include "imports/ImportContext.h"
+#include "imports/LeaverBuilders.h"
+#include "imports/ReligionImport.h"
+#include "imports/StagingLoaders.h"
+#include "imports/TeachingUnitBuilder.h"
+#include "maintenance/CatalogueMigrations.h"
+#include "maintenance/CodeRemapping.h"
+#include "platform/ui/MessageService.h"
+#include "shell/DataFollowUpSteps.h"
+#include "shell/MenuModel.h"
+#include "shell/SurveyFormRefresh.h"
+#include "surveys/common/SurveyForm.h"
+#include "surveys/kld/ClassNumbering.h"
+#include "surveys/lid/TeacherHours.h"
+#include "surveys/scd011/ReligionRows.h"
+#include "surveys/scd012/LeaverTracks.h"
+
+namespace shell {
+
+using platform::ui::Icon;
+
+namespace {
+
+const QString kImportTableForm = QStringLiteral("frmImportTabelle");
+
+QStringList Forms(std::initializer_list<const char16_t*> names)
+{
+    QStringList out;
+    for (const char16_t* n : names)
+        out.append(QString::fromUtf16(n));
+    return out;
+}
+
+bool Matches(TakeOverSchool kind, const core::SchoolContext& school)
+{
+    switch (kind) {
+    case TakeOverSchool::Vocational:
+        return school.IsVocationalCollege;
+    case TakeOverSchool::AdultEducation:
+        return school.IsAdultEducationCollege;
+    case TakeOverSchool::Any:
+        break;
+    }
+    return true;
+}
+
+imports::TeachingImportServices TeachingServices(ShellContext& ctx)
+{
+    imports::TeachingImportServices services;
+    services.windows = &ctx.windows;
+    services.recodeCourseOfEducation = maintenance::RecodeCourseOfEducation;
+    return services;
+}
+
+}  // namespace
+
+QString TakeOverStepName(TakeOverStep step)
+{
+    switch (step) {
+    case TakeOverStep::BuildClassesFromPupils: return QStringLiteral("BuildClassesFromPupils");
+    case TakeOverStep::BuildClassesFromPupilsVocational: return QStringLiteral("BuildClassesFromPupilsVocational");
+    case TakeOverStep::GenerateRunningNumbers: return QStringLiteral("GenerateRunningNumbers");
+    case TakeOverStep::ApplyVocationalClassMapping: return QStringLiteral("ApplyVocationalClassMapping");
+    case TakeOverStep::NormaliseClassCodes: return QStringLiteral("NormaliseClassCodes");
+    case TakeOverStep::NormaliseUpperSchoolClasses: return QStringLiteral("NormaliseUpperSchoolClasses");
+    case TakeOverStep::ImportSCD011FromPupils: return QStringLiteral("ImportSCD011FromPupils");
+    case TakeOverStep::BuildSCD012FromPupils: return QStringLiteral("BuildSCD012FromPupils");
+    case TakeOverStep::BuildSCD012FromPupilsVocational: return QStringLiteral("BuildSCD012FromPupilsVocational");
+    case TakeOverStep::BuildSCD012FromPupilsAdultEducation:
+        return QStringLiteral("BuildSCD012FromPupilsAdultEducation");
+    case TakeOverStep::BuildUVDFromUVDFile: return QStringLiteral("BuildUVDFromUVDFile");
+    case TakeOverStep::BuildUVDFromUVDFileVocational: return QStringLiteral("BuildUVDFromUVDFileVocational");
+    case TakeOverStep::UpdateTeacherWeeklyHours: return QStringLiteral("UpdateTeacherWeeklyHours");
+    case TakeOverStep::BuildAbiturRecordsFromImport: return QStringLiteral("BuildAbiturRecordsFromImport");
+    case TakeOverStep::GY8GY9setzen: return QStringLiteral("GY8GY9setzen");
+    case TakeOverStep::BuildAddressRecordsFromImport: return QStringLiteral("BuildAddressRecordsFromImport");
+    case TakeOverStep::ShowRecordCheckByAddresses: return QStringLiteral("ShowRecordCheckByAddresses");
+    }
+    return {};
+}
+
+const std::vector<TakeOverRoute>& TakeOverRoutes()
+{
+    using S = TakeOverStep;
+    using K = TakeOverSchool;
+    const QStringList entryPhase = Forms({u"G ", u"V ", u"PS", u"S ", u"FW"});
+    const QStringList upperSchool = Forms({u"GE", u"GY", u"SG", u"PS"});
+    static const std::vector<TakeOverRoute> routes{
+        // Pupils, from the class window.
+        {0, 2, K::Vocational,
+         {{S::BuildClassesFromPupilsVocational, {}}, {S::GenerateRunningNumbers, {}},
+          {S::ApplyVocationalClassMapping, {}}}},
+        {0, 2, K::Any,
+         {{S::BuildClassesFromPupils, {}}, {S::NormaliseClassCodes, entryPhase},
+          {S::NormaliseUpperSchoolClasses, upperSchool}}},
+        // Pupils, from a school-data window: no entry-phase pass for "S " and "FW".
+        {0, 5, K::Any,
+         {{S::ImportSCD011FromPupils, {}}, {S::NormaliseClassCodes, Forms({u"G ", u"V ", u"PS"})},
+          {S::NormaliseUpperSchoolClasses, upperSchool}}},
+        // Pupils, from a leavers window.
+        {0, 4, K::Vocational, {{S::BuildSCD012FromPupilsVocational, {}}}},
+        {0, 4, K::AdultEducation, {{S::BuildSCD012FromPupilsAdultEducation, {}}}},
+        {0, 4, K::Any, {{S::BuildSCD012FromPupils, {}}}},
+        // Teaching lines, from the teaching window.
+        {1, 3, K::Vocational, {{S::BuildUVDFromUVDFileVocational, {}}, {S::UpdateTeacherWeeklyHours, {}}}},
+        {1, 3, K::Any,
+         {{S::BuildUVDFromUVDFile, {}}, {S::NormaliseClassCodes, entryPhase},
+          {S::NormaliseUpperSchoolClasses, upperSchool}, {S::UpdateTeacherWeeklyHours, {}}}},
+        // Examination results, from an examination window.
+        {2, 7, K::Any, {{S::BuildAbiturRecordsFromImport, {}}, {S::GY8GY9setzen, Forms({u"GE"})}}},
+        // Addresses, whatever the source.
+        {4, -1, K::Any, {{S::BuildAddressRecordsFromImport, {}}, {S::ShowRecordCheckByAddresses, {}}}},
+    };
+    return routes;
+}
+
+QVector<TakeOverStep> TakeOverSteps(int kind, int source, const core::SchoolContext& school)
+{
+    QVector<TakeOverStep> steps;
+    for (const TakeOverRoute& route : TakeOverRoutes()) {
+        if (route.kind != kind || (route.source >= 0 && route.source != source) || !Matches(route.school, school))
+            continue;
+        for (const TakeOverStepAt& s : route.steps) {
+            if (!s.forms.isEmpty() && !s.forms.contains(school.SchoolForm))
+                continue;
+            if (s.step == TakeOverStep::GY8GY9setzen
+                && school.CurrentSchoolNumber == QStringView(core::kSchoolWithExaminationTracks))
+                continue;
+            steps.append(s.step);
+        }
+        break;
+    }
+    return steps;
+}
+
+ImportTakeOverServices::ImportTakeOverServices()
+{
+    BuildClassesFromPupils = [](ShellContext& ctx) { (void)imports::BuildClassesFromPupils(ctx.app); };
+    BuildClassesFromPupilsVocational = [](ShellContext& ctx) { (void)imports::BuildClassesFromPupilsVocational(ctx.app); };
+    GenerateRunningNumbers = [](ShellContext& ctx) { (void)surveys::kld::GenerateRunningNumbers(ctx.app); };
+    ApplyVocationalClassMapping = [](ShellContext& ctx) { (void)maintenance::ApplyVocationalClassMapping(ctx.app); };
+    NormaliseClassCodes = [](ShellContext& ctx) { core::NormaliseClassCodes(ctx.app); };
+    NormaliseUpperSchoolClasses = [](ShellContext& ctx) { (void)core::NormaliseUpperSchoolClasses(ctx.app, 0); };
+    ImportSCD011FromPupils = [](ShellContext& ctx) { imports::ImportSCD011FromPupils(ctx.app); };
+    BuildSCD012FromPupils = [](ShellContext& ctx) { (void)imports::BuildSCD012FromPupils(ctx.app); };
+    BuildSCD012FromPupilsVocational = [](ShellContext& ctx) { (void)imports::BuildSCD012FromPupilsVocational(ctx.app); };
+    BuildSCD012FromPupilsAdultEducation = [](ShellContext& ctx) {
+        (void)imports::BuildSCD012FromPupilsAdultEducation(ctx.app);
+    };
+    BuildUVDFromUVDFile = [](ShellContext& ctx) { (void)imports::BuildUVDFromUVDFile(ctx.app, TeachingServices(ctx)); };
+    BuildUVDFromUVDFileVocational = [](ShellContext& ctx) {
+        (void)imports::BuildUVDFromUVDFileVocational(ctx.app, TeachingServices(ctx));
+    };
+    UpdateTeacherWeeklyHours = [](ShellContext& ctx) { surveys::lid::UpdateTeacherWeeklyHours(ctx.app); };
+    BuildAbiturRecordsFromImport = [](ShellContext& ctx) {
+        if (const auto built = imports::BuildAbiturRecordsFromImport(ctx.app); !built.ok())
+            ctx.app.ui.show({u"Die Abiturdaten konnten nicht übernommen werden.\r\n"
+                                 + QString::number(built.error().number) + u" - " + built.error().description,
+                             QStringLiteral("Fehler"), Icon::Critical});
+    };
+    GY8GY9setzen = [](ShellContext& ctx) { ExaminationTracksToG9(ctx.app); };
+    BuildAddressRecordsFromImport = [](ShellContext& ctx) {
+        if (const auto built = imports::BuildAddressRecordsFromImport(ctx.app); !built.ok())
+            ctx.app.ui.show({u"Die Adressen konnten nicht übernommen werden.\r\n"
+                                 + QString::number(built.error().number) + u" - " + built.error().description,
+                             QStringLiteral("Fehler"), Icon::Critical});
+    };
+    ShowRecordCheckByAddresses = [](ShellContext& ctx) {
+        // "Satz prüfen" is offered exactly while the address window lists an address.
+        const surveys::common::SurveyForm* addresses =
+            surveys::common::FindSurveyForm(ctx.app.forms, QStringLiteral("frmDependancen"));
+        const plausi::data::SurveyGridReader* grid =
+            addresses ? addresses->windowReader().grid(QStringLiteral("Grid1")) : nullptr;
+        ctx.menu.SetVisible(QStringLiteral("mnuPruefungSatz"), grid && grid->recordCount() > 0);
+    };
+    refresh = [](core::App& app, const QString& form, const QStringList& grids) {
+        return RefreshOpenSurveyForm(app, form, grids);
+    };
+}
+
+const std::vector<TakeOverRefresh>& TakeOverRefreshes()
+{
+    using App = core::App;
+    using School = core::SchoolContext;
+    const auto grid1 = [](const School&) { return QStringList{QStringLiteral("Grid1")}; };
+    static const std::vector<TakeOverRefresh> rows{
+        {QStringLiteral("teacher"),
+         Forms({u"frmLID123"}),
+         // The teaching window brings the teachers up to date itself.
+         [](App& app) { return !AnyFormLoaded(app, TeachingWindows()); },
+         {},
+         [](const School& school) {
+             QStringList grids;
+             for (int i = 1; i <= (school.IsWaldorfSchool ? 8 : 7); ++i)
+                 grids.append(u"Grid" + QString::number(i));
+             return grids;
+         }},
+        {QStringLiteral("class"),
+         Forms({u"frmKLD323", u"frmKLD323BK"}),
+         {},
+         {},
+         [](const School&) { return Forms({u"Grid1", u"Grid2", u"Grid3"}); }},
+        {QStringLiteral("teaching"), TeachingWindows(), {}, {}, grid1},
+        {QStringLiteral("examination"), Forms({u"frmABIERGA", u"frmABIERBK"}), {}, {}, grid1},
+        {QStringLiteral("leavers"),
+         Forms({u"frmSCD012A", u"frmSCD012BK", u"frmSCD012WB"}),
+         {},
+         [](App& app) { (void)surveys::scd012::SetLeaverSortGroups(app); },
+         [](const School&) { return Forms({u"Grid1", u"Grid2"}); }},
+        {QStringLiteral("religion sheet"),
+         Forms({u"frmSCD011_1"}),
+         {},
+         [](App& app) { (void)surveys::scd011::SetReligionSortKeys(app); },
+         grid1},
+        {QStringLiteral("school-data sheets"),
+         Forms({u"frmSCD011_2", u"frmSCD011_3", u"frmSCD011_5"}),
+         {},
+         {},
+         [](const School&) { return QStringList(); }},
+        {QStringLiteral("year sheets"),
+         Forms({u"frmSCD011_6", u"frmSCD011_7"}),
+         {},
+         {},
+         [](const School&) { return QStringList{QStringLiteral("grdJahrgang")}; }},
+        {QStringLiteral("boarding and language"),
+         Forms({u"frmInternat", u"frmX99SPRACHE"}),
+         {},
+         {},
+         [](const School&) { return QStringList(); }},
+        {QStringLiteral("migration"), Forms({u"frmMigration"}), {}, {}, grid1},
+        {QStringLiteral("address"), Forms({u"frmDependancen"}), {}, {}, grid1},
+    };
+    return rows;
+}
+
+void TakeOverImportedRows(ShellContext& ctx, const ImportTakeOverServices& services)
+{
+    core::App& app = ctx.app;
+    core::BeginBusy(app.ui);
+    ctx.windows.UnloadForm(kImportTableForm);
+    app.ui.processEvents();
+
+    const imports::ImportContext& import = imports::ImportContextOf(app);
+    for (const TakeOverStep step : TakeOverSteps(import.ImportTableKind, import.ImportSource, app.school)) {
+        const ImportTakeOverServices::Step* call = nullptr;
+        switch (step) {
+        case TakeOverStep::BuildClassesFromPupils: call = &services.BuildClassesFromPupils; break;
+        case TakeOverStep::BuildClassesFromPupilsVocational: call = &services.BuildClassesFromPupilsVocational; break;
+        case TakeOverStep::GenerateRunningNumbers: call = &services.GenerateRunningNumbers; break;
+        case TakeOverStep::ApplyVocationalClassMapping: call = &services.ApplyVocationalClassMapping; break;
+        case TakeOverStep::NormaliseClassCodes: call = &services.NormaliseClassCodes; break;
+        case TakeOverStep::NormaliseUpperSchoolClasses: call = &services.NormaliseUpperSchoolClasses; break;
+        case TakeOverStep::ImportSCD011FromPupils: call = &services.ImportSCD011FromPupils; break;
+        case TakeOverStep::BuildSCD012FromPupils: call = &services.BuildSCD012FromPupils; break;
+        case TakeOverStep::BuildSCD012FromPupilsVocational: call = &services.BuildSCD012FromPupilsVocational; break;
+        case TakeOverStep::BuildSCD012FromPupilsAdultEducation:
+            call = &services.BuildSCD012FromPupilsAdultEducation;
+            break;
+        case TakeOverStep::BuildUVDFromUVDFile: call = &services.BuildUVDFromUVDFile; break;
+        case TakeOverStep::BuildUVDFromUVDFileVocational: call = &services.BuildUVDFromUVDFileVocational; break;
+        case TakeOverStep::UpdateTeacherWeeklyHours: call = &services.UpdateTeacherWeeklyHours; break;
+        case TakeOverStep::BuildAbiturRecordsFromImport: call = &services.BuildAbiturRecordsFromImport; break;
+        case TakeOverStep::GY8GY9setzen: call = &services.GY8GY9setzen; break;
+        case TakeOverStep::BuildAddressRecordsFromImport: call = &services.BuildAddressRecordsFromImport; break;
+        case TakeOverStep::ShowRecordCheckByAddresses: call = &services.ShowRecordCheckByAddresses; break;
+        }
+        if (call && *call)
+            (*call)(ctx);
+    }
+    core::EndBusy(app.ui);
+
+    QStringList failed;
+    for (const TakeOverRefresh& row : TakeOverRefreshes()) {
+        if (!AnyFormLoaded(app, row.forms) || (row.applies && !row.applies(app)))
+            continue;
+        if (row.before)
+            row.before(app);
+        const QStringList grids = row.grids ? row.grids(app.school) : QStringList();
+        for (const QString& form : row.forms)
+            if (app.forms.isLoaded(form) && !(services.refresh && services.refresh(app, form, grids)))
+                failed.append(form);
+    }
+    if (!failed.isEmpty())
+        app.ui.show({u"Diese Fenster konnten nach der Übernahme nicht aktualisiert werden: " + failed.join(u", ")
+                         + u".\r\nBitte schließen Sie sie und öffnen Sie sie neu.",
+                     QStringLiteral("Hinweis"), Icon::Warning});
+
+    // Whatever was built, also when nothing was.
+    if (const auto recoded = core::RekeyOldNationalityCode(app, true); !recoded.ok())
+        app.ui.show({u"Der Staatsangehörigkeitsschlüssel 133 konnte nicht auf 170 umgestellt werden.\r\n"
+                         + QString::number(recoded.error().number) + u" - " + recoded.error().description,
+                     QStringLiteral("Fehler"), Icon::Critical});
+    app.ui.processEvents();
+}
+
+void CloseImportTable(ShellContext& ctx)
+{
+    ctx.windows.UnloadForm(kImportTableForm);
+    const QString active = ctx.windows.ActiveSurveyFormName();
+    if (active == u"frmKLD323BK" && ctx.app.school.IsVocationalCollege)
+        ctx.windows.ShowForm(active);
+    else if (active == u"frmKLD323")
+        ctx.windows.ShowForm(active);
+}
+
+}  // namespace shell

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "shell/ShellContext.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+#include <vector>
+
+namespace core {
+struct SchoolContext;
+}
+
+// "Übernehmen" of the internal import table window: the staged rows taken
+// over into the survey records by the builder that fits the staging table,
+// the survey window the table was opened from and the kind of school; then
+// the open survey windows brought up to date and the old nationality code
+// recoded. Nothing checks the staged rows first: each builder replaces its
+// records in one transaction, so one that fails leaves the survey records as
+// they were and reports itself, and the refresh and the recode still follow.
+namespace shell {
+
+// The builders and passes a take-over may run, in the program's names.
+enum class TakeOverStep {
+    BuildClassesFromPupils,
+    BuildClassesFromPupilsVocational,
+    GenerateRunningNumbers,
+    ApplyVocationalClassMapping,
+    NormaliseClassCodes,
+    NormaliseUpperSchoolClasses,
+    ImportSCD011FromPupils,
+    BuildSCD012FromPupils,
+    BuildSCD012FromPupilsVocational,
+    BuildSCD012FromPupilsAdultEducation,
+    BuildUVDFromUVDFile,
+    BuildUVDFromUVDFileVocational,
+    UpdateTeacherWeeklyHours,
+    BuildAbiturRecordsFromImport,
+    GY8GY9setzen,
+    BuildAddressRecordsFromImport,
+    ShowRecordCheckByAddresses,
+};
+
+QString TakeOverStepName(TakeOverStep step);
+
+// The dispatch as data: the import table kind, the import source (-1 any),
+// the kind of school, and the steps with the school forms each is limited
+// to. The first row that matches decides.
+enum class TakeOverSchool { Any, Vocational, AdultEducation };
+
+struct TakeOverStepAt {
+    TakeOverStep step;
+    // The two-character school forms the step runs for; empty: every form.
+    QStringList forms;
+};
+
+struct TakeOverRoute {
+    int kind;
+    int source;  // -1: any source
+    TakeOverSchool school;
+    std::vector<TakeOverStepAt> steps;
+};
+
+const std::vector<TakeOverRoute>& TakeOverRoutes();
+
+// The steps the take-over runs, in order, for this kind, source and school.
+// GY8GY9setzen is left out for the one school that keeps its examination
+// tracks.
+QVector<TakeOverStep> TakeOverSteps(int importTableKind, int importSource, const core::SchoolContext& school);
+
+// What the steps call. Each member defaults to the program's own function;
+// tests put recorders in.
+struct ImportTakeOverServices {
+    ImportTakeOverServices();
+
+    using Step = std::function<void(ShellContext&)>;
+    Step BuildClassesFromPupils;
+    Step BuildClassesFromPupilsVocational;
+    Step GenerateRunningNumbers;
+    Step ApplyVocationalClassMapping;
+    Step NormaliseClassCodes;
+    Step NormaliseUpperSchoolClasses;  // with mode 0
+    Step ImportSCD011FromPupils;
+    Step BuildSCD012FromPupils;
+    Step BuildSCD012FromPupilsVocational;
+    Step BuildSCD012FromPupilsAdultEducation;
+    Step BuildUVDFromUVDFile;
+    Step BuildUVDFromUVDFileVocational;
+    Step UpdateTeacherWeeklyHours;
+    Step BuildAbiturRecordsFromImport;
+    Step GY8GY9setzen;  // with "G9"
+    Step BuildAddressRecordsFromImport;
+    Step ShowRecordCheckByAddresses;
+    // Brings one open survey window up to date (RefreshOpenSurveyForm);
+    // false when it could not be.
+    std::function<bool(core::App&, const QString& form, const QStringList& grids)> refresh;
+};
+
+// One kind of open survey window after a take-over, in the order they are
+// taken: the windows of that kind, whether the row applies (the teacher
+// window only while no teaching window is open), what is derived before it
+// is shown again (sort keys) and the grids read again (empty: the window
+// reads its boxes again).
+struct TakeOverRefresh {
+    QString kind;
+    QStringList forms;
+    std::function<bool(core::App&)> applies;
+    std::function<void(core::App&)> before;
+    std::function<QStringList(const core::SchoolContext&)> grids;
+};
+
+const std::vector<TakeOverRefresh>& TakeOverRefreshes();
+
+// The take-over itself: the import table window unloaded, the steps of the
+// dispatch, the open windows brought up to date (a window that cannot be is
+// named once, the others still are), then the nationality code 133 recoded
+// to 170 in five record types while the code table holds 170.
+void TakeOverImportedRows(ShellContext& ctx, const ImportTakeOverServices& services = {});
+
+// "Exit" of the import table window: unloaded, and the class window it was
+// opened from given the focus.
+void CloseImportTable(ShellContext& ctx);
+
+}  // namespace shell

@@ -1,0 +1,32 @@
+#include "shell/ui/ReleasedGrids.h"
+
+#include "platform/grid/qt/DataGrid.h"
+
+#include <QWidget>
+
+namespace shell::ui {
+
+ReleasedGrids::ReleasedGrids(QWidget* mainWindow)
+{
+    if (!mainWindow)
+        return;
+    for (platform::grid::qt::DataGrid* grid : mainWindow->findChildren<platform::grid::qt::DataGrid*>()) {
+        if (!grid->model().database())
+            continue;
+        // A row the grid refuses to store keeps the grid bound: the build
+        // then cannot start and says so.
+        if (!grid->commitPendingRow().ok())
+            continue;
+        grid->model().release();
+        m_grids.append(grid);
+    }
+}
+
+ReleasedGrids::~ReleasedGrids()
+{
+    for (const QPointer<platform::grid::qt::DataGrid>& grid : std::as_const(m_grids))
+        if (grid && grid->model().isReleased())
+            (void)grid->refresh();
+}
+
+}  // namespace shell::ui

@@ -1,0 +1,364 @@
+#include "shell/ImportTakeOver.h"
+
+#include "ShellFixture.h"
+#include "core/App.h"
+#include "imports/ImportContext.h"
+#include "platform/db/Database.h"
+#include "shell/MainMenuTree.h"
+#include "shell/MenuModel.h"
+#include "shell/SurveyFormRefresh.h"
+#include "support/FakeSurveyForm.h"
+#include "support/InstalledSchool.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using shell::ImportTakeOverServices;
+using shell_testing::FakeEvaluation;
+using shell_testing::SetSchoolForm;
+using testing_support::FakeShellWindows;
+using testing_support::FakeSurveyForm;
+using testing_support::InstalledSchool;
+
+class ImportTakeOverTest : public ::testing::Test {
+protected:
+    ImportTakeOverTest() : t(u"100003"_s)
+    {
+        SetSchoolForm(t.app.school, u"GE"_s);
+        windows.loaded.append(u"frmImportTabelle"_s);
+    }
+
+    const QString& school() { return t.app.school.CurrentSchoolNumber; }
+    void clear(const QString& table) { t.survey(u"DELETE FROM " + table + u" WHERE zSNR = ?", {school()}); }
+    FakeSurveyForm& open(const QString& name)
+    {
+        forms.push_back(std::make_unique<FakeSurveyForm>(t.app.forms, name));
+        windows.loaded.append(name);
+        return *forms.back();
+    }
+    void table(int kind, int source)
+    {
+        imports::ImportContextOf(t.app).ImportTableKind = kind;
+        imports::ImportContextOf(t.app).ImportSource = source;
+    }
+    // Every step records its name instead of building.
+    ImportTakeOverServices recording()
+    {
+        ImportTakeOverServices s;
+        const std::pair<ImportTakeOverServices::Step*, const char*> steps[] = {
+            {&s.BuildClassesFromPupils, "BuildClassesFromPupils"},
+            {&s.BuildClassesFromPupilsVocational, "BuildClassesFromPupilsVocational"},
+            {&s.GenerateRunningNumbers, "GenerateRunningNumbers"},
+            {&s.ApplyVocationalClassMapping, "ApplyVocationalClassMapping"},
+            {&s.NormaliseClassCodes, "NormaliseClassCodes"},
+            {&s.NormaliseUpperSchoolClasses, "NormaliseUpperSchoolClasses"},
+            {&s.ImportSCD011FromPupils, "ImportSCD011FromPupils"},
+            {&s.BuildSCD012FromPupils, "BuildSCD012FromPupils"},
+            {&s.BuildSCD012FromPupilsVocational, "BuildSCD012FromPupilsVocational"},
+            {&s.BuildSCD012FromPupilsAdultEducation, "BuildSCD012FromPupilsAdultEducation"},
+            {&s.BuildUVDFromUVDFile, "BuildUVDFromUVDFile"},
+            {&s.BuildUVDFromUVDFileVocational, "BuildUVDFromUVDFileVocational"},
+            {&s.UpdateTeacherWeeklyHours, "UpdateTeacherWeeklyHours"},
+            {&s.BuildAbiturRecordsFromImport, "BuildAbiturRecordsFromImport"},
+            {&s.GY8GY9setzen, "GY8GY9setzen"},
+            {&s.BuildAddressRecordsFromImport, "BuildAddressRecordsFromImport"},
+            {&s.ShowRecordCheckByAddresses, "ShowRecordCheckByAddresses"},
+        };
+        for (const auto& [member, name] : steps)
+            *member = [this, n = QString::fromLatin1(name)](shell::ShellContext&) {
+                calls.append(n);
+                // The import table window is gone before the first builder starts.
+                EXPECT_FALSE(windows.IsFormLoaded(u"frmImportTabelle"_s)) << n.toStdString();
+                EXPECT_TRUE(t.ui.busyCursor) << n.toStdString();
+            };
+        s.refresh = [this](core::App& app, const QString& form, const QStringList& grids) {
+            refreshed.append(form);
+            return shell::RefreshOpenSurveyForm(app, form, grids);
+        };
+        return s;
+    }
+
+    InstalledSchool t;
+    shell::MenuModel menu{shell::MainMenuTree()};
+    FakeShellWindows windows{t.app};
+    FakeEvaluation evaluation;
+    shell::ShellContext ctx{t.app, menu, windows, evaluation, {}};
+    std::vector<std::unique_ptr<FakeSurveyForm>> forms;
+    QStringList calls;
+    QStringList refreshed;
+};
+
+// The dispatch: the staging table, the window it was opened from and the
+// kind of school choose the builders and passes, in their order.
+TEST_F(ImportTakeOverTest, TheDispatchRunsTheStepsOfTheTableInOrder)
+{
+    struct Case {
+        int kind;
+        int source;
+        const char* form;
+        const char* number;
+        QStringList steps;
+    };
+    const QString classes = u"BuildClassesFromPupils"_s, entry = u"NormaliseClassCodes"_s,
+                  upper = u"NormaliseUpperSchoolClasses"_s, hours = u"UpdateTeacherWeeklyHours"_s;
+    const Case cases[] = {
+        {0, 2, "PS", "100003", {classes, entry, upper}},
+        {0, 2, "GY", "100003", {classes, upper}},
+        {0, 2, "R ", "100003", {classes}},
+        {0, 2, "FW", "100003", {classes, entry}},
+        {0, 2, "BK", "100003",
+         {u"BuildClassesFromPupilsVocational"_s, u"GenerateRunningNumbers"_s, u"ApplyVocationalClassMapping"_s}},
+        {0, 5, "V ", "100003", {u"ImportSCD011FromPupils"_s, entry}},
+        {0, 5, "FW", "100003", {u"ImportSCD011FromPupils"_s}},  // unlike the class-data route
+        {0, 5, "SG", "100003", {u"ImportSCD011FromPupils"_s, upper}},
+        {0, 5, "BK", "100003", {u"ImportSCD011FromPupils"_s}},
+        {0, 4, "BK", "100003", {u"BuildSCD012FromPupilsVocational"_s}},
+        {0, 4, "WB", "100003", {u"BuildSCD012FromPupilsAdultEducation"_s}},
+        {0, 4, "H ", "100003", {u"BuildSCD012FromPupils"_s}},
+        {0, 3, "H ", "100003", {}},
+        {1, 3, "BK", "100003", {u"BuildUVDFromUVDFileVocational"_s, hours}},
+        {1, 3, "G ", "100003", {u"BuildUVDFromUVDFile"_s, entry, hours}},
+        {1, 3, "GE", "100003", {u"BuildUVDFromUVDFile"_s, upper, hours}},
+        {1, 2, "G ", "100003", {}},
+        {2, 7, "GE", "100003", {u"BuildAbiturRecordsFromImport"_s, u"GY8GY9setzen"_s}},
+        {2, 7, "GE", "164197", {u"BuildAbiturRecordsFromImport"_s}},
+        {2, 7, "GY", "100003", {u"BuildAbiturRecordsFromImport"_s}},
+        {2, 1, "GE", "100003", {}},
+        {4, 22, "G ", "100003", {u"BuildAddressRecordsFromImport"_s, u"ShowRecordCheckByAddresses"_s}},
+        {4, 2, "G ", "100003", {u"BuildAddressRecordsFromImport"_s, u"ShowRecordCheckByAddresses"_s}},
+        {9, 2, "G ", "100003", {}},
+    };
+    const ImportTakeOverServices services = recording();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.source) + " " + c.form + " " + c.number);
+        calls.clear();
+        windows.loaded.append(u"frmImportTabelle"_s);
+        SetSchoolForm(t.app.school, QString::fromLatin1(c.form));
+        t.app.school.CurrentSchoolNumber = QString::fromLatin1(c.number);
+        table(c.kind, c.source);
+
+        shell::TakeOverImportedRows(ctx, services);
+
+        EXPECT_EQ(calls, c.steps);
+        QStringList names;
+        for (shell::TakeOverStep s : shell::TakeOverSteps(c.kind, c.source, t.app.school))
+            names.append(shell::TakeOverStepName(s));
+        EXPECT_EQ(names, c.steps);
+        EXPECT_FALSE(windows.IsFormLoaded(u"frmImportTabelle"_s));
+        EXPECT_FALSE(t.ui.busyCursor);
+    }
+}
+
+// The open windows are read again in a fixed order; the teacher window only
+// while no teaching window is open, its eighth grid only at Waldorf schools.
+TEST_F(ImportTakeOverTest, OpenWindowsAreReadAgainInOrderAndTheTeacherWindowOnlyWithoutTheTeachingWindow)
+{
+    struct Case {
+        const char* name;
+        const char* form;
+        QStringList open;
+        QStringList order;
+        QString teacherLog;
+    };
+    const QString seven = u"refresh Grid1,refresh Grid2,refresh Grid3,refresh Grid4,refresh Grid5,refresh Grid6,"
+                          u"refresh Grid7,"_s;
+    const Case cases[] = {
+        {"every kind, opened backwards",
+         "GE",
+         {u"frmDependancen"_s, u"frmMigration"_s, u"frmInternat"_s, u"frmSCD011_7"_s, u"frmSCD011_2"_s,
+          u"frmSCD011_1"_s, u"frmSCD012A"_s, u"frmABIERGA"_s, u"frmKLD323"_s, u"frmLID123"_s},
+         {u"frmLID123"_s, u"frmKLD323"_s, u"frmABIERGA"_s, u"frmSCD012A"_s, u"frmSCD011_1"_s, u"frmSCD011_2"_s,
+          u"frmSCD011_7"_s, u"frmInternat"_s, u"frmMigration"_s, u"frmDependancen"_s},
+         seven + u"window refreshed,row Grid1 1"},
+        {"teacher and teaching window",
+         "GE",
+         {u"frmLID123"_s, u"frmUVD223"_s},
+         {u"frmUVD223"_s},
+         QString()},
+        {"Waldorf teacher window", "FW", {u"frmLID123"_s}, {u"frmLID123"_s},
+         seven + u"refresh Grid8,window refreshed,row Grid1 1"},
+    };
+    const ImportTakeOverServices services = recording();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forms.clear();
+        refreshed.clear();
+        windows.loaded = {u"frmHMenue"_s, u"frmImportTabelle"_s};
+        SetSchoolForm(t.app.school, QString::fromLatin1(c.form));
+        for (const QString& name : c.open)
+            open(name);
+        table(9, 2);
+
+        shell::TakeOverImportedRows(ctx, services);
+
+        EXPECT_EQ(refreshed, c.order);
+        for (const auto& form : forms)
+            if (form->formName() == u"frmLID123")
+                EXPECT_EQ(form->log.join(u','), c.teacherLog);
+        EXPECT_TRUE(t.ui.messages.isEmpty());
+    }
+}
+
+// A window that cannot be brought up to date is named once; the others
+// still are.
+TEST_F(ImportTakeOverTest, AWindowThatFailsToRefreshIsNamedAndTheOthersStillAre)
+{
+    ImportTakeOverServices services = recording();
+    services.refresh = [this](core::App& app, const QString& form, const QStringList& grids) {
+        refreshed.append(form);
+        return form != u"frmKLD323" && shell::RefreshOpenSurveyForm(app, form, grids);
+    };
+    open(u"frmKLD323"_s);
+    FakeSurveyForm& leavers = open(u"frmSCD012A"_s);
+    table(9, 2);
+
+    shell::TakeOverImportedRows(ctx, services);
+
+    EXPECT_EQ(refreshed, (QStringList{u"frmKLD323"_s, u"frmSCD012A"_s}));
+    EXPECT_EQ(leavers.log.join(u','), u"refresh Grid1,refresh Grid2,window refreshed,row Grid1 1"_s);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.messages.first().text.contains(u"frmKLD323"_s));
+    EXPECT_FALSE(t.ui.messages.first().text.contains(u"frmSCD012A"_s));
+}
+
+// With the leavers or the religion window open, their order groups are set
+// by school form before the window is read again.
+TEST_F(ImportTakeOverTest, SortKeysOfTheLeaversAndReligionRowsPerSchoolForm)
+{
+    struct Case {
+        const char* form;
+        // V51SORT of the tracks 05, E1, EF, Q1, 00, 91 (99: left as it was)
+        QList<int> leavers;
+        // S42SORT of the religion rows 05, E1, EF, Q1
+        QList<int> religion;
+    };
+    const Case cases[] = {
+        {"R ", {0, -1, -1, 0, 0, 0}, {0, -1, -1, 0}},
+        {"S ", {0, -1, -1, 0, -2, 0}, {99, 99, 99, 99}},  // no religion keys at special-needs schools
+        {"GY", {0, 1, 1, 1, 0, 0}, {0, 1, 1, 1}},
+        {"PS", {0, -1, -1, 99, 0, 0}, {0, -1, 1, 1}},
+        {"FW", {0, -1, -1, 0, 0, 0}, {99, 99, 99, 99}},
+        {"WB", {0, 0, 0, 0, 0, -2}, {99, 99, 99, 99}},
+        {"BK", {99, 99, 99, 99, 99, 99}, {99, 99, 99, 99}},
+    };
+    const QStringList grades{u"05"_s, u"E1"_s, u"EF"_s, u"Q1"_s, u"00"_s, u"91"_s};
+    open(u"frmSCD012A"_s);
+    open(u"frmSCD011_1"_s);
+    const ImportTakeOverServices services = recording();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        SetSchoolForm(t.app.school, QString::fromLatin1(c.form));
+        clear(u"Satz51"_s);
+        clear(u"Satz42"_s);
+        for (int i = 0; i < grades.size(); ++i) {
+            t.survey(u"INSERT INTO Satz51 (V51SatzID, zSNR, V51JG, V51SORT) VALUES (?, ?, ?, 99)"_s,
+                     {900 + i, school(), grades.at(i)});
+            if (i < 4)
+                t.survey(u"INSERT INTO Satz42 (zSNR, S42SL, S42SORT) VALUES (?, ?, 99)"_s, {school(), grades.at(i)});
+        }
+        table(9, 2);
+
+        shell::TakeOverImportedRows(ctx, services);
+
+        QList<int> leavers, religion;
+        for (int i = 0; i < grades.size(); ++i) {
+            leavers.append(t.surveyValue(u"SELECT V51SORT FROM Satz51 WHERE zSNR = ? AND V51JG = ?"_s,
+                                         {school(), grades.at(i)})
+                               .toInt());
+            if (i < 4)
+                religion.append(t.surveyValue(u"SELECT S42SORT FROM Satz42 WHERE zSNR = ? AND S42SL = ?"_s,
+                                              {school(), grades.at(i)})
+                                    .toInt());
+        }
+        EXPECT_EQ(leavers, c.leavers);
+        EXPECT_EQ(religion, c.religion);
+    }
+}
+
+// After every take-over, also when nothing was built, the old nationality
+// code becomes 170 in five record types, but only while the code table
+// knows 170. A builder not yet in the program says so and changes nothing.
+TEST_F(ImportTakeOverTest, TheNationalityCodeIsRecodedInFiveTablesOnlyWhileTheCodeTableHolds170)
+{
+    const std::pair<const char*, const char*> columns[] = {
+        {"Satz83", "K83NAT"}, {"Satz54", "V54NAT"}, {"Satz61", "L61NAT"}, {"Satz93", "X93NAT"}, {"Satz95", "X95NAT"}};
+    SetSchoolForm(t.app.school, u"H "_s);
+    for (bool known : {false, true}) {
+        SCOPED_TRACE(known ? "170 known" : "170 unknown");
+        t.keyTables(u"DELETE FROM Nationalitäten WHERE Schlüssel = '170'"_s);
+        if (known)
+            t.keyTables(u"INSERT INTO Nationalitäten (Schlüssel, Klartext, flag) VALUES ('170', 'Neu', '1')"_s);
+        for (const auto& [tableName, field] : columns) {
+            clear(QString::fromLatin1(tableName));
+            t.survey(u"INSERT INTO " + QString::fromLatin1(tableName) + u" (zSNR, " + QString::fromLatin1(field)
+                         + u") VALUES (?, '133')",
+                     {school()});
+        }
+        t.ui.messages.clear();
+        windows.loaded.append(u"frmImportTabelle"_s);
+        table(0, 4);
+
+        shell::TakeOverImportedRows(ctx);  // the program's own steps
+
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_TRUE(t.ui.messages.first().text.contains(u"\"BuildSCD012FromPupils\""_s));
+        for (const auto& [tableName, field] : columns)
+            EXPECT_EQ(t.surveyValue(u"SELECT " + QString::fromLatin1(field) + u" FROM "
+                                        + QString::fromLatin1(tableName) + u" WHERE zSNR = ?",
+                                    {school()})
+                          .toString(),
+                      known ? u"170"_s : u"133"_s)
+                << tableName;
+    }
+}
+
+// "Satz prüfen" after an address take-over follows the rows of the address window.
+TEST_F(ImportTakeOverTest, TheRecordCheckIsOfferedWhileTheAddressWindowListsAnAddress)
+{
+    FakeSurveyForm& addresses = open(u"frmDependancen"_s);
+    ImportTakeOverServices services;
+    services.BuildAddressRecordsFromImport = [](shell::ShellContext&) {};
+    for (int rows : {1, 0}) {
+        SCOPED_TRACE(rows);
+        addresses.grid1().rows.clear();
+        for (int i = 0; i < rows; ++i)
+            addresses.grid1().rows.append({{u"B02MERKMAL"_s, u"A"_s}});
+        menu.SetVisible(u"mnuPruefungSatz"_s, rows == 0);
+        table(4, 22);
+        shell::TakeOverImportedRows(ctx, services);
+        EXPECT_EQ(menu.IsVisible(u"mnuPruefungSatz"_s), rows > 0);
+    }
+}
+
+// "Exit" gives the focus back to the class window it came from.
+TEST_F(ImportTakeOverTest, ClosingTheTableFocusesTheClassWindow)
+{
+    struct Case {
+        const char* active;
+        const char* form;
+        const char* shown;  // nullptr: nothing
+    };
+    const Case cases[] = {
+        {"frmKLD323", "G ", "frmKLD323"},
+        {"frmKLD323BK", "BK", "frmKLD323BK"},
+        {"frmKLD323BK", "G ", nullptr},
+        {"frmSCD012A", "G ", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.active);
+        windows.loaded = {u"frmHMenue"_s, QString::fromLatin1(c.active), u"frmImportTabelle"_s};
+        windows.shown.clear();
+        SetSchoolForm(t.app.school, QString::fromLatin1(c.form));
+
+        shell::CloseImportTable(ctx);
+
+        EXPECT_FALSE(windows.IsFormLoaded(u"frmImportTabelle"_s));
+        EXPECT_EQ(windows.shown, c.shown ? QStringList{QString::fromLatin1(c.shown)} : QStringList());
+    }
+}
+
+}  // namespace
