@@ -281,7 +281,7 @@ TEST_F(ImportTakeOverTest, SortKeysOfTheLeaversAndReligionRowsPerSchoolForm)
 
 // After every take-over, also when nothing was built, the old nationality
 // code becomes 170 in five record types, but only while the code table
-// knows 170. A builder not yet in the program says so and changes nothing.
+// knows 170. The leaver builder without staged pupils changes nothing.
 TEST_F(ImportTakeOverTest, TheNationalityCodeIsRecodedInFiveTablesOnlyWhileTheCodeTableHolds170)
 {
     const std::pair<const char*, const char*> columns[] = {
@@ -304,8 +304,9 @@ TEST_F(ImportTakeOverTest, TheNationalityCodeIsRecodedInFiveTablesOnlyWhileTheCo
 
         shell::TakeOverImportedRows(ctx);  // the program's own steps
 
+        // The leaver builder finds no staged pupils and says so.
         ASSERT_EQ(t.ui.messages.size(), 1);
-        EXPECT_TRUE(t.ui.messages.first().text.contains(u"\"BuildSCD012FromPupils\""_s));
+        EXPECT_EQ(t.ui.messages.first().text, u"Keine Abgänge aus SIM eingelesen"_s);
         for (const auto& [tableName, field] : columns)
             EXPECT_EQ(t.surveyValue(u"SELECT " + QString::fromLatin1(field) + u" FROM "
                                         + QString::fromLatin1(tableName) + u" WHERE zSNR = ?",

@@ -199,7 +199,7 @@ TEST_F(SurveyWindowTest, AnImportChangesAGridThroughTheWindow)
     window->setGridColumnVisible(QStringLiteral("Grid1"), QStringLiteral("K81P"), false);
     EXPECT_FALSE(g->model().column(g->model().columnIndex(QStringLiteral("K81P"))).visible);
     window->setGridColumnCaption(QStringLiteral("Grid1"), QStringLiteral("K81JG"), QStringLiteral("Stufe"));
-    EXPECT_EQ(g->ColumnCaption(g->model().columnIndex(QStringLiteral("K81JG"))), QStringLiteral("Stufe"));
+    EXPECT_EQ(g->model().column(g->model().columnIndex(QStringLiteral("K81JG"))).caption, QStringLiteral("Stufe"));
     window->setGridCaption(QStringLiteral("Grid1"), QStringLiteral("Klassen"));
     EXPECT_EQ(g->Caption(), QStringLiteral("Klassen"));
 
