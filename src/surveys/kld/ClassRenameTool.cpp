@@ -19,6 +19,8 @@
 
 #include <optional>
 
+#include <functional>
+
 namespace surveys::kld {
 
 namespace {
@@ -378,43 +380,45 @@ platform::Result<bool> MarkClassSpanningGradesOf(core::App& app, const QString& 
     return true;
 }
 
-Status RenameClass(core::App& app, const QString& classWindow)
-{
-    common::SurveyForm* window = common::FindSurveyForm(app.forms, classWindow);
-    const QString grid = QStringLiteral("Grid1");
-    const plausi::data::SurveyGridReader* rows = window ? window->windowReader().grid(grid) : nullptr;
-    if (!rows || rows->recordCount() <= 0)
-        return {};
-    const int row = rows->currentRow();
-    const auto renamed = RenameClassOf(app, rows->cellText(row, QStringLiteral("K81JG")).value_or(QString()),
-                                       rows->cellText(row, QStringLiteral("K81P")).value_or(QString()));
-    // The class list shows the new keys, or what a failed unit left as it was.
-    if (!renamed.ok() || renamed.value())
-        if (ClassWindowHooks* hooks = OpenClassWindow(app, classWindow))
-            hooks->requeryClassGridAtFirstRow();
-    if (!renamed.ok())
-        return renamed.error();
-    return {};
-}
+namespace {
 
-Status MarkClassSpanningGrades(core::App& app, const QString& classWindow)
+// Runs a class tool on the current class of the open class window: the
+// cell reader of its row (nothing when the list is empty); afterwards the
+// list shows the new keys, or what a failed unit left as it was.
+Status OnCurrentClass(core::App& app, const QString& classWindow,
+                      const std::function<platform::Result<bool>(const std::function<QString(const char*)>&)>& tool)
 {
     common::SurveyForm* window = common::FindSurveyForm(app.forms, classWindow);
-    const QString grid = QStringLiteral("Grid1");
-    const plausi::data::SurveyGridReader* rows = window ? window->windowReader().grid(grid) : nullptr;
+    const plausi::data::SurveyGridReader* rows = window ? window->windowReader().grid(QStringLiteral("Grid1")) : nullptr;
     if (!rows || rows->recordCount() <= 0)
         return {};
     const int row = rows->currentRow();
     const auto cell = [rows, row](const char* column) {
         return rows->cellText(row, QString::fromLatin1(column)).value_or(QString());
     };
-    const auto marked = MarkClassSpanningGradesOf(app, cell("K81JG"), cell("K81P"), cell("K81TK"));
-    if (!marked.ok() || marked.value())
+    const auto changed = tool(cell);
+    if (!changed.ok() || changed.value())
         if (ClassWindowHooks* hooks = OpenClassWindow(app, classWindow))
             hooks->requeryClassGridAtFirstRow();
-    if (!marked.ok())
-        return marked.error();
+    if (!changed.ok())
+        return changed.error();
     return {};
+}
+
+}  // namespace
+
+Status RenameClass(core::App& app, const QString& classWindow)
+{
+    return OnCurrentClass(app, classWindow, [&app](const auto& cell) {
+        return RenameClassOf(app, cell("K81JG"), cell("K81P"));
+    });
+}
+
+Status MarkClassSpanningGrades(core::App& app, const QString& classWindow)
+{
+    return OnCurrentClass(app, classWindow, [&app](const auto& cell) {
+        return MarkClassSpanningGradesOf(app, cell("K81JG"), cell("K81P"), cell("K81TK"));
+    });
 }
 
 }  // namespace surveys::kld
