@@ -114,18 +114,9 @@ public:
                                   {u"K83AL"_s, n.foreignPupils},
                                   {u"K83ALW"_s, n.foreignFemalePupils}});
         const MigrationCounts& m = cls.migration;
-        const QList<ColumnValues> migration{{{u"X98Satz81ID"_s, id},
-                                             {u"zSNR"_s, school},
-                                             {u"X98KLAKX"_s, childKey},
-                                             {u"X98PER"_s, m.per},
-                                             {u"X98ZVG"_s, m.zvg},
-                                             {u"X98ZWG"_s, m.zwg},
-                                             {u"X98ZNG"_s, m.zng},
-                                             {u"X98SI1E"_s, m.si1e},
-                                             {u"X98SI2E"_s, m.si2e},
-                                             {u"X98NDVS"_s, m.ndvs},
-                                             {u"X98ZG"_s, m.zg},
-                                             {u"X98SIE"_s, m.sie}}};
+        ColumnValues migrationRow{{u"X98Satz81ID"_s, id}, {u"zSNR"_s, school}, {u"X98KLAKX"_s, childKey}};
+        migrationRow.append(MigrationCountColumns(m));
+        const QList<ColumnValues> migration{migrationRow};
         QList<ColumnValues> residences;
         if (m_app.options.ResidenceSheetOption)
             for (const ResidenceEntry& r : cls.residences)

@@ -146,4 +146,11 @@ platform::Result<qint64> LargestId(platform::db::Database& db, const QString& st
     return platform::db::toLong(max.value());
 }
 
+ColumnValues MigrationCountColumns(const MigrationCounts& m)
+{
+    return {{QStringLiteral("X98PER"), m.per},   {QStringLiteral("X98ZVG"), m.zvg},   {QStringLiteral("X98ZWG"), m.zwg},
+            {QStringLiteral("X98ZNG"), m.zng},   {QStringLiteral("X98SI1E"), m.si1e}, {QStringLiteral("X98SI2E"), m.si2e},
+            {QStringLiteral("X98NDVS"), m.ndvs}, {QStringLiteral("X98ZG"), m.zg},     {QStringLiteral("X98SIE"), m.sie}};
+}
+
 }  // namespace imports

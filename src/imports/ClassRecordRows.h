@@ -38,6 +38,9 @@ QHash<QString, int> TextSizesOf(platform::db::Database& db, const QString& table
 // The columns of one row to add, in their order, with their values.
 using ColumnValues = QList<std::pair<QString, QVariant>>;
 
+// The counts of a class's migration row (Satz98), in column order.
+ColumnValues MigrationCountColumns(const MigrationCounts& m);
+
 // Adds one row of a table with the given columns, the values bound. A text
 // longer than its column leaves that column unset, as the builders' policy
 // passes over a value too long for its column.

@@ -253,15 +253,7 @@ public:
                 }
             const MigrationCounts& m = cls.migration;
             ColumnValues row = head(u"X98Satz81ID", u"X98XYKL", u"X98TK");
-            row.append({{u"X98PER"_s, m.per},
-                        {u"X98ZVG"_s, m.zvg},
-                        {u"X98ZWG"_s, m.zwg},
-                        {u"X98ZNG"_s, m.zng},
-                        {u"X98SI1E"_s, m.si1e},
-                        {u"X98SI2E"_s, m.si2e},
-                        {u"X98NDVS"_s, m.ndvs},
-                        {u"X98ZG"_s, m.zg},
-                        {u"X98SIE"_s, m.sie}});
+            row.append(MigrationCountColumns(m));
             migration.append(row);
         }
 
