@@ -362,26 +362,6 @@ bool ValidateVocationalOriginCell(core::App& app, common::EntryRefusals& refusal
     return true;
 }
 
-bool IsTransitionSection(const QString& classSection)
-{
-    return classSection == u"A01" || classSection == u"A02" || classSection == u"A03" || classSection == u"A04";
-}
-
-bool TransitionCountsEditable(const QString& classSection, const QString& originSchoolForm)
-{
-    return IsTransitionSection(classSection) && OriginDetailCodes().contains(originSchoolForm);
-}
-
-std::optional<bool> NewOriginRowCountsReadOnly(const QString& classSection, const QString& column,
-                                               const QString& value)
-{
-    if (!IsTransitionSection(classSection))
-        return true;
-    if (column.compare(u"K82SF", Qt::CaseInsensitive) == 0)
-        return !OriginDetailCodes().contains(value);
-    return std::nullopt;
-}
-
 platform::Status SumTransitionCounts(core::App& app, const QVariant& classId)
 {
     const auto done = app.db.SurveyDb->execute(

@@ -74,16 +74,6 @@ QString VocationalOriginSchoolCriterion(const QString& schoolYearText, const QSt
 bool ValidateVocationalOriginCell(core::App& app, common::EntryRefusals& refusals, const QString& column,
                                   const QString& value, bool& childEntryRejected);
 
-// The class sections whose origin rows take transition counts.
-bool IsTransitionSection(const QString& classSection);
-// Whether the four count columns of an origin row may be typed into.
-bool TransitionCountsEditable(const QString& classSection, const QString& originSchoolForm);
-
-// After each validation of a new origin row: whether the four count columns
-// become read-only (true), editable (false) or stay as they are (no value).
-std::optional<bool> NewOriginRowCountsReadOnly(const QString& classSection, const QString& column,
-                                               const QString& value);
-
 // Sets K86SUM of the class's origin rows to the sum of the four counts.
 platform::Status SumTransitionCounts(core::App& app, const QVariant& classId);
 

@@ -207,27 +207,6 @@ TEST_F(VocationalClassRulesTest, OriginCellsUseTheDirectoryOfTheSurveyYearAndThe
     EXPECT_EQ(CombinedOriginKind(u"5"_s, QString()), QStringLiteral("5"));
 }
 
-TEST_F(VocationalClassRulesTest, TransitionCountsApplyOnlyToPartTimeClassesFromTheTransitionList)
-{
-    struct Case {
-        const char* section;
-        const char* schoolForm;
-        bool editable;
-    };
-    const Case cases[] = {{"A12", "B07", false}, {"A03", "B07", true}, {"A01", "D02", true},
-                          {"A04", "C13", true},  {"A03", "B05", false}, {"B01", "B07", false}};
-    for (const Case& c : cases)
-        EXPECT_EQ(TransitionCountsEditable(QString::fromLatin1(c.section), QString::fromLatin1(c.schoolForm)), c.editable) << c.section << " " << c.schoolForm;
-
-    // A new origin row: locked for a class outside A01 to A04 whatever is typed;
-    // for the others the school form typed decides, other columns leave it.
-    EXPECT_EQ(NewOriginRowCountsReadOnly(u"A12"_s, u"K82SF"_s, u"B07"_s), std::optional<bool>(true));
-    EXPECT_EQ(NewOriginRowCountsReadOnly(u"A12"_s, u"K82S"_s, u"3"_s), std::optional<bool>(true));
-    EXPECT_EQ(NewOriginRowCountsReadOnly(u"A03"_s, u"K82SF"_s, u"B07"_s), std::optional<bool>(false));
-    EXPECT_EQ(NewOriginRowCountsReadOnly(u"A03"_s, u"K82SF"_s, u"B05"_s), std::optional<bool>(true));
-    EXPECT_EQ(NewOriginRowCountsReadOnly(u"A03"_s, u"K82S"_s, u"3"_s), std::nullopt);
-}
-
 TEST_F(VocationalClassRulesTest, ClearingAndSummingTheTransitionCounts)
 {
     addClass(501, u"X1"_s, u"A"_s, u"A12"_s);
