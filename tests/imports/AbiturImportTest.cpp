@@ -1,6 +1,7 @@
 #include "imports/AbiturImport.h"
 
 #include "FakeImportWindows.h"
+#include "ImportTestFiles.h"
 #include "imports/ImportContext.h"
 
 #include "core/App.h"
@@ -20,33 +21,12 @@ using testing_support::FakeImportWindows;
 using testing_support::FakeWindow;
 using testing_support::InstalledSchool;
 
+using imports_testing::RowTexts;
+using imports_testing::SampleImportFile;
+
 namespace {
 
 const QString kSchool = QStringLiteral("100002");
-
-QByteArray sample(const QString& name)
-{
-    QFile f(QStringLiteral(KVQ_SAMPLE_IMPORT_DIR "/") + name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The rows of a statement, each as its columns joined by "|" (Null "-").
-QStringList rowTexts(platform::db::Database& db, const QString& statement, const QVariantList& params)
-{
-    QStringList out;
-    auto rs = db.openRecordset(statement, params);
-    EXPECT_TRUE(rs.ok()) << statement.toStdString();
-    if (!rs.ok())
-        return out;
-    platform::db::Recordset& r = *rs.value();
-    for (; !r.eof(); (void)r.moveNext()) {
-        QStringList parts;
-        for (int i = 0; i < r.fieldCount(); ++i)
-            parts.append(platform::db::isNull(r.value(i)) ? QStringLiteral("-") : platform::db::toText(r.value(i)));
-        out.append(parts.join(u'|'));
-    }
-    return out;
-}
 
 TEST(AbiturRules, SubjectRule)
 {
@@ -132,7 +112,7 @@ protected:
 
     QStringList candidates(const QString& school = kSchool)
     {
-        return rowTexts(*t.app.db.SurveyDb,
+        return RowTexts(*t.app.db.SurveyDb,
                         QStringLiteral("SELECT X93SLN, X93SGL, X93F1, X93F1A, X93F1T, X93F2, X93F2A, X93F2T, X93F3, X93F3A, X93F4, "
                                        "X93NOTE, X93MW, X93GEB, X93NAT, X93STAT FROM Satz93 WHERE zSNR = ? ORDER BY X93SLN"),
                         {school});
@@ -144,7 +124,7 @@ protected:
 
 TEST_F(AbiturImportTest, TheSampleFileReplacesTheSchoolsCandidates)
 {
-    const QString file = t.writeFile(QStringLiteral("export/Abi.txt"), sample(QStringLiteral("Abi.txt")));
+    const QString file = t.writeFile(QStringLiteral("export/Abi.txt"), SampleImportFile(QStringLiteral("Abi.txt")));
     FakeWindow window(t.app.forms, QStringLiteral("frmABIERGA"));
     t.ui.queueFile(file);
     EXPECT_EQ(imports::ImportAbiturFile(t.app, &windows), imports::AbiturImportResult::Imported);
@@ -161,7 +141,7 @@ TEST_F(AbiturImportTest, TheSampleFileReplacesTheSchoolsCandidates)
     // The examination window shows the school's candidates by its own query.
     EXPECT_EQ(windows.calls, QStringList{QStringLiteral("frmABIERGA.Grid1 bound to its query")});
     EXPECT_EQ(windows.boundParams, QVariantList{kSchool});
-    EXPECT_EQ(rowTexts(*t.app.db.SurveyDb, windows.boundStatement, windows.boundParams).size(), 3);
+    EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, windows.boundStatement, windows.boundParams).size(), 3);
     EXPECT_EQ(t.ui.statusLine, QStringLiteral("Bereit"));
 }
 
@@ -205,7 +185,7 @@ TEST_F(AbiturImportTest, VocationalAdultEducationAndTheSchoolWithItsOwnSubjects)
     stage(QStringLiteral("IDNR, Gliederung, Fachklasse, Zeugnis, Bildungsgang, LK1"),
           {QStringLiteral("1"), QStringLiteral("A01"), QStringLiteral("10900"), QStringLiteral("ab"), QStringLiteral("x"), QStringLiteral("D")});
     ASSERT_TRUE(imports::BuildAbiturRecordsFromImport(t.app).ok());
-    EXPECT_EQ(rowTexts(*t.app.db.SurveyDb, query, {QStringLiteral("100005")}), QStringList{QStringLiteral("00001|A01|10900|AB|-|D|1|S")});
+    EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, query, {QStringLiteral("100005")}), QStringList{QStringLiteral("00001|A01|10900|AB|-|D|1|S")});
 
     t.logIn(QStringLiteral("100006"));
     t.app.school.IsAdultEducationCollege = true;
@@ -213,7 +193,7 @@ TEST_F(AbiturImportTest, VocationalAdultEducationAndTheSchoolWithItsOwnSubjects)
     stage(QStringLiteral("IDNR, Gliederung, Fachklasse, Zeugnis, Bildungsgang, LK1"),
           {QStringLiteral("1"), QStringLiteral("A01"), QStringLiteral("10900"), QStringLiteral("ab"), QStringLiteral("x"), QStringLiteral("M")});
     ASSERT_TRUE(imports::BuildAbiturRecordsFromImport(t.app).ok());
-    EXPECT_EQ(rowTexts(*t.app.db.SurveyDb, query, {QStringLiteral("100006")}), QStringList{QStringLiteral("00001|-|-|-|X|M|3|L")});
+    EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, query, {QStringLiteral("100006")}), QStringList{QStringLiteral("00001|-|-|-|X|M|3|L")});
 
     // The school with its own subject table: its field, no type; the code
     // is bound, so a quote in it is only a code no table knows.
@@ -221,7 +201,7 @@ TEST_F(AbiturImportTest, VocationalAdultEducationAndTheSchoolWithItsOwnSubjects)
     t.app.school.SchoolFormNumber = QStringLiteral("20");
     stage(QStringLiteral("IDNR, LK1, LK2"), {QStringLiteral("1"), QStringLiteral("IB"), QStringLiteral("O'")});
     ASSERT_TRUE(imports::BuildAbiturRecordsFromImport(t.app).ok());
-    EXPECT_EQ(rowTexts(*t.app.db.SurveyDb,
+    EXPECT_EQ(RowTexts(*t.app.db.SurveyDb,
                        QStringLiteral("SELECT X93F1, X93F1A, X93F1T, X93F2, X93F2A FROM Satz93 WHERE zSNR = ?"), {QStringLiteral("184871")}),
               QStringList{QStringLiteral("IB|1|-|O'|-")});
 }
@@ -231,7 +211,7 @@ TEST_F(AbiturImportTest, AnOverlongValueStaysEmptyAndAFailedWriteKeepsTheFormerC
     t.admin(QStringLiteral("DELETE FROM ABI"));
     t.admin(QStringLiteral("INSERT INTO ABI (IDNR, LK1, LK2, Geburtsdatum) VALUES ('1', 'D', 'ZUVIEL', '31.02.2005')"));
     ASSERT_TRUE(imports::BuildAbiturRecordsFromImport(t.app).ok());
-    EXPECT_EQ(rowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT X93SLN, X93F1, X93F2, X93GEB FROM Satz93 WHERE zSNR = ?"), {kSchool}),
+    EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT X93SLN, X93F1, X93F2, X93GEB FROM Satz93 WHERE zSNR = ?"), {kSchool}),
               QStringList{QStringLiteral("00001|D|-|-")});
 
     const QStringList before = candidates();
@@ -269,13 +249,13 @@ TEST_F(AbiturImportTest, TidyingDeletesEmptyCandidatesAndMendsNationalityAndStat
     }
     t.survey(QStringLiteral("INSERT INTO Satz93 (zSNR, X93NAT, X93STAT) VALUES ('100003', '000', '0')"));
     ASSERT_TRUE(transfer::reader::TidyAbiturRecords(t.app).ok());
-    QStringList after = rowTexts(*t.app.db.SurveyDb,
+    QStringList after = RowTexts(*t.app.db.SurveyDb,
                                  QStringLiteral("SELECT X93SLN, X93GEB, X93NAT, X93STAT FROM Satz93 WHERE zSNR = ?"), {kSchool});
     after.sort();
     expected.sort();
     EXPECT_EQ(after, expected);
     // Another school's rows stay as they are.
-    EXPECT_EQ(rowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT X93NAT, X93STAT FROM Satz93 WHERE zSNR = '100003'"), {}),
+    EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT X93NAT, X93STAT FROM Satz93 WHERE zSNR = '100003'"), {}),
               QStringList{QStringLiteral("000|0")});
 }
 

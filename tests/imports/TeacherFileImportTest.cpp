@@ -1,6 +1,7 @@
 #include "imports/TeacherFileImport.h"
 
 #include "FakeImportWindows.h"
+#include "ImportTestFiles.h"
 #include "imports/ImportContext.h"
 
 #include "core/App.h"
@@ -23,32 +24,12 @@ using testing_support::FakeWindow;
 using testing_support::InstalledSchool;
 using platform::ui::Answer;
 
+using imports_testing::RowTexts;
+using imports_testing::SampleImportFile;
+
 namespace {
 
 const QString kSchool = QStringLiteral("100002");
-
-QByteArray sample(const QString& name)
-{
-    QFile f(QStringLiteral(KVQ_SAMPLE_IMPORT_DIR "/") + name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList rowTexts(platform::db::Database& db, const QString& statement, const QVariantList& params)
-{
-    QStringList out;
-    auto rs = db.openRecordset(statement, params);
-    EXPECT_TRUE(rs.ok()) << statement.toStdString();
-    if (!rs.ok())
-        return out;
-    platform::db::Recordset& r = *rs.value();
-    for (; !r.eof(); (void)r.moveNext()) {
-        QStringList parts;
-        for (int i = 0; i < r.fieldCount(); ++i)
-            parts.append(platform::db::isNull(r.value(i)) ? QStringLiteral("-") : platform::db::toText(r.value(i)));
-        out.append(parts.join(u'|'));
-    }
-    return out;
-}
 
 TEST(TeacherFileRules, ShapeTest)
 {
@@ -99,7 +80,7 @@ protected:
 
     QStringList teachers()
     {
-        return rowTexts(*t.app.db.SurveyDb,
+        return RowTexts(*t.app.db.SurveyDb,
                         QStringLiteral("SELECT L61LEHK, L61LNAM, L61PS, L61EUVD FROM Satz61 WHERE zSNR = ? ORDER BY L61LEHK"), {kSchool});
     }
 
@@ -112,7 +93,7 @@ TEST_F(TeacherFileImportTest, RecordFileAtASchoolWithoutTeachers)
 {
     FakeWindow window(t.app.forms, QStringLiteral("frmLID123"));
     t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71FACH, U71WST, U71ZSTD, U71LEHK) VALUES (?, '0001', 'H', 'D', 4, 4, 'MUE')"), {kSchool});
-    ASSERT_EQ(import(sample(QStringLiteral("lehrer.txt"))), imports::TeacherImportResult::Imported);
+    ASSERT_EQ(import(SampleImportFile(QStringLiteral("lehrer.txt"))), imports::TeacherImportResult::Imported);
     EXPECT_TRUE(t.ui.messages.isEmpty());  // no question without teachers, no model switch
     EXPECT_EQ(t.ui.fileDialogs.last().title, QStringLiteral("Lehrerdaten auswählen"));
     const imports::ImportContext& context = imports::ImportContextOf(t.app);
@@ -122,11 +103,11 @@ TEST_F(TeacherFileImportTest, RecordFileAtASchoolWithoutTeachers)
     EXPECT_FALSE(context.RecordFile.ReadingTeacherFile);
     // The teachers with their hours by the teaching lines.
     EXPECT_EQ(teachers(), (QStringList{QStringLiteral("ABE|Abel (Beispiel)|20|0"), QStringLiteral("MUE|Müller (Beispiel)|25.5|4")}));
-    EXPECT_EQ(rowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT L62LEHK, L62LA FROM Satz62 WHERE zSNR = ?"), {kSchool}),
+    EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT L62LEHK, L62LA FROM Satz62 WHERE zSNR = ?"), {kSchool}),
               QStringList{QStringLiteral("MUE|31")});
-    EXPECT_EQ(rowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT L65LEHK, L65ES, L65EG FROM Satz65 WHERE zSNR = ?"), {kSchool}),
+    EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT L65LEHK, L65ES, L65EG FROM Satz65 WHERE zSNR = ?"), {kSchool}),
               QStringList{QStringLiteral("MUE|2|12")});
-    EXPECT_EQ(rowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT I20SVS, I20SVSVR FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'LID'"), {kSchool}),
+    EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT I20SVS, I20SVSVR FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'LID'"), {kSchool}),
               QStringList{QStringLiteral("Plan (Beispiel)     |3.1                 ")});
     // Protokoll was emptied for this reading.
     EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM Protokoll")), 0);
@@ -147,7 +128,7 @@ TEST_F(TeacherFileImportTest, RecordFileAtASchoolWithoutTeachers)
 TEST_F(TeacherFileImportTest, RecordFileInMinutesTurnsTheTeachingDataToMinutes)
 {
     t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71FACH, U71WST, U71ZSTD, U71LEHK) VALUES (?, '0001', 'H', 'D', 2, 2, 'MUE')"), {kSchool});
-    const QByteArray minutes = sample(QStringLiteral("lehrer.txt")).replace("6010000245", "6010000201");
+    const QByteArray minutes = SampleImportFile(QStringLiteral("lehrer.txt")).replace("6010000245", "6010000201");
     ASSERT_EQ(import(minutes), imports::TeacherImportResult::Imported);
     ASSERT_EQ(t.ui.messages.size(), 1);
     EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Die Zeitwerte in UVD wurden in das Minutenmodell umgerechnet."));
@@ -183,7 +164,7 @@ TEST_F(TeacherFileImportTest, TheDeleteQuestionDecidesWhetherOtherTeachersStay)
         t.survey(QStringLiteral("INSERT INTO Satz20 (zSNR, I20BELEG, I20SVS) VALUES (?, 'LID', 'Alt')"), {kSchool});
         t.ui.messages.clear();
         t.ui.queueAnswer(c.answer);
-        ASSERT_EQ(import(sample(QStringLiteral("lehrer.txt"))), imports::TeacherImportResult::Imported);
+        ASSERT_EQ(import(SampleImportFile(QStringLiteral("lehrer.txt"))), imports::TeacherImportResult::Imported);
         ASSERT_EQ(t.ui.messages.size(), 1);
         EXPECT_EQ(t.ui.messages[0].text, QStringLiteral("Sollen bereits vorhandene LID-Daten gelöscht werden?"));
         EXPECT_EQ(t.ui.messages[0].buttons, platform::ui::Buttons::YesNo);
@@ -199,7 +180,7 @@ TEST_F(TeacherFileImportTest, TeacherListKeepsTheModelAndMergesRecords65To68)
     t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61LNAM, L61PS) VALUES (801, ?, 'ABE', 'Abel', 20)"), {kSchool});
     t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61LNAM, L61PS) VALUES (802, ?, 'MUE', 'Müller', 10)"), {kSchool});
     // A line of another school is rejected.
-    const QByteArray list = sample(QStringLiteral("lehrer_liste.txt")) + "LS100003ZZZ 10.00\r\n";
+    const QByteArray list = SampleImportFile(QStringLiteral("lehrer_liste.txt")) + "LS100003ZZZ 10.00\r\n";
     ASSERT_EQ(import(list), imports::TeacherImportResult::Imported);
     EXPECT_TRUE(t.ui.messages.isEmpty());  // no question, no model switch
     const imports::ImportContext& context = imports::ImportContextOf(t.app);
@@ -207,13 +188,13 @@ TEST_F(TeacherFileImportTest, TeacherListKeepsTheModelAndMergesRecords65To68)
     EXPECT_EQ(context.RecordFile.FileHourFieldWidth, 5);
     EXPECT_EQ(context.RecordFile.FileMinutesPerUnit, 45);
     EXPECT_EQ(teachers(), (QStringList{QStringLiteral("ABE|Abel|20|0"), QStringLiteral("MUE|Müller|25.5|0"), QStringLiteral("SCH|-|20|0")}));
-    EXPECT_EQ(rowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT L65LEHK, L65ES, L65EG FROM Satz65 WHERE zSNR = ?"), {kSchool}),
+    EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT L65LEHK, L65ES, L65EG FROM Satz65 WHERE zSNR = ?"), {kSchool}),
               QStringList{QStringLiteral("MUE|2|12")});
-    EXPECT_EQ(rowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT L68LEHK, L68STUFE, L68ESTD FROM Satz68 WHERE zSNR = ?"), {kSchool}),
+    EXPECT_EQ(RowTexts(*t.app.db.SurveyDb, QStringLiteral("SELECT L68LEHK, L68STUFE, L68ESTD FROM Satz68 WHERE zSNR = ?"), {kSchool}),
               QStringList{QStringLiteral("SCH|01|3")});
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT B01MODEL FROM Satz01 WHERE zSNR = ?"), {kSchool}).toString(), QStringLiteral("45"));
     // The rejected line of this reading, and nothing of the last one.
-    EXPECT_EQ(rowTexts(*t.app.db.AdminDb, QStringLiteral("SELECT satz FROM Protokoll"), {}), QStringList{QStringLiteral("LS100003ZZZ 10.00")});
+    EXPECT_EQ(RowTexts(*t.app.db.AdminDb, QStringLiteral("SELECT satz FROM Protokoll"), {}), QStringList{QStringLiteral("LS100003ZZZ 10.00")});
 }
 
 TEST_F(TeacherFileImportTest, WrongFirstLinesReadNothing)
@@ -225,7 +206,7 @@ TEST_F(TeacherFileImportTest, WrongFirstLinesReadNothing)
         const char* message;
     } cases[] = {
         {"letters in characters 3 to 8", "LSabcdefMUE 25.50\r\n", ""},
-        {"another school", sample(QStringLiteral("lehrer.txt")).replace("100002", "100003"),
+        {"another school", SampleImportFile(QStringLiteral("lehrer.txt")).replace("100002", "100003"),
          "Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!"},
     };
     for (const auto& c : cases) {
@@ -269,7 +250,7 @@ TEST_F(TeacherFileImportTest, AFileOfTheRecordWriterComesBack)
     };
     QStringList before;
     for (const QString& q : queries)
-        before += rowTexts(*t.app.db.SurveyDb, q, {kSchool});
+        before += RowTexts(*t.app.db.SurveyDb, q, {kSchool});
 
     testing_support::FakeRecordFileMenus menus;
     transfer::RecordFileRun run(t.app, menus);
@@ -286,7 +267,7 @@ TEST_F(TeacherFileImportTest, AFileOfTheRecordWriterComesBack)
     ASSERT_EQ(import("00100002160616V730\r\n6010000245\r\n" + written), imports::TeacherImportResult::Imported);
     QStringList after;
     for (const QString& q : queries)
-        after += rowTexts(*t.app.db.SurveyDb, q, {kSchool});
+        after += RowTexts(*t.app.db.SurveyDb, q, {kSchool});
     EXPECT_EQ(after, before);
     EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM Protokoll")), 0);
 }

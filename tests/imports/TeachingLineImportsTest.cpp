@@ -1,6 +1,7 @@
 #include "imports/TeachingLineImports.h"
 
 #include "FakeImportWindows.h"
+#include "ImportTestFiles.h"
 #include "imports/ImportContext.h"
 
 #include "core/App.h"
@@ -23,15 +24,12 @@ using testing_support::FakeWindow;
 using testing_support::InstalledSchool;
 using platform::ui::Answer;
 
+using imports_testing::RowTexts;
+using imports_testing::SampleImportFile;
+
 namespace {
 
 const QString kSchool = QStringLiteral("100002");
-
-QByteArray sample(const QString& name)
-{
-    QFile f(QStringLiteral(KVQ_SAMPLE_IMPORT_DIR "/") + name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList texts(platform::db::Database& db, const QString& statement, const QVariantList& params = {})
 {
@@ -233,7 +231,7 @@ protected:
 
 TEST_F(TeachingLineImportTest, TextFileWithDecimalCommasIsRewrittenLoadedTwiceAndBuilt)
 {
-    const QByteArray original = sample(QStringLiteral("UVD.TXT"));
+    const QByteArray original = SampleImportFile(QStringLiteral("UVD.TXT"));
     ASSERT_FALSE(original.isEmpty());
     const QString file = t.writeFile(QStringLiteral("export/UVD.TXT"), original);
     // An older copy of an earlier import is replaced, never read.
@@ -286,7 +284,7 @@ TEST_F(TeachingLineImportTest, RecordFilesOfThreeVersionsAreReadInTheirLayouts)
         t.survey(QStringLiteral("DELETE FROM Satz71"));
         storeModel(QLatin1String(c.model));
         t.app.school.MinutesPerUnit = c.minutes;
-        const QString file = t.writeFile(QStringLiteral("export/") + QLatin1String(c.file), sample(QLatin1String(c.file)));
+        const QString file = t.writeFile(QStringLiteral("export/") + QLatin1String(c.file), SampleImportFile(QLatin1String(c.file)));
         t.ui.queueFile(file);
         EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Imported);
         const imports::ImportContext& context = imports::ImportContextOf(t.app);
@@ -300,7 +298,7 @@ TEST_F(TeachingLineImportTest, RecordFilesOfThreeVersionsAreReadInTheirLayouts)
         EXPECT_EQ(texts(*t.app.db.SurveyDb, QStringLiteral("SELECT U71ZSTD FROM Satz71 WHERE zSNR = ? ORDER BY U71UENR"), {kSchool}),
                   (QStringList{c.lessons[0].section(u' ', 4, 4), c.lessons[1].section(u' ', 4, 4)}));
         // The file was not touched.
-        EXPECT_EQ(t.readFile(file), sample(QLatin1String(c.file)));
+        EXPECT_EQ(t.readFile(file), SampleImportFile(QLatin1String(c.file)));
     }
 }
 
@@ -316,7 +314,7 @@ TEST_F(TeachingLineImportTest, RecordFileInTheHourModelTurnsAMinuteSchoolToHours
     FakeWindow teaching(t.app.forms, QStringLiteral("frmUVD223"));
 
     t.ui.queueAnswer(Answer::Yes);  // the school's lines go first
-    t.ui.queueFile(t.writeFile(QStringLiteral("export/UVD.txt"), sample(QStringLiteral("UVD_V710.txt"))));
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/UVD.txt"), SampleImportFile(QStringLiteral("UVD_V710.txt"))));
     EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Imported);
 
     QStringList shown;
@@ -345,7 +343,7 @@ TEST_F(TeachingLineImportTest, RecordFileInMinutesTurnsAnHourSchoolToMinutes)
     storeModel(QStringLiteral("45"));
     t.survey(QStringLiteral("DELETE FROM Satz61 WHERE zSNR = ?"), {kSchool});
     t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61PS) VALUES (901, ?, 'MUE', 25.5)"), {kSchool});
-    t.ui.queueFile(t.writeFile(QStringLiteral("export/UVD.txt"), sample(QStringLiteral("UVD_V660.txt"))));
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/UVD.txt"), SampleImportFile(QStringLiteral("UVD_V660.txt"))));
     EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Imported);
     ASSERT_EQ(t.ui.messages.size(), 1);
     EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Die Zeitwerte in LID wurden in das Minutenmodell umgerechnet."));
@@ -364,7 +362,7 @@ TEST_F(TeachingLineImportTest, AFailedConversionLeavesModelTickAndValues)
     t.survey(QStringLiteral("DELETE FROM Satz61 WHERE zSNR = ?"), {kSchool});
     t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61PS) VALUES (901, ?, 'MUE', 25.5)"), {kSchool});
     testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz01"), QStringLiteral("UPDATE"));
-    t.ui.queueFile(t.writeFile(QStringLiteral("export/UVD.txt"), sample(QStringLiteral("UVD_V660.txt"))));
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/UVD.txt"), SampleImportFile(QStringLiteral("UVD_V660.txt"))));
     (void)imports::ImportUVDFile(t.app, services);
     ASSERT_FALSE(t.ui.messages.isEmpty());
     EXPECT_EQ(t.ui.messages[0].title, QStringLiteral("Fehler"));
@@ -379,7 +377,7 @@ TEST_F(TeachingLineImportTest, EarlyEndsReadNothingAndLeaveThePlaceholderUnits)
 {
     addPlaceholderUnits();
     const QStringList before = lessons();
-    const QByteArray foreign = sample(QStringLiteral("UVD_V710.txt")).replace("100002", "100003");
+    const QByteArray foreign = SampleImportFile(QStringLiteral("UVD_V710.txt")).replace("100002", "100003");
     const struct {
         const char* name;
         QByteArray bytes;
@@ -414,7 +412,7 @@ TEST_F(TeachingLineImportTest, AFailedLoadBuildsNothing)
 {
     addPlaceholderUnits();
     testing_support::FailWritesTo(t.app.paths.AdminDbPath, QStringLiteral("UVD"), QStringLiteral("INSERT"));
-    t.ui.queueFile(t.writeFile(QStringLiteral("export/UVD.TXT"), sample(QStringLiteral("UVD.TXT"))));
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/UVD.TXT"), SampleImportFile(QStringLiteral("UVD.TXT"))));
     EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Failed);
     // The failure was shown naming the file; the builder asked nothing and
     // built nothing; the clean-up of "XX" ran all the same.
@@ -443,7 +441,7 @@ TEST_F(TeachingLineImportTest, ACancelledDialogStillRemovesThePlaceholderUnits)
 
 TEST_F(TeachingLineImportTest, ExternDatShortAndLongSampleFiles)
 {
-    t.ui.queueFile(t.writeFile(QStringLiteral("export/EXTERN.DAT"), sample(QStringLiteral("EXTERN_kurz.DAT"))));
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/EXTERN.DAT"), SampleImportFile(QStringLiteral("EXTERN_kurz.DAT"))));
     EXPECT_EQ(imports::ImportExternDat(t.app, 0), imports::TeachingImportResult::Imported);
     EXPECT_EQ(t.ui.fileDialogs.last().title, QStringLiteral("EXTERN.DAT (kurz) auswählen"));
     EXPECT_EQ(imports::ImportContextOf(t.app).ImportTableKind, 2);
@@ -456,7 +454,7 @@ TEST_F(TeachingLineImportTest, ExternDatShortAndLongSampleFiles)
               (QStringList{QStringLiteral("1 05a     4 28 14"), QStringLiteral("2 05a     3 28 14"), QStringLiteral("3 06b GK  2 26 12")}));
 
     asSchool(QStringLiteral("100005"), QStringLiteral("BK"), QStringLiteral("10"), true);
-    t.ui.queueFile(t.writeFile(QStringLiteral("export/EXTERN.DAT"), sample(QStringLiteral("EXTERN_lang.DAT"))));
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/EXTERN.DAT"), SampleImportFile(QStringLiteral("EXTERN_lang.DAT"))));
     EXPECT_EQ(imports::ImportExternDat(t.app, 1), imports::TeachingImportResult::Imported);
     EXPECT_EQ(t.ui.fileDialogs.last().title, QStringLiteral("EXTERN.DAT (lang) auswählen"));
     EXPECT_EQ(texts(*t.app.db.AdminDb, QStringLiteral("SELECT SatzNr & ' ' & Klasse & '|' & TKM FROM UVD ORDER BY SatzNr")),
@@ -482,7 +480,7 @@ TEST_F(TeachingLineImportTest, ExternDatBadLengthKeepsTheLinesBeforeIt)
 
 TEST_F(TeachingLineImportTest, ExternDatCancelAndAFailedWriteBuildNothing)
 {
-    t.ui.queueFile(t.writeFile(QStringLiteral("export/EXTERN.DAT"), sample(QStringLiteral("EXTERN_kurz.DAT"))));
+    t.ui.queueFile(t.writeFile(QStringLiteral("export/EXTERN.DAT"), SampleImportFile(QStringLiteral("EXTERN_kurz.DAT"))));
     ASSERT_EQ(imports::ImportExternDat(t.app, 0), imports::TeachingImportResult::Imported);
 
     t.ui.queueCancel();
