@@ -120,7 +120,12 @@ struct Recordset::Impl {
     QVector<bool> deleted;
     int deletedCount = 0;
     QVector<QVector<QVariant>> rows;  // snapshot of read-only recordsets
-    sqlite3_stmt* rowStmt = nullptr;  // reads rows by key, a batch at a time
+    // Reads rows by key, a batch at a time. Borrowed from the connection's
+    // statement cache while the recordset lives and handed back after, so
+    // that opening the next recordset over the same table does not read the
+    // long statement again.
+    Statement rowStatement;
+    sqlite3_stmt* rowStmt = nullptr;  // rowStatement's handle
 
     // Rows read ahead by key, valid until this connection writes.
     QHash<qint64, QVector<QVariant>> batch;
@@ -138,11 +143,6 @@ struct Recordset::Impl {
     QVector<bool> changed;
     std::optional<qint64> lastModified;
 
-    ~Impl()
-    {
-        if (rowStmt)
-            sqlite3_finalize(rowStmt);
-    }
 
     int count() const { return updatable ? static_cast<int>(keys.size()) : static_cast<int>(rows.size()); }
     bool isDeleted(int i) const { return updatable && deleted.at(i); }
@@ -171,10 +171,8 @@ Status Recordset::Impl::load()
     byName.clear();
     byExactName.clear();
     currentValid = false;
-    if (rowStmt) {
-        sqlite3_finalize(rowStmt);
-        rowStmt = nullptr;
-    }
+    rowStatement = Statement();
+    rowStmt = nullptr;
 
     auto st = conn->prepare(statement, params, &tr);
     if (!st.ok())
@@ -204,7 +202,8 @@ Status Recordset::Impl::load()
         auto rowBatch = conn->prepareNative(tr.rowBatchSql);
         if (!rowBatch.ok())
             return rowBatch.error();
-        rowStmt = rowBatch.value().release();
+        rowStatement = std::move(rowBatch).value();
+        rowStmt = rowStatement.get();
         if (Status s = conn->bind(rowStmt, params, 1); !s.ok())
             return s;
         if (Status s = conn->bind(rowStmt, tr.literals, tr.explicitParameters + 1); !s.ok())
