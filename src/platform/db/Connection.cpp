@@ -478,9 +478,22 @@ void Connection::returnStatement(sqlite3_stmt* stmt, const QString& sql)
     m_statements.insert(sql, CachedStatement{stmt, std::prev(m_statementOrder.end())});
 }
 
+std::shared_ptr<const RecordsetShape> Connection::recordsetShape(const QString& key) const
+{
+    return m_recordsetShapes.value(key);
+}
+
+void Connection::keepRecordsetShape(const QString& key, std::shared_ptr<const RecordsetShape> shape)
+{
+    if (m_recordsetShapes.size() >= kStatementCacheSize)
+        m_recordsetShapes.clear();
+    m_recordsetShapes.insert(key, std::move(shape));
+}
+
 void Connection::finalizeCachedStatements()
 {
     ++m_statementGeneration;
+    m_recordsetShapes.clear();
     for (const CachedStatement& cached : std::as_const(m_statements))
         sqlite3_finalize(cached.stmt);
     m_statements.clear();

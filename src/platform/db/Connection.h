@@ -22,6 +22,7 @@ struct sqlite3_stmt;
 namespace platform::db {
 
 class Connection;
+struct RecordsetShape;  // the fields of a recordset's statement
 
 // A prepared statement borrowed from its connection's cache; reset and
 // handed back when it goes out of scope.
@@ -140,6 +141,10 @@ public:
     // Runs a statement of the layer's own that returns no rows (a savepoint)
     // through the statement cache.
     Status execCached(const QString& sql);
+    // The fields of a recordset's statement as a recordset found them
+    // before, until the schema changes; null when not kept.
+    std::shared_ptr<const RecordsetShape> recordsetShape(const QString& key) const;
+    void keepRecordsetShape(const QString& key, std::shared_ptr<const RecordsetShape> shape);
     // Called after every write of this connection.
     void noteWrite();
     // Reads the links and the schema version of the file again; true when
@@ -186,6 +191,7 @@ private:
         std::list<QString>::iterator order;
     };
     QHash<QString, CachedStatement> m_statements;
+    QHash<QString, std::shared_ptr<const RecordsetShape>> m_recordsetShapes;
     std::list<QString> m_statementOrder;  // least recently handed back first
     void finalizeCachedStatements();
     QHash<QString, Translation> m_translations;       // by token key
