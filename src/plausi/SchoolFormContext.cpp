@@ -4,6 +4,7 @@
 #include "core/SpecialSchools.h"
 #include "core/TextHelpers.h"
 #include "core/database/DatabaseConnections.h"
+#include "core/database/DomainFunctions.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/Recordset.h"
@@ -127,18 +128,16 @@ void LoadAttachedSchoolForms(core::App& app)
 
 bool IsHospitalSchool(core::App& app)
 {
-    // The directory of the key-table folder, read through a connection of its own.
+    // The directory of the key-table folder, read through a connection of its
+    // own, kept open between calls: a reading asks for every record group.
     const QString path = platform::files::findCaseInsensitive(
         platform::files::joinPath(app.paths.KeyTablesDir, QStringLiteral("SCHULVER.MDB")));
     if (path.isEmpty())
         return false;
-    platform::db::OpenOptions options = core::DatabaseOptions(app);
-    options.readOnly = true;
-    auto db = platform::db::Database::open(path, options);
-    if (!db.ok())
+    platform::db::Database* db = core::CachedReadConnection(app, path);
+    if (!db)
         return false;
-    auto rows = db.value()->openRecordset(QStringLiteral("SELECT FSP From WeitereSF Where SNR = ?;"),
-                                          {LookupSchoolNumber(app)});
+    auto rows = db->openRecordset(QStringLiteral("SELECT FSP From WeitereSF Where SNR = ?;"), {LookupSchoolNumber(app)});
     if (!rows.ok())
         return false;
     platform::db::Recordset& rs = *rows.value();

@@ -25,14 +25,19 @@ void report(App& app, const char* name, const QString& text)
                  platform::ui::Buttons::Ok, 0, {}});
 }
 
+platform::Result<platform::db::Database*> readConnection(App& app, const QString& path, const QString& connect)
+{
+    if (!app.db.readers)
+        app.db.readers = std::make_unique<platform::db::ReaderCache>(app.now);
+    return app.db.readers->reader(path, connect);
+}
+
 // The database to read, or a reported failure.
 platform::db::Database* domainDatabase(App& app, const char* name, const QString& databasePath,
                                        const QString& connect)
 {
-    if (!app.db.readers)
-        app.db.readers = std::make_unique<platform::db::ReaderCache>(app.now);
     const QString path = databasePath.isEmpty() ? app.db.CurrentDomainDbPath : databasePath;
-    auto db = app.db.readers->reader(path, databasePath.isEmpty() ? QString() : connect);
+    auto db = readConnection(app, path, databasePath.isEmpty() ? QString() : connect);
     if (!db.ok()) {
         report(app, name, db.error().description);
         return nullptr;
@@ -98,6 +103,12 @@ QVariant aggregateRows(App& app, const char* name, const QVariant& expression, c
 }
 
 }  // namespace
+
+platform::db::Database* CachedReadConnection(App& app, const QString& path, const QString& connect)
+{
+    auto db = readConnection(app, path, connect);
+    return db.ok() ? db.value() : nullptr;
+}
 
 QString DomainStatement(const QString& expression, const QString& domain, const QString& criteria)
 {

@@ -3,9 +3,18 @@
 #include <QString>
 #include <QVariant>
 
+namespace platform::db {
+class Database;
+}
+
 namespace core {
 
 class App;
+
+// A read-only connection to a database file, kept open for the next call
+// (the connections the domain functions read through); a connection outside
+// a transaction sees every committed row. Null when the file does not open.
+platform::db::Database* CachedReadConnection(App& app, const QString& path, const QString& connect = {});
 
 // One question about the rows of a table or query of the database file
 // named by app.db.CurrentDomainDbPath (or by databasePath when given):

@@ -13,14 +13,22 @@ using platform::Status;
 
 namespace {
 
+// A teacher detail row goes when its parent id is missing, names no
+// teacher, or names a teacher whose code differs from the row's code; a
+// Null code on either side is no difference. The parent test and the code
+// test are one lookup of the row's teacher by its id: the two "Not In"
+// tests over the teacher table would give the same rows, but the code
+// test's subquery builds a temporary index for every detail row of every
+// school, which made this clean-up the slowest step of a department reading.
 QStringList teacherStatements()
 {
     QStringList statements;
     for (int nn = 62; nn <= 68; ++nn) {
         const QString n = QString::number(nn);
-        statements << u"Delete * From Satz" + n + u" Where (L" + n + u"Satz61ID Not in (Select L61SatzID From Satz61))"
-                          u" Or IsNull(L" + n + u"Satz61ID) Or IsNull(zSNR) Or Trim(zSNR) = '' Or (L" + n
-                          + u"LEHK Not In (Select L61LEHK From Satz61 Where L61SatzID = L" + n + u"Satz61ID));";
+        statements << u"Delete * From Satz" + n + u" Where IsNull(L" + n
+                          + u"Satz61ID) Or IsNull(zSNR) Or Trim(zSNR) = '' Or Not Exists (Select * From Satz61 Where "
+                            u"L61SatzID = L" + n + u"Satz61ID And (IsNull(L" + n + u"LEHK) Or IsNull(L61LEHK) Or L61LEHK = L"
+                          + n + u"LEHK));";
     }
     return statements;
 }
@@ -50,9 +58,11 @@ QStringList classStatements(const App& app)
     for (int nn : {82, 83, 87, 94, 95}) {
         const QString n = QString::number(nn);
         const QString p = prefixOf(nn) + n;
-        statements << u"Delete * From Satz" + n + u" Where " + parentTest(nn) + u" Or (" + p
+        // The school test before the class-key test: the rows of the other
+        // schools then skip the key's subquery.
+        statements << u"Delete * From Satz" + n + u" Where " + parentTest(nn) + u" Or (zSNR = " + school + u" And " + p
                           + u"KLAKX Not In (Select K81JG & K81P & K81TK From Satz81 Where K81SatzID = " + p
-                          + u"Satz81ID) And zSNR = " + school + u");";
+                          + u"Satz81ID));";
     }
     statements << QStringLiteral("Delete * From Satz98 Where IsNull(X98Satz81ID) Or IsNull(zSNR) Or Trim(zSNR) = '';");
     return statements;

@@ -19,7 +19,7 @@ namespace platform::db {
 
 namespace {
 
-constexpr int kStatementCacheSize = 200;
+constexpr int kStatementCacheSize = 400;
 constexpr int kUnitSwitchWaitMs = 250;
 constexpr int kTranslationCacheSize = 2000;
 
@@ -40,7 +40,7 @@ QString quoteIdentifier(const QString& name)
 // --- Statement -------------------------------------------------------------------
 
 Statement::Statement(Connection* owner, sqlite3_stmt* stmt, QString sql)
-    : m_owner(owner), m_stmt(stmt), m_sql(std::move(sql))
+    : m_owner(owner), m_stmt(stmt), m_sql(std::move(sql)), m_generation(owner ? owner->statementGeneration() : 0)
 {
 }
 
@@ -50,7 +50,7 @@ Statement::~Statement()
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : m_owner(other.m_owner), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql))
+    : m_owner(other.m_owner), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)), m_generation(other.m_generation)
 {
     other.m_stmt = nullptr;
 }
@@ -62,6 +62,7 @@ Statement& Statement::operator=(Statement&& other) noexcept
         m_owner = other.m_owner;
         m_stmt = other.m_stmt;
         m_sql = std::move(other.m_sql);
+        m_generation = other.m_generation;
         other.m_stmt = nullptr;
     }
     return *this;
@@ -78,7 +79,7 @@ void Statement::giveBack()
 {
     if (!m_stmt)
         return;
-    if (m_owner && m_owner->isOpen())
+    if (m_owner && m_owner->isOpen() && m_owner->statementGeneration() == m_generation)
         m_owner->returnStatement(m_stmt, m_sql);
     else
         sqlite3_finalize(m_stmt);
@@ -388,10 +389,7 @@ void Connection::closeUnit(UnitConnections& unit)
         unit.second->close();
     if (unit.first && unit.first->m_db) {
         unit.first->detachAll();
-        for (sqlite3_stmt* st : std::as_const(unit.first->m_statements))
-            sqlite3_finalize(st);
-        unit.first->m_statements.clear();
-        unit.first->m_statementOrder.clear();
+        unit.first->finalizeCachedStatements();
         sqlite3_busy_timeout(unit.first->m_db, 0);
         (void)setJournalMode(unit.first->m_db, QStringLiteral("kvq_unit"), "WAL");
         (void)setJournalMode(unit.first->m_db, QStringLiteral("main"), "WAL");
@@ -406,10 +404,7 @@ Status Connection::suspend()
     if (!m_ownsHandle || transactionDepth() > 0 || !sqlite3_get_autocommit(m_db))
         return errors::make(errors::TableLocked, m_path);
     detachAll();
-    for (sqlite3_stmt* st : std::as_const(m_statements))
-        sqlite3_finalize(st);
-    m_statements.clear();
-    m_statementOrder.clear();
+    finalizeCachedStatements();
     if (sqlite3_close(m_db) != SQLITE_OK)
         return errors::make(errors::TableLocked, m_path);  // a recordset still reads it
     m_db = nullptr;
@@ -441,10 +436,7 @@ void Connection::close()
 {
     if (!m_db)
         return;
-    for (sqlite3_stmt* s : std::as_const(m_statements))
-        sqlite3_finalize(s);
-    m_statements.clear();
-    m_statementOrder.clear();
+    finalizeCachedStatements();
     // The second connection of a unit leaves the handle to the first.
     if (m_ownsHandle)
         sqlite3_close_v2(m_db);
@@ -474,20 +466,50 @@ void Connection::returnStatement(sqlite3_stmt* stmt, const QString& sql)
         sqlite3_finalize(stmt);
         return;
     }
-    if (m_statements.size() >= kStatementCacheSize) {
-        for (sqlite3_stmt* s : std::as_const(m_statements))
-            sqlite3_finalize(s);
-        m_statements.clear();
+    while (m_statements.size() >= kStatementCacheSize && !m_statementOrder.empty()) {
+        const auto oldest = m_statements.find(m_statementOrder.front());
+        if (oldest != m_statements.end()) {
+            sqlite3_finalize(oldest->stmt);
+            m_statements.erase(oldest);
+        }
+        m_statementOrder.pop_front();
     }
-    m_statements.insert(sql, stmt);
+    m_statementOrder.push_back(sql);
+    m_statements.insert(sql, CachedStatement{stmt, std::prev(m_statementOrder.end())});
+}
+
+std::shared_ptr<const RecordsetShape> Connection::recordsetShape(const QString& key) const
+{
+    return m_recordsetShapes.value(key);
+}
+
+void Connection::keepRecordsetShape(const QString& key, std::shared_ptr<const RecordsetShape> shape)
+{
+    if (m_recordsetShapes.size() >= kStatementCacheSize)
+        m_recordsetShapes.clear();
+    m_recordsetShapes.insert(key, std::move(shape));
+}
+
+void Connection::finalizeCachedStatements()
+{
+    ++m_statementGeneration;
+    m_recordsetShapes.clear();
+    for (const CachedStatement& cached : std::as_const(m_statements))
+        sqlite3_finalize(cached.stmt);
+    m_statements.clear();
+    m_statementOrder.clear();
 }
 
 Result<Statement> Connection::prepareNative(const QString& sql)
 {
     if (!m_db)
         return errors::make(errors::ObjectInvalid);
-    if (sqlite3_stmt* cached = m_statements.take(sql))
-        return Statement(this, cached, sql);
+    if (const auto cached = m_statements.find(sql); cached != m_statements.end()) {
+        sqlite3_stmt* stmt = cached->stmt;
+        m_statementOrder.erase(cached->order);
+        m_statements.erase(cached);
+        return Statement(this, stmt, sql);
+    }
     sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), static_cast<int>(utf8.size()),
@@ -497,6 +519,19 @@ Result<Statement> Connection::prepareNative(const QString& sql)
         return lastError(rc, sql);
     }
     return Statement(this, stmt, sql);
+}
+
+Status Connection::execCached(const QString& sql)
+{
+    auto st = prepareNative(sql);
+    if (!st.ok())
+        return st.error();
+    int rc;
+    while ((rc = sqlite3_step(st.value().get())) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        return lastError(rc, sql);
+    return {};
 }
 
 Status Connection::execNative(const QString& sql)
@@ -734,9 +769,7 @@ void Connection::invalidateSchema()
     // A statement prepared before the change still names the old columns
     // until it is stepped ("SELECT *" of a recordset would list a dropped
     // field, or miss an added one).
-    for (sqlite3_stmt* s : std::as_const(m_statements))
-        sqlite3_finalize(s);
-    m_statements.clear();
+    finalizeCachedStatements();
 }
 
 void Connection::refreshLinks()

@@ -22,6 +22,7 @@ struct sqlite3_stmt;
 namespace platform::db {
 
 class Connection;
+struct RecordsetShape;  // the fields of a recordset's statement
 
 // A prepared statement borrowed from its connection's cache; reset and
 // handed back when it goes out of scope.
@@ -44,6 +45,7 @@ private:
     Connection* m_owner = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;
+    quint64 m_generation = 0;  // the owner's cache generation when prepared
 };
 
 struct ColumnInfo {
@@ -132,6 +134,17 @@ public:
     std::optional<QString> attachedTable(const QString& file, const QString& table);
 
     quint64 writeCount() const { return m_writeCount; }
+    // Moves on whenever the cached statements become invalid (a schema
+    // change, the handle closed or let go): a statement borrowed before is
+    // then finalized when handed back, never cached again.
+    quint64 statementGeneration() const { return m_statementGeneration; }
+    // Runs a statement of the layer's own that returns no rows (a savepoint)
+    // through the statement cache.
+    Status execCached(const QString& sql);
+    // The fields of a recordset's statement as a recordset found them
+    // before, until the schema changes; null when not kept.
+    std::shared_ptr<const RecordsetShape> recordsetShape(const QString& key) const;
+    void keepRecordsetShape(const QString& key, std::shared_ptr<const RecordsetShape> shape);
     // Called after every write of this connection.
     void noteWrite();
     // Reads the links and the schema version of the file again; true when
@@ -170,9 +183,17 @@ private:
     QHash<QString, QString> m_fixedAttachments;
     QString m_aliasPrefix = QStringLiteral("l");
 
-    // Statement cache (least recently used at the front).
-    QHash<QString, sqlite3_stmt*> m_statements;
-    std::list<QString> m_statementOrder;
+    // Statement cache, keyed by SQL text: a full cache lets go of the
+    // statement handed back longest ago, never of all at once, so that a
+    // run of many statements keeps its busiest ones prepared.
+    struct CachedStatement {
+        sqlite3_stmt* stmt = nullptr;
+        std::list<QString>::iterator order;
+    };
+    QHash<QString, CachedStatement> m_statements;
+    QHash<QString, std::shared_ptr<const RecordsetShape>> m_recordsetShapes;
+    std::list<QString> m_statementOrder;  // least recently handed back first
+    void finalizeCachedStatements();
     QHash<QString, Translation> m_translations;       // by token key
     QHash<QString, Translation> m_quickTranslations;  // by quick key
 
@@ -193,6 +214,7 @@ private:
     unsigned int m_lastDataVersion = 0;
     qint64 m_lastSchemaVersion = -1;
     quint64 m_writeCount = 0;
+    quint64 m_statementGeneration = 0;
     int m_transactionDepth = 0;
 };
 

@@ -294,7 +294,10 @@ Result<QVariantList> Database::firstColumn(const QString& statement, const QVari
 Status Database::beginTransaction()
 {
     const int depth = m_connection->transactionDepth();
-    const Status s = m_connection->execNative(depth == 0 ? QStringLiteral("BEGIN IMMEDIATE")
+    // Through the statement cache: a reading opens a savepoint for each of
+    // thousands of lines, and reading the statement again each time cost
+    // more than the savepoint.
+    const Status s = m_connection->execCached(depth == 0 ? QStringLiteral("BEGIN IMMEDIATE")
                                                          : u"SAVEPOINT kvq" + QString::number(depth));
     if (s.ok())
         m_connection->setTransactionDepth(depth + 1);
@@ -306,11 +309,15 @@ Status Database::commit()
     const int depth = m_connection->transactionDepth();
     if (depth == 0)
         return Error{3034, QStringLiteral("Commit oder Rollback ohne vorheriges BeginTrans.")};
-    const Status s = m_connection->execNative(depth == 1 ? QStringLiteral("COMMIT")
+    const Status s = m_connection->execCached(depth == 1 ? QStringLiteral("COMMIT")
                                                          : u"RELEASE kvq" + QString::number(depth - 1));
     if (s.ok())
         m_connection->setTransactionDepth(depth - 1);
-    m_connection->noteWrite();
+    // Releasing a savepoint changes no row this connection sees: the rows
+    // its recordsets read ahead stay valid. The outer commit is noted, so
+    // that the file's new version counts as this connection's own.
+    if (depth == 1 || !s.ok())
+        m_connection->noteWrite();
     return s;
 }
 

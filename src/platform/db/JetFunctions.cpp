@@ -200,9 +200,29 @@ QString trimmedSpaces(const QString& s, bool left, bool right)
     return s.mid(a, b - a);
 }
 
+// Trim of a plain ASCII text on its bytes: the same result without the
+// round trip through QString, for statements that trim a column of every
+// row of a table. Other texts and numbers take the general way.
+bool trimAsciiText(sqlite3_context* ctx, sqlite3_value* v)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return false;
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const int n = sqlite3_value_bytes(v);
+    for (int i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return false;
+    int a = 0, b = n;
+    while (a < b && bytes[a] == ' ') ++a;
+    while (b > a && bytes[b - 1] == ' ') --b;
+    sqlite3_result_text(ctx, bytes + a, b - a, SQLITE_TRANSIENT);
+    return true;
+}
+
 void fnTrim(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    if (trimAsciiText(ctx, argv[0])) return;
     resultText(ctx, trimmedSpaces(asText(argv[0]), true, true));
 }
 

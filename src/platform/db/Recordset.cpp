@@ -107,6 +107,13 @@ QVariant typedValue(const FieldMeta& f, const QVariant& stored)
 
 }  // namespace
 
+// The fields of a recordset's statement, kept by its connection.
+struct RecordsetShape {
+    QVector<FieldMeta> fields;
+    QHash<QString, int> byName;       // upper-cased name -> index
+    QHash<QString, int> byExactName;  // name -> index
+};
+
 struct Recordset::Impl {
     std::shared_ptr<Connection> conn;
     QString statement;
@@ -120,7 +127,12 @@ struct Recordset::Impl {
     QVector<bool> deleted;
     int deletedCount = 0;
     QVector<QVector<QVariant>> rows;  // snapshot of read-only recordsets
-    sqlite3_stmt* rowStmt = nullptr;  // reads rows by key, a batch at a time
+    // Reads rows by key, a batch at a time. Borrowed from the connection's
+    // statement cache while the recordset lives and handed back after, so
+    // that opening the next recordset over the same table does not read the
+    // long statement again.
+    Statement rowStatement;
+    sqlite3_stmt* rowStmt = nullptr;  // rowStatement's handle
 
     // Rows read ahead by key, valid until this connection writes.
     QHash<qint64, QVector<QVariant>> batch;
@@ -138,11 +150,6 @@ struct Recordset::Impl {
     QVector<bool> changed;
     std::optional<qint64> lastModified;
 
-    ~Impl()
-    {
-        if (rowStmt)
-            sqlite3_finalize(rowStmt);
-    }
 
     int count() const { return updatable ? static_cast<int>(keys.size()) : static_cast<int>(rows.size()); }
     bool isDeleted(int i) const { return updatable && deleted.at(i); }
@@ -171,10 +178,8 @@ Status Recordset::Impl::load()
     byName.clear();
     byExactName.clear();
     currentValid = false;
-    if (rowStmt) {
-        sqlite3_finalize(rowStmt);
-        rowStmt = nullptr;
-    }
+    rowStatement = Statement();
+    rowStmt = nullptr;
 
     auto st = conn->prepare(statement, params, &tr);
     if (!st.ok())
@@ -204,7 +209,8 @@ Status Recordset::Impl::load()
         auto rowBatch = conn->prepareNative(tr.rowBatchSql);
         if (!rowBatch.ok())
             return rowBatch.error();
-        rowStmt = rowBatch.value().release();
+        rowStatement = std::move(rowBatch).value();
+        rowStmt = rowStatement.get();
         if (Status s = conn->bind(rowStmt, params, 1); !s.ok())
             return s;
         if (Status s = conn->bind(rowStmt, tr.literals, tr.explicitParameters + 1); !s.ok())
@@ -212,41 +218,52 @@ Status Recordset::Impl::load()
         batch.clear();
     }
 
-    // The fields: of the statement itself, or of the one-row statement by key.
-    Result<Statement> rowMeta = updatable ? conn->prepareNative(tr.rowSql) : Result<Statement>(Statement());
-    if (!rowMeta.ok())
-        return rowMeta.error();
-    sqlite3_stmt* meta = updatable ? rowMeta.value().get() : st.value().get();
-    const TableColumns* baseColumns = updatable ? conn->columnInfo(tr.baseTable) : nullptr;
-    const int n = sqlite3_column_count(meta);
-    static const QRegularExpression expression(QStringLiteral("[(\" ]"));
-    int unnamed = 0;
-    for (int i = 0; i < n; ++i) {
-        FieldMeta f;
-        f.name = QString::fromUtf8(sqlite3_column_name(meta, i));
-        const char* origin = sqlite3_column_origin_name(meta, i);
-        if (!origin && f.name.contains(expression))
-            f.name = u"Expr" + QString::number(1000 + unnamed++);
-        if (const char* decl = sqlite3_column_decltype(meta, i))
-            f.setType(fieldTypeOfDeclared(QString::fromUtf8(decl), &f.size));
-        if (updatable && origin) {
-            const QString originName = QString::fromUtf8(origin);
-            const auto it = baseColumns->byUpperName.constFind(originName.toUpper());
-            if (it != baseColumns->byUpperName.cend()) {
-                const ColumnInfo& c = baseColumns->columns.at(*it);
-                f.baseColumn = c.name;
-                f.rowKey = c.rowKey;
-                f.defaultSql = c.defaultSql;
-                f.setType(c.type);
-                f.size = c.size;
+    // The fields: of the statement itself, or of the one-row statement by
+    // key. A statement opened again (a table read for each school) finds
+    // them as the connection keeps them until its schema changes.
+    const QString shapeKey = updatable ? u"U" + tr.rowSql : u"S" + tr.sql;
+    if (const std::shared_ptr<const RecordsetShape> shape = conn->recordsetShape(shapeKey)) {
+        fields = shape->fields;
+        byName = shape->byName;
+        byExactName = shape->byExactName;
+    } else {
+        Result<Statement> rowMeta = updatable ? conn->prepareNative(tr.rowSql) : Result<Statement>(Statement());
+        if (!rowMeta.ok())
+            return rowMeta.error();
+        sqlite3_stmt* meta = updatable ? rowMeta.value().get() : st.value().get();
+        const TableColumns* baseColumns = updatable ? conn->columnInfo(tr.baseTable) : nullptr;
+        const int n = sqlite3_column_count(meta);
+        static const QRegularExpression expression(QStringLiteral("[(\" ]"));
+        int unnamed = 0;
+        for (int i = 0; i < n; ++i) {
+            FieldMeta f;
+            f.name = QString::fromUtf8(sqlite3_column_name(meta, i));
+            const char* origin = sqlite3_column_origin_name(meta, i);
+            if (!origin && f.name.contains(expression))
+                f.name = u"Expr" + QString::number(1000 + unnamed++);
+            if (const char* decl = sqlite3_column_decltype(meta, i))
+                f.setType(fieldTypeOfDeclared(QString::fromUtf8(decl), &f.size));
+            if (updatable && origin) {
+                const QString originName = QString::fromUtf8(origin);
+                const auto it = baseColumns->byUpperName.constFind(originName.toUpper());
+                if (it != baseColumns->byUpperName.cend()) {
+                    const ColumnInfo& c = baseColumns->columns.at(*it);
+                    f.baseColumn = c.name;
+                    f.rowKey = c.rowKey;
+                    f.defaultSql = c.defaultSql;
+                    f.setType(c.type);
+                    f.size = c.size;
+                }
             }
+            if (!byName.contains(f.name.toUpper()))
+                byName.insert(f.name.toUpper(), static_cast<int>(fields.size()));
+            if (!byExactName.contains(f.name))
+                byExactName.insert(f.name, static_cast<int>(fields.size()));
+            fields.append(f);
         }
-        if (!byName.contains(f.name.toUpper()))
-            byName.insert(f.name.toUpper(), static_cast<int>(fields.size()));
-        if (!byExactName.contains(f.name))
-            byExactName.insert(f.name, static_cast<int>(fields.size()));
-        fields.append(f);
+        conn->keepRecordsetShape(shapeKey, std::make_shared<const RecordsetShape>(RecordsetShape{fields, byName, byExactName}));
     }
+    const int n = static_cast<int>(fields.size());
 
     if (!updatable) {
         sqlite3_stmt* s = st.value().get();

@@ -194,6 +194,8 @@ Status TableStore::open()
         return rows.error();
     m_rows = std::move(rows).value();
     m_hasChecked = m_rows->hasField(QStringLiteral("geprüft"));
+    // Every row this store writes gets the same mark: read once, not per row.
+    m_notChecked = QDateTime(QDate::fromString(m_app.MinBirthDateText, QStringLiteral("dd.MM.yyyy")), QTime(0, 0));
     if (merges()) {
         for (Status s = m_rows->moveFirst(); s.ok() && !m_rows->eof(); s = m_rows->moveNext()) {
             const Key key = keyOf([&](const QString& column) { return m_rows->value(column); });
@@ -256,8 +258,7 @@ Status TableStore::writeValues(const PlainRecord& record, bool isNew)
             return Error{s.error().number, v.column + u": " + s.error().description};
     }
     if (m_hasChecked) {
-        const QDate notChecked = QDate::fromString(m_app.MinBirthDateText, QStringLiteral("dd.MM.yyyy"));
-        if (Status s = m_rows->setValue(QStringLiteral("geprüft"), QDateTime(notChecked, QTime(0, 0))); !s.ok())
+        if (Status s = m_rows->setValue(QStringLiteral("geprüft"), m_notChecked); !s.ok())
             return s;
     }
     return {};

@@ -4,6 +4,7 @@
 #include "transfer/reader/RecordFileText.h"
 #include "transfer/reader/RecordFileValues.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -198,6 +199,7 @@ private:
     std::optional<Key> m_lastAdded;
     qint64 m_nextId = 1;
     bool m_hasChecked = false;
+    QDateTime m_notChecked;  // the "geprüft" of every row written
     bool m_addedLast = false;
 };
 

@@ -156,6 +156,55 @@ TEST_F(OrphanCleanupTest, EachScopeCleansItsFamilies)
     }
 }
 
+TEST_F(OrphanCleanupTest, TeacherCodesCompareAsTheEngineComparesTexts)
+{
+    seed();
+    exec(QStringLiteral("DELETE * FROM Satz62"));
+    exec(QStringLiteral("DELETE * FROM Satz61"));
+    const QStringList teacher = {QStringLiteral("L61SatzID"), QStringLiteral("zSNR"), QStringLiteral("L61LEHK")};
+    const QStringList t62 = {QStringLiteral("L62Satz61ID"), QStringLiteral("zSNR"), QStringLiteral("L62LEHK"),
+                             QStringLiteral("L62LA")};
+    const QString a = QStringLiteral("100001");
+    const QString b = QStringLiteral("100002");
+    const struct {
+        const char* mark;
+        QVariant school;
+        QVariant rowCode;
+        QVariant teacherCode;  // no teacher when "-"
+        bool kept;
+    } cases[] = {
+        {"same", a, QStringLiteral("ABC"), QStringLiteral("ABC"), true},
+        {"otherCase", a, QStringLiteral("abc"), QStringLiteral("ABC"), true},
+        {"trailingBlank", a, QStringLiteral("AB "), QStringLiteral("AB"), true},
+        {"umlautCase", b, QStringLiteral("äbc"), QStringLiteral("ÄBC"), true},
+        {"differs", b, QStringLiteral("ABD"), QStringLiteral("ABC"), false},
+        {"umlautDiffers", a, QStringLiteral("ÄBC"), QStringLiteral("ABC"), false},
+        {"teacherCodeNull", b, QStringLiteral("ABC"), QVariant(), true},
+        {"rowCodeNull", a, QVariant(), QStringLiteral("ABC"), true},
+        {"bothNull", a, QVariant(), QVariant(), true},
+        {"noTeacher", a, QStringLiteral("ABC"), QStringLiteral("-"), false},
+        {"noTeacherNullCode", b, QVariant(), QStringLiteral("-"), false},
+        {"emptySchool", QString(), QStringLiteral("ABC"), QStringLiteral("ABC"), false},
+        {"blankSchool", QStringLiteral("      "), QStringLiteral("ABC"), QStringLiteral("ABC"), false},
+        {"blankUmlautSchool", QStringLiteral(" Ä "), QStringLiteral("ABC"), QStringLiteral("ABC"), true},
+    };
+    QStringList kept;
+    int id = 41000;
+    for (const auto& c : cases) {
+        ++id;
+        if (c.teacherCode != QVariant(QStringLiteral("-")))
+            insert(QStringLiteral("Satz61"), teacher, {id, c.school, c.teacherCode});
+        insert(QStringLiteral("Satz62"), t62, {id, c.school, c.rowCode, QLatin1String(c.mark)});
+        if (c.kept)
+            kept << QLatin1String(c.mark);
+    }
+    kept.sort();
+
+    ReorganiseData(t.app, 1);
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT L62LA FROM Satz62 ORDER BY L62LA")), kept.join(u';'));
+}
+
 TEST_F(OrphanCleanupTest, StatusLineNamesTheFamilies)
 {
     seed();

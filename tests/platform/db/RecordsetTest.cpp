@@ -161,6 +161,52 @@ TEST(RecordsetTest, ItsOwnWritesKeepTheOtherRowsReadAheadAndShowTheWrittenOne)
               QStringLiteral("21;77;40"));
 }
 
+TEST(RecordsetTest, ASavepointReleasedKeepsItsRowsAndOneRolledBackShowsTheOldOnes)
+{
+    DbFixture f;
+    auto rs = open(*f.db, "SELECT * FROM Satz81 ORDER BY K81SatzID");
+    ASSERT_TRUE(rs);
+    Transaction tx(*f.db);
+    ASSERT_TRUE(tx.started().ok());
+    // One savepoint per row, as a reading stores its lines: the first two
+    // kept, the third rolled back.
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(f.db->beginTransaction().ok());
+        ASSERT_TRUE(rs->edit().ok());
+        ASSERT_TRUE(rs->setValue(QStringLiteral("K81S"), 100 + n).ok());
+        ASSERT_TRUE(rs->update().ok());
+        EXPECT_EQ(rs->value(QStringLiteral("K81S")), QVariant(100 + n));
+        ASSERT_TRUE((n < 3 ? f.db->commit() : f.db->rollback()).ok());
+        EXPECT_EQ(rs->value(QStringLiteral("K81S")), QVariant(n < 3 ? 100 + n : 18));
+        ASSERT_TRUE(rs->moveNext().ok());
+    }
+    ASSERT_TRUE(rs->moveFirst().ok());
+    EXPECT_EQ(rs->value(QStringLiteral("K81S")), QVariant(101));
+    ASSERT_TRUE(tx.commit().ok());
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT K81S FROM Satz81 ORDER BY K81SatzID")),
+              QStringLiteral("101;102;18;30"));
+}
+
+TEST(RecordsetTest, ARecordsetOpenedAfterAFieldWasAddedWritesTheNewField)
+{
+    DbFixture f;
+    // The first recordset is still open while the field is added; its
+    // statements, handed back afterwards, must not serve the next one.
+    auto before = open(*f.db, "SELECT * FROM Orte");
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(f.db->addField(QStringLiteral("Orte"), FieldDef{QStringLiteral("Plz"), FieldType::Text, 5}).ok());
+    before.reset();
+    auto rs = open(*f.db, "SELECT * FROM Orte");
+    ASSERT_TRUE(rs);
+    ASSERT_EQ(rs->fieldCount(), 2);
+    ASSERT_TRUE(rs->edit().ok());
+    ASSERT_TRUE(rs->setValue(QStringLiteral("Plz"), QStringLiteral("50667")).ok());
+    ASSERT_TRUE(rs->update().ok());
+    EXPECT_EQ(rs->value(QStringLiteral("Plz")), QVariant(QStringLiteral("50667")));
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT Count(*) FROM Orte WHERE Plz = '50667'")), QStringLiteral("1"));
+}
+
 TEST(RecordsetTest, WritesAreCheckedAgainstTheFieldTypes)
 {
     DbFixture f;

@@ -156,6 +156,8 @@ TEST(TranslatorTest, VbaFunctions)
         {"SELECT Mid('abcdef', 2, 3), mid$('abcdef', 4), Mid('abc', 5)", "bcd|def|"},
         {"SELECT Len('abc '), Len(K81TK) FROM Satz81 WHERE K81SatzID = 1", "4|<null>"},
         {"SELECT '[' & Trim('  a  ') & '|' & LTrim('  a ') & '|' & RTrim(' a  ') & ']'", "[a|a | a]"},
+        {"SELECT '[' & Trim(' a b ') & '|' & Trim('  ä b  ') & '|' & Len(Trim('   ')) & '|' & Trim('') & ']'",
+         "[a b|ä b|0|]"},
         {"SELECT UCase('köln straße'), LCase('KÖLN')", "KÖLN STRAßE|köln"},
         {"SELECT InStr('abcabc', 'C'), InStr(4, 'abcabc', 'c'), InStr('abc', 'x')", "3|6|0"},
         {"SELECT CInt('2.5'), CInt(3.5), CLng('70000'), CDbl('2,5'), CStr(5)", "2|4|70000|2.5|5"},
@@ -229,6 +231,25 @@ TEST(TranslatorTest, LiteralsBecomeParametersOfOneCachedStatement)
               QStringLiteral("1;2;3"));
     EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT K81SatzID, K81S FROM Satz81 ORDER BY 2")),
               QStringLiteral("3|18;2|20;1|25;4|30"));
+}
+
+TEST(TranslatorTest, MoreStatementsThanTheCacheHoldsEachGiveTheirOwnRows)
+{
+    DbFixture f;
+    // Each name makes another statement; while a recordset holds statements
+    // of its own, hundreds of others come and go through the cache, and the
+    // first ones are read again after.
+    auto rs = f.db->openRecordset(QStringLiteral("SELECT * FROM Satz81 ORDER BY K81SatzID"));
+    ASSERT_TRUE(rs.ok());
+    const char* const sizes[] = {"25", "20", "18", "30"};  // of the classes 1 to 4
+    for (int round = 0; round < 2; ++round)
+        for (int n = 0; n < 1000; ++n) {
+            const QString sql = u"SELECT K81S AS s" + QString::number(n) + u" FROM Satz81 WHERE K81SatzID = "
+                                + QString::number(n % 4 + 1);
+            ASSERT_EQ(DbFixture::rows(*f.db, sql), QLatin1String(sizes[n % 4])) << n;
+        }
+    ASSERT_TRUE(rs.value()->moveLast().ok());
+    EXPECT_EQ(rs.value()->value(QStringLiteral("K81S")), QVariant(30));
 }
 
 TEST(TranslatorTest, ErrorsCarryTheEnginesNumbers)
