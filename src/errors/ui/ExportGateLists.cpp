@@ -5,6 +5,7 @@
 #include "platform/base/Text.h"
 #include "platform/ui/Measures.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/qt/WidgetTwips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,17 +15,11 @@
 
 namespace errors::ui {
 
+using platform::ui::qt::twipsRect;
+
 namespace {
 
 using platform::ui::twipsToPixels;
-
-// A rectangle given in twips, as the windows are laid out.
-QRect twipsRect(const QWidget* w, int left, int top, int width, int height)
-{
-    const double dx = w->logicalDpiX();
-    const double dy = w->logicalDpiY();
-    return {twipsToPixels(left, dx), twipsToPixels(top, dy), twipsToPixels(width, dx), twipsToPixels(height, dy)};
-}
 
 QFont fontOf(const char* family, double points)
 {

@@ -2,7 +2,7 @@
 
 #include "core/App.h"
 #include "errors/CodeTablePrintouts.h"
-#include "platform/ui/Measures.h"
+#include "platform/ui/qt/WidgetTwips.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -10,16 +10,7 @@
 
 namespace errors::ui {
 
-namespace {
-
-QRect twipsRect(const QWidget* w, int left, int top, int width, int height)
-{
-    const double dpi = w->logicalDpiX();
-    using platform::ui::twipsToPixels;
-    return {twipsToPixels(left, dpi), twipsToPixels(top, dpi), twipsToPixels(width, dpi), twipsToPixels(height, dpi)};
-}
-
-}  // namespace
+using platform::ui::qt::twipsRect;
 
 Sortierauswahl::Sortierauswahl(core::App& app, std::function<void()> showPrintPreview, QWidget* parent)
     : QWidget(parent), m_app(app), m_showPrintPreview(std::move(showPrintPreview))

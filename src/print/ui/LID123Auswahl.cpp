@@ -1,29 +1,20 @@
 #include "print/ui/LID123Auswahl.h"
 
 #include "core/App.h"
-#include "platform/ui/Measures.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/qt/WidgetTwips.h"
 #include "print/TeacherPrintSelection.h"
+#include "print/ui/SelectionDialogLook.h"
 
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGroupBox>
-#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 
 namespace print::ui {
 
-namespace {
-
-QRect twipsRect(const QWidget* w, int left, int top, int width, int height)
-{
-    const double dpi = w->logicalDpiX();
-    using platform::ui::twipsToPixels;
-    return {twipsToPixels(left, dpi), twipsToPixels(top, dpi), twipsToPixels(width, dpi), twipsToPixels(height, dpi)};
-}
-
-}  // namespace
+using platform::ui::qt::twipsRect;
 
 LID123Auswahl::LID123Auswahl(core::App& app, std::function<void()> showPrintPreview, QWidget* parent)
     : QWidget(parent, Qt::Window), m_app(app), m_showPrintPreview(std::move(showPrintPreview))
@@ -34,14 +25,7 @@ LID123Auswahl::LID123Auswahl(core::App& app, std::function<void()> showPrintPrev
     const QRect form = twipsRect(this, 3255, 1815, 5670, 3255);
     move(form.topLeft());
     setFixedSize(form.size());
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    setFont(font);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    ApplySelectionDialogLook(this);
 
     m_sortFrame = new QGroupBox(QStringLiteral("Sortieren nach"), this);
     m_sortFrame->setObjectName(QStringLiteral("frasortieren"));

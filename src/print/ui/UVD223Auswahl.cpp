@@ -1,7 +1,8 @@
 #include "print/ui/UVD223Auswahl.h"
 
 #include "core/App.h"
-#include "platform/ui/Measures.h"
+#include "platform/ui/qt/WidgetTwips.h"
+#include "print/ui/SelectionDialogLook.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -9,16 +10,7 @@
 
 namespace print::ui {
 
-namespace {
-
-QRect twipsRect(const QWidget* w, int left, int top, int width, int height)
-{
-    const double dpi = w->logicalDpiX();
-    using platform::ui::twipsToPixels;
-    return {twipsToPixels(left, dpi), twipsToPixels(top, dpi), twipsToPixels(width, dpi), twipsToPixels(height, dpi)};
-}
-
-}  // namespace
+using platform::ui::qt::twipsRect;
 
 QString GradeOptionCaption(const QString& schoolForm)
 {
@@ -38,14 +30,7 @@ UVD223Auswahl::UVD223Auswahl(core::App& app, std::function<void()> showPrintPrev
     setObjectName(QStringLiteral("UVD223Auswahl"));
     setWindowTitle(QStringLiteral("Auswahl UVD223"));
     setAttribute(Qt::WA_DeleteOnClose);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    setFont(font);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(palette);
+    ApplySelectionDialogLook(this);
     const QRect form = twipsRect(this, 1545, 1785, 6240, 4575);
     move(form.topLeft());
     setFixedSize(form.size());
