@@ -164,6 +164,23 @@ QString ClassRowKey(const QString& key)
     return key.left(end).toUpper();
 }
 
+void PrintEntryAgeTable(PrintContext& c, const QList<QStringList>& entryAges)
+{
+    Document& d = c.doc;
+    errors::PrintWindowState& w = c.window;
+    w.ClassPrintSection = 0;
+    d.TableStyle(7);
+    d.FontBold(true);
+    d.Paragraph(QString());
+    d.AddTable(QStringLiteral("^3850;Einschulungsalter der Schüler/-innen"));
+    d.AddTable(QStringLiteral(">650|>650|>750|>900|>900;Geb.|Geb.|Staats-|Schüler-|Schüler-;"
+                              "monat|Jahr|ang.|insg|weibl.;"));
+    d.FontBold(false);
+    d.TableStyle(7);
+    w.ClassPrintSection = 6;
+    d.AddTable(TableOf(QStringLiteral(">650|>650|>750|>900|>900;"), entryAges));
+}
+
 void PrintTitledTable(PrintContext& c, const TitledTable& t, int limit)
 {
     Document& d = c.doc;
@@ -410,19 +427,8 @@ platform::Status PrintClassDataGeneral(PrintContext& c, const ClassDataRun& run)
             PrintTitledTable(c, *ageTable, 67);
         }
         // g. The school-entry ages, for a class whose first origin is of kind 51.
-        if (!entryAges.isEmpty() && !origins.isEmpty() && origins.first().kind == u"51") {
-            w.ClassPrintSection = 0;
-            d.TableStyle(7);
-            d.FontBold(true);
-            d.Paragraph(QString());
-            d.AddTable(QStringLiteral("^3850;Einschulungsalter der Schüler/-innen"));
-            d.AddTable(QStringLiteral(">650|>650|>750|>900|>900;Geb.|Geb.|Staats-|Schüler-|Schüler-;"
-                                      "monat|Jahr|ang.|insg|weibl.;"));
-            d.FontBold(false);
-            d.TableStyle(7);
-            w.ClassPrintSection = 6;
-            d.AddTable(TableOf(QStringLiteral(">650|>650|>750|>900|>900;"), entryAges));
-        }
+        if (!entryAges.isEmpty() && !origins.isEmpty() && origins.first().kind == u"51")
+            PrintEntryAgeTable(c, entryAges);
         // h.
         if (w.PageLineCount < 71) {
             w.ClassPrintSection = 0;

@@ -113,6 +113,11 @@ struct TitledTable {
 };
 void PrintTitledTable(errors::PrintContext& c, const TitledTable& t, int limit);
 
+// The school-entry ages of a class (the rows ReadClassEntryAges kept): a
+// blank line, the bold title and heading, the rows in the section a new
+// page repeats.
+void PrintEntryAgeTable(errors::PrintContext& c, const QList<QStringList>& entryAges);
+
 // The rows of the school's hospital focus ("KR") among its further school
 // forms in the school directory; 0 when it cannot be read.
 qint64 HospitalFocusRows(errors::PrintContext& c);

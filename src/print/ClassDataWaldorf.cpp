@@ -268,19 +268,8 @@ platform::Status printClassData(PrintContext& c, const ClassDataRun& run, Group 
             if (!waldorf)
                 w.ClassPrintSection = 0;
         }
-        if (!entryAges.isEmpty()) {
-            w.ClassPrintSection = 0;
-            d.TableStyle(7);
-            d.FontBold(true);
-            d.Paragraph(QString());
-            d.AddTable(QStringLiteral("^3850;Einschulungsalter der Schüler/-innen"));
-            d.AddTable(QStringLiteral(">650|>650|>750|>900|>900;Geb.|Geb.|Staats-|Schüler-|Schüler-;"
-                                      "monat|Jahr|ang.|insg|weibl.;"));
-            d.FontBold(false);
-            d.TableStyle(7);
-            w.ClassPrintSection = 6;
-            d.AddTable(TableOf(QStringLiteral(">650|>650|>750|>900|>900;"), entryAges));
-        }
+        if (!entryAges.isEmpty())
+            PrintEntryAgeTable(c, entryAges);
         if (w.PageLineCount < 71) {
             if (!waldorf)
                 w.ClassPrintSection = 0;
