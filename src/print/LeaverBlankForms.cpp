@@ -14,13 +14,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using platform::report::Document;
 
-constexpr auto kSumRows =
-    u"||Von der Schule|Abgänge von|Keine;||gemeldete|der Schule nach|Abgänge;||Schülerzahlen|Erreichen der|in diesem;"
-    u"||aus der KLD|Vollzeitschulpfl.|Bildungsgang;||des Vorjahres|(nach Abg.art)|;";
-constexpr auto kSumRowsVocational =
-    u"||Von der Schule|Abgänge;||gemeldete|von der Schule;||Schülerzahlen|bzw. aus dem;||aus der KLD|Bildungsgang;"
-    u"||des Vorjahres|(nach Abg.art);";
-
 struct BlankLayout {
     const char16_t* heading1;  // format and rows
     const char16_t* heading2Format;
@@ -35,7 +28,7 @@ struct BlankLayout {
 
 constexpr BlankLayout kGeneral{u"^4000|350|^3190|^1590;||Summenwerte|;",
                                u"^4000|350|^1590|^1600|^1590;",
-                               kSumRows,
+                               kLeaverSumRows,
                                u"^400|^500|^600|^600|^1900|350|^795|^795|^795|^800|^1590;",
                                u"JG|SGL|FSP1|FSP2|Intensivpäd.Förd.SBH||Zus|Ausl|Zus|Ausl|;",
                                6,
@@ -44,7 +37,7 @@ constexpr BlankLayout kGeneral{u"^4000|350|^3190|^1590;||Summenwerte|;",
                                7};
 constexpr BlankLayout kVocational{u"^4700|350|^3095;Bildungsgang||Summenwerte;",
                                   u"^4700|350|^1545|^1545;",
-                                  kSumRowsVocational,
+                                  kLeaverSumRowsVocational,
                                   u"^500|^600|^500|^600|^600|^1900|350|^772|^773|^772|^773;",
                                   u"SGL|FK|JG|FSP1|FSP2|Intensivpäd.Förd.SBH||Zus|Ausl|Zus|Ausl;",
                                   7,
@@ -53,7 +46,7 @@ constexpr BlankLayout kVocational{u"^4700|350|^3095;Bildungsgang||Summenwerte;",
                                   9};
 constexpr BlankLayout kWaldorf{u"^3500|350|^3180|^1600;Bildungsgang||Summenwerte|;",
                                u"^3500|350|^1590|^1590|^1600;",
-                               kSumRows,
+                               kLeaverSumRows,
                                u"^400|^600|^600|^1900|350|^795|^795|^795|^795|^1600;",
                                u"JG|FSP1|FSP2|Intensivpäd.Förd.SBH||Zus|Ausl|Zus|Ausl|;",
                                5,
@@ -62,7 +55,7 @@ constexpr BlankLayout kWaldorf{u"^3500|350|^3180|^1600;Bildungsgang||Summenwerte
                                9};
 constexpr BlankLayout kWideWaldorf{u"^4900|350|^4200|^1600;Bildungsgang||Summenwerte|;",
                                    u"^4900|350|^2100|^2100|^1600;",
-                                   kSumRows,
+                                   kLeaverSumRows,
                                    u"^600|^600|^600|^600|^600|^1900|350|^1050|^1050|^1050|^1050|^1600;",
                                    u"JG|SGL|FK|FSP1|FSP2|Intensivpäd.Förd.SBH||Zus|Ausl|Zus|Ausl|;",
                                    7,

@@ -108,13 +108,6 @@ QString count(const QVariantHash& row, const char16_t* field)
 
 // --- General schools, vocational colleges, Waldorf schools -----------------------
 
-constexpr auto kSumRows =
-    u"||Von der Schule|Abgänge von|Keine;||gemeldete|der Schule nach|Abgänge;||Schülerzahlen|Erreichen der|in diesem;"
-    u"||aus der KLD|Vollzeitschulpfl.|Bildungsgang;||des Vorjahres|(nach Abg.art)|;";
-constexpr auto kSumRowsVocational =
-    u"||Von der Schule|Abgänge;||gemeldete|von der Schule;||Schülerzahlen|bzw. aus dem;||aus der KLD|Bildungsgang;"
-    u"||des Vorjahres|(nach Abg.art);";
-
 struct TrackLayout {
     const char16_t* heading1;  // format and rows
     const char16_t* heading2Format;
@@ -136,7 +129,7 @@ constexpr const char16_t* kWideWaldorfKeys[] = {u"V51JG", u"V51SGL", u"V51FKNEU"
 constexpr TrackLayout kGeneralLayout{
     u"^4000|350|^3180|^1600;Bildungsgang||Summenwerte|;",
     u"^4000|350|^1590|^1590|^1600;",
-    kSumRows,
+    kLeaverSumRows,
     u"^400|^500|^600|^600|^1900|350|^795|^795|^795|^790|^1600;JG|SGL|FSP1|FSP2|Intensivpäd.Förd.SBH||Zus|Ausl|Zus|Ausl|;",
     u"^400|^500|^600|^600|^1900|350|>795|>795|>795|>790|^1600;",
     kGeneralKeys,
@@ -148,7 +141,7 @@ constexpr TrackLayout kGeneralLayout{
 constexpr TrackLayout kVocationalLayout{
     u"^4700|350|^3095;Bildungsgang||Summenwerte;",
     u"^4700|350|^1545|^1545;",
-    kSumRowsVocational,
+    kLeaverSumRowsVocational,
     u"^500|^600|^500|^600|^600|^1900|350|^772|^773|^772|^773;SGL|FK|JG|FSP1|FSP2|Intensivpäd.Förd.SBH||Zus|Ausl|Zus|Ausl;",
     u"^500|^600|^500|^600|^600|^1900|350|>772|>773|>772|>773;",
     kVocationalKeys,
@@ -160,7 +153,7 @@ constexpr TrackLayout kVocationalLayout{
 constexpr TrackLayout kWaldorfLayout{
     u"^3500|350|^3180|^1600;Bildungsgang||Summenwerte;",
     u"^3500|350|^1590|^1590|^1600;",
-    kSumRows,
+    kLeaverSumRows,
     u"^400|^600|^600|^1900|350|^795|^795|^795|^795|^1600;JG|FSP1|FSP2|Intensivpäd.Förd.SBH||Zus|Ausl|Zus|Ausl|;",
     u"^400|^600|^600|^1900|350|>795|>795|>795|>795|^1600;",
     kWaldorfKeys,
@@ -172,7 +165,7 @@ constexpr TrackLayout kWaldorfLayout{
 constexpr TrackLayout kWideWaldorfLayout{
     u"^4900|350|^4200|^1600;Bildungsgang||Summenwerte|;",
     u"^4900|350|^2100|^2100|^1600;",
-    kSumRows,
+    kLeaverSumRows,
     u"^600|^600|^600|^600|^600|^1900|350|^1050|^1050|^1050|^1050|^1600;"
     u"JG|SGL|FK|FSP1|FSP2|Intensivpäd.Förd.SBH||Zus|Ausl|Zus|Ausl|;",
     u"^600|^600|^600|^600|^600|^1900|350|>1050|>1050|>1050|>1050|^1600;",

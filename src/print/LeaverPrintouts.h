@@ -42,6 +42,15 @@ QString LeaverTracksOrder(LeaversGroup group, const QString& schoolNumber);
 bool IsWideWaldorfLayout(const QString& schoolNumber);
 bool IsWideAdultEducationLayout(const QString& schoolNumber);
 
+// The heading rows of the sums column of a track block, filled or blank:
+// general and Waldorf forms, and vocational colleges.
+inline constexpr auto kLeaverSumRows =
+    u"||Von der Schule|Abgänge von|Keine;||gemeldete|der Schule nach|Abgänge;||Schülerzahlen|Erreichen der|in diesem;"
+    u"||aus der KLD|Vollzeitschulpfl.|Bildungsgang;||des Vorjahres|(nach Abg.art)|;";
+inline constexpr auto kLeaverSumRowsVocational =
+    u"||Von der Schule|Abgänge;||gemeldete|von der Schule;||Schülerzahlen|bzw. aus dem;||aus der KLD|Bildungsgang;"
+    u"||des Vorjahres|(nach Abg.art);";
+
 // The lines a track's remark takes: one below 111 characters, else two.
 int RemarkLines(const QString& remark);
 
