@@ -11,6 +11,93 @@ set(KVQ_PCH_WIDGET_HEADERS
   <QApplication> <QWidget> <QLabel> <QLineEdit> <QPushButton> <QVBoxLayout> <QKeyEvent>)
 set(KVQ_PCH_TEST_HEADERS <gtest/gtest.h>)
 
+# Unity build: the sources of a target are compiled in batches, one batch a
+# folder, each batch one file that includes its sources. Most of a file's
+# compile time goes into the Qt and standard-library templates it
+# instantiates and optimises; a batch does that once for all its files.
+# The batch files include their sources by paths relative to the build
+# folder, so that a fresh clone, whose build folder lies at the same place
+# within its tree, still reuses the compiler cache's objects.
+# Files are batched only with files of their own folder; two files of one
+# folder must not both define a helper of the same name in an anonymous
+# namespace. A file with compile settings of its own (definitions, options,
+# include folders) or SKIP_UNITY_BUILD_INCLUSION set is compiled alone.
+option(KVQ_UNITY_BUILD "Compile each folder's sources in batches" OFF)
+set(KVQ_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of the unity build")
+
+function(kvq_unity_build target)
+  if(NOT KVQ_UNITY_BUILD)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set(unity_dir ${binary_dir}/unity/${target})
+  set(folders)
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} NORMALIZE OUTPUT_VARIABLE file)
+    set(alone FALSE)
+    foreach(property SKIP_UNITY_BUILD_INCLUSION SKIP_PRECOMPILE_HEADERS COMPILE_DEFINITIONS
+                     COMPILE_OPTIONS INCLUDE_DIRECTORIES)
+      get_source_file_property(value ${file} TARGET_DIRECTORY ${target} ${property})
+      if(value)
+        set(alone TRUE)
+      endif()
+    endforeach()
+    if(alone)
+      continue()
+    endif()
+    cmake_path(GET file PARENT_PATH folder)
+    string(MAKE_C_IDENTIFIER "${folder}" key)
+    if(NOT DEFINED files_${key})
+      list(APPEND folders ${folder})
+    endif()
+    list(APPEND files_${key} ${file})
+  endforeach()
+
+  set(batches)
+  foreach(folder IN LISTS folders)
+    string(MAKE_C_IDENTIFIER "${folder}" key)
+    set(files ${files_${key}})
+    list(LENGTH files count)
+    if(count LESS 2)
+      continue()
+    endif()
+    list(SORT files)
+    file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${folder})
+    string(MAKE_C_IDENTIFIER "${name}" name)
+    set(index 0)
+    set(content "")
+    set(in_batch 0)
+    foreach(file IN LISTS files)
+      file(RELATIVE_PATH include ${unity_dir} ${file})
+      string(APPEND content "#include \"${include}\"\n")
+      math(EXPR in_batch "${in_batch} + 1")
+      if(in_batch EQUAL KVQ_UNITY_BATCH_SIZE)
+        file(CONFIGURE OUTPUT ${unity_dir}/${name}_${index}.cpp CONTENT "${content}" @ONLY)
+        list(APPEND batches ${unity_dir}/${name}_${index}.cpp)
+        math(EXPR index "${index} + 1")
+        set(content "")
+        set(in_batch 0)
+      endif()
+    endforeach()
+    if(in_batch GREATER 0)
+      file(CONFIGURE OUTPUT ${unity_dir}/${name}_${index}.cpp CONTENT "${content}" @ONLY)
+      list(APPEND batches ${unity_dir}/${name}_${index}.cpp)
+    endif()
+    # The sources stay in the target, for Qt's code generator and the
+    # editors, but are compiled only through their batch.
+    set_source_files_properties(${files} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+  endforeach()
+  if(batches)
+    target_sources(${target} PRIVATE ${batches})
+    set_source_files_properties(${batches} TARGET_DIRECTORY ${target} PROPERTIES SKIP_AUTOGEN ON)
+  endif()
+endfunction()
+
 # Compile options every target of ours gets.
 function(kvq_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
@@ -43,6 +130,7 @@ function(add_project_test name)
     target_link_libraries(${name} PRIVATE core GTest::gtest_main)
     target_precompile_headers(${name} REUSE_FROM test_pch)
   endif()
+  kvq_unity_build(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Berlin;LC_ALL=C.UTF-8;LANG=C.UTF-8"
