@@ -115,6 +115,21 @@ function(kvq_test_defaults target)
   target_compile_options(${target} PRIVATE -O1)
 endfunction()
 
+# The folder the tests make their installations in. The tests create and
+# drop hundreds of small databases, and on a disk most of their time went
+# into the file system's syncs; a memory file system with room to spare
+# serves them in a third of the time. Empty: the system's temporary folder.
+set(default_test_temp_dir "")
+if(IS_DIRECTORY /dev/shm)
+  execute_process(COMMAND df -Pk /dev/shm OUTPUT_VARIABLE shm_usage RESULT_VARIABLE shm_result ERROR_QUIET)
+  if(shm_result EQUAL 0 AND shm_usage MATCHES "\n[^ ]+ +[0-9]+ +[0-9]+ +([0-9]+)")
+    if(CMAKE_MATCH_1 GREATER_EQUAL 2000000)
+      set(default_test_temp_dir /dev/shm)
+    endif()
+  endif()
+endif()
+set(KVQ_TEST_TEMP_DIR "${default_test_temp_dir}" CACHE PATH "Temporary folder of the tests (empty: the system's)")
+
 # add_project_test(<name> SOURCES <files...> [GUI])
 # One test executable per folder. GUI tests link the widgets library and run
 # on Qt's offscreen platform, so they need no display.
@@ -132,7 +147,11 @@ function(add_project_test name)
   endif()
   kvq_unity_build(${name})
   add_test(NAME ${name} COMMAND ${name})
+  set(environment "QT_QPA_PLATFORM=offscreen;TZ=Europe/Berlin;LC_ALL=C.UTF-8;LANG=C.UTF-8")
+  if(KVQ_TEST_TEMP_DIR)
+    list(APPEND environment "TMPDIR=${KVQ_TEST_TEMP_DIR}")
+  endif()
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Berlin;LC_ALL=C.UTF-8;LANG=C.UTF-8"
+    ENVIRONMENT "${environment}"
     TIMEOUT 300)
 endfunction()
