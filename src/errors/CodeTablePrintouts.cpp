@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/SpecialSchools.h"
+#include "errors/ErrorsHelpers.h"
 #include "errors/PageHeaders.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -50,16 +51,6 @@ struct Member {
     Rows rows = Rows::Table;
     const char16_t* rowFormat = nullptr;  // format of the rows when it differs from the header's
 };
-
-QString str(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
-
-QString text(const QVariant& value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
 
 std::function<MemberQuery(core::App&)> plain(const char16_t* sql)
 {

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "errors/ErrorWindow.h"
+#include "errors/ErrorsHelpers.h"
 #include "errors/PageHeaders.h"
 #include "errors/PrintEnvironment.h"
 #include "platform/db/Database.h"
@@ -78,16 +79,6 @@ const ErrorListMember* memberOfBeleg(int beleg)
         if (m.beleg == beleg)
             return &m;
     return nullptr;
-}
-
-QString text(const QVariant& value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
-QString str(const char16_t* s)
-{
-    return QString::fromUtf16(s);
 }
 
 // A table of the format row and one row of cells.

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/database/DatabaseConnections.h"
+#include "errors/ErrorsHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetErrors.h"
 #include "platform/files/Files.h"
@@ -20,14 +21,6 @@ namespace {
 using platform::ui::Icon;
 
 // The windows of each context, tested in the context's order.
-bool anyLoaded(const core::OpenForms& forms, std::initializer_list<const char16_t*> names)
-{
-    for (const char16_t* name : names)
-        if (forms.isLoaded(QString::fromUtf16(name)))
-            return true;
-    return false;
-}
-
 bool teachingOpen(const core::OpenForms& forms)
 {
     return anyLoaded(forms, {u"frmUVD223", u"frmUVD223BK", u"frmUVD223WB", u"frmUVD223FW"});

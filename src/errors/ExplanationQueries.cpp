@@ -4,6 +4,7 @@
 #include "core/SpecialSchools.h"
 #include "core/database/DomainFunctions.h"
 #include "core/forms/OpenForms.h"
+#include "errors/ErrorsHelpers.h"
 #include "platform/db/JetTranslator.h"
 #include "plausi/SchoolFormContext.h"
 #include "plausi/data/ClassCheckData.h"
@@ -19,14 +20,6 @@ namespace {
 
 using plausi::data::OpenSurveyWindows;
 using Db = ExplanationDatabase;
-
-bool anyLoaded(const core::OpenForms& forms, std::initializer_list<const char16_t*> names)
-{
-    for (const char16_t* name : names)
-        if (forms.isLoaded(QString::fromUtf16(name)))
-            return true;
-    return false;
-}
 
 // A piece of a statement and the values of its "?" in order.
 struct Piece {

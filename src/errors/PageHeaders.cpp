@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/SpecialSchools.h"
+#include "errors/ErrorsHelpers.h"
 #include "plausi/SchoolFormContext.h"
 #include "platform/report/Document.h"
 
@@ -292,11 +293,6 @@ bool holds(const char16_t* forms, const QString& schoolForm)
         if (f == schoolForm)
             return true;
     return false;
-}
-
-QString str(const char16_t* text)
-{
-    return QString::fromUtf16(text);
 }
 
 QString formHeaderText(PrintContext& c, const QString& shortName)

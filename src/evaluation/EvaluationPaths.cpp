@@ -4,6 +4,7 @@
 #include "core/setup/IniSettings.h"
 #include "core/setup/ProgramPaths.h"
 #include "evaluation/Evaluation.h"
+#include "evaluation/EvaluationText.h"
 #include "platform/base/Text.h"
 #include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
@@ -45,11 +46,6 @@ bool endWith(Evaluation& ev, const QString& text, const QString& title, Icon ico
     ev.app.ui.show({text, title, icon, Buttons::Ok, 0, {}});
     ev.app.endProcess(0);
     return false;
-}
-
-QString lines(std::initializer_list<QString> parts)
-{
-    return QStringList(parts).join(platform::text::CrLf);
 }
 
 bool resolveLocal(Evaluation& ev)

@@ -4,6 +4,7 @@
 #include "core/SpecialSchools.h"
 #include "core/database/DomainFunctions.h"
 #include "evaluation/Evaluation.h"
+#include "evaluation/EvaluationText.h"
 #include "evaluation/SchoolRecordRefresh.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetTranslator.h"
@@ -54,11 +55,6 @@ constexpr ReportItem kReports[] = {
 QString criterion(const Evaluation& ev)
 {
     return u"zSNR = " + platform::db::quoted(ev.app.school.CurrentSchoolNumber);
-}
-
-QString text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
 }
 
 // A two-character key, left-aligned and padded with a blank.

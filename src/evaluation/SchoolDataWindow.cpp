@@ -4,6 +4,7 @@
 #include "core/SpecialSchools.h"
 #include "core/database/DomainFunctions.h"
 #include "evaluation/Evaluation.h"
+#include "evaluation/EvaluationText.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/Recordset.h"
@@ -21,11 +22,6 @@ bool isOneOf(const QString& code, std::initializer_list<const char16_t*> codes)
             return true;
     }
     return false;
-}
-
-QString text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
 }
 
 bool isSchoolWithStructuresAndFoci(const QString& number)

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "evaluation/Evaluation.h"
+#include "evaluation/EvaluationText.h"
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
@@ -29,11 +30,6 @@ struct JetTextLess {
 
 template <typename T>
 using ByCode = std::map<QString, T, JetTextLess>;
-
-QString text(const QVariant& v)
-{
-    return platform::db::isNull(v) ? QString() : v.toString();
-}
 
 // The rows of a statement, every field of each; an error of the engine.
 platform::Result<Rows> readRows(platform::db::Database* db, const QString& statement, const QVariantList& params)
@@ -162,12 +158,6 @@ FixedDecimal sumOf(const ByCode<FixedDecimal>& sums, const QString& code)
     return found == sums.end() ? FixedDecimal() : found->second;
 }
 
-QString lines(std::initializer_list<QString> parts)
-{
-    QStringList list(parts);
-    return list.join(platform::text::CrLf);
-}
-
 QString hoursWord(const Evaluation& ev)
 {
     return IsMinuteModel(ev.TimeModelCode) ? QStringLiteral("Minuten") : QStringLiteral("Stunden");
@@ -227,7 +217,7 @@ ReportResult extraOrMissing(Evaluation& ev, const QString& statement, const QStr
     return result;
 }
 
-constexpr TeacherReport kReports[] = {
+constexpr TeacherReport kTeacherReports[] = {
     {u"frmLehrerGesamt", TeacherHoursInTotal, statusTotal, u"Drucke Lehrerdaten gesamt", true},
     {u"frmStdjeFachuJahrg", TeacherHoursPerSubject, statusPerSubject, u"Drucke Lehrerdaten gesamt", true},
     {u"frmLehrerErm", NonTeachingActivities, statusActivities, u"Drucke nichtunterrichtliche Tätigkeiten", true},
@@ -475,12 +465,12 @@ ReportResult MissingHours(Evaluation& ev)
 
 std::span<const TeacherReport> TeacherReports()
 {
-    return kReports;
+    return kTeacherReports;
 }
 
 const TeacherReport* FindTeacherReport(const QString& window)
 {
-    for (const TeacherReport& report : kReports)
+    for (const TeacherReport& report : kTeacherReports)
         if (window == QStringView(report.window))
             return &report;
     return nullptr;

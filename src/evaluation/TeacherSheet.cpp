@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/database/DomainFunctions.h"
 #include "evaluation/Evaluation.h"
+#include "evaluation/EvaluationText.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetTranslator.h"
@@ -16,11 +17,6 @@
 namespace evaluation {
 
 namespace {
-
-QString text(const QVariant& v)
-{
-    return platform::db::isNull(v) ? QString() : v.toString();
-}
 
 // "<field> = '<code>' And zSNR = '<school>'", the values quoted.
 QString byTeacher(const Evaluation& ev, const QString& field, const QString& code)

@@ -2,6 +2,7 @@
 
 #include "imports/ClassBuildSteps.h"
 #include "imports/ClassRecordRows.h"
+#include "imports/ImportHelpers.h"
 #include "imports/PartClassMarkers.h"
 #include "imports/PupilGrouping.h"
 #include "imports/PupilImportRecoding.h"
@@ -35,9 +36,6 @@ namespace {
 
 using platform::Status;
 using platform::db::Database;
-
-// The check date of rows whose checks have not run yet.
-const QDate kNotYetChecked(1953, 3, 31);
 
 // The building order of the pupil rows; the texts sort as the database
 // compares them, so 5a and 5A stand together.
@@ -207,11 +205,6 @@ private:
     QHash<QString, QHash<QString, int>> m_sizes;
     QHash<QString, QString> m_trackOfMarker;
 };
-
-Status asStatus(const platform::Result<int>& done)
-{
-    return done.ok() ? Status{} : Status{done.error()};
-}
 
 // The deletions of the school's class records before the new ones are
 // written. The residence and birth-year rows go also when their sheet is

@@ -2,6 +2,7 @@
 
 #include "imports/ClassBuildSteps.h"
 #include "imports/ClassBuilder.h"
+#include "imports/ImportHelpers.h"
 #include "imports/LeaverGrouping.h"
 #include "imports/PupilImportRecoding.h"
 
@@ -29,15 +30,7 @@ using platform::Status;
 using platform::db::Database;
 using surveys::scd012::LeaverVariant;
 
-// The check date of rows whose checks have not run yet.
-const QDate kNotYetChecked(1953, 3, 31);
-
 using ColumnValues = QList<std::pair<QString, QVariant>>;
-
-Status asStatus(const platform::Result<int>& done)
-{
-    return done.ok() ? Status{} : Status{done.error()};
-}
 
 Status insertRow(Database& db, const QString& table, const ColumnValues& values)
 {

@@ -8,7 +8,7 @@ namespace imports {
 
 namespace {
 
-QString textOf(const StagedText& value)
+QString stagedTextOf(const StagedText& value)
 {
     return value.value_or(QString());
 }
@@ -85,7 +85,7 @@ QString LeaverNationality(const StagedText& staatsang)
 
 QString LeaverBirthYear(const StagedText& gebDat)
 {
-    const QString text = textOf(gebDat);
+    const QString text = stagedTextOf(gebDat);
     if (text.size() == 8)
         return fourDigitYear(text.right(2));
     if (text.size() == 10)
@@ -95,7 +95,7 @@ QString LeaverBirthYear(const StagedText& gebDat)
 
 int LeavingDateNumber(LeaverVariant variant, const StagedText& entldatum)
 {
-    const QString text = textOf(entldatum);
+    const QString text = stagedTextOf(entldatum);
     if (text.size() == 10)
         return tenCharacterDate(text);
     if (text.size() != 8)
@@ -115,7 +115,7 @@ int LeavingDateNumber(LeaverVariant variant, const StagedText& entldatum)
 
 int AdmissionDateNumber(const StagedText& aufnahmedatum)
 {
-    const QString text = textOf(aufnahmedatum);
+    const QString text = stagedTextOf(aufnahmedatum);
     if (text.size() == 10)
         return tenCharacterDate(text);
     if (text.size() == 8)
@@ -125,7 +125,7 @@ int AdmissionDateNumber(const StagedText& aufnahmedatum)
 
 QString NormalisedPreviousClass(const StagedText& voKlasse)
 {
-    const QString name = textOf(voKlasse);
+    const QString name = stagedTextOf(voKlasse);
     if (name.size() == 2 && name.at(0).isDigit() && name.at(1).isLetter())
         return u'0' + name.toUpper();
     return name.toUpper();
@@ -139,10 +139,10 @@ std::optional<LeaverGroupKey> LeaverGroupKeyOf(const LeaverPupil& pupil, const L
         if (!pupil.previousGrade)
             return std::nullopt;
         key.grade = pupil.previousGrade->size() == 1 ? u'0' + *pupil.previousGrade : *pupil.previousGrade;
-        key.track = textOf(pupil.previousTrack);
-        key.subjectClass = textOf(pupil.previousSubjectClass);
-        key.supportFocus = textOf(pupil.previousSupportFocus);
-        key.secondSupportFocus = textOf(pupil.previousSecondSupportFocus);
+        key.track = stagedTextOf(pupil.previousTrack);
+        key.subjectClass = stagedTextOf(pupil.previousSubjectClass);
+        key.supportFocus = stagedTextOf(pupil.previousSupportFocus);
+        key.secondSupportFocus = stagedTextOf(pupil.previousSecondSupportFocus);
         key.severeDisability = pupil.previousSevereDisability;
         return key;
     case LeaverVariant::BK:
@@ -161,7 +161,7 @@ std::optional<LeaverGroupKey> LeaverGroupKeyOf(const LeaverPupil& pupil, const L
         key.previousClass = NormalisedPreviousClass(pupil.previousClass);
         key.grade = key.previousClass.left(2);
         key.marker = key.previousClass.right(1);
-        key.subjectClass = textOf(pupil.previousSubjectClass);
+        key.subjectClass = stagedTextOf(pupil.previousSubjectClass);
         return key;
     }
     return std::nullopt;
@@ -195,14 +195,14 @@ QString LeaverCertificateKind(const LeaverPupil& pupil, const QString& grade, co
     case LeaverVariant::A: {
         if (pupil.certificate)
             return pupil.certificate->toUpper();
-        const QString promotion = textOf(pupil.promotion);
+        const QString promotion = stagedTextOf(pupil.promotion);
         const bool notPromoted = rules.oneDigitPromotionCodes
                                      ? promotion == u"0"
                                      : (promotion == u"11" || promotion == u"12");
         return notPromoted && grade == u"09" ? QStringLiteral("B") : QStringLiteral("A");
     }
     case LeaverVariant::BK: {
-        const QString certificate = textOf(pupil.certificate);
+        const QString certificate = stagedTextOf(pupil.certificate);
         if (certificate.size() >= 2)
             return certificate.left(2).toUpper();
         if (certificate.size() == 1) {
@@ -215,7 +215,7 @@ QString LeaverCertificateKind(const LeaverPupil& pupil, const QString& grade, co
         return {};
     }
     case LeaverVariant::WB:
-        return textOf(pupil.certificate);
+        return stagedTextOf(pupil.certificate);
     }
     return {};
 }

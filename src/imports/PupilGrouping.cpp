@@ -1,3 +1,4 @@
+#include "imports/ImportHelpers.h"
 #include "imports/PupilGrouping.h"
 
 namespace imports {
@@ -7,13 +8,6 @@ namespace {
 bool isDigitBetween(QChar c, char16_t low, char16_t high)
 {
     return c.unicode() >= low && c.unicode() <= high;
-}
-
-// An ASCII letter, whatever its case.
-bool isLetter(QChar c)
-{
-    const char16_t u = c.toUpper().unicode();
-    return u >= u'A' && u <= u'Z';
 }
 
 QString withoutBlanks(const QString& text)

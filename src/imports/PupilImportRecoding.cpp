@@ -19,7 +19,7 @@ Database* StagingDb(core::App& app)
     return app.db.AdminDb.get();
 }
 
-platform::Status NotOpen()
+platform::Status AdminDbNotOpen()
 {
     return platform::Error{3420, QStringLiteral("Die Verwaltungsdatenbank ist nicht geöffnet.")};
 }
@@ -241,7 +241,7 @@ platform::Status ClearPupilPlaceholderCodes(core::App& app)
 {
     Database* db = StagingDb(app);
     if (!db)
-        return NotOpen();
+        return AdminDbNotOpen();
     for (const Placeholder& p : Placeholders()) {
         const QString column = QLatin1String(p.column);
         for (const QString& value : p.values) {
@@ -275,7 +275,7 @@ platform::Status RecodePupilImportCodes(core::App& app)
     auto work = [&]() -> platform::Status {
         Database* db = StagingDb(app);
         if (!db)
-            return NotOpen();
+            return AdminDbNotOpen();
         if (platform::Status s = ClearPupilPlaceholderCodes(app); !s.ok())
             return s;
         SetOtherStatePostcodes(app);

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/StatusLine.h"
+#include "imports/ImportHelpers.h"
 #include "imports/ImportStaging.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetErrors.h"
@@ -21,24 +22,6 @@ using platform::Result;
 using platform::Status;
 
 namespace {
-
-const QString kUnknownSoftware = QStringLiteral("Unbekannte Software");
-
-QString textOf(const QVariant& value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
-QVariant col(const StagedRow& row, const char* name)
-{
-    return row.value(QLatin1String(name));
-}
-
-bool isLetter(QChar ch)
-{
-    const QChar up = ch.toUpper();
-    return up >= u'A' && up <= u'Z';
-}
 
 Error notANumber()
 {

@@ -6,6 +6,7 @@
 #include "core/housekeeping/MunicipalityCodes.h"
 #include "core/setup/FileDialogKinds.h"
 #include "core/setup/IniSettings.h"
+#include "imports/ImportHelpers.h"
 #include "imports/ImportStaging.h"
 #include "imports/ImportContext.h"
 #include "maintenance/Backup.h"
@@ -25,16 +26,9 @@ namespace imports {
 
 namespace {
 
-const QString kUnknownSoftware = QStringLiteral("Unbekannte Software");
-
 void RememberFolder(core::App& app, const QString& path)
 {
     app.import.ImportFolder = platform::files::withTrailingSlash(core::DirectoryOfPath(path));
-}
-
-void Ready(core::App& app)
-{
-    core::SetStatusText(app.ui, QString());
 }
 
 }  // namespace

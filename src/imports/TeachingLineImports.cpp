@@ -4,6 +4,7 @@
 #include "core/FileHelpers.h"
 #include "core/StatusLine.h"
 #include "imports/ImportContext.h"
+#include "imports/ImportHelpers.h"
 #include "imports/ImportStaging.h"
 #include "imports/ImportWindows.h"
 #include "imports/TeachingUnitBuilder.h"
@@ -38,11 +39,6 @@ QString LoadedTeachingWindow(const core::App& app)
         if (app.forms.isLoaded(QLatin1String(form)))
             return QLatin1String(form);
     return {};
-}
-
-void Ready(core::App& app)
-{
-    core::SetStatusText(app.ui, QString());
 }
 
 // A field of the line from a 1-based position, as cut.

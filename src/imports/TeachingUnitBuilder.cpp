@@ -1,5 +1,6 @@
 #include "imports/TeachingUnitBuilder.h"
 
+#include "imports/ImportHelpers.h"
 #include "platform/base/Result.h"
 
 #include <QDate>
@@ -15,30 +16,9 @@ namespace {
 
 const QDate kUncheckedDate(1953, 3, 31);
 
-QString textOf(const QVariant& value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
-QVariant col(const StagedRow& row, const QString& name)
-{
-    return row.value(name);
-}
-
-QVariant col(const StagedRow& row, const char* name)
-{
-    return row.value(QLatin1String(name));
-}
-
 bool isDigit(QChar ch)
 {
     return ch >= u'0' && ch <= u'9';
-}
-
-bool isLetter(QChar ch)
-{
-    const QChar up = ch.toUpper();
-    return up >= u'A' && up <= u'Z';
 }
 
 bool inForms(const QString& schoolForm, std::initializer_list<const char16_t*> forms)

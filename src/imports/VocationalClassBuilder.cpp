@@ -3,6 +3,7 @@
 #include "imports/ClassBuildSteps.h"
 #include "imports/ClassImportLookups.h"
 #include "imports/ClassRecordRows.h"
+#include "imports/ImportHelpers.h"
 #include "imports/PupilImportRecoding.h"
 #include "imports/PupilTallyLookups.h"
 #include "imports/VocationalClassDetails.h"
@@ -35,11 +36,6 @@ using platform::db::Database;
 const QString kVocationalPupilsInBuildingOrder = QStringLiteral(
     "Select * From SIM Where Status = 2 Order by Klasse, Gliederung, Fachklasse, OrgForm, AktJahrgang, "
     "Foerderschwerp, Foerderschwerp2, Schwerstbeh, adressmerkmal, Staatsang;");
-
-Status asStatus(const platform::Result<int>& done)
-{
-    return done.ok() ? Status{} : Status{done.error()};
-}
 
 // The SIM rows ready for building, with the columns only vocational
 // colleges fill and the Nulls the rules tell apart from empty texts. A
@@ -308,7 +304,7 @@ private:
 // The deletions of the school's class records before the new ones are
 // written: the origin rows first, then the rest. The residence and
 // birth-year rows go also when their sheet is off; they then stay empty.
-const char16_t* const kReplacedTables[] = {u"Satz82", u"Satz81", u"Satz83", u"Satz85",
+const char16_t* const kReplacedVocationalTables[] = {u"Satz82", u"Satz81", u"Satz83", u"Satz85",
                                            u"Satz96", u"Satz94", u"Satz95", u"Satz98"};
 
 // The unit of work of a run: inside one transaction of both files.
@@ -346,7 +342,7 @@ public:
         }
         core::SetStatusText(m_app.ui, QStringLiteral("Bilden der Klassen"), true);
 
-        for (const char16_t* table : kReplacedTables)
+        for (const char16_t* table : kReplacedVocationalTables)
             if (!m_steps.run(
                     [&] {
                         return asStatus(survey.execute(

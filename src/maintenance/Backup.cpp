@@ -95,7 +95,7 @@ void removeBackupFile(const QString& path)
         QFile::remove(path + QLatin1String(suffix));
 }
 
-void showFailure(core::App& app, const Error& error)
+void showBackupFailure(core::App& app, const Error& error)
 {
     app.ui.show({u"Fehler beim Sichern der Datenbank: " + error.description, QStringLiteral("Datensicherung"),
                  platform::ui::Icon::None, platform::ui::Buttons::Ok, 0, {}});
@@ -254,7 +254,7 @@ platform::Result<QString> BackupDatabase(core::App& app, const QString& kind)
         return s.error();
     if (!app.db.SurveyDb) {
         const Error e{3420, QStringLiteral("Die Datenbank KVQPC.MDB ist nicht geöffnet.")};
-        showFailure(app, e);
+        showBackupFailure(app, e);
         return e;
     }
 
@@ -287,14 +287,14 @@ platform::Result<QString> BackupDatabase(core::App& app, const QString& kind)
         platform::files::copyPermissions(QFile::permissions(platform::files::resolve(app.paths.SurveyDbPath)));
     auto created = Database::create(part, options);
     if (!created.ok()) {
-        showFailure(app, created.error());
+        showBackupFailure(app, created.error());
         return created.error();
     }
     std::unique_ptr<Database> backup = std::move(created).value();
     const auto fail = [&](const Error& e) -> platform::Result<QString> {
         backup->close();
         removeBackupFile(part);
-        showFailure(app, e);
+        showBackupFailure(app, e);
         return e;
     };
     if (!app.settings.DatabasePassword.isEmpty()) {

@@ -35,7 +35,7 @@ QString lines(const QStringList& parts)
     return parts.join(platform::text::CrLf);
 }
 
-void showFailure(core::App& app, const platform::Error& e)
+void showPackageFailure(core::App& app, const platform::Error& e)
 {
     platform::ui::Message m;
     m.text = lines({QStringLiteral("Fehler beim Erstellen des Beratungspakets."), u"Fehler = " + e.description,
@@ -133,7 +133,7 @@ void MakeSupportPackage(core::App& app, core::EvaluationProgramCheck& evaluation
     // Everything plain lives here and goes with it (0700, removed on return).
     QTemporaryDir work(platform::files::tempFolder() + QStringLiteral("kvq-beratung-XXXXXX"));
     if (!work.isValid()) {
-        showFailure(app, {75, work.errorString()});
+        showPackageFailure(app, {75, work.errorString()});
         return;
     }
     const QDir folder(work.path());
@@ -154,7 +154,7 @@ void MakeSupportPackage(core::App& app, core::EvaluationProgramCheck& evaluation
         return {};
     }();
     if (!copied.ok()) {
-        showFailure(app, copied.error());
+        showPackageFailure(app, copied.error());
         return;
     }
 
@@ -188,7 +188,7 @@ void MakeSupportPackage(core::App& app, core::EvaluationProgramCheck& evaluation
     }();
     QFile::remove(archive);
     if (!made.ok()) {
-        showFailure(app, made.error());
+        showPackageFailure(app, made.error());
         return;
     }
 

@@ -80,13 +80,6 @@ void paragraphs(Document& d, int count)
         d.Paragraph(QString());
 }
 
-void headingStyle(Document& d)
-{
-    d.TableStyle(9);
-    d.FontBold(true);
-    d.FontSize(8);
-}
-
 void bodyStyle(Document& d)
 {
     d.FontBold(false);
@@ -190,11 +183,6 @@ const SumsVariant& sumsVariantOf(const QString& form)
     if (form == u"H" || form == u"GE" || form == u"SK")
         return kCentredSums;
     return kWideSums;
-}
-
-QString str(const char16_t* text)
-{
-    return QString::fromUtf16(text);
 }
 
 }  // namespace

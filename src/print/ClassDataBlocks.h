@@ -15,6 +15,9 @@ namespace print {
 
 using surveys::kld::ClassTotals;
 
+// The child lines a class can fill.
+inline constexpr int kChildLines = 100;
+
 // A class sum as the sums blocks print it: one leading blank for a value of
 // 0 and above (" 0", " 25"), the minus sign in its place below.
 QString ClassSumText(int value);

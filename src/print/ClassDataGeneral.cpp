@@ -66,9 +66,6 @@ using errors::PrintContext;
 using platform::db::Recordset;
 using platform::report::Document;
 
-// The child lines a class can fill.
-constexpr int kChildLines = 100;
-
 const QString kFirstHeadingRow =
     QStringLiteral("Adr|Jg|P|TKM|Schul|Kl.-|Org.-|Jg|FSP1|FSP2|Intensivpäd.|Ref.-|Lehrer-||Schüler|Ausl.-;");
 const QString kClassRowsOnlyFormat =

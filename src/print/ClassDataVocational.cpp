@@ -21,8 +21,6 @@ using errors::PrintContext;
 using platform::db::Recordset;
 using platform::report::Document;
 
-constexpr int kChildLines = 100;
-
 // A class's detail rows are found by short name and part-class number.
 QString classKey(const QVariant& shortName, const QVariant& partClass)
 {

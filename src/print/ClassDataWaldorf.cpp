@@ -19,8 +19,6 @@ using errors::PrintContext;
 using platform::db::Recordset;
 using platform::report::Document;
 
-constexpr int kChildLines = 100;
-
 enum class Group { Waldorf, AdultEducation };
 
 ClassChildren readChildren(PrintContext& c, Group group)

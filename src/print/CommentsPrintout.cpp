@@ -9,10 +9,10 @@ namespace print {
 
 namespace {
 
-constexpr auto kTitle = u"Kommentare/Kontaktperson|";
-constexpr auto kTitleFormat = u"<14200;";
-constexpr auto kHeadingFormat = u"^700|^1500|^12000;";
-constexpr auto kBodyFormat = u">700|1500|12000;";
+constexpr auto kCommentsTitle = u"Kommentare/Kontaktperson|";
+constexpr auto kCommentsTitleFormat = u"<14200;";
+constexpr auto kCommentsHeadingFormat = u"^700|^1500|^12000;";
+constexpr auto kCommentsBodyFormat = u">700|1500|12000;";
 constexpr auto kContactFormat = u"<2200|<12000;";
 
 // Room the contact block needs below the comments.
@@ -21,11 +21,6 @@ constexpr int kContactFitsBelow = 68;
 
 constexpr auto kCommentsSql = u"SELECT * FROM Satz03 WHERE zSNR = ? Order By Val(B03LfdNr);";
 constexpr auto kContactSql = u"SELECT * FROM Satz05 WHERE zSNR = ?";
-
-QString str(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
 
 }  // namespace
 
@@ -41,7 +36,7 @@ platform::Status Kommentare(errors::PrintContext& c)
     }
     platform::db::Recordset& rs = *opened.value();
 
-    PrintoutOpening(c, str(kTitle), 1, 2, 9);
+    PrintoutOpening(c, str(kCommentsTitle), 1, 2, 9);
     platform::report::Document& d = c.doc;
 
     QList<QStringList> rows;
@@ -59,13 +54,13 @@ platform::Status Kommentare(errors::PrintContext& c)
     c.window.FormTableEnded = true;
     d.TableStyle(0);
     d.FontBold(true);
-    d.AddTable(TableOf(str(kTitleFormat), {{QStringLiteral("Kommentare Ihrer Schule")}}));
+    d.AddTable(TableOf(str(kCommentsTitleFormat), {{QStringLiteral("Kommentare Ihrer Schule")}}));
     d.TableStyle(9);
-    d.AddTable(TableOf(str(kHeadingFormat), {{QStringLiteral("Nr.-"), QStringLiteral("Beleg"), QString()}}));
+    d.AddTable(TableOf(str(kCommentsHeadingFormat), {{QStringLiteral("Nr.-"), QStringLiteral("Beleg"), QString()}}));
     c.window.PageLineCount = 4;
     d.FontBold(false);
     d.TableStyle(7);
-    d.AddTable(TableOf(str(kBodyFormat), rows));
+    d.AddTable(TableOf(str(kCommentsBodyFormat), rows));
 
     // The contact block stays whole: below the comments when it fits.
     const int m = LineCountAfterBody(c.window.PageLineCount, n);
@@ -99,7 +94,7 @@ platform::Status Ansprechpartner(errors::PrintContext& c)
     d.Paragraph(QString());
     d.TableStyle(0);
     d.FontBold(true);
-    d.PageHeader(SurveyPageHeader(str(kTitle), c.window.SchoolShortName, 1, c.app.school.CurrentSchoolNumber,
+    d.PageHeader(SurveyPageHeader(str(kCommentsTitle), c.window.SchoolShortName, 1, c.app.school.CurrentSchoolNumber,
                                   c.window.PrintDate));
 
     QList<QStringList> rows;
@@ -114,7 +109,7 @@ platform::Status Ansprechpartner(errors::PrintContext& c)
     c.window.FormTableEnded = true;
     d.TableStyle(0);
     d.FontBold(true);
-    d.AddTable(TableOf(str(kTitleFormat), {{QStringLiteral("Kontaktperson für Orvando")}}));
+    d.AddTable(TableOf(str(kCommentsTitleFormat), {{QStringLiteral("Kontaktperson für Orvando")}}));
     d.TableStyle(7);
     d.FontBold(false);
     d.AddTable(TableOf(str(kContactFormat), rows));

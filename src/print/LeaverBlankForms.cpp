@@ -63,12 +63,7 @@ constexpr BlankLayout kWideWaldorf{u"^4900|350|^4200|^1600;Bildungsgang||Summenw
                                    3,
                                    9};
 
-constexpr auto kCertificateFormat = u"<850|^850|^850|350|<1000;";
-
-QString str(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
+constexpr auto kBlankCertificateFormat = u"<850|^850|^850|350|<1000;";
 
 // Two lines empty up to the marker column, which holds z and w.
 QList<QStringList> markerPair(int marker)
@@ -104,7 +99,7 @@ void printBlankBlock(errors::PrintContext& c, const BlankLayout& layout)
     d.FontSize(8);
     d.CursorY(d.CursorY() + 150);
     d.AddTable(QStringLiteral("^3900;Abgänge nach Erfüllung der Vollzeitschulpflicht;"));
-    d.AddTable(str(kCertificateFormat) + u"Art|Geburts-|Staats-||Schüler-;|jahr|angeh.||zahl;");
+    d.AddTable(str(kBlankCertificateFormat) + u"Art|Geburts-|Staats-||Schüler-;|jahr|angeh.||zahl;");
 
     d.FontBold(false);
     d.TableStyle(7);
@@ -112,7 +107,7 @@ void printBlankBlock(errors::PrintContext& c, const BlankLayout& layout)
     QList<QStringList> certificates;
     for (int i = 0; i < layout.certificatePairs; ++i)
         certificates += markerPair(4);
-    d.AddTable(TableOf(str(kCertificateFormat), certificates));
+    d.AddTable(TableOf(str(kBlankCertificateFormat), certificates));
 
     d.FontBold(true);
     d.TableStyle(layout.remarkHeadingStyle);

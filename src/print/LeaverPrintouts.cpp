@@ -16,11 +16,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using platform::report::Document;
 
-QString str(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
-
 // The page bookkeeping of the track blocks on 72-line pages: a further track
 // begins a new page above 62 counted lines, its certificate tables above 66,
 // its remark above 69.

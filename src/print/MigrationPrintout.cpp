@@ -10,9 +10,9 @@ namespace print {
 
 namespace {
 
-constexpr auto kBodyFormat = u"^1000|>1000|>2000|>2000|>2000;";
+constexpr auto kMigrationBodyFormat = u"^1000|>1000|>2000|>2000|>2000;";
 constexpr int kHeadingLines = 11;
-constexpr auto kRowsSql = u" SELECT * FROM Satz98 WHERE zSNR = ? ORDER BY X98SORT, X98klakx";
+constexpr auto kMigrationRowsSql = u" SELECT * FROM Satz98 WHERE zSNR = ? ORDER BY X98SORT, X98klakx";
 
 }  // namespace
 
@@ -43,7 +43,7 @@ QString MigrationClassText(bool vocational, const QVariant& shortName, const QVa
 
 void PrintMigrationRows(errors::PrintContext& c)
 {
-    auto opened = OpenSchoolRows(c, QString::fromUtf16(kRowsSql));
+    auto opened = OpenSchoolRows(c, QString::fromUtf16(kMigrationRowsSql));
     if (!opened.ok()) {
         // The headings and the signature stand all the same.
         if (IsMissingTable(opened.error()))
@@ -56,7 +56,7 @@ void PrintMigrationRows(errors::PrintContext& c)
         return;
     }
 
-    const QString format = QString::fromUtf16(kBodyFormat);
+    const QString format = QString::fromUtf16(kMigrationBodyFormat);
     const bool vocational = c.app.school.IsVocationalCollege;
     QList<QStringList> rows;
     MigrationSums sums;

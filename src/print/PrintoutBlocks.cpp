@@ -29,6 +29,13 @@ void blankRowCopies(PrintContext& c, int rows, int copies)
 
 }  // namespace
 
+void headingStyle(Document& d)
+{
+    d.TableStyle(9);
+    d.FontBold(true);
+    d.FontSize(8);
+}
+
 QString SurveyPageHeader(const QString& title, const QString& shortName, int gapBlanks, const QString& schoolNumber,
                          const QString& date)
 {

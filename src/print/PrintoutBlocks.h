@@ -15,6 +15,9 @@
 namespace platform::db {
 class Recordset;
 }
+namespace platform::report {
+class Document;
+}
 
 // The pieces every survey-form printout is made of: the opening with its
 // page header, the line bookkeeping that decides page breaks, the closing
@@ -73,11 +76,20 @@ void PrintBlankRowsFixed(PrintContext& c);
 // One table of 20 rows at 12 pt whatever the copies; the font back at 8.
 void PrintBlankRowsSingle(PrintContext& c);
 
+// The heading rows' look: table style 9, bold, 8 pt.
+void headingStyle(platform::report::Document& d);
+
 // A table from its format row ("^600|>800;") and its rows as cells: a value
 // keeps its cell whatever separators it holds.
 platform::report::TableData TableOf(const QString& format, const QList<QStringList>& rows = {});
 // `count` rows of `cells` empty cells each.
 QList<QStringList> EmptyRows(int count, int cells);
+
+// A text constant of the printouts as a string.
+inline QString str(const char16_t* text)
+{
+    return QString::fromUtf16(text);
+}
 
 // Cell texts of stored values.
 QString TextCell(const QVariant& value);   // Null: ""

@@ -15,11 +15,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using platform::report::Document;
 
-QString str(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
-
 bool holds(QStringView list, const QString& form)
 {
     for (QStringView item : list.split(u' ', Qt::SkipEmptyParts))
@@ -172,13 +167,6 @@ void countBlankRows(errors::PrintWindowState& w, int rows)
 {
     for (int i = 0; i < rows; ++i)
         w.PageLineCount = CountAfterBlankRow(w.PageLineCount);
-}
-
-void headingStyle(Document& d)
-{
-    d.TableStyle(9);
-    d.FontBold(true);
-    d.FontSize(8);
 }
 
 // --- The sections ----------------------------------------------------------------

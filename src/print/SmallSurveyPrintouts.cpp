@@ -13,11 +13,6 @@ namespace {
 
 using platform::report::Document;
 
-QString str(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
-
 // Opens the school's rows; a missing table is shown and gives no recordset.
 // Any other failure ends the printout with it.
 struct Opened {

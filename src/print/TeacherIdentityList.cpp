@@ -12,10 +12,10 @@ namespace {
 
 constexpr auto kHeading1 = u"^5000|^2400|^2300~Lehrername|Geburtsdatum||~";
 constexpr auto kHeading2 = u"^2500|^2500|^800|^800|^800|^800|^1500~Nachname|Vorname|Tag|Monat|Jahr|Geschl.|Ident-Nr.~";
-constexpr auto kBodyFormat = u"<2500|<2500|>800|>800|>800|>800|>1500~";
-constexpr int kColumns = 7;
+constexpr auto kIdentityBodyFormat = u"<2500|<2500|>800|>800|>800|>800|>1500~";
+constexpr int kIdentityColumns = 7;
 
-constexpr auto kRowsSql = u"Select L61LNNAM, L61LVNAM, L61TT, L61MM, L61JJ, L61MW, L61LIDNR From VorgabeLID "
+constexpr auto kIdentityRowsSql = u"Select L61LNNAM, L61LVNAM, L61TT, L61MM, L61JJ, L61MW, L61LIDNR From VorgabeLID "
                           u"Where zSNR = ? Order By L61LNNAM, L61LVNAM";
 
 }  // namespace
@@ -43,7 +43,7 @@ platform::Status IdentnummerDrucken(errors::PrintContext& c)
     };
     if (!app.db.AdminDb)
         return unreadable(QStringLiteral("KVQVW.MDB ist nicht geöffnet."));
-    auto opened = app.db.AdminDb->openRecordset(QString::fromUtf16(kRowsSql), {app.school.CurrentSchoolNumber});
+    auto opened = app.db.AdminDb->openRecordset(QString::fromUtf16(kIdentityRowsSql), {app.school.CurrentSchoolNumber});
     if (!opened.ok())
         return unreadable(opened.error().description);
     platform::db::Recordset& rs = *opened.value();
@@ -55,12 +55,12 @@ platform::Status IdentnummerDrucken(errors::PrintContext& c)
         if (!read.ok())
             break;
         QStringList row;
-        row.reserve(kColumns);
-        for (int i = 0; i < kColumns; ++i)
+        row.reserve(kIdentityColumns);
+        for (int i = 0; i < kIdentityColumns; ++i)
             row.append(TextCell(rs.value(i)));
         rows.append(row);
     }
-    platform::report::TableData body = platform::report::ParseTableString(QString::fromUtf16(kBodyFormat), u'|', u'~');
+    platform::report::TableData body = platform::report::ParseTableString(QString::fromUtf16(kIdentityBodyFormat), u'|', u'~');
     body.rows = rows;
     body.headingRows = 0;
     d.AddTable(body);

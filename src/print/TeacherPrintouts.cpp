@@ -46,11 +46,6 @@ const DetailSource& sourceOf(TeacherDetailList list)
     return kDetailSources[0];
 }
 
-QString str(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
-
 QString rightTrimmed(const QString& text)
 {
     qsizetype end = text.size();

@@ -14,11 +14,6 @@ namespace {
 
 using platform::report::Document;
 
-QString str(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
-
 const QString kNoData = QStringLiteral("Keine UVD223-Daten vorhanden!");
 
 // The general forms whose layout has the bilingual column.

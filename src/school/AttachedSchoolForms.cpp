@@ -7,6 +7,7 @@
 #include "platform/db/JetTranslator.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
+#include "school/TextOf.h"
 
 namespace school {
 
@@ -48,11 +49,6 @@ QString structureFlagClause(const SchoolContext& school)
     if (isSchool(school, core::kSchoolWithStructuresOfFlag7))
         return QStringLiteral("And (Flag = '7')");
     return QStringLiteral("And (Flag = '5')");
-}
-
-QString textOf(const QVariant& value)
-{
-    return value.isNull() ? QString() : value.toString();
 }
 
 QString keyTableLookup(App& app, const QString& column, const QString& table, const QString& criteria)

@@ -62,7 +62,7 @@ void chooseFirst(core::App& app, const QString& text)
 }
 
 // Rows of a statement; a statement that fails counts as none.
-qint64 rowsOf(platform::db::Database* db, const QString& statement)
+qint64 rowCountOf(platform::db::Database* db, const QString& statement)
 {
     if (!db)
         return 0;
@@ -300,7 +300,7 @@ bool StartOriginSearch(core::App& app, const OriginSearch& search, bool vocation
         return false;
     }
     app.OriginSchoolListSql = OriginSearchSql(app, search, vocational);
-    if (rowsOf(app.db.AdminDb.get(), app.OriginSchoolListSql) == 0) {
+    if (rowCountOf(app.db.AdminDb.get(), app.OriginSchoolListSql) == 0) {
         attention(app, {QStringLiteral("Keine Herkunftsschulen mit den angegebenen Bedingungen vorhanden")});
         return false;
     }
@@ -310,7 +310,7 @@ bool StartOriginSearch(core::App& app, const OriginSearch& search, bool vocation
 void TakeOriginFavourites(core::App& app, bool vocational)
 {
     app.OriginSchoolListSql = OriginFavouritesSql();
-    if (rowsOf(app.db.AdminDb.get(), app.OriginSchoolListSql) > 0)
+    if (rowCountOf(app.db.AdminDb.get(), app.OriginSchoolListSql) > 0)
         return;
     attention(app, {QStringLiteral("Keine Auswahl vorhanden."), QStringLiteral("Bitte tragen Sie im Menüpunkt"),
                     QStringLiteral("'Hilfe/Häufig verwendete Herkunftsschulnummern'"),
@@ -391,7 +391,7 @@ bool StartResidenceSearch(core::App& app, const QString& districtText, const QSt
                                    + u" Order By Sortierung, PLZ, Ort Union Select PLZ, Ort, Sortierung From "
                                      u"Bundesländer Where "
                                    + condition + u" Order By Sortierung, PLZ, Ort";
-    if (rowsOf(app.db.KeyTablesDb.get(), app.ResidencePlaceFilterSql) == 0) {
+    if (rowCountOf(app.db.KeyTablesDb.get(), app.ResidencePlaceFilterSql) == 0) {
         attention(app, {QStringLiteral("Keine Wohnorte mit den angegebenen Bedingungen vorhanden")});
         return false;
     }

@@ -10,6 +10,7 @@
 #include "platform/ui/MessageService.h"
 #include "school/SchoolDirectoryReread.h"
 #include "school/SchoolMasterData.h"
+#include "school/TextOf.h"
 #include "transfer/SchoolDirectoryFill.h"
 
 namespace school {
@@ -18,11 +19,6 @@ using core::App;
 using platform::db::quoted;
 
 namespace {
-
-QString textOf(const QVariant& value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
 
 SchoolDataComboView& comboView(SchoolDataView& view, SchoolDataCombo combo)
 {

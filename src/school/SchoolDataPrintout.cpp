@@ -8,6 +8,7 @@
 #include "platform/report/Document.h"
 #include "platform/ui/MessageService.h"
 #include "school/SchoolDataForm.h"
+#include "school/TextOf.h"
 
 #include <functional>
 
@@ -30,11 +31,6 @@ bool oneOf(const QString& form, std::initializer_list<const char16_t*> forms)
     return false;
 }
 
-QString text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
 // The rows of a section statement as cells; an error ends the section with
 // what it read.
 QList<QStringList> rowsOf(platform::db::Database* db, const QString& statement, const QVariantList& params,
@@ -51,12 +47,12 @@ QList<QStringList> rowsOf(platform::db::Database* db, const QString& statement, 
     return rows;
 }
 
-QString firstValue(platform::db::Database* db, const QString& statement, const QVariantList& params)
+QString firstText(platform::db::Database* db, const QString& statement, const QVariantList& params)
 {
     if (!db)
         return {};
     auto v = db->scalar(statement, params);
-    return v.ok() ? text(v.value()) : QString();
+    return v.ok() ? textOf(v.value()) : QString();
 }
 
 struct Section {
@@ -104,8 +100,8 @@ Section sectionOf(core::App& app, const ShownSchoolData& shown)
         s = {QStringLiteral("Förderschwerpunkt"), {u"FSP"_s, u"Bemerkung"_s}, {u"<1400"_s, u"<6000"_s}, {}};
         s.rows = rowsOf(admin, QStringLiteral("Select SNR, SGL, FSP From WeitereSF Where not IsNull(FSP) And SNR = ?"),
                         {n}, [&](platform::db::Recordset& r) {
-                            const QString fsp = text(r.value(QStringLiteral("FSP")));
-                            return QStringList{fsp, firstValue(admin,
+                            const QString fsp = textOf(r.value(QStringLiteral("FSP")));
+                            return QStringList{fsp, firstText(admin,
                                                                QStringLiteral("Select Beschreibung From "
                                                                               "Förderschwerpunkt Where SF = ? And FSP = ?"),
                                                                {sf, fsp})};
@@ -118,8 +114,8 @@ Section sectionOf(core::App& app, const ShownSchoolData& shown)
                         QStringLiteral("Select WeitereSF.FSP From WeitereSF Where WeitereSF.SNR = ? Order by "
                                        "WeitereSF.FSP;"),
                         {n}, [&](platform::db::Recordset& r) {
-                            const QString fsp = text(r.value(0));
-                            return QStringList{fsp, firstValue(keys,
+                            const QString fsp = textOf(r.value(0));
+                            return QStringList{fsp, firstText(keys,
                                                                QStringLiteral("Select Beschreibung From "
                                                                               "Förderschwerpunkt Where FSP = ? And SF = ? "
                                                                               "And Not Flag = '3'"),
@@ -135,7 +131,7 @@ Section sectionOf(core::App& app, const ShownSchoolData& shown)
                                        "IsNull(WeitereSF.FSP) AND WeitereSF.FSP <> '' AND WeitereSF.SNR = ? AND "
                                        "Förderschwerpunkt.SF =  ? Order by WeitereSF.FSP;"),
                         {n, sf}, [](platform::db::Recordset& r) {
-                            return QStringList{QString(), text(r.value(0)), text(r.value(1))};
+                            return QStringList{QString(), textOf(r.value(0)), textOf(r.value(1))};
                         });
         s.rows += rowsOf(admin,
                          QStringLiteral("SELECT DISTINCTROW WeitereSF.SGL,  Gliederung.Beschreibung FROM WeitereSF "
@@ -143,7 +139,7 @@ Section sectionOf(core::App& app, const ShownSchoolData& shown)
                                         "Gliederung.BKTyp) WHERE WeitereSF.SNR = ? AND Gliederung.SF = ? AND not "
                                         "IsNull(WeitereSF.SGL) AND WeitereSF.SGL <> '' Order by WeitereSF.SGL;"),
                          {n, sf}, [](platform::db::Recordset& r) {
-                             return QStringList{text(r.value(0)), QString(), text(r.value(1))};
+                             return QStringList{textOf(r.value(0)), QString(), textOf(r.value(1))};
                          });
         break;
     case SchoolDataSection::WB:
@@ -154,7 +150,7 @@ Section sectionOf(core::App& app, const ShownSchoolData& shown)
                             QStringLiteral("Select Kennzeichen, Fachklasse, Bemerkung from SF_Kennzeichen where SNR = "
                                            "? Order by Kennzeichen, Fachklasse;"),
                             {n}, [](platform::db::Recordset& r) {
-                                return QStringList{text(r.value(0)), text(r.value(1)), text(r.value(2))};
+                                return QStringList{textOf(r.value(0)), textOf(r.value(1)), textOf(r.value(2))};
                             });
         } else {
             s = {QStringLiteral("Bildungsgänge"), {u"Bildg.Kennz."_s, u"Bemerkung"_s}, {u"<1400"_s, u"<3000"_s},
@@ -162,11 +158,11 @@ Section sectionOf(core::App& app, const ShownSchoolData& shown)
             s.rows = rowsOf(admin,
                             QStringLiteral("Select WeitereSF.SGL From WeitereSF Where WeitereSF.SNR = ? Order by SGL;"),
                             {n}, [&](platform::db::Recordset& r) {
-                                const QString sgl = text(r.value(0));
+                                const QString sgl = textOf(r.value(0));
                                 return QStringList{
-                                    firstValue(keys, QStringLiteral("Select Kennzeichen From SF_Kennzeichen Where SGL = ?"),
+                                    firstText(keys, QStringLiteral("Select Kennzeichen From SF_Kennzeichen Where SGL = ?"),
                                                {sgl}),
-                                    firstValue(keys, QStringLiteral("Select Bemerkung From SF_Kennzeichen Where SGL = ?"),
+                                    firstText(keys, QStringLiteral("Select Bemerkung From SF_Kennzeichen Where SGL = ?"),
                                                {sgl})};
                             });
         }
@@ -179,27 +175,27 @@ Section sectionOf(core::App& app, const ShownSchoolData& shown)
         const bool blankFocusLooked = oneOf(form, {u"H ", u"V ", u"R ", u"PS", u"SK", u"GE", u"GM", u"GY"});
         s.rows = rowsOf(admin, QStringLiteral("Select SNR, SGL, FSP From WeitereSF Where SNR = ? Order By SGL, FSP"),
                         {n}, [&](platform::db::Recordset& r) {
-                            const QString sgl = text(r.value(QStringLiteral("SGL"))).trimmed();
-                            const QString fsp = text(r.value(QStringLiteral("FSP"))).trimmed();
+                            const QString sgl = textOf(r.value(QStringLiteral("SGL"))).trimmed();
+                            const QString fsp = textOf(r.value(QStringLiteral("FSP"))).trimmed();
                             QString track;
                             if (!sgl.isEmpty())
-                                track = firstValue(admin,
+                                track = firstText(admin,
                                                    QStringLiteral("Select Beschreibung From Gliederung Where SF = ? And "
                                                                   "(BKAnlage & BKTyp) = ?"),
                                                    {sf, sgl});
                             else if (blankTrackLooked)
-                                track = firstValue(admin,
+                                track = firstText(admin,
                                                    QStringLiteral("Select Beschreibung From Gliederung Where SF = ? And "
                                                                   "IsNull(BKAnlage) And IsNull(BKTyp)"),
                                                    {sf});
                             QString focus;
                             if (!fsp.isEmpty())
-                                focus = firstValue(admin,
+                                focus = firstText(admin,
                                                    QStringLiteral("Select Beschreibung From Förderschwerpunkt Where SF "
                                                                   "= ? And FSP = ?"),
                                                    {sf, fsp});
                             else if (blankFocusLooked)
-                                focus = firstValue(admin,
+                                focus = firstText(admin,
                                                    QStringLiteral("Select Beschreibung From Förderschwerpunkt Where SF "
                                                                   "= ? And (IsNull(FSP) Or Trim(FSP) = '')"),
                                                    {sf});
@@ -215,7 +211,7 @@ Section sectionOf(core::App& app, const ShownSchoolData& shown)
                                        "IsNull(WeitereSF.SGL) And Gliederung.SF = ? And Gliederung.Flag = '5' And "
                                        "WeitereSF.SNR = ? Order by WeitereSF.SGL;"),
                         {sfTrimmed, n}, [](platform::db::Recordset& r) {
-                            return QStringList{text(r.value(0)), text(r.value(1))};
+                            return QStringList{textOf(r.value(0)), textOf(r.value(1))};
                         });
         break;
     }
@@ -337,7 +333,7 @@ QList<QStringList> MasterTableRows(core::App& app, const ShownSchoolData& d, con
         if (platform::db::Database* keys = app.db.KeyTablesDb.get()) {
             auto v = keys->scalar(QStringLiteral("Select Beschreibung From RefPaedSchule Where RPG = ?"), {d.reformCode});
             if (v.ok())
-                reform = text(v.value());
+                reform = textOf(v.value());
         }
         rows.append({QStringLiteral("Reformpädagogik "), reform});
     }

@@ -6,6 +6,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/report/Document.h"
 #include "platform/ui/MessageService.h"
+#include "school/TextOf.h"
 
 namespace school {
 
@@ -34,11 +35,6 @@ QStringList withEmptyFirst(platform::db::Database* db, const QString& statement,
             list.append(e);
     }
     return list;
-}
-
-QString text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
 }
 
 // A phone or fax number of a listed school: a Null number empties it, a
@@ -122,7 +118,7 @@ QString SchoolFormKeyOfName(core::App& app, const QString& name)
     if (!keys)
         return {};
     auto key = keys->scalar(QStringLiteral("Select Schulform From Schulformen Where Bezeichnung = ?"), {name});
-    return key.ok() ? text(key.value()) : QString();
+    return key.ok() ? textOf(key.value()) : QString();
 }
 
 QStringList DirectoryPlaces(core::App& app)
@@ -151,7 +147,7 @@ QStringList DirectorySchoolFormNames(core::App& app)
     return withEmptyFirst(app.db.KeyTablesDb.get(),
                           QStringLiteral("SELECT Bezeichnung FROM Schulformen Where Not Isnull(Schulform) Order BY "
                                          "Schulform;"),
-                          [](platform::db::Recordset& r) { return text(r.value(0)); });
+                          [](platform::db::Recordset& r) { return textOf(r.value(0)); });
 }
 
 int CountSchools(core::App& app, const DirectoryFilter& filter)
@@ -168,22 +164,22 @@ DerivedSchoolFields DeriveSchoolFields(core::App& app, const QVariant& sf, const
 {
     DerivedSchoolFields f;
     if (platform::db::Database* keys = app.db.KeyTablesDb.get()) {
-        auto name = keys->scalar(QStringLiteral("Select Bezeichnung From Schulformen Where Schulform = ?"), {text(sf)});
+        auto name = keys->scalar(QStringLiteral("Select Bezeichnung From Schulformen Where Schulform = ?"), {textOf(sf)});
         if (name.ok())
-            f.schoolFormName = text(name.value());
+            f.schoolFormName = textOf(name.value());
     }
-    const QString allDay = text(allDayOperation);
+    const QString allDay = textOf(allDayOperation);
     f.allDay = allDay == u"1" || allDay == u"2" ? QStringLiteral("ja") : QStringLiteral("nein");
-    const QString ownership = text(oeffPri);
+    const QString ownership = textOf(oeffPri);
     if (ownership == u"1")
         f.ownership = QStringLiteral("öffentlich");
     else if (ownership == u"2")
         f.ownership = QStringLiteral("privat");
     if (platform::db::Database* db = directory(app)) {
         auto authority =
-            db->scalar(QStringLiteral("Select ABez1 From Schulträger Where Schulnr = ?"), {text(authorityNumber)});
+            db->scalar(QStringLiteral("Select ABez1 From Schulträger Where Schulnr = ?"), {textOf(authorityNumber)});
         if (authority.ok())
-            f.authority = text(authority.value());
+            f.authority = textOf(authority.value());
     }
     return f;
 }
@@ -204,24 +200,24 @@ int PreviousSchool(int position, int count)
 
 QStringList CurrentSchoolAddressLines(const SchoolAddress& s)
 {
-    return {text(s.Schulnr),
-            text(s.ABez1),
-            text(s.ABez2),
-            text(s.ABez3),
-            text(s.Strasse),
-            text(s.PLZ) + u"    " + text(s.Ort),
-            u"Tel.: " + text(s.TelVorw) + u"    " + text(s.Telefon),
-            u"Fax : " + text(s.FaxVorw) + u"    " + text(s.Fax)};
+    return {textOf(s.Schulnr),
+            textOf(s.ABez1),
+            textOf(s.ABez2),
+            textOf(s.ABez3),
+            textOf(s.Strasse),
+            textOf(s.PLZ) + u"    " + textOf(s.Ort),
+            u"Tel.: " + textOf(s.TelVorw) + u"    " + textOf(s.Telefon),
+            u"Fax : " + textOf(s.FaxVorw) + u"    " + textOf(s.Fax)};
 }
 
 QStringList ListedSchoolAddressLines(const SchoolAddress& s)
 {
-    return {text(s.Schulnr),
-            text(s.ABez1),
-            text(s.ABez2),
-            text(s.ABez3),
-            text(s.Strasse),
-            s.Ort.isNull() ? QString() : text(s.PLZ) + u"     " + text(s.Ort),
+    return {textOf(s.Schulnr),
+            textOf(s.ABez1),
+            textOf(s.ABez2),
+            textOf(s.ABez3),
+            textOf(s.Strasse),
+            s.Ort.isNull() ? QString() : textOf(s.PLZ) + u"     " + textOf(s.Ort),
             u"Tel.: " + listedNumber(s.TelVorw, s.Telefon),
             u"Fax: " + listedNumber(s.FaxVorw, s.Fax)};
 }

@@ -11,6 +11,7 @@
 #include "school/SchoolDataRules.h"
 #include "school/SchoolKinds.h"
 #include "school/SchoolMasterData.h"
+#include "school/TextOf.h"
 
 #include <cmath>
 
@@ -21,11 +22,6 @@ using platform::Status;
 using platform::db::quoted;
 
 namespace {
-
-QString textOf(const QVariant& value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
 
 // A directory value, one blank for Null.
 QVariant blankForNull(const QVariant& value)

@@ -11,6 +11,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
 #include "plausi/SchoolFormContext.h"
+#include "school/TextOf.h"
 #include "transfer/SchoolDirectoryFill.h"
 
 #include <QGuiApplication>
@@ -30,11 +31,6 @@ using platform::Error;
 using platform::Status;
 using platform::db::quoted;
 using platform::db::Recordset;
-
-QString textOf(const QVariant& value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
 
 bool isTrue(const QVariant& value)
 {

@@ -176,14 +176,6 @@ Status VocationalClassBuild(core::App& app)
     return ClassBuildOutcomeStatus(imports::BuildClassesFromPupilsVocational(app));
 }
 
-imports::TeachingImportServices TeachingServices(ShellContext& ctx)
-{
-    imports::TeachingImportServices services;
-    services.windows = &ctx.windows;
-    services.recodeCourseOfEducation = maintenance::RecodeCourseOfEducation;
-    return services;
-}
-
 Status TeachingBuild(const imports::TeachingImportOutcome& outcome)
 {
     if (outcome.completed)
@@ -346,6 +338,14 @@ Status RecodeBPClassKind(core::App& app)
 }
 
 }  // namespace
+
+imports::TeachingImportServices TeachingServices(ShellContext& ctx)
+{
+    imports::TeachingImportServices services;
+    services.windows = &ctx.windows;
+    services.recodeCourseOfEducation = maintenance::RecodeCourseOfEducation;
+    return services;
+}
 
 ImportServices::ImportServices()
 {

@@ -8,6 +8,10 @@
 
 #include <functional>
 
+namespace imports {
+struct TeachingImportServices;
+}
+
 // Datei > Import of the survey level ("lehrer.txt", "SIM.TXT", "UVD.txt")
 // and of the survey windows ("lehrer.txt", "SIM.TXT", "UVD.txt", the two
 // "Extern.dat", "Abi.txt", "Interne Importtabelle"): around the loader of
@@ -72,6 +76,10 @@ struct ImportServices {
 inline constexpr char16_t kOverviewForm[] = u"frmGesamtDaten";
 // The internal import table window.
 inline constexpr char16_t kImportTableForm[] = u"frmImportTabelle";
+
+// What the teaching imports get of the program: the windows and the
+// recoding of the courses of education.
+imports::TeachingImportServices TeachingServices(ShellContext& ctx);
 
 // The staging table the internal import table shows for the active survey
 // window: ImportSource, ImportTableKind and the table; an empty table for a

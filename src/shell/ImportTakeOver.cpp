@@ -16,6 +16,7 @@
 #include "maintenance/CodeRemapping.h"
 #include "platform/ui/MessageService.h"
 #include "shell/DataFollowUpSteps.h"
+#include "shell/ImportMenuCommands.h"
 #include "shell/MenuModel.h"
 #include "shell/SurveyFormRefresh.h"
 #include "surveys/common/SurveyForm.h"
@@ -29,8 +30,6 @@ namespace shell {
 using platform::ui::Icon;
 
 namespace {
-
-const QString kImportTableForm = QStringLiteral("frmImportTabelle");
 
 QStringList Forms(std::initializer_list<const char16_t*> names)
 {
@@ -51,14 +50,6 @@ bool Matches(TakeOverSchool kind, const core::SchoolContext& school)
         break;
     }
     return true;
-}
-
-imports::TeachingImportServices TeachingServices(ShellContext& ctx)
-{
-    imports::TeachingImportServices services;
-    services.windows = &ctx.windows;
-    services.recodeCourseOfEducation = maintenance::RecodeCourseOfEducation;
-    return services;
 }
 
 }  // namespace
@@ -246,7 +237,7 @@ void TakeOverImportedRows(ShellContext& ctx, const ImportTakeOverServices& servi
 {
     core::App& app = ctx.app;
     core::BeginBusy(app.ui);
-    ctx.windows.UnloadForm(kImportTableForm);
+    ctx.windows.UnloadForm(QString::fromUtf16(kImportTableForm));
     app.ui.processEvents();
 
     const imports::ImportContext& import = imports::ImportContextOf(app);
@@ -304,7 +295,7 @@ void TakeOverImportedRows(ShellContext& ctx, const ImportTakeOverServices& servi
 
 void CloseImportTable(ShellContext& ctx)
 {
-    ctx.windows.UnloadForm(kImportTableForm);
+    ctx.windows.UnloadForm(QString::fromUtf16(kImportTableForm));
     const QString active = ctx.windows.ActiveSurveyFormName();
     if (active == u"frmKLD323BK" && ctx.app.school.IsVocationalCollege)
         ctx.windows.ShowForm(active);

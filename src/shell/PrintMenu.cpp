@@ -37,7 +37,7 @@ constexpr const char16_t* kPreview = u"frmDrucken";
 constexpr const char16_t* kSort = u"Sortierauswahl";
 
 // clang-format off
-const PrintItem kItems[] = {
+const PrintItem kPrintItems[] = {
     {u"mnuHauptAlle", nullptr, 999, false, false, kPreview, Check::AllForms, 0, u"V10"},
     {u"mnuHauptAdressen", u"Adressen", 415, false, false, kPreview, Check::Addresses},
     {u"mnuHauptSCD011", u"SCD011", 401, false, false, kPreview},
@@ -104,15 +104,15 @@ const PrintItem kItems[] = {
 };
 // clang-format on
 
-const PrintItem* findItem(const QString& name)
+const PrintItem* findPrintItem(const QString& name)
 {
-    for (const PrintItem& i : kItems)
+    for (const PrintItem& i : kPrintItems)
         if (name == QString::fromUtf16(i.item))
             return &i;
     return nullptr;
 }
 
-int schoolCount(core::App& app, const QString& table, const QString& extra = {})
+int schoolCountWhere(core::App& app, const QString& table, const QString& extra = {})
 {
     QString criteria = u"zSNR = " + platform::db::quoted(app.school.CurrentSchoolNumber);
     if (!extra.isEmpty())
@@ -142,31 +142,31 @@ bool passes(core::App& app, Check check)
                             .buttons = platform::ui::Buttons::YesNo}) == platform::ui::Answer::Yes;
     }
     case Check::Addresses:
-        if (schoolCount(app, QStringLiteral("Satz02")) > 0)
+        if (schoolCountWhere(app, QStringLiteral("Satz02")) > 0)
             return true;
         inform(app, QStringLiteral("Keine Daten im Adressenbeleg vorhanden!"));
         return false;
     case Check::Examination:
-        if (schoolCount(app, QStringLiteral("Satz93")) > 0)
+        if (schoolCountWhere(app, QStringLiteral("Satz93")) > 0)
             return true;
         inform(app, QStringLiteral("Keine Daten über Abiturfachkombinationen vorhanden!"));
         return false;
     case Check::Comments:
-        if (schoolCount(app, QStringLiteral("Satz03")) > 0 ||
-            schoolCount(app, QStringLiteral("Satz05"),
+        if (schoolCountWhere(app, QStringLiteral("Satz03")) > 0 ||
+            schoolCountWhere(app, QStringLiteral("Satz05"),
                         QStringLiteral("(N05ANAME <> '' Or N05ATNR <> '' Or N05AEMAIL <> '')")) > 0)
             return true;
         inform(app, QStringLiteral("Keine Kommentare und keine Kontaktperson eingetragen!"));
         return false;
     case Check::SchoolEntryAge:
         // Missing school starters are only pointed out; the printout goes on.
-        if (schoolCount(app, QStringLiteral("Satz82"),
+        if (schoolCountWhere(app, QStringLiteral("Satz82"),
                         QStringLiteral("(K82KART = '51' Or K82kart = '52' Or K82kart = '53')")) <= 0)
             app.ui.show({.text = QStringLiteral("In der KLD sind derzeit Einschulungen nicht gemeldet.Bitte ggf. "
                                                 "nachtragen."),
                          .title = QStringLiteral("Hinweis"),
                          .icon = platform::ui::Icon::Warning});
-        if (schoolCount(app, QStringLiteral("Satz91A")) > 0)
+        if (schoolCountWhere(app, QStringLiteral("Satz91A")) > 0)
             return true;
         inform(app, QStringLiteral("Keine Daten über Einschulungsalter vorhanden!"));
         return false;
@@ -204,7 +204,7 @@ void setRequest(core::App& app, const PrintItem& i)
         p.ClassPrintSortOrder = i.classSort;
 }
 
-bool anyLoaded(core::App& app, std::initializer_list<const char*> names)
+bool anyWindowLoaded(core::App& app, std::initializer_list<const char*> names)
 {
     for (const char* n : names)
         if (app.forms.isLoaded(QString::fromUtf8(n)))
@@ -216,7 +216,7 @@ bool anyLoaded(core::App& app, std::initializer_list<const char*> names)
 
 bool RunPrintItem(ShellContext& ctx, const QString& name)
 {
-    const PrintItem* i = findItem(name);
+    const PrintItem* i = findPrintItem(name);
     if (!i)
         return false;
     core::App& app = ctx.app;
@@ -241,37 +241,37 @@ QString PrintOpenSurveyForm(ShellContext& ctx)
 {
     core::App& app = ctx.app;
     QString item;
-    if (anyLoaded(app, {"frmLID123"}))
+    if (anyWindowLoaded(app, {"frmLID123"}))
         item = QStringLiteral("mnuHauptLID123");
-    else if (anyLoaded(app, {"frmUVD223", "frmUVD223BK", "frmUVD223WB", "frmUVD223FW"}))
+    else if (anyWindowLoaded(app, {"frmUVD223", "frmUVD223BK", "frmUVD223WB", "frmUVD223FW"}))
         item = QStringLiteral("mnuHauptUVD223");
-    else if (anyLoaded(app, {"frmSCD012A", "frmSCD012BK", "frmSCD012WB"}))
+    else if (anyWindowLoaded(app, {"frmSCD012A", "frmSCD012BK", "frmSCD012WB"}))
         item = QStringLiteral("mnuHauptSCD012");
-    else if (anyLoaded(app, {"frmSCD011_1", "frmSCD011_2", "frmSCD011_3", "frmSCD011_5", "frmSCD011_6", "frmSCD011_7"}))
+    else if (anyWindowLoaded(app, {"frmSCD011_1", "frmSCD011_2", "frmSCD011_3", "frmSCD011_5", "frmSCD011_6", "frmSCD011_7"}))
         item = QStringLiteral("mnuHauptSCD011");
-    else if (anyLoaded(app, {"frmKLD323", "frmKLD323BK", "frmKLD323_Alter", "frmKLD323BK_Alter", "frmKLD323_Sond",
+    else if (anyWindowLoaded(app, {"frmKLD323", "frmKLD323BK", "frmKLD323_Alter", "frmKLD323BK_Alter", "frmKLD323_Sond",
                              "frmKLD323BK_Sond", "frmKLD323BK_AUSB"}))
         item = QStringLiteral("mnuHauptKLD323");
-    else if (anyLoaded(app, {"frmABIERGA", "frmABIERBK"}))
+    else if (anyWindowLoaded(app, {"frmABIERGA", "frmABIERBK"}))
         item = QStringLiteral("mnuHauptAbi");
-    else if (anyLoaded(app, {"frmInternat"}))
+    else if (anyWindowLoaded(app, {"frmInternat"}))
         item = QStringLiteral("mnuHauptint");
-    else if (anyLoaded(app, {"frmMigration"}))
+    else if (anyWindowLoaded(app, {"frmMigration"}))
         item = QStringLiteral("mnuhauptzuw");
-    else if (anyLoaded(app, {"frmFakir"}))
+    else if (anyWindowLoaded(app, {"frmFakir"}))
         item = QString::fromUtf16(kTravellingChildrenPrint);
-    else if (anyLoaded(app, {"frmKLD323_Eingang"}))
+    else if (anyWindowLoaded(app, {"frmKLD323_Eingang"}))
         item = QString::fromUtf16(kSchoolEntryAgePrint);
-    else if (anyLoaded(app, {"frmDependancen"}))
+    else if (anyWindowLoaded(app, {"frmDependancen"}))
         item = QStringLiteral("mnuHauptAdressen");
     // The comments printout belongs to the comment window: it is the one
     // survey-form printout whose window is not a survey window, so it is
     // chosen while that window is loaded.
     else if (ctx.windows.IsFormLoaded(QStringLiteral("frmKommentar")))
         item = QStringLiteral("mnuKommentare");
-    else if (anyLoaded(app, {"frmFördergruppen", "frmFördgrBK", "frmFördgrFW"}))
+    else if (anyWindowLoaded(app, {"frmFördergruppen", "frmFördgrBK", "frmFördgrFW"}))
         item = QStringLiteral("mnuHauptFördergruppen");
-    else if (anyLoaded(app, {"frmWahlpflicht"}))
+    else if (anyWindowLoaded(app, {"frmWahlpflicht"}))
         item = QStringLiteral("mnuHauptWahlpflicht");
     if (!item.isEmpty())
         RunPrintItem(ctx, item);

@@ -570,10 +570,10 @@ Status approvedSupportFoci(Repairs& r)
     return {};
 }
 
-using Step = Status (*)(Repairs&);
+using RepairStep = Status (*)(Repairs&);
 
 // The repairs of every start, in their order.
-constexpr Step kGroupB[] = {
+constexpr RepairStep kGroupB[] = {
     authorityShortName,                                            // B1
     rowsWithoutId,                                                 // B2
     [](Repairs& r) { return surveys::kld::ResetOriginDurations(r.app); },  // B3
@@ -675,7 +675,7 @@ Status RunRepairsA2ToA4(core::App& app)
 Status RunRepairsB(core::App& app)
 {
     Repairs r(app);
-    for (Step step : kGroupB)
+    for (RepairStep step : kGroupB)
         if (Status s = step(r); !s.ok())
             return s;
     return {};

@@ -6,7 +6,7 @@ namespace {
 
 using platform::db::FieldDef;
 using platform::db::FieldType;
-using Database = CatalogueTable::File;
+using DbFile = CatalogueTable::File;
 
 FieldDef F(const char16_t* name, FieldType type, int size, bool counter, const char16_t* defaultValue)
 {
@@ -28,7 +28,7 @@ const QList<CatalogueTable>& TableCatalogue()
     // geändert, aktiv (No).
     static const QList<CatalogueTable> tables = {
     // the German-language support groups sheet, one row per school
-    {QStringLiteral("Satz90"), Database::Survey, {
+    {QStringLiteral("Satz90"), DbFile::Survey, {
         F(u"zSNR", FieldType::Text, 6, false, u""),
         F(u"X90DFKGR", FieldType::Integer, 0, false, u"0"),
         F(u"X90DFKTI", FieldType::Integer, 0, false, u"0"),
@@ -70,14 +70,14 @@ const QList<CatalogueTable>& TableCatalogue()
         F(u"aktiv", FieldType::Boolean, 0, false, u"0"),
     }},
     // the program version recorded per school (`Major`, `Minor`, `Revision`; kept current by the start-up's version bookkeeping)
-    {QStringLiteral("Programmversion"), Database::Admin, {
+    {QStringLiteral("Programmversion"), DbFile::Admin, {
         F(u"zSNR", FieldType::Text, 6, false, u""),
         F(u"Major", FieldType::Integer, 0, false, u""),
         F(u"Minor", FieldType::Integer, 0, false, u""),
         F(u"Revision", FieldType::Integer, 0, false, u""),
     }},
     // the statistical office's default teacher data for the school
-    {QStringLiteral("VorgabeLID"), Database::Admin, {
+    {QStringLiteral("VorgabeLID"), DbFile::Admin, {
         F(u"zSNR", FieldType::Text, 6, false, u""),
         F(u"L61LEHK", FieldType::Text, 4, false, u""),
         F(u"L61LNNAM", FieldType::Text, 25, false, u""),
@@ -99,7 +99,7 @@ const QList<CatalogueTable>& TableCatalogue()
         F(u"L61LIDNR", FieldType::Text, 11, false, u""),
     }},
     // the year-9 elective courses
-    {QStringLiteral("Satz72"), Database::Survey, {
+    {QStringLiteral("Satz72"), DbFile::Survey, {
         F(u"zSNR", FieldType::Text, 6, false, u""),
         F(u"U72WPUAB", FieldType::Text, 80, false, u""),
         F(u"U72WPUF1", FieldType::Text, 2, false, u""),
@@ -113,7 +113,7 @@ const QList<CatalogueTable>& TableCatalogue()
         F(u"aktiv", FieldType::Boolean, 0, false, u"0"),
     }},
     // the school's contact person
-    {QStringLiteral("Satz05"), Database::Survey, {
+    {QStringLiteral("Satz05"), DbFile::Survey, {
         F(u"zSNR", FieldType::Text, 6, false, u""),
         F(u"N05ANAME", FieldType::Text, 55, false, u""),
         F(u"N05ATNR", FieldType::Text, 25, false, u""),
@@ -122,19 +122,19 @@ const QList<CatalogueTable>& TableCatalogue()
         F(u"geändert", FieldType::Date, 0, false, u""),
     }},
     // the school's further school sections
-    {QStringLiteral("Satz04"), Database::Survey, {
+    {QStringLiteral("Satz04"), DbFile::Survey, {
         F(u"zSNR", FieldType::Text, 6, false, u""),
         F(u"B04GL", FieldType::Text, 3, false, u""),
         F(u"B04FSP", FieldType::Text, 2, false, u""),
         F(u"erstellt", FieldType::Date, 0, false, u"Now"),
     }},
     // the school's approved special-needs foci
-    {QStringLiteral("GenehmigteFSP"), Database::Admin, {
+    {QStringLiteral("GenehmigteFSP"), DbFile::Admin, {
         F(u"zSNR", FieldType::Text, 6, false, u""),
         F(u"Neuerfassung", FieldType::Boolean, 0, false, u""),
     }},
     // comments on the survey forms
-    {QStringLiteral("Satz03"), Database::Survey, {
+    {QStringLiteral("Satz03"), DbFile::Survey, {
         F(u"zSNR", FieldType::Text, 6, false, u""),
         F(u"B03LfdNr", FieldType::Text, 4, false, u""),
         F(u"B03BELEG", FieldType::Text, 3, false, u""),
@@ -142,7 +142,7 @@ const QList<CatalogueTable>& TableCatalogue()
         F(u"B03KOMMENTAR", FieldType::Text, 255, false, u""),
     }},
     // the statistical office's default address data
-    {QStringLiteral("VorgabeADR"), Database::Admin, {
+    {QStringLiteral("VorgabeADR"), DbFile::Admin, {
         F(u"zSNR", FieldType::Text, 6, false, u""),
         F(u"B02MERKMAL", FieldType::Text, 1, false, u""),
         F(u"B02RS", FieldType::Text, 8, false, u""),
@@ -162,7 +162,7 @@ const QList<CatalogueTable>& TableCatalogue()
         F(u"B02VORDAT", FieldType::Text, 4, false, u""),
     }},
     // the school's addresses
-    {QStringLiteral("Satz02"), Database::Survey, {
+    {QStringLiteral("Satz02"), DbFile::Survey, {
         F(u"zSNR", FieldType::Text, 6, false, u""),
         F(u"B02MERKMAL", FieldType::Text, 1, false, u""),
         F(u"B02RS", FieldType::Text, 8, false, u""),
@@ -182,7 +182,7 @@ const QList<CatalogueTable>& TableCatalogue()
         F(u"aktiv", FieldType::Boolean, 0, false, u"0"),
     }},
     // staging rows of an imported address file
-    {QStringLiteral("ADRESSEN"), Database::Admin, {
+    {QStringLiteral("ADRESSEN"), DbFile::Admin, {
         F(u"Adressmerkmal", FieldType::Text, 1, false, u""),
         F(u"PLZ", FieldType::Text, 5, false, u""),
         F(u"Ort", FieldType::Text, 35, false, u""),
@@ -191,7 +191,7 @@ const QList<CatalogueTable>& TableCatalogue()
         F(u"keinSchulbetrieb", FieldType::Text, 1, false, u""),
     }},
     // pupils per address key
-    {QStringLiteral("Satz88"), Database::Survey, {
+    {QStringLiteral("Satz88"), DbFile::Survey, {
         F(u"zSNR", FieldType::Text, 6, false, u""),
         F(u"K88ADKZ", FieldType::Text, 1, false, u""),
         F(u"K88S", FieldType::Integer, 0, false, u"0"),
@@ -204,7 +204,7 @@ const QList<CatalogueTable>& TableCatalogue()
         F(u"aktiv", FieldType::Boolean, 0, false, u"0"),
     }},
     // the hospital-school supplementary sheet
-    {QStringLiteral("Satz89"), Database::Survey, {
+    {QStringLiteral("Satz89"), DbFile::Survey, {
         F(u"zSNR", FieldType::Text, 6, false, u""),
         F(u"K89AS", FieldType::Single, 0, false, u"0"),
         F(u"K89ASSBH", FieldType::Single, 0, false, u"0"),
@@ -221,7 +221,7 @@ const QList<CatalogueTable>& TableCatalogue()
         F(u"aktiv", FieldType::Boolean, 0, false, u"0"),
     }},
     // the statistical office's default data of the leavers survey
-    {QStringLiteral("VorgabeSCD"), Database::Admin, {
+    {QStringLiteral("VorgabeSCD"), DbFile::Admin, {
         F(u"zSNR", FieldType::Text, 6, false, u""),
         F(u"V51JG", FieldType::Text, 2, false, u""),
         F(u"V51SGL", FieldType::Text, 3, false, u""),
@@ -242,7 +242,7 @@ const QList<CatalogueTable>& TableCatalogue()
         F(u"V51JAHR", FieldType::Text, 4, false, u""),
     }},
     // the import log, one row per import or record file read
-    {QStringLiteral("Satz20"), Database::Survey, {
+    {QStringLiteral("Satz20"), DbFile::Survey, {
         F(u"zSNR", FieldType::Text, 6, false, u""),
         F(u"I20Beleg", FieldType::Text, 6, false, u""),
         F(u"I20SVS", FieldType::Text, 20, false, u""),
@@ -251,7 +251,7 @@ const QList<CatalogueTable>& TableCatalogue()
         F(u"I20IUHR", FieldType::Text, 4, false, u""),
     }},
     // the practice courses of the school-data survey
-    {QStringLiteral("Satz49"), Database::Survey, {
+    {QStringLiteral("Satz49"), DbFile::Survey, {
         F(u"S49SatzID", FieldType::Long, 0, true, u""),
         F(u"zSNR", FieldType::Text, 6, false, u""),
         F(u"S49JG", FieldType::Text, 2, false, u""),
@@ -265,7 +265,7 @@ const QList<CatalogueTable>& TableCatalogue()
         F(u"aktiv", FieldType::Boolean, 0, false, u"0"),
     }},
     // training-place counts per class of a vocational college
-    {QStringLiteral("Satz85"), Database::Survey, {
+    {QStringLiteral("Satz85"), DbFile::Survey, {
         F(u"zSNR", FieldType::Text, 6, false, u""),
         F(u"K85KLAKX", FieldType::Text, 6, false, u""),
         F(u"K85BET", FieldType::Integer, 0, false, u"0"),
@@ -281,7 +281,7 @@ const QList<CatalogueTable>& TableCatalogue()
         F(u"K85TK", FieldType::Text, 2, false, u""),
     }},
     // care forms per class
-    {QStringLiteral("Satz87"), Database::Survey, {
+    {QStringLiteral("Satz87"), DbFile::Survey, {
         F(u"zSNR", FieldType::Text, 6, false, u""),
         F(u"K87KLAKX", FieldType::Text, 6, false, u""),
         F(u"K87OF", FieldType::Text, 1, false, u""),
@@ -297,7 +297,7 @@ const QList<CatalogueTable>& TableCatalogue()
         F(u"K87TK", FieldType::Text, 2, false, u""),
     }},
     // the children of travelling families, one row per school
-    {QStringLiteral("Satz92"), Database::Survey, {
+    {QStringLiteral("Satz92"), DbFile::Survey, {
         F(u"zSNR", FieldType::Text, 6, false, u""),
         F(u"X92KS", FieldType::Integer, 0, false, u"0"),
         F(u"X92KC", FieldType::Integer, 0, false, u"0"),
@@ -314,7 +314,7 @@ const QList<CatalogueTable>& TableCatalogue()
         F(u"aktiv", FieldType::Boolean, 0, false, u"0"),
     }},
     // pupils' places of residence per class
-    {QStringLiteral("Satz94"), Database::Survey, {
+    {QStringLiteral("Satz94"), DbFile::Survey, {
         F(u"X94Satz81ID", FieldType::Long, 0, false, u""),
         F(u"zSNR", FieldType::Text, 6, false, u""),
         F(u"X94KLAKX", FieldType::Text, 6, false, u""),
@@ -336,14 +336,14 @@ const QList<CatalogueTable>& TableCatalogue()
         F(u"X94KoRe", FieldType::Integer, 0, false, u"0"),
     }},
     // the favourites list of municipalities
-    {QStringLiteral("Gemeinden_Sort"), Database::Admin, {
+    {QStringLiteral("Gemeinden_Sort"), DbFile::Admin, {
         F(u"GemKZ", FieldType::Text, 8, false, u""),
         F(u"Sortierung", FieldType::Integer, 0, false, u""),
         F(u"Bezeichnung", FieldType::Text, 50, false, u""),
         F(u"Auswahl", FieldType::Boolean, 0, false, u"0"),
     }},
     // the age structure per class
-    {QStringLiteral("Satz95"), Database::Survey, {
+    {QStringLiteral("Satz95"), DbFile::Survey, {
         F(u"X95Satz81ID", FieldType::Long, 0, false, u""),
         F(u"zSNR", FieldType::Text, 6, false, u""),
         F(u"X95KLAKX", FieldType::Text, 6, false, u""),
@@ -364,7 +364,7 @@ const QList<CatalogueTable>& TableCatalogue()
         F(u"X95AS", FieldType::Boolean, 0, false, u"0"),
     }},
     // the school-entry age per class (older layout)
-    {QStringLiteral("Satz91"), Database::Survey, {
+    {QStringLiteral("Satz91"), DbFile::Survey, {
         F(u"X91Satz81ID", FieldType::Long, 0, false, u""),
         F(u"zSNR", FieldType::Text, 6, false, u""),
         F(u"X91KLAKX", FieldType::Text, 6, false, u""),
@@ -386,7 +386,7 @@ const QList<CatalogueTable>& TableCatalogue()
         F(u"X91AS", FieldType::Boolean, 0, false, u"0"),
     }},
     // the school-entry-age sheet
-    {QStringLiteral("Satz91A"), Database::Survey, {
+    {QStringLiteral("Satz91A"), DbFile::Survey, {
         F(u"zSNR", FieldType::Text, 6, false, u""),
         F(u"X91MONAT", FieldType::Text, 2, false, u""),
         F(u"X91JAHR", FieldType::Text, 4, false, u""),

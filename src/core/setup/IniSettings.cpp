@@ -19,8 +19,6 @@ namespace core {
 
 namespace {
 
-const QString kSection = QStringLiteral("KVQPC");
-
 // The private-profile buffer of the program holds 255 characters with the
 // terminating zero.
 constexpr int kBufferSize = 255;
@@ -57,12 +55,12 @@ platform::Status writeTo(App& app, const QString& path, const QString& section, 
 
 bool optionOf(App& app, const QString& key, const QString& defaultValue)
 {
-    return NumericSettingValue(ReadIni(app, kSection, key, defaultValue)) != 0;
+    return NumericSettingValue(ReadIni(app, kMainIniSection, key, defaultValue)) != 0;
 }
 
 QString folderSetting(App& app, const QString& key, const QString& defaultValue)
 {
-    return ReadIniPath(app, kSection, key, defaultValue);
+    return ReadIniPath(app, kMainIniSection, key, defaultValue);
 }
 
 // VBA's CInt: to the nearest whole number, halves to the even one.
@@ -145,7 +143,7 @@ QString ReadCheckIni(const App& app, const QString& section, const QString& key)
 
 platform::Status LoadSettings(App& app)
 {
-    const double state = NumericSettingValue(ReadIni(app, kSection, QStringLiteral("WindowState"), QStringLiteral("2")));
+    const double state = NumericSettingValue(ReadIni(app, kMainIniSection, QStringLiteral("WindowState"), QStringLiteral("2")));
     const int rounded = roundedToInt(state);
     if (rounded < 0 || rounded > 2)
         return platform::Error{380, QStringLiteral("Ungültiger Eigenschaftswert")};
@@ -185,7 +183,7 @@ platform::Status LoadSettings(App& app)
 
     if (placement.WindowState == 0) {
         const auto number = [&](const char* key, const char* defaultValue) {
-            return NumericSettingValue(ReadIni(app, kSection, QLatin1String(key), QLatin1String(defaultValue)));
+            return NumericSettingValue(ReadIni(app, kMainIniSection, QLatin1String(key), QLatin1String(defaultValue)));
         };
         const double left = number("WindowLeft", "0");
         const double top = number("WindowTop", "0");
@@ -203,7 +201,7 @@ platform::Status LoadSettings(App& app)
     p.KeyTablesDir = folderSetting(app, QStringLiteral("Pfad3"), DataFolderBase(p.DefaultDataDir) + u"Keytabs");
     p.WorkgroupFile = ReadIni(app, QStringLiteral("Options"), QStringLiteral("SystemDB"), {});
 
-    const auto minutes = BooleanSettingValue(ReadIni(app, kSection, QStringLiteral("Minuten"), QStringLiteral("0")));
+    const auto minutes = BooleanSettingValue(ReadIni(app, kMainIniSection, QStringLiteral("Minuten"), QStringLiteral("0")));
     if (!minutes)
         return platform::Error{13, QStringLiteral("Typen unverträglich")};
     o.MinuteModel = *minutes;
@@ -213,8 +211,8 @@ platform::Status LoadSettings(App& app)
 platform::Status SaveSettings(App& app)
 {
     const Paths& p = app.paths;
-    (void)WriteIni(app, kSection, QStringLiteral("DatabaseName"), p.SurveyDbPath);
-    (void)WriteIni(app, kSection, QStringLiteral("VwDatabaseName"), p.AdminDbPath);
+    (void)WriteIni(app, kMainIniSection, QStringLiteral("DatabaseName"), p.SurveyDbPath);
+    (void)WriteIni(app, kMainIniSection, QStringLiteral("VwDatabaseName"), p.AdminDbPath);
 
     const MainWindowPort* window = app.setup.MainWindow;
     if (!window)
@@ -222,19 +220,19 @@ platform::Status SaveSettings(App& app)
     const auto tick = [&](const char* item) {
         return window->IsMenuChecked(QLatin1String(item)) ? QStringLiteral("-1") : QStringLiteral("0");
     };
-    (void)WriteIni(app, kSection, QStringLiteral("AutoSave"), tick("mnuOptDatenSichern"));
-    (void)WriteIni(app, kSection, QStringLiteral("Minuten"), tick("mnuOptUnterrichtInMin"));
+    (void)WriteIni(app, kMainIniSection, QStringLiteral("AutoSave"), tick("mnuOptDatenSichern"));
+    (void)WriteIni(app, kMainIniSection, QStringLiteral("Minuten"), tick("mnuOptUnterrichtInMin"));
     const WindowPlacement placement = window->Placement();
-    (void)WriteIni(app, kSection, QStringLiteral("WindowState"), QString::number(placement.WindowState));
+    (void)WriteIni(app, kMainIniSection, QStringLiteral("WindowState"), QString::number(placement.WindowState));
     if (placement.WindowState == 0) {
-        (void)WriteIni(app, kSection, QStringLiteral("WindowTop"), QString::number(placement.Top));
-        (void)WriteIni(app, kSection, QStringLiteral("WindowLeft"), QString::number(placement.Left));
-        (void)WriteIni(app, kSection, QStringLiteral("WindowWidth"), QString::number(placement.Width));
-        (void)WriteIni(app, kSection, QStringLiteral("WindowHeight"), QString::number(placement.Height));
+        (void)WriteIni(app, kMainIniSection, QStringLiteral("WindowTop"), QString::number(placement.Top));
+        (void)WriteIni(app, kMainIniSection, QStringLiteral("WindowLeft"), QString::number(placement.Left));
+        (void)WriteIni(app, kMainIniSection, QStringLiteral("WindowWidth"), QString::number(placement.Width));
+        (void)WriteIni(app, kMainIniSection, QStringLiteral("WindowHeight"), QString::number(placement.Height));
     }
-    (void)WriteIni(app, kSection, QStringLiteral("Pfad1"), p.SurveyDbDir);
-    (void)WriteIni(app, kSection, QStringLiteral("Pfad2"), p.AdminDbDir);
-    (void)WriteIni(app, kSection, QStringLiteral("Pfad3"), p.KeyTablesDir);
+    (void)WriteIni(app, kMainIniSection, QStringLiteral("Pfad1"), p.SurveyDbDir);
+    (void)WriteIni(app, kMainIniSection, QStringLiteral("Pfad2"), p.AdminDbDir);
+    (void)WriteIni(app, kMainIniSection, QStringLiteral("Pfad3"), p.KeyTablesDir);
     return {};
 }
 

@@ -14,6 +14,9 @@ namespace core {
 class App;
 struct WindowPlacement;
 
+// The section of MainIniPath that holds the program's own settings.
+inline const QString kMainIniSection = QStringLiteral("KVQPC");
+
 // [section] key of MainIniPath; the default for a missing key, an empty
 // value and an empty key. Values are cut to 254 characters. A file that
 // exists but cannot be read gives the default after the message "Fehler beim

@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/database/DomainFunctions.h"
 #include "core/setup/FolderAccess.h"
+#include "core/setup/FolderNames.h"
 #include "core/setup/IniSettings.h"
 #include "core/setup/ProgramPaths.h"
 #include "platform/base/Text.h"
@@ -30,21 +31,6 @@ void reportSchoolDirectoryError(App& app, const platform::Error& error)
     app.ui.show({QStringLiteral("Fehler bei der Versionsprüfung der Datenbank Schulver.mdb!") + platform::text::CrLf
                      + u"Fehlercode:" + QString::number(error.number) + u", " + error.description,
                  QStringLiteral("Fehler"), Icon::Critical, Buttons::Ok, 0, {}});
-}
-
-QString withoutTrailingSlash(QString path)
-{
-    while (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    return path;
-}
-
-bool sameFolder(const QString& a, const QString& b)
-{
-    const auto clean = [](const QString& s) {
-        return withoutTrailingSlash(QDir::cleanPath(platform::files::toNativeSeparators(s)));
-    };
-    return clean(a).compare(clean(b), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace

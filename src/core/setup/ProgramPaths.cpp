@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/database/DomainFunctions.h"
 #include "core/setup/FolderAccess.h"
+#include "core/setup/FolderNames.h"
 #include "core/setup/IniSettings.h"
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
@@ -28,8 +29,6 @@ using platform::files::withTrailingSlash;
 using platform::ui::Buttons;
 using platform::ui::Icon;
 
-const QString kSection = QStringLiteral("KVQPC");
-
 QString lines(std::initializer_list<QString> parts)
 {
     return QStringList(parts).join(platform::text::CrLf);
@@ -45,20 +44,6 @@ bool endProgram(App& app)
 {
     app.endProcess(0);
     return false;
-}
-
-QString withoutTrailingSlash(QString path)
-{
-    while (path.size() > 1 && (path.endsWith(u'/') || path.endsWith(u'\\')))
-        path.chop(1);
-    return path;
-}
-
-bool sameFolder(const QString& a, const QString& b)
-{
-    const QString x = withoutTrailingSlash(QDir::cleanPath(toNativeSeparators(a)));
-    const QString y = withoutTrailingSlash(QDir::cleanPath(toNativeSeparators(b)));
-    return x.compare(y, Qt::CaseInsensitive) == 0;
 }
 
 bool endsWithKvq(const QString& folder)
@@ -272,15 +257,15 @@ bool locateTerminalServer(App& app)
 
     p.WorkDir = dataFolder;
     p.MainIniPath = resolve(p.WorkDir + u"kvqpc32.ini");
-    (void)WriteIni(app, kSection, QStringLiteral("Pfad1"), p.WorkDir);
-    (void)WriteIni(app, kSection, QStringLiteral("Pfad2"), p.WorkDir);
-    (void)WriteIni(app, kSection, QStringLiteral("Pfad3"), DataFolderBase(p.WorkDir) + u"KEYTABS/");
+    (void)WriteIni(app, kMainIniSection, QStringLiteral("Pfad1"), p.WorkDir);
+    (void)WriteIni(app, kMainIniSection, QStringLiteral("Pfad2"), p.WorkDir);
+    (void)WriteIni(app, kMainIniSection, QStringLiteral("Pfad3"), DataFolderBase(p.WorkDir) + u"KEYTABS/");
     (void)WriteIni(app, QStringLiteral("OPTIONS"), QStringLiteral("SystemDB"),
                    DataFolderBase(p.WorkDir) + u"RUNTIME/SystemKVQ.mdw");
-    (void)WriteIni(app, kSection, QStringLiteral("AutoSave"), QStringLiteral("0"));
-    (void)WriteIni(app, kSection, QStringLiteral("Zuwanderung"), QStringLiteral("-1"));
-    (void)WriteIni(app, kSection, QStringLiteral("Wohnorte"), QStringLiteral("-1"));
-    (void)WriteIni(app, kSection, QStringLiteral("Altersstruktur"), QStringLiteral("-1"));
+    (void)WriteIni(app, kMainIniSection, QStringLiteral("AutoSave"), QStringLiteral("0"));
+    (void)WriteIni(app, kMainIniSection, QStringLiteral("Zuwanderung"), QStringLiteral("-1"));
+    (void)WriteIni(app, kMainIniSection, QStringLiteral("Wohnorte"), QStringLiteral("-1"));
+    (void)WriteIni(app, kMainIniSection, QStringLiteral("Altersstruktur"), QStringLiteral("-1"));
 
     if (!keepsBackupItems && window)
         window->HideBackupItems();
@@ -312,15 +297,15 @@ bool locateLocal(App& app)
         (void)CopyFileKeepingAccess(inWindows, p.WorkDir + u"KVQPC32.INI");
     p.MainIniPath = resolve(p.WorkDir + u"KVQPC32.INI");
 
-    (void)WriteIni(app, kSection, QStringLiteral("Wohnorte"), QStringLiteral("-1"));
-    (void)WriteIni(app, kSection, QStringLiteral("Altersstruktur"), QStringLiteral("-1"));
+    (void)WriteIni(app, kMainIniSection, QStringLiteral("Wohnorte"), QStringLiteral("-1"));
+    (void)WriteIni(app, kMainIniSection, QStringLiteral("Altersstruktur"), QStringLiteral("-1"));
 
-    const QString folder = ReadIniPath(app, kSection, QStringLiteral("Pfad1"), {});
+    const QString folder = ReadIniPath(app, kMainIniSection, QStringLiteral("Pfad1"), {});
     if (folder.isEmpty()) {
         p.WorkDir = dataFolderOf(p.ProgramDir);
-        (void)WriteIni(app, kSection, QStringLiteral("Pfad1"), p.WorkDir);
-        (void)WriteIni(app, kSection, QStringLiteral("Pfad2"), p.WorkDir);
-        (void)WriteIni(app, kSection, QStringLiteral("Pfad3"), DataFolderBase(p.WorkDir) + u"KEYTABS/");
+        (void)WriteIni(app, kMainIniSection, QStringLiteral("Pfad1"), p.WorkDir);
+        (void)WriteIni(app, kMainIniSection, QStringLiteral("Pfad2"), p.WorkDir);
+        (void)WriteIni(app, kMainIniSection, QStringLiteral("Pfad3"), DataFolderBase(p.WorkDir) + u"KEYTABS/");
     } else {
         p.WorkDir = withTrailingSlash(folder);
     }
@@ -367,9 +352,9 @@ bool LocateProgramPaths(App& app)
     p.DefaultDataDir = p.WorkDir;
     p.CompressionWorkDir = p.WorkDir;
     for (;;) {
-        p.SurveyDbDir = ReadIniPath(app, kSection, QStringLiteral("Pfad1"), p.DefaultDataDir);
-        p.AdminDbDir = ReadIniPath(app, kSection, QStringLiteral("Pfad2"), p.DefaultDataDir);
-        p.KeyTablesDir = ReadIniPath(app, kSection, QStringLiteral("Pfad3"), DataFolderBase(p.DefaultDataDir) + u"Keytabs");
+        p.SurveyDbDir = ReadIniPath(app, kMainIniSection, QStringLiteral("Pfad1"), p.DefaultDataDir);
+        p.AdminDbDir = ReadIniPath(app, kMainIniSection, QStringLiteral("Pfad2"), p.DefaultDataDir);
+        p.KeyTablesDir = ReadIniPath(app, kMainIniSection, QStringLiteral("Pfad3"), DataFolderBase(p.DefaultDataDir) + u"Keytabs");
         if (CheckDatabaseFilesExist(app, p.SurveyDbDir, p.AdminDbDir, p.KeyTablesDir))
             return true;
         if (!AskForDatabaseFolders(app))

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/database/DatabaseConnections.h"
+#include "core/ui/TwipsLabels.h"
 #include "core/ui/WindowHelpers.h"
 #include "errors/Comments.h"
 #include "platform/grid/qt/DataGrid.h"
@@ -24,10 +25,7 @@ using platform::ui::Icon;
 
 namespace {
 
-int px(int twips)
-{
-    return twips / 15;
-}
+using core::ui::TwipsToPixels;
 
 QLabel* blueBold(const QString& text, QWidget* parent)
 {
@@ -78,7 +76,7 @@ void frmKommentar::build()
 
     m_grid = new platform::grid::qt::DataGrid(m_app.ui, this);
     m_grid->setObjectName(QStringLiteral("Grid1"));
-    m_grid->setMinimumWidth(px(3000 + 480));
+    m_grid->setMinimumWidth(TwipsToPixels(3000 + 480));
     layout->addWidget(m_grid, 1, 0, 2, 1);
 
     auto* frame1 = new QGroupBox(QStringLiteral("Kommentar"), this);
@@ -109,7 +107,7 @@ void frmKommentar::build()
     layout->addWidget(m_status, 3, 0);
     auto* spacer = new QLabel(this);
     spacer->setObjectName(QStringLiteral("lblPlatzhalter"));
-    spacer->setFixedHeight(px(250));
+    spacer->setFixedHeight(TwipsToPixels(250));
     layout->addWidget(spacer, 4, 0);
 
     auto* frame3 = new QGroupBox(QStringLiteral("Kontaktperson für Orvando"), this);

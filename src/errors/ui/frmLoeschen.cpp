@@ -12,7 +12,7 @@ namespace errors::ui {
 namespace {
 
 constexpr double kTwip = 1.0 / 15.0;
-int px(int twips)
+int roundPx(int twips)
 {
     return static_cast<int>(twips * kTwip + 0.5);
 }
@@ -24,7 +24,7 @@ struct BoxRow {
 };
 
 // Top to bottom as the frame shows them.
-constexpr BoxRow kRows[] = {
+constexpr BoxRow kBoxRows[] = {
     {360, 0, u"Alle Daten löschen"},
     {960, 14, u"Adressen-Daten löschen"},
     {1155, 1, u"KLD323-Daten löschen  (inkl. Ausbildungsort)"},
@@ -58,17 +58,17 @@ void frmLoeschen::build()
     setObjectName(QStringLiteral("frmLöschen"));
     setWindowTitle(QStringLiteral("Daten löschen"));
     setWindowFlags(windowFlags() & ~Qt::WindowMinMaxButtonsHint & ~Qt::WindowContextHelpButtonHint);
-    setFixedSize(px(4605), px(7605));
+    setFixedSize(roundPx(4605), roundPx(7605));
 
     auto* frame = new QGroupBox(QStringLiteral("Bitte wählen Sie die zu löschenden Daten"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setGeometry(px(75), px(105), px(4410), px(6990));
+    frame->setGeometry(roundPx(75), roundPx(105), roundPx(4410), roundPx(6990));
 
-    for (const BoxRow& row : kRows) {
+    for (const BoxRow& row : kBoxRows) {
         auto* box = new QCheckBox(QString::fromUtf16(row.caption), frame);
         box->setObjectName(u"Check1_" + QString::number(row.index));
         const bool tall = row.index == 1;
-        box->setGeometry(px(210), px(row.top), px(tall ? 3990 : 4000), px(tall ? 600 : 285));
+        box->setGeometry(roundPx(210), roundPx(row.top), roundPx(tall ? 3990 : 4000), roundPx(tall ? 600 : 285));
         m_boxes[row.index] = box;
         connect(box, &QCheckBox::clicked, this, [this, index = row.index] { boxClicked(index); });
     }
@@ -79,9 +79,9 @@ void frmLoeschen::build()
         m_boxes[i]->setVisible(DeleteBoxVisible(i, m_app.school));
 
     m_ok = new QPushButton(QStringLiteral("&OK"), this);
-    m_ok->setGeometry(px(360), px(7200), px(1680), px(330));
+    m_ok->setGeometry(roundPx(360), roundPx(7200), roundPx(1680), roundPx(330));
     m_cancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    m_cancel->setGeometry(px(2520), px(7200), px(1680), px(330));
+    m_cancel->setGeometry(roundPx(2520), roundPx(7200), roundPx(1680), roundPx(330));
     connect(m_ok, &QPushButton::clicked, this, &frmLoeschen::ApplyDeleteChoice);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/StatusLine.h"
+#include "core/ui/TwipsLabels.h"
 #include "core/ui/WindowHelpers.h"
 #include "evaluation/Evaluation.h"
 #include "evaluation/ReportOutput.h"
@@ -17,10 +18,7 @@ namespace evaluation::ui {
 
 namespace {
 
-int px(int twips)
-{
-    return twips / 15;
-}
+using core::ui::TwipsToPixels;
 
 }  // namespace
 
@@ -31,16 +29,16 @@ Druck::Druck(Evaluation& ev) : QWidget(nullptr), m_ev(ev)
     setAttribute(Qt::WA_DeleteOnClose);
     m_preview = new platform::report::qt::PreviewWidget(this);
     m_preview->setObjectName(QStringLiteral("VSPrinter1"));
-    m_preview->setGeometry(px(120), px(600), px(12840), px(8175));
+    m_preview->setGeometry(TwipsToPixels(120), TwipsToPixels(600), TwipsToPixels(12840), TwipsToPixels(8175));
     m_pdf = new QPushButton(QStringLiteral("Erstellen &PDF-Datei/Drucken"), this);
     m_pdf->setObjectName(QStringLiteral("Command3"));
-    m_pdf->setGeometry(px(2280), px(9000), std::max(px(2205), m_pdf->sizeHint().width() + 12), px(555));
+    m_pdf->setGeometry(TwipsToPixels(2280), TwipsToPixels(9000), std::max(TwipsToPixels(2205), m_pdf->sizeHint().width() + 12), TwipsToPixels(555));
     m_close = new QPushButton(QStringLiteral("&Schließen"), this);
     m_close->setObjectName(QStringLiteral("Command2"));
-    m_close->setGeometry(px(11160), px(9000), px(1845), px(555));
+    m_close->setGeometry(TwipsToPixels(11160), TwipsToPixels(9000), TwipsToPixels(1845), TwipsToPixels(555));
     connect(m_pdf, &QPushButton::clicked, this, &Druck::pressPdf);
     connect(m_close, &QPushButton::clicked, this, &Druck::pressClose);
-    resize(px(13200), px(9900));
+    resize(TwipsToPixels(13200), TwipsToPixels(9900));
 
     m_preview->setZoom(100);
     PrepareReportDocument(m_doc);
@@ -53,11 +51,11 @@ void Druck::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     // The preview takes the window less the button row below it; the
     // buttons keep their distance from its left and right edges.
-    const int buttonTop = std::max(px(9000), height() - px(900));
-    m_preview->setGeometry(px(120), px(600), std::max(px(12840), width() - 2 * px(120)),
-                           buttonTop - px(600) - px(225));
-    m_pdf->move(px(2280), buttonTop);
-    m_close->move(std::max(px(11160), width() - px(120) - m_close->width()), buttonTop);
+    const int buttonTop = std::max(TwipsToPixels(9000), height() - TwipsToPixels(900));
+    m_preview->setGeometry(TwipsToPixels(120), TwipsToPixels(600), std::max(TwipsToPixels(12840), width() - 2 * TwipsToPixels(120)),
+                           buttonTop - TwipsToPixels(600) - TwipsToPixels(225));
+    m_pdf->move(TwipsToPixels(2280), buttonTop);
+    m_close->move(std::max(TwipsToPixels(11160), width() - TwipsToPixels(120) - m_close->width()), buttonTop);
 }
 
 void Druck::ShowReport(const platform::grid::GridReadout& grid)

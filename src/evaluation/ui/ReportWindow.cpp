@@ -5,6 +5,7 @@
 #include "core/ui/WindowHelpers.h"
 #include "evaluation/Evaluation.h"
 #include "evaluation/EvaluationServices.h"
+#include "evaluation/ui/WindowColours.h"
 #include "evaluation/ui/frmLstamm2.h"
 #include "evaluation/ui/frmMDI.h"
 #include "platform/base/Text.h"
@@ -61,7 +62,6 @@ QString shownLines(QString caption)
 }
 
 constexpr quint32 kLightYellow = 0xC0FFFF;
-constexpr quint32 kBlue = 0xFF0000;
 
 }  // namespace
 

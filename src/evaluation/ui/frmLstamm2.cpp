@@ -5,6 +5,7 @@
 #include "core/ui/WindowHelpers.h"
 #include "evaluation/Evaluation.h"
 #include "evaluation/EvaluationServices.h"
+#include "evaluation/ui/WindowColours.h"
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/grid/GridModel.h"
@@ -95,8 +96,6 @@ bool hasTotals(SheetGrid g)
 {
     return g == SheetGrid::Erm || g == SheetGrid::Unterricht || g == SheetGrid::Zuviel || g == SheetGrid::Zuwenig;
 }
-
-constexpr quint32 kBlue = 0xFF0000;  // RGB 0, 0, 255 as the platform writes it
 
 }  // namespace
 

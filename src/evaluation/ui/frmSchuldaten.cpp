@@ -1,6 +1,7 @@
 #include "evaluation/ui/frmSchuldaten.h"
 
 #include "core/App.h"
+#include "core/ui/TwipsLabels.h"
 #include "core/ui/WindowHelpers.h"
 #include "evaluation/Evaluation.h"
 #include "evaluation/EvaluationServices.h"
@@ -24,10 +25,7 @@ namespace evaluation::ui {
 
 namespace {
 
-int px(int twips)
-{
-    return twips / 15;
-}
+using core::ui::TwipsToPixels;
 
 const char* const kGrey = "QLineEdit { background-color: rgb(192, 192, 192); }";
 
@@ -37,7 +35,7 @@ frmSchuldaten::frmSchuldaten(Evaluation& ev, QWidget* parent) : QWidget(parent),
 {
     core::ui::MarkAsForm(this, QStringLiteral("frmSchuldaten"));
     setWindowTitle(QStringLiteral("Schuldaten"));
-    setFixedSize(px(11430), px(12000));
+    setFixedSize(TwipsToPixels(11430), TwipsToPixels(12000));
 
     const auto caption = [this](const QString& text, int x, int y, int w = 120, QWidget* parent = nullptr) {
         auto* l = new QLabel(text, parent ? parent : this);
@@ -168,7 +166,7 @@ frmSchuldaten::frmSchuldaten(Evaluation& ev, QWidget* parent) : QWidget(parent),
 
     m_grid = new platform::grid::qt::DataGrid(ev.app.ui, this);
     m_grid->setObjectName(QStringLiteral("Grid1"));
-    m_grid->setGeometry(px(200), 588, 700, 150);
+    m_grid->setGeometry(TwipsToPixels(200), 588, 700, 150);
     m_grid->setAllowEdit(false);
     m_grid->setAllowAddNew(false);
     m_grid->setAllowDelete(false);
@@ -189,7 +187,7 @@ frmSchuldaten::frmSchuldaten(Evaluation& ev, QWidget* parent) : QWidget(parent),
 
     m_ok = new QPushButton(QStringLiteral("&OK"), this);
     m_ok->setObjectName(QStringLiteral("cmdOK"));
-    m_ok->setGeometry(px(11430) / 2 - 50, px(12000) - 40, 100, 28);
+    m_ok->setGeometry(TwipsToPixels(11430) / 2 - 50, TwipsToPixels(12000) - 40, 100, 28);
     connect(m_ok, &QPushButton::clicked, this, [this] {
         if (QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
             sub->close();
@@ -243,7 +241,7 @@ void frmSchuldaten::Activate()
         if (QWidget* area = sub->parentWidget()) {
             const auto twips = [](const QSize& size) { return QRect(0, 0, size.width() * 15, size.height() * 15); };
             const Placement p = CentreFormOnMainWindow(twips(sub->size()), twips(area->size()), {}, true, true);
-            sub->move(std::max(0, px(p.left)), std::max(0, px(p.top)));
+            sub->move(std::max(0, TwipsToPixels(p.left)), std::max(0, TwipsToPixels(p.top)));
         }
     }
     m_ok->setFocus();
@@ -332,7 +330,7 @@ void frmSchuldaten::buildGrid()
         header->moveSection(from, to);
     m_grid->setCaption(g.caption);
     m_grid->setCaptionVisible(!g.caption.isEmpty());
-    m_grid->resize(px(g.widthTwips) + m_grid->view()->verticalHeader()->width() + 24, m_grid->height());
+    m_grid->resize(TwipsToPixels(g.widthTwips) + m_grid->view()->verticalHeader()->width() + 24, m_grid->height());
     m_grid->resumeDrawing();
     m_grid->show();
 }

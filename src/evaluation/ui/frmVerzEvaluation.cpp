@@ -1,5 +1,6 @@
 #include "evaluation/ui/frmVerzEvaluation.h"
 
+#include "core/ui/TwipsLabels.h"
 #include "core/ui/WindowHelpers.h"
 #include "evaluation/Evaluation.h"
 
@@ -12,10 +13,7 @@ namespace evaluation::ui {
 
 namespace {
 
-int px(int twips)
-{
-    return twips / 15;
-}
+using core::ui::TwipsToPixels;
 
 }  // namespace
 
@@ -24,7 +22,7 @@ frmVerz::frmVerz(Evaluation& ev, QWidget* parent) : QDialog(parent), m_ev(ev)
     core::ui::MarkAsForm(this, QStringLiteral("frmVerz"));
     setWindowTitle(QStringLiteral("Verzeichnisse"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(px(7335), px(3630));
+    setFixedSize(TwipsToPixels(7335), TwipsToPixels(3630));
     // Laid out for the small dialog font.
     QFont small = font();
     small.setPointSizeF(8);
@@ -32,7 +30,7 @@ frmVerz::frmVerz(Evaluation& ev, QWidget* parent) : QDialog(parent), m_ev(ev)
 
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("Label1"));
-    m_message->setGeometry(px(270), px(90), px(6855), px(780));
+    m_message->setGeometry(TwipsToPixels(270), TwipsToPixels(90), TwipsToPixels(6855), TwipsToPixels(780));
     m_message->setStyleSheet(QStringLiteral("color: #FF0000"));
     m_message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -43,13 +41,13 @@ frmVerz::frmVerz(Evaluation& ev, QWidget* parent) : QDialog(parent), m_ev(ev)
     buttonFont.setBold(true);
     for (int i = 0; i < 3; ++i) {
         auto* caption = new QLabel(QString::fromUtf16(captions[i]), this);
-        caption->setGeometry(px(240), px(tops[i]), px(2280), px(375));
+        caption->setGeometry(TwipsToPixels(240), TwipsToPixels(tops[i]), TwipsToPixels(2280), TwipsToPixels(375));
         m_boxes[i] = new QLineEdit(this);
         m_boxes[i]->setObjectName(u"txtPfad" + QString::number(i));
-        m_boxes[i]->setGeometry(px(2625), px(tops[i]), px(3615), px(375));
+        m_boxes[i]->setGeometry(TwipsToPixels(2625), TwipsToPixels(tops[i]), TwipsToPixels(3615), TwipsToPixels(375));
         m_browse[i] = new QPushButton(QStringLiteral("..."), this);
         m_browse[i]->setObjectName(u"Command2_" + QString::number(i));
-        m_browse[i]->setGeometry(px(6345), px(tops[i]), px(825), px(390));
+        m_browse[i]->setGeometry(TwipsToPixels(6345), TwipsToPixels(tops[i]), TwipsToPixels(825), TwipsToPixels(390));
         m_browse[i]->setFont(buttonFont);
         connect(m_browse[i], &QPushButton::clicked, this, [this, i] {
             take();
@@ -58,10 +56,10 @@ frmVerz::frmVerz(Evaluation& ev, QWidget* parent) : QDialog(parent), m_ev(ev)
         });
     }
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setGeometry(px(1665), px(3045), px(1935), px(375));
+    ok->setGeometry(TwipsToPixels(1665), TwipsToPixels(3045), TwipsToPixels(1935), TwipsToPixels(375));
     ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    cancel->setGeometry(px(3825), px(3045), px(1935), px(375));
+    cancel->setGeometry(TwipsToPixels(3825), TwipsToPixels(3045), TwipsToPixels(1935), TwipsToPixels(375));
     connect(ok, &QPushButton::clicked, this, &frmVerz::pressOk);
     connect(cancel, &QPushButton::clicked, this, &frmVerz::pressCancel);
 

@@ -9,7 +9,7 @@ using namespace detail;
 
 namespace {
 
-using V = AbiturCheckRow;
+using Ab = AbiturCheckRow;
 
 const QString kStatus = QStringLiteral("Lese Abiturprüfungsergebnisse ein");
 
@@ -22,16 +22,16 @@ struct SubjectFields {
     const char* subject;
     const char* field;
     const char* type;
-    QString V::*s;
-    QString V::*a;
-    QString V::*t;
+    QString Ab::*s;
+    QString Ab::*a;
+    QString Ab::*t;
 };
 
 const SubjectFields kSubjects[] = {
-    {"X93F1", "X93F1A", "X93F1T", &V::X93F1, &V::X93F1A, &V::X93F1T},
-    {"X93F2", "X93F2A", "X93F2T", &V::X93F2, &V::X93F2A, &V::X93F2T},
-    {"X93F3", "X93F3A", "X93F3T", &V::X93F3, &V::X93F3A, &V::X93F3T},
-    {"X93F4", "X93F4A", "X93F4T", &V::X93F4, &V::X93F4A, &V::X93F4T},
+    {"X93F1", "X93F1A", "X93F1T", &Ab::X93F1, &Ab::X93F1A, &Ab::X93F1T},
+    {"X93F2", "X93F2A", "X93F2T", &Ab::X93F2, &Ab::X93F2A, &Ab::X93F2T},
+    {"X93F3", "X93F3A", "X93F3T", &Ab::X93F3, &Ab::X93F3A, &Ab::X93F3T},
+    {"X93F4", "X93F4A", "X93F4T", &Ab::X93F4, &Ab::X93F4A, &Ab::X93F4T},
 };
 
 }  // namespace
@@ -57,11 +57,11 @@ QVector<AbiturCheckRow> LoadAbiturRowsFromDatabase(core::App& app)
     const QString form = app.school.SchoolForm;
     const bool vocational = IsVocationalForm(form);
     const bool sgl = vocational || form == u"GY" || form == u"GE";
-    QVector<V> rows;
+    QVector<Ab> rows;
     (void)ForEachStoredRow(
         app, QStringLiteral("SELECT * FROM Satz93 WHERE zSNR = ? AND aktiv = TRUE ORDER BY VAL(X93SLN);"),
         {app.school.CurrentSchoolNumber}, [&](const StoredRow& r) {
-            V v;
+            Ab v;
             v.X93SLN = FiveDigitCandidateNumber(r.text("X93SLN"));
             if (form == u"WB")
                 v.X93BKZ = r.text("X93BKZ");
@@ -101,7 +101,7 @@ QVector<AbiturCheckRow> LoadAbiturRowsFromGrid(core::App& app, const OpenSurveyW
         if (const std::optional<QString> t = cells.text(QLatin1String(column)))
             field = *t;
     };
-    V v;
+    Ab v;
     read("X93SLN", v.X93SLN);
     v.X93SLN = FiveDigitCandidateNumber(v.X93SLN);
     read("X93SGL", v.X93SGL);

@@ -43,6 +43,14 @@ void RunAddressChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyF
 // Makes the run known to the total check.
 void RegisterAddressCheckRun();
 
+// Records the code as the check's failure; false, so that a check can
+// return it.
+inline bool fail(AddressRun& run, const char* code)
+{
+    run.record(QString::fromLatin1(code));
+    return false;
+}
+
 // The three checks of the kind and the seat report a failure of their own
 // in a plain box with the code, and only while the diagnostic messages are
 // on; the check then passes.

@@ -43,12 +43,6 @@ QString singleAddressMark(AddressRun& run)
     return v.ok() ? platform::db::toText(v.value()) : QString();
 }
 
-bool fail(AddressRun& run, const char* code)
-{
-    run.record(QString::fromLatin1(code));
-    return false;
-}
-
 bool givenUp(const AddressCheckRow& a)
 {
     return a.B02ART == u"5" || a.B02ART == u"6" || a.B02ART == u"7";

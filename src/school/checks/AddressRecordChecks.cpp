@@ -26,12 +26,6 @@ bool foundInPostcodes(AddressRun& run, const QString& condition, const QVariantL
     return !n.ok() || n.value() != 0;
 }
 
-bool fail(AddressRun& run, const char* code)
-{
-    run.record(QString::fromLatin1(code));
-    return false;
-}
-
 bool isNumeric(const QString& text)
 {
     bool ok = false;

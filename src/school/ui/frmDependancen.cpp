@@ -8,6 +8,7 @@
 #include "plausi/PlausiState.h"
 #include "plausi/rules/CheckRunRuleTables.h"
 #include "school/AddressForm.h"
+#include "school/TextOf.h"
 #include "school/checks/AddressCheckRun.h"
 #include "surveys/common/ErrorColumn.h"
 #include "surveys/common/ui/SurveyToolbar.h"
@@ -30,11 +31,6 @@ using platform::ui::colorFromWindows;
 namespace {
 
 const QString kGrid1 = QStringLiteral("Grid1");
-
-QString textOf(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
 
 bool isColumn(const QString& a, const char16_t* b)
 {

@@ -9,6 +9,7 @@
 #include "platform/ui/MessageService.h"
 #include "school/AttachedSchoolForms.h"
 #include "school/SchoolDataPrintout.h"
+#include "school/TextOf.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -36,12 +37,6 @@ const QString kFsp = QStringLiteral("FSP");
 const QString kSglDescription = QStringLiteral("BeschreibungSGL");
 const QString kFspDescription = QStringLiteral("BeschreibungFSP");
 const QString kFachklasse = QStringLiteral("Fachklasse");
-
-// A grid value as text; "" for Null.
-QString textOf(const QVariant& value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
 
 }  // namespace
 

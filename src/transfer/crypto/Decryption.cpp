@@ -5,6 +5,7 @@
 #include "platform/crypto/Crypto.h"
 #include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
+#include "transfer/crypto/CryptoHelpers.h"
 #include "transfer/crypto/Encryption.h"
 #include "transfer/crypto/KeyTable.h"
 
@@ -14,21 +15,6 @@
 namespace transfer {
 
 namespace {
-
-bool isExistingFile(const QString& path)
-{
-    return !path.isEmpty() && QFileInfo(path).isFile();
-}
-
-bool allDigits(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
 
 // yyyymmdd_hhnnss as dd.mm.yyyy hh:nn:ss.
 QString stampText(const QString& stamp)
@@ -46,11 +32,6 @@ bool sameFile(const QString& a, const QString& b)
     const QString ca = fa.exists() ? fa.canonicalFilePath() : fa.absoluteFilePath();
     const QString cb = fb.exists() ? fb.canonicalFilePath() : fb.absoluteFilePath();
     return ca == cb;
-}
-
-void showRuntimeFailure(core::App& app, const platform::Error& e)
-{
-    app.ui.inform(e.description + u' ' + QString::number(e.number));
 }
 
 QString fileNameOf(const QString& path)

@@ -4,27 +4,12 @@
 #include "platform/crypto/Crypto.h"
 #include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
+#include "transfer/crypto/CryptoHelpers.h"
 #include "transfer/crypto/KeyTable.h"
 
 #include <QFileInfo>
 
 namespace transfer {
-
-namespace {
-
-// A failure that is no refusal of the cryptography (a file that cannot be
-// read or written): its description, a blank and its number.
-void showRuntimeFailure(core::App& app, const platform::Error& e)
-{
-    app.ui.inform(e.description + u' ' + QString::number(e.number));
-}
-
-bool isExistingFile(const QString& path)
-{
-    return !path.isEmpty() && QFileInfo(path).isFile();
-}
-
-}  // namespace
 
 platform::crypto::Provider& CryptoProvider(core::App& app)
 {

@@ -5,6 +5,7 @@
 #include "platform/crypto/Crypto.h"
 #include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
+#include "transfer/crypto/CryptoHelpers.h"
 #include "transfer/crypto/Encryption.h"
 #include "transfer/crypto/KeyTable.h"
 
@@ -65,11 +66,6 @@ Status writeText(const QString& path, const QString& text)
     return platform::crypto::writePrivateFile(path, fileText(text));
 }
 
-void showFailure(core::App& app, const Error& e)
-{
-    app.ui.inform(e.description + u' ' + QString::number(e.number));
-}
-
 QString publicKeyName(const KeyRow& row, const QString& snr, const QString& ext)
 {
     return u'S' + snr + u'_' + row.datum + u'_' + row.uhrzeit + u'.' + ext;
@@ -84,18 +80,10 @@ std::optional<KeyRow> schoolRow(core::App& app)
 {
     auto row = ReadKeyRow(app, app.school.CurrentSchoolNumber);
     if (!row.ok()) {
-        showFailure(app, row.error());
+        showRuntimeFailure(app, row.error());
         return std::nullopt;
     }
     return row.value();
-}
-
-bool allDigits(const QString& text)
-{
-    for (const QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return !text.isEmpty();
 }
 
 // The name without its extension.
@@ -148,7 +136,7 @@ bool ExportPublicKey(core::App& app)
     if (written.ok())
         written = writeText(folder + u"Hilfe_zum_Versand.txt", help);
     if (!written.ok()) {
-        showFailure(app, written.error());
+        showRuntimeFailure(app, written.error());
         return false;
     }
     return QFileInfo(app.keys.LastPublicKeyFile).isFile();
@@ -196,7 +184,7 @@ bool BackupKeyPair(core::App& app, int mode)
     if (written.ok())
         written = writeText(folder + u"Schlüsselpaar Informationen.txt", notes);
     if (!written.ok()) {
-        showFailure(app, written.error());
+        showRuntimeFailure(app, written.error());
         return false;
     }
     if (!QFileInfo(folder + pubName).isFile() || !QFileInfo(folder + secName).isFile())

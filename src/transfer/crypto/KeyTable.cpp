@@ -38,7 +38,7 @@ QString text(const platform::db::Recordset& rs, const char* column)
     return platform::db::toText(rs.value(QLatin1String(column)));
 }
 
-void showFailure(core::App& app, const Error& e)
+void showKeyTableFailure(core::App& app, const Error& e)
 {
     app.ui.inform(e.description + QString::number(e.number));
 }
@@ -49,7 +49,7 @@ bool keyExists(core::App& app, const QString& mode)
 {
     auto tableCheck = openTableCheck(app);
     if (!tableCheck.ok()) {
-        showFailure(app, tableCheck.error());
+        showKeyTableFailure(app, tableCheck.error());
         return false;
     }
     bool found = false;
@@ -58,7 +58,7 @@ bool keyExists(core::App& app, const QString& mode)
     if (!found) {
         const auto created = tableCheck.value()->execute(kCreateKeyTable);
         if (!created.ok()) {
-            showFailure(app, created.error());
+            showKeyTableFailure(app, created.error());
             return false;
         }
         tableCheck.value()->close();
@@ -68,12 +68,12 @@ bool keyExists(core::App& app, const QString& mode)
     tableCheck.value().reset();
 
     if (!app.db.SurveyDb) {
-        showFailure(app, errors::make(errors::ObjectInvalid));
+        showKeyTableFailure(app, errors::make(errors::ObjectInvalid));
         return false;
     }
     auto opened = app.db.SurveyDb->openRecordset(kSelectSchoolKey, {app.school.CurrentSchoolNumber});
     if (!opened.ok()) {
-        showFailure(app, opened.error());
+        showKeyTableFailure(app, opened.error());
         return false;
     }
     platform::db::Recordset& rs = *opened.value();

@@ -210,13 +210,13 @@ const ReaderLayout kRecord48{
     },
 };
 
-bool After640(const CutContext& c) { return c.file.newerThan(u"V640"); }
+bool NewerThanV640(const CutContext& c) { return c.file.newerThan(u"V640"); }
 
 const ReaderLayout kRecord49{
     QStringLiteral("49"),
     nullptr,
     {
-        {u"S49ART", Cut::AsCut, 2, 0, After640, Merge::NewRowOnly},
+        {u"S49ART", Cut::AsCut, 2, 0, NewerThanV640, Merge::NewRowOnly},
         {u"S49JG", Cut::Code0, 2, 0, nullptr, Merge::NewRowOnly},
         {u"S49AS", Cut::Val, 4, 0, nullptr, Merge::Add},
     },

@@ -15,7 +15,7 @@ using Key = QVector<std::optional<QString>>;
 namespace {
 
 bool WithPostcode(const CutContext& c) { return c.file.newerThan(u"V650"); }
-bool WithAgeFlag(const CutContext& c) { return c.file.olderThan(u"V660"); }
+bool SheetWithAgeFlag(const CutContext& c) { return c.file.olderThan(u"V660"); }
 bool OldMigration(const CutContext& c) { return c.file.olderThan(u"V650"); }
 bool NewMigration(const CutContext& c) { return !OldMigration(c); }
 
@@ -41,7 +41,7 @@ const ReaderLayout kRecord95{
         {u"", Cut::Skipped, 6, 0, ClassKeyOf6},
         {u"X95JAHR", Cut::AsCut, 4, 0, nullptr, Merge::NewRowOnly},
         {u"X95NAT", Cut::AsCut, 3, 0, nullptr, Merge::NewRowOnly},
-        {u"X95AS", Cut::AsCut, 1, 0, WithAgeFlag, Merge::NewRowOnly},
+        {u"X95AS", Cut::AsCut, 1, 0, SheetWithAgeFlag, Merge::NewRowOnly},
         {u"X95S", Cut::Val, 4, 0, nullptr, Merge::Add},
         {u"X95SW", Cut::Val, 4, 0, nullptr, Merge::Add},
     },
@@ -104,7 +104,7 @@ const ReaderLayout kRecord72{
     },
 };
 
-platform::Status LoadAndOpen(core::App& app, ClassIndex& classes, TableStore& rows)
+platform::Status LoadClassesAndOpen(core::App& app, ClassIndex& classes, TableStore& rows)
 {
     if (platform::Status s = classes.load(app); !s.ok())
         return s;
@@ -113,7 +113,7 @@ platform::Status LoadAndOpen(core::App& app, ClassIndex& classes, TableStore& ro
 
 // A municipality key of fewer than eight characters takes the last complete
 // key of the reader call; "00000000" before the first.
-class MunicipalityKeys {
+class LastMunicipalityKey {
 public:
     QString stored(const QString& cut)
     {
@@ -209,10 +209,10 @@ void ReadSatz94(ReaderCall& call, bool deleteFirst)
     };
     TableStore rows(app, *app.db.SurveyDb, std::move(target));
     ClassIndex classes;
-    MunicipalityKeys keys;
+    LastMunicipalityKey keys;
     PlaceNames places(app, true);
     ReadRecordRun(
-        call, QStringLiteral("94"), [&] { return LoadAndOpen(app, classes, rows); },
+        call, QStringLiteral("94"), [&] { return LoadClassesAndOpen(app, classes, rows); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             PlainRecord row = CutLine(line, kRecord94, context);
@@ -246,7 +246,7 @@ void ReadSatz95(ReaderCall& call, bool deleteFirst)
     TableStore rows(app, *app.db.SurveyDb, std::move(target));
     ClassIndex classes;
     ReadRecordRun(
-        call, QStringLiteral("95"), [&] { return LoadAndOpen(app, classes, rows); },
+        call, QStringLiteral("95"), [&] { return LoadClassesAndOpen(app, classes, rows); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             PlainRecord row = CutLine(line, kRecord95, context);
@@ -278,10 +278,10 @@ void ReadSatz96(ReaderCall& call, bool deleteFirst)
     };
     TableStore rows(app, *app.db.SurveyDb, std::move(target));
     ClassIndex classes;
-    MunicipalityKeys keys;
+    LastMunicipalityKey keys;
     PlaceNames places(app, false);
     ReadRecordRun(
-        call, QStringLiteral("96"), [&] { return LoadAndOpen(app, classes, rows); },
+        call, QStringLiteral("96"), [&] { return LoadClassesAndOpen(app, classes, rows); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             PlainRecord row = CutLine(line, kRecord96, context);
@@ -326,7 +326,7 @@ void ReadSatz98(ReaderCall& call, bool deleteFirst)
     TableStore rows(app, *app.db.SurveyDb, std::move(target));
     ClassIndex classes;
     ReadRecordRun(
-        call, QStringLiteral("98"), [&] { return LoadAndOpen(app, classes, rows); },
+        call, QStringLiteral("98"), [&] { return LoadClassesAndOpen(app, classes, rows); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             PlainRecord row = CutLine(line, kRecord98, context);

@@ -14,6 +14,7 @@
 #include "surveys/kld/ClassNumbering.h"
 #include "transfer/RecordFields.h"
 #include "transfer/RecordWriter.h"
+#include "transfer/records/RecordItems.h"
 
 #include <QLocale>
 
@@ -159,12 +160,6 @@ const RecordLayout kRecord89(QStringLiteral("89"), 38, {
 QString text(const char16_t* s)
 {
     return QString::fromUtf16(s);
-}
-
-// The label and the record's field at a position.
-QString item(const RecordBuffer& b, const char16_t* label, int position)
-{
-    return text(label) + b.Get(position);
 }
 
 void SetClassKey(RecordRow& row, const QString& column)
@@ -473,7 +468,7 @@ bool FillRecord89(RecordRow& row)
     return true;
 }
 
-const RecordWriterDef kWriters[] = {
+const RecordWriterDef kClassWriters[] = {
     {
         .layout = &kRecord81,
         .statusText = u" Exportiere Klassendaten KLD323...",
@@ -567,7 +562,7 @@ const RecordWriterDef kWriters[] = {
 
 std::span<const RecordWriterDef> ClassRecordWriters()
 {
-    return kWriters;
+    return kClassWriters;
 }
 
 }  // namespace transfer

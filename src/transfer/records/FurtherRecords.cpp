@@ -121,7 +121,7 @@ bool FillRecord93(RecordRow& row)
     return true;
 }
 
-const RecordWriterDef kWriters[] = {
+const RecordWriterDef kFurtherWriters[] = {
     {
         .layout = &kRecord90,
         .statusText = u" Exportiere Teilnehmer/ -innen an Deutschfördergruppen...",
@@ -145,7 +145,7 @@ const RecordWriterDef kWriters[] = {
 
 std::span<const RecordWriterDef> FurtherRecordWriters()
 {
-    return kWriters;
+    return kFurtherWriters;
 }
 
 }  // namespace transfer

@@ -9,6 +9,7 @@
 #include "transfer/RecordFields.h"
 #include "transfer/RecordWriter.h"
 #include "transfer/TrackForSchoolFormMarker.h"
+#include "transfer/records/RecordItems.h"
 
 #include <QVariantHash>
 
@@ -62,11 +63,6 @@ const RecordLayout kRecord54(QStringLiteral("54"), 43, {
     {36, 4, u"V5462", R::WholeNumber, u"0000"},
     {40, 4, u"V5462W", R::WholeNumber, u"0000"},
 });
-
-QString item(const RecordBuffer& b, const char16_t* label, int position)
-{
-    return QString::fromUtf16(label) + b.Get(position);
-}
 
 // The grade and the school-form marker of the track's key.
 void SetTrackKey(RecordRow& row)
@@ -169,7 +165,7 @@ QStringList ListRecord54(const RecordBuffer& b)
     };
 }
 
-const RecordWriterDef kWriters[] = {
+const RecordWriterDef kLeaverWriters[] = {
     {
         .layout = &kRecord51,
         .statusText = u" Exportiere Schuldaten SCD012...",
@@ -194,7 +190,7 @@ const RecordWriterDef kWriters[] = {
 
 std::span<const RecordWriterDef> LeaverRecordWriters()
 {
-    return kWriters;
+    return kLeaverWriters;
 }
 
 }  // namespace transfer

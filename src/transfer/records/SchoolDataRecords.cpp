@@ -141,7 +141,7 @@ bool FillRecord43(RecordRow& row)
     return true;
 }
 
-const RecordWriterDef kWriters[] = {
+const RecordWriterDef kSchoolDataWriters[] = {
     {
         .layout = &kRecord42,
         .statusText = u" Exportiere Schuldaten SCD011...",
@@ -164,7 +164,7 @@ const RecordWriterDef kWriters[] = {
 
 std::span<const RecordWriterDef> SchoolDataRecordWriters()
 {
-    return kWriters;
+    return kSchoolDataWriters;
 }
 
 }  // namespace transfer

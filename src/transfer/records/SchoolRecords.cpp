@@ -192,7 +192,7 @@ bool FillRecord05(RecordRow& row)
              && row.buffer.Get(89).trimmed().isEmpty());
 }
 
-const RecordWriterDef kWriters[] = {
+const RecordWriterDef kSchoolWriters[] = {
     {
         .layout = &kRecord01,
         .statusText = u" Exportiere Allgemeine Schuldaten...",
@@ -247,7 +247,7 @@ const RecordWriterDef kWriters[] = {
 
 std::span<const RecordWriterDef> SchoolRecordWriters()
 {
-    return kWriters;
+    return kSchoolWriters;
 }
 
 }  // namespace transfer

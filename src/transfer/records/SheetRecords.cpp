@@ -144,7 +144,7 @@ bool FillRecord98(RecordRow& row)
     return true;
 }
 
-const RecordWriterDef kWriters[] = {
+const RecordWriterDef kSheetWriters[] = {
     {
         .layout = &kRecord94,
         .statusText = u" Exportiere Wohnorte...",
@@ -194,7 +194,7 @@ const RecordWriterDef kWriters[] = {
 
 std::span<const RecordWriterDef> SheetRecordWriters()
 {
-    return kWriters;
+    return kSheetWriters;
 }
 
 }  // namespace transfer

@@ -180,7 +180,7 @@ bool FillRecord61(RecordRow& row)
     return true;
 }
 
-bool SchoolFormIn(const core::App& app, std::initializer_list<const char16_t*> forms)
+bool TrimmedSchoolFormIn(const core::App& app, std::initializer_list<const char16_t*> forms)
 {
     const QString form = app.school.SchoolForm.trimmed();
     for (const char16_t* f : forms)
@@ -211,7 +211,7 @@ void SetSubjectAndTeacher(RecordRow& row)
     const QString kind = FieldText(row.value(QStringLiteral("U71UEFZ"))).trimmed();
     const bool mainLine = kind == u"1" || kind == u"2";
     const bool pupilLineWithSubject =
-        kind == u"3" && SchoolFormIn(app, {u"GE", u"GY", u"SG", u"GM", u"SK", u"PS", u"R", u"SR"});
+        kind == u"3" && TrimmedSchoolFormIn(app, {u"GE", u"GY", u"SG", u"GM", u"SK", u"PS", u"R", u"SR"});
     if (mainLine || pupilLineWithSubject) {
         SetUpper(row, 39, subject);
         SetUpper(row, 41, teacher);
@@ -255,7 +255,7 @@ bool FillRecord71(RecordRow& row)
             if (const auto count = WholeNumberField(row.value(QString::fromUtf16(column)), 4))
                 b.Set(position, *count);
     }
-    if (SchoolFormIn(app, {u"G", u"R", u"PS", u"SK", u"GE", u"GM", u"GY", u"BK", u"SG", u"SR"}))
+    if (TrimmedSchoolFormIn(app, {u"G", u"R", u"PS", u"SK", u"GE", u"GM", u"GY", u"BK", u"SG", u"SR"}))
         SetUpper(row, 53, row.value(QStringLiteral("U71BU")));
 
     const QVariant running = row.value(QStringLiteral("U71KOPN"));
@@ -267,7 +267,7 @@ bool FillRecord71(RecordRow& row)
     return true;
 }
 
-const RecordWriterDef kWriters[] = {
+const RecordWriterDef kTeacherWriters[] = {
     {
         .layout = &kRecord61,
         .statusText = u" Exportiere Lehrerdaten...",
@@ -348,7 +348,7 @@ const RecordWriterDef kWriters[] = {
 
 std::span<const RecordWriterDef> TeacherRecordWriters()
 {
-    return kWriters;
+    return kTeacherWriters;
 }
 
 }  // namespace transfer
