@@ -28,6 +28,7 @@
 using namespace Qt::StringLiterals;
 using imports::ClassBuildOutcome;
 using testing_support::InstalledSchool;
+using imports_testing::column;
 using imports_testing::kOther;
 using imports_testing::pupil;
 
@@ -83,17 +84,6 @@ protected:
             values << it.value();
         }
         t.admin(u"INSERT INTO SIM (" + names.join(u", ") + u") VALUES (" + marks.join(u", ") + u")", values);
-    }
-
-    static QStringList column(platform::db::Database& db, const QString& statement, const QVariantList& params = {})
-    {
-        auto r = db.firstColumn(statement, params);
-        EXPECT_TRUE(r.ok()) << statement.toStdString() << ": " << (r.ok() ? "" : r.error().description.toStdString());
-        QStringList out;
-        if (r.ok())
-            for (const QVariant& v : r.value())
-                out << v.toString();
-        return out;
     }
 
     // The rows of a statement, each as its fields joined by "|"; "-"
