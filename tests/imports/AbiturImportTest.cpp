@@ -2,6 +2,7 @@
 
 #include "FakeImportWindows.h"
 #include "ImportTestFiles.h"
+#include "ImportTestValues.h"
 #include "imports/ImportContext.h"
 
 #include "core/App.h"
@@ -23,10 +24,9 @@ using testing_support::InstalledSchool;
 
 using imports_testing::RowTexts;
 using imports_testing::SampleImportFile;
+using imports_testing::kSchool;
 
 namespace {
-
-const QString kSchool = QStringLiteral("100002");
 
 TEST(AbiturRules, SubjectRule)
 {

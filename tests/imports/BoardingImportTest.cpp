@@ -1,5 +1,7 @@
 #include "imports/BoardingImport.h"
 
+#include "ImportTestValues.h"
+
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
@@ -12,13 +14,9 @@
 
 using namespace Qt::StringLiterals;
 using testing_support::InstalledSchool;
+using imports_testing::S;
 
 namespace {
-
-QVariant S(const char* text)
-{
-    return text ? QVariant(QString::fromUtf8(text)) : QVariant();
-}
 
 class BoardingImportTest : public ::testing::Test {
 protected:

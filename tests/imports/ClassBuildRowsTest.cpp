@@ -3,6 +3,8 @@
 // residence (Satz94), birth years (Satz95) and migration (Satz98).
 #include "imports/ClassBuilder.h"
 
+#include "ImportTestValues.h"
+
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "school/SchoolMasterData.h"
@@ -15,10 +17,11 @@
 
 using namespace Qt::StringLiterals;
 using testing_support::InstalledSchool;
+using imports_testing::pupil;
 
 namespace {
 
-const QString kOther = QStringLiteral("100003");  // the second school in the files
+const QString kSecondSchool = QStringLiteral("100003");  // the second school in the files
 
 class ClassBuildRowsTest : public ::testing::Test {
 protected:
@@ -107,14 +110,6 @@ protected:
     InstalledSchool t{QStringLiteral("100002")};
 };
 
-QVariantMap pupil(std::initializer_list<std::pair<const char*, QVariant>> values)
-{
-    QVariantMap row;
-    for (const auto& [name, value] : values)
-        row.insert(QString::fromUtf8(name), value);
-    return row;
-}
-
 // A grammar school: origins told apart by the recommendation, a pupil
 // counted in no origin row, places found by name, with an apostrophe, among
 // the neighbouring states and nowhere.
@@ -122,8 +117,8 @@ TEST_F(ClassBuildRowsTest, AGrammarSchoolsClasses)
 {
     start(u"100002"_s);
     ASSERT_EQ(t.app.school.SchoolFormNumber, u"20");
-    const qint64 otherRows = t.surveyCount(u"Satz82"_s, kOther) + t.surveyCount(u"Satz83"_s, kOther)
-                             + t.surveyCount(u"Satz98"_s, kOther) + t.surveyCount(u"Satz94"_s, kOther);
+    const qint64 otherRows = t.surveyCount(u"Satz82"_s, kSecondSchool) + t.surveyCount(u"Satz83"_s, kSecondSchool)
+                             + t.surveyCount(u"Satz98"_s, kSecondSchool) + t.surveyCount(u"Satz94"_s, kSecondSchool);
 
     // 5a: three pupils from the same primary school, two recommendations.
     stage(pupil({{"Klasse", u"5a"_s}, {"AktJahrgang", u"5"_s}, {"Geschlecht", u"4"_s}, {"LsSchulnummer", u"100101"_s},
@@ -158,8 +153,8 @@ TEST_F(ClassBuildRowsTest, AGrammarSchoolsClasses)
     ASSERT_EQ(imports::BuildClassesFromPupils(t.app), imports::ClassBuildOutcome::Built);
     EXPECT_TRUE(t.ui.messages.isEmpty()) << t.ui.lastMessage().text.toStdString();
     testing_support::ExpectGoldenFile(u"imports/class-build/grammar-school.txt"_s, childRowsPerClass(u"100002"_s));
-    EXPECT_EQ(t.surveyCount(u"Satz82"_s, kOther) + t.surveyCount(u"Satz83"_s, kOther)
-                  + t.surveyCount(u"Satz98"_s, kOther) + t.surveyCount(u"Satz94"_s, kOther),
+    EXPECT_EQ(t.surveyCount(u"Satz82"_s, kSecondSchool) + t.surveyCount(u"Satz83"_s, kSecondSchool)
+                  + t.surveyCount(u"Satz98"_s, kSecondSchool) + t.surveyCount(u"Satz94"_s, kSecondSchool),
               otherRows);
 }
 

@@ -1,6 +1,8 @@
 #include "imports/ClassBuilder.h"
 #include "imports/StagingLoaders.h"
 
+#include "ImportTestValues.h"
+
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -19,26 +21,15 @@
 using namespace Qt::StringLiterals;
 using imports::ClassBuildOutcome;
 using testing_support::InstalledSchool;
+using imports_testing::kComprehensive;
+using imports_testing::kOther;
+using imports_testing::column;
 
 namespace {
 
-const QString kSchool = QStringLiteral("100003");  // a comprehensive school of the demo files
-const QString kOther = QStringLiteral("100001");   // another school in the same files
-
-QStringList column(platform::db::Database& db, const QString& statement, const QVariantList& params = {})
-{
-    auto r = db.firstColumn(statement, params);
-    EXPECT_TRUE(r.ok()) << statement.toStdString() << ": " << (r.ok() ? "" : r.error().description.toStdString());
-    QStringList out;
-    if (r.ok())
-        for (const QVariant& v : r.value())
-            out << v.toString();
-    return out;
-}
-
 class ClassBuilderTest : public ::testing::Test {
 protected:
-    ClassBuilderTest() : t(kSchool) {}
+    ClassBuilderTest() : t(kComprehensive) {}
 
     // One SIM row; Status 2 unless the row says otherwise.
     void stage(QVariantMap row)
@@ -63,7 +54,7 @@ protected:
     }
 
     // The school's classes as "K81KLAK|K81JG|K81P|K81TK|K81JGT|K81LEHK|K81RPG|K81ADKZ".
-    QStringList classes(const QString& school = kSchool)
+    QStringList classes(const QString& school = kComprehensive)
     {
         return column(*t.app.db.SurveyDb,
                       QStringLiteral("SELECT K81KLAK & '|' & K81JG & '|' & K81P & '|' & K81TK & '|' & K81JGT & '|' & "
@@ -80,11 +71,11 @@ protected:
                                              "K81JGT & '|' & K81LEHK & '|' & geprüft FROM Satz81 ORDER BY K81SatzID"));
         for (const char* table : {"Satz82", "Satz83", "Satz87", "Satz94", "Satz95", "Satz98", "Satz84"})
             out << QString::fromUtf8(table) + u':'
-                       + QString::number(t.surveyCount(QString::fromUtf8(table), kSchool)) + u'/'
+                       + QString::number(t.surveyCount(QString::fromUtf8(table), kComprehensive)) + u'/'
                        + QString::number(t.surveyCount(QString::fromUtf8(table), kOther));
         out << column(survey, QStringLiteral("SELECT X98Satz81ID & '|' & X98KLAKX FROM Satz98 WHERE zSNR = ? "
                                              "ORDER BY X98KLAKX"),
-                      {kSchool});
+                      {kComprehensive});
         out << column(*t.app.db.AdminDb,
                       QStringLiteral("SELECT zSNR & '|' & Beleg FROM PlausiTabelle ORDER BY zSNR, Beleg"));
         out << u"raised:"_s + QString::number(t.adminCount(QStringLiteral("SELECT * FROM ProtokollJahrgängeErhöht")));
@@ -96,7 +87,8 @@ protected:
     void storeFindingsAndRise()
     {
         for (const auto& [school, beleg] : QList<std::pair<QString, int>>{
-                 {kSchool, 8}, {kSchool, 16}, {kSchool, 19}, {kSchool, 20}, {kSchool, 21}, {kSchool, 3}, {kOther, 8}})
+                 {kComprehensive, 8}, {kComprehensive, 16}, {kComprehensive, 19}, {kComprehensive, 20},
+                 {kComprehensive, 21}, {kComprehensive, 3}, {kOther, 8}})
             t.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, Id, Symbol) VALUES (?, ?, '1', 'X')"),
                     {school, beleg});
         t.admin(QStringLiteral("INSERT INTO ProtokollJahrgängeErhöht (ID) VALUES (1)"));
@@ -108,13 +100,13 @@ protected:
 TEST_F(ClassBuilderTest, ReplacesTheSchoolsClassRecordsAndLeavesOtherSchoolsAlone)
 {
     storeFindingsAndRise();
-    t.survey(QStringLiteral("INSERT INTO Satz94 (zSNR, X94KLAKX, X94WO) VALUES (?, '05A', 'Neuss')"), {kSchool});
-    t.survey(QStringLiteral("INSERT INTO Satz95 (zSNR, X95KLAKX, X95JAHR) VALUES (?, '05A', '2012')"), {kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz94 (zSNR, X94KLAKX, X94WO) VALUES (?, '05A', 'Neuss')"), {kComprehensive});
+    t.survey(QStringLiteral("INSERT INTO Satz95 (zSNR, X95KLAKX, X95JAHR) VALUES (?, '05A', '2012')"), {kComprehensive});
     t.survey(QStringLiteral("INSERT INTO Satz94 (zSNR, X94KLAKX, X94WO) VALUES (?, '1EA', 'Neuss')"), {kOther});
     const qint64 otherClassesBefore = t.surveyCount(QStringLiteral("Satz81"), kOther);
     const QStringList otherClasses = classes(kOther);
     const qint64 largestOtherId =
-        t.surveyValue(QStringLiteral("SELECT Max(K81SatzID) FROM Satz81 WHERE zSNR <> ?"), {kSchool}).toLongLong();
+        t.surveyValue(QStringLiteral("SELECT Max(K81SatzID) FROM Satz81 WHERE zSNR <> ?"), {kComprehensive}).toLongLong();
 
     stageClass("5a", "05", {{u"LAbk"_s, u"mue"_s}});
     stageClass("5A", "05", {{u"LAbk"_s, u"sch"_s}, {u"Staatsang"_s, u"160"_s}});
@@ -135,41 +127,41 @@ TEST_F(ClassBuilderTest, ReplacesTheSchoolsClassRecordsAndLeavesOtherSchoolsAlon
     // number, and their grade unless they belong to the school-entry phase.
     EXPECT_EQ(classes(), (QStringList{u"05A|05|A|01|05|SCH||"_s, u"05A|05|A|02|05||M|"_s, u"06B|06|B|||||"_s,
                                       u"1EA|1E|A||E1|||"_s, u"EF|EF||||||"_s}));
-    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81KLAK FROM Satz81 WHERE zSNR = ? AND K81SBH = True"), {kSchool})
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81KLAK FROM Satz81 WHERE zSNR = ? AND K81SBH = True"), {kComprehensive})
                   .toString(),
               u"EF");
     // New ids follow the largest id of every school; every row is marked
     // not yet checked.
     EXPECT_EQ(column(*t.app.db.SurveyDb,
-                     QStringLiteral("SELECT K81SatzID FROM Satz81 WHERE zSNR = ? ORDER BY K81SatzID"), {kSchool}),
+                     QStringLiteral("SELECT K81SatzID FROM Satz81 WHERE zSNR = ? ORDER BY K81SatzID"), {kComprehensive}),
               (QStringList{QString::number(largestOtherId + 1), QString::number(largestOtherId + 2),
                            QString::number(largestOtherId + 3), QString::number(largestOtherId + 4),
                            QString::number(largestOtherId + 5)}));
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz81 WHERE zSNR = ? AND geprüft = #3/31/1953#"),
-                            {kSchool})
+                            {kComprehensive})
                   .toInt(),
               5);
     // One migration row per class, keyed and linked like its class.
     EXPECT_EQ(column(*t.app.db.SurveyDb,
                      QStringLiteral("SELECT X98KLAKX FROM Satz98 INNER JOIN Satz81 ON X98Satz81ID = K81SatzID "
                                     "WHERE Satz98.zSNR = ? AND X98KLAKX = K81KLAK & Nz(K81TK, '') ORDER BY X98KLAKX"),
-                     {kSchool}),
+                     {kComprehensive}),
               (QStringList{u"05A01"_s, u"05A02"_s, u"06B"_s, u"1EA"_s, u"EF"_s}));
-    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz98"), kSchool), 5);
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz98"), kComprehensive), 5);
 
     // The residence and birth-year rows of the school went with the sheets
     // off; the totals row was made again.
-    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz94"), kSchool), 0);
-    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz95"), kSchool), 0);
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz94"), kComprehensive), 0);
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz95"), kComprehensive), 0);
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz94"), kOther), 1);
-    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz84"), kSchool), 1);
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz84"), kComprehensive), 1);
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz81"), kOther), otherClassesBefore);
     EXPECT_EQ(classes(kOther), otherClasses);
 
     // Only the school's findings of the class data and its sheets are gone.
     EXPECT_EQ(column(*t.app.db.AdminDb,
                      QStringLiteral("SELECT zSNR & '|' & Beleg FROM PlausiTabelle ORDER BY zSNR, Beleg")),
-              (QStringList{kOther + u"|8", kSchool + u"|3"}));
+              (QStringList{kOther + u"|8", kComprehensive + u"|3"}));
     EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM ProtokollJahrgängeErhöht")), 0);
 
     EXPECT_TRUE(t.ui.statusHistory.contains(u"Bilden der Klassen, bitte warten..."_s));
@@ -197,7 +189,7 @@ TEST_F(ClassBuilderTest, NamesThatMeetOnOneClassKeyKeepApartPartNumbers)
     EXPECT_EQ(column(*t.app.db.SurveyDb,
                      QStringLiteral("SELECT X98KLAKX FROM Satz98 INNER JOIN Satz81 ON X98Satz81ID = K81SatzID "
                                     "WHERE Satz98.zSNR = ? ORDER BY X98KLAKX"),
-                     {kSchool}),
+                     {kComprehensive}),
               (QStringList{u"05A01"_s, u"05A02"_s, u"05B"_s, u"05BC01"_s, u"05BC02"_s}));
 }
 
@@ -219,20 +211,20 @@ TEST_F(ClassBuilderTest, EndsInAnOrderlyWayWhenNothingCanBeBuilt)
          platform::ui::Icon::Critical, 0},
     };
     for (const Case& c : cases) {
-        InstalledSchool s(kSchool);
+        InstalledSchool s(kComprehensive);
         s.admin(QStringLiteral("INSERT INTO ProtokollJahrgängeErhöht (ID) VALUES (1)"));
         s.survey(QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81JG, K81P) VALUES (900, ?, '05A', '05', 'A')"),
-                 {kSchool});
+                 {kComprehensive});
         if (c.stageRowNotReady)
             s.admin(QStringLiteral("INSERT INTO SIM (Status, Klasse) VALUES (1, '5a')"));
-        const qint64 before = s.surveyCount(QStringLiteral("Satz81"), kSchool);
+        const qint64 before = s.surveyCount(QStringLiteral("Satz81"), kComprehensive);
         ASSERT_GT(before, 0);
         EXPECT_EQ(imports::BuildClassesFromPupils(s.app), c.outcome) << c.what;
         ASSERT_EQ(s.ui.messages.size(), 1) << c.what;
         EXPECT_EQ(s.ui.lastMessage().text, QString::fromUtf8(c.text)) << c.what;
         EXPECT_EQ(s.ui.lastMessage().title, QString::fromUtf8(c.title)) << c.what;
         EXPECT_EQ(s.ui.lastMessage().icon, c.icon) << c.what;
-        EXPECT_EQ(s.surveyCount(QStringLiteral("Satz81"), kSchool), before) << c.what;
+        EXPECT_EQ(s.surveyCount(QStringLiteral("Satz81"), kComprehensive), before) << c.what;
         EXPECT_EQ(s.adminCount(QStringLiteral("SELECT * FROM ProtokollJahrgängeErhöht")), c.risesLeft) << c.what;
         EXPECT_FALSE(s.app.UserCancelled) << c.what;
         EXPECT_EQ(s.ui.statusLine, u"Bereit") << c.what;
@@ -275,7 +267,7 @@ TEST_F(ClassBuilderTest, AFailingStepAsksAndTheAnswerDecides)
     EXPECT_FALSE(t.app.UserCancelled);
     EXPECT_EQ(classes(), (QStringList{u"05A|05|A|||||"_s, u"06B|06|B|||||"_s, u"07C|07|C|||||"_s}));
     EXPECT_EQ(column(*t.app.db.SurveyDb, QStringLiteral("SELECT X98KLAKX FROM Satz98 WHERE zSNR = ? ORDER BY X98KLAKX"),
-                     {kSchool}),
+                     {kComprehensive}),
               (QStringList{u"05A"_s, u"07C"_s}));
     EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM ProtokollJahrgängeErhöht")), 0);
 }
@@ -308,11 +300,11 @@ TEST_F(ClassBuilderTest, TheAddressMarkerIsKeptOnlyForOneUnambiguousAddress)
     // The school's main address with address default data of the previous
     // year, and a second site of another kind.
     const auto prepare = [](InstalledSchool& s) {
-        s.survey(QStringLiteral("DELETE FROM Satz02 WHERE zSNR = ?"), {kSchool});
+        s.survey(QStringLiteral("DELETE FROM Satz02 WHERE zSNR = ?"), {kComprehensive});
         s.survey(QStringLiteral("INSERT INTO Satz02 (zSNR, B02MERKMAL, B02ART, B02VORDAT) VALUES (?, 'A', '1', '2022')"),
-                 {kSchool});
+                 {kComprehensive});
         s.survey(QStringLiteral("INSERT INTO Satz02 (zSNR, B02MERKMAL, B02ART, B02VORDAT) VALUES (?, 'B', '7', '2022')"),
-                 {kSchool});
+                 {kComprehensive});
     };
     struct Case {
         const char* what;
@@ -323,7 +315,7 @@ TEST_F(ClassBuilderTest, TheAddressMarkerIsKeptOnlyForOneUnambiguousAddress)
         {"one address, one marker", [](InstalledSchool&) {}, "A"},
         {"two main addresses",
          [](InstalledSchool& s) {
-             s.survey(QStringLiteral("UPDATE Satz02 SET B02ART = Null WHERE zSNR = ? AND B02MERKMAL = 'B'"), {kSchool});
+             s.survey(QStringLiteral("UPDATE Satz02 SET B02ART = Null WHERE zSNR = ? AND B02MERKMAL = 'B'"), {kComprehensive});
          },
          ""},
         {"no address default data of the previous year",
@@ -337,13 +329,13 @@ TEST_F(ClassBuilderTest, TheAddressMarkerIsKeptOnlyForOneUnambiguousAddress)
          [](InstalledSchool& s) { s.admin(QStringLiteral("INSERT INTO SIM (Status, Klasse) VALUES (1, '9z')")); }, ""},
     };
     for (const Case& c : cases) {
-        InstalledSchool s(kSchool);
+        InstalledSchool s(kComprehensive);
         prepare(s);
         s.admin(QStringLiteral("INSERT INTO SIM (Status, Klasse, AktJahrgang, Adressmerkmal) VALUES (2, '5a', '05', 'a')"));
         c.change(s);
         EXPECT_EQ(imports::DecideSingleAddressMarker(s.app), *c.marker != 0) << c.what;
         ASSERT_EQ(imports::BuildClassesFromPupils(s.app), ClassBuildOutcome::Built) << c.what;
-        EXPECT_EQ(s.surveyValue(QStringLiteral("SELECT Nz(K81ADKZ, '-') FROM Satz81 WHERE zSNR = ?"), {kSchool}).toString(),
+        EXPECT_EQ(s.surveyValue(QStringLiteral("SELECT Nz(K81ADKZ, '-') FROM Satz81 WHERE zSNR = ?"), {kComprehensive}).toString(),
                   *c.marker ? QString::fromUtf8(c.marker) : u"-"_s)
             << c.what;
     }
@@ -366,7 +358,7 @@ TEST_F(ClassBuilderTest, CountsThePromotionCodesOfTheRowsReadyForBuilding)
         {"WB, an empty code beside them", {{"11", ""}}, true, false},
     };
     for (const Case& c : cases) {
-        InstalledSchool s(kSchool);
+        InstalledSchool s(kComprehensive);
         s.app.school.IsAdultEducationCollege = c.adultEducation;
         for (const auto& [versetzung, lsVersetz] : c.codes)
             s.admin(QStringLiteral("INSERT INTO SIM (Status, Klasse, Versetzung, LSVersetz) VALUES (2, '5a', ?, ?)"),
@@ -418,10 +410,10 @@ TEST_F(ClassBuilderTest, MutatedPupilRowsNeverBreakABuild)
             EXPECT_TRUE(m.text.startsWith(u"Fehler beim Klassen-Import"_s)) << m.text.toStdString();
         EXPECT_EQ(t.ui.statusLine, u"Bereit");
         const QStringList keys = column(
-            *t.app.db.SurveyDb, QStringLiteral("SELECT K81KLAK & '/' & K81TK FROM Satz81 WHERE zSNR = ?"), {kSchool});
+            *t.app.db.SurveyDb, QStringLiteral("SELECT K81KLAK & '/' & K81TK FROM Satz81 WHERE zSNR = ?"), {kComprehensive});
         EXPECT_FALSE(keys.isEmpty());
         EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()).size(), keys.size()) << keys.join(u' ').toStdString();
-        EXPECT_EQ(t.surveyCount(QStringLiteral("Satz98"), kSchool), keys.size() - t.ui.messages.size());
+        EXPECT_EQ(t.surveyCount(QStringLiteral("Satz98"), kComprehensive), keys.size() - t.ui.messages.size());
         while (t.ui.pendingAnswers() > 0)
             (void)t.ui.show(platform::ui::Message{});
     }
@@ -442,21 +434,21 @@ TEST_F(ClassBuilderTest, BuildsTheClassesOfALargeImportedPupilFile)
     EXPECT_TRUE(t.ui.messages.isEmpty()) << t.ui.lastMessage().text.toStdString();
     platform::db::Database& survey = *t.app.db.SurveyDb;
     const QStringList classKeys =
-        column(survey, QStringLiteral("SELECT DISTINCT K81KLAK FROM Satz81 WHERE zSNR = ?"), {kSchool});
+        column(survey, QStringLiteral("SELECT DISTINCT K81KLAK FROM Satz81 WHERE zSNR = ?"), {kComprehensive});
     EXPECT_EQ(classKeys.size(), 200);
     EXPECT_TRUE(classKeys.contains(u"05A"_s));
     EXPECT_TRUE(classKeys.contains(u"10AB"_s));
     const QStringList records = column(
-        survey, QStringLiteral("SELECT K81KLAK & '/' & Nz(K81TK, '') FROM Satz81 WHERE zSNR = ?"), {kSchool});
+        survey, QStringLiteral("SELECT K81KLAK & '/' & Nz(K81TK, '') FROM Satz81 WHERE zSNR = ?"), {kComprehensive});
     EXPECT_GT(records.size(), 200);  // part classes by reform pedagogy and organisation form
     EXPECT_EQ(QSet<QString>(records.cbegin(), records.cend()).size(), records.size());
     // A split class keeps its part numbers, a single one has none.
     EXPECT_TRUE(records.contains(u"09A/01"_s) && records.contains(u"09A/02"_s)) << records.join(u' ').toStdString();
     EXPECT_TRUE(records.contains(u"05A/"_s)) << records.join(u' ').toStdString();
-    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz98"), kSchool), records.size());
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz98"), kComprehensive), records.size());
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz98 LEFT JOIN Satz81 ON X98Satz81ID = K81SatzID "
                                            "WHERE Satz98.zSNR = ? AND K81SatzID Is Null"),
-                            {kSchool})
+                            {kComprehensive})
                   .toInt(),
               0);
 }

@@ -1,6 +1,8 @@
 #include "imports/ImportStaging.h"
 #include "imports/ImportContext.h"
 
+#include "ImportTestValues.h"
+
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "support/InstalledSchool.h"
@@ -10,24 +12,10 @@
 #include <gtest/gtest.h>
 
 using testing_support::InstalledSchool;
+using imports_testing::L;
+using imports_testing::V;
 
 namespace {
-
-QStringList L(std::initializer_list<const char*> items)
-{
-    QStringList out;
-    for (const char* i : items)
-        out.append(QString::fromUtf8(i));
-    return out;
-}
-
-QVariantList V(std::initializer_list<const char*> items)
-{
-    QVariantList out;
-    for (const char* i : items)
-        out.append(QString::fromUtf8(i));
-    return out;
-}
 
 TEST(ImportStagingTest, FileStemIsTheNameBeforeItsFirstDot)
 {

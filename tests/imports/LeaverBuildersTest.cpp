@@ -1,5 +1,7 @@
 #include "imports/LeaverBuilders.h"
 
+#include "ImportTestValues.h"
+
 #include "imports/ClassBuildSteps.h"
 
 #include "core/App.h"
@@ -16,6 +18,8 @@
 using namespace Qt::StringLiterals;
 using imports::LeaverBuildOutcome;
 using testing_support::InstalledSchool;
+using imports_testing::column;
+using imports_testing::pupil;
 
 namespace {
 
@@ -25,7 +29,7 @@ namespace {
 const QString kGeneral = u"100003"_s;
 const QString kVocational = u"100005"_s;
 const QString kAdult = u"100006"_s;
-const QString kOther = u"100004"_s;
+const QString kLeftAlone = u"100004"_s;
 
 const QString kNothingCounted =
     u"Es wurden keine relevanten Kriterien (Abgängerdaten)\r\n zur Erstellung von SCD012-Sätzen gefunden."_s;
@@ -44,17 +48,6 @@ QString schoolOf(Kind kind)
         break;
     }
     return kGeneral;
-}
-
-QStringList column(platform::db::Database& db, const QString& statement, const QVariantList& params = {})
-{
-    auto r = db.firstColumn(statement, params);
-    EXPECT_TRUE(r.ok()) << statement.toStdString() << ": " << (r.ok() ? "" : r.error().description.toStdString());
-    QStringList out;
-    if (r.ok())
-        for (const QVariant& v : r.value())
-            out << v.toString();
-    return out;
 }
 
 class Leavers {
@@ -81,7 +74,7 @@ public:
         // Findings of the leavers survey of this school and another, and
         // of another survey of this school.
         for (const auto& [school, beleg] :
-             QList<std::pair<QString, int>>{{school(), 11}, {school(), 8}, {kOther, 11}})
+             QList<std::pair<QString, int>>{{school(), 11}, {school(), 8}, {kLeftAlone, 11}})
             t.admin(u"INSERT INTO PlausiTabelle (zSNR, Beleg, Id, Symbol) VALUES (?, ?, '1', 'X')"_s, {school, beleg});
         // Another school's tracks of the keys the tests use, each with a
         // leaver row: never found, changed or linked.
@@ -93,11 +86,11 @@ public:
         for (const char* values : otherTracks)
             t.survey(u"INSERT INTO Satz51 (V51SatzID, zSNR, V51JG, V51SGL, V51FKNEU, V51SFZ, V51SBH, V5191) VALUES "
                          + QString::fromUtf8(values),
-                     {kOther});
+                     {kLeftAlone});
         t.survey(u"INSERT INTO Satz54 (V54Satz51ID, zSNR, V54JG, V54SGL, V54FKNEU, V54SFZ, V54SBH, V54AART, V5462) "
                  u"SELECT V51SatzID, zSNR, V51JG, V51SGL, V51FKNEU, V51SFZ, V51SBH, 'HA', 5 FROM Satz51 WHERE zSNR = ?"_s,
-                 {kOther});
-        otherSchool = everythingOf(kOther);
+                 {kLeftAlone});
+        otherSchool = everythingOf(kLeftAlone);
     }
 
     // The other school's tracks and leaver rows as they were made.
@@ -185,14 +178,6 @@ public:
     InstalledSchool t;
 };
 
-QVariantMap pupil(std::initializer_list<std::pair<const char*, QVariant>> values)
-{
-    QVariantMap row;
-    for (const auto& [name, value] : values)
-        row.insert(QLatin1String(name), value);
-    return row;
-}
-
 TEST(LeaverBuilders, GeneralSchoolTracksAndRows)
 {
     Leavers l(Kind::General);
@@ -251,7 +236,7 @@ TEST(LeaverBuilders, GeneralSchoolTracksAndRows)
               3);
     // Only the school's own findings of the leavers survey go.
     EXPECT_EQ(l.findings(), (QStringList{u"100003|8"_s, u"100004|11"_s}));
-    EXPECT_EQ(l.everythingOf(kOther), l.otherSchool);
+    EXPECT_EQ(l.everythingOf(kLeftAlone), l.otherSchool);
 }
 
 // An empty and a "0" flag are two groups but one track (V51SBH false):
@@ -334,7 +319,7 @@ TEST(LeaverBuilders, VocationalCollegeTracksAndRows)
     EXPECT_EQ(l.tracks(), (QStringList{u"4|01|A01|10900|||0||2|1|0|0"_s,
                                        QString::number(next) + u"|02|B01|20100|LE||0||0|0|0|0"}));
     EXPECT_EQ(l.rows(), (QStringList{u"4|01|A01|10900|~|0|~|5A|2004|~|1|1"_s, u"4|01|A01|10900|~|0|~|0B|2004|~|1|0"_s}));
-    EXPECT_EQ(l.everythingOf(kOther), l.otherSchool);
+    EXPECT_EQ(l.everythingOf(kLeftAlone), l.otherSchool);
 }
 
 TEST(LeaverBuilders, SpecialNeedsVocationalCollegeGroupsAMissingFocusAsXX)
@@ -386,7 +371,7 @@ TEST(LeaverBuilders, AdultEducationCollegeTracksAndRows)
     // Each leaver row keeps its own marker and points at its group's track.
     EXPECT_EQ(l.rows(), (QStringList{u"9001||~|~|~|||cd|~|~|1|0"_s, u"600|05|~|~|~||Y|AB|~|160|1|0"_s,
                                      u"9002|10|~|10900|~||Z|ab|~|~|1|0"_s, u"600|05|~|~|~||X|ab|1990|~|1|1"_s}));
-    EXPECT_EQ(l.everythingOf(kOther), l.otherSchool);
+    EXPECT_EQ(l.everythingOf(kLeftAlone), l.otherSchool);
 }
 
 TEST(LeaverBuilders, EmptySelectionsAndRunsThatCountNothing)
@@ -489,7 +474,7 @@ TEST(LeaverBuilders, RelinkComparesTheKeyColumnsOfTheSchoolKind)
         // school is never linked.
         l.track(799, {{u"V51JG"_s, u"99"_s}, {u"V51SBH"_s, false}});
         l.track(800, c.track);
-        for (const QString& school : {l.school(), kOther}) {
+        for (const QString& school : {l.school(), kLeftAlone}) {
             QVariantMap row = c.row;
             row.insert(u"zSNR"_s, school);
             row.insert(u"V54Satz51ID"_s, 1);
@@ -504,7 +489,7 @@ TEST(LeaverBuilders, RelinkComparesTheKeyColumnsOfTheSchoolKind)
         EXPECT_EQ(l.t.surveyValue(u"SELECT V54Satz51ID FROM Satz54 WHERE zSNR = ?"_s, {l.school()}).toLongLong(),
                   c.linkedTo)
             << c.what;
-        EXPECT_EQ(l.t.surveyValue(u"SELECT Count(*) FROM Satz54 WHERE zSNR = ? AND V54Satz51ID = 800"_s, {kOther})
+        EXPECT_EQ(l.t.surveyValue(u"SELECT Count(*) FROM Satz54 WHERE zSNR = ? AND V54Satz51ID = 800"_s, {kLeftAlone})
                       .toInt(),
                   0)
             << c.what;

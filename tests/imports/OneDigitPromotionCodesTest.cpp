@@ -13,7 +13,7 @@ namespace {
 // One pupil with one-digit codes, worked out as the origin rows work it out,
 // with the recommendation "R/GY" given by the primary school ("1020" when it
 // is recorded).
-struct Case {
+struct PromotionCase {
     bool own;
     const char* grade;        // G
     const char* gradeBefore;  // P
@@ -32,7 +32,7 @@ constexpr bool Prev = false;
 
 TEST(OneDigitPromotionCodesTest, KindAndRecommendationOfAPupil)
 {
-    const Case cases[] = {
+    const PromotionCase cases[] = {
         // Block 2: a rise between ordinary grades.
         {Own, "07", "06", "0", "GE", "15", "", "", "", "11", ""},
         {Own, "07", "06", "5", "GE", "15", "", "", "", "11", ""},
@@ -119,7 +119,7 @@ TEST(OneDigitPromotionCodesTest, KindAndRecommendationOfAPupil)
         {Prev, "EF", "09", "0", "GE", "15", "GY", "ABC", "", "", ""},
         {Prev, "Q2", "Q1", "0", "GE", "15", "GY", "ABC", "", "11", ""},
     };
-    for (const Case& c : cases) {
+    for (const PromotionCase& c : cases) {
         SCOPED_TRACE(std::string(c.own ? "own " : "previous ") + c.grade + "/" + c.gradeBefore + " code " + c.code
                      + " at " + c.schoolForm + c.schoolFormNumber + " from " + c.previousForm + " track "
                      + c.trackBefore);

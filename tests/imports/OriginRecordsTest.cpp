@@ -58,7 +58,7 @@ TEST(OriginRecordsTest, ThePathOfAPupil)
 }
 
 // A pupil's origin as "school number|origin form|kind|recommendation".
-struct Case {
+struct OriginCase {
     const char* what;
     std::function<void(OriginSchool&)> school;
     std::function<void(PupilRecord&)> pupil;
@@ -66,9 +66,9 @@ struct Case {
     const char* nationality = "000";
 };
 
-void expectOrigins(std::initializer_list<Case> cases)
+void expectOrigins(std::initializer_list<OriginCase> cases)
 {
-    for (const Case& c : cases) {
+    for (const OriginCase& c : cases) {
         OriginSchool school = comprehensiveSchool();
         if (c.school)
             c.school(school);

@@ -1,5 +1,7 @@
 #include "imports/PartClassMarkers.h"
 
+#include "ImportTestValues.h"
+
 #include "imports/ClassBuildSteps.h"
 
 #include "core/App.h"
@@ -11,11 +13,10 @@
 
 using namespace Qt::StringLiterals;
 using testing_support::InstalledSchool;
+using imports_testing::kComprehensive;
+using imports_testing::kOther;
 
 namespace {
-
-const QString kSchool = QStringLiteral("100003");
-const QString kOther = QStringLiteral("100001");
 
 // The child tables with their key columns.
 const std::pair<const char*, const char*> kChildren[] = {
@@ -25,9 +26,9 @@ const std::pair<const char*, const char*> kChildren[] = {
 
 class PartClassMarkersTest : public ::testing::Test {
 protected:
-    PartClassMarkersTest() : t(kSchool)
+    PartClassMarkersTest() : t(kComprehensive)
     {
-        t.survey(QStringLiteral("DELETE FROM Satz81 WHERE zSNR = ?"), {kSchool});
+        t.survey(QStringLiteral("DELETE FROM Satz81 WHERE zSNR = ?"), {kComprehensive});
         // A single class, a split one, the school-entry phase, a class
         // without parallel part (Null and empty both count), a class
         // whose two records ended on one key from different raw names.
@@ -49,13 +50,13 @@ protected:
     {
         t.survey(QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81JG, K81P, K81TK, K81JGT) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                 {id, kSchool, QString::fromUtf8(key), QString::fromUtf8(grade),
+                 {id, kComprehensive, QString::fromUtf8(key), QString::fromUtf8(grade),
                   parallel ? QVariant(QString::fromUtf8(parallel)) : QVariant(), QString::fromUtf8(part),
                   QString::fromUtf8(jgt)});
         for (const auto& [table, column] : kChildren)
             t.survey(u"INSERT INTO "_s + QLatin1String(table) + u" (zSNR, "_s + QLatin1String(column)
                          + u") VALUES (?, ?)"_s,
-                     {kSchool, QString(QString::fromUtf8(key) + QString::fromUtf8(part))});
+                     {kComprehensive, QString(QString::fromUtf8(key) + QString::fromUtf8(part))});
     }
 
     QStringList classes()
@@ -63,14 +64,14 @@ protected:
         auto r = t.app.db.SurveyDb->firstColumn(
             QStringLiteral("SELECT K81SatzID & ':' & K81KLAK & '|' & Nz(K81TK, '-') & '|' & Nz(K81JGT, '-') FROM Satz81 "
                            "WHERE zSNR = ? ORDER BY K81SatzID"),
-            {kSchool});
+            {kComprehensive});
         EXPECT_TRUE(r.ok());
         QStringList out;
         for (const QVariant& v : r.ok() ? r.value() : QVariantList())
             out << v.toString();
         return out;
     }
-    QStringList childKeys(const char* table, const char* column, const QString& school = kSchool)
+    QStringList childKeys(const char* table, const char* column, const QString& school = kComprehensive)
     {
         auto r = t.app.db.SurveyDb->firstColumn(u"SELECT "_s + QLatin1String(column) + u" FROM "_s
                                                     + QLatin1String(table) + u" WHERE zSNR = ? ORDER BY "_s

@@ -1,5 +1,7 @@
 #include "imports/PupilClassCompletion.h"
 
+#include "ImportTestValues.h"
+
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
@@ -11,6 +13,7 @@
 #include <vector>
 
 using testing_support::InstalledSchool;
+using imports_testing::S;
 
 namespace {
 
@@ -22,10 +25,6 @@ struct Year {
 QVariant N()
 {
     return {};
-}
-QVariant S(const char* text)
-{
-    return QString::fromUtf8(text);
 }
 
 QString Shown(const QVariant& v)

@@ -12,7 +12,7 @@ using imports::PupilRecord;
 
 namespace {
 
-PupilRecord pupil(const char* klasse)
+PupilRecord pupilInClass(const char* klasse)
 {
     PupilRecord p;
     p.klasse = QString::fromUtf8(klasse);
@@ -114,8 +114,8 @@ TEST(PupilGroupingTest, ADifferingKeyColumnMakesAPartClass)
         {"Schwerstbeh 0 and empty", [](PupilRecord& p) { p.schwerstbeh = QStringLiteral("0"); }, 1},
     };
     for (const Case& c : cases) {
-        PupilRecord first = pupil("5A");
-        PupilRecord second = pupil("5a");
+        PupilRecord first = pupilInClass("5A");
+        PupilRecord second = pupilInClass("5a");
         if (QByteArray(c.column) == "Gliederung in lower case")
             first.gliederung = QStringLiteral("H02");
         c.set(second);
@@ -132,14 +132,15 @@ TEST(PupilGroupingTest, PartsAreNumberedPerClassKeyAcrossTheWholeRun)
     QList<PupilRecord> rows;
     // Ten part classes of 07B, then a class of its own.
     for (int i = 0; i < 10; ++i) {
-        PupilRecord p = pupil("7B");
+        PupilRecord p = pupilInClass("7B");
         p.reformpdg = QString(QChar(u'A' + i));
         rows << p;
     }
-    rows << pupil("7C");
+    rows << pupilInClass("7C");
     // 05A and 5A normalise alike but have 05B between them; 05ABC and 05XBC
     // share grade part and parallel part.
-    rows << pupil("05A") << pupil("05B") << pupil("5A") << pupil("05ABC") << pupil("05XBC");
+    rows << pupilInClass("05A") << pupilInClass("05B") << pupilInClass("5A") << pupilInClass("05ABC")
+         << pupilInClass("05XBC");
     const auto classes = imports::GroupPupils(rows, GroupingSettings{});
     EXPECT_EQ(keysOf(classes), (QStringList{u"07B/01"_s, u"07B/02"_s, u"07B/03"_s, u"07B/04"_s, u"07B/05"_s,
                                             u"07B/06"_s, u"07B/07"_s, u"07B/08"_s, u"07B/09"_s, u"07B/10"_s,
@@ -153,7 +154,7 @@ TEST(PupilGroupingTest, PartsAreNumberedPerClassKeyAcrossTheWholeRun)
 
 TEST(PupilGroupingTest, TheClassTakesTheValuesItsRowsGive)
 {
-    PupilRecord a = pupil("5a");
+    PupilRecord a = pupilInClass("5a");
     a.gliederung = QStringLiteral("h02");
     a.fachklasse = QStringLiteral("ab1");
     a.klassenart = QStringLiteral("rk");
@@ -207,7 +208,7 @@ TEST(PupilGroupingTest, TheClassTakesTheValuesItsRowsGive)
 
 TEST(PupilGroupingTest, AdultEducationCollegesKeepNoGradeAndNoSecondFocus)
 {
-    PupilRecord a = pupil("10AB");
+    PupilRecord a = pupilInClass("10AB");
     a.aktJahrgang = QStringLiteral("10");
     a.foerderschwerp2 = QStringLiteral("SQ");
     PupilRecord b = a;
@@ -224,7 +225,7 @@ TEST(PupilGroupingTest, AdultEducationCollegesKeepNoGradeAndNoSecondFocus)
 TEST(PupilGroupingTest, EmptyNamesAndNoRows)
 {
     EXPECT_TRUE(imports::GroupPupils({}, GroupingSettings{}).isEmpty());
-    const auto classes = imports::GroupPupils({pupil(""), pupil("")}, GroupingSettings{});
+    const auto classes = imports::GroupPupils({pupilInClass(""), pupilInClass("")}, GroupingSettings{});
     ASSERT_EQ(classes.size(), 1);
     EXPECT_EQ(classes.first().name, u"");
     EXPECT_EQ(classes.first().childKey(), u"01");

@@ -1,5 +1,7 @@
 #include "imports/PupilImportRecoding.h"
 
+#include "ImportTestValues.h"
+
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
@@ -11,15 +13,11 @@
 #include <vector>
 
 using testing_support::InstalledSchool;
+using imports_testing::S;
 
 namespace {
 
-using Row = std::vector<std::pair<const char*, QVariant>>;
-
-QVariant S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using PupilRow = std::vector<std::pair<const char*, QVariant>>;
 
 class PupilImportRecodingTest : public ::testing::Test {
 protected:
@@ -42,7 +40,7 @@ protected:
         for (const QString& track : tracks)
             t.directory(QStringLiteral("INSERT INTO WeitereSF (SNR, SGL) VALUES (?, ?)"), {QLatin1String(school), track});
     }
-    void addPupil(int number, const Row& row)
+    void addPupil(int number, const PupilRow& row)
     {
         QStringList columns{QStringLiteral("SatzNr")};
         QStringList marks{QStringLiteral("?")};
@@ -101,7 +99,7 @@ TEST_F(PupilImportRecodingTest, PlaceholderStarsBecomeNullAndTheFamilyLanguageDe
         {"LSGliederung", "***", "A12"},    {"LSFachklasse", "*****", "10100"}, {"LSKlassenart", "**", "RK"},
         {"LSReformpdg", "*", "3"},         {"Grundschulempfehlung", "****", "1"},
     };
-    Row stars, codes, shorter;
+    PupilRow stars, codes, shorter;
     QStringList names;
     for (const Column& c : columns) {
         stars.push_back({c.name, S(c.placeholder)});
@@ -149,13 +147,13 @@ TEST_F(PupilImportRecodingTest, VocationalCollegesPadPreviousGradesAndClearTheFo
                               QStringLiteral("Klassenart"),       QStringLiteral("Religion")};
     struct Case {
         const char* form;
-        Row row;
+        PupilRow row;
         const char* expected;
     };
-    const Row untouched{{"OrgForm", S("1")}, {"Betreuung", S("4")}, {"Klasse", S("EP1")}, {"Gliederung", S(" ")},
+    const PupilRow untouched{{"OrgForm", S("1")}, {"Betreuung", S("4")}, {"Klasse", S("EP1")}, {"Gliederung", S(" ")},
                         {"Klassenart", S("BP")}, {"Religion", S("IS")}, {"VOfoerderschwerp", S("PE")}};
-    auto with = [&](Row extra) {
-        Row row = untouched;
+    auto with = [&](PupilRow extra) {
+        PupilRow row = untouched;
         row.insert(row.end(), extra.begin(), extra.end());
         return row;
     };
@@ -189,7 +187,7 @@ TEST_F(PupilImportRecodingTest, OtherSchoolsFollowTheCurrentCatalogue)
     const QStringList columns{QStringLiteral("OrgForm"), QStringLiteral("Betreuung"), QStringLiteral("Klasse"),
                               QStringLiteral("Klassenart"), QStringLiteral("Religion")};
     struct Case {
-        Row row;
+        PupilRow row;
         const char* expected;
     };
     const std::vector<Case> cases = {
@@ -230,7 +228,7 @@ TEST_F(PupilImportRecodingTest, SupportFociOfGeneralSchoolsAndAdultEducationColl
     struct Case {
         const char* school;
         const char* form;
-        Row row;
+        PupilRow row;
         const char* expected;
     };
     const std::vector<Case> cases = {

@@ -1,5 +1,7 @@
 #include "imports/ReligionImport.h"
 
+#include "ImportTestValues.h"
+
 #include "imports/ImportContext.h"
 
 #include "core/App.h"
@@ -18,13 +20,9 @@
 using namespace Qt::StringLiterals;
 using imports::ReligionCounter;
 using testing_support::InstalledSchool;
+using imports_testing::S;
 
 namespace {
-
-QVariant S(const char* text)
-{
-    return text ? QVariant(QString::fromUtf8(text)) : QVariant();
-}
 
 // One imported pupil; nullptr stands for Null.
 struct Pupil {
@@ -43,7 +41,7 @@ struct Pupil {
 const char* const kCounterNames[] = {"ER", "KR", "HR", "OR", "SO", "IR", "Andere",
                                      "OH", "Summe", "AbmER", "AbmKR", "AR", "ME"};
 
-enum class Kind { General, CompoundPrimary, SpecialNeeds, Waldorf, Vocational };
+enum class SchoolKind { General, CompoundPrimary, SpecialNeeds, Waldorf, Vocational };
 
 class ReligionImportTest : public ::testing::Test {
 protected:
@@ -57,16 +55,16 @@ protected:
                                 "VALUES ('100099', '05', NULL, 7, 7, 2)"));
         imports::ImportContextOf(t.app).ImportSource = 0;
     }
-    void logIn(Kind kind, const char* school, const char* form)
+    void logIn(SchoolKind kind, const char* school, const char* form)
     {
         t.logIn(QLatin1String(school));
         auto& s = t.app.school;
         s.SchoolForm = QLatin1String(form);
-        s.IsGeneralSchool = kind == Kind::General || kind == Kind::CompoundPrimary;
-        s.IsCompoundSchool = kind == Kind::CompoundPrimary;
-        s.IsSpecialNeedsSchool = kind == Kind::SpecialNeeds;
-        s.IsWaldorfSchool = kind == Kind::Waldorf;
-        s.IsVocationalCollege = kind == Kind::Vocational;
+        s.IsGeneralSchool = kind == SchoolKind::General || kind == SchoolKind::CompoundPrimary;
+        s.IsCompoundSchool = kind == SchoolKind::CompoundPrimary;
+        s.IsSpecialNeedsSchool = kind == SchoolKind::SpecialNeeds;
+        s.IsWaldorfSchool = kind == SchoolKind::Waldorf;
+        s.IsVocationalCollege = kind == SchoolKind::Vocational;
         t.app.today = [] { return QDate(2023, 10, 16); };
     }
     void addPupils(const std::vector<Pupil>& pupils)
@@ -171,7 +169,7 @@ TEST_F(ReligionImportTest, EachSchoolKindCountsItsPupilsUnderItsKeys)
 {
     struct Case {
         const char* what;
-        Kind kind;
+        SchoolKind kind;
         const char* school;
         const char* form;
         std::vector<Pupil> pupils;
@@ -179,7 +177,7 @@ TEST_F(ReligionImportTest, EachSchoolKindCountsItsPupilsUnderItsKeys)
     };
     const std::vector<Case> cases = {
         {"general school",
-         Kind::General,
+         SchoolKind::General,
          "100002",
          "GY",
          {{.klasse = "5a", .grade = "5", .religion = "ER", .gender = "4", .optedOut = "01.09.2023"},
@@ -193,7 +191,7 @@ TEST_F(ReligionImportTest, EachSchoolKindCountsItsPupilsUnderItsKeys)
          {u"05//-: ER 1/1, KR 1/0, OH 1/1, Summe 3/2, AbmER 1/1, AbmKR 1/0"_s,
           u"06//-: IR 1/1, Summe 1/1"_s, u"10//-: Andere 1/0, OH 1/0, Summe 2/0"_s}},
         {"compound primary school",
-         Kind::CompoundPrimary,
+         SchoolKind::CompoundPrimary,
          "100001",
          "G ",
          {{.klasse = "1a", .grade = "01", .track = "A01", .religion = "HR"},
@@ -202,7 +200,7 @@ TEST_F(ReligionImportTest, EachSchoolKindCountsItsPupilsUnderItsKeys)
           {.klasse = "2a", .grade = "02", .religion = "ME"}},
          {u"01/-/A01: HR 1/0, Summe 2/0, AR 1/0"_s, u"01/-/A02: SO 1/1, Summe 1/1"_s, u"02/-/: Summe 1/0, ME 1/0"_s}},
         {"special-needs school",
-         Kind::SpecialNeeds,
+         SchoolKind::SpecialNeeds,
          "100004",
          "S ",
          {{.grade = "03", .focus = "LE", .religion = "OR"},
@@ -211,19 +209,19 @@ TEST_F(ReligionImportTest, EachSchoolKindCountsItsPupilsUnderItsKeys)
           {.grade = "06", .focus = "  ", .religion = "ER", .registered = "01.08.2023", .optedOut = "09.08.2023"}},
          {u"/LE/-: OR 2/1, Summe 2/1"_s, u"/XX/-: ER 2/0, Summe 2/0, AbmER 1/0"_s}},
         {"Waldorf school",
-         Kind::Waldorf,
+         SchoolKind::Waldorf,
          "100007",
          "FW",
          {{.focus = "LE", .religion = "ER"}, {.focus = nullptr, .religion = "KR"}, {.focus = " ", .religion = "KR"}},
          {u"/A/-: KR 2/0, Summe 2/0"_s, u"/S/-: ER 1/0, Summe 1/0"_s}},
         {"the Waldorf school without markers",
-         Kind::Waldorf,
+         SchoolKind::Waldorf,
          "164264",
          "FW",
          {{.focus = "LE", .religion = "ER"}, {.focus = nullptr, .religion = "KR"}},
          {}},
         {"vocational college of form SB",
-         Kind::Vocational,
+         SchoolKind::Vocational,
          "100005",
          "SB",
          {{.track = "A12", .focus = "LE", .religion = "ER"},
@@ -231,7 +229,7 @@ TEST_F(ReligionImportTest, EachSchoolKindCountsItsPupilsUnderItsKeys)
           {.track = "A12", .focus = nullptr, .religion = "IR", .gender = "4"}},
          {u"A12/LE/-: ER 1/0, Summe 1/0"_s, u"A12/XX/-: IR 1/1, Summe 1/1"_s, u"B06/XX/-: KR 1/0, Summe 1/0"_s}},
         {"vocational college of form BK",
-         Kind::Vocational,
+         SchoolKind::Vocational,
          "100005",
          "BK",
          {{.track = nullptr, .focus = nullptr, .religion = "KR"}},
@@ -253,7 +251,7 @@ TEST_F(ReligionImportTest, EachSchoolKindCountsItsPupilsUnderItsKeys)
 
 TEST_F(ReligionImportTest, WrittenRowsAreMarkedNewAndUnchecked)
 {
-    logIn(Kind::General, "100002", "GY");
+    logIn(SchoolKind::General, "100002", "GY");
     addPupils({{.grade = "05", .religion = "ER"}});
     imports::ImportSCD011FromPupils(t.app);
     auto rs = t.app.db.SurveyDb->openRecordset(QStringLiteral("SELECT * FROM Satz42 WHERE zSNR = '100002'"));
@@ -269,8 +267,9 @@ TEST_F(ReligionImportTest, WrittenRowsAreMarkedNewAndUnchecked)
 
 TEST_F(ReligionImportTest, AnEmptyImportWritesNothingForAnySchoolKind)
 {
-    for (auto [kind, school, form] : {std::tuple{Kind::General, "100002", "GY"}, std::tuple{Kind::SpecialNeeds, "100004", "S "},
-                                      std::tuple{Kind::Waldorf, "100007", "FW"}, std::tuple{Kind::Vocational, "100005", "BK"}}) {
+    for (auto [kind, school, form] :
+         {std::tuple{SchoolKind::General, "100002", "GY"}, std::tuple{SchoolKind::SpecialNeeds, "100004", "S "},
+          std::tuple{SchoolKind::Waldorf, "100007", "FW"}, std::tuple{SchoolKind::Vocational, "100005", "BK"}}) {
         logIn(kind, school, form);
         addPupils({{.grade = "05", .religion = "ER", .status = 8}});  // only a leaver
         imports::ImportSCD011FromPupils(t.app);
@@ -282,7 +281,7 @@ TEST_F(ReligionImportTest, AnEmptyImportWritesNothingForAnySchoolKind)
 
 TEST_F(ReligionImportTest, ExistingRowsOfTheKeysAreOverwrittenAndOthersKept)
 {
-    logIn(Kind::General, "100002", "GY");
+    logIn(SchoolKind::General, "100002", "GY");
     for (const char* values : {"'05', 9, 4, 3, 12, 2, 5, 3, 0", "'07', 4, 0, 0, 4, 0, 7, 1, 1"})
         t.survey(QStringLiteral("INSERT INTO Satz42 (zSNR, S42SL, S4222, S4222W, S4223, S4231, S4237, S42SORT, HFehler, "
                                 "aktiv, geprüft) VALUES ('100002', %1, #5/2/2023#)")
@@ -310,7 +309,7 @@ TEST_F(ReligionImportTest, ExistingRowsOfTheKeysAreOverwrittenAndOthersKept)
 
 TEST_F(ReligionImportTest, RejectedGradesAreReportedPerSlotWithTheRunningTotal)
 {
-    logIn(Kind::General, "100002", "GY");
+    logIn(SchoolKind::General, "100002", "GY");
     addPupils({{.klasse = "05a", .grade = "05", .religion = "ER"},
                {.klasse = "05b", .grade = "05", .religion = "ER"},
                {.klasse = "x", .grade = "ZZ", .religion = "KR"},
@@ -329,7 +328,7 @@ TEST_F(ReligionImportTest, RejectedGradesAreReportedPerSlotWithTheRunningTotal)
 
 TEST_F(ReligionImportTest, PupilsWithoutAKeyKeepTheirOwnSlotAndAreNotStored)
 {
-    logIn(Kind::General, "100002", "GY");
+    logIn(SchoolKind::General, "100002", "GY");
     // Ordered by class: "" first, then "6a"; without grade the class name
     // gives none.
     addPupils({{.klasse = "", .religion = "ER"}, {.klasse = "6a", .grade = "06", .religion = "KR"}});
@@ -338,7 +337,7 @@ TEST_F(ReligionImportTest, PupilsWithoutAKeyKeepTheirOwnSlotAndAreNotStored)
 
     // At a vocational college such a slot is stored when it has a focus.
     t.admin(QStringLiteral("DELETE FROM SIM"));
-    logIn(Kind::Vocational, "100005", "BK");
+    logIn(SchoolKind::Vocational, "100005", "BK");
     addPupils({{.track = "", .focus = "LE", .religion = "ER"}, {.track = "", .focus = nullptr, .religion = "ER"},
                {.track = "A12", .focus = nullptr, .religion = "KR"}});
     imports::ImportSCD011FromPupils(t.app);
@@ -347,7 +346,7 @@ TEST_F(ReligionImportTest, PupilsWithoutAKeyKeepTheirOwnSlotAndAreNotStored)
 
 TEST_F(ReligionImportTest, MoreThanAHundredKeysAreAllStored)
 {
-    logIn(Kind::Vocational, "100005", "BK");
+    logIn(SchoolKind::Vocational, "100005", "BK");
     std::vector<std::string> tracks;
     for (int i = 0; i < 105; ++i)
         tracks.push_back(QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')).toStdString());
@@ -362,7 +361,7 @@ TEST_F(ReligionImportTest, MoreThanAHundredKeysAreAllStored)
 
 TEST_F(ReligionImportTest, ADateThatCannotBeReadIsShownAndNothingIsWritten)
 {
-    logIn(Kind::General, "100002", "GY");
+    logIn(SchoolKind::General, "100002", "GY");
     t.survey(QStringLiteral("INSERT INTO Satz42 (zSNR, S42SL, S4222, S4231) VALUES ('100002', '05', 3, 3)"));
     addPupils({{.grade = "05", .religion = "KR"},
                {.grade = "06", .religion = "ER", .registered = "01.08.2023", .optedOut = "im Mai"}});
@@ -375,7 +374,7 @@ TEST_F(ReligionImportTest, ADateThatCannotBeReadIsShownAndNothingIsWritten)
 
 TEST_F(ReligionImportTest, AFailingWriteStoresNoneOfTheRows)
 {
-    logIn(Kind::General, "100002", "GY");
+    logIn(SchoolKind::General, "100002", "GY");
     addPupils({{.grade = "05", .religion = "KR"}, {.grade = "07", .religion = "ER"}});
     testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz42"), QStringLiteral("INSERT"),
                                   QStringLiteral("NEW.S42SL = '07'"));
@@ -421,7 +420,7 @@ TEST_F(ReligionImportTest, TheSchoolDataImportFollowsTheOpenSheets)
         t.survey(QStringLiteral("DELETE FROM Satz42 WHERE zSNR = '100002'"));
         t.ui.messages.clear();
         t.ui.statusHistory.clear();
-        logIn(Kind::General, "100002", "GY");
+        logIn(SchoolKind::General, "100002", "GY");
         t.app.school.IsAdultEducationCollege = c.adultEducation;
         if (c.adultEducation)
             t.app.school.IsGeneralSchool = false;
@@ -456,7 +455,7 @@ TEST_F(ReligionImportTest, TheSchoolDataImportTakesTheClassPupilsWhenTheSchoolHa
 {
     testing_support::FakeWindow religion(t.app.forms, u"frmSCD011_1"_s);
     imports::ImportContextOf(t.app).ImportSource = 5;
-    logIn(Kind::General, "100002", "GY");
+    logIn(SchoolKind::General, "100002", "GY");
     addPupils({{.grade = "05", .religion = "ER"}, {.grade = "05", .religion = "KR", .gender = "4"}});
 
     imports::ImportSCD011FromPupils(t.app);

@@ -1,5 +1,7 @@
 #include "imports/StagedTeachingLines.h"
 
+#include "ImportTestValues.h"
+
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -11,16 +13,9 @@
 using imports::StagedLine;
 using imports::StagingTable;
 using testing_support::InstalledSchool;
+using imports_testing::L;
 
 namespace {
-
-QStringList L(std::initializer_list<const char*> items)
-{
-    QStringList out;
-    for (const char* i : items)
-        out.append(QString::fromUtf8(i));
-    return out;
-}
 
 TEST(StagedTeachingValues, ClassCodesOnReadingGetTheirLeadingZeroOnce)
 {

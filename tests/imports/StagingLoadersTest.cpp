@@ -1,5 +1,7 @@
 #include "imports/StagingLoaders.h"
 
+#include "ImportTestValues.h"
+
 #include "imports/ImportContext.h"
 
 #include "core/App.h"
@@ -12,24 +14,10 @@
 #include <gtest/gtest.h>
 
 using testing_support::InstalledSchool;
+using imports_testing::L;
+using imports_testing::V;
 
 namespace {
-
-QStringList L(std::initializer_list<const char*> items)
-{
-    QStringList out;
-    for (const char* i : items)
-        out.append(QString::fromUtf8(i));
-    return out;
-}
-
-QVariantList V(std::initializer_list<const char*> items)
-{
-    QVariantList out;
-    for (const char* i : items)
-        out.append(QString::fromUtf8(i));
-    return out;
-}
 
 QByteArray sample(const char* name)
 {
@@ -37,7 +25,7 @@ QByteArray sample(const char* name)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QVariantList column(platform::db::Database& db, const QString& statement, const QVariantList& params = {})
+QVariantList columnValues(platform::db::Database& db, const QString& statement, const QVariantList& params = {})
 {
     auto r = db.firstColumn(statement, params);
     EXPECT_TRUE(r.ok()) << statement.toStdString();
@@ -47,7 +35,7 @@ QVariantList column(platform::db::Database& db, const QString& statement, const 
 QStringList logRows(InstalledSchool& t, const QString& school)
 {
     QStringList out;
-    for (const QVariant& v : column(*t.app.db.SurveyDb,
+    for (const QVariant& v : columnValues(*t.app.db.SurveyDb,
                                     QStringLiteral("SELECT I20BELEG & '|' & I20SVS & '|' & I20SVSVR & '|' & I20IDAT & '|' "
                                                    "& I20IUHR FROM Satz20 WHERE zSNR = ? ORDER BY I20BELEG"),
                                     {school}))
@@ -76,7 +64,7 @@ TEST_F(PupilImportTest, LoadsTheSampleFileWithItsTextsAsTheyCame)
     EXPECT_EQ(imports::ImportContextOf(t.app).ImportTableKind, 0);
     EXPECT_EQ(QDir(t.app.import.ImportFolder).canonicalPath(), QDir(t.path(QStringLiteral("export"))).canonicalPath());
 
-    auto rows = column(*t.app.db.AdminDb,
+    auto rows = columnValues(*t.app.db.AdminDb,
                        QStringLiteral("SELECT SatzNr & '|' & LfdNr & '|' & Status & '|' & Klasse & '|' & VOKlasse & "
                                       "'|' & Gliederung & '|' & Wohnort & '|' & Produktname FROM SIM ORDER BY SatzNr"));
     EXPECT_EQ(rows, (QVariantList{
@@ -144,7 +132,7 @@ TEST_F(PupilImportTest, UnknownSoftwareAnyFileNameAndTheFirstOfSeveralPrograms)
     const QString csv = t.writeFile(QStringLiteral("export/Schueler.csv"), "Status;Klasse\r\n2;5a\r\n");
     t.ui.queueFile(csv);
     ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
-    EXPECT_EQ(column(*t.app.db.AdminDb, QStringLiteral("SELECT Klasse FROM SIM")), V({"5a"}));
+    EXPECT_EQ(columnValues(*t.app.db.AdminDb, QStringLiteral("SELECT Klasse FROM SIM")), V({"5a"}));
     EXPECT_EQ(logRows(t, QStringLiteral("100002")), L({"KLD|Unbekannte Software||020523|0907"}));
 
     // Two programs: the first name and the first version of each distinct
@@ -197,7 +185,7 @@ TEST_F(PupilImportTest, LongLinesGoToTheProtocolAndANameFoundOnlyInsideAnotherFa
     t.ui.queueFile(t.writeFile(QStringLiteral("export/lang.txt"), "Status;Klasse\r\n2;5a\r\n2;5b;zuviel\r\n"));
     ASSERT_EQ(imports::ImportPupilFile(t.app, false), imports::LoadOutcome::Loaded);
     EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM SIM")), 1);
-    EXPECT_EQ(column(*t.app.db.AdminDb, QStringLiteral("SELECT satz FROM Protokoll")), V({"2;5b;zuviel"}));
+    EXPECT_EQ(columnValues(*t.app.db.AdminDb, QStringLiteral("SELECT satz FROM Protokoll")), V({"2;5b;zuviel"}));
 
     t.ui.queueFile(t.writeFile(QStringLiteral("export/leer.txt"), "Sonstiges;STATUSX\r\n1;2\r\n"));
     // "Status" is found inside "STATUSX", so the column is listed and missing.
@@ -216,7 +204,7 @@ TEST(AddressImportTest, ReplacesTheSitesWithKeysFromThePlaceTable)
     t.ui.queueFile(file);
     ASSERT_EQ(imports::ImportAddressFile(t.app, true), imports::LoadOutcome::Loaded);
 
-    EXPECT_EQ(column(*t.app.db.SurveyDb,
+    EXPECT_EQ(columnValues(*t.app.db.SurveyDb,
                      QStringLiteral("SELECT B02MERKMAL & '|' & B02PLZ & '|' & B02ORT & '|' & B02STR & '|' & B02HNR & "
                                     "'|' & B02RS FROM Satz02 WHERE zSNR = '100001' ORDER BY B02MERKMAL")),
               (QVariantList{
@@ -224,7 +212,7 @@ TEST(AddressImportTest, ReplacesTheSitesWithKeysFromThePlaceTable)
                   QStringLiteral("B|47533|Kleve (Beispieldaten)|Nebenweg (Beispieldaten)|12a|05154036"),
                   QStringLiteral("C|99999|Unbekanntdorf (Beispieldaten)|Am Feld (Beispieldaten)|3|05000000"),
               }));
-    EXPECT_EQ(column(*t.app.db.SurveyDb,
+    EXPECT_EQ(columnValues(*t.app.db.SurveyDb,
                      QStringLiteral("SELECT K88ADKZ & '|' & K88S FROM Satz88 WHERE zSNR = '100001' ORDER BY K88ADKZ")),
               V({"A|0", "B|0", "C|0"}));
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz02"), QStringLiteral("100002")), 1);  // other schools untouched

@@ -2,6 +2,7 @@
 
 #include "FakeImportWindows.h"
 #include "ImportTestFiles.h"
+#include "ImportTestValues.h"
 #include "imports/ImportContext.h"
 
 #include "core/App.h"
@@ -26,10 +27,9 @@ using platform::ui::Answer;
 
 using imports_testing::RowTexts;
 using imports_testing::SampleImportFile;
+using imports_testing::kSchool;
 
 namespace {
-
-const QString kSchool = QStringLiteral("100002");
 
 TEST(TeacherFileRules, ShapeTest)
 {

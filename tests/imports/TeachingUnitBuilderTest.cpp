@@ -1,5 +1,7 @@
 #include "imports/TeachingUnitBuilder.h"
 
+#include "ImportTestValues.h"
+
 #include "core/App.h"
 #include "core/forms/FormWindows.h"
 #include "platform/db/Database.h"
@@ -23,16 +25,9 @@ using platform::ui::Answer;
 using testing_support::FakeTeachingGrid;
 using testing_support::FakeWindow;
 using testing_support::InstalledSchool;
+using imports_testing::L;
 
 namespace {
-
-QStringList L(std::initializer_list<const char*> items)
-{
-    QStringList out;
-    for (const char* i : items)
-        out.append(QString::fromUtf8(i));
-    return out;
-}
 
 ClassKey key(const char* cls, const char* part)
 {
@@ -392,7 +387,7 @@ void stage(InstalledSchool& t, const QString& table, const QList<Cells>& rows)
     }
 }
 
-QStringList column(platform::db::Database& db, const QString& statement, const QVariantList& params = {})
+QStringList columnTexts(platform::db::Database& db, const QString& statement, const QVariantList& params = {})
 {
     auto r = db.firstColumn(statement, params);
     EXPECT_TRUE(r.ok()) << statement.toStdString();
@@ -405,7 +400,7 @@ QStringList column(platform::db::Database& db, const QString& statement, const Q
 
 QStringList units(InstalledSchool& t, const QString& school)
 {
-    return column(*t.app.db.SurveyDb,
+    return columnTexts(*t.app.db.SurveyDb,
                   QStringLiteral("SELECT U71UENR & ' ' & U71ZM & ' ' & Nz(U71FACH, '-') & ' ' & Nz(U71ZSTD, '-') FROM "
                                  "Satz71 WHERE zSNR = ? ORDER BY U71SatzID"),
                   {school});
@@ -413,7 +408,7 @@ QStringList units(InstalledSchool& t, const QString& school)
 
 QStringList importLog(InstalledSchool& t, const QString& school)
 {
-    return column(*t.app.db.SurveyDb,
+    return columnTexts(*t.app.db.SurveyDb,
                   QStringLiteral("SELECT I20BELEG & '|' & I20SVS & '|' & Nz(I20SVSVR, '<Null>') & '|' & I20IDAT & '|' "
                                  "& I20IUHR FROM Satz20 WHERE zSNR = ? ORDER BY I20SVS"),
                   {school});
@@ -446,7 +441,7 @@ protected:
 
     QStringList findings()
     {
-        return column(*t.app.db.AdminDb,
+        return columnTexts(*t.app.db.AdminDb,
                       QStringLiteral("SELECT zSNR & ' ' & Beleg FROM PlausiTabelle ORDER BY zSNR, Beleg"));
     }
 
@@ -575,7 +570,7 @@ TEST(TeachingUnitRuns, VocationalCollegeListsTheLinesWithoutClassData)
     const auto outcome = imports::BuildUVDFromUVDFileVocational(t.app, services);
     EXPECT_TRUE(outcome.completed);
     EXPECT_EQ(outcome.lastLessonNumber, 3);
-    EXPECT_EQ(column(*t.app.db.AdminDb,
+    EXPECT_EQ(columnTexts(*t.app.db.AdminDb,
                      QStringLiteral("SELECT U71UENR & ' ' & U71XYKL & ' ' & Nz(U71TK, '<Null>') FROM FehlerhafteUVD")),
               (L({"0001 BFS1 A", "0002 BFS9 <Null>", "0003 BFS2 B"})));
     ASSERT_EQ(t.ui.messages.size(), 1);
@@ -585,7 +580,7 @@ TEST(TeachingUnitRuns, VocationalCollegeListsTheLinesWithoutClassData)
               QStringLiteral("Es sind UVD-Einheiten in Ihrer Tabelle,\r\ndie keinen Bezug zu den Klassendaten KLD323\r\n"
                              "haben.\r\nÄndern Sie diese Sätze oder löschen Sie sie.\r\nWollen Sie die Sätze anlisten ?"));
     EXPECT_EQ(windows.modal, QStringList{QStringLiteral("frmFehlerhafteUVD")});
-    EXPECT_EQ(column(*t.app.db.SurveyDb,
+    EXPECT_EQ(columnTexts(*t.app.db.SurveyDb,
                      QStringLiteral("SELECT U71UENR & ' ' & U71ZM & ' ' & Nz(U71XYKL, '-') & ' ' & Nz(U71TK, '-') & ' ' & "
                                     "Nz(U71S, '-') FROM Satz71 WHERE zSNR = '100005' ORDER BY U71SatzID")),
               (L({"0001 H BFS1 A 9", "0001 F BFS1 - 3", "0002 H BFS1 A -", "0002 F BFS9 - 4",
@@ -605,7 +600,7 @@ TEST(TeachingUnitRuns, VocationalCollegeListsTheLinesWithoutClassData)
     t.ui.queueAnswer(Answer::Yes);  // delete the units
     t.ui.queueAnswer(Answer::No);   // no list
     (void)imports::BuildUVDFromExternDatVocational(t.app, services);
-    EXPECT_EQ(column(*t.app.db.AdminDb,
+    EXPECT_EQ(columnTexts(*t.app.db.AdminDb,
                      QStringLiteral("SELECT U71UENR & ' ' & U71XYKL & ' ' & Nz(U71TK, '<Null>') FROM FehlerhafteUVD")),
               L({"0001 BFS7 <Null>"}));
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz71"), QStringLiteral("100005")), 1);

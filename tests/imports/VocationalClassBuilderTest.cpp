@@ -3,6 +3,8 @@
 #include "imports/ClassBuilder.h"
 #include "imports/StagingLoaders.h"
 
+#include "ImportTestValues.h"
+
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
@@ -26,23 +28,17 @@
 using namespace Qt::StringLiterals;
 using imports::ClassBuildOutcome;
 using testing_support::InstalledSchool;
+using imports_testing::column;
+using imports_testing::kOther;
+using imports_testing::pupil;
 
 namespace {
 
 const QString kCollege = QStringLiteral("100005");  // the demo vocational college
-const QString kOther = QStringLiteral("100001");    // another school in the same files
 
 // The tables a vocational build replaces.
 const char* const kClassTables[] = {"Satz81", "Satz82", "Satz83", "Satz84", "Satz85",
                                     "Satz94", "Satz95", "Satz96", "Satz98"};
-
-QVariantMap pupil(std::initializer_list<std::pair<const char*, QVariant>> values)
-{
-    QVariantMap row;
-    for (const auto& [name, value] : values)
-        row.insert(QString::fromUtf8(name), value);
-    return row;
-}
 
 class VocationalClassBuilderTest : public ::testing::Test {
 protected:
@@ -88,17 +84,6 @@ protected:
             values << it.value();
         }
         t.admin(u"INSERT INTO SIM (" + names.join(u", ") + u") VALUES (" + marks.join(u", ") + u")", values);
-    }
-
-    static QStringList column(platform::db::Database& db, const QString& statement, const QVariantList& params = {})
-    {
-        auto r = db.firstColumn(statement, params);
-        EXPECT_TRUE(r.ok()) << statement.toStdString() << ": " << (r.ok() ? "" : r.error().description.toStdString());
-        QStringList out;
-        if (r.ok())
-            for (const QVariant& v : r.value())
-                out << v.toString();
-        return out;
     }
 
     // The rows of a statement, each as its fields joined by "|"; "-"

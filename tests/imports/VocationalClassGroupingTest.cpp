@@ -15,7 +15,7 @@ using imports::VocationalPupil;
 namespace {
 
 // A pupil row as a loaded pupil file gives it: every empty field Null.
-VocationalPupil pupil(const char* klasse, const char* gliederung = "A01")
+VocationalPupil vocationalPupil(const char* klasse, const char* gliederung = "A01")
 {
     VocationalPupil p;
     p.row.klasse = QString::fromUtf8(klasse);
@@ -56,7 +56,7 @@ TEST(VocationalGroupingTest, RecordsAndLettersFollowTheGroupingKey)
     const auto rows = [](std::initializer_list<std::pair<const char*, void (*)(VocationalPupil&)>> list) {
         QList<VocationalPupil> out;
         for (const auto& [klasse, change] : list) {
-            VocationalPupil p = pupil(klasse);
+            VocationalPupil p = vocationalPupil(klasse);
             if (change)
                 change(p);
             out << withNulls(p);
@@ -102,11 +102,11 @@ TEST(VocationalGroupingTest, LettersGoOnPastZIntoTheFollowingCharacters)
 {
     QList<VocationalPupil> pupils;
     for (int i = 0; i < 28; ++i) {
-        VocationalPupil p = pupil("BIG");
+        VocationalPupil p = vocationalPupil("BIG");
         p.row.fachklasse = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
         pupils << withNulls(p);
     }
-    pupils << pupil("NEXT");
+    pupils << vocationalPupil("NEXT");
     const QStringList records = namesAndLetters(group(pupils));
     ASSERT_EQ(records.size(), 29);
     EXPECT_EQ(records.at(0), u"BIG/A");
@@ -120,7 +120,7 @@ TEST(VocationalGroupingTest, LettersGoOnPastZIntoTheFollowingCharacters)
 
 TEST(VocationalGroupingTest, TheKeyJoinsItsTenPartsWithoutSeparator)
 {
-    VocationalPupil p = pupil(" ma1 ", "b06");
+    VocationalPupil p = vocationalPupil(" ma1 ", "b06");
     p.row.fachklasse = u"ab123"_s;
     p.row.orgForm = u"v"_s;
     p.row.aktJahrgang = u"1"_s;
@@ -132,7 +132,7 @@ TEST(VocationalGroupingTest, TheKeyJoinsItsTenPartsWithoutSeparator)
     p.row.staatsang = u"160"_s;  // not part of the key
     p.row.lAbk = u"MUE"_s;       // nor the class teacher
     EXPECT_EQ(imports::VocationalGroupingKeyOf(p), u"MA1B06ab123V1LESE11B");
-    EXPECT_EQ(imports::VocationalGroupingKeyOf(pupil("MA1", "")), u"MA100");
+    EXPECT_EQ(imports::VocationalGroupingKeyOf(vocationalPupil("MA1", "")), u"MA100");
 }
 
 TEST(VocationalGroupingTest, TheAccumulatorKeepsTheGroupsValues)
@@ -145,7 +145,7 @@ TEST(VocationalGroupingTest, TheAccumulatorKeepsTheGroupsValues)
         // track|subject|org|year|focus|focus2|severe|teacher|prison|marker
         const char* fields;
     };
-    VocationalPupil full = pupil("K1", "b06");
+    VocationalPupil full = vocationalPupil("K1", "b06");
     full.row.fachklasse = u"ab123"_s;
     full.row.orgForm = u"v"_s;
     full.row.aktJahrgang = u"e1"_s;
@@ -163,7 +163,7 @@ TEST(VocationalGroupingTest, TheAccumulatorKeepsTheGroupsValues)
     emptyTeacher.nulls &= ~VocationalPupil::LAbk;  // an empty text, not Null
     VocationalPupil otherTeacher = full;
     otherTeacher.row.lAbk = u"sch"_s;
-    const VocationalPupil bare = pupil("K1", "");
+    const VocationalPupil bare = vocationalPupil("K1", "");
 
     const Case cases[] = {
         {"every field from the row", "BK", {full}, true, "B06|ab123|V|E1|LE|SE|-1|MUE|-1|B"},
@@ -327,7 +327,7 @@ TEST(VocationalOriginTest, CodesWhereThePupilCameFrom)
     for (const Case& c : cases) {
         const auto text = [](const char* v) { return QString::fromUtf8(v); };
         const Row& r = c.row;
-        VocationalPupil p = pupil("K1", r.gliederung);
+        VocationalPupil p = vocationalPupil("K1", r.gliederung);
         p.row.fachklasse = u"10101"_s;
         p.nulls = 0;
         const auto set = [&](QString& field, const char* value, VocationalPupil::Column column) {
@@ -357,13 +357,13 @@ TEST(VocationalOriginTest, OnlySchoolsBetweenTheLimitsAskTheDirectory)
 {
     FakeLookups lookups;
     for (const char* number : {"", "100000", "200000", "990001", "05"}) {
-        VocationalPupil p = pupil("K1");
+        VocationalPupil p = vocationalPupil("K1");
         p.row.lsSchulnummer = QString::fromUtf8(number);
         p.row.lsSchulform = u"SO"_s;
         (void)imports::DeriveVocationalOrigin(withNulls(p), u"100005"_s, true, lookups);
     }
     EXPECT_TRUE(lookups.tables.asked.isEmpty()) << lookups.tables.asked.join(u' ').toStdString();
-    VocationalPupil p = pupil("K1");
+    VocationalPupil p = vocationalPupil("K1");
     p.row.lsSchulnummer = u"100001"_s;
     (void)imports::DeriveVocationalOrigin(withNulls(p), u"100005"_s, true, lookups);
     EXPECT_EQ(lookups.tables.asked, QStringList{u"directory:100001"_s});
@@ -373,7 +373,7 @@ TEST(VocationalOriginTest, OnlySchoolsBetweenTheLimitsAskTheDirectory)
 void countOrigin(VocationalClassAccumulator& cls, const char* school, const char* track, const char* kind,
                  const char* nationality, const char* geschlecht, const char* bkazvo)
 {
-    VocationalPupil p = pupil("K1");
+    VocationalPupil p = vocationalPupil("K1");
     p.row.geschlecht = QString::fromUtf8(geschlecht);
     p.bkazvo = QString::fromUtf8(bkazvo);
     p = withNulls(p);
@@ -431,7 +431,7 @@ TEST(VocationalDetailsTest, MeasureCarriersAndTrainingPlacesOnlyForTracksA01ToA0
         cls.track = QString::fromUtf8(c.track);
         FakeLookups lookups;
         const auto add = [&](const char* carrier, const char* betriebsort, const char* ausbildort) {
-            VocationalPupil p = pupil("K1", c.track);
+            VocationalPupil p = vocationalPupil("K1", c.track);
             p.massnahmentraeger = QString::fromUtf8(carrier);
             p.betriebsort = QString::fromUtf8(betriebsort);
             p.ausbildort = QString::fromUtf8(ausbildort);

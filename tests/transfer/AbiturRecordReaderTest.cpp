@@ -15,10 +15,9 @@
 using namespace transfer::reader;
 using testing_support::ReaderTest;
 using testing_support::RecordLine;
+using testing_support::kSchool;
 
 namespace {
-
-const QString kSchool = QStringLiteral("100002");
 
 class AbiturReaderTest : public ReaderTest {
 public:

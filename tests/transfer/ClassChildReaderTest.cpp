@@ -15,11 +15,10 @@
 using namespace transfer::reader;
 using testing_support::ReaderTest;
 using testing_support::RecordLine;
+using testing_support::Fields;
+using testing_support::Reader;
 
 namespace {
-
-using Fields = std::initializer_list<std::pair<int, QString>>;
-using Reader = void (*)(ReaderCall&, bool);
 
 class ChildReaderTest : public ReaderTest {
 public:

@@ -11,10 +11,9 @@
 using namespace transfer::reader;
 using testing_support::ReaderTest;
 using testing_support::RecordLine;
+using testing_support::Fields;
 
 namespace {
-
-using Fields = std::initializer_list<std::pair<int, QString>>;
 
 class ClassReaderTest : public ReaderTest {
 public:

@@ -12,6 +12,9 @@
 // fail step by step.
 namespace testing_support {
 
+// The plain text of a default-data file of school 100001.
+inline const QByteArray kDefaultData = "02100001Vorgabedaten 2023\r\n61100001Lehrer\r\n";
+
 class ScriptedProvider final : public platform::crypto::Provider {
 public:
     platform::Status selfTest() override

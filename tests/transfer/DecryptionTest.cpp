@@ -10,8 +10,6 @@ using namespace testing_support;
 
 namespace {
 
-const QByteArray kDefaultData = "02100001Vorgabedaten 2023\r\n61100001Lehrer\r\n";
-
 const QString kNameWrong = QStringLiteral(
     "Der Name der Datei (%1) ist falsch!\r\nDer Dateiname der bereitgestellten Datei darf nicht verändert werden.");
 const QString kNoStamp = QStringLiteral("Der Name der Datei (%1) ist falsch!\r\nDer Dateiname der bereitgestellten "

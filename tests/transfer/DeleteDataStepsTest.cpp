@@ -1,5 +1,7 @@
 #include "transfer/DeleteDataSteps.h"
 
+#include "ColumnText.h"
+
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "support/InstalledSchool.h"
@@ -7,13 +9,9 @@
 #include <gtest/gtest.h>
 
 using testing_support::InstalledSchool;
+using transfer_testing::text;
 
 namespace {
-
-QString text(const QVariant& value)
-{
-    return value.isNull() ? QStringLiteral("<Null>") : value.toString();
-}
 
 class DeleteDataStepsTest : public ::testing::Test {
 protected:

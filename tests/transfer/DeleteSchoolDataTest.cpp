@@ -1,5 +1,7 @@
 #include "transfer/DeleteSchoolData.h"
 
+#include "ColumnText.h"
+
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/db/Faults.h"
@@ -21,13 +23,9 @@ using platform::ui::Answer;
 using platform::ui::Icon;
 using testing_support::FakeWindow;
 using testing_support::InstalledSchool;
+using transfer_testing::text;
 
 namespace {
-
-QString text(const QVariant& value)
-{
-    return value.isNull() ? QStringLiteral("<Null>") : value.toString();
-}
 
 // The survey tables the deletion deletes rows of.
 const char* const kSurveyTables[] = {"Satz02", "Satz03", "Satz05", "Satz20", "Satz42", "Satz49", "Satz51", "Satz54",

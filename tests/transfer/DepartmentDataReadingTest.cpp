@@ -23,10 +23,9 @@ using platform::ui::Answer;
 using testing_support::HeaderLine;
 using testing_support::ReaderTest;
 using testing_support::RecordLine;
+using testing_support::kSchool;
 
 namespace {
-
-const QString kSchool = QStringLiteral("100002");
 
 // A record-01 line of the current version as the writer lays it out.
 QString Record01V730(const QString& model, std::initializer_list<std::pair<int, QString>> more = {})
@@ -43,7 +42,7 @@ QString Record01V730(const QString& model, std::initializer_list<std::pair<int, 
 }
 
 // A teacher line whose weekly obligation (after V700 at 84) is the value.
-QString Teacher(const QString& obligation)
+QString TeacherWithObligation(const QString& obligation)
 {
     return RecordLine(QStringLiteral("61"), kSchool, 104, {{9, QStringLiteral("ABCD")}, {84, obligation}});
 }
@@ -101,15 +100,15 @@ TEST_F(ReadingTest, TimeModelCheckOfTheFile)
         {"no teacher or teaching lines", {header, Record01V730(QStringLiteral("01"))}, Answer::Yes, true, {}, {}},
         {"teaching lines without teachers", {header, Record01V730(QStringLiteral("01")), Teaching()}, Answer::Yes, false,
          QStringLiteral("Achtung!\r\n\r\nEs wurden keine Lehrerdaten"), {}},
-        {"minutes declared, hours found, Yes", {header, Record01V730(QStringLiteral("01")), Teacher(QStringLiteral("28")), Teacher(QStringLiteral("32"))},
+        {"minutes declared, hours found, Yes", {header, Record01V730(QStringLiteral("01")), TeacherWithObligation(QStringLiteral("28")), TeacherWithObligation(QStringLiteral("32"))},
          Answer::Yes, true, QStringLiteral("In der Datei wurden widersprüchliche Angaben"), QStringLiteral("45")},
-        {"minutes declared, hours found, No", {header, Record01V730(QStringLiteral("01")), Teacher(QStringLiteral("30"))},
+        {"minutes declared, hours found, No", {header, Record01V730(QStringLiteral("01")), TeacherWithObligation(QStringLiteral("30"))},
          Answer::No, false, QStringLiteral("Einlesen abgebrochen..."), {}},
-        {"hours declared, minutes found", {header, Record01V730(QStringLiteral("45")), Teacher(QStringLiteral("1200"))},
+        {"hours declared, minutes found", {header, Record01V730(QStringLiteral("45")), TeacherWithObligation(QStringLiteral("1200"))},
          Answer::Yes, true, QStringLiteral("In der Datei wurden widersprüchliche Angaben"), QStringLiteral("01")},
-        {"an average of exactly 100", {header, Record01V730(QStringLiteral("45")), Teacher(QStringLiteral("99.5")), Teacher(QStringLiteral("100.5"))},
+        {"an average of exactly 100", {header, Record01V730(QStringLiteral("45")), TeacherWithObligation(QStringLiteral("99.5")), TeacherWithObligation(QStringLiteral("100.5"))},
          Answer::Yes, true, {}, {}},
-        {"a model field of blanks", {header, Record01V730(QStringLiteral("  ")), Teacher(QStringLiteral("1200"))}, Answer::Yes, true, {}, {}},
+        {"a model field of blanks", {header, Record01V730(QStringLiteral("  ")), TeacherWithObligation(QStringLiteral("1200"))}, Answer::Yes, true, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,7 +143,7 @@ TEST_F(ReadingTest, TimeModelCheckOfTheFile)
 
 TEST_F(ReadingTest, AFailingRewriteLeavesTheFileAndEndsTheReading)
 {
-    const QStringList lines{HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("01")), Teacher(QStringLiteral("30"))};
+    const QStringList lines{HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("01")), TeacherWithObligation(QStringLiteral("30"))};
     const QString path = writeRecordFile(QStringLiteral("blocked.txt"), lines);
     // A folder of the backup's name, not empty, cannot be replaced by the backup.
     QDir().mkpath(path + u".bak/inhalt");

@@ -22,7 +22,8 @@ using namespace transfer;
 
 namespace {
 
-QStringList recordTypesOf(const QByteArray& bytes)
+// The record types of a file's lines, each once, in their order.
+QStringList distinctRecordTypesOf(const QByteArray& bytes)
 {
     QStringList types;
     for (const QByteArray& line : platform::text::splitLines(bytes))
@@ -179,8 +180,9 @@ TEST_F(FullRecordFileTest, GoldenDeliveryFileOfAGymnasium)
     ASSERT_TRUE(WriteRecordFile(t.app, menus, DeliveryFile));
     const QByteArray bytes = readBytes(deliveryFile());
     ExpectGoldenFile(QStringLiteral("transfer/gy-full-delivery.txt"), bytes);
-    EXPECT_EQ(recordTypesOf(bytes).join(u' '), QStringLiteral("00 01 02 03 04 05 20 42 43 51 54 61 62 63 64 65 66 67 68 "
-                                                              "71 81 82 83 84 85 86 87 88 90 93 94 95 96 97 98"));
+    EXPECT_EQ(distinctRecordTypesOf(bytes).join(u' '),
+              QStringLiteral("00 01 02 03 04 05 20 42 43 51 54 61 62 63 64 65 66 67 68 "
+                             "71 81 82 83 84 85 86 87 88 90 93 94 95 96 97 98"));
     EXPECT_TRUE(t.ui.messages.isEmpty());
     // The grades were normalised before record 93: a Null grade is "0,0".
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT X93NOTE FROM Satz93 WHERE X93SLN = '2'")), QStringLiteral("0,0"));
@@ -216,8 +218,8 @@ TEST_F(FullRecordFileTest, GoldenDeliveryFileOfAnAdultEducationCollegeListedAsHo
     ASSERT_TRUE(WriteRecordFile(t.app, menus, DeliveryFile));
     const QByteArray bytes = readBytes(deliveryFile());
     ExpectGoldenFile(QStringLiteral("transfer/wb-hospital-delivery.txt"), bytes);
-    EXPECT_FALSE(recordTypesOf(bytes).contains(QStringLiteral("90")));
-    EXPECT_TRUE(recordTypesOf(bytes).contains(QStringLiteral("89")));
+    EXPECT_FALSE(distinctRecordTypesOf(bytes).contains(QStringLiteral("90")));
+    EXPECT_TRUE(distinctRecordTypesOf(bytes).contains(QStringLiteral("89")));
 }
 
 TEST_F(FullRecordFileTest, GoldenSchoolAuthorityFileOfAClosingSchool)
@@ -232,7 +234,7 @@ TEST_F(FullRecordFileTest, GoldenSchoolAuthorityFileOfAClosingSchool)
     ASSERT_TRUE(WriteRecordFile(t.app, menus, SchoolAuthorityFile));
     const QByteArray bytes = readBytes(chosen);
     ExpectGoldenFile(QStringLiteral("transfer/closing-full-school-authority.txt"), bytes);
-    EXPECT_EQ(recordTypesOf(bytes).join(u' '), QStringLiteral("00 01 03 04 05 20 51 54 93"));
+    EXPECT_EQ(distinctRecordTypesOf(bytes).join(u' '), QStringLiteral("00 01 03 04 05 20 51 54 93"));
 }
 
 }  // namespace

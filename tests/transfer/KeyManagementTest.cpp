@@ -20,7 +20,6 @@ using platform::ui::Icon;
 namespace {
 
 const QString kNoKeys = u"Schlüssel für die Schulnummer 100001 ist nicht vorhanden! Bitte einen neuen Schlüssel erstellen."_s;
-const QString kDefaultData = u"02100001Vorgabedaten 2023\r\n61100001Lehrer\r\n"_s;
 
 class NoWindows : public core::FormWindows {
 public:
@@ -308,13 +307,13 @@ TEST_F(KeyManagementTest, DefaultDataAreDecryptedAndHandedToTheReading)
 
     // Decrypted now: the success, then the reading's question (No).
     s.ui.messages.clear();
-    s.ui.queueFile(officeFile(u"LV100001_20090210_103045.23X"_s, kDefaultData.toLatin1()));
+    s.ui.queueFile(officeFile(u"LV100001_20090210_103045.23X"_s, kDefaultData));
     run(u"entschlüsseln"_s, &reading);
     EXPECT_EQ(texts(), (QStringList{u"Entschlüsseln: Erfolgreich entschlüsselt!"_s, question}));
-    EXPECT_EQ(CryptoSchool::bytesOf(target), kDefaultData.toLatin1());
+    EXPECT_EQ(CryptoSchool::bytesOf(target), kDefaultData);
 
     // The already decrypted file chosen: no success message, but read.
-    const QString copy = s.writeFile(u"prog/KVQPC32/EINGANG/LV100001.230"_s, kDefaultData.toLatin1());
+    const QString copy = s.writeFile(u"prog/KVQPC32/EINGANG/LV100001.230"_s, kDefaultData);
     QFile::remove(target);
     s.ui.messages.clear();
     s.ui.queueFile(copy);

@@ -13,8 +13,7 @@
 
 namespace testing_support {
 
-QString RecordLine(const QString& type, const QString& school, int length,
-                   std::initializer_list<std::pair<int, QString>> fields)
+QString RecordLine(const QString& type, const QString& school, int length, Fields fields)
 {
     QString line = QString(type + school).leftJustified(length, u' ');
     for (const auto& [position, value] : fields) {
@@ -100,8 +99,7 @@ QStringList ReaderTest::protokoll()
     return rows;
 }
 
-void ReaderTest::read(void (*reader)(transfer::reader::ReaderCall&, bool), const QString& version,
-                      const QStringList& lines, bool deleteFirst)
+void ReaderTest::read(Reader reader, const QString& version, const QStringList& lines, bool deleteFirst)
 {
     values.FileVersionCode = version;
     const transfer::reader::RecordFileText text(lines);
@@ -109,10 +107,8 @@ void ReaderTest::read(void (*reader)(transfer::reader::ReaderCall&, bool), const
     reader(call, deleteFirst);
 }
 
-void ReaderTest::readMutatedLines(const QStringList& lines,
-                                  const QList<void (*)(transfer::reader::ReaderCall&, bool)>& readers,
-                                  const QStringList& versions, const QStringList& tables, const QString& otherSchool,
-                                  unsigned seed, int rounds)
+void ReaderTest::readMutatedLines(const QStringList& lines, const QList<Reader>& readers, const QStringList& versions,
+                                  const QStringList& tables, const QString& otherSchool, unsigned seed, int rounds)
 {
     for (const QString& table : tables)
         t.survey(u"INSERT INTO " + table + u" (zSNR) VALUES (?)", {otherSchool});

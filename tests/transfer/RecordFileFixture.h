@@ -2,6 +2,7 @@
 
 #include "support/FakeRecordFileMenus.h"
 #include "support/InstalledSchool.h"
+#include "transfer/RecordOrder.h"
 #include "transfer/RecordWriter.h"
 
 #include <QByteArray>
@@ -9,7 +10,26 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 namespace testing_support {
+
+// The writer of a record type; the test fails when there is none.
+inline const transfer::RecordWriterDef& writerOf(const char* recordType)
+{
+    const transfer::RecordWriterDef* writer = transfer::FindRecordWriter(QLatin1String(recordType));
+    EXPECT_NE(writer, nullptr) << recordType;
+    return *writer;
+}
+
+// A record line from its fields as the layout gives them.
+inline QString fields(std::initializer_list<const char*> parts)
+{
+    QString line;
+    for (const char* part : parts)
+        line += QString::fromUtf8(part);
+    return line;
+}
 
 // An installation with a school logged in, the clock at 12 December 2026
 // 15:57, program version 8.21.1, a fixed mail domain and scripted menus.

@@ -9,10 +9,9 @@
 using namespace transfer::reader;
 using testing_support::ReaderTest;
 using testing_support::RecordLine;
+using testing_support::Reader;
 
 namespace {
-
-using Reader = void (*)(ReaderCall&, bool);
 
 // Counts of four digits from `from` on: "0001" "0002" ...
 QString Numbers(int from, int count)

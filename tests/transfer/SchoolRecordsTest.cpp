@@ -9,16 +9,10 @@
 #include <array>
 
 using testing_support::RecordFileTest;
+using testing_support::writerOf;
 using namespace transfer;
 
 namespace {
-
-const RecordWriterDef& writerOf(const char* recordType)
-{
-    const RecordWriterDef* writer = FindRecordWriter(QLatin1String(recordType));
-    EXPECT_NE(writer, nullptr) << recordType;
-    return *writer;
-}
 
 // Characters from..to (1-based, inclusive) of a line.
 QString at(const QString& line, int from, int to)

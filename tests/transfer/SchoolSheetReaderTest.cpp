@@ -13,11 +13,10 @@
 using namespace transfer::reader;
 using testing_support::ReaderTest;
 using testing_support::RecordLine;
+using testing_support::Reader;
+using testing_support::kSchool;
 
 namespace {
-
-using Reader = void (*)(ReaderCall&, bool);
-const QString kSchool = QStringLiteral("100002");
 
 class SchoolSheetTest : public ReaderTest {
 public:

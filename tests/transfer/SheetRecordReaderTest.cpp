@@ -17,10 +17,9 @@
 using namespace transfer::reader;
 using testing_support::ReaderTest;
 using testing_support::RecordLine;
+using testing_support::Reader;
 
 namespace {
-
-using Reader = void (*)(ReaderCall&, bool);
 
 class SheetReaderTest : public ReaderTest {
 public:

@@ -12,25 +12,12 @@
 #include <gtest/gtest.h>
 
 using testing_support::RecordFileTest;
+using testing_support::fields;
+using testing_support::writerOf;
 using testing_support::surveyRows;
 using namespace transfer;
 
 namespace {
-
-const RecordWriterDef& writerOf(const char* recordType)
-{
-    const RecordWriterDef* writer = FindRecordWriter(QLatin1String(recordType));
-    EXPECT_NE(writer, nullptr) << recordType;
-    return *writer;
-}
-
-QString fields(std::initializer_list<const char*> parts)
-{
-    QString line;
-    for (const char* part : parts)
-        line += QString::fromUtf8(part);
-    return line;
-}
 
 class StaffRecordsTest : public RecordFileTest {
 public:

@@ -12,11 +12,10 @@
 using namespace transfer::reader;
 using testing_support::ReaderTest;
 using testing_support::RecordLine;
+using testing_support::kSchool;
 using platform::ui::Answer;
 
 namespace {
-
-const QString kSchool = QStringLiteral("100002");
 
 class TeachingReaderTest : public ReaderTest {
 public:

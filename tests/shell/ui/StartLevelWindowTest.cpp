@@ -1,5 +1,7 @@
 #include "shell/ui/frmHMenue.h"
 
+#include "MenuBarCaptions.h"
+
 #include "core/App.h"
 #include "core/database/DatabaseConnections.h"
 #include "core/EvaluationProgram.h"
@@ -31,18 +33,9 @@
 using namespace Qt::StringLiterals;
 using platform::ui::Answer;
 using shell::ui::frmHMenue;
+using shell_testing::menuBarCaptions;
 
 namespace {
-
-QStringList menuBarCaptions(const frmHMenue& w)
-{
-    QStringList result;
-    for (const QAction* a : w.menuBar()->actions()) {
-        if (a->isVisible())
-            result.append(a->text());
-    }
-    return result;
-}
 
 // The main window on four empty databases, with the school's Satz01 row
 // lacking the answer on international contacts.

@@ -1,5 +1,7 @@
 #include "shell/ui/frmHMenue.h"
 
+#include "MenuBarCaptions.h"
+
 #include "core/App.h"
 #include "core/database/DatabaseConnections.h"
 #include "core/EvaluationProgram.h"
@@ -35,19 +37,9 @@
 
 using namespace Qt::StringLiterals;
 using shell::ui::frmHMenue;
+using shell_testing::menuBarCaptions;
 
 namespace {
-
-// The captions of the visible menus of the menu bar, as the user sees them.
-QStringList menuBarCaptions(const frmHMenue& w)
-{
-    QStringList result;
-    for (const QAction* a : w.menuBar()->actions()) {
-        if (a->isVisible())
-            result.append(a->text());
-    }
-    return result;
-}
 
 // The captions of the visible entries of a menu ("-" for a separator).
 QStringList menuCaptions(const frmHMenue& w, const QString& menu)

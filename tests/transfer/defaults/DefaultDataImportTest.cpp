@@ -1,6 +1,6 @@
 #include "../ReaderTestSupport.h"
+#include "RecordingWindows.h"
 
-#include "core/forms/FormWindows.h"
 #include "platform/db/Database.h"
 #include "platform/ini/IniFile.h"
 #include "support/OfficeSide.h"
@@ -16,31 +16,14 @@ using namespace Qt::StringLiterals;
 using platform::ui::Answer;
 using testing_support::RecordLine;
 using testing_support::RowTexts;
+using testing_support::kSchool;
+using transfer_testing::Windows;
 
 namespace {
 
-const QString kSchool = u"100002"_s;
 const QString kMinuteQuestion = u"Lehrervorgabedaten"_s;
 const QString kBackupQuestion = u"Datenimport"_s;
 const QString kNotDecrypted = u"Entschlüsseln: Keine erfolgreiche Entschlüsselung!"_s;
-
-class Windows : public core::FormWindows {
-public:
-    bool IsFormLoaded(const QString& form) override { return loaded.contains(form); }
-    void ShowForm(const QString& form) override
-    {
-        loaded.insert(form);
-        log << u"show " + form;
-    }
-    void ShowFormModal(const QString& form) override { log << u"modal " + form; }
-    void UnloadForm(const QString& form) override
-    {
-        loaded.remove(form);
-        log << u"unload " + form;
-    }
-    QSet<QString> loaded;
-    QStringList log;
-};
 
 class DefaultDataImportTest : public testing_support::ReaderTest {
 public:

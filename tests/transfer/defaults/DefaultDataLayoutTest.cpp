@@ -7,10 +7,10 @@
 using namespace transfer::defaults;
 using namespace Qt::StringLiterals;
 using testing_support::RecordLine;
+using testing_support::kSchool;
 
 namespace {
 
-const QString kSchool = QStringLiteral("100002");
 const DefaultParseContext kGeneral{QStringLiteral("2023 2024"), false};
 const DefaultParseContext kVocational{QStringLiteral("2023 2024"), true};
 

@@ -1,7 +1,7 @@
 #include "../ReaderTestSupport.h"
+#include "RecordingWindows.h"
 
 #include "core/BuildKind.h"
-#include "core/forms/FormWindows.h"
 #include "platform/db/Database.h"
 #include "transfer/KeysAndDefaultData.h"
 #include "transfer/defaults/DefaultDataReading.h"
@@ -15,29 +15,10 @@ using namespace transfer::defaults;
 using namespace Qt::StringLiterals;
 using testing_support::RecordLine;
 using testing_support::RowTexts;
+using testing_support::kSchool;
+using transfer_testing::Windows;
 
 namespace {
-
-const QString kSchool = u"100002"_s;
-
-// The windows as the reading sees them: which are loaded, what happened.
-class Windows : public core::FormWindows {
-public:
-    bool IsFormLoaded(const QString& form) override { return loaded.contains(form); }
-    void ShowForm(const QString& form) override
-    {
-        loaded.insert(form);
-        log << u"show " + form;
-    }
-    void ShowFormModal(const QString& form) override { log << u"modal " + form; }
-    void UnloadForm(const QString& form) override
-    {
-        loaded.remove(form);
-        log << u"unload " + form;
-    }
-    QSet<QString> loaded;
-    QStringList log;
-};
 
 class DefaultDataReadingTest : public testing_support::ReaderTest {
 public:

@@ -5,10 +5,9 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using testing_support::kSchool;
 
 namespace {
-
-const QString kSchool = u"100002"_s;
 
 class DefaultDataStateTest : public testing_support::ReaderTest {
 public:

@@ -13,10 +13,9 @@ using namespace transfer::defaults;
 using namespace transfer::reader;
 using namespace Qt::StringLiterals;
 using testing_support::RecordLine;
+using testing_support::kSchool;
 
 namespace {
-
-const QString kSchool = u"100002"_s;
 
 // The record readers read the office's default data by the default-data
 // layout: what a reader stores of a line is what the layout parses of it.

@@ -10,10 +10,9 @@ using namespace transfer::defaults;
 using namespace Qt::StringLiterals;
 using testing_support::RecordLine;
 using testing_support::RowTexts;
+using testing_support::kOther;
 
 namespace {
-
-const QString kOther = u"100099"_s;
 
 class LeaverDefaultsTest : public testing_support::ReaderTest {
 public:

@@ -10,11 +10,10 @@ using namespace transfer::defaults;
 using namespace Qt::StringLiterals;
 using testing_support::RecordLine;
 using testing_support::RowTexts;
+using testing_support::kSchool;
+using testing_support::kOther;
 
 namespace {
-
-const QString kSchool = u"100002"_s;
-const QString kOther = u"100099"_s;
 
 class TeacherDefaultsTest : public testing_support::ReaderTest {
 public:
