@@ -145,7 +145,9 @@ function(add_project_test name)
     target_link_libraries(${name} PRIVATE core GTest::gtest_main)
     target_precompile_headers(${name} REUSE_FROM test_pch)
   endif()
-  kvq_unity_build(${name})
+  # At the end of the folder's list file, so that sources added to the
+  # test after this call are batched too.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL kvq_unity_build [[${name}]])")
   add_test(NAME ${name} COMMAND ${name})
   set(environment "QT_QPA_PLATFORM=offscreen;TZ=Europe/Berlin;LC_ALL=C.UTF-8;LANG=C.UTF-8")
   if(KVQ_TEST_TEMP_DIR)
