@@ -19,7 +19,7 @@ using testing_support::survey_windows::FakeWindows;
 
 namespace {
 
-enum class Kind { General, SpecialNeeds, AdultEducation, Waldorf, Vocational };
+enum class SchoolKindFlag { General, SpecialNeeds, AdultEducation, Waldorf, Vocational };
 
 using Cells = QMap<QString, QString>;
 
@@ -27,16 +27,16 @@ class ExplanationQueriesTest : public testing::Test {
 public:
     // The school as the statements see it; the number also selects the
     // rule rows of the two schools with rows of their own.
-    void school(Kind kind, const QString& form, const QString& number = QStringLiteral("100001"))
+    void school(SchoolKindFlag kind, const QString& form, const QString& number = QStringLiteral("100001"))
     {
         core::SchoolContext& s = t.app.school;
         s.CurrentSchoolNumber = number;
         s.SchoolForm = form;
-        s.IsGeneralSchool = kind == Kind::General;
-        s.IsSpecialNeedsSchool = kind == Kind::SpecialNeeds;
-        s.IsAdultEducationCollege = kind == Kind::AdultEducation;
-        s.IsWaldorfSchool = kind == Kind::Waldorf;
-        s.IsVocationalCollege = kind == Kind::Vocational;
+        s.IsGeneralSchool = kind == SchoolKindFlag::General;
+        s.IsSpecialNeedsSchool = kind == SchoolKindFlag::SpecialNeeds;
+        s.IsAdultEducationCollege = kind == SchoolKindFlag::AdultEducation;
+        s.IsWaldorfSchool = kind == SchoolKindFlag::Waldorf;
+        s.IsVocationalCollege = kind == SchoolKindFlag::Vocational;
         s.G8ListSchoolForm.clear();
         s.MinutesPerUnit = 45;
     }
@@ -107,8 +107,6 @@ struct Case {
 const QString G = QStringLiteral("G ");
 const QVariant null;
 
-}  // namespace
-
 TEST_F(ExplanationQueriesTest, ClassDataStatementsNarrowTheRuleRowsToTheSchoolAndTheClass)
 {
     const auto cd = [](ExplanationQueriesTest& f) {
@@ -167,7 +165,7 @@ TEST_F(ExplanationQueriesTest, ClassDataStatementsNarrowTheRuleRowsToTheSchoolAn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        school(Kind::General, G);
+        school(SchoolKindFlag::General, G);
         c.setUp(*this);
         EXPECT_EQ(rowsOf(c.context, c.code, c.info), c.rows);
     }
@@ -182,7 +180,7 @@ TEST_F(ExplanationQueriesTest, SchoolsWithRuleRowsOfTheirOwnAlsoUnderTheirNumber
     grid(u"frmKLD323"_s, {{u"K81JG"_s, u"02"_s}, {u"K81P"_s, u"AR"_s}});
     for (const QString& number : {u"163910"_s, u"863910"_s}) {
         SCOPED_TRACE(number.toStdString());
-        school(Kind::AdultEducation, u"WB"_s, number);
+        school(SchoolKindFlag::AdultEducation, u"WB"_s, number);
         EXPECT_EQ(rowsOf(ExplanationContext::Class, u"CA1"_s),
                   QStringList{u"01|04|AR|" + (number == u"163910" ? u"F2"_s : u"F1"_s) + u"|1"});
         EXPECT_EQ(fields, (QStringList{u"Sem_Von"_s, u"Sem_Bis"_s, u"BKZ"_s, u"Fachklasse"_s, u"OF"_s}));
@@ -193,15 +191,15 @@ TEST_F(ExplanationQueriesTest, SchoolsWithRuleRowsOfTheirOwnAlsoUnderTheirNumber
     rules(u"CH61A_Fehler"_s, u"SNR, JG_Von, JG_Bis, SGL, FSP, AART"_s,
           {{u"164264"_s, u"01"_s, u"13"_s, u"W01"_s, null, u"A"_s},
            {null, u"01"_s, u"13"_s, u"W02"_s, null, u"B"_s}});
-    school(Kind::Waldorf, u"FW"_s, u"164264"_s);
+    school(SchoolKindFlag::Waldorf, u"FW"_s, u"164264"_s);
     EXPECT_EQ(rowsOf(ExplanationContext::Leavers, u"CH61A"_s), QStringList{u"01|13|W01||A"_s});
-    school(Kind::Waldorf, u"FW"_s, u"864264"_s);
+    school(SchoolKindFlag::Waldorf, u"FW"_s, u"864264"_s);
     EXPECT_EQ(rowsOf(ExplanationContext::Leavers, u"CH61A"_s), (QStringList{u"01|13|W01||A"_s, u"01|13|W02||B"_s}));
 }
 
 TEST_F(ExplanationQueriesTest, AttachedSchoolFormsWithoutAClass)
 {
-    school(Kind::General, u"GE"_s, u"100003"_s);
+    school(SchoolKindFlag::General, u"GE"_s, u"100003"_s);
     rules(u"WeitereSF"_s, u"SNR, SGL, FSP"_s,
           {{u"100003"_s, u"A05"_s, null}, {u"100003"_s, u"B02"_s, null}, {null, u"Z01"_s, null}}, true);
     t.survey(u"DELETE FROM Satz81"_s);
@@ -225,7 +223,7 @@ TEST_F(ExplanationQueriesTest, TeachingStatementsFollowTheMainLineAndTheTimeMode
     t.survey(u"INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71JG, U71AG, U71FACH) VALUES ('100003', '7', 'H', '06', "
              u"'GK', 'D')"_s);
 
-    school(Kind::General, u"GE"_s, u"100003"_s);
+    school(SchoolKindFlag::General, u"GE"_s, u"100003"_s);
     // A follow line without a group kind: the main line's.
     grid(u"frmUVD223"_s, {{u"U71UENR"_s, u"7"_s}, {u"U71ZM"_s, u"F"_s}, {u"U71AG"_s, u""_s},
                            {u"U71JG"_s, u"06"_s}, {u"U71FACH"_s, u""_s}});
@@ -256,7 +254,7 @@ TEST_F(ExplanationQueriesTest, TeachingStatementsFollowTheMainLineAndTheTimeMode
 
 TEST_F(ExplanationQueriesTest, MainLineOfALessonIsFoundAmongTheLinesOfTheCurrentOne)
 {
-    school(Kind::General, u"GE"_s, u"100003"_s);
+    school(SchoolKindFlag::General, u"GE"_s, u"100003"_s);
     t.survey(u"DELETE FROM Satz71"_s);
     t.survey(u"INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71JG, U71P, U71AG, U71FACH, U71BG) VALUES ('100003', '9', "
              u"'H', '07', 'b', 'WP', 'BI', 'X')"_s);
@@ -270,7 +268,7 @@ TEST_F(ExplanationQueriesTest, MainLineOfALessonIsFoundAmongTheLinesOfTheCurrent
 
 TEST_F(ExplanationQueriesTest, ControlListsAreReadWhereTheSchemaHoldsThem)
 {
-    school(Kind::General, G);
+    school(SchoolKindFlag::General, G);
     t.admin(u"DELETE FROM KontrollAnlistung"_s);
     t.admin(u"INSERT INTO KontrollAnlistung (Lehrername, Std80, Std81) VALUES ('Meier', 1.5, 2)"_s);
     EXPECT_EQ(rowsOf(ExplanationContext::Teacher, u"BVH"_s), QStringList{u"Meier|1.5|2"_s});
@@ -282,19 +280,19 @@ TEST_F(ExplanationQueriesTest, ControlListsAreReadWhereTheSchemaHoldsThem)
 TEST_F(ExplanationQueriesTest, CodesWithoutAStatementInTheirContextGiveNone)
 {
     struct Miss {
-        Kind kind;
+        SchoolKindFlag kind;
         ExplanationContext context;
         QString code;
         QString info;
     };
     const Miss misses[] = {
-        {Kind::General, ExplanationContext::Class, u"QA"_s, {}},
-        {Kind::Vocational, ExplanationContext::Class, u"BC1"_s, {}},
-        {Kind::AdultEducation, ExplanationContext::Class, u"FG"_s, {}},
-        {Kind::General, ExplanationContext::Class, u"FJ3"_s, {}},
-        {Kind::Vocational, ExplanationContext::Teaching, u"UFN"_s, {}},
-        {Kind::General, ExplanationContext::None, u"CD"_s, {}},
-        {Kind::General, ExplanationContext::Teacher, u"CD"_s, {}},
+        {SchoolKindFlag::General, ExplanationContext::Class, u"QA"_s, {}},
+        {SchoolKindFlag::Vocational, ExplanationContext::Class, u"BC1"_s, {}},
+        {SchoolKindFlag::AdultEducation, ExplanationContext::Class, u"FG"_s, {}},
+        {SchoolKindFlag::General, ExplanationContext::Class, u"FJ3"_s, {}},
+        {SchoolKindFlag::Vocational, ExplanationContext::Teaching, u"UFN"_s, {}},
+        {SchoolKindFlag::General, ExplanationContext::None, u"CD"_s, {}},
+        {SchoolKindFlag::General, ExplanationContext::Teacher, u"CD"_s, {}},
     };
     for (const Miss& m : misses) {
         SCOPED_TRACE(m.code.toStdString());
@@ -357,15 +355,15 @@ TEST_F(ExplanationQueriesTest, EveryStatementReadsTheInstalledRuleTablesAtEveryS
         {ExplanationContext::Examination, u"frmABIERGA"_s, {u"F12"_s}},
     };
     struct School {
-        Kind kind;
+        SchoolKindFlag kind;
         QString form;
         QString number;
     };
     const School schools[] = {
-        {Kind::General, u"GE"_s, u"100003"_s},     {Kind::General, u"H "_s, u"190860"_s},
-        {Kind::SpecialNeeds, u"S "_s, u"100004"_s}, {Kind::AdultEducation, u"WB"_s, u"100006"_s},
-        {Kind::AdultEducation, u"WB"_s, u"863910"_s}, {Kind::Waldorf, u"FW"_s, u"100007"_s},
-        {Kind::Waldorf, u"FW"_s, u"164264"_s},     {Kind::Vocational, u"BK"_s, u"100005"_s},
+        {SchoolKindFlag::General, u"GE"_s, u"100003"_s},     {SchoolKindFlag::General, u"H "_s, u"190860"_s},
+        {SchoolKindFlag::SpecialNeeds, u"S "_s, u"100004"_s}, {SchoolKindFlag::AdultEducation, u"WB"_s, u"100006"_s},
+        {SchoolKindFlag::AdultEducation, u"WB"_s, u"863910"_s}, {SchoolKindFlag::Waldorf, u"FW"_s, u"100007"_s},
+        {SchoolKindFlag::Waldorf, u"FW"_s, u"164264"_s},     {SchoolKindFlag::Vocational, u"BK"_s, u"100005"_s},
     };
     const Cells cells{{u"K81JG"_s, u"05"_s}, {u"K81JGT"_s, u"05"_s}, {u"K81SGL"_s, u"A01"_s},
                       {u"K81FK"_s, u"10101"_s}, {u"U71UENR"_s, u"1"_s}, {u"U71ZM"_s, u"F"_s},
@@ -387,3 +385,5 @@ TEST_F(ExplanationQueriesTest, EveryStatementReadsTheInstalledRuleTablesAtEveryS
         }
     }
 }
+
+}  // namespace

@@ -38,16 +38,16 @@ platform::Status threePages(PrintContext& c)
     return {};
 }
 
-constexpr ListPrintoutRow kLists[] = {
+constexpr ListPrintoutRow kThreePageLists[] = {
     {13, "three", threePages}, {33, "three", threePages}, {51, "three", threePages},  {64, "three", threePages},
     {91, "three", threePages}, {115, "three", threePages}, {200, "three", threePages}, {201, "three", threePages},
 };
-constexpr FormPrintoutRow kForms[] = {
+constexpr FormPrintoutRow kThreePageForms[] = {
     {402, u"", "three", threePages}, {403, u"", "three", threePages}, {405, u"", "three", threePages},
     {404, u"", "three", threePages}, {406, u"", "three", threePages},
     {412, u"", "three", threePages}, {418, u"", "three", threePages},
 };
-const PrintoutTables kTables{kLists, kForms, PageStart};
+const PrintoutTables kThreePageTables{kThreePageLists, kThreePageForms, PageStart};
 
 // What a page shows: its header and footer, and the tables and paragraphs the
 // page start put on it.
@@ -82,7 +82,7 @@ protected:
     QList<PageSeen> run()
     {
         recorder.clear();
-        preview = std::make_unique<PrintPreview>(t.app, env, kTables);
+        preview = std::make_unique<PrintPreview>(t.app, env, kThreePageTables);
         preview->document().SetObserver(&recorder);
         preview->Load();
         QList<PageSeen> pages(preview->LastPage());

@@ -2,6 +2,7 @@
 #include "evaluation/Evaluation.h"
 #include "evaluation/SchoolRecordRefresh.h"
 #include "evaluation/TeacherReports.h"
+#include "StoredNumber.h"
 #include "support/InstalledSchool.h"
 
 #include <gtest/gtest.h>
@@ -9,15 +10,11 @@
 using evaluation::FixedDecimal;
 using evaluation::ReportResult;
 using testing_support::InstalledSchool;
+using testing_support::number;
 
 namespace {
 
 const QString kSchool = QStringLiteral("100001");
-
-QVariant number(double v)
-{
-    return QVariant(v);
-}
 
 class TeacherReportsTest : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 #include "evaluation/TeacherSheet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "StoredNumber.h"
 #include "support/InstalledSchool.h"
 
 #include <array>
@@ -12,13 +13,9 @@
 using evaluation::FixedDecimal;
 using evaluation::SheetTeacher;
 using testing_support::InstalledSchool;
+using testing_support::number;
 
 namespace {
-
-QVariant number(double v)
-{
-    return QVariant(v);
-}
 
 class TeacherSheetTest : public ::testing::Test {
 protected:

@@ -7,11 +7,10 @@
 using namespace core;
 using namespace maintenance;
 using testing_support::HousekeepingTest;
+using testing_support::kA;
+using testing_support::kB;
 
 namespace {
-
-const QString kA = QStringLiteral("100001");
-const QString kB = QStringLiteral("100002");
 
 class MunicipalityKeysTest : public HousekeepingTest {
 protected:

@@ -14,11 +14,11 @@ using testing_support::InstalledSchool;
 
 namespace {
 
-struct Row {
+struct KeyOnlyRow {
     QString key;
 };
 
-bool AlwaysX1(CheckRun<Row>& run, const Row&)
+bool AlwaysX1(CheckRun<KeyOnlyRow>& run, const KeyOnlyRow&)
 {
     run.record(QStringLiteral("X1"));
     return false;
@@ -43,11 +43,11 @@ protected:
         for (const auto& [form, beleg] : kBelegOf) {
             runs.set(form, [this, form = form, beleg = beleg](core::App& app, CheckRunMode mode) {
                 called.append(beleg);
-                CheckRunDefinition<Row> def;
+                CheckRunDefinition<KeyOnlyRow> def;
                 def.beleg = beleg;
                 def.wholeFormId = QStringLiteral("Gesamt");
-                def.loadRecords = [](core::App&, CheckRunMode) { return QVector<Row>{{QStringLiteral("neu")}}; };
-                def.recordKey = [](const Row& r) { return r.key; };
+                def.loadRecords = [](core::App&, CheckRunMode) { return QVector<KeyOnlyRow>{{QStringLiteral("neu")}}; };
+                def.recordKey = [](const KeyOnlyRow& r) { return r.key; };
                 def.recordChecks = {{"X1", AlwaysX1}};
                 RunChecks(app, def, mode);
                 if (form == cancelIn)

@@ -25,14 +25,14 @@ using print::NationalityEntry;
 using print::OriginEntry;
 
 using namespace Qt::StringLiterals;
+using testing_support::kMissingTable;
+using testing_support::kOtherSchool;
 
 namespace {
 
 const QString kNoClasses = u"Keine KLD323-Daten vorhanden!"_s;
 const QString kNoSums = u"Keine KLD323-Summen vorhanden!"_s;
 const QString kNoAddressSums = u"Keine Schülersummen je Adresse vorhanden!"_s;
-const QString kMissingTable = u"Tabelle konnte nicht gefunden werden."_s;
-const QString kOtherSchool = u"100001"_s;
 
 QStringList EmptyCells(int n)
 {

@@ -7,7 +7,7 @@ using platform::report::ReportEventKind;
 
 namespace {
 
-const QString kBody = QStringLiteral(">700|1500|12000");
+const QString kCommentsBody = QStringLiteral(">700|1500|12000");
 const QString kContact = QStringLiteral("<2200|<12000");
 const QString kTitle = QStringLiteral("<14200");
 
@@ -49,7 +49,7 @@ TEST_F(CommentsPrintoutTest, CommentsFollowTheirNumbersAndTheContactBlockEndsThe
         {QStringLiteral("2"), QStringLiteral("LID123"), QStringLiteral("Zwei Lehrkräfte; in Elternzeit")},
         {QStringLiteral("10"), QStringLiteral("KLD323"), QStringLiteral("Zehn")},
     };
-    EXPECT_EQ(rowsOf(kBody), body);
+    EXPECT_EQ(rowsOf(kCommentsBody), body);
     const QList<QStringList> contact{
         {QStringLiteral("Name"), QStringLiteral("Erika Muster")},
         {QStringLiteral("Telefonnummer"), QStringLiteral("0211 12345")},
@@ -87,7 +87,7 @@ TEST_F(CommentsPrintoutTest, EitherPartMayBeEmpty)
         if (c.contact)
             addContact();
         load();
-        EXPECT_EQ(rowsOf(kBody), c.body);
+        EXPECT_EQ(rowsOf(kCommentsBody), c.body);
         ASSERT_NE(lastTable(kContact), nullptr);
         EXPECT_EQ(rowsOf(kContact).size(), c.contactRows);
         EXPECT_EQ(rowsOf(kTitle).value(0).value(0), QStringLiteral("Kontaktperson für Orvando"));
@@ -115,14 +115,14 @@ TEST_F(CommentsPrintoutTest, TheContactBlockGoesToANewPageWhenItWouldNotFit)
         addComments(c.comments);
         addContact();
         load();
-        EXPECT_EQ(rowsOf(kBody).size(), c.comments);
+        EXPECT_EQ(rowsOf(kCommentsBody).size(), c.comments);
         EXPECT_EQ(preview->window().PageLineCount, c.lineCount);
         const ReportEvent* contact = lastTable(kContact);
         ASSERT_NE(contact, nullptr);
         if (c.ownPage) {
             // Nothing of the comments on the contact block's page.
             EXPECT_EQ(contact->page, preview->LastPage());
-            EXPECT_FALSE(pagesWithRowsOf(kBody).contains(contact->page));
+            EXPECT_FALSE(pagesWithRowsOf(kCommentsBody).contains(contact->page));
             EXPECT_EQ(pageHeaders().last(),
                       QStringLiteral("Kommentare/Kontaktperson|Beispielschule 100002|vom 02.05.2023"));
         }
@@ -149,7 +149,7 @@ TEST_F(CommentsPrintoutTest, AMissingContactTableLeavesTheComments)
     t.survey(QStringLiteral("DROP TABLE Satz05"));
     load();
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Tabelle konnte nicht gefunden werden.")});
-    EXPECT_EQ(rowsOf(kBody).size(), 2);
+    EXPECT_EQ(rowsOf(kCommentsBody).size(), 2);
     EXPECT_EQ(lastTable(kContact), nullptr);
     expectGolden("kommentare-ohne-satz05.txt");
 }

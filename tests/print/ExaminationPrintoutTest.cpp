@@ -14,10 +14,10 @@ using platform::report::ReportEvent;
 using platform::report::ReportEventKind;
 
 using namespace Qt::StringLiterals;
+using testing_support::kMissingTable;
 
 namespace {
 
-const QString kMissingTable = u"Tabelle konnte nicht gefunden werden."_s;
 const QString kNoCandidates = u"Keine Daten über Abiturfachkombinationen vorhanden!"_s;
 
 // Body formats of the candidate lists.

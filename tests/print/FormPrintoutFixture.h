@@ -17,6 +17,11 @@
 
 namespace testing_support {
 
+// The message of a printout whose table is missing.
+inline const QString kMissingTable = QStringLiteral("Tabelle konnte nicht gefunden werden.");
+// A school of the installation other than the one the fixture loads by default.
+inline const QString kOtherSchool = QStringLiteral("100001");
+
 // A survey-form printout loaded in the print preview of an installed school,
 // with the document's events recorded.
 class FormPrintoutTest : public testing::Test {

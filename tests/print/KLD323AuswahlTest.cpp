@@ -2,6 +2,7 @@
 #include "print/ui/KLD323Auswahl.h"
 
 #include "core/App.h"
+#include "support/Screenshots.h"
 #include "support/TestApp.h"
 
 #include <QApplication>
@@ -13,19 +14,10 @@
 #include <gtest/gtest.h>
 
 using print::ui::KLD323Auswahl;
+using testing_support::saveScreenshot;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// With KVQ_SCREENSHOT_DIR set (a run under Xvfb), the dialog is saved there.
-void saveScreenshot(QWidget& window, const char* fileName)
-{
-    const QString dir = qEnvironmentVariable("KVQ_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QApplication::processEvents();
-    EXPECT_TRUE(window.grab().save(dir + u'/' + QString::fromLatin1(fileName)));
-}
 
 class KLD323AuswahlTest : public testing::Test {
 protected:

@@ -3,6 +3,7 @@
 
 #include "core/App.h"
 #include "print/TeacherPrintSelection.h"
+#include "support/Screenshots.h"
 #include "support/TestApp.h"
 
 #include <QApplication>
@@ -16,16 +17,7 @@
 namespace {
 
 using print::ui::LID123Auswahl;
-
-// With KVQ_SCREENSHOT_DIR set (a run under Xvfb), the dialog is saved there.
-void saveScreenshot(QWidget& window, const char* fileName)
-{
-    const QString dir = qEnvironmentVariable("KVQ_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QApplication::processEvents();
-    EXPECT_TRUE(window.grab().save(dir + u'/' + QString::fromLatin1(fileName)));
-}
+using testing_support::saveScreenshot;
 
 class LID123AuswahlTest : public testing::Test {
 protected:

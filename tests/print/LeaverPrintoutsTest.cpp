@@ -12,11 +12,11 @@ using platform::report::PageCause;
 using platform::report::ReportEvent;
 using platform::report::ReportEventKind;
 using print::LeaversGroup;
+using testing_support::kMissingTable;
 
 namespace {
 
-const QString kMissingTable = u"Tabelle konnte nicht gefunden werden."_s;
-const QString kNoData = u"Keine SCD012-Daten vorhanden!"_s;
+const QString kNoLeaverData = u"Keine SCD012-Daten vorhanden!"_s;
 
 const QString kGeneralRows = u"^400|^500|^600|^600|^1900|350|>795|>795|>795|>790|^1600"_s;
 const QString kVocationalRows = u"^500|^600|^500|^600|^600|^1900|350|>772|>773|>772|>773"_s;
@@ -288,8 +288,8 @@ TEST_F(LeaverPrintoutTest, NoTrackAndMissingTableEndAfterTheOpening)
     };
     // The cases without the table come last: the table stays dropped.
     const Case cases[] = {
-        {u"GY"_s, false, kNoData, "scd012-keine-daten.txt"},
-        {u"WB"_s, false, kNoData, nullptr},
+        {u"GY"_s, false, kNoLeaverData, "scd012-keine-daten.txt"},
+        {u"WB"_s, false, kNoLeaverData, nullptr},
         {u"GY"_s, true, kMissingTable, "scd012-ohne-tabelle.txt"},
         {u"BK"_s, true, kMissingTable, "scd012-bk-ohne-tabelle.txt"},
         {u"FW"_s, true, kMissingTable, nullptr},

@@ -12,7 +12,7 @@ using platform::report::ReportEventKind;
 
 namespace {
 
-const QString kBody = QStringLiteral("^1000|>1000|>2000|>2000|>2000");
+const QString kMigrationBody = QStringLiteral("^1000|>1000|>2000|>2000|>2000");
 const QString kHeading4 = QStringLiteral("<1000|<1000|<2000|^2000|^2000");
 const QString kHeader = QStringLiteral("Zuwanderungsgesch.|Beispielschule   100002|vom 02.05.2023");
 
@@ -54,7 +54,7 @@ TEST_F(MigrationPrintoutTest, ClassRowsAndTheirBoldTotal)
     add({QStringLiteral("5a"), QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0"), 1});
     load();
     EXPECT_TRUE(messageTexts().isEmpty());
-    const ReportEvent* total = lastTable(kBody);
+    const ReportEvent* total = lastTable(kMigrationBody);
     ASSERT_NE(total, nullptr);
     EXPECT_EQ(total->table.rows,
               (QList<QStringList>{{QStringLiteral("Summe"), QStringLiteral("5"), QStringLiteral("1"),
@@ -69,7 +69,7 @@ TEST_F(MigrationPrintoutTest, ClassRowsAndTheirBoldTotal)
               }));
     EXPECT_FALSE(all[4].font.bold);
     EXPECT_EQ(preview->window().PageLineCount, 11 + 2 + 1);
-    EXPECT_EQ(preview->window().BodyRowFormat, kBody + u';');
+    EXPECT_EQ(preview->window().BodyRowFormat, kMigrationBody + u';');
     EXPECT_EQ(pageOfFirstInline(), 1);
     EXPECT_TRUE(preview->window().BlankLinesAfterHeader);
     EXPECT_EQ(pageHeaders(), QStringList{kHeader});
@@ -102,7 +102,7 @@ TEST_F(MigrationPrintoutTest, SumsAreWholeNumbersThatDoNotWrap)
     add({QStringLiteral("A"), 30000, 30000, 30000, 30000, 1});
     add({QStringLiteral("B"), 30000, 30000, 30000, 30000, 2});
     load();
-    EXPECT_EQ(rowsOf(kBody).value(0).value(1), QStringLiteral("60000"));
+    EXPECT_EQ(rowsOf(kMigrationBody).value(0).value(1), QStringLiteral("60000"));
 }
 
 TEST_F(MigrationPrintoutTest, ClassTextAtVocationalColleges)
@@ -172,7 +172,7 @@ TEST_F(MigrationPrintoutTest, WithoutClassRowsTheHeadingsAndSignatureStand)
         EXPECT_EQ(messageTexts(), QStringList{c.message});
         EXPECT_EQ(t.ui.messages[0].buttons, platform::ui::Buttons::Ok);
         EXPECT_EQ(tables().size(), 4);
-        EXPECT_EQ(lastTable(kBody), nullptr);
+        EXPECT_EQ(lastTable(kMigrationBody), nullptr);
         EXPECT_EQ(pageOfFirstInline(), 1);
         EXPECT_EQ(preview->window().PageLineCount, 11);
         expectGolden(c.golden);
@@ -233,7 +233,7 @@ TEST_F(MigrationPrintoutTest, SchoolAuthorityVariantKeepsTheClassDataHeader)
         EXPECT_EQ(preview->window().PageLineCount, (authority ? 20 + 11 : 11) + 2 + 1);
         EXPECT_EQ(pageHeaders().value(0),
                   authority ? QStringLiteral("KLD323|Beispielschule   100002|vom 02.05.2023") : kHeader);
-        EXPECT_EQ(rowsOf(kBody).value(0).value(0), QStringLiteral("Summe"));
+        EXPECT_EQ(rowsOf(kMigrationBody).value(0).value(0), QStringLiteral("Summe"));
         EXPECT_EQ(pageOfFirstInline(), 1);
     }
     expectGolden("migration-schultraeger.txt");

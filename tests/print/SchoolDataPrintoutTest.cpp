@@ -11,10 +11,10 @@ using namespace Qt::StringLiterals;
 using platform::report::ReportEvent;
 using platform::report::ReportEventKind;
 using print::ReligionLayout;
+using testing_support::kMissingTable;
 
 namespace {
 
-const QString kMissingTable = u"Tabelle konnte nicht gefunden werden."_s;
 const QString kNoReligion = u"Keine Daten über Religionszugehörigkeiten vorhanden!"_s;
 const QString kNoDeferrals = u"Keine Daten Zurückstellungen vorhanden!"_s;
 

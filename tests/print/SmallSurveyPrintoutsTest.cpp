@@ -5,10 +5,9 @@
 
 using platform::report::ReportEvent;
 using platform::report::ReportEventKind;
+using testing_support::kMissingTable;
 
 namespace {
-
-const QString kMissingTable = QStringLiteral("Tabelle konnte nicht gefunden werden.");
 
 // The lines of the signature block's two inline texts.
 QStringList inlineTexts(const platform::report::Recorder& recorder)
@@ -257,10 +256,10 @@ TEST_F(ElectivesPrintoutTest, AMissingTablePrintsNothing)
 
 // --- German support groups -------------------------------------------------------
 
-const QString kGeneralBody = QStringLiteral("^3350|>2550|>2550|>2550");
-const QString kGeneralSum = QStringLiteral(">3350|>2550|>2550|>2550");
-const QString kVocationalBody = QStringLiteral("^4900|>1850|>1850|>2350");
-const QString kVocationalSum = QStringLiteral(">4900|>1850|>1850|>2350");
+const QString kSupportGeneralBody = QStringLiteral("^3350|>2550|>2550|>2550");
+const QString kSupportGeneralSum = QStringLiteral(">3350|>2550|>2550|>2550");
+const QString kSupportVocationalBody = QStringLiteral("^4900|>1850|>1850|>2350");
+const QString kSupportVocationalSum = QStringLiteral(">4900|>1850|>1850|>2350");
 
 class SupportGroupsPrintoutTest : public testing_support::FormPrintoutTest {
 protected:
@@ -290,13 +289,13 @@ TEST_F(SupportGroupsPrintoutTest, GeneralSchoolWithItsSums)
         {2, 20, 15, 3, QVariant()});
     load();
     EXPECT_TRUE(messageTexts().isEmpty());
-    EXPECT_EQ(rowsOf(kGeneralBody),
+    EXPECT_EQ(rowsOf(kSupportGeneralBody),
               (QList<QStringList>{
                   {QStringLiteral("Deutschförderklasse (eigene Lerngruppe)"), QStringLiteral("2"), QStringLiteral("20"),
                    QStringLiteral("15")},
                   {QStringLiteral("Deutschfördergruppe"), QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("0")},
               }));
-    const ReportEvent* sum = lastTable(kGeneralSum);
+    const ReportEvent* sum = lastTable(kSupportGeneralSum);
     ASSERT_NE(sum, nullptr);
     // One cell more than the format has columns.
     EXPECT_EQ(sum->table.rows, (QList<QStringList>{{QStringLiteral("Summe:"), QStringLiteral("5"),
@@ -324,8 +323,8 @@ TEST_F(SupportGroupsPrintoutTest, SumsDoNotWrapAndTextsAreTrimmed)
         t.survey(QStringLiteral("DELETE FROM Satz90"));
         add({QStringLiteral("X90DFKTI"), QStringLiteral("X90DFGTI")}, {c.a, c.b});
         load();
-        EXPECT_EQ(rowsOf(kGeneralBody).value(0).value(2), c.cellA);
-        EXPECT_EQ(rowsOf(kGeneralSum).value(0).value(2), c.sum);
+        EXPECT_EQ(rowsOf(kSupportGeneralBody).value(0).value(2), c.cellA);
+        EXPECT_EQ(rowsOf(kSupportGeneralSum).value(0).value(2), c.sum);
     }
 }
 
@@ -347,7 +346,7 @@ TEST_F(SupportGroupsPrintoutTest, VocationalCollegeHasNineMeasures)
     }
     add(fields, values);
     load();
-    const QList<QStringList> rows = rowsOf(kVocationalBody);
+    const QList<QStringList> rows = rowsOf(kSupportVocationalBody);
     ASSERT_EQ(rows.size(), 9);
     EXPECT_EQ(rows[0], (QStringList{QStringLiteral("Internationale Förderklassen (eigene Lerngruppe)"),
                                     QStringLiteral("1"), QStringLiteral("2"), QString(), QString()}));
@@ -358,7 +357,7 @@ TEST_F(SupportGroupsPrintoutTest, VocationalCollegeHasNineMeasures)
     EXPECT_EQ(rows[8], (QStringList{QStringLiteral("Deutschfördergruppe in Anlage E"), QStringLiteral("22"),
                                     QStringLiteral("23"), QStringLiteral("24"), QString()}));
     // Groups 1+3+5+7+10+13+16+19+22, participants 2+4+...+23, newcomers 9+12+...+24.
-    EXPECT_EQ(rowsOf(kVocationalSum),
+    EXPECT_EQ(rowsOf(kSupportVocationalSum),
               (QList<QStringList>{{QStringLiteral("Summe:"), QStringLiteral("96"), QStringLiteral("105"),
                                    QStringLiteral("99"), QString()}}));
     EXPECT_EQ(preview->document().Pages().front().orientation, platform::report::PageOrientation::Landscape);
@@ -374,8 +373,8 @@ TEST_F(SupportGroupsPrintoutTest, BlankFormsListTheMeasuresWithoutSignature)
         const char* golden;
     };
     const Case cases[] = {
-        {false, kGeneralBody, 2, "foerdergruppen-leer.txt"},
-        {true, kVocationalBody, 9, "foerdergruppen-bk-leer.txt"},
+        {false, kSupportGeneralBody, 2, "foerdergruppen-leer.txt"},
+        {true, kSupportVocationalBody, 9, "foerdergruppen-bk-leer.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);

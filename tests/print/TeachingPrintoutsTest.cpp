@@ -18,12 +18,12 @@ using platform::report::ReportEventKind;
 using print::TeachingGroup;
 
 using namespace Qt::StringLiterals;
+using testing_support::kMissingTable;
+using testing_support::kOtherSchool;
 
 namespace {
 
-const QString kNoData = QStringLiteral("Keine UVD223-Daten vorhanden!");
-const QString kMissingTable = QStringLiteral("Tabelle konnte nicht gefunden werden.");
-const QString kOtherSchool = QStringLiteral("100001");
+const QString kNoTeachingData = QStringLiteral("Keine UVD223-Daten vorhanden!");
 
 const QString kGeneral13 = QStringLiteral("<800|<800|<850|<800|<800|<800|<800|<850|<800|<850|<750|<750|<800");
 const QString kGeneral12 = QStringLiteral("<800|<800|<850|<800|<800|<800|<800|>850|<800|<850|>750|>750");
@@ -414,12 +414,12 @@ TEST_F(TeachingPrintoutTest, NoRowsAndMissingTable)
         QString golden;
     };
     const Case cases[] = {
-        {u"GY"_s, 0, false, {kNoData}, true, u"uvd223-keine-daten.txt"_s},
-        {u"FW"_s, 0, false, {kNoData}, true, {}},
-        {u"BK"_s, 0, false, {kNoData}, false, {}},
-        {u"WB"_s, 0, false, {kNoData}, false, {}},
+        {u"GY"_s, 0, false, {kNoTeachingData}, true, u"uvd223-keine-daten.txt"_s},
+        {u"FW"_s, 0, false, {kNoTeachingData}, true, {}},
+        {u"BK"_s, 0, false, {kNoTeachingData}, false, {}},
+        {u"WB"_s, 0, false, {kNoTeachingData}, false, {}},
         // The sorted printout says it twice: once for the rebuild, once for the read.
-        {u"GY"_s, 4, false, {kNoData, kNoData}, true, {}},
+        {u"GY"_s, 4, false, {kNoTeachingData, kNoTeachingData}, true, {}},
         {u"GY"_s, 0, true, {kMissingTable}, false, u"uvd223-ohne-tabelle.txt"_s},
         {u"BK"_s, 1, true, {kMissingTable}, false, {}},
     };

@@ -1,6 +1,7 @@
 #include "print/ui/UVD223Auswahl.h"
 
 #include "core/App.h"
+#include "support/Screenshots.h"
 #include "support/TestApp.h"
 
 #include <QApplication>
@@ -12,20 +13,10 @@
 #include <gtest/gtest.h>
 
 using print::ui::UVD223Auswahl;
+using testing_support::saveScreenshot;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// With KVQ_SCREENSHOT_DIR set (a run under Xvfb), the dialog is saved there
-// as a picture for the documentation.
-void saveScreenshot(QWidget& window, const char* fileName)
-{
-    const QString dir = qEnvironmentVariable("KVQ_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QApplication::processEvents();
-    EXPECT_TRUE(window.grab().save(dir + u'/' + QString::fromLatin1(fileName)));
-}
 
 class UVD223AuswahlTest : public testing::Test {
 protected:

@@ -7,19 +7,16 @@
 #include "plausi/BelegCheckedFlag.h"
 #include "surveys/common/SurveyTexts.h"
 #include "support/InstalledSchool.h"
+#include "support/ValueText.h"
 
 #include <gtest/gtest.h>
 
 using namespace school;
 using testing_support::InstalledSchool;
+using testing_support::text;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString text(const QVariant& value)
-{
-    return value.isNull() ? u"<Null>"_s : value.toString();
-}
 
 // A school with no addresses of its own but the directory's, logged in.
 class AddressFixture : public ::testing::Test {

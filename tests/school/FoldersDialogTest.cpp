@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/database/DatabaseConnections.h"
 #include "core/setup/ProgramPaths.h"
+#include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/ini/IniFile.h"
 #include "support/SetupFixtures.h"
@@ -13,12 +14,11 @@
 
 #include <gtest/gtest.h>
 
+using platform::text::CrLf;
 using school::FoldersDialog;
 using testing_support::TestApp;
 
 namespace {
-
-const QString CrLf = QStringLiteral("\r\n");
 
 QString ini(const QString& path, const char* key)
 {

@@ -10,19 +10,16 @@
 #include "platform/db/Recordset.h"
 #include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
+#include "support/ValueText.h"
 
 #include <gtest/gtest.h>
 
 using namespace school;
 using testing_support::InstalledSchool;
+using testing_support::text;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString text(const QVariant& value)
-{
-    return value.isNull() ? u"<Null>"_s : value.toString();
-}
 
 class RecordingMenus : public SchoolDataMenus {
 public:

@@ -3,20 +3,17 @@
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "support/InstalledSchool.h"
+#include "support/ValueText.h"
 
 #include <gtest/gtest.h>
 
 using namespace core;
 using namespace school;
 using testing_support::InstalledSchool;
+using testing_support::text;
 using platform::ui::Icon;
 
 namespace {
-
-QString text(const QVariant& value)
-{
-    return value.isNull() ? QStringLiteral("<Null>") : value.toString();
-}
 
 QVariant satz01(InstalledSchool& t, const QString& column)
 {

@@ -14,10 +14,10 @@ using platform::db::FieldType;
 
 namespace {
 
-class RecordedNotice : public startup::UpgradeNotice {
+class CountedNotice : public startup::UpgradeNotice {
 public:
-    explicit RecordedNotice(int& open) : m_open(open) { ++m_open; }
-    ~RecordedNotice() override { --m_open; }
+    explicit CountedNotice(int& open) : m_open(open) { ++m_open; }
+    ~CountedNotice() override { --m_open; }
 
 private:
     int& m_open;
@@ -32,7 +32,7 @@ protected:
     {
         return startup::RunSchemaUpgrade(s.app, [this] {
             ++noticesShown;
-            return std::make_unique<RecordedNotice>(noticesOpen);
+            return std::make_unique<CountedNotice>(noticesOpen);
         });
     }
 

@@ -1,15 +1,11 @@
 #include "support/GeneratedSchools.h"
 
 #include "platform/db/Database.h"
+#include "support/RowFiller.h"
 
 namespace testing_support {
 
 namespace {
-
-QString pad(int value, int width)
-{
-    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
-}
 
 enum class Kind { Grammar, LowerSecondary, CompoundPrimary, Vocational, SpecialNeeds };
 
@@ -19,21 +15,6 @@ Kind KindOf(int index)
                                  Kind::SpecialNeeds};
     return kinds[index % 5];
 }
-
-class Filler {
-public:
-    explicit Filler(platform::db::Database& db) : m_db(db) {}
-    void run(const QString& statement, const QVariantList& params = {})
-    {
-        if (m_ok)
-            m_ok = m_db.execute(statement, params).ok();
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    platform::db::Database& m_db;
-    bool m_ok = true;
-};
 
 }  // namespace
 

@@ -15,6 +15,11 @@
 
 namespace testing_support {
 
+// The school the fixture logs in and a second school of the installation,
+// whose rows a school's housekeeping must leave alone.
+inline const QString kA = QStringLiteral("100001");
+inline const QString kB = QStringLiteral("100002");
+
 // A fresh installation (copied from one made once per test program) with
 // the four databases open and a school logged in; helpers to write rows,
 // read them back as text and make a statement fail where a test wants it.

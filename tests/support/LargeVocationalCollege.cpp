@@ -4,33 +4,13 @@
 #include "core/database/DatabaseConnections.h"
 #include "core/database/FreshInstallation.h"
 #include "platform/db/Database.h"
+#include "support/RowFiller.h"
 
 #include <array>
 
 namespace testing_support {
 
 namespace {
-
-class Filler {
-public:
-    explicit Filler(platform::db::Database& db) : m_db(db) {}
-
-    void run(const QString& statement, const QVariantList& params = {})
-    {
-        if (m_ok)
-            m_ok = m_db.execute(statement, params).ok();
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    platform::db::Database& m_db;
-    bool m_ok = true;
-};
-
-QString pad(int value, int width)
-{
-    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
-}
 
 // 200 classes in 80 groups of part classes (A, B, C of a short name at a
 // vocational college; 01, 02, 03 of a grade and letter elsewhere), each

@@ -41,6 +41,13 @@ bool copyInto(const QString& from, const QString& to)
     return QFile::copy(from, to);
 }
 
+void setModified(const QString& path, const QDateTime& when)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
 QString templateFile(const QString& name)
 {
     const QString upper = name.toUpper();

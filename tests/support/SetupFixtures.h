@@ -3,6 +3,7 @@
 #include "core/setup/SetupState.h"
 #include "support/TestApp.h"
 
+#include <QDateTime>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,9 @@ namespace testing_support {
 
 // Copies a file, making the target's folders; false when it fails.
 bool copyInto(const QString& from, const QString& to);
+
+// Sets a file's modification time; the test fails when it cannot.
+void setModified(const QString& path, const QDateTime& when);
 
 // A local installation below base (base/KVQPC32/KVQ with KVQPC.MDB,
 // KVQVW.MDB, KVQPC32.INI, PRQPL32.INI; base/KVQPC32/KEYTABS with KVQTABS.MDB

@@ -6,6 +6,7 @@
 #include "support/DatabaseFaults.h"
 #include "support/FakeForms.h"
 #include "support/InstalledSchool.h"
+#include "support/ValueText.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,9 @@ using namespace core;
 using testing_support::FakeTeachingGrid;
 using testing_support::FakeWindow;
 using testing_support::InstalledSchool;
+using testing_support::text;
 
 namespace {
-
-QString text(const QVariant& value)
-{
-    return value.isNull() ? QStringLiteral("<Null>") : value.toString();
-}
 
 QStringList lines(std::initializer_list<const char*> texts)
 {

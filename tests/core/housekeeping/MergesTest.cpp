@@ -6,11 +6,10 @@
 
 using namespace core;
 using testing_support::HousekeepingTest;
+using testing_support::kA;
+using testing_support::kB;
 
 namespace {
-
-const QString kA = QStringLiteral("100001");
-const QString kB = QStringLiteral("100002");
 
 class AgeStructureMergeTest : public HousekeepingTest {
 protected:

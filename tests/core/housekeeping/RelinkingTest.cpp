@@ -6,13 +6,12 @@
 
 using namespace core;
 using testing_support::HousekeepingTest;
+using testing_support::kA;
+using testing_support::kB;
 
 namespace {
 
 using RelinkingTest = HousekeepingTest;
-
-const QString kA = QStringLiteral("100001");
-const QString kB = QStringLiteral("100002");
 
 TEST_F(RelinkingTest, ClassDetailsFollowTheClassOfTheirKey)
 {

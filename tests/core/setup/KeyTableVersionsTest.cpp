@@ -1,6 +1,7 @@
 #include "core/setup/KeyTableVersions.h"
 
 #include "core/App.h"
+#include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/ini/IniFile.h"
 #include "support/SetupFixtures.h"
@@ -13,18 +14,11 @@
 
 using namespace core;
 using platform::db::Database;
+using platform::text::CrLf;
+using testing_support::setModified;
 using testing_support::TestApp;
 
 namespace {
-
-const QString CrLf = QStringLiteral("\r\n");
-
-void setModified(const QString& path, const QDateTime& when)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
-}
 
 class KeyTablesVersionTest : public ::testing::Test {
 protected:

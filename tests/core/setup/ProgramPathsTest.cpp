@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/setup/FolderAccess.h"
 #include "core/setup/IniSettings.h"
+#include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/ini/IniFile.h"
 #include "support/SetupFixtures.h"
@@ -22,25 +23,18 @@
 using namespace core;
 using platform::ui::Answer;
 using platform::ui::Buttons;
+using platform::text::CrLf;
 using platform::ui::Icon;
 using testing_support::FakeMainWindow;
 using testing_support::TerminalServerShare;
+using testing_support::setModified;
 using testing_support::TestApp;
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
-
 QString ini(const QString& path, const char* section, const char* key)
 {
     return platform::ini::readPrivateProfile(path, QLatin1String(section), QLatin1String(key));
-}
-
-void setModified(const QString& path, const QDateTime& when)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
 }
 
 QFileDevice::Permissions ownerGroupOther(const QString& path)

@@ -4,6 +4,7 @@
 #include "platform/grid/qt/DataGrid.h"
 #include "plausi/PlausiState.h"
 #include "support/InstalledSchool.h"
+#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using errors::ui::frmKommentar;
+using testing_support::saveScreenshot;
 
 namespace {
 
@@ -49,16 +51,6 @@ void pressReturn(QWidget* widget)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QApplication::sendEvent(widget, &press);
-}
-
-// With KVQ_SCREENSHOT_DIR set (a run under Xvfb), the window is saved there.
-void saveScreenshot(QWidget& window, const char* fileName)
-{
-    const QString dir = qEnvironmentVariable("KVQ_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QApplication::processEvents();
-    EXPECT_TRUE(window.grab().save(dir + u'/' + QString::fromLatin1(fileName)));
 }
 
 TEST_F(CommentWindowTest, FirstOpeningMakesOneContactRowAndTypingNeedsARow)

@@ -12,6 +12,7 @@
 #include "plausi/PlausiState.h"
 #include "support/FakeForms.h"
 #include "support/InstalledSchool.h"
+#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -27,19 +28,9 @@ using errors::ui::frmFehler;
 using errors::ui::frmHinweise;
 using errors::ui::Sortierauswahl;
 using platform::ui::colorFromWindows;
+using testing_support::saveScreenshot;
 
 namespace {
-
-// With KVQ_SCREENSHOT_DIR set (a run under Xvfb), the window is saved there
-// as a picture for the documentation.
-void saveScreenshot(QWidget& window, const char* fileName)
-{
-    const QString dir = qEnvironmentVariable("KVQ_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QApplication::processEvents();
-    EXPECT_TRUE(window.grab().save(dir + u'/' + QString::fromLatin1(fileName)));
-}
 
 class ErrorWindowUiTest : public testing::Test {
 protected:

@@ -61,8 +61,9 @@ protected:
         std::make_shared<testing_support::survey_windows::FakeWindows>();
 };
 
-// With KVQ_SCREENSHOT_DIR set (a run under Xvfb), the window is saved there.
-void saveScreenshot(QWidget& window, const char* fileName)
+// With KVQ_SCREENSHOT_DIR set (a run under Xvfb), the window is shown and
+// saved there.
+void showAndSaveScreenshot(QWidget& window, const char* fileName)
 {
     const QString dir = qEnvironmentVariable("KVQ_SCREENSHOT_DIR");
     if (dir.isEmpty())
@@ -71,8 +72,6 @@ void saveScreenshot(QWidget& window, const char* fileName)
     QApplication::processEvents();
     EXPECT_TRUE(window.grab().save(dir + u'/' + QString::fromLatin1(fileName)));
 }
-
-}  // namespace
 
 TEST_F(ExplanationWindowTest, ExplainsAClassFindingOfTheDemoGrammarSchool)
 {
@@ -93,7 +92,7 @@ TEST_F(ExplanationWindowTest, ExplainsAClassFindingOfTheDemoGrammarSchool)
     EXPECT_EQ(grid->cellText(1, u"Jg_Von"_s), u"05"_s);
     EXPECT_EQ(grid->cellText(1, u"Jg_Bis"_s), u"Q2"_s);
     EXPECT_TRUE(t.ui.messages.isEmpty());
-    saveScreenshot(*w, "explanation-window.png");
+    showAndSaveScreenshot(*w, "explanation-window.png");
 }
 
 TEST_F(ExplanationWindowTest, WindowIsSizedByTheColumnsAndAtMostFifteenRows)
@@ -258,3 +257,5 @@ TEST_F(ExplanationWindowTest, TaskFieldColumnsListTheSubjectsOfTheFieldInTheCell
     auto* db = t.app.db.KeyTablesDb.get();
     EXPECT_EQ(db->scalar(u"SELECT AF1 FROM [F12-Fehler]"_s).value().toString(), u"I"_s);
 }
+
+}  // namespace

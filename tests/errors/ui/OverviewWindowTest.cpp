@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "support/InstalledSchool.h"
+#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -14,19 +15,10 @@
 
 using errors::OverviewRow;
 using errors::ui::frmGesamtDaten;
+using testing_support::saveScreenshot;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// With KVQ_SCREENSHOT_DIR set (a run under Xvfb), the window is saved there.
-void saveScreenshot(QWidget& window, const char* fileName)
-{
-    const QString dir = qEnvironmentVariable("KVQ_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QApplication::processEvents();
-    EXPECT_TRUE(window.grab().save(dir + u'/' + QString::fromLatin1(fileName)));
-}
 
 class OverviewWindowTest : public testing::Test {
 protected:

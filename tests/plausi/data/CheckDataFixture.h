@@ -10,9 +10,25 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 
 namespace testing_support {
+
+// A field name or value written in the test's source, as text.
+inline QString L(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// Several of them as a list.
+inline QStringList names(std::initializer_list<const char*> list)
+{
+    QStringList out;
+    for (const char* n : list)
+        out.append(L(n));
+    return out;
+}
 
 using survey_windows::FakeGrid;
 using survey_windows::FakeWindow;

@@ -10,19 +10,6 @@ using plausi::CheckRunMode;
 
 namespace {
 
-QString L(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-QStringList names(std::initializer_list<const char*> list)
-{
-    QStringList out;
-    for (const char* n : list)
-        out.append(L(n));
-    return out;
-}
-
 // The names of the fields that hold something else than a new record.
 QStringList filledFields(const ClassCheckRow& r)
 {

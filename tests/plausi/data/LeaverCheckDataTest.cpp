@@ -8,11 +8,6 @@ using plausi::CheckRunMode;
 
 namespace {
 
-QString L(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 class LeaverCheckDataTest : public CheckDataTest {
 protected:
     FakeGrid& cursorOn(const QString& form, const QMap<QString, QString>& cells)

@@ -9,19 +9,6 @@ using plausi::CheckRunMode;
 
 namespace {
 
-QString L(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-QStringList names(std::initializer_list<const char*> list)
-{
-    QStringList out;
-    for (const char* n : list)
-        out.append(L(n));
-    return out;
-}
-
 QStringList filledFields(const LessonCheckRow& r)
 {
     using R = LessonCheckRow;

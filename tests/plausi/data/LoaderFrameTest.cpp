@@ -13,11 +13,6 @@ using plausi::CheckRunMode;
 
 namespace {
 
-QString L(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 // Every loader, by name, with the status text it shows.
 struct Loader {
     const char* name;

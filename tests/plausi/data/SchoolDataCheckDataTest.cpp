@@ -8,11 +8,6 @@ using plausi::CheckRunMode;
 
 namespace {
 
-QString L(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 QString keyOf(const ReligionCheckRow& r)
 {
     return r.S42SL + u'|' + r.S42FSP + u'|' + r.S42SGL;

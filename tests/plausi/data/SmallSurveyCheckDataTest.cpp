@@ -8,11 +8,6 @@ using plausi::CheckRunMode;
 
 namespace {
 
-QString L(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 using G = SupportGroupCheckRow;
 
 // The support-group fields by name, and the names of those filled.

@@ -8,11 +8,6 @@ using plausi::CheckRunMode;
 
 namespace {
 
-QString L(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 class TeacherCheckDataTest : public CheckDataTest {
 protected:
     void addTeacher(const QString& code, QVariantMap more = {})
