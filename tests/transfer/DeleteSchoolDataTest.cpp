@@ -1,6 +1,6 @@
 #include "transfer/DeleteSchoolData.h"
 
-#include "ColumnText.h"
+#include "support/ValueText.h"
 
 #include "core/App.h"
 #include "platform/db/Database.h"
@@ -23,7 +23,7 @@ using platform::ui::Answer;
 using platform::ui::Icon;
 using testing_support::FakeWindow;
 using testing_support::InstalledSchool;
-using transfer_testing::text;
+using testing_support::text;
 
 namespace {
 

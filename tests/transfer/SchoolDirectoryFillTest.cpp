@@ -1,6 +1,6 @@
 #include "transfer/SchoolDirectoryFill.h"
 
-#include "ColumnText.h"
+#include "support/ValueText.h"
 
 #include "core/App.h"
 #include "platform/db/Database.h"
@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 using testing_support::InstalledSchool;
-using transfer_testing::text;
+using testing_support::text;
 
 namespace {
 
