@@ -66,11 +66,13 @@ inline bool FailWhen(ClassRun& run, bool fails, const char* code)
     return fails ? Fail(run, code) : true;
 }
 
+// FailWhen with the code first.
 inline bool OnceIf(ClassRun& run, const char* code, bool fails)
 {
     return fails ? Fail(run, code) : true;
 }
 
+// The school number and whether the school form is one of the forms.
 inline const QString& School(const ClassRun& run)
 {
     return run.app.school.CurrentSchoolNumber;
@@ -81,7 +83,7 @@ inline bool FormIs(const ClassRun& run, std::initializer_list<const char16_t*> f
     return In(run.app.school.SchoolForm, forms);
 }
 
-// Whether the school form is attached to the school with the focus.
+// Whether a school form with the focus is attached to the school.
 inline bool AttachedFocus(const ClassRun& run, const QString& focus)
 {
     const core::SchoolContext& s = run.app.school;
