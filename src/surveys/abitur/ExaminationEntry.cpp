@@ -7,6 +7,7 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "plausi/SchoolFormContext.h"
+#include "surveys/abitur/EntryHelpers.h"
 #include "surveys/common/SurveyTexts.h"
 
 #include <QDate>
@@ -16,8 +17,6 @@
 namespace surveys::abitur {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 bool IsSchoolWithTracks(const core::App& app)
 {
@@ -34,29 +33,10 @@ bool IsCollegeWithOwnMarks(const core::App& app)
     return app.school.CurrentSchoolNumber == QStringView(core::kCollegeWithOwnRules);
 }
 
-QString TextOf(const QVariant& v)
-{
-    return v.isNull() ? QString() : platform::db::toText(v);
-}
-
 // Three message lines joined by CR LF, error icon, title "Eingabefehler".
 platform::ui::Message Lines(const QString& first, const QString& second, const QString& third)
 {
-    return common::EntryMessage(first + kCrLf + second + kCrLf + third);
-}
-
-platform::ui::Message ListMessage(const QString& first)
-{
-    return Lines(first, QStringLiteral("Bitte wählen Sie den korrekten Schlüssel aus"), QStringLiteral("der Auswahlbox."));
-}
-
-// Whether a key-table statement finds a row; a failure counts as none.
-bool Finds(core::App& app, const QString& statement, const QVariantList& params)
-{
-    if (!app.db.KeyTablesDb)
-        return false;
-    const auto n = app.db.KeyTablesDb->countRows(statement, params);
-    return n.ok() && n.value() > 0;
+    return common::EntryMessage(first + platform::text::CrLf + second + platform::text::CrLf + third);
 }
 
 bool AllDigits(const QString& text)
@@ -95,19 +75,6 @@ QString GradeText(double value)
 
 const QString kGrade = QStringLiteral("X93NOTE");
 const QString kStatus = QStringLiteral("X93STAT");
-
-// Sets a value under the name the row already uses for the column, whatever
-// its case, so that one column is never written twice.
-void Put(QHash<QString, QVariant>& values, const QString& column, const QVariant& value)
-{
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        if (it.key().compare(column, Qt::CaseInsensitive) == 0) {
-            it.value() = value;
-            return;
-        }
-    }
-    values.insert(column, value);
-}
 
 }  // namespace
 
@@ -207,7 +174,8 @@ bool ValidateExamGrade(core::App& app, common::EntryRefusals& refusals, QString&
         // A grade belongs only to a passed examination; a non-numeric text
         // is replaced without the message, as there is no grade to object to.
         if (const auto v = DecimalOf(text); v && std::nearbyint(*v) > 0 && !refusals.SuppressEntryMessages)
-            app.ui.show(common::EntryMessage(QStringLiteral("Notenangabe nur bei Prüfungsstatus 1 möglich.") + kCrLf));
+            app.ui.show(common::EntryMessage(QStringLiteral("Notenangabe nur bei Prüfungsstatus 1 möglich.")
+                                             + platform::text::CrLf));
         text = QStringLiteral("0,0");
         return true;
     }

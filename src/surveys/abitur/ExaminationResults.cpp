@@ -10,6 +10,7 @@
 #include "plausi/BelegCheckedFlag.h"
 #include "plausi/SchoolFormContext.h"
 #include "plausi/TotalCheck.h"
+#include "surveys/abitur/EntryHelpers.h"
 
 #include <algorithm>
 
@@ -25,11 +26,6 @@ namespace {
 bool IsSchoolWithTracks(const core::SchoolContext& school)
 {
     return school.CurrentSchoolNumber == QStringView(core::kSchoolWithExaminationTracks);
-}
-
-QString TextOf(const QVariant& v)
-{
-    return v.isNull() ? QString() : platform::db::toText(v);
 }
 
 // The number a stored candidate number reads as; non-numeric texts are none.

@@ -5,6 +5,7 @@
 #include "platform/db/JetErrors.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "surveys/abitur/EntryHelpers.h"
 #include "surveys/abitur/ExaminationEntry.h"
 #include "surveys/common/SurveyTexts.h"
 
@@ -17,22 +18,6 @@ using common::ColumnStyle;
 using common::ColumnTable;
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-platform::ui::Message ListMessage(const QString& first)
-{
-    return common::EntryMessage(first + kCrLf + u"Bitte wählen Sie den korrekten Schlüssel aus" + kCrLf
-                                + u"der Auswahlbox.");
-}
-
-bool Finds(core::App& app, const QString& statement, const QVariantList& params)
-{
-    if (!app.db.KeyTablesDb)
-        return false;
-    const auto n = app.db.KeyTablesDb->countRows(statement, params);
-    return n.ok() && n.value() > 0;
-}
 
 // The kinds of leaving certificate of an examination, and those a structure offers.
 const QStringList& LeavingKinds()
@@ -51,17 +36,6 @@ QString LeavingKindsOfStructure(const QString& structure)
     if (structure == u"D05" || structure == u"D06")
         return QStringLiteral(" and (abgangsart.art = '8Q' or abgangsart.art = '8K') ");
     return {};
-}
-
-void Put(QHash<QString, QVariant>& values, const QString& column, const QVariant& value)
-{
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        if (it.key().compare(column, Qt::CaseInsensitive) == 0) {
-            it.value() = value;
-            return;
-        }
-    }
-    values.insert(column, value);
 }
 
 }  // namespace

@@ -13,14 +13,6 @@ bool Present(const QString& s)
     return !s.trimmed().isEmpty();
 }
 
-bool Finds(core::App& app, const QString& statement, const QVariantList& params)
-{
-    if (!app.db.KeyTablesDb)
-        return false;
-    const auto v = app.db.KeyTablesDb->scalar(statement, params);
-    return v.ok() && !v.value().isNull() && !v.value().toString().isEmpty();
-}
-
 CellVerdict WrongKey(const QString& what)
 {
     return {2, WrongKeyMessage(what, false), QStringLiteral("Eingabefehler")};

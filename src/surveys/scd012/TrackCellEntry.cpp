@@ -10,16 +10,6 @@ namespace {
 
 const QString kEntryTitle = QStringLiteral("Eingabefehler");
 
-// Whether the lookup finds a text that is not empty. A failing statement
-// finds nothing, so the entry is refused like a code not in the table.
-bool Finds(core::App& app, const QString& statement, const QVariantList& params)
-{
-    if (!app.db.KeyTablesDb)
-        return false;
-    const auto v = app.db.KeyTablesDb->scalar(statement, params);
-    return v.ok() && !v.value().isNull() && !v.value().toString().isEmpty();
-}
-
 QString LookupBkIndex(core::App& app, const QString& section)
 {
     if (!app.db.KeyTablesDb)
@@ -244,6 +234,14 @@ TrackPickList List(const QString& statement, QVariantList params, int width, QVe
 const QString kInvalidSection = QStringLiteral("Bitte eine gültige Schulgliederung eingeben.");
 
 }  // namespace
+
+bool Finds(core::App& app, const QString& statement, const QVariantList& params)
+{
+    if (!app.db.KeyTablesDb)
+        return false;
+    const auto v = app.db.KeyTablesDb->scalar(statement, params);
+    return v.ok() && !v.value().isNull() && !v.value().toString().isEmpty();
+}
 
 QString WrongKeyMessage(const QString& what, bool blankBeforeList)
 {

@@ -36,6 +36,11 @@ struct CellVerdict {
 // The refusal's text: what is wrong, then the request to pick from the list.
 QString WrongKeyMessage(const QString& what, bool blankBeforeList);
 
+// Whether the key-table lookup finds a text that is not empty. A failing
+// statement finds nothing, so the entry is refused like a code not in the
+// table.
+bool Finds(core::App& app, const QString& statement, const QVariantList& params);
+
 // Checks an entry of the column. rowCells are the texts of the row as the
 // grid holds them (for an existing row); defaultDataTrack whether the row
 // is a stored track of the default data.

@@ -4,19 +4,12 @@
 #include "core/SpecialSchools.h"
 #include "platform/db/Database.h"
 #include "plausi/SchoolFormContext.h"
+#include "surveys/uvd/TeachingTexts.h"
 #include "surveys/uvd/TeachingValidation.h"
 
 namespace surveys::uvd {
 
 namespace {
-
-bool oneOf(const QString& value, std::initializer_list<const char16_t*> values)
-{
-    for (const char16_t* v : values)
-        if (value == QStringView(v))
-            return true;
-    return false;
-}
 
 TeachingList list(ListDatabase db, QString statement, QVariantList params, int width, QVector<int> widths)
 {

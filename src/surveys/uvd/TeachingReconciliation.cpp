@@ -1,10 +1,12 @@
 #include "surveys/uvd/TeachingSideLists.h"
 
 #include "core/App.h"
+#include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetErrors.h"
 #include "platform/db/Recordset.h"
 #include "surveys/uvd/TeachingSideRows.h"
+#include "surveys/uvd/TeachingTexts.h"
 #include "surveys/uvd/TeachingVariants.h"
 
 #include <QHash>
@@ -15,16 +17,7 @@ using side::Row;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-const QString kTab = QStringLiteral("\t");
-
-bool oneOf(const QString& text, std::initializer_list<const char16_t*> values)
-{
-    for (const char16_t* v : values)
-        if (text == QStringView(v))
-            return true;
-    return false;
-}
+using platform::text::CrLf;
 
 bool startsWithOneOf(const QString& text, std::initializer_list<const char16_t*> values)
 {
@@ -365,13 +358,13 @@ ReconciliationList ReconcileClassesToTeaching(core::App& app, const QString& err
     }
 
     if (vocational)
-        list.captions[0] = u"Kurzbezeichnung/" + kCrLf + u"TKM";
+        list.captions[0] = u"Kurzbezeichnung/" + CrLf + u"TKM";
     else if (adult)
-        list.captions[0] = u"Sem.-Nr./Bildungsg.-" + kCrLf + u"kennzeichen" + kCrLf + u"(TKM)";
+        list.captions[0] = u"Sem.-Nr./Bildungsg.-" + CrLf + u"kennzeichen" + CrLf + u"(TKM)";
     else
-        list.captions[0] = u"Jahrgang/Parall./" + kCrLf + u"(TKM/" + kCrLf + u"Jahrg. der TK)";
+        list.captions[0] = u"Jahrgang/Parall./" + CrLf + u"(TKM/" + CrLf + u"Jahrg. der TK)";
     if (plain && !vocational && !waldorf)
-        list.captions[1] = u"Kein Unterr." + kCrLf + (adult ? u"für das" : u"für die") + kCrLf
+        list.captions[1] = u"Kein Unterr." + CrLf + (adult ? u"für das" : u"für die") + CrLf
                            + (adult ? u"(die):" : u"(den):");
     list.clean = clean;
     return list;
@@ -447,16 +440,16 @@ ReconciliationList ReconcileTeachingToClasses(core::App& app, const std::functio
     }
     list.clean = list.rows.isEmpty();
     list.firstColumnHidden = waldorf;
-    list.captions[0] = u"Zei-" + kCrLf + u"len-" + kCrLf + u"art";
+    list.captions[0] = u"Zei-" + CrLf + u"len-" + CrLf + u"art";
     list.captions[1] = QStringLiteral("UENR");
     if (vocational)
-        list.captions[2] = u"Kurzbezeichnung/" + kCrLf + u"TKM";
+        list.captions[2] = u"Kurzbezeichnung/" + CrLf + u"TKM";
     else if (s.IsAdultEducationCollege)
-        list.captions[2] = u"Sem.-Nr./Bildungsg.-" + kCrLf + u"kennzeichen";
+        list.captions[2] = u"Sem.-Nr./Bildungsg.-" + CrLf + u"kennzeichen";
     else if (waldorf)
-        list.captions[2] = u"Jahrgang /" + kCrLf + u"Bildungs-" + kCrLf + u"bereich";
+        list.captions[2] = u"Jahrgang /" + CrLf + u"Bildungs-" + CrLf + u"bereich";
     else
-        list.captions[2] = u"Jahrgang /" + kCrLf + u"(Parallelität)";
+        list.captions[2] = u"Jahrgang /" + CrLf + u"(Parallelität)";
     return list;
 }
 

@@ -2,10 +2,12 @@
 
 #include "core/App.h"
 #include "core/forms/FormWindows.h"
+#include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetErrors.h"
 #include "platform/db/Recordset.h"
 #include "surveys/uvd/TeachingSideRows.h"
+#include "surveys/uvd/TeachingTexts.h"
 
 #include <QHash>
 
@@ -49,8 +51,7 @@ platform::Result<QVector<Row>> readRows(platform::db::Database& db, const QStrin
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-const QString kTab = QStringLiteral("\t");
+using platform::text::CrLf;
 
 // The runtime's failure when a Null reaches a number.
 platform::Error invalidUseOfNull()
@@ -269,32 +270,32 @@ LineClassSums ClassSumsOfLine(core::App& app, const std::optional<TeachingLineCe
         QString field;
         bool hidden = false;
     };
-    const Col grade{u"Jahr-" + kCrLf + u"gang", QStringLiteral("K81JG")};
+    const Col grade{u"Jahr-" + CrLf + u"gang", QStringLiteral("K81JG")};
     const Col parallel{QStringLiteral("Parall."), QStringLiteral("K81P")};
     const Col mark{QStringLiteral("TKM"), QStringLiteral("K81TK")};
-    const Col branch{u"Schul-" + kCrLf + u"glied.", QStringLiteral("K81SGL")};
-    const Col special{u"Fach-" + kCrLf + u"klasse", QStringLiteral("K81FK")};
-    const Col kindOf{u"Klassen-" + kCrLf + u"art", QStringLiteral("K81KART")};
-    const Col teacher{u"Lehrer-" + kCrLf + u"kurzb.", QStringLiteral("K81LEHK")};
+    const Col branch{u"Schul-" + CrLf + u"glied.", QStringLiteral("K81SGL")};
+    const Col special{u"Fach-" + CrLf + u"klasse", QStringLiteral("K81FK")};
+    const Col kindOf{u"Klassen-" + CrLf + u"art", QStringLiteral("K81KART")};
+    const Col teacher{u"Lehrer-" + CrLf + u"kurzb.", QStringLiteral("K81LEHK")};
     const Col pupils{QStringLiteral("Zus."), QStringLiteral("K81S")};
     const Col female{QStringLiteral("Weibl."), QStringLiteral("K81SW")};
     QList<Col> cols;
     if (s.IsVocationalCollege) {
         out.gridWidthTwips = 7830;
-        cols = {{u"Kurz-" + kCrLf + u"bez.", QStringLiteral("K81XYKL")},
+        cols = {{u"Kurz-" + CrLf + u"bez.", QStringLiteral("K81XYKL")},
                 mark,
                 branch,
                 special,
-                {u"Org.-" + kCrLf + u"Form", QStringLiteral("K81OF")},
-                {u"Jahr-" + kCrLf + u"gang", QStringLiteral("K81JGT")},
+                {u"Org.-" + CrLf + u"Form", QStringLiteral("K81OF")},
+                {u"Jahr-" + CrLf + u"gang", QStringLiteral("K81JGT")},
                 teacher,
                 pupils,
                 female};
     } else if (s.IsAdultEducationCollege) {
-        const Col form{u"Schul-" + kCrLf + u"form-" + kCrLf + u"kennz.", QStringLiteral("K81P")};
+        const Col form{u"Schul-" + CrLf + u"form-" + CrLf + u"kennz.", QStringLiteral("K81P")};
         if (school == u"163910") {
             out.gridWidthTwips = 5430;
-            cols = {grade, form, mark, {u"Fach-" + kCrLf + u"klas-" + kCrLf + u"se", QStringLiteral("K81FK")}, pupils,
+            cols = {grade, form, mark, {u"Fach-" + CrLf + u"klas-" + CrLf + u"se", QStringLiteral("K81FK")}, pupils,
                     female};
         } else {
             out.gridWidthTwips = 4630;
@@ -311,7 +312,7 @@ LineClassSums ClassSumsOfLine(core::App& app, const std::optional<TeachingLineCe
     } else {
         out.gridWidthTwips = 7830;
         cols = {grade,  parallel, mark, {QString(), QString(), true}, branch, kindOf,
-                {u"Jahrgang" + kCrLf + u"der" + kCrLf + u"Teilkl.", QStringLiteral("K81JGT")},
+                {u"Jahrgang" + CrLf + u"der" + CrLf + u"Teilkl.", QStringLiteral("K81JGT")},
                 teacher, pupils, female};
     }
     for (const Col& c : cols)
@@ -332,16 +333,16 @@ LineClassSums ClassSumsOfLine(core::App& app, const std::optional<TeachingLineCe
 
     // A line that names no classes stops before any class is taken.
     if (s.IsVocationalCollege && l.shortName == u"ANDERE") {
-        out.message = u"Für die Kurzbezeichnung 'ANDERE' gibt es" + kCrLf + u"keine Klassen.";
+        out.message = u"Für die Kurzbezeichnung 'ANDERE' gibt es" + CrLf + u"keine Klassen.";
         return out;
     }
     if (!s.IsVocationalCollege && !s.IsAdultEducationCollege && s.IsWaldorfSchool && l.partMark.isEmpty()) {
-        out.message = u"Für diese Unterrichtseinheit fehlt der Bildungsbereich" + kCrLf
+        out.message = u"Für diese Unterrichtseinheit fehlt der Bildungsbereich" + CrLf
                       + u"Klassendaten können nicht ermittelt werden.";
         return out;
     }
     if (!s.IsVocationalCollege && !s.IsAdultEducationCollege && !s.IsWaldorfSchool && l.grade == u"98") {
-        out.message = u"Für den Jahrgang '" + l.grade + u"' gibt es" + kCrLf + u"keine Klassen.";
+        out.message = u"Für den Jahrgang '" + l.grade + u"' gibt es" + CrLf + u"keine Klassen.";
         return out;
     }
 

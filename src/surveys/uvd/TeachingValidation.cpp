@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "plausi/SchoolFormContext.h"
+#include "surveys/uvd/TeachingTexts.h"
 
 #include <QHash>
 
@@ -31,14 +32,6 @@ bool keyFound(core::App& app, const QString& statement, const QVariantList& para
 bool isSchool(const core::App& app, const char16_t* number)
 {
     return app.school.CurrentSchoolNumber == QStringView(number);
-}
-
-bool oneOf(const QString& value, std::initializer_list<const char16_t*> values)
-{
-    for (const char16_t* v : values)
-        if (value == QStringView(v))
-            return true;
-    return false;
 }
 
 bool isCapital(QChar c)

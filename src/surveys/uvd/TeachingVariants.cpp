@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "platform/db/JetTranslator.h"
 #include "plausi/report/TeacherLessons.h"
+#include "surveys/uvd/TeachingTexts.h"
 
 namespace surveys::uvd {
 
@@ -27,14 +28,6 @@ ColumnDef column(const char16_t* field, QStringList caption, int twips, ColumnSt
 }
 
 const QString e;  // an empty caption line
-
-bool oneOf(const QString& value, std::initializer_list<const char16_t*> values)
-{
-    for (const char16_t* v : values)
-        if (value == QStringView(v))
-            return true;
-    return false;
-}
 
 }  // namespace
 

@@ -19,8 +19,6 @@ using plausi::CheckRunMode;
 
 namespace {
 
-const QString kWholeFormId = QStringLiteral("Abi gesamt");
-
 // The school forms each candidate check runs for, in the run's order.
 struct Step {
     const char* code;

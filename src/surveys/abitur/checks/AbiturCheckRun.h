@@ -23,6 +23,9 @@ namespace surveys::abitur::checks {
 inline constexpr int kAbiturCheckBeleg = 12;
 inline constexpr int kAbiturCheckedFlag = 7;
 
+// The key the whole form's findings carry in place of a candidate number.
+inline const QString kWholeFormId = QStringLiteral("Abi gesamt");
+
 struct AbiturRunData {
     plausi::DomainQuestions domain;
 };

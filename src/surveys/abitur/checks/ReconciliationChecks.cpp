@@ -18,8 +18,6 @@ namespace {
 
 using platform::Status;
 
-const QString kWholeFormId = QStringLiteral("Abi gesamt");
-
 enum class Rows { German, Foreign };
 enum class Counts { NotFemale, Female };
 

@@ -20,10 +20,6 @@ namespace surveys::abitur::ui {
 using platform::grid::GridModel;
 using platform::grid::qt::DataGrid;
 
-namespace {
-const QString kGrid1 = QStringLiteral("Grid1");
-}
-
 ExaminationWindow::ExaminationWindow(core::App& app, common::SurveyShell shell, const QString& formName,
                                      QWidget* parent)
     : SurveyWindow(app, std::move(shell), formName, parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "surveys/common/ErrorColumn.h"
 #include "surveys/common/FilterParameters.h"
 #include "surveys/common/ui/SurveyWindow.h"
 
@@ -15,6 +16,10 @@ class QPushButton;
 // dressed, and the renumbering of the candidates. Each window hands in what
 // differs as data.
 namespace surveys::abitur::ui {
+
+// The names of the windows' candidate grid and of its findings column.
+inline const QString kGrid1 = QStringLiteral("Grid1");
+inline const QString kErrorColumnName = QString::fromUtf16(common::kErrorColumn);
 
 class ExaminationWindow : public common::ui::SurveyWindow {
     Q_OBJECT

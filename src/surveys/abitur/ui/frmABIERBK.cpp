@@ -31,9 +31,6 @@ using platform::ui::Icon;
 
 namespace {
 
-const QString kGrid1 = QStringLiteral("Grid1");
-const QString kErrorColumnName = QString::fromUtf16(common::kErrorColumn);
-
 void FillList(core::App& app, const ExamPickList& pick, platform::grid::qt::DropDownList& list)
 {
     if (pick.isEmpty())

@@ -32,9 +32,6 @@ using platform::ui::Icon;
 
 namespace {
 
-const QString kGrid1 = QStringLiteral("Grid1");
-const QString kErrorColumnName = QString::fromUtf16(common::kErrorColumn);
-
 // The counts of a row's findings (Null counts as none).
 struct Counts {
     int hard = 0;

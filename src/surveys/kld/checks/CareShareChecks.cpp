@@ -17,16 +17,6 @@ using namespace wholeform;
 
 namespace {
 
-bool FailWhen(ClassRun& run, bool fails, const char* code)
-{
-    return fails ? Fail(run, code) : true;
-}
-
-bool FormIs(const ClassRun& run, std::initializer_list<const char16_t*> forms)
-{
-    return In(run.app.school.SchoolForm, forms);
-}
-
 // B01Betreuung as looked up, once per run.
 const QString& Care(ClassRun& run)
 {

@@ -2,6 +2,10 @@
 
 #include "surveys/kld/checks/ClassCheckRun.h"
 
+#include "core/App.h"
+#include "plausi/PlausiState.h"
+#include "plausi/rules/RuleTableCatalogue.h"
+
 #include <QString>
 #include <QStringView>
 #include <QVector>
@@ -53,6 +57,79 @@ inline bool EntryPhasePartGrade(const QString& grade)
 inline bool Fail(ClassRun& run, const char* code)
 {
     run.record(QString::fromLatin1(code));
+    return false;
+}
+
+// Records the finding when the condition holds.
+inline bool FailWhen(ClassRun& run, bool fails, const char* code)
+{
+    return fails ? Fail(run, code) : true;
+}
+
+// FailWhen with the code first.
+inline bool OnceIf(ClassRun& run, const char* code, bool fails)
+{
+    return fails ? Fail(run, code) : true;
+}
+
+// The school number and whether the school form is one of the forms.
+inline const QString& School(const ClassRun& run)
+{
+    return run.app.school.CurrentSchoolNumber;
+}
+
+inline bool FormIs(const ClassRun& run, std::initializer_list<const char16_t*> forms)
+{
+    return In(run.app.school.SchoolForm, forms);
+}
+
+// Whether a school form with the focus is attached to the school.
+inline bool AttachedFocus(const ClassRun& run, const QString& focus)
+{
+    const core::SchoolContext& s = run.app.school;
+    for (int i = 0; i < s.AttachedSchoolFormCount && i < s.AttachedSchoolForms.size(); ++i)
+        if (s.AttachedSchoolForms.at(i).FSP == focus)
+            return true;
+    return false;
+}
+
+// Conditions of the check tables: the main survey only, and every school
+// but the adult-education colleges.
+inline bool MainSurvey(ClassRun& run, const ClassCheckRow&)
+{
+    return run.app.SurveyNumber == 4;
+}
+
+inline bool NotAdultEducation(ClassRun& run, const ClassCheckRow&)
+{
+    return !run.app.school.IsAdultEducationCollege;
+}
+
+// The rows the named rule table loader filled; none for an unknown loader.
+inline const plausi::RuleRows* Rows(const ClassRun& run, QStringView loader)
+{
+    const plausi::RuleTableLoader* l = plausi::FindRuleTableLoader(loader);
+    return l ? &plausi::State(run.app).rules.rows(l->def.name) : nullptr;
+}
+
+// Ranges of the rule tables compare as text, character by character, bounds
+// included.
+inline bool Within(const QString& value, const QString& from, const QString& to)
+{
+    return from.compare(value) <= 0 && value.compare(to) <= 0;
+}
+
+// Whether the value is one of the compared values (the first field) of the
+// rows the named loader filled; exact and case-sensitive. No rows: nothing
+// is in the table.
+inline bool InRuleTable(const ClassRun& run, QStringView loader, const QString& value)
+{
+    const plausi::RuleRows* rows = Rows(run, loader);
+    if (!rows)
+        return false;
+    for (int i = 0; i < rows->count(); ++i)
+        if (rows->text(i, 0) == value)
+            return true;
     return false;
 }
 

@@ -16,21 +16,6 @@ using namespace helpers;
 
 namespace {
 
-// Whether the value is one of the compared values (the first field) of the
-// rows the named loader filled; exact and case-sensitive. No rows: nothing
-// is in the table.
-bool InRuleTable(const ClassRun& run, QStringView loader, const QString& value)
-{
-    const plausi::RuleTableLoader* l = plausi::FindRuleTableLoader(loader);
-    if (!l)
-        return false;
-    const plausi::RuleRows& rows = plausi::State(run.app).rules.rows(l->def.name);
-    for (int i = 0; i < rows.count(); ++i)
-        if (rows.text(i, 0) == value)
-            return true;
-    return false;
-}
-
 // "A" to "Z" by character code: a lower-case letter is not among them.
 bool CapitalLetter(QChar c)
 {

@@ -21,16 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool FailWhen(ClassRun& run, bool fails, const char* code)
-{
-    return fails ? Fail(run, code) : true;
-}
-
-bool FormIs(const ClassRun& run, std::initializer_list<const char16_t*> forms)
-{
-    return In(run.app.school.SchoolForm, forms);
-}
-
 bool NonEmptyFocus(const AttachedSchoolForm& a)
 {
     return !Blank(a.FSP);

@@ -16,18 +16,6 @@ using namespace helpers;
 
 namespace {
 
-const plausi::RuleRows* Rows(const ClassRun& run, QStringView loader)
-{
-    const plausi::RuleTableLoader* l = plausi::FindRuleTableLoader(loader);
-    return l ? &plausi::State(run.app).rules.rows(l->def.name) : nullptr;
-}
-
-// Ranges compare as text, character by character, bounds included.
-bool Within(const QString& value, const QString& from, const QString& to)
-{
-    return from.compare(value) <= 0 && value.compare(to) <= 0;
-}
-
 QString ParallelInitial(const ClassCheckRow& c)
 {
     return c.K81P.isEmpty() ? QString() : c.K81P.left(1);
@@ -50,15 +38,6 @@ std::pair<bool, bool> CoveredAndAdmitted(const plausi::RuleRows* rows, const QSt
             return {true, true};
     }
     return {covered, false};
-}
-
-bool AttachedFocus(const ClassRun& run, const QString& focus)
-{
-    const core::SchoolContext& s = run.app.school;
-    for (int i = 0; i < s.AttachedSchoolFormCount && i < s.AttachedSchoolForms.size(); ++i)
-        if (s.AttachedSchoolForms.at(i).FSP == focus)
-            return true;
-    return false;
 }
 
 bool AttachedTrack(const ClassRun& run, const QString& track)

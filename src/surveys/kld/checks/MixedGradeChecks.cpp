@@ -406,19 +406,9 @@ bool AY(ClassRun& run, const ClassCheckRow& c)
 
 namespace {
 
-bool NotAdultEducation(ClassRun& run, const ClassCheckRow&)
-{
-    return !run.app.school.IsAdultEducationCollege;
-}
-
 bool AdultEducation(ClassRun& run, const ClassCheckRow&)
 {
     return run.app.school.IsAdultEducationCollege;
-}
-
-bool MainSurvey(ClassRun& run, const ClassCheckRow&)
-{
-    return run.app.SurveyNumber == 4;
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ using ChildRows = QVector<const ClassChildCheckRow*>;
 
 namespace {
 
-const core::SchoolContext& School(const ClassRun& run)
+const core::SchoolContext& SchoolOf(const ClassRun& run)
 {
     return run.app.school;
 }
@@ -125,20 +125,6 @@ bool PerPair(ClassRun& run, const ChildRows& rows, const char* code, QString (*i
     return passed;
 }
 
-// Whether the value is one of the first fields of the rows the named rule
-// table loader filled; exact.
-bool InRuleTable(const ClassRun& run, QStringView loader, const QString& value)
-{
-    const plausi::RuleTableLoader* l = plausi::FindRuleTableLoader(loader);
-    if (!l)
-        return false;
-    const plausi::RuleRows& rows = plausi::State(run.app).rules.rows(l->def.name);
-    for (int i = 0; i < rows.count(); ++i)
-        if (rows.text(i, 0) == value)
-            return true;
-    return false;
-}
-
 bool Grade05To11(const QString& grade)
 {
     return In(grade, {u"05", u"06", u"07", u"08", u"09", u"10", u"11"});
@@ -157,7 +143,7 @@ bool UpperGrade(const QString& grade)
 // "G ", "FW", "S " or "PS", or a school of the directory's form number "06".
 bool PrimaryLikeForm(const ClassRun& run)
 {
-    return In(School(run).SchoolForm, {u"G ", u"FW", u"S ", u"PS"}) || School(run).SchoolFormNumber == u"06";
+    return In(SchoolOf(run).SchoolForm, {u"G ", u"FW", u"S ", u"PS"}) || SchoolOf(run).SchoolFormNumber == u"06";
 }
 
 // The class in the grades 05 to 11 or "85": by K81JG without a part class,
@@ -325,7 +311,7 @@ bool JWB1(ClassRun& run, const ClassCheckRow& c)
 
 bool KLD(ClassRun& run, const ClassCheckRow& c)
 {
-    if (School(run).IsAdultEducationCollege || School(run).IsWaldorfSchool || c.K81LEHK.isEmpty())
+    if (SchoolOf(run).IsAdultEducationCollege || SchoolOf(run).IsWaldorfSchool || c.K81LEHK.isEmpty())
         return true;
     for (const plausi::data::TextPairRow& t : run.extra().teacherCodes)
         if (t.first == c.K81LEHK)
@@ -335,7 +321,7 @@ bool KLD(ClassRun& run, const ClassCheckRow& c)
 
 bool KLDA(ClassRun& run, const ClassCheckRow& c)
 {
-    if (School(run).SchoolForm == u"S " || School(run).IsWaldorfSchool || c.K81JG.isEmpty() || c.K81P.isEmpty()
+    if (SchoolOf(run).SchoolForm == u"S " || SchoolOf(run).IsWaldorfSchool || c.K81JG.isEmpty() || c.K81P.isEmpty()
         || !(c.K81TK == u"01" || Blank(c.K81TK)) || c.K81RPG == u"M")
         return true;
     if (run.extra().lessonClasses.isEmpty() || HasLessonOf(run, c.K81JG, c.K81P))
@@ -345,7 +331,7 @@ bool KLDA(ClassRun& run, const ClassCheckRow& c)
 
 bool KLDB(ClassRun& run, const ClassCheckRow& c)
 {
-    const core::SchoolContext& s = School(run);
+    const core::SchoolContext& s = SchoolOf(run);
     if (In(s.SchoolForm, {u"G ", u"V ", u"PS", u"S "}) || s.IsAdultEducationCollege || s.IsWaldorfSchool)
         return true;
     const QString& grade = c.K81TK.isEmpty() ? c.K81JG : c.K81JGT;
@@ -354,7 +340,7 @@ bool KLDB(ClassRun& run, const ClassCheckRow& c)
 
 bool KLDE(ClassRun& run, const ClassCheckRow& c)
 {
-    if (!In(School(run).SchoolForm, {u"G ", u"V ", u"PS", u"S "}))
+    if (!In(SchoolOf(run).SchoolForm, {u"G ", u"V ", u"PS", u"S "}))
         return true;
     if (run.extra().lessonClasses.isEmpty() || HasLessonOf(run, c.K81JG, c.K81P))
         return true;
@@ -366,7 +352,7 @@ bool KLDE(ClassRun& run, const ClassCheckRow& c)
 
 bool XA(ClassRun& run, const ClassCheckRow& c)
 {
-    if (School(run).IsAdultEducationCollege)
+    if (SchoolOf(run).IsAdultEducationCollege)
         return true;
     return PerRow(
         run, Care(run, c), "XA",
@@ -375,7 +361,7 @@ bool XA(ClassRun& run, const ClassCheckRow& c)
 
 bool XA2(ClassRun& run, const ClassCheckRow& c)
 {
-    if (!(In(School(run).SchoolForm, {u"PS", u"GE", u"GY", u"SG"}) || School(run).IsWaldorfSchool))
+    if (!(In(SchoolOf(run).SchoolForm, {u"PS", u"GE", u"GY", u"SG"}) || SchoolOf(run).IsWaldorfSchool))
         return true;
     const QString& grade = Blank(c.K81TK) ? c.K81JG : c.K81JGT;
     return UpperGrade(grade) && !Care(run, c).isEmpty() ? Fail(run, "XA2") : true;
@@ -393,7 +379,7 @@ bool XB(ClassRun& run, const ClassCheckRow& c)
 
 bool XC2(ClassRun& run, const ClassCheckRow& c)
 {
-    if (!In(School(run).SchoolForm, {u"G ", u"V ", u"FW", u"S ", u"PS"}) || School(run).IsOpenAllDaySchool)
+    if (!In(SchoolOf(run).SchoolForm, {u"G ", u"V ", u"FW", u"S ", u"PS"}) || SchoolOf(run).IsOpenAllDaySchool)
         return true;
     return FirstRow(run, Care(run, c), "XC2", [](const ClassChildCheckRow& k) { return k.code == u"5"; }, CareInfo);
 }
@@ -403,7 +389,7 @@ namespace {
 // The two cases in which a care row of kind "5" is barred.
 bool XC311Applies(const ClassRun& run, const ClassCheckRow& c)
 {
-    const core::SchoolContext& s = School(run);
+    const core::SchoolContext& s = SchoolOf(run);
     const QString kind = s.SchoolKindCode.trimmed();
     const bool caseA = ((In(kind, {u"AB", u"A"}) && s.IsWaldorfSchool) || In(s.SchoolForm, {u"V ", u"PS"}))
                        && (c.K81TK.isEmpty() ? Grade05To11(c.K81JG) : Grade05To11(c.K81JGT));
@@ -424,7 +410,7 @@ bool XC311(ClassRun& run, const ClassCheckRow& c)
 
 bool XC312(ClassRun& run, const ClassCheckRow& c)
 {
-    if (!(In(School(run).SchoolForm, {u"FW", u"S ", u"PS"}) || School(run).SchoolFormNumber == u"06")
+    if (!(In(SchoolOf(run).SchoolForm, {u"FW", u"S ", u"PS"}) || SchoolOf(run).SchoolFormNumber == u"06")
         || !InGrades05To11Or85(c))
         return true;
     return PerRow(
@@ -434,7 +420,7 @@ bool XC312(ClassRun& run, const ClassCheckRow& c)
 
 bool XC32(ClassRun& run, const ClassCheckRow& c)
 {
-    if (!(School(run).IsSpecialNeedsSchool || In(School(run).SchoolForm, {u"V ", u"FW", u"PS"}))
+    if (!(SchoolOf(run).IsSpecialNeedsSchool || In(SchoolOf(run).SchoolForm, {u"V ", u"FW", u"PS"}))
         || InGrades05To11Or85(c))
         return true;
     return PerRow(
@@ -443,7 +429,7 @@ bool XC32(ClassRun& run, const ClassCheckRow& c)
 
 bool XC33(ClassRun& run, const ClassCheckRow& c)
 {
-    if (!PrimaryLikeForm(run) || !School(run).IsOpenAllDaySchool)
+    if (!PrimaryLikeForm(run) || !SchoolOf(run).IsOpenAllDaySchool)
         return true;
     return FirstRow(
         run, Care(run, c), "XC33", [](const ClassChildCheckRow& k) { return In(k.code, {u"8", u"9"}); }, CareInfo);
@@ -463,7 +449,7 @@ namespace {
 
 bool XC41Applies(const ClassRun& run, const ClassCheckRow& c)
 {
-    return !In(School(run).SchoolForm, {u"G ", u"WB", u"PS"}) && !School(run).IsVocationalCollege && c.K81OF != u"1";
+    return !In(SchoolOf(run).SchoolForm, {u"G ", u"WB", u"PS"}) && !SchoolOf(run).IsVocationalCollege && c.K81OF != u"1";
 }
 
 bool XC43Applies(const ClassRun& run, const ClassCheckRow& c)
@@ -502,14 +488,14 @@ bool XC44(ClassRun& run, const ClassCheckRow& c)
 
 bool XC6(ClassRun& run, const ClassCheckRow& c)
 {
-    if (School(run).IsAdultEducationCollege || School(run).IsVocationalCollege)
+    if (SchoolOf(run).IsAdultEducationCollege || SchoolOf(run).IsVocationalCollege)
         return true;
     return PerPair(run, Care(run, c), "XC6", CareInfo);
 }
 
 bool XD(ClassRun& run, const ClassCheckRow& c)
 {
-    if (School(run).IsAdultEducationCollege || School(run).IsVocationalCollege || c.K81OF != u"1"
+    if (SchoolOf(run).IsAdultEducationCollege || SchoolOf(run).IsVocationalCollege || c.K81OF != u"1"
         || UpperGrade(c.K81JG) || UpperGrade(c.K81JGT))
         return true;
     int inCare = 0;
@@ -520,7 +506,7 @@ bool XD(ClassRun& run, const ClassCheckRow& c)
 
 bool XE(ClassRun& run, const ClassCheckRow& c)
 {
-    if (!In(School(run).SchoolForm, {u"G ", u"V ", u"FW", u"S ", u"PS"}))
+    if (!In(SchoolOf(run).SchoolForm, {u"G ", u"V ", u"FW", u"S ", u"PS"}))
         return true;
     bool five = false;
     bool eightOrNine = false;
@@ -533,28 +519,23 @@ bool XE(ClassRun& run, const ClassCheckRow& c)
 
 bool XG(ClassRun& run, const ClassCheckRow& c)
 {
-    if (School(run).IsAdultEducationCollege || c.K81OF == u"1")
+    if (SchoolOf(run).IsAdultEducationCollege || c.K81OF == u"1")
         return true;
     return AnyRow(run, Care(run, c), "XG", [](const ClassChildCheckRow& k) { return k.first > 0; });
 }
 
 namespace {
 
-bool MainSurvey(ClassRun& run, const ClassCheckRow&)
-{
-    return run.app.SurveyNumber == 4;
-}
-
 // GA1, GA2, GB, GD and GF1 run in every survey, except at an
 // adult-education college, which runs them in the main survey only.
 bool EverySurveyButAdultEducation(ClassRun& run, const ClassCheckRow& c)
 {
-    return !School(run).IsAdultEducationCollege || MainSurvey(run, c);
+    return !SchoolOf(run).IsAdultEducationCollege || MainSurvey(run, c);
 }
 
 bool AdultEducationMainSurvey(ClassRun& run, const ClassCheckRow& c)
 {
-    return School(run).IsAdultEducationCollege && MainSurvey(run, c);
+    return SchoolOf(run).IsAdultEducationCollege && MainSurvey(run, c);
 }
 
 }  // namespace

@@ -134,4 +134,15 @@ inline int SurveyYear(const ClassRun& run)
     return run.app.SchoolYearText.left(4).toInt();
 }
 
+// The origin block runs in the main survey only.
+inline bool OriginBlock(ClassRun& run, const ClassCheckRow&)
+{
+    return run.app.SurveyNumber == 4;
+}
+
+inline bool AdultEducationOrHospital(const ClassRun& run)
+{
+    return run.app.school.IsAdultEducationCollege || run.extra().hospitalSchool;
+}
+
 }  // namespace surveys::kld::checks::origins

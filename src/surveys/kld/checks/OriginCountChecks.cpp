@@ -81,18 +81,6 @@ bool FD3(ClassRun& run, const ClassCheckRow& c)
 
 namespace {
 
-const plausi::RuleRows* Rows(const ClassRun& run, QStringView loader)
-{
-    const plausi::RuleTableLoader* l = plausi::FindRuleTableLoader(loader);
-    return l ? &plausi::State(run.app).rules.rows(l->def.name) : nullptr;
-}
-
-// Ranges compare as text, character by character, bounds included.
-bool Within(const QString& value, const QString& from, const QString& to)
-{
-    return from.compare(value) <= 0 && value.compare(to) <= 0;
-}
-
 bool WaldorfOrSpecialNeeds(const ClassRun& run)
 {
     return run.app.school.IsWaldorfSchool || run.app.school.IsSpecialNeedsSchool;
@@ -319,11 +307,6 @@ bool FJ3(ClassRun& run, const ClassCheckRow& c)
 }
 
 namespace {
-
-bool OriginBlock(ClassRun& run, const ClassCheckRow&)
-{
-    return run.app.SurveyNumber == 4;
-}
 
 bool Passed(const ClassRun& run, const char* code)
 {

@@ -17,17 +17,6 @@ using namespace origins;
 
 namespace {
 
-bool AdultEducationOrHospital(const ClassRun& run)
-{
-    return run.app.school.IsAdultEducationCollege || run.extra().hospitalSchool;
-}
-
-const plausi::RuleRows* Rows(const ClassRun& run, QStringView loader)
-{
-    const plausi::RuleTableLoader* l = plausi::FindRuleTableLoader(loader);
-    return l ? &plausi::State(run.app).rules.rows(l->def.name) : nullptr;
-}
-
 // Whether a value of the table's first column satisfies the test.
 template <typename Test>
 bool AnyValue(const ClassRun& run, QStringView loader, Test&& test)
@@ -332,11 +321,6 @@ bool FA63(ClassRun& run, const ClassCheckRow& c)
 }
 
 namespace {
-
-bool OriginBlock(ClassRun& run, const ClassCheckRow&)
-{
-    return run.app.SurveyNumber == 4;
-}
 
 // FA21 only for a class whose origin numbers FA100 accepted.
 bool FA21Runs(ClassRun& run, const ClassCheckRow& c)

@@ -18,11 +18,6 @@ using namespace origins;
 
 namespace {
 
-bool AdultEducationOrHospital(const ClassRun& run)
-{
-    return run.app.school.IsAdultEducationCollege || run.extra().hospitalSchool;
-}
-
 // Whether the office's list of other primary schools holds the number;
 // outside vocational colleges only its rows without a school form.
 bool OtherPrimarySchool(ClassRun& run, const QString& number)
@@ -375,16 +370,6 @@ bool FA118(ClassRun& run, const ClassCheckRow& c)
             return Fail(run, "FA118");  // once, however many such rows
     return true;
 }
-
-namespace {
-
-// The origin block runs in the main survey only.
-bool OriginBlock(ClassRun& run, const ClassCheckRow&)
-{
-    return run.app.SurveyNumber == 4;
-}
-
-}  // namespace
 
 const QList<ClassCheck>& OriginNumberChecks()
 {

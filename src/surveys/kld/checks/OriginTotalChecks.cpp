@@ -299,11 +299,6 @@ bool FY3(ClassRun& run, const ClassCheckRow& c)
 
 namespace {
 
-bool OriginBlock(ClassRun& run, const ClassCheckRow&)
-{
-    return run.app.SurveyNumber == 4;
-}
-
 bool SpecialNeedsFocusRuns(ClassRun& run, const ClassCheckRow& c)
 {
     return OriginBlock(run, c) && run.app.school.SchoolForm == u"S ";

@@ -15,11 +15,6 @@ using namespace helpers;
 
 namespace {
 
-const QString& School(const ClassRun& run)
-{
-    return run.app.school.CurrentSchoolNumber;
-}
-
 // Pupil sums are 16-bit integers in the stored rows.
 int Pupils16(double sum)
 {
@@ -395,11 +390,6 @@ bool BW3(ClassRun& run, const ClassCheckRow& c)
 }
 
 namespace {
-
-bool MainSurvey(ClassRun& run, const ClassCheckRow&)
-{
-    return run.app.SurveyNumber == 4;
-}
 
 bool WholeOrFirstPart(ClassRun&, const ClassCheckRow& c)
 {

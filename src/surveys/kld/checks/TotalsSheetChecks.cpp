@@ -55,11 +55,6 @@ int Total(ClassRun& run, int index)
     return run.extra().classTotals.sums.at(index);
 }
 
-bool FailWhen(ClassRun& run, bool fails, const char* code)
-{
-    return fails ? Fail(run, code) : true;
-}
-
 // Either column of a line comes before "0".
 bool LineBeforeZero(ClassRun& run, const QString& total, const QString& female)
 {

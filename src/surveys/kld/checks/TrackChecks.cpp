@@ -38,11 +38,6 @@ constexpr TrackDateRow kTrackDates[] = {
     {u"20230801", {u"", u"06 07 08 09 10 EF Q1 Q2", u"", u"06 07 08 09 10", u"", u"06 07 08 09 10"}},
 };
 
-const QString& School(const ClassRun& run)
-{
-    return run.app.school.CurrentSchoolNumber;
-}
-
 // Whether an attached form has the track; trimmed compares both sides
 // without their blanks.
 bool Attached(const ClassRun& run, QStringView track, bool trimmed = false)
@@ -279,15 +274,6 @@ bool BZR1(ClassRun& run, const ClassCheckRow& c)
     }
     return hasHTrack ? Fail(run, "BZR1") : true;
 }
-
-namespace {
-
-bool MainSurvey(ClassRun& run, const ClassCheckRow&)
-{
-    return run.app.SurveyNumber == 4;
-}
-
-}  // namespace
 
 const QList<ClassCheck>& TrackChecks()
 {

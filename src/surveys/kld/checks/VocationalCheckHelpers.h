@@ -1,5 +1,6 @@
 #pragma once
 
+#include "surveys/kld/checks/ClassCheckHelpers.h"
 #include "surveys/kld/checks/ClassCheckRun.h"
 
 #include "core/App.h"
@@ -34,6 +35,19 @@ bool WithoutGrade(ClassRun& run, const ClassCheckRow& c)
     return F(run, v);
 }
 
+// A check of the vocational tables: the class handed on without grade.
+template <bool (*F)(ClassRun&, const ClassCheckRow&)>
+bool Vocational(ClassRun& run, const ClassCheckRow& c)
+{
+    return WithoutGrade<F>(run, c);
+}
+
+// The tracks that start a vocational training.
+inline bool TrainingStart(const QString& track)
+{
+    return helpers::In(track, {u"A01", u"A02", u"A03", u"A04"});
+}
+
 // The classes of the run with the class's K81XYKL, the class included, in
 // their order; taken once per class.
 inline const QVector<const ClassCheckRow*>& Siblings(const ClassRun& constRun, const ClassCheckRow& c)
@@ -49,18 +63,6 @@ inline const QVector<const ClassCheckRow*>& Siblings(const ClassRun& constRun, c
     memo.classIndex = run.currentIndex();
     memo.source = run.records().constData();
     return memo.rows;
-}
-
-inline const plausi::RuleRows* Rows(const ClassRun& run, QStringView loader)
-{
-    const plausi::RuleTableLoader* l = plausi::FindRuleTableLoader(loader);
-    return l ? &plausi::State(run.app).rules.rows(l->def.name) : nullptr;
-}
-
-// Ranges of the rule tables compare as text, bounds included.
-inline bool Within(const QString& value, const QString& from, const QString& to)
-{
-    return from.compare(value) <= 0 && value.compare(to) <= 0;
 }
 
 // Which mark of the key tables' subject classes a question asks for: the

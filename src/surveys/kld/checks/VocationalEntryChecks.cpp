@@ -20,22 +20,8 @@ using plausi::data::VocationalOriginCheckRow;
 namespace {
 
 using Check = bool (*)(ClassRun&, const ClassCheckRow&);
-
-template <Check F>
-bool Vocational(ClassRun& run, const ClassCheckRow& c)
-{
-    return vocational::WithoutGrade<F>(run, c);
-}
-
-bool TrainingStart(const QString& track)
-{
-    return In(track, {u"A01", u"A02", u"A03", u"A04"});
-}
-
-bool MainSurvey(ClassRun& run, const ClassCheckRow&)
-{
-    return run.app.SurveyNumber == 4;
-}
+using vocational::TrainingStart;
+using vocational::Vocational;
 
 bool MainSurveyTrainingStart(ClassRun& run, const ClassCheckRow& c)
 {
@@ -52,11 +38,6 @@ bool MainSurveyOtherTrack(ClassRun& run, const ClassCheckRow& c)
 bool FA109Runs(ClassRun& run, const ClassCheckRow& c)
 {
     return run.app.SurveyNumber == 4 && !c.K81SGL.startsWith(u'E') && c.K81SGL != u"A12" && c.K81FK != u"10900";
-}
-
-bool NotAdultEducation(ClassRun& run, const ClassCheckRow&)
-{
-    return !run.app.school.IsAdultEducationCollege;
 }
 
 bool VocationalCollege(ClassRun& run, const ClassCheckRow&)
@@ -99,11 +80,6 @@ bool InList(const plausi::RuleRows* rows, const QString& value)
         if (rows->text(i, 0) == value)
             return true;
     return false;
-}
-
-const plausi::RuleRows* Rows(const ClassRun& run, QStringView loader)
-{
-    return vocational::Rows(run, loader);
 }
 
 // The origin forms whose rows carry the four duration counts.

@@ -16,17 +16,7 @@ using plausi::data::OriginCheckRow;
 namespace {
 
 using Check = bool (*)(ClassRun&, const ClassCheckRow&);
-
-template <Check F>
-bool Vocational(ClassRun& run, const ClassCheckRow& c)
-{
-    return vocational::WithoutGrade<F>(run, c);
-}
-
-bool OnceIf(ClassRun& run, const char* code, bool fails)
-{
-    return fails ? Fail(run, code) : true;
-}
+using vocational::Vocational;
 
 bool TrainingOccupation(int number)
 {
@@ -41,7 +31,7 @@ bool OccupationRuleTrack(const QString& track)
 
 bool StartTrackRange(const QString& track)
 {
-    return vocational::Within(track, QStringLiteral("A01"), QStringLiteral("A04"));
+    return Within(track, QStringLiteral("A01"), QStringLiteral("A04"));
 }
 
 bool IsForm(const ClassRun& run, const char16_t* form)
@@ -158,8 +148,8 @@ bool TE1(ClassRun& run, const ClassCheckRow& c)
 {
     if (run.app.school.CurrentSchoolNumber == QStringView(plausi::kCollegeWithoutOccupationFocus))
         return true;
-    return OnceIf(run, "TE1", vocational::Within(c.K81FK.left(3), QStringLiteral("801"), QStringLiteral("900"))
-                                  && c.K81FSP.isEmpty());
+    return OnceIf(run, "TE1",
+                  Within(c.K81FK.left(3), QStringLiteral("801"), QStringLiteral("900")) && c.K81FSP.isEmpty());
 }
 
 bool TF(ClassRun& run, const ClassCheckRow& c)
@@ -190,7 +180,7 @@ bool TI(ClassRun& run, const ClassCheckRow& c)
 
 bool TJ(ClassRun& run, const ClassCheckRow& c)
 {
-    const plausi::RuleRows* rows = vocational::Rows(run, u"TJ_Fehler");
+    const plausi::RuleRows* rows = Rows(run, u"TJ_Fehler");
     if (rows) {
         const int first = rows->fieldIndex(QStringLiteral("FSP1"));
         const int second = rows->fieldIndex(QStringLiteral("FSP2"));
@@ -266,8 +256,8 @@ bool TM(ClassRun& run, const ClassCheckRow& c)
 
 bool TZ(ClassRun& run, const ClassCheckRow& c)
 {
-    const plausi::RuleRows* tracks = vocational::Rows(run, u"Gliederung_TZ");
-    const plausi::RuleRows* grades = vocational::Rows(run, u"ZulJG_AuslBG");
+    const plausi::RuleRows* tracks = Rows(run, u"Gliederung_TZ");
+    const plausi::RuleRows* grades = Rows(run, u"ZulJG_AuslBG");
     if (!tracks || !grades)
         return true;
     int index = -1;
@@ -283,7 +273,7 @@ bool TZ(ClassRun& run, const ClassCheckRow& c)
     for (int i = 0; i < grades->count(); ++i) {
         if (grades->integer(i, 0) != index || grades->text(i, 1) != c.K81FK)
             continue;
-        if (vocational::Within(c.K81JGT, grades->text(i, 2), grades->text(i, 3)))
+        if (Within(c.K81JGT, grades->text(i, 2), grades->text(i, 3)))
             return true;
         listed = true;
     }

@@ -20,17 +20,8 @@ using plausi::data::OriginCheckRow;
 namespace {
 
 using Check = bool (*)(ClassRun&, const ClassCheckRow&);
-
-template <Check F>
-bool Vocational(ClassRun& run, const ClassCheckRow& c)
-{
-    return vocational::WithoutGrade<F>(run, c);
-}
-
-bool MainSurvey(ClassRun& run, const ClassCheckRow&)
-{
-    return run.app.SurveyNumber == 4;
-}
+using vocational::TrainingStart;
+using vocational::Vocational;
 
 bool PrisonSchool(ClassRun& run, const ClassCheckRow&)
 {
@@ -40,20 +31,6 @@ bool PrisonSchool(ClassRun& run, const ClassCheckRow&)
 bool NotSpecialNeedsCollege(ClassRun& run, const ClassCheckRow&)
 {
     return run.app.school.SchoolForm != u"SB";
-}
-
-bool TrainingStart(const QString& track)
-{
-    return In(track, {u"A01", u"A02", u"A03", u"A04"});
-}
-
-bool AttachedFocus(const ClassRun& run, const QString& focus)
-{
-    const core::SchoolContext& s = run.app.school;
-    for (int i = 0; i < s.AttachedSchoolFormCount && i < s.AttachedSchoolForms.size(); ++i)
-        if (s.AttachedSchoolForms.at(i).FSP == focus)
-            return true;
-    return false;
 }
 
 // Among the siblings of the given tracks, whether one has an organisation
@@ -72,11 +49,6 @@ bool SiblingsMix(const ClassRun& run, const ClassCheckRow& c, bool withA13,
         inSecond = inSecond || (secondIsRest ? !isFirst : In(s->K81OF, second));
     }
     return inFirst && inSecond;
-}
-
-bool OnceIf(ClassRun& run, const char* code, bool fails)
-{
-    return fails ? Fail(run, code) : true;
 }
 
 bool GradeDiffers(const ClassRun& run, const ClassCheckRow& c)
@@ -101,7 +73,7 @@ bool CoverThenMatch(ClassRun& run, const ClassCheckRow& c, const char* code, QSt
 {
     if (!OriginRowsLoaded(run))
         return true;
-    const plausi::RuleRows* rows = vocational::Rows(run, loader);
+    const plausi::RuleRows* rows = Rows(run, loader);
     if (!rows)
         return true;
     QVector<int> covering;
@@ -126,7 +98,7 @@ bool ListedPair(ClassRun& run, const ClassCheckRow& c, const char* code, QString
 {
     if (!OriginRowsLoaded(run))
         return true;
-    const plausi::RuleRows* rows = vocational::Rows(run, loader);
+    const plausi::RuleRows* rows = Rows(run, loader);
     if (!rows)
         return true;
     const int formField = rows->fieldIndex(QStringLiteral("HSF"));
@@ -187,26 +159,26 @@ bool RA1(ClassRun& run, const ClassCheckRow& c)
 
 bool RA2(ClassRun& run, const ClassCheckRow& c)
 {
-    const plausi::RuleRows* rows = vocational::Rows(run, u"RA2_Fehler");
+    const plausi::RuleRows* rows = Rows(run, u"RA2_Fehler");
     if (rows)
         for (int i = 0; i < rows->count(); ++i)
-            if (vocational::Within(c.K81SGL, rows->text(i, 0), rows->text(i, 1))
-                && vocational::Within(c.K81OF, rows->text(i, 2), rows->text(i, 3)))
+            if (Within(c.K81SGL, rows->text(i, 0), rows->text(i, 1))
+                && Within(c.K81OF, rows->text(i, 2), rows->text(i, 3)))
                 return true;
     return Fail(run, "RA2");
 }
 
 bool RA4(ClassRun& run, const ClassCheckRow& c)
 {
-    const plausi::RuleRows* rows = vocational::Rows(run, u"RA4_Fehler");
+    const plausi::RuleRows* rows = Rows(run, u"RA4_Fehler");
     if (!rows)
         return true;
     bool covered = false;
     for (int i = 0; i < rows->count(); ++i) {
-        if (!vocational::Within(c.K81SGL, rows->text(i, 0), rows->text(i, 1))
-            || !vocational::Within(c.K81FK, rows->text(i, 2), rows->text(i, 3)))
+        if (!Within(c.K81SGL, rows->text(i, 0), rows->text(i, 1))
+            || !Within(c.K81FK, rows->text(i, 2), rows->text(i, 3)))
             continue;
-        if (vocational::Within(c.K81JGT, rows->text(i, 4), rows->text(i, 5)))
+        if (Within(c.K81JGT, rows->text(i, 4), rows->text(i, 5)))
             return true;
         covered = true;
     }
@@ -301,8 +273,8 @@ bool SL(ClassRun& run, const ClassCheckRow& c)
     return CoverThenMatch(
         run, c, "SL", u"SL_Fehler",
         [&](const plausi::RuleRows& r, int i) {
-            return vocational::Within(c.K81SGL, r.text(i, 0), r.text(i, 1))
-                   && vocational::Within(c.K81JGT, r.text(i, 2), r.text(i, 3));
+            return Within(c.K81SGL, r.text(i, 0), r.text(i, 1))
+                   && Within(c.K81JGT, r.text(i, 2), r.text(i, 3));
         },
         [](const plausi::RuleRows& r, int i, const OriginCheckRow& o) { return r.text(i, 4) == o.K82SF; });
 }
@@ -312,7 +284,7 @@ bool SM(ClassRun& run, const ClassCheckRow& c)
     return CoverThenMatch(
         run, c, "SM", u"SM_Fehler",
         [&](const plausi::RuleRows& r, int i) {
-            return vocational::Within(c.K81SGL, r.text(i, 0), r.text(i, 1)) && r.text(i, 2) == c.K81JGT;
+            return Within(c.K81SGL, r.text(i, 0), r.text(i, 1)) && r.text(i, 2) == c.K81JGT;
         },
         [](const plausi::RuleRows& r, int i, const OriginCheckRow& o) { return r.text(i, 3) == o.K82KART; });
 }
@@ -322,8 +294,8 @@ bool SN(ClassRun& run, const ClassCheckRow& c)
     return CoverThenMatch(
         run, c, "SN", u"SN_Fehler",
         [&](const plausi::RuleRows& r, int i) {
-            return vocational::Within(c.K81SGL, r.text(i, 0), r.text(i, 1))
-                   && vocational::Within(c.K81JGT, r.text(i, 2), r.text(i, 3));
+            return Within(c.K81SGL, r.text(i, 0), r.text(i, 1))
+                   && Within(c.K81JGT, r.text(i, 2), r.text(i, 3));
         },
         [](const plausi::RuleRows& r, int i, const OriginCheckRow& o) { return r.text(i, 4) == o.K82KART; });
 }

@@ -18,18 +18,13 @@ namespace surveys::kld::checks::wholeform {
 
 using plausi::data::ClassCheckRow;
 
-inline const QString& School(const ClassRun& run)
-{
-    return run.app.school.CurrentSchoolNumber;
-}
-
 // A column of the school's row of a survey table as text; "" for a missing
 // row or value.
 inline QString SchoolValue(ClassRun& run, const QString& column, const QString& table)
 {
     core::App& app = run.app;
     return run.extra().domain.lookup(app, app.db.SurveyDb.get(), column, table, QStringLiteral("zSNR = ?"),
-                                     {School(run)});
+                                     {helpers::School(run)});
 }
 
 inline QString MasterValue(ClassRun& run, const QString& column)
@@ -42,7 +37,7 @@ inline QString MasterValue(ClassRun& run, const QString& column)
 inline int SurveyCount(ClassRun& run, const QString& table, const QString& more, QVariantList params = {})
 {
     core::App& app = run.app;
-    params.prepend(School(run));
+    params.prepend(helpers::School(run));
     return run.extra().domain.count(app, app.db.SurveyDb.get(), table, QStringLiteral("zSNR = ?") + more, params);
 }
 
@@ -51,7 +46,7 @@ inline int SurveyCount(ClassRun& run, const QString& table, const QString& more,
 inline int DirectoryCount(ClassRun& run, const QString& more, QVariantList params = {})
 {
     core::App& app = run.app;
-    params.prepend(School(run));
+    params.prepend(helpers::School(run));
     return run.extra().domain.count(app, app.db.SchoolDirectoryDb.get(), QStringLiteral("WeitereSF"),
                                     QStringLiteral("SNR = ?") + more, params);
 }
@@ -62,8 +57,9 @@ inline QString OperationKeyDate(ClassRun& run)
     ClassRunData& d = run.extra();
     if (!d.operationKeyDate) {
         core::App& app = run.app;
-        d.operationKeyDate = d.domain.lookup(app, app.db.SchoolDirectoryDb.get(), QStringLiteral("SchBetrSchlDatum"),
-                                             QStringLiteral("DBS"), QStringLiteral("Schulnr = ?"), {School(run)});
+        d.operationKeyDate =
+            d.domain.lookup(app, app.db.SchoolDirectoryDb.get(), QStringLiteral("SchBetrSchlDatum"),
+                            QStringLiteral("DBS"), QStringLiteral("Schulnr = ?"), {helpers::School(run)});
     }
     return *d.operationKeyDate;
 }

@@ -63,11 +63,6 @@ bool VocationalBlockMainSurvey(const core::App& app)
     return VocationalBlock(app) && MainSurvey(app);
 }
 
-bool FailWhen(ClassRun& run, bool fails, const char* code)
-{
-    return fails ? Fail(run, code) : true;
-}
-
 // B01FSP of the school's master record, as stored.
 QString Focus(ClassRun& run)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <QVector>
 
 namespace core {
@@ -23,6 +24,18 @@ struct ClassList;
 }
 
 namespace surveys::kld::ui {
+
+// The names of the class windows' four grids.
+inline const QString kGrid1 = QStringLiteral("Grid1");
+inline const QString kGrid2 = QStringLiteral("Grid2");
+inline const QString kGrid3 = QStringLiteral("Grid3");
+inline const QString kGrid4 = QStringLiteral("Grid4");
+
+// A stored value as text; Null is the empty text.
+inline QString textOf(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
 
 // Puts a list of the class rules into the grid's drop-down, with its rows
 // shown and its bound values.

@@ -40,20 +40,6 @@ namespace surveys::kld::ui {
 using platform::grid::GridModel;
 using platform::grid::qt::DataGrid;
 
-namespace {
-
-const QString kGrid1 = QStringLiteral("Grid1");
-const QString kGrid2 = QStringLiteral("Grid2");
-const QString kGrid3 = QStringLiteral("Grid3");
-const QString kGrid4 = QStringLiteral("Grid4");
-
-QString textOf(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
-}  // namespace
-
 frmKLD323::frmKLD323(core::App& app, common::SurveyShell shell, QWidget* parent)
     : SurveyWindow(app, std::move(shell), QString::fromUtf16(kClassFormName), parent),
       m_lblKlasse(new QLabel(this)),

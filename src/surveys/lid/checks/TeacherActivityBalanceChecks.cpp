@@ -5,6 +5,7 @@
 #include "core/App.h"
 #include "surveys/lid/checks/TeacherCheckRules.h"
 #include "surveys/lid/checks/TeacherCheckFamilies.h"
+#include "surveys/lid/checks/TeacherCheckHelpers.h"
 #include "surveys/lid/checks/TeacherStoredRows.h"
 
 #include <initializer_list>
@@ -14,14 +15,6 @@ namespace surveys::lid::checks {
 namespace {
 
 using plausi::data::Satz65CheckRow;
-
-bool HasActivity(const TeacherCheck& c, const char16_t* reason)
-{
-    for (const Satz65CheckRow& r : c.children().satz65)
-        if (r.L65EG == QStringView(reason))
-            return true;
-    return false;
-}
 
 // The hours of the teacher's active activity rows (of the reasons given,
 // or all), summed in single precision as the survey office sums them.

@@ -18,16 +18,6 @@ bool InAgeBand55To59(qint64 age)
     return age >= 550000 && age <= 599999;
 }
 
-bool AllDigits(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar ch : text)
-        if (ch < u'0' || ch > u'9')
-            return false;
-    return true;
-}
-
 // Some reason-200 row whose hours, in lesson hours, meet the condition.
 bool SomeAgeReductionRow(const TeacherCheck& c, const std::function<bool(double lessonHours)>& meets)
 {

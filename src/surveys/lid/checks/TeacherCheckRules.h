@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QStringView>
+#include <QtGlobal>
 
+#include <cmath>
 #include <initializer_list>
 
 // Rules the teacher checks share.
@@ -24,6 +26,23 @@ inline bool OneOf(const QString& value, Codes codes)
 inline bool IsBlank(const QString& text)
 {
     return text.trimmed().isEmpty();
+}
+
+// A text of the digits 0 to 9 only, not empty.
+inline bool AllDigits(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// Hours are currency values: four decimals, as the stored values are summed.
+inline qint64 Currency(double hours)
+{
+    return std::llround(hours * 10000.0);
 }
 
 // The number at the start of a text as the hour checks read it: blanks

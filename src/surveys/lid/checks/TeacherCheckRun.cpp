@@ -14,6 +14,7 @@
 #include "surveys/lid/TeacherCode.h"
 #include "surveys/lid/TeacherHours.h"
 #include "surveys/lid/TeacherTables.h"
+#include "surveys/lid/checks/TeacherCheckRules.h"
 #include "surveys/lid/checks/TeacherCheckSequence.h"
 
 namespace surveys::lid::checks {
@@ -23,16 +24,6 @@ namespace {
 using plausi::CheckRunMode;
 
 const QString kTeacherForm = QStringLiteral("frmLID123");
-
-bool AllDigits(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
 
 const QString& FieldOf(const TeacherRecord& r, TeacherArg arg)
 {

@@ -4,6 +4,7 @@
 #include "core/App.h"
 #include "surveys/lid/checks/TeacherCheckRules.h"
 #include "surveys/lid/checks/TeacherCheckFamilies.h"
+#include "surveys/lid/checks/TeacherCheckHelpers.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -14,18 +15,7 @@ namespace surveys::lid::checks {
 namespace {
 
 
-bool Waldorf(const TeacherCheck& c)
-{
-    return c.app().school.IsWaldorfSchool;
-}
-
 constexpr Codes kEmploymentKinds = {u"T", u"AT", u"V", u"VA", u"TA", u"TS"};
-
-// Hours in currency precision, as the stored values are summed.
-qint64 Currency(double hours)
-{
-    return std::llround(hours * 10000.0);
-}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "surveys/lid/checks/TeacherCheckRules.h"
 #include "platform/db/Database.h"
 #include "surveys/lid/checks/TeacherCheckFamilies.h"
+#include "surveys/lid/checks/TeacherCheckHelpers.h"
 #include "surveys/lid/checks/TeacherCheckRun.h"
 
 #include <cmath>
@@ -19,27 +20,6 @@ namespace {
 
 using plausi::data::Satz66CheckRow;
 using plausi::data::Satz67CheckRow;
-
-double Units(const TeacherCheck& c)
-{
-    return c.app().school.UnitsPerLessonHour;
-}
-
-bool HasExtra(const TeacherCheck& c, const char16_t* reason)
-{
-    for (const Satz66CheckRow& r : c.children().satz66)
-        if (r.L66VG == QStringView(reason))
-            return true;
-    return false;
-}
-
-bool HasReduced(const TeacherCheck& c, const char16_t* reason)
-{
-    for (const Satz67CheckRow& r : c.children().satz67)
-        if (r.L67WG == QStringView(reason))
-            return true;
-    return false;
-}
 
 template <typename Pred>
 bool ExtraWhere(const TeacherCheck& c, const char16_t* reason, Pred pred)

@@ -6,6 +6,7 @@
 #include "core/App.h"
 #include "surveys/lid/checks/TeacherCheckRules.h"
 #include "surveys/lid/checks/TeacherCheckFamilies.h"
+#include "surveys/lid/checks/TeacherCheckHelpers.h"
 #include "surveys/lid/checks/TeacherStoredRows.h"
 
 #include <initializer_list>
@@ -22,11 +23,6 @@ bool FormOneOf(const TeacherCheck& c, Codes forms)
     return OneOf(c.app().school.SchoolForm, forms);
 }
 
-double Units(const TeacherCheck& c)
-{
-    return c.app().school.UnitsPerLessonHour;
-}
-
 // A teacher value that has to be a number; a text that is none ends the
 // check through its error trap.
 double NumberOf(const QString& text)
@@ -35,14 +31,6 @@ double NumberOf(const QString& text)
     if (!n)
         throw std::invalid_argument("Typen unverträglich");
     return *n;
-}
-
-bool HasActivity(const TeacherCheck& c, const char16_t* reason)
-{
-    for (const Satz65CheckRow& r : c.children().satz65)
-        if (r.L65EG == QStringView(reason))
-            return true;
-    return false;
 }
 
 bool HasAnyActivity(const TeacherCheck& c, Codes reasons)

@@ -4,6 +4,7 @@
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "surveys/lid/checks/TeacherCheckFamilies.h"
+#include "surveys/lid/checks/TeacherCheckHelpers.h"
 #include "surveys/lid/checks/TeacherCheckRules.h"
 
 #include <initializer_list>
@@ -33,11 +34,6 @@ bool HoldsLehrbefaehigung(const TeacherCheck& c, Codes codes)
             if (r.L64LB == QStringView(code))
                 return true;
     return false;
-}
-
-bool Waldorf(const TeacherCheck& c)
-{
-    return c.app().school.IsWaldorfSchool;
 }
 
 // The Lehramt codes of special needs teaching and the Fachrichtungen that

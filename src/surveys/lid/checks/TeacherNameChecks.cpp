@@ -1,16 +1,12 @@
 // The written form of a teacher's surname and first name.
 #include "core/App.h"
 #include "surveys/lid/checks/TeacherCheckFamilies.h"
+#include "surveys/lid/checks/TeacherCheckHelpers.h"
 #include "surveys/lid/checks/TeacherCheckRules.h"
 
 namespace surveys::lid::checks {
 
 namespace {
-
-bool IsWaldorf(const TeacherCheck& c)
-{
-    return c.app().school.IsWaldorfSchool;
-}
 
 // Digits and the special characters a name must not hold, and the double
 // quote.
@@ -33,7 +29,7 @@ bool HasFormOfAddress(const QString& name)
 // A surname or first name of a single character.
 void CheckAA5(TeacherCheck& c, const QString& L61LNAM, const QString& L61VNAM)
 {
-    if (IsWaldorf(c))
+    if (Waldorf(c))
         return;
     if (L61LNAM.trimmed().size() == 1 || L61VNAM.trimmed().size() == 1)
         c.fail();
@@ -42,7 +38,7 @@ void CheckAA5(TeacherCheck& c, const QString& L61LNAM, const QString& L61VNAM)
 // A name with digits or special characters.
 void CheckAA6(TeacherCheck& c, const QString& L61LNAM, const QString& L61VNAM)
 {
-    if (IsWaldorf(c))
+    if (Waldorf(c))
         return;
     for (const QString& name : {L61LNAM.trimmed(), L61VNAM.trimmed()})
         if (!name.isEmpty() && HasForbiddenCharacter(name))

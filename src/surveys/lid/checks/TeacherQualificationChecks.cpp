@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "plausi/PlausiState.h"
 #include "surveys/lid/checks/TeacherCheckFamilies.h"
+#include "surveys/lid/checks/TeacherCheckHelpers.h"
 #include "surveys/lid/checks/TeacherCheckRules.h"
 #include "surveys/lid/checks/TeacherStoredRows.h"
 
@@ -37,11 +38,6 @@ bool OwnEntryHolds(const TeacherCheck& c, const QString& teacherCode, const char
 bool OwnEntriesHoldBoth(const TeacherCheck& c, const QString& teacherCode, const char16_t* a, const char16_t* b)
 {
     return OwnEntryHolds(c, teacherCode, a) && OwnEntryHolds(c, teacherCode, b);
-}
-
-bool Waldorf(const TeacherCheck& c)
-{
-    return c.app().school.IsWaldorfSchool;
 }
 
 // Every stored Satz62 row of the teacher, inactive ones too, in stored

@@ -4,6 +4,7 @@
 // once, reasons that exclude one another and the limits of two reasons.
 #include "core/App.h"
 #include "surveys/lid/checks/TeacherCheckFamilies.h"
+#include "surveys/lid/checks/TeacherCheckHelpers.h"
 #include "surveys/lid/checks/TeacherStoredRows.h"
 
 #include <exception>
@@ -16,27 +17,6 @@ using plausi::data::Satz66CheckRow;
 using plausi::data::Satz67CheckRow;
 
 const QString kTwoBlanks = QStringLiteral("  ");
-
-double Units(const TeacherCheck& c)
-{
-    return c.app().school.UnitsPerLessonHour;
-}
-
-bool HasExtra(const TeacherCheck& c, const char16_t* reason)
-{
-    for (const Satz66CheckRow& r : c.children().satz66)
-        if (r.L66VG == QStringView(reason))
-            return true;
-    return false;
-}
-
-bool HasReduced(const TeacherCheck& c, const char16_t* reason)
-{
-    for (const Satz67CheckRow& r : c.children().satz67)
-        if (r.L67WG == QStringView(reason))
-            return true;
-    return false;
-}
 
 // Hours as the user's number format writes them ("2,5").
 QString HoursText(double hours)

@@ -3,17 +3,13 @@
 // completeness for the school's form, uniqueness within the school.
 #include "core/App.h"
 #include "surveys/lid/checks/TeacherCheckFamilies.h"
+#include "surveys/lid/checks/TeacherCheckHelpers.h"
 #include "surveys/lid/checks/TeacherCheckRules.h"
 #include "surveys/lid/checks/TeacherSurveyYearBounds.h"
 
 namespace surveys::lid::checks {
 
 namespace {
-
-bool IsWaldorf(const TeacherCheck& c)
-{
-    return c.app().school.IsWaldorfSchool;
-}
 
 bool StartsWithCapital(const QString& text)
 {
@@ -43,7 +39,7 @@ void CheckAA0(TeacherCheck& c, const QString& L61LEHK)
 void CheckAA1(TeacherCheck& c, const QString&, const QString& L61LNAM, const QString& L61TT, const QString& L61MM,
               const QString& L61JJ, const QString& L61MW, const QString& L61VNAM)
 {
-    if (IsWaldorf(c))
+    if (Waldorf(c))
         return;
     const QString surname = L61LNAM.trimmed();
     const QString first = L61VNAM.trimmed();
@@ -83,7 +79,7 @@ void CheckAC(TeacherCheck& c, const QString& L61LEHK, const QString& L61LNAM, co
 // Only one of surname and first name given.
 void CheckAC2(TeacherCheck& c, const QString& L61LNAM, const QString& L61VNAM)
 {
-    if (!IsWaldorf(c) && IsBlank(L61LNAM) != IsBlank(L61VNAM))
+    if (!Waldorf(c) && IsBlank(L61LNAM) != IsBlank(L61VNAM))
         c.fail();
 }
 
@@ -109,7 +105,7 @@ void CheckAD31(TeacherCheck& c, const QString& L61LEHK)
 // A surname begins with a capital, unless with a name particle.
 void CheckAD32(TeacherCheck& c, const QString& L61LNAM)
 {
-    if (IsWaldorf(c) || L61LNAM.isEmpty())
+    if (Waldorf(c) || L61LNAM.isEmpty())
         return;
     for (const char16_t* particle : {u"von ", u"van ", u"vom ", u"de ", u"te "})
         if (L61LNAM.startsWith(QStringView(particle)))
@@ -121,26 +117,26 @@ void CheckAD32(TeacherCheck& c, const QString& L61LNAM)
 // A surname written in capitals.
 void CheckAD321(TeacherCheck& c, const QString& L61LNAM)
 {
-    if (!IsWaldorf(c) && TwoCapitalsFirst(L61LNAM))
+    if (!Waldorf(c) && TwoCapitalsFirst(L61LNAM))
         c.fail();
 }
 
 void CheckAD33(TeacherCheck& c, const QString& L61VNAM)
 {
-    if (!IsWaldorf(c) && !L61VNAM.isEmpty() && !StartsWithCapital(L61VNAM))
+    if (!Waldorf(c) && !L61VNAM.isEmpty() && !StartsWithCapital(L61VNAM))
         c.fail();
 }
 
 void CheckAD331(TeacherCheck& c, const QString& L61VNAM)
 {
-    if (!IsWaldorf(c) && TwoCapitalsFirst(L61VNAM))
+    if (!Waldorf(c) && TwoCapitalsFirst(L61VNAM))
         c.fail();
 }
 
 void CheckAD341(TeacherCheck& c, const QString& L61TT)
 {
     const double day = LeadingNumber(L61TT);
-    if (!IsWaldorf(c) && (day < 1 || day > 31))
+    if (!Waldorf(c) && (day < 1 || day > 31))
         c.fail();
 }
 
@@ -172,7 +168,7 @@ void CheckAD35(TeacherCheck& c, const QString& L61NAT)
 
 void CheckAD36(TeacherCheck& c, const QString& L61RV)
 {
-    if (!IsWaldorf(c) && (IsBlank(L61RV) || !InRuleTable(c.app(), QStringLiteral("Rechtsverhaeltnis"), L61RV)))
+    if (!Waldorf(c) && (IsBlank(L61RV) || !InRuleTable(c.app(), QStringLiteral("Rechtsverhaeltnis"), L61RV)))
         c.fail();
 }
 
@@ -191,7 +187,7 @@ void CheckAD38(TeacherCheck& c, const QString& L61AND)
 // A day the month does not have; February has 29 days whatever the year.
 void CheckBA(TeacherCheck& c, const QString& L61TT, const QString& L61MM)
 {
-    if (IsWaldorf(c) || L61TT.isEmpty() || L61MM.isEmpty())
+    if (Waldorf(c) || L61TT.isEmpty() || L61MM.isEmpty())
         return;
     const double dayValue = LeadingNumber(L61TT);
     const double monthValue = LeadingNumber(L61MM);
@@ -209,7 +205,7 @@ void CheckBA(TeacherCheck& c, const QString& L61TT, const QString& L61MM)
 // text.
 void CheckBB(TeacherCheck& c, const QString& L61RV, const QString& L61JJ, const QString&)
 {
-    if (IsWaldorf(c))
+    if (Waldorf(c))
         return;
     using namespace year_bounds;
     const char* first = kOtherRelationship_First;

@@ -12,16 +12,6 @@
 
 namespace surveys::lid::checks {
 
-namespace {
-
-// Hours are currency values: four decimals.
-qint64 Currency(double value)
-{
-    return std::llround(value * 10000.0);
-}
-
-}  // namespace
-
 // The pair of L61RV and L61BA must be a row of RV_BA; an empty table allows
 // no pair.
 void CheckBW(TeacherCheck& c, const QString& L61BA, const QString& L61RV)

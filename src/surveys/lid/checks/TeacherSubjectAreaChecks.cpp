@@ -5,6 +5,7 @@
 #include "core/App.h"
 #include "plausi/PlausiState.h"
 #include "surveys/lid/checks/TeacherCheckFamilies.h"
+#include "surveys/lid/checks/TeacherCheckHelpers.h"
 #include "surveys/lid/checks/TeacherCheckRules.h"
 #include "surveys/lid/checks/TeacherStoredRows.h"
 
@@ -21,11 +22,6 @@ namespace {
 using plausi::data::Satz62CheckRow;
 using plausi::data::Satz63CheckRow;
 using plausi::data::Satz64CheckRow;
-
-bool Waldorf(const TeacherCheck& c)
-{
-    return c.app().school.IsWaldorfSchool;
-}
 
 // The teacher's own entries (by their teacher code) hold one of the codes.
 bool HoldsOwn(const TeacherCheck& c, const QString& teacherCode, Codes codes)

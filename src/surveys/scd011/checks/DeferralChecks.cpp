@@ -5,6 +5,7 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "plausi/data/CheckDataValues.h"
+#include "surveys/scd011/checks/ReligionChecks.h"
 
 #include <stdexcept>
 
@@ -13,21 +14,15 @@ namespace surveys::scd011::checks {
 namespace {
 
 using Rec = DeferralRecord;
-using Run = DeferralRun;
-
-int Count(const QString& text)
-{
-    return plausi::data::LeadingWholeNumber(text);
-}
 
 // The checks look at primary schools' rows only.
-bool Checked(Run& run, const Rec& r)
+bool Checked(DeferralRun& run, const Rec& r)
 {
     return run.app.school.SchoolForm == u"G " && r.present;
 }
 
 // F43 judges the stored row, also in mode 0: every count must be entered.
-bool CheckF43(Run& run, const Rec&)
+bool CheckF43(DeferralRun& run, const Rec&)
 {
     if (run.app.school.SchoolForm != u"G ")
         return true;
@@ -48,7 +43,7 @@ bool CheckF43(Run& run, const Rec&)
     return false;
 }
 
-bool Fails(Run& run, bool failed, const char* code)
+bool Fails(DeferralRun& run, bool failed, const char* code)
 {
     if (!failed)
         return true;
@@ -56,35 +51,35 @@ bool Fails(Run& run, bool failed, const char* code)
     return false;
 }
 
-bool CheckFAZ(Run& run, const Rec& r)
+bool CheckFAZ(DeferralRun& run, const Rec& r)
 {
     return !Checked(run, r) || Fails(run, Count(r.row.S4341W) > Count(r.row.S4341), "FAZ");
 }
 
-bool CheckFAA(Run& run, const Rec& r)
+bool CheckFAA(DeferralRun& run, const Rec& r)
 {
     return !Checked(run, r) || Fails(run, Count(r.row.S4341AW) > Count(r.row.S4341A), "FAA");
 }
 
-bool CheckFBZ(Run& run, const Rec& r)
+bool CheckFBZ(DeferralRun& run, const Rec& r)
 {
     return !Checked(run, r) || Fails(run, Count(r.row.S4341A) > Count(r.row.S4341), "FBZ");
 }
 
-bool CheckFBW(Run& run, const Rec& r)
+bool CheckFBW(DeferralRun& run, const Rec& r)
 {
     return !Checked(run, r) || Fails(run, Count(r.row.S4341AW) > Count(r.row.S4341W), "FBW");
 }
 
 // More foreign boys than boys.
-bool CheckFC(Run& run, const Rec& r)
+bool CheckFC(DeferralRun& run, const Rec& r)
 {
     const int foreignBoys = Count(r.row.S4341A) - Count(r.row.S4341AW);
     const int boys = Count(r.row.S4341) - Count(r.row.S4341W);
     return !Checked(run, r) || Fails(run, foreignBoys > boys, "FC");
 }
 
-bool CheckFD(Run& run, const Rec& r)
+bool CheckFD(DeferralRun& run, const Rec& r)
 {
     return !Checked(run, r) || Fails(run, Count(r.row.S4341) > 20, "FD");
 }

@@ -47,6 +47,9 @@ using ReligionRun = plausi::CheckRun<ReligionCheckRow, ReligionExtra>;
 // A count of a record read as the number its leading digits form.
 int Count(const QString& text);
 
+// A primary school of a compound school.
+bool IsCompoundPrimary(const core::SchoolContext& s);
+
 // The key of a record within its school and its findings' Id.
 QString RecordKey(const core::SchoolContext& school, const ReligionCheckRow& row);
 QString RecordId(const core::SchoolContext& school, const ReligionCheckRow& row);

@@ -18,11 +18,6 @@ const core::SchoolContext& School(Run& run)
     return run.app.school;
 }
 
-bool IsCompoundPrimary(const core::SchoolContext& s)
-{
-    return s.SchoolForm == u"G " && s.IsCompoundSchool;
-}
-
 bool IsSpecialNeedsForm(const core::SchoolContext& s)
 {
     return s.SchoolForm == u"S " || s.SchoolForm == u"SG" || s.SchoolForm == u"SR";
@@ -434,6 +429,11 @@ bool CheckDK42(Run& run, const Row& r)
 int Count(const QString& text)
 {
     return plausi::data::LeadingWholeNumber(text);
+}
+
+bool IsCompoundPrimary(const core::SchoolContext& s)
+{
+    return s.SchoolForm == u"G " && s.IsCompoundSchool;
 }
 
 QString RecordKey(const core::SchoolContext& school, const ReligionCheckRow& row)

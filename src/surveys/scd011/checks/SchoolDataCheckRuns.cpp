@@ -18,11 +18,6 @@ namespace surveys::scd011::checks {
 
 namespace {
 
-bool IsCompoundPrimary(const core::SchoolContext& s)
-{
-    return s.SchoolForm == u"G " && s.IsCompoundSchool;
-}
-
 qint64 StoredCount(const QVariant& v)
 {
     return plausi::data::LeadingWholeNumber(platform::db::toText(v));

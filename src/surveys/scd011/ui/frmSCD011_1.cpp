@@ -41,7 +41,7 @@ namespace {
 const QString kGrid1 = QStringLiteral("Grid1");
 const QString kGrid2 = QStringLiteral("Grid2");
 const QString kGrid3 = QStringLiteral("Grid3");
-const QString kFormName = QStringLiteral("frmSCD011_1");
+const QString kReligionFormName = QStringLiteral("frmSCD011_1");
 
 QString TextOf(const QVariant& v)
 {
@@ -71,7 +71,7 @@ QColor FindingsColour(const core::App& app, const DataGrid& g, int row)
 }  // namespace
 
 frmSCD011_1::frmSCD011_1(core::App& app, common::SurveyShell shell, QWidget* parent)
-    : SurveyWindow(app, std::move(shell), kFormName, parent),
+    : SurveyWindow(app, std::move(shell), kReligionFormName, parent),
       m_legend(new QLabel(QStringLiteral("Eingabe nicht erforderlich"), this)),
       m_mennoniteTitle(new QLabel(MennoniteNoteTitle(), this)),
       m_mennoniteText(new QLabel(MennoniteNoteText(), this))

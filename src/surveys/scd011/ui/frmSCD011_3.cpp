@@ -26,12 +26,12 @@ namespace surveys::scd011::ui {
 
 namespace {
 
-const QString kFormName = QStringLiteral("frmSCD011_3");
+const QString kDeferralFormName = QStringLiteral("frmSCD011_3");
 
 }  // namespace
 
 frmSCD011_3::frmSCD011_3(core::App& app, common::SurveyShell shell, QWidget* parent)
-    : SurveyWindow(app, std::move(shell), kFormName, parent),
+    : SurveyWindow(app, std::move(shell), kDeferralFormName, parent),
       m_errorButton(new QPushButton(QStringLiteral("Fehler anzeigen"), this))
 {
     setWindowTitle(QStringLiteral("SCD011 -  Zurückstellungen"));

@@ -9,12 +9,6 @@ namespace surveys::scd012::checks {
 
 namespace {
 
-bool Fail(LeaverRun& run, const char* code)
-{
-    run.record(QString::fromLatin1(code));
-    return false;
-}
-
 bool IsThreeKind(const QString& kind)
 {
     return IsOneOf(kind, {u"3A", u"3B", u"3D", u"3F", u"3G", u"3J"});

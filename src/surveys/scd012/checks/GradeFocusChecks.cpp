@@ -10,12 +10,6 @@ namespace surveys::scd012::checks {
 
 namespace {
 
-bool Fail(LeaverRun& run, const char* code)
-{
-    run.record(QString::fromLatin1(code));
-    return false;
-}
-
 bool IsGradeSection(const QString& grade, std::initializer_list<const char16_t*> grades)
 {
     return IsOneOf(grade, grades);

@@ -41,6 +41,13 @@ bool CheckAA1(LeaverRun& run);
 
 // --- helpers the families share ---------------------------------------------
 
+// Records the check's finding; the check then fails.
+inline bool Fail(LeaverRun& run, const char* code)
+{
+    run.record(QString::fromLatin1(code));
+    return false;
+}
+
 // The rows of a loaded rule table.
 inline const plausi::RuleRows& Rules(const LeaverRun& run, const char16_t* name)
 {

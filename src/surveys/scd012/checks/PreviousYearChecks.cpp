@@ -10,12 +10,6 @@ namespace surveys::scd012::checks {
 
 namespace {
 
-bool Fail(LeaverRun& run, const char* code)
-{
-    run.record(QString::fromLatin1(code));
-    return false;
-}
-
 bool Short(const LeaverTrack& t)
 {
     return t.V5191 <= 0.85 * t.V5193 && t.V5193 - t.V5191 > 4;

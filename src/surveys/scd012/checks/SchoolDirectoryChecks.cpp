@@ -10,12 +10,6 @@ namespace surveys::scd012::checks {
 
 namespace {
 
-bool Fail(LeaverRun& run, const char* code)
-{
-    run.record(QString::fromLatin1(code));
-    return false;
-}
-
 // Where BB41B counts a school's sections.
 enum class Directory { Linked, Own };
 

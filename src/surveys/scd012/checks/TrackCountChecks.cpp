@@ -10,12 +10,6 @@ namespace surveys::scd012::checks {
 
 namespace {
 
-bool Fail(LeaverRun& run, const char* code)
-{
-    run.record(QString::fromLatin1(code));
-    return false;
-}
-
 // The key fields of AA4 (with the second support focus) and AD51, by kind.
 QStringList KeyFieldsOf(const LeaverRun& run, const LeaverTrack& t, bool withSecondFocus)
 {

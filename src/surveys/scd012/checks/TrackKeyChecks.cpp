@@ -10,12 +10,6 @@ namespace surveys::scd012::checks {
 
 namespace {
 
-bool Fail(LeaverRun& run, const char* code)
-{
-    run.record(QString::fromLatin1(code));
-    return false;
-}
-
 // A text that reads as a number as a whole; no value otherwise.
 std::optional<double> NumberOfText(const QString& text)
 {

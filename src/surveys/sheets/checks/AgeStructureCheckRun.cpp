@@ -16,7 +16,7 @@ QString ageKey(bool vocational, const AgeCheckRow& r)
     return vocational ? r.X95XYKL + r.X95TK : r.X95KLAKX;
 }
 
-AgeRunData loadExtra(core::App& app, plausi::CheckRunMode mode)
+AgeRunData loadAgeExtra(core::App& app, plausi::CheckRunMode mode)
 {
     AgeRunData d;
     if (mode != plausi::CheckRunMode::AllRecords)
@@ -31,7 +31,7 @@ AgeRunData loadExtra(core::App& app, plausi::CheckRunMode mode)
     return d;
 }
 
-void prepareClass(AgeRun& run, ClassCheckRow& cls)
+void prepareAgeClass(AgeRun& run, ClassCheckRow& cls)
 {
     AgeRunData& d = run.extra();
     d.classRows.clear();
@@ -74,8 +74,8 @@ AgeRunDefinition AgeStructureRunDefinitionFor(core::App& app, const plausi::data
         plausi::State(a).rules.release(QStringLiteral("Nationalitaeten"));
         plausi::State(a).rules.release(QStringLiteral("CA35_Fehler"));
     };
-    def.loadExtra = loadExtra;
-    def.prepareRecord = prepareClass;
+    def.loadExtra = loadAgeExtra;
+    def.prepareRecord = prepareAgeClass;
     return def;
 }
 

@@ -24,7 +24,7 @@ QVector<ResidenceCheckRow> pick(const QVector<ResidenceCheckRow>& rows, const QV
     return out;
 }
 
-ResidenceRunData loadExtra(core::App& app, plausi::CheckRunMode mode)
+ResidenceRunData loadResidenceExtra(core::App& app, plausi::CheckRunMode mode)
 {
     ResidenceRunData d;
     if (mode != plausi::CheckRunMode::AllRecords)
@@ -41,7 +41,7 @@ ResidenceRunData loadExtra(core::App& app, plausi::CheckRunMode mode)
 
 // Chooses the rows the checks of a class read: in mode 1 from the school's
 // rows loaded once, in mode 0 from the stored rows of the class.
-void prepareClass(ResidenceRun& run, ClassCheckRow& cls)
+void prepareResidenceClass(ResidenceRun& run, ClassCheckRow& cls)
 {
     ResidenceRunData& d = run.extra();
     d.classRows.clear();
@@ -91,8 +91,8 @@ ResidenceRunDefinition ResidenceRunDefinitionFor(core::App& app, const plausi::d
     def.releaseRuleTables = [](core::App& a) {
         plausi::State(a).rules.release(QStringLiteral("AngrenzendeGemeinden"));
     };
-    def.loadExtra = loadExtra;
-    def.prepareRecord = prepareClass;
+    def.loadExtra = loadResidenceExtra;
+    def.prepareRecord = prepareResidenceClass;
     return def;
 }
 

@@ -9,7 +9,7 @@ namespace surveys::sheets::checks {
 
 namespace {
 
-TrainingPlaceRunData loadExtra(core::App& app, plausi::CheckRunMode mode)
+TrainingPlaceRunData loadTrainingPlaceExtra(core::App& app, plausi::CheckRunMode mode)
 {
     TrainingPlaceRunData d;
     if (mode != plausi::CheckRunMode::AllRecords || app.SurveyNumber != 4)
@@ -24,7 +24,7 @@ TrainingPlaceRunData loadExtra(core::App& app, plausi::CheckRunMode mode)
     return d;
 }
 
-void prepareClass(TrainingPlaceRun& run, ClassCheckRow& cls)
+void prepareTrainingPlaceClass(TrainingPlaceRun& run, ClassCheckRow& cls)
 {
     TrainingPlaceRunData& d = run.extra();
     d.classRows.clear();
@@ -53,8 +53,8 @@ TrainingPlaceRunDefinition TrainingPlaceRunDefinitionFor(core::App& app,
     def.releaseRuleTables = [](core::App& a) {
         plausi::State(a).rules.release(QStringLiteral("AngrenzendeGemeinden"));
     };
-    def.loadExtra = loadExtra;
-    def.prepareRecord = prepareClass;
+    def.loadExtra = loadTrainingPlaceExtra;
+    def.prepareRecord = prepareTrainingPlaceClass;
     return def;
 }
 

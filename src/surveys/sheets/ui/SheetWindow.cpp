@@ -31,9 +31,6 @@ using platform::grid::qt::DataGrid;
 
 namespace {
 
-const QString kGrid1 = QStringLiteral("Grid1");
-const QString kGrid2 = QStringLiteral("Grid2");
-
 QString textOf(const QVariant& v)
 {
     return v.isNull() ? QString() : v.toString();

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "surveys/common/SurveyColumns.h"
 #include "surveys/common/ui/SurveyWindow.h"
 #include "surveys/sheets/SheetWindowRules.h"
 
 #include <QHash>
+#include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QLabel;
@@ -21,6 +24,21 @@ class SurveyToolbar;
 // value, the lists, the values a stored row takes); the rules live in
 // surveys/sheets.
 namespace surveys::sheets::ui {
+
+// The names of the windows' class grid and sheet grid.
+inline const QString kGrid1 = QStringLiteral("Grid1");
+inline const QString kGrid2 = QStringLiteral("Grid2");
+
+// A column of a sheet grid's table.
+inline common::ColumnDef column(const char* field, QStringList caption, int twips, common::ColumnStyle style)
+{
+    common::ColumnDef c;
+    c.field = QString::fromLatin1(field);
+    c.caption = std::move(caption);
+    c.twips = twips;
+    c.style = style;
+    return c;
+}
 
 class SheetWindow : public common::ui::SurveyWindow {
     Q_OBJECT

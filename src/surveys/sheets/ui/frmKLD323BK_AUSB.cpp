@@ -22,22 +22,10 @@ using platform::grid::qt::DataGrid;
 
 namespace {
 
-const QString kGrid1 = QStringLiteral("Grid1");
-const QString kGrid2 = QStringLiteral("Grid2");
 const QString kGrid3 = QStringLiteral("Grid3");
 const QString kInsert = QStringLiteral("Einfügen");
 const QString kDelete = QStringLiteral("Löschen");
 const QString kCopy = QStringLiteral("Kopieren");
-
-common::ColumnDef column(const char* field, QStringList caption, int twips, common::ColumnStyle style)
-{
-    common::ColumnDef c;
-    c.field = QString::fromLatin1(field);
-    c.caption = std::move(caption);
-    c.twips = twips;
-    c.style = style;
-    return c;
-}
 
 platform::grid::TipText pupilTip(DataGrid* g, int c, const char* field)
 {

@@ -14,20 +14,6 @@ namespace surveys::sheets::ui {
 
 using platform::grid::qt::DataGrid;
 
-namespace {
-
-common::ColumnDef column(const char* field, QStringList caption, int twips, common::ColumnStyle style)
-{
-    common::ColumnDef c;
-    c.field = QString::fromLatin1(field);
-    c.caption = std::move(caption);
-    c.twips = twips;
-    c.style = style;
-    return c;
-}
-
-}  // namespace
-
 frmKLD323_Alter::frmKLD323_Alter(core::App& app, common::SurveyShell shell, QWidget* parent)
     : SheetWindow(app, std::move(shell), AgeStructureWindowParameters(app.school), parent)
 {

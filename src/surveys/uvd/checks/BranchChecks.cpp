@@ -17,11 +17,6 @@ namespace {
 
 using plausi::data::LessonCheckRow;
 
-bool FormIs(const TeachingRun& run, std::initializer_list<const char*> forms)
-{
-    return IsAny(run.app.school.SchoolForm, forms);
-}
-
 bool JetEquals(const QString& text, const char* value)
 {
     return platform::db::compareJetText(text, QLatin1String(value)) == 0;

@@ -14,8 +14,6 @@ namespace {
 
 using plausi::data::LessonCheckRow;
 
-const RuleColumn kMainGrades{u"ZulJahrgaenge_UVD", u"Jahrgang", u"1"};
-const RuleColumn kPupilGrades{u"ZulJahrgaenge_UVD", u"Jahrgang", u"2"};
 const RuleColumn kMainKinds{u"ZulKuArt", u"Kursart", u"1"};
 const RuleColumn kPupilKinds{u"ZulKuArt", u"Kursart", u"2"};
 const RuleColumn kMainSubjects{u"ZulFaecher", u"Fach", u"1"};
@@ -24,16 +22,6 @@ const RuleColumn kTrackMarks{u"SF_Kennzeichen", u"Kennzeichen"};
 const RuleColumn kCoursesOfEducation{u"GliederungBildungsgang", u"Bildungsgang"};
 const RuleColumn kEducationAreas{u"Bildungsbereich", u"Bildungsbereich"};
 const RuleColumn kBilingualSubjects{u"Bilingual", u"Fach"};
-
-bool IsPupilLine(const LessonCheckRow& l)
-{
-    return l.U71ZM == u"F";
-}
-
-bool IsTeamLine(const LessonCheckRow& l)
-{
-    return l.U71ZM == u"T";
-}
 
 bool IsAsciiUpper(QChar c)
 {
@@ -117,7 +105,7 @@ bool CheckUA012(TeachingRun& run, const LessonCheckRow& l)
         return true;
     if (s.IsAdultEducationCollege)
         return TrackMarkKnown(run, l.U71P) ? true : Fails(run, "UA012");
-    if (IsBlank(l.U71P) || IsAsciiUpper(l.U71P.at(0)))
+    if (IsTrimmedEmpty(l.U71P) || IsAsciiUpper(l.U71P.at(0)))
         return true;
     return Fails(run, "UA012");
 }
@@ -150,7 +138,7 @@ bool CheckUA0122(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l))
         return true;
-    if (run.app.school.SchoolForm != u"GY" && IsBlank(l.U71BG))
+    if (run.app.school.SchoolForm != u"GY" && IsTrimmedEmpty(l.U71BG))
         return true;
     return CourseOfEducationKnown(run, l.U71BG) ? true : Fails(run, "UA0122");
 }
@@ -255,7 +243,7 @@ bool CheckUC0120(TeachingRun& run, const LessonCheckRow& l)
 // form's.
 bool CheckUC0122(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!IsPupilLine(l) || IsBlank(l.U71BG))
+    if (!IsPupilLine(l) || IsTrimmedEmpty(l.U71BG))
         return true;
     return CourseOfEducationKnown(run, l.U71BG) ? true : Fails(run, "UC0122");
 }

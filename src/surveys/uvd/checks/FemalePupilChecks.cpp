@@ -16,19 +16,9 @@ bool UpperSchoolForm(const TeachingRun& run)
     return IsAny(run.app.school.SchoolForm, {"GE", "GM", "GY", "SG", "PS"});
 }
 
-bool UpperSchoolGrade(const QString& grade)
-{
-    return IsAny(grade, {"EF", "Q1", "Q2"});
-}
-
 bool UpperSchoolOrCrossGrade(const QString& grade)
 {
     return grade == u"98" || UpperSchoolGrade(grade);
-}
-
-bool MainOrPupilLine(const LessonCheckRow& l)
-{
-    return l.U71ZM == u"H" || l.U71ZM == u"F";
 }
 
 // UJ001: girls below the upper school.

@@ -19,18 +19,9 @@ using plausi::data::LessonCheckRow;
 const QString kUcTable = QStringLiteral("UC_Fehler");
 const QString kUdTable = QStringLiteral("UD_Fehler");
 const QString kGroupColumn = QStringLiteral("ArtderGruppe");
-const QString kGradeFrom = QStringLiteral("JG_Von");
-const QString kGradeTo = QStringLiteral("JG_Bis");
 const QString kParallelFrom = QStringLiteral("Parall_Von");
 const QString kParallelTo = QStringLiteral("Parall_Bis");
 const QString kTrack = QStringLiteral("BG");
-const RuleColumn kMainGrades{u"ZulJahrgaenge_UVD", u"Jahrgang", u"1"};
-const RuleColumn kPupilGrades{u"ZulJahrgaenge_UVD", u"Jahrgang", u"2"};
-
-bool IsPupilLine(const LessonCheckRow& l)
-{
-    return l.U71ZM == u"F";
-}
 
 // The subjects of a course whose number is its last digit "0".
 bool IsZeroDigitSubject(const QString& subject)
@@ -67,7 +58,7 @@ bool CheckUC(TeachingRun& run, const LessonCheckRow& l)
         parallel = s.IsWaldorfSchool ? l.U71TK : l.U71P;
         comparesTrack = general;
     } else {
-        if (!IsBlank(l.U71P))
+        if (!IsTrimmedEmpty(l.U71P))
             parallel = l.U71P.left(1);
         comparesTrack = general || s.IsWaldorfSchool;
     }
@@ -146,9 +137,9 @@ bool CheckUEN(TeachingRun& run, const LessonCheckRow& l)
     QString subject = l.U71FACH;
     if (!main) {
         const UnitMainLine m = FindUnitMainLine(run, l.U71UENR);
-        if (IsBlank(group))
+        if (IsTrimmedEmpty(group))
             group = m.U71AG;
-        if (IsBlank(subject))
+        if (IsTrimmedEmpty(subject))
             subject = m.U71FACH;
     }
 

@@ -16,11 +16,6 @@ namespace {
 
 using plausi::data::LessonCheckRow;
 
-bool GeneralOrSpecialNeeds(const TeachingRun& run)
-{
-    return run.app.school.IsGeneralSchool || run.app.school.IsSpecialNeedsSchool;
-}
-
 // Whether a loaded rule table holds the value in the column, exactly.
 bool RuleTableHolds(TeachingRun& run, const char16_t* table, const char16_t* column, const QString& value)
 {

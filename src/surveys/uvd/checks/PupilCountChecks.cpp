@@ -14,7 +14,7 @@ namespace {
 
 using plausi::data::LessonCheckRow;
 
-bool GeneralOrSpecialNeeds(const TeachingRun& run)
+bool GeneralOrSpecialNeedsNotWaldorf(const TeachingRun& run)
 {
     const core::SchoolContext& s = run.app.school;
     return (s.IsGeneralSchool || s.IsSpecialNeedsSchool) && !s.IsWaldorfSchool;
@@ -79,7 +79,7 @@ bool CountByBranch(TeachingRun& run, const LessonCheckRow& l, const char* code)
 bool CheckUKT0(TeachingRun& run, const LessonCheckRow& l)
 {
     const QString& form = run.app.school.SchoolForm;
-    if (!GeneralOrSpecialNeeds(run) || form == u"GY" || !WholeGradeLine(l) || !IsBlank(l.U71BG))
+    if (!GeneralOrSpecialNeedsNotWaldorf(run) || form == u"GY" || !WholeGradeLine(l) || !IsBlank(l.U71BG))
         return true;
     if ((form == u"G " && l.U71JG == u"05") || (form == u"S " && l.U71JG == u"71")
         || (form == u"GE" && IsAny(l.U71JG, {"03", "04"})))
@@ -107,7 +107,7 @@ bool CheckUKT15(TeachingRun& run, const LessonCheckRow& l) { return CountByBranc
 // the sum over the stored rows.
 bool CheckUKT98(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!GeneralOrSpecialNeeds(run) || !(l.U71ZM == u"H" || l.U71ZM == u"F") || l.U71JG != u"98")
+    if (!GeneralOrSpecialNeedsNotWaldorf(run) || !(l.U71ZM == u"H" || l.U71ZM == u"F") || l.U71JG != u"98")
         return true;
     return CountWithinClasses(run, "UKT98", l.U71S, false, [](const LessonClassRow&) { return true; });
 }

@@ -20,18 +20,6 @@ const QString kWaldorfGroupRules = QStringLiteral("UGN_Fehler_W");
 const QString kSubject = QStringLiteral("Fach");
 const QString kGroup = QStringLiteral("Gruppe");
 const QString kArea = QStringLiteral("Bildungsbereich");
-const QString kGradeFrom = QStringLiteral("JG_Von");
-const QString kGradeTo = QStringLiteral("JG_Bis");
-
-bool IsPupilLine(const LessonCheckRow& l)
-{
-    return l.U71ZM == u"F";
-}
-
-bool IsTeamLine(const LessonCheckRow& l)
-{
-    return l.U71ZM == u"T";
-}
 
 const RuleColumn kSubjectRuleSubjects{u"UF_Fehler_Neu", u"Fach"};
 const RuleColumn kWaldorfSubjectRuleSubjects{u"UFN_Fehler_W", u"Fach"};
@@ -93,7 +81,7 @@ bool CheckUFN(TeachingRun& run, const LessonCheckRow& l)
         subject = l.U71FACH;
         parallel = l.U71P.left(1);
     } else if (IsPupilLine(l)) {
-        subject = IsBlank(l.U71FACH) ? FindUnitMainLine(run, l.U71UENR).U71FACH : l.U71FACH;
+        subject = IsTrimmedEmpty(l.U71FACH) ? FindUnitMainLine(run, l.U71UENR).U71FACH : l.U71FACH;
         if (s.IsAdultEducationCollege)
             parallel = l.U71P;
     } else {
@@ -129,9 +117,9 @@ bool CheckUGN(TeachingRun& run, const LessonCheckRow& l)
     QString subject = l.U71FACH;
     if (IsPupilLine(l)) {
         const UnitMainLine m = FindUnitMainLine(run, l.U71UENR);
-        if (IsBlank(group))
+        if (IsTrimmedEmpty(group))
             group = m.U71AG;
-        if (IsBlank(subject))
+        if (IsTrimmedEmpty(subject))
             subject = m.U71FACH;
     } else if (!IsMain(l)) {
         return true;

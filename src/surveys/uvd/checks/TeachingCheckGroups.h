@@ -2,6 +2,8 @@
 
 #include "surveys/uvd/checks/TeachingCheckRun.h"
 
+#include "core/App.h"
+
 #include <QLatin1String>
 #include <QList>
 
@@ -34,6 +36,37 @@ inline bool IsAny(const QString& text, std::initializer_list<const char*> values
 inline bool IsMain(const plausi::data::LessonCheckRow& l)
 {
     return l.U71ZM == u"H";
+}
+
+// The other kinds of line: a pupils' line ("F"), a team line ("T").
+inline bool IsPupilLine(const plausi::data::LessonCheckRow& l)
+{
+    return l.U71ZM == u"F";
+}
+
+inline bool IsTeamLine(const plausi::data::LessonCheckRow& l)
+{
+    return l.U71ZM == u"T";
+}
+
+inline bool MainOrPupilLine(const plausi::data::LessonCheckRow& l)
+{
+    return l.U71ZM == u"H" || l.U71ZM == u"F";
+}
+
+inline bool UpperSchoolGrade(const QString& grade)
+{
+    return IsAny(grade, {"EF", "Q1", "Q2"});
+}
+
+inline bool FormIs(const TeachingRun& run, std::initializer_list<const char*> forms)
+{
+    return IsAny(run.app.school.SchoolForm, forms);
+}
+
+inline bool GeneralOrSpecialNeeds(const TeachingRun& run)
+{
+    return run.app.school.IsGeneralSchool || run.app.school.IsSpecialNeedsSchool;
 }
 
 struct TeachingCheckGroup {

@@ -23,6 +23,13 @@ struct RuleColumn {
     const char16_t* flag = nullptr;
 };
 
+// The allowed grades of the main lines and of the pupils' lines, and the
+// grade range columns of the subject and group rule tables.
+inline const RuleColumn kMainGrades{u"ZulJahrgaenge_UVD", u"Jahrgang", u"1"};
+inline const RuleColumn kPupilGrades{u"ZulJahrgaenge_UVD", u"Jahrgang", u"2"};
+inline const QString kGradeFrom = QStringLiteral("JG_Von");
+inline const QString kGradeTo = QStringLiteral("JG_Bis");
+
 // Whether the column holds the value, exactly.
 inline bool TableHolds(TeachingRun& run, const RuleColumn& c, const QString& value)
 {
@@ -42,8 +49,9 @@ inline bool TableHolds(TeachingRun& run, const RuleColumn& c, const QString& val
     return it->contains(value);
 }
 
-// Whether the text is empty after trimming blanks, without making a copy.
-inline bool IsBlank(const QString& text)
+// Whether the text is empty after trimming white space, without making a
+// copy.
+inline bool IsTrimmedEmpty(const QString& text)
 {
     for (const QChar c : text)
         if (!c.isSpace())

@@ -13,21 +13,6 @@ namespace {
 
 using plausi::data::LessonCheckRow;
 
-bool IsPupilLine(const LessonCheckRow& l)
-{
-    return l.U71ZM == u"F";
-}
-
-bool IsTeamLine(const LessonCheckRow& l)
-{
-    return l.U71ZM == u"T";
-}
-
-bool GeneralOrSpecialNeeds(const TeachingRun& run)
-{
-    return run.app.school.IsGeneralSchool || run.app.school.IsSpecialNeedsSchool;
-}
-
 bool GeneralSpecialNeedsOrAdultEducation(const TeachingRun& run)
 {
     return GeneralOrSpecialNeeds(run) || run.app.school.IsAdultEducationCollege;
@@ -61,7 +46,7 @@ bool CheckUE1(TeachingRun& run, const LessonCheckRow& l)
     if (!GeneralOrSpecialNeeds(run) || (!IsMain(l) && !IsPupilLine(l)) || !l.U71P.isEmpty())
         return true;
     QString subject = l.U71FACH;
-    if (IsPupilLine(l) && IsBlank(subject))
+    if (IsPupilLine(l) && IsTrimmedEmpty(subject))
         subject = FindUnitMainLine(run, l.U71UENR).U71FACH;
     if (IsAny(subject, {"AL", "AT", "EB", "EN", "ER", "FU", "KN", "KR", "MU", "MX", "MY", "SP", "UU", "UW", "VF"}))
         return true;

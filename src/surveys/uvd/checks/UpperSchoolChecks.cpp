@@ -17,16 +17,6 @@ namespace {
 
 using plausi::data::LessonCheckRow;
 
-bool FormIs(const TeachingRun& run, std::initializer_list<const char*> forms)
-{
-    return IsAny(run.app.school.SchoolForm, forms);
-}
-
-bool UpperSchoolGrade(const QString& grade)
-{
-    return IsAny(grade, {"EF", "Q1", "Q2"});
-}
-
 // The main subject of a line: its own on a main line, else its unit's main
 // line's ("" without one).
 QString MainSubject(TeachingRun& run, const LessonCheckRow& l)

@@ -14,11 +14,6 @@ namespace {
 
 using plausi::data::LessonCheckRow;
 
-bool MainOrPupilLine(const LessonCheckRow& l)
-{
-    return l.U71ZM == u"H" || l.U71ZM == u"F";
-}
-
 // --- general schools ---------------------------------------------------------------
 
 // One row of the branch classes: at the school forms, a whole-grade line of

@@ -14,11 +14,6 @@ namespace {
 
 const QString kMigrationForm = QStringLiteral("frmMigration");
 
-QString GeneralKey(const plausi::data::ClassCheckRow& c)
-{
-    return c.K81JG + c.K81P + c.K81TK;
-}
-
 // A stored count as the checks read it: Null and what is no number are 0.
 qint64 StoredNumber(const QVariant& v)
 {

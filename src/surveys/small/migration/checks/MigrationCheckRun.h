@@ -31,6 +31,12 @@ inline const QString kN76ExemptRegionalKey = QStringLiteral("112000");
 
 using Row = plausi::data::MigrationCheckRow;
 
+// The general key of a class at every school: K81JG & K81P & K81TK.
+inline QString GeneralKey(const plausi::data::ClassCheckRow& c)
+{
+    return c.K81JG + c.K81P + c.K81TK;
+}
+
 // What the checks read besides the row, read once per run.
 struct MigrationRunData {
     bool vocational = false;

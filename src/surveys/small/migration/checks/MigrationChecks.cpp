@@ -15,11 +15,6 @@ namespace {
 
 using plausi::data::ClassCheckRow;
 
-QString GeneralKey(const ClassCheckRow& c)
-{
-    return c.K81JG + c.K81P + c.K81TK;
-}
-
 bool Judge(MigrationRun& run, const char* code, bool found)
 {
     if (!found)
