@@ -13,8 +13,6 @@ using testing_support::InstalledSchool;
 
 namespace {
 
-const QString kList = QStringLiteral("\r\nBitte wählen Sie den korrekten Schlüssel aus\r\nder Auswahlbox.");
-
 class ExaminationEntryTest : public ::testing::Test {
 protected:
     ExaminationEntryTest()

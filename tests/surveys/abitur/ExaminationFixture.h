@@ -13,6 +13,9 @@
 
 namespace abitur_testing {
 
+// The tail of the entry messages that ask for a key from the pick list.
+inline const QString kList = QStringLiteral("\r\nBitte wählen Sie den korrekten Schlüssel aus\r\nder Auswahlbox.");
+
 // Logs a demo school in with the school kind its master data give
 // (GY 100002, GE 100003, WB 100006, FW 100007), without reading them.
 inline void LogInDemoSchool(testing_support::InstalledSchool& t, const QString& number)

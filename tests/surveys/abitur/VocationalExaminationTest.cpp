@@ -14,8 +14,6 @@ using testing_support::InstalledSchool;
 
 namespace {
 
-const QString kList = QStringLiteral("\r\nBitte wählen Sie den korrekten Schlüssel aus\r\nder Auswahlbox.");
-
 class VocationalExaminationTest : public ::testing::Test {
 protected:
     VocationalExaminationTest()

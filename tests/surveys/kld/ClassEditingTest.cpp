@@ -11,11 +11,10 @@ using namespace surveys::kld;
 using surveys::common::EntryRefusals;
 using surveys_testing::AddClass;
 using surveys_testing::SetSchoolKind;
+using surveys_testing::kListTail;
 using testing_support::InstalledSchool;
 
 namespace {
-
-const QString kListTail = QStringLiteral("\r\nBitte wählen Sie den korrekten Schlüssel aus \r\nder Auswahlbox.");
 
 class ClassEditingTest : public ::testing::Test {
 protected:

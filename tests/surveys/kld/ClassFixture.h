@@ -7,6 +7,9 @@
 
 namespace surveys_testing {
 
+// The tail of the entry messages that ask for a key from the pick list.
+inline const QString kListTail = QStringLiteral("\r\nBitte wählen Sie den korrekten Schlüssel aus \r\nder Auswahlbox.");
+
 // The school context of a demo school of the installation, as the master
 // data give it, without reading them.
 inline void SetSchoolKind(core::App& app, const QString& number, const QString& schoolForm)

@@ -10,11 +10,10 @@ using namespace surveys::kld;
 using namespace Qt::StringLiterals;
 using surveys::common::EntryRefusals;
 using surveys_testing::SetSchoolKind;
+using surveys_testing::kListTail;
 using testing_support::InstalledSchool;
 
 namespace {
-
-const QString kListTail = u"\r\nBitte wählen Sie den korrekten Schlüssel aus \r\nder Auswahlbox."_s;
 
 // --- the kind pair ---------------------------------------------------------
 

@@ -14,12 +14,12 @@ using namespace surveys::kld;
 using namespace Qt::StringLiterals;
 using surveys::common::EntryRefusals;
 using surveys_testing::SetSchoolKind;
+using surveys_testing::kListTail;
 using testing_support::InstalledSchool;
 
 namespace {
 
 const QString kSchool = QStringLiteral("100005");
-const QString kListTail = QStringLiteral("\r\nBitte wählen Sie den korrekten Schlüssel aus \r\nder Auswahlbox.");
 
 class VocationalClassRulesTest : public ::testing::Test {
 protected:

@@ -16,18 +16,14 @@
 #include <vector>
 
 using namespace surveys::lid::checks;
+using lid_testing::L;
 using plausi::CheckRunMode;
 
 namespace {
 
-QString L(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 using Rows = std::vector<std::pair<double, const char*>>;  // hours, reason
 
-struct Teacher {
+struct StaffTeacher {
     const char* code = "AB";
     const char* RV = "";
     const char* BA = "";
@@ -47,7 +43,7 @@ struct Teacher {
     qint64 age = 0;               // TeacherAgeNumber
 };
 
-TeacherRecord Make(const Teacher& t)
+TeacherRecord StaffRecord(const StaffTeacher& t)
 {
     TeacherRecord r;
     r.teacher.L61LEHK = L(t.code);
@@ -78,7 +74,7 @@ TeacherRecord Make(const Teacher& t)
 
 // The codes one check records for the teacher, called as the run calls it
 // (a value that has to be a number and is none skips the call).
-QStringList Recorded(core::App& app, const QString& code, const TeacherRecord& record)
+QStringList RecordedAtReferenceDates(core::App& app, const QString& code, const TeacherRecord& record)
 {
     TeacherCheckTable only;
     only.insert(code, TeacherCheckFunctions().value(code));
@@ -99,7 +95,7 @@ QStringList Recorded(core::App& app, const QString& code, const TeacherRecord& r
     return found;
 }
 
-void SetSchool(core::App& app, const char* form, int units)
+void SetSchoolAndMinuteModel(core::App& app, const char* form, int units)
 {
     lid_testing::SetSchoolKind(app, QStringLiteral("100001"), QString::fromLatin1(form));
     app.school.UnitsPerLessonHour = units;
@@ -107,21 +103,21 @@ void SetSchool(core::App& app, const char* form, int units)
     app.options.MinuteModel = units != 1;
 }
 
-struct Case {
+struct StaffCase {
     const char* code;
     const char* form;
-    Teacher teacher;
+    StaffTeacher teacher;
     bool records;
     int units = 1;
 };
 
-void RunCases(core::App& app, const std::vector<Case>& cases)
+void RunStaffCases(core::App& app, const std::vector<StaffCase>& cases)
 {
     int row = 0;
-    for (const Case& c : cases) {
+    for (const StaffCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << row++ << " " << c.code << " at '" << c.form << "'");
-        SetSchool(app, c.form, c.units);
-        const QStringList recorded = Recorded(app, QString::fromLatin1(c.code), Make(c.teacher));
+        SetSchoolAndMinuteModel(app, c.form, c.units);
+        const QStringList recorded = RecordedAtReferenceDates(app, QString::fromLatin1(c.code), StaffRecord(c.teacher));
         EXPECT_EQ(recorded, c.records ? QStringList{QString::fromLatin1(c.code)} : QStringList());
     }
 }
@@ -134,7 +130,7 @@ void AllowedHours(testing_support::InstalledSchool& t, bool withRows)
     if (withRows)
         t.keyTables(QStringLiteral("INSERT INTO ZulPflichtstundenSoll (SFKZ, sArt, model, PFSTDMIN, PFSTDMAX) "
                                    "VALUES ('G', '', 45, 20, 25.5)"));
-    SetSchool(t.app, "G ", 1);
+    SetSchoolAndMinuteModel(t.app, "G ", 1);
     plausi::LoadRuleTableZulPflichtstundenSoll(t.app);
 }
 
@@ -151,12 +147,12 @@ TEST(TeacherAgeReductionChecksTest, ReasonTwoHundredAgainstAgeStatusAndKind)
     testing_support::InstalledSchool t;
     AllowedHours(t, true);
     const Rows r200 = {{1, "200"}};
-    const Teacher full = {.RV = "P", .BA = "V", .PS = "25,5", .age = k56};
-    const auto with = [](Teacher teacher, auto change) {
+    const StaffTeacher full = {.RV = "P", .BA = "V", .PS = "25,5", .age = k56};
+    const auto with = [](StaffTeacher teacher, auto change) {
         change(teacher);
         return teacher;
     };
-    RunCases(t.app, {
+    RunStaffCases(t.app, {
         {"BO1", "G ", {.reduced = r200, .age = 549999}, true},
         {"BO1", "G ", {.reduced = r200, .age = 550000}, false},
         {"BO1", "G ", {.reduced = r200, .age = 0}, false},
@@ -167,26 +163,26 @@ TEST(TeacherAgeReductionChecksTest, ReasonTwoHundredAgainstAgeStatusAndKind)
         {"BO3", "G ", {.RV = "P", .BA = "AT", .reduced = r200, .age = 610000}, true},
         {"BO3", "G ", {.RV = "P", .BA = "AT", .reduced = r200, .age = 609999}, false},
         {"BO4", "G ", full, true},
-        {"BO4", "G ", with(full, [](Teacher& x) { x.activities = {{1, "932"}}; }), false},
-        {"BO4", "G ", with(full, [](Teacher& x) { x.reduced = {{25.5, "250"}}; }), false},
-        {"BO4", "G ", with(full, [](Teacher& x) { x.reduced = {{1, "200"}}; }), false},
-        {"BO4", "G ", with(full, [](Teacher& x) { x.AND = "B"; }), false},
-        {"BO4", "G ", with(full, [](Teacher& x) { x.PS = "0"; }), false},
-        {"BO4", "G ", with(full, [](Teacher& x) { x.PS = ""; }), false},
-        {"BO4", "G ", with(full, [](Teacher& x) { x.age = 549999; }), false},
-        {"BO4", "G ", with(full, [](Teacher& x) { x.age = 550000; }), true},
-        {"BO4", "G ", with(full, [](Teacher& x) { x.age = 599999; }), true},
-        {"BO4", "G ", with(full, [](Teacher& x) { x.age = 600000; }), false},
+        {"BO4", "G ", with(full, [](StaffTeacher& x) { x.activities = {{1, "932"}}; }), false},
+        {"BO4", "G ", with(full, [](StaffTeacher& x) { x.reduced = {{25.5, "250"}}; }), false},
+        {"BO4", "G ", with(full, [](StaffTeacher& x) { x.reduced = {{1, "200"}}; }), false},
+        {"BO4", "G ", with(full, [](StaffTeacher& x) { x.AND = "B"; }), false},
+        {"BO4", "G ", with(full, [](StaffTeacher& x) { x.PS = "0"; }), false},
+        {"BO4", "G ", with(full, [](StaffTeacher& x) { x.PS = ""; }), false},
+        {"BO4", "G ", with(full, [](StaffTeacher& x) { x.age = 549999; }), false},
+        {"BO4", "G ", with(full, [](StaffTeacher& x) { x.age = 550000; }), true},
+        {"BO4", "G ", with(full, [](StaffTeacher& x) { x.age = 599999; }), true},
+        {"BO4", "G ", with(full, [](StaffTeacher& x) { x.age = 600000; }), false},
         {"BO4", "FW", full, false},
-        {"BO5", "G ", with(full, [](Teacher& x) { x.age = 600000; }), true},
-        {"BO5", "G ", with(full, [](Teacher& x) { x.age = 599999; }), false},
-        {"BO5", "G ", with(full, [](Teacher& x) { x.age = 600000, x.RV = "U"; }), true},
-        {"BO5", "G ", with(full, [](Teacher& x) { x.age = 600000, x.RV = "B"; }), true},
-        {"BO5", "G ", with(full, [](Teacher& x) { x.age = 600000, x.RV = "W"; }), false},
-        {"BO6", "G ", with(full, [](Teacher& x) { x.BA = "T", x.PS = "12,75"; }), true},
-        {"BO6", "G ", with(full, [](Teacher& x) { x.BA = "T", x.PS = "12,5"; }), false},
-        {"BO7", "G ", with(full, [](Teacher& x) { x.RV = "B", x.age = k57; }), true},
-        {"BO7", "G ", with(full, [](Teacher& x) { x.RV = "P", x.age = k57; }), false},
+        {"BO5", "G ", with(full, [](StaffTeacher& x) { x.age = 600000; }), true},
+        {"BO5", "G ", with(full, [](StaffTeacher& x) { x.age = 599999; }), false},
+        {"BO5", "G ", with(full, [](StaffTeacher& x) { x.age = 600000, x.RV = "U"; }), true},
+        {"BO5", "G ", with(full, [](StaffTeacher& x) { x.age = 600000, x.RV = "B"; }), true},
+        {"BO5", "G ", with(full, [](StaffTeacher& x) { x.age = 600000, x.RV = "W"; }), false},
+        {"BO6", "G ", with(full, [](StaffTeacher& x) { x.BA = "T", x.PS = "12,75"; }), true},
+        {"BO6", "G ", with(full, [](StaffTeacher& x) { x.BA = "T", x.PS = "12,5"; }), false},
+        {"BO7", "G ", with(full, [](StaffTeacher& x) { x.RV = "B", x.age = k57; }), true},
+        {"BO7", "G ", with(full, [](StaffTeacher& x) { x.RV = "P", x.age = k57; }), false},
         {"BO8", "G ", {.RV = "B", .BA = "T", .PS = "12,75", .age = 590000}, true},
         {"BO8", "G ", {.RV = "B", .BA = "T", .PS = "12,74", .age = 590000}, false},
         {"BO8", "G ", {.RV = "B", .BA = "T", .PS = "12,75", .age = 549999}, false},
@@ -203,8 +199,8 @@ TEST(TeacherAgeReductionChecksTest, ReasonTwoHundredAgainstAgeStatusAndKind)
     });
     // Without allowed required hours BO6, BO8 and BO9 end without a finding.
     AllowedHours(t, false);
-    RunCases(t.app, {
-        {"BO6", "G ", with(full, [](Teacher& x) { x.BA = "T", x.PS = "20"; }), false},
+    RunStaffCases(t.app, {
+        {"BO6", "G ", with(full, [](StaffTeacher& x) { x.BA = "T", x.PS = "20"; }), false},
         {"BO8", "G ", {.RV = "B", .BA = "T", .PS = "20", .age = 590000}, false},
         {"BO9", "G ", {.RV = "P", .BA = "T", .PS = "20", .age = 600070}, false},
         {"BO4", "G ", full, true},
@@ -217,7 +213,7 @@ TEST(TeacherAgeReasonChecksTest, HoursOfTheAgeReductionByAge)
 {
     testing_support::TestApp t;
     const auto r200 = [](double hours) { return Rows{{hours, "200"}}; };
-    RunCases(t.app, {
+    RunStaffCases(t.app, {
         // BX1 takes its age from the birth date: 01.08.1959 is 55 at 01.08.2014.
         {"BX1", "G ", {.BA = "V", .TT = "01", .MM = "08", .JJ = "1959", .reduced = r200(1.5)}, true},
         {"BX1", "G ", {.BA = "V", .TT = "02", .MM = "08", .JJ = "1959", .reduced = r200(1.5)}, false},
@@ -270,7 +266,7 @@ TEST(TeacherAgeReasonChecksTest, HoursOfTheAgeReductionByAge)
 TEST(TeacherReducedHourEmploymentChecksTest, ReducedHoursAgainstMasterData)
 {
     testing_support::TestApp t;
-    RunCases(t.app, {
+    RunStaffCases(t.app, {
         {"BJ3", "G ", {.BA = "TS", .PS = "20"}, true},
         {"BJ3", "G ", {.BA = "TS", .AND = "A", .PS = "20"}, true},
         {"BJ3", "G ", {.BA = "TS", .AND = " ", .PS = "20"}, false},
@@ -323,9 +319,9 @@ TEST(TeacherReducedHourEmploymentChecksTest, ReducedHoursAgainstMasterData)
 TEST(TeacherStatusChecksTest, StatusKindAndHoursDueAndGiven)
 {
     testing_support::InstalledSchool t;
-    SetSchool(t.app, "G ", 1);
+    SetSchoolAndMinuteModel(t.app, "G ", 1);
     plausi::LoadRuleTableRV_BA(t.app);
-    RunCases(t.app, {
+    RunStaffCases(t.app, {
         {"BW", "G ", {.RV = "L", .BA = "V"}, false},
         {"BW", "G ", {.RV = "L", .BA = "T"}, true},
         {"BW", "G ", {.RV = "", .BA = ""}, true},
@@ -349,11 +345,11 @@ TEST(TeacherStatusChecksTest, StatusKindAndHoursDueAndGiven)
     // An empty RV_BA allows no pair.
     t.keyTables(QStringLiteral("DELETE FROM RV_BA"));
     plausi::LoadRuleTableRV_BA(t.app);
-    RunCases(t.app, {{"BW", "G ", {.RV = "L", .BA = "V"}, true}});
+    RunStaffCases(t.app, {{"BW", "G ", {.RV = "L", .BA = "V"}, true}});
     // A pair of two empty values allows a teacher without both.
     t.keyTables(QStringLiteral("INSERT INTO RV_BA (RV, BA) VALUES ('', '')"));
     plausi::LoadRuleTableRV_BA(t.app);
-    RunCases(t.app, {{"BW", "G ", {.RV = "", .BA = ""}, false}});
+    RunStaffCases(t.app, {{"BW", "G ", {.RV = "", .BA = ""}, false}});
 }
 
 // BL8 on the active rows; BYA1, BYA2 and BYB1 count the stored rows of the
@@ -367,7 +363,7 @@ TEST(TeacherCrossChecksTest, LicencesQualificationsAndActivities)
     lid_testing::AddChild(t, 64, L("100001"), 2, L("CD"), {{L("L64LB"), L("D")}, {L("aktiv"), true}});
     lid_testing::AddChild(t, 62, L("100001"), 1, L("O'"), {{L("L62LA"), L("20")}, {L("aktiv"), true}});
     lid_testing::AddChild(t, 62, L("100002"), 2, L("CD"), {{L("L62LA"), L("20")}, {L("aktiv"), true}});
-    RunCases(t.app, {
+    RunStaffCases(t.app, {
         {"BL8", "G ", {.la = {"61"}, .lb = {"BN"}}, false},
         {"BL8", "G ", {.la = {"52"}, .lb = {"BN"}}, true},
         {"BL8", "G ", {.la = {"52"}, .lb = {"D"}}, false},
@@ -389,17 +385,17 @@ TEST(TeacherCrossChecksTest, LicencesQualificationsAndActivities)
     };
     for (const QVariant& v : {QVariant(L("0")), QVariant(L(" ")), QVariant()}) {
         tal(v);
-        RunCases(t.app, {
+        RunStaffCases(t.app, {
             {"DR3", "GY", {.activities = {{1, "775"}}}, true},
             {"DR3", "GY", {.activities = {{1, "780"}}}, false},
             {"DR3", "G ", {.activities = {{1, "775"}}}, false},
         });
     }
     tal(L("3"));
-    RunCases(t.app, {{"DR3", "GY", {.activities = {{1, "775"}}}, false}});
+    RunStaffCases(t.app, {{"DR3", "GY", {.activities = {{1, "775"}}}, false}});
     // A count that fails decides nothing.
     t.survey(QStringLiteral("DROP TABLE Satz64"));
-    RunCases(t.app, {{"BYA1", "G ", {.code = "CD", .activities = {{1, "320"}}}, false}});
+    RunStaffCases(t.app, {{"BYA1", "G ", {.code = "CD", .activities = {{1, "320"}}}, false}});
 }
 
 namespace {
@@ -497,7 +493,7 @@ TEST(TeacherWholeFormHourChecksTest, TheSchoolsActivityHours)
 {
     testing_support::InstalledSchool t;
     const auto school = [&t](const char* form, const char* number, int units, const char* ownership = "1") {
-        SetSchool(t.app, form, units);
+        SetSchoolAndMinuteModel(t.app, form, units);
         t.app.school.SchoolFormNumber = L(number);
         t.app.school.SchoolOwnershipCode = L(ownership);
         ClearDetailRows(t);
@@ -633,7 +629,7 @@ TEST(TeacherWholeFormStaffChecksTest, HoursOfReasons936And525)
     };
     for (const SumCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.reason << " in units of " << c.units);
-        SetSchool(t.app, "G ", c.units);
+        SetSchoolAndMinuteModel(t.app, "G ", c.units);
         ClearDetailRows(t);
         Teachers(t, 1);
         for (double h : c.hours)
@@ -641,7 +637,7 @@ TEST(TeacherWholeFormStaffChecksTest, HoursOfReasons936And525)
         EXPECT_EQ(found(), c.expected);
     }
     // Sums that cannot be taken record nothing.
-    SetSchool(t.app, "G ", 1);
+    SetSchoolAndMinuteModel(t.app, "G ", 1);
     t.survey(QStringLiteral("DROP TABLE Satz65"));
     EXPECT_EQ(found(), QStringList());
 }

@@ -15,19 +15,14 @@
 using namespace surveys::lid::checks;
 using lid_testing::AddChild;
 using lid_testing::AddTeacher;
+using lid_testing::L;
 using lid_testing::SetReferenceDate;
 using lid_testing::SetSchoolKind;
+using lid_testing::kSchool;
 using plausi::CheckRunMode;
 using testing_support::InstalledSchool;
 
 namespace {
-
-QString L(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-const QString kSchool = QStringLiteral("100001");
 
 // --- the order of the checks -----------------------------------------------------
 

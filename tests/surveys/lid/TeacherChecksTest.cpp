@@ -1,6 +1,7 @@
 #include "surveys/lid/checks/TeacherCheckRules.h"
 #include "surveys/lid/checks/TeacherCheckRun.h"
 
+#include "TeacherCheckCall.h"
 #include "TeacherFixture.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -13,34 +14,13 @@
 #include <functional>
 
 using namespace surveys::lid::checks;
+using lid_testing::Findings;
+using lid_testing::L;
 using plausi::CheckRunMode;
 
 namespace {
 
-QString L(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-// The codes one check recorded for a teacher at a school of that form; a
-// check that ends on its error trap records nothing here.
-QList<plausi::Finding> Findings(core::App& app, const QString& code, const TeacherRecord& record)
-{
-    TeacherCheckTable only;
-    only.insert(code, TeacherCheckFunctions().value(code));
-    TeacherRunCalls calls;
-    const auto def = TeacherCheckRunDefinition(app, only, calls);
-    TeacherRun run(app, def, CheckRunMode::AllRecords);
-    for (const auto& b : def.boundRecordChecks) {
-        try {
-            (void)b.check(run, record, b.data);
-        } catch (const std::exception&) {
-        }
-    }
-    return run.findings();
-}
-
-QStringList Recorded(core::App& app, const QString& code, const TeacherRecord& record)
+QStringList RecordedCodes(core::App& app, const QString& code, const TeacherRecord& record)
 {
     QStringList codes;
     for (const plausi::Finding& f : Findings(app, code, record))
@@ -48,7 +28,7 @@ QStringList Recorded(core::App& app, const QString& code, const TeacherRecord& r
     return codes;
 }
 
-struct Case {
+struct CheckCase {
     const char* code;
     const char* form;  // "G ", "BK", "FW"
     std::function<void(plausi::data::TeacherCheckRow&, TeacherRecord&)> teacher;
@@ -56,10 +36,10 @@ struct Case {
     int unitsPerLessonHour = 1;
 };
 
-void RunCases(core::App& app, const std::vector<Case>& cases, bool loadRuleTables = false)
+void RunCheckCases(core::App& app, const std::vector<CheckCase>& cases, bool loadRuleTables = false)
 {
     int row = 0;
-    for (const Case& c : cases) {
+    for (const CheckCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << row++ << " " << c.code << " at '" << c.form << "'");
         lid_testing::SetSchoolKind(app, QStringLiteral("100001"), QString::fromLatin1(c.form));
         app.school.UnitsPerLessonHour = c.unitsPerLessonHour;
@@ -67,7 +47,7 @@ void RunCases(core::App& app, const std::vector<Case>& cases, bool loadRuleTable
             plausi::LoadRuleTablesOf(app, plausi::RuleTableRun::Teachers);
         TeacherRecord r;
         c.teacher(r.teacher, r);
-        const QStringList recorded = Recorded(app, QString::fromLatin1(c.code), r);
+        const QStringList recorded = RecordedCodes(app, QString::fromLatin1(c.code), r);
         EXPECT_EQ(recorded, c.records ? QStringList{QString::fromLatin1(c.code)} : QStringList());
     }
 }
@@ -86,7 +66,7 @@ auto Names(const char* surname, const char* first)
 TEST(TeacherNameChecksTest, TheWrittenFormOfTheNames)
 {
     testing_support::TestApp t;
-    RunCases(t.app, {
+    RunCheckCases(t.app, {
         {"AA5", "G ", Names("M", "Anna"), true},
         {"AA5", "G ", Names(" M ", "Anna"), true},
         {"AA5", "G ", Names("Meier", "A"), true},
@@ -131,7 +111,7 @@ auto Codes(std::initializer_list<std::pair<QString T::*, const char*>> fields, q
 TEST(TeacherMasterDataChecksTest, CombinationsOfTheTeachersOwnCodes)
 {
     testing_support::TestApp t;
-    RunCases(t.app, {
+    RunCheckCases(t.app, {
         {"AD81", "G ", Codes({{&T::L61NAT, "199"}}), true},
         {"AD81", "G ", Codes({{&T::L61NAT, "599"}}), true},
         {"AD81", "G ", Codes({{&T::L61NAT, " 199"}}), false},
@@ -206,7 +186,7 @@ TEST(TeacherRowChecksTest, TheFieldsOfTheTeachersRow)
             t.*m = L(v);
         };
     };
-    RunCases(t.app, {
+    RunCheckCases(t.app, {
         {"AC", "G ", full, false},
         {"AC", "G ", fullWith(&T::L61BA, ""), true},
         {"AC", "G ", fullWith(&T::L61LNAM, "  "), true},
@@ -341,7 +321,7 @@ auto Subjects(std::initializer_list<std::pair<const char*, const char*>> rows)
 TEST(TeacherLicenceChecksTest, LicencesAndTrainingSubjects)
 {
     testing_support::TestApp t;
-    RunCases(t.app, {
+    RunCheckCases(t.app, {
         {"BK1", "G ", Licences({"15", "98"}, {{&T::L61RV, "W"}}), false},
         {"BK1", "G ", Licences({"15"}, {{&T::L61RV, "W"}}), true},
         {"BK1", "G ", Licences({"98"}, {{&T::L61RV, "B"}}), true},
@@ -416,7 +396,7 @@ TEST(TeacherQualificationChecksTest, TheActiveLehramtRows)
         t.L61LEHK = L("AB");
         r.children.satz62.append({L("ab"), L("08")});
     };
-    RunCases(t.app, {
+    RunCheckCases(t.app, {
         {"AC3", "G ", Qualified({}), true},
         {"AC3", "G ", foreignRow, true},  // the stored code must be exactly the teacher's
         {"AC3", "G ", Qualified({""}), false},
@@ -531,7 +511,7 @@ TEST(TeacherQualificationChecksTest, AnEmptyLehramtTableRefusesEveryRow)
 TEST(TeacherLehramtChecksTest, LehramtFachrichtungAndLehrbefaehigungTogether)
 {
     testing_support::TestApp t;
-    RunCases(t.app, {
+    RunCheckCases(t.app, {
         {"DA1", "G ", Qualified({}, {{"LE", "1"}, {"LE", "2"}}), true},
         {"DA1", "G ", Qualified({}, {{"", "1"}, {"", "2"}}), false},
         {"DA1", "G ", Qualified({}, {{"LE", "1"}, {"le", "2"}}), false},

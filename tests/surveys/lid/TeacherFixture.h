@@ -11,6 +11,15 @@
 
 namespace lid_testing {
 
+// The demo general school the tests work in.
+inline const QString kSchool = QStringLiteral("100001");
+
+// The text of a UTF-8 literal.
+inline QString L(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
 // The school context of a demo school, as the master data give it.
 inline void SetSchoolKind(core::App& app, const QString& number, const QString& schoolForm)
 {

@@ -11,11 +11,10 @@ using namespace surveys::lid;
 using lid_testing::AddChild;
 using lid_testing::AddTeacher;
 using lid_testing::SetSchoolKind;
+using lid_testing::kSchool;
 using testing_support::InstalledSchool;
 
 namespace {
-
-const QString kSchool = QStringLiteral("100001");
 
 class TeacherGridRulesTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // their reasons.
 #include "surveys/lid/checks/TeacherCheckRun.h"
 
+#include "TeacherCheckCall.h"
 #include "TeacherFixture.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -13,44 +14,17 @@
 #include <vector>
 
 using namespace surveys::lid::checks;
+using lid_testing::L;
+using lid_testing::Recorded;
+using lid_testing::SetSchool;
 using plausi::CheckRunMode;
 
 namespace {
 
-QString L(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-QList<plausi::Finding> Findings(core::App& app, const QString& code, const TeacherRecord& record)
-{
-    TeacherCheckTable only;
-    only.insert(code, TeacherCheckFunctions().value(code));
-    TeacherRunCalls calls;
-    const auto def = TeacherCheckRunDefinition(app, only, calls);
-    TeacherRun run(app, def, CheckRunMode::AllRecords);
-    for (const auto& b : def.boundRecordChecks) {
-        try {
-            (void)b.check(run, record, b.data);
-        } catch (const std::exception&) {
-        }
-    }
-    return run.findings();
-}
-
-// "code|info" of every finding.
-QStringList Recorded(core::App& app, const QString& code, const TeacherRecord& record)
-{
-    QStringList found;
-    for (const plausi::Finding& f : Findings(app, code, record))
-        found.append(f.Symbol.trimmed() + u'|' + f.Info);
-    return found;
-}
-
 using Rows = std::vector<std::pair<double, const char*>>;  // hours, reason
 
 // A teacher with its active detail rows, code "AB" unless given.
-struct Teacher {
+struct HoursTeacher {
     const char* code = "AB";
     const char* RV = "";
     const char* BA = "";
@@ -64,7 +38,7 @@ struct Teacher {
     qint64 age = 0;   // TeacherAgeNumber
 };
 
-TeacherRecord Make(const Teacher& t)
+TeacherRecord HoursRecord(const HoursTeacher& t)
 {
     TeacherRecord r;
     r.teacher.L61LEHK = L(t.code);
@@ -85,29 +59,22 @@ TeacherRecord Make(const Teacher& t)
     return r;
 }
 
-void SetSchool(core::App& app, const char* form, int units)
-{
-    lid_testing::SetSchoolKind(app, QStringLiteral("100001"), QString::fromLatin1(form));
-    app.school.UnitsPerLessonHour = units;
-    app.school.MinutesPerUnit = units == 1 ? 45 : 1;
-}
-
-struct Case {
+struct HoursCase {
     const char* code;
     const char* form;
-    Teacher teacher;
+    HoursTeacher teacher;
     bool records;
     int units = 1;  // lesson hours (1) or minutes (45)
     const char* info = "";
 };
 
-void RunCases(core::App& app, const std::vector<Case>& cases)
+void RunHoursCases(core::App& app, const std::vector<HoursCase>& cases)
 {
     int row = 0;
-    for (const Case& c : cases) {
+    for (const HoursCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << row++ << " " << c.code << " at '" << c.form << "'");
         SetSchool(app, c.form, c.units);
-        const QStringList recorded = Recorded(app, QString::fromLatin1(c.code), Make(c.teacher));
+        const QStringList recorded = Recorded(app, QString::fromLatin1(c.code), HoursRecord(c.teacher));
         EXPECT_EQ(recorded, c.records ? QStringList{QString::fromLatin1(c.code) + u'|' + L(c.info)} : QStringList());
     }
 }
@@ -115,7 +82,7 @@ void RunCases(core::App& app, const std::vector<Case>& cases)
 TEST(TeacherHourChecksTest, LoadTeachingDueAndTheHoursOfActivityReasons)
 {
     testing_support::TestApp t;
-    RunCases(t.app, {
+    RunHoursCases(t.app, {
         {"AD51", "G ", {.PS = "41"}, false},
         {"AD51", "G ", {.PS = "42"}, true},
         {"AD51", "G ", {.PS = "0"}, false},
@@ -179,8 +146,8 @@ TEST(TeacherHourChecksTest, StoredLinesActivitiesAndMasterData)
     SetSchool(t.app, "G ", 1);
     t.survey(QStringLiteral("DELETE FROM Satz71"));
     t.survey(QStringLiteral("DELETE FROM Satz65"));
-    const auto recorded = [&t](const char* code, const Teacher& teacher) {
-        return Recorded(t.app, L(code), Make(teacher));
+    const auto recorded = [&t](const char* code, const HoursTeacher& teacher) {
+        return Recorded(t.app, L(code), HoursRecord(teacher));
     };
     EXPECT_EQ(recorded("AA", {.code = "O'", .EUNT = "0"}), QStringList());
     EXPECT_EQ(recorded("AA", {.code = "O'", .EUNT = "2"}), QStringList{L("AA|")});
@@ -236,7 +203,7 @@ TEST(TeacherHourChecksTest, StoredLinesActivitiesAndMasterData)
         t.survey(QStringLiteral("DELETE FROM Satz01 WHERE zSNR = '100001'"));
         t.survey(QStringLiteral("INSERT INTO Satz01 (zSNR, B01STAT, B01FSP) VALUES ('100001', ?, ?)"), {L(stat), L(fsp)});
     };
-    const Teacher with915{.activities = {{1, "915"}}};
+    const HoursTeacher with915{.activities = {{1, "915"}}};
     master("2", "GG");
     SetSchool(t.app, "S ", 1);
     EXPECT_EQ(recorded("DR1", with915), QStringList{L("DR1|")});
@@ -257,7 +224,7 @@ TEST(TeacherActivityBalanceChecksTest, ActivitiesAgainstLoadAndExtraHours)
 {
     testing_support::InstalledSchool t;
     t.survey(QStringLiteral("DELETE FROM Satz66"));
-    RunCases(t.app, {
+    RunHoursCases(t.app, {
         {"BS", "G ", {.PS = "20", .activities = {{5, "510"}, {3, "610"}}}, false},
         {"BS", "G ", {.PS = "5", .activities = {{5, "510"}, {3, "610"}}}, true},
         {"BS", "G ", {.PS = "5", .activities = {{5, "510"}, {3, "610"}}, .extra = {{3, "110"}}}, false},
@@ -273,17 +240,17 @@ TEST(TeacherActivityBalanceChecksTest, ActivitiesAgainstLoadAndExtraHours)
     });
     // BS1 adds the teacher's first stored extra hours of reason 100, active
     // or not.
-    const Teacher ts{.code = "O'", .BA = "TS", .PS = "4", .activities = {{6, "510"}}};
+    const HoursTeacher ts{.code = "O'", .BA = "TS", .PS = "4", .activities = {{6, "510"}}};
     SetSchool(t.app, "G ", 1);
-    EXPECT_EQ(Recorded(t.app, L("BS1"), Make(ts)), QStringList{L("BS1|")});
+    EXPECT_EQ(Recorded(t.app, L("BS1"), HoursRecord(ts)), QStringList{L("BS1|")});
     lid_testing::AddChild(t, 66, L("100001"), 1, L("O'"),
                           {{L("L66VSTD"), 2.0}, {L("L66VG"), L("100")}, {L("aktiv"), false}});
     lid_testing::AddChild(t, 66, L("100001"), 1, L("O'"),
                           {{L("L66VSTD"), 0.0}, {L("L66VG"), L("100")}, {L("aktiv"), true}});
-    EXPECT_EQ(Recorded(t.app, L("BS1"), Make(ts)), QStringList());
-    Teacher other = ts;
+    EXPECT_EQ(Recorded(t.app, L("BS1"), HoursRecord(ts)), QStringList());
+    HoursTeacher other = ts;
     other.BA = "T";
-    EXPECT_EQ(Recorded(t.app, L("BS1"), Make(other)), QStringList());
+    EXPECT_EQ(Recorded(t.app, L("BS1"), HoursRecord(other)), QStringList());
 }
 
 TEST(TeacherActivityBalanceChecksTest, ReasonsBackedByClassesOfTheSchool)
@@ -331,19 +298,19 @@ TEST(TeacherActivityBalanceChecksTest, ReasonsBackedByClassesOfTheSchool)
         SCOPED_TRACE(testing::Message() << "row " << row++ << " " << c.code << " at '" << c.form << "'");
         classes(c.classes);
         SetSchool(t.app, c.form, 1);
-        const Teacher teacher{.activities = {{1, c.reason}}};
-        EXPECT_EQ(Recorded(t.app, L(c.code), Make(teacher)).size(), c.records ? 1 : 0);
+        const HoursTeacher teacher{.activities = {{1, c.reason}}};
+        EXPECT_EQ(Recorded(t.app, L(c.code), HoursRecord(teacher)).size(), c.records ? 1 : 0);
     }
     // A count that fails never means that the school has no such class.
     t.survey(QStringLiteral("DROP TABLE Satz81"));
     SetSchool(t.app, "S ", 1);
-    EXPECT_EQ(Recorded(t.app, L("BVC4"), Make({.activities = {{1, "720"}}})), QStringList());
+    EXPECT_EQ(Recorded(t.app, L("BVC4"), HoursRecord({.activities = {{1, "720"}}})), QStringList());
 }
 
 TEST(TeacherExtraReducedHourChecksTest, ReasonsAgainstPersonCapsAndGrid)
 {
     testing_support::TestApp t;
-    RunCases(t.app, {
+    RunHoursCases(t.app, {
         {"BPD2", "G ", {.RV = "B", .extra = {{1, "100"}}}, false},
         {"BPD2", "G ", {.RV = "A", .extra = {{1, "100"}}}, true},
         {"BPD2", "FW", {.RV = "A", .extra = {{1, "100"}}}, false},
@@ -401,7 +368,7 @@ TEST(TeacherExtraReducedHourChecksTest, TheHalfHourGridOfReason110)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hours << " in units of " << c.units);
         SetSchool(t.app, "G ", c.units);
-        EXPECT_EQ(Recorded(t.app, L("BPD10"), Make({.extra = {{c.hours, "110"}}})).size(), c.records ? 1 : 0);
+        EXPECT_EQ(Recorded(t.app, L("BPD10"), HoursRecord({.extra = {{c.hours, "110"}}})).size(), c.records ? 1 : 0);
     }
 }
 
@@ -491,7 +458,7 @@ TEST(TeacherExtraReducedHourChecksTest, TheSchoolsExchangeOfHoursBalances)
 TEST(TeacherReasonChecksTest, HoursReasonsAndTheirPairs)
 {
     testing_support::TestApp t;
-    RunCases(t.app, {
+    RunHoursCases(t.app, {
         {"BZ2", "G ", {}, false},
         {"BZ2", "G ", {.extra = {{2, "  "}}}, true, 1, "Stunden 2 & Grund   "},
         {"BZ2", "G ", {.extra = {{2.5, ""}}}, true, 1, "Stunden 2,5 & Grund "},
@@ -531,7 +498,7 @@ TEST(TeacherReasonChecksTest, HoursReasonsAndTheirPairs)
 TEST(TeacherReasonChecksTest, ReasonsTheCatalogueDoesNotList)
 {
     testing_support::InstalledSchool t;
-    RunCases(t.app, {
+    RunHoursCases(t.app, {
         {"BZ1", "GE", {.extra = {{1, "10"}, {1, "11"}, {1, ""}, {1, "  "}}}, false},
         {"BZ1", "GE", {.extra = {{1, "12"}, {1, "10"}, {1, "13"}, {1, "12"}}}, true, 1,
          "Grund 12, Grund 13, Grund 12"},

@@ -15,11 +15,11 @@ using lid_testing::AddChild;
 using lid_testing::AddTeacher;
 using lid_testing::SetReferenceDate;
 using lid_testing::SetSchoolKind;
+using lid_testing::kSchool;
 using testing_support::InstalledSchool;
 
 namespace {
 
-const QString kSchool = QStringLiteral("100001");
 const QString kOther = QStringLiteral("100002");
 
 class TeacherRulesTest : public ::testing::Test {

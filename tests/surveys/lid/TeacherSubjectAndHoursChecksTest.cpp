@@ -2,6 +2,7 @@
 // with the Lehramt codes 56 to 70, and of the required weekly hours.
 #include "surveys/lid/checks/TeacherCheckRun.h"
 
+#include "TeacherCheckCall.h"
 #include "TeacherFixture.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -16,42 +17,15 @@
 #include <vector>
 
 using namespace surveys::lid::checks;
+using lid_testing::L;
+using lid_testing::Recorded;
+using lid_testing::SetSchool;
 using plausi::CheckRunMode;
 
 namespace {
 
-QString L(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-QList<plausi::Finding> Findings(core::App& app, const QString& code, const TeacherRecord& record)
-{
-    TeacherCheckTable only;
-    only.insert(code, TeacherCheckFunctions().value(code));
-    TeacherRunCalls calls;
-    const auto def = TeacherCheckRunDefinition(app, only, calls);
-    TeacherRun run(app, def, CheckRunMode::AllRecords);
-    for (const auto& b : def.boundRecordChecks) {
-        try {
-            (void)b.check(run, record, b.data);
-        } catch (const std::exception&) {
-        }
-    }
-    return run.findings();
-}
-
-// "code|info" of every finding.
-QStringList Recorded(core::App& app, const QString& code, const TeacherRecord& record)
-{
-    QStringList found;
-    for (const plausi::Finding& f : Findings(app, code, record))
-        found.append(f.Symbol.trimmed() + u'|' + f.Info);
-    return found;
-}
-
 // A teacher with its active detail rows, code "AB" unless given.
-struct Teacher {
+struct SubjectTeacher {
     const char* code = "AB";
     const char* RV = "";
     const char* BA = "";
@@ -64,7 +38,7 @@ struct Teacher {
     std::vector<const char*> reasons;  // L67WG
 };
 
-TeacherRecord Make(const Teacher& t)
+TeacherRecord SubjectRecord(const SubjectTeacher& t)
 {
     TeacherRecord r;
     r.teacher.L61LEHK = L(t.code);
@@ -85,25 +59,18 @@ TeacherRecord Make(const Teacher& t)
     return r;
 }
 
-struct Case {
+struct SubjectCase {
     const char* code;
     const char* form;
-    Teacher teacher;
+    SubjectTeacher teacher;
     bool records;
     int units = 1;  // lesson hours (1) or minutes (45)
 };
 
-void SetSchool(core::App& app, const char* form, int units)
-{
-    lid_testing::SetSchoolKind(app, QStringLiteral("100001"), QString::fromLatin1(form));
-    app.school.UnitsPerLessonHour = units;
-    app.school.MinutesPerUnit = units == 1 ? 45 : 1;
-}
-
-void RunCases(core::App& app, const std::vector<Case>& cases, bool loadRuleTables = false)
+void RunSubjectCases(core::App& app, const std::vector<SubjectCase>& cases, bool loadRuleTables = false)
 {
     int row = 0;
-    for (const Case& c : cases) {
+    for (const SubjectCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << row++ << " " << c.code << " at '" << c.form << "'");
         SetSchool(app, c.form, c.units);
         if (loadRuleTables) {
@@ -112,7 +79,7 @@ void RunCases(core::App& app, const std::vector<Case>& cases, bool loadRuleTable
                 plausi::State(app).rules.release(QString::fromLatin1(table));
             plausi::LoadRuleTablesOf(app, plausi::RuleTableRun::Teachers);
         }
-        const QStringList recorded = Recorded(app, QString::fromLatin1(c.code), Make(c.teacher));
+        const QStringList recorded = Recorded(app, QString::fromLatin1(c.code), SubjectRecord(c.teacher));
         EXPECT_EQ(recorded, c.records ? QStringList{QString::fromLatin1(c.code) + u'|'} : QStringList());
     }
 }
@@ -120,7 +87,7 @@ void RunCases(core::App& app, const std::vector<Case>& cases, bool loadRuleTable
 TEST(TeacherSubjectAreaChecksTest, TheActiveFachrichtungAndTrainingSubjectRows)
 {
     testing_support::TestApp t;
-    RunCases(t.app, {
+    RunSubjectCases(t.app, {
         {"AC5", "BK", {.la = {"30"}}, true},
         {"AC5", "BK", {.la = {"30"}, .fr = {{"50", "1"}}}, false},
         {"AC5", "G ", {.la = {"20"}}, false},
@@ -195,20 +162,20 @@ TEST(TeacherSubjectAreaChecksTest, EveryStoredRowRecordsWithItsDetailText)
     for (const StoredCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << row++ << " " << c.code);
         StoreRows(t, c.table, L("AB"), c.rows);
-        EXPECT_EQ(Recorded(t.app, L(c.code), Make({})), c.found);
+        EXPECT_EQ(Recorded(t.app, L(c.code), SubjectRecord({})), c.found);
     }
     // An empty table of Lehrbefähigungen refuses every stored subject.
     t.keyTables(QStringLiteral("DELETE FROM Lehrbefähigungen"));
     plausi::State(t.app).rules.release(QStringLiteral("Lehrbefaehigungen"));
     plausi::LoadRuleTablesOf(t.app, plausi::RuleTableRun::Teachers);
     StoreRows(t, 64, L("AB"), {{L("KR"), L("1")}, {null, L("1")}});
-    EXPECT_EQ(Recorded(t.app, L("AD441"), Make({})), QStringList{L("AD441|Aus-/Fortbildungsfach KR")});
+    EXPECT_EQ(Recorded(t.app, L("AD441"), SubjectRecord({})), QStringList{L("AD441|Aus-/Fortbildungsfach KR")});
     // A teacher code with an apostrophe is looked up like any other.
     StoreRows(t, 63, L("O'"), {{L("XX"), L("1")}});
-    EXPECT_EQ(Recorded(t.app, L("AD421"), Make({.code = "O'"})), QStringList{L("AD421|")});
+    EXPECT_EQ(Recorded(t.app, L("AD421"), SubjectRecord({.code = "O'"})), QStringList{L("AD421|")});
     // Nothing at Waldorf schools.
     SetSchool(t.app, "FW", 1);
-    EXPECT_TRUE(Recorded(t.app, L("AD421"), Make({.code = "O'"})).isEmpty());
+    EXPECT_TRUE(Recorded(t.app, L("AD421"), SubjectRecord({.code = "O'"})).isEmpty());
 }
 
 // DE1 and DE2 at the vocational college: a single Fachrichtung that is the
@@ -262,7 +229,7 @@ TEST(TeacherSubjectAreaChecksTest, TheFachrichtungPairsOfTheOfficesTables)
         for (const char* fr : c.fr)
             rows.push_back({L(fr), QVariant()});
         StoreRows(t, 63, L("AB"), rows);
-        EXPECT_EQ(Recorded(t.app, L(c.code), Make({})), c.found);
+        EXPECT_EQ(Recorded(t.app, L(c.code), SubjectRecord({})), c.found);
     }
     // Ten values are examined; the first of them is admitted with the last.
     std::vector<std::pair<QVariant, QVariant>> ten;
@@ -272,10 +239,10 @@ TEST(TeacherSubjectAreaChecksTest, TheFachrichtungPairsOfTheOfficesTables)
     ten.back() = {L("MB"), QVariant()};
     lehramt("24");
     StoreRows(t, 63, L("AB"), ten);
-    EXPECT_TRUE(Recorded(t.app, L("DE1"), Make({})).isEmpty());
+    EXPECT_TRUE(Recorded(t.app, L("DE1"), SubjectRecord({})).isEmpty());
     SetSchool(t.app, "G ", 1);
     StoreRows(t, 63, L("AB"), {{L("EL"), QVariant()}});
-    EXPECT_TRUE(Recorded(t.app, L("DE1"), Make({})).isEmpty());
+    EXPECT_TRUE(Recorded(t.app, L("DE1"), SubjectRecord({})).isEmpty());
 }
 
 // DB5B for each Fachrichtung that no Lehramt of the teacher covers, then
@@ -293,7 +260,7 @@ TEST(TeacherSubjectAreaChecksTest, TheLehramtRangesOfTheFachrichtungen)
     t.keyTables(QStringLiteral("INSERT INTO LA_FR_2 (FRIndex, Fachrichtung) VALUES ('2', 'KF')"));
     struct RangeCase {
         const char* form;
-        Teacher teacher;
+        SubjectTeacher teacher;
         QStringList found;
     };
     const std::vector<RangeCase> cases = {
@@ -311,7 +278,7 @@ TEST(TeacherSubjectAreaChecksTest, TheLehramtRangesOfTheFachrichtungen)
     for (const RangeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << row++);
         SetSchool(t.app, c.form, 1);
-        EXPECT_EQ(Recorded(t.app, QStringLiteral("DB5AB"), Make(c.teacher)), c.found);
+        EXPECT_EQ(Recorded(t.app, QStringLiteral("DB5AB"), SubjectRecord(c.teacher)), c.found);
     }
 }
 
@@ -331,7 +298,7 @@ TEST(TeacherCountedLessonChecksTest, LehramtCodesWithoutRegularTeaching)
         t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71LEHK, U71FACH, U71AG, U71UEFZ) VALUES ('100001', ?, ?, "
                                 "?, ?)"),
                  {L(code), fach, ag, uefz});
-    RunCases(t.app, {
+    RunSubjectCases(t.app, {
         {"DG1", "G ", {.code = "LE1", .la = {"56"}}, false},
         {"DG1", "G ", {.code = "LE2", .la = {"56"}}, true},
         {"DG1", "FW", {.code = "LE2", .la = {"56"}}, false},
@@ -361,7 +328,7 @@ TEST(TeacherCountedLessonChecksTest, LehramtCodesWithoutRegularTeaching)
 TEST(TeacherEmploymentByLehramtChecksTest, StatusKindAndHoursOfLehramt57To70)
 {
     testing_support::TestApp t;
-    RunCases(t.app, {
+    RunSubjectCases(t.app, {
         {"DF", "H ", {.la = {"70"}, .reasons = {"200"}}, true},
         {"DF", "G ", {.la = {"70"}, .reasons = {"200"}}, false},
         {"DF", "FW", {.la = {"70"}, .reasons = {"200"}}, false},
@@ -395,14 +362,14 @@ TEST(TeacherEmploymentByLehramtChecksTest, StatusKindAndHoursOfLehramt57To70)
 TEST(TeacherMandatoryHoursChecksTest, FixedLimitsInLessonHours)
 {
     testing_support::TestApp t;
-    std::vector<Case> cases;
+    std::vector<SubjectCase> cases;
     for (int units : {1, 45}) {
         const auto h = [units](double n) {
             static std::vector<QByteArray> texts;
             texts.push_back(QString::number(n * units).replace(u'.', u',').toLatin1());
             return texts.back().constData();
         };
-        const std::vector<Case> model = {
+        const std::vector<SubjectCase> model = {
             {"BCVB", "G ", {.BA = "V", .AND = "B", .PS = h(28)}, false, units},
             {"BCVB", "G ", {.BA = "V", .AND = "B", .PS = h(28.5)}, true, units},
             {"BCVB", "G ", {.BA = "V", .AND = " B ", .PS = "0"}, true, units},
@@ -435,7 +402,7 @@ TEST(TeacherMandatoryHoursChecksTest, FixedLimitsInLessonHours)
         };
         cases.insert(cases.end(), model.begin(), model.end());
     }
-    RunCases(t.app, cases);
+    RunSubjectCases(t.app, cases);
 }
 
 // The base checks that compare with the allowed rows of
@@ -448,7 +415,7 @@ TEST(TeacherMandatoryHoursChecksTest, TheAllowedRowsOfTheSchoolForm)
     for (const char* row : {"'G ', '', 45, 20, 25.5", "'G ', '', 1, 900, 1147.5", "'FW', 'A', 45, 20, 24",
                             "'FW', 'B', 45, 10, 22"})
         t.keyTables(u"INSERT INTO ZulPflichtstundenSoll (SFKZ, sArt, model, PFSTDMIN, PFSTDMAX) VALUES (" + L(row) + u')');
-    RunCases(t.app,
+    RunSubjectCases(t.app,
              {
                  {"BCV", "G ", {.BA = "V", .PS = "25,5"}, false},
                  {"BCV", "G ", {.BA = "V ", .PS = "25"}, true},
@@ -479,7 +446,7 @@ TEST(TeacherMandatoryHoursChecksTest, TheAllowedRowsOfTheSchoolForm)
     // No allowed row: BCV records for every V-group teacher, the others
     // record nothing.
     t.keyTables(QStringLiteral("DELETE FROM ZulPflichtstundenSoll"));
-    RunCases(t.app,
+    RunSubjectCases(t.app,
              {
                  {"BCV", "G ", {.BA = "V", .PS = "25"}, true},
                  {"BCV", "G ", {.BA = "V", .PS = ""}, true},
@@ -519,7 +486,7 @@ TEST(TeacherQualificationHoursChecksTest, EveryCellAtItsLimitAndBeyond)
                     const double limit = (g.group == 'N' ? f.nLimit : f.limit);
                     SetSchool(t.app, "G ", units);
                     const auto recorded = [&](double lessonHours) {
-                        TeacherRecord r = Make({.RV = f.rv, .BA = g.ba, .AND = cond, .la = {f.la}});
+                        TeacherRecord r = SubjectRecord({.RV = f.rv, .BA = g.ba, .AND = cond, .la = {f.la}});
                         r.teacher.L61PS = QString::number(lessonHours * units, 'f', 4).replace(u'.', u',');
                         return !Recorded(t.app, code, r).isEmpty();
                     };
@@ -549,7 +516,7 @@ TEST(TeacherQualificationHoursChecksTest, EveryCellAtItsLimitAndBeyond)
 TEST(TeacherQualificationHoursChecksTest, FamiliesGroupsAndTheirTrimming)
 {
     testing_support::TestApp t;
-    RunCases(t.app, {
+    RunSubjectCases(t.app, {
         // Several families at once: "P" with 52 and 60 is examined by W and SB.
         {"BCVW", "G ", {.RV = "P", .BA = "V", .PS = "41", .la = {"52", "60"}}, true},
         {"BCVSB", "G ", {.RV = "P", .BA = "V", .PS = "30", .la = {"52", "60"}}, true},
@@ -613,7 +580,7 @@ TEST(TeacherExtraReducedRowChecksTest, TheRangeOfEveryStoredRowsHours)
         for (const QVariant& h : c.hours)
             lid_testing::AddChild(t, table, QStringLiteral("100001"), 1, L("O'"),
                                   {{table == 66 ? L("L66VSTD") : L("L67WSTD"), h}, {L("aktiv"), false}});
-        EXPECT_EQ(Recorded(t.app, L(c.code), Make({.code = "O'"})).size(), c.records ? 1 : 0);
+        EXPECT_EQ(Recorded(t.app, L(c.code), SubjectRecord({.code = "O'"})).size(), c.records ? 1 : 0);
     }
 }
 
@@ -622,13 +589,13 @@ TEST(TeacherExtraReducedRowChecksTest, ActiveRowsWithoutHoursAndReason360)
     testing_support::TestApp t;
     const auto rows = [](std::vector<std::pair<const char*, double>> extra,
                          std::vector<std::pair<const char*, double>> reduced, const char* ba, const char* and_) {
-        Teacher teacher{.BA = ba, .AND = and_};
+        SubjectTeacher teacher{.BA = ba, .AND = and_};
         return std::make_tuple(teacher, extra, reduced);
     };
     struct RowCase {
         const char* code;
         int units;
-        std::tuple<Teacher, std::vector<std::pair<const char*, double>>, std::vector<std::pair<const char*, double>>>
+        std::tuple<SubjectTeacher, std::vector<std::pair<const char*, double>>, std::vector<std::pair<const char*, double>>>
             teacher;
         bool records;
     };
@@ -652,7 +619,7 @@ TEST(TeacherExtraReducedRowChecksTest, ActiveRowsWithoutHoursAndReason360)
     for (const RowCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << row++ << " " << c.code);
         SetSchool(t.app, "G ", c.units);
-        TeacherRecord r = Make(std::get<0>(c.teacher));
+        TeacherRecord r = SubjectRecord(std::get<0>(c.teacher));
         for (const auto& [vg, hours] : std::get<1>(c.teacher))
             r.children.satz66.append({r.teacher.L61LEHK, hours, L(vg)});
         for (const auto& [wg, hours] : std::get<2>(c.teacher))
@@ -664,7 +631,7 @@ TEST(TeacherExtraReducedRowChecksTest, ActiveRowsWithoutHoursAndReason360)
 TEST(TeacherActivityChecksTest, TheRowsOfNonTeachingActivities)
 {
     testing_support::TestApp t;
-    RunCases(t.app, {
+    RunSubjectCases(t.app, {
         {"BM1", "G ", {.activities = {{0, "510"}}}, true},
         {"BM1", "G ", {.activities = {{2, ""}}}, true},
         {"BM1", "G ", {.activities = {{2, " "}}}, false},

@@ -3,6 +3,7 @@
 // in both directions.
 #include "surveys/lid/checks/TeacherCheckRun.h"
 
+#include "TeacherCheckCall.h"
 #include "TeacherFixture.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -14,20 +15,17 @@
 #include <vector>
 
 using namespace surveys::lid::checks;
+using lid_testing::L;
+using lid_testing::Recorded;
 using plausi::CheckRunMode;
 
 namespace {
 
 const QString kWaldorf = QStringLiteral("100007");
 
-QString L(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 using Levels = std::vector<std::pair<double, const char*>>;  // hours, level
 
-TeacherRecord Make(const char* code, const Levels& levels, const char* EUNT = "0")
+TeacherRecord WaldorfRecord(const char* code, const Levels& levels, const char* EUNT = "0")
 {
     TeacherRecord r;
     r.teacher.L61LEHK = L(code);
@@ -35,26 +33,6 @@ TeacherRecord Make(const char* code, const Levels& levels, const char* EUNT = "0
     for (const auto& [hours, level] : levels)
         r.children.satz68.append({r.teacher.L61LEHK, L(level), hours});
     return r;
-}
-
-// "code|info" of what one check records for the teacher.
-QStringList Recorded(core::App& app, const QString& code, const TeacherRecord& record)
-{
-    TeacherCheckTable only;
-    only.insert(code, TeacherCheckFunctions().value(code));
-    TeacherRunCalls calls;
-    const auto def = TeacherCheckRunDefinition(app, only, calls);
-    TeacherRun run(app, def, CheckRunMode::AllRecords);
-    for (const auto& b : def.boundRecordChecks) {
-        try {
-            (void)b.check(run, record, b.data);
-        } catch (const std::exception&) {
-        }
-    }
-    QStringList found;
-    for (const plausi::Finding& f : run.findings())
-        found.append(f.Symbol.trimmed() + u'|' + f.Info);
-    return found;
 }
 
 void Waldorf(testing_support::InstalledSchool& t, int units)
@@ -65,20 +43,20 @@ void Waldorf(testing_support::InstalledSchool& t, int units)
     t.app.options.MinuteModel = units != 1;
 }
 
-struct Case {
+struct WaldorfCase {
     const char* code;
     int units;
     Levels levels;
     QStringList expected;  // "code|info"
 };
 
-void RunCases(testing_support::InstalledSchool& t, const std::vector<Case>& cases)
+void RunWaldorfCases(testing_support::InstalledSchool& t, const std::vector<WaldorfCase>& cases)
 {
     int row = 0;
-    for (const Case& c : cases) {
+    for (const WaldorfCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << row++ << " " << c.code << " units " << c.units);
         Waldorf(t, c.units);
-        EXPECT_EQ(Recorded(t.app, L(c.code), Make("AB", c.levels)), c.expected);
+        EXPECT_EQ(Recorded(t.app, L(c.code), WaldorfRecord("AB", c.levels)), c.expected);
     }
 }
 
@@ -91,7 +69,7 @@ TEST(TeacherWaldorfLevelChecksTest, RowsOfTeachingByLevel)
     t.keyTables(QStringLiteral("INSERT INTO Bildungsstufe (Bildungsbereich, Bildungsstufe) VALUES ('A', 'P')"));
     Waldorf(t, 1);
     plausi::LoadRuleTableBildungsstufe(t.app);
-    RunCases(t, {
+    RunWaldorfCases(t, {
         {"BVD1", 1, {{2, "XX"}, {2, "P"}, {3, "XX"}}, {L("BVD1|Bildungsstufe: XX, XX")}},
         {"BVD1", 1, {{2, "P"}}, {}},
         {"BVD1", 1, {}, {}},
@@ -112,7 +90,7 @@ TEST(TeacherWaldorfLevelChecksTest, RowsOfTeachingByLevel)
     // An empty table knows no level.
     t.keyTables(QStringLiteral("DELETE FROM Bildungsstufe"));
     plausi::LoadRuleTableBildungsstufe(t.app);
-    RunCases(t, {{"BVD1", 1, {{2, "P"}, {1, "S1"}}, {L("BVD1|Bildungsstufe: P, S1")}}});
+    RunWaldorfCases(t, {{"BVD1", 1, {{2, "P"}, {1, "S1"}}, {L("BVD1|Bildungsstufe: P, S1")}}});
 }
 
 // CB sums every stored row of the teacher, inactive ones too, the code
@@ -123,7 +101,7 @@ TEST(TeacherWaldorfLevelChecksTest, SumOfTheStoredRowsAgainstTheTeachingDue)
     t.survey(QStringLiteral("DELETE FROM Satz68"));
     const auto cb = [&t](int units, const char* code, const char* EUNT) {
         Waldorf(t, units);
-        return Recorded(t.app, L("CB"), Make(code, {}, EUNT));
+        return Recorded(t.app, L("CB"), WaldorfRecord(code, {}, EUNT));
     };
     const QStringList found{L("CB|")};
     EXPECT_EQ(cb(1, "O'", "0"), QStringList());
@@ -212,12 +190,12 @@ TEST(TeacherWaldorfClassChecksTest, LevelsAgainstClassesInBothDirections)
         const QString bve = L(p.teacherCode);
         // A teacher's level and no class.
         const QString info = p.namesLevel ? u"Bildungsstufe " + L(p.level) : QString();
-        EXPECT_EQ(Recorded(t.app, bve, Make("AB", {{2, p.level}})), QStringList{bve + u'|' + info});
-        EXPECT_EQ(Recorded(t.app, bve, Make("AB", {{2, "XX"}})), QStringList());
+        EXPECT_EQ(Recorded(t.app, bve, WaldorfRecord("AB", {{2, p.level}})), QStringList{bve + u'|' + info});
+        EXPECT_EQ(Recorded(t.app, bve, WaldorfRecord("AB", {{2, "XX"}})), QStringList());
         // A class of the pair and no teacher's level; an inactive row of
         // some teacher satisfies it.
         AddClass(t, p.sgl, p.fsp, p.jg, p.jgt);
-        EXPECT_EQ(Recorded(t.app, bve, Make("AB", {{2, p.level}})), QStringList());
+        EXPECT_EQ(Recorded(t.app, bve, WaldorfRecord("AB", {{2, p.level}})), QStringList());
         EXPECT_EQ(WholeForm(t, {L(p.schoolCode)}), QStringList{L(p.schoolCode)});
         lid_testing::AddChild(t, 68, kWaldorf, 1, L("ZZ"),
                               {{L("L68ESTD"), 1.0}, {L("L68STUFE"), L(p.level)}, {L("aktiv"), false}});
@@ -233,22 +211,22 @@ TEST(TeacherWaldorfClassChecksTest, SelectionsAndDetailTexts)
     t.survey(QStringLiteral("DELETE FROM Satz68"));
     // "WL" counts for the teacher's side only; the last matching row names
     // the level.
-    EXPECT_EQ(Recorded(t.app, L("BVE1"), Make("AB", {{1, "WL"}, {1, "HB"}})), QStringList{L("BVE1|Bildungsstufe HB")});
-    EXPECT_EQ(Recorded(t.app, L("BVE1"), Make("AB", {{1, "HB"}, {1, "WL"}})), QStringList{L("BVE1|Bildungsstufe WL")});
+    EXPECT_EQ(Recorded(t.app, L("BVE1"), WaldorfRecord("AB", {{1, "WL"}, {1, "HB"}})), QStringList{L("BVE1|Bildungsstufe HB")});
+    EXPECT_EQ(Recorded(t.app, L("BVE1"), WaldorfRecord("AB", {{1, "HB"}, {1, "WL"}})), QStringList{L("BVE1|Bildungsstufe WL")});
     AddClass(t, "H01", "", "03", "");
     lid_testing::AddChild(t, 68, kWaldorf, 1, L("AB"), {{L("L68ESTD"), 1.0}, {L("L68STUFE"), L("WL")}, {L("aktiv"), true}});
     EXPECT_EQ(WholeForm(t, {L("BVF1"), L("BVF7")}), QStringList{L("BVF1")});
     // A class of structure H01 and grade 03 is no primary class.
-    EXPECT_EQ(Recorded(t.app, L("BVE7"), Make("AB", {{1, "P"}})), QStringList{L("BVE7|Bildungsstufe P")});
+    EXPECT_EQ(Recorded(t.app, L("BVE7"), WaldorfRecord("AB", {{1, "P"}})), QStringList{L("BVE7|Bildungsstufe P")});
     // K with K02 classes, GH without GH classes: BVE13 without a text.
     AddClass(t, "K02", "", "", "");
-    EXPECT_EQ(Recorded(t.app, L("BVE12"), Make("AB", {{1, "K"}, {1, "GH"}})), QStringList());
-    EXPECT_EQ(Recorded(t.app, L("BVE13"), Make("AB", {{1, "K"}, {1, "GH"}})), QStringList{L("BVE13|")});
+    EXPECT_EQ(Recorded(t.app, L("BVE12"), WaldorfRecord("AB", {{1, "K"}, {1, "GH"}})), QStringList());
+    EXPECT_EQ(Recorded(t.app, L("BVE13"), WaldorfRecord("AB", {{1, "K"}, {1, "GH"}})), QStringList{L("BVE13|")});
     // A count that fails decides nothing either way.
     t.survey(QStringLiteral("DROP TABLE Satz68"));
     EXPECT_EQ(WholeForm(t, {L("BVF12")}), QStringList());
     t.survey(QStringLiteral("DROP TABLE Satz81"));
-    EXPECT_EQ(Recorded(t.app, L("BVE12"), Make("AB", {{1, "K"}})), QStringList());
+    EXPECT_EQ(Recorded(t.app, L("BVE12"), WaldorfRecord("AB", {{1, "K"}})), QStringList());
 }
 
 // The whole form of a Waldorf school stores its findings in the order

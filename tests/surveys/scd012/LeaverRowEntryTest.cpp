@@ -96,7 +96,8 @@ TEST(LeaverRowEntry, AGeneralSchoolsLeavingKindIsTakenInCapitals)
                     .accepted());
 }
 
-QStringList Codes(InstalledSchool& t, const TrackPickList& list)
+// The codes the list's statement reads (every list here is read from the key tables).
+QStringList QueriedCodes(InstalledSchool& t, const TrackPickList& list)
 {
     const auto rows = t.app.db.KeyTablesDb->firstColumn(list.statement, list.params);
     EXPECT_TRUE(rows.ok()) << list.statement.toStdString();
@@ -117,20 +118,20 @@ TEST(LeaverRowEntry, LeavingKindListsPerVariantAndSchool)
     t.keyTables(QStringLiteral("INSERT INTO CH61A_Fehler (SF, SNR, JG_Von, JG_Bis, SGL, FSP, AART) VALUES "
                                "('FW', '164264', '11', '11', 'W09', NULL, '7')"));
     SetSchoolKind(t.app, QStringLiteral("100002"), QStringLiteral("GY"));
-    EXPECT_EQ(Codes(t, LeavingKindList(t.app, LeaverVariant::A, Track(u"09", u"Y01"))), QStringList{QStringLiteral("2")});
-    EXPECT_TRUE(Codes(t, LeavingKindList(t.app, LeaverVariant::A, Track(u"09", u"Y01", u"LE"))).isEmpty());
-    EXPECT_TRUE(Codes(t, LeavingKindList(t.app, LeaverVariant::A, Track(u"0'9", u"Y01"))).isEmpty());
+    EXPECT_EQ(QueriedCodes(t, LeavingKindList(t.app, LeaverVariant::A, Track(u"09", u"Y01"))), QStringList{QStringLiteral("2")});
+    EXPECT_TRUE(QueriedCodes(t, LeavingKindList(t.app, LeaverVariant::A, Track(u"09", u"Y01", u"LE"))).isEmpty());
+    EXPECT_TRUE(QueriedCodes(t, LeavingKindList(t.app, LeaverVariant::A, Track(u"0'9", u"Y01"))).isEmpty());
     SetSchoolKind(t.app, QStringLiteral("164264"), QStringLiteral("FW"));
-    EXPECT_EQ(Codes(t, LeavingKindList(t.app, LeaverVariant::A, Track(u"11", u"W09"))), QStringList{QStringLiteral("7")});
+    EXPECT_EQ(QueriedCodes(t, LeavingKindList(t.app, LeaverVariant::A, Track(u"11", u"W09"))), QStringList{QStringLiteral("7")});
     SetSchoolKind(t.app, QStringLiteral("100007"), QStringLiteral("FW"));
-    EXPECT_TRUE(Codes(t, LeavingKindList(t.app, LeaverVariant::A, Track(u"11", u"W09"))).isEmpty());
+    EXPECT_TRUE(QueriedCodes(t, LeavingKindList(t.app, LeaverVariant::A, Track(u"11", u"W09"))).isEmpty());
     SetSchoolKind(t.app, QStringLiteral("100005"), QStringLiteral("BK"));
-    EXPECT_EQ(Codes(t, LeavingKindList(t.app, LeaverVariant::BK, Track(u"03", u"A01"))), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(QueriedCodes(t, LeavingKindList(t.app, LeaverVariant::BK, Track(u"03", u"A01"))), QStringList{QStringLiteral("2")});
     SetSchoolKind(t.app, QStringLiteral("100006"), QStringLiteral("WB"));
     const TrackPickList wb = LeavingKindList(t.app, LeaverVariant::WB, Track(u"05", u"", u"", u"", u"AG"));
     EXPECT_EQ(wb.listWidthTwips, 9000);
     EXPECT_EQ(NationalityList(LeaverVariant::A).listWidthTwips, 5500);
-    EXPECT_FALSE(Codes(t, NationalityList(LeaverVariant::BK)).isEmpty());
+    EXPECT_FALSE(QueriedCodes(t, NationalityList(LeaverVariant::BK)).isEmpty());
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ using testing_support::InstalledSchool;
 
 namespace {
 
-const QString kId = QStringLiteral("Internat");
+const QString kBoardingId = QStringLiteral("Internat");
 
 struct Boarding {
     QVariant K = QStringLiteral("1");
@@ -63,7 +63,7 @@ public:
     QStringList run(plausi::CheckRunMode mode = plausi::CheckRunMode::AllRecords)
     {
         RunBoardingChecks(t.app, mode);
-        return Codes(t, kId);
+        return Codes(t, kBoardingId);
     }
 
     InstalledSchool t;
@@ -265,7 +265,7 @@ TEST(BoardingRunTest, CountsAndDateGoIntoTheStoredRowAndAnUnknownCodeCountsNowhe
     // 11 possible places and 12 taken: M61, which has no catalogue row.
     s.store(With([](Boarding& b) { b.M = 11, b.MB = 12, b.places = 11; }));
     EXPECT_EQ(s.run(), (QStringList{QStringLiteral("M61")}));
-    EXPECT_EQ(Findings(s.t, kId), QStringList{QStringLiteral("M61| | ")});
+    EXPECT_EQ(Findings(s.t, kBoardingId), QStringList{QStringLiteral("M61| | ")});
     EXPECT_EQ(s.t.surveyValue(QStringLiteral("SELECT HFehler & ',' & MFehler & ',' & Hinweis FROM Satz97")).toString(),
               QStringLiteral("0,0,0"));
     s.t.survey(QStringLiteral("UPDATE Satz97 SET X97INTMB = 0"));
@@ -313,9 +313,9 @@ TEST(BoardingFormTest, ChoosingAKindDeletesTheFindingsAndMarksTheRowUnchecked)
     s.t.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART) VALUES ('100001', 3, "
                              "'Internat', 'M51', '2')"));
     s.run();
-    ASSERT_FALSE(Codes(s.t, kId).isEmpty());
+    ASSERT_FALSE(Codes(s.t, kBoardingId).isEmpty());
     ASSERT_TRUE(ResetBoardingChecks(s.t.app).ok());
-    EXPECT_EQ(Codes(s.t, kId), QStringList());
+    EXPECT_EQ(Codes(s.t, kBoardingId), QStringList());
     EXPECT_EQ(s.t.surveyValue(QStringLiteral("SELECT HFehler + MFehler + Hinweis FROM Satz97")).toInt(), 0);
     EXPECT_EQ(s.t.surveyValue(QStringLiteral("SELECT geprüft FROM Satz97")).toDate(), QDate(1953, 3, 31));
 }

@@ -14,7 +14,7 @@ using testing_support::InstalledSchool;
 
 namespace {
 
-const QString kId = QStringLiteral("Fördergruppen");
+const QString kGermanSupportId = QStringLiteral("Fördergruppen");
 
 // A school of one form, without the demo rows.
 class SupportSchool {
@@ -69,7 +69,7 @@ public:
     QStringList run()
     {
         RunGermanSupportChecks(t.app, plausi::CheckRunMode::AllRecords);
-        return Findings(t, kId);
+        return Findings(t, kGermanSupportId);
     }
 
     InstalledSchool t;
@@ -294,7 +294,7 @@ TEST(GermanSupportRunTest, WithoutARowTheOldFindingsGoAndNothingIsRecorded)
 {
     SupportSchool s(QStringLiteral("GY"));
     s.t.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART) VALUES (?, 5, ?, 'QAA01', '1')"),
-              {s.t.app.school.CurrentSchoolNumber, kId});
+              {s.t.app.school.CurrentSchoolNumber, kGermanSupportId});
     s.t.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, ART) VALUES (?, 24, 'Andere', 'X', '1')"),
               {s.t.app.school.CurrentSchoolNumber});
     EXPECT_EQ(s.run(), QStringList());
@@ -318,7 +318,7 @@ TEST(GermanSupportRunTest, AThrowingCheckIsReportedAndTheRunGoesOn)
     ASSERT_FALSE(s.t.ui.messages.isEmpty());
     EXPECT_EQ(s.t.ui.lastMessage().text, QStringLiteral("Fehler beim Ausführen des PL-Fehlers QZZ99"));
     EXPECT_EQ(s.t.ui.lastMessage().title, QStringLiteral("Achtung"));
-    EXPECT_EQ(Codes(s.t, kId), QStringList{QStringLiteral("QAA01")});
+    EXPECT_EQ(Codes(s.t, kGermanSupportId), QStringList{QStringLiteral("QAA01")});
 }
 
 TEST(GermanSupportRunTest, AnUnreadableTableFailsItsChecksInsteadOfComparingWithNothing)
@@ -332,7 +332,7 @@ TEST(GermanSupportRunTest, AnUnreadableTableFailsItsChecksInsteadOfComparingWith
         shown.append(m.text);
     EXPECT_TRUE(shown.contains(QStringLiteral("Fehler beim Ausführen des PL-Fehlers QBR01")));
     EXPECT_TRUE(shown.contains(QStringLiteral("Fehler beim Ausführen des PL-Fehlers QBS01")));
-    EXPECT_FALSE(Codes(s.t, kId).contains(QStringLiteral("QBS01")));
+    EXPECT_FALSE(Codes(s.t, kGermanSupportId).contains(QStringLiteral("QBS01")));
 }
 
 }  // namespace

@@ -8,11 +8,10 @@ using namespace surveys::uvd;
 using testing_support::InstalledSchool;
 using uvd_testing::AddLine;
 using uvd_testing::SetSchoolKind;
+using uvd_testing::kOther;
+using uvd_testing::kSchool;
 
 namespace {
-
-const QString kSchool = QStringLiteral("100001");
-const QString kOther = QStringLiteral("100009");
 
 MarkedLine line(const char* unit, int id, const char* kind)
 {

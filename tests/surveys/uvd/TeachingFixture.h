@@ -12,6 +12,10 @@
 
 namespace uvd_testing {
 
+// The demo school the tests work in, and a second school whose rows must stay.
+inline const QString kSchool = QStringLiteral("100001");
+inline const QString kOther = QStringLiteral("100009");
+
 // The school context of a demo school, as the master data give it.
 inline void SetSchoolKind(core::App& app, const QString& number, const QString& schoolForm)
 {

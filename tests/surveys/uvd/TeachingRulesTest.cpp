@@ -12,11 +12,10 @@ using testing_support::InstalledSchool;
 using uvd_testing::AddLine;
 using uvd_testing::FakeTeacherWindow;
 using uvd_testing::SetSchoolKind;
+using uvd_testing::kOther;
+using uvd_testing::kSchool;
 
 namespace {
-
-const QString kSchool = QStringLiteral("100001");
-const QString kOther = QStringLiteral("100009");
 
 class TeachingRulesTest : public ::testing::Test {
 protected:

@@ -20,14 +20,14 @@ QHash<QString, QVariant> Sound()
             {u"X93FK"_s, u"10100"_s},  {u"X93ABGART"_s, u"5K"_s}, {u"X93BKZ"_s, u"G"_s}};
 }
 
-struct Case {
+struct CandidateCase {
     const char* form;
     const char* code;
     QHash<QString, QVariant> changes;  // to the sound candidate
     QStringList expected;              // "<code>|<Id>|<Info>"; empty: passes
 };
 
-QStringList RunCase(const Case& c)
+QStringList RunCase(const CandidateCase& c)
 {
     const QString form = QLatin1String(c.form);
     const QString number = form == u"BK" ? u"100005"_s : form == u"WB" ? u"100006"_s : u"100002"_s;
@@ -47,7 +47,7 @@ QStringList RunCase(const Case& c)
 
 TEST(AbiturCandidateChecks, EachRuleFailsOnceAndPassesOnce)
 {
-    const QList<Case> cases = {
+    const QList<CandidateCase> cases = {
         // A02: the form of the number, then a number stored twice.
         {"GY", "A02", {}, {}},
         {"GY", "A02", {{u"X93SLN"_s, u"0"_s}}, {u"A02|00000|00000"_s}},
@@ -125,7 +125,7 @@ TEST(AbiturCandidateChecks, EachRuleFailsOnceAndPassesOnce)
          {u"F23|00012|"_s}},
         {"GY", "F23", {{u"X93F3"_s, u"SP"_s}}, {}},
     };
-    for (const Case& c : cases)
+    for (const CandidateCase& c : cases)
         EXPECT_EQ(RunCase(c), c.expected) << c.form << ' ' << c.code << ' '
                                           << QStringList(c.changes.keys()).join(u',').toStdString();
 }

@@ -35,7 +35,7 @@ struct Leaver {
     int female = 0;
 };
 
-struct Case {
+struct ReconciliationCase {
     const char* name;
     const char* school;
     const char* form;
@@ -131,9 +131,9 @@ protected:
     AbiturCheckHarness h;
 };
 
-const QList<Case>& Cases()
+const QList<ReconciliationCase>& Cases()
 {
-    static const QList<Case> cases = {
+    static const QList<ReconciliationCase> cases = {
         {"Gymnasium: candidates and leavers matched by G8 and G9",
          "100002",
          "GY",
@@ -256,7 +256,7 @@ const QList<Case>& Cases()
 
 TEST_F(Reconciliation, EachSchoolKindGetsItsRowsAndFindings)
 {
-    for (const Case& c : Cases()) {
+    for (const ReconciliationCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         h.t.survey(u"DELETE FROM Satz93"_s);
         h.t.survey(u"DELETE FROM Satz54"_s);
@@ -271,7 +271,7 @@ TEST_F(Reconciliation, EachSchoolKindGetsItsRowsAndFindings)
 
 TEST_F(Reconciliation, TheFillsReplaceTheSchoolsRowsAndTheForeignFillAlonesAddsAgain)
 {
-    const Case& c = Cases().first();
+    const ReconciliationCase& c = Cases().first();
     setUpSchool(QLatin1String(c.school), QLatin1String(c.form), QLatin1String(c.formNumber));
     add(c.candidates);
     add(c.leavers);
@@ -299,7 +299,7 @@ TEST_F(Reconciliation, TheFillsReplaceTheSchoolsRowsAndTheForeignFillAlonesAddsA
 
 TEST_F(Reconciliation, AFillThatFailsKeepsTheFormerRows)
 {
-    const Case& c = Cases().first();
+    const ReconciliationCase& c = Cases().first();
     setUpSchool(QLatin1String(c.school), QLatin1String(c.form), QLatin1String(c.formNumber));
     add(c.candidates);
     ASSERT_TRUE(FillAbiReconciliation(h.t.app).ok());
@@ -319,7 +319,7 @@ TEST_F(Reconciliation, AFillThatFailsKeepsTheFormerRows)
 
 TEST_F(Reconciliation, TheRunEndsWithTheReconciliation)
 {
-    const Case& c = Cases().first();
+    const ReconciliationCase& c = Cases().first();
     setUpSchool(QLatin1String(c.school), QLatin1String(c.form), QLatin1String(c.formNumber));
     add(c.candidates);
     add(c.leavers);
@@ -336,7 +336,7 @@ TEST_F(Reconciliation, TheRunEndsWithTheReconciliation)
 
 TEST_F(Reconciliation, DataCheckRenewsOnlyTheReconciliationFindings)
 {
-    const Case& c = Cases().first();
+    const ReconciliationCase& c = Cases().first();
     setUpSchool(QLatin1String(c.school), QLatin1String(c.form), QLatin1String(c.formNumber));
     add(c.candidates);
     add(c.leavers);
@@ -376,7 +376,7 @@ TEST_F(Reconciliation, DataCheckRenewsOnlyTheReconciliationFindings)
 
 TEST_F(Reconciliation, ACheckThatFailsInsideEndsAndTheNextOneRuns)
 {
-    const Case& c = Cases().first();
+    const ReconciliationCase& c = Cases().first();
     setUpSchool(QLatin1String(c.school), QLatin1String(c.form), QLatin1String(c.formNumber));
     add(c.candidates);
     add(c.leavers);

@@ -15,7 +15,7 @@ namespace {
 
 using Harness = surveys_testing::WholeFormHarness;
 
-FormSchool School(const char* form, const std::function<void(core::SchoolContext&)>& more = {})
+FormSchool CareShareSchool(const char* form, const std::function<void(core::SchoolContext&)>& more = {})
 {
     FormSchool s;
     s.form = QString::fromLatin1(form);
@@ -50,7 +50,7 @@ ClassCheckRow Pupils(int pupils, const char* focus = "", const char* second = ""
     });
 }
 
-struct Case {
+struct CareShareCase {
     const char* name;
     FormSchool school;
     QVector<ClassCheckRow> classes;
@@ -62,9 +62,9 @@ struct Case {
 
 class CareShareChecksTest : public ::testing::Test, protected Harness {
 protected:
-    void expectCases(const std::vector<Case>& cases)
+    void expectCases(const std::vector<CareShareCase>& cases)
     {
-        for (const Case& c : cases) {
+        for (const CareShareCase& c : cases) {
             SCOPED_TRACE(c.name);
             clearSchoolRows();
             master({{u"B01Betreuung"_s, c.care}});
@@ -89,28 +89,28 @@ TEST_F(CareShareChecksTest, ClassKindsAndCare)
 {
     const QString one = u"1"_s;
     expectCases({
-        {"BD4 AB beside 1A", School("H "), {Kind("AB"), Kind("1A")}, "BD4", CheckBD4, true},
-        {"BD4 AB alone", School("SK"), {Kind("AB"), Kind("R")}, "BD4", CheckBD4, false},
-        {"BD4 not at a GY", School("GY"), {Kind("AB"), Kind("1B")}, "BD4", CheckBD4, false},
-        {"BD6 no care and not open all-day", School("G "), {}, "BD6", CheckBD6, true, u"0"_s},
-        {"BD6 no care at an open all-day school", School("G ", kOpenAllDay), {}, "BD6", CheckBD6, false, u"0"_s},
-        {"BD6 at a Waldorf school", School("FW"), {}, "BD6", CheckBD6, true, u"0"_s},
-        {"BD6 not at a GY", School("GY"), {}, "BD6", CheckBD6, false, u"0"_s},
-        {"BD7 missing value", School("S "), {}, "BD7", CheckBD7, true},
-        {"BD7 value 3", School("PS"), {}, "BD7", CheckBD7, true, u"3"_s},
-        {"BD7 value 2", School("V "), {}, "BD7", CheckBD7, false, u"2"_s},
-        {"BD7 closing school", School("G ", [](auto& s) { s.SchoolIsClosing = true; }), {}, "BD7", CheckBD7, false,
+        {"BD4 AB beside 1A", CareShareSchool("H "), {Kind("AB"), Kind("1A")}, "BD4", CheckBD4, true},
+        {"BD4 AB alone", CareShareSchool("SK"), {Kind("AB"), Kind("R")}, "BD4", CheckBD4, false},
+        {"BD4 not at a GY", CareShareSchool("GY"), {Kind("AB"), Kind("1B")}, "BD4", CheckBD4, false},
+        {"BD6 no care and not open all-day", CareShareSchool("G "), {}, "BD6", CheckBD6, true, u"0"_s},
+        {"BD6 no care at an open all-day school", CareShareSchool("G ", kOpenAllDay), {}, "BD6", CheckBD6, false, u"0"_s},
+        {"BD6 at a Waldorf school", CareShareSchool("FW"), {}, "BD6", CheckBD6, true, u"0"_s},
+        {"BD6 not at a GY", CareShareSchool("GY"), {}, "BD6", CheckBD6, false, u"0"_s},
+        {"BD7 missing value", CareShareSchool("S "), {}, "BD7", CheckBD7, true},
+        {"BD7 value 3", CareShareSchool("PS"), {}, "BD7", CheckBD7, true, u"3"_s},
+        {"BD7 value 2", CareShareSchool("V "), {}, "BD7", CheckBD7, false, u"2"_s},
+        {"BD7 closing school", CareShareSchool("G ", [](auto& s) { s.SchoolIsClosing = true; }), {}, "BD7", CheckBD7, false,
          u"7"_s},
-        {"BD8 open all-day without class of form 4, care 1", School("G ", kOpenAllDay), {Organised("1")}, "BD8",
+        {"BD8 open all-day without class of form 4, care 1", CareShareSchool("G ", kOpenAllDay), {Organised("1")}, "BD8",
          CheckBD8, true, one},
-        {"BD8 missing value counts 10", School("G ", kOpenAllDay), {Organised("1")}, "BD8", CheckBD8, false},
-        {"BD8 with a class of form 4", School("G ", kOpenAllDay), {Organised("4")}, "BD8", CheckBD8, false, one},
-        {"BD11 needs the open all-day unset", School("G ", kOpenAllDay), {Organised("1")}, "BD11", CheckBD11, false,
+        {"BD8 missing value counts 10", CareShareSchool("G ", kOpenAllDay), {Organised("1")}, "BD8", CheckBD8, false},
+        {"BD8 with a class of form 4", CareShareSchool("G ", kOpenAllDay), {Organised("4")}, "BD8", CheckBD8, false, one},
+        {"BD11 needs the open all-day unset", CareShareSchool("G ", kOpenAllDay), {Organised("1")}, "BD11", CheckBD11, false,
          one},
-        {"BD11 care 1 without open all-day", School("G "), {Organised("1")}, "BD11", CheckBD11, true, one},
-        {"BD11 not at a V", School("V "), {Organised("1")}, "BD11", CheckBD11, false, one},
-        {"BD12 care 1 at an open all-day school", School("S ", kOpenAllDay), {}, "BD12", CheckBD12, true, one},
-        {"BD12 care 2", School("S ", kOpenAllDay), {}, "BD12", CheckBD12, false, u"2"_s},
+        {"BD11 care 1 without open all-day", CareShareSchool("G "), {Organised("1")}, "BD11", CheckBD11, true, one},
+        {"BD11 not at a V", CareShareSchool("V "), {Organised("1")}, "BD11", CheckBD11, false, one},
+        {"BD12 care 1 at an open all-day school", CareShareSchool("S ", kOpenAllDay), {}, "BD12", CheckBD12, true, one},
+        {"BD12 care 2", CareShareSchool("S ", kOpenAllDay), {}, "BD12", CheckBD12, false, u"2"_s},
     });
 }
 
@@ -123,29 +123,29 @@ TEST_F(CareShareChecksTest, CareWithStoredOpenAllDayClasses)
         clearSchoolRows();
         master({{u"B01Betreuung"_s, care}});
         surveyRow(u"Satz81"_s, {{u"K81SatzID"_s, 9401}, {u"K81JG"_s, u"02"_s}, {u"K81OF"_s, u"4"_s}});
-        EXPECT_EQ(run(School("G "), {}, "BD9", CheckBD9), fails ? QStringList{u"BD9"_s} : QStringList());
+        EXPECT_EQ(run(CareShareSchool("G "), {}, "BD9", CheckBD9), fails ? QStringList{u"BD9"_s} : QStringList());
     }
     // Without a stored class of form 4 the care value does not matter.
     clearSchoolRows();
     master({{u"B01Betreuung"_s, u"2"_s}});
-    EXPECT_TRUE(run(School("G "), {}, "BD9", CheckBD9).isEmpty());
+    EXPECT_TRUE(run(CareShareSchool("G "), {}, "BD9", CheckBD9).isEmpty());
 }
 
 TEST_F(CareShareChecksTest, AllDayOrganisationForms)
 {
     const auto type3 = [](core::SchoolContext& s) { s.HasAllDayOperationType3 = true; };
     expectCases({
-        {"BF1 all-day G without form 2", School("G ", kAllDay), {Organised("3")}, "BF1", CheckBF1, true},
-        {"BF1 all-day G with form 2", School("G ", kAllDay), {Organised("2")}, "BF1", CheckBF1, false},
-        {"BF1 skipped at an H", School("H ", kAllDay), {Organised("3")}, "BF1", CheckBF1, false},
-        {"BF1 not an all-day school", School("G "), {Organised("1")}, "BF1", CheckBF1, false},
-        {"BF2 all-day H with form 3", School("H ", kAllDay), {Organised("3")}, "BF2", CheckBF2, false},
-        {"BF2 all-day S without 2 or 3", School("S ", kAllDay), {Organised("1")}, "BF2", CheckBF2, true},
-        {"BF3 type 3 without form 3", School("FW", type3), {Organised("2")}, "BF3", CheckBF3, true},
-        {"BF3 type 3 with form 3", School("FW", type3), {Organised("3")}, "BF3", CheckBF3, false},
-        {"BF4 open all-day without form 4", School("PS", kOpenAllDay), {Organised("1")}, "BF4", CheckBF4, true},
-        {"BF4 open all-day with form 4", School("FW", kOpenAllDay), {Organised("4")}, "BF4", CheckBF4, false},
-        {"BF4 not at a GY", School("GY", kOpenAllDay), {Organised("1")}, "BF4", CheckBF4, false},
+        {"BF1 all-day G without form 2", CareShareSchool("G ", kAllDay), {Organised("3")}, "BF1", CheckBF1, true},
+        {"BF1 all-day G with form 2", CareShareSchool("G ", kAllDay), {Organised("2")}, "BF1", CheckBF1, false},
+        {"BF1 skipped at an H", CareShareSchool("H ", kAllDay), {Organised("3")}, "BF1", CheckBF1, false},
+        {"BF1 not an all-day school", CareShareSchool("G "), {Organised("1")}, "BF1", CheckBF1, false},
+        {"BF2 all-day H with form 3", CareShareSchool("H ", kAllDay), {Organised("3")}, "BF2", CheckBF2, false},
+        {"BF2 all-day S without 2 or 3", CareShareSchool("S ", kAllDay), {Organised("1")}, "BF2", CheckBF2, true},
+        {"BF3 type 3 without form 3", CareShareSchool("FW", type3), {Organised("2")}, "BF3", CheckBF3, true},
+        {"BF3 type 3 with form 3", CareShareSchool("FW", type3), {Organised("3")}, "BF3", CheckBF3, false},
+        {"BF4 open all-day without form 4", CareShareSchool("PS", kOpenAllDay), {Organised("1")}, "BF4", CheckBF4, true},
+        {"BF4 open all-day with form 4", CareShareSchool("FW", kOpenAllDay), {Organised("4")}, "BF4", CheckBF4, false},
+        {"BF4 not at a GY", CareShareSchool("GY", kOpenAllDay), {Organised("1")}, "BF4", CheckBF4, false},
     });
 }
 
@@ -166,40 +166,40 @@ TEST_F(CareShareChecksTest, SpecialNeedsShareInGradeFive)
     } foci[] = {{"CGBL", CheckCGBL, "BL"}, {"CGEZ", CheckCGEZ, "EZ"}, {"CGGB", CheckCGGB, "GB"},
                 {"CGGH", CheckCGGH, "GH"}, {"CGKB", CheckCGKB, "KB"}, {"CGLB", CheckCGLB, "LB"},
                 {"CGSB", CheckCGSB, "SB"}, {"CGSG", CheckCGSG, "SG"}, {"CGSH", CheckCGSH, "SH"}};
-    std::vector<Case> cases;
+    std::vector<CareShareCase> cases;
     for (const auto& f : foci) {
         // 20 pupils in grade 05: 2 with the focus is exactly a tenth.
-        cases.push_back({"a tenth", School("GY"), {Pupils(18), Pupils(2, f.focus)}, f.code, f.check, false});
-        cases.push_back({"above a tenth", School("GE"), {Pupils(17), Pupils(3, f.focus)}, f.code, f.check, true});
-        cases.push_back({"focus attached", School("GE", attached(f.focus)), {Pupils(17), Pupils(3, f.focus)}, f.code,
+        cases.push_back({"a tenth", CareShareSchool("GY"), {Pupils(18), Pupils(2, f.focus)}, f.code, f.check, false});
+        cases.push_back({"above a tenth", CareShareSchool("GE"), {Pupils(17), Pupils(3, f.focus)}, f.code, f.check, true});
+        cases.push_back({"focus attached", CareShareSchool("GE", attached(f.focus)), {Pupils(17), Pupils(3, f.focus)}, f.code,
                          f.check, false});
-        cases.push_back({"private school", School("GE", privateSchool), {Pupils(17), Pupils(3, f.focus)}, f.code,
+        cases.push_back({"private school", CareShareSchool("GE", privateSchool), {Pupils(17), Pupils(3, f.focus)}, f.code,
                          f.check, false});
-        cases.push_back({"other grades", School("R "), {Pupils(17, "", "", "06"), Pupils(3, f.focus, "", "06")},
+        cases.push_back({"other grades", CareShareSchool("R "), {Pupils(17, "", "", "06"), Pupils(3, f.focus, "", "06")},
                          f.code, f.check, false});
     }
-    cases.push_back({"CGGB counts the second focus", School("GY"), {Pupils(17), Pupils(3, "LB", "GB")}, "CGGB",
+    cases.push_back({"CGGB counts the second focus", CareShareSchool("GY"), {Pupils(17), Pupils(3, "LB", "GB")}, "CGGB",
                      CheckCGGB, true});
-    cases.push_back({"CGLB counts the second focus", School("GY"), {Pupils(17), Pupils(3, "GB", "LB")}, "CGLB",
+    cases.push_back({"CGLB counts the second focus", CareShareSchool("GY"), {Pupils(17), Pupils(3, "GB", "LB")}, "CGLB",
                      CheckCGLB, true});
-    cases.push_back({"CGBL does not", School("GY"), {Pupils(17), Pupils(3, "LB", "BL")}, "CGBL", CheckCGBL, false});
-    cases.push_back({"CG not at a primary school", School("G "), {Pupils(17), Pupils(3, "BL")}, "CGBL", CheckCGBL,
+    cases.push_back({"CGBL does not", CareShareSchool("GY"), {Pupils(17), Pupils(3, "LB", "BL")}, "CGBL", CheckCGBL, false});
+    cases.push_back({"CG not at a primary school", CareShareSchool("G "), {Pupils(17), Pupils(3, "BL")}, "CGBL", CheckCGBL,
                      false});
     // CGFSP: every class at a primary school, grade 05 elsewhere; above 0.15.
-    cases.push_back({"CGFSP primary school, every grade", School("G "),
+    cases.push_back({"CGFSP primary school, every grade", CareShareSchool("G "),
                      {Pupils(16, "", "", "02"), Pupils(4, "LE", "", "03")}, "CGFSP", CheckCGFSP, true});
-    cases.push_back({"CGFSP at 0.15", School("V "), {Pupils(17, "", "", "02"), Pupils(3, "LE", "", "03")}, "CGFSP",
+    cases.push_back({"CGFSP at 0.15", CareShareSchool("V "), {Pupils(17, "", "", "02"), Pupils(3, "LE", "", "03")}, "CGFSP",
                      CheckCGFSP, false});
-    cases.push_back({"CGFSP GY counts grade 05 only", School("GY"),
+    cases.push_back({"CGFSP GY counts grade 05 only", CareShareSchool("GY"),
                      {Pupils(16, "", "", "05"), Pupils(40, "LE", "", "07"), Pupils(2, "LE")}, "CGFSP", CheckCGFSP,
                      false});
-    cases.push_back({"CGFSP GY above 0.15 in grade 05", School("GY"), {Pupils(16), Pupils(4, "ES")}, "CGFSP",
+    cases.push_back({"CGFSP GY above 0.15 in grade 05", CareShareSchool("GY"), {Pupils(16), Pupils(4, "ES")}, "CGFSP",
                      CheckCGFSP, true});
-    cases.push_back({"CGFSP a blank focus is none", School("GY"), {Pupils(16), Pupils(4, " ")}, "CGFSP", CheckCGFSP,
+    cases.push_back({"CGFSP a blank focus is none", CareShareSchool("GY"), {Pupils(16), Pupils(4, " ")}, "CGFSP", CheckCGFSP,
                      false});
-    cases.push_back({"CGFSP an attached focus", School("GY", attached("SH")), {Pupils(16), Pupils(4, "ES")}, "CGFSP",
+    cases.push_back({"CGFSP an attached focus", CareShareSchool("GY", attached("SH")), {Pupils(16), Pupils(4, "ES")}, "CGFSP",
                      CheckCGFSP, false});
-    cases.push_back({"CGFSP no class of grade 05", School("GY"), {Pupils(4, "ES", "", "07")}, "CGFSP", CheckCGFSP,
+    cases.push_back({"CGFSP no class of grade 05", CareShareSchool("GY"), {Pupils(4, "ES", "", "07")}, "CGFSP", CheckCGFSP,
                      false});
     expectCases(cases);
 }

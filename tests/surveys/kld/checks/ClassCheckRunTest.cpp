@@ -25,16 +25,16 @@ using testing_support::InstalledSchool;
 namespace {
 
 // A cell value written as a literal: a text or Null.
-struct V {
-    V() = default;
-    V(const char* text) : value(QString::fromUtf8(text)) {}  // NOLINT
-    V(const QString& text) : value(text) {}                   // NOLINT
-    V(const QVariant& v) : value(v) {}                        // NOLINT
+struct RunValue {
+    RunValue() = default;
+    RunValue(const char* text) : value(QString::fromUtf8(text)) {}  // NOLINT
+    RunValue(const QString& text) : value(text) {}                   // NOLINT
+    RunValue(const QVariant& v) : value(v) {}                        // NOLINT
     QVariant value;
 };
 
 // The view a run gets from the open class window.
-struct FakeView : plausi::SurveyFormView {
+struct CountingView : plausi::SurveyFormView {
     void storeCounters(const plausi::RecordCounters& c) override { stored.append(c); }
     void showWholeFormButton(bool visible) override { shown.append(visible); }
     void paintWholeFormButton(quint32) override { ++painted; }
@@ -104,7 +104,7 @@ protected:
         t.survey(QStringLiteral("DELETE FROM Satz81"));
     }
 
-    void addClass(const V& grade, const V& parallel, const V& part, int pupils, const V& shortName = {})
+    void addClass(const RunValue& grade, const RunValue& parallel, const RunValue& part, int pupils, const RunValue& shortName = {})
     {
         t.survey(QStringLiteral("INSERT INTO Satz81 (zSNR, K81SatzID, K81JG, K81P, K81TK, K81XYKL, K81S, HFehler, "
                                 "MFehler, Hinweis) VALUES (?, ?, ?, ?, ?, ?, ?, 9, 9, 9)"),
@@ -161,7 +161,7 @@ protected:
 TEST_F(ClassCheckRunTest, ASchoolWithoutClassesGetsItsWholeFormChecked)
 {
     addFinding(QStringLiteral("05A"), QStringLiteral("KX1"));
-    FakeView view;
+    CountingView view;
     run(CheckRunMode::AllRecords, &view);
     EXPECT_EQ(findings(), QStringList{QStringLiteral("100001|KLD-Gesamtfehler|KW1|3")});
     EXPECT_EQ(view.shown, QList<bool>{true});
@@ -181,7 +181,7 @@ TEST_F(ClassCheckRunTest, EachClassGetsItsCountsByItsKey)
     addClass("05", " ", {}, 13);    // 3: KX1 and KX2
     addClass("06", "", {}, 14);     // 4: KX2 and KX3 (no catalogue row)
     addClass("06", "B", {}, 20);    // 5: nothing
-    FakeView view;
+    CountingView view;
     run(CheckRunMode::AllRecords, &view);
     EXPECT_EQ(counts(1), QStringLiteral("1,0,0,geprüft"));
     EXPECT_EQ(counts(2), QStringLiteral("0,0,0,geprüft"));
@@ -283,7 +283,7 @@ TEST_F(ClassCheckRunTest, ModeZeroChecksTheClassUnderTheCursorOnly)
                                  partClassesSeen = static_cast<int>(run.records().size());
                                  return true;
                              }});
-    FakeView view;
+    CountingView view;
     plausi::RunChecks(t.app, def, CheckRunMode::CurrentRecord, &view);
     EXPECT_EQ(partClassesSeen, 2);  // the class and its other part class
     ASSERT_EQ(view.stored.size(), 1);
@@ -298,7 +298,7 @@ TEST_F(ClassCheckRunTest, ModeZeroOnAnEmptyGridChecksNothing)
 {
     addFinding(QStringLiteral("05A"), QStringLiteral("OLD"));
     windows.open(QStringLiteral("frmKLD323")).grid(QStringLiteral("Grid1")).records = 0;
-    FakeView view;
+    CountingView view;
     run(CheckRunMode::CurrentRecord, &view);
     EXPECT_TRUE(view.stored.isEmpty());
     EXPECT_EQ(findings(), QStringList{QStringLiteral("100001|05A|OLD|1")});

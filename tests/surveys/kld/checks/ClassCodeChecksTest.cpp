@@ -14,7 +14,7 @@ using surveys_testing::ClassSchool;
 
 namespace {
 
-ClassCheckRow Row(const std::function<void(ClassCheckRow&)>& change = {})
+ClassCheckRow CodeRow(const std::function<void(ClassCheckRow&)>& change = {})
 {
     ClassCheckRow r{.K81JG = u"05"_s, .K81P = u"A"_s, .K81SGL = u"R"_s, .K81KART = u"R"_s, .K81LEHK = u"MÜL"_s,
                     .K81S = 20, .K81OF = u"1"_s, .K81ADKZ = u"A"_s};
@@ -56,50 +56,50 @@ TEST_F(ClassCodeChecksTest, MembershipInTheRuleTablesIsExactAndCaseSensitive)
 {
     const ClassSchool g{u"G "_s}, gy{u"GY"_s}, wb{u"WB"_s};
     ruleRows(u"ZulJahrgaenge_Kurzbez", {u"05"_s, u"06"_s});
-    EXPECT_FALSE(fails(g, Row(), BA410, "BA410"));
-    EXPECT_TRUE(fails(g, Row([](auto& r) { r.K81JG = u"5"_s; }), BA410, "BA410"));
+    EXPECT_FALSE(fails(g, CodeRow(), BA410, "BA410"));
+    EXPECT_TRUE(fails(g, CodeRow([](auto& r) { r.K81JG = u"5"_s; }), BA410, "BA410"));
 
     ruleRows(u"SF_Kennzeichen", {u"V"_s});
-    EXPECT_FALSE(fails(wb, Row([](auto& r) { r.K81P = u"V"_s; }), BA411, "BA411"));
-    EXPECT_TRUE(fails(wb, Row([](auto& r) { r.K81P = u"v"_s; }), BA411, "BA411"));
+    EXPECT_FALSE(fails(wb, CodeRow([](auto& r) { r.K81P = u"V"_s; }), BA411, "BA411"));
+    EXPECT_TRUE(fails(wb, CodeRow([](auto& r) { r.K81P = u"v"_s; }), BA411, "BA411"));
 
     ruleRows(u"GliederungFlag14", {u"R"_s, u"GY9"_s});
-    EXPECT_FALSE(fails(g, Row([](auto& r) { r.K81SGL.clear(); }), BA420, "BA420"));  // empty passes at G
-    EXPECT_TRUE(fails(gy, Row([](auto& r) { r.K81SGL.clear(); }), BA420, "BA420"));  // not at GY
-    EXPECT_TRUE(fails(g, Row([](auto& r) { r.K81SGL = u"r"_s; }), BA420, "BA420"));
+    EXPECT_FALSE(fails(g, CodeRow([](auto& r) { r.K81SGL.clear(); }), BA420, "BA420"));  // empty passes at G
+    EXPECT_TRUE(fails(gy, CodeRow([](auto& r) { r.K81SGL.clear(); }), BA420, "BA420"));  // not at GY
+    EXPECT_TRUE(fails(g, CodeRow([](auto& r) { r.K81SGL = u"r"_s; }), BA420, "BA420"));
 
     ruleRows(u"ZulKlArt", {u"R"_s});
-    EXPECT_FALSE(fails(g, Row(), BA431, "BA431"));
-    EXPECT_TRUE(fails(g, Row([](auto& r) { r.K81KART = u"SG"_s; }), BA431, "BA431"));
-    EXPECT_FALSE(fails(wb, Row([](auto& r) { r.K81KART = u"SG"_s; }), BA431, "BA431"));
+    EXPECT_FALSE(fails(g, CodeRow(), BA431, "BA431"));
+    EXPECT_TRUE(fails(g, CodeRow([](auto& r) { r.K81KART = u"SG"_s; }), BA431, "BA431"));
+    EXPECT_FALSE(fails(wb, CodeRow([](auto& r) { r.K81KART = u"SG"_s; }), BA431, "BA431"));
 
     ruleRows(u"ZulJahrgaenge", {u"05"_s, u""_s});
-    EXPECT_FALSE(fails(g, Row(), BA440, "BA440"));  // the empty code of the selection
-    EXPECT_TRUE(fails(g, Row([](auto& r) { r.K81JGT = u"E1"_s; }), BA440, "BA440"));
+    EXPECT_FALSE(fails(g, CodeRow(), BA440, "BA440"));  // the empty code of the selection
+    EXPECT_TRUE(fails(g, CodeRow([](auto& r) { r.K81JGT = u"E1"_s; }), BA440, "BA440"));
 
     ruleRows(u"Reformpaedagogik", {u""_s, u"M"_s});
-    EXPECT_TRUE(fails(g, Row([](auto& r) { r.K81RPG = u"X"_s; }), BA443, "BA443"));
-    EXPECT_FALSE(fails({u"FW"_s}, Row([](auto& r) { r.K81RPG = u"X"_s; }), BA443, "BA443"));
+    EXPECT_TRUE(fails(g, CodeRow([](auto& r) { r.K81RPG = u"X"_s; }), BA443, "BA443"));
+    EXPECT_FALSE(fails({u"FW"_s}, CodeRow([](auto& r) { r.K81RPG = u"X"_s; }), BA443, "BA443"));
 
     ruleRows(u"FoerderschwerpunktFlag12", {u"LE"_s});
-    EXPECT_TRUE(fails(g, Row(), BB441, "BB441"));  // an empty focus only when the table holds one
-    EXPECT_FALSE(fails(g, Row([](auto& r) { r.K81FSP = u"LE"_s; }), BB441, "BB441"));
+    EXPECT_TRUE(fails(g, CodeRow(), BB441, "BB441"));  // an empty focus only when the table holds one
+    EXPECT_FALSE(fails(g, CodeRow([](auto& r) { r.K81FSP = u"LE"_s; }), BB441, "BB441"));
     ruleRows(u"Foerderschwerpunkt2Flag12", {u""_s});
-    EXPECT_FALSE(fails(g, Row(), BB442, "BB442"));
-    EXPECT_TRUE(fails(g, Row([](auto& r) { r.K81FSP2 = u"LE"_s; }), BB442, "BB442"));
+    EXPECT_FALSE(fails(g, CodeRow(), BB442, "BB442"));
+    EXPECT_TRUE(fails(g, CodeRow([](auto& r) { r.K81FSP2 = u"LE"_s; }), BB442, "BB442"));
 
     // The specialist class only at the Waldorf school with its own rules.
     ruleRows(u"GliederungFachklasse", {u"10101"_s});
-    EXPECT_FALSE(fails(g, Row(), BA430, "BA430"));
+    EXPECT_FALSE(fails(g, CodeRow(), BA430, "BA430"));
 }
 
 TEST_F(ClassCodeChecksTest, AnEmptySelectionFailsEveryClass)
 {
     ruleRows(u"Organisationsform", {});
-    EXPECT_TRUE(fails({u"G "_s}, Row(), BA435, "BA435"));
-    EXPECT_TRUE(fails({u"GY"_s}, Row([](auto& r) { r.K81OF = u"2"_s; }), BA435, "BA435"));
+    EXPECT_TRUE(fails({u"G "_s}, CodeRow(), BA435, "BA435"));
+    EXPECT_TRUE(fails({u"GY"_s}, CodeRow([](auto& r) { r.K81OF = u"2"_s; }), BA435, "BA435"));
     ruleRows(u"Organisationsform", {u"1"_s});
-    EXPECT_FALSE(fails({u"G "_s}, Row(), BA435, "BA435"));
+    EXPECT_FALSE(fails({u"G "_s}, CodeRow(), BA435, "BA435"));
 }
 
 TEST_F(ClassCodeChecksTest, TheFormOfTheCodes)
@@ -113,16 +113,16 @@ TEST_F(ClassCodeChecksTest, TheFormOfTheCodes)
         const char* code;
         bool fails;
     };
-    const auto p = [](const QString& v) { return Row([v](auto& c) { c.K81P = v; }); };
-    const auto tk = [](const QString& v) { return Row([v](auto& c) { c.K81TK = v; }); };
-    const auto lehk = [](const QString& v) { return Row([v](auto& c) { c.K81LEHK = v; }); };
+    const auto p = [](const QString& v) { return CodeRow([v](auto& c) { c.K81P = v; }); };
+    const auto tk = [](const QString& v) { return CodeRow([v](auto& c) { c.K81TK = v; }); };
+    const auto lehk = [](const QString& v) { return CodeRow([v](auto& c) { c.K81LEHK = v; }); };
     const auto pupils = [](const QString& grade, int n) {
-        return Row([grade, n](auto& c) {
+        return CodeRow([grade, n](auto& c) {
             c.K81JG = grade;
             c.K81S = n;
         });
     };
-    const auto adkz = [](const QString& v) { return Row([v](auto& c) { c.K81ADKZ = v; }); };
+    const auto adkz = [](const QString& v) { return CodeRow([v](auto& c) { c.K81ADKZ = v; }); };
     const QList<Case> cases = {
         {"BA411 lower case at GY", gy, p(u"a"_s), BA411, "BA411", true},
         {"BA411 empty at GY", gy, p({}), BA411, "BA411", false},
@@ -143,8 +143,8 @@ TEST_F(ClassCodeChecksTest, TheFormOfTheCodes)
         {"BA413 a blank", g, tk(u" 1"_s), BA413, "BA413", true},
         {"BA413 a decimal point", g, tk(u"1."_s), BA413, "BA413", true},
         {"BA413 empty", g, tk({}), BA413, "BA413", false},
-        {"BA442 1", g, Row([](auto& c) { c.K81SBH = 1; }), BA442, "BA442", true},
-        {"BA442 -1", g, Row([](auto& c) { c.K81SBH = -1; }), BA442, "BA442", false},
+        {"BA442 1", g, CodeRow([](auto& c) { c.K81SBH = 1; }), BA442, "BA442", true},
+        {"BA442 -1", g, CodeRow([](auto& c) { c.K81SBH = -1; }), BA442, "BA442", false},
         {"BA450 MÜ-2", g, lehk(u"MÜ-2"_s), BA450, "BA450", false},
         {"BA450 mü", g, lehk(u"mü"_s), BA450, "BA450", true},
         {"BA450 1AB", g, lehk(u"1AB"_s), BA450, "BA450", true},
@@ -182,7 +182,7 @@ TEST_F(ClassCodeChecksTest, TheRunGuardsBA450AndKeepsTheOutcomesOfThreeChecks)
     def.loadRuleTables = nullptr;
     def.releaseRuleTables = nullptr;
     def.loadRecords = [](core::App&, plausi::CheckRunMode) {
-        return QVector<ClassCheckRow>{Row([](auto& c) { c.K81LEHK.clear(); })};  // BA450 would fail
+        return QVector<ClassCheckRow>{CodeRow([](auto& c) { c.K81LEHK.clear(); })};  // BA450 would fail
     };
     def.prepareRecord = nullptr;
     static bool ba410Failed = false;

@@ -20,7 +20,7 @@ namespace {
 using Harness = surveys_testing::WholeFormHarness;
 
 // The school's attached school forms as (SGL, FSP) pairs, and more.
-FormSchool School(const char* form, const QList<std::pair<QString, QString>>& attached = {},
+FormSchool ClassSetSchool(const char* form, const QList<std::pair<QString, QString>>& attached = {},
                   const std::function<void(core::SchoolContext&)>& more = {})
 {
     FormSchool s;
@@ -61,7 +61,7 @@ ClassCheckRow Label(const char* label)
     return Cls("05", [label](ClassCheckRow& r) { r.K81RPG = QString::fromLatin1(label); });
 }
 
-OriginCheckRow Origin(const char* classKey, const char* kind, const char* form = "GS")
+OriginCheckRow ClassSetOrigin(const char* classKey, const char* kind, const char* form = "GS")
 {
     OriginCheckRow o;
     o.K82KLAKX = QString::fromLatin1(classKey);
@@ -70,7 +70,7 @@ OriginCheckRow Origin(const char* classKey, const char* kind, const char* form =
     return o;
 }
 
-struct Case {
+struct ClassSetCase {
     const char* name;
     FormSchool school;
     QVector<ClassCheckRow> classes;
@@ -82,9 +82,9 @@ struct Case {
 
 class ClassSetStructureChecksTest : public ::testing::Test, protected Harness {
 public:
-    void expectCases(const std::vector<Case>& cases)
+    void expectCases(const std::vector<ClassSetCase>& cases)
     {
-        for (const Case& c : cases) {
+        for (const ClassSetCase& c : cases) {
             SCOPED_TRACE(c.name);
             clearSchoolRows();
             if (c.rows)
@@ -113,67 +113,67 @@ TEST_F(ClassSetStructureChecksTest, AttachedFormsAndFoci)
     };
     const auto compound = [](core::SchoolContext& s) { s.IsCompoundSchool = true; };
     expectCases({
-        {"AN3E4 E3 and grade 4 without grade 3", School("G "), {Cls("01", [](auto& r) { r.K81JGT = u"E3"_s; }),
+        {"AN3E4 E3 and grade 4 without grade 3", ClassSetSchool("G "), {Cls("01", [](auto& r) { r.K81JGT = u"E3"_s; }),
                                                                 Cls("04")},
          "AN3E4", CheckAN3E4, true},
-        {"AN3E4 a part class E3 of grade 3 counts as E3 only", School("G "),
+        {"AN3E4 a part class E3 of grade 3 counts as E3 only", ClassSetSchool("G "),
          {Cls("03", [](auto& r) { r.K81JGT = u"E3"_s; }), Cls("04")}, "AN3E4", CheckAN3E4, true},
-        {"AN3E4 one class of grade 3", School("G "),
+        {"AN3E4 one class of grade 3", ClassSetSchool("G "),
          {Cls("01", [](auto& r) { r.K81JGT = u"E3"_s; }), Cls("04"), Cls("03")}, "AN3E4", CheckAN3E4, false},
-        {"AN3E4 not at a GY", School("GY"), {Cls("01", [](auto& r) { r.K81JGT = u"E3"_s; }), Cls("04")}, "AN3E4",
+        {"AN3E4 not at a GY", ClassSetSchool("GY"), {Cls("01", [](auto& r) { r.K81JGT = u"E3"_s; }), Cls("04")}, "AN3E4",
          CheckAN3E4, false},
-        {"BC12 focus GB in grade 05", School("GY", {{u"GY"_s, u"GB"_s}}), {Focus("05", "GB")}, "BC12", CheckBC12,
+        {"BC12 focus GB in grade 05", ClassSetSchool("GY", {{u"GY"_s, u"GB"_s}}), {Focus("05", "GB")}, "BC12", CheckBC12,
          false},
-        {"BC12 focus GB only in grade 07", School("GY", {{u"GY"_s, u"GB"_s}}), {Focus("07", "GB")}, "BC12", CheckBC12,
+        {"BC12 focus GB only in grade 07", ClassSetSchool("GY", {{u"GY"_s, u"GB"_s}}), {Focus("07", "GB")}, "BC12", CheckBC12,
          true},
-        {"BC12 primary school suits every grade", School("G ", {{QString(), u"GB"_s}}), {Focus("03", "GB")}, "BC12",
+        {"BC12 primary school suits every grade", ClassSetSchool("G ", {{QString(), u"GB"_s}}), {Focus("03", "GB")}, "BC12",
          CheckBC12, false},
-        {"BC12 LB counts for BC13 only", School("GY", {{QString(), u"LB"_s}}), {Cls("05")}, "BC12", CheckBC12, false},
-        {"BC13 attached LB without a class", School("GY", {{QString(), u"LB"_s}}), {Focus("07", "LB")}, "BC13",
+        {"BC12 LB counts for BC13 only", ClassSetSchool("GY", {{QString(), u"LB"_s}}), {Cls("05")}, "BC12", CheckBC12, false},
+        {"BC13 attached LB without a class", ClassSetSchool("GY", {{QString(), u"LB"_s}}), {Focus("07", "LB")}, "BC13",
          CheckBC13, true},
-        {"BC13 any of EZ, LB, SB serves", School("GY", {{QString(), u"LB"_s}}), {Focus("06", "SB")}, "BC13",
+        {"BC13 any of EZ, LB, SB serves", ClassSetSchool("GY", {{QString(), u"LB"_s}}), {Focus("06", "SB")}, "BC13",
          CheckBC13, false},
-        {"BC2 R01 granted without a class", School("R "), {Track("05", "R")}, "BC2", CheckBC2, true,
+        {"BC2 R01 granted without a class", ClassSetSchool("R "), {Track("05", "R")}, "BC2", CheckBC2, true,
          [](Harness& h) { h.directoryEntry(u"R01"_s, QVariant()); }},
-        {"BC2 R01 granted with a class", School("R "), {Track("05", "R01")}, "BC2", CheckBC2, false,
+        {"BC2 R01 granted with a class", ClassSetSchool("R "), {Track("05", "R01")}, "BC2", CheckBC2, false,
          [](Harness& h) { h.directoryEntry(u"R01"_s, QVariant()); }},
-        {"BC2 not granted", School("GY"), {Track("05", "GY")}, "BC2", CheckBC2, false},
-        {"BC41 every attached form demands its class", School("H ", {{u"H"_s, {}}, {u"R "_s, {}}}),
+        {"BC2 not granted", ClassSetSchool("GY"), {Track("05", "GY")}, "BC2", CheckBC2, false},
+        {"BC41 every attached form demands its class", ClassSetSchool("H ", {{u"H"_s, {}}, {u"R "_s, {}}}),
          {Track("05", "H")}, "BC41", CheckBC41, true},
-        {"BC41 each attached form has its class", School("H ", {{u"H"_s, {}}, {u"R "_s, {}}}),
+        {"BC41 each attached form has its class", ClassSetSchool("H ", {{u"H"_s, {}}, {u"R "_s, {}}}),
          {Track("05", "H"), Track("06", "R")}, "BC41", CheckBC41, false},
-        {"BC41 no attached form demands a class without track", School("G "), {Track("03", "G")}, "BC41", CheckBC41,
+        {"BC41 no attached form demands a class without track", ClassSetSchool("G "), {Track("03", "G")}, "BC41", CheckBC41,
          true},
-        {"BC41 no attached form, a class without track", School("G "), {Track("03", " ")}, "BC41", CheckBC41, false},
-        {"BC41 GY8 demands a class without track", School("R ", {{u"GY8"_s, {}}}), {Track("05", "GY8")}, "BC41",
+        {"BC41 no attached form, a class without track", ClassSetSchool("G "), {Track("03", " ")}, "BC41", CheckBC41, false},
+        {"BC41 GY8 demands a class without track", ClassSetSchool("R ", {{u"GY8"_s, {}}}), {Track("05", "GY8")}, "BC41",
          CheckBC41, true},
-        {"BC42 every class of the attached EVB", School("G ", {{u"EVB"_s, {}}}, compound),
+        {"BC42 every class of the attached EVB", ClassSetSchool("G ", {{u"EVB"_s, {}}}, compound),
          {Track("01", "EVB"), Track("02", "EVB")}, "BC42", CheckBC42, true},
-        {"BC42 one class of another track", School("G ", {{u"EVB"_s, {}}}, compound),
+        {"BC42 one class of another track", ClassSetSchool("G ", {{u"EVB"_s, {}}}, compound),
          {Track("01", "EVB"), Track("02", "G")}, "BC42", CheckBC42, false},
-        {"BC42 not a compound school", School("G ", {{u"EVB"_s, {}}}), {Track("01", "EVB")}, "BC42", CheckBC42,
+        {"BC42 not a compound school", ClassSetSchool("G ", {{u"EVB"_s, {}}}), {Track("01", "EVB")}, "BC42", CheckBC42,
          false},
-        {"BC43 SKH without an H class of grade 07 or above", School("SK", {{u"SKH"_s, {}}}),
+        {"BC43 SKH without an H class of grade 07 or above", ClassSetSchool("SK", {{u"SKH"_s, {}}}),
          {Track("05", "H"), Track("07", "R")}, "BC43", CheckBC43, true},
-        {"BC43 no class of grade 07 or above", School("SK", {{u"SKH"_s, {}}}), {Track("05", "H")}, "BC43", CheckBC43,
+        {"BC43 no class of grade 07 or above", ClassSetSchool("SK", {{u"SKH"_s, {}}}), {Track("05", "H")}, "BC43", CheckBC43,
          false},
-        {"BC43 the demanded class in grade 10", School("SK", {{u"SKH"_s, {}}}), {Track("10", "H ")}, "BC43",
+        {"BC43 the demanded class in grade 10", ClassSetSchool("SK", {{u"SKH"_s, {}}}), {Track("10", "H ")}, "BC43",
          CheckBC43, false},
-        {"BC43 SI demands a class without track", School("SK", {{u"SI"_s, {}}}), {Track("EF", "GY")}, "BC43",
+        {"BC43 SI demands a class without track", ClassSetSchool("SK", {{u"SI"_s, {}}}), {Track("EF", "GY")}, "BC43",
          CheckBC43, true},
-        {"BC44 HA without an H class", School("SK", {{u"HA "_s, {}}}), {Track("05", "R")}, "BC44", CheckBC44, true},
-        {"BC44 RA with an R class", School("SK", {{u"RA"_s, {}}}), {Track("05", "R ")}, "BC44", CheckBC44, false},
-        {"BC46 GGS without its class", School("GE", {{u"GGS"_s, {}}}), {Track("05", "GE")}, "BC46", CheckBC46, true},
-        {"BC46 GGS with its class", School("SK", {{u"GGS"_s, {}}}), {Track("05", "GGS")}, "BC46", CheckBC46, false},
-        {"BC47 SRH without its class", School("GE", {{u"SRH"_s, {}}}), {Track("05", "GE")}, "BC47", CheckBC47, true},
-        {"BC47 SRH with its class", School("GE", {{u"SRH"_s, {}}}), {Track("05", "SRH")}, "BC47", CheckBC47, false},
-        {"BC48 G8A served by GY8", School("GY", {{u"G8A"_s, {}}}), {Track("05", "GY8")}, "BC48", CheckBC48, false},
-        {"BC48 GY9 without its class", School("GY", {{u"G8A"_s, {}}, {u"GY9"_s, {}}}), {Track("05", "GY8")}, "BC48",
+        {"BC44 HA without an H class", ClassSetSchool("SK", {{u"HA "_s, {}}}), {Track("05", "R")}, "BC44", CheckBC44, true},
+        {"BC44 RA with an R class", ClassSetSchool("SK", {{u"RA"_s, {}}}), {Track("05", "R ")}, "BC44", CheckBC44, false},
+        {"BC46 GGS without its class", ClassSetSchool("GE", {{u"GGS"_s, {}}}), {Track("05", "GE")}, "BC46", CheckBC46, true},
+        {"BC46 GGS with its class", ClassSetSchool("SK", {{u"GGS"_s, {}}}), {Track("05", "GGS")}, "BC46", CheckBC46, false},
+        {"BC47 SRH without its class", ClassSetSchool("GE", {{u"SRH"_s, {}}}), {Track("05", "GE")}, "BC47", CheckBC47, true},
+        {"BC47 SRH with its class", ClassSetSchool("GE", {{u"SRH"_s, {}}}), {Track("05", "SRH")}, "BC47", CheckBC47, false},
+        {"BC48 G8A served by GY8", ClassSetSchool("GY", {{u"G8A"_s, {}}}), {Track("05", "GY8")}, "BC48", CheckBC48, false},
+        {"BC48 GY9 without its class", ClassSetSchool("GY", {{u"G8A"_s, {}}, {u"GY9"_s, {}}}), {Track("05", "GY8")}, "BC48",
          CheckBC48, true},
-        {"BC6 H classes at an R that keeps none", School("R "), {Track("05", "H ")}, "BC6", CheckBC6, true,
+        {"BC6 H classes at an R that keeps none", ClassSetSchool("R "), {Track("05", "H ")}, "BC6", CheckBC6, true,
          rplush("1")},
-        {"BC6 no H class", School("R "), {Track("05", "R")}, "BC6", CheckBC6, false, rplush("1")},
-        {"BC6 R with H structure", School("R "), {Track("05", "H")}, "BC6", CheckBC6, false, rplush("0")},
+        {"BC6 no H class", ClassSetSchool("R "), {Track("05", "R")}, "BC6", CheckBC6, false, rplush("1")},
+        {"BC6 R with H structure", ClassSetSchool("R "), {Track("05", "H")}, "BC6", CheckBC6, false, rplush("0")},
     });
 }
 
@@ -186,38 +186,38 @@ TEST_F(ClassSetStructureChecksTest, UpperStageAndReformPedagogy)
     };
     const auto buen = [](core::SchoolContext& s) { s.IsBuenGy = true; };
     expectCases({
-        {"BZ722 listed GY9 school without an upper-stage GY9 class", School("GY", {{u"GY9"_s, {}}}),
+        {"BZ722 listed GY9 school without an upper-stage GY9 class", ClassSetSchool("GY", {{u"GY9"_s, {}}}),
          {Track("Q1", "GY8")}, "BZ722", CheckBZ722, true, listed(true)},
-        {"BZ722 listed with a part class of grade EF", School("GY", {{u"GY9"_s, {}}}),
+        {"BZ722 listed with a part class of grade EF", ClassSetSchool("GY", {{u"GY9"_s, {}}}),
          {Cls("10", [](auto& r) { r.K81SGL = u"GY9"_s; r.K81JGT = u"EF"_s; })}, "BZ722", CheckBZ722, false,
          listed(true)},
-        {"BZ722 not listed", School("GY", {{u"GY9"_s, {}}}), {Track("05", "GY9")}, "BZ722", CheckBZ722, false,
+        {"BZ722 not listed", ClassSetSchool("GY", {{u"GY9"_s, {}}}), {Track("05", "GY9")}, "BZ722", CheckBZ722, false,
          listed(false)},
-        {"BZ723 unlisted GY9 school with a Q1 class", School("GY", {{u"GY9"_s, {}}}), {Track("Q1", "GY9")}, "BZ723",
+        {"BZ723 unlisted GY9 school with a Q1 class", ClassSetSchool("GY", {{u"GY9"_s, {}}}), {Track("Q1", "GY9")}, "BZ723",
          CheckBZ723, true, listed(false)},
-        {"BZ723 unlisted with EF only", School("GY", {{u"GY9"_s, {}}}), {Track("EF", "GY9")}, "BZ723", CheckBZ723,
+        {"BZ723 unlisted with EF only", ClassSetSchool("GY", {{u"GY9"_s, {}}}), {Track("EF", "GY9")}, "BZ723", CheckBZ723,
          false, listed(false)},
-        {"BZ723 listed", School("GY", {{u"GY9"_s, {}}}), {Track("Q1", "GY9")}, "BZ723", CheckBZ723, false,
+        {"BZ723 listed", ClassSetSchool("GY", {{u"GY9"_s, {}}}), {Track("Q1", "GY9")}, "BZ723", CheckBZ723, false,
          listed(true)},
-        {"BZBG1 without EF", School("GY", {}, buen), {Cls("10", [](auto& r) { r.K81JGT = u"EF"_s; })}, "BZBG1",
+        {"BZBG1 without EF", ClassSetSchool("GY", {}, buen), {Cls("10", [](auto& r) { r.K81JGT = u"EF"_s; })}, "BZBG1",
          CheckBZBG1, true},
-        {"BZBG1 with EF", School("GY", {}, buen), {Cls("EF")}, "BZBG1", CheckBZBG1, false},
-        {"BZBG1 not a BuenGy", School("GY"), {Cls("05")}, "BZBG1", CheckBZBG1, false},
-        {"BZPS1 upper stage without OST", School("PS"), {Cls("Q2")}, "BZPS1", CheckBZPS1, true},
-        {"BZPS1 upper stage with OST", School("PS"), {Cls("Q2")}, "BZPS1", CheckBZPS1, false,
+        {"BZBG1 with EF", ClassSetSchool("GY", {}, buen), {Cls("EF")}, "BZBG1", CheckBZBG1, false},
+        {"BZBG1 not a BuenGy", ClassSetSchool("GY"), {Cls("05")}, "BZBG1", CheckBZBG1, false},
+        {"BZPS1 upper stage without OST", ClassSetSchool("PS"), {Cls("Q2")}, "BZPS1", CheckBZPS1, true},
+        {"BZPS1 upper stage with OST", ClassSetSchool("PS"), {Cls("Q2")}, "BZPS1", CheckBZPS1, false,
          [](Harness& h) { h.directoryEntry(u"OST"_s, QVariant()); }},
-        {"BZPS1 no upper stage", School("PS"), {Cls("05")}, "BZPS1", CheckBZPS1, false},
-        {"BZRP1 labels differ", School("G "), {Label("MO"), Label("MO ")}, "BZRP1", CheckBZRP1, true},
-        {"BZRP1 labels agree", School("S "), {Label("MO"), Label("MO")}, "BZRP1", CheckBZRP1, false},
-        {"BZRP1 Waldorf school", School("FW"), {Label("MO"), Label("JE")}, "BZRP1", CheckBZRP1, false},
-        {"BZRP2 label without a class", School("G "), {Label("J")}, "BZRP2", CheckBZRP2, true, refpd("M")},
-        {"BZRP2 label with a class", School("G "), {Label("J"), Label("M")}, "BZRP2", CheckBZRP2, false,
+        {"BZPS1 no upper stage", ClassSetSchool("PS"), {Cls("05")}, "BZPS1", CheckBZPS1, false},
+        {"BZRP1 labels differ", ClassSetSchool("G "), {Label("MO"), Label("MO ")}, "BZRP1", CheckBZRP1, true},
+        {"BZRP1 labels agree", ClassSetSchool("S "), {Label("MO"), Label("MO")}, "BZRP1", CheckBZRP1, false},
+        {"BZRP1 Waldorf school", ClassSetSchool("FW"), {Label("MO"), Label("JE")}, "BZRP1", CheckBZRP1, false},
+        {"BZRP2 label without a class", ClassSetSchool("G "), {Label("J")}, "BZRP2", CheckBZRP2, true, refpd("M")},
+        {"BZRP2 label with a class", ClassSetSchool("G "), {Label("J"), Label("M")}, "BZRP2", CheckBZRP2, false,
          refpd("M")},
-        {"BZRP2 no label", School("G "), {Label("JE")}, "BZRP2", CheckBZRP2, false, refpd(" ")},
-        {"BZRP3 no label but a class with one", School("G "), {Label(""), Label("MO")}, "BZRP3", CheckBZRP3, true,
+        {"BZRP2 no label", ClassSetSchool("G "), {Label("JE")}, "BZRP2", CheckBZRP2, false, refpd(" ")},
+        {"BZRP3 no label but a class with one", ClassSetSchool("G "), {Label(""), Label("MO")}, "BZRP3", CheckBZRP3, true,
          refpd(" ")},
-        {"BZRP3 no label and none in the classes", School("G "), {Label(" ")}, "BZRP3", CheckBZRP3, false},
-        {"BZRP3 with label", School("G "), {Label("M")}, "BZRP3", CheckBZRP3, false, refpd("M")},
+        {"BZRP3 no label and none in the classes", ClassSetSchool("G "), {Label(" ")}, "BZRP3", CheckBZRP3, false},
+        {"BZRP3 with label", ClassSetSchool("G "), {Label("M")}, "BZRP3", CheckBZRP3, false, refpd("M")},
     });
 }
 
@@ -225,26 +225,26 @@ TEST_F(ClassSetStructureChecksTest, EntryClassesAndOriginRows)
 {
     const auto date = [](const QVariant& value) { return [value](Harness& h) { h.operationKeyDate(value); }; };
     expectCases({
-        {"FM7 entry class without origin 54", WithOrigins(School("S "), {Origin("00a", "53")}), {Cls("00")}, "FM7",
+        {"FM7 entry class without origin 54", WithOrigins(ClassSetSchool("S "), {ClassSetOrigin("00a", "53")}), {Cls("00")}, "FM7",
          CheckFM7, true},
-        {"FM7 one entry class with origin 54", WithOrigins(School("S "), {Origin("90a", "54")}),
+        {"FM7 one entry class with origin 54", WithOrigins(ClassSetSchool("S "), {ClassSetOrigin("90a", "54")}),
          {Cls("00"), Cls("90")}, "FM7", CheckFM7, false},
-        {"FM7 no entry class", School("S "), {Cls("05")}, "FM7", CheckFM7, false},
-        {"FM8 started on 1 August of the survey year", School("S "), {Cls("00")}, "FM8", CheckFM8, false,
+        {"FM7 no entry class", ClassSetSchool("S "), {Cls("05")}, "FM7", CheckFM7, false},
+        {"FM8 started on 1 August of the survey year", ClassSetSchool("S "), {Cls("00")}, "FM8", CheckFM8, false,
          date(u"20230801"_s)},
-        {"FM8 older school with grade 00 and no SK origin", WithOrigins(School("S "), {Origin("00a", "1", "GS")}),
+        {"FM8 older school with grade 00 and no SK origin", WithOrigins(ClassSetSchool("S "), {ClassSetOrigin("00a", "1", "GS")}),
          {Cls("00")}, "FM8", CheckFM8, true, date(u"19700801"_s)},
-        {"FM8 older school with an SK origin", WithOrigins(School("S "), {Origin("00b", "1", "SK")}), {Cls("00")},
+        {"FM8 older school with an SK origin", WithOrigins(ClassSetSchool("S "), {ClassSetOrigin("00b", "1", "SK")}), {Cls("00")},
          "FM8", CheckFM8, false, date(u"19700801"_s)},
-        {"FM8 no date reads as 0", School("S "), {Cls("00")}, "FM8", CheckFM8, true, date(QVariant())},
-        {"FT1 an origin W of a class", WithOrigins(School("WB"), {Origin("01a", "W")}), {Cls("01")}, "FT1", CheckFT1,
+        {"FM8 no date reads as 0", ClassSetSchool("S "), {Cls("00")}, "FM8", CheckFM8, true, date(QVariant())},
+        {"FT1 an origin W of a class", WithOrigins(ClassSetSchool("WB"), {ClassSetOrigin("01a", "W")}), {Cls("01")}, "FT1", CheckFT1,
          false},
-        {"FT1 only semester 90 has one", WithOrigins(School("WB"), {Origin("90a", "W")}), {Cls("90"), Cls("01")},
+        {"FT1 only semester 90 has one", WithOrigins(ClassSetSchool("WB"), {ClassSetOrigin("90a", "W")}), {Cls("90"), Cls("01")},
          "FT1", CheckFT1, true},
-        {"FT1 outside the main survey", School("WB"), {Cls("01")}, "FT1", CheckFT1, true},
-        {"FT2 an origin V of a class", WithOrigins(School("WB"), {Origin("02a", "V")}), {Cls("02")}, "FT2", CheckFT2,
+        {"FT1 outside the main survey", ClassSetSchool("WB"), {Cls("01")}, "FT1", CheckFT1, true},
+        {"FT2 an origin V of a class", WithOrigins(ClassSetSchool("WB"), {ClassSetOrigin("02a", "V")}), {Cls("02")}, "FT2", CheckFT2,
          false},
-        {"FT2 only an origin W", WithOrigins(School("WB"), {Origin("02a", "W")}), {Cls("02")}, "FT2", CheckFT2, true},
+        {"FT2 only an origin W", WithOrigins(ClassSetSchool("WB"), {ClassSetOrigin("02a", "W")}), {Cls("02")}, "FT2", CheckFT2, true},
     });
 }
 
@@ -279,18 +279,18 @@ TEST_F(ClassSetStructureChecksTest, UpperStageByStartDate)
         operationKeyDate(c.date);
         for (const char* grade : {"10", "EF", "Q1"})
             surveyRow(u"Satz51"_s, {{u"V51JG"_s, QString::fromLatin1(grade)}});
-        FormSchool school = School(c.form, c.attached, [](core::SchoolContext& s) { s.SchoolFormNumber = u"20"_s; });
+        FormSchool school = ClassSetSchool(c.form, c.attached, [](core::SchoolContext& s) { s.SchoolFormNumber = u"20"_s; });
         EXPECT_EQ(run(school, c.classes, "CJX", CheckCJX), c.found);
     }
     // Without leaver rows there is nothing to continue.
     clearSchoolRows();
     operationKeyDate(QVariant());
-    EXPECT_TRUE(run(School("GY", {}, [](core::SchoolContext& s) { s.SchoolFormNumber = u"15"_s; }), {}, "CJX",
+    EXPECT_TRUE(run(ClassSetSchool("GY", {}, [](core::SchoolContext& s) { s.SchoolFormNumber = u"15"_s; }), {}, "CJX",
                     CheckCJX)
                     .isEmpty());
     // Other school form numbers are not checked.
     surveyRow(u"Satz51"_s, {{u"V51JG"_s, u"10"_s}});
-    EXPECT_TRUE(run(School("GY", {}, [](core::SchoolContext& s) { s.SchoolFormNumber = u"10"_s; }), {}, "CJX",
+    EXPECT_TRUE(run(ClassSetSchool("GY", {}, [](core::SchoolContext& s) { s.SchoolFormNumber = u"10"_s; }), {}, "CJX",
                     CheckCJX)
                     .isEmpty());
 }
@@ -304,21 +304,21 @@ TEST_F(ClassSetStructureChecksTest, EveryAttachedFormIsCoveredByAClass)
         return Cls("01", [marker](ClassCheckRow& r) { r.K81P = QString::fromLatin1(marker); });
     };
     expectCases({
-        {"special-needs focus without a class", School("S ", {{{}, u"LE"_s}, {{}, u"KR"_s}}), {Focus("05", "LE")},
+        {"special-needs focus without a class", ClassSetSchool("S ", {{{}, u"LE"_s}, {{}, u"KR"_s}}), {Focus("05", "LE")},
          "BC1", CheckBC1, true},
-        {"every focus with a class", School("S ", {{{}, u"LE"_s}, {{}, u"KR"_s}, {u"X"_s, u" "_s}}),
+        {"every focus with a class", ClassSetSchool("S ", {{{}, u"LE"_s}, {{}, u"KR"_s}, {u"X"_s, u" "_s}}),
          {Focus("05", "LE"), Focus("06", "KR")}, "BC1", CheckBC1, false},
-        {"Waldorf of kind AS marks by focus", School("FW", {{{}, u"GB"_s}}, kind("AS")), {Focus("05", "LE")}, "BC1",
+        {"Waldorf of kind AS marks by focus", ClassSetSchool("FW", {{{}, u"GB"_s}}, kind("AS")), {Focus("05", "LE")}, "BC1",
          CheckBC1, true},
-        {"Waldorf AB: the empty entry before GY is marked", School("FW", {{{}, {}}, {u"GY"_s, {}}}, kind("AB")),
+        {"Waldorf AB: the empty entry before GY is marked", ClassSetSchool("FW", {{{}, {}}, {u"GY"_s, {}}}, kind("AB")),
          {Track("05", "GY")}, "BC1", CheckBC1, false},
-        {"Waldorf AB: the empty entry after GY stays unmarked", School("FW", {{u"GY"_s, {}}, {{}, {}}}, kind("AB")),
+        {"Waldorf AB: the empty entry after GY stays unmarked", ClassSetSchool("FW", {{u"GY"_s, {}}, {{}, {}}}, kind("AB")),
          {Track("05", "GY")}, "BC1", CheckBC1, true},
-        {"Waldorf AB without classes", School("FW", {{u"GY"_s, {}}}, kind("AB")), {}, "BC1", CheckBC1, true},
-        {"Waldorf of kind A passes", School("FW", {{u"GY"_s, {}}}, kind("A")), {}, "BC1", CheckBC1, false},
-        {"adult education: each track by its marker", School("WB", {{u"D01"_s, {}}, {u"D02"_s, {}}}),
+        {"Waldorf AB without classes", ClassSetSchool("FW", {{u"GY"_s, {}}}, kind("AB")), {}, "BC1", CheckBC1, true},
+        {"Waldorf of kind A passes", ClassSetSchool("FW", {{u"GY"_s, {}}}, kind("A")), {}, "BC1", CheckBC1, false},
+        {"adult education: each track by its marker", ClassSetSchool("WB", {{u"D01"_s, {}}, {u"D02"_s, {}}}),
          {adultTrack("AR"), adultTrack("AG")}, "BC1", CheckBC1, false},
-        {"adult education: a track without class", School("WB", {{u"D01"_s, {}}, {u"D02"_s, {}}}),
+        {"adult education: a track without class", ClassSetSchool("WB", {{u"D01"_s, {}}, {u"D02"_s, {}}}),
          {adultTrack("AR")}, "BC1", CheckBC1, true},
     });
     // The markers are the check's own: the school's attached forms are not

@@ -1,6 +1,7 @@
 // The combination of a class's codes against the office's combination
 // tables, the fixed combinations, the share of foreign pupils in "SG"
 // classes, and the address mark.
+#include "surveys/kld/checks/ClassCaseBuilders.h"
 #include "surveys/kld/checks/ClassCheckHarness.h"
 
 #include "plausi/PlausiState.h"
@@ -14,27 +15,18 @@ using namespace Qt::StringLiterals;
 using namespace surveys::kld::checks;
 using plausi::data::ClassCheckRow;
 using surveys_testing::ClassSchool;
+using surveys_testing::Row;
 
 namespace {
 
 using Values = std::map<QString, QString>;
-
-ClassCheckRow Row(const QString& grade, const QString& parallel, const QString& part,
-                  const std::function<void(ClassCheckRow&)>& change = {})
-{
-    ClassCheckRow r{.K81JG = grade, .K81P = parallel, .K81TK = part, .K81SGL = u"R"_s, .K81KART = u"R"_s,
-                    .K81S = 20, .K81SW = 10, .K81AL = 2, .K81ALW = 1, .K81OF = u"1"_s, .K81ADKZ = u"A"_s};
-    if (change)
-        change(r);
-    return r;
-}
 
 ClassCheckRow Changed(const std::function<void(ClassCheckRow&)>& change)
 {
     return Row(u"05"_s, u"A"_s, {}, change);
 }
 
-surveys_testing::ClassCheckFn GuardOf(surveys_testing::ClassCheckFn check)
+surveys_testing::ClassCheckFn CombinationGuardOf(surveys_testing::ClassCheckFn check)
 {
     for (const ClassCheck& k : CodeCombinationChecks())
         if (k.check == check)
@@ -43,7 +35,7 @@ surveys_testing::ClassCheckFn GuardOf(surveys_testing::ClassCheckFn check)
     return nullptr;
 }
 
-struct Case {
+struct CombinationCase {
     const char* name;
     ClassSchool school;
     QVector<ClassCheckRow> rows;
@@ -87,11 +79,11 @@ protected:
         ASSERT_EQ(plausi::State(t.app).rules.count(def.name), rows.size()) << statement.toStdString();
     }
 
-    void run(const QList<Case>& cases)
+    void run(const QList<CombinationCase>& cases)
     {
-        for (const Case& c : cases) {
+        for (const CombinationCase& c : cases) {
             SCOPED_TRACE(c.name);
-            EXPECT_EQ(failingIds(c.school, c.rows, c.check, c.code, c.group, GuardOf(c.check)), c.failing);
+            EXPECT_EQ(failingIds(c.school, c.rows, c.check, c.code, c.group, CombinationGuardOf(c.check)), c.failing);
         }
     }
 };

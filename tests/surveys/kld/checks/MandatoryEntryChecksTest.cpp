@@ -28,13 +28,13 @@ ClassCheckRow GeneralRow()
     return {.K81JG = u"05"_s, .K81P = u"A"_s, .K81SGL = u"R"_s, .K81KART = u"R"_s, .K81S = 20, .K81OF = u"1"_s};
 }
 
-ClassCheckRow With(ClassCheckRow r, const std::function<void(ClassCheckRow&)>& change)
+ClassCheckRow RowWith(ClassCheckRow r, const std::function<void(ClassCheckRow&)>& change)
 {
     change(r);
     return r;
 }
 
-struct Case {
+struct MandatoryCase {
     const char* name;
     QString form;         // school form
     QString kind;         // SchoolKindCode (Waldorf schools)
@@ -48,7 +48,7 @@ struct Case {
 class MandatoryEntryChecksTest : public ::testing::Test {
 protected:
     // The codes a check records for the row, and whether it passed.
-    std::pair<QStringList, bool> checkRow(const Case& c)
+    std::pair<QStringList, bool> checkRow(const MandatoryCase& c)
     {
         surveys_testing::SetSchoolKind(t.app, u"100001"_s, c.form);
         t.app.school.SchoolKindCode = c.kind;
@@ -76,53 +76,53 @@ TEST_F(MandatoryEntryChecksTest, EachCheckFailsAndPassesByItsRules)
         return r;
     };
     const ClassCheckRow g = GeneralRow();
-    const ClassCheckRow upper = With(g, [](ClassCheckRow& r) {
+    const ClassCheckRow upper = RowWith(g, [](ClassCheckRow& r) {
         r.K81JG = u"Q1"_s;
         r.K81P.clear();
         r.K81SGL = u"GY9"_s;
     });
-    const ClassCheckRow special = With(g, [](ClassCheckRow& r) {
+    const ClassCheckRow special = RowWith(g, [](ClassCheckRow& r) {
         r.K81SGL.clear();
         r.K81KART = u"SG"_s;
         r.K81FSP = u"LE"_s;
     });
-    const ClassCheckRow entry = With(g, [](ClassCheckRow& r) {
+    const ClassCheckRow entry = RowWith(g, [](ClassCheckRow& r) {
         r.K81JG = u"1E"_s;
         r.K81SGL.clear();
         r.K81JGT = u"E1"_s;
     });
-    const ClassCheckRow waldorf = With(g, [](ClassCheckRow& r) { r.K81SGL.clear(); });
+    const ClassCheckRow waldorf = RowWith(g, [](ClassCheckRow& r) { r.K81SGL.clear(); });
     const QString kOwnWaldorf = u"164264"_s;
     const QString kOwnCollege = u"163910"_s;
 
-    const QList<Case> cases = {
+    const QList<MandatoryCase> cases = {
         {"AA1 complete row", u"GY"_s, {}, {}, g, AA1, "AA1", false},
-        {"AA1 part-class grade on a main row", u"GY"_s, {}, {}, With(g, [](auto& r) { r.K81JGT = u"05"_s; }), AA1,
+        {"AA1 part-class grade on a main row", u"GY"_s, {}, {}, RowWith(g, [](auto& r) { r.K81JGT = u"05"_s; }), AA1,
          "AA1", true},
-        {"AA1 short structure code trimmed", u"GY"_s, {}, {}, With(g, [](auto& r) { r.K81SGL = u"H "_s; }), AA1,
+        {"AA1 short structure code trimmed", u"GY"_s, {}, {}, RowWith(g, [](auto& r) { r.K81SGL = u"H "_s; }), AA1,
          "AA1", false},
-        {"AA1 long structure code as stored", u"GY"_s, {}, {}, With(g, [](auto& r) { r.K81SGL = u"GY8 "_s; }), AA1,
+        {"AA1 long structure code as stored", u"GY"_s, {}, {}, RowWith(g, [](auto& r) { r.K81SGL = u"GY8 "_s; }), AA1,
          "AA1", true},
-        {"AA1 no pupils", u"G "_s, {}, {}, With(g, [](auto& r) { r.K81S = 0; }), AA1, "AA1", true},
-        {"AA1 leaves the upper school to AA4", u"GY"_s, {}, {}, With(upper, [](auto& r) { r.K81P = u"A"_s; }), AA1,
+        {"AA1 no pupils", u"G "_s, {}, {}, RowWith(g, [](auto& r) { r.K81S = 0; }), AA1, "AA1", true},
+        {"AA1 leaves the upper school to AA4", u"GY"_s, {}, {}, RowWith(upper, [](auto& r) { r.K81P = u"A"_s; }), AA1,
          "AA1", false},
         {"AA1 special-needs main row", u"S "_s, {}, {}, special, AA1, "AA1", false},
         {"AA1 special-needs main row without focus", u"S "_s, {}, {},
-         With(special, [](auto& r) { r.K81FSP.clear(); }), AA1, "AA1", true},
+         RowWith(special, [](auto& r) { r.K81FSP.clear(); }), AA1, "AA1", true},
         {"AA1 special-needs grade 00 of class type AM without organisation form", u"S "_s, {}, {},
-         With(special, [](auto& r) {
+         RowWith(special, [](auto& r) {
              r.K81JG = u"00"_s;
              r.K81KART = u"AM"_s;
              r.K81OF.clear();
          }),
          AA1, "AA1", false},
         {"AA1 special-needs grade 90 of class type SG", u"S "_s, {}, {},
-         With(special, [](auto& r) { r.K81JG = u"90"_s; }), AA1, "AA1", true},
+         RowWith(special, [](auto& r) { r.K81JG = u"90"_s; }), AA1, "AA1", true},
         {"AA1 special-needs grade 12 whatever its entries", u"S "_s, {}, {}, ClassCheckRow{.K81JG = u"12"_s}, AA1,
          "AA1", false},
         {"AA1A entry class of a special-needs school", u"S "_s, {}, {},
-         With(entry, [](auto& r) { r.K81FSP = u"LE"_s; }), AA1A, "AA1A", false},
-        {"AA1A without entry-phase grade", u"S "_s, {}, {}, With(entry, [](auto& r) {
+         RowWith(entry, [](auto& r) { r.K81FSP = u"LE"_s; }), AA1A, "AA1A", false},
+        {"AA1A without entry-phase grade", u"S "_s, {}, {}, RowWith(entry, [](auto& r) {
              r.K81FSP = u"LE"_s;
              r.K81JGT.clear();
          }),
@@ -132,19 +132,19 @@ TEST_F(MandatoryEntryChecksTest, EachCheckFailsAndPassesByItsRules)
         {"AA2 special-needs grade 12 whatever its entries", u"S "_s, {}, {},
          ClassCheckRow{.K81JG = u"12"_s, .K81TK = u"01"_s}, AA2, "AA2", false},
         {"AA2 special-needs grade 00 part class of type PG", u"S "_s, {}, {},
-         With(part(special, u"01"_s, u"00"_s), [](auto& r) {
+         RowWith(part(special, u"01"_s, u"00"_s), [](auto& r) {
              r.K81JG = u"00"_s;
              r.K81KART = u"PG"_s;
          }),
          AA2, "AA2", false},
         {"AA2 special-needs grade 00 part class of type AM", u"S "_s, {}, {},
-         With(part(special, u"01"_s, u"00"_s), [](auto& r) {
+         RowWith(part(special, u"01"_s, u"00"_s), [](auto& r) {
              r.K81JG = u"00"_s;
              r.K81KART = u"AM"_s;
          }),
          AA2, "AA2", true},
         {"AA2 special-needs part class of type AM without organisation form", u"S "_s, {}, {},
-         With(part(special, u"01"_s, u"00"_s), [](auto& r) {
+         RowWith(part(special, u"01"_s, u"00"_s), [](auto& r) {
              r.K81JG = u"00"_s;
              r.K81KART = u"AM"_s;
              r.K81OF.clear();
@@ -153,114 +153,114 @@ TEST_F(MandatoryEntryChecksTest, EachCheckFailsAndPassesByItsRules)
         {"AA21E part class 1E in phase E3", u"G "_s, {}, {}, part(entry, u"01"_s, u"E3"_s), AA21E, "AA21E", true},
         {"AA21E part class 1E in phase E2", u"G "_s, {}, {}, part(entry, u"01"_s, u"E2"_s), AA21E, "AA21E", false},
         {"AA22E part class 2E in phase E3", u"G "_s, {}, {},
-         With(part(entry, u"01"_s, u"E3"_s), [](auto& r) { r.K81JG = u"2E"_s; }), AA22E, "AA22E", false},
+         RowWith(part(entry, u"01"_s, u"E3"_s), [](auto& r) { r.K81JG = u"2E"_s; }), AA22E, "AA22E", false},
         {"AA22E part class 2E with a foreign structure", u"G "_s, {}, {},
-         With(part(entry, u"01"_s, u"E3"_s), [](auto& r) {
+         RowWith(part(entry, u"01"_s, u"E3"_s), [](auto& r) {
              r.K81JG = u"2E"_s;
              r.K81SGL = u"R"_s;
          }),
          AA22E, "AA22E", true},
         {"AA2A special-needs entry part class", u"S "_s, {}, {},
-         With(part(entry, u"01"_s, u"E2"_s), [](auto& r) { r.K81FSP = u"LE"_s; }), AA2A, "AA2A", false},
-        {"AA2A with a structure", u"S "_s, {}, {}, With(part(entry, u"01"_s, u"E2"_s), [](auto& r) {
+         RowWith(part(entry, u"01"_s, u"E2"_s), [](auto& r) { r.K81FSP = u"LE"_s; }), AA2A, "AA2A", false},
+        {"AA2A with a structure", u"S "_s, {}, {}, RowWith(part(entry, u"01"_s, u"E2"_s), [](auto& r) {
              r.K81FSP = u"LE"_s;
              r.K81SGL = u"R00"_s;
          }),
          AA2A, "AA2A", true},
         {"AA4 upper school at a GY", u"GY"_s, {}, {}, upper, AA4, "AA4", false},
-        {"AA4 upper school with a letter", u"GY"_s, {}, {}, With(upper, [](auto& r) { r.K81P = u"A"_s; }), AA4,
+        {"AA4 upper school with a letter", u"GY"_s, {}, {}, RowWith(upper, [](auto& r) { r.K81P = u"A"_s; }), AA4,
          "AA4", true},
-        {"AA4 upper school at a GE with GGS", u"GE"_s, {}, {}, With(upper, [](auto& r) { r.K81SGL = u"GGS"_s; }),
+        {"AA4 upper school at a GE with GGS", u"GE"_s, {}, {}, RowWith(upper, [](auto& r) { r.K81SGL = u"GGS"_s; }),
          AA4, "AA4", false},
         {"AA4 upper school at a GE with GY9", u"GE"_s, {}, {}, upper, AA4, "AA4", true},
-        {"AA4 upper school at a SG without focus KB", u"SG"_s, {}, {}, With(upper, [](auto& r) {
+        {"AA4 upper school at a SG without focus KB", u"SG"_s, {}, {}, RowWith(upper, [](auto& r) {
              r.K81SGL.clear();
              r.K81FSP = u"LE"_s;
          }),
          AA4, "AA4", true},
-        {"AA4 every other school form passes", u"G "_s, {}, {}, With(upper, [](auto& r) { r.K81P = u"A"_s; }), AA4,
+        {"AA4 every other school form passes", u"G "_s, {}, {}, RowWith(upper, [](auto& r) { r.K81P = u"A"_s; }), AA4,
          "AA4", false},
         {"AA5 upper-school part class", u"GY"_s, {}, {}, part(upper, u"01"_s, u"Q1"_s), AA5, "AA5", false},
         {"AA5 upper-school part class with a letter", u"GY"_s, {}, {},
-         With(part(upper, u"01"_s, u"Q1"_s), [](auto& r) { r.K81P = u"A"_s; }), AA5, "AA5", true},
-        {"AA5 SG part class 02 with support", u"SG"_s, {}, {}, With(part(upper, u"02"_s, u"Q1"_s), [](auto& r) {
+         RowWith(part(upper, u"01"_s, u"Q1"_s), [](auto& r) { r.K81P = u"A"_s; }), AA5, "AA5", true},
+        {"AA5 SG part class 02 with support", u"SG"_s, {}, {}, RowWith(part(upper, u"02"_s, u"Q1"_s), [](auto& r) {
              r.K81SGL.clear();
              r.K81FSP = u"KB"_s;
              r.K81SBH = -1;
          }),
          AA5, "AA5", false},
-        {"AA5 SG part class 02 without support", u"SG"_s, {}, {}, With(part(upper, u"02"_s, u"Q1"_s), [](auto& r) {
+        {"AA5 SG part class 02 without support", u"SG"_s, {}, {}, RowWith(part(upper, u"02"_s, u"Q1"_s), [](auto& r) {
              r.K81SGL.clear();
              r.K81FSP = u"KB"_s;
          }),
          AA5, "AA5", true},
-        {"AA11 Waldorf class type IL with a focus", u"FW"_s, u"A"_s, {}, With(waldorf, [](auto& r) {
+        {"AA11 Waldorf class type IL with a focus", u"FW"_s, u"A"_s, {}, RowWith(waldorf, [](auto& r) {
              r.K81KART = u"IL"_s;
              r.K81FSP = u"LE"_s;
          }),
          AA11, "AA11", false},
         {"AA11 Waldorf other class type with a focus", u"FW"_s, u"A"_s, {},
-         With(waldorf, [](auto& r) { r.K81FSP = u"LE"_s; }), AA11, "AA11", true},
+         RowWith(waldorf, [](auto& r) { r.K81FSP = u"LE"_s; }), AA11, "AA11", true},
         {"AA11 adult education without organisation form", u"WB"_s, {}, {},
-         With(g, [](auto& r) { r.K81OF.clear(); }), AA11, "AA11", true},
-        {"AA11 the college with its own rules", u"WB"_s, {}, kOwnCollege, With(g, [](auto& r) { r.K81OF.clear(); }),
+         RowWith(g, [](auto& r) { r.K81OF.clear(); }), AA11, "AA11", true},
+        {"AA11 the college with its own rules", u"WB"_s, {}, kOwnCollege, RowWith(g, [](auto& r) { r.K81OF.clear(); }),
          AA11, "AA11", false},
         {"AA11A Waldorf entry class of kind S without focus", u"FW"_s, u"S"_s, {}, entry, AA11A, "AA11A", true},
         {"AA11A Waldorf entry class of kind S with focus", u"FW"_s, u"S"_s, {},
-         With(entry, [](auto& r) { r.K81FSP = u"LE"_s; }), AA11A, "AA11A", false},
+         RowWith(entry, [](auto& r) { r.K81FSP = u"LE"_s; }), AA11A, "AA11A", false},
         {"AA11E entry class 1E", u"G "_s, {}, {}, entry, AA11E, "AA11E", false},
-        {"AA11E entry class 1E in phase E2", u"G "_s, {}, {}, With(entry, [](auto& r) { r.K81JGT = u"E2"_s; }),
+        {"AA11E entry class 1E in phase E2", u"G "_s, {}, {}, RowWith(entry, [](auto& r) { r.K81JGT = u"E2"_s; }),
          AA11E, "AA11E", true},
-        {"AA12E entry class 2E", u"G "_s, {}, {}, With(entry, [](auto& r) {
+        {"AA12E entry class 2E", u"G "_s, {}, {}, RowWith(entry, [](auto& r) {
              r.K81JG = u"2E"_s;
              r.K81JGT = u"E2"_s;
          }),
          AA12E, "AA12E", false},
-        {"AA12E entry class 2E with support", u"G "_s, {}, {}, With(entry, [](auto& r) {
+        {"AA12E entry class 2E with support", u"G "_s, {}, {}, RowWith(entry, [](auto& r) {
              r.K81JG = u"2E"_s;
              r.K81JGT = u"E2"_s;
              r.K81SBH = -1;
          }),
          AA12E, "AA12E", true},
-        {"AA12 Waldorf kind S", u"FW"_s, u"S"_s, {}, With(waldorf, [](auto& r) {
+        {"AA12 Waldorf kind S", u"FW"_s, u"S"_s, {}, RowWith(waldorf, [](auto& r) {
              r.K81FSP = u"LE"_s;
              r.K81SGL = u"AB"_s;
          }),
          AA12, "AA12", false},
-        {"AA12 Waldorf kind S with a general structure", u"FW"_s, u"S"_s, {}, With(waldorf, [](auto& r) {
+        {"AA12 Waldorf kind S with a general structure", u"FW"_s, u"S"_s, {}, RowWith(waldorf, [](auto& r) {
              r.K81FSP = u"LE"_s;
              r.K81SGL = u"R"_s;
          }),
          AA12, "AA12", true},
         {"AA13 Waldorf kind AS", u"FW"_s, u"AS"_s, {}, waldorf, AA13, "AA13", false},
         {"AA13 Waldorf kind AS with a part-class grade", u"FW"_s, u"AS"_s, {},
-         With(waldorf, [](auto& r) { r.K81JGT = u"05"_s; }), AA13, "AA13", true},
+         RowWith(waldorf, [](auto& r) { r.K81JGT = u"05"_s; }), AA13, "AA13", true},
         {"AA14 the Waldorf school with its own rules", u"FW"_s, u"A"_s, kOwnWaldorf, g, AA14, "AA14", false},
-        {"AA14 without class type", u"FW"_s, u"A"_s, kOwnWaldorf, With(g, [](auto& r) { r.K81KART.clear(); }), AA14,
+        {"AA14 without class type", u"FW"_s, u"A"_s, kOwnWaldorf, RowWith(g, [](auto& r) { r.K81KART.clear(); }), AA14,
          "AA14", true},
         {"AA21 Waldorf part class", u"FW"_s, u"A"_s, {}, part(waldorf, u"01"_s, u"05"_s), AA21, "AA21", false},
         {"AA21 Waldorf part class with a focus", u"FW"_s, u"A"_s, {},
-         With(part(waldorf, u"01"_s, u"05"_s), [](auto& r) { r.K81FSP = u"LE"_s; }), AA21, "AA21", true},
+         RowWith(part(waldorf, u"01"_s, u"05"_s), [](auto& r) { r.K81FSP = u"LE"_s; }), AA21, "AA21", true},
         {"AA21 adult-education part class with a blank organisation form, own rules too", u"WB"_s, {}, kOwnCollege,
-         With(part(g, u"01"_s, {}), [](auto& r) { r.K81OF = u" "_s; }), AA21, "AA21", true},
+         RowWith(part(g, u"01"_s, {}), [](auto& r) { r.K81OF = u" "_s; }), AA21, "AA21", true},
         {"AA21A Waldorf entry part class with support out of range", u"FW"_s, u"A"_s, {},
-         With(part(entry, u"01"_s, u"E1"_s), [](auto& r) { r.K81SBH = 1; }), AA21A, "AA21A", true},
+         RowWith(part(entry, u"01"_s, u"E1"_s), [](auto& r) { r.K81SBH = 1; }), AA21A, "AA21A", true},
         {"AA21A Waldorf entry part class", u"FW"_s, u"A"_s, {}, part(entry, u"01"_s, u"E1"_s), AA21A, "AA21A",
          false},
         {"AA22 Waldorf kind S part class", u"FW"_s, u"S"_s, {},
-         With(part(waldorf, u"01"_s, u"05"_s), [](auto& r) { r.K81FSP = u"LE"_s; }), AA22, "AA22", false},
+         RowWith(part(waldorf, u"01"_s, u"05"_s), [](auto& r) { r.K81FSP = u"LE"_s; }), AA22, "AA22", false},
         {"AA22 Waldorf kind S part class without its grade", u"FW"_s, u"S"_s, {},
-         With(part(waldorf, u"01"_s, {}), [](auto& r) { r.K81FSP = u"LE"_s; }), AA22, "AA22", true},
+         RowWith(part(waldorf, u"01"_s, {}), [](auto& r) { r.K81FSP = u"LE"_s; }), AA22, "AA22", true},
         {"AA23 Waldorf kind AS part class", u"FW"_s, u"AS"_s, {}, part(waldorf, u"01"_s, u"05"_s), AA23, "AA23",
          false},
         {"AA23 Waldorf kind AS part class with a general structure", u"FW"_s, u"AS"_s, {},
-         With(part(waldorf, u"01"_s, u"05"_s), [](auto& r) { r.K81SGL = u"R"_s; }), AA23, "AA23", true},
+         RowWith(part(waldorf, u"01"_s, u"05"_s), [](auto& r) { r.K81SGL = u"R"_s; }), AA23, "AA23", true},
         {"AA24 own-rules Waldorf part class", u"FW"_s, u"A"_s, kOwnWaldorf, part(g, u"01"_s, u"05"_s), AA24, "AA24",
          false},
         {"AA24 own-rules Waldorf part class without pupils", u"FW"_s, u"A"_s, kOwnWaldorf,
-         With(part(g, u"01"_s, u"05"_s), [](auto& r) { r.K81S = 0; }), AA24, "AA24", true},
+         RowWith(part(g, u"01"_s, u"05"_s), [](auto& r) { r.K81S = 0; }), AA24, "AA24", true},
     };
-    for (const Case& c : cases) {
+    for (const MandatoryCase& c : cases) {
         SCOPED_TRACE(c.name);
         const auto [codes, passed] = checkRow(c);
         EXPECT_EQ(passed, !c.fails);
@@ -309,7 +309,7 @@ protected:
 
 TEST_F(MandatoryEntryGateTest, AFailedGateCheckEndsTheClassesChecks)
 {
-    const ClassCheckRow failsAA1 = With(GeneralRow(), [](auto& r) { r.K81JGT = u"05"_s; });
+    const ClassCheckRow failsAA1 = RowWith(GeneralRow(), [](auto& r) { r.K81JGT = u"05"_s; });
     // AB22 runs before the gate; nothing from AC1 on.
     EXPECT_EQ(codesAfterRun(failsAA1, GeneralClassChecks()), (QStringList{u"AA1"_s, u"AB22"_s}));
 }

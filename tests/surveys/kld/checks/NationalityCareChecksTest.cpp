@@ -1,6 +1,7 @@
 // The last checks of a class at schools that are not vocational colleges:
 // nationality rows, care rows, the class teacher and the teaching lines,
 // and which of them run per school kind and survey.
+#include "surveys/kld/checks/ClassCaseBuilders.h"
 #include "surveys/kld/checks/ClassCheckHarness.h"
 
 #include "plausi/PlausiState.h"
@@ -19,10 +20,11 @@ using plausi::data::ClassChildCheckRow;
 using plausi::data::OriginCheckRow;
 using plausi::data::TextPairRow;
 using surveys_testing::ClassSchool;
+using surveys_testing::Once;
 
 namespace {
 
-ClassCheckRow Class(const QString& grade, const std::function<void(ClassCheckRow&)>& change = {})
+ClassCheckRow NationalityClass(const QString& grade, const std::function<void(ClassCheckRow&)>& change = {})
 {
     ClassCheckRow r{.K81JG = grade, .K81P = u"A"_s, .K81SGL = u"R"_s, .K81KART = u"R"_s, .K81S = 20, .K81SW = 10,
                     .K81AL = 3, .K81ALW = 1, .K81OF = u"1"_s, .K81ADKZ = u"A"_s};
@@ -31,10 +33,10 @@ ClassCheckRow Class(const QString& grade, const std::function<void(ClassCheckRow
     return r;
 }
 
-ClassCheckRow Part(const QString& grade, const QString& part, const QString& partGrade,
+ClassCheckRow NationalityPart(const QString& grade, const QString& part, const QString& partGrade,
                    const std::function<void(ClassCheckRow&)>& change = {})
 {
-    return Class(grade, [&](ClassCheckRow& r) {
+    return NationalityClass(grade, [&](ClassCheckRow& r) {
         r.K81TK = part;
         r.K81JGT = partGrade;
         if (change)
@@ -65,7 +67,7 @@ struct Rows {
     QVector<OriginCheckRow> origins;
 };
 
-ClassSchool School(const char16_t* form, const Rows& rows, std::function<void(core::SchoolContext&)> adjust = {})
+ClassSchool NationalitySchool(const char16_t* form, const Rows& rows, std::function<void(core::SchoolContext&)> adjust = {})
 {
     ClassSchool s{QString::fromUtf16(form)};
     s.adjust = std::move(adjust);
@@ -79,7 +81,7 @@ ClassSchool School(const char16_t* form, const Rows& rows, std::function<void(co
     return s;
 }
 
-ClassCheck RowOf(bool (*fn)(ClassRun&, const ClassCheckRow&))
+ClassCheck NationalityRowOf(bool (*fn)(ClassRun&, const ClassCheckRow&))
 {
     for (const ClassCheck& k : NationalityCareChecks())
         if (k.check == fn)
@@ -88,7 +90,7 @@ ClassCheck RowOf(bool (*fn)(ClassRun&, const ClassCheckRow&))
     return {};
 }
 
-struct Case {
+struct NationalityCase {
     const char* name;
     ClassSchool school;
     QVector<ClassCheckRow> rows;
@@ -96,12 +98,7 @@ struct Case {
     QStringList expected;
 };
 
-QString Once(const char* id, const char* code)
-{
-    return QString::fromLatin1(id) + u'|' + QString::fromLatin1(code) + u"| "_s;
-}
-
-QString With(const char* id, const char* code, const QString& info)
+QString WithInfo(const char* id, const char* code, const QString& info)
 {
     return QString::fromLatin1(id) + u'|' + QString::fromLatin1(code) + u'|' + info;
 }
@@ -120,51 +117,51 @@ protected:
         ASSERT_EQ(plausi::State(t.app).rules.count(u"Nationalitaeten"_s), 8);
     }
 
-    void run(const QList<Case>& cases)
+    void run(const QList<NationalityCase>& cases)
     {
-        for (const Case& c : cases) {
+        for (const NationalityCase& c : cases) {
             SCOPED_TRACE(c.name);
             loadCodeTables(c.school.form);
             t.admin(u"DELETE FROM PlausiTabelle"_s);
-            EXPECT_EQ(findingsWithInfo(c.school, {RowOf(c.check)}, c.rows), c.expected);
+            EXPECT_EQ(findingsWithInfo(c.school, {NationalityRowOf(c.check)}, c.rows), c.expected);
         }
     }
 };
 
 TEST_F(NationalityCareChecksTest, NationalityRows)
 {
-    const QVector<ClassCheckRow> a = {Class(u"05"_s)};
-    const auto nat = [](QVector<ClassChildCheckRow> rows) { return School(u"GY", {.nationality = rows}); };
+    const QVector<ClassCheckRow> a = {NationalityClass(u"05"_s)};
+    const auto nat = [](QVector<ClassChildCheckRow> rows) { return NationalitySchool(u"GY", {.nationality = rows}); };
     const auto foreign = [](int n, int girls) {
-        return QVector<ClassCheckRow>{Class(u"05"_s, [n, girls](ClassCheckRow& r) {
+        return QVector<ClassCheckRow>{NationalityClass(u"05"_s, [n, girls](ClassCheckRow& r) {
             r.K81AL = n;
             r.K81ALW = girls;
         })};
     };
     const auto all = [](int pupils) {
-        return QVector<ClassCheckRow>{Class(u"05"_s, [pupils](ClassCheckRow& r) { r.K81SW = pupils; })};
+        return QVector<ClassCheckRow>{NationalityClass(u"05"_s, [pupils](ClassCheckRow& r) { r.K81SW = pupils; })};
     };
     const QVector<ClassChildCheckRow> twoRows = {Nat(u"05A"_s, u"121"_s, 2, 1), Nat(u"05A"_s, u"000"_s, 1, 0)};
     run({
         {"GA1 an unknown code and the empty one",
          nat({Nat(u"05A"_s, u"121"_s, 1), Nat(u"05A"_s, u"12"_s, 1), Nat(u"05A"_s, {}, 1), Nat(u"05B"_s, u"9"_s, 1)}),
-         a, GA1, {With("05A", "GA1", u"Nationalität 12"_s), With("05A", "GA1", u"Nationalität "_s)}},
+         a, GA1, {WithInfo("05A", "GA1", u"Nationalität 12"_s), WithInfo("05A", "GA1", u"Nationalität "_s)}},
         {"GA2 no pupils", nat({Nat(u"05A"_s, u"121"_s, 0), Nat(u"05A"_s, u"000"_s, 1)}), a, GA2,
-         {With("05A", "GA2", u"Nationalität 121"_s)}},
+         {WithInfo("05A", "GA2", u"Nationalität 121"_s)}},
         {"GA3 records nothing", nat({Nat(u"05A"_s, u"121"_s, 1, 7)}), a, GA3, {}},
         {"GB an empty code with pupils, a code without",
          nat({Nat(u"05A"_s, {}, 2), Nat(u"05A"_s, u"121"_s, 0), Nat(u"05A"_s, u"000"_s, 1), Nat(u"05A"_s, {}, 0)}), a,
-         GB, {With("05A", "GB", u"Nationalität "_s), With("05A", "GB", u"Nationalität 121"_s)}},
+         GB, {WithInfo("05A", "GB", u"Nationalität "_s), WithInfo("05A", "GB", u"Nationalität 121"_s)}},
         {"GC more girls than pupils", nat({Nat(u"05A"_s, u"121"_s, 1, 2), Nat(u"05A"_s, u"000"_s, 2, 2)}), a, GC,
-         {With("05A", "GC", u"Nationalität 121"_s)}},
+         {WithInfo("05A", "GC", u"Nationalität 121"_s)}},
         {"GD three rows of one code, three pairs",
          nat({Nat(u"05A"_s, u"121"_s, 1), Nat(u"05A"_s, u"121"_s, 1), Nat(u"05A"_s, u"000"_s, 1),
               Nat(u"05A"_s, u"121"_s, 1)}),
          a, GD,
-         {With("05A", "GD", u"Nationalität 121"_s), With("05A", "GD", u"Nationalität 121"_s),
-          With("05A", "GD", u"Nationalität 121"_s)}},
-        {"GE an all-girls class", nat(twoRows), all(20), GE, {With("05A", "GE", u"Nationalität 121"_s),
-                                                              With("05A", "GE", u"Nationalität 000"_s)}},
+         {WithInfo("05A", "GD", u"Nationalität 121"_s), WithInfo("05A", "GD", u"Nationalität 121"_s),
+          WithInfo("05A", "GD", u"Nationalität 121"_s)}},
+        {"GE an all-girls class", nat(twoRows), all(20), GE, {WithInfo("05A", "GE", u"Nationalität 121"_s),
+                                                              WithInfo("05A", "GE", u"Nationalität 000"_s)}},
         {"GE not in a mixed class", nat(twoRows), a, GE, {}},
         {"GF1 the foreign pupils", nat(twoRows), foreign(4, 1), GF1, {Once("05A", "GF1")}},
         {"GF1 agree", nat(twoRows), foreign(3, 1), GF1, {}},
@@ -187,9 +184,9 @@ TEST_F(NationalityCareChecksTest, AVocationalCollegesNationalityRowsByItsShortNa
     ClassChildCheckRow other{.classKey = u"FIA1"_s, .vocationalClassKey = u"FIB"_s, .partClass = u"1"_s,
                              .code = u"000"_s, .first = 0};
     run({
-        {"GA2 the class's row only", School(u"BK", {.nationality = {own, other}}), {fia}, GA2,
-         {With("FIA1", "GA2", u"Nationalität 121"_s)}},
-        {"GF1 its sum", School(u"BK", {.nationality = {own, other}}), {fia}, GF1, {Once("FIA1", "GF1")}},
+        {"GA2 the class's row only", NationalitySchool(u"BK", {.nationality = {own, other}}), {fia}, GA2,
+         {WithInfo("FIA1", "GA2", u"Nationalität 121"_s)}},
+        {"GF1 its sum", NationalitySchool(u"BK", {.nationality = {own, other}}), {fia}, GF1, {Once("FIA1", "GF1")}},
     });
 }
 
@@ -197,121 +194,121 @@ TEST_F(NationalityCareChecksTest, CareRows)
 {
     const auto care = [](const char16_t* form, QVector<ClassChildCheckRow> rows,
                          std::function<void(core::SchoolContext&)> adjust = {}) {
-        return School(form, {.care = rows}, std::move(adjust));
+        return NationalitySchool(form, {.care = rows}, std::move(adjust));
     };
     const auto openAllDay = [](core::SchoolContext& s) { s.IsOpenAllDaySchool = true; };
     const auto waldorfA = [](core::SchoolContext& s) { s.SchoolKindCode = u" A "_s; };
     const QString b5 = u"Betreuung 5"_s;
     run({
-        {"XA an unknown care kind", care(u"G ", {Care(u"05A"_s, u"1"_s), Care(u"05A"_s, u"7"_s)}), {Class(u"05"_s)},
-         XA, {With("05A", "XA", u"Betreuung 7"_s)}},
-        {"XA2 care in the upper school", care(u"GY", {Care(u"EFA"_s, u"1"_s)}), {Class(u"EF"_s)}, XA2,
+        {"XA an unknown care kind", care(u"G ", {Care(u"05A"_s, u"1"_s), Care(u"05A"_s, u"7"_s)}), {NationalityClass(u"05"_s)},
+         XA, {WithInfo("05A", "XA", u"Betreuung 7"_s)}},
+        {"XA2 care in the upper school", care(u"GY", {Care(u"EFA"_s, u"1"_s)}), {NationalityClass(u"EF"_s)}, XA2,
          {Once("EFA", "XA2")}},
-        {"XA2 a part class of grade Q1", care(u"GY", {Care(u"10A01"_s, u"1"_s)}), {Part(u"10"_s, u"01"_s, u"Q1"_s)},
+        {"XA2 a part class of grade Q1", care(u"GY", {Care(u"10A01"_s, u"1"_s)}), {NationalityPart(u"10"_s, u"01"_s, u"Q1"_s)},
          XA2, {Once("10A01", "XA2")}},
-        {"XA2 grade 10", care(u"GY", {Care(u"10A"_s, u"1"_s)}), {Class(u"10"_s)}, XA2, {}},
+        {"XA2 grade 10", care(u"GY", {Care(u"10A"_s, u"1"_s)}), {NationalityClass(u"10"_s)}, XA2, {}},
         {"XB an empty kind with pupils, a kind without",
          care(u"G ", {Care(u"05A"_s, {}, 3), Care(u"05A"_s, u"1"_s, 0), Care(u"05A"_s, u"1"_s, 2)}),
-         {Class(u"05"_s)}, XB, {With("05A", "XB", u"Betreuung "_s), With("05A", "XB", u"Betreuung 1"_s)}},
-        {"XC2 kind 5 once", care(u"G ", {Care(u"03A"_s, u"5"_s), Care(u"03A"_s, u"5"_s)}), {Class(u"03"_s)}, XC2,
-         {With("03A", "XC2", b5)}},
-        {"XC2 not at an open all-day school", care(u"G ", {Care(u"03A"_s, u"5"_s)}, openAllDay), {Class(u"03"_s)},
+         {NationalityClass(u"05"_s)}, XB, {WithInfo("05A", "XB", u"Betreuung "_s), WithInfo("05A", "XB", u"Betreuung 1"_s)}},
+        {"XC2 kind 5 once", care(u"G ", {Care(u"03A"_s, u"5"_s), Care(u"03A"_s, u"5"_s)}), {NationalityClass(u"03"_s)}, XC2,
+         {WithInfo("03A", "XC2", b5)}},
+        {"XC2 not at an open all-day school", care(u"G ", {Care(u"03A"_s, u"5"_s)}, openAllDay), {NationalityClass(u"03"_s)},
          XC2, {}},
         {"XC311 case A at a Waldorf school of kind ' A '",
-         care(u"FW", {Care(u"05A"_s, u"5"_s), Care(u"05A"_s, u"5"_s)}, waldorfA), {Class(u"05"_s)}, XC311,
-         {With("05A", "XC311", b5), With("05A", "XC311", b5)}},
-        {"XC311 case B at S in grade 85", care(u"S ", {Care(u"85A"_s, u"5"_s)}), {Class(u"85"_s)}, XC311,
-         {With("85A", "XC311", b5)}},
-        {"XC311 case B not in grade 05", care(u"S ", {Care(u"05A"_s, u"5"_s)}), {Class(u"05"_s)}, XC311, {}},
-        {"XC311 neither case at GY", care(u"GY", {Care(u"05A"_s, u"5"_s)}), {Class(u"05"_s)}, XC311, {}},
+         care(u"FW", {Care(u"05A"_s, u"5"_s), Care(u"05A"_s, u"5"_s)}, waldorfA), {NationalityClass(u"05"_s)}, XC311,
+         {WithInfo("05A", "XC311", b5), WithInfo("05A", "XC311", b5)}},
+        {"XC311 case B at S in grade 85", care(u"S ", {Care(u"85A"_s, u"5"_s)}), {NationalityClass(u"85"_s)}, XC311,
+         {WithInfo("85A", "XC311", b5)}},
+        {"XC311 case B not in grade 05", care(u"S ", {Care(u"05A"_s, u"5"_s)}), {NationalityClass(u"05"_s)}, XC311, {}},
+        {"XC311 neither case at GY", care(u"GY", {Care(u"05A"_s, u"5"_s)}), {NationalityClass(u"05"_s)}, XC311, {}},
         {"XC312 kinds 8 and 9 in grade 05", care(u"FW", {Care(u"05A"_s, u"8"_s), Care(u"05A"_s, u"9"_s)}),
-         {Class(u"05"_s)}, XC312, {With("05A", "XC312", u"Betreuung 8"_s), With("05A", "XC312", u"Betreuung 9"_s)}},
-        {"XC312 grade 12", care(u"FW", {Care(u"12A"_s, u"8"_s)}), {Class(u"12"_s)}, XC312, {}},
-        {"XC32 kind 6 below grade 05", care(u"S ", {Care(u"03A"_s, u"6"_s)}), {Class(u"03"_s)}, XC32,
-         {With("03A", "XC32", u"Betreuung 6"_s)}},
-        {"XC32 grade 05", care(u"S ", {Care(u"05A"_s, u"6"_s)}), {Class(u"05"_s)}, XC32, {}},
+         {NationalityClass(u"05"_s)}, XC312, {WithInfo("05A", "XC312", u"Betreuung 8"_s), WithInfo("05A", "XC312", u"Betreuung 9"_s)}},
+        {"XC312 grade 12", care(u"FW", {Care(u"12A"_s, u"8"_s)}), {NationalityClass(u"12"_s)}, XC312, {}},
+        {"XC32 kind 6 below grade 05", care(u"S ", {Care(u"03A"_s, u"6"_s)}), {NationalityClass(u"03"_s)}, XC32,
+         {WithInfo("03A", "XC32", u"Betreuung 6"_s)}},
+        {"XC32 grade 05", care(u"S ", {Care(u"05A"_s, u"6"_s)}), {NationalityClass(u"05"_s)}, XC32, {}},
         {"XC33 the first of 8 and 9", care(u"G ", {Care(u"03A"_s, u"9"_s), Care(u"03A"_s, u"8"_s)}, openAllDay),
-         {Class(u"03"_s)}, XC33, {With("03A", "XC33", u"Betreuung 9"_s)}},
-        {"XC33 not without open all-day", care(u"G ", {Care(u"03A"_s, u"9"_s)}), {Class(u"03"_s)}, XC33, {}},
+         {NationalityClass(u"03"_s)}, XC33, {WithInfo("03A", "XC33", u"Betreuung 9"_s)}},
+        {"XC33 not without open all-day", care(u"G ", {Care(u"03A"_s, u"9"_s)}), {NationalityClass(u"03"_s)}, XC33, {}},
         {"XC41 kind 6 outside organisation form 1", care(u"GY", {Care(u"05A"_s, u"6"_s)}),
-         {Class(u"05"_s, Organisation(u"2"))}, XC41, {With("05A", "XC41", u"Betreuung 6"_s)}},
-        {"XC41 organisation form 1", care(u"GY", {Care(u"05A"_s, u"6"_s)}), {Class(u"05"_s)}, XC41, {}},
-        {"XC41 not at G", care(u"G ", {Care(u"05A"_s, u"6"_s)}), {Class(u"05"_s, Organisation(u"2"))}, XC41, {}},
-        {"XC42 kind 7", care(u"GY", {Care(u"05A"_s, u"7"_s)}), {Class(u"05"_s, Organisation(u"2"))}, XC42,
-         {With("05A", "XC42", u"Betreuung 7"_s)}},
-        {"XC43 kind 8", care(u"G ", {Care(u"03A"_s, u"8"_s)}), {Class(u"03"_s, Organisation(u"2"))}, XC43,
-         {With("03A", "XC43", u"Betreuung 8"_s)}},
-        {"XC44 kind 9", care(u"S ", {Care(u"03A"_s, u"9"_s)}), {Class(u"03"_s, Organisation(u"2"))}, XC44,
-         {With("03A", "XC44", u"Betreuung 9"_s)}},
-        {"XC44 not at GY", care(u"GY", {Care(u"03A"_s, u"9"_s)}), {Class(u"03"_s, Organisation(u"2"))}, XC44, {}},
+         {NationalityClass(u"05"_s, Organisation(u"2"))}, XC41, {WithInfo("05A", "XC41", u"Betreuung 6"_s)}},
+        {"XC41 organisation form 1", care(u"GY", {Care(u"05A"_s, u"6"_s)}), {NationalityClass(u"05"_s)}, XC41, {}},
+        {"XC41 not at G", care(u"G ", {Care(u"05A"_s, u"6"_s)}), {NationalityClass(u"05"_s, Organisation(u"2"))}, XC41, {}},
+        {"XC42 kind 7", care(u"GY", {Care(u"05A"_s, u"7"_s)}), {NationalityClass(u"05"_s, Organisation(u"2"))}, XC42,
+         {WithInfo("05A", "XC42", u"Betreuung 7"_s)}},
+        {"XC43 kind 8", care(u"G ", {Care(u"03A"_s, u"8"_s)}), {NationalityClass(u"03"_s, Organisation(u"2"))}, XC43,
+         {WithInfo("03A", "XC43", u"Betreuung 8"_s)}},
+        {"XC44 kind 9", care(u"S ", {Care(u"03A"_s, u"9"_s)}), {NationalityClass(u"03"_s, Organisation(u"2"))}, XC44,
+         {WithInfo("03A", "XC44", u"Betreuung 9"_s)}},
+        {"XC44 not at GY", care(u"GY", {Care(u"03A"_s, u"9"_s)}), {NationalityClass(u"03"_s, Organisation(u"2"))}, XC44, {}},
         {"XC6 pairs of one kind",
-         care(u"G ", {Care(u"03A"_s, u"1"_s), Care(u"03A"_s, u"1"_s), Care(u"03A"_s, u"2"_s)}), {Class(u"03"_s)},
-         XC6, {With("03A", "XC6", u"Betreuung 1"_s)}},
+         care(u"G ", {Care(u"03A"_s, u"1"_s), Care(u"03A"_s, u"1"_s), Care(u"03A"_s, u"2"_s)}), {NationalityClass(u"03"_s)},
+         XC6, {WithInfo("03A", "XC6", u"Betreuung 1"_s)}},
         {"XD care sum against the pupils", care(u"G ", {Care(u"03A"_s, u"1"_s, 12), Care(u"03A"_s, u"2"_s, 7)}),
-         {Class(u"03"_s)}, XD, {Once("03A", "XD")}},
+         {NationalityClass(u"03"_s)}, XD, {Once("03A", "XD")}},
         {"XD care sum agrees", care(u"G ", {Care(u"03A"_s, u"1"_s, 12), Care(u"03A"_s, u"2"_s, 8)}),
-         {Class(u"03"_s)}, XD, {}},
-        {"XD no care rows", care(u"G ", {}), {Class(u"03"_s)}, XD, {Once("03A", "XD")}},
-        {"XD not in the upper school", care(u"GY", {}), {Class(u"EF"_s)}, XD, {}},
-        {"XE kinds 5 and 9", care(u"G ", {Care(u"03A"_s, u"5"_s), Care(u"03A"_s, u"9"_s)}), {Class(u"03"_s)}, XE,
+         {NationalityClass(u"03"_s)}, XD, {}},
+        {"XD no care rows", care(u"G ", {}), {NationalityClass(u"03"_s)}, XD, {Once("03A", "XD")}},
+        {"XD not in the upper school", care(u"GY", {}), {NationalityClass(u"EF"_s)}, XD, {}},
+        {"XE kinds 5 and 9", care(u"G ", {Care(u"03A"_s, u"5"_s), Care(u"03A"_s, u"9"_s)}), {NationalityClass(u"03"_s)}, XE,
          {Once("03A", "XE")}},
-        {"XE kind 5 alone", care(u"G ", {Care(u"03A"_s, u"5"_s)}), {Class(u"03"_s)}, XE, {}},
+        {"XE kind 5 alone", care(u"G ", {Care(u"03A"_s, u"5"_s)}), {NationalityClass(u"03"_s)}, XE, {}},
         {"XG pupils in care outside organisation form 1", care(u"GY", {Care(u"05A"_s, u"1"_s, 2)}),
-         {Class(u"05"_s, Organisation(u"2"))}, XG, {Once("05A", "XG")}},
-        {"XG no pupils", care(u"GY", {Care(u"05A"_s, u"1"_s, 0)}), {Class(u"05"_s, Organisation(u"2"))}, XG, {}},
+         {NationalityClass(u"05"_s, Organisation(u"2"))}, XG, {Once("05A", "XG")}},
+        {"XG no pupils", care(u"GY", {Care(u"05A"_s, u"1"_s, 0)}), {NationalityClass(u"05"_s, Organisation(u"2"))}, XG, {}},
     });
 }
 
 TEST_F(NationalityCareChecksTest, XC34AppliesByTheSchoolsRegionalKey)
 {
-    const ClassSchool school = School(u"G ", {.care = {Care(u"03A"_s, u"9"_s), Care(u"03A"_s, u"9"_s)}});
+    const ClassSchool school = NationalitySchool(u"G ", {.care = {Care(u"03A"_s, u"9"_s), Care(u"03A"_s, u"9"_s)}});
     for (const auto& [key, applies] : {std::pair{u"051000"_s, true}, {u"334002"_s, true}, {u"334003"_s, false},
                                        {u"051110"_s, false}, {u"133400"_s, false}}) {
         SCOPED_TRACE(qPrintable(key));
         t.directory(u"UPDATE DBS SET Regschl = ? WHERE Schulnr = '100001'"_s, {key});
         t.admin(u"DELETE FROM PlausiTabelle"_s);
-        EXPECT_EQ(findingsWithInfo(school, {RowOf(XC34)}, {Class(u"03"_s)}),
-                  applies ? QStringList{With("03A", "XC34", u"Betreuung 9"_s)} : QStringList());
+        EXPECT_EQ(findingsWithInfo(school, {NationalityRowOf(XC34)}, {NationalityClass(u"03"_s)}),
+                  applies ? QStringList{WithInfo("03A", "XC34", u"Betreuung 9"_s)} : QStringList());
     }
     // A school the directory does not know: no check.
     t.directory(u"UPDATE DBS SET Regschl = '051000' WHERE Schulnr = '100001'"_s);
     t.directory(u"UPDATE DBS SET Schulnr = '199999' WHERE Schulnr = '100001'"_s);
     t.admin(u"DELETE FROM PlausiTabelle"_s);
-    EXPECT_EQ(findingsWithInfo(school, {RowOf(XC34)}, {Class(u"03"_s)}), QStringList());
+    EXPECT_EQ(findingsWithInfo(school, {NationalityRowOf(XC34)}, {NationalityClass(u"03"_s)}), QStringList());
 }
 
 TEST_F(NationalityCareChecksTest, TheClassAgainstTeachersAndTeachingLines)
 {
     const QVector<TextPairRow> teachers = {{u"BER"_s, {}}, {u"KLE"_s, {}}};
     const auto lehk = [](const char16_t* code) {
-        return QVector<ClassCheckRow>{Class(u"05"_s, [code](ClassCheckRow& r) { r.K81LEHK = QString::fromUtf16(code); })};
+        return QVector<ClassCheckRow>{NationalityClass(u"05"_s, [code](ClassCheckRow& r) { r.K81LEHK = QString::fromUtf16(code); })};
     };
     const auto lessons = [](const char16_t* form, QVector<TextPairRow> rows) {
-        return School(form, {.lessons = rows});
+        return NationalitySchool(form, {.lessons = rows});
     };
     const QVector<TextPairRow> only05B = {{u"05"_s, u"B"_s}};
     const QVector<TextPairRow> only06A = {{u"06"_s, u"A"_s}};
     const auto reform = [](ClassCheckRow& r) { r.K81RPG = u"M"_s; };
     run({
-        {"KLD an unknown class teacher", School(u"GY", {.teachers = teachers}), lehk(u"MÜL"), KLD, {Once("05A", "KLD")}},
-        {"KLD a known one", School(u"GY", {.teachers = teachers}), lehk(u"KLE"), KLD, {}},
-        {"KLD no class teacher", School(u"GY", {.teachers = teachers}), lehk(u""), KLD, {}},
-        {"KLD not at a Waldorf school", School(u"FW", {.teachers = teachers}), lehk(u"MÜL"), KLD, {}},
-        {"KLDA no teaching of the class", lessons(u"GY", only05B), {Class(u"05"_s)}, KLDA, {Once("05A", "KLDA")}},
-        {"KLDA no teaching lines at all", lessons(u"GY", {}), {Class(u"05"_s)}, KLDA, {}},
-        {"KLDA a class of reform code M", lessons(u"GY", only05B), {Class(u"05"_s, reform)}, KLDA, {}},
+        {"KLD an unknown class teacher", NationalitySchool(u"GY", {.teachers = teachers}), lehk(u"MÜL"), KLD, {Once("05A", "KLD")}},
+        {"KLD a known one", NationalitySchool(u"GY", {.teachers = teachers}), lehk(u"KLE"), KLD, {}},
+        {"KLD no class teacher", NationalitySchool(u"GY", {.teachers = teachers}), lehk(u""), KLD, {}},
+        {"KLD not at a Waldorf school", NationalitySchool(u"FW", {.teachers = teachers}), lehk(u"MÜL"), KLD, {}},
+        {"KLDA no teaching of the class", lessons(u"GY", only05B), {NationalityClass(u"05"_s)}, KLDA, {Once("05A", "KLDA")}},
+        {"KLDA no teaching lines at all", lessons(u"GY", {}), {NationalityClass(u"05"_s)}, KLDA, {}},
+        {"KLDA a class of reform code M", lessons(u"GY", only05B), {NationalityClass(u"05"_s, reform)}, KLDA, {}},
         {"KLDA only on part class 01", lessons(u"GY", only05B),
-         {Part(u"05"_s, u"01"_s, u"05"_s), Part(u"05"_s, u"02"_s, u"05"_s)}, KLDA, {Once("05A01", "KLDA")}},
-        {"KLDB no teaching lines at an H school", lessons(u"H ", {}), {Class(u"05"_s), Class(u"06"_s)}, KLDB,
+         {NationalityPart(u"05"_s, u"01"_s, u"05"_s), NationalityPart(u"05"_s, u"02"_s, u"05"_s)}, KLDA, {Once("05A01", "KLDA")}},
+        {"KLDB no teaching lines at an H school", lessons(u"H ", {}), {NationalityClass(u"05"_s), NationalityClass(u"06"_s)}, KLDB,
          {Once("05A", "KLDB"), Once("06A", "KLDB")}},
-        {"KLDB teaching of the grade", lessons(u"GY", only05B), {Class(u"05"_s)}, KLDB, {}},
-        {"KLDB a part class by its grade", lessons(u"GY", only05B), {Part(u"06"_s, u"01"_s, u"05"_s)}, KLDB, {}},
-        {"KLDB not at G", lessons(u"G ", {}), {Class(u"05"_s)}, KLDB, {}},
-        {"KLDE no teaching of the class or its grade", lessons(u"G ", only06A), {Class(u"05"_s)}, KLDE,
+        {"KLDB teaching of the grade", lessons(u"GY", only05B), {NationalityClass(u"05"_s)}, KLDB, {}},
+        {"KLDB a part class by its grade", lessons(u"GY", only05B), {NationalityPart(u"06"_s, u"01"_s, u"05"_s)}, KLDB, {}},
+        {"KLDB not at G", lessons(u"G ", {}), {NationalityClass(u"05"_s)}, KLDB, {}},
+        {"KLDE no teaching of the class or its grade", lessons(u"G ", only06A), {NationalityClass(u"05"_s)}, KLDE,
          {Once("05A", "KLDE")}},
-        {"KLDE teaching of the grade", lessons(u"G ", only05B), {Class(u"05"_s)}, KLDE, {}},
-        {"KLDE a part class by its part grade", lessons(u"G ", only06A), {Part(u"05"_s, u"01"_s, u"06"_s)}, KLDE, {}},
-        {"KLDE no teaching lines at all", lessons(u"G ", {}), {Class(u"05"_s)}, KLDE, {}},
+        {"KLDE teaching of the grade", lessons(u"G ", only05B), {NationalityClass(u"05"_s)}, KLDE, {}},
+        {"KLDE a part class by its part grade", lessons(u"G ", only06A), {NationalityPart(u"05"_s, u"01"_s, u"06"_s)}, KLDE, {}},
+        {"KLDE no teaching lines at all", lessons(u"G ", {}), {NationalityClass(u"05"_s)}, KLDE, {}},
     });
 }
 
@@ -321,8 +318,8 @@ TEST_F(NationalityCareChecksTest, JWB1VocationalOriginsAtAnAdultEducationCollege
         return OriginCheckRow{.K82KLAKX = QString::fromUtf16(key), .K82SF = QString::fromUtf16(form),
                               .K82KART = QString::fromUtf16(kind), .K82S = pupils};
     };
-    const auto wb = [](QVector<OriginCheckRow> rows) { return School(u"WB", {.origins = rows}); };
-    const QVector<ClassCheckRow> a = {Class(u"02"_s)};
+    const auto wb = [](QVector<OriginCheckRow> rows) { return NationalitySchool(u"WB", {.origins = rows}); };
+    const QVector<ClassCheckRow> a = {NationalityClass(u"02"_s)};
     run({
         {"JWB1 eleven pupils from BF and FS",
          wb({origin(u"02A", u"BF", u"11", 6), origin(u"02A", u"FS", u"11", 5), origin(u"02A", u"GY", u"11", 9)}), a,
@@ -332,7 +329,7 @@ TEST_F(NationalityCareChecksTest, JWB1VocationalOriginsAtAnAdultEducationCollege
          wb({origin(u"02A", u"BF", u"11", 6), origin(u"02A", u"FS", u"wy", 5), origin(u"02A", u"BS", u"11", 9)}), a,
          JWB1, {}},
         {"JWB1 not in an R class of grade 91", wb({origin(u"91R", u"BF", u"11", 20)}),
-         {Class(u"91"_s, [](ClassCheckRow& r) { r.K81P = u"R"_s; })}, JWB1, {}},
+         {NationalityClass(u"91"_s, [](ClassCheckRow& r) { r.K81P = u"R"_s; })}, JWB1, {}},
     });
 }
 
@@ -366,10 +363,10 @@ TEST_F(NationalityCareChecksTest, TheSequenceRunsBySchoolKindAndSurvey)
                                  Expectation{u"WB", 4, all}, Expectation{u"GY", 3, everySurvey},
                                  Expectation{u"S ", 5, everySurvey}, Expectation{u"WB", 3, {}}}) {
         SCOPED_TRACE(qPrintable(QString::fromUtf16(e.form) + u' ' + QString::number(e.survey)));
-        ClassSchool school = School(e.form, {});
+        ClassSchool school = NationalitySchool(e.form, {});
         school.survey = e.survey;
         ran = {u"<not reached>"_s};
-        (void)findingsOf(school, checks, {Class(u"05"_s)});
+        (void)findingsOf(school, checks, {NationalityClass(u"05"_s)});
         EXPECT_EQ(ran, e.codes);
     }
 }

@@ -1,5 +1,6 @@
 // The counts of a class's origin rows, the pairs of origin school form and
 // kind the combination tables admit, and the class against its origin rows.
+#include "surveys/kld/checks/ClassCaseBuilders.h"
 #include "surveys/kld/checks/ClassCheckHarness.h"
 
 #include "plausi/PlausiState.h"
@@ -12,51 +13,17 @@ using namespace Qt::StringLiterals;
 using namespace surveys::kld::checks;
 using plausi::data::ClassCheckRow;
 using plausi::data::OriginCheckRow;
+using surveys_testing::Class;
 using surveys_testing::ClassSchool;
+using surveys_testing::Counts;
+using surveys_testing::D;
+using surveys_testing::Origin;
+using surveys_testing::RowOf;
+using surveys_testing::School;
 
 namespace {
 
-ClassCheckRow Class(const QString& grade, const std::function<void(ClassCheckRow&)>& change = {})
-{
-    ClassCheckRow r{.K81JG = grade, .K81P = u"A"_s, .K81SGL = u"R"_s, .K81KART = u"R"_s, .K81S = 20, .K81SW = 10,
-                    .K81OF = u"1"_s, .K81ADKZ = u"A"_s};
-    if (change)
-        change(r);
-    return r;
-}
-
-struct Counts {
-    int pupils = 3, girls = 1, foreign = 0, foreignGirls = 0;
-};
-
-OriginCheckRow Origin(const QString& key, const QString& form, const QString& kind, Counts n = {},
-                      const QString& number = u"980001"_s)
-{
-    return OriginCheckRow{.K82KLAKX = key, .K82SNR = number, .K82SF = form, .K82KART = kind, .K82S = n.pupils,
-                          .K82SW = n.girls, .K82AL = n.foreign, .K82ALW = n.foreignGirls};
-}
-
-ClassSchool School(const char16_t* form, const QVector<OriginCheckRow>& origins)
-{
-    ClassSchool s{QString::fromUtf16(form)};
-    s.data = [origins](ClassRunData& d) {
-        d.originRows = origins;
-        d.classGroupOriginRows = origins;
-    };
-    return s;
-}
-
-// The row of the table that calls the function (FF has two).
-ClassCheck RowOf(const QList<ClassCheck>& table, bool (*fn)(ClassRun&, const ClassCheckRow&))
-{
-    for (const ClassCheck& k : table)
-        if (k.check == fn)
-            return k;
-    ADD_FAILURE() << "check not in the table";
-    return {};
-}
-
-struct Case {
+struct CountCase {
     const char* name;
     ClassSchool school;
     QVector<ClassCheckRow> rows;
@@ -98,20 +65,14 @@ protected:
               rows);
     }
 
-    void run(const QList<Case>& cases)
+    void run(const QList<CountCase>& cases)
     {
-        for (const Case& c : cases) {
+        for (const CountCase& c : cases) {
             SCOPED_TRACE(c.name);
             EXPECT_EQ(findingsWithInfo(c.school, {RowOf(OriginCountChecks(), c.check)}, c.rows), c.expected);
         }
     }
 };
-
-QString D(const char* id, const char* code, const char* form, const char* kind)
-{
-    return QString::fromLatin1(id) + u'|' + QString::fromLatin1(code) + u"|Herkunftsschulform "_s
-           + QString::fromLatin1(form) + u" Herk.-Art "_s + QString::fromLatin1(kind);
-}
 
 TEST_F(OriginCountChecksTest, CompletenessAndCountsOfEachRow)
 {

@@ -1,5 +1,6 @@
 // The origin school form, origin kind and recommendation of a class's
 // origin rows, negative counts and duplicate rows.
+#include "surveys/kld/checks/ClassCaseBuilders.h"
 #include "surveys/kld/checks/ClassCheckHarness.h"
 
 #include "plausi/PlausiState.h"
@@ -12,10 +13,11 @@ using namespace surveys::kld::checks;
 using plausi::data::ClassCheckRow;
 using plausi::data::OriginCheckRow;
 using surveys_testing::ClassSchool;
+using surveys_testing::School;
 
 namespace {
 
-ClassCheckRow Class(const QString& grade, const std::function<void(ClassCheckRow&)>& change = {})
+ClassCheckRow FormCheckClass(const QString& grade, const std::function<void(ClassCheckRow&)>& change = {})
 {
     ClassCheckRow r{.K81JG = grade, .K81P = u"A"_s, .K81SGL = u"R"_s, .K81KART = u"R"_s, .K81S = 20,
                     .K81OF = u"1"_s, .K81ADKZ = u"A"_s};
@@ -24,24 +26,14 @@ ClassCheckRow Class(const QString& grade, const std::function<void(ClassCheckRow
     return r;
 }
 
-OriginCheckRow Origin(const QString& number, const QString& form, const QString& kind, int pupils = 3,
+OriginCheckRow FormCheckOrigin(const QString& number, const QString& form, const QString& kind, int pupils = 3,
                       const QString& recommendation = {})
 {
     return OriginCheckRow{.K82KLAKX = u"05A"_s, .K82SNR = number, .K82SF = form, .K82KART = kind,
                           .K82GSEM = recommendation, .K82S = pupils};
 }
 
-ClassSchool School(const char16_t* form, const QVector<OriginCheckRow>& origins)
-{
-    ClassSchool s{QString::fromUtf16(form)};
-    s.data = [origins](ClassRunData& d) {
-        d.originRows = origins;
-        d.classGroupOriginRows = origins;
-    };
-    return s;
-}
-
-ClassCheck RowOf(const QList<ClassCheck>& table, const char* code)
+ClassCheck RowOfCode(const QList<ClassCheck>& table, const char* code)
 {
     for (const ClassCheck& k : table)
         if (QLatin1String(k.code) == QLatin1String(code))
@@ -50,7 +42,7 @@ ClassCheck RowOf(const QList<ClassCheck>& table, const char* code)
     return {};
 }
 
-struct Case {
+struct FormCheckCase {
     const char* name;
     ClassSchool school;
     QVector<ClassCheckRow> rows;
@@ -81,53 +73,53 @@ protected:
         plausi::State(t.app).rules.load(t.app, def);
     }
 
-    void run(const QList<Case>& cases)
+    void run(const QList<FormCheckCase>& cases)
     {
-        for (const Case& c : cases) {
+        for (const FormCheckCase& c : cases) {
             SCOPED_TRACE(c.name);
-            EXPECT_EQ(findingsWithInfo(c.school, {RowOf(OriginFormChecks(), c.code)}, c.rows), c.expected);
+            EXPECT_EQ(findingsWithInfo(c.school, {RowOfCode(OriginFormChecks(), c.code)}, c.rows), c.expected);
         }
     }
 };
 
 TEST_F(OriginFormChecksTest, SchoolFormsAndKindsAgainstTheRuleTables)
 {
-    const QVector<ClassCheckRow> fifth = {Class(u"05"_s)};
+    const QVector<ClassCheckRow> fifth = {FormCheckClass(u"05"_s)};
     const QString b = u" Herk.-Schulnr. %1  Herk.-SF %2 Herk.-Art %3"_s;
     run({
-        {"FA2 an unlisted school form", School(u"G ", {Origin(u"100101"_s, u"G"_s, u"01"_s),
-                                                        Origin(u"100101"_s, u"XX"_s, u"01"_s)}),
+        {"FA2 an unlisted school form", School(u"G ", {FormCheckOrigin(u"100101"_s, u"G"_s, u"01"_s),
+                                                        FormCheckOrigin(u"100101"_s, u"XX"_s, u"01"_s)}),
          fifth, "FA2", {u"05A|FA2|Herkunftsschulform XX  Herk.-Art 01"_s}},
-        {"FA22 the bounds are excluded", School(u"G ", {Origin(u"100000"_s, u"XS"_s, u"01"_s),
-                                                         Origin(u"100001"_s, u"XS"_s, u"01"_s),
-                                                         Origin(u"200000"_s, u"XS"_s, u"01"_s)}),
+        {"FA22 the bounds are excluded", School(u"G ", {FormCheckOrigin(u"100000"_s, u"XS"_s, u"01"_s),
+                                                         FormCheckOrigin(u"100001"_s, u"XS"_s, u"01"_s),
+                                                         FormCheckOrigin(u"200000"_s, u"XS"_s, u"01"_s)}),
          fifth, "FA22", {u"05A|FA22|"_s + b.arg(u"100001"_s, u"XS"_s, u"01"_s)}},
-        {"FA3 an unlisted kind", School(u"G ", {Origin(u"100101"_s, u"GS"_s, u"99"_s),
-                                                 Origin(u"100101"_s, u"GS"_s, u"11"_s)}),
+        {"FA3 an unlisted kind", School(u"G ", {FormCheckOrigin(u"100101"_s, u"GS"_s, u"99"_s),
+                                                 FormCheckOrigin(u"100101"_s, u"GS"_s, u"11"_s)}),
          fifth, "FA3", {u"05A|FA3|Herkunftsart 99  Herk.-SF GS"_s}},
-        {"FA3 not at WB", School(u"WB", {Origin(u"100101"_s, u"GS"_s, u"99"_s)}), fifth, "FA3", {}},
-        {"FA3A the first character", School(u"WB", {Origin(u"1"_s, u"GS"_s, u"AY"_s), Origin(u"1"_s, u"GS"_s, u"CY"_s)}),
+        {"FA3 not at WB", School(u"WB", {FormCheckOrigin(u"100101"_s, u"GS"_s, u"99"_s)}), fifth, "FA3", {}},
+        {"FA3A the first character", School(u"WB", {FormCheckOrigin(u"1"_s, u"GS"_s, u"AY"_s), FormCheckOrigin(u"1"_s, u"GS"_s, u"CY"_s)}),
          fifth, "FA3A", {u"05A|FA3A|Herkunftsart CY  Herk.-SF GS"_s}},
         {"FA3B the second character",
-         School(u"WB", {Origin(u"1"_s, u"GS"_s, u"AY"_s), Origin(u"1"_s, u"GS"_s, u"Ay"_s),
-                        Origin(u"1"_s, u"GS"_s, u"AX"_s), Origin(u"1"_s, u"GS"_s, u"A"_s),
-                        Origin(u"1"_s, u"GS"_s, u"A "_s)}),
+         School(u"WB", {FormCheckOrigin(u"1"_s, u"GS"_s, u"AY"_s), FormCheckOrigin(u"1"_s, u"GS"_s, u"Ay"_s),
+                        FormCheckOrigin(u"1"_s, u"GS"_s, u"AX"_s), FormCheckOrigin(u"1"_s, u"GS"_s, u"A"_s),
+                        FormCheckOrigin(u"1"_s, u"GS"_s, u"A "_s)}),
          fifth, "FA3B", {u"05A|FA3B|Herkunftsart AX  Herk.-SF GS"_s}},
         {"FA6 the recommendation, trimmed",
-         School(u"GY", {Origin(u"1"_s, u"G"_s, u"11"_s, 3, u"G "_s), Origin(u"1"_s, u"G"_s, u"11"_s, 3, u"H"_s),
-                        Origin(u"1"_s, u"G"_s, u"01"_s, 3, u""_s)}),
+         School(u"GY", {FormCheckOrigin(u"1"_s, u"G"_s, u"11"_s, 3, u"G "_s), FormCheckOrigin(u"1"_s, u"G"_s, u"11"_s, 3, u"H"_s),
+                        FormCheckOrigin(u"1"_s, u"G"_s, u"01"_s, 3, u""_s)}),
          fifth, "FA6", {u"05A|FA6|Herkunftsart 11  Herk.-SF G"_s, u"05A|FA6|Herkunftsart 01  Herk.-SF G"_s}},
-        {"FA6 not at G", School(u"G ", {Origin(u"1"_s, u"G"_s, u"11"_s, 3, u"H"_s)}), fifth, "FA6", {}},
+        {"FA6 not at G", School(u"G ", {FormCheckOrigin(u"1"_s, u"G"_s, u"11"_s, 3, u"H"_s)}), fifth, "FA6", {}},
         {"FA31 foreign origins without their number",
-         School(u"G ", {Origin(u"123456"_s, u"AS"_s, u"99"_s), Origin(u"991000"_s, u"AS"_s, u"99"_s),
-                        Origin(u"123456"_s, u"AS"_s, u"11"_s)}),
+         School(u"G ", {FormCheckOrigin(u"123456"_s, u"AS"_s, u"99"_s), FormCheckOrigin(u"991000"_s, u"AS"_s, u"99"_s),
+                        FormCheckOrigin(u"123456"_s, u"AS"_s, u"11"_s)}),
          fifth, "FA31", {u"05A|FA31|"_s + b.arg(u"123456"_s, u"AS"_s, u"99"_s)}},
-        {"FA31 not for the focus KR", School(u"G ", {Origin(u"123456"_s, u"AS"_s, u"99"_s)}),
-         {Class(u"05"_s, [](auto& r) { r.K81FSP = u"KR"_s; })}, "FA31", {}},
-        {"FA4 no pupils", School(u"G ", {Origin(u"1"_s, u"GS"_s, u"01"_s, 0), Origin(u"1"_s, u"GS"_s, u"11"_s, 1)}),
+        {"FA31 not for the focus KR", School(u"G ", {FormCheckOrigin(u"123456"_s, u"AS"_s, u"99"_s)}),
+         {FormCheckClass(u"05"_s, [](auto& r) { r.K81FSP = u"KR"_s; })}, "FA31", {}},
+        {"FA4 no pupils", School(u"G ", {FormCheckOrigin(u"1"_s, u"GS"_s, u"01"_s, 0), FormCheckOrigin(u"1"_s, u"GS"_s, u"11"_s, 1)}),
          fifth, "FA4", {u"05A|FA4|Herkunftsschulform GS Herk.-Art 01"_s}},
         {"FA5 negative foreign pupils", School(u"G ", {[] {
-                                                   OriginCheckRow o = Origin(u"1"_s, u"GS"_s, u"01"_s);
+                                                   OriginCheckRow o = FormCheckOrigin(u"1"_s, u"GS"_s, u"01"_s);
                                                    o.K82AL = -1;
                                                    return o;
                                                }()}),
@@ -152,18 +144,18 @@ TEST_F(OriginFormChecksTest, FA21TheSchoolFormNumberOfTheOriginSchool)
     // 100101 has form number "02", 100104 "10", 100107 "08".
     t.directory(u"INSERT INTO DBS (Schulnr, SF, SchBetrSchl) VALUES ('184305', '08', 0)"_s);
     const QString b = u"05A|FA21| Herk.-Schulnr. %1  Herk.-SF %2 Herk.-Art 01"_s;
-    const ClassSchool g = School(u"G ", {Origin(u"100101"_s, u"G"_s, u"01"_s), Origin(u"100104"_s, u"G"_s, u"01"_s),
-                                         Origin(u"184305"_s, u"GY"_s, u"01"_s), Origin(u"123456"_s, u"XS"_s, u"01"_s),
-                                         Origin(u"900000"_s, u"G"_s, u"01"_s), Origin(u"100107"_s, u"FE"_s, u"01"_s)});
-    const QVector<ClassCheckRow> fifth = {Class(u"05"_s)};
+    const ClassSchool g = School(u"G ", {FormCheckOrigin(u"100101"_s, u"G"_s, u"01"_s), FormCheckOrigin(u"100104"_s, u"G"_s, u"01"_s),
+                                         FormCheckOrigin(u"184305"_s, u"GY"_s, u"01"_s), FormCheckOrigin(u"123456"_s, u"XS"_s, u"01"_s),
+                                         FormCheckOrigin(u"900000"_s, u"G"_s, u"01"_s), FormCheckOrigin(u"100107"_s, u"FE"_s, u"01"_s)});
+    const QVector<ClassCheckRow> fifth = {FormCheckClass(u"05"_s)};
     t.directory(u"DELETE FROM WeitereSF WHERE SNR = '100107'"_s);
-    EXPECT_EQ(findingsWithInfo(g, {RowOf(OriginFormChecks(), "FA21")}, fifth),
+    EXPECT_EQ(findingsWithInfo(g, {RowOfCode(OriginFormChecks(), "FA21")}, fifth),
               (QStringList{b.arg(u"100104"_s, u"G"_s), b.arg(u"123456"_s, u"XS"_s), b.arg(u"100107"_s, u"FE"_s)}));
     t.directory(u"INSERT INTO WeitereSF (SNR, SGL, FSP) VALUES ('100107', 'X', 'GH')"_s);
-    EXPECT_EQ(findingsWithInfo(g, {RowOf(OriginFormChecks(), "FA21")}, fifth),
+    EXPECT_EQ(findingsWithInfo(g, {RowOfCode(OriginFormChecks(), "FA21")}, fifth),
               (QStringList{b.arg(u"100104"_s, u"G"_s), b.arg(u"123456"_s, u"XS"_s)}));
     // Behind a failed FA100 FA21 does not run.
-    const QList<ClassCheck> both = {RowOf(OriginNumberChecks(), "FA100"), RowOf(OriginFormChecks(), "FA21")};
+    const QList<ClassCheck> both = {RowOfCode(OriginNumberChecks(), "FA100"), RowOfCode(OriginFormChecks(), "FA21")};
     const QStringList found = findingsWithInfo(g, both, fifth);
     EXPECT_FALSE(found.isEmpty());
     for (const QString& f : found)
@@ -172,29 +164,29 @@ TEST_F(OriginFormChecksTest, FA21TheSchoolFormNumberOfTheOriginSchool)
 
 TEST_F(OriginFormChecksTest, DuplicateOriginRows)
 {
-    const QVector<ClassCheckRow> fifth = {Class(u"05"_s)};
-    const OriginCheckRow row = Origin(u"100101"_s, u"G"_s, u"11"_s, 3, u"G"_s);
+    const QVector<ClassCheckRow> fifth = {FormCheckClass(u"05"_s)};
+    const OriginCheckRow row = FormCheckOrigin(u"100101"_s, u"G"_s, u"11"_s, 3, u"G"_s);
     const QString b = u"05A|FA32| Herk.-Schulnr. 100101  Herk.-SF G Herk.-Art 11"_s;
     run({
         {"two identical rows", School(u"GY", {row, row}), fifth, "FA32", {b}},
         {"three identical rows", School(u"GY", {row, row, row}), fifth, "FA32", {b, b}},
-        {"another recommendation at GY", School(u"GY", {row, Origin(u"100101"_s, u"G"_s, u"11"_s, 3, u"R"_s)}), fifth,
+        {"another recommendation at GY", School(u"GY", {row, FormCheckOrigin(u"100101"_s, u"G"_s, u"11"_s, 3, u"R"_s)}), fifth,
          "FA32", {}},
-        {"another recommendation at G", School(u"G ", {row, Origin(u"100101"_s, u"G"_s, u"11"_s, 3, u"R"_s)}), fifth,
+        {"another recommendation at G", School(u"G ", {row, FormCheckOrigin(u"100101"_s, u"G"_s, u"11"_s, 3, u"R"_s)}), fifth,
          "FA32", {b}},
-        {"FA36 an empty first row", School(u"WB", {Origin(u""_s, u""_s, u""_s), row}), fifth, "FA36", {u"05A|FA36| "_s}},
-        {"FA36 a repeated form and kind", School(u"WB", {row, Origin(u"1"_s, u"G"_s, u"11"_s)}), fifth, "FA36",
+        {"FA36 an empty first row", School(u"WB", {FormCheckOrigin(u""_s, u""_s, u""_s), row}), fifth, "FA36", {u"05A|FA36| "_s}},
+        {"FA36 a repeated form and kind", School(u"WB", {row, FormCheckOrigin(u"1"_s, u"G"_s, u"11"_s)}), fifth, "FA36",
          {u"05A|FA36| "_s}},
     });
     // At a hospital school the number does not count; the Info is the
     // duplicate's school form and kind.
-    ClassSchool hospital = School(u"G ", {row, Origin(u"100102"_s, u"G"_s, u"11"_s)});
+    ClassSchool hospital = School(u"G ", {row, FormCheckOrigin(u"100102"_s, u"G"_s, u"11"_s)});
     const auto origins = hospital.data;
     hospital.data = [origins](ClassRunData& d) {
         origins(d);
         d.hospitalSchool = true;
     };
-    EXPECT_EQ(findingsWithInfo(hospital, {RowOf(OriginFormChecks(), "FA32")}, fifth),
+    EXPECT_EQ(findingsWithInfo(hospital, {RowOfCode(OriginFormChecks(), "FA32")}, fifth),
               QStringList{u"05A|FA32|Herk.-SF G Herk.-Art 11"_s});
 }
 
@@ -204,7 +196,7 @@ TEST_F(OriginFormChecksTest, TheRecommendationBelongsToGradesFiveAndSix)
         return u"|"_s + QString::fromUtf16(code) + u"|Herkunftsschulform "_s + QString::fromUtf16(form)
                + u"  Herk.-Art "_s + QString::fromUtf16(kind);
     };
-    const ClassCheckRow partOfFifth = Class(u"06"_s, [](auto& r) {
+    const ClassCheckRow partOfFifth = FormCheckClass(u"06"_s, [](auto& r) {
         r.K81TK = u"01"_s;
         r.K81JGT = u"05"_s;
     });
@@ -215,32 +207,32 @@ TEST_F(OriginFormChecksTest, TheRecommendationBelongsToGradesFiveAndSix)
         return School(u"GY", keyed);
     };
     run({
-        {"FA61 admitted", atGy({Origin(u"1"_s, u"G"_s, u"11"_s, 3, u"G"_s)}), {Class(u"05"_s)}, "FA61", {}},
-        {"FA61 another kind", atGy({Origin(u"1"_s, u"G"_s, u"13"_s, 3, u"G"_s)}), {Class(u"05"_s)}, "FA61",
+        {"FA61 admitted", atGy({FormCheckOrigin(u"1"_s, u"G"_s, u"11"_s, 3, u"G"_s)}), {FormCheckClass(u"05"_s)}, "FA61", {}},
+        {"FA61 another kind", atGy({FormCheckOrigin(u"1"_s, u"G"_s, u"13"_s, 3, u"G"_s)}), {FormCheckClass(u"05"_s)}, "FA61",
          {u"05A"_s + f(u"FA61", u"G", u"13")}},
-        {"FA61 the part's grade decides", atGy({Origin(u"1"_s, u"G"_s, u"11"_s, 3, u"G"_s)}, u"06A01"_s), {partOfFifth},
+        {"FA61 the part's grade decides", atGy({FormCheckOrigin(u"1"_s, u"G"_s, u"11"_s, 3, u"G"_s)}, u"06A01"_s), {partOfFifth},
          "FA61", {}},
-        {"FA62 a missing recommendation", atGy({Origin(u"123456"_s, u"PS"_s, u"12"_s)}), {Class(u"05"_s)}, "FA62",
+        {"FA62 a missing recommendation", atGy({FormCheckOrigin(u"123456"_s, u"PS"_s, u"12"_s)}), {FormCheckClass(u"05"_s)}, "FA62",
          {u"05A"_s + f(u"FA62", u"PS", u"12")}},
-        {"FA62 not with the focus LB", atGy({Origin(u"123456"_s, u"PS"_s, u"12"_s)}),
-         {Class(u"05"_s, [](auto& r) { r.K81FSP = u"LB"_s; })}, "FA62", {}},
-        {"FA62 not from 900000", atGy({Origin(u"900000"_s, u"G"_s, u"12"_s)}), {Class(u"05"_s)}, "FA62", {}},
-        {"FA63 from an unknown school", atGy({Origin(u"999999"_s, u"G"_s, u"12"_s), Origin(u"900000"_s, u"G"_s, u"12"_s)},
+        {"FA62 not with the focus LB", atGy({FormCheckOrigin(u"123456"_s, u"PS"_s, u"12"_s)}),
+         {FormCheckClass(u"05"_s, [](auto& r) { r.K81FSP = u"LB"_s; })}, "FA62", {}},
+        {"FA62 not from 900000", atGy({FormCheckOrigin(u"900000"_s, u"G"_s, u"12"_s)}), {FormCheckClass(u"05"_s)}, "FA62", {}},
+        {"FA63 from an unknown school", atGy({FormCheckOrigin(u"999999"_s, u"G"_s, u"12"_s), FormCheckOrigin(u"900000"_s, u"G"_s, u"12"_s)},
                                              u"06A"_s),
-         {Class(u"06"_s)}, "FA63", {u"06A"_s + f(u"FA63", u"G", u"12")}},
+         {FormCheckClass(u"06"_s)}, "FA63", {u"06A"_s + f(u"FA63", u"G", u"12")}},
     });
     // At a "PS" school the school itself as origin needs no recommendation.
-    const QVector<OriginCheckRow> own = {Origin(u"100001"_s, u"PS"_s, u"12"_s)};
+    const QVector<OriginCheckRow> own = {FormCheckOrigin(u"100001"_s, u"PS"_s, u"12"_s)};
     ClassSchool ps = School(u"PS", own);
     ps.adjust = [](core::SchoolContext& s) { s.IsGeneralSchool = true; };
-    EXPECT_EQ(findingsWithInfo(ps, {RowOf(OriginFormChecks(), "FA62")}, {Class(u"05"_s)}), QStringList());
+    EXPECT_EQ(findingsWithInfo(ps, {RowOfCode(OriginFormChecks(), "FA62")}, {FormCheckClass(u"05"_s)}), QStringList());
 }
 
 }  // namespace
 
 namespace {
 
-OriginCheckRow Counts(const QString& form, const QString& kind, int pupils, int female, int foreign, int foreignFemale)
+OriginCheckRow CountsRow(const QString& form, const QString& kind, int pupils, int female, int foreign, int foreignFemale)
 {
     return OriginCheckRow{.K82KLAKX = u"05A"_s, .K82SNR = u"100101"_s, .K82SF = form, .K82KART = kind,
                           .K82S = pupils, .K82SW = female, .K82AL = foreign, .K82ALW = foreignFemale};
@@ -248,36 +240,36 @@ OriginCheckRow Counts(const QString& form, const QString& kind, int pupils, int 
 
 TEST_F(OriginFormChecksTest, TheCountsOfEachOriginRow)
 {
-    const QVector<ClassCheckRow> fifth = {Class(u"05"_s)};
+    const QVector<ClassCheckRow> fifth = {FormCheckClass(u"05"_s)};
     const auto check = [&](const char* code, const QVector<OriginCheckRow>& origins) {
-        return findingsWithInfo(School(u"G ", origins), {RowOf(OriginCountChecks(), code)}, fifth);
+        return findingsWithInfo(School(u"G ", origins), {RowOfCode(OriginCountChecks(), code)}, fifth);
     };
     // FB: form and kind filled with pupils, or both empty without.
-    EXPECT_EQ(check("FB", {Counts(u"G"_s, u"11"_s, 3, 1, 0, 0), Counts(u""_s, u""_s, 0, 0, 0, 0),
-                           Counts(u"G"_s, u""_s, 3, 1, 0, 0), Counts(u""_s, u"11"_s, 0, 0, 0, 0),
-                           Counts(u"G"_s, u"12"_s, 0, 0, 0, 0), Counts(u""_s, u""_s, 2, 0, 0, 0)}),
+    EXPECT_EQ(check("FB", {CountsRow(u"G"_s, u"11"_s, 3, 1, 0, 0), CountsRow(u""_s, u""_s, 0, 0, 0, 0),
+                           CountsRow(u"G"_s, u""_s, 3, 1, 0, 0), CountsRow(u""_s, u"11"_s, 0, 0, 0, 0),
+                           CountsRow(u"G"_s, u"12"_s, 0, 0, 0, 0), CountsRow(u""_s, u""_s, 2, 0, 0, 0)}),
               (QStringList{u"05A|FB|Herkunftschulform G Herk.-Art "_s, u"05A|FB|Herkunftschulform  Herk.-Art 11"_s,
                            u"05A|FB|Herkunftschulform G Herk.-Art 12"_s, u"05A|FB|Herkunftschulform  Herk.-Art "_s}));
-    struct Case {
+    struct FormCheckCase {
         const char* code;
         OriginCheckRow failing;
         OriginCheckRow passing;
         QString info;
     };
-    const QList<Case> cases = {
-        {"FC1", Counts(u"G"_s, u"11"_s, 3, 4, 0, 0), Counts(u"G"_s, u"11"_s, 3, 3, 0, 0),
+    const QList<FormCheckCase> cases = {
+        {"FC1", CountsRow(u"G"_s, u"11"_s, 3, 4, 0, 0), CountsRow(u"G"_s, u"11"_s, 3, 3, 0, 0),
          u"Herkunftsschulform G Herk.-Art 11"_s},
-        {"FC2", Counts(u"G"_s, u"11"_s, 3, 1, 1, 2), Counts(u"G"_s, u"11"_s, 3, 1, 2, 1),
+        {"FC2", CountsRow(u"G"_s, u"11"_s, 3, 1, 1, 2), CountsRow(u"G"_s, u"11"_s, 3, 1, 2, 1),
          u"Herkunftsschulform G Herk.-Art 11"_s},
-        {"FD1", Counts(u"G"_s, u"11"_s, 3, 1, 4, 0), Counts(u"G"_s, u"11"_s, 3, 1, 3, 0),
+        {"FD1", CountsRow(u"G"_s, u"11"_s, 3, 1, 4, 0), CountsRow(u"G"_s, u"11"_s, 3, 1, 3, 0),
          u"HerkunftsSchulform G Herk.-Art 11"_s},
-        {"FD2", Counts(u"G"_s, u"11"_s, 5, 1, 3, 2), Counts(u"G"_s, u"11"_s, 5, 2, 3, 2),
+        {"FD2", CountsRow(u"G"_s, u"11"_s, 5, 1, 3, 2), CountsRow(u"G"_s, u"11"_s, 5, 2, 3, 2),
          u"Herkunftsschulform G Herk.-Art 11"_s},
         // more foreign boys (3) than boys (2)
-        {"FD3", Counts(u"G"_s, u"11"_s, 5, 3, 3, 0), Counts(u"G"_s, u"11"_s, 5, 3, 2, 0),
+        {"FD3", CountsRow(u"G"_s, u"11"_s, 5, 3, 3, 0), CountsRow(u"G"_s, u"11"_s, 5, 3, 2, 0),
          u"Herkunftsschulform G Herk.-Art 11"_s},
     };
-    for (const Case& c : cases) {
+    for (const FormCheckCase& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(check(c.code, {c.failing, c.passing}),
                   QStringList{u"05A|"_s + QLatin1String(c.code) + u'|' + c.info});

@@ -16,7 +16,7 @@ using surveys_testing::ClassSchool;
 
 namespace {
 
-ClassCheckRow Class(const QString& grade, const QString& parallel, const QString& part = {},
+ClassCheckRow NumberCheckClass(const QString& grade, const QString& parallel, const QString& part = {},
                     const std::function<void(ClassCheckRow&)>& change = {})
 {
     ClassCheckRow r{.K81JG = grade, .K81P = parallel, .K81TK = part, .K81SGL = u"R"_s, .K81KART = u"R"_s,
@@ -26,7 +26,7 @@ ClassCheckRow Class(const QString& grade, const QString& parallel, const QString
     return r;
 }
 
-OriginCheckRow Origin(const QString& key, const QString& number, int pupils, const QString& form = u"GS"_s,
+OriginCheckRow NumberCheckOrigin(const QString& key, const QString& number, int pupils, const QString& form = u"GS"_s,
                       const QString& kind = u"01"_s)
 {
     return OriginCheckRow{.K82KLAKX = key, .K82SNR = number, .K82SF = form, .K82KART = kind, .K82S = pupils};
@@ -40,7 +40,7 @@ OriginCheckRow VocationalOrigin(const QString& name, const QString& part, const 
 }
 
 // A school whose origin rows (all, and those of the class group) are given.
-ClassSchool School(const char16_t* form, const QVector<OriginCheckRow>& origins,
+ClassSchool NumberCheckSchool(const char16_t* form, const QVector<OriginCheckRow>& origins,
                    const std::function<void(core::SchoolContext&)>& adjust = {}, bool hospital = false)
 {
     ClassSchool s{QString::fromUtf16(form), {}, {}, false, adjust};
@@ -83,28 +83,28 @@ TEST_F(OriginNumberChecksTest, FA100TheOriginSchoolIsInOperation)
     directorySchool("100111", 4, "20220731");
     t.keyTables(u"INSERT INTO AndereGrundschulen (SNR, SF) VALUES ('980777', 'GS')"_s);
     const QVector<OriginCheckRow> origins = {
-        Origin(u"05A"_s, u"100101"_s, 3),  // key 0
-        Origin(u"05A"_s, u"100109"_s, 3),  // key 5
-        Origin(u"05A"_s, u"123456"_s, 3, u"HS"_s, u"02"_s),  // not in the directory
-        Origin(u"05A"_s, u"100105"_s, 3),  // key 4, first day of the window
-        Origin(u"05A"_s, u"100110"_s, 3),  // key 4, last day of the window
-        Origin(u"05A"_s, u"100111"_s, 3),  // key 4, the day before the window
-        Origin(u"05A"_s, u"100106"_s, 3),  // key 4, the day after it
-        Origin(u"05A"_s, u"100102"_s, 3),  // key 1: closed, any date at a general school
-        Origin(u"05A"_s, u"980501"_s, 3),  // another primary school without school form
-        Origin(u"05A"_s, u"980777"_s, 3),  // only with a school form
-        Origin(u"05B"_s, u"123456"_s, 3),  // another class
+        NumberCheckOrigin(u"05A"_s, u"100101"_s, 3),  // key 0
+        NumberCheckOrigin(u"05A"_s, u"100109"_s, 3),  // key 5
+        NumberCheckOrigin(u"05A"_s, u"123456"_s, 3, u"HS"_s, u"02"_s),  // not in the directory
+        NumberCheckOrigin(u"05A"_s, u"100105"_s, 3),  // key 4, first day of the window
+        NumberCheckOrigin(u"05A"_s, u"100110"_s, 3),  // key 4, last day of the window
+        NumberCheckOrigin(u"05A"_s, u"100111"_s, 3),  // key 4, the day before the window
+        NumberCheckOrigin(u"05A"_s, u"100106"_s, 3),  // key 4, the day after it
+        NumberCheckOrigin(u"05A"_s, u"100102"_s, 3),  // key 1: closed, any date at a general school
+        NumberCheckOrigin(u"05A"_s, u"980501"_s, 3),  // another primary school without school form
+        NumberCheckOrigin(u"05A"_s, u"980777"_s, 3),  // only with a school form
+        NumberCheckOrigin(u"05B"_s, u"123456"_s, 3),  // another class
     };
-    const QVector<ClassCheckRow> rows = {Class(u"05"_s, u"A"_s), Class(u"71"_s, u"A"_s)};
-    EXPECT_EQ(findings(School(u"G ", origins), rows, FA100, "FA100"),
+    const QVector<ClassCheckRow> rows = {NumberCheckClass(u"05"_s, u"A"_s), NumberCheckClass(u"71"_s, u"A"_s)};
+    EXPECT_EQ(findings(NumberCheckSchool(u"G ", origins), rows, FA100, "FA100"),
               (QStringList{u"05A|FA100|Herk.-Schulnr. 100109 Herk.-SF GS Herk.-Art 01"_s,
                            u"05A|FA100|Herk.-Schulnr. 123456 Herk.-SF HS Herk.-Art 02"_s,
                            u"05A|FA100|Herk.-Schulnr. 100105 Herk.-SF GS Herk.-Art 01"_s,
                            u"05A|FA100|Herk.-Schulnr. 100110 Herk.-SF GS Herk.-Art 01"_s,
                            u"05A|FA100|Herk.-Schulnr. 980777 Herk.-SF GS Herk.-Art 01"_s}));
     // Hospital schools and adult-education colleges are not tested.
-    EXPECT_EQ(findings(School(u"G ", origins, {}, true), rows, FA100, "FA100"), QStringList());
-    EXPECT_EQ(findings(School(u"WB", origins), rows, FA100, "FA100"), QStringList());
+    EXPECT_EQ(findings(NumberCheckSchool(u"G ", origins, {}, true), rows, FA100, "FA100"), QStringList());
+    EXPECT_EQ(findings(NumberCheckSchool(u"WB", origins), rows, FA100, "FA100"), QStringList());
 }
 
 TEST_F(OriginNumberChecksTest, FA100AtAVocationalCollegeComparesClosedSchoolsWithTheReferenceDate)
@@ -123,7 +123,7 @@ TEST_F(OriginNumberChecksTest, FA100AtAVocationalCollegeComparesClosedSchoolsWit
         ClassCheckRow{.K81TK = u"A"_s, .K81XYKL = u"AB"_s, .K81S = 10},
         ClassCheckRow{.K81TK = u"B"_s, .K81XYKL = u"AB"_s, .K81S = 10},
     };
-    const ClassSchool bk = School(u"BK", origins);
+    const ClassSchool bk = NumberCheckSchool(u"BK", origins);
     referenceDate(u"20230801"_s);
     EXPECT_EQ(findings(bk, rows, FA100, "FA100"),
               (QStringList{u"ABA|FA100|Herk.-Schulnr. 100102 Herk.-SF GS Herk.-Art 01"_s,
@@ -141,8 +141,8 @@ TEST_F(OriginNumberChecksTest, FA100AtAVocationalCollegeComparesClosedSchoolsWit
 
 TEST_F(OriginNumberChecksTest, TheSpecialNumbersAndTheirPupils)
 {
-    const QVector<ClassCheckRow> rows = {Class(u"07"_s, u"A"_s), Class(u"71"_s, u"A"_s)};
-    const auto school = [](const QVector<OriginCheckRow>& origins) { return School(u"G ", origins); };
+    const QVector<ClassCheckRow> rows = {NumberCheckClass(u"07"_s, u"A"_s), NumberCheckClass(u"71"_s, u"A"_s)};
+    const auto school = [](const QVector<OriginCheckRow>& origins) { return NumberCheckSchool(u"G ", origins); };
     const QString infoB = u" Herk.-Schulnr. %1  Herk.-SF %2 Herk.-Art 01"_s;
     const auto foreign = [](OriginCheckRow o, int pupils) {
         o.K82AL = pupils;
@@ -156,19 +156,19 @@ TEST_F(OriginNumberChecksTest, TheSpecialNumbersAndTheirPupils)
         QStringList expected;
     };
     const QList<Case> cases = {
-        {"FA101 a number without pupils", {Origin(u"07A"_s, u"100101"_s, 0), Origin(u"07A"_s, u""_s, 0)}, FA101,
+        {"FA101 a number without pupils", {NumberCheckOrigin(u"07A"_s, u"100101"_s, 0), NumberCheckOrigin(u"07A"_s, u""_s, 0)}, FA101,
          "FA101", {u"07A|FA101|"_s + infoB.arg(u"100101"_s, u"GS"_s)}},
-        {"FA101 pupils without a number", {Origin(u"07A"_s, u""_s, 2, u"XS"_s), Origin(u"71A"_s, u""_s, 2)}, FA101,
+        {"FA101 pupils without a number", {NumberCheckOrigin(u"07A"_s, u""_s, 2, u"XS"_s), NumberCheckOrigin(u"71A"_s, u""_s, 2)}, FA101,
          "FA101", {u"07A|FA101|"_s + infoB.arg(u""_s, u"XS"_s)}},
-        {"FA105 more than four pupils", {Origin(u"07A"_s, u"980016"_s, 5), Origin(u"07A"_s, u"980002"_s, 4)}, FA105,
+        {"FA105 more than four pupils", {NumberCheckOrigin(u"07A"_s, u"980016"_s, 5), NumberCheckOrigin(u"07A"_s, u"980002"_s, 4)}, FA105,
          "FA105", {u"07A|FA105|Herk.-Schulnr. 980016 Herk.-SF GS Herk.-Art 01"_s}},
-        {"FA107", {Origin(u"07A"_s, u"992000"_s, 5), Origin(u"07A"_s, u"992000"_s, 6)}, FA107, "FA107",
+        {"FA107", {NumberCheckOrigin(u"07A"_s, u"992000"_s, 5), NumberCheckOrigin(u"07A"_s, u"992000"_s, 6)}, FA107, "FA107",
          {u"07A|FA107|"_s + infoB.arg(u"992000"_s, u"GS"_s), u"07A|FA107|"_s + infoB.arg(u"992000"_s, u"GS"_s)}},
-        {"FA115 the school abroad", {Origin(u"07A"_s, u"980500"_s, 1, u"GS"_s), Origin(u"07A"_s, u"980500"_s, 1, u"XS"_s)},
+        {"FA115 the school abroad", {NumberCheckOrigin(u"07A"_s, u"980500"_s, 1, u"GS"_s), NumberCheckOrigin(u"07A"_s, u"980500"_s, 1, u"XS"_s)},
          FA115, "FA115", {u"07A|FA115|"_s + infoB.arg(u"980500"_s, u"GS"_s)}},
-        {"FA118 once", {foreign(Origin(u"07A"_s, u"999000"_s, 1, u"XS"_s), 1), foreign(Origin(u"07A"_s, u"999000"_s, 2, u"XS"_s), 2)}, FA118,
+        {"FA118 once", {foreign(NumberCheckOrigin(u"07A"_s, u"999000"_s, 1, u"XS"_s), 1), foreign(NumberCheckOrigin(u"07A"_s, u"999000"_s, 2, u"XS"_s), 2)}, FA118,
          "FA118", {u"07A|FA118| "_s}},
-        {"FA118 without foreign pupils", {Origin(u"07A"_s, u"999000"_s, 1, u"XS"_s)}, FA118, "FA118", {}},
+        {"FA118 without foreign pupils", {NumberCheckOrigin(u"07A"_s, u"999000"_s, 1, u"XS"_s)}, FA118, "FA118", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,10 +185,10 @@ TEST_F(OriginNumberChecksTest, ASpecialDistrictNumberPassesNextToItsDistrict)
     t.keyTables(u"INSERT INTO AngrenzendeGemeinden (LK, GemKZ) VALUES ('03', '051110')"_s);
     plausi::State(t.app).rules.release(u"AngrenzendeGemeinden"_s);
     ASSERT_EQ(plausi::data::LoadNeighbourMunicipalities(t.app), 1);
-    const QVector<ClassCheckRow> rows = {Class(u"07"_s, u"A"_s)};
-    const QVector<OriginCheckRow> origins = {Origin(u"07A"_s, u"980003"_s, 5), Origin(u"07A"_s, u"980006"_s, 5),
-                                             Origin(u"07A"_s, u"980006"_s, 4), Origin(u"07A"_s, u"993000"_s, 9)};
-    const ClassSchool g = School(u"G ", origins);
+    const QVector<ClassCheckRow> rows = {NumberCheckClass(u"07"_s, u"A"_s)};
+    const QVector<OriginCheckRow> origins = {NumberCheckOrigin(u"07A"_s, u"980003"_s, 5), NumberCheckOrigin(u"07A"_s, u"980006"_s, 5),
+                                             NumberCheckOrigin(u"07A"_s, u"980006"_s, 4), NumberCheckOrigin(u"07A"_s, u"993000"_s, 9)};
+    const ClassSchool g = NumberCheckSchool(u"G ", origins);
     EXPECT_EQ(findings(g, rows, FA102, "FA102"), QStringList());
     EXPECT_EQ(findings(g, rows, FA103, "FA103"),
               QStringList{u"07A|FA103| Herk.-Schulnr. 980006  Herk.-SF GS Herk.-Art 01"_s});
@@ -199,60 +199,60 @@ TEST_F(OriginNumberChecksTest, ASpecialDistrictNumberPassesNextToItsDistrict)
 
 TEST_F(OriginNumberChecksTest, FA109AndFA112TheOriginsOfTheWholeClass)
 {
-    const QVector<ClassCheckRow> rows = {Class(u"07"_s, u"A"_s)};
-    const QVector<ClassCheckRow> sg = {Class(u"07"_s, u"A"_s, {}, [](auto& r) { r.K81KART = u"SG"_s; })};
-    EXPECT_EQ(findings(School(u"G ", {Origin(u"07A"_s, u"980001"_s, 3), Origin(u"07A"_s, u"999000"_s, 3)}), rows,
+    const QVector<ClassCheckRow> rows = {NumberCheckClass(u"07"_s, u"A"_s)};
+    const QVector<ClassCheckRow> sg = {NumberCheckClass(u"07"_s, u"A"_s, {}, [](auto& r) { r.K81KART = u"SG"_s; })};
+    EXPECT_EQ(findings(NumberCheckSchool(u"G ", {NumberCheckOrigin(u"07A"_s, u"980001"_s, 3), NumberCheckOrigin(u"07A"_s, u"999000"_s, 3)}), rows,
                        FA109, "FA109"),
               QStringList{u"07A|FA109| "_s});
-    EXPECT_EQ(findings(School(u"G ", {Origin(u"07A"_s, u"980001"_s, 3), Origin(u"07A"_s, u"100101"_s, 3)}), rows,
+    EXPECT_EQ(findings(NumberCheckSchool(u"G ", {NumberCheckOrigin(u"07A"_s, u"980001"_s, 3), NumberCheckOrigin(u"07A"_s, u"100101"_s, 3)}), rows,
                        FA109, "FA109"),
               QStringList());
-    EXPECT_EQ(findings(School(u"G ", {Origin(u"07A"_s, u"980001"_s, 3)}), sg, FA109, "FA109"), QStringList());
-    EXPECT_EQ(findings(School(u"G ", {}), rows, FA109, "FA109"), QStringList());
+    EXPECT_EQ(findings(NumberCheckSchool(u"G ", {NumberCheckOrigin(u"07A"_s, u"980001"_s, 3)}), sg, FA109, "FA109"), QStringList());
+    EXPECT_EQ(findings(NumberCheckSchool(u"G ", {}), rows, FA109, "FA109"), QStringList());
 
     // FA112: the classes of grade 07 of a "G " school; part "02" is not
     // tested; the school itself as origin of any part lets the class pass.
-    const QVector<ClassCheckRow> parts = {Class(u"07"_s, u"B"_s, u"01"_s), Class(u"07"_s, u"B"_s, u"02"_s)};
-    const QVector<OriginCheckRow> others = {Origin(u"07B01"_s, u"100102"_s, 3), Origin(u"07B02"_s, u"100102"_s, 3)};
-    EXPECT_EQ(findings(School(u"G ", others), parts, FA112, "FA112"), QStringList{u"07B01|FA112| "_s});
+    const QVector<ClassCheckRow> parts = {NumberCheckClass(u"07"_s, u"B"_s, u"01"_s), NumberCheckClass(u"07"_s, u"B"_s, u"02"_s)};
+    const QVector<OriginCheckRow> others = {NumberCheckOrigin(u"07B01"_s, u"100102"_s, 3), NumberCheckOrigin(u"07B02"_s, u"100102"_s, 3)};
+    EXPECT_EQ(findings(NumberCheckSchool(u"G ", others), parts, FA112, "FA112"), QStringList{u"07B01|FA112| "_s});
     QVector<OriginCheckRow> withOwn = others;
-    withOwn.append(Origin(u"07B02"_s, u"100001"_s, 1));
-    EXPECT_EQ(findings(School(u"G ", withOwn), parts, FA112, "FA112"), QStringList());
+    withOwn.append(NumberCheckOrigin(u"07B02"_s, u"100001"_s, 1));
+    EXPECT_EQ(findings(NumberCheckSchool(u"G ", withOwn), parts, FA112, "FA112"), QStringList());
     // Origins of key 0 or 9 are no other origins.
-    EXPECT_EQ(findings(School(u"G ", {Origin(u"07B01"_s, u"100101"_s, 3), Origin(u"07B02"_s, u"100108"_s, 3)}), parts,
+    EXPECT_EQ(findings(NumberCheckSchool(u"G ", {NumberCheckOrigin(u"07B01"_s, u"100101"_s, 3), NumberCheckOrigin(u"07B02"_s, u"100108"_s, 3)}), parts,
                        FA112, "FA112"),
               QStringList());
     // Every class of the group of kind "SG".
     QVector<ClassCheckRow> allSg = parts;
     for (ClassCheckRow& r : allSg)
         r.K81KART = u"SG"_s;
-    EXPECT_EQ(findings(School(u"G ", others), allSg, FA112, "FA112"), QStringList());
+    EXPECT_EQ(findings(NumberCheckSchool(u"G ", others), allSg, FA112, "FA112"), QStringList());
     // The entry grade of a "GY" school's first track.
-    const QVector<ClassCheckRow> gy = {Class(u"07"_s, u"A"_s, {}, [](auto& r) { r.K81SGL = u"G01"_s; }),
-                                       Class(u"07"_s, u"B"_s, {}, [](auto& r) { r.K81SGL = u"GY9"_s; })};
-    EXPECT_EQ(findings(School(u"GY", {Origin(u"07A"_s, u"100102"_s, 3), Origin(u"07B"_s, u"100102"_s, 3)}), gy, FA112,
+    const QVector<ClassCheckRow> gy = {NumberCheckClass(u"07"_s, u"A"_s, {}, [](auto& r) { r.K81SGL = u"G01"_s; }),
+                                       NumberCheckClass(u"07"_s, u"B"_s, {}, [](auto& r) { r.K81SGL = u"GY9"_s; })};
+    EXPECT_EQ(findings(NumberCheckSchool(u"GY", {NumberCheckOrigin(u"07A"_s, u"100102"_s, 3), NumberCheckOrigin(u"07B"_s, u"100102"_s, 3)}), gy, FA112,
                        "FA112"),
               QStringList{u"07B|FA112| "_s});
 }
 
 TEST_F(OriginNumberChecksTest, TheSchoolItselfAsOriginAndClosedOriginSchools)
 {
-    const QVector<ClassCheckRow> rows = {Class(u"05"_s, u"A"_s), Class(u"07"_s, u"A"_s)};
+    const QVector<ClassCheckRow> rows = {NumberCheckClass(u"05"_s, u"A"_s), NumberCheckClass(u"07"_s, u"A"_s)};
     const QVector<OriginCheckRow> origins = {
-        Origin(u"05A"_s, u"100001"_s, 3, u"ES"_s, u"00"_s), Origin(u"05A"_s, u"100001"_s, 3, u"GS"_s, u"04"_s),
-        Origin(u"07A"_s, u"100101"_s, 3, u"ES"_s),
+        NumberCheckOrigin(u"05A"_s, u"100001"_s, 3, u"ES"_s, u"00"_s), NumberCheckOrigin(u"05A"_s, u"100001"_s, 3, u"GS"_s, u"04"_s),
+        NumberCheckOrigin(u"07A"_s, u"100101"_s, 3, u"ES"_s),
     };
-    const ClassSchool g = School(u"G ", origins, [](core::SchoolContext& s) { s.SchoolFormNumber = u"02"_s; });
+    const ClassSchool g = NumberCheckSchool(u"G ", origins, [](core::SchoolContext& s) { s.SchoolFormNumber = u"02"_s; });
     EXPECT_EQ(findings(g, rows, FA110, "FA110"),
               QStringList{u"07A|FA110| Herk.-Schulnr. 100101  Herk.-SF ES Herk.-Art 01"_s});
     EXPECT_EQ(findings(g, rows, FA111, "FA111"),
               QStringList{u"05A|FA111| Herk.-Schulnr. 100001  Herk.-SF GS Herk.-Art 04"_s});
     // FA113: a school closed from 1 August of the survey year on; once.
     directorySchool("100113", 3, "20230801");
-    const QVector<OriginCheckRow> closing = {Origin(u"07A"_s, u"100104"_s, 3), Origin(u"07A"_s, u"100113"_s, 3),
-                                             Origin(u"07A"_s, u"100102"_s, 3),
-                                             Origin(u"05A"_s, u"100113"_s, 3, u"ES"_s)};
-    EXPECT_EQ(findings(School(u"G ", closing), rows, FA113, "FA113"), QStringList{u"07A|FA113| "_s});
+    const QVector<OriginCheckRow> closing = {NumberCheckOrigin(u"07A"_s, u"100104"_s, 3), NumberCheckOrigin(u"07A"_s, u"100113"_s, 3),
+                                             NumberCheckOrigin(u"07A"_s, u"100102"_s, 3),
+                                             NumberCheckOrigin(u"05A"_s, u"100113"_s, 3, u"ES"_s)};
+    EXPECT_EQ(findings(NumberCheckSchool(u"G ", closing), rows, FA113, "FA113"), QStringList{u"07A|FA113| "_s});
 }
 
 TEST_F(OriginNumberChecksTest, FA114TheDistanceToTheOriginSchool)
@@ -265,14 +265,14 @@ TEST_F(OriginNumberChecksTest, FA114TheDistanceToTheOriginSchool)
     t.keyTables(u"INSERT INTO Gauss_Krüger (GemKZ, Hochwert, Rechtswert) VALUES ('05900002', 5025, 2501)"_s);
     t.survey(u"DELETE FROM Satz97 WHERE zSNR = '100001'"_s);
     const auto at = [](const char16_t* form) {
-        return School(form, {Origin(u"07A"_s, u"100101"_s, 6), Origin(u"07A"_s, u"100102"_s, 6),
-                             Origin(u"07A"_s, u"100102"_s, 5)},
+        return NumberCheckSchool(form, {NumberCheckOrigin(u"07A"_s, u"100101"_s, 6), NumberCheckOrigin(u"07A"_s, u"100102"_s, 6),
+                             NumberCheckOrigin(u"07A"_s, u"100102"_s, 5)},
                       [](core::SchoolContext& s) {
                           s.SchoolNorthing = 5000;
                           s.SchoolEasting = 2500;
                       });
     };
-    const QVector<ClassCheckRow> rows = {Class(u"07"_s, u"A"_s)};
+    const QVector<ClassCheckRow> rows = {NumberCheckClass(u"07"_s, u"A"_s)};
     EXPECT_EQ(findings(at(u"G "), rows, FA114, "FA114"), QStringList());  // no Satz97 row
     t.survey(u"INSERT INTO Satz97 (zSNR, X97INT) VALUES ('100001', '0')"_s);
     EXPECT_EQ(findings(at(u"G "), rows, FA114, "FA114"),
@@ -287,9 +287,9 @@ TEST_F(OriginNumberChecksTest, TheOriginBlockRunsInTheMainSurveyBehindTheClassCo
     for (const ClassCheck& k : GeneralClassChecks())
         codes.append(QString::fromLatin1(k.code));
     EXPECT_EQ(codes.indexOf(u"FA100"_s), codes.indexOf(u"ES3"_s) + 1);
-    ClassSchool otherSurvey = School(u"G ", {Origin(u"07A"_s, u"123456"_s, 3)});
+    ClassSchool otherSurvey = NumberCheckSchool(u"G ", {NumberCheckOrigin(u"07A"_s, u"123456"_s, 3)});
     otherSurvey.survey = 5;
-    EXPECT_EQ(failingIds(otherSurvey, {Class(u"07"_s, u"A"_s)}, FA100, "FA100", std::nullopt,
+    EXPECT_EQ(failingIds(otherSurvey, {NumberCheckClass(u"07"_s, u"A"_s)}, FA100, "FA100", std::nullopt,
                          OriginNumberChecks().front().guard),
               QStringList());
 }

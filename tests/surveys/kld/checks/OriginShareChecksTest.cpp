@@ -1,5 +1,6 @@
 // The last origin checks of a class: shares of origins in a grade, a group
 // or a class, barred origins, and the school-entry origins.
+#include "surveys/kld/checks/ClassCaseBuilders.h"
 #include "surveys/kld/checks/ClassCheckHarness.h"
 
 #include "support/FakeSurveyWindows.h"
@@ -11,10 +12,11 @@ using namespace surveys::kld::checks;
 using plausi::data::ClassCheckRow;
 using plausi::data::OriginCheckRow;
 using surveys_testing::ClassSchool;
+using surveys_testing::Once;
 
 namespace {
 
-ClassCheckRow Class(const QString& grade, const QString& parallel = u"A"_s,
+ClassCheckRow ShareCheckClass(const QString& grade, const QString& parallel = u"A"_s,
                     const std::function<void(ClassCheckRow&)>& change = {})
 {
     ClassCheckRow r{.K81JG = grade, .K81P = parallel, .K81SGL = u"R"_s, .K81KART = u"R"_s, .K81S = 20, .K81SW = 10,
@@ -24,10 +26,10 @@ ClassCheckRow Class(const QString& grade, const QString& parallel = u"A"_s,
     return r;
 }
 
-ClassCheckRow Part(const QString& grade, const QString& part, const QString& partGrade,
+ClassCheckRow ShareCheckPart(const QString& grade, const QString& part, const QString& partGrade,
                    const std::function<void(ClassCheckRow&)>& change = {})
 {
-    return Class(grade, u"A"_s, [&](ClassCheckRow& r) {
+    return ShareCheckClass(grade, u"A"_s, [&](ClassCheckRow& r) {
         r.K81TK = part;
         r.K81JGT = partGrade;
         if (change)
@@ -40,7 +42,7 @@ void TypeSG(ClassCheckRow& r)
     r.K81KART = u"SG"_s;
 }
 
-OriginCheckRow Origin(const QString& key, const QString& form, const QString& kind, int pupils = 3,
+OriginCheckRow ShareCheckOrigin(const QString& key, const QString& form, const QString& kind, int pupils = 3,
                       const QString& number = u"980001"_s)
 {
     return OriginCheckRow{.K82KLAKX = key, .K82SNR = number, .K82SF = form, .K82KART = kind, .K82S = pupils};
@@ -48,7 +50,7 @@ OriginCheckRow Origin(const QString& key, const QString& form, const QString& ki
 
 // The run's origin rows are the school's; the group's are those given, or
 // the school's.
-ClassSchool School(const char16_t* form, const QVector<OriginCheckRow>& origins,
+ClassSchool ShareCheckSchool(const char16_t* form, const QVector<OriginCheckRow>& origins,
                    const std::optional<QVector<OriginCheckRow>>& groupOrigins = std::nullopt)
 {
     ClassSchool s{QString::fromUtf16(form)};
@@ -59,7 +61,7 @@ ClassSchool School(const char16_t* form, const QVector<OriginCheckRow>& origins,
     return s;
 }
 
-ClassCheck RowOf(bool (*fn)(ClassRun&, const ClassCheckRow&))
+ClassCheck ShareCheckRowOf(bool (*fn)(ClassRun&, const ClassCheckRow&))
 {
     for (const ClassCheck& k : OriginShareChecks())
         if (k.check == fn)
@@ -68,7 +70,7 @@ ClassCheck RowOf(bool (*fn)(ClassRun&, const ClassCheckRow&))
     return {};
 }
 
-struct Case {
+struct ShareCheckCase {
     const char* name;
     ClassSchool school;
     QVector<ClassCheckRow> rows;
@@ -76,59 +78,54 @@ struct Case {
     QStringList expected;
 };
 
-QString Once(const char* id, const char* code)
-{
-    return QString::fromLatin1(id) + u'|' + QString::fromLatin1(code) + u"| "_s;
-}
-
 class OriginShareChecksTest : public ::testing::Test, protected surveys_testing::ClassCheckHarness {
 protected:
-    void run(const QList<Case>& cases)
+    void run(const QList<ShareCheckCase>& cases)
     {
-        for (const Case& c : cases) {
+        for (const ShareCheckCase& c : cases) {
             SCOPED_TRACE(c.name);
-            EXPECT_EQ(findingsWithInfo(c.school, {RowOf(c.check)}, c.rows), c.expected);
+            EXPECT_EQ(findingsWithInfo(c.school, {ShareCheckRowOf(c.check)}, c.rows), c.expected);
         }
     }
 };
 
 TEST_F(OriginShareChecksTest, SharesOfAGradeAGroupAndAClass)
 {
-    const QVector<OriginCheckRow> q1FromR = {Origin(u"Q1A"_s, u"R "_s, u"11"_s, 2), Origin(u"Q1B"_s, u"R"_s, u"11"_s, 2)};
-    const QVector<ClassCheckRow> q1 = {Class(u"Q1"_s), Class(u"Q1"_s, u"B"_s)};
+    const QVector<OriginCheckRow> q1FromR = {ShareCheckOrigin(u"Q1A"_s, u"R "_s, u"11"_s, 2), ShareCheckOrigin(u"Q1B"_s, u"R"_s, u"11"_s, 2)};
+    const QVector<ClassCheckRow> q1 = {ShareCheckClass(u"Q1"_s), ShareCheckClass(u"Q1"_s, u"B"_s)};
     const auto ef = [](int a, int b) {
-        return School(u"GE", {Origin(u"EFA"_s, u"GY"_s, u"12"_s, a), Origin(u"EFB"_s, u"GY"_s, u"12"_s, b)});
+        return ShareCheckSchool(u"GE", {ShareCheckOrigin(u"EFA"_s, u"GY"_s, u"12"_s, a), ShareCheckOrigin(u"EFB"_s, u"GY"_s, u"12"_s, b)});
     };
-    const QVector<ClassCheckRow> efRows = {Class(u"EF"_s), Class(u"EF"_s, u"B"_s)};
-    const QVector<ClassCheckRow> parts = {Part(u"07"_s, u"01"_s, u"07"_s), Part(u"07"_s, u"02"_s, u"07"_s)};
-    const QVector<OriginCheckRow> twoAndTwo = {Origin(u"07A01"_s, u"G"_s, u"12"_s, 2),
-                                               Origin(u"07A02"_s, u"G"_s, u"12"_s, 2)};
+    const QVector<ClassCheckRow> efRows = {ShareCheckClass(u"EF"_s), ShareCheckClass(u"EF"_s, u"B"_s)};
+    const QVector<ClassCheckRow> parts = {ShareCheckPart(u"07"_s, u"01"_s, u"07"_s), ShareCheckPart(u"07"_s, u"02"_s, u"07"_s)};
+    const QVector<OriginCheckRow> twoAndTwo = {ShareCheckOrigin(u"07A01"_s, u"G"_s, u"12"_s, 2),
+                                               ShareCheckOrigin(u"07A02"_s, u"G"_s, u"12"_s, 2)};
     const auto share = [](int kind00) {
-        return School(u"GY", {Origin(u"05A"_s, u"G"_s, u"00"_s, kind00), Origin(u"05A"_s, u"G"_s, u"11"_s, 10 - kind00)});
+        return ShareCheckSchool(u"GY", {ShareCheckOrigin(u"05A"_s, u"G"_s, u"00"_s, kind00), ShareCheckOrigin(u"05A"_s, u"G"_s, u"11"_s, 10 - kind00)});
     };
     run({
-        {"JE the grade's pupils from R, however its form is padded", School(u"GY", q1FromR), q1, CheckJE,
+        {"JE the grade's pupils from R, however its form is padded", ShareCheckSchool(u"GY", q1FromR), q1, CheckJE,
          {Once("Q1A", "JE"), Once("Q1B", "JE")}},
-        {"JE three pass", School(u"GY", {Origin(u"Q1A"_s, u"R"_s, u"11"_s, 3)}), q1, CheckJE, {}},
-        {"JE only at GE, GY, PS", School(u"G ", q1FromR), q1, CheckJE, {}},
-        {"JF1 on part class 01, over the group's part classes", School(u"GY", twoAndTwo), parts, CheckJF1,
+        {"JE three pass", ShareCheckSchool(u"GY", {ShareCheckOrigin(u"Q1A"_s, u"R"_s, u"11"_s, 3)}), q1, CheckJE, {}},
+        {"JE only at GE, GY, PS", ShareCheckSchool(u"G ", q1FromR), q1, CheckJE, {}},
+        {"JF1 on part class 01, over the group's part classes", ShareCheckSchool(u"GY", twoAndTwo), parts, CheckJF1,
          {Once("07A01", "JF1")}},
-        {"JF1 not in the upper school", School(u"GY", twoAndTwo),
-         {Part(u"EF"_s, u"01"_s, u"EF"_s), Part(u"EF"_s, u"02"_s, u"EF"_s)}, CheckJF1, {}},
-        {"JF1 other kinds do not count", School(u"GY", {Origin(u"07A01"_s, u"G"_s, u"11"_s, 9)}), parts, CheckJF1,
+        {"JF1 not in the upper school", ShareCheckSchool(u"GY", twoAndTwo),
+         {ShareCheckPart(u"EF"_s, u"01"_s, u"EF"_s), ShareCheckPart(u"EF"_s, u"02"_s, u"EF"_s)}, CheckJF1, {}},
+        {"JF1 other kinds do not count", ShareCheckSchool(u"GY", {ShareCheckOrigin(u"07A01"_s, u"G"_s, u"11"_s, 9)}), parts, CheckJF1,
          {}},
         {"JF2 seven pupils of kind 12 in EF", ef(4, 3), efRows, CheckJF2, {Once("EFA", "JF2"), Once("EFB", "JF2")}},
         {"JF2 six pass", ef(3, 3), efRows, CheckJF2, {}},
-        {"JF2 not in grade 10", School(u"GE", {Origin(u"10A"_s, u"GY"_s, u"12"_s, 9)}), {Class(u"10"_s)}, CheckJF2,
+        {"JF2 not in grade 10", ShareCheckSchool(u"GE", {ShareCheckOrigin(u"10A"_s, u"GY"_s, u"12"_s, 9)}), {ShareCheckClass(u"10"_s)}, CheckJF2,
          {}},
-        {"JF3 3 of 10 pass", share(3), {Class(u"05"_s)}, CheckJF3, {}},
-        {"JF3 4 of 10 fail", share(4), {Class(u"05"_s)}, CheckJF3, {Once("05A", "JF3")}},
+        {"JF3 3 of 10 pass", share(3), {ShareCheckClass(u"05"_s)}, CheckJF3, {}},
+        {"JF3 4 of 10 fail", share(4), {ShareCheckClass(u"05"_s)}, CheckJF3, {Once("05A", "JF3")}},
         {"JF3 kind 03 counts too",
-         School(u"GY", {Origin(u"05A"_s, u"G"_s, u"03"_s, 4), Origin(u"05A"_s, u"G"_s, u"11"_s, 6)}),
-         {Class(u"05"_s)}, CheckJF3, {Once("05A", "JF3")}},
-        {"JF3 a group of type SG only", share(9), {Class(u"05"_s, u"A"_s, TypeSG)}, CheckJF3, {}},
-        {"JF3 a group without pupils", School(u"GY", {}), {Class(u"05"_s)}, CheckJF3, {}},
-        {"JF3 not at S in grade 10", School(u"S ", {Origin(u"10A"_s, u"G"_s, u"00"_s, 9)}), {Class(u"10"_s)},
+         ShareCheckSchool(u"GY", {ShareCheckOrigin(u"05A"_s, u"G"_s, u"03"_s, 4), ShareCheckOrigin(u"05A"_s, u"G"_s, u"11"_s, 6)}),
+         {ShareCheckClass(u"05"_s)}, CheckJF3, {Once("05A", "JF3")}},
+        {"JF3 a group of type SG only", share(9), {ShareCheckClass(u"05"_s, u"A"_s, TypeSG)}, CheckJF3, {}},
+        {"JF3 a group without pupils", ShareCheckSchool(u"GY", {}), {ShareCheckClass(u"05"_s)}, CheckJF3, {}},
+        {"JF3 not at S in grade 10", ShareCheckSchool(u"S ", {ShareCheckOrigin(u"10A"_s, u"G"_s, u"00"_s, 9)}), {ShareCheckClass(u"10"_s)},
          CheckJF3, {}},
     });
 }
@@ -136,75 +133,75 @@ TEST_F(OriginShareChecksTest, SharesOfAGradeAGroupAndAClass)
 TEST_F(OriginShareChecksTest, OriginsOfTheClassRowByRow)
 {
     const QString own = u"100001"_s;
-    const QVector<OriginCheckRow> kind13 = {Origin(u"07A"_s, u"H"_s, u"13"_s, 11),
-                                            Origin(u"07A"_s, u"H"_s, u"13"_s, 6, own),
-                                            Origin(u"07A"_s, u"H"_s, u"13"_s, 10),
-                                            Origin(u"07A"_s, u"H"_s, u"13"_s, 5, own)};
-    const QVector<OriginCheckRow> kind11 = {Origin(u"10A"_s, u"H"_s, u"11"_s), Origin(u"10A"_s, u"R"_s, u"11"_s),
-                                            Origin(u"10A"_s, u"R"_s, u"12"_s)};
+    const QVector<OriginCheckRow> kind13 = {ShareCheckOrigin(u"07A"_s, u"H"_s, u"13"_s, 11),
+                                            ShareCheckOrigin(u"07A"_s, u"H"_s, u"13"_s, 6, own),
+                                            ShareCheckOrigin(u"07A"_s, u"H"_s, u"13"_s, 10),
+                                            ShareCheckOrigin(u"07A"_s, u"H"_s, u"13"_s, 5, own)};
+    const QVector<OriginCheckRow> kind11 = {ShareCheckOrigin(u"10A"_s, u"H"_s, u"11"_s), ShareCheckOrigin(u"10A"_s, u"R"_s, u"11"_s),
+                                            ShareCheckOrigin(u"10A"_s, u"R"_s, u"12"_s)};
     run({
-        {"JF4 kind 13 from another school, 11 pupils", School(u"GE", kind13), {Class(u"07"_s)}, CheckJF4,
+        {"JF4 kind 13 from another school, 11 pupils", ShareCheckSchool(u"GE", kind13), {ShareCheckClass(u"07"_s)}, CheckJF4,
          {u"07A|JF4|SNR: 980001, SF: H, Art: 13"_s}},
-        {"JF5 kind 13 from the own school, 6 pupils", School(u"GE", kind13), {Class(u"07"_s)}, CheckJF5,
+        {"JF5 kind 13 from the own school, 6 pupils", ShareCheckSchool(u"GE", kind13), {ShareCheckClass(u"07"_s)}, CheckJF5,
          {u"07A|JF5|SNR: 100001, SF: H, Art: 13"_s}},
-        {"JF4 not at GY", School(u"GY", kind13), {Class(u"07"_s)}, CheckJF4, {}},
-        {"JF6 every row of kind 11 in an SG class of grade 10", School(u"GY", kind11),
-         {Class(u"10"_s, u"A"_s, TypeSG)}, CheckJF6,
+        {"JF4 not at GY", ShareCheckSchool(u"GY", kind13), {ShareCheckClass(u"07"_s)}, CheckJF4, {}},
+        {"JF6 every row of kind 11 in an SG class of grade 10", ShareCheckSchool(u"GY", kind11),
+         {ShareCheckClass(u"10"_s, u"A"_s, TypeSG)}, CheckJF6,
          {u"10A|JF6|SNR: 980001, SF: H, Art: 11"_s, u"10A|JF6|SNR: 980001, SF: R, Art: 11"_s}},
-        {"JF6 a part class of grade 10", School(u"GE", {Origin(u"09A01"_s, u"H"_s, u"11"_s)}),
-         {Part(u"09"_s, u"01"_s, u"10"_s, TypeSG)}, CheckJF6, {u"09A01|JF6|SNR: 980001, SF: H, Art: 11"_s}},
-        {"JF6 not for another class type", School(u"GY", kind11), {Class(u"10"_s)}, CheckJF6, {}},
+        {"JF6 a part class of grade 10", ShareCheckSchool(u"GE", {ShareCheckOrigin(u"09A01"_s, u"H"_s, u"11"_s)}),
+         {ShareCheckPart(u"09"_s, u"01"_s, u"10"_s, TypeSG)}, CheckJF6, {u"09A01|JF6|SNR: 980001, SF: H, Art: 11"_s}},
+        {"JF6 not for another class type", ShareCheckSchool(u"GY", kind11), {ShareCheckClass(u"10"_s)}, CheckJF6, {}},
         {"JF7 once for rows from H of kind 00",
-         School(u"GY", {Origin(u"05A"_s, u"H"_s, u"00"_s), Origin(u"05A"_s, u"H"_s, u"00"_s)}), {Class(u"05"_s)},
+         ShareCheckSchool(u"GY", {ShareCheckOrigin(u"05A"_s, u"H"_s, u"00"_s), ShareCheckOrigin(u"05A"_s, u"H"_s, u"00"_s)}), {ShareCheckClass(u"05"_s)},
          CheckJF7, {Once("05A", "JF7")}},
-        {"JF7 not in an SG class", School(u"GY", {Origin(u"05A"_s, u"H"_s, u"00"_s)}),
-         {Class(u"05"_s, u"A"_s, TypeSG)}, CheckJF7, {}},
-        {"JF8 from R of kind 00 at GY", School(u"GY", {Origin(u"05A"_s, u"R"_s, u"00"_s)}), {Class(u"05"_s)},
+        {"JF7 not in an SG class", ShareCheckSchool(u"GY", {ShareCheckOrigin(u"05A"_s, u"H"_s, u"00"_s)}),
+         {ShareCheckClass(u"05"_s, u"A"_s, TypeSG)}, CheckJF7, {}},
+        {"JF8 from R of kind 00 at GY", ShareCheckSchool(u"GY", {ShareCheckOrigin(u"05A"_s, u"R"_s, u"00"_s)}), {ShareCheckClass(u"05"_s)},
          CheckJF8, {Once("05A", "JF8")}},
-        {"JF8 not at R ", School(u"R ", {Origin(u"05A"_s, u"R"_s, u"00"_s)}), {Class(u"05"_s)}, CheckJF8, {}},
+        {"JF8 not at R ", ShareCheckSchool(u"R ", {ShareCheckOrigin(u"05A"_s, u"R"_s, u"00"_s)}), {ShareCheckClass(u"05"_s)}, CheckJF8, {}},
         {"FZ a part class of grade 07 from G of kind 12",
-         School(u"S ", {Origin(u"06A01"_s, u"G"_s, u"12"_s), Origin(u"06A01"_s, u"G"_s, u"13"_s)}),
-         {Part(u"06"_s, u"01"_s, u"07"_s)}, CheckFZ, {u"06A01|FZ|Herkunftsschulform G  Herk.-Art 12"_s}},
-        {"FZ grade 08 passes", School(u"S ", {Origin(u"08A01"_s, u"G"_s, u"12"_s)}), {Part(u"08"_s, u"01"_s, u"08"_s)},
+         ShareCheckSchool(u"S ", {ShareCheckOrigin(u"06A01"_s, u"G"_s, u"12"_s), ShareCheckOrigin(u"06A01"_s, u"G"_s, u"13"_s)}),
+         {ShareCheckPart(u"06"_s, u"01"_s, u"07"_s)}, CheckFZ, {u"06A01|FZ|Herkunftsschulform G  Herk.-Art 12"_s}},
+        {"FZ grade 08 passes", ShareCheckSchool(u"S ", {ShareCheckOrigin(u"08A01"_s, u"G"_s, u"12"_s)}), {ShareCheckPart(u"08"_s, u"01"_s, u"08"_s)},
          CheckFZ, {}},
-        {"FZ a blank part-class mark reads the part grade", School(u"S ", {Origin(u"07A "_s, u"G"_s, u"11"_s)}),
-         {Part(u"07"_s, u" "_s, u"08"_s)}, CheckFZ, {}},
+        {"FZ a blank part-class mark reads the part grade", ShareCheckSchool(u"S ", {ShareCheckOrigin(u"07A "_s, u"G"_s, u"11"_s)}),
+         {ShareCheckPart(u"07"_s, u" "_s, u"08"_s)}, CheckFZ, {}},
     });
 }
 
 TEST_F(OriginShareChecksTest, SchoolEntryOriginsAndTheClassType)
 {
-    const QVector<ClassCheckRow> entry = {Part(u"1E"_s, u"01"_s, u"E1"_s), Part(u"1E"_s, u"02"_s, u"E2"_s)};
-    const auto es = [](const QString& kind) { return School(u"G ", {Origin(u"03A"_s, u"ES"_s, kind)}); };
+    const QVector<ClassCheckRow> entry = {ShareCheckPart(u"1E"_s, u"01"_s, u"E1"_s), ShareCheckPart(u"1E"_s, u"02"_s, u"E2"_s)};
+    const auto es = [](const QString& kind) { return ShareCheckSchool(u"G ", {ShareCheckOrigin(u"03A"_s, u"ES"_s, kind)}); };
     run({
-        {"JB no school-entry origin in the E1 class", School(u"G ", {Origin(u"1EA02"_s, u"ES"_s, u"51"_s)}), entry,
+        {"JB no school-entry origin in the E1 class", ShareCheckSchool(u"G ", {ShareCheckOrigin(u"1EA02"_s, u"ES"_s, u"51"_s)}), entry,
          CheckJB, {Once("1EA01", "JB")}},
-        {"JB the E1 class has one", School(u"G ", {Origin(u"1EA01"_s, u"ES"_s, u"51"_s)}), entry, CheckJB, {}},
-        {"JB a group without an E1 class", School(u"G ", {}), {Class(u"03"_s)}, CheckJB, {}},
-        {"JB not at GY", School(u"GY", {}), entry, CheckJB, {}},
-        {"JC kind 51", es(u"51"_s), {Class(u"03"_s)}, CheckJC, {}},
-        {"JC kind 54", es(u"54"_s), {Class(u"03"_s)}, CheckJC, {}},
-        {"JC kind 50", es(u"50"_s), {Class(u"03"_s)}, CheckJC, {Once("03A", "JC")}},
-        {"JC kind 55", es(u"55"_s), {Class(u"03"_s)}, CheckJC, {Once("03A", "JC")}},
-        {"JC kind 5", es(u"5"_s), {Class(u"03"_s)}, CheckJC, {Once("03A", "JC")}},
-        {"JC another origin form", School(u"G ", {Origin(u"03A"_s, u"G"_s, u"11"_s)}), {Class(u"03"_s)}, CheckJC, {}},
-        {"JD type SG without a part class", School(u"G ", {}), {Class(u"03"_s, u"A"_s, TypeSG)}, CheckJD,
+        {"JB the E1 class has one", ShareCheckSchool(u"G ", {ShareCheckOrigin(u"1EA01"_s, u"ES"_s, u"51"_s)}), entry, CheckJB, {}},
+        {"JB a group without an E1 class", ShareCheckSchool(u"G ", {}), {ShareCheckClass(u"03"_s)}, CheckJB, {}},
+        {"JB not at GY", ShareCheckSchool(u"GY", {}), entry, CheckJB, {}},
+        {"JC kind 51", es(u"51"_s), {ShareCheckClass(u"03"_s)}, CheckJC, {}},
+        {"JC kind 54", es(u"54"_s), {ShareCheckClass(u"03"_s)}, CheckJC, {}},
+        {"JC kind 50", es(u"50"_s), {ShareCheckClass(u"03"_s)}, CheckJC, {Once("03A", "JC")}},
+        {"JC kind 55", es(u"55"_s), {ShareCheckClass(u"03"_s)}, CheckJC, {Once("03A", "JC")}},
+        {"JC kind 5", es(u"5"_s), {ShareCheckClass(u"03"_s)}, CheckJC, {Once("03A", "JC")}},
+        {"JC another origin form", ShareCheckSchool(u"G ", {ShareCheckOrigin(u"03A"_s, u"G"_s, u"11"_s)}), {ShareCheckClass(u"03"_s)}, CheckJC, {}},
+        {"JD type SG without a part class", ShareCheckSchool(u"G ", {}), {ShareCheckClass(u"03"_s, u"A"_s, TypeSG)}, CheckJD,
          {Once("03A", "JD")}},
-        {"JD at a Waldorf school", School(u"FW", {}), {Class(u"03"_s, u"A"_s, TypeSG)}, CheckJD, {}},
-        {"JD a part class of type SG", School(u"G ", {}), {Part(u"03"_s, u"01"_s, u"03"_s, TypeSG)}, CheckJD, {}},
+        {"JD at a Waldorf school", ShareCheckSchool(u"FW", {}), {ShareCheckClass(u"03"_s, u"A"_s, TypeSG)}, CheckJD, {}},
+        {"JD a part class of type SG", ShareCheckSchool(u"G ", {}), {ShareCheckPart(u"03"_s, u"01"_s, u"03"_s, TypeSG)}, CheckJD, {}},
     });
 }
 
 TEST_F(OriginShareChecksTest, FZRunsAtSpecialNeedsSchoolsOnlyAndNothingOutsideTheMainSurvey)
 {
-    const QVector<ClassCheckRow> rows = {Class(u"07"_s, u"A"_s, TypeSG)};
-    ClassSchool gy = School(u"GY", {Origin(u"07A"_s, u"G"_s, u"12"_s)});
+    const QVector<ClassCheckRow> rows = {ShareCheckClass(u"07"_s, u"A"_s, TypeSG)};
+    ClassSchool gy = ShareCheckSchool(u"GY", {ShareCheckOrigin(u"07A"_s, u"G"_s, u"12"_s)});
     gy.adjust = [](core::SchoolContext& s) { s.IsSpecialNeedsSchool = false; };
-    EXPECT_EQ(findingsOf(gy, {RowOf(CheckFZ)}, rows), QStringList());
-    ClassSchool otherSurvey = School(u"G ", {});
+    EXPECT_EQ(findingsOf(gy, {ShareCheckRowOf(CheckFZ)}, rows), QStringList());
+    ClassSchool otherSurvey = ShareCheckSchool(u"G ", {});
     otherSurvey.survey = 5;
     EXPECT_EQ(findingsOf(otherSurvey, OriginShareChecks(), rows), QStringList());
-    EXPECT_EQ(findingsOf(School(u"G ", {}), OriginShareChecks(), rows), QStringList{u"07A|JD"_s});
+    EXPECT_EQ(findingsOf(ShareCheckSchool(u"G ", {}), OriginShareChecks(), rows), QStringList{u"07A|JD"_s});
 }
 
 // The sums over a grade and a class group come from the stored classes and

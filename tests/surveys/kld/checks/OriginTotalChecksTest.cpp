@@ -1,5 +1,6 @@
 // The origin rows of a class against the class: suitable kinds, barred
 // origins and the sums of their counts.
+#include "surveys/kld/checks/ClassCaseBuilders.h"
 #include "surveys/kld/checks/ClassCheckHarness.h"
 
 #include "surveys/kld/checks/ClassCheckHelpers.h"
@@ -10,51 +11,18 @@ using namespace Qt::StringLiterals;
 using namespace surveys::kld::checks;
 using plausi::data::ClassCheckRow;
 using plausi::data::OriginCheckRow;
+using surveys_testing::Class;
 using surveys_testing::ClassSchool;
+using surveys_testing::Counts;
+using surveys_testing::D;
+using surveys_testing::Once;
+using surveys_testing::Origin;
+using surveys_testing::RowOf;
+using surveys_testing::School;
 
 namespace {
 
-ClassCheckRow Class(const QString& grade, const std::function<void(ClassCheckRow&)>& change = {})
-{
-    ClassCheckRow r{.K81JG = grade, .K81P = u"A"_s, .K81SGL = u"R"_s, .K81KART = u"R"_s, .K81S = 20, .K81SW = 10,
-                    .K81OF = u"1"_s, .K81ADKZ = u"A"_s};
-    if (change)
-        change(r);
-    return r;
-}
-
-struct Counts {
-    int pupils = 3, girls = 1, foreign = 0, foreignGirls = 0;
-};
-
-OriginCheckRow Origin(const QString& key, const QString& form, const QString& kind, Counts n = {},
-                      const QString& number = u"980001"_s)
-{
-    return OriginCheckRow{.K82KLAKX = key, .K82SNR = number, .K82SF = form, .K82KART = kind, .K82S = n.pupils,
-                          .K82SW = n.girls, .K82AL = n.foreign, .K82ALW = n.foreignGirls};
-}
-
-ClassSchool School(const char16_t* form, const QVector<OriginCheckRow>& origins)
-{
-    ClassSchool s{QString::fromUtf16(form)};
-    s.data = [origins](ClassRunData& d) {
-        d.originRows = origins;
-        d.classGroupOriginRows = origins;
-    };
-    return s;
-}
-
-// The row of the table that calls the function (FF has two).
-ClassCheck RowOf(const QList<ClassCheck>& table, bool (*fn)(ClassRun&, const ClassCheckRow&))
-{
-    for (const ClassCheck& k : table)
-        if (k.check == fn)
-            return k;
-    ADD_FAILURE() << "check not in the table";
-    return {};
-}
-
-struct Case {
+struct TotalCase {
     const char* name;
     ClassSchool school;
     QVector<ClassCheckRow> rows;
@@ -64,27 +32,16 @@ struct Case {
 
 class OriginTotalChecksTest : public ::testing::Test, protected surveys_testing::ClassCheckHarness {
 protected:
-    void run(const QList<Case>& cases)
+    void run(const QList<TotalCase>& cases)
     {
-        for (const Case& c : cases) {
+        for (const TotalCase& c : cases) {
             SCOPED_TRACE(c.name);
             EXPECT_EQ(findingsWithInfo(c.school, {RowOf(OriginTotalChecks(), c.check)}, c.rows), c.expected);
         }
     }
 };
 
-QString D(const char* id, const char* code, const char* form, const char* kind)
-{
-    return QString::fromLatin1(id) + u'|' + QString::fromLatin1(code) + u"|Herkunftsschulform "_s
-           + QString::fromLatin1(form) + u" Herk.-Art "_s + QString::fromLatin1(kind);
-}
-
-QString Once(const char* id, const char* code)
-{
-    return QString::fromLatin1(id) + u'|' + QString::fromLatin1(code) + u"| "_s;
-}
-
-ClassCheckRow Part(const QString& grade, const QString& part, const QString& partGrade,
+ClassCheckRow TotalPart(const QString& grade, const QString& part, const QString& partGrade,
                    const std::function<void(ClassCheckRow&)>& change = {})
 {
     return Class(grade, [&](ClassCheckRow& r) {
@@ -95,7 +52,7 @@ ClassCheckRow Part(const QString& grade, const QString& part, const QString& par
     });
 }
 
-void RK(ClassCheckRow& r)
+void ClassKindRK(ClassCheckRow& r)
 {
     r.K81KART = u"RK"_s;
 }
@@ -103,9 +60,9 @@ void RK(ClassCheckRow& r)
 TEST_F(OriginTotalChecksTest, SuitableKindsForClassGroups)
 {
     const auto focus = [](const char16_t* f) { return [f](ClassCheckRow& r) { r.K81FSP = QString::fromUtf16(f); }; };
-    const QVector<ClassCheckRow> rkGroup = {Part(u"05"_s, u"01"_s, u"05"_s, RK), Part(u"05"_s, u"02"_s, u"05"_s, RK)};
-    const QVector<ClassCheckRow> ghGroup = {Part(u"05"_s, u"01"_s, u"05"_s, focus(u"GH")),
-                                            Part(u"05"_s, u"02"_s, u"05"_s, focus(u"GH"))};
+    const QVector<ClassCheckRow> rkGroup = {TotalPart(u"05"_s, u"01"_s, u"05"_s, ClassKindRK), TotalPart(u"05"_s, u"02"_s, u"05"_s, ClassKindRK)};
+    const QVector<ClassCheckRow> ghGroup = {TotalPart(u"05"_s, u"01"_s, u"05"_s, focus(u"GH")),
+                                            TotalPart(u"05"_s, u"02"_s, u"05"_s, focus(u"GH"))};
     const QVector<ClassCheckRow> lbGroup = {Class(u"05"_s, focus(u"LB"))};
     run({
         {"FM a row of another part class counts", School(u"GY", {Origin(u"05A02 "_s, u"G"_s, u"11"_s)}), rkGroup,
@@ -113,9 +70,9 @@ TEST_F(OriginTotalChecksTest, SuitableKindsForClassGroups)
         {"FM kind 04 does not count at GY", School(u"GY", {Origin(u"05A02"_s, u"G"_s, u"04"_s)}), rkGroup, CheckFM,
          {Once("05A01", "FM"), Once("05A02", "FM")}},
         {"FM a class of another type", School(u"GY", {}), {Class(u"05"_s)}, CheckFM, {}},
-        {"FM at G kind 51 counts", School(u"G ", {Origin(u"05A"_s, u"G"_s, u"51"_s)}), {Class(u"05"_s, RK)},
+        {"FM at G kind 51 counts", School(u"G ", {Origin(u"05A"_s, u"G"_s, u"51"_s)}), {Class(u"05"_s, ClassKindRK)},
          CheckFM, {}},
-        {"FM at G kind 12 does not", School(u"G ", {Origin(u"05A"_s, u"G"_s, u"12"_s)}), {Class(u"05"_s, RK)},
+        {"FM at G kind 12 does not", School(u"G ", {Origin(u"05A"_s, u"G"_s, u"12"_s)}), {Class(u"05"_s, ClassKindRK)},
          CheckFM, {Once("05A", "FM")}},
         {"FM at G not with a focus", School(u"G ", {}),
          {Class(u"05"_s, [](ClassCheckRow& r) { r.K81KART = u"RK"_s; r.K81FSP = u"LE"_s; })}, CheckFM, {}},
@@ -130,9 +87,9 @@ TEST_F(OriginTotalChecksTest, SuitableKindsForClassGroups)
         {"FM2 no class qualifies in grade 85", School(u"S ", {}), {Class(u"85"_s, focus(u"LB"))}, CheckFM2, {}},
         {"FM6 once however many rows",
          School(u"S ", {Origin(u"01A01"_s, u"G"_s, u"04"_s), Origin(u"01A01"_s, u"G"_s, u"11"_s)}),
-         {Part(u"01"_s, u"01"_s, u"E1"_s, focus(u"EZ"))}, CheckFM6, {Once("01A01", "FM6")}},
+         {TotalPart(u"01"_s, u"01"_s, u"E1"_s, focus(u"EZ"))}, CheckFM6, {Once("01A01", "FM6")}},
         {"FM6 another focus", School(u"S ", {Origin(u"01A01"_s, u"G"_s, u"04"_s)}),
-         {Part(u"01"_s, u"01"_s, u"E1"_s, focus(u"LB"))}, CheckFM6, {}},
+         {TotalPart(u"01"_s, u"01"_s, u"E1"_s, focus(u"LB"))}, CheckFM6, {}},
     });
 }
 
@@ -189,8 +146,8 @@ TEST_F(OriginTotalChecksTest, SumsOfTheOriginRowsAgainstTheClass)
 
 TEST_F(OriginTotalChecksTest, OriginsBarredByGradeAndSchool)
 {
-    const QVector<ClassCheckRow> e1 = {Part(u"1E"_s, u"01"_s, u"E1"_s)};
-    const QVector<ClassCheckRow> e2 = {Part(u"1E"_s, u"01"_s, u"E2"_s)};
+    const QVector<ClassCheckRow> e1 = {TotalPart(u"1E"_s, u"01"_s, u"E1"_s)};
+    const QVector<ClassCheckRow> e2 = {TotalPart(u"1E"_s, u"01"_s, u"E2"_s)};
     const auto ef = [](int n) { return School(u"GY", {Origin(u"EFA"_s, u"XS"_s, u"11"_s, {n, 0})}); };
     const QString i = u"|Herk. Schulnr.: 980001, Herk. Schulform: %1, Herk. Art: %2"_s;
     run({
@@ -207,7 +164,7 @@ TEST_F(OriginTotalChecksTest, OriginsBarredByGradeAndSchool)
         {"FS3 three pupils without school in EF", ef(3), {Class(u"EF"_s)}, FS3, {Once("EFA", "FS3")}},
         {"FS3 two pass", ef(2), {Class(u"EF"_s)}, FS3, {}},
         {"FS3 a part class of grade Q1", School(u"GY", {Origin(u"10A01"_s, u"XS"_s, u"11"_s, {3, 0})}),
-         {Part(u"10"_s, u"01"_s, u"Q1"_s)}, FS3, {Once("10A01", "FS3")}},
+         {TotalPart(u"10"_s, u"01"_s, u"Q1"_s)}, FS3, {Once("10A01", "FS3")}},
         {"FS5 kind 04 from a secondary school", School(u"V ", {Origin(u"03A"_s, u"GY"_s, u"04"_s),
                                                                Origin(u"03A"_s, u"G"_s, u"04"_s)}),
          {Class(u"03"_s)}, FS5, {Once("03A", "FS5")}},

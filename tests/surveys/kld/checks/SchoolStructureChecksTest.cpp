@@ -1,6 +1,7 @@
 // The track against the school directory's grants, the organisation form
 // against the all-day status, class and grade sizes, and the agreement of
 // a class row's pupil counts.
+#include "surveys/kld/checks/ClassCaseBuilders.h"
 #include "surveys/kld/checks/ClassCheckHarness.h"
 
 #include "plausi/PlausiState.h"
@@ -11,33 +12,13 @@
 using namespace Qt::StringLiterals;
 using namespace surveys::kld::checks;
 using plausi::data::ClassCheckRow;
+using surveys_testing::Attached;
 using surveys_testing::ClassSchool;
+using surveys_testing::Row;
 
 namespace {
 
-ClassCheckRow Row(const QString& grade, const QString& parallel, const QString& part,
-                  const std::function<void(ClassCheckRow&)>& change = {})
-{
-    ClassCheckRow r{.K81JG = grade, .K81P = parallel, .K81TK = part, .K81SGL = u"R"_s, .K81KART = u"R"_s,
-                    .K81S = 20, .K81SW = 10, .K81AL = 2, .K81ALW = 1, .K81OF = u"1"_s, .K81ADKZ = u"A"_s};
-    if (change)
-        change(r);
-    return r;
-}
-
-std::function<void(core::SchoolContext&)> Attached(const QStringList& tracks,
-                                                   const std::function<void(core::SchoolContext&)>& more = {})
-{
-    return [tracks, more](core::SchoolContext& s) {
-        for (const QString& t : tracks)
-            s.AttachedSchoolForms.append({t, QString()});
-        s.AttachedSchoolFormCount = static_cast<int>(tracks.size());
-        if (more)
-            more(s);
-    };
-}
-
-struct Case {
+struct SchoolStructureCase {
     const char* name;
     ClassSchool school;
     QVector<ClassCheckRow> rows;
@@ -48,7 +29,7 @@ struct Case {
 };
 
 // The guard the run's table gives the check.
-surveys_testing::ClassCheckFn GuardOf(const char* code)
+surveys_testing::ClassCheckFn SchoolStructureGuardOf(const char* code)
 {
     for (const ClassCheck& k : SchoolStructureChecks())
         if (QLatin1String(k.code) == QLatin1String(code))
@@ -76,9 +57,9 @@ protected:
         ASSERT_EQ(plausi::State(t.app).rules.count(def.name), ranges.size());
     }
 
-    void run(const QList<Case>& cases)
+    void run(const QList<SchoolStructureCase>& cases)
     {
-        for (const Case& c : cases) {
+        for (const SchoolStructureCase& c : cases) {
             SCOPED_TRACE(c.name);
             EXPECT_EQ(failingIds(c.school, c.rows, c.check, c.code, std::nullopt, c.guard), c.failing);
         }
@@ -246,16 +227,16 @@ TEST_F(SchoolStructureChecksTest, ClassSizesOfTheClassGroup)
     const ClassSchool g{u"G "_s}, h{u"H "_s};
     run({
         {"BH1 12 pupils in 1E", g, {pupils(u"1E", u"01", 6), pupils(u"1E", u"02", 6)}, BH1, "BH1", {u"1EA01"_s},
-         GuardOf("BH1")},
+         SchoolStructureGuardOf("BH1")},
         {"BH1 13 pupils in 1E", g, {pupils(u"1E", u"01", 6), pupils(u"1E", u"02", 7)}, BH1, "BH1", {},
-         GuardOf("BH1")},
-        {"BH1 36 pupils", g, {pupils(u"2E", u"", 36)}, BH1, "BH1", {u"2EA"_s}, GuardOf("BH1")},
-        {"BH1 grade 03", g, {pupils(u"03", u"", 36)}, BH1, "BH1", {}, GuardOf("BH1")},
-        {"BH2 6 pupils SG", h, {pupils(u"07", u"", 6, u"SG")}, BH2, "BH2", {u"07A"_s}, GuardOf("BH2")},
+         SchoolStructureGuardOf("BH1")},
+        {"BH1 36 pupils", g, {pupils(u"2E", u"", 36)}, BH1, "BH1", {u"2EA"_s}, SchoolStructureGuardOf("BH1")},
+        {"BH1 grade 03", g, {pupils(u"03", u"", 36)}, BH1, "BH1", {}, SchoolStructureGuardOf("BH1")},
+        {"BH2 6 pupils SG", h, {pupils(u"07", u"", 6, u"SG")}, BH2, "BH2", {u"07A"_s}, SchoolStructureGuardOf("BH2")},
         {"BH2 33 pupils SG", h, {pupils(u"07", u"01", 20, u"SG"), pupils(u"07", u"02", 13, u"SG")}, BH2, "BH2",
-         {u"07A01"_s}, GuardOf("BH2")},
-        {"BH2 7 pupils SG", h, {pupils(u"07", u"", 7, u"SG")}, BH2, "BH2", {}, GuardOf("BH2")},
-        {"BH2 other class kind", h, {pupils(u"07", u"", 6)}, BH2, "BH2", {}, GuardOf("BH2")},
+         {u"07A01"_s}, SchoolStructureGuardOf("BH2")},
+        {"BH2 7 pupils SG", h, {pupils(u"07", u"", 7, u"SG")}, BH2, "BH2", {}, SchoolStructureGuardOf("BH2")},
+        {"BH2 other class kind", h, {pupils(u"07", u"", 6)}, BH2, "BH2", {}, SchoolStructureGuardOf("BH2")},
     });
     // BH3 reads the stored group the run loads in the main survey.
     const ClassCheckRow c = pupils(u"90", u"", 20);
@@ -301,11 +282,11 @@ TEST_F(SchoolStructureChecksTest, TheShareOfPupilsWithSpecialNeedsInAClass)
     };
     run({
         {"11 of 21", {u"G "_s}, {part(u"01", 10, u""), part(u"02", 11, u"LE")}, BW3, "BW3", {u"05A01"_s},
-         GuardOf("BW3")},
-        {"10 of 21", {u"G "_s}, {part(u"01", 11, u""), part(u"02", 10, u"LE")}, BW3, "BW3", {}, GuardOf("BW3")},
+         SchoolStructureGuardOf("BW3")},
+        {"10 of 21", {u"G "_s}, {part(u"01", 11, u""), part(u"02", 10, u"LE")}, BW3, "BW3", {}, SchoolStructureGuardOf("BW3")},
         {"not at special-needs schools", {u"S "_s}, {part(u"01", 1, u""), part(u"02", 11, u"LE")}, BW3, "BW3", {},
-         GuardOf("BW3")},
-        {"no pupils", {u"G "_s}, {part(u"01", 0, u"LE")}, BW3, "BW3", {}, GuardOf("BW3")},
+         SchoolStructureGuardOf("BW3")},
+        {"no pupils", {u"G "_s}, {part(u"01", 0, u"LE")}, BW3, "BW3", {}, SchoolStructureGuardOf("BW3")},
     });
 }
 

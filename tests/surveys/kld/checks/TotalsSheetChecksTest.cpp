@@ -38,33 +38,33 @@ protected:
     }
 };
 
-FormSchool Form(const char* form, std::function<void(core::SchoolContext&)> adjust = {})
+FormSchool TotalsForm(const char* form, std::function<void(core::SchoolContext&)> adjust = {})
 {
     return FormSchool{.form = QString::fromLatin1(form), .adjust = std::move(adjust)};
 }
 
 FormSchool WaldorfOfKind(const char* kind)
 {
-    return Form("FW", [kind](core::SchoolContext& s) { s.SchoolKindCode = QString::fromLatin1(kind); });
+    return TotalsForm("FW", [kind](core::SchoolContext& s) { s.SchoolKindCode = QString::fromLatin1(kind); });
 }
 
 TEST_F(TotalsSheetChecksTest, CompletenessDemandsTheColumnsOfTheSchoolKind)
 {
     const QVariantMap nullFocus{{u"K84GEMU"_s, QVariant()}, {u"K84GEMUW"_s, QVariant()}};
     expectCases({
-        {"complete sheet", Form("G "), QVariantMap{}, "90H", Check90H, false},
-        {"no sheet row", Form("G "), std::nullopt, "90H", Check90H, true},
-        {"missing female count", Form("GY"), QVariantMap{{u"K84SW"_s, QVariant()}}, "90H", Check90H, true},
-        {"general school without focus line", Form("G "), nullFocus, "90H", Check90H, true},
-        {"special-needs school without focus line", Form("S "), nullFocus, "90H", Check90H, false},
-        {"adult-education college without focus line", Form("WB"), nullFocus, "90H", Check90H, false},
+        {"complete sheet", TotalsForm("G "), QVariantMap{}, "90H", Check90H, false},
+        {"no sheet row", TotalsForm("G "), std::nullopt, "90H", Check90H, true},
+        {"missing female count", TotalsForm("GY"), QVariantMap{{u"K84SW"_s, QVariant()}}, "90H", Check90H, true},
+        {"general school without focus line", TotalsForm("G "), nullFocus, "90H", Check90H, true},
+        {"special-needs school without focus line", TotalsForm("S "), nullFocus, "90H", Check90H, false},
+        {"adult-education college without focus line", TotalsForm("WB"), nullFocus, "90H", Check90H, false},
         {"Waldorf school of kind S", WaldorfOfKind("S"), nullFocus, "90H", Check90H, false},
         {"Waldorf school of kind A", WaldorfOfKind("A"), nullFocus, "90H", Check90H, true},
-        {"adult-education line 99 missing", Form("WB"), QVariantMap{{u"K84X99W"_s, QVariant()}}, "90H", Check90H,
+        {"adult-education line 99 missing", TotalsForm("WB"), QVariantMap{{u"K84X99W"_s, QVariant()}}, "90H", Check90H,
          true},
-        {"vocational line 110 missing", Form("BK"), QVariantMap{{u"K84X110"_s, QVariant()}}, "90H", Check90H, true},
-        {"vocational without K84OAGR", Form("BK"), QVariantMap{{u"K84OAGR"_s, QVariant()}}, "90H", Check90H, true},
-        {"general school needs no line 95", Form("G "), QVariantMap{{u"K84X95"_s, QVariant()}}, "90H", Check90H,
+        {"vocational line 110 missing", TotalsForm("BK"), QVariantMap{{u"K84X110"_s, QVariant()}}, "90H", Check90H, true},
+        {"vocational without K84OAGR", TotalsForm("BK"), QVariantMap{{u"K84OAGR"_s, QVariant()}}, "90H", Check90H, true},
+        {"general school needs no line 95", TotalsForm("G "), QVariantMap{{u"K84X95"_s, QVariant()}}, "90H", Check90H,
          false},
     });
 }
@@ -94,46 +94,46 @@ TEST_F(TotalsSheetChecksTest, SheetLinesAgainstTheClassTotals)
         {"100z", Check100z}, {"100w", Check100w}};
     std::vector<SheetCase> cases;
     for (const auto& [code, check] : lines) {
-        cases.push_back({"agreeing", with(Form("G "), agree), sheet, code, check, false});
-        cases.push_back({"differing", with(Form("G "), differ), sheet, code, check, true});
+        cases.push_back({"agreeing", with(TotalsForm("G "), agree), sheet, code, check, false});
+        cases.push_back({"differing", with(TotalsForm("G "), differ), sheet, code, check, true});
     }
     // The focus lines are compared at general schools and Waldorf schools of
     // another kind than "S" only.
-    cases.push_back({"100z special-needs", with(Form("S "), differ), sheet, "100z", Check100z, false});
+    cases.push_back({"100z special-needs", with(TotalsForm("S "), differ), sheet, "100z", Check100z, false});
     cases.push_back({"100w Waldorf of kind S", with(WaldorfOfKind("S"), differ), sheet, "100w", Check100w, false});
     cases.push_back({"100z Waldorf of kind A", with(WaldorfOfKind("A"), differ), sheet, "100z", Check100z, true});
     // A school without a sheet row compares zeros.
-    cases.push_back({"no sheet, no pupils", with(Form("G "), totals({})), std::nullopt, "91z", Check91z, false});
-    cases.push_back({"no sheet, pupils", with(Form("G "), totals({{0, 1}})), std::nullopt, "91z", Check91z, true});
+    cases.push_back({"no sheet, no pupils", with(TotalsForm("G "), totals({})), std::nullopt, "91z", Check91z, false});
+    cases.push_back({"no sheet, pupils", with(TotalsForm("G "), totals({{0, 1}})), std::nullopt, "91z", Check91z, true});
     expectCases(cases);
 }
 
 TEST_F(TotalsSheetChecksTest, LineValuesArePresentAndNotNegative)
 {
     expectCases({
-        {"K84S 0", Form("G "), QVariantMap{{u"K84S"_s, 0}}, "91H", Check91H, true},
-        {"K84S 1, K84SW 0", Form("G "), QVariantMap{{u"K84S"_s, 1}, {u"K84SW"_s, 0}}, "91H", Check91H, false},
-        {"K84SW negative", Form("G "), QVariantMap{{u"K84S"_s, 5}, {u"K84SW"_s, -1}}, "91H", Check91H, true},
-        {"K84SW missing", Form("G "), QVariantMap{{u"K84S"_s, 5}, {u"K84SW"_s, QVariant()}}, "91H", Check91H, true},
-        {"foreigners 0", Form("G "), QVariantMap{}, "93H", Check93H, false},
-        {"foreigners negative", Form("G "), QVariantMap{{u"K84ALW"_s, -2}}, "93H", Check93H, true},
-        {"no sheet", Form("G "), std::nullopt, "93H", Check93H, true},
-        {"line 94 missing", Form("GY"), QVariantMap{{u"K84BEH"_s, QVariant()}}, "94H", Check94H, true},
-        {"line 94 not at an adult-education college", Form("WB"), QVariantMap{{u"K84BEH"_s, QVariant()}}, "94H",
+        {"K84S 0", TotalsForm("G "), QVariantMap{{u"K84S"_s, 0}}, "91H", Check91H, true},
+        {"K84S 1, K84SW 0", TotalsForm("G "), QVariantMap{{u"K84S"_s, 1}, {u"K84SW"_s, 0}}, "91H", Check91H, false},
+        {"K84SW negative", TotalsForm("G "), QVariantMap{{u"K84S"_s, 5}, {u"K84SW"_s, -1}}, "91H", Check91H, true},
+        {"K84SW missing", TotalsForm("G "), QVariantMap{{u"K84S"_s, 5}, {u"K84SW"_s, QVariant()}}, "91H", Check91H, true},
+        {"foreigners 0", TotalsForm("G "), QVariantMap{}, "93H", Check93H, false},
+        {"foreigners negative", TotalsForm("G "), QVariantMap{{u"K84ALW"_s, -2}}, "93H", Check93H, true},
+        {"no sheet", TotalsForm("G "), std::nullopt, "93H", Check93H, true},
+        {"line 94 missing", TotalsForm("GY"), QVariantMap{{u"K84BEH"_s, QVariant()}}, "94H", Check94H, true},
+        {"line 94 not at an adult-education college", TotalsForm("WB"), QVariantMap{{u"K84BEH"_s, QVariant()}}, "94H",
          Check94H, false},
-        {"line 95 missing", Form("WB"), QVariantMap{{u"K84X95"_s, QVariant()}}, "95H", Check95H, true},
-        {"line 95 only at adult-education colleges", Form("G "), QVariantMap{{u"K84X95"_s, QVariant()}}, "95H",
+        {"line 95 missing", TotalsForm("WB"), QVariantMap{{u"K84X95"_s, QVariant()}}, "95H", Check95H, true},
+        {"line 95 only at adult-education colleges", TotalsForm("G "), QVariantMap{{u"K84X95"_s, QVariant()}}, "95H",
          Check95H, false},
-        {"line 96 negative", Form("WB"), QVariantMap{{u"K84X96W"_s, -1}}, "96H", Check96H, true},
-        {"line 96 present", Form("WB"), QVariantMap{{u"K84X96"_s, 3}}, "96H", Check96H, false},
-        {"line 99 missing", Form("WB"), QVariantMap{{u"K84X99W"_s, QVariant()}}, "99H", Check99H, true},
-        {"line 99 present", Form("WB"), QVariantMap{}, "99H", Check99H, false},
-        {"focus line missing", Form("GE"), QVariantMap{{u"K84GEMU"_s, QVariant()}}, "100H", Check100H, true},
-        {"focus line present", Form("GE"), QVariantMap{{u"K84GEMU"_s, 4}}, "100H", Check100H, false},
-        {"focus line at a special-needs school", Form("S "), std::nullopt, "100H", Check100H, false},
-        {"focus line at a Waldorf school", Form("FW"), std::nullopt, "100H", Check100H, false},
+        {"line 96 negative", TotalsForm("WB"), QVariantMap{{u"K84X96W"_s, -1}}, "96H", Check96H, true},
+        {"line 96 present", TotalsForm("WB"), QVariantMap{{u"K84X96"_s, 3}}, "96H", Check96H, false},
+        {"line 99 missing", TotalsForm("WB"), QVariantMap{{u"K84X99W"_s, QVariant()}}, "99H", Check99H, true},
+        {"line 99 present", TotalsForm("WB"), QVariantMap{}, "99H", Check99H, false},
+        {"focus line missing", TotalsForm("GE"), QVariantMap{{u"K84GEMU"_s, QVariant()}}, "100H", Check100H, true},
+        {"focus line present", TotalsForm("GE"), QVariantMap{{u"K84GEMU"_s, 4}}, "100H", Check100H, false},
+        {"focus line at a special-needs school", TotalsForm("S "), std::nullopt, "100H", Check100H, false},
+        {"focus line at a Waldorf school", TotalsForm("FW"), std::nullopt, "100H", Check100H, false},
         {"focus line at school form number 25",
-         Form("GE", [](core::SchoolContext& s) { s.SchoolFormNumber = u"25"_s; }), std::nullopt, "100H", Check100H,
+         TotalsForm("GE", [](core::SchoolContext& s) { s.SchoolFormNumber = u"25"_s; }), std::nullopt, "100H", Check100H,
          false},
     });
 }
@@ -160,39 +160,39 @@ TEST_F(TotalsSheetChecksTest, RelationsWithinTheSheet)
         return m;
     };
     expectCases({
-        {"91A fails", Form("G "), v({{"K84S", 5}, {"K84SW", 6}}), "91A", Check91A, true},
-        {"91A passes", Form("G "), v({{"K84S", 6}, {"K84SW", 6}}), "91A", Check91A, false},
-        {"93A fails", Form("G "), v({{"K84AL", 1}, {"K84ALW", 2}}), "93A", Check93A, true},
-        {"93A passes", Form("G "), v({{"K84AL", 2}, {"K84ALW", 2}}), "93A", Check93A, false},
-        {"93B at 160", Form("G "), v({{"K84S", 160}}), "93B", Check93B, false},
-        {"93B at 161", Form("G "), v({{"K84S", 161}}), "93B", Check93B, true},
-        {"93B with foreigners", Form("G "), v({{"K84S", 500}, {"K84AL", 1}}), "93B", Check93B, false},
-        {"94A fails", Form("G "), v({{"K84BEH", 1}, {"K84BEHW", 2}}), "94A", Check94A, true},
-        {"94A not at WB", Form("WB"), v({{"K84BEH", 1}, {"K84BEHW", 2}}), "94A", Check94A, false},
-        {"95A fails", Form("WB"), v({{"K84X95", 1}, {"K84X95W", 2}}), "95A", Check95A, true},
-        {"95A passes", Form("WB"), v({{"K84X95", 2}, {"K84X95W", 2}}), "95A", Check95A, false},
-        {"96A fails", Form("WB"), v({{"K84X96", 0}, {"K84X96W", 1}}), "96A", Check96A, true},
-        {"96A only at WB", Form("G "), v({{"K84X96", 0}, {"K84X96W", 1}}), "96A", Check96A, false},
-        {"99A at 30 percent", Form("WB"), v({{"K84S", 10}, {"K84X99", 3}}), "99A", Check99A, false},
-        {"99A above 30 percent", Form("WB"), v({{"K84S", 10}, {"K84X99", 4}}), "99A", Check99A, true},
-        {"99B fails", Form("WB"), v({{"K84X99", 1}, {"K84X99W", 2}}), "99B", Check99B, true},
-        {"99B passes", Form("WB"), v({{"K84X99", 2}, {"K84X99W", 1}}), "99B", Check99B, false},
-        {"100A fails", Form("G "), v({{"K84GEMU", 1}, {"K84GEMUW", 2}}), "100A", Check100A, true},
+        {"91A fails", TotalsForm("G "), v({{"K84S", 5}, {"K84SW", 6}}), "91A", Check91A, true},
+        {"91A passes", TotalsForm("G "), v({{"K84S", 6}, {"K84SW", 6}}), "91A", Check91A, false},
+        {"93A fails", TotalsForm("G "), v({{"K84AL", 1}, {"K84ALW", 2}}), "93A", Check93A, true},
+        {"93A passes", TotalsForm("G "), v({{"K84AL", 2}, {"K84ALW", 2}}), "93A", Check93A, false},
+        {"93B at 160", TotalsForm("G "), v({{"K84S", 160}}), "93B", Check93B, false},
+        {"93B at 161", TotalsForm("G "), v({{"K84S", 161}}), "93B", Check93B, true},
+        {"93B with foreigners", TotalsForm("G "), v({{"K84S", 500}, {"K84AL", 1}}), "93B", Check93B, false},
+        {"94A fails", TotalsForm("G "), v({{"K84BEH", 1}, {"K84BEHW", 2}}), "94A", Check94A, true},
+        {"94A not at WB", TotalsForm("WB"), v({{"K84BEH", 1}, {"K84BEHW", 2}}), "94A", Check94A, false},
+        {"95A fails", TotalsForm("WB"), v({{"K84X95", 1}, {"K84X95W", 2}}), "95A", Check95A, true},
+        {"95A passes", TotalsForm("WB"), v({{"K84X95", 2}, {"K84X95W", 2}}), "95A", Check95A, false},
+        {"96A fails", TotalsForm("WB"), v({{"K84X96", 0}, {"K84X96W", 1}}), "96A", Check96A, true},
+        {"96A only at WB", TotalsForm("G "), v({{"K84X96", 0}, {"K84X96W", 1}}), "96A", Check96A, false},
+        {"99A at 30 percent", TotalsForm("WB"), v({{"K84S", 10}, {"K84X99", 3}}), "99A", Check99A, false},
+        {"99A above 30 percent", TotalsForm("WB"), v({{"K84S", 10}, {"K84X99", 4}}), "99A", Check99A, true},
+        {"99B fails", TotalsForm("WB"), v({{"K84X99", 1}, {"K84X99W", 2}}), "99B", Check99B, true},
+        {"99B passes", TotalsForm("WB"), v({{"K84X99", 2}, {"K84X99W", 1}}), "99B", Check99B, false},
+        {"100A fails", TotalsForm("G "), v({{"K84GEMU", 1}, {"K84GEMUW", 2}}), "100A", Check100A, true},
         {"100A at a Waldorf school of kind S", WaldorfOfKind("S"), v({{"K84GEMU", 1}, {"K84GEMUW", 2}}), "100A",
          Check100A, true},
-        {"100A not at a special-needs school", Form("S "), v({{"K84GEMU", 1}, {"K84GEMUW", 2}}), "100A", Check100A,
+        {"100A not at a special-needs school", TotalsForm("S "), v({{"K84GEMU", 1}, {"K84GEMUW", 2}}), "100A", Check100A,
          false},
-        {"100B fails", Form("G "), v({{"K84S", 3}, {"K84GEMU", 4}}), "100B", Check100B, true},
-        {"100B passes", Form("G "), v({{"K84S", 4}, {"K84GEMU", 4}}), "100B", Check100B, false},
-        {"100C fails", Form("G "), v({{"K84SW", 1}, {"K84GEMUW", 2}}), "100C", Check100C, true},
-        {"100C without female focus pupils", Form("G "), v({{"K84SW", 0}, {"K84GEMUW", 0}}), "100C", Check100C,
+        {"100B fails", TotalsForm("G "), v({{"K84S", 3}, {"K84GEMU", 4}}), "100B", Check100B, true},
+        {"100B passes", TotalsForm("G "), v({{"K84S", 4}, {"K84GEMU", 4}}), "100B", Check100B, false},
+        {"100C fails", TotalsForm("G "), v({{"K84SW", 1}, {"K84GEMUW", 2}}), "100C", Check100C, true},
+        {"100C without female focus pupils", TotalsForm("G "), v({{"K84SW", 0}, {"K84GEMUW", 0}}), "100C", Check100C,
          false},
-        {"105I fails", Form("BK"), v({{"K84X105", 1}, {"K84X105W", 2}}), "105I", Check105I, true},
-        {"107I fails", Form("BK"), v({{"K84X107", 1}, {"K84X107W", 2}}), "107I", Check107I, true},
-        {"108I fails", Form("BK"), v({{"K84X108", 1}, {"K84X108W", 2}}), "108I", Check108I, true},
-        {"109I fails", Form("BK"), v({{"K84X109", 1}, {"K84X109W", 2}}), "109I", Check109I, true},
-        {"110I fails", Form("BK"), v({{"K84X110", 1}, {"K84X110W", 2}}), "110I", Check110I, true},
-        {"110I passes", Form("BK"), v({{"K84X110", 2}, {"K84X110W", 2}}), "110I", Check110I, false},
+        {"105I fails", TotalsForm("BK"), v({{"K84X105", 1}, {"K84X105W", 2}}), "105I", Check105I, true},
+        {"107I fails", TotalsForm("BK"), v({{"K84X107", 1}, {"K84X107W", 2}}), "107I", Check107I, true},
+        {"108I fails", TotalsForm("BK"), v({{"K84X108", 1}, {"K84X108W", 2}}), "108I", Check108I, true},
+        {"109I fails", TotalsForm("BK"), v({{"K84X109", 1}, {"K84X109W", 2}}), "109I", Check109I, true},
+        {"110I fails", TotalsForm("BK"), v({{"K84X110", 1}, {"K84X110W", 2}}), "110I", Check110I, true},
+        {"110I passes", TotalsForm("BK"), v({{"K84X110", 2}, {"K84X110W", 2}}), "110I", Check110I, false},
     });
 }
 
@@ -205,19 +205,19 @@ TEST_F(TotalsSheetChecksTest, GenderDiversAndWithoutEntry)
         return m;
     };
     expectCases({
-        {"111A fails", Form("G "), v({{"K84S", 2}, {"K84DIV", 2}, {"K84OAGR", 1}}), "111A", Check111A, true},
-        {"111A passes", Form("G "), v({{"K84S", 3}, {"K84DIV", 2}, {"K84OAGR", 1}}), "111A", Check111A, false},
-        {"111B fails", Form("G "), v({{"K84S", 10}, {"K84SW", 9}, {"K84DIV", 2}}), "111B", Check111B, true},
-        {"111B passes", Form("G "), v({{"K84S", 10}, {"K84SW", 8}, {"K84DIV", 2}}), "111B", Check111B, false},
-        {"111C at 2", Form("G "), v({{"K84S", 20}, {"K84SW", 10}, {"K84DIV", 1}, {"K84OAGR", 1}}), "111C", Check111C,
+        {"111A fails", TotalsForm("G "), v({{"K84S", 2}, {"K84DIV", 2}, {"K84OAGR", 1}}), "111A", Check111A, true},
+        {"111A passes", TotalsForm("G "), v({{"K84S", 3}, {"K84DIV", 2}, {"K84OAGR", 1}}), "111A", Check111A, false},
+        {"111B fails", TotalsForm("G "), v({{"K84S", 10}, {"K84SW", 9}, {"K84DIV", 2}}), "111B", Check111B, true},
+        {"111B passes", TotalsForm("G "), v({{"K84S", 10}, {"K84SW", 8}, {"K84DIV", 2}}), "111B", Check111B, false},
+        {"111C at 2", TotalsForm("G "), v({{"K84S", 20}, {"K84SW", 10}, {"K84DIV", 1}, {"K84OAGR", 1}}), "111C", Check111C,
          false},
-        {"111C at 3", Form("G "), v({{"K84S", 20}, {"K84SW", 10}, {"K84DIV", 2}, {"K84OAGR", 1}}), "111C", Check111C,
+        {"111C at 3", TotalsForm("G "), v({{"K84S", 20}, {"K84SW", 10}, {"K84DIV", 2}, {"K84OAGR", 1}}), "111C", Check111C,
          true},
-        {"111H missing", Form("G "), QVariantMap{{u"K84DIV"_s, QVariant()}}, "111H", Check111H, true},
-        {"111H present", Form("G "), QVariantMap{}, "111H", Check111H, false},
-        {"111H without sheet", Form("G "), std::nullopt, "111H", Check111H, true},
-        {"112H missing", Form("G "), QVariantMap{{u"K84OAGR"_s, QVariant()}}, "112H", Check112H, true},
-        {"112H present", Form("G "), QVariantMap{}, "112H", Check112H, false},
+        {"111H missing", TotalsForm("G "), QVariantMap{{u"K84DIV"_s, QVariant()}}, "111H", Check111H, true},
+        {"111H present", TotalsForm("G "), QVariantMap{}, "111H", Check111H, false},
+        {"111H without sheet", TotalsForm("G "), std::nullopt, "111H", Check111H, true},
+        {"112H missing", TotalsForm("G "), QVariantMap{{u"K84OAGR"_s, QVariant()}}, "112H", Check112H, true},
+        {"112H present", TotalsForm("G "), QVariantMap{}, "112H", Check112H, false},
     });
 }
 
@@ -255,14 +255,14 @@ TEST_F(TotalsSheetChecksTest, VocationalGenderChecksCountEveryClassRow)
         classRow(9001, "A12", 8, 4);
         classRow(9002, "Z01", 2, 0);
         zeroSheet({{u"K84DIV"_s, c.divers}, {u"K84OAGR"_s, c.withoutEntry}});
-        EXPECT_EQ(run(Form("BK"), {}, c.code, c.check),
+        EXPECT_EQ(run(TotalsForm("BK"), {}, c.code, c.check),
                   c.fails ? QStringList{QString::fromLatin1(c.code)} : QStringList());
     }
     // A missing value counts 0.
     clearSchoolRows();
     classRow(9001, "A12", 0, 0);
     zeroSheet({{u"K84DIV"_s, QVariant()}, {u"K84OAGR"_s, QVariant()}});
-    EXPECT_TRUE(run(Form("BK"), {}, "111I", Check111I).isEmpty());
+    EXPECT_TRUE(run(TotalsForm("BK"), {}, "111I", Check111I).isEmpty());
 }
 
 TEST_F(TotalsSheetChecksTest, VocationalLinesAgainstTheirClasses)
@@ -286,28 +286,28 @@ TEST_F(TotalsSheetChecksTest, VocationalLinesAgainstTheirClasses)
         return m;
     };
     expectCases({
-        {"98z agrees", Form("BK"), v({{"K84X98", 5}}), "98z", Check98z, false, classes},
-        {"98z differs", Form("BK"), v({{"K84X98", 6}}), "98z", Check98z, true, classes},
-        {"98z missing passes", Form("BK"), v({{"K84X98", QVariant()}}), "98z", Check98z, false, classes},
-        {"98w agrees", Form("BK"), v({{"K84X98W", 2}}), "98w", Check98w, false, classes},
-        {"98w differs", Form("BK"), v({{"K84X98W", 0}}), "98w", Check98w, true, classes},
-        {"98w missing passes", Form("BK"), v({{"K84X98W", QVariant()}}), "98w", Check98w, false, classes},
-        {"101z agrees", Form("BK"), v({{"K84X101", 4}}), "101z", Check101z, false, classes},
-        {"101z differs", Form("BK"), v({{"K84X101", 3}}), "101z", Check101z, true, classes},
-        {"101z missing passes", Form("BK"), v({{"K84X101", QVariant()}}), "101z", Check101z, false, classes},
-        {"101w agrees", Form("BK"), v({{"K84X101W", 2}}), "101w", Check101w, false, classes},
-        {"101w differs", Form("BK"), v({{"K84X101W", 1}}), "101w", Check101w, true, classes},
-        {"101w missing passes", Form("BK"), v({{"K84X101W", QVariant()}}), "101w", Check101w, false, classes},
-        {"105Z agrees", Form("BK"), v({{"K84X105", 7}, {"K84X107", 5}}), "105Z", Check105Z, false, classes},
-        {"105Z differs", Form("BK"), v({{"K84X105", 7}, {"K84X107", 4}}), "105Z", Check105Z, true, classes},
-        {"105W agrees", Form("BK"), v({{"K84X105W", 2}, {"K84X107W", 3}}), "105W", Check105W, false, classes},
-        {"105W differs", Form("BK"), v({{"K84X105W", 2}}), "105W", Check105W, true, classes},
-        {"108Z agrees", Form("BK"), v({{"K84X108", 5}, {"K84X109", 3}, {"K84X110", 2}}), "108Z", Check108Z, false,
+        {"98z agrees", TotalsForm("BK"), v({{"K84X98", 5}}), "98z", Check98z, false, classes},
+        {"98z differs", TotalsForm("BK"), v({{"K84X98", 6}}), "98z", Check98z, true, classes},
+        {"98z missing passes", TotalsForm("BK"), v({{"K84X98", QVariant()}}), "98z", Check98z, false, classes},
+        {"98w agrees", TotalsForm("BK"), v({{"K84X98W", 2}}), "98w", Check98w, false, classes},
+        {"98w differs", TotalsForm("BK"), v({{"K84X98W", 0}}), "98w", Check98w, true, classes},
+        {"98w missing passes", TotalsForm("BK"), v({{"K84X98W", QVariant()}}), "98w", Check98w, false, classes},
+        {"101z agrees", TotalsForm("BK"), v({{"K84X101", 4}}), "101z", Check101z, false, classes},
+        {"101z differs", TotalsForm("BK"), v({{"K84X101", 3}}), "101z", Check101z, true, classes},
+        {"101z missing passes", TotalsForm("BK"), v({{"K84X101", QVariant()}}), "101z", Check101z, false, classes},
+        {"101w agrees", TotalsForm("BK"), v({{"K84X101W", 2}}), "101w", Check101w, false, classes},
+        {"101w differs", TotalsForm("BK"), v({{"K84X101W", 1}}), "101w", Check101w, true, classes},
+        {"101w missing passes", TotalsForm("BK"), v({{"K84X101W", QVariant()}}), "101w", Check101w, false, classes},
+        {"105Z agrees", TotalsForm("BK"), v({{"K84X105", 7}, {"K84X107", 5}}), "105Z", Check105Z, false, classes},
+        {"105Z differs", TotalsForm("BK"), v({{"K84X105", 7}, {"K84X107", 4}}), "105Z", Check105Z, true, classes},
+        {"105W agrees", TotalsForm("BK"), v({{"K84X105W", 2}, {"K84X107W", 3}}), "105W", Check105W, false, classes},
+        {"105W differs", TotalsForm("BK"), v({{"K84X105W", 2}}), "105W", Check105W, true, classes},
+        {"108Z agrees", TotalsForm("BK"), v({{"K84X108", 5}, {"K84X109", 3}, {"K84X110", 2}}), "108Z", Check108Z, false,
          classes},
-        {"108Z differs", Form("BK"), v({{"K84X108", 5}}), "108Z", Check108Z, true, classes},
-        {"108W agrees", Form("BK"), v({{"K84X108W", 1}, {"K84X109W", 1}, {"K84X110W", 2}}), "108W", Check108W, false,
+        {"108Z differs", TotalsForm("BK"), v({{"K84X108", 5}}), "108Z", Check108Z, true, classes},
+        {"108W agrees", TotalsForm("BK"), v({{"K84X108W", 1}, {"K84X109W", 1}, {"K84X110W", 2}}), "108W", Check108W, false,
          classes},
-        {"108W differs", Form("BK"), v({{"K84X110W", 5}}), "108W", Check108W, true, classes},
+        {"108W differs", TotalsForm("BK"), v({{"K84X110W", 5}}), "108W", Check108W, true, classes},
     });
 }
 

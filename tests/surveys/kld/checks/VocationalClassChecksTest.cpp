@@ -41,7 +41,7 @@ ClassCheckRow Voc(const QString& name, const QString& part, const std::function<
     return r;
 }
 
-OriginCheckRow Origin(const QString& key, const QString& number, const QString& form, const QString& kind,
+OriginCheckRow CollegeOrigin(const QString& key, const QString& number, const QString& form, const QString& kind,
                       int pupils = 10, int foreign = 0, int ids = 1)
 {
     return OriginCheckRow{.K82XYKL = key, .K82SNR = number, .K82SF = form, .K82KART = kind, .K82S = pupils,
@@ -87,7 +87,7 @@ plausi::data::AddressCheckRow Address(const QString& mark, const QString& kind)
     return a;
 }
 
-struct Case {
+struct VocationalCase {
     const char* name;
     ClassSchool school;
     QVector<ClassCheckRow> rows;
@@ -133,9 +133,9 @@ protected:
     }
 
     // Each check alone, with the guard its row in the sequence has.
-    void run(const QList<Case>& cases)
+    void run(const QList<VocationalCase>& cases)
     {
-        for (const Case& c : cases) {
+        for (const VocationalCase& c : cases) {
             SCOPED_TRACE(c.name);
             ClassCheckFnGuard guard = nullptr;
             for (const ClassCheck& k : VocationalClassChecks())
@@ -208,18 +208,18 @@ TEST_F(VocationalClassChecksTest, TheOriginRowsAndTheirDurations)
     const auto X = [](const std::function<void(ClassCheckRow&)>& change = {}) { return QVector{Voc(u"X"_s, {}, change)}; };
     // B07/"N" of 10 pupils: durations 2 + 3 + 4 + 1 agree, 2 + 3 + 4 + 0 do not.
     run({
-        {"HB: durations agree, with a count held as text", College({.origins = {Origin(u"X"_s, u"1"_s, u"B07"_s, u"N"_s, 10, 0, 40000)},
+        {"HB: durations agree, with a count held as text", College({.origins = {CollegeOrigin(u"X"_s, u"1"_s, u"B07"_s, u"N"_s, 10, 0, 40000)},
                                                                     .durations = {Duration(u"X"_s, u"B07"_s, u"N"_s, u"2 "_s, 3, 4, 1, 40000)}}),
          X(), "HB", HB, {}},
         {"HB: durations short of the pupils",
-         College({.origins = {Origin(u"X"_s, u"1"_s, u"B07"_s, u"N"_s, 10, 0, 40000)},
+         College({.origins = {CollegeOrigin(u"X"_s, u"1"_s, u"B07"_s, u"N"_s, 10, 0, 40000)},
                   .durations = {Duration(u"X"_s, u"B07"_s, u"N"_s, u"2"_s, 3, 4, 0, 40000)}}),
          X(), "HB", HB, {F("X", "HB", u" Herk.-Schulnr. 123456  Herk.-SF B07  Herk.-Art N"_s)}},
         {"HB: no duration row of the same ids",
-         College({.origins = {Origin(u"X"_s, u"1"_s, u"B07"_s, u"N"_s, 10, 0, 40000)},
+         College({.origins = {CollegeOrigin(u"X"_s, u"1"_s, u"B07"_s, u"N"_s, 10, 0, 40000)},
                   .durations = {Duration(u"X"_s, u"B07"_s, u"N"_s, u"2"_s, 3, 4, 1, 7232)}}),
          X(), "HB", HB, {F("X", "HB", u" Herk.-Schulnr. 1  Herk.-SF B07  Herk.-Art N"_s)}},
-        {"HB: a vocational kind is not summed", College({.origins = {Origin(u"X"_s, u"1"_s, u"B07"_s, u"V"_s)}}), X(),
+        {"HB: a vocational kind is not summed", College({.origins = {CollegeOrigin(u"X"_s, u"1"_s, u"B07"_s, u"V"_s)}}), X(),
          "HB", HB, {}},
         {"HA: text or negative counts",
          College({.durations = {Duration(u"X"_s, u"B07"_s, u"N"_s, u"zwei"_s, 0, 0, 0),
@@ -245,27 +245,27 @@ TEST_F(VocationalClassChecksTest, TheOriginRowsAndTheirDurations)
          College({.durations = {Duration(u"X"_s, u"C03"_s, u"N"_s, u"0"_s, 0, 0, 1),
                                 Duration(u"X"_s, u"C01"_s, u"N"_s, u"0"_s, 0, 0, 1)}}),
          X(), "HF", HF, {F("X", "HF", u" Herk.-Schulnr. 123456  Herk.-SF C03 Herk.-Art N"_s)}},
-        {"E2: a class without origin rows", College({.origins = {Origin(u"Y"_s, u"1"_s, u"B07"_s, u"N"_s)}}),
+        {"E2: a class without origin rows", College({.origins = {CollegeOrigin(u"Y"_s, u"1"_s, u"B07"_s, u"N"_s)}}),
          {Voc(u"X"_s, {}), Voc(u"Y"_s, {})}, "E2", E2, {F("X", "E2")}},
         {"FA116: unknown origin given in full or not at all",
-         College({.origins = {Origin(u"X"_s, u"999500"_s, u"UN"_s, u"U"_s), Origin(u"X"_s, u"123456"_s, u"B07"_s, u"U"_s),
-                              Origin(u"X"_s, u"123456"_s, u"B07"_s, u"N"_s)}}),
+         College({.origins = {CollegeOrigin(u"X"_s, u"999500"_s, u"UN"_s, u"U"_s), CollegeOrigin(u"X"_s, u"123456"_s, u"B07"_s, u"U"_s),
+                              CollegeOrigin(u"X"_s, u"123456"_s, u"B07"_s, u"N"_s)}}),
          X(), "FA116", FA116, {F("X", "FA116", u" Herk.-Schulnr. 123456  Herk.-SF B07 Herk.-Art U"_s)}},
         {"FA117: HU without 980500, once",
-         College({.origins = {Origin(u"X"_s, u"980500"_s, u"HU"_s, u"N"_s), Origin(u"X"_s, u"1"_s, u"WZ"_s, u"N"_s),
-                              Origin(u"X"_s, u"2"_s, u"XB"_s, u"N"_s)}}),
+         College({.origins = {CollegeOrigin(u"X"_s, u"980500"_s, u"HU"_s, u"N"_s), CollegeOrigin(u"X"_s, u"1"_s, u"WZ"_s, u"N"_s),
+                              CollegeOrigin(u"X"_s, u"2"_s, u"XB"_s, u"N"_s)}}),
          X(), "FA117", FA117, {F("X", "FA117")}},
         {"FA42: kind S needs form A12 and three quarters foreign",
-         College({.origins = {Origin(u"X"_s, u"1"_s, u"A12"_s, u"S"_s, 8, 6), Origin(u"X"_s, u"2"_s, u"A12"_s, u"S "_s, 8, 5),
-                              Origin(u"X"_s, u"3"_s, u"B07"_s, u"S"_s, 8, 8)}}),
+         College({.origins = {CollegeOrigin(u"X"_s, u"1"_s, u"A12"_s, u"S"_s, 8, 6), CollegeOrigin(u"X"_s, u"2"_s, u"A12"_s, u"S "_s, 8, 5),
+                              CollegeOrigin(u"X"_s, u"3"_s, u"B07"_s, u"S"_s, 8, 8)}}),
          X(), "FA42", FA42,
          {F("X", "FA42", u"Herk.-SNR: 2 Herk.-SF: A12 Herk.-Art: S "_s),
           F("X", "FA42", u"Herk.-SNR: 3 Herk.-SF: B07 Herk.-Art: S"_s)}},
         {"FJ3: foreign pupils from XS, once",
-         College({.origins = {Origin(u"X"_s, u"1"_s, u"XS"_s, u"N"_s, 8, 1), Origin(u"X"_s, u"2"_s, u"XS"_s, u"N"_s, 8, 2)}}),
+         College({.origins = {CollegeOrigin(u"X"_s, u"1"_s, u"XS"_s, u"N"_s, 8, 1), CollegeOrigin(u"X"_s, u"2"_s, u"XS"_s, u"N"_s, 8, 2)}}),
          X(), "FJ3", CheckFJ3Vocational, {F("X", "FJ3")}},
         {"FA2B: two-character kind not ending in Y",
-         College({.origins = {Origin(u"X"_s, u"1"_s, u"B07"_s, u"Ny"_s), Origin(u"X"_s, u"1"_s, u"B07"_s, u"NY"_s)}}),
+         College({.origins = {CollegeOrigin(u"X"_s, u"1"_s, u"B07"_s, u"Ny"_s), CollegeOrigin(u"X"_s, u"1"_s, u"B07"_s, u"NY"_s)}}),
          X(), "FA2B", FA2B, {F("X", "FA2B", u"Herkunftsart Ny  Herk.-SF B07"_s)}},
         {"GDA: nationality keys of no state",
          College({.nationalities = {{.vocationalClassKey = u"X"_s, .code = u"299"_s, .first = 1},
@@ -280,8 +280,8 @@ TEST_F(VocationalClassChecksTest, OriginFormsAgainstTheSchoolDirectory)
     t.directory(u"INSERT INTO DBS (Schulnr, SF) VALUES ('411111', '04')"_s);
     t.directory(u"INSERT INTO DBS (Schulnr, SF) VALUES ('411112', '10')"_s);
     run({{"FA21: form H needs directory form 04 or 06; unknown and high numbers",
-          College({.origins = {Origin(u"X"_s, u"411111"_s, u"H"_s, u"N"_s), Origin(u"X"_s, u"411112"_s, u"H"_s, u"N"_s),
-                               Origin(u"X"_s, u"411113"_s, u"H"_s, u"N"_s), Origin(u"X"_s, u"950000"_s, u"H"_s, u"N"_s)}}),
+          College({.origins = {CollegeOrigin(u"X"_s, u"411111"_s, u"H"_s, u"N"_s), CollegeOrigin(u"X"_s, u"411112"_s, u"H"_s, u"N"_s),
+                               CollegeOrigin(u"X"_s, u"411113"_s, u"H"_s, u"N"_s), CollegeOrigin(u"X"_s, u"950000"_s, u"H"_s, u"N"_s)}}),
           {Voc(u"X"_s, {})}, "FA21", CheckFA21Vocational,
           {F("X", "FA21", u" Herk.-Schulnr. 411112  Herk.-SF H Herk.-Art N"_s),
            F("X", "FA21", u" Herk.-Schulnr. 411113  Herk.-SF H Herk.-Art N"_s)}}});
@@ -299,7 +299,7 @@ QStringList Only(const QStringList& findings, const QStringList& codes)
 
 TEST_F(VocationalClassChecksTest, TheSequenceChoosesTheDurationChecksByTrackAndTheOriginChecksBySurvey)
 {
-    const Data data{.origins = {Origin(u"S"_s, u"1"_s, u"B07"_s, u"N"_s, 10, 0, 5), Origin(u"T"_s, u"1"_s, u"B07"_s, u"N"_s, 10, 0, 6)},
+    const Data data{.origins = {CollegeOrigin(u"S"_s, u"1"_s, u"B07"_s, u"N"_s, 10, 0, 5), CollegeOrigin(u"T"_s, u"1"_s, u"B07"_s, u"N"_s, 10, 0, 6)},
                     .durations = {Duration(u"S"_s, u"A12"_s, u"N"_s, u"0"_s, 1, 0, 0, 7),
                                   Duration(u"T"_s, u"A12"_s, u"N"_s, u"0"_s, 1, 0, 0, 8)}};
     const QVector<ClassCheckRow> rows = {Voc(u"S"_s, {}), Voc(u"T"_s, {}, [](auto& r) { r.K81SGL = u"A05"_s; }),
@@ -381,8 +381,8 @@ TEST_F(VocationalClassChecksTest, OriginRuleTables)
     ruleRows(u"SO_Fehler", {{{u"HSF"_s, u"B06"_s}, {u"HART"_s, u"N"_s}}, {{u"HSF"_s, u"B06"_s}, {u"HART"_s, u"W"_s}}});
     ruleRows(u"SL_Fehler", {{{u"SGL_Von"_s, u"A01"_s}, {u"SGL_Bis"_s, u"A04"_s}, {u"JGT_Von"_s, u"01"_s},
                              {u"JGT_Bis"_s, u"01"_s}, {u"HSF"_s, u"B06"_s}}});
-    const Data origins{.origins = {Origin(u"X"_s, u"1"_s, u"B06"_s, u"W"_s), Origin(u"X"_s, u"2"_s, u"B06"_s, u"V"_s),
-                                   Origin(u"X"_s, u"3"_s, u"C01"_s, u"V"_s)}};
+    const Data origins{.origins = {CollegeOrigin(u"X"_s, u"1"_s, u"B06"_s, u"W"_s), CollegeOrigin(u"X"_s, u"2"_s, u"B06"_s, u"V"_s),
+                                   CollegeOrigin(u"X"_s, u"3"_s, u"C01"_s, u"V"_s)}};
     run({
         {"SO: the listed form needs its kind", College(origins), {Voc(u"X"_s, {})}, "SO", SO,
          {F("X", "SO", u"Herkunftsschulform B06  Herk.-Art V"_s)}},
@@ -390,14 +390,14 @@ TEST_F(VocationalClassChecksTest, OriginRuleTables)
          {Voc(u"X"_s, {}), Voc(u"X"_s, {}, [](auto& r) { r.K81JGT = u"02"_s; })}, "SL", SL,
          {F("X", "SL", u"Herkunftsschulform C01  Herk.-Art V"_s)}},
         {"SO, SL: nothing without origin rows", College(), {Voc(u"X"_s, {})}, "SO", SO, {}},
-        {"SC: no kind V in grades 02 to 06", College({.origins = {Origin(u"X"_s, u"1"_s, u"B06"_s, u"W"_s)}}),
+        {"SC: no kind V in grades 02 to 06", College({.origins = {CollegeOrigin(u"X"_s, u"1"_s, u"B06"_s, u"W"_s)}}),
          {Voc(u"X"_s, {}, [](auto& r) { r.K81JGT = u"02"_s; }), Voc(u"Y"_s, {}, [](auto& r) { r.K81JGT = u"07"_s; }),
           Voc(u"Z"_s, {}, [](auto& r) { r.K81JGT = u"03"_s; r.K81S = 3; })},
          "SC", SC, {F("X", "SC")}},
         {"SE: kind V or W from another track", College(origins), {Voc(u"X"_s, {}, [](auto& r) { r.K81SGL = u"B06"_s; })},
          "SE", SE,
          {F("X", "SE", u" Herk.-Schulnr. 3  Herk.-SF C01 Herk.-Art V"_s)}},
-        {"SQ: C06 only with kind W", College({.origins = {Origin(u"X"_s, u"1"_s, u"C06"_s, u"V"_s)}}),
+        {"SQ: C06 only with kind W", College({.origins = {CollegeOrigin(u"X"_s, u"1"_s, u"C06"_s, u"V"_s)}}),
          {Voc(u"X"_s, {}, [](auto& r) { r.K81SGL = u"C06"_s; })}, "SQ", SQ, {F("X", "SQ")}},
         {"SO outside the main survey: not run", College(origins, 5), {Voc(u"X"_s, {})}, "SO", SO, {}},
     });
@@ -465,7 +465,7 @@ TEST_F(VocationalClassChecksTest, KeyTableQueriesAndStoredPartClasses)
     t.survey(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81XYKL, K81TK, K81S) VALUES (951, '100001', 'B1', 'A', 3)"_s);
     t.survey(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81XYKL, K81TK, K81S) VALUES (952, '100001', 'B1', 'B', 3)"_s);
     t.survey(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81XYKL, K81TK, K81S) VALUES (953, '100001', 'c1', '', 3)"_s);
-    const Data kinds{.origins = {Origin(u"X"_s, u"1"_s, u"B06"_s, u"W"_s), Origin(u"X"_s, u"2"_s, u"B06"_s, u"W "_s)}};
+    const Data kinds{.origins = {CollegeOrigin(u"X"_s, u"1"_s, u"B06"_s, u"W"_s), CollegeOrigin(u"X"_s, u"2"_s, u"B06"_s, u"W "_s)}};
     const auto grade = [](const char16_t* g, const char16_t* name) {
         return Voc(QString::fromUtf16(name), {}, [g](auto& r) { r.K81JGT = QString::fromUtf16(g); });
     };
@@ -476,7 +476,7 @@ TEST_F(VocationalClassChecksTest, KeyTableQueriesAndStoredPartClasses)
          "RA1", RA1, {F("Y", "RA1")}},
         {"TX1: grade 01 of a marked occupation", College(), {grade(u"01", u"X")}, "TX1", TX1, {F("X", "TX1")}},
         {"TX1: grade 03 only with kind W", College(kinds), {grade(u"03", u"X")}, "TX1", TX1, {}},
-        {"TX1: grade 03 with a kind V row", College({.origins = {Origin(u"Y"_s, u"1"_s, u"B06"_s, u"V"_s)}}),
+        {"TX1: grade 03 with a kind V row", College({.origins = {CollegeOrigin(u"Y"_s, u"1"_s, u"B06"_s, u"V"_s)}}),
          {grade(u"03", u"Y")}, "TX1", TX1, {F("Y", "TX1")}},
         {"TX2: no occupation marked 2", College(), {grade(u"05", u"X")}, "TX2", TX2, {}},
         {"TL1: stored part classes of B08 with two tracks", College(),

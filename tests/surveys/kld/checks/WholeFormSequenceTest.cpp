@@ -26,7 +26,7 @@ class WholeFormSequenceTest : public ::testing::Test, protected Harness {};
 
 TEST_F(WholeFormSequenceTest, MasterRecordOfTheSchool)
 {
-    struct Case {
+    struct SequenceCase {
         const char* name;
         QVariantMap master;  // none: no Satz01 row
         QList<std::pair<QVariant, QVariant>> entries;  // WeitereSF (SGL, FSP)
@@ -35,7 +35,7 @@ TEST_F(WholeFormSequenceTest, MasterRecordOfTheSchool)
         bool fails;
     };
     const QVariant null;
-    const std::vector<Case> cases = {
+    const std::vector<SequenceCase> cases = {
         {"AGHF no master row", {}, {}, "AGHF", CheckAGHF, true},
         {"AGHF blank focus", {{u"B01FSP"_s, u"  "_s}}, {}, "AGHF", CheckAGHF, true},
         {"AGHF focus", {{u"B01FSP"_s, u"LE"_s}}, {}, "AGHF", CheckAGHF, false},
@@ -54,7 +54,7 @@ TEST_F(WholeFormSequenceTest, MasterRecordOfTheSchool)
         {"AGIK no master row", {}, {}, "AGIK", CheckAGIK, true},
         {"AGIK value", {{u"B01INTKON"_s, u"1"_s}}, {}, "AGIK", CheckAGIK, false},
     };
-    for (const Case& c : cases) {
+    for (const SequenceCase& c : cases) {
         SCOPED_TRACE(c.name);
         clearSchoolRows();
         if (!c.master.isEmpty())
@@ -87,12 +87,12 @@ TEST_F(WholeFormSequenceTest, CallsPerSchoolKindAndSurvey)
     const QStringList step2 = Codes("AGIK 90H 91z");
     const QStringList block5 = Codes(kBlock5);
     const QStringList step3 = Codes(kStep3);
-    struct Case {
+    struct SequenceCase {
         const char* form;
         int survey;
         QStringList codes;
     };
-    const std::vector<Case> cases = {
+    const std::vector<SequenceCase> cases = {
         {"G ", 4,
          step2 + step3 + Codes("91w") + block5 + Codes("93w 94z 94w 91A 93A 93B 94A 100z 100w 100A 100B 100C")},
         {"G ", 3, step2 + step3 + block5 + Codes("94z")},
@@ -115,7 +115,7 @@ TEST_F(WholeFormSequenceTest, CallsPerSchoolKindAndSurvey)
         {"BK", 3,
          step2 + Codes("93z 98z 98w 101z 101w 105I 105Z 105W 107I 108I 108Z 108W 109I 110I 111I 111W 111Z")},
     };
-    for (const Case& c : cases) {
+    for (const SequenceCase& c : cases) {
         SCOPED_TRACE(std::string(c.form) + " in survey " + std::to_string(c.survey));
         prepare(FormSchool{.form = QString::fromLatin1(c.form), .survey = c.survey});
         EXPECT_EQ(ClassWholeFormCodes(t.app), c.codes);

@@ -27,11 +27,10 @@ using platform::grid::GridModel;
 using platform::grid::qt::DataGrid;
 using surveys_testing::AddClass;
 using surveys_testing::SetSchoolKind;
+using surveys_testing::kListTail;
 using testing_support::InstalledSchool;
 
 namespace {
-
-const QString kListTail = u"\r\nBitte wählen Sie den korrekten Schlüssel aus \r\nder Auswahlbox."_s;
 
 // The child grids of both class windows as the user works them: cells
 // opened, typed into and left with Tab.

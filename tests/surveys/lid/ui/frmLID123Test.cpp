@@ -26,13 +26,13 @@ using namespace surveys::lid::ui;
 using lid_testing::AddChild;
 using lid_testing::AddTeacher;
 using lid_testing::SetSchoolKind;
+using lid_testing::kSchool;
 using platform::grid::GridModel;
 using platform::grid::qt::DataGrid;
 using testing_support::InstalledSchool;
 
 namespace {
 
-const QString kSchool = QStringLiteral("100001");
 const QString kWaldorf = QStringLiteral("100007");
 
 class frmLID123Test : public ::testing::Test {

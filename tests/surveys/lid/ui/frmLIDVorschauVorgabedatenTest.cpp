@@ -19,17 +19,12 @@
 #include <gtest/gtest.h>
 
 using namespace surveys::lid;
+using lid_testing::L;
+using lid_testing::kSchool;
 using surveys::lid::ui::frmLIDVorschauVorgabedaten;
 using testing_support::InstalledSchool;
 
 namespace {
-
-const QString kSchool = QStringLiteral("100001");
-
-QString L(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 void AddDefault(InstalledSchool& t, const QString& school, const QStringList& values, const QString& code = {})
 {

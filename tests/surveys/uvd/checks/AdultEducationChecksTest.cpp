@@ -12,7 +12,7 @@ using uvd_testing::L;
 
 namespace {
 
-struct Case {
+struct AdultEducationCase {
     const char* what;
     const char* function;
     std::vector<L> lines;
@@ -22,10 +22,10 @@ struct Case {
     std::size_t looked = 0;
 };
 
-void RunCases(const std::vector<Case>& cases)
+void RunAdultEducationCases(const std::vector<AdultEducationCase>& cases)
 {
     ClassCheckBench bench(QStringLiteral("WB"));
-    for (const Case& c : cases) {
+    for (const AdultEducationCase& c : cases) {
         SCOPED_TRACE(c.what);
         bench.asSchool(QStringLiteral("WB"));
         bench.f.t.app.school.MinutesPerUnit = c.minutesPerUnit;
@@ -37,7 +37,7 @@ const std::vector<C> kSemester02G{{.jg = "02", .p = "G"}};
 
 TEST(AdultEducationChecks, CoursesNeedAClassOfTheirSemester)
 {
-    RunCases({
+    RunAdultEducationCases({
         {"R with only G classes", "UKN1", {{.jg = "02", .p = "R"}}, kSemester02G, true},
         {"R of other schools", "UKN1", {{.jg = "02", .p = "R", .fremd = -1}}, kSemester02G, false},
         {"R with its class", "UKN1", {{.zm = "T", .jg = "02", .p = "R"}}, {{.jg = "02", .p = "R"}}, false},
@@ -109,7 +109,7 @@ TEST(AdultEducationChecks, UnitsNeedFourParticipants)
     const L main2{.jg = "02", .fach = "D", .s = 2};
     const L pupil1{.zm = "F", .jg = "02", .s = 1};
     const L team9{.zm = "T", .s = 9};
-    RunCases({
+    RunAdultEducationCases({
         {"2 + 1 + 1", "UP", {main2, pupil1, pupil1}, {}, false},
         {"2 + 1 on the main line", "UP", {main2, pupil1}, {}, true},
         {"2 + 1 on the pupil line", "UP", {main2, pupil1}, {}, true, 45, 1},

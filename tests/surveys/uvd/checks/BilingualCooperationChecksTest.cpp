@@ -7,19 +7,12 @@
 #include <gtest/gtest.h>
 
 using uvd_testing::ClassCheckBench;
+using uvd_testing::Codes;
 using uvd_testing::L;
 
 namespace {
 
-QStringList Codes(std::initializer_list<const char*> codes)
-{
-    QStringList out;
-    for (const char* c : codes)
-        out.append(QString::fromUtf8(c));
-    return out;
-}
-
-struct Case {
+struct BilingualCase {
     const char* what;
     const char* form;
     std::optional<std::pair<const char*, const char*>> answers;  // B01Bilingual, B01KONKOP; none: no row
@@ -31,10 +24,10 @@ struct Case {
 const QStringList kRowChecks = Codes({"UKZ2", "UKZ4", "UUKK1"});
 const QStringList kSurveyChecks = Codes({"UKZ1", "UKZ3", "UUKK2", "UUEN1", "UUKN1"});
 
-void RunCases(const std::vector<Case>& cases)
+void RunBilingualCases(const std::vector<BilingualCase>& cases)
 {
     ClassCheckBench bench;
-    for (const Case& c : cases) {
+    for (const BilingualCase& c : cases) {
         SCOPED_TRACE(c.what);
         bench.asSchool(QString::fromUtf8(c.form));
         bench.f.t.survey(QStringLiteral("DELETE FROM Satz01"));
@@ -53,7 +46,7 @@ const L kPlain{.jg = "07", .fach = "EK"};
 
 TEST(BilingualCooperationChecks, BilingualAnswerAndMarkedLines)
 {
-    RunCases({
+    RunBilingualCases({
         {"answer 0 and a marked line", "GY", std::pair{"0", "0"}, {kMarked}, Codes({"UKZ2"}), {}},
         {"answer 0 and a line marked by a blank", "GY", std::pair{"0", "0"}, {{.fach = "EK", .bu = " "}}, {}, {}},
         {"answer 2 without a marked line", "GY", std::pair{"2", "0"}, {kPlain}, {}, Codes({"UKZ3"})},
@@ -70,7 +63,7 @@ TEST(BilingualCooperationChecks, BilingualSubjects)
 {
     const L mainD{.jg = "07", .fach = "D"};
     const L mainEK{.jg = "07", .fach = "EK"};
-    RunCases({
+    RunBilingualCases({
         {"D marked", "GY", std::pair{"1", "0"}, {{.fach = "D", .bu = "E"}}, Codes({"UKZ4"}), {}},
         {"PÖ marked", "GY", std::pair{"1", "0"}, {{.fach = "PÖ", .bu = "E"}}, {}, {}},
         {"M marked", "GY", std::pair{"1", "0"}, {{.fach = "M", .bu = "E"}}, {}, {}},
@@ -88,7 +81,7 @@ TEST(BilingualCooperationChecks, CooperativeReligiousEducation)
 {
     const L en{.fach = "EN"};
     const L kn{.fach = "KN", .unit = "0002"};
-    RunCases({
+    RunBilingualCases({
         {"EN without the answer", "G ", std::pair{"0", "0"}, {en, kn}, Codes({"UUKK1"}), {}},
         {"KN without a stored answer", "G ", std::pair{"0", nullptr}, {kn}, Codes({"UUKK1"}), Codes({"UUKN1"})},
         {"EN on a pupil line", "G ", std::pair{"0", "0"}, {{.zm = "F", .fach = "EN"}, {.fach = "D"}}, {}, {}},

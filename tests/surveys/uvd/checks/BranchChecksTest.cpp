@@ -8,11 +8,12 @@
 
 using uvd_testing::C;
 using uvd_testing::ClassCheckBench;
+using uvd_testing::Codes;
 using uvd_testing::L;
 
 namespace {
 
-struct Case {
+struct BranchCase {
     const char* what;
     const char* form;
     QStringList functions;
@@ -23,10 +24,10 @@ struct Case {
     std::vector<C> classes = {};
 };
 
-void RunCases(const std::vector<Case>& cases)
+void RunBranchCases(const std::vector<BranchCase>& cases)
 {
     ClassCheckBench bench;
-    for (const Case& c : cases) {
+    for (const BranchCase& c : cases) {
         SCOPED_TRACE(c.what);
         bench.asSchool(QString::fromUtf8(c.form));
         auto& t = bench.f.t;
@@ -46,18 +47,11 @@ void RunCases(const std::vector<Case>& cases)
 }
 
 const QStringList kUse{QStringLiteral("USE1"), QStringLiteral("USE2")};
-QStringList Codes(std::initializer_list<const char*> codes)
-{
-    QStringList out;
-    for (const char* c : codes)
-        out.append(QString::fromUtf8(c));
-    return out;
-}
 
 TEST(BranchChecks, GroupKinds01And02)
 {
     const L main01{.ag = "01"};
-    RunCases({
+    RunBranchCases({
         {"01 without pupil lines", "SK", kUse, {main01}, Codes({"USE1", "USE2"})},
         {"01 with a pupil line of 02", "SK", kUse, {main01, {.zm = "F", .ag = "02"}}, {}},
         {"01 with a pupil line of 03", "GM", kUse, {main01, {.zm = "F", .ag = "03"}}, Codes({"USE2"})},
@@ -76,7 +70,7 @@ TEST(BranchChecks, PupilLinesOfTheMainLinesBranch)
 {
     const QStringList use4{QStringLiteral("USE4")};
     const L main05R{.bg = "R", .ag = "05"};
-    RunCases({
+    RunBranchCases({
         {"06 in branch R", "GE", use4, {main05R, {.zm = "F", .bg = "R", .ag = "06"}}, use4},
         {"06 in branch H", "GE", use4, {main05R, {.zm = "F", .bg = "H", .ag = "06"}}, {}},
         {"blank group kind", "GE", use4, {main05R, {.zm = "F", .bg = "R", .ag = " "}}, {}},
@@ -91,7 +85,7 @@ TEST(BranchChecks, SubjectsAndGroupKindsByTheMasterRecord)
     const QStringList useal{QStringLiteral("USEAL")};
     const QStringList ustal{QStringLiteral("USTAL")};
     const L aw{.jg = "08", .bg = "R01", .fach = "AW"};
-    RunCases({
+    RunBranchCases({
         {"AW with answer 0", "R ", useal, {aw}, useal, {}, {{"B01RPlusH", "0"}}},
         {"AW without master record", "R ", useal, {aw}, useal},
         {"AW with answer 1", "R ", useal, {aw}, {}, {}, {{"B01RPlusH", "1"}}},
@@ -116,7 +110,7 @@ TEST(BranchChecks, OneLetterSubjectsAndBranchesOfClasses)
     const QStringList usf1{QStringLiteral("USF1")};
     const QStringList usf3{QStringLiteral("USF3")};
     const L r07a{.jg = "07", .p = "a", .bg = "R"};
-    RunCases({
+    RunBranchCases({
         {"G of branch H with further branch HA", "SK", us, {{.bg = "H", .fach = "G"}}, {}, {"HA"}},
         {"G of branch GY with further branch HA", "SK", us, {{.bg = "GY", .fach = "G"}}, us, {"HA"}},
         {"G of branch H without further branches", "SK", us, {{.bg = "H", .fach = "G"}}, us},

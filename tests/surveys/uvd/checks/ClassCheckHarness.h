@@ -5,6 +5,7 @@
 // against the class data without writing the tables.
 #include "TeachingCheckHarness.h"
 
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -38,6 +39,15 @@ struct C {
     int s = 0;
     int sw = 0;
 };
+
+// The expected codes of a case as texts.
+inline QStringList Codes(std::initializer_list<const char*> codes)
+{
+    QStringList out;
+    for (const char* c : codes)
+        out.append(QString::fromUtf8(c));
+    return out;
+}
 
 inline plausi::data::LessonCheckRow LineOf(const L& l, int id)
 {

@@ -32,7 +32,7 @@ TeachingCheckFunctions ClassDataFunctions()
     return f;
 }
 
-QStringList SampleRunFindings(const QString& form, const QString& school)
+QStringList ClassSampleRunFindings(const QString& form, const QString& school)
 {
     TeachingRunFixture f;
     f.asSchool(form, school);
@@ -47,7 +47,7 @@ TEST(ClassChecksSampleRun, GrammarSchool)
     // (none is loaded, nor their subject entries: religion without its
     // entry), no answer on bilingual teaching, and the "EF" and "Q2"
     // classes' pupils without German or mathematics lessons.
-    EXPECT_EQ(SampleRunFindings(QStringLiteral("GY"), QStringLiteral("100002")),
+    EXPECT_EQ(ClassSampleRunFindings(QStringLiteral("GY"), QStringLiteral("100002")),
               (QStringList{QStringLiteral("00016|UJ001|1"), QStringLiteral("00016|UKZ4|1"), QStringLiteral("00016|ULA|1"),
                            QStringLiteral("00017|UJ004|2"), QStringLiteral("00026408|UJ001|1"),
                            QStringLiteral("00026408|ULA|1"), QStringLiteral("00026408|ULD|1"),
@@ -59,7 +59,7 @@ TEST(ClassChecksSampleRun, GrammarSchool)
 
 TEST(ClassChecksSampleRun, WaldorfSchool)
 {
-    EXPECT_EQ(SampleRunFindings(QStringLiteral("FW"), QStringLiteral("100007")),
+    EXPECT_EQ(ClassSampleRunFindings(QStringLiteral("FW"), QStringLiteral("100007")),
               (QStringList{QStringLiteral("00036401|UKC|1"), QStringLiteral("00036401|UKR4|1"),
                            QStringLiteral("00036401|UKT7|1"), QStringLiteral("00036401|UKT8|1"),
                            QStringLiteral("00046402|UKA|1"), QStringLiteral("00046402|UKC|1")}));
@@ -78,7 +78,7 @@ TEST(ClassChecksSampleRun, AdultEducationCollege)
     // kind 72 and a one-letter subject of kind 71 above 270 minutes, "TC"
     // without a class of course "R" or "G" and with 3 participants, and
     // evangelical religion without the entry.
-    EXPECT_EQ(SampleRunFindings(QStringLiteral("WB"), QStringLiteral("100006")),
+    EXPECT_EQ(ClassSampleRunFindings(QStringLiteral("WB"), QStringLiteral("100006")),
               (QStringList{QStringLiteral("000112|ULA|1"), QStringLiteral("000113|UKB|1"),
                            QStringLiteral("00026403|UKB|1"), QStringLiteral("00026403|UKN1|1"),
                            QStringLiteral("00026403|UKO2|1"), QStringLiteral("00026403|UKR|1"),

@@ -11,7 +11,7 @@ using uvd_testing::L;
 
 namespace {
 
-struct Case {
+struct ClassDataCase {
     const char* what;
     const char* form;
     const char* function;
@@ -21,10 +21,10 @@ struct Case {
     const char* number = "100005";
 };
 
-void RunCases(const std::vector<Case>& cases)
+void RunClassDataCases(const std::vector<ClassDataCase>& cases)
 {
     ClassCheckBench bench;
-    for (const Case& c : cases) {
+    for (const ClassDataCase& c : cases) {
         SCOPED_TRACE(c.what);
         bench.asSchool(QString::fromUtf8(c.form), QString::fromUtf8(c.number));
         const QString function = QString::fromUtf8(c.function);
@@ -36,7 +36,7 @@ const std::vector<C> k07ac{{.jg = "07", .p = "a"}, {.jg = "07", .p = "c"}};
 
 TEST(ClassDataChecks, ClassLessonsNeedTheirClass)
 {
-    RunCases({
+    RunClassDataCases({
         {"07b without its class", "G ", "UKA", {{.jg = "07", .p = "b", .fach = "D"}}, k07ac, true},
         {"07b with its class", "G ", "UKA", {{.jg = "07", .p = "b", .fach = "D"}},
          {{.jg = "07", .p = "a"}, {.jg = "07", .p = "b"}}, false},
@@ -64,7 +64,7 @@ TEST(ClassDataChecks, ClassLessonsNeedTheirClass)
 
 TEST(ClassDataChecks, CoursesNeedAClassOfTheirGrade)
 {
-    RunCases({
+    RunClassDataCases({
         {"no class of grade 07", "G ", "UKB", {{.jg = "07"}}, {{.jg = "08"}}, true},
         {"a whole class of 07", "G ", "UKB", {{.zm = "F", .jg = "07"}}, {{.jg = "07"}}, false},
         {"a part class counts for K81JGT", "G ", "UKB", {{.jg = "07"}}, {{.jg = "06", .tk = "1", .jgt = "07"}},
@@ -93,7 +93,7 @@ TEST(ClassDataChecks, CoursesNeedAClassOfTheirGrade)
 
 TEST(ClassDataChecks, SpecialNeedsGradesNeedTheirFocus)
 {
-    RunCases({
+    RunClassDataCases({
         {"00 with a class of focus GH", "S ", "UKH1", {{.jg = "00"}}, {{.jg = "01", .jgt = "00", .fsp = "GH"}},
          false},
         {"00 with a class of focus LE", "S ", "UKH1", {{.jg = "00"}}, {{.jg = "00", .fsp = "LE"}}, true},
@@ -115,7 +115,7 @@ TEST(ClassDataChecks, SubjectsOfAFocusOrBranch)
     const L bn05{.jg = "05", .ag = "KL", .fach = "BN"};
     const L bn98{.jg = "98", .ag = "KL", .fach = "BN"};
     const L pupil03{.zm = "F", .jg = "03", .ag = "X"};
-    RunCases({
+    RunClassDataCases({
         {"BN follow line under a main line of 98", "S ", "UKI1", {pupil03, bn98}, {}, false},
         {"BN follow line: its own grade", "S ", "UKI1", {pupil03, bn05}, {{.jg = "03", .fsp = "BL"}}, false},
         {"BN follow line: not the unit's grade", "S ", "UKI1", {pupil03, bn05}, {{.jg = "05", .fsp = "BL"}}, true},
@@ -137,7 +137,7 @@ TEST(ClassDataChecks, LessonsOfBranchR00)
 {
     const L r00{.jg = "07", .bg = "R00"};
     const L r00a{.jg = "07", .p = "a1", .bg = "R00"};
-    RunCases({
+    RunClassDataCases({
         {"a whole class of any branch", "S ", "UKJ4", {r00}, {{.jg = "07", .sgl = "R01"}}, false},
         {"a part class of another branch", "S ", "UKJ4", {r00}, {{.jg = "06", .tk = "1", .jgt = "07", .sgl = "R01"}},
          true},
@@ -157,7 +157,7 @@ TEST(ClassDataChecks, LessonsOfBranchR00)
 
 TEST(ClassDataChecks, SupportAndEntryPhaseSubjects)
 {
-    RunCases({
+    RunClassDataCases({
         {"SG needs a class with a focus", "G ", "UKK2", {{.jg = "05", .fach = "SG"}}, {{.jg = "05"}}, true},
         {"SG with a focus", "GY", "UKK2", {{.jg = "05", .fach = "SG"}}, {{.jg = "05", .fsp = "LE"}}, false},
         {"SG by the part-class grade", "R ", "UKK2", {{.jg = "05", .fach = "SG"}},

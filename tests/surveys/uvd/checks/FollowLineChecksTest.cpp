@@ -10,11 +10,13 @@
 
 using namespace surveys::uvd::checks;
 using plausi::CheckRunMode;
+using uvd_testing::CountOf;
 using uvd_testing::TeachingRunFixture;
+using uvd_testing::With;
 
 namespace {
 
-struct Line {
+struct FollowCheckLine {
     const char* kind = "F";
     const char* jg = "05";
     const char* p = "";
@@ -28,17 +30,11 @@ struct Line {
     int fremd = 0;
 };
 
-const Line kMain{"H", "05", "", "A", "10", 4, "D", "AB", 20};
-const Line kPupil{"F", "06", "", "B", "", 0, "", "", 10};
-const Line kTeam{"T", "", "", "", "", 2, "", "CD", 0};
+const FollowCheckLine kFollowMain{"H", "05", "", "A", "10", 4, "D", "AB", 20};
+const FollowCheckLine kFollowPupil{"F", "06", "", "B", "", 0, "", "", 10};
+const FollowCheckLine kFollowTeam{"T", "", "", "", "", 2, "", "CD", 0};
 
-Line With(Line l, void (*change)(Line&))
-{
-    change(l);
-    return l;
-}
-
-int Add(TeachingRunFixture& f, const Line& l)
+int AddFollowCheckLine(TeachingRunFixture& f, const FollowCheckLine& l)
 {
     return f.line(QStringLiteral("0001"), QLatin1String(l.kind),
                   {{QStringLiteral("U71JG"), QLatin1String(l.jg)},
@@ -54,32 +50,23 @@ int Add(TeachingRunFixture& f, const Line& l)
                    {QStringLiteral("U71UEFZ"), f.lastId + 1}});
 }
 
-qsizetype CountOf(TeachingRunFixture& f, const QString& id, const char* code)
-{
-    qsizetype n = 0;
-    for (const QString& finding : f.findings())
-        if (finding.startsWith(id + u'|' + QLatin1String(code) + u'|'))
-            ++n;
-    return n;
-}
-
-struct Case {
+struct FollowCheckCase {
     const char* what;
     const char* form;
-    std::vector<Line> lines;
+    std::vector<FollowCheckLine> lines;
     std::size_t looked;
     const char* code;
     int found;
 };
 
-void RunCases(const std::vector<Case>& cases)
+void RunFollowCheckCases(const std::vector<FollowCheckCase>& cases)
 {
-    for (const Case& c : cases) {
+    for (const FollowCheckCase& c : cases) {
         SCOPED_TRACE(c.what);
         TeachingRunFixture f(QLatin1String(c.form));
         QStringList ids;
-        for (const Line& l : c.lines)
-            ids.append(u"0001" + QString::number(Add(f, l)));
+        for (const FollowCheckLine& l : c.lines)
+            ids.append(u"0001" + QString::number(AddFollowCheckLine(f, l)));
         f.run(CheckRunMode::AllRecords, TeachingChecks());
         EXPECT_EQ(CountOf(f, ids.at(static_cast<qsizetype>(c.looked)), c.code), c.found)
             << f.findings().join(u' ').toStdString();
@@ -88,94 +75,94 @@ void RunCases(const std::vector<Case>& cases)
 
 TEST(FollowLineChecksTest, PupilLinesAndHuUnits)
 {
-    RunCases({
-        {"a pupil line", "G ", {kMain, kPupil}, 1, "TB001", 0},
-        {"a grade without pupils", "G ", {kMain, With(kPupil, [](Line& l) { l.s = 0; })}, 1, "TB001", 1},
-        {"pupils without grade", "G ", {kMain, With(kPupil, [](Line& l) { l.jg = " "; })}, 1, "TB001", 1},
+    RunFollowCheckCases({
+        {"a pupil line", "G ", {kFollowMain, kFollowPupil}, 1, "TB001", 0},
+        {"a grade without pupils", "G ", {kFollowMain, With(kFollowPupil, [](FollowCheckLine& l) { l.s = 0; })}, 1, "TB001", 1},
+        {"pupils without grade", "G ", {kFollowMain, With(kFollowPupil, [](FollowCheckLine& l) { l.jg = " "; })}, 1, "TB001", 1},
         {"a grade without pupils under HU", "G ",
-         {With(kMain, [](Line& l) { l.fach = "HU"; }), With(kPupil, [](Line& l) { l.s = 0; })}, 1, "TB001", 0},
-        {"pupils without grade at a Waldorf school", "FW", {kMain, With(kPupil, [](Line& l) { l.jg = ""; })}, 1,
+         {With(kFollowMain, [](FollowCheckLine& l) { l.fach = "HU"; }), With(kFollowPupil, [](FollowCheckLine& l) { l.s = 0; })}, 1, "TB001", 0},
+        {"pupils without grade at a Waldorf school", "FW", {kFollowMain, With(kFollowPupil, [](FollowCheckLine& l) { l.jg = ""; })}, 1,
          "TB001", 0},
-        {"a college's pupil line without track", "WB", {kMain, kPupil}, 1, "TB001", 1},
+        {"a college's pupil line without track", "WB", {kFollowMain, kFollowPupil}, 1, "TB001", 1},
         {"a college's complete pupil line", "WB",
-         {kMain, With(kPupil, [](Line& l) { l.p = "AR"; l.ag = "10"; })}, 1, "TB001", 0},
-        {"female pupils where they are not counted", "R ", {kMain, With(kPupil, [](Line& l) { l.sw = 1; })}, 1,
+         {kFollowMain, With(kFollowPupil, [](FollowCheckLine& l) { l.p = "AR"; l.ag = "10"; })}, 1, "TB001", 0},
+        {"female pupils where they are not counted", "R ", {kFollowMain, With(kFollowPupil, [](FollowCheckLine& l) { l.sw = 1; })}, 1,
          "TB003", 1},
-        {"5 female of 4", "GY", {kMain, With(kPupil, [](Line& l) { l.s = 4; l.sw = 5; })}, 1, "TB003", 1},
-        {"4 female of 4", "GY", {kMain, With(kPupil, [](Line& l) { l.s = 4; l.sw = 4; })}, 1, "TB003", 0},
-        {"HU with a team line: on the main line", "G ", {With(kMain, [](Line& l) { l.fach = "HU"; }), kTeam}, 0,
+        {"5 female of 4", "GY", {kFollowMain, With(kFollowPupil, [](FollowCheckLine& l) { l.s = 4; l.sw = 5; })}, 1, "TB003", 1},
+        {"4 female of 4", "GY", {kFollowMain, With(kFollowPupil, [](FollowCheckLine& l) { l.s = 4; l.sw = 4; })}, 1, "TB003", 0},
+        {"HU with a team line: on the main line", "G ", {With(kFollowMain, [](FollowCheckLine& l) { l.fach = "HU"; }), kFollowTeam}, 0,
          "TB004", 1},
-        {"HU with a team line: on the team line", "G ", {With(kMain, [](Line& l) { l.fach = "HU"; }), kTeam}, 1,
+        {"HU with a team line: on the team line", "G ", {With(kFollowMain, [](FollowCheckLine& l) { l.fach = "HU"; }), kFollowTeam}, 1,
          "TB004", 1},
-        {"HU alone", "G ", {With(kMain, [](Line& l) { l.fach = "HU"; })}, 0, "TB004", 0},
-        {"HU with a pupil line at a Waldorf school", "FW", {With(kMain, [](Line& l) { l.fach = "HU"; }), kPupil}, 1,
+        {"HU alone", "G ", {With(kFollowMain, [](FollowCheckLine& l) { l.fach = "HU"; })}, 0, "TB004", 0},
+        {"HU with a pupil line at a Waldorf school", "FW", {With(kFollowMain, [](FollowCheckLine& l) { l.fach = "HU"; }), kFollowPupil}, 1,
          "TB004", 0},
         {"grade 98 with another course of education", "G ",
-         {With(kMain, [](Line& l) { l.jg = "98"; }), With(kPupil, [](Line& l) { l.jg = "98"; })}, 0, "TH", 0},
-        {"grade 98 with a pupil line of grade 06: main line", "G ", {With(kMain, [](Line& l) { l.jg = "98"; }), kPupil},
+         {With(kFollowMain, [](FollowCheckLine& l) { l.jg = "98"; }), With(kFollowPupil, [](FollowCheckLine& l) { l.jg = "98"; })}, 0, "TH", 0},
+        {"grade 98 with a pupil line of grade 06: main line", "G ", {With(kFollowMain, [](FollowCheckLine& l) { l.jg = "98"; }), kFollowPupil},
          0, "TH", 1},
         {"grade 98 with a pupil line of grade 06: pupil line", "G ",
-         {With(kMain, [](Line& l) { l.jg = "98"; }), kPupil}, 1, "TH", 1},
+         {With(kFollowMain, [](FollowCheckLine& l) { l.jg = "98"; }), kFollowPupil}, 1, "TH", 1},
         {"grade 98 with a pupil line like it", "G ",
-         {With(kMain, [](Line& l) { l.jg = "98"; }), With(kPupil, [](Line& l) { l.jg = "98"; l.bg = "A"; })}, 0,
+         {With(kFollowMain, [](FollowCheckLine& l) { l.jg = "98"; }), With(kFollowPupil, [](FollowCheckLine& l) { l.jg = "98"; l.bg = "A"; })}, 0,
          "TH", 1},
         {"grade 98 at a college: the pupil line only", "WB",
-         {With(kMain, [](Line& l) { l.jg = "98"; }), kPupil}, 0, "TH", 0},
+         {With(kFollowMain, [](FollowCheckLine& l) { l.jg = "98"; }), kFollowPupil}, 0, "TH", 0},
     });
 }
 
 TEST(FollowLineChecksTest, PupilLinesAlikeBySchoolForm)
 {
-    const Line same = With(kPupil, [](Line& l) { l.jg = "05"; l.bg = "A"; l.ag = "20"; l.s = 3; });
-    RunCases({
-        {"like the main line but pupils and group kind", "G ", {kMain, same}, 1, "TI001", 1},
-        {"another grade", "G ", {kMain, kPupil}, 1, "TI001", 0},
-        {"another group kind at H", "H ", {kMain, same}, 1, "TI001", 0},
-        {"a blank group kind at H", "H ", {kMain, With(same, [](Line& l) { l.ag = " "; })}, 1, "TI001", 1},
-        {"F1 under F2", "GY", {With(kMain, [](Line& l) { l.fach = "F2"; }), With(same, [](Line& l) { l.fach = "F1"; })},
+    const FollowCheckLine same = With(kFollowPupil, [](FollowCheckLine& l) { l.jg = "05"; l.bg = "A"; l.ag = "20"; l.s = 3; });
+    RunFollowCheckCases({
+        {"like the main line but pupils and group kind", "G ", {kFollowMain, same}, 1, "TI001", 1},
+        {"another grade", "G ", {kFollowMain, kFollowPupil}, 1, "TI001", 0},
+        {"another group kind at H", "H ", {kFollowMain, same}, 1, "TI001", 0},
+        {"a blank group kind at H", "H ", {kFollowMain, With(same, [](FollowCheckLine& l) { l.ag = " "; })}, 1, "TI001", 1},
+        {"F1 under F2", "GY", {With(kFollowMain, [](FollowCheckLine& l) { l.fach = "F2"; }), With(same, [](FollowCheckLine& l) { l.fach = "F1"; })},
          1, "TI001", 0},
-        {"F2 under F2", "GY", {With(kMain, [](Line& l) { l.fach = "F2"; }), With(same, [](Line& l) { l.fach = "F2"; })},
+        {"F2 under F2", "GY", {With(kFollowMain, [](FollowCheckLine& l) { l.fach = "F2"; }), With(same, [](FollowCheckLine& l) { l.fach = "F2"; })},
          1, "TI001", 1},
-        {"E1 under F2", "GY", {With(kMain, [](Line& l) { l.fach = "F2"; }), With(kPupil, [](Line& l) { l.fach = "E1"; })},
+        {"E1 under F2", "GY", {With(kFollowMain, [](FollowCheckLine& l) { l.fach = "F2"; }), With(kFollowPupil, [](FollowCheckLine& l) { l.fach = "E1"; })},
          1, "TI001", 1},
-        {"a subject of its own under D", "GY", {kMain, With(kPupil, [](Line& l) { l.fach = "E"; })}, 1, "TI001", 1},
+        {"a subject of its own under D", "GY", {kFollowMain, With(kFollowPupil, [](FollowCheckLine& l) { l.fach = "E"; })}, 1, "TI001", 1},
         {"F under F: a course by the blank rule", "R ",
-         {With(kMain, [](Line& l) { l.fach = "F"; }), With(same, [](Line& l) { l.fach = "F"; l.ag = "10"; })}, 1,
+         {With(kFollowMain, [](FollowCheckLine& l) { l.fach = "F"; }), With(same, [](FollowCheckLine& l) { l.fach = "F"; l.ag = "10"; })}, 1,
          "TI001", 1},
         {"F under F by the digit rule: a subject of its own", "GY",
-         {With(kMain, [](Line& l) { l.fach = "F"; }), With(kPupil, [](Line& l) { l.fach = "F"; })}, 1, "TI001", 1},
+         {With(kFollowMain, [](FollowCheckLine& l) { l.fach = "F"; }), With(kFollowPupil, [](FollowCheckLine& l) { l.fach = "F"; })}, 1, "TI001", 1},
         {"an empty subject under an empty one by the blank rule", "GE",
-         {With(kMain, [](Line& l) { l.fach = ""; }), kPupil}, 1, "TI001", 0},
-        {"a college: another track", "WB", {kMain, With(same, [](Line& l) { l.ag = "10"; l.p = "AR"; })}, 1,
+         {With(kFollowMain, [](FollowCheckLine& l) { l.fach = ""; }), kFollowPupil}, 1, "TI001", 0},
+        {"a college: another track", "WB", {kFollowMain, With(same, [](FollowCheckLine& l) { l.ag = "10"; l.p = "AR"; })}, 1,
          "TI001", 0},
-        {"a college: the same", "WB", {kMain, With(same, [](Line& l) { l.ag = "10"; })}, 1, "TI001", 1},
-        {"a Waldorf school", "FW", {kMain, same}, 1, "TI001", 0},
-        {"first and third alike: once on the main line", "G ", {kMain, kPupil, same, kPupil}, 0, "TI002", 1},
-        {"none alike", "G ", {kMain, kPupil, same}, 0, "TI002", 0},
+        {"a college: the same", "WB", {kFollowMain, With(same, [](FollowCheckLine& l) { l.ag = "10"; })}, 1, "TI001", 1},
+        {"a Waldorf school", "FW", {kFollowMain, same}, 1, "TI001", 0},
+        {"first and third alike: once on the main line", "G ", {kFollowMain, kFollowPupil, same, kFollowPupil}, 0, "TI002", 1},
+        {"none alike", "G ", {kFollowMain, kFollowPupil, same}, 0, "TI002", 0},
         {"alike by the main line's group kind at H", "H ",
-         {kMain, With(kPupil, [](Line& l) { l.ag = "10"; }), kPupil}, 0, "TI002", 1},
+         {kFollowMain, With(kFollowPupil, [](FollowCheckLine& l) { l.ag = "10"; }), kFollowPupil}, 0, "TI002", 1},
         {"another second letter of a language course", "GY",
-         {With(kMain, [](Line& l) { l.fach = "F2"; }), With(kPupil, [](Line& l) { l.fach = "F1"; }),
-          With(kPupil, [](Line& l) { l.fach = "F3"; })},
+         {With(kFollowMain, [](FollowCheckLine& l) { l.fach = "F2"; }), With(kFollowPupil, [](FollowCheckLine& l) { l.fach = "F1"; }),
+          With(kFollowPupil, [](FollowCheckLine& l) { l.fach = "F3"; })},
          0, "TI002", 0},
-        {"another course of education", "G ", {kMain, kPupil, With(kPupil, [](Line& l) { l.bg = "C"; })}, 0,
+        {"another course of education", "G ", {kFollowMain, kFollowPupil, With(kFollowPupil, [](FollowCheckLine& l) { l.bg = "C"; })}, 0,
          "TI002", 0},
-        {"at a Waldorf school", "FW", {kMain, kPupil, kPupil}, 0, "TI002", 0},
+        {"at a Waldorf school", "FW", {kFollowMain, kFollowPupil, kFollowPupil}, 0, "TI002", 0},
     });
 }
 
 TEST(FollowLineChecksTest, TeamTeachingLines)
 {
-    RunCases({
-        {"a team line", "G ", {kMain, kTeam}, 1, "TJ001", 0},
-        {"a team line without hours", "G ", {kMain, With(kTeam, [](Line& l) { l.wst = 0; })}, 1, "TJ001", 1},
-        {"a team line without teacher", "G ", {kMain, With(kTeam, [](Line& l) { l.lehk = ""; })}, 1, "TJ001", 1},
-        {"the unit's own teacher", "G ", {kMain, With(kTeam, [](Line& l) { l.lehk = "AB"; })}, 1, "TJ002", 1},
-        {"the own teacher at a Waldorf school", "FW", {kMain, With(kTeam, [](Line& l) { l.lehk = "AB"; })}, 1,
+    RunFollowCheckCases({
+        {"a team line", "G ", {kFollowMain, kFollowTeam}, 1, "TJ001", 0},
+        {"a team line without hours", "G ", {kFollowMain, With(kFollowTeam, [](FollowCheckLine& l) { l.wst = 0; })}, 1, "TJ001", 1},
+        {"a team line without teacher", "G ", {kFollowMain, With(kFollowTeam, [](FollowCheckLine& l) { l.lehk = ""; })}, 1, "TJ001", 1},
+        {"the unit's own teacher", "G ", {kFollowMain, With(kFollowTeam, [](FollowCheckLine& l) { l.lehk = "AB"; })}, 1, "TJ002", 1},
+        {"the own teacher at a Waldorf school", "FW", {kFollowMain, With(kFollowTeam, [](FollowCheckLine& l) { l.lehk = "AB"; })}, 1,
          "TJ002", 0},
-        {"two team lines of one teacher: on the main line", "G ", {kMain, kTeam, kPupil, kTeam}, 0, "TJ003", 1},
-        {"two team lines of one teacher: not on the team line", "G ", {kMain, kTeam, kTeam}, 1, "TJ003", 0},
-        {"two team teachers", "G ", {kMain, kTeam, With(kTeam, [](Line& l) { l.lehk = "EF"; })}, 0, "TJ003", 0},
+        {"two team lines of one teacher: on the main line", "G ", {kFollowMain, kFollowTeam, kFollowPupil, kFollowTeam}, 0, "TJ003", 1},
+        {"two team lines of one teacher: not on the team line", "G ", {kFollowMain, kFollowTeam, kFollowTeam}, 1, "TJ003", 0},
+        {"two team teachers", "G ", {kFollowMain, kFollowTeam, With(kFollowTeam, [](FollowCheckLine& l) { l.lehk = "EF"; })}, 0, "TJ003", 0},
     });
 }
 

@@ -8,13 +8,13 @@ using namespace uvd_testing;
 
 namespace {
 
-const QStringList kForms{QStringLiteral("G "), QStringLiteral("GY"), QStringLiteral("GE"), QStringLiteral("H "),
+const QStringList kGroupForms{QStringLiteral("G "), QStringLiteral("GY"), QStringLiteral("GE"), QStringLiteral("H "),
                          QStringLiteral("S "), QStringLiteral("FW"), QStringLiteral("WB")};
 
-QList<QVariantList> ForForms(const QVariantList& row)
+QList<QVariantList> ForGroupForms(const QVariantList& row)
 {
     QList<QVariantList> rows;
-    for (const QString& form : kForms)
+    for (const QString& form : kGroupForms)
         rows.append(QVariantList{form} + row);
     return rows;
 }
@@ -30,20 +30,20 @@ QVariantList Uc(const char* form, const char* group, const char* from, const cha
             QLatin1String(pFrom), QLatin1String(pTo),   QLatin1String(track), counter};
 }
 
-std::vector<Table> Tables()
+std::vector<Table> GroupRuleTables()
 {
     return {
         // Every group kind of the cases is allowed, so that UA013 lets UC run.
         {"ZulKuArt",
          {QStringLiteral("SF"), QStringLiteral("Kursart"), QStringLiteral("Flag")},
-         ForForms({QStringLiteral("10"), QStringLiteral("1")}) + ForForms({QStringLiteral("20"), QStringLiteral("1")})
-             + ForForms({QStringLiteral("71"), QStringLiteral("1")})
-             + ForForms({QStringLiteral("72"), QStringLiteral("1")})
-             + ForForms({QStringLiteral("10"), QStringLiteral("2")})
-             + ForForms({QStringLiteral("20"), QStringLiteral("2")})},
+         ForGroupForms({QStringLiteral("10"), QStringLiteral("1")}) + ForGroupForms({QStringLiteral("20"), QStringLiteral("1")})
+             + ForGroupForms({QStringLiteral("71"), QStringLiteral("1")})
+             + ForGroupForms({QStringLiteral("72"), QStringLiteral("1")})
+             + ForGroupForms({QStringLiteral("10"), QStringLiteral("2")})
+             + ForGroupForms({QStringLiteral("20"), QStringLiteral("2")})},
         {"ZulJahrgänge_UVD",
          {QStringLiteral("Schulform"), QStringLiteral("Jahrgang"), QStringLiteral("Flag")},
-         ForForms({QStringLiteral("05"), QStringLiteral("1")}) + ForForms({QStringLiteral("EF"), QStringLiteral("2")})},
+         ForGroupForms({QStringLiteral("05"), QStringLiteral("1")}) + ForGroupForms({QStringLiteral("EF"), QStringLiteral("2")})},
         {"UC_Fehler", kUcColumns,
          {Uc("G ", "10", "05", "06", "a", "c", "G06", 1), Uc("G ", "20", "05", "06", "a", "a", "", 2),
           Uc("FW", "10", "01", "12", "A", "A", "", 3), Uc("S ", "10", "01", "10", "a", "z", "X", 4),
@@ -61,9 +61,8 @@ std::vector<Table> Tables()
     };
 }
 
-const Line kMain{"H", "05", "ab", "G06", "10", 4, "D", "AB", 20};
-const Line kPupil{"F", "05", "", "", "", 0, "", "", 10};
-const Line kTeam{"T", "", "", "", "", 2, "", "CD"};
+const Line kGroupMain{"H", "05", "ab", "G06", "10", 4, "D", "AB", 20};
+const Line kGroupPupil{"F", "05", "", "", "", 0, "", "", 10};
 const Line kEfCourse{"H", "EF", "", "Y06", "71", 3, "D", "AB", 20};
 
 void HourModel(TeachingRunFixture& f, const char* model)
@@ -74,34 +73,34 @@ void HourModel(TeachingRunFixture& f, const char* model)
 
 TEST(GroupRuleChecksTest, GroupKindAgainstGradeParallelClassAndCourse)
 {
-    RunCases(Tables(), {
-        {"a main line of the rule", "G ", {kMain}, 0, "UC", 0},
-        {"a main line of another grade", "G ", {With(kMain, [](Line& l) { l.jg = "07"; })}, 0, "UC", 1},
-        {"a main line of another parallel class", "G ", {With(kMain, [](Line& l) { l.p = "d"; })}, 0, "UC", 1},
-        {"a main line of another course of education", "G ", {With(kMain, [](Line& l) { l.bg = "G01"; })}, 0, "UC",
+    RunCases(GroupRuleTables(), {
+        {"a main line of the rule", "G ", {kGroupMain}, 0, "UC", 0},
+        {"a main line of another grade", "G ", {With(kGroupMain, [](Line& l) { l.jg = "07"; })}, 0, "UC", 1},
+        {"a main line of another parallel class", "G ", {With(kGroupMain, [](Line& l) { l.p = "d"; })}, 0, "UC", 1},
+        {"a main line of another course of education", "G ", {With(kGroupMain, [](Line& l) { l.bg = "G01"; })}, 0, "UC",
          1},
-        {"a main line: the whole parallel class ab", "G ", {With(kMain, [](Line& l) { l.ag = "20"; l.bg = ""; })},
+        {"a main line: the whole parallel class ab", "G ", {With(kGroupMain, [](Line& l) { l.ag = "20"; l.bg = ""; })},
          0, "UC", 1},
         {"a pupil line: only the letter a of ab", "G ",
-         {With(kMain, [](Line& l) { l.ag = "20"; l.bg = ""; }), With(kPupil, [](Line& l) { l.p = "ab"; })}, 1,
+         {With(kGroupMain, [](Line& l) { l.ag = "20"; l.bg = ""; }), With(kGroupPupil, [](Line& l) { l.p = "ab"; })}, 1,
          "UC", 0},
         {"a pupil line takes the main line's group kind", "G ",
-         {kMain, With(kPupil, [](Line& l) { l.p = "b"; l.bg = "G06"; })}, 1, "UC", 0},
+         {kGroupMain, With(kGroupPupil, [](Line& l) { l.p = "b"; l.bg = "G06"; })}, 1, "UC", 0},
         {"a pupil line compares its course of education", "G ",
-         {kMain, With(kPupil, [](Line& l) { l.p = "b"; l.bg = "G01"; })}, 1, "UC", 1},
-        {"no group kind", "G ", {With(kMain, [](Line& l) { l.ag = ""; l.jg = "99"; })}, 0, "UC", 0},
-        {"UC does not run after UA013 failed", "G ", {With(kMain, [](Line& l) { l.ag = "99"; })}, 0, "UC", 0},
-        {"a team line", "G ", {kMain, kTeam}, 1, "UC", 0},
-        {"a Waldorf main line by its education area", "FW", {With(kMain, [](Line& l) { l.tk = "A"; })}, 0, "UC", 0},
-        {"a Waldorf main line of another area", "FW", {With(kMain, [](Line& l) { l.tk = "S"; })}, 0, "UC", 1},
+         {kGroupMain, With(kGroupPupil, [](Line& l) { l.p = "b"; l.bg = "G01"; })}, 1, "UC", 1},
+        {"no group kind", "G ", {With(kGroupMain, [](Line& l) { l.ag = ""; l.jg = "99"; })}, 0, "UC", 0},
+        {"UC does not run after UA013 failed", "G ", {With(kGroupMain, [](Line& l) { l.ag = "99"; })}, 0, "UC", 0},
+        {"a team line", "G ", {kGroupMain, kTeam}, 1, "UC", 0},
+        {"a Waldorf main line by its education area", "FW", {With(kGroupMain, [](Line& l) { l.tk = "A"; })}, 0, "UC", 0},
+        {"a Waldorf main line of another area", "FW", {With(kGroupMain, [](Line& l) { l.tk = "S"; })}, 0, "UC", 1},
         {"a special-needs main line: no course of education compared", "S ",
-         {With(kMain, [](Line& l) { l.p = "b"; l.bg = ""; })}, 0, "UC", 0},
+         {With(kGroupMain, [](Line& l) { l.p = "b"; l.bg = ""; })}, 0, "UC", 0},
     });
 }
 
 TEST(GroupRuleChecksTest, WeeklyHoursAndSubjectsOfGroupKinds)
 {
-    RunCases(Tables(), {
+    RunCases(GroupRuleTables(), {
         {"3 hours", "GY", {kEfCourse}, 0, "UD", 0},
         {"4 hours", "GY", {With(kEfCourse, [](Line& l) { l.wst = 4; })}, 0, "UD", 1},
         {"135 minutes", "GY", {With(kEfCourse, [](Line& l) { l.wst = 135; })}, 0, "UD", 0, MinuteModel},
@@ -111,23 +110,23 @@ TEST(GroupRuleChecksTest, WeeklyHoursAndSubjectsOfGroupKinds)
         {"no rule row for the course of education", "GY",
          {With(kEfCourse, [](Line& l) { l.wst = 9; l.bg = "Y01"; })}, 0, "UD", 0},
         {"UD is not run at G", "G ", {With(kEfCourse, [](Line& l) { l.wst = 9; l.bg = ""; })}, 0, "UD", 0},
-        {"a subject of the group kind", "G ", {With(kMain, [](Line& l) { l.ag = "30"; })}, 0, "UEN", 0},
-        {"a subject outside the group kind", "G ", {With(kMain, [](Line& l) { l.ag = "30"; l.fach = "M"; })}, 0,
+        {"a subject of the group kind", "G ", {With(kGroupMain, [](Line& l) { l.ag = "30"; })}, 0, "UEN", 0},
+        {"a subject outside the group kind", "G ", {With(kGroupMain, [](Line& l) { l.ag = "30"; l.fach = "M"; })}, 0,
          "UEN", 1},
-        {"a group kind without subject rules", "G ", {With(kMain, [](Line& l) { l.ag = "40"; l.fach = "M"; })}, 0,
+        {"a group kind without subject rules", "G ", {With(kGroupMain, [](Line& l) { l.ag = "40"; l.fach = "M"; })}, 0,
          "UEN", 0},
         {"a pupil line with the main line's group kind and subject", "G ",
-         {With(kMain, [](Line& l) { l.ag = "30"; }), kPupil}, 1, "UEN", 0},
+         {With(kGroupMain, [](Line& l) { l.ag = "30"; }), kGroupPupil}, 1, "UEN", 0},
         {"a pupil line with a subject of its own", "G ",
-         {With(kMain, [](Line& l) { l.ag = "30"; }), With(kPupil, [](Line& l) { l.fach = "M"; })}, 1, "UEN", 1},
+         {With(kGroupMain, [](Line& l) { l.ag = "30"; }), With(kGroupPupil, [](Line& l) { l.fach = "M"; })}, 1, "UEN", 1},
         {"pupil lines are not tested at special-needs schools", "S ",
-         {With(kMain, [](Line& l) { l.ag = "30"; }), With(kPupil, [](Line& l) { l.fach = "M"; })}, 1, "UEN", 0},
+         {With(kGroupMain, [](Line& l) { l.ag = "30"; }), With(kGroupPupil, [](Line& l) { l.fach = "M"; })}, 1, "UEN", 0},
         {"H: the rule row of the line's course of education", "H ",
-         {With(kMain, [](Line& l) { l.ag = "30"; l.bg = "H01"; l.fach = "M"; })}, 0, "UEN", 1},
+         {With(kGroupMain, [](Line& l) { l.ag = "30"; l.bg = "H01"; l.fach = "M"; })}, 0, "UEN", 1},
         {"H: no rule row of the line's course of education", "H ",
-         {With(kMain, [](Line& l) { l.ag = "30"; l.bg = "H02"; l.fach = "M"; })}, 0, "UEN", 0},
+         {With(kGroupMain, [](Line& l) { l.ag = "30"; l.bg = "H02"; l.fach = "M"; })}, 0, "UEN", 0},
         {"UEN is not run at adult-education colleges", "WB",
-         {With(kMain, [](Line& l) { l.ag = "30"; l.fach = "M"; })}, 0, "UEN", 0},
+         {With(kGroupMain, [](Line& l) { l.ag = "30"; l.fach = "M"; })}, 0, "UEN", 0},
     });
 }
 
@@ -136,7 +135,7 @@ TEST(GroupRuleChecksTest, UpperSchoolCoursesAndFixedRules)
     const auto hours = [](TeachingRunFixture& f) { HourModel(f, "45"); };
     const auto minutes = [](TeachingRunFixture& f) { HourModel(f, "1 "); };
     const Line zeroDigit = With(kEfCourse, [](Line& l) { l.fach = "F0"; });
-    RunCases(Tables(), {
+    RunCases(GroupRuleTables(), {
         {"4 hours", "GY", {With(kEfCourse, [](Line& l) { l.wst = 4; })}, 0, "UAD1", 0, hours},
         {"5 hours", "GY", {With(kEfCourse, [](Line& l) { l.wst = 5; })}, 0, "UAD1", 1, hours},
         {"5 hours in a zero-digit subject: not UAD1", "GY", {With(zeroDigit, [](Line& l) { l.wst = 5; })}, 0,
@@ -167,10 +166,10 @@ TEST(GroupRuleChecksTest, GradesOfTheSchoolAndClassKinds)
         return [n](TeachingRunFixture& f) { f.asSchool(f.t.app.school.SchoolForm, QLatin1String(n)); };
     };
     const Line grade = {"H", "04", "", "", "10", 2, "D", "AB", 20};
-    RunCases(Tables(), {
+    RunCases(GroupRuleTables(), {
         {"grade 4 at GE", "GE", {grade}, 0, "UAH", 1},
         {"grade 4 at GE 184883", "GE", {grade}, 0, "UAH", 0, number("184883")},
-        {"grade 4 of a pupil line at GE", "GE", {With(grade, [](Line& l) { l.jg = "05"; }), With(kPupil, [](Line& l) {
+        {"grade 4 of a pupil line at GE", "GE", {With(grade, [](Line& l) { l.jg = "05"; }), With(kGroupPupil, [](Line& l) {
                                                      l.jg = "04";
                                                  })},
          1, "UAH", 1},
@@ -178,12 +177,12 @@ TEST(GroupRuleChecksTest, GradesOfTheSchoolAndClassKinds)
         {"a main-line grade at GY", "GY", {With(grade, [](Line& l) { l.jg = "05"; })}, 0, "UAH", 0},
         {"a pupil-line grade on a main line at GY", "GY", {With(grade, [](Line& l) { l.jg = "EF"; })}, 0, "UAH", 1},
         {"a pupil-line grade on a pupil line at GY", "GY",
-         {With(grade, [](Line& l) { l.jg = "05"; }), With(kPupil, [](Line& l) { l.jg = "EF"; })}, 1, "UAH", 0},
+         {With(grade, [](Line& l) { l.jg = "05"; }), With(kGroupPupil, [](Line& l) { l.jg = "EF"; })}, 1, "UAH", 0},
         {"grade 5 at G", "G ", {With(grade, [](Line& l) { l.jg = "05"; })}, 0, "UAH", 1},
         {"grade 5 at G 190860", "G ", {With(grade, [](Line& l) { l.jg = "05"; })}, 0, "UAH", 0, number("190860")},
         {"grade 5 without pupil line at 190860", "G ", {With(grade, [](Line& l) { l.jg = "05"; })}, 0, "UAH1", 1,
          number("190860")},
-        {"grade 5 with a pupil line at 190860", "G ", {With(grade, [](Line& l) { l.jg = "05"; }), kPupil}, 0,
+        {"grade 5 with a pupil line at 190860", "G ", {With(grade, [](Line& l) { l.jg = "05"; }), kGroupPupil}, 0,
          "UAH1", 0, number("190860")},
         {"grade 3 without pupil line at 184883", "GE", {With(grade, [](Line& l) { l.jg = "03"; })}, 0, "UAH1", 1,
          number("184883")},
@@ -194,7 +193,7 @@ TEST(GroupRuleChecksTest, GradesOfTheSchoolAndClassKinds)
          [](TeachingRunFixture& f) {
              f.classRow({{QStringLiteral("K81JG"), QStringLiteral("10")}, {QStringLiteral("K81KART"), QStringLiteral("PK")}});
          }},
-        {"group kind 55 on a pupil line", "GE", {grade, With(kPupil, [](Line& l) { l.ag = "55"; })}, 1, "UAPK", 1},
+        {"group kind 55 on a pupil line", "GE", {grade, With(kGroupPupil, [](Line& l) { l.ag = "55"; })}, 1, "UAPK", 1},
         {"group kind 55 at G", "G ", {With(grade, [](Line& l) { l.ag = "55"; })}, 0, "UAPK", 0},
     });
 }
@@ -206,7 +205,7 @@ TEST(GroupRuleChecksTest, UnreadableHourModelIsReportedOncePerRunAndCheck)
     for (const char* model : std::initializer_list<const char*>{"", nullptr}) {
         SCOPED_TRACE(model ? "an empty B01MODEL" : "no master record");
         TeachingRunFixture f(QStringLiteral("GY"));
-        for (const Table& t : Tables())
+        for (const Table& t : GroupRuleTables())
             Fill(f, t);
         if (model)
             HourModel(f, model);

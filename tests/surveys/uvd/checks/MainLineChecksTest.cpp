@@ -15,10 +15,11 @@
 using namespace surveys::uvd::checks;
 using plausi::CheckRunMode;
 using uvd_testing::TeachingRunFixture;
+using uvd_testing::With;
 
 namespace {
 
-struct Line {
+struct MainCheckLine {
     const char* kind = "H";
     const char* jg = "05";
     const char* p = "a";
@@ -33,18 +34,12 @@ struct Line {
 };
 
 // A class lesson, a course, a "HU" lesson of grade 98, a pupil line.
-const Line kClass{};
-const Line kCourse{"H", "EF", "", "", "10", 4, "M", "AB", 20, 10};
-const Line kHu98{"H", "98", "", "", "", 2, "HU", "AB", 0};
-const Line kPupil{"F", "06", "", "", "", 0, "", "", 5};
+const MainCheckLine kClass{};
+const MainCheckLine kCourse{"H", "EF", "", "", "10", 4, "M", "AB", 20, 10};
+const MainCheckLine kHu98{"H", "98", "", "", "", 2, "HU", "AB", 0};
+const MainCheckLine kMainCheckPupil{"F", "06", "", "", "", 0, "", "", 5};
 
-Line With(Line l, void (*change)(Line&))
-{
-    change(l);
-    return l;
-}
-
-int Add(TeachingRunFixture& f, const Line& l)
+int AddMainCheckLine(TeachingRunFixture& f, const MainCheckLine& l)
 {
     return f.line(QStringLiteral("0001"), QLatin1String(l.kind),
                   {{QStringLiteral("U71JG"), QLatin1String(l.jg)},
@@ -71,17 +66,17 @@ QStringList CodesOf(TeachingRunFixture& f, const QString& id)
     return codes;
 }
 
-struct Case {
+struct MainCheckCase {
     const char* what;
     const char* form;
-    std::vector<Line> lines;  // the first is looked at
+    std::vector<MainCheckLine> lines;  // the first is looked at
     const char* code;
     bool found;
 };
 
-void RunCases(const std::vector<Case>& cases)
+void RunMainCheckCases(const std::vector<MainCheckCase>& cases)
 {
-    for (const Case& c : cases) {
+    for (const MainCheckCase& c : cases) {
         SCOPED_TRACE(c.what);
         TeachingRunFixture f(QLatin1String(c.form));
         if (c.form == std::string_view("WB")) {
@@ -92,8 +87,8 @@ void RunCases(const std::vector<Case>& cases)
                           {{QStringLiteral("Kennzeichen")}}});
         }
         QString looked;
-        for (const Line& l : c.lines) {
-            const int id = Add(f, l);
+        for (const MainCheckLine& l : c.lines) {
+            const int id = AddMainCheckLine(f, l);
             if (looked.isEmpty())
                 looked = u"0001" + QString::number(id);
         }
@@ -104,88 +99,88 @@ void RunCases(const std::vector<Case>& cases)
 
 TEST(MainLineChecksTest, Ta001ByCaseAndGradeList)
 {
-    RunCases({
+    RunMainCheckCases({
         {"a class lesson", "G ", {kClass}, "TA001", false},
-        {"a class lesson with pupils", "G ", {With(kClass, [](Line& l) { l.s = 25; })}, "TA001", true},
-        {"a class lesson with a group kind", "S ", {With(kClass, [](Line& l) { l.ag = "10"; })}, "TA001", true},
-        {"a class lesson of HU", "G ", {With(kClass, [](Line& l) { l.fach = "HU"; })}, "TA001", true},
-        {"a class lesson without teacher", "G ", {With(kClass, [](Line& l) { l.lehk = ""; })}, "TA001", true},
-        {"a class lesson of a course grade", "GY", {With(kClass, [](Line& l) { l.jg = "EF"; })}, "TA001", true},
-        {"a class lesson of grade ju", "G ", {With(kClass, [](Line& l) { l.jg = "ju"; })}, "TA001", false},
+        {"a class lesson with pupils", "G ", {With(kClass, [](MainCheckLine& l) { l.s = 25; })}, "TA001", true},
+        {"a class lesson with a group kind", "S ", {With(kClass, [](MainCheckLine& l) { l.ag = "10"; })}, "TA001", true},
+        {"a class lesson of HU", "G ", {With(kClass, [](MainCheckLine& l) { l.fach = "HU"; })}, "TA001", true},
+        {"a class lesson without teacher", "G ", {With(kClass, [](MainCheckLine& l) { l.lehk = ""; })}, "TA001", true},
+        {"a class lesson of a course grade", "GY", {With(kClass, [](MainCheckLine& l) { l.jg = "EF"; })}, "TA001", true},
+        {"a class lesson of grade ju", "G ", {With(kClass, [](MainCheckLine& l) { l.jg = "ju"; })}, "TA001", false},
         {"a course", "GY", {kCourse}, "TA001", false},
-        {"a course of grade ef", "GY", {With(kCourse, [](Line& l) { l.jg = "ef"; })}, "TA001", false},
-        {"a course of a class grade", "GY", {With(kCourse, [](Line& l) { l.jg = "JU"; })}, "TA001", true},
-        {"a course without pupils", "GY", {With(kCourse, [](Line& l) { l.s = 0; l.sw = 0; })}, "TA001", true},
-        {"a course without group kind", "GY", {With(kCourse, [](Line& l) { l.ag = ""; })}, "TA001", true},
-        {"a course without hours", "GY", {With(kCourse, [](Line& l) { l.wst = 0; })}, "TA001", true},
+        {"a course of grade ef", "GY", {With(kCourse, [](MainCheckLine& l) { l.jg = "ef"; })}, "TA001", false},
+        {"a course of a class grade", "GY", {With(kCourse, [](MainCheckLine& l) { l.jg = "JU"; })}, "TA001", true},
+        {"a course without pupils", "GY", {With(kCourse, [](MainCheckLine& l) { l.s = 0; l.sw = 0; })}, "TA001", true},
+        {"a course without group kind", "GY", {With(kCourse, [](MainCheckLine& l) { l.ag = ""; })}, "TA001", true},
+        {"a course without hours", "GY", {With(kCourse, [](MainCheckLine& l) { l.wst = 0; })}, "TA001", true},
         {"grade 98 HU", "G ", {kHu98}, "TA001", false},
-        {"grade 98 HU with a group kind", "G ", {With(kHu98, [](Line& l) { l.ag = "10"; })}, "TA001", true},
-        {"grade 98 HU with pupils", "G ", {With(kHu98, [](Line& l) { l.s = 3; })}, "TA001", true},
-        {"grade 98 course", "G ", {With(kCourse, [](Line& l) { l.jg = "98"; })}, "TA001", false},
-        {"grade 98 course with a class", "G ", {With(kCourse, [](Line& l) { l.jg = "98"; l.p = "a"; })}, "TA001",
+        {"grade 98 HU with a group kind", "G ", {With(kHu98, [](MainCheckLine& l) { l.ag = "10"; })}, "TA001", true},
+        {"grade 98 HU with pupils", "G ", {With(kHu98, [](MainCheckLine& l) { l.s = 3; })}, "TA001", true},
+        {"grade 98 course", "G ", {With(kCourse, [](MainCheckLine& l) { l.jg = "98"; })}, "TA001", false},
+        {"grade 98 course with a class", "G ", {With(kCourse, [](MainCheckLine& l) { l.jg = "98"; l.p = "a"; })}, "TA001",
          true},
-        {"a grade of two blanks", "G ", {With(kClass, [](Line& l) { l.jg = "  "; })}, "TA001", true},
-        {"a grade of two blanks at a Waldorf school", "FW", {With(kClass, [](Line& l) { l.jg = "  "; })}, "TA001",
+        {"a grade of two blanks", "G ", {With(kClass, [](MainCheckLine& l) { l.jg = "  "; })}, "TA001", true},
+        {"a grade of two blanks at a Waldorf school", "FW", {With(kClass, [](MainCheckLine& l) { l.jg = "  "; })}, "TA001",
          true},
-        {"a follow line is not tested", "G ", {With(kPupil, [](Line& l) { l.jg = ""; })}, "TA001", false},
+        {"a follow line is not tested", "G ", {With(kMainCheckPupil, [](MainCheckLine& l) { l.jg = ""; })}, "TA001", false},
         {"a Waldorf lesson of an allowed grade and area", "FW",
-         {With(kCourse, [](Line& l) { l.jg = "01"; l.tk = "A"; })}, "TA001", false},
-        {"a Waldorf lesson of an area not loaded", "FW", {With(kCourse, [](Line& l) { l.jg = "01"; l.tk = "B"; })},
+         {With(kCourse, [](MainCheckLine& l) { l.jg = "01"; l.tk = "A"; })}, "TA001", false},
+        {"a Waldorf lesson of an area not loaded", "FW", {With(kCourse, [](MainCheckLine& l) { l.jg = "01"; l.tk = "B"; })},
          "TA001", true},
-        {"a Waldorf lesson of a grade not allowed", "FW", {With(kCourse, [](Line& l) { l.jg = "05"; l.tk = "A"; })},
+        {"a Waldorf lesson of a grade not allowed", "FW", {With(kCourse, [](MainCheckLine& l) { l.jg = "05"; l.tk = "A"; })},
          "TA001", true},
         {"a Waldorf lesson without group kind", "FW",
-         {With(kCourse, [](Line& l) { l.jg = "01"; l.tk = "A"; l.ag = ""; })}, "TA001", true},
-        {"an adult-education course", "WB", {With(kCourse, [](Line& l) { l.jg = "01"; l.p = "AR"; })}, "TA001",
+         {With(kCourse, [](MainCheckLine& l) { l.jg = "01"; l.tk = "A"; l.ag = ""; })}, "TA001", true},
+        {"an adult-education course", "WB", {With(kCourse, [](MainCheckLine& l) { l.jg = "01"; l.p = "AR"; })}, "TA001",
          false},
         {"an adult-education course of another track", "WB",
-         {With(kCourse, [](Line& l) { l.jg = "01"; l.p = "XX"; })}, "TA001", true},
+         {With(kCourse, [](MainCheckLine& l) { l.jg = "01"; l.p = "XX"; })}, "TA001", true},
         {"an adult-education course without teacher", "WB",
-         {With(kCourse, [](Line& l) { l.jg = "01"; l.p = "AR"; l.lehk = ""; })}, "TA001", true},
+         {With(kCourse, [](MainCheckLine& l) { l.jg = "01"; l.p = "AR"; l.lehk = ""; })}, "TA001", true},
         {"an adult-education HU lesson", "WB",
-         {With(kHu98, [](Line& l) { l.jg = "01"; l.p = "AR"; })}, "TA001", false},
+         {With(kHu98, [](MainCheckLine& l) { l.jg = "01"; l.p = "AR"; })}, "TA001", false},
         {"an adult-education HU lesson with a group kind", "WB",
-         {With(kHu98, [](Line& l) { l.jg = "01"; l.p = "AR"; l.ag = "10"; })}, "TA001", true},
+         {With(kHu98, [](MainCheckLine& l) { l.jg = "01"; l.p = "AR"; l.ag = "10"; })}, "TA001", true},
     });
 }
 
 TEST(MainLineChecksTest, OtherMainLineChecksBySchoolKind)
 {
-    RunCases({
-        {"grade FF", "G ", {With(kClass, [](Line& l) { l.jg = "FF"; })}, "TA002", true},
-        {"grade FF at a Waldorf school", "FW", {With(kClass, [](Line& l) { l.jg = "FF"; })}, "TA002", false},
-        {"a class with a pupil line", "G ", {kClass, kPupil}, "TA003", true},
-        {"a course with a pupil line", "G ", {kCourse, kPupil}, "TA003", false},
+    RunMainCheckCases({
+        {"grade FF", "G ", {With(kClass, [](MainCheckLine& l) { l.jg = "FF"; })}, "TA002", true},
+        {"grade FF at a Waldorf school", "FW", {With(kClass, [](MainCheckLine& l) { l.jg = "FF"; })}, "TA002", false},
+        {"a class with a pupil line", "G ", {kClass, kMainCheckPupil}, "TA003", true},
+        {"a course with a pupil line", "G ", {kCourse, kMainCheckPupil}, "TA003", false},
         {"a class without pupil line", "G ", {kClass}, "TA003", false},
-        {"more female than pupils", "GY", {With(kCourse, [](Line& l) { l.sw = 21; })}, "TA004", true},
-        {"as many female as pupils", "GY", {With(kCourse, [](Line& l) { l.sw = 20; })}, "TA004", false},
-        {"more female than pupils at a college", "WB", {With(kCourse, [](Line& l) { l.sw = 21; })}, "TA004", false},
-        {"foreign pupils in a class", "G ", {With(kClass, [](Line& l) { l.fremd = -1; })}, "TA005", true},
-        {"foreign pupils in a course", "G ", {With(kCourse, [](Line& l) { l.fremd = -1; })}, "TA005", false},
+        {"more female than pupils", "GY", {With(kCourse, [](MainCheckLine& l) { l.sw = 21; })}, "TA004", true},
+        {"as many female as pupils", "GY", {With(kCourse, [](MainCheckLine& l) { l.sw = 20; })}, "TA004", false},
+        {"more female than pupils at a college", "WB", {With(kCourse, [](MainCheckLine& l) { l.sw = 21; })}, "TA004", false},
+        {"foreign pupils in a class", "G ", {With(kClass, [](MainCheckLine& l) { l.fremd = -1; })}, "TA005", true},
+        {"foreign pupils in a course", "G ", {With(kCourse, [](MainCheckLine& l) { l.fremd = -1; })}, "TA005", false},
         {"foreign pupils on a follow line of a class", "G ",
-         {With(kPupil, [](Line& l) { l.fremd = -1; l.p = "b"; })}, "TA005", true},
-        {"a blank before the class", "G ", {With(kClass, [](Line& l) { l.p = " a"; })}, "TA006", true},
-        {"two letters", "G ", {With(kClass, [](Line& l) { l.p = "ab"; })}, "TA006", false},
-        {"a blank after the class", "G ", {With(kClass, [](Line& l) { l.p = "a "; })}, "TA006", false},
-        {"class and group kind", "G ", {With(kClass, [](Line& l) { l.ag = "10"; })}, "TC", true},
-        {"class and a group kind of two blanks", "G ", {With(kClass, [](Line& l) { l.ag = "  "; })}, "TC", false},
-        {"class and group kind with a pupil line", "G ", {With(kClass, [](Line& l) { l.ag = "10"; }), kPupil}, "TC",
+         {With(kMainCheckPupil, [](MainCheckLine& l) { l.fremd = -1; l.p = "b"; })}, "TA005", true},
+        {"a blank before the class", "G ", {With(kClass, [](MainCheckLine& l) { l.p = " a"; })}, "TA006", true},
+        {"two letters", "G ", {With(kClass, [](MainCheckLine& l) { l.p = "ab"; })}, "TA006", false},
+        {"a blank after the class", "G ", {With(kClass, [](MainCheckLine& l) { l.p = "a "; })}, "TA006", false},
+        {"class and group kind", "G ", {With(kClass, [](MainCheckLine& l) { l.ag = "10"; })}, "TC", true},
+        {"class and a group kind of two blanks", "G ", {With(kClass, [](MainCheckLine& l) { l.ag = "  "; })}, "TC", false},
+        {"class and group kind with a pupil line", "G ", {With(kClass, [](MainCheckLine& l) { l.ag = "10"; }), kMainCheckPupil}, "TC",
          false},
-        {"class and group kind at a Waldorf school", "FW", {With(kClass, [](Line& l) { l.ag = "10"; })}, "TC",
+        {"class and group kind at a Waldorf school", "FW", {With(kClass, [](MainCheckLine& l) { l.ag = "10"; })}, "TC",
          false},
-        {"a course without pupils", "G ", {With(kCourse, [](Line& l) { l.s = 0; l.sw = 0; })}, "TD", true},
+        {"a course without pupils", "G ", {With(kCourse, [](MainCheckLine& l) { l.s = 0; l.sw = 0; })}, "TD", true},
         {"a class lesson is no course", "G ", {kClass}, "TD", false},
         {"a Waldorf class lesson", "FW", {kClass}, "TD", true},
         {"a Waldorf HU lesson", "FW", {kHu98}, "TD", true},
         {"an adult-education HU lesson", "WB", {kHu98}, "TD", false},
-        {"an adult-education course without group kind", "WB", {With(kCourse, [](Line& l) { l.ag = ""; })}, "TD",
+        {"an adult-education course without group kind", "WB", {With(kCourse, [](MainCheckLine& l) { l.ag = ""; })}, "TD",
          true},
-        {"HU with a class", "G ", {With(kHu98, [](Line& l) { l.p = "a"; })}, "TF", true},
-        {"HU with pupils", "S ", {With(kHu98, [](Line& l) { l.s = 2; })}, "TF", true},
+        {"HU with a class", "G ", {With(kHu98, [](MainCheckLine& l) { l.p = "a"; })}, "TF", true},
+        {"HU with pupils", "S ", {With(kHu98, [](MainCheckLine& l) { l.s = 2; })}, "TF", true},
         {"HU alone", "G ", {kHu98}, "TF", false},
-        {"HU with a class at a college", "WB", {With(kHu98, [](Line& l) { l.p = "a"; })}, "TF", false},
-        {"HU with pupils at a college", "WB", {With(kHu98, [](Line& l) { l.s = 2; })}, "TF", true},
-        {"HU with pupils at a Waldorf school", "FW", {With(kHu98, [](Line& l) { l.s = 2; })}, "TF", false},
+        {"HU with a class at a college", "WB", {With(kHu98, [](MainCheckLine& l) { l.p = "a"; })}, "TF", false},
+        {"HU with pupils at a college", "WB", {With(kHu98, [](MainCheckLine& l) { l.s = 2; })}, "TF", true},
+        {"HU with pupils at a Waldorf school", "FW", {With(kHu98, [](MainCheckLine& l) { l.s = 2; })}, "TF", false},
     });
 }
 

@@ -39,11 +39,8 @@ struct Line {
     const char* unit = "0001";
 };
 
-inline Line With(Line l, const std::function<void(Line&)>& change)
-{
-    change(l);
-    return l;
-}
+// A team-teaching line beside the unit's main line.
+inline const Line kTeam{"T", "", "", "", "", 2, "", "CD"};
 
 // A rule table of KVQTABS.MDB with only the given rows.
 struct Table {
@@ -84,17 +81,6 @@ inline QString AddLine(TeachingRunFixture& f, const Line& l)
                            {QStringLiteral("U71UEFZ"), f.lastId + 1}});
     return unit + QString::number(id);
 }
-
-inline qsizetype CountOf(TeachingRunFixture& f, const QString& id, const char* code)
-{
-    qsizetype n = 0;
-    for (const QString& finding : f.findings())
-        if (finding.startsWith(id + u'|' + QLatin1String(code) + u'|'))
-            ++n;
-    return n;
-}
-
-constexpr std::size_t kWholeSurvey = 99;
 
 // The hour model: lesson hours of 45 minutes, or minutes.
 inline void MinuteModel(TeachingRunFixture& f)

@@ -14,7 +14,7 @@ QVariantList Rule(const char* form, const char* subject, const char* from, const
             QLatin1String(pFrom), QLatin1String(pTo),    QLatin1String(track)};
 }
 
-std::vector<Table> Tables()
+std::vector<Table> SubjectRuleTables()
 {
     return {
         {"UF_Fehler_Neu",
@@ -36,35 +36,34 @@ std::vector<Table> Tables()
     };
 }
 
-const Line kMain{"H", "07", "b", "R", "F", 4, "D", "AB", 20};
-const Line kPupil{"F", "07", "", "R", "", 0, "", "", 10};
-const Line kTeam{"T", "", "", "", "", 2, "", "CD"};
+const Line kSubjectMain{"H", "07", "b", "R", "F", 4, "D", "AB", 20};
+const Line kSubjectPupil{"F", "07", "", "R", "", 0, "", "", 10};
 const Line kWaldorf{"H", "05", "", "", "K", 4, "EU", "AB", 20, 0, "A"};
 
 TEST(SubjectRuleChecksTest, SubjectAgainstGradeParallelClassAndBranch)
 {
-    RunCases(Tables(), {
-        {"D, 07, b, R", "G ", {kMain}, 0, "UFN", 0},
-        {"D, 07, b, H", "G ", {With(kMain, [](Line& l) { l.bg = "H"; })}, 0, "UFN", 1},
-        {"D, 11, b, R", "G ", {With(kMain, [](Line& l) { l.jg = "11"; })}, 0, "UFN", 1},
-        {"D without parallel class", "G ", {With(kMain, [](Line& l) { l.p = ""; })}, 0, "UFN", 1},
-        {"M without parallel class", "G ", {With(kMain, [](Line& l) { l.p = ""; l.fach = "M"; })}, 0, "UFN", 0},
-        {"a subject the table does not know", "G ", {With(kMain, [](Line& l) { l.fach = "BI"; l.jg = "99"; })}, 0,
+    RunCases(SubjectRuleTables(), {
+        {"D, 07, b, R", "G ", {kSubjectMain}, 0, "UFN", 0},
+        {"D, 07, b, H", "G ", {With(kSubjectMain, [](Line& l) { l.bg = "H"; })}, 0, "UFN", 1},
+        {"D, 11, b, R", "G ", {With(kSubjectMain, [](Line& l) { l.jg = "11"; })}, 0, "UFN", 1},
+        {"D without parallel class", "G ", {With(kSubjectMain, [](Line& l) { l.p = ""; })}, 0, "UFN", 1},
+        {"M without parallel class", "G ", {With(kSubjectMain, [](Line& l) { l.p = ""; l.fach = "M"; })}, 0, "UFN", 0},
+        {"a subject the table does not know", "G ", {With(kSubjectMain, [](Line& l) { l.fach = "BI"; l.jg = "99"; })}, 0,
          "UFN", 0},
-        {"grade JU", "G ", {With(kMain, [](Line& l) { l.jg = "JU"; })}, 0, "UFN", 0},
-        {"a team line", "G ", {kMain, With(kTeam, [](Line& l) { l.fach = "D"; l.jg = "99"; })}, 1, "UFN", 0},
-        {"a pupil line judged by the main line's D", "G ", {kMain, kPupil}, 1, "UFN", 1},
-        {"a pupil line judged by the main line's M", "G ", {With(kMain, [](Line& l) { l.fach = "M"; }), kPupil}, 1,
+        {"grade JU", "G ", {With(kSubjectMain, [](Line& l) { l.jg = "JU"; })}, 0, "UFN", 0},
+        {"a team line", "G ", {kSubjectMain, With(kTeam, [](Line& l) { l.fach = "D"; l.jg = "99"; })}, 1, "UFN", 0},
+        {"a pupil line judged by the main line's D", "G ", {kSubjectMain, kSubjectPupil}, 1, "UFN", 1},
+        {"a pupil line judged by the main line's M", "G ", {With(kSubjectMain, [](Line& l) { l.fach = "M"; }), kSubjectPupil}, 1,
          "UFN", 0},
-        {"a pupil line without main line: an empty subject", "G ", {With(kPupil, [](Line& l) { l.jg = "99"; })}, 0,
+        {"a pupil line without main line: an empty subject", "G ", {With(kSubjectPupil, [](Line& l) { l.jg = "99"; })}, 0,
          "UFN", 0},
-        {"special-needs schools do not compare the branch", "S ", {With(kMain, [](Line& l) { l.p = ""; })}, 0, "UFN",
+        {"special-needs schools do not compare the branch", "S ", {With(kSubjectMain, [](Line& l) { l.p = ""; })}, 0, "UFN",
          0},
         {"a college's pupil line by its whole track mark", "WB",
-         {With(kMain, [](Line& l) { l.p = "AR"; l.jg = "03"; }), With(kPupil, [](Line& l) { l.p = "AR"; l.jg = "03"; })},
+         {With(kSubjectMain, [](Line& l) { l.p = "AR"; l.jg = "03"; }), With(kSubjectPupil, [](Line& l) { l.p = "AR"; l.jg = "03"; })},
          1, "UFN", 0},
         {"a college's pupil line of another track mark", "WB",
-         {With(kMain, [](Line& l) { l.p = "AR"; l.jg = "03"; }), With(kPupil, [](Line& l) { l.p = "KL"; l.jg = "03"; })},
+         {With(kSubjectMain, [](Line& l) { l.p = "AR"; l.jg = "03"; }), With(kSubjectPupil, [](Line& l) { l.p = "KL"; l.jg = "03"; })},
          1, "UFN", 1},
         {"a Waldorf line of its area", "FW", {kWaldorf}, 0, "UFN", 0},
         {"a Waldorf line of another area", "FW", {With(kWaldorf, [](Line& l) { l.tk = "S"; })}, 0, "UFN", 1},
@@ -74,15 +73,15 @@ TEST(SubjectRuleChecksTest, SubjectAgainstGradeParallelClassAndBranch)
 
 TEST(SubjectRuleChecksTest, SubjectAndGroupKind)
 {
-    RunCases(Tables(), {
-        {"D in group kind F", "G ", {kMain}, 0, "UGN", 0},
-        {"D in group kind K", "G ", {With(kMain, [](Line& l) { l.ag = "K"; })}, 0, "UGN", 1},
-        {"a subject the table does not know", "G ", {With(kMain, [](Line& l) { l.ag = "K"; l.fach = "E"; })}, 0,
+    RunCases(SubjectRuleTables(), {
+        {"D in group kind F", "G ", {kSubjectMain}, 0, "UGN", 0},
+        {"D in group kind K", "G ", {With(kSubjectMain, [](Line& l) { l.ag = "K"; })}, 0, "UGN", 1},
+        {"a subject the table does not know", "G ", {With(kSubjectMain, [](Line& l) { l.ag = "K"; l.fach = "E"; })}, 0,
          "UGN", 0},
-        {"a blank pupil line under D in F", "G ", {kMain, kPupil}, 1, "UGN", 0},
-        {"a pupil line of group kind K under D", "G ", {kMain, With(kPupil, [](Line& l) { l.ag = "K"; })}, 1, "UGN",
+        {"a blank pupil line under D in F", "G ", {kSubjectMain, kSubjectPupil}, 1, "UGN", 0},
+        {"a pupil line of group kind K under D", "G ", {kSubjectMain, With(kSubjectPupil, [](Line& l) { l.ag = "K"; })}, 1, "UGN",
          1},
-        {"a team line", "G ", {kMain, With(kTeam, [](Line& l) { l.fach = "D"; l.ag = "K"; })}, 1, "UGN", 0},
+        {"a team line", "G ", {kSubjectMain, With(kTeam, [](Line& l) { l.fach = "D"; l.ag = "K"; })}, 1, "UGN", 0},
         {"a Waldorf line", "FW", {kWaldorf}, 0, "UGN", 0},
         {"a Waldorf line of another group kind", "FW", {With(kWaldorf, [](Line& l) { l.ag = "F"; })}, 0, "UGN", 1},
         {"a Waldorf team line", "FW", {kWaldorf, With(kTeam, [](Line& l) { l.fach = "EU"; l.tk = "A"; })}, 1, "UGN",
@@ -105,7 +104,7 @@ TEST(SubjectRuleChecksTest, ClassesBehindALessonAcrossGrades)
     };
     const Line ju{"H", "JU", "a", "R", "", 2, "KU", "AB"};
     const Line atS = With(ju, [](Line& l) { l.bg = ""; });
-    RunCases(Tables(), {
+    RunCases(SubjectRuleTables(), {
         {"classes of grades 3 and 4", "G ", {ju}, 0, "UHN", 0, classes({"03", "04"})},
         {"a class of grade 5 among them: once", "G ", {ju}, 0, "UHN", 1, classes({"03", "05", "06"})},
         {"another branch", "G ", {With(ju, [](Line& l) { l.bg = "H"; })}, 0, "UHN", 1, classes({"03"})},

@@ -15,7 +15,7 @@ struct Entry {
     const char* entry;
 };
 
-struct Case {
+struct TeacherCase {
     const char* what;
     const char* function;
     const char* teacher;  // U71LEHK of the looked-at line
@@ -25,11 +25,11 @@ struct Case {
     const char* form = "GY";
 };
 
-void RunCases(const std::vector<Case>& cases)
+void RunTeacherCases(const std::vector<TeacherCase>& cases)
 {
     ClassCheckBench bench;
     bench.teachers = {{QStringLiteral("ABC"), {}}, {QStringLiteral("XYZ"), {}}};
-    for (const Case& c : cases) {
+    for (const TeacherCase& c : cases) {
         SCOPED_TRACE(c.what);
         bench.asSchool(QString::fromUtf8(c.form));
         bench.qualifications.clear();
@@ -43,7 +43,7 @@ void RunCases(const std::vector<Case>& cases)
 TEST(TeacherChecks, TeacherCodesOfTheSchool)
 {
     const L main{.jg = "07", .fach = "D"};
-    RunCases({
+    RunTeacherCases({
         {"a teacher of the school", "ULA", "ABC", {main}, {}, false},
         {"an unknown code", "ULA", "ABD", {main}, {}, true},
         {"another letter case", "ULA", "abc", {main}, {}, true},
@@ -58,7 +58,7 @@ TEST(TeacherChecks, TeacherCodesOfTheSchool)
 
 TEST(TeacherChecks, ReligionSubjectsNeedTheirEntry)
 {
-    RunCases({
+    RunTeacherCases({
         {"EN with ER", "ULD", "ABC", {{.fach = "EN"}}, {{"ABC", "ER"}}, false},
         {"EN with EN", "ULD", "ABC", {{.fach = "EN"}}, {{"ABC", "EN"}}, true},
         {"KN with KR", "ULD", "ABC", {{.fach = "KN"}}, {{"ABC", "KR"}}, false},
@@ -77,7 +77,7 @@ TEST(TeacherChecks, EvangelicalAndCatholicEntries)
 {
     const L kr{.fach = "KR"};
     const L team{.zm = "T"};
-    RunCases({
+    RunTeacherCases({
         {"team-teaching under KR with ER only", "ULE", "ABC", {team, kr}, {{"ABC", "ER"}}, true},
         {"team-teaching under KR with both", "ULE", "ABC", {team, kr}, {{"ABC", "ER"}, {"ABC", " KR "}}, false},
         {"KR with neither", "ULE", "ABC", {kr}, {}, false},

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <cstddef>
+
 namespace uvd_testing {
 
 // The view a run gets from the open teaching window.
@@ -107,5 +109,26 @@ public:
     testing_support::survey_windows::FakeWindows windows;
     int lastId = 0;
 };
+
+// A copy of a value with one change made to it.
+template <typename T, typename Change>
+T With(T value, const Change& change)
+{
+    change(value);
+    return value;
+}
+
+// How many findings of the code a line (or the whole survey) got.
+inline qsizetype CountOf(TeachingRunFixture& f, const QString& id, const char* code)
+{
+    qsizetype n = 0;
+    for (const QString& finding : f.findings())
+        if (finding.startsWith(id + u'|' + QLatin1String(code) + u'|'))
+            ++n;
+    return n;
+}
+
+// The index of a case's looked-at line that stands for the whole survey.
+constexpr std::size_t kWholeSurvey = 99;
 
 }  // namespace uvd_testing

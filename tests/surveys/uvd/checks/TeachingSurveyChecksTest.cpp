@@ -40,7 +40,7 @@ void WriteOld(const QString& path)
 }
 
 // The codes of the whole-survey findings.
-QStringList Codes(TeachingRunFixture& f)
+QStringList SurveyCodes(TeachingRunFixture& f)
 {
     QStringList codes;
     for (const QString& finding : f.findings()) {
@@ -137,7 +137,7 @@ TEST(TeachingExplanationFilesTest, TheFilesHoldWhatTheirChecksFound)
         WriteOld(FilePath(f, c.file));
         f.run(CheckRunMode::AllRecords, TeachingChecks());
         testing_support::ExpectGoldenFile(QLatin1String(c.golden), Bytes(FilePath(f, c.file)));
-        EXPECT_EQ(Codes(f).count(QLatin1String(c.code)), 1);
+        EXPECT_EQ(SurveyCodes(f).count(QLatin1String(c.code)), 1);
     }
 }
 
@@ -170,7 +170,7 @@ TEST(TeachingExplanationFilesTest, EachFileIsWrittenEmptiedKeptOrRemovedAsItsChe
         WriteOld(FilePath(f, c.file));
         f.run(CheckRunMode::AllRecords, TeachingChecks());
         EXPECT_EQ(Bytes(FilePath(f, c.file)), c.after);
-        EXPECT_FALSE(Codes(f).contains(QStringLiteral("UKF")));
+        EXPECT_FALSE(SurveyCodes(f).contains(QStringLiteral("UKF")));
     }
 }
 
@@ -197,7 +197,7 @@ TEST(TeachingExplanationFilesTest, AFileThatCannotBeWrittenIsReportedAndTheFindi
     for (const auto& m : f.t.ui.messages)
         reported = reported || m.text == u"Fehler beim Ausführen des PL-Fehlers UKF";
     EXPECT_TRUE(reported);
-    EXPECT_TRUE(Codes(f).contains(QStringLiteral("UKF")));
+    EXPECT_TRUE(SurveyCodes(f).contains(QStringLiteral("UKF")));
 }
 
 // The coverage of the classes, one case per rule and school form.
@@ -255,7 +255,7 @@ TEST(TeachingCoverageChecksTest, EveryClassAndGradeOfTheClassDataIsTaught)
                    {{QStringLiteral("U71JG"), p[1]}, {QStringLiteral("U71P"), p[2]}, {QStringLiteral("U71FACH"), p[3]}});
         }
         f.run(CheckRunMode::AllRecords, TeachingChecks());
-        EXPECT_EQ(Codes(f).count(QLatin1String(c.code)), c.recorded ? 1 : 0);
+        EXPECT_EQ(SurveyCodes(f).count(QLatin1String(c.code)), c.recorded ? 1 : 0);
     }
 }
 

@@ -8,11 +8,10 @@ using namespace uvd_testing;
 
 namespace {
 
-const Line kMain{"H", "05", "", "", "10", 4, "BI", "AB", 20};
-const Line kPupil{"F", "05", "", "", "", 0, "", "", 10};
-const Line kTeam{"T", "", "", "", "", 2, "", "CD"};
+const Line kUnitMain{"H", "05", "", "", "10", 4, "BI", "AB", 20};
+const Line kUnitPupil{"F", "05", "", "", "", 0, "", "", 10};
 
-Line Hours(Line l, int wst)
+Line WithHours(Line l, int wst)
 {
     l.wst = wst;
     return l;
@@ -33,65 +32,65 @@ Line Subject(Line l, const char* fach)
 
 TEST(UnitSizeChecksTest, PupilsAndHoursOfALine)
 {
-    const Line newcomers = With(kMain, [](Line& l) { l.ag = "89"; l.fach = "D"; });
+    const Line newcomers = With(kUnitMain, [](Line& l) { l.ag = "89"; l.fach = "D"; });
     RunCases({}, {
-        {"a course of 51 in BI", "G ", {Pupils(kMain, 51)}, 0, "UE1", 1},
-        {"a course of 51 in SP", "G ", {Subject(Pupils(kMain, 51), "SP")}, 0, "UE1", 0},
-        {"a course of 50", "G ", {Pupils(kMain, 50)}, 0, "UE1", 0},
-        {"a class lesson of 60", "G ", {With(Pupils(kMain, 60), [](Line& l) { l.p = "a"; })}, 0, "UE1", 0},
-        {"a pupil line of 51 under BI", "G ", {kMain, Pupils(kPupil, 51)}, 1, "UE1", 1},
-        {"a pupil line of 51 in SP under BI", "G ", {kMain, Subject(Pupils(kPupil, 51), "SP")}, 1, "UE1", 0},
-        {"a course of 51 at a college", "WB", {Pupils(kMain, 51)}, 0, "UE1", 0},
-        {"15 hours", "G ", {Hours(kMain, 15)}, 0, "UE2", 0},
-        {"16 hours", "G ", {Hours(kMain, 16)}, 0, "UE2", 1},
-        {"16 hours of FU", "G ", {Subject(Hours(kMain, 16), "FU")}, 0, "UE2", 0},
-        {"a team line of 675 minutes", "G ", {Hours(kMain, 675), Hours(kTeam, 675)}, 1, "UE2", 0, MinuteModel},
-        {"a team line of 700 minutes", "G ", {Hours(kMain, 675), Hours(kTeam, 700)}, 1, "UE2", 1, MinuteModel},
-        {"a team line of 700 minutes under FU", "G ", {Subject(Hours(kMain, 675), "FU"), Hours(kTeam, 700)}, 1,
+        {"a course of 51 in BI", "G ", {Pupils(kUnitMain, 51)}, 0, "UE1", 1},
+        {"a course of 51 in SP", "G ", {Subject(Pupils(kUnitMain, 51), "SP")}, 0, "UE1", 0},
+        {"a course of 50", "G ", {Pupils(kUnitMain, 50)}, 0, "UE1", 0},
+        {"a class lesson of 60", "G ", {With(Pupils(kUnitMain, 60), [](Line& l) { l.p = "a"; })}, 0, "UE1", 0},
+        {"a pupil line of 51 under BI", "G ", {kUnitMain, Pupils(kUnitPupil, 51)}, 1, "UE1", 1},
+        {"a pupil line of 51 in SP under BI", "G ", {kUnitMain, Subject(Pupils(kUnitPupil, 51), "SP")}, 1, "UE1", 0},
+        {"a course of 51 at a college", "WB", {Pupils(kUnitMain, 51)}, 0, "UE1", 0},
+        {"15 hours", "G ", {WithHours(kUnitMain, 15)}, 0, "UE2", 0},
+        {"16 hours", "G ", {WithHours(kUnitMain, 16)}, 0, "UE2", 1},
+        {"16 hours of FU", "G ", {Subject(WithHours(kUnitMain, 16), "FU")}, 0, "UE2", 0},
+        {"a team line of 675 minutes", "G ", {WithHours(kUnitMain, 675), WithHours(kTeam, 675)}, 1, "UE2", 0, MinuteModel},
+        {"a team line of 700 minutes", "G ", {WithHours(kUnitMain, 675), WithHours(kTeam, 700)}, 1, "UE2", 1, MinuteModel},
+        {"a team line of 700 minutes under FU", "G ", {Subject(WithHours(kUnitMain, 675), "FU"), WithHours(kTeam, 700)}, 1,
          "UE2", 0, MinuteModel},
-        {"900 minutes of D in group kind 89", "G ", {Hours(newcomers, 900)}, 0, "UE2", 0, MinuteModel},
-        {"16 hours at a Waldorf school", "FW", {Hours(kMain, 16)}, 0, "UE2", 0},
-        {"19 minutes", "G ", {Hours(kMain, 19)}, 0, "UE3", 1, MinuteModel},
-        {"20 minutes", "G ", {Hours(kMain, 20)}, 0, "UE3", 0, MinuteModel},
-        {"a team line of 19 minutes", "G ", {Hours(kMain, 45), Hours(kTeam, 19)}, 1, "UE3", 1, MinuteModel},
-        {"1 hour in the hour model", "G ", {Hours(kMain, 1)}, 0, "UE3", 0},
+        {"900 minutes of D in group kind 89", "G ", {WithHours(newcomers, 900)}, 0, "UE2", 0, MinuteModel},
+        {"16 hours at a Waldorf school", "FW", {WithHours(kUnitMain, 16)}, 0, "UE2", 0},
+        {"19 minutes", "G ", {WithHours(kUnitMain, 19)}, 0, "UE3", 1, MinuteModel},
+        {"20 minutes", "G ", {WithHours(kUnitMain, 20)}, 0, "UE3", 0, MinuteModel},
+        {"a team line of 19 minutes", "G ", {WithHours(kUnitMain, 45), WithHours(kTeam, 19)}, 1, "UE3", 1, MinuteModel},
+        {"1 hour in the hour model", "G ", {WithHours(kUnitMain, 1)}, 0, "UE3", 0},
     });
 }
 
 TEST(UnitSizeChecksTest, LinesOfAUnit)
 {
-    const Line newcomers = With(kMain, [](Line& l) { l.ag = "89"; l.fach = "D"; });
+    const Line newcomers = With(kUnitMain, [](Line& l) { l.ag = "89"; l.fach = "D"; });
     RunCases({}, {
-        {"only pupils of other schools in BI", "G ", {Pupils(kMain, 10, -1)}, 0, "UE4", 1},
-        {"only pupils of other schools in TM", "G ", {Subject(Pupils(kMain, 10, -1), "TM")}, 0, "UE4", 0},
-        {"only pupils of other schools in M", "G ", {Subject(Pupils(kMain, 10, -1), "M")}, 0, "UE4", 1},
-        {"only pupils of other schools in EF", "G ", {With(Pupils(kMain, 10, -1), [](Line& l) { l.jg = "EF"; })}, 0,
+        {"only pupils of other schools in BI", "G ", {Pupils(kUnitMain, 10, -1)}, 0, "UE4", 1},
+        {"only pupils of other schools in TM", "G ", {Subject(Pupils(kUnitMain, 10, -1), "TM")}, 0, "UE4", 0},
+        {"only pupils of other schools in M", "G ", {Subject(Pupils(kUnitMain, 10, -1), "M")}, 0, "UE4", 1},
+        {"only pupils of other schools in EF", "G ", {With(Pupils(kUnitMain, 10, -1), [](Line& l) { l.jg = "EF"; })}, 0,
          "UE4", 0},
-        {"a pupil line of the school's own pupils", "G ", {Pupils(kMain, 10, -1), Pupils(kPupil, 5)}, 0, "UE4", 0},
-        {"the only line with pupils from other schools", "G ", {Pupils(kMain, 0), Pupils(kPupil, 5, -1)}, 0, "UE4",
+        {"a pupil line of the school's own pupils", "G ", {Pupils(kUnitMain, 10, -1), Pupils(kUnitPupil, 5)}, 0, "UE4", 0},
+        {"the only line with pupils from other schools", "G ", {Pupils(kUnitMain, 0), Pupils(kUnitPupil, 5, -1)}, 0, "UE4",
          1},
-        {"no pupils at all", "G ", {Pupils(kMain, 0, -1)}, 0, "UE4", 0},
-        {"five team teachers", "G ", {kMain, kTeam, kTeam, kTeam, kTeam, kTeam}, 0, "UE5", 1},
-        {"four team teachers", "G ", {kMain, kTeam, kTeam, kTeam, kTeam}, 0, "UE5", 0},
-        {"4 and two team lines of 9 hours", "G ", {kMain, Hours(kTeam, 9), Hours(kTeam, 9)}, 0, "UE6", 1},
-        {"4, 9 and 7 hours", "G ", {kMain, Hours(kTeam, 9), Hours(kTeam, 7)}, 0, "UE6", 0},
-        {"hours of a pupil line are not added", "G ", {kMain, Hours(kTeam, 9), Hours(kTeam, 7), Hours(kPupil, 9)}, 0,
+        {"no pupils at all", "G ", {Pupils(kUnitMain, 0, -1)}, 0, "UE4", 0},
+        {"five team teachers", "G ", {kUnitMain, kTeam, kTeam, kTeam, kTeam, kTeam}, 0, "UE5", 1},
+        {"four team teachers", "G ", {kUnitMain, kTeam, kTeam, kTeam, kTeam}, 0, "UE5", 0},
+        {"4 and two team lines of 9 hours", "G ", {kUnitMain, WithHours(kTeam, 9), WithHours(kTeam, 9)}, 0, "UE6", 1},
+        {"4, 9 and 7 hours", "G ", {kUnitMain, WithHours(kTeam, 9), WithHours(kTeam, 7)}, 0, "UE6", 0},
+        {"hours of a pupil line are not added", "G ", {kUnitMain, WithHours(kTeam, 9), WithHours(kTeam, 7), WithHours(kUnitPupil, 9)}, 0,
          "UE6", 0},
-        {"22 hours of GU", "G ", {Subject(kMain, "GU"), Hours(kTeam, 9), Hours(kTeam, 9)}, 0, "UE6", 0},
-        {"22 hours of D in group kind 89", "G ", {newcomers, Hours(kTeam, 9), Hours(kTeam, 9)}, 0, "UE6", 0},
-        {"900 minutes", "G ", {Hours(kMain, 500), Hours(kTeam, 400)}, 0, "UE6", 0, MinuteModel},
-        {"901 minutes", "G ", {Hours(kMain, 500), Hours(kTeam, 401)}, 0, "UE6", 1, MinuteModel},
-        {"a team line of more hours than the main line", "G ", {kMain, Hours(kTeam, 5)}, 1, "UE7", 1},
-        {"a team line of the main line's hours", "G ", {kMain, Hours(kTeam, 4)}, 1, "UE7", 0},
-        {"60 pupils in 6 hours", "G ", {Hours(Pupils(kMain, 40), 4), Pupils(kPupil, 20), Hours(kTeam, 2)}, 0, "UE8",
+        {"22 hours of GU", "G ", {Subject(kUnitMain, "GU"), WithHours(kTeam, 9), WithHours(kTeam, 9)}, 0, "UE6", 0},
+        {"22 hours of D in group kind 89", "G ", {newcomers, WithHours(kTeam, 9), WithHours(kTeam, 9)}, 0, "UE6", 0},
+        {"900 minutes", "G ", {WithHours(kUnitMain, 500), WithHours(kTeam, 400)}, 0, "UE6", 0, MinuteModel},
+        {"901 minutes", "G ", {WithHours(kUnitMain, 500), WithHours(kTeam, 401)}, 0, "UE6", 1, MinuteModel},
+        {"a team line of more hours than the main line", "G ", {kUnitMain, WithHours(kTeam, 5)}, 1, "UE7", 1},
+        {"a team line of the main line's hours", "G ", {kUnitMain, WithHours(kTeam, 4)}, 1, "UE7", 0},
+        {"60 pupils in 6 hours", "G ", {WithHours(Pupils(kUnitMain, 40), 4), Pupils(kUnitPupil, 20), WithHours(kTeam, 2)}, 0, "UE8",
          0},
-        {"60 pupils in 7 hours", "G ", {Hours(Pupils(kMain, 40), 4), Pupils(kPupil, 20), Hours(kTeam, 3)}, 0, "UE8",
+        {"60 pupils in 7 hours", "G ", {WithHours(Pupils(kUnitMain, 40), 4), Pupils(kUnitPupil, 20), WithHours(kTeam, 3)}, 0, "UE8",
          1},
-        {"60 pupils in 270 minutes", "G ", {Hours(Pupils(kMain, 60), 270)}, 0, "UE8", 0, MinuteModel},
-        {"60 pupils in 271 minutes", "G ", {Hours(Pupils(kMain, 60), 271)}, 0, "UE8", 1, MinuteModel},
-        {"120 pupils", "G ", {Pupils(kMain, 100), Pupils(kPupil, 20)}, 0, "UE9", 0},
-        {"121 pupils", "G ", {Pupils(kMain, 100), Pupils(kPupil, 21)}, 0, "UE9", 1},
-        {"a class lesson of 60 pupils", "G ", {With(Pupils(kMain, 60), [](Line& l) { l.p = "a"; })}, 0, "UE9", 0},
+        {"60 pupils in 270 minutes", "G ", {WithHours(Pupils(kUnitMain, 60), 270)}, 0, "UE8", 0, MinuteModel},
+        {"60 pupils in 271 minutes", "G ", {WithHours(Pupils(kUnitMain, 60), 271)}, 0, "UE8", 1, MinuteModel},
+        {"120 pupils", "G ", {Pupils(kUnitMain, 100), Pupils(kUnitPupil, 20)}, 0, "UE9", 0},
+        {"121 pupils", "G ", {Pupils(kUnitMain, 100), Pupils(kUnitPupil, 21)}, 0, "UE9", 1},
+        {"a class lesson of 60 pupils", "G ", {With(Pupils(kUnitMain, 60), [](Line& l) { l.p = "a"; })}, 0, "UE9", 0},
     });
 }
 
@@ -109,16 +108,16 @@ TEST(UnitSizeChecksTest, FemalePupilsOfTheUpperSchool)
         return l;
     };
     RunCases({}, {
-        {"30 in classes, 89 in lessons", "GY", {female(kMain, 60), female(kPupil, 29)}, kWholeSurvey, "UKF2", 1,
+        {"30 in classes, 89 in lessons", "GY", {female(kUnitMain, 60), female(kUnitPupil, 29)}, kWholeSurvey, "UKF2", 1,
          classes(30)},
-        {"30 in classes, 90 in lessons", "GY", {female(kMain, 60), female(kPupil, 30)}, kWholeSurvey, "UKF2", 0,
+        {"30 in classes, 90 in lessons", "GY", {female(kUnitMain, 60), female(kUnitPupil, 30)}, kWholeSurvey, "UKF2", 0,
          classes(30)},
-        {"team lines are not counted", "GY", {female(kMain, 60), female(kPupil, 29), female(kTeam, 10)},
+        {"team lines are not counted", "GY", {female(kUnitMain, 60), female(kUnitPupil, 29), female(kTeam, 10)},
          kWholeSurvey, "UKF2", 1, classes(30)},
         {"other grades are not counted", "GY",
-         {female(kMain, 60), female(kPupil, 29), With(kPupil, [](Line& l) { l.sw = 10; })}, kWholeSurvey, "UKF2",
+         {female(kUnitMain, 60), female(kUnitPupil, 29), With(kUnitPupil, [](Line& l) { l.sw = 10; })}, kWholeSurvey, "UKF2",
          1, classes(30)},
-        {"at G", "G ", {female(kMain, 60)}, kWholeSurvey, "UKF2", 0, classes(30)},
+        {"at G", "G ", {female(kUnitMain, 60)}, kWholeSurvey, "UKF2", 0, classes(30)},
     });
 }
 

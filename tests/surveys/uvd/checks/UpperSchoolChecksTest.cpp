@@ -15,7 +15,7 @@ using uvd_testing::L;
 
 namespace {
 
-struct Case {
+struct UpperSchoolCase {
     const char* what;
     const char* form;
     const char* function;
@@ -24,10 +24,10 @@ struct Case {
     const char* number = "100005";
 };
 
-void RunCases(const std::vector<Case>& cases)
+void RunUpperSchoolCases(const std::vector<UpperSchoolCase>& cases)
 {
     ClassCheckBench bench;
-    for (const Case& c : cases) {
+    for (const UpperSchoolCase& c : cases) {
         SCOPED_TRACE(c.what);
         bench.asSchool(QString::fromUtf8(c.form), QString::fromUtf8(c.number));
         EXPECT_EQ(bench.found(QString::fromUtf8(c.function), c.function, c.lines, {}), c.found);
@@ -37,7 +37,7 @@ void RunCases(const std::vector<Case>& cases)
 TEST(UpperSchoolChecks, GroupKindsSubjectsAndSizes)
 {
     const L mainR{.jg = "07", .bg = "R", .ag = "05", .fach = "D"};
-    RunCases({
+    RunUpperSchoolCases({
         {"a pupil line inherits the branch", "GE", "UKU3", {{.zm = "F", .jg = "07"}, mainR}, true},
         {"a pupil line with a group kind", "GE", "UKU3", {{.zm = "F", .jg = "07", .ag = "06"}, mainR}, false},
         {"a pupil line without branch", "R ", "UKU3", {{.zm = "F", .jg = "07"}, {.jg = "07"}}, false},
@@ -65,7 +65,7 @@ TEST(UpperSchoolChecks, GroupKindsSubjectsAndSizes)
 TEST(UpperSchoolChecks, PupilsOfOtherSchoolsNeedALineOfTheirOwn)
 {
     const L q1{.jg = "Q1", .s = 20, .fremd = -1};
-    RunCases({
+    RunUpperSchoolCases({
         {"with a pupil line of own pupils", "GY", "UV2", {q1, {.zm = "F", .jg = "Q1", .s = 12}}, false},
         {"with a pupil line of none", "GY", "UV2", {q1, {.zm = "F", .jg = "Q1", .fremd = -1}}, false},
         {"with a pupil line of other schools", "GY", "UV2", {q1, {.zm = "F", .jg = "Q1", .s = 3, .fremd = -1}}, true},
@@ -79,7 +79,7 @@ TEST(UpperSchoolChecks, PupilsOfOtherSchoolsNeedALineOfTheirOwn)
 TEST(UpperSchoolChecks, LanguagesStartingInALaterGrade)
 {
     const L pupil05{.zm = "F", .jg = "05"};
-    RunCases({
+    RunUpperSchoolCases({
         {"F6 in grade 05", "GY", "UV321", {{.zm = "F", .jg = "05", .fach = "F6"}}, true},
         {"F6 in grade 06", "GY", "UV321", {{.zm = "F", .jg = "06", .fach = "F6"}}, false},
         {"F0 in grade 10", "GE", "UV321", {{.zm = "F", .jg = "10", .fach = "F0"}}, true},

@@ -10,10 +10,11 @@
 using namespace surveys::uvd::checks;
 using plausi::CheckRunMode;
 using uvd_testing::TeachingRunFixture;
+using uvd_testing::With;
 
 namespace {
 
-struct Line {
+struct StructureLine {
     const char* kind;
     const char* unit = "0001";
     const char* xykl = "";
@@ -27,18 +28,12 @@ struct Line {
 
 // A complete main line of a unit without follow lines, one with them, a
 // pupil line and a team-teaching line.
-const Line kAlone{"H", "0001", "K1", "", "", 2, "D", "AB", 0};
-const Line kMain{"H", "0001", "K1", "A", "", 2, "D", "AB", 10};
-const Line kPupil{"F", "0001", "K2", "B", "", 0, "", "", 5};
-const Line kTeam{"T", "0001", "", "", "", 2, "", "CD", 0};
+const StructureLine kStructureAlone{"H", "0001", "K1", "", "", 2, "D", "AB", 0};
+const StructureLine kStructureMain{"H", "0001", "K1", "A", "", 2, "D", "AB", 10};
+const StructureLine kStructurePupil{"F", "0001", "K2", "B", "", 0, "", "", 5};
+const StructureLine kStructureTeam{"T", "0001", "", "", "", 2, "", "CD", 0};
 
-Line With(Line l, void (*change)(Line&))
-{
-    change(l);
-    return l;
-}
-
-int Add(TeachingRunFixture& f, const Line& l)
+int AddStructureLine(TeachingRunFixture& f, const StructureLine& l)
 {
     return f.line(QLatin1String(l.unit), QLatin1String(l.kind),
                   {{QStringLiteral("U71XYKL"), QLatin1String(l.xykl)},
@@ -65,54 +60,54 @@ QStringList StructureCodes(TeachingRunFixture& f, const QString& id)
 
 TEST(VocationalStructureChecksTest, EachCheckFindsItsFaultAndPassesTheSoundLine)
 {
-    struct Case {
+    struct StructureCase {
         const char* what;
-        std::vector<Line> lines;
+        std::vector<StructureLine> lines;
         std::size_t looked;  // index in lines
         std::vector<const char*> codes;
     };
-    const Case cases[] = {
-        {"a sound unit without follow lines", {kAlone}, 0, {}},
-        {"a sound unit with follow lines", {kMain, kPupil, kTeam}, 0, {}},
-        {"four digits and blanks", {With(kAlone, [](Line& l) { l.unit = " 12 "; })}, 0, {"GG"}},
-        {"two digits: GG alone", {With(kAlone, [](Line& l) { l.unit = "12"; l.s = 9; })}, 0, {"GG"}},
-        {"two digits and two letters", {With(kAlone, [](Line& l) { l.unit = "12AB"; })}, 0, {"GG"}},
-        {"pupils without part class: GA1, GA2 not run", {With(kAlone, [](Line& l) { l.s = 5; l.wst = 0; })}, 0,
+    const StructureCase cases[] = {
+        {"a sound unit without follow lines", {kStructureAlone}, 0, {}},
+        {"a sound unit with follow lines", {kStructureMain, kStructurePupil, kStructureTeam}, 0, {}},
+        {"four digits and blanks", {With(kStructureAlone, [](StructureLine& l) { l.unit = " 12 "; })}, 0, {"GG"}},
+        {"two digits: GG alone", {With(kStructureAlone, [](StructureLine& l) { l.unit = "12"; l.s = 9; })}, 0, {"GG"}},
+        {"two digits and two letters", {With(kStructureAlone, [](StructureLine& l) { l.unit = "12AB"; })}, 0, {"GG"}},
+        {"pupils without part class: GA1, GA2 not run", {With(kStructureAlone, [](StructureLine& l) { l.s = 5; l.wst = 0; })}, 0,
          {"GA1"}},
-        {"a part class with follow lines is needed: GA2", {With(kMain, [](Line& l) { l.tk = ""; }), kPupil}, 0,
+        {"a part class with follow lines is needed: GA2", {With(kStructureMain, [](StructureLine& l) { l.tk = ""; }), kStructurePupil}, 0,
          {"GA2"}},
-        {"a part class without follow lines needs pupils", {With(kMain, [](Line& l) { l.s = 0; })}, 0, {"GA2"}},
-        {"a pupil line without part class", {kMain, With(kPupil, [](Line& l) { l.tk = ""; })}, 1, {"GB1"}},
-        {"a pupil line with a subject", {kMain, With(kPupil, [](Line& l) { l.fach = "D"; })}, 1, {"GB1"}},
-        {"ANDERE with a part class", {kMain, With(kPupil, [](Line& l) { l.xykl = "ANDERE"; })}, 1, {"GB2"}},
-        {"ANDERE without one", {kMain, With(kPupil, [](Line& l) { l.xykl = "ANDERE"; l.tk = ""; })}, 1, {}},
-        {"a team line with a subject", {kMain, With(kTeam, [](Line& l) { l.fach = "D"; })}, 1, {"GB3"}},
-        {"a team line without hours", {kMain, With(kTeam, [](Line& l) { l.wst = 0; })}, 1, {"GB3"}},
-        {"the unit's own teacher in a team line", {kMain, With(kTeam, [](Line& l) { l.lehk = "AB"; })}, 1, {"GE1"}},
-        {"two team lines of one teacher", {kMain, kTeam, kTeam}, 2, {"GE2"}},
-        {"a team line of its teacher in another unit", {kMain, kTeam, With(kTeam, [](Line& l) { l.unit = "0002"; })},
+        {"a part class without follow lines needs pupils", {With(kStructureMain, [](StructureLine& l) { l.s = 0; })}, 0, {"GA2"}},
+        {"a pupil line without part class", {kStructureMain, With(kStructurePupil, [](StructureLine& l) { l.tk = ""; })}, 1, {"GB1"}},
+        {"a pupil line with a subject", {kStructureMain, With(kStructurePupil, [](StructureLine& l) { l.fach = "D"; })}, 1, {"GB1"}},
+        {"ANDERE with a part class", {kStructureMain, With(kStructurePupil, [](StructureLine& l) { l.xykl = "ANDERE"; })}, 1, {"GB2"}},
+        {"ANDERE without one", {kStructureMain, With(kStructurePupil, [](StructureLine& l) { l.xykl = "ANDERE"; l.tk = ""; })}, 1, {}},
+        {"a team line with a subject", {kStructureMain, With(kStructureTeam, [](StructureLine& l) { l.fach = "D"; })}, 1, {"GB3"}},
+        {"a team line without hours", {kStructureMain, With(kStructureTeam, [](StructureLine& l) { l.wst = 0; })}, 1, {"GB3"}},
+        {"the unit's own teacher in a team line", {kStructureMain, With(kStructureTeam, [](StructureLine& l) { l.lehk = "AB"; })}, 1, {"GE1"}},
+        {"two team lines of one teacher", {kStructureMain, kStructureTeam, kStructureTeam}, 2, {"GE2"}},
+        {"a team line of its teacher in another unit", {kStructureMain, kStructureTeam, With(kStructureTeam, [](StructureLine& l) { l.unit = "0002"; })},
          1, {}},
-        {"no line kind: GJ after the guards", {With(kAlone, [](Line& l) { l.kind = "X"; })}, 0, {"GJ"}},
+        {"no line kind: GJ after the guards", {With(kStructureAlone, [](StructureLine& l) { l.kind = "X"; })}, 0, {"GJ"}},
         {"four team lines",
-         {kMain, With(kTeam, [](Line& l) { l.lehk = "T1"; }), With(kTeam, [](Line& l) { l.lehk = "T2"; }),
-          With(kTeam, [](Line& l) { l.lehk = "T3"; }), With(kTeam, [](Line& l) { l.lehk = "T4"; })},
+         {kStructureMain, With(kStructureTeam, [](StructureLine& l) { l.lehk = "T1"; }), With(kStructureTeam, [](StructureLine& l) { l.lehk = "T2"; }),
+          With(kStructureTeam, [](StructureLine& l) { l.lehk = "T3"; }), With(kStructureTeam, [](StructureLine& l) { l.lehk = "T4"; })},
          0, {}},
         {"five team lines",
-         {kMain, With(kTeam, [](Line& l) { l.lehk = "T1"; }), With(kTeam, [](Line& l) { l.lehk = "T2"; }),
-          With(kTeam, [](Line& l) { l.lehk = "T3"; }), With(kTeam, [](Line& l) { l.lehk = "T4"; }),
-          With(kTeam, [](Line& l) { l.lehk = "T5"; })},
+         {kStructureMain, With(kStructureTeam, [](StructureLine& l) { l.lehk = "T1"; }), With(kStructureTeam, [](StructureLine& l) { l.lehk = "T2"; }),
+          With(kStructureTeam, [](StructureLine& l) { l.lehk = "T3"; }), With(kStructureTeam, [](StructureLine& l) { l.lehk = "T4"; }),
+          With(kStructureTeam, [](StructureLine& l) { l.lehk = "T5"; })},
          0, {"GL4"}},
-        {"20 hours", {With(kMain, [](Line& l) { l.wst = 18; }), kTeam}, 0, {}},
-        {"21 hours", {With(kMain, [](Line& l) { l.wst = 19; }), kTeam}, 0, {"GL5"}},
-        {"51 pupils in 6 hours", {With(kMain, [](Line& l) { l.s = 46; l.wst = 4; }), kPupil, kTeam}, 0, {"GL6"}},
-        {"51 pupils in 5 hours", {With(kMain, [](Line& l) { l.s = 46; l.wst = 3; }), kPupil, kTeam}, 0, {}},
+        {"20 hours", {With(kStructureMain, [](StructureLine& l) { l.wst = 18; }), kStructureTeam}, 0, {}},
+        {"21 hours", {With(kStructureMain, [](StructureLine& l) { l.wst = 19; }), kStructureTeam}, 0, {"GL5"}},
+        {"51 pupils in 6 hours", {With(kStructureMain, [](StructureLine& l) { l.s = 46; l.wst = 4; }), kStructurePupil, kStructureTeam}, 0, {"GL6"}},
+        {"51 pupils in 5 hours", {With(kStructureMain, [](StructureLine& l) { l.s = 46; l.wst = 3; }), kStructurePupil, kStructureTeam}, 0, {}},
     };
-    for (const Case& c : cases) {
+    for (const StructureCase& c : cases) {
         SCOPED_TRACE(c.what);
         TeachingRunFixture f(QStringLiteral("BK"));
         QStringList ids;
-        for (const Line& l : c.lines)
-            ids.append(QLatin1String(l.unit) + QString::number(Add(f, l)));
+        for (const StructureLine& l : c.lines)
+            ids.append(QLatin1String(l.unit) + QString::number(AddStructureLine(f, l)));
         f.run(CheckRunMode::AllRecords, TeachingChecks());
         QStringList expected;
         for (const char* code : c.codes)
@@ -127,9 +122,9 @@ TEST(VocationalStructureChecksTest, EachCheckFindsItsFaultAndPassesTheSoundLine)
 TEST(VocationalStructureChecksTest, ModeZeroReadsTheUnitsOtherLinesFromTheTable)
 {
     TeachingRunFixture f(QStringLiteral("BK"));
-    Add(f, kMain);
-    const int team = Add(f, kTeam);
-    Add(f, kTeam);
+    AddStructureLine(f, kStructureMain);
+    const int team = AddStructureLine(f, kStructureTeam);
+    AddStructureLine(f, kStructureTeam);
     f.openWindowOn({{QStringLiteral("U71ZM"), QStringLiteral("T")}, {QStringLiteral("U71UENR"), QStringLiteral("0001")},
                     {QStringLiteral("U71LEHK"), QStringLiteral("CD")}, {QStringLiteral("U71WST"), QStringLiteral("2")},
                     {QStringLiteral("U71SatzID"), QString::number(team)}});
@@ -137,12 +132,12 @@ TEST(VocationalStructureChecksTest, ModeZeroReadsTheUnitsOtherLinesFromTheTable)
     EXPECT_EQ(StructureCodes(f, u"0001" + QString::number(team)), QStringList{QStringLiteral("GE2")});
 
     TeachingRunFixture g(QStringLiteral("BK"));
-    const int main = Add(g, kMain);
+    const int main = AddStructureLine(g, kStructureMain);
     for (const char* teacher : {"T1", "T2", "T3", "T4", "T5"}) {
-        Line l = kTeam;
+        StructureLine l = kStructureTeam;
         l.lehk = teacher;
         l.wst = 1;
-        Add(g, l);
+        AddStructureLine(g, l);
     }
     g.openWindowOn({{QStringLiteral("U71ZM"), QStringLiteral("H")}, {QStringLiteral("U71UENR"), QStringLiteral("0001")},
                     {QStringLiteral("U71XYKL"), QStringLiteral("K1")}, {QStringLiteral("U71TK"), QStringLiteral("A")},

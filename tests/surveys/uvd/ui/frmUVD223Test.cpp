@@ -30,10 +30,9 @@ using testing_support::InstalledSchool;
 using uvd_testing::AddLine;
 using uvd_testing::FakeTeacherWindow;
 using uvd_testing::SetSchoolKind;
+using uvd_testing::kSchool;
 
 namespace {
-
-const QString kSchool = QStringLiteral("100001");
 
 void sendKey(QWidget* to, int key, const QString& text = {})
 {
