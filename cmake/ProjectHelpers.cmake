@@ -22,7 +22,7 @@ set(KVQ_PCH_TEST_HEADERS <gtest/gtest.h>)
 # folder must not both define a helper of the same name in an anonymous
 # namespace. A file with compile settings of its own (definitions, options,
 # include folders) or SKIP_UNITY_BUILD_INCLUSION set is compiled alone.
-option(KVQ_UNITY_BUILD "Compile each folder's sources in batches" OFF)
+option(KVQ_UNITY_BUILD "Compile each folder's sources in batches" ON)
 set(KVQ_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of the unity build")
 
 function(kvq_unity_build target)
