@@ -76,4 +76,14 @@ QList<QByteArray> splitLines(const QByteArray& bytes)
     return lines;
 }
 
+bool AllDigits(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
 }  // namespace platform::text

@@ -21,4 +21,8 @@ QByteArray toCp1252(const QString& text);
 // line break counts; an empty input has no lines.
 QList<QByteArray> splitLines(const QByteArray& bytes);
 
+// Whether the text is not empty and holds only the digits 0 to 9 (no sign,
+// blank or other script's digit), as the record files' numbers are written.
+bool AllDigits(QStringView text);
+
 }  // namespace platform::text

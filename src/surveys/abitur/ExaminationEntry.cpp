@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/SpecialSchools.h"
 #include "core/TextHelpers.h"
+#include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
@@ -39,15 +40,6 @@ platform::ui::Message Lines(const QString& first, const QString& second, const Q
     return common::EntryMessage(first + platform::text::CrLf + second + platform::text::CrLf + third);
 }
 
-bool AllDigits(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
 
 // A text of digits with at most one decimal separator ("," or "."), read as
 // a number; nothing for any other text.
@@ -269,7 +261,7 @@ bool ValidateExamCell(core::App& app, common::EntryRefusals& refusals, const QSt
     if (c == u"X93GEB") {
         // Four digits: the message asks for a four-digit number, so a sign,
         // a decimal comma or an exponent is no birth year.
-        if (text.size() == 4 && AllDigits(text))
+        if (text.size() == 4 && platform::text::AllDigits(text))
             return true;
         return refusals.refuse(Lines(QStringLiteral("Falsches Geburtsjahr"),
                                      QStringLiteral("Bitte geben Sie eine vierstellige"), QStringLiteral("Zahl an.")));

@@ -23,15 +23,5 @@ inline bool isExistingFile(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-// Whether text is non-empty and holds only the digits 0 to 9.
-inline bool allDigits(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
 
 }  // namespace transfer

@@ -91,9 +91,9 @@ int DecryptOfficeFile(core::App& app, int mode, QString& sourcePath, QString& ta
     const bool fits = keyStamp.size() == 15 && (keyStamp == beforeLast4 || (mode == 4 && keyStamp == beforeLast5));
     if (!fits) {
         const QString fileStamp = mode == 4 ? beforeLast5 : beforeLast4;
-        const bool stamped = allDigits(fileStamp.mid(0, 4)) && allDigits(fileStamp.mid(4, 2))
-                             && allDigits(fileStamp.mid(6, 2)) && allDigits(fileStamp.mid(9, 2))
-                             && allDigits(fileStamp.mid(11, 2)) && allDigits(fileStamp.mid(13, 2));
+        const bool stamped = platform::text::AllDigits(fileStamp.mid(0, 4)) && platform::text::AllDigits(fileStamp.mid(4, 2))
+                             && platform::text::AllDigits(fileStamp.mid(6, 2)) && platform::text::AllDigits(fileStamp.mid(9, 2))
+                             && platform::text::AllDigits(fileStamp.mid(11, 2)) && platform::text::AllDigits(fileStamp.mid(13, 2));
         if (stamped)
             app.ui.inform(QStringList{QStringLiteral("Ihr Schlüssel aus der Datenbank ist am "), stampText(keyStamp),
                                       QStringLiteral("erstellt worden."),
@@ -153,7 +153,7 @@ bool FileStartsWithSchoolNumber(const QString& path, const QString& schoolNumber
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
     const QString first = platform::text::fromCp1252(line);
-    return first.size() >= 8 && allDigits(first.left(8)) && first.mid(2, 6) == schoolNumber;
+    return first.size() >= 8 && platform::text::AllDigits(first.left(8)) && first.mid(2, 6) == schoolNumber;
 }
 
 int TailLengthFrom(const QString& text, QChar ch)

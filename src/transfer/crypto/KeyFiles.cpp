@@ -256,8 +256,8 @@ bool IsKeyBackupFileName(const QString& path)
         return false;
     const QString n = path.right(37);
     const QString ext = n.mid(34, 3);
-    return n.left(11) == u"Schluessel_" && allDigits(n.mid(11, 6)) && n.at(17) == u'_' && allDigits(n.mid(18, 8))
-           && n.at(26) == u'_' && allDigits(n.mid(27, 6)) && (ext == u"pub" || ext == u"sec");
+    return n.left(11) == u"Schluessel_" && platform::text::AllDigits(n.mid(11, 6)) && n.at(17) == u'_' && platform::text::AllDigits(n.mid(18, 8))
+           && n.at(26) == u'_' && platform::text::AllDigits(n.mid(27, 6)) && (ext == u"pub" || ext == u"sec");
 }
 
 QString ChooseFolder(core::App& app, const QString& title)

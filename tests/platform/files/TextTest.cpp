@@ -33,4 +33,21 @@ TEST(TextTest, SplitsLinesAtEveryKindOfLineBreak)
         EXPECT_EQ(text::splitLines(c.input), c.lines) << c.input.toStdString();
 }
 
+// The record files' numbers: the digits 0 to 9 only, and at least one.
+TEST(TextTest, AllDigitsTakesOnlyTheDigitsZeroToNine)
+{
+    struct Case {
+        const char16_t* input;
+        bool digits;
+    };
+    const Case cases[] = {
+        {u"0", true},          {u"0123456789", true}, {u"", false},   {u" 12", false},
+        {u"12 ", false},       {u"-1", false},        {u"+1", false}, {u"1.5", false},
+        {u"1,5", false},       {u"12a", false},       {u"\u0661", false} /* Arabic-Indic one */,
+        {u"\uFF11", false} /* full-width one */,
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text::AllDigits(QStringView(c.input)), c.digits) << QString::fromUtf16(c.input).toStdString();
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "surveys/kld/checks/ClassChecks.h"
 
 #include "core/App.h"
+#include "platform/base/Text.h"
 #include "plausi/PlausiState.h"
 #include "plausi/rules/RuleTableCatalogue.h"
 #include "surveys/kld/checks/ClassCheckHelpers.h"
@@ -49,15 +50,6 @@ bool Between(const QString& value, QStringView from, QStringView to)
     return QStringView(value).compare(from) >= 0 && QStringView(value).compare(to) <= 0;
 }
 
-bool Digits(const QString& value)
-{
-    if (value.isEmpty())
-        return false;
-    for (QChar ch : value)
-        if (ch < u'0' || ch > u'9')
-            return false;
-    return true;
-}
 
 bool PrimaryPartGrade(const QString& grade)
 {
@@ -253,7 +245,7 @@ bool BF8(ClassRun& run, const ClassCheckRow& c)
     if (c.K81OF.trimmed().toInt(&ok) == 2 && ok)
         return true;
     const QString& grade = Blank(c.K81JGT) ? c.K81JG : c.K81JGT;
-    return Digits(grade) && Between(grade, u"05", u"10") ? Fail(run, "BF8") : true;
+    return platform::text::AllDigits(grade) && Between(grade, u"05", u"10") ? Fail(run, "BF8") : true;
 }
 
 bool BG(ClassRun& run, const ClassCheckRow& c)

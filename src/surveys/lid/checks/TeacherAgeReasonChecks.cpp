@@ -2,6 +2,7 @@
 // teacher's age, kind of employment and legal relationship (BX1 to BX5, BX9,
 // BX10), and the age limit of reason 275 (BZ10).
 #include "core/App.h"
+#include "platform/base/Text.h"
 #include "surveys/lid/checks/TeacherCheckFamilies.h"
 #include "surveys/lid/checks/TeacherCheckRules.h"
 #include "surveys/lid/checks/TeacherCheckRun.h"
@@ -48,7 +49,7 @@ bool ExemptFromReductionHours(const TeacherCheck& c, const QString& L61AND)
 void CheckBX1(TeacherCheck& c, const QString&, const QString& L61TT, const QString& L61MM, const QString& L61JJ,
               const QString& L61BA, const QString& L61RV)
 {
-    if (!AllDigits(L61TT) || !AllDigits(L61MM) || !AllDigits(L61JJ))
+    if (!platform::text::AllDigits(L61TT) || !platform::text::AllDigits(L61MM) || !platform::text::AllDigits(L61JJ))
         return;
     const bool waldorf = c.app().school.IsWaldorfSchool;
     const TeacherRunData& data = c.run.extra();

@@ -28,16 +28,6 @@ inline bool IsBlank(const QString& text)
     return text.trimmed().isEmpty();
 }
 
-// A text of the digits 0 to 9 only, not empty.
-inline bool AllDigits(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
 
 // Hours are currency values: four decimals, as the stored values are summed.
 inline qint64 Currency(double hours)

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/database/DomainFunctions.h"
+#include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
@@ -166,7 +167,7 @@ qint64 TeacherAgeNumberOf(bool waldorf, qint64 referenceDate, const QString& day
     if (year.trimmed().isEmpty() || month.trimmed().isEmpty() || (!waldorf && day.trimmed().isEmpty()))
         return 0;
     const QString digits = year + month + (waldorf ? QStringLiteral("00") : day);
-    if (!AllDigits(digits))
+    if (!platform::text::AllDigits(digits))
         return 0;
     bool ok = false;
     const qint64 birth = digits.toLongLong(&ok);
