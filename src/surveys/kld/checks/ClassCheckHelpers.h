@@ -120,17 +120,21 @@ inline bool Within(const QString& value, const QString& from, const QString& to)
 }
 
 // Whether the value is one of the compared values (the first field) of the
-// rows the named loader filled; exact and case-sensitive. No rows: nothing
-// is in the table.
-inline bool InRuleTable(const ClassRun& run, QStringView loader, const QString& value)
+// rows; exact and case-sensitive. No rows: nothing is in them.
+inline bool InRuleRows(const plausi::RuleRows* rows, const QString& value)
 {
-    const plausi::RuleRows* rows = Rows(run, loader);
     if (!rows)
         return false;
     for (int i = 0; i < rows->count(); ++i)
         if (rows->text(i, 0) == value)
             return true;
     return false;
+}
+
+// The same over the rows the named loader filled.
+inline bool InRuleTable(const ClassRun& run, QStringView loader, const QString& value)
+{
+    return InRuleRows(Rows(run, loader), value);
 }
 
 // The rows of the class under check among the run's classes: those of its

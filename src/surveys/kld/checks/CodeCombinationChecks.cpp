@@ -49,17 +49,6 @@ bool AttachedTrack(const ClassRun& run, const QString& track)
     return false;
 }
 
-bool InTable(const ClassRun& run, QStringView loader, const QString& value)
-{
-    const plausi::RuleRows* rows = Rows(run, loader);
-    if (!rows)
-        return false;
-    for (int i = 0; i < rows->count(); ++i)
-        if (rows->text(i, 0) == value)
-            return true;
-    return false;
-}
-
 // The rows of Satz02 with the address mark and the kind of the first, asked
 // once per mark.
 const std::pair<int, QString>& AddressOfMark(ClassRun& run, const QString& mark)
@@ -181,11 +170,11 @@ bool CF(ClassRun& run, const ClassCheckRow& c)
     const core::SchoolContext& s = run.app.school;
     bool fails = false;
     if (s.IsSpecialNeedsSchool)
-        fails = InTable(run, u"FoerderschwerpunktFlag12", c.K81FSP) && !AttachedFocus(run, c.K81FSP);
+        fails = InRuleTable(run, u"FoerderschwerpunktFlag12", c.K81FSP) && !AttachedFocus(run, c.K81FSP);
     else if (s.IsWaldorfSchool)
         fails = !Blank(c.K81FSP) && !AttachedFocus(run, c.K81FSP);
     else if (s.IsAdultEducationCollege && !In(s.SchoolKindCode, {u"FOR", u"GKR"}))
-        fails = c.K81SGL != u"C07" && InTable(run, u"GliederungFlag14", c.K81SGL) && !AttachedTrack(run, c.K81SGL);
+        fails = c.K81SGL != u"C07" && InRuleTable(run, u"GliederungFlag14", c.K81SGL) && !AttachedTrack(run, c.K81SGL);
     return fails ? Fail(run, "CF") : true;
 }
 

@@ -72,16 +72,6 @@ bool IsNumber(const QString& text)
     return ok;
 }
 
-bool InList(const plausi::RuleRows* rows, const QString& value)
-{
-    if (!rows)
-        return false;
-    for (int i = 0; i < rows->count(); ++i)
-        if (rows->text(i, 0) == value)
-            return true;
-    return false;
-}
-
 // The origin forms whose rows carry the four duration counts.
 bool DurationOriginForm(const QString& form)
 {
@@ -206,8 +196,8 @@ bool CheckBA431Vocational(ClassRun& run, const ClassCheckRow& c)
 
 bool BA441(ClassRun& run, const ClassCheckRow& c)
 {
-    const bool fails = !InList(Rows(run, u"FoerderschwerpunktFlag12"), c.K81FSP)
-                       || !InList(Rows(run, u"Foerderschwerpunkt2Flag12"), c.K81FSP2);
+    const bool fails = !InRuleTable(run, u"FoerderschwerpunktFlag12", c.K81FSP)
+                       || !InRuleTable(run, u"Foerderschwerpunkt2Flag12", c.K81FSP2);
     return Once(run, "BA441", fails);
 }
 
@@ -227,7 +217,7 @@ bool FA1(ClassRun& run, const ClassCheckRow& c)
 {
     const plausi::RuleRows* forms = Rows(run, u"Herkunftsschulform");
     return origins::RecordPerRow(
-        run, origins::OriginRowsOfClass(run, c), "FA1", [&](const OriginCheckRow& o) { return !InList(forms, o.K82SF); },
+        run, origins::OriginRowsOfClass(run, c), "FA1", [&](const OriginCheckRow& o) { return !InRuleRows(forms, o.K82SF); },
         origins::InfoF);
 }
 
@@ -236,7 +226,7 @@ bool FA2A(ClassRun& run, const ClassCheckRow& c)
     const plausi::RuleRows* kinds = Rows(run, u"Herkunftsart");
     return origins::RecordPerRow(
         run, origins::OriginRowsOfClass(run, c), "FA2A",
-        [&](const OriginCheckRow& o) { return !InList(kinds, o.K82KART.left(1)); }, origins::InfoC);
+        [&](const OriginCheckRow& o) { return !InRuleRows(kinds, o.K82KART.left(1)); }, origins::InfoC);
 }
 
 bool FA2B(ClassRun& run, const ClassCheckRow& c)
