@@ -107,12 +107,12 @@ function(kvq_target_defaults target)
     QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER)
 endfunction()
 
-# The test code: light optimisation, since its time goes into the libraries
-# it calls, and the optimiser's passes over large test files cost more than
-# they save.
+# The test code: not optimised. Its run time goes into the libraries it
+# calls and the databases; the optimiser's passes over the large test
+# batches cost half of their compile time and save nothing a test run shows.
 function(kvq_test_defaults target)
   kvq_target_defaults(${target})
-  target_compile_options(${target} PRIVATE -O1)
+  target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
 # The folder the tests make their installations in. The tests create and
