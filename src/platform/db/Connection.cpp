@@ -15,6 +15,8 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 namespace platform::db {
 
 namespace {
@@ -252,6 +254,10 @@ Status Connection::openHandle(const QString& path, bool create)
     }
     if (rc != SQLITE_OK)
         return errors::make(errors::FileInUse);
+    static std::atomic<quint64> openings{0};
+    m_handleEpoch = ++openings;
+    m_keptStamps.clear();
+    m_activeWriteWatch = nullptr;
     sqlite3_extended_result_codes(m_db, 1);
     // "..." names a field, never a text: an unknown name must be an error.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);

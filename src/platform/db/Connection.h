@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/Schema.h"
+#include "platform/db/WriteWatch.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -134,6 +135,13 @@ public:
     std::optional<QString> attachedTable(const QString& file, const QString& table);
 
     quint64 writeCount() const { return m_writeCount; }
+    // Unique to each opening of the handle in this process; 0 while closed
+    // and for the borrowed handle of a unit's second file.
+    quint64 handleEpoch() const { return m_db && m_ownsHandle ? m_handleEpoch : 0; }
+    // Stamps kept with the open handle (WriteHistory), and the one watch of
+    // the rows written (KeyedWriteWatch) that may hold the handle's hook.
+    QHash<QString, WriteStamp>& keptStamps() { return m_keptStamps; }
+    const void*& activeWriteWatch() { return m_activeWriteWatch; }
     // Moves on whenever the cached statements become invalid (a schema
     // change, the handle closed or let go): a statement borrowed before is
     // then finalized when handed back, never cached again.
@@ -214,6 +222,9 @@ private:
     unsigned int m_lastDataVersion = 0;
     qint64 m_lastSchemaVersion = -1;
     quint64 m_writeCount = 0;
+    quint64 m_handleEpoch = 0;
+    QHash<QString, WriteStamp> m_keptStamps;
+    const void* m_activeWriteWatch = nullptr;
     quint64 m_statementGeneration = 0;
     int m_transactionDepth = 0;
 };

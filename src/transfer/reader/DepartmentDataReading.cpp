@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
 #include <vector>
 
 namespace transfer::reader {
@@ -350,6 +351,13 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     if (source.size() < 4 || !core::FileExists(source))
         return ReadingResult::EndedEarly;
 
+    // The clean-up of step 16 takes note of the file before anything of the
+    // school is written.
+    static const QHash<int, int> cleanupScopes{{0, 0}, {1, 1}, {2, 2}, {4, 3}};
+    std::optional<core::SchoolOrphanCleanup> cleanup;
+    if (cleanupScopes.contains(values.ImportSource))
+        cleanup.emplace(app);
+
     // 3: the overview of record counts shows the counts after the reading.
     bool showOverviewAgain = false;
     if (core::FormWindow* overview = app.forms.find(QStringLiteral("frmGesamtDaten"))) {
@@ -502,9 +510,8 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
         return end(ReadingResult::EndedEarly);
 
     // 16: child rows left without their parent go.
-    static const QHash<int, int> scopes{{0, 0}, {1, 1}, {2, 2}, {4, 3}};
-    if (scopes.contains(importSource))
-        core::ReorganiseData(app, scopes.value(importSource));
+    if (cleanupScopes.contains(importSource) && cleanup)
+        cleanup->run(cleanupScopes.value(importSource));
     return end(ReadingResult::Read);
 }
 
