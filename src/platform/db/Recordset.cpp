@@ -152,6 +152,7 @@ struct Recordset::Impl {
     quint64 batchWrite = 0;
     int direction = 1;
     QHash<QString, int> byExactName;
+    QHash<QString, int> byAskedName;  // names asked in another case
 
     int pos = -1;  // -1 before the first row, count() after the last
     QVector<QVariant> current;
@@ -193,6 +194,9 @@ Status Recordset::Impl::load()
     fields.clear();
     byName.clear();
     byExactName.clear();
+    byAskedName.clear();
+    insertSql.clear();
+    updateSql.clear();
     currentValid = false;
     rowStatement = Statement();
     rowStmt = nullptr;
@@ -513,7 +517,14 @@ int Recordset::fieldIndex(const QString& name) const
     const auto exact = d->byExactName.constFind(name);
     if (exact != d->byExactName.cend())
         return *exact;
-    return d->byName.value(name.toUpper(), -1);
+    // A name in another case than the stored one, as a caller writing row
+    // after row asks again and again: found once by its upper case.
+    const auto asked = d->byAskedName.constFind(name);
+    if (asked != d->byAskedName.cend())
+        return *asked;
+    const int index = d->byName.value(name.toUpper(), -1);
+    d->byAskedName.insert(name, index);
+    return index;
 }
 
 Result<QVariant> Recordset::field(int index) const
@@ -613,11 +624,20 @@ Status Recordset::setValue(const QString& name, const QVariant& value)
     const int index = fieldIndex(name);
     if (index < 0)
         return errors::make(errors::ItemNotFound, name);
+    if (d->mode != EditMode::None && d->fields.at(index).baseColumn.isEmpty())
+        return errors::make(errors::FieldNotUpdatable, u"(" + name + u")");
+    return setValue(index, value);
+}
+
+Status Recordset::setValue(int index, const QVariant& value)
+{
+    if (index < 0 || index >= d->fields.size())
+        return errors::make(errors::ItemNotFound, QString::number(index));
     if (d->mode == EditMode::None)
         return errors::make(errors::RecordUpdateWithoutEdit);
     const FieldMeta& f = d->fields.at(index);
     if (f.baseColumn.isEmpty())
-        return errors::make(errors::FieldNotUpdatable, u"(" + name + u")");
+        return errors::make(errors::FieldNotUpdatable, u"(" + f.name + u")");
     auto stored = storedValue(f, value);
     if (!stored.ok())
         return stored.error();

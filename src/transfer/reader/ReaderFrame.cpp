@@ -230,9 +230,26 @@ QVariant added(const QVariant& stored, const QVariant& value)
 
 }  // namespace
 
+int TableStore::fieldIndexOf(int position, const QString& column)
+{
+    // The lines of a run carry the same columns in the same order: the
+    // field of a position is looked up once and then only compared.
+    if (position < m_fieldIndexes.size()) {
+        const auto& [name, index] = m_fieldIndexes.at(position);
+        if (name == column)
+            return index;
+    } else {
+        m_fieldIndexes.resize(position + 1);
+    }
+    const int index = m_rows->fieldIndex(column);
+    m_fieldIndexes[position] = {column, index};
+    return index;
+}
+
 Status TableStore::writeValues(const PlainRecord& record, bool isNew)
 {
-    for (const PlainValue& v : record.values) {
+    for (int position = 0; position < record.values.size(); ++position) {
+        const PlainValue& v = record.values.at(position);
         QVariant value = v.value;
         if (!isNew) {
             switch (v.merge) {
@@ -254,7 +271,9 @@ Status TableStore::writeValues(const PlainRecord& record, bool isNew)
                 continue;
             }
         }
-        if (Status s = m_rows->setValue(v.column, value); !s.ok())
+        const int index = fieldIndexOf(position, v.column);
+        const Status s = index < 0 ? m_rows->setValue(v.column, value) : m_rows->setValue(index, value);
+        if (!s.ok())
             return Error{s.error().number, v.column + u": " + s.error().description};
     }
     if (m_hasChecked) {

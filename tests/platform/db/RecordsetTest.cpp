@@ -159,6 +159,14 @@ TEST(RecordsetTest, NewRowsTakeTheirDefaultsAndEachRowItsOwnFields)
     }
     EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT Zahl, Frei FROM Werte WHERE Nr <= 3 ORDER BY Nr")),
               QStringLiteral("11|<null>;1|y;12|x"));
+
+    // A field by its index, as a caller that looked it up once writes it.
+    ASSERT_TRUE(rs->addNew().ok());
+    ASSERT_TRUE(rs->setValue(rs->fieldIndex(QStringLiteral("frei")), QStringLiteral("z")).ok());
+    EXPECT_EQ(rs->setValue(-1, 1).error().number, 3265);
+    EXPECT_EQ(rs->setValue(7, 1).error().number, 3265);
+    ASSERT_TRUE(rs->update().ok());
+    EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT Zahl, Frei FROM Werte WHERE Nr = 6")), QStringLiteral("7|z"));
 }
 
 TEST(RecordsetTest, RowsAreReadFreshAfterWritesElsewhere)
