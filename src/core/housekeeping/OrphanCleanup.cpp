@@ -8,6 +8,7 @@
 #include "platform/ui/MessageService.h"
 
 #include <QList>
+#include <QMap>
 
 namespace core {
 
@@ -43,18 +44,21 @@ struct OrphanStep {
 // tests over the teacher table would give the same rows, but the code
 // test's subquery builds a temporary index for every detail row of every
 // school, which made this clean-up the slowest step of a department reading.
-QList<OrphanRule> teacherRules()
+const QList<OrphanRule>& teacherRules()
 {
-    QList<OrphanRule> rules;
-    for (int nn = 62; nn <= 68; ++nn) {
-        const QString n = QString::number(nn);
-        const QString parent = u"L" + n + u"Satz61ID";
-        rules.append({u"Satz" + n,
-                      u"IsNull(" + parent
-                          + u") Or IsNull(zSNR) Or Trim(zSNR) = '' Or Not Exists (Select * From Satz61 Where L61SatzID = "
-                          + parent + u" And (IsNull(L" + n + u"LEHK) Or IsNull(L61LEHK) Or L61LEHK = L" + n + u"LEHK))",
-                      QString(), QStringLiteral("Satz61"), QStringLiteral("L61SatzID"), parent});
-    }
+    static const QList<OrphanRule> rules = [] {
+        QList<OrphanRule> all;
+        for (int nn = 62; nn <= 68; ++nn) {
+            const QString n = QString::number(nn);
+            const QString parent = u"L" + n + u"Satz61ID";
+            all.append({u"Satz" + n,
+                        u"IsNull(" + parent
+                            + u") Or IsNull(zSNR) Or Trim(zSNR) = '' Or Not Exists (Select * From Satz61 Where L61SatzID = "
+                            + parent + u" And (IsNull(L" + n + u"LEHK) Or IsNull(L61LEHK) Or L61LEHK = L" + n + u"LEHK))",
+                        QString(), QStringLiteral("Satz61"), QStringLiteral("L61SatzID"), parent});
+        }
+        return all;
+    }();
     return rules;
 }
 
@@ -81,22 +85,26 @@ OrphanRule classRule(int nn, const QString& ownSchool = {})
             QStringLiteral("K81SatzID"), parentIdOf(nn)};
 }
 
-QList<OrphanRule> classRules(const App& app)
+const QList<OrphanRule>& classRules(const App& app)
 {
-    QList<OrphanRule> rules;
-    if (app.school.IsVocationalCollege) {
+    static const QList<OrphanRule> vocational = [] {
+        QList<OrphanRule> rules;
         for (int nn : {82, 83, 96, 94, 95, 85, 98})
             rules.append(classRule(nn));
         return rules;
-    }
-    for (int nn : {82, 83, 87, 94, 95}) {
-        const QString p = prefixOf(nn) + QString::number(nn);
-        rules.append(classRule(nn, p + u"KLAKX Not In (Select K81JG & K81P & K81TK From Satz81 Where K81SatzID = " + p
-                                       + u"Satz81ID)"));
-    }
-    rules.append({QStringLiteral("Satz98"), QStringLiteral("IsNull(X98Satz81ID) Or IsNull(zSNR) Or Trim(zSNR) = ''"),
-                  QString(), QString(), QString(), QString()});
-    return rules;
+    }();
+    static const QList<OrphanRule> others = [] {
+        QList<OrphanRule> rules;
+        for (int nn : {82, 83, 87, 94, 95}) {
+            const QString p = prefixOf(nn) + QString::number(nn);
+            rules.append(classRule(nn, p + u"KLAKX Not In (Select K81JG & K81P & K81TK From Satz81 Where K81SatzID = "
+                                           + p + u"Satz81ID)"));
+        }
+        rules.append({QStringLiteral("Satz98"), QStringLiteral("IsNull(X98Satz81ID) Or IsNull(zSNR) Or Trim(zSNR) = ''"),
+                      QString(), QString(), QString(), QString()});
+        return rules;
+    }();
+    return app.school.IsVocationalCollege ? vocational : others;
 }
 
 OrphanRule leaverRule()
@@ -128,25 +136,31 @@ QList<OrphanStep> stepsOf(const App& app, int scope)
 
 // The rules of every scope and school kind that name a parent, for the
 // look at rows of other schools under the school's parents.
-QList<OrphanRule> rulesWithParents()
+const QList<OrphanRule>& rulesWithParents()
 {
-    QList<OrphanRule> rules = teacherRules();
-    for (int nn : {82, 83, 85, 87, 94, 95, 96, 98})
-        rules.append(classRule(nn));
-    rules.append(leaverRule());
+    static const QList<OrphanRule> rules = [] {
+        QList<OrphanRule> all = teacherRules();
+        for (int nn : {82, 83, 85, 87, 94, 95, 96, 98})
+            all.append(classRule(nn));
+        all.append(leaverRule());
+        return all;
+    }();
     return rules;
 }
 
 // The tables whose writes can make orphans of any kind: the rows' and
 // their parents'.
-QStringList watchedTables()
+const QStringList& watchedTables()
 {
-    QStringList tables;
-    for (const OrphanRule& rule : rulesWithParents()) {
-        tables.append(rule.table);
-        if (!tables.contains(rule.parentTable))
-            tables.append(rule.parentTable);
-    }
+    static const QStringList tables = [] {
+        QStringList all;
+        for (const OrphanRule& rule : rulesWithParents()) {
+            all.append(rule.table);
+            if (!all.contains(rule.parentTable))
+                all.append(rule.parentTable);
+        }
+        return all;
+    }();
     return tables;
 }
 
@@ -276,7 +290,7 @@ SchoolOrphanCleanup::SchoolOrphanCleanup(App& app) : m_app(app), m_start(std::ma
     m_start->stamp = db::WriteHistory::stamp(survey);
     if (!m_start->stamp.valid())
         return;
-    const QList<OrphanRule> rules = rulesWithParents();
+    const QList<OrphanRule>& rules = rulesWithParents();
     bool anyKept = false;
     for (const OrphanRule& rule : rules)
         anyKept = anyKept || db::WriteHistory::kept(survey, markOf(rule)) == m_start->stamp;
@@ -285,17 +299,22 @@ SchoolOrphanCleanup::SchoolOrphanCleanup(App& app) : m_app(app), m_start(std::ma
     if (!anyKept)
         return;  // every kind is cleaned over all schools anyway
     // A row of another school under one of this school's parents could lose
-    // its parent through this school's writes.
-    bool others = false;
+    // its parent through this school's writes. One question per parent table.
+    QMap<QString, std::pair<QStringList, QVariantList>> byParent;
     for (const OrphanRule& rule : rules) {
-        const auto n = survey.scalar(u"SELECT Count(*) FROM " + rule.table + u" WHERE " + rule.rowParentId + u" In (SELECT "
-                                         + rule.parentId + u" FROM " + rule.parentTable
-                                         + u" WHERE zSNR = ?) AND (IsNull(zSNR) Or zSNR <> ?)",
-                                     {m_start->school, m_start->school});
-        if (!n.ok() || n.value().toLongLong() != 0) {
-            others = true;
-            break;
-        }
+        auto& [tests, params] = byParent[rule.parentTable + u'.' + rule.parentId];
+        tests.append(u"Exists (Select * From " + rule.table + u" Where " + rule.table + u'.' + rule.rowParentId + u" = "
+                     + rule.parentTable + u'.' + rule.parentId + u" And (IsNull(" + rule.table + u".zSNR) Or "
+                     + rule.table + u".zSNR <> ?))");
+        params.append(m_start->school);
+    }
+    bool others = false;
+    for (auto it = byParent.cbegin(); it != byParent.cend() && !others; ++it) {
+        const QString parentTable = it.key().section(u'.', 0, 0);
+        const auto n = survey.scalar(u"SELECT Count(*) FROM " + parentTable + u" WHERE zSNR = ? AND ("
+                                         + it.value().first.join(u" Or ") + u')',
+                                     QVariantList{m_start->school} + it.value().second);
+        others = !n.ok() || n.value().toLongLong() != 0;
     }
     m_start->otherSchoolsUnderParents = others;
     if (others)
