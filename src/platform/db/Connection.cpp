@@ -527,6 +527,14 @@ Result<Statement> Connection::prepareNative(const QString& sql)
     return Statement(this, stmt, sql);
 }
 
+qint64 Connection::currentSchemaVersion()
+{
+    auto st = prepareNative(u"PRAGMA " + schemaName() + u".schema_version");
+    if (!st.ok() || sqlite3_step(st.value().get()) != SQLITE_ROW)
+        return -1;
+    return sqlite3_column_int64(st.value().get(), 0);
+}
+
 Status Connection::execCached(const QString& sql)
 {
     auto st = prepareNative(sql);

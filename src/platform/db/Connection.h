@@ -146,6 +146,14 @@ public:
     // change, the handle closed or let go): a statement borrowed before is
     // then finalized when handed back, never cached again.
     quint64 statementGeneration() const { return m_statementGeneration; }
+    // The file's schema version as this handle sees it (its own uncommitted
+    // definitions included); -1 when it cannot be read.
+    qint64 currentSchemaVersion();
+    // Noted when the outermost transaction begins: a rollback needs to drop
+    // what the connection knows of the tables only when a definition changed
+    // since (or when that cannot be told, as in a unit of two files).
+    void noteTransactionBegun() { m_schemaVersionAtBegin = m_ownsHandle && m_fixedAttachments.isEmpty() ? currentSchemaVersion() : -1; }
+    bool definitionsUnchangedSinceBegin() { return m_schemaVersionAtBegin >= 0 && currentSchemaVersion() == m_schemaVersionAtBegin; }
     // Runs a statement of the layer's own that returns no rows (a savepoint)
     // through the statement cache.
     Status execCached(const QString& sql);
@@ -223,6 +231,7 @@ private:
     qint64 m_lastSchemaVersion = -1;
     quint64 m_writeCount = 0;
     quint64 m_handleEpoch = 0;
+    qint64 m_schemaVersionAtBegin = -1;
     QHash<QString, WriteStamp> m_keptStamps;
     const void* m_activeWriteWatch = nullptr;
     quint64 m_statementGeneration = 0;
