@@ -70,6 +70,11 @@ Statement& Statement::operator=(Statement&& other) noexcept
     return *this;
 }
 
+bool Statement::isCurrent() const
+{
+    return m_stmt && m_owner && m_owner->isOpen() && m_owner->statementGeneration() == m_generation;
+}
+
 sqlite3_stmt* Statement::release()
 {
     sqlite3_stmt* s = m_stmt;

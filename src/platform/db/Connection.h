@@ -38,6 +38,9 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     sqlite3_stmt* get() const { return m_stmt; }
+    // Whether the statement is still valid for its connection's schema (no
+    // definition changed and the handle was not let go since it was read).
+    bool isCurrent() const;
     // Takes the statement out of the cache for good (a recordset keeps it).
     sqlite3_stmt* release();
 

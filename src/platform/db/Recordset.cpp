@@ -166,6 +166,29 @@ struct Recordset::Impl {
     // The write statements by the mask of the fields they write.
     QHash<QByteArray, QString> insertSql;
     QHash<QByteArray, QString> updateSql;
+    // The statement of the last insert and of the last edit, kept while the
+    // recordset lives: rows written one after the other with the same
+    // fields use it again as it is.
+    struct HeldWrite {
+        QByteArray mask;
+        Statement statement;
+    };
+    HeldWrite heldInsert;
+    HeldWrite heldUpdate;
+    // The held statement for a mask and its SQL, borrowed anew when it is
+    // another or no longer valid.
+    Result<sqlite3_stmt*> writeStatement(HeldWrite& held, const QByteArray& mask, const QString& sql)
+    {
+        if (held.mask != mask || !held.statement.isCurrent()) {
+            held.statement = Statement();
+            auto st = conn->prepareNative(sql);
+            if (!st.ok())
+                return st.error();
+            held.statement = std::move(st).value();
+            held.mask = mask;
+        }
+        return held.statement.get();
+    }
 
 
     int count() const { return updatable ? static_cast<int>(keys.size()) : static_cast<int>(rows.size()); }
@@ -197,6 +220,8 @@ Status Recordset::Impl::load()
     byAskedName.clear();
     insertSql.clear();
     updateSql.clear();
+    heldInsert = HeldWrite();
+    heldUpdate = HeldWrite();
     currentValid = false;
     rowStatement = Statement();
     rowStmt = nullptr;
@@ -686,16 +711,21 @@ Status Recordset::update()
                 sets.append(names.at(i) + u" = ?" + QString::number(i + 1));
             sql = u"UPDATE " + table + u" SET " + sets.join(u", ") + u" WHERE rowid = ?" + QString::number(names.size() + 1);
         }
-        auto st = d->conn->prepareNative(sql);
+        auto st = d->writeStatement(d->heldUpdate, written, sql);
         if (!st.ok())
             return st.error();
-        if (Status s = d->conn->bind(st.value().get(), values); !s.ok())
+        sqlite3_stmt* stmt = st.value();
+        if (Status s = d->conn->bind(stmt, values); !s.ok())
             return s;
-        if (Status s = d->conn->bindValue(st.value().get(), static_cast<int>(values.size()) + 1, d->keys.at(d->pos)); !s.ok())
+        if (Status s = d->conn->bindValue(stmt, static_cast<int>(values.size()) + 1, d->keys.at(d->pos)); !s.ok())
             return s;
-        const int rc = sqlite3_step(st.value().get());
-        if (rc != SQLITE_DONE)
-            return d->conn->lastError(rc, d->statement);
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) {
+            const Error e = d->conn->lastError(rc, d->statement);
+            sqlite3_reset(stmt);
+            return e;
+        }
+        sqlite3_reset(stmt);
         d->lastModified = d->keys.at(d->pos);
     } else {
         QString& sql = d->insertSql[written];
@@ -708,14 +738,19 @@ Status Recordset::update()
                                   : QString(u"INSERT INTO " + table + u" (" + names.join(u", ") + u") VALUES ("
                                             + marks.join(u", ") + u')');
         }
-        auto st = d->conn->prepareNative(sql);
+        auto st = d->writeStatement(d->heldInsert, written, sql);
         if (!st.ok())
             return st.error();
-        if (Status s = d->conn->bind(st.value().get(), values); !s.ok())
+        sqlite3_stmt* stmt = st.value();
+        if (Status s = d->conn->bind(stmt, values); !s.ok())
             return s;
-        const int rc = sqlite3_step(st.value().get());
-        if (rc != SQLITE_DONE)
-            return d->conn->lastError(rc, d->statement);
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) {
+            const Error e = d->conn->lastError(rc, d->statement);
+            sqlite3_reset(stmt);
+            return e;
+        }
+        sqlite3_reset(stmt);
         const qint64 key = sqlite3_last_insert_rowid(d->conn->handle());
         // The new row joins the end of the set; the current row stays.
         d->keys.append(key);
