@@ -2,6 +2,10 @@
 // statement and the rows it must give. Results are compared, not SQL text.
 #include "DbFixture.h"
 
+#include "platform/db/JetFunctions.h"
+
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using testing_support::DbFixture;
@@ -174,6 +178,39 @@ TEST(TranslatorTest, VbaFunctions)
         {"SELECT CInt('x')", "error 3464"},
         {"SELECT Frobnicate(1)", "error 3085"},
     });
+}
+
+TEST(TranslatorTest, ValReadsTheNumberAtTheStart)
+{
+    const struct {
+        const char16_t* text;
+        double value;
+    } cases[] = {
+        {u"", 0},
+        {u"-", 0},
+        {u"+", 0},
+        {u"0", 0},
+        {u"007", 7},
+        {u"  12 34 x", 1234},
+        {u"-12abc", -12},
+        {u"+5", 5},
+        {u"123456789012345", 123456789012345.0},
+        {u"12345678901234567", 12345678901234567.0},
+        {u"-98765432109876543210", -98765432109876543210.0},
+        {u"1.5", 1.5},
+        {u"12.", 12},
+        {u"-.5", -0.5},
+        {u"1e3", 1000},
+        {u"2d2", 200},
+        {u"\u0663", 0},  // a digit of another script is none
+        {u"&H1F", 31},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_DOUBLE_EQ(platform::db::vbaVal(text), c.value);
+    }
+    EXPECT_TRUE(std::signbit(platform::db::vbaVal(QStringLiteral("-0"))));
 }
 
 TEST(TranslatorTest, ActionStatements)
