@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -308,6 +309,20 @@ TEST_F(ReadingTest, EarlyEndsChangeNothing)
         EXPECT_EQ(stored(QStringLiteral("B01TKUR")), QStringLiteral("Alt"));
         EXPECT_EQ(stored(QStringLiteral("B01MODEL")), QStringLiteral("45"));
     }
+}
+
+TEST_F(ReadingTest, AWorkingCopyThatCannotBeMadeEndsTheReading)
+{
+    // A folder with a file in it stands where the working copy goes.
+    const QString blocked = t.path(QStringLiteral("abteilung.AB$"));
+    ASSERT_TRUE(QDir().mkpath(blocked + u"/inhalt"));
+    const QString path = writeRecordFile(QStringLiteral("abteilung.txt"),
+                                         {HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("45"))});
+    EXPECT_EQ(ReadDepartmentData(t.app, values, path), ReadingResult::EndedEarly);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.messages[0].text, u"Fehler beim Erstellen der Datei " + blocked);
+    EXPECT_EQ(stored(QStringLiteral("B01TKUR")), QStringLiteral("Alt"));
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
 }
 
 TEST_F(ReadingTest, VersionV720AsksAndOldVersionsAreReadInTheDepartment)

@@ -7,6 +7,7 @@
 #include "core/housekeeping/Relinking.h"
 #include "maintenance/CodeRemapping.h"
 #include "platform/db/Database.h"
+#include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
 #include "plausi/BelegCheckedFlag.h"
 #include "plausi/SchoolFormContext.h"
@@ -318,11 +319,31 @@ bool OnFloppyDrive(const QString& source)
     return source.startsWith(u"A:", Qt::CaseInsensitive) || source.startsWith(u"B:", Qt::CaseInsensitive);
 }
 
+// The copies are the reading's scratch files, removed again after it: they
+// are not forced onto the disk as a copy of data to keep would be (the
+// source stays untouched whatever happens), and have their source's rights,
+// never more than a data file may have, from the first moment.
 bool CopyReplacing(const QString& from, const QString& to)
 {
     if (QFile::exists(to) && !QFile::remove(to))
         return false;
-    return QFile::copy(from, to);
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        return false;
+    if (!platform::files::createFileWithRights(to, platform::files::copyPermissions(source.permissions())).ok())
+        return false;
+    QFile target(to);
+    const bool written = target.open(QIODevice::WriteOnly | QIODevice::Truncate) && target.write(bytes) == bytes.size()
+                         && target.flush();
+    target.close();
+    if (!written || target.error() != QFileDevice::NoError) {
+        QFile::remove(to);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
