@@ -41,8 +41,9 @@ QString quoteIdentifier(const QString& name)
 
 // --- Statement -------------------------------------------------------------------
 
-Statement::Statement(Connection* owner, sqlite3_stmt* stmt, QString sql)
-    : m_owner(owner), m_stmt(stmt), m_sql(std::move(sql)), m_generation(owner ? owner->statementGeneration() : 0)
+Statement::Statement(Connection* owner, sqlite3_stmt* stmt, QString sql, void* entry)
+    : m_owner(owner), m_stmt(stmt), m_sql(std::move(sql)), m_generation(owner ? owner->statementGeneration() : 0),
+      m_entry(entry)
 {
 }
 
@@ -52,9 +53,11 @@ Statement::~Statement()
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : m_owner(other.m_owner), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)), m_generation(other.m_generation)
+    : m_owner(other.m_owner), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)), m_generation(other.m_generation),
+      m_entry(other.m_entry)
 {
     other.m_stmt = nullptr;
+    other.m_entry = nullptr;
 }
 
 Statement& Statement::operator=(Statement&& other) noexcept
@@ -65,7 +68,9 @@ Statement& Statement::operator=(Statement&& other) noexcept
         m_stmt = other.m_stmt;
         m_sql = std::move(other.m_sql);
         m_generation = other.m_generation;
+        m_entry = other.m_entry;
         other.m_stmt = nullptr;
+        other.m_entry = nullptr;
     }
     return *this;
 }
@@ -78,7 +83,10 @@ bool Statement::isCurrent() const
 sqlite3_stmt* Statement::release()
 {
     sqlite3_stmt* s = m_stmt;
+    if (s && m_entry && m_owner && m_owner->isOpen() && m_owner->statementGeneration() == m_generation)
+        m_owner->forgetCachedStatement(m_entry);
     m_stmt = nullptr;
+    m_entry = nullptr;
     return s;
 }
 
@@ -87,10 +95,11 @@ void Statement::giveBack()
     if (!m_stmt)
         return;
     if (m_owner && m_owner->isOpen() && m_owner->statementGeneration() == m_generation)
-        m_owner->returnStatement(m_stmt, m_sql);
+        m_owner->returnStatement(m_stmt, m_sql, m_entry);
     else
-        sqlite3_finalize(m_stmt);
+        sqlite3_finalize(m_stmt);  // the cache let go of its entry meanwhile
     m_stmt = nullptr;
+    m_entry = nullptr;
 }
 
 // --- reading values --------------------------------------------------------------
@@ -469,24 +478,43 @@ Status Connection::verifyPassword(const QString& connect)
     return {};
 }
 
-void Connection::returnStatement(sqlite3_stmt* stmt, const QString& sql)
+void Connection::returnStatement(sqlite3_stmt* stmt, const QString& sql, void* entry)
 {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (m_statements.contains(sql)) {
-        sqlite3_finalize(stmt);
+    if (entry) {
+        auto* cached = static_cast<CachedStatement*>(entry);
+        cached->lent = false;
+        m_statementOrder.splice(m_statementOrder.end(), m_statementOrder, cached->order);
         return;
     }
-    while (m_statements.size() >= kStatementCacheSize && !m_statementOrder.empty()) {
-        const auto oldest = m_statements.find(m_statementOrder.front());
-        if (oldest != m_statements.end()) {
-            sqlite3_finalize(oldest->stmt);
-            m_statements.erase(oldest);
-        }
-        m_statementOrder.pop_front();
+    if (m_statements.count(sql) > 0) {
+        sqlite3_finalize(stmt);  // a second one of the same text, prepared while the first was lent
+        return;
     }
-    m_statementOrder.push_back(sql);
-    m_statements.insert(sql, CachedStatement{stmt, std::prev(m_statementOrder.end())});
+    for (auto oldest = m_statementOrder.begin();
+         m_statements.size() >= static_cast<size_t>(kStatementCacheSize) && oldest != m_statementOrder.end();) {
+        CachedStatement* cached = *oldest;
+        if (cached->lent) {
+            ++oldest;
+            continue;
+        }
+        sqlite3_finalize(cached->stmt);
+        oldest = m_statementOrder.erase(oldest);
+        const QString key = *cached->sql;
+        m_statements.erase(key);
+    }
+    const auto [it, inserted] = m_statements.emplace(sql, CachedStatement{stmt, false, {}, nullptr});
+    it->second.sql = &it->first;
+    it->second.order = m_statementOrder.insert(m_statementOrder.end(), &it->second);
+}
+
+void Connection::forgetCachedStatement(void* entry)
+{
+    auto* cached = static_cast<CachedStatement*>(entry);
+    m_statementOrder.erase(cached->order);
+    const QString key = *cached->sql;
+    m_statements.erase(key);
 }
 
 std::shared_ptr<const RecordsetShape> Connection::recordsetShape(const QString& key) const
@@ -505,8 +533,11 @@ void Connection::finalizeCachedStatements()
 {
     ++m_statementGeneration;
     m_recordsetShapes.clear();
-    for (const CachedStatement& cached : std::as_const(m_statements))
-        sqlite3_finalize(cached.stmt);
+    // A statement lent out is finalized by its borrower, who finds the
+    // generation moved on when handing it back.
+    for (const auto& [sql, cached] : m_statements)
+        if (!cached.lent)
+            sqlite3_finalize(cached.stmt);
     m_statements.clear();
     m_statementOrder.clear();
 }
@@ -515,11 +546,11 @@ Result<Statement> Connection::prepareNative(const QString& sql)
 {
     if (!m_db)
         return errors::make(errors::ObjectInvalid);
-    if (const auto cached = m_statements.find(sql); cached != m_statements.end()) {
-        sqlite3_stmt* stmt = cached->stmt;
-        m_statementOrder.erase(cached->order);
-        m_statements.erase(cached);
-        return Statement(this, stmt, sql);
+    if (const auto found = m_statements.find(sql); found != m_statements.end() && !found->second.lent) {
+        CachedStatement& cached = found->second;
+        cached.lent = true;
+        m_statementOrder.splice(m_statementOrder.end(), m_statementOrder, cached.order);
+        return Statement(this, cached.stmt, found->first, &cached);
     }
     sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();

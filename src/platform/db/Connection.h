@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <list>
+#include <unordered_map>
 #include <memory>
 
 struct sqlite3;
@@ -30,7 +31,9 @@ struct RecordsetShape;  // the fields of a recordset's statement
 class Statement {
 public:
     Statement() = default;
-    Statement(Connection* owner, sqlite3_stmt* stmt, QString sql);
+    // entry: the cache's entry the statement was lent from; null for one
+    // prepared anew.
+    Statement(Connection* owner, sqlite3_stmt* stmt, QString sql, void* entry = nullptr);
     ~Statement();
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&& other) noexcept;
@@ -50,6 +53,7 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;
     quint64 m_generation = 0;  // the owner's cache generation when prepared
+    void* m_entry = nullptr;
 };
 
 struct ColumnInfo {
@@ -178,7 +182,7 @@ public:
 private:
     friend class Statement;
     Connection() = default;
-    void returnStatement(sqlite3_stmt* stmt, const QString& sql);
+    void returnStatement(sqlite3_stmt* stmt, const QString& sql, void* entry);
     void checkFreshness();
     unsigned int dataVersion() const;
     void loadNames() const;
@@ -203,15 +207,21 @@ private:
     QString m_aliasPrefix = QStringLiteral("l");
 
     // Statement cache, keyed by SQL text: a full cache lets go of the
-    // statement handed back longest ago, never of all at once, so that a
-    // run of many statements keeps its busiest ones prepared.
+    // statement used longest ago, never of all at once, so that a run of
+    // many statements keeps its busiest ones prepared. A statement lent out
+    // stays in the cache, marked, so that handing it back needs no look-up
+    // of its text; the entries stay where they are until erased.
     struct CachedStatement {
         sqlite3_stmt* stmt = nullptr;
-        std::list<QString>::iterator order;
+        bool lent = false;
+        std::list<CachedStatement*>::iterator order;
+        const QString* sql = nullptr;  // the entry's key
     };
-    QHash<QString, CachedStatement> m_statements;
+    std::unordered_map<QString, CachedStatement> m_statements;
     QHash<QString, std::shared_ptr<const RecordsetShape>> m_recordsetShapes;
-    std::list<QString> m_statementOrder;  // least recently handed back first
+    std::list<CachedStatement*> m_statementOrder;  // least recently used first
+    // A statement lent out of the cache that its borrower keeps for good.
+    void forgetCachedStatement(void* entry);
     void finalizeCachedStatements();
     QHash<QString, Translation> m_translations;       // by token key
     QHash<QString, Translation> m_quickTranslations;  // by quick key

@@ -289,6 +289,38 @@ TEST(TranslatorTest, MoreStatementsThanTheCacheHoldsEachGiveTheirOwnRows)
     EXPECT_EQ(rs.value()->value(QStringLiteral("K81S")), QVariant(30));
 }
 
+TEST(TranslatorTest, AStatementInUseIsNotLentTwiceAndOneOfAnOldSchemaIsNotLentAgain)
+{
+    using namespace platform::db;
+    DbFixture f;
+    Database& db = *f.db;
+    const QString sql = QStringLiteral("SELECT * FROM Satz81 ORDER BY K81SatzID");
+    // Two recordsets of one text at the same time each move on their own.
+    auto first = db.openRecordset(sql);
+    auto second = db.openRecordset(sql);
+    ASSERT_TRUE(first.ok() && second.ok());
+    ASSERT_TRUE(first.value()->moveLast().ok());
+    EXPECT_EQ(first.value()->value(QStringLiteral("K81SatzID")), QVariant(4));
+    EXPECT_EQ(second.value()->value(QStringLiteral("K81SatzID")), QVariant(1));
+    ASSERT_TRUE(second.value()->moveNext().ok());
+    EXPECT_EQ(second.value()->value(QStringLiteral("K81SatzID")), QVariant(2));
+    first.value().reset();
+    second.value().reset();
+
+    // A field added while a recordset of the table is open: what is opened
+    // after, and the same text read again, see the new field.
+    auto open = db.openRecordset(sql);
+    ASSERT_TRUE(open.ok());
+    ASSERT_TRUE(db.addField(QStringLiteral("Satz81"), FieldDef{QStringLiteral("K81Neu"), FieldType::Integer}).ok());
+    ASSERT_TRUE(db.execute(QStringLiteral("UPDATE Satz81 SET K81Neu = K81SatzID * 10")).ok());
+    open.value().reset();
+    auto after = db.openRecordset(sql);
+    ASSERT_TRUE(after.ok());
+    EXPECT_TRUE(after.value()->hasField(QStringLiteral("K81Neu")));
+    EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT K81Neu FROM Satz81 ORDER BY K81SatzID")),
+              QStringLiteral("10;20;30;40"));
+}
+
 TEST(TranslatorTest, ErrorsCarryTheEnginesNumbers)
 {
     DbFixture f;
