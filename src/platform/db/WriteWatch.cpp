@@ -68,6 +68,10 @@ struct KeyedWriteWatch::State {
     QByteArray value;     // the key as UTF-8
     QHash<QByteArray, int> fieldOf;  // stored table name -> the key field's index; -1 none
     bool foreign = false;
+    // The table of the last write seen: a run of rows of one table compares
+    // the name instead of looking it up.
+    QByteArray lastTable;
+    int lastField = -2;  // -2: no table seen yet; -3: a table not watched
 };
 
 namespace {
@@ -85,10 +89,14 @@ void seeWrite(void* context, sqlite3* db, int op, const char* schema, const char
     auto* s = static_cast<KeyedWriteWatch::State*>(context);
     if (s->foreign || std::strcmp(schema, s->schema.constData()) != 0)
         return;
-    const auto found = s->fieldOf.constFind(QByteArray::fromRawData(table, static_cast<qsizetype>(std::strlen(table))));
-    if (found == s->fieldOf.constEnd())
-        return;
-    const int field = *found;
+    int field = s->lastField;
+    if (field == -2 || std::strcmp(table, s->lastTable.constData()) != 0) {
+        s->lastTable = QByteArray(table);
+        const auto found = s->fieldOf.constFind(s->lastTable);
+        field = s->lastField = found == s->fieldOf.constEnd() ? -3 : *found;
+    }
+    if (field == -3)
+        return;  // a table not watched
     if (field < 0) {
         s->foreign = true;
         return;

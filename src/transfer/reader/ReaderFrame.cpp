@@ -193,7 +193,10 @@ Status TableStore::open()
     if (!rows.ok())
         return rows.error();
     m_rows = std::move(rows).value();
-    m_hasChecked = m_rows->hasField(QStringLiteral("geprüft"));
+    m_checkedField = m_rows->fieldIndex(QStringLiteral("geprüft"));
+    m_hasChecked = m_checkedField >= 0;
+    m_schoolField = m_rows->fieldIndex(QStringLiteral("zSNR"));
+    m_idField = m_target.idColumn.isEmpty() ? -1 : m_rows->fieldIndex(m_target.idColumn);
     // Every row this store writes gets the same mark: read once, not per row.
     m_notChecked = QDateTime(QDate::fromString(m_app.MinBirthDateText, QStringLiteral("dd.MM.yyyy")), QTime(0, 0));
     if (merges()) {
@@ -277,7 +280,7 @@ Status TableStore::writeValues(const PlainRecord& record, bool isNew)
             return Error{s.error().number, v.column + u": " + s.error().description};
     }
     if (m_hasChecked) {
-        if (Status s = m_rows->setValue(QStringLiteral("geprüft"), m_notChecked); !s.ok())
+        if (Status s = m_rows->setValue(m_checkedField, m_notChecked); !s.ok())
             return s;
     }
     return {};
@@ -328,12 +331,14 @@ Result<QVariant> TableStore::storeKeyed(const PlainRecord& record, const std::op
     QVariant id;
     if (!m_target.idColumn.isEmpty()) {
         id = m_nextId;
-        if (Status s = m_rows->setValue(m_target.idColumn, id); !s.ok()) {
+        if (Status s = m_idField >= 0 ? m_rows->setValue(m_idField, id) : m_rows->setValue(m_target.idColumn, id); !s.ok()) {
             m_rows->cancelUpdate();
             return s.error();
         }
     }
-    if (Status s = m_rows->setValue(QStringLiteral("zSNR"), record.schoolNumber); !s.ok()) {
+    if (Status s = m_schoolField >= 0 ? m_rows->setValue(m_schoolField, record.schoolNumber)
+                                      : m_rows->setValue(QStringLiteral("zSNR"), record.schoolNumber);
+        !s.ok()) {
         m_rows->cancelUpdate();
         return s.error();
     }

@@ -201,6 +201,10 @@ private:
     std::optional<Key> m_lastAdded;
     qint64 m_nextId = 1;
     bool m_hasChecked = false;
+    // The recordset's fields every row writes, found once (-1: none).
+    int m_checkedField = -1;
+    int m_schoolField = -1;
+    int m_idField = -1;
     QDateTime m_notChecked;  // the "geprüft" of every row written
     bool m_addedLast = false;
     QVector<std::pair<QString, int>> m_fieldIndexes;  // by position in the record

@@ -109,6 +109,28 @@ TEST(KeyedWriteWatchTest, OnlyWritesOfTheKeysRowsInTheWatchedTablesPass)
     }
 }
 
+TEST(KeyedWriteWatchTest, WritesToTablesInTurnAreEachJudgedByTheirOwnTable)
+{
+    DbFixture f;
+    Database& db = *f.db;
+    exec(db, QStringLiteral("INSERT INTO Orte (Name) VALUES ('Köln')"));
+    KeyedWriteWatch watch(db, {QStringLiteral("Satz81"), QStringLiteral("Satz82")}, QStringLiteral("zSNR"),
+                          QStringLiteral("123456"));
+    const std::pair<QString, bool> steps[] = {
+        {QStringLiteral("INSERT INTO Satz82 (zSNR, K82S) VALUES ('123456', 3)"), true},
+        {QStringLiteral("DELETE * FROM Orte"), true},
+        {QStringLiteral("UPDATE Satz81 SET K81S = 1 WHERE zSNR = '123456'"), true},
+        {QStringLiteral("INSERT INTO Orte (Name) VALUES ('Bonn')"), true},
+        {QStringLiteral("INSERT INTO Satz82 (zSNR, K82S) VALUES ('654321', 3)"), false},
+        {QStringLiteral("INSERT INTO Satz82 (zSNR, K82S) VALUES ('123456', 4)"), false},
+    };
+    for (const auto& [statement, onlyKeyed] : steps) {
+        SCOPED_TRACE(statement.toStdString());
+        exec(db, statement);
+        EXPECT_EQ(watch.onlyKeyedRows(), onlyKeyed);
+    }
+}
+
 TEST(KeyedWriteWatchTest, TheSafeAnswerWhereTheWatchCannotSee)
 {
     DbFixture f;
