@@ -22,6 +22,8 @@ namespace platform::db {
 namespace {
 
 constexpr int kStatementCacheSize = 400;
+// Statements of one text kept at most (each lent to one user at a time).
+constexpr int kCopiesPerText = 4;
 constexpr int kUnitSwitchWaitMs = 250;
 constexpr int kTranslationCacheSize = 2000;
 
@@ -488,8 +490,10 @@ void Connection::returnStatement(sqlite3_stmt* stmt, const QString& sql, void* e
         m_statementOrder.splice(m_statementOrder.end(), m_statementOrder, cached->order);
         return;
     }
-    if (m_statements.count(sql) > 0) {
-        sqlite3_finalize(stmt);  // a second one of the same text, prepared while the first was lent
+    // One more of a text prepared while the others were lent is kept too,
+    // up to a few of each text.
+    if (m_statements.count(sql) >= static_cast<size_t>(kCopiesPerText)) {
+        sqlite3_finalize(stmt);
         return;
     }
     for (auto oldest = m_statementOrder.begin();
@@ -501,20 +505,29 @@ void Connection::returnStatement(sqlite3_stmt* stmt, const QString& sql, void* e
         }
         sqlite3_finalize(cached->stmt);
         oldest = m_statementOrder.erase(oldest);
-        const QString key = *cached->sql;
-        m_statements.erase(key);
+        eraseCachedStatement(cached);
     }
-    const auto [it, inserted] = m_statements.emplace(sql, CachedStatement{stmt, false, {}, nullptr});
+    const auto it = m_statements.emplace(sql, CachedStatement{stmt, false, {}, nullptr});
     it->second.sql = &it->first;
     it->second.order = m_statementOrder.insert(m_statementOrder.end(), &it->second);
+}
+
+void Connection::eraseCachedStatement(CachedStatement* cached)
+{
+    const QString key = *cached->sql;
+    auto [it, end] = m_statements.equal_range(key);
+    for (; it != end; ++it)
+        if (&it->second == cached) {
+            m_statements.erase(it);
+            return;
+        }
 }
 
 void Connection::forgetCachedStatement(void* entry)
 {
     auto* cached = static_cast<CachedStatement*>(entry);
     m_statementOrder.erase(cached->order);
-    const QString key = *cached->sql;
-    m_statements.erase(key);
+    eraseCachedStatement(cached);
 }
 
 std::shared_ptr<const RecordsetShape> Connection::recordsetShape(const QString& key) const
@@ -546,8 +559,10 @@ Result<Statement> Connection::prepareNative(const QString& sql)
 {
     if (!m_db)
         return errors::make(errors::ObjectInvalid);
-    if (const auto found = m_statements.find(sql); found != m_statements.end() && !found->second.lent) {
+    for (auto [found, end] = m_statements.equal_range(sql); found != end; ++found) {
         CachedStatement& cached = found->second;
+        if (cached.lent)
+            continue;
         cached.lent = true;
         m_statementOrder.splice(m_statementOrder.end(), m_statementOrder, cached.order);
         return Statement(this, cached.stmt, found->first, &cached);

@@ -217,7 +217,10 @@ private:
         std::list<CachedStatement*>::iterator order;
         const QString* sql = nullptr;  // the entry's key
     };
-    std::unordered_map<QString, CachedStatement> m_statements;
+    // A text may be there more than once: two recordsets over one table at a
+    // time each need their own statements.
+    std::unordered_multimap<QString, CachedStatement> m_statements;
+    void eraseCachedStatement(CachedStatement* cached);
     QHash<QString, std::shared_ptr<const RecordsetShape>> m_recordsetShapes;
     std::list<CachedStatement*> m_statementOrder;  // least recently used first
     // A statement lent out of the cache that its borrower keeps for good.

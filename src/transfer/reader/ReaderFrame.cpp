@@ -181,6 +181,23 @@ TableStore::Key TableStore::keyOf(const std::function<QVariant(const QString&)>&
     return key;
 }
 
+namespace {
+
+// The mark of rows not yet checked, from its text: read once for a text (a
+// reading opens a store for each reader of each file).
+QDateTime NotCheckedMark(const QString& text)
+{
+    thread_local QString lastText;
+    thread_local QDateTime lastMark;
+    if (lastText != text || lastMark.isNull()) {
+        lastMark = QDateTime(QDate::fromString(text, QStringLiteral("dd.MM.yyyy")), QTime(0, 0));
+        lastText = text;
+    }
+    return lastMark;
+}
+
+}  // namespace
+
 Status TableStore::open()
 {
     const QString school = m_app.school.CurrentSchoolNumber;
@@ -198,7 +215,7 @@ Status TableStore::open()
     m_schoolField = m_rows->fieldIndex(QStringLiteral("zSNR"));
     m_idField = m_target.idColumn.isEmpty() ? -1 : m_rows->fieldIndex(m_target.idColumn);
     // Every row this store writes gets the same mark: read once, not per row.
-    m_notChecked = QDateTime(QDate::fromString(m_app.MinBirthDateText, QStringLiteral("dd.MM.yyyy")), QTime(0, 0));
+    m_notChecked = NotCheckedMark(m_app.MinBirthDateText);
     if (merges()) {
         for (Status s = m_rows->moveFirst(); s.ok() && !m_rows->eof(); s = m_rows->moveNext()) {
             const Key key = keyOf([&](const QString& column) { return m_rows->value(column); });

@@ -5,6 +5,8 @@
 #include "platform/db/JetFunctions.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -306,6 +308,19 @@ TEST(TranslatorTest, AStatementInUseIsNotLentTwiceAndOneOfAnOldSchemaIsNotLentAg
     EXPECT_EQ(second.value()->value(QStringLiteral("K81SatzID")), QVariant(2));
     first.value().reset();
     second.value().reset();
+    // More at a time than the cache keeps of one text, twice over.
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::unique_ptr<Recordset>> many;
+        for (int n = 0; n < 6; ++n) {
+            auto rs = db.openRecordset(sql);
+            ASSERT_TRUE(rs.ok());
+            for (int step = 0; step < n % 4; ++step)
+                ASSERT_TRUE(rs.value()->moveNext().ok());
+            many.push_back(std::move(rs).value());
+        }
+        for (int n = 0; n < 6; ++n)
+            EXPECT_EQ(many[n]->value(QStringLiteral("K81SatzID")), QVariant(n % 4 + 1)) << n;
+    }
 
     // A field added while a recordset of the table is open: what is opened
     // after, and the same text read again, see the new field.
