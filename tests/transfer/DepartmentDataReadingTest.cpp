@@ -354,6 +354,31 @@ TEST_F(ReadingTest, VersionV720AsksAndOldVersionsAreReadInTheDepartment)
     EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("alt.AB$"))));
 }
 
+TEST_F(ReadingTest, OrphansOfOtherSchoolsGoAfterEveryReadingWhoeverMadeThem)
+{
+    t.app.DepartmentMode = true;
+    const QStringList file{HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("45"))};
+    const auto orphans = [&] {
+        return platform::db::toText(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz62 WHERE zSNR = '100003'")));
+    };
+    const QString orphan = QStringLiteral("INSERT INTO Satz62 (L62Satz61ID, zSNR, L62LEHK) VALUES (99999, '100003', 'XYZ')");
+    ASSERT_EQ(read(file), ReadingResult::Read);
+
+    // Made between two readings on the program's own connection.
+    t.survey(orphan);
+    ASSERT_EQ(read(file), ReadingResult::Read);
+    EXPECT_EQ(orphans(), QStringLiteral("0"));
+
+    // Made by another connection to the file.
+    {
+        auto other = platform::db::Database::open(t.app.paths.SurveyDbPath);
+        ASSERT_TRUE(other.ok());
+        ASSERT_TRUE(other.value()->execute(orphan).ok());
+    }
+    ASSERT_EQ(read(file), ReadingResult::Read);
+    EXPECT_EQ(orphans(), QStringLiteral("0"));
+}
+
 TEST_F(ReadingTest, RejectedLinesAreLoggedWholeAndOtherSchoolsStayUntouched)
 {
     t.app.DepartmentMode = true;
