@@ -680,6 +680,16 @@ Status Connection::translateOnly(const QString& statement, const QVariantList& p
     if (m_attachPending && sqlite3_get_autocommit(m_db))
         refreshLinks();
 
+    if (const auto same = m_textTranslations.constFind(statement); same != m_textTranslations.cend()) {
+        if (params.size() != same->explicitParameters)
+            return errors::make(errors::TooFewParameters, u"(" + QString::number(params.size()) + u" statt "
+                                                              + QString::number(same->explicitParameters) + u" Werte)");
+        *values = params;
+        *values += same->literals;
+        *translationOut = *same;
+        return {};
+    }
+
     // Statements repeat with other values (a lookup per class, per teacher):
     // the quick key finds their translation without reading them again.
     QString quickKey;
@@ -738,6 +748,9 @@ Status Connection::translateOnly(const QString& statement, const QVariantList& p
                             u"(" + QString::number(params.size()) + u" statt " + QString::number(tr.explicitParameters)
                                 + u" Werte)");
     tr.literals = literals;
+    if (m_textTranslations.size() >= kTranslationCacheSize)
+        m_textTranslations.clear();
+    m_textTranslations.insert(statement, tr);
     *values = params;
     *values += literals;
     *translationOut = std::move(tr);
@@ -831,6 +844,7 @@ void Connection::invalidateSchema()
     m_columns.clear();
     m_translations.clear();
     m_quickTranslations.clear();
+    m_textTranslations.clear();
     // A statement prepared before the change still names the old columns
     // until it is stepped ("SELECT *" of a recordset would list a dropped
     // field, or miss an added one).

@@ -228,6 +228,9 @@ private:
     void finalizeCachedStatements();
     QHash<QString, Translation> m_translations;       // by token key
     QHash<QString, Translation> m_quickTranslations;  // by quick key
+    // By the statement's own text, its literals in the translation: a text
+    // met again needs no reading at all.
+    QHash<QString, Translation> m_textTranslations;
 
     struct NameEntry {
         QString name;         // stored name

@@ -336,6 +336,28 @@ TEST(TranslatorTest, AStatementInUseIsNotLentTwiceAndOneOfAnOldSchemaIsNotLentAg
               QStringLiteral("10;20;30;40"));
 }
 
+TEST(TranslatorTest, AStatementMetAgainIsReadFromWhatItWasAndAnewAfterAChangeOfTheTables)
+{
+    using namespace platform::db;
+    DbFixture f;
+    Database& db = *f.db;
+    const QString sql = QStringLiteral("SELECT K81SatzID FROM Satz81 WHERE K81JG = ? AND zSNR = '123456' ORDER BY 1");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(DbFixture::rows(db, sql, {QStringLiteral("05")}), QStringLiteral("1"));
+        EXPECT_EQ(DbFixture::rows(db, sql, {QStringLiteral("06")}), QStringLiteral("2"));
+        // The wrong number of values fails each time, read before or not.
+        EXPECT_EQ(db.firstColumn(sql).error().number, db.firstColumn(sql, {1, 2}).error().number);
+        EXPECT_FALSE(db.firstColumn(sql).ok());
+    }
+    const QString all = QStringLiteral("SELECT * FROM Satz82 WHERE zSNR = '123456'");
+    ASSERT_TRUE(db.firstColumn(all).ok());
+    ASSERT_TRUE(db.addField(QStringLiteral("Satz82"), FieldDef{QStringLiteral("K82Neu"), FieldType::Integer}).ok());
+    auto rs = db.openRecordset(all);
+    ASSERT_TRUE(rs.ok());
+    EXPECT_TRUE(rs.value()->hasField(QStringLiteral("K82Neu")));
+}
+
 TEST(TranslatorTest, ErrorsCarryTheEnginesNumbers)
 {
     DbFixture f;
