@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -309,6 +310,20 @@ TEST_F(ReadingTest, EarlyEndsChangeNothing)
     }
 }
 
+TEST_F(ReadingTest, AWorkingCopyThatCannotBeMadeEndsTheReading)
+{
+    // A folder with a file in it stands where the working copy goes.
+    const QString blocked = t.path(QStringLiteral("abteilung.AB$"));
+    ASSERT_TRUE(QDir().mkpath(blocked + u"/inhalt"));
+    const QString path = writeRecordFile(QStringLiteral("abteilung.txt"),
+                                         {HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("45"))});
+    EXPECT_EQ(ReadDepartmentData(t.app, values, path), ReadingResult::EndedEarly);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.ui.messages[0].text, u"Fehler beim Erstellen der Datei " + blocked);
+    EXPECT_EQ(stored(QStringLiteral("B01TKUR")), QStringLiteral("Alt"));
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
+}
+
 TEST_F(ReadingTest, VersionV720AsksAndOldVersionsAreReadInTheDepartment)
 {
     const QStringList v720{HeaderLine(kSchool, QStringLiteral("V720")),
@@ -336,6 +351,31 @@ TEST_F(ReadingTest, VersionV720AsksAndOldVersionsAreReadInTheDepartment)
     EXPECT_EQ(stored(QStringLiteral("B01TKUR")).trimmed(), QStringLiteral("Neu"));
     EXPECT_EQ(loads, 2);
     EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("alt.AB$"))));
+}
+
+TEST_F(ReadingTest, OrphansOfOtherSchoolsGoAfterEveryReadingWhoeverMadeThem)
+{
+    t.app.DepartmentMode = true;
+    const QStringList file{HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("45"))};
+    const auto orphans = [&] {
+        return platform::db::toText(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz62 WHERE zSNR = '100003'")));
+    };
+    const QString orphan = QStringLiteral("INSERT INTO Satz62 (L62Satz61ID, zSNR, L62LEHK) VALUES (99999, '100003', 'XYZ')");
+    ASSERT_EQ(read(file), ReadingResult::Read);
+
+    // Made between two readings on the program's own connection.
+    t.survey(orphan);
+    ASSERT_EQ(read(file), ReadingResult::Read);
+    EXPECT_EQ(orphans(), QStringLiteral("0"));
+
+    // Made by another connection to the file.
+    {
+        auto other = platform::db::Database::open(t.app.paths.SurveyDbPath);
+        ASSERT_TRUE(other.ok());
+        ASSERT_TRUE(other.value()->execute(orphan).ok());
+    }
+    ASSERT_EQ(read(file), ReadingResult::Read);
+    EXPECT_EQ(orphans(), QStringLiteral("0"));
 }
 
 TEST_F(ReadingTest, RejectedLinesAreLoggedWholeAndOtherSchoolsStayUntouched)

@@ -4,14 +4,38 @@
 #include "core/StatusLine.h"
 #include "core/housekeeping/HousekeepingSupport.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteWatch.h"
 #include "platform/ui/MessageService.h"
+
+#include <QList>
+#include <QMap>
 
 namespace core {
 
 using namespace housekeeping;
 using platform::Status;
+namespace db = platform::db;
 
 namespace {
+
+// One kind of orphan: the rows of a table that a test finds.
+struct OrphanRule {
+    QString table;
+    // The test over the rows of every school; "" none.
+    QString everySchool;
+    // The test over the logged-in school's rows only; "" none.
+    QString ownSchool;
+    // The parent the rows hang on by id: the parent's table and id field, and
+    // the rows' field that holds it; "" when the rows name no parent.
+    QString parentTable;
+    QString parentId;
+    QString rowParentId;
+};
+
+struct OrphanStep {
+    QString statusText;  // "" shows nothing new
+    QList<OrphanRule> rules;
+};
 
 // A teacher detail row goes when its parent id is missing, names no
 // teacher, or names a teacher whose code differs from the row's code; a
@@ -20,17 +44,22 @@ namespace {
 // tests over the teacher table would give the same rows, but the code
 // test's subquery builds a temporary index for every detail row of every
 // school, which made this clean-up the slowest step of a department reading.
-QStringList teacherStatements()
+const QList<OrphanRule>& teacherRules()
 {
-    QStringList statements;
-    for (int nn = 62; nn <= 68; ++nn) {
-        const QString n = QString::number(nn);
-        statements << u"Delete * From Satz" + n + u" Where IsNull(L" + n
-                          + u"Satz61ID) Or IsNull(zSNR) Or Trim(zSNR) = '' Or Not Exists (Select * From Satz61 Where "
-                            u"L61SatzID = L" + n + u"Satz61ID And (IsNull(L" + n + u"LEHK) Or IsNull(L61LEHK) Or L61LEHK = L"
-                          + n + u"LEHK));";
-    }
-    return statements;
+    static const QList<OrphanRule> rules = [] {
+        QList<OrphanRule> all;
+        for (int nn = 62; nn <= 68; ++nn) {
+            const QString n = QString::number(nn);
+            const QString parent = u"L" + n + u"Satz61ID";
+            all.append({u"Satz" + n,
+                        u"IsNull(" + parent
+                            + u") Or IsNull(zSNR) Or Trim(zSNR) = '' Or Not Exists (Select * From Satz61 Where L61SatzID = "
+                            + parent + u" And (IsNull(L" + n + u"LEHK) Or IsNull(L61LEHK) Or L61LEHK = L" + n + u"LEHK))",
+                        QString(), QStringLiteral("Satz61"), QStringLiteral("L61SatzID"), parent});
+        }
+        return all;
+    }();
+    return rules;
 }
 
 // The column prefix of a class detail table.
@@ -39,76 +68,202 @@ QString prefixOf(int nn)
     return (nn == 82 || nn == 83 || nn == 85 || nn == 87) ? QStringLiteral("K") : QStringLiteral("X");
 }
 
+QString parentIdOf(int nn)
+{
+    return prefixOf(nn) + QString::number(nn) + u"Satz81ID";
+}
+
 QString parentTest(int nn)
 {
-    const QString n = QString::number(nn);
-    const QString id = prefixOf(nn) + n + u"Satz81ID";
+    const QString id = parentIdOf(nn);
     return u"(" + id + u" Not in (Select K81SatzID From Satz81)) Or IsNull(" + id + u") Or IsNull(zSNR) Or Trim(zSNR) = ''";
 }
 
-QStringList classStatements(const App& app)
+OrphanRule classRule(int nn, const QString& ownSchool = {})
 {
-    QStringList statements;
-    if (app.school.IsVocationalCollege) {
+    return {u"Satz" + QString::number(nn), parentTest(nn), ownSchool, QStringLiteral("Satz81"),
+            QStringLiteral("K81SatzID"), parentIdOf(nn)};
+}
+
+const QList<OrphanRule>& classRules(const App& app)
+{
+    static const QList<OrphanRule> vocational = [] {
+        QList<OrphanRule> rules;
         for (int nn : {82, 83, 96, 94, 95, 85, 98})
-            statements << u"Delete * From Satz" + QString::number(nn) + u" Where " + parentTest(nn) + u";";
-        return statements;
-    }
-    const QString school = schoolLiteral(app);
-    for (int nn : {82, 83, 87, 94, 95}) {
-        const QString n = QString::number(nn);
-        const QString p = prefixOf(nn) + n;
-        // The school test before the class-key test: the rows of the other
-        // schools then skip the key's subquery.
-        statements << u"Delete * From Satz" + n + u" Where " + parentTest(nn) + u" Or (zSNR = " + school + u" And " + p
-                          + u"KLAKX Not In (Select K81JG & K81P & K81TK From Satz81 Where K81SatzID = " + p
-                          + u"Satz81ID));";
-    }
-    statements << QStringLiteral("Delete * From Satz98 Where IsNull(X98Satz81ID) Or IsNull(zSNR) Or Trim(zSNR) = '';");
-    return statements;
+            rules.append(classRule(nn));
+        return rules;
+    }();
+    static const QList<OrphanRule> others = [] {
+        QList<OrphanRule> rules;
+        for (int nn : {82, 83, 87, 94, 95}) {
+            const QString p = prefixOf(nn) + QString::number(nn);
+            rules.append(classRule(nn, p + u"KLAKX Not In (Select K81JG & K81P & K81TK From Satz81 Where K81SatzID = "
+                                           + p + u"Satz81ID)"));
+        }
+        rules.append({QStringLiteral("Satz98"), QStringLiteral("IsNull(X98Satz81ID) Or IsNull(zSNR) Or Trim(zSNR) = ''"),
+                      QString(), QString(), QString(), QString()});
+        return rules;
+    }();
+    return app.school.IsVocationalCollege ? vocational : others;
 }
 
-Status runStep(App& app, const QString& statusText, const QStringList& statements)
+OrphanRule leaverRule()
 {
-    if (!statusText.isEmpty())
-        SetStatusText(app.ui, statusText, true);
-    return executeAll(*app.db.SurveyDb, statements);
+    return {QStringLiteral("Satz54"),
+            QStringLiteral("V54Satz51ID Not in (Select V51SatzID From Satz51) Or IsNull(V54Satz51ID) Or IsNull(zSNR) Or "
+                           "Trim(zSNR) = ''"),
+            QString(), QStringLiteral("Satz51"), QStringLiteral("V51SatzID"), QStringLiteral("V54Satz51ID")};
 }
 
-Status reorganise(App& app, int scope)
+QList<OrphanStep> stepsOf(const App& app, int scope)
 {
-    platform::db::Transaction tx(*app.db.SurveyDb);
-    if (!tx.started().ok())
-        return tx.started();
+    QList<OrphanStep> steps;
     if (scope == 0 || scope == 1)
-        if (Status s = runStep(app, QStringLiteral("Reorganisation der Lehrerdaten"), teacherStatements()); !s.ok())
-            return s;
+        steps.append({QStringLiteral("Reorganisation der Lehrerdaten"), teacherRules()});
     if (scope == 0 || scope == 2)
-        if (Status s = runStep(app, QStringLiteral("Reorganisation der Klassendaten"), classStatements(app)); !s.ok())
-            return s;
+        steps.append({QStringLiteral("Reorganisation der Klassendaten"), classRules(app)});
     if (scope == 0 || scope == 3)
-        if (Status s = runStep(app, QStringLiteral("Reorganisation der SCD012-Daten"),
-                               {QStringLiteral("Delete * From Satz54 Where V54Satz51ID Not in (Select V51SatzID From "
-                                               "Satz51) Or IsNull(V54Satz51ID) Or IsNull(zSNR) Or Trim(zSNR) = '';")});
-            !s.ok())
-            return s;
+        steps.append({QStringLiteral("Reorganisation der SCD012-Daten"), {leaverRule()}});
     if (scope == 0) {
         const QString school = schoolLiteral(app);
-        if (Status s = runStep(app, {},
-                               {u"Delete * From Satz88 Where zSNR = " + school
-                                + u" And K88ADKZ Not in (Select B02MERKMAL From Satz02 Where zSNR = " + school + u")"});
-            !s.ok())
-            return s;
+        steps.append({QString(),
+                      {{QStringLiteral("Satz88"), QString(),
+                        u"K88ADKZ Not in (Select B02MERKMAL From Satz02 Where zSNR = " + school + u")", QString(),
+                        QString(), QString()}}});
     }
-    return tx.commit();
+    return steps;
+}
+
+// The rules of every scope and school kind that name a parent, for the
+// look at rows of other schools under the school's parents.
+const QList<OrphanRule>& rulesWithParents()
+{
+    static const QList<OrphanRule> rules = [] {
+        QList<OrphanRule> all = teacherRules();
+        for (int nn : {82, 83, 85, 87, 94, 95, 96, 98})
+            all.append(classRule(nn));
+        all.append(leaverRule());
+        return all;
+    }();
+    return rules;
+}
+
+// The tables whose writes can make orphans of any kind: the rows' and
+// their parents'.
+const QStringList& watchedTables()
+{
+    static const QStringList tables = [] {
+        QStringList all;
+        for (const OrphanRule& rule : rulesWithParents()) {
+            all.append(rule.table);
+            if (!all.contains(rule.parentTable))
+                all.append(rule.parentTable);
+        }
+        return all;
+    }();
+    return tables;
+}
+
+// The name under which the state after a kind's last clean-up is kept with
+// the connection.
+QString markOf(const OrphanRule& rule)
+{
+    return u"orphans:" + rule.table + u':' + rule.everySchool;
+}
+
+QString fullStatement(const OrphanRule& rule, const QString& school)
+{
+    if (rule.everySchool.isEmpty())
+        return u"Delete * From " + rule.table + u" Where zSNR = " + school + u" And " + rule.ownSchool;
+    if (rule.ownSchool.isEmpty())
+        return u"Delete * From " + rule.table + u" Where " + rule.everySchool + u";";
+    // The school test before the class-key test: the rows of the other
+    // schools then skip the key's subquery.
+    return u"Delete * From " + rule.table + u" Where " + rule.everySchool + u" Or (zSNR = " + school + u" And "
+           + rule.ownSchool + u");";
+}
+
+// The school's number is bound: the statement is then the same for every
+// school and prepared once.
+QString schoolStatement(const OrphanRule& rule)
+{
+    return u"Delete * From " + rule.table + u" Where zSNR = ? And (" + rule.everySchool
+           + (rule.ownSchool.isEmpty() ? QString() : QString(u" Or " + rule.ownSchool)) + u");";
 }
 
 }  // namespace
 
-void ReorganiseData(App& app, int scope)
+struct SchoolOrphanCleanup::Start {
+    QString school;
+    db::WriteStamp stamp;
+    // Rows of another school hang on a parent row of this school: its
+    // writes could take their parent.
+    bool otherSchoolsUnderParents = true;
+};
+
+namespace {
+
+// The clean-up; with start, limited where the reading's writes allow it.
+// limited: whether every kind with a test over all schools was limited.
+Status reorganise(App& app, int scope, const SchoolOrphanCleanup::Start* start, const db::KeyedWriteWatch* watch,
+                  bool& limited)
+{
+    db::Database& survey = *app.db.SurveyDb;
+    const bool outermost = survey.transactionDepth() == 0;
+    db::Transaction tx(survey);
+    if (!tx.started().ok())
+        return tx.started();
+    const QString school = schoolLiteral(app);
+    // Inside the transaction no other connection can commit any more: what
+    // it wrote until now is in the stamp.
+    const db::WriteStamp now = db::WriteHistory::stamp(survey);
+    const bool mayLimit = start && watch && watch->onlyKeyedRows() && !start->otherSchoolsUnderParents
+                          && start->school == app.school.CurrentSchoolNumber && now.valid()
+                          && now.handle == start->stamp.handle && now.othersCommits == start->stamp.othersCommits;
+    QStringList cleaned;
+    bool anyTest = false;
+    limited = true;
+    for (const OrphanStep& step : stepsOf(app, scope)) {
+        if (!step.statusText.isEmpty())
+            SetStatusText(app.ui, step.statusText, true);
+        for (const OrphanRule& rule : step.rules) {
+            QString statement = fullStatement(rule, school);
+            QVariantList params;
+            if (!rule.everySchool.isEmpty()) {
+                anyTest = true;
+                cleaned.append(markOf(rule));
+                if (mayLimit && db::WriteHistory::kept(survey, markOf(rule)) == start->stamp) {
+                    statement = schoolStatement(rule);
+                    params = {start->school};
+                } else {
+                    limited = false;
+                }
+            }
+            if (Status s = housekeeping::run(survey, statement, params); !s.ok()) {
+                limited = false;
+                return s;
+            }
+        }
+    }
+    limited = limited && anyTest;
+    // The state the kinds were cleaned to; kept once it is committed, and
+    // only for a transaction of its own (an outer one may still undo it).
+    const db::WriteStamp after = db::WriteHistory::stamp(survey);
+    for (const QString& mark : std::as_const(cleaned))
+        db::WriteHistory::forget(survey, mark);
+    if (Status s = tx.commit(); !s.ok())
+        return s;
+    if (outermost)
+        for (const QString& mark : std::as_const(cleaned))
+            db::WriteHistory::keep(survey, mark, after);
+    return {};
+}
+
+void runCleanup(App& app, int scope, const SchoolOrphanCleanup::Start* start, const db::KeyedWriteWatch* watch,
+                bool& limited)
 {
     BeginBusy(app.ui);
-    if (Status s = reorganise(app, scope); !s.ok()) {
+    if (Status s = reorganise(app, scope, start, watch, limited); !s.ok()) {
         EndBusy(app.ui);
         app.ui.show({u"Fehler bei der Reorganisation der Tabelle(n)\r\nFehler = " + s.error().description
                          + u"\r\nFehlercode = " + QString::number(s.error().number),
@@ -116,6 +271,63 @@ void ReorganiseData(App& app, int scope)
     }
     SetStatusText(app.ui, QString(), false);
     EndBusy(app.ui);
+}
+
+}  // namespace
+
+void ReorganiseData(App& app, int scope)
+{
+    bool limited = false;
+    runCleanup(app, scope, nullptr, nullptr, limited);
+}
+
+SchoolOrphanCleanup::SchoolOrphanCleanup(App& app) : m_app(app), m_start(std::make_unique<Start>())
+{
+    if (!app.db.SurveyDb)
+        return;
+    db::Database& survey = *app.db.SurveyDb;
+    m_start->school = app.school.CurrentSchoolNumber;
+    m_start->stamp = db::WriteHistory::stamp(survey);
+    if (!m_start->stamp.valid())
+        return;
+    const QList<OrphanRule>& rules = rulesWithParents();
+    bool anyKept = false;
+    for (const OrphanRule& rule : rules)
+        anyKept = anyKept || db::WriteHistory::kept(survey, markOf(rule)) == m_start->stamp;
+    for (const OrphanRule& rule : classRules(app))
+        anyKept = anyKept || db::WriteHistory::kept(survey, markOf(rule)) == m_start->stamp;
+    if (!anyKept)
+        return;  // every kind is cleaned over all schools anyway
+    // A row of another school under one of this school's parents could lose
+    // its parent through this school's writes. One question per parent table.
+    QMap<QString, std::pair<QStringList, QVariantList>> byParent;
+    for (const OrphanRule& rule : rules) {
+        auto& [tests, params] = byParent[rule.parentTable + u'.' + rule.parentId];
+        tests.append(u"Exists (Select * From " + rule.table + u" Where " + rule.table + u'.' + rule.rowParentId + u" = "
+                     + rule.parentTable + u'.' + rule.parentId + u" And (IsNull(" + rule.table + u".zSNR) Or "
+                     + rule.table + u".zSNR <> ?))");
+        params.append(m_start->school);
+    }
+    bool others = false;
+    for (auto it = byParent.cbegin(); it != byParent.cend() && !others; ++it) {
+        const QString parentTable = it.key().section(u'.', 0, 0);
+        const auto n = survey.scalar(u"SELECT Count(*) FROM " + parentTable + u" WHERE zSNR = ? AND ("
+                                         + it.value().first.join(u" Or ") + u')',
+                                     QVariantList{m_start->school} + it.value().second);
+        others = !n.ok() || n.value().toLongLong() != 0;
+    }
+    m_start->otherSchoolsUnderParents = others;
+    if (others)
+        return;
+    m_watch = std::make_unique<db::KeyedWriteWatch>(survey, watchedTables(), QStringLiteral("zSNR"), m_start->school);
+}
+
+SchoolOrphanCleanup::~SchoolOrphanCleanup() = default;
+
+void SchoolOrphanCleanup::run(int scope)
+{
+    m_lastRunLimited = false;
+    runCleanup(m_app, scope, m_start.get(), m_watch.get(), m_lastRunLimited);
 }
 
 }  // namespace core

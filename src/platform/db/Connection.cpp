@@ -15,11 +15,15 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 namespace platform::db {
 
 namespace {
 
 constexpr int kStatementCacheSize = 400;
+// Statements of one text kept at most (each lent to one user at a time).
+constexpr int kCopiesPerText = 4;
 constexpr int kUnitSwitchWaitMs = 250;
 constexpr int kTranslationCacheSize = 2000;
 
@@ -39,8 +43,9 @@ QString quoteIdentifier(const QString& name)
 
 // --- Statement -------------------------------------------------------------------
 
-Statement::Statement(Connection* owner, sqlite3_stmt* stmt, QString sql)
-    : m_owner(owner), m_stmt(stmt), m_sql(std::move(sql)), m_generation(owner ? owner->statementGeneration() : 0)
+Statement::Statement(Connection* owner, sqlite3_stmt* stmt, QString sql, void* entry)
+    : m_owner(owner), m_stmt(stmt), m_sql(std::move(sql)), m_generation(owner ? owner->statementGeneration() : 0),
+      m_entry(entry)
 {
 }
 
@@ -50,9 +55,11 @@ Statement::~Statement()
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : m_owner(other.m_owner), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)), m_generation(other.m_generation)
+    : m_owner(other.m_owner), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)), m_generation(other.m_generation),
+      m_entry(other.m_entry)
 {
     other.m_stmt = nullptr;
+    other.m_entry = nullptr;
 }
 
 Statement& Statement::operator=(Statement&& other) noexcept
@@ -63,15 +70,25 @@ Statement& Statement::operator=(Statement&& other) noexcept
         m_stmt = other.m_stmt;
         m_sql = std::move(other.m_sql);
         m_generation = other.m_generation;
+        m_entry = other.m_entry;
         other.m_stmt = nullptr;
+        other.m_entry = nullptr;
     }
     return *this;
+}
+
+bool Statement::isCurrent() const
+{
+    return m_stmt && m_owner && m_owner->isOpen() && m_owner->statementGeneration() == m_generation;
 }
 
 sqlite3_stmt* Statement::release()
 {
     sqlite3_stmt* s = m_stmt;
+    if (s && m_entry && m_owner && m_owner->isOpen() && m_owner->statementGeneration() == m_generation)
+        m_owner->forgetCachedStatement(m_entry);
     m_stmt = nullptr;
+    m_entry = nullptr;
     return s;
 }
 
@@ -80,10 +97,11 @@ void Statement::giveBack()
     if (!m_stmt)
         return;
     if (m_owner && m_owner->isOpen() && m_owner->statementGeneration() == m_generation)
-        m_owner->returnStatement(m_stmt, m_sql);
+        m_owner->returnStatement(m_stmt, m_sql, m_entry);
     else
-        sqlite3_finalize(m_stmt);
+        sqlite3_finalize(m_stmt);  // the cache let go of its entry meanwhile
     m_stmt = nullptr;
+    m_entry = nullptr;
 }
 
 // --- reading values --------------------------------------------------------------
@@ -252,6 +270,10 @@ Status Connection::openHandle(const QString& path, bool create)
     }
     if (rc != SQLITE_OK)
         return errors::make(errors::FileInUse);
+    static std::atomic<quint64> openings{0};
+    m_handleEpoch = ++openings;
+    m_keptStamps.clear();
+    m_activeWriteWatch = nullptr;
     sqlite3_extended_result_codes(m_db, 1);
     // "..." names a field, never a text: an unknown name must be an error.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -458,24 +480,54 @@ Status Connection::verifyPassword(const QString& connect)
     return {};
 }
 
-void Connection::returnStatement(sqlite3_stmt* stmt, const QString& sql)
+void Connection::returnStatement(sqlite3_stmt* stmt, const QString& sql, void* entry)
 {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (m_statements.contains(sql)) {
+    if (entry) {
+        auto* cached = static_cast<CachedStatement*>(entry);
+        cached->lent = false;
+        m_statementOrder.splice(m_statementOrder.end(), m_statementOrder, cached->order);
+        return;
+    }
+    // One more of a text prepared while the others were lent is kept too,
+    // up to a few of each text.
+    if (m_statements.count(sql) >= static_cast<size_t>(kCopiesPerText)) {
         sqlite3_finalize(stmt);
         return;
     }
-    while (m_statements.size() >= kStatementCacheSize && !m_statementOrder.empty()) {
-        const auto oldest = m_statements.find(m_statementOrder.front());
-        if (oldest != m_statements.end()) {
-            sqlite3_finalize(oldest->stmt);
-            m_statements.erase(oldest);
+    for (auto oldest = m_statementOrder.begin();
+         m_statements.size() >= static_cast<size_t>(kStatementCacheSize) && oldest != m_statementOrder.end();) {
+        CachedStatement* cached = *oldest;
+        if (cached->lent) {
+            ++oldest;
+            continue;
         }
-        m_statementOrder.pop_front();
+        sqlite3_finalize(cached->stmt);
+        oldest = m_statementOrder.erase(oldest);
+        eraseCachedStatement(cached);
     }
-    m_statementOrder.push_back(sql);
-    m_statements.insert(sql, CachedStatement{stmt, std::prev(m_statementOrder.end())});
+    const auto it = m_statements.emplace(sql, CachedStatement{stmt, false, {}, nullptr});
+    it->second.sql = &it->first;
+    it->second.order = m_statementOrder.insert(m_statementOrder.end(), &it->second);
+}
+
+void Connection::eraseCachedStatement(CachedStatement* cached)
+{
+    const QString key = *cached->sql;
+    auto [it, end] = m_statements.equal_range(key);
+    for (; it != end; ++it)
+        if (&it->second == cached) {
+            m_statements.erase(it);
+            return;
+        }
+}
+
+void Connection::forgetCachedStatement(void* entry)
+{
+    auto* cached = static_cast<CachedStatement*>(entry);
+    m_statementOrder.erase(cached->order);
+    eraseCachedStatement(cached);
 }
 
 std::shared_ptr<const RecordsetShape> Connection::recordsetShape(const QString& key) const
@@ -494,8 +546,11 @@ void Connection::finalizeCachedStatements()
 {
     ++m_statementGeneration;
     m_recordsetShapes.clear();
-    for (const CachedStatement& cached : std::as_const(m_statements))
-        sqlite3_finalize(cached.stmt);
+    // A statement lent out is finalized by its borrower, who finds the
+    // generation moved on when handing it back.
+    for (const auto& [sql, cached] : m_statements)
+        if (!cached.lent)
+            sqlite3_finalize(cached.stmt);
     m_statements.clear();
     m_statementOrder.clear();
 }
@@ -504,11 +559,13 @@ Result<Statement> Connection::prepareNative(const QString& sql)
 {
     if (!m_db)
         return errors::make(errors::ObjectInvalid);
-    if (const auto cached = m_statements.find(sql); cached != m_statements.end()) {
-        sqlite3_stmt* stmt = cached->stmt;
-        m_statementOrder.erase(cached->order);
-        m_statements.erase(cached);
-        return Statement(this, stmt, sql);
+    for (auto [found, end] = m_statements.equal_range(sql); found != end; ++found) {
+        CachedStatement& cached = found->second;
+        if (cached.lent)
+            continue;
+        cached.lent = true;
+        m_statementOrder.splice(m_statementOrder.end(), m_statementOrder, cached.order);
+        return Statement(this, cached.stmt, found->first, &cached);
     }
     sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
@@ -519,6 +576,14 @@ Result<Statement> Connection::prepareNative(const QString& sql)
         return lastError(rc, sql);
     }
     return Statement(this, stmt, sql);
+}
+
+qint64 Connection::currentSchemaVersion()
+{
+    auto st = prepareNative(u"PRAGMA " + schemaName() + u".schema_version");
+    if (!st.ok() || sqlite3_step(st.value().get()) != SQLITE_ROW)
+        return -1;
+    return sqlite3_column_int64(st.value().get(), 0);
 }
 
 Status Connection::execCached(const QString& sql)
@@ -615,6 +680,16 @@ Status Connection::translateOnly(const QString& statement, const QVariantList& p
     if (m_attachPending && sqlite3_get_autocommit(m_db))
         refreshLinks();
 
+    if (const auto same = m_textTranslations.constFind(statement); same != m_textTranslations.cend()) {
+        if (params.size() != same->explicitParameters)
+            return errors::make(errors::TooFewParameters, u"(" + QString::number(params.size()) + u" statt "
+                                                              + QString::number(same->explicitParameters) + u" Werte)");
+        *values = params;
+        *values += same->literals;
+        *translationOut = *same;
+        return {};
+    }
+
     // Statements repeat with other values (a lookup per class, per teacher):
     // the quick key finds their translation without reading them again.
     QString quickKey;
@@ -673,6 +748,9 @@ Status Connection::translateOnly(const QString& statement, const QVariantList& p
                             u"(" + QString::number(params.size()) + u" statt " + QString::number(tr.explicitParameters)
                                 + u" Werte)");
     tr.literals = literals;
+    if (m_textTranslations.size() >= kTranslationCacheSize)
+        m_textTranslations.clear();
+    m_textTranslations.insert(statement, tr);
     *values = params;
     *values += literals;
     *translationOut = std::move(tr);
@@ -766,6 +844,7 @@ void Connection::invalidateSchema()
     m_columns.clear();
     m_translations.clear();
     m_quickTranslations.clear();
+    m_textTranslations.clear();
     // A statement prepared before the change still names the old columns
     // until it is stepped ("SELECT *" of a recordset would list a dropped
     // field, or miss an added one).

@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/Schema.h"
+#include "platform/db/WriteWatch.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <list>
+#include <unordered_map>
 #include <memory>
 
 struct sqlite3;
@@ -29,7 +31,9 @@ struct RecordsetShape;  // the fields of a recordset's statement
 class Statement {
 public:
     Statement() = default;
-    Statement(Connection* owner, sqlite3_stmt* stmt, QString sql);
+    // entry: the cache's entry the statement was lent from; null for one
+    // prepared anew.
+    Statement(Connection* owner, sqlite3_stmt* stmt, QString sql, void* entry = nullptr);
     ~Statement();
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&& other) noexcept;
@@ -37,6 +41,9 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     sqlite3_stmt* get() const { return m_stmt; }
+    // Whether the statement is still valid for its connection's schema (no
+    // definition changed and the handle was not let go since it was read).
+    bool isCurrent() const;
     // Takes the statement out of the cache for good (a recordset keeps it).
     sqlite3_stmt* release();
 
@@ -46,6 +53,7 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;
     quint64 m_generation = 0;  // the owner's cache generation when prepared
+    void* m_entry = nullptr;
 };
 
 struct ColumnInfo {
@@ -134,10 +142,25 @@ public:
     std::optional<QString> attachedTable(const QString& file, const QString& table);
 
     quint64 writeCount() const { return m_writeCount; }
+    // Unique to each opening of the handle in this process; 0 while closed
+    // and for the borrowed handle of a unit's second file.
+    quint64 handleEpoch() const { return m_db && m_ownsHandle ? m_handleEpoch : 0; }
+    // Stamps kept with the open handle (WriteHistory), and the one watch of
+    // the rows written (KeyedWriteWatch) that may hold the handle's hook.
+    QHash<QString, WriteStamp>& keptStamps() { return m_keptStamps; }
+    const void*& activeWriteWatch() { return m_activeWriteWatch; }
     // Moves on whenever the cached statements become invalid (a schema
     // change, the handle closed or let go): a statement borrowed before is
     // then finalized when handed back, never cached again.
     quint64 statementGeneration() const { return m_statementGeneration; }
+    // The file's schema version as this handle sees it (its own uncommitted
+    // definitions included); -1 when it cannot be read.
+    qint64 currentSchemaVersion();
+    // Noted when the outermost transaction begins: a rollback needs to drop
+    // what the connection knows of the tables only when a definition changed
+    // since (or when that cannot be told, as in a unit of two files).
+    void noteTransactionBegun() { m_schemaVersionAtBegin = m_ownsHandle && m_fixedAttachments.isEmpty() ? currentSchemaVersion() : -1; }
+    bool definitionsUnchangedSinceBegin() { return m_schemaVersionAtBegin >= 0 && currentSchemaVersion() == m_schemaVersionAtBegin; }
     // Runs a statement of the layer's own that returns no rows (a savepoint)
     // through the statement cache.
     Status execCached(const QString& sql);
@@ -159,7 +182,7 @@ public:
 private:
     friend class Statement;
     Connection() = default;
-    void returnStatement(sqlite3_stmt* stmt, const QString& sql);
+    void returnStatement(sqlite3_stmt* stmt, const QString& sql, void* entry);
     void checkFreshness();
     unsigned int dataVersion() const;
     void loadNames() const;
@@ -184,18 +207,30 @@ private:
     QString m_aliasPrefix = QStringLiteral("l");
 
     // Statement cache, keyed by SQL text: a full cache lets go of the
-    // statement handed back longest ago, never of all at once, so that a
-    // run of many statements keeps its busiest ones prepared.
+    // statement used longest ago, never of all at once, so that a run of
+    // many statements keeps its busiest ones prepared. A statement lent out
+    // stays in the cache, marked, so that handing it back needs no look-up
+    // of its text; the entries stay where they are until erased.
     struct CachedStatement {
         sqlite3_stmt* stmt = nullptr;
-        std::list<QString>::iterator order;
+        bool lent = false;
+        std::list<CachedStatement*>::iterator order;
+        const QString* sql = nullptr;  // the entry's key
     };
-    QHash<QString, CachedStatement> m_statements;
+    // A text may be there more than once: two recordsets over one table at a
+    // time each need their own statements.
+    std::unordered_multimap<QString, CachedStatement> m_statements;
+    void eraseCachedStatement(CachedStatement* cached);
     QHash<QString, std::shared_ptr<const RecordsetShape>> m_recordsetShapes;
-    std::list<QString> m_statementOrder;  // least recently handed back first
+    std::list<CachedStatement*> m_statementOrder;  // least recently used first
+    // A statement lent out of the cache that its borrower keeps for good.
+    void forgetCachedStatement(void* entry);
     void finalizeCachedStatements();
     QHash<QString, Translation> m_translations;       // by token key
     QHash<QString, Translation> m_quickTranslations;  // by quick key
+    // By the statement's own text, its literals in the translation: a text
+    // met again needs no reading at all.
+    QHash<QString, Translation> m_textTranslations;
 
     struct NameEntry {
         QString name;         // stored name
@@ -214,6 +249,10 @@ private:
     unsigned int m_lastDataVersion = 0;
     qint64 m_lastSchemaVersion = -1;
     quint64 m_writeCount = 0;
+    quint64 m_handleEpoch = 0;
+    qint64 m_schemaVersionAtBegin = -1;
+    QHash<QString, WriteStamp> m_keptStamps;
+    const void* m_activeWriteWatch = nullptr;
     quint64 m_statementGeneration = 0;
     int m_transactionDepth = 0;
 };

@@ -299,8 +299,11 @@ Status Database::beginTransaction()
     // more than the savepoint.
     const Status s = m_connection->execCached(depth == 0 ? QStringLiteral("BEGIN IMMEDIATE")
                                                          : u"SAVEPOINT kvq" + QString::number(depth));
-    if (s.ok())
+    if (s.ok()) {
         m_connection->setTransactionDepth(depth + 1);
+        if (depth == 0)
+            m_connection->noteTransactionBegun();
+    }
     return s;
 }
 
@@ -326,6 +329,11 @@ Status Database::rollback()
     const int depth = m_connection->transactionDepth();
     if (depth == 0)
         return Error{3034, QStringLiteral("Commit oder Rollback ohne vorheriges BeginTrans.")};
+    // Rows written and undone leave the prepared statements and what the
+    // connection knows of the tables as they are: only a definition made in
+    // the transaction is undone with it, and a reader that rejects line
+    // after line would otherwise prepare every statement again each time.
+    const bool definitionsKept = m_connection->definitionsUnchangedSinceBegin();
     Status s;
     if (depth == 1) {
         s = m_connection->execNative(QStringLiteral("ROLLBACK"));
@@ -337,7 +345,8 @@ Status Database::rollback()
     }
     m_connection->setTransactionDepth(depth - 1);
     m_connection->noteWrite();
-    m_connection->invalidateSchema();
+    if (!definitionsKept || !s.ok())
+        m_connection->invalidateSchema();
     return s;
 }
 

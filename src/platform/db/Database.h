@@ -152,6 +152,7 @@ public:
     quint64 writeCount() const;
 
 private:
+    friend class WriteHistory;
     friend Status runAsOneUnit(std::unique_ptr<Database>& first, std::unique_ptr<Database>& second,
                                const std::function<Status()>& work);
     explicit Database(std::shared_ptr<Connection> connection);

@@ -980,6 +980,23 @@ double vbaVal(const QString& input)
             return num.toDouble();
         }
     }
+    // A whole number of ASCII digits that a double holds exactly, as most
+    // fields of a record line are, is added up here.
+    {
+        const bool negative = i > 0 && s.at(0) == u'-';
+        const qsizetype first = (i > 0 && (s.at(0) == u'+' || s.at(0) == u'-')) ? 1 : 0;
+        if (i > first && i - first <= 15) {
+            qint64 v = 0;
+            bool digits = true;
+            for (qsizetype k = first; k < i && digits; ++k) {
+                const char16_t c = s.at(k).unicode();
+                digits = c >= u'0' && c <= u'9';
+                v = v * 10 + (c - u'0');
+            }
+            if (digits)
+                return negative ? -static_cast<double>(v) : static_cast<double>(v);
+        }
+    }
     const QString num = s.left(i);
     if (num.isEmpty() || num == u"+" || num == u"-" || num == u"." || num == u"+." || num == u"-.")
         return 0.0;

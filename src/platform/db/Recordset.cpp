@@ -34,7 +34,20 @@ struct FieldMeta {
     QString baseColumn;             // the table field a write goes to; empty: not writable
     bool rowKey = false;
     QString defaultSql;
+    // A default that is a plain literal gives the same value every time: it
+    // is read once with the field list, not for every new row.
+    bool constantDefault = false;
+    QVariant defaultValue;
 };
+
+// A default expression that is a number or a quoted text, with no call in it.
+bool isLiteralDefault(const QString& sql)
+{
+    if (sql.isEmpty() || sql.contains(u'('))
+        return false;
+    const QChar first = sql.front();
+    return first.isDigit() || first == u'-' || first == u'+' || first == u'.' || first == u'\'';
+}
 
 // A value as the field type stores it; an error when it does not fit.
 Result<QVariant> storedValue(const FieldMeta& f, const QVariant& value)
@@ -139,6 +152,7 @@ struct Recordset::Impl {
     quint64 batchWrite = 0;
     int direction = 1;
     QHash<QString, int> byExactName;
+    QHash<QString, int> byAskedName;  // names asked in another case
 
     int pos = -1;  // -1 before the first row, count() after the last
     QVector<QVariant> current;
@@ -149,6 +163,32 @@ struct Recordset::Impl {
     QVector<QVariant> buffer;
     QVector<bool> changed;
     std::optional<qint64> lastModified;
+    // The write statements by the mask of the fields they write.
+    QHash<QByteArray, QString> insertSql;
+    QHash<QByteArray, QString> updateSql;
+    // The statement of the last insert and of the last edit, kept while the
+    // recordset lives: rows written one after the other with the same
+    // fields use it again as it is.
+    struct HeldWrite {
+        QByteArray mask;
+        Statement statement;
+    };
+    HeldWrite heldInsert;
+    HeldWrite heldUpdate;
+    // The held statement for a mask and its SQL, borrowed anew when it is
+    // another or no longer valid.
+    Result<sqlite3_stmt*> writeStatement(HeldWrite& held, const QByteArray& mask, const QString& sql)
+    {
+        if (held.mask != mask || !held.statement.isCurrent()) {
+            held.statement = Statement();
+            auto st = conn->prepareNative(sql);
+            if (!st.ok())
+                return st.error();
+            held.statement = std::move(st).value();
+            held.mask = mask;
+        }
+        return held.statement.get();
+    }
 
 
     int count() const { return updatable ? static_cast<int>(keys.size()) : static_cast<int>(rows.size()); }
@@ -177,6 +217,11 @@ Status Recordset::Impl::load()
     fields.clear();
     byName.clear();
     byExactName.clear();
+    byAskedName.clear();
+    insertSql.clear();
+    updateSql.clear();
+    heldInsert = HeldWrite();
+    heldUpdate = HeldWrite();
     currentValid = false;
     rowStatement = Statement();
     rowStmt = nullptr;
@@ -253,6 +298,10 @@ Status Recordset::Impl::load()
                     f.defaultSql = c.defaultSql;
                     f.setType(c.type);
                     f.size = c.size;
+                    if (!f.rowKey && isLiteralDefault(f.defaultSql)) {
+                        f.defaultValue = typedValue(f, conn->evaluate(f.defaultSql));
+                        f.constantDefault = true;
+                    }
                 }
             }
             if (!byName.contains(f.name.toUpper()))
@@ -493,7 +542,14 @@ int Recordset::fieldIndex(const QString& name) const
     const auto exact = d->byExactName.constFind(name);
     if (exact != d->byExactName.cend())
         return *exact;
-    return d->byName.value(name.toUpper(), -1);
+    // A name in another case than the stored one, as a caller writing row
+    // after row asks again and again: found once by its upper case.
+    const auto asked = d->byAskedName.constFind(name);
+    if (asked != d->byAskedName.cend())
+        return *asked;
+    const int index = d->byName.value(name.toUpper(), -1);
+    d->byAskedName.insert(name, index);
+    return index;
 }
 
 Result<QVariant> Recordset::field(int index) const
@@ -577,6 +633,8 @@ Status Recordset::addNew()
             if (sqlite3_step(st.value().get()) == SQLITE_ROW)
                 d->buffer[i] = static_cast<int>(sqlite3_column_int64(st.value().get(), 0));
             d->changed[i] = true;
+        } else if (f.constantDefault) {
+            d->buffer[i] = f.defaultValue;
         } else if (!f.defaultSql.isEmpty() && !f.baseColumn.isEmpty()) {
             const QVariant v = d->conn->evaluate(f.defaultSql);
             d->buffer[i] = typedValue(f, v);
@@ -591,11 +649,20 @@ Status Recordset::setValue(const QString& name, const QVariant& value)
     const int index = fieldIndex(name);
     if (index < 0)
         return errors::make(errors::ItemNotFound, name);
+    if (d->mode != EditMode::None && d->fields.at(index).baseColumn.isEmpty())
+        return errors::make(errors::FieldNotUpdatable, u"(" + name + u")");
+    return setValue(index, value);
+}
+
+Status Recordset::setValue(int index, const QVariant& value)
+{
+    if (index < 0 || index >= d->fields.size())
+        return errors::make(errors::ItemNotFound, QString::number(index));
     if (d->mode == EditMode::None)
         return errors::make(errors::RecordUpdateWithoutEdit);
     const FieldMeta& f = d->fields.at(index);
     if (f.baseColumn.isEmpty())
-        return errors::make(errors::FieldNotUpdatable, u"(" + name + u")");
+        return errors::make(errors::FieldNotUpdatable, u"(" + f.name + u")");
     auto stored = storedValue(f, value);
     if (!stored.ok())
         return stored.error();
@@ -610,7 +677,9 @@ Status Recordset::update()
         return errors::make(errors::RecordUpdateWithoutEdit);
     if (!d->conn->isOpen())
         return errors::make(errors::ObjectInvalid);
-    QStringList columns;
+    // The fields written, as a mask: the statement for each mask is put
+    // together once, the statement cache keeps it prepared.
+    QByteArray written(d->fields.size(), '0');
     QVariantList values;
     for (int i = 0; i < d->fields.size(); ++i) {
         if (!d->changed.at(i) || d->fields.at(i).baseColumn.isEmpty())
@@ -618,46 +687,70 @@ Status Recordset::update()
         auto stored = storedValue(d->fields.at(i), d->buffer.at(i));
         if (!stored.ok())
             return stored.error();
-        columns.append(quoteIdentifier(d->fields.at(i).baseColumn));
+        written[i] = '1';
         values.append(stored.value());
     }
+    const auto columns = [&] {
+        QStringList names;
+        for (int i = 0; i < d->fields.size(); ++i)
+            if (written.at(i) == '1')
+                names.append(quoteIdentifier(d->fields.at(i).baseColumn));
+        return names;
+    };
     const QString& table = d->tr.baseTable.sqlRef;
     if (d->mode == EditMode::Edit) {
-        if (columns.isEmpty()) {
+        if (values.isEmpty()) {
             d->mode = EditMode::None;
             return {};
         }
-        QStringList sets;
-        for (int i = 0; i < columns.size(); ++i)
-            sets.append(columns.at(i) + u" = ?" + QString::number(i + 1));
-        auto st = d->conn->prepareNative(u"UPDATE " + table + u" SET " + sets.join(u", ") + u" WHERE rowid = ?"
-                                         + QString::number(columns.size() + 1));
+        QString& sql = d->updateSql[written];
+        if (sql.isEmpty()) {
+            const QStringList names = columns();
+            QStringList sets;
+            for (int i = 0; i < names.size(); ++i)
+                sets.append(names.at(i) + u" = ?" + QString::number(i + 1));
+            sql = u"UPDATE " + table + u" SET " + sets.join(u", ") + u" WHERE rowid = ?" + QString::number(names.size() + 1);
+        }
+        auto st = d->writeStatement(d->heldUpdate, written, sql);
         if (!st.ok())
             return st.error();
-        if (Status s = d->conn->bind(st.value().get(), values); !s.ok())
+        sqlite3_stmt* stmt = st.value();
+        if (Status s = d->conn->bind(stmt, values); !s.ok())
             return s;
-        if (Status s = d->conn->bindValue(st.value().get(), static_cast<int>(columns.size()) + 1, d->keys.at(d->pos)); !s.ok())
+        if (Status s = d->conn->bindValue(stmt, static_cast<int>(values.size()) + 1, d->keys.at(d->pos)); !s.ok())
             return s;
-        const int rc = sqlite3_step(st.value().get());
-        if (rc != SQLITE_DONE)
-            return d->conn->lastError(rc, d->statement);
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) {
+            const Error e = d->conn->lastError(rc, d->statement);
+            sqlite3_reset(stmt);
+            return e;
+        }
+        sqlite3_reset(stmt);
         d->lastModified = d->keys.at(d->pos);
     } else {
-        QStringList marks;
-        for (int i = 0; i < columns.size(); ++i)
-            marks.append(u'?' + QString::number(i + 1));
-        const QString sql = columns.isEmpty()
-                                ? QString(u"INSERT INTO " + table + u" DEFAULT VALUES")
-                                : QString(u"INSERT INTO " + table + u" (" + columns.join(u", ") + u") VALUES ("
-                                          + marks.join(u", ") + u')');
-        auto st = d->conn->prepareNative(sql);
+        QString& sql = d->insertSql[written];
+        if (sql.isEmpty()) {
+            const QStringList names = columns();
+            QStringList marks;
+            for (int i = 0; i < names.size(); ++i)
+                marks.append(u'?' + QString::number(i + 1));
+            sql = names.isEmpty() ? QString(u"INSERT INTO " + table + u" DEFAULT VALUES")
+                                  : QString(u"INSERT INTO " + table + u" (" + names.join(u", ") + u") VALUES ("
+                                            + marks.join(u", ") + u')');
+        }
+        auto st = d->writeStatement(d->heldInsert, written, sql);
         if (!st.ok())
             return st.error();
-        if (Status s = d->conn->bind(st.value().get(), values); !s.ok())
+        sqlite3_stmt* stmt = st.value();
+        if (Status s = d->conn->bind(stmt, values); !s.ok())
             return s;
-        const int rc = sqlite3_step(st.value().get());
-        if (rc != SQLITE_DONE)
-            return d->conn->lastError(rc, d->statement);
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) {
+            const Error e = d->conn->lastError(rc, d->statement);
+            sqlite3_reset(stmt);
+            return e;
+        }
+        sqlite3_reset(stmt);
         const qint64 key = sqlite3_last_insert_rowid(d->conn->handle());
         // The new row joins the end of the set; the current row stays.
         d->keys.append(key);

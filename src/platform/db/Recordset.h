@@ -62,6 +62,9 @@ public:
     Status edit();
     Status addNew();
     Status setValue(const QString& name, const QVariant& value);
+    // The same for the field at an index (fieldIndex), for a caller that
+    // writes the same fields row after row.
+    Status setValue(int index, const QVariant& value);
     Status update();
     void cancelUpdate();
     Status remove();

@@ -7,6 +7,7 @@
 #include "core/housekeeping/Relinking.h"
 #include "maintenance/CodeRemapping.h"
 #include "platform/db/Database.h"
+#include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
 #include "plausi/BelegCheckedFlag.h"
 #include "plausi/SchoolFormContext.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
 #include <vector>
 
 namespace transfer::reader {
@@ -317,11 +319,31 @@ bool OnFloppyDrive(const QString& source)
     return source.startsWith(u"A:", Qt::CaseInsensitive) || source.startsWith(u"B:", Qt::CaseInsensitive);
 }
 
+// The copies are the reading's scratch files, removed again after it: they
+// are not forced onto the disk as a copy of data to keep would be (the
+// source stays untouched whatever happens), and have their source's rights,
+// never more than a data file may have, from the first moment.
 bool CopyReplacing(const QString& from, const QString& to)
 {
     if (QFile::exists(to) && !QFile::remove(to))
         return false;
-    return QFile::copy(from, to);
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        return false;
+    if (!platform::files::createFileWithRights(to, platform::files::copyPermissions(source.permissions())).ok())
+        return false;
+    QFile target(to);
+    const bool written = target.open(QIODevice::WriteOnly | QIODevice::Truncate) && target.write(bytes) == bytes.size()
+                         && target.flush();
+    target.close();
+    if (!written || target.error() != QFileDevice::NoError) {
+        QFile::remove(to);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -349,6 +371,13 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     const QString source = path.trimmed();
     if (source.size() < 4 || !core::FileExists(source))
         return ReadingResult::EndedEarly;
+
+    // The clean-up of step 16 takes note of the file before anything of the
+    // school is written.
+    static const QHash<int, int> cleanupScopes{{0, 0}, {1, 1}, {2, 2}, {4, 3}};
+    std::optional<core::SchoolOrphanCleanup> cleanup;
+    if (cleanupScopes.contains(values.ImportSource))
+        cleanup.emplace(app);
 
     // 3: the overview of record counts shows the counts after the reading.
     bool showOverviewAgain = false;
@@ -502,9 +531,8 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
         return end(ReadingResult::EndedEarly);
 
     // 16: child rows left without their parent go.
-    static const QHash<int, int> scopes{{0, 0}, {1, 1}, {2, 2}, {4, 3}};
-    if (scopes.contains(importSource))
-        core::ReorganiseData(app, scopes.value(importSource));
+    if (cleanupScopes.contains(importSource) && cleanup)
+        cleanup->run(cleanupScopes.value(importSource));
     return end(ReadingResult::Read);
 }
 

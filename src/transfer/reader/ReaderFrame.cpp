@@ -181,6 +181,23 @@ TableStore::Key TableStore::keyOf(const std::function<QVariant(const QString&)>&
     return key;
 }
 
+namespace {
+
+// The mark of rows not yet checked, from its text: read once for a text (a
+// reading opens a store for each reader of each file).
+QDateTime NotCheckedMark(const QString& text)
+{
+    thread_local QString lastText;
+    thread_local QDateTime lastMark;
+    if (lastText != text || lastMark.isNull()) {
+        lastMark = QDateTime(QDate::fromString(text, QStringLiteral("dd.MM.yyyy")), QTime(0, 0));
+        lastText = text;
+    }
+    return lastMark;
+}
+
+}  // namespace
+
 Status TableStore::open()
 {
     const QString school = m_app.school.CurrentSchoolNumber;
@@ -193,9 +210,12 @@ Status TableStore::open()
     if (!rows.ok())
         return rows.error();
     m_rows = std::move(rows).value();
-    m_hasChecked = m_rows->hasField(QStringLiteral("geprüft"));
+    m_checkedField = m_rows->fieldIndex(QStringLiteral("geprüft"));
+    m_hasChecked = m_checkedField >= 0;
+    m_schoolField = m_rows->fieldIndex(QStringLiteral("zSNR"));
+    m_idField = m_target.idColumn.isEmpty() ? -1 : m_rows->fieldIndex(m_target.idColumn);
     // Every row this store writes gets the same mark: read once, not per row.
-    m_notChecked = QDateTime(QDate::fromString(m_app.MinBirthDateText, QStringLiteral("dd.MM.yyyy")), QTime(0, 0));
+    m_notChecked = NotCheckedMark(m_app.MinBirthDateText);
     if (merges()) {
         for (Status s = m_rows->moveFirst(); s.ok() && !m_rows->eof(); s = m_rows->moveNext()) {
             const Key key = keyOf([&](const QString& column) { return m_rows->value(column); });
@@ -230,9 +250,26 @@ QVariant added(const QVariant& stored, const QVariant& value)
 
 }  // namespace
 
+int TableStore::fieldIndexOf(int position, const QString& column)
+{
+    // The lines of a run carry the same columns in the same order: the
+    // field of a position is looked up once and then only compared.
+    if (position < m_fieldIndexes.size()) {
+        const auto& [name, index] = m_fieldIndexes.at(position);
+        if (name == column)
+            return index;
+    } else {
+        m_fieldIndexes.resize(position + 1);
+    }
+    const int index = m_rows->fieldIndex(column);
+    m_fieldIndexes[position] = {column, index};
+    return index;
+}
+
 Status TableStore::writeValues(const PlainRecord& record, bool isNew)
 {
-    for (const PlainValue& v : record.values) {
+    for (int position = 0; position < record.values.size(); ++position) {
+        const PlainValue& v = record.values.at(position);
         QVariant value = v.value;
         if (!isNew) {
             switch (v.merge) {
@@ -254,11 +291,13 @@ Status TableStore::writeValues(const PlainRecord& record, bool isNew)
                 continue;
             }
         }
-        if (Status s = m_rows->setValue(v.column, value); !s.ok())
+        const int index = fieldIndexOf(position, v.column);
+        const Status s = index < 0 ? m_rows->setValue(v.column, value) : m_rows->setValue(index, value);
+        if (!s.ok())
             return Error{s.error().number, v.column + u": " + s.error().description};
     }
     if (m_hasChecked) {
-        if (Status s = m_rows->setValue(QStringLiteral("geprüft"), m_notChecked); !s.ok())
+        if (Status s = m_rows->setValue(m_checkedField, m_notChecked); !s.ok())
             return s;
     }
     return {};
@@ -309,12 +348,14 @@ Result<QVariant> TableStore::storeKeyed(const PlainRecord& record, const std::op
     QVariant id;
     if (!m_target.idColumn.isEmpty()) {
         id = m_nextId;
-        if (Status s = m_rows->setValue(m_target.idColumn, id); !s.ok()) {
+        if (Status s = m_idField >= 0 ? m_rows->setValue(m_idField, id) : m_rows->setValue(m_target.idColumn, id); !s.ok()) {
             m_rows->cancelUpdate();
             return s.error();
         }
     }
-    if (Status s = m_rows->setValue(QStringLiteral("zSNR"), record.schoolNumber); !s.ok()) {
+    if (Status s = m_schoolField >= 0 ? m_rows->setValue(m_schoolField, record.schoolNumber)
+                                      : m_rows->setValue(QStringLiteral("zSNR"), record.schoolNumber);
+        !s.ok()) {
         m_rows->cancelUpdate();
         return s.error();
     }

@@ -190,6 +190,8 @@ private:
     bool merges() const { return m_target.mode == ApplyMode::Merge && (m_target.rowKey || !m_target.keyColumns.isEmpty()); }
     platform::Result<QVariant> storeKeyed(const PlainRecord& record, const std::optional<Key>& lineKey);
     platform::Status writeValues(const PlainRecord& record, bool added);
+    // The recordset's field of a record's value at a position (-1 none).
+    int fieldIndexOf(int position, const QString& column);
 
     core::App& m_app;
     platform::db::Database& m_db;
@@ -199,8 +201,13 @@ private:
     std::optional<Key> m_lastAdded;
     qint64 m_nextId = 1;
     bool m_hasChecked = false;
+    // The recordset's fields every row writes, found once (-1: none).
+    int m_checkedField = -1;
+    int m_schoolField = -1;
+    int m_idField = -1;
     QDateTime m_notChecked;  // the "geprüft" of every row written
     bool m_addedLast = false;
+    QVector<std::pair<QString, int>> m_fieldIndexes;  // by position in the record
 };
 
 struct ReadingServices;

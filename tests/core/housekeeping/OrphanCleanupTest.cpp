@@ -2,7 +2,10 @@
 // that a failure leaves every row in place.
 #include "core/housekeeping/OrphanCleanup.h"
 
+#include "platform/db/Database.h"
 #include "support/HousekeepingFixture.h"
+
+#include <functional>
 
 using namespace core;
 using testing_support::HousekeepingTest;
@@ -250,6 +253,172 @@ TEST_F(OrphanCleanupTest, AFailingStatementLeavesEveryRowAndIsShown)
     EXPECT_EQ(t.ui.lastMessage().buttons, platform::ui::Buttons::Ok);
     EXPECT_EQ(t.ui.statusLine, QStringLiteral("Bereit"));
     EXPECT_FALSE(t.ui.busyCursor);
+}
+
+// The clean-up after a school's rows were written must leave what the full
+// clean-up leaves, whether it may look at the school's rows alone or not.
+class SchoolOrphanCleanupTest : public OrphanCleanupTest {
+protected:
+    // The seeded file cleaned over all schools, as after an earlier reading.
+    void cleanState()
+    {
+        seed();
+        ReorganiseData(t.app, 0);
+        ASSERT_TRUE(t.ui.messages.isEmpty());
+    }
+
+    // What remains after the writes and the school's clean-up, and whether
+    // the clean-up looked at the school's rows alone. before runs ahead of
+    // the clean-up's note of the file, during while the school is written.
+    std::pair<QString, bool> afterSchoolCleanup(const std::function<void()>& before,
+                                                const std::function<void()>& during, int scope = 0)
+    {
+        cleanState();
+        if (before)
+            before();
+        SchoolOrphanCleanup cleanup(t.app);
+        if (during)
+            during();
+        cleanup.run(scope);
+        EXPECT_TRUE(t.ui.messages.isEmpty());
+        EXPECT_EQ(t.ui.statusLine, QStringLiteral("Bereit"));
+        return {remaining(), cleanup.lastRunWasLimited()};
+    }
+
+    // What the full clean-up leaves after the same writes.
+    QString afterFullCleanup(const std::function<void()>& before, const std::function<void()>& during, int scope = 0)
+    {
+        cleanState();
+        if (before)
+            before();
+        if (during)
+            during();
+        ReorganiseData(t.app, scope);
+        return remaining();
+    }
+
+    // Writes a reading of school 100001 might make: its teacher and its class
+    // replaced by new ones, details under the old ids left behind, a leaver
+    // detail without its parent.
+    void schoolWrites()
+    {
+        exec(QStringLiteral("DELETE * FROM Satz61 WHERE zSNR = '100001'"));
+        insert(QStringLiteral("Satz61"), {QStringLiteral("L61SatzID"), QStringLiteral("zSNR"), QStringLiteral("L61LEHK")},
+               {40101, QStringLiteral("100001"), QStringLiteral("ABC")});
+        insert(QStringLiteral("Satz62"),
+               {QStringLiteral("L62Satz61ID"), QStringLiteral("zSNR"), QStringLiteral("L62LEHK"), QStringLiteral("L62LA")},
+               {40101, QStringLiteral("100001"), QStringLiteral("ABC"), QStringLiteral("new")});
+        exec(QStringLiteral("UPDATE Satz81 SET K81P = 'c' WHERE zSNR = '100001'"));
+        exec(QStringLiteral("DELETE * FROM Satz51 WHERE zSNR = '100001'"));
+    }
+};
+
+TEST_F(SchoolOrphanCleanupTest, TheSchoolsOwnWritesAreCleanedAsTheFullPassCleansThem)
+{
+    const auto writes = [this] { schoolWrites(); };
+    for (const int scope : {0, 1, 2, 3}) {
+        SCOPED_TRACE(scope);
+        const QString full = afterFullCleanup({}, writes, scope);
+        const auto [limited, wasLimited] = afterSchoolCleanup({}, writes, scope);
+        EXPECT_EQ(limited, full);
+        EXPECT_TRUE(wasLimited);
+    }
+    // The school's details under the replaced teacher and under the class
+    // whose key changed went.
+    EXPECT_EQ(afterFullCleanup({}, writes),
+              QStringLiteral("62: new\n63: okB\n68: \n82: wrongKeyB\n83: \n96: noParent\n98: noParent;ok\n54: \n88: "
+                             "100001A;100002Z"));
+}
+
+TEST_F(SchoolOrphanCleanupTest, OrphansOfOtherSchoolsAreFoundWhateverMadeThem)
+{
+    // Each makes school 100002's teacher detail "okB" an orphan (or gives
+    // another school a row under the school's teacher, which the school's
+    // writes then orphan); each must go, by a pass over every school.
+    const QString dropTeacherB = QStringLiteral("DELETE * FROM Satz61 WHERE zSNR = '100002'");
+    const struct {
+        const char* name;
+        std::function<void()> before;
+        std::function<void()> during;
+        const char16_t* orphan = u"okB";
+    } cases[] = {
+        {"written between the readings on the same connection", [&] { exec(dropTeacherB); }, {}},
+        {"written by another connection between the readings",
+         [&] {
+             auto other = platform::db::Database::open(t.app.paths.SurveyDbPath);
+             ASSERT_TRUE(other.ok());
+             ASSERT_TRUE(other.value()->execute(dropTeacherB).ok());
+         },
+         {}},
+        {"written by another connection during the reading", {},
+         [&] {
+             auto other = platform::db::Database::open(t.app.paths.SurveyDbPath);
+             ASSERT_TRUE(other.ok());
+             ASSERT_TRUE(other.value()->execute(dropTeacherB).ok());
+         }},
+        {"written during the reading beside the school's rows", {}, [&] { exec(dropTeacherB); }},
+        {"another school's row under the school's teacher",
+         [&] {
+             insert(QStringLiteral("Satz63"),
+                    {QStringLiteral("L63Satz61ID"), QStringLiteral("zSNR"), QStringLiteral("L63LEHK"), QStringLiteral("L63FR")},
+                    {40001, QStringLiteral("100002"), QStringLiteral("ABC"), QStringLiteral("underA")});
+         },
+         {}, u"underA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto during = [&] {
+            schoolWrites();
+            if (c.during)
+                c.during();
+        };
+        const QString full = afterFullCleanup(c.before, during);
+        const auto [result, wasLimited] = afterSchoolCleanup(c.before, during);
+        EXPECT_EQ(result, full);
+        EXPECT_FALSE(wasLimited);
+        EXPECT_FALSE(result.contains(QString::fromUtf16(c.orphan))) << result.toStdString();
+    }
+}
+
+TEST_F(SchoolOrphanCleanupTest, AKindTheLastPassDidNotCleanIsCleanedEverywhere)
+{
+    // The last pass cleaned the teachers only; the classes' orphans of
+    // other schools are still there for this clean-up to find.
+    seed();
+    ReorganiseData(t.app, 1);
+    insert(QStringLiteral("Satz82"),
+           {QStringLiteral("K82Satz81ID"), QStringLiteral("zSNR"), QStringLiteral("K82KLAKX"), QStringLiteral("K82SNR")},
+           {12346, QStringLiteral("100002"), QStringLiteral("05b"), QStringLiteral("orphanB")});
+    ReorganiseData(t.app, 1);
+    {
+        SchoolOrphanCleanup cleanup(t.app);
+        schoolWrites();
+        cleanup.run(0);
+        EXPECT_FALSE(cleanup.lastRunWasLimited());
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT K82SNR FROM Satz82 ORDER BY K82SNR")), QStringLiteral("wrongKeyB"));
+
+    // Now every kind was cleaned: the next school's clean-up may be limited.
+    SchoolOrphanCleanup next(t.app);
+    schoolWrites();
+    next.run(0);
+    EXPECT_TRUE(next.lastRunWasLimited());
+}
+
+TEST_F(SchoolOrphanCleanupTest, ACleanupThatAnOuterTransactionUndoesIsNotTrusted)
+{
+    cleanState();
+    ASSERT_TRUE(survey().beginTransaction().ok());
+    exec(QStringLiteral("DELETE * FROM Satz61 WHERE zSNR = '100002'"));
+    ReorganiseData(t.app, 0);
+    // The outer transaction is undone: the clean-up with it, the teacher too.
+    ASSERT_TRUE(survey().rollback().ok());
+    exec(QStringLiteral("DELETE * FROM Satz61 WHERE zSNR = '100002'"), {});
+    SchoolOrphanCleanup cleanup(t.app);
+    schoolWrites();
+    cleanup.run(0);
+    EXPECT_FALSE(cleanup.lastRunWasLimited());
+    EXPECT_FALSE(remaining().contains(u"okB"));
 }
 
 }  // namespace

@@ -48,6 +48,55 @@ TEST(DatabaseTest, ATransactionThatIsNotCommittedLeavesTheOldRows)
     EXPECT_EQ(f.db->commit().error().number, 3034);
 }
 
+TEST(DatabaseTest, ARollbackUndoesTheDefinitionsMadeInItsTransaction)
+{
+    const struct {
+        const char* name;
+        bool savepoint;  // undone at a savepoint inside an outer transaction
+        bool withDefinitions;
+    } cases[] = {
+        {"rows only", false, false},
+        {"a field and a table", false, true},
+        {"a field and a table in a savepoint", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DbFixture f;
+        Database& db = *f.db;
+        // Statements read before, so that the connection knows them.
+        ASSERT_EQ(DbFixture::rows(db, QStringLiteral("SELECT Count(*) FROM Satz82")), QStringLiteral("3"));
+        ASSERT_TRUE(db.beginTransaction().ok());
+        if (c.savepoint)
+            ASSERT_TRUE(db.beginTransaction().ok());
+        ASSERT_TRUE(db.execute(QStringLiteral("DELETE * FROM Satz82")).ok());
+        if (c.withDefinitions) {
+            ASSERT_TRUE(db.addField(QStringLiteral("Satz82"), FieldDef{QStringLiteral("K82Neu"), FieldType::Integer}).ok());
+            ASSERT_TRUE(db.createTable(TableDef{QStringLiteral("Neu"), {FieldDef{QStringLiteral("Wert"), FieldType::Long}}, {}})
+                            .ok());
+            ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Satz82 (zSNR, K82Neu) VALUES ('1', 1)")).ok());
+            ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Neu (Wert) VALUES (1)")).ok());
+            auto rs = db.openRecordset(QStringLiteral("SELECT * FROM Satz82"));
+            ASSERT_TRUE(rs.ok());
+            EXPECT_TRUE(rs.value()->hasField(QStringLiteral("K82Neu")));
+        }
+        ASSERT_TRUE(db.rollback().ok());
+        if (c.savepoint)
+            ASSERT_TRUE(db.commit().ok());
+
+        EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT Count(*) FROM Satz82")), QStringLiteral("3"));
+        EXPECT_FALSE(db.fieldExists(QStringLiteral("Satz82"), QStringLiteral("K82Neu")));
+        EXPECT_FALSE(db.tableExists(QStringLiteral("Neu")));
+        auto rs = db.openRecordset(QStringLiteral("SELECT * FROM Satz82"));
+        ASSERT_TRUE(rs.ok());
+        EXPECT_FALSE(rs.value()->hasField(QStringLiteral("K82Neu")));
+        EXPECT_FALSE(db.execute(QStringLiteral("INSERT INTO Satz82 (zSNR, K82Neu) VALUES ('1', 1)")).ok());
+        EXPECT_FALSE(db.execute(QStringLiteral("INSERT INTO Neu (Wert) VALUES (1)")).ok());
+        // The statements of the rows still work after the rollback.
+        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Satz82 (zSNR, K82S) VALUES ('1', 4)")).ok());
+        EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT Count(*) FROM Satz82")), QStringLiteral("4"));
+    }
+}
+
 TEST(DatabaseTest, TableDefinitions)
 {
     DbFixture f;

@@ -106,6 +106,69 @@ TEST(RecordsetTest, AddsAndDeletesWhileMoving)
               QStringLiteral("2;3;4"));
 }
 
+TEST(RecordsetTest, NewRowsTakeTheirDefaultsAndEachRowItsOwnFields)
+{
+    // Literal defaults and one that calls a function, in a row of every
+    // set of written fields.
+    DbFixture f;
+    auto created = Database::create(f.path(QStringLiteral("defaults.mdb")));
+    ASSERT_TRUE(created.ok());
+    Database& db = *created.value();
+    const TableDef table{QStringLiteral("Werte"),
+                         {FieldDef{QStringLiteral("Nr"), FieldType::Long, 0, false, true},
+                          FieldDef{QStringLiteral("Zahl"), FieldType::Integer, 0, false, false, QStringLiteral("7")},
+                          FieldDef{QStringLiteral("Minus"), FieldType::Double, 0, false, false, QStringLiteral("-1.5")},
+                          FieldDef{QStringLiteral("Text"), FieldType::Text, 10, false, false, QStringLiteral("'a(b'")},
+                          FieldDef{QStringLiteral("Ja"), FieldType::Boolean, 0, false, false, QStringLiteral("Yes")},
+                          FieldDef{QStringLiteral("Tag"), FieldType::Date, 0, false, false, QStringLiteral("Date()")},
+                          FieldDef{QStringLiteral("Frei"), FieldType::Text, 10}},
+                         {}};
+    ASSERT_TRUE(db.createTable(table).ok());
+    auto rs = open(db, "SELECT * FROM Werte");
+    ASSERT_TRUE(rs);
+    const struct {
+        const char* field;  // the one field the row sets; null: none
+        QVariant value;
+    } rows[] = {
+        {nullptr, {}},
+        {"Zahl", 1},
+        {"Frei", QStringLiteral("x")},
+        {"Zahl", 2},
+        {"Text", QStringLiteral("t")},
+    };
+    for (const auto& row : rows) {
+        ASSERT_TRUE(rs->addNew().ok());
+        EXPECT_EQ(rs->value(QStringLiteral("Zahl")), QVariant(7));
+        EXPECT_EQ(rs->value(QStringLiteral("Text")), QVariant(QStringLiteral("a(b")));
+        if (row.field)
+            ASSERT_TRUE(rs->setValue(QString::fromUtf8(row.field), row.value).ok());
+        ASSERT_TRUE(rs->update().ok());
+    }
+    EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT Nr, Zahl, Minus, Text, Ja, IsNull(Tag), Frei FROM Werte ORDER BY Nr")),
+              QStringLiteral("1|7|-1.5|a(b|-1|0|<null>;2|1|-1.5|a(b|-1|0|<null>;3|7|-1.5|a(b|-1|0|x;4|2|-1.5|a(b|-1|0|<null>;"
+                             "5|7|-1.5|t|-1|0|<null>"));
+
+    // Edits of different fields, one after the other, each write their own.
+    ASSERT_TRUE(rs->moveFirst().ok());
+    const std::pair<const char*, QVariant> edits[] = {{"Zahl", 11}, {"Frei", QStringLiteral("y")}, {"Zahl", 12}};
+    for (const auto& [field, value] : edits) {
+        ASSERT_TRUE(rs->edit().ok());
+        ASSERT_TRUE(rs->setValue(QString::fromUtf8(field), value).ok());
+        ASSERT_TRUE(rs->update().ok());
+        ASSERT_TRUE(rs->moveNext().ok());
+    }
+    EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT Zahl, Frei FROM Werte WHERE Nr <= 3 ORDER BY Nr")),
+              QStringLiteral("11|<null>;1|y;12|x"));
+
+    // A field by its index, as a caller that looked it up once writes it.
+    ASSERT_TRUE(rs->addNew().ok());
+    ASSERT_TRUE(rs->setValue(rs->fieldIndex(QStringLiteral("frei")), QStringLiteral("z")).ok());
+    EXPECT_EQ(rs->setValue(-1, 1).error().number, 3265);
+    EXPECT_EQ(rs->setValue(7, 1).error().number, 3265);
+    ASSERT_TRUE(rs->update().ok());
+    EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT Zahl, Frei FROM Werte WHERE Nr = 6")), QStringLiteral("7|z"));
+}
+
 TEST(RecordsetTest, RowsAreReadFreshAfterWritesElsewhere)
 {
     DbFixture f;

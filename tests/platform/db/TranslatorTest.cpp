@@ -2,6 +2,12 @@
 // statement and the rows it must give. Results are compared, not SQL text.
 #include "DbFixture.h"
 
+#include "platform/db/JetFunctions.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using testing_support::DbFixture;
@@ -176,6 +182,39 @@ TEST(TranslatorTest, VbaFunctions)
     });
 }
 
+TEST(TranslatorTest, ValReadsTheNumberAtTheStart)
+{
+    const struct {
+        const char16_t* text;
+        double value;
+    } cases[] = {
+        {u"", 0},
+        {u"-", 0},
+        {u"+", 0},
+        {u"0", 0},
+        {u"007", 7},
+        {u"  12 34 x", 1234},
+        {u"-12abc", -12},
+        {u"+5", 5},
+        {u"123456789012345", 123456789012345.0},
+        {u"12345678901234567", 12345678901234567.0},
+        {u"-98765432109876543210", -98765432109876543210.0},
+        {u"1.5", 1.5},
+        {u"12.", 12},
+        {u"-.5", -0.5},
+        {u"1e3", 1000},
+        {u"2d2", 200},
+        {u"\u0663", 0},  // a digit of another script is none
+        {u"&H1F", 31},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_DOUBLE_EQ(platform::db::vbaVal(text), c.value);
+    }
+    EXPECT_TRUE(std::signbit(platform::db::vbaVal(QStringLiteral("-0"))));
+}
+
 TEST(TranslatorTest, ActionStatements)
 {
     DbFixture f;
@@ -250,6 +289,73 @@ TEST(TranslatorTest, MoreStatementsThanTheCacheHoldsEachGiveTheirOwnRows)
         }
     ASSERT_TRUE(rs.value()->moveLast().ok());
     EXPECT_EQ(rs.value()->value(QStringLiteral("K81S")), QVariant(30));
+}
+
+TEST(TranslatorTest, AStatementInUseIsNotLentTwiceAndOneOfAnOldSchemaIsNotLentAgain)
+{
+    using namespace platform::db;
+    DbFixture f;
+    Database& db = *f.db;
+    const QString sql = QStringLiteral("SELECT * FROM Satz81 ORDER BY K81SatzID");
+    // Two recordsets of one text at the same time each move on their own.
+    auto first = db.openRecordset(sql);
+    auto second = db.openRecordset(sql);
+    ASSERT_TRUE(first.ok() && second.ok());
+    ASSERT_TRUE(first.value()->moveLast().ok());
+    EXPECT_EQ(first.value()->value(QStringLiteral("K81SatzID")), QVariant(4));
+    EXPECT_EQ(second.value()->value(QStringLiteral("K81SatzID")), QVariant(1));
+    ASSERT_TRUE(second.value()->moveNext().ok());
+    EXPECT_EQ(second.value()->value(QStringLiteral("K81SatzID")), QVariant(2));
+    first.value().reset();
+    second.value().reset();
+    // More at a time than the cache keeps of one text, twice over.
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::unique_ptr<Recordset>> many;
+        for (int n = 0; n < 6; ++n) {
+            auto rs = db.openRecordset(sql);
+            ASSERT_TRUE(rs.ok());
+            for (int step = 0; step < n % 4; ++step)
+                ASSERT_TRUE(rs.value()->moveNext().ok());
+            many.push_back(std::move(rs).value());
+        }
+        for (int n = 0; n < 6; ++n)
+            EXPECT_EQ(many[n]->value(QStringLiteral("K81SatzID")), QVariant(n % 4 + 1)) << n;
+    }
+
+    // A field added while a recordset of the table is open: what is opened
+    // after, and the same text read again, see the new field.
+    auto open = db.openRecordset(sql);
+    ASSERT_TRUE(open.ok());
+    ASSERT_TRUE(db.addField(QStringLiteral("Satz81"), FieldDef{QStringLiteral("K81Neu"), FieldType::Integer}).ok());
+    ASSERT_TRUE(db.execute(QStringLiteral("UPDATE Satz81 SET K81Neu = K81SatzID * 10")).ok());
+    open.value().reset();
+    auto after = db.openRecordset(sql);
+    ASSERT_TRUE(after.ok());
+    EXPECT_TRUE(after.value()->hasField(QStringLiteral("K81Neu")));
+    EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT K81Neu FROM Satz81 ORDER BY K81SatzID")),
+              QStringLiteral("10;20;30;40"));
+}
+
+TEST(TranslatorTest, AStatementMetAgainIsReadFromWhatItWasAndAnewAfterAChangeOfTheTables)
+{
+    using namespace platform::db;
+    DbFixture f;
+    Database& db = *f.db;
+    const QString sql = QStringLiteral("SELECT K81SatzID FROM Satz81 WHERE K81JG = ? AND zSNR = '123456' ORDER BY 1");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(DbFixture::rows(db, sql, {QStringLiteral("05")}), QStringLiteral("1"));
+        EXPECT_EQ(DbFixture::rows(db, sql, {QStringLiteral("06")}), QStringLiteral("2"));
+        // The wrong number of values fails each time, read before or not.
+        EXPECT_EQ(db.firstColumn(sql).error().number, db.firstColumn(sql, {1, 2}).error().number);
+        EXPECT_FALSE(db.firstColumn(sql).ok());
+    }
+    const QString all = QStringLiteral("SELECT * FROM Satz82 WHERE zSNR = '123456'");
+    ASSERT_TRUE(db.firstColumn(all).ok());
+    ASSERT_TRUE(db.addField(QStringLiteral("Satz82"), FieldDef{QStringLiteral("K82Neu"), FieldType::Integer}).ok());
+    auto rs = db.openRecordset(all);
+    ASSERT_TRUE(rs.ok());
+    EXPECT_TRUE(rs.value()->hasField(QStringLiteral("K82Neu")));
 }
 
 TEST(TranslatorTest, ErrorsCarryTheEnginesNumbers)

@@ -1,0 +1,156 @@
+#include "platform/db/WriteWatch.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Database.h"
+
+#include <QByteArray>
+#include <QHash>
+
+#include <cstring>
+
+// The hook that sees each row before it is written is declared only where
+// the engine was built with it.
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
+#include <sqlite3.h>
+
+namespace platform::db {
+
+Connection& WriteHistory::connectionOf(Database& db)
+{
+    return *db.m_connection;
+}
+
+WriteStamp WriteHistory::stamp(Database& db)
+{
+    Connection& c = connectionOf(db);
+    WriteStamp s;
+    s.handle = c.handleEpoch();
+    if (s.handle == 0)
+        return WriteStamp{};
+    s.ownChanges = static_cast<qint64>(sqlite3_total_changes64(c.handle()));
+    // PRAGMA data_version moves only with other connections' commits.
+    auto st = c.prepareNative(u"PRAGMA " + quoteIdentifier(c.home()) + u".data_version");
+    if (!st.ok() || sqlite3_step(st.value().get()) != SQLITE_ROW)
+        return WriteStamp{};
+    s.othersCommits = static_cast<qint64>(sqlite3_column_int64(st.value().get(), 0));
+    return s;
+}
+
+void WriteHistory::keep(Database& db, const QString& name, const WriteStamp& stamp)
+{
+    Connection& c = connectionOf(db);
+    if (stamp.valid() && stamp.handle == c.handleEpoch())
+        c.keptStamps().insert(name, stamp);
+    else
+        c.keptStamps().remove(name);
+}
+
+std::optional<WriteStamp> WriteHistory::kept(Database& db, const QString& name)
+{
+    Connection& c = connectionOf(db);
+    const auto found = c.keptStamps().constFind(name);
+    if (found == c.keptStamps().constEnd() || found->handle != c.handleEpoch())
+        return std::nullopt;
+    return *found;
+}
+
+void WriteHistory::forget(Database& db, const QString& name)
+{
+    connectionOf(db).keptStamps().remove(name);
+}
+
+// ---------------------------------------------------------------------------
+
+struct KeyedWriteWatch::State {
+    Connection* connection = nullptr;
+    quint64 handle = 0;   // the handle whose hook this watch holds; 0 none
+    QByteArray schema;    // the schema of the connection's own tables
+    QByteArray value;     // the key as UTF-8
+    QHash<QByteArray, int> fieldOf;  // stored table name -> the key field's index; -1 none
+    bool foreign = false;
+    // The table of the last write seen: a run of rows of one table compares
+    // the name instead of looking it up.
+    QByteArray lastTable;
+    int lastField = -2;  // -2: no table seen yet; -3: a table not watched
+};
+
+namespace {
+
+bool matches(sqlite3_value* v, const QByteArray& value)
+{
+    if (!v || sqlite3_value_type(v) != SQLITE_TEXT)
+        return false;
+    const int n = sqlite3_value_bytes(v);
+    return n == value.size() && std::memcmp(sqlite3_value_text(v), value.constData(), static_cast<size_t>(n)) == 0;
+}
+
+void seeWrite(void* context, sqlite3* db, int op, const char* schema, const char* table, sqlite3_int64, sqlite3_int64)
+{
+    auto* s = static_cast<KeyedWriteWatch::State*>(context);
+    if (s->foreign || std::strcmp(schema, s->schema.constData()) != 0)
+        return;
+    int field = s->lastField;
+    if (field == -2 || std::strcmp(table, s->lastTable.constData()) != 0) {
+        s->lastTable = QByteArray(table);
+        const auto found = s->fieldOf.constFind(s->lastTable);
+        field = s->lastField = found == s->fieldOf.constEnd() ? -3 : *found;
+    }
+    if (field == -3)
+        return;  // a table not watched
+    if (field < 0) {
+        s->foreign = true;
+        return;
+    }
+    sqlite3_value* v = nullptr;
+    if (op == SQLITE_UPDATE || op == SQLITE_DELETE)
+        if (sqlite3_preupdate_old(db, field, &v) != SQLITE_OK || !matches(v, s->value))
+            s->foreign = true;
+    if (op == SQLITE_UPDATE || op == SQLITE_INSERT)
+        if (sqlite3_preupdate_new(db, field, &v) != SQLITE_OK || !matches(v, s->value))
+            s->foreign = true;
+}
+
+}  // namespace
+
+KeyedWriteWatch::KeyedWriteWatch(Database& db, const QStringList& tables, const QString& field, const QString& value)
+    : d(std::make_unique<State>())
+{
+    Connection& c = WriteHistory::connectionOf(db);
+    d->connection = &c;
+    d->value = value.toUtf8();
+    d->schema = c.home().toUtf8();
+    if (!sqlite3_compileoption_used("ENABLE_PREUPDATE_HOOK") || c.handleEpoch() == 0 || c.activeWriteWatch()) {
+        d->foreign = true;  // cannot watch: the answer stays the safe one
+        return;
+    }
+    for (const QString& name : tables) {
+        const auto t = c.table(name);
+        if (!t)
+            continue;  // no such table: nothing can be written to it
+        if (t->linked || t->view) {
+            d->foreign = true;  // rows that lie elsewhere are not seen here
+            return;
+        }
+        const TableColumns* columns = c.columnInfo(*t);
+        const int index = columns ? columns->byUpperName.value(field.toUpper(), -1) : -1;
+        d->fieldOf.insert(t->name.toUtf8(), index);
+    }
+    d->handle = c.handleEpoch();
+    c.activeWriteWatch() = d.get();
+    sqlite3_preupdate_hook(c.handle(), seeWrite, d.get());
+}
+
+KeyedWriteWatch::~KeyedWriteWatch()
+{
+    if (d->handle != 0 && d->connection->handleEpoch() == d->handle && d->connection->activeWriteWatch() == d.get()) {
+        sqlite3_preupdate_hook(d->connection->handle(), nullptr, nullptr);
+        d->connection->activeWriteWatch() = nullptr;
+    }
+}
+
+bool KeyedWriteWatch::onlyKeyedRows() const
+{
+    return !d->foreign && d->handle != 0 && d->connection->handleEpoch() == d->handle;
+}
+
+}  // namespace platform::db

@@ -1,0 +1,167 @@
+// Write stamps and the watch over the rows one connection writes: what
+// moves a stamp, what a watch lets pass and what it does not.
+#include "DbFixture.h"
+
+#include "platform/db/WriteWatch.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+using testing_support::DbFixture;
+
+namespace {
+
+void exec(Database& db, const QString& statement, const QVariantList& params = {})
+{
+    const auto done = db.execute(statement, params);
+    ASSERT_TRUE(done.ok()) << statement.toStdString() << ": " << done.error().description.toStdString();
+}
+
+TEST(WriteStampTest, MovesWithEveryWriterAndNeverWithReading)
+{
+    DbFixture f;
+    Database& db = *f.db;
+    const WriteStamp first = WriteHistory::stamp(db);
+    ASSERT_TRUE(first.valid());
+
+    // Reading moves nothing.
+    ASSERT_TRUE(db.scalar(QStringLiteral("SELECT Count(*) FROM Satz82")).ok());
+    EXPECT_EQ(WriteHistory::stamp(db), first);
+
+    // A write of its own, also one rolled back.
+    exec(db, QStringLiteral("UPDATE Satz82 SET K82S = 7 WHERE zSNR = '123456'"));
+    const WriteStamp own = WriteHistory::stamp(db);
+    EXPECT_NE(own, first);
+    {
+        Transaction tx(db);
+        exec(db, QStringLiteral("DELETE * FROM Satz82"));
+    }
+    const WriteStamp undone = WriteHistory::stamp(db);
+    EXPECT_NE(undone, own);
+
+    // A commit of another connection.
+    auto other = f.openDb(QStringLiteral("KVQPC.MDB"));
+    ASSERT_TRUE(other);
+    exec(*other, QStringLiteral("UPDATE Satz82 SET K82S = 8 WHERE zSNR = '123456'"));
+    const WriteStamp afterOther = WriteHistory::stamp(db);
+    EXPECT_NE(afterOther, undone);
+    EXPECT_EQ(afterOther.ownChanges, undone.ownChanges);
+
+    // The file opened again starts anew, whatever its counts.
+    const WriteStamp before = WriteHistory::stamp(*other);
+    other.reset();
+    auto again = f.openDb(QStringLiteral("KVQPC.MDB"));
+    EXPECT_NE(WriteHistory::stamp(*again).handle, before.handle);
+}
+
+TEST(WriteStampTest, AKeptStampBelongsToItsHandle)
+{
+    DbFixture f;
+    Database& db = *f.db;
+    const WriteStamp now = WriteHistory::stamp(db);
+    WriteHistory::keep(db, QStringLiteral("pass"), now);
+    EXPECT_EQ(WriteHistory::kept(db, QStringLiteral("pass")), now);
+    EXPECT_FALSE(WriteHistory::kept(db, QStringLiteral("other")));
+
+    auto second = f.openDb(QStringLiteral("KVQPC.MDB"));
+    EXPECT_FALSE(WriteHistory::kept(*second, QStringLiteral("pass")));
+    // A stamp of another handle is not kept.
+    WriteHistory::keep(*second, QStringLiteral("pass"), now);
+    EXPECT_FALSE(WriteHistory::kept(*second, QStringLiteral("pass")));
+
+    WriteHistory::forget(db, QStringLiteral("pass"));
+    EXPECT_FALSE(WriteHistory::kept(db, QStringLiteral("pass")));
+
+    db.close();
+    EXPECT_FALSE(WriteHistory::stamp(db).valid());
+}
+
+TEST(KeyedWriteWatchTest, OnlyWritesOfTheKeysRowsInTheWatchedTablesPass)
+{
+    const QString mine = QStringLiteral("123456");
+    const struct {
+        const char* name;
+        QString statement;
+        bool onlyKeyed;
+    } cases[] = {
+        {"nothing written", QString(), true},
+        {"own rows inserted", QStringLiteral("INSERT INTO Satz82 (zSNR, K82S) VALUES ('123456', 3)"), true},
+        {"own rows changed", QStringLiteral("UPDATE Satz82 SET K82S = 3 WHERE zSNR = '123456'"), true},
+        {"own rows deleted", QStringLiteral("DELETE * FROM Satz82 WHERE zSNR = '123456'"), true},
+        {"a delete that finds no row", QStringLiteral("DELETE * FROM Satz81 WHERE K81SatzID < 0"), true},
+        {"another school's row inserted", QStringLiteral("INSERT INTO Satz82 (zSNR, K82S) VALUES ('654321', 3)"), false},
+        {"a row without school inserted", QStringLiteral("INSERT INTO Satz82 (K82S) VALUES (3)"), false},
+        {"the key of an own row changed", QStringLiteral("UPDATE Satz82 SET zSNR = '654321' WHERE zSNR = '123456'"),
+         false},
+        {"a whole table emptied", QStringLiteral("DELETE * FROM Satz82"), false},
+        {"a table not watched", QStringLiteral("DELETE * FROM Orte"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DbFixture f;
+        Database& db = *f.db;
+        exec(db, QStringLiteral("INSERT INTO Satz82 (zSNR, K82S) VALUES ('654321', 1)"));
+        exec(db, QStringLiteral("INSERT INTO Orte (Name) VALUES ('Köln')"));
+        KeyedWriteWatch watch(db, {QStringLiteral("Satz81"), QStringLiteral("satz82")}, QStringLiteral("ZSNR"), mine);
+        if (!c.statement.isEmpty())
+            exec(db, c.statement);
+        EXPECT_EQ(watch.onlyKeyedRows(), c.onlyKeyed);
+    }
+}
+
+TEST(KeyedWriteWatchTest, WritesToTablesInTurnAreEachJudgedByTheirOwnTable)
+{
+    DbFixture f;
+    Database& db = *f.db;
+    exec(db, QStringLiteral("INSERT INTO Orte (Name) VALUES ('Köln')"));
+    KeyedWriteWatch watch(db, {QStringLiteral("Satz81"), QStringLiteral("Satz82")}, QStringLiteral("zSNR"),
+                          QStringLiteral("123456"));
+    const std::pair<QString, bool> steps[] = {
+        {QStringLiteral("INSERT INTO Satz82 (zSNR, K82S) VALUES ('123456', 3)"), true},
+        {QStringLiteral("DELETE * FROM Orte"), true},
+        {QStringLiteral("UPDATE Satz81 SET K81S = 1 WHERE zSNR = '123456'"), true},
+        {QStringLiteral("INSERT INTO Orte (Name) VALUES ('Bonn')"), true},
+        {QStringLiteral("INSERT INTO Satz82 (zSNR, K82S) VALUES ('654321', 3)"), false},
+        {QStringLiteral("INSERT INTO Satz82 (zSNR, K82S) VALUES ('123456', 4)"), false},
+    };
+    for (const auto& [statement, onlyKeyed] : steps) {
+        SCOPED_TRACE(statement.toStdString());
+        exec(db, statement);
+        EXPECT_EQ(watch.onlyKeyedRows(), onlyKeyed);
+    }
+}
+
+TEST(KeyedWriteWatchTest, TheSafeAnswerWhereTheWatchCannotSee)
+{
+    DbFixture f;
+    Database& db = *f.db;
+    const QStringList tables{QStringLiteral("Satz82")};
+    {
+        KeyedWriteWatch first(db, tables, QStringLiteral("zSNR"), QStringLiteral("123456"));
+        // A second watch at the same time cannot take the handle's hook.
+        KeyedWriteWatch second(db, tables, QStringLiteral("zSNR"), QStringLiteral("123456"));
+        EXPECT_TRUE(first.onlyKeyedRows());
+        EXPECT_FALSE(second.onlyKeyedRows());
+    }
+    {
+        // The first one gave the hook back.
+        KeyedWriteWatch again(db, tables, QStringLiteral("zSNR"), QStringLiteral("123456"));
+        exec(db, QStringLiteral("INSERT INTO Satz82 (zSNR, K82S) VALUES ('123456', 3)"));
+        EXPECT_TRUE(again.onlyKeyedRows());
+    }
+    {
+        // A watched table without the field.
+        exec(db, QStringLiteral("INSERT INTO Orte (Name) VALUES ('Köln')"));
+        KeyedWriteWatch watch(db, {QStringLiteral("Orte")}, QStringLiteral("zSNR"), QStringLiteral("123456"));
+        exec(db, QStringLiteral("DELETE * FROM Orte"));
+        EXPECT_FALSE(watch.onlyKeyedRows());
+    }
+    {
+        // The handle let go meanwhile: what was written then went unseen.
+        KeyedWriteWatch watch(db, tables, QStringLiteral("zSNR"), QStringLiteral("123456"));
+        db.close();
+        EXPECT_FALSE(watch.onlyKeyedRows());
+    }
+}
+
+}  // namespace
