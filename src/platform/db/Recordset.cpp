@@ -14,10 +14,9 @@
 
 namespace platform::db {
 
-namespace {
-
-Q_LOGGING_CATEGORY(lcRecordset, "kvq.db.recordset")
-
+// A field of a recordset's statement. Named outside the file's anonymous
+// namespace because the connection keeps the fields of a statement
+// (`RecordsetShape`) for the recordsets opened on it later.
 struct FieldMeta {
     QString name;
     // The field's type when it is a table field. Kept as a plain value and a
@@ -39,6 +38,10 @@ struct FieldMeta {
     bool constantDefault = false;
     QVariant defaultValue;
 };
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcRecordset, "kvq.db.recordset")
 
 // A default expression that is a number or a quoted text, with no call in it.
 bool isLiteralDefault(const QString& sql)

@@ -8,9 +8,8 @@
 
 #include <cstring>
 
-// The hook that sees each row before it is written is declared only where
-// the engine was built with it.
-#define SQLITE_ENABLE_PREUPDATE_HOOK 1
+// The hook that sees each row before it is written is declared only with
+// SQLITE_ENABLE_PREUPDATE_HOOK, which the build sets for this file alone.
 #include <sqlite3.h>
 
 namespace platform::db {
