@@ -126,6 +126,48 @@ TEST(ReaderFrame, FieldsAreCutByPresenceAndTheirRule)
     }
 }
 
+TEST(ReaderFrame, ColumnsAreFoundWithoutRegardToCase)
+{
+    PlainRecord r;
+    r.set(QStringLiteral("K81KLAK"), QStringLiteral("05"));
+    r.set(QStringLiteral("K81TK"), QStringLiteral("a"));
+    r.set(QStringLiteral("Größe"), 3);
+    // A name set again in another case replaces the value it has, in place.
+    r.set(QStringLiteral("k81klak"), QStringLiteral("06"), Merge::Add);
+    ASSERT_EQ(r.values.size(), 3);
+    EXPECT_EQ(r.values.at(0).column, QStringLiteral("K81KLAK"));
+    EXPECT_EQ(r.values.at(0).merge, Merge::Add);
+    struct Case {
+        QString asked;
+        QVariant found;
+    };
+    const Case cases[] = {
+        {QStringLiteral("K81KLAK"), QStringLiteral("06")},
+        {QStringLiteral("k81KlaK"), QStringLiteral("06")},
+        {QStringLiteral("k81tk"), QStringLiteral("a")},
+        {QStringLiteral("GRÖSSE"), QVariant()},  // folds character by character only
+        {QStringLiteral("GRÖßE"), 3},
+        {QStringLiteral("K81KLA"), QVariant()},
+        {QStringLiteral("K81KLAKX"), QVariant()},
+        {QStringLiteral("K81TK "), QVariant()},
+        {QString(), QVariant()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked.toStdString());
+        EXPECT_EQ(r.value(c.asked), c.found);
+        EXPECT_EQ(r.find(c.asked) != nullptr, c.found.isValid());
+    }
+
+    // A field's position by its name in any case.
+    static const ReaderLayout layout{QStringLiteral("77"), nullptr, {{u"A", Cut::Trimmed, 4}, {u"Bc", Cut::Trimmed, 3}}};
+    testing_support::TestApp t;
+    RecordFileValues v;
+    const CutContext context{v, t.app, 16, false, 0};
+    EXPECT_EQ(FieldPosition(layout, context, QStringLiteral("bC")), 13);
+    EXPECT_EQ(FieldPosition(layout, context, QStringLiteral("a")), 9);
+    EXPECT_EQ(FieldPosition(layout, context, QStringLiteral("B")), 0);
+}
+
 TEST(Record01Layouts, VariantAndModelPositionByLengthVersionAndMode)
 {
     testing_support::TestApp t;
