@@ -123,6 +123,7 @@ PlainRecord CutLine(const QString& line, const ReaderLayout& layout, const CutCo
 {
     PlainRecord record;
     record.schoolNumber = CutText(line, 3, 6);
+    record.values.reserve(layout.fields.size());
     int start = 9;
     for (const ReaderField& field : layout.fields) {
         if (field.present && !field.present(context))
