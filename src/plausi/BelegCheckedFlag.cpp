@@ -73,7 +73,13 @@ platform::Status SetBelegCheckedFlag(core::App& app, int mode, int code)
     const bool checked = mode == 1;
 
     app.db.CurrentDomainDbPath = app.paths.AdminDbPath;
-    const int rows = core::DCount(app, QStringLiteral("*"), QStringLiteral("PLTabelle"), QString());
+    // Counted on the program's own connection to the file when it holds it
+    // open: a reading sets flags after each group of records, and a second
+    // connection would read the file's definitions again after every write.
+    platform::db::Database* admin = app.db.AdminDb.get();
+    const bool ownConnection = admin && admin->isOpen() && admin->path() == app.paths.AdminDbPath;
+    const int rows = ownConnection ? core::DCount(app, *admin, QStringLiteral("*"), QStringLiteral("PLTabelle"))
+                                   : core::DCount(app, QStringLiteral("*"), QStringLiteral("PLTabelle"), QString());
 
     QString statement;
     if (rows != 0) {

@@ -129,6 +129,18 @@ TEST_F(BelegCheckedFlagTest, EverySecondRowChangesWithTheFirst)
     EXPECT_EQ(rows(), (QList<QStringList>{QStringList{u"UVD223"_s} + kAlwaysYes, QStringList{u"UVD223"_s}}));
 }
 
+TEST_F(BelegCheckedFlagTest, TheCountSeesTheRowOfAnOpenTransaction)
+{
+    // Two flags set inside one unit of work: the second finds the row the
+    // first wrote, though it is not committed yet, and changes it.
+    ASSERT_TRUE(admin().beginTransaction().ok());
+    ASSERT_TRUE(SetBelegCheckedFlag(t.app, 1, 3).ok());
+    ASSERT_TRUE(SetBelegCheckedFlag(t.app, 1, 1).ok());
+    ASSERT_TRUE(admin().commit().ok());
+    EXPECT_EQ(rows(), QList<QStringList>{(QStringList{u"LID123"_s, u"KLD323"_s} + kAlwaysYes)});
+    EXPECT_EQ(t.app.db.CurrentDomainDbPath, t.app.paths.AdminDbPath);
+}
+
 TEST_F(BelegCheckedFlagTest, AMissingTableIsReportedToTheCaller)
 {
     ASSERT_TRUE(admin().dropTable(u"PLTabelle"_s).ok());

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace transfer::reader;
+using namespace Qt::StringLiterals;
 using testing_support::ReaderTest;
 using testing_support::RecordLine;
 
@@ -75,6 +76,36 @@ TEST(RecordFileText, FirstRunOfEachTypeWithCodeZeroAndHighCharactersKept)
     EXPECT_FALSE(RecordFileText::load(path).ok());
 }
 
+TEST(RecordFileText, EachTypeKeepsItsFirstRunOnly)
+{
+    struct Run {
+        QString type;
+        int first, count;
+    };
+    struct Case {
+        QStringList lines;
+        QList<Run> runs;
+    };
+    const Case cases[] = {
+        // A type met again after another is not its first run; nor is a
+        // run of it that follows later.
+        {{u"01a"_s, u"01b"_s, u"02x"_s, u"01c"_s, u"01d"_s, u"02y"_s, u""_s, u""_s, u"7"_s, u"7"_s, u"81"_s, u"81x"_s},
+         {{u"01"_s, 0, 2}, {u"02"_s, 2, 1}, {u""_s, 6, 2}, {u"7"_s, 8, 2}, {u"81"_s, 10, 2}, {u"99"_s, 0, 0}}},
+        // Empty lines at the start are a run of their own.
+        {{u""_s, u""_s, u"01"_s, u"01"_s}, {{u""_s, 0, 2}, {u"01"_s, 2, 2}}},
+        {{u"0"_s, u"00"_s, u"0"_s}, {{u"0"_s, 0, 1}, {u"00"_s, 1, 1}}},
+        {{}, {{u"01"_s, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.join(u'|').toStdString());
+        const RecordFileText text(c.lines);
+        for (const Run& r : c.runs) {
+            EXPECT_EQ(text.firstRun(r.type).first, r.first) << r.type.toStdString();
+            EXPECT_EQ(text.firstRun(r.type).count, r.count) << r.type.toStdString();
+        }
+    }
+}
+
 TEST(ReaderFrame, FieldsAreCutByPresenceAndTheirRule)
 {
     static const ReaderLayout layout{
@@ -124,6 +155,48 @@ TEST(ReaderFrame, FieldsAreCutByPresenceAndTheirRule)
         EXPECT_EQ(r.value(QStringLiteral("D")).toString(), c.d);
         EXPECT_EQ(r.value(QStringLiteral("E")).toString(), c.e);
     }
+}
+
+TEST(ReaderFrame, ColumnsAreFoundWithoutRegardToCase)
+{
+    PlainRecord r;
+    r.set(QStringLiteral("K81KLAK"), QStringLiteral("05"));
+    r.set(QStringLiteral("K81TK"), QStringLiteral("a"));
+    r.set(QStringLiteral("Größe"), 3);
+    // A name set again in another case replaces the value it has, in place.
+    r.set(QStringLiteral("k81klak"), QStringLiteral("06"), Merge::Add);
+    ASSERT_EQ(r.values.size(), 3);
+    EXPECT_EQ(r.values.at(0).column, QStringLiteral("K81KLAK"));
+    EXPECT_EQ(r.values.at(0).merge, Merge::Add);
+    struct Case {
+        QString asked;
+        QVariant found;
+    };
+    const Case cases[] = {
+        {QStringLiteral("K81KLAK"), QStringLiteral("06")},
+        {QStringLiteral("k81KlaK"), QStringLiteral("06")},
+        {QStringLiteral("k81tk"), QStringLiteral("a")},
+        {QStringLiteral("GRÖSSE"), QVariant()},  // folds character by character only
+        {QStringLiteral("GRÖßE"), 3},
+        {QStringLiteral("K81KLA"), QVariant()},
+        {QStringLiteral("K81KLAKX"), QVariant()},
+        {QStringLiteral("K81TK "), QVariant()},
+        {QString(), QVariant()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked.toStdString());
+        EXPECT_EQ(r.value(c.asked), c.found);
+        EXPECT_EQ(r.find(c.asked) != nullptr, c.found.isValid());
+    }
+
+    // A field's position by its name in any case.
+    static const ReaderLayout layout{QStringLiteral("77"), nullptr, {{u"A", Cut::Trimmed, 4}, {u"Bc", Cut::Trimmed, 3}}};
+    testing_support::TestApp t;
+    RecordFileValues v;
+    const CutContext context{v, t.app, 16, false, 0};
+    EXPECT_EQ(FieldPosition(layout, context, QStringLiteral("bC")), 13);
+    EXPECT_EQ(FieldPosition(layout, context, QStringLiteral("a")), 9);
+    EXPECT_EQ(FieldPosition(layout, context, QStringLiteral("B")), 0);
 }
 
 TEST(Record01Layouts, VariantAndModelPositionByLengthVersionAndMode)

@@ -134,6 +134,19 @@ int DCount(App& app, const QVariant& expression, const QVariant& domain, const Q
     return static_cast<int>(n.value());
 }
 
+int DCount(App& app, platform::db::Database& database, const QVariant& expression, const QVariant& domain,
+           const QVariant& criteria)
+{
+    if (!argumentsGiven(app, "DCount", expression, domain))
+        return -1;
+    const auto n = database.countRows(DomainStatement(textOf(expression), textOf(domain), textOf(criteria)));
+    if (!n.ok()) {
+        report(app, "DCount", n.error().description);
+        return -1;
+    }
+    return static_cast<int>(n.value());
+}
+
 QVariant DLookup(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria,
                  const QString& databasePath, const QString& connect)
 {

@@ -28,6 +28,13 @@ platform::db::Database* CachedReadConnection(App& app, const QString& path, cons
 int DCount(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria = {},
            const QString& databasePath = {}, const QString& connect = {});
 
+// The same count asked on an open database of the program's own (a file the
+// program holds open anyway): no second connection has to read the file's
+// definitions again after the program's writes, and the program's own
+// uncommitted rows count as well. Failures are reported as above.
+int DCount(App& app, platform::db::Database& database, const QVariant& expression, const QVariant& domain,
+           const QVariant& criteria = {});
+
 // The first field of the first matching row; "" when there is none or it is Null.
 QVariant DLookup(App& app, const QVariant& expression, const QVariant& domain, const QVariant& criteria = {},
                  const QString& databasePath = {}, const QString& connect = {});

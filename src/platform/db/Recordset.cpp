@@ -684,6 +684,7 @@ Status Recordset::update()
     // together once, the statement cache keeps it prepared.
     QByteArray written(d->fields.size(), '0');
     QVariantList values;
+    values.reserve(d->fields.size());
     for (int i = 0; i < d->fields.size(); ++i) {
         if (!d->changed.at(i) || d->fields.at(i).baseColumn.isEmpty())
             continue;

@@ -18,10 +18,22 @@ using platform::Result;
 using platform::Status;
 namespace db = platform::db;
 
+namespace {
+
+// Column names compare without regard to case. Texts of other lengths never
+// match that way, so most names a search passes over are told apart by their
+// length alone, before a character is folded.
+bool SameColumnName(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
 const PlainValue* PlainRecord::find(const QString& column) const
 {
     for (const PlainValue& v : values)
-        if (v.column.compare(column, Qt::CaseInsensitive) == 0)
+        if (SameColumnName(v.column, column))
             return &v;
     return nullptr;
 }
@@ -47,7 +59,7 @@ LineOutcome StoredLineOutcome(const platform::Result<QVariant>& stored, const Pl
 void PlainRecord::set(const QString& column, const QVariant& value, Merge merge)
 {
     for (PlainValue& v : values)
-        if (v.column.compare(column, Qt::CaseInsensitive) == 0) {
+        if (SameColumnName(v.column, column)) {
             v.value = value;
             v.merge = merge;
             return;
@@ -111,6 +123,7 @@ PlainRecord CutLine(const QString& line, const ReaderLayout& layout, const CutCo
 {
     PlainRecord record;
     record.schoolNumber = CutText(line, 3, 6);
+    record.values.reserve(layout.fields.size());
     int start = 9;
     for (const ReaderField& field : layout.fields) {
         if (field.present && !field.present(context))
@@ -135,7 +148,7 @@ int FieldPosition(const ReaderLayout& layout, const CutContext& context, const Q
     for (const ReaderField& field : layout.fields) {
         if (field.present && !field.present(context))
             continue;
-        if (column.compare(QString::fromUtf16(field.column), Qt::CaseInsensitive) == 0)
+        if (SameColumnName(column, QStringView(field.column)))
             return start;
         start += FieldWidth(layout, field);
     }
@@ -322,7 +335,7 @@ Result<QVariant> TableStore::storeKeyed(const PlainRecord& record, const std::op
     std::optional<Key> key;
     if (merges()) {
         const auto valueOf = [&](const QString& column) {
-            return column.compare(u"zSNR", Qt::CaseInsensitive) == 0 ? QVariant(record.schoolNumber)
+            return SameColumnName(column, u"zSNR") ? QVariant(record.schoolNumber)
                                                                      : record.value(column);
         };
         key = keyOf(valueOf);  // the key a later line finds the new row by

@@ -8,18 +8,24 @@ namespace transfer::reader {
 
 RecordFileText::RecordFileText(QStringList lines) : m_lines(std::move(lines))
 {
-    QString previous;
+    // The type of each line is looked at in place; the table of runs is asked
+    // only where the type changes, not once for every line of a run.
+    QStringView previous;
+    Run* run = nullptr;  // the run of previous's type, once a line needed it
     for (int i = 0; i < m_lines.size(); ++i) {
-        const QString type = m_lines[i].left(2);
+        const QStringView type = QStringView(m_lines[i]).left(2);
         if (type != previous) {
-            if (!m_runs.contains(type))
-                m_runs.insert(type, Run{i, 1});
+            const QString key = type.toString();
+            if (!m_runs.contains(key))
+                m_runs.insert(key, Run{i, 1});
             previous = type;
+            run = nullptr;
             continue;
         }
-        Run& run = m_runs[type];
-        if (run.first + run.count == i)
-            ++run.count;
+        if (!run)
+            run = &m_runs[type.toString()];
+        if (run->first + run->count == i)
+            ++run->count;
     }
 }
 
