@@ -193,6 +193,18 @@ struct Recordset::Impl {
         return held.statement.get();
     }
 
+    // Runs a bound write statement once and makes it ready for its next use.
+    Status runWrite(sqlite3_stmt* stmt)
+    {
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) {
+            const Error e = conn->lastError(rc, statement);
+            sqlite3_reset(stmt);
+            return e;
+        }
+        sqlite3_reset(stmt);
+        return {};
+    }
 
     int count() const { return updatable ? static_cast<int>(keys.size()) : static_cast<int>(rows.size()); }
     bool isDeleted(int i) const { return updatable && deleted.at(i); }
@@ -723,13 +735,8 @@ Status Recordset::update()
             return s;
         if (Status s = d->conn->bindValue(stmt, static_cast<int>(values.size()) + 1, d->keys.at(d->pos)); !s.ok())
             return s;
-        const int rc = sqlite3_step(stmt);
-        if (rc != SQLITE_DONE) {
-            const Error e = d->conn->lastError(rc, d->statement);
-            sqlite3_reset(stmt);
-            return e;
-        }
-        sqlite3_reset(stmt);
+        if (Status s = d->runWrite(stmt); !s.ok())
+            return s;
         d->lastModified = d->keys.at(d->pos);
     } else {
         QString& sql = d->insertSql[written];
@@ -748,13 +755,8 @@ Status Recordset::update()
         sqlite3_stmt* stmt = st.value();
         if (Status s = d->conn->bind(stmt, values); !s.ok())
             return s;
-        const int rc = sqlite3_step(stmt);
-        if (rc != SQLITE_DONE) {
-            const Error e = d->conn->lastError(rc, d->statement);
-            sqlite3_reset(stmt);
-            return e;
-        }
-        sqlite3_reset(stmt);
+        if (Status s = d->runWrite(stmt); !s.ok())
+            return s;
         const qint64 key = sqlite3_last_insert_rowid(d->conn->handle());
         // The new row joins the end of the set; the current row stays.
         d->keys.append(key);
