@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "support/TestData.h"
 
 #include <QFile>
 #include <QStringList>
@@ -14,7 +15,7 @@ namespace imports_testing {
 // A file of data/sample/import as it stands.
 inline QByteArray SampleImportFile(const QString& name)
 {
-    QFile f(QStringLiteral(KVQ_SAMPLE_IMPORT_DIR "/") + name);
+    QFile f(testing_support::SampleDataPath(u"import/" + name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 

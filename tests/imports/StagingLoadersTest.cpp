@@ -1,5 +1,6 @@
 #include "imports/StagingLoaders.h"
 
+#include "ImportTestFiles.h"
 #include "ImportTestValues.h"
 
 #include "imports/ImportContext.h"
@@ -21,8 +22,7 @@ namespace {
 
 QByteArray sample(const char* name)
 {
-    QFile f(QStringLiteral(KVQ_SAMPLE_IMPORT_DIR "/") + QLatin1String(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return imports_testing::SampleImportFile(QLatin1String(name));
 }
 
 QVariantList columnValues(platform::db::Database& db, const QString& statement, const QVariantList& params = {})

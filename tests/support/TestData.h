@@ -9,4 +9,7 @@ namespace testing_support {
 // compiled tests do not depend on the folder they were built in.
 QString TestDataPath(const QString& relative);
 
+// A file below data/sample of the source tree ("import/SIM.TXT"), likewise.
+QString SampleDataPath(const QString& relative);
+
 }  // namespace testing_support

@@ -1,5 +1,7 @@
 #include "imports/ui/frmImportTabelle.h"
 
+#include "../ImportTestFiles.h"
+
 #include "core/App.h"
 #include "core/EvaluationProgram.h"
 #include "imports/ImportContext.h"
@@ -45,8 +47,7 @@ public:
 
 QByteArray sample(const char* name)
 {
-    QFile f(QStringLiteral(KVQ_SAMPLE_IMPORT_DIR "/") + QLatin1String(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return imports_testing::SampleImportFile(QLatin1String(name));
 }
 
 // A demo primary school after the sample pupil import, with two further
