@@ -15,9 +15,9 @@ set(KVQ_PCH_TEST_HEADERS <gtest/gtest.h>)
 # folder, each batch one file that includes its sources. Most of a file's
 # compile time goes into the Qt and standard-library templates it
 # instantiates and optimises; a batch does that once for all its files.
-# The batch files include their sources by paths relative to the build
-# folder, so that a fresh clone, whose build folder lies at the same place
-# within its tree, still reuses the compiler cache's objects.
+# The batch files include their sources by paths relative to themselves, so
+# that a fresh clone, whose build folder lies at the same place within its
+# tree, still reuses the compiler cache's objects.
 # Files are batched only with files of their own folder; two files of one
 # folder must not both define a helper of the same name in an anonymous
 # namespace. A file with compile settings of its own (definitions, options,
