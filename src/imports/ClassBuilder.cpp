@@ -255,28 +255,11 @@ public:
                              &survey))
                 return m_steps.abortError();
 
-        // The class ids follow the largest of every school, the origin ids
-        // the school's own, which the deletion has just removed.
-        qint64 lastClassId = 0;
-        qint64 lastOriginId = 0;
-        if (!m_steps.run([&]() -> Status {
-                auto max = survey.scalar(QStringLiteral("SELECT Max(K81SatzID) FROM Satz81;"));
-                if (!max.ok())
-                    return max.error();
-                lastClassId = platform::db::toLong(max.value());
-                return {};
-            }))
-            return m_steps.abortError();
-        if (!m_steps.run([&]() -> Status {
-                auto max = survey.scalar(QStringLiteral("SELECT Max(K82SatzID) FROM Satz82 WHERE zSNR = ?;"), {school});
-                if (!max.ok())
-                    return max.error();
-                lastOriginId = platform::db::toLong(max.value());
-                return {};
-            }))
+        const std::optional<LastClassIds> ids = ReadLastClassIds(m_steps, survey, school);
+        if (!ids)
             return m_steps.abortError();
 
-        ClassWriter writer(m_app, m_steps, m_grouping.singleAddressMarker, lastClassId, lastOriginId);
+        ClassWriter writer(m_app, m_steps, m_grouping.singleAddressMarker, ids->classId, ids->originId);
         for (const ClassAccumulator& cls : GroupPupils(pupils, m_grouping, m_tally))
             if (!writer.write(cls))
                 return m_steps.abortError();

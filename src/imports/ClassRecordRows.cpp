@@ -138,12 +138,23 @@ platform::Status DeleteSchoolFindings(platform::db::Database& admin, const QStri
     return done.ok() ? platform::Status{} : platform::Status{done.error()};
 }
 
-platform::Result<qint64> LargestId(platform::db::Database& db, const QString& statement, const QVariantList& params)
+std::optional<LastClassIds> ReadLastClassIds(ClassBuildSteps& steps, platform::db::Database& survey,
+                                             const QString& school)
 {
-    auto max = db.scalar(statement, params);
-    if (!max.ok())
-        return max.error();
-    return platform::db::toLong(max.value());
+    const auto largest = [&](const QString& statement, const QVariantList& params, qint64& id) {
+        return steps.run([&]() -> platform::Status {
+            auto max = survey.scalar(statement, params);
+            if (!max.ok())
+                return max.error();
+            id = platform::db::toLong(max.value());
+            return {};
+        });
+    };
+    LastClassIds ids;
+    if (!largest(QStringLiteral("SELECT Max(K81SatzID) FROM Satz81;"), {}, ids.classId)
+        || !largest(QStringLiteral("SELECT Max(K82SatzID) FROM Satz82 WHERE zSNR = ?;"), {school}, ids.originId))
+        return std::nullopt;
+    return ids;
 }
 
 ColumnValues MigrationCountColumns(const MigrationCounts& m)

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 namespace platform::db {
@@ -59,9 +60,15 @@ bool InsertRowsAsOneStep(ClassBuildSteps& steps, platform::db::Database& db, con
 platform::Status DeleteSchoolFindings(platform::db::Database& admin, const QString& school,
                                       std::initializer_list<int> belege);
 
-// The largest number the statement's first column gives (an id), 0 when
-// it gives none (an empty table).
-platform::Result<qint64> LargestId(platform::db::Database& db, const QString& statement,
-                                   const QVariantList& params = {});
+// The ids a class build continues from: the largest class id of every
+// school and the largest origin-row id of the school (whose rows the build
+// has just deleted); 0 where a table gives none. Each read is a step of the
+// run; nothing once the run was aborted.
+struct LastClassIds {
+    qint64 classId = 0;
+    qint64 originId = 0;
+};
+std::optional<LastClassIds> ReadLastClassIds(ClassBuildSteps& steps, platform::db::Database& survey,
+                                             const QString& school);
 
 }  // namespace imports

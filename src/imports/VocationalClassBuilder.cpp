@@ -351,25 +351,8 @@ public:
                     &survey))
                 return m_steps.abortError();
 
-        // The class ids follow the largest of every school, the origin ids
-        // the school's own, which the deletion has just removed.
-        qint64 lastClassId = 0;
-        qint64 lastOriginId = 0;
-        if (!m_steps.run([&]() -> Status {
-                auto max = LargestId(survey, QStringLiteral("SELECT Max(K81SatzID) FROM Satz81;"));
-                if (!max.ok())
-                    return max.error();
-                lastClassId = max.value();
-                return {};
-            })
-            || !m_steps.run([&]() -> Status {
-                   auto max = LargestId(survey, QStringLiteral("SELECT Max(K82SatzID) FROM Satz82 WHERE zSNR = ?;"),
-                                        {school});
-                   if (!max.ok())
-                       return max.error();
-                   lastOriginId = max.value();
-                   return {};
-               }))
+        const std::optional<LastClassIds> ids = ReadLastClassIds(m_steps, survey, school);
+        if (!ids)
             return m_steps.abortError();
 
         VocationalGroupingSettings grouping;
@@ -379,7 +362,7 @@ public:
         tallies.schoolNumber = school;
         tallies.promotionCodesNumeric = m_promotionCodesNumeric;
         RunLookups lookups(m_app);
-        VocationalClassWriter writer(m_app, m_steps, m_singleAddressMarker, lastClassId, lastOriginId);
+        VocationalClassWriter writer(m_app, m_steps, m_singleAddressMarker, ids->classId, ids->originId);
         if (!GroupVocationalPupils(
                 pupils, grouping,
                 [&](VocationalClassAccumulator& cls, const VocationalPupil& p) {
