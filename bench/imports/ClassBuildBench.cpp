@@ -29,10 +29,14 @@ QString WritePupilFile(testing_support::LargeVocationalCollegeInstallation& f, b
     return file;
 }
 
-void BM_ImportAndBuildClassesOfALargePupilFile(benchmark::State& state)
+using testing_support::LargeSchoolKind;
+using BuildClasses = imports::ClassBuildOutcome (*)(core::App&);
+
+// The pupil file imported and the classes built, again and again.
+void BM_ImportAndBuildClasses(benchmark::State& state, LargeSchoolKind kind, BuildClasses build)
 {
-    testing_support::LargeVocationalCollegeInstallation f(testing_support::LargeSchoolKind::ComprehensiveSchool);
-    const QString file = f.filled ? WritePupilFile(f) : QString();
+    testing_support::LargeVocationalCollegeInstallation f(kind);
+    const QString file = f.filled ? WritePupilFile(f, kind == LargeSchoolKind::VocationalCollege) : QString();
     if (file.isEmpty()) {
         state.SkipWithError("the large school or its pupil file could not be made");
         return;
@@ -43,71 +47,41 @@ void BM_ImportAndBuildClassesOfALargePupilFile(benchmark::State& state)
             state.SkipWithError("the pupil file was not loaded");
             return;
         }
-        if (imports::BuildClassesFromPupils(f.app) != imports::ClassBuildOutcome::Built) {
+        if (build(f.app) != imports::ClassBuildOutcome::Built) {
             state.SkipWithError("the classes were not built");
             return;
         }
     }
 }
-BENCHMARK(BM_ImportAndBuildClassesOfALargePupilFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ImportAndBuildClasses, ComprehensiveSchool, LargeSchoolKind::ComprehensiveSchool,
+                  &imports::BuildClassesFromPupils)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ImportAndBuildClasses, VocationalCollege, LargeSchoolKind::VocationalCollege,
+                  &imports::BuildClassesFromPupilsVocational)
+    ->Unit(benchmark::kMillisecond);
 
 // The building alone, from the pupils imported once.
-void BM_BuildClassesOfALargePupilFile(benchmark::State& state)
+void BM_BuildClasses(benchmark::State& state, LargeSchoolKind kind, BuildClasses build)
 {
-    testing_support::LargeVocationalCollegeInstallation f(testing_support::LargeSchoolKind::ComprehensiveSchool);
-    const QString file = f.filled ? WritePupilFile(f) : QString();
+    testing_support::LargeVocationalCollegeInstallation f(kind);
+    const QString file = f.filled ? WritePupilFile(f, kind == LargeSchoolKind::VocationalCollege) : QString();
     f.ui.queueFile(file);
     if (file.isEmpty() || imports::ImportPupilFile(f.app, false) != imports::LoadOutcome::Loaded) {
         state.SkipWithError("the pupil file could not be imported");
         return;
     }
     for (auto _ : state)
-        if (imports::BuildClassesFromPupils(f.app) != imports::ClassBuildOutcome::Built) {
+        if (build(f.app) != imports::ClassBuildOutcome::Built) {
             state.SkipWithError("the classes were not built");
             return;
         }
 }
-BENCHMARK(BM_BuildClassesOfALargePupilFile)->Unit(benchmark::kMillisecond);
-
-void BM_ImportAndBuildClassesOfALargeVocationalPupilFile(benchmark::State& state)
-{
-    testing_support::LargeVocationalCollegeInstallation f(testing_support::LargeSchoolKind::VocationalCollege);
-    const QString file = f.filled ? WritePupilFile(f, true) : QString();
-    if (file.isEmpty()) {
-        state.SkipWithError("the large college or its pupil file could not be made");
-        return;
-    }
-    for (auto _ : state) {
-        f.ui.queueFile(file);
-        if (imports::ImportPupilFile(f.app, false) != imports::LoadOutcome::Loaded) {
-            state.SkipWithError("the pupil file was not loaded");
-            return;
-        }
-        if (imports::BuildClassesFromPupilsVocational(f.app) != imports::ClassBuildOutcome::Built) {
-            state.SkipWithError("the classes were not built");
-            return;
-        }
-    }
-}
-BENCHMARK(BM_ImportAndBuildClassesOfALargeVocationalPupilFile)->Unit(benchmark::kMillisecond);
-
-// The vocational building alone, from the pupils imported once.
-void BM_BuildClassesOfALargeVocationalPupilFile(benchmark::State& state)
-{
-    testing_support::LargeVocationalCollegeInstallation f(testing_support::LargeSchoolKind::VocationalCollege);
-    const QString file = f.filled ? WritePupilFile(f, true) : QString();
-    f.ui.queueFile(file);
-    if (file.isEmpty() || imports::ImportPupilFile(f.app, false) != imports::LoadOutcome::Loaded) {
-        state.SkipWithError("the pupil file could not be imported");
-        return;
-    }
-    for (auto _ : state)
-        if (imports::BuildClassesFromPupilsVocational(f.app) != imports::ClassBuildOutcome::Built) {
-            state.SkipWithError("the classes were not built");
-            return;
-        }
-}
-BENCHMARK(BM_BuildClassesOfALargeVocationalPupilFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildClasses, ComprehensiveSchool, LargeSchoolKind::ComprehensiveSchool,
+                  &imports::BuildClassesFromPupils)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildClasses, VocationalCollege, LargeSchoolKind::VocationalCollege,
+                  &imports::BuildClassesFromPupilsVocational)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
