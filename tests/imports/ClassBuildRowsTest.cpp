@@ -40,18 +40,8 @@ protected:
         t.ui.messages.clear();
     }
 
-    void stage(const QVariantMap& row)
-    {
-        QStringList names{u"Status"_s};
-        QStringList marks{u"2"_s};
-        QVariantList values;
-        for (auto it = row.cbegin(); it != row.cend(); ++it) {
-            names << it.key();
-            marks << u"?"_s;
-            values << it.value();
-        }
-        t.admin(u"INSERT INTO SIM (" + names.join(u", ") + u") VALUES (" + marks.join(u", ") + u")", values);
-    }
+    // One SIM row of status 2.
+    void stage(const QVariantMap& row) { imports_testing::StageSimRow(t, row, {{u"Status"_s, 2}}); }
 
     QStringList rows(const QString& statement, const QVariantList& params)
     {

@@ -32,20 +32,7 @@ protected:
     ClassBuilderTest() : t(kComprehensive) {}
 
     // One SIM row; Status 2 unless the row says otherwise.
-    void stage(QVariantMap row)
-    {
-        if (!row.contains(QStringLiteral("Status")))
-            row.insert(QStringLiteral("Status"), 2);
-        QStringList names;
-        QStringList marks;
-        QVariantList values;
-        for (auto it = row.cbegin(); it != row.cend(); ++it) {
-            names << it.key();
-            marks << QStringLiteral("?");
-            values << it.value();
-        }
-        t.admin(u"INSERT INTO SIM (" + names.join(u", ") + u") VALUES (" + marks.join(u", ") + u")", values);
-    }
+    void stage(const QVariantMap& row) { imports_testing::StageSimRow(t, row, {{QStringLiteral("Status"), 2}}); }
     void stageClass(const char* klasse, const char* grade, QVariantMap more = {})
     {
         more.insert(QStringLiteral("Klasse"), QString::fromUtf8(klasse));

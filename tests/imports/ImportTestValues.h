@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "support/InstalledSchool.h"
 
 #include <QString>
 #include <QStringList>
@@ -67,6 +68,24 @@ inline QStringList column(platform::db::Database& db, const QString& statement, 
         for (const QVariant& v : r.value())
             out << v.toString();
     return out;
+}
+
+// One row of the staging table SIM, its columns as the row names them, the
+// defaults filling the columns it leaves out; values bound.
+inline void StageSimRow(testing_support::InstalledSchool& t, QVariantMap row, const QVariantMap& defaults)
+{
+    for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
+        if (!row.contains(it.key()))
+            row.insert(it.key(), it.value());
+    QStringList names;
+    QStringList marks;
+    QVariantList values;
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        names << it.key();
+        marks << QStringLiteral("?");
+        values << it.value();
+    }
+    t.admin(u"INSERT INTO SIM (" + names.join(u", ") + u") VALUES (" + marks.join(u", ") + u")", values);
 }
 
 }  // namespace imports_testing

@@ -104,22 +104,9 @@ public:
 
     // One SIM row of the reference year 2023; a leaver (status 8) with
     // compulsory schooling done unless the row says otherwise.
-    void stage(QVariantMap row)
+    void stage(const QVariantMap& row)
     {
-        const std::pair<const char*, QVariant> defaults[] = {
-            {"Status", 8}, {"BezugsJahr", 2023}, {"Schulpflichterf", true}};
-        for (const auto& [name, value] : defaults)
-            if (!row.contains(QLatin1String(name)))
-                row.insert(QLatin1String(name), value);
-        QStringList names;
-        QStringList marks;
-        QVariantList values;
-        for (auto it = row.cbegin(); it != row.cend(); ++it) {
-            names << it.key();
-            marks << u"?"_s;
-            values << it.value();
-        }
-        t.admin(u"INSERT INTO SIM (" + names.join(u", ") + u") VALUES (" + marks.join(u", ") + u")", values);
+        imports_testing::StageSimRow(t, row, {{u"Status"_s, 8}, {u"BezugsJahr"_s, 2023}, {u"Schulpflichterf"_s, true}});
     }
 
     void track(qint64 id, const QVariantMap& values)

@@ -70,21 +70,7 @@ protected:
     InstalledSchool& S() { return *m_school; }
 
     // One SIM row; Status 2 unless the row says otherwise.
-    void stage(QVariantMap row)
-    {
-        InstalledSchool& t = S();
-        if (!row.contains(u"Status"_s))
-            row.insert(u"Status"_s, 2);
-        QStringList names;
-        QStringList marks;
-        QVariantList values;
-        for (auto it = row.cbegin(); it != row.cend(); ++it) {
-            names << it.key();
-            marks << u"?"_s;
-            values << it.value();
-        }
-        t.admin(u"INSERT INTO SIM (" + names.join(u", ") + u") VALUES (" + marks.join(u", ") + u")", values);
-    }
+    void stage(const QVariantMap& row) { imports_testing::StageSimRow(S(), row, {{u"Status"_s, 2}}); }
 
     // The rows of a statement, each as its fields joined by "|"; "-"
     // marks a Null.
