@@ -16,9 +16,7 @@
 namespace {
 
 using platform::ui::Answer;
-using shell_testing::FakeEvaluation;
 using shell_testing::SetSchoolForm;
-using testing_support::FakeShellWindows;
 using testing_support::FakeSurveyForm;
 using testing_support::InstalledSchool;
 
@@ -36,9 +34,9 @@ TEST(DefaultDataSchoolYearTest, FirstAndLastFourCharacters)
     EXPECT_EQ(shell::DefaultDataSchoolYear(QStringLiteral("2024/2025")), QStringLiteral("20242025"));
 }
 
-class DefaultDataSurveyImportTest : public ::testing::Test {
+class DefaultDataSurveyImportTest : public shell_testing::InstalledShellTest {
 protected:
-    DefaultDataSurveyImportTest() : t(QStringLiteral("100003"))
+    DefaultDataSurveyImportTest() : InstalledShellTest(QStringLiteral("100003"))
     {
         SetSchoolForm(t.app.school, QStringLiteral("GE"));
         t.app.school.MinutesPerUnit = 45;
@@ -62,13 +60,7 @@ protected:
         t.survey(QStringLiteral("DELETE FROM Satz01 WHERE zSNR = ?"), {school()});
         t.survey(QStringLiteral("INSERT INTO Satz01 (zSNR, B01MODEL) VALUES (?, ?)"), {school(), model});
     }
-    FakeSurveyForm& open(const QString& name)
-    {
-        forms.push_back(std::make_unique<FakeSurveyForm>(t.app.forms, name));
-        windows.loaded.append(name);
-        windows.SelectActiveSurveyForm(name);
-        return *forms.back();
-    }
+    FakeSurveyForm& open(const QString& name) { return openActive(name); }
     void run() { shell::SurveyWindowDefaultDataImportCommand(ctx, services); }
     // The office's teacher list of the school, stamped with a school year.
     void teacherDefaults(const char* schoolYear)
@@ -80,12 +72,6 @@ protected:
                 {school(), QString::fromLatin1(schoolYear)});
     }
 
-    InstalledSchool t;
-    shell::MenuModel menu{shell::MainMenuTree()};
-    FakeShellWindows windows{t.app};
-    FakeEvaluation evaluation;
-    shell::ShellContext ctx{t.app, menu, windows, evaluation, {}};
-    std::vector<std::unique_ptr<FakeSurveyForm>> forms;
     shell::DefaultDataSurveyImportServices services;
     QStringList calls;
     int readResult = 1;

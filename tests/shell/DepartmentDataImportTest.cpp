@@ -13,9 +13,7 @@
 
 namespace {
 
-using shell_testing::FakeEvaluation;
 using shell_testing::SetSchoolForm;
-using testing_support::FakeShellWindows;
 using testing_support::FakeSurveyForm;
 using testing_support::InstalledSchool;
 using transfer::reader::ReadingResult;
@@ -35,9 +33,9 @@ TEST(DepartmentImportSourceTest, TheActiveWindowDecidesTheKindOfImport)
         EXPECT_EQ(shell::DepartmentImportSource(QString::fromUtf8(form)), source) << form;
 }
 
-class DepartmentDataImportTest : public ::testing::Test {
+class DepartmentDataImportTest : public shell_testing::InstalledShellTest {
 protected:
-    DepartmentDataImportTest() : t(QStringLiteral("100003"))
+    DepartmentDataImportTest() : InstalledShellTest(QStringLiteral("100003"))
     {
         SetSchoolForm(t.app.school, QStringLiteral("GE"));
         t.keyTables(QStringLiteral("INSERT INTO Nationalitäten (Schlüssel, Klartext, flag) VALUES ('170', 'Neu', '1')"));
@@ -55,12 +53,6 @@ protected:
         t.survey(u"DELETE FROM " + QString::fromLatin1(table) + u" WHERE zSNR = ?", {school()});
     }
     QString value(const QString& statement) { return t.surveyValue(statement, {school()}).toString(); }
-    FakeSurveyForm& open(const QString& name)
-    {
-        forms.push_back(std::make_unique<FakeSurveyForm>(t.app.forms, name));
-        windows.loaded.append(name);
-        return *forms.back();
-    }
     // A teacher with a reduced-performance row that belongs to the
     // non-teaching activities.
     void addTeacherWithOldReduction()
@@ -75,12 +67,6 @@ protected:
     }
     qint64 oldReductions() { return t.surveyCount(QStringLiteral("Satz67"), school()); }
 
-    InstalledSchool t;
-    shell::MenuModel menu{shell::MainMenuTree()};
-    FakeShellWindows windows{t.app};
-    FakeEvaluation evaluation;
-    shell::ShellContext ctx{t.app, menu, windows, evaluation, {}};
-    std::vector<std::unique_ptr<FakeSurveyForm>> forms;
     shell::DepartmentImportServices services;
     QList<std::pair<int, QString>> reads;
 };

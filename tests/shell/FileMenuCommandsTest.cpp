@@ -15,9 +15,7 @@
 
 namespace {
 
-using shell_testing::FakeEvaluation;
 using shell_testing::SetSchoolForm;
-using testing_support::FakeShellWindows;
 using testing_support::FakeSurveyForm;
 using testing_support::InstalledSchool;
 
@@ -28,9 +26,9 @@ public:
     void ShowUncheckedForms(core::App&) override { shown.append(QStringLiteral("unchecked forms")); }
 };
 
-class FileMenuCommandsTest : public ::testing::Test {
+class FileMenuCommandsTest : public shell_testing::InstalledShellTest {
 protected:
-    explicit FileMenuCommandsTest(const QString& school = QStringLiteral("100001")) : t(school)
+    explicit FileMenuCommandsTest(const QString& school = QStringLiteral("100001")) : InstalledShellTest(school)
     {
         ctx.services.KeyManagement = [this](const QString& mode) { keyModes.append(mode); };
     }
@@ -47,19 +45,7 @@ protected:
                              {t.app.school.CurrentSchoolNumber})
             .toString();
     }
-    FakeSurveyForm& open(const QString& name)
-    {
-        forms.push_back(std::make_unique<FakeSurveyForm>(t.app.forms, name));
-        windows.loaded.append(name);
-        return *forms.back();
-    }
 
-    InstalledSchool t;
-    shell::MenuModel menu{shell::MainMenuTree()};
-    FakeShellWindows windows{t.app};
-    FakeEvaluation evaluation;
-    shell::ShellContext ctx{t.app, menu, windows, evaluation, {}};
-    std::vector<std::unique_ptr<FakeSurveyForm>> forms;
     QStringList keyModes;
 };
 

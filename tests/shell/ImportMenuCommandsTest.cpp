@@ -22,9 +22,7 @@ using imports::LoadOutcome;
 using platform::ui::Answer;
 using shell::ImportServices;
 using shell::ShellContext;
-using shell_testing::FakeEvaluation;
 using shell_testing::SetSchoolForm;
-using testing_support::FakeShellWindows;
 using testing_support::FakeSurveyForm;
 using testing_support::InstalledSchool;
 
@@ -105,7 +103,7 @@ struct Recorder {
     }
 };
 
-class ImportMenuCommandsTest : public ::testing::Test {
+class ImportMenuCommandsTest : public shell_testing::InstalledShellTest {
 protected:
     ImportMenuCommandsTest() { t.app.options.AutoSaveOption = false; }
 
@@ -114,13 +112,7 @@ protected:
         SetSchoolForm(t.app.school, QString::fromUtf8(form));
         t.app.school.CurrentSchoolNumber = QString::fromUtf8(number);
     }
-    FakeSurveyForm& open(const QString& name)
-    {
-        forms.push_back(std::make_unique<FakeSurveyForm>(t.app.forms, name));
-        windows.loaded.append(name);
-        windows.SelectActiveSurveyForm(name);
-        return *forms.back();
-    }
+    FakeSurveyForm& open(const QString& name) { return openActive(name); }
     void reset()
     {
         forms.clear();
@@ -140,12 +132,6 @@ protected:
         return out;
     }
 
-    InstalledSchool t;
-    shell::MenuModel menu{shell::MainMenuTree()};
-    FakeShellWindows windows{t.app};
-    FakeEvaluation evaluation;
-    ShellContext ctx{t.app, menu, windows, evaluation, {}};
-    std::vector<std::unique_ptr<FakeSurveyForm>> forms;
     Recorder rec;
 };
 

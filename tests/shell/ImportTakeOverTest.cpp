@@ -18,15 +18,13 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using shell::ImportTakeOverServices;
-using shell_testing::FakeEvaluation;
 using shell_testing::SetSchoolForm;
-using testing_support::FakeShellWindows;
 using testing_support::FakeSurveyForm;
 using testing_support::InstalledSchool;
 
-class ImportTakeOverTest : public ::testing::Test {
+class ImportTakeOverTest : public shell_testing::InstalledShellTest {
 protected:
-    ImportTakeOverTest() : t(u"100003"_s)
+    ImportTakeOverTest() : InstalledShellTest(u"100003"_s)
     {
         SetSchoolForm(t.app.school, u"GE"_s);
         windows.loaded.append(u"frmImportTabelle"_s);
@@ -34,12 +32,6 @@ protected:
 
     const QString& school() { return t.app.school.CurrentSchoolNumber; }
     void clear(const QString& table) { t.survey(u"DELETE FROM " + table + u" WHERE zSNR = ?", {school()}); }
-    FakeSurveyForm& open(const QString& name)
-    {
-        forms.push_back(std::make_unique<FakeSurveyForm>(t.app.forms, name));
-        windows.loaded.append(name);
-        return *forms.back();
-    }
     void table(int kind, int source)
     {
         imports::ImportContextOf(t.app).ImportTableKind = kind;
@@ -82,12 +74,6 @@ protected:
         return s;
     }
 
-    InstalledSchool t;
-    shell::MenuModel menu{shell::MainMenuTree()};
-    FakeShellWindows windows{t.app};
-    FakeEvaluation evaluation;
-    shell::ShellContext ctx{t.app, menu, windows, evaluation, {}};
-    std::vector<std::unique_ptr<FakeSurveyForm>> forms;
     QStringList calls;
     QStringList refreshed;
 };

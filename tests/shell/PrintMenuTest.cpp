@@ -15,13 +15,11 @@
 
 namespace {
 
-using shell_testing::FakeEvaluation;
 using shell_testing::SetSchoolForm;
-using testing_support::FakeShellWindows;
 using testing_support::FakeSurveyForm;
 using testing_support::InstalledSchool;
 
-class PrintMenuTest : public ::testing::Test {
+class PrintMenuTest : public shell_testing::InstalledShellTest {
 protected:
     void SetUp() override
     {
@@ -39,18 +37,8 @@ protected:
             out.append(m.text);
         return out;
     }
-    FakeSurveyForm& open(const QString& name)
-    {
-        forms.push_back(std::make_unique<FakeSurveyForm>(t.app.forms, name));
-        return *forms.back();
-    }
+    FakeSurveyForm& open(const QString& name) { return makeForm(name); }
 
-    InstalledSchool t;
-    shell::MenuModel menu{shell::MainMenuTree()};
-    FakeShellWindows windows{t.app};
-    FakeEvaluation evaluation;
-    shell::ShellContext ctx{t.app, menu, windows, evaluation, {}};
-    std::vector<std::unique_ptr<FakeSurveyForm>> forms;
 };
 
 TEST_F(PrintMenuTest, EachItemSetsItsRequestAndOpensItsWindow)

@@ -7,12 +7,18 @@
 #include "shell/ShellContext.h"
 #include "support/QtPrinters.h"
 #include "support/FakeShellWindows.h"
+#include "support/FakeSurveyForm.h"
+#include "support/InstalledSchool.h"
 #include "support/TestApp.h"
 
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 namespace shell_testing {
 
@@ -58,6 +64,42 @@ public:
 
 private:
     int m_unknownNamesBefore = 0;
+};
+
+// The shell's context over an installed demo school: the main window's menu
+// model, fake windows, the evaluation program not running, and the survey
+// windows a test makes.
+class InstalledShellTest : public ::testing::Test {
+protected:
+    explicit InstalledShellTest(const QString& school = QStringLiteral("100001")) : t(school) {}
+
+    // A survey window, made only.
+    testing_support::FakeSurveyForm& makeForm(const QString& name)
+    {
+        forms.push_back(std::make_unique<testing_support::FakeSurveyForm>(t.app.forms, name));
+        return *forms.back();
+    }
+    // A survey window made and counted among the loaded windows.
+    testing_support::FakeSurveyForm& open(const QString& name)
+    {
+        testing_support::FakeSurveyForm& form = makeForm(name);
+        windows.loaded.append(name);
+        return form;
+    }
+    // ... and chosen as the active survey window.
+    testing_support::FakeSurveyForm& openActive(const QString& name)
+    {
+        testing_support::FakeSurveyForm& form = open(name);
+        windows.SelectActiveSurveyForm(name);
+        return form;
+    }
+
+    testing_support::InstalledSchool t;
+    shell::MenuModel menu{shell::MainMenuTree()};
+    FakeShellWindows windows{t.app};
+    FakeEvaluation evaluation;
+    shell::ShellContext ctx{t.app, menu, windows, evaluation, {}};
+    std::vector<std::unique_ptr<testing_support::FakeSurveyForm>> forms;
 };
 
 }  // namespace shell_testing
