@@ -100,17 +100,23 @@ std::optional<QString> askNewKey(core::App& app)
     }
 }
 
-bool confirmed(core::App& app, const QString& oldClass, const QString& key)
+// The user's Yes to a rekeying question; No is the default.
+bool rekeyingConfirmed(core::App& app, const QString& question)
 {
     platform::ui::Message ask;
-    ask.text = u"Möchten Sie die Klasse " + oldClass + u" mit sämtlichen Teilklassen in die" + app.LineBreak
-               + u"Klasse " + key + u" umschlüsseln?" + app.LineBreak
-               + u"Die Umschlüsselung erstreckt sich ggf. auch auf die UVD223.";
+    ask.text = question;
     ask.title = QStringLiteral("Achtung");
     ask.icon = platform::ui::Icon::Question;
     ask.buttons = platform::ui::Buttons::YesNo;
     ask.defaultButton = 1;
     return app.ui.show(ask) == platform::ui::Answer::Yes;
+}
+
+bool confirmed(core::App& app, const QString& oldClass, const QString& key)
+{
+    return rekeyingConfirmed(app, u"Möchten Sie die Klasse " + oldClass + u" mit sämtlichen Teilklassen in die"
+                                      + app.LineBreak + u"Klasse " + key + u" umschlüsseln?" + app.LineBreak
+                                      + u"Die Umschlüsselung erstreckt sich ggf. auch auf die UVD223.");
 }
 
 // The findings ids of the class's part classes under their present keys.
@@ -266,16 +272,10 @@ platform::ui::Message spanningRefusal(const QString& text)
 
 bool spanningConfirmed(core::App& app, const QString& oldClass)
 {
-    platform::ui::Message ask;
-    ask.text = u"Möchten Sie die Klasse " + oldClass + u" mit sämtlichen Teilklassen in eine" + app.LineBreak
-               + u"jahrgangsübergreifende Klasse umschlüsseln" + app.LineBreak
-               + u"(Eintrag der Spalte Jahrgang wird durch 'JU' ersetzt)?" + app.LineBreak
-               + u"Die Umschlüsselung erstreckt sich ggf. auch auf die UVD223.";
-    ask.title = QStringLiteral("Achtung");
-    ask.icon = platform::ui::Icon::Question;
-    ask.buttons = platform::ui::Buttons::YesNo;
-    ask.defaultButton = 1;
-    return app.ui.show(ask) == platform::ui::Answer::Yes;
+    return rekeyingConfirmed(app, u"Möchten Sie die Klasse " + oldClass + u" mit sämtlichen Teilklassen in eine"
+                                      + app.LineBreak + u"jahrgangsübergreifende Klasse umschlüsseln" + app.LineBreak
+                                      + u"(Eintrag der Spalte Jahrgang wird durch 'JU' ersetzt)?" + app.LineBreak
+                                      + u"Die Umschlüsselung erstreckt sich ggf. auch auf die UVD223.");
 }
 
 }  // namespace
