@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include <gtest/gtest.h>
+
 #include "platform/ui/Measures.h"
 
 using namespace surveys::scd012;

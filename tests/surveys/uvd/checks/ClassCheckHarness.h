@@ -5,6 +5,8 @@
 // against the class data without writing the tables.
 #include "TeachingCheckHarness.h"
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <optional>
 #include <vector>
