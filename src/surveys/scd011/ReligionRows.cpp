@@ -51,6 +51,42 @@ bool SameValue(const QVariant& a, const QVariant& b)
     return platform::db::toLong(a) == platform::db::toLong(b);
 }
 
+// The columns of a religion row that the recalculation reads and writes,
+// by their place in the recordset.
+struct ReligionColumns {
+    struct Column {
+        QString name;
+        int index = -1;
+        // A column the recordset lacks is asked for by its name, so that
+        // the failure names it.
+        platform::Status write(platform::db::Recordset& r, const QVariant& value) const
+        {
+            return index >= 0 ? r.setValue(index, value) : r.setValue(name, value);
+        }
+    };
+
+    explicit ReligionColumns(const platform::db::Recordset& r)
+    {
+        auto column = [&r](const QString& name) { return Column{name, r.fieldIndex(name)}; };
+        for (const QString& c : ResetColumns())
+            reset.append(column(c));
+        for (const QString& c : DenominationColumns())
+            denominations.append(column(c));
+        for (const QString& c : FemaleDenominationColumns())
+            femaleDenominations.append(column(c));
+        focus = column(QStringLiteral("S42FSP"));
+        level = column(QStringLiteral("S42SL"));
+        section = column(QStringLiteral("S42SGL"));
+        total = column(QStringLiteral("S4231"));
+        femaleTotal = column(QStringLiteral("S4231W"));
+        classPupils = column(QStringLiteral("S42KLDZ"));
+        classGirls = column(QStringLiteral("S42KLDW"));
+    }
+
+    QList<Column> reset, denominations, femaleDenominations;
+    Column focus, level, section, total, femaleTotal, classPupils, classGirls;
+};
+
 }  // namespace
 
 QString ReligionRowKey(const core::SchoolContext& school, const QString& level, const QString& focus,
@@ -142,53 +178,58 @@ platform::Status RecalculateReligionRows(core::App& app)
     if (!rs.ok())
         return rs.error();
     platform::db::Recordset& r = *rs.value();
+    // The columns are found once: asked by name for every value of every
+    // row, the look-up of the name cost more than the rest of the work.
+    const ReligionColumns at(r);
     const bool compoundPrimary = school.SchoolForm == u"G " && school.IsCompoundSchool;
+    QList<std::pair<const ReligionColumns::Column*, QVariant>> changes;
+    QList<QVariant> counts;
     for (; !r.eof(); (void)r.moveNext()) {
-        QList<std::pair<QString, QVariant>> changes;
-        auto set = [&](const QString& column, const QVariant& value) {
-            if (!SameValue(r.value(column), value))
-                changes.append({column, value});
+        changes.clear();
+        auto set = [&](const ReligionColumns::Column& column, const QVariant& value) {
+            if (!SameValue(r.value(column.index), value))
+                changes.append({&column, value});
         };
         if (!school.IsVocationalCollege) {
             bool anySet = false;
-            for (const QString& c : ResetColumns())
-                anySet = anySet || platform::db::toLong(r.value(c)) > 0;
+            for (const ReligionColumns::Column& c : at.reset)
+                anySet = anySet || platform::db::toLong(r.value(c.index)) > 0;
             if (anySet)
-                for (const QString& c : ResetColumns())
+                for (const ReligionColumns::Column& c : at.reset)
                     set(c, 0);
         }
-        const QString focus = platform::db::toText(r.value(QStringLiteral("S42FSP")));
+        const QString focus = platform::db::toText(r.value(at.focus.index));
         if (school.IsGeneralSchool && !focus.isEmpty() && focus != u"  ")
-            set(QStringLiteral("S42FSP"), QString());
+            set(at.focus, QString());
         // A level of one blank is kept, as the religion window leaves it.
-        const QString storedLevel = platform::db::toText(r.value(QStringLiteral("S42SL")));
+        const QString storedLevel = platform::db::toText(r.value(at.level.index));
         if ((school.IsSpecialNeedsSchool || school.IsWaldorfSchool) && !storedLevel.isEmpty() && storedLevel != u" ")
-            set(QStringLiteral("S42SL"), QString());
+            set(at.level, QString());
 
-        QList<QVariant> counts;
-        for (const QString& c : DenominationColumns())
-            counts.append(r.value(c));
-        set(QStringLiteral("S4231"), DenominationTotal(counts));
-        QList<QVariant> girls;
-        for (const QString& c : FemaleDenominationColumns())
-            girls.append(r.value(c));
+        counts.clear();
+        for (const ReligionColumns::Column& c : at.denominations)
+            counts.append(r.value(c.index));
+        set(at.total, DenominationTotal(counts));
+        counts.clear();
+        for (const ReligionColumns::Column& c : at.femaleDenominations)
+            counts.append(r.value(c.index));
         // A Null girls' count gives an empty total, as the pupils' does.
-        set(QStringLiteral("S4231W"), DenominationTotal(girls));
+        set(at.femaleTotal, DenominationTotal(counts));
 
-        const QString level = platform::db::toText(r.value(QStringLiteral("S42SL")));
-        const QString section = platform::db::toText(r.value(QStringLiteral("S42SGL")));
+        const QString level = platform::db::toText(r.value(at.level.index));
+        const QString section = platform::db::toText(r.value(at.section.index));
         const QString key = ReligionRowKey(school, level, school.IsGeneralSchool ? QString() : focus,
                                            compoundPrimary ? section : QString());
         const auto found = sums.constFind(key);
-        set(QStringLiteral("S42KLDZ"), found == sums.cend() ? 0 : found->first);
-        set(QStringLiteral("S42KLDW"), found == sums.cend() ? 0 : found->second);
+        set(at.classPupils, found == sums.cend() ? 0 : found->first);
+        set(at.classGirls, found == sums.cend() ? 0 : found->second);
 
         if (changes.isEmpty())
             continue;
         if (platform::Status s = r.edit(); !s.ok())
             return s;
         for (const auto& [column, value] : std::as_const(changes))
-            if (platform::Status s = r.setValue(column, value); !s.ok())
+            if (platform::Status s = column->write(r, value); !s.ok())
                 return s;
         if (platform::Status s = r.update(); !s.ok())
             return s;
