@@ -52,40 +52,37 @@ bool SameValue(const QVariant& a, const QVariant& b)
 }
 
 // The columns of a religion row that the recalculation reads and writes,
-// by their place in the recordset.
-struct ReligionColumns {
-    struct Column {
-        QString name;
-        int index = -1;
-        // A column the recordset lacks is asked for by its name, so that
-        // the failure names it.
-        platform::Status write(platform::db::Recordset& r, const QVariant& value) const
-        {
-            return index >= 0 ? r.setValue(index, value) : r.setValue(name, value);
-        }
-    };
+// in the order in which its statement names them: their places are known
+// without asking the recordset for a name, which for every value of every
+// row cost more than the rest of the work.
+namespace at {
+constexpr int kReset = 0;  // the four of ResetColumns
+constexpr int kFocus = 4;
+constexpr int kLevel = 5;
+constexpr int kSection = 6;
+constexpr int kTotal = 7;
+constexpr int kFemaleTotal = 8;
+constexpr int kClassPupils = 9;
+constexpr int kClassGirls = 10;
+constexpr int kDenominations = 11;        // the ten of DenominationColumns
+constexpr int kFemaleDenominations = 21;  // and their girls' counts
+}  // namespace at
 
-    explicit ReligionColumns(const platform::db::Recordset& r)
-    {
-        auto column = [&r](const QString& name) { return Column{name, r.fieldIndex(name)}; };
-        for (const QString& c : ResetColumns())
-            reset.append(column(c));
-        for (const QString& c : DenominationColumns())
-            denominations.append(column(c));
-        for (const QString& c : FemaleDenominationColumns())
-            femaleDenominations.append(column(c));
-        focus = column(QStringLiteral("S42FSP"));
-        level = column(QStringLiteral("S42SL"));
-        section = column(QStringLiteral("S42SGL"));
-        total = column(QStringLiteral("S4231"));
-        femaleTotal = column(QStringLiteral("S4231W"));
-        classPupils = column(QStringLiteral("S42KLDZ"));
-        classGirls = column(QStringLiteral("S42KLDW"));
-    }
-
-    QList<Column> reset, denominations, femaleDenominations;
-    Column focus, level, section, total, femaleTotal, classPupils, classGirls;
-};
+const QString& RecalculationStatement()
+{
+    static const QString statement = []() -> QString {
+        QStringList columns = ResetColumns();
+        columns << QStringLiteral("S42FSP") << QStringLiteral("S42SL") << QStringLiteral("S42SGL")
+                << QStringLiteral("S4231") << QStringLiteral("S4231W") << QStringLiteral("S42KLDZ")
+                << QStringLiteral("S42KLDW");
+        Q_ASSERT(columns.size() == at::kDenominations);
+        columns << DenominationColumns();
+        Q_ASSERT(columns.size() == at::kFemaleDenominations);
+        columns << FemaleDenominationColumns();
+        return u"Select " + columns.join(u", ") + u" from Satz42 WHERE zSNR = ?";
+    }();
+    return statement;
+}
 
 }  // namespace
 
@@ -174,62 +171,61 @@ platform::Status RecalculateReligionRows(core::App& app)
         if (!sums.contains(s.key))
             sums.insert(s.key, {s.pupils, s.girls});
 
-    auto rs = db->openRecordset(QStringLiteral("Select * from Satz42 WHERE zSNR = ?"), {school.CurrentSchoolNumber});
+    auto rs = db->openRecordset(RecalculationStatement(), {school.CurrentSchoolNumber});
     if (!rs.ok())
         return rs.error();
     platform::db::Recordset& r = *rs.value();
-    // The columns are found once: asked by name for every value of every
-    // row, the look-up of the name cost more than the rest of the work.
-    const ReligionColumns at(r);
+    const int resetCount = static_cast<int>(ResetColumns().size());
+    const int denominationCount = static_cast<int>(DenominationColumns().size());
     const bool compoundPrimary = school.SchoolForm == u"G " && school.IsCompoundSchool;
-    QList<std::pair<const ReligionColumns::Column*, QVariant>> changes;
+    QList<std::pair<int, QVariant>> changes;
     QList<QVariant> counts;
     for (; !r.eof(); (void)r.moveNext()) {
         changes.clear();
-        auto set = [&](const ReligionColumns::Column& column, const QVariant& value) {
-            if (!SameValue(r.value(column.index), value))
-                changes.append({&column, value});
+        auto set = [&](int column, const QVariant& value) {
+            if (!SameValue(r.value(column), value))
+                changes.append({column, value});
         };
         if (!school.IsVocationalCollege) {
             bool anySet = false;
-            for (const ReligionColumns::Column& c : at.reset)
-                anySet = anySet || platform::db::toLong(r.value(c.index)) > 0;
+            for (int c = at::kReset; c < at::kReset + resetCount; ++c)
+                anySet = anySet || platform::db::toLong(r.value(c)) > 0;
             if (anySet)
-                for (const ReligionColumns::Column& c : at.reset)
+                for (int c = at::kReset; c < at::kReset + resetCount; ++c)
                     set(c, 0);
         }
-        const QString focus = platform::db::toText(r.value(at.focus.index));
+        const QString focus = platform::db::toText(r.value(at::kFocus));
         if (school.IsGeneralSchool && !focus.isEmpty() && focus != u"  ")
-            set(at.focus, QString());
+            set(at::kFocus, QString());
         // A level of one blank is kept, as the religion window leaves it.
-        const QString storedLevel = platform::db::toText(r.value(at.level.index));
+        const QString storedLevel = platform::db::toText(r.value(at::kLevel));
         if ((school.IsSpecialNeedsSchool || school.IsWaldorfSchool) && !storedLevel.isEmpty() && storedLevel != u" ")
-            set(at.level, QString());
+            set(at::kLevel, QString());
 
         counts.clear();
-        for (const ReligionColumns::Column& c : at.denominations)
-            counts.append(r.value(c.index));
-        set(at.total, DenominationTotal(counts));
+        for (int c = at::kDenominations; c < at::kDenominations + denominationCount; ++c)
+            counts.append(r.value(c));
+        set(at::kTotal, DenominationTotal(counts));
         counts.clear();
-        for (const ReligionColumns::Column& c : at.femaleDenominations)
-            counts.append(r.value(c.index));
+        for (int c = at::kFemaleDenominations; c < at::kFemaleDenominations + denominationCount; ++c)
+            counts.append(r.value(c));
         // A Null girls' count gives an empty total, as the pupils' does.
-        set(at.femaleTotal, DenominationTotal(counts));
+        set(at::kFemaleTotal, DenominationTotal(counts));
 
-        const QString level = platform::db::toText(r.value(at.level.index));
-        const QString section = platform::db::toText(r.value(at.section.index));
+        const QString level = platform::db::toText(r.value(at::kLevel));
+        const QString section = platform::db::toText(r.value(at::kSection));
         const QString key = ReligionRowKey(school, level, school.IsGeneralSchool ? QString() : focus,
                                            compoundPrimary ? section : QString());
         const auto found = sums.constFind(key);
-        set(at.classPupils, found == sums.cend() ? 0 : found->first);
-        set(at.classGirls, found == sums.cend() ? 0 : found->second);
+        set(at::kClassPupils, found == sums.cend() ? 0 : found->first);
+        set(at::kClassGirls, found == sums.cend() ? 0 : found->second);
 
         if (changes.isEmpty())
             continue;
         if (platform::Status s = r.edit(); !s.ok())
             return s;
         for (const auto& [column, value] : std::as_const(changes))
-            if (platform::Status s = column->write(r, value); !s.ok())
+            if (platform::Status s = r.setValue(column, value); !s.ok())
                 return s;
         if (platform::Status s = r.update(); !s.ok())
             return s;
