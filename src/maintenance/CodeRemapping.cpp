@@ -24,19 +24,20 @@ using platform::db::Transaction;
 
 namespace {
 
-// The rows of a code table as texts (Null as ""), read before anything is
-// written.
-platform::Result<QVector<QStringList>> readCodeRows(Database& db, const QString& statement, const QStringList& columns)
+// The columns of the rows of a code table as texts (Null as ""), read
+// before anything is written. Only the columns asked for are read, each by
+// its place.
+platform::Result<QVector<QStringList>> readCodeRows(Database& db, const QString& table, const QStringList& columns)
 {
-    auto opened = db.openRecordset(statement);
+    auto opened = db.openRecordset(u"SELECT " + columns.join(u", ") + u" FROM " + table + u';');
     if (!opened.ok())
         return opened.error();
     Recordset& rs = *opened.value();
     QVector<QStringList> rows;
     while (!rs.eof()) {
         QStringList row;
-        for (const QString& column : columns) {
-            auto v = rs.field(column);
+        for (int i = 0; i < columns.size(); ++i) {
+            auto v = rs.field(i);
             if (!v.ok())
                 return v.error();
             row.append(text(v.value()));
@@ -54,7 +55,7 @@ Status updateMunicipalities(App& app)
 {
     Database& survey = *app.db.SurveyDb;
     const QString& school = app.school.CurrentSchoolNumber;
-    auto outdated = readCodeRows(*app.db.KeyTablesDb, QStringLiteral("SELECT * FROM Gemeinden_alt;"),
+    auto outdated = readCodeRows(*app.db.KeyTablesDb, QStringLiteral("Gemeinden_alt"),
                                  {QStringLiteral("Gemeinde_alt"), QStringLiteral("Gemeinde_neu")});
     if (!outdated.ok())
         return outdated.error();
@@ -83,7 +84,7 @@ Status updateMunicipalities(App& app)
             !s.ok())
             return s;
     }
-    auto states = readCodeRows(*app.db.KeyTablesDb, QStringLiteral("SELECT * FROM bundesländer;"),
+    auto states = readCodeRows(*app.db.KeyTablesDb, QStringLiteral("bundesländer"),
                                {QStringLiteral("RegSchl"), QStringLiteral("Ort")});
     if (!states.ok())
         return states.error();
