@@ -39,6 +39,9 @@ struct OrphanRule {
     // The statement over the school's rows alone; "" without a test over
     // every school.
     QString ownRowsOnly;
+    // How many times each of the two takes the school's number.
+    int fullSchoolMarks = 0;
+    int ownRowsOnlySchoolMarks = 0;
     // The name under which the state after the kind's last clean-up is
     // kept with the connection.
     QString mark;
@@ -203,15 +206,16 @@ OrphanRule withStatements(OrphanRule rule)
     if (!rule.everySchool.isEmpty())
         rule.ownRowsOnly = u"Delete * From " + rule.table + u" Where zSNR = ? And (" + rule.everySchool
                            + (rule.ownSchool.isEmpty() ? QString() : QString(u" Or " + rule.ownSchool)) + u");";
+    rule.fullSchoolMarks = static_cast<int>(rule.full.count(u'?'));
+    rule.ownRowsOnlySchoolMarks = static_cast<int>(rule.ownRowsOnly.count(u'?'));
     return rule;
 }
 
-// The parameters of a statement of a rule: the school's number for each of
-// its marks.
-QVariantList schoolParams(const QString& statement, const QString& school)
+// The parameters of a statement: the school's number for each of its marks.
+QVariantList schoolParams(int marks, const QString& school)
 {
     QVariantList params;
-    for (qsizetype n = statement.count(u'?'); n > 0; --n)
+    for (; marks > 0; --marks)
         params.append(school);
     return params;
 }
@@ -219,19 +223,25 @@ QVariantList schoolParams(const QString& statement, const QString& school)
 // The questions of the clean-up's start, one per parent table: whether a row
 // of another school hangs on one of the school's parent rows. Each takes
 // the school's number for every mark.
-const QStringList& otherSchoolsUnderParentsQuestions()
+struct Question {
+    QString statement;
+    int schoolMarks = 0;
+};
+
+const QList<Question>& otherSchoolsUnderParentsQuestions()
 {
-    static const QStringList questions = [] {
+    static const QList<Question> questions = [] {
         QMap<QString, QStringList> byParent;
         for (const OrphanRule& rule : rulesWithParents())
             byParent[rule.parentTable + u'.' + rule.parentId].append(
                 u"Exists (Select * From " + rule.table + u" Where " + rule.table + u'.' + rule.rowParentId + u" = "
                 + rule.parentTable + u'.' + rule.parentId + u" And (IsNull(" + rule.table + u".zSNR) Or " + rule.table
                 + u".zSNR <> ?))");
-        QStringList all;
+        QList<Question> all;
         for (auto it = byParent.cbegin(); it != byParent.cend(); ++it)
-            all.append(u"SELECT Count(*) FROM " + it.key().section(u'.', 0, 0) + u" WHERE zSNR = ? AND ("
-                       + it.value().join(u" Or ") + u')');
+            all.append({u"SELECT Count(*) FROM " + it.key().section(u'.', 0, 0) + u" WHERE zSNR = ? AND ("
+                            + it.value().join(u" Or ") + u')',
+                        1 + static_cast<int>(it.value().size())});
         return all;
     }();
     return questions;
@@ -274,13 +284,13 @@ Status reorganise(App& app, int scope, const SchoolOrphanCleanup::Start* start, 
             SetStatusText(app.ui, step.statusText, true);
         for (const OrphanRule& rule : step.rules) {
             const QString* statement = &rule.full;
-            QVariantList params = schoolParams(rule.full, school);
+            QVariantList params = schoolParams(rule.fullSchoolMarks, school);
             if (!rule.everySchool.isEmpty()) {
                 anyTest = true;
                 cleaned.append(rule.mark);
                 if (mayLimit && db::WriteHistory::kept(survey, rule.mark) == start->stamp) {
                     statement = &rule.ownRowsOnly;
-                    params = schoolParams(rule.ownRowsOnly, start->school);
+                    params = schoolParams(rule.ownRowsOnlySchoolMarks, start->school);
                 } else {
                     limited = false;
                 }
@@ -346,8 +356,8 @@ SchoolOrphanCleanup::SchoolOrphanCleanup(App& app) : m_app(app), m_start(std::ma
     // A row of another school under one of this school's parents could lose
     // its parent through this school's writes. One question per parent table.
     bool others = false;
-    for (const QString& question : otherSchoolsUnderParentsQuestions()) {
-        const auto n = survey.scalar(question, schoolParams(question, m_start->school));
+    for (const Question& question : otherSchoolsUnderParentsQuestions()) {
+        const auto n = survey.scalar(question.statement, schoolParams(question.schoolMarks, m_start->school));
         others = !n.ok() || n.value().toLongLong() != 0;
         if (others)
             break;
