@@ -98,12 +98,15 @@ QString ReligionRowKey(const core::SchoolContext& school, const QString& level, 
     return level.trimmed();
 }
 
-QStringList ReligionSortStatements(const core::SchoolContext& school)
+namespace {
+
+// The statements of the order groups with the school given as s: its
+// number as a literal, or a mark that takes it bound.
+QStringList SortStatements(const core::SchoolContext& school, const QString& s)
 {
     QStringList statements;
     if (!school.IsGeneralSchool)
         return statements;
-    const QString s = quoted(school.CurrentSchoolNumber);
     if (!IsUpperSchoolForm(school.SchoolForm)) {
         statements << u"Update Satz42 SET S42SORT = 0 Where zSNR = " + s + u" And Left$(S42SL, 1) <> 'E'"
                    << u"Update Satz42 SET S42SORT = -1 Where zSNR = " + s
@@ -118,6 +121,13 @@ QStringList ReligionSortStatements(const core::SchoolContext& school)
         statements << u"Update Satz42 SET S42SORT = -1 Where zSNR = " + s
                           + u" And Left$(S42SL, 1) = 'E' and left$(Trim(S42SL), 2) <> 'EF'";
     return statements;
+}
+
+}  // namespace
+
+QStringList ReligionSortStatements(const core::SchoolContext& school)
+{
+    return SortStatements(school, quoted(school.CurrentSchoolNumber));
 }
 
 const QStringList& DenominationColumns()
@@ -151,9 +161,10 @@ platform::Status SetReligionSortKeys(core::App& app)
     auto rows = db->countRows(QStringLiteral("SELECT * FROM Satz42 WHERE zSNR = ?"), {school.CurrentSchoolNumber});
     if (!rows.ok())
         return rows.error();
+    // The number bound: the statements are the same for every school.
     if (rows.value() > 0)
-        for (const QString& statement : ReligionSortStatements(school))
-            if (auto r = db->execute(statement); !r.ok())
+        for (const QString& statement : SortStatements(school, QStringLiteral("?")))
+            if (auto r = db->execute(statement, {school.CurrentSchoolNumber}); !r.ok())
                 return r.error();
     return {};
 }
