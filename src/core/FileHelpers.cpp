@@ -84,10 +84,15 @@ platform::Result<bool> DetectDosCharset(App& app, const QString& path)
     const auto bytes = platform::files::readFile(path);
     if (!bytes.ok())
         return bytes.error();
-    const QList<QByteArray> lines = platform::text::splitLines(bytes.value());
-    if (lines.isEmpty())
+    // Only the first line counts: it ends at the first CR or LF, and the
+    // rest of the file is not cut into lines at all.
+    const QByteArray& all = bytes.value();
+    if (all.isEmpty())
         return platform::Error{62, QStringLiteral("Einlesen hinter Dateiende.")};
-    const QByteArray& first = lines.first();
+    qsizetype end = 0;
+    while (end < all.size() && all.at(end) != '\r' && all.at(end) != '\n')
+        ++end;
+    const QByteArrayView first(all.constData(), end);
 
     // ä Ä ü Ü ö Ö ß in the DOS code pages 437 and 850, then in code page 1252.
     static const QByteArray dosUmlauts("\x84\x8E\x81\x9A\x94\x99\xE1");

@@ -24,19 +24,20 @@ using platform::db::Transaction;
 
 namespace {
 
-// The rows of a code table as texts (Null as ""), read before anything is
-// written.
-platform::Result<QVector<QStringList>> readCodeRows(Database& db, const QString& statement, const QStringList& columns)
+// The columns of the rows of a code table as texts (Null as ""), read
+// before anything is written. Only the columns asked for are read, each by
+// its place.
+platform::Result<QVector<QStringList>> readCodeRows(Database& db, const QString& table, const QStringList& columns)
 {
-    auto opened = db.openRecordset(statement);
+    auto opened = db.openRecordset(u"SELECT " + columns.join(u", ") + u" FROM " + table + u';');
     if (!opened.ok())
         return opened.error();
     Recordset& rs = *opened.value();
     QVector<QStringList> rows;
     while (!rs.eof()) {
         QStringList row;
-        for (const QString& column : columns) {
-            auto v = rs.field(column);
+        for (int i = 0; i < columns.size(); ++i) {
+            auto v = rs.field(i);
             if (!v.ok())
                 return v.error();
             row.append(text(v.value()));
@@ -48,44 +49,54 @@ platform::Result<QVector<QStringList>> readCodeRows(Database& db, const QString&
     return rows;
 }
 
+// The values from the code tables are bound: the statements are then the
+// same for every school and every row, read and prepared once.
 Status updateMunicipalities(App& app)
 {
     Database& survey = *app.db.SurveyDb;
-    const QString school = schoolLiteral(app);
-    auto outdated = readCodeRows(*app.db.KeyTablesDb, QStringLiteral("SELECT * FROM Gemeinden_alt;"),
+    const QString& school = app.school.CurrentSchoolNumber;
+    auto outdated = readCodeRows(*app.db.KeyTablesDb, QStringLiteral("Gemeinden_alt"),
                                  {QStringLiteral("Gemeinde_alt"), QStringLiteral("Gemeinde_neu")});
     if (!outdated.ok())
         return outdated.error();
     for (const QStringList& row : std::as_const(outdated.value())) {
         const QString oldKey = u"05" + row.at(0);
         const QString newKey = u"05" + row.at(1);
-        if (Status s = run(survey, u"UPDATE satz96 SET X96GMKZ = " + sqlText(newKey) + u" WHERE zSNR = " + school
-                                       + u" And X96GMKZ = " + sqlText(oldKey));
+        if (Status s = run(survey, QStringLiteral("UPDATE satz96 SET X96GMKZ = ? WHERE zSNR = ? And X96GMKZ = ?"),
+                           {newKey, school, oldKey});
             !s.ok())
             return s;
         app.db.CurrentDomainDbPath = app.paths.KeyTablesDbPath;
-        const QString place = text(DLookup(app, QStringLiteral("ORT"), QStringLiteral("zlt_plz_ort"),
-                                           QString(u"REGSCHL = " + sqlText(newKey))));
-        if (Status s = executeAll(survey, {u"UPDATE satz96 SET X96AO = " + sqlText(place) + u" WHERE zSNR = " + school
-                                               + u" And X96GMKZ = " + sqlText(newKey),
-                                           u"UPDATE satz94 SET X94GMKZ = " + sqlText(newKey) + u" WHERE zSNR = " + school
-                                               + u" And X94GMKZ = " + sqlText(oldKey),
-                                           u"UPDATE satz94 SET X94WO = " + sqlText(place) + u" WHERE zSNR = " + school
-                                               + u" And X94GMKZ = " + sqlText(newKey)});
+        QString place = text(DLookup(app, QStringLiteral("ORT"), QStringLiteral("zlt_plz_ort"),
+                                     QString(u"REGSCHL = " + sqlText(newKey))));
+        if (place.isNull())
+            place = QStringLiteral("");  // an empty name, never Null
+        if (Status s = run(survey, QStringLiteral("UPDATE satz96 SET X96AO = ? WHERE zSNR = ? And X96GMKZ = ?"),
+                           {place, school, newKey});
+            !s.ok())
+            return s;
+        if (Status s = run(survey, QStringLiteral("UPDATE satz94 SET X94GMKZ = ? WHERE zSNR = ? And X94GMKZ = ?"),
+                           {newKey, school, oldKey});
+            !s.ok())
+            return s;
+        if (Status s = run(survey, QStringLiteral("UPDATE satz94 SET X94WO = ? WHERE zSNR = ? And X94GMKZ = ?"),
+                           {place, school, newKey});
             !s.ok())
             return s;
     }
-    auto states = readCodeRows(*app.db.KeyTablesDb, QStringLiteral("SELECT * FROM bundesländer;"),
+    auto states = readCodeRows(*app.db.KeyTablesDb, QStringLiteral("bundesländer"),
                                {QStringLiteral("RegSchl"), QStringLiteral("Ort")});
     if (!states.ok())
         return states.error();
     for (const QStringList& row : std::as_const(states.value())) {
-        const QString key = sqlText(row.at(0));
-        const QString name = sqlText(row.at(1).trimmed());
-        if (Status s = executeAll(survey, {u"UPDATE satz96 SET X96GMKZ = " + key + u" WHERE zSNR = " + school
-                                               + u" And Trim(X96AO) = " + name,
-                                           u"UPDATE satz94 SET X94GMKZ = " + key + u" WHERE zSNR = " + school
-                                               + u" And Trim(X94WO) = " + name});
+        const QString& key = row.at(0);
+        const QString name = row.at(1).trimmed();
+        if (Status s = run(survey, QStringLiteral("UPDATE satz96 SET X96GMKZ = ? WHERE zSNR = ? And Trim(X96AO) = ?"),
+                           {key, school, name});
+            !s.ok())
+            return s;
+        if (Status s = run(survey, QStringLiteral("UPDATE satz94 SET X94GMKZ = ? WHERE zSNR = ? And Trim(X94WO) = ?"),
+                           {key, school, name});
             !s.ok())
             return s;
     }

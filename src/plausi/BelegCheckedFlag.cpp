@@ -78,13 +78,24 @@ platform::Status SetBelegCheckedFlag(core::App& app, int mode, int code)
     // connection would read the file's definitions again after every write.
     platform::db::Database* admin = app.db.AdminDb.get();
     const bool ownConnection = admin && admin->isOpen() && admin->path() == app.paths.AdminDbPath;
+    const QString update = u"UPDATE PLTabelle SET " + *column + u" = " + boolText(checked) + u';';
+    // Once the table has its row, as after the first flag of an
+    // installation, the update alone does the work: it touches rows only
+    // where the count would have found them. Only an update that touched
+    // nothing or failed takes the way over the count, which then writes the
+    // first row or reports and returns the failure as ever.
+    if (ownConnection) {
+        const auto done = admin->execute(update);
+        if (done.ok() && done.value() > 0)
+            return {};
+    }
     const int rows = ownConnection ? core::DCount(app, *admin, QStringLiteral("*"), QStringLiteral("PLTabelle"))
                                    : core::DCount(app, QStringLiteral("*"), QStringLiteral("PLTabelle"), QString());
 
     QString statement;
     if (rows != 0) {
         // A failed count (-1) takes this branch as well.
-        statement = u"UPDATE PLTabelle SET " + *column + u" = " + boolText(checked) + u';';
+        statement = update;
     } else {
         QStringList columns;
         QStringList values;

@@ -137,15 +137,15 @@ bool IsHospitalSchool(core::App& app)
     platform::db::Database* db = core::CachedReadConnection(app, path);
     if (!db)
         return false;
-    auto rows = db->openRecordset(QStringLiteral("SELECT FSP From WeitereSF Where SNR = ?;"), {LookupSchoolNumber(app)});
-    if (!rows.ok())
+    // The foci read as plain values: no recordset to move through is needed.
+    const auto foci = db->firstColumn(QStringLiteral("SELECT FSP From WeitereSF Where SNR = ?;"), {LookupSchoolNumber(app)});
+    if (!foci.ok())
         return false;
-    platform::db::Recordset& rs = *rows.value();
-    switch (rs.recordCount()) {
+    switch (foci.value().size()) {
     case 0:
         return app.school.SchoolFormNumber == u"83";
     case 1:
-        return textOf(rs.value(QStringLiteral("FSP"))).toUpper() == u"KR";
+        return textOf(foci.value().constFirst()).toUpper() == u"KR";
     default:
         return false;
     }

@@ -70,6 +70,10 @@ TEST(FileHelpersTest, DetectDosCharsetLooksAtTheFirstLineOnly)
         {"M\x84" "dchen Stra\xDF" "e\r\n", true, true},   // DOS ä and Windows ß
         {"Stra\xDF" "e\r\n", false, false},               // Windows ß alone is not DOS
         {"plain\r\nM\x84" "dchen\r\n", false, false},     // only the first line counts
+        {"plain\rM\x84" "dchen", false, false},           // a line ends at a lone CR
+        {"plain\nM\x84" "dchen", false, false},           // or at a lone LF
+        {"\r\nM\x84" "dchen\r\n", false, false},         // an empty first line
+        {"M\x84" "dchen \xDF", true, true},                // a file without a line end
     };
     for (const Case& c : cases) {
         const QString path = t.writeFile(QStringLiteral("import.txt"), c.content);

@@ -56,6 +56,27 @@ TEST_F(MunicipalityKeysTest, OutdatedKeysAndStatesGetTheirCurrentKeys)
     EXPECT_EQ(places(), expected);
 }
 
+TEST_F(MunicipalityKeysTest, NamesWithApostrophesAreMatchedAndStoredAsTheyAre)
+{
+    insert(keyTables(), QStringLiteral("Gemeinden_alt"), {QStringLiteral("Gemeinde_alt"), QStringLiteral("Gemeinde_neu")},
+           {QStringLiteral("333000"), QStringLiteral("333001")});
+    insert(keyTables(), QStringLiteral("zlt_plz_ort"), {QStringLiteral("REGSCHL"), QStringLiteral("ORT")},
+           {QStringLiteral("05333001"), QStringLiteral("Sankt Peter's Hof")});
+    insert(keyTables(), QStringLiteral("Bundesländer"), {QStringLiteral("REGSCHL"), QStringLiteral("Ort")},
+           {QStringLiteral("04"), QStringLiteral("Land o' Seen")});
+    insert(QStringLiteral("Satz96"), {QStringLiteral("zSNR"), QStringLiteral("X96KLAKX"), QStringLiteral("X96GMKZ"),
+                                      QStringLiteral("X96AO")},
+           {kA, QStringLiteral("6"), QStringLiteral("05333000"), QStringLiteral("alt")});
+    insert(QStringLiteral("Satz94"), {QStringLiteral("zSNR"), QStringLiteral("X94KLAKX"), QStringLiteral("X94GMKZ"),
+                                      QStringLiteral("X94WO")},
+           {kA, QStringLiteral("4"), QStringLiteral("0"), QStringLiteral("Land o' Seen")});
+    ASSERT_TRUE(UpdateMunicipalityKeys(t.app).ok());
+    EXPECT_EQ(rows(QStringLiteral("SELECT X96GMKZ, X96AO FROM Satz96 WHERE X96KLAKX = '6'")),
+              QStringLiteral("05333001|Sankt Peter's Hof"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT X94GMKZ, X94WO FROM Satz94 WHERE X94KLAKX = '4'")),
+              QStringLiteral("04|Land o' Seen"));
+}
+
 TEST_F(MunicipalityKeysTest, AFailingStatementLeavesEveryKeyAsItWas)
 {
     const QString before = places();

@@ -30,7 +30,24 @@ struct OrphanRule {
     QString parentTable;
     QString parentId;
     QString rowParentId;
+
+    // Made once with the rule (withStatements): the school's number is
+    // bound, so that each statement is the same for every school.
+    // The statement of a clean-up over every school (the school's number in
+    // it for the test over the school's own rows).
+    QString full;
+    // The statement over the school's rows alone; "" without a test over
+    // every school.
+    QString ownRowsOnly;
+    // How many times each of the two takes the school's number.
+    int fullSchoolMarks = 0;
+    int ownRowsOnlySchoolMarks = 0;
+    // The name under which the state after the kind's last clean-up is
+    // kept with the connection.
+    QString mark;
 };
+
+OrphanRule withStatements(OrphanRule rule);
 
 struct OrphanStep {
     QString statusText;  // "" shows nothing new
@@ -51,11 +68,12 @@ const QList<OrphanRule>& teacherRules()
         for (int nn = 62; nn <= 68; ++nn) {
             const QString n = QString::number(nn);
             const QString parent = u"L" + n + u"Satz61ID";
-            all.append({u"Satz" + n,
-                        u"IsNull(" + parent
-                            + u") Or IsNull(zSNR) Or Trim(zSNR) = '' Or Not Exists (Select * From Satz61 Where L61SatzID = "
-                            + parent + u" And (IsNull(L" + n + u"LEHK) Or IsNull(L61LEHK) Or L61LEHK = L" + n + u"LEHK))",
-                        QString(), QStringLiteral("Satz61"), QStringLiteral("L61SatzID"), parent});
+            all.append(withStatements(
+                {u"Satz" + n,
+                 u"IsNull(" + parent
+                     + u") Or IsNull(zSNR) Or Trim(zSNR) = '' Or Not Exists (Select * From Satz61 Where L61SatzID = "
+                     + parent + u" And (IsNull(L" + n + u"LEHK) Or IsNull(L61LEHK) Or L61LEHK = L" + n + u"LEHK))",
+                 QString(), QStringLiteral("Satz61"), QStringLiteral("L61SatzID"), parent}));
         }
         return all;
     }();
@@ -81,8 +99,8 @@ QString parentTest(int nn)
 
 OrphanRule classRule(int nn, const QString& ownSchool = {})
 {
-    return {u"Satz" + QString::number(nn), parentTest(nn), ownSchool, QStringLiteral("Satz81"),
-            QStringLiteral("K81SatzID"), parentIdOf(nn)};
+    return withStatements({u"Satz" + QString::number(nn), parentTest(nn), ownSchool, QStringLiteral("Satz81"),
+                           QStringLiteral("K81SatzID"), parentIdOf(nn)});
 }
 
 const QList<OrphanRule>& classRules(const App& app)
@@ -100,19 +118,32 @@ const QList<OrphanRule>& classRules(const App& app)
             rules.append(classRule(nn, p + u"KLAKX Not In (Select K81JG & K81P & K81TK From Satz81 Where K81SatzID = "
                                            + p + u"Satz81ID)"));
         }
-        rules.append({QStringLiteral("Satz98"), QStringLiteral("IsNull(X98Satz81ID) Or IsNull(zSNR) Or Trim(zSNR) = ''"),
-                      QString(), QString(), QString(), QString()});
+        rules.append(withStatements({QStringLiteral("Satz98"),
+                                     QStringLiteral("IsNull(X98Satz81ID) Or IsNull(zSNR) Or Trim(zSNR) = ''"), QString(),
+                                     QString(), QString(), QString()}));
         return rules;
     }();
     return app.school.IsVocationalCollege ? vocational : others;
 }
 
-OrphanRule leaverRule()
+const OrphanRule& leaverRule()
 {
-    return {QStringLiteral("Satz54"),
-            QStringLiteral("V54Satz51ID Not in (Select V51SatzID From Satz51) Or IsNull(V54Satz51ID) Or IsNull(zSNR) Or "
-                           "Trim(zSNR) = ''"),
-            QString(), QStringLiteral("Satz51"), QStringLiteral("V51SatzID"), QStringLiteral("V54Satz51ID")};
+    static const OrphanRule rule = withStatements(
+        {QStringLiteral("Satz54"),
+         QStringLiteral("V54Satz51ID Not in (Select V51SatzID From Satz51) Or IsNull(V54Satz51ID) Or IsNull(zSNR) Or "
+                        "Trim(zSNR) = ''"),
+         QString(), QStringLiteral("Satz51"), QStringLiteral("V51SatzID"), QStringLiteral("V54Satz51ID")});
+    return rule;
+}
+
+// The school's addresses: pupil totals of an address the school no longer has.
+const OrphanRule& addressRule()
+{
+    static const OrphanRule rule = withStatements(
+        {QStringLiteral("Satz88"), QString(),
+         QStringLiteral("K88ADKZ Not in (Select B02MERKMAL From Satz02 Where zSNR = ?)"), QString(), QString(),
+         QString()});
+    return rule;
 }
 
 QList<OrphanStep> stepsOf(const App& app, int scope)
@@ -124,13 +155,8 @@ QList<OrphanStep> stepsOf(const App& app, int scope)
         steps.append({QStringLiteral("Reorganisation der Klassendaten"), classRules(app)});
     if (scope == 0 || scope == 3)
         steps.append({QStringLiteral("Reorganisation der SCD012-Daten"), {leaverRule()}});
-    if (scope == 0) {
-        const QString school = schoolLiteral(app);
-        steps.append({QString(),
-                      {{QStringLiteral("Satz88"), QString(),
-                        u"K88ADKZ Not in (Select B02MERKMAL From Satz02 Where zSNR = " + school + u")", QString(),
-                        QString(), QString()}}});
-    }
+    if (scope == 0)
+        steps.append({QString(), {addressRule()}});
     return steps;
 }
 
@@ -164,31 +190,61 @@ const QStringList& watchedTables()
     return tables;
 }
 
-// The name under which the state after a kind's last clean-up is kept with
-// the connection.
-QString markOf(const OrphanRule& rule)
+OrphanRule withStatements(OrphanRule rule)
 {
-    return u"orphans:" + rule.table + u':' + rule.everySchool;
+    rule.mark = u"orphans:" + rule.table + u':' + rule.everySchool;
+    if (rule.everySchool.isEmpty()) {
+        rule.full = u"Delete * From " + rule.table + u" Where zSNR = ? And " + rule.ownSchool;
+    } else if (rule.ownSchool.isEmpty()) {
+        rule.full = u"Delete * From " + rule.table + u" Where " + rule.everySchool + u';';
+    } else {
+        // The school test before the class-key test: the rows of the other
+        // schools then skip the key's subquery.
+        rule.full = u"Delete * From " + rule.table + u" Where " + rule.everySchool + u" Or (zSNR = ? And "
+                    + rule.ownSchool + u");";
+    }
+    if (!rule.everySchool.isEmpty())
+        rule.ownRowsOnly = u"Delete * From " + rule.table + u" Where zSNR = ? And (" + rule.everySchool
+                           + (rule.ownSchool.isEmpty() ? QString() : QString(u" Or " + rule.ownSchool)) + u");";
+    rule.fullSchoolMarks = static_cast<int>(rule.full.count(u'?'));
+    rule.ownRowsOnlySchoolMarks = static_cast<int>(rule.ownRowsOnly.count(u'?'));
+    return rule;
 }
 
-QString fullStatement(const OrphanRule& rule, const QString& school)
+// The parameters of a statement: the school's number for each of its marks.
+QVariantList schoolParams(int marks, const QString& school)
 {
-    if (rule.everySchool.isEmpty())
-        return u"Delete * From " + rule.table + u" Where zSNR = " + school + u" And " + rule.ownSchool;
-    if (rule.ownSchool.isEmpty())
-        return u"Delete * From " + rule.table + u" Where " + rule.everySchool + u";";
-    // The school test before the class-key test: the rows of the other
-    // schools then skip the key's subquery.
-    return u"Delete * From " + rule.table + u" Where " + rule.everySchool + u" Or (zSNR = " + school + u" And "
-           + rule.ownSchool + u");";
+    QVariantList params;
+    for (; marks > 0; --marks)
+        params.append(school);
+    return params;
 }
 
-// The school's number is bound: the statement is then the same for every
-// school and prepared once.
-QString schoolStatement(const OrphanRule& rule)
+// The questions of the clean-up's start, one per parent table: whether a row
+// of another school hangs on one of the school's parent rows. Each takes
+// the school's number for every mark.
+struct Question {
+    QString statement;
+    int schoolMarks = 0;
+};
+
+const QList<Question>& otherSchoolsUnderParentsQuestions()
 {
-    return u"Delete * From " + rule.table + u" Where zSNR = ? And (" + rule.everySchool
-           + (rule.ownSchool.isEmpty() ? QString() : QString(u" Or " + rule.ownSchool)) + u");";
+    static const QList<Question> questions = [] {
+        QMap<QString, QStringList> byParent;
+        for (const OrphanRule& rule : rulesWithParents())
+            byParent[rule.parentTable + u'.' + rule.parentId].append(
+                u"Exists (Select * From " + rule.table + u" Where " + rule.table + u'.' + rule.rowParentId + u" = "
+                + rule.parentTable + u'.' + rule.parentId + u" And (IsNull(" + rule.table + u".zSNR) Or " + rule.table
+                + u".zSNR <> ?))");
+        QList<Question> all;
+        for (auto it = byParent.cbegin(); it != byParent.cend(); ++it)
+            all.append({u"SELECT Count(*) FROM " + it.key().section(u'.', 0, 0) + u" WHERE zSNR = ? AND ("
+                            + it.value().join(u" Or ") + u')',
+                        1 + static_cast<int>(it.value().size())});
+        return all;
+    }();
+    return questions;
 }
 
 }  // namespace
@@ -213,7 +269,7 @@ Status reorganise(App& app, int scope, const SchoolOrphanCleanup::Start* start, 
     db::Transaction tx(survey);
     if (!tx.started().ok())
         return tx.started();
-    const QString school = schoolLiteral(app);
+    const QString& school = app.school.CurrentSchoolNumber;
     // Inside the transaction no other connection can commit any more: what
     // it wrote until now is in the stamp.
     const db::WriteStamp now = db::WriteHistory::stamp(survey);
@@ -227,19 +283,19 @@ Status reorganise(App& app, int scope, const SchoolOrphanCleanup::Start* start, 
         if (!step.statusText.isEmpty())
             SetStatusText(app.ui, step.statusText, true);
         for (const OrphanRule& rule : step.rules) {
-            QString statement = fullStatement(rule, school);
-            QVariantList params;
+            const QString* statement = &rule.full;
+            QVariantList params = schoolParams(rule.fullSchoolMarks, school);
             if (!rule.everySchool.isEmpty()) {
                 anyTest = true;
-                cleaned.append(markOf(rule));
-                if (mayLimit && db::WriteHistory::kept(survey, markOf(rule)) == start->stamp) {
-                    statement = schoolStatement(rule);
-                    params = {start->school};
+                cleaned.append(rule.mark);
+                if (mayLimit && db::WriteHistory::kept(survey, rule.mark) == start->stamp) {
+                    statement = &rule.ownRowsOnly;
+                    params = schoolParams(rule.ownRowsOnlySchoolMarks, start->school);
                 } else {
                     limited = false;
                 }
             }
-            if (Status s = housekeeping::run(survey, statement, params); !s.ok()) {
+            if (Status s = housekeeping::run(survey, *statement, params); !s.ok()) {
                 limited = false;
                 return s;
             }
@@ -290,31 +346,21 @@ SchoolOrphanCleanup::SchoolOrphanCleanup(App& app) : m_app(app), m_start(std::ma
     m_start->stamp = db::WriteHistory::stamp(survey);
     if (!m_start->stamp.valid())
         return;
-    const QList<OrphanRule>& rules = rulesWithParents();
     bool anyKept = false;
-    for (const OrphanRule& rule : rules)
-        anyKept = anyKept || db::WriteHistory::kept(survey, markOf(rule)) == m_start->stamp;
+    for (const OrphanRule& rule : rulesWithParents())
+        anyKept = anyKept || db::WriteHistory::kept(survey, rule.mark) == m_start->stamp;
     for (const OrphanRule& rule : classRules(app))
-        anyKept = anyKept || db::WriteHistory::kept(survey, markOf(rule)) == m_start->stamp;
+        anyKept = anyKept || db::WriteHistory::kept(survey, rule.mark) == m_start->stamp;
     if (!anyKept)
         return;  // every kind is cleaned over all schools anyway
     // A row of another school under one of this school's parents could lose
     // its parent through this school's writes. One question per parent table.
-    QMap<QString, std::pair<QStringList, QVariantList>> byParent;
-    for (const OrphanRule& rule : rules) {
-        auto& [tests, params] = byParent[rule.parentTable + u'.' + rule.parentId];
-        tests.append(u"Exists (Select * From " + rule.table + u" Where " + rule.table + u'.' + rule.rowParentId + u" = "
-                     + rule.parentTable + u'.' + rule.parentId + u" And (IsNull(" + rule.table + u".zSNR) Or "
-                     + rule.table + u".zSNR <> ?))");
-        params.append(m_start->school);
-    }
     bool others = false;
-    for (auto it = byParent.cbegin(); it != byParent.cend() && !others; ++it) {
-        const QString parentTable = it.key().section(u'.', 0, 0);
-        const auto n = survey.scalar(u"SELECT Count(*) FROM " + parentTable + u" WHERE zSNR = ? AND ("
-                                         + it.value().first.join(u" Or ") + u')',
-                                     QVariantList{m_start->school} + it.value().second);
+    for (const Question& question : otherSchoolsUnderParentsQuestions()) {
+        const auto n = survey.scalar(question.statement, schoolParams(question.schoolMarks, m_start->school));
         others = !n.ok() || n.value().toLongLong() != 0;
+        if (others)
+            break;
     }
     m_start->otherSchoolsUnderParents = others;
     if (others)

@@ -232,14 +232,16 @@ Status RelinkScd012ChildRecords(App& app)
 
 void RenumberSatz82Ids(App& app)
 {
-    auto opened = app.db.SurveyDb->openRecordset(u"Select * from Satz82 Where zSNR = " + schoolLiteral(app));
+    // Only the numbered column is read: the rest of the rows stays unread.
+    auto opened = app.db.SurveyDb->openRecordset(QStringLiteral("Select K82SATZID from Satz82 Where zSNR = ?"),
+                                                 {app.school.CurrentSchoolNumber});
     if (!opened.ok())
         return;
     Recordset& rs = *opened.value();
     qint64 number = 0;
     while (!rs.eof()) {
         ++number;
-        if (rs.edit().ok() && rs.setValue(QStringLiteral("K82SATZID"), number).ok()) {
+        if (rs.edit().ok() && rs.setValue(0, number).ok()) {
             if (!rs.update().ok())
                 rs.cancelUpdate();
         } else {

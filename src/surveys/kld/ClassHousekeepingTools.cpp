@@ -68,6 +68,8 @@ std::optional<QVariant> classCategory(const core::App& app, const Recordset& rs)
         const QVariant parallel = rs.value(QStringLiteral("K81P"));
         return isBlank(parallel) ? QVariant() : QVariant(toText(parallel));
     }
+    // Every other school: no category (DeriveClassCategory empties them in
+    // one statement without asking row by row).
     return QVariant();
 }
 
@@ -129,6 +131,16 @@ Status DeriveClassCategory(core::App& app)
     Transaction tx(db);
     if (!tx.started().ok())
         return tx.started();
+    const core::SchoolContext& school = app.school;
+    if (school.SchoolForm != u"SG" && !school.IsWaldorfSchool && !school.IsAdultEducationCollege) {
+        // Every class of such a school has no category: one statement
+        // empties the ones that have one, as the walk over the rows would.
+        const auto done = db.execute(QStringLiteral("UPDATE Satz81 SET K81BB = Null WHERE zSNR = ? AND Not IsNull(K81BB)"),
+                                     {school.CurrentSchoolNumber});
+        if (!done.ok())
+            return done.error();
+        return tx.commit();
+    }
     if (Status s = support::forEachRow(db, QStringLiteral("SELECT * FROM Satz81 WHERE zSNR = ?"),
                                        {app.school.CurrentSchoolNumber},
                                        [&app](Recordset& rs) {

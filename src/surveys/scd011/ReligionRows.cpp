@@ -51,6 +51,39 @@ bool SameValue(const QVariant& a, const QVariant& b)
     return platform::db::toLong(a) == platform::db::toLong(b);
 }
 
+// The columns of a religion row that the recalculation reads and writes,
+// in the order in which its statement names them: their places are known
+// without asking the recordset for a name, which for every value of every
+// row cost more than the rest of the work.
+namespace at {
+constexpr int kReset = 0;  // the four of ResetColumns
+constexpr int kFocus = 4;
+constexpr int kLevel = 5;
+constexpr int kSection = 6;
+constexpr int kTotal = 7;
+constexpr int kFemaleTotal = 8;
+constexpr int kClassPupils = 9;
+constexpr int kClassGirls = 10;
+constexpr int kDenominations = 11;        // the ten of DenominationColumns
+constexpr int kFemaleDenominations = 21;  // and their girls' counts
+}  // namespace at
+
+const QString& RecalculationStatement()
+{
+    static const QString statement = []() -> QString {
+        QStringList columns = ResetColumns();
+        columns << QStringLiteral("S42FSP") << QStringLiteral("S42SL") << QStringLiteral("S42SGL")
+                << QStringLiteral("S4231") << QStringLiteral("S4231W") << QStringLiteral("S42KLDZ")
+                << QStringLiteral("S42KLDW");
+        Q_ASSERT(columns.size() == at::kDenominations);
+        columns << DenominationColumns();
+        Q_ASSERT(columns.size() == at::kFemaleDenominations);
+        columns << FemaleDenominationColumns();
+        return u"Select " + columns.join(u", ") + u" from Satz42 WHERE zSNR = ?";
+    }();
+    return statement;
+}
+
 }  // namespace
 
 QString ReligionRowKey(const core::SchoolContext& school, const QString& level, const QString& focus,
@@ -65,12 +98,15 @@ QString ReligionRowKey(const core::SchoolContext& school, const QString& level, 
     return level.trimmed();
 }
 
-QStringList ReligionSortStatements(const core::SchoolContext& school)
+namespace {
+
+// The statements of the order groups with the school given as s: its
+// number as a literal, or a mark that takes it bound.
+QStringList SortStatements(const core::SchoolContext& school, const QString& s)
 {
     QStringList statements;
     if (!school.IsGeneralSchool)
         return statements;
-    const QString s = quoted(school.CurrentSchoolNumber);
     if (!IsUpperSchoolForm(school.SchoolForm)) {
         statements << u"Update Satz42 SET S42SORT = 0 Where zSNR = " + s + u" And Left$(S42SL, 1) <> 'E'"
                    << u"Update Satz42 SET S42SORT = -1 Where zSNR = " + s
@@ -85,6 +121,13 @@ QStringList ReligionSortStatements(const core::SchoolContext& school)
         statements << u"Update Satz42 SET S42SORT = -1 Where zSNR = " + s
                           + u" And Left$(S42SL, 1) = 'E' and left$(Trim(S42SL), 2) <> 'EF'";
     return statements;
+}
+
+}  // namespace
+
+QStringList ReligionSortStatements(const core::SchoolContext& school)
+{
+    return SortStatements(school, quoted(school.CurrentSchoolNumber));
 }
 
 const QStringList& DenominationColumns()
@@ -118,9 +161,10 @@ platform::Status SetReligionSortKeys(core::App& app)
     auto rows = db->countRows(QStringLiteral("SELECT * FROM Satz42 WHERE zSNR = ?"), {school.CurrentSchoolNumber});
     if (!rows.ok())
         return rows.error();
+    // The number bound: the statements are the same for every school.
     if (rows.value() > 0)
-        for (const QString& statement : ReligionSortStatements(school))
-            if (auto r = db->execute(statement); !r.ok())
+        for (const QString& statement : SortStatements(school, QStringLiteral("?")))
+            if (auto r = db->execute(statement, {school.CurrentSchoolNumber}); !r.ok())
                 return r.error();
     return {};
 }
@@ -138,50 +182,54 @@ platform::Status RecalculateReligionRows(core::App& app)
         if (!sums.contains(s.key))
             sums.insert(s.key, {s.pupils, s.girls});
 
-    auto rs = db->openRecordset(QStringLiteral("Select * from Satz42 WHERE zSNR = ?"), {school.CurrentSchoolNumber});
+    auto rs = db->openRecordset(RecalculationStatement(), {school.CurrentSchoolNumber});
     if (!rs.ok())
         return rs.error();
     platform::db::Recordset& r = *rs.value();
+    const int resetCount = static_cast<int>(ResetColumns().size());
+    const int denominationCount = static_cast<int>(DenominationColumns().size());
     const bool compoundPrimary = school.SchoolForm == u"G " && school.IsCompoundSchool;
+    QList<std::pair<int, QVariant>> changes;
+    QList<QVariant> counts;
     for (; !r.eof(); (void)r.moveNext()) {
-        QList<std::pair<QString, QVariant>> changes;
-        auto set = [&](const QString& column, const QVariant& value) {
+        changes.clear();
+        auto set = [&](int column, const QVariant& value) {
             if (!SameValue(r.value(column), value))
                 changes.append({column, value});
         };
         if (!school.IsVocationalCollege) {
             bool anySet = false;
-            for (const QString& c : ResetColumns())
+            for (int c = at::kReset; c < at::kReset + resetCount; ++c)
                 anySet = anySet || platform::db::toLong(r.value(c)) > 0;
             if (anySet)
-                for (const QString& c : ResetColumns())
+                for (int c = at::kReset; c < at::kReset + resetCount; ++c)
                     set(c, 0);
         }
-        const QString focus = platform::db::toText(r.value(QStringLiteral("S42FSP")));
+        const QString focus = platform::db::toText(r.value(at::kFocus));
         if (school.IsGeneralSchool && !focus.isEmpty() && focus != u"  ")
-            set(QStringLiteral("S42FSP"), QString());
+            set(at::kFocus, QString());
         // A level of one blank is kept, as the religion window leaves it.
-        const QString storedLevel = platform::db::toText(r.value(QStringLiteral("S42SL")));
+        const QString storedLevel = platform::db::toText(r.value(at::kLevel));
         if ((school.IsSpecialNeedsSchool || school.IsWaldorfSchool) && !storedLevel.isEmpty() && storedLevel != u" ")
-            set(QStringLiteral("S42SL"), QString());
+            set(at::kLevel, QString());
 
-        QList<QVariant> counts;
-        for (const QString& c : DenominationColumns())
+        counts.clear();
+        for (int c = at::kDenominations; c < at::kDenominations + denominationCount; ++c)
             counts.append(r.value(c));
-        set(QStringLiteral("S4231"), DenominationTotal(counts));
-        QList<QVariant> girls;
-        for (const QString& c : FemaleDenominationColumns())
-            girls.append(r.value(c));
+        set(at::kTotal, DenominationTotal(counts));
+        counts.clear();
+        for (int c = at::kFemaleDenominations; c < at::kFemaleDenominations + denominationCount; ++c)
+            counts.append(r.value(c));
         // A Null girls' count gives an empty total, as the pupils' does.
-        set(QStringLiteral("S4231W"), DenominationTotal(girls));
+        set(at::kFemaleTotal, DenominationTotal(counts));
 
-        const QString level = platform::db::toText(r.value(QStringLiteral("S42SL")));
-        const QString section = platform::db::toText(r.value(QStringLiteral("S42SGL")));
+        const QString level = platform::db::toText(r.value(at::kLevel));
+        const QString section = platform::db::toText(r.value(at::kSection));
         const QString key = ReligionRowKey(school, level, school.IsGeneralSchool ? QString() : focus,
                                            compoundPrimary ? section : QString());
         const auto found = sums.constFind(key);
-        set(QStringLiteral("S42KLDZ"), found == sums.cend() ? 0 : found->first);
-        set(QStringLiteral("S42KLDW"), found == sums.cend() ? 0 : found->second);
+        set(at::kClassPupils, found == sums.cend() ? 0 : found->first);
+        set(at::kClassGirls, found == sums.cend() ? 0 : found->second);
 
         if (changes.isEmpty())
             continue;

@@ -73,6 +73,36 @@ TEST_F(ClassHousekeepingToolsTest, TheClassCategoryFollowsSchoolFormFocusAndTrac
     }
 }
 
+// Schools whose classes carry no category: every class of the school loses
+// its one, whatever it held, and no other school's class is touched.
+TEST_F(ClassHousekeepingToolsTest, ClassesOfSchoolsWithoutCategoriesLoseTheirs)
+{
+    const QVariant null;
+    const QVariant categories[] = {QStringLiteral("Q"), QString(), null, QStringLiteral("A"), QStringLiteral(" ")};
+    for (const char* form : {"GY", "BK", "S ", "G "}) {
+        SCOPED_TRACE(form);
+        exec(QStringLiteral("DELETE * FROM Satz81"));
+        login(QStringLiteral("100001"), QString::fromUtf8(form));
+        addClass(kOtherSchool, {{QStringLiteral("K81BB"), QStringLiteral("Q")}});
+        // No class at all: nothing to do, and nothing else changes.
+        ASSERT_TRUE(DeriveClassCategory(t.app).ok());
+        EXPECT_EQ(rows(QStringLiteral("SELECT K81BB FROM Satz81")), QStringLiteral("Q"));
+
+        for (const QVariant& category : categories)
+            addClass(QStringLiteral("100001"), {{QStringLiteral("K81BB"), category}});
+        ASSERT_TRUE(DeriveClassCategory(t.app).ok());
+        EXPECT_EQ(rows(QStringLiteral("SELECT K81BB FROM Satz81 WHERE zSNR = '100001'")),
+                  QStringLiteral("<null>;<null>;<null>;<null>;<null>"));
+        EXPECT_EQ(rows(u"SELECT K81BB FROM Satz81 WHERE zSNR = '" + kOtherSchool + u'\''), QStringLiteral("Q"));
+    }
+
+    // A failing write leaves every class as it was.
+    exec(QStringLiteral("UPDATE Satz81 SET K81BB = 'Q'"));
+    failOn(QStringLiteral("Satz81"), QStringLiteral("UPDATE"), QStringLiteral("NEW.zSNR = '100001'"));
+    EXPECT_FALSE(DeriveClassCategory(t.app).ok());
+    EXPECT_EQ(rows(QStringLiteral("SELECT K81BB FROM Satz81 WHERE zSNR = '100001'")), QStringLiteral("Q;Q;Q;Q;Q"));
+}
+
 TEST_F(ClassHousekeepingToolsTest, PlacesComeFromTheStatesPlacesOrFromTheOtherStates)
 {
     platform::db::Database& directory = *t.app.db.SchoolDirectoryDb;
