@@ -12,10 +12,6 @@ class App;
 struct SchoolContext;
 }
 
-namespace platform::db {
-class Database;
-}
-
 // The religion rows of the school-data survey (Satz42): the key of a row by
 // the school's kind, the order groups of general schools, and the
 // recalculation of the derived columns (totals, pupils of the class data).
@@ -33,12 +29,6 @@ QString ReligionRowKey(const core::SchoolContext& school, const QString& level, 
 // other schools. The start-up's repair runs the same statements.
 QStringList ReligionSortStatements(const core::SchoolContext& school);
 
-// SetReligionSortKeys: runs those statements when the school is a general
-// school with religion rows; nothing otherwise. The record-file reading
-// and the imports of the menus reach the order groups through it.
-platform::Status SetReligionSortKeys(platform::db::Database& survey, const core::SchoolContext& school);
-platform::Status SetReligionSortKeys(core::App& app);
-
 // The count pairs of a row in the order of the total: the ten denominations.
 const QStringList& DenominationColumns();
 
@@ -47,7 +37,8 @@ const QStringList& DenominationColumns();
 QVariant DenominationTotal(const QList<QVariant>& counts);
 
 // The order groups (S42SORT) of a general school's rows, when it has rows;
-// nothing for other schools. A failure is returned.
+// nothing for other schools. The record-file reading and the imports of the
+// menus reach them through it. A failure is returned.
 platform::Status SetReligionSortKeys(core::App& app);
 
 // Every religion row of the school: reset columns, focus or level the
