@@ -542,10 +542,18 @@ void Connection::keepRecordsetShape(const QString& key, std::shared_ptr<const Re
     m_recordsetShapes.insert(key, std::move(shape));
 }
 
+void Connection::keepWrittenTable(const QString& table, std::shared_ptr<const WrittenTable> shape)
+{
+    if (m_writtenTables.size() >= kStatementCacheSize)
+        m_writtenTables.clear();
+    m_writtenTables.insert(table, std::move(shape));
+}
+
 void Connection::finalizeCachedStatements()
 {
     ++m_statementGeneration;
     m_recordsetShapes.clear();
+    m_writtenTables.clear();
     // A statement lent out is finalized by its borrower, who finds the
     // generation moved on when handing it back.
     for (const auto& [sql, cached] : m_statements)

@@ -19,6 +19,11 @@ Connection& WriteHistory::connectionOf(Database& db)
     return *db.m_connection;
 }
 
+std::shared_ptr<Connection> WriteHistory::sharedConnectionOf(Database& db)
+{
+    return db.m_connection;
+}
+
 WriteStamp WriteHistory::stamp(Database& db)
 {
     Connection& c = connectionOf(db);

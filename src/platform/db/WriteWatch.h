@@ -40,7 +40,9 @@ public:
 
 private:
     friend class KeyedWriteWatch;
+    friend class RowWriter;
     static Connection& connectionOf(Database& db);
+    static std::shared_ptr<Connection> sharedConnectionOf(Database& db);
 };
 
 // Watches the rows written through a database while it lives: whether every

@@ -6,6 +6,7 @@
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowWriter.h"
 #include "platform/ui/MessageService.h"
 #include "transfer/RecordLayout.h"
 
@@ -214,26 +215,42 @@ QDateTime NotCheckedMark(const QString& text)
 Status TableStore::open()
 {
     const QString school = m_app.school.CurrentSchoolNumber;
+    m_writer.reset();
+    m_index.clear();
+    m_lastAdded.reset();
+    m_fieldIndexes.clear();
     if (m_target.mode == ApplyMode::Replace) {
         const auto deleted = m_db.execute(u"DELETE * FROM " + m_target.table + u" WHERE zSNR = ?", {school});
         if (!deleted.ok())
             return deleted.error();
     }
-    auto rows = m_db.openRecordset(u"SELECT * FROM " + m_target.table + u" WHERE zSNR = ?", {school});
-    if (!rows.ok())
-        return rows.error();
-    m_rows = std::move(rows).value();
-    m_checkedField = m_rows->fieldIndex(QStringLiteral("geprüft"));
+    auto writer = db::RowWriter::open(m_db, m_target.table);
+    if (!writer.ok())
+        return writer.error();
+    m_writer = std::move(writer).value();
+    m_checkedField = m_writer->fieldIndex(QStringLiteral("geprüft"));
     m_hasChecked = m_checkedField >= 0;
-    m_schoolField = m_rows->fieldIndex(QStringLiteral("zSNR"));
-    m_idField = m_target.idColumn.isEmpty() ? -1 : m_rows->fieldIndex(m_target.idColumn);
+    m_schoolField = m_writer->fieldIndex(QStringLiteral("zSNR"));
+    m_idField = m_target.idColumn.isEmpty() ? -1 : m_writer->fieldIndex(m_target.idColumn);
     // Every row this store writes gets the same mark: read once, not per row.
     m_notChecked = NotCheckedMark(m_app.MinBirthDateText);
     if (merges()) {
-        for (Status s = m_rows->moveFirst(); s.ok() && !m_rows->eof(); s = m_rows->moveNext()) {
-            const Key key = keyOf([&](const QString& column) { return m_rows->value(column); });
-            if (const auto bookmark = m_rows->bookmark())
-                m_index.emplace(key, *bookmark);  // the first row of a key is the one found
+        // The school's rows by their keys; rows are then read and written
+        // by key alone. A table that holds none of the school's rows has
+        // none to look for.
+        const auto any = m_schoolField >= 0 ? m_writer->hasRowWith(m_schoolField, school) : Result<bool>(true);
+        if (!any.ok())
+            return any.error();
+        if (any.value()) {
+            auto opened = m_db.openRecordset(u"SELECT * FROM " + m_target.table + u" WHERE zSNR = ?", {school});
+            if (!opened.ok())
+                return opened.error();
+            db::Recordset& rows = *opened.value();
+            for (Status s = rows.moveFirst(); s.ok() && !rows.eof(); s = rows.moveNext()) {
+                const Key key = keyOf([&](const QString& column) { return rows.value(column); });
+                if (const auto bookmark = rows.bookmark())
+                    m_index.emplace(key, *bookmark);  // the first row of a key is the one found
+            }
         }
     }
     if (!m_target.idColumn.isEmpty()) {
@@ -274,43 +291,44 @@ int TableStore::fieldIndexOf(int position, const QString& column)
     } else {
         m_fieldIndexes.resize(position + 1);
     }
-    const int index = m_rows->fieldIndex(column);
+    const int index = m_writer->fieldIndex(column);
     m_fieldIndexes[position] = {column, index};
     return index;
 }
 
 Status TableStore::writeValues(const PlainRecord& record, bool isNew)
 {
+    db::RowWriter& row = *m_writer;
     for (int position = 0; position < record.values.size(); ++position) {
         const PlainValue& v = record.values.at(position);
+        const int index = fieldIndexOf(position, v.column);
         QVariant value = v.value;
         if (!isNew) {
             switch (v.merge) {
             case Merge::Set:
                 break;
             case Merge::Add:
-                value = added(m_rows->value(v.column), v.value);
+                value = added(row.value(index), v.value);
                 break;
             case Merge::AddKeepEmpty:
-                if (db::isNull(m_rows->value(v.column)))
+                if (db::isNull(row.value(index)))
                     continue;
-                value = added(m_rows->value(v.column), v.value);
+                value = added(row.value(index), v.value);
                 break;
             case Merge::SetWhenEmpty:
-                if (!blank(m_rows->value(v.column)))
+                if (!blank(row.value(index)))
                     continue;
                 break;
             case Merge::NewRowOnly:
                 continue;
             }
         }
-        const int index = fieldIndexOf(position, v.column);
-        const Status s = index < 0 ? m_rows->setValue(v.column, value) : m_rows->setValue(index, value);
+        const Status s = index < 0 ? row.setValue(v.column, value) : row.setValue(index, value);
         if (!s.ok())
             return Error{s.error().number, v.column + u": " + s.error().description};
     }
     if (m_hasChecked) {
-        if (Status s = m_rows->setValue(m_checkedField, m_notChecked); !s.ok())
+        if (Status s = row.setValue(m_checkedField, m_notChecked); !s.ok())
             return s;
     }
     return {};
@@ -326,76 +344,78 @@ Result<QVariant> TableStore::store(const PlainRecord& record, const Key& lineKey
     return storeKeyed(record, lineKey);
 }
 
+Result<qint64> TableStore::addRow(const PlainRecord& record, QVariant& id)
+{
+    db::RowWriter& row = *m_writer;
+    row.clear();
+    const auto failed = [&row](const Error& e) {
+        row.clear();
+        return e;
+    };
+    if (!m_target.idColumn.isEmpty()) {
+        id = m_nextId;
+        if (Status s = m_idField >= 0 ? row.setValue(m_idField, id) : row.setValue(m_target.idColumn, id); !s.ok())
+            return failed(s.error());
+    }
+    if (Status s = m_schoolField >= 0 ? row.setValue(m_schoolField, record.schoolNumber)
+                                      : row.setValue(QStringLiteral("zSNR"), record.schoolNumber);
+        !s.ok())
+        return failed(s.error());
+    if (Status s = writeValues(record, true); !s.ok())
+        return failed(s.error());
+    const auto key = row.insert();
+    if (!key.ok())
+        return key.error();
+    if (!m_target.idColumn.isEmpty())
+        ++m_nextId;
+    m_addedLast = true;
+    return key.value();
+}
+
 Result<QVariant> TableStore::storeKeyed(const PlainRecord& record, const std::optional<Key>& lineKey)
 {
-    if (!m_rows)
-        return Error{3420, QStringLiteral("Objekt ungültig oder nicht mehr festgelegt.")};
     m_lastAdded.reset();
     m_addedLast = false;
+    if (!m_writer)
+        return Error{3420, QStringLiteral("Objekt ungültig oder nicht mehr festgelegt.")};
+    db::RowWriter& row = *m_writer;
     std::optional<Key> key;
     if (merges()) {
         const auto valueOf = [&](const QString& column) {
-            return SameColumnName(column, u"zSNR") ? QVariant(record.schoolNumber)
-                                                                     : record.value(column);
+            return SameColumnName(column, u"zSNR") ? QVariant(record.schoolNumber) : record.value(column);
         };
         key = keyOf(valueOf);  // the key a later line finds the new row by
         const auto found = m_index.find(lineKey ? *lineKey : *key);
         if (found != m_index.end()) {
-            if (Status s = m_rows->moveToBookmark(found->second); !s.ok())
-                return s.error();
-            if (Status s = m_rows->edit(); !s.ok())
+            if (Status s = row.load(found->second); !s.ok())
                 return s.error();
             if (Status s = writeValues(record, false); !s.ok()) {
-                m_rows->cancelUpdate();
+                row.clear();
                 return s.error();
             }
-            if (Status s = m_rows->update(); !s.ok()) {
-                m_rows->cancelUpdate();
+            const QVariant id = m_target.idColumn.isEmpty() ? QVariant() : row.value(m_idField);
+            if (Status s = row.update(); !s.ok())
                 return s.error();
-            }
-            return m_target.idColumn.isEmpty() ? QVariant() : m_rows->value(m_target.idColumn);
+            return id;
         }
     }
-    if (Status s = m_rows->addNew(); !s.ok())
-        return s.error();
     QVariant id;
-    if (!m_target.idColumn.isEmpty()) {
-        id = m_nextId;
-        if (Status s = m_idField >= 0 ? m_rows->setValue(m_idField, id) : m_rows->setValue(m_target.idColumn, id); !s.ok()) {
-            m_rows->cancelUpdate();
-            return s.error();
-        }
-    }
-    if (Status s = m_schoolField >= 0 ? m_rows->setValue(m_schoolField, record.schoolNumber)
-                                      : m_rows->setValue(QStringLiteral("zSNR"), record.schoolNumber);
-        !s.ok()) {
-        m_rows->cancelUpdate();
-        return s.error();
-    }
-    if (Status s = writeValues(record, true); !s.ok()) {
-        m_rows->cancelUpdate();
-        return s.error();
-    }
-    if (Status s = m_rows->update(); !s.ok()) {
-        m_rows->cancelUpdate();
-        return s.error();
-    }
-    if (!m_target.idColumn.isEmpty())
-        ++m_nextId;
-    m_addedLast = true;
-    if (key)
-        if (const auto bookmark = m_rows->lastModified())
-            if (m_index.emplace(*key, *bookmark).second)  // later lines of the same key find this row
-                m_lastAdded = key;
+    const auto added = addRow(record, id);
+    if (!added.ok())
+        return added.error();
+    if (key && m_index.emplace(*key, added.value()).second)  // later lines of the same key find this row
+        m_lastAdded = key;
     return id;
 }
 
 QVariant TableStore::foundValue(const Key& lineKey, const QString& column)
 {
     const auto found = merges() ? m_index.find(lineKey) : m_index.end();
-    if (found == m_index.end() || !m_rows->moveToBookmark(found->second).ok())
+    if (found == m_index.end() || !m_writer->load(found->second).ok())
         return QVariant();
-    return m_rows->value(column);
+    const QVariant value = m_writer->value(m_writer->fieldIndex(column));
+    m_writer->clear();
+    return value;
 }
 
 void TableStore::forgetLastAdded()

@@ -21,7 +21,7 @@ class App;
 
 namespace platform::db {
 class Database;
-class Recordset;
+class RowWriter;
 }  // namespace platform::db
 
 namespace transfer {
@@ -190,18 +190,23 @@ private:
     bool merges() const { return m_target.mode == ApplyMode::Merge && (m_target.rowKey || !m_target.keyColumns.isEmpty()); }
     platform::Result<QVariant> storeKeyed(const PlainRecord& record, const std::optional<Key>& lineKey);
     platform::Status writeValues(const PlainRecord& record, bool added);
-    // The recordset's field of a record's value at a position (-1 none).
+    // Adds a line's row; its key, and in id its running id when the table
+    // has one.
+    platform::Result<qint64> addRow(const PlainRecord& record, QVariant& id);
+    // The field of a record's value at a position (-1 none).
     int fieldIndexOf(int position, const QString& column);
 
     core::App& m_app;
     platform::db::Database& m_db;
     TableTarget m_target;
-    std::unique_ptr<platform::db::Recordset> m_rows;
+    // Writes the rows: adds them, and changes those the index finds (by
+    // their row keys, the school's rows of the opening and the rows added).
+    std::unique_ptr<platform::db::RowWriter> m_writer;
     std::map<Key, qint64, KeyLess> m_index;
     std::optional<Key> m_lastAdded;
     qint64 m_nextId = 1;
     bool m_hasChecked = false;
-    // The recordset's fields every row writes, found once (-1: none).
+    // The fields every row writes, found once (-1: none).
     int m_checkedField = -1;
     int m_schoolField = -1;
     int m_idField = -1;

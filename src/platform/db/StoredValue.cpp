@@ -1,0 +1,78 @@
+#include "platform/db/StoredValue.h"
+
+#include "platform/db/JetErrors.h"
+#include "platform/db/JetValues.h"
+
+#include <cmath>
+
+namespace platform::db {
+
+Result<QVariant> storedValue(const FieldFormat& f, const QVariant& value)
+{
+    if (isNull(value))
+        return QVariant();
+    if (!f.typed)
+        return value;
+    switch (f.typeValue) {
+    case FieldType::Text:
+    case FieldType::Memo: {
+        const QString t = toText(value);
+        if (f.typeValue == FieldType::Text && f.size > 0 && t.size() > f.size)
+            return errors::make(errors::FieldTooSmall, u"(" + f.name + u")");
+        return QVariant(t);
+    }
+    case FieldType::Boolean:
+        return QVariant(toBool(value) ? -1 : 0);
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long: {
+        const auto n = toNumber(value);
+        if (!n)
+            return errors::make(errors::ConversionError, u"(" + f.name + u")");
+        const double r = std::nearbyint(*n);
+        const double lo = f.typeValue == FieldType::Byte ? 0 : (f.typeValue == FieldType::Integer ? -32768.0 : -2147483648.0);
+        const double hi = f.typeValue == FieldType::Byte ? 255 : (f.typeValue == FieldType::Integer ? 32767.0 : 2147483647.0);
+        if (r < lo || r > hi)
+            return errors::make(errors::NumericOverflow, u"(" + f.name + u")");
+        return QVariant(static_cast<qlonglong>(r));
+    }
+    case FieldType::Single:
+    case FieldType::Double:
+    case FieldType::Currency: {
+        const auto n = toNumber(value);
+        if (!n)
+            return errors::make(errors::ConversionError, u"(" + f.name + u")");
+        return QVariant(*n);
+    }
+    case FieldType::Date: {
+        const auto dt = toDateTime(value);
+        if (!dt)
+            return errors::make(errors::ConversionError, u"(" + f.name + u")");
+        return QVariant(isoText(*dt));
+    }
+    case FieldType::Binary:
+        return value;
+    }
+    return value;
+}
+
+QVariant typedValue(const FieldFormat& f, const QVariant& stored)
+{
+    if (isNull(stored) || !f.typed)
+        return stored;
+    switch (f.typeValue) {
+    case FieldType::Date: {
+        const auto dt = toDateTime(stored);
+        if (!dt)
+            return stored;
+        return dt->time() == QTime(0, 0) ? QVariant(dt->date()) : QVariant(*dt);
+    }
+    case FieldType::Boolean: return toBool(stored) ? -1 : 0;
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long: return static_cast<int>(stored.toLongLong());
+    default: return stored;
+    }
+}
+
+}  // namespace platform::db
