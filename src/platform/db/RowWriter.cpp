@@ -24,6 +24,13 @@ struct WrittenTable {
     QVector<FieldFormat> fields;
     QVector<QString> quotedNames;
     QHash<QString, int> byUpperName;
+    QHash<QString, int> byName;  // as stored, found without folding
+    // Found as the writers ask for them: names in another case (or absent,
+    // as -1), the statements of the sets of fields written.
+    mutable QHash<QString, int> askedNames;
+    mutable QHash<QByteArray, QString> insertSql;
+    mutable QHash<QByteArray, QString> updateSql;
+    mutable QHash<int, QString> rowWithSql;
 };
 
 struct RowWriter::Impl {
@@ -63,11 +70,15 @@ struct RowWriter::Impl {
 
     // The held statement for the fields set; sqlOf puts it together when
     // the fields are others than last time.
-    Result<sqlite3_stmt*> statementFor(Held& held, const std::function<QString()>& sqlOf)
+    Result<sqlite3_stmt*> statementFor(Held& held, QHash<QByteArray, QString>& known,
+                                       const std::function<QString()>& sqlOf)
     {
         if (held.mask != written || !held.statement.isCurrent()) {
             held.statement = Statement();
-            held.sql = sqlOf();
+            QString& sql = known[written];
+            if (sql.isEmpty())
+                sql = sqlOf();
+            held.sql = sql;
             auto st = conn->prepareNative(held.sql);
             if (!st.ok())
                 return st.error();
@@ -131,6 +142,7 @@ Result<std::unique_ptr<RowWriter>> RowWriter::open(Database& db, const QString& 
             f.typed = true;
             f.size = column.size;
             shape->byUpperName.insert(column.name.toUpper(), static_cast<int>(shape->fields.size()));
+            shape->byName.insert(column.name, static_cast<int>(shape->fields.size()));
             shape->fields.append(f);
             shape->quotedNames.append(quoteIdentifier(column.name));
         }
@@ -159,7 +171,14 @@ FieldType RowWriter::fieldType(int index) const
 
 int RowWriter::fieldIndex(const QString& name) const
 {
-    return d->shape->byUpperName.value(name.toUpper(), -1);
+    const WrittenTable& t = *d->shape;
+    if (const auto exact = t.byName.constFind(name); exact != t.byName.cend())
+        return *exact;
+    if (const auto asked = t.askedNames.constFind(name); asked != t.askedNames.cend())
+        return *asked;
+    const int index = t.byUpperName.value(name.toUpper(), -1);
+    t.askedNames.insert(name, index);
+    return index;
 }
 
 Status RowWriter::setValue(int index, const QVariant& value)
@@ -209,7 +228,7 @@ Result<qint64> RowWriter::insert()
         d->forget();
         return errors::make(errors::ObjectInvalid);
     }
-    auto st = d->statementFor(d->heldInsert, [&]() -> QString {
+    auto st = d->statementFor(d->heldInsert, d->shape->insertSql, [&]() -> QString {
         QString names, marks;
         for (int i = 0, n = 0; i < d->fields().size(); ++i) {
             if (d->written.at(i) != '1')
@@ -246,7 +265,10 @@ Result<bool> RowWriter::hasRowWith(int index, const QVariant& value)
     Connection& c = *d->conn;
     if (!c.isOpen())
         return errors::make(errors::ObjectInvalid);
-    auto st = c.prepareNative(u"SELECT 1 FROM " + d->table() + u" WHERE " + d->shape->quotedNames.at(index) + u" = ?1 LIMIT 1");
+    QString& sql = d->shape->rowWithSql[index];
+    if (sql.isEmpty())
+        sql = u"SELECT 1 FROM " + d->table() + u" WHERE " + d->shape->quotedNames.at(index) + u" = ?1 LIMIT 1";
+    auto st = c.prepareNative(sql);
     if (!st.ok())
         return st.error();
     if (Status s = c.bindValue(st.value().get(), 1, value); !s.ok())
@@ -300,7 +322,7 @@ Status RowWriter::update()
         d->forget();
         return errors::make(errors::ObjectInvalid);
     }
-    auto st = d->statementFor(d->heldUpdate, [&]() -> QString {
+    auto st = d->statementFor(d->heldUpdate, d->shape->updateSql, [&]() -> QString {
         QString sets;
         int n = 0;
         for (int i = 0; i < d->fields().size(); ++i) {

@@ -13,6 +13,14 @@ Result<QVariant> storedValue(const FieldFormat& f, const QVariant& value)
         return QVariant();
     if (!f.typed)
         return value;
+    // The values a field is given most often, a text to a text field and a
+    // whole number to a number field, keep their value as it is.
+    const int given = value.typeId();
+    if (given == QMetaType::QString && (f.typeValue == FieldType::Text || f.typeValue == FieldType::Memo)) {
+        if (f.typeValue == FieldType::Text && f.size > 0 && value.toString().size() > f.size)
+            return errors::make(errors::FieldTooSmall, u"(" + f.name + u")");
+        return value;
+    }
     switch (f.typeValue) {
     case FieldType::Text:
     case FieldType::Memo: {
@@ -26,6 +34,14 @@ Result<QVariant> storedValue(const FieldFormat& f, const QVariant& value)
     case FieldType::Byte:
     case FieldType::Integer:
     case FieldType::Long: {
+        if (given == QMetaType::LongLong || given == QMetaType::Int) {
+            const qlonglong n = value.toLongLong();
+            const qlonglong lo = f.typeValue == FieldType::Byte ? 0 : (f.typeValue == FieldType::Integer ? -32768 : -2147483648LL);
+            const qlonglong hi = f.typeValue == FieldType::Byte ? 255 : (f.typeValue == FieldType::Integer ? 32767 : 2147483647LL);
+            if (n < lo || n > hi)
+                return errors::make(errors::NumericOverflow, u"(" + f.name + u")");
+            return QVariant(n);
+        }
         const auto n = toNumber(value);
         if (!n)
             return errors::make(errors::ConversionError, u"(" + f.name + u")");

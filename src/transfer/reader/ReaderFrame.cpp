@@ -11,6 +11,7 @@
 #include "transfer/RecordLayout.h"
 
 #include <cmath>
+#include <string>
 
 namespace transfer::reader {
 
@@ -23,10 +24,31 @@ namespace {
 
 // Column names compare without regard to case. Texts of other lengths never
 // match that way, so most names a search passes over are told apart by their
-// length alone, before a character is folded.
+// length alone; names of letters, digits and marks of ASCII (as nearly all
+// are) are folded here, any other character by Qt's comparison.
 bool SameColumnName(QStringView a, QStringView b)
 {
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x == y)
+            continue;
+        if ((x | y) >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        const char16_t lx = x | 0x20;
+        if (lx != (y | 0x20) || lx < u'a' || lx > u'z')
+            return false;
+    }
+    return true;
+}
+
+// A column name of a layout, as a text over the layout's own characters:
+// cutting a line copies no name.
+QString ColumnText(const char16_t* column)
+{
+    return QString::fromRawData(reinterpret_cast<const QChar*>(column), static_cast<qsizetype>(std::char_traits<char16_t>::length(column)));
 }
 
 }  // namespace
@@ -131,7 +153,7 @@ PlainRecord CutLine(const QString& line, const ReaderLayout& layout, const CutCo
             continue;
         const int width = FieldWidth(layout, field);
         if (field.cut != Cut::Skipped && field.column[0] != 0) {
-            const QString column = QString::fromUtf16(field.column);
+            const QString column = ColumnText(field.column);
             const Result<QVariant> value = ConvertField(CutText(line, start, width), field.cut);
             if (value.ok())
                 record.values.append({column, value.value(), field.merge});
@@ -286,7 +308,8 @@ int TableStore::fieldIndexOf(int position, const QString& column)
     // field of a position is looked up once and then only compared.
     if (position < m_fieldIndexes.size()) {
         const auto& [name, index] = m_fieldIndexes.at(position);
-        if (name == column)
+        // Names of a layout share their characters from line to line.
+        if ((name.constData() == column.constData() && name.size() == column.size()) || name == column)
             return index;
     } else {
         m_fieldIndexes.resize(position + 1);

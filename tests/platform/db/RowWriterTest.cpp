@@ -136,6 +136,42 @@ TEST(RowWriterTest, ValuesThatDoNotFitAreRefusedAndARefusedRowLeavesNothingBehin
     EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT Zahl, Frei FROM Werte ORDER BY Nr")), QStringLiteral("1|<null>;7|<null>"));
 }
 
+TEST(RowWriterTest, WholeNumbersFitTheirFieldsUpToTheEdges)
+{
+    DbFixture f;
+    ASSERT_TRUE(f.db->createTable(valuesTable(QStringLiteral("Werte"))).ok());
+    auto writer = writerOf(*f.db, QStringLiteral("Werte"));
+    ASSERT_TRUE(writer);
+    const struct {
+        const char* field;
+        QVariant value;
+        bool fits;
+    } cases[] = {
+        {"Klein", 0, true},
+        {"Klein", 255, true},
+        {"Klein", 256, false},
+        {"Klein", qint64(-1), false},
+        {"Klein", 255.4, true},
+        {"Klein", 255.5, false},
+        {"Zahl", -32768, true},
+        {"Zahl", qint64(32767), true},
+        {"Zahl", -32769, false},
+        {"Zahl", QStringLiteral("32768"), false},
+        {"Lang", qint64(2147483647), true},
+        {"Lang", qint64(-2147483647) - 1, true},
+        {"Lang", qint64(2147483648), false},
+        {"Lang", qint64(-2147483649), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value.toString().toStdString());
+        const platform::Status s = writer->setValue(QString::fromUtf8(c.field), c.value);
+        EXPECT_EQ(s.ok(), c.fits);
+        if (!c.fits) {
+            EXPECT_EQ(s.error().number, 3349);
+        }
+    }
+}
+
 TEST(RowWriterTest, TheEnginesRefusalsComeWithTheirNumbersAndTheNextRowIsWritten)
 {
     DbFixture f;
