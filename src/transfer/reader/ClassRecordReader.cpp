@@ -316,6 +316,13 @@ platform::Status ClassIndex::load(core::App& app)
     return {};
 }
 
+RunOptions ClassesForLines(core::App& app, ClassIndex& classes)
+{
+    RunOptions options;
+    options.beforeFirstLine = [&app, &classes] { return classes.load(app); };
+    return options;
+}
+
 std::optional<QVariant> ClassIndex::classId(const QString& key) const
 {
     const auto found = m_ids.find(key);
@@ -411,12 +418,7 @@ void ReadSatz82(ReaderCall& call, bool deleteFirst)
     ClassIndex classes;
     int nextNumber = 1;  // the running number of the rows this reading adds
     ReadRecordRun(
-        call, QStringLiteral("82"),
-        [&]() -> platform::Status {
-            if (platform::Status s = classes.load(app); !s.ok())
-                return s;
-            return rows.open();
-        },
+        call, QStringLiteral("82"), ClassesForLines(app, classes), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, variant};
             const PlainRecord cut = CutLine(line, kRecord82, context);
@@ -482,12 +484,7 @@ void ReadSatz83(ReaderCall& call, bool deleteFirst)
     TableStore rows(app, *app.db.SurveyDb, std::move(target));
     ClassIndex classes;
     ReadRecordRun(
-        call, QStringLiteral("83"),
-        [&]() -> platform::Status {
-            if (platform::Status s = classes.load(app); !s.ok())
-                return s;
-            return rows.open();
-        },
+        call, QStringLiteral("83"), ClassesForLines(app, classes), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             const PlainRecord cut = CutLine(line, kRecord83, context);

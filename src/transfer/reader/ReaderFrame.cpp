@@ -256,6 +256,22 @@ Status TableStore::open()
     m_idField = m_target.idColumn.isEmpty() ? -1 : m_writer->fieldIndex(m_target.idColumn);
     // Every row this store writes gets the same mark: read once, not per row.
     m_notChecked = NotCheckedMark(m_app.MinBirthDateText);
+    m_indexRead.reset();
+    if (merges())
+        return {};  // the index and the first free id when a line asks
+    return readIndex();
+}
+
+Status TableStore::indexed()
+{
+    if (!m_indexRead)
+        m_indexRead = readIndex();
+    return *m_indexRead;
+}
+
+Status TableStore::readIndex()
+{
+    const QString school = m_app.school.CurrentSchoolNumber;
     if (merges()) {
         // The school's rows by their keys; rows are then read and written
         // by key alone. A table that holds none of the school's rows has
@@ -401,6 +417,9 @@ Result<QVariant> TableStore::storeKeyed(const PlainRecord& record, const std::op
     m_addedLast = false;
     if (!m_writer)
         return Error{3420, QStringLiteral("Objekt ungültig oder nicht mehr festgelegt.")};
+    if (merges())
+        if (Status s = indexed(); !s.ok())
+            return s.error();
     db::RowWriter& row = *m_writer;
     std::optional<Key> key;
     if (merges()) {
@@ -433,7 +452,7 @@ Result<QVariant> TableStore::storeKeyed(const PlainRecord& record, const std::op
 
 QVariant TableStore::foundValue(const Key& lineKey, const QString& column)
 {
-    const auto found = merges() ? m_index.find(lineKey) : m_index.end();
+    const auto found = merges() && indexed().ok() ? m_index.find(lineKey) : m_index.end();
     if (found == m_index.end() || !m_writer->load(found->second).ok())
         return QVariant();
     const QVariant value = m_writer->value(m_writer->fieldIndex(column));
@@ -500,12 +519,17 @@ int ReadRecordRun(ReaderCall& call, const QString& recordType, const RunOptions&
             return 0;
         }
         bool prepared = true;
-        if (beforeLines) {
-            if (Status s = beforeLines(); !s.ok()) {
-                rejectAll(s.error().description);
-                prepared = false;  // the transaction rolls back: nothing of this reader stays
+        const auto prepare = [&](const std::function<Status()>& step) {
+            if (prepared && step) {
+                if (Status s = step(); !s.ok()) {
+                    rejectAll(s.error().description);
+                    prepared = false;  // the transaction rolls back: nothing of this reader stays
+                }
             }
-        }
+        };
+        prepare(beforeLines);
+        if (!selected.isEmpty())
+            prepare(options.beforeFirstLine);
         if (prepared && !selected.isEmpty()) {
             core::SetStatusText(app.ui, options.statusText.isEmpty() ? ReadingStatusText(recordType) : options.statusText, true);
             const QString school = app.school.CurrentSchoolNumber;

@@ -160,7 +160,8 @@ public:
     TableStore& operator=(const TableStore&) = delete;
 
     // Replace: deletes the school's rows. Merge: the key index of the
-    // school's rows. The first free id.
+    // school's rows (read when a line first asks for it, so that a reader
+    // without lines reads nothing). The first free id.
     platform::Status open();
     // Stores a record: the row its key finds (merge) or a new one. Every
     // row written gets "geprüft" as not yet checked, when the table has it.
@@ -174,7 +175,7 @@ public:
     // Whether the last store added a row (False: it merged, or failed).
     bool addedLast() const { return m_addedLast; }
     // Merge: whether a line of this key finds a stored row.
-    bool finds(const QVector<std::optional<QString>>& lineKey) const { return merges() && m_index.count(lineKey) > 0; }
+    bool finds(const QVector<std::optional<QString>>& lineKey) { return merges() && indexed().ok() && m_index.count(lineKey) > 0; }
     // Merge: a column of the stored row a line of this key finds; Null when
     // it finds none.
     QVariant foundValue(const QVector<std::optional<QString>>& lineKey, const QString& column);
@@ -189,6 +190,10 @@ private:
     Key keyOf(const std::function<QVariant(const QString&)>& valueOf) const;
     bool merges() const { return m_target.mode == ApplyMode::Merge && (m_target.rowKey || !m_target.keyColumns.isEmpty()); }
     platform::Result<QVariant> storeKeyed(const PlainRecord& record, const std::optional<Key>& lineKey);
+    // Merge: reads the key index of the school's rows and the first free id
+    // once, at the first line that needs them.
+    platform::Status indexed();
+    platform::Status readIndex();
     platform::Status writeValues(const PlainRecord& record, bool added);
     // Adds a line's row; its key, and in id its running id when the table
     // has one.
@@ -205,6 +210,7 @@ private:
     std::map<Key, qint64, KeyLess> m_index;
     std::optional<Key> m_lastAdded;
     qint64 m_nextId = 1;
+    std::optional<platform::Status> m_indexRead;  // merge: the reading of the index, once done
     bool m_hasChecked = false;
     // The fields every row writes, found once (-1: none).
     int m_checkedField = -1;
@@ -254,6 +260,10 @@ struct RunOptions {
     bool wholeFile = false;
     // The busy status; "" gives ReadingStatusText of the type.
     QString statusText;
+    // Runs in the transaction after beforeLines, only when there are lines:
+    // the look-ups the lines need (parent rows), which a run without lines
+    // would read for nothing. When it fails, nothing of the reader is kept.
+    std::function<platform::Status()> beforeFirstLine;
 };
 
 // The same cycle over the lines the options select.

@@ -401,12 +401,7 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
     };
     const bool duplicates = d.duplicates && deleteFirst && file.ReadingDefaultData;
     ReadRecordRun(
-        call, type, RunOptions{d.toFileEnd && file.ReadingTeacherFile, QString()},
-        [&]() -> platform::Status {
-            if (platform::Status s = rows.open(); !s.ok())
-                return s;
-            return loadTeachers();
-        },
+        call, type, RunOptions{d.toFileEnd && file.ReadingTeacherFile, QString(), loadTeachers}, [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{file, app, static_cast<int>(line.size()), deleteFirst, 0};
             PlainRecord row;
