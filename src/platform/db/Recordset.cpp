@@ -82,6 +82,7 @@ struct Recordset::Impl {
     int direction = 1;
     QHash<QString, int> byExactName;
     QHash<QString, int> byAskedName;  // names asked in another case
+    FieldsByPlace byPlace;            // names of fixed text, as asked row after row
 
     int pos = -1;  // -1 before the first row, count() after the last
     QVector<QVariant> current;
@@ -159,6 +160,7 @@ Status Recordset::Impl::load()
     byName.clear();
     byExactName.clear();
     byAskedName.clear();
+    byPlace.clear();
     insertSql.clear();
     updateSql.clear();
     heldInsert = HeldWrite();
@@ -480,16 +482,22 @@ FieldType Recordset::fieldType(int index) const
 
 int Recordset::fieldIndex(const QString& name) const
 {
-    const auto exact = d->byExactName.constFind(name);
-    if (exact != d->byExactName.cend())
-        return *exact;
-    // A name in another case than the stored one, as a caller writing row
-    // after row asks again and again: found once by its upper case.
-    const auto asked = d->byAskedName.constFind(name);
-    if (asked != d->byAskedName.cend())
-        return *asked;
-    const int index = d->byName.value(name.toUpper(), -1);
-    d->byAskedName.insert(name, index);
+    if (const std::optional<int> placed = d->byPlace.find(name))
+        return *placed;
+    const int index = [&] {
+        const auto exact = d->byExactName.constFind(name);
+        if (exact != d->byExactName.cend())
+            return *exact;
+        // A name in another case than the stored one, as a caller writing row
+        // after row asks again and again: found once by its upper case.
+        const auto asked = d->byAskedName.constFind(name);
+        if (asked != d->byAskedName.cend())
+            return *asked;
+        const int found = d->byName.value(name.toUpper(), -1);
+        d->byAskedName.insert(name, found);
+        return found;
+    }();
+    d->byPlace.remember(name, index);
     return index;
 }
 

@@ -28,6 +28,7 @@ struct WrittenTable {
     // Found as the writers ask for them: names in another case (or absent,
     // as -1), the statements of the sets of fields written.
     mutable QHash<QString, int> askedNames;
+    mutable FieldsByPlace byPlace;
     mutable QHash<QByteArray, QString> insertSql;
     mutable QHash<QByteArray, QString> updateSql;
     mutable QHash<int, QString> rowWithSql;
@@ -172,12 +173,18 @@ FieldType RowWriter::fieldType(int index) const
 int RowWriter::fieldIndex(const QString& name) const
 {
     const WrittenTable& t = *d->shape;
-    if (const auto exact = t.byName.constFind(name); exact != t.byName.cend())
-        return *exact;
-    if (const auto asked = t.askedNames.constFind(name); asked != t.askedNames.cend())
-        return *asked;
-    const int index = t.byUpperName.value(name.toUpper(), -1);
-    t.askedNames.insert(name, index);
+    if (const std::optional<int> placed = t.byPlace.find(name))
+        return *placed;
+    const int index = [&] {
+        if (const auto exact = t.byName.constFind(name); exact != t.byName.cend())
+            return *exact;
+        if (const auto asked = t.askedNames.constFind(name); asked != t.askedNames.cend())
+            return *asked;
+        const int found = t.byUpperName.value(name.toUpper(), -1);
+        t.askedNames.insert(name, found);
+        return found;
+    }();
+    t.byPlace.remember(name, index);
     return index;
 }
 

@@ -100,6 +100,15 @@ TEST(RowWriterTest, ValuesThatDoNotFitAreRefusedAndARefusedRowLeavesNothingBehin
     EXPECT_EQ(writer->fieldName(5), QStringLiteral("Kurz"));
     EXPECT_EQ(writer->fieldType(7), FieldType::Date);
     EXPECT_EQ(writer->fieldIndex(QStringLiteral("Nix")), -1);
+    // The characters of one name asked with another length find their own
+    // field, each time.
+    static const char16_t kNames[] = u"Kurzform";
+    const QString kurz = QString::fromRawData(reinterpret_cast<const QChar*>(kNames), 4);
+    const QString kurzform = QString::fromRawData(reinterpret_cast<const QChar*>(kNames), 8);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(writer->fieldIndex(kurz), 5);
+        EXPECT_EQ(writer->fieldIndex(kurzform), -1);
+    }
 
     ASSERT_TRUE(writer->setValue(QStringLiteral("Frei"), QStringLiteral("vorher")).ok());
     const struct {
