@@ -88,7 +88,7 @@ ClassLine ClassRow(const ReaderCall& call, const PlainRecord& cut, bool deleteFi
     for (const PlainValue& v : cut.values)
         r.values.append({v.column, v.value, v.merge == Merge::Add ? Merge::Add : Merge::NewRowOnly});
     auto set = [&](const char16_t* column, const QVariant& value) {
-        r.set(QString::fromUtf16(column), value, Merge::NewRowOnly);
+        r.set(ColumnName(column), value, Merge::NewRowOnly);
     };
 
     const QString klakField = cut.text(QStringLiteral("K81KLAK"));
@@ -444,7 +444,7 @@ void ReadSatz82(ReaderCall& call, bool deleteFirst)
             if (!semester.isNull())
                 row.set(QStringLiteral("K82GSEM"), semester, Merge::NewRowOnly);
             for (const char16_t* count : {u"K82S", u"K82SW", u"K82AL", u"K82ALW"})
-                row.set(QString::fromUtf16(count), cut.value(QString::fromUtf16(count)), Merge::Add);
+                row.set(ColumnName(count), cut.value(ColumnName(count)), Merge::Add);
             const bool merges = rows.finds(lineKey);
             if (!merges) {
                 row.set(QStringLiteral("K82XYKL"),

@@ -44,14 +44,13 @@ bool SameColumnName(QStringView a, QStringView b)
     return true;
 }
 
-// A column name of a layout, as a text over the layout's own characters:
-// cutting a line copies no name.
-QString ColumnText(const char16_t* column)
-{
-    return QString::fromRawData(reinterpret_cast<const QChar*>(column), static_cast<qsizetype>(std::char_traits<char16_t>::length(column)));
-}
-
 }  // namespace
+
+QString ColumnName(const char16_t* column)
+{
+    return QString::fromRawData(reinterpret_cast<const QChar*>(column),
+                                static_cast<qsizetype>(std::char_traits<char16_t>::length(column)));
+}
 
 const PlainValue* PlainRecord::find(const QString& column) const
 {
@@ -153,7 +152,7 @@ PlainRecord CutLine(const QString& line, const ReaderLayout& layout, const CutCo
             continue;
         const int width = FieldWidth(layout, field);
         if (field.cut != Cut::Skipped && field.column[0] != 0) {
-            const QString column = ColumnText(field.column);
+            const QString column = ColumnName(field.column);
             const Result<QVariant> value = ConvertField(CutText(line, start, width), field.cut);
             if (value.ok())
                 record.values.append({column, value.value(), field.merge});

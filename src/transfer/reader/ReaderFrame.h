@@ -113,6 +113,12 @@ struct PlainRecord {
 std::optional<QString> KeyPart(const QVariant& value);
 std::optional<QString> TrimmedKeyPart(const QVariant& value);
 
+// A column name of fixed text (a layout's, a reader's table of names) as a
+// text over its own characters: naming it copies nothing, and the database
+// layer finds its field by where the characters are. Only for names that
+// live as long as the program.
+QString ColumnName(const char16_t* column);
+
 // The width of a field of the layout.
 int FieldWidth(const ReaderLayout& layout, const ReaderField& field);
 

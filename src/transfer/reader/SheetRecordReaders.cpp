@@ -364,7 +364,7 @@ void ReadSatz97(ReaderCall& call, bool deleteFirst)
             const auto only = [&](bool taken, std::initializer_list<const char16_t*> columns) {
                 if (!taken)
                     for (const char16_t* c : columns)
-                        row.set(QString::fromUtf16(c), qint64(0), Merge::Set);
+                        row.set(ColumnName(c), qint64(0), Merge::Set);
             };
             only(boys, {u"X97INTM", u"X97INTMB"});
             only(girls, {u"X97INTW", u"X97INTWB"});

@@ -181,12 +181,12 @@ void ReadSatz61(ReaderCall& call, bool deleteFirst)
                 const defaults::DefaultRecord cut = DefaultCut(app, line);
                 PlainRecord row;
                 row.schoolNumber = cut.schoolNumber;
-                for (const char* column : {"L61LEHK", "L61LNAM", "L61VNAM", "L61TT", "L61MM", "L61JJ", "L61MW", "L61NAT",
-                                           "L61RV", "L61BA", "L61AND", "L61LIDNR"})
-                    if (cut.has(QLatin1String(column)))
-                        row.set(QLatin1String(column), cut.value(QLatin1String(column)));
-                for (const char* column : {"L61PS", "L61EUNT", "L61EUVD"})
-                    row.set(QLatin1String(column), HourNumber(app, file, cut.number(QLatin1String(column))));
+                for (const char16_t* column : {u"L61LEHK", u"L61LNAM", u"L61VNAM", u"L61TT", u"L61MM", u"L61JJ", u"L61MW",
+                                               u"L61NAT", u"L61RV", u"L61BA", u"L61AND", u"L61LIDNR"})
+                    if (cut.has(ColumnName(column)))
+                        row.set(ColumnName(column), cut.value(ColumnName(column)));
+                for (const char16_t* column : {u"L61PS", u"L61EUNT", u"L61EUVD"})
+                    row.set(ColumnName(column), HourNumber(app, file, cut.number(ColumnName(column))));
                 const auto stored = deleteFirst ? rows.store(row) : rows.store(row, TeacherLineKey(school, line));
                 if (!stored.ok()) {
                     rows.forgetLastAdded();
@@ -211,15 +211,15 @@ void ReadSatz61(ReaderCall& call, bool deleteFirst)
                 row.set(QStringLiteral("L61LNAM"), RightTrimmed(cut.text(QStringLiteral("L61LNAM"))));
                 row.set(QStringLiteral("L61VNAM"), RightTrimmed(cut.text(QStringLiteral("L61VNAM"))));
             }
-            for (const char* column : {"L61TT", "L61MM", "L61JJ", "L61MW", "L61RV", "L61BA"})
-                row.set(QLatin1String(column), cut.value(QLatin1String(column)));
+            for (const char16_t* column : {u"L61TT", u"L61MM", u"L61JJ", u"L61MW", u"L61RV", u"L61BA"})
+                row.set(ColumnName(column), cut.value(ColumnName(column)));
             // "***" and "*" keep what is stored.
             if (const QString nationality = cut.text(QStringLiteral("L61NAT")); nationality != u"***")
                 row.set(QStringLiteral("L61NAT"), nationality);
             if (const QString status = cut.text(QStringLiteral("L61AND")); status != u"*")
                 row.set(QStringLiteral("L61AND"), status);
-            for (const char* column : {"L61PS", "L61EUNT", "L61EUVD"})
-                row.set(QLatin1String(column), HourValue(app, file, cut.text(QLatin1String(column)), true));
+            for (const char16_t* column : {u"L61PS", u"L61EUNT", u"L61EUVD"})
+                row.set(ColumnName(column), HourValue(app, file, cut.text(ColumnName(column)), true));
             if (cut.find(QStringLiteral("L61JJJJ")))
                 row.set(QStringLiteral("L61JJJJ"), cut.value(QStringLiteral("L61JJJJ")));
             // Where the software fields are not read (department data, default
@@ -373,11 +373,11 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
     db::Database& survey = *app.db.SurveyDb;
     const QString school = app.school.CurrentSchoolNumber;
     const QString type = QString::fromUtf16(d.recordType);
-    const QString codeColumn = QString::fromUtf16(d.code);
-    const QString keyColumn = QString::fromUtf16(d.key);
-    const QString parentColumn = QString::fromUtf16(d.parent);
-    const QString hoursColumn = QString::fromUtf16(d.hours);
-    const QString qualifierColumn = QString::fromUtf16(d.qualifier);
+    const QString codeColumn = ColumnName(d.code);
+    const QString keyColumn = ColumnName(d.key);
+    const QString parentColumn = ColumnName(d.parent);
+    const QString hoursColumn = ColumnName(d.hours);
+    const QString qualifierColumn = ColumnName(d.qualifier);
     const Merge onFound = d.matched == Matched::StampOnly ? Merge::NewRowOnly : Merge::Set;
     TableStore rows(app, survey,
                     TableTarget{QString::fromUtf16(d.table), deleteFirst ? ApplyMode::Replace : ApplyMode::Merge,
