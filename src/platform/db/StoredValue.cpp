@@ -64,7 +64,17 @@ Result<QVariant> storedValue(const FieldFormat& f, const QVariant& value)
         const auto dt = toDateTime(value);
         if (!dt)
             return errors::make(errors::ConversionError, u"(" + f.name + u")");
-        return QVariant(isoText(*dt));
+        // A run stores the same date row after row (the mark of rows not
+        // yet checked): its text is made once.
+        thread_local QDate lastDate;
+        thread_local QTime lastTime;
+        thread_local QString lastText;
+        if (lastText.isEmpty() || lastDate != dt->date() || lastTime != dt->time()) {
+            lastText = isoText(*dt);
+            lastDate = dt->date();
+            lastTime = dt->time();
+        }
+        return QVariant(lastText);
     }
     case FieldType::Binary:
         return value;

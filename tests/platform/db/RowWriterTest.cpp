@@ -181,6 +181,23 @@ TEST(RowWriterTest, WholeNumbersFitTheirFieldsUpToTheEdges)
     }
 }
 
+TEST(RowWriterTest, DatesOneAfterTheOtherKeepTheirOwnDayAndTime)
+{
+    DbFixture f;
+    ASSERT_TRUE(f.db->createTable(valuesTable(QStringLiteral("Werte"))).ok());
+    auto writer = writerOf(*f.db, QStringLiteral("Werte"));
+    ASSERT_TRUE(writer);
+    const QVariant dates[] = {QDate(2023, 5, 2), QDateTime(QDate(2023, 5, 2), QTime(10, 30)), QDate(2023, 5, 2),
+                              QStringLiteral("03.05.2023"), QDateTime(QDate(2023, 5, 3), QTime(0, 0)),
+                              QDateTime(QDate(2024, 5, 3), QTime(0, 0))};
+    for (const QVariant& date : dates) {
+        ASSERT_TRUE(writer->setValue(QStringLiteral("Tag"), date).ok());
+        ASSERT_TRUE(writer->insert().ok());
+    }
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT Tag FROM Werte ORDER BY Nr")),
+              QStringLiteral("02.05.2023;02.05.2023 10:30:00;02.05.2023;03.05.2023;03.05.2023;03.05.2024"));
+}
+
 TEST(RowWriterTest, TheEnginesRefusalsComeWithTheirNumbersAndTheNextRowIsWritten)
 {
     DbFixture f;
