@@ -86,6 +86,8 @@ void PlainRecord::set(const QString& column, const QVariant& value, Merge merge)
             v.merge = merge;
             return;
         }
+    if (values.capacity() == 0)
+        values.reserve(24);  // a record's usual number of values, grown once
     values.append({column, value, merge});
 }
 
@@ -111,17 +113,19 @@ int FieldWidth(const ReaderLayout& layout, const ReaderField& field)
     return index < 0 ? 0 : layout.written->fields()[index].width;
 }
 
-Result<QVariant> ConvertField(const QString& text, Cut cut)
+Result<QVariant> ConvertField(QStringView text, Cut cut)
 {
+    // The field is read where it stands in the line; only the value kept is
+    // made a text of its own.
     switch (cut) {
     case Cut::AsCut:
-        return QVariant(text);
+        return QVariant(text.toString());
     case Cut::Trimmed:
-        return QVariant(text.trimmed());
+        return QVariant(text.trimmed().toString());
     case Cut::Upper:
-        return QVariant(text.trimmed().toUpper());
+        return QVariant(text.trimmed().toString().toUpper());
     case Cut::Val: {
-        const double v = db::vbaVal(text);
+        const double v = db::vbaVal(text.toString());
         if (v == std::floor(v) && std::abs(v) < 9.0e15)
             return QVariant(static_cast<qint64>(v));
         return QVariant(v);
@@ -134,7 +138,7 @@ Result<QVariant> ConvertField(const QString& text, Cut cut)
         return QVariant(v);
     }
     case Cut::Code0:
-        return QVariant(text.startsWith(QChar(0)) ? QString() : text);
+        return QVariant(text.startsWith(QChar(0)) ? QString() : text.toString());
     case Cut::Skipped:
         return QVariant();
     }
@@ -153,7 +157,7 @@ PlainRecord CutLine(const QString& line, const ReaderLayout& layout, const CutCo
         const int width = FieldWidth(layout, field);
         if (field.cut != Cut::Skipped && field.column[0] != 0) {
             const QString column = ColumnName(field.column);
-            const Result<QVariant> value = ConvertField(CutText(line, start, width), field.cut);
+            const Result<QVariant> value = ConvertField(CutView(line, start, width), field.cut);
             if (value.ok())
                 record.values.append({column, value.value(), field.merge});
             else

@@ -131,7 +131,7 @@ int FieldPosition(const ReaderLayout& layout, const CutContext& context, const Q
 
 // The converted value of one field's text; an error for a text the rule
 // refuses.
-platform::Result<QVariant> ConvertField(const QString& text, Cut cut);
+platform::Result<QVariant> ConvertField(QStringView text, Cut cut);
 
 enum class ApplyMode {
     Replace,  // the school's rows are deleted first; every line adds a row

@@ -41,4 +41,12 @@ inline QString CutText(const QString& line, int position, int width)
     return line.mid(position - 1, width);
 }
 
+// The same, as a view into the line.
+inline QStringView CutView(const QString& line, int position, int width)
+{
+    if (position < 1 || width <= 0 || position > line.size())
+        return {};
+    return QStringView(line).mid(position - 1, width);
+}
+
 }  // namespace transfer::reader
