@@ -198,6 +198,26 @@ TEST(RowWriterTest, DatesOneAfterTheOtherKeepTheirOwnDayAndTime)
               QStringLiteral("02.05.2023;02.05.2023 10:30:00;02.05.2023;03.05.2023;03.05.2023;03.05.2024"));
 }
 
+TEST(RowWriterTest, TextsOfEveryRangeComeBackAsWritten)
+{
+    DbFixture f;
+    ASSERT_TRUE(f.db->createTable(valuesTable(QStringLiteral("Werte"))).ok());
+    auto writer = writerOf(*f.db, QStringLiteral("Werte"));
+    ASSERT_TRUE(writer);
+    const QString texts[] = {QStringLiteral("abc"), QStringLiteral("Größe ÄÖÜ ß"), QStringLiteral("5 € – “x”"),
+                             QString::fromUtf16(u"Zeichen \U0001F600 außerhalb"), QString::fromUtf16(u"\u07FF\u0800\uFFFD"), QString(),
+                             QStringLiteral(""), QString::fromUtf16(u"nach\u0000Null", 9)};
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_TRUE(writer->setValue(QStringLiteral("Frei"), text).ok());
+        const auto key = writer->insert();
+        ASSERT_TRUE(key.ok());
+        auto read = f.db->scalar(QStringLiteral("SELECT Frei FROM Werte WHERE Nr = ?"), {key.value()});
+        ASSERT_TRUE(read.ok());
+        EXPECT_EQ(read.value().toString(), text);
+    }
+}
+
 TEST(RowWriterTest, TheEnginesRefusalsComeWithTheirNumbersAndTheNextRowIsWritten)
 {
     DbFixture f;
