@@ -169,7 +169,7 @@ public:
     // before, until the schema changes; null when not kept.
     std::shared_ptr<const RecordsetShape> recordsetShape(const QString& key) const;
     void keepRecordsetShape(const QString& key, std::shared_ptr<const RecordsetShape> shape);
-    // The same for the tables RowWriters write, by the table's reference.
+    // The same for the tables RowWriters write, by the table's name as asked.
     std::shared_ptr<const WrittenTable> writtenTable(const QString& table) const { return m_writtenTables.value(table); }
     void keepWrittenTable(const QString& table, std::shared_ptr<const WrittenTable> shape);
     // Called after every write of this connection.

@@ -129,11 +129,12 @@ Result<std::unique_ptr<RowWriter>> RowWriter::open(Database& db, const QString& 
     if (!c.isOpen())
         return errors::make(errors::ObjectInvalid);
     (void)c.refreshFromFile();
-    const auto found = c.table(table);
-    if (!found || found->view)
-        return errors::make(errors::TableNotFound, table);
-    impl->shape = c.writtenTable(found->sqlRef);
+    // Kept by the name as asked: a table opened again is not looked up.
+    impl->shape = c.writtenTable(table);
     if (!impl->shape) {
+        const auto found = c.table(table);
+        if (!found || found->view)
+            return errors::make(errors::TableNotFound, table);
         auto shape = std::make_shared<WrittenTable>();
         shape->table = found->sqlRef;
         for (const ColumnInfo& column : c.columnInfo(*found)->columns) {
@@ -147,7 +148,7 @@ Result<std::unique_ptr<RowWriter>> RowWriter::open(Database& db, const QString& 
             shape->fields.append(f);
             shape->quotedNames.append(quoteIdentifier(column.name));
         }
-        c.keepWrittenTable(found->sqlRef, shape);
+        c.keepWrittenTable(table, shape);
         impl->shape = std::move(shape);
     }
     impl->values.resize(impl->fields().size());

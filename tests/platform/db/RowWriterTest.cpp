@@ -333,3 +333,24 @@ TEST(RowWriterTest, RowsOfAValueAreFoundAsTheFieldCompares)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RowWriterTest, AWriterOpenedAfterAFieldWasAddedWritesIt)
+{
+    DbFixture f;
+    auto before = writerOf(*f.db, QStringLiteral("Orte"));
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->fieldIndex(QStringLiteral("Plz")), -1);
+    ASSERT_TRUE(f.db->addField(QStringLiteral("Orte"), FieldDef{QStringLiteral("Plz"), FieldType::Text, 5}).ok());
+    auto after = writerOf(*f.db, QStringLiteral("Orte"));
+    ASSERT_TRUE(after);
+    ASSERT_EQ(after->fieldIndex(QStringLiteral("Plz")), 1);
+    ASSERT_TRUE(after->setValue(1, QStringLiteral("50667")).ok());
+    ASSERT_TRUE(after->insert().ok());
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT Count(*) FROM Orte WHERE Plz = '50667'")), QStringLiteral("1"));
+    ASSERT_TRUE(f.db->dropTable(QStringLiteral("Orte")).ok());
+    EXPECT_EQ(RowWriter::open(*f.db, QStringLiteral("Orte")).error().number, 3078);
+}
+
+}  // namespace
