@@ -148,7 +148,10 @@ Result<QVariant> ConvertField(QStringView text, Cut cut)
 PlainRecord CutLine(const QString& line, const ReaderLayout& layout, const CutContext& context)
 {
     PlainRecord record;
-    record.schoolNumber = CutText(line, 3, 6);
+    // The school's own number, as nearly every line carries, is shared.
+    const QStringView school = CutView(line, 3, 6);
+    record.schoolNumber = school == context.app.school.CurrentSchoolNumber ? context.app.school.CurrentSchoolNumber
+                                                                           : school.toString();
     record.values.reserve(layout.fields.size());
     int start = 9;
     for (const ReaderField& field : layout.fields) {
@@ -540,7 +543,7 @@ int ReadRecordRun(ReaderCall& call, const QString& recordType, const RunOptions&
                 const QString& line = call.file.lines()[selected[n]];
                 if ((n & 255) == 0)
                     app.ui.processEvents();
-                if (CutText(line, 3, 6) != school) {
+                if (CutView(line, 3, 6) != school) {
                     rejected.append({line, QStringLiteral("Die Zeile gehört nicht zur Schulnummer ") + school
                                                + QStringLiteral(" und wird nicht eingelesen.")});
                     continue;
