@@ -6,7 +6,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
-#include "platform/db/Recordset.h"
 #include "transfer/reader/DepartmentDataReading.h"
 #include "transfer/reader/ReaderLookups.h"
 #include "transfer/defaults/DefaultDataLayout.h"
@@ -386,16 +385,22 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
     // is the one a line is tied to, the others take a default-data line's
     // further rows.
     QHash<QString, QVector<qint64>> teachers;
+    // Read as two columns in the order of the ids, which are unique, in the
+    // reader's transaction: a look-up read once needs no recordset.
     const auto loadTeachers = [&]() -> platform::Status {
-        auto rs = survey.openRecordset(
-            QStringLiteral("SELECT L61SatzID, L61LEHK FROM Satz61 WHERE zSNR = ? ORDER BY L61SatzID"), {school});
-        if (!rs.ok())
-            return rs.error();
-        db::Recordset& r = *rs.value();
-        for (auto s = r.moveFirst(); s.ok() && !r.eof(); s = r.moveNext()) {
-            const std::optional<double> id = db::toNumber(r.value(0));
-            if (id && !db::isNull(r.value(1)))
-                teachers[db::toText(r.value(1)).toUpper()].append(static_cast<qint64>(*id));
+        const auto ids = survey.firstColumn(
+            QStringLiteral("SELECT L61SatzID FROM Satz61 WHERE zSNR = ? ORDER BY L61SatzID"), {school});
+        if (!ids.ok())
+            return ids.error();
+        const auto codes = survey.firstColumn(
+            QStringLiteral("SELECT L61LEHK FROM Satz61 WHERE zSNR = ? ORDER BY L61SatzID"), {school});
+        if (!codes.ok())
+            return codes.error();
+        for (qsizetype i = 0; i < ids.value().size() && i < codes.value().size(); ++i) {
+            const std::optional<double> id = db::toNumber(ids.value().at(i));
+            const QVariant& code = codes.value().at(i);
+            if (id && !db::isNull(code))
+                teachers[db::toText(code).toUpper()].append(static_cast<qint64>(*id));
         }
         return {};
     };
