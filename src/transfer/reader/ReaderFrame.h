@@ -166,8 +166,9 @@ public:
     TableStore& operator=(const TableStore&) = delete;
 
     // Replace: deletes the school's rows. Merge: the key index of the
-    // school's rows (read when a line first asks for it, so that a reader
-    // without lines reads nothing). The first free id.
+    // school's rows. The first free id. A merge reads its index and id when
+    // a line first asks for them, so that a reader without lines reads
+    // nothing.
     platform::Status open();
     // Stores a record: the row its key finds (merge) or a new one. Every
     // row written gets "geprüft" as not yet checked, when the table has it.
@@ -181,7 +182,10 @@ public:
     // Whether the last store added a row (False: it merged, or failed).
     bool addedLast() const { return m_addedLast; }
     // Merge: whether a line of this key finds a stored row.
-    bool finds(const QVector<std::optional<QString>>& lineKey) { return merges() && indexed().ok() && m_index.count(lineKey) > 0; }
+    bool finds(const QVector<std::optional<QString>>& lineKey)
+    {
+        return merges() && indexed().ok() && m_index.count(lineKey) > 0;
+    }
     // Merge: a column of the stored row a line of this key finds; Null when
     // it finds none.
     QVariant foundValue(const QVector<std::optional<QString>>& lineKey, const QString& column);
