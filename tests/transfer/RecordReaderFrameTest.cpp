@@ -262,9 +262,11 @@ TEST(Record01Layouts, CurrentVersionIsWhereTheWriterPutsIt)
 
 // A reader over the frame alone: a teacher line's code at 9 and hours at 13;
 // lines of one code merge into one row, their hours added. The look-up its
-// lines need is counted and fails when told to.
+// lines need is counted and fails when told to; a line of code "BAD" is
+// stored and then fails all the same.
 int gLookups = 0;
 platform::Status gLookupResult;
+bool gOneWritePerLine = false;
 
 void HoursReader(ReaderCall& call, bool deleteFirst)
 {
@@ -272,6 +274,7 @@ void HoursReader(ReaderCall& call, bool deleteFirst)
                     TableTarget{QStringLiteral("Satz61"), ModeOf(deleteFirst), {QStringLiteral("zSNR"), QStringLiteral("L61LEHK")},
                                 QStringLiteral("L61SatzID"), {}});
     RunOptions options;
+    options.oneWritePerLine = gOneWritePerLine;
     options.beforeFirstLine = [] {
         ++gLookups;
         return gLookupResult;
@@ -281,12 +284,19 @@ void HoursReader(ReaderCall& call, bool deleteFirst)
         row.schoolNumber = CutText(line, 3, 6);
         row.set(QStringLiteral("L61LEHK"), CutText(line, 9, 4).trimmed());
         row.set(QStringLiteral("L61PS"), CutText(line, 13, 4).trimmed(), Merge::Add);
-        return StoredLineOutcome(rows.store(row), row);
+        const LineOutcome outcome = StoredLineOutcome(rows.store(row), row);
+        if (row.text(QStringLiteral("L61LEHK")) == u"BAD")
+            return LineOutcome{false, QStringLiteral("nachträglich verworfen")};
+        return outcome;
     });
 }
 
-TEST_F(ReaderTest, LinesMergeIntoStoredAndAddedRowsAndLookUpsWaitForLines)
+class ReaderUnitTest : public ReaderTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReaderUnitTest, LinesMergeIntoStoredAndAddedRowsAndLookUpsWaitForLines)
 {
+    // With a savepoint per line, and without one where each line writes once.
+    gOneWritePerLine = GetParam();
     asGymnasium(testing_support::kSchool);
     t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61PS) VALUES (500, ?, 'ALT', 2)"), {testing_support::kSchool});
     t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61PS) VALUES (600, ?, 'ALT', 9)"), {testing_support::kOther});
@@ -327,7 +337,24 @@ TEST_F(ReaderTest, LinesMergeIntoStoredAndAddedRowsAndLookUpsWaitForLines)
     EXPECT_EQ(rejected.size(), 2);
     EXPECT_EQ(teachers(), merged);
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz61"), testing_support::kOther), 1);
+
+    // A line that wrote and failed: with its own savepoint it alone is
+    // undone; where lines promised to write once, nothing of the reader is
+    // kept, every line logged.
+    rejected.clear();
+    gLookupResult = {};
+    read(HoursReader, QStringLiteral("V730"), {line("ALT", "1"), line("BAD", "1"), line("NEW", "2")});
+    if (GetParam()) {
+        EXPECT_EQ(rejected.size(), 3);
+        EXPECT_EQ(teachers(), merged);
+    } else {
+        EXPECT_EQ(rejected, (QStringList{u"nachträglich verworfen"_s}));
+        EXPECT_EQ(teachers(), (QStringList{u"500|ALT|6|0"_s, u"601|neu|5.5|0"_s, u"602|ZZY|1|0"_s, u"604|NEW|2|0"_s}));
+    }
+    gOneWritePerLine = false;
 }
+
+INSTANTIATE_TEST_SUITE_P(LineUnits, ReaderUnitTest, ::testing::Bool());
 
 TEST_F(ReaderTest, MarkerLookupsBindTheirValues)
 {

@@ -58,6 +58,12 @@ std::optional<WriteStamp> WriteHistory::kept(Database& db, const QString& name)
     return *found;
 }
 
+qint64 WriteHistory::ownChanges(Database& db)
+{
+    Connection& c = connectionOf(db);
+    return c.handle() ? static_cast<qint64>(sqlite3_total_changes64(c.handle())) : 0;
+}
+
 void WriteHistory::forget(Database& db, const QString& name)
 {
     connectionOf(db).keptStamps().remove(name);

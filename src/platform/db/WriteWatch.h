@@ -37,6 +37,10 @@ public:
     // The stamp kept under the name on the current handle.
     static std::optional<WriteStamp> kept(Database& db, const QString& name);
     static void forget(Database& db, const QString& name);
+    // The rows the handle has written so far by statements that completed
+    // (one that failed backs its rows out and counts none); 0 while closed.
+    // Cheap: for a check around a single write.
+    static qint64 ownChanges(Database& db);
 
 private:
     friend class KeyedWriteWatch;

@@ -111,7 +111,7 @@ void ReadSatz85(ReaderCall& call, bool deleteFirst)
     TableStore rows(app, *app.db.SurveyDb, std::move(target));
     ClassIndex classes;
     ReadRecordRun(
-        call, QStringLiteral("85"), ClassesForLines(app, classes), [&] { return rows.open(); },
+        call, QStringLiteral("85"), ClassesForLines(app, classes, OneWritePerLine()), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             const QString field = ClassField(line, call.values);
@@ -142,7 +142,7 @@ void ReadSatz86(ReaderCall& call, bool)
     TableStore rows(app, *app.db.SurveyDb, std::move(target));
     ClassIndex classes;
     ReadRecordRun(
-        call, QStringLiteral("86"), ClassesForLines(app, classes), [&] { return rows.open(); },
+        call, QStringLiteral("86"), ClassesForLines(app, classes, OneWritePerLine()), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), false, 0};
             const QString field = ClassField(line, call.values);
@@ -176,7 +176,7 @@ void ReadSatz87(ReaderCall& call, bool deleteFirst)
     TableStore rows(app, *app.db.SurveyDb, std::move(target));
     ClassIndex classes;
     ReadRecordRun(
-        call, QStringLiteral("87"), ClassesForLines(app, classes), [&] { return rows.open(); },
+        call, QStringLiteral("87"), ClassesForLines(app, classes, OneWritePerLine()), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             // Old fields are widened for the lookup and the new row alike.

@@ -202,7 +202,7 @@ void ReadSatz81(ReaderCall& call, bool deleteFirst)
         return StoredClassKey(app, valueOf);
     };
     TableStore classes(app, *app.db.SurveyDb, std::move(target));
-    ReadRecordRun(call, QStringLiteral("81"), [&] { return classes.open(); }, [&](const QString& line) {
+    ReadRecordRun(call, QStringLiteral("81"), OneWritePerLine(), [&] { return classes.open(); }, [&](const QString& line) {
         const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
         const ClassLine cls = ClassRow(call, CutLine(line, kRecord81, context), deleteFirst);
         const auto stored = classes.store(cls.row, cls.lookup);
@@ -316,9 +316,8 @@ platform::Status ClassIndex::load(core::App& app)
     return {};
 }
 
-RunOptions ClassesForLines(core::App& app, ClassIndex& classes)
+RunOptions ClassesForLines(core::App& app, ClassIndex& classes, RunOptions options)
 {
-    RunOptions options;
     options.beforeFirstLine = [&app, &classes] { return classes.load(app); };
     return options;
 }
@@ -418,7 +417,7 @@ void ReadSatz82(ReaderCall& call, bool deleteFirst)
     ClassIndex classes;
     int nextNumber = 1;  // the running number of the rows this reading adds
     ReadRecordRun(
-        call, QStringLiteral("82"), ClassesForLines(app, classes), [&] { return rows.open(); },
+        call, QStringLiteral("82"), ClassesForLines(app, classes, OneWritePerLine()), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, variant};
             const PlainRecord cut = CutLine(line, kRecord82, context);
@@ -484,7 +483,7 @@ void ReadSatz83(ReaderCall& call, bool deleteFirst)
     TableStore rows(app, *app.db.SurveyDb, std::move(target));
     ClassIndex classes;
     ReadRecordRun(
-        call, QStringLiteral("83"), ClassesForLines(app, classes), [&] { return rows.open(); },
+        call, QStringLiteral("83"), ClassesForLines(app, classes, OneWritePerLine()), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             const PlainRecord cut = CutLine(line, kRecord83, context);

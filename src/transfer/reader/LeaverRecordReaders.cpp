@@ -235,7 +235,7 @@ void ReadSatz51(ReaderCall& call, bool deleteFirst)
     const bool statusCharacter = call.values.newerThan(u"V670");
 
     ReadRecordRun(
-        call, QStringLiteral("51"),
+        call, QStringLiteral("51"), OneWritePerLine(),
         [&]() -> platform::Status {
             if (platform::Status s = rows.open(); !s.ok())
                 return s;
@@ -333,7 +333,7 @@ void ReadSatz54(ReaderCall& call, bool deleteFirst)
     std::map<Key, qint64, JetKeyLess> tracks;
 
     ReadRecordRun(
-        call, QStringLiteral("54"),
+        call, QStringLiteral("54"), OneWritePerLine(),
         [&]() -> platform::Status {
             if (platform::Status s = rows.open(); !s.ok())
                 return s;

@@ -7,6 +7,7 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RowWriter.h"
+#include "platform/db/WriteWatch.h"
 #include "platform/ui/MessageService.h"
 #include "transfer/RecordLayout.h"
 
@@ -548,18 +549,32 @@ int ReadRecordRun(ReaderCall& call, const QString& recordType, const RunOptions&
                                                + QStringLiteral(" und wird nicht eingelesen.")});
                     continue;
                 }
-                if (Status s = survey->beginTransaction(); !s.ok()) {
-                    rejected.append({line, s.error().description});
-                    continue;
+                const bool ownUnit = !options.oneWritePerLine;
+                if (ownUnit) {
+                    if (Status s = survey->beginTransaction(); !s.ok()) {
+                        rejected.append({line, s.error().description});
+                        continue;
+                    }
                 }
+                const qint64 changesBefore = ownUnit ? 0 : db::WriteHistory::ownChanges(*survey);
                 LineOutcome outcome = storeLine(line);
                 if (outcome.stored) {
-                    if (Status s = survey->commit(); !s.ok()) {
-                        (void)survey->rollback();
-                        outcome = {false, s.error().description};
+                    if (ownUnit) {
+                        if (Status s = survey->commit(); !s.ok()) {
+                            (void)survey->rollback();
+                            outcome = {false, s.error().description};
+                        }
                     }
                 } else {
-                    (void)survey->rollback();
+                    if (ownUnit) {
+                        (void)survey->rollback();
+                    } else if (db::WriteHistory::ownChanges(*survey) != changesBefore) {
+                        qWarning("A record line wrote and failed in a run of lines that write once; the reader keeps nothing.");
+                        rejected.clear();
+                        rejectAll(QStringLiteral("Die Zeile konnte nicht gespeichert werden."));
+                        prepared = false;  // the transaction rolls back
+                        break;
+                    }
                     if (outcome.reason.isEmpty())
                         outcome.reason = QStringLiteral("Die Zeile konnte nicht gespeichert werden.");
                 }

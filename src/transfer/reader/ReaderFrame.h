@@ -274,7 +274,21 @@ struct RunOptions {
     // the look-ups the lines need (parent rows), which a run without lines
     // would read for nothing. When it fails, nothing of the reader is kept.
     std::function<platform::Status()> beforeFirstLine;
+    // Every line writes with one statement at most (its row's INSERT or
+    // UPDATE through a TableStore, nothing else): that statement is whole or
+    // backed out by itself, so a line needs no savepoint of its own. A line
+    // that wrote and then failed all the same breaks this promise; as its
+    // writes cannot be undone alone, nothing of the reader is kept.
+    bool oneWritePerLine = false;
 };
+
+// The options of a run whose lines each write once.
+inline RunOptions OneWritePerLine()
+{
+    RunOptions options;
+    options.oneWritePerLine = true;
+    return options;
+}
 
 // The same cycle over the lines the options select.
 int ReadRecordRun(ReaderCall& call, const QString& recordType, const RunOptions& options,

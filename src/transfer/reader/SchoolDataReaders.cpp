@@ -319,7 +319,7 @@ void ReadSatz42(ReaderCall& call, bool deleteFirst)
     const ReaderLayout longNew = WithCounts(kRecord42Long, Cut::WholeNumber, Merge::Set);
 
     ReadRecordRun(
-        call, QStringLiteral("42"),
+        call, QStringLiteral("42"), OneWritePerLine(),
         [&]() -> platform::Status {
             if (deleteFirst) {
                 const auto deleted = survey.execute(

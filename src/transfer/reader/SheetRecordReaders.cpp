@@ -205,7 +205,7 @@ void ReadSatz94(ReaderCall& call, bool deleteFirst)
     LastMunicipalityKey keys;
     PlaceNames places(app, true);
     ReadRecordRun(
-        call, QStringLiteral("94"), ClassesForLines(app, classes), [&] { return rows.open(); },
+        call, QStringLiteral("94"), ClassesForLines(app, classes, OneWritePerLine()), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             PlainRecord row = CutLine(line, kRecord94, context);
@@ -239,7 +239,7 @@ void ReadSatz95(ReaderCall& call, bool deleteFirst)
     TableStore rows(app, *app.db.SurveyDb, std::move(target));
     ClassIndex classes;
     ReadRecordRun(
-        call, QStringLiteral("95"), ClassesForLines(app, classes), [&] { return rows.open(); },
+        call, QStringLiteral("95"), ClassesForLines(app, classes, OneWritePerLine()), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             PlainRecord row = CutLine(line, kRecord95, context);
@@ -274,7 +274,7 @@ void ReadSatz96(ReaderCall& call, bool deleteFirst)
     LastMunicipalityKey keys;
     PlaceNames places(app, false);
     ReadRecordRun(
-        call, QStringLiteral("96"), ClassesForLines(app, classes), [&] { return rows.open(); },
+        call, QStringLiteral("96"), ClassesForLines(app, classes, OneWritePerLine()), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             PlainRecord row = CutLine(line, kRecord96, context);
@@ -319,7 +319,7 @@ void ReadSatz98(ReaderCall& call, bool deleteFirst)
     TableStore rows(app, *app.db.SurveyDb, std::move(target));
     ClassIndex classes;
     ReadRecordRun(
-        call, QStringLiteral("98"), ClassesForLines(app, classes), [&] { return rows.open(); },
+        call, QStringLiteral("98"), ClassesForLines(app, classes, OneWritePerLine()), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             PlainRecord row = CutLine(line, kRecord98, context);

@@ -166,7 +166,7 @@ void ReadSatz61(ReaderCall& call, bool deleteFirst)
     TableStore rows(app, survey, TeacherTarget(deleteFirst));
     QString software, softwareVersion;
     const int lines = ReadRecordRun(
-        call, QStringLiteral("61"),
+        call, QStringLiteral("61"), OneWritePerLine(),
         [&]() -> platform::Status {
             if (deleteFirst)
                 if (const auto done = survey.execute(QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'LID'"), {school});
@@ -255,7 +255,7 @@ void ReadTeacherListRecords(ReaderCall& call, bool deleteFirst)
     TableStore rows(app, survey, TeacherTarget(deleteFirst));
     QString software, softwareVersion;
     const int lines = ReadRecordRun(
-        call, QStringLiteral("LS"), RunOptions{true, QStringLiteral("Lese Lehrerdaten")}, [&] { return rows.open(); },
+        call, QStringLiteral("LS"), RunOptions{true, QStringLiteral("Lese Lehrerdaten"), {}, true}, [&] { return rows.open(); },
         [&](const QString& line) {
             PlainRecord row;
             row.schoolNumber = CutText(line, 3, 6);
