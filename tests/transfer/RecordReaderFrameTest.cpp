@@ -163,9 +163,10 @@ TEST(ReaderFrame, ColumnsAreFoundWithoutRegardToCase)
     r.set(QStringLiteral("K81KLAK"), QStringLiteral("05"));
     r.set(QStringLiteral("K81TK"), QStringLiteral("a"));
     r.set(QStringLiteral("Größe"), 3);
+    r.set(QStringLiteral("z{1"), 7);
     // A name set again in another case replaces the value it has, in place.
     r.set(QStringLiteral("k81klak"), QStringLiteral("06"), Merge::Add);
-    ASSERT_EQ(r.values.size(), 3);
+    ASSERT_EQ(r.values.size(), 4);
     EXPECT_EQ(r.values.at(0).column, QStringLiteral("K81KLAK"));
     EXPECT_EQ(r.values.at(0).merge, Merge::Add);
     struct Case {
@@ -182,6 +183,11 @@ TEST(ReaderFrame, ColumnsAreFoundWithoutRegardToCase)
         {QStringLiteral("K81KLAKX"), QVariant()},
         {QStringLiteral("K81TK "), QVariant()},
         {QString(), QVariant()},
+        // Marks one case bit apart from a letter are no letters.
+        {QStringLiteral("K81TK"), QStringLiteral("a")},
+        {QStringLiteral("K81T\u000b"), QVariant()},
+        {QStringLiteral("Z{1"), 7},
+        {QStringLiteral("z[1"), QVariant()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asked.toStdString());
@@ -253,6 +259,102 @@ TEST(Record01Layouts, CurrentVersionIsWhereTheWriterPutsIt)
     EXPECT_EQ(FieldPosition(Record01Layout(), context, QStringLiteral("B01EMAIL")), 327);
     EXPECT_EQ(FieldPosition(Record01Layout(), context, QStringLiteral("B01MODEL")), 487);
 }
+
+// A reader over the frame alone: a teacher line's code at 9 and hours at 13;
+// lines of one code merge into one row, their hours added. The look-up its
+// lines need is counted and fails when told to; a line of code "BAD" is
+// stored and then fails all the same.
+int gLookups = 0;
+platform::Status gLookupResult;
+bool gOneWritePerLine = false;
+
+void HoursReader(ReaderCall& call, bool deleteFirst)
+{
+    TableStore rows(call.app, *call.app.db.SurveyDb,
+                    TableTarget{QStringLiteral("Satz61"), ModeOf(deleteFirst), {QStringLiteral("zSNR"), QStringLiteral("L61LEHK")},
+                                QStringLiteral("L61SatzID"), {}});
+    RunOptions options;
+    options.oneWritePerLine = gOneWritePerLine;
+    options.beforeFirstLine = [] {
+        ++gLookups;
+        return gLookupResult;
+    };
+    ReadRecordRun(call, QStringLiteral("61"), options, [&] { return rows.open(); }, [&](const QString& line) {
+        PlainRecord row;
+        row.schoolNumber = CutText(line, 3, 6);
+        row.set(QStringLiteral("L61LEHK"), CutText(line, 9, 4).trimmed());
+        row.set(QStringLiteral("L61PS"), CutText(line, 13, 4).trimmed(), Merge::Add);
+        const LineOutcome outcome = StoredLineOutcome(rows.store(row), row);
+        if (row.text(QStringLiteral("L61LEHK")) == u"BAD")
+            return LineOutcome{false, QStringLiteral("nachträglich verworfen")};
+        return outcome;
+    });
+}
+
+class ReaderUnitTest : public ReaderTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReaderUnitTest, LinesMergeIntoStoredAndAddedRowsAndLookUpsWaitForLines)
+{
+    // With a savepoint per line, and without one where each line writes once.
+    gOneWritePerLine = GetParam();
+    asGymnasium(testing_support::kSchool);
+    t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61PS) VALUES (500, ?, 'ALT', 2)"), {testing_support::kSchool});
+    t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61PS) VALUES (600, ?, 'ALT', 9)"), {testing_support::kOther});
+    const auto teachers = [&] {
+        return testing_support::RowTexts(*t.app.db.SurveyDb,
+                                          QStringLiteral("SELECT L61SatzID, L61LEHK, L61PS, IsNull(geprüft) FROM Satz61 "
+                                                         "WHERE zSNR = ? ORDER BY L61SatzID"),
+                                          {testing_support::kSchool}, 4);
+    };
+    const auto line = [](const char* code, const char* hours) {
+        return RecordLine(QStringLiteral("61"), testing_support::kSchool, 20, {{9, QString::fromUtf8(code)}, {13, QString::fromUtf8(hours)}});
+    };
+    gLookups = 0;
+    gLookupResult = {};
+
+    // No lines: nothing is looked up, nothing changes.
+    read(HoursReader, QStringLiteral("V730"), {});
+    EXPECT_EQ(gLookups, 0);
+    EXPECT_EQ(teachers(), (QStringList{u"500|ALT|2|1"_s}));
+
+    // Lines find the stored row and the rows added before them, as the
+    // database compares texts; new rows are numbered on from the largest id
+    // of the table. A line whose row cannot be stored is logged, keeps
+    // nothing and takes no id.
+    read(HoursReader, QStringLiteral("V730"),
+         {line("ALT", "3"), line("NEU", "4"), line("neu", "1.5"), line("ZZZ", "x"), line("ZZY", "1")});
+    EXPECT_EQ(gLookups, 1);
+    ASSERT_EQ(rejected.size(), 1);
+    EXPECT_TRUE(rejected.front().contains(u"L61PS")) << rejected.front().toStdString();
+    const QStringList merged{u"500|ALT|5|0"_s, u"601|neu|5.5|0"_s, u"602|ZZY|1|0"_s};
+    EXPECT_EQ(teachers(), merged);
+
+    // A failing look-up keeps nothing of the reader, its deletion included.
+    rejected.clear();
+    gLookupResult = platform::Error{3021, QStringLiteral("kein Datensatz")};
+    read(HoursReader, QStringLiteral("V730"), {line("ALT", "1"), line("NEU", "1")}, true);
+    EXPECT_EQ(gLookups, 2);
+    EXPECT_EQ(rejected.size(), 2);
+    EXPECT_EQ(teachers(), merged);
+    EXPECT_EQ(t.surveyCount(QStringLiteral("Satz61"), testing_support::kOther), 1);
+
+    // A line that wrote and failed: with its own savepoint it alone is
+    // undone; where lines promised to write once, nothing of the reader is
+    // kept, every line logged.
+    rejected.clear();
+    gLookupResult = {};
+    read(HoursReader, QStringLiteral("V730"), {line("ALT", "1"), line("BAD", "1"), line("NEW", "2")});
+    if (GetParam()) {
+        EXPECT_EQ(rejected.size(), 3);
+        EXPECT_EQ(teachers(), merged);
+    } else {
+        EXPECT_EQ(rejected, (QStringList{u"nachträglich verworfen"_s}));
+        EXPECT_EQ(teachers(), (QStringList{u"500|ALT|6|0"_s, u"601|neu|5.5|0"_s, u"602|ZZY|1|0"_s, u"604|NEW|2|0"_s}));
+    }
+    gOneWritePerLine = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(LineUnits, ReaderUnitTest, ::testing::Bool());
 
 TEST_F(ReaderTest, MarkerLookupsBindTheirValues)
 {

@@ -15,6 +15,8 @@
 
 #include <sqlite3.h>
 
+#include <string>
+
 #include <atomic>
 
 namespace platform::db {
@@ -542,10 +544,18 @@ void Connection::keepRecordsetShape(const QString& key, std::shared_ptr<const Re
     m_recordsetShapes.insert(key, std::move(shape));
 }
 
+void Connection::keepWrittenTable(const QString& table, std::shared_ptr<const WrittenTable> shape)
+{
+    if (m_writtenTables.size() >= kStatementCacheSize)
+        m_writtenTables.clear();
+    m_writtenTables.insert(table, std::move(shape));
+}
+
 void Connection::finalizeCachedStatements()
 {
     ++m_statementGeneration;
     m_recordsetShapes.clear();
+    m_writtenTables.clear();
     // A statement lent out is finalized by its borrower, who finds the
     // generation moved on when handing it back.
     for (const auto& [sql, cached] : m_statements)
@@ -619,6 +629,37 @@ QVariant Connection::evaluate(const QString& expression)
     return readColumn(st.value().get(), 0, std::nullopt);
 }
 
+namespace {
+
+// Binds a text without surrogates (as every text of the program's files
+// is) as UTF-8 made in a buffer kept for the next value, instead of a new
+// byte array for each. False, with nothing bound, for any other text.
+bool bindPlainText(sqlite3_stmt* stmt, int index, const QString& text, int* rc)
+{
+    thread_local std::string buffer;
+    buffer.resize(static_cast<std::size_t>(text.size()) * 3);
+    char* out = buffer.data();
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c < 0x80) {
+            *out++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (c >> 6));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            return false;
+        } else {
+            *out++ = static_cast<char>(0xE0 | (c >> 12));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    *rc = sqlite3_bind_text(stmt, index, buffer.data(), static_cast<int>(out - buffer.data()), SQLITE_TRANSIENT);
+    return true;
+}
+
+}  // namespace
+
 Status Connection::bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
 {
     int rc = SQLITE_OK;
@@ -646,6 +687,10 @@ Status Connection::bindValue(sqlite3_stmt* stmt, int index, const QVariant& valu
             rc = sqlite3_bind_blob(stmt, index, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
             break;
         }
+        case QMetaType::QString:
+            if (bindPlainText(stmt, index, *static_cast<const QString*>(value.constData()), &rc))
+                break;
+            [[fallthrough]];
         default: {
             const QByteArray utf8 = value.toString().toUtf8();
             rc = sqlite3_bind_text(stmt, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);

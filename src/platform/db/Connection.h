@@ -25,6 +25,7 @@ namespace platform::db {
 
 class Connection;
 struct RecordsetShape;  // the fields of a recordset's statement
+struct WrittenTable;    // the fields of a table as a RowWriter writes them
 
 // A prepared statement borrowed from its connection's cache; reset and
 // handed back when it goes out of scope.
@@ -168,6 +169,9 @@ public:
     // before, until the schema changes; null when not kept.
     std::shared_ptr<const RecordsetShape> recordsetShape(const QString& key) const;
     void keepRecordsetShape(const QString& key, std::shared_ptr<const RecordsetShape> shape);
+    // The same for the tables RowWriters write, by the table's name as asked.
+    std::shared_ptr<const WrittenTable> writtenTable(const QString& table) const { return m_writtenTables.value(table); }
+    void keepWrittenTable(const QString& table, std::shared_ptr<const WrittenTable> shape);
     // Called after every write of this connection.
     void noteWrite();
     // Reads the links and the schema version of the file again; true when
@@ -222,6 +226,7 @@ private:
     std::unordered_multimap<QString, CachedStatement> m_statements;
     void eraseCachedStatement(CachedStatement* cached);
     QHash<QString, std::shared_ptr<const RecordsetShape>> m_recordsetShapes;
+    QHash<QString, std::shared_ptr<const WrittenTable>> m_writtenTables;
     std::list<CachedStatement*> m_statementOrder;  // least recently used first
     // A statement lent out of the cache that its borrower keeps for good.
     void forgetCachedStatement(void* entry);

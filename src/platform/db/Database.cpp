@@ -14,6 +14,8 @@
 
 #include <sqlite3.h>
 
+#include <array>
+
 namespace platform::db {
 
 namespace {
@@ -291,14 +293,38 @@ Result<QVariantList> Database::firstColumn(const QString& statement, const QVari
 
 // --- transactions ------------------------------------------------------------------
 
+namespace {
+
+// The statements of a savepoint's opening and release at a depth, put
+// together once for the depths a program reaches.
+const QString& SavepointStatement(bool release, int depth)
+{
+    constexpr int kKept = 16;
+    static const auto texts = [] {
+        std::array<std::array<QString, kKept>, 2> t;
+        for (int i = 0; i < kKept; ++i) {
+            t[0][i] = u"SAVEPOINT kvq" + QString::number(i);
+            t[1][i] = u"RELEASE kvq" + QString::number(i);
+        }
+        return t;
+    }();
+    if (depth >= 0 && depth < kKept)
+        return texts[release ? 1 : 0][depth];
+    thread_local QString other;
+    other = (release ? u"RELEASE kvq" : u"SAVEPOINT kvq") + QString::number(depth);
+    return other;
+}
+
+}  // namespace
+
 Status Database::beginTransaction()
 {
     const int depth = m_connection->transactionDepth();
     // Through the statement cache: a reading opens a savepoint for each of
     // thousands of lines, and reading the statement again each time cost
     // more than the savepoint.
-    const Status s = m_connection->execCached(depth == 0 ? QStringLiteral("BEGIN IMMEDIATE")
-                                                         : u"SAVEPOINT kvq" + QString::number(depth));
+    const Status s = depth == 0 ? m_connection->execCached(QStringLiteral("BEGIN IMMEDIATE"))
+                                : m_connection->execCached(SavepointStatement(false, depth));
     if (s.ok()) {
         m_connection->setTransactionDepth(depth + 1);
         if (depth == 0)
@@ -312,8 +338,8 @@ Status Database::commit()
     const int depth = m_connection->transactionDepth();
     if (depth == 0)
         return Error{3034, QStringLiteral("Commit oder Rollback ohne vorheriges BeginTrans.")};
-    const Status s = m_connection->execCached(depth == 1 ? QStringLiteral("COMMIT")
-                                                         : u"RELEASE kvq" + QString::number(depth - 1));
+    const Status s = depth == 1 ? m_connection->execCached(QStringLiteral("COMMIT"))
+                                : m_connection->execCached(SavepointStatement(true, depth - 1));
     if (s.ok())
         m_connection->setTransactionDepth(depth - 1);
     // Releasing a savepoint changes no row this connection sees: the rows

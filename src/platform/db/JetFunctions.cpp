@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -944,11 +945,17 @@ struct Registration {
 // ends at the first character that cannot continue it; &H and &O prefixes.
 double vbaVal(const QString& input)
 {
-    QString s;
-    s.reserve(input.size());
-    for (const QChar c : input)
-        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
-            s += c;
+    // Blanks anywhere are passed over; a text without any (as nearly every
+    // field of a record line is) is read as it stands.
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+    QString s = input;
+    if (std::any_of(input.cbegin(), input.cend(), blank)) {
+        s.clear();
+        s.reserve(input.size());
+        for (const QChar c : input)
+            if (!blank(c))
+                s += c;
+    }
     if (s.startsWith(u"&H", Qt::CaseInsensitive) || s.startsWith(u"&O", Qt::CaseInsensitive)) {
         const int base = s.at(1).toUpper() == u'H' ? 16 : 8;
         qsizetype i = 2;
@@ -995,6 +1002,36 @@ double vbaVal(const QString& input)
             }
             if (digits)
                 return negative ? -static_cast<double>(v) : static_cast<double>(v);
+        }
+    }
+    // A decimal of ASCII digits on both sides of the point, fifteen digits
+    // at most: its digits as a whole number divided by the power of ten is
+    // exact in both parts, so the one rounding of the division gives the
+    // nearest double, as reading the text does.
+    {
+        static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const qsizetype first = (i > 0 && (s.at(0) == u'+' || s.at(0) == u'-')) ? 1 : 0;
+        qint64 v = 0;
+        int digits = 0, fraction = -1;
+        bool plain = true;
+        for (qsizetype k = first; k < i && plain; ++k) {
+            const char16_t c = s.at(k).unicode();
+            if (c == u'.') {
+                plain = fraction < 0 && digits > 0;
+                fraction = 0;
+            } else if (c >= u'0' && c <= u'9') {
+                v = v * 10 + (c - u'0');
+                ++digits;
+                if (fraction >= 0)
+                    ++fraction;
+            } else {
+                plain = false;
+            }
+        }
+        if (plain && fraction > 0 && digits <= 15) {
+            const double value = static_cast<double>(v) / kPowersOfTen[fraction];
+            return first == 1 && s.at(0) == u'-' ? -value : value;
         }
     }
     const QString num = s.left(i);

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetErrors.h"
 #include "platform/db/JetValues.h"
+#include "platform/db/StoredValue.h"
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -17,19 +18,13 @@ namespace platform::db {
 // A field of a recordset's statement. Named outside the file's anonymous
 // namespace because the connection keeps the fields of a statement
 // (`RecordsetShape`) for the recordsets opened on it later.
-struct FieldMeta {
-    QString name;
-    // The field's type when it is a table field. Kept as a plain value and a
-    // flag: a std::optional here trips GCC's uninitialized-value warning.
-    FieldType typeValue = FieldType::Text;
-    bool typed = false;
+struct FieldMeta : FieldFormat {
     std::optional<FieldType> type() const { return typed ? std::optional<FieldType>(typeValue) : std::nullopt; }
     void setType(FieldType t)
     {
         typeValue = t;
         typed = true;
     }
-    int size = 0;
     QString baseColumn;             // the table field a write goes to; empty: not writable
     bool rowKey = false;
     QString defaultSql;
@@ -50,75 +45,6 @@ bool isLiteralDefault(const QString& sql)
         return false;
     const QChar first = sql.front();
     return first.isDigit() || first == u'-' || first == u'+' || first == u'.' || first == u'\'';
-}
-
-// A value as the field type stores it; an error when it does not fit.
-Result<QVariant> storedValue(const FieldMeta& f, const QVariant& value)
-{
-    if (isNull(value))
-        return QVariant();
-    if (!f.typed)
-        return value;
-    switch (f.typeValue) {
-    case FieldType::Text:
-    case FieldType::Memo: {
-        const QString t = toText(value);
-        if (f.typeValue == FieldType::Text && f.size > 0 && t.size() > f.size)
-            return errors::make(errors::FieldTooSmall, u"(" + f.name + u")");
-        return QVariant(t);
-    }
-    case FieldType::Boolean:
-        return QVariant(toBool(value) ? -1 : 0);
-    case FieldType::Byte:
-    case FieldType::Integer:
-    case FieldType::Long: {
-        const auto n = toNumber(value);
-        if (!n)
-            return errors::make(errors::ConversionError, u"(" + f.name + u")");
-        const double r = std::nearbyint(*n);
-        const double lo = f.typeValue == FieldType::Byte ? 0 : (f.typeValue == FieldType::Integer ? -32768.0 : -2147483648.0);
-        const double hi = f.typeValue == FieldType::Byte ? 255 : (f.typeValue == FieldType::Integer ? 32767.0 : 2147483647.0);
-        if (r < lo || r > hi)
-            return errors::make(errors::NumericOverflow, u"(" + f.name + u")");
-        return QVariant(static_cast<qlonglong>(r));
-    }
-    case FieldType::Single:
-    case FieldType::Double:
-    case FieldType::Currency: {
-        const auto n = toNumber(value);
-        if (!n)
-            return errors::make(errors::ConversionError, u"(" + f.name + u")");
-        return QVariant(*n);
-    }
-    case FieldType::Date: {
-        const auto dt = toDateTime(value);
-        if (!dt)
-            return errors::make(errors::ConversionError, u"(" + f.name + u")");
-        return QVariant(isoText(*dt));
-    }
-    case FieldType::Binary:
-        return value;
-    }
-    return value;
-}
-
-QVariant typedValue(const FieldMeta& f, const QVariant& stored)
-{
-    if (isNull(stored) || !f.typed)
-        return stored;
-    switch (f.typeValue) {
-    case FieldType::Date: {
-        const auto dt = toDateTime(stored);
-        if (!dt)
-            return stored;
-        return dt->time() == QTime(0, 0) ? QVariant(dt->date()) : QVariant(*dt);
-    }
-    case FieldType::Boolean: return toBool(stored) ? -1 : 0;
-    case FieldType::Byte:
-    case FieldType::Integer:
-    case FieldType::Long: return static_cast<int>(stored.toLongLong());
-    default: return stored;
-    }
 }
 
 }  // namespace
@@ -156,6 +82,7 @@ struct Recordset::Impl {
     int direction = 1;
     QHash<QString, int> byExactName;
     QHash<QString, int> byAskedName;  // names asked in another case
+    FieldsByPlace byPlace;            // names of fixed text, as asked row after row
 
     int pos = -1;  // -1 before the first row, count() after the last
     QVector<QVariant> current;
@@ -233,6 +160,7 @@ Status Recordset::Impl::load()
     byName.clear();
     byExactName.clear();
     byAskedName.clear();
+    byPlace.clear();
     insertSql.clear();
     updateSql.clear();
     heldInsert = HeldWrite();
@@ -554,16 +482,22 @@ FieldType Recordset::fieldType(int index) const
 
 int Recordset::fieldIndex(const QString& name) const
 {
-    const auto exact = d->byExactName.constFind(name);
-    if (exact != d->byExactName.cend())
-        return *exact;
-    // A name in another case than the stored one, as a caller writing row
-    // after row asks again and again: found once by its upper case.
-    const auto asked = d->byAskedName.constFind(name);
-    if (asked != d->byAskedName.cend())
-        return *asked;
-    const int index = d->byName.value(name.toUpper(), -1);
-    d->byAskedName.insert(name, index);
+    if (const std::optional<int> placed = d->byPlace.find(name))
+        return *placed;
+    const int index = [&] {
+        const auto exact = d->byExactName.constFind(name);
+        if (exact != d->byExactName.cend())
+            return *exact;
+        // A name in another case than the stored one, as a caller writing row
+        // after row asks again and again: found once by its upper case.
+        const auto asked = d->byAskedName.constFind(name);
+        if (asked != d->byAskedName.cend())
+            return *asked;
+        const int found = d->byName.value(name.toUpper(), -1);
+        d->byAskedName.insert(name, found);
+        return found;
+    }();
+    d->byPlace.remember(name, index);
     return index;
 }
 

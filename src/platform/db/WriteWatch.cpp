@@ -19,6 +19,11 @@ Connection& WriteHistory::connectionOf(Database& db)
     return *db.m_connection;
 }
 
+std::shared_ptr<Connection> WriteHistory::sharedConnectionOf(Database& db)
+{
+    return db.m_connection;
+}
+
 WriteStamp WriteHistory::stamp(Database& db)
 {
     Connection& c = connectionOf(db);
@@ -51,6 +56,12 @@ std::optional<WriteStamp> WriteHistory::kept(Database& db, const QString& name)
     if (found == c.keptStamps().constEnd() || found->handle != c.handleEpoch())
         return std::nullopt;
     return *found;
+}
+
+qint64 WriteHistory::ownChanges(Database& db)
+{
+    Connection& c = connectionOf(db);
+    return c.handle() ? static_cast<qint64>(sqlite3_total_changes64(c.handle())) : 0;
 }
 
 void WriteHistory::forget(Database& db, const QString& name)

@@ -37,10 +37,16 @@ public:
     // The stamp kept under the name on the current handle.
     static std::optional<WriteStamp> kept(Database& db, const QString& name);
     static void forget(Database& db, const QString& name);
+    // The rows the handle has written so far by statements that completed
+    // (one that failed backs its rows out and counts none); 0 while closed.
+    // Cheap: for a check around a single write.
+    static qint64 ownChanges(Database& db);
 
 private:
     friend class KeyedWriteWatch;
+    friend class RowWriter;
     static Connection& connectionOf(Database& db);
+    static std::shared_ptr<Connection> sharedConnectionOf(Database& db);
 };
 
 // Watches the rows written through a database while it lives: whether every

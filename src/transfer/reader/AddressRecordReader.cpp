@@ -51,7 +51,7 @@ PlainRecord DefaultAddressCut(const core::App& app, const QString& line)
     PlainRecord row;
     row.schoolNumber = cut.schoolNumber;
     for (const defaults::DefaultField& field : defaults::DefaultLayout(QStringLiteral("02"))->fields) {
-        const QString column = QString::fromUtf16(field.column);
+        const QString column = ColumnName(field.column);
         row.set(column, cut.value(column));
     }
     return row;

@@ -82,13 +82,6 @@ void SetParent(PlainRecord& row, const ClassIndex& classes, const QString& code,
         row.errors.append(MissingClassText(code));
 }
 
-platform::Status LoadAndOpen(core::App& app, ClassIndex& classes, TableStore& rows)
-{
-    if (platform::Status s = classes.load(app); !s.ok())
-        return s;
-    return rows.open();
-}
-
 }  // namespace
 
 const ReaderLayout& Record85Layout()
@@ -118,7 +111,7 @@ void ReadSatz85(ReaderCall& call, bool deleteFirst)
     TableStore rows(app, *app.db.SurveyDb, std::move(target));
     ClassIndex classes;
     ReadRecordRun(
-        call, QStringLiteral("85"), [&] { return LoadAndOpen(app, classes, rows); },
+        call, QStringLiteral("85"), ClassesForLines(app, classes, OneWritePerLine()), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             const QString field = ClassField(line, call.values);
@@ -149,7 +142,7 @@ void ReadSatz86(ReaderCall& call, bool)
     TableStore rows(app, *app.db.SurveyDb, std::move(target));
     ClassIndex classes;
     ReadRecordRun(
-        call, QStringLiteral("86"), [&] { return LoadAndOpen(app, classes, rows); },
+        call, QStringLiteral("86"), ClassesForLines(app, classes, OneWritePerLine()), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), false, 0};
             const QString field = ClassField(line, call.values);
@@ -183,7 +176,7 @@ void ReadSatz87(ReaderCall& call, bool deleteFirst)
     TableStore rows(app, *app.db.SurveyDb, std::move(target));
     ClassIndex classes;
     ReadRecordRun(
-        call, QStringLiteral("87"), [&] { return LoadAndOpen(app, classes, rows); },
+        call, QStringLiteral("87"), ClassesForLines(app, classes, OneWritePerLine()), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             // Old fields are widened for the lookup and the new row alike.

@@ -88,7 +88,7 @@ ClassLine ClassRow(const ReaderCall& call, const PlainRecord& cut, bool deleteFi
     for (const PlainValue& v : cut.values)
         r.values.append({v.column, v.value, v.merge == Merge::Add ? Merge::Add : Merge::NewRowOnly});
     auto set = [&](const char16_t* column, const QVariant& value) {
-        r.set(QString::fromUtf16(column), value, Merge::NewRowOnly);
+        r.set(ColumnName(column), value, Merge::NewRowOnly);
     };
 
     const QString klakField = cut.text(QStringLiteral("K81KLAK"));
@@ -202,7 +202,7 @@ void ReadSatz81(ReaderCall& call, bool deleteFirst)
         return StoredClassKey(app, valueOf);
     };
     TableStore classes(app, *app.db.SurveyDb, std::move(target));
-    ReadRecordRun(call, QStringLiteral("81"), [&] { return classes.open(); }, [&](const QString& line) {
+    ReadRecordRun(call, QStringLiteral("81"), OneWritePerLine(), [&] { return classes.open(); }, [&](const QString& line) {
         const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
         const ClassLine cls = ClassRow(call, CutLine(line, kRecord81, context), deleteFirst);
         const auto stored = classes.store(cls.row, cls.lookup);
@@ -316,6 +316,12 @@ platform::Status ClassIndex::load(core::App& app)
     return {};
 }
 
+RunOptions ClassesForLines(core::App& app, ClassIndex& classes, RunOptions options)
+{
+    options.beforeFirstLine = [&app, &classes] { return classes.load(app); };
+    return options;
+}
+
 std::optional<QVariant> ClassIndex::classId(const QString& key) const
 {
     const auto found = m_ids.find(key);
@@ -411,12 +417,7 @@ void ReadSatz82(ReaderCall& call, bool deleteFirst)
     ClassIndex classes;
     int nextNumber = 1;  // the running number of the rows this reading adds
     ReadRecordRun(
-        call, QStringLiteral("82"),
-        [&]() -> platform::Status {
-            if (platform::Status s = classes.load(app); !s.ok())
-                return s;
-            return rows.open();
-        },
+        call, QStringLiteral("82"), ClassesForLines(app, classes, OneWritePerLine()), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, variant};
             const PlainRecord cut = CutLine(line, kRecord82, context);
@@ -442,7 +443,7 @@ void ReadSatz82(ReaderCall& call, bool deleteFirst)
             if (!semester.isNull())
                 row.set(QStringLiteral("K82GSEM"), semester, Merge::NewRowOnly);
             for (const char16_t* count : {u"K82S", u"K82SW", u"K82AL", u"K82ALW"})
-                row.set(QString::fromUtf16(count), cut.value(QString::fromUtf16(count)), Merge::Add);
+                row.set(ColumnName(count), cut.value(ColumnName(count)), Merge::Add);
             const bool merges = rows.finds(lineKey);
             if (!merges) {
                 row.set(QStringLiteral("K82XYKL"),
@@ -482,12 +483,7 @@ void ReadSatz83(ReaderCall& call, bool deleteFirst)
     TableStore rows(app, *app.db.SurveyDb, std::move(target));
     ClassIndex classes;
     ReadRecordRun(
-        call, QStringLiteral("83"),
-        [&]() -> platform::Status {
-            if (platform::Status s = classes.load(app); !s.ok())
-                return s;
-            return rows.open();
-        },
+        call, QStringLiteral("83"), ClassesForLines(app, classes, OneWritePerLine()), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             const PlainRecord cut = CutLine(line, kRecord83, context);

@@ -60,6 +60,10 @@ private:
     std::map<QString, QString, Less> m_designations;  // K81KLAK + "\n" + trimmed K81TK
 };
 
+// The options of a reader run whose lines look up their classes: the index
+// is read once, when the run has lines.
+RunOptions ClassesForLines(core::App& app, ClassIndex& classes, RunOptions options = {});
+
 // Why a child line is stored without its class id.
 QString MissingClassText(const QString& key);
 

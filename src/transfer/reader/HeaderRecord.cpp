@@ -54,10 +54,19 @@ struct ModelFindings {
     int teachingLines = 0;
 };
 
-ModelFindings ExamineFile(const core::App& app, RecordFileValues& file, const QStringList& lines)
+// Only the lines of the types looked at are decoded; a type is two ASCII
+// characters, the same as bytes as decoded.
+ModelFindings ExamineFile(const core::App& app, RecordFileValues& file, const QList<QByteArray>& lines)
 {
     ModelFindings found;
-    for (const QString& line : lines) {
+    for (const QByteArray& bytes : lines) {
+        if (bytes.startsWith("71")) {
+            ++found.teachingLines;
+            continue;
+        }
+        if (!bytes.startsWith("00") && !bytes.startsWith("01") && !bytes.startsWith("61"))
+            continue;
+        const QString line = platform::text::fromCp1252(bytes);
         const QStringView type = QStringView(line).left(2);
         if (type == u"00") {
             file.FileVersionCode = CutText(line, 15, 4);
@@ -67,8 +76,6 @@ ModelFindings ExamineFile(const core::App& app, RecordFileValues& file, const QS
             // The sum is kept whole after every addition, halves to the even number.
             found.obligationSum = std::nearbyint(found.obligationSum + TeacherObligation(file, line));
             ++found.teacherLines;
-        } else if (type == u"71") {
-            ++found.teachingLines;
         }
     }
     return found;
@@ -78,12 +85,12 @@ ModelFindings ExamineFile(const core::App& app, RecordFileValues& file, const QS
 
 bool CheckRecordFileTimeModel(core::App& app, RecordFileValues& file, const QString& path)
 {
-    const auto text = RecordFileText::load(path);
-    if (!text.ok()) {
-        app.ui.show(Message{text.error().description, QStringLiteral("Achtung!"), Icon::Critical});
+    const auto lines = RecordFileText::loadBytes(path);
+    if (!lines.ok()) {
+        app.ui.show(Message{lines.error().description, QStringLiteral("Achtung!"), Icon::Critical});
         return false;
     }
-    const ModelFindings found = ExamineFile(app, file, text.value().lines());
+    const ModelFindings found = ExamineFile(app, file, lines.value());
     if (found.teacherLines == 0 && found.teachingLines == 0)
         return true;
     const QString br = app.LineBreak;

@@ -235,7 +235,7 @@ void ReadSatz51(ReaderCall& call, bool deleteFirst)
     const bool statusCharacter = call.values.newerThan(u"V670");
 
     ReadRecordRun(
-        call, QStringLiteral("51"),
+        call, QStringLiteral("51"), OneWritePerLine(),
         [&]() -> platform::Status {
             if (platform::Status s = rows.open(); !s.ok())
                 return s;
@@ -270,12 +270,12 @@ void ReadSatz51(ReaderCall& call, bool deleteFirst)
 
             if (Before680(context))
                 for (const char16_t* c : kOldCounts51)
-                    row.set(QString::fromUtf16(c), qint64(0), Merge::NewRowOnly);
+                    row.set(ColumnName(c), qint64(0), Merge::NewRowOnly);
             // The office's default tracks keep their own counts.
             const QVariant storedDefault = found ? rows.foundValue(key, QStringLiteral("V51Vorgabe")) : QVariant();
             if (found && (db::isNull(storedDefault) || db::toBool(storedDefault)))
                 for (const char16_t* c : kOwnCounts51)
-                    row.set(QString::fromUtf16(c), row.value(QString::fromUtf16(c)), Merge::NewRowOnly);
+                    row.set(ColumnName(c), row.value(ColumnName(c)), Merge::NewRowOnly);
 
             // The end of the line, from the right.
             QString rest = line;
@@ -333,7 +333,7 @@ void ReadSatz54(ReaderCall& call, bool deleteFirst)
     std::map<Key, qint64, JetKeyLess> tracks;
 
     ReadRecordRun(
-        call, QStringLiteral("54"),
+        call, QStringLiteral("54"), OneWritePerLine(),
         [&]() -> platform::Status {
             if (platform::Status s = rows.open(); !s.ok())
                 return s;
@@ -350,7 +350,7 @@ void ReadSatz54(ReaderCall& call, bool deleteFirst)
                 const char16_t* columns[] = {u"V51JG", u"V51SGL", u"V51FKNEU", u"V51FSP", u"V51FSP2"};
                 Key key;
                 for (const char16_t* c : columns)
-                    key.append(KeyPart(valueOf(QString::fromUtf16(c))));
+                    key.append(KeyPart(valueOf(ColumnName(c))));
                 key.append(Flag(valueOf(QStringLiteral("V51SBH"))));
                 tracks.emplace(key, db::toLong(valueOf(QStringLiteral("V51SatzID"))));
             }
@@ -429,8 +429,8 @@ void ReadSatz54(ReaderCall& call, bool deleteFirst)
 
             // The track row of the key the new row stores.
             Key track;
-            for (const char* c : {"V54JG", "V54SGL", "V54FKNEU", "V54FSP", "V54FSP2"})
-                track.append(row.text(QLatin1String(c)));
+            for (const char16_t* c : {u"V54JG", u"V54SGL", u"V54FKNEU", u"V54FSP", u"V54FSP2"})
+                track.append(row.text(ColumnName(c)));
             track.append(db::toBool(row.value(QStringLiteral("V54SBH"))) ? QStringLiteral("1") : QStringLiteral("0"));
             if (const auto parent = tracks.find(track); parent != tracks.end())
                 row.set(QStringLiteral("V54Satz51ID"), parent->second);

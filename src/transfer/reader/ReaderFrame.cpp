@@ -6,10 +6,13 @@
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowWriter.h"
+#include "platform/db/WriteWatch.h"
 #include "platform/ui/MessageService.h"
 #include "transfer/RecordLayout.h"
 
 #include <cmath>
+#include <string>
 
 namespace transfer::reader {
 
@@ -22,13 +25,33 @@ namespace {
 
 // Column names compare without regard to case. Texts of other lengths never
 // match that way, so most names a search passes over are told apart by their
-// length alone, before a character is folded.
+// length alone; names of letters, digits and marks of ASCII (as nearly all
+// are) are folded here, any other character by Qt's comparison.
 bool SameColumnName(QStringView a, QStringView b)
 {
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x == y)
+            continue;
+        if ((x | y) >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        const char16_t lx = x | 0x20;
+        if (lx != (y | 0x20) || lx < u'a' || lx > u'z')
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
+
+QString ColumnName(const char16_t* column)
+{
+    return QString::fromRawData(reinterpret_cast<const QChar*>(column),
+                                static_cast<qsizetype>(std::char_traits<char16_t>::length(column)));
+}
 
 const PlainValue* PlainRecord::find(const QString& column) const
 {
@@ -64,6 +87,8 @@ void PlainRecord::set(const QString& column, const QVariant& value, Merge merge)
             v.merge = merge;
             return;
         }
+    if (values.capacity() == 0)
+        values.reserve(24);  // a record's usual number of values, grown once
     values.append({column, value, merge});
 }
 
@@ -89,17 +114,19 @@ int FieldWidth(const ReaderLayout& layout, const ReaderField& field)
     return index < 0 ? 0 : layout.written->fields()[index].width;
 }
 
-Result<QVariant> ConvertField(const QString& text, Cut cut)
+Result<QVariant> ConvertField(QStringView text, Cut cut)
 {
+    // The field is read where it stands in the line; only the value kept is
+    // made a text of its own.
     switch (cut) {
     case Cut::AsCut:
-        return QVariant(text);
+        return QVariant(text.toString());
     case Cut::Trimmed:
-        return QVariant(text.trimmed());
+        return QVariant(text.trimmed().toString());
     case Cut::Upper:
-        return QVariant(text.trimmed().toUpper());
+        return QVariant(text.trimmed().toString().toUpper());
     case Cut::Val: {
-        const double v = db::vbaVal(text);
+        const double v = db::vbaVal(text.toString());
         if (v == std::floor(v) && std::abs(v) < 9.0e15)
             return QVariant(static_cast<qint64>(v));
         return QVariant(v);
@@ -112,7 +139,7 @@ Result<QVariant> ConvertField(const QString& text, Cut cut)
         return QVariant(v);
     }
     case Cut::Code0:
-        return QVariant(text.startsWith(QChar(0)) ? QString() : text);
+        return QVariant(text.startsWith(QChar(0)) ? QString() : text.toString());
     case Cut::Skipped:
         return QVariant();
     }
@@ -122,7 +149,10 @@ Result<QVariant> ConvertField(const QString& text, Cut cut)
 PlainRecord CutLine(const QString& line, const ReaderLayout& layout, const CutContext& context)
 {
     PlainRecord record;
-    record.schoolNumber = CutText(line, 3, 6);
+    // The school's own number, as nearly every line carries, is shared.
+    const QStringView school = CutView(line, 3, 6);
+    record.schoolNumber = school == context.app.school.CurrentSchoolNumber ? context.app.school.CurrentSchoolNumber
+                                                                           : school.toString();
     record.values.reserve(layout.fields.size());
     int start = 9;
     for (const ReaderField& field : layout.fields) {
@@ -130,8 +160,8 @@ PlainRecord CutLine(const QString& line, const ReaderLayout& layout, const CutCo
             continue;
         const int width = FieldWidth(layout, field);
         if (field.cut != Cut::Skipped && field.column[0] != 0) {
-            const QString column = QString::fromUtf16(field.column);
-            const Result<QVariant> value = ConvertField(CutText(line, start, width), field.cut);
+            const QString column = ColumnName(field.column);
+            const Result<QVariant> value = ConvertField(CutView(line, start, width), field.cut);
             if (value.ok())
                 record.values.append({column, value.value(), field.merge});
             else
@@ -214,26 +244,58 @@ QDateTime NotCheckedMark(const QString& text)
 Status TableStore::open()
 {
     const QString school = m_app.school.CurrentSchoolNumber;
+    m_writer.reset();
+    m_index.clear();
+    m_lastAdded.reset();
+    m_fieldIndexes.clear();
     if (m_target.mode == ApplyMode::Replace) {
         const auto deleted = m_db.execute(u"DELETE * FROM " + m_target.table + u" WHERE zSNR = ?", {school});
         if (!deleted.ok())
             return deleted.error();
     }
-    auto rows = m_db.openRecordset(u"SELECT * FROM " + m_target.table + u" WHERE zSNR = ?", {school});
-    if (!rows.ok())
-        return rows.error();
-    m_rows = std::move(rows).value();
-    m_checkedField = m_rows->fieldIndex(QStringLiteral("geprüft"));
+    auto writer = db::RowWriter::open(m_db, m_target.table);
+    if (!writer.ok())
+        return writer.error();
+    m_writer = std::move(writer).value();
+    m_checkedField = m_writer->fieldIndex(QStringLiteral("geprüft"));
     m_hasChecked = m_checkedField >= 0;
-    m_schoolField = m_rows->fieldIndex(QStringLiteral("zSNR"));
-    m_idField = m_target.idColumn.isEmpty() ? -1 : m_rows->fieldIndex(m_target.idColumn);
+    m_schoolField = m_writer->fieldIndex(QStringLiteral("zSNR"));
+    m_idField = m_target.idColumn.isEmpty() ? -1 : m_writer->fieldIndex(m_target.idColumn);
     // Every row this store writes gets the same mark: read once, not per row.
     m_notChecked = NotCheckedMark(m_app.MinBirthDateText);
+    m_indexRead.reset();
+    if (merges())
+        return {};  // the index and the first free id when a line asks
+    return readIndex();
+}
+
+Status TableStore::indexed()
+{
+    if (!m_indexRead)
+        m_indexRead = readIndex();
+    return *m_indexRead;
+}
+
+Status TableStore::readIndex()
+{
+    const QString school = m_app.school.CurrentSchoolNumber;
     if (merges()) {
-        for (Status s = m_rows->moveFirst(); s.ok() && !m_rows->eof(); s = m_rows->moveNext()) {
-            const Key key = keyOf([&](const QString& column) { return m_rows->value(column); });
-            if (const auto bookmark = m_rows->bookmark())
-                m_index.emplace(key, *bookmark);  // the first row of a key is the one found
+        // The school's rows by their keys; rows are then read and written
+        // by key alone. A table that holds none of the school's rows has
+        // none to look for.
+        const auto any = m_schoolField >= 0 ? m_writer->hasRowWith(m_schoolField, school) : Result<bool>(true);
+        if (!any.ok())
+            return any.error();
+        if (any.value()) {
+            auto opened = m_db.openRecordset(u"SELECT * FROM " + m_target.table + u" WHERE zSNR = ?", {school});
+            if (!opened.ok())
+                return opened.error();
+            db::Recordset& rows = *opened.value();
+            for (Status s = rows.moveFirst(); s.ok() && !rows.eof(); s = rows.moveNext()) {
+                const Key key = keyOf([&](const QString& column) { return rows.value(column); });
+                if (const auto bookmark = rows.bookmark())
+                    m_index.emplace(key, *bookmark);  // the first row of a key is the one found
+            }
         }
     }
     if (!m_target.idColumn.isEmpty()) {
@@ -269,48 +331,50 @@ int TableStore::fieldIndexOf(int position, const QString& column)
     // field of a position is looked up once and then only compared.
     if (position < m_fieldIndexes.size()) {
         const auto& [name, index] = m_fieldIndexes.at(position);
-        if (name == column)
+        // Names of a layout share their characters from line to line.
+        if ((name.constData() == column.constData() && name.size() == column.size()) || name == column)
             return index;
     } else {
         m_fieldIndexes.resize(position + 1);
     }
-    const int index = m_rows->fieldIndex(column);
+    const int index = m_writer->fieldIndex(column);
     m_fieldIndexes[position] = {column, index};
     return index;
 }
 
 Status TableStore::writeValues(const PlainRecord& record, bool isNew)
 {
+    db::RowWriter& row = *m_writer;
     for (int position = 0; position < record.values.size(); ++position) {
         const PlainValue& v = record.values.at(position);
+        const int index = fieldIndexOf(position, v.column);
         QVariant value = v.value;
         if (!isNew) {
             switch (v.merge) {
             case Merge::Set:
                 break;
             case Merge::Add:
-                value = added(m_rows->value(v.column), v.value);
+                value = added(row.value(index), v.value);
                 break;
             case Merge::AddKeepEmpty:
-                if (db::isNull(m_rows->value(v.column)))
+                if (db::isNull(row.value(index)))
                     continue;
-                value = added(m_rows->value(v.column), v.value);
+                value = added(row.value(index), v.value);
                 break;
             case Merge::SetWhenEmpty:
-                if (!blank(m_rows->value(v.column)))
+                if (!blank(row.value(index)))
                     continue;
                 break;
             case Merge::NewRowOnly:
                 continue;
             }
         }
-        const int index = fieldIndexOf(position, v.column);
-        const Status s = index < 0 ? m_rows->setValue(v.column, value) : m_rows->setValue(index, value);
+        const Status s = index < 0 ? row.setValue(v.column, value) : row.setValue(index, value);
         if (!s.ok())
             return Error{s.error().number, v.column + u": " + s.error().description};
     }
     if (m_hasChecked) {
-        if (Status s = m_rows->setValue(m_checkedField, m_notChecked); !s.ok())
+        if (Status s = row.setValue(m_checkedField, m_notChecked); !s.ok())
             return s;
     }
     return {};
@@ -326,76 +390,81 @@ Result<QVariant> TableStore::store(const PlainRecord& record, const Key& lineKey
     return storeKeyed(record, lineKey);
 }
 
+Result<qint64> TableStore::addRow(const PlainRecord& record, QVariant& id)
+{
+    db::RowWriter& row = *m_writer;
+    row.clear();
+    const auto failed = [&row](const Error& e) {
+        row.clear();
+        return e;
+    };
+    if (!m_target.idColumn.isEmpty()) {
+        id = m_nextId;
+        if (Status s = m_idField >= 0 ? row.setValue(m_idField, id) : row.setValue(m_target.idColumn, id); !s.ok())
+            return failed(s.error());
+    }
+    if (Status s = m_schoolField >= 0 ? row.setValue(m_schoolField, record.schoolNumber)
+                                      : row.setValue(QStringLiteral("zSNR"), record.schoolNumber);
+        !s.ok())
+        return failed(s.error());
+    if (Status s = writeValues(record, true); !s.ok())
+        return failed(s.error());
+    const auto key = row.insert();
+    if (!key.ok())
+        return key.error();
+    if (!m_target.idColumn.isEmpty())
+        ++m_nextId;
+    m_addedLast = true;
+    return key.value();
+}
+
 Result<QVariant> TableStore::storeKeyed(const PlainRecord& record, const std::optional<Key>& lineKey)
 {
-    if (!m_rows)
-        return Error{3420, QStringLiteral("Objekt ungültig oder nicht mehr festgelegt.")};
     m_lastAdded.reset();
     m_addedLast = false;
+    if (!m_writer)
+        return Error{3420, QStringLiteral("Objekt ungültig oder nicht mehr festgelegt.")};
+    if (merges())
+        if (Status s = indexed(); !s.ok())
+            return s.error();
+    db::RowWriter& row = *m_writer;
     std::optional<Key> key;
     if (merges()) {
         const auto valueOf = [&](const QString& column) {
-            return SameColumnName(column, u"zSNR") ? QVariant(record.schoolNumber)
-                                                                     : record.value(column);
+            return SameColumnName(column, u"zSNR") ? QVariant(record.schoolNumber) : record.value(column);
         };
         key = keyOf(valueOf);  // the key a later line finds the new row by
         const auto found = m_index.find(lineKey ? *lineKey : *key);
         if (found != m_index.end()) {
-            if (Status s = m_rows->moveToBookmark(found->second); !s.ok())
-                return s.error();
-            if (Status s = m_rows->edit(); !s.ok())
+            if (Status s = row.load(found->second); !s.ok())
                 return s.error();
             if (Status s = writeValues(record, false); !s.ok()) {
-                m_rows->cancelUpdate();
+                row.clear();
                 return s.error();
             }
-            if (Status s = m_rows->update(); !s.ok()) {
-                m_rows->cancelUpdate();
+            const QVariant id = m_target.idColumn.isEmpty() ? QVariant() : row.value(m_idField);
+            if (Status s = row.update(); !s.ok())
                 return s.error();
-            }
-            return m_target.idColumn.isEmpty() ? QVariant() : m_rows->value(m_target.idColumn);
+            return id;
         }
     }
-    if (Status s = m_rows->addNew(); !s.ok())
-        return s.error();
     QVariant id;
-    if (!m_target.idColumn.isEmpty()) {
-        id = m_nextId;
-        if (Status s = m_idField >= 0 ? m_rows->setValue(m_idField, id) : m_rows->setValue(m_target.idColumn, id); !s.ok()) {
-            m_rows->cancelUpdate();
-            return s.error();
-        }
-    }
-    if (Status s = m_schoolField >= 0 ? m_rows->setValue(m_schoolField, record.schoolNumber)
-                                      : m_rows->setValue(QStringLiteral("zSNR"), record.schoolNumber);
-        !s.ok()) {
-        m_rows->cancelUpdate();
-        return s.error();
-    }
-    if (Status s = writeValues(record, true); !s.ok()) {
-        m_rows->cancelUpdate();
-        return s.error();
-    }
-    if (Status s = m_rows->update(); !s.ok()) {
-        m_rows->cancelUpdate();
-        return s.error();
-    }
-    if (!m_target.idColumn.isEmpty())
-        ++m_nextId;
-    m_addedLast = true;
-    if (key)
-        if (const auto bookmark = m_rows->lastModified())
-            if (m_index.emplace(*key, *bookmark).second)  // later lines of the same key find this row
-                m_lastAdded = key;
+    const auto added = addRow(record, id);
+    if (!added.ok())
+        return added.error();
+    if (key && m_index.emplace(*key, added.value()).second)  // later lines of the same key find this row
+        m_lastAdded = key;
     return id;
 }
 
 QVariant TableStore::foundValue(const Key& lineKey, const QString& column)
 {
-    const auto found = merges() ? m_index.find(lineKey) : m_index.end();
-    if (found == m_index.end() || !m_rows->moveToBookmark(found->second).ok())
+    const auto found = merges() && indexed().ok() ? m_index.find(lineKey) : m_index.end();
+    if (found == m_index.end() || !m_writer->load(found->second).ok())
         return QVariant();
-    return m_rows->value(column);
+    const QVariant value = m_writer->value(m_writer->fieldIndex(column));
+    m_writer->clear();
+    return value;
 }
 
 void TableStore::forgetLastAdded()
@@ -457,12 +526,17 @@ int ReadRecordRun(ReaderCall& call, const QString& recordType, const RunOptions&
             return 0;
         }
         bool prepared = true;
-        if (beforeLines) {
-            if (Status s = beforeLines(); !s.ok()) {
-                rejectAll(s.error().description);
-                prepared = false;  // the transaction rolls back: nothing of this reader stays
+        const auto prepare = [&](const std::function<Status()>& step) {
+            if (prepared && step) {
+                if (Status s = step(); !s.ok()) {
+                    rejectAll(s.error().description);
+                    prepared = false;  // the transaction rolls back: nothing of this reader stays
+                }
             }
-        }
+        };
+        prepare(beforeLines);
+        if (!selected.isEmpty())
+            prepare(options.beforeFirstLine);
         if (prepared && !selected.isEmpty()) {
             core::SetStatusText(app.ui, options.statusText.isEmpty() ? ReadingStatusText(recordType) : options.statusText, true);
             const QString school = app.school.CurrentSchoolNumber;
@@ -470,23 +544,37 @@ int ReadRecordRun(ReaderCall& call, const QString& recordType, const RunOptions&
                 const QString& line = call.file.lines()[selected[n]];
                 if ((n & 255) == 0)
                     app.ui.processEvents();
-                if (CutText(line, 3, 6) != school) {
+                if (CutView(line, 3, 6) != school) {
                     rejected.append({line, QStringLiteral("Die Zeile gehört nicht zur Schulnummer ") + school
                                                + QStringLiteral(" und wird nicht eingelesen.")});
                     continue;
                 }
-                if (Status s = survey->beginTransaction(); !s.ok()) {
-                    rejected.append({line, s.error().description});
-                    continue;
+                const bool ownUnit = !options.oneWritePerLine;
+                if (ownUnit) {
+                    if (Status s = survey->beginTransaction(); !s.ok()) {
+                        rejected.append({line, s.error().description});
+                        continue;
+                    }
                 }
+                const qint64 changesBefore = ownUnit ? 0 : db::WriteHistory::ownChanges(*survey);
                 LineOutcome outcome = storeLine(line);
                 if (outcome.stored) {
-                    if (Status s = survey->commit(); !s.ok()) {
-                        (void)survey->rollback();
-                        outcome = {false, s.error().description};
+                    if (ownUnit) {
+                        if (Status s = survey->commit(); !s.ok()) {
+                            (void)survey->rollback();
+                            outcome = {false, s.error().description};
+                        }
                     }
                 } else {
-                    (void)survey->rollback();
+                    if (ownUnit) {
+                        (void)survey->rollback();
+                    } else if (db::WriteHistory::ownChanges(*survey) != changesBefore) {
+                        qWarning("A record line wrote and failed in a run of lines that write once; the reader keeps nothing.");
+                        rejected.clear();
+                        rejectAll(QStringLiteral("Die Zeile konnte nicht gespeichert werden."));
+                        prepared = false;  // the transaction rolls back
+                        break;
+                    }
                     if (outcome.reason.isEmpty())
                         outcome.reason = QStringLiteral("Die Zeile konnte nicht gespeichert werden.");
                 }

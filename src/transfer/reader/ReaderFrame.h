@@ -21,7 +21,7 @@ class App;
 
 namespace platform::db {
 class Database;
-class Recordset;
+class RowWriter;
 }  // namespace platform::db
 
 namespace transfer {
@@ -113,6 +113,12 @@ struct PlainRecord {
 std::optional<QString> KeyPart(const QVariant& value);
 std::optional<QString> TrimmedKeyPart(const QVariant& value);
 
+// A column name of fixed text (a layout's, a reader's table of names) as a
+// text over its own characters: naming it copies nothing, and the database
+// layer finds its field by where the characters are. Only for names that
+// live as long as the program.
+QString ColumnName(const char16_t* column);
+
 // The width of a field of the layout.
 int FieldWidth(const ReaderLayout& layout, const ReaderField& field);
 
@@ -125,7 +131,7 @@ int FieldPosition(const ReaderLayout& layout, const CutContext& context, const Q
 
 // The converted value of one field's text; an error for a text the rule
 // refuses.
-platform::Result<QVariant> ConvertField(const QString& text, Cut cut);
+platform::Result<QVariant> ConvertField(QStringView text, Cut cut);
 
 enum class ApplyMode {
     Replace,  // the school's rows are deleted first; every line adds a row
@@ -160,7 +166,9 @@ public:
     TableStore& operator=(const TableStore&) = delete;
 
     // Replace: deletes the school's rows. Merge: the key index of the
-    // school's rows. The first free id.
+    // school's rows. The first free id. A merge reads its index and id when
+    // a line first asks for them, so that a reader without lines reads
+    // nothing.
     platform::Status open();
     // Stores a record: the row its key finds (merge) or a new one. Every
     // row written gets "geprüft" as not yet checked, when the table has it.
@@ -174,7 +182,10 @@ public:
     // Whether the last store added a row (False: it merged, or failed).
     bool addedLast() const { return m_addedLast; }
     // Merge: whether a line of this key finds a stored row.
-    bool finds(const QVector<std::optional<QString>>& lineKey) const { return merges() && m_index.count(lineKey) > 0; }
+    bool finds(const QVector<std::optional<QString>>& lineKey)
+    {
+        return merges() && indexed().ok() && m_index.count(lineKey) > 0;
+    }
     // Merge: a column of the stored row a line of this key finds; Null when
     // it finds none.
     QVariant foundValue(const QVector<std::optional<QString>>& lineKey, const QString& column);
@@ -189,19 +200,29 @@ private:
     Key keyOf(const std::function<QVariant(const QString&)>& valueOf) const;
     bool merges() const { return m_target.mode == ApplyMode::Merge && (m_target.rowKey || !m_target.keyColumns.isEmpty()); }
     platform::Result<QVariant> storeKeyed(const PlainRecord& record, const std::optional<Key>& lineKey);
+    // Merge: reads the key index of the school's rows and the first free id
+    // once, at the first line that needs them.
+    platform::Status indexed();
+    platform::Status readIndex();
     platform::Status writeValues(const PlainRecord& record, bool added);
-    // The recordset's field of a record's value at a position (-1 none).
+    // Adds a line's row; its key, and in id its running id when the table
+    // has one.
+    platform::Result<qint64> addRow(const PlainRecord& record, QVariant& id);
+    // The field of a record's value at a position (-1 none).
     int fieldIndexOf(int position, const QString& column);
 
     core::App& m_app;
     platform::db::Database& m_db;
     TableTarget m_target;
-    std::unique_ptr<platform::db::Recordset> m_rows;
+    // Writes the rows: adds them, and changes those the index finds (by
+    // their row keys, the school's rows of the opening and the rows added).
+    std::unique_ptr<platform::db::RowWriter> m_writer;
     std::map<Key, qint64, KeyLess> m_index;
     std::optional<Key> m_lastAdded;
     qint64 m_nextId = 1;
+    std::optional<platform::Status> m_indexRead;  // merge: the reading of the index, once done
     bool m_hasChecked = false;
-    // The recordset's fields every row writes, found once (-1: none).
+    // The fields every row writes, found once (-1: none).
     int m_checkedField = -1;
     int m_schoolField = -1;
     int m_idField = -1;
@@ -249,7 +270,25 @@ struct RunOptions {
     bool wholeFile = false;
     // The busy status; "" gives ReadingStatusText of the type.
     QString statusText;
+    // Runs in the transaction after beforeLines, only when there are lines:
+    // the look-ups the lines need (parent rows), which a run without lines
+    // would read for nothing. When it fails, nothing of the reader is kept.
+    std::function<platform::Status()> beforeFirstLine;
+    // Every line writes with one statement at most (its row's INSERT or
+    // UPDATE through a TableStore, nothing else): that statement is whole or
+    // backed out by itself, so a line needs no savepoint of its own. A line
+    // that wrote and then failed all the same breaks this promise; as its
+    // writes cannot be undone alone, nothing of the reader is kept.
+    bool oneWritePerLine = false;
 };
+
+// The options of a run whose lines each write once.
+inline RunOptions OneWritePerLine()
+{
+    RunOptions options;
+    options.oneWritePerLine = true;
+    return options;
+}
 
 // The same cycle over the lines the options select.
 int ReadRecordRun(ReaderCall& call, const QString& recordType, const RunOptions& options,

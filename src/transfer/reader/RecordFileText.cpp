@@ -29,7 +29,7 @@ RecordFileText::RecordFileText(QStringList lines) : m_lines(std::move(lines))
     }
 }
 
-platform::Result<RecordFileText> RecordFileText::load(const QString& path)
+platform::Result<QList<QByteArray>> RecordFileText::loadBytes(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -37,8 +37,16 @@ platform::Result<RecordFileText> RecordFileText::load(const QString& path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return platform::Error{57, QStringLiteral("Fehler beim Lesen der Datei ") + path};
+    return platform::text::splitLines(bytes);
+}
+
+platform::Result<RecordFileText> RecordFileText::load(const QString& path)
+{
+    auto bytes = loadBytes(path);
+    if (!bytes.ok())
+        return bytes.error();
     QStringList lines;
-    const QList<QByteArray> raw = platform::text::splitLines(bytes);
+    const QList<QByteArray> raw = std::move(bytes).value();
     lines.reserve(raw.size());
     for (const QByteArray& line : raw)
         lines.append(platform::text::fromCp1252(line));

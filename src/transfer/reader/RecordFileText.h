@@ -2,7 +2,9 @@
 
 #include "platform/base/Result.h"
 
+#include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,9 @@ public:
     explicit RecordFileText(QStringList lines);
     // The file decoded; the file's error when it cannot be read.
     static platform::Result<RecordFileText> load(const QString& path);
+    // The file's lines as their bytes (code page 1252), for a look at a few
+    // types without decoding every line; the errors of load().
+    static platform::Result<QList<QByteArray>> loadBytes(const QString& path);
 
     const QStringList& lines() const { return m_lines; }
     // The first run of lines of the record type; count 0 when there is none.
@@ -39,6 +44,14 @@ inline QString CutText(const QString& line, int position, int width)
     if (position < 1 || width <= 0 || position > line.size())
         return {};
     return line.mid(position - 1, width);
+}
+
+// The same, as a view into the line.
+inline QStringView CutView(const QString& line, int position, int width)
+{
+    if (position < 1 || width <= 0 || position > line.size())
+        return {};
+    return QStringView(line).mid(position - 1, width);
 }
 
 }  // namespace transfer::reader

@@ -310,7 +310,7 @@ void ReadSatz42(ReaderCall& call, bool deleteFirst)
     const ReligionKey runKey = ReligionKeyOf(school, isShort(first), static_cast<int>(first.size()));
     QStringList keyColumns;
     for (const KeyValue& k : ReligionKeyValues(runKey, first))
-        keyColumns.append(QString::fromUtf16(k.column));
+        keyColumns.append(ColumnName(k.column));
     TableStore rows(app, survey, TableTarget{QStringLiteral("Satz42"), ModeOf(deleteFirst), keyColumns, {}});
 
     const ReaderLayout shortAdded = WithCounts(kRecord42Short, Cut::Val, Merge::AddKeepEmpty);
@@ -319,7 +319,7 @@ void ReadSatz42(ReaderCall& call, bool deleteFirst)
     const ReaderLayout longNew = WithCounts(kRecord42Long, Cut::WholeNumber, Merge::Set);
 
     ReadRecordRun(
-        call, QStringLiteral("42"),
+        call, QStringLiteral("42"), OneWritePerLine(),
         [&]() -> platform::Status {
             if (deleteFirst) {
                 const auto deleted = survey.execute(
@@ -350,9 +350,9 @@ void ReadSatz42(ReaderCall& call, bool deleteFirst)
             PlainRecord row = CutLine(line, layout, context);
             if (!shortLayout && !found) {
                 for (const KeyValue& k : ReligionBlankColumns(ReligionKeyOf(school, false, 0)))
-                    row.set(QString::fromUtf16(k.column), k.value, Merge::NewRowOnly);
+                    row.set(ColumnName(k.column), k.value, Merge::NewRowOnly);
                 for (const KeyValue& k : keyValues) {
-                    const QString column = QString::fromUtf16(k.column);
+                    const QString column = ColumnName(k.column);
                     // A line that ends before the field leaves the column
                     // empty, and the line is logged.
                     if (line.size() < k.position) {
@@ -385,7 +385,7 @@ void ReadSatz43(ReaderCall& call, bool deleteFirst)
         const auto& fields = kRecord43.fields;
         for (int i = 0; i < fields.size(); ++i)
             if (CutText(line, 9 + 4 * i, 4).trimmed().isEmpty())
-                row.set(QString::fromUtf16(fields[i].column), qint64(0), Merge::NewRowOnly);
+                row.set(ColumnName(fields[i].column), qint64(0), Merge::NewRowOnly);
         row.set(QStringLiteral("S43Version"), version);
         return true;
     });

@@ -185,7 +185,7 @@ void ReadSatz89(ReaderCall& call, bool deleteFirst)
     ReadPlain(call, deleteFirst, kRecord89, SchoolRow(QStringLiteral("Satz89"), deleteFirst), [&](PlainRecord& row) {
         const bool teaches = hospital();
         for (const char16_t* c : kHospitalColumns) {
-            const QString column = QString::fromUtf16(c);
+            const QString column = ColumnName(c);
             // Single-precision values such as 012.5.
             const double value = static_cast<float>(db::toNumber(row.value(column)).value_or(0.0));
             if (!teaches)
@@ -207,8 +207,8 @@ void ReadSatz90(ReaderCall& call, bool deleteFirst)
     const bool waldorf = call.app.school.IsWaldorfSchool;
     ReadPlain(call, deleteFirst, kRecord90, SchoolRow(QStringLiteral("Satz90"), deleteFirst), [&](PlainRecord& row) {
         if (!waldorf)
-            for (const char* c : {"X90DFKGR", "X90DFKTI"})
-                row.set(QLatin1String(c), row.value(QLatin1String(c)), Merge::NewRowOnly);
+            for (const char16_t* c : {u"X90DFKGR", u"X90DFKTI"})
+                row.set(ColumnName(c), row.value(ColumnName(c)), Merge::NewRowOnly);
         row.set(QStringLiteral("X90BF"), db::toNumber(row.value(QStringLiteral("X90BF"))).value_or(0) != 0, Merge::Set);
     });
 }

@@ -72,11 +72,11 @@ void SetUncarriedColumns(PlainRecord& row, const core::SchoolContext& school)
 {
     const auto emptied = [&](std::initializer_list<const char16_t*> columns) {
         for (const char16_t* c : columns)
-            row.set(QString::fromUtf16(c), QVariant(), Merge::Set);
+            row.set(ColumnName(c), QVariant(), Merge::Set);
     };
     const auto zeroWhenEmpty = [&](std::initializer_list<const char16_t*> columns) {
         for (const char16_t* c : columns)
-            row.set(QString::fromUtf16(c), qint64(0), Merge::SetWhenEmpty);
+            row.set(ColumnName(c), qint64(0), Merge::SetWhenEmpty);
     };
     const auto byKind = [&](bool empty, std::initializer_list<const char16_t*> columns) {
         empty ? emptied(columns) : zeroWhenEmpty(columns);
@@ -88,7 +88,7 @@ void SetUncarriedColumns(PlainRecord& row, const core::SchoolContext& school)
     byKind(school.IsGeneralSchool || school.IsWaldorfSchool, {u"K84GEMU", u"K84GEMUW"});
     byKind(school.IsVocationalCollege, {u"K84X101", u"K84X101W"});
     for (const char16_t* c : {u"K84X97", u"K84X97W", u"K84X100", u"K84X100W"})
-        row.set(QString::fromUtf16(c), qint64(0), Merge::Set);
+        row.set(ColumnName(c), qint64(0), Merge::Set);
     zeroWhenEmpty({u"K84X98KRK", u"K84X98KRK2"});
 }
 
@@ -156,7 +156,7 @@ void ReadSatz84(ReaderCall& call, bool deleteFirst)
             int sportsPosition = 129;
             if (deleteFirst) {
                 for (const char16_t* c : {u"K84X95", u"K84X95W", u"K84X97", u"K84X97W", u"K84X100", u"K84X100W"})
-                    row.set(QString::fromUtf16(c), qint64(0));
+                    row.set(ColumnName(c), qint64(0));
                 sportsPosition = FieldPosition(kRecord84Replace, context, QStringLiteral("K84Version")) + 5;
             } else {
                 SetUncarriedColumns(row, app.school);

@@ -104,13 +104,6 @@ const ReaderLayout kRecord72{
     },
 };
 
-platform::Status LoadClassesAndOpen(core::App& app, ClassIndex& classes, TableStore& rows)
-{
-    if (platform::Status s = classes.load(app); !s.ok())
-        return s;
-    return rows.open();
-}
-
 // A municipality key of fewer than eight characters takes the last complete
 // key of the reader call; "00000000" before the first.
 class LastMunicipalityKey {
@@ -212,7 +205,7 @@ void ReadSatz94(ReaderCall& call, bool deleteFirst)
     LastMunicipalityKey keys;
     PlaceNames places(app, true);
     ReadRecordRun(
-        call, QStringLiteral("94"), [&] { return LoadClassesAndOpen(app, classes, rows); },
+        call, QStringLiteral("94"), ClassesForLines(app, classes, OneWritePerLine()), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             PlainRecord row = CutLine(line, kRecord94, context);
@@ -246,7 +239,7 @@ void ReadSatz95(ReaderCall& call, bool deleteFirst)
     TableStore rows(app, *app.db.SurveyDb, std::move(target));
     ClassIndex classes;
     ReadRecordRun(
-        call, QStringLiteral("95"), [&] { return LoadClassesAndOpen(app, classes, rows); },
+        call, QStringLiteral("95"), ClassesForLines(app, classes, OneWritePerLine()), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             PlainRecord row = CutLine(line, kRecord95, context);
@@ -281,7 +274,7 @@ void ReadSatz96(ReaderCall& call, bool deleteFirst)
     LastMunicipalityKey keys;
     PlaceNames places(app, false);
     ReadRecordRun(
-        call, QStringLiteral("96"), [&] { return LoadClassesAndOpen(app, classes, rows); },
+        call, QStringLiteral("96"), ClassesForLines(app, classes, OneWritePerLine()), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             PlainRecord row = CutLine(line, kRecord96, context);
@@ -326,7 +319,7 @@ void ReadSatz98(ReaderCall& call, bool deleteFirst)
     TableStore rows(app, *app.db.SurveyDb, std::move(target));
     ClassIndex classes;
     ReadRecordRun(
-        call, QStringLiteral("98"), [&] { return LoadClassesAndOpen(app, classes, rows); },
+        call, QStringLiteral("98"), ClassesForLines(app, classes, OneWritePerLine()), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             PlainRecord row = CutLine(line, kRecord98, context);
@@ -371,7 +364,7 @@ void ReadSatz97(ReaderCall& call, bool deleteFirst)
             const auto only = [&](bool taken, std::initializer_list<const char16_t*> columns) {
                 if (!taken)
                     for (const char16_t* c : columns)
-                        row.set(QString::fromUtf16(c), qint64(0), Merge::Set);
+                        row.set(ColumnName(c), qint64(0), Merge::Set);
             };
             only(boys, {u"X97INTM", u"X97INTMB"});
             only(girls, {u"X97INTW", u"X97INTWB"});

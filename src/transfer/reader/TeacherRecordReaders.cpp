@@ -6,7 +6,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
-#include "platform/db/Recordset.h"
 #include "transfer/reader/DepartmentDataReading.h"
 #include "transfer/reader/ReaderLookups.h"
 #include "transfer/defaults/DefaultDataLayout.h"
@@ -167,7 +166,7 @@ void ReadSatz61(ReaderCall& call, bool deleteFirst)
     TableStore rows(app, survey, TeacherTarget(deleteFirst));
     QString software, softwareVersion;
     const int lines = ReadRecordRun(
-        call, QStringLiteral("61"),
+        call, QStringLiteral("61"), OneWritePerLine(),
         [&]() -> platform::Status {
             if (deleteFirst)
                 if (const auto done = survey.execute(QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'LID'"), {school});
@@ -181,12 +180,12 @@ void ReadSatz61(ReaderCall& call, bool deleteFirst)
                 const defaults::DefaultRecord cut = DefaultCut(app, line);
                 PlainRecord row;
                 row.schoolNumber = cut.schoolNumber;
-                for (const char* column : {"L61LEHK", "L61LNAM", "L61VNAM", "L61TT", "L61MM", "L61JJ", "L61MW", "L61NAT",
-                                           "L61RV", "L61BA", "L61AND", "L61LIDNR"})
-                    if (cut.has(QLatin1String(column)))
-                        row.set(QLatin1String(column), cut.value(QLatin1String(column)));
-                for (const char* column : {"L61PS", "L61EUNT", "L61EUVD"})
-                    row.set(QLatin1String(column), HourNumber(app, file, cut.number(QLatin1String(column))));
+                for (const char16_t* column : {u"L61LEHK", u"L61LNAM", u"L61VNAM", u"L61TT", u"L61MM", u"L61JJ", u"L61MW",
+                                               u"L61NAT", u"L61RV", u"L61BA", u"L61AND", u"L61LIDNR"})
+                    if (cut.has(ColumnName(column)))
+                        row.set(ColumnName(column), cut.value(ColumnName(column)));
+                for (const char16_t* column : {u"L61PS", u"L61EUNT", u"L61EUVD"})
+                    row.set(ColumnName(column), HourNumber(app, file, cut.number(ColumnName(column))));
                 const auto stored = deleteFirst ? rows.store(row) : rows.store(row, TeacherLineKey(school, line));
                 if (!stored.ok()) {
                     rows.forgetLastAdded();
@@ -211,15 +210,15 @@ void ReadSatz61(ReaderCall& call, bool deleteFirst)
                 row.set(QStringLiteral("L61LNAM"), RightTrimmed(cut.text(QStringLiteral("L61LNAM"))));
                 row.set(QStringLiteral("L61VNAM"), RightTrimmed(cut.text(QStringLiteral("L61VNAM"))));
             }
-            for (const char* column : {"L61TT", "L61MM", "L61JJ", "L61MW", "L61RV", "L61BA"})
-                row.set(QLatin1String(column), cut.value(QLatin1String(column)));
+            for (const char16_t* column : {u"L61TT", u"L61MM", u"L61JJ", u"L61MW", u"L61RV", u"L61BA"})
+                row.set(ColumnName(column), cut.value(ColumnName(column)));
             // "***" and "*" keep what is stored.
             if (const QString nationality = cut.text(QStringLiteral("L61NAT")); nationality != u"***")
                 row.set(QStringLiteral("L61NAT"), nationality);
             if (const QString status = cut.text(QStringLiteral("L61AND")); status != u"*")
                 row.set(QStringLiteral("L61AND"), status);
-            for (const char* column : {"L61PS", "L61EUNT", "L61EUVD"})
-                row.set(QLatin1String(column), HourValue(app, file, cut.text(QLatin1String(column)), true));
+            for (const char16_t* column : {u"L61PS", u"L61EUNT", u"L61EUVD"})
+                row.set(ColumnName(column), HourValue(app, file, cut.text(ColumnName(column)), true));
             if (cut.find(QStringLiteral("L61JJJJ")))
                 row.set(QStringLiteral("L61JJJJ"), cut.value(QStringLiteral("L61JJJJ")));
             // Where the software fields are not read (department data, default
@@ -256,7 +255,7 @@ void ReadTeacherListRecords(ReaderCall& call, bool deleteFirst)
     TableStore rows(app, survey, TeacherTarget(deleteFirst));
     QString software, softwareVersion;
     const int lines = ReadRecordRun(
-        call, QStringLiteral("LS"), RunOptions{true, QStringLiteral("Lese Lehrerdaten")}, [&] { return rows.open(); },
+        call, QStringLiteral("LS"), RunOptions{true, QStringLiteral("Lese Lehrerdaten"), {}, true}, [&] { return rows.open(); },
         [&](const QString& line) {
             PlainRecord row;
             row.schoolNumber = CutText(line, 3, 6);
@@ -373,11 +372,11 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
     db::Database& survey = *app.db.SurveyDb;
     const QString school = app.school.CurrentSchoolNumber;
     const QString type = QString::fromUtf16(d.recordType);
-    const QString codeColumn = QString::fromUtf16(d.code);
-    const QString keyColumn = QString::fromUtf16(d.key);
-    const QString parentColumn = QString::fromUtf16(d.parent);
-    const QString hoursColumn = QString::fromUtf16(d.hours);
-    const QString qualifierColumn = QString::fromUtf16(d.qualifier);
+    const QString codeColumn = ColumnName(d.code);
+    const QString keyColumn = ColumnName(d.key);
+    const QString parentColumn = ColumnName(d.parent);
+    const QString hoursColumn = ColumnName(d.hours);
+    const QString qualifierColumn = ColumnName(d.qualifier);
     const Merge onFound = d.matched == Matched::StampOnly ? Merge::NewRowOnly : Merge::Set;
     TableStore rows(app, survey,
                     TableTarget{QString::fromUtf16(d.table), deleteFirst ? ApplyMode::Replace : ApplyMode::Merge,
@@ -386,27 +385,28 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
     // is the one a line is tied to, the others take a default-data line's
     // further rows.
     QHash<QString, QVector<qint64>> teachers;
+    // Read as two columns in the order of the ids, which are unique, in the
+    // reader's transaction: a look-up read once needs no recordset.
     const auto loadTeachers = [&]() -> platform::Status {
-        auto rs = survey.openRecordset(
-            QStringLiteral("SELECT L61SatzID, L61LEHK FROM Satz61 WHERE zSNR = ? ORDER BY L61SatzID"), {school});
-        if (!rs.ok())
-            return rs.error();
-        db::Recordset& r = *rs.value();
-        for (auto s = r.moveFirst(); s.ok() && !r.eof(); s = r.moveNext()) {
-            const std::optional<double> id = db::toNumber(r.value(0));
-            if (id && !db::isNull(r.value(1)))
-                teachers[db::toText(r.value(1)).toUpper()].append(static_cast<qint64>(*id));
+        const auto ids = survey.firstColumn(
+            QStringLiteral("SELECT L61SatzID FROM Satz61 WHERE zSNR = ? ORDER BY L61SatzID"), {school});
+        if (!ids.ok())
+            return ids.error();
+        const auto codes = survey.firstColumn(
+            QStringLiteral("SELECT L61LEHK FROM Satz61 WHERE zSNR = ? ORDER BY L61SatzID"), {school});
+        if (!codes.ok())
+            return codes.error();
+        for (qsizetype i = 0; i < ids.value().size() && i < codes.value().size(); ++i) {
+            const std::optional<double> id = db::toNumber(ids.value().at(i));
+            const QVariant& code = codes.value().at(i);
+            if (id && !db::isNull(code))
+                teachers[db::toText(code).toUpper()].append(static_cast<qint64>(*id));
         }
         return {};
     };
     const bool duplicates = d.duplicates && deleteFirst && file.ReadingDefaultData;
     ReadRecordRun(
-        call, type, RunOptions{d.toFileEnd && file.ReadingTeacherFile, QString()},
-        [&]() -> platform::Status {
-            if (platform::Status s = rows.open(); !s.ok())
-                return s;
-            return loadTeachers();
-        },
+        call, type, RunOptions{d.toFileEnd && file.ReadingTeacherFile, QString(), loadTeachers}, [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{file, app, static_cast<int>(line.size()), deleteFirst, 0};
             PlainRecord row;

@@ -82,7 +82,7 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
     int counter = 0;
     QString software, softwareVersion;
     const int lines = ReadRecordRun(
-        call, QStringLiteral("71"),
+        call, QStringLiteral("71"), OneWritePerLine(),
         [&]() -> platform::Status {
             if (deleteFirst)
                 if (const auto done = survey.execute(QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'UVD'"), {school});

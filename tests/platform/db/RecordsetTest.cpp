@@ -305,3 +305,34 @@ TEST(RecordsetTest, ATableNameOpensTheWholeTable)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RecordsetTest, FieldsAskedByNamesOfFixedTextStayTheirs)
+{
+    // The same characters asked with another length, in another case, or
+    // as a text built anew, each find their own field, also after the
+    // recordset reads a table with another order of fields.
+    DbFixture f;
+    static const char16_t kNames[] = u"K81SatzID";
+    const QString whole = QString::fromRawData(reinterpret_cast<const QChar*>(kNames), 9);
+    const QString part = QString::fromRawData(reinterpret_cast<const QChar*>(kNames), 4);  // "K81S"
+    auto rs = f.db->openRecordset(QStringLiteral("SELECT K81SatzID, zSNR, K81S FROM Satz81"));
+    ASSERT_TRUE(rs.ok());
+    Recordset& r = *rs.value();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(r.fieldIndex(whole), 0);
+        EXPECT_EQ(r.fieldIndex(part), 2);
+        EXPECT_EQ(r.fieldIndex(QStringLiteral("k81s")), 2);
+        EXPECT_EQ(r.fieldIndex(QString(u"K81" + QString(u'S'))), 2);
+        EXPECT_EQ(r.fieldIndex(QStringLiteral("K81P")), -1);
+    }
+    ASSERT_TRUE(f.db->addField(QStringLiteral("Satz81"), FieldDef{QStringLiteral("K81P2"), FieldType::Text, 2}).ok());
+    auto again = f.db->openRecordset(QStringLiteral("SELECT K81S, K81SatzID FROM Satz81"));
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again.value()->fieldIndex(whole), 1);
+    EXPECT_EQ(again.value()->fieldIndex(part), 0);
+}
+
+}  // namespace

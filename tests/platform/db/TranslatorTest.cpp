@@ -200,6 +200,13 @@ TEST(TranslatorTest, ValReadsTheNumberAtTheStart)
         {u"12345678901234567", 12345678901234567.0},
         {u"-98765432109876543210", -98765432109876543210.0},
         {u"1.5", 1.5},
+        {u"25.50", 25.5},
+        {u"-0.25", -0.25},
+        {u"0.1", 0.1},
+        {u"4.35x", 4.35},
+        {u"123456789.012345", 123456789.012345},
+        {u"1234567890.1234567", 1234567890.1234567},
+        {u"1.2.3", 1.2},
         {u"12.", 12},
         {u"-.5", -0.5},
         {u"1e3", 1000},
@@ -213,6 +220,9 @@ TEST(TranslatorTest, ValReadsTheNumberAtTheStart)
         EXPECT_DOUBLE_EQ(platform::db::vbaVal(text), c.value);
     }
     EXPECT_TRUE(std::signbit(platform::db::vbaVal(QStringLiteral("-0"))));
+    // Decimals come out as the nearest double, as the text reads.
+    for (const char* text : {"0.1", "25.50", "4.35", "0.3", "123456789.012345", "99999.99999", "-7.125"})
+        EXPECT_EQ(platform::db::vbaVal(QString::fromLatin1(text)), QByteArray(text).toDouble()) << text;
 }
 
 TEST(TranslatorTest, ActionStatements)

@@ -1,0 +1,104 @@
+#include "platform/db/StoredValue.h"
+
+#include "platform/db/JetErrors.h"
+#include "platform/db/JetValues.h"
+
+#include <cmath>
+
+namespace platform::db {
+
+Result<QVariant> storedValue(const FieldFormat& f, const QVariant& value)
+{
+    if (isNull(value))
+        return QVariant();
+    if (!f.typed)
+        return value;
+    // The values a field is given most often, a text to a text field and a
+    // whole number to a number field, keep their value as it is.
+    const int given = value.typeId();
+    if (given == QMetaType::QString && (f.typeValue == FieldType::Text || f.typeValue == FieldType::Memo)) {
+        if (f.typeValue == FieldType::Text && f.size > 0 && value.toString().size() > f.size)
+            return errors::make(errors::FieldTooSmall, u"(" + f.name + u")");
+        return value;
+    }
+    switch (f.typeValue) {
+    case FieldType::Text:
+    case FieldType::Memo: {
+        const QString t = toText(value);
+        if (f.typeValue == FieldType::Text && f.size > 0 && t.size() > f.size)
+            return errors::make(errors::FieldTooSmall, u"(" + f.name + u")");
+        return QVariant(t);
+    }
+    case FieldType::Boolean:
+        return QVariant(toBool(value) ? -1 : 0);
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long: {
+        if (given == QMetaType::LongLong || given == QMetaType::Int) {
+            const qlonglong n = value.toLongLong();
+            const qlonglong lo = f.typeValue == FieldType::Byte ? 0 : (f.typeValue == FieldType::Integer ? -32768 : -2147483648LL);
+            const qlonglong hi = f.typeValue == FieldType::Byte ? 255 : (f.typeValue == FieldType::Integer ? 32767 : 2147483647LL);
+            if (n < lo || n > hi)
+                return errors::make(errors::NumericOverflow, u"(" + f.name + u")");
+            return QVariant(n);
+        }
+        const auto n = toNumber(value);
+        if (!n)
+            return errors::make(errors::ConversionError, u"(" + f.name + u")");
+        const double r = std::nearbyint(*n);
+        const double lo = f.typeValue == FieldType::Byte ? 0 : (f.typeValue == FieldType::Integer ? -32768.0 : -2147483648.0);
+        const double hi = f.typeValue == FieldType::Byte ? 255 : (f.typeValue == FieldType::Integer ? 32767.0 : 2147483647.0);
+        if (r < lo || r > hi)
+            return errors::make(errors::NumericOverflow, u"(" + f.name + u")");
+        return QVariant(static_cast<qlonglong>(r));
+    }
+    case FieldType::Single:
+    case FieldType::Double:
+    case FieldType::Currency: {
+        const auto n = toNumber(value);
+        if (!n)
+            return errors::make(errors::ConversionError, u"(" + f.name + u")");
+        return QVariant(*n);
+    }
+    case FieldType::Date: {
+        const auto dt = toDateTime(value);
+        if (!dt)
+            return errors::make(errors::ConversionError, u"(" + f.name + u")");
+        // A run stores the same date row after row (the mark of rows not
+        // yet checked): its text is made once.
+        thread_local QDate lastDate;
+        thread_local QTime lastTime;
+        thread_local QString lastText;
+        if (lastText.isEmpty() || lastDate != dt->date() || lastTime != dt->time()) {
+            lastText = isoText(*dt);
+            lastDate = dt->date();
+            lastTime = dt->time();
+        }
+        return QVariant(lastText);
+    }
+    case FieldType::Binary:
+        return value;
+    }
+    return value;
+}
+
+QVariant typedValue(const FieldFormat& f, const QVariant& stored)
+{
+    if (isNull(stored) || !f.typed)
+        return stored;
+    switch (f.typeValue) {
+    case FieldType::Date: {
+        const auto dt = toDateTime(stored);
+        if (!dt)
+            return stored;
+        return dt->time() == QTime(0, 0) ? QVariant(dt->date()) : QVariant(*dt);
+    }
+    case FieldType::Boolean: return toBool(stored) ? -1 : 0;
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long: return static_cast<int>(stored.toLongLong());
+    default: return stored;
+    }
+}
+
+}  // namespace platform::db

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/base/Result.h"
+#include "platform/db/FieldType.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <array>
+#include <optional>
+
+namespace platform::db {
+
+// What a written value must fit: a table field's name, type and text size.
+// A field without a type (an expression of a snapshot) takes any value.
+// The type is a plain value and a flag: a std::optional here trips GCC's
+// uninitialized-value warning.
+struct FieldFormat {
+    QString name;
+    FieldType typeValue = FieldType::Text;
+    bool typed = false;
+    int size = 0;
+};
+
+// A value as the field stores it: texts as texts no longer than the field,
+// Yes/No as -1/0, whole numbers rounded and in the type's range, dates as
+// ISO text; Null stays Null. 3163, 3421 or 3349 (with the field's name)
+// when the value does not fit.
+Result<QVariant> storedValue(const FieldFormat& field, const QVariant& value);
+
+// A stored value as a recordset shows it: dates as dates, whole numbers as
+// int, Yes/No as -1/0.
+QVariant typedValue(const FieldFormat& field, const QVariant& stored);
+
+// Field indexes of names of fixed text (string literals, a layout's names),
+// remembered by the place of their characters: a caller that names the same
+// few fields row after row finds them without hashing or folding a name.
+// Names of text built at run time are not remembered.
+class FieldsByPlace {
+public:
+    // The index remembered for the name; no value when none is.
+    std::optional<int> find(const QString& name) const
+    {
+        if (name.isNull() || name.data_ptr().isMutable())
+            return std::nullopt;
+        const Slot& slot = m_slots[slotOf(name)];
+        if (slot.at != name.constData() || slot.size != name.size())
+            return std::nullopt;
+        return slot.index;
+    }
+    void remember(const QString& name, int index)
+    {
+        if (name.isNull() || name.data_ptr().isMutable())
+            return;
+        m_slots[slotOf(name)] = Slot{name.constData(), name.size(), index};
+    }
+    void clear() { m_slots.fill(Slot{}); }
+
+private:
+    struct Slot {
+        const QChar* at = nullptr;
+        qsizetype size = 0;
+        int index = -1;
+    };
+    static std::size_t slotOf(const QString& name)
+    {
+        return (reinterpret_cast<quintptr>(name.constData()) >> 1) % kSlots;
+    }
+    static constexpr std::size_t kSlots = 128;
+    std::array<Slot, kSlots> m_slots{};
+};
+
+}  // namespace platform::db

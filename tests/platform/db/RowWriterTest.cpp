@@ -1,0 +1,356 @@
+#include "DbFixture.h"
+
+#include "platform/db/RowWriter.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+using testing_support::DbFixture;
+
+namespace {
+
+// A table of every kind of field, with literal and computed defaults and a
+// counter, under a name.
+TableDef valuesTable(const QString& name)
+{
+    return TableDef{name,
+                    {FieldDef{QStringLiteral("Nr"), FieldType::Long, 0, false, true},
+                     FieldDef{QStringLiteral("Zahl"), FieldType::Integer, 0, false, false, QStringLiteral("7")},
+                     FieldDef{QStringLiteral("Klein"), FieldType::Byte},
+                     FieldDef{QStringLiteral("Lang"), FieldType::Long},
+                     FieldDef{QStringLiteral("Betrag"), FieldType::Double, 0, false, false, QStringLiteral("-1.5")},
+                     FieldDef{QStringLiteral("Kurz"), FieldType::Text, 5, false, false, QStringLiteral("'a(b'")},
+                     FieldDef{QStringLiteral("Ja"), FieldType::Boolean, 0, false, false, QStringLiteral("Yes")},
+                     FieldDef{QStringLiteral("Tag"), FieldType::Date},
+                     FieldDef{QStringLiteral("Heute"), FieldType::Date, 0, false, false, QStringLiteral("Date()")},
+                     FieldDef{QStringLiteral("Frei"), FieldType::Memo}},
+                    {}};
+}
+
+std::unique_ptr<RowWriter> writerOf(Database& db, const QString& table)
+{
+    auto w = RowWriter::open(db, table);
+    EXPECT_TRUE(w.ok()) << (w.ok() ? "" : w.error().description.toStdString());
+    return w.ok() ? std::move(w).value() : nullptr;
+}
+
+const QString kAllColumns = QStringLiteral("Nr, Zahl, Klein, Lang, Betrag, Kurz, Ja, Tag, Heute, Frei");
+
+TEST(RowWriterTest, RowsComeOutAsARecordsetAddsThem)
+{
+    // The same rows added through a recordset into one table and through the
+    // writer into its twin: every value, default and counter must agree.
+    DbFixture f;
+    ASSERT_TRUE(f.db->createTable(valuesTable(QStringLiteral("Durch"))).ok());
+    ASSERT_TRUE(f.db->createTable(valuesTable(QStringLiteral("Direkt"))).ok());
+    const QString longText(300, u'x');
+    const QList<QList<std::pair<const char*, QVariant>>> rows = {
+        {},
+        {{"Zahl", QStringLiteral("12")}, {"Kurz", QStringLiteral("abc")}, {"Ja", true}, {"Tag", QStringLiteral("02.05.2023")}},
+        {{"zahl", 3.5}, {"Betrag", 1.25}, {"Tag", QDate(2023, 5, 2)}, {"Ja", 0}},
+        {{"Klein", 255}, {"Lang", -2147483647}, {"Frei", longText}, {"Tag", QDateTime(QDate(2023, 5, 2), QTime(10, 30))}},
+        {{"Zahl", QVariant()}, {"Kurz", QString()}, {"Betrag", QStringLiteral("17")}, {"Ja", false}},
+        {{"Frei", QStringLiteral("zuletzt")}, {"Frei", QStringLiteral("überschrieben")}},
+    };
+    auto rs = f.db->openRecordset(QStringLiteral("SELECT * FROM Durch"));
+    ASSERT_TRUE(rs.ok());
+    auto writer = writerOf(*f.db, QStringLiteral("direkt"));
+    ASSERT_TRUE(writer);
+    for (int n = 0; n < rows.size(); ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(rs.value()->addNew().ok());
+        for (const auto& [field, value] : rows[n]) {
+            ASSERT_TRUE(rs.value()->setValue(QString::fromUtf8(field), value).ok());
+            ASSERT_TRUE(writer->setValue(QString::fromUtf8(field), value).ok());
+        }
+        ASSERT_TRUE(rs.value()->update().ok());
+        const auto key = writer->insert();
+        ASSERT_TRUE(key.ok());
+        EXPECT_EQ(key.value(), n + 1);
+    }
+    const QString byRecordset = DbFixture::rows(*f.db, u"SELECT " + kAllColumns + u" FROM Durch ORDER BY Nr");
+    EXPECT_EQ(DbFixture::rows(*f.db, u"SELECT " + kAllColumns + u" FROM Direkt ORDER BY Nr"), byRecordset);
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT Nr, Zahl, Kurz, Ja, Betrag FROM Direkt WHERE Nr IN (1, 3, 5) ORDER BY Nr")),
+              QStringLiteral("1|7|a(b|-1|-1.5;3|4|a(b|0|1.25;5|<null>||0|17"));
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT Tag, Frei FROM Direkt WHERE Nr = 6 OR Nr = 2 ORDER BY Nr")),
+              QStringLiteral("02.05.2023|<null>;<null>|überschrieben"));
+
+    // A counter goes on after the largest number given, as in a recordset,
+    // also when the last row is gone again.
+    for (const char* table : {"Durch", "Direkt"})
+        ASSERT_TRUE(f.db->execute(u"DELETE * FROM " + QString::fromUtf8(table) + u" WHERE Nr = 6").ok());
+    ASSERT_TRUE(rs.value()->addNew().ok());
+    ASSERT_TRUE(rs.value()->update().ok());
+    const auto next = writer->insert();
+    ASSERT_TRUE(next.ok());
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT Max(Nr) FROM Durch")), QString::number(next.value()));
+    ASSERT_TRUE(writer->setValue(QStringLiteral("Nr"), 40).ok());
+    EXPECT_EQ(writer->insert().value(), 40);
+    EXPECT_EQ(writer->insert().value(), 41);
+}
+
+TEST(RowWriterTest, ValuesThatDoNotFitAreRefusedAndARefusedRowLeavesNothingBehind)
+{
+    DbFixture f;
+    ASSERT_TRUE(f.db->createTable(valuesTable(QStringLiteral("Werte"))).ok());
+    auto writer = writerOf(*f.db, QStringLiteral("Werte"));
+    ASSERT_TRUE(writer);
+    EXPECT_EQ(writer->fieldCount(), 10);
+    EXPECT_EQ(writer->fieldIndex(QStringLiteral("KURZ")), 5);
+    EXPECT_EQ(writer->fieldName(5), QStringLiteral("Kurz"));
+    EXPECT_EQ(writer->fieldType(7), FieldType::Date);
+    EXPECT_EQ(writer->fieldIndex(QStringLiteral("Nix")), -1);
+    // The characters of one name asked with another length find their own
+    // field, each time.
+    static const char16_t kNames[] = u"Kurzform";
+    const QString kurz = QString::fromRawData(reinterpret_cast<const QChar*>(kNames), 4);
+    const QString kurzform = QString::fromRawData(reinterpret_cast<const QChar*>(kNames), 8);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(writer->fieldIndex(kurz), 5);
+        EXPECT_EQ(writer->fieldIndex(kurzform), -1);
+    }
+
+    ASSERT_TRUE(writer->setValue(QStringLiteral("Frei"), QStringLiteral("vorher")).ok());
+    const struct {
+        const char* field;
+        QVariant value;
+        int number;
+    } refused[] = {
+        {"Kurz", QStringLiteral("abcdef"), 3163},
+        {"Zahl", QStringLiteral("abc"), 3421},
+        {"Zahl", 40000, 3349},
+        {"Klein", -1, 3349},
+        {"Lang", 3.0e9, 3349},
+        {"Tag", QStringLiteral("kein Datum"), 3421},
+        {"Betrag", QStringLiteral("x"), 3421},
+        {"Nix", 1, 3265},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.field);
+        const platform::Status s = writer->setValue(QString::fromUtf8(r.field), r.value);
+        ASSERT_FALSE(s.ok());
+        EXPECT_EQ(s.error().number, r.number);
+        if (r.number != 3265) {
+            EXPECT_TRUE(s.error().description.contains(QString::fromUtf8(r.field))) << s.error().description.toStdString();
+        }
+    }
+    EXPECT_EQ(writer->setValue(-1, 1).error().number, 3265);
+    EXPECT_EQ(writer->setValue(10, 1).error().number, 3265);
+
+    // The row given up: the next one carries none of its values.
+    writer->clear();
+    ASSERT_TRUE(writer->setValue(QStringLiteral("Zahl"), 1).ok());
+    ASSERT_TRUE(writer->insert().ok());
+    ASSERT_TRUE(writer->insert().ok());
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT Zahl, Frei FROM Werte ORDER BY Nr")), QStringLiteral("1|<null>;7|<null>"));
+}
+
+TEST(RowWriterTest, WholeNumbersFitTheirFieldsUpToTheEdges)
+{
+    DbFixture f;
+    ASSERT_TRUE(f.db->createTable(valuesTable(QStringLiteral("Werte"))).ok());
+    auto writer = writerOf(*f.db, QStringLiteral("Werte"));
+    ASSERT_TRUE(writer);
+    const struct {
+        const char* field;
+        QVariant value;
+        bool fits;
+    } cases[] = {
+        {"Klein", 0, true},
+        {"Klein", 255, true},
+        {"Klein", 256, false},
+        {"Klein", qint64(-1), false},
+        {"Klein", 255.4, true},
+        {"Klein", 255.5, false},
+        {"Zahl", -32768, true},
+        {"Zahl", qint64(32767), true},
+        {"Zahl", -32769, false},
+        {"Zahl", QStringLiteral("32768"), false},
+        {"Lang", qint64(2147483647), true},
+        {"Lang", qint64(-2147483647) - 1, true},
+        {"Lang", qint64(2147483648), false},
+        {"Lang", qint64(-2147483649), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value.toString().toStdString());
+        const platform::Status s = writer->setValue(QString::fromUtf8(c.field), c.value);
+        EXPECT_EQ(s.ok(), c.fits);
+        if (!c.fits) {
+            EXPECT_EQ(s.error().number, 3349);
+        }
+    }
+}
+
+TEST(RowWriterTest, DatesOneAfterTheOtherKeepTheirOwnDayAndTime)
+{
+    DbFixture f;
+    ASSERT_TRUE(f.db->createTable(valuesTable(QStringLiteral("Werte"))).ok());
+    auto writer = writerOf(*f.db, QStringLiteral("Werte"));
+    ASSERT_TRUE(writer);
+    const QVariant dates[] = {QDate(2023, 5, 2), QDateTime(QDate(2023, 5, 2), QTime(10, 30)), QDate(2023, 5, 2),
+                              QStringLiteral("03.05.2023"), QDateTime(QDate(2023, 5, 3), QTime(0, 0)),
+                              QDateTime(QDate(2024, 5, 3), QTime(0, 0))};
+    for (const QVariant& date : dates) {
+        ASSERT_TRUE(writer->setValue(QStringLiteral("Tag"), date).ok());
+        ASSERT_TRUE(writer->insert().ok());
+    }
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT Tag FROM Werte ORDER BY Nr")),
+              QStringLiteral("02.05.2023;02.05.2023 10:30:00;02.05.2023;03.05.2023;03.05.2023;03.05.2024"));
+}
+
+TEST(RowWriterTest, TextsOfEveryRangeComeBackAsWritten)
+{
+    DbFixture f;
+    ASSERT_TRUE(f.db->createTable(valuesTable(QStringLiteral("Werte"))).ok());
+    auto writer = writerOf(*f.db, QStringLiteral("Werte"));
+    ASSERT_TRUE(writer);
+    const QString texts[] = {QStringLiteral("abc"), QStringLiteral("Größe ÄÖÜ ß"), QStringLiteral("5 € – “x”"),
+                             QString::fromUtf16(u"Zeichen \U0001F600 außerhalb"), QString::fromUtf16(u"\u07FF\u0800\uFFFD"), QString(),
+                             QStringLiteral(""), QString::fromUtf16(u"nach\u0000Null", 9)};
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_TRUE(writer->setValue(QStringLiteral("Frei"), text).ok());
+        const auto key = writer->insert();
+        ASSERT_TRUE(key.ok());
+        auto read = f.db->scalar(QStringLiteral("SELECT Frei FROM Werte WHERE Nr = ?"), {key.value()});
+        ASSERT_TRUE(read.ok());
+        EXPECT_EQ(read.value().toString(), text);
+    }
+}
+
+TEST(RowWriterTest, TheEnginesRefusalsComeWithTheirNumbersAndTheNextRowIsWritten)
+{
+    DbFixture f;
+    const TableDef table{QStringLiteral("Pflicht"),
+                         {FieldDef{QStringLiteral("Code"), FieldType::Text, 4, true},
+                          FieldDef{QStringLiteral("Wert"), FieldType::Integer}},
+                         {IndexDef{QStringLiteral("Eindeutig"), {QStringLiteral("Code")}, false, true}}};
+    ASSERT_TRUE(f.db->createTable(table).ok());
+    auto writer = writerOf(*f.db, QStringLiteral("Pflicht"));
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE(writer->setValue(QStringLiteral("Code"), QStringLiteral("A")).ok());
+    ASSERT_TRUE(writer->insert().ok());
+
+    ASSERT_TRUE(writer->setValue(QStringLiteral("Wert"), 1).ok());
+    const auto missing = writer->insert();
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().number, 3314);
+    EXPECT_TRUE(missing.error().description.contains(u"Code")) << missing.error().description.toStdString();
+
+    ASSERT_TRUE(writer->setValue(QStringLiteral("Code"), QStringLiteral("a")).ok());
+    EXPECT_EQ(writer->insert().error().number, 3022);
+
+    ASSERT_TRUE(writer->setValue(QStringLiteral("Code"), QStringLiteral("B")).ok());
+    ASSERT_TRUE(writer->insert().ok());
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT Code, Wert FROM Pflicht ORDER BY Code")), QStringLiteral("A|<null>;B|<null>"));
+
+    EXPECT_EQ(RowWriter::open(*f.db, QStringLiteral("Fehlt")).error().number, 3078);
+}
+
+TEST(RowWriterTest, RowsOfARolledBackSavepointAreGoneAndTheWriterGoesOn)
+{
+    DbFixture f;
+    auto writer = writerOf(*f.db, QStringLiteral("Orte"));
+    ASSERT_TRUE(writer);
+    Transaction tx(*f.db);
+    ASSERT_TRUE(tx.started().ok());
+    for (const char* name : {"Bonn", "Aachen", "Essen"}) {
+        ASSERT_TRUE(f.db->beginTransaction().ok());
+        ASSERT_TRUE(writer->setValue(QStringLiteral("Name"), QString::fromUtf8(name)).ok());
+        ASSERT_TRUE(writer->insert().ok());
+        ASSERT_TRUE((name[0] == 'A' ? f.db->rollback() : f.db->commit()).ok());
+    }
+    ASSERT_TRUE(tx.commit().ok());
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT Count(*) FROM Orte WHERE Name IN ('Bonn', 'Aachen', 'Essen')")),
+              QStringLiteral("2"));
+}
+
+TEST(RowWriterTest, ARowReadByItsKeyIsChangedInTheFieldsSetAlone)
+{
+    DbFixture f;
+    auto writer = writerOf(*f.db, QStringLiteral("Satz81"));
+    ASSERT_TRUE(writer);
+    const int s = writer->fieldIndex(QStringLiteral("K81S"));
+    const int checked = writer->fieldIndex(QStringLiteral("geprüft"));
+    const int klak = writer->fieldIndex(QStringLiteral("K81KLAK"));
+
+    ASSERT_TRUE(writer->load(2).ok());
+    // The stored values as a recordset shows them.
+    EXPECT_EQ(writer->value(s), QVariant(20));
+    EXPECT_EQ(writer->value(checked), QVariant(QDate(1953, 3, 31)));
+    EXPECT_EQ(writer->value(writer->fieldIndex(QStringLiteral("aktiv"))), QVariant(0));
+    // A value set shows as it is stored.
+    ASSERT_TRUE(writer->setValue(s, QStringLiteral("21")).ok());
+    EXPECT_EQ(writer->value(s), QVariant(21));
+    ASSERT_TRUE(writer->setValue(checked, QStringLiteral("01.01.1950")).ok());
+    EXPECT_EQ(writer->value(checked), QVariant(QDate(1950, 1, 1)));
+    // Another field changed elsewhere meanwhile is not written back.
+    ASSERT_TRUE(f.db->execute(QStringLiteral("UPDATE Satz81 SET K81KLAK = 'neu' WHERE K81SatzID = 2")).ok());
+    ASSERT_TRUE(writer->update().ok());
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT K81S, geprüft, K81KLAK FROM Satz81 WHERE K81SatzID = 2")),
+              QStringLiteral("21|01.01.1950|neu"));
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT Count(*) FROM Satz81")), QStringLiteral("4"));
+
+    // Each change its own fields; the next new row knows nothing of them.
+    ASSERT_TRUE(writer->load(1).ok());
+    ASSERT_TRUE(writer->setValue(klak, QStringLiteral("05x")).ok());
+    ASSERT_TRUE(writer->update().ok());
+    ASSERT_TRUE(writer->setValue(QStringLiteral("zSNR"), QStringLiteral("123456")).ok());
+    EXPECT_TRUE(writer->value(klak).isNull());
+    const auto added = writer->insert();
+    ASSERT_TRUE(added.ok());
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT K81SatzID, K81KLAK, K81S FROM Satz81 WHERE K81SatzID IN (1, 5) ORDER BY K81SatzID")),
+              QStringLiteral("1|05x|25;5|<null>|<null>"));
+    EXPECT_EQ(added.value(), 5);
+
+    // Nothing set changes nothing; no row read, no change; no such row.
+    ASSERT_TRUE(writer->load(3).ok());
+    EXPECT_TRUE(writer->update().ok());
+    EXPECT_EQ(writer->update().error().number, 3020);
+    EXPECT_EQ(writer->load(99).error().number, 3021);
+}
+
+TEST(RowWriterTest, RowsOfAValueAreFoundAsTheFieldCompares)
+{
+    DbFixture f;
+    auto writer = writerOf(*f.db, QStringLiteral("Orte"));
+    ASSERT_TRUE(writer);
+    const int name = writer->fieldIndex(QStringLiteral("name"));
+    const struct {
+        const char* value;
+        bool found;
+    } cases[] = {{"Köln", true}, {"KÖLN  ", true}, {"koln", true}, {"Kölner", false}, {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const auto any = writer->hasRowWith(name, QString::fromUtf8(c.value));
+        ASSERT_TRUE(any.ok());
+        EXPECT_EQ(any.value(), c.found);
+        EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT Count(*) FROM Orte WHERE Name = ?"), {QString::fromUtf8(c.value)})
+                      != u"0",
+                  c.found);
+    }
+    EXPECT_EQ(writer->hasRowWith(5, QStringLiteral("x")).error().number, 3265);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RowWriterTest, AWriterOpenedAfterAFieldWasAddedWritesIt)
+{
+    DbFixture f;
+    auto before = writerOf(*f.db, QStringLiteral("Orte"));
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->fieldIndex(QStringLiteral("Plz")), -1);
+    ASSERT_TRUE(f.db->addField(QStringLiteral("Orte"), FieldDef{QStringLiteral("Plz"), FieldType::Text, 5}).ok());
+    auto after = writerOf(*f.db, QStringLiteral("Orte"));
+    ASSERT_TRUE(after);
+    ASSERT_EQ(after->fieldIndex(QStringLiteral("Plz")), 1);
+    ASSERT_TRUE(after->setValue(1, QStringLiteral("50667")).ok());
+    ASSERT_TRUE(after->insert().ok());
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT Count(*) FROM Orte WHERE Plz = '50667'")), QStringLiteral("1"));
+    ASSERT_TRUE(f.db->dropTable(QStringLiteral("Orte")).ok());
+    EXPECT_EQ(RowWriter::open(*f.db, QStringLiteral("Orte")).error().number, 3078);
+}
+
+}  // namespace
