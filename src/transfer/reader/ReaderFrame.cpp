@@ -214,13 +214,8 @@ TableStore::Key TableStore::keyOf(const std::function<QVariant(const QString&)>&
         return m_target.rowKey(valueOf);
     Key key;
     key.reserve(m_target.keyColumns.size());
-    for (const QString& column : m_target.keyColumns) {
-        const QVariant v = valueOf(column);
-        if (db::isNull(v))
-            key.append(std::nullopt);
-        else
-            key.append(db::toText(v));
-    }
+    for (const QString& column : m_target.keyColumns)
+        key.append(KeyPart(valueOf(column)));
     return key;
 }
 
