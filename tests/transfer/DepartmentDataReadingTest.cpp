@@ -139,7 +139,42 @@ TEST_F(ReadingTest, TimeModelCheckOfTheFile)
         }
         while (t.ui.pendingAnswers() > 0)
             t.ui.show({});
+
+        // Over bytes the caller read: the same outcome, and afterwards the
+        // bytes are the file's, rewritten or not.
+        t.ui.messages.clear();
+        const QString again = writeRecordFile(QString::fromLatin1(c.name) + u"-bytes.txt", c.lines);
+        QByteArray content = t.readFile(again);
+        t.ui.queueAnswer(c.answer);
+        RecordFileValues w;
+        EXPECT_EQ(CheckRecordFileTimeModel(t.app, w, again, content), c.result);
+        EXPECT_EQ(w.FileVersionCode, QStringLiteral("V730"));
+        EXPECT_EQ(content, t.readFile(again));
+        EXPECT_EQ(QFile::exists(again + u".bak"), !c.rewrittenModel.isEmpty());
+        if (!c.lastMessageStart.isEmpty()) {
+            ASSERT_FALSE(t.ui.messages.isEmpty());
+            EXPECT_TRUE(t.ui.lastMessage().text.startsWith(c.lastMessageStart));
+        }
+        while (t.ui.pendingAnswers() > 0)
+            t.ui.show({});
     }
+}
+
+// The reading goes on with the corrected file: record 01 is read with the
+// model the correction wrote, which the program's hour model accepts.
+TEST_F(ReadingTest, TheReadingGoesOnWithTheCorrectedFile)
+{
+    t.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK) VALUES ('100002', 'ABCD')"));
+    t.app.school.UnitsPerLessonHour = 1;
+    t.app.school.MinutesPerUnit = 45;
+    t.ui.queueAnswer(Answer::Yes);
+    const QStringList lines{HeaderLine(kSchool, QStringLiteral("V730")),
+                            Record01V730(QStringLiteral("01")), TeacherWithObligation(QStringLiteral("30"))};
+    EXPECT_EQ(read(lines, QStringLiteral("korrektur.txt")), ReadingResult::Read);
+    EXPECT_FALSE(values.ReadingRefused);
+    EXPECT_EQ(stored(QStringLiteral("B01MODEL")), QStringLiteral("45"));
+    EXPECT_EQ(stored(QStringLiteral("B01EMAIL")), QStringLiteral("100002@schule.example"));
+    EXPECT_TRUE(QFile::exists(t.path(QStringLiteral("korrektur.txt.bak"))));
 }
 
 TEST_F(ReadingTest, AFailingRewriteLeavesTheFileAndEndsTheReading)

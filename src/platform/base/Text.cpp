@@ -1,5 +1,8 @@
 #include "platform/base/Text.h"
 
+#include "platform/base/TextLines.h"
+
+#include <algorithm>
 #include <array>
 
 namespace platform::text {
@@ -18,16 +21,22 @@ constexpr std::array<char16_t, 32> kHighControls = {
 
 }  // namespace
 
-QString fromCp1252(const QByteArray& bytes)
+QString decodeCp1252(QByteArrayView bytes)
 {
     QString out;
     out.resize(bytes.size());
     QChar* dst = out.data();
+    const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes.at(i));
+        const unsigned char b = src[i];
         dst[i] = QChar((b >= 0x80 && b <= 0x9F) ? kHighControls[b - 0x80] : static_cast<char16_t>(b));
     }
     return out;
+}
+
+QString fromCp1252(const QByteArray& bytes)
+{
+    return decodeCp1252(bytes);
 }
 
 QByteArray toCp1252(const QString& text)
@@ -53,26 +62,39 @@ QByteArray toCp1252(const QString& text)
     return out;
 }
 
+QList<QByteArrayView> lineViews(QByteArrayView bytes)
+{
+    QList<QByteArrayView> lines;
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    // Most files end each line with CR LF: as many lines as LFs, give or take one.
+    lines.reserve(static_cast<qsizetype>(std::count(begin, end, '\n')) + 1);
+    const char* start = begin;
+    const char* p = begin;
+    while (p < end) {
+        const char c = *p;
+        if (c != '\r' && c != '\n') {
+            ++p;
+            continue;
+        }
+        lines.append(QByteArrayView(start, p - start));
+        if (c == '\r' && p + 1 < end && p[1] == '\n')
+            ++p;
+        ++p;
+        start = p;
+    }
+    if (start < end)
+        lines.append(QByteArrayView(start, end - start));
+    return lines;
+}
+
 QList<QByteArray> splitLines(const QByteArray& bytes)
 {
+    const QList<QByteArrayView> views = lineViews(bytes);
     QList<QByteArray> lines;
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const char c = bytes.at(i);
-        if (c == '\r' || c == '\n') {
-            lines.append(bytes.mid(start, i - start));
-            if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
-                ++i;
-            ++i;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < n)
-        lines.append(bytes.mid(start));
+    lines.reserve(views.size());
+    for (const QByteArrayView line : views)
+        lines.append(line.toByteArray());
     return lines;
 }
 

@@ -323,17 +323,11 @@ bool OnFloppyDrive(const QString& source)
 // are not forced onto the disk as a copy of data to keep would be (the
 // source stays untouched whatever happens), and have their source's rights,
 // never more than a data file may have, from the first moment.
-bool CopyReplacing(const QString& from, const QString& to)
+bool WriteScratchCopy(const QByteArray& bytes, QFileDevice::Permissions rights, const QString& to)
 {
     if (QFile::exists(to) && !QFile::remove(to))
         return false;
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        return false;
-    if (!platform::files::createFileWithRights(to, platform::files::copyPermissions(source.permissions())).ok())
+    if (!platform::files::createFileWithRights(to, platform::files::copyPermissions(rights)).ok())
         return false;
     QFile target(to);
     const bool written = target.open(QIODevice::WriteOnly | QIODevice::Truncate) && target.write(bytes) == bytes.size()
@@ -344,6 +338,17 @@ bool CopyReplacing(const QString& from, const QString& to)
         return false;
     }
     return true;
+}
+
+bool CopyReplacing(const QString& from, const QString& to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        return false;
+    return WriteScratchCopy(bytes, source.permissions(), to);
 }
 
 }  // namespace
@@ -399,8 +404,17 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     core::SetStatusText(app.ui, QStringLiteral("Prüfe Datei ") + source, true);
     const int importSource = values.ImportSource;
     const bool withTeachingData = importSource == 0 || importSource == 1 || importSource == 3;
-    if (withTeachingData && !CheckRecordFileTimeModel(app, values, source))
-        return finish(ReadingResult::EndedEarly);
+    // The file is read once: the time-model check, the working copy and the
+    // decoded text share its bytes.
+    auto content = RecordFileText::readBytes(source);
+    if (withTeachingData) {
+        if (!content.ok()) {
+            app.ui.show(Message{content.error().description, QStringLiteral("Achtung!"), Icon::Critical});
+            return finish(ReadingResult::EndedEarly);
+        }
+        if (!CheckRecordFileTimeModel(app, values, source, content.value()))
+            return finish(ReadingResult::EndedEarly);
+    }
     if (!CheckImportFileHeader(1, source)) {
         core::EndBusy(app.ui);
         core::SetStatusText(app.ui, QString());
@@ -412,12 +426,18 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
 
     // 7: the working copy, converted from the DOS code page where needed.
     QString workingCopy;
+    // Whether the working copy holds the bytes read above as they are.
+    bool copyOfContent = false;
     const auto dos = core::DetectDosCharset(app, source);
     if (dos.ok() && dos.value()) {
         workingCopy = core::ConvertAsciiFileToAnsi(app, source);
     } else {
         workingCopy = WorkingCopyPath(app, source, QStringLiteral(".AB$"));
-        if (!CopyReplacing(source, workingCopy))
+        copyOfContent = content.ok();
+        const bool copied = copyOfContent
+                                ? WriteScratchCopy(content.value(), QFile(source).permissions(), workingCopy)
+                                : CopyReplacing(source, workingCopy);
+        if (!copied)
             workingCopy.clear();
     }
     if (workingCopy.isEmpty()) {
@@ -461,8 +481,10 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
         return finish(result);
     };
 
-    // 10: the working copy, decoded once for every reader.
-    auto decoded = RecordFileText::load(workingCopy);
+    // 10: the working copy, decoded once for every reader; a plain copy from
+    // the bytes already in hand.
+    auto decoded = copyOfContent ? platform::Result<RecordFileText>(RecordFileText::decode(content.value()))
+                                 : RecordFileText::load(workingCopy);
     if (!decoded.ok()) {
         ownStepFailed = true;
         app.ui.show(Message{decoded.error().description, QStringLiteral("Fehler"), Icon::Critical});

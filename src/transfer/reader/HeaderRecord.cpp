@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/StatusLine.h"
 #include "platform/base/Text.h"
+#include "platform/base/TextLines.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/ui/MessageService.h"
 #include "transfer/reader/SchoolRecordReader.h"
@@ -56,17 +57,17 @@ struct ModelFindings {
 
 // Only the lines of the types looked at are decoded; a type is two ASCII
 // characters, the same as bytes as decoded.
-ModelFindings ExamineFile(const core::App& app, RecordFileValues& file, const QList<QByteArray>& lines)
+ModelFindings ExamineFile(const core::App& app, RecordFileValues& file, const QByteArray& content)
 {
     ModelFindings found;
-    for (const QByteArray& bytes : lines) {
+    for (const QByteArrayView bytes : platform::text::lineViews(content)) {
         if (bytes.startsWith("71")) {
             ++found.teachingLines;
             continue;
         }
         if (!bytes.startsWith("00") && !bytes.startsWith("01") && !bytes.startsWith("61"))
             continue;
-        const QString line = platform::text::fromCp1252(bytes);
+        const QString line = platform::text::decodeCp1252(bytes);
         const QStringView type = QStringView(line).left(2);
         if (type == u"00") {
             file.FileVersionCode = CutText(line, 15, 4);
@@ -81,16 +82,61 @@ ModelFindings ExamineFile(const core::App& app, RecordFileValues& file, const QL
     return found;
 }
 
+// The rewrite of a file whose bytes are given; written: the file's new
+// bytes once it is replaced.
+Status RewriteModel(core::App& app, const QString& code, const QString& path, const QByteArray& bytes,
+                    QByteArray* written)
+{
+    const QString backup = path + QStringLiteral(".bak");
+    if (QFile::exists(backup) && !QFile::remove(backup))
+        return Error{75, QStringLiteral("Die Sicherungskopie ") + backup + QStringLiteral(" kann nicht ersetzt werden.")};
+    if (!QFile::copy(path, backup))
+        return Error{75, QStringLiteral("Die Sicherungskopie ") + backup + QStringLiteral(" kann nicht angelegt werden.")};
+
+    RecordFileValues file;
+    const QByteArray codeBytes = platform::text::toCp1252(code);
+    QByteArray out;
+    out.reserve(bytes.size() + 2);
+    for (const QByteArrayView view : platform::text::lineViews(bytes)) {
+        QByteArray line = view.toByteArray();
+        // Positions are characters, and code page 1252 has one byte per character.
+        if (line.startsWith("00")) {
+            file.FileVersionCode = QString::fromLatin1(line.mid(14, 4));
+        } else if (line.startsWith("01")) {
+            const int position = DeclaredModelPosition(app, file, line.size());
+            if (position > 0 && position + 1 <= line.size())
+                line.replace(position - 1, 2, codeBytes);
+        }
+        out.append(line);
+        out.append("\r\n");
+    }
+    QSaveFile target(path);
+    if (!target.open(QIODevice::WriteOnly))
+        return Error{75, target.errorString()};
+    target.write(out);
+    if (!target.commit())
+        return Error{75, target.errorString()};
+    if (written)
+        *written = std::move(out);
+    return {};
+}
+
 }  // namespace
 
 bool CheckRecordFileTimeModel(core::App& app, RecordFileValues& file, const QString& path)
 {
-    const auto lines = RecordFileText::loadBytes(path);
-    if (!lines.ok()) {
-        app.ui.show(Message{lines.error().description, QStringLiteral("Achtung!"), Icon::Critical});
+    auto bytes = RecordFileText::readBytes(path);
+    if (!bytes.ok()) {
+        app.ui.show(Message{bytes.error().description, QStringLiteral("Achtung!"), Icon::Critical});
         return false;
     }
-    const ModelFindings found = ExamineFile(app, file, lines.value());
+    QByteArray content = std::move(bytes).value();
+    return CheckRecordFileTimeModel(app, file, path, content);
+}
+
+bool CheckRecordFileTimeModel(core::App& app, RecordFileValues& file, const QString& path, QByteArray& content)
+{
+    const ModelFindings found = ExamineFile(app, file, content);
     if (found.teacherLines == 0 && found.teachingLines == 0)
         return true;
     const QString br = app.LineBreak;
@@ -120,7 +166,7 @@ bool CheckRecordFileTimeModel(core::App& app, RecordFileValues& file, const QStr
         app.ui.show(Message{QStringLiteral("Einlesen abgebrochen..."), QString(), Icon::None});
         return false;
     }
-    if (Status s = RewriteRecordFileModel(app, correction, path); !s.ok()) {
+    if (Status s = RewriteModel(app, correction, path, content, &content); !s.ok()) {
         app.ui.show(Message{QStringLiteral("Die Datei ") + path + QStringLiteral(" konnte nicht geändert werden:") + br
                                 + s.error().description + br + QStringLiteral("Das Einlesen wird abgebrochen."),
                             QStringLiteral("Fehler"), Icon::Critical});
@@ -136,33 +182,7 @@ Status RewriteRecordFileModel(core::App& app, const QString& code, const QString
         return Error{53, QStringLiteral("Die Datei kann nicht gelesen werden.")};
     const QByteArray bytes = source.readAll();
     source.close();
-
-    const QString backup = path + QStringLiteral(".bak");
-    if (QFile::exists(backup) && !QFile::remove(backup))
-        return Error{75, QStringLiteral("Die Sicherungskopie ") + backup + QStringLiteral(" kann nicht ersetzt werden.")};
-    if (!QFile::copy(path, backup))
-        return Error{75, QStringLiteral("Die Sicherungskopie ") + backup + QStringLiteral(" kann nicht angelegt werden.")};
-
-    RecordFileValues file;
-    QSaveFile target(path);
-    if (!target.open(QIODevice::WriteOnly))
-        return Error{75, target.errorString()};
-    const QByteArray codeBytes = platform::text::toCp1252(code);
-    for (QByteArray line : platform::text::splitLines(bytes)) {
-        // Positions are characters, and code page 1252 has one byte per character.
-        if (line.startsWith("00")) {
-            file.FileVersionCode = QString::fromLatin1(line.mid(14, 4));
-        } else if (line.startsWith("01")) {
-            const int position = DeclaredModelPosition(app, file, line.size());
-            if (position > 0 && position + 1 <= line.size())
-                line.replace(position - 1, 2, codeBytes);
-        }
-        target.write(line);
-        target.write("\r\n");
-    }
-    if (!target.commit())
-        return Error{75, target.errorString()};
-    return {};
+    return RewriteModel(app, code, path, bytes, nullptr);
 }
 
 }  // namespace transfer::reader

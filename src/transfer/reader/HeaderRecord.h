@@ -3,6 +3,8 @@
 #include "platform/base/Result.h"
 #include "transfer/reader/ReaderFrame.h"
 
+#include <QByteArray>
+
 // The header record 00, the versions a reading accepts, and the check that
 // a file's declared lesson-unit model agrees with its teacher data.
 namespace transfer::reader {
@@ -29,6 +31,10 @@ double TeacherObligation(const RecordFileValues& file, const QString& teacherLin
 // record 01 corrected (RewriteRecordFileModel) or end the reading. Sets
 // FileVersionCode from the header as it goes.
 bool CheckRecordFileTimeModel(core::App& app, RecordFileValues& file, const QString& path);
+// The same over the file's bytes as the caller read them, so that a reading
+// looks at its file once; after a correction content holds the bytes the
+// file was rewritten to.
+bool CheckRecordFileTimeModel(core::App& app, RecordFileValues& file, const QString& path, QByteArray& content);
 
 // RewriteRecordFileModel: keeps the file as it was under path + ".bak", then
 // replaces it in one step by a copy whose record-01 lines carry the model

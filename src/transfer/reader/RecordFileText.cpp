@@ -1,6 +1,7 @@
 #include "transfer/reader/RecordFileText.h"
 
 #include "platform/base/Text.h"
+#include "platform/base/TextLines.h"
 
 #include <QFile>
 
@@ -29,28 +30,42 @@ RecordFileText::RecordFileText(QStringList lines) : m_lines(std::move(lines))
     }
 }
 
-platform::Result<QList<QByteArray>> RecordFileText::loadBytes(const QString& path)
+platform::Result<QByteArray> RecordFileText::readBytes(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return platform::Error{53, QStringLiteral("Datei nicht gefunden: ") + path};
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return platform::Error{57, QStringLiteral("Fehler beim Lesen der Datei ") + path};
-    return platform::text::splitLines(bytes);
+    return bytes;
+}
+
+platform::Result<QList<QByteArray>> RecordFileText::loadBytes(const QString& path)
+{
+    auto bytes = readBytes(path);
+    if (!bytes.ok())
+        return bytes.error();
+    return platform::text::splitLines(bytes.value());
+}
+
+RecordFileText RecordFileText::decode(QByteArrayView bytes)
+{
+    // Each line is decoded straight from the file's buffer.
+    const QList<QByteArrayView> raw = platform::text::lineViews(bytes);
+    QStringList lines;
+    lines.reserve(raw.size());
+    for (const QByteArrayView line : raw)
+        lines.append(platform::text::decodeCp1252(line));
+    return RecordFileText(std::move(lines));
 }
 
 platform::Result<RecordFileText> RecordFileText::load(const QString& path)
 {
-    auto bytes = loadBytes(path);
+    auto bytes = readBytes(path);
     if (!bytes.ok())
         return bytes.error();
-    QStringList lines;
-    const QList<QByteArray> raw = std::move(bytes).value();
-    lines.reserve(raw.size());
-    for (const QByteArray& line : raw)
-        lines.append(platform::text::fromCp1252(line));
-    return RecordFileText(std::move(lines));
+    return decode(bytes.value());
 }
 
 }  // namespace transfer::reader

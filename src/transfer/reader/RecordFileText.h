@@ -3,6 +3,7 @@
 #include "platform/base/Result.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -24,6 +25,10 @@ public:
     explicit RecordFileText(QStringList lines);
     // The file decoded; the file's error when it cannot be read.
     static platform::Result<RecordFileText> load(const QString& path);
+    // A file's bytes, as load() reads them, decoded.
+    static RecordFileText decode(QByteArrayView bytes);
+    // The file's bytes as they are; the errors of load().
+    static platform::Result<QByteArray> readBytes(const QString& path);
     // The file's lines as their bytes (code page 1252), for a look at a few
     // types without decoding every line; the errors of load().
     static platform::Result<QList<QByteArray>> loadBytes(const QString& path);

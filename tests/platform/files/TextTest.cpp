@@ -1,4 +1,5 @@
 #include "platform/base/Text.h"
+#include "platform/base/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,10 @@ TEST(TextTest, EveryByteSurvivesARoundTripThroughCodePage1252)
     EXPECT_EQ(text::fromCp1252("\x80\x84\xE4\xDF"), QStringLiteral("€„äß"));
     // Characters outside the code page become "?".
     EXPECT_EQ(text::toCp1252(QStringLiteral("a\u0416b")), QByteArray("a?b"));
+    // A view into a larger buffer decodes its own bytes only, code 0 kept.
+    const QByteArray buffer("xx\x80" "a\0\xE4" "yy", 8);
+    EXPECT_EQ(text::decodeCp1252(QByteArrayView(buffer).sliced(2, 4)), QString::fromUtf16(u"€a\0ä", 4));
+    EXPECT_EQ(text::decodeCp1252(QByteArrayView(buffer).sliced(2, 4)), text::fromCp1252(buffer.mid(2, 4)));
 }
 
 TEST(TextTest, SplitsLinesAtEveryKindOfLineBreak)
@@ -28,9 +33,23 @@ TEST(TextTest, SplitsLinesAtEveryKindOfLineBreak)
         {"a\r\n", {"a"}},
         {"a\r\n\r\nb\r\n", {"a", "", "b"}},
         {"\n", {""}},
+        {"a\r", {"a"}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"\n\r", {"", ""}},
+        {QByteArray("a\0b\r\n\0", 6), {QByteArray("a\0b", 3), QByteArray("\0", 1)}},
     };
-    for (const Case& c : cases)
+    // The lines as copies and as views into the bytes are cut alike.
+    for (const Case& c : cases) {
         EXPECT_EQ(text::splitLines(c.input), c.lines) << c.input.toStdString();
+        const QList<QByteArrayView> views = text::lineViews(c.input);
+        ASSERT_EQ(views.size(), c.lines.size()) << c.input.toStdString();
+        for (qsizetype i = 0; i < views.size(); ++i) {
+            EXPECT_EQ(views[i], c.lines[i]) << c.input.toStdString() << " line " << i;
+            EXPECT_TRUE(views[i].isEmpty() || (views[i].data() >= c.input.constData()
+                                               && views[i].data() < c.input.constData() + c.input.size()))
+                << "a view lies inside the bytes";
+        }
+    }
 }
 
 // The record files' numbers: the digits 0 to 9 only, and at least one.
