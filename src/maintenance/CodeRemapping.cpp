@@ -6,9 +6,11 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/WriteWatch.h"
 #include "plausi/PlausiState.h"
 #include "plausi/rules/ClassRuleTables.h"
 
+#include <QHash>
 #include <QVector>
 
 #include <functional>
@@ -49,13 +51,38 @@ platform::Result<QVector<QStringList>> readCodeRows(Database& db, const QString&
     return rows;
 }
 
+// The rows of a code table as readCodeRows gives them. The code tables
+// change only when their file is written: the rows read are kept with the
+// file's write stamp and given again while the stamp is the same (no write
+// through the handle, no commit of another connection, the same open
+// handle), so that a reading of many schools reads them once.
+platform::Result<QVector<QStringList>> codeRows(Database& db, const QString& table, const QStringList& columns)
+{
+    struct Kept {
+        platform::db::WriteStamp stamp;
+        QVector<QStringList> rows;
+    };
+    thread_local QHash<QString, Kept> kept;
+    const QString key = table + u'|' + columns.join(u'|');
+    const platform::db::WriteStamp now = platform::db::WriteHistory::stamp(db);
+    if (now.valid())
+        if (const auto found = kept.constFind(key); found != kept.constEnd() && found->stamp == now)
+            return found->rows;
+    auto rows = readCodeRows(db, table, columns);
+    if (rows.ok() && now.valid())
+        kept.insert(key, Kept{now, rows.value()});
+    else
+        kept.remove(key);
+    return rows;
+}
+
 // The values from the code tables are bound: the statements are then the
 // same for every school and every row, read and prepared once.
 Status updateMunicipalities(App& app)
 {
     Database& survey = *app.db.SurveyDb;
     const QString& school = app.school.CurrentSchoolNumber;
-    auto outdated = readCodeRows(*app.db.KeyTablesDb, QStringLiteral("Gemeinden_alt"),
+    auto outdated = codeRows(*app.db.KeyTablesDb, QStringLiteral("Gemeinden_alt"),
                                  {QStringLiteral("Gemeinde_alt"), QStringLiteral("Gemeinde_neu")});
     if (!outdated.ok())
         return outdated.error();
@@ -84,7 +111,7 @@ Status updateMunicipalities(App& app)
             !s.ok())
             return s;
     }
-    auto states = readCodeRows(*app.db.KeyTablesDb, QStringLiteral("bundesländer"),
+    auto states = codeRows(*app.db.KeyTablesDb, QStringLiteral("bundesländer"),
                                {QStringLiteral("RegSchl"), QStringLiteral("Ort")});
     if (!states.ok())
         return states.error();

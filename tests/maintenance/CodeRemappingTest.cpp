@@ -77,6 +77,39 @@ TEST_F(MunicipalityKeysTest, NamesWithApostrophesAreMatchedAndStoredAsTheyAre)
               QStringLiteral("04|Land o' Seen"));
 }
 
+// The code rows are read once for many updates: a row added in between,
+// through the program's handle or by another connection to the file,
+// counts from the next update on.
+TEST_F(MunicipalityKeysTest, ACodeRowAddedBetweenTwoUpdatesCountsFromTheNext)
+{
+    const QStringList training = {QStringLiteral("zSNR"), QStringLiteral("X96KLAKX"), QStringLiteral("X96GMKZ"),
+                                  QStringLiteral("X96AO")};
+    const QStringList outdated = {QStringLiteral("Gemeinde_alt"), QStringLiteral("Gemeinde_neu")};
+    const auto keyOf = [&](const char* klakx) {
+        return rows(u"SELECT X96GMKZ FROM Satz96 WHERE X96KLAKX = '" + QLatin1String(klakx) + u"'");
+    };
+    insert(QStringLiteral("Satz96"), training, {kA, QStringLiteral("7"), QStringLiteral("05444000"), QStringLiteral("alt")});
+    insert(QStringLiteral("Satz96"), training, {kA, QStringLiteral("8"), QStringLiteral("05555000"), QStringLiteral("alt")});
+    ASSERT_TRUE(UpdateMunicipalityKeys(t.app).ok());
+    EXPECT_EQ(keyOf("7"), QStringLiteral("05444000"));
+
+    insert(keyTables(), QStringLiteral("Gemeinden_alt"), outdated, {QStringLiteral("444000"), QStringLiteral("444001")});
+    ASSERT_TRUE(UpdateMunicipalityKeys(t.app).ok());
+    EXPECT_EQ(keyOf("7"), QStringLiteral("05444001"));
+    EXPECT_EQ(keyOf("8"), QStringLiteral("05555000"));
+
+    {
+        auto other = platform::db::Database::open(t.app.paths.KeyTablesDbPath);
+        ASSERT_TRUE(other.ok());
+        ASSERT_TRUE(other.value()
+                        ->execute(QStringLiteral("INSERT INTO Gemeinden_alt (Gemeinde_alt, Gemeinde_neu) VALUES (?, ?)"),
+                                  {QStringLiteral("555000"), QStringLiteral("555001")})
+                        .ok());
+    }
+    ASSERT_TRUE(UpdateMunicipalityKeys(t.app).ok());
+    EXPECT_EQ(keyOf("8"), QStringLiteral("05555001"));
+}
+
 TEST_F(MunicipalityKeysTest, AFailingStatementLeavesEveryKeyAsItWas)
 {
     const QString before = places();
