@@ -230,6 +230,24 @@ Status RelinkScd012ChildRecords(App& app)
     return tx.commit();
 }
 
+namespace {
+
+// Whether a stored value is the whole number given, stored as a number.
+bool holdsNumber(const QVariant& stored, qint64 number)
+{
+    switch (stored.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return stored.toLongLong() == number;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 void RenumberSatz82Ids(App& app)
 {
     // Only the numbered column is read: the rest of the rows stays unread.
@@ -241,6 +259,13 @@ void RenumberSatz82Ids(App& app)
     qint64 number = 0;
     while (!rs.eof()) {
         ++number;
+        // A row that holds its number already is not written again: a
+        // reading renumbers rows it has just numbered in the same order.
+        if (holdsNumber(rs.value(0), number)) {
+            if (!next(rs).ok())
+                break;
+            continue;
+        }
         if (rs.edit().ok() && rs.setValue(0, number).ok()) {
             if (!rs.update().ok())
                 rs.cancelUpdate();

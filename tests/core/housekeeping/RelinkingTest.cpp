@@ -4,6 +4,8 @@
 
 #include "support/HousekeepingFixture.h"
 
+#include "platform/db/WriteWatch.h"
+
 using namespace core;
 using testing_support::HousekeepingTest;
 using testing_support::kA;
@@ -219,8 +221,25 @@ TEST_F(OriginRowsTest, RunningNumbersFollowTableOrder)
     RenumberSatz82Ids(t.app);
     const QString expected = QStringLiteral("100001|05a|1;100001|05b|2;100002|05c|3;100001|05d|3");
     EXPECT_EQ(rows(QStringLiteral("SELECT zSNR, K82KLAKX, K82SATZID FROM Satz82 ORDER BY K82KLAKX")), expected);
+    // Numbered already: the same numbers, and nothing written again.
+    const qint64 writes = platform::db::WriteHistory::ownChanges(survey());
     RenumberSatz82Ids(t.app);
     EXPECT_EQ(rows(QStringLiteral("SELECT zSNR, K82KLAKX, K82SATZID FROM Satz82 ORDER BY K82KLAKX")), expected);
+    EXPECT_EQ(platform::db::WriteHistory::ownChanges(survey()), writes);
+}
+
+// A row that holds its number already is passed over; the rows around it,
+// a Null among them, are numbered.
+TEST_F(OriginRowsTest, RowsThatHoldTheirNumberAreKeptAndTheOthersNumbered)
+{
+    origin(kA, 5, QStringLiteral("05a"), QStringLiteral("G"), QStringLiteral("V"));
+    origin(kA, 2, QStringLiteral("05b"), QStringLiteral("G"), QStringLiteral("V"));
+    origin(kA, 9, QStringLiteral("05c"), QStringLiteral("G"), QStringLiteral("V"));
+    origin(kA, 9, QStringLiteral("05d"), QStringLiteral("G"), QStringLiteral("V"));
+    exec(QStringLiteral("UPDATE Satz82 SET K82SATZID = NULL WHERE K82KLAKX = '05c'"));
+    RenumberSatz82Ids(t.app);
+    EXPECT_EQ(rows(QStringLiteral("SELECT K82KLAKX, K82SATZID FROM Satz82 ORDER BY K82KLAKX")),
+              QStringLiteral("05a|1;05b|2;05c|3;05d|4"));
 }
 
 TEST_F(OriginRowsTest, ARowThatCannotBeRenumberedKeepsItsNumber)
