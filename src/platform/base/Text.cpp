@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace platform::text {
 
@@ -69,22 +70,28 @@ QList<QByteArrayView> lineViews(QByteArrayView bytes)
     const char* const end = begin + bytes.size();
     // Most files end each line with CR LF: as many lines as LFs, give or take one.
     lines.reserve(static_cast<qsizetype>(std::count(begin, end, '\n')) + 1);
+    // The next CR and the next LF are searched with memchr and searched
+    // again only once a line has passed them.
+    const auto find = [end](const char* from, char c) {
+        const void* hit = from < end ? std::memchr(from, c, static_cast<size_t>(end - from)) : nullptr;
+        return hit ? static_cast<const char*>(hit) : end;
+    };
     const char* start = begin;
-    const char* p = begin;
-    while (p < end) {
-        const char c = *p;
-        if (c != '\r' && c != '\n') {
-            ++p;
-            continue;
+    const char* cr = find(begin, '\r');
+    const char* lf = find(begin, '\n');
+    while (start < end) {
+        const char* lineEnd = std::min(cr, lf);
+        if (lineEnd == end) {
+            lines.append(QByteArrayView(start, end - start));
+            break;
         }
-        lines.append(QByteArrayView(start, p - start));
-        if (c == '\r' && p + 1 < end && p[1] == '\n')
-            ++p;
-        ++p;
-        start = p;
+        lines.append(QByteArrayView(start, lineEnd - start));
+        start = lineEnd + (lineEnd == cr && lineEnd + 1 < end && lineEnd[1] == '\n' ? 2 : 1);
+        if (cr < start)
+            cr = find(start, '\r');
+        if (lf < start)
+            lf = find(start, '\n');
     }
-    if (start < end)
-        lines.append(QByteArrayView(start, end - start));
     return lines;
 }
 
