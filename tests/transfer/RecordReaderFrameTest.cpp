@@ -74,6 +74,10 @@ TEST(RecordFileText, FirstRunOfEachTypeWithCodeZeroAndHighCharactersKept)
     EXPECT_EQ(CutText(QStringLiteral("01100001"), 9, 5), QString());  // a line that ends early
     EXPECT_EQ(CutText(QStringLiteral("0110000112"), 9, 5), QStringLiteral("12"));
     EXPECT_FALSE(RecordFileText::load(path).ok());
+    // The bytes in hand decode to the same lines and runs.
+    const RecordFileText decoded = RecordFileText::decode(bytes);
+    EXPECT_EQ(decoded.lines(), file.lines());
+    EXPECT_EQ(decoded.firstRun(QStringLiteral("81")).first, file.firstRun(QStringLiteral("81")).first);
 }
 
 TEST(RecordFileText, EachTypeKeepsItsFirstRunOnly)
@@ -90,7 +94,7 @@ TEST(RecordFileText, EachTypeKeepsItsFirstRunOnly)
         // A type met again after another is not its first run; nor is a
         // run of it that follows later.
         {{u"01a"_s, u"01b"_s, u"02x"_s, u"01c"_s, u"01d"_s, u"02y"_s, u""_s, u""_s, u"7"_s, u"7"_s, u"81"_s, u"81x"_s},
-         {{u"01"_s, 0, 2}, {u"02"_s, 2, 1}, {u""_s, 6, 2}, {u"7"_s, 8, 2}, {u"81"_s, 10, 2}, {u"99"_s, 0, 0}}},
+         {{u"01"_s, 0, 2}, {u"02"_s, 2, 1}, {u""_s, 6, 2}, {u"7"_s, 8, 2}, {u"81"_s, 10, 2}, {u"99"_s, 0, 0}, {u"01a"_s, 0, 0}}},
         // Empty lines at the start are a run of their own.
         {{u""_s, u""_s, u"01"_s, u"01"_s}, {{u""_s, 0, 2}, {u"01"_s, 2, 2}}},
         {{u"0"_s, u"00"_s, u"0"_s}, {{u"0"_s, 0, 1}, {u"00"_s, 1, 1}}},

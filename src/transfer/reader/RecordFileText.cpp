@@ -16,7 +16,7 @@ RecordFileText::RecordFileText(QStringList lines) : m_lines(std::move(lines))
     for (int i = 0; i < m_lines.size(); ++i) {
         const QStringView type = QStringView(m_lines[i]).left(2);
         if (type != previous) {
-            const QString key = type.toString();
+            const quint64 key = typeKey(type);
             if (!m_runs.contains(key))
                 m_runs.insert(key, Run{i, 1});
             previous = type;
@@ -24,7 +24,7 @@ RecordFileText::RecordFileText(QStringList lines) : m_lines(std::move(lines))
             continue;
         }
         if (!run)
-            run = &m_runs[type.toString()];
+            run = &m_runs[typeKey(type)];
         if (run->first + run->count == i)
             ++run->count;
     }

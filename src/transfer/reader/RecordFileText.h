@@ -35,11 +35,26 @@ public:
 
     const QStringList& lines() const { return m_lines; }
     // The first run of lines of the record type; count 0 when there is none.
-    Run firstRun(const QString& recordType) const { return m_runs.value(recordType); }
+    Run firstRun(const QString& recordType) const
+    {
+        return recordType.size() > 2 ? Run{} : m_runs.value(typeKey(recordType));
+    }
 
 private:
+    // A type of at most two characters as a number: its length and its
+    // characters, so that the table of runs hashes no text.
+    static quint64 typeKey(QStringView type)
+    {
+        quint64 key = static_cast<quint64>(type.size()) << 32;
+        if (type.size() > 0)
+            key |= static_cast<quint64>(type[0].unicode()) << 16;
+        if (type.size() > 1)
+            key |= type[1].unicode();
+        return key;
+    }
+
     QStringList m_lines;
-    QHash<QString, Run> m_runs;
+    QHash<quint64, Run> m_runs;
 };
 
 // The text of at most width characters from the 1-based position; shorter
