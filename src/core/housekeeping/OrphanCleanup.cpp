@@ -7,6 +7,7 @@
 #include "platform/db/WriteWatch.h"
 #include "platform/ui/MessageService.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 
@@ -190,9 +191,23 @@ const QStringList& watchedTables()
     return tables;
 }
 
+// A short number for each test over every school, the same for the same
+// test: the marks are looked up several times in every clean-up, and a
+// mark holding the whole test made each look-up hash and compare it.
+int testNumber(const QString& everySchool)
+{
+    static QHash<QString, int> numbers;
+    const auto found = numbers.constFind(everySchool);
+    if (found != numbers.constEnd())
+        return *found;
+    const int number = static_cast<int>(numbers.size()) + 1;
+    numbers.insert(everySchool, number);
+    return number;
+}
+
 OrphanRule withStatements(OrphanRule rule)
 {
-    rule.mark = u"orphans:" + rule.table + u':' + rule.everySchool;
+    rule.mark = u"orphans:" + rule.table + u':' + QString::number(testNumber(rule.everySchool));
     if (rule.everySchool.isEmpty()) {
         rule.full = u"Delete * From " + rule.table + u" Where zSNR = ? And " + rule.ownSchool;
     } else if (rule.ownSchool.isEmpty()) {
