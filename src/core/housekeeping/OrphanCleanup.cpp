@@ -243,7 +243,7 @@ struct Question {
     int schoolMarks = 0;
 };
 
-const QList<Question>& otherSchoolsUnderParentsQuestions()
+const QList<Question>& otherSchoolsUnderParentsQuestionsEach()
 {
     static const QList<Question> questions = [] {
         QMap<QString, QStringList> byParent;
@@ -260,6 +260,22 @@ const QList<Question>& otherSchoolsUnderParentsQuestions()
         return all;
     }();
     return questions;
+}
+
+// The questions of all parent tables as one statement, one count per
+// parent table: one statement to read and run instead of one for each.
+const Question& otherSchoolsUnderParentsQuestion()
+{
+    static const Question question = [] {
+        QStringList statements;
+        int marks = 0;
+        for (const Question& each : otherSchoolsUnderParentsQuestionsEach()) {
+            statements.append(each.statement);
+            marks += each.schoolMarks;
+        }
+        return Question{statements.join(u" UNION ALL "), marks};
+    }();
+    return question;
 }
 
 }  // namespace
@@ -370,13 +386,12 @@ SchoolOrphanCleanup::SchoolOrphanCleanup(App& app) : m_app(app), m_start(std::ma
         return;  // every kind is cleaned over all schools anyway
     // A row of another school under one of this school's parents could lose
     // its parent through this school's writes. One question per parent table.
-    bool others = false;
-    for (const Question& question : otherSchoolsUnderParentsQuestions()) {
-        const auto n = survey.scalar(question.statement, schoolParams(question.schoolMarks, m_start->school));
-        others = !n.ok() || n.value().toLongLong() != 0;
-        if (others)
-            break;
-    }
+    const Question& question = otherSchoolsUnderParentsQuestion();
+    const auto counts = survey.firstColumn(question.statement, schoolParams(question.schoolMarks, m_start->school));
+    bool others = !counts.ok();
+    if (counts.ok())
+        for (const QVariant& n : counts.value())
+            others = others || n.toLongLong() != 0;
     m_start->otherSchoolsUnderParents = others;
     if (others)
         return;

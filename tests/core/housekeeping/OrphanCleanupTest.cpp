@@ -380,6 +380,43 @@ TEST_F(SchoolOrphanCleanupTest, OrphansOfOtherSchoolsAreFoundWhateverMadeThem)
     }
 }
 
+// A row of another school that hangs on one of the school's parents when
+// the clean-up takes note of the file: the school's writes may take that
+// parent, so the clean-up looks at every school. For each kind of parent.
+TEST_F(SchoolOrphanCleanupTest, AnotherSchoolsRowUnderTheSchoolsParentMakesItLookEverywhere)
+{
+    const QString b = QStringLiteral("100002");
+    const struct {
+        const char* table;
+        QStringList columns;
+        QVariantList values;
+        const char* dropParent;
+        const char16_t* row;
+    } cases[] = {
+        {"Satz63", {QStringLiteral("L63Satz61ID"), QStringLiteral("zSNR"), QStringLiteral("L63LEHK"), QStringLiteral("L63FR")},
+         {40001, b, QStringLiteral("ABC"), QStringLiteral("underTeacherA")}, "DELETE * FROM Satz61 WHERE zSNR = '100001'",
+         u"underTeacherA"},
+        {"Satz82", {QStringLiteral("K82Satz81ID"), QStringLiteral("zSNR"), QStringLiteral("K82KLAKX"), QStringLiteral("K82SNR")},
+         {40010, b, QStringLiteral("05b"), QStringLiteral("underClassA")}, "DELETE * FROM Satz81 WHERE zSNR = '100001'",
+         u"underClassA"},
+        {"Satz54", {QStringLiteral("V54Satz51ID"), QStringLiteral("zSNR"), QStringLiteral("V54AART")},
+         {40020, b, QStringLiteral("underLeaverA")}, "DELETE * FROM Satz51 WHERE zSNR = '100001'", u"underLeaverA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        seed();
+        insert(QString::fromLatin1(c.table), c.columns, c.values);
+        // The row has its parent: every kind is clean, the row stays.
+        ReorganiseData(t.app, 0);
+        ASSERT_TRUE(remaining().contains(QString::fromUtf16(c.row)));
+        SchoolOrphanCleanup cleanup(t.app);
+        exec(QString::fromLatin1(c.dropParent));
+        cleanup.run(0);
+        EXPECT_FALSE(cleanup.lastRunWasLimited());
+        EXPECT_FALSE(remaining().contains(QString::fromUtf16(c.row))) << remaining().toStdString();
+    }
+}
+
 TEST_F(SchoolOrphanCleanupTest, AKindTheLastPassDidNotCleanIsCleanedEverywhere)
 {
     // The last pass cleaned the teachers only; the classes' orphans of
