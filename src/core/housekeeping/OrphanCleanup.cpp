@@ -385,7 +385,7 @@ SchoolOrphanCleanup::SchoolOrphanCleanup(App& app) : m_app(app), m_start(std::ma
     if (!anyKept)
         return;  // every kind is cleaned over all schools anyway
     // A row of another school under one of this school's parents could lose
-    // its parent through this school's writes. One question per parent table.
+    // its parent through this school's writes: a count per parent table.
     const Question& question = otherSchoolsUnderParentsQuestion();
     const auto counts = survey.firstColumn(question.statement, schoolParams(question.schoolMarks, m_start->school));
     bool others = !counts.ok();
