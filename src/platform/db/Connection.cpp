@@ -396,6 +396,7 @@ Result<UnitConnections> Connection::openUnit(const QString& firstPath, const QSt
     b->m_path = second;
     b->m_options = a->m_options;
     b->m_home = unitSchema;
+    b->m_homeUtf8 = unitSchema.toUtf8();
     b->m_ownsHandle = false;
     b->m_depthOwner = a.get();
     b->m_fixedAttachments = fixed;
@@ -516,6 +517,7 @@ void Connection::returnStatement(sqlite3_stmt* stmt, const QString& sql, void* e
 
 void Connection::eraseCachedStatement(CachedStatement* cached)
 {
+    ++m_statementEpoch;
     const QString key = *cached->sql;
     auto [it, end] = m_statements.equal_range(key);
     for (; it != end; ++it)
@@ -563,6 +565,7 @@ void Connection::finalizeCachedStatements()
             sqlite3_finalize(cached.stmt);
     m_statements.clear();
     m_statementOrder.clear();
+    ++m_statementEpoch;
 }
 
 Result<Statement> Connection::prepareNative(const QString& sql)
@@ -716,8 +719,24 @@ Status Connection::bind(sqlite3_stmt* stmt, const QVariantList& values, int firs
     return {};
 }
 
-Status Connection::translateOnly(const QString& statement, const QVariantList& params, Translation* translationOut,
-                                 QVariantList* values)
+namespace {
+
+Error wrongParameterCount(qsizetype given, int expected)
+{
+    return errors::make(errors::TooFewParameters,
+                        u"(" + QString::number(given) + u" statt " + QString::number(expected) + u" Werte)");
+}
+
+int recentSlotOf(const QString& statement, int slotCount)
+{
+    const auto at = reinterpret_cast<quintptr>(statement.constData());
+    return static_cast<int>(((at >> 3) ^ (at >> 11) ^ static_cast<quintptr>(statement.size()))
+                            % static_cast<quintptr>(slotCount));
+}
+
+}  // namespace
+
+Status Connection::findPlan(const QString& statement, qsizetype params, RecentText** recentOut, TextPlan** storedOut)
 {
     if (!m_db)
         return errors::make(errors::ObjectInvalid);
@@ -725,13 +744,25 @@ Status Connection::translateOnly(const QString& statement, const QVariantList& p
     if (m_attachPending && sqlite3_get_autocommit(m_db))
         refreshLinks();
 
-    if (const auto same = m_textTranslations.constFind(statement); same != m_textTranslations.cend()) {
-        if (params.size() != same->explicitParameters)
-            return errors::make(errors::TooFewParameters, u"(" + QString::number(params.size()) + u" statt "
-                                                              + QString::number(same->explicitParameters) + u" Werte)");
-        *values = params;
-        *values += same->literals;
-        *translationOut = *same;
+    RecentText& recent = m_recentTexts[static_cast<size_t>(recentSlotOf(statement, kRecentTexts))];
+    *recentOut = &recent;
+    *storedOut = nullptr;
+    // The slot keeps its text alive: the same characters at the same place
+    // are the same text (a string is copied before it is changed).
+    if (recent.translationEpoch == m_translationEpoch && recent.text.constData() == statement.constData()
+        && recent.text.size() == statement.size()) {
+        if (params != recent.plan.translation.explicitParameters)
+            return wrongParameterCount(params, recent.plan.translation.explicitParameters);
+        return {};
+    }
+
+    if (const auto same = m_textTranslations.find(statement); same != m_textTranslations.end()) {
+        if (params != same->translation.explicitParameters)
+            return wrongParameterCount(params, same->translation.explicitParameters);
+        recent.text = statement;
+        recent.translationEpoch = m_translationEpoch;
+        recent.plan = *same;
+        *storedOut = &*same;
         return {};
     }
 
@@ -788,34 +819,68 @@ Status Connection::translateOnly(const QString& statement, const QVariantList& p
             m_quickTranslations.insert(quickKey, tr);
         }
     }
-    if (params.size() != tr.explicitParameters)
-        return errors::make(errors::TooFewParameters,
-                            u"(" + QString::number(params.size()) + u" statt " + QString::number(tr.explicitParameters)
-                                + u" Werte)");
+    if (params != tr.explicitParameters)
+        return wrongParameterCount(params, tr.explicitParameters);
     tr.literals = literals;
     if (m_textTranslations.size() >= kTranslationCacheSize)
         m_textTranslations.clear();
-    m_textTranslations.insert(statement, tr);
+    const auto stored = m_textTranslations.insert(statement, TextPlan{std::move(tr), nullptr, 0});
+    recent.text = statement;
+    recent.translationEpoch = m_translationEpoch;
+    recent.plan = *stored;
+    *storedOut = &*stored;
+    return {};
+}
+
+Result<Statement> Connection::lendPlanned(RecentText& recent, TextPlan* stored)
+{
+    TextPlan& plan = recent.plan;
+    if (CachedStatement* cached = plan.statement; cached && plan.statementEpoch == m_statementEpoch && !cached->lent) {
+        cached->lent = true;
+        m_statementOrder.splice(m_statementOrder.end(), m_statementOrder, cached->order);
+        return Statement(this, cached->stmt, *cached->sql, cached);
+    }
+    auto stmt = prepareNative(plan.translation.sql);
+    // A statement prepared anew enters the cache only when handed back: the
+    // next look-up by its SQL finds it and leaves the hint then.
+    if (stmt.ok() && stmt.value().m_entry) {
+        plan.statement = static_cast<CachedStatement*>(stmt.value().m_entry);
+        plan.statementEpoch = m_statementEpoch;
+        if (stored) {
+            stored->statement = plan.statement;
+            stored->statementEpoch = plan.statementEpoch;
+        }
+    }
+    return stmt;
+}
+
+Status Connection::translateOnly(const QString& statement, const QVariantList& params, Translation* translationOut,
+                                 QVariantList* values)
+{
+    RecentText* recent = nullptr;
+    TextPlan* stored = nullptr;
+    if (Status s = findPlan(statement, params.size(), &recent, &stored); !s.ok())
+        return s;
     *values = params;
-    *values += literals;
-    *translationOut = std::move(tr);
+    *values += recent->plan.translation.literals;
+    *translationOut = recent->plan.translation;
     return {};
 }
 
 Result<Statement> Connection::prepare(const QString& statement, const QVariantList& params,
                                       Translation* translationOut)
 {
-    Translation tr;
-    QVariantList values;
-    if (Status s = translateOnly(statement, params, &tr, &values); !s.ok())
+    RecentText* recent = nullptr;
+    TextPlan* stored = nullptr;
+    if (Status s = findPlan(statement, params.size(), &recent, &stored); !s.ok())
         return s.error();
-    auto stmt = prepareNative(tr.sql);
+    auto stmt = lendPlanned(*recent, stored);
     if (!stmt.ok() && isMissingObject(stmt.error()) && refreshFromFile()) {
         // Another connection changed tables or links since this one last read
         // the file: read the statement again against what is there now.
-        if (Status s = translateOnly(statement, params, &tr, &values); !s.ok())
+        if (Status s = findPlan(statement, params.size(), &recent, &stored); !s.ok())
             return s.error();
-        stmt = prepareNative(tr.sql);
+        stmt = lendPlanned(*recent, stored);
     }
     if (!stmt.ok()) {
         Error e = stmt.error();
@@ -823,17 +888,21 @@ Result<Statement> Connection::prepare(const QString& statement, const QVariantLi
             e = errors::make(errors::SyntaxError, statement + u"' (" + e.description + u")");
         return e;
     }
-    if (Status s = bind(stmt.value().get(), values, 1); !s.ok())
+    // The caller's values, then the statement's own literals after them.
+    const Translation& tr = recent->plan.translation;
+    if (Status s = bind(stmt.value().get(), params, 1); !s.ok())
+        return s.error();
+    if (Status s = bind(stmt.value().get(), tr.literals, 1 + static_cast<int>(params.size())); !s.ok())
         return s.error();
     if (translationOut)
-        *translationOut = std::move(tr);
+        *translationOut = tr;
     return stmt;
 }
 
 unsigned int Connection::dataVersion() const
 {
     unsigned int version = 0;
-    sqlite3_file_control(m_db, m_home.toUtf8().constData(), SQLITE_FCNTL_DATA_VERSION, &version);
+    sqlite3_file_control(m_db, m_homeUtf8.constData(), SQLITE_FCNTL_DATA_VERSION, &version);
     return version;
 }
 
@@ -890,6 +959,7 @@ void Connection::invalidateSchema()
     m_translations.clear();
     m_quickTranslations.clear();
     m_textTranslations.clear();
+    ++m_translationEpoch;
     // A statement prepared before the change still names the old columns
     // until it is stepped ("SELECT *" of a recordset would list a dropped
     // field, or miss an added one).

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <array>
 #include <functional>
 #include <list>
 #include <unordered_map>
@@ -49,6 +50,7 @@ public:
     sqlite3_stmt* release();
 
 private:
+    friend class Connection;  // reads the cache's entry of a statement it lent
     void giveBack();
     Connection* m_owner = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
@@ -203,6 +205,7 @@ private:
     std::unique_ptr<std::function<QDateTime()>> m_clock;
 
     QString m_home = QStringLiteral("main");
+    QByteArray m_homeUtf8 = QByteArrayLiteral("main");  // for the file controls of every statement
     bool m_ownsHandle = true;
     Connection* m_depthOwner = nullptr;
     // Files held by the handle of a unit under fixed names: links to them
@@ -233,9 +236,39 @@ private:
     void finalizeCachedStatements();
     QHash<QString, Translation> m_translations;       // by token key
     QHash<QString, Translation> m_quickTranslations;  // by quick key
-    // By the statement's own text, its literals in the translation: a text
-    // met again needs no reading at all.
-    QHash<QString, Translation> m_textTranslations;
+    // What a statement's text was found to be: its translation (its
+    // literals in it) and the cache's entry it was last lent from, so that a
+    // text met again needs no reading and no look-up of its translated SQL.
+    struct TextPlan {
+        Translation translation;
+        CachedStatement* statement = nullptr;  // a hint, good while statementEpoch holds
+        quint64 statementEpoch = 0;
+    };
+    // By the statement's own text.
+    QHash<QString, TextPlan> m_textTranslations;
+    // The texts met last, found by where their characters lie: a fixed text
+    // or the same shared string handed in again is found without hashing its
+    // whole length. A slot holds a reference to its text, so that buffer
+    // cannot be freed and reused for another text while the slot names it.
+    struct RecentText {
+        QString text;
+        quint64 translationEpoch = 0;  // 0: empty
+        TextPlan plan;
+    };
+    static constexpr int kRecentTexts = 64;
+    std::array<RecentText, kRecentTexts> m_recentTexts;
+    // Moves when the translations are dropped (a schema or link change).
+    quint64 m_translationEpoch = 1;
+    // Moves when an entry of the statement cache is erased: a hint to an
+    // entry holds only while it stands.
+    quint64 m_statementEpoch = 1;
+    // The plan of a statement's text after the freshness checks; *stored is
+    // the plan in m_textTranslations when it was looked up there (good until
+    // the next insert there), else null.
+    Status findPlan(const QString& statement, qsizetype params, RecentText** recent, TextPlan** stored);
+    // The statement of a plan, lent from the cache through the plan's hint
+    // when it still holds, else looked up (or prepared) by its SQL.
+    Result<Statement> lendPlanned(RecentText& recent, TextPlan* stored);
 
     struct NameEntry {
         QString name;         // stored name
