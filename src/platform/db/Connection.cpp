@@ -568,16 +568,45 @@ void Connection::finalizeCachedStatements()
     ++m_statementEpoch;
 }
 
+namespace {
+
+Error wrongParameterCount(qsizetype given, int expected)
+{
+    return errors::make(errors::TooFewParameters,
+                        u"(" + QString::number(given) + u" statt " + QString::number(expected) + u" Werte)");
+}
+
+int recentSlotOf(const QString& statement, int slotCount)
+{
+    const auto at = reinterpret_cast<quintptr>(statement.constData());
+    return static_cast<int>(((at >> 3) ^ (at >> 11) ^ static_cast<quintptr>(statement.size()))
+                            % static_cast<quintptr>(slotCount));
+}
+
+}  // namespace
+
 Result<Statement> Connection::prepareNative(const QString& sql)
 {
     if (!m_db)
         return errors::make(errors::ObjectInvalid);
+    // The same SQL as lately (a statement's translation, a writer's held
+    // text, a savepoint) leads to its entry without a look-up.
+    RecentStatement& recent = m_recentStatements[static_cast<size_t>(recentSlotOf(sql, kRecentStatements))];
+    if (recent.epoch == m_statementEpoch && recent.entry && !recent.entry->lent && recent.sql.matches(sql)) {
+        CachedStatement& cached = *recent.entry;
+        cached.lent = true;
+        m_statementOrder.splice(m_statementOrder.end(), m_statementOrder, cached.order);
+        return Statement(this, cached.stmt, *cached.sql, &cached);
+    }
     for (auto [found, end] = m_statements.equal_range(sql); found != end; ++found) {
         CachedStatement& cached = found->second;
         if (cached.lent)
             continue;
         cached.lent = true;
         m_statementOrder.splice(m_statementOrder.end(), m_statementOrder, cached.order);
+        recent.sql.keep(sql);
+        recent.entry = &cached;
+        recent.epoch = m_statementEpoch;
         return Statement(this, cached.stmt, found->first, &cached);
     }
     sqlite3_stmt* stmt = nullptr;
@@ -719,24 +748,8 @@ Status Connection::bind(sqlite3_stmt* stmt, const QVariantList& values, int firs
     return {};
 }
 
-namespace {
 
-Error wrongParameterCount(qsizetype given, int expected)
-{
-    return errors::make(errors::TooFewParameters,
-                        u"(" + QString::number(given) + u" statt " + QString::number(expected) + u" Werte)");
-}
-
-int recentSlotOf(const QString& statement, int slotCount)
-{
-    const auto at = reinterpret_cast<quintptr>(statement.constData());
-    return static_cast<int>(((at >> 3) ^ (at >> 11) ^ static_cast<quintptr>(statement.size()))
-                            % static_cast<quintptr>(slotCount));
-}
-
-}  // namespace
-
-Status Connection::findPlan(const QString& statement, qsizetype params, RecentText** recentOut, TextPlan** storedOut)
+Status Connection::findTranslation(const QString& statement, qsizetype params, const Translation** translationOut)
 {
     if (!m_db)
         return errors::make(errors::ObjectInvalid);
@@ -745,24 +758,20 @@ Status Connection::findPlan(const QString& statement, qsizetype params, RecentTe
         refreshLinks();
 
     RecentText& recent = m_recentTexts[static_cast<size_t>(recentSlotOf(statement, kRecentTexts))];
-    *recentOut = &recent;
-    *storedOut = nullptr;
-    // The slot keeps its text alive: the same characters at the same place
-    // are the same text (a string is copied before it is changed).
-    if (recent.translationEpoch == m_translationEpoch && recent.text.constData() == statement.constData()
-        && recent.text.size() == statement.size()) {
-        if (params != recent.plan.translation.explicitParameters)
-            return wrongParameterCount(params, recent.plan.translation.explicitParameters);
+    *translationOut = &recent.translation;
+    if (recent.translationEpoch == m_translationEpoch && recent.text.matches(statement)) {
+        if (params != recent.translation.explicitParameters)
+            return wrongParameterCount(params, recent.translation.explicitParameters);
         return {};
     }
+    recent.translationEpoch = 0;
 
-    if (const auto same = m_textTranslations.find(statement); same != m_textTranslations.end()) {
-        if (params != same->translation.explicitParameters)
-            return wrongParameterCount(params, same->translation.explicitParameters);
-        recent.text = statement;
+    if (const auto same = m_textTranslations.constFind(statement); same != m_textTranslations.cend()) {
+        if (params != same->explicitParameters)
+            return wrongParameterCount(params, same->explicitParameters);
+        recent.text.keep(statement);
         recent.translationEpoch = m_translationEpoch;
-        recent.plan = *same;
-        *storedOut = &*same;
+        recent.translation = *same;
         return {};
     }
 
@@ -824,63 +833,38 @@ Status Connection::findPlan(const QString& statement, qsizetype params, RecentTe
     tr.literals = literals;
     if (m_textTranslations.size() >= kTranslationCacheSize)
         m_textTranslations.clear();
-    const auto stored = m_textTranslations.insert(statement, TextPlan{std::move(tr), nullptr, 0});
-    recent.text = statement;
+    m_textTranslations.insert(statement, tr);
+    recent.text.keep(statement);
     recent.translationEpoch = m_translationEpoch;
-    recent.plan = *stored;
-    *storedOut = &*stored;
+    recent.translation = std::move(tr);
     return {};
-}
-
-Result<Statement> Connection::lendPlanned(RecentText& recent, TextPlan* stored)
-{
-    TextPlan& plan = recent.plan;
-    if (CachedStatement* cached = plan.statement; cached && plan.statementEpoch == m_statementEpoch && !cached->lent) {
-        cached->lent = true;
-        m_statementOrder.splice(m_statementOrder.end(), m_statementOrder, cached->order);
-        return Statement(this, cached->stmt, *cached->sql, cached);
-    }
-    auto stmt = prepareNative(plan.translation.sql);
-    // A statement prepared anew enters the cache only when handed back: the
-    // next look-up by its SQL finds it and leaves the hint then.
-    if (stmt.ok() && stmt.value().m_entry) {
-        plan.statement = static_cast<CachedStatement*>(stmt.value().m_entry);
-        plan.statementEpoch = m_statementEpoch;
-        if (stored) {
-            stored->statement = plan.statement;
-            stored->statementEpoch = plan.statementEpoch;
-        }
-    }
-    return stmt;
 }
 
 Status Connection::translateOnly(const QString& statement, const QVariantList& params, Translation* translationOut,
                                  QVariantList* values)
 {
-    RecentText* recent = nullptr;
-    TextPlan* stored = nullptr;
-    if (Status s = findPlan(statement, params.size(), &recent, &stored); !s.ok())
+    const Translation* tr = nullptr;
+    if (Status s = findTranslation(statement, params.size(), &tr); !s.ok())
         return s;
     *values = params;
-    *values += recent->plan.translation.literals;
-    *translationOut = recent->plan.translation;
+    *values += tr->literals;
+    *translationOut = *tr;
     return {};
 }
 
 Result<Statement> Connection::prepare(const QString& statement, const QVariantList& params,
                                       Translation* translationOut)
 {
-    RecentText* recent = nullptr;
-    TextPlan* stored = nullptr;
-    if (Status s = findPlan(statement, params.size(), &recent, &stored); !s.ok())
+    const Translation* found = nullptr;
+    if (Status s = findTranslation(statement, params.size(), &found); !s.ok())
         return s.error();
-    auto stmt = lendPlanned(*recent, stored);
+    auto stmt = prepareNative(found->sql);
     if (!stmt.ok() && isMissingObject(stmt.error()) && refreshFromFile()) {
         // Another connection changed tables or links since this one last read
         // the file: read the statement again against what is there now.
-        if (Status s = findPlan(statement, params.size(), &recent, &stored); !s.ok())
+        if (Status s = findTranslation(statement, params.size(), &found); !s.ok())
             return s.error();
-        stmt = lendPlanned(*recent, stored);
+        stmt = prepareNative(found->sql);
     }
     if (!stmt.ok()) {
         Error e = stmt.error();
@@ -889,7 +873,7 @@ Result<Statement> Connection::prepare(const QString& statement, const QVariantLi
         return e;
     }
     // The caller's values, then the statement's own literals after them.
-    const Translation& tr = recent->plan.translation;
+    const Translation& tr = *found;
     if (Status s = bind(stmt.value().get(), params, 1); !s.ok())
         return s.error();
     if (Status s = bind(stmt.value().get(), tr.literals, 1 + static_cast<int>(params.size())); !s.ok())

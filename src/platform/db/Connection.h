@@ -50,7 +50,6 @@ public:
     sqlite3_stmt* release();
 
 private:
-    friend class Connection;  // reads the cache's entry of a statement it lent
     void giveBack();
     Connection* m_owner = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
@@ -82,6 +81,35 @@ struct TableColumns {
 struct UnitConnections {
     std::shared_ptr<Connection> first;
     std::shared_ptr<Connection> second;
+};
+
+// A text kept so that the same text handed in again is known by where its
+// characters lie, without hashing or comparing its whole length. It holds
+// the characters: a shared string's own (which then cannot be freed and used
+// for another text while kept, and a string changed in place is copied
+// first), or a copy of characters the string does not own (a literal), which
+// are compared as well.
+class TextAtPlace {
+public:
+    bool matches(const QString& text) const
+    {
+        if (text.constData() != m_at || text.size() != m_size)
+            return false;
+        return !m_copied || QStringView(m_text) == QStringView(text);
+    }
+    void keep(const QString& text)
+    {
+        m_at = text.constData();
+        m_size = text.size();
+        m_copied = !text.data_ptr().isMutable();
+        m_text = m_copied ? QString(text.constData(), text.size()) : text;
+    }
+
+private:
+    const QChar* m_at = nullptr;
+    qsizetype m_size = -1;
+    QString m_text;
+    bool m_copied = false;
 };
 
 class Connection : public SchemaLookup {
@@ -236,39 +264,35 @@ private:
     void finalizeCachedStatements();
     QHash<QString, Translation> m_translations;       // by token key
     QHash<QString, Translation> m_quickTranslations;  // by quick key
-    // What a statement's text was found to be: its translation (its
-    // literals in it) and the cache's entry it was last lent from, so that a
-    // text met again needs no reading and no look-up of its translated SQL.
-    struct TextPlan {
-        Translation translation;
-        CachedStatement* statement = nullptr;  // a hint, good while statementEpoch holds
-        quint64 statementEpoch = 0;
-    };
-    // By the statement's own text.
-    QHash<QString, TextPlan> m_textTranslations;
+    // By the statement's own text, its literals in the translation: a text
+    // met again needs no reading at all.
+    QHash<QString, Translation> m_textTranslations;
     // The texts met last, found by where their characters lie: a fixed text
     // or the same shared string handed in again is found without hashing its
-    // whole length. A slot holds a reference to its text, so that buffer
-    // cannot be freed and reused for another text while the slot names it.
+    // whole length.
     struct RecentText {
-        QString text;
+        TextAtPlace text;
         quint64 translationEpoch = 0;  // 0: empty
-        TextPlan plan;
+        Translation translation;
     };
     static constexpr int kRecentTexts = 64;
     std::array<RecentText, kRecentTexts> m_recentTexts;
     // Moves when the translations are dropped (a schema or link change).
     quint64 m_translationEpoch = 1;
-    // Moves when an entry of the statement cache is erased: a hint to an
+    // The statements of the cache lent last, by where their SQL lies.
+    struct RecentStatement {
+        TextAtPlace sql;
+        CachedStatement* entry = nullptr;
+        quint64 epoch = 0;  // good while m_statementEpoch holds
+    };
+    static constexpr int kRecentStatements = 64;
+    std::array<RecentStatement, kRecentStatements> m_recentStatements;
+    // Moves when an entry of the statement cache is erased: a pointer to an
     // entry holds only while it stands.
     quint64 m_statementEpoch = 1;
-    // The plan of a statement's text after the freshness checks; *stored is
-    // the plan in m_textTranslations when it was looked up there (good until
-    // the next insert there), else null.
-    Status findPlan(const QString& statement, qsizetype params, RecentText** recent, TextPlan** stored);
-    // The statement of a plan, lent from the cache through the plan's hint
-    // when it still holds, else looked up (or prepared) by its SQL.
-    Result<Statement> lendPlanned(RecentText& recent, TextPlan* stored);
+    // The translation of a statement's text after the freshness checks,
+    // kept in a slot of m_recentTexts until the next call.
+    Status findTranslation(const QString& statement, qsizetype params, const Translation** translation);
 
     struct NameEntry {
         QString name;         // stored name
