@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -405,6 +406,19 @@ TEST(TranslatorTest, OneTextHandedInAgainFollowsItsTableItsCharactersAndOtherCon
     changing[changing.size() - 1] = u'2';
     ASSERT_EQ(db.execute(changing).value(), 1);
     EXPECT_EQ(DbFixture::rows(db, count), u"0"_s);
+
+    // Characters the string does not own, changed under it: the same place
+    // now holds another statement.
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Probe (C, A, D) VALUES ('r', 8, 9)")).ok());
+    std::u16string buffer = u"UPDATE Probe SET D = 1 WHERE A = 8";
+    const QString raw = QString::fromRawData(reinterpret_cast<const QChar*>(buffer.data()),
+                                             static_cast<qsizetype>(buffer.size()));
+    ASSERT_EQ(db.execute(raw).value(), 1);
+    buffer[21] = u'5';
+    ASSERT_EQ(db.execute(raw).value(), 1);
+    EXPECT_EQ(DbFixture::rows(db, count), u"1"_s);
+    EXPECT_EQ(DbFixture::rows(db, u"SELECT D FROM Probe"_s), u"5"_s);
+    ASSERT_EQ(db.execute(QStringLiteral("DELETE FROM Probe")).value(), 1);
 
     // A statement a recordset took for good, then the text run again while
     // the recordset still holds it.
