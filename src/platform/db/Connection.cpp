@@ -558,6 +558,7 @@ void Connection::finalizeCachedStatements()
     ++m_statementGeneration;
     m_recordsetShapes.clear();
     m_writtenTables.clear();
+    m_watchedTables.reset();
     // A statement lent out is finalized by its borrower, who finds the
     // generation moved on when handing it back.
     for (const auto& [sql, cached] : m_statements)

@@ -27,6 +27,7 @@ namespace platform::db {
 class Connection;
 struct RecordsetShape;  // the fields of a recordset's statement
 struct WrittenTable;    // the fields of a table as a RowWriter writes them
+struct WatchedTables;   // the tables of a KeyedWriteWatch as it found them
 
 // A prepared statement borrowed from its connection's cache; reset and
 // handed back when it goes out of scope.
@@ -202,6 +203,9 @@ public:
     // The same for the tables RowWriters write, by the table's name as asked.
     std::shared_ptr<const WrittenTable> writtenTable(const QString& table) const { return m_writtenTables.value(table); }
     void keepWrittenTable(const QString& table, std::shared_ptr<const WrittenTable> shape);
+    // The same for the tables a write watch looked at last.
+    std::shared_ptr<const WatchedTables> watchedTables() const { return m_watchedTables; }
+    void keepWatchedTables(std::shared_ptr<const WatchedTables> tables) { m_watchedTables = std::move(tables); }
     // Called after every write of this connection.
     void noteWrite();
     // Reads the links and the schema version of the file again; true when
@@ -258,6 +262,7 @@ private:
     void eraseCachedStatement(CachedStatement* cached);
     QHash<QString, std::shared_ptr<const RecordsetShape>> m_recordsetShapes;
     QHash<QString, std::shared_ptr<const WrittenTable>> m_writtenTables;
+    std::shared_ptr<const WatchedTables> m_watchedTables;
     std::list<CachedStatement*> m_statementOrder;  // least recently used first
     // A statement lent out of the cache that its borrower keeps for good.
     void forgetCachedStatement(void* entry);
