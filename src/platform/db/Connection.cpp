@@ -397,6 +397,7 @@ Result<UnitConnections> Connection::openUnit(const QString& firstPath, const QSt
     b->m_options = a->m_options;
     b->m_home = unitSchema;
     b->m_homeUtf8 = unitSchema.toUtf8();
+    b->m_schemaVersionSql.clear();
     b->m_ownsHandle = false;
     b->m_depthOwner = a.get();
     b->m_fixedAttachments = fixed;
@@ -623,7 +624,11 @@ Result<Statement> Connection::prepareNative(const QString& sql)
 
 qint64 Connection::currentSchemaVersion()
 {
-    auto st = prepareNative(u"PRAGMA " + schemaName() + u".schema_version");
+    // One text per connection: a reading begins a transaction per school,
+    // and the same text finds its prepared statement at once.
+    if (m_schemaVersionSql.isEmpty())
+        m_schemaVersionSql = u"PRAGMA " + schemaName() + u".schema_version";
+    auto st = prepareNative(m_schemaVersionSql);
     if (!st.ok() || sqlite3_step(st.value().get()) != SQLITE_ROW)
         return -1;
     return sqlite3_column_int64(st.value().get(), 0);

@@ -238,6 +238,7 @@ private:
 
     QString m_home = QStringLiteral("main");
     QByteArray m_homeUtf8 = QByteArrayLiteral("main");  // for the file controls of every statement
+    QString m_schemaVersionSql;  // the home's schema version, asked at every outermost transaction
     bool m_ownsHandle = true;
     Connection* m_depthOwner = nullptr;
     // Files held by the handle of a unit under fixed names: links to them
