@@ -396,6 +396,8 @@ Result<UnitConnections> Connection::openUnit(const QString& firstPath, const QSt
     b->m_path = second;
     b->m_options = a->m_options;
     b->m_home = unitSchema;
+    b->m_homeUtf8 = unitSchema.toUtf8();
+    b->m_schemaVersionSql.clear();
     b->m_ownsHandle = false;
     b->m_depthOwner = a.get();
     b->m_fixedAttachments = fixed;
@@ -516,6 +518,7 @@ void Connection::returnStatement(sqlite3_stmt* stmt, const QString& sql, void* e
 
 void Connection::eraseCachedStatement(CachedStatement* cached)
 {
+    ++m_statementEpoch;
     const QString key = *cached->sql;
     auto [it, end] = m_statements.equal_range(key);
     for (; it != end; ++it)
@@ -556,6 +559,7 @@ void Connection::finalizeCachedStatements()
     ++m_statementGeneration;
     m_recordsetShapes.clear();
     m_writtenTables.clear();
+    m_watchedTables.reset();
     // A statement lent out is finalized by its borrower, who finds the
     // generation moved on when handing it back.
     for (const auto& [sql, cached] : m_statements)
@@ -563,18 +567,48 @@ void Connection::finalizeCachedStatements()
             sqlite3_finalize(cached.stmt);
     m_statements.clear();
     m_statementOrder.clear();
+    ++m_statementEpoch;
 }
+
+namespace {
+
+Error wrongParameterCount(qsizetype given, int expected)
+{
+    return errors::make(errors::TooFewParameters,
+                        u"(" + QString::number(given) + u" statt " + QString::number(expected) + u" Werte)");
+}
+
+int recentSlotOf(const QString& statement, int slotCount)
+{
+    const auto at = reinterpret_cast<quintptr>(statement.constData());
+    return static_cast<int>(((at >> 3) ^ (at >> 11) ^ static_cast<quintptr>(statement.size()))
+                            % static_cast<quintptr>(slotCount));
+}
+
+}  // namespace
 
 Result<Statement> Connection::prepareNative(const QString& sql)
 {
     if (!m_db)
         return errors::make(errors::ObjectInvalid);
+    // The same SQL as lately (a statement's translation, a writer's held
+    // text, a savepoint) leads to its entry without a look-up.
+    RecentStatement& recent = m_recentStatements[static_cast<size_t>(recentSlotOf(sql, kRecentStatements))];
+    if (recent.epoch == m_statementEpoch && recent.entry && !recent.entry->lent && recent.sql.matches(sql)) {
+        CachedStatement& cached = *recent.entry;
+        cached.lent = true;
+        m_statementOrder.splice(m_statementOrder.end(), m_statementOrder, cached.order);
+        return Statement(this, cached.stmt, *cached.sql, &cached);
+    }
     for (auto [found, end] = m_statements.equal_range(sql); found != end; ++found) {
         CachedStatement& cached = found->second;
         if (cached.lent)
             continue;
         cached.lent = true;
         m_statementOrder.splice(m_statementOrder.end(), m_statementOrder, cached.order);
+        recent.sql.keep(sql);
+        recent.entry = &cached;
+        recent.epoch = m_statementEpoch;
         return Statement(this, cached.stmt, found->first, &cached);
     }
     sqlite3_stmt* stmt = nullptr;
@@ -590,7 +624,11 @@ Result<Statement> Connection::prepareNative(const QString& sql)
 
 qint64 Connection::currentSchemaVersion()
 {
-    auto st = prepareNative(u"PRAGMA " + schemaName() + u".schema_version");
+    // One text per connection: a reading begins a transaction per school,
+    // and the same text finds its prepared statement at once.
+    if (m_schemaVersionSql.isEmpty())
+        m_schemaVersionSql = u"PRAGMA " + schemaName() + u".schema_version";
+    auto st = prepareNative(m_schemaVersionSql);
     if (!st.ok() || sqlite3_step(st.value().get()) != SQLITE_ROW)
         return -1;
     return sqlite3_column_int64(st.value().get(), 0);
@@ -716,8 +754,8 @@ Status Connection::bind(sqlite3_stmt* stmt, const QVariantList& values, int firs
     return {};
 }
 
-Status Connection::translateOnly(const QString& statement, const QVariantList& params, Translation* translationOut,
-                                 QVariantList* values)
+
+Status Connection::findTranslation(const QString& statement, qsizetype params, const Translation** translationOut)
 {
     if (!m_db)
         return errors::make(errors::ObjectInvalid);
@@ -725,13 +763,21 @@ Status Connection::translateOnly(const QString& statement, const QVariantList& p
     if (m_attachPending && sqlite3_get_autocommit(m_db))
         refreshLinks();
 
+    RecentText& recent = m_recentTexts[static_cast<size_t>(recentSlotOf(statement, kRecentTexts))];
+    *translationOut = &recent.translation;
+    if (recent.translationEpoch == m_translationEpoch && recent.text.matches(statement)) {
+        if (params != recent.translation.explicitParameters)
+            return wrongParameterCount(params, recent.translation.explicitParameters);
+        return {};
+    }
+    recent.translationEpoch = 0;
+
     if (const auto same = m_textTranslations.constFind(statement); same != m_textTranslations.cend()) {
-        if (params.size() != same->explicitParameters)
-            return errors::make(errors::TooFewParameters, u"(" + QString::number(params.size()) + u" statt "
-                                                              + QString::number(same->explicitParameters) + u" Werte)");
-        *values = params;
-        *values += same->literals;
-        *translationOut = *same;
+        if (params != same->explicitParameters)
+            return wrongParameterCount(params, same->explicitParameters);
+        recent.text.keep(statement);
+        recent.translationEpoch = m_translationEpoch;
+        recent.translation = *same;
         return {};
     }
 
@@ -788,34 +834,43 @@ Status Connection::translateOnly(const QString& statement, const QVariantList& p
             m_quickTranslations.insert(quickKey, tr);
         }
     }
-    if (params.size() != tr.explicitParameters)
-        return errors::make(errors::TooFewParameters,
-                            u"(" + QString::number(params.size()) + u" statt " + QString::number(tr.explicitParameters)
-                                + u" Werte)");
+    if (params != tr.explicitParameters)
+        return wrongParameterCount(params, tr.explicitParameters);
     tr.literals = literals;
     if (m_textTranslations.size() >= kTranslationCacheSize)
         m_textTranslations.clear();
     m_textTranslations.insert(statement, tr);
+    recent.text.keep(statement);
+    recent.translationEpoch = m_translationEpoch;
+    recent.translation = std::move(tr);
+    return {};
+}
+
+Status Connection::translateOnly(const QString& statement, const QVariantList& params, Translation* translationOut,
+                                 QVariantList* values)
+{
+    const Translation* tr = nullptr;
+    if (Status s = findTranslation(statement, params.size(), &tr); !s.ok())
+        return s;
     *values = params;
-    *values += literals;
-    *translationOut = std::move(tr);
+    *values += tr->literals;
+    *translationOut = *tr;
     return {};
 }
 
 Result<Statement> Connection::prepare(const QString& statement, const QVariantList& params,
                                       Translation* translationOut)
 {
-    Translation tr;
-    QVariantList values;
-    if (Status s = translateOnly(statement, params, &tr, &values); !s.ok())
+    const Translation* found = nullptr;
+    if (Status s = findTranslation(statement, params.size(), &found); !s.ok())
         return s.error();
-    auto stmt = prepareNative(tr.sql);
+    auto stmt = prepareNative(found->sql);
     if (!stmt.ok() && isMissingObject(stmt.error()) && refreshFromFile()) {
         // Another connection changed tables or links since this one last read
         // the file: read the statement again against what is there now.
-        if (Status s = translateOnly(statement, params, &tr, &values); !s.ok())
+        if (Status s = findTranslation(statement, params.size(), &found); !s.ok())
             return s.error();
-        stmt = prepareNative(tr.sql);
+        stmt = prepareNative(found->sql);
     }
     if (!stmt.ok()) {
         Error e = stmt.error();
@@ -823,17 +878,21 @@ Result<Statement> Connection::prepare(const QString& statement, const QVariantLi
             e = errors::make(errors::SyntaxError, statement + u"' (" + e.description + u")");
         return e;
     }
-    if (Status s = bind(stmt.value().get(), values, 1); !s.ok())
+    // The caller's values, then the statement's own literals after them.
+    const Translation& tr = *found;
+    if (Status s = bind(stmt.value().get(), params, 1); !s.ok())
+        return s.error();
+    if (Status s = bind(stmt.value().get(), tr.literals, 1 + static_cast<int>(params.size())); !s.ok())
         return s.error();
     if (translationOut)
-        *translationOut = std::move(tr);
+        *translationOut = tr;
     return stmt;
 }
 
 unsigned int Connection::dataVersion() const
 {
     unsigned int version = 0;
-    sqlite3_file_control(m_db, m_home.toUtf8().constData(), SQLITE_FCNTL_DATA_VERSION, &version);
+    sqlite3_file_control(m_db, m_homeUtf8.constData(), SQLITE_FCNTL_DATA_VERSION, &version);
     return version;
 }
 
@@ -890,6 +949,7 @@ void Connection::invalidateSchema()
     m_translations.clear();
     m_quickTranslations.clear();
     m_textTranslations.clear();
+    ++m_translationEpoch;
     // A statement prepared before the change still names the old columns
     // until it is stepped ("SELECT *" of a recordset would list a dropped
     // field, or miss an added one).

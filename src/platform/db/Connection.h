@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <array>
 #include <functional>
 #include <list>
 #include <unordered_map>
@@ -26,6 +27,7 @@ namespace platform::db {
 class Connection;
 struct RecordsetShape;  // the fields of a recordset's statement
 struct WrittenTable;    // the fields of a table as a RowWriter writes them
+struct WatchedTables;   // the tables of a KeyedWriteWatch as it found them
 
 // A prepared statement borrowed from its connection's cache; reset and
 // handed back when it goes out of scope.
@@ -80,6 +82,35 @@ struct TableColumns {
 struct UnitConnections {
     std::shared_ptr<Connection> first;
     std::shared_ptr<Connection> second;
+};
+
+// A text kept so that the same text handed in again is known by where its
+// characters lie, without hashing or comparing its whole length. It holds
+// the characters: a shared string's own (which then cannot be freed and used
+// for another text while kept, and a string changed in place is copied
+// first), or a copy of characters the string does not own (a literal), which
+// are compared as well.
+class TextAtPlace {
+public:
+    bool matches(const QString& text) const
+    {
+        if (text.constData() != m_at || text.size() != m_size)
+            return false;
+        return !m_copied || QStringView(m_text) == QStringView(text);
+    }
+    void keep(const QString& text)
+    {
+        m_at = text.constData();
+        m_size = text.size();
+        m_copied = !text.data_ptr().isMutable();
+        m_text = m_copied ? QString(text.constData(), text.size()) : text;
+    }
+
+private:
+    const QChar* m_at = nullptr;
+    qsizetype m_size = -1;
+    QString m_text;
+    bool m_copied = false;
 };
 
 class Connection : public SchemaLookup {
@@ -172,6 +203,9 @@ public:
     // The same for the tables RowWriters write, by the table's name as asked.
     std::shared_ptr<const WrittenTable> writtenTable(const QString& table) const { return m_writtenTables.value(table); }
     void keepWrittenTable(const QString& table, std::shared_ptr<const WrittenTable> shape);
+    // The same for the tables a write watch looked at last.
+    std::shared_ptr<const WatchedTables> watchedTables() const { return m_watchedTables; }
+    void keepWatchedTables(std::shared_ptr<const WatchedTables> tables) { m_watchedTables = std::move(tables); }
     // Called after every write of this connection.
     void noteWrite();
     // Reads the links and the schema version of the file again; true when
@@ -203,6 +237,8 @@ private:
     std::unique_ptr<std::function<QDateTime()>> m_clock;
 
     QString m_home = QStringLiteral("main");
+    QByteArray m_homeUtf8 = QByteArrayLiteral("main");  // for the file controls of every statement
+    QString m_schemaVersionSql;  // the home's schema version, asked at every outermost transaction
     bool m_ownsHandle = true;
     Connection* m_depthOwner = nullptr;
     // Files held by the handle of a unit under fixed names: links to them
@@ -227,6 +263,7 @@ private:
     void eraseCachedStatement(CachedStatement* cached);
     QHash<QString, std::shared_ptr<const RecordsetShape>> m_recordsetShapes;
     QHash<QString, std::shared_ptr<const WrittenTable>> m_writtenTables;
+    std::shared_ptr<const WatchedTables> m_watchedTables;
     std::list<CachedStatement*> m_statementOrder;  // least recently used first
     // A statement lent out of the cache that its borrower keeps for good.
     void forgetCachedStatement(void* entry);
@@ -236,6 +273,32 @@ private:
     // By the statement's own text, its literals in the translation: a text
     // met again needs no reading at all.
     QHash<QString, Translation> m_textTranslations;
+    // The texts met last, found by where their characters lie: a fixed text
+    // or the same shared string handed in again is found without hashing its
+    // whole length.
+    struct RecentText {
+        TextAtPlace text;
+        quint64 translationEpoch = 0;  // 0: empty
+        Translation translation;
+    };
+    static constexpr int kRecentTexts = 64;
+    std::array<RecentText, kRecentTexts> m_recentTexts;
+    // Moves when the translations are dropped (a schema or link change).
+    quint64 m_translationEpoch = 1;
+    // The statements of the cache lent last, by where their SQL lies.
+    struct RecentStatement {
+        TextAtPlace sql;
+        CachedStatement* entry = nullptr;
+        quint64 epoch = 0;  // good while m_statementEpoch holds
+    };
+    static constexpr int kRecentStatements = 64;
+    std::array<RecentStatement, kRecentStatements> m_recentStatements;
+    // Moves when an entry of the statement cache is erased: a pointer to an
+    // entry holds only while it stands.
+    quint64 m_statementEpoch = 1;
+    // The translation of a statement's text after the freshness checks,
+    // kept in a slot of m_recentTexts until the next call.
+    Status findTranslation(const QString& statement, qsizetype params, const Translation** translation);
 
     struct NameEntry {
         QString name;         // stored name

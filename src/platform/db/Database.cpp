@@ -109,6 +109,13 @@ QString unbracketed(const QString& name)
 
 std::optional<AlterColumn> alterColumnOf(const QString& statement)
 {
+    // Nearly every statement is something else: the first word tells it
+    // before the pattern is tried.
+    qsizetype first = 0;
+    while (first < statement.size() && statement.at(first).isSpace())
+        ++first;
+    if (!QStringView(statement).sliced(first).startsWith(u"ALTER", Qt::CaseInsensitive))
+        return std::nullopt;
     static const QRegularExpression re(
         QStringLiteral("^\\s*ALTER\\s+TABLE\\s+(\\[[^\\]]+\\]|\\S+)\\s+ALTER\\s+COLUMN\\s+(\\[[^\\]]+\\]|\\S+)\\s+"
                        "(\\w+)\\s*(?:\\(\\s*(\\d+)\\s*\\))?\\s*;?\\s*$"),

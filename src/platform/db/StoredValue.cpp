@@ -17,7 +17,8 @@ Result<QVariant> storedValue(const FieldFormat& f, const QVariant& value)
     // whole number to a number field, keep their value as it is.
     const int given = value.typeId();
     if (given == QMetaType::QString && (f.typeValue == FieldType::Text || f.typeValue == FieldType::Memo)) {
-        if (f.typeValue == FieldType::Text && f.size > 0 && value.toString().size() > f.size)
+        if (f.typeValue == FieldType::Text && f.size > 0
+            && static_cast<const QString*>(value.constData())->size() > f.size)
             return errors::make(errors::FieldTooSmall, u"(" + f.name + u")");
         return value;
     }

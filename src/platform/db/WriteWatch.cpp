@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QStringList>
 
 #include <cstring>
 
@@ -71,6 +72,19 @@ void WriteHistory::forget(Database& db, const QString& name)
 
 // ---------------------------------------------------------------------------
 
+// The tables of a watch as the connection's schema has them.
+struct WatchedTables {
+    QStringList tables;  // as asked; held, so the same list is known by its place
+    QString field;
+    QHash<QByteArray, int> fieldOf;  // stored table name -> the key field's index; -1 none
+    bool foreign = false;            // a linked table or a view among them
+    bool sameAs(const QStringList& asked, const QString& askedField) const
+    {
+        const bool sameList = (asked.constData() == tables.constData() && asked.size() == tables.size()) || asked == tables;
+        return sameList && askedField == field;
+    }
+};
+
 struct KeyedWriteWatch::State {
     Connection* connection = nullptr;
     quint64 handle = 0;   // the handle whose hook this watch holds; 0 none
@@ -133,18 +147,34 @@ KeyedWriteWatch::KeyedWriteWatch(Database& db, const QStringList& tables, const 
         d->foreign = true;  // cannot watch: the answer stays the safe one
         return;
     }
-    for (const QString& name : tables) {
-        const auto t = c.table(name);
-        if (!t)
-            continue;  // no such table: nothing can be written to it
-        if (t->linked || t->view) {
-            d->foreign = true;  // rows that lie elsewhere are not seen here
-            return;
+    // A cleaning watches the same tables for every school: what they are is
+    // found once and kept by the connection until the schema changes.
+    std::shared_ptr<const WatchedTables> known = c.watchedTables();
+    if (!known || !known->sameAs(tables, field)) {
+        auto found = std::make_shared<WatchedTables>();
+        found->tables = tables;
+        found->field = field;
+        const QString upperField = field.toUpper();
+        for (const QString& name : tables) {
+            const auto t = c.table(name);
+            if (!t)
+                continue;  // no such table: nothing can be written to it
+            if (t->linked || t->view) {
+                found->foreign = true;  // rows that lie elsewhere are not seen here
+                break;
+            }
+            const TableColumns* columns = c.columnInfo(*t);
+            const int index = columns ? columns->byUpperName.value(upperField, -1) : -1;
+            found->fieldOf.insert(t->name.toUtf8(), index);
         }
-        const TableColumns* columns = c.columnInfo(*t);
-        const int index = columns ? columns->byUpperName.value(field.toUpper(), -1) : -1;
-        d->fieldOf.insert(t->name.toUtf8(), index);
+        c.keepWatchedTables(found);
+        known = std::move(found);
     }
+    if (known->foreign) {
+        d->foreign = true;
+        return;
+    }
+    d->fieldOf = known->fieldOf;
     d->handle = c.handleEpoch();
     c.activeWriteWatch() = d.get();
     sqlite3_preupdate_hook(c.handle(), seeWrite, d.get());

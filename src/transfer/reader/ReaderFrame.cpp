@@ -79,17 +79,17 @@ LineOutcome StoredLineOutcome(const platform::Result<QVariant>& stored, const Pl
     return LineOutcome{true, row.errors.join(QStringLiteral("; "))};
 }
 
-void PlainRecord::set(const QString& column, const QVariant& value, Merge merge)
+void PlainRecord::set(const QString& column, QVariant value, Merge merge)
 {
     for (PlainValue& v : values)
         if (SameColumnName(v.column, column)) {
-            v.value = value;
+            v.value = std::move(value);
             v.merge = merge;
             return;
         }
     if (values.capacity() == 0)
         values.reserve(24);  // a record's usual number of values, grown once
-    values.append({column, value, merge});
+    values.append({column, std::move(value), merge});
 }
 
 std::optional<QString> KeyPart(const QVariant& value)
@@ -161,9 +161,9 @@ PlainRecord CutLine(const QString& line, const ReaderLayout& layout, const CutCo
         const int width = FieldWidth(layout, field);
         if (field.cut != Cut::Skipped && field.column[0] != 0) {
             const QString column = ColumnName(field.column);
-            const Result<QVariant> value = ConvertField(CutView(line, start, width), field.cut);
+            Result<QVariant> value = ConvertField(CutView(line, start, width), field.cut);
             if (value.ok())
-                record.values.append({column, value.value(), field.merge});
+                record.values.append({column, std::move(value).value(), field.merge});
             else
                 record.errors.append(column + u": " + value.error().description);
         }
@@ -343,18 +343,23 @@ Status TableStore::writeValues(const PlainRecord& record, bool isNew)
     for (int position = 0; position < record.values.size(); ++position) {
         const PlainValue& v = record.values.at(position);
         const int index = fieldIndexOf(position, v.column);
-        QVariant value = v.value;
+        // The line's own value unless a merge makes another one: most values
+        // are written as they were cut, without a copy.
+        const QVariant* value = &v.value;
+        QVariant sum;
         if (!isNew) {
             switch (v.merge) {
             case Merge::Set:
                 break;
             case Merge::Add:
-                value = added(row.value(index), v.value);
+                sum = added(row.value(index), v.value);
+                value = &sum;
                 break;
             case Merge::AddKeepEmpty:
                 if (db::isNull(row.value(index)))
                     continue;
-                value = added(row.value(index), v.value);
+                sum = added(row.value(index), v.value);
+                value = &sum;
                 break;
             case Merge::SetWhenEmpty:
                 if (!blank(row.value(index)))
@@ -364,7 +369,7 @@ Status TableStore::writeValues(const PlainRecord& record, bool isNew)
                 continue;
             }
         }
-        const Status s = index < 0 ? row.setValue(v.column, value) : row.setValue(index, value);
+        const Status s = index < 0 ? row.setValue(v.column, *value) : row.setValue(index, *value);
         if (!s.ok())
             return Error{s.error().number, v.column + u": " + s.error().description};
     }

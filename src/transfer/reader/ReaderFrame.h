@@ -105,7 +105,8 @@ struct PlainRecord {
     QVariant value(const QString& column) const;
     // The value as text (Null as "").
     QString text(const QString& column) const;
-    void set(const QString& column, const QVariant& value, Merge merge = Merge::Set);
+    // By value: a value made for the call is moved in, not copied.
+    void set(const QString& column, QVariant value, Merge merge = Merge::Set);
 };
 
 // A stored value as part of a merge key: Null stays Null, which no text

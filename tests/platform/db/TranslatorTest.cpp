@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -366,6 +367,89 @@ TEST(TranslatorTest, AStatementMetAgainIsReadFromWhatItWasAndAnewAfterAChangeOfT
     auto rs = db.openRecordset(all);
     ASSERT_TRUE(rs.ok());
     EXPECT_TRUE(rs.value()->hasField(QStringLiteral("K82Neu")));
+}
+
+TEST(TranslatorTest, OneTextHandedInAgainFollowsItsTableItsCharactersAndOtherConnections)
+{
+    using namespace platform::db;
+    DbFixture f;
+    Database& db = *f.db;
+    // The same string object each time: it is found by where its
+    // characters lie, so everything that changes what it means must show.
+    const QString count = QStringLiteral("SELECT Count(*) FROM Probe");
+    const QString names = QStringLiteral("SELECT * FROM Probe ORDER BY 1");
+    const auto makeProbe = [&](const char* definition) {
+        ASSERT_TRUE(db.execute(QString::fromUtf8(definition)).ok()) << definition;
+    };
+    makeProbe("CREATE TABLE Probe (A INTEGER, B TEXT(10))");
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Probe (A, B) VALUES (1, 'x')")).ok());
+    EXPECT_EQ(DbFixture::rows(db, count), u"1"_s);
+    EXPECT_EQ(DbFixture::rows(db, names), u"1|x"_s);
+    const QString bound = QStringLiteral("SELECT C FROM Probe WHERE A = ?");
+    const QString second = QStringLiteral("SELECT B & '' FROM Probe");
+    EXPECT_EQ(DbFixture::rows(db, second), u"x"_s);
+
+    // Dropped and made anew with other fields: the text means the new table.
+    ASSERT_TRUE(db.dropTable(u"Probe"_s).ok());
+    EXPECT_EQ(DbFixture::rows(db, count), u"error 3078"_s);
+    makeProbe("CREATE TABLE Probe (C TEXT(10), A INTEGER, D INTEGER)");
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Probe (C, A, D) VALUES ('y', 2, 3)")).ok());
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Probe (C, A, D) VALUES ('z', 4, 5)")).ok());
+    EXPECT_EQ(DbFixture::rows(db, count), u"2"_s);
+    EXPECT_EQ(DbFixture::rows(db, names), u"y|2|3;z|4|5"_s);
+    EXPECT_EQ(DbFixture::rows(db, bound, {2}), u"y"_s);
+    EXPECT_EQ(DbFixture::rows(db, second), u"error 3061"_s);
+
+    // A string changed in place after it was run is another statement.
+    QString changing = QStringLiteral("DELETE FROM Probe WHERE A = 4");
+    ASSERT_EQ(db.execute(changing).value(), 1);
+    changing[changing.size() - 1] = u'2';
+    ASSERT_EQ(db.execute(changing).value(), 1);
+    EXPECT_EQ(DbFixture::rows(db, count), u"0"_s);
+
+    // Characters the string does not own, changed under it: the same place
+    // now holds another statement.
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Probe (C, A, D) VALUES ('r', 8, 9)")).ok());
+    std::u16string buffer = u"UPDATE Probe SET D = 1 WHERE A = 8";
+    const QString raw = QString::fromRawData(reinterpret_cast<const QChar*>(buffer.data()),
+                                             static_cast<qsizetype>(buffer.size()));
+    ASSERT_EQ(db.execute(raw).value(), 1);
+    buffer[21] = u'5';
+    ASSERT_EQ(db.execute(raw).value(), 1);
+    EXPECT_EQ(DbFixture::rows(db, count), u"1"_s);
+    EXPECT_EQ(DbFixture::rows(db, u"SELECT D FROM Probe"_s), u"5"_s);
+    ASSERT_EQ(db.execute(QStringLiteral("DELETE FROM Probe")).value(), 1);
+
+    // A statement a recordset took for good, then the text run again while
+    // the recordset still holds it.
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Probe (C, A, D) VALUES ('w', 6, 7)")).ok());
+    auto held = db.openRecordset(names);
+    ASSERT_TRUE(held.ok());
+    EXPECT_EQ(DbFixture::rows(db, names), u"w|6|7"_s);
+    EXPECT_EQ(held.value()->value(u"C"_s), QVariant(u"w"_s));
+    held.value().reset();
+
+    // The wrong number of values is refused each time, the text known or not.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(DbFixture::rows(db, bound, {6}), u"w"_s) << round;
+        EXPECT_EQ(db.scalar(bound).error().number, 3061) << round;
+        EXPECT_EQ(db.scalar(bound, {6, 7}).error().number, 3061) << round;
+    }
+
+    // Another connection changes the table: this one reads the text anew.
+    {
+        auto other = f.openDb(u"KVQPC.MDB"_s);
+        ASSERT_TRUE(other);
+        ASSERT_TRUE(other->dropTable(u"Probe"_s).ok());
+        ASSERT_TRUE(other->execute(QStringLiteral("CREATE TABLE Probe (E TEXT(10))")).ok());
+        ASSERT_TRUE(other->execute(QStringLiteral("INSERT INTO Probe (E) VALUES ('v')")).ok());
+    }
+    // A connection learns of another one's commit when it next reads the
+    // file; from then on the known text means the new table.
+    EXPECT_EQ(DbFixture::rows(db, u"SELECT E FROM Probe"_s), u"v"_s);
+    EXPECT_EQ(DbFixture::rows(db, names), u"v"_s);
+    EXPECT_EQ(DbFixture::rows(db, count), u"1"_s);
+    EXPECT_EQ(DbFixture::rows(db, bound, {6}), u"error 3061"_s);
 }
 
 TEST(TranslatorTest, ErrorsCarryTheEnginesNumbers)

@@ -4,6 +4,8 @@
 
 #include "platform/db/WriteWatch.h"
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -128,6 +130,52 @@ TEST(KeyedWriteWatchTest, WritesToTablesInTurnAreEachJudgedByTheirOwnTable)
         SCOPED_TRACE(statement.toStdString());
         exec(db, statement);
         EXPECT_EQ(watch.onlyKeyedRows(), onlyKeyed);
+    }
+}
+
+TEST(KeyedWriteWatchTest, OneListWatchedSchoolAfterSchoolFollowsTheTablesAsTheyAreNow)
+{
+    DbFixture f;
+    Database& db = *f.db;
+    // The same list object each time, as a cleaning passes it for every
+    // school; between the watches the tables change.
+    const QStringList tables{QStringLiteral("Satz82"), QStringLiteral("Extra")};
+    const QString other = QStringLiteral("INSERT INTO Extra (zSNR) VALUES ('654321')");
+    const auto watchOf = [&](const QString& field) {
+        return std::make_unique<KeyedWriteWatch>(db, tables, field, QStringLiteral("123456"));
+    };
+    {
+        // No such table yet: nothing can be written to it.
+        auto watch = watchOf(QStringLiteral("zSNR"));
+        EXPECT_TRUE(watch->onlyKeyedRows());
+    }
+    exec(db, QStringLiteral("CREATE TABLE Extra (zSNR TEXT(6), N INTEGER)"));
+    {
+        auto watch = watchOf(QStringLiteral("zSNR"));
+        exec(db, other);
+        EXPECT_FALSE(watch->onlyKeyedRows());
+    }
+    {
+        // Another field of the same list: Extra's rows have no N of the key.
+        auto watch = watchOf(QStringLiteral("N"));
+        exec(db, QStringLiteral("INSERT INTO Extra (zSNR, N) VALUES ('123456', 5)"));
+        EXPECT_FALSE(watch->onlyKeyedRows());
+    }
+    {
+        // A list with the same names in a new object is the same watch.
+        auto watch = std::make_unique<KeyedWriteWatch>(db, QStringList{QStringLiteral("Satz82"), QStringLiteral("Extra")},
+                                                        QStringLiteral("zSNR"), QStringLiteral("123456"));
+        exec(db, QStringLiteral("INSERT INTO Extra (zSNR) VALUES ('123456')"));
+        EXPECT_TRUE(watch->onlyKeyedRows());
+        exec(db, other);
+        EXPECT_FALSE(watch->onlyKeyedRows());
+    }
+    exec(db, QStringLiteral("DROP TABLE Extra"));
+    exec(db, QStringLiteral("CREATE VIEW Extra AS SELECT zSNR FROM Satz82"));
+    {
+        // A view among the tables: its rows lie elsewhere, the safe answer.
+        auto watch = watchOf(QStringLiteral("zSNR"));
+        EXPECT_FALSE(watch->onlyKeyedRows());
     }
 }
 
