@@ -132,8 +132,9 @@ TEST_F(EvaluationStartupTest, AStartThatCannotWorkEndsAfterItsMessage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commandLine);
-        if (c.removedFile)
+        if (c.removedFile) {
             ASSERT_TRUE(QFile::remove(t.path(QLatin1String(c.removedFile))));
+        }
         const int before = exits;
         t.ui.messages.clear();
         EXPECT_EQ(start(QString::fromUtf8(c.commandLine)), StartResult::Ended);

@@ -224,11 +224,12 @@ TEST_F(AddressPrintoutTest, AMissingTablePrintsNothingAndSaysSo)
             EXPECT_NE(e.kind, ReportEventKind::Table);
             EXPECT_NE(e.kind, ReportEventKind::Paragraph);
             EXPECT_NE(e.kind, ReportEventKind::InlineText);
-            if (e.kind == ReportEventKind::PageEnded)
+            if (e.kind == ReportEventKind::PageEnded) {
                 EXPECT_TRUE(e.text.isEmpty()) << e.text.toStdString();  // not even the opening's header
         }
     }
     expectGolden("adressen-ohne-tabelle.txt");
+            }
 }
 
 TEST_F(AddressPrintoutTest, ThePreviewReachesThePrintoutThroughItsRegistration)
@@ -299,8 +300,9 @@ TEST_F(AddressPrintoutTest, DemoSchoolSheet)
     EXPECT_EQ(rows[1][0], QStringLiteral("C"));
     EXPECT_EQ(p.document().PageHeader(), QStringLiteral("Adressen|FW Beispiel 100007|vom 02.05.2023"));
     // KVQ_SAMPLE_PDF names a file to keep the sheet in (for the documentation).
-    if (const QString keep = qEnvironmentVariable("KVQ_SAMPLE_PDF"); !keep.isEmpty())
+    if (const QString keep = qEnvironmentVariable("KVQ_SAMPLE_PDF"); !keep.isEmpty()) {
         ASSERT_TRUE(platform::report::WritePdf(p.document(), keep).ok());
+    }
 }
 
 }  // namespace

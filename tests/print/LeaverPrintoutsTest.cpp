@@ -264,8 +264,9 @@ TEST_F(LeaverPrintoutTest, RemarkLengthsAndTheEmptyRemark)
         for (const ReportEvent& e : tables())
             remarkTables += e.table.formatRow() == kRemark;
         EXPECT_EQ(remarkTables, c.remarkTables);
-        if (c.remarkTables > 0)
+        if (c.remarkTables > 0) {
             EXPECT_EQ(rowsOf(kRemark), QList<QStringList>{{c.memo.toString()}});
+        }
         EXPECT_EQ(preview->window().PageLineCount, c.lineCount);
     }
 }
@@ -628,8 +629,9 @@ TEST_F(LeaverPrintoutTest, DemoSchoolForm)
     ASSERT_FALSE(pages.isEmpty());
     EXPECT_TRUE(pages[0].contains(u"Abgänge nach Erreichen der Vollzeitschulpflicht"_s));
     EXPECT_TRUE(pages.last().contains(u"Unterschrift der Schulleitung"_s));
-    if (const QString keep = qEnvironmentVariable("KVQ_SAMPLE_PDF"); !keep.isEmpty())
+    if (const QString keep = qEnvironmentVariable("KVQ_SAMPLE_PDF"); !keep.isEmpty()) {
         ASSERT_TRUE(platform::report::WritePdf(p.document(), keep).ok());
+    }
 }
 
 }  // namespace

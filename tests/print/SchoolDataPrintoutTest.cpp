@@ -415,8 +415,9 @@ TEST_F(SchoolDataPrintoutTest, DemoPrimarySchoolForm)
     EXPECT_TRUE(pages[0].contains(u"Religionszugehörigkeiten und Abmeldungen vom Religionsunterricht"_s));
     EXPECT_TRUE(pages[0].contains(u"Vom Schulbesuch zurückgestellte Kinder"_s));
     EXPECT_TRUE(pages[0].contains(u"Unterschrift der Schulleitung"_s));
-    if (const QString keep = qEnvironmentVariable("KVQ_SAMPLE_PDF"); !keep.isEmpty())
+    if (const QString keep = qEnvironmentVariable("KVQ_SAMPLE_PDF"); !keep.isEmpty()) {
         ASSERT_TRUE(platform::report::WritePdf(p.document(), keep).ok());
+    }
 }
 
 }  // namespace

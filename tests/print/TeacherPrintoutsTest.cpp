@@ -532,8 +532,9 @@ TEST_F(TeacherPrintoutsTest, DemoSchoolTeacherForm)
     ASSERT_FALSE(pages.isEmpty());
     EXPECT_TRUE(pages[0].contains(S("Berg (Beispieldaten), Anna"))) << pages[0].toStdString();
     EXPECT_TRUE(pages.last().contains(S("Unterschrift der Schulleitung")));
-    if (const QString keep = qEnvironmentVariable("KVQ_SAMPLE_PDF"); !keep.isEmpty())
+    if (const QString keep = qEnvironmentVariable("KVQ_SAMPLE_PDF"); !keep.isEmpty()) {
         ASSERT_TRUE(platform::report::WritePdf(p.document(), keep).ok());
+    }
 }
 
 }  // namespace

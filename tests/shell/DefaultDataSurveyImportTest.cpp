@@ -186,9 +186,10 @@ TEST_F(DefaultDataSurveyImportTest, TheTeacherWindowIsShownAgain)
 
         run();
 
-        if (c.expectedHours)
+        if (c.expectedHours) {
             EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT L61PS FROM Satz61 WHERE zSNR = ?"), {school()}).toString(),
                       QString::fromLatin1(c.expectedHours));
+        }
         QStringList expected;
         for (int g = 1; g <= 7; ++g)
             expected << u"refresh Grid" + QString::number(g);

@@ -166,8 +166,9 @@ TEST_F(DepartmentDataImportTest, TheSurveyWindowItemServesTheOpenWindows)
         shell::SurveyWindowDepartmentImportCommand(ctx, services);
 
         EXPECT_EQ(reads.size(), c.chooseFile ? 1 : 0);
-        if (c.chooseFile)
+        if (c.chooseFile) {
             EXPECT_EQ(reads.first().first, shell::DepartmentImportSource(c.open.last()));
+        }
         EXPECT_EQ(value(QStringLiteral("SELECT K83NAT FROM Satz83 WHERE zSNR = ?")),
                   c.chooseFile ? QStringLiteral("170") : QStringLiteral("133"));
         EXPECT_EQ(oldReductions(), c.teacherRowsDerived ? 0 : 1);

@@ -162,8 +162,9 @@ TEST_F(FileMenuCommandsTest, ClosingASurveyWindowAsksOnlyForAPendingNewRow)
         EXPECT_EQ(notice, c.notice) << c.window;
         EXPECT_EQ(!windows.IsFormLoaded(name), c.closed) << c.window;
         EXPECT_EQ(windows.shown.contains(QStringLiteral("frmGesamtDaten")), c.overview) << c.window;
-        if (c.grid && c.asked)
+        if (c.grid && c.asked) {
             EXPECT_EQ(form.grids[QString::fromLatin1(c.grid)].adding, c.answer == Answer::No) << c.window;
+        }
         EXPECT_EQ(t.ui.pendingAnswers(), 0) << c.window;
         windows.loaded = QStringList{QStringLiteral("frmHMenue")};
         forms.clear();

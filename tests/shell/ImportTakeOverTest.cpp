@@ -183,8 +183,9 @@ TEST_F(ImportTakeOverTest, OpenWindowsAreReadAgainInOrderAndTheTeacherWindowOnly
 
         EXPECT_EQ(refreshed, c.order);
         for (const auto& form : forms)
-            if (form->formName() == u"frmLID123")
+            if (form->formName() == u"frmLID123") {
                 EXPECT_EQ(form->log.join(u','), c.teacherLog);
+            }
         EXPECT_TRUE(t.ui.messages.isEmpty());
     }
 }

@@ -172,8 +172,9 @@ TEST_F(frmImportTabelleTest, ColumnLayoutPerKind)
         const int shown = g->model().columnIndex(QString::fromUtf16(k.shown));
         EXPECT_FALSE(g->view()->isColumnHidden(shown));
         EXPECT_EQ(g->model().column(shown).widthTwips, imports::ImportColumnWidthTwips(QString::fromUtf16(k.shown)));
-        if (k.hidden)
+        if (k.hidden) {
             EXPECT_TRUE(g->view()->isColumnHidden(g->model().columnIndex(QString::fromUtf16(k.hidden))));
+        }
         if (k.kind == 2) {
             EXPECT_EQ(column(g, u"IDNR"_s), (QStringList{u"10"_s, u"9"_s}));
             w->ButtonClick(u"Sort"_s);

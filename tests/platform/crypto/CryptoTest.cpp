@@ -70,8 +70,9 @@ TEST_F(CryptoTest, FilesRoundTripForKeysOfEitherSize)
                             .ok());
             const QByteArray sealed = read(path(QStringLiteral("sealed")));
             EXPECT_TRUE(sealed.startsWith("KVQENC\x01"));
-            if (plain.size() >= 64)
+            if (plain.size() >= 64) {
                 EXPECT_FALSE(sealed.contains(plain.left(64)));
+            }
             ASSERT_TRUE(decryptFile(path(QStringLiteral("sealed")), path(QStringLiteral("back")), pair->privateKey).ok());
             EXPECT_TRUE(read(path(QStringLiteral("back"))) == plain);
             const auto bytes = decryptToBytes(path(QStringLiteral("sealed")), pair->privateKey);

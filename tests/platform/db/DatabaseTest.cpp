@@ -66,8 +66,9 @@ TEST(DatabaseTest, ARollbackUndoesTheDefinitionsMadeInItsTransaction)
         // Statements read before, so that the connection knows them.
         ASSERT_EQ(DbFixture::rows(db, QStringLiteral("SELECT Count(*) FROM Satz82")), QStringLiteral("3"));
         ASSERT_TRUE(db.beginTransaction().ok());
-        if (c.savepoint)
+        if (c.savepoint) {
             ASSERT_TRUE(db.beginTransaction().ok());
+        }
         ASSERT_TRUE(db.execute(QStringLiteral("DELETE * FROM Satz82")).ok());
         if (c.withDefinitions) {
             ASSERT_TRUE(db.addField(QStringLiteral("Satz82"), FieldDef{QStringLiteral("K82Neu"), FieldType::Integer}).ok());
@@ -80,8 +81,9 @@ TEST(DatabaseTest, ARollbackUndoesTheDefinitionsMadeInItsTransaction)
             EXPECT_TRUE(rs.value()->hasField(QStringLiteral("K82Neu")));
         }
         ASSERT_TRUE(db.rollback().ok());
-        if (c.savepoint)
+        if (c.savepoint) {
             ASSERT_TRUE(db.commit().ok());
+        }
 
         EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT Count(*) FROM Satz82")), QStringLiteral("3"));
         EXPECT_FALSE(db.fieldExists(QStringLiteral("Satz82"), QStringLiteral("K82Neu")));

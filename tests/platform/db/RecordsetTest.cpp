@@ -140,8 +140,9 @@ TEST(RecordsetTest, NewRowsTakeTheirDefaultsAndEachRowItsOwnFields)
         ASSERT_TRUE(rs->addNew().ok());
         EXPECT_EQ(rs->value(QStringLiteral("Zahl")), QVariant(7));
         EXPECT_EQ(rs->value(QStringLiteral("Text")), QVariant(QStringLiteral("a(b")));
-        if (row.field)
+        if (row.field) {
             ASSERT_TRUE(rs->setValue(QString::fromUtf8(row.field), row.value).ok());
+        }
         ASSERT_TRUE(rs->update().ok());
     }
     EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT Nr, Zahl, Minus, Text, Ja, IsNull(Tag), Frei FROM Werte ORDER BY Nr")),

@@ -358,8 +358,9 @@ TEST_F(ExaminationFilterTest, TooltipsAndValueLists)
         ASSERT_TRUE(rs.ok()) << rs.error().description.toStdString();
         // The demo key tables hold no track marks of schools other than
         // adult-education colleges.
-        if (QLatin1String(column) != QLatin1String("X93BKZ"))
+        if (QLatin1String(column) != QLatin1String("X93BKZ")) {
             EXPECT_FALSE(rs.value()->eof());
+        }
     }
     EXPECT_TRUE(ExaminationFilterList(t.app, QStringLiteral("X93MEMO")).isEmpty());
 }

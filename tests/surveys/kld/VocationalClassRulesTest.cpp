@@ -168,8 +168,9 @@ TEST_F(VocationalClassRulesTest, OriginCellsUseTheDirectoryOfTheSurveyYearAndThe
                   s.valid)
             << s.number;
         EXPECT_EQ(rejected, !s.valid) << s.number;
-        if (!s.valid)
+        if (!s.valid) {
             EXPECT_EQ(t.ui.lastMessage().text, u"Falsche Herkunftsschulnummer." + kListTail);
+        }
     }
     t.keyTables(QStringLiteral("INSERT INTO AndereGrundschulen (SNR, ABez1) VALUES ('980001', 'Ausland')"));
     t.keyTables(QStringLiteral("INSERT INTO Herkunftsart2 (SF, Art2, Beschreibung) VALUES ('BK', 'M', 'mit')"));
@@ -199,8 +200,9 @@ TEST_F(VocationalClassRulesTest, OriginCellsUseTheDirectoryOfTheSurveyYearAndThe
                   c.valid)
             << c.column << " " << c.value;
         EXPECT_EQ(rejected, !c.valid);
-        if (!c.valid)
+        if (!c.valid) {
             EXPECT_EQ(t.ui.lastMessage().text, QString::fromUtf16(c.text) + kListTail) << c.column;
+        }
     }
     EXPECT_EQ(CombinedOriginKind(u"5"_s, u"M"_s), QStringLiteral("5M"));
     EXPECT_EQ(CombinedOriginKind(QString(), u"M"_s), QStringLiteral(" M"));

@@ -227,8 +227,9 @@ TEST(GermanSupportChecksTest, EachCheckFailsAndPassesOnItsCondition)
         c.setup(*school);
         const QString finding = FindingOf(school->run(), c.code);
         EXPECT_EQ(!finding.isEmpty(), c.fires) << finding.toStdString();
-        if (c.fires && c.info)
+        if (c.fires && c.info) {
             EXPECT_EQ(finding.section(u'|', 2), QString::fromUtf8(c.info));
+        }
     }
 }
 

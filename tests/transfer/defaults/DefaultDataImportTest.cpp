@@ -174,8 +174,9 @@ TEST_F(DefaultDataImportTest, QuestionsInTheirOrderByBoxSchoolAndTimeModel)
         EXPECT_EQ(ok(c.ticked), c.result);
         EXPECT_EQ(titles(), c.titles);
         EXPECT_EQ(backups, c.backups);
-        if (c.result == DefaultDataImportResult::Done)
+        if (c.result == DefaultDataImportResult::Done) {
             EXPECT_EQ(texts().last(), kNotDecrypted);
+        }
     }
 }
 

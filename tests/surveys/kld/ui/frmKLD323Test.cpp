@@ -654,8 +654,9 @@ TEST_F(frmKLD323Test, TheFootersOfTheSumColumnsExplainThem)
         ASSERT_TRUE(g->footerTip) << c.grid;
         const platform::grid::TipText tip = g->footerTip(g->model().columnIndex(QString::fromLatin1(c.column)));
         EXPECT_EQ(tip.text, QString::fromUtf8(c.text)) << c.grid << " " << c.column;
-        if (!tip.text.isEmpty())
+        if (!tip.text.isEmpty()) {
             EXPECT_EQ(tip.title, QStringLiteral("Info"));
+        }
     }
 }
 

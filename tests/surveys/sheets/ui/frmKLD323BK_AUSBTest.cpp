@@ -208,8 +208,9 @@ TEST(frmKLD323BK_AUSBPicture, TheWindowDrawsTheDemoCollege)
     EXPECT_EQ(w.grid(QStringLiteral("Grid3"))->rowCount(), 1);
     const QPixmap picture = w.grab();
     ASSERT_FALSE(picture.isNull());
-    if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT"); !file.isEmpty())
+    if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT"); !file.isEmpty()) {
         EXPECT_TRUE(picture.save(file, "PNG"));
+    }
 }
 
 }  // namespace

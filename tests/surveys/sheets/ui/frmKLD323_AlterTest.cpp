@@ -131,8 +131,9 @@ TEST_F(frmKLD323_AlterTest, TheWindowDrawsTheDemoPrimarySchool)
     EXPECT_GE(g2->rowCount(), 1);
     const QPixmap picture = w->grab();
     ASSERT_FALSE(picture.isNull());
-    if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT"); !file.isEmpty())
+    if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT"); !file.isEmpty()) {
         EXPECT_TRUE(picture.save(file, "PNG"));
+    }
 }
 
 }  // namespace

@@ -310,8 +310,9 @@ TEST_F(MigrationWindowTest, TheWindowDrawsTheDemoComprehensiveSchool)
     EXPECT_NE(w->controlSumColour(), 255u);
     const QPixmap picture = w->grab();
     ASSERT_FALSE(picture.isNull());
-    if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT"); !file.isEmpty())
+    if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT"); !file.isEmpty()) {
         EXPECT_TRUE(picture.save(file, "PNG"));
+    }
 }
 
 }  // namespace

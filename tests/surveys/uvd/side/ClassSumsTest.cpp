@@ -140,8 +140,9 @@ TEST_F(ClassSumsTest, OtherSchoolKindsAndStoppingLines)
         ASSERT_FALSE(sums.failure.has_value());
         EXPECT_EQ(Joined(sums.rows).toStdString(), c.rows);
         EXPECT_EQ(sums.message.section(u'\r', 0, 0).toStdString(), c.message);
-        if (!sums.message.isEmpty())
+        if (!sums.message.isEmpty()) {
             EXPECT_EQ(sums.pupils, 0);
+        }
     }
 }
 

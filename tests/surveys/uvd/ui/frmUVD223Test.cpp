@@ -287,8 +287,9 @@ TEST_F(frmUVD223Test, TheWindowDrawsTheDemoSchool)
     // The team line's locked subject in the button face, its unit number light blue.
     EXPECT_EQ(background(3, "U71FACH"), QColor(212, 208, 200));
     EXPECT_EQ(background(3, "U71UENR"), platform::ui::colorFromWindows(16777088));
-    if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT"); !file.isEmpty())
+    if (const QString file = qEnvironmentVariable("KVQ_SCREENSHOT"); !file.isEmpty()) {
         EXPECT_TRUE(picture.save(file, "PNG"));
+    }
 }
 
 TEST_F(frmUVD223Test, AClickOnTheErrorCellOfALineWithFindingsOpensTheErrorWindowOnce)
