@@ -122,6 +122,14 @@ struct RowWriter::Impl {
                     return conn->lastError(rc);
                 continue;
             }
+            // Whole numbers, as every number field stores them, go straight
+            // to the statement.
+            if (value.typeId() == QMetaType::LongLong) {
+                const int rc = sqlite3_bind_int64(stmt, n, *static_cast<const qlonglong*>(value.constData()));
+                if (rc != SQLITE_OK && rc != SQLITE_RANGE)
+                    return conn->lastError(rc);
+                continue;
+            }
             if (Status s = conn->bindValue(stmt, n, value); !s.ok())
                 return s.error();
         }
