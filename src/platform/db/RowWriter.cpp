@@ -7,10 +7,13 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QStringEncoder>
 #include <QVector>
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -89,6 +92,12 @@ struct RowWriter::Impl {
         return held.statement.get();
     }
 
+    // Each text field's value as UTF-8, bound in place: a row's texts are
+    // encoded into buffers the writer keeps from row to row, so binding a
+    // text neither allocates nor lets the statement copy it. The buffers
+    // outlive the step; run() lets go of them before they are written again.
+    std::vector<std::string> utf8;
+
     // Binds the values of the fields set from parameter 1 on; the number of
     // values bound.
     Result<int> bindWritten(sqlite3_stmt* stmt)
@@ -97,21 +106,50 @@ struct RowWriter::Impl {
         for (int i = 0; i < fields().size(); ++i) {
             if (written.at(i) != '1')
                 continue;
-            if (Status s = conn->bindValue(stmt, ++n, values.at(i)); !s.ok())
+            ++n;
+            const QVariant& value = values.at(i);
+            if (value.typeId() == QMetaType::QString && !static_cast<const QString*>(value.constData())->isNull()) {
+                const QString& text = *static_cast<const QString*>(value.constData());
+                std::string& buffer = utf8[static_cast<std::size_t>(i)];
+                // Stateless: a lone surrogate at the end is encoded as
+                // toUtf8() encodes it, not held back for a next text.
+                QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+                buffer.resize(static_cast<std::size_t>(encoder.requiredSpace(text.size())));
+                char* end = encoder.appendToBuffer(buffer.data(), text);
+                const int rc = sqlite3_bind_text(stmt, n, buffer.data(), static_cast<int>(end - buffer.data()),
+                                                 SQLITE_STATIC);
+                if (rc != SQLITE_OK && rc != SQLITE_RANGE)
+                    return conn->lastError(rc);
+                continue;
+            }
+            // Whole numbers, as every number field stores them, go straight
+            // to the statement.
+            if (value.typeId() == QMetaType::LongLong) {
+                const int rc = sqlite3_bind_int64(stmt, n, *static_cast<const qlonglong*>(value.constData()));
+                if (rc != SQLITE_OK && rc != SQLITE_RANGE)
+                    return conn->lastError(rc);
+                continue;
+            }
+            if (Status s = conn->bindValue(stmt, n, value); !s.ok())
                 return s.error();
         }
         return n;
     }
 
+    // Steps a statement bound by bindWritten() and lets go of the texts it
+    // bound in place, so that no later use of the statement (the connection
+    // keeps it for others) reads a buffer this writer changed or freed.
     Status run(sqlite3_stmt* stmt, const QString& sql)
     {
         const int rc = sqlite3_step(stmt);
         if (rc != SQLITE_DONE) {
             const Error e = conn->lastError(rc, sql);
             sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
             return e;
         }
         sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
         conn->noteWrite();
         return {};
     }
@@ -152,6 +190,7 @@ Result<std::unique_ptr<RowWriter>> RowWriter::open(Database& db, const QString& 
         impl->shape = std::move(shape);
     }
     impl->values.resize(impl->fields().size());
+    impl->utf8.resize(static_cast<std::size_t>(impl->fields().size()));
     impl->written.fill('0', impl->fields().size());
     return std::unique_ptr<RowWriter>(new RowWriter(std::move(impl)));
 }
@@ -259,6 +298,7 @@ Result<qint64> RowWriter::insert()
     d->forget();
     if (!bound.ok()) {
         sqlite3_reset(st.value());
+        sqlite3_clear_bindings(st.value());
         return bound.error();
     }
     if (Status s = d->run(st.value(), d->heldInsert.sql); !s.ok())
@@ -350,10 +390,12 @@ Status RowWriter::update()
     d->forget();
     if (!bound.ok()) {
         sqlite3_reset(st.value());
+        sqlite3_clear_bindings(st.value());
         return bound.error();
     }
     if (Status s = d->conn->bindValue(st.value(), bound.value() + 1, key); !s.ok()) {
         sqlite3_reset(st.value());
+        sqlite3_clear_bindings(st.value());
         return s;
     }
     return d->run(st.value(), d->heldUpdate.sql);

@@ -239,6 +239,10 @@ void ReadSatz51(ReaderCall& call, bool deleteFirst)
         [&]() -> platform::Status {
             if (platform::Status s = rows.open(); !s.ok())
                 return s;
+            // A replacing reading has just deleted the school's rows: there
+            // are no stored keys to read.
+            if (deleteFirst)
+                return {};
             return stored.load(survey, QStringLiteral("SELECT * FROM Satz51 WHERE zSNR = ?"), school.CurrentSchoolNumber,
                                [&](const ValueOf& valueOf) { return TrackKeyOfRow(prefix, valueOf); });
         },
@@ -337,10 +341,13 @@ void ReadSatz54(ReaderCall& call, bool deleteFirst)
         [&]() -> platform::Status {
             if (platform::Status s = rows.open(); !s.ok())
                 return s;
-            if (platform::Status s = stored.load(survey, QStringLiteral("SELECT * FROM Satz54 WHERE zSNR = ?"),
-                                                 school.CurrentSchoolNumber, LeaverKeyOfRow);
-                !s.ok())
-                return s;
+            // A replacing reading has just deleted the school's rows: there
+            // are no stored keys to read.
+            if (!deleteFirst)
+                if (platform::Status s = stored.load(survey, QStringLiteral("SELECT * FROM Satz54 WHERE zSNR = ?"),
+                                                     school.CurrentSchoolNumber, LeaverKeyOfRow);
+                    !s.ok())
+                    return s;
             auto rs = survey.openRecordset(QStringLiteral("SELECT * FROM Satz51 WHERE zSNR = ?"),
                                            {school.CurrentSchoolNumber});
             if (!rs.ok())

@@ -218,6 +218,35 @@ TEST(RowWriterTest, TextsOfEveryRangeComeBackAsWritten)
     }
 }
 
+// Writers of one table share the connection's statement for the same
+// fields: texts bound in place by one writer must never be read for another
+// writer's row, nor after the writer that bound them is gone.
+TEST(RowWriterTest, WritersOfOneTableSharingAStatementKeepTheirOwnTexts)
+{
+    DbFixture f;
+    ASSERT_TRUE(f.db->createTable(valuesTable(QStringLiteral("Werte"))).ok());
+    auto first = writerOf(*f.db, QStringLiteral("Werte"));
+    auto second = writerOf(*f.db, QStringLiteral("Werte"));
+    ASSERT_TRUE(first && second);
+    const auto write = [](RowWriter& w, const QString& kurz, const QString& frei) {
+        ASSERT_TRUE(w.setValue(QStringLiteral("Kurz"), kurz).ok());
+        ASSERT_TRUE(w.setValue(QStringLiteral("Frei"), frei).ok());
+        ASSERT_TRUE(w.insert().ok());
+    };
+    write(*first, QStringLiteral("eins"), QStringLiteral("ein längerer Text des ersten"));
+    write(*second, QStringLiteral("zwei"), QStringLiteral("z"));
+    write(*first, QStringLiteral("drei"), QStringLiteral("d"));
+    first.reset();
+    // The same fields again, and then only the short one: a text not set
+    // takes the field's default, not what a gone writer bound.
+    write(*second, QStringLiteral("vier"), QStringLiteral("Text des zweiten, nachdem der erste fort ist"));
+    ASSERT_TRUE(second->setValue(QStringLiteral("Kurz"), QStringLiteral("fünf")).ok());
+    ASSERT_TRUE(second->insert().ok());
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT Kurz, Frei FROM Werte ORDER BY Nr")),
+              QStringLiteral("eins|ein längerer Text des ersten;zwei|z;drei|d;"
+                             "vier|Text des zweiten, nachdem der erste fort ist;fünf|<null>"));
+}
+
 TEST(RowWriterTest, TheEnginesRefusalsComeWithTheirNumbersAndTheNextRowIsWritten)
 {
     DbFixture f;
