@@ -144,14 +144,34 @@ struct RowWriter::Impl {
         const int rc = sqlite3_step(stmt);
         if (rc != SQLITE_DONE) {
             const Error e = conn->lastError(rc, sql);
-            sqlite3_reset(stmt);
-            sqlite3_clear_bindings(stmt);
+            release(stmt);
             return e;
         }
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
+        release(stmt);
         conn->noteWrite();
         return {};
+    }
+
+    static void release(sqlite3_stmt* stmt)
+    {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+
+    // The fields set bound to the statement of a write, then forgotten
+    // whatever happens; a statement not fully bound is let go of as run()
+    // lets go of it. The number of values bound.
+    Result<int> bindFieldsSet(const Result<sqlite3_stmt*>& st)
+    {
+        if (!st.ok()) {
+            forget();
+            return st.error();
+        }
+        const auto bound = bindWritten(st.value());
+        forget();
+        if (!bound.ok())
+            release(st.value());
+        return bound;
     }
 };
 
@@ -290,17 +310,8 @@ Result<qint64> RowWriter::insert()
         return names.isEmpty() ? QString(u"INSERT INTO " + d->table() + u" DEFAULT VALUES")
                                : QString(u"INSERT INTO " + d->table() + u" (" + names + u") VALUES (" + marks + u')');
     });
-    if (!st.ok()) {
-        d->forget();
-        return st.error();
-    }
-    const auto bound = d->bindWritten(st.value());
-    d->forget();
-    if (!bound.ok()) {
-        sqlite3_reset(st.value());
-        sqlite3_clear_bindings(st.value());
+    if (const auto bound = d->bindFieldsSet(st); !bound.ok())
         return bound.error();
-    }
     if (Status s = d->run(st.value(), d->heldInsert.sql); !s.ok())
         return s.error();
     return static_cast<qint64>(sqlite3_last_insert_rowid(c.handle()));
@@ -382,20 +393,11 @@ Status RowWriter::update()
         }
         return u"UPDATE " + d->table() + u" SET " + sets + u" WHERE rowid = ?" + QString::number(n + 1);
     });
-    if (!st.ok()) {
-        d->forget();
-        return st.error();
-    }
-    const auto bound = d->bindWritten(st.value());
-    d->forget();
-    if (!bound.ok()) {
-        sqlite3_reset(st.value());
-        sqlite3_clear_bindings(st.value());
+    const auto bound = d->bindFieldsSet(st);
+    if (!bound.ok())
         return bound.error();
-    }
     if (Status s = d->conn->bindValue(st.value(), bound.value() + 1, key); !s.ok()) {
-        sqlite3_reset(st.value());
-        sqlite3_clear_bindings(st.value());
+        Impl::release(st.value());
         return s;
     }
     return d->run(st.value(), d->heldUpdate.sql);
