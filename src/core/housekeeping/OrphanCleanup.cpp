@@ -235,45 +235,31 @@ QVariantList schoolParams(int marks, const QString& school)
     return params;
 }
 
-// The questions of the clean-up's start, one per parent table: whether a row
-// of another school hangs on one of the school's parent rows. Each takes
-// the school's number for every mark.
+// The question of the clean-up's start: whether a row of another school
+// hangs on one of the school's parent rows, one count per parent table, all
+// in one statement. It takes the school's number for every mark.
 struct Question {
     QString statement;
     int schoolMarks = 0;
 };
 
-const QList<Question>& otherSchoolsUnderParentsQuestionsEach()
+const Question& otherSchoolsUnderParentsQuestion()
 {
-    static const QList<Question> questions = [] {
+    static const Question question = [] {
         QMap<QString, QStringList> byParent;
         for (const OrphanRule& rule : rulesWithParents())
             byParent[rule.parentTable + u'.' + rule.parentId].append(
                 u"Exists (Select * From " + rule.table + u" Where " + rule.table + u'.' + rule.rowParentId + u" = "
                 + rule.parentTable + u'.' + rule.parentId + u" And (IsNull(" + rule.table + u".zSNR) Or " + rule.table
                 + u".zSNR <> ?))");
-        QList<Question> all;
-        for (auto it = byParent.cbegin(); it != byParent.cend(); ++it)
-            all.append({u"SELECT Count(*) FROM " + it.key().section(u'.', 0, 0) + u" WHERE zSNR = ? AND ("
-                            + it.value().join(u" Or ") + u')',
-                        1 + static_cast<int>(it.value().size())});
-        return all;
-    }();
-    return questions;
-}
-
-// The questions of all parent tables as one statement, one count per
-// parent table: one statement to read and run instead of one for each.
-const Question& otherSchoolsUnderParentsQuestion()
-{
-    static const Question question = [] {
-        QStringList statements;
+        QStringList counts;
         int marks = 0;
-        for (const Question& each : otherSchoolsUnderParentsQuestionsEach()) {
-            statements.append(each.statement);
-            marks += each.schoolMarks;
+        for (auto it = byParent.cbegin(); it != byParent.cend(); ++it) {
+            counts.append(u"SELECT Count(*) FROM " + it.key().section(u'.', 0, 0) + u" WHERE zSNR = ? AND ("
+                          + it.value().join(u" Or ") + u')');
+            marks += 1 + static_cast<int>(it.value().size());
         }
-        return Question{statements.join(u" UNION ALL "), marks};
+        return Question{counts.join(u" UNION ALL "), marks};
     }();
     return question;
 }
