@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/Schema.h"
+#include "platform/db/TextAtPlace.h"
 #include "platform/db/WriteWatch.h"
 
 #include <QDateTime>
@@ -82,35 +83,6 @@ struct TableColumns {
 struct UnitConnections {
     std::shared_ptr<Connection> first;
     std::shared_ptr<Connection> second;
-};
-
-// A text kept so that the same text handed in again is known by where its
-// characters lie, without hashing or comparing its whole length. It holds
-// the characters: a shared string's own (which then cannot be freed and used
-// for another text while kept, and a string changed in place is copied
-// first), or a copy of characters the string does not own (a literal), which
-// are compared as well.
-class TextAtPlace {
-public:
-    bool matches(const QString& text) const
-    {
-        if (text.constData() != m_at || text.size() != m_size)
-            return false;
-        return !m_copied || QStringView(m_text) == QStringView(text);
-    }
-    void keep(const QString& text)
-    {
-        m_at = text.constData();
-        m_size = text.size();
-        m_copied = !text.data_ptr().isMutable();
-        m_text = m_copied ? QString(text.constData(), text.size()) : text;
-    }
-
-private:
-    const QChar* m_at = nullptr;
-    qsizetype m_size = -1;
-    QString m_text;
-    bool m_copied = false;
 };
 
 class Connection : public SchemaLookup {

@@ -2,6 +2,7 @@
 
 #include "platform/base/Result.h"
 #include "platform/db/FieldType.h"
+#include "platform/db/TextAtPlace.h"
 
 #include <QString>
 #include <QVariant>
@@ -33,9 +34,10 @@ Result<QVariant> storedValue(const FieldFormat& field, const QVariant& value);
 QVariant typedValue(const FieldFormat& field, const QVariant& stored);
 
 // Field indexes of names of fixed text (string literals, a layout's names),
-// remembered by the place of their characters: a caller that names the same
-// few fields row after row finds them without hashing or folding a name.
-// Names of text built at run time are not remembered.
+// remembered by the place of their characters (TextAtPlace, which also
+// compares them): a caller that names the same few fields row after row
+// finds them without hashing or folding a name. Names of text built at run
+// time are not remembered.
 class FieldsByPlace {
 public:
     // The index remembered for the name; no value when none is.
@@ -44,7 +46,7 @@ public:
         if (name.isNull() || name.data_ptr().isMutable())
             return std::nullopt;
         const Slot& slot = m_slots[slotOf(name)];
-        if (slot.at != name.constData() || slot.size != name.size())
+        if (!slot.name.matches(name))
             return std::nullopt;
         return slot.index;
     }
@@ -52,14 +54,15 @@ public:
     {
         if (name.isNull() || name.data_ptr().isMutable())
             return;
-        m_slots[slotOf(name)] = Slot{name.constData(), name.size(), index};
+        Slot& slot = m_slots[slotOf(name)];
+        slot.name.keep(name);
+        slot.index = index;
     }
     void clear() { m_slots.fill(Slot{}); }
 
 private:
     struct Slot {
-        const QChar* at = nullptr;
-        qsizetype size = 0;
+        TextAtPlace name;  // compared by its characters too: they are not the name's own
         int index = -1;
     };
     static std::size_t slotOf(const QString& name)
