@@ -35,10 +35,10 @@ Result<QVariant> storedValue(const FieldFormat& f, const QVariant& value)
     case FieldType::Byte:
     case FieldType::Integer:
     case FieldType::Long: {
+        const qlonglong lo = f.typeValue == FieldType::Byte ? 0 : (f.typeValue == FieldType::Integer ? -32768 : -2147483648LL);
+        const qlonglong hi = f.typeValue == FieldType::Byte ? 255 : (f.typeValue == FieldType::Integer ? 32767 : 2147483647LL);
         if (given == QMetaType::LongLong || given == QMetaType::Int) {
             const qlonglong n = value.toLongLong();
-            const qlonglong lo = f.typeValue == FieldType::Byte ? 0 : (f.typeValue == FieldType::Integer ? -32768 : -2147483648LL);
-            const qlonglong hi = f.typeValue == FieldType::Byte ? 255 : (f.typeValue == FieldType::Integer ? 32767 : 2147483647LL);
             if (n < lo || n > hi)
                 return errors::make(errors::NumericOverflow, u"(" + f.name + u")");
             return QVariant(n);
@@ -47,9 +47,7 @@ Result<QVariant> storedValue(const FieldFormat& f, const QVariant& value)
         if (!n)
             return errors::make(errors::ConversionError, u"(" + f.name + u")");
         const double r = std::nearbyint(*n);
-        const double lo = f.typeValue == FieldType::Byte ? 0 : (f.typeValue == FieldType::Integer ? -32768.0 : -2147483648.0);
-        const double hi = f.typeValue == FieldType::Byte ? 255 : (f.typeValue == FieldType::Integer ? 32767.0 : 2147483647.0);
-        if (r < lo || r > hi)
+        if (r < static_cast<double>(lo) || r > static_cast<double>(hi))
             return errors::make(errors::NumericOverflow, u"(" + f.name + u")");
         return QVariant(static_cast<qlonglong>(r));
     }
