@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetErrors.h"
 #include "platform/db/JetValues.h"
+#include "platform/db/RowStatements.h"
 #include "platform/db/StoredValue.h"
 
 #include <QLoggingCategory>
@@ -654,13 +655,8 @@ Status Recordset::update()
             return {};
         }
         QString& sql = d->updateSql[written];
-        if (sql.isEmpty()) {
-            const QStringList names = columns();
-            QStringList sets;
-            for (int i = 0; i < names.size(); ++i)
-                sets.append(names.at(i) + u" = ?" + QString::number(i + 1));
-            sql = u"UPDATE " + table + u" SET " + sets.join(u", ") + u" WHERE rowid = ?" + QString::number(names.size() + 1);
-        }
+        if (sql.isEmpty())
+            sql = UpdateRowStatement(table, columns());
         auto st = d->writeStatement(d->heldUpdate, written, sql);
         if (!st.ok())
             return st.error();
@@ -674,15 +670,8 @@ Status Recordset::update()
         d->lastModified = d->keys.at(d->pos);
     } else {
         QString& sql = d->insertSql[written];
-        if (sql.isEmpty()) {
-            const QStringList names = columns();
-            QStringList marks;
-            for (int i = 0; i < names.size(); ++i)
-                marks.append(u'?' + QString::number(i + 1));
-            sql = names.isEmpty() ? QString(u"INSERT INTO " + table + u" DEFAULT VALUES")
-                                  : QString(u"INSERT INTO " + table + u" (" + names.join(u", ") + u") VALUES ("
-                                            + marks.join(u", ") + u')');
-        }
+        if (sql.isEmpty())
+            sql = InsertRowStatement(table, columns());
         auto st = d->writeStatement(d->heldInsert, written, sql);
         if (!st.ok())
             return st.error();

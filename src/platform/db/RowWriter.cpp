@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/JetErrors.h"
+#include "platform/db/RowStatements.h"
 #include "platform/db/StoredValue.h"
 #include "platform/db/WriteWatch.h"
 
@@ -70,6 +71,16 @@ struct RowWriter::Impl {
             return;
         written.fill('0');
         writtenCount = 0;
+    }
+
+    // The quoted columns of the fields set, in the order of the fields.
+    QStringList writtenColumns() const
+    {
+        QStringList columns;
+        for (int i = 0; i < fields().size(); ++i)
+            if (written.at(i) == '1')
+                columns.append(shape->quotedNames.at(i));
+        return columns;
     }
 
     // The held statement for the fields set; sqlOf puts it together when
@@ -295,21 +306,8 @@ Result<qint64> RowWriter::insert()
         d->forget();
         return errors::make(errors::ObjectInvalid);
     }
-    auto st = d->statementFor(d->heldInsert, d->shape->insertSql, [&]() -> QString {
-        QString names, marks;
-        for (int i = 0, n = 0; i < d->fields().size(); ++i) {
-            if (d->written.at(i) != '1')
-                continue;
-            if (n++ > 0) {
-                names += u", ";
-                marks += u", ";
-            }
-            names += d->shape->quotedNames.at(i);
-            marks += u'?' + QString::number(n);
-        }
-        return names.isEmpty() ? QString(u"INSERT INTO " + d->table() + u" DEFAULT VALUES")
-                               : QString(u"INSERT INTO " + d->table() + u" (" + names + u") VALUES (" + marks + u')');
-    });
+    auto st = d->statementFor(d->heldInsert, d->shape->insertSql,
+                              [&] { return InsertRowStatement(d->table(), d->writtenColumns()); });
     if (const auto bound = d->bindFieldsSet(st); !bound.ok())
         return bound.error();
     if (Status s = d->run(st.value(), d->heldInsert.sql); !s.ok())
@@ -381,18 +379,8 @@ Status RowWriter::update()
         d->forget();
         return errors::make(errors::ObjectInvalid);
     }
-    auto st = d->statementFor(d->heldUpdate, d->shape->updateSql, [&]() -> QString {
-        QString sets;
-        int n = 0;
-        for (int i = 0; i < d->fields().size(); ++i) {
-            if (d->written.at(i) != '1')
-                continue;
-            if (n++ > 0)
-                sets += u", ";
-            sets += d->shape->quotedNames.at(i) + u" = ?" + QString::number(n);
-        }
-        return u"UPDATE " + d->table() + u" SET " + sets + u" WHERE rowid = ?" + QString::number(n + 1);
-    });
+    auto st = d->statementFor(d->heldUpdate, d->shape->updateSql,
+                              [&] { return UpdateRowStatement(d->table(), d->writtenColumns()); });
     const auto bound = d->bindFieldsSet(st);
     if (!bound.ok())
         return bound.error();
