@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
 #include "transfer/defaults/DefaultDataLayout.h"
+#include "transfer/reader/ReadingUnit.h"
 
 namespace transfer::reader {
 
@@ -114,6 +115,7 @@ bool ReadAddresses(ReaderCall& call, bool deleteFirst)
     if (file.ReadingDefaultData && run.count > 0) {
         const QString first = call.file.lines()[run.first];
         if (static_cast<int>(db::vbaVal(first.right(4))) != app.SchoolYearText.left(4).toInt() - 1) {
+            (void)CommitBeforeWaiting(file);
             app.ui.show(platform::ui::Message{QStringLiteral("Sie versuchen alte Adressen-Vorgabedaten einzulesen"),
                                               QStringLiteral("Vorgabedaten"), platform::ui::Icon::Critical});
             return true;

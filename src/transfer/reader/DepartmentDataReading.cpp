@@ -15,6 +15,7 @@
 #include "transfer/reader/HeaderRecord.h"
 #include "transfer/reader/ProtokollLog.h"
 #include "transfer/reader/ReaderLookups.h"
+#include "transfer/reader/ReadingUnit.h"
 #include "transfer/reader/RecordReaders.h"
 #include "transfer/reader/SchoolPartsReaders.h"
 #include "transfer/reader/SchoolRecordReader.h"
@@ -38,8 +39,11 @@ struct SequenceRun {
     RecordFileValues& values;
     const RecordFileText& text;
     const ReadingServices& services;
+    ReadingUnit& unit;
     bool teacherDeleteFirst = true;
     bool ownStepFailed = false;
+    // The "geprüft" flags of the groups read, set once the unit has ended.
+    std::vector<int> flagCodes;
 
     int source() const { return values.ImportSource; }
     bool formOpen(const char* name) const { return app.forms.isLoaded(QString::fromLatin1(name)); }
@@ -69,6 +73,19 @@ using Service = void (*)(SequenceRun&);
 
 enum DeleteFirst { False = 0, True = 1, TeacherAnswer = 2 };
 
+// Where an operation runs: in the reading's unit, or after it committed.
+enum Place {
+    InUnit,
+    // The operation shows a message box (a question, or a failure it
+    // reports) or reads the survey file through another connection, which
+    // sees committed rows only: the unit commits first. A reader so marked
+    // does so only when the file holds lines of its type.
+    AfterCommit,
+    // A service that commits the unit itself where it must (before the
+    // question it may ask), and enters it again before it writes.
+    ServiceDecides,
+};
+
 // One operation of a record group: a reader or a service, and whether the
 // reading ends after it when the user cancelled meanwhile.
 struct GroupOp {
@@ -77,6 +94,7 @@ struct GroupOp {
     Service service = nullptr;
     bool stop = false;
     Condition when = nullptr;  // null: always
+    Place place = InUnit;
 };
 
 struct GroupRow {
@@ -86,13 +104,13 @@ struct GroupRow {
     int flagCode = 0;  // SetBelegCheckedFlag mode 0 afterwards; 0 none
 };
 
-GroupOp R(const char16_t* type, int deleteFirst = False, bool stop = false, Condition when = nullptr)
+GroupOp R(const char16_t* type, int deleteFirst = False, bool stop = false, Condition when = nullptr, Place place = InUnit)
 {
-    return GroupOp{type, deleteFirst, nullptr, stop, when};
+    return GroupOp{type, deleteFirst, nullptr, stop, when, place};
 }
-GroupOp S(Service service, bool stop = false)
+GroupOp S(Service service, bool stop = false, Place place = InUnit)
 {
-    return GroupOp{nullptr, False, service, stop, nullptr};
+    return GroupOp{nullptr, False, service, stop, nullptr, place};
 }
 
 bool V730OrDepartment(SequenceRun& r)
@@ -117,9 +135,10 @@ void CleanOldComments(SequenceRun& r)
                      {r.app.school.CurrentSchoolNumber}));
 }
 
+// The copy reports its failure in a message box: it runs after the unit.
 void RebuildSchoolSections(SequenceRun& r)
 {
-    if (r.services.AbgleichSatz04WeitereSF)
+    if (r.services.AbgleichSatz04WeitereSF && r.unit.commit())
         r.note(r.services.AbgleichSatz04WeitereSF(r.app));
 }
 
@@ -154,10 +173,13 @@ void AskTeacherReplace(SequenceRun& r)
     r.teacherDeleteFirst = true;
     if (r.count(QStringLiteral("SELECT * FROM Satz61 WHERE zSNR = ?"), {school}) < 1)
         return;
+    // No write transaction waits for the answer.
+    if (!r.unit.commit())
+        return;
     const Answer answer = r.app.ui.show(Message{QStringLiteral("Sollen bereits vorhandene LID-Daten zuvor gelöscht werden?"),
                                                 QString(), Icon::Question, Buttons::YesNo});
     r.teacherDeleteFirst = answer == Answer::Yes;
-    if (r.teacherDeleteFirst)
+    if (r.teacherDeleteFirst && r.unit.enter().ok())
         r.note(r.execute(QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'LID'"), {school}));
 }
 
@@ -210,7 +232,7 @@ const std::vector<GroupRow>& Groups()
         {"15.1", {R(u"02", False, true)}, [](SequenceRun& r) { return r.source() == 0 || r.source() == 22; }, 22},
         {"15.2", {R(u"03"), S(CleanOldComments, true)},
          [](SequenceRun& r) { return r.source() == 0 && V730OrDepartment(r); }, 0},
-        {"15.3", {R(u"04"), S(RebuildSchoolSections, true)}, [](SequenceRun& r) { return r.source() == 0; }, 0},
+        {"15.3", {R(u"04"), S(RebuildSchoolSections, true, ServiceDecides)}, [](SequenceRun& r) { return r.source() == 0; }, 0},
         {"15.4", {R(u"05", False, true)}, [](SequenceRun& r) { return r.source() == 0; }, 0},
         {"15.5",
          {S(ImportLog<kKld>), R(u"81"), S(DeriveCategories, true), R(u"82"), S(RenumberOrigins, true), R(u"83", False, true),
@@ -218,7 +240,7 @@ const std::vector<GroupRow>& Groups()
           R(u"87", False, true), S(FillOriginSchool)},
          ClassGroup, 3},
         {"15.6",
-         {R(u"84"), R(u"88", False, true, [](SequenceRun& r) { return r.source() == 0; }), R(u"89", False, true)},
+         {R(u"84"), R(u"88", False, true, [](SequenceRun& r) { return r.source() == 0; }), R(u"89", False, true, nullptr, AfterCommit)},
          ClassGroup, 0},
         {"15.7", {R(u"42", True, true), R(u"43", False, true), S(ImportLog<kScd011>)}, [](SequenceRun& r) { return r.source() == 0; }, 4},
         {"15.8",
@@ -236,7 +258,7 @@ const std::vector<GroupRow>& Groups()
          },
          5},
         {"15.10",
-         {S(AskTeacherReplace), R(u"61", TeacherAnswer, true), R(u"62", TeacherAnswer, true),
+         {S(AskTeacherReplace, false, ServiceDecides), R(u"61", TeacherAnswer, true), R(u"62", TeacherAnswer, true),
           R(u"63", TeacherAnswer, true), R(u"64", TeacherAnswer, true), R(u"65", TeacherAnswer, true),
           R(u"66", TeacherAnswer, true), R(u"67", TeacherAnswer, true), R(u"68", TeacherAnswer, true),
           S(ImportLog<kLid>), S(TeacherWeeklyHours)},
@@ -280,7 +302,8 @@ bool HasBuiltReader(const GroupRow& row)
     return false;
 }
 
-// Reads the record groups; False when the user cancelled at a stop point.
+// Reads the record groups; False when the user cancelled at a stop point
+// or the unit's writes were lost.
 bool ReadGroups(SequenceRun& r)
 {
     for (const GroupRow& row : Groups()) {
@@ -291,20 +314,34 @@ bool ReadGroups(SequenceRun& r)
             if (op.when && !op.when(r))
                 continue;
             if (op.recordType) {
-                const RecordReaderDef* reader = FindRecordReader(QString::fromUtf16(op.recordType));
+                const QString type = QString::fromUtf16(op.recordType);
+                const RecordReaderDef* reader = FindRecordReader(type);
                 if (!reader)
                     continue;
+                if (op.place == AfterCommit && r.text.firstRun(type).count > 0 && !r.unit.commit())
+                    return false;
                 const bool deleteFirst = op.deleteFirst == TeacherAnswer ? r.teacherDeleteFirst : op.deleteFirst == True;
                 ReaderCall call{r.app, r.text, r.values, &r.services};
                 reader->read(call, deleteFirst);
             } else {
+                // A service's statements join the unit unless it runs
+                // after the unit committed.
+                const bool ready = op.place == AfterCommit  ? r.unit.commit()
+                                   : op.place == InUnit ? r.unit.enter().ok()
+                                                        : true;
+                if (!ready)
+                    return false;
                 op.service(r);
             }
+            if (r.unit.failure())
+                return false;
             if (op.stop && r.app.UserCancelled)
                 return false;
         }
+        // The flag lies in the administration file and may report a
+        // failure: it is set after the unit.
         if (row.flagCode != 0)
-            (void)plausi::SetBelegCheckedFlag(r.app, 0, row.flagCode);
+            r.flagCodes.push_back(row.flagCode);
     }
     return true;
 }
@@ -460,17 +497,21 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     ProtokollLog log(app);
     bool ownStepFailed = !log.clear().ok();
     const RejectedLineSink callersSink = values.Protokoll;
-    // Rejected lines go to Protokoll, and on to the caller's sink, if any.
-    values.Protokoll = [&log, callersSink](const QString& line, const QString& reason) {
+    // The reading's writes from record 01 on: see ReadingUnit. Rejected
+    // lines go to Protokoll, and on to the caller's sink, if any, once the
+    // unit that read them has ended.
+    ReadingUnit unit(app.db.SurveyDb.get(), [&log, callersSink](const QString& line, const QString& reason) {
         log.add(line, reason);
         if (callersSink)
             callersSink(line, reason);
-    };
+    });
+    values.Protokoll = [&unit](const QString& line, const QString& reason) { unit.reject(line, reason); };
     values.ImportTableKind = 9;
     app.UserCancelled = false;
 
     QString secondCopy;
     auto end = [&](ReadingResult result) {
+        values.unit = nullptr;
         values.Protokoll = callersSink;
         // 17: the copies go unless a step of the reading itself failed.
         if (!ownStepFailed) {
@@ -510,13 +551,31 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
         return end(ReadingResult::EndedEarly);
     }
 
+    // The unit ends committed, also when the reading ends early: what was
+    // read stays. A commit that failed lost the unit's writes: the reading
+    // says so and ends, keeping its copies as after a failed step.
+    auto lostUnit = [&] {
+        ownStepFailed = true;
+        core::EndBusy(app.ui);
+        app.ui.show(Message{QStringLiteral("Die eingelesenen Daten konnten nicht gespeichert werden:") + br
+                                + unit.failure()->description,
+                            QStringLiteral("Fehler"), Icon::Critical});
+        return end(ReadingResult::EndedEarly);
+    };
+    auto endUnit = [&](ReadingResult result) { return unit.commit() ? end(result) : lostUnit(); };
+
     // 12: record 01 and the file's model.
+    values.unit = &unit;
     if (withTeachingData) {
         values.FileUnitsPerLessonHour = 0;
         values.FileHourFieldWidth = 0;
         values.FileMinutesPerUnit = 0;
         if (app.DepartmentMode) {
             ReadSatz01(call, true);
+            // The school's master data are read through the domain
+            // functions' own connection, which sees committed rows only.
+            if ((services.LoadSchoolMasterData || services.LoadMinuteModel) && !unit.commit())
+                return endUnit(ReadingResult::EndedEarly);
             if (services.LoadSchoolMasterData)
                 services.LoadSchoolMasterData(app);
             if (!values.ReadingRefused && services.LoadMinuteModel)
@@ -534,9 +593,9 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
 
     // 13
     if (values.ReadingRefused)
-        return end(ReadingResult::Refused);
+        return endUnit(ReadingResult::Refused);
     if (app.UserCancelled)
-        return end(ReadingResult::EndedEarly);
+        return endUnit(ReadingResult::EndedEarly);
 
     // 14: a vocational college's second copy.
     if (app.school.IsVocationalCollege) {
@@ -546,15 +605,32 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     }
 
     // 15: the record groups.
-    SequenceRun run{app, values, text, services};
+    SequenceRun run{app, values, text, services, unit};
     const bool completed = ReadGroups(run);
     ownStepFailed = ownStepFailed || run.ownStepFailed;
-    if (!completed)
-        return end(ReadingResult::EndedEarly);
+    const auto setFlags = [&] {
+        for (const int code : run.flagCodes)
+            (void)plausi::SetBelegCheckedFlag(app, 0, code);
+    };
+    if (!completed) {
+        const bool kept = unit.commit();
+        setFlags();
+        return kept ? end(ReadingResult::EndedEarly) : lostUnit();
+    }
 
-    // 16: child rows left without their parent go.
+    // 16: child rows left without their parent go. The clean-up is a
+    // transaction of its own after the unit: it reports a failure in a
+    // message box, and only a clean-up of its own notes what it cleaned, so
+    // that the next reading's clean-up may look at its school's rows alone.
+    // Should the program end between the two, the orphans stay until the
+    // next clean-up, which then looks at every school.
+    if (!unit.commit()) {
+        setFlags();
+        return lostUnit();
+    }
     if (cleanupScopes.contains(importSource) && cleanup)
         cleanup->run(cleanupScopes.value(importSource));
+    setFlags();
     return end(ReadingResult::Read);
 }
 

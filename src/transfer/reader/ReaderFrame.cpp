@@ -10,6 +10,7 @@
 #include "platform/db/WriteWatch.h"
 #include "platform/ui/MessageService.h"
 #include "transfer/RecordLayout.h"
+#include "transfer/reader/ReadingUnit.h"
 
 #include <cmath>
 #include <string>
@@ -506,19 +507,42 @@ int ReadRecordRun(ReaderCall& call, const QString& recordType, const RunOptions&
     }
     if (!survey)
         return 0;
+    // A run without lines and without work before them has nothing to do:
+    // no transaction, no status text.
+    if (selected.isEmpty() && !beforeLines)
+        return 0;
     // Rejected lines are logged once the reader's transaction has ended: the
     // log lies in another database file, which the open transaction may hold.
+    // Inside a reading's unit they go to the unit, which logs them when it
+    // commits, together with the lines it loses should its commit fail.
+    ReadingUnit* unit = call.values.unit;
     QList<std::pair<QString, QString>> rejected;
+    QStringList storedLines;
+    bool statusShown = false;
     auto rejectAll = [&](const QString& reason) {
+        storedLines.clear();
         for (const int i : selected)
             rejected.append({call.file.lines()[i], reason});
     };
     auto logRejected = [&] {
         for (const auto& [line, reason] : rejected)
             call.values.reject(line, reason);
-        core::SetStatusText(app.ui, QString());
+        if (unit)
+            for (const QString& line : std::as_const(storedLines))
+                unit->stored(line);
+        if (statusShown)
+            core::SetStatusText(app.ui, QString());
     };
+    if (unit) {
+        if (Status s = unit->enter(); !s.ok()) {
+            rejectAll(s.error().description);
+            logRejected();
+            return static_cast<int>(selected.size());
+        }
+    }
     {
+        // Inside a unit a savepoint: the reader's writes still stand or go
+        // together.
         db::Transaction transaction(*survey);
         if (!transaction.started().ok()) {
             rejectAll(transaction.started().error().description);
@@ -539,6 +563,7 @@ int ReadRecordRun(ReaderCall& call, const QString& recordType, const RunOptions&
             prepare(options.beforeFirstLine);
         if (prepared && !selected.isEmpty()) {
             core::SetStatusText(app.ui, options.statusText.isEmpty() ? ReadingStatusText(recordType) : options.statusText, true);
+            statusShown = true;
             const QString school = app.school.CurrentSchoolNumber;
             for (int n = 0; n < selected.size(); ++n) {
                 const QString& line = call.file.lines()[selected[n]];
@@ -578,6 +603,8 @@ int ReadRecordRun(ReaderCall& call, const QString& recordType, const RunOptions&
                     if (outcome.reason.isEmpty())
                         outcome.reason = QStringLiteral("Die Zeile konnte nicht gespeichert werden.");
                 }
+                if (outcome.stored && unit)
+                    storedLines.append(line);
                 if (!outcome.reason.isEmpty())
                     rejected.append({line, outcome.reason});
             }

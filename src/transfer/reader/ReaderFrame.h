@@ -259,7 +259,10 @@ LineOutcome StoredLineOutcome(const platform::Result<QVariant>& stored, const Pl
 // test of each line, and every line with a failed field or unstored row
 // logged once. beforeLines runs inside the transaction before the lines,
 // also when the file holds none (a replace mode's DELETE belongs there); when
-// it fails, nothing of the reader is kept. The number of lines of the run.
+// it fails, nothing of the reader is kept. Without lines and beforeLines the
+// call does nothing. Inside a reading's unit (values.unit) the transaction
+// is a savepoint of the unit, and the rejected lines go to the unit. The
+// number of lines of the run.
 int ReadRecordRun(ReaderCall& call, const QString& recordType,
                   const std::function<platform::Status()>& beforeLines,
                   const std::function<LineOutcome(const QString& line)>& storeLine);

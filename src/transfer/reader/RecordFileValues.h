@@ -10,6 +10,8 @@
 // lines go. The caller of a reader owns one and passes it to each reader.
 namespace transfer::reader {
 
+class ReadingUnit;
+
 // Where a reader sends a line it could not store whole: the line as read
 // and the reason.
 using RejectedLineSink = std::function<void(const QString& line, const QString& reason)>;
@@ -49,6 +51,9 @@ struct RecordFileValues {
     // Added to the class numbers of a renumbered record file; kept between
     // renumberings.
     int ClassNumberOffset = 0;
+    // The unit of work of a department reading while it runs (its readers
+    // write in it, a question commits it first); null outside one.
+    ReadingUnit* unit = nullptr;
 
     void reject(const QString& line, const QString& reason) const
     {

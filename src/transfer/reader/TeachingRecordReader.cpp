@@ -7,6 +7,7 @@
 #include "platform/db/JetValues.h"
 #include "platform/ui/MessageService.h"
 #include "transfer/reader/ReaderLookups.h"
+#include "transfer/reader/ReadingUnit.h"
 
 #include <cmath>
 
@@ -70,10 +71,14 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
     const QString school = app.school.CurrentSchoolNumber;
     // 1-2: the school's teaching lines go first when the user says so.
     const auto stored = survey.countRows(QStringLiteral("SELECT zSNR FROM Satz71 WHERE zSNR = ?"), {school});
-    if (stored.ok() && stored.value() >= 1)
+    if (stored.ok() && stored.value() >= 1) {
+        // No write transaction of the reading waits for the answer.
+        if (!CommitBeforeWaiting(file))
+            return;
         deleteFirst = app.ui.show(platform::ui::Message{QStringLiteral("Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"),
                                                         QString(), platform::ui::Icon::Question, platform::ui::Buttons::YesNo})
                       == platform::ui::Answer::Yes;
+    }
     const core::SchoolContext& kind = app.school;
     const QString form = kind.SchoolForm;
     const QString formTrimmed = form.trimmed();

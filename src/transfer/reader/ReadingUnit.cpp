@@ -1,0 +1,89 @@
+#include "transfer/reader/ReadingUnit.h"
+
+#include "platform/db/Database.h"
+
+namespace transfer::reader {
+
+ReadingUnit::ReadingUnit(platform::db::Database* db, RejectedLineSink log) : m_db(db), m_log(std::move(log)) {}
+
+ReadingUnit::~ReadingUnit()
+{
+    if (m_open)
+        (void)m_db->rollback();
+}
+
+platform::Status ReadingUnit::enter()
+{
+    if (m_failure)
+        return *m_failure;
+    if (m_open || !m_db)
+        return {};
+    if (platform::Status s = m_db->beginTransaction(); !s.ok()) {
+        // Nothing of the reading can be written any more: it ends, and what
+        // earlier units wrote stays.
+        m_failure = s.error();
+        return s;
+    }
+    m_open = true;
+    m_depth = m_db->transactionDepth();
+    return {};
+}
+
+bool ReadingUnit::commit()
+{
+    if (!m_open)
+        return !m_failure;
+    // Inside a reader's own savepoint the unit cannot end: its rows stay in
+    // the unit, which commits later.
+    if (m_db->transactionDepth() != m_depth)
+        return true;
+    m_open = false;
+    if (platform::Status s = m_db->commit(); !s.ok()) {
+        // A commit that fails may leave the transaction open or rolled
+        // back by the engine; either way it is ended here, and its writes
+        // are gone.
+        (void)m_db->rollback();
+        m_failure = s.error();
+        flush(m_failure);
+        return false;
+    }
+    flush(std::nullopt);
+    return true;
+}
+
+void ReadingUnit::reject(const QString& line, const QString& reason)
+{
+    if (!m_open) {
+        if (m_log)
+            m_log(line, reason);
+        return;
+    }
+    m_entries.push_back({line, reason});
+}
+
+void ReadingUnit::stored(const QString& line)
+{
+    if (m_open)
+        m_entries.push_back({line, QString()});
+}
+
+void ReadingUnit::flush(const std::optional<platform::Error>& lost)
+{
+    std::vector<Entry> entries;
+    entries.swap(m_entries);
+    if (!m_log)
+        return;
+    for (const Entry& e : entries) {
+        if (!e.reason.isEmpty())
+            m_log(e.line, e.reason);
+        else if (lost)
+            m_log(e.line, lost->description);
+    }
+}
+
+bool CommitBeforeWaiting(const RecordFileValues& values)
+{
+    return !values.unit || values.unit->commit();
+}
+
+}  // namespace transfer::reader
