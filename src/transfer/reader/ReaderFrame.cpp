@@ -537,7 +537,7 @@ int ReadRecordRun(ReaderCall& call, const QString& recordType, const RunOptions&
         if (Status s = unit->enter(); !s.ok()) {
             rejectAll(s.error().description);
             logRejected();
-            return static_cast<int>(selected.size());
+            return 0;
         }
     }
     {
