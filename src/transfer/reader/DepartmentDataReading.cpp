@@ -498,8 +498,9 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     bool ownStepFailed = !log.clear().ok();
     const RejectedLineSink callersSink = values.Protokoll;
     // The reading's writes from record 01 to the last group are one unit
-    // (ReadingUnit): a reading that crashes or is killed before it commits
-    // leaves the school's data as before the reading, never half replaced.
+    // (ReadingUnit): a reading that crashes or is killed leaves the school's
+    // data as before the reading (after a question: as when it asked), never
+    // half replaced.
     // Rejected lines go to Protokoll, and on to the caller's sink, if any,
     // once the unit that read them has ended.
     ReadingUnit unit(app.db.SurveyDb.get(), [&log, callersSink](const QString& line, const QString& reason) {

@@ -17,16 +17,16 @@ namespace transfer::reader {
 // The writes of a department reading as one unit of work: one transaction
 // of the survey file from record 01 to the last record group, in which every
 // reader call is a savepoint (a failing call still backs out only its own
-// writes, a line only its own). A reading that crashes or is killed before
-// the unit commits leaves the school's rows as they were before the reading,
-// never half replaced.
+// writes, a line only its own). A reading that crashes or is killed leaves
+// the school's rows as they were before the reading (or, after the reading
+// asked a question, as they were when it asked), never half replaced.
 //
 // No write transaction may stay open while the program waits for the user,
 // and the program's other connections to the survey file (the domain
 // functions, cached read connections) see only committed rows: before a
 // question, a message box or such a read the unit is committed, and the
-// next write begins a new one. The transaction is begun only when something
-// writes, so a question asked before the first write costs no commit.
+// next reader call or service begins a new one. The transaction is begun
+// only there, so a question asked before the first of them costs no commit.
 //
 // Rejected lines are held back until their unit commits. When a commit fails
 // the unit's writes are lost: the lines it had stored are logged as rejected
