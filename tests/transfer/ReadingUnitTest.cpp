@@ -264,6 +264,19 @@ TEST_F(ReadingUnitTest, QuestionsWaitWithoutAWriteTransaction)
               (QStringList{QStringLiteral("ABCD"), QStringLiteral("EFGH")}));
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = ? AND U71UENR = 7"), {kSchool}).toLongLong(), 1);
     EXPECT_EQ(app.db.SurveyDb->transactionDepth(), 0);
+
+    // A message box too: default addresses of an old year, after record 01
+    // was read.
+    asked.clear();
+    othersMayWrite.clear();
+    RecordFileValues defaults;
+    defaults.ReadingDefaultData = true;
+    const QStringList oldAddresses{HeaderLine(kSchool, QStringLiteral("V730")), SchoolLine(QStringLiteral("Neu")),
+                                   RecordLine(QStringLiteral("02"), kSchool, 100, {{97, QStringLiteral("2019")}})};
+    EXPECT_EQ(ReadDepartmentData(app, defaults, writeRecordFile(QStringLiteral("vorgabe.txt"), oldAddresses)), ReadingResult::Read);
+    // The teacher and teaching questions follow, the rows being there.
+    EXPECT_EQ(asked.value(0), QStringLiteral("Sie versuchen alte Adressen-Vorgabedaten einzulesen"));
+    EXPECT_EQ(othersMayWrite, QList<bool>(asked.size(), true));
     core::CloseDatabases(app);
 }
 
