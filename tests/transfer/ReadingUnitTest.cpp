@@ -382,6 +382,15 @@ TEST_F(ReadingUnitTest, ReaderCallsAreSavepointsOfTheUnit)
     const QString foreign = QStringLiteral("Die Zeile gehört nicht zur Schulnummer 100002 und wird nicht eingelesen.");
     EXPECT_EQ(logged, (QStringList{foreign + u" | " + otherSchool.left(12), u"abgelehnt | " + TeacherLine(QStringLiteral("ABCD")).left(12),
                                    u"abgelehnt | " + otherSchool.left(12)}));
+
+    // A step that ended the unit's transaction itself: the unit counts as
+    // ended, and the next one begins anew.
+    ASSERT_TRUE(unit.enter().ok());
+    ASSERT_TRUE(t.app.db.SurveyDb->commit().ok());
+    EXPECT_TRUE(unit.enter().ok());
+    EXPECT_EQ(t.app.db.SurveyDb->transactionDepth(), 1);
+    EXPECT_TRUE(unit.commit());
+    EXPECT_EQ(t.app.db.SurveyDb->transactionDepth(), 0);
     values.unit = nullptr;
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/db/Database.h"
 
+#include <QtGlobal>
+
 namespace transfer::reader {
 
 ReadingUnit::ReadingUnit(platform::db::Database* db, RejectedLineSink log) : m_db(db), m_log(std::move(log)) {}
@@ -12,10 +14,22 @@ ReadingUnit::~ReadingUnit()
         (void)m_db->rollback();
 }
 
+void ReadingUnit::noteEndedElsewhere()
+{
+    // Whoever ended the transaction beneath the unit decided its fate; the
+    // unit goes on with a new one.
+    if (m_open && m_db->transactionDepth() < m_depth) {
+        qWarning("The reading's unit of work was ended by a step inside it.");
+        m_open = false;
+        flush(std::nullopt);
+    }
+}
+
 platform::Status ReadingUnit::enter()
 {
     if (m_failure)
         return *m_failure;
+    noteEndedElsewhere();
     if (m_open || !m_db)
         return {};
     if (platform::Status s = m_db->beginTransaction(); !s.ok()) {
@@ -31,6 +45,7 @@ platform::Status ReadingUnit::enter()
 
 bool ReadingUnit::commit()
 {
+    noteEndedElsewhere();
     if (!m_open)
         return !m_failure;
     // Inside a reader's own savepoint the unit cannot end: its rows stay in

@@ -63,6 +63,9 @@ private:
         QString reason;  // "" for a stored line
     };
     void flush(const std::optional<platform::Error>& lost);
+    // A step inside the unit that committed or rolled back its transaction
+    // broke the nesting: the unit counts as ended.
+    void noteEndedElsewhere();
 
     platform::db::Database* m_db;
     RejectedLineSink m_log;
