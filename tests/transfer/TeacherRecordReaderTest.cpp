@@ -273,6 +273,36 @@ TEST_F(TeacherReaderTest, DefaultDataGiveARowForEveryTeacherOfTheCode)
     }
 }
 
+// Each line finds the teacher of its code among many, however the codes
+// sort and whatever their case where stored; a code between two stored
+// ones, or past the last, finds none.
+TEST_F(TeacherReaderTest, DetailLinesFindTheirTeacherAmongMany)
+{
+    const std::pair<int, const char*> stored[] = {{7, "mm"}, {3, "ZZ"}, {5, "AB"}, {9, "ab"}, {2, "K1"}, {4, "AA"}};
+    for (const auto& [id, code] : stored)
+        t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK) VALUES (?, ?, ?)"),
+                 {id, kSchool, QString::fromLatin1(code)});
+    struct Case {
+        const char* code;
+        const char* parent;  // "Null": no teacher of the code
+    };
+    const Case cases[] = {{"AA", "4"}, {"ab", "5"}, {"K1", "2"}, {"MM", "7"}, {"ZZ", "3"},
+                          {"AC", "Null"}, {"A", "Null"}, {"ZZZ", "Null"}, {"0", "Null"}};
+    QStringList lines;
+    QStringList expected;
+    for (const Case& c : cases) {
+        const QString code = QString::fromLatin1(c.code);
+        lines.append(Detail(QStringLiteral("62"), code, QStringLiteral("31"), 14));
+        expected.append(code.toUpper() + u'|' + QString::fromLatin1(c.parent));
+    }
+    read(ReadSatz62, lines, true);
+    QStringList found = rows(QStringLiteral("SELECT L62LEHK, L62Satz61ID FROM Satz62 WHERE zSNR = ?"), 2);
+    found.sort();
+    expected.sort();
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(rejected.size(), 4);  // the lines without a teacher
+}
+
 TEST_F(TeacherReaderTest, TeacherListFile)
 {
     t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61LNAM, L61PS) VALUES (4, ?, 'AB', 'Abel', 1)"), {kSchool});

@@ -10,7 +10,9 @@
 #include "transfer/reader/ReaderLookups.h"
 #include "transfer/defaults/DefaultDataLayout.h"
 
-#include <QHash>
+#include <algorithm>
+#include <span>
+#include <vector>
 
 namespace transfer::reader {
 
@@ -295,6 +297,45 @@ void ReadTeacherListRecords(ReaderCall& call, bool deleteFirst)
 
 namespace {
 
+// The school's teachers' ids by their upper-cased codes, each code's ids
+// in the order they were read.
+class TeacherCodes {
+public:
+    using Ids = std::span<const qint64>;
+
+    void read(const QVariantList& ids, const QVariantList& codes)
+    {
+        m_codes.clear();
+        m_ids.clear();
+        std::vector<std::pair<QString, qint64>> rows;
+        rows.reserve(static_cast<std::size_t>(std::min(ids.size(), codes.size())));
+        for (qsizetype i = 0; i < ids.size() && i < codes.size(); ++i) {
+            const std::optional<double> id = db::toNumber(ids.at(i));
+            const QVariant& code = codes.at(i);
+            if (id && !db::isNull(code))
+                rows.emplace_back(db::toText(code).toUpper(), static_cast<qint64>(*id));
+        }
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        m_codes.reserve(rows.size());
+        m_ids.reserve(rows.size());
+        for (auto& [code, id] : rows) {
+            m_codes.push_back(std::move(code));
+            m_ids.push_back(id);
+        }
+    }
+
+    // The ids of a code, the first read first; none for an unknown code.
+    Ids idsOf(const QString& code) const
+    {
+        const auto [from, to] = std::equal_range(m_codes.begin(), m_codes.end(), code);
+        return Ids(m_ids.data() + (from - m_codes.begin()), static_cast<std::size_t>(to - from));
+    }
+
+private:
+    std::vector<QString> m_codes;  // sorted
+    std::vector<qint64> m_ids;     // beside their codes
+};
+
 enum class Matched {
     StampOnly,  // a found row keeps its columns; only "geprüft" is set
     SetAll,     // a found row takes the line's columns, not its parent
@@ -383,8 +424,10 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
                                 {QStringLiteral("zSNR"), codeColumn, keyColumn}, {}, {}});
     // The school's teachers by code, in the order of their ids: the first
     // is the one a line is tied to, the others take a default-data line's
-    // further rows.
-    QHash<QString, QVector<qint64>> teachers;
+    // further rows. A school has few teachers: a list sorted by code (a
+    // stable sort keeps the ids' order within a code) is read once per call
+    // and searched per line, without a hash table set up for every call.
+    TeacherCodes teachers;
     // Read as two columns in the order of the ids, which are unique, in the
     // reader's transaction: a look-up read once needs no recordset.
     const auto loadTeachers = [&]() -> platform::Status {
@@ -396,17 +439,15 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
             QStringLiteral("SELECT L61LEHK FROM Satz61 WHERE zSNR = ? ORDER BY L61SatzID"), {school});
         if (!codes.ok())
             return codes.error();
-        for (qsizetype i = 0; i < ids.value().size() && i < codes.value().size(); ++i) {
-            const std::optional<double> id = db::toNumber(ids.value().at(i));
-            const QVariant& code = codes.value().at(i);
-            if (id && !db::isNull(code))
-                teachers[db::toText(code).toUpper()].append(static_cast<qint64>(*id));
-        }
+        teachers.read(ids.value(), codes.value());
         return {};
     };
     const bool duplicates = d.duplicates && deleteFirst && file.ReadingDefaultData;
+    // Each line stores its one row (an INSERT or an UPDATE), unless a
+    // default-data line adds a row for every further teacher of its code.
+    const RunOptions options{d.toFileEnd && file.ReadingTeacherFile, QString(), loadTeachers, !duplicates};
     ReadRecordRun(
-        call, type, RunOptions{d.toFileEnd && file.ReadingTeacherFile, QString(), loadTeachers}, [&] { return rows.open(); },
+        call, type, options, [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{file, app, static_cast<int>(line.size()), deleteFirst, 0};
             PlainRecord row;
@@ -441,14 +482,14 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
             const int keyAt = reasonKey ? 13 + file.FileHourFieldWidth : 13;
             const QVector<std::optional<QString>> lineKey{school, CutText(line, 9, 4).toUpper(),
                                                           CutText(line, keyAt, reasonKey ? 3 : 2)};
-            const QVector<qint64> ids = teachers.value(code);
-            if (ids.isEmpty()) {
+            const TeacherCodes::Ids ids = teachers.idsOf(code);
+            if (ids.empty()) {
                 // No teacher of the code: an added row stays without its
                 // parent and the line is logged.
                 if (deleteFirst || !rows.finds(lineKey))
                     errors.append(QStringLiteral("Typen unverträglich"));
             } else {
-                row.set(parentColumn, ids.first(), Merge::NewRowOnly);
+                row.set(parentColumn, ids.front(), Merge::NewRowOnly);
             }
             const auto stored = deleteFirst ? rows.store(row) : rows.store(row, lineKey);
             if (!stored.ok()) {
@@ -457,7 +498,7 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
             }
             // Default data: the line holds for every teacher of its code.
             if (duplicates && ids.size() > 1) {
-                for (int i = 1; i < ids.size(); ++i) {
+                for (std::size_t i = 1; i < ids.size(); ++i) {
                     PlainRecord further = row;
                     further.set(codeColumn, CutText(line, 9, 4).trimmed());
                     further.set(parentColumn, ids[i]);
