@@ -55,13 +55,26 @@ std::optional<QString> Flag(const QVariant& v)
     return db::toBool(v) ? QStringLiteral("1") : QStringLiteral("0");
 }
 
+// The columns of a table's track key, named once: a key is formed for every
+// stored row and every line.
+struct TrackColumns {
+    const char16_t* grade;
+    const char16_t* track;
+    const char16_t* specialistClass;
+    const char16_t* focus;
+    const char16_t* secondFocus;
+    const char16_t* specialSchool;
+};
+constexpr TrackColumns kTrack51{u"V51JG", u"V51SGL", u"V51FKNEU", u"V51FSP", u"V51FSP2", u"V51SBH"};
+constexpr TrackColumns kTrack54{u"V54JG", u"V54SGL", u"V54FKNEU", u"V54FSP", u"V54FSP2", u"V54SBH"};
+
 // The track key of a stored row (or of a new row by its values): grade,
 // track, specialist class, support foci, special-school flag.
-Key TrackKeyOfRow(const QString& prefix, const ValueOf& valueOf)
+Key TrackKeyOfRow(const TrackColumns& c, const ValueOf& valueOf)
 {
-    return {KeyPart(valueOf(prefix + u"JG")),    BlankOrText(valueOf(prefix + u"SGL")),
-            BlankOrText(valueOf(prefix + u"FKNEU")), BlankOrText(valueOf(prefix + u"FSP")),
-            BlankOrText(valueOf(prefix + u"FSP2")),  Flag(valueOf(prefix + u"SBH"))};
+    return {KeyPart(valueOf(ColumnName(c.grade))),         BlankOrText(valueOf(ColumnName(c.track))),
+            BlankOrText(valueOf(ColumnName(c.specialistClass))), BlankOrText(valueOf(ColumnName(c.focus))),
+            BlankOrText(valueOf(ColumnName(c.secondFocus))),  Flag(valueOf(ColumnName(c.specialSchool)))};
 }
 
 // The stored keys of a table's rows in their order, to find the row a line
@@ -207,7 +220,7 @@ const ReaderLayout kRecord54{
 
 Key LeaverKeyOfRow(const ValueOf& valueOf)
 {
-    Key key = TrackKeyOfRow(QStringLiteral("V54"), valueOf);
+    Key key = TrackKeyOfRow(kTrack54, valueOf);
     key << KeyPart(valueOf(QStringLiteral("V54AART"))) << KeyPart(valueOf(QStringLiteral("V54JAHRG")))
         << KeyPart(valueOf(QStringLiteral("V54NAT")));
     return key;
@@ -225,9 +238,8 @@ void ReadSatz51(ReaderCall& call, bool deleteFirst)
         return;
     const core::SchoolContext& school = app.school;
     db::Database& survey = *app.db.SurveyDb;
-    const QString prefix = QStringLiteral("V51");
     TableTarget target{QStringLiteral("Satz51"), ModeOf(deleteFirst), {}, QStringLiteral("V51SatzID")};
-    target.rowKey = [prefix](const ValueOf& valueOf) { return TrackKeyOfRow(prefix, valueOf); };
+    target.rowKey = [](const ValueOf& valueOf) { return TrackKeyOfRow(kTrack51, valueOf); };
     TableStore rows(app, survey, std::move(target));
     StoredKeys stored;
     MarkerLookups markers(app);
@@ -243,8 +255,11 @@ void ReadSatz51(ReaderCall& call, bool deleteFirst)
             // are no stored keys to read.
             if (deleteFirst)
                 return {};
-            return stored.load(survey, QStringLiteral("SELECT * FROM Satz51 WHERE zSNR = ?"), school.CurrentSchoolNumber,
-                               [&](const ValueOf& valueOf) { return TrackKeyOfRow(prefix, valueOf); });
+            return stored.load(survey,
+                               QStringLiteral("SELECT V51JG, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SBH FROM Satz51 "
+                                              "WHERE zSNR = ?"),
+                               school.CurrentSchoolNumber,
+                               [](const ValueOf& valueOf) { return TrackKeyOfRow(kTrack51, valueOf); });
         },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
@@ -315,7 +330,7 @@ void ReadSatz51(ReaderCall& call, bool deleteFirst)
 
             const auto result = rows.store(row, key);
             if (result.ok() && rows.addedLast())
-                stored.add(TrackKeyOfRow(prefix, [&](const QString& column) { return row.value(column); }));
+                stored.add(TrackKeyOfRow(kTrack51, [&](const QString& column) { return row.value(column); }));
             return StoredLineOutcome(result, row);
         });
 }
@@ -344,12 +359,16 @@ void ReadSatz54(ReaderCall& call, bool deleteFirst)
             // A replacing reading has just deleted the school's rows: there
             // are no stored keys to read.
             if (!deleteFirst)
-                if (platform::Status s = stored.load(survey, QStringLiteral("SELECT * FROM Satz54 WHERE zSNR = ?"),
-                                                     school.CurrentSchoolNumber, LeaverKeyOfRow);
+                if (platform::Status s = stored.load(
+                        survey,
+                        QStringLiteral("SELECT V54JG, V54SGL, V54FKNEU, V54FSP, V54FSP2, V54SBH, V54AART, V54JAHRG, "
+                                       "V54NAT FROM Satz54 WHERE zSNR = ?"),
+                        school.CurrentSchoolNumber, LeaverKeyOfRow);
                     !s.ok())
                     return s;
-            auto rs = survey.openRecordset(QStringLiteral("SELECT * FROM Satz51 WHERE zSNR = ?"),
-                                           {school.CurrentSchoolNumber});
+            auto rs = survey.openRecordset(
+                QStringLiteral("SELECT V51JG, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SBH, V51SatzID FROM Satz51 WHERE zSNR = ?"),
+                {school.CurrentSchoolNumber});
             if (!rs.ok())
                 return rs.error();
             for (db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext()) {
