@@ -202,6 +202,7 @@ TEST_F(TeachingReaderTest, WrittenLessonsComeBack)
 // again after others.
 TEST_F(TeachingReaderTest, FieldPlacesAgreeWithTheCutLine)
 {
+    enum class Field : std::size_t { kClass, kPart, kCourse, kCoupling, kSoftware, kSoftwareVersion, kCount };
     const std::array<const char16_t*, 6> columns{u"U71P", u"U71TK", u"U71BG", u"U71KOPN", u"Software", u"SoftwareVersion"};
     QString full;
     for (int i = 0; i < 120; ++i)
@@ -209,7 +210,7 @@ TEST_F(TeachingReaderTest, FieldPlacesAgreeWithTheCutLine)
     for (const char* version : {"V650", "V660", "V700", "V710", "V730"}) {
         SCOPED_TRACE(version);
         values.FileVersionCode = QString::fromLatin1(version);
-        FieldSpots<6> spots(Record71Layout(), columns);
+        FieldSpots<Field> spots(Record71Layout(), columns);
         for (const int length : {98, 40, 52, 53, 55, 56, 60, 98, 120, 52}) {
             SCOPED_TRACE(length);
             const QString line = QStringLiteral("71") + kSchool + full.left(length - 8);
@@ -219,9 +220,10 @@ TEST_F(TeachingReaderTest, FieldPlacesAgreeWithTheCutLine)
             for (std::size_t i = 0; i < columns.size(); ++i) {
                 const QString column = QString::fromUtf16(columns[i]);
                 SCOPED_TRACE(column.toStdString());
-                EXPECT_EQ(spots.has(i), cut.find(column) != nullptr);
-                EXPECT_EQ(spots.text(line, i), cut.text(column));
-                EXPECT_EQ(spots.position(i), FieldPosition(Record71Layout(), context, column));
+                const Field f = static_cast<Field>(i);
+                EXPECT_EQ(spots.has(f), cut.find(column) != nullptr);
+                EXPECT_EQ(spots.text(line, f), cut.text(column));
+                EXPECT_EQ(spots.position(f), FieldPosition(Record71Layout(), context, column));
             }
         }
     }

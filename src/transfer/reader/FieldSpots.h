@@ -15,12 +15,16 @@ namespace transfer::reader {
 // depends on the file, the reader's call and the line's length only, so the
 // lines of one length share their places: they are found once per length a
 // reader meets. A reader that takes its fields straight from the line reads
-// them as views, without cutting every field into a record of its own first.
-// Only for layouts whose named fields are taken as cut (Cut::AsCut), which
-// is what a view of the line gives.
-template <std::size_t N>
+// them as views, without cutting every field into a record of its own first;
+// a view is the field as cut (Cut::AsCut), and the reader applies any other
+// rule of the field (trimming, ConvertField) to the view itself.
+// Field is an enumeration of the fields a reader takes, ending in kCount;
+// the columns name them in its order.
+template <typename Field>
 class FieldSpots {
 public:
+    static constexpr std::size_t N = static_cast<std::size_t>(Field::kCount);
+
     FieldSpots(const ReaderLayout& layout, const std::array<const char16_t*, N>& columns)
         : m_layout(layout), m_columns(columns)
     {
@@ -56,18 +60,20 @@ public:
     }
 
     // Whether the field is present in lines of the fitted length.
-    bool has(std::size_t i) const { return m_current->position[i] > 0; }
+    bool has(Field f) const { return m_current->position[index(f)] > 0; }
     // The field's 1-based position; 0 when it is not present.
-    int position(std::size_t i) const { return m_current->position[i]; }
+    int position(Field f) const { return m_current->position[index(f)]; }
     // The field's text as it stands in the line: shorter or empty where the
     // line ends early, empty when the field is not present.
-    QStringView view(const QString& line, std::size_t i) const
+    QStringView view(const QString& line, Field f) const
     {
-        return has(i) ? CutView(line, m_current->position[i], m_current->width[i]) : QStringView();
+        return has(f) ? CutView(line, m_current->position[index(f)], m_current->width[index(f)]) : QStringView();
     }
-    QString text(const QString& line, std::size_t i) const { return view(line, i).toString(); }
+    QString text(const QString& line, Field f) const { return view(line, f).toString(); }
 
 private:
+    static constexpr std::size_t index(Field f) { return static_cast<std::size_t>(f); }
+
     struct Places {
         int length = -1;
         std::array<int, N> position{};

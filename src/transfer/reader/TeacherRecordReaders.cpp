@@ -7,6 +7,7 @@
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
 #include "transfer/reader/DepartmentDataReading.h"
+#include "transfer/reader/FieldSpots.h"
 #include "transfer/reader/ReaderLookups.h"
 #include "transfer/defaults/DefaultDataLayout.h"
 
@@ -75,6 +76,15 @@ const ReaderLayout kRecord61{
         {u"SoftwareVersion", Cut::AsCut, 20},
     },
 };
+
+// The fields a line of record 61 gives, in the order of kColumns61.
+enum class Spot61 : std::size_t {
+    kCode, kLast, kFirst, kName, kDay, kMonth, kYear, kSex, kNationality, kDenomination, kEmployment, kStatus,
+    kObligation, kReduction, kReductionUvd, kBirthYear, kSoftware, kSoftwareVersion, kCount
+};
+constexpr std::array<const char16_t*, static_cast<std::size_t>(Spot61::kCount)> kColumns61{
+    u"L61LEHK", u"L61LNAM", u"L61VNAM", u"Name",  u"L61TT",   u"L61MM",   u"L61JJ",   u"L61MW",    u"L61NAT",
+    u"L61RV",   u"L61BA",   u"L61AND",  u"L61PS", u"L61EUNT", u"L61EUVD", u"L61JJJJ", u"Software", u"SoftwareVersion"};
 
 QString RightTrimmed(QString text)
 {
@@ -166,6 +176,7 @@ void ReadSatz61(ReaderCall& call, bool deleteFirst)
     const QString school = app.school.CurrentSchoolNumber;
     const bool readsSoftware = !file.RecordFileImportActive && !file.ReadingDefaultData;
     TableStore rows(app, survey, TeacherTarget(deleteFirst));
+    FieldSpots<Spot61> spots(kRecord61, kColumns61);
     QString software, softwareVersion;
     const int lines = ReadRecordRun(
         call, QStringLiteral("61"), OneWritePerLine(),
@@ -195,50 +206,62 @@ void ReadSatz61(ReaderCall& call, bool deleteFirst)
                 }
                 return LineOutcome{true, QString()};
             }
-            const PlainRecord cut = CutLine(line, kRecord61, context);
+            using enum Spot61;
+            // No rule of the layout refuses a text: the fields are taken
+            // straight from the line, as cutting it would give them.
+            spots.fit(context);
+            const auto field = [&](Spot61 spot) { return spots.view(line, spot); };
+            // A trimmed field's value; Null where the line's layout lacks it.
+            const auto trimmed = [&](Spot61 spot) {
+                return spots.has(spot) ? QVariant(field(spot).trimmed().toString()) : QVariant();
+            };
             PlainRecord row;
-            row.schoolNumber = cut.schoolNumber;
-            row.errors = cut.errors;
-            row.set(QStringLiteral("L61LEHK"), cut.text(QStringLiteral("L61LEHK")).trimmed().toUpper());
-            if (cut.find(QStringLiteral("Name"))) {
+            const QStringView schoolNumber = CutView(line, 3, 6);
+            row.schoolNumber = schoolNumber == school ? school : schoolNumber.toString();
+            row.set(QStringLiteral("L61LEHK"), field(kCode).trimmed().toString().toUpper());
+            if (spots.has(kName)) {
                 // One name field: "last, first" only with exactly one comma.
-                QString last = cut.text(QStringLiteral("Name"));
+                QString last = field(kName).toString();
                 QString first;
                 if (last.count(u',') == 1)
                     core::SplitTeacherName(last, first);
                 row.set(QStringLiteral("L61LNAM"), RightTrimmed(last));
                 row.set(QStringLiteral("L61VNAM"), RightTrimmed(first));
             } else {
-                row.set(QStringLiteral("L61LNAM"), RightTrimmed(cut.text(QStringLiteral("L61LNAM"))));
-                row.set(QStringLiteral("L61VNAM"), RightTrimmed(cut.text(QStringLiteral("L61VNAM"))));
+                row.set(QStringLiteral("L61LNAM"), RightTrimmed(field(kLast).toString()));
+                row.set(QStringLiteral("L61VNAM"), RightTrimmed(field(kFirst).toString()));
             }
-            for (const char16_t* column : {u"L61TT", u"L61MM", u"L61JJ", u"L61MW", u"L61RV", u"L61BA"})
-                row.set(ColumnName(column), cut.value(ColumnName(column)));
+            row.set(QStringLiteral("L61TT"), trimmed(kDay));
+            row.set(QStringLiteral("L61MM"), trimmed(kMonth));
+            row.set(QStringLiteral("L61JJ"), trimmed(kYear));
+            row.set(QStringLiteral("L61MW"), trimmed(kSex));
+            row.set(QStringLiteral("L61RV"), trimmed(kDenomination));
+            row.set(QStringLiteral("L61BA"), trimmed(kEmployment));
             // "***" and "*" keep what is stored.
-            if (const QString nationality = cut.text(QStringLiteral("L61NAT")); nationality != u"***")
-                row.set(QStringLiteral("L61NAT"), nationality);
-            if (const QString status = cut.text(QStringLiteral("L61AND")); status != u"*")
-                row.set(QStringLiteral("L61AND"), status);
-            for (const char16_t* column : {u"L61PS", u"L61EUNT", u"L61EUVD"})
-                row.set(ColumnName(column), HourValue(app, file, cut.text(ColumnName(column)), true));
-            if (cut.find(QStringLiteral("L61JJJJ")))
-                row.set(QStringLiteral("L61JJJJ"), cut.value(QStringLiteral("L61JJJJ")));
+            if (const QStringView nationality = field(kNationality).trimmed(); nationality != u"***")
+                row.set(QStringLiteral("L61NAT"), nationality.toString());
+            if (const QStringView status = field(kStatus).trimmed(); status != u"*")
+                row.set(QStringLiteral("L61AND"), status.toString());
+            row.set(QStringLiteral("L61PS"), HourValue(app, file, field(kObligation).toString(), true));
+            row.set(QStringLiteral("L61EUNT"), HourValue(app, file, field(kReduction).toString(), true));
+            row.set(QStringLiteral("L61EUVD"), HourValue(app, file, field(kReductionUvd).toString(), true));
+            if (spots.has(kBirthYear))
+                row.set(QStringLiteral("L61JJJJ"), ConvertField(field(kBirthYear), Cut::Val).value());
             // Where the software fields are not read (department data, default
             // data) the new layout's identification number stands there; a
             // school's own file carries the software name instead.
-            const int softwareAt = FieldPosition(kRecord61, context, QStringLiteral("Software"));
             if (NewLayout(context) && !readsSoftware)
-                row.set(QStringLiteral("L61LIDNR"), CutText(line, softwareAt, 11));
+                row.set(QStringLiteral("L61LIDNR"), CutText(line, spots.position(kSoftware), 11));
             if (readsSoftware) {
-                software = cut.text(QStringLiteral("Software"));
-                softwareVersion = cut.text(QStringLiteral("SoftwareVersion"));
+                software = field(kSoftware).toString();
+                softwareVersion = field(kSoftwareVersion).toString();
             }
             const auto stored = deleteFirst ? rows.store(row) : rows.store(row, TeacherLineKey(school, line));
             if (!stored.ok()) {
                 rows.forgetLastAdded();
                 return LineOutcome{false, stored.error().description};
             }
-            return LineOutcome{true, row.errors.join(u"; ")};
+            return LineOutcome{true, QString()};
         });
     if (lines > 0)
         LogTeacherSoftware(app, file, software, softwareVersion);

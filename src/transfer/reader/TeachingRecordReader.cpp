@@ -55,11 +55,11 @@ const ReaderLayout kRecord71{
 };
 
 // The fields a line of record 71 gives, in the order of kColumns71.
-enum Spot71 : std::size_t {
+enum class Spot71 : std::size_t {
     kUefz, kJg, kP, kTk, kXykl, kBg, kAg, kWst, kFach, kLehk, kS, kSw, kBu, kFremd, kKopn, kSoftware, kSoftwareVersion,
-    kSpots71
+    kCount
 };
-constexpr std::array<const char16_t*, kSpots71> kColumns71{
+constexpr std::array<const char16_t*, static_cast<std::size_t>(Spot71::kCount)> kColumns71{
     u"U71UEFZ", u"U71JG", u"U71P", u"U71TK", u"U71XYKL", u"U71BG", u"U71AG", u"U71WST", u"U71FACH",
     u"U71LEHK", u"U71S", u"U71SW", u"U71BU", u"U71FREMD", u"U71KOPN", u"Software", u"SoftwareVersion"};
 
@@ -92,7 +92,7 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
     const bool buForms = formTrimmed == u"H" || formTrimmed == u"V" || formTrimmed == u"S" || kind.IsWaldorfSchool
                          || kind.IsAdultEducationCollege || form == u"SB";
     // Every field of the layout is taken as cut: read straight from the line.
-    FieldSpots<kSpots71> spots(kRecord71, kColumns71);
+    FieldSpots<Spot71> spots(kRecord71, kColumns71);
     int counter = 0;
     QString software, softwareVersion;
     const int lines = ReadRecordRun(
@@ -110,6 +110,7 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
             return {};
         },
         [&](const QString& line) {
+            using enum Spot71;
             const CutContext context{file, app, static_cast<int>(line.size()), deleteFirst, 0};
             spots.fit(context);
             const auto field = [&](Spot71 spot) { return spots.view(line, spot); };
