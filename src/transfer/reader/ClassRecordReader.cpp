@@ -5,8 +5,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
-#include "platform/db/Recordset.h"
 #include "plausi/SchoolFormContext.h"
+
+#include <algorithm>
 
 namespace transfer::reader {
 
@@ -301,17 +302,31 @@ platform::Status ClassIndex::load(core::App& app)
 {
     m_ids.clear();
     m_designations.clear();
-    auto rows = app.db.SurveyDb->openRecordset(
-        QStringLiteral("SELECT K81SatzID, K81KLAK, K81TK, K81XYKL FROM Satz81 WHERE zSNR = ?"),
-        {app.school.CurrentSchoolNumber});
-    if (!rows.ok())
-        return rows.error();
-    db::Recordset& rs = *rows.value();
-    for (auto s = rs.moveFirst(); s.ok() && !rs.eof(); s = rs.moveNext()) {
-        const QString klak = db::toText(rs.value(1));
-        const QString tk = db::toText(rs.value(2));
-        m_ids.emplace(klak + tk, rs.value(0));  // the first class of a key is the one found
-        m_designations.emplace(klak + u'\n' + tk.trimmed(), db::toText(rs.value(3)));
+    // Four plain questions instead of a recordset: each reads one column of
+    // the school's classes, and the same question over the same rows gives
+    // them in the same order, so the n-th values of the four belong together.
+    // The index is read inside a reader's transaction, which holds the rows.
+    db::Database& survey = *app.db.SurveyDb;
+    const QVariantList school{app.school.CurrentSchoolNumber};
+    const auto ids = survey.firstColumn(QStringLiteral("SELECT K81SatzID FROM Satz81 WHERE zSNR = ?"), school);
+    if (!ids.ok())
+        return ids.error();
+    const auto klaks = survey.firstColumn(QStringLiteral("SELECT K81KLAK FROM Satz81 WHERE zSNR = ?"), school);
+    if (!klaks.ok())
+        return klaks.error();
+    const auto tks = survey.firstColumn(QStringLiteral("SELECT K81TK FROM Satz81 WHERE zSNR = ?"), school);
+    if (!tks.ok())
+        return tks.error();
+    const auto designations = survey.firstColumn(QStringLiteral("SELECT K81XYKL FROM Satz81 WHERE zSNR = ?"), school);
+    if (!designations.ok())
+        return designations.error();
+    const qsizetype rows = std::min({ids.value().size(), klaks.value().size(), tks.value().size(),
+                                     designations.value().size()});
+    for (qsizetype i = 0; i < rows; ++i) {
+        const QString klak = db::toText(klaks.value().at(i));
+        const QString tk = db::toText(tks.value().at(i));
+        m_ids.emplace(klak + tk, ids.value().at(i));  // the first class of a key is the one found
+        m_designations.emplace(klak + u'\n' + tk.trimmed(), db::toText(designations.value().at(i)));
     }
     return {};
 }
