@@ -75,27 +75,35 @@ struct ClassLine {
     Key lookup;
 };
 
-ClassLine ClassRow(const ReaderCall& call, const PlainRecord& cut, bool deleteFirst)
+ClassLine ClassRow(const ReaderCall& call, PlainRecord cut, bool deleteFirst)
 {
     const core::App& app = call.app;
     const RecordFileValues& file = call.values;
     const bool vocational = app.school.IsVocationalCollege;
     const bool adult = app.school.IsAdultEducationCollege;
-    ClassLine out;
-    PlainRecord& r = out.row;
-    r.schoolNumber = cut.schoolNumber;
-    r.errors = cut.errors;
-    // Every column of the line but the counts is set on a new class only.
-    for (const PlainValue& v : cut.values)
-        r.values.append({v.column, v.value, v.merge == Merge::Add ? Merge::Add : Merge::NewRowOnly});
-    auto set = [&](const char16_t* column, const QVariant& value) {
-        r.set(ColumnName(column), value, Merge::NewRowOnly);
-    };
-
+    // The fields the rules read, as cut, before the record's values become
+    // the row's.
     const QString klakField = cut.text(QStringLiteral("K81KLAK"));
     const QString tkField = cut.text(QStringLiteral("K81TK"));
     const QString xyklField = cut.text(QStringLiteral("K81XYKL"));
     const QString sglField = cut.text(QStringLiteral("K81SGL"));
+    const QString gradeField = cut.text(QStringLiteral("K81JGT"));
+    const bool specialSchool = cut.text(QStringLiteral("K81SBH")) == u"1";
+    const bool jva = cut.text(QStringLiteral("K81JVA")) == u"1";
+    const PlainValue* half = cut.find(QStringLiteral("K81VERHJ"));
+    const std::optional<bool> secondHalf = half ? std::optional<bool>(db::toText(half->value) == u"1") : std::nullopt;
+
+    ClassLine out;
+    PlainRecord& r = out.row;
+    r.schoolNumber = std::move(cut.schoolNumber);
+    r.errors = std::move(cut.errors);
+    // Every column of the line but the counts is set on a new class only.
+    r.values = std::move(cut.values);
+    for (PlainValue& v : r.values)
+        v.merge = v.merge == Merge::Add ? Merge::Add : Merge::NewRowOnly;
+    auto set = [&](const char16_t* column, const QVariant& value) {
+        r.set(ColumnName(column), value, Merge::NewRowOnly);
+    };
 
     // Rule 1: the class designation, four characters at vocational colleges.
     QString klak = vocational && klakField.size() == 3 ? QString(u'0' + klakField) : klakField;
@@ -111,7 +119,6 @@ ClassLine ClassRow(const ReaderCall& call, const PlainRecord& cut, bool deleteFi
     set(u"K81XYKL", vocational ? (xykl.isEmpty() ? klak : xykl) : QString());
     set(u"K81SGL", sglField.trimmed());
     // Rule 4: the grade.
-    const QString gradeField = cut.text(QStringLiteral("K81JGT"));
     QVariant grade;
     if (!adult) {
         if (deleteFirst) {
@@ -125,12 +132,11 @@ ClassLine ClassRow(const ReaderCall& call, const PlainRecord& cut, bool deleteFi
         }
     }
     set(u"K81JGT", grade);
-    set(u"K81SBH", cut.text(QStringLiteral("K81SBH")) == u"1");
+    set(u"K81SBH", specialSchool);
     // Rule 5: a prison class only at a vocational college with the prison flag.
-    const bool jva = cut.text(QStringLiteral("K81JVA")) == u"1";
     set(u"K81JVA", deleteFirst ? jva : jva && vocational && app.school.IsPrisonSchool);
-    if (r.find(QStringLiteral("K81VERHJ")))
-        set(u"K81VERHJ", cut.text(QStringLiteral("K81VERHJ")) == u"1");
+    if (secondHalf)
+        set(u"K81VERHJ", *secondHalf);
     if (HasAs({file, app, 0, deleteFirst, 0})) {
         r.set(QStringLiteral("K81AS"), qint64(0), Merge::Add);  // an empty stored count becomes 0
         r.set(QStringLiteral("K81ASW"), qint64(0), Merge::Add);
