@@ -5,6 +5,7 @@
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "transfer/reader/FieldSpots.h"
 #include "transfer/reader/HeaderRecord.h"
 #include "transfer/reader/ReaderLookups.h"
 
@@ -171,6 +172,9 @@ const ReaderLayout kRecord51{
     },
 };
 
+// The last count of record 51, after which its comment stands.
+enum class LastCount51 : std::size_t { kLastCount, kCount };
+
 const char16_t* const kOldCounts51[] = {u"V5143", u"V5143W", u"V5144", u"V5144W", u"V5151", u"V5151W",
                                          u"V5152", u"V5152W", u"V5195", u"V5195W", u"V5196", u"V5196W"};
 const char16_t* const kOwnCounts51[] = {u"V5193", u"V5193W", u"V5194", u"V5194W"};
@@ -218,9 +222,14 @@ const ReaderLayout kRecord54{
     },
 };
 
+// The fields of a line of record 54 its key takes at places that move.
+enum class KeySpot54 : std::size_t { kFocus, kSpecialSchool, kCount };
+constexpr std::array<const char16_t*, 2> kKeyColumns54{u"V54FSP", u"V54SBH"};
+
 Key LeaverKeyOfRow(const ValueOf& valueOf)
 {
     Key key = TrackKeyOfRow(kTrack54, valueOf);
+    key.reserve(9);
     key << KeyPart(valueOf(QStringLiteral("V54AART"))) << KeyPart(valueOf(QStringLiteral("V54JAHRG")))
         << KeyPart(valueOf(QStringLiteral("V54NAT")));
     return key;
@@ -245,6 +254,8 @@ void ReadSatz51(ReaderCall& call, bool deleteFirst)
     MarkerLookups markers(app);
     const bool defaultFlag = app.DepartmentMode || call.values.isVersion(kVersion730);
     const bool statusCharacter = call.values.newerThan(u"V670");
+    // The comment follows the last count, wherever the line's layout puts it.
+    FieldSpots<LastCount51> lastCount(kRecord51, {u"V5194W"});
 
     ReadRecordRun(
         call, QStringLiteral("51"), OneWritePerLine(),
@@ -317,7 +328,8 @@ void ReadSatz51(ReaderCall& call, bool deleteFirst)
                 rest.chop(1);
             }
             row.set(QStringLiteral("V51BEST"), status);
-            const int commentStart = FieldPosition(kRecord51, context, QStringLiteral("V5194W")) + 4;
+            lastCount.fit(context);
+            const int commentStart = lastCount.position(LastCount51::kLastCount) + 4;
             const QString comment = CutText(rest, commentStart, static_cast<int>(rest.size())).trimmed();
             row.set(QStringLiteral("V51MEMO"), comment.isEmpty() ? QVariant() : QVariant(comment), Merge::SetWhenEmpty);
 
@@ -350,6 +362,8 @@ void ReadSatz54(ReaderCall& call, bool deleteFirst)
     // The school's tracks by their key, read once: a new leaver row takes
     // the id of the first track of its key.
     std::map<Key, qint64, JetKeyLess> tracks;
+    // Where the key's focus and flag stand, by the length of line.
+    FieldSpots<KeySpot54> keySpots(kRecord54, kKeyColumns54);
 
     ReadRecordRun(
         call, QStringLiteral("54"), OneWritePerLine(),
@@ -390,8 +404,9 @@ void ReadSatz54(ReaderCall& call, bool deleteFirst)
             const bool gradeInKey = VocationalGradeInKey(keyContext);
             const QString grade = (school.IsVocationalCollege && gradeInKey ? CutText(line, 20, 2) : CutText(line, 9, 2))
                                       .trimmed();
-            const int focusAt = FieldPosition(kRecord54, keyContext, QStringLiteral("V54FSP"));
-            const int flagAt = FieldPosition(kRecord54, keyContext, QStringLiteral("V54SBH"));
+            keySpots.fit(keyContext);
+            const int focusAt = keySpots.position(KeySpot54::kFocus);
+            const int flagAt = keySpots.position(KeySpot54::kSpecialSchool);
             const QString specialSchool = CutText(line, flagAt, 1);
             Key key{grade,
                     CutText(line, 12, 3).trimmed(),
