@@ -466,6 +466,8 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
         return {};
     };
     const bool duplicates = d.duplicates && deleteFirst && file.ReadingDefaultData;
+    const bool reasonKey = !hoursColumn.isEmpty() && keyColumn != u"L68STUFE";
+    const int keyAt = reasonKey ? 13 + file.FileHourFieldWidth : 13;
     // Each line stores its one row (an INSERT or an UPDATE), unless a
     // default-data line adds a row for every further teacher of its code.
     const RunOptions options{d.toFileEnd && file.ReadingTeacherFile, QString(), loadTeachers, !duplicates};
@@ -500,11 +502,11 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
                         row.set(qualifierColumn, qualifier, onFound);
             }
             // The line's key as it stands: the code upper-cased, the second
-            // field untrimmed (a reason code follows the hour field).
-            const bool reasonKey = !hoursColumn.isEmpty() && keyColumn != u"L68STUFE";
-            const int keyAt = reasonKey ? 13 + file.FileHourFieldWidth : 13;
-            const QVector<std::optional<QString>> lineKey{school, CutText(line, 9, 4).toUpper(),
-                                                          CutText(line, keyAt, reasonKey ? 3 : 2)};
+            // field untrimmed (a reason code follows the hour field). Only a
+            // merge looks rows up; a replacing reading adds every line.
+            QVector<std::optional<QString>> lineKey;
+            if (!deleteFirst)
+                lineKey = {school, CutText(line, 9, 4).toUpper(), CutText(line, keyAt, reasonKey ? 3 : 2)};
             const TeacherCodes::Ids ids = teachers.idsOf(code);
             if (ids.empty()) {
                 // No teacher of the code: an added row stays without its
