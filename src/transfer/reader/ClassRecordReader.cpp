@@ -421,8 +421,14 @@ void ReadSatz82(ReaderCall& call, bool deleteFirst)
     const int firstLength = run.count > 0 ? static_cast<int>(call.file.lines()[run.first].size()) : 0;
     const int variant = firstLength > 38 ? kWithOriginSchool : 0;
     // Hospital schools and adult-education colleges keep no origin school:
-    // the column stays Null, which no line's origin school equals.
-    const bool keepsOriginSchool = !plausi::IsHospitalSchool(app) && !app.school.IsAdultEducationCollege;
+    // the column stays Null, which no line's origin school equals. Asked at
+    // the first line: a reading without lines needs no answer.
+    std::optional<bool> keepsOrigin;
+    const auto keepsOriginSchool = [&] {
+        if (!keepsOrigin)
+            keepsOrigin = !app.school.IsAdultEducationCollege && !plausi::IsHospitalSchool(app);
+        return *keepsOrigin;
+    };
     // The semester is part of the key outside vocational colleges, for files
     // whose lines carry it (the file's first line decides for all).
     const bool semesterInKey = !vocational && firstLength >= 41;
@@ -457,7 +463,7 @@ void ReadSatz82(ReaderCall& call, bool deleteFirst)
             row.set(QStringLiteral("K82KLAKX"), key.key, Merge::NewRowOnly);
             row.set(QStringLiteral("K82TK"), key.partClass, Merge::NewRowOnly);
             row.set(QStringLiteral("K82SNR"),
-                    keepsOriginSchool && !origin.isNull() ? QVariant(db::toText(origin).trimmed()) : QVariant(),
+                    keepsOriginSchool() && !origin.isNull() ? QVariant(db::toText(origin).trimmed()) : QVariant(),
                     Merge::NewRowOnly);
             row.set(QStringLiteral("K82SF"), sf, Merge::NewRowOnly);
             row.set(QStringLiteral("K82KART"), kart, Merge::NewRowOnly);
