@@ -385,14 +385,15 @@ void ReadSatz54(ReaderCall& call, bool deleteFirst)
                 {school.CurrentSchoolNumber});
             if (!rs.ok())
                 return rs.error();
+            // The fields by their place in the question: the five key texts,
+            // the flag, the id.
             for (db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext()) {
-                const auto valueOf = [&](const QString& column) { return r.value(column); };
-                const char16_t* columns[] = {u"V51JG", u"V51SGL", u"V51FKNEU", u"V51FSP", u"V51FSP2"};
                 Key key;
-                for (const char16_t* c : columns)
-                    key.append(KeyPart(valueOf(ColumnName(c))));
-                key.append(Flag(valueOf(QStringLiteral("V51SBH"))));
-                tracks.emplace(key, db::toLong(valueOf(QStringLiteral("V51SatzID"))));
+                key.reserve(6);
+                for (int field = 0; field < 5; ++field)
+                    key.append(KeyPart(r.value(field)));
+                key.append(Flag(r.value(5)));
+                tracks.emplace(key, db::toLong(r.value(6)));
             }
             return {};
         },
