@@ -19,7 +19,7 @@ namespace transfer::reader {
 // a view is the field as cut (Cut::AsCut), and the reader applies any other
 // rule of the field (trimming, ConvertField) to the view itself.
 // Field is an enumeration of the fields a reader takes, ending in kCount;
-// the columns name them in its order.
+// the columns name them in its order ("" for a field a layout never has).
 template <typename Field>
 class FieldSpots {
 public:
@@ -48,7 +48,7 @@ public:
                 continue;
             const int width = FieldWidth(m_layout, field);
             for (std::size_t i = 0; i < N; ++i)
-                if (places.position[i] == 0 && field.cut != Cut::Skipped
+                if (places.position[i] == 0 && field.cut != Cut::Skipped && m_columns[i][0] != 0
                     && QStringView(field.column).compare(QStringView(m_columns[i]), Qt::CaseInsensitive) == 0) {
                     places.position[i] = start;
                     places.width[i] = width;

@@ -379,6 +379,10 @@ struct DetailReader {
     bool renumber;
 };
 
+// The fields of a detail line: code, key, hours and qualifier, the last
+// two where the type has them.
+enum class DetailSpot : std::size_t { kCode, kKey, kHours, kQualifier, kCount };
+
 bool DetailHours7(const CutContext& c) { return c.file.FileHourFieldWidth != 5; }
 bool DetailHours5(const CutContext& c) { return c.file.FileHourFieldWidth == 5; }
 
@@ -466,6 +470,7 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
         return {};
     };
     const bool duplicates = d.duplicates && deleteFirst && file.ReadingDefaultData;
+    FieldSpots<DetailSpot> spots(d.layout, {d.code, d.key, d.hours, d.qualifier});
     const bool reasonKey = !hoursColumn.isEmpty() && keyColumn != u"L68STUFE";
     const int keyAt = reasonKey ? 13 + file.FileHourFieldWidth : 13;
     // Each line stores its one row (an INSERT or an UPDATE), unless a
@@ -489,17 +494,21 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
                 if (!qualifierColumn.isEmpty() && cut.has(qualifierColumn))
                     row.set(qualifierColumn, cut.value(qualifierColumn), onFound);
             } else {
-                const PlainRecord cut = CutLine(line, d.layout, context);
-                row.schoolNumber = cut.schoolNumber;
-                errors = cut.errors;
-                code = cut.text(codeColumn).trimmed().toUpper();
+                // No rule of the layouts refuses a text: the fields are taken
+                // straight from the line, as cutting it would give them.
+                using enum DetailSpot;
+                spots.fit(context);
+                const QStringView schoolNumber = CutView(line, 3, 6);
+                row.schoolNumber = schoolNumber == school ? school : schoolNumber.toString();
+                code = spots.view(line, kCode).trimmed().toString().toUpper();
                 row.set(codeColumn, code, onFound);
-                row.set(keyColumn, cut.value(keyColumn), onFound);
+                row.set(keyColumn, spots.has(kKey) ? QVariant(spots.view(line, kKey).trimmed().toString()) : QVariant(),
+                        onFound);
                 if (!hoursColumn.isEmpty())
-                    row.set(hoursColumn, HourValue(app, file, cut.text(hoursColumn), true), onFound);
+                    row.set(hoursColumn, HourValue(app, file, spots.text(line, kHours), true), onFound);
                 if (!qualifierColumn.isEmpty())
-                    if (const QString qualifier = cut.text(qualifierColumn); qualifier != u"*")
-                        row.set(qualifierColumn, qualifier, onFound);
+                    if (const QStringView qualifier = spots.view(line, kQualifier).trimmed(); qualifier != u"*")
+                        row.set(qualifierColumn, qualifier.toString(), onFound);
             }
             // The line's key as it stands: the code upper-cased, the second
             // field untrimmed (a reason code follows the hour field). Only a
