@@ -232,7 +232,7 @@ void ReadSchoolRow(ReaderCall& call, bool deleteFirst, const QString& table, con
         return;
     TableStore rows(app, *app.db.SurveyDb, TableTarget{table, ModeOf(deleteFirst), {QStringLiteral("zSNR")}, {}});
     ReadRecordRun(
-        call, layout.recordType, [&] { return rows.open(); },
+        call, layout.recordType, OneWritePerLine(), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             PlainRecord row = CutLine(line, layout, context);
@@ -263,7 +263,7 @@ void ReadGradeRows(ReaderCall& call, bool deleteFirst, const QString& table, con
     TableStore rows(app, *app.db.SurveyDb, std::move(target));
     const ReaderLayout newInMerge = WithCounts(layout, Cut::WholeNumber, Merge::Set);
     ReadRecordRun(
-        call, layout.recordType, [&] { return rows.open(); },
+        call, layout.recordType, OneWritePerLine(), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             const Key key = lineKey(line);
