@@ -257,21 +257,20 @@ void ReadSatz51(ReaderCall& call, bool deleteFirst)
     // The comment follows the last count, wherever the line's layout puts it.
     FieldSpots<LastCount51> lastCount(kRecord51, {u"V5194W"});
 
+    // The stored keys only lines look at, read when there are lines. A
+    // replacing reading has just deleted the school's rows: there are none.
+    RunOptions options = OneWritePerLine();
+    options.beforeFirstLine = [&]() -> platform::Status {
+        if (deleteFirst)
+            return {};
+        return stored.load(survey,
+                           QStringLiteral("SELECT V51JG, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SBH FROM Satz51 "
+                                          "WHERE zSNR = ?"),
+                           school.CurrentSchoolNumber,
+                           [](const ValueOf& valueOf) { return TrackKeyOfRow(kTrack51, valueOf); });
+    };
     ReadRecordRun(
-        call, QStringLiteral("51"), OneWritePerLine(),
-        [&]() -> platform::Status {
-            if (platform::Status s = rows.open(); !s.ok())
-                return s;
-            // A replacing reading has just deleted the school's rows: there
-            // are no stored keys to read.
-            if (deleteFirst)
-                return {};
-            return stored.load(survey,
-                               QStringLiteral("SELECT V51JG, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SBH FROM Satz51 "
-                                              "WHERE zSNR = ?"),
-                               school.CurrentSchoolNumber,
-                               [](const ValueOf& valueOf) { return TrackKeyOfRow(kTrack51, valueOf); });
-        },
+        call, QStringLiteral("51"), options, [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             PlainRecord row = CutLine(line, kRecord51, context);
@@ -365,38 +364,39 @@ void ReadSatz54(ReaderCall& call, bool deleteFirst)
     // Where the key's focus and flag stand, by the length of line.
     FieldSpots<KeySpot54> keySpots(kRecord54, kKeyColumns54);
 
-    ReadRecordRun(
-        call, QStringLiteral("54"), OneWritePerLine(),
-        [&]() -> platform::Status {
-            if (platform::Status s = rows.open(); !s.ok())
+    // The stored keys and the school's tracks only lines look at, read when
+    // there are lines.
+    RunOptions options = OneWritePerLine();
+    options.beforeFirstLine = [&]() -> platform::Status {
+        // A replacing reading has just deleted the school's rows: there
+        // are no stored keys to read.
+        if (!deleteFirst)
+            if (platform::Status s = stored.load(
+                    survey,
+                    QStringLiteral("SELECT V54JG, V54SGL, V54FKNEU, V54FSP, V54FSP2, V54SBH, V54AART, V54JAHRG, "
+                                   "V54NAT FROM Satz54 WHERE zSNR = ?"),
+                    school.CurrentSchoolNumber, LeaverKeyOfRow);
+                !s.ok())
                 return s;
-            // A replacing reading has just deleted the school's rows: there
-            // are no stored keys to read.
-            if (!deleteFirst)
-                if (platform::Status s = stored.load(
-                        survey,
-                        QStringLiteral("SELECT V54JG, V54SGL, V54FKNEU, V54FSP, V54FSP2, V54SBH, V54AART, V54JAHRG, "
-                                       "V54NAT FROM Satz54 WHERE zSNR = ?"),
-                        school.CurrentSchoolNumber, LeaverKeyOfRow);
-                    !s.ok())
-                    return s;
-            auto rs = survey.openRecordset(
-                QStringLiteral("SELECT V51JG, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SBH, V51SatzID FROM Satz51 WHERE zSNR = ?"),
-                {school.CurrentSchoolNumber});
-            if (!rs.ok())
-                return rs.error();
-            // The fields by their place in the question: the five key texts,
-            // the flag, the id.
-            for (db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext()) {
-                Key key;
-                key.reserve(6);
-                for (int field = 0; field < 5; ++field)
-                    key.append(KeyPart(r.value(field)));
-                key.append(Flag(r.value(5)));
-                tracks.emplace(key, db::toLong(r.value(6)));
-            }
-            return {};
-        },
+        auto rs = survey.openRecordset(
+            QStringLiteral("SELECT V51JG, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SBH, V51SatzID FROM Satz51 WHERE zSNR = ?"),
+            {school.CurrentSchoolNumber});
+        if (!rs.ok())
+            return rs.error();
+        // The fields by their place in the question: the five key texts,
+        // the flag, the id.
+        for (db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext()) {
+            Key key;
+            key.reserve(6);
+            for (int field = 0; field < 5; ++field)
+                key.append(KeyPart(r.value(field)));
+            key.append(Flag(r.value(5)));
+            tracks.emplace(key, db::toLong(r.value(6)));
+        }
+        return {};
+    };
+    ReadRecordRun(
+        call, QStringLiteral("54"), options, [&] { return rows.open(); },
         [&](const QString& line) {
             const int length = static_cast<int>(line.size());
             const CutContext keyContext{call.values, app, length, deleteFirst, kKeyOrReplace};
