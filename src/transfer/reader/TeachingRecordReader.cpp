@@ -95,19 +95,22 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
     FieldSpots<Spot71> spots(kRecord71, kColumns71);
     int counter = 0;
     QString software, softwareVersion;
+    // 4: the lesson counter goes on after the school's highest number, read
+    // when there are lines to number.
+    RunOptions options = OneWritePerLine();
+    options.beforeFirstLine = [&]() -> platform::Status {
+        const auto highest = core::MaxLessonNumber(app);
+        counter = highest.ok() ? highest.value() : 0;
+        return {};
+    };
     const int lines = ReadRecordRun(
-        call, QStringLiteral("71"), OneWritePerLine(),
+        call, QStringLiteral("71"), options,
         [&]() -> platform::Status {
             if (deleteFirst)
                 if (const auto done = survey.execute(QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'UVD'"), {school});
                     !done.ok())
                     return done.error();
-            if (platform::Status s = rows.open(); !s.ok())
-                return s;
-            // 4: the lesson counter goes on after the school's highest number.
-            const auto highest = core::MaxLessonNumber(app);
-            counter = highest.ok() ? highest.value() : 0;
-            return {};
+            return rows.open();
         },
         [&](const QString& line) {
             using enum Spot71;
