@@ -250,4 +250,47 @@ TEST_F(ClassReaderTest, NationalityRowsFindTheirClassAndAddUp)
     EXPECT_TRUE(rejected[0].contains(QStringLiteral("0999B")));
 }
 
+// The school's class index pairs each class's id with its own key and
+// designation, whatever order the classes were stored in; of two classes of
+// one key the one of the lower id is found. A designation is found by the
+// class and its part class (here the key's last character).
+TEST_F(ClassReaderTest, ChildLinesFindTheFirstClassOfTheirKey)
+{
+    asVocationalCollege();
+    t.survey(QStringLiteral("DELETE FROM Satz83"));
+    const QString school = QStringLiteral("100005");
+    const char* const stored[][4] = {{"910", "0200", "B", "LATER"}, {"900", "0123", "A", "FIRST"}, {"800", "0123", "A", "SECOND"},
+                                     {"950", "0124", nullptr, "NOPART"}, {"700", "0300", "C", "  "}};
+    for (const auto& c : stored)
+        t.survey(QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81TK, K81XYKL) VALUES (?, ?, ?, ?, ?)"),
+                 {QString::fromLatin1(c[0]).toInt(), school, QString::fromLatin1(c[1]),
+                  c[2] ? QVariant(QString::fromLatin1(c[2])) : QVariant(), QString::fromLatin1(c[3])});
+    struct Case {
+        const char* classKey;
+        const char* nationality;
+        const char* found;  // designation|class id
+    };
+    const Case cases[] = {{"0123A ", "TR ", "SECOND|800"}, {"0200B ", "PL ", "LATER|910"}, {"0124  ", "IT ", "      |950"},
+                          {"0300C ", "GR ", "      |700"}, {"0400D ", "ES ", "      |"}};
+    QStringList lines;
+    QStringList expected;
+    for (const Case& c : cases) {
+        lines.append(RecordLine(QStringLiteral("83"), school, 25,
+                                {{9, QString::fromLatin1(c.classKey)}, {15, QString::fromLatin1(c.nationality)},
+                                 {18, QStringLiteral("   1")}}));
+        expected.append(QString::fromLatin1(c.nationality).trimmed() + u'|' + QString::fromLatin1(c.found));
+    }
+    values.FileVersionCode = QStringLiteral("V730");
+    const RecordFileText text(lines);
+    ReaderCall call{t.app, text, values};
+    ReadSatz83(call, true);
+    QStringList rows = testing_support::RowTexts(
+        *t.app.db.SurveyDb, QStringLiteral("SELECT K83NAT, K83XYKL, K83Satz81ID FROM Satz83 WHERE zSNR = ?"), {school}, 3);
+    rows.replaceInStrings(QStringLiteral("|Null"), QStringLiteral("|"));
+    rows.sort();
+    expected.sort();
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(rejected.size(), 1);  // the line without its class
+}
+
 }  // namespace

@@ -64,6 +64,41 @@ TEST_F(SchoolSheetTest, ControlNumbersByAddressKey)
     EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
 }
 
+// The control rows of a school's addresses are filled once nothing of the
+// file left the school a control row: without lines (in either mode), or
+// when no line was the school's.
+TEST_F(SchoolSheetTest, ControlRowsFilledWhereTheSchoolHasNone)
+{
+    struct Case {
+        const char* name;
+        bool deleteFirst;
+        bool storedControl;  // the school holds "A|3" before the reading
+        QStringList lines;
+        QStringList expected;
+    };
+    const QStringList filled{QStringLiteral("A|0"), QStringLiteral("B|0"), QStringLiteral("C|0")};
+    const Case cases[] = {
+        {"replace, no lines", true, true, {}, filled},
+        {"merge, no lines", false, true, {}, {QStringLiteral("A|3")}},
+        {"merge, none stored, no lines", false, false, {}, filled},
+        {"merge, only another school's line", false, false,
+         {RecordLine(QStringLiteral("88"), QStringLiteral("999999"), 13, {{9, QStringLiteral("a0012")}})}, filled},
+        {"replace, a line of the school", true, true,
+         {RecordLine(QStringLiteral("88"), kSchool, 13, {{9, QStringLiteral("b0002")}})}, {QStringLiteral("B|2")}},
+    };
+    for (const char* key : {"A", "B", "C"})
+        t.survey(QStringLiteral("INSERT INTO Satz02 (zSNR, B02MERKMAL) VALUES (?, ?)"), {kSchool, QLatin1String(key)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.survey(QStringLiteral("DELETE FROM Satz88"));
+        if (c.storedControl)
+            t.survey(QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ, K88S) VALUES (?, 'A', 3)"), {kSchool});
+        read(ReadSatz88, QStringLiteral("V730"), c.lines, c.deleteFirst);
+        EXPECT_EQ(rows(QStringLiteral("Satz88"), {QStringLiteral("K88ADKZ"), QStringLiteral("K88S")}, QStringLiteral("K88ADKZ")),
+                  c.expected);
+    }
+}
+
 TEST_F(SchoolSheetTest, HospitalSheetOnlyWhereTheSchoolTeachesHospitalClasses)
 {
     const QString line = RecordLine(QStringLiteral("89"), kSchool, 38,

@@ -8,6 +8,7 @@
 #include "support/LargeVocationalCollege.h"
 #include "transfer/RecordOrder.h"
 #include "transfer/reader/DepartmentDataReading.h"
+#include "transfer/reader/FieldSpots.h"
 #include "transfer/reader/RecordFileText.h"
 #include "transfer/reader/TeacherRecordReaders.h"
 
@@ -77,6 +78,15 @@ QString Teacher(const QString& code, const QString& last, const QString& hours =
                        {98, QStringLiteral("0019.00")}, {105, software}, {125, QStringLiteral("4.2")}});
 }
 
+// Every column of record 61, for the places found once per length of line.
+enum class Field61 : std::size_t {
+    kCode, kLast, kFirst, kName, kDay, kMonth, kYear, kSex, kNationality, kDenomination, kEmployment, kStatus,
+    kObligation, kReduction, kReductionUvd, kBirthYear, kSoftware, kSoftwareVersion, kCount
+};
+constexpr std::array<const char16_t*, 18> kAllColumns61{
+    u"L61LEHK", u"L61LNAM", u"L61VNAM", u"Name",  u"L61TT",   u"L61MM",   u"L61JJ",   u"L61MW",    u"L61NAT",
+    u"L61RV",   u"L61BA",   u"L61AND",  u"L61PS", u"L61EUNT", u"L61EUVD", u"L61JJJJ", u"Software", u"SoftwareVersion"};
+
 // The position table of record 61: the start of each field by layout.
 TEST_F(TeacherReaderTest, Record61FieldStartsByLayout)
 {
@@ -111,6 +121,13 @@ TEST_F(TeacherReaderTest, Record61FieldStartsByLayout)
         const CutContext context{values, t.app, c.length, false, 0};
         for (const auto& [column, start] : c.starts)
             EXPECT_EQ(FieldPosition(Record61Layout(), context, QString::fromStdString(column)), start) << column;
+        // The places the reader finds once per length of line are the same.
+        FieldSpots<Field61> spots(Record61Layout(), kAllColumns61);
+        spots.fit(context);
+        for (std::size_t i = 0; i < kAllColumns61.size(); ++i)
+            EXPECT_EQ(spots.position(static_cast<Field61>(i)),
+                      FieldPosition(Record61Layout(), context, QString::fromUtf16(kAllColumns61[i])))
+                << QString::fromUtf16(kAllColumns61[i]).toStdString();
     }
     // Default data read an old version's file in the new layout.
     values.FileVersionCode = QStringLiteral("V700");
@@ -271,6 +288,36 @@ TEST_F(TeacherReaderTest, DefaultDataGiveARowForEveryTeacherOfTheCode)
         read(ReadSatz66, {Detail(QStringLiteral("66"), QStringLiteral("ab"), QStringLiteral("0002.00123"), 22)}, true);
         EXPECT_EQ(rows(QStringLiteral("SELECT L66LEHK, L66Satz61ID FROM Satz66 WHERE zSNR = ?"), 2), QStringList{QStringLiteral("AB|10")});
     }
+}
+
+// Each line finds the teacher of its code among many, however the codes
+// sort and whatever their case where stored; a code between two stored
+// ones, or past the last, finds none.
+TEST_F(TeacherReaderTest, DetailLinesFindTheirTeacherAmongMany)
+{
+    const std::pair<int, const char*> stored[] = {{7, "mm"}, {3, "ZZ"}, {5, "AB"}, {9, "ab"}, {2, "K1"}, {4, "AA"}};
+    for (const auto& [id, code] : stored)
+        t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK) VALUES (?, ?, ?)"),
+                 {id, kSchool, QString::fromLatin1(code)});
+    struct Case {
+        const char* code;
+        const char* parent;  // "Null": no teacher of the code
+    };
+    const Case cases[] = {{"AA", "4"}, {"ab", "5"}, {"K1", "2"}, {"MM", "7"}, {"ZZ", "3"},
+                          {"AC", "Null"}, {"A", "Null"}, {"ZZZ", "Null"}, {"0", "Null"}};
+    QStringList lines;
+    QStringList expected;
+    for (const Case& c : cases) {
+        const QString code = QString::fromLatin1(c.code);
+        lines.append(Detail(QStringLiteral("62"), code, QStringLiteral("31"), 14));
+        expected.append(code.toUpper() + u'|' + QString::fromLatin1(c.parent));
+    }
+    read(ReadSatz62, lines, true);
+    QStringList found = rows(QStringLiteral("SELECT L62LEHK, L62Satz61ID FROM Satz62 WHERE zSNR = ?"), 2);
+    found.sort();
+    expected.sort();
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(rejected.size(), 4);  // the lines without a teacher
 }
 
 TEST_F(TeacherReaderTest, TeacherListFile)

@@ -4,6 +4,7 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "transfer/RecordOrder.h"
+#include "transfer/reader/FieldSpots.h"
 #include "transfer/reader/RecordFileText.h"
 #include "transfer/reader/TeachingRecordReader.h"
 
@@ -192,6 +193,39 @@ TEST_F(TeachingReaderTest, WrittenLessonsComeBack)
         read(QStringLiteral("V730"), lines);
         EXPECT_EQ(rows(query, 14), before);
         EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
+    }
+}
+
+// The places found once per length of line give each field of record 71
+// exactly as cutting the whole line does, for every version and length
+// (fields that end early, fields a length leaves out) and for lengths met
+// again after others.
+TEST_F(TeachingReaderTest, FieldPlacesAgreeWithTheCutLine)
+{
+    enum class Field : std::size_t { kClass, kPart, kCourse, kCoupling, kSoftware, kSoftwareVersion, kCount };
+    const std::array<const char16_t*, 6> columns{u"U71P", u"U71TK", u"U71BG", u"U71KOPN", u"Software", u"SoftwareVersion"};
+    QString full;
+    for (int i = 0; i < 120; ++i)
+        full.append(QChar(u'A' + i % 26));
+    for (const char* version : {"V650", "V660", "V700", "V710", "V730"}) {
+        SCOPED_TRACE(version);
+        values.FileVersionCode = QString::fromLatin1(version);
+        FieldSpots<Field> spots(Record71Layout(), columns);
+        for (const int length : {98, 40, 52, 53, 55, 56, 60, 98, 120, 52}) {
+            SCOPED_TRACE(length);
+            const QString line = QStringLiteral("71") + kSchool + full.left(length - 8);
+            const CutContext context{values, t.app, length, false, 0};
+            spots.fit(context);
+            const PlainRecord cut = CutLine(line, Record71Layout(), context);
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                const QString column = QString::fromUtf16(columns[i]);
+                SCOPED_TRACE(column.toStdString());
+                const Field f = static_cast<Field>(i);
+                EXPECT_EQ(spots.has(f), cut.find(column) != nullptr);
+                EXPECT_EQ(spots.text(line, f), cut.text(column));
+                EXPECT_EQ(spots.position(f), FieldPosition(Record71Layout(), context, column));
+            }
+        }
     }
 }
 

@@ -100,7 +100,7 @@ void ReadSatz93(ReaderCall& call, bool deleteFirst)
     TableStore rows(app, *app.db.SurveyDb,
                     TableTarget{QStringLiteral("Satz93"), deleteFirst ? ApplyMode::Replace : ApplyMode::Append, {}, {}});
     const int lines = ReadRecordRun(
-        call, QStringLiteral("93"), [&] { return rows.open(); },
+        call, QStringLiteral("93"), OneWritePerLine(), [&] { return rows.open(); },
         [&](const QString& line) {
             const int length = static_cast<int>(line.size());
             const int variant = v720 && (deleteFirst || length < 74) ? kShortLayout : 0;

@@ -127,8 +127,12 @@ bool ReadAddresses(ReaderCall& call, bool deleteFirst)
                        {QStringLiteral("B02MERKMAL")}, {}};
     TableStore rows(app, survey, std::move(target));
     bool stepsOk = true;
+    // A line writes its address alone unless a control row goes with it;
+    // then the two are stored together or not at all.
+    RunOptions options;
+    options.oneWritePerLine = !controlRowPerAddress && (deleteFirst || file.ImportSource != 22);
     ReadRecordRun(
-        call, QStringLiteral("02"),
+        call, QStringLiteral("02"), options,
         [&]() -> platform::Status {
             if (deleteFirst && controlRowsGo)
                 if (const auto done = survey.execute(QStringLiteral("DELETE * FROM Satz88 WHERE zSNR = ?"), {school}); !done.ok())

@@ -5,8 +5,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
-#include "platform/db/Recordset.h"
 #include "plausi/SchoolFormContext.h"
+
+#include <algorithm>
 
 namespace transfer::reader {
 
@@ -74,27 +75,35 @@ struct ClassLine {
     Key lookup;
 };
 
-ClassLine ClassRow(const ReaderCall& call, const PlainRecord& cut, bool deleteFirst)
+ClassLine ClassRow(const ReaderCall& call, PlainRecord cut, bool deleteFirst)
 {
     const core::App& app = call.app;
     const RecordFileValues& file = call.values;
     const bool vocational = app.school.IsVocationalCollege;
     const bool adult = app.school.IsAdultEducationCollege;
-    ClassLine out;
-    PlainRecord& r = out.row;
-    r.schoolNumber = cut.schoolNumber;
-    r.errors = cut.errors;
-    // Every column of the line but the counts is set on a new class only.
-    for (const PlainValue& v : cut.values)
-        r.values.append({v.column, v.value, v.merge == Merge::Add ? Merge::Add : Merge::NewRowOnly});
-    auto set = [&](const char16_t* column, const QVariant& value) {
-        r.set(ColumnName(column), value, Merge::NewRowOnly);
-    };
-
+    // The fields the rules read, as cut, before the record's values become
+    // the row's.
     const QString klakField = cut.text(QStringLiteral("K81KLAK"));
     const QString tkField = cut.text(QStringLiteral("K81TK"));
     const QString xyklField = cut.text(QStringLiteral("K81XYKL"));
     const QString sglField = cut.text(QStringLiteral("K81SGL"));
+    const QString gradeField = cut.text(QStringLiteral("K81JGT"));
+    const bool specialSchool = cut.text(QStringLiteral("K81SBH")) == u"1";
+    const bool jva = cut.text(QStringLiteral("K81JVA")) == u"1";
+    const PlainValue* half = cut.find(QStringLiteral("K81VERHJ"));
+    const std::optional<bool> secondHalf = half ? std::optional<bool>(db::toText(half->value) == u"1") : std::nullopt;
+
+    ClassLine out;
+    PlainRecord& r = out.row;
+    r.schoolNumber = std::move(cut.schoolNumber);
+    r.errors = std::move(cut.errors);
+    // Every column of the line but the counts is set on a new class only.
+    r.values = std::move(cut.values);
+    for (PlainValue& v : r.values)
+        v.merge = v.merge == Merge::Add ? Merge::Add : Merge::NewRowOnly;
+    auto set = [&](const char16_t* column, const QVariant& value) {
+        r.set(ColumnName(column), value, Merge::NewRowOnly);
+    };
 
     // Rule 1: the class designation, four characters at vocational colleges.
     QString klak = vocational && klakField.size() == 3 ? QString(u'0' + klakField) : klakField;
@@ -110,7 +119,6 @@ ClassLine ClassRow(const ReaderCall& call, const PlainRecord& cut, bool deleteFi
     set(u"K81XYKL", vocational ? (xykl.isEmpty() ? klak : xykl) : QString());
     set(u"K81SGL", sglField.trimmed());
     // Rule 4: the grade.
-    const QString gradeField = cut.text(QStringLiteral("K81JGT"));
     QVariant grade;
     if (!adult) {
         if (deleteFirst) {
@@ -124,12 +132,11 @@ ClassLine ClassRow(const ReaderCall& call, const PlainRecord& cut, bool deleteFi
         }
     }
     set(u"K81JGT", grade);
-    set(u"K81SBH", cut.text(QStringLiteral("K81SBH")) == u"1");
+    set(u"K81SBH", specialSchool);
     // Rule 5: a prison class only at a vocational college with the prison flag.
-    const bool jva = cut.text(QStringLiteral("K81JVA")) == u"1";
     set(u"K81JVA", deleteFirst ? jva : jva && vocational && app.school.IsPrisonSchool);
-    if (r.find(QStringLiteral("K81VERHJ")))
-        set(u"K81VERHJ", cut.text(QStringLiteral("K81VERHJ")) == u"1");
+    if (secondHalf)
+        set(u"K81VERHJ", *secondHalf);
     if (HasAs({file, app, 0, deleteFirst, 0})) {
         r.set(QStringLiteral("K81AS"), qint64(0), Merge::Add);  // an empty stored count becomes 0
         r.set(QStringLiteral("K81ASW"), qint64(0), Merge::Add);
@@ -301,17 +308,31 @@ platform::Status ClassIndex::load(core::App& app)
 {
     m_ids.clear();
     m_designations.clear();
-    auto rows = app.db.SurveyDb->openRecordset(
-        QStringLiteral("SELECT K81SatzID, K81KLAK, K81TK, K81XYKL FROM Satz81 WHERE zSNR = ?"),
-        {app.school.CurrentSchoolNumber});
-    if (!rows.ok())
-        return rows.error();
-    db::Recordset& rs = *rows.value();
-    for (auto s = rs.moveFirst(); s.ok() && !rs.eof(); s = rs.moveNext()) {
-        const QString klak = db::toText(rs.value(1));
-        const QString tk = db::toText(rs.value(2));
-        m_ids.emplace(klak + tk, rs.value(0));  // the first class of a key is the one found
-        m_designations.emplace(klak + u'\n' + tk.trimmed(), db::toText(rs.value(3)));
+    // Four plain questions instead of a recordset: each reads one column of
+    // the school's classes, and the same question over the same rows gives
+    // them in the same order, so the n-th values of the four belong together.
+    // The index is read inside a reader's transaction, which holds the rows.
+    db::Database& survey = *app.db.SurveyDb;
+    const QVariantList school{app.school.CurrentSchoolNumber};
+    const auto ids = survey.firstColumn(QStringLiteral("SELECT K81SatzID FROM Satz81 WHERE zSNR = ?"), school);
+    if (!ids.ok())
+        return ids.error();
+    const auto klaks = survey.firstColumn(QStringLiteral("SELECT K81KLAK FROM Satz81 WHERE zSNR = ?"), school);
+    if (!klaks.ok())
+        return klaks.error();
+    const auto tks = survey.firstColumn(QStringLiteral("SELECT K81TK FROM Satz81 WHERE zSNR = ?"), school);
+    if (!tks.ok())
+        return tks.error();
+    const auto designations = survey.firstColumn(QStringLiteral("SELECT K81XYKL FROM Satz81 WHERE zSNR = ?"), school);
+    if (!designations.ok())
+        return designations.error();
+    const qsizetype rows = std::min({ids.value().size(), klaks.value().size(), tks.value().size(),
+                                     designations.value().size()});
+    for (qsizetype i = 0; i < rows; ++i) {
+        const QString klak = db::toText(klaks.value().at(i));
+        const QString tk = db::toText(tks.value().at(i));
+        m_ids.emplace(klak + tk, ids.value().at(i));  // the first class of a key is the one found
+        m_designations.emplace(klak + u'\n' + tk.trimmed(), db::toText(designations.value().at(i)));
     }
     return {};
 }
@@ -400,8 +421,14 @@ void ReadSatz82(ReaderCall& call, bool deleteFirst)
     const int firstLength = run.count > 0 ? static_cast<int>(call.file.lines()[run.first].size()) : 0;
     const int variant = firstLength > 38 ? kWithOriginSchool : 0;
     // Hospital schools and adult-education colleges keep no origin school:
-    // the column stays Null, which no line's origin school equals.
-    const bool keepsOriginSchool = !plausi::IsHospitalSchool(app) && !app.school.IsAdultEducationCollege;
+    // the column stays Null, which no line's origin school equals. Asked at
+    // the first line: a reading without lines needs no answer.
+    std::optional<bool> keepsOrigin;
+    const auto keepsOriginSchool = [&] {
+        if (!keepsOrigin)
+            keepsOrigin = !app.school.IsAdultEducationCollege && !plausi::IsHospitalSchool(app);
+        return *keepsOrigin;
+    };
     // The semester is part of the key outside vocational colleges, for files
     // whose lines carry it (the file's first line decides for all).
     const bool semesterInKey = !vocational && firstLength >= 41;
@@ -436,7 +463,7 @@ void ReadSatz82(ReaderCall& call, bool deleteFirst)
             row.set(QStringLiteral("K82KLAKX"), key.key, Merge::NewRowOnly);
             row.set(QStringLiteral("K82TK"), key.partClass, Merge::NewRowOnly);
             row.set(QStringLiteral("K82SNR"),
-                    keepsOriginSchool && !origin.isNull() ? QVariant(db::toText(origin).trimmed()) : QVariant(),
+                    keepsOriginSchool() && !origin.isNull() ? QVariant(db::toText(origin).trimmed()) : QVariant(),
                     Merge::NewRowOnly);
             row.set(QStringLiteral("K82SF"), sf, Merge::NewRowOnly);
             row.set(QStringLiteral("K82KART"), kart, Merge::NewRowOnly);

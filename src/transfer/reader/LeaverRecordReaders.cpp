@@ -5,6 +5,7 @@
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "transfer/reader/FieldSpots.h"
 #include "transfer/reader/HeaderRecord.h"
 #include "transfer/reader/ReaderLookups.h"
 
@@ -55,13 +56,26 @@ std::optional<QString> Flag(const QVariant& v)
     return db::toBool(v) ? QStringLiteral("1") : QStringLiteral("0");
 }
 
+// The columns of a table's track key, named once: a key is formed for every
+// stored row and every line.
+struct TrackColumns {
+    const char16_t* grade;
+    const char16_t* track;
+    const char16_t* specialistClass;
+    const char16_t* focus;
+    const char16_t* secondFocus;
+    const char16_t* specialSchool;
+};
+constexpr TrackColumns kTrack51{u"V51JG", u"V51SGL", u"V51FKNEU", u"V51FSP", u"V51FSP2", u"V51SBH"};
+constexpr TrackColumns kTrack54{u"V54JG", u"V54SGL", u"V54FKNEU", u"V54FSP", u"V54FSP2", u"V54SBH"};
+
 // The track key of a stored row (or of a new row by its values): grade,
 // track, specialist class, support foci, special-school flag.
-Key TrackKeyOfRow(const QString& prefix, const ValueOf& valueOf)
+Key TrackKeyOfRow(const TrackColumns& c, const ValueOf& valueOf)
 {
-    return {KeyPart(valueOf(prefix + u"JG")),    BlankOrText(valueOf(prefix + u"SGL")),
-            BlankOrText(valueOf(prefix + u"FKNEU")), BlankOrText(valueOf(prefix + u"FSP")),
-            BlankOrText(valueOf(prefix + u"FSP2")),  Flag(valueOf(prefix + u"SBH"))};
+    return {KeyPart(valueOf(ColumnName(c.grade))),         BlankOrText(valueOf(ColumnName(c.track))),
+            BlankOrText(valueOf(ColumnName(c.specialistClass))), BlankOrText(valueOf(ColumnName(c.focus))),
+            BlankOrText(valueOf(ColumnName(c.secondFocus))),  Flag(valueOf(ColumnName(c.specialSchool)))};
 }
 
 // The stored keys of a table's rows in their order, to find the row a line
@@ -158,6 +172,9 @@ const ReaderLayout kRecord51{
     },
 };
 
+// The last count of record 51, after which its comment stands.
+enum class LastCount51 : std::size_t { kLastCount, kCount };
+
 const char16_t* const kOldCounts51[] = {u"V5143", u"V5143W", u"V5144", u"V5144W", u"V5151", u"V5151W",
                                          u"V5152", u"V5152W", u"V5195", u"V5195W", u"V5196", u"V5196W"};
 const char16_t* const kOwnCounts51[] = {u"V5193", u"V5193W", u"V5194", u"V5194W"};
@@ -205,9 +222,14 @@ const ReaderLayout kRecord54{
     },
 };
 
+// The fields of a line of record 54 its key takes at places that move.
+enum class KeySpot54 : std::size_t { kFocus, kSpecialSchool, kCount };
+constexpr std::array<const char16_t*, 2> kKeyColumns54{u"V54FSP", u"V54SBH"};
+
 Key LeaverKeyOfRow(const ValueOf& valueOf)
 {
-    Key key = TrackKeyOfRow(QStringLiteral("V54"), valueOf);
+    Key key = TrackKeyOfRow(kTrack54, valueOf);
+    key.reserve(9);
     key << KeyPart(valueOf(QStringLiteral("V54AART"))) << KeyPart(valueOf(QStringLiteral("V54JAHRG")))
         << KeyPart(valueOf(QStringLiteral("V54NAT")));
     return key;
@@ -225,27 +247,30 @@ void ReadSatz51(ReaderCall& call, bool deleteFirst)
         return;
     const core::SchoolContext& school = app.school;
     db::Database& survey = *app.db.SurveyDb;
-    const QString prefix = QStringLiteral("V51");
     TableTarget target{QStringLiteral("Satz51"), ModeOf(deleteFirst), {}, QStringLiteral("V51SatzID")};
-    target.rowKey = [prefix](const ValueOf& valueOf) { return TrackKeyOfRow(prefix, valueOf); };
+    target.rowKey = [](const ValueOf& valueOf) { return TrackKeyOfRow(kTrack51, valueOf); };
     TableStore rows(app, survey, std::move(target));
     StoredKeys stored;
     MarkerLookups markers(app);
     const bool defaultFlag = app.DepartmentMode || call.values.isVersion(kVersion730);
     const bool statusCharacter = call.values.newerThan(u"V670");
+    // The comment follows the last count, wherever the line's layout puts it.
+    FieldSpots<LastCount51> lastCount(kRecord51, {u"V5194W"});
 
+    // The stored keys only lines look at, read when there are lines. A
+    // replacing reading has just deleted the school's rows: there are none.
+    RunOptions options = OneWritePerLine();
+    options.beforeFirstLine = [&]() -> platform::Status {
+        if (deleteFirst)
+            return {};
+        return stored.load(survey,
+                           QStringLiteral("SELECT V51JG, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SBH FROM Satz51 "
+                                          "WHERE zSNR = ?"),
+                           school.CurrentSchoolNumber,
+                           [](const ValueOf& valueOf) { return TrackKeyOfRow(kTrack51, valueOf); });
+    };
     ReadRecordRun(
-        call, QStringLiteral("51"), OneWritePerLine(),
-        [&]() -> platform::Status {
-            if (platform::Status s = rows.open(); !s.ok())
-                return s;
-            // A replacing reading has just deleted the school's rows: there
-            // are no stored keys to read.
-            if (deleteFirst)
-                return {};
-            return stored.load(survey, QStringLiteral("SELECT * FROM Satz51 WHERE zSNR = ?"), school.CurrentSchoolNumber,
-                               [&](const ValueOf& valueOf) { return TrackKeyOfRow(prefix, valueOf); });
-        },
+        call, QStringLiteral("51"), options, [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             PlainRecord row = CutLine(line, kRecord51, context);
@@ -302,7 +327,8 @@ void ReadSatz51(ReaderCall& call, bool deleteFirst)
                 rest.chop(1);
             }
             row.set(QStringLiteral("V51BEST"), status);
-            const int commentStart = FieldPosition(kRecord51, context, QStringLiteral("V5194W")) + 4;
+            lastCount.fit(context);
+            const int commentStart = lastCount.position(LastCount51::kLastCount) + 4;
             const QString comment = CutText(rest, commentStart, static_cast<int>(rest.size())).trimmed();
             row.set(QStringLiteral("V51MEMO"), comment.isEmpty() ? QVariant() : QVariant(comment), Merge::SetWhenEmpty);
 
@@ -315,7 +341,7 @@ void ReadSatz51(ReaderCall& call, bool deleteFirst)
 
             const auto result = rows.store(row, key);
             if (result.ok() && rows.addedLast())
-                stored.add(TrackKeyOfRow(prefix, [&](const QString& column) { return row.value(column); }));
+                stored.add(TrackKeyOfRow(kTrack51, [&](const QString& column) { return row.value(column); }));
             return StoredLineOutcome(result, row);
         });
 }
@@ -335,34 +361,42 @@ void ReadSatz54(ReaderCall& call, bool deleteFirst)
     // The school's tracks by their key, read once: a new leaver row takes
     // the id of the first track of its key.
     std::map<Key, qint64, JetKeyLess> tracks;
+    // Where the key's focus and flag stand, by the length of line.
+    FieldSpots<KeySpot54> keySpots(kRecord54, kKeyColumns54);
 
-    ReadRecordRun(
-        call, QStringLiteral("54"), OneWritePerLine(),
-        [&]() -> platform::Status {
-            if (platform::Status s = rows.open(); !s.ok())
+    // The stored keys and the school's tracks only lines look at, read when
+    // there are lines.
+    RunOptions options = OneWritePerLine();
+    options.beforeFirstLine = [&]() -> platform::Status {
+        // A replacing reading has just deleted the school's rows: there
+        // are no stored keys to read.
+        if (!deleteFirst)
+            if (platform::Status s = stored.load(
+                    survey,
+                    QStringLiteral("SELECT V54JG, V54SGL, V54FKNEU, V54FSP, V54FSP2, V54SBH, V54AART, V54JAHRG, "
+                                   "V54NAT FROM Satz54 WHERE zSNR = ?"),
+                    school.CurrentSchoolNumber, LeaverKeyOfRow);
+                !s.ok())
                 return s;
-            // A replacing reading has just deleted the school's rows: there
-            // are no stored keys to read.
-            if (!deleteFirst)
-                if (platform::Status s = stored.load(survey, QStringLiteral("SELECT * FROM Satz54 WHERE zSNR = ?"),
-                                                     school.CurrentSchoolNumber, LeaverKeyOfRow);
-                    !s.ok())
-                    return s;
-            auto rs = survey.openRecordset(QStringLiteral("SELECT * FROM Satz51 WHERE zSNR = ?"),
-                                           {school.CurrentSchoolNumber});
-            if (!rs.ok())
-                return rs.error();
-            for (db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext()) {
-                const auto valueOf = [&](const QString& column) { return r.value(column); };
-                const char16_t* columns[] = {u"V51JG", u"V51SGL", u"V51FKNEU", u"V51FSP", u"V51FSP2"};
-                Key key;
-                for (const char16_t* c : columns)
-                    key.append(KeyPart(valueOf(ColumnName(c))));
-                key.append(Flag(valueOf(QStringLiteral("V51SBH"))));
-                tracks.emplace(key, db::toLong(valueOf(QStringLiteral("V51SatzID"))));
-            }
-            return {};
-        },
+        auto rs = survey.openRecordset(
+            QStringLiteral("SELECT V51JG, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SBH, V51SatzID FROM Satz51 WHERE zSNR = ?"),
+            {school.CurrentSchoolNumber});
+        if (!rs.ok())
+            return rs.error();
+        // The fields by their place in the question: the five key texts,
+        // the flag, the id.
+        for (db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext()) {
+            Key key;
+            key.reserve(6);
+            for (int field = 0; field < 5; ++field)
+                key.append(KeyPart(r.value(field)));
+            key.append(Flag(r.value(5)));
+            tracks.emplace(key, db::toLong(r.value(6)));
+        }
+        return {};
+    };
+    ReadRecordRun(
+        call, QStringLiteral("54"), options, [&] { return rows.open(); },
         [&](const QString& line) {
             const int length = static_cast<int>(line.size());
             const CutContext keyContext{call.values, app, length, deleteFirst, kKeyOrReplace};
@@ -371,8 +405,9 @@ void ReadSatz54(ReaderCall& call, bool deleteFirst)
             const bool gradeInKey = VocationalGradeInKey(keyContext);
             const QString grade = (school.IsVocationalCollege && gradeInKey ? CutText(line, 20, 2) : CutText(line, 9, 2))
                                       .trimmed();
-            const int focusAt = FieldPosition(kRecord54, keyContext, QStringLiteral("V54FSP"));
-            const int flagAt = FieldPosition(kRecord54, keyContext, QStringLiteral("V54SBH"));
+            keySpots.fit(keyContext);
+            const int focusAt = keySpots.position(KeySpot54::kFocus);
+            const int flagAt = keySpots.position(KeySpot54::kSpecialSchool);
             const QString specialSchool = CutText(line, flagAt, 1);
             Key key{grade,
                     CutText(line, 12, 3).trimmed(),

@@ -232,7 +232,7 @@ void ReadSchoolRow(ReaderCall& call, bool deleteFirst, const QString& table, con
         return;
     TableStore rows(app, *app.db.SurveyDb, TableTarget{table, ModeOf(deleteFirst), {QStringLiteral("zSNR")}, {}});
     ReadRecordRun(
-        call, layout.recordType, [&] { return rows.open(); },
+        call, layout.recordType, OneWritePerLine(), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             PlainRecord row = CutLine(line, layout, context);
@@ -263,7 +263,7 @@ void ReadGradeRows(ReaderCall& call, bool deleteFirst, const QString& table, con
     TableStore rows(app, *app.db.SurveyDb, std::move(target));
     const ReaderLayout newInMerge = WithCounts(layout, Cut::WholeNumber, Merge::Set);
     ReadRecordRun(
-        call, layout.recordType, [&] { return rows.open(); },
+        call, layout.recordType, OneWritePerLine(), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             const Key key = lineKey(line);
@@ -313,10 +313,14 @@ void ReadSatz42(ReaderCall& call, bool deleteFirst)
         keyColumns.append(ColumnName(k.column));
     TableStore rows(app, survey, TableTarget{QStringLiteral("Satz42"), ModeOf(deleteFirst), keyColumns, {}});
 
-    const ReaderLayout shortAdded = WithCounts(kRecord42Short, Cut::Val, Merge::AddKeepEmpty);
-    const ReaderLayout shortNew = WithCounts(kRecord42Short, Cut::WholeNumber, Merge::Set);
-    const ReaderLayout longAdded = WithCounts(kRecord42Long, Cut::Val, Merge::AddKeepEmpty);
-    const ReaderLayout longNew = WithCounts(kRecord42Long, Cut::WholeNumber, Merge::Set);
+    // The layouts of merged and of new rows, put together once.
+    static const ReaderLayout shortAdded = WithCounts(kRecord42Short, Cut::Val, Merge::AddKeepEmpty);
+    static const ReaderLayout shortNew = WithCounts(kRecord42Short, Cut::WholeNumber, Merge::Set);
+    static const ReaderLayout longAdded = WithCounts(kRecord42Long, Cut::Val, Merge::AddKeepEmpty);
+    static const ReaderLayout longNew = WithCounts(kRecord42Long, Cut::WholeNumber, Merge::Set);
+
+    // The key columns a new row of the long layout fills with blanks.
+    const QVector<KeyValue> blankColumns = ReligionBlankColumns(ReligionKeyOf(school, false, 0));
 
     ReadRecordRun(
         call, QStringLiteral("42"), OneWritePerLine(),
@@ -349,7 +353,7 @@ void ReadSatz42(ReaderCall& call, bool deleteFirst)
                                                      : (shortLayout ? shortNew : longNew);
             PlainRecord row = CutLine(line, layout, context);
             if (!shortLayout && !found) {
-                for (const KeyValue& k : ReligionBlankColumns(ReligionKeyOf(school, false, 0)))
+                for (const KeyValue& k : blankColumns)
                     row.set(ColumnName(k.column), k.value, Merge::NewRowOnly);
                 for (const KeyValue& k : keyValues) {
                     const QString column = ColumnName(k.column);

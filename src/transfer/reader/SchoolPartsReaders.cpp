@@ -62,7 +62,7 @@ void ReadSatz03(ReaderCall& call, bool)
     int number = 0;
     const QDateTime changed = app.now();
     ReadRecordRun(
-        call, QStringLiteral("03"),
+        call, QStringLiteral("03"), OneWritePerLine(),
         [&]() -> platform::Status {
             // The school's highest running number; the column holds text.
             const auto stored = app.db.SurveyDb->firstColumn(QStringLiteral("SELECT B03LfdNr FROM Satz03 WHERE zSNR = ?"),
@@ -132,7 +132,7 @@ void ReadSatz05(ReaderCall& call, bool)
         return;  // without a line the stored contact person stays
     TableStore rows(app, *app.db.SurveyDb, TableTarget{QStringLiteral("Satz05"), ApplyMode::Replace, {}, {}});
     ReadRecordRun(
-        call, QStringLiteral("05"), [&] { return rows.open(); },
+        call, QStringLiteral("05"), OneWritePerLine(), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), true, 0};
             const PlainRecord row = CutLine(line, kRecord05, context);

@@ -122,16 +122,25 @@ TableTarget SchoolRow(const QString& table, bool deleteFirst)
     return TableTarget{table, ModeOf(deleteFirst), {QStringLiteral("zSNR")}, {}};
 }
 
-// The lines of a record type cut by its layout and stored as they are.
+// The lines of a record type cut by its layout and stored as they are, each
+// by its one row. afterOpen runs in the reader's transaction once the table
+// is opened (and in replace mode emptied), before the lines.
 void ReadPlain(ReaderCall& call, bool deleteFirst, const ReaderLayout& layout, TableTarget target,
-               const std::function<void(PlainRecord&)>& adjust = {})
+               const std::function<void(PlainRecord&)>& adjust = {}, const std::function<void()>& afterOpen = {})
 {
     core::App& app = call.app;
     if (!app.db.SurveyDb)
         return;
     TableStore rows(app, *app.db.SurveyDb, std::move(target));
     ReadRecordRun(
-        call, layout.recordType, [&] { return rows.open(); },
+        call, layout.recordType, OneWritePerLine(),
+        [&]() -> platform::Status {
+            if (platform::Status s = rows.open(); !s.ok())
+                return s;
+            if (afterOpen)
+                afterOpen();
+            return {};
+        },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             PlainRecord row = CutLine(line, layout, context);
@@ -155,19 +164,27 @@ void ReadSatz88(ReaderCall& call, bool deleteFirst)
     core::App& app = call.app;
     if (!app.db.SurveyDb)
         return;
-    // The row of the address key, whatever its case.
-    ReadPlain(call, deleteFirst, kRecord88,
-              TableTarget{QStringLiteral("Satz88"), ModeOf(deleteFirst), {QStringLiteral("K88ADKZ")}, {}});
     // A school with addresses and no control row gets one per address key.
     db::Database& survey = *app.db.SurveyDb;
     const QString school = app.school.CurrentSchoolNumber;
-    const auto addresses = survey.countRows(QStringLiteral("SELECT zSNR FROM Satz02 WHERE zSNR = ?"), {school});
-    const auto controls = survey.countRows(QStringLiteral("SELECT zSNR FROM Satz88 WHERE zSNR = ?"), {school});
-    if (!addresses.ok() || !controls.ok() || addresses.value() < 1 || controls.value() != 0)
-        return;
-    (void)survey.execute(QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ, K88S) SELECT zSNR, B02Merkmal, 0 FROM Satz02 "
-                                        "WHERE zSNR = ?"),
-                         {school});
+    const auto fillControls = [&] {
+        const auto addresses = survey.countRows(QStringLiteral("SELECT zSNR FROM Satz02 WHERE zSNR = ?"), {school});
+        const auto controls = survey.countRows(QStringLiteral("SELECT zSNR FROM Satz88 WHERE zSNR = ?"), {school});
+        if (!addresses.ok() || !controls.ok() || addresses.value() < 1 || controls.value() != 0)
+            return;
+        (void)survey.execute(QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ, K88S) SELECT zSNR, B02Merkmal, 0 FROM Satz02 "
+                                            "WHERE zSNR = ?"),
+                             {school});
+    };
+    // Without lines the control rows are final once the table is opened:
+    // they are filled in the reader's own transaction, else after the lines.
+    const bool withoutLines = call.file.firstRun(QStringLiteral("88")).count == 0;
+    // The row of the address key, whatever its case.
+    ReadPlain(call, deleteFirst, kRecord88,
+              TableTarget{QStringLiteral("Satz88"), ModeOf(deleteFirst), {QStringLiteral("K88ADKZ")}, {}}, {},
+              withoutLines ? std::function<void()>(fillControls) : std::function<void()>());
+    if (!withoutLines)
+        fillControls();
 }
 
 void ReadSatz89(ReaderCall& call, bool deleteFirst)

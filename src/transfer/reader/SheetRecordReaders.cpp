@@ -352,7 +352,7 @@ void ReadSatz97(ReaderCall& call, bool deleteFirst)
     TableTarget target{QStringLiteral("Satz97"), ModeOf(deleteFirst), {QStringLiteral("zSNR")}, {}};
     TableStore rows(app, *app.db.SurveyDb, std::move(target));
     const int lines = ReadRecordRun(
-        call, QStringLiteral("97"), [&] { return rows.open(); },
+        call, QStringLiteral("97"), OneWritePerLine(), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             PlainRecord row = CutLine(line, kRecord97, context);
@@ -388,7 +388,7 @@ void ReadSatz72(ReaderCall& call, bool deleteFirst)
     TableStore rows(app, *app.db.SurveyDb,
                     TableTarget{QStringLiteral("Satz72"), deleteFirst ? ApplyMode::Replace : ApplyMode::Append, {}, {}});
     ReadRecordRun(
-        call, QStringLiteral("72"), [&] { return rows.open(); },
+        call, QStringLiteral("72"), OneWritePerLine(), [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             const PlainRecord row = CutLine(line, kRecord72, context);

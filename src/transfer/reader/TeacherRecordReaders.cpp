@@ -7,10 +7,13 @@
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
 #include "transfer/reader/DepartmentDataReading.h"
+#include "transfer/reader/FieldSpots.h"
 #include "transfer/reader/ReaderLookups.h"
 #include "transfer/defaults/DefaultDataLayout.h"
 
-#include <QHash>
+#include <algorithm>
+#include <span>
+#include <vector>
 
 namespace transfer::reader {
 
@@ -73,6 +76,15 @@ const ReaderLayout kRecord61{
         {u"SoftwareVersion", Cut::AsCut, 20},
     },
 };
+
+// The fields a line of record 61 gives, in the order of kColumns61.
+enum class Spot61 : std::size_t {
+    kCode, kLast, kFirst, kName, kDay, kMonth, kYear, kSex, kNationality, kDenomination, kEmployment, kStatus,
+    kObligation, kReduction, kReductionUvd, kBirthYear, kSoftware, kSoftwareVersion, kCount
+};
+constexpr std::array<const char16_t*, static_cast<std::size_t>(Spot61::kCount)> kColumns61{
+    u"L61LEHK", u"L61LNAM", u"L61VNAM", u"Name",  u"L61TT",   u"L61MM",   u"L61JJ",   u"L61MW",    u"L61NAT",
+    u"L61RV",   u"L61BA",   u"L61AND",  u"L61PS", u"L61EUNT", u"L61EUVD", u"L61JJJJ", u"Software", u"SoftwareVersion"};
 
 QString RightTrimmed(QString text)
 {
@@ -164,6 +176,7 @@ void ReadSatz61(ReaderCall& call, bool deleteFirst)
     const QString school = app.school.CurrentSchoolNumber;
     const bool readsSoftware = !file.RecordFileImportActive && !file.ReadingDefaultData;
     TableStore rows(app, survey, TeacherTarget(deleteFirst));
+    FieldSpots<Spot61> spots(kRecord61, kColumns61);
     QString software, softwareVersion;
     const int lines = ReadRecordRun(
         call, QStringLiteral("61"), OneWritePerLine(),
@@ -193,50 +206,62 @@ void ReadSatz61(ReaderCall& call, bool deleteFirst)
                 }
                 return LineOutcome{true, QString()};
             }
-            const PlainRecord cut = CutLine(line, kRecord61, context);
+            using enum Spot61;
+            // No rule of the layout refuses a text: the fields are taken
+            // straight from the line, as cutting it would give them.
+            spots.fit(context);
+            const auto field = [&](Spot61 spot) { return spots.view(line, spot); };
+            // A trimmed field's value; Null where the line's layout lacks it.
+            const auto trimmed = [&](Spot61 spot) {
+                return spots.has(spot) ? QVariant(field(spot).trimmed().toString()) : QVariant();
+            };
             PlainRecord row;
-            row.schoolNumber = cut.schoolNumber;
-            row.errors = cut.errors;
-            row.set(QStringLiteral("L61LEHK"), cut.text(QStringLiteral("L61LEHK")).trimmed().toUpper());
-            if (cut.find(QStringLiteral("Name"))) {
+            const QStringView schoolNumber = CutView(line, 3, 6);
+            row.schoolNumber = schoolNumber == school ? school : schoolNumber.toString();
+            row.set(QStringLiteral("L61LEHK"), field(kCode).trimmed().toString().toUpper());
+            if (spots.has(kName)) {
                 // One name field: "last, first" only with exactly one comma.
-                QString last = cut.text(QStringLiteral("Name"));
+                QString last = field(kName).toString();
                 QString first;
                 if (last.count(u',') == 1)
                     core::SplitTeacherName(last, first);
                 row.set(QStringLiteral("L61LNAM"), RightTrimmed(last));
                 row.set(QStringLiteral("L61VNAM"), RightTrimmed(first));
             } else {
-                row.set(QStringLiteral("L61LNAM"), RightTrimmed(cut.text(QStringLiteral("L61LNAM"))));
-                row.set(QStringLiteral("L61VNAM"), RightTrimmed(cut.text(QStringLiteral("L61VNAM"))));
+                row.set(QStringLiteral("L61LNAM"), RightTrimmed(field(kLast).toString()));
+                row.set(QStringLiteral("L61VNAM"), RightTrimmed(field(kFirst).toString()));
             }
-            for (const char16_t* column : {u"L61TT", u"L61MM", u"L61JJ", u"L61MW", u"L61RV", u"L61BA"})
-                row.set(ColumnName(column), cut.value(ColumnName(column)));
+            row.set(QStringLiteral("L61TT"), trimmed(kDay));
+            row.set(QStringLiteral("L61MM"), trimmed(kMonth));
+            row.set(QStringLiteral("L61JJ"), trimmed(kYear));
+            row.set(QStringLiteral("L61MW"), trimmed(kSex));
+            row.set(QStringLiteral("L61RV"), trimmed(kDenomination));
+            row.set(QStringLiteral("L61BA"), trimmed(kEmployment));
             // "***" and "*" keep what is stored.
-            if (const QString nationality = cut.text(QStringLiteral("L61NAT")); nationality != u"***")
-                row.set(QStringLiteral("L61NAT"), nationality);
-            if (const QString status = cut.text(QStringLiteral("L61AND")); status != u"*")
-                row.set(QStringLiteral("L61AND"), status);
-            for (const char16_t* column : {u"L61PS", u"L61EUNT", u"L61EUVD"})
-                row.set(ColumnName(column), HourValue(app, file, cut.text(ColumnName(column)), true));
-            if (cut.find(QStringLiteral("L61JJJJ")))
-                row.set(QStringLiteral("L61JJJJ"), cut.value(QStringLiteral("L61JJJJ")));
+            if (const QStringView nationality = field(kNationality).trimmed(); nationality != u"***")
+                row.set(QStringLiteral("L61NAT"), nationality.toString());
+            if (const QStringView status = field(kStatus).trimmed(); status != u"*")
+                row.set(QStringLiteral("L61AND"), status.toString());
+            row.set(QStringLiteral("L61PS"), HourValue(app, file, field(kObligation).toString(), true));
+            row.set(QStringLiteral("L61EUNT"), HourValue(app, file, field(kReduction).toString(), true));
+            row.set(QStringLiteral("L61EUVD"), HourValue(app, file, field(kReductionUvd).toString(), true));
+            if (spots.has(kBirthYear))
+                row.set(QStringLiteral("L61JJJJ"), ConvertField(field(kBirthYear), Cut::Val).value());
             // Where the software fields are not read (department data, default
             // data) the new layout's identification number stands there; a
             // school's own file carries the software name instead.
-            const int softwareAt = FieldPosition(kRecord61, context, QStringLiteral("Software"));
             if (NewLayout(context) && !readsSoftware)
-                row.set(QStringLiteral("L61LIDNR"), CutText(line, softwareAt, 11));
+                row.set(QStringLiteral("L61LIDNR"), CutText(line, spots.position(kSoftware), 11));
             if (readsSoftware) {
-                software = cut.text(QStringLiteral("Software"));
-                softwareVersion = cut.text(QStringLiteral("SoftwareVersion"));
+                software = field(kSoftware).toString();
+                softwareVersion = field(kSoftwareVersion).toString();
             }
             const auto stored = deleteFirst ? rows.store(row) : rows.store(row, TeacherLineKey(school, line));
             if (!stored.ok()) {
                 rows.forgetLastAdded();
                 return LineOutcome{false, stored.error().description};
             }
-            return LineOutcome{true, row.errors.join(u"; ")};
+            return LineOutcome{true, QString()};
         });
     if (lines > 0)
         LogTeacherSoftware(app, file, software, softwareVersion);
@@ -295,6 +320,45 @@ void ReadTeacherListRecords(ReaderCall& call, bool deleteFirst)
 
 namespace {
 
+// The school's teachers' ids by their upper-cased codes, each code's ids
+// in the order they were read.
+class TeacherCodes {
+public:
+    using Ids = std::span<const qint64>;
+
+    void read(const QVariantList& ids, const QVariantList& codes)
+    {
+        m_codes.clear();
+        m_ids.clear();
+        std::vector<std::pair<QString, qint64>> rows;
+        rows.reserve(static_cast<std::size_t>(std::min(ids.size(), codes.size())));
+        for (qsizetype i = 0; i < ids.size() && i < codes.size(); ++i) {
+            const std::optional<double> id = db::toNumber(ids.at(i));
+            const QVariant& code = codes.at(i);
+            if (id && !db::isNull(code))
+                rows.emplace_back(db::toText(code).toUpper(), static_cast<qint64>(*id));
+        }
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        m_codes.reserve(rows.size());
+        m_ids.reserve(rows.size());
+        for (auto& [code, id] : rows) {
+            m_codes.push_back(std::move(code));
+            m_ids.push_back(id);
+        }
+    }
+
+    // The ids of a code, the first read first; none for an unknown code.
+    Ids idsOf(const QString& code) const
+    {
+        const auto [from, to] = std::equal_range(m_codes.begin(), m_codes.end(), code);
+        return Ids(m_ids.data() + (from - m_codes.begin()), static_cast<std::size_t>(to - from));
+    }
+
+private:
+    std::vector<QString> m_codes;  // sorted
+    std::vector<qint64> m_ids;     // beside their codes
+};
+
 enum class Matched {
     StampOnly,  // a found row keeps its columns; only "geprüft" is set
     SetAll,     // a found row takes the line's columns, not its parent
@@ -314,6 +378,10 @@ struct DetailReader {
     bool toFileEnd;   // a teacher file: every line of the type in the file
     bool renumber;
 };
+
+// The fields of a detail line: code, key, hours and qualifier, the last
+// two where the type has them.
+enum class DetailSpot : std::size_t { kCode, kKey, kHours, kQualifier, kCount };
 
 bool DetailHours7(const CutContext& c) { return c.file.FileHourFieldWidth != 5; }
 bool DetailHours5(const CutContext& c) { return c.file.FileHourFieldWidth == 5; }
@@ -383,8 +451,10 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
                                 {QStringLiteral("zSNR"), codeColumn, keyColumn}, {}, {}});
     // The school's teachers by code, in the order of their ids: the first
     // is the one a line is tied to, the others take a default-data line's
-    // further rows.
-    QHash<QString, QVector<qint64>> teachers;
+    // further rows. A school has few teachers: a list sorted by code (a
+    // stable sort keeps the ids' order within a code) is read once per call
+    // and searched per line, without a hash table set up for every call.
+    TeacherCodes teachers;
     // Read as two columns in the order of the ids, which are unique, in the
     // reader's transaction: a look-up read once needs no recordset.
     const auto loadTeachers = [&]() -> platform::Status {
@@ -396,17 +466,18 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
             QStringLiteral("SELECT L61LEHK FROM Satz61 WHERE zSNR = ? ORDER BY L61SatzID"), {school});
         if (!codes.ok())
             return codes.error();
-        for (qsizetype i = 0; i < ids.value().size() && i < codes.value().size(); ++i) {
-            const std::optional<double> id = db::toNumber(ids.value().at(i));
-            const QVariant& code = codes.value().at(i);
-            if (id && !db::isNull(code))
-                teachers[db::toText(code).toUpper()].append(static_cast<qint64>(*id));
-        }
+        teachers.read(ids.value(), codes.value());
         return {};
     };
     const bool duplicates = d.duplicates && deleteFirst && file.ReadingDefaultData;
+    FieldSpots<DetailSpot> spots(d.layout, {d.code, d.key, d.hours, d.qualifier});
+    const bool reasonKey = !hoursColumn.isEmpty() && keyColumn != u"L68STUFE";
+    const int keyAt = reasonKey ? 13 + file.FileHourFieldWidth : 13;
+    // Each line stores its one row (an INSERT or an UPDATE), unless a
+    // default-data line adds a row for every further teacher of its code.
+    const RunOptions options{d.toFileEnd && file.ReadingTeacherFile, QString(), loadTeachers, !duplicates};
     ReadRecordRun(
-        call, type, RunOptions{d.toFileEnd && file.ReadingTeacherFile, QString(), loadTeachers}, [&] { return rows.open(); },
+        call, type, options, [&] { return rows.open(); },
         [&](const QString& line) {
             const CutContext context{file, app, static_cast<int>(line.size()), deleteFirst, 0};
             PlainRecord row;
@@ -423,32 +494,36 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
                 if (!qualifierColumn.isEmpty() && cut.has(qualifierColumn))
                     row.set(qualifierColumn, cut.value(qualifierColumn), onFound);
             } else {
-                const PlainRecord cut = CutLine(line, d.layout, context);
-                row.schoolNumber = cut.schoolNumber;
-                errors = cut.errors;
-                code = cut.text(codeColumn).trimmed().toUpper();
+                // No rule of the layouts refuses a text: the fields are taken
+                // straight from the line, as cutting it would give them.
+                using enum DetailSpot;
+                spots.fit(context);
+                const QStringView schoolNumber = CutView(line, 3, 6);
+                row.schoolNumber = schoolNumber == school ? school : schoolNumber.toString();
+                code = spots.view(line, kCode).trimmed().toString().toUpper();
                 row.set(codeColumn, code, onFound);
-                row.set(keyColumn, cut.value(keyColumn), onFound);
+                row.set(keyColumn, spots.has(kKey) ? QVariant(spots.view(line, kKey).trimmed().toString()) : QVariant(),
+                        onFound);
                 if (!hoursColumn.isEmpty())
-                    row.set(hoursColumn, HourValue(app, file, cut.text(hoursColumn), true), onFound);
+                    row.set(hoursColumn, HourValue(app, file, spots.text(line, kHours), true), onFound);
                 if (!qualifierColumn.isEmpty())
-                    if (const QString qualifier = cut.text(qualifierColumn); qualifier != u"*")
-                        row.set(qualifierColumn, qualifier, onFound);
+                    if (const QStringView qualifier = spots.view(line, kQualifier).trimmed(); qualifier != u"*")
+                        row.set(qualifierColumn, qualifier.toString(), onFound);
             }
             // The line's key as it stands: the code upper-cased, the second
-            // field untrimmed (a reason code follows the hour field).
-            const bool reasonKey = !hoursColumn.isEmpty() && keyColumn != u"L68STUFE";
-            const int keyAt = reasonKey ? 13 + file.FileHourFieldWidth : 13;
-            const QVector<std::optional<QString>> lineKey{school, CutText(line, 9, 4).toUpper(),
-                                                          CutText(line, keyAt, reasonKey ? 3 : 2)};
-            const QVector<qint64> ids = teachers.value(code);
-            if (ids.isEmpty()) {
+            // field untrimmed (a reason code follows the hour field). Only a
+            // merge looks rows up; a replacing reading adds every line.
+            QVector<std::optional<QString>> lineKey;
+            if (!deleteFirst)
+                lineKey = {school, CutText(line, 9, 4).toUpper(), CutText(line, keyAt, reasonKey ? 3 : 2)};
+            const TeacherCodes::Ids ids = teachers.idsOf(code);
+            if (ids.empty()) {
                 // No teacher of the code: an added row stays without its
                 // parent and the line is logged.
                 if (deleteFirst || !rows.finds(lineKey))
                     errors.append(QStringLiteral("Typen unverträglich"));
             } else {
-                row.set(parentColumn, ids.first(), Merge::NewRowOnly);
+                row.set(parentColumn, ids.front(), Merge::NewRowOnly);
             }
             const auto stored = deleteFirst ? rows.store(row) : rows.store(row, lineKey);
             if (!stored.ok()) {
@@ -457,7 +532,7 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
             }
             // Default data: the line holds for every teacher of its code.
             if (duplicates && ids.size() > 1) {
-                for (int i = 1; i < ids.size(); ++i) {
+                for (std::size_t i = 1; i < ids.size(); ++i) {
                     PlainRecord further = row;
                     further.set(codeColumn, CutText(line, 9, 4).trimmed());
                     further.set(parentColumn, ids[i]);

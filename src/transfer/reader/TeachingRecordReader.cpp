@@ -6,6 +6,7 @@
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
 #include "platform/ui/MessageService.h"
+#include "transfer/reader/FieldSpots.h"
 #include "transfer/reader/ReaderLookups.h"
 #include "transfer/reader/ReadingUnit.h"
 
@@ -54,6 +55,15 @@ const ReaderLayout kRecord71{
     },
 };
 
+// The fields a line of record 71 gives, in the order of kColumns71.
+enum class Spot71 : std::size_t {
+    kUefz, kJg, kP, kTk, kXykl, kBg, kAg, kWst, kFach, kLehk, kS, kSw, kBu, kFremd, kKopn, kSoftware, kSoftwareVersion,
+    kCount
+};
+constexpr std::array<const char16_t*, static_cast<std::size_t>(Spot71::kCount)> kColumns71{
+    u"U71UEFZ", u"U71JG", u"U71P", u"U71TK", u"U71XYKL", u"U71BG", u"U71AG", u"U71WST", u"U71FACH",
+    u"U71LEHK", u"U71S", u"U71SW", u"U71BU", u"U71FREMD", u"U71KOPN", u"Software", u"SoftwareVersion"};
+
 }  // namespace
 
 const ReaderLayout& Record71Layout()
@@ -84,99 +94,105 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
     const QString formTrimmed = form.trimmed();
     const bool active = file.RecordFileImportActive;
     TableStore rows(app, survey, TableTarget{QStringLiteral("Satz71"), deleteFirst ? ApplyMode::Replace : ApplyMode::Append, {}, {}});
+    const bool buForms = formTrimmed == u"H" || formTrimmed == u"V" || formTrimmed == u"S" || kind.IsWaldorfSchool
+                         || kind.IsAdultEducationCollege || form == u"SB";
+    // Every field of the layout is taken as cut: read straight from the line.
+    FieldSpots<Spot71> spots(kRecord71, kColumns71);
     int counter = 0;
     QString software, softwareVersion;
+    // 4: the lesson counter goes on after the school's highest number, read
+    // when there are lines to number.
+    RunOptions options = OneWritePerLine();
+    options.beforeFirstLine = [&]() -> platform::Status {
+        const auto highest = core::MaxLessonNumber(app);
+        counter = highest.ok() ? highest.value() : 0;
+        return {};
+    };
     const int lines = ReadRecordRun(
-        call, QStringLiteral("71"), OneWritePerLine(),
+        call, QStringLiteral("71"), options,
         [&]() -> platform::Status {
             if (deleteFirst)
                 if (const auto done = survey.execute(QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'UVD'"), {school});
                     !done.ok())
                     return done.error();
-            if (platform::Status s = rows.open(); !s.ok())
-                return s;
-            // 4: the lesson counter goes on after the school's highest number.
-            const auto highest = core::MaxLessonNumber(app);
-            counter = highest.ok() ? highest.value() : 0;
-            return {};
+            return rows.open();
         },
         [&](const QString& line) {
+            using enum Spot71;
             const CutContext context{file, app, static_cast<int>(line.size()), deleteFirst, 0};
-            const PlainRecord cut = CutLine(line, kRecord71, context);
-            const auto endsBefore = [&](const char* column) {
-                return FieldPosition(kRecord71, context, QLatin1String(column)) > line.size();
-            };
+            spots.fit(context);
+            const auto field = [&](Spot71 spot) { return spots.view(line, spot); };
+            const auto endsBefore = [&](Spot71 spot) { return spots.position(spot) > line.size(); };
             PlainRecord row;
-            row.schoolNumber = cut.schoolNumber;
-            const QString follow = cut.text(QStringLiteral("U71UEFZ")).left(1);
+            const QStringView schoolNumber = CutView(line, 3, 6);
+            row.schoolNumber = schoolNumber == school ? school : schoolNumber.toString();
+            const QStringView follow = field(kUefz).left(1);
             const QString lineKind = follow == u"3" ? QStringLiteral("F") : follow == u"6" ? QStringLiteral("T") : QStringLiteral("H");
             const bool main = lineKind == u"H", pupils = lineKind == u"F", team = lineKind == u"T";
             if (main)
                 ++counter;
-            row.set(QStringLiteral("U71UEFZ"), follow);
+            row.set(QStringLiteral("U71UEFZ"), follow.toString());
             row.set(QStringLiteral("U71ZM"), lineKind);
             row.set(QStringLiteral("U71UENR"), QString::number(counter).rightJustified(4, u'0'));
             file.LastLessonNumber = counter;
 
-            const QString grade = team ? QString() : deleteFirst ? cut.text(QStringLiteral("U71JG")).trimmed() : cut.text(QStringLiteral("U71JG"));
+            const QString grade = team ? QString() : deleteFirst ? field(kJg).trimmed().toString() : field(kJg).toString();
             row.set(QStringLiteral("U71JG"), grade);
-            const QString cls = team ? QString() : kind.IsAdultEducationCollege ? cut.text(QStringLiteral("U71P")).left(1).trimmed()
-                                                                               : cut.text(QStringLiteral("U71P")).trimmed();
+            const QString cls = team ? QString() : kind.IsAdultEducationCollege ? field(kP).left(1).trimmed().toString()
+                                                                               : field(kP).trimmed().toString();
             row.set(QStringLiteral("U71P"), cls);
             QString part;
             if (!team) {
-                const QString field = cut.text(QStringLiteral("U71TK"));
+                const QStringView partField = field(kTk);
                 if ((file.isVersion(u"V720") || file.isVersion(u"V730")) && line.size() > 55) {
-                    part = field.trimmed();
+                    part = partField.trimmed().toString();
                 } else {
-                    part = field.left(1);
+                    part = partField.left(1).toString();
                     if (!kind.IsVocationalCollege && !kind.IsWaldorfSchool && !part.trimmed().isEmpty())
                         part.prepend(u'0');
                 }
             }
             row.set(QStringLiteral("U71TK"), part);
-            const QString code = cut.text(QStringLiteral("U71XYKL")).trimmed();
-            row.set(QStringLiteral("U71XYKL"), team ? QString() : code.isEmpty() ? grade + cls : code);
+            const QStringView code = field(kXykl).trimmed();
+            row.set(QStringLiteral("U71XYKL"), team ? QString() : code.isEmpty() ? grade + cls : code.toString());
             QString course;
-            if (!team && cut.find(QStringLiteral("U71BG"))) {
-                course = cut.text(QStringLiteral("U71BG")).trimmed();
+            if (!team && spots.has(kBg)) {
+                course = field(kBg).trimmed().toString();
                 if (!active && (form == u"SG" || (form == u"SK" && course == u"GS")))
                     course.clear();
             }
             row.set(QStringLiteral("U71BG"), course);
             static const QStringList agForms{QStringLiteral("GE"), QStringLiteral("GM"), QStringLiteral("H "),
                                              QStringLiteral("R "), QStringLiteral("SK"), QStringLiteral("WB")};
-            row.set(QStringLiteral("U71AG"), main || (pupils && agForms.contains(form)) ? cut.text(QStringLiteral("U71AG")).trimmed() : QString());
+            row.set(QStringLiteral("U71AG"), main || (pupils && agForms.contains(form)) ? field(kAg).trimmed().toString() : QString());
             // Weekly hours in the school's model, rounded half up.
             if (pupils) {
                 row.set(QStringLiteral("U71WST"), QVariant());
             } else {
-                const double hours = db::vbaVal(cut.text(QStringLiteral("U71WST"))) * file.FileMinutesPerUnit
+                const double hours = db::vbaVal(field(kWst).toString()) * file.FileMinutesPerUnit
                                      / std::max(1, app.school.MinutesPerUnit);
                 row.set(QStringLiteral("U71WST"), std::floor(hours + 0.5));
             }
-            const QString subject = cut.text(QStringLiteral("U71FACH"));
-            if (subject.toUpper() == u"XX")
+            const QStringView subject = field(kFach);
+            if (subject.compare(u"XX", Qt::CaseInsensitive) == 0)
                 return LineOutcome{false, QStringLiteral("Das Fach \"XX\" wird nicht eingelesen.")};
-            const QString subjectTrimmed = subject.trimmed();
+            const QStringView subjectTrimmed = subject.trimmed();
             static const QString letters = QStringLiteral("AEPU");
             if (subjectTrimmed.size() == 2 && subjectTrimmed.at(1).isDigit() && letters.contains(subjectTrimmed.at(0)))
-                row.set(QStringLiteral("U71FACH"), pupils ? QString() : subjectTrimmed.left(1));
+                row.set(QStringLiteral("U71FACH"), pupils ? QString() : subjectTrimmed.left(1).toString());
             else
-                row.set(QStringLiteral("U71FACH"), subjectTrimmed);
+                row.set(QStringLiteral("U71FACH"), subjectTrimmed.toString());
             row.set(QStringLiteral("U71LEHK"),
-                    follow == u"1" || follow == u"2" || follow == u"6" ? cut.text(QStringLiteral("U71LEHK")).toUpper().trimmed() : QString());
-            row.set(QStringLiteral("U71S"), team ? QVariant() : QVariant(static_cast<qint64>(db::vbaVal(cut.text(QStringLiteral("U71S"))))));
-            row.set(QStringLiteral("U71SW"), team ? QVariant() : QVariant(static_cast<qint64>(db::vbaVal(cut.text(QStringLiteral("U71SW"))))));
-            const bool buForms = formTrimmed == u"H" || formTrimmed == u"V" || formTrimmed == u"S" || kind.IsWaldorfSchool
-                                 || kind.IsAdultEducationCollege || form == u"SB";
-            row.set(QStringLiteral("U71BU"), !buForms ? QString() : endsBefore("U71BU") ? QStringLiteral("  ") : cut.text(QStringLiteral("U71BU")).trimmed());
-            row.set(QStringLiteral("U71FREMD"), !endsBefore("U71FREMD") && cut.text(QStringLiteral("U71FREMD")) != u"0");
+                    follow == u"1" || follow == u"2" || follow == u"6" ? field(kLehk).toString().toUpper().trimmed() : QString());
+            row.set(QStringLiteral("U71S"), team ? QVariant() : QVariant(static_cast<qint64>(db::vbaVal(field(kS).toString()))));
+            row.set(QStringLiteral("U71SW"), team ? QVariant() : QVariant(static_cast<qint64>(db::vbaVal(field(kSw).toString()))));
+            row.set(QStringLiteral("U71BU"), !buForms ? QString() : endsBefore(kBu) ? QStringLiteral("  ") : field(kBu).trimmed().toString());
+            row.set(QStringLiteral("U71FREMD"), !endsBefore(kFremd) && field(kFremd) != u"0");
             const int couplingWidth = ShortCoupling(context) ? 2 : 3;
-            row.set(QStringLiteral("U71KOPN"), endsBefore("U71KOPN") ? QString(couplingWidth, u' ') : cut.text(QStringLiteral("U71KOPN")));
+            row.set(QStringLiteral("U71KOPN"), endsBefore(kKopn) ? QString(couplingWidth, u' ') : field(kKopn).toString());
             if (!active) {
-                software = cut.text(QStringLiteral("Software"));
-                softwareVersion = cut.text(QStringLiteral("SoftwareVersion"));
+                software = field(kSoftware).toString();
+                softwareVersion = field(kSoftwareVersion).toString();
             }
             const auto storedRow = rows.store(row);
             if (!storedRow.ok())
