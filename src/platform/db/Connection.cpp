@@ -580,9 +580,11 @@ Error wrongParameterCount(qsizetype given, int expected)
 
 int recentSlotOf(const QString& statement, int slotCount)
 {
-    const auto at = reinterpret_cast<quintptr>(statement.constData());
-    return static_cast<int>(((at >> 3) ^ (at >> 11) ^ static_cast<quintptr>(statement.size()))
-                            % static_cast<quintptr>(slotCount));
+    // Texts lie at addresses a few words apart: a multiplying hash spreads
+    // them over the slots.
+    const auto at = static_cast<quint64>(reinterpret_cast<quintptr>(statement.constData()))
+                    ^ static_cast<quint64>(statement.size());
+    return static_cast<int>(((at * 0x9E3779B97F4A7C15ull) >> 32) % static_cast<quint64>(slotCount));
 }
 
 }  // namespace
@@ -846,20 +848,23 @@ Status Connection::findTranslation(const QString& statement, qsizetype params, c
     return {};
 }
 
-Status Connection::translateOnly(const QString& statement, const QVariantList& params, Translation* translationOut,
-                                 QVariantList* values)
+Status Connection::translated(const QString& statement, qsizetype params, const Translation** translation)
 {
-    const Translation* tr = nullptr;
-    if (Status s = findTranslation(statement, params.size(), &tr); !s.ok())
-        return s;
-    *values = params;
-    *values += tr->literals;
-    *translationOut = *tr;
-    return {};
+    return findTranslation(statement, params, translation);
+}
+
+const QString& Connection::countingSql(const Translation& translation)
+{
+    RecentCount& recent = m_recentCounts[static_cast<size_t>(recentSlotOf(translation.sql, kRecentCounts))];
+    if (!recent.sql.matches(translation.sql)) {
+        recent.sql.keep(translation.sql);
+        recent.counting = u"SELECT count(*) FROM (" + translation.sql + u')';
+    }
+    return recent.counting;
 }
 
 Result<Statement> Connection::prepare(const QString& statement, const QVariantList& params,
-                                      Translation* translationOut)
+                                      const Translation** translationOut)
 {
     const Translation* found = nullptr;
     if (Status s = findTranslation(statement, params.size(), &found); !s.ok())
@@ -885,7 +890,7 @@ Result<Statement> Connection::prepare(const QString& statement, const QVariantLi
     if (Status s = bind(stmt.value().get(), tr.literals, 1 + static_cast<int>(params.size())); !s.ok())
         return s.error();
     if (translationOut)
-        *translationOut = tr;
+        *translationOut = &tr;
     return stmt;
 }
 

@@ -115,11 +115,16 @@ public:
     bool isUnitPartner() const { return m_home != u"main"; }
 
     // A statement of the program's dialect, translated, prepared and bound.
-    Result<Statement> prepare(const QString& statement, const QVariantList& params, Translation* translation);
-    // The translation of a statement and the values of its parameters
-    // (the caller's, then the literals), without preparing it.
-    Status translateOnly(const QString& statement, const QVariantList& params, Translation* translation,
-                         QVariantList* values);
+    // The translation, when asked for, is lent: it holds until the
+    // connection reads its next statement.
+    Result<Statement> prepare(const QString& statement, const QVariantList& params,
+                              const Translation** translation = nullptr);
+    // The translation of a statement as the connection keeps it, lent as
+    // prepare() lends it; the caller binds its values, then the literals.
+    Status translated(const QString& statement, qsizetype params, const Translation** translation);
+    // The statement that counts the rows of a translated SELECT, put
+    // together once for each translation the connection met lately.
+    const QString& countingSql(const Translation& translation);
     // SQLite SQL as it stands, for the layer's own statements.
     Result<Statement> prepareNative(const QString& sql);
     Status execNative(const QString& sql);
@@ -253,7 +258,9 @@ private:
         quint64 translationEpoch = 0;  // 0: empty
         Translation translation;
     };
-    static constexpr int kRecentTexts = 64;
+    // Sized for the distinct statements of a whole school's reading, which
+    // come round again for the next school.
+    static constexpr int kRecentTexts = 1024;
     std::array<RecentText, kRecentTexts> m_recentTexts;
     // Moves when the translations are dropped (a schema or link change).
     quint64 m_translationEpoch = 1;
@@ -263,8 +270,16 @@ private:
         CachedStatement* entry = nullptr;
         quint64 epoch = 0;  // good while m_statementEpoch holds
     };
-    static constexpr int kRecentStatements = 64;
+    static constexpr int kRecentStatements = 1024;
     std::array<RecentStatement, kRecentStatements> m_recentStatements;
+    // The counting statements of the translations met lately, by where the
+    // translated SQL lies.
+    struct RecentCount {
+        TextAtPlace sql;
+        QString counting;
+    };
+    static constexpr int kRecentCounts = 64;
+    std::array<RecentCount, kRecentCounts> m_recentCounts;
     // Moves when an entry of the statement cache is erased: a pointer to an
     // entry holds only while it stands.
     quint64 m_statementEpoch = 1;

@@ -1,6 +1,7 @@
 #include "platform/db/Recordset.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/DeclaredType.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetErrors.h"
 #include "platform/db/JetValues.h"
@@ -170,9 +171,11 @@ Status Recordset::Impl::load()
     rowStatement = Statement();
     rowStmt = nullptr;
 
-    auto st = conn->prepare(statement, params, &tr);
+    const Translation* lent = nullptr;
+    auto st = conn->prepare(statement, params, &lent);
     if (!st.ok())
         return st.error();
+    tr = *lent;
     if (tr.kind != Translation::Kind::Select)
         return errors::make(errors::InvalidOperation);
     updatable = tr.updatable;
@@ -231,7 +234,7 @@ Status Recordset::Impl::load()
             if (!origin && f.name.contains(expression))
                 f.name = u"Expr" + QString::number(1000 + unnamed++);
             if (const char* decl = sqlite3_column_decltype(meta, i))
-                f.setType(fieldTypeOfDeclared(QString::fromUtf8(decl), &f.size));
+                f.setType(fieldTypeOfDeclaredText(decl, &f.size));
             if (updatable && origin) {
                 const QString originName = QString::fromUtf8(origin);
                 const auto it = baseColumns->byUpperName.constFind(originName.toUpper());

@@ -1,5 +1,6 @@
 #include "DbFixture.h"
 
+#include "platform/db/DeclaredType.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Password.h"
 
@@ -129,6 +130,51 @@ TEST(DatabaseTest, TableDefinitions)
     EXPECT_EQ(fields.value().at(1).type, FieldType::Text);
     EXPECT_EQ(fields.value().at(1).size, 6);
     EXPECT_EQ(db.fields(QStringLiteral("Nix")).error().number, 3265);
+}
+
+TEST(DatabaseTest, DeclaredTypesAreReadAlikeAsTextsAndAsTheEnginesCharacters)
+{
+    struct Case {
+        const char* declared;
+        FieldType type;
+        int size;
+    };
+    const Case cases[] = {
+        {"VARCHAR(6)", FieldType::Text, 6},
+        {"  varchar ( 6 )", FieldType::Text, 255},  // blanks inside are no size
+        {"\tText(40)\r\n", FieldType::Text, 40},
+        {"CHAR", FieldType::Text, 255},
+        {"NVARCHAR(x)(12)", FieldType::Text, 12},     // the first size that reads
+        {"VARCHAR(99999999999)", FieldType::Text, 0},  // no whole number: no size
+        {"BIT", FieldType::Boolean, 0},
+        {"yesno", FieldType::Boolean, 0},
+        {"TINYINT", FieldType::Byte, 0},
+        {"SmallInt", FieldType::Integer, 0},
+        {"INTEGER", FieldType::Long, 0},
+        {"counter", FieldType::Long, 0},
+        {"DECIMAL(10,2)", FieldType::Currency, 0},
+        {"FLOAT", FieldType::Single, 0},
+        {"REAL", FieldType::Double, 0},
+        {" DATETIME ", FieldType::Date, 0},
+        {"LONGBINARY", FieldType::Binary, 0},
+        {"MEMO", FieldType::Memo, 0},
+        {"LONGTEXT", FieldType::Memo, 0},
+        {"", FieldType::Text, 0},
+        {"GEOMETRY", FieldType::Text, 0},
+        {"DATETIME\xc2\xa0", FieldType::Date, 0},  // a no-break space is trimmed too
+        {"VARCHAR(\xef\xbc\x95)", FieldType::Text, 255},  // a wide digit is no size
+        {"VARCHAR(                                                            7)", FieldType::Text, 255},
+        {"                                                              VARCHAR(7)", FieldType::Text, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.declared);
+        int asText = -1;
+        int asCharacters = -1;
+        EXPECT_EQ(fieldTypeOfDeclared(QString::fromUtf8(c.declared), &asText), c.type);
+        EXPECT_EQ(asText, c.size);
+        EXPECT_EQ(fieldTypeOfDeclaredText(c.declared, &asCharacters), c.type);
+        EXPECT_EQ(asCharacters, c.size);
+    }
 }
 
 TEST(DatabaseTest, FieldsAreAddedRenamedAndDropped)
