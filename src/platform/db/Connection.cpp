@@ -29,6 +29,15 @@ constexpr int kCopiesPerText = 4;
 constexpr int kUnitSwitchWaitMs = 250;
 constexpr int kTranslationCacheSize = 2000;
 
+int recentSlotOf(const QString& statement, int slotCount)
+{
+    // Texts lie at addresses a few words apart: a multiplying hash spreads
+    // them over the slots.
+    const auto at = static_cast<quint64>(reinterpret_cast<quintptr>(statement.constData()))
+                    ^ static_cast<quint64>(statement.size());
+    return static_cast<int>(((at * 0x9E3779B97F4A7C15ull) >> 32) % static_cast<quint64>(slotCount));
+}
+
 QString upper(const QString& s)
 {
     return s.toUpper();
@@ -108,6 +117,35 @@ void Statement::giveBack()
 
 // --- reading values --------------------------------------------------------------
 
+namespace {
+
+// A date column's text in the form dates are stored in ("2023-05-02"), read
+// from the engine's characters; no value for any other text, which then
+// goes the general way.
+std::optional<QDate> storedDate(sqlite3_stmt* stmt, int i)
+{
+    if (sqlite3_column_bytes(stmt, i) != 10)
+        return std::nullopt;
+    const auto* t = sqlite3_column_text(stmt, i);
+    if (t[4] != '-' || t[7] != '-')
+        return std::nullopt;
+    const auto digits = [t](int from, int count) {
+        int v = 0;
+        for (int k = from; k < from + count; ++k) {
+            if (t[k] < '0' || t[k] > '9')
+                return -1;
+            v = v * 10 + (t[k] - '0');
+        }
+        return v;
+    };
+    const QDate date(digits(0, 4), digits(5, 2), digits(8, 2));
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+}  // namespace
+
 QVariant readColumn(sqlite3_stmt* stmt, int i, std::optional<FieldType> type)
 {
     switch (sqlite3_column_type(stmt, i)) {
@@ -140,6 +178,9 @@ QVariant readColumn(sqlite3_stmt* stmt, int i, std::optional<FieldType> type)
         return v;
     }
     case SQLITE_TEXT: {
+        if (type && *type == FieldType::Date)
+            if (const std::optional<QDate> date = storedDate(stmt, i))
+                return *date;
         const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
                                             sqlite3_column_bytes(stmt, i));
         if (type && *type == FieldType::Date) {
@@ -547,18 +588,39 @@ void Connection::keepRecordsetShape(const QString& key, std::shared_ptr<const Re
     m_recordsetShapes.insert(key, std::move(shape));
 }
 
+std::shared_ptr<const WrittenTable> Connection::writtenTable(const QString& table)
+{
+    RecentWrittenTable& recent =
+        m_recentWrittenTables[static_cast<size_t>(recentSlotOf(table, kRecentWrittenTables))];
+    if (recent.shape && recent.table.matches(table))
+        return recent.shape;
+    std::shared_ptr<const WrittenTable> shape = m_writtenTables.value(table);
+    if (shape) {
+        recent.table.keep(table);
+        recent.shape = shape;
+    }
+    return shape;
+}
+
 void Connection::keepWrittenTable(const QString& table, std::shared_ptr<const WrittenTable> shape)
 {
     if (m_writtenTables.size() >= kStatementCacheSize)
-        m_writtenTables.clear();
+        forgetWrittenTables();
     m_writtenTables.insert(table, std::move(shape));
+}
+
+void Connection::forgetWrittenTables()
+{
+    m_writtenTables.clear();
+    for (RecentWrittenTable& recent : m_recentWrittenTables)
+        recent.shape.reset();
 }
 
 void Connection::finalizeCachedStatements()
 {
     ++m_statementGeneration;
     m_recordsetShapes.clear();
-    m_writtenTables.clear();
+    forgetWrittenTables();
     m_watchedTables.reset();
     // A statement lent out is finalized by its borrower, who finds the
     // generation moved on when handing it back.
@@ -578,14 +640,6 @@ Error wrongParameterCount(qsizetype given, int expected)
                         u"(" + QString::number(given) + u" statt " + QString::number(expected) + u" Werte)");
 }
 
-int recentSlotOf(const QString& statement, int slotCount)
-{
-    // Texts lie at addresses a few words apart: a multiplying hash spreads
-    // them over the slots.
-    const auto at = static_cast<quint64>(reinterpret_cast<quintptr>(statement.constData()))
-                    ^ static_cast<quint64>(statement.size());
-    return static_cast<int>(((at * 0x9E3779B97F4A7C15ull) >> 32) % static_cast<quint64>(slotCount));
-}
 
 }  // namespace
 
@@ -600,7 +654,7 @@ Result<Statement> Connection::prepareNative(const QString& sql)
         CachedStatement& cached = *recent.entry;
         cached.lent = true;
         m_statementOrder.splice(m_statementOrder.end(), m_statementOrder, cached.order);
-        return Statement(this, cached.stmt, *cached.sql, &cached);
+        return Statement(this, cached.stmt, QString(), &cached);
     }
     for (auto [found, end] = m_statements.equal_range(sql); found != end; ++found) {
         CachedStatement& cached = found->second;
@@ -611,7 +665,7 @@ Result<Statement> Connection::prepareNative(const QString& sql)
         recent.sql.keep(sql);
         recent.entry = &cached;
         recent.epoch = m_statementEpoch;
-        return Statement(this, cached.stmt, found->first, &cached);
+        return Statement(this, cached.stmt, QString(), &cached);
     }
     sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
@@ -634,6 +688,13 @@ qint64 Connection::currentSchemaVersion()
     if (!st.ok() || sqlite3_step(st.value().get()) != SQLITE_ROW)
         return -1;
     return sqlite3_column_int64(st.value().get(), 0);
+}
+
+const QString& Connection::dataVersionSql()
+{
+    if (m_dataVersionSql.isEmpty())
+        m_dataVersionSql = u"PRAGMA " + quoteIdentifier(m_home) + u".data_version";
+    return m_dataVersionSql;
 }
 
 Status Connection::execCached(const QString& sql)

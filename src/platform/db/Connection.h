@@ -35,8 +35,8 @@ struct WatchedTables;   // the tables of a KeyedWriteWatch as it found them
 class Statement {
 public:
     Statement() = default;
-    // entry: the cache's entry the statement was lent from; null for one
-    // prepared anew.
+    // entry: the cache's entry the statement was lent from, which knows its
+    // SQL (sql is then not needed); null for one prepared anew.
     Statement(Connection* owner, sqlite3_stmt* stmt, QString sql, void* entry = nullptr);
     ~Statement();
     Statement(Statement&& other) noexcept;
@@ -165,6 +165,9 @@ public:
     // The file's schema version as this handle sees it (its own uncommitted
     // definitions included); -1 when it cannot be read.
     qint64 currentSchemaVersion();
+    // The question for the home's data version (PRAGMA data_version), put
+    // together once: a stamp is taken for every school a reading cleans.
+    const QString& dataVersionSql();
     // Noted when the outermost transaction begins: a rollback needs to drop
     // what the connection knows of the tables only when a definition changed
     // since (or when that cannot be told, as in a unit of two files).
@@ -177,8 +180,9 @@ public:
     // before, until the schema changes; null when not kept.
     std::shared_ptr<const RecordsetShape> recordsetShape(const QString& key) const;
     void keepRecordsetShape(const QString& key, std::shared_ptr<const RecordsetShape> shape);
-    // The same for the tables RowWriters write, by the table's name as asked.
-    std::shared_ptr<const WrittenTable> writtenTable(const QString& table) const { return m_writtenTables.value(table); }
+    // The same for the tables RowWriters write, by the table's name as asked
+    // (a name handed in again is found by where its characters lie).
+    std::shared_ptr<const WrittenTable> writtenTable(const QString& table);
     void keepWrittenTable(const QString& table, std::shared_ptr<const WrittenTable> shape);
     // The same for the tables a write watch looked at last.
     std::shared_ptr<const WatchedTables> watchedTables() const { return m_watchedTables; }
@@ -216,6 +220,7 @@ private:
     QString m_home = QStringLiteral("main");
     QByteArray m_homeUtf8 = QByteArrayLiteral("main");  // for the file controls of every statement
     QString m_schemaVersionSql;  // the home's schema version, asked at every outermost transaction
+    QString m_dataVersionSql;
     bool m_ownsHandle = true;
     Connection* m_depthOwner = nullptr;
     // Files held by the handle of a unit under fixed names: links to them
@@ -240,6 +245,13 @@ private:
     void eraseCachedStatement(CachedStatement* cached);
     QHash<QString, std::shared_ptr<const RecordsetShape>> m_recordsetShapes;
     QHash<QString, std::shared_ptr<const WrittenTable>> m_writtenTables;
+    struct RecentWrittenTable {
+        TextAtPlace table;
+        std::shared_ptr<const WrittenTable> shape;  // null: empty
+    };
+    static constexpr int kRecentWrittenTables = 64;
+    std::array<RecentWrittenTable, kRecentWrittenTables> m_recentWrittenTables;
+    void forgetWrittenTables();
     std::shared_ptr<const WatchedTables> m_watchedTables;
     std::list<CachedStatement*> m_statementOrder;  // least recently used first
     // A statement lent out of the cache that its borrower keeps for good.

@@ -177,6 +177,52 @@ TEST(DatabaseTest, DeclaredTypesAreReadAlikeAsTextsAndAsTheEnginesCharacters)
     }
 }
 
+TEST(DatabaseTest, DateFieldsReadTheirStoredTextsAsDatesWhateverFormTheyHave)
+{
+    DbFixture f;
+    // Texts a file made elsewhere may hold in a date field, written past
+    // the layer; each is read by a statement and by a recordset.
+    const auto storeRaw = [&](const char* text) {
+        sqlite3* handle = nullptr;
+        ASSERT_EQ(sqlite3_open(f.path(QStringLiteral("KVQPC.MDB")).toUtf8().constData(), &handle), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(handle, "UPDATE Satz81 SET \"geprüft\" = ?1 WHERE K81SatzID = 3", -1, &st, nullptr),
+                  SQLITE_OK);
+        sqlite3_bind_text(st, 1, text, -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+        sqlite3_finalize(st);
+        sqlite3_close(handle);
+    };
+    struct Case {
+        const char* stored;
+        QVariant read;
+    };
+    const Case cases[] = {
+        {"2023-05-02", QDate(2023, 5, 2)},
+        {"2024-02-29", QDate(2024, 2, 29)},
+        {"0001-01-01", QDate(1, 1, 1)},
+        {"2023-05-02 00:00:00", QDate(2023, 5, 2)},
+        {"2023-05-02 10:30:00", QDateTime(QDate(2023, 5, 2), QTime(10, 30), Qt::UTC)},
+        {" 2023-05-02", QDate(2023, 5, 2)},
+        {"02.05.2023", QDate(2023, 5, 2)},
+        {"2023-02-30", QStringLiteral("2023-02-30")},
+        {"2023-05-0x", QStringLiteral("2023-05-0x")},
+        {"2023/05/02", QStringLiteral("2023/05/02")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        storeRaw(c.stored);
+        const auto column = f.db->firstColumn(QStringLiteral("SELECT geprüft FROM Satz81 WHERE K81SatzID = 3"));
+        ASSERT_TRUE(column.ok());
+        ASSERT_EQ(column.value().size(), 1);
+        EXPECT_EQ(column.value().constFirst(), c.read);
+        EXPECT_EQ(column.value().constFirst().typeId(), c.read.typeId());
+        auto rs = f.db->openRecordset(QStringLiteral("SELECT * FROM Satz81 WHERE K81SatzID = 3"));
+        ASSERT_TRUE(rs.ok());
+        EXPECT_EQ(rs.value()->value(QStringLiteral("geprüft")), c.read);
+    }
+}
+
 TEST(DatabaseTest, FieldsAreAddedRenamedAndDropped)
 {
     DbFixture f;
