@@ -576,16 +576,41 @@ void Connection::forgetCachedStatement(void* entry)
     eraseCachedStatement(cached);
 }
 
-std::shared_ptr<const RecordsetShape> Connection::recordsetShape(const QString& key) const
+namespace {
+
+QString recordsetShapeKey(const QString& sql, bool updatable)
 {
-    return m_recordsetShapes.value(key);
+    return (updatable ? u"U" : u"S") + sql;
 }
 
-void Connection::keepRecordsetShape(const QString& key, std::shared_ptr<const RecordsetShape> shape)
+}  // namespace
+
+std::shared_ptr<const RecordsetShape> Connection::recordsetShape(const QString& sql, bool updatable)
+{
+    RecentShape& recent = m_recentShapes[static_cast<size_t>(recentSlotOf(sql, kRecentShapes))];
+    if (recent.shape && recent.updatable == updatable && recent.sql.matches(sql))
+        return recent.shape;
+    std::shared_ptr<const RecordsetShape> shape = m_recordsetShapes.value(recordsetShapeKey(sql, updatable));
+    if (shape) {
+        recent.sql.keep(sql);
+        recent.updatable = updatable;
+        recent.shape = shape;
+    }
+    return shape;
+}
+
+void Connection::keepRecordsetShape(const QString& sql, bool updatable, std::shared_ptr<const RecordsetShape> shape)
 {
     if (m_recordsetShapes.size() >= kStatementCacheSize)
-        m_recordsetShapes.clear();
-    m_recordsetShapes.insert(key, std::move(shape));
+        forgetRecordsetShapes();
+    m_recordsetShapes.insert(recordsetShapeKey(sql, updatable), std::move(shape));
+}
+
+void Connection::forgetRecordsetShapes()
+{
+    m_recordsetShapes.clear();
+    for (RecentShape& recent : m_recentShapes)
+        recent.shape.reset();
 }
 
 std::shared_ptr<const WrittenTable> Connection::writtenTable(const QString& table)
@@ -619,7 +644,7 @@ void Connection::forgetWrittenTables()
 void Connection::finalizeCachedStatements()
 {
     ++m_statementGeneration;
-    m_recordsetShapes.clear();
+    forgetRecordsetShapes();
     forgetWrittenTables();
     m_watchedTables.reset();
     // A statement lent out is finalized by its borrower, who finds the
@@ -653,7 +678,6 @@ Result<Statement> Connection::prepareNative(const QString& sql)
     if (recent.epoch == m_statementEpoch && recent.entry && !recent.entry->lent && recent.sql.matches(sql)) {
         CachedStatement& cached = *recent.entry;
         cached.lent = true;
-        m_statementOrder.splice(m_statementOrder.end(), m_statementOrder, cached.order);
         return Statement(this, cached.stmt, QString(), &cached);
     }
     for (auto [found, end] = m_statements.equal_range(sql); found != end; ++found) {
@@ -661,7 +685,6 @@ Result<Statement> Connection::prepareNative(const QString& sql)
         if (cached.lent)
             continue;
         cached.lent = true;
-        m_statementOrder.splice(m_statementOrder.end(), m_statementOrder, cached.order);
         recent.sql.keep(sql);
         recent.entry = &cached;
         recent.epoch = m_statementEpoch;

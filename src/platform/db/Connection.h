@@ -178,8 +178,11 @@ public:
     Status execCached(const QString& sql);
     // The fields of a recordset's statement as a recordset found them
     // before, until the schema changes; null when not kept.
-    std::shared_ptr<const RecordsetShape> recordsetShape(const QString& key) const;
-    void keepRecordsetShape(const QString& key, std::shared_ptr<const RecordsetShape> shape);
+    // By the SQL the fields were read from (the row statement of an
+    // updatable recordset, else the statement itself), found by where its
+    // characters lie when it comes again.
+    std::shared_ptr<const RecordsetShape> recordsetShape(const QString& sql, bool updatable);
+    void keepRecordsetShape(const QString& sql, bool updatable, std::shared_ptr<const RecordsetShape> shape);
     // The same for the tables RowWriters write, by the table's name as asked
     // (a name handed in again is found by where its characters lie).
     std::shared_ptr<const WrittenTable> writtenTable(const QString& table);
@@ -244,6 +247,14 @@ private:
     std::unordered_multimap<QString, CachedStatement> m_statements;
     void eraseCachedStatement(CachedStatement* cached);
     QHash<QString, std::shared_ptr<const RecordsetShape>> m_recordsetShapes;
+    struct RecentShape {
+        TextAtPlace sql;
+        bool updatable = false;
+        std::shared_ptr<const RecordsetShape> shape;  // null: empty
+    };
+    static constexpr int kRecentShapes = 64;
+    std::array<RecentShape, kRecentShapes> m_recentShapes;
+    void forgetRecordsetShapes();
     QHash<QString, std::shared_ptr<const WrittenTable>> m_writtenTables;
     struct RecentWrittenTable {
         TextAtPlace table;
@@ -253,7 +264,7 @@ private:
     std::array<RecentWrittenTable, kRecentWrittenTables> m_recentWrittenTables;
     void forgetWrittenTables();
     std::shared_ptr<const WatchedTables> m_watchedTables;
-    std::list<CachedStatement*> m_statementOrder;  // least recently used first
+    std::list<CachedStatement*> m_statementOrder;  // least recently handed back first
     // A statement lent out of the cache that its borrower keeps for good.
     void forgetCachedStatement(void* entry);
     void finalizeCachedStatements();

@@ -213,8 +213,8 @@ Status Recordset::Impl::load()
     // The fields: of the statement itself, or of the one-row statement by
     // key. A statement opened again (a table read for each school) finds
     // them as the connection keeps them until its schema changes.
-    const QString shapeKey = updatable ? u"U" + tr.rowSql : u"S" + tr.sql;
-    if (const std::shared_ptr<const RecordsetShape> shape = conn->recordsetShape(shapeKey)) {
+    const QString& shapeSql = updatable ? tr.rowSql : tr.sql;
+    if (const std::shared_ptr<const RecordsetShape> shape = conn->recordsetShape(shapeSql, updatable)) {
         fields = shape->fields;
         byName = shape->byName;
         byExactName = shape->byExactName;
@@ -257,7 +257,7 @@ Status Recordset::Impl::load()
                 byExactName.insert(f.name, static_cast<int>(fields.size()));
             fields.append(f);
         }
-        conn->keepRecordsetShape(shapeKey, std::make_shared<const RecordsetShape>(RecordsetShape{fields, byName, byExactName}));
+        conn->keepRecordsetShape(shapeSql, updatable, std::make_shared<const RecordsetShape>(RecordsetShape{fields, byName, byExactName}));
     }
     const int n = static_cast<int>(fields.size());
 
