@@ -260,7 +260,9 @@ private:
         TextAtPlace table;
         std::shared_ptr<const WrittenTable> shape;  // null: empty
     };
-    static constexpr int kRecentWrittenTables = 64;
+    // Room for the names of fixed text among the ones made anew for each
+    // reading, which take a slot each time.
+    static constexpr int kRecentWrittenTables = 256;
     std::array<RecentWrittenTable, kRecentWrittenTables> m_recentWrittenTables;
     void forgetWrittenTables();
     std::shared_ptr<const WatchedTables> m_watchedTables;

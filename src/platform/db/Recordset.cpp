@@ -319,8 +319,10 @@ Status Recordset::Impl::fetchBatch(int from)
     for (int i = from; i >= 0 && i < count() && bound < Translation::kRowBatch; i += direction) {
         if (deleted.at(i))
             continue;
-        if (Status s = conn->bindValue(rowStmt, tr.rowidParameter + bound, keys.at(i)); !s.ok())
-            return s;
+        // A row key is a whole number: bound as it is, not through a value.
+        if (const int rc = sqlite3_bind_int64(rowStmt, tr.rowidParameter + bound, keys.at(i));
+            rc != SQLITE_OK && rc != SQLITE_RANGE)
+            return conn->lastError(rc);
         ++bound;
     }
     for (; bound < Translation::kRowBatch; ++bound)
