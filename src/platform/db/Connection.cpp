@@ -850,20 +850,21 @@ Status Connection::findTranslation(const QString& statement, qsizetype params, c
         refreshLinks();
 
     RecentText& recent = m_recentTexts[static_cast<size_t>(recentSlotOf(statement, kRecentTexts))];
-    *translationOut = &recent.translation;
     if (recent.translationEpoch == m_translationEpoch && recent.text.matches(statement)) {
-        if (params != recent.translation.explicitParameters)
-            return wrongParameterCount(params, recent.translation.explicitParameters);
+        if (params != recent.translation->explicitParameters)
+            return wrongParameterCount(params, recent.translation->explicitParameters);
+        *translationOut = recent.translation.get();
         return {};
     }
     recent.translationEpoch = 0;
 
     if (const auto same = m_textTranslations.constFind(statement); same != m_textTranslations.cend()) {
-        if (params != same->explicitParameters)
-            return wrongParameterCount(params, same->explicitParameters);
+        if (params != (*same)->explicitParameters)
+            return wrongParameterCount(params, (*same)->explicitParameters);
         recent.text.keep(statement);
         recent.translationEpoch = m_translationEpoch;
         recent.translation = *same;
+        *translationOut = recent.translation.get();
         return {};
     }
 
@@ -925,10 +926,12 @@ Status Connection::findTranslation(const QString& statement, qsizetype params, c
     tr.literals = literals;
     if (m_textTranslations.size() >= kTranslationCacheSize)
         m_textTranslations.clear();
-    m_textTranslations.insert(statement, tr);
+    auto shared = std::make_shared<const Translation>(std::move(tr));
+    m_textTranslations.insert(statement, shared);
     recent.text.keep(statement);
     recent.translationEpoch = m_translationEpoch;
-    recent.translation = std::move(tr);
+    recent.translation = std::move(shared);
+    *translationOut = recent.translation.get();
     return {};
 }
 

@@ -274,14 +274,14 @@ private:
     QHash<QString, Translation> m_quickTranslations;  // by quick key
     // By the statement's own text, its literals in the translation: a text
     // met again needs no reading at all.
-    QHash<QString, Translation> m_textTranslations;
+    QHash<QString, std::shared_ptr<const Translation>> m_textTranslations;
     // The texts met last, found by where their characters lie: a fixed text
     // or the same shared string handed in again is found without hashing its
     // whole length.
     struct RecentText {
         TextAtPlace text;
         quint64 translationEpoch = 0;  // 0: empty
-        Translation translation;
+        std::shared_ptr<const Translation> translation;  // shared with m_textTranslations
     };
     // Sized for the distinct statements of a whole school's reading, which
     // come round again for the next school.
