@@ -292,11 +292,12 @@ Status Recordset::Impl::fetchCurrent()
     if (!conn->isOpen())
         return errors::make(errors::ObjectInvalid);
     const qint64 key = keys.at(pos);
-    if (batchWrite != conn->writeCount() || !batch.contains(key)) {
+    auto it = batchWrite == conn->writeCount() ? batch.constFind(key) : batch.cend();
+    if (it == batch.cend()) {
         if (Status s = fetchBatch(pos); !s.ok())
             return s;
+        it = batch.constFind(key);
     }
-    const auto it = batch.constFind(key);
     if (it == batch.cend()) {
         // Deleted by another statement since the recordset opened.
         deleted[pos] = true;
@@ -388,7 +389,10 @@ Result<std::unique_ptr<Recordset>> Database::openRecordset(const QString& statem
     impl->conn = m_connection;
     const QString trimmed = statementOrTable.trimmed();
     static const QRegularExpression bareName(QStringLiteral("^(\\[[^\\]]+\\]|[\\w$]+)$"));
-    impl->statement = bareName.match(trimmed).hasMatch() ? u"SELECT * FROM " + trimmed : trimmed;
+    // A statement has a blank outside brackets, which no bare name has: the
+    // pattern is tried only on texts that could be one.
+    const bool mayBeName = trimmed.startsWith(u'[') || !trimmed.contains(u' ');
+    impl->statement = mayBeName && bareName.match(trimmed).hasMatch() ? u"SELECT * FROM " + trimmed : trimmed;
     impl->params = params;
     if (Status s = impl->load(); !s.ok())
         return s.error();
