@@ -528,7 +528,10 @@ Status Connection::verifyPassword(const QString& connect)
 void Connection::returnStatement(sqlite3_stmt* stmt, const QString& sql, void* entry)
 {
     sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
+    // A statement without parameters (a savepoint, a question of the
+    // layer's own) has nothing bound to let go of.
+    if (sqlite3_bind_parameter_count(stmt) > 0)
+        sqlite3_clear_bindings(stmt);
     if (entry) {
         auto* cached = static_cast<CachedStatement*>(entry);
         cached->lent = false;
