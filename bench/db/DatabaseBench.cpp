@@ -9,6 +9,8 @@
 
 #include <QTemporaryDir>
 
+#include <vector>
+
 #include <benchmark/benchmark.h>
 
 using namespace platform::db;
@@ -120,6 +122,44 @@ void twoFiles(benchmark::State& state, bool asOneUnit)
         }
     }
 }
+
+// The small statements of one school's reading, school after school, each
+// school in one transaction: a hundred texts the callers hold (found again
+// by where their characters lie) and fifty put together anew for each
+// school, of every kind the steps use, each finding its row by the index.
+// Measures what the layer adds to each statement the engine runs.
+void BM_SmallStatementsSchoolAfterSchool(benchmark::State& state)
+{
+    Fixture f(200);
+    auto db = Database::open(f.app.paths.SurveyDbPath).value();
+    std::vector<QString> held;
+    for (int n = 0; n < 25; ++n) {
+        const QString klak = QString::number(n);
+        held.push_back(u"UPDATE Satz81 SET K81SW = K81SW + 1 WHERE zSNR = ? AND K81KLAK = '" + klak + u'\'');
+        held.push_back(u"SELECT K81S FROM Satz81 WHERE zSNR = ? AND K81KLAK = '" + klak + u'\'');
+        held.push_back(u"SELECT K81SatzID FROM Satz81 WHERE zSNR = ? AND K81KLAK = '" + klak + u'\'');
+        held.push_back(u"SELECT K81SW FROM Satz81 WHERE zSNR = ? AND K81KLAK = '" + klak + u'\'');
+    }
+    int school = 0;
+    qint64 statements = 0;
+    for (auto _ : state) {
+        const QString snr = school++ % 2 == 0 ? QStringLiteral("123456") : QStringLiteral("654321");
+        (void)db->beginTransaction();
+        for (qsizetype i = 0; i < qsizetype(held.size()); i += 4) {
+            benchmark::DoNotOptimize(db->execute(held[i], {snr}));
+            benchmark::DoNotOptimize(db->scalar(held[i + 1], {snr}));
+            benchmark::DoNotOptimize(db->countRows(held[i + 2], {snr}));
+            benchmark::DoNotOptimize(db->firstColumn(held[i + 3], {snr}));
+        }
+        for (int n = 0; n < 50; ++n)
+            benchmark::DoNotOptimize(
+                db->execute(u"DELETE * FROM Satz81 WHERE zSNR = ? AND K81KLAK = 'x" + QString::number(n) + u'\'', {snr}));
+        (void)db->commit();
+        statements += qint64(held.size()) + 50;
+    }
+    state.SetItemsProcessed(statements);
+}
+BENCHMARK(BM_SmallStatementsSchoolAfterSchool)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 void BM_TwoFilesAsOneUnit(benchmark::State& state)
 {

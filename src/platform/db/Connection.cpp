@@ -29,6 +29,15 @@ constexpr int kCopiesPerText = 4;
 constexpr int kUnitSwitchWaitMs = 250;
 constexpr int kTranslationCacheSize = 2000;
 
+int recentSlotOf(const QString& statement, int slotCount)
+{
+    // Texts lie at addresses a few words apart: a multiplying hash spreads
+    // them over the slots.
+    const auto at = static_cast<quint64>(reinterpret_cast<quintptr>(statement.constData()))
+                    ^ static_cast<quint64>(statement.size());
+    return static_cast<int>(((at * 0x9E3779B97F4A7C15ull) >> 32) % static_cast<quint64>(slotCount));
+}
+
 QString upper(const QString& s)
 {
     return s.toUpper();
@@ -108,6 +117,35 @@ void Statement::giveBack()
 
 // --- reading values --------------------------------------------------------------
 
+namespace {
+
+// A date column's text in the form dates are stored in ("2023-05-02"), read
+// from the engine's characters; no value for any other text, which then
+// goes the general way.
+std::optional<QDate> storedDate(sqlite3_stmt* stmt, int i)
+{
+    if (sqlite3_column_bytes(stmt, i) != 10)
+        return std::nullopt;
+    const auto* t = sqlite3_column_text(stmt, i);
+    if (t[4] != '-' || t[7] != '-')
+        return std::nullopt;
+    const auto digits = [t](int from, int count) {
+        int v = 0;
+        for (int k = from; k < from + count; ++k) {
+            if (t[k] < '0' || t[k] > '9')
+                return -1;
+            v = v * 10 + (t[k] - '0');
+        }
+        return v;
+    };
+    const QDate date(digits(0, 4), digits(5, 2), digits(8, 2));
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+}  // namespace
+
 QVariant readColumn(sqlite3_stmt* stmt, int i, std::optional<FieldType> type)
 {
     switch (sqlite3_column_type(stmt, i)) {
@@ -140,6 +178,9 @@ QVariant readColumn(sqlite3_stmt* stmt, int i, std::optional<FieldType> type)
         return v;
     }
     case SQLITE_TEXT: {
+        if (type && *type == FieldType::Date)
+            if (const std::optional<QDate> date = storedDate(stmt, i))
+                return *date;
         const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
                                             sqlite3_column_bytes(stmt, i));
         if (type && *type == FieldType::Date) {
@@ -487,7 +528,10 @@ Status Connection::verifyPassword(const QString& connect)
 void Connection::returnStatement(sqlite3_stmt* stmt, const QString& sql, void* entry)
 {
     sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
+    // A statement without parameters (a savepoint, a question of the
+    // layer's own) has nothing bound to let go of.
+    if (sqlite3_bind_parameter_count(stmt) > 0)
+        sqlite3_clear_bindings(stmt);
     if (entry) {
         auto* cached = static_cast<CachedStatement*>(entry);
         cached->lent = false;
@@ -535,30 +579,76 @@ void Connection::forgetCachedStatement(void* entry)
     eraseCachedStatement(cached);
 }
 
-std::shared_ptr<const RecordsetShape> Connection::recordsetShape(const QString& key) const
+namespace {
+
+QString recordsetShapeKey(const QString& sql, bool updatable)
 {
-    return m_recordsetShapes.value(key);
+    return (updatable ? u"U" : u"S") + sql;
 }
 
-void Connection::keepRecordsetShape(const QString& key, std::shared_ptr<const RecordsetShape> shape)
+}  // namespace
+
+std::shared_ptr<const RecordsetShape> Connection::recordsetShape(const QString& sql, bool updatable)
+{
+    RecentShape& recent = m_recentShapes[static_cast<size_t>(recentSlotOf(sql, kRecentShapes))];
+    if (recent.shape && recent.updatable == updatable && recent.sql.matches(sql))
+        return recent.shape;
+    std::shared_ptr<const RecordsetShape> shape = m_recordsetShapes.value(recordsetShapeKey(sql, updatable));
+    if (shape) {
+        recent.sql.keep(sql);
+        recent.updatable = updatable;
+        recent.shape = shape;
+    }
+    return shape;
+}
+
+void Connection::keepRecordsetShape(const QString& sql, bool updatable, std::shared_ptr<const RecordsetShape> shape)
 {
     if (m_recordsetShapes.size() >= kStatementCacheSize)
-        m_recordsetShapes.clear();
-    m_recordsetShapes.insert(key, std::move(shape));
+        forgetRecordsetShapes();
+    m_recordsetShapes.insert(recordsetShapeKey(sql, updatable), std::move(shape));
+}
+
+void Connection::forgetRecordsetShapes()
+{
+    m_recordsetShapes.clear();
+    for (RecentShape& recent : m_recentShapes)
+        recent.shape.reset();
+}
+
+std::shared_ptr<const WrittenTable> Connection::writtenTable(const QString& table)
+{
+    RecentWrittenTable& recent =
+        m_recentWrittenTables[static_cast<size_t>(recentSlotOf(table, kRecentWrittenTables))];
+    if (recent.shape && recent.table.matches(table))
+        return recent.shape;
+    std::shared_ptr<const WrittenTable> shape = m_writtenTables.value(table);
+    if (shape) {
+        recent.table.keep(table);
+        recent.shape = shape;
+    }
+    return shape;
 }
 
 void Connection::keepWrittenTable(const QString& table, std::shared_ptr<const WrittenTable> shape)
 {
     if (m_writtenTables.size() >= kStatementCacheSize)
-        m_writtenTables.clear();
+        forgetWrittenTables();
     m_writtenTables.insert(table, std::move(shape));
+}
+
+void Connection::forgetWrittenTables()
+{
+    m_writtenTables.clear();
+    for (RecentWrittenTable& recent : m_recentWrittenTables)
+        recent.shape.reset();
 }
 
 void Connection::finalizeCachedStatements()
 {
     ++m_statementGeneration;
-    m_recordsetShapes.clear();
-    m_writtenTables.clear();
+    forgetRecordsetShapes();
+    forgetWrittenTables();
     m_watchedTables.reset();
     // A statement lent out is finalized by its borrower, who finds the
     // generation moved on when handing it back.
@@ -578,12 +668,6 @@ Error wrongParameterCount(qsizetype given, int expected)
                         u"(" + QString::number(given) + u" statt " + QString::number(expected) + u" Werte)");
 }
 
-int recentSlotOf(const QString& statement, int slotCount)
-{
-    const auto at = reinterpret_cast<quintptr>(statement.constData());
-    return static_cast<int>(((at >> 3) ^ (at >> 11) ^ static_cast<quintptr>(statement.size()))
-                            % static_cast<quintptr>(slotCount));
-}
 
 }  // namespace
 
@@ -597,19 +681,17 @@ Result<Statement> Connection::prepareNative(const QString& sql)
     if (recent.epoch == m_statementEpoch && recent.entry && !recent.entry->lent && recent.sql.matches(sql)) {
         CachedStatement& cached = *recent.entry;
         cached.lent = true;
-        m_statementOrder.splice(m_statementOrder.end(), m_statementOrder, cached.order);
-        return Statement(this, cached.stmt, *cached.sql, &cached);
+        return Statement(this, cached.stmt, QString(), &cached);
     }
     for (auto [found, end] = m_statements.equal_range(sql); found != end; ++found) {
         CachedStatement& cached = found->second;
         if (cached.lent)
             continue;
         cached.lent = true;
-        m_statementOrder.splice(m_statementOrder.end(), m_statementOrder, cached.order);
         recent.sql.keep(sql);
         recent.entry = &cached;
         recent.epoch = m_statementEpoch;
-        return Statement(this, cached.stmt, found->first, &cached);
+        return Statement(this, cached.stmt, QString(), &cached);
     }
     sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
@@ -632,6 +714,13 @@ qint64 Connection::currentSchemaVersion()
     if (!st.ok() || sqlite3_step(st.value().get()) != SQLITE_ROW)
         return -1;
     return sqlite3_column_int64(st.value().get(), 0);
+}
+
+const QString& Connection::dataVersionSql()
+{
+    if (m_dataVersionSql.isEmpty())
+        m_dataVersionSql = u"PRAGMA " + quoteIdentifier(m_home) + u".data_version";
+    return m_dataVersionSql;
 }
 
 Status Connection::execCached(const QString& sql)
@@ -764,20 +853,21 @@ Status Connection::findTranslation(const QString& statement, qsizetype params, c
         refreshLinks();
 
     RecentText& recent = m_recentTexts[static_cast<size_t>(recentSlotOf(statement, kRecentTexts))];
-    *translationOut = &recent.translation;
     if (recent.translationEpoch == m_translationEpoch && recent.text.matches(statement)) {
-        if (params != recent.translation.explicitParameters)
-            return wrongParameterCount(params, recent.translation.explicitParameters);
+        if (params != recent.translation->explicitParameters)
+            return wrongParameterCount(params, recent.translation->explicitParameters);
+        *translationOut = recent.translation.get();
         return {};
     }
     recent.translationEpoch = 0;
 
     if (const auto same = m_textTranslations.constFind(statement); same != m_textTranslations.cend()) {
-        if (params != same->explicitParameters)
-            return wrongParameterCount(params, same->explicitParameters);
+        if (params != (*same)->explicitParameters)
+            return wrongParameterCount(params, (*same)->explicitParameters);
         recent.text.keep(statement);
         recent.translationEpoch = m_translationEpoch;
         recent.translation = *same;
+        *translationOut = recent.translation.get();
         return {};
     }
 
@@ -839,27 +929,32 @@ Status Connection::findTranslation(const QString& statement, qsizetype params, c
     tr.literals = literals;
     if (m_textTranslations.size() >= kTranslationCacheSize)
         m_textTranslations.clear();
-    m_textTranslations.insert(statement, tr);
+    auto shared = std::make_shared<const Translation>(std::move(tr));
+    m_textTranslations.insert(statement, shared);
     recent.text.keep(statement);
     recent.translationEpoch = m_translationEpoch;
-    recent.translation = std::move(tr);
+    recent.translation = std::move(shared);
+    *translationOut = recent.translation.get();
     return {};
 }
 
-Status Connection::translateOnly(const QString& statement, const QVariantList& params, Translation* translationOut,
-                                 QVariantList* values)
+Status Connection::translated(const QString& statement, qsizetype params, const Translation** translation)
 {
-    const Translation* tr = nullptr;
-    if (Status s = findTranslation(statement, params.size(), &tr); !s.ok())
-        return s;
-    *values = params;
-    *values += tr->literals;
-    *translationOut = *tr;
-    return {};
+    return findTranslation(statement, params, translation);
+}
+
+const QString& Connection::countingSql(const Translation& translation)
+{
+    RecentCount& recent = m_recentCounts[static_cast<size_t>(recentSlotOf(translation.sql, kRecentCounts))];
+    if (!recent.sql.matches(translation.sql)) {
+        recent.sql.keep(translation.sql);
+        recent.counting = u"SELECT count(*) FROM (" + translation.sql + u')';
+    }
+    return recent.counting;
 }
 
 Result<Statement> Connection::prepare(const QString& statement, const QVariantList& params,
-                                      Translation* translationOut)
+                                      const Translation** translationOut)
 {
     const Translation* found = nullptr;
     if (Status s = findTranslation(statement, params.size(), &found); !s.ok())
@@ -885,7 +980,7 @@ Result<Statement> Connection::prepare(const QString& statement, const QVariantLi
     if (Status s = bind(stmt.value().get(), tr.literals, 1 + static_cast<int>(params.size())); !s.ok())
         return s.error();
     if (translationOut)
-        *translationOut = tr;
+        *translationOut = &tr;
     return stmt;
 }
 

@@ -35,8 +35,8 @@ struct WatchedTables;   // the tables of a KeyedWriteWatch as it found them
 class Statement {
 public:
     Statement() = default;
-    // entry: the cache's entry the statement was lent from; null for one
-    // prepared anew.
+    // entry: the cache's entry the statement was lent from, which knows its
+    // SQL (sql is then not needed); null for one prepared anew.
     Statement(Connection* owner, sqlite3_stmt* stmt, QString sql, void* entry = nullptr);
     ~Statement();
     Statement(Statement&& other) noexcept;
@@ -115,11 +115,16 @@ public:
     bool isUnitPartner() const { return m_home != u"main"; }
 
     // A statement of the program's dialect, translated, prepared and bound.
-    Result<Statement> prepare(const QString& statement, const QVariantList& params, Translation* translation);
-    // The translation of a statement and the values of its parameters
-    // (the caller's, then the literals), without preparing it.
-    Status translateOnly(const QString& statement, const QVariantList& params, Translation* translation,
-                         QVariantList* values);
+    // The translation, when asked for, is lent: it holds until the
+    // connection reads its next statement.
+    Result<Statement> prepare(const QString& statement, const QVariantList& params,
+                              const Translation** translation = nullptr);
+    // The translation of a statement as the connection keeps it, lent as
+    // prepare() lends it; the caller binds its values, then the literals.
+    Status translated(const QString& statement, qsizetype params, const Translation** translation);
+    // The statement that counts the rows of a translated SELECT, put
+    // together once for each translation the connection met lately.
+    const QString& countingSql(const Translation& translation);
     // SQLite SQL as it stands, for the layer's own statements.
     Result<Statement> prepareNative(const QString& sql);
     Status execNative(const QString& sql);
@@ -160,6 +165,9 @@ public:
     // The file's schema version as this handle sees it (its own uncommitted
     // definitions included); -1 when it cannot be read.
     qint64 currentSchemaVersion();
+    // The question for the home's data version (PRAGMA data_version), put
+    // together once: a stamp is taken for every school a reading cleans.
+    const QString& dataVersionSql();
     // Noted when the outermost transaction begins: a rollback needs to drop
     // what the connection knows of the tables only when a definition changed
     // since (or when that cannot be told, as in a unit of two files).
@@ -170,10 +178,14 @@ public:
     Status execCached(const QString& sql);
     // The fields of a recordset's statement as a recordset found them
     // before, until the schema changes; null when not kept.
-    std::shared_ptr<const RecordsetShape> recordsetShape(const QString& key) const;
-    void keepRecordsetShape(const QString& key, std::shared_ptr<const RecordsetShape> shape);
-    // The same for the tables RowWriters write, by the table's name as asked.
-    std::shared_ptr<const WrittenTable> writtenTable(const QString& table) const { return m_writtenTables.value(table); }
+    // By the SQL the fields were read from (the row statement of an
+    // updatable recordset, else the statement itself), found by where its
+    // characters lie when it comes again.
+    std::shared_ptr<const RecordsetShape> recordsetShape(const QString& sql, bool updatable);
+    void keepRecordsetShape(const QString& sql, bool updatable, std::shared_ptr<const RecordsetShape> shape);
+    // The same for the tables RowWriters write, by the table's name as asked
+    // (a name handed in again is found by where its characters lie).
+    std::shared_ptr<const WrittenTable> writtenTable(const QString& table);
     void keepWrittenTable(const QString& table, std::shared_ptr<const WrittenTable> shape);
     // The same for the tables a write watch looked at last.
     std::shared_ptr<const WatchedTables> watchedTables() const { return m_watchedTables; }
@@ -211,6 +223,7 @@ private:
     QString m_home = QStringLiteral("main");
     QByteArray m_homeUtf8 = QByteArrayLiteral("main");  // for the file controls of every statement
     QString m_schemaVersionSql;  // the home's schema version, asked at every outermost transaction
+    QString m_dataVersionSql;
     bool m_ownsHandle = true;
     Connection* m_depthOwner = nullptr;
     // Files held by the handle of a unit under fixed names: links to them
@@ -234,9 +247,26 @@ private:
     std::unordered_multimap<QString, CachedStatement> m_statements;
     void eraseCachedStatement(CachedStatement* cached);
     QHash<QString, std::shared_ptr<const RecordsetShape>> m_recordsetShapes;
+    struct RecentShape {
+        TextAtPlace sql;
+        bool updatable = false;
+        std::shared_ptr<const RecordsetShape> shape;  // null: empty
+    };
+    static constexpr int kRecentShapes = 64;
+    std::array<RecentShape, kRecentShapes> m_recentShapes;
+    void forgetRecordsetShapes();
     QHash<QString, std::shared_ptr<const WrittenTable>> m_writtenTables;
+    struct RecentWrittenTable {
+        TextAtPlace table;
+        std::shared_ptr<const WrittenTable> shape;  // null: empty
+    };
+    // Room for the names of fixed text among the ones made anew for each
+    // reading, which take a slot each time.
+    static constexpr int kRecentWrittenTables = 256;
+    std::array<RecentWrittenTable, kRecentWrittenTables> m_recentWrittenTables;
+    void forgetWrittenTables();
     std::shared_ptr<const WatchedTables> m_watchedTables;
-    std::list<CachedStatement*> m_statementOrder;  // least recently used first
+    std::list<CachedStatement*> m_statementOrder;  // least recently handed back first
     // A statement lent out of the cache that its borrower keeps for good.
     void forgetCachedStatement(void* entry);
     void finalizeCachedStatements();
@@ -244,16 +274,18 @@ private:
     QHash<QString, Translation> m_quickTranslations;  // by quick key
     // By the statement's own text, its literals in the translation: a text
     // met again needs no reading at all.
-    QHash<QString, Translation> m_textTranslations;
+    QHash<QString, std::shared_ptr<const Translation>> m_textTranslations;
     // The texts met last, found by where their characters lie: a fixed text
     // or the same shared string handed in again is found without hashing its
     // whole length.
     struct RecentText {
         TextAtPlace text;
         quint64 translationEpoch = 0;  // 0: empty
-        Translation translation;
+        std::shared_ptr<const Translation> translation;  // shared with m_textTranslations
     };
-    static constexpr int kRecentTexts = 64;
+    // Sized for the distinct statements of a whole school's reading, which
+    // come round again for the next school.
+    static constexpr int kRecentTexts = 1024;
     std::array<RecentText, kRecentTexts> m_recentTexts;
     // Moves when the translations are dropped (a schema or link change).
     quint64 m_translationEpoch = 1;
@@ -263,8 +295,16 @@ private:
         CachedStatement* entry = nullptr;
         quint64 epoch = 0;  // good while m_statementEpoch holds
     };
-    static constexpr int kRecentStatements = 64;
+    static constexpr int kRecentStatements = 1024;
     std::array<RecentStatement, kRecentStatements> m_recentStatements;
+    // The counting statements of the translations met lately, by where the
+    // translated SQL lies.
+    struct RecentCount {
+        TextAtPlace sql;
+        QString counting;
+    };
+    static constexpr int kRecentCounts = 64;
+    std::array<RecentCount, kRecentCounts> m_recentCounts;
     // Moves when an entry of the statement cache is erased: a pointer to an
     // entry holds only while it stands.
     quint64 m_statementEpoch = 1;

@@ -2,6 +2,7 @@
 #include "platform/db/Integrity.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/DeclaredType.h"
 #include "platform/db/JetErrors.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Password.h"
@@ -182,14 +183,17 @@ Result<int> Database::execute(const QString& statement, const QVariantList& para
         m_connection->noteWrite();
         return 0;
     }
-    Translation tr;
+    const Translation* tr = nullptr;
     auto st = m_connection->prepare(statement, params, &tr);
     if (!st.ok())
         return st.error();
-    if (tr.kind == Translation::Kind::Select)
+    // The connection's own translation, kept only while no other statement
+    // is read: its kind is all that is needed of it here.
+    const Translation::Kind kind = tr->kind;
+    if (kind == Translation::Kind::Select)
         return errors::make(errors::CannotExecuteSelect);
     // Tables made or dropped by a statement would land in the first file.
-    if (tr.kind == Translation::Kind::Other || tr.kind == Translation::Kind::CreateTableAs)
+    if (kind == Translation::Kind::Other || kind == Translation::Kind::CreateTableAs)
         if (Status s = definitionsAllowed(); !s.ok())
             return s.error();
     sqlite3_stmt* s = st.value().get();
@@ -199,7 +203,7 @@ Result<int> Database::execute(const QString& statement, const QVariantList& para
     if (rc != SQLITE_DONE)
         return m_connection->lastError(rc, statement);
     const int changed = static_cast<int>(sqlite3_changes64(m_connection->handle()));
-    if (tr.kind == Translation::Kind::Other || tr.kind == Translation::Kind::CreateTableAs)
+    if (kind == Translation::Kind::Other || kind == Translation::Kind::CreateTableAs)
         m_connection->invalidateSchema();
     m_connection->noteWrite();
     return changed;
@@ -211,10 +215,11 @@ Result<int> Database::executeMany(const QString& statement, const QList<QVariant
         return 0;
     if (alterColumnOf(statement))
         return errors::make(errors::InvalidOperation);
-    Translation tr;
-    auto st = m_connection->prepare(statement, rows.constFirst(), &tr);
+    const Translation* lent = nullptr;
+    auto st = m_connection->prepare(statement, rows.constFirst(), &lent);
     if (!st.ok())
         return st.error();
+    const Translation tr = *lent;
     if (tr.kind != Translation::Kind::Insert && tr.kind != Translation::Kind::Update
         && tr.kind != Translation::Kind::Delete)
         return errors::make(errors::InvalidOperation);
@@ -244,7 +249,7 @@ Result<int> Database::executeMany(const QString& statement, const QList<QVariant
 
 Result<QVariant> Database::scalar(const QString& statement, const QVariantList& params)
 {
-    auto st = m_connection->prepare(statement, params, nullptr);
+    auto st = m_connection->prepare(statement, params);
     if (!st.ok())
         return st.error();
     sqlite3_stmt* s = st.value().get();
@@ -256,23 +261,27 @@ Result<QVariant> Database::scalar(const QString& statement, const QVariantList& 
     const char* decl = sqlite3_column_decltype(s, 0);
     std::optional<FieldType> type;
     if (decl)
-        type = fieldTypeOfDeclared(QString::fromUtf8(decl));
+        type = fieldTypeOfDeclaredText(decl);
     return readColumn(s, 0, type);
 }
 
 Result<qint64> Database::countRows(const QString& statement, const QVariantList& params)
 {
-    Translation tr;
-    QVariantList values;
-    if (Status s = m_connection->translateOnly(statement, params, &tr, &values); !s.ok())
+    const Translation* tr = nullptr;
+    if (Status s = m_connection->translated(statement, params.size(), &tr); !s.ok())
         return s.error();
-    if (tr.kind != Translation::Kind::Select)
+    if (tr->kind != Translation::Kind::Select)
         return errors::make(errors::InvalidOperation);
-    auto st = m_connection->prepareNative(u"SELECT count(*) FROM (" + tr.sql + u')');
+    // The counting text is kept with the translation: the same question for
+    // the next school finds its prepared statement by where the text lies.
+    auto st = m_connection->prepareNative(m_connection->countingSql(*tr));
     if (!st.ok())
         return errors::make(st.error().number, st.error().number == errors::SyntaxError ? statement
                                                                                         : st.error().description);
-    if (Status s = m_connection->bind(st.value().get(), values); !s.ok())
+    // The caller's values, then the statement's own literals after them.
+    if (Status s = m_connection->bind(st.value().get(), params, 1); !s.ok())
+        return s.error();
+    if (Status s = m_connection->bind(st.value().get(), tr->literals, 1 + static_cast<int>(params.size())); !s.ok())
         return s.error();
     const int rc = sqlite3_step(st.value().get());
     if (rc != SQLITE_ROW)
@@ -282,13 +291,13 @@ Result<qint64> Database::countRows(const QString& statement, const QVariantList&
 
 Result<QVariantList> Database::firstColumn(const QString& statement, const QVariantList& params)
 {
-    auto st = m_connection->prepare(statement, params, nullptr);
+    auto st = m_connection->prepare(statement, params);
     if (!st.ok())
         return st.error();
     sqlite3_stmt* s = st.value().get();
     std::optional<FieldType> type;
     if (const char* decl = sqlite3_column_decltype(s, 0))
-        type = fieldTypeOfDeclared(QString::fromUtf8(decl));
+        type = fieldTypeOfDeclaredText(decl);
     QVariantList values;
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW)
@@ -1027,7 +1036,7 @@ Status Database::setPassword(const QString& oldPassword, const QString& newPassw
 
 Result<Translation> Database::translation(const QString& statement)
 {
-    Translation tr;
+    const Translation* tr = nullptr;
     auto st = m_connection->prepare(statement, {}, &tr);
     if (!st.ok() && st.error().number != errors::TooFewParameters)
         return st.error();
@@ -1040,18 +1049,16 @@ Result<Translation> Database::translation(const QString& statement)
             return errors::make(error.number, error.text);
         return *t;
     }
-    return tr;
+    return *tr;
 }
 
 Status Database::check(const QString& statement)
 {
-    Translation tr;
-    QVariantList values;
     const sql::LexResult lexed = sql::tokenize(statement);
     int explicitParameters = 0;
     for (const sql::Token& t : lexed.tokens)
         explicitParameters += t.kind == sql::TokenKind::Parameter ? 1 : 0;
-    auto st = m_connection->prepare(statement, QVariantList(explicitParameters), &tr);
+    auto st = m_connection->prepare(statement, QVariantList(explicitParameters));
     if (!st.ok())
         return st.error();
     return {};

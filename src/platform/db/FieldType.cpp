@@ -1,6 +1,8 @@
 #include "platform/db/FieldType.h"
 
-#include <QRegularExpression>
+#include "platform/db/DeclaredType.h"
+
+#include <cstring>
 
 namespace platform::db {
 
@@ -22,16 +24,29 @@ QString declaredType(FieldType type, int size)
     return QStringLiteral("VARCHAR(255)");
 }
 
-FieldType fieldTypeOfDeclared(const QString& declared, int* size)
+namespace {
+
+// The characters of a text field's size: the first "(digits)" in the type.
+int declaredSize(QStringView d)
 {
-    const QString d = declared.trimmed().toUpper();
+    for (qsizetype open = d.indexOf(u'('); open >= 0; open = d.indexOf(u'(', open + 1)) {
+        qsizetype end = open + 1;
+        while (end < d.size() && d.at(end) >= u'0' && d.at(end) <= u'9')
+            ++end;
+        if (end > open + 1 && end < d.size() && d.at(end) == u')')
+            return d.sliced(open + 1, end - open - 1).toInt();
+    }
+    return 255;
+}
+
+// d: trimmed and upper-cased.
+FieldType fieldTypeOfUpper(QStringView d, int* size)
+{
     if (size)
         *size = 0;
     if (d.startsWith(u"VARCHAR") || d.startsWith(u"CHAR") || d.startsWith(u"TEXT") || d.startsWith(u"NVARCHAR")) {
-        static const QRegularExpression re(QStringLiteral("\\((\\d+)\\)"));
-        const auto m = re.match(d);
         if (size)
-            *size = m.hasMatch() ? m.captured(1).toInt() : 255;
+            *size = declaredSize(d);
         return FieldType::Text;
     }
     if (d == u"BIT" || d == u"BOOLEAN" || d == u"YESNO")
@@ -55,6 +70,41 @@ FieldType fieldTypeOfDeclared(const QString& declared, int* size)
     if (d == u"LONGTEXT" || d == u"MEMO")
         return FieldType::Memo;
     return FieldType::Text;
+}
+
+}  // namespace
+
+FieldType fieldTypeOfDeclared(const QString& declared, int* size)
+{
+    return fieldTypeOfUpper(declared.trimmed().toUpper(), size);
+}
+
+FieldType fieldTypeOfDeclaredText(const char* declared, int* size)
+{
+    // A short type of ASCII letters is trimmed and upper-cased into a
+    // buffer on the stack; anything else goes the way of every text.
+    constexpr std::size_t kShort = 64;
+    const std::size_t length = std::strlen(declared);
+    if (length < kShort) {
+        char16_t upper[kShort];
+        std::size_t n = 0;
+        bool ascii = true;
+        for (std::size_t i = 0; i < length && ascii; ++i) {
+            const auto c = static_cast<unsigned char>(declared[i]);
+            ascii = c < 0x80;
+            upper[n++] = static_cast<char16_t>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+        }
+        if (ascii) {
+            const auto isBlank = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+            std::size_t from = 0;
+            while (from < n && isBlank(upper[from]))
+                ++from;
+            while (n > from && isBlank(upper[n - 1]))
+                --n;
+            return fieldTypeOfUpper(QStringView(upper + from, static_cast<qsizetype>(n - from)), size);
+        }
+    }
+    return fieldTypeOfDeclared(QString::fromUtf8(declared), size);
 }
 
 }  // namespace platform::db

@@ -1,6 +1,7 @@
 #include "platform/db/Recordset.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/DeclaredType.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetErrors.h"
 #include "platform/db/JetValues.h"
@@ -170,9 +171,11 @@ Status Recordset::Impl::load()
     rowStatement = Statement();
     rowStmt = nullptr;
 
-    auto st = conn->prepare(statement, params, &tr);
+    const Translation* lent = nullptr;
+    auto st = conn->prepare(statement, params, &lent);
     if (!st.ok())
         return st.error();
+    tr = *lent;
     if (tr.kind != Translation::Kind::Select)
         return errors::make(errors::InvalidOperation);
     updatable = tr.updatable;
@@ -210,8 +213,8 @@ Status Recordset::Impl::load()
     // The fields: of the statement itself, or of the one-row statement by
     // key. A statement opened again (a table read for each school) finds
     // them as the connection keeps them until its schema changes.
-    const QString shapeKey = updatable ? u"U" + tr.rowSql : u"S" + tr.sql;
-    if (const std::shared_ptr<const RecordsetShape> shape = conn->recordsetShape(shapeKey)) {
+    const QString& shapeSql = updatable ? tr.rowSql : tr.sql;
+    if (const std::shared_ptr<const RecordsetShape> shape = conn->recordsetShape(shapeSql, updatable)) {
         fields = shape->fields;
         byName = shape->byName;
         byExactName = shape->byExactName;
@@ -231,7 +234,7 @@ Status Recordset::Impl::load()
             if (!origin && f.name.contains(expression))
                 f.name = u"Expr" + QString::number(1000 + unnamed++);
             if (const char* decl = sqlite3_column_decltype(meta, i))
-                f.setType(fieldTypeOfDeclared(QString::fromUtf8(decl), &f.size));
+                f.setType(fieldTypeOfDeclaredText(decl, &f.size));
             if (updatable && origin) {
                 const QString originName = QString::fromUtf8(origin);
                 const auto it = baseColumns->byUpperName.constFind(originName.toUpper());
@@ -254,7 +257,7 @@ Status Recordset::Impl::load()
                 byExactName.insert(f.name, static_cast<int>(fields.size()));
             fields.append(f);
         }
-        conn->keepRecordsetShape(shapeKey, std::make_shared<const RecordsetShape>(RecordsetShape{fields, byName, byExactName}));
+        conn->keepRecordsetShape(shapeSql, updatable, std::make_shared<const RecordsetShape>(RecordsetShape{fields, byName, byExactName}));
     }
     const int n = static_cast<int>(fields.size());
 
@@ -289,11 +292,12 @@ Status Recordset::Impl::fetchCurrent()
     if (!conn->isOpen())
         return errors::make(errors::ObjectInvalid);
     const qint64 key = keys.at(pos);
-    if (batchWrite != conn->writeCount() || !batch.contains(key)) {
+    auto it = batchWrite == conn->writeCount() ? batch.constFind(key) : batch.cend();
+    if (it == batch.cend()) {
         if (Status s = fetchBatch(pos); !s.ok())
             return s;
+        it = batch.constFind(key);
     }
-    const auto it = batch.constFind(key);
     if (it == batch.cend()) {
         // Deleted by another statement since the recordset opened.
         deleted[pos] = true;
@@ -316,8 +320,10 @@ Status Recordset::Impl::fetchBatch(int from)
     for (int i = from; i >= 0 && i < count() && bound < Translation::kRowBatch; i += direction) {
         if (deleted.at(i))
             continue;
-        if (Status s = conn->bindValue(rowStmt, tr.rowidParameter + bound, keys.at(i)); !s.ok())
-            return s;
+        // A row key is a whole number: bound as it is, not through a value.
+        if (const int rc = sqlite3_bind_int64(rowStmt, tr.rowidParameter + bound, keys.at(i));
+            rc != SQLITE_OK && rc != SQLITE_RANGE)
+            return conn->lastError(rc);
         ++bound;
     }
     for (; bound < Translation::kRowBatch; ++bound)
@@ -383,7 +389,10 @@ Result<std::unique_ptr<Recordset>> Database::openRecordset(const QString& statem
     impl->conn = m_connection;
     const QString trimmed = statementOrTable.trimmed();
     static const QRegularExpression bareName(QStringLiteral("^(\\[[^\\]]+\\]|[\\w$]+)$"));
-    impl->statement = bareName.match(trimmed).hasMatch() ? u"SELECT * FROM " + trimmed : trimmed;
+    // A statement has a blank outside brackets, which no bare name has: the
+    // pattern is tried only on texts that could be one.
+    const bool mayBeName = trimmed.startsWith(u'[') || !trimmed.contains(u' ');
+    impl->statement = mayBeName && bareName.match(trimmed).hasMatch() ? u"SELECT * FROM " + trimmed : trimmed;
     impl->params = params;
     if (Status s = impl->load(); !s.ok())
         return s.error();

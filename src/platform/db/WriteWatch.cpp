@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 // The hook that sees each row before it is written is declared only with
@@ -34,7 +36,7 @@ WriteStamp WriteHistory::stamp(Database& db)
         return WriteStamp{};
     s.ownChanges = static_cast<qint64>(sqlite3_total_changes64(c.handle()));
     // PRAGMA data_version moves only with other connections' commits.
-    auto st = c.prepareNative(u"PRAGMA " + quoteIdentifier(c.home()) + u".data_version");
+    auto st = c.prepareNative(c.dataVersionSql());
     if (!st.ok() || sqlite3_step(st.value().get()) != SQLITE_ROW)
         return WriteStamp{};
     s.othersCommits = static_cast<qint64>(sqlite3_column_int64(st.value().get(), 0));
@@ -92,10 +94,30 @@ struct KeyedWriteWatch::State {
     QByteArray value;     // the key as UTF-8
     QHash<QByteArray, int> fieldOf;  // stored table name -> the key field's index; -1 none
     bool foreign = false;
-    // The table of the last write seen: a run of rows of one table compares
-    // the name instead of looking it up.
-    QByteArray lastTable;
-    int lastField = -2;  // -2: no table seen yet; -3: a table not watched
+    // The tables of the writes seen lately with their key field (-3: a table
+    // not watched): a reading writes a few tables by turns, so the name the
+    // engine hands over is compared with these before it is looked up.
+    struct SeenTable {
+        QByteArray name;
+        int field = -3;
+    };
+    static constexpr int kSeenTables = 8;
+    std::array<SeenTable, kSeenTables> seen;
+    int seenCount = 0;
+    int nextSeen = 0;  // the slot a table not among them takes next
+    int fieldOfTable(const char* table)
+    {
+        for (int i = 0; i < seenCount; ++i)
+            if (std::strcmp(table, seen[static_cast<size_t>(i)].name.constData()) == 0)
+                return seen[static_cast<size_t>(i)].field;
+        SeenTable& slot = seen[static_cast<size_t>(nextSeen)];
+        nextSeen = (nextSeen + 1) % kSeenTables;
+        seenCount = std::min(seenCount + 1, kSeenTables);
+        slot.name = QByteArray(table);
+        const auto found = fieldOf.constFind(slot.name);
+        slot.field = found == fieldOf.constEnd() ? -3 : *found;
+        return slot.field;
+    }
 };
 
 namespace {
@@ -113,12 +135,7 @@ void seeWrite(void* context, sqlite3* db, int op, const char* schema, const char
     auto* s = static_cast<KeyedWriteWatch::State*>(context);
     if (s->foreign || std::strcmp(schema, s->schema.constData()) != 0)
         return;
-    int field = s->lastField;
-    if (field == -2 || std::strcmp(table, s->lastTable.constData()) != 0) {
-        s->lastTable = QByteArray(table);
-        const auto found = s->fieldOf.constFind(s->lastTable);
-        field = s->lastField = found == s->fieldOf.constEnd() ? -3 : *found;
-    }
+    const int field = s->fieldOfTable(table);
     if (field == -3)
         return;  // a table not watched
     if (field < 0) {

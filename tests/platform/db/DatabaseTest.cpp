@@ -1,5 +1,6 @@
 #include "DbFixture.h"
 
+#include "platform/db/DeclaredType.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Password.h"
 
@@ -129,6 +130,97 @@ TEST(DatabaseTest, TableDefinitions)
     EXPECT_EQ(fields.value().at(1).type, FieldType::Text);
     EXPECT_EQ(fields.value().at(1).size, 6);
     EXPECT_EQ(db.fields(QStringLiteral("Nix")).error().number, 3265);
+}
+
+TEST(DatabaseTest, DeclaredTypesAreReadAlikeAsTextsAndAsTheEnginesCharacters)
+{
+    struct Case {
+        const char* declared;
+        FieldType type;
+        int size;
+    };
+    const Case cases[] = {
+        {"VARCHAR(6)", FieldType::Text, 6},
+        {"  varchar ( 6 )", FieldType::Text, 255},  // blanks inside are no size
+        {"\tText(40)\r\n", FieldType::Text, 40},
+        {"CHAR", FieldType::Text, 255},
+        {"NVARCHAR(x)(12)", FieldType::Text, 12},     // the first size that reads
+        {"VARCHAR(99999999999)", FieldType::Text, 0},  // no whole number: no size
+        {"BIT", FieldType::Boolean, 0},
+        {"yesno", FieldType::Boolean, 0},
+        {"TINYINT", FieldType::Byte, 0},
+        {"SmallInt", FieldType::Integer, 0},
+        {"INTEGER", FieldType::Long, 0},
+        {"counter", FieldType::Long, 0},
+        {"DECIMAL(10,2)", FieldType::Currency, 0},
+        {"FLOAT", FieldType::Single, 0},
+        {"REAL", FieldType::Double, 0},
+        {" DATETIME ", FieldType::Date, 0},
+        {"LONGBINARY", FieldType::Binary, 0},
+        {"MEMO", FieldType::Memo, 0},
+        {"LONGTEXT", FieldType::Memo, 0},
+        {"", FieldType::Text, 0},
+        {"GEOMETRY", FieldType::Text, 0},
+        {"DATETIME\xc2\xa0", FieldType::Date, 0},  // a no-break space is trimmed too
+        {"VARCHAR(\xef\xbc\x95)", FieldType::Text, 255},  // a wide digit is no size
+        {"VARCHAR(                                                            7)", FieldType::Text, 255},
+        {"                                                              VARCHAR(7)", FieldType::Text, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.declared);
+        int asText = -1;
+        int asCharacters = -1;
+        EXPECT_EQ(fieldTypeOfDeclared(QString::fromUtf8(c.declared), &asText), c.type);
+        EXPECT_EQ(asText, c.size);
+        EXPECT_EQ(fieldTypeOfDeclaredText(c.declared, &asCharacters), c.type);
+        EXPECT_EQ(asCharacters, c.size);
+    }
+}
+
+TEST(DatabaseTest, DateFieldsReadTheirStoredTextsAsDatesWhateverFormTheyHave)
+{
+    DbFixture f;
+    // Texts a file made elsewhere may hold in a date field, written past
+    // the layer; each is read by a statement and by a recordset.
+    const auto storeRaw = [&](const char* text) {
+        sqlite3* handle = nullptr;
+        ASSERT_EQ(sqlite3_open(f.path(QStringLiteral("KVQPC.MDB")).toUtf8().constData(), &handle), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(handle, "UPDATE Satz81 SET \"geprüft\" = ?1 WHERE K81SatzID = 3", -1, &st, nullptr),
+                  SQLITE_OK);
+        sqlite3_bind_text(st, 1, text, -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+        sqlite3_finalize(st);
+        sqlite3_close(handle);
+    };
+    struct Case {
+        const char* stored;
+        QVariant read;
+    };
+    const Case cases[] = {
+        {"2023-05-02", QDate(2023, 5, 2)},
+        {"2024-02-29", QDate(2024, 2, 29)},
+        {"0001-01-01", QDate(1, 1, 1)},
+        {"2023-05-02 00:00:00", QDate(2023, 5, 2)},
+        {"2023-05-02 10:30:00", QDateTime(QDate(2023, 5, 2), QTime(10, 30), Qt::UTC)},
+        {" 2023-05-02", QDate(2023, 5, 2)},
+        {"02.05.2023", QDate(2023, 5, 2)},
+        {"2023-02-30", QStringLiteral("2023-02-30")},
+        {"2023-05-0x", QStringLiteral("2023-05-0x")},
+        {"2023/05/02", QStringLiteral("2023/05/02")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        storeRaw(c.stored);
+        const auto column = f.db->firstColumn(QStringLiteral("SELECT geprüft FROM Satz81 WHERE K81SatzID = 3"));
+        ASSERT_TRUE(column.ok());
+        ASSERT_EQ(column.value().size(), 1);
+        EXPECT_EQ(column.value().constFirst(), c.read);
+        EXPECT_EQ(column.value().constFirst().typeId(), c.read.typeId());
+        auto rs = f.db->openRecordset(QStringLiteral("SELECT * FROM Satz81 WHERE K81SatzID = 3"));
+        ASSERT_TRUE(rs.ok());
+        EXPECT_EQ(rs.value()->value(QStringLiteral("geprüft")), c.read);
+    }
 }
 
 TEST(DatabaseTest, FieldsAreAddedRenamedAndDropped)

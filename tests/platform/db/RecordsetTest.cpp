@@ -303,6 +303,25 @@ TEST(RecordsetTest, ATableNameOpensTheWholeTable)
     ASSERT_TRUE(rs);
     EXPECT_EQ(rs->recordCount(), 3);
     EXPECT_TRUE(rs->isUpdatable());
+
+    // A name in brackets may hold blanks; a statement is never taken for a
+    // name, nor a name followed by more words.
+    ASSERT_TRUE(f.db->execute(QStringLiteral("CREATE TABLE [Meine Orte] (Name TEXT(10))")).ok());
+    ASSERT_TRUE(f.db->execute(QStringLiteral("INSERT INTO [Meine Orte] (Name) VALUES ('Bonn')")).ok());
+    struct Case {
+        const char* opened;
+        int rows;  // -1: refused
+    };
+    for (const Case c : {Case{"  Satz82 ", 3}, Case{"[Satz82]", 3}, Case{"[Meine Orte]", 1}, Case{"Orte", 3},
+                         Case{"SELECT * FROM Satz82 WHERE zSNR = '123456'", 2}, Case{"Satz82 WHERE", -1},
+                         Case{"Meine Orte", -1}}) {
+        SCOPED_TRACE(c.opened);
+        auto opened = f.db->openRecordset(QString::fromUtf8(c.opened));
+        ASSERT_EQ(opened.ok(), c.rows >= 0);
+        if (opened.ok()) {
+            EXPECT_EQ(opened.value()->recordCount(), c.rows);
+        }
+    }
 }
 
 }  // namespace

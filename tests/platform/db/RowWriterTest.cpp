@@ -2,6 +2,9 @@
 
 #include "platform/db/RowWriter.h"
 
+#include <string>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -380,6 +383,49 @@ TEST(RowWriterTest, AWriterOpenedAfterAFieldWasAddedWritesIt)
     EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT Count(*) FROM Orte WHERE Plz = '50667'")), QStringLiteral("1"));
     ASSERT_TRUE(f.db->dropTable(QStringLiteral("Orte")).ok());
     EXPECT_EQ(RowWriter::open(*f.db, QStringLiteral("Orte")).error().number, 3078);
+}
+
+TEST(RowWriterTest, ANameHandedInAgainFollowsItsCharactersAndTheTablesAsTheyAreNow)
+{
+    DbFixture f;
+    Database& db = *f.db;
+    ASSERT_TRUE(db.createTable(valuesTable(QStringLiteral("Werte1"))).ok());
+    ASSERT_TRUE(db.createTable(TableDef{QStringLiteral("Werte2"), {FieldDef{QStringLiteral("Name"), FieldType::Text, 9}}, {}})
+                    .ok());
+    const auto countOf = [&](const char* table) {
+        return DbFixture::rows(db, u"SELECT Count(*) FROM " + QString::fromUtf8(table));
+    };
+    // Characters the name does not own, changed under it: the same place
+    // names the other table.
+    std::u16string buffer = u"Werte1";
+    const QString raw = QString::fromRawData(reinterpret_cast<const QChar*>(buffer.data()),
+                                             static_cast<qsizetype>(buffer.size()));
+    for (const auto& [last, field, fields] : {std::tuple{u'1', "Kurz", 10}, std::tuple{u'2', "Name", 1}}) {
+        buffer[5] = last;
+        auto w = writerOf(db, raw);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->fieldCount(), fields);
+        ASSERT_TRUE(w->setValue(QString::fromUtf8(field), QStringLiteral("x")).ok());
+        ASSERT_TRUE(w->insert().ok());
+    }
+    EXPECT_EQ(countOf("Werte1"), QStringLiteral("1"));
+    EXPECT_EQ(countOf("Werte2"), QStringLiteral("1"));
+
+    // One name object, its table made anew with other fields between.
+    const QString name = QStringLiteral("Werte2");
+    ASSERT_TRUE(writerOf(db, name));
+    ASSERT_TRUE(db.dropTable(name).ok());
+    EXPECT_EQ(RowWriter::open(db, name).error().number, 3078);
+    ASSERT_TRUE(db.createTable(TableDef{name, {FieldDef{QStringLiteral("Ort"), FieldType::Text, 9},
+                                              FieldDef{QStringLiteral("Name"), FieldType::Text, 9}}, {}})
+                    .ok());
+    auto w = writerOf(db, name);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->fieldIndex(QStringLiteral("Ort")), 0);
+    EXPECT_EQ(w->fieldIndex(QStringLiteral("Name")), 1);
+    ASSERT_TRUE(w->setValue(1, QStringLiteral("y")).ok());
+    ASSERT_TRUE(w->insert().ok());
+    EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT Ort, Name FROM Werte2")), QStringLiteral("<null>|y"));
 }
 
 }  // namespace

@@ -452,6 +452,59 @@ TEST(TranslatorTest, OneTextHandedInAgainFollowsItsTableItsCharactersAndOtherCon
     EXPECT_EQ(DbFixture::rows(db, bound, {6}), u"error 3061"_s);
 }
 
+TEST(TranslatorTest, RowsAreCountedForTheValuesTheCharactersAndTheTablesOfEachCall)
+{
+    using namespace platform::db;
+    DbFixture f;
+    Database& db = *f.db;
+    const auto counted = [&](const QString& statement, const QVariantList& params = {}) {
+        const auto n = db.countRows(statement, params);
+        return n.ok() ? QString::number(n.value()) : u"error "_s + QString::number(n.error().number);
+    };
+    // One text with other values, literal and bound; the same characters at
+    // another place; statements with another shape or no rows.
+    const QString bySchool = u"SELECT * FROM Satz81 WHERE zSNR = ? AND K81S > 10"_s;
+    const QString literal = u"SELECT K81SatzID FROM Satz81 WHERE K81JG = '05'"_s;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(counted(bySchool, {u"123456"_s}), u"3"_s);
+        EXPECT_EQ(counted(bySchool, {u"654321"_s}), u"1"_s);
+        EXPECT_EQ(counted(bySchool, {u"000000"_s}), u"0"_s);
+        EXPECT_EQ(counted(QString(bySchool.constData(), bySchool.size()), {u"654321"_s}), u"1"_s);
+        EXPECT_EQ(counted(literal), u"2"_s);
+        EXPECT_EQ(counted(u"SELECT K81SatzID FROM Satz81 WHERE K81JG = '06'"_s), u"1"_s);
+        EXPECT_EQ(counted(u"SELECT K81SatzID FROM Satz81 WHERE K81JG = '"_s + QString::number(round + 5).rightJustified(2, u'0') + u"'"_s),
+                  round == 0 ? u"2"_s : u"1"_s);
+        EXPECT_EQ(counted(u"SELECT DISTINCT K81JG FROM Satz81"_s), u"3"_s);
+        // Errors as before: a wrong number of values, no SELECT, no table.
+        EXPECT_EQ(counted(bySchool), u"error 3061"_s);
+        EXPECT_EQ(counted(u"DELETE FROM Satz81 WHERE K81SatzID = 9"_s), u"error 3219"_s);
+        EXPECT_EQ(counted(u"SELECT * FROM Missing"_s), u"error 3078"_s);
+    }
+
+    // Characters the string does not own, changed under it.
+    std::u16string buffer = u"SELECT * FROM Satz82 WHERE K82S > 6";
+    const QString raw = QString::fromRawData(reinterpret_cast<const QChar*>(buffer.data()),
+                                             static_cast<qsizetype>(buffer.size()));
+    EXPECT_EQ(counted(raw), u"2"_s);
+    buffer[buffer.size() - 1] = u'9';
+    EXPECT_EQ(counted(raw), u"1"_s);
+
+    // Rows written and a table made anew under the same text.
+    ASSERT_TRUE(db.execute(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81JG, K81S) VALUES (5, '654321', '05', 12)"_s).ok());
+    EXPECT_EQ(counted(bySchool, {u"654321"_s}), u"2"_s);
+    const QString probe = u"SELECT * FROM Probe WHERE A > 1"_s;
+    ASSERT_TRUE(db.execute(u"CREATE TABLE Probe (A INTEGER)"_s).ok());
+    ASSERT_TRUE(db.execute(u"INSERT INTO Probe (A) VALUES (2)"_s).ok());
+    EXPECT_EQ(counted(probe), u"1"_s);
+    ASSERT_TRUE(db.dropTable(u"Probe"_s).ok());
+    EXPECT_EQ(counted(probe), u"error 3078"_s);
+    ASSERT_TRUE(db.execute(u"CREATE TABLE Probe (B TEXT(5), A INTEGER)"_s).ok());
+    ASSERT_TRUE(db.execute(u"INSERT INTO Probe (B, A) VALUES ('x', 3)"_s).ok());
+    ASSERT_TRUE(db.execute(u"INSERT INTO Probe (B, A) VALUES ('y', 4)"_s).ok());
+    EXPECT_EQ(counted(probe), u"2"_s);
+}
+
 TEST(TranslatorTest, ErrorsCarryTheEnginesNumbers)
 {
     DbFixture f;

@@ -133,6 +133,26 @@ TEST(KeyedWriteWatchTest, WritesToTablesInTurnAreEachJudgedByTheirOwnTable)
     }
 }
 
+TEST(KeyedWriteWatchTest, AWatchedTableComingBackAfterManyOthersIsStillJudged)
+{
+    DbFixture f;
+    Database& db = *f.db;
+    constexpr int kOthers = 12;  // more tables than a watch keeps in mind
+    for (int i = 0; i < kOthers; ++i)
+        exec(db, u"CREATE TABLE Andere" + QString::number(i) + u" (zSNR TEXT(6))");
+    KeyedWriteWatch watch(db, {QStringLiteral("Satz81"), QStringLiteral("Satz82")}, QStringLiteral("zSNR"),
+                          QStringLiteral("123456"));
+    for (int round = 0; round < 2; ++round) {
+        exec(db, QStringLiteral("UPDATE Satz82 SET K82S = 2 WHERE zSNR = '123456'"));
+        for (int i = 0; i < kOthers; ++i)
+            exec(db, u"INSERT INTO Andere" + QString::number(i) + u" (zSNR) VALUES ('654321')");
+        exec(db, QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR) VALUES (?, '123456')"), {10 + round});
+        EXPECT_TRUE(watch.onlyKeyedRows()) << round;
+    }
+    exec(db, QStringLiteral("INSERT INTO Satz82 (zSNR, K82S) VALUES ('654321', 3)"));
+    EXPECT_FALSE(watch.onlyKeyedRows());
+}
+
 TEST(KeyedWriteWatchTest, OneListWatchedSchoolAfterSchoolFollowsTheTablesAsTheyAreNow)
 {
     DbFixture f;
