@@ -309,21 +309,26 @@ platform::Status ClassIndex::load(core::App& app)
     m_ids.clear();
     m_designations.clear();
     // Four plain questions instead of a recordset: each reads one column of
-    // the school's classes, and the same question over the same rows gives
-    // them in the same order, so the n-th values of the four belong together.
-    // The index is read inside a reader's transaction, which holds the rows.
+    // the school's classes in the order of their ids, which are unique, so
+    // the n-th values of the four belong together and the class of a key
+    // met first is the one with the lowest id. The index is read inside a
+    // reader's transaction, which holds the rows.
     db::Database& survey = *app.db.SurveyDb;
     const QVariantList school{app.school.CurrentSchoolNumber};
-    const auto ids = survey.firstColumn(QStringLiteral("SELECT K81SatzID FROM Satz81 WHERE zSNR = ?"), school);
+    const auto ids =
+        survey.firstColumn(QStringLiteral("SELECT K81SatzID FROM Satz81 WHERE zSNR = ? ORDER BY K81SatzID"), school);
     if (!ids.ok())
         return ids.error();
-    const auto klaks = survey.firstColumn(QStringLiteral("SELECT K81KLAK FROM Satz81 WHERE zSNR = ?"), school);
+    const auto klaks =
+        survey.firstColumn(QStringLiteral("SELECT K81KLAK FROM Satz81 WHERE zSNR = ? ORDER BY K81SatzID"), school);
     if (!klaks.ok())
         return klaks.error();
-    const auto tks = survey.firstColumn(QStringLiteral("SELECT K81TK FROM Satz81 WHERE zSNR = ?"), school);
+    const auto tks =
+        survey.firstColumn(QStringLiteral("SELECT K81TK FROM Satz81 WHERE zSNR = ? ORDER BY K81SatzID"), school);
     if (!tks.ok())
         return tks.error();
-    const auto designations = survey.firstColumn(QStringLiteral("SELECT K81XYKL FROM Satz81 WHERE zSNR = ?"), school);
+    const auto designations =
+        survey.firstColumn(QStringLiteral("SELECT K81XYKL FROM Satz81 WHERE zSNR = ? ORDER BY K81SatzID"), school);
     if (!designations.ok())
         return designations.error();
     const qsizetype rows = std::min({ids.value().size(), klaks.value().size(), tks.value().size(),
