@@ -1,5 +1,7 @@
 #include "SchoolDataFixture.h"
 
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 #include "plausi/PlausiState.h"
 #include "surveys/scd011/ClassPupilSums.h"
 #include "surveys/scd011/ReligionRows.h"
@@ -57,6 +59,50 @@ TEST(ReligionRowsTest, OrderGroupsPutEntryGradesFirstAndUpperPhasesLast)
         ASSERT_TRUE(sumSchueler(t.app).ok());
         EXPECT_EQ(RowValue(t, QStringLiteral("S42SORT"), QString::fromLatin1(c.level)).toInt(), c.sort)
             << c.form << " " << c.level;
+    }
+}
+
+// The order groups set by the reading's one statement: each row as after
+// the start-up's statements one after the other, a row no group takes left
+// as it was, another school's rows untouched.
+TEST(ReligionRowsTest, TheOneSortStatementOrdersAsTheStatementsInTurn)
+{
+    const QVariant levels[] = {QStringLiteral("05"), QStringLiteral("E1"), QStringLiteral("EF"), QStringLiteral("Q1"),
+                               QStringLiteral("Q2"), QStringLiteral("1E"), QStringLiteral("2E"), QStringLiteral("JU"),
+                               QStringLiteral(" E"), QStringLiteral("QE"), QStringLiteral(" Q"), QString(), QVariant()};
+    const QString byStatements = QStringLiteral("100001");
+    const QString byOne = QStringLiteral("100002");
+    const QString other = QStringLiteral("100003");
+    for (const char* form : {"GY", "PS", "GE", "H ", "G ", "R ", "S ", "BK"}) {
+        SCOPED_TRACE(form);
+        InstalledSchool t;
+        StartWithoutSurveyRows(t);
+        for (const QString& school : {byStatements, byOne, other})
+            for (const QVariant& level : levels)
+                t.survey(QStringLiteral("INSERT INTO Satz42 (zSNR, S42SL, S42SORT) VALUES (?, ?, 7)"), {school, level});
+        SetSchoolKind(t.app, byStatements, QString::fromLatin1(form));
+        for (const QString& statement : ReligionSortStatements(t.app.school))
+            t.survey(statement);
+        SetSchoolKind(t.app, byOne, QString::fromLatin1(form));
+        ASSERT_TRUE(SetReligionSortKeys(t.app).ok());
+
+        // Each row's level and order as one text.
+        const auto ordersOf = [&](const QString& school) {
+            QStringList all;
+            auto rs = t.app.db.SurveyDb->openRecordset(
+                QStringLiteral("SELECT S42SL, S42SORT FROM Satz42 WHERE zSNR = ? ORDER BY S42SL, S42SORT"), {school});
+            EXPECT_TRUE(rs.ok());
+            for (; rs.ok() && !rs.value()->eof(); (void)rs.value()->moveNext())
+                all << rs.value()->value(0).toString() + u'=' + rs.value()->value(1).toString();
+            return all;
+        };
+        const QStringList expected = ordersOf(byStatements);
+        EXPECT_EQ(ordersOf(byOne), expected);
+        if (t.app.school.IsGeneralSchool)
+            EXPECT_LT(expected.filter(QStringLiteral("=7")).size(), expected.size());
+        EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz42 WHERE zSNR = ? AND S42SORT = 7"), {other})
+                      .toInt(),
+                  std::size(levels));
     }
 }
 
