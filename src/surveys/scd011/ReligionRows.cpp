@@ -191,7 +191,14 @@ QVariant DenominationTotal(const QList<QVariant>& counts)
     for (const QVariant& v : counts) {
         if (platform::db::isNull(v))
             return {};
-        sum += platform::db::toLong(v);
+        // The counts are stored as whole numbers: taken as they are, without
+        // the way over a floating-point number that any other value takes.
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::Short:
+        case QMetaType::LongLong: sum += v.toLongLong(); break;
+        default: sum += platform::db::toLong(v); break;
+        }
     }
     return sum > 32767 ? 9999 : static_cast<int>(sum);
 }

@@ -106,6 +106,30 @@ TEST(ReligionRowsTest, TheOneSortStatementOrdersAsTheStatementsInTurn)
     }
 }
 
+TEST(ReligionRowsTest, TheDenominationTotalAddsEveryKindOfStoredCount)
+{
+    struct Case {
+        const char* name;
+        QList<QVariant> counts;
+        QVariant total;
+    };
+    const Case cases[] = {
+        {"whole numbers of each width", {QVariant(3), QVariant(short(4)), QVariant(qint64(5))}, 12},
+        {"a fraction rounds", {QVariant(2), QVariant(2.5)}, 5},
+        {"a number as text", {QVariant(1), QVariant(QStringLiteral("4"))}, 5},
+        {"a Null empties the total", {QVariant(7), QVariant()}, QVariant()},
+        {"too large for the column", {QVariant(30000), QVariant(qint64(2768))}, 9999},
+        {"just fits", {QVariant(30000), QVariant(2767)}, 32767},
+        {"none", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QVariant total = DenominationTotal(c.counts);
+        EXPECT_EQ(total.isNull(), c.total.isNull());
+        EXPECT_EQ(total.toLongLong(), c.total.toLongLong());
+    }
+}
+
 TEST(ReligionRowsTest, TheRecalculationResetsCleansAndTotalsEachRow)
 {
     InstalledSchool t;
