@@ -8,7 +8,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/WriteWatch.h"
 #include "platform/files/Files.h"
 #include "plausi/SchoolFormMarker.h"
 
@@ -138,39 +137,18 @@ bool IsHospitalSchool(core::App& app)
     platform::db::Database* db = core::CachedReadConnection(app, path);
     if (!db)
         return false;
-    // The answer for a school is kept with the file's state: a reading asks
-    // again and again while nothing writes the directory.
-    struct Kept {
-        QString path;
-        QString number;
-        QString formNumber;
-        platform::db::WriteStamp stamp;
-        bool hospital = false;
-    };
-    thread_local Kept kept;
-    const QString number = LookupSchoolNumber(app);
-    const platform::db::WriteStamp now = platform::db::WriteHistory::stamp(*db);
-    if (now.valid() && kept.stamp == now && kept.path == path && kept.number == number
-        && kept.formNumber == app.school.SchoolFormNumber)
-        return kept.hospital;
     // The foci read as plain values: no recordset to move through is needed.
-    const auto foci = db->firstColumn(QStringLiteral("SELECT FSP From WeitereSF Where SNR = ?;"), {number});
-    kept.stamp = platform::db::WriteStamp{};
+    const auto foci = db->firstColumn(QStringLiteral("SELECT FSP From WeitereSF Where SNR = ?;"), {LookupSchoolNumber(app)});
     if (!foci.ok())
         return false;
-    bool hospital = false;
     switch (foci.value().size()) {
     case 0:
-        hospital = app.school.SchoolFormNumber == u"83";
-        break;
+        return app.school.SchoolFormNumber == u"83";
     case 1:
-        hospital = textOf(foci.value().constFirst()).toUpper() == u"KR";
-        break;
+        return textOf(foci.value().constFirst()).toUpper() == u"KR";
     default:
-        break;
+        return false;
     }
-    kept = Kept{path, number, app.school.SchoolFormNumber, now, hospital};
-    return hospital;
 }
 
 QString BuildSchoolFormFilter(core::App& app, const QString& column, const QString& variant)
