@@ -147,8 +147,7 @@ QStringList SortStatements(const core::SchoolContext& school, const QString& s)
 
 // The groups in one statement taking the school's number bound: each row
 // gets the value of the last group that takes it, and a row no group takes
-// is not written, as after the statements one after the other. "" when the
-// school's rows have no order.
+// is not written, as after the statements one after the other.
 QString MakeSortStatement(const QList<SortGroup>& groups)
 {
     QString value = QStringLiteral("S42SORT");
@@ -160,6 +159,7 @@ QString MakeSortStatement(const QList<SortGroup>& groups)
     return u"Update Satz42 SET S42SORT = " + value + u" Where zSNR = ? And (" + rows.join(u" Or ") + u')';
 }
 
+// The statement of the school's kind; "" when its rows have no order.
 const QString& SortStatement(const core::SchoolContext& school)
 {
     static const QString none;
