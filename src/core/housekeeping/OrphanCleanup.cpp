@@ -234,10 +234,9 @@ OrphanRule withStatements(OrphanRule rule)
 // The parameters of a statement: the school's number for each of its marks.
 QVariantList schoolParams(int marks, const QString& school)
 {
-    QVariantList params;
-    for (; marks > 0; --marks)
-        params.append(school);
-    return params;
+    // One value copied into a list made at its size at once: the start's
+    // question takes the number for several dozen marks.
+    return marks > 0 ? QVariantList(marks, QVariant(school)) : QVariantList();
 }
 
 // The question of the clean-up's start: whether a row of another school
