@@ -82,6 +82,20 @@ Status updateMunicipalities(App& app)
 {
     Database& survey = *app.db.SurveyDb;
     const QString& school = app.school.CurrentSchoolNumber;
+    // The statements of a table the school has no rows in find nothing to
+    // change: one question says which of the two tables has the school's
+    // rows, and only theirs are run.
+    auto held = survey.firstColumn(QStringLiteral("SELECT IIf(Count(*) > 0, 96, 0) FROM Satz96 WHERE zSNR = ? UNION ALL "
+                                                  "SELECT IIf(Count(*) > 0, 94, 0) FROM Satz94 WHERE zSNR = ?"),
+                                   {school, school});
+    if (!held.ok())
+        return held.error();
+    bool training = false;
+    bool residence = false;
+    for (const QVariant& table : std::as_const(held.value())) {
+        training = training || table.toLongLong() == 96;
+        residence = residence || table.toLongLong() == 94;
+    }
     auto outdated = codeRows(*app.db.KeyTablesDb, QStringLiteral("Gemeinden_alt"),
                                  {QStringLiteral("Gemeinde_alt"), QStringLiteral("Gemeinde_neu")});
     if (!outdated.ok())
@@ -89,43 +103,53 @@ Status updateMunicipalities(App& app)
     for (const QStringList& row : std::as_const(outdated.value())) {
         const QString oldKey = u"05" + row.at(0);
         const QString newKey = u"05" + row.at(1);
-        if (Status s = run(survey, QStringLiteral("UPDATE satz96 SET X96GMKZ = ? WHERE zSNR = ? And X96GMKZ = ?"),
-                           {newKey, school, oldKey});
-            !s.ok())
-            return s;
+        if (training)
+            if (Status s = run(survey, QStringLiteral("UPDATE satz96 SET X96GMKZ = ? WHERE zSNR = ? And X96GMKZ = ?"),
+                               {newKey, school, oldKey});
+                !s.ok())
+                return s;
         app.db.CurrentDomainDbPath = app.paths.KeyTablesDbPath;
+        if (!training && !residence)
+            continue;
         QString place = text(DLookup(app, QStringLiteral("ORT"), QStringLiteral("zlt_plz_ort"),
                                      QString(u"REGSCHL = " + sqlText(newKey))));
         if (place.isNull())
             place = QStringLiteral("");  // an empty name, never Null
-        if (Status s = run(survey, QStringLiteral("UPDATE satz96 SET X96AO = ? WHERE zSNR = ? And X96GMKZ = ?"),
-                           {place, school, newKey});
-            !s.ok())
-            return s;
-        if (Status s = run(survey, QStringLiteral("UPDATE satz94 SET X94GMKZ = ? WHERE zSNR = ? And X94GMKZ = ?"),
-                           {newKey, school, oldKey});
-            !s.ok())
-            return s;
-        if (Status s = run(survey, QStringLiteral("UPDATE satz94 SET X94WO = ? WHERE zSNR = ? And X94GMKZ = ?"),
-                           {place, school, newKey});
-            !s.ok())
-            return s;
+        if (training)
+            if (Status s = run(survey, QStringLiteral("UPDATE satz96 SET X96AO = ? WHERE zSNR = ? And X96GMKZ = ?"),
+                               {place, school, newKey});
+                !s.ok())
+                return s;
+        if (residence) {
+            if (Status s = run(survey, QStringLiteral("UPDATE satz94 SET X94GMKZ = ? WHERE zSNR = ? And X94GMKZ = ?"),
+                               {newKey, school, oldKey});
+                !s.ok())
+                return s;
+            if (Status s = run(survey, QStringLiteral("UPDATE satz94 SET X94WO = ? WHERE zSNR = ? And X94GMKZ = ?"),
+                               {place, school, newKey});
+                !s.ok())
+                return s;
+        }
     }
     auto states = codeRows(*app.db.KeyTablesDb, QStringLiteral("bundesländer"),
                                {QStringLiteral("RegSchl"), QStringLiteral("Ort")});
     if (!states.ok())
         return states.error();
+    if (!training && !residence)
+        return {};
     for (const QStringList& row : std::as_const(states.value())) {
         const QString& key = row.at(0);
         const QString name = row.at(1).trimmed();
-        if (Status s = run(survey, QStringLiteral("UPDATE satz96 SET X96GMKZ = ? WHERE zSNR = ? And Trim(X96AO) = ?"),
-                           {key, school, name});
-            !s.ok())
-            return s;
-        if (Status s = run(survey, QStringLiteral("UPDATE satz94 SET X94GMKZ = ? WHERE zSNR = ? And Trim(X94WO) = ?"),
-                           {key, school, name});
-            !s.ok())
-            return s;
+        if (training)
+            if (Status s = run(survey, QStringLiteral("UPDATE satz96 SET X96GMKZ = ? WHERE zSNR = ? And Trim(X96AO) = ?"),
+                               {key, school, name});
+                !s.ok())
+                return s;
+        if (residence)
+            if (Status s = run(survey, QStringLiteral("UPDATE satz94 SET X94GMKZ = ? WHERE zSNR = ? And Trim(X94WO) = ?"),
+                               {key, school, name});
+                !s.ok())
+                return s;
     }
     return {};
 }

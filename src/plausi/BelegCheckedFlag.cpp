@@ -3,6 +3,9 @@
 #include "core/App.h"
 #include "core/database/DomainFunctions.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+
+#include <algorithm>
 
 namespace plausi {
 
@@ -85,6 +88,15 @@ platform::Status SetBelegCheckedFlag(core::App& app, int mode, int code)
     // nothing or failed takes the way over the count, which then writes the
     // first row or reports and returns the failure as ever.
     if (ownConnection) {
+        // A reading clears the same flags for every school: when every row
+        // holds the value already, the question alone does the work, and the
+        // file is not written at all.
+        const auto held = admin->firstColumn(u"SELECT " + *column + u" FROM PLTabelle;");
+        if (held.ok() && !held.value().isEmpty()
+            && std::all_of(held.value().cbegin(), held.value().cend(), [checked](const QVariant& v) {
+                   return !platform::db::isNull(v) && platform::db::toBool(v) == checked;
+               }))
+            return {};
         const auto done = admin->execute(update);
         if (done.ok() && done.value() > 0)
             return {};

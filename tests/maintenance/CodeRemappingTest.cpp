@@ -24,6 +24,11 @@ protected:
                {QStringLiteral("05111001"), QStringLiteral("Neustadt")});
         insert(keyTables(), QStringLiteral("Bundesländer"), {QStringLiteral("REGSCHL"), QStringLiteral("Ort")},
                {QStringLiteral("09"), QStringLiteral("Bayern ")});
+        addPlaces();
+    }
+    // The training places and places of residence of both schools.
+    void addPlaces()
+    {
         const QStringList training = {QStringLiteral("zSNR"), QStringLiteral("X96KLAKX"), QStringLiteral("X96GMKZ"),
                                       QStringLiteral("X96AO")};
         insert(QStringLiteral("Satz96"), training, {kA, QStringLiteral("1"), QStringLiteral("05111000"), QStringLiteral("Altdorf")});
@@ -108,6 +113,33 @@ TEST_F(MunicipalityKeysTest, ACodeRowAddedBetweenTwoUpdatesCountsFromTheNext)
     }
     ASSERT_TRUE(UpdateMunicipalityKeys(t.app).ok());
     EXPECT_EQ(keyOf("8"), QStringLiteral("05555001"));
+}
+
+// A school with rows in only one of the two tables: those get their keys,
+// the other school's rows stay as they were.
+TEST_F(MunicipalityKeysTest, ASchoolWithRowsInOneTableOnlyHasThoseUpdated)
+{
+    const QString training = QStringLiteral(
+        "100001|05111001|Neustadt;100001|05111001|Neustadt;100001|05222001|;100001|09| Bayern ;100002|05111000|Altdorf");
+    const QString residence = QStringLiteral("100001|05111001|Neustadt;100001|09|Bayern;100002|0|Bayern");
+    const QString trainingBefore = QStringLiteral("100002|05111000|Altdorf");
+    const QString residenceBefore = QStringLiteral("100002|0|Bayern");
+    const struct {
+        const char* emptied;
+        QString expected;
+    } cases[] = {
+        {"Satz94", training + u" / " + residenceBefore},
+        {"Satz96", trainingBefore + u" / " + residence},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.emptied);
+        exec(QStringLiteral("DELETE * FROM Satz96"));
+        exec(QStringLiteral("DELETE * FROM Satz94"));
+        addPlaces();
+        exec(u"DELETE * FROM " + QLatin1String(c.emptied) + u" WHERE zSNR = '" + kA + u'\'');
+        ASSERT_TRUE(UpdateMunicipalityKeys(t.app).ok());
+        EXPECT_EQ(places(), c.expected);
+    }
 }
 
 TEST_F(MunicipalityKeysTest, AFailingStatementLeavesEveryKeyAsItWas)

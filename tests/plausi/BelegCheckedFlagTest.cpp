@@ -4,6 +4,7 @@
 #include "core/database/DatabaseConnections.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/WriteWatch.h"
 #include "support/QtPrinters.h"
 #include "support/TestApp.h"
 
@@ -127,6 +128,35 @@ TEST_F(BelegCheckedFlagTest, EverySecondRowChangesWithTheFirst)
     ASSERT_TRUE(admin().execute(u"INSERT INTO PLTabelle (UVD223, Sprache) VALUES (False, False)"_s).ok());
     ASSERT_TRUE(SetBelegCheckedFlag(t.app, 1, 2).ok());
     EXPECT_EQ(rows(), (QList<QStringList>{QStringList{u"UVD223"_s} + kAlwaysYes, QStringList{u"UVD223"_s}}));
+}
+
+TEST_F(BelegCheckedFlagTest, AFlagEveryRowHoldsAlreadyIsNotWrittenAgain)
+{
+    // The two rows' KLD323 before the call, the mode, and whether the file
+    // must be written: only when some row does not hold the value yet.
+    struct Case {
+        QVariant first;
+        QVariant second;
+        int mode;
+        bool written;
+    };
+    const Case cases[] = {
+        {false, false, 0, false}, {true, true, 1, false},  {true, false, 0, true},
+        {false, true, 1, true},   {QVariant(), false, 0, true}, {true, QVariant(), 1, true},
+        {QVariant(), QVariant(), 0, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(admin().execute(u"DELETE * FROM PLTabelle"_s).ok());
+        for (const QVariant& v : {c.first, c.second})
+            ASSERT_TRUE(admin().execute(u"INSERT INTO PLTabelle (KLD323, LID123) VALUES (?, True)"_s, {v}).ok());
+        const qint64 before = platform::db::WriteHistory::ownChanges(admin());
+        ASSERT_TRUE(SetBelegCheckedFlag(t.app, c.mode, 3).ok());
+        EXPECT_EQ(platform::db::WriteHistory::ownChanges(admin()) != before, c.written)
+            << c.first.toString().toStdString() << " " << c.second.toString().toStdString() << " " << c.mode;
+        const QList<QStringList> expected(2, c.mode == 1 ? QStringList{u"LID123"_s, u"KLD323"_s} : QStringList{u"LID123"_s});
+        EXPECT_EQ(rows(), expected) << c.mode;
+    }
+    EXPECT_TRUE(t.ui.messages.isEmpty());
 }
 
 TEST_F(BelegCheckedFlagTest, TheCountSeesTheRowOfAnOpenTransaction)

@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace plausi;
@@ -87,6 +89,44 @@ TEST(SchoolFormContextTest, HospitalSchools)
         for (const QVariant& focus : c.foci)
             t.directory(QStringLiteral("INSERT INTO WeitereSF (SNR, FSP) VALUES ('164000', ?)"), {focus});
         EXPECT_EQ(IsHospitalSchool(t.app), c.hospital);
+    }
+}
+
+// Asked again and again, as a reading asks: each answer follows the school
+// asked about and the directory's rows as they are at that moment, whoever
+// wrote them.
+TEST(SchoolFormContextTest, TheHospitalAnswerFollowsTheSchoolAndTheDirectory)
+{
+    InstalledSchool t(QStringLiteral("864000"));
+    t.directory(QStringLiteral("DELETE * FROM WeitereSF WHERE SNR = '164000' OR SNR = '177777'"));
+    t.directory(QStringLiteral("INSERT INTO WeitereSF (SNR, FSP) VALUES ('164000', 'KR')"));
+    t.app.school.SchoolFormNumber = QStringLiteral("08");
+    const QString directoryPath = t.app.db.SchoolDirectoryDb->path();
+    const struct {
+        const char* step;
+        std::function<void()> change;
+        bool hospital;
+    } steps[] = {
+        {"the school with its focus", [] {}, true},
+        {"asked again", [] {}, true},
+        {"another school", [&] { t.app.school.CurrentSchoolNumber = QStringLiteral("177777"); }, false},
+        {"the school again", [&] { t.app.school.CurrentSchoolNumber = QStringLiteral("864000"); }, true},
+        {"its row deleted", [&] { t.directory(QStringLiteral("DELETE * FROM WeitereSF WHERE SNR = '164000'")); }, false},
+        {"form number 83", [&] { t.app.school.SchoolFormNumber = QStringLiteral("83"); }, true},
+        {"a row of another focus written by another connection",
+         [&] {
+             auto other = platform::db::Database::open(directoryPath);
+             ASSERT_TRUE(other.ok());
+             ASSERT_TRUE(other.value()
+                             ->execute(QStringLiteral("INSERT INTO WeitereSF (SNR, FSP) VALUES ('164000', 'LE')"))
+                             .ok());
+         },
+         false},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.change();
+        EXPECT_EQ(IsHospitalSchool(t.app), s.hospital);
     }
 }
 

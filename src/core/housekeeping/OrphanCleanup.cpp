@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
 
 namespace core {
 
@@ -34,11 +35,13 @@ struct OrphanRule {
 
     // Made once with the rule (withStatements): the school's number is
     // bound, so that each statement is the same for every school.
-    // The statement of a clean-up over every school (the school's number in
-    // it for the test over the school's own rows).
+    // The condition of a clean-up over every school (the school's number in
+    // it for the test over the school's own rows), and its DELETE.
+    QString fullTest;
     QString full;
-    // The statement over the school's rows alone; "" without a test over
-    // every school.
+    // The condition over the school's rows alone and its DELETE; "" without
+    // a test over every school.
+    QString ownRowsOnlyTest;
     QString ownRowsOnly;
     // How many times each of the two takes the school's number.
     int fullSchoolMarks = 0;
@@ -209,30 +212,31 @@ OrphanRule withStatements(OrphanRule rule)
 {
     rule.mark = u"orphans:" + rule.table + u':' + QString::number(testNumber(rule.everySchool));
     if (rule.everySchool.isEmpty()) {
-        rule.full = u"Delete * From " + rule.table + u" Where zSNR = ? And " + rule.ownSchool;
+        rule.fullTest = u"zSNR = ? And " + rule.ownSchool;
     } else if (rule.ownSchool.isEmpty()) {
-        rule.full = u"Delete * From " + rule.table + u" Where " + rule.everySchool + u';';
+        rule.fullTest = rule.everySchool;
     } else {
         // The school test before the class-key test: the rows of the other
         // schools then skip the key's subquery.
-        rule.full = u"Delete * From " + rule.table + u" Where " + rule.everySchool + u" Or (zSNR = ? And "
-                    + rule.ownSchool + u");";
+        rule.fullTest = rule.everySchool + u" Or (zSNR = ? And " + rule.ownSchool + u')';
     }
     if (!rule.everySchool.isEmpty())
-        rule.ownRowsOnly = u"Delete * From " + rule.table + u" Where zSNR = ? And (" + rule.everySchool
-                           + (rule.ownSchool.isEmpty() ? QString() : QString(u" Or " + rule.ownSchool)) + u");";
-    rule.fullSchoolMarks = static_cast<int>(rule.full.count(u'?'));
-    rule.ownRowsOnlySchoolMarks = static_cast<int>(rule.ownRowsOnly.count(u'?'));
+        rule.ownRowsOnlyTest = u"zSNR = ? And (" + rule.everySchool
+                               + (rule.ownSchool.isEmpty() ? QString() : QString(u" Or " + rule.ownSchool)) + u')';
+    rule.full = u"Delete * From " + rule.table + u" Where " + rule.fullTest + u';';
+    if (!rule.ownRowsOnlyTest.isEmpty())
+        rule.ownRowsOnly = u"Delete * From " + rule.table + u" Where " + rule.ownRowsOnlyTest + u';';
+    rule.fullSchoolMarks = static_cast<int>(rule.fullTest.count(u'?'));
+    rule.ownRowsOnlySchoolMarks = static_cast<int>(rule.ownRowsOnlyTest.count(u'?'));
     return rule;
 }
 
 // The parameters of a statement: the school's number for each of its marks.
 QVariantList schoolParams(int marks, const QString& school)
 {
-    QVariantList params;
-    for (; marks > 0; --marks)
-        params.append(school);
-    return params;
+    // One value copied into a list made at its size at once: the start's
+    // question takes the number for several dozen marks.
+    return marks > 0 ? QVariantList(marks, QVariant(school)) : QVariantList();
 }
 
 // The question of the clean-up's start: whether a row of another school
@@ -296,23 +300,63 @@ Status reorganise(App& app, int scope, const SchoolOrphanCleanup::Start* start, 
     QStringList cleaned;
     bool anyTest = false;
     limited = true;
-    for (const OrphanStep& step : stepsOf(app, scope)) {
-        if (!step.statusText.isEmpty())
-            SetStatusText(app.ui, step.statusText, true);
+    // Each kind's test, over every school or over the school's rows alone.
+    struct Test {
+        const OrphanRule* rule;
+        bool ownRowsOnly;
+    };
+    const QList<OrphanStep> steps = stepsOf(app, scope);
+    QList<QList<Test>> tests;
+    for (const OrphanStep& step : steps) {
+        QList<Test>& stepTests = tests.emplace_back();
         for (const OrphanRule& rule : step.rules) {
-            const QString* statement = &rule.full;
-            QVariantList params = schoolParams(rule.fullSchoolMarks, school);
+            bool ownRowsOnly = false;
             if (!rule.everySchool.isEmpty()) {
                 anyTest = true;
                 cleaned.append(rule.mark);
-                if (mayLimit && db::WriteHistory::kept(survey, rule.mark) == start->stamp) {
-                    statement = &rule.ownRowsOnly;
-                    params = schoolParams(rule.ownRowsOnlySchoolMarks, start->school);
-                } else {
-                    limited = false;
-                }
+                ownRowsOnly = mayLimit && db::WriteHistory::kept(survey, rule.mark) == start->stamp;
+                limited = limited && ownRowsOnly;
             }
-            if (Status s = housekeeping::run(survey, *statement, params); !s.ok()) {
+            stepTests.append({&rule, ownRowsOnly});
+        }
+    }
+    auto paramsOf = [&](const Test& test) {
+        return test.ownRowsOnly ? schoolParams(test.rule->ownRowsOnlySchoolMarks, start->school)
+                                : schoolParams(test.rule->fullSchoolMarks, school);
+    };
+    // Mostly there is nothing to delete: one question over every kind
+    // finds the kinds with orphans, and only their rows are deleted, in
+    // place of a DELETE per kind. The deletes take no parent rows, so the
+    // answers stay true while they run.
+    QStringList parts;
+    QVariantList questionParams;
+    for (const QList<Test>& stepTests : std::as_const(tests))
+        for (const Test& test : stepTests) {
+            parts.append(u"SELECT IIf(Count(*) > 0, " + QString::number(parts.size() + 1) + u", 0) FROM "
+                         + test.rule->table + u" WHERE "
+                         + (test.ownRowsOnly ? test.rule->ownRowsOnlyTest : test.rule->fullTest));
+            questionParams += paramsOf(test);
+        }
+    QSet<qint64> withOrphans;
+    if (!parts.isEmpty()) {
+        const auto found = survey.firstColumn(parts.join(u" UNION ALL "), questionParams);
+        if (!found.ok()) {
+            limited = false;
+            return found.error();
+        }
+        for (const QVariant& k : found.value())
+            withOrphans.insert(k.toLongLong());
+    }
+    int k = 0;
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        if (!steps[i].statusText.isEmpty())
+            SetStatusText(app.ui, steps[i].statusText, true);
+        for (const Test& test : std::as_const(tests[i])) {
+            if (!withOrphans.contains(++k))
+                continue;
+            if (Status s = housekeeping::run(survey, test.ownRowsOnly ? test.rule->ownRowsOnly : test.rule->full,
+                                             paramsOf(test));
+                !s.ok()) {
                 limited = false;
                 return s;
             }

@@ -251,8 +251,18 @@ bool holdsNumber(const QVariant& stored, qint64 number)
 void RenumberSatz82Ids(App& app)
 {
     // Only the numbered column is read: the rest of the rows stays unread.
-    auto opened = app.db.SurveyDb->openRecordset(QStringLiteral("Select K82SATZID from Satz82 Where zSNR = ?"),
-                                                 {app.school.CurrentSchoolNumber});
+    const QString numbers = QStringLiteral("Select K82SATZID from Satz82 Where zSNR = ?");
+    const QVariantList school{app.school.CurrentSchoolNumber};
+    // Mostly every row holds its number already (or there is none): the
+    // numbers read as plain values show it without a recordset to write.
+    if (const auto held = app.db.SurveyDb->firstColumn(numbers, school); held.ok()) {
+        bool numbered = true;
+        for (qsizetype i = 0; numbered && i < held.value().size(); ++i)
+            numbered = holdsNumber(held.value().at(i), i + 1);
+        if (numbered)
+            return;
+    }
+    auto opened = app.db.SurveyDb->openRecordset(numbers, school);
     if (!opened.ok())
         return;
     Recordset& rs = *opened.value();

@@ -70,7 +70,10 @@ void UpdateTeacherWeeklyHours(core::App& app)
         return;
     platform::db::Database& db = *app.db.SurveyDb;
     const QString school = app.school.CurrentSchoolNumber;
-    auto teachers = db.openRecordset(QStringLiteral("SELECT * FROM Satz61 WHERE zSNR = ?"), {school});
+    // Only the fields read and written: a reading calls this twice for
+    // every school, and the teacher rows are wide.
+    auto teachers = db.openRecordset(
+        QStringLiteral("SELECT L61LEHK, L61PS, L61EUVD, L61EUNT FROM Satz61 WHERE zSNR = ?"), {school});
     if (teachers.ok() && !teachers.value()->eof()) {
         core::SetStatusText(app.ui, QStringLiteral("Aktualisiere Lehrerwochenstunden"), true);
         const QVariantList p{school};

@@ -100,27 +100,73 @@ QString ReligionRowKey(const core::SchoolContext& school, const QString& level, 
 
 namespace {
 
-// The statements of the order groups with the school given as s: its
-// number as a literal, or a mark that takes it bound.
+// The order groups of a school's religion rows: the sort value and the
+// rows that take it; a later group overrides an earlier one.
+struct SortGroup {
+    const char* value;
+    const char* rows;
+};
+
+// The kinds of general school whose groups differ.
+enum class SortKind { Other, Upper, UpperPS };
+
+SortKind SortKindOf(const core::SchoolContext& school)
+{
+    if (school.SchoolForm == u"PS")
+        return SortKind::UpperPS;
+    return IsUpperSchoolForm(school.SchoolForm) ? SortKind::Upper : SortKind::Other;
+}
+
+QList<SortGroup> SortGroups(SortKind kind)
+{
+    QList<SortGroup> groups;
+    if (kind == SortKind::Other) {
+        groups.append(SortGroup{"0", "Left$(S42SL, 1) <> 'E'"});
+        groups.append(SortGroup{"-1", "(Left$(S42SL, 1) = 'E' Or Right$(Trim(S42SL), 1) = 'E')"});
+    } else {
+        groups.append(SortGroup{"0", "Left$(S42SL, 1) <> 'E' And Left$(S42SL, 1) <> 'Q'"});
+        groups.append(SortGroup{"1", "(Left$(S42SL, 1) = 'E' Or left$(Trim(S42SL), 1) = 'Q')"});
+    }
+    if (kind == SortKind::UpperPS)
+        groups.append(SortGroup{"-1", "Left$(S42SL, 1) = 'E' and left$(Trim(S42SL), 2) <> 'EF'"});
+    return groups;
+}
+
+// The groups one after the other, the school given as s: its number as a
+// literal, or a mark that takes it bound.
 QStringList SortStatements(const core::SchoolContext& school, const QString& s)
 {
     QStringList statements;
     if (!school.IsGeneralSchool)
         return statements;
-    if (!IsUpperSchoolForm(school.SchoolForm)) {
-        statements << u"Update Satz42 SET S42SORT = 0 Where zSNR = " + s + u" And Left$(S42SL, 1) <> 'E'"
-                   << u"Update Satz42 SET S42SORT = -1 Where zSNR = " + s
-                          + u" And (Left$(S42SL, 1) = 'E' Or Right$(Trim(S42SL), 1) = 'E')";
-    } else {
-        statements << u"Update Satz42 SET S42SORT = 0 Where zSNR = " + s
-                          + u" And Left$(S42SL, 1) <> 'E' And Left$(S42SL, 1) <> 'Q'"
-                   << u"Update Satz42 SET S42SORT = 1 Where zSNR = " + s
-                          + u" And (Left$(S42SL, 1) = 'E' Or left$(Trim(S42SL), 1) = 'Q')";
-    }
-    if (school.SchoolForm == u"PS")
-        statements << u"Update Satz42 SET S42SORT = -1 Where zSNR = " + s
-                          + u" And Left$(S42SL, 1) = 'E' and left$(Trim(S42SL), 2) <> 'EF'";
+    for (const SortGroup& g : SortGroups(SortKindOf(school)))
+        statements << u"Update Satz42 SET S42SORT = " + QLatin1String(g.value) + u" Where zSNR = " + s + u" And "
+                          + QLatin1String(g.rows);
     return statements;
+}
+
+// The groups in one statement taking the school's number bound: each row
+// gets the value of the last group that takes it, and a row no group takes
+// is not written, as after the statements one after the other.
+QString MakeSortStatement(const QList<SortGroup>& groups)
+{
+    QString value = QStringLiteral("S42SORT");
+    QStringList rows;
+    for (const SortGroup& g : groups) {
+        value = u"IIf(" + QLatin1String(g.rows) + u", " + QLatin1String(g.value) + u", " + value + u')';
+        rows << u'(' + QLatin1String(g.rows) + u')';
+    }
+    return u"Update Satz42 SET S42SORT = " + value + u" Where zSNR = ? And (" + rows.join(u" Or ") + u')';
+}
+
+// The statement of the school's kind; "" when its rows have no order.
+const QString& SortStatement(const core::SchoolContext& school)
+{
+    static const QString none;
+    static const QString made[] = {MakeSortStatement(SortGroups(SortKind::Other)),
+                                   MakeSortStatement(SortGroups(SortKind::Upper)),
+                                   MakeSortStatement(SortGroups(SortKind::UpperPS))};
+    return school.IsGeneralSchool ? made[static_cast<int>(SortKindOf(school))] : none;
 }
 
 }  // namespace
@@ -145,7 +191,14 @@ QVariant DenominationTotal(const QList<QVariant>& counts)
     for (const QVariant& v : counts) {
         if (platform::db::isNull(v))
             return {};
-        sum += platform::db::toLong(v);
+        // The counts are stored as whole numbers: taken as they are, without
+        // the way over a floating-point number that any other value takes.
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::Short:
+        case QMetaType::LongLong: sum += v.toLongLong(); break;
+        default: sum += platform::db::toLong(v); break;
+        }
     }
     return sum > 32767 ? 9999 : static_cast<int>(sum);
 }
@@ -158,14 +211,12 @@ platform::Status SetReligionSortKeys(core::App& app)
     const core::SchoolContext& school = app.school;
     if (!school.IsGeneralSchool)
         return {};
-    auto rows = db->countRows(QStringLiteral("SELECT * FROM Satz42 WHERE zSNR = ?"), {school.CurrentSchoolNumber});
-    if (!rows.ok())
-        return rows.error();
-    // The number bound: the statements are the same for every school.
-    if (rows.value() > 0)
-        for (const QString& statement : SortStatements(school, QStringLiteral("?")))
-            if (auto r = db->execute(statement, {school.CurrentSchoolNumber}); !r.ok())
-                return r.error();
+    // One statement; a school without rows finds none to write.
+    const QString& statement = SortStatement(school);
+    if (statement.isEmpty())
+        return {};
+    if (auto r = db->execute(statement, {school.CurrentSchoolNumber}); !r.ok())
+        return r.error();
     return {};
 }
 

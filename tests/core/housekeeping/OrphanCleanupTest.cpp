@@ -442,6 +442,44 @@ TEST_F(SchoolOrphanCleanupTest, AKindTheLastPassDidNotCleanIsCleanedEverywhere)
     EXPECT_TRUE(next.lastRunWasLimited());
 }
 
+// One orphan of a single kind in an otherwise clean file: that row goes and
+// every other stays, whether the clean-up looks at every school or at the
+// school's rows alone.
+TEST_F(SchoolOrphanCleanupTest, ALoneOrphanOfEachKindIsTheOneRowThatGoes)
+{
+    const QString a = QStringLiteral("100001");
+    const struct {
+        const char* table;
+        QStringList columns;
+        QVariantList values;
+    } cases[] = {
+        {"Satz62", {QStringLiteral("L62Satz61ID"), QStringLiteral("zSNR"), QStringLiteral("L62LA")}, {88801, a, QStringLiteral("lone")}},
+        {"Satz63", {QStringLiteral("L63Satz61ID"), QStringLiteral("zSNR"), QStringLiteral("L63FR")}, {88801, a, QStringLiteral("lone")}},
+        {"Satz68", {QStringLiteral("L68Satz61ID"), QStringLiteral("zSNR"), QStringLiteral("L68STUFE")}, {QVariant(), a, QStringLiteral("lone")}},
+        {"Satz82", {QStringLiteral("K82Satz81ID"), QStringLiteral("zSNR"), QStringLiteral("K82KLAKX"), QStringLiteral("K82SNR")},
+         {88801, a, QStringLiteral("05b"), QStringLiteral("lone")}},
+        {"Satz83", {QStringLiteral("K83Satz81ID"), QStringLiteral("zSNR"), QStringLiteral("K83KLAKX"), QStringLiteral("K83NAT")},
+         {40010, a, QStringLiteral("05x"), QStringLiteral("lone")}},
+        {"Satz98", {QStringLiteral("X98Satz81ID"), QStringLiteral("zSNR"), QStringLiteral("X98XYKL")}, {QVariant(), a, QStringLiteral("lone")}},
+        {"Satz54", {QStringLiteral("V54Satz51ID"), QStringLiteral("zSNR"), QStringLiteral("V54AART")}, {88801, a, QStringLiteral("lone")}},
+        {"Satz88", {QStringLiteral("zSNR"), QStringLiteral("K88ADKZ")}, {a, QStringLiteral("Q")}},
+    };
+    cleanState();
+    const QString clean = remaining();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        const auto addOrphan = [&] { insert(QString::fromLatin1(c.table), c.columns, c.values); };
+        EXPECT_EQ(afterFullCleanup({}, addOrphan), clean);
+        const auto [result, wasLimited] = afterSchoolCleanup({}, addOrphan);
+        EXPECT_EQ(result, clean);
+        EXPECT_TRUE(wasLimited);
+        // The orphan was there to be found.
+        cleanState();
+        addOrphan();
+        EXPECT_NE(remaining(), clean);
+    }
+}
+
 TEST_F(SchoolOrphanCleanupTest, ACleanupThatAnOuterTransactionUndoesIsNotTrusted)
 {
     cleanState();

@@ -1,5 +1,7 @@
 #include "SchoolDataFixture.h"
 
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 #include "plausi/PlausiState.h"
 #include "surveys/scd011/ClassPupilSums.h"
 #include "surveys/scd011/ReligionRows.h"
@@ -57,6 +59,74 @@ TEST(ReligionRowsTest, OrderGroupsPutEntryGradesFirstAndUpperPhasesLast)
         ASSERT_TRUE(sumSchueler(t.app).ok());
         EXPECT_EQ(RowValue(t, QStringLiteral("S42SORT"), QString::fromLatin1(c.level)).toInt(), c.sort)
             << c.form << " " << c.level;
+    }
+}
+
+// The order groups set by the reading's one statement: each row as after
+// the start-up's statements one after the other, a row no group takes left
+// as it was, another school's rows untouched.
+TEST(ReligionRowsTest, TheOneSortStatementOrdersAsTheStatementsInTurn)
+{
+    const QVariant levels[] = {QStringLiteral("05"), QStringLiteral("E1"), QStringLiteral("EF"), QStringLiteral("Q1"),
+                               QStringLiteral("Q2"), QStringLiteral("1E"), QStringLiteral("2E"), QStringLiteral("JU"),
+                               QStringLiteral(" E"), QStringLiteral("QE"), QStringLiteral(" Q"), QString(), QVariant()};
+    const QString byStatements = QStringLiteral("100001");
+    const QString byOne = QStringLiteral("100002");
+    const QString other = QStringLiteral("100003");
+    for (const char* form : {"GY", "PS", "GE", "H ", "G ", "R ", "S ", "BK"}) {
+        SCOPED_TRACE(form);
+        InstalledSchool t;
+        StartWithoutSurveyRows(t);
+        for (const QString& school : {byStatements, byOne, other})
+            for (const QVariant& level : levels)
+                t.survey(QStringLiteral("INSERT INTO Satz42 (zSNR, S42SL, S42SORT) VALUES (?, ?, 7)"), {school, level});
+        SetSchoolKind(t.app, byStatements, QString::fromLatin1(form));
+        for (const QString& statement : ReligionSortStatements(t.app.school))
+            t.survey(statement);
+        SetSchoolKind(t.app, byOne, QString::fromLatin1(form));
+        ASSERT_TRUE(SetReligionSortKeys(t.app).ok());
+
+        // Each row's level and order as one text.
+        const auto ordersOf = [&](const QString& school) {
+            QStringList all;
+            auto rs = t.app.db.SurveyDb->openRecordset(
+                QStringLiteral("SELECT S42SL, S42SORT FROM Satz42 WHERE zSNR = ? ORDER BY S42SL, S42SORT"), {school});
+            EXPECT_TRUE(rs.ok());
+            for (; rs.ok() && !rs.value()->eof(); (void)rs.value()->moveNext())
+                all << rs.value()->value(0).toString() + u'=' + rs.value()->value(1).toString();
+            return all;
+        };
+        const QStringList expected = ordersOf(byStatements);
+        EXPECT_EQ(ordersOf(byOne), expected);
+        if (t.app.school.IsGeneralSchool)
+            EXPECT_LT(expected.filter(QStringLiteral("=7")).size(), expected.size());
+        EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz42 WHERE zSNR = ? AND S42SORT = 7"), {other})
+                      .toInt(),
+                  std::size(levels));
+    }
+}
+
+TEST(ReligionRowsTest, TheDenominationTotalAddsEveryKindOfStoredCount)
+{
+    struct Case {
+        const char* name;
+        QList<QVariant> counts;
+        QVariant total;
+    };
+    const Case cases[] = {
+        {"whole numbers of each width", {QVariant(3), QVariant(short(4)), QVariant(qint64(5))}, 12},
+        {"a fraction rounds", {QVariant(2), QVariant(2.5)}, 5},
+        {"a number as text", {QVariant(1), QVariant(QStringLiteral("4"))}, 5},
+        {"a Null empties the total", {QVariant(7), QVariant()}, QVariant()},
+        {"too large for the column", {QVariant(30000), QVariant(qint64(2768))}, 9999},
+        {"just fits", {QVariant(30000), QVariant(2767)}, 32767},
+        {"none", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QVariant total = DenominationTotal(c.counts);
+        EXPECT_EQ(total.isNull(), c.total.isNull());
+        EXPECT_EQ(total.toLongLong(), c.total.toLongLong());
     }
 }
 
