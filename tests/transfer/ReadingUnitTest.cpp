@@ -185,8 +185,9 @@ TEST_F(ReadingUnitTest, AFailedCommitLosesTheUnitAndTheReadingSaysSo)
         for (int i = 1; i < lines.size(); ++i) {
             const bool lost = i <= c.lostLines;
             EXPECT_EQ(logged.contains(description + u" | " + lines[i]), lost) << i << logged.join(u'\n').toStdString();
-            if (!lost && i < 4)
+            if (!lost && i < 4) {
                 EXPECT_FALSE(logged.join(u'\n').contains(lines[i])) << i;
+            }
         }
         EXPECT_TRUE(QFile::exists(t.path(QStringLiteral("einheit.AB$"))));
         QFile::remove(t.path(QStringLiteral("einheit.AB$")));

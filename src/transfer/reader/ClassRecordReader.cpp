@@ -91,7 +91,9 @@ ClassLine ClassRow(const ReaderCall& call, PlainRecord cut, bool deleteFirst)
     const bool specialSchool = cut.text(QStringLiteral("K81SBH")) == u"1";
     const bool jva = cut.text(QStringLiteral("K81JVA")) == u"1";
     const PlainValue* half = cut.find(QStringLiteral("K81VERHJ"));
-    const std::optional<bool> secondHalf = half ? std::optional<bool>(db::toText(half->value) == u"1") : std::nullopt;
+    // Whether the line has the half-year field, and whether it says the second.
+    const bool hasHalf = half != nullptr;
+    const bool secondHalf = hasHalf && db::toText(half->value) == u"1";
 
     ClassLine out;
     PlainRecord& r = out.row;
@@ -135,8 +137,8 @@ ClassLine ClassRow(const ReaderCall& call, PlainRecord cut, bool deleteFirst)
     set(u"K81SBH", specialSchool);
     // Rule 5: a prison class only at a vocational college with the prison flag.
     set(u"K81JVA", deleteFirst ? jva : jva && vocational && app.school.IsPrisonSchool);
-    if (secondHalf)
-        set(u"K81VERHJ", *secondHalf);
+    if (hasHalf)
+        set(u"K81VERHJ", secondHalf);
     if (HasAs({file, app, 0, deleteFirst, 0})) {
         r.set(QStringLiteral("K81AS"), qint64(0), Merge::Add);  // an empty stored count becomes 0
         r.set(QStringLiteral("K81ASW"), qint64(0), Merge::Add);
