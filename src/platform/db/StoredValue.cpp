@@ -4,8 +4,56 @@
 #include "platform/db/JetValues.h"
 
 #include <cmath>
+#include <utility>
 
 namespace platform::db {
+
+namespace {
+
+// The range of a whole-number field's type.
+std::pair<qlonglong, qlonglong> WholeRange(FieldType type)
+{
+    switch (type) {
+    case FieldType::Byte: return {0, 255};
+    case FieldType::Integer: return {-32768, 32767};
+    default: return {-2147483648LL, 2147483647LL};
+    }
+}
+
+bool IsWhole(FieldType type)
+{
+    return type == FieldType::Byte || type == FieldType::Integer || type == FieldType::Long;
+}
+
+}  // namespace
+
+Status putStoredValue(const FieldFormat& f, const QVariant& value, QVariant& into)
+{
+    // The values a field is given most often, a text to a text field and a
+    // whole number to a whole-number field, are taken as they are: a text
+    // only measured against the field's size, a number against the range.
+    const int given = value.isNull() ? QMetaType::UnknownType : value.typeId();
+    if (f.typed && given == QMetaType::QString && (f.typeValue == FieldType::Text || f.typeValue == FieldType::Memo)) {
+        if (f.typeValue == FieldType::Text && f.size > 0
+            && static_cast<const QString*>(value.constData())->size() > f.size)
+            return errors::make(errors::FieldTooSmall, u"(" + f.name + u")");
+        into = value;
+        return {};
+    }
+    if (f.typed && given == QMetaType::LongLong && IsWhole(f.typeValue)) {
+        const qlonglong n = *static_cast<const qlonglong*>(value.constData());
+        const auto [lo, hi] = WholeRange(f.typeValue);
+        if (n < lo || n > hi)
+            return errors::make(errors::NumericOverflow, u"(" + f.name + u")");
+        into = value;
+        return {};
+    }
+    auto stored = storedValue(f, value);
+    if (!stored.ok())
+        return stored.error();
+    into = std::move(stored).value();
+    return {};
+}
 
 Result<QVariant> storedValue(const FieldFormat& f, const QVariant& value)
 {
@@ -35,8 +83,7 @@ Result<QVariant> storedValue(const FieldFormat& f, const QVariant& value)
     case FieldType::Byte:
     case FieldType::Integer:
     case FieldType::Long: {
-        const qlonglong lo = f.typeValue == FieldType::Byte ? 0 : (f.typeValue == FieldType::Integer ? -32768 : -2147483648LL);
-        const qlonglong hi = f.typeValue == FieldType::Byte ? 255 : (f.typeValue == FieldType::Integer ? 32767 : 2147483647LL);
+        const auto [lo, hi] = WholeRange(f.typeValue);
         if (given == QMetaType::LongLong || given == QMetaType::Int) {
             const qlonglong n = value.toLongLong();
             if (n < lo || n > hi)

@@ -206,7 +206,11 @@ TEST(RowWriterTest, TextsOfEveryRangeComeBackAsWritten)
     ASSERT_TRUE(writer);
     const QString texts[] = {QStringLiteral("abc"), QStringLiteral("Größe ÄÖÜ ß"), QStringLiteral("5 € – “x”"),
                              QString::fromUtf16(u"Zeichen \U0001F600 außerhalb"), QString::fromUtf16(u"\u07FF\u0800\uFFFD"), QString(),
-                             QStringLiteral(""), QString::fromUtf16(u"nach\u0000Null", 9)};
+                             QStringLiteral(""), QString::fromUtf16(u"nach\u0000Null", 9),
+                             // A lone surrogate after plain letters, at the end and
+                             // amid them: stored as toUtf8() encodes it.
+                             QString::fromUtf16(u"abc\xD800", 4), QString::fromUtf16(u"ab\xDC00" u"cd", 5),
+                             QString(200, u'a') + u'\u00e9', QStringLiteral("a")};
     for (const QString& text : texts) {
         SCOPED_TRACE(text.toStdString());
         ASSERT_TRUE(writer->setValue(QStringLiteral("Frei"), text).ok());
@@ -214,7 +218,7 @@ TEST(RowWriterTest, TextsOfEveryRangeComeBackAsWritten)
         ASSERT_TRUE(key.ok());
         auto read = f.db->scalar(QStringLiteral("SELECT Frei FROM Werte WHERE Nr = ?"), {key.value()});
         ASSERT_TRUE(read.ok());
-        EXPECT_EQ(read.value().toString(), text);
+        EXPECT_EQ(read.value().toString(), QString::fromUtf8(text.toUtf8()));
     }
 }
 
