@@ -161,6 +161,63 @@ TEST(ReaderFrame, FieldsAreCutByPresenceAndTheirRule)
     }
 }
 
+// Val of a field: whole numbers as whole numbers, others as doubles; blanks
+// anywhere passed over, the number ending where a character cannot go on.
+TEST(ReaderFrame, ValFieldsAreReadAsTheEngineReadsThem)
+{
+    struct Case {
+        QString text;
+        QVariant value;
+    };
+    const Case cases[] = {
+        {u"0042"_s, qint64(42)},
+        {u" 4 2 "_s, qint64(42)},
+        {u"\t7\r\n"_s, qint64(7)},
+        {u"    "_s, qint64(0)},
+        {QString(), qint64(0)},
+        {u"12a3"_s, qint64(12)},
+        {u"-5"_s, qint64(-5)},
+        {u"+ 3"_s, qint64(3)},
+        {u"1.5"_s, 1.5},
+        {u"1 .5"_s, 1.5},
+        {u"1,5"_s, qint64(1)},
+        {u"2e3"_s, qint64(2000)},
+        {u"&H1F"_s, qint64(31)},
+        {u"x12"_s, qint64(0)},
+        {u"123456789012345"_s, qint64(123456789012345)},
+        {u"1234567890123456"_s, qint64(1234567890123456)},
+        {u"12345678901234567"_s, 1.2345678901234568e16},
+        {QString::fromUtf16(u"\u0663"), qint64(0)},  // a digit of another script is no digit here
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const auto cut = ConvertField(c.text, Cut::Val);
+        ASSERT_TRUE(cut.ok());
+        EXPECT_EQ(cut.value().typeId(), c.value.typeId());
+        EXPECT_EQ(cut.value(), c.value);
+    }
+}
+
+// A value's text as the record gives it to a reader: texts as they are,
+// numbers as the engine writes them, Null and missing fields as "".
+TEST(ReaderFrame, ValuesAreGivenAsText)
+{
+    PlainRecord r;
+    r.set(u"T"_s, u" a "_s);
+    r.set(u"N"_s, qint64(-12));
+    r.set(u"D"_s, 2.5);
+    r.set(u"Z"_s, QVariant());
+    r.set(u"L"_s, QString());
+    const std::pair<QString, QString> cases[] = {
+        {u"t"_s, u" a "_s}, {u"N"_s, u"-12"_s}, {u"D"_s, u"2.5"_s}, {u"Z"_s, QString()}, {u"L"_s, QString()}, {u"X"_s, QString()},
+    };
+    for (const auto& [column, text] : cases) {
+        SCOPED_TRACE(column.toStdString());
+        EXPECT_EQ(r.text(column), text);
+    }
+    EXPECT_TRUE(r.text(u"L"_s).isEmpty());
+}
+
 TEST(ReaderFrame, ColumnsAreFoundWithoutRegardToCase)
 {
     PlainRecord r;

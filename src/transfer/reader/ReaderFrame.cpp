@@ -12,6 +12,7 @@
 #include "transfer/RecordLayout.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace transfer::reader {
@@ -31,6 +32,10 @@ bool SameColumnName(QStringView a, QStringView b)
 {
     if (a.size() != b.size())
         return false;
+    // A layout's names, and the names a reader asks by, are mostly the same
+    // characters: known by their place before any is compared.
+    if (a.data() == b.data())
+        return true;
     for (qsizetype i = 0; i < a.size(); ++i) {
         const char16_t x = a[i].unicode();
         const char16_t y = b[i].unicode();
@@ -69,7 +74,13 @@ QVariant PlainRecord::value(const QString& column) const
 
 QString PlainRecord::text(const QString& column) const
 {
-    return platform::db::toText(value(column));
+    const PlainValue* v = find(column);
+    if (!v)
+        return QString();
+    // A text, as most values of a line are, is shared as it is.
+    if (v->value.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(v->value.constData());
+    return platform::db::toText(v->value);
 }
 
 LineOutcome StoredLineOutcome(const platform::Result<QVariant>& stored, const PlainRecord& row)
@@ -114,36 +125,96 @@ int FieldWidth(const ReaderLayout& layout, const ReaderField& field)
     return index < 0 ? 0 : layout.written->fields()[index].width;
 }
 
-Result<QVariant> ConvertField(QStringView text, Cut cut)
+namespace {
+
+// A text put into a value without a copy of it that is counted up and down.
+void PutText(QVariant& into, QString&& text)
+{
+    if (into.typeId() != QMetaType::QString)
+        into = QVariant(QString());
+    into.setValue(std::move(text));  // moved into the value's own text
+}
+
+// Val of a field of ASCII digits and blanks, as nearly every number field
+// of a line is: the digits read as a whole number, blanks passed over as
+// Val passes them over. No value for any other text (a sign, a point, more
+// digits than a double holds exactly), which Val itself reads.
+std::optional<qint64> PlainDigits(QStringView text)
+{
+    qint64 v = 0;
+    int digits = 0;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++digits > 15)
+                return std::nullopt;
+            v = v * 10 + (c - u'0');
+        } else if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') {
+            return std::nullopt;
+        }
+    }
+    return v;
+}
+
+// The converted value of a field's text, put into a value of the record;
+// False, with the reason, for a text the rule refuses.
+bool ConvertInto(QStringView text, Cut cut, QVariant& into, QString* reason)
 {
     // The field is read where it stands in the line; only the value kept is
     // made a text of its own.
     switch (cut) {
     case Cut::AsCut:
-        return QVariant(text.toString());
+        PutText(into, text.toString());
+        return true;
     case Cut::Trimmed:
-        return QVariant(text.trimmed().toString());
+        PutText(into, text.trimmed().toString());
+        return true;
     case Cut::Upper:
-        return QVariant(text.trimmed().toString().toUpper());
+        PutText(into, text.trimmed().toString().toUpper());
+        return true;
     case Cut::Val: {
+        if (const std::optional<qint64> plain = PlainDigits(text)) {
+            into = QVariant(*plain);
+            return true;
+        }
         const double v = db::vbaVal(text.toString());
         if (v == std::floor(v) && std::abs(v) < 9.0e15)
-            return QVariant(static_cast<qint64>(v));
-        return QVariant(v);
+            into = QVariant(static_cast<qint64>(v));
+        else
+            into = QVariant(v);
+        return true;
     }
     case Cut::WholeNumber: {
         bool ok = false;
         const qint64 v = text.trimmed().toLongLong(&ok);
-        if (!ok)
-            return Error{13, QStringLiteral("Typen unverträglich: \"") + text + u"\" ist keine ganze Zahl"};
-        return QVariant(v);
+        if (!ok) {
+            if (reason)
+                *reason = QStringLiteral("Typen unverträglich: \"") + text + u"\" ist keine ganze Zahl";
+            return false;
+        }
+        into = QVariant(v);
+        return true;
     }
     case Cut::Code0:
-        return QVariant(text.startsWith(QChar(0)) ? QString() : text.toString());
+        PutText(into, text.startsWith(QChar(0)) ? QString() : text.toString());
+        return true;
     case Cut::Skipped:
-        return QVariant();
+        into = QVariant();
+        return true;
     }
-    return QVariant();
+    into = QVariant();
+    return true;
+}
+
+}  // namespace
+
+Result<QVariant> ConvertField(QStringView text, Cut cut)
+{
+    QVariant value;
+    QString reason;
+    if (!ConvertInto(text, cut, value, &reason))
+        return Error{13, reason};
+    return value;
 }
 
 PlainRecord CutLine(const QString& line, const ReaderLayout& layout, const CutContext& context)
@@ -160,12 +231,15 @@ PlainRecord CutLine(const QString& line, const ReaderLayout& layout, const CutCo
             continue;
         const int width = FieldWidth(layout, field);
         if (field.cut != Cut::Skipped && field.column[0] != 0) {
-            const QString column = ColumnName(field.column);
-            Result<QVariant> value = ConvertField(CutView(line, start, width), field.cut);
-            if (value.ok())
-                record.values.append({column, std::move(value).value(), field.merge});
-            else
-                record.errors.append(column + u": " + value.error().description);
+            // The value is made where the record keeps it.
+            PlainValue& v = record.values.emplace_back();
+            v.column = ColumnName(field.column);
+            v.merge = field.merge;
+            QString reason;
+            if (!ConvertInto(CutView(line, start, width), field.cut, v.value, &reason)) {
+                record.errors.append(v.column + u": " + reason);
+                record.values.removeLast();
+            }
         }
         start += width;
     }
@@ -216,6 +290,32 @@ TableStore::Key TableStore::keyOf(const std::function<QVariant(const QString&)>&
     key.reserve(m_target.keyColumns.size());
     for (const QString& column : m_target.keyColumns)
         key.append(KeyPart(valueOf(column)));
+    return key;
+}
+
+TableStore::Key TableStore::lineKeyOf(const PlainRecord& record) const
+{
+    if (m_target.rowKey)
+        return m_target.rowKey([&](const QString& column) {
+            return SameColumnName(column, u"zSNR") ? QVariant(record.schoolNumber) : record.value(column);
+        });
+    // The key columns' values as KeyPart makes them, read from the record
+    // without a copy of each value on the way.
+    Key key;
+    key.reserve(m_target.keyColumns.size());
+    for (const QString& column : m_target.keyColumns) {
+        if (SameColumnName(column, u"zSNR")) {
+            key.append(record.schoolNumber);
+            continue;
+        }
+        const PlainValue* v = record.find(column);
+        if (!v || db::isNull(v->value))
+            key.append(std::nullopt);
+        else if (v->value.typeId() == QMetaType::QString)
+            key.append(*static_cast<const QString*>(v->value.constData()));
+        else
+            key.append(db::toText(v->value));
+    }
     return key;
 }
 
@@ -430,10 +530,7 @@ Result<QVariant> TableStore::storeKeyed(const PlainRecord& record, const std::op
     db::RowWriter& row = *m_writer;
     std::optional<Key> key;
     if (merges()) {
-        const auto valueOf = [&](const QString& column) {
-            return SameColumnName(column, u"zSNR") ? QVariant(record.schoolNumber) : record.value(column);
-        };
-        key = keyOf(valueOf);  // the key a later line finds the new row by
+        key = lineKeyOf(record);  // the key a later line finds the new row by
         const auto found = m_index.find(lineKey ? *lineKey : *key);
         if (found != m_index.end()) {
             if (Status s = row.load(found->second); !s.ok())

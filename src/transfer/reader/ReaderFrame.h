@@ -199,6 +199,8 @@ private:
     };
     using Key = QVector<std::optional<QString>>;
     Key keyOf(const std::function<QVariant(const QString&)>& valueOf) const;
+    // The key of a line's record, "zSNR" its school number.
+    Key lineKeyOf(const PlainRecord& record) const;
     bool merges() const { return m_target.mode == ApplyMode::Merge && (m_target.rowKey || !m_target.keyColumns.isEmpty()); }
     platform::Result<QVariant> storeKeyed(const PlainRecord& record, const std::optional<Key>& lineKey);
     // Merge: reads the key index of the school's rows and the first free id
