@@ -417,6 +417,49 @@ TEST_P(ReaderUnitTest, LinesMergeIntoStoredAndAddedRowsAndLookUpsWaitForLines)
 
 INSTANTIATE_TEST_SUITE_P(LineUnits, ReaderUnitTest, ::testing::Bool());
 
+// Records of one store whose columns stand in another order or another
+// case from line to line, or are missing, each find their own fields; a
+// column the table lacks fails the record with its name.
+TEST_F(ReaderTest, RecordsFindTheirFieldsWhereverTheirColumnsStand)
+{
+    asGymnasium(testing_support::kSchool);
+    TableStore rows(t.app, *t.app.db.SurveyDb,
+                    TableTarget{u"Satz61"_s, ApplyMode::Append, {}, u"L61SatzID"_s, {}});
+    ASSERT_TRUE(rows.open().ok());
+    const QString code = u"L61LEHK"_s;
+    const QString hours = u"L61PS"_s;
+    struct Case {
+        QList<std::pair<QString, QVariant>> values;
+        QString error;  // "" stored
+    };
+    const Case cases[] = {
+        {{{code, u"A"_s}, {hours, 1}}, {}},
+        {{{hours, 2}, {code, u"B"_s}}, {}},
+        {{{code, u"C"_s}}, {}},
+        {{{QString(u"l61ps"_s).toUpper(), 4}, {QString(u"L61lehk"_s).toLower(), u"D"_s}}, {}},
+        {{{code, u"E"_s}, {u"L61NICHTDA"_s, 5}}, u"L61NICHTDA"_s},
+        {{{code, u"F"_s}, {hours, u"x"_s}}, u"L61PS"_s},
+        {{{hours, 7}, {code, u"G"_s}}, {}},
+    };
+    for (const Case& c : cases) {
+        PlainRecord row;
+        row.schoolNumber = testing_support::kSchool;
+        for (const auto& [column, value] : c.values)
+            row.set(column, value);
+        SCOPED_TRACE(row.text(code).toStdString());
+        const auto stored = rows.store(row);
+        EXPECT_EQ(stored.ok(), c.error.isEmpty());
+        if (!stored.ok()) {
+            EXPECT_TRUE(stored.error().description.contains(c.error)) << stored.error().description.toStdString();
+        }
+    }
+    EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb,
+                                        u"SELECT L61LEHK, L61PS, geprüft FROM Satz61 WHERE zSNR = ? ORDER BY L61SatzID"_s,
+                                        {testing_support::kSchool}, 3),
+              (QStringList{u"A|1|31.03.1953"_s, u"B|2|31.03.1953"_s, u"C|Null|31.03.1953"_s, u"D|4|31.03.1953"_s,
+                           u"G|7|31.03.1953"_s}));
+}
+
 TEST_F(ReaderTest, MarkerLookupsBindTheirValues)
 {
     t.keyTables(QStringLiteral("DELETE FROM SF_Kennzeichen"));

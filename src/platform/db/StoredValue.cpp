@@ -48,10 +48,23 @@ Status putStoredValue(const FieldFormat& f, const QVariant& value, QVariant& int
         into = value;
         return {};
     }
+    // A run gives a date field the same text row after row (the mark of
+    // rows not yet checked): the text is read once, then only compared.
+    const bool dateText = f.typed && given == QMetaType::QString && f.typeValue == FieldType::Date;
+    thread_local QString lastDateGiven;
+    thread_local QVariant lastDateStored;
+    if (dateText && lastDateStored.isValid() && *static_cast<const QString*>(value.constData()) == lastDateGiven) {
+        into = lastDateStored;
+        return {};
+    }
     auto stored = storedValue(f, value);
     if (!stored.ok())
         return stored.error();
     into = std::move(stored).value();
+    if (dateText) {
+        lastDateGiven = *static_cast<const QString*>(value.constData());
+        lastDateStored = into;
+    }
     return {};
 }
 

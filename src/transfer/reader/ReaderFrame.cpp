@@ -343,6 +343,7 @@ Status TableStore::open()
     m_index.clear();
     m_lastAdded.reset();
     m_fieldIndexes.clear();
+    m_fieldAtPosition.clear();
     if (m_target.mode == ApplyMode::Replace) {
         const auto deleted = m_db.execute(u"DELETE * FROM " + m_target.table + u" WHERE zSNR = ?", {school});
         if (!deleted.ok())
@@ -357,7 +358,9 @@ Status TableStore::open()
     m_schoolField = m_writer->fieldIndex(QStringLiteral("zSNR"));
     m_idField = m_target.idColumn.isEmpty() ? -1 : m_writer->fieldIndex(m_target.idColumn);
     // Every row this store writes gets the same mark: read once, not per row.
-    m_notChecked = NotCheckedMark(m_app.MinBirthDateText);
+    const QDateTime mark = NotCheckedMark(m_app.MinBirthDateText);
+    m_notChecked = m_hasChecked && m_writer->fieldType(m_checkedField) == db::FieldType::Date ? QVariant(db::isoText(mark))
+                                                                                             : QVariant(mark);
     m_indexRead.reset();
     if (merges())
         return {};  // the index and the first free id when a line asks
@@ -420,21 +423,37 @@ QVariant added(const QVariant& stored, const QVariant& value)
 
 }  // namespace
 
+namespace {
+
+// Whether a name kept by a store is the column asked: the same characters
+// by their place (a name kept shares its text, which therefore cannot be
+// another meanwhile; names of fixed text live as long as the program), else
+// the same text.
+bool SameName(const QString& kept, const QString& column)
+{
+    return kept.size() == column.size() && (kept.constData() == column.constData() || kept == column);
+}
+
+}  // namespace
+
 int TableStore::fieldIndexOf(int position, const QString& column)
 {
-    // The lines of a run carry the same columns in the same order: the
-    // field of a position is looked up once and then only compared.
-    if (position < m_fieldIndexes.size()) {
-        const auto& [name, index] = m_fieldIndexes.at(position);
-        // Names of a layout share their characters from line to line.
-        if ((name.constData() == column.constData() && name.size() == column.size()) || name == column)
-            return index;
-    } else {
-        m_fieldIndexes.resize(position + 1);
-    }
-    const int index = m_writer->fieldIndex(column);
-    m_fieldIndexes[position] = {column, index};
-    return index;
+    // The lines of a run carry mostly the same columns in the same order:
+    // the field of a position is looked up once and then only compared; a
+    // line whose columns stand elsewhere finds them among those known.
+    if (position >= m_fieldAtPosition.size())
+        m_fieldAtPosition.resize(position + 1, -1);
+    int& known = m_fieldAtPosition[position];
+    if (known >= 0 && SameName(m_fieldIndexes.at(known).first, column))
+        return m_fieldIndexes.at(known).second;
+    for (int i = 0; i < m_fieldIndexes.size(); ++i)
+        if (SameName(m_fieldIndexes.at(i).first, column)) {
+            known = i;
+            return m_fieldIndexes.at(i).second;
+        }
+    m_fieldIndexes.append({column, m_writer->fieldIndex(column)});
+    known = static_cast<int>(m_fieldIndexes.size()) - 1;
+    return m_fieldIndexes.at(known).second;
 }
 
 Status TableStore::writeValues(const PlainRecord& record, bool isNew)

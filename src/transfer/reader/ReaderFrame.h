@@ -229,9 +229,14 @@ private:
     int m_checkedField = -1;
     int m_schoolField = -1;
     int m_idField = -1;
-    QDateTime m_notChecked;  // the "geprüft" of every row written
+    // The "geprüft" of every row written: the mark's stored text when the
+    // field is a date, so that a row only hands it on.
+    QVariant m_notChecked;
     bool m_addedLast = false;
-    QVector<std::pair<QString, int>> m_fieldIndexes;  // by position in the record
+    // The fields of the columns met (-1: none), and the last of them met at
+    // each position of a record.
+    QVector<std::pair<QString, int>> m_fieldIndexes;
+    QVector<int> m_fieldAtPosition;
 };
 
 struct ReadingServices;

@@ -196,6 +196,32 @@ TEST(RowWriterTest, DatesOneAfterTheOtherKeepTheirOwnDayAndTime)
     }
     EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT Tag FROM Werte ORDER BY Nr")),
               QStringLiteral("02.05.2023;02.05.2023 10:30:00;02.05.2023;03.05.2023;03.05.2023;03.05.2024"));
+
+    // Texts of dates, the same one again and again among others: each row
+    // keeps its own, a text that is no date is refused each time.
+    ASSERT_TRUE(f.db->execute(QStringLiteral("DELETE * FROM Werte")).ok());
+    const struct {
+        QString text;
+        const char* stored;  // nullptr: refused
+    } texts[] = {
+        {QStringLiteral("2023-05-04"), "04.05.2023"}, {QStringLiteral("2023-05-04"), "04.05.2023"},
+        {QStringLiteral("kein Tag"), nullptr},        {QStringLiteral("5.4.2023"), "05.04.2023"},
+        {QStringLiteral("2023-05-04"), "04.05.2023"}, {QStringLiteral("kein Tag"), nullptr},
+        {QStringLiteral("2023-02-30"), nullptr},      {QStringLiteral("2023-05-04 08:15:00"), "04.05.2023 08:15:00"},
+    };
+    QStringList expected;
+    for (const auto& c : texts) {
+        SCOPED_TRACE(c.text.toStdString());
+        const platform::Status s = writer->setValue(QStringLiteral("Tag"), c.text);
+        ASSERT_EQ(s.ok(), c.stored != nullptr);
+        if (!s.ok()) {
+            EXPECT_EQ(s.error().number, 3421);
+            continue;
+        }
+        ASSERT_TRUE(writer->insert().ok());
+        expected.append(QString::fromUtf8(c.stored));
+    }
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT Tag FROM Werte ORDER BY Nr")), expected.join(u';'));
 }
 
 TEST(RowWriterTest, TextsOfEveryRangeComeBackAsWritten)
