@@ -149,7 +149,8 @@ struct RowWriter::Impl {
                 continue;
             ++n;
             const QVariant& value = values.at(i);
-            if (value.typeId() == QMetaType::QString && !static_cast<const QString*>(value.constData())->isNull()) {
+            const int type = value.isNull() ? QMetaType::UnknownType : value.typeId();
+            if (type == QMetaType::QString) {
                 const QString& text = *static_cast<const QString*>(value.constData());
                 std::string& buffer = utf8[static_cast<std::size_t>(i)];
                 const int length = EncodeUtf8(text, buffer);
@@ -158,10 +159,14 @@ struct RowWriter::Impl {
                     return conn->lastError(rc);
                 continue;
             }
-            // Whole numbers, as every number field stores them, go straight
-            // to the statement.
-            if (value.typeId() == QMetaType::LongLong) {
-                const int rc = sqlite3_bind_int64(stmt, n, *static_cast<const qlonglong*>(value.constData()));
+            // Numbers as the fields store them (whole numbers, Yes/No as a
+            // number, fractions) go straight to the statement.
+            if (type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::Double) {
+                const int rc = type == QMetaType::LongLong
+                                   ? sqlite3_bind_int64(stmt, n, *static_cast<const qlonglong*>(value.constData()))
+                               : type == QMetaType::Int
+                                   ? sqlite3_bind_int64(stmt, n, *static_cast<const int*>(value.constData()))
+                                   : sqlite3_bind_double(stmt, n, *static_cast<const double*>(value.constData()));
                 if (rc != SQLITE_OK && rc != SQLITE_RANGE)
                     return conn->lastError(rc);
                 continue;

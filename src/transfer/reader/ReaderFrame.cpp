@@ -323,15 +323,21 @@ namespace {
 
 // The mark of rows not yet checked, from its text: read once for a text (a
 // reading opens a store for each reader of each file).
-QDateTime NotCheckedMark(const QString& text)
+struct NotCheckedMark {
+    QDateTime mark;
+    QString storedText;  // as a date field stores it
+};
+
+const NotCheckedMark& NotCheckedMarkOf(const QString& text)
 {
     thread_local QString lastText;
-    thread_local QDateTime lastMark;
-    if (lastText != text || lastMark.isNull()) {
-        lastMark = QDateTime(QDate::fromString(text, QStringLiteral("dd.MM.yyyy")), QTime(0, 0));
+    thread_local NotCheckedMark last;
+    if (lastText != text || last.mark.isNull()) {
+        last.mark = QDateTime(QDate::fromString(text, QStringLiteral("dd.MM.yyyy")), QTime(0, 0));
+        last.storedText = db::isoText(last.mark);
         lastText = text;
     }
-    return lastMark;
+    return last;
 }
 
 }  // namespace
@@ -353,18 +359,28 @@ Status TableStore::open()
     if (!writer.ok())
         return writer.error();
     m_writer = std::move(writer).value();
+    m_rowFieldsFound = false;
+    m_indexRead.reset();
+    if (merges())
+        return {};  // the index and the first free id when a line asks
+    return readIndex();
+}
+
+void TableStore::findRowFields()
+{
+    // Found when the first line asks for them: a reader without lines
+    // looks up nothing.
+    if (m_rowFieldsFound)
+        return;
+    m_rowFieldsFound = true;
     m_checkedField = m_writer->fieldIndex(QStringLiteral("geprüft"));
     m_hasChecked = m_checkedField >= 0;
     m_schoolField = m_writer->fieldIndex(QStringLiteral("zSNR"));
     m_idField = m_target.idColumn.isEmpty() ? -1 : m_writer->fieldIndex(m_target.idColumn);
     // Every row this store writes gets the same mark: read once, not per row.
-    const QDateTime mark = NotCheckedMark(m_app.MinBirthDateText);
-    m_notChecked = m_hasChecked && m_writer->fieldType(m_checkedField) == db::FieldType::Date ? QVariant(db::isoText(mark))
-                                                                                             : QVariant(mark);
-    m_indexRead.reset();
-    if (merges())
-        return {};  // the index and the first free id when a line asks
-    return readIndex();
+    const NotCheckedMark& mark = NotCheckedMarkOf(m_app.MinBirthDateText);
+    m_notChecked = m_hasChecked && m_writer->fieldType(m_checkedField) == db::FieldType::Date ? QVariant(mark.storedText)
+                                                                                             : QVariant(mark.mark);
 }
 
 Status TableStore::indexed()
@@ -378,6 +394,7 @@ Status TableStore::readIndex()
 {
     const QString school = m_app.school.CurrentSchoolNumber;
     if (merges()) {
+        findRowFields();
         // The school's rows by their keys; rows are then read and written
         // by key alone. A table that holds none of the school's rows has
         // none to look for.
@@ -543,6 +560,7 @@ Result<QVariant> TableStore::storeKeyed(const PlainRecord& record, const std::op
     m_addedLast = false;
     if (!m_writer)
         return Error{3420, QStringLiteral("Objekt ungültig oder nicht mehr festgelegt.")};
+    findRowFields();
     if (merges())
         if (Status s = indexed(); !s.ok())
             return s.error();

@@ -206,6 +206,8 @@ private:
     // Merge: reads the key index of the school's rows and the first free id
     // once, at the first line that needs them.
     platform::Status indexed();
+    // The fields every row writes, found once.
+    void findRowFields();
     platform::Status readIndex();
     platform::Status writeValues(const PlainRecord& record, bool added);
     // Adds a line's row; its key, and in id its running id when the table
@@ -224,6 +226,7 @@ private:
     std::optional<Key> m_lastAdded;
     qint64 m_nextId = 1;
     std::optional<platform::Status> m_indexRead;  // merge: the reading of the index, once done
+    bool m_rowFieldsFound = false;
     bool m_hasChecked = false;
     // The fields every row writes, found once (-1: none).
     int m_checkedField = -1;
