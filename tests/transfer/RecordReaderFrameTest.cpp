@@ -257,13 +257,30 @@ TEST(ReaderFrame, ColumnsAreFoundWithoutRegardToCase)
     }
 
     // A field's position by its name in any case.
-    static const ReaderLayout layout{QStringLiteral("77"), nullptr, {{u"A", Cut::Trimmed, 4}, {u"Bc", Cut::Trimmed, 3}}};
+    static const char16_t kGroesse[] = u"Größe";
+    static const ReaderLayout layout{
+        QStringLiteral("77"), nullptr, {{u"A", Cut::Trimmed, 4}, {u"Bc", Cut::Trimmed, 3}, {kGroesse, Cut::Trimmed, 2}}};
     testing_support::TestApp t;
     RecordFileValues v;
     const CutContext context{v, t.app, 16, false, 0};
-    EXPECT_EQ(FieldPosition(layout, context, QStringLiteral("bC")), 13);
-    EXPECT_EQ(FieldPosition(layout, context, QStringLiteral("a")), 9);
-    EXPECT_EQ(FieldPosition(layout, context, QStringLiteral("B")), 0);
+    const std::pair<QString, int> positions[] = {
+        {QStringLiteral("bC"), 13},
+        {QStringLiteral("a"), 9},
+        {QStringLiteral("B"), 0},
+        {QStringLiteral("Bcd"), 0},
+        {QStringLiteral("AB"), 0},
+        {QString(), 0},
+        {QStringLiteral("GRÖßE"), 16},
+        {QStringLiteral("Größ"), 0},
+        {ColumnName(kGroesse), 16},
+        // The layout's own characters, asked with another length.
+        {QString::fromRawData(reinterpret_cast<const QChar*>(kGroesse), 3), 0},
+        {QString::fromUtf16(u"A\u0000", 2), 0},
+    };
+    for (const auto& [column, position] : positions) {
+        SCOPED_TRACE(column.toStdString());
+        EXPECT_EQ(FieldPosition(layout, context, column), position);
+    }
 }
 
 TEST(Record01Layouts, VariantAndModelPositionByLengthVersionAndMode)

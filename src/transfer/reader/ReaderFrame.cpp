@@ -50,6 +50,28 @@ bool SameColumnName(QStringView a, QStringView b)
     return true;
 }
 
+// The same for a layout's name, without measuring the name first: most
+// names a search passes over differ in their first characters.
+bool SameColumnName(QStringView a, const char16_t* b)
+{
+    if (a.data() == reinterpret_cast<const QChar*>(b))
+        return std::char_traits<char16_t>::find(b, static_cast<std::size_t>(a.size()), 0) == nullptr && b[a.size()] == 0;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i];
+        if (y == 0)
+            return false;
+        if (x == y)
+            continue;
+        if ((x | y) >= 0x80)
+            return SameColumnName(a, QStringView(b));
+        const char16_t lx = x | 0x20;
+        if (lx != (y | 0x20) || lx < u'a' || lx > u'z')
+            return false;
+    }
+    return b[a.size()] == 0;
+}
+
 }  // namespace
 
 QString ColumnName(const char16_t* column)
@@ -252,7 +274,7 @@ int FieldPosition(const ReaderLayout& layout, const CutContext& context, const Q
     for (const ReaderField& field : layout.fields) {
         if (field.present && !field.present(context))
             continue;
-        if (SameColumnName(column, QStringView(field.column)))
+        if (SameColumnName(column, field.column))
             return start;
         start += FieldWidth(layout, field);
     }
