@@ -149,7 +149,8 @@ struct RowWriter::Impl {
                 continue;
             ++n;
             const QVariant& value = values.at(i);
-            const int type = value.isNull() ? QMetaType::UnknownType : value.typeId();
+            // Texts and numbers are Null only by the variant's own mark.
+            const int type = value.data_ptr().is_null ? QMetaType::UnknownType : value.typeId();
             if (type == QMetaType::QString) {
                 const QString& text = *static_cast<const QString*>(value.constData());
                 std::string& buffer = utf8[static_cast<std::size_t>(i)];

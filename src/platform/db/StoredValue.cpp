@@ -32,7 +32,9 @@ Status putStoredValue(const FieldFormat& f, const QVariant& value, QVariant& int
     // The values a field is given most often, a text to a text field and a
     // whole number to a whole-number field, are taken as they are: a text
     // only measured against the field's size, a number against the range.
-    const int given = value.isNull() ? QMetaType::UnknownType : value.typeId();
+    // A value of these types is Null only by the variant's own mark, read
+    // here without a call.
+    const int given = value.data_ptr().is_null ? QMetaType::UnknownType : value.typeId();
     if (f.typed && given == QMetaType::QString && (f.typeValue == FieldType::Text || f.typeValue == FieldType::Memo)) {
         if (f.typeValue == FieldType::Text && f.size > 0
             && static_cast<const QString*>(value.constData())->size() > f.size)

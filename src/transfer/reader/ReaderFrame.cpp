@@ -28,6 +28,16 @@ namespace {
 // match that way, so most names a search passes over are told apart by their
 // length alone; names of letters, digits and marks of ASCII (as nearly all
 // are) are folded here, any other character by Qt's comparison.
+// Whether two characters of ASCII are the same letter in either case, or
+// the same other character.
+inline bool SameAsciiFolded(char16_t x, char16_t y)
+{
+    if (x == y)
+        return true;
+    const char16_t lx = x | 0x20;
+    return lx == (y | 0x20) && lx >= u'a' && lx <= u'z';
+}
+
 bool SameColumnName(QStringView a, QStringView b)
 {
     if (a.size() != b.size())
@@ -36,6 +46,14 @@ bool SameColumnName(QStringView a, QStringView b)
     // characters: known by their place before any is compared.
     if (a.data() == b.data())
         return true;
+    // Names of one table share their beginning and mostly differ at their
+    // end: the last characters tell most of them apart at once.
+    if (!a.isEmpty()) {
+        const char16_t x = a.back().unicode();
+        const char16_t y = b.back().unicode();
+        if ((x | y) < 0x80 && !SameAsciiFolded(x, y))
+            return false;
+    }
     for (qsizetype i = 0; i < a.size(); ++i) {
         const char16_t x = a[i].unicode();
         const char16_t y = b[i].unicode();
@@ -470,7 +488,14 @@ namespace {
 // the same text.
 bool SameName(const QString& kept, const QString& column)
 {
-    return kept.size() == column.size() && (kept.constData() == column.constData() || kept == column);
+    // Compared here, not by a call: names of one table mostly have the same
+    // length and differ after a few characters.
+    return kept.size() == column.size()
+           && (kept.constData() == column.constData()
+               || std::char_traits<char16_t>::compare(reinterpret_cast<const char16_t*>(kept.constData()),
+                                                      reinterpret_cast<const char16_t*>(column.constData()),
+                                                      static_cast<std::size_t>(kept.size()))
+                      == 0);
 }
 
 }  // namespace
@@ -480,8 +505,14 @@ int TableStore::fieldIndexOf(int position, const QString& column)
     // The lines of a run carry mostly the same columns in the same order:
     // the field of a position is looked up once and then only compared; a
     // line whose columns stand elsewhere finds them among those known.
-    if (position >= m_fieldAtPosition.size())
+    if (position >= m_fieldAtPosition.size()) {
+        if (m_fieldAtPosition.isEmpty()) {
+            // A record's usual number of values, grown once.
+            m_fieldAtPosition.reserve(32);
+            m_fieldIndexes.reserve(32);
+        }
         m_fieldAtPosition.resize(position + 1, -1);
+    }
     int& known = m_fieldAtPosition[position];
     if (known >= 0 && SameName(m_fieldIndexes.at(known).first, column))
         return m_fieldIndexes.at(known).second;
