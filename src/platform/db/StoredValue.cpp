@@ -20,6 +20,20 @@ std::pair<qlonglong, qlonglong> WholeRange(FieldType type)
     }
 }
 
+// into = value for a value of the type into holds already (a row's field
+// given the same kind of value as in the row before): the value itself
+// copied, without the variant's general copy and clearing.
+template <typename T>
+void AssignSameType(QVariant& into, const QVariant& value)
+{
+    if (into.typeId() == value.typeId() && !into.data_ptr().is_shared && !value.data_ptr().is_shared) {
+        *static_cast<T*>(const_cast<void*>(into.constData())) = *static_cast<const T*>(value.constData());
+        into.data_ptr().is_null = value.data_ptr().is_null;
+    } else {
+        into = value;
+    }
+}
+
 bool IsWhole(FieldType type)
 {
     return type == FieldType::Byte || type == FieldType::Integer || type == FieldType::Long;
@@ -39,7 +53,7 @@ Status putStoredValue(const FieldFormat& f, const QVariant& value, QVariant& int
         if (f.typeValue == FieldType::Text && f.size > 0
             && static_cast<const QString*>(value.constData())->size() > f.size)
             return errors::make(errors::FieldTooSmall, u"(" + f.name + u")");
-        into = value;
+        AssignSameType<QString>(into, value);
         return {};
     }
     if (f.typed && given == QMetaType::LongLong && IsWhole(f.typeValue)) {
@@ -47,7 +61,7 @@ Status putStoredValue(const FieldFormat& f, const QVariant& value, QVariant& int
         const auto [lo, hi] = WholeRange(f.typeValue);
         if (n < lo || n > hi)
             return errors::make(errors::NumericOverflow, u"(" + f.name + u")");
-        into = value;
+        AssignSameType<qlonglong>(into, value);
         return {};
     }
     // A run gives a date field the same text row after row (the mark of

@@ -248,6 +248,41 @@ TEST(RowWriterTest, TextsOfEveryRangeComeBackAsWritten)
     }
 }
 
+// A field given values of one kind row after row, then another kind, Null
+// or nothing: each row keeps its own value, never the one before it.
+TEST(RowWriterTest, EachRowKeepsItsOwnValueWhateverTheRowBeforeWasGiven)
+{
+    DbFixture f;
+    ASSERT_TRUE(f.db->createTable(valuesTable(QStringLiteral("Werte"))).ok());
+    auto writer = writerOf(*f.db, QStringLiteral("Werte"));
+    ASSERT_TRUE(writer);
+    const struct {
+        QVariant kurz;  // invalid: not set
+        QVariant lang;
+    } rows[] = {
+        {QStringLiteral("a"), qint64(1)},
+        {QStringLiteral("bb"), qint64(2)},
+        {QVariant(), QVariant()},
+        {QStringLiteral("ccc"), QVariant(QMetaType::fromType<qlonglong>())},
+        {12, qint64(-3)},
+        {QString(), 4.6},
+        {QStringLiteral("dd"), QStringLiteral("5")},
+        {QVariant(QMetaType::fromType<QString>()), qint64(6)},
+        {QStringLiteral("e"), qint64(7)},
+    };
+    for (const auto& r : rows) {
+        if (r.kurz.isValid()) {
+            ASSERT_TRUE(writer->setValue(QStringLiteral("Kurz"), r.kurz).ok());
+        }
+        if (r.lang.isValid()) {
+            ASSERT_TRUE(writer->setValue(QStringLiteral("Lang"), r.lang).ok());
+        }
+        ASSERT_TRUE(writer->insert().ok());
+    }
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT Kurz, Lang FROM Werte ORDER BY Nr")),
+              QStringLiteral("a|1;bb|2;a(b|<null>;ccc|<null>;12|-3;|5;dd|5;<null>|6;e|7"));
+}
+
 // Writers of one table share the connection's statement for the same
 // fields: texts bound in place by one writer must never be read for another
 // writer's row, nor after the writer that bound them is gone.
