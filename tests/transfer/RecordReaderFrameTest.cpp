@@ -475,6 +475,29 @@ TEST_F(ReaderTest, RecordsFindTheirFieldsWhereverTheirColumnsStand)
                                         {testing_support::kSchool}, 3),
               (QStringList{u"A|1|31.03.1953"_s, u"B|2|31.03.1953"_s, u"C|Null|31.03.1953"_s, u"D|4|31.03.1953"_s,
                            u"G|7|31.03.1953"_s}));
+
+    // Names made anew for every line, far more of them than a table has
+    // columns, in changing order.
+    ASSERT_TRUE(t.app.db.SurveyDb->execute(u"DELETE * FROM Satz61 WHERE zSNR = ?"_s, {testing_support::kSchool}).ok());
+    for (int n = 0; n < 150; ++n) {
+        PlainRecord row;
+        row.schoolNumber = testing_support::kSchool;
+        const QString codeName = u"l61"_s + u"LEHK"_s;
+        const QString hoursName = u"L61"_s + u"ps"_s;
+        if (n % 3 == 0) {
+            row.set(hoursName, n);
+            row.set(codeName, QString::number(n));
+        } else {
+            row.set(codeName, QString::number(n));
+            row.set(hoursName, n);
+        }
+        ASSERT_TRUE(rows.store(row).ok()) << n;
+    }
+    EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb,
+                                        u"SELECT Count(*), Sum(L61PS), Sum(CLng(L61LEHK)), Sum(IIf(CLng(L61LEHK) = L61PS, 1, 0)) "
+                                        u"FROM Satz61 WHERE zSNR = ?"_s,
+                                        {testing_support::kSchool}, 4),
+              (QStringList{u"150|11175|11175|150"_s}));
 }
 
 TEST_F(ReaderTest, MarkerLookupsBindTheirValues)

@@ -482,20 +482,13 @@ QVariant added(const QVariant& stored, const QVariant& value)
 
 namespace {
 
-// Whether a name kept by a store is the column asked: the same characters
-// by their place (a name kept shares its text, which therefore cannot be
-// another meanwhile; names of fixed text live as long as the program), else
-// the same text.
-bool SameName(const QString& kept, const QString& column)
+// Whether a name kept by a store is the column asked, known by where its
+// characters lie (a name kept shares its text, which therefore cannot be
+// another meanwhile; names of fixed text live as long as the program).
+// Names of other characters are left to the writer, which compares texts.
+bool SameNameAt(const QString& kept, const QString& column)
 {
-    // Compared here, not by a call: names of one table mostly have the same
-    // length and differ after a few characters.
-    return kept.size() == column.size()
-           && (kept.constData() == column.constData()
-               || std::char_traits<char16_t>::compare(reinterpret_cast<const char16_t*>(kept.constData()),
-                                                      reinterpret_cast<const char16_t*>(column.constData()),
-                                                      static_cast<std::size_t>(kept.size()))
-                      == 0);
+    return kept.constData() == column.constData() && kept.size() == column.size();
 }
 
 }  // namespace
@@ -514,16 +507,24 @@ int TableStore::fieldIndexOf(int position, const QString& column)
         m_fieldAtPosition.resize(position + 1, -1);
     }
     int& known = m_fieldAtPosition[position];
-    if (known >= 0 && SameName(m_fieldIndexes.at(known).first, column))
+    if (known >= 0 && SameNameAt(m_fieldIndexes.at(known).first, column))
         return m_fieldIndexes.at(known).second;
     for (int i = 0; i < m_fieldIndexes.size(); ++i)
-        if (SameName(m_fieldIndexes.at(i).first, column)) {
+        if (SameNameAt(m_fieldIndexes.at(i).first, column)) {
             known = i;
             return m_fieldIndexes.at(i).second;
         }
-    m_fieldIndexes.append({column, m_writer->fieldIndex(column)});
-    known = static_cast<int>(m_fieldIndexes.size()) - 1;
-    return m_fieldIndexes.at(known).second;
+    const int index = m_writer->fieldIndex(column);
+    // Names made anew for every line would be kept without end: past a
+    // table's worth of names, the position's own entry takes the new one.
+    constexpr qsizetype kKeptNames = 64;
+    if (m_fieldIndexes.size() < kKeptNames) {
+        m_fieldIndexes.append({column, index});
+        known = static_cast<int>(m_fieldIndexes.size()) - 1;
+    } else if (known >= 0) {
+        m_fieldIndexes[known] = {column, index};
+    }
+    return index;
 }
 
 Status TableStore::writeValues(const PlainRecord& record, bool isNew)
