@@ -100,8 +100,10 @@ QString ColumnName(const char16_t* column)
 
 const PlainValue* PlainRecord::find(const QString& column) const
 {
+    // Most names are told apart by their length, here without a call.
+    const qsizetype size = column.size();
     for (const PlainValue& v : values)
-        if (SameColumnName(v.column, column))
+        if (v.column.size() == size && SameColumnName(v.column, column))
             return &v;
     return nullptr;
 }
@@ -132,12 +134,13 @@ LineOutcome StoredLineOutcome(const platform::Result<QVariant>& stored, const Pl
 
 void PlainRecord::set(const QString& column, QVariant value, Merge merge)
 {
-    for (PlainValue& v : values)
-        if (SameColumnName(v.column, column)) {
-            v.value = std::move(value);
-            v.merge = merge;
-            return;
-        }
+    // Looked for without a copy of values shared with another record.
+    if (const PlainValue* found = find(column)) {
+        PlainValue& v = values[found - values.constData()];
+        v.value = std::move(value);
+        v.merge = merge;
+        return;
+    }
     if (values.capacity() == 0)
         values.reserve(24);  // a record's usual number of values, grown once
     values.append({column, std::move(value), merge});
@@ -264,7 +267,8 @@ PlainRecord CutLine(const QString& line, const ReaderLayout& layout, const CutCo
     const QStringView school = CutView(line, 3, 6);
     record.schoolNumber = school == context.app.school.CurrentSchoolNumber ? context.app.school.CurrentSchoolNumber
                                                                            : school.toString();
-    record.values.reserve(layout.fields.size());
+    // Room for the values a reader adds to those of the line.
+    record.values.reserve(layout.fields.size() + 8);
     int start = 9;
     for (const ReaderField& field : layout.fields) {
         if (field.present && !field.present(context))
