@@ -484,51 +484,46 @@ QVariant added(const QVariant& stored, const QVariant& value)
 
 }  // namespace
 
-namespace {
-
-// Whether a name kept by a store is the column asked, known by where its
-// characters lie (a name kept shares its text, which therefore cannot be
-// another meanwhile; names of fixed text live as long as the program).
-// Names of other characters are left to the writer, which compares texts.
-bool SameNameAt(const QString& kept, const QString& column)
-{
-    return kept.constData() == column.constData() && kept.size() == column.size();
-}
-
-}  // namespace
-
 int TableStore::fieldIndexOf(int position, const QString& column)
 {
     // The lines of a run carry mostly the same columns in the same order:
     // the field of a position is looked up once and then only compared; a
-    // line whose columns stand elsewhere finds them among those known.
-    if (position >= m_fieldAtPosition.size()) {
-        if (m_fieldAtPosition.isEmpty()) {
+    // line whose columns stand elsewhere finds them among those known. A
+    // column is known by where its name's characters lie: a name kept
+    // shares its text, which therefore cannot be another meanwhile, and
+    // names of fixed text live as long as the program. Names of other
+    // characters are left to the writer, which compares texts.
+    const QChar* at = column.constData();
+    const qsizetype size = column.size();
+    const auto same = [&](const KnownColumn& known) { return known.at == at && known.size == size; };
+    const auto slot = static_cast<std::size_t>(position);
+    if (slot >= m_fieldAtPosition.size()) {
+        if (m_fieldAtPosition.empty()) {
             // A record's usual number of values, grown once.
             m_fieldAtPosition.reserve(32);
             m_fieldIndexes.reserve(32);
         }
-        m_fieldAtPosition.resize(position + 1, -1);
+        m_fieldAtPosition.resize(slot + 1, -1);
     }
-    int& known = m_fieldAtPosition[position];
-    if (known >= 0 && SameNameAt(m_fieldIndexes.at(known).first, column))
-        return m_fieldIndexes.at(known).second;
-    for (int i = 0; i < m_fieldIndexes.size(); ++i)
-        if (SameNameAt(m_fieldIndexes.at(i).first, column)) {
-            known = i;
-            return m_fieldIndexes.at(i).second;
+    int& known = m_fieldAtPosition[slot];
+    if (known >= 0 && same(m_fieldIndexes[static_cast<std::size_t>(known)]))
+        return m_fieldIndexes[static_cast<std::size_t>(known)].field;
+    for (std::size_t i = 0; i < m_fieldIndexes.size(); ++i)
+        if (same(m_fieldIndexes[i])) {
+            known = static_cast<int>(i);
+            return m_fieldIndexes[i].field;
         }
-    const int index = m_writer->fieldIndex(column);
+    const int field = m_writer->fieldIndex(column);
     // Names made anew for every line would be kept without end: past a
     // table's worth of names, the position's own entry takes the new one.
-    constexpr qsizetype kKeptNames = 64;
+    constexpr std::size_t kKeptNames = 64;
     if (m_fieldIndexes.size() < kKeptNames) {
-        m_fieldIndexes.append({column, index});
+        m_fieldIndexes.push_back({at, size, column, field});
         known = static_cast<int>(m_fieldIndexes.size()) - 1;
     } else if (known >= 0) {
-        m_fieldIndexes[known] = {column, index};
+        m_fieldIndexes[static_cast<std::size_t>(known)] = {at, size, column, field};
     }
-    return index;
+    return field;
 }
 
 Status TableStore::writeValues(const PlainRecord& record, bool isNew)

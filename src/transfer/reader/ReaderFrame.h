@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace core {
 class App;
@@ -238,8 +239,14 @@ private:
     bool m_addedLast = false;
     // The fields of the columns met (-1: none), and the last of them met at
     // each position of a record.
-    QVector<std::pair<QString, int>> m_fieldIndexes;
-    QVector<int> m_fieldAtPosition;
+    struct KnownColumn {
+        const QChar* at = nullptr;  // where the name's characters lie
+        qsizetype size = 0;
+        QString name;  // holds them
+        int field = -1;
+    };
+    std::vector<KnownColumn> m_fieldIndexes;
+    std::vector<int> m_fieldAtPosition;
 };
 
 struct ReadingServices;
