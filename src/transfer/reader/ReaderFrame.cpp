@@ -24,10 +24,6 @@ namespace db = platform::db;
 
 namespace {
 
-// Column names compare without regard to case. Texts of other lengths never
-// match that way, so most names a search passes over are told apart by their
-// length alone; names of letters, digits and marks of ASCII (as nearly all
-// are) are folded here, any other character by Qt's comparison.
 // Whether two characters of ASCII are the same letter in either case, or
 // the same other character.
 inline bool SameAsciiFolded(char16_t x, char16_t y)
@@ -38,6 +34,10 @@ inline bool SameAsciiFolded(char16_t x, char16_t y)
     return lx == (y | 0x20) && lx >= u'a' && lx <= u'z';
 }
 
+// Column names compare without regard to case. Texts of other lengths never
+// match that way, so most names a search passes over are told apart by their
+// length alone; names of letters, digits and marks of ASCII (as nearly all
+// are) are folded here, any other character by Qt's comparison.
 bool SameColumnName(QStringView a, QStringView b)
 {
     if (a.size() != b.size())
