@@ -161,6 +161,63 @@ TEST(ReaderFrame, FieldsAreCutByPresenceAndTheirRule)
     }
 }
 
+// Val of a field: whole numbers as whole numbers, others as doubles; blanks
+// anywhere passed over, the number ending where a character cannot go on.
+TEST(ReaderFrame, ValFieldsAreReadAsTheEngineReadsThem)
+{
+    struct Case {
+        QString text;
+        QVariant value;
+    };
+    const Case cases[] = {
+        {u"0042"_s, qint64(42)},
+        {u" 4 2 "_s, qint64(42)},
+        {u"\t7\r\n"_s, qint64(7)},
+        {u"    "_s, qint64(0)},
+        {QString(), qint64(0)},
+        {u"12a3"_s, qint64(12)},
+        {u"-5"_s, qint64(-5)},
+        {u"+ 3"_s, qint64(3)},
+        {u"1.5"_s, 1.5},
+        {u"1 .5"_s, 1.5},
+        {u"1,5"_s, qint64(1)},
+        {u"2e3"_s, qint64(2000)},
+        {u"&H1F"_s, qint64(31)},
+        {u"x12"_s, qint64(0)},
+        {u"123456789012345"_s, qint64(123456789012345)},
+        {u"1234567890123456"_s, qint64(1234567890123456)},
+        {u"12345678901234567"_s, 1.2345678901234568e16},
+        {QString::fromUtf16(u"\u0663"), qint64(0)},  // a digit of another script is no digit here
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const auto cut = ConvertField(c.text, Cut::Val);
+        ASSERT_TRUE(cut.ok());
+        EXPECT_EQ(cut.value().typeId(), c.value.typeId());
+        EXPECT_EQ(cut.value(), c.value);
+    }
+}
+
+// A value's text as the record gives it to a reader: texts as they are,
+// numbers as the engine writes them, Null and missing fields as "".
+TEST(ReaderFrame, ValuesAreGivenAsText)
+{
+    PlainRecord r;
+    r.set(u"T"_s, u" a "_s);
+    r.set(u"N"_s, qint64(-12));
+    r.set(u"D"_s, 2.5);
+    r.set(u"Z"_s, QVariant());
+    r.set(u"L"_s, QString());
+    const std::pair<QString, QString> cases[] = {
+        {u"t"_s, u" a "_s}, {u"N"_s, u"-12"_s}, {u"D"_s, u"2.5"_s}, {u"Z"_s, QString()}, {u"L"_s, QString()}, {u"X"_s, QString()},
+    };
+    for (const auto& [column, text] : cases) {
+        SCOPED_TRACE(column.toStdString());
+        EXPECT_EQ(r.text(column), text);
+    }
+    EXPECT_TRUE(r.text(u"L"_s).isEmpty());
+}
+
 TEST(ReaderFrame, ColumnsAreFoundWithoutRegardToCase)
 {
     PlainRecord r;
@@ -200,13 +257,30 @@ TEST(ReaderFrame, ColumnsAreFoundWithoutRegardToCase)
     }
 
     // A field's position by its name in any case.
-    static const ReaderLayout layout{QStringLiteral("77"), nullptr, {{u"A", Cut::Trimmed, 4}, {u"Bc", Cut::Trimmed, 3}}};
+    static const char16_t kGroesse[] = u"Größe";
+    static const ReaderLayout layout{
+        QStringLiteral("77"), nullptr, {{u"A", Cut::Trimmed, 4}, {u"Bc", Cut::Trimmed, 3}, {kGroesse, Cut::Trimmed, 2}}};
     testing_support::TestApp t;
     RecordFileValues v;
     const CutContext context{v, t.app, 16, false, 0};
-    EXPECT_EQ(FieldPosition(layout, context, QStringLiteral("bC")), 13);
-    EXPECT_EQ(FieldPosition(layout, context, QStringLiteral("a")), 9);
-    EXPECT_EQ(FieldPosition(layout, context, QStringLiteral("B")), 0);
+    const std::pair<QString, int> positions[] = {
+        {QStringLiteral("bC"), 13},
+        {QStringLiteral("a"), 9},
+        {QStringLiteral("B"), 0},
+        {QStringLiteral("Bcd"), 0},
+        {QStringLiteral("AB"), 0},
+        {QString(), 0},
+        {QStringLiteral("GRÖßE"), 16},
+        {QStringLiteral("Größ"), 0},
+        {ColumnName(kGroesse), 16},
+        // The layout's own characters, asked with another length.
+        {QString::fromRawData(reinterpret_cast<const QChar*>(kGroesse), 3), 0},
+        {QString::fromUtf16(u"A\u0000", 2), 0},
+    };
+    for (const auto& [column, position] : positions) {
+        SCOPED_TRACE(column.toStdString());
+        EXPECT_EQ(FieldPosition(layout, context, column), position);
+    }
 }
 
 TEST(Record01Layouts, VariantAndModelPositionByLengthVersionAndMode)
@@ -359,6 +433,72 @@ TEST_P(ReaderUnitTest, LinesMergeIntoStoredAndAddedRowsAndLookUpsWaitForLines)
 }
 
 INSTANTIATE_TEST_SUITE_P(LineUnits, ReaderUnitTest, ::testing::Bool());
+
+// Records of one store whose columns stand in another order or another
+// case from line to line, or are missing, each find their own fields; a
+// column the table lacks fails the record with its name.
+TEST_F(ReaderTest, RecordsFindTheirFieldsWhereverTheirColumnsStand)
+{
+    asGymnasium(testing_support::kSchool);
+    TableStore rows(t.app, *t.app.db.SurveyDb,
+                    TableTarget{u"Satz61"_s, ApplyMode::Append, {}, u"L61SatzID"_s, {}});
+    ASSERT_TRUE(rows.open().ok());
+    const QString code = u"L61LEHK"_s;
+    const QString hours = u"L61PS"_s;
+    struct Case {
+        QList<std::pair<QString, QVariant>> values;
+        QString error;  // "" stored
+    };
+    const Case cases[] = {
+        {{{code, u"A"_s}, {hours, 1}}, {}},
+        {{{hours, 2}, {code, u"B"_s}}, {}},
+        {{{code, u"C"_s}}, {}},
+        {{{QString(u"l61ps"_s).toUpper(), 4}, {QString(u"L61lehk"_s).toLower(), u"D"_s}}, {}},
+        {{{code, u"E"_s}, {u"L61NICHTDA"_s, 5}}, u"L61NICHTDA"_s},
+        {{{code, u"F"_s}, {hours, u"x"_s}}, u"L61PS"_s},
+        {{{hours, 7}, {code, u"G"_s}}, {}},
+    };
+    for (const Case& c : cases) {
+        PlainRecord row;
+        row.schoolNumber = testing_support::kSchool;
+        for (const auto& [column, value] : c.values)
+            row.set(column, value);
+        SCOPED_TRACE(row.text(code).toStdString());
+        const auto stored = rows.store(row);
+        EXPECT_EQ(stored.ok(), c.error.isEmpty());
+        if (!stored.ok()) {
+            EXPECT_TRUE(stored.error().description.contains(c.error)) << stored.error().description.toStdString();
+        }
+    }
+    EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb,
+                                        u"SELECT L61LEHK, L61PS, geprüft FROM Satz61 WHERE zSNR = ? ORDER BY L61SatzID"_s,
+                                        {testing_support::kSchool}, 3),
+              (QStringList{u"A|1|31.03.1953"_s, u"B|2|31.03.1953"_s, u"C|Null|31.03.1953"_s, u"D|4|31.03.1953"_s,
+                           u"G|7|31.03.1953"_s}));
+
+    // Names made anew for every line, far more of them than a table has
+    // columns, in changing order.
+    ASSERT_TRUE(t.app.db.SurveyDb->execute(u"DELETE * FROM Satz61 WHERE zSNR = ?"_s, {testing_support::kSchool}).ok());
+    for (int n = 0; n < 150; ++n) {
+        PlainRecord row;
+        row.schoolNumber = testing_support::kSchool;
+        const QString codeName = u"l61"_s + u"LEHK"_s;
+        const QString hoursName = u"L61"_s + u"ps"_s;
+        if (n % 3 == 0) {
+            row.set(hoursName, n);
+            row.set(codeName, QString::number(n));
+        } else {
+            row.set(codeName, QString::number(n));
+            row.set(hoursName, n);
+        }
+        ASSERT_TRUE(rows.store(row).ok()) << n;
+    }
+    EXPECT_EQ(testing_support::RowTexts(*t.app.db.SurveyDb,
+                                        u"SELECT Count(*), Sum(L61PS), Sum(CLng(L61LEHK)), Sum(IIf(CLng(L61LEHK) = L61PS, 1, 0)) "
+                                        u"FROM Satz61 WHERE zSNR = ?"_s,
+                                        {testing_support::kSchool}, 4),
+              (QStringList{u"150|11175|11175|150"_s}));
+}
 
 TEST_F(ReaderTest, MarkerLookupsBindTheirValues)
 {

@@ -8,7 +8,6 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QStringEncoder>
 #include <QVector>
 
 #include <functional>
@@ -37,6 +36,37 @@ struct WrittenTable {
     mutable QHash<QByteArray, QString> updateSql;
     mutable QHash<int, QString> rowWithSql;
 };
+
+namespace {
+
+// A text as UTF-8 in a buffer kept from text to text, as toUtf8() encodes
+// it; the number of bytes. Characters of the basic plane (every text of a
+// record line) are encoded here, a text with surrogates by toUtf8() itself.
+int EncodeUtf8(const QString& text, std::string& buffer)
+{
+    buffer.resize(static_cast<std::size_t>(text.size()) * 3);
+    char* out = buffer.data();
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c < 0x80) {
+            *out++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (c >> 6));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            const QByteArray utf8 = text.toUtf8();
+            buffer.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+            return static_cast<int>(utf8.size());
+        } else {
+            *out++ = static_cast<char>(0xE0 | (c >> 12));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return static_cast<int>(out - buffer.data());
+}
+
+}  // namespace
 
 struct RowWriter::Impl {
     std::shared_ptr<Connection> conn;
@@ -119,24 +149,25 @@ struct RowWriter::Impl {
                 continue;
             ++n;
             const QVariant& value = values.at(i);
-            if (value.typeId() == QMetaType::QString && !static_cast<const QString*>(value.constData())->isNull()) {
+            // Texts and numbers are Null only by the variant's own mark.
+            const int type = value.data_ptr().is_null ? QMetaType::UnknownType : value.typeId();
+            if (type == QMetaType::QString) {
                 const QString& text = *static_cast<const QString*>(value.constData());
                 std::string& buffer = utf8[static_cast<std::size_t>(i)];
-                // Stateless: a lone surrogate at the end is encoded as
-                // toUtf8() encodes it, not held back for a next text.
-                QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-                buffer.resize(static_cast<std::size_t>(encoder.requiredSpace(text.size())));
-                char* end = encoder.appendToBuffer(buffer.data(), text);
-                const int rc = sqlite3_bind_text(stmt, n, buffer.data(), static_cast<int>(end - buffer.data()),
-                                                 SQLITE_STATIC);
+                const int length = EncodeUtf8(text, buffer);
+                const int rc = sqlite3_bind_text(stmt, n, buffer.data(), length, SQLITE_STATIC);
                 if (rc != SQLITE_OK && rc != SQLITE_RANGE)
                     return conn->lastError(rc);
                 continue;
             }
-            // Whole numbers, as every number field stores them, go straight
-            // to the statement.
-            if (value.typeId() == QMetaType::LongLong) {
-                const int rc = sqlite3_bind_int64(stmt, n, *static_cast<const qlonglong*>(value.constData()));
+            // Numbers as the fields store them (whole numbers, Yes/No as a
+            // number, fractions) go straight to the statement.
+            if (type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::Double) {
+                const int rc = type == QMetaType::LongLong
+                                   ? sqlite3_bind_int64(stmt, n, *static_cast<const qlonglong*>(value.constData()))
+                               : type == QMetaType::Int
+                                   ? sqlite3_bind_int64(stmt, n, *static_cast<const int*>(value.constData()))
+                                   : sqlite3_bind_double(stmt, n, *static_cast<const double*>(value.constData()));
                 if (rc != SQLITE_OK && rc != SQLITE_RANGE)
                     return conn->lastError(rc);
                 continue;
@@ -263,10 +294,8 @@ Status RowWriter::setValue(int index, const QVariant& value)
 {
     if (index < 0 || index >= d->fields().size())
         return errors::make(errors::ItemNotFound, QString::number(index));
-    auto stored = storedValue(d->fields().at(index), value);
-    if (!stored.ok())
-        return stored.error();
-    d->values[index] = std::move(stored).value();
+    if (Status s = putStoredValue(d->fields().at(index), value, d->values[index]); !s.ok())
+        return s;
     if (d->loadedKey)
         d->loaded[index] = typedValue(d->fields().at(index), d->values.at(index));
     if (d->written.at(index) != '1') {

@@ -4,8 +4,85 @@
 #include "platform/db/JetValues.h"
 
 #include <cmath>
+#include <utility>
 
 namespace platform::db {
+
+namespace {
+
+// The range of a whole-number field's type.
+std::pair<qlonglong, qlonglong> WholeRange(FieldType type)
+{
+    switch (type) {
+    case FieldType::Byte: return {0, 255};
+    case FieldType::Integer: return {-32768, 32767};
+    default: return {-2147483648LL, 2147483647LL};
+    }
+}
+
+// into = value for a value of the type into holds already (a row's field
+// given the same kind of value as in the row before): the value itself
+// copied, without the variant's general copy and clearing.
+template <typename T>
+void AssignSameType(QVariant& into, const QVariant& value)
+{
+    if (into.typeId() == value.typeId() && !into.data_ptr().is_shared && !value.data_ptr().is_shared) {
+        *static_cast<T*>(const_cast<void*>(into.constData())) = *static_cast<const T*>(value.constData());
+        into.data_ptr().is_null = value.data_ptr().is_null;
+    } else {
+        into = value;
+    }
+}
+
+bool IsWhole(FieldType type)
+{
+    return type == FieldType::Byte || type == FieldType::Integer || type == FieldType::Long;
+}
+
+}  // namespace
+
+Status putStoredValue(const FieldFormat& f, const QVariant& value, QVariant& into)
+{
+    // The values a field is given most often, a text to a text field and a
+    // whole number to a whole-number field, are taken as they are: a text
+    // only measured against the field's size, a number against the range.
+    // A value of these types is Null only by the variant's own mark, read
+    // here without a call.
+    const int given = value.data_ptr().is_null ? QMetaType::UnknownType : value.typeId();
+    if (f.typed && given == QMetaType::QString && (f.typeValue == FieldType::Text || f.typeValue == FieldType::Memo)) {
+        if (f.typeValue == FieldType::Text && f.size > 0
+            && static_cast<const QString*>(value.constData())->size() > f.size)
+            return errors::make(errors::FieldTooSmall, u"(" + f.name + u")");
+        AssignSameType<QString>(into, value);
+        return {};
+    }
+    if (f.typed && given == QMetaType::LongLong && IsWhole(f.typeValue)) {
+        const qlonglong n = *static_cast<const qlonglong*>(value.constData());
+        const auto [lo, hi] = WholeRange(f.typeValue);
+        if (n < lo || n > hi)
+            return errors::make(errors::NumericOverflow, u"(" + f.name + u")");
+        AssignSameType<qlonglong>(into, value);
+        return {};
+    }
+    // A run gives a date field the same text row after row (the mark of
+    // rows not yet checked): the text is read once, then only compared.
+    const bool dateText = f.typed && given == QMetaType::QString && f.typeValue == FieldType::Date;
+    thread_local QString lastDateGiven;
+    thread_local QVariant lastDateStored;
+    if (dateText && lastDateStored.isValid() && *static_cast<const QString*>(value.constData()) == lastDateGiven) {
+        into = lastDateStored;
+        return {};
+    }
+    auto stored = storedValue(f, value);
+    if (!stored.ok())
+        return stored.error();
+    into = std::move(stored).value();
+    if (dateText) {
+        lastDateGiven = *static_cast<const QString*>(value.constData());
+        lastDateStored = into;
+    }
+    return {};
+}
 
 Result<QVariant> storedValue(const FieldFormat& f, const QVariant& value)
 {
@@ -35,8 +112,7 @@ Result<QVariant> storedValue(const FieldFormat& f, const QVariant& value)
     case FieldType::Byte:
     case FieldType::Integer:
     case FieldType::Long: {
-        const qlonglong lo = f.typeValue == FieldType::Byte ? 0 : (f.typeValue == FieldType::Integer ? -32768 : -2147483648LL);
-        const qlonglong hi = f.typeValue == FieldType::Byte ? 255 : (f.typeValue == FieldType::Integer ? 32767 : 2147483647LL);
+        const auto [lo, hi] = WholeRange(f.typeValue);
         if (given == QMetaType::LongLong || given == QMetaType::Int) {
             const qlonglong n = value.toLongLong();
             if (n < lo || n > hi)

@@ -28,6 +28,9 @@ struct FieldFormat {
 // ISO text; Null stays Null. 3163, 3421 or 3349 (with the field's name)
 // when the value does not fit.
 Result<QVariant> storedValue(const FieldFormat& field, const QVariant& value);
+// The same, put straight into the value a writer keeps for the field; into
+// is left as it was when the value does not fit.
+Status putStoredValue(const FieldFormat& field, const QVariant& value, QVariant& into);
 
 // A stored value as a recordset shows it: dates as dates, whole numbers as
 // int, Yes/No as -1/0.

@@ -13,6 +13,7 @@
 #include "transfer/reader/ReadingUnit.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace transfer::reader {
@@ -24,6 +25,16 @@ namespace db = platform::db;
 
 namespace {
 
+// Whether two characters of ASCII are the same letter in either case, or
+// the same other character.
+inline bool SameAsciiFolded(char16_t x, char16_t y)
+{
+    if (x == y)
+        return true;
+    const char16_t lx = x | 0x20;
+    return lx == (y | 0x20) && lx >= u'a' && lx <= u'z';
+}
+
 // Column names compare without regard to case. Texts of other lengths never
 // match that way, so most names a search passes over are told apart by their
 // length alone; names of letters, digits and marks of ASCII (as nearly all
@@ -32,6 +43,18 @@ bool SameColumnName(QStringView a, QStringView b)
 {
     if (a.size() != b.size())
         return false;
+    // A layout's names, and the names a reader asks by, are mostly the same
+    // characters: known by their place before any is compared.
+    if (a.data() == b.data())
+        return true;
+    // Names of one table share their beginning and mostly differ at their
+    // end: the last characters tell most of them apart at once.
+    if (!a.isEmpty()) {
+        const char16_t x = a.back().unicode();
+        const char16_t y = b.back().unicode();
+        if ((x | y) < 0x80 && !SameAsciiFolded(x, y))
+            return false;
+    }
     for (qsizetype i = 0; i < a.size(); ++i) {
         const char16_t x = a[i].unicode();
         const char16_t y = b[i].unicode();
@@ -46,6 +69,28 @@ bool SameColumnName(QStringView a, QStringView b)
     return true;
 }
 
+// The same for a layout's name, without measuring the name first: most
+// names a search passes over differ in their first characters.
+bool SameColumnName(QStringView a, const char16_t* b)
+{
+    if (a.data() == reinterpret_cast<const QChar*>(b))
+        return std::char_traits<char16_t>::find(b, static_cast<std::size_t>(a.size()), 0) == nullptr && b[a.size()] == 0;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i];
+        if (y == 0)
+            return false;
+        if (x == y)
+            continue;
+        if ((x | y) >= 0x80)
+            return SameColumnName(a, QStringView(b));
+        const char16_t lx = x | 0x20;
+        if (lx != (y | 0x20) || lx < u'a' || lx > u'z')
+            return false;
+    }
+    return b[a.size()] == 0;
+}
+
 }  // namespace
 
 QString ColumnName(const char16_t* column)
@@ -56,8 +101,10 @@ QString ColumnName(const char16_t* column)
 
 const PlainValue* PlainRecord::find(const QString& column) const
 {
+    // Most names are told apart by their length, here without a call.
+    const qsizetype size = column.size();
     for (const PlainValue& v : values)
-        if (SameColumnName(v.column, column))
+        if (v.column.size() == size && SameColumnName(v.column, column))
             return &v;
     return nullptr;
 }
@@ -70,7 +117,13 @@ QVariant PlainRecord::value(const QString& column) const
 
 QString PlainRecord::text(const QString& column) const
 {
-    return platform::db::toText(value(column));
+    const PlainValue* v = find(column);
+    if (!v)
+        return QString();
+    // A text, as most values of a line are, is shared as it is.
+    if (v->value.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(v->value.constData());
+    return platform::db::toText(v->value);
 }
 
 LineOutcome StoredLineOutcome(const platform::Result<QVariant>& stored, const PlainRecord& row)
@@ -82,12 +135,13 @@ LineOutcome StoredLineOutcome(const platform::Result<QVariant>& stored, const Pl
 
 void PlainRecord::set(const QString& column, QVariant value, Merge merge)
 {
-    for (PlainValue& v : values)
-        if (SameColumnName(v.column, column)) {
-            v.value = std::move(value);
-            v.merge = merge;
-            return;
-        }
+    // Looked for without a copy of values shared with another record.
+    if (const PlainValue* found = find(column)) {
+        PlainValue& v = values[found - values.constData()];
+        v.value = std::move(value);
+        v.merge = merge;
+        return;
+    }
     if (values.capacity() == 0)
         values.reserve(24);  // a record's usual number of values, grown once
     values.append({column, std::move(value), merge});
@@ -115,36 +169,96 @@ int FieldWidth(const ReaderLayout& layout, const ReaderField& field)
     return index < 0 ? 0 : layout.written->fields()[index].width;
 }
 
-Result<QVariant> ConvertField(QStringView text, Cut cut)
+namespace {
+
+// A text put into a value without a copy of it that is counted up and down.
+void PutText(QVariant& into, QString&& text)
+{
+    if (into.typeId() != QMetaType::QString)
+        into = QVariant(QString());
+    into.setValue(std::move(text));  // moved into the value's own text
+}
+
+// Val of a field of ASCII digits and blanks, as nearly every number field
+// of a line is: the digits read as a whole number, blanks passed over as
+// Val passes them over. No value for any other text (a sign, a point, more
+// digits than a double holds exactly), which Val itself reads.
+std::optional<qint64> PlainDigits(QStringView text)
+{
+    qint64 v = 0;
+    int digits = 0;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++digits > 15)
+                return std::nullopt;
+            v = v * 10 + (c - u'0');
+        } else if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') {
+            return std::nullopt;
+        }
+    }
+    return v;
+}
+
+// The converted value of a field's text, put into a value of the record;
+// False, with the reason, for a text the rule refuses.
+bool ConvertInto(QStringView text, Cut cut, QVariant& into, QString* reason)
 {
     // The field is read where it stands in the line; only the value kept is
     // made a text of its own.
     switch (cut) {
     case Cut::AsCut:
-        return QVariant(text.toString());
+        PutText(into, text.toString());
+        return true;
     case Cut::Trimmed:
-        return QVariant(text.trimmed().toString());
+        PutText(into, text.trimmed().toString());
+        return true;
     case Cut::Upper:
-        return QVariant(text.trimmed().toString().toUpper());
+        PutText(into, text.trimmed().toString().toUpper());
+        return true;
     case Cut::Val: {
+        if (const std::optional<qint64> plain = PlainDigits(text)) {
+            into = QVariant(*plain);
+            return true;
+        }
         const double v = db::vbaVal(text.toString());
         if (v == std::floor(v) && std::abs(v) < 9.0e15)
-            return QVariant(static_cast<qint64>(v));
-        return QVariant(v);
+            into = QVariant(static_cast<qint64>(v));
+        else
+            into = QVariant(v);
+        return true;
     }
     case Cut::WholeNumber: {
         bool ok = false;
         const qint64 v = text.trimmed().toLongLong(&ok);
-        if (!ok)
-            return Error{13, QStringLiteral("Typen unverträglich: \"") + text + u"\" ist keine ganze Zahl"};
-        return QVariant(v);
+        if (!ok) {
+            if (reason)
+                *reason = QStringLiteral("Typen unverträglich: \"") + text + u"\" ist keine ganze Zahl";
+            return false;
+        }
+        into = QVariant(v);
+        return true;
     }
     case Cut::Code0:
-        return QVariant(text.startsWith(QChar(0)) ? QString() : text.toString());
+        PutText(into, text.startsWith(QChar(0)) ? QString() : text.toString());
+        return true;
     case Cut::Skipped:
-        return QVariant();
+        into = QVariant();
+        return true;
     }
-    return QVariant();
+    into = QVariant();
+    return true;
+}
+
+}  // namespace
+
+Result<QVariant> ConvertField(QStringView text, Cut cut)
+{
+    QVariant value;
+    QString reason;
+    if (!ConvertInto(text, cut, value, &reason))
+        return Error{13, reason};
+    return value;
 }
 
 PlainRecord CutLine(const QString& line, const ReaderLayout& layout, const CutContext& context)
@@ -154,19 +268,23 @@ PlainRecord CutLine(const QString& line, const ReaderLayout& layout, const CutCo
     const QStringView school = CutView(line, 3, 6);
     record.schoolNumber = school == context.app.school.CurrentSchoolNumber ? context.app.school.CurrentSchoolNumber
                                                                            : school.toString();
-    record.values.reserve(layout.fields.size());
+    // Room for the values a reader adds to those of the line.
+    record.values.reserve(layout.fields.size() + 8);
     int start = 9;
     for (const ReaderField& field : layout.fields) {
         if (field.present && !field.present(context))
             continue;
         const int width = FieldWidth(layout, field);
         if (field.cut != Cut::Skipped && field.column[0] != 0) {
-            const QString column = ColumnName(field.column);
-            Result<QVariant> value = ConvertField(CutView(line, start, width), field.cut);
-            if (value.ok())
-                record.values.append({column, std::move(value).value(), field.merge});
-            else
-                record.errors.append(column + u": " + value.error().description);
+            // The value is made where the record keeps it.
+            PlainValue& v = record.values.emplace_back();
+            v.column = ColumnName(field.column);
+            v.merge = field.merge;
+            QString reason;
+            if (!ConvertInto(CutView(line, start, width), field.cut, v.value, &reason)) {
+                record.errors.append(v.column + u": " + reason);
+                record.values.removeLast();
+            }
         }
         start += width;
     }
@@ -179,7 +297,7 @@ int FieldPosition(const ReaderLayout& layout, const CutContext& context, const Q
     for (const ReaderField& field : layout.fields) {
         if (field.present && !field.present(context))
             continue;
-        if (SameColumnName(column, QStringView(field.column)))
+        if (SameColumnName(column, field.column))
             return start;
         start += FieldWidth(layout, field);
     }
@@ -220,19 +338,51 @@ TableStore::Key TableStore::keyOf(const std::function<QVariant(const QString&)>&
     return key;
 }
 
+TableStore::Key TableStore::lineKeyOf(const PlainRecord& record) const
+{
+    if (m_target.rowKey)
+        return m_target.rowKey([&](const QString& column) {
+            return SameColumnName(column, u"zSNR") ? QVariant(record.schoolNumber) : record.value(column);
+        });
+    // The key columns' values as KeyPart makes them, read from the record
+    // without a copy of each value on the way.
+    Key key;
+    key.reserve(m_target.keyColumns.size());
+    for (const QString& column : m_target.keyColumns) {
+        if (SameColumnName(column, u"zSNR")) {
+            key.append(record.schoolNumber);
+            continue;
+        }
+        const PlainValue* v = record.find(column);
+        if (!v || db::isNull(v->value))
+            key.append(std::nullopt);
+        else if (v->value.typeId() == QMetaType::QString)
+            key.append(*static_cast<const QString*>(v->value.constData()));
+        else
+            key.append(db::toText(v->value));
+    }
+    return key;
+}
+
 namespace {
 
 // The mark of rows not yet checked, from its text: read once for a text (a
 // reading opens a store for each reader of each file).
-QDateTime NotCheckedMark(const QString& text)
+struct NotCheckedMark {
+    QDateTime mark;
+    QString storedText;  // as a date field stores it
+};
+
+const NotCheckedMark& NotCheckedMarkOf(const QString& text)
 {
     thread_local QString lastText;
-    thread_local QDateTime lastMark;
-    if (lastText != text || lastMark.isNull()) {
-        lastMark = QDateTime(QDate::fromString(text, QStringLiteral("dd.MM.yyyy")), QTime(0, 0));
+    thread_local NotCheckedMark last;
+    if (lastText != text || last.mark.isNull()) {
+        last.mark = QDateTime(QDate::fromString(text, QStringLiteral("dd.MM.yyyy")), QTime(0, 0));
+        last.storedText = db::isoText(last.mark);
         lastText = text;
     }
-    return lastMark;
+    return last;
 }
 
 }  // namespace
@@ -244,6 +394,7 @@ Status TableStore::open()
     m_index.clear();
     m_lastAdded.reset();
     m_fieldIndexes.clear();
+    m_fieldAtPosition.clear();
     if (m_target.mode == ApplyMode::Replace) {
         const auto deleted = m_db.execute(u"DELETE * FROM " + m_target.table + u" WHERE zSNR = ?", {school});
         if (!deleted.ok())
@@ -253,16 +404,28 @@ Status TableStore::open()
     if (!writer.ok())
         return writer.error();
     m_writer = std::move(writer).value();
+    m_rowFieldsFound = false;
+    m_indexRead.reset();
+    if (merges())
+        return {};  // the index and the first free id when a line asks
+    return readIndex();
+}
+
+void TableStore::findRowFields()
+{
+    // Found when the first line asks for them: a reader without lines
+    // looks up nothing.
+    if (m_rowFieldsFound)
+        return;
+    m_rowFieldsFound = true;
     m_checkedField = m_writer->fieldIndex(QStringLiteral("geprüft"));
     m_hasChecked = m_checkedField >= 0;
     m_schoolField = m_writer->fieldIndex(QStringLiteral("zSNR"));
     m_idField = m_target.idColumn.isEmpty() ? -1 : m_writer->fieldIndex(m_target.idColumn);
     // Every row this store writes gets the same mark: read once, not per row.
-    m_notChecked = NotCheckedMark(m_app.MinBirthDateText);
-    m_indexRead.reset();
-    if (merges())
-        return {};  // the index and the first free id when a line asks
-    return readIndex();
+    const NotCheckedMark& mark = NotCheckedMarkOf(m_app.MinBirthDateText);
+    m_notChecked = m_hasChecked && m_writer->fieldType(m_checkedField) == db::FieldType::Date ? QVariant(mark.storedText)
+                                                                                             : QVariant(mark.mark);
 }
 
 Status TableStore::indexed()
@@ -276,6 +439,7 @@ Status TableStore::readIndex()
 {
     const QString school = m_app.school.CurrentSchoolNumber;
     if (merges()) {
+        findRowFields();
         // The school's rows by their keys; rows are then read and written
         // by key alone. A table that holds none of the school's rows has
         // none to look for.
@@ -323,19 +487,44 @@ QVariant added(const QVariant& stored, const QVariant& value)
 
 int TableStore::fieldIndexOf(int position, const QString& column)
 {
-    // The lines of a run carry the same columns in the same order: the
-    // field of a position is looked up once and then only compared.
-    if (position < m_fieldIndexes.size()) {
-        const auto& [name, index] = m_fieldIndexes.at(position);
-        // Names of a layout share their characters from line to line.
-        if ((name.constData() == column.constData() && name.size() == column.size()) || name == column)
-            return index;
-    } else {
-        m_fieldIndexes.resize(position + 1);
+    // The lines of a run carry mostly the same columns in the same order:
+    // the field of a position is looked up once and then only compared; a
+    // line whose columns stand elsewhere finds them among those known. A
+    // column is known by where its name's characters lie: a name kept
+    // shares its text, which therefore cannot be another meanwhile, and
+    // names of fixed text live as long as the program. Names of other
+    // characters are left to the writer, which compares texts.
+    const QChar* at = column.constData();
+    const qsizetype size = column.size();
+    const auto same = [&](const KnownColumn& known) { return known.at == at && known.size == size; };
+    const auto slot = static_cast<std::size_t>(position);
+    if (slot >= m_fieldAtPosition.size()) {
+        if (m_fieldAtPosition.empty()) {
+            // A record's usual number of values, grown once.
+            m_fieldAtPosition.reserve(32);
+            m_fieldIndexes.reserve(32);
+        }
+        m_fieldAtPosition.resize(slot + 1, -1);
     }
-    const int index = m_writer->fieldIndex(column);
-    m_fieldIndexes[position] = {column, index};
-    return index;
+    int& known = m_fieldAtPosition[slot];
+    if (known >= 0 && same(m_fieldIndexes[static_cast<std::size_t>(known)]))
+        return m_fieldIndexes[static_cast<std::size_t>(known)].field;
+    for (std::size_t i = 0; i < m_fieldIndexes.size(); ++i)
+        if (same(m_fieldIndexes[i])) {
+            known = static_cast<int>(i);
+            return m_fieldIndexes[i].field;
+        }
+    const int field = m_writer->fieldIndex(column);
+    // Names made anew for every line would be kept without end: past a
+    // table's worth of names, the position's own entry takes the new one.
+    constexpr std::size_t kKeptNames = 64;
+    if (m_fieldIndexes.size() < kKeptNames) {
+        m_fieldIndexes.push_back({at, size, column, field});
+        known = static_cast<int>(m_fieldIndexes.size()) - 1;
+    } else if (known >= 0) {
+        m_fieldIndexes[static_cast<std::size_t>(known)] = {at, size, column, field};
+    }
+    return field;
 }
 
 Status TableStore::writeValues(const PlainRecord& record, bool isNew)
@@ -425,16 +614,14 @@ Result<QVariant> TableStore::storeKeyed(const PlainRecord& record, const std::op
     m_addedLast = false;
     if (!m_writer)
         return Error{3420, QStringLiteral("Objekt ungültig oder nicht mehr festgelegt.")};
+    findRowFields();
     if (merges())
         if (Status s = indexed(); !s.ok())
             return s.error();
     db::RowWriter& row = *m_writer;
     std::optional<Key> key;
     if (merges()) {
-        const auto valueOf = [&](const QString& column) {
-            return SameColumnName(column, u"zSNR") ? QVariant(record.schoolNumber) : record.value(column);
-        };
-        key = keyOf(valueOf);  // the key a later line finds the new row by
+        key = lineKeyOf(record);  // the key a later line finds the new row by
         const auto found = m_index.find(lineKey ? *lineKey : *key);
         if (found != m_index.end()) {
             if (Status s = row.load(found->second); !s.ok())

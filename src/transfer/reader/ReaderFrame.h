@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace core {
 class App;
@@ -199,11 +200,15 @@ private:
     };
     using Key = QVector<std::optional<QString>>;
     Key keyOf(const std::function<QVariant(const QString&)>& valueOf) const;
+    // The key of a line's record, "zSNR" its school number.
+    Key lineKeyOf(const PlainRecord& record) const;
     bool merges() const { return m_target.mode == ApplyMode::Merge && (m_target.rowKey || !m_target.keyColumns.isEmpty()); }
     platform::Result<QVariant> storeKeyed(const PlainRecord& record, const std::optional<Key>& lineKey);
     // Merge: reads the key index of the school's rows and the first free id
     // once, at the first line that needs them.
     platform::Status indexed();
+    // The fields every row writes, found once.
+    void findRowFields();
     platform::Status readIndex();
     platform::Status writeValues(const PlainRecord& record, bool added);
     // Adds a line's row; its key, and in id its running id when the table
@@ -222,14 +227,26 @@ private:
     std::optional<Key> m_lastAdded;
     qint64 m_nextId = 1;
     std::optional<platform::Status> m_indexRead;  // merge: the reading of the index, once done
+    bool m_rowFieldsFound = false;
     bool m_hasChecked = false;
     // The fields every row writes, found once (-1: none).
     int m_checkedField = -1;
     int m_schoolField = -1;
     int m_idField = -1;
-    QDateTime m_notChecked;  // the "geprüft" of every row written
+    // The "geprüft" of every row written: the mark's stored text when the
+    // field is a date, so that a row only hands it on.
+    QVariant m_notChecked;
     bool m_addedLast = false;
-    QVector<std::pair<QString, int>> m_fieldIndexes;  // by position in the record
+    // The fields of the columns met (-1: none), and the last of them met at
+    // each position of a record.
+    struct KnownColumn {
+        const QChar* at = nullptr;  // where the name's characters lie
+        qsizetype size = 0;
+        QString name;  // holds them
+        int field = -1;
+    };
+    std::vector<KnownColumn> m_fieldIndexes;
+    std::vector<int> m_fieldAtPosition;
 };
 
 struct ReadingServices;

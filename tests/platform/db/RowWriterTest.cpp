@@ -199,6 +199,32 @@ TEST(RowWriterTest, DatesOneAfterTheOtherKeepTheirOwnDayAndTime)
     }
     EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT Tag FROM Werte ORDER BY Nr")),
               QStringLiteral("02.05.2023;02.05.2023 10:30:00;02.05.2023;03.05.2023;03.05.2023;03.05.2024"));
+
+    // Texts of dates, the same one again and again among others: each row
+    // keeps its own, a text that is no date is refused each time.
+    ASSERT_TRUE(f.db->execute(QStringLiteral("DELETE * FROM Werte")).ok());
+    const struct {
+        QString text;
+        const char* stored;  // nullptr: refused
+    } texts[] = {
+        {QStringLiteral("2023-05-04"), "04.05.2023"}, {QStringLiteral("2023-05-04"), "04.05.2023"},
+        {QStringLiteral("kein Tag"), nullptr},        {QStringLiteral("5.4.2023"), "05.04.2023"},
+        {QStringLiteral("2023-05-04"), "04.05.2023"}, {QStringLiteral("kein Tag"), nullptr},
+        {QStringLiteral("2023-02-30"), nullptr},      {QStringLiteral("2023-05-04 08:15:00"), "04.05.2023 08:15:00"},
+    };
+    QStringList expected;
+    for (const auto& c : texts) {
+        SCOPED_TRACE(c.text.toStdString());
+        const platform::Status s = writer->setValue(QStringLiteral("Tag"), c.text);
+        ASSERT_EQ(s.ok(), c.stored != nullptr);
+        if (!s.ok()) {
+            EXPECT_EQ(s.error().number, 3421);
+            continue;
+        }
+        ASSERT_TRUE(writer->insert().ok());
+        expected.append(QString::fromUtf8(c.stored));
+    }
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT Tag FROM Werte ORDER BY Nr")), expected.join(u';'));
 }
 
 TEST(RowWriterTest, TextsOfEveryRangeComeBackAsWritten)
@@ -209,7 +235,11 @@ TEST(RowWriterTest, TextsOfEveryRangeComeBackAsWritten)
     ASSERT_TRUE(writer);
     const QString texts[] = {QStringLiteral("abc"), QStringLiteral("Größe ÄÖÜ ß"), QStringLiteral("5 € – “x”"),
                              QString::fromUtf16(u"Zeichen \U0001F600 außerhalb"), QString::fromUtf16(u"\u07FF\u0800\uFFFD"), QString(),
-                             QStringLiteral(""), QString::fromUtf16(u"nach\u0000Null", 9)};
+                             QStringLiteral(""), QString::fromUtf16(u"nach\u0000Null", 9),
+                             // A lone surrogate after plain letters, at the end and
+                             // amid them: stored as toUtf8() encodes it.
+                             QString::fromUtf16(u"abc\xD800", 4), QString::fromUtf16(u"ab\xDC00" u"cd", 5),
+                             QString(200, u'a') + u'\u00e9', QStringLiteral("a")};
     for (const QString& text : texts) {
         SCOPED_TRACE(text.toStdString());
         ASSERT_TRUE(writer->setValue(QStringLiteral("Frei"), text).ok());
@@ -217,8 +247,43 @@ TEST(RowWriterTest, TextsOfEveryRangeComeBackAsWritten)
         ASSERT_TRUE(key.ok());
         auto read = f.db->scalar(QStringLiteral("SELECT Frei FROM Werte WHERE Nr = ?"), {key.value()});
         ASSERT_TRUE(read.ok());
-        EXPECT_EQ(read.value().toString(), text);
+        EXPECT_EQ(read.value().toString(), QString::fromUtf8(text.toUtf8()));
     }
+}
+
+// A field given values of one kind row after row, then another kind, Null
+// or nothing: each row keeps its own value, never the one before it.
+TEST(RowWriterTest, EachRowKeepsItsOwnValueWhateverTheRowBeforeWasGiven)
+{
+    DbFixture f;
+    ASSERT_TRUE(f.db->createTable(valuesTable(QStringLiteral("Werte"))).ok());
+    auto writer = writerOf(*f.db, QStringLiteral("Werte"));
+    ASSERT_TRUE(writer);
+    const struct {
+        QVariant kurz;  // invalid: not set
+        QVariant lang;
+    } rows[] = {
+        {QStringLiteral("a"), qint64(1)},
+        {QStringLiteral("bb"), qint64(2)},
+        {QVariant(), QVariant()},
+        {QStringLiteral("ccc"), QVariant(QMetaType::fromType<qlonglong>())},
+        {12, qint64(-3)},
+        {QString(), 4.6},
+        {QStringLiteral("dd"), QStringLiteral("5")},
+        {QVariant(QMetaType::fromType<QString>()), qint64(6)},
+        {QStringLiteral("e"), qint64(7)},
+    };
+    for (const auto& r : rows) {
+        if (r.kurz.isValid()) {
+            ASSERT_TRUE(writer->setValue(QStringLiteral("Kurz"), r.kurz).ok());
+        }
+        if (r.lang.isValid()) {
+            ASSERT_TRUE(writer->setValue(QStringLiteral("Lang"), r.lang).ok());
+        }
+        ASSERT_TRUE(writer->insert().ok());
+    }
+    EXPECT_EQ(DbFixture::rows(*f.db, QStringLiteral("SELECT Kurz, Lang FROM Werte ORDER BY Nr")),
+              QStringLiteral("a|1;bb|2;a(b|<null>;ccc|<null>;12|-3;|5;dd|5;<null>|6;e|7"));
 }
 
 // Writers of one table share the connection's statement for the same
