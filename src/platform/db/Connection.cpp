@@ -3,6 +3,7 @@
 #include "platform/db/JetErrors.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
+#include "platform/db/PlainUtf8.h"
 #include "platform/db/Password.h"
 #include "platform/files/Files.h"
 
@@ -758,30 +759,15 @@ QVariant Connection::evaluate(const QString& expression)
 
 namespace {
 
-// Binds a text without surrogates (as every text of the program's files
-// is) as UTF-8 made in a buffer kept for the next value, instead of a new
-// byte array for each. False, with nothing bound, for any other text.
+// Binds a text without surrogates as UTF-8 made in a buffer kept for the
+// next value. False, with nothing bound, for any other text.
 bool bindPlainText(sqlite3_stmt* stmt, int index, const QString& text, int* rc)
 {
     thread_local std::string buffer;
-    buffer.resize(static_cast<std::size_t>(text.size()) * 3);
-    char* out = buffer.data();
-    for (const QChar qc : text) {
-        const char16_t c = qc.unicode();
-        if (c < 0x80) {
-            *out++ = static_cast<char>(c);
-        } else if (c < 0x800) {
-            *out++ = static_cast<char>(0xC0 | (c >> 6));
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            return false;
-        } else {
-            *out++ = static_cast<char>(0xE0 | (c >> 12));
-            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    *rc = sqlite3_bind_text(stmt, index, buffer.data(), static_cast<int>(out - buffer.data()), SQLITE_TRANSIENT);
+    const int length = encodePlainUtf8(text, buffer);
+    if (length < 0)
+        return false;
+    *rc = sqlite3_bind_text(stmt, index, buffer.data(), length, SQLITE_TRANSIENT);
     return true;
 }
 

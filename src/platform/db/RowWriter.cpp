@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/JetErrors.h"
+#include "platform/db/PlainUtf8.h"
 #include "platform/db/RowStatements.h"
 #include "platform/db/StoredValue.h"
 #include "platform/db/WriteWatch.h"
@@ -40,30 +41,14 @@ struct WrittenTable {
 namespace {
 
 // A text as UTF-8 in a buffer kept from text to text, as toUtf8() encodes
-// it; the number of bytes. Characters of the basic plane (every text of a
-// record line) are encoded here, a text with surrogates by toUtf8() itself.
+// it; the number of bytes. A text with surrogates is left to toUtf8().
 int EncodeUtf8(const QString& text, std::string& buffer)
 {
-    buffer.resize(static_cast<std::size_t>(text.size()) * 3);
-    char* out = buffer.data();
-    for (const QChar qc : text) {
-        const char16_t c = qc.unicode();
-        if (c < 0x80) {
-            *out++ = static_cast<char>(c);
-        } else if (c < 0x800) {
-            *out++ = static_cast<char>(0xC0 | (c >> 6));
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            const QByteArray utf8 = text.toUtf8();
-            buffer.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-            return static_cast<int>(utf8.size());
-        } else {
-            *out++ = static_cast<char>(0xE0 | (c >> 12));
-            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return static_cast<int>(out - buffer.data());
+    if (const int length = encodePlainUtf8(text, buffer); length >= 0)
+        return length;
+    const QByteArray utf8 = text.toUtf8();
+    buffer.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    return static_cast<int>(utf8.size());
 }
 
 }  // namespace
