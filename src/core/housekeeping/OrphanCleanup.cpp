@@ -316,6 +316,14 @@ Status reorganise(App& app, int scope, const SchoolOrphanCleanup::Start* start, 
                 cleaned.append(rule.mark);
                 ownRowsOnly = mayLimit && db::WriteHistory::kept(survey, rule.mark) == start->stamp;
                 limited = limited && ownRowsOnly;
+                // The kind was clean when the writing began and no row of it
+                // was written since, nor a parent row taken or changed: it is
+                // clean still. A test over the school's own keys alone could
+                // find rows the earlier clean-up did not look at, so a kind
+                // with one is tested all the same.
+                if (ownRowsOnly && rule.ownSchool.isEmpty() && !watch->mayHaveWritten(rule.table)
+                    && (rule.parentTable.isEmpty() || !watch->mayHaveChangedOrDeleted(rule.parentTable)))
+                    continue;
             }
             stepTests.append({&rule, ownRowsOnly});
         }
