@@ -87,6 +87,9 @@ struct WatchedTables {
     // Stored table names whose key field keeps a bound text as it is (text
     // affinity): a row a writer binds the key's text to stores that text.
     QSet<QByteArray> textKeys;
+    // Stored table name -> its counter field (the row's key), upper-cased;
+    // absent when the table has none.
+    QHash<QByteArray, QString> rowKeyOf;
     bool foreign = false;            // a linked table or a view among them
     bool sameAs(const QStringList& asked, const QString& askedField) const
     {
@@ -108,8 +111,10 @@ struct KeyedWriteWatch::State {
         QByteArray name;  // stored
         int field = -1;   // the key field's index; -1 none
         bool textKey = false;
+        QString rowKey;        // the counter field, upper-cased; "" none
         bool written = false;  // a row inserted, changed or deleted
         bool changed = false;  // a row changed or deleted
+        bool keyTaken = false; // a row deleted or given another key
     };
     std::vector<Watched> watched;  // made once; its elements stay where they are
     // The tables of the writes seen lately: a reading writes a few tables by
@@ -178,7 +183,8 @@ bool matches(sqlite3_value* v, const QByteArray& value)
     return n == value.size() && std::memcmp(sqlite3_value_text(v), value.constData(), static_cast<size_t>(n)) == 0;
 }
 
-void seeWrite(void* context, sqlite3* db, int op, const char* schema, const char* table, sqlite3_int64, sqlite3_int64)
+void seeWrite(void* context, sqlite3* db, int op, const char* schema, const char* table, sqlite3_int64 oldKey,
+              sqlite3_int64 newKey)
 {
     auto* s = static_cast<KeyedWriteWatch::State*>(context);
     if (s->foreign || std::strcmp(schema, s->schema.constData()) != 0)
@@ -189,6 +195,8 @@ void seeWrite(void* context, sqlite3* db, int op, const char* schema, const char
     w->written = true;
     if (op != SQLITE_INSERT)
         w->changed = true;
+    if (op == SQLITE_DELETE || (op == SQLITE_UPDATE && oldKey != newKey))
+        w->keyTaken = true;
     if (w->field < 0) {
         s->foreign = true;
         return;
@@ -256,6 +264,10 @@ KeyedWriteWatch::KeyedWriteWatch(Database& db, const QStringList& tables, const 
             const QByteArray stored = t->name.toUtf8();
             found->storedNames.append(stored);
             found->fieldOf.insert(stored, index);
+            if (columns)
+                for (const ColumnInfo& column : columns->columns)
+                    if (column.rowKey)
+                        found->rowKeyOf.insert(stored, column.name.toUpper());
             const char* declared = nullptr;
             if (index >= 0
                 && sqlite3_table_column_metadata(c.handle(), d->schema.constData(), stored.constData(),
@@ -275,7 +287,7 @@ KeyedWriteWatch::KeyedWriteWatch(Database& db, const QStringList& tables, const 
     d->known = known;
     d->watched.reserve(static_cast<size_t>(known->fieldOf.size()));
     for (auto it = known->fieldOf.cbegin(); it != known->fieldOf.cend(); ++it)
-        d->watched.push_back({it.key(), it.value(), known->textKeys.contains(it.key())});
+        d->watched.push_back({it.key(), it.value(), known->textKeys.contains(it.key()), known->rowKeyOf.value(it.key())});
     d->handle = c.handleEpoch();
     c.activeWriteWatch() = d.get();
     sqlite3_preupdate_hook(c.handle(), seeWrite, d.get());
@@ -304,6 +316,18 @@ bool KeyedWriteWatch::mayHaveChangedOrDeleted(const QString& table) const
 {
     const State::Watched* w = onlyKeyedRows() ? d->askedTable(table) : nullptr;
     return !w || w->changed;
+}
+
+bool KeyedWriteWatch::mayHaveChangedOrDeleted(const QString& table, const QString& field) const
+{
+    const State::Watched* w = onlyKeyedRows() ? d->askedTable(table) : nullptr;
+    if (!w)
+        return true;
+    // A change of the counter field moves the row's key, which the engine
+    // tells without the row being read.
+    if (!w->rowKey.isEmpty() && w->rowKey.compare(field, Qt::CaseInsensitive) == 0)
+        return w->keyTaken;
+    return w->changed;
 }
 
 void KeyedWriteWatch::rowComing(Connection& c, const QByteArray& storedTable, const QVector<QVariant>& values,

@@ -74,6 +74,10 @@ public:
     // outside the value's rows seen, a watch that cannot watch.
     bool mayHaveWritten(const QString& table) const;
     bool mayHaveChangedOrDeleted(const QString& table) const;
+    // Whether this handle may have deleted a row of the table or changed
+    // the field in one; any change of a row counts unless the field is the
+    // table's counter.
+    bool mayHaveChangedOrDeleted(const QString& table, const QString& field) const;
 
     struct State;
 
