@@ -90,6 +90,14 @@ struct WatchedTables {
     // Stored table name -> its counter field (the row's key), upper-cased;
     // absent when the table has none.
     QHash<QByteArray, QString> rowKeyOf;
+    // The same per stored table, as every watch of the list starts from.
+    struct Entry {
+        QByteArray name;
+        int field = -1;
+        bool textKey = false;
+        QString rowKey;
+    };
+    QList<Entry> entries;
     bool foreign = false;            // a linked table or a view among them
     bool sameAs(const QStringList& asked, const QString& askedField) const
     {
@@ -277,6 +285,8 @@ KeyedWriteWatch::KeyedWriteWatch(Database& db, const QStringList& tables, const 
                 && hasTextAffinity(declared))
                 found->textKeys.insert(stored);
         }
+        for (auto it = found->fieldOf.cbegin(); it != found->fieldOf.cend(); ++it)
+            found->entries.append({it.key(), it.value(), found->textKeys.contains(it.key()), found->rowKeyOf.value(it.key())});
         c.keepWatchedTables(found);
         known = std::move(found);
     }
@@ -285,9 +295,9 @@ KeyedWriteWatch::KeyedWriteWatch(Database& db, const QStringList& tables, const 
         return;
     }
     d->known = known;
-    d->watched.reserve(static_cast<size_t>(known->fieldOf.size()));
-    for (auto it = known->fieldOf.cbegin(); it != known->fieldOf.cend(); ++it)
-        d->watched.push_back({it.key(), it.value(), known->textKeys.contains(it.key()), known->rowKeyOf.value(it.key())});
+    d->watched.reserve(static_cast<size_t>(known->entries.size()));
+    for (const WatchedTables::Entry& e : known->entries)
+        d->watched.push_back({e.name, e.field, e.textKey, e.rowKey});
     d->handle = c.handleEpoch();
     c.activeWriteWatch() = d.get();
     sqlite3_preupdate_hook(c.handle(), seeWrite, d.get());
