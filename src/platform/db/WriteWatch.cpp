@@ -98,6 +98,9 @@ struct WatchedTables {
         QString rowKey;
     };
     QList<Entry> entries;
+    // An asked name as written in the list -> its entry: a caller asks by
+    // the names it watched, found here without comparing every name.
+    QHash<QString, int> entryOfAsked;
     bool foreign = false;            // a linked table or a view among them
     bool sameAs(const QStringList& asked, const QString& askedField) const
     {
@@ -162,6 +165,8 @@ struct KeyedWriteWatch::State {
     {
         if (!known)
             return nullptr;
+        if (const auto entry = known->entryOfAsked.constFind(table); entry != known->entryOfAsked.cend())
+            return &watched[static_cast<size_t>(*entry)];
         for (qsizetype i = 0; i < known->tables.size(); ++i) {
             if (known->tables.at(i).compare(table, Qt::CaseInsensitive) != 0)
                 continue;
@@ -287,6 +292,10 @@ KeyedWriteWatch::KeyedWriteWatch(Database& db, const QStringList& tables, const 
         }
         for (auto it = found->fieldOf.cbegin(); it != found->fieldOf.cend(); ++it)
             found->entries.append({it.key(), it.value(), found->textKeys.contains(it.key()), found->rowKeyOf.value(it.key())});
+        for (qsizetype i = 0; i < found->storedNames.size(); ++i)
+            for (qsizetype j = 0; j < found->entries.size(); ++j)
+                if (!found->storedNames.at(i).isEmpty() && found->entries.at(j).name == found->storedNames.at(i))
+                    found->entryOfAsked.insert(found->tables.at(i), static_cast<int>(j));
         c.keepWatchedTables(found);
         known = std::move(found);
     }
