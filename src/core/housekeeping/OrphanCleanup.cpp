@@ -49,6 +49,8 @@ struct OrphanRule {
     // The name under which the state after the kind's last clean-up is
     // kept with the connection.
     QString mark;
+    // Whether the test reads no more of the parent row than its id.
+    bool parentIdOnly = false;
 };
 
 OrphanRule withStatements(OrphanRule rule);
@@ -103,18 +105,25 @@ QString parentTest(int nn)
 
 OrphanRule classRule(int nn, const QString& ownSchool = {})
 {
-    return withStatements({u"Satz" + QString::number(nn), parentTest(nn), ownSchool, QStringLiteral("Satz81"),
-                           QStringLiteral("K81SatzID"), parentIdOf(nn)});
+    OrphanRule rule = withStatements({u"Satz" + QString::number(nn), parentTest(nn), ownSchool,
+                                      QStringLiteral("Satz81"), QStringLiteral("K81SatzID"), parentIdOf(nn)});
+    rule.parentIdOnly = true;
+    return rule;
 }
 
-const QList<OrphanRule>& classRules(const App& app)
+const QList<OrphanRule>& vocationalClassRules()
 {
-    static const QList<OrphanRule> vocational = [] {
-        QList<OrphanRule> rules;
+    static const QList<OrphanRule> rules = [] {
+        QList<OrphanRule> all;
         for (int nn : {82, 83, 96, 94, 95, 85, 98})
-            rules.append(classRule(nn));
-        return rules;
+            all.append(classRule(nn));
+        return all;
     }();
+    return rules;
+}
+
+const QList<OrphanRule>& otherClassRules()
+{
     static const QList<OrphanRule> others = [] {
         QList<OrphanRule> rules;
         for (int nn : {82, 83, 87, 94, 95}) {
@@ -127,16 +136,25 @@ const QList<OrphanRule>& classRules(const App& app)
                                      QString(), QString(), QString()}));
         return rules;
     }();
-    return app.school.IsVocationalCollege ? vocational : others;
+    return others;
+}
+
+const QList<OrphanRule>& classRules(const App& app)
+{
+    return app.school.IsVocationalCollege ? vocationalClassRules() : otherClassRules();
 }
 
 const OrphanRule& leaverRule()
 {
-    static const OrphanRule rule = withStatements(
-        {QStringLiteral("Satz54"),
-         QStringLiteral("V54Satz51ID Not in (Select V51SatzID From Satz51) Or IsNull(V54Satz51ID) Or IsNull(zSNR) Or "
-                        "Trim(zSNR) = ''"),
-         QString(), QStringLiteral("Satz51"), QStringLiteral("V51SatzID"), QStringLiteral("V54Satz51ID")});
+    static const OrphanRule rule = [] {
+        OrphanRule r = withStatements(
+            {QStringLiteral("Satz54"),
+             QStringLiteral("V54Satz51ID Not in (Select V51SatzID From Satz51) Or IsNull(V54Satz51ID) Or IsNull(zSNR) "
+                            "Or Trim(zSNR) = ''"),
+             QString(), QStringLiteral("Satz51"), QStringLiteral("V51SatzID"), QStringLiteral("V54Satz51ID")});
+        r.parentIdOnly = true;
+        return r;
+    }();
     return rule;
 }
 
@@ -176,6 +194,30 @@ const QList<OrphanRule>& rulesWithParents()
         return all;
     }();
     return rules;
+}
+
+// Every kind with a test over all schools, of every scope and school kind,
+// each once.
+const QList<const OrphanRule*>& everyKind()
+{
+    static const QList<const OrphanRule*> kinds = [] {
+        QList<const OrphanRule*> all;
+        QSet<QString> marks;
+        const auto add = [&](const QList<OrphanRule>& rules) {
+            for (const OrphanRule& rule : rules)
+                if (!rule.everySchool.isEmpty() && !marks.contains(rule.mark)) {
+                    marks.insert(rule.mark);
+                    all.append(&rule);
+                }
+        };
+        add(teacherRules());
+        add(otherClassRules());
+        add(vocationalClassRules());
+        if (!marks.contains(leaverRule().mark))
+            all.append(&leaverRule());
+        return all;
+    }();
+    return kinds;
 }
 
 // The tables whose writes can make orphans of any kind: the rows' and
@@ -297,6 +339,15 @@ Status reorganise(App& app, int scope, const SchoolOrphanCleanup::Start* start, 
     const bool mayLimit = start && watch && watch->onlyKeyedRows() && !start->otherSchoolsUnderParents
                           && start->school == app.school.CurrentSchoolNumber && now.valid()
                           && now.handle == start->stamp.handle && now.othersCommits == start->stamp.othersCommits;
+    // A kind clean when the writing began stays clean when no row of it was
+    // written since, nor a parent row taken or changed where its test looks.
+    const auto stillClean = [&](const OrphanRule& rule) {
+        return mayLimit && db::WriteHistory::kept(survey, rule.mark) == start->stamp
+               && !watch->mayHaveWritten(rule.table)
+               && (rule.parentTable.isEmpty()
+                   || (rule.parentIdOnly ? !watch->mayHaveChangedOrDeleted(rule.parentTable, rule.parentId)
+                                         : !watch->mayHaveChangedOrDeleted(rule.parentTable)));
+    };
     QStringList cleaned;
     bool anyTest = false;
     limited = true;
@@ -316,6 +367,12 @@ Status reorganise(App& app, int scope, const SchoolOrphanCleanup::Start* start, 
                 cleaned.append(rule.mark);
                 ownRowsOnly = mayLimit && db::WriteHistory::kept(survey, rule.mark) == start->stamp;
                 limited = limited && ownRowsOnly;
+                // A kind still clean is not tested again. A test over the
+                // school's own keys alone could find rows the earlier
+                // clean-up did not look at, so a kind with one is tested all
+                // the same.
+                if (ownRowsOnly && rule.ownSchool.isEmpty() && stillClean(rule))
+                    continue;
             }
             stepTests.append({&rule, ownRowsOnly});
         }
@@ -363,6 +420,12 @@ Status reorganise(App& app, int scope, const SchoolOrphanCleanup::Start* start, 
         }
     }
     limited = limited && anyTest;
+    // The kinds of other scopes and school kinds that are still clean stay
+    // trusted: a reading of another kind of school need not look at every
+    // school for them.
+    for (const OrphanRule* rule : everyKind())
+        if (!cleaned.contains(rule->mark) && stillClean(*rule))
+            cleaned.append(rule->mark);
     // The state the kinds were cleaned to; kept once it is committed, and
     // only for a transaction of its own (an outer one may still undo it).
     const db::WriteStamp after = db::WriteHistory::stamp(survey);

@@ -38,7 +38,9 @@ void ReorganiseData(App& app, int scope);
 // parents', no other connection has written to the file, and no row of
 // another school hangs on one of this school's parent rows, the rows of the
 // other schools cannot have lost their parent: the kind's test then looks
-// at this school's rows alone. Otherwise it covers every school.
+// at this school's rows alone; a kind without a test of the school's own
+// keys whose rows were not written at all, nor its parent rows changed or
+// deleted, is not tested again. Otherwise the test covers every school.
 class SchoolOrphanCleanup {
 public:
     explicit SchoolOrphanCleanup(App& app);
@@ -49,8 +51,9 @@ public:
     // ReorganiseData(app, scope), limited where it may be.
     void run(int scope);
 
-    // Whether the last run looked at the school's rows alone for every
-    // kind it cleaned (False also when it ran no test at all).
+    // Whether the last run looked at the school's rows alone (or not at
+    // all) for every kind it cleaned (False also when it had no kind with a
+    // test over every school).
     bool lastRunWasLimited() const { return m_lastRunLimited; }
 
     struct Start;

@@ -25,6 +25,7 @@ namespace platform::db {
 // opens a writer for each table of each school's file.
 struct WrittenTable {
     QString table;  // as a statement names it
+    QByteArray storedName;  // as the file stores it, for a watch of the writes
     QVector<FieldFormat> fields;
     QVector<QString> quotedNames;
     QHash<QString, int> byUpperName;
@@ -222,6 +223,7 @@ Result<std::unique_ptr<RowWriter>> RowWriter::open(Database& db, const QString& 
             return errors::make(errors::TableNotFound, table);
         auto shape = std::make_shared<WrittenTable>();
         shape->table = found->sqlRef;
+        shape->storedName = found->name.toUtf8();
         for (const ColumnInfo& column : c.columnInfo(*found)->columns) {
             FieldFormat f;
             f.name = column.name;
@@ -322,10 +324,21 @@ Result<qint64> RowWriter::insert()
     }
     auto st = d->statementFor(d->heldInsert, d->shape->insertSql,
                               [&] { return InsertRowStatement(d->table(), d->writtenColumns()); });
-    if (const auto bound = d->bindFieldsSet(st); !bound.ok())
+    // A watch of the writes learns the row's key from the values bound
+    // rather than reading the new row back.
+    const bool watched = c.activeWriteWatch() != nullptr;
+    if (watched && st.ok())
+        KeyedWriteWatch::rowComing(c, d->shape->storedName, d->values, d->written);
+    if (const auto bound = d->bindFieldsSet(st); !bound.ok()) {
+        if (watched)
+            KeyedWriteWatch::rowDone(c);
         return bound.error();
-    if (Status s = d->run(st.value(), d->heldInsert.sql); !s.ok())
-        return s.error();
+    }
+    const Status ran = d->run(st.value(), d->heldInsert.sql);
+    if (watched)
+        KeyedWriteWatch::rowDone(c);
+    if (!ran.ok())
+        return ran.error();
     return static_cast<qint64>(sqlite3_last_insert_rowid(c.handle()));
 }
 

@@ -3,8 +3,11 @@
 // What has been written to a database file since a point in time: for work
 // that may skip re-examining rows nobody touched since it last looked.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVector>
 #include <QtGlobal>
 
 #include <memory>
@@ -64,10 +67,30 @@ public:
 
     // Whether every write seen so far kept to the rows of the value.
     bool onlyKeyedRows() const;
+    // Whether this handle may have written a row of a watched table (named
+    // as in the list) while watched: inserted, changed or deleted; or changed
+    // or deleted. A row written and rolled back counts. True wherever the
+    // watch cannot tell: a table not in the list or not found, a write
+    // outside the value's rows seen, a watch that cannot watch.
+    bool mayHaveWritten(const QString& table) const;
+    bool mayHaveChangedOrDeleted(const QString& table) const;
+    // Whether this handle may have deleted a row of the table or changed
+    // the field in one; any change of a row counts unless the field is the
+    // table's counter.
+    bool mayHaveChangedOrDeleted(const QString& table, const QString& field) const;
 
     struct State;
 
 private:
+    friend class RowWriter;
+    // A writer about to insert one row into a table (its stored name) with
+    // the values and the fields set, in the table's order: the watch takes
+    // the key from there in place of reading the row back in the engine.
+    // rowDone after the statement ran, whatever it did.
+    static void rowComing(Connection& c, const QByteArray& storedTable, const QVector<QVariant>& values,
+                          const QByteArray& written);
+    static void rowDone(Connection& c);
+
     std::unique_ptr<State> d;
 };
 

@@ -496,4 +496,86 @@ TEST_F(SchoolOrphanCleanupTest, ACleanupThatAnOuterTransactionUndoesIsNotTrusted
     EXPECT_FALSE(remaining().contains(u"okB"));
 }
 
+// Kinds the school's kind of clean-up does not test (here the vocational
+// college's migration details) stay trusted over its reading only while
+// neither their rows nor the parent ids they look at were written. A
+// vocational college read next then finds another school's orphan of
+// such a kind wherever it came from.
+TEST_F(SchoolOrphanCleanupTest, AKindOfAnotherSchoolKindIsTrustedOnlyWhileItsParentsStay)
+{
+    const QString vocational = QStringLiteral("100005");
+    const struct {
+        const char* name;
+        QString write;  // school 100001's write during its reading
+        bool vocationalLimited;
+    } cases[] = {
+        {"the class's other fields changed", QStringLiteral("UPDATE Satz81 SET K81P = 'c' WHERE zSNR = '100001'"), true},
+        {"the class taken", QStringLiteral("DELETE * FROM Satz81 WHERE zSNR = '100001'"), false},
+        {"the class's id changed", QStringLiteral("UPDATE Satz81 SET K81SatzID = 40099 WHERE zSNR = '100001'"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cleanState();
+        // A migration detail of school 100001 under its class.
+        insert(QStringLiteral("Satz96"),
+               {QStringLiteral("X96Satz81ID"), QStringLiteral("zSNR"), QStringLiteral("X96KLAKX"), QStringLiteral("X96AO")},
+               {40010, kA, QStringLiteral("05b"), QStringLiteral("underA")});
+        // Full passes of both kinds of school, the last one finding nothing:
+        // every kind is clean at the same point.
+        login(vocational, QStringLiteral("BK"));
+        ReorganiseData(t.app, 0);
+        login(kA, QStringLiteral("G "));
+        ReorganiseData(t.app, 0);
+        ASSERT_TRUE(remaining().contains(u"underA"));
+
+        {
+            SchoolOrphanCleanup cleanup(t.app);
+            exec(c.write);
+            cleanup.run(0);
+            EXPECT_TRUE(cleanup.lastRunWasLimited());
+        }
+        // The general school's clean-up does not test the migration details.
+        ASSERT_TRUE(remaining().contains(u"underA"));
+
+        login(vocational, QStringLiteral("BK"));
+        SchoolOrphanCleanup next(t.app);
+        next.run(0);
+        EXPECT_EQ(next.lastRunWasLimited(), c.vocationalLimited);
+        const QString after = remaining();
+        ReorganiseData(t.app, 0);
+        EXPECT_EQ(after, remaining());
+        EXPECT_EQ(after.contains(u"underA"), c.vocationalLimited) << after.toStdString();
+        login(kA, QStringLiteral("G "));
+    }
+}
+
+// A kind whose rows the reading did not write is not tested again, unless a
+// parent row changed where its test looks: a teacher's code is part of the
+// teacher details' test.
+TEST_F(SchoolOrphanCleanupTest, AnUnwrittenKindUnderAChangedParentIsTestedAgain)
+{
+    const QStringList t68 = {QStringLiteral("L68Satz61ID"), QStringLiteral("zSNR"), QStringLiteral("L68LEHK"),
+                             QStringLiteral("L68STUFE")};
+    const struct {
+        const char* name;
+        QString write;
+        bool detailStays;
+    } cases[] = {
+        {"another field of the teacher", QStringLiteral("UPDATE Satz61 SET L61LEHK = 'ABC' WHERE zSNR = '100001'"), true},
+        {"the teacher's code", QStringLiteral("UPDATE Satz61 SET L61LEHK = 'QQQ' WHERE zSNR = '100001'"), false},
+        {"the teacher taken", QStringLiteral("DELETE * FROM Satz61 WHERE zSNR = '100001'"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cleanState();
+        insert(QStringLiteral("Satz68"), t68, {40001, kA, QStringLiteral("ABC"), QStringLiteral("underCode")});
+        ReorganiseData(t.app, 0);
+        SchoolOrphanCleanup cleanup(t.app);
+        exec(c.write);
+        cleanup.run(0);
+        EXPECT_TRUE(cleanup.lastRunWasLimited());
+        EXPECT_EQ(remaining().contains(u"underCode"), c.detailStays) << remaining().toStdString();
+    }
+}
+
 }  // namespace

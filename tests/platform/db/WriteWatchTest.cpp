@@ -2,7 +2,11 @@
 // moves a stamp, what a watch lets pass and what it does not.
 #include "DbFixture.h"
 
+#include "platform/db/Recordset.h"
+#include "platform/db/RowWriter.h"
 #include "platform/db/WriteWatch.h"
+
+#include <functional>
 
 #include <memory>
 
@@ -228,6 +232,124 @@ TEST(KeyedWriteWatchTest, TheSafeAnswerWhereTheWatchCannotSee)
         // The handle let go meanwhile: what was written then went unseen.
         KeyedWriteWatch watch(db, tables, QStringLiteral("zSNR"), QStringLiteral("123456"));
         db.close();
+        EXPECT_FALSE(watch.onlyKeyedRows());
+    }
+}
+
+// Adds one row through a row writer: the fields and their values.
+void writeRow(Database& db, const QString& table, const QList<std::pair<QString, QVariant>>& fields)
+{
+    auto w = RowWriter::open(db, table);
+    ASSERT_TRUE(w.ok());
+    for (const auto& [name, value] : fields)
+        ASSERT_TRUE(w.value()->setValue(name, value).ok()) << name.toStdString();
+    ASSERT_TRUE(w.value()->insert().ok());
+}
+
+// What the watch tells of each watched table, for every way a row can be
+// written: statements, a row writer, a recordset, a savepoint rolled back.
+TEST(KeyedWriteWatchTest, WhatWasWrittenToEachTableIsToldWhereTheWatchCanTell)
+{
+    const QString k81 = QStringLiteral("Satz81");
+    const QString k82 = QStringLiteral("Satz82");
+    const struct {
+        const char* name;
+        std::function<void(Database&)> write;
+        bool written81, changed81, idChanged81, written82, changed82;
+    } cases[] = {
+        {"nothing", [](Database&) {}, false, false, false, false, false},
+        {"a delete that finds no row", [](Database& db) { exec(db, QStringLiteral("DELETE * FROM Satz81 WHERE K81SatzID < 0")); },
+         false, false, false, false, false},
+        {"a class inserted", [](Database& db) { exec(db, QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR) VALUES (9, '123456')")); },
+         true, false, false, false, false},
+        {"a class's other field changed",
+         [](Database& db) { exec(db, QStringLiteral("UPDATE Satz81 SET K81S = 1 WHERE zSNR = '123456'")); }, true, true,
+         false, false, false},
+        {"a class's id changed",
+         [](Database& db) { exec(db, QStringLiteral("UPDATE Satz81 SET K81SatzID = 10 WHERE K81SatzID = 1")); }, true,
+         true, true, false, false},
+        {"a class deleted", [](Database& db) { exec(db, QStringLiteral("DELETE * FROM Satz81 WHERE K81SatzID = 2")); },
+         true, true, true, false, false},
+        {"a detail deleted", [](Database& db) { exec(db, QStringLiteral("DELETE * FROM Satz82 WHERE zSNR = '123456'")); },
+         false, false, false, true, true},
+        {"a detail written by a row writer",
+         [](Database& db) { writeRow(db, QStringLiteral("Satz82"), {{QStringLiteral("zSNR"), QStringLiteral("123456")}}); },
+         false, false, false, true, false},
+        {"a detail added by a recordset",
+         [](Database& db) {
+             auto rs = db.openRecordset(QStringLiteral("Satz82"));
+             ASSERT_TRUE(rs.ok());
+             ASSERT_TRUE(rs.value()->addNew().ok());
+             ASSERT_TRUE(rs.value()->setValue(QStringLiteral("zSNR"), QStringLiteral("123456")).ok());
+             ASSERT_TRUE(rs.value()->update().ok());
+         },
+         false, false, false, true, false},
+        {"a detail added in a savepoint rolled back",
+         [](Database& db) {
+             Transaction outer(db);
+             {
+                 Transaction inner(db);
+                 exec(db, QStringLiteral("INSERT INTO Satz82 (zSNR, K82S) VALUES ('123456', 2)"));
+             }
+             ASSERT_TRUE(outer.commit().ok());
+         },
+         false, false, false, true, false},
+        // Outside the key's rows the watch can tell nothing more.
+        {"another school's detail",
+         [](Database& db) { exec(db, QStringLiteral("INSERT INTO Satz82 (zSNR, K82S) VALUES ('654321', 3)")); }, true,
+         true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DbFixture f;
+        Database& db = *f.db;
+        KeyedWriteWatch watch(db, {QStringLiteral("satz81"), k82}, QStringLiteral("zSNR"), QStringLiteral("123456"));
+        c.write(db);
+        EXPECT_EQ(watch.mayHaveWritten(k81), c.written81);
+        EXPECT_EQ(watch.mayHaveChangedOrDeleted(k81), c.changed81);
+        EXPECT_EQ(watch.mayHaveChangedOrDeleted(k81, QStringLiteral("k81satzid")), c.idChanged81);
+        EXPECT_EQ(watch.mayHaveChangedOrDeleted(k81, QStringLiteral("K81S")), c.changed81);
+        EXPECT_EQ(watch.mayHaveWritten(k82), c.written82);
+        EXPECT_EQ(watch.mayHaveChangedOrDeleted(k82), c.changed82);
+        // A table not watched: the watch cannot tell.
+        EXPECT_TRUE(watch.mayHaveWritten(QStringLiteral("Orte")));
+    }
+}
+
+// A row writer tells the watch the key of the rows it adds; the answer must
+// be the one the engine's own view of the row gives.
+TEST(KeyedWriteWatchTest, RowsOfARowWriterAreJudgedByTheKeyTheyStore)
+{
+    const QString mine = QStringLiteral("123456");
+    using Fields = QList<std::pair<QString, QVariant>>;
+    const QString key = QStringLiteral("zSNR");
+    const struct {
+        const char* name;
+        QString table;
+        Fields fields;
+        bool onlyKeyed;
+    } cases[] = {
+        {"the key's row", QStringLiteral("Satz82"), {{key, mine}, {QStringLiteral("K82S"), 4}}, true},
+        {"another key", QStringLiteral("Satz82"), {{key, QStringLiteral("654321")}}, false},
+        {"a Null key", QStringLiteral("Satz82"), {{key, QVariant()}, {QStringLiteral("K82S"), 4}}, false},
+        {"no key set", QStringLiteral("Satz82"), {{QStringLiteral("K82S"), 4}}, false},
+        {"a number as the key", QStringLiteral("Satz82"), {{key, 123456}}, true},
+        // The field stores the text as a number: the row does not hold it.
+        {"a key field that keeps numbers", QStringLiteral("Zahlen"), {{key, mine}}, false},
+        {"a table not watched", QStringLiteral("Orte"), {{QStringLiteral("Name"), QStringLiteral("Bonn")}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DbFixture f;
+        Database& db = *f.db;
+        exec(db, QStringLiteral("CREATE TABLE Zahlen (zSNR ZAHL)"));
+        KeyedWriteWatch watch(db, {QStringLiteral("Satz82"), QStringLiteral("Zahlen")}, key, mine);
+        writeRow(db, c.table, c.fields);
+        EXPECT_EQ(watch.onlyKeyedRows(), c.onlyKeyed);
+        // The rows that follow by statement are judged as before.
+        exec(db, QStringLiteral("INSERT INTO Satz82 (zSNR) VALUES ('123456')"));
+        EXPECT_EQ(watch.onlyKeyedRows(), c.onlyKeyed);
+        exec(db, QStringLiteral("INSERT INTO Satz82 (zSNR) VALUES ('654321')"));
         EXPECT_FALSE(watch.onlyKeyedRows());
     }
 }
