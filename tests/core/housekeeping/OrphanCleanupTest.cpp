@@ -9,6 +9,7 @@
 
 using namespace core;
 using testing_support::HousekeepingTest;
+using testing_support::kA;
 
 namespace {
 
