@@ -79,7 +79,11 @@ double RoundHalfUp(const QVariant& value, const QVariant& digits)
     const auto d = NumericValue(digits);
     if (!v || !d)
         return 0.0;
-    const double scale = std::pow(10.0, *d);
+    // The powers of ten of whole digit counts are exact doubles: taken from
+    // a table, as the hours of every teaching line are rounded here.
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    const bool whole = *d >= 0 && *d <= 8 && std::floor(*d) == *d;
+    const double scale = whole ? kPowers[static_cast<int>(*d)] : std::pow(10.0, *d);
     return std::floor(*v * scale + 0.5) / scale;
 }
 

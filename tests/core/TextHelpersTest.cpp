@@ -1,6 +1,8 @@
 #include "core/TextHelpers.h"
 #include "support/QtPrinters.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace core;
@@ -68,6 +70,16 @@ TEST(TextHelpersTest, RoundHalfUpRoundsTowardsPlusInfinityAtHalf)
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(RoundHalfUp(c.value, c.digits), c.expected) << c.value.toString().toStdString();
+}
+
+// Every digit count, whole or not, rounds by exactly ten to its power.
+TEST(TextHelpersTest, RoundHalfUpScalesByExactlyTenToTheDigits)
+{
+    for (const double digits : {-2.0, -1.0, 0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 1.5})
+        for (const double value : {0.125, 2.5, -7.4999, 12.345678901, 98765.4321, 1.0 / 3.0}) {
+            const double scale = std::pow(10.0, digits);
+            EXPECT_EQ(RoundHalfUp(value, digits), std::floor(value * scale + 0.5) / scale) << value << " " << digits;
+        }
 }
 
 }  // namespace
