@@ -434,6 +434,80 @@ TEST_P(ReaderUnitTest, LinesMergeIntoStoredAndAddedRowsAndLookUpsWaitForLines)
 
 INSTANTIATE_TEST_SUITE_P(LineUnits, ReaderUnitTest, ::testing::Bool());
 
+// A reader storing teacher codes into the table and by the mode it is told.
+QString gCodeTable;
+ApplyMode gCodeMode = ApplyMode::Merge;
+
+void CodeReader(ReaderCall& call, bool)
+{
+    TableStore rows(call.app, *call.app.db.SurveyDb,
+                    TableTarget{gCodeTable, gCodeMode, {QStringLiteral("zSNR"), QStringLiteral("L61LEHK")}, {}, {}});
+    ReadRecordRun(call, QStringLiteral("61"), [&] { return rows.open(); }, [&](const QString& line) {
+        PlainRecord row;
+        row.schoolNumber = CutText(line, 3, 6);
+        row.set(QStringLiteral("L61LEHK"), CutText(line, 9, 4).trimmed());
+        return StoredLineOutcome(rows.store(row), row);
+    });
+}
+
+// The table is only opened for writing when a line stores, yet every line
+// still meets what the opening meets: a table that is not there fails each
+// line, and a replacing reader deletes the school's rows with lines or
+// without.
+TEST_F(ReaderTest, StoresOpenTheirTableForLinesAndFailEveryLineOfAMissingTable)
+{
+    asGymnasium(testing_support::kSchool);
+    const auto line = [](const char* code) {
+        return RecordLine(QStringLiteral("61"), testing_support::kSchool, 20, {{9, QString::fromUtf8(code)}});
+    };
+    const auto codes = [&] {
+        return testing_support::RowTexts(*t.app.db.SurveyDb,
+                                          QStringLiteral("SELECT L61LEHK FROM Satz61 WHERE zSNR = ? ORDER BY L61LEHK"),
+                                          {testing_support::kSchool}, 1);
+    };
+    struct Case {
+        const char* table;
+        ApplyMode mode;
+        QStringList lines;
+        int rejected;          // lines rejected, each for the missing table
+        QStringList codesAfter;  // the school's teachers afterwards
+    };
+    const Case cases[] = {
+        {"SatzFehlt", ApplyMode::Merge, {}, 0, {u"ALT"_s}},
+        {"SatzFehlt", ApplyMode::Append, {}, 0, {u"ALT"_s}},
+        {"SatzFehlt", ApplyMode::Merge, {line("NEU"), line("ALT")}, 2, {u"ALT"_s}},
+        {"SatzFehlt", ApplyMode::Append, {line("NEU")}, 1, {u"ALT"_s}},
+        {"Satz61", ApplyMode::Replace, {}, 0, {}},
+        {"Satz61", ApplyMode::Replace, {line("NEU")}, 0, {u"NEU"_s}},
+        {"Satz61", ApplyMode::Merge, {line("NEU"), line("ALT")}, 0, {u"ALT"_s, u"NEU"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " " + std::to_string(static_cast<int>(c.mode)) + " "
+                     + std::to_string(c.lines.size()));
+        t.survey(QStringLiteral("DELETE FROM Satz61"), {});
+        t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK) VALUES (1, ?, 'ALT')"), {testing_support::kSchool});
+        t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK) VALUES (2, ?, 'ALT')"), {testing_support::kOther});
+        rejected.clear();
+        gCodeTable = QString::fromUtf8(c.table);
+        gCodeMode = c.mode;
+        read(CodeReader, QStringLiteral("V730"), c.lines);
+        ASSERT_EQ(rejected.size(), c.rejected) << rejected.join(u'\n').toStdString();
+        for (const QString& reason : std::as_const(rejected))
+            EXPECT_TRUE(reason.contains(u"SatzFehlt")) << reason.toStdString();
+        EXPECT_EQ(codes(), c.codesAfter);
+        EXPECT_EQ(t.surveyCount(QStringLiteral("Satz61"), testing_support::kOther), 1);
+    }
+    // A replacing store of a missing table fails at its opening.
+    TableStore missing(t.app, *t.app.db.SurveyDb, TableTarget{u"SatzFehlt"_s, ApplyMode::Replace, {}, {}, {}});
+    EXPECT_FALSE(missing.open().ok());
+    // A store never opened writes nothing.
+    TableStore unopened(t.app, *t.app.db.SurveyDb, TableTarget{u"Satz61"_s, ApplyMode::Append, {}, {}, {}});
+    PlainRecord row;
+    row.schoolNumber = testing_support::kSchool;
+    row.set(QStringLiteral("L61LEHK"), u"NIE"_s);
+    EXPECT_FALSE(unopened.store(row).ok());
+}
+
 // Records of one store whose columns stand in another order or another
 // case from line to line, or are missing, each find their own fields; a
 // column the table lacks fails the record with its name.

@@ -389,26 +389,41 @@ const NotCheckedMark& NotCheckedMarkOf(const QString& text)
 
 Status TableStore::open()
 {
-    const QString school = m_app.school.CurrentSchoolNumber;
     m_writer.reset();
+    m_writerOpened.reset();
     m_index.clear();
     m_lastAdded.reset();
     m_fieldIndexes.clear();
     m_fieldAtPosition.clear();
+    m_rowFieldsFound = false;
+    m_indexRead.reset();
+    m_opened = false;
     if (m_target.mode == ApplyMode::Replace) {
-        const auto deleted = m_db.execute(u"DELETE * FROM " + m_target.table + u" WHERE zSNR = ?", {school});
+        const auto deleted =
+            m_db.execute(u"DELETE * FROM " + m_target.table + u" WHERE zSNR = ?", {m_app.school.CurrentSchoolNumber});
         if (!deleted.ok())
             return deleted.error();
     }
-    auto writer = db::RowWriter::open(m_db, m_target.table);
-    if (!writer.ok())
-        return writer.error();
-    m_writer = std::move(writer).value();
-    m_rowFieldsFound = false;
-    m_indexRead.reset();
-    if (merges())
-        return {};  // the index and the first free id when a line asks
-    return readIndex();
+    // The writer, the index and the first free id wait for the first line
+    // that asks for them: most reader calls find no lines of their type.
+    m_opened = true;
+    return {};
+}
+
+Status TableStore::writerReady()
+{
+    if (!m_opened)
+        return Error{3420, QStringLiteral("Objekt ungültig oder nicht mehr festgelegt.")};
+    if (!m_writerOpened) {
+        auto writer = db::RowWriter::open(m_db, m_target.table);
+        if (writer.ok()) {
+            m_writer = std::move(writer).value();
+            m_writerOpened = Status{};
+        } else {
+            m_writerOpened = Status{writer.error()};
+        }
+    }
+    return *m_writerOpened;
 }
 
 void TableStore::findRowFields()
@@ -430,8 +445,10 @@ void TableStore::findRowFields()
 
 Status TableStore::indexed()
 {
-    if (!m_indexRead)
-        m_indexRead = readIndex();
+    if (!m_indexRead) {
+        const Status ready = writerReady();
+        m_indexRead = ready.ok() ? readIndex() : ready;
+    }
     return *m_indexRead;
 }
 
@@ -612,12 +629,9 @@ Result<QVariant> TableStore::storeKeyed(const PlainRecord& record, const std::op
 {
     m_lastAdded.reset();
     m_addedLast = false;
-    if (!m_writer)
-        return Error{3420, QStringLiteral("Objekt ungültig oder nicht mehr festgelegt.")};
+    if (Status s = indexed(); !s.ok())
+        return s.error();
     findRowFields();
-    if (merges())
-        if (Status s = indexed(); !s.ok())
-            return s.error();
     db::RowWriter& row = *m_writer;
     std::optional<Key> key;
     if (merges()) {

@@ -167,10 +167,11 @@ public:
     TableStore(const TableStore&) = delete;
     TableStore& operator=(const TableStore&) = delete;
 
-    // Replace: deletes the school's rows. Merge: the key index of the
-    // school's rows. The first free id. A merge reads its index and id when
-    // a line first asks for them, so that a reader without lines reads
-    // nothing.
+    // Replace: deletes the school's rows, also for a reader without lines.
+    // The table's writer, a merge's key index of the school's rows and the
+    // first free id are made when a line first asks for them, so that a
+    // reader without lines reads nothing; a table that cannot be written
+    // then fails every line that stores.
     platform::Status open();
     // Stores a record: the row its key finds (merge) or a new one. Every
     // row written gets "geprüft" as not yet checked, when the table has it.
@@ -204,8 +205,10 @@ private:
     Key lineKeyOf(const PlainRecord& record) const;
     bool merges() const { return m_target.mode == ApplyMode::Merge && (m_target.rowKey || !m_target.keyColumns.isEmpty()); }
     platform::Result<QVariant> storeKeyed(const PlainRecord& record, const std::optional<Key>& lineKey);
-    // Merge: reads the key index of the school's rows and the first free id
-    // once, at the first line that needs them.
+    // The table's writer, opened once at the first line that needs it.
+    platform::Status writerReady();
+    // The writer, a merge's key index of the school's rows and the first
+    // free id, once, at the first line that needs them.
     platform::Status indexed();
     // The fields every row writes, found once.
     void findRowFields();
@@ -226,7 +229,9 @@ private:
     std::map<Key, qint64, KeyLess> m_index;
     std::optional<Key> m_lastAdded;
     qint64 m_nextId = 1;
-    std::optional<platform::Status> m_indexRead;  // merge: the reading of the index, once done
+    bool m_opened = false;                           // open() has run
+    std::optional<platform::Status> m_writerOpened;  // the opening of the writer, once done
+    std::optional<platform::Status> m_indexRead;     // the reading of the index and id, once done
     bool m_rowFieldsFound = false;
     bool m_hasChecked = false;
     // The fields every row writes, found once (-1: none).
