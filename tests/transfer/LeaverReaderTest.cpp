@@ -166,6 +166,27 @@ TEST_F(LeaverReaderTest, TrackLinesMergeIntoTheirRows)
     EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
 }
 
+// A line without a grade finds the first stored row of its track as the
+// rows are read (not the smallest grade), and a row an earlier line added.
+TEST_F(LeaverReaderTest, BlankGradeFindsTheFirstRowReadOfItsTrack)
+{
+    t.survey(QStringLiteral("INSERT INTO Satz51 (V51SatzID, zSNR, V51JG, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SBH, V5191) VALUES "
+                            "(5, ?, '10', 'A01', '     ', 'LE', '  ', 0, 10)"),
+             {school()});
+    t.survey(QStringLiteral("INSERT INTO Satz51 (V51SatzID, zSNR, V51JG, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SBH, V5191) VALUES "
+                            "(6, ?, '09', 'A01', '     ', 'LE', '  ', 0, 20)"),
+             {school()});
+    const QStringList file{track(QStringLiteral("   A01       LE  0"), kCounts),
+                           track(QStringLiteral("11 B02       LE  0"), kCounts),
+                           track(QStringLiteral("   B02       LE  0"), kCounts)};
+    read(ReadSatz51, QStringLiteral("V730"), file);
+    EXPECT_EQ(rows(QStringLiteral("Satz51"), {QStringLiteral("V51SatzID"), QStringLiteral("V51JG"), QStringLiteral("V51SGL"),
+                                              QStringLiteral("V5191")},
+                   QStringLiteral("V51SatzID")),
+              (QStringList{QStringLiteral("5|10|A01|11"), QStringLiteral("6|09|A01|20"), QStringLiteral("7|11|B02|2")}));
+    EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
+}
+
 TEST_F(LeaverReaderTest, NewTrackIdsFollowTheLargestOfTheTable)
 {
     t.survey(QStringLiteral("INSERT INTO Satz51 (V51SatzID, zSNR, V51JG) VALUES (17, '100003', '10')"));

@@ -82,16 +82,7 @@ Key TrackKeyOfRow(const TrackColumns& c, const ValueOf& valueOf)
 // with a blank grade (which matches any grade) goes into.
 class StoredKeys {
 public:
-    platform::Status load(db::Database& survey, const QString& statement, const QString& school,
-                          const std::function<Key(const ValueOf&)>& keyOf)
-    {
-        auto rs = survey.openRecordset(statement, {school});
-        if (!rs.ok())
-            return rs.error();
-        for (db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext())
-            m_keys.append(keyOf([&](const QString& column) { return r.value(column); }));
-        return {};
-    }
+    // Stored rows' keys in the order read, then the keys of rows added.
     void add(const Key& key) { m_keys.append(key); }
     // The first stored key that meets the line's key in every part but the
     // grade (the first part).
@@ -249,8 +240,10 @@ void ReadSatz51(ReaderCall& call, bool deleteFirst)
     db::Database& survey = *app.db.SurveyDb;
     TableTarget target{QStringLiteral("Satz51"), ModeOf(deleteFirst), {}, QStringLiteral("V51SatzID")};
     target.rowKey = [](const ValueOf& valueOf) { return TrackKeyOfRow(kTrack51, valueOf); };
-    TableStore rows(app, survey, std::move(target));
     StoredKeys stored;
+    // The stored rows' keys are the keys the store's index reads.
+    target.storedKey = [&stored](const Key& key) { stored.add(key); };
+    TableStore rows(app, survey, std::move(target));
     MarkerLookups markers(app);
     const bool defaultFlag = app.DepartmentMode || call.values.isVersion(kVersion730);
     const bool statusCharacter = call.values.newerThan(u"V670");
@@ -263,11 +256,7 @@ void ReadSatz51(ReaderCall& call, bool deleteFirst)
     options.beforeFirstLine = [&]() -> platform::Status {
         if (deleteFirst)
             return {};
-        return stored.load(survey,
-                           QStringLiteral("SELECT V51JG, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SBH FROM Satz51 "
-                                          "WHERE zSNR = ?"),
-                           school.CurrentSchoolNumber,
-                           [](const ValueOf& valueOf) { return TrackKeyOfRow(kTrack51, valueOf); });
+        return rows.readStored();
     };
     ReadRecordRun(
         call, QStringLiteral("51"), options, [&] { return rows.open(); },
@@ -355,8 +344,10 @@ void ReadSatz54(ReaderCall& call, bool deleteFirst)
     db::Database& survey = *app.db.SurveyDb;
     TableTarget target{QStringLiteral("Satz54"), ModeOf(deleteFirst), {}, {}};
     target.rowKey = LeaverKeyOfRow;
-    TableStore rows(app, survey, std::move(target));
     StoredKeys stored;
+    // The stored rows' keys are the keys the store's index reads.
+    target.storedKey = [&stored](const Key& key) { stored.add(key); };
+    TableStore rows(app, survey, std::move(target));
     MarkerLookups markers(app);
     // The school's tracks by their key, read once: a new leaver row takes
     // the id of the first track of its key.
@@ -371,12 +362,7 @@ void ReadSatz54(ReaderCall& call, bool deleteFirst)
         // A replacing reading has just deleted the school's rows: there
         // are no stored keys to read.
         if (!deleteFirst)
-            if (platform::Status s = stored.load(
-                    survey,
-                    QStringLiteral("SELECT V54JG, V54SGL, V54FKNEU, V54FSP, V54FSP2, V54SBH, V54AART, V54JAHRG, "
-                                   "V54NAT FROM Satz54 WHERE zSNR = ?"),
-                    school.CurrentSchoolNumber, LeaverKeyOfRow);
-                !s.ok())
+            if (platform::Status s = rows.readStored(); !s.ok())
                 return s;
         auto rs = survey.openRecordset(
             QStringLiteral("SELECT V51JG, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SBH, V51SatzID FROM Satz51 WHERE zSNR = ?"),

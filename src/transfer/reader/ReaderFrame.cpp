@@ -470,6 +470,8 @@ Status TableStore::readIndex()
             db::Recordset& rows = *opened.value();
             for (Status s = rows.moveFirst(); s.ok() && !rows.eof(); s = rows.moveNext()) {
                 const Key key = keyOf([&](const QString& column) { return rows.value(column); });
+                if (m_target.storedKey)
+                    m_target.storedKey(key);
                 if (const auto bookmark = rows.bookmark())
                     m_index.emplace(key, *bookmark);  // the first row of a key is the one found
             }

@@ -157,6 +157,10 @@ struct TableTarget {
     // from its values (a stored row's, or a new row's as the line gives
     // them); the line's key is then passed to store().
     std::function<QVector<std::optional<QString>>(const std::function<QVariant(const QString&)>&)> rowKey;
+    // Merge: given the key of each of the school's stored rows, in the order
+    // they are read, while the index is read; for a reader that looks at the
+    // stored keys beyond finding rows, without reading the rows again.
+    std::function<void(const QVector<std::optional<QString>>&)> storedKey;
 };
 
 // The rows of one table of the school while a reader stores into it.
@@ -173,6 +177,10 @@ public:
     // reader without lines reads nothing; a table that cannot be written
     // then fails every line that stores.
     platform::Status open();
+    // Makes now what the first line would: the writer, a merge's index (its
+    // keys given to storedKey) and the first free id. Once; a failure
+    // stays and fails the lines.
+    platform::Status readStored() { return indexed(); }
     // Stores a record: the row its key finds (merge) or a new one. Every
     // row written gets "geprüft" as not yet checked, when the table has it.
     // The row's id, when the table has one.
