@@ -9,6 +9,7 @@
 #include "transfer/RecordOrder.h"
 #include "transfer/reader/DepartmentDataReading.h"
 #include "transfer/reader/FieldSpots.h"
+#include "transfer/reader/ReadingUnit.h"
 #include "transfer/reader/RecordFileText.h"
 #include "transfer/reader/TeacherRecordReaders.h"
 
@@ -239,6 +240,52 @@ TEST_F(TeacherReaderTest, DefaultDataTakeTheIdentificationNumber)
 QString Detail(const QString& type, const QString& code, const QString& rest, int length)
 {
     return RecordLine(type, kSchool, length, {{9, code}, {13, rest}});
+}
+
+// Within one reading the detail calls follow each other; whatever changed
+// the school's teachers between two of them (a row added, a code changed,
+// a teacher line read) is seen by the next call, in both modes.
+TEST_F(TeacherReaderTest, DetailCallsOfAReadingSeeTeachersChangedBetweenThem)
+{
+    struct Step {
+        const char* between;  // a statement run before the call; "" none
+        void (*reader)(ReaderCall&, bool);
+        const char* type;
+        const char* code;
+        const char* table;
+        const char* expected;  // the parent the call's row got
+    };
+    const Step steps[] = {
+        {"", ReadSatz62, "62", "AB", "Satz62", "3"},
+        {"", ReadSatz63, "63", "AB", "Satz63", "3"},
+        {"INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK) VALUES (4, ?, 'CD')", ReadSatz64, "64", "CD", "Satz64", "4"},
+        {"", ReadSatz62, "62", "CD", "Satz62", "4"},
+        {"UPDATE Satz61 SET L61LEHK = 'EF' WHERE L61SatzID = 4 AND zSNR = ?", ReadSatz63, "63", "EF", "Satz63", "4"},
+        {"DELETE FROM Satz61 WHERE L61SatzID = 3 AND zSNR = ?", ReadSatz64, "64", "AB", "Satz64", "Null"},
+    };
+    for (const bool deleteFirst : {false, true}) {
+        for (const char* table : {"Satz61", "Satz62", "Satz63", "Satz64"})
+            t.survey(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK) VALUES (3, ?, 'AB')"), {kSchool});
+        ReadingUnit unit(t.app.db.SurveyDb.get(), [](const QString&, const QString&) {});
+        values.unit = &unit;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(step.type) + " " + step.code + (deleteFirst ? " replacing" : " merging"));
+            if (*step.between)
+                ASSERT_TRUE(t.app.db.SurveyDb->execute(QString::fromUtf8(step.between), {kSchool}).ok());
+            const QString code = QString::fromUtf8(step.code);
+            const QString key = QStringLiteral("%1").arg(static_cast<int>(&step - steps) + 10);
+            read(step.reader, {Detail(QString::fromUtf8(step.type), code, key + QStringLiteral(" "), 15)}, deleteFirst);
+            const QString type = QString::fromUtf8(step.type);
+            const QString parent = u'L' + type + u"Satz61ID";
+            EXPECT_EQ(rows(u"SELECT " + parent + u" FROM " + QString::fromUtf8(step.table) + u" WHERE zSNR = ? AND L" + type
+                               + u"LEHK = '" + code + u"'",
+                           1),
+                      QStringList{QString::fromUtf8(step.expected)});
+        }
+        EXPECT_TRUE(unit.commit());
+        values.unit = nullptr;
+    }
 }
 
 TEST_F(TeacherReaderTest, DetailRowsMergeByCodeAndField)

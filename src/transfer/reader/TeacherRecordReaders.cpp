@@ -6,9 +6,11 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
+#include "platform/db/WriteWatch.h"
 #include "transfer/reader/DepartmentDataReading.h"
 #include "transfer/reader/FieldSpots.h"
 #include "transfer/reader/ReaderLookups.h"
+#include "transfer/reader/ReadingUnit.h"
 #include "transfer/defaults/DefaultDataLayout.h"
 
 #include <algorithm>
@@ -359,6 +361,34 @@ private:
     std::vector<qint64> m_ids;     // beside their codes
 };
 
+// The teachers a detail call of a reading read, for the next detail call of
+// the same reading. They stand while the survey file shows no write since
+// that call ended: a detail call writes nothing but its own table, and any
+// other write (a row of another connection included) moves the file's
+// stamp. Only inside one open unit of a reading, in which nothing already
+// read is rolled back except by the reader call that wrote it.
+struct KeptTeachers {
+    const db::Database* survey = nullptr;
+    const ReadingUnit* unit = nullptr;
+    const RecordFileValues* values = nullptr;
+    QString school;
+    db::WriteStamp after;  // the file as the call that kept them ended
+    TeacherCodes codes;
+
+    bool standFor(db::Database& db, const ReaderCall& call, const QString& schoolNumber) const
+    {
+        return survey == &db && unit && unit == call.values.unit && unit->isOpen() && !unit->failure()
+               && values == &call.values && school == schoolNumber && after.valid()
+               && after == db::WriteHistory::stamp(db);
+    }
+};
+
+KeptTeachers& LastTeachers()
+{
+    thread_local KeptTeachers kept;
+    return kept;
+}
+
 enum class Matched {
     StampOnly,  // a found row keeps its columns; only "geprüft" is set
     SetAll,     // a found row takes the line's columns, not its parent
@@ -454,10 +484,23 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
     // further rows. A school has few teachers: a list sorted by code (a
     // stable sort keeps the ids' order within a code) is read once per call
     // and searched per line, without a hash table set up for every call.
-    TeacherCodes teachers;
+    // The list the previous detail call of the reading read stands while
+    // nothing was written since; else it is read anew when there are lines.
+    KeptTeachers& kept = LastTeachers();
+    const TeacherCodes& teachers = kept.codes;
+    // The file's stamp from which on only this call writes, once the list
+    // is known to stand.
+    std::optional<db::WriteStamp> standsSince;
+    if (kept.standFor(survey, call, school))
+        standsSince = kept.after;
+    else
+        kept.survey = nullptr;
     // Read as two columns in the order of the ids, which are unique, in the
     // reader's transaction: a look-up read once needs no recordset.
     const auto loadTeachers = [&]() -> platform::Status {
+        if (standsSince)
+            return {};
+        const db::WriteStamp before = db::WriteHistory::stamp(survey);
         const auto ids = survey.firstColumn(
             QStringLiteral("SELECT L61SatzID FROM Satz61 WHERE zSNR = ? ORDER BY L61SatzID"), {school});
         if (!ids.ok())
@@ -466,7 +509,9 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
             QStringLiteral("SELECT L61LEHK FROM Satz61 WHERE zSNR = ? ORDER BY L61SatzID"), {school});
         if (!codes.ok())
             return codes.error();
-        teachers.read(ids.value(), codes.value());
+        kept.codes.read(ids.value(), codes.value());
+        if (before.valid())
+            standsSince = before;
         return {};
     };
     const bool duplicates = d.duplicates && deleteFirst && file.ReadingDefaultData;
@@ -542,6 +587,20 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
             }
             return LineOutcome{true, errors.join(u"; ")};
         });
+    // Kept when no other connection committed meanwhile: this call's own
+    // writes went to its table alone. Renumbering is left to a service,
+    // whose writes are not known here: the stamp is taken before it.
+    const db::WriteStamp after = standsSince ? db::WriteHistory::stamp(survey) : db::WriteStamp{};
+    if (standsSince && after.valid() && after.handle == standsSince->handle
+        && after.othersCommits == standsSince->othersCommits) {
+        kept.survey = &survey;
+        kept.unit = call.values.unit;
+        kept.values = &call.values;
+        kept.school = school;
+        kept.after = after;
+    } else {
+        kept.survey = nullptr;
+    }
     if (d.renumber)
         Renumber(call, type.toInt());
 }
