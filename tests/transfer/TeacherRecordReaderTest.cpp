@@ -271,8 +271,9 @@ TEST_F(TeacherReaderTest, DetailCallsOfAReadingSeeTeachersChangedBetweenThem)
         values.unit = &unit;
         for (const Step& step : steps) {
             SCOPED_TRACE(std::string(step.type) + " " + step.code + (deleteFirst ? " replacing" : " merging"));
-            if (*step.between)
+            if (*step.between) {
                 ASSERT_TRUE(t.app.db.SurveyDb->execute(QString::fromUtf8(step.between), {kSchool}).ok());
+            }
             const QString code = QString::fromUtf8(step.code);
             const QString key = QStringLiteral("%1").arg(static_cast<int>(&step - steps) + 10);
             read(step.reader, {Detail(QString::fromUtf8(step.type), code, key + QStringLiteral(" "), 15)}, deleteFirst);
