@@ -74,40 +74,26 @@ const QString kRegularClasses = QStringLiteral(
 const QString kPartClasses = QStringLiteral(
     "not(K81tk Is Null or K81tk = '' ) or k81jg = 'JU' Or K81JG = '1E' Or K81JG = '2E'");
 
-// The grouped sums of the school's classes by school kind: the part, the
-// key columns, the pupils and the girls.
-QString makeSumQuery(Kind kind)
+// The grouped sums of the first query by school kind: key columns first.
+QString firstSumQuery(Kind kind)
 {
     const QString sums = QStringLiteral(" sum(k81s) As Z81s, sum(K81sw) As Z81sw from Satz81 where zSNR = ?");
     switch (kind) {
     case Kind::General:
-        return u"Select 1 As Part, K81jg," + sums + u" AND ((" + kRegularClasses + u")) group by k81jg"
-               + u" UNION ALL Select 2 As Part, K81jgt," + sums + u" AND ((" + kPartClasses
-               + u")) group by k81jgt order by 1, 2;";
+        return u"Select K81jg," + sums + u" AND ((" + kRegularClasses + u")) group by k81jg order by k81jg;";
     case Kind::CompoundPrimary:
-        return u"Select 1 As Part, K81jg, K81sgl," + sums + u" AND ((" + kRegularClasses + u")) group by k81jg, k81sgl"
-               + u" UNION ALL Select 2 As Part, K81jgt, K81sgl," + sums + u" AND ((" + kPartClasses
-               + u")) group by k81jgt, k81sgl order by 1, 2, 3;";
+        return u"Select K81jg, K81sgl," + sums + u" AND ((" + kRegularClasses
+               + u")) group by k81jg, k81sgl order by k81jg, k81sgl;";
     case Kind::SpecialNeeds:
-        return u"Select 1 As Part, K81FSP," + sums + u" group by k81FSP order by k81FSP;";
+        return u"Select K81FSP," + sums + u" group by k81FSP order by k81FSP;";
     case Kind::Waldorf:
-        return u"Select 1 As Part, K81BB," + sums + u" group by k81BB order by k81BB;";
+        return u"Select K81BB," + sums + u" group by k81BB order by k81BB;";
     case Kind::Vocational:
-        return u"Select 1 As Part, K81SGL, K81FSP," + sums
-               + u" AND not k81sgl = 'Z01' group by k81sgl, k81FSP order by k81sgl, k81FSP;";
+        return u"Select K81SGL, K81FSP," + sums + u" AND not k81sgl = 'Z01' group by k81sgl, k81FSP order by k81sgl, k81FSP;";
     case Kind::None:
         break;
     }
     return {};
-}
-
-// The statement of a kind, put together once.
-const QString& sumQuery(Kind kind)
-{
-    static const QString made[] = {makeSumQuery(Kind::None),           makeSumQuery(Kind::General),
-                                   makeSumQuery(Kind::CompoundPrimary), makeSumQuery(Kind::SpecialNeeds),
-                                   makeSumQuery(Kind::Waldorf),         makeSumQuery(Kind::Vocational)};
-    return made[static_cast<int>(kind)];
 }
 
 int keyColumns(Kind kind)
@@ -275,46 +261,48 @@ Status FillClassPupilSums(core::App& app)
     const Kind kind = kindOf(app.school);
     if (kind == Kind::None)
         return {};
-    const QString& number = app.school.CurrentSchoolNumber;
+    const QVariantList school{app.school.CurrentSchoolNumber};
     const int n = keyColumns(kind);
-    auto count = [](const QVariant& v) { return static_cast<int>(platform::db::toLong(v)); };
+    auto number = [](const QVariant& v) { return static_cast<int>(platform::db::toLong(v)); };
 
-    // The regular classes' sums (part 1) and, at general schools, the part
-    // classes and school-entry grades by their part grade (part 2) come
-    // from one statement: each part grouped on its own column, as two
-    // statements would, the first part wholly before the second. The
-    // columns after the part are the key columns, then the two sums.
-    const bool withParts = kind == Kind::General || kind == Kind::CompoundPrimary;
-    const QString& statement = sumQuery(kind);
-    const QVariantList params = withParts ? QVariantList{number, number} : QVariantList{number};
     QHash<QString, qsizetype> index;
-    return eachRow(*db, statement, params, [&](const Recordset& rs) {
-        const int pupils = count(rs.value(1 + n));
-        const int girls = count(rs.value(2 + n));
-        if (platform::db::toLong(rs.value(0)) == 1) {
-            QString key;
-            for (int i = 1; i <= n; ++i)
-                key += toText(rs.value(i));
-            if (key.trimmed().isEmpty())
-                return Status();
-            if (!index.contains(key))
-                index.insert(key, sums.size());
-            sums.append({key, pupils, girls});
-            return Status();
-        }
-        // Part classes and the school-entry grades add to the entry of
-        // their part grade; a class without one counts under a blank.
-        const QVariant grade = rs.value(1);
+    if (Status s = eachRow(*db, firstSumQuery(kind), school,
+                           [&](const Recordset& rs) {
+                               QString key;
+                               for (int i = 0; i < n; ++i)
+                                   key += toText(rs.value(i));
+                               if (key.trimmed().isEmpty())
+                                   return Status();
+                               if (!index.contains(key))
+                                   index.insert(key, sums.size());
+                               sums.append({key, number(rs.value(n)), number(rs.value(n + 1))});
+                               return Status();
+                           });
+        !s.ok())
+        return s;
+    if (kind != Kind::General && kind != Kind::CompoundPrimary)
+        return {};
+
+    // Part classes and the school-entry grades add to the entry of their
+    // part grade; a class without one counts under a blank.
+    const QString second =
+        kind == Kind::CompoundPrimary
+            ? QString(u"Select K81jgt, K81sgl, sum(k81s) As Z81s, sum(K81sw) As Z81sw from Satz81 where zSNR = ? AND (("
+                      + kPartClasses + u")) group by k81jgt, k81sgl order by k81jgt, k81sgl;")
+            : QString(u"Select K81jgt, sum(k81s) As Z81s, sum(K81sw) As Z81sw from Satz81 where zSNR = ? AND (("
+                      + kPartClasses + u")) group by k81jgt order by k81jgt;");
+    return eachRow(*db, second, school, [&](const Recordset& rs) {
+        const QVariant grade = rs.value(0);
         QString key = platform::db::isNull(grade) ? QStringLiteral(" ") : toText(grade);
         if (n == 2)
-            key += toText(rs.value(2));
+            key += toText(rs.value(1));
         auto it = index.constFind(key);
         if (it == index.cend()) {
             index.insert(key, sums.size());
-            sums.append({key, pupils, girls});
+            sums.append({key, number(rs.value(n)), number(rs.value(n + 1))});
         } else {
-            sums[*it].pupils += pupils;
-            sums[*it].girls += girls;
+            sums[*it].pupils += number(rs.value(n));
+            sums[*it].girls += number(rs.value(n + 1));
         }
         return Status();
     });

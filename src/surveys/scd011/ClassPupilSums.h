@@ -22,10 +22,10 @@ namespace surveys::scd011 {
 // added before it stay.
 platform::Status CheckSCD011AgainstClasses(core::App& app);
 
-// Fills ClassPupilSums from the school's classes with one statement of two
-// grouped parts (the regular classes, then the part classes and
-// school-entry grades added to the entry of their part grade), and nothing
-// else. Empty at adult-education colleges.
+// Fills ClassPupilSums from the school's classes with two grouped queries
+// (the regular classes, then the part classes and school-entry grades added
+// to the entry of their part grade), and nothing else. Empty at
+// adult-education colleges.
 platform::Status FillClassPupilSums(core::App& app);
 
 // Fills ClassPupilSums, then recalculates every religion row
