@@ -5,6 +5,7 @@
 #include "platform/db/JetTranslator.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/StoredValue.h"
 #include "plausi/PlausiState.h"
 
 #include <QHash>
@@ -66,6 +67,7 @@ constexpr int kClassPupils = 9;
 constexpr int kClassGirls = 10;
 constexpr int kDenominations = 11;        // the ten of DenominationColumns
 constexpr int kFemaleDenominations = 21;  // and their girls' counts
+constexpr int kId = 31;                   // the row's id, by which it is written
 }  // namespace at
 
 const QString& RecalculationStatement()
@@ -79,7 +81,14 @@ const QString& RecalculationStatement()
         columns << DenominationColumns();
         Q_ASSERT(columns.size() == at::kFemaleDenominations);
         columns << FemaleDenominationColumns();
-        return u"Select " + columns.join(u", ") + u" from Satz42 WHERE zSNR = ?";
+        Q_ASSERT(columns.size() == at::kId);
+        columns << QStringLiteral("S42SatzID");
+        // The rows are read as a snapshot and written by their id: an
+        // updatable set first reads every row's key and then the rows in
+        // batches, which for the few rows of a school cost more than the
+        // recalculation. The id makes every row distinct, so DISTINCT keeps
+        // every row and only makes the set a plain read.
+        return u"Select DISTINCT " + columns.join(u", ") + u" from Satz42 WHERE zSNR = ?";
     }();
     return statement;
 }
@@ -242,6 +251,11 @@ platform::Status RecalculateReligionRows(core::App& app)
     const bool compoundPrimary = school.SchoolForm == u"G " && school.IsCompoundSchool;
     QList<std::pair<int, QVariant>> changes;
     QList<QVariant> counts;
+    // The writes, gathered by the columns they change: the rows of one set
+    // of columns (most often the totals and the class pupils) go through
+    // one statement.
+    QHash<QByteArray, QList<QVariantList>> writes;
+    QList<QByteArray> order;
     for (; !r.eof(); (void)r.moveNext()) {
         changes.clear();
         auto set = [&](int column, const QVariant& value) {
@@ -284,13 +298,34 @@ platform::Status RecalculateReligionRows(core::App& app)
 
         if (changes.isEmpty())
             continue;
-        if (platform::Status s = r.edit(); !s.ok())
-            return s;
-        for (const auto& [column, value] : std::as_const(changes))
-            if (platform::Status s = r.setValue(column, value); !s.ok())
-                return s;
-        if (platform::Status s = r.update(); !s.ok())
-            return s;
+        QByteArray mask(at::kId, '0');
+        QVariantList values;
+        for (const auto& [column, value] : std::as_const(changes)) {
+            // The value as the field stores it: a count beyond the field's
+            // range fails here, as it would when the row is edited.
+            const platform::db::FieldFormat format{r.fieldName(column), r.fieldType(column), true, 0};
+            auto stored = platform::db::storedValue(format, value);
+            if (!stored.ok())
+                return stored.error();
+            mask[column] = '1';
+            values.append(stored.value());
+        }
+        values.append(r.value(at::kId));
+        auto it = writes.find(mask);
+        if (it == writes.end()) {
+            it = writes.insert(mask, {});
+            order.append(mask);
+        }
+        it->append(values);
+    }
+    for (const QByteArray& mask : std::as_const(order)) {
+        QStringList assignments;
+        for (int c = 0; c < at::kId; ++c)
+            if (mask.at(c) == '1')
+                assignments.append(r.fieldName(c) + u" = ?");
+        const QString statement = u"UPDATE Satz42 SET " + assignments.join(u", ") + u" WHERE S42SatzID = ?";
+        if (auto done = db->executeMany(statement, writes.value(mask)); !done.ok())
+            return done.error();
     }
     return {};
 }

@@ -140,6 +140,51 @@ TEST(ClassPupilSumsTest, ClassSumsByKindOfSchool)
     }
 }
 
+TEST(ClassPupilSumsTest, EntriesComeInTheOrderOfTheRegularGradesThenTheNewPartGrades)
+{
+    // The entries unsorted, as the checks walk them: the regular grades in
+    // order, then the part grades no regular grade has, in order; a part
+    // grade a regular grade has adds to its entry; grades that differ only
+    // in case are one.
+    struct Case {
+        const char* form;
+        bool compound;
+        QList<Columns> classes;
+        const char* entries;
+    };
+    const Case cases[] = {
+        {"H ", false,
+         {klass("07", 10, 5), klass("05", 8, 3),
+          klass("05", 2, 1, with({{"K81TK", QStringLiteral("T1")}, {"K81JGT", QStringLiteral("09")}})),
+          klass("1E", 4, 2, with({{"K81JGT", QStringLiteral("E1")}})),
+          klass("06", 3, 3, with({{"K81TK", QStringLiteral("T2")}, {"K81JGT", QStringLiteral("07")}})),
+          klass("08", 6, 6, with({{"K81TK", QStringLiteral("T3")}})),
+          klass("JU", 1, 0, with({{"K81JGT", QStringLiteral("e1")}}))},
+         "[05]=8/3 [07]=13/8 [ ]=6/6 [09]=2/1 [E1]=5/2"},
+        {"G ", true,
+         {klass("04", 9, 4, with({{"K81SGL", QStringLiteral("G02")}})),
+          klass("03", 10, 5, with({{"K81SGL", QStringLiteral("G01")}})),
+          klass("03", 2, 1,
+                with({{"K81SGL", QStringLiteral("G02")}, {"K81TK", QStringLiteral("T1")}, {"K81JGT", QStringLiteral("3T")}})),
+          klass("03", 1, 1,
+                with({{"K81SGL", QStringLiteral("G02")}, {"K81TK", QStringLiteral("T2")}, {"K81JGT", QStringLiteral("04")}}))},
+         "[03G01]=10/5 [04G02]=10/5 [3TG02]=2/1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        InstalledSchool t;
+        StartWithoutSurveyRows(t);
+        SetSchoolKind(t.app, QStringLiteral("100001"), QString::fromLatin1(c.form), c.compound);
+        for (const Columns& k : c.classes)
+            AddClass(t, k);
+        ASSERT_TRUE(FillClassPupilSums(t.app).ok());
+        QStringList entries;
+        for (const plausi::ClassPupilSum& s : std::as_const(plausi::State(t.app).ClassPupilSums))
+            entries << u'[' + s.key + u"]=" + QString::number(s.pupils) + u'/' + QString::number(s.girls);
+        EXPECT_EQ(entries.join(u' '), QString::fromLatin1(c.entries));
+    }
+}
+
 TEST(ClassPupilSumsTest, AdultEducationCollegesHaveNoReligionRows)
 {
     InstalledSchool t;

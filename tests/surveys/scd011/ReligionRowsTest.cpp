@@ -7,6 +7,10 @@
 #include "surveys/scd011/ReligionRows.h"
 #include "support/DatabaseFaults.h"
 
+#include <sqlite3.h>
+
+#include <functional>
+
 using namespace surveys::scd011;
 using namespace scd011_testing;
 using testing_support::InstalledSchool;
@@ -17,6 +21,45 @@ QVariant RowValue(InstalledSchool& t, const QString& column, const QString& leve
 {
     return t.surveyValue(u"SELECT " + column + u" FROM Satz42 WHERE zSNR = ? And S42SL = ? And S42FSP = ?",
                          {t.app.school.CurrentSchoolNumber, level, focus});
+}
+
+// The written columns of every religion row as the file holds them, each
+// as "storage class:value", the rows in the order they were added: what a reader of
+// the file sees, whatever the program's layer makes of it.
+QString StoredRows(const QString& path)
+{
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(handle);
+        return QStringLiteral("not opened");
+    }
+    const char* sql = "SELECT S42SL, S42FSP, S4231, S4231W, S42KLDZ, S42KLDW, S4237, S4238W FROM Satz42 "
+                      "ORDER BY S42SatzID";
+    sqlite3_stmt* st = nullptr;
+    QStringList rows;
+    if (sqlite3_prepare_v2(handle, sql, -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList row;
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                const char* type = "?";
+                switch (sqlite3_column_type(st, i)) {
+                case SQLITE_INTEGER: type = "i"; break;
+                case SQLITE_FLOAT: type = "f"; break;
+                case SQLITE_TEXT: type = "t"; break;
+                case SQLITE_NULL: type = "n"; break;
+                default: break;
+                }
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                row.append(QLatin1String(type) + u':' + (text ? QString::fromUtf8(text) : QString()));
+            }
+            rows.append(row.join(u' '));
+        }
+    } else {
+        rows.append(QString::fromUtf8(sqlite3_errmsg(handle)));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(handle);
+    return rows.join(u" | ");
 }
 
 TEST(ReligionRowKeyTest, TheKeyFollowsTheSchoolsKind)
@@ -159,6 +202,80 @@ TEST(ReligionRowsTest, TheRecalculationResetsCleansAndTotalsEachRow)
     // A Null count gives an empty total, for the girls as well.
     EXPECT_TRUE(RowValue(t, QStringLiteral("S4231"), QStringLiteral("05")).isNull());
     EXPECT_TRUE(RowValue(t, QStringLiteral("S4231W"), QStringLiteral("05")).isNull());
+}
+
+TEST(ReligionRowsTest, TheRecalculationStoresEachValueAsTheFieldHoldsIt)
+{
+    // Columns per row: level, focus, total, girls' total, class pupils,
+    // class girls, two reset counts.
+    struct Case {
+        const char* form;
+        std::function<void(InstalledSchool&)> given;
+        const char* stored;
+    };
+    const auto count = [](const char* column, const QVariant& v) { return std::pair(QString::fromLatin1(column), v); };
+    const Case cases[] = {
+        // Counts totalled, reset counts zeroed, a general school's focus
+        // emptied, class pupils of the row's grade and 0 for the others.
+        {"G ",
+         [&](InstalledSchool& t) {
+             AddClass(t, {{QStringLiteral("K81JG"), QStringLiteral("01")}, {QStringLiteral("K81S"), 20},
+                          {QStringLiteral("K81SW"), 9}});
+             AddReligionRow(t, QStringLiteral("01"), QString(), QString(),
+                            {count("S4222", 5), count("S4223", 3), count("S4222W", 2), count("S4237", 3),
+                             count("S4238W", 1)});
+             AddReligionRow(t, QStringLiteral("02"), QStringLiteral("LB"), QString());
+             AddReligionRow(t, QStringLiteral("03"), QStringLiteral("  "), QString(), {count("S4250", 4)});
+         },
+         "t:01 t: i:8 i:2 i:20 i:9 i:0 i:0 | t:02 t: i:0 i:0 i:0 i:0 i:0 i:0 | t:03 t:   i:4 i:0 i:0 i:0 i:0 i:0"},
+        // A Null count leaves the totals empty; a sum beyond 16 bits is
+        // stored as 9999.
+        {"GY",
+         [&](InstalledSchool& t) {
+             AddReligionRow(t, QStringLiteral("05"), QString(), QString(),
+                            {count("S4229", QVariant()), count("S4229W", QVariant())});
+             AddReligionRow(t, QStringLiteral("06"), QString(), QString(),
+                            {count("S4222", 30000), count("S4223", 30000), count("S4231", 12)});
+         },
+         "t:05 t: n: n: i:0 i:0 i:0 i:0 | t:06 t: i:9999 i:0 i:0 i:0 i:0 i:0"},
+        // A special-needs school keeps no level; rows that already hold
+        // their values stay as they are.
+        {"S ",
+         [&](InstalledSchool& t) {
+             AddClass(t, {{QStringLiteral("K81FSP"), QStringLiteral("ES")}, {QStringLiteral("K81S"), 12},
+                          {QStringLiteral("K81SW"), 5}});
+             AddReligionRow(t, QStringLiteral("X"), QStringLiteral("ES"), QString(),
+                            {count("S4224", 12), count("S4224W", 5)});
+             AddReligionRow(t, QStringLiteral(" "), QStringLiteral("LE"), QString());
+             t.survey(QStringLiteral("UPDATE Satz42 SET S4231 = 0, S4231W = 0, S42KLDZ = 0, S42KLDW = 0 "
+                                     "WHERE S42FSP = 'LE'"));
+         },
+         "t: t:ES i:12 i:5 i:12 i:5 i:0 i:0 | t:  t:LE i:0 i:0 i:0 i:0 i:0 i:0"},
+    };
+    for (const Case& c : cases) {
+        InstalledSchool t;
+        StartWithoutSurveyRows(t);
+        t.survey(QStringLiteral("DELETE FROM Satz81"));
+        SetSchoolKind(t.app, QStringLiteral("100001"), QString::fromLatin1(c.form));
+        c.given(t);
+        ASSERT_TRUE(SumPupilsForSCD011(t.app).ok()) << c.form;
+        EXPECT_EQ(StoredRows(t.app.paths.SurveyDbPath), QString::fromLatin1(c.stored)) << c.form;
+    }
+}
+
+TEST(ReligionRowsTest, ClassPupilsBeyondTheFieldFailAndChangeNoRow)
+{
+    InstalledSchool t;
+    StartWithoutSurveyRows(t);
+    t.survey(QStringLiteral("DELETE FROM Satz81"));
+    SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("H "));
+    for (int i = 0; i < 2; ++i)
+        AddClass(t, {{QStringLiteral("K81JG"), QStringLiteral("07")}, {QStringLiteral("K81S"), 20000}});
+    AddReligionRow(t, QStringLiteral("07"), QString(), QString(), {{QStringLiteral("S4222"), 4}});
+    const QString before = StoredRows(t.app.paths.SurveyDbPath);
+    EXPECT_FALSE(SumPupilsForSCD011(t.app).ok());
+    EXPECT_EQ(StoredRows(t.app.paths.SurveyDbPath), before);
+    EXPECT_FALSE(t.ui.messages.isEmpty());
 }
 
 TEST(ReligionRowsTest, ClassSumsGoToTheRowOfTheSameKeyAndOtherRowsGetZero)
