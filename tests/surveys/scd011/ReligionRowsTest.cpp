@@ -141,8 +141,9 @@ TEST(ReligionRowsTest, TheOneSortStatementOrdersAsTheStatementsInTurn)
         };
         const QStringList expected = ordersOf(byStatements);
         EXPECT_EQ(ordersOf(byOne), expected);
-        if (t.app.school.IsGeneralSchool)
+        if (t.app.school.IsGeneralSchool) {
             EXPECT_LT(expected.filter(QStringLiteral("=7")).size(), expected.size());
+        }
         EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz42 WHERE zSNR = ? AND S42SORT = 7"), {other})
                       .toInt(),
                   std::size(levels));
