@@ -8,6 +8,7 @@
 #include "plausi/SchoolFormContext.h"
 
 #include <algorithm>
+#include <array>
 
 namespace transfer::reader {
 
@@ -315,31 +316,29 @@ platform::Status ClassIndex::load(core::App& app)
     // the n-th values of the four belong together and the class of a key
     // met first is the one with the lowest id. The index is read inside a
     // reader's transaction, which holds the rows.
+    static const std::array<QString, 4> questions = [] {
+        std::array<QString, 4> texts;
+        const char16_t* const columns[] = {u"K81SatzID", u"K81KLAK", u"K81TK", u"K81XYKL"};
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            texts[i] = u"SELECT " + QString::fromUtf16(columns[i]) + u" FROM Satz81 WHERE zSNR = ? ORDER BY K81SatzID";
+        return texts;
+    }();
     db::Database& survey = *app.db.SurveyDb;
     const QVariantList school{app.school.CurrentSchoolNumber};
-    const auto ids =
-        survey.firstColumn(QStringLiteral("SELECT K81SatzID FROM Satz81 WHERE zSNR = ? ORDER BY K81SatzID"), school);
-    if (!ids.ok())
-        return ids.error();
-    const auto klaks =
-        survey.firstColumn(QStringLiteral("SELECT K81KLAK FROM Satz81 WHERE zSNR = ? ORDER BY K81SatzID"), school);
-    if (!klaks.ok())
-        return klaks.error();
-    const auto tks =
-        survey.firstColumn(QStringLiteral("SELECT K81TK FROM Satz81 WHERE zSNR = ? ORDER BY K81SatzID"), school);
-    if (!tks.ok())
-        return tks.error();
-    const auto designations =
-        survey.firstColumn(QStringLiteral("SELECT K81XYKL FROM Satz81 WHERE zSNR = ? ORDER BY K81SatzID"), school);
-    if (!designations.ok())
-        return designations.error();
-    const qsizetype rows = std::min({ids.value().size(), klaks.value().size(), tks.value().size(),
-                                     designations.value().size()});
+    std::array<QVariantList, 4> read;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        auto column = survey.firstColumn(questions[i], school);
+        if (!column.ok())
+            return column.error();
+        read[i] = std::move(column).value();
+    }
+    const auto& [ids, klaks, tks, designations] = read;
+    const qsizetype rows = std::min({ids.size(), klaks.size(), tks.size(), designations.size()});
     for (qsizetype i = 0; i < rows; ++i) {
-        const QString klak = db::toText(klaks.value().at(i));
-        const QString tk = db::toText(tks.value().at(i));
-        m_ids.emplace(klak + tk, ids.value().at(i));  // the first class of a key is the one found
-        m_designations.emplace(klak + u'\n' + tk.trimmed(), db::toText(designations.value().at(i)));
+        const QString klak = db::toText(klaks.at(i));
+        const QString tk = db::toText(tks.at(i));
+        m_ids.emplace(klak + tk, ids.at(i));  // the first class of a key is the one found
+        m_designations.emplace(klak + u'\n' + tk.trimmed(), db::toText(designations.at(i)));
     }
     return {};
 }
