@@ -34,6 +34,15 @@ Columns with(std::initializer_list<std::pair<const char*, QVariant>> values)
     return c;
 }
 
+// A school of the form with its classes and no survey rows.
+void StartWithClasses(InstalledSchool& t, const char* form, const QList<Columns>& classes, bool compound = false)
+{
+    StartWithoutSurveyRows(t);
+    SetSchoolKind(t.app, QStringLiteral("100001"), QString::fromLatin1(form), compound);
+    for (const Columns& k : classes)
+        AddClass(t, k);
+}
+
 // The entries of ClassPupilSums as "key=pupils/girls", sorted by key.
 QString Entries(core::App& app)
 {
@@ -125,10 +134,7 @@ TEST(ClassPupilSumsTest, ClassSumsByKindOfSchool)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
         InstalledSchool t;
-        StartWithoutSurveyRows(t);
-        SetSchoolKind(t.app, QStringLiteral("100001"), QString::fromLatin1(c.form), c.compound);
-        for (const Columns& k : c.classes)
-            AddClass(t, k);
+        StartWithClasses(t, c.form, c.classes, c.compound);
         for (const Row& r : c.rows)
             AddReligionRow(t, QString::fromUtf8(r.level), QString::fromUtf8(r.focus), QString::fromUtf8(r.section));
         t.survey(QStringLiteral("UPDATE Satz42 SET S42KLDZ = 7, S42KLDW = 7"));
@@ -173,10 +179,7 @@ TEST(ClassPupilSumsTest, EntriesComeInTheOrderOfTheRegularGradesThenTheNewPartGr
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
         InstalledSchool t;
-        StartWithoutSurveyRows(t);
-        SetSchoolKind(t.app, QStringLiteral("100001"), QString::fromLatin1(c.form), c.compound);
-        for (const Columns& k : c.classes)
-            AddClass(t, k);
+        StartWithClasses(t, c.form, c.classes, c.compound);
         ASSERT_TRUE(FillClassPupilSums(t.app).ok());
         QStringList entries;
         for (const plausi::ClassPupilSum& s : std::as_const(plausi::State(t.app).ClassPupilSums))
@@ -229,10 +232,7 @@ TEST(ClassPupilSumsTest, MissingRowsComeOnceAndOnlyForAKey)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
         InstalledSchool t;
-        StartWithoutSurveyRows(t);
-        SetSchoolKind(t.app, QStringLiteral("100001"), QString::fromLatin1(c.form));
-        for (const Columns& k : c.classes)
-            AddClass(t, k);
+        StartWithClasses(t, c.form, c.classes);
         for (const char* p : c.present)
             AddReligionRow(t, QString::fromUtf8(p), QString(), QString());
         ASSERT_TRUE(CheckSCD011AgainstClasses(t.app).ok());
