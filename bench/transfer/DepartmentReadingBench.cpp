@@ -1,11 +1,17 @@
 // The department data of 500 generated schools: each school's record file
 // is written once, then every reading takes all 500 files in the office's
 // department mode, database writes included.
+//
+// Beside it, the floor under any reading: the rows one reading stored,
+// written again by SQLite alone (a prepared INSERT per row, the school's
+// rows deleted first, one transaction per school), with nothing read, cut,
+// looked up or checked. No reading of the same files can be faster.
 #include "core/App.h"
 #include "core/database/DatabaseConnections.h"
 #include "core/database/FreshInstallation.h"
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
 #include "platform/ui/ScriptedMessageService.h"
 #include "support/GeneratedSchools.h"
 #include "transfer/RecordFile.h"
@@ -16,9 +22,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <map>
+#include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -113,6 +122,130 @@ void BM_DepartmentDataOf500SchoolsRead(benchmark::State& state)
             state.counters[table] = static_cast<double>(n.value());
 }
 BENCHMARK(BM_DepartmentDataOf500SchoolsRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A connection of SQLite's own to the survey file, with the program's
+// collation and functions.
+struct RawConnection {
+    explicit RawConnection(const QString& path)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            return;
+        platform::db::registerJetFunctions(db, nullptr);
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    }
+    ~RawConnection()
+    {
+        for (sqlite3_stmt* st : statements)
+            sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    sqlite3_stmt* prepare(const QString& sql)
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v3(db, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+            return nullptr;
+        statements.push_back(st);
+        return st;
+    }
+    bool run(sqlite3_stmt* st)
+    {
+        const int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        return rc == SQLITE_DONE || rc == SQLITE_ROW;
+    }
+    sqlite3* db = nullptr;
+    std::vector<sqlite3_stmt*> statements;
+};
+
+// A stored row's values, held apart from any statement.
+using StoredRow = std::vector<std::unique_ptr<sqlite3_value, void (*)(sqlite3_value*)>>;
+
+void BM_StoringTheSameRowsAlone(benchmark::State& state)
+{
+    Population p;
+    if (!p.ready) {
+        state.SkipWithError("the generated schools could not be written");
+        return;
+    }
+    for (int i = 0; i < kSchools; ++i) {
+        p.app.school = testing_support::GeneratedSchoolContext(i);
+        transfer::reader::RecordFileValues values;
+        (void)transfer::reader::ReadDepartmentData(p.app, values, p.files[i]);
+    }
+    RawConnection raw(p.app.paths.SurveyDbPath);
+    struct Table {
+        sqlite3_stmt* remove = nullptr;
+        sqlite3_stmt* insert = nullptr;
+        std::map<QString, std::vector<StoredRow>> rowsBySchool;
+    };
+    std::vector<Table> tables;
+    std::size_t rows = 0;
+    for (const char* name : kReadTables) {
+        Table t;
+        const QString table = QLatin1String(name);
+        sqlite3_stmt* read = raw.prepare(u"SELECT * FROM \"" + table + u"\" WHERE zSNR >= '200000'");
+        if (!read) {
+            state.SkipWithError("a table could not be read");
+            return;
+        }
+        const int columns = sqlite3_column_count(read);
+        int school = -1;
+        for (int c = 0; c < columns; ++c)
+            if (QString::fromUtf8(sqlite3_column_name(read, c)).compare(u"zSNR", Qt::CaseInsensitive) == 0)
+                school = c;
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            StoredRow row;
+            for (int c = 0; c < columns; ++c)
+                row.emplace_back(sqlite3_value_dup(sqlite3_column_value(read, c)), sqlite3_value_free);
+            t.rowsBySchool[QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(read, school)))]
+                .push_back(std::move(row));
+            ++rows;
+        }
+        sqlite3_reset(read);
+        QString marks = QStringLiteral("?");
+        for (int c = 1; c < columns; ++c)
+            marks += QStringLiteral(",?");
+        t.remove = raw.prepare(u"DELETE FROM \"" + table + u"\" WHERE zSNR = ?1");
+        t.insert = raw.prepare(u"INSERT INTO \"" + table + u"\" VALUES (" + marks + u')');
+        if (!t.remove || !t.insert) {
+            state.SkipWithError("a table could not be written");
+            return;
+        }
+        tables.push_back(std::move(t));
+    }
+    sqlite3_stmt* begin = raw.prepare(QStringLiteral("BEGIN IMMEDIATE"));
+    sqlite3_stmt* commit = raw.prepare(QStringLiteral("COMMIT"));
+    bool stored = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.emptyTables();
+        state.ResumeTiming();
+        for (int i = 0; i < kSchools; ++i) {
+            const QString school = testing_support::GeneratedSchoolContext(i).CurrentSchoolNumber;
+            const QByteArray number = school.toUtf8();
+            stored = raw.run(begin) && stored;
+            for (Table& t : tables) {
+                sqlite3_bind_text(t.remove, 1, number.constData(), static_cast<int>(number.size()), SQLITE_STATIC);
+                stored = raw.run(t.remove) && stored;
+                const auto found = t.rowsBySchool.find(school);
+                if (found == t.rowsBySchool.end())
+                    continue;
+                for (const StoredRow& row : found->second) {
+                    for (std::size_t c = 0; c < row.size(); ++c)
+                        sqlite3_bind_value(t.insert, static_cast<int>(c) + 1, row[c].get());
+                    stored = raw.run(t.insert) && stored;
+                }
+            }
+            stored = raw.run(commit) && stored;
+        }
+    }
+    if (!stored)
+        state.SkipWithError("a row could not be stored again");
+    state.counters["lines"] = benchmark::Counter(static_cast<double>(p.lines), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_StoringTheSameRowsAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
