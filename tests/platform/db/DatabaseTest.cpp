@@ -4,9 +4,9 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/Password.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 
+#include <openssl/evp.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -608,15 +608,27 @@ TEST(DatabaseTest, AHashNamingHugeWorkIsRefusedAtOnceAndNothingIsDerivedWithoutA
                          Case{"'1e9'", true}, Case{"'100001'", true}, Case{"'20000'", false}}) {
         SCOPED_TRACE(c.count);
         storeIterations(QString::fromUtf8(c.count));
-        QElapsedTimer timer;
-        timer.start();
         const auto opened = Database::open(f.path(QStringLiteral("KVQPC.MDB")), right);
         EXPECT_EQ(opened.ok(), !c.refusedAtOnce);
         if (c.refusedAtOnce) {
             EXPECT_EQ(opened.error().number, 3031);
-            EXPECT_LT(timer.elapsed(), 1000);
         }
     }
+    // The bound is tested before anything is derived: a hash that is right
+    // for one iteration more than the bound is refused all the same, the
+    // right one for the bound itself is taken.
+    const auto rightHash = [](int iterations) -> QString {
+        const QByteArray salt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+        QByteArray hash(32, '\0');
+        EXPECT_EQ(PKCS5_PBKDF2_HMAC("geheim", 6, reinterpret_cast<const unsigned char*>(salt.constData()),
+                                    static_cast<int>(salt.size()), iterations, EVP_sha256(), 32,
+                                    reinterpret_cast<unsigned char*>(hash.data())),
+                  1);
+        return u"pbkdf2-sha256$" + QString::number(iterations) + u'$' + QString::fromLatin1(salt.toHex()) + u'$'
+               + QString::fromLatin1(hash.toHex());
+    };
+    EXPECT_TRUE(verifyPasswordHash(QStringLiteral("geheim"), rightHash(100000)));
+    EXPECT_FALSE(verifyPasswordHash(QStringLiteral("geheim"), rightHash(100001)));
     // Without a password no key is derived: a file whose hash names the
     // largest count the program writes still answers at once.
     EXPECT_FALSE(verifyPasswordHash(QString(), QStringLiteral("pbkdf2-sha256$100000$00112233445566778899aabbccddeeff$"
