@@ -101,7 +101,7 @@ void frmLIDVorschauVorgabedaten::setUpGrid()
     };
     connect(g, &DataGrid::currentRowChanged, this, [this](int row) { colourSelection(row); });
     g->resumeDrawing();
-    g->refresh();
+    (void)g->refresh();
     g->moveFirst();
 }
 
