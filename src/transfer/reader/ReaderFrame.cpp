@@ -393,7 +393,6 @@ Status TableStore::open()
     m_writerOpened.reset();
     m_index.clear();
     m_lastAdded.reset();
-    m_fieldIndexes.clear();
     m_fieldAtPosition.clear();
     m_rowFieldsFound = false;
     m_indexRead.reset();
@@ -507,42 +506,23 @@ QVariant added(const QVariant& stored, const QVariant& value)
 int TableStore::fieldIndexOf(int position, const QString& column)
 {
     // The lines of a run carry mostly the same columns in the same order:
-    // the field of a position is looked up once and then only compared; a
-    // line whose columns stand elsewhere finds them among those known. A
+    // the field of a position is looked up once and then only compared. A
     // column is known by where its name's characters lie: a name kept
     // shares its text, which therefore cannot be another meanwhile, and
-    // names of fixed text live as long as the program. Names of other
-    // characters are left to the writer, which compares texts.
-    const QChar* at = column.constData();
-    const qsizetype size = column.size();
-    const auto same = [&](const KnownColumn& known) { return known.at == at && known.size == size; };
+    // names of fixed text live as long as the program. A line whose column
+    // at a position is another asks the writer, which knows the names of
+    // fixed text by their place as well, and the position keeps the new one.
     const auto slot = static_cast<std::size_t>(position);
     if (slot >= m_fieldAtPosition.size()) {
-        if (m_fieldAtPosition.empty()) {
-            // A record's usual number of values, grown once.
-            m_fieldAtPosition.reserve(32);
-            m_fieldIndexes.reserve(32);
-        }
-        m_fieldAtPosition.resize(slot + 1, -1);
+        if (m_fieldAtPosition.empty())
+            m_fieldAtPosition.reserve(32);  // a record's usual number of values, grown once
+        m_fieldAtPosition.resize(slot + 1);
     }
-    int& known = m_fieldAtPosition[slot];
-    if (known >= 0 && same(m_fieldIndexes[static_cast<std::size_t>(known)]))
-        return m_fieldIndexes[static_cast<std::size_t>(known)].field;
-    for (std::size_t i = 0; i < m_fieldIndexes.size(); ++i)
-        if (same(m_fieldIndexes[i])) {
-            known = static_cast<int>(i);
-            return m_fieldIndexes[i].field;
-        }
+    KnownColumn& known = m_fieldAtPosition[slot];
+    if (known.at == column.constData() && known.size == column.size() && known.at)
+        return known.field;
     const int field = m_writer->fieldIndex(column);
-    // Names made anew for every line would be kept without end: past a
-    // table's worth of names, the position's own entry takes the new one.
-    constexpr std::size_t kKeptNames = 64;
-    if (m_fieldIndexes.size() < kKeptNames) {
-        m_fieldIndexes.push_back({at, size, column, field});
-        known = static_cast<int>(m_fieldIndexes.size()) - 1;
-    } else if (known >= 0) {
-        m_fieldIndexes[static_cast<std::size_t>(known)] = {at, size, column, field};
-    }
+    known = {column.constData(), column.size(), column, field};
     return field;
 }
 

@@ -250,16 +250,15 @@ private:
     // field is a date, so that a row only hands it on.
     QVariant m_notChecked;
     bool m_addedLast = false;
-    // The fields of the columns met (-1: none), and the last of them met at
-    // each position of a record.
+    // The field of the column last met at each position of a record (-1:
+    // none).
     struct KnownColumn {
         const QChar* at = nullptr;  // where the name's characters lie
         qsizetype size = 0;
         QString name;  // holds them
         int field = -1;
     };
-    std::vector<KnownColumn> m_fieldIndexes;
-    std::vector<int> m_fieldAtPosition;
+    std::vector<KnownColumn> m_fieldAtPosition;
 };
 
 struct ReadingServices;
