@@ -747,6 +747,7 @@ int ReadRecordRun(ReaderCall& call, const QString& recordType, const RunOptions&
                 selected.append(i);
     } else {
         const RecordFileText::Run run = call.file.firstRun(recordType);
+        selected.reserve(run.count);
         for (int i = 0; i < run.count; ++i)
             selected.append(run.first + i);
     }
@@ -810,6 +811,8 @@ int ReadRecordRun(ReaderCall& call, const QString& recordType, const RunOptions&
             core::SetStatusText(app.ui, options.statusText.isEmpty() ? ReadingStatusText(recordType) : options.statusText, true);
             statusShown = true;
             const QString school = app.school.CurrentSchoolNumber;
+            if (unit)
+                storedLines.reserve(selected.size());  // nearly every line is stored
             for (int n = 0; n < selected.size(); ++n) {
                 const QString& line = call.file.lines()[selected[n]];
                 if ((n & 255) == 0)
