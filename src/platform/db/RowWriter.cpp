@@ -33,7 +33,9 @@ struct WrittenTable {
     // Found as the writers ask for them: names in another case (or absent,
     // as -1), the statements of the sets of fields written.
     mutable QHash<QString, int> askedNames;
-    mutable FieldsByPlace byPlace;
+    // A reading's readers name a table's fields by their layouts' texts,
+    // each its own: more names than a recordset's few.
+    mutable FieldsByPlaceOf<512> byPlace;
     mutable QHash<QByteArray, QString> insertSql;
     mutable QHash<QByteArray, QString> updateSql;
     mutable QHash<int, QString> rowWithSql;

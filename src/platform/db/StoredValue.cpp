@@ -34,6 +34,20 @@ void AssignSameType(QVariant& into, const QVariant& value)
     }
 }
 
+// into = a plain value of a type kept inside the variant: written in place
+// when into holds that type already, as a field given numbers row after row
+// does.
+template <typename T>
+void PutPlain(QVariant& into, T value)
+{
+    if (into.typeId() == QMetaType::fromType<T>().id() && !into.data_ptr().is_shared) {
+        *static_cast<T*>(const_cast<void*>(into.constData())) = value;
+        into.data_ptr().is_null = false;
+    } else {
+        into = QVariant::fromValue(value);
+    }
+}
+
 bool IsWhole(FieldType type)
 {
     return type == FieldType::Byte || type == FieldType::Integer || type == FieldType::Long;
@@ -62,6 +76,32 @@ Status putStoredValue(const FieldFormat& f, const QVariant& value, QVariant& int
         if (n < lo || n > hi)
             return errors::make(errors::NumericOverflow, u"(" + f.name + u")");
         AssignSameType<qlonglong>(into, value);
+        return {};
+    }
+    if (f.typed) {
+        // Further values of a line stored as storedValue() stores them: a
+        // Yes/No given as a truth value, a fraction to a number field, a
+        // whole number of int size to a whole-number field, and Null.
+        if (given == QMetaType::Bool && f.typeValue == FieldType::Boolean) {
+            PutPlain<int>(into, *static_cast<const bool*>(value.constData()) ? -1 : 0);
+            return {};
+        }
+        if (given == QMetaType::Double
+            && (f.typeValue == FieldType::Double || f.typeValue == FieldType::Single || f.typeValue == FieldType::Currency)) {
+            PutPlain<double>(into, *static_cast<const double*>(value.constData()));
+            return {};
+        }
+        if (given == QMetaType::Int && IsWhole(f.typeValue)) {
+            const qlonglong n = *static_cast<const int*>(value.constData());
+            const auto [lo, hi] = WholeRange(f.typeValue);
+            if (n < lo || n > hi)
+                return errors::make(errors::NumericOverflow, u"(" + f.name + u")");
+            PutPlain<qlonglong>(into, n);
+            return {};
+        }
+    }
+    if (!value.isValid()) {
+        into = QVariant();
         return {};
     }
     // A run gives a date field the same text row after row (the mark of

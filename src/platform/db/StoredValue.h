@@ -40,24 +40,35 @@ QVariant typedValue(const FieldFormat& field, const QVariant& stored);
 // remembered by the place of their characters (TextAtPlace, which also
 // compares them): a caller that names the same few fields row after row
 // finds them without hashing or folding a name. Names of text built at run
-// time are not remembered.
-class FieldsByPlace {
+// time are not remembered. A name is kept in the slot of its place or the
+// next one, so that two names whose places share a slot are both kept; a
+// third takes the first slot from the name there.
+template <std::size_t kSlots>
+class FieldsByPlaceOf {
 public:
     // The index remembered for the name; no value when none is.
     std::optional<int> find(const QString& name) const
     {
         if (name.isNull() || name.data_ptr().isMutable())
             return std::nullopt;
-        const Slot& slot = m_slots[slotOf(name)];
-        if (!slot.name.matches(name))
-            return std::nullopt;
-        return slot.index;
+        const std::size_t home = slotOf(name);
+        for (const std::size_t at : {home, nextOf(home)}) {
+            const Slot& slot = m_slots[at];
+            if (slot.name.matches(name))
+                return slot.index;
+        }
+        return std::nullopt;
     }
     void remember(const QString& name, int index)
     {
         if (name.isNull() || name.data_ptr().isMutable())
             return;
-        Slot& slot = m_slots[slotOf(name)];
+        const std::size_t home = slotOf(name);
+        const std::size_t next = nextOf(home);
+        std::size_t at = home;
+        if (!m_slots[home].name.matches(name) && !m_slots[home].name.empty())
+            at = m_slots[next].name.empty() || m_slots[next].name.matches(name) ? next : home;
+        Slot& slot = m_slots[at];
         slot.name.keep(name);
         slot.index = index;
     }
@@ -72,8 +83,11 @@ private:
     {
         return (reinterpret_cast<quintptr>(name.constData()) >> 1) % kSlots;
     }
-    static constexpr std::size_t kSlots = 128;
+    static std::size_t nextOf(std::size_t slot) { return (slot + 1) % kSlots; }
     std::array<Slot, kSlots> m_slots{};
 };
+
+// For a recordset, which is opened often and asked for a few fields.
+using FieldsByPlace = FieldsByPlaceOf<128>;
 
 }  // namespace platform::db

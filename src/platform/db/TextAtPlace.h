@@ -19,6 +19,8 @@ public:
             return false;
         return !m_copied || QStringView(m_text) == QStringView(text);
     }
+    // Whether no text was kept.
+    bool empty() const { return m_size < 0; }
     void keep(const QString& text)
     {
         m_at = text.constData();

@@ -99,6 +99,68 @@ QString ColumnName(const char16_t* column)
                                 static_cast<qsizetype>(std::char_traits<char16_t>::length(column)));
 }
 
+namespace {
+
+// The room of the values of records gone, kept for the records cut next,
+// so that a line's values are not allocated and freed anew every line. A
+// few lists, as a reader may hold a record or two beside the one it cuts.
+class SpareValues {
+public:
+    ~SpareValues() { gone() = true; }
+
+    static QVector<PlainValue> take(qsizetype room)
+    {
+        if (!gone()) {
+            std::vector<QVector<PlainValue>>& lists = kept().lists;
+            for (auto it = lists.rbegin(); it != lists.rend(); ++it)
+                if (it->capacity() >= room) {
+                    QVector<PlainValue> list = std::move(*it);
+                    lists.erase(std::next(it).base());
+                    return list;
+                }
+        }
+        QVector<PlainValue> list;
+        list.reserve(room);
+        return list;
+    }
+
+    static void giveBack(QVector<PlainValue>& values)
+    {
+        // Only room of its own, and not of a record grown past any line.
+        if (gone() || values.capacity() == 0 || values.capacity() > kLargest || !values.isDetached())
+            return;
+        std::vector<QVector<PlainValue>>& lists = kept().lists;
+        if (lists.size() >= kLists)
+            return;
+        values.clear();  // keeps its room
+        lists.push_back(std::move(values));
+    }
+
+private:
+    static constexpr std::size_t kLists = 4;
+    static constexpr qsizetype kLargest = 256;
+    static SpareValues& kept()
+    {
+        thread_local SpareValues spare;
+        return spare;
+    }
+    // Set when the thread's spare lists are gone: records destroyed later
+    // free their own room.
+    static bool& gone()
+    {
+        thread_local bool isGone = false;
+        return isGone;
+    }
+    std::vector<QVector<PlainValue>> lists;
+};
+
+}  // namespace
+
+PlainRecord::~PlainRecord()
+{
+    SpareValues::giveBack(values);
+}
+
 const PlainValue* PlainRecord::find(const QString& column) const
 {
     // Most names are told apart by their length, here without a call.
@@ -143,7 +205,7 @@ void PlainRecord::set(const QString& column, QVariant value, Merge merge)
         return;
     }
     if (values.capacity() == 0)
-        values.reserve(24);  // a record's usual number of values, grown once
+        values = SpareValues::take(24);  // a record's usual number of values, grown once
     values.append({column, std::move(value), merge});
 }
 
@@ -269,7 +331,7 @@ PlainRecord CutLine(const QString& line, const ReaderLayout& layout, const CutCo
     record.schoolNumber = school == context.app.school.CurrentSchoolNumber ? context.app.school.CurrentSchoolNumber
                                                                            : school.toString();
     // Room for the values a reader adds to those of the line.
-    record.values.reserve(layout.fields.size() + 8);
+    record.values = SpareValues::take(layout.fields.size() + 8);
     int start = 9;
     for (const ReaderField& field : layout.fields) {
         if (field.present && !field.present(context))
@@ -393,7 +455,6 @@ Status TableStore::open()
     m_writerOpened.reset();
     m_index.clear();
     m_lastAdded.reset();
-    m_fieldIndexes.clear();
     m_fieldAtPosition.clear();
     m_rowFieldsFound = false;
     m_indexRead.reset();
@@ -507,42 +568,23 @@ QVariant added(const QVariant& stored, const QVariant& value)
 int TableStore::fieldIndexOf(int position, const QString& column)
 {
     // The lines of a run carry mostly the same columns in the same order:
-    // the field of a position is looked up once and then only compared; a
-    // line whose columns stand elsewhere finds them among those known. A
+    // the field of a position is looked up once and then only compared. A
     // column is known by where its name's characters lie: a name kept
     // shares its text, which therefore cannot be another meanwhile, and
-    // names of fixed text live as long as the program. Names of other
-    // characters are left to the writer, which compares texts.
-    const QChar* at = column.constData();
-    const qsizetype size = column.size();
-    const auto same = [&](const KnownColumn& known) { return known.at == at && known.size == size; };
+    // names of fixed text live as long as the program. A line whose column
+    // at a position is another asks the writer, which knows the names of
+    // fixed text by their place as well, and the position keeps the new one.
     const auto slot = static_cast<std::size_t>(position);
     if (slot >= m_fieldAtPosition.size()) {
-        if (m_fieldAtPosition.empty()) {
-            // A record's usual number of values, grown once.
-            m_fieldAtPosition.reserve(32);
-            m_fieldIndexes.reserve(32);
-        }
-        m_fieldAtPosition.resize(slot + 1, -1);
+        if (m_fieldAtPosition.empty())
+            m_fieldAtPosition.reserve(32);  // a record's usual number of values, grown once
+        m_fieldAtPosition.resize(slot + 1);
     }
-    int& known = m_fieldAtPosition[slot];
-    if (known >= 0 && same(m_fieldIndexes[static_cast<std::size_t>(known)]))
-        return m_fieldIndexes[static_cast<std::size_t>(known)].field;
-    for (std::size_t i = 0; i < m_fieldIndexes.size(); ++i)
-        if (same(m_fieldIndexes[i])) {
-            known = static_cast<int>(i);
-            return m_fieldIndexes[i].field;
-        }
+    KnownColumn& known = m_fieldAtPosition[slot];
+    if (known.at == column.constData() && known.size == column.size() && known.at)
+        return known.field;
     const int field = m_writer->fieldIndex(column);
-    // Names made anew for every line would be kept without end: past a
-    // table's worth of names, the position's own entry takes the new one.
-    constexpr std::size_t kKeptNames = 64;
-    if (m_fieldIndexes.size() < kKeptNames) {
-        m_fieldIndexes.push_back({at, size, column, field});
-        known = static_cast<int>(m_fieldIndexes.size()) - 1;
-    } else if (known >= 0) {
-        m_fieldIndexes[static_cast<std::size_t>(known)] = {at, size, column, field};
-    }
+    known = {column.constData(), column.size(), column, field};
     return field;
 }
 
@@ -705,6 +747,7 @@ int ReadRecordRun(ReaderCall& call, const QString& recordType, const RunOptions&
                 selected.append(i);
     } else {
         const RecordFileText::Run run = call.file.firstRun(recordType);
+        selected.reserve(run.count);
         for (int i = 0; i < run.count; ++i)
             selected.append(run.first + i);
     }
@@ -768,6 +811,8 @@ int ReadRecordRun(ReaderCall& call, const QString& recordType, const RunOptions&
             core::SetStatusText(app.ui, options.statusText.isEmpty() ? ReadingStatusText(recordType) : options.statusText, true);
             statusShown = true;
             const QString school = app.school.CurrentSchoolNumber;
+            if (unit)
+                storedLines.reserve(selected.size());  // nearly every line is stored
             for (int n = 0; n < selected.size(); ++n) {
                 const QString& line = call.file.lines()[selected[n]];
                 if ((n & 255) == 0)

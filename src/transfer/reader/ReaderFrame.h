@@ -108,6 +108,15 @@ struct PlainRecord {
     QString text(const QString& column) const;
     // By value: a value made for the call is moved in, not copied.
     void set(const QString& column, QVariant value, Merge merge = Merge::Set);
+
+    PlainRecord() = default;
+    PlainRecord(const PlainRecord&) = default;
+    PlainRecord(PlainRecord&&) noexcept = default;
+    PlainRecord& operator=(const PlainRecord&) = default;
+    PlainRecord& operator=(PlainRecord&&) noexcept = default;
+    // Hands the room of its values on to the next record cut: a reading
+    // cuts tens of thousands of lines, each as many values.
+    ~PlainRecord();
 };
 
 // A stored value as part of a merge key: Null stays Null, which no text
@@ -250,16 +259,15 @@ private:
     // field is a date, so that a row only hands it on.
     QVariant m_notChecked;
     bool m_addedLast = false;
-    // The fields of the columns met (-1: none), and the last of them met at
-    // each position of a record.
+    // The field of the column last met at each position of a record (-1:
+    // none).
     struct KnownColumn {
         const QChar* at = nullptr;  // where the name's characters lie
         qsizetype size = 0;
         QString name;  // holds them
         int field = -1;
     };
-    std::vector<KnownColumn> m_fieldIndexes;
-    std::vector<int> m_fieldAtPosition;
+    std::vector<KnownColumn> m_fieldAtPosition;
 };
 
 struct ReadingServices;

@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 
 #include "platform/db/RowWriter.h"
+#include "platform/db/StoredValue.h"
 
 #include <string>
 #include <tuple>
@@ -491,6 +492,71 @@ TEST(RowWriterTest, ANameHandedInAgainFollowsItsCharactersAndTheTablesAsTheyAreN
     ASSERT_TRUE(w->setValue(1, QStringLiteral("y")).ok());
     ASSERT_TRUE(w->insert().ok());
     EXPECT_EQ(DbFixture::rows(db, QStringLiteral("SELECT Ort, Name FROM Werte2")), QStringLiteral("<null>|y"));
+}
+
+TEST(RowWriterTest, NamesWhosePlacesShareASlotAreEachFoundWithTheirOwnField)
+{
+    // Names of fixed text whose characters lie a table's width of slots
+    // apart share a slot: each must come back with its own index, or with
+    // none, never with another name's.
+    constexpr std::size_t kSlots = 8;
+    std::u16string buffer(6 * kSlots, u' ');
+    const auto nameAt = [&](std::size_t slotsFurther, std::u16string_view text) {
+        const std::size_t at = slotsFurther * 2 * kSlots;  // bytes / 2 per character, then % slots
+        buffer.replace(at, text.size(), text);
+        return QString::fromRawData(reinterpret_cast<const QChar*>(buffer.data() + at), static_cast<qsizetype>(text.size()));
+    };
+    const QString a = nameAt(0, u"Alpha");
+    const QString b = nameAt(1, u"Beta");
+    const QString c = nameAt(2, u"Gamma");
+    FieldsByPlaceOf<kSlots> places;
+    EXPECT_FALSE(places.find(a));
+    places.remember(a, 1);
+    places.remember(b, 2);
+    EXPECT_EQ(places.find(a), 1);
+    EXPECT_EQ(places.find(b), 2);
+    places.remember(b, 2);  // again: stays where it is
+    places.remember(c, 3);  // a third takes the first slot
+    EXPECT_EQ(places.find(c), 3);
+    EXPECT_EQ(places.find(b), 2);
+    const std::optional<int> evicted = places.find(a);
+    EXPECT_TRUE(!evicted || *evicted == 1);
+    // The same place with other characters is another name.
+    buffer[2 * 2 * kSlots] = u'X';
+    EXPECT_FALSE(places.find(c));
+    EXPECT_EQ(places.find(b), 2);
+    // Names the program builds are not remembered.
+    const QString built = QStringLiteral("Al") + QStringLiteral("pha");
+    places.remember(built, 9);
+    EXPECT_FALSE(places.find(built));
+    places.clear();
+    EXPECT_FALSE(places.find(b));
+}
+
+TEST(RowWriterTest, FieldsAskedByManyNamesOfFixedTextAreEachFound)
+{
+    // A table's field names asked through many texts of their own, as the
+    // readers' layouts ask them: every text finds its field, again and
+    // again, whatever place its characters have.
+    DbFixture f;
+    ASSERT_TRUE(f.db->createTable(valuesTable(QStringLiteral("Viele"))).ok());
+    auto writer = writerOf(*f.db, QStringLiteral("Viele"));
+    ASSERT_TRUE(writer);
+    const QStringList fields = kAllColumns.split(QStringLiteral(", "));
+    std::u16string buffer;
+    for (int copy = 0; copy < 80; ++copy)
+        for (const QString& field : fields)
+            buffer += (copy % 2 ? field.toUpper() : field).toStdU16String() + u'\0';
+    for (int round = 0; round < 2; ++round) {
+        std::size_t at = 0;
+        for (int copy = 0; copy < 80; ++copy)
+            for (int i = 0; i < fields.size(); ++i) {
+                const auto size = static_cast<qsizetype>(fields[i].size());
+                const QString name = QString::fromRawData(reinterpret_cast<const QChar*>(buffer.data() + at), size);
+                at += static_cast<std::size_t>(size) + 1;
+                ASSERT_EQ(writer->fieldIndex(name), i) << name.toStdString() << " copy " << copy << " round " << round;
+            }
+    }
 }
 
 }  // namespace
