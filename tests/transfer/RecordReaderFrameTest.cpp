@@ -161,59 +161,6 @@ TEST(ReaderFrame, FieldsAreCutByPresenceAndTheirRule)
     }
 }
 
-TEST(ReaderFrame, RecordsCutOneAfterAnotherKeepOnlyTheirOwnValues)
-{
-    // Records are cut, copied, moved, grown and dropped in every order a
-    // reader uses them: each shows its own values alone, never one of a
-    // record gone before it.
-    static const ReaderLayout layout{
-        QStringLiteral("77"),
-        nullptr,
-        {{u"A", Cut::Trimmed, 4}, {u"B", Cut::WholeNumber, 3}},
-    };
-    testing_support::TestApp t;
-    RecordFileValues v;
-    const QString school = QStringLiteral("100000");
-    const QString withB = RecordLine(QStringLiteral("77"), school, 15, {{9, QStringLiteral("eins")}, {13, QStringLiteral("012")}});
-    const QString withoutB = RecordLine(QStringLiteral("77"), school, 15, {{9, QStringLiteral("zwei")}});
-    const auto cut = [&](const QString& line) {
-        return CutLine(line, layout, CutContext{v, t.app, static_cast<int>(line.size()), false, 0});
-    };
-    const auto expectValues = [](const PlainRecord& r, const QString& a, const QVariant& b, qsizetype count) {
-        EXPECT_EQ(r.value(QStringLiteral("A")), QVariant(a));
-        EXPECT_EQ(r.value(QStringLiteral("B")), b);
-        EXPECT_EQ(r.values.size(), count);
-    };
-    for (int round = 0; round < 3; ++round) {
-        SCOPED_TRACE(round);
-        expectValues(cut(withB), QStringLiteral("eins"), QVariant(qint64(12)), 2);
-        expectValues(cut(withoutB), QStringLiteral("zwei"), QVariant(), 1);
-        {
-            PlainRecord grown = cut(withB);
-            grown.set(QStringLiteral("Extra"), QVariant(7));
-            expectValues(grown, QStringLiteral("eins"), QVariant(qint64(12)), 3);
-        }
-        PlainRecord copy;
-        {
-            const PlainRecord first = cut(withB);
-            copy = first;
-        }
-        const PlainRecord second = cut(withoutB);
-        PlainRecord third = cut(withB);
-        third.set(QStringLiteral("A"), QStringLiteral("drei"));
-        expectValues(copy, QStringLiteral("eins"), QVariant(qint64(12)), 2);
-        expectValues(second, QStringLiteral("zwei"), QVariant(), 1);
-        expectValues(third, QStringLiteral("drei"), QVariant(qint64(12)), 2);
-        const PlainRecord moved = std::move(third);
-        expectValues(moved, QStringLiteral("drei"), QVariant(qint64(12)), 2);
-        PlainRecord made;
-        made.set(QStringLiteral("X"), QVariant(1));
-        EXPECT_EQ(made.values.size(), 1);
-        EXPECT_EQ(made.value(QStringLiteral("X")), QVariant(1));
-        EXPECT_FALSE(made.find(QStringLiteral("A")));
-    }
-}
-
 // Val of a field: whole numbers as whole numbers, others as doubles; blanks
 // anywhere passed over, the number ending where a character cannot go on.
 TEST(ReaderFrame, ValFieldsAreReadAsTheEngineReadsThem)

@@ -99,68 +99,6 @@ QString ColumnName(const char16_t* column)
                                 static_cast<qsizetype>(std::char_traits<char16_t>::length(column)));
 }
 
-namespace {
-
-// The room of the values of records gone, kept for the records cut next,
-// so that a line's values are not allocated and freed anew every line. A
-// few lists, as a reader may hold a record or two beside the one it cuts.
-class SpareValues {
-public:
-    ~SpareValues() { gone() = true; }
-
-    static QVector<PlainValue> take(qsizetype room)
-    {
-        if (!gone()) {
-            std::vector<QVector<PlainValue>>& lists = kept().lists;
-            for (auto it = lists.rbegin(); it != lists.rend(); ++it)
-                if (it->capacity() >= room) {
-                    QVector<PlainValue> list = std::move(*it);
-                    lists.erase(std::next(it).base());
-                    return list;
-                }
-        }
-        QVector<PlainValue> list;
-        list.reserve(room);
-        return list;
-    }
-
-    static void giveBack(QVector<PlainValue>& values)
-    {
-        // Only room of its own, and not of a record grown past any line.
-        if (gone() || values.capacity() == 0 || values.capacity() > kLargest || !values.isDetached())
-            return;
-        std::vector<QVector<PlainValue>>& lists = kept().lists;
-        if (lists.size() >= kLists)
-            return;
-        values.clear();  // keeps its room
-        lists.push_back(std::move(values));
-    }
-
-private:
-    static constexpr std::size_t kLists = 4;
-    static constexpr qsizetype kLargest = 256;
-    static SpareValues& kept()
-    {
-        thread_local SpareValues spare;
-        return spare;
-    }
-    // Set when the thread's spare lists are gone: records destroyed later
-    // free their own room.
-    static bool& gone()
-    {
-        thread_local bool isGone = false;
-        return isGone;
-    }
-    std::vector<QVector<PlainValue>> lists;
-};
-
-}  // namespace
-
-PlainRecord::~PlainRecord()
-{
-    SpareValues::giveBack(values);
-}
-
 const PlainValue* PlainRecord::find(const QString& column) const
 {
     // Most names are told apart by their length, here without a call.
@@ -205,7 +143,7 @@ void PlainRecord::set(const QString& column, QVariant value, Merge merge)
         return;
     }
     if (values.capacity() == 0)
-        values = SpareValues::take(24);  // a record's usual number of values, grown once
+        values.reserve(24);  // a record's usual number of values, grown once
     values.append({column, std::move(value), merge});
 }
 
@@ -331,7 +269,7 @@ PlainRecord CutLine(const QString& line, const ReaderLayout& layout, const CutCo
     record.schoolNumber = school == context.app.school.CurrentSchoolNumber ? context.app.school.CurrentSchoolNumber
                                                                            : school.toString();
     // Room for the values a reader adds to those of the line.
-    record.values = SpareValues::take(layout.fields.size() + 8);
+    record.values.reserve(layout.fields.size() + 8);
     int start = 9;
     for (const ReaderField& field : layout.fields) {
         if (field.present && !field.present(context))

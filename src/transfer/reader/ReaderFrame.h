@@ -108,15 +108,6 @@ struct PlainRecord {
     QString text(const QString& column) const;
     // By value: a value made for the call is moved in, not copied.
     void set(const QString& column, QVariant value, Merge merge = Merge::Set);
-
-    PlainRecord() = default;
-    PlainRecord(const PlainRecord&) = default;
-    PlainRecord(PlainRecord&&) noexcept = default;
-    PlainRecord& operator=(const PlainRecord&) = default;
-    PlainRecord& operator=(PlainRecord&&) noexcept = default;
-    // Hands the room of its values on to the next record cut: a reading
-    // cuts tens of thousands of lines, each as many values.
-    ~PlainRecord();
 };
 
 // A stored value as part of a merge key: Null stays Null, which no text
