@@ -9,6 +9,7 @@
 #include "platform/db/WriteWatch.h"
 #include "transfer/reader/DepartmentDataReading.h"
 #include "transfer/reader/FieldSpots.h"
+#include "transfer/reader/FreshRecord.h"
 #include "transfer/reader/ReaderLookups.h"
 #include "transfer/reader/ReadingUnit.h"
 #include "transfer/defaults/DefaultDataLayout.h"
@@ -88,11 +89,11 @@ constexpr std::array<const char16_t*, static_cast<std::size_t>(Spot61::kCount)> 
     u"L61LEHK", u"L61LNAM", u"L61VNAM", u"Name",  u"L61TT",   u"L61MM",   u"L61JJ",   u"L61MW",    u"L61NAT",
     u"L61RV",   u"L61BA",   u"L61AND",  u"L61PS", u"L61EUNT", u"L61EUVD", u"L61JJJJ", u"Software", u"SoftwareVersion"};
 
-QString RightTrimmed(QString text)
+QString RightTrimmed(QStringView text)
 {
     while (!text.isEmpty() && text.back().isSpace())
         text.chop(1);
-    return text;
+    return text.toString();
 }
 
 // An hour field's number in the database's model, rounded half up to two
@@ -218,42 +219,44 @@ void ReadSatz61(ReaderCall& call, bool deleteFirst)
                 return spots.has(spot) ? QVariant(field(spot).trimmed().toString()) : QVariant();
             };
             PlainRecord row;
+            // Each column set once, in the order of the line.
+            FreshRecord values(row, 16);
             const QStringView schoolNumber = CutView(line, 3, 6);
             row.schoolNumber = schoolNumber == school ? school : schoolNumber.toString();
-            row.set(QStringLiteral("L61LEHK"), field(kCode).trimmed().toString().toUpper());
+            values.add(QStringLiteral("L61LEHK"), field(kCode).trimmed().toString().toUpper());
             if (spots.has(kName)) {
                 // One name field: "last, first" only with exactly one comma.
                 QString last = field(kName).toString();
                 QString first;
                 if (last.count(u',') == 1)
                     core::SplitTeacherName(last, first);
-                row.set(QStringLiteral("L61LNAM"), RightTrimmed(last));
-                row.set(QStringLiteral("L61VNAM"), RightTrimmed(first));
+                values.add(QStringLiteral("L61LNAM"), RightTrimmed(last));
+                values.add(QStringLiteral("L61VNAM"), RightTrimmed(first));
             } else {
-                row.set(QStringLiteral("L61LNAM"), RightTrimmed(field(kLast).toString()));
-                row.set(QStringLiteral("L61VNAM"), RightTrimmed(field(kFirst).toString()));
+                values.add(QStringLiteral("L61LNAM"), RightTrimmed(field(kLast)));
+                values.add(QStringLiteral("L61VNAM"), RightTrimmed(field(kFirst)));
             }
-            row.set(QStringLiteral("L61TT"), trimmed(kDay));
-            row.set(QStringLiteral("L61MM"), trimmed(kMonth));
-            row.set(QStringLiteral("L61JJ"), trimmed(kYear));
-            row.set(QStringLiteral("L61MW"), trimmed(kSex));
-            row.set(QStringLiteral("L61RV"), trimmed(kDenomination));
-            row.set(QStringLiteral("L61BA"), trimmed(kEmployment));
+            values.add(QStringLiteral("L61TT"), trimmed(kDay));
+            values.add(QStringLiteral("L61MM"), trimmed(kMonth));
+            values.add(QStringLiteral("L61JJ"), trimmed(kYear));
+            values.add(QStringLiteral("L61MW"), trimmed(kSex));
+            values.add(QStringLiteral("L61RV"), trimmed(kDenomination));
+            values.add(QStringLiteral("L61BA"), trimmed(kEmployment));
             // "***" and "*" keep what is stored.
             if (const QStringView nationality = field(kNationality).trimmed(); nationality != u"***")
-                row.set(QStringLiteral("L61NAT"), nationality.toString());
+                values.add(QStringLiteral("L61NAT"), nationality.toString());
             if (const QStringView status = field(kStatus).trimmed(); status != u"*")
-                row.set(QStringLiteral("L61AND"), status.toString());
-            row.set(QStringLiteral("L61PS"), HourValue(app, file, field(kObligation).toString(), true));
-            row.set(QStringLiteral("L61EUNT"), HourValue(app, file, field(kReduction).toString(), true));
-            row.set(QStringLiteral("L61EUVD"), HourValue(app, file, field(kReductionUvd).toString(), true));
+                values.add(QStringLiteral("L61AND"), status.toString());
+            values.add(QStringLiteral("L61PS"), HourValue(app, file, field(kObligation).toString(), true));
+            values.add(QStringLiteral("L61EUNT"), HourValue(app, file, field(kReduction).toString(), true));
+            values.add(QStringLiteral("L61EUVD"), HourValue(app, file, field(kReductionUvd).toString(), true));
             if (spots.has(kBirthYear))
-                row.set(QStringLiteral("L61JJJJ"), ConvertField(field(kBirthYear), Cut::Val).value());
+                values.add(QStringLiteral("L61JJJJ"), ConvertField(field(kBirthYear), Cut::Val).value());
             // Where the software fields are not read (department data, default
             // data) the new layout's identification number stands there; a
             // school's own file carries the software name instead.
             if (NewLayout(context) && !readsSoftware)
-                row.set(QStringLiteral("L61LIDNR"), CutText(line, spots.position(kSoftware), 11));
+                values.add(QStringLiteral("L61LIDNR"), CutText(line, spots.position(kSoftware), 11));
             if (readsSoftware) {
                 software = field(kSoftware).toString();
                 softwareVersion = field(kSoftwareVersion).toString();
@@ -546,14 +549,16 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
                 const QStringView schoolNumber = CutView(line, 3, 6);
                 row.schoolNumber = schoolNumber == school ? school : schoolNumber.toString();
                 code = spots.view(line, kCode).trimmed().toString().toUpper();
-                row.set(codeColumn, code, onFound);
-                row.set(keyColumn, spots.has(kKey) ? QVariant(spots.view(line, kKey).trimmed().toString()) : QVariant(),
-                        onFound);
+                // Each column set once; the parent follows below.
+                FreshRecord values(row, 6);
+                values.add(codeColumn, code, onFound);
+                values.add(keyColumn, spots.has(kKey) ? QVariant(spots.view(line, kKey).trimmed().toString()) : QVariant(),
+                           onFound);
                 if (!hoursColumn.isEmpty())
-                    row.set(hoursColumn, HourValue(app, file, spots.text(line, kHours), true), onFound);
+                    values.add(hoursColumn, HourValue(app, file, spots.text(line, kHours), true), onFound);
                 if (!qualifierColumn.isEmpty())
                     if (const QStringView qualifier = spots.view(line, kQualifier).trimmed(); qualifier != u"*")
-                        row.set(qualifierColumn, qualifier.toString(), onFound);
+                        values.add(qualifierColumn, qualifier.toString(), onFound);
             }
             // The line's key as it stands: the code upper-cased, the second
             // field untrimmed (a reason code follows the hour field). Only a
