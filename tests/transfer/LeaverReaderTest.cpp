@@ -274,6 +274,57 @@ TEST_F(LeaverReaderTest, LeaverLinesMergeByTheirFullKey)
     EXPECT_EQ(rows(QStringLiteral("Satz54"), columns, QStringLiteral("V54JG, V54NAT")).at(0), QStringLiteral("10|DE|11|Null|3"));
 }
 
+// A leaver line without a grade goes into the first row of its other key
+// parts: a stored row, or a row an earlier line of the same reading added;
+// without such a row it adds one of its own.
+TEST_F(LeaverReaderTest, BlankGradeLeaverFindsStoredAndAddedRows)
+{
+    t.survey(QStringLiteral("INSERT INTO Satz51 (V51SatzID, zSNR, V51JG, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SBH) VALUES "
+                            "(3, ?, '10', 'A01', '     ', 'LE', '  ', 0)"),
+             {school()});
+    t.survey(QStringLiteral("INSERT INTO Satz54 (zSNR, V54JG, V54SGL, V54FKNEU, V54FSP, V54FSP2, V54SBH, V54AART, V54JAHRG, "
+                            "V54NAT, V5462, V5462W, V54Satz51ID) VALUES (?, '10', 'A01', '     ', 'LE', '  ', 0, '2', '2008', "
+                            "'DE', 5, NULL, 3)"),
+             {school()});
+    const QStringList columns{QStringLiteral("V54JG"), QStringLiteral("V54NAT"), QStringLiteral("V5462"), QStringLiteral("V5462W"),
+                              QStringLiteral("V54Satz51ID")};
+    struct Case {
+        const char* name;
+        QStringList lines;  // from position 9
+        QStringList rows;   // ordered by grade and nationality
+        int logged;
+    };
+    const Case cases[] = {
+        {"a stored row",
+         {QStringLiteral("   A01       LE  0 22008DE 00040004")},
+         {QStringLiteral("10|DE|9|Null|3")},
+         0},
+        {"a row added before",
+         {QStringLiteral("10 A01       LE  0 22008PL 00010001"), QStringLiteral("   A01       LE  0 22008PL 00020002")},
+         {QStringLiteral("10|DE|5|Null|3"), QStringLiteral("10|PL|3|3|3")},
+         0},
+        {"a row added after stays apart",
+         {QStringLiteral("   A01       LE  0 22008PL 00020002"), QStringLiteral("10 A01       LE  0 22008PL 00010001")},
+         {QStringLiteral("|PL|2|2|Null"), QStringLiteral("10|DE|5|Null|3"), QStringLiteral("10|PL|1|1|3")},
+         1},
+        {"none of its kind",
+         {QStringLiteral("   A01       LE  0 12008DE 00020002")},
+         {QStringLiteral("|DE|2|2|Null"), QStringLiteral("10|DE|5|Null|3")},
+         1},
+    };
+    for (const Case& c : cases) {
+        t.survey(QStringLiteral("DELETE FROM Satz54 WHERE V54NAT <> 'DE' OR V54JG = '' OR V54JG IS NULL"));
+        t.survey(QStringLiteral("UPDATE Satz54 SET V5462 = 5, V5462W = NULL"));
+        QStringList file;
+        for (const QString& line : c.lines)
+            file.append(leaver(line));
+        read(ReadSatz54, QStringLiteral("V730"), file);
+        EXPECT_EQ(rows(QStringLiteral("Satz54"), columns, QStringLiteral("V54JG, V54NAT")), c.rows) << c.name;
+        EXPECT_EQ(rejected.size(), c.logged) << c.name << rejected.join(u'\n').toStdString();
+        rejected.clear();
+    }
+}
+
 // At an adult-education college a blank track comes from the marker, and
 // the marker then from the track; a vocational college's grade stands at
 // 20-21 and finds its track by it.
