@@ -311,11 +311,12 @@ platform::Status ClassIndex::load(core::App& app)
 {
     m_ids.clear();
     m_designations.clear();
-    // Four plain questions instead of a recordset: each reads one column of
-    // the school's classes in the order of their ids, which are unique, so
-    // the n-th values of the four belong together and the class of a key
-    // met first is the one with the lowest id. The index is read inside a
-    // reader's transaction, which holds the rows.
+    // Plain questions instead of a recordset: each reads one column of the
+    // school's classes in the order of their ids, which are unique, so the
+    // n-th values belong together and the class of a key met first is the
+    // one with the lowest id. The index is read inside a reader's
+    // transaction, which holds the rows. The designations only a vocational
+    // college's lines take are read for a vocational college alone.
     static const std::array<QString, 4> questions = [] {
         std::array<QString, 4> texts;
         const char16_t* const columns[] = {u"K81SatzID", u"K81KLAK", u"K81TK", u"K81XYKL"};
@@ -323,22 +324,25 @@ platform::Status ClassIndex::load(core::App& app)
             texts[i] = u"SELECT " + QString::fromUtf16(columns[i]) + u" FROM Satz81 WHERE zSNR = ? ORDER BY K81SatzID";
         return texts;
     }();
+    m_withDesignations = app.school.IsVocationalCollege;
+    const std::size_t asked = m_withDesignations ? 4 : 3;
     db::Database& survey = *app.db.SurveyDb;
     const QVariantList school{app.school.CurrentSchoolNumber};
     std::array<QVariantList, 4> read;
-    for (std::size_t i = 0; i < read.size(); ++i) {
+    for (std::size_t i = 0; i < asked; ++i) {
         auto column = survey.firstColumn(questions[i], school);
         if (!column.ok())
             return column.error();
         read[i] = std::move(column).value();
     }
     const auto& [ids, klaks, tks, designations] = read;
-    const qsizetype rows = std::min({ids.size(), klaks.size(), tks.size(), designations.size()});
+    const qsizetype rows = std::min({ids.size(), klaks.size(), tks.size()});
     for (qsizetype i = 0; i < rows; ++i) {
         const QString klak = db::toText(klaks.at(i));
         const QString tk = db::toText(tks.at(i));
         m_ids.emplace(klak + tk, ids.at(i));  // the first class of a key is the one found
-        m_designations.emplace(klak + u'\n' + tk.trimmed(), db::toText(designations.at(i)));
+        if (m_withDesignations && i < designations.size())
+            m_designations.emplace(klak + u'\n' + tk.trimmed(), db::toText(designations.at(i)));
     }
     return {};
 }
@@ -359,6 +363,7 @@ std::optional<QVariant> ClassIndex::classId(const QString& key) const
 
 QString ClassIndex::vocationalDesignation(const QString& klak, const QString& partClass) const
 {
+    Q_ASSERT(m_withDesignations);
     const auto found = m_designations.find(klak + u'\n' + partClass.trimmed());
     if (found == m_designations.end() || found->second.trimmed().isEmpty())
         return QStringLiteral("      ");
