@@ -9,6 +9,7 @@
 #include "transfer/RecordOrder.h"
 #include "transfer/reader/DepartmentDataReading.h"
 #include "transfer/reader/FieldSpots.h"
+#include "transfer/reader/KeptFieldSpots.h"
 #include "transfer/reader/ReadingUnit.h"
 #include "transfer/reader/RecordFileText.h"
 #include "transfer/reader/TeacherRecordReaders.h"
@@ -19,6 +20,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using namespace transfer::reader;
 using testing_support::ReaderTest;
@@ -115,11 +118,20 @@ TEST_F(TeacherReaderTest, Record61FieldStartsByLayout)
           {"Software", 82}, {"SoftwareVersion", 102}}},
         {"empty version: old, no former hours", QString(), 7, 151, {{"L61JJ", 72}, {"L61EUNT", 94}, {"L61JJJJ", 108}}},
     };
+    // Places kept from one case to the next, as a reader keeps them from one
+    // call to the next, follow the version and width of each case.
+    KeptFieldSpots<Field61, std::tuple<QString, bool, int>> kept;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         values.FileVersionCode = c.version;
         values.FileHourFieldWidth = c.width;
         const CutContext context{values, t.app, c.length, false, 0};
+        FieldSpots<Field61>& keptSpots = kept.spots(Record61Layout(), kAllColumns61, {c.version, false, c.width});
+        keptSpots.fit(context);
+        for (std::size_t i = 0; i < kAllColumns61.size(); ++i)
+            EXPECT_EQ(keptSpots.position(static_cast<Field61>(i)),
+                      FieldPosition(Record61Layout(), context, QString::fromUtf16(kAllColumns61[i])))
+                << "kept " << QString::fromUtf16(kAllColumns61[i]).toStdString();
         for (const auto& [column, start] : c.starts)
             EXPECT_EQ(FieldPosition(Record61Layout(), context, QString::fromStdString(column)), start) << column;
         // The places the reader finds once per length of line are the same.

@@ -10,12 +10,14 @@
 #include "transfer/reader/DepartmentDataReading.h"
 #include "transfer/reader/FieldSpots.h"
 #include "transfer/reader/FreshRecord.h"
+#include "transfer/reader/KeptFieldSpots.h"
 #include "transfer/reader/ReaderLookups.h"
 #include "transfer/reader/ReadingUnit.h"
 #include "transfer/defaults/DefaultDataLayout.h"
 
 #include <algorithm>
 #include <span>
+#include <tuple>
 #include <vector>
 
 namespace transfer::reader {
@@ -179,7 +181,12 @@ void ReadSatz61(ReaderCall& call, bool deleteFirst)
     const QString school = app.school.CurrentSchoolNumber;
     const bool readsSoftware = !file.RecordFileImportActive && !file.ReadingDefaultData;
     TableStore rows(app, survey, TeacherTarget(deleteFirst));
-    FieldSpots<Spot61> spots(kRecord61, kColumns61);
+    // Where the fields stand depends on the line's length, the file's version,
+    // whether default data are read and the width of the hour fields: the
+    // places stay for the next call while those three stay.
+    thread_local KeptFieldSpots<Spot61, std::tuple<QString, bool, int>> kept;
+    FieldSpots<Spot61>& spots = kept.spots(kRecord61, kColumns61,
+                                           {file.FileVersionCode, file.ReadingDefaultData, file.FileHourFieldWidth});
     QString software, softwareVersion;
     const int lines = ReadRecordRun(
         call, QStringLiteral("61"), OneWritePerLine(),
@@ -518,7 +525,11 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
         return {};
     };
     const bool duplicates = d.duplicates && deleteFirst && file.ReadingDefaultData;
-    FieldSpots<DetailSpot> spots(d.layout, {d.code, d.key, d.hours, d.qualifier});
+    // Where a type's fields stand depends on the width of the hour fields
+    // alone: the places stay for the type's next call while it stays.
+    thread_local std::array<KeptFieldSpots<DetailSpot, int>, 7> keptSpots;
+    FieldSpots<DetailSpot>& spots = keptSpots.at(static_cast<std::size_t>(std::clamp(type.toInt() - 62, 0, 6)))
+                                        .spots(d.layout, {d.code, d.key, d.hours, d.qualifier}, file.FileHourFieldWidth);
     const bool reasonKey = !hoursColumn.isEmpty() && keyColumn != u"L68STUFE";
     const int keyAt = reasonKey ? 13 + file.FileHourFieldWidth : 13;
     // Each line stores its one row (an INSERT or an UPDATE), unless a

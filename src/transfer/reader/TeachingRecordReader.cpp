@@ -8,6 +8,7 @@
 #include "platform/ui/MessageService.h"
 #include "transfer/reader/FieldSpots.h"
 #include "transfer/reader/FreshRecord.h"
+#include "transfer/reader/KeptFieldSpots.h"
 #include "transfer/reader/ReaderLookups.h"
 #include "transfer/reader/ReadingUnit.h"
 
@@ -106,7 +107,10 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
     const bool adult = kind.IsAdultEducationCollege;
     const int minutesPerUnit = std::max(1, app.school.MinutesPerUnit);
     // Every field of the layout is taken as cut: read straight from the line.
-    FieldSpots<Spot71> spots(kRecord71, kColumns71);
+    // Where they stand depends on the file's version and the line's length
+    // alone: the places stay for the next call of a file of that version.
+    thread_local KeptFieldSpots<Spot71, QString> kept;
+    FieldSpots<Spot71>& spots = kept.spots(kRecord71, kColumns71, file.FileVersionCode);
     int counter = 0;
     QString software, softwareVersion;
     // 4: the lesson counter goes on after the school's highest number, read
