@@ -119,8 +119,13 @@ defaults::DefaultRecord DefaultCut(const core::App& app, const QString& line)
     return defaults::ParseDefaultLine(line, defaults::DefaultParseContext{app.SchoolYearText, app.school.IsVocationalCollege});
 }
 
-void Renumber(ReaderCall& call, int recordType)
+// The rows' numbers after a reader call. A replacing call without lines
+// whose DELETE went through left none of the school's rows to number: the
+// service's question is not asked for nothing.
+void Renumber(ReaderCall& call, int recordType, bool deletedWithoutLines = false)
 {
+    if (deletedWithoutLines)
+        return;
     if (call.services && call.services->RenumberTeacherRows)
         (void)call.services->RenumberTeacherRows(call.app, recordType);
 }
@@ -188,6 +193,7 @@ void ReadSatz61(ReaderCall& call, bool deleteFirst)
     FieldSpots<Spot61>& spots = kept.spots(kRecord61, kColumns61,
                                            {file.FileVersionCode, file.ReadingDefaultData, file.FileHourFieldWidth});
     QString software, softwareVersion;
+    bool opened = false;  // a replacing call's DELETE went through
     const int lines = ReadRecordRun(
         call, QStringLiteral("61"), OneWritePerLine(),
         [&]() -> platform::Status {
@@ -195,7 +201,9 @@ void ReadSatz61(ReaderCall& call, bool deleteFirst)
                 if (const auto done = survey.execute(QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'LID'"), {school});
                     !done.ok())
                     return done.error();
-            return rows.open();
+            platform::Status s = rows.open();
+            opened = s.ok();
+            return s;
         },
         [&](const QString& line) {
             const CutContext context{file, app, static_cast<int>(line.size()), deleteFirst, 0};
@@ -277,7 +285,7 @@ void ReadSatz61(ReaderCall& call, bool deleteFirst)
         });
     if (lines > 0)
         LogTeacherSoftware(app, file, software, softwareVersion);
-    Renumber(call, 61);
+    Renumber(call, 61, deleteFirst && opened && lines == 0);
 }
 
 void ReadTeacherListRecords(ReaderCall& call, bool deleteFirst)
@@ -535,8 +543,14 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
     // Each line stores its one row (an INSERT or an UPDATE), unless a
     // default-data line adds a row for every further teacher of its code.
     const RunOptions options{d.toFileEnd && file.ReadingTeacherFile, QString(), loadTeachers, !duplicates};
-    ReadRecordRun(
-        call, type, options, [&] { return rows.open(); },
+    bool opened = false;  // a replacing call's DELETE went through
+    const int lines = ReadRecordRun(
+        call, type, options,
+        [&] {
+            platform::Status s = rows.open();
+            opened = s.ok();
+            return s;
+        },
         [&](const QString& line) {
             const CutContext context{file, app, static_cast<int>(line.size()), deleteFirst, 0};
             PlainRecord row;
@@ -618,7 +632,7 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
         kept.survey = nullptr;
     }
     if (d.renumber)
-        Renumber(call, type.toInt());
+        Renumber(call, type.toInt(), deleteFirst && opened && lines == 0);
 }
 
 }  // namespace
