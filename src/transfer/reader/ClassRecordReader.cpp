@@ -6,6 +6,7 @@
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
 #include "plausi/SchoolFormContext.h"
+#include "transfer/reader/FreshRecord.h"
 
 #include <algorithm>
 #include <array>
@@ -76,10 +77,29 @@ struct ClassLine {
     Key lookup;
 };
 
-ClassLine ClassRow(const ReaderCall& call, PlainRecord cut, bool deleteFirst)
+// What the file and the school decide for every class line of a call.
+struct ClassRules {
+    bool tk1 = false;        // one-character part classes
+    bool hasAs = false;      // the old certificate counts
+    bool before670 = false;
+    bool before640 = false;
+    bool after660 = false;
+    bool waldorf = false;    // the Waldorf school with rules of its own
+
+    ClassRules(const core::App& app, const RecordFileValues& file, bool deleteFirst)
+        : tk1(Tk1({file, app, 0, deleteFirst, 0})),
+          hasAs(HasAs({file, app, 0, deleteFirst, 0})),
+          before670(file.olderThan(u"V670")),
+          before640(file.olderThan(u"V640")),
+          after660(file.newerThan(u"V660")),
+          waldorf(app.school.CurrentSchoolNumber == QStringView(core::kWaldorfSchoolWithOwnRules))
+    {
+    }
+};
+
+ClassLine ClassRow(const ReaderCall& call, const ClassRules& rules, PlainRecord cut, bool deleteFirst)
 {
     const core::App& app = call.app;
-    const RecordFileValues& file = call.values;
     const bool vocational = app.school.IsVocationalCollege;
     const bool adult = app.school.IsAdultEducationCollege;
     // The fields the rules read, as cut, before the record's values become
@@ -114,7 +134,7 @@ ClassLine ClassRow(const ReaderCall& call, PlainRecord cut, bool deleteFirst)
     set(u"K81KLAK", klak);
     // Rule 2: the part-class key; an old one-character key gets its "0".
     QString tk = tkField.trimmed();
-    if (Tk1({file, app, 0, deleteFirst, 0}) && !tk.isEmpty() && !vocational)
+    if (rules.tk1 && !tk.isEmpty() && !vocational)
         tk = QString(u'0' + tk);
     set(u"K81TK", tk);
     // Rule 3
@@ -140,27 +160,30 @@ ClassLine ClassRow(const ReaderCall& call, PlainRecord cut, bool deleteFirst)
     set(u"K81JVA", deleteFirst ? jva : jva && vocational && app.school.IsPrisonSchool);
     if (hasHalf)
         set(u"K81VERHJ", secondHalf);
-    if (HasAs({file, app, 0, deleteFirst, 0})) {
-        r.set(QStringLiteral("K81AS"), qint64(0), Merge::Add);  // an empty stored count becomes 0
-        r.set(QStringLiteral("K81ASW"), qint64(0), Merge::Add);
+    // The columns no field of the line gives, added without a look-up.
+    FreshRecord added(r, r.values.size() + 6);
+    if (rules.hasAs) {
+        added.add(QStringLiteral("K81AS"), qint64(0), Merge::Add);  // an empty stored count becomes 0
+        added.add(QStringLiteral("K81ASW"), qint64(0), Merge::Add);
     }
     // The derived columns.
     const QString sgl = sglField.trimmed();
-    set(u"K81JG", klak.left(2));
-    set(u"K81P", klak.size() == 3 ? QVariant(klak.right(1)) : klak.size() == 4 ? QVariant(klak.right(2)) : QVariant());
-    set(u"K81SP", sgl.left(1));
-    set(u"K81bgt", sgl.right(2));
+    added.add(QStringLiteral("K81JG"), klak.left(2), Merge::NewRowOnly);
+    added.add(QStringLiteral("K81P"), klak.size() == 3 ? QVariant(klak.right(1)) : klak.size() == 4 ? QVariant(klak.right(2)) : QVariant(),
+              Merge::NewRowOnly);
+    added.add(QStringLiteral("K81SP"), sgl.left(1), Merge::NewRowOnly);
+    added.add(QStringLiteral("K81bgt"), sgl.right(2), Merge::NewRowOnly);
 
     // The lookup, in the first form that applies.
-    const bool before670 = file.olderThan(u"V670");
-    const bool before640 = file.olderThan(u"V640");
+    const bool before670 = rules.before670;
+    const bool before640 = rules.before640;
     QString tkLookup = before640 ? (tkField.trimmed().isEmpty() ? QString() : QString(u'0' + tkField)) : tkField;
     tkLookup = tkLookup.trimmed();
     const QString c = tkField.left(1);
-    if (app.school.CurrentSchoolNumber == QStringView(core::kWaldorfSchoolWithOwnRules)) {
+    if (rules.waldorf) {
         out.lookup = {before670 ? klakField : klakField.trimmed(), tkLookup, sglField.trimmed()};
     } else if (vocational && app.startup.ShowDiagnosticErrors) {
-        out.lookup = {file.newerThan(u"V660") ? klakField : QString(u'0' + klakField), c};
+        out.lookup = {rules.after660 ? klakField : QString(u'0' + klakField), c};
     } else if (vocational) {
         out.lookup = {xykl, c.trimmed()};
     } else {
@@ -212,9 +235,10 @@ void ReadSatz81(ReaderCall& call, bool deleteFirst)
         return StoredClassKey(app, valueOf);
     };
     TableStore classes(app, *app.db.SurveyDb, std::move(target));
+    const ClassRules rules(app, call.values, deleteFirst);
     ReadRecordRun(call, QStringLiteral("81"), OneWritePerLine(), [&] { return classes.open(); }, [&](const QString& line) {
         const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
-        const ClassLine cls = ClassRow(call, CutLine(line, kRecord81, context), deleteFirst);
+        const ClassLine cls = ClassRow(call, rules, CutLine(line, kRecord81, context), deleteFirst);
         const auto stored = classes.store(cls.row, cls.lookup);
         if (!stored.ok())
             return LineOutcome{false, stored.error().description};
