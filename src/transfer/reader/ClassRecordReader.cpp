@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
 #include "plausi/SchoolFormContext.h"
 #include "transfer/reader/FreshRecord.h"
 
@@ -335,38 +336,30 @@ platform::Status ClassIndex::load(core::App& app)
 {
     m_ids.clear();
     m_designations.clear();
-    // Plain questions instead of a recordset: each reads one column of the
-    // school's classes in the order of their ids, which are unique, so the
-    // n-th values belong together and the class of a key met first is the
-    // one with the lowest id. The index is read inside a reader's
-    // transaction, which holds the rows. The designations only a vocational
-    // college's lines take are read for a vocational college alone.
-    static const std::array<QString, 4> questions = [] {
-        std::array<QString, 4> texts;
-        const char16_t* const columns[] = {u"K81SatzID", u"K81KLAK", u"K81TK", u"K81XYKL"};
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            texts[i] = u"SELECT " + QString::fromUtf16(columns[i]) + u" FROM Satz81 WHERE zSNR = ? ORDER BY K81SatzID";
-        return texts;
-    }();
+    // The school's classes in the order of their ids, read in one pass: a
+    // distinct selection (the id tells every class apart, so none is lost)
+    // is never written through and needs no row keys; the class of a key met
+    // first is the one with the lowest id. The index is read inside a
+    // reader's transaction, which holds the rows. The designations only a
+    // vocational college's lines take are read for a vocational college
+    // alone.
     m_withDesignations = app.school.IsVocationalCollege;
-    const std::size_t asked = m_withDesignations ? 4 : 3;
-    db::Database& survey = *app.db.SurveyDb;
-    const QVariantList school{app.school.CurrentSchoolNumber};
-    std::array<QVariantList, 4> read;
-    for (std::size_t i = 0; i < asked; ++i) {
-        auto column = survey.firstColumn(questions[i], school);
-        if (!column.ok())
-            return column.error();
-        read[i] = std::move(column).value();
-    }
-    const auto& [ids, klaks, tks, designations] = read;
-    const qsizetype rows = std::min({ids.size(), klaks.size(), tks.size()});
-    for (qsizetype i = 0; i < rows; ++i) {
-        const QString klak = db::toText(klaks.at(i));
-        const QString tk = db::toText(tks.at(i));
-        m_ids.emplace(klak + tk, ids.at(i));  // the first class of a key is the one found
-        if (m_withDesignations && i < designations.size())
-            m_designations.emplace(klak + u'\n' + tk.trimmed(), db::toText(designations.at(i)));
+    static const QString withDesignations = QStringLiteral(
+        "SELECT DISTINCT K81SatzID, K81KLAK, K81TK, K81XYKL FROM Satz81 WHERE zSNR = ? ORDER BY K81SatzID");
+    static const QString withoutDesignations =
+        QStringLiteral("SELECT DISTINCT K81SatzID, K81KLAK, K81TK FROM Satz81 WHERE zSNR = ? ORDER BY K81SatzID");
+    auto rs = app.db.SurveyDb->openRecordset(m_withDesignations ? withDesignations : withoutDesignations,
+                                             {app.school.CurrentSchoolNumber});
+    if (!rs.ok())
+        return rs.error();
+    for (db::Recordset& r = *rs.value(); !r.eof();) {
+        const QString klak = db::toText(r.value(1));
+        const QString tk = db::toText(r.value(2));
+        m_ids.emplace(klak + tk, r.value(0));  // the first class of a key is the one found
+        if (m_withDesignations)
+            m_designations.emplace(klak + u'\n' + tk.trimmed(), db::toText(r.value(3)));
+        if (platform::Status moved = r.moveNext(); !moved.ok())
+            return moved;
     }
     return {};
 }
