@@ -547,16 +547,18 @@ void ReadSatz83(ReaderCall& call, bool deleteFirst)
             PlainRecord row;
             row.schoolNumber = cut.schoolNumber;
             row.errors = cut.errors;
-            row.set(QStringLiteral("K83KLAKX"), key.key, Merge::NewRowOnly);
-            row.set(QStringLiteral("K83TK"), key.partClass, Merge::NewRowOnly);
-            row.set(QStringLiteral("K83NAT"), nationality.trimmed(), Merge::NewRowOnly);
-            row.set(QStringLiteral("K83AL"), cut.value(QStringLiteral("K83AL")), Merge::Add);
-            row.set(QStringLiteral("K83ALW"), cut.value(QStringLiteral("K83ALW")), Merge::Add);
-            row.set(QStringLiteral("K83XYKL"),
-                    vocational ? classes.vocationalDesignation(key.key.left(4), key.partClass) : QString(),
-                    Merge::NewRowOnly);
+            // Each column set once, without a look-up by name.
+            FreshRecord values(row, 7);
+            values.add(QStringLiteral("K83KLAKX"), key.key, Merge::NewRowOnly);
+            values.add(QStringLiteral("K83TK"), key.partClass, Merge::NewRowOnly);
+            values.add(QStringLiteral("K83NAT"), nationality.trimmed(), Merge::NewRowOnly);
+            values.add(QStringLiteral("K83AL"), cut.value(QStringLiteral("K83AL")), Merge::Add);
+            values.add(QStringLiteral("K83ALW"), cut.value(QStringLiteral("K83ALW")), Merge::Add);
+            values.add(QStringLiteral("K83XYKL"),
+                       vocational ? classes.vocationalDesignation(key.key.left(4), key.partClass) : QString(),
+                       Merge::NewRowOnly);
             if (const std::optional<QVariant> parent = classes.classId(key.key))
-                row.set(QStringLiteral("K83Satz81ID"), *parent, Merge::NewRowOnly);
+                values.add(QStringLiteral("K83Satz81ID"), *parent, Merge::NewRowOnly);
             else
                 row.errors.append(MissingClassText(key.key));
             const auto stored = rows.store(row, Key{key.key.trimmed(), nationality});
