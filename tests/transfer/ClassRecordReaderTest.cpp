@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 using namespace transfer::reader;
 using testing_support::ReaderTest;
 using testing_support::RecordLine;
@@ -291,6 +293,20 @@ TEST_F(ClassReaderTest, ChildLinesFindTheFirstClassOfTheirKey)
     expected.sort();
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(rejected.size(), 1);  // the line without its class
+    // The class ids as the file holds them: whole numbers, as the classes'.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(t.app.paths.SurveyDbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT typeof(K83Satz81ID) FROM Satz83", -1, &st, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    QStringList classes;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        if (const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))); type != u"null")
+            classes.append(type);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    EXPECT_EQ(classes, QStringList(4, QStringLiteral("integer")));
 }
 
 }  // namespace

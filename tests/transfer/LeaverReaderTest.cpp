@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace transfer::reader;
 using testing_support::ReaderTest;
 using testing_support::RecordLine;
@@ -272,6 +274,110 @@ TEST_F(LeaverReaderTest, LeaverLinesMergeByTheirFullKey)
     rejected.clear();
     read(ReadSatz54, QStringLiteral("V730"), {same});
     EXPECT_EQ(rows(QStringLiteral("Satz54"), columns, QStringLiteral("V54JG, V54NAT")).at(0), QStringLiteral("10|DE|11|Null|3"));
+}
+
+// A leaver line without a grade goes into the first row of its other key
+// parts: a stored row, or a row an earlier line of the same reading added;
+// without such a row it adds one of its own.
+TEST_F(LeaverReaderTest, BlankGradeLeaverFindsStoredAndAddedRows)
+{
+    t.survey(QStringLiteral("INSERT INTO Satz51 (V51SatzID, zSNR, V51JG, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SBH) VALUES "
+                            "(3, ?, '10', 'A01', '     ', 'LE', '  ', 0)"),
+             {school()});
+    t.survey(QStringLiteral("INSERT INTO Satz54 (zSNR, V54JG, V54SGL, V54FKNEU, V54FSP, V54FSP2, V54SBH, V54AART, V54JAHRG, "
+                            "V54NAT, V5462, V5462W, V54Satz51ID) VALUES (?, '10', 'A01', '     ', 'LE', '  ', 0, '2', '2008', "
+                            "'DE', 5, NULL, 3)"),
+             {school()});
+    const QStringList columns{QStringLiteral("V54JG"), QStringLiteral("V54NAT"), QStringLiteral("V5462"), QStringLiteral("V5462W"),
+                              QStringLiteral("V54Satz51ID")};
+    struct Case {
+        const char* name;
+        QStringList lines;  // from position 9
+        QStringList rows;   // ordered by grade and nationality
+        int logged;
+    };
+    const Case cases[] = {
+        {"a stored row",
+         {QStringLiteral("   A01       LE  0 22008DE 00040004")},
+         {QStringLiteral("10|DE|9|Null|3")},
+         0},
+        {"a row added before",
+         {QStringLiteral("10 A01       LE  0 22008PL 00010001"), QStringLiteral("   A01       LE  0 22008PL 00020002")},
+         {QStringLiteral("10|DE|5|Null|3"), QStringLiteral("10|PL|3|3|3")},
+         0},
+        {"a row added after stays apart",
+         {QStringLiteral("   A01       LE  0 22008PL 00020002"), QStringLiteral("10 A01       LE  0 22008PL 00010001")},
+         {QStringLiteral("|PL|2|2|Null"), QStringLiteral("10|DE|5|Null|3"), QStringLiteral("10|PL|1|1|3")},
+         1},
+        {"none of its kind",
+         {QStringLiteral("   A01       LE  0 12008DE 00020002")},
+         {QStringLiteral("|DE|2|2|Null"), QStringLiteral("10|DE|5|Null|3")},
+         1},
+    };
+    for (const Case& c : cases) {
+        t.survey(QStringLiteral("DELETE FROM Satz54 WHERE V54NAT <> 'DE' OR V54JG = '' OR V54JG IS NULL"));
+        t.survey(QStringLiteral("UPDATE Satz54 SET V5462 = 5, V5462W = NULL"));
+        QStringList file;
+        for (const QString& line : c.lines)
+            file.append(leaver(line));
+        read(ReadSatz54, QStringLiteral("V730"), file);
+        EXPECT_EQ(rows(QStringLiteral("Satz54"), columns, QStringLiteral("V54JG, V54NAT")), c.rows) << c.name;
+        EXPECT_EQ(rejected.size(), c.logged) << c.name << rejected.join(u'\n').toStdString();
+        rejected.clear();
+    }
+}
+
+// A new leaver row takes the id of its track: of the school's track rows
+// of its key the one of the smallest id, texts compared as the database
+// compares them, a flag that is Null found by no line.
+TEST_F(LeaverReaderTest, NewLeaverTakesTheFirstTrackOfItsKey)
+{
+    struct Track {
+        int id;
+        const char* grade;
+        const char* track;
+        const char* focus;  // Null when empty
+        const char* flag;   // "-1", "0" or "NULL"
+    };
+    struct Case {
+        const char* name;
+        std::vector<Track> tracks;  // in the order they are stored
+        QString line;               // from position 9
+        const char* parent;
+    };
+    const Case cases[] = {
+        {"the only track", {{7, "10", "A01", "LE", "0"}}, QStringLiteral("10 A01       LE  0 22008DE 00030001"), "7"},
+        {"the smaller id of two stored after the larger",
+         {{20, "10", "A01", "LE", "0"}, {5, "10", "A01", "LE", "0"}},
+         QStringLiteral("10 A01       LE  0 22008DE 00030001"), "5"},
+        {"the smaller id of two stored before the larger",
+         {{5, "10", "A01", "LE", "0"}, {20, "10", "a01", "LE", "0"}},
+         QStringLiteral("10 A01       LE  0 22008DE 00030001"), "5"},
+        {"a track in other case", {{8, "10", "a01", "le", "0"}}, QStringLiteral("10 A01       LE  0 22008DE 00030001"), "8"},
+        {"the flag tells tracks apart",
+         {{3, "10", "A01", "LE", "0"}, {4, "10", "A01", "LE", "-1"}},
+         QStringLiteral("10 A01       LE  1 22008DE 00030001"), "4"},
+        {"a Null flag is found by no line", {{6, "10", "A01", "LE", "NULL"}}, QStringLiteral("10 A01       LE  0 22008DE 00030001"),
+         "Null"},
+        {"a Null focus is found by no line", {{9, "10", "A01", "", "0"}}, QStringLiteral("10 A01         0 22008DE 00030001"),
+         "Null"},
+        {"another grade", {{2, "09", "A01", "LE", "0"}}, QStringLiteral("10 A01       LE  0 22008DE 00030001"), "Null"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.survey(QStringLiteral("DELETE FROM Satz51"));
+        t.survey(QStringLiteral("DELETE FROM Satz54"));
+        for (const Track& track : c.tracks)
+            t.survey(u"INSERT INTO Satz51 (V51SatzID, zSNR, V51JG, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SBH) VALUES (?, ?, ?, ?, "
+                         u"'     ', ?, '  ', " + QLatin1String(track.flag) + u')',
+                     {track.id, school(), QLatin1String(track.grade), QLatin1String(track.track),
+                      *track.focus ? QVariant(QLatin1String(track.focus)) : QVariant()});
+        read(ReadSatz54, QStringLiteral("V730"), {leaver(c.line)});
+        EXPECT_EQ(rows(QStringLiteral("Satz54"), {QStringLiteral("V54Satz51ID")}, QStringLiteral("V54JG")),
+                  QStringList{QLatin1String(c.parent)});
+        EXPECT_EQ(rejected.size(), QLatin1String(c.parent) == u"Null" ? 1 : 0);
+        rejected.clear();
+    }
 }
 
 // At an adult-education college a blank track comes from the marker, and

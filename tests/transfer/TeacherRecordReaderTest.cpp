@@ -9,6 +9,7 @@
 #include "transfer/RecordOrder.h"
 #include "transfer/reader/DepartmentDataReading.h"
 #include "transfer/reader/FieldSpots.h"
+#include "transfer/reader/KeptFieldSpots.h"
 #include "transfer/reader/ReadingUnit.h"
 #include "transfer/reader/RecordFileText.h"
 #include "transfer/reader/TeacherRecordReaders.h"
@@ -19,6 +20,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using namespace transfer::reader;
 using testing_support::ReaderTest;
@@ -115,11 +118,20 @@ TEST_F(TeacherReaderTest, Record61FieldStartsByLayout)
           {"Software", 82}, {"SoftwareVersion", 102}}},
         {"empty version: old, no former hours", QString(), 7, 151, {{"L61JJ", 72}, {"L61EUNT", 94}, {"L61JJJJ", 108}}},
     };
+    // Places kept from one case to the next, as a reader keeps them from one
+    // call to the next, follow the version and width of each case.
+    KeptFieldSpots<Field61, std::tuple<QString, bool, int>> kept;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         values.FileVersionCode = c.version;
         values.FileHourFieldWidth = c.width;
         const CutContext context{values, t.app, c.length, false, 0};
+        FieldSpots<Field61>& keptSpots = kept.spots(Record61Layout(), kAllColumns61, {c.version, false, c.width});
+        keptSpots.fit(context);
+        for (std::size_t i = 0; i < kAllColumns61.size(); ++i)
+            EXPECT_EQ(keptSpots.position(static_cast<Field61>(i)),
+                      FieldPosition(Record61Layout(), context, QString::fromUtf16(kAllColumns61[i])))
+                << "kept " << QString::fromUtf16(kAllColumns61[i]).toStdString();
         for (const auto& [column, start] : c.starts)
             EXPECT_EQ(FieldPosition(Record61Layout(), context, QString::fromStdString(column)), start) << column;
         // The places the reader finds once per length of line are the same.
@@ -316,6 +328,60 @@ TEST_F(TeacherReaderTest, DetailRowsMergeByCodeAndField)
     EXPECT_EQ(rows(QStringLiteral("SELECT L68LEHK, L68STUFE, L68ESTD, L68Satz61ID FROM Satz68 WHERE zSNR = ?"), 4),
               QStringList{QStringLiteral("ZZ|01|1.5|Null")});
     EXPECT_EQ(rejected.size(), 1);
+}
+
+// The rows' numbers after a call: stale numbers of the school's rows are
+// set right by a merging call, with or without lines, and by a replacing
+// call with lines; a replacing call without lines leaves no row of the
+// school and asks the renumbering nothing.
+TEST_F(TeacherReaderTest, RowsRenumberedAfterCallsThatLeaveRows)
+{
+    int asked = 0;
+    services.RenumberTeacherRows = [&asked](core::App& app, int type) {
+        ++asked;
+        return shell::RenumberTeacherRows(app, type);
+    };
+    t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK) VALUES (3, ?, 'AB')"), {kSchool});
+    struct Case {
+        const char* name;
+        void (*reader)(ReaderCall&, bool);
+        bool deleteFirst;
+        bool withLine;
+        const char* statement;  // the school's rows and their numbers
+        QStringList rows;
+        int asked;
+    };
+    const QString teacher = Teacher(QStringLiteral("CD"), QStringLiteral("Abel"));
+    const QString detail = Detail(QStringLiteral("65"), QStringLiteral("CD"), QStringLiteral("0002.0012"), 22);
+    const Case cases[] = {
+        {"65 merged without lines", ReadSatz65, false, false, "SELECT L65LEHK, L65EG, L65ROW FROM Satz65 WHERE zSNR = ? ORDER BY L65EG",
+         {QStringLiteral("AB|11|0"), QStringLiteral("AB|12|1")}, 1},
+        {"65 merged with a line", ReadSatz65, false, true, "SELECT L65LEHK, L65EG, L65ROW FROM Satz65 WHERE zSNR = ? ORDER BY L65LEHK, L65EG",
+         {QStringLiteral("AB|11|0"), QStringLiteral("AB|12|1"), QStringLiteral("CD|12|0")}, 1},
+        {"65 replaced with a line", ReadSatz65, true, true, "SELECT L65LEHK, L65EG, L65ROW FROM Satz65 WHERE zSNR = ? ORDER BY L65EG",
+         {QStringLiteral("CD|12|0")}, 1},
+        {"65 replaced without lines", ReadSatz65, true, false, "SELECT L65LEHK, L65EG, L65ROW FROM Satz65 WHERE zSNR = ?", {}, 0},
+        {"61 merged without lines", ReadSatz61, false, false, "SELECT L61LEHK, L61ROW FROM Satz61 WHERE zSNR = ? ORDER BY L61LEHK",
+         {QStringLiteral("AB|1"), QStringLiteral("ZZ|2")}, 1},
+        {"61 replaced without lines", ReadSatz61, true, false, "SELECT L61LEHK, L61ROW FROM Satz61 WHERE zSNR = ?", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Stale numbers on the school's rows.
+        t.survey(QStringLiteral("DELETE FROM Satz65"));
+        t.survey(QStringLiteral("DELETE FROM Satz61 WHERE L61LEHK <> 'AB'"));
+        t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61ROW) VALUES (4, ?, 'ZZ', 7)"), {kSchool});
+        t.survey(QStringLiteral("UPDATE Satz61 SET L61ROW = 9"));
+        t.survey(QStringLiteral("INSERT INTO Satz65 (zSNR, L65LEHK, L65EG, L65ES, L65ROW) VALUES (?, 'AB', '12', 1, 5)"), {kSchool});
+        t.survey(QStringLiteral("INSERT INTO Satz65 (zSNR, L65LEHK, L65EG, L65ES, L65ROW) VALUES (?, 'AB', '11', 1, 5)"), {kSchool});
+        asked = 0;
+        QStringList lines;
+        if (c.withLine)
+            lines.append(c.reader == ReadSatz61 ? teacher : detail);
+        read(c.reader, lines, c.deleteFirst);
+        EXPECT_EQ(rows(QString::fromLatin1(c.statement), c.reader == ReadSatz61 ? 2 : 3), c.rows);
+        EXPECT_EQ(asked, c.asked);
+    }
 }
 
 TEST_F(TeacherReaderTest, DefaultDataGiveARowForEveryTeacherOfTheCode)

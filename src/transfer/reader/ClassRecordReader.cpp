@@ -5,7 +5,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
 #include "plausi/SchoolFormContext.h"
+#include "transfer/reader/FreshRecord.h"
 
 #include <algorithm>
 #include <array>
@@ -76,10 +78,29 @@ struct ClassLine {
     Key lookup;
 };
 
-ClassLine ClassRow(const ReaderCall& call, PlainRecord cut, bool deleteFirst)
+// What the file and the school decide for every class line of a call.
+struct ClassRules {
+    bool tk1 = false;        // one-character part classes
+    bool hasAs = false;      // the old certificate counts
+    bool before670 = false;
+    bool before640 = false;
+    bool after660 = false;
+    bool waldorf = false;    // the Waldorf school with rules of its own
+
+    ClassRules(const core::App& app, const RecordFileValues& file, bool deleteFirst)
+        : tk1(Tk1({file, app, 0, deleteFirst, 0})),
+          hasAs(HasAs({file, app, 0, deleteFirst, 0})),
+          before670(file.olderThan(u"V670")),
+          before640(file.olderThan(u"V640")),
+          after660(file.newerThan(u"V660")),
+          waldorf(app.school.CurrentSchoolNumber == QStringView(core::kWaldorfSchoolWithOwnRules))
+    {
+    }
+};
+
+ClassLine ClassRow(const ReaderCall& call, const ClassRules& rules, PlainRecord cut, bool deleteFirst)
 {
     const core::App& app = call.app;
-    const RecordFileValues& file = call.values;
     const bool vocational = app.school.IsVocationalCollege;
     const bool adult = app.school.IsAdultEducationCollege;
     // The fields the rules read, as cut, before the record's values become
@@ -114,7 +135,7 @@ ClassLine ClassRow(const ReaderCall& call, PlainRecord cut, bool deleteFirst)
     set(u"K81KLAK", klak);
     // Rule 2: the part-class key; an old one-character key gets its "0".
     QString tk = tkField.trimmed();
-    if (Tk1({file, app, 0, deleteFirst, 0}) && !tk.isEmpty() && !vocational)
+    if (rules.tk1 && !tk.isEmpty() && !vocational)
         tk = QString(u'0' + tk);
     set(u"K81TK", tk);
     // Rule 3
@@ -140,27 +161,30 @@ ClassLine ClassRow(const ReaderCall& call, PlainRecord cut, bool deleteFirst)
     set(u"K81JVA", deleteFirst ? jva : jva && vocational && app.school.IsPrisonSchool);
     if (hasHalf)
         set(u"K81VERHJ", secondHalf);
-    if (HasAs({file, app, 0, deleteFirst, 0})) {
-        r.set(QStringLiteral("K81AS"), qint64(0), Merge::Add);  // an empty stored count becomes 0
-        r.set(QStringLiteral("K81ASW"), qint64(0), Merge::Add);
+    // The columns no field of the line gives, added without a look-up.
+    FreshRecord added(r, r.values.size() + 6);
+    if (rules.hasAs) {
+        added.add(QStringLiteral("K81AS"), qint64(0), Merge::Add);  // an empty stored count becomes 0
+        added.add(QStringLiteral("K81ASW"), qint64(0), Merge::Add);
     }
     // The derived columns.
     const QString sgl = sglField.trimmed();
-    set(u"K81JG", klak.left(2));
-    set(u"K81P", klak.size() == 3 ? QVariant(klak.right(1)) : klak.size() == 4 ? QVariant(klak.right(2)) : QVariant());
-    set(u"K81SP", sgl.left(1));
-    set(u"K81bgt", sgl.right(2));
+    added.add(QStringLiteral("K81JG"), klak.left(2), Merge::NewRowOnly);
+    added.add(QStringLiteral("K81P"), klak.size() == 3 ? QVariant(klak.right(1)) : klak.size() == 4 ? QVariant(klak.right(2)) : QVariant(),
+              Merge::NewRowOnly);
+    added.add(QStringLiteral("K81SP"), sgl.left(1), Merge::NewRowOnly);
+    added.add(QStringLiteral("K81bgt"), sgl.right(2), Merge::NewRowOnly);
 
     // The lookup, in the first form that applies.
-    const bool before670 = file.olderThan(u"V670");
-    const bool before640 = file.olderThan(u"V640");
+    const bool before670 = rules.before670;
+    const bool before640 = rules.before640;
     QString tkLookup = before640 ? (tkField.trimmed().isEmpty() ? QString() : QString(u'0' + tkField)) : tkField;
     tkLookup = tkLookup.trimmed();
     const QString c = tkField.left(1);
-    if (app.school.CurrentSchoolNumber == QStringView(core::kWaldorfSchoolWithOwnRules)) {
+    if (rules.waldorf) {
         out.lookup = {before670 ? klakField : klakField.trimmed(), tkLookup, sglField.trimmed()};
     } else if (vocational && app.startup.ShowDiagnosticErrors) {
-        out.lookup = {file.newerThan(u"V660") ? klakField : QString(u'0' + klakField), c};
+        out.lookup = {rules.after660 ? klakField : QString(u'0' + klakField), c};
     } else if (vocational) {
         out.lookup = {xykl, c.trimmed()};
     } else {
@@ -212,9 +236,10 @@ void ReadSatz81(ReaderCall& call, bool deleteFirst)
         return StoredClassKey(app, valueOf);
     };
     TableStore classes(app, *app.db.SurveyDb, std::move(target));
+    const ClassRules rules(app, call.values, deleteFirst);
     ReadRecordRun(call, QStringLiteral("81"), OneWritePerLine(), [&] { return classes.open(); }, [&](const QString& line) {
         const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
-        const ClassLine cls = ClassRow(call, CutLine(line, kRecord81, context), deleteFirst);
+        const ClassLine cls = ClassRow(call, rules, CutLine(line, kRecord81, context), deleteFirst);
         const auto stored = classes.store(cls.row, cls.lookup);
         if (!stored.ok())
             return LineOutcome{false, stored.error().description};
@@ -311,34 +336,30 @@ platform::Status ClassIndex::load(core::App& app)
 {
     m_ids.clear();
     m_designations.clear();
-    // Four plain questions instead of a recordset: each reads one column of
-    // the school's classes in the order of their ids, which are unique, so
-    // the n-th values of the four belong together and the class of a key
-    // met first is the one with the lowest id. The index is read inside a
-    // reader's transaction, which holds the rows.
-    static const std::array<QString, 4> questions = [] {
-        std::array<QString, 4> texts;
-        const char16_t* const columns[] = {u"K81SatzID", u"K81KLAK", u"K81TK", u"K81XYKL"};
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            texts[i] = u"SELECT " + QString::fromUtf16(columns[i]) + u" FROM Satz81 WHERE zSNR = ? ORDER BY K81SatzID";
-        return texts;
-    }();
-    db::Database& survey = *app.db.SurveyDb;
-    const QVariantList school{app.school.CurrentSchoolNumber};
-    std::array<QVariantList, 4> read;
-    for (std::size_t i = 0; i < read.size(); ++i) {
-        auto column = survey.firstColumn(questions[i], school);
-        if (!column.ok())
-            return column.error();
-        read[i] = std::move(column).value();
-    }
-    const auto& [ids, klaks, tks, designations] = read;
-    const qsizetype rows = std::min({ids.size(), klaks.size(), tks.size(), designations.size()});
-    for (qsizetype i = 0; i < rows; ++i) {
-        const QString klak = db::toText(klaks.at(i));
-        const QString tk = db::toText(tks.at(i));
-        m_ids.emplace(klak + tk, ids.at(i));  // the first class of a key is the one found
-        m_designations.emplace(klak + u'\n' + tk.trimmed(), db::toText(designations.at(i)));
+    // The school's classes in the order of their ids, read in one pass: a
+    // distinct selection (the id tells every class apart, so none is lost)
+    // is never written through and needs no row keys; the class of a key met
+    // first is the one with the lowest id. The index is read inside a
+    // reader's transaction, which holds the rows. The designations only a
+    // vocational college's lines take are read for a vocational college
+    // alone.
+    m_withDesignations = app.school.IsVocationalCollege;
+    static const QString withDesignations = QStringLiteral(
+        "SELECT DISTINCT K81SatzID, K81KLAK, K81TK, K81XYKL FROM Satz81 WHERE zSNR = ? ORDER BY K81SatzID");
+    static const QString withoutDesignations =
+        QStringLiteral("SELECT DISTINCT K81SatzID, K81KLAK, K81TK FROM Satz81 WHERE zSNR = ? ORDER BY K81SatzID");
+    auto rs = app.db.SurveyDb->openRecordset(m_withDesignations ? withDesignations : withoutDesignations,
+                                             {app.school.CurrentSchoolNumber});
+    if (!rs.ok())
+        return rs.error();
+    for (db::Recordset& r = *rs.value(); !r.eof();) {
+        const QString klak = db::toText(r.value(1));
+        const QString tk = db::toText(r.value(2));
+        m_ids.emplace(klak + tk, r.value(0));  // the first class of a key is the one found
+        if (m_withDesignations)
+            m_designations.emplace(klak + u'\n' + tk.trimmed(), db::toText(r.value(3)));
+        if (platform::Status moved = r.moveNext(); !moved.ok())
+            return moved;
     }
     return {};
 }
@@ -359,6 +380,7 @@ std::optional<QVariant> ClassIndex::classId(const QString& key) const
 
 QString ClassIndex::vocationalDesignation(const QString& klak, const QString& partClass) const
 {
+    Q_ASSERT(m_withDesignations);
     const auto found = m_designations.find(klak + u'\n' + partClass.trimmed());
     if (found == m_designations.end() || found->second.trimmed().isEmpty())
         return QStringLiteral("      ");
@@ -525,16 +547,18 @@ void ReadSatz83(ReaderCall& call, bool deleteFirst)
             PlainRecord row;
             row.schoolNumber = cut.schoolNumber;
             row.errors = cut.errors;
-            row.set(QStringLiteral("K83KLAKX"), key.key, Merge::NewRowOnly);
-            row.set(QStringLiteral("K83TK"), key.partClass, Merge::NewRowOnly);
-            row.set(QStringLiteral("K83NAT"), nationality.trimmed(), Merge::NewRowOnly);
-            row.set(QStringLiteral("K83AL"), cut.value(QStringLiteral("K83AL")), Merge::Add);
-            row.set(QStringLiteral("K83ALW"), cut.value(QStringLiteral("K83ALW")), Merge::Add);
-            row.set(QStringLiteral("K83XYKL"),
-                    vocational ? classes.vocationalDesignation(key.key.left(4), key.partClass) : QString(),
-                    Merge::NewRowOnly);
+            // Each column set once, without a look-up by name.
+            FreshRecord values(row, 7);
+            values.add(QStringLiteral("K83KLAKX"), key.key, Merge::NewRowOnly);
+            values.add(QStringLiteral("K83TK"), key.partClass, Merge::NewRowOnly);
+            values.add(QStringLiteral("K83NAT"), nationality.trimmed(), Merge::NewRowOnly);
+            values.add(QStringLiteral("K83AL"), cut.value(QStringLiteral("K83AL")), Merge::Add);
+            values.add(QStringLiteral("K83ALW"), cut.value(QStringLiteral("K83ALW")), Merge::Add);
+            values.add(QStringLiteral("K83XYKL"),
+                       vocational ? classes.vocationalDesignation(key.key.left(4), key.partClass) : QString(),
+                       Merge::NewRowOnly);
             if (const std::optional<QVariant> parent = classes.classId(key.key))
-                row.set(QStringLiteral("K83Satz81ID"), *parent, Merge::NewRowOnly);
+                values.add(QStringLiteral("K83Satz81ID"), *parent, Merge::NewRowOnly);
             else
                 row.errors.append(MissingClassText(key.key));
             const auto stored = rows.store(row, Key{key.key.trimmed(), nationality});

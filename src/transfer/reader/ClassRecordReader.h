@@ -49,7 +49,8 @@ public:
     platform::Status load(core::App& app);
     // No value when no class has the key.
     std::optional<QVariant> classId(const QString& key) const;
-    // Six blanks when no class has it or it is blank.
+    // Six blanks when no class has it or it is blank. Only at a vocational
+    // college, whose index alone holds the designations.
     QString vocationalDesignation(const QString& klak, const QString& partClass) const;
 
 private:
@@ -58,6 +59,7 @@ private:
     };
     std::map<QString, QVariant, Less> m_ids;
     std::map<QString, QString, Less> m_designations;  // K81KLAK + "\n" + trimmed K81TK
+    bool m_withDesignations = false;
 };
 
 // The options of a reader run whose lines look up their classes: the index

@@ -82,12 +82,24 @@ Key TrackKeyOfRow(const TrackColumns& c, const ValueOf& valueOf)
 // with a blank grade (which matches any grade) goes into.
 class StoredKeys {
 public:
+    using KeyOfRow = Key (*)(const PlainRecord& row);
+    explicit StoredKeys(KeyOfRow keyOfRow) : m_keyOfRow(keyOfRow) {}
+
     // Stored rows' keys in the order read, then the keys of rows added.
-    void add(const Key& key) { m_keys.append(key); }
+    void add(const Key& key)
+    {
+        keysOfAdded();
+        m_keys.append(key);
+    }
+    // A row a line added, whose key is formed only when a line with a blank
+    // grade looks: most readings have none. The record's values are shared,
+    // not copied.
+    void addRow(const PlainRecord& row) { m_added.append(row); }
     // The first stored key that meets the line's key in every part but the
     // grade (the first part).
-    std::optional<Key> anyGrade(const Key& line) const
+    std::optional<Key> anyGrade(const Key& line)
     {
+        keysOfAdded();
         for (const Key& key : m_keys) {
             bool same = key.size() == line.size();
             for (int i = 1; same && i < key.size(); ++i)
@@ -99,7 +111,16 @@ public:
     }
 
 private:
+    void keysOfAdded()
+    {
+        for (const PlainRecord& row : m_added)
+            m_keys.append(m_keyOfRow(row));
+        m_added.clear();
+    }
+
+    KeyOfRow m_keyOfRow;
     QVector<Key> m_keys;
+    QVector<PlainRecord> m_added;  // in the order added, after m_keys
 };
 
 // The school-form marker of a track and specialist class, looked up once
@@ -226,6 +247,16 @@ Key LeaverKeyOfRow(const ValueOf& valueOf)
     return key;
 }
 
+// The keys of rows a line added, by the values the line gave them.
+Key TrackKeyOfAdded(const PlainRecord& row)
+{
+    return TrackKeyOfRow(kTrack51, [&](const QString& column) { return row.value(column); });
+}
+Key LeaverKeyOfAdded(const PlainRecord& row)
+{
+    return LeaverKeyOfRow([&](const QString& column) { return row.value(column); });
+}
+
 }  // namespace
 
 const ReaderLayout& Record51Layout() { return kRecord51; }
@@ -240,7 +271,7 @@ void ReadSatz51(ReaderCall& call, bool deleteFirst)
     db::Database& survey = *app.db.SurveyDb;
     TableTarget target{QStringLiteral("Satz51"), ModeOf(deleteFirst), {}, QStringLiteral("V51SatzID")};
     target.rowKey = [](const ValueOf& valueOf) { return TrackKeyOfRow(kTrack51, valueOf); };
-    StoredKeys stored;
+    StoredKeys stored(TrackKeyOfAdded);
     // The stored rows' keys are the keys the store's index reads.
     target.storedKey = [&stored](const Key& key) { stored.add(key); };
     TableStore rows(app, survey, std::move(target));
@@ -330,7 +361,7 @@ void ReadSatz51(ReaderCall& call, bool deleteFirst)
 
             const auto result = rows.store(row, key);
             if (result.ok() && rows.addedLast())
-                stored.add(TrackKeyOfRow(kTrack51, [&](const QString& column) { return row.value(column); }));
+                stored.addRow(row);
             return StoredLineOutcome(result, row);
         });
 }
@@ -344,7 +375,7 @@ void ReadSatz54(ReaderCall& call, bool deleteFirst)
     db::Database& survey = *app.db.SurveyDb;
     TableTarget target{QStringLiteral("Satz54"), ModeOf(deleteFirst), {}, {}};
     target.rowKey = LeaverKeyOfRow;
-    StoredKeys stored;
+    StoredKeys stored(LeaverKeyOfAdded);
     // The stored rows' keys are the keys the store's index reads.
     target.storedKey = [&stored](const Key& key) { stored.add(key); };
     TableStore rows(app, survey, std::move(target));
@@ -364,8 +395,13 @@ void ReadSatz54(ReaderCall& call, bool deleteFirst)
         if (!deleteFirst)
             if (platform::Status s = rows.readStored(); !s.ok())
                 return s;
+        // Read once, never written through: a distinct selection (the id
+        // tells every row apart, so no row is lost) is read in one pass,
+        // without the row keys and row reads of an updatable recordset. In
+        // the order of the ids, as the school's rows stand in the table.
         auto rs = survey.openRecordset(
-            QStringLiteral("SELECT V51JG, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SBH, V51SatzID FROM Satz51 WHERE zSNR = ?"),
+            QStringLiteral("SELECT DISTINCT V51JG, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SBH, V51SatzID FROM Satz51 "
+                           "WHERE zSNR = ? ORDER BY V51SatzID"),
             {school.CurrentSchoolNumber});
         if (!rs.ok())
             return rs.error();
@@ -389,21 +425,22 @@ void ReadSatz54(ReaderCall& call, bool deleteFirst)
             // The key as the criterion cuts it: running positions for the
             // track, fixed ones for kind, year of birth and nationality.
             const bool gradeInKey = VocationalGradeInKey(keyContext);
-            const QString grade = (school.IsVocationalCollege && gradeInKey ? CutText(line, 20, 2) : CutText(line, 9, 2))
-                                      .trimmed();
+            // Each part trimmed on its view of the line, copied once.
+            const auto part = [&line](int position, int width) { return CutView(line, position, width).trimmed().toString(); };
+            const QString grade = school.IsVocationalCollege && gradeInKey ? part(20, 2) : part(9, 2);
             keySpots.fit(keyContext);
             const int focusAt = keySpots.position(KeySpot54::kFocus);
             const int flagAt = keySpots.position(KeySpot54::kSpecialSchool);
-            const QString specialSchool = CutText(line, flagAt, 1);
+            const QStringView specialSchool = CutView(line, flagAt, 1);
             Key key{grade,
-                    CutText(line, 12, 3).trimmed(),
-                    CutText(line, 15, 5).trimmed(),
-                    CutText(line, focusAt, 2).trimmed(),
-                    SecondFocus54(keyContext) ? CutText(line, focusAt + 2, 2).trimmed() : QString(),
+                    part(12, 3),
+                    part(15, 5),
+                    part(focusAt, 2),
+                    SecondFocus54(keyContext) ? part(focusAt + 2, 2) : QString(),
                     specialSchool != u"0" ? QStringLiteral("1") : QStringLiteral("0"),
-                    CutText(line, 27, 2).trimmed(),
-                    CutText(line, 29, 4).trimmed(),
-                    CutText(line, 33, 3).trimmed()};
+                    part(27, 2),
+                    part(29, 4),
+                    part(33, 3)};
             if (grade.isEmpty() && !deleteFirst)
                 if (const auto any = stored.anyGrade(key))
                     key = *any;
@@ -467,7 +504,7 @@ void ReadSatz54(ReaderCall& call, bool deleteFirst)
 
             const auto result = rows.store(row, key);
             if (result.ok() && rows.addedLast())
-                stored.add(LeaverKeyOfRow([&](const QString& column) { return row.value(column); }));
+                stored.addRow(row);
             return StoredLineOutcome(result, row);
         });
 }

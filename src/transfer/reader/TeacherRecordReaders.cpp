@@ -9,12 +9,15 @@
 #include "platform/db/WriteWatch.h"
 #include "transfer/reader/DepartmentDataReading.h"
 #include "transfer/reader/FieldSpots.h"
+#include "transfer/reader/FreshRecord.h"
+#include "transfer/reader/KeptFieldSpots.h"
 #include "transfer/reader/ReaderLookups.h"
 #include "transfer/reader/ReadingUnit.h"
 #include "transfer/defaults/DefaultDataLayout.h"
 
 #include <algorithm>
 #include <span>
+#include <tuple>
 #include <vector>
 
 namespace transfer::reader {
@@ -88,11 +91,11 @@ constexpr std::array<const char16_t*, static_cast<std::size_t>(Spot61::kCount)> 
     u"L61LEHK", u"L61LNAM", u"L61VNAM", u"Name",  u"L61TT",   u"L61MM",   u"L61JJ",   u"L61MW",    u"L61NAT",
     u"L61RV",   u"L61BA",   u"L61AND",  u"L61PS", u"L61EUNT", u"L61EUVD", u"L61JJJJ", u"Software", u"SoftwareVersion"};
 
-QString RightTrimmed(QString text)
+QString RightTrimmed(QStringView text)
 {
     while (!text.isEmpty() && text.back().isSpace())
         text.chop(1);
-    return text;
+    return text.toString();
 }
 
 // An hour field's number in the database's model, rounded half up to two
@@ -116,8 +119,13 @@ defaults::DefaultRecord DefaultCut(const core::App& app, const QString& line)
     return defaults::ParseDefaultLine(line, defaults::DefaultParseContext{app.SchoolYearText, app.school.IsVocationalCollege});
 }
 
-void Renumber(ReaderCall& call, int recordType)
+// The rows' numbers after a reader call. A replacing call without lines
+// whose DELETE went through left none of the school's rows to number: the
+// service's question is not asked for nothing.
+void Renumber(ReaderCall& call, int recordType, bool deletedWithoutLines = false)
 {
+    if (deletedWithoutLines)
+        return;
     if (call.services && call.services->RenumberTeacherRows)
         (void)call.services->RenumberTeacherRows(call.app, recordType);
 }
@@ -178,8 +186,14 @@ void ReadSatz61(ReaderCall& call, bool deleteFirst)
     const QString school = app.school.CurrentSchoolNumber;
     const bool readsSoftware = !file.RecordFileImportActive && !file.ReadingDefaultData;
     TableStore rows(app, survey, TeacherTarget(deleteFirst));
-    FieldSpots<Spot61> spots(kRecord61, kColumns61);
+    // Where the fields stand depends on the line's length, the file's version,
+    // whether default data are read and the width of the hour fields: the
+    // places stay for the next call while those three stay.
+    thread_local KeptFieldSpots<Spot61, std::tuple<QString, bool, int>> kept;
+    FieldSpots<Spot61>& spots = kept.spots(kRecord61, kColumns61,
+                                           {file.FileVersionCode, file.ReadingDefaultData, file.FileHourFieldWidth});
     QString software, softwareVersion;
+    bool opened = false;  // a replacing call's DELETE went through
     const int lines = ReadRecordRun(
         call, QStringLiteral("61"), OneWritePerLine(),
         [&]() -> platform::Status {
@@ -187,7 +201,9 @@ void ReadSatz61(ReaderCall& call, bool deleteFirst)
                 if (const auto done = survey.execute(QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'LID'"), {school});
                     !done.ok())
                     return done.error();
-            return rows.open();
+            platform::Status s = rows.open();
+            opened = s.ok();
+            return s;
         },
         [&](const QString& line) {
             const CutContext context{file, app, static_cast<int>(line.size()), deleteFirst, 0};
@@ -218,42 +234,44 @@ void ReadSatz61(ReaderCall& call, bool deleteFirst)
                 return spots.has(spot) ? QVariant(field(spot).trimmed().toString()) : QVariant();
             };
             PlainRecord row;
+            // Each column set once, in the order of the line.
+            FreshRecord values(row, 16);
             const QStringView schoolNumber = CutView(line, 3, 6);
             row.schoolNumber = schoolNumber == school ? school : schoolNumber.toString();
-            row.set(QStringLiteral("L61LEHK"), field(kCode).trimmed().toString().toUpper());
+            values.add(QStringLiteral("L61LEHK"), field(kCode).trimmed().toString().toUpper());
             if (spots.has(kName)) {
                 // One name field: "last, first" only with exactly one comma.
                 QString last = field(kName).toString();
                 QString first;
                 if (last.count(u',') == 1)
                     core::SplitTeacherName(last, first);
-                row.set(QStringLiteral("L61LNAM"), RightTrimmed(last));
-                row.set(QStringLiteral("L61VNAM"), RightTrimmed(first));
+                values.add(QStringLiteral("L61LNAM"), RightTrimmed(last));
+                values.add(QStringLiteral("L61VNAM"), RightTrimmed(first));
             } else {
-                row.set(QStringLiteral("L61LNAM"), RightTrimmed(field(kLast).toString()));
-                row.set(QStringLiteral("L61VNAM"), RightTrimmed(field(kFirst).toString()));
+                values.add(QStringLiteral("L61LNAM"), RightTrimmed(field(kLast)));
+                values.add(QStringLiteral("L61VNAM"), RightTrimmed(field(kFirst)));
             }
-            row.set(QStringLiteral("L61TT"), trimmed(kDay));
-            row.set(QStringLiteral("L61MM"), trimmed(kMonth));
-            row.set(QStringLiteral("L61JJ"), trimmed(kYear));
-            row.set(QStringLiteral("L61MW"), trimmed(kSex));
-            row.set(QStringLiteral("L61RV"), trimmed(kDenomination));
-            row.set(QStringLiteral("L61BA"), trimmed(kEmployment));
+            values.add(QStringLiteral("L61TT"), trimmed(kDay));
+            values.add(QStringLiteral("L61MM"), trimmed(kMonth));
+            values.add(QStringLiteral("L61JJ"), trimmed(kYear));
+            values.add(QStringLiteral("L61MW"), trimmed(kSex));
+            values.add(QStringLiteral("L61RV"), trimmed(kDenomination));
+            values.add(QStringLiteral("L61BA"), trimmed(kEmployment));
             // "***" and "*" keep what is stored.
             if (const QStringView nationality = field(kNationality).trimmed(); nationality != u"***")
-                row.set(QStringLiteral("L61NAT"), nationality.toString());
+                values.add(QStringLiteral("L61NAT"), nationality.toString());
             if (const QStringView status = field(kStatus).trimmed(); status != u"*")
-                row.set(QStringLiteral("L61AND"), status.toString());
-            row.set(QStringLiteral("L61PS"), HourValue(app, file, field(kObligation).toString(), true));
-            row.set(QStringLiteral("L61EUNT"), HourValue(app, file, field(kReduction).toString(), true));
-            row.set(QStringLiteral("L61EUVD"), HourValue(app, file, field(kReductionUvd).toString(), true));
+                values.add(QStringLiteral("L61AND"), status.toString());
+            values.add(QStringLiteral("L61PS"), HourValue(app, file, field(kObligation).toString(), true));
+            values.add(QStringLiteral("L61EUNT"), HourValue(app, file, field(kReduction).toString(), true));
+            values.add(QStringLiteral("L61EUVD"), HourValue(app, file, field(kReductionUvd).toString(), true));
             if (spots.has(kBirthYear))
-                row.set(QStringLiteral("L61JJJJ"), ConvertField(field(kBirthYear), Cut::Val).value());
+                values.add(QStringLiteral("L61JJJJ"), ConvertField(field(kBirthYear), Cut::Val).value());
             // Where the software fields are not read (department data, default
             // data) the new layout's identification number stands there; a
             // school's own file carries the software name instead.
             if (NewLayout(context) && !readsSoftware)
-                row.set(QStringLiteral("L61LIDNR"), CutText(line, spots.position(kSoftware), 11));
+                values.add(QStringLiteral("L61LIDNR"), CutText(line, spots.position(kSoftware), 11));
             if (readsSoftware) {
                 software = field(kSoftware).toString();
                 softwareVersion = field(kSoftwareVersion).toString();
@@ -267,7 +285,7 @@ void ReadSatz61(ReaderCall& call, bool deleteFirst)
         });
     if (lines > 0)
         LogTeacherSoftware(app, file, software, softwareVersion);
-    Renumber(call, 61);
+    Renumber(call, 61, deleteFirst && opened && lines == 0);
 }
 
 void ReadTeacherListRecords(ReaderCall& call, bool deleteFirst)
@@ -515,14 +533,24 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
         return {};
     };
     const bool duplicates = d.duplicates && deleteFirst && file.ReadingDefaultData;
-    FieldSpots<DetailSpot> spots(d.layout, {d.code, d.key, d.hours, d.qualifier});
+    // Where a type's fields stand depends on the width of the hour fields
+    // alone: the places stay for the type's next call while it stays.
+    thread_local std::array<KeptFieldSpots<DetailSpot, int>, 7> keptSpots;
+    FieldSpots<DetailSpot>& spots = keptSpots.at(static_cast<std::size_t>(std::clamp(type.toInt() - 62, 0, 6)))
+                                        .spots(d.layout, {d.code, d.key, d.hours, d.qualifier}, file.FileHourFieldWidth);
     const bool reasonKey = !hoursColumn.isEmpty() && keyColumn != u"L68STUFE";
     const int keyAt = reasonKey ? 13 + file.FileHourFieldWidth : 13;
     // Each line stores its one row (an INSERT or an UPDATE), unless a
     // default-data line adds a row for every further teacher of its code.
     const RunOptions options{d.toFileEnd && file.ReadingTeacherFile, QString(), loadTeachers, !duplicates};
-    ReadRecordRun(
-        call, type, options, [&] { return rows.open(); },
+    bool opened = false;  // a replacing call's DELETE went through
+    const int lines = ReadRecordRun(
+        call, type, options,
+        [&] {
+            platform::Status s = rows.open();
+            opened = s.ok();
+            return s;
+        },
         [&](const QString& line) {
             const CutContext context{file, app, static_cast<int>(line.size()), deleteFirst, 0};
             PlainRecord row;
@@ -546,14 +574,16 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
                 const QStringView schoolNumber = CutView(line, 3, 6);
                 row.schoolNumber = schoolNumber == school ? school : schoolNumber.toString();
                 code = spots.view(line, kCode).trimmed().toString().toUpper();
-                row.set(codeColumn, code, onFound);
-                row.set(keyColumn, spots.has(kKey) ? QVariant(spots.view(line, kKey).trimmed().toString()) : QVariant(),
-                        onFound);
+                // Each column set once; the parent follows below.
+                FreshRecord values(row, 6);
+                values.add(codeColumn, code, onFound);
+                values.add(keyColumn, spots.has(kKey) ? QVariant(spots.view(line, kKey).trimmed().toString()) : QVariant(),
+                           onFound);
                 if (!hoursColumn.isEmpty())
-                    row.set(hoursColumn, HourValue(app, file, spots.text(line, kHours), true), onFound);
+                    values.add(hoursColumn, HourValue(app, file, spots.text(line, kHours), true), onFound);
                 if (!qualifierColumn.isEmpty())
                     if (const QStringView qualifier = spots.view(line, kQualifier).trimmed(); qualifier != u"*")
-                        row.set(qualifierColumn, qualifier.toString(), onFound);
+                        values.add(qualifierColumn, qualifier.toString(), onFound);
             }
             // The line's key as it stands: the code upper-cased, the second
             // field untrimmed (a reason code follows the hour field). Only a
@@ -602,7 +632,7 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
         kept.survey = nullptr;
     }
     if (d.renumber)
-        Renumber(call, type.toInt());
+        Renumber(call, type.toInt(), deleteFirst && opened && lines == 0);
 }
 
 }  // namespace

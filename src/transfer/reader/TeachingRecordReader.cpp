@@ -7,6 +7,8 @@
 #include "platform/db/JetValues.h"
 #include "platform/ui/MessageService.h"
 #include "transfer/reader/FieldSpots.h"
+#include "transfer/reader/FreshRecord.h"
+#include "transfer/reader/KeptFieldSpots.h"
 #include "transfer/reader/ReaderLookups.h"
 #include "transfer/reader/ReadingUnit.h"
 
@@ -96,8 +98,19 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
     TableStore rows(app, survey, TableTarget{QStringLiteral("Satz71"), deleteFirst ? ApplyMode::Replace : ApplyMode::Append, {}, {}});
     const bool buForms = formTrimmed == u"H" || formTrimmed == u"V" || formTrimmed == u"S" || kind.IsWaldorfSchool
                          || kind.IsAdultEducationCollege || form == u"SB";
+    // What the file and the school decide for every line, decided once.
+    const bool agForm = form == u"GE" || form == u"GM" || form == u"H " || form == u"R " || form == u"SK" || form == u"WB";
+    const bool courseOfSg = !active && form == u"SG";
+    const bool courseOfSk = !active && form == u"SK";
+    const bool partAsWritten = file.isVersion(u"V720") || file.isVersion(u"V730");
+    const bool partWithZero = !kind.IsVocationalCollege && !kind.IsWaldorfSchool;
+    const bool adult = kind.IsAdultEducationCollege;
+    const int minutesPerUnit = std::max(1, app.school.MinutesPerUnit);
     // Every field of the layout is taken as cut: read straight from the line.
-    FieldSpots<Spot71> spots(kRecord71, kColumns71);
+    // Where they stand depends on the file's version and the line's length
+    // alone: the places stay for the next call of a file of that version.
+    thread_local KeptFieldSpots<Spot71, QString> kept;
+    FieldSpots<Spot71>& spots = kept.spots(kRecord71, kColumns71, file.FileVersionCode);
     int counter = 0;
     QString software, softwareVersion;
     // 4: the lesson counter goes on after the school's highest number, read
@@ -124,72 +137,73 @@ void ReadSatz71(ReaderCall& call, bool deleteFirst)
             const auto field = [&](Spot71 spot) { return spots.view(line, spot); };
             const auto endsBefore = [&](Spot71 spot) { return spots.position(spot) > line.size(); };
             PlainRecord row;
+            // Each column set once, in the order of the line.
+            FreshRecord values(row, 17);
             const QStringView schoolNumber = CutView(line, 3, 6);
             row.schoolNumber = schoolNumber == school ? school : schoolNumber.toString();
             const QStringView follow = field(kUefz).left(1);
-            const QString lineKind = follow == u"3" ? QStringLiteral("F") : follow == u"6" ? QStringLiteral("T") : QStringLiteral("H");
-            const bool main = lineKind == u"H", pupils = lineKind == u"F", team = lineKind == u"T";
+            const char16_t followCode = follow.isEmpty() ? u'\0' : follow.front().unicode();
+            const bool pupils = followCode == u'3', team = followCode == u'6', main = !pupils && !team;
             if (main)
                 ++counter;
-            row.set(QStringLiteral("U71UEFZ"), follow.toString());
-            row.set(QStringLiteral("U71ZM"), lineKind);
-            row.set(QStringLiteral("U71UENR"), QString::number(counter).rightJustified(4, u'0'));
+            values.add(QStringLiteral("U71UEFZ"), follow.toString());
+            values.add(QStringLiteral("U71ZM"), pupils ? QStringLiteral("F") : team ? QStringLiteral("T") : QStringLiteral("H"));
+            values.add(QStringLiteral("U71UENR"), QString::number(counter).rightJustified(4, u'0'));
             file.LastLessonNumber = counter;
 
             const QString grade = team ? QString() : deleteFirst ? field(kJg).trimmed().toString() : field(kJg).toString();
-            row.set(QStringLiteral("U71JG"), grade);
-            const QString cls = team ? QString() : kind.IsAdultEducationCollege ? field(kP).left(1).trimmed().toString()
-                                                                               : field(kP).trimmed().toString();
-            row.set(QStringLiteral("U71P"), cls);
+            values.add(QStringLiteral("U71JG"), grade);
+            const QString cls = team ? QString() : adult ? field(kP).left(1).trimmed().toString() : field(kP).trimmed().toString();
+            values.add(QStringLiteral("U71P"), cls);
             QString part;
             if (!team) {
                 const QStringView partField = field(kTk);
-                if ((file.isVersion(u"V720") || file.isVersion(u"V730")) && line.size() > 55) {
+                if (partAsWritten && line.size() > 55) {
                     part = partField.trimmed().toString();
                 } else {
                     part = partField.left(1).toString();
-                    if (!kind.IsVocationalCollege && !kind.IsWaldorfSchool && !part.trimmed().isEmpty())
+                    if (partWithZero && !part.trimmed().isEmpty())
                         part.prepend(u'0');
                 }
             }
-            row.set(QStringLiteral("U71TK"), part);
+            values.add(QStringLiteral("U71TK"), part);
             const QStringView code = field(kXykl).trimmed();
-            row.set(QStringLiteral("U71XYKL"), team ? QString() : code.isEmpty() ? grade + cls : code.toString());
+            values.add(QStringLiteral("U71XYKL"), team ? QString() : code.isEmpty() ? grade + cls : code.toString());
             QString course;
             if (!team && spots.has(kBg)) {
                 course = field(kBg).trimmed().toString();
-                if (!active && (form == u"SG" || (form == u"SK" && course == u"GS")))
+                if (courseOfSg || (courseOfSk && course == u"GS"))
                     course.clear();
             }
-            row.set(QStringLiteral("U71BG"), course);
-            static const QStringList agForms{QStringLiteral("GE"), QStringLiteral("GM"), QStringLiteral("H "),
-                                             QStringLiteral("R "), QStringLiteral("SK"), QStringLiteral("WB")};
-            row.set(QStringLiteral("U71AG"), main || (pupils && agForms.contains(form)) ? field(kAg).trimmed().toString() : QString());
+            values.add(QStringLiteral("U71BG"), course);
+            values.add(QStringLiteral("U71AG"), main || (pupils && agForm) ? field(kAg).trimmed().toString() : QString());
             // Weekly hours in the school's model, rounded half up.
-            if (pupils) {
-                row.set(QStringLiteral("U71WST"), QVariant());
-            } else {
-                const double hours = db::vbaVal(field(kWst).toString()) * file.FileMinutesPerUnit
-                                     / std::max(1, app.school.MinutesPerUnit);
-                row.set(QStringLiteral("U71WST"), std::floor(hours + 0.5));
-            }
+            if (pupils)
+                values.add(QStringLiteral("U71WST"), QVariant());
+            else
+                values.add(QStringLiteral("U71WST"),
+                           std::floor(db::vbaVal(field(kWst).toString()) * file.FileMinutesPerUnit / minutesPerUnit + 0.5));
+            // A line of subject "XX" stores nothing; its lesson number stays taken.
             const QStringView subject = field(kFach);
             if (subject.compare(u"XX", Qt::CaseInsensitive) == 0)
                 return LineOutcome{false, QStringLiteral("Das Fach \"XX\" wird nicht eingelesen.")};
             const QStringView subjectTrimmed = subject.trimmed();
-            static const QString letters = QStringLiteral("AEPU");
-            if (subjectTrimmed.size() == 2 && subjectTrimmed.at(1).isDigit() && letters.contains(subjectTrimmed.at(0)))
-                row.set(QStringLiteral("U71FACH"), pupils ? QString() : subjectTrimmed.left(1).toString());
+            if (subjectTrimmed.size() == 2 && subjectTrimmed.at(1).isDigit()
+                && QStringView(u"AEPU").contains(subjectTrimmed.at(0)))
+                values.add(QStringLiteral("U71FACH"), pupils ? QString() : subjectTrimmed.left(1).toString());
             else
-                row.set(QStringLiteral("U71FACH"), subjectTrimmed.toString());
-            row.set(QStringLiteral("U71LEHK"),
-                    follow == u"1" || follow == u"2" || follow == u"6" ? field(kLehk).toString().toUpper().trimmed() : QString());
-            row.set(QStringLiteral("U71S"), team ? QVariant() : QVariant(static_cast<qint64>(db::vbaVal(field(kS).toString()))));
-            row.set(QStringLiteral("U71SW"), team ? QVariant() : QVariant(static_cast<qint64>(db::vbaVal(field(kSw).toString()))));
-            row.set(QStringLiteral("U71BU"), !buForms ? QString() : endsBefore(kBu) ? QStringLiteral("  ") : field(kBu).trimmed().toString());
-            row.set(QStringLiteral("U71FREMD"), !endsBefore(kFremd) && field(kFremd) != u"0");
+                values.add(QStringLiteral("U71FACH"), subjectTrimmed.toString());
+            values.add(QStringLiteral("U71LEHK"), followCode == u'1' || followCode == u'2' || team
+                                                      ? field(kLehk).toString().toUpper().trimmed()
+                                                      : QString());
+            values.add(QStringLiteral("U71S"), team ? QVariant() : QVariant(static_cast<qint64>(db::vbaVal(field(kS).toString()))));
+            values.add(QStringLiteral("U71SW"), team ? QVariant() : QVariant(static_cast<qint64>(db::vbaVal(field(kSw).toString()))));
+            values.add(QStringLiteral("U71BU"), !buForms             ? QString()
+                                                : endsBefore(kBu) ? QStringLiteral("  ")
+                                                                  : field(kBu).trimmed().toString());
+            values.add(QStringLiteral("U71FREMD"), !endsBefore(kFremd) && field(kFremd) != u"0");
             const int couplingWidth = ShortCoupling(context) ? 2 : 3;
-            row.set(QStringLiteral("U71KOPN"), endsBefore(kKopn) ? QString(couplingWidth, u' ') : field(kKopn).toString());
+            values.add(QStringLiteral("U71KOPN"), endsBefore(kKopn) ? QString(couplingWidth, u' ') : field(kKopn).toString());
             if (!active) {
                 software = field(kSoftware).toString();
                 softwareVersion = field(kSoftwareVersion).toString();
