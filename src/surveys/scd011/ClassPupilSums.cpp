@@ -308,7 +308,7 @@ Status FillClassPupilSums(core::App& app)
     });
 }
 
-Status SumPupilsForSCD011(core::App& app)
+Status SumPupilsForSCD011(core::App& app, SortKeys sortKeys)
 {
     if (kindOf(app.school) == Kind::None) {
         plausi::State(app).ClassPupilSums.clear();
@@ -319,12 +319,16 @@ Status SumPupilsForSCD011(core::App& app)
         platform::db::Transaction tx(*app.db.SurveyDb);
         s = tx.started();
         if (s.ok())
-            s = RecalculateReligionRows(app);
+            s = RecalculateReligionRows(app, sortKeys);
         if (s.ok())
             s = tx.commit();
     }
     if (!s.ok())
         showFailure(app, s.error());
+    // The order groups the recalculation did not set: after a failure, and
+    // where it empties the level they follow.
+    if (sortKeys == SortKeys::Set && (!s.ok() || app.school.IsSpecialNeedsSchool || app.school.IsWaldorfSchool))
+        (void)SetReligionSortKeys(app);
     return s;
 }
 

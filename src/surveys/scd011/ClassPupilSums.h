@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Result.h"
+#include "surveys/scd011/ReligionRows.h"
 
 namespace core {
 class App;
@@ -30,8 +31,10 @@ platform::Status FillClassPupilSums(core::App& app);
 
 // Fills ClassPupilSums, then recalculates every religion row
 // (RecalculateReligionRows) in one transaction. A failure is shown and
-// returned. Nothing at adult-education colleges.
-platform::Status SumPupilsForSCD011(core::App& app);
+// returned. Nothing at adult-education colleges. With SortKeys::Set the
+// rows leave it with their order groups as SetReligionSortKeys sets them,
+// also after a failure.
+platform::Status SumPupilsForSCD011(core::App& app, SortKeys sortKeys = SortKeys::Left);
 
 // The pupils of the primary level by the class data: at "G " the control
 // number K84S of the totals row; at "V ", "S " and "FW" the classes below
