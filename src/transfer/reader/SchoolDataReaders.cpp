@@ -374,7 +374,7 @@ void ReadSatz42(ReaderCall& call, bool deleteFirst)
     const QVariantList school_{number};
     const auto classes = survey.countRows(QStringLiteral("SELECT zSNR FROM Satz81 WHERE zSNR = ?"), school_);
     if (classes.ok() && classes.value() != 0)
-        (void)surveys::scd011::SumPupilsForSCD011(app, surveys::scd011::SortKeys::Set);
+        (void)surveys::scd011::SumPupilsForSCD011(app, surveys::scd011::SortKeys::Set, classes.value());
     else
         (void)surveys::scd011::SetReligionSortKeys(app);
 }
