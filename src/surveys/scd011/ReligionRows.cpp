@@ -45,8 +45,24 @@ const QStringList& ResetColumns()
     return columns;
 }
 
+// A whole number as the database layer reads it from a stored integer;
+// none for any other value.
+std::optional<qint64> StoredWholeNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: return *static_cast<const int*>(v.constData());
+    case QMetaType::Short: return *static_cast<const short*>(v.constData());
+    case QMetaType::LongLong: return *static_cast<const qlonglong*>(v.constData());
+    default: return std::nullopt;
+    }
+}
+
 bool SameValue(const QVariant& a, const QVariant& b)
 {
+    // Two stored whole numbers, compared as they are.
+    if (const auto x = StoredWholeNumber(a))
+        if (const auto y = StoredWholeNumber(b))
+            return *x == *y;
     const bool nullA = platform::db::isNull(a);
     const bool nullB = platform::db::isNull(b);
     if (nullA || nullB)
@@ -208,25 +224,28 @@ std::optional<int> ReligionSortKey(const core::SchoolContext& school, const QVar
     const QString trimmed = text.mid(from, to - from);
     // The statements compare with the texts' collation: case and blanks at
     // the end do not count.
-    const auto is = [](const QString& part, QStringView letters) {
-        return platform::db::compareJetText(part, letters.toString()) == 0;
+    static const QString E = QStringLiteral("E");
+    static const QString Q = QStringLiteral("Q");
+    static const QString EF = QStringLiteral("EF");
+    const auto is = [](const QString& part, const QString& letters) {
+        return platform::db::compareJetText(part, letters) == 0;
     };
     // The groups in the statements' order, a later one overriding.
     std::optional<int> key;
     switch (SortKindOf(school)) {
     case SortKind::Other:
-        if (!is(first, u"E"))
+        if (!is(first, E))
             key = 0;
-        if (is(first, u"E") || is(trimmed.right(1), u"E"))
+        if (is(first, E) || is(trimmed.right(1), E))
             key = -1;
         break;
     case SortKind::Upper:
     case SortKind::UpperPS:
-        if (!is(first, u"E") && !is(first, u"Q"))
+        if (!is(first, E) && !is(first, Q))
             key = 0;
-        if (is(first, u"E") || is(trimmed.left(1), u"Q"))
+        if (is(first, E) || is(trimmed.left(1), Q))
             key = 1;
-        if (SortKindOf(school) == SortKind::UpperPS && is(first, u"E") && !is(trimmed.left(2), u"EF"))
+        if (SortKindOf(school) == SortKind::UpperPS && is(first, E) && !is(trimmed.left(2), EF))
             key = -1;
         break;
     }
@@ -267,16 +286,14 @@ QVariant TotalOf(const QVariant* counts, int n)
     qint64 sum = 0;
     for (int i = 0; i < n; ++i) {
         const QVariant& v = counts[i];
-        if (platform::db::isNull(v))
-            return {};
         // The counts are stored as whole numbers: taken as they are, without
         // the way over a floating-point number that any other value takes.
-        switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::Short:
-        case QMetaType::LongLong: sum += v.toLongLong(); break;
-        default: sum += platform::db::toLong(v); break;
-        }
+        if (const auto n = StoredWholeNumber(v))
+            sum += *n;
+        else if (platform::db::isNull(v))
+            return {};
+        else
+            sum += platform::db::toLong(v);
     }
     return sum > 32767 ? 9999 : static_cast<int>(sum);
 }
@@ -285,12 +302,8 @@ QVariant TotalOf(const QVariant* counts, int n)
 // would write; anything else (Null, a fraction, a text) is written.
 bool HoldsSortKey(const QVariant& stored, int key)
 {
-    switch (stored.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::LongLong: return stored.toLongLong() == key;
-    default: return false;
-    }
+    const auto n = StoredWholeNumber(stored);
+    return n && *n == key;
 }
 
 }  // namespace
