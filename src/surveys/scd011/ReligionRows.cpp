@@ -341,6 +341,8 @@ platform::Status RecalculateReligionRows(core::App& app, SortKeys sortKeys)
     // one statement.
     QHash<QByteArray, QList<QVariantList>> writes;
     QList<QByteArray> order;
+    // The fields' formats, each made when a value is first written to it.
+    std::array<std::optional<platform::db::FieldFormat>, at::kId> formats;
     for (; !r.eof(); (void)r.moveNext()) {
         for (int c = 0; c <= at::kId; ++c)
             v[c] = r.value(c);
@@ -390,8 +392,10 @@ platform::Status RecalculateReligionRows(core::App& app, SortKeys sortKeys)
         for (const auto& [column, value] : std::as_const(changes)) {
             // The value as the field stores it: a count beyond the field's
             // range fails here, as it would when the row is edited.
-            const platform::db::FieldFormat format{r.fieldName(column), r.fieldType(column), true, 0};
-            auto stored = platform::db::storedValue(format, value);
+            std::optional<platform::db::FieldFormat>& format = formats[column];
+            if (!format)
+                format = platform::db::FieldFormat{r.fieldName(column), r.fieldType(column), true, 0};
+            auto stored = platform::db::storedValue(*format, value);
             if (!stored.ok())
                 return stored.error();
             mask[column] = '1';
