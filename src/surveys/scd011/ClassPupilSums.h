@@ -35,9 +35,8 @@ platform::Status FillClassPupilSums(core::App& app, qint64 classCount = -1);
 // (RecalculateReligionRows) in one transaction. A failure is shown and
 // returned. Nothing at adult-education colleges. With SortKeys::Set the
 // rows leave it with their order groups as SetReligionSortKeys sets them,
-// also after a failure.
-// The school's classes counted by the caller, or -1, go to
-// FillClassPupilSums.
+// also after a failure. The number of the school's classes, when the
+// caller has counted them (else -1), goes to FillClassPupilSums.
 platform::Status SumPupilsForSCD011(core::App& app, SortKeys sortKeys = SortKeys::Left, qint64 classCount = -1);
 
 // The pupils of the primary level by the class data: at "G " the control

@@ -288,8 +288,8 @@ QVariant TotalOf(const QVariant* counts, int n)
         const QVariant& v = counts[i];
         // The counts are stored as whole numbers: taken as they are, without
         // the way over a floating-point number that any other value takes.
-        if (const auto n = StoredWholeNumber(v))
-            sum += *n;
+        if (const auto whole = StoredWholeNumber(v))
+            sum += *whole;
         else if (platform::db::isNull(v))
             return {};
         else
