@@ -78,11 +78,14 @@ const QString kPartClasses = QStringLiteral(
 QString firstSumQuery(Kind kind)
 {
     const QString sums = QStringLiteral(" sum(k81s) As Z81s, sum(K81sw) As Z81sw from Satz81 where zSNR = ?");
+    // The regular classes' sums with the number of classes of each entry.
+    const QString counted =
+        QStringLiteral(" sum(k81s) As Z81s, sum(K81sw) As Z81sw, Count(*) As Z81n from Satz81 where zSNR = ?");
     switch (kind) {
     case Kind::General:
-        return u"Select K81jg," + sums + u" AND ((" + kRegularClasses + u")) group by k81jg order by k81jg;";
+        return u"Select K81jg," + counted + u" AND ((" + kRegularClasses + u")) group by k81jg order by k81jg;";
     case Kind::CompoundPrimary:
-        return u"Select K81jg, K81sgl," + sums + u" AND ((" + kRegularClasses
+        return u"Select K81jg, K81sgl," + counted + u" AND ((" + kRegularClasses
                + u")) group by k81jg, k81sgl order by k81jg, k81sgl;";
     case Kind::SpecialNeeds:
         return u"Select K81FSP," + sums + u" group by k81FSP order by k81FSP;";
@@ -251,7 +254,7 @@ Status CheckSCD011AgainstClasses(core::App& app)
     return s;
 }
 
-Status FillClassPupilSums(core::App& app)
+Status FillClassPupilSums(core::App& app, qint64 classCount)
 {
     QVector<plausi::ClassPupilSum>& sums = plausi::State(app).ClassPupilSums;
     sums.clear();
@@ -266,8 +269,13 @@ Status FillClassPupilSums(core::App& app)
     auto number = [](const QVariant& v) { return static_cast<int>(platform::db::toLong(v)); };
 
     QHash<QString, qsizetype> index;
+    // The regular classes the first query summed, blank entries included.
+    qint64 regular = 0;
+    const bool partsFollow = kind == Kind::General || kind == Kind::CompoundPrimary;
     if (Status s = eachRow(*db, firstSumQuery(kind), school,
                            [&](const Recordset& rs) {
+                               if (partsFollow)
+                                   regular += platform::db::toLong(rs.value(n + 2));
                                QString key;
                                for (int i = 0; i < n; ++i)
                                    key += toText(rs.value(i));
@@ -280,7 +288,11 @@ Status FillClassPupilSums(core::App& app)
                            });
         !s.ok())
         return s;
-    if (kind != Kind::General && kind != Kind::CompoundPrimary)
+    if (!partsFollow)
+        return {};
+    // A regular class is never a part class: when every class of the
+    // school is regular, the part classes' query finds none.
+    if (classCount >= 0 && regular == classCount)
         return {};
 
     // Part classes and the school-entry grades add to the entry of their
@@ -308,23 +320,27 @@ Status FillClassPupilSums(core::App& app)
     });
 }
 
-Status SumPupilsForSCD011(core::App& app)
+Status SumPupilsForSCD011(core::App& app, SortKeys sortKeys, qint64 classCount)
 {
     if (kindOf(app.school) == Kind::None) {
         plausi::State(app).ClassPupilSums.clear();
         return {};
     }
-    Status s = FillClassPupilSums(app);
+    Status s = FillClassPupilSums(app, classCount);
     if (s.ok() && app.db.SurveyDb) {
         platform::db::Transaction tx(*app.db.SurveyDb);
         s = tx.started();
         if (s.ok())
-            s = RecalculateReligionRows(app);
+            s = RecalculateReligionRows(app, sortKeys);
         if (s.ok())
             s = tx.commit();
     }
     if (!s.ok())
         showFailure(app, s.error());
+    // The order groups the recalculation did not set: after a failure, and
+    // where it empties the level they follow.
+    if (sortKeys == SortKeys::Set && (!s.ok() || app.school.IsSpecialNeedsSchool || app.school.IsWaldorfSchool))
+        (void)SetReligionSortKeys(app);
     return s;
 }
 

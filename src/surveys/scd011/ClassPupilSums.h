@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Result.h"
+#include "surveys/scd011/ReligionRows.h"
 
 namespace core {
 class App;
@@ -25,13 +26,18 @@ platform::Status CheckSCD011AgainstClasses(core::App& app);
 // Fills ClassPupilSums from the school's classes with two grouped queries
 // (the regular classes, then the part classes and school-entry grades added
 // to the entry of their part grade), and nothing else. Empty at
-// adult-education colleges.
-platform::Status FillClassPupilSums(core::App& app);
+// adult-education colleges. A caller that has just counted the school's
+// classes gives their number (-1: not known); when the first query summed
+// every one of them, the second is left out, as it would find no class.
+platform::Status FillClassPupilSums(core::App& app, qint64 classCount = -1);
 
 // Fills ClassPupilSums, then recalculates every religion row
 // (RecalculateReligionRows) in one transaction. A failure is shown and
-// returned. Nothing at adult-education colleges.
-platform::Status SumPupilsForSCD011(core::App& app);
+// returned. Nothing at adult-education colleges. With SortKeys::Set the
+// rows leave it with their order groups as SetReligionSortKeys sets them,
+// also after a failure. The number of the school's classes, when the
+// caller has counted them (else -1), goes to FillClassPupilSums.
+platform::Status SumPupilsForSCD011(core::App& app, SortKeys sortKeys = SortKeys::Left, qint64 classCount = -1);
 
 // The pupils of the primary level by the class data: at "G " the control
 // number K84S of the totals row; at "V ", "S " and "FW" the classes below

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
@@ -9,6 +10,9 @@
 #include "plausi/PlausiState.h"
 
 #include <QHash>
+
+#include <array>
+#include <optional>
 
 namespace surveys::scd011 {
 
@@ -41,8 +45,24 @@ const QStringList& ResetColumns()
     return columns;
 }
 
+// A whole number as the database layer reads it from a stored integer;
+// none for any other value.
+std::optional<qint64> StoredWholeNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: return *static_cast<const int*>(v.constData());
+    case QMetaType::Short: return *static_cast<const short*>(v.constData());
+    case QMetaType::LongLong: return *static_cast<const qlonglong*>(v.constData());
+    default: return std::nullopt;
+    }
+}
+
 bool SameValue(const QVariant& a, const QVariant& b)
 {
+    // Two stored whole numbers, compared as they are.
+    if (const auto x = StoredWholeNumber(a))
+        if (const auto y = StoredWholeNumber(b))
+            return *x == *y;
     const bool nullA = platform::db::isNull(a);
     const bool nullB = platform::db::isNull(b);
     if (nullA || nullB)
@@ -67,7 +87,8 @@ constexpr int kClassPupils = 9;
 constexpr int kClassGirls = 10;
 constexpr int kDenominations = 11;        // the ten of DenominationColumns
 constexpr int kFemaleDenominations = 21;  // and their girls' counts
-constexpr int kId = 31;                   // the row's id, by which it is written
+constexpr int kSort = 31;                 // the order group
+constexpr int kId = 32;                   // the row's id, by which it is written
 }  // namespace at
 
 const QString& RecalculationStatement()
@@ -81,6 +102,8 @@ const QString& RecalculationStatement()
         columns << DenominationColumns();
         Q_ASSERT(columns.size() == at::kFemaleDenominations);
         columns << FemaleDenominationColumns();
+        Q_ASSERT(columns.size() == at::kSort);
+        columns << QStringLiteral("S42SORT");
         Q_ASSERT(columns.size() == at::kId);
         columns << QStringLiteral("S42SatzID");
         // The rows are read as a snapshot and written by their id: an
@@ -185,6 +208,50 @@ QStringList ReligionSortStatements(const core::SchoolContext& school)
     return SortStatements(school, quoted(school.CurrentSchoolNumber));
 }
 
+std::optional<int> ReligionSortKey(const core::SchoolContext& school, const QVariant& level)
+{
+    // A Null level meets no group: Left$ and Trim of Null are Null.
+    if (!school.IsGeneralSchool || platform::db::isNull(level))
+        return std::nullopt;
+    const QString text = platform::db::toText(level);
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from) == u' ')
+        ++from;
+    while (to > from && text.at(to - 1) == u' ')
+        --to;
+    const QString first = text.left(1);
+    const QString trimmed = text.mid(from, to - from);
+    // The statements compare with the texts' collation: case and blanks at
+    // the end do not count.
+    static const QString E = QStringLiteral("E");
+    static const QString Q = QStringLiteral("Q");
+    static const QString EF = QStringLiteral("EF");
+    const auto is = [](const QString& part, const QString& letters) {
+        return platform::db::compareJetText(part, letters) == 0;
+    };
+    // The groups in the statements' order, a later one overriding.
+    std::optional<int> key;
+    switch (SortKindOf(school)) {
+    case SortKind::Other:
+        if (!is(first, E))
+            key = 0;
+        if (is(first, E) || is(trimmed.right(1), E))
+            key = -1;
+        break;
+    case SortKind::Upper:
+    case SortKind::UpperPS:
+        if (!is(first, E) && !is(first, Q))
+            key = 0;
+        if (is(first, E) || is(trimmed.left(1), Q))
+            key = 1;
+        if (SortKindOf(school) == SortKind::UpperPS && is(first, E) && !is(trimmed.left(2), EF))
+            key = -1;
+        break;
+    }
+    return key;
+}
+
 const QStringList& DenominationColumns()
 {
     static const QStringList columns = {
@@ -192,24 +259,6 @@ const QStringList& DenominationColumns()
         QStringLiteral("S4226"), QStringLiteral("S4227"), QStringLiteral("S4239"), QStringLiteral("S4228"),
         QStringLiteral("S4229"), QStringLiteral("S4250")};
     return columns;
-}
-
-QVariant DenominationTotal(const QList<QVariant>& counts)
-{
-    qint64 sum = 0;
-    for (const QVariant& v : counts) {
-        if (platform::db::isNull(v))
-            return {};
-        // The counts are stored as whole numbers: taken as they are, without
-        // the way over a floating-point number that any other value takes.
-        switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::Short:
-        case QMetaType::LongLong: sum += v.toLongLong(); break;
-        default: sum += platform::db::toLong(v); break;
-        }
-    }
-    return sum > 32767 ? 9999 : static_cast<int>(sum);
 }
 
 platform::Status SetReligionSortKeys(core::App& app)
@@ -229,7 +278,37 @@ platform::Status SetReligionSortKeys(core::App& app)
     return {};
 }
 
-platform::Status RecalculateReligionRows(core::App& app)
+namespace {
+
+// The sum of counts as DenominationTotal gives it, over the counts in place.
+QVariant TotalOf(const QVariant* counts, int n)
+{
+    qint64 sum = 0;
+    for (int i = 0; i < n; ++i) {
+        const QVariant& v = counts[i];
+        // The counts are stored as whole numbers: taken as they are, without
+        // the way over a floating-point number that any other value takes.
+        if (const auto whole = StoredWholeNumber(v))
+            sum += *whole;
+        else if (platform::db::isNull(v))
+            return {};
+        else
+            sum += platform::db::toLong(v);
+    }
+    return sum > 32767 ? 9999 : static_cast<int>(sum);
+}
+
+// Whether a stored order group is the whole number the sort statement
+// would write; anything else (Null, a fraction, a text) is written.
+bool HoldsSortKey(const QVariant& stored, int key)
+{
+    const auto n = StoredWholeNumber(stored);
+    return n && *n == key;
+}
+
+}  // namespace
+
+platform::Status RecalculateReligionRows(core::App& app, SortKeys sortKeys)
 {
     platform::db::Database* db = app.db.SurveyDb.get();
     if (!db)
@@ -249,68 +328,80 @@ platform::Status RecalculateReligionRows(core::App& app)
     const int resetCount = static_cast<int>(ResetColumns().size());
     const int denominationCount = static_cast<int>(DenominationColumns().size());
     const bool compoundPrimary = school.SchoolForm == u"G " && school.IsCompoundSchool;
+    const bool keepsNoLevel = school.IsSpecialNeedsSchool || school.IsWaldorfSchool;
+    // The order groups go with the row's other changes where the level they
+    // follow stays as it is.
+    const bool withSortKeys = sortKeys == SortKeys::Set && school.IsGeneralSchool && !keepsNoLevel;
     QList<std::pair<int, QVariant>> changes;
-    QList<QVariant> counts;
+    changes.reserve(at::kId);
+    // A row's values, each read once.
+    std::array<QVariant, at::kId + 1> v;
     // The writes, gathered by the columns they change: the rows of one set
     // of columns (most often the totals and the class pupils) go through
     // one statement.
     QHash<QByteArray, QList<QVariantList>> writes;
     QList<QByteArray> order;
+    // The fields' formats, each made when a value is first written to it.
+    std::array<std::optional<platform::db::FieldFormat>, at::kId> formats;
     for (; !r.eof(); (void)r.moveNext()) {
+        for (int c = 0; c <= at::kId; ++c)
+            v[c] = r.value(c);
         changes.clear();
         auto set = [&](int column, const QVariant& value) {
-            if (!SameValue(r.value(column), value))
+            if (!SameValue(v[column], value))
                 changes.append({column, value});
         };
         if (!school.IsVocationalCollege) {
             bool anySet = false;
             for (int c = at::kReset; c < at::kReset + resetCount; ++c)
-                anySet = anySet || platform::db::toLong(r.value(c)) > 0;
+                anySet = anySet || platform::db::toLong(v[c]) > 0;
             if (anySet)
                 for (int c = at::kReset; c < at::kReset + resetCount; ++c)
                     set(c, 0);
         }
-        const QString focus = platform::db::toText(r.value(at::kFocus));
+        const QString focus = platform::db::toText(v[at::kFocus]);
         if (school.IsGeneralSchool && !focus.isEmpty() && focus != u"  ")
             set(at::kFocus, QString());
         // A level of one blank is kept, as the religion window leaves it.
-        const QString storedLevel = platform::db::toText(r.value(at::kLevel));
-        if ((school.IsSpecialNeedsSchool || school.IsWaldorfSchool) && !storedLevel.isEmpty() && storedLevel != u" ")
+        const QString level = platform::db::toText(v[at::kLevel]);
+        if (keepsNoLevel && !level.isEmpty() && level != u" ")
             set(at::kLevel, QString());
 
-        counts.clear();
-        for (int c = at::kDenominations; c < at::kDenominations + denominationCount; ++c)
-            counts.append(r.value(c));
-        set(at::kTotal, DenominationTotal(counts));
-        counts.clear();
-        for (int c = at::kFemaleDenominations; c < at::kFemaleDenominations + denominationCount; ++c)
-            counts.append(r.value(c));
+        set(at::kTotal, TotalOf(&v[at::kDenominations], denominationCount));
         // A Null girls' count gives an empty total, as the pupils' does.
-        set(at::kFemaleTotal, DenominationTotal(counts));
+        set(at::kFemaleTotal, TotalOf(&v[at::kFemaleDenominations], denominationCount));
 
-        const QString level = platform::db::toText(r.value(at::kLevel));
-        const QString section = platform::db::toText(r.value(at::kSection));
-        const QString key = ReligionRowKey(school, level, school.IsGeneralSchool ? QString() : focus,
-                                           compoundPrimary ? section : QString());
+        // The key from the level as read: a school whose level is emptied
+        // keys its rows by the focus alone.
+        const QString section = compoundPrimary ? platform::db::toText(v[at::kSection]) : QString();
+        const QString key = ReligionRowKey(school, level, school.IsGeneralSchool ? QString() : focus, section);
         const auto found = sums.constFind(key);
         set(at::kClassPupils, found == sums.cend() ? 0 : found->first);
         set(at::kClassGirls, found == sums.cend() ? 0 : found->second);
+
+        if (withSortKeys)
+            if (const std::optional<int> sort = ReligionSortKey(school, v[at::kLevel]);
+                sort && !HoldsSortKey(v[at::kSort], *sort))
+                changes.append({at::kSort, *sort});
 
         if (changes.isEmpty())
             continue;
         QByteArray mask(at::kId, '0');
         QVariantList values;
+        values.reserve(changes.size() + 1);
         for (const auto& [column, value] : std::as_const(changes)) {
             // The value as the field stores it: a count beyond the field's
             // range fails here, as it would when the row is edited.
-            const platform::db::FieldFormat format{r.fieldName(column), r.fieldType(column), true, 0};
-            auto stored = platform::db::storedValue(format, value);
+            std::optional<platform::db::FieldFormat>& format = formats[column];
+            if (!format)
+                format = platform::db::FieldFormat{r.fieldName(column), r.fieldType(column), true, 0};
+            auto stored = platform::db::storedValue(*format, value);
             if (!stored.ok())
                 return stored.error();
             mask[column] = '1';
             values.append(stored.value());
         }
-        values.append(r.value(at::kId));
+        values.append(v[at::kId]);
         auto it = writes.find(mask);
         if (it == writes.end()) {
             it = writes.insert(mask, {});
@@ -328,6 +419,11 @@ platform::Status RecalculateReligionRows(core::App& app)
             return done.error();
     }
     return {};
+}
+
+QVariant DenominationTotal(const QList<QVariant>& counts)
+{
+    return TotalOf(counts.constData(), static_cast<int>(counts.size()));
 }
 
 platform::Status sumSchueler(core::App& app)

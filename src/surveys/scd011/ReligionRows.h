@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QStringList>
 
+#include <optional>
+
 namespace core {
 class App;
 struct SchoolContext;
@@ -29,6 +31,15 @@ QString ReligionRowKey(const core::SchoolContext& school, const QString& level, 
 // other schools. The start-up's repair runs the same statements.
 QStringList ReligionSortStatements(const core::SchoolContext& school);
 
+// The order group that the statements of ReligionSortStatements give a row
+// of the school with that stored level; none where they leave the row as
+// it is (other schools, a Null level, a level no group takes).
+std::optional<int> ReligionSortKey(const core::SchoolContext& school, const QVariant& level);
+
+// Whether the recalculation of the religion rows also sets their order
+// groups, as SetReligionSortKeys would afterwards.
+enum class SortKeys { Left, Set };
+
 // The count pairs of a row in the order of the total: the ten denominations.
 const QStringList& DenominationColumns();
 
@@ -43,9 +54,12 @@ platform::Status SetReligionSortKeys(core::App& app);
 
 // Every religion row of the school: reset columns, focus or level the
 // school kind does not keep, totals, and the pupils of the class data from
-// ClassPupilSums (0 for a key without an entry). Only what changed is
+// ClassPupilSums (0 for a key without an entry). With SortKeys::Set the
+// order groups of a general school's rows go with the same writes, except
+// at a school that also empties the level (special-needs and Waldorf
+// schools), where SetReligionSortKeys must follow. Only what changed is
 // written; a failure ends it and is returned.
-platform::Status RecalculateReligionRows(core::App& app);
+platform::Status RecalculateReligionRows(core::App& app, SortKeys sortKeys = SortKeys::Left);
 
 // Brings the derived columns of every religion row of the school up to
 // date (SetReligionSortKeys, then RecalculateReligionRows) in one

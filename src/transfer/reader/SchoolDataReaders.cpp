@@ -369,11 +369,14 @@ void ReadSatz42(ReaderCall& call, bool deleteFirst)
             return StoredLineOutcome(rows.store(row, key), row);
         });
 
+    // The class data's pupils and the order groups; where the recalculation
+    // runs, it writes the order groups with its own changes of each row.
     const QVariantList school_{number};
     const auto classes = survey.countRows(QStringLiteral("SELECT zSNR FROM Satz81 WHERE zSNR = ?"), school_);
     if (classes.ok() && classes.value() != 0)
-        (void)surveys::scd011::SumPupilsForSCD011(app);
-    (void)surveys::scd011::SetReligionSortKeys(app);
+        (void)surveys::scd011::SumPupilsForSCD011(app, surveys::scd011::SortKeys::Set, classes.value());
+    else
+        (void)surveys::scd011::SetReligionSortKeys(app);
 }
 
 void ReadSatz43(ReaderCall& call, bool deleteFirst)

@@ -188,6 +188,56 @@ TEST(ClassPupilSumsTest, EntriesComeInTheOrderOfTheRegularGradesThenTheNewPartGr
     }
 }
 
+// The school's classes counted by the caller: the entries, in their order,
+// are those of the sums without the count, whether every class is a
+// regular one (the part classes' query left out) or not.
+TEST(ClassPupilSumsTest, AKnownNumberOfClassesGivesTheSameEntries)
+{
+    struct Case {
+        const char* name;
+        const char* form;
+        bool compound;
+        QList<Columns> classes;
+    };
+    const Case cases[] = {
+        {"regular classes only", "H ", false, {klass("07", 10, 5), klass("05", 8, 3), klass("05", 2, 1)}},
+        {"a part class", "H ", false,
+         {klass("07", 10, 5), klass("05", 2, 1, with({{"K81TK", QStringLiteral("T1")}, {"K81JGT", QStringLiteral("09")}}))}},
+        {"a part class without part grade", "R ", false, {klass("08", 6, 6, with({{"K81TK", QStringLiteral("T3")}}))}},
+        {"school-entry grades", "G ", false,
+         {klass("1E", 4, 2, with({{"K81JGT", QStringLiteral("E1")}})), klass("JU", 1, 0, with({{"K81JGT", QStringLiteral("e1")}})),
+          klass("2e", 3, 1, with({{"K81JGT", QStringLiteral("E2")}})), klass("03", 9, 4)}},
+        {"a class without grade", "GY", false, {klass("05", 8, 3), Columns{{QStringLiteral("K81S"), 5}}}},
+        {"a blank grade", "GY", false, {klass("  ", 8, 3), klass("06", 1, 1)}},
+        {"a compound school's sections", "G ", true,
+         {klass("03", 10, 5, with({{"K81SGL", QStringLiteral("G01")}})),
+          klass("03", 2, 1,
+                with({{"K81SGL", QStringLiteral("G02")}, {"K81TK", QStringLiteral("T1")}, {"K81JGT", QStringLiteral("3T")}}))}},
+        {"a compound school's regular classes", "G ", true,
+         {klass("03", 10, 5, with({{"K81SGL", QStringLiteral("G01")}})), klass("04", 9, 4, with({{"K81SGL", QStringLiteral("G01")}}))}},
+        {"no class", "H ", false, {}},
+        {"a vocational college", "BK", false,
+         {Columns{{QStringLiteral("K81SGL"), QStringLiteral("A01")}, {QStringLiteral("K81FSP"), QStringLiteral("LE")},
+                  {QStringLiteral("K81S"), 20}, {QStringLiteral("K81SW"), 8}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstalledSchool t;
+        t.survey(QStringLiteral("DELETE FROM Satz81"));
+        StartWithClasses(t, c.form, c.classes, c.compound);
+        const auto entries = [&] {
+            QStringList out;
+            for (const plausi::ClassPupilSum& s : std::as_const(plausi::State(t.app).ClassPupilSums))
+                out << u'[' + s.key + u"]=" + QString::number(s.pupils) + u'/' + QString::number(s.girls);
+            return out.join(u' ');
+        };
+        ASSERT_TRUE(FillClassPupilSums(t.app).ok());
+        const QString expected = entries();
+        ASSERT_TRUE(FillClassPupilSums(t.app, c.classes.size()).ok());
+        EXPECT_EQ(entries(), expected);
+    }
+}
+
 TEST(ClassPupilSumsTest, AdultEducationCollegesHaveNoReligionRows)
 {
     InstalledSchool t;

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <optional>
 
 using namespace surveys::scd011;
 using namespace scd011_testing;
@@ -147,6 +148,168 @@ TEST(ReligionRowsTest, TheOneSortStatementOrdersAsTheStatementsInTurn)
         EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz42 WHERE zSNR = ? AND S42SORT = 7"), {other})
                       .toInt(),
                   std::size(levels));
+    }
+}
+
+// The columns the recalculation and the order groups write, of one
+// school's rows in the order they were added, each as "storage class:value".
+QString WrittenColumns(const QString& path, const QString& school)
+{
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(handle);
+        return QStringLiteral("not opened");
+    }
+    const char* sql = "SELECT S42SL, S42FSP, S42SGL, S4231, S4231W, S42KLDZ, S42KLDW, S4237, S4237W, S4238, S4238W, "
+                      "S42SORT FROM Satz42 WHERE zSNR COLLATE BINARY = ? ORDER BY S42SatzID";
+    sqlite3_stmt* st = nullptr;
+    QStringList rows;
+    const QByteArray number = school.toUtf8();
+    if (sqlite3_prepare_v2(handle, sql, -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_bind_text(st, 1, number.constData(), static_cast<int>(number.size()), SQLITE_STATIC) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList row;
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                row.append(QString::number(sqlite3_column_type(st, i)) + u':'
+                           + (text ? QString::fromUtf8(text) : QString()));
+            }
+            rows.append(row.join(u' '));
+        }
+    } else {
+        rows.append(QString::fromUtf8(sqlite3_errmsg(handle)));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(handle);
+    return rows.join(u" | ");
+}
+
+// A level against the order group the sort statements give it: each case
+// in rows of both kinds of general school, compared with what the
+// statements store.
+TEST(ReligionRowsTest, TheOrderGroupOfALevelIsTheOneTheSortStatementsSet)
+{
+    struct Case {
+        QVariant level;
+        std::optional<int> other;  // "H ", "G ", "R "
+        std::optional<int> upper;  // "GY", "GE"
+        std::optional<int> ps;     // "PS"
+    };
+    const Case cases[] = {
+        {QStringLiteral("05"), 0, 0, 0},
+        {QStringLiteral("05 "), 0, 0, 0},
+        {QStringLiteral("E1"), -1, 1, -1},
+        {QStringLiteral("e1"), -1, 1, -1},
+        {QStringLiteral("EF"), -1, 1, 1},
+        {QStringLiteral("eF "), -1, 1, 1},
+        {QStringLiteral("Q1"), 0, 1, 1},
+        {QStringLiteral("q2"), 0, 1, 1},
+        {QStringLiteral("1E"), -1, 0, 0},
+        {QStringLiteral("2e"), -1, 0, 0},
+        {QStringLiteral(" E"), -1, 0, 0},
+        {QStringLiteral(" Q"), 0, 1, 1},
+        {QStringLiteral("JU"), 0, 0, 0},
+        {QStringLiteral("\u00c91"), 0, 0, 0},
+        {QString(), 0, 0, 0},
+        {QStringLiteral("  "), 0, 0, 0},
+        {QVariant(), std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const char* form : {"H ", "G ", "R ", "GY", "GE", "PS", "S ", "FW", "BK"}) {
+        SCOPED_TRACE(form);
+        InstalledSchool t;
+        StartWithoutSurveyRows(t);
+        SetSchoolKind(t.app, QStringLiteral("100001"), QString::fromLatin1(form));
+        for (const Case& c : cases)
+            t.survey(QStringLiteral("INSERT INTO Satz42 (zSNR, S42SL) VALUES ('100001', ?)"), {c.level});
+        for (const QString& statement : ReligionSortStatements(t.app.school))
+            t.survey(statement);
+        auto rs = t.app.db.SurveyDb->openRecordset(
+            QStringLiteral("SELECT S42SL, S42SORT FROM Satz42 WHERE zSNR = '100001' ORDER BY S42SatzID"));
+        ASSERT_TRUE(rs.ok());
+        for (const Case& c : cases) {
+            ASSERT_FALSE(rs.value()->eof());
+            const QVariant stored = rs.value()->value(1);
+            const std::optional<int> byStatements =
+                stored.isNull() ? std::nullopt : std::optional<int>(stored.toInt());
+            const QString f = QString::fromLatin1(form);
+            const std::optional<int> expected = !t.app.school.IsGeneralSchool ? std::nullopt
+                                                : f == u"PS"                   ? c.ps
+                                                : f == u"GY" || f == u"GE"     ? c.upper
+                                                                               : c.other;
+            EXPECT_EQ(byStatements, expected) << c.level.toString().toStdString();
+            EXPECT_EQ(ReligionSortKey(t.app.school, rs.value()->value(0)), expected)
+                << c.level.toString().toStdString();
+            (void)rs.value()->moveNext();
+        }
+    }
+}
+
+// The recalculation that sets the order groups with its own writes stores
+// what the recalculation followed by the sort statement stores: the same
+// rows given to two schools, one taken each way, compared column by column
+// with their storage classes; a failing recalculation still leaves the
+// order groups set.
+TEST(ReligionRowsTest, OrderGroupsWrittenWithTheRecalculationStoreAsTheSortStatementAfterIt)
+{
+    struct Case {
+        const char* form;
+        bool compound;
+        bool alsoSpecialNeeds;  // a general school that empties the level
+        bool failing;           // class pupils beyond the field
+    };
+    const Case cases[] = {
+        {"GY", false, false, false}, {"PS", false, false, false}, {"H ", false, false, false},
+        {"G ", true, false, false},  {"GE", false, false, true},  {"R ", false, true, false},
+        {"S ", false, false, false}, {"BK", false, false, false},
+    };
+    const QVariant levels[] = {QStringLiteral("05 "), QStringLiteral("E1"), QStringLiteral("ef"), QStringLiteral("Q1"),
+                               QStringLiteral("1E"), QStringLiteral(" Q"), QStringLiteral(""), QVariant(),
+                               QStringLiteral("06 "), QStringLiteral("Q2")};
+    // The order groups the rows hold before: of every storage class.
+    const QVariant sorts[] = {QVariant(), 0, 1, -1, 0.5, QStringLiteral("x")};
+    const QString byStatement = QStringLiteral("100001");
+    const QString together = QStringLiteral("100002");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        InstalledSchool t;
+        StartWithoutSurveyRows(t);
+        t.survey(QStringLiteral("DELETE FROM Satz81"));
+        for (const QString& school : {byStatement, together}) {
+            SetSchoolKind(t.app, school, QString::fromLatin1(c.form), c.compound);
+            AddClass(t, {{QStringLiteral("K81JG"), QStringLiteral("05")}, {QStringLiteral("K81S"), c.failing ? 20000 : 20},
+                         {QStringLiteral("K81SW"), 9}, {QStringLiteral("K81SGL"), QStringLiteral("")},
+                         {QStringLiteral("K81FSP"), QStringLiteral("LE")}});
+            if (c.failing)
+                AddClass(t, {{QStringLiteral("K81JG"), QStringLiteral("05")}, {QStringLiteral("K81S"), 20000}});
+            int i = 0;
+            for (const QVariant& level : levels) {
+                t.survey(QStringLiteral("INSERT INTO Satz42 (zSNR, S42SL, S42FSP, S42SGL, S4222, S4222W, S4237, S42SORT) "
+                                        "VALUES (?, ?, 'LE', '', ?, 1, ?, ?)"),
+                         {school, level, 3 + i, i % 3, sorts[i % std::size(sorts)]});
+                ++i;
+            }
+        }
+        const auto take = [&](const QString& school) {
+            SetSchoolKind(t.app, school, QString::fromLatin1(c.form), c.compound);
+            t.app.school.IsSpecialNeedsSchool = t.app.school.IsSpecialNeedsSchool || c.alsoSpecialNeeds;
+        };
+        take(byStatement);
+        EXPECT_EQ(SumPupilsForSCD011(t.app).ok(), !c.failing);
+        ASSERT_TRUE(SetReligionSortKeys(t.app).ok());
+        take(together);
+        EXPECT_EQ(SumPupilsForSCD011(t.app, SortKeys::Set).ok(), !c.failing);
+
+        const QString expected = WrittenColumns(t.app.paths.SurveyDbPath, byStatement);
+        EXPECT_EQ(WrittenColumns(t.app.paths.SurveyDbPath, together), expected);
+        // The case shows what it should: a general school's order groups of
+        // every stored kind written over, and its class pupils counted
+        // where the recalculation holds and keys its rows by the level.
+        const bool general = t.app.school.IsGeneralSchool;
+        EXPECT_EQ(expected.contains(QStringLiteral("3:x")), !general) << expected.toStdString();
+        if (general) {
+            EXPECT_EQ(expected.contains(QStringLiteral("1:20 1:9")), !c.failing && !c.alsoSpecialNeeds)
+                << expected.toStdString();
+        }
     }
 }
 
