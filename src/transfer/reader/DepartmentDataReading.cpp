@@ -43,7 +43,7 @@ struct SequenceRun {
     bool teacherDeleteFirst = true;
     bool ownStepFailed = false;
     // The "geprüft" flags of the groups read, set once the unit has ended.
-    std::vector<int> flagCodes;
+    QList<int> flagCodes;
 
     int source() const { return values.ImportSource; }
     bool formOpen(const char* name) const { return app.forms.isLoaded(QString::fromLatin1(name)); }
@@ -611,10 +611,7 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     SequenceRun run{app, values, text, services, unit};
     const bool completed = ReadGroups(run);
     ownStepFailed = ownStepFailed || run.ownStepFailed;
-    const auto setFlags = [&] {
-        for (const int code : run.flagCodes)
-            (void)plausi::SetBelegCheckedFlag(app, 0, code);
-    };
+    const auto setFlags = [&] { (void)plausi::SetBelegCheckedFlags(app, 0, run.flagCodes); };
     if (!completed) {
         const bool kept = unit.commit();
         setFlags();
