@@ -17,6 +17,7 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <sqlite3.h>
 
 using namespace transfer::reader;
@@ -411,6 +412,65 @@ TEST_F(ReadingTest, OrphansOfOtherSchoolsGoAfterEveryReadingWhoeverMadeThem)
     }
     ASSERT_EQ(read(file), ReadingResult::Read);
     EXPECT_EQ(orphans(), QStringLiteral("0"));
+}
+
+// The origin rows of pupils moved up within the school ('V ', 'W ') take
+// the school's own number when no origin row of the school names an origin
+// school; a hospital school and an adult education college keep them as
+// they are.
+TEST_F(ReadingTest, OriginRowsOfPupilsMovedUpTakeTheSchoolsNumber)
+{
+    t.app.DepartmentMode = true;
+    const QStringList file{HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("45"))};
+    enum Kind { Plain, Hospital, Adult };
+    struct Case {
+        QList<std::pair<const char*, QVariant>> rows;  // K82KART, K82SNR
+        QStringList filled;                              // K82SNR afterwards at a plain school
+    };
+    const QString own = kSchool;
+    const Case cases[] = {
+        {{{"V ", QVariant()}, {"01", QVariant()}}, {own, QStringLiteral("Null")}},
+        {{{"V ", QVariant()}, {"W ", QStringLiteral("")}}, {own, own}},
+        {{{"V ", QVariant()}, {"01", QStringLiteral("123456")}}, {QStringLiteral("Null"), QStringLiteral("123456")}},
+        {{{"W ", QStringLiteral("654321")}}, {QStringLiteral("654321")}},
+        {{{"01", QVariant()}, {"02", QStringLiteral("")}}, {QStringLiteral("Null"), QString()}},
+        {{}, {}},
+    };
+    for (const Kind kind : {Plain, Hospital, Adult}) {
+        asGymnasium(kSchool);
+        t.directory(QStringLiteral("DELETE FROM WeitereSF WHERE SNR = ?"), {kSchool});
+        t.app.school.SchoolFormNumber = kind == Hospital ? QStringLiteral("83") : QStringLiteral("20");
+        t.app.school.IsAdultEducationCollege = kind == Adult;
+        int i = 0;
+        for (const Case& c : cases) {
+            for (const char* table : {"Satz81", "Satz82"})
+                t.survey(u"DELETE FROM " + QLatin1String(table));
+            t.survey(QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81JG, K81P, K81TK) VALUES (1, ?, '05a', '05', 'a', '1')"),
+                     {kSchool});
+            QStringList before;
+            int row = 0;
+            for (const auto& [kart, snr] : c.rows) {
+                t.survey(QStringLiteral("INSERT INTO Satz82 (K82SatzID, zSNR, K82KLAKX, K82KART, K82SNR, K82Satz81ID) "
+                                        "VALUES (?, ?, '05a1', ?, ?, 1)"),
+                         {++row, kSchool, QLatin1String(kart), snr});
+                before.append(snr.isNull() ? QStringLiteral("Null") : snr.toString());
+            }
+            ASSERT_EQ(read(file), ReadingResult::Read) << kind << " " << i << shownTexts().join(u'\n').toStdString();
+            const QStringList after = testing_support::RowTexts(
+                *t.app.db.SurveyDb, QStringLiteral("SELECT K82SNR FROM Satz82 WHERE zSNR = ? ORDER BY K82KART"), {kSchool}, 1);
+            QStringList expected = kind == Plain ? c.filled : before;
+            // Ordered as the rows are read back.
+            QList<std::pair<QString, QString>> byKart;
+            for (qsizetype k = 0; k < c.rows.size(); ++k)
+                byKart.append({QLatin1String(c.rows[k].first), expected[k]});
+            std::sort(byKart.begin(), byKart.end());
+            expected.clear();
+            for (const auto& [kart, snr] : byKart)
+                expected.append(snr);
+            EXPECT_EQ(after, expected) << kind << " " << i;
+            ++i;
+        }
+    }
 }
 
 TEST_F(ReadingTest, RejectedLinesAreLoggedWholeAndOtherSchoolsStayUntouched)

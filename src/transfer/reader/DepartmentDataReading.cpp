@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -156,12 +157,25 @@ void RenumberOrigins(SequenceRun& r)
 // own number when the file gave no origin school at all.
 void FillOriginSchool(SequenceRun& r)
 {
-    if (plausi::IsHospitalSchool(r.app) || r.app.school.IsAdultEducationCollege)
+    if (r.app.school.IsAdultEducationCollege)
         return;
     const QString school = r.app.school.CurrentSchoolNumber;
-    if (r.count(QStringLiteral("SELECT * FROM Satz82 WHERE zSNR = ? AND Not K82SNR = '' AND NOT IsNull(K82SNR)"),
-                {school})
-        > 0)
+    // One question of the school's origin rows: whether one names an origin
+    // school (1), and whether one is of a pupil moved up within the school
+    // (2). Without the latter there is nothing to fill, and the look into
+    // the school directory for a hospital school is spared.
+    const auto found = r.app.db.SurveyDb->firstColumn(
+        QStringLiteral("SELECT IIf(Count(*) > 0, 1, 0) FROM Satz82 WHERE zSNR = ? AND Not K82SNR = '' AND NOT "
+                       "IsNull(K82SNR) UNION ALL SELECT IIf(Count(*) > 0, 2, 0) FROM Satz82 WHERE zSNR = ? AND "
+                       "(K82KART = 'V ' OR K82KART = 'W ')"),
+        {school, school});
+    if (!found.ok())
+        r.ownStepFailed = true;
+    const auto answered = [&found](int k) {
+        return found.ok() && std::any_of(found.value().cbegin(), found.value().cend(),
+                                         [k](const QVariant& v) { return v.toInt() == k; });
+    };
+    if (answered(1) || (found.ok() && !answered(2)) || plausi::IsHospitalSchool(r.app))
         return;
     r.note(r.execute(QStringLiteral("UPDATE Satz82 SET K82SNR = ? WHERE zSNR = ? AND (K82KART = 'V ' OR K82KART = 'W ')"),
                      {school, school}));
