@@ -126,10 +126,16 @@ const QList<OrphanRule>& otherClassRules()
 {
     static const QList<OrphanRule> others = [] {
         QList<OrphanRule> rules;
+        // A row goes when its class's key differs from the row's key. The
+        // test is a lookup of the row's class by its id: "key Not In (the
+        // keys of the class)" gives the same rows (a Null key on either side
+        // keeps the row, no class at all lets it go), but its subquery is
+        // built anew for every row of the school.
         for (int nn : {82, 83, 87, 94, 95}) {
             const QString p = prefixOf(nn) + QString::number(nn);
-            rules.append(classRule(nn, p + u"KLAKX Not In (Select K81JG & K81P & K81TK From Satz81 Where K81SatzID = "
-                                           + p + u"Satz81ID)"));
+            const QString key = QStringLiteral("(K81JG & K81P & K81TK)");
+            rules.append(classRule(nn, u"Not Exists (Select * From Satz81 Where K81SatzID = " + p + u"Satz81ID And (IsNull("
+                                           + p + u"KLAKX) Or IsNull" + key + u" Or " + p + u"KLAKX = " + key + u"))"));
         }
         rules.append(withStatements({QStringLiteral("Satz98"),
                                      QStringLiteral("IsNull(X98Satz81ID) Or IsNull(zSNR) Or Trim(zSNR) = ''"), QString(),
