@@ -376,19 +376,13 @@ bool OnFloppyDrive(const QString& source)
 // never more than a data file may have, from the first moment.
 bool WriteScratchCopy(const QByteArray& bytes, QFileDevice::Permissions rights, const QString& to)
 {
-    if (QFile::exists(to) && !QFile::remove(to))
-        return false;
-    if (!platform::files::createFileWithRights(to, platform::files::copyPermissions(rights)).ok())
-        return false;
-    QFile target(to);
-    const bool written = target.open(QIODevice::WriteOnly | QIODevice::Truncate) && target.write(bytes) == bytes.size()
-                         && target.flush();
-    target.close();
-    if (!written || target.error() != QFileDevice::NoError) {
-        QFile::remove(to);
-        return false;
-    }
-    return true;
+    // Made and written through one descriptor; a copy an earlier reading
+    // left behind is replaced.
+    const QFileDevice::Permissions copyRights = platform::files::copyPermissions(rights);
+    platform::Status made = platform::files::writeNewFileWithRights(to, copyRights, bytes);
+    if (!made.ok() && made.error().number == 58 && QFile::remove(to))
+        made = platform::files::writeNewFileWithRights(to, copyRights, bytes);
+    return made.ok();
 }
 
 bool CopyReplacing(const QString& from, const QString& to)
