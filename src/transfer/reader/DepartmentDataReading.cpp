@@ -460,7 +460,8 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
         if (!CheckRecordFileTimeModel(app, values, source, content.value()))
             return finish(ReadingResult::EndedEarly);
     }
-    if (!CheckImportFileHeader(1, source)) {
+    // The header's test and the school number's read the bytes in hand.
+    if (!(content.ok() ? CheckImportContentHeader(1, content.value()) : CheckImportFileHeader(1, source))) {
         core::EndBusy(app.ui);
         core::SetStatusText(app.ui, QString());
         app.ui.show(Message{QStringLiteral("Sie versuchen, eine falsche Datei einzulesen,") + br
@@ -493,7 +494,7 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     }
 
     // 8: the file is the logged-in school's.
-    if (!FileMatchesSchoolNumber(app, workingCopy)) {
+    if (!(copyOfContent ? ContentMatchesSchoolNumber(app, content.value()) : FileMatchesSchoolNumber(app, workingCopy))) {
         core::EndBusy(app.ui);
         app.ui.show(Message{QStringLiteral("Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!"),
                             QStringLiteral("Achtung"), Icon::Critical});
