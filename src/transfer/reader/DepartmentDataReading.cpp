@@ -474,7 +474,7 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     QString workingCopy;
     // Whether the working copy holds the bytes read above as they are.
     bool copyOfContent = false;
-    const auto dos = core::DetectDosCharset(app, source);
+    const auto dos = content.ok() ? core::DetectDosCharsetOf(app, content.value()) : core::DetectDosCharset(app, source);
     if (dos.ok() && dos.value()) {
         workingCopy = core::ConvertAsciiFileToAnsi(app, source);
     } else {
