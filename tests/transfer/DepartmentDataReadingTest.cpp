@@ -5,11 +5,13 @@
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/WriteWatch.h"
 #include "support/DatabaseFaults.h"
 #include "support/Stress.h"
 #include "transfer/RecordFile.h"
 #include "transfer/reader/DepartmentDataReading.h"
 #include "transfer/reader/HeaderRecord.h"
+#include "transfer/reader/ProtokollLog.h"
 #include "transfer/reader/SchoolRecordReader.h"
 
 #include <QDir>
@@ -471,6 +473,24 @@ TEST_F(ReadingTest, OriginRowsOfPupilsMovedUpTakeTheSchoolsNumber)
             ++i;
         }
     }
+}
+
+// The log is emptied for a new reading whatever it holds; an empty log
+// leaves the file unwritten; a missing table is an error for the caller.
+TEST_F(ReadingTest, TheLogIsEmptiedWhateverItHolds)
+{
+    for (const int rows : {0, 1, 3}) {
+        t.admin(QStringLiteral("DELETE FROM Protokoll"));
+        for (int i = 0; i < rows; ++i)
+            t.admin(QStringLiteral("INSERT INTO Protokoll (satz, Grund) VALUES (?, 'alt')"), {QString(700, u'x')});
+        const qint64 before = platform::db::WriteHistory::ownChanges(*t.app.db.AdminDb);
+        ProtokollLog log(t.app);
+        ASSERT_TRUE(log.clear().ok()) << rows;
+        EXPECT_TRUE(protokoll().isEmpty()) << rows;
+        EXPECT_EQ(platform::db::WriteHistory::ownChanges(*t.app.db.AdminDb) - before, rows) << rows;
+    }
+    ASSERT_TRUE(t.app.db.AdminDb->dropTable(QStringLiteral("Protokoll")).ok());
+    EXPECT_FALSE(ProtokollLog(t.app).clear().ok());
 }
 
 TEST_F(ReadingTest, RejectedLinesAreLoggedWholeAndOtherSchoolsStayUntouched)
