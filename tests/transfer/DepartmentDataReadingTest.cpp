@@ -362,6 +362,49 @@ TEST_F(ReadingTest, AWorkingCopyThatCannotBeMadeEndsTheReading)
     EXPECT_TRUE(QFileInfo(blocked).isDir());
 }
 
+// A vocational college's reading makes the working copy and a second one:
+// copies an earlier reading left are replaced, and both go after the
+// reading; after a failed step they stay, with the file's bytes and rights.
+TEST_F(ReadingTest, TheCopiesOfAVocationalCollegesReading)
+{
+    t.app.DepartmentMode = true;
+    t.app.school.IsVocationalCollege = true;
+    const QString path = writeRecordFile(QStringLiteral("abteilung.txt"),
+                                         {HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("45"))});
+    using Perm = QFileDevice::Permission;
+    const QFileDevice::Permissions sourceRights = Perm::ReadOwner | Perm::WriteOwner | Perm::ReadGroup | Perm::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(path, sourceRights));
+    QFile source(path);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    source.close();
+    const QString first = t.path(QStringLiteral("abteilung.AB$"));
+    const QString second = t.path(QStringLiteral("abteilung.AB1"));
+    const auto leave = [](const QString& file) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("left by an earlier reading");
+    };
+
+    leave(first);
+    leave(second);
+    EXPECT_EQ(ReadDepartmentData(t.app, values, path), ReadingResult::Read) << shownTexts().join(u'\n').toStdString();
+    EXPECT_FALSE(QFile::exists(first));
+    EXPECT_FALSE(QFile::exists(second));
+
+    // A folder where the second copy goes: the reading goes on, and its
+    // copies stay for a look at what went wrong.
+    ASSERT_TRUE(QDir().mkpath(second + u"/inhalt"));
+    leave(first);
+    EXPECT_EQ(ReadDepartmentData(t.app, values, path), ReadingResult::Read) << shownTexts().join(u'\n').toStdString();
+    QFile kept(first);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), bytes);
+    const QFileDevice::Permissions userFlags = Perm::ReadUser | Perm::WriteUser | Perm::ExeUser;
+    EXPECT_EQ(kept.permissions() & ~userFlags, Perm::ReadOwner | Perm::WriteOwner | Perm::ReadGroup);
+    EXPECT_TRUE(QFileInfo(second).isDir());
+}
+
 TEST_F(ReadingTest, VersionV720AsksAndOldVersionsAreReadInTheDepartment)
 {
     const QStringList v720{HeaderLine(kSchool, QStringLiteral("V720")),

@@ -474,14 +474,18 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     QString workingCopy;
     // Whether the working copy holds the bytes read above as they are.
     bool copyOfContent = false;
+    // The source's rights, which a plain copy takes.
+    QFileDevice::Permissions sourceRights;
     const auto dos = content.ok() ? core::DetectDosCharsetOf(app, content.value()) : core::DetectDosCharset(app, source);
     if (dos.ok() && dos.value()) {
         workingCopy = core::ConvertAsciiFileToAnsi(app, source);
     } else {
         workingCopy = WorkingCopyPath(app, source, QStringLiteral(".AB$"));
         copyOfContent = content.ok();
+        if (copyOfContent)
+            sourceRights = QFile(source).permissions();
         const bool copied = copyOfContent
-                                ? WriteScratchCopy(content.value(), QFile(source).permissions(), workingCopy)
+                                ? WriteScratchCopy(content.value(), sourceRights, workingCopy)
                                 : CopyReplacing(source, workingCopy);
         if (!copied)
             workingCopy.clear();
@@ -612,7 +616,10 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     // 14: a vocational college's second copy.
     if (app.school.IsVocationalCollege) {
         secondCopy = WorkingCopyPath(app, source, QStringLiteral(".AB1"));
-        if (!CopyReplacing(workingCopy, secondCopy))
+        // A plain copy's second copy is made from the bytes in hand, as the
+        // first: the same bytes and rights as a copy of the first would have.
+        if (!(copyOfContent ? WriteScratchCopy(content.value(), sourceRights, secondCopy)
+                            : CopyReplacing(workingCopy, secondCopy)))
             ownStepFailed = true;
     }
 
