@@ -96,6 +96,9 @@ struct GroupOp {
     bool stop = false;
     Condition when = nullptr;  // null: always
     Place place = InUnit;
+    // The reader of the record type, found once with the table; null for a
+    // type without a reader.
+    const RecordReaderDef* reader = nullptr;
 };
 
 struct GroupRow {
@@ -107,11 +110,11 @@ struct GroupRow {
 
 GroupOp R(const char16_t* type, int deleteFirst = False, bool stop = false, Condition when = nullptr, Place place = InUnit)
 {
-    return GroupOp{type, deleteFirst, nullptr, stop, when, place};
+    return GroupOp{type, deleteFirst, nullptr, stop, when, place, FindRecordReader(QString::fromUtf16(type))};
 }
 GroupOp S(Service service, bool stop = false, Place place = InUnit)
 {
-    return GroupOp{nullptr, False, service, stop, nullptr, place};
+    return GroupOp{nullptr, False, service, stop, nullptr, place, nullptr};
 }
 
 bool V730OrDepartment(SequenceRun& r)
@@ -311,7 +314,7 @@ const std::vector<GroupRow>& Groups()
 bool HasBuiltReader(const GroupRow& row)
 {
     for (const GroupOp& op : row.ops)
-        if (op.recordType && FindRecordReader(QString::fromUtf16(op.recordType)))
+        if (op.reader)
             return true;
     return false;
 }
@@ -328,11 +331,11 @@ bool ReadGroups(SequenceRun& r)
             if (op.when && !op.when(r))
                 continue;
             if (op.recordType) {
-                const QString type = QString::fromUtf16(op.recordType);
-                const RecordReaderDef* reader = FindRecordReader(type);
+                const RecordReaderDef* reader = op.reader;
                 if (!reader)
                     continue;
-                if (op.place == AfterCommit && r.text.firstRun(type).count > 0 && !r.unit.commit())
+                if (op.place == AfterCommit && r.text.firstRun(QString::fromUtf16(op.recordType)).count > 0
+                    && !r.unit.commit())
                     return false;
                 const bool deleteFirst = op.deleteFirst == TeacherAnswer ? r.teacherDeleteFirst : op.deleteFirst == True;
                 ReaderCall call{r.app, r.text, r.values, &r.services};
