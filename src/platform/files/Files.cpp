@@ -61,6 +61,9 @@ QString resolve(const QString& path)
 
 bool fileExists(const QString& path)
 {
+    // The name as given, the usual case, with one look at the disk.
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        return true;
     const QString found = findCaseInsensitive(path);
     return !found.isEmpty() && QFileInfo(found).isFile();
 }

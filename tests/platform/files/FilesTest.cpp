@@ -31,7 +31,11 @@ TEST(FilesTest, FindsNamesWhateverTheirCase)
     EXPECT_EQ(files::resolve(base + u"/new.txt"), base + u"/new.txt");
 
     EXPECT_TRUE(files::fileExists(base + u"/kvqpc32/keytabs/KvqTabs.mdb"));
+    EXPECT_TRUE(files::fileExists(base + u"/KVQPC32/KEYTABS/KVQTABS.MDB"));
     EXPECT_FALSE(files::fileExists(base + u"/kvqpc32/keytabs"));
+    EXPECT_FALSE(files::fileExists(base + u"/KVQPC32/KEYTABS"));
+    EXPECT_FALSE(files::fileExists(base + u"/KVQPC32/KEYTABS/missing.mdb"));
+    EXPECT_FALSE(files::fileExists(QString()));
     EXPECT_TRUE(files::folderExists(base + u"/kvqpc32/keytabs"));
 }
 
