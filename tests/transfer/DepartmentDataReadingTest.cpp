@@ -14,6 +14,7 @@
 #include "transfer/reader/ProtokollLog.h"
 #include "transfer/reader/SchoolRecordReader.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -457,6 +458,31 @@ TEST_F(ReadingTest, OrphansOfOtherSchoolsGoAfterEveryReadingWhoeverMadeThem)
     }
     ASSERT_EQ(read(file), ReadingResult::Read);
     EXPECT_EQ(orphans(), QStringLiteral("0"));
+}
+
+// Comments of the school older than the survey's school year go after the
+// comment group; newer ones and other schools' stay; without any comment in
+// the file nothing is asked of it.
+TEST_F(ReadingTest, OldCommentsOfTheSchoolGo)
+{
+    t.app.DepartmentMode = true;
+    t.app.SchoolYearText = QStringLiteral("2023 2024");
+    const QStringList file{HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("45"))};
+    const auto comments = [&] {
+        return testing_support::RowTexts(*t.app.db.SurveyDb,
+                                         QStringLiteral("SELECT zSNR, B03LfdNr FROM Satz03 ORDER BY zSNR, B03LfdNr"), {}, 2);
+    };
+    t.survey(QStringLiteral("DELETE FROM Satz03"));
+    ASSERT_EQ(read(file), ReadingResult::Read);
+    EXPECT_TRUE(comments().isEmpty());
+
+    const QString add = QStringLiteral("INSERT INTO Satz03 (zSNR, B03LfdNr, B03KOMMENTAR, geändert) VALUES (?, ?, 'x', ?)");
+    t.survey(add, {kSchool, QStringLiteral("0001"), QDate(2022, 12, 31)});
+    t.survey(add, {kSchool, QStringLiteral("0002"), QDate(2023, 1, 1)});
+    t.survey(add, {kSchool, QStringLiteral("0003"), QDate(2024, 6, 1)});
+    t.survey(add, {QStringLiteral("100003"), QStringLiteral("0001"), QDate(2020, 1, 1)});
+    ASSERT_EQ(read(file), ReadingResult::Read) << shownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(comments(), (QStringList{kSchool + u"|0002", kSchool + u"|0003", QStringLiteral("100003|0001")}));
 }
 
 // The origin rows of pupils moved up within the school ('V ', 'W ') take

@@ -131,7 +131,12 @@ void Busy(SequenceRun& r)
 
 void CleanOldComments(SequenceRun& r)
 {
-    if (r.count(QStringLiteral("SELECT * FROM Satz03"), {}) < 1)
+    // Whether the file holds a comment at all: the first row found answers,
+    // the rows of every school are not counted.
+    const auto any = r.app.db.SurveyDb->firstColumn(QStringLiteral("SELECT TOP 1 zSNR FROM Satz03"));
+    if (!any.ok())
+        r.ownStepFailed = true;
+    if (!any.ok() || any.value().isEmpty())
         return;
     // Comments older than the survey's school year go.
     r.note(r.execute(QStringLiteral("DELETE * FROM Satz03 WHERE zSNR = ? AND geändert < #01/01/")
