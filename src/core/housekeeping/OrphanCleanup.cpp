@@ -32,6 +32,9 @@ struct OrphanRule {
     QString parentTable;
     QString parentId;
     QString rowParentId;
+    // The part of the test over every school that the test over the school's
+    // own rows leaves to ask of those rows; "" the whole test.
+    QString everySchoolBesideOwn;
 
     // Made once with the rule (withStatements): the school's number is
     // bound, so that each statement is the same for every school.
@@ -105,8 +108,13 @@ QString parentTest(int nn)
 
 OrphanRule classRule(int nn, const QString& ownSchool = {})
 {
-    OrphanRule rule = withStatements({u"Satz" + QString::number(nn), parentTest(nn), ownSchool,
-                                      QStringLiteral("Satz81"), QStringLiteral("K81SatzID"), parentIdOf(nn)});
+    OrphanRule rule{u"Satz" + QString::number(nn), parentTest(nn), ownSchool,
+                    QStringLiteral("Satz81"), QStringLiteral("K81SatzID"), parentIdOf(nn)};
+    // The class-key test finds a row without its class as well: over the
+    // school's own rows the parent's own lookup is left out.
+    if (!ownSchool.isEmpty())
+        rule.everySchoolBesideOwn = u"IsNull(" + parentIdOf(nn) + u") Or IsNull(zSNR) Or Trim(zSNR) = ''";
+    rule = withStatements(rule);
     rule.parentIdOnly = true;
     return rule;
 }
@@ -269,7 +277,8 @@ OrphanRule withStatements(OrphanRule rule)
         rule.fullTest = rule.everySchool + u" Or (zSNR = ? And " + rule.ownSchool + u')';
     }
     if (!rule.everySchool.isEmpty())
-        rule.ownRowsOnlyTest = u"zSNR = ? And (" + rule.everySchool
+        rule.ownRowsOnlyTest = u"zSNR = ? And ("
+                               + (rule.everySchoolBesideOwn.isEmpty() ? rule.everySchool : rule.everySchoolBesideOwn)
                                + (rule.ownSchool.isEmpty() ? QString() : QString(u" Or " + rule.ownSchool)) + u')';
     rule.full = u"Delete * From " + rule.table + u" Where " + rule.fullTest + u';';
     if (!rule.ownRowsOnlyTest.isEmpty())

@@ -517,6 +517,8 @@ TEST_F(SchoolOrphanCleanupTest, ALoneOrphanOfEachKindIsTheOneRowThatGoes)
          {88801, a, QStringLiteral("05b"), QStringLiteral("lone")}},
         {"Satz83", {QStringLiteral("K83Satz81ID"), QStringLiteral("zSNR"), QStringLiteral("K83KLAKX"), QStringLiteral("K83NAT")},
          {40010, a, QStringLiteral("05x"), QStringLiteral("lone")}},
+        {"Satz83", {QStringLiteral("K83Satz81ID"), QStringLiteral("zSNR"), QStringLiteral("K83KLAKX"), QStringLiteral("K83NAT")},
+         {88801, a, QStringLiteral("05b"), QStringLiteral("noClass")}},
         {"Satz98", {QStringLiteral("X98Satz81ID"), QStringLiteral("zSNR"), QStringLiteral("X98XYKL")}, {QVariant(), a, QStringLiteral("lone")}},
         {"Satz54", {QStringLiteral("V54Satz51ID"), QStringLiteral("zSNR"), QStringLiteral("V54AART")}, {88801, a, QStringLiteral("lone")}},
         {"Satz88", {QStringLiteral("zSNR"), QStringLiteral("K88ADKZ")}, {a, QStringLiteral("Q")}},
