@@ -84,9 +84,15 @@ platform::Result<bool> DetectDosCharset(App& app, const QString& path)
     const auto bytes = platform::files::readFile(path);
     if (!bytes.ok())
         return bytes.error();
+    return DetectDosCharsetOf(app, bytes.value());
+}
+
+platform::Result<bool> DetectDosCharsetOf(App& app, const QByteArray& all)
+{
+    app.import.ImportFileIsDos = false;
+    app.import.ImportFileHasAnsiUmlauts = false;
     // Only the first line counts: it ends at the first CR or LF, and the
     // rest of the file is not cut into lines at all.
-    const QByteArray& all = bytes.value();
     if (all.isEmpty())
         return platform::Error{62, QStringLiteral("Einlesen hinter Dateiende.")};
     qsizetype end = 0;

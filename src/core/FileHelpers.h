@@ -32,6 +32,8 @@ int ReadDecompressResult(const App& app);
 // and 850); sets ImportFileIsDos and ImportFileHasAnsiUmlauts. A missing or
 // empty file is an error for the caller.
 platform::Result<bool> DetectDosCharset(App& app, const QString& path);
+// The same test of the file's bytes, already read whole.
+platform::Result<bool> DetectDosCharsetOf(App& app, const QByteArray& bytes);
 
 // Copies the file line by line to DefaultDataDir + its name with ".$$$" in
 // place of its extension and returns that path; "" after a failure, which is

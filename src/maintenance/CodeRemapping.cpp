@@ -55,8 +55,11 @@ platform::Result<QVector<QStringList>> readCodeRows(Database& db, const QString&
 // change only when their file is written: the rows read are kept with the
 // file's write stamp and given again while the stamp is the same (no write
 // through the handle, no commit of another connection, the same open
-// handle), so that a reading of many schools reads them once.
-platform::Result<QVector<QStringList>> codeRows(Database& db, const QString& table, const QStringList& columns)
+// handle), so that a reading of many schools reads them once. now is the
+// file's stamp, taken once for the tables a step reads one after the other:
+// asking the file for it costs more than looking up the rows kept.
+platform::Result<QVector<QStringList>> codeRows(Database& db, const platform::db::WriteStamp& now, const QString& table,
+                                                const QStringList& columns)
 {
     struct Kept {
         platform::db::WriteStamp stamp;
@@ -64,7 +67,6 @@ platform::Result<QVector<QStringList>> codeRows(Database& db, const QString& tab
     };
     thread_local QHash<QString, Kept> kept;
     const QString key = table + u'|' + columns.join(u'|');
-    const platform::db::WriteStamp now = platform::db::WriteHistory::stamp(db);
     if (now.valid())
         if (const auto found = kept.constFind(key); found != kept.constEnd() && found->stamp == now)
             return found->rows;
@@ -96,7 +98,9 @@ Status updateMunicipalities(App& app)
         training = training || table.toLongLong() == 96;
         residence = residence || table.toLongLong() == 94;
     }
-    auto outdated = codeRows(*app.db.KeyTablesDb, QStringLiteral("Gemeinden_alt"),
+    // The key tables are only read here: one stamp serves both code tables.
+    const platform::db::WriteStamp keyTablesStamp = platform::db::WriteHistory::stamp(*app.db.KeyTablesDb);
+    auto outdated = codeRows(*app.db.KeyTablesDb, keyTablesStamp, QStringLiteral("Gemeinden_alt"),
                                  {QStringLiteral("Gemeinde_alt"), QStringLiteral("Gemeinde_neu")});
     if (!outdated.ok())
         return outdated.error();
@@ -131,7 +135,7 @@ Status updateMunicipalities(App& app)
                 return s;
         }
     }
-    auto states = codeRows(*app.db.KeyTablesDb, QStringLiteral("bundesländer"),
+    auto states = codeRows(*app.db.KeyTablesDb, keyTablesStamp, QStringLiteral("bundesländer"),
                                {QStringLiteral("RegSchl"), QStringLiteral("Ort")});
     if (!states.ok())
         return states.error();

@@ -50,6 +50,26 @@ constexpr InitialFlag kFirstRow[] = {
     {u"Wahlpflicht", true},
 };
 
+// Whether the program's own connection to the administration file is open.
+platform::db::Database* ownAdminConnection(core::App& app)
+{
+    platform::db::Database* admin = app.db.AdminDb.get();
+    return admin && admin->isOpen() && admin->path() == app.paths.AdminDbPath ? admin : nullptr;
+}
+
+// Whether the table has rows and every row holds the value in every column.
+bool everyRowHolds(platform::db::Database& admin, const QStringList& columns, bool checked)
+{
+    QStringList parts;
+    for (const QString& column : columns)
+        parts.append(u"SELECT " + column + u" FROM PLTabelle");
+    const auto held = admin.firstColumn(parts.join(u" UNION ALL "));
+    return held.ok() && !held.value().isEmpty()
+           && std::all_of(held.value().cbegin(), held.value().cend(), [checked](const QVariant& v) {
+                  return !platform::db::isNull(v) && platform::db::toBool(v) == checked;
+              });
+}
+
 QString boolText(bool value)
 {
     return value ? QStringLiteral("True") : QStringLiteral("False");
@@ -79,8 +99,8 @@ platform::Status SetBelegCheckedFlag(core::App& app, int mode, int code)
     // Counted on the program's own connection to the file when it holds it
     // open: a reading sets flags after each group of records, and a second
     // connection would read the file's definitions again after every write.
-    platform::db::Database* admin = app.db.AdminDb.get();
-    const bool ownConnection = admin && admin->isOpen() && admin->path() == app.paths.AdminDbPath;
+    platform::db::Database* admin = ownAdminConnection(app);
+    const bool ownConnection = admin != nullptr;
     const QString update = u"UPDATE PLTabelle SET " + *column + u" = " + boolText(checked) + u';';
     // Once the table has its row, as after the first flag of an
     // installation, the update alone does the work: it touches rows only
@@ -91,11 +111,7 @@ platform::Status SetBelegCheckedFlag(core::App& app, int mode, int code)
         // A reading clears the same flags for every school: when every row
         // holds the value already, the question alone does the work, and the
         // file is not written at all.
-        const auto held = admin->firstColumn(u"SELECT " + *column + u" FROM PLTabelle;");
-        if (held.ok() && !held.value().isEmpty()
-            && std::all_of(held.value().cbegin(), held.value().cend(), [checked](const QVariant& v) {
-                   return !platform::db::isNull(v) && platform::db::toBool(v) == checked;
-               }))
+        if (everyRowHolds(*admin, {*column}, checked))
             return {};
         const auto done = admin->execute(update);
         if (done.ok() && done.value() > 0)
@@ -124,6 +140,29 @@ platform::Status SetBelegCheckedFlag(core::App& app, int mode, int code)
     if (!done.ok())
         return done.error();
     return {};
+}
+
+platform::Status SetBelegCheckedFlags(core::App& app, int mode, const QList<int>& codes)
+{
+    if (mode != 0 && mode != 1)
+        return {};
+    QStringList columns;
+    for (const int code : codes)
+        if (const std::optional<QString> column = BelegFlagColumn(code))
+            columns.append(*column);
+    if (columns.isEmpty())
+        return {};
+    // A reading clears the flags of the same forms for every school: one
+    // question over all their columns in place of one per flag.
+    if (platform::db::Database* admin = ownAdminConnection(app); admin && everyRowHolds(*admin, columns, mode == 1)) {
+        app.db.CurrentDomainDbPath = app.paths.AdminDbPath;
+        return {};
+    }
+    platform::Status first;
+    for (const int code : codes)
+        if (platform::Status s = SetBelegCheckedFlag(app, mode, code); !s.ok() && first.ok())
+            first = s;
+    return first;
 }
 
 }  // namespace plausi

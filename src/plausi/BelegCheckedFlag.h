@@ -2,6 +2,7 @@
 
 #include "platform/base/Result.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -28,5 +29,11 @@ std::optional<QString> BelegFlagColumn(int code);
 // electives, and in mode 1 the form's own flag. A failing statement is
 // returned; the callers go on with their work.
 platform::Status SetBelegCheckedFlag(core::App& app, int mode, int code);
+
+// SetBelegCheckedFlag for each code in turn, with the same outcome; the
+// first failure is returned. When every row already holds the mode's value
+// in the columns of all the codes, as after a reading of the same forms
+// before, one question over them does the work and nothing is written.
+platform::Status SetBelegCheckedFlags(core::App& app, int mode, const QList<int>& codes);
 
 }  // namespace plausi

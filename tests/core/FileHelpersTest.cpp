@@ -82,7 +82,18 @@ TEST(FileHelpersTest, DetectDosCharsetLooksAtTheFirstLineOnly)
         EXPECT_EQ(r.value(), c.dos) << c.content.toStdString();
         EXPECT_EQ(t.app.import.ImportFileIsDos, c.dos);
         EXPECT_EQ(t.app.import.ImportFileHasAnsiUmlauts, c.ansi) << c.content.toStdString();
+        // The bytes in hand give the same answer, the flags cleared first.
+        t.app.import.ImportFileIsDos = !c.dos;
+        t.app.import.ImportFileHasAnsiUmlauts = !c.ansi;
+        const auto ofBytes = DetectDosCharsetOf(t.app, c.content);
+        ASSERT_TRUE(ofBytes.ok());
+        EXPECT_EQ(ofBytes.value(), c.dos) << c.content.toStdString();
+        EXPECT_EQ(t.app.import.ImportFileIsDos, c.dos);
+        EXPECT_EQ(t.app.import.ImportFileHasAnsiUmlauts, c.ansi) << c.content.toStdString();
     }
+    t.app.import.ImportFileIsDos = true;
+    EXPECT_FALSE(DetectDosCharsetOf(t.app, QByteArray()).ok());
+    EXPECT_FALSE(t.app.import.ImportFileIsDos);
     EXPECT_FALSE(DetectDosCharset(t.app, t.writeFile(QStringLiteral("empty.txt"), "")).ok());
     EXPECT_FALSE(DetectDosCharset(t.app, t.path(QStringLiteral("missing.txt"))).ok());
 }

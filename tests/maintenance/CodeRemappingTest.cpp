@@ -115,6 +115,39 @@ TEST_F(MunicipalityKeysTest, ACodeRowAddedBetweenTwoUpdatesCountsFromTheNext)
     EXPECT_EQ(keyOf("8"), QStringLiteral("05555001"));
 }
 
+// The states' table is kept between updates as the outdated keys are: a
+// state added through the program's handle or by another connection counts
+// from the next update on.
+TEST_F(MunicipalityKeysTest, AStateAddedBetweenTwoUpdatesCountsFromTheNext)
+{
+    const QStringList residence = {QStringLiteral("zSNR"), QStringLiteral("X94KLAKX"), QStringLiteral("X94GMKZ"),
+                                   QStringLiteral("X94WO")};
+    const auto keyOf = [&](const char* klakx) {
+        return rows(u"SELECT X94GMKZ FROM Satz94 WHERE X94KLAKX = '" + QLatin1String(klakx) + u"'");
+    };
+    insert(QStringLiteral("Satz94"), residence, {kA, QStringLiteral("7"), QStringLiteral("0"), QStringLiteral("Sachsen")});
+    insert(QStringLiteral("Satz94"), residence, {kA, QStringLiteral("8"), QStringLiteral("0"), QStringLiteral("Hessen")});
+    ASSERT_TRUE(UpdateMunicipalityKeys(t.app).ok());
+    EXPECT_EQ(keyOf("7"), QStringLiteral("0"));
+
+    insert(keyTables(), QStringLiteral("Bundesländer"), {QStringLiteral("REGSCHL"), QStringLiteral("Ort")},
+           {QStringLiteral("14"), QStringLiteral("Sachsen")});
+    ASSERT_TRUE(UpdateMunicipalityKeys(t.app).ok());
+    EXPECT_EQ(keyOf("7"), QStringLiteral("14"));
+    EXPECT_EQ(keyOf("8"), QStringLiteral("0"));
+
+    {
+        auto other = platform::db::Database::open(t.app.paths.KeyTablesDbPath);
+        ASSERT_TRUE(other.ok());
+        ASSERT_TRUE(other.value()
+                        ->execute(QStringLiteral("INSERT INTO Bundesländer (REGSCHL, Ort) VALUES (?, ?)"),
+                                  {QStringLiteral("06"), QStringLiteral("Hessen")})
+                        .ok());
+    }
+    ASSERT_TRUE(UpdateMunicipalityKeys(t.app).ok());
+    EXPECT_EQ(keyOf("8"), QStringLiteral("06"));
+}
+
 // A school with rows in only one of the two tables: those get their keys,
 // the other school's rows stay as they were.
 TEST_F(MunicipalityKeysTest, ASchoolWithRowsInOneTableOnlyHasThoseUpdated)

@@ -10,6 +10,8 @@
 
 #include <QMap>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -169,6 +171,71 @@ TEST_F(BelegCheckedFlagTest, TheCountSeesTheRowOfAnOpenTransaction)
     ASSERT_TRUE(admin().commit().ok());
     EXPECT_EQ(rows(), QList<QStringList>{(QStringList{u"LID123"_s, u"KLD323"_s} + kAlwaysYes)});
     EXPECT_EQ(t.app.db.CurrentDomainDbPath, t.app.paths.AdminDbPath);
+}
+
+TEST_F(BelegCheckedFlagTest, SeveralFlagsEndAsEachSetInTurnWouldLeaveThem)
+{
+    // The table before the call (empty, or rows with the KLD323 and LID123
+    // values given), the mode and the codes; the rows afterwards must be
+    // those the single calls leave, and the file is written only where a
+    // single call would write it.
+    struct Case {
+        QList<QList<QVariant>> rows;
+        int mode;
+        QList<int> codes;
+    };
+    const Case cases[] = {
+        {{}, 0, {3, 1}},
+        {{}, 1, {3, 1, 22}},
+        {{{false, false}}, 0, {3, 1}},
+        {{{false, false}, {false, false}}, 0, {1, 3, 6, 18}},
+        {{{true, false}}, 0, {3, 1}},
+        {{{false, true}, {false, false}}, 0, {1, 3}},
+        {{{false, true}}, 0, {3, 1}},
+        {{{QVariant(), false}}, 0, {3, 1}},
+        {{{true, true}}, 1, {1, 3}},
+        {{{true, true}}, 1, {1, 3, 5}},
+        {{{false, false}}, 2, {1, 3}},
+        {{{true, false}}, 0, {6, 18, 99}},
+        {{{true, false}}, 0, {}},
+    };
+    const auto fill = [&](const Case& c) {
+        EXPECT_TRUE(admin().execute(u"DELETE * FROM PLTabelle"_s).ok());
+        for (const QList<QVariant>& row : c.rows)
+            EXPECT_TRUE(admin().execute(u"INSERT INTO PLTabelle (KLD323, LID123, SCD012) VALUES (?, ?, False)"_s,
+                                        {row.value(0), row.value(1)})
+                            .ok());
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        fill(c);
+        qint64 before = platform::db::WriteHistory::ownChanges(admin());
+        for (const int code : c.codes)
+            ASSERT_TRUE(SetBelegCheckedFlag(t.app, c.mode, code).ok());
+        const bool singleWrote = platform::db::WriteHistory::ownChanges(admin()) != before;
+        const QList<QStringList> single = rows();
+
+        fill(c);
+        t.app.db.CurrentDomainDbPath.clear();
+        before = platform::db::WriteHistory::ownChanges(admin());
+        ASSERT_TRUE(plausi::SetBelegCheckedFlags(t.app, c.mode, c.codes).ok());
+        EXPECT_EQ(platform::db::WriteHistory::ownChanges(admin()) != before, singleWrote) << i;
+        EXPECT_EQ(rows(), single) << i;
+        const bool anyColumn = (c.mode == 0 || c.mode == 1)
+                               && std::any_of(c.codes.cbegin(), c.codes.cend(),
+                                              [](int code) { return plausi::BelegFlagColumn(code).has_value(); });
+        EXPECT_EQ(t.app.db.CurrentDomainDbPath == t.app.paths.AdminDbPath, anyColumn) << i;
+        ++i;
+    }
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+}
+
+TEST_F(BelegCheckedFlagTest, SeveralFlagsReportTheFirstFailure)
+{
+    ASSERT_TRUE(admin().dropTable(u"PLTabelle"_s).ok());
+    EXPECT_FALSE(plausi::SetBelegCheckedFlags(t.app, 0, {3, 1}).ok());
+    // Each flag was tried, as one call after the other would.
+    EXPECT_EQ(t.ui.messages.size(), 2);
 }
 
 TEST_F(BelegCheckedFlagTest, AMissingTableIsReportedToTheCaller)

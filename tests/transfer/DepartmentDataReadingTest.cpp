@@ -5,18 +5,22 @@
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/WriteWatch.h"
 #include "support/DatabaseFaults.h"
 #include "support/Stress.h"
 #include "transfer/RecordFile.h"
 #include "transfer/reader/DepartmentDataReading.h"
 #include "transfer/reader/HeaderRecord.h"
+#include "transfer/reader/ProtokollLog.h"
 #include "transfer/reader/SchoolRecordReader.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <sqlite3.h>
 
 using namespace transfer::reader;
@@ -359,6 +363,49 @@ TEST_F(ReadingTest, AWorkingCopyThatCannotBeMadeEndsTheReading)
     EXPECT_TRUE(QFileInfo(blocked).isDir());
 }
 
+// A vocational college's reading makes the working copy and a second one:
+// copies an earlier reading left are replaced, and both go after the
+// reading; after a failed step they stay, with the file's bytes and rights.
+TEST_F(ReadingTest, TheCopiesOfAVocationalCollegesReading)
+{
+    t.app.DepartmentMode = true;
+    t.app.school.IsVocationalCollege = true;
+    const QString path = writeRecordFile(QStringLiteral("abteilung.txt"),
+                                         {HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("45"))});
+    using Perm = QFileDevice::Permission;
+    const QFileDevice::Permissions sourceRights = Perm::ReadOwner | Perm::WriteOwner | Perm::ReadGroup | Perm::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(path, sourceRights));
+    QFile source(path);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    source.close();
+    const QString first = t.path(QStringLiteral("abteilung.AB$"));
+    const QString second = t.path(QStringLiteral("abteilung.AB1"));
+    const auto leave = [](const QString& file) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("left by an earlier reading");
+    };
+
+    leave(first);
+    leave(second);
+    EXPECT_EQ(ReadDepartmentData(t.app, values, path), ReadingResult::Read) << shownTexts().join(u'\n').toStdString();
+    EXPECT_FALSE(QFile::exists(first));
+    EXPECT_FALSE(QFile::exists(second));
+
+    // A folder where the second copy goes: the reading goes on, and its
+    // copies stay for a look at what went wrong.
+    ASSERT_TRUE(QDir().mkpath(second + u"/inhalt"));
+    leave(first);
+    EXPECT_EQ(ReadDepartmentData(t.app, values, path), ReadingResult::Read) << shownTexts().join(u'\n').toStdString();
+    QFile kept(first);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), bytes);
+    const QFileDevice::Permissions userFlags = Perm::ReadUser | Perm::WriteUser | Perm::ExeUser;
+    EXPECT_EQ(kept.permissions() & ~userFlags, Perm::ReadOwner | Perm::WriteOwner | Perm::ReadGroup);
+    EXPECT_TRUE(QFileInfo(second).isDir());
+}
+
 TEST_F(ReadingTest, VersionV720AsksAndOldVersionsAreReadInTheDepartment)
 {
     const QStringList v720{HeaderLine(kSchool, QStringLiteral("V720")),
@@ -411,6 +458,108 @@ TEST_F(ReadingTest, OrphansOfOtherSchoolsGoAfterEveryReadingWhoeverMadeThem)
     }
     ASSERT_EQ(read(file), ReadingResult::Read);
     EXPECT_EQ(orphans(), QStringLiteral("0"));
+}
+
+// Comments of the school older than the survey's school year go after the
+// comment group; newer ones and other schools' stay; without any comment in
+// the file nothing is asked of it.
+TEST_F(ReadingTest, OldCommentsOfTheSchoolGo)
+{
+    t.app.DepartmentMode = true;
+    t.app.SchoolYearText = QStringLiteral("2023 2024");
+    const QStringList file{HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("45"))};
+    const auto comments = [&] {
+        return testing_support::RowTexts(*t.app.db.SurveyDb,
+                                         QStringLiteral("SELECT zSNR, B03LfdNr FROM Satz03 ORDER BY zSNR, B03LfdNr"), {}, 2);
+    };
+    t.survey(QStringLiteral("DELETE FROM Satz03"));
+    ASSERT_EQ(read(file), ReadingResult::Read);
+    EXPECT_TRUE(comments().isEmpty());
+
+    const QString add = QStringLiteral("INSERT INTO Satz03 (zSNR, B03LfdNr, B03KOMMENTAR, geändert) VALUES (?, ?, 'x', ?)");
+    t.survey(add, {kSchool, QStringLiteral("0001"), QDate(2022, 12, 31)});
+    t.survey(add, {kSchool, QStringLiteral("0002"), QDate(2023, 1, 1)});
+    t.survey(add, {kSchool, QStringLiteral("0003"), QDate(2024, 6, 1)});
+    t.survey(add, {QStringLiteral("100003"), QStringLiteral("0001"), QDate(2020, 1, 1)});
+    ASSERT_EQ(read(file), ReadingResult::Read) << shownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(comments(), (QStringList{kSchool + u"|0002", kSchool + u"|0003", QStringLiteral("100003|0001")}));
+}
+
+// The origin rows of pupils moved up within the school ('V ', 'W ') take
+// the school's own number when no origin row of the school names an origin
+// school; a hospital school and an adult education college keep them as
+// they are.
+TEST_F(ReadingTest, OriginRowsOfPupilsMovedUpTakeTheSchoolsNumber)
+{
+    t.app.DepartmentMode = true;
+    const QStringList file{HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("45"))};
+    enum Kind { Plain, Hospital, Adult };
+    struct Case {
+        QList<std::pair<const char*, QVariant>> rows;  // K82KART, K82SNR
+        QStringList filled;                              // K82SNR afterwards at a plain school
+    };
+    const QString own = kSchool;
+    const Case cases[] = {
+        {{{"V ", QVariant()}, {"01", QVariant()}}, {own, QStringLiteral("Null")}},
+        {{{"V ", QVariant()}, {"W ", QStringLiteral("")}}, {own, own}},
+        {{{"V ", QVariant()}, {"01", QStringLiteral("123456")}}, {QStringLiteral("Null"), QStringLiteral("123456")}},
+        {{{"W ", QStringLiteral("654321")}}, {QStringLiteral("654321")}},
+        {{{"01", QVariant()}, {"02", QStringLiteral("")}}, {QStringLiteral("Null"), QString()}},
+        {{}, {}},
+    };
+    for (const Kind kind : {Plain, Hospital, Adult}) {
+        asGymnasium(kSchool);
+        t.directory(QStringLiteral("DELETE FROM WeitereSF WHERE SNR = ?"), {kSchool});
+        t.app.school.SchoolFormNumber = kind == Hospital ? QStringLiteral("83") : QStringLiteral("20");
+        t.app.school.IsAdultEducationCollege = kind == Adult;
+        int i = 0;
+        for (const Case& c : cases) {
+            for (const char* table : {"Satz81", "Satz82"})
+                t.survey(u"DELETE FROM " + QLatin1String(table));
+            t.survey(QStringLiteral("INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81JG, K81P, K81TK) VALUES (1, ?, '05a', '05', 'a', '1')"),
+                     {kSchool});
+            QStringList before;
+            int row = 0;
+            for (const auto& [kart, snr] : c.rows) {
+                t.survey(QStringLiteral("INSERT INTO Satz82 (K82SatzID, zSNR, K82KLAKX, K82KART, K82SNR, K82Satz81ID) "
+                                        "VALUES (?, ?, '05a1', ?, ?, 1)"),
+                         {++row, kSchool, QLatin1String(kart), snr});
+                before.append(snr.isNull() ? QStringLiteral("Null") : snr.toString());
+            }
+            ASSERT_EQ(read(file), ReadingResult::Read) << kind << " " << i << shownTexts().join(u'\n').toStdString();
+            const QStringList after = testing_support::RowTexts(
+                *t.app.db.SurveyDb, QStringLiteral("SELECT K82SNR FROM Satz82 WHERE zSNR = ? ORDER BY K82KART"), {kSchool}, 1);
+            QStringList expected = kind == Plain ? c.filled : before;
+            // Ordered as the rows are read back.
+            QList<std::pair<QString, QString>> byKart;
+            for (qsizetype k = 0; k < c.rows.size(); ++k)
+                byKart.append({QLatin1String(c.rows[k].first), expected[k]});
+            std::sort(byKart.begin(), byKart.end());
+            expected.clear();
+            for (const auto& [kart, snr] : byKart)
+                expected.append(snr);
+            EXPECT_EQ(after, expected) << kind << " " << i;
+            ++i;
+        }
+    }
+}
+
+// The log is emptied for a new reading whatever it holds; an empty log
+// leaves the file unwritten; a missing table is an error for the caller.
+TEST_F(ReadingTest, TheLogIsEmptiedWhateverItHolds)
+{
+    for (const int rows : {0, 1, 3}) {
+        t.admin(QStringLiteral("DELETE FROM Protokoll"));
+        for (int i = 0; i < rows; ++i)
+            t.admin(QStringLiteral("INSERT INTO Protokoll (satz, Grund) VALUES (?, 'alt')"), {QString(700, u'x')});
+        const qint64 before = platform::db::WriteHistory::ownChanges(*t.app.db.AdminDb);
+        ProtokollLog log(t.app);
+        ASSERT_TRUE(log.clear().ok()) << rows;
+        EXPECT_TRUE(protokoll().isEmpty()) << rows;
+        EXPECT_EQ(platform::db::WriteHistory::ownChanges(*t.app.db.AdminDb) - before, rows) << rows;
+    }
+    ASSERT_TRUE(t.app.db.AdminDb->dropTable(QStringLiteral("Protokoll")).ok());
+    EXPECT_FALSE(ProtokollLog(t.app).clear().ok());
 }
 
 TEST_F(ReadingTest, RejectedLinesAreLoggedWholeAndOtherSchoolsStayUntouched)

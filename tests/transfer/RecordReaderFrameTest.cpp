@@ -633,6 +633,45 @@ TEST_F(ReaderTest, FirstLineTests)
     EXPECT_FALSE(CheckImportFileHeader(2, own));
 }
 
+// The tests of bytes in hand answer as the tests of the file holding them.
+TEST_F(ReaderTest, FirstLineTestsOfBytesInHandAnswerAsTheFile)
+{
+    asGymnasium();
+    struct Case {
+        QByteArray bytes;
+        bool own;     // characters 3-8 are the school's number
+        bool header;  // characters 3-8 form a number
+    };
+    const QByteArray longLine = "00100002" + QByteArray(5000, 'x');
+    const Case cases[] = {
+        {"00100002160616V730\r\n01100002", true, true},
+        {"00100003160616V730\r\n", false, true},
+        {"00AB1234160616V730", false, false},
+        {"00100002\r01100003", true, true},
+        {"\n00100002", false, false},
+        {"", false, false},
+        {"00  1234\r\n", false, true},
+        {"00100\n002", false, true},
+        {longLine, true, true},
+        {QByteArray("00100\x00" "02", 8), false, false},
+        {"00\xE4\xE4\xE4\xE4\xE4\xE4", false, false},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        const QString path = t.path(QStringLiteral("case%1.txt").arg(i));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(c.bytes), c.bytes.size());
+        file.close();
+        EXPECT_EQ(ContentMatchesSchoolNumber(t.app, c.bytes), c.own) << i;
+        EXPECT_EQ(FileMatchesSchoolNumber(t.app, path), c.own) << i;
+        EXPECT_EQ(CheckImportContentHeader(1, c.bytes), c.header) << i;
+        EXPECT_EQ(CheckImportFileHeader(1, path), c.header) << i;
+        EXPECT_FALSE(CheckImportContentHeader(2, c.bytes)) << i;
+        ++i;
+    }
+}
+
 TEST_F(ReaderTest, RekeyedClassNumbersGolden)
 {
     asVocationalCollege();

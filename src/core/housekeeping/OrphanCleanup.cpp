@@ -32,6 +32,9 @@ struct OrphanRule {
     QString parentTable;
     QString parentId;
     QString rowParentId;
+    // The part of the test over every school that the test over the school's
+    // own rows leaves to ask of those rows; "" the whole test.
+    QString everySchoolBesideOwn;
 
     // Made once with the rule (withStatements): the school's number is
     // bound, so that each statement is the same for every school.
@@ -105,8 +108,13 @@ QString parentTest(int nn)
 
 OrphanRule classRule(int nn, const QString& ownSchool = {})
 {
-    OrphanRule rule = withStatements({u"Satz" + QString::number(nn), parentTest(nn), ownSchool,
-                                      QStringLiteral("Satz81"), QStringLiteral("K81SatzID"), parentIdOf(nn)});
+    OrphanRule rule{u"Satz" + QString::number(nn), parentTest(nn), ownSchool,
+                    QStringLiteral("Satz81"), QStringLiteral("K81SatzID"), parentIdOf(nn)};
+    // The class-key test finds a row without its class as well: over the
+    // school's own rows the parent's own lookup is left out.
+    if (!ownSchool.isEmpty())
+        rule.everySchoolBesideOwn = u"IsNull(" + parentIdOf(nn) + u") Or IsNull(zSNR) Or Trim(zSNR) = ''";
+    rule = withStatements(rule);
     rule.parentIdOnly = true;
     return rule;
 }
@@ -126,10 +134,16 @@ const QList<OrphanRule>& otherClassRules()
 {
     static const QList<OrphanRule> others = [] {
         QList<OrphanRule> rules;
+        // A row goes when its class's key differs from the row's key. The
+        // test is a lookup of the row's class by its id: "key Not In (the
+        // keys of the class)" gives the same rows (a Null key on either side
+        // keeps the row, no class at all lets it go), but its subquery is
+        // built anew for every row of the school.
         for (int nn : {82, 83, 87, 94, 95}) {
             const QString p = prefixOf(nn) + QString::number(nn);
-            rules.append(classRule(nn, p + u"KLAKX Not In (Select K81JG & K81P & K81TK From Satz81 Where K81SatzID = "
-                                           + p + u"Satz81ID)"));
+            const QString key = QStringLiteral("(K81JG & K81P & K81TK)");
+            rules.append(classRule(nn, u"Not Exists (Select * From Satz81 Where K81SatzID = " + p + u"Satz81ID And (IsNull("
+                                           + p + u"KLAKX) Or IsNull" + key + u" Or " + p + u"KLAKX = " + key + u"))"));
         }
         rules.append(withStatements({QStringLiteral("Satz98"),
                                      QStringLiteral("IsNull(X98Satz81ID) Or IsNull(zSNR) Or Trim(zSNR) = ''"), QString(),
@@ -263,7 +277,8 @@ OrphanRule withStatements(OrphanRule rule)
         rule.fullTest = rule.everySchool + u" Or (zSNR = ? And " + rule.ownSchool + u')';
     }
     if (!rule.everySchool.isEmpty())
-        rule.ownRowsOnlyTest = u"zSNR = ? And (" + rule.everySchool
+        rule.ownRowsOnlyTest = u"zSNR = ? And ("
+                               + (rule.everySchoolBesideOwn.isEmpty() ? rule.everySchool : rule.everySchoolBesideOwn)
                                + (rule.ownSchool.isEmpty() ? QString() : QString(u" Or " + rule.ownSchool)) + u')';
     rule.full = u"Delete * From " + rule.table + u" Where " + rule.fullTest + u';';
     if (!rule.ownRowsOnlyTest.isEmpty())

@@ -61,6 +61,9 @@ QString resolve(const QString& path)
 
 bool fileExists(const QString& path)
 {
+    // The name as given, the usual case, with one look at the disk.
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        return true;
     const QString found = findCaseInsensitive(path);
     return !found.isEmpty() && QFileInfo(found).isFile();
 }
@@ -206,7 +209,11 @@ bool makeDataFolder(const QString& path, QString* reason)
     return ::chmod(QFile::encodeName(made).constData(), modeOf(rights)) == 0 || folderExists(target);
 }
 
-Status createFileWithRights(const QString& path, QFileDevice::Permissions rights)
+namespace {
+
+// Makes the file with its rights and writes the bytes, if any, through the
+// same descriptor. A file half made is removed again.
+Status makeWithRights(const QString& path, QFileDevice::Permissions rights, const QByteArray& bytes)
 {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modeOf(rights));
@@ -217,12 +224,38 @@ Status createFileWithRights(const QString& path, QFileDevice::Permissions rights
     }
     // The file-creation mask may have taken rights away; they are set whole.
     const bool set = ::fchmod(fd, modeOf(rights)) == 0;
-    ::close(fd);
+    bool written = true;
+    for (qsizetype done = 0; set && written && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            written = false;
+    }
+    const bool closed = ::close(fd) == 0;
     if (!set) {
         ::unlink(name.constData());
         return Error{75, QStringLiteral("Pfad/Datei-Zugriffsfehler: ") + path};
     }
+    if (!written || (!closed && !bytes.isEmpty())) {
+        ::unlink(name.constData());
+        return Error{61, QStringLiteral("Datenträger voll oder nicht beschreibbar: ") + path};
+    }
     return {};
+}
+
+}  // namespace
+
+Status createFileWithRights(const QString& path, QFileDevice::Permissions rights)
+{
+    return makeWithRights(path, rights, QByteArray());
+}
+
+Status writeNewFileWithRights(const QString& path, QFileDevice::Permissions rights, const QByteArray& bytes)
+{
+    return makeWithRights(path, rights, bytes);
 }
 
 Status writeFileAtomic(const QString& path, const QByteArray& bytes)

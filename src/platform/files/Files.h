@@ -72,6 +72,9 @@ bool makeDataFolder(const QString& path, QString* reason = nullptr);
 // rights hold from the first moment, whatever the file-creation mask).
 // Error 58 when it exists, 75 when it cannot be made.
 Status createFileWithRights(const QString& path, QFileDevice::Permissions rights);
+// The same, the file made with the bytes as its content in one go; a file
+// that cannot be written whole is removed again (error 61).
+Status writeNewFileWithRights(const QString& path, QFileDevice::Permissions rights, const QByteArray& bytes);
 
 // The folder that stands in for the Windows folder: the environment variable
 // KVQ_WINDOWS_DIR when set, else the user's configuration folder of the

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -43,7 +44,7 @@ struct SequenceRun {
     bool teacherDeleteFirst = true;
     bool ownStepFailed = false;
     // The "geprüft" flags of the groups read, set once the unit has ended.
-    std::vector<int> flagCodes;
+    QList<int> flagCodes;
 
     int source() const { return values.ImportSource; }
     bool formOpen(const char* name) const { return app.forms.isLoaded(QString::fromLatin1(name)); }
@@ -95,6 +96,9 @@ struct GroupOp {
     bool stop = false;
     Condition when = nullptr;  // null: always
     Place place = InUnit;
+    // The reader of the record type, found once with the table; null for a
+    // type without a reader.
+    const RecordReaderDef* reader = nullptr;
 };
 
 struct GroupRow {
@@ -106,11 +110,11 @@ struct GroupRow {
 
 GroupOp R(const char16_t* type, int deleteFirst = False, bool stop = false, Condition when = nullptr, Place place = InUnit)
 {
-    return GroupOp{type, deleteFirst, nullptr, stop, when, place};
+    return GroupOp{type, deleteFirst, nullptr, stop, when, place, FindRecordReader(QString::fromUtf16(type))};
 }
 GroupOp S(Service service, bool stop = false, Place place = InUnit)
 {
-    return GroupOp{nullptr, False, service, stop, nullptr, place};
+    return GroupOp{nullptr, False, service, stop, nullptr, place, nullptr};
 }
 
 bool V730OrDepartment(SequenceRun& r)
@@ -127,7 +131,12 @@ void Busy(SequenceRun& r)
 
 void CleanOldComments(SequenceRun& r)
 {
-    if (r.count(QStringLiteral("SELECT * FROM Satz03"), {}) < 1)
+    // Whether the file holds a comment at all: the first row found answers,
+    // the rows of every school are not counted.
+    const auto any = r.app.db.SurveyDb->firstColumn(QStringLiteral("SELECT TOP 1 zSNR FROM Satz03"));
+    if (!any.ok())
+        r.ownStepFailed = true;
+    if (!any.ok() || any.value().isEmpty())
         return;
     // Comments older than the survey's school year go.
     r.note(r.execute(QStringLiteral("DELETE * FROM Satz03 WHERE zSNR = ? AND geändert < #01/01/")
@@ -156,12 +165,25 @@ void RenumberOrigins(SequenceRun& r)
 // own number when the file gave no origin school at all.
 void FillOriginSchool(SequenceRun& r)
 {
-    if (plausi::IsHospitalSchool(r.app) || r.app.school.IsAdultEducationCollege)
+    if (r.app.school.IsAdultEducationCollege)
         return;
     const QString school = r.app.school.CurrentSchoolNumber;
-    if (r.count(QStringLiteral("SELECT * FROM Satz82 WHERE zSNR = ? AND Not K82SNR = '' AND NOT IsNull(K82SNR)"),
-                {school})
-        > 0)
+    // One question of the school's origin rows: whether one names an origin
+    // school (1), and whether one is of a pupil moved up within the school
+    // (2). Without the latter there is nothing to fill, and the look into
+    // the school directory for a hospital school is spared.
+    const auto found = r.app.db.SurveyDb->firstColumn(
+        QStringLiteral("SELECT IIf(Count(*) > 0, 1, 0) FROM Satz82 WHERE zSNR = ? AND Not K82SNR = '' AND NOT "
+                       "IsNull(K82SNR) UNION ALL SELECT IIf(Count(*) > 0, 2, 0) FROM Satz82 WHERE zSNR = ? AND "
+                       "(K82KART = 'V ' OR K82KART = 'W ')"),
+        {school, school});
+    if (!found.ok())
+        r.ownStepFailed = true;
+    const auto answered = [&found](int k) {
+        return found.ok() && std::any_of(found.value().cbegin(), found.value().cend(),
+                                         [k](const QVariant& v) { return v.toInt() == k; });
+    };
+    if (answered(1) || (found.ok() && !answered(2)) || plausi::IsHospitalSchool(r.app))
         return;
     r.note(r.execute(QStringLiteral("UPDATE Satz82 SET K82SNR = ? WHERE zSNR = ? AND (K82KART = 'V ' OR K82KART = 'W ')"),
                      {school, school}));
@@ -297,7 +319,7 @@ const std::vector<GroupRow>& Groups()
 bool HasBuiltReader(const GroupRow& row)
 {
     for (const GroupOp& op : row.ops)
-        if (op.recordType && FindRecordReader(QString::fromUtf16(op.recordType)))
+        if (op.reader)
             return true;
     return false;
 }
@@ -314,11 +336,11 @@ bool ReadGroups(SequenceRun& r)
             if (op.when && !op.when(r))
                 continue;
             if (op.recordType) {
-                const QString type = QString::fromUtf16(op.recordType);
-                const RecordReaderDef* reader = FindRecordReader(type);
+                const RecordReaderDef* reader = op.reader;
                 if (!reader)
                     continue;
-                if (op.place == AfterCommit && r.text.firstRun(type).count > 0 && !r.unit.commit())
+                if (op.place == AfterCommit && r.text.firstRun(QString::fromUtf16(op.recordType)).count > 0
+                    && !r.unit.commit())
                     return false;
                 const bool deleteFirst = op.deleteFirst == TeacherAnswer ? r.teacherDeleteFirst : op.deleteFirst == True;
                 ReaderCall call{r.app, r.text, r.values, &r.services};
@@ -362,19 +384,13 @@ bool OnFloppyDrive(const QString& source)
 // never more than a data file may have, from the first moment.
 bool WriteScratchCopy(const QByteArray& bytes, QFileDevice::Permissions rights, const QString& to)
 {
-    if (QFile::exists(to) && !QFile::remove(to))
-        return false;
-    if (!platform::files::createFileWithRights(to, platform::files::copyPermissions(rights)).ok())
-        return false;
-    QFile target(to);
-    const bool written = target.open(QIODevice::WriteOnly | QIODevice::Truncate) && target.write(bytes) == bytes.size()
-                         && target.flush();
-    target.close();
-    if (!written || target.error() != QFileDevice::NoError) {
-        QFile::remove(to);
-        return false;
-    }
-    return true;
+    // Made and written through one descriptor; a copy an earlier reading
+    // left behind is replaced.
+    const QFileDevice::Permissions copyRights = platform::files::copyPermissions(rights);
+    platform::Status made = platform::files::writeNewFileWithRights(to, copyRights, bytes);
+    if (!made.ok() && made.error().number == 58 && QFile::remove(to))
+        made = platform::files::writeNewFileWithRights(to, copyRights, bytes);
+    return made.ok();
 }
 
 bool CopyReplacing(const QString& from, const QString& to)
@@ -452,7 +468,8 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
         if (!CheckRecordFileTimeModel(app, values, source, content.value()))
             return finish(ReadingResult::EndedEarly);
     }
-    if (!CheckImportFileHeader(1, source)) {
+    // The header's test and the school number's read the bytes in hand.
+    if (!(content.ok() ? CheckImportContentHeader(1, content.value()) : CheckImportFileHeader(1, source))) {
         core::EndBusy(app.ui);
         core::SetStatusText(app.ui, QString());
         app.ui.show(Message{QStringLiteral("Sie versuchen, eine falsche Datei einzulesen,") + br
@@ -465,14 +482,18 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     QString workingCopy;
     // Whether the working copy holds the bytes read above as they are.
     bool copyOfContent = false;
-    const auto dos = core::DetectDosCharset(app, source);
+    // The source's rights, which a plain copy takes.
+    QFileDevice::Permissions sourceRights;
+    const auto dos = content.ok() ? core::DetectDosCharsetOf(app, content.value()) : core::DetectDosCharset(app, source);
     if (dos.ok() && dos.value()) {
         workingCopy = core::ConvertAsciiFileToAnsi(app, source);
     } else {
         workingCopy = WorkingCopyPath(app, source, QStringLiteral(".AB$"));
         copyOfContent = content.ok();
+        if (copyOfContent)
+            sourceRights = QFile(source).permissions();
         const bool copied = copyOfContent
-                                ? WriteScratchCopy(content.value(), QFile(source).permissions(), workingCopy)
+                                ? WriteScratchCopy(content.value(), sourceRights, workingCopy)
                                 : CopyReplacing(source, workingCopy);
         if (!copied)
             workingCopy.clear();
@@ -485,7 +506,7 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     }
 
     // 8: the file is the logged-in school's.
-    if (!FileMatchesSchoolNumber(app, workingCopy)) {
+    if (!(copyOfContent ? ContentMatchesSchoolNumber(app, content.value()) : FileMatchesSchoolNumber(app, workingCopy))) {
         core::EndBusy(app.ui);
         app.ui.show(Message{QStringLiteral("Andere Schulnummer in der Datei gefunden. Das Einlesen wird abgebrochen!"),
                             QStringLiteral("Achtung"), Icon::Critical});
@@ -603,7 +624,10 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     // 14: a vocational college's second copy.
     if (app.school.IsVocationalCollege) {
         secondCopy = WorkingCopyPath(app, source, QStringLiteral(".AB1"));
-        if (!CopyReplacing(workingCopy, secondCopy))
+        // A plain copy's second copy is made from the bytes in hand, as the
+        // first: the same bytes and rights as a copy of the first would have.
+        if (!(copyOfContent ? WriteScratchCopy(content.value(), sourceRights, secondCopy)
+                            : CopyReplacing(workingCopy, secondCopy)))
             ownStepFailed = true;
     }
 
@@ -611,10 +635,7 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     SequenceRun run{app, values, text, services, unit};
     const bool completed = ReadGroups(run);
     ownStepFailed = ownStepFailed || run.ownStepFailed;
-    const auto setFlags = [&] {
-        for (const int code : run.flagCodes)
-            (void)plausi::SetBelegCheckedFlag(app, 0, code);
-    };
+    const auto setFlags = [&] { (void)plausi::SetBelegCheckedFlags(app, 0, run.flagCodes); };
     if (!completed) {
         const bool kept = unit.commit();
         setFlags();

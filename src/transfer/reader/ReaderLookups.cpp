@@ -11,11 +11,26 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace transfer::reader {
 
 namespace db = platform::db;
 
 namespace {
+
+// How much of a file the tests of its first line read.
+constexpr qsizetype kHeadBytes = 4096;
+
+// The first line of a file's head, decoded: up to its first CR or LF.
+QString FirstLineOf(QByteArrayView head)
+{
+    head = head.first(std::min(head.size(), kHeadBytes));
+    const char* const begin = head.data();
+    const char* const end = begin + head.size();
+    const char* lineEnd = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; });
+    return platform::text::fromCp1252(QByteArray::fromRawData(begin, lineEnd - begin));
+}
 
 // The first line of a file, decoded; no value when it cannot be read.
 std::optional<QString> FirstLine(const QString& path)
@@ -23,11 +38,17 @@ std::optional<QString> FirstLine(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray head = file.read(4096);
+    const QByteArray head = file.read(kHeadBytes);
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
-    const QList<QByteArray> lines = platform::text::splitLines(head);
-    return lines.isEmpty() ? QString() : platform::text::fromCp1252(lines.first());
+    return FirstLineOf(head);
+}
+
+bool NumberAt3To8(const QString& line)
+{
+    bool ok = false;
+    (void)line.mid(2, 6).trimmed().toDouble(&ok);
+    return ok;
 }
 
 // The college with rule rows of its own, under either of its numbers: its
@@ -58,12 +79,17 @@ bool CheckImportFileHeader(int kind, const QString& path)
     if (kind != 1)
         return false;
     const std::optional<QString> line = FirstLine(path);
-    if (!line)
-        return false;
-    const QString number = line->mid(2, 6).trimmed();
-    bool ok = false;
-    (void)number.toDouble(&ok);
-    return ok;
+    return line && NumberAt3To8(*line);
+}
+
+bool ContentMatchesSchoolNumber(const core::App& app, QByteArrayView content)
+{
+    return FirstLineOf(content).mid(2, 6) == app.school.CurrentSchoolNumber;
+}
+
+bool CheckImportContentHeader(int kind, QByteArrayView content)
+{
+    return kind == 1 && NumberAt3To8(FirstLineOf(content));
 }
 
 QString TrackForSchoolFormMarker(core::App& app, const QVariant& kennzeichen)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -20,6 +21,11 @@ bool FileMatchesSchoolNumber(const core::App& app, const QString& path);
 // Kind 1 (record file): True when characters 3-8 of the file's first line
 // form a number. False for a file that cannot be read and for other kinds.
 bool CheckImportFileHeader(int kind, const QString& path);
+
+// The same two tests of a file's bytes already read whole: the answers the
+// file itself gives, without reading it again.
+bool ContentMatchesSchoolNumber(const core::App& app, QByteArrayView content);
+bool CheckImportContentHeader(int kind, QByteArrayView content);
 
 // transfer::TrackForSchoolFormMarker of a marker read from a row or a line:
 // "" for a Null or empty marker.

@@ -209,6 +209,62 @@ TEST_F(OrphanCleanupTest, TeacherCodesCompareAsTheEngineComparesTexts)
     EXPECT_EQ(rows(QStringLiteral("SELECT L62LA FROM Satz62 ORDER BY L62LA")), kept.join(u';'));
 }
 
+TEST_F(OrphanCleanupTest, ClassKeysCompareAsTheEngineComparesTexts)
+{
+    seed();
+    exec(QStringLiteral("DELETE * FROM Satz83"));
+    exec(QStringLiteral("DELETE * FROM Satz81"));
+    const QStringList cls = {QStringLiteral("K81SatzID"), QStringLiteral("zSNR"), QStringLiteral("K81JG"),
+                             QStringLiteral("K81P"), QStringLiteral("K81TK")};
+    const QStringList n83 = {QStringLiteral("K83Satz81ID"), QStringLiteral("zSNR"), QStringLiteral("K83KLAKX"),
+                             QStringLiteral("K83NAT")};
+    const QString a = QStringLiteral("100001");  // logged in
+    const QString b = QStringLiteral("100002");
+    const QVariant none;
+    const QString noClass = QStringLiteral("-");
+    const struct {
+        const char* mark;
+        QString school;
+        QVariant grade, part, track;  // the class's key; no class when the grade is "-"
+        QVariant rowKey;
+        bool kept;
+    } cases[] = {
+        {"same", a, QStringLiteral("05"), QStringLiteral("b"), QStringLiteral("1"), QStringLiteral("05b1"), true},
+        {"otherCase", a, QStringLiteral("05"), QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("05b1"), true},
+        {"trailingBlank", a, QStringLiteral("05"), QStringLiteral("b"), none, QStringLiteral("05b "), true},
+        {"trackNull", a, QStringLiteral("05"), QStringLiteral("b"), none, QStringLiteral("05b"), true},
+        {"partNull", a, QStringLiteral("05"), none, QStringLiteral("1"), QStringLiteral("051"), true},
+        {"differs", a, QStringLiteral("05"), QStringLiteral("b"), QStringLiteral("1"), QStringLiteral("05a1"), false},
+        {"longer", a, QStringLiteral("05"), QStringLiteral("b"), none, QStringLiteral("05b1"), false},
+        {"umlautDiffers", a, QStringLiteral("05"), QStringLiteral("ä"), none, QStringLiteral("05a"), false},
+        {"umlautCase", a, QStringLiteral("05"), QStringLiteral("Ä"), none, QStringLiteral("05ä"), true},
+        {"rowKeyNull", a, QStringLiteral("05"), QStringLiteral("b"), QStringLiteral("1"), none, true},
+        {"classKeyNull", a, none, none, none, QStringLiteral("05b"), true},
+        {"bothNull", a, none, none, none, none, true},
+        {"classKeyEmpty", a, QStringLiteral(""), none, none, QStringLiteral("05b"), false},
+        {"noClass", a, noClass, none, none, QStringLiteral("05b"), false},
+        {"noClassNullKey", a, noClass, none, none, none, false},
+        {"otherSchoolDiffers", b, QStringLiteral("05"), QStringLiteral("b"), QStringLiteral("1"), QStringLiteral("05a1"), true},
+        {"otherSchoolNoClass", b, noClass, none, none, QStringLiteral("05a1"), false},
+    };
+    QStringList kept;
+    int id = 42000;
+    for (const auto& c : cases) {
+        ++id;
+        if (c.grade != QVariant(noClass))
+            insert(QStringLiteral("Satz81"), cls, {id, c.school, c.grade, c.part, c.track});
+        insert(QStringLiteral("Satz83"), n83, {id, c.school, c.rowKey, QLatin1String(c.mark)});
+        if (c.kept)
+            kept << QLatin1String(c.mark);
+    }
+    kept.sort();
+
+    ReorganiseData(t.app, 2);
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT K83NAT FROM Satz83 ORDER BY K83NAT")), kept.join(u';'));
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+}
+
 TEST_F(OrphanCleanupTest, StatusLineNamesTheFamilies)
 {
     seed();
@@ -461,6 +517,8 @@ TEST_F(SchoolOrphanCleanupTest, ALoneOrphanOfEachKindIsTheOneRowThatGoes)
          {88801, a, QStringLiteral("05b"), QStringLiteral("lone")}},
         {"Satz83", {QStringLiteral("K83Satz81ID"), QStringLiteral("zSNR"), QStringLiteral("K83KLAKX"), QStringLiteral("K83NAT")},
          {40010, a, QStringLiteral("05x"), QStringLiteral("lone")}},
+        {"Satz83", {QStringLiteral("K83Satz81ID"), QStringLiteral("zSNR"), QStringLiteral("K83KLAKX"), QStringLiteral("K83NAT")},
+         {88801, a, QStringLiteral("05b"), QStringLiteral("noClass")}},
         {"Satz98", {QStringLiteral("X98Satz81ID"), QStringLiteral("zSNR"), QStringLiteral("X98XYKL")}, {QVariant(), a, QStringLiteral("lone")}},
         {"Satz54", {QStringLiteral("V54Satz51ID"), QStringLiteral("zSNR"), QStringLiteral("V54AART")}, {88801, a, QStringLiteral("lone")}},
         {"Satz88", {QStringLiteral("zSNR"), QStringLiteral("K88ADKZ")}, {a, QStringLiteral("Q")}},

@@ -2,6 +2,9 @@
 #include "support/TestApp.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +31,11 @@ TEST(FilesTest, FindsNamesWhateverTheirCase)
     EXPECT_EQ(files::resolve(base + u"/new.txt"), base + u"/new.txt");
 
     EXPECT_TRUE(files::fileExists(base + u"/kvqpc32/keytabs/KvqTabs.mdb"));
+    EXPECT_TRUE(files::fileExists(base + u"/KVQPC32/KEYTABS/KVQTABS.MDB"));
     EXPECT_FALSE(files::fileExists(base + u"/kvqpc32/keytabs"));
+    EXPECT_FALSE(files::fileExists(base + u"/KVQPC32/KEYTABS"));
+    EXPECT_FALSE(files::fileExists(base + u"/KVQPC32/KEYTABS/missing.mdb"));
+    EXPECT_FALSE(files::fileExists(QString()));
     EXPECT_TRUE(files::folderExists(base + u"/kvqpc32/keytabs"));
 }
 
@@ -53,6 +60,45 @@ TEST(FilesTest, TextLinesAreCodePage1252WithCrLf)
     EXPECT_EQ(lines.value(), (QStringList{QStringLiteral("Größe"), QString(), QStringLiteral("€ 5")}));
 
     EXPECT_FALSE(files::readTextLines(t.path(QStringLiteral("missing.txt"))).ok());
+}
+
+TEST(FilesTest, ANewFileIsMadeWithItsRightsAndContentOrNotAtAll)
+{
+    testing_support::TestApp t;
+    using Perm = QFileDevice::Permission;
+    const QFileDevice::Permissions ownerOnly = Perm::ReadOwner | Perm::WriteOwner;
+    const QFileDevice::Permissions group = ownerOnly | Perm::ReadGroup | Perm::WriteGroup;
+    const QByteArray big(3 * 1024 * 1024 + 7, 'x');
+    struct Case {
+        const char* name;
+        QFileDevice::Permissions rights;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"empty.txt", ownerOnly, QByteArray()},
+        {"line.txt", group, QByteArray("01 100002 \x00\xFF\r\n", 14)},
+        {"big.txt", ownerOnly, big},
+    };
+    const mode_t oldMask = ::umask(0077);
+    for (const Case& c : cases) {
+        const QString path = t.path(QLatin1String(c.name));
+        ASSERT_TRUE(files::writeNewFileWithRights(path, c.rights, c.bytes).ok()) << c.name;
+        EXPECT_EQ(t.readFile(path), c.bytes) << c.name;
+        const QFileDevice::Permissions all = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+        EXPECT_EQ(QFile(path).permissions() & ~all, c.rights) << c.name;
+        // A file that is there already is left as it is.
+        const platform::Status again = files::writeNewFileWithRights(path, c.rights, QByteArray("other"));
+        ASSERT_FALSE(again.ok()) << c.name;
+        EXPECT_EQ(again.error().number, 58) << c.name;
+        EXPECT_EQ(t.readFile(path), c.bytes) << c.name;
+    }
+    ::umask(oldMask);
+
+    const platform::Status noFolder =
+        files::writeNewFileWithRights(t.path(QStringLiteral("missing/file.txt")), ownerOnly, QByteArray("x"));
+    ASSERT_FALSE(noFolder.ok());
+    EXPECT_EQ(noFolder.error().number, 75);
+    EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("missing/file.txt"))));
 }
 
 TEST(FilesTest, SettingsFolderFollowsTheEnvironment)
