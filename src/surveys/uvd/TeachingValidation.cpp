@@ -393,7 +393,7 @@ QString VocationalAreaCondition(core::App& app, const QString& classCode, const 
             QHash<QString, QVariant> areaOf;
             if (areas.ok()) {
                 platform::db::Recordset& rs = *areas.value();
-                for (; !rs.eof(); rs.moveNext()) {
+                for (; !rs.eof(); (void)rs.moveNext()) {
                     const QString key = rs.value(QStringLiteral("SGL")).toString().trimmed().toUpper();
                     if (!areaOf.contains(key))
                         areaOf.insert(key, rs.value(QStringLiteral("SGLBereich")));
