@@ -1,6 +1,7 @@
 #include "plausi/RuleTables.h"
 
 #include "core/App.h"
+#include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
@@ -11,25 +12,13 @@ namespace plausi {
 
 namespace {
 
-// The blanks around a text, as the program's Trim removes them.
-QString trimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == u' ')
-        ++first;
-    while (last > first && text.at(last - 1) == u' ')
-        --last;
-    return text.mid(first, last - first);
-}
-
 QVariant fieldValue(const QVariant& v, const RuleField& field)
 {
     switch (field.type) {
     case RuleFieldType::Text:
         return platform::db::isNull(v) ? field.nullText : platform::db::toText(v);
     case RuleFieldType::TrimmedText:
-        return platform::db::isNull(v) ? field.nullText : trimBlanks(platform::db::toText(v));
+        return platform::db::isNull(v) ? field.nullText : platform::text::TrimBlanks(platform::db::toText(v));
     case RuleFieldType::Integer: {
         const auto n = platform::db::toNumber(v);
         if (!n || !std::isfinite(*n))

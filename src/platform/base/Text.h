@@ -25,4 +25,8 @@ QList<QByteArray> splitLines(const QByteArray& bytes);
 // blank or other script's digit), as the record files' numbers are written.
 bool AllDigits(QStringView text);
 
+// The text without the blanks at its ends, as the program's Trim gives it:
+// only blanks, not other white space.
+QString TrimBlanks(const QString& text);
+
 }  // namespace platform::text

@@ -1,6 +1,7 @@
 #include "surveys/scd011/ReligionRows.h"
 
 #include "core/App.h"
+#include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetTranslator.h"
@@ -214,14 +215,8 @@ std::optional<int> ReligionSortKey(const core::SchoolContext& school, const QVar
     if (!school.IsGeneralSchool || platform::db::isNull(level))
         return std::nullopt;
     const QString text = platform::db::toText(level);
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text.at(from) == u' ')
-        ++from;
-    while (to > from && text.at(to - 1) == u' ')
-        --to;
     const QString first = text.left(1);
-    const QString trimmed = text.mid(from, to - from);
+    const QString trimmed = platform::text::TrimBlanks(text);
     // The statements compare with the texts' collation: case and blanks at
     // the end do not count.
     static const QString E = QStringLiteral("E");

@@ -69,4 +69,21 @@ TEST(TextTest, AllDigitsTakesOnlyTheDigitsZeroToNine)
         EXPECT_EQ(text::AllDigits(QStringView(c.input)), c.digits) << QString::fromUtf16(c.input).toStdString();
 }
 
+// Trim as the program's statements know it: blanks at both ends, and only
+// blanks.
+TEST(TextTest, TrimBlanksTakesOnlyTheBlanksAtTheEnds)
+{
+    struct Case {
+        const char16_t* input;
+        const char16_t* trimmed;
+    };
+    const Case cases[] = {
+        {u"  GY8 ", u"GY8"}, {u"\tGY8", u"\tGY8"}, {u"GY8\r\n", u"GY8\r\n"}, {u" a b ", u"a b"},
+        {u"   ", u""},       {u"", u""},           {u"\u00A0x", u"\u00A0x"} /* no-break space stays */,
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text::TrimBlanks(QString::fromUtf16(c.input)), QString::fromUtf16(c.trimmed))
+            << QString::fromUtf16(c.input).toStdString();
+}
+
 }  // namespace

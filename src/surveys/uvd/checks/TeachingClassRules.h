@@ -3,6 +3,7 @@
 #include "surveys/uvd/checks/TeachingCheckGroups.h"
 
 #include "core/App.h"
+#include "platform/base/Text.h"
 #include "platform/db/Database.h"
 
 #include <QString>
@@ -29,17 +30,7 @@ bool OneOf(const QString& text, const std::array<const char*, N>& values)
     return false;
 }
 
-// A text with its blanks (not other white space) stripped at both ends.
-inline QString TrimBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
+using platform::text::TrimBlanks;
 
 inline bool IsBlank(const QString& text)
 {

@@ -57,8 +57,6 @@ TEST(TeachingClassRules, RangesAndBlanks)
     EXPECT_FALSE(InTextRange(QString(), "01", "14"));
     EXPECT_TRUE(InTextRange(QStringLiteral("1"), "01", "14"));  // "1" sorts between "01" and "14"
 
-    EXPECT_EQ(TrimBlanks(QStringLiteral("  GY8 ")), QStringLiteral("GY8"));
-    EXPECT_EQ(TrimBlanks(QStringLiteral("\tGY8")), QStringLiteral("\tGY8"));
     EXPECT_TRUE(IsBlank(QStringLiteral("   ")));
     EXPECT_TRUE(IsBlank(QString()));
     EXPECT_FALSE(IsBlank(QStringLiteral(" a ")));
