@@ -24,21 +24,23 @@ QVariant RowValue(InstalledSchool& t, const QString& column, const QString& leve
                          {t.app.school.CurrentSchoolNumber, level, focus});
 }
 
-// The written columns of every religion row as the file holds them, each
-// as "storage class:value", the rows in the order they were added: what a reader of
-// the file sees, whatever the program's layer makes of it.
-QString StoredRows(const QString& path)
+// The rows a statement reads from the file, each value as "storage
+// class:value": what a reader of the file sees, whatever the program's
+// layer makes of it. The statement's one parameter, when it has one, is the
+// school number.
+QString StoredValues(const QString& path, const char* sql, const QString& school = QString())
 {
     sqlite3* handle = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close(handle);
         return QStringLiteral("not opened");
     }
-    const char* sql = "SELECT S42SL, S42FSP, S4231, S4231W, S42KLDZ, S42KLDW, S4237, S4238W FROM Satz42 "
-                      "ORDER BY S42SatzID";
     sqlite3_stmt* st = nullptr;
     QStringList rows;
-    if (sqlite3_prepare_v2(handle, sql, -1, &st, nullptr) == SQLITE_OK) {
+    const QByteArray number = school.toUtf8();
+    if (sqlite3_prepare_v2(handle, sql, -1, &st, nullptr) == SQLITE_OK
+        && (school.isNull()
+            || sqlite3_bind_text(st, 1, number.constData(), static_cast<int>(number.size()), SQLITE_STATIC) == SQLITE_OK)) {
         while (sqlite3_step(st) == SQLITE_ROW) {
             QStringList row;
             for (int i = 0; i < sqlite3_column_count(st); ++i) {
@@ -61,6 +63,14 @@ QString StoredRows(const QString& path)
     sqlite3_finalize(st);
     sqlite3_close(handle);
     return rows.join(u" | ");
+}
+
+// The written columns of every religion row, in the order the rows were
+// added.
+QString StoredRows(const QString& path)
+{
+    return StoredValues(path, "SELECT S42SL, S42FSP, S4231, S4231W, S42KLDZ, S42KLDW, S4237, S4238W FROM Satz42 "
+                              "ORDER BY S42SatzID");
 }
 
 TEST(ReligionRowKeyTest, TheKeyFollowsTheSchoolsKind)
@@ -152,36 +162,13 @@ TEST(ReligionRowsTest, TheOneSortStatementOrdersAsTheStatementsInTurn)
 }
 
 // The columns the recalculation and the order groups write, of one
-// school's rows in the order they were added, each as "storage class:value".
+// school's rows in the order they were added.
 QString WrittenColumns(const QString& path, const QString& school)
 {
-    sqlite3* handle = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(handle);
-        return QStringLiteral("not opened");
-    }
-    const char* sql = "SELECT S42SL, S42FSP, S42SGL, S4231, S4231W, S42KLDZ, S42KLDW, S4237, S4237W, S4238, S4238W, "
-                      "S42SORT FROM Satz42 WHERE zSNR COLLATE BINARY = ? ORDER BY S42SatzID";
-    sqlite3_stmt* st = nullptr;
-    QStringList rows;
-    const QByteArray number = school.toUtf8();
-    if (sqlite3_prepare_v2(handle, sql, -1, &st, nullptr) == SQLITE_OK
-        && sqlite3_bind_text(st, 1, number.constData(), static_cast<int>(number.size()), SQLITE_STATIC) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            QStringList row;
-            for (int i = 0; i < sqlite3_column_count(st); ++i) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-                row.append(QString::number(sqlite3_column_type(st, i)) + u':'
-                           + (text ? QString::fromUtf8(text) : QString()));
-            }
-            rows.append(row.join(u' '));
-        }
-    } else {
-        rows.append(QString::fromUtf8(sqlite3_errmsg(handle)));
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(handle);
-    return rows.join(u" | ");
+    return StoredValues(path,
+                        "SELECT S42SL, S42FSP, S42SGL, S4231, S4231W, S42KLDZ, S42KLDW, S4237, S4237W, S4238, S4238W, "
+                        "S42SORT FROM Satz42 WHERE zSNR COLLATE BINARY = ? ORDER BY S42SatzID",
+                        school);
 }
 
 // A level against the order group the sort statements give it: each case
@@ -305,9 +292,9 @@ TEST(ReligionRowsTest, OrderGroupsWrittenWithTheRecalculationStoreAsTheSortState
         // every stored kind written over, and its class pupils counted
         // where the recalculation holds and keys its rows by the level.
         const bool general = t.app.school.IsGeneralSchool;
-        EXPECT_EQ(expected.contains(QStringLiteral("3:x")), !general) << expected.toStdString();
+        EXPECT_EQ(expected.contains(QStringLiteral("t:x")), !general) << expected.toStdString();
         if (general) {
-            EXPECT_EQ(expected.contains(QStringLiteral("1:20 1:9")), !c.failing && !c.alsoSpecialNeeds)
+            EXPECT_EQ(expected.contains(QStringLiteral("i:20 i:9")), !c.failing && !c.alsoSpecialNeeds)
                 << expected.toStdString();
         }
     }
