@@ -12,6 +12,8 @@
 #include <QMap>
 #include <QSet>
 
+#include <algorithm>
+
 namespace core {
 
 using namespace housekeeping;
@@ -46,6 +48,12 @@ struct OrphanRule {
     // a test over every school.
     QString ownRowsOnlyTest;
     QString ownRowsOnly;
+    // The test over the school's rows alone and its DELETE for a school
+    // whose number holds more than spaces: a row whose number equals it is
+    // neither Null nor blank, so the test's part for rows without a school
+    // number is left out (it asked a function of every row).
+    QString ownRowsOfNumberedSchoolTest;
+    QString ownRowsOfNumberedSchool;
     // How many times each of the two takes the school's number.
     int fullSchoolMarks = 0;
     int ownRowsOnlySchoolMarks = 0;
@@ -57,6 +65,14 @@ struct OrphanRule {
 };
 
 OrphanRule withStatements(OrphanRule rule);
+
+// The part of a test over every school that finds the rows without a school
+// number.
+const QString& withoutSchoolNumber()
+{
+    static const QString part = QStringLiteral(" Or IsNull(zSNR) Or Trim(zSNR) = ''");
+    return part;
+}
 
 struct OrphanStep {
     QString statusText;  // "" shows nothing new
@@ -281,8 +297,11 @@ OrphanRule withStatements(OrphanRule rule)
                                + (rule.everySchoolBesideOwn.isEmpty() ? rule.everySchool : rule.everySchoolBesideOwn)
                                + (rule.ownSchool.isEmpty() ? QString() : QString(u" Or " + rule.ownSchool)) + u')';
     rule.full = u"Delete * From " + rule.table + u" Where " + rule.fullTest + u';';
-    if (!rule.ownRowsOnlyTest.isEmpty())
+    if (!rule.ownRowsOnlyTest.isEmpty()) {
         rule.ownRowsOnly = u"Delete * From " + rule.table + u" Where " + rule.ownRowsOnlyTest + u';';
+        rule.ownRowsOfNumberedSchoolTest = QString(rule.ownRowsOnlyTest).remove(withoutSchoolNumber());
+        rule.ownRowsOfNumberedSchool = u"Delete * From " + rule.table + u" Where " + rule.ownRowsOfNumberedSchoolTest + u';';
+    }
     rule.fullSchoolMarks = static_cast<int>(rule.fullTest.count(u'?'));
     rule.ownRowsOnlySchoolMarks = static_cast<int>(rule.ownRowsOnlyTest.count(u'?'));
     return rule;
@@ -392,6 +411,19 @@ Status reorganise(App& app, int scope, const SchoolOrphanCleanup::Start* start, 
             stepTests.append({&rule, ownRowsOnly});
         }
     }
+    // A school number of spaces alone would equal a blank one.
+    const bool numberedSchool =
+        start && std::any_of(start->school.cbegin(), start->school.cend(), [](QChar c) { return c != u' '; });
+    const auto testOf = [&](const Test& test) -> const QString& {
+        if (!test.ownRowsOnly)
+            return test.rule->fullTest;
+        return numberedSchool ? test.rule->ownRowsOfNumberedSchoolTest : test.rule->ownRowsOnlyTest;
+    };
+    const auto deleteOf = [&](const Test& test) -> const QString& {
+        if (!test.ownRowsOnly)
+            return test.rule->full;
+        return numberedSchool ? test.rule->ownRowsOfNumberedSchool : test.rule->ownRowsOnly;
+    };
     auto paramsOf = [&](const Test& test) {
         return test.ownRowsOnly ? schoolParams(test.rule->ownRowsOnlySchoolMarks, start->school)
                                 : schoolParams(test.rule->fullSchoolMarks, school);
@@ -405,8 +437,7 @@ Status reorganise(App& app, int scope, const SchoolOrphanCleanup::Start* start, 
     for (const QList<Test>& stepTests : std::as_const(tests))
         for (const Test& test : stepTests) {
             parts.append(u"SELECT IIf(Count(*) > 0, " + QString::number(parts.size() + 1) + u", 0) FROM "
-                         + test.rule->table + u" WHERE "
-                         + (test.ownRowsOnly ? test.rule->ownRowsOnlyTest : test.rule->fullTest));
+                         + test.rule->table + u" WHERE " + testOf(test));
             questionParams += paramsOf(test);
         }
     QSet<qint64> withOrphans;
@@ -426,8 +457,7 @@ Status reorganise(App& app, int scope, const SchoolOrphanCleanup::Start* start, 
         for (const Test& test : std::as_const(tests[i])) {
             if (!withOrphans.contains(++k))
                 continue;
-            if (Status s = housekeeping::run(survey, test.ownRowsOnly ? test.rule->ownRowsOnly : test.rule->full,
-                                             paramsOf(test));
+            if (Status s = housekeeping::run(survey, deleteOf(test), paramsOf(test));
                 !s.ok()) {
                 limited = false;
                 return s;

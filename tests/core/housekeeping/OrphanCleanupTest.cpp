@@ -539,6 +539,41 @@ TEST_F(SchoolOrphanCleanupTest, ALoneOrphanOfEachKindIsTheOneRowThatGoes)
     }
 }
 
+// A school whose number is spaces alone: its rows count as rows without a
+// school number, which every pass takes, the school's own too; a numbered
+// school's rows under their teacher stay.
+TEST_F(SchoolOrphanCleanupTest, TheRowsOfASchoolNumberOfSpacesGoAsTheFullPassTakesThem)
+{
+    const struct {
+        const char* school;
+        const char16_t* expected62;
+    } cases[] = {
+        {"100001", u"62: new;nullCode;ok"},
+        {"      ", u"62: nullCode;ok"},
+        {" ", u"62: nullCode;ok"},
+    };
+    const QString own = t.app.school.CurrentSchoolNumber;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.school);
+        const QString school = QString::fromLatin1(c.school);
+        t.app.school.CurrentSchoolNumber = school;
+        // The school's teacher and a detail under it, written by the reading.
+        const auto writes = [&] {
+            insert(QStringLiteral("Satz61"), {QStringLiteral("L61SatzID"), QStringLiteral("zSNR"), QStringLiteral("L61LEHK")},
+                   {40201, school, QStringLiteral("QRS")});
+            insert(QStringLiteral("Satz62"),
+                   {QStringLiteral("L62Satz61ID"), QStringLiteral("zSNR"), QStringLiteral("L62LEHK"), QStringLiteral("L62LA")},
+                   {40201, school, QStringLiteral("QRS"), QStringLiteral("new")});
+        };
+        const QString full = afterFullCleanup({}, writes, 1);
+        const auto [limited, wasLimited] = afterSchoolCleanup({}, writes, 1);
+        EXPECT_EQ(limited, full);
+        EXPECT_TRUE(wasLimited);
+        EXPECT_EQ(full.section(u'\n', 0, 0), QString::fromUtf16(c.expected62));
+    }
+    t.app.school.CurrentSchoolNumber = own;
+}
+
 TEST_F(SchoolOrphanCleanupTest, ACleanupThatAnOuterTransactionUndoesIsNotTrusted)
 {
     cleanState();

@@ -79,6 +79,22 @@ TEST_F(ClassHousekeepingToolsTest, ClassesOfSchoolsWithoutCategoriesLoseTheirs)
 {
     const QVariant null;
     const QVariant categories[] = {QStringLiteral("Q"), QString(), null, QStringLiteral("A"), QStringLiteral(" ")};
+    // A single class holding a category among classes without one loses it,
+    // an empty text too; one of another school keeps its own.
+    login(QStringLiteral("100001"), QStringLiteral("GY"));
+    for (const QVariant& category : categories) {
+        SCOPED_TRACE(category.isNull() ? "Null" : category.toString().toStdString());
+        exec(QStringLiteral("DELETE * FROM Satz81"));
+        addClass(kOtherSchool, {{QStringLiteral("K81BB"), QStringLiteral("Q")}});
+        addClass(QStringLiteral("100001"), {{QStringLiteral("K81BB"), null}});
+        addClass(QStringLiteral("100001"), {{QStringLiteral("K81BB"), category}});
+        addClass(QStringLiteral("100001"), {{QStringLiteral("K81BB"), null}});
+        ASSERT_TRUE(DeriveClassCategory(t.app).ok());
+        EXPECT_EQ(rows(QStringLiteral("SELECT K81BB FROM Satz81 WHERE zSNR = '100001'")),
+                  QStringLiteral("<null>;<null>;<null>"));
+        EXPECT_EQ(rows(u"SELECT K81BB FROM Satz81 WHERE zSNR = '" + kOtherSchool + u'\''), QStringLiteral("Q"));
+    }
+
     for (const char* form : {"GY", "BK", "S ", "G "}) {
         SCOPED_TRACE(form);
         exec(QStringLiteral("DELETE * FROM Satz81"));
