@@ -318,7 +318,10 @@ bool TableStore::KeyLess::operator()(const Key& a, const Key& b) const
     for (int i = 0; i < a.size() && i < b.size(); ++i) {
         if (a[i].has_value() != b[i].has_value())
             return !a[i].has_value();  // Null before every text
-        if (!a[i])
+        // The same text compares equal under any collation; the parts a
+        // school's keys share (its number, mostly the first parts) are told
+        // so without weighing their characters.
+        if (!a[i] || *a[i] == *b[i])
             continue;
         const int c = db::compareJetText(*a[i], *b[i]);
         if (c != 0)
