@@ -2,6 +2,7 @@
 
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
 #include "support/GoldenFiles.h"
 #include "transfer/RecordLayout.h"
 #include "transfer/RecordOrder.h"
@@ -216,6 +217,37 @@ TEST(ReaderFrame, ValuesAreGivenAsText)
         EXPECT_EQ(r.text(column), text);
     }
     EXPECT_TRUE(r.text(u"L"_s).isEmpty());
+}
+
+// A stored value as a key part: its text as the database layer shows it,
+// Null for Null alone (an empty text is a text), trimmed where asked.
+TEST(ReaderFrame, KeyPartsAreTheValuesTextsAndNullStaysNull)
+{
+    const struct {
+        QVariant value;
+        std::optional<QString> part;
+        std::optional<QString> trimmed;
+    } cases[] = {
+        {QVariant(), std::nullopt, std::nullopt},
+        {QVariant(QMetaType::fromType<QString>()), std::nullopt, std::nullopt},
+        {QVariant(QMetaType::fromType<qlonglong>()), std::nullopt, std::nullopt},
+        {u""_s, u""_s, u""_s},
+        {QString(), QString(), QString()},
+        {u" Ab c "_s, u" Ab c "_s, u"Ab c"_s},
+        {u"Bär"_s, u"Bär"_s, u"Bär"_s},
+        {qlonglong(-42), u"-42"_s, u"-42"_s},
+        {7, u"7"_s, u"7"_s},
+        {2.5, u"2.5"_s, u"2.5"_s},
+        {true, u"-1"_s, u"-1"_s},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = c.value.toString().toStdString();
+        EXPECT_EQ(KeyPart(c.value), c.part) << shown;
+        EXPECT_EQ(TrimmedKeyPart(c.value), c.trimmed) << shown;
+        if (c.part) {
+            EXPECT_EQ(*KeyPart(c.value), platform::db::toText(c.value)) << shown;
+        }
+    }
 }
 
 TEST(ReaderFrame, ColumnsAreFoundWithoutRegardToCase)
