@@ -2,6 +2,7 @@
 
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
 #include "support/GoldenFiles.h"
 #include "transfer/RecordLayout.h"
 #include "transfer/RecordOrder.h"
@@ -216,6 +217,37 @@ TEST(ReaderFrame, ValuesAreGivenAsText)
         EXPECT_EQ(r.text(column), text);
     }
     EXPECT_TRUE(r.text(u"L"_s).isEmpty());
+}
+
+// A stored value as a key part: its text as the database layer shows it,
+// Null for Null alone (an empty text is a text), trimmed where asked.
+TEST(ReaderFrame, KeyPartsAreTheValuesTextsAndNullStaysNull)
+{
+    const struct {
+        QVariant value;
+        std::optional<QString> part;
+        std::optional<QString> trimmed;
+    } cases[] = {
+        {QVariant(), std::nullopt, std::nullopt},
+        {QVariant(QMetaType::fromType<QString>()), std::nullopt, std::nullopt},
+        {QVariant(QMetaType::fromType<qlonglong>()), std::nullopt, std::nullopt},
+        {u""_s, u""_s, u""_s},
+        {QString(), QString(), QString()},
+        {u" Ab c "_s, u" Ab c "_s, u"Ab c"_s},
+        {u"Bär"_s, u"Bär"_s, u"Bär"_s},
+        {qlonglong(-42), u"-42"_s, u"-42"_s},
+        {7, u"7"_s, u"7"_s},
+        {2.5, u"2.5"_s, u"2.5"_s},
+        {true, u"-1"_s, u"-1"_s},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = c.value.toString().toStdString();
+        EXPECT_EQ(KeyPart(c.value), c.part) << shown;
+        EXPECT_EQ(TrimmedKeyPart(c.value), c.trimmed) << shown;
+        if (c.part) {
+            EXPECT_EQ(*KeyPart(c.value), platform::db::toText(c.value)) << shown;
+        }
+    }
 }
 
 TEST(ReaderFrame, ColumnsAreFoundWithoutRegardToCase)
@@ -433,6 +465,55 @@ TEST_P(ReaderUnitTest, LinesMergeIntoStoredAndAddedRowsAndLookUpsWaitForLines)
 }
 
 INSTANTIATE_TEST_SUITE_P(LineUnits, ReaderUnitTest, ::testing::Bool());
+
+// A merge finds a stored row by its key as the database compares texts:
+// parts in another case or with blanks after them find it, Null finds only
+// Null, and parts the school's keys share (its number) tell no key from
+// another; a longer text or another school's row is not found.
+TEST_F(ReaderTest, MergeKeysFindRowsAsTheDatabaseComparesTexts)
+{
+    asGymnasium(testing_support::kSchool);
+    const QString insert = QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK, L61MW) VALUES (?, ?, ?)");
+    t.survey(insert, {testing_support::kSchool, u"ALT"_s, u"M"_s});
+    t.survey(insert, {testing_support::kSchool, u"Bär"_s, QVariant()});
+    t.survey(insert, {testing_support::kSchool, QVariant(), u"W"_s});
+    t.survey(insert, {testing_support::kSchool, u""_s, u"W"_s});
+    t.survey(insert, {testing_support::kOther, u"ZZZ"_s, u"M"_s});
+
+    TableStore rows(t.app, *t.app.db.SurveyDb,
+                    TableTarget{QStringLiteral("Satz61"), ApplyMode::Merge,
+                                {QStringLiteral("zSNR"), QStringLiteral("L61LEHK"), QStringLiteral("L61MW")}, {}, {}});
+    ASSERT_TRUE(rows.open().ok());
+    using Key = QVector<std::optional<QString>>;
+    const QString school = testing_support::kSchool;
+    const struct {
+        Key key;
+        bool found;
+    } cases[] = {
+        {{school, u"ALT"_s, u"M"_s}, true},
+        {{QString(school.constData(), school.size()), u"ALT"_s, u"M"_s}, true},  // the number as a text of its own
+        {{school, u"alt"_s, u"m"_s}, true},
+        {{school, u"ALT  "_s, u"M "_s}, true},
+        {{school, u"ALTE"_s, u"M"_s}, false},
+        {{school, u"AL"_s, u"M"_s}, false},
+        {{school, u"ALT"_s, u"W"_s}, false},
+        {{school, u"BÄR"_s, std::nullopt}, true},
+        {{school, u"Bar"_s, std::nullopt}, false},
+        {{school, u"Bär"_s, u""_s}, false},
+        {{school, std::nullopt, u"W"_s}, true},
+        {{school, u""_s, u"W"_s}, true},
+        {{school, u" "_s, u"w"_s}, true},
+        {{school, std::nullopt, u"M"_s}, false},
+        {{school, u"ALT"_s}, false},
+        {{testing_support::kOther, u"ZZZ"_s, u"M"_s}, false},
+    };
+    for (const auto& c : cases) {
+        QStringList shown;
+        for (const auto& part : c.key)
+            shown.append(part ? *part : u"Null"_s);
+        EXPECT_EQ(rows.finds(c.key), c.found) << shown.join(u'|').toStdString();
+    }
+}
 
 // A reader storing teacher codes into the table and by the mode it is told.
 QString gCodeTable;

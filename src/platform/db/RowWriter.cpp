@@ -71,6 +71,14 @@ struct RowWriter::Impl {
     QVector<QVariant> loaded;
     std::optional<qint64> loadedKey;
 
+    // Each text field's value as UTF-8, bound in place: a row's texts are
+    // encoded into buffers the writer keeps from row to row, so binding a
+    // text neither allocates nor lets the statement copy it. A buffer is
+    // written again only while its parameter is bound anew, and outlives
+    // the statements below, which are handed back (their values let go of)
+    // before it goes.
+    std::vector<std::string> utf8;
+
     // The statements of the last new and the last changed row, used again
     // while the next row sets the same fields.
     struct Held {
@@ -121,12 +129,6 @@ struct RowWriter::Impl {
         return held.statement.get();
     }
 
-    // Each text field's value as UTF-8, bound in place: a row's texts are
-    // encoded into buffers the writer keeps from row to row, so binding a
-    // text neither allocates nor lets the statement copy it. The buffers
-    // outlive the step; run() lets go of them before they are written again.
-    std::vector<std::string> utf8;
-
     // Binds the values of the fields set from parameter 1 on; the number of
     // values bound.
     Result<int> bindWritten(sqlite3_stmt* stmt)
@@ -166,9 +168,12 @@ struct RowWriter::Impl {
         return n;
     }
 
-    // Steps a statement bound by bindWritten() and lets go of the texts it
-    // bound in place, so that no later use of the statement (the connection
-    // keeps it for others) reads a buffer this writer changed or freed.
+    // Steps a statement bound by bindWritten(). The texts it bound in place
+    // stay bound while the writer holds the statement: the next row of the
+    // same fields binds every parameter anew before its step, and the
+    // connection lets go of a statement's values when the writer hands it
+    // back, before anyone else may use it. A failed step lets go of them at
+    // once.
     Status run(sqlite3_stmt* stmt, const QString& sql)
     {
         const int rc = sqlite3_step(stmt);
@@ -177,7 +182,7 @@ struct RowWriter::Impl {
             release(stmt);
             return e;
         }
-        release(stmt);
+        sqlite3_reset(stmt);
         conn->noteWrite();
         return {};
     }

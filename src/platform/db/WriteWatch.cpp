@@ -139,6 +139,7 @@ struct KeyedWriteWatch::State {
     std::array<SeenTable, kSeenTables> seen;
     int seenCount = 0;
     int nextSeen = 0;  // the slot a table not among them takes next
+    int lastSeen = 0;  // the slot of the table asked for last
     // The row a writer is about to insert, told by the writer with whether it
     // carries the key: its write is then judged without reading the row.
     Watched* coming = nullptr;
@@ -146,9 +147,16 @@ struct KeyedWriteWatch::State {
 
     Watched* tableOf(const char* table)
     {
+        // Rows come in runs of one table, each told twice (by the writer and
+        // by the engine): the table asked for last is the first looked at.
+        if (lastSeen < seenCount && std::strcmp(table, seen[static_cast<size_t>(lastSeen)].name.constData()) == 0)
+            return seen[static_cast<size_t>(lastSeen)].table;
         for (int i = 0; i < seenCount; ++i)
-            if (std::strcmp(table, seen[static_cast<size_t>(i)].name.constData()) == 0)
+            if (std::strcmp(table, seen[static_cast<size_t>(i)].name.constData()) == 0) {
+                lastSeen = i;
                 return seen[static_cast<size_t>(i)].table;
+            }
+        lastSeen = nextSeen;
         SeenTable& slot = seen[static_cast<size_t>(nextSeen)];
         nextSeen = (nextSeen + 1) % kSeenTables;
         seenCount = std::min(seenCount + 1, kSeenTables);

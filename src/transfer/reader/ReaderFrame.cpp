@@ -147,18 +147,31 @@ void PlainRecord::set(const QString& column, QVariant value, Merge merge)
     values.append({column, std::move(value), merge});
 }
 
+namespace {
+
+// A value's text as toText() gives it; a text, as most key parts are, is
+// shared as it is instead of going through the variant's conversion.
+QString KeyText(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(value.constData());
+    return db::toText(value);
+}
+
+}  // namespace
+
 std::optional<QString> KeyPart(const QVariant& value)
 {
     if (db::isNull(value))
         return std::nullopt;
-    return db::toText(value);
+    return KeyText(value);
 }
 
 std::optional<QString> TrimmedKeyPart(const QVariant& value)
 {
     if (db::isNull(value))
         return std::nullopt;
-    return db::toText(value).trimmed();
+    return KeyText(value).trimmed();
 }
 
 int FieldWidth(const ReaderLayout& layout, const ReaderField& field)
@@ -318,7 +331,10 @@ bool TableStore::KeyLess::operator()(const Key& a, const Key& b) const
     for (int i = 0; i < a.size() && i < b.size(); ++i) {
         if (a[i].has_value() != b[i].has_value())
             return !a[i].has_value();  // Null before every text
-        if (!a[i])
+        // The same text compares equal under any collation; the parts a
+        // school's keys share (its number, mostly the first parts) are told
+        // so without weighing their characters.
+        if (!a[i] || *a[i] == *b[i])
             continue;
         const int c = db::compareJetText(*a[i], *b[i]);
         if (c != 0)
