@@ -45,6 +45,27 @@ public:
 
     QString leaver(const QString& line) const { return QStringLiteral("54") + school() + line; }
 
+    // Track 3 (grade 10, A01, focus LE) with one leaver row: 2008, DE, five
+    // leavers.
+    void storeTrackWithOneLeaver()
+    {
+        t.survey(QStringLiteral("INSERT INTO Satz51 (V51SatzID, zSNR, V51JG, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SBH) "
+                                "VALUES (3, ?, '10', 'A01', '     ', 'LE', '  ', 0)"),
+                 {school()});
+        t.survey(QStringLiteral("INSERT INTO Satz54 (zSNR, V54JG, V54SGL, V54FKNEU, V54FSP, V54FSP2, V54SBH, V54AART, "
+                                "V54JAHRG, V54NAT, V5462, V5462W, V54Satz51ID) VALUES (?, '10', 'A01', '     ', 'LE', '  ', "
+                                "0, '2', '2008', 'DE', 5, NULL, 3)"),
+                 {school()});
+    }
+
+    // The leaver columns the merge tests compare.
+    static const QStringList& leaverColumns()
+    {
+        static const QStringList columns{QStringLiteral("V54JG"), QStringLiteral("V54NAT"), QStringLiteral("V5462"),
+                                         QStringLiteral("V5462W"), QStringLiteral("V54Satz51ID")};
+        return columns;
+    }
+
     QStringList rows(const QString& table, const QStringList& columns, const QString& order)
     {
         return testing_support::RowTexts(*t.app.db.SurveyDb,
@@ -254,18 +275,11 @@ TEST_F(LeaverReaderTest, LeaverLinesByVersion)
 // the row; a leaver without its track is stored and logged.
 TEST_F(LeaverReaderTest, LeaverLinesMergeByTheirFullKey)
 {
-    t.survey(QStringLiteral("INSERT INTO Satz51 (V51SatzID, zSNR, V51JG, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SBH) VALUES "
-                            "(3, ?, '10', 'A01', '     ', 'LE', '  ', 0)"),
-             {school()});
-    t.survey(QStringLiteral("INSERT INTO Satz54 (zSNR, V54JG, V54SGL, V54FKNEU, V54FSP, V54FSP2, V54SBH, V54AART, V54JAHRG, "
-                            "V54NAT, V5462, V5462W, V54Satz51ID) VALUES (?, '10', 'A01', '     ', 'LE', '  ', 0, '2', '2008', "
-                            "'DE', 5, NULL, 3)"),
-             {school()});
+    storeTrackWithOneLeaver();
     const QString same = leaver(QStringLiteral("10 A01       LE  0 22008DE 00030001"));
     const QString otherNation = leaver(QStringLiteral("10 A01       LE  0 22008PL 00010001"));
     const QString withoutTrack = leaver(QStringLiteral("11 A01       LE  0 22008DE 00010001"));
-    const QStringList columns{QStringLiteral("V54JG"), QStringLiteral("V54NAT"), QStringLiteral("V5462"), QStringLiteral("V5462W"),
-                              QStringLiteral("V54Satz51ID")};
+    const QStringList& columns = leaverColumns();
     read(ReadSatz54, QStringLiteral("V730"), {same, otherNation, withoutTrack});
     EXPECT_EQ(rows(QStringLiteral("Satz54"), columns, QStringLiteral("V54JG, V54NAT")),
               (QStringList{QStringLiteral("10|DE|8|Null|3"), QStringLiteral("10|PL|1|1|3"), QStringLiteral("11|DE|1|1|Null")}));
@@ -281,15 +295,8 @@ TEST_F(LeaverReaderTest, LeaverLinesMergeByTheirFullKey)
 // without such a row it adds one of its own.
 TEST_F(LeaverReaderTest, BlankGradeLeaverFindsStoredAndAddedRows)
 {
-    t.survey(QStringLiteral("INSERT INTO Satz51 (V51SatzID, zSNR, V51JG, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SBH) VALUES "
-                            "(3, ?, '10', 'A01', '     ', 'LE', '  ', 0)"),
-             {school()});
-    t.survey(QStringLiteral("INSERT INTO Satz54 (zSNR, V54JG, V54SGL, V54FKNEU, V54FSP, V54FSP2, V54SBH, V54AART, V54JAHRG, "
-                            "V54NAT, V5462, V5462W, V54Satz51ID) VALUES (?, '10', 'A01', '     ', 'LE', '  ', 0, '2', '2008', "
-                            "'DE', 5, NULL, 3)"),
-             {school()});
-    const QStringList columns{QStringLiteral("V54JG"), QStringLiteral("V54NAT"), QStringLiteral("V5462"), QStringLiteral("V5462W"),
-                              QStringLiteral("V54Satz51ID")};
+    storeTrackWithOneLeaver();
+    const QStringList& columns = leaverColumns();
     struct Case {
         const char* name;
         QStringList lines;  // from position 9
