@@ -556,7 +556,7 @@ void Connection::returnStatement(sqlite3_stmt* stmt, const QString& sql, void* e
         oldest = m_statementOrder.erase(oldest);
         eraseCachedStatement(cached);
     }
-    const auto it = m_statements.emplace(sql, CachedStatement{stmt, false, {}, nullptr});
+    const auto it = m_statements.emplace(OwnedText(sql), CachedStatement{stmt, false, {}, nullptr});
     it->second.sql = &it->first;
     it->second.order = m_statementOrder.insert(m_statementOrder.end(), &it->second);
 }
@@ -635,7 +635,7 @@ void Connection::keepWrittenTable(const QString& table, std::shared_ptr<const Wr
 {
     if (m_writtenTables.size() >= kStatementCacheSize)
         forgetWrittenTables();
-    m_writtenTables.insert(table, std::move(shape));
+    m_writtenTables.insert(OwnedText(table), std::move(shape));
 }
 
 void Connection::forgetWrittenTables()
@@ -916,7 +916,7 @@ Status Connection::findTranslation(const QString& statement, qsizetype params, c
     if (m_textTranslations.size() >= kTranslationCacheSize)
         m_textTranslations.clear();
     auto shared = std::make_shared<const Translation>(std::move(tr));
-    m_textTranslations.insert(statement, shared);
+    m_textTranslations.insert(OwnedText(statement), shared);
     recent.text.keep(statement);
     recent.translationEpoch = m_translationEpoch;
     recent.translation = std::move(shared);

@@ -5,6 +5,15 @@
 
 namespace platform::db {
 
+// The text with characters of its own: itself when it holds them, else a
+// copy. A text kept beyond the call it came with (the key of a cache) must
+// not lean on characters its caller may change or free (a string over raw
+// data), as a table of keys reads them again when it grows.
+inline QString OwnedText(const QString& text)
+{
+    return text.data_ptr().isMutable() ? text : QString(text.constData(), text.size());
+}
+
 // A text kept so that the same text handed in again is known by where its
 // characters lie, without hashing or comparing its whole length. It holds
 // the characters: a shared string's own (which then cannot be freed and used
@@ -26,7 +35,7 @@ public:
         m_at = text.constData();
         m_size = text.size();
         m_copied = !text.data_ptr().isMutable();
-        m_text = m_copied ? QString(text.constData(), text.size()) : text;
+        m_text = OwnedText(text);
     }
 
 private:

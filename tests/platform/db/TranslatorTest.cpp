@@ -489,6 +489,15 @@ TEST(TranslatorTest, RowsAreCountedForTheValuesTheCharactersAndTheTablesOfEachCa
     EXPECT_EQ(counted(raw), u"2"_s);
     buffer[buffer.size() - 1] = u'9';
     EXPECT_EQ(counted(raw), u"1"_s);
+    // Kept texts own their characters: after many other statements, which
+    // make the layer's tables grow and sort their texts again, the changed
+    // characters still do not find what the old ones stood for.
+    for (int n = 100; n < 400; ++n)
+        (void)counted(u"SELECT * FROM Satz82 WHERE K82S > "_s + QString::number(n));
+    buffer[buffer.size() - 1] = u'0';
+    EXPECT_EQ(counted(raw), u"3"_s);
+    buffer[buffer.size() - 1] = u'9';
+    EXPECT_EQ(counted(raw), u"1"_s);
 
     // Rows written and a table made anew under the same text.
     ASSERT_TRUE(db.execute(u"INSERT INTO Satz81 (K81SatzID, zSNR, K81JG, K81S) VALUES (5, '654321', '05', 12)"_s).ok());
