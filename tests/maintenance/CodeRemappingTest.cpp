@@ -26,6 +26,14 @@ protected:
                {QStringLiteral("09"), QStringLiteral("Bayern ")});
         addPlaces();
     }
+    // A row written to the key tables by a connection other than the
+    // program's own, as another program would.
+    void insertThroughAnotherConnection(const QString& statement, const QVariantList& values)
+    {
+        auto other = platform::db::Database::open(t.app.paths.KeyTablesDbPath);
+        ASSERT_TRUE(other.ok());
+        ASSERT_TRUE(other.value()->execute(statement, values).ok());
+    }
     // The training places and places of residence of both schools.
     void addPlaces()
     {
@@ -103,14 +111,8 @@ TEST_F(MunicipalityKeysTest, ACodeRowAddedBetweenTwoUpdatesCountsFromTheNext)
     EXPECT_EQ(keyOf("7"), QStringLiteral("05444001"));
     EXPECT_EQ(keyOf("8"), QStringLiteral("05555000"));
 
-    {
-        auto other = platform::db::Database::open(t.app.paths.KeyTablesDbPath);
-        ASSERT_TRUE(other.ok());
-        ASSERT_TRUE(other.value()
-                        ->execute(QStringLiteral("INSERT INTO Gemeinden_alt (Gemeinde_alt, Gemeinde_neu) VALUES (?, ?)"),
-                                  {QStringLiteral("555000"), QStringLiteral("555001")})
-                        .ok());
-    }
+    insertThroughAnotherConnection(QStringLiteral("INSERT INTO Gemeinden_alt (Gemeinde_alt, Gemeinde_neu) VALUES (?, ?)"),
+                                   {QStringLiteral("555000"), QStringLiteral("555001")});
     ASSERT_TRUE(UpdateMunicipalityKeys(t.app).ok());
     EXPECT_EQ(keyOf("8"), QStringLiteral("05555001"));
 }
@@ -136,14 +138,8 @@ TEST_F(MunicipalityKeysTest, AStateAddedBetweenTwoUpdatesCountsFromTheNext)
     EXPECT_EQ(keyOf("7"), QStringLiteral("14"));
     EXPECT_EQ(keyOf("8"), QStringLiteral("0"));
 
-    {
-        auto other = platform::db::Database::open(t.app.paths.KeyTablesDbPath);
-        ASSERT_TRUE(other.ok());
-        ASSERT_TRUE(other.value()
-                        ->execute(QStringLiteral("INSERT INTO Bundesländer (REGSCHL, Ort) VALUES (?, ?)"),
-                                  {QStringLiteral("06"), QStringLiteral("Hessen")})
-                        .ok());
-    }
+    insertThroughAnotherConnection(QStringLiteral("INSERT INTO Bundesländer (REGSCHL, Ort) VALUES (?, ?)"),
+                                   {QStringLiteral("06"), QStringLiteral("Hessen")});
     ASSERT_TRUE(UpdateMunicipalityKeys(t.app).ok());
     EXPECT_EQ(keyOf("8"), QStringLiteral("06"));
 }
