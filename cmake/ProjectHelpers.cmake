@@ -130,11 +130,13 @@ if(IS_DIRECTORY /dev/shm)
 endif()
 set(KVQ_TEST_TEMP_DIR "${default_test_temp_dir}" CACHE PATH "Temporary folder of the tests (empty: the system's)")
 
-# add_project_test(<name> SOURCES <files...> [GUI])
+# add_project_test(<name> SOURCES <files...> [GUI] [CASES <test names...>])
 # One test executable per folder. GUI tests link the widgets library and run
-# on Qt's offscreen platform, so they need no display.
+# on Qt's offscreen platform, so they need no display. CASES makes each named
+# GoogleTest case a ctest entry of its own (<name>.<case>), so that long
+# tests of one executable run side by side.
 function(add_project_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;CASES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   kvq_test_defaults(${name})
   target_link_libraries(${name} PRIVATE test_support GTest::gtest)
@@ -148,12 +150,21 @@ function(add_project_test name)
   # At the end of the folder's list file, so that sources added to the
   # test after this call are batched too.
   cmake_language(EVAL CODE "cmake_language(DEFER CALL kvq_unity_build [[${name}]])")
-  add_test(NAME ${name} COMMAND ${name})
   set(environment "QT_QPA_PLATFORM=offscreen;TZ=Europe/Berlin;LC_ALL=C.UTF-8;LANG=C.UTF-8")
   if(KVQ_TEST_TEMP_DIR)
     list(APPEND environment "TMPDIR=${KVQ_TEST_TEMP_DIR}")
   endif()
-  set_tests_properties(${name} PROPERTIES
+  set(entries)
+  if(ARG_CASES)
+    foreach(case IN LISTS ARG_CASES)
+      add_test(NAME ${name}.${case} COMMAND ${name} --gtest_filter=${case})
+      list(APPEND entries ${name}.${case})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    list(APPEND entries ${name})
+  endif()
+  set_tests_properties(${entries} PROPERTIES
     ENVIRONMENT "${environment}"
     TIMEOUT 300)
 endfunction()

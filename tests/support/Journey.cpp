@@ -64,6 +64,14 @@ QString describe(const SeenBox& box)
            + box.buttons.join(u'|') + u']';
 }
 
+QMdiSubWindow* subWindowOf(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+            return sub;
+    return nullptr;
+}
+
 // The visible actions of a menu bar or menu, separators left out.
 QList<QAction*> visibleActions(const QList<QAction*>& actions)
 {
@@ -274,6 +282,8 @@ QStringList Journey::menuItems(QMainWindow& window, const QStringList& path) con
 
 QWidget* Journey::activeChild() const
 {
+    if (!m_program)
+        return nullptr;
     auto* area = m_program->mainWindow().findChild<QMdiArea*>();
     if (!area)
         return nullptr;
@@ -320,6 +330,21 @@ QAbstractButton* Journey::button(QWidget* window, const QString& caption) const
 
 // --- keys and mouse ----------------------------------------------------------------------
 
+void Journey::activate(QWidget* widget)
+{
+    // A person works in the window in front: it is the active one, and the
+    // widget clicked has the focus.
+    QWidget* top = widget->window();
+    if (QApplication::activeWindow() != top) {
+        top->activateWindow();
+        if (!QTest::qWaitForWindowActive(top, 2000))
+            ADD_FAILURE() << "window " << top->objectName().toStdString() << " does not become active";
+    }
+    if (QMdiSubWindow* sub = subWindowOf(widget); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    widget->setFocus(Qt::MouseFocusReason);
+}
+
 QWidget* Journey::focusWidget() const
 {
     if (QWidget* w = QApplication::focusWidget())
@@ -341,8 +366,7 @@ void Journey::clickCell(platform::grid::qt::DataGrid& grid, int row, const QStri
     view->scrollTo(index);
     const QRect rect = view->visualRect(index);
     ASSERT_FALSE(rect.isEmpty()) << "cell " << row << "/" << column.toStdString() << " is not shown";
-    view->activateWindow();
-    view->setFocus();
+    activate(view);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     QApplication::processEvents();
 }
@@ -385,6 +409,16 @@ void Journey::expectBox(const QString& button, const QString& textPart)
 void Journey::expectDialog(const QString& titleOrName, std::function<void(QWidget*)> act)
 {
     m_expectations.append({false, {}, {}, titleOrName, std::move(act)});
+}
+
+void Journey::whenDialog(const QString& titleOrName, std::function<void(QWidget*)> act)
+{
+    m_standing.append({false, {}, {}, titleOrName, std::move(act)});
+}
+
+void Journey::forgetDialog(const QString& titleOrName)
+{
+    m_standing.removeIf([&](const Expectation& e) { return e.dialog == titleOrName; });
 }
 
 void Journey::expectFileDialog(const QString& filePath)
@@ -457,8 +491,20 @@ void Journey::onBoxShown(QWidget* widget)
         press = box->escapeButton() ? box->escapeButton() : box->buttons().value(0);
     seen.pressed = press ? withoutMnemonic(press->text()) : QString();
     boxes.append(seen);
-    if (press)
-        press->click();
+    closeModal(box, [press] {
+        if (press)
+            press->click();
+    });
+}
+
+void Journey::closeModal(QWidget* modal, const std::function<void()>& close)
+{
+    // The window under the box becomes the active one again once it has
+    // gone, as the desktop's window manager does.
+    QWidget* under = modal->parentWidget() ? modal->parentWidget()->window() : nullptr;
+    close();
+    if (under && under->isVisible())
+        QTimer::singleShot(0, under, [under] { under->activateWindow(); });
 }
 
 void Journey::onDialogShown(QWidget* widget)
@@ -473,8 +519,15 @@ void Journey::onDialogShown(QWidget* widget)
     };
     if (!m_expectations.isEmpty() && matches(m_expectations.first())) {
         const Expectation e = m_expectations.takeFirst();
-        e.act(widget);
+        closeModal(widget, [&] { e.act(widget); });
         return;
+    }
+    for (const Expectation& e : std::as_const(m_standing)) {
+        if (matches(e)) {
+            const auto act = e.act;
+            closeModal(widget, [&] { act(widget); });
+            return;
+        }
     }
     ADD_FAILURE() << "unexpected dialog \"" << widget->windowTitle().toStdString() << "\" ("
                   << widget->objectName().toStdString() << ", " << className.toStdString() << ')';

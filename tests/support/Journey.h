@@ -101,6 +101,8 @@ public:
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Clicks a shown, enabled button by its caption; fails the test otherwise.
     void click(QWidget* window, const QString& caption);
+    // Brings the widget's window to the front and gives the widget the focus.
+    void activate(QWidget* widget);
     // The widget that has the keyboard focus.
     QWidget* focusWidget() const;
 
@@ -111,6 +113,11 @@ public:
     // The next dialog (not a message box) whose title or object name is
     // titleOrName: `act` runs in its event loop once it shows.
     void expectDialog(const QString& titleOrName, std::function<void(QWidget*)> act);
+    // Every dialog of that title or object name that shows, until the
+    // journey forgets it, is handled by `act` (for windows a command shows
+    // only sometimes, such as a record's findings after "Satz prüfen").
+    void whenDialog(const QString& titleOrName, std::function<void(QWidget*)> act);
+    void forgetDialog(const QString& titleOrName);
     // The next file dialog: the path is typed into its name field and
     // confirmed with Enter; its filters are kept in lastFileFilters.
     void expectFileDialog(const QString& path);
@@ -139,6 +146,7 @@ private:
     };
     void onBoxShown(QWidget* box);
     void onDialogShown(QWidget* dialog);
+    void closeModal(QWidget* modal, const std::function<void()>& close);
     void startEvaluation(const QStringList& arguments);
     QAction* findAction(QMainWindow& window, const QStringList& path, QString* problem) const;
 
@@ -146,6 +154,7 @@ private:
     std::unique_ptr<app::MainProgram> m_program;
     std::unique_ptr<app::EvaluationProgram> m_evaluation;
     QList<Expectation> m_expectations;
+    QList<Expectation> m_standing;
     QList<SeenBox> m_taken;
     bool m_ended = false;
 };

@@ -187,6 +187,9 @@ public:
     {
         if (auto* combo = qobject_cast<QComboBox*>(editor)) {
             combo->setEditText(index.data(Qt::EditRole).toString());
+            // As in a plain cell, the first key typed replaces the value.
+            if (combo->lineEdit())
+                combo->lineEdit()->selectAll();
             return;
         }
         QStyledItemDelegate::setEditorData(editor, index);
@@ -240,19 +243,30 @@ public:
             value = editor->property("text");
         if (m_refused && value == m_refusedValue)
             return false;  // refused already: the message is not shown again
+        // The refusal's message box takes the focus from the editor, whose
+        // focus-out commits again: that is the same entry, refused once.
+        if (m_committing)
+            return false;
         if (value == m_editIndex.data(Qt::EditRole)) {
-            m_refused = false;
+            endRefusal();  // the cell holds its stored value again
             return true;
         }
-        m_refused = !model()->setData(m_editIndex, value, Qt::EditRole);
-        m_refusedValue = m_refused ? value : QVariant();
-        return !m_refused;
+        m_committing = true;
+        const bool refused = !model()->setData(m_editIndex, value, Qt::EditRole);
+        m_committing = false;
+        if (refused) {
+            m_refused = true;
+            m_refusedValue = value;
+        } else {
+            endRefusal();
+        }
+        return !refused;
     }
 
     void cancelEditor()
     {
         if (QWidget* editor = openEditor()) {
-            m_refused = false;
+            endRefusal();
             m_cancelling = true;
             QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
             m_cancelling = false;
@@ -268,7 +282,7 @@ protected:
         if (started && index.isValid()) {
             // A refusal belongs to the editor it was shown in, not to a new one.
             if (!hadEditor)
-                m_refused = false;
+                endRefusal();
             m_editIndex = index;
         }
         return started;
@@ -283,13 +297,16 @@ protected:
 
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
     {
-        if (m_refused && !m_cancelling) {
+        // The focus went to the message box of the value being taken: the
+        // editor stays until the value was taken or refused.
+        if (m_committing)
+            return;
+        if (hint == QAbstractItemDelegate::RevertModelCache && !m_cancelling) {
+            // Esc: the cell keeps its stored value, also after a refused entry.
+            endRefusal();
+        } else if (m_refused && !m_cancelling) {
             editor->setFocus();
             return;
-        }
-        if (hint == QAbstractItemDelegate::RevertModelCache && !m_cancelling) {
-            // Esc: the cell keeps its value.
-            m_refused = false;
         }
         m_editIndex = QPersistentModelIndex();
         QTableView::closeEditor(editor, hint);
@@ -344,6 +361,17 @@ protected:
         QTableView::keyPressEvent(event);
     }
 
+    void focusInEvent(QFocusEvent* event) override
+    {
+        // The grid taking the focus (a window coming to the front) while a
+        // cell is being edited gives it to the editor: the typing goes on there.
+        if (QWidget* editor = openEditor()) {
+            editor->setFocus(event->reason());
+            return;
+        }
+        QTableView::focusInEvent(event);
+    }
+
     bool viewportEvent(QEvent* event) override
     {
         if (event->type() == QEvent::ToolTip && m_grid->cellTip && !openEditor()) {
@@ -373,8 +401,19 @@ private:
 
     DataGrid* m_grid;
     QPersistentModelIndex m_editIndex;
+    // A refused entry ends: the grid says so once.
+    void endRefusal()
+    {
+        if (!m_refused)
+            return;
+        m_refused = false;
+        m_refusedValue = QVariant();
+        emit m_grid->refusedEntryWithdrawn();
+    }
+
     bool m_refused = false;
     QVariant m_refusedValue;
+    bool m_committing = false;
     bool m_guard = false;
     bool m_cancelling = false;
 };
@@ -389,6 +428,8 @@ DataGrid::DataGrid(platform::ui::MessageService& ui, QWidget* parent)
     m_caption->setAutoFillBackground(true);
     m_caption->hide();
     m_view = new GridView(this, this);
+    // Focusing the grid focuses its table, which takes the keys.
+    setFocusProxy(m_view);
     m_header = new FilterHeader(m_view);
     m_view->setHorizontalHeader(m_header);
     m_view->setModel(m_model);

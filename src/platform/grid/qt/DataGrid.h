@@ -264,6 +264,9 @@ signals:
     void headerClicked(int column, bool ctrl);
     void rowStored(int row, bool wasNew);
     void rowError(platform::grid::qt::GridAction action, const platform::Error& error);
+    // A refused entry is gone from its cell: Esc gave the cell its stored
+    // value back, or a value the cell takes replaced it.
+    void refusedEntryWithdrawn();
     void dataError(int row, int column, const platform::Error& error);
     void afterDelete(int count);
     void filterApplied();

@@ -74,6 +74,9 @@ DataGrid* SurveyWindow::addGrid(const QString& name)
 {
     auto* grid = new DataGrid(m_app.ui, this);
     grid->setObjectName(name);
+    // The check commands wait while a refused entry stands in a cell; once
+    // it is withdrawn or mended they run again.
+    connect(grid, &DataGrid::refusedEntryWithdrawn, this, [this] { m_app.forms.GridInputRejected = false; });
     m_grids.append({name, grid, {}});
     m_reader.addGrid(name, grid);
     return grid;

@@ -1,0 +1,264 @@
+#include "JourneySteps.h"
+
+#include "core/App.h"
+#include "core/database/DomainFunctions.h"
+#include "platform/base/Text.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/grid/qt/DataGrid.h"
+#include "plausi/BelegCheckedFlag.h"
+#include "support/OfficeSide.h"
+#include "transfer/reader/RecordFileText.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QBrush>
+#include <QDir>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+namespace journeys {
+
+using platform::grid::qt::DataGrid;
+
+namespace {
+
+const QString kAppStart = QStringLiteral("Anwendung starten");
+
+// Reaches the survey level from the start level through the school data
+// window.
+void EnterSurvey(Journey& j, bool missingAnswers)
+{
+    j.menu({kAppStart, QStringLiteral("Erhebung Ferlunko (KVQPC)")});
+    ASSERT_TRUE(j.window(QStringLiteral("frmSchuldaten"))) << "the school data window is not shown";
+    if (missingAnswers)
+        j.expectBox(QStringLiteral("Fortfahren"), QStringLiteral("keine Angaben"));
+    j.menu({QStringLiteral("Erhebung"), QStringLiteral("Haupterhebung 2023")});
+    ASSERT_TRUE(j.menuOffers({QStringLiteral("Belege")})) << "the survey level offers no Belege menu";
+}
+
+// The row of the grid whose id column holds the id; 0 when there is none.
+int rowOf(DataGrid& grid, const QString& idColumn, const QVariant& id)
+{
+    for (int r = 1; r <= grid.rowCount(); ++r)
+        if (grid.cellValue(r, idColumn) == id)
+            return r;
+    return 0;
+}
+
+bool coloured(DataGrid& grid, int row)
+{
+    for (int c = 0; c < grid.model().columnCount(); ++c) {
+        const QVariant back = grid.model().data(grid.model().index(row - 1, c), Qt::BackgroundRole);
+        if (back.isValid() && back.value<QBrush>().style() != Qt::NoBrush)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void StartSurveyYear(Journey& j, const QString& school, bool missingAnswers)
+{
+    j.expectBox(QStringLiteral("Ja"), QStringLiteral("Möchten Sie die Schlüssel jetzt erstellen?"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Schlüssel wurden erfolgreich erstellt."));
+    j.logIn(school);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    EnterSurvey(j, missingAnswers);
+}
+
+void StartAgain(Journey& j, const QString& school, bool missingAnswers)
+{
+    j.logIn(school);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    EnterSurvey(j, missingAnswers);
+}
+
+QVariant StoredValue(Journey& j, const QString& table, const QString& field, const QString& idField,
+                     const QVariant& id)
+{
+    platform::db::Database* survey = j.app().db.SurveyDb.get();
+    if (!survey)
+        return {};
+    auto rs = survey->openRecordset(u"SELECT " + field + u" FROM " + table + u" WHERE " + idField + u" = ?", {id});
+    if (!rs.ok() || rs.value()->eof())
+        return {};
+    return rs.value()->value(0);
+}
+
+bool FormChecked(Journey& j, int checkedFlag)
+{
+    const std::optional<QString> column = plausi::BelegFlagColumn(checkedFlag);
+    if (!column)
+        return false;
+    return core::DLookup(j.app(), *column, QStringLiteral("PLTabelle"), {}, j.app().paths.AdminDbPath).toInt() != 0;
+}
+
+void CloseSurveyWindow(Journey& j)
+{
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Schließen")});
+}
+
+void ExpectColoursAgreeWithFindings(Journey& j, DataGrid& grid)
+{
+    const QStringList errorWindow{QStringLiteral("Prüfen"), QStringLiteral("Fehler des aktuellen Satzes")};
+    for (int r = 1; r <= grid.rowCount(); ++r) {
+        grid.setCurrentRow(r);
+        int findings = -1;
+        j.expectDialog(QStringLiteral("frmFehler"), [&](QWidget* errors) {
+            const QList<DataGrid*> lists = j.grids(errors);
+            findings = lists.isEmpty() ? -1 : lists.first()->rowCount();
+            j.click(errors, QStringLiteral("Schließen"));
+        });
+        j.menu(errorWindow);
+        ASSERT_GE(findings, 0) << "the error window does not open";
+        EXPECT_EQ(coloured(grid, r), findings > 0)
+            << "row " << r << " of " << grid.objectName().toStdString() << ": "
+            << (findings > 0 ? "findings listed but the row is not coloured"
+                             : "the row is coloured but the error window lists no finding");
+    }
+}
+
+void WorkGridForm(Journey& j, const GridFormCase& f)
+{
+    SCOPED_TRACE(f.menu.join(QStringLiteral(" > ")).toStdString());
+    j.takeBoxes();
+    // "Satz prüfen" shows the record's findings when it has any.
+    j.whenDialog(QStringLiteral("frmFehler"), [&j](QWidget* errors) { j.click(errors, QStringLiteral("Schließen")); });
+    j.menu(f.menu);
+    QWidget* window = j.window(f.form);
+    ASSERT_TRUE(window) << f.form.toStdString() << " is not shown";
+    const QList<DataGrid*> grids = j.grids(window);
+    ASSERT_GT(grids.size(), f.grid);
+    DataGrid& grid = *grids.at(f.grid);
+    ASSERT_GE(grid.rowCount(), f.row);
+    const QVariant id = grid.cellValue(f.row, f.idColumn);
+    // Before any check, as the window opens, the colours show the findings
+    // stored by the last check.
+    ExpectColoursAgreeWithFindings(j, grid);
+    const auto cell = [&] {
+        const int row = rowOf(grid, f.idColumn, id);
+        EXPECT_GT(row, 0) << "the row is gone from the grid";
+        return row;
+    };
+
+    // A valid value is taken and stored once the row is left or checked.
+    j.clickCell(grid, cell(), f.column);
+    j.type(f.valid);
+    j.key(Qt::Key_Return);
+    j.key(Qt::Key_Escape);  // Enter may have moved on into the next cell's editor
+    EXPECT_TRUE(j.takeBoxes().isEmpty()) << "the valid value was refused";
+    j.menu({QStringLiteral("Prüfen"), QStringLiteral("Satz prüfen")});
+    j.takeBoxes();
+    EXPECT_EQ(StoredValue(j, f.table, f.column, f.tableId, id).toString().trimmed(), f.valid);
+
+    // A wrong value: one message, the editor stays, nothing is stored; Esc
+    // gives the cell its value back and leaves the editor.
+    j.clickCell(grid, cell(), f.column);
+    j.expectBox(QStringLiteral("OK"), f.message);
+    j.type(f.wrong);
+    j.key(Qt::Key_Return);
+    EXPECT_EQ(j.takeBoxes().size(), 1) << "the refusal is not shown exactly once";
+    EXPECT_TRUE(grid.isEditorOpen()) << "the refused entry left its editor";
+    j.key(Qt::Key_Escape);
+    EXPECT_FALSE(grid.isEditorOpen()) << "Esc does not leave the refused cell";
+    EXPECT_EQ(grid.cellText(cell(), f.column).trimmed(), f.valid);
+    EXPECT_EQ(StoredValue(j, f.table, f.column, f.tableId, id).toString().trimmed(), f.valid);
+
+    // The checks run after the refused entry was withdrawn.
+    j.menu({QStringLiteral("Prüfen"), QStringLiteral("Satz prüfen")});
+    j.takeBoxes();
+    if (f.checkRuns) {
+        j.menu({QStringLiteral("Prüfen"), QStringLiteral("Beleg prüfen")});
+        j.takeBoxes();
+        EXPECT_TRUE(FormChecked(j, f.checkedFlag)) << "\"Beleg prüfen\" did not check the form";
+        ExpectColoursAgreeWithFindings(j, grid);
+    }
+
+    // The wrong value again, this time mended in its cell: stored, and the
+    // checks run on the mended value.
+    j.clickCell(grid, cell(), f.column);
+    j.expectBox(QStringLiteral("OK"), f.message);
+    j.type(f.wrong);
+    j.key(Qt::Key_Return);
+    EXPECT_EQ(j.takeBoxes().size(), 1) << "the refusal is not shown exactly once";
+    j.key(Qt::Key_End);
+    j.key(Qt::Key_Home, Qt::ShiftModifier);
+    j.type(f.mended);
+    j.key(Qt::Key_Return);
+    j.key(Qt::Key_Escape);
+    EXPECT_TRUE(j.takeBoxes().isEmpty()) << "the mended value was refused";
+    j.menu({QStringLiteral("Prüfen"), QStringLiteral("Satz prüfen")});
+    j.takeBoxes();
+    EXPECT_EQ(StoredValue(j, f.table, f.column, f.tableId, id).toString().trimmed(), f.mended);
+    if (f.checkRuns) {
+        EXPECT_FALSE(FormChecked(j, f.checkedFlag)) << "a changed record leaves the form marked checked";
+        j.menu({QStringLiteral("Prüfen"), QStringLiteral("Beleg prüfen")});
+        j.takeBoxes();
+        EXPECT_TRUE(FormChecked(j, f.checkedFlag)) << "\"Beleg prüfen\" after the mended entry did not check the form";
+    }
+    CloseSurveyWindow(j);
+    j.takeBoxes();
+    j.forgetDialog(QStringLiteral("frmFehler"));
+}
+
+void RunTotalCheck(Journey& j)
+{
+    bool noticeShown = false;
+    j.expectDialog(QStringLiteral("Information"), [&](QWidget* notice) {
+        noticeShown = true;
+        j.click(notice, QStringLiteral("OK"));
+    });
+    j.menu({QStringLiteral("Prüfen"), QStringLiteral("Gesamtprüfung")});
+    EXPECT_TRUE(noticeShown) << "the total check ended without its notice";
+}
+
+QStringList WriteDeliveryFile(Journey& j, const QString& school)
+{
+    const QString outbox = j.app().paths.OutboxDir;
+    const QStringList before = QDir(outbox).entryList(QDir::Files);
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Export"), QStringLiteral("Daten für Orvando")});
+    QStringList written = QDir(outbox).entryList(QDir::Files);
+    for (const QString& name : before)
+        written.removeAll(name);
+    EXPECT_EQ(written.size(), 1) << "the outbox holds no new delivery file";
+    if (written.size() != 1)
+        return {};
+    const QString path = QDir(outbox).filePath(written.first());
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                                                | QFileDevice::WriteOther),
+              QFileDevice::Permissions()) << "the delivery file is readable by others";
+    const platform::Result<QByteArray> plain = testing_support::DecryptAsOffice(path);
+    EXPECT_TRUE(plain.ok()) << "the delivery file does not decrypt with the office key";
+    if (!plain.ok())
+        return {};
+    const transfer::reader::RecordFileText text = transfer::reader::RecordFileText::decode(plain.value());
+    EXPECT_GT(text.firstRun(QStringLiteral("00")).count, 0) << "the delivery file has no header record";
+    for (const QString& line : text.lines())
+        EXPECT_EQ(line.mid(2, 6), school) << "a record of another school: " << line.toStdString();
+    return text.lines();
+}
+
+void PrintToPdf(Journey& j, const QStringList& menu, const QString& heading, const QString& selection)
+{
+    const QString pdf = j.path(QStringLiteral("printout.pdf"));
+    QFile::remove(pdf);
+    if (!selection.isEmpty())
+        j.expectDialog(selection, [&j](QWidget* dialog) { j.click(dialog, QStringLiteral("OK")); });
+    j.menu(menu);
+    QWidget* preview = j.window(QStringLiteral("frmDrucken"));
+    ASSERT_TRUE(preview) << "the print preview does not open";
+    j.expectFileDialog(pdf);
+    j.click(preview, QStringLiteral("PDF erstellen / Drucken"));
+    j.takeBoxes();
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << "no PDF was written";
+    EXPECT_TRUE(testing_support::PdfText(pdf).contains(heading)) << "the PDF does not hold \"" << heading.toStdString()
+                                                                 << '"';
+    preview->close();
+    QApplication::processEvents();
+}
+
+}  // namespace journeys

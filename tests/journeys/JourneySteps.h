@@ -1,0 +1,82 @@
+#pragma once
+
+#include "support/Journey.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace platform::grid::qt {
+class DataGrid;
+}
+
+// The steps of a survey year that every journey takes, each as a person
+// takes it in the windows. The journeys of the school kinds put them
+// together with what is their own.
+namespace journeys {
+
+using testing_support::Journey;
+
+// The first start of a school: the login, the school's key pair made when
+// the program asks for it, the school data window and the survey level.
+// `missingAnswers`: the school data window still lacks answers, which the
+// program asks about before the survey level (the answer goes on).
+void StartSurveyYear(Journey& j, const QString& school, bool missingAnswers = true);
+// A later start: the key pair exists already.
+void StartAgain(Journey& j, const QString& school, bool missingAnswers = true);
+
+// What one grid form of the survey is put through: a cell changed to a
+// valid value is stored; a wrong value gives exactly one message, stores
+// nothing, and Esc gives the cell its value back and leaves the editor;
+// "Satz prüfen" and "Beleg prüfen" run; the row colours agree with the
+// findings the error window lists; the wrong value typed again and then
+// mended is stored and checked again.
+struct GridFormCase {
+    QStringList menu;    // the Belege path that opens the window
+    QString form;        // the window's form name
+    int grid = 0;        // the grid among the window's shown grids, in place order
+    QString idColumn;    // the column that names the row in its table
+    int row = 1;         // the row worked on (from 1)
+    QString column;      // the cell's field
+    QString valid;       // a value the cell takes
+    QString wrong;       // a value it refuses
+    QString message;     // part of the refusal's text
+    QString mended;      // the value that mends the refused one
+    QString table;       // where the row is stored, and its key field
+    QString tableId;
+    int checkedFlag = 0; // the form's code among the checked flags
+    // The form has a check run that "Beleg prüfen" starts.
+    bool checkRuns = true;
+};
+void WorkGridForm(Journey& j, const GridFormCase& form);
+
+// The stored value of a field of a survey table's row.
+QVariant StoredValue(Journey& j, const QString& table, const QString& field, const QString& idField,
+                     const QVariant& id);
+
+// Whether the checked flag of the form is set (the form's check ran over
+// every record since its last change).
+bool FormChecked(Journey& j, int checkedFlag);
+
+// Every row of the grid: coloured by findings exactly when the error window
+// lists findings for it.
+void ExpectColoursAgreeWithFindings(Journey& j, platform::grid::qt::DataGrid& grid);
+
+// Prüfen > "Gesamtprüfung": the notice at its end is answered.
+void RunTotalCheck(Journey& j);
+
+// Datei > Export > "Daten für Orvando" past the export gate: the delivery
+// file is written into the outbox with mode 0600, encrypted for the office;
+// it decrypts with the development office key and reads back. Returns the
+// plain record lines.
+QStringList WriteDeliveryFile(Journey& j, const QString& school);
+
+// A printout of the menu path saved as PDF from the print preview; the
+// PDF's text (pdftotext) holds `heading`. `selection` answers the print
+// selection dialog that some printouts ask first (empty: none).
+void PrintToPdf(Journey& j, const QStringList& menu, const QString& heading, const QString& selection = {});
+
+// Closes the survey window in front with Datei > "Schließen".
+void CloseSurveyWindow(Journey& j);
+
+}  // namespace journeys
