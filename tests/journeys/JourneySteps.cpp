@@ -7,12 +7,13 @@
 #include "platform/db/Recordset.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "plausi/BelegCheckedFlag.h"
+#include "surveys/common/ErrorColumn.h"
 #include "support/OfficeSide.h"
 #include "transfer/reader/RecordFileText.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QBrush>
+#include <QIcon>
 #include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -49,14 +50,15 @@ int rowOf(DataGrid& grid, const QString& idColumn, const QVariant& id)
     return 0;
 }
 
-bool coloured(DataGrid& grid, int row)
+// Whether the row's error cell shows the picture of findings (its colour
+// goes with it).
+bool showsFindings(DataGrid& grid, int row)
 {
-    for (int c = 0; c < grid.model().columnCount(); ++c) {
-        const QVariant back = grid.model().data(grid.model().index(row - 1, c), Qt::BackgroundRole);
-        if (back.isValid() && back.value<QBrush>().style() != Qt::NoBrush)
-            return true;
-    }
-    return false;
+    const int column = grid.model().columnIndex(QString::fromUtf16(surveys::common::kErrorColumn));
+    if (column < 0)
+        return false;
+    const QVariant picture = grid.model().data(grid.model().index(row - 1, column), Qt::DecorationRole);
+    return picture.isValid() && !picture.value<QIcon>().isNull();
 }
 
 }  // namespace
@@ -115,7 +117,7 @@ void ExpectColoursAgreeWithFindings(Journey& j, DataGrid& grid)
         });
         j.menu(errorWindow);
         ASSERT_GE(findings, 0) << "the error window does not open";
-        EXPECT_EQ(coloured(grid, r), findings > 0)
+        EXPECT_EQ(showsFindings(grid, r), findings > 0)
             << "row " << r << " of " << grid.objectName().toStdString() << ": "
             << (findings > 0 ? "findings listed but the row is not coloured"
                              : "the row is coloured but the error window lists no finding");

@@ -350,10 +350,12 @@ TEST_F(ClassWindowRulesDbTest, TheDemoClassesHangTogether)
                   0)
             << child;
     }
-    // Some classes carry findings, so that their colours show.
-    EXPECT_GE(t.surveyValue(QStringLiteral("SELECT COUNT(*) FROM Satz81 WHERE HFehler > 0")).toInt(), 1);
-    EXPECT_GE(t.surveyValue(QStringLiteral("SELECT COUNT(*) FROM Satz81 WHERE MFehler > 0")).toInt(), 1);
-    EXPECT_GE(t.surveyValue(QStringLiteral("SELECT COUNT(*) FROM Satz81 WHERE Hinweis > 0")).toInt(), 1);
+    // Nothing is checked yet: no class counts findings that the error
+    // window could not list.
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT COUNT(*) FROM Satz81 WHERE HFehler > 0 OR MFehler > 0 OR "
+                                           "Hinweis > 0"))
+                  .toInt(),
+              0);
     auto classes = t.app.db.SurveyDb->openRecordset(QStringLiteral("SELECT zSNR, K81JG FROM Satz81 WHERE NOT "
                                                                    "(K81JG Is Null AND K81XYKL Is Not Null)"));
     ASSERT_TRUE(classes.ok());

@@ -350,6 +350,10 @@ using surveys::common::ui::SurveyToolbar;
 TEST_F(frmKLD323Test, TheDemoSchoolOpensWithItsClassesAndTheirFindingColours)
 {
     testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb);
+    // The counts a check run leaves: a hard error in the third class, a
+    // hint in the fourth.
+    t.survey(QStringLiteral("UPDATE Satz81 SET HFehler = 2 WHERE zSNR = '100001' AND K81KLAK = '03A'"));
+    t.survey(QStringLiteral("UPDATE Satz81 SET Hinweis = 1 WHERE zSNR = '100001' AND K81KLAK = '04A'"));
     auto w = open(QStringLiteral("100001"), QStringLiteral("G "));
     EXPECT_TRUE(t.ui.messages.isEmpty());  // the demo school has an address in use
     DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
