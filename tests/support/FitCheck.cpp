@@ -1,0 +1,244 @@
+#include "support/FitCheck.h"
+
+#include "platform/grid/qt/DataGrid.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QTextDocument>
+#include <QToolButton>
+
+namespace testing_support {
+
+namespace {
+
+// A pixel or two of rounding is no cut.
+constexpr int kSlack = 2;
+
+QString nameOf(const QWidget* w)
+{
+    QString out = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty())
+        out += u" \"" + w->objectName() + u'"';
+    const QWidget* top = w->window();
+    if (top != w)
+        out += u" in " + top->objectName();
+    return out;
+}
+
+QString plain(const QWidget* w, QString text)
+{
+    if (Qt::mightBeRichText(text)) {
+        QTextDocument doc;
+        doc.setDefaultFont(w->font());
+        doc.setHtml(text);
+        text = doc.toPlainText();
+    }
+    // "&&" is an "&" of the text, a single "&" marks the mnemonic.
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(u'&');
+    text.replace(u'\x01', u'&');
+    return text;
+}
+
+// Whether the widget is shown inside a scrolled area (a table's cells, an
+// editor, a scrolled page): such children are seen by scrolling.
+bool insideScrolledArea(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(p); area && area->viewport()->isAncestorOf(w))
+            return true;
+    }
+    return false;
+}
+
+void checkLabel(const QLabel* label, QList<FitProblem>& out)
+{
+    if (label->text().isEmpty())
+        return;
+    const QString text = plain(label, label->text());
+    const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                     -label->margin());
+    if (label->wordWrap()) {
+        const int needed = label->heightForWidth(label->width());
+        if (needed > label->height() + kSlack)
+            out.append({nameOf(label), text, QStringLiteral("wrapped text is cut below (needs %1 px, has %2)")
+                                                  .arg(needed).arg(label->height())});
+        return;
+    }
+    const QRect needed = label->fontMetrics().boundingRect(QRect(), int(label->alignment()), text);
+    if (needed.width() > room.width() + kSlack)
+        out.append({nameOf(label), text,
+                    QStringLiteral("cut at the side (needs %1 px, has %2)").arg(needed.width()).arg(room.width())});
+    else if (needed.height() > room.height() + kSlack)
+        out.append({nameOf(label), text,
+                    QStringLiteral("cut below (needs %1 px, has %2)").arg(needed.height()).arg(room.height())});
+}
+
+void checkButton(const QAbstractButton* button, QList<FitProblem>& out)
+{
+    if (auto* tool = qobject_cast<const QToolButton*>(button); tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+        return;  // its text is a name, shown only as a tip
+    const QString text = plain(button, button->text());
+    const bool indicator = qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button);
+    if (indicator && text.trimmed().isEmpty()) {
+        out.append({nameOf(button), text, QStringLiteral("has no caption")});
+        return;
+    }
+    if (text.isEmpty())
+        return;
+    int needed = 0;
+    if (indicator) {
+        needed = button->sizeHint().width();
+    } else {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QSize content(button->fontMetrics().horizontalAdvance(text)
+                                + (button->icon().isNull() ? 0 : button->iconSize().width() + 4),
+                            button->fontMetrics().height());
+        // The room a button's frame and margins leave, without the minimum
+        // width a style gives short captions.
+        needed = content.width() + 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button) / 2 + 4;
+    }
+    if (needed > button->width() + kSlack)
+        out.append({nameOf(button), text,
+                    QStringLiteral("caption cut (needs %1 px, has %2)").arg(needed).arg(button->width())});
+}
+
+void checkGroupBox(const QGroupBox* box, QList<FitProblem>& out)
+{
+    const QString text = plain(box, box->title());
+    if (text.isEmpty())
+        return;
+    const int needed = box->fontMetrics().horizontalAdvance(text) + 16 + (box->isCheckable() ? 20 : 0);
+    if (needed > box->width() + kSlack)
+        out.append({nameOf(box), text, QStringLiteral("title cut (needs %1 px, has %2)").arg(needed).arg(box->width())});
+}
+
+void checkTabs(const QTabBar* tabs, QList<FitProblem>& out)
+{
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (!tabs->isTabVisible(i))
+            continue;
+        const QString text = plain(tabs, tabs->tabText(i));
+        const int needed = tabs->fontMetrics().horizontalAdvance(text) + 8;
+        if (needed > tabs->tabRect(i).width() + kSlack)
+            out.append({nameOf(tabs), text,
+                        QStringLiteral("tab cut (needs %1 px, has %2)").arg(needed).arg(tabs->tabRect(i).width())});
+    }
+}
+
+void checkHeader(const QHeaderView* header, QList<FitProblem>& out)
+{
+    if (header->orientation() != Qt::Horizontal || !header->model())
+        return;
+    static const QRegularExpression fieldName(QStringLiteral("^[A-Z]\\d\\d[A-Z]"));
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int s = 0; s < header->count(); ++s) {
+        if (header->isSectionHidden(s) || header->sectionSize(s) <= 0)
+            continue;
+        const QString caption = header->model()->headerData(s, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (caption.isEmpty())
+            continue;
+        if (fieldName.match(caption.trimmed()).hasMatch())
+            out.append({nameOf(header), caption, QStringLiteral("a field name as column caption")});
+        int widest = 0;
+        for (const QString& line : caption.split(u'\n'))
+            widest = std::max(widest, header->fontMetrics().horizontalAdvance(line));
+        if (widest + margin > header->sectionSize(s) + kSlack)
+            out.append({nameOf(header), caption, QStringLiteral("column caption cut (needs %1 px, has %2)")
+                                                     .arg(widest + margin).arg(header->sectionSize(s))});
+    }
+}
+
+void checkFooter(const platform::grid::qt::DataGrid* grid, QList<FitProblem>& out)
+{
+    const auto* footer = grid->findChild<QWidget*>(QStringLiteral("footer"));
+    if (!footer || !footer->isVisible())
+        return;
+    const QTableView* view = grid->view();
+    for (int c = 0; c < grid->model().columnCount(); ++c) {
+        if (view->isColumnHidden(c) || view->columnWidth(c) <= 0)
+            continue;
+        const QString text = grid->footerText(grid->model().column(c).name);
+        if (text.isEmpty())
+            continue;
+        const int needed = footer->fontMetrics().horizontalAdvance(text) + 4;
+        if (needed > view->columnWidth(c) + kSlack)
+            out.append({nameOf(grid), text, QStringLiteral("footer text cut (needs %1 px, has %2)")
+                                                .arg(needed).arg(view->columnWidth(c))});
+    }
+}
+
+void checkSubWindowTitle(const QMdiSubWindow* sub, QList<FitProblem>& out)
+{
+    const QString title = sub->windowTitle();
+    if (title.isEmpty() || sub->isMaximized())
+        return;
+    // The title bar holds the system menu and up to three buttons beside it.
+    const int buttons = 4 * sub->style()->pixelMetric(QStyle::PM_TitleBarButtonSize, nullptr, sub);
+    const int needed = sub->fontMetrics().horizontalAdvance(title) + buttons + 8;
+    if (needed > sub->width() + kSlack)
+        out.append({nameOf(sub), title,
+                    QStringLiteral("window title cut (needs %1 px, has %2)").arg(needed).arg(sub->width())});
+}
+
+}  // namespace
+
+QList<FitProblem> FitProblems(QWidget* window)
+{
+    QList<FitProblem> out;
+    if (!window || !window->isVisible())
+        return out;
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* w : widgets) {
+        if (!w->isVisible() || w->width() <= 0 || w->height() <= 0)
+            continue;
+        if (w != window && !w->isWindow() && !insideScrolledArea(w, window)) {
+            const QRect inWindow(w->mapTo(window, QPoint(0, 0)), w->size());
+            if (!window->rect().adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(inWindow))
+                out.append({nameOf(w), w->property("text").toString(),
+                            QStringLiteral("lies outside its window (%1,%2 %3x%4 in %5x%6)")
+                                .arg(inWindow.x()).arg(inWindow.y()).arg(inWindow.width()).arg(inWindow.height())
+                                .arg(window->width()).arg(window->height())});
+        }
+        if (auto* label = qobject_cast<QLabel*>(w))
+            checkLabel(label, out);
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            checkButton(button, out);
+        else if (auto* box = qobject_cast<QGroupBox*>(w))
+            checkGroupBox(box, out);
+        else if (auto* tabs = qobject_cast<QTabBar*>(w))
+            checkTabs(tabs, out);
+        else if (auto* header = qobject_cast<QHeaderView*>(w))
+            checkHeader(header, out);
+        else if (auto* grid = qobject_cast<platform::grid::qt::DataGrid*>(w))
+            checkFooter(grid, out);
+        else if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+            checkSubWindowTitle(sub, out);
+    }
+    return out;
+}
+
+QString Describe(const QList<FitProblem>& problems)
+{
+    QStringList lines;
+    for (const FitProblem& p : problems)
+        lines.append(p.widget + u": \"" + p.text + u"\" " + p.what);
+    return lines.join(u'\n');
+}
+
+}  // namespace testing_support

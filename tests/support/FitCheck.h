@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+namespace testing_support {
+
+// A text of a shown window that the user cannot read whole, or a control
+// the window does not show.
+struct FitProblem {
+    QString widget;  // class and object name, with the window's
+    QString text;    // the text concerned
+    QString what;    // what is wrong with it
+};
+
+// Looks at a shown window as a person sees it: every visible label, button,
+// check box, radio button, group box title, tab, header section, footer
+// text and sub-window title must fit the room its widget has (its width
+// by the font's metrics against the widget's room; wrapped labels by their
+// height); every visible child must lie inside its window; a check box or
+// radio button must have a caption; a column header must not be a field
+// name ("K81JG", "X98PER"). Children of a scrolled area count only against
+// the area they scroll in.
+QList<FitProblem> FitProblems(QWidget* window);
+
+// The problems as lines for a test's failure message.
+QString Describe(const QList<FitProblem>& problems);
+
+}  // namespace testing_support
