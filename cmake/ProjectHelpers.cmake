@@ -150,6 +150,8 @@ function(add_project_test name)
   # At the end of the folder's list file, so that sources added to the
   # test after this call are batched too.
   cmake_language(EVAL CODE "cmake_language(DEFER CALL kvq_unity_build [[${name}]])")
+  # The environment of every test run, here alone: ctest sets it, and
+  # scripts/test-one reads it from ctest for the single tests it runs.
   set(environment "QT_QPA_PLATFORM=offscreen;TZ=Europe/Berlin;LC_ALL=C.UTF-8;LANG=C.UTF-8")
   if(KVQ_TEST_TEMP_DIR)
     list(APPEND environment "TMPDIR=${KVQ_TEST_TEMP_DIR}")
