@@ -365,6 +365,8 @@ public:
 
     // The checks' catalogue and rule tables, kept between runs.
     std::unique_ptr<AppExtension> plausiState;
+    // The state of the import under way (imports::ImportContext).
+    std::unique_ptr<AppExtension> importState;
 
     // "Now" and "today" of the program; tests fix them.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };

@@ -1,15 +1,14 @@
 #include "imports/ImportContext.h"
 
-#include <map>
+#include "core/App.h"
 
 namespace imports {
 
-ImportContext& ImportContextOf(const core::App& app)
+ImportContext& ImportContextOf(core::App& app)
 {
-    // One program context lives for the program's run; a test's contexts
-    // each get their own entry.
-    static std::map<const core::App*, ImportContext> contexts;
-    return contexts[&app];
+    if (!app.importState)
+        app.importState = std::make_unique<ImportContext>();
+    return static_cast<ImportContext&>(*app.importState);
 }
 
 }  // namespace imports

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppExtension.h"
 #include "transfer/reader/RecordFileValues.h"
 
 #include <QMap>
@@ -11,8 +12,9 @@ class App;
 
 namespace imports {
 
-// The state of the import under way, kept per program context.
-struct ImportContext {
+// The state of the import under way, kept by the program context for its
+// life: a new context starts without the imports of an earlier one.
+struct ImportContext : core::AppExtension {
     // The kind of import under way: 0 pupil file for all forms, 1 teacher
     // or examination file, 2 pupil file for the class data only, 3 teaching
     // lines, 4 pupil file for the leavers only, 5 pupil file for the school
@@ -41,6 +43,6 @@ struct ImportContext {
 };
 
 // The import state of the program context (made on first use).
-ImportContext& ImportContextOf(const core::App& app);
+ImportContext& ImportContextOf(core::App& app);
 
 }  // namespace imports
