@@ -682,12 +682,6 @@ bool AnyRestoreBoxTicked(const RestoreBoxes& boxes)
     return false;
 }
 
-QString& ChosenBackupPath()
-{
-    static QString path;
-    return path;
-}
-
 std::optional<QString> ChooseBackupToRestore(core::App& app)
 {
     core::FileDialogState& dialog = app.setup.FileDialog;
@@ -703,7 +697,6 @@ std::optional<QString> ChooseBackupToRestore(core::App& app)
     const QString path = platform::files::toNativeSeparators(chosen.value());
     if (!platform::files::fileExists(path))
         return std::nullopt;
-    ChosenBackupPath() = path;
     if (!IsRecognisableBackup(app, path)) {
         app.ui.show({u"Die Sicherungsdatei ist möglicherweise defekt." + app.LineBreak
                          + u"Sie enthält keine erkennbaren Daten oder die Daten einer anderen Schule." + app.LineBreak
@@ -715,10 +708,10 @@ std::optional<QString> ChooseBackupToRestore(core::App& app)
     return path;
 }
 
-void RestoreBackupDatabase(core::App& app, core::FormWindows& windows)
+void RestoreBackupDatabase(core::App& app, const std::function<void(const QString& backupPath)>& showRestoreWindow)
 {
-    if (ChooseBackupToRestore(app))
-        windows.ShowFormModal(QStringLiteral("frmMSicherung"));
+    if (const std::optional<QString> backup = ChooseBackupToRestore(app); backup && showRestoreWindow)
+        showRestoreWindow(*backup);
 }
 
 bool BackupHasImportLog(core::App& app, const QString& backupPath)

@@ -73,18 +73,18 @@ struct RestoreServices {
     std::function<bool()> loadSchoolMasterData;
 };
 
-// The backup chosen last for a restore; the restore window reads it.
-QString& ChosenBackupPath();
-
 // "gesicherte Daten aus Datenbank einlesen": the open dialog for a backup
 // in the backup folder. A cancel, an empty name or a file that does not
 // exist end it silently; a file that is no backup of this school is refused
-// with a three-line message. Otherwise the chosen path (also kept in
-// ChosenBackupPath) after which the restore window opens.
+// with a three-line message. Otherwise the chosen path, for which the
+// restore window opens.
 std::optional<QString> ChooseBackupToRestore(core::App& app);
 
-// Chooses the backup and shows the restore window "frmMSicherung" modally.
-void RestoreBackupDatabase(core::App& app, core::FormWindows& windows);
+// Chooses the backup and hands its path to the restore window
+// "frmMSicherung", which showRestoreWindow shows modally; nothing is shown
+// when no backup is chosen. The path goes with this restore alone: a later
+// restore chooses its own.
+void RestoreBackupDatabase(core::App& app, const std::function<void(const QString& backupPath)>& showRestoreWindow);
 
 // Whether the backup has an import log (Satz20) that can be read.
 bool BackupHasImportLog(core::App& app, const QString& backupPath);

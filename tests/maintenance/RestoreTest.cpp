@@ -522,16 +522,14 @@ TEST_F(RestoreChoiceTest, OnlyARecognisableBackupOfTheSchoolOpensTheWindow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         s.ui.messages.clear();
-        windows.modal.clear();
         if (c.file.isNull())
             s.ui.queueCancel();
         else
             s.ui.queueFile(c.file);
-        maintenance::RestoreBackupDatabase(s.app, windows);
-        EXPECT_EQ(windows.modal, c.opens ? QStringList{u"frmMSicherung"_s} : QStringList{});
-        if (c.opens) {
-            EXPECT_EQ(maintenance::ChosenBackupPath(), c.file);
-        }
+        // The restore window opens for the backup this restore chose.
+        QStringList opened;
+        maintenance::RestoreBackupDatabase(s.app, [&opened](const QString& backup) { opened.append(backup); });
+        EXPECT_EQ(opened, c.opens ? QStringList{c.file} : QStringList{});
         ASSERT_EQ(s.ui.messages.size(), c.refused ? 1 : 0);
         if (c.refused) {
             EXPECT_EQ(s.ui.lastMessage().text, u"Die Sicherungsdatei ist möglicherweise defekt.\r\nSie enthält keine "

@@ -153,10 +153,15 @@ void FormHost::ShowForm(const QString& form)
 
 void FormHost::ShowFormModal(const QString& form)
 {
-    const FormRow* r = row(form);
-    if (!r || core::ui::IsFormLoaded(form))
+    if (const FormRow* r = row(form))
+        ShowFormModal(*r);
+}
+
+void FormHost::ShowFormModal(const FormRow& r)
+{
+    if (core::ui::IsFormLoaded(QString::fromUtf16(r.name)))
         return;
-    QPointer<QWidget> w = load(*r);
+    QPointer<QWidget> w = load(r);
     if (auto* dialog = qobject_cast<QDialog*>(w.data())) {
         dialog->exec();
     } else {

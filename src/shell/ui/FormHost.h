@@ -40,6 +40,10 @@ struct FormRow {
 // that is not built yet has no row, and opening it does nothing.
 std::span<const FormRow> ShellForms();
 
+// The restore window "frmMSicherung" for the backup a restore chose; not in
+// the table, as it cannot open without its backup.
+FormRow RestoreWindowForm(const QString& backupPath);
+
 // The program's windows as the main window's rules see them: loads, shows
 // and unloads windows by their form names from the forms table. Every window
 // it loads is registered with the program's open windows (App::forms) while
@@ -59,6 +63,9 @@ public:
     int LoadedFormCount() override;
     void ShowForm(const QString& form) override;
     void ShowFormModal(const QString& form) override;
+    // The same for a window the table cannot make alone (one made for a
+    // value its caller chose).
+    void ShowFormModal(const FormRow& row);
     void UnloadForm(const QString& form) override;
     QString ActiveSurveyFormName() override;
     void SelectActiveSurveyForm(const QString& form) override;

@@ -482,17 +482,6 @@ const FormRow kForms[] = {
      [](core::App& app, QWidget* main) -> QWidget* {
          return new transfer::ui::Lieferdatei(app, ProgramReadingServices(), main);
      }},
-    {u"frmMSicherung", FormPlacement::Window,
-     [](core::App& app, QWidget* main) -> QWidget* {
-         static NoFormWindows none;
-         auto* window = qobject_cast<frmHMenue*>(main);
-         maintenance::RestoreServices services{window ? static_cast<core::FormWindows&>(window->context().windows)
-                                                      : static_cast<core::FormWindows&>(none)};
-         services.defaultDataOk = [&app](const QString& kind) { return transfer::VorgabeOk(app, kind); };
-         services.resetOriginDurations = [&app] { return surveys::kld::ResetOriginDurations(app); };
-         services.loadSchoolMasterData = [&app] { return school::LoadSchoolMasterData(app); };
-         return new maintenance::ui::frmMSicherung(app, std::move(services), maintenance::ChosenBackupPath(), main);
-     }},
     {u"frmVerz", FormPlacement::Window,
      [](core::App& app, QWidget* main) -> QWidget* { return new school::ui::frmVerz(app, main); }},
     {u"HerkSuch", FormPlacement::Window,
@@ -508,6 +497,20 @@ const FormRow kForms[] = {
 std::span<const FormRow> ShellForms()
 {
     return kForms;
+}
+
+FormRow RestoreWindowForm(const QString& backupPath)
+{
+    return {u"frmMSicherung", FormPlacement::Window, [backupPath](core::App& app, QWidget* main) -> QWidget* {
+                static NoFormWindows none;
+                auto* window = qobject_cast<frmHMenue*>(main);
+                maintenance::RestoreServices services{window ? static_cast<core::FormWindows&>(window->context().windows)
+                                                             : static_cast<core::FormWindows&>(none)};
+                services.defaultDataOk = [&app](const QString& kind) { return transfer::VorgabeOk(app, kind); };
+                services.resetOriginDurations = [&app] { return surveys::kld::ResetOriginDurations(app); };
+                services.loadSchoolMasterData = [&app] { return school::LoadSchoolMasterData(app); };
+                return new maintenance::ui::frmMSicherung(app, std::move(services), backupPath, main);
+            }};
 }
 
 }  // namespace shell::ui

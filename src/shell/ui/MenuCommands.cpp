@@ -112,7 +112,8 @@ void restoreBackup(frmHMenue& w)
     // restore are shown by the restore itself; the rows are brought in line
     // with the current survey whatever it did.
     w.context().windows.UnloadForm(QStringLiteral("frmKommentar"));
-    maintenance::RestoreBackupDatabase(w.context().app, w.context().windows);
+    maintenance::RestoreBackupDatabase(w.context().app,
+                                       [&w](const QString& backup) { w.forms().ShowFormModal(RestoreWindowForm(backup)); });
     AfterRestore(w.context());
 }
 
