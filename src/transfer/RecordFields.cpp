@@ -90,4 +90,11 @@ std::optional<QString> WholeNumberField(const QVariant& value, int width)
     return PadFieldWithZeros(FieldText(value).trimmed(), width);
 }
 
+std::optional<QString> HourField(const QVariant& value, int width)
+{
+    if (platform::db::isNull(value))
+        return std::nullopt;
+    return core::FormatDecimalField(FieldText(value), width);
+}
+
 }  // namespace transfer

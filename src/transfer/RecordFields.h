@@ -43,4 +43,9 @@ QString DecimalCommaToPoint(const QVariant& value);
 // no value for Null.
 std::optional<QString> WholeNumberField(const QVariant& value, int width);
 
+// An hour value: its text with a point, at most 15 significant digits,
+// completed to two decimals and zero-filled to width (cut there); no value
+// for Null.
+std::optional<QString> HourField(const QVariant& value, int width);
+
 }  // namespace transfer

@@ -17,6 +17,13 @@ int RecordLayout::indexAt(int position) const
     return -1;
 }
 
+const FieldDef& RecordLayout::at(int position) const
+{
+    const int index = indexAt(position);
+    Q_ASSERT_X(index >= 0, "RecordLayout::at", "no field at this position");
+    return m_fields[std::max(index, 0)];
+}
+
 QString RecordLayout::gaps() const
 {
     int next = 1;

@@ -7,28 +7,77 @@
 #include <initializer_list>
 
 // A record type's line as data: its fields in line order, each with its
-// position, width, source column, rule and reset value. The record buffer,
-// its reset (ClearRecordNN) and the line builder (BuildRecordNNLine) follow
-// from the layout, so a record type is a table plus the few rules the table
-// cannot say.
+// position, width and column, how the writer fills it (rule and reset
+// value), how the readers take it (cut and merge) and how the reader of the
+// office's default data takes it. This is the one description of the line
+// of the current version: the writer's buffer, its reset (ClearRecordNN)
+// and its line (BuildRecordNNLine), the reader's layout (reader::
+// ReaderLayoutOf, which adds what older files carried) and the default
+// data's layout (defaults::DefaultLayout) follow from it, so a record type
+// is a table plus the few rules the table cannot say.
 namespace transfer {
 
+// How the writer fills a field.
 enum class FieldRule {
     Constant,      // the reset text is the field's literal (the record type)
     SchoolNumber,  // the logged-in school's number
     Text,          // the column's text, stored as it is
     TrimmedText,   // the column's text without leading and trailing blanks
+    UpperText,     // the column's text in upper case; Null keeps the reset
     WholeNumber,   // the trimmed value zero-filled to the width; Null keeps the reset
+    Hours,         // an hour value with two decimals, zero-filled to the width; Null keeps the reset
     YesNo,         // "1" when the column is true, else "0"
     Computed,      // set by the writer of the record type
+};
+
+// How a reader takes a field's text as its column's value.
+enum class Cut {
+    Skipped,      // takes room, stores nothing (or the reader reads it itself)
+    AsCut,        // the text as cut, blanks included
+    Trimmed,      // without leading and trailing blanks
+    Upper,        // trimmed, in upper case
+    Val,          // the number at the start of the text (VBA's Val; "" gives 0)
+    WholeNumber,  // a whole number; blanks or other characters fail the field
+    Code0,        // as cut; a text that begins with a character of code 0 is ""
+};
+
+// How a line's value meets the stored value when a line is merged into a
+// row its key found.
+enum class Merge {
+    Set,           // replaces the stored value
+    Add,           // added to the stored number (an empty stored value is 0)
+    AddKeepEmpty,  // added to the stored number; an empty stored value stays empty
+    SetWhenEmpty,  // only where the stored value is Null or blank
+    NewRowOnly,    // only on a row the line adds
+};
+
+// How the reader of the office's default data takes a field's text.
+enum class DefaultRule {
+    None,             // not read from default data
+    AsCut,            // the text as it stands, blanks included
+    Trimmed,          // without leading and trailing blanks
+    RightTrimmed,     // without trailing blanks (names)
+    Upper,            // trimmed, in upper case (key letters, teacher codes)
+    LeadingZero,      // trimmed; a one-character value gets a "0" in front ("5" gives "05")
+    Number,           // the number at the start of the text, as Val reads it ("" gives 0)
+    TrueIfOne,        // "1" true, anything else false
+    FalseIfZero,      // "0" false, anything else true
+    UnsetUnless,      // trimmed; the field's unset text ("***", "*") leaves the column unset
+    VocationalGrade,  // trimmed; replaces the grade at vocational colleges only
 };
 
 struct FieldDef {
     int position = 0;  // 1-based position in the line
     int width = 0;
-    const char16_t* source = u"";  // the column the field is filled from, if any
+    // The column the field holds: the writer fills it from the column, the
+    // readers store it into the column ("" none).
+    const char16_t* source = u"";
     FieldRule rule = FieldRule::Text;
     const char16_t* reset = u"";  // the value after ClearRecordNN; "" is blanks
+    Cut cut = Cut::Skipped;
+    Merge merge = Merge::Set;
+    DefaultRule preset = DefaultRule::None;
+    const char16_t* unsetText = u"";  // DefaultRule::UnsetUnless: the text that leaves the column unset
 };
 
 class RecordLayout {
@@ -40,6 +89,8 @@ public:
     const QVector<FieldDef>& fields() const { return m_fields; }
     // The index of the field at a position; -1 when no field starts there.
     int indexAt(int position) const;
+    // The field at a position; the record's layout must have one there.
+    const FieldDef& at(int position) const;
     // Empty when the fields follow one another without gap or overlap from
     // position 1 and end at the line length; otherwise what is wrong.
     QString gaps() const;

@@ -126,9 +126,19 @@ void FillStandardFields(RecordRow& row)
             row.buffer.Set(field.position, field.rule == FieldRule::TrimmedText ? text.trimmed() : text);
             break;
         }
+        case FieldRule::UpperText: {
+            const QVariant v = row.value(QString::fromUtf16(field.source));
+            if (!platform::db::isNull(v))
+                row.buffer.Set(field.position, FieldText(v).toUpper());
+            break;
+        }
         case FieldRule::WholeNumber:
             if (const auto number = WholeNumberField(row.value(QString::fromUtf16(field.source)), field.width))
                 row.buffer.Set(field.position, *number);
+            break;
+        case FieldRule::Hours:
+            if (const auto hours = HourField(row.value(QString::fromUtf16(field.source)), field.width))
+                row.buffer.Set(field.position, *hours);
             break;
         case FieldRule::YesNo:
             row.buffer.Set(field.position, platform::db::toBool(row.value(QString::fromUtf16(field.source)))

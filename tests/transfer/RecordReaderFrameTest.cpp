@@ -115,10 +115,9 @@ TEST(ReaderFrame, FieldsAreCutByPresenceAndTheirRule)
 {
     static const ReaderLayout layout{
         QStringLiteral("77"),
-        nullptr,
         {
             {u"A", Cut::Trimmed, 4},
-            {u"", Cut::Skipped, 2, 0, [](const CutContext& c) { return c.lineLength > 20; }},
+            {u"", Cut::Skipped, 2, [](const CutContext& c) { return c.lineLength > 20; }},
             {u"B", Cut::WholeNumber, 3},
             {u"C", Cut::Val, 4},
             {u"D", Cut::Code0, 3},
@@ -291,7 +290,7 @@ TEST(ReaderFrame, ColumnsAreFoundWithoutRegardToCase)
     // A field's position by its name in any case.
     static const char16_t kGroesse[] = u"Größe";
     static const ReaderLayout layout{
-        QStringLiteral("77"), nullptr, {{u"A", Cut::Trimmed, 4}, {u"Bc", Cut::Trimmed, 3}, {kGroesse, Cut::Trimmed, 2}}};
+        QStringLiteral("77"), {{u"A", Cut::Trimmed, 4}, {u"Bc", Cut::Trimmed, 3}, {kGroesse, Cut::Trimmed, 2}}};
     testing_support::TestApp t;
     RecordFileValues v;
     const CutContext context{v, t.app, 16, false, 0};

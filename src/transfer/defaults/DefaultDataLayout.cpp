@@ -1,6 +1,7 @@
 #include "transfer/defaults/DefaultDataLayout.h"
 
 #include "platform/db/JetFunctions.h"
+#include "transfer/layouts/RecordLayouts.h"
 
 namespace transfer::defaults {
 
@@ -8,89 +9,17 @@ namespace {
 
 using R = DefaultRule;
 
-const DefaultRecordLayout kRecord02{
-    QStringLiteral("02"),
-    130,
-    {
-        {9, 1, u"B02MERKMAL", R::Upper},
-        {10, 8, u"B02RS", R::Trimmed},
-        {18, 40, u"B02STR", R::Trimmed},
-        {58, 10, u"B02HNR", R::Trimmed},
-        {68, 5, u"B02PLZ", R::Trimmed},
-        {73, 35, u"B02ORT", R::Trimmed},
-        {108, 1, u"B02SITZ", R::Trimmed},
-        {109, 2, u"B02STA", R::LeadingZero},
-        {111, 1, u"B02ART", R::Trimmed},
-        {112, 1, u"B02QUAL", R::Trimmed},
-        {113, 6, u"B02KoRe", R::Trimmed},
-        {119, 7, u"B02KoHo", R::Trimmed},
-        {126, 1, u"B02VOR", R::Number},
-        {127, 4, u"B02VORDAT", R::Trimmed},
-    },
-};
-
-// Positions 11, 27-42 and 59-178 are not read.
-const DefaultRecordLayout kRecord51{
-    QStringLiteral("51"),
-    184,
-    {
-        {9, 2, u"V51JG", R::Trimmed},
-        {12, 3, u"V51SGL", R::Trimmed},
-        {15, 5, u"V51FKNEU", R::Trimmed},
-        {20, 2, u"V51JG", R::VocationalGrade},
-        {22, 2, u"V51FSP", R::Trimmed},
-        {24, 2, u"V51FSP2", R::Trimmed},
-        {26, 1, u"V51SBH", R::TrueIfOne},
-        {43, 4, u"V5193", R::Number},
-        {47, 4, u"V5193W", R::Number},
-        {51, 4, u"V5194", R::Number},
-        {55, 4, u"V5194W", R::Number},
-        {179, 1, u"V51BEST", R::Trimmed},
-        {180, 4, u"V51JAHR", R::Trimmed},
-        {184, 1, u"V51VORGABE", R::FalseIfZero},
-    },
-};
-
-// The columns of Satz61; VorgabeLID takes the raw texts.
-const DefaultRecordLayout kRecord61{
-    QStringLiteral("61"),
-    115,
-    {
-        {9, 4, u"L61LEHK", R::Upper},
-        {13, 25, u"L61LNAM", R::RightTrimmed},
-        {38, 30, u"L61VNAM", R::RightTrimmed},
-        {68, 2, u"L61TT", R::Trimmed},
-        {70, 2, u"L61MM", R::Trimmed},
-        {72, 4, u"L61JJ", R::Trimmed},
-        {76, 1, u"L61MW", R::Trimmed},
-        {77, 3, u"L61NAT", R::UnsetUnless, u"***"},
-        {80, 1, u"L61RV", R::Trimmed},
-        {81, 2, u"L61BA", R::Trimmed},
-        {83, 1, u"L61AND", R::UnsetUnless, u"*"},
-        {84, 7, u"L61PS", R::Number},
-        {91, 7, u"L61EUNT", R::Number},
-        {98, 7, u"L61EUVD", R::Number},
-        {105, 11, u"L61LIDNR", R::AsCut},
-    },
-};
-
-const DefaultRecordLayout kRecord62{QStringLiteral("62"), 14, {{9, 4, u"L62LEHK", R::Upper}, {13, 2, u"L62LA", R::Trimmed}}};
-const DefaultRecordLayout kRecord63{QStringLiteral("63"),
-                                    15,
-                                    {{9, 4, u"L63LEHK", R::Upper},
-                                     {13, 2, u"L63FR", R::Trimmed},
-                                     {15, 1, u"L63FRQ", R::UnsetUnless, u"*"}}};
-const DefaultRecordLayout kRecord64{QStringLiteral("64"),
-                                    15,
-                                    {{9, 4, u"L64LEHK", R::Upper},
-                                     {13, 2, u"L64LB", R::Trimmed},
-                                     {15, 1, u"L64LBQ", R::UnsetUnless, u"*"}}};
-const DefaultRecordLayout kRecord65{
-    QStringLiteral("65"), 22, {{9, 4, u"L65LEHK", R::Upper}, {13, 7, u"L65ES", R::Number}, {20, 3, u"L65EG", R::Trimmed}}};
-const DefaultRecordLayout kRecord66{
-    QStringLiteral("66"), 22, {{9, 4, u"L66LEHK", R::Upper}, {13, 7, u"L66VSTD", R::Number}, {20, 3, u"L66VG", R::Trimmed}}};
-const DefaultRecordLayout kRecord67{
-    QStringLiteral("67"), 22, {{9, 4, u"L67LEHK", R::Upper}, {13, 7, u"L67WSTD", R::Number}, {20, 3, u"L67WG", R::Trimmed}}};
+// The fields of the record type's layout this reader takes, and those that
+// only the office's lines carry behind the layout's last field.
+DefaultRecordLayout FromLayout(const RecordLayout& current, int lineLength = 0, const QVector<DefaultField>& behind = {})
+{
+    DefaultRecordLayout layout{current.recordType(), lineLength > 0 ? lineLength : current.lineLength(), {}};
+    for (const FieldDef& field : current.fields())
+        if (field.preset != R::None)
+            layout.fields.append({field.position, field.width, field.source, field.preset, field.unsetText});
+    layout.fields += behind;
+    return layout;
+}
 
 QString Cut(const QString& line, int position, int width)
 {
@@ -111,7 +40,19 @@ const DefaultRecordLayout* DefaultLayout(const QString& recordType)
 
 QVector<const DefaultRecordLayout*> DefaultLayouts()
 {
-    return {&kRecord02, &kRecord51, &kRecord61, &kRecord62, &kRecord63, &kRecord64, &kRecord65, &kRecord66, &kRecord67};
+    static const DefaultRecordLayout record02 = FromLayout(layouts::Record02());
+    static const DefaultRecordLayout record51 = FromLayout(layouts::Record51());
+    // Where a school's own file names its software, the office's lines carry
+    // the teacher's identification number.
+    static const DefaultRecordLayout record61 =
+        FromLayout(layouts::Record61(), 115, {{105, 11, u"L61LIDNR", R::AsCut}});
+    static const DefaultRecordLayout record62 = FromLayout(layouts::Record62());
+    static const DefaultRecordLayout record63 = FromLayout(layouts::Record63());
+    static const DefaultRecordLayout record64 = FromLayout(layouts::Record64());
+    static const DefaultRecordLayout record65 = FromLayout(layouts::Record65());
+    static const DefaultRecordLayout record66 = FromLayout(layouts::Record66());
+    static const DefaultRecordLayout record67 = FromLayout(layouts::Record67());
+    return {&record02, &record51, &record61, &record62, &record63, &record64, &record65, &record66, &record67};
 }
 
 QString DefaultRecord::text(const QString& column) const
@@ -138,6 +79,8 @@ DefaultRecord ParseDefaultLine(const QString& line, const DefaultParseContext& c
         const QString text = Cut(line, field.position, field.width);
         const QString trimmed = text.trimmed();
         switch (field.rule) {
+        case R::None:
+            continue;
         case R::AsCut:
             record.values.insert(column, text);
             break;

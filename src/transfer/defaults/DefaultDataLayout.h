@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transfer/RecordLayout.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -8,24 +10,14 @@
 
 // The office's default-data file ("LV" + school number + "." + year + "0"):
 // a record file of addresses (02), leaver tracks (51) and teachers (61 to
-// 67). Each record type's line is described once as data (position, width,
-// column, rule); the parser turns a line into a plain record apart from
-// storing it, and every reader of default data takes its values from it.
+// 67) in the record file's layouts (transfer/layouts), whose fields say
+// how this reader takes them. The parser turns a line into a plain record
+// apart from storing it, and every reader of default data takes its values
+// from it.
 namespace transfer::defaults {
 
-// How a field's text becomes its column's value.
-enum class DefaultRule {
-    AsCut,          // the text as it stands, blanks included
-    Trimmed,        // without leading and trailing blanks
-    RightTrimmed,   // without trailing blanks (names)
-    Upper,          // trimmed, in upper case (key letters, teacher codes)
-    LeadingZero,    // trimmed; a one-character value gets a "0" in front ("5" gives "05")
-    Number,         // the number at the start of the text, as Val reads it ("" gives 0)
-    TrueIfOne,      // "1" true, anything else false
-    FalseIfZero,    // "0" false, anything else true
-    UnsetUnless,    // trimmed; the field's unset text ("***", "*") leaves the column unset
-    VocationalGrade,  // trimmed; replaces the grade at vocational colleges only
-};
+// How a field's text becomes its column's value (transfer/RecordLayout.h).
+using DefaultRule = transfer::DefaultRule;
 
 struct DefaultField {
     int position = 0;  // 1-based
@@ -41,7 +33,8 @@ struct DefaultRecordLayout {
     QVector<DefaultField> fields;
 };
 
-// The layouts of record types 02, 51 and 61 to 67; null for any other type.
+// The fields of record types 02, 51 and 61 to 67 this reader takes, from
+// their layouts; null for any other type.
 const DefaultRecordLayout* DefaultLayout(const QString& recordType);
 // Every layout, in record-type order.
 QVector<const DefaultRecordLayout*> DefaultLayouts();

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
+#include "transfer/layouts/RecordLayouts.h"
 
 namespace transfer::reader {
 
@@ -17,39 +18,21 @@ bool ShortGrade(const CutContext& c) { return c.lineLength < 86; }
 bool LongGrade(const CutContext& c) { return !ShortGrade(c); }
 bool WithAgeFlag(const CutContext& c) { return c.file.olderThan(u"V660"); }
 
-// Texts as cut; the conversions, which depend on the mode, follow in ReadSatz93.
-const ReaderLayout kRecord93{
-    QStringLiteral("93"),
-    nullptr,
-    {
-        {u"X93SLN", Cut::AsCut, 5},
-        {u"X93JG", Cut::AsCut, 2, 0, FullLayout},
-        {u"X93BKZ", Cut::AsCut, 1, 0, FullLayout},
-        {u"X93SGL", Cut::AsCut, 3, 0, FullLayout},
-        {u"X93FK", Cut::AsCut, 5, 0, FullLayout},
-        {u"X93ABGART", Cut::AsCut, 2, 0, FullLayout},
-        {u"X93GEB", Cut::AsCut, 4},
-        {u"X93MW", Cut::AsCut, 1},
-        {u"X93F1", Cut::AsCut, 2},
-        {u"X93F1A", Cut::AsCut, 1},
-        {u"X93F1T", Cut::AsCut, 1},
-        {u"X93F2", Cut::AsCut, 2},
-        {u"X93F2A", Cut::AsCut, 1},
-        {u"X93F2T", Cut::AsCut, 1},
-        {u"X93F3", Cut::AsCut, 2},
-        {u"X93F3A", Cut::AsCut, 1},
-        {u"X93F3T", Cut::AsCut, 1},
-        {u"X93F4", Cut::AsCut, 2},
-        {u"X93F4A", Cut::AsCut, 1},
-        {u"X93F4T", Cut::AsCut, 1},
-        {u"X93NOTE", Cut::AsCut, 3, 0, ShortGrade},
-        {u"X93NOTE", Cut::AsCut, 4, 0, LongGrade},
-        {u"X93NAT", Cut::Trimmed, 3},
-        {u"X93AS", Cut::AsCut, 1, 0, WithAgeFlag},
-        {u"X93STAT", Cut::Trimmed, 1},
-        {u"X93MEMO", Cut::Trimmed, 30},
-    },
-};
+// Texts as cut; the conversions, which depend on the mode, follow in
+// ReadSatz93. Lines of the short layout lack the candidate's class.
+const ReaderLayout kRecord93 = ReaderLayoutOf(layouts::Record93(),
+                                              {
+                                                  {51, {u"X93NOTE", Cut::AsCut, 4, LongGrade}},
+                                                  {54, {u"X93AS", Cut::AsCut, 1, WithAgeFlag}},
+                                              },
+                                              {
+                                                  {14, FullLayout},
+                                                  {16, FullLayout},
+                                                  {17, FullLayout},
+                                                  {20, FullLayout},
+                                                  {25, FullLayout},
+                                                  {48, ShortGrade},
+                                              });
 
 const char* const kSubjects[] = {"X93F1", "X93F1A", "X93F1T", "X93F2", "X93F2A", "X93F2T",
                                  "X93F3", "X93F3A", "X93F3T", "X93F4", "X93F4A", "X93F4T"};

@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
 #include "transfer/defaults/DefaultDataLayout.h"
+#include "transfer/layouts/RecordLayouts.h"
 #include "transfer/reader/ReadingUnit.h"
 
 namespace transfer::reader {
@@ -22,28 +23,20 @@ bool FillerUpTo650(const CutContext& c) { return c.file.newerThan(u"V640") && !c
 bool FillerUpTo680(const CutContext& c) { return c.file.newerThan(u"V640") && !c.file.newerThan(u"V680") && !DefaultData(c); }
 bool WithPresetYear(const CutContext& c) { return WithKind(c) && (DefaultData(c) || c.app.DepartmentMode); }
 
-const ReaderLayout kRecord02{
-    QStringLiteral("02"),
-    nullptr,
-    {
-        {u"B02MERKMAL", Cut::Upper, 1},
-        {u"B02RS", Cut::Trimmed, 8},
-        {u"B02STR", Cut::Trimmed, 40},
-        {u"B02HNR", Cut::Trimmed, 10},
-        {u"B02PLZ", Cut::Trimmed, 5},
-        {u"B02ORT", Cut::Trimmed, 35},
-        {u"B02SITZ", Cut::Trimmed, 1, 0, WithSeat},
-        {u"B02STA", Cut::Trimmed, 2},
-        {u"B02ART", Cut::Trimmed, 1, 0, WithKind},
-        {u"", Cut::Skipped, 1, 0, FillerUpTo650},
-        {u"", Cut::Skipped, 4, 0, FillerUpTo680},
-        {u"B02QUAL", Cut::Trimmed, 1, 0, WithKind},
-        {u"B02KoRe", Cut::Trimmed, 6, 0, WithKind},
-        {u"B02KoHo", Cut::Trimmed, 7, 0, WithKind},
-        {u"B02VOR", Cut::Val, 1, 0, WithKind},
-        {u"B02VORDAT", Cut::Trimmed, 4, 0, WithPresetYear},
-    },
-};
+const ReaderLayout kRecord02 = ReaderLayoutOf(layouts::Record02(),
+                                              {
+                                                  {112, {u"", Cut::Skipped, 1, FillerUpTo650}},
+                                                  {112, {u"", Cut::Skipped, 4, FillerUpTo680}},
+                                              },
+                                              {
+                                                  {108, WithSeat},
+                                                  {111, WithKind},
+                                                  {112, WithKind},
+                                                  {113, WithKind},
+                                                  {119, WithKind},
+                                                  {126, WithKind},
+                                                  {127, WithPresetYear},
+                                              });
 
 PlainRecord DefaultAddressCut(const core::App& app, const QString& line)
 {

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
+#include "transfer/layouts/RecordLayouts.h"
 #include "transfer/reader/ClassRecordReader.h"
 
 namespace transfer::reader {
@@ -14,48 +15,10 @@ using Key = QVector<std::optional<QString>>;
 namespace {
 
 // The class field at position 9 is 4, 5 or 6 characters wide by version;
-// its key is formed by the class-key rules.
-
-const ReaderLayout kRecord85{
-    QStringLiteral("85"),
-    nullptr,
-    {
-        {u"", Cut::Skipped, 4, 0, ClassKeyOf4},  // the class field: ClassKeyOfField
-        {u"", Cut::Skipped, 5, 0, ClassKeyOf5},
-        {u"", Cut::Skipped, 6, 0, ClassKeyOf6},
-        {u"K85BET", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"K85TR", Cut::Val, 4, 0, nullptr, Merge::Add},
-    },
-};
-
-const ReaderLayout kRecord86{
-    QStringLiteral("86"),
-    nullptr,
-    {
-        {u"", Cut::Skipped, 4, 0, ClassKeyOf4},  // the class field: ClassKeyOfField
-        {u"", Cut::Skipped, 5, 0, ClassKeyOf5},
-        {u"", Cut::Skipped, 6, 0, ClassKeyOf6},
-        {u"K82SNR", Cut::Trimmed, 6, 0, nullptr, Merge::NewRowOnly},
-        {u"K82SF", Cut::Trimmed, 3, 0, nullptr, Merge::NewRowOnly},
-        {u"K82KART", Cut::Trimmed, 2, 0, nullptr, Merge::NewRowOnly},
-        {u"K86OHNE", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"K866M", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"K8612M", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"K8618M", Cut::Val, 4, 0, nullptr, Merge::Add},
-    },
-};
-
-const ReaderLayout kRecord87{
-    QStringLiteral("87"),
-    nullptr,
-    {
-        {u"", Cut::Skipped, 4, 0, ClassKeyOf4},  // the class field: ClassKeyOfField
-        {u"", Cut::Skipped, 5, 0, ClassKeyOf5},
-        {u"", Cut::Skipped, 6, 0, ClassKeyOf6},
-        {u"K87OF", Cut::AsCut, 1},
-        {u"K87BS", Cut::Val, 4, 0, nullptr, Merge::Add},
-    },
-};
+// its key is formed by the class-key rules (ClassKeyOfField).
+const ReaderLayout kRecord85 = ClassDetailLayoutOf(layouts::Record85());
+const ReaderLayout kRecord86 = ClassDetailLayoutOf(layouts::Record86());
+const ReaderLayout kRecord87 = ClassDetailLayoutOf(layouts::Record87());
 
 QString ClassField(const QString& line, const RecordFileValues& file)
 {

@@ -7,6 +7,7 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "plausi/SchoolFormContext.h"
+#include "transfer/layouts/RecordLayouts.h"
 #include "transfer/reader/FreshRecord.h"
 
 #include <algorithm>
@@ -31,38 +32,16 @@ bool HasVerhj(const CutContext& c) { return c.file.newerThan(u"V640"); }
 
 // The cut fields keep their text; the conversions that depend on the
 // school and the mode follow in ClassRow.
-const ReaderLayout kRecord81{
-    QStringLiteral("81"),
-    nullptr,
-    {
-        {u"K81KLAK", Cut::AsCut, 3, 0, Klak3},
-        {u"K81KLAK", Cut::AsCut, 4, 0, Klak4},
-        {u"K81TK", Cut::AsCut, 1, 0, Tk1},
-        {u"K81TK", Cut::AsCut, 2, 0, Tk2},
-        {u"K81XYKL", Cut::AsCut, 6},
-        {u"K81SGL", Cut::AsCut, 3},
-        {u"K81FK", Cut::Trimmed, 5},
-        {u"K81KART", Cut::Trimmed, 2},
-        {u"", Cut::Skipped, 1, 0, FillerAfterKind},
-        {u"K81JGT", Cut::AsCut, 2},
-        {u"K81OF", Cut::Trimmed, 1},
-        {u"K81FSP", Cut::Trimmed, 2},
-        {u"K81FSP2", Cut::Trimmed, 2, 0, HasFsp2},
-        {u"K81SBH", Cut::AsCut, 1},
-        {u"K81BB", Cut::Trimmed, 1},
-        {u"K81JVA", Cut::AsCut, 1},
-        {u"K81RPG", Cut::Trimmed, 1},
-        {u"K81LEHK", Cut::Upper, 4},
-        {u"K81S", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"K81SW", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"", Cut::Skipped, 8, 0, HasAs},  // K81AS and K81ASW: no longer counted
-        {u"K81AL", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"K81ALW", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"K81ADKZ", Cut::Trimmed, 1},
-        {u"", Cut::Skipped, 1, 0, FillerAfterAddress},
-        {u"K81VERHJ", Cut::AsCut, 1, 0, HasVerhj},
-    },
-};
+const ReaderLayout kRecord81 = ReaderLayoutOf(layouts::Record81(),
+                                              {
+                                                  {9, {u"K81KLAK", Cut::AsCut, 3, Klak3}},
+                                                  {13, {u"K81TK", Cut::AsCut, 1, Tk1}},
+                                                  {31, {u"", Cut::Skipped, 1, FillerAfterKind}},
+                                                  // K81AS and K81ASW: no longer counted
+                                                  {54, {u"", Cut::Skipped, 8, HasAs}},
+                                                  {63, {u"", Cut::Skipped, 1, FillerAfterAddress}},
+                                              },
+                                              {{9, Klak4}, {13, Tk2}, {36, HasFsp2}, {63, HasVerhj}});
 
 bool IsGradeCode(const QString& grade)
 {
@@ -253,6 +232,15 @@ bool ClassKeyOf4(const CutContext& c) { return c.file.olderThan(u"V640"); }
 bool ClassKeyOf5(const CutContext& c) { return !ClassKeyOf4(c) && c.file.olderThan(u"V670"); }
 bool ClassKeyOf6(const CutContext& c) { return c.file.orNewer(u"V670"); }
 
+ReaderLayout ClassDetailLayoutOf(const RecordLayout& current, QVector<FieldPresence> presence,
+                                 QVector<OtherField> others)
+{
+    presence.append({9, ClassKeyOf6});
+    others.prepend({9, {u"", Cut::Skipped, 5, ClassKeyOf5}});
+    others.prepend({9, {u"", Cut::Skipped, 4, ClassKeyOf4}});
+    return ReaderLayoutOf(current, others, presence);
+}
+
 int DetailClassKeyWidth(const RecordFileValues& file)
 {
     if (file.olderThan(u"V640"))
@@ -389,18 +377,7 @@ QString ClassIndex::vocationalDesignation(const QString& klak, const QString& pa
 
 namespace {
 
-const ReaderLayout kRecord83{
-    QStringLiteral("83"),
-    nullptr,
-    {
-        {u"", Cut::Skipped, 4, 0, ClassKeyOf4},  // the class key: DetailClassKeyOf
-        {u"", Cut::Skipped, 5, 0, ClassKeyOf5},
-        {u"", Cut::Skipped, 6, 0, ClassKeyOf6},
-        {u"K83NAT", Cut::AsCut, 3},
-        {u"K83AL", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"K83ALW", Cut::Val, 4, 0, nullptr, Merge::Add},
-    },
-};
+const ReaderLayout kRecord83 = ClassDetailLayoutOf(layouts::Record83());
 
 // Old record-82 lines may lack the origin school number (decided by the
 // file's first line) and the semester (decided per line); the fields after
@@ -409,23 +386,7 @@ constexpr int kWithOriginSchool = 1;
 bool HasOriginSchool(const CutContext& c) { return c.variant == kWithOriginSchool; }
 bool HasSemester(const CutContext& c) { return c.lineLength > 40; }
 
-const ReaderLayout kRecord82{
-    QStringLiteral("82"),
-    nullptr,
-    {
-        {u"", Cut::Skipped, 4, 0, ClassKeyOf4},  // the class key: DetailClassKeyOf
-        {u"", Cut::Skipped, 5, 0, ClassKeyOf5},
-        {u"", Cut::Skipped, 6, 0, ClassKeyOf6},
-        {u"K82SNR", Cut::AsCut, 6, 0, HasOriginSchool},
-        {u"K82SF", Cut::AsCut, 3},
-        {u"K82KART", Cut::AsCut, 2},
-        {u"K82GSEM", Cut::AsCut, 4, 0, HasSemester},
-        {u"K82S", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"K82SW", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"K82AL", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"K82ALW", Cut::Val, 4, 0, nullptr, Merge::Add},
-    },
-};
+const ReaderLayout kRecord82 = ClassDetailLayoutOf(layouts::Record82(), {{15, HasOriginSchool}, {26, HasSemester}});
 
 }  // namespace
 

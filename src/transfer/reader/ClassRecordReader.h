@@ -41,6 +41,12 @@ bool ClassKeyOf4(const CutContext& c);
 bool ClassKeyOf5(const CutContext& c);
 bool ClassKeyOf6(const CutContext& c);
 
+// The reader's layout of a class detail record (ReaderLayoutOf), with its
+// class key at position 9 as wide as the file's version has it; the key is
+// read by the class-key rules, not by the layout.
+ReaderLayout ClassDetailLayoutOf(const RecordLayout& current, QVector<FieldPresence> presence = {},
+                                 QVector<OtherField> others = {});
+
 // The classes of the school as the detail readers find them, read once per
 // reader: the class id by K81KLAK & K81TK (Null counting as empty), and the
 // vocational class designation by K81KLAK and the trimmed K81TK.

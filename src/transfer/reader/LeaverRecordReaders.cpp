@@ -5,6 +5,7 @@
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "transfer/layouts/RecordLayouts.h"
 #include "transfer/reader/FieldSpots.h"
 #include "transfer/reader/HeaderRecord.h"
 #include "transfer/reader/ReaderLookups.h"
@@ -159,30 +160,18 @@ QString OrBlanks(const QString& trimmed, int width)
 
 bool Before680(const CutContext& c) { return c.file.olderThan(u"V680"); }
 
-const ReaderLayout kRecord51{
-    QStringLiteral("51"),
-    nullptr,
-    {
-        {u"V51JG", Cut::Trimmed, 2},
-        {u"", Cut::Skipped, 1},  // the line's school-form marker: derived instead
-        {u"V51SGL", Cut::Trimmed, 3},
-        {u"V51FKNEU", Cut::Trimmed, 5},
-        {u"", Cut::Skipped, 2},  // the grade of a vocational college
-        {u"V51FSP", Cut::Trimmed, 2},
-        {u"V51FSP2", Cut::Trimmed, 2},
-        {u"V51SBH", Cut::AsCut, 1},
-        {u"", Cut::Skipped, 32, 0, Before680},  // V5143 to V5152W
-        {u"V5191", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"V5191W", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"V5192", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"V5192W", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"", Cut::Skipped, 16, 0, Before680},  // V5195 to V5196W
-        {u"V5193", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"V5193W", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"V5194", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"V5194W", Cut::Val, 4, 0, nullptr, Merge::Add},
-    },
-};
+// Files before V680 carried further counts. The line's end (remark,
+// confirmation, year and default mark) is read from the right.
+const ReaderLayout kRecord51 = ReaderLayoutOf(layouts::Record51(),
+                                              {
+                                                  {27, {u"", Cut::Skipped, 32, Before680}},  // V5143 to V5152W
+                                                  {43, {u"", Cut::Skipped, 16, Before680}},  // V5195 to V5196W
+                                              });
+
+// The grade of a vocational college and the subject class, where the
+// current layout has them.
+const FieldDef& kVocationalGrade51 = layouts::Record51().at(20);
+const FieldDef& kSubjectClass51 = layouts::Record51().at(15);
 
 // The last count of record 51, after which its comment stands.
 enum class LastCount51 : std::size_t { kLastCount, kCount };
@@ -211,28 +200,15 @@ bool SecondFocus54(const CutContext& c) { return c.lineLength > 42; }
 bool CertificateFlag54(const CutContext& c) { return c.file.olderThan(u"V660"); }
 bool FurtherCounts54(const CutContext& c) { return !c.file.newerThan(u"V640"); }
 
-const ReaderLayout kRecord54{
-    QStringLiteral("54"),
-    nullptr,
-    {
-        {u"V54JG", Cut::Trimmed, 2},
-        {u"V54SFZ", Cut::Trimmed, 1},
-        {u"V54SGL", Cut::Trimmed, 3},
-        {u"V54FKNEU", Cut::Trimmed, 5},
-        {u"", Cut::Skipped, 2, 0, VocationalGrade54},
-        {u"V54FSP", Cut::Trimmed, 2},
-        {u"V54FSP2", Cut::Trimmed, 2, 0, SecondFocus54},
-        {u"V54SBH", Cut::AsCut, 1},
-        {u"V54AART", Cut::Trimmed, 2},
-        {u"V54JAHRG", Cut::AsCut, 4},
-        {u"V54NAT", Cut::Trimmed, 3},
-        {u"V54AS", Cut::AsCut, 1, 0, CertificateFlag54},
-        {u"V5462", Cut::Val, 4},
-        {u"V5462W", Cut::Val, 4},
-        {u"V5463A", Cut::Val, 4, 0, FurtherCounts54},
-        {u"V5463AW", Cut::Val, 4, 0, FurtherCounts54},
-    },
-};
+const ReaderLayout kRecord54 = ReaderLayoutOf(layouts::Record54(),
+                                              {
+                                                  {36, {u"V54AS", Cut::AsCut, 1, CertificateFlag54}},
+                                                  {44, {u"V5463A", Cut::Val, 4, FurtherCounts54}},
+                                                  {44, {u"V5463AW", Cut::Val, 4, FurtherCounts54}},
+                                              },
+                                              {{20, VocationalGrade54}, {24, SecondFocus54}});
+
+const RecordLayout& kLayout54 = layouts::Record54();
 
 // The fields of a line of record 54 its key takes at places that move.
 enum class KeySpot54 : std::size_t { kFocus, kSpecialSchool, kCount };
@@ -295,8 +271,9 @@ void ReadSatz51(ReaderCall& call, bool deleteFirst)
             const CutContext context{call.values, app, static_cast<int>(line.size()), deleteFirst, 0};
             PlainRecord row = CutLine(line, kRecord51, context);
             if (school.IsVocationalCollege)
-                row.set(QStringLiteral("V51JG"), CutText(line, 20, 2).trimmed());
-            row.set(QStringLiteral("V51FK"), OrBlanks(CutText(line, 15, 2).trimmed(), 2));
+                row.set(QStringLiteral("V51JG"), CutField(line, kVocationalGrade51).trimmed());
+            // The subject-class group: the subject class's first two characters.
+            row.set(QStringLiteral("V51FK"), OrBlanks(CutField(line, kSubjectClass51).left(2).trimmed(), 2));
             row.set(QStringLiteral("V51FKNEU"), OrBlanks(row.text(QStringLiteral("V51FKNEU")), 5));
             row.set(QStringLiteral("V51FSP"), OrBlanks(row.text(QStringLiteral("V51FSP")), 2));
             row.set(QStringLiteral("V51FSP2"), OrBlanks(row.text(QStringLiteral("V51FSP2")), 2));
@@ -425,22 +402,25 @@ void ReadSatz54(ReaderCall& call, bool deleteFirst)
             // The key as the criterion cuts it: running positions for the
             // track, fixed ones for kind, year of birth and nationality.
             const bool gradeInKey = VocationalGradeInKey(keyContext);
-            // Each part trimmed on its view of the line, copied once.
+            // Each part trimmed on its view of the line, copied once; the
+            // fields that do not move by the key's focus stand where the
+            // current layout has them.
             const auto part = [&line](int position, int width) { return CutView(line, position, width).trimmed().toString(); };
-            const QString grade = school.IsVocationalCollege && gradeInKey ? part(20, 2) : part(9, 2);
+            const auto field = [&](int position) { return CutFieldView(line, kLayout54.at(position)).trimmed().toString(); };
+            const QString grade = school.IsVocationalCollege && gradeInKey ? field(20) : field(9);
             keySpots.fit(keyContext);
             const int focusAt = keySpots.position(KeySpot54::kFocus);
             const int flagAt = keySpots.position(KeySpot54::kSpecialSchool);
             const QStringView specialSchool = CutView(line, flagAt, 1);
             Key key{grade,
-                    part(12, 3),
-                    part(15, 5),
+                    field(12),
+                    field(15),
                     part(focusAt, 2),
                     SecondFocus54(keyContext) ? part(focusAt + 2, 2) : QString(),
                     specialSchool != u"0" ? QStringLiteral("1") : QStringLiteral("0"),
-                    part(27, 2),
-                    part(29, 4),
-                    part(33, 3)};
+                    field(27),
+                    field(29),
+                    field(33)};
             if (grade.isEmpty() && !deleteFirst)
                 if (const auto any = stored.anyGrade(key))
                     key = *any;
@@ -448,16 +428,16 @@ void ReadSatz54(ReaderCall& call, bool deleteFirst)
             if (!deleteFirst && rows.finds(key)) {
                 PlainRecord added;
                 added.schoolNumber = CutText(line, 3, 6);
-                added.set(QStringLiteral("V5462"), db::vbaVal(CutText(line, 36, 4)), Merge::AddKeepEmpty);
-                added.set(QStringLiteral("V5462W"), db::vbaVal(CutText(line, 40, 4)), Merge::AddKeepEmpty);
+                added.set(QStringLiteral("V5462"), db::vbaVal(CutField(line, kLayout54.at(36))), Merge::AddKeepEmpty);
+                added.set(QStringLiteral("V5462W"), db::vbaVal(CutField(line, kLayout54.at(40))), Merge::AddKeepEmpty);
                 return StoredLineOutcome(rows.store(added, key), added);
             }
 
             const CutContext context{call.values, app, length, deleteFirst, deleteFirst ? kKeyOrReplace : kNewInMerge};
             PlainRecord row = CutLine(line, kRecord54, context);
             if (school.IsVocationalCollege && VocationalGrade54(context))
-                row.set(QStringLiteral("V54JG"), CutText(line, 20, 2).trimmed());
-            row.set(QStringLiteral("V54FK"), OrBlanks(CutText(line, 15, 2).trimmed(), 2));
+                row.set(QStringLiteral("V54JG"), CutField(line, kLayout54.at(20)).trimmed());
+            row.set(QStringLiteral("V54FK"), OrBlanks(CutField(line, kLayout54.at(15)).left(2).trimmed(), 2));
             row.set(QStringLiteral("V54FKNEU"), OrBlanks(row.text(QStringLiteral("V54FKNEU")), 5));
             row.set(QStringLiteral("V54FSP"), OrBlanks(row.text(QStringLiteral("V54FSP")), 2));
             if (row.find(QStringLiteral("V54FSP2")))

@@ -174,12 +174,37 @@ std::optional<QString> TrimmedKeyPart(const QVariant& value)
     return KeyText(value).trimmed();
 }
 
-int FieldWidth(const ReaderLayout& layout, const ReaderField& field)
+ReaderLayout ReaderLayoutOf(const RecordLayout& current, const QVector<OtherField>& others,
+                            const QVector<FieldPresence>& presence)
 {
-    if (field.width > 0 || !layout.written)
-        return field.width;
-    const int index = layout.written->indexAt(field.writerPosition);
-    return index < 0 ? 0 : layout.written->fields()[index].width;
+    ReaderLayout layout{current.recordType(), {}};
+    const auto otherFieldsBefore = [&](int position) {
+        for (const OtherField& other : others)
+            if (other.before == position)
+                layout.fields.append(other.field);
+    };
+    for (const FieldDef& field : current.fields()) {
+        if (field.position < 9)
+            continue;  // the record type and the school number
+        otherFieldsBefore(field.position);
+        FieldPresent present = nullptr;
+        for (const FieldPresence& p : presence)
+            if (p.position == field.position)
+                present = p.present;
+        if (field.cut == Cut::Skipped)
+            layout.fields.append({u"", Cut::Skipped, field.width, present});
+        else
+            layout.fields.append({field.source, field.cut, field.width, present, field.merge});
+    }
+    otherFieldsBefore(current.lineLength() + 1);
+#ifndef QT_NO_DEBUG
+    for (const OtherField& other : others)
+        Q_ASSERT_X(other.before == current.lineLength() + 1 || current.indexAt(other.before) >= 0, "ReaderLayoutOf",
+                   "another version's field stands before no field of the current layout");
+    for (const FieldPresence& p : presence)
+        Q_ASSERT_X(current.indexAt(p.position) >= 0, "ReaderLayoutOf", "no field of the current layout there");
+#endif
+    return layout;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Result.h"
+#include "transfer/RecordLayout.h"
 #include "transfer/reader/RecordFileText.h"
 #include "transfer/reader/RecordFileValues.h"
 
@@ -25,10 +26,6 @@ class Database;
 class RowWriter;
 }  // namespace platform::db
 
-namespace transfer {
-class RecordLayout;
-}
-
 // The frame every record reader follows. Parsing stands apart from storing:
 // a reader cuts its lines into plain records by its layout table, then
 // stores them in replace, merge or append mode. A line's values reach the
@@ -36,26 +33,10 @@ class RecordLayout;
 // pasted into a criterion.
 namespace transfer::reader {
 
-// How a field's text becomes its column's value.
-enum class Cut {
-    AsCut,        // the text as cut, blanks included
-    Trimmed,      // without leading and trailing blanks
-    Upper,        // trimmed, in upper case
-    Val,          // the number at the start of the text (VBA's Val; "" gives 0)
-    WholeNumber,  // a whole number; blanks or other characters fail the field
-    Code0,        // as cut; a text that begins with a character of code 0 is ""
-    Skipped,      // takes room, stores nothing
-};
-
-// How a line's value meets the stored value when a line is merged into a
-// row its key found.
-enum class Merge {
-    Set,           // replaces the stored value
-    Add,           // added to the stored number (an empty stored value is 0)
-    AddKeepEmpty,  // added to the stored number; an empty stored value stays empty
-    SetWhenEmpty,  // only where the stored value is Null or blank
-    NewRowOnly,    // only on a row the line adds
-};
+// How a field's text becomes its column's value, and how a merged line's
+// value meets the stored one: the layouts' own (transfer/RecordLayout.h).
+using transfer::Cut;
+using transfer::Merge;
 
 // What a field's presence can depend on.
 struct CutContext {
@@ -71,10 +52,7 @@ using FieldPresent = bool (*)(const CutContext&);
 struct ReaderField {
     const char16_t* column = u"";  // "" for a skipped field
     Cut cut = Cut::AsCut;
-    // The field's width; 0 takes the width of the written layout's field at
-    // writerPosition, so the current version has one description.
     int width = 0;
-    int writerPosition = 0;
     FieldPresent present = nullptr;  // null: always present
     Merge merge = Merge::Set;
 };
@@ -82,11 +60,32 @@ struct ReaderField {
 // A record type's fields in line order from position 9, across versions.
 struct ReaderLayout {
     QString recordType;
-    // The writer's layout of the current version, whose widths the fields
-    // that name a writer position take.
-    const RecordLayout* written = nullptr;
     QVector<ReaderField> fields;
 };
+
+// A field the current layout does not have, as a reader meets it: where
+// files of other versions had it, or where longer lines than the program
+// writes carry it. It stands before the current field at `before` (the
+// line's length + 1: after the last field).
+struct OtherField {
+    int before = 0;
+    ReaderField field;
+};
+
+// A field of the current layout that lines of some versions lack: present
+// only where `present` holds.
+struct FieldPresence {
+    int position = 0;
+    FieldPresent present = nullptr;
+};
+
+// The reader's layout of a record type from the one description of its
+// current line: the fields from position 9, each read by its cut and merge
+// (a field the readers do not take keeps its room), the other versions'
+// fields put in where they stood and the current fields some versions lack
+// made conditional.
+ReaderLayout ReaderLayoutOf(const RecordLayout& current, const QVector<OtherField>& others = {},
+                            const QVector<FieldPresence>& presence = {});
 
 // One value of a plain record.
 struct PlainValue {
@@ -122,7 +121,18 @@ std::optional<QString> TrimmedKeyPart(const QVariant& value);
 QString ColumnName(const char16_t* column);
 
 // The width of a field of the layout.
-int FieldWidth(const ReaderLayout& layout, const ReaderField& field);
+inline int FieldWidth(const ReaderLayout&, const ReaderField& field) { return field.width; }
+
+// A field of a current layout as it stands in a line: shorter or empty where
+// the line ends early (CutText).
+inline QString CutField(const QString& line, const FieldDef& field)
+{
+    return CutText(line, field.position, field.width);
+}
+inline QStringView CutFieldView(const QString& line, const FieldDef& field)
+{
+    return CutView(line, field.position, field.width);
+}
 
 // Cuts a line into a plain record.
 PlainRecord CutLine(const QString& line, const ReaderLayout& layout, const CutContext& context);

@@ -5,6 +5,7 @@
 #include "platform/db/JetValues.h"
 #include "surveys/scd011/ClassPupilSums.h"
 #include "surveys/scd011/ReligionRows.h"
+#include "transfer/layouts/RecordLayouts.h"
 #include "transfer/reader/HeaderRecord.h"
 
 #include <initializer_list>
@@ -21,7 +22,7 @@ QVector<ReaderField> Counts(std::initializer_list<const char16_t*> columns, Fiel
 {
     QVector<ReaderField> fields;
     for (const char16_t* column : columns)
-        fields.append({column, Cut::Val, 4, 0, present, merge});
+        fields.append({column, Cut::Val, 4, present, merge});
     return fields;
 }
 
@@ -56,27 +57,18 @@ bool WithS4250(const CutContext& c)
 
 const ReaderLayout kRecord42Short{
     QStringLiteral("42"),
-    nullptr,
     Joined({
-        {{u"S42SL", Cut::Code0, 3, 0, nullptr, Merge::NewRowOnly},
-         {u"S42FSP", Cut::Code0, 2, 0, ShortWithFocus, Merge::NewRowOnly}},
+        {{u"S42SL", Cut::Code0, 3, nullptr, Merge::NewRowOnly},
+         {u"S42FSP", Cut::Code0, 2, ShortWithFocus, Merge::NewRowOnly}},
         Counts(kReligionGroupA),
         Counts({u"S4239", u"S4239W"}, WithS4239),
         Counts(kReligionGroupB),
     }),
 };
 
-const ReaderLayout kRecord42Long{
-    QStringLiteral("42"),
-    nullptr,
-    Joined({
-        {{u"", Cut::Skipped, 8}},  // the key area, cut by the school's kind
-        Counts(kReligionGroupA),
-        Counts({u"S4239", u"S4239W"}, WithS4239),
-        Counts({u"S4250", u"S4250W"}, WithS4250),
-        Counts(kReligionGroupB),
-    }),
-};
+// The key area is cut by the school's kind (ReligionKeyValues).
+const ReaderLayout kRecord42Long = ReaderLayoutOf(layouts::Record42(), {},
+                                                  {{65, WithS4239}, {69, WithS4239}, {73, WithS4250}, {77, WithS4250}});
 
 // The same layout with its counts converted and merged otherwise.
 ReaderLayout WithCounts(const ReaderLayout& layout, Cut cut, Merge merge)
@@ -170,22 +162,16 @@ QVector<KeyValue> ReligionBlankColumns(ReligionKey kind)
 
 // --- records 43 to 49 ----------------------------------------------------------
 
-const ReaderLayout kRecord43{
-    QStringLiteral("43"),
-    nullptr,
-    Counts({u"S4341", u"S4341W", u"S4341A", u"S4341AW"}),
-};
+const ReaderLayout kRecord43 = ReaderLayoutOf(layouts::Record43());
 
 const ReaderLayout kRecord45{
     QStringLiteral("45"),
-    nullptr,
     Counts({u"S4501", u"S4501W", u"S4502", u"S4502W", u"S4503", u"S4503W", u"S4504", u"S4504W", u"S4505",
             u"S4505W", u"S4531", u"S4531W"}),
 };
 
 const ReaderLayout kRecord46{
     QStringLiteral("46"),
-    nullptr,
     Counts({u"S4601", u"S4601W", u"S4602", u"S4602W", u"S4603", u"S4603W", u"S4604", u"S4604W", u"S4605",
             u"S4605W", u"S4606", u"S4606W", u"S4607", u"S4607W", u"S4631", u"S4631W"}),
 };
@@ -193,7 +179,6 @@ const ReaderLayout kRecord46{
 // The four S1 counts keep their stored values when a line is merged.
 const ReaderLayout kRecord47{
     QStringLiteral("47"),
-    nullptr,
     Joined({
         Counts({u"S47GA", u"S47GS", u"S47GSVAN", u"S47SBAAN"}),
         Counts({u"S47S1AG", u"S47S1SG", u"S47S1SGA", u"S47S1SAA"}, nullptr, Merge::NewRowOnly),
@@ -203,10 +188,9 @@ const ReaderLayout kRecord47{
 
 const ReaderLayout kRecord48{
     QStringLiteral("48"),
-    nullptr,
     {
-        {u"S48JG", Cut::Code0, 2, 0, nullptr, Merge::NewRowOnly},
-        {u"S48BS", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"S48JG", Cut::Code0, 2, nullptr, Merge::NewRowOnly},
+        {u"S48BS", Cut::Val, 4, nullptr, Merge::Add},
     },
 };
 
@@ -214,11 +198,10 @@ bool NewerThanV640(const CutContext& c) { return c.file.newerThan(u"V640"); }
 
 const ReaderLayout kRecord49{
     QStringLiteral("49"),
-    nullptr,
     {
-        {u"S49ART", Cut::AsCut, 2, 0, NewerThanV640, Merge::NewRowOnly},
-        {u"S49JG", Cut::Code0, 2, 0, nullptr, Merge::NewRowOnly},
-        {u"S49AS", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"S49ART", Cut::AsCut, 2, NewerThanV640, Merge::NewRowOnly},
+        {u"S49JG", Cut::Code0, 2, nullptr, Merge::NewRowOnly},
+        {u"S49AS", Cut::Val, 4, nullptr, Merge::Add},
     },
 };
 

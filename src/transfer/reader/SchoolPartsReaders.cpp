@@ -7,6 +7,7 @@
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "transfer/layouts/RecordLayouts.h"
 #include "transfer/reader/HeaderRecord.h"
 #include "transfer/reader/ReaderLookups.h"
 
@@ -18,25 +19,8 @@ namespace db = platform::db;
 
 namespace {
 
-const ReaderLayout kRecord03{
-    QStringLiteral("03"),
-    nullptr,
-    {
-        {u"", Cut::Skipped, 4},  // the reader numbers the comments itself
-        {u"B03BELEG", Cut::Trimmed, 3},
-        {u"B03KOMMENTAR", Cut::Trimmed, 255},
-    },
-};
-
-const ReaderLayout kRecord05{
-    QStringLiteral("05"),
-    nullptr,
-    {
-        {u"N05ANAME", Cut::Trimmed, 55},
-        {u"N05ATNR", Cut::Trimmed, 25},
-        {u"N05AEMAIL", Cut::Trimmed, 80},
-    },
-};
+const ReaderLayout kRecord03 = ReaderLayoutOf(layouts::Record03());
+const ReaderLayout kRecord05 = ReaderLayoutOf(layouts::Record05());
 
 // The schools whose further sections carry their track.
 bool IsTrackSchool(const core::App& app)
@@ -94,13 +78,15 @@ void ReadSatz04(ReaderCall& call, bool)
         return;
     const bool withTrack = IsTrackSchool(app) && call.values.orNewer(u"V690");
     const bool primary = app.school.SchoolForm == u"G ";
+    const FieldDef& trackField = layouts::Record04().at(9);
+    const FieldDef& focusField = layouts::Record04().at(12);
     core::SetStatusText(app.ui, ReadingStatusText(QStringLiteral("04")), true);
     QList<std::pair<QString, QString>> rejected;
     for (int i = 0; i < run.count; ++i) {
         const QString& line = call.file.lines()[run.first + i];
         const QString school = CutText(line, 3, 6);
-        const QString track = withTrack ? CutText(line, 9, 3).toUpper().trimmed() : QString();
-        const QString focus = CutText(line, 12, 2).toUpper().trimmed();
+        const QString track = withTrack ? CutField(line, trackField).toUpper().trimmed() : QString();
+        const QString focus = CutField(line, focusField).toUpper().trimmed();
         if (focus.isEmpty() && !(withTrack && !primary))
             continue;
         const auto found = withTrack
@@ -150,15 +136,16 @@ void ReadSatz20(ReaderCall& call, const QString& formCode)
         return;
     const QString school = app.school.CurrentSchoolNumber;
     const RecordFileText::Run run = call.file.firstRun(QStringLiteral("20"));
+    const RecordLayout& layout = layouts::Record20();
     if (run.count > 0) {
         core::SetStatusText(app.ui, ReadingStatusText(QStringLiteral("20")), true);
         for (int i = 0; i < run.count; ++i) {
             const QString& line = call.file.lines()[run.first + i];
-            const QString form = CutText(line, 9, 6);
+            const QString form = CutField(line, layout.at(9));
             if (CutText(line, 3, 6) != school || form.trimmed() != formCode)
                 continue;
-            const QString software = CutText(line, 15, 20);
-            const QString version = CutText(line, 35, 20);
+            const QString software = CutField(line, layout.at(15));
+            const QString version = CutField(line, layout.at(35));
             const auto known = survey->countRows(
                 QStringLiteral("SELECT zSNR FROM Satz20 WHERE zSNR = ? AND I20BELEG = ? AND I20SVS = ? AND I20SVSVR = ?"),
                 {school, form, software, version});
@@ -167,7 +154,8 @@ void ReadSatz20(ReaderCall& call, const QString& formCode)
             // A row that cannot be added is passed over, as every step of the log.
             (void)survey->execute(QStringLiteral("INSERT INTO Satz20 (zSNR, I20BELEG, I20SVS, I20SVSVR, I20IDAT, I20IUHR) "
                                                  "VALUES (?, ?, ?, ?, ?, ?)"),
-                                  {school, form, software, version, CutText(line, 55, 6), CutText(line, 61, 4)});
+                                  {school, form, software, version, CutField(line, layout.at(55)),
+                                   CutField(line, layout.at(61))});
         }
     }
     // The log rows of earlier years, and of the default-data year before May.

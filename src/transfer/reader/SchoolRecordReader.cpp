@@ -7,8 +7,7 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
-#include "transfer/RecordOrder.h"
-#include "transfer/RecordWriter.h"
+#include "transfer/layouts/RecordLayouts.h"
 
 #include <cmath>
 
@@ -34,58 +33,35 @@ bool After670(const CutContext& c) { return c.file.newerThanNumber(u"670"); }
 bool After680(const CutContext& c) { return c.file.newerThanNumber(u"680"); }
 bool After690(const CutContext& c) { return c.file.newerThanNumber(u"690"); }
 
+// The fields of older versions and of longer lines than the program
+// writes, around the current layout.
 ReaderLayout MakeRecord01Layout()
 {
-    const RecordWriterDef* writer = FindRecordWriter(QStringLiteral("01"));
-    // Fields of the current version name their position in the written
-    // layout, which gives their width; the others are gone from it.
-    return ReaderLayout{
-        QStringLiteral("01"),
-        writer ? writer->layout : nullptr,
-        {
-            {u"B01SFN", Cut::AsCut, 0, 9},
-            {u"B01SFKZ", Cut::Trimmed, 0, 11},
-            {u"B01RS", Cut::AsCut, 0, 13},
-            {u"B01STAT", Cut::AsCut, 0, 19},
-            {u"B01GTS", Cut::AsCut, 0, 20},
-            {u"", Cut::Skipped, 3, 0, Before730},
-            {u"B01TART", Cut::AsCut, 0, 21},
-            {u"B01TKUR", Cut::AsCut, 0, 23},
-            {u"B01AB1", Cut::AsCut, 0, 63},
-            {u"B01AB2", Cut::AsCut, 0, 103},
-            {u"B01AB3", Cut::AsCut, 0, 143},
-            {u"B01STR", Cut::AsCut, 0, 183},
-            {u"B01PLZ", Cut::AsCut, 0, 223},
-            {u"B01ORT", Cut::Trimmed, 0, 228, NotLong},
-            {u"B01ORT", Cut::AsCut, 75, 0, Long},  // of which the first 35 characters are taken
-            {u"B01TVOR", Cut::AsCut, 0, 263},
-            {u"B01TNR", Cut::AsCut, 0, 275},
-            {u"B01FVOR", Cut::AsCut, 0, 295},
-            {u"B01FNR", Cut::AsCut, 0, 307},
-            {u"B01MVOR", Cut::AsCut, 12, 0, Before710},
-            {u"B01MNR", Cut::AsCut, 20, 0, Before710},
-            {u"B01EMAIL", Cut::Trimmed, 0, 327},
-            {u"B01URL", Cut::Trimmed, 0, 407},
-            {u"", Cut::Skipped, 8, 0, LongOrGap},
-            {u"B01MODEL", Cut::AsCut, 0, 487},
-            {u"B01FSP", Cut::AsCut, 0, 489},
-            {u"", Cut::Skipped, 2, 0, Before660},
-            {u"B01OGTS", Cut::AsCut, 0, 491},
-            {u"B01Betreuung", Cut::AsCut, 0, 492, After610},
-            {u"B01JVA", Cut::AsCut, 0, 493, After580},
-            {u"B01BILINGUAL", Cut::AsCut, 0, 494, After620},
-            {u"B01WADR", Cut::AsCut, 0, 495, After620},
-            {u"B01RPLUSH", Cut::AsCut, 0, 496, After640},
-            {u"B01INTKON", Cut::AsCut, 0, 497, After660},
-            {u"B01KONKOP", Cut::AsCut, 0, 498, After670},
-            {u"B01TAL", Cut::AsCut, 0, 499, After680},
-            {u"B01REFPD", Cut::AsCut, 0, 500, After690},
-            {u"X97INT", Cut::Val, 1, 0, Long},
-            {u"X97INTM", Cut::Val, 4, 0, Long},
-            {u"X97INTW", Cut::Val, 4, 0, Long},
-            {u"X97INTN", Cut::Val, 4, 0, Long},
-        },
-    };
+    return ReaderLayoutOf(layouts::Record01(),
+                          {
+                              {21, {u"", Cut::Skipped, 3, Before730}},
+                              {228, {u"B01ORT", Cut::AsCut, 75, Long}},  // of which the first 35 characters are taken
+                              {327, {u"B01MVOR", Cut::AsCut, 12, Before710}},
+                              {327, {u"B01MNR", Cut::AsCut, 20, Before710}},
+                              {487, {u"", Cut::Skipped, 8, LongOrGap}},
+                              {491, {u"", Cut::Skipped, 2, Before660}},
+                              {501, {u"X97INT", Cut::Val, 1, Long}},
+                              {501, {u"X97INTM", Cut::Val, 4, Long}},
+                              {501, {u"X97INTW", Cut::Val, 4, Long}},
+                              {501, {u"X97INTN", Cut::Val, 4, Long}},
+                          },
+                          {
+                              {228, NotLong},
+                              {492, After610},
+                              {493, After580},
+                              {494, After620},
+                              {495, After620},
+                              {496, After640},
+                              {497, After660},
+                              {498, After670},
+                              {499, After680},
+                              {500, After690},
+                          });
 }
 
 const QStringList kBoardingColumns{QStringLiteral("X97INT"), QStringLiteral("X97INTM"), QStringLiteral("X97INTW"),

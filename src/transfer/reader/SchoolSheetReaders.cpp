@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "plausi/SchoolFormContext.h"
+#include "transfer/layouts/RecordLayouts.h"
 #include "transfer/reader/DepartmentDataReading.h"
 
 namespace transfer::reader {
@@ -12,106 +13,47 @@ namespace db = platform::db;
 
 namespace {
 
-const ReaderLayout kRecord88{
-    QStringLiteral("88"),
-    nullptr,
-    {
-        {u"K88ADKZ", Cut::Upper, 1, 0, nullptr, Merge::NewRowOnly},
-        {u"K88S", Cut::Val, 4, 0, nullptr, Merge::Add},
-    },
-};
+const ReaderLayout kRecord88 = ReaderLayoutOf(layouts::Record88());
 
 const char16_t* const kHospitalColumns[] = {u"K89AS", u"K89ASSBH", u"K89BTS", u"K89BTSSBH", u"K89BVS", u"K89BVSSBH"};
 
-const ReaderLayout kRecord89{
-    QStringLiteral("89"),
-    nullptr,
-    {
-        {u"K89AS", Cut::Val, 5},
-        {u"K89ASSBH", Cut::Val, 5},
-        {u"K89BTS", Cut::Val, 5},
-        {u"K89BTSSBH", Cut::Val, 5},
-        {u"K89BVS", Cut::Val, 5},
-        {u"K89BVSSBH", Cut::Val, 5},
-    },
-};
+const ReaderLayout kRecord89 = ReaderLayoutOf(layouts::Record89());
 
-// Counts of record 90: added into a stored row, but for the groups 33-56,
-// which the school's row keeps, and the flag, which is set.
-const ReaderLayout kRecord90{
-    QStringLiteral("90"),
-    nullptr,
-    {
-        {u"X90DFKGR", Cut::Val, 4, 0, nullptr, Merge::Add},  // added at Waldorf schools only
-        {u"X90DFKTI", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X90DFKTNZ", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X90DFGGR", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X90DFGTI", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X90DFGTNZ", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X90IFKGR", Cut::Val, 4, 0, nullptr, Merge::NewRowOnly},
-        {u"X90IFKTI", Cut::Val, 4, 0, nullptr, Merge::NewRowOnly},
-        {u"X90FFMGR", Cut::Val, 4, 0, nullptr, Merge::NewRowOnly},
-        {u"X90FFMTI", Cut::Val, 4, 0, nullptr, Merge::NewRowOnly},
-        {u"X90FFFGR", Cut::Val, 4, 0, nullptr, Merge::NewRowOnly},
-        {u"X90FFFTI", Cut::Val, 4, 0, nullptr, Merge::NewRowOnly},
-        {u"X90ADSGR", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X90ADSTI", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X90ADSTNZ", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X90AAVGR", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X90AAVTI", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X90AAVTNZ", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X90BGR", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X90BTI", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X90BTNZ", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X90CGR", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X90CTI", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X90CTNZ", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X90DGR", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X90DTI", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X90DTNZ", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X90EGR", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X90ETI", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X90ETNZ", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X90BF", Cut::Val, 1, 0, nullptr, Merge::Set},
-    },
-};
+const ReaderLayout kRecord90 = ReaderLayoutOf(layouts::Record90());
 
 // Before "620" (by the code's last three characters) the fields lie further back.
 bool Before620(const CutContext& c) { return c.file.olderThanNumber(u"620"); }
 
 const ReaderLayout kRecord91{
     QStringLiteral("91"),
-    nullptr,
     {
-        {u"", Cut::Skipped, 5, 0, Before620},
-        {u"X91MONAT", Cut::AsCut, 2, 0, nullptr, Merge::NewRowOnly},
-        {u"X91JAHR", Cut::AsCut, 4, 0, nullptr, Merge::NewRowOnly},
-        {u"", Cut::Skipped, 4, 0, Before620},
-        {u"X91S", Cut::WholeNumber, 4, 0, nullptr, Merge::Add},
+        {u"", Cut::Skipped, 5, Before620},
+        {u"X91MONAT", Cut::AsCut, 2, nullptr, Merge::NewRowOnly},
+        {u"X91JAHR", Cut::AsCut, 4, nullptr, Merge::NewRowOnly},
+        {u"", Cut::Skipped, 4, Before620},
+        {u"X91S", Cut::WholeNumber, 4, nullptr, Merge::Add},
     },
 };
 
 const ReaderLayout kRecord92{
     QStringLiteral("92"),
-    nullptr,
     {
-        {u"X92KS", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X92KC", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X92KB", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X92KA", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X92KU", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X92FEHL", Cut::Val, 1, 0, nullptr, Merge::Set},
+        {u"X92KS", Cut::Val, 4, nullptr, Merge::Add},
+        {u"X92KC", Cut::Val, 4, nullptr, Merge::Add},
+        {u"X92KB", Cut::Val, 4, nullptr, Merge::Add},
+        {u"X92KA", Cut::Val, 4, nullptr, Merge::Add},
+        {u"X92KU", Cut::Val, 4, nullptr, Merge::Add},
+        {u"X92FEHL", Cut::Val, 1, nullptr, Merge::Set},
     },
 };
 
 const ReaderLayout kRecord99{
     QStringLiteral("99"),
-    nullptr,
     {
-        {u"X99SPTV", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X99SPTVW", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X99SPTK", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X99SPTKW", Cut::Val, 4, 0, nullptr, Merge::Add},
+        {u"X99SPTV", Cut::Val, 4, nullptr, Merge::Add},
+        {u"X99SPTVW", Cut::Val, 4, nullptr, Merge::Add},
+        {u"X99SPTK", Cut::Val, 4, nullptr, Merge::Add},
+        {u"X99SPTKW", Cut::Val, 4, nullptr, Merge::Add},
     },
 };
 

@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
+#include "transfer/layouts/RecordLayouts.h"
 #include "transfer/reader/HeaderRecord.h"
 
 namespace transfer::reader {
@@ -10,34 +11,12 @@ namespace transfer::reader {
 namespace {
 
 // Merge mode: the counts that are added; what lies between is not read.
-const ReaderLayout kRecord84{
-    QStringLiteral("84"),
-    nullptr,
-    {
-        {u"", Cut::Skipped, 48},  // 9-56: pupils, handicapped, evening and other counts
-        {u"K84X99", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"K84X99W", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"", Cut::Skipped, 16},  // 65-80: joint lessons and X101
-        {u"K84X105", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"K84X105W", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"K84X107", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"K84X107W", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"K84X108", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"K84X108W", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"K84X109", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"K84X109W", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"K84X110", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"K84X110W", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"K84DIV", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"K84OAGR", Cut::Val, 4, 0, nullptr, Merge::Add},
-    },
-};
+const ReaderLayout kRecord84 = ReaderLayoutOf(layouts::Record84());
 
 bool LongLine(const CutContext& c) { return c.lineLength > 135; }
 
 const ReaderLayout kRecord84Replace{
     QStringLiteral("84"),
-    nullptr,
     {
         {u"K84S", Cut::Val, 4},
         {u"K84SW", Cut::Val, 4},
@@ -55,10 +34,10 @@ const ReaderLayout kRecord84Replace{
         {u"K84X99W", Cut::Val, 4},
         {u"K84GEMU", Cut::Val, 4},
         {u"K84GEMUW", Cut::Val, 4},
-        {u"K84FODU", Cut::Val, 4, 0, LongLine},
-        {u"K84FODUW", Cut::Val, 4, 0, LongLine},
-        {u"K84GTS", Cut::Val, 4, 0, LongLine},
-        {u"K84GTSW", Cut::Val, 4, 0, LongLine},
+        {u"K84FODU", Cut::Val, 4, LongLine},
+        {u"K84FODUW", Cut::Val, 4, LongLine},
+        {u"K84GTS", Cut::Val, 4, LongLine},
+        {u"K84GTSW", Cut::Val, 4, LongLine},
         {u"", Cut::Skipped, 8},  // K84X100, K84X100W: set to 0
         {u"K84X101", Cut::Val, 4},
         {u"K84X101W", Cut::Val, 4},

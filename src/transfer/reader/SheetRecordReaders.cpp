@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
+#include "transfer/layouts/RecordLayouts.h"
 #include "transfer/reader/ClassRecordReader.h"
 
 #include <QHash>
@@ -19,84 +20,23 @@ bool SheetWithAgeFlag(const CutContext& c) { return c.file.olderThan(u"V660"); }
 bool OldMigration(const CutContext& c) { return c.file.olderThan(u"V650"); }
 bool NewMigration(const CutContext& c) { return !OldMigration(c); }
 
-const ReaderLayout kRecord94{
-    QStringLiteral("94"),
-    nullptr,
-    {
-        {u"", Cut::Skipped, 4, 0, ClassKeyOf4},  // the class key: DetailClassKeyOf
-        {u"", Cut::Skipped, 5, 0, ClassKeyOf5},
-        {u"", Cut::Skipped, 6, 0, ClassKeyOf6},
-        {u"X94PLZ", Cut::AsCut, 5, 0, WithPostcode, Merge::NewRowOnly},
-        {u"X94GMKZ", Cut::AsCut, 8, 0, nullptr, Merge::NewRowOnly},
-        {u"X94S", Cut::WholeNumber, 4, 0, nullptr, Merge::Add},
-    },
-};
-
-const ReaderLayout kRecord95{
-    QStringLiteral("95"),
-    nullptr,
-    {
-        {u"", Cut::Skipped, 4, 0, ClassKeyOf4},
-        {u"", Cut::Skipped, 5, 0, ClassKeyOf5},
-        {u"", Cut::Skipped, 6, 0, ClassKeyOf6},
-        {u"X95JAHR", Cut::AsCut, 4, 0, nullptr, Merge::NewRowOnly},
-        {u"X95NAT", Cut::AsCut, 3, 0, nullptr, Merge::NewRowOnly},
-        {u"X95AS", Cut::AsCut, 1, 0, SheetWithAgeFlag, Merge::NewRowOnly},
-        {u"X95S", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X95SW", Cut::Val, 4, 0, nullptr, Merge::Add},
-    },
-};
-
-const ReaderLayout kRecord96{
-    QStringLiteral("96"),
-    nullptr,
-    {
-        {u"", Cut::Skipped, 4, 0, ClassKeyOf4},  // the class key: trimmed, see ReadSatz96
-        {u"", Cut::Skipped, 5, 0, ClassKeyOf5},
-        {u"", Cut::Skipped, 6, 0, ClassKeyOf6},
-        {u"X96GMKZ", Cut::AsCut, 8, 0, nullptr, Merge::NewRowOnly},
-        {u"X96S", Cut::WholeNumber, 4, 0, nullptr, Merge::Add},
-        // 100 characters: the name of the training place, not taken
-    },
-};
-
-const ReaderLayout kRecord98{
-    QStringLiteral("98"),
-    nullptr,
-    {
-        {u"", Cut::Skipped, 4, 0, ClassKeyOf4},
-        {u"", Cut::Skipped, 5, 0, ClassKeyOf5},
-        {u"", Cut::Skipped, 6, 0, ClassKeyOf6},
-        {u"X98XYKL", Cut::Trimmed, 6, 0, nullptr, Merge::Set},
-        {u"X98PER", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X98ZVG", Cut::Val, 4, 0, OldMigration, Merge::Add},
-        {u"X98ZWG", Cut::Val, 4, 0, OldMigration, Merge::Add},
-        {u"X98ZNG", Cut::Val, 4, 0, OldMigration, Merge::Add},
-        {u"X98SI1E", Cut::Val, 4, 0, OldMigration, Merge::Add},
-        {u"X98SI2E", Cut::Val, 4, 0, OldMigration, Merge::Add},
-        {u"X98ZG", Cut::Val, 4, 0, NewMigration, Merge::Add},
-        {u"X98SIE", Cut::Val, 4, 0, NewMigration, Merge::Add},
-        {u"X98NDVS", Cut::Val, 4, 0, nullptr, Merge::Add},
-    },
-};
-
-const ReaderLayout kRecord97{
-    QStringLiteral("97"),
-    nullptr,
-    {
-        {u"X97INT", Cut::AsCut, 1},
-        {u"X97INTM", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X97INTMB", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X97INTW", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X97INTWB", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X97INTN", Cut::Val, 4, 0, nullptr, Merge::Add},
-        {u"X97INTNB", Cut::Val, 4, 0, nullptr, Merge::Add},
-    },
-};
+const ReaderLayout kRecord94 = ClassDetailLayoutOf(layouts::Record94(), {{15, WithPostcode}});
+const ReaderLayout kRecord95 =
+    ClassDetailLayoutOf(layouts::Record95(), {}, {{22, {u"X95AS", Cut::AsCut, 1, SheetWithAgeFlag, Merge::NewRowOnly}}});
+// The name of the training place behind the line is not taken.
+const ReaderLayout kRecord96 = ClassDetailLayoutOf(layouts::Record96());
+const ReaderLayout kRecord98 = ClassDetailLayoutOf(layouts::Record98(), {{25, NewMigration}, {29, NewMigration}},
+                                                   {
+                                                       {25, {u"X98ZVG", Cut::Val, 4, OldMigration, Merge::Add}},
+                                                       {25, {u"X98ZWG", Cut::Val, 4, OldMigration, Merge::Add}},
+                                                       {25, {u"X98ZNG", Cut::Val, 4, OldMigration, Merge::Add}},
+                                                       {25, {u"X98SI1E", Cut::Val, 4, OldMigration, Merge::Add}},
+                                                       {25, {u"X98SI2E", Cut::Val, 4, OldMigration, Merge::Add}},
+                                                   });
+const ReaderLayout kRecord97 = ReaderLayoutOf(layouts::Record97());
 
 const ReaderLayout kRecord72{
     QStringLiteral("72"),
-    nullptr,
     {
         {u"U72WPUAB", Cut::Trimmed, 80},
         {u"U72WPUF1", Cut::Trimmed, 2},

@@ -7,13 +7,14 @@
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/WriteWatch.h"
+#include "transfer/defaults/DefaultDataLayout.h"
+#include "transfer/layouts/RecordLayouts.h"
 #include "transfer/reader/DepartmentDataReading.h"
 #include "transfer/reader/FieldSpots.h"
 #include "transfer/reader/FreshRecord.h"
 #include "transfer/reader/KeptFieldSpots.h"
 #include "transfer/reader/ReaderLookups.h"
 #include "transfer/reader/ReadingUnit.h"
-#include "transfer/defaults/DefaultDataLayout.h"
 
 #include <algorithm>
 #include <span>
@@ -50,37 +51,28 @@ bool FormerHours5(const CutContext& c) { return FormerHours(c) && Hours5(c); }
 
 // The identification number of the new layout stands where the software
 // name starts, so it takes no room of its own here.
-const ReaderLayout kRecord61{
-    QStringLiteral("61"),
-    nullptr,
-    {
-        {u"L61LEHK", Cut::AsCut, 4},
-        {u"L61LNAM", Cut::AsCut, 25, 0, LongNames},
-        {u"L61VNAM", Cut::AsCut, 30, 0, LongNames},
-        {u"Name", Cut::AsCut, 25, 0, OneName},
-        {u"L61TT", Cut::Trimmed, 2},
-        {u"L61MM", Cut::Trimmed, 2},
-        {u"L61JJ", Cut::Trimmed, 2, 0, OldLayout},
-        {u"L61JJ", Cut::Trimmed, 4, 0, NewLayout},
-        {u"L61MW", Cut::Trimmed, 1},
-        {u"", Cut::Skipped, 5, 0, OldLayout},
-        {u"L61NAT", Cut::Trimmed, 3},
-        {u"L61RV", Cut::Trimmed, 1},
-        {u"L61BA", Cut::Trimmed, 2},
-        {u"L61AND", Cut::Trimmed, 1},
-        {u"L61PS", Cut::AsCut, 7, 0, Hours7},
-        {u"L61PS", Cut::AsCut, 5, 0, Hours5},
-        {u"", Cut::Skipped, 14, 0, FormerHours7},
-        {u"", Cut::Skipped, 10, 0, FormerHours5},
-        {u"L61EUNT", Cut::AsCut, 7, 0, Hours7},
-        {u"L61EUNT", Cut::AsCut, 5, 0, Hours5},
-        {u"L61EUVD", Cut::AsCut, 7, 0, Hours7},
-        {u"L61EUVD", Cut::AsCut, 5, 0, Hours5},
-        {u"L61JJJJ", Cut::Val, 4, 0, OldLayout},
-        {u"Software", Cut::AsCut, 20},
-        {u"SoftwareVersion", Cut::AsCut, 20},
-    },
-};
+const ReaderLayout kRecord61 = ReaderLayoutOf(layouts::Record61(),
+                                              {
+                                                  {68, {u"Name", Cut::AsCut, 25, OneName}},
+                                                  {72, {u"L61JJ", Cut::Trimmed, 2, OldLayout}},
+                                                  {77, {u"", Cut::Skipped, 5, OldLayout}},
+                                                  {84, {u"L61PS", Cut::AsCut, 5, Hours5}},
+                                                  {91, {u"", Cut::Skipped, 14, FormerHours7}},
+                                                  {91, {u"", Cut::Skipped, 10, FormerHours5}},
+                                                  {91, {u"L61EUNT", Cut::AsCut, 5, Hours5}},
+                                                  {98, {u"L61EUVD", Cut::AsCut, 5, Hours5}},
+                                                  {105, {u"L61JJJJ", Cut::Val, 4, OldLayout}},
+                                                  {105, {u"Software", Cut::AsCut, 20}},
+                                                  {105, {u"SoftwareVersion", Cut::AsCut, 20}},
+                                              },
+                                              {
+                                                  {13, LongNames},
+                                                  {38, LongNames},
+                                                  {72, NewLayout},
+                                                  {84, Hours7},
+                                                  {91, Hours7},
+                                                  {98, Hours7},
+                                              });
 
 // The fields a line of record 61 gives, in the order of kColumns61.
 enum class Spot61 : std::size_t {
@@ -166,7 +158,7 @@ TableTarget TeacherTarget(bool deleteFirst)
 // stands, so a short code meets its stored row as the database compares.
 QVector<std::optional<QString>> TeacherLineKey(const QString& school, const QString& line)
 {
-    return {school, CutText(line, 9, 4).toUpper()};
+    return {school, CutField(line, layouts::Record61().at(9)).toUpper()};
 }
 
 }  // namespace
@@ -412,19 +404,25 @@ enum class Matched {
     SetAll,     // a found row takes the line's columns, not its parent
 };
 
+// A detail record's reader: its fields by their places in the current
+// layout, the teacher code at 9.
 struct DetailReader {
-    const char16_t* recordType;
+    const RecordLayout& current;
     const char16_t* table;
-    const char16_t* code;
-    const char16_t* key;     // the second merge key column
     const char16_t* parent;  // the teacher's row id
-    ReaderLayout layout;
-    const char16_t* hours;      // the hour column; "" none
-    const char16_t* qualifier;  // a column "*" leaves unchanged; "" none
+    int keyAt;               // the second merge key
+    int hoursAt;             // the hours; 0 none
+    int qualifierAt;         // a field "*" leaves unchanged; 0 none
     Matched matched;
     bool duplicates;  // default data: a row for every teacher of the code
     bool toFileEnd;   // a teacher file: every line of the type in the file
     bool renumber;
+    ReaderLayout layout;
+
+    const char16_t* code() const { return current.at(9).source; }
+    const char16_t* key() const { return current.at(keyAt).source; }
+    const char16_t* hours() const { return hoursAt > 0 ? current.at(hoursAt).source : u""; }
+    const char16_t* qualifier() const { return qualifierAt > 0 ? current.at(qualifierAt).source : u""; }
 };
 
 // The fields of a detail line: code, key, hours and qualifier, the last
@@ -434,47 +432,34 @@ enum class DetailSpot : std::size_t { kCode, kKey, kHours, kQualifier, kCount };
 bool DetailHours7(const CutContext& c) { return c.file.FileHourFieldWidth != 5; }
 bool DetailHours5(const CutContext& c) { return c.file.FileHourFieldWidth == 5; }
 
-ReaderLayout TwoCharKey(const char16_t* type, const char16_t* code, const char16_t* key, const char16_t* qualifier)
+// The hour field at hoursAt (0: none) is 7 characters wide, or 5 in files
+// that declare no model.
+ReaderLayout DetailLayout(const RecordLayout& current, int hoursAt = 0)
 {
-    ReaderLayout layout{QString::fromUtf16(type), nullptr, {{code, Cut::AsCut, 4}, {key, Cut::Trimmed, 2}}};
-    if (*qualifier)
-        layout.fields.append({qualifier, Cut::Trimmed, 1});
-    return layout;
-}
-
-ReaderLayout HoursThenReason(const char16_t* type, const char16_t* code, const char16_t* hours, const char16_t* reason)
-{
-    return ReaderLayout{QString::fromUtf16(type),
-                        nullptr,
-                        {{code, Cut::AsCut, 4},
-                         {hours, Cut::AsCut, 7, 0, DetailHours7},
-                         {hours, Cut::AsCut, 5, 0, DetailHours5},
-                         {reason, Cut::Trimmed, 3}}};
+    if (hoursAt == 0)
+        return ReaderLayoutOf(current);
+    const FieldDef& hours = current.at(hoursAt);
+    return ReaderLayoutOf(current, {{hoursAt + hours.width, {hours.source, Cut::AsCut, 5, DetailHours5}}},
+                          {{hoursAt, DetailHours7}});
 }
 
 const DetailReader& Detail(int type)
 {
     static const DetailReader readers[] = {
-        {u"62", u"Satz62", u"L62LEHK", u"L62LA", u"L62Satz61ID", TwoCharKey(u"62", u"L62LEHK", u"L62LA", u""), u"", u"",
-         Matched::StampOnly, true, false, false},
-        {u"63", u"Satz63", u"L63LEHK", u"L63FR", u"L63Satz61ID", TwoCharKey(u"63", u"L63LEHK", u"L63FR", u"L63FRQ"), u"",
-         u"L63FRQ", Matched::StampOnly, true, false, false},
-        {u"64", u"Satz64", u"L64LEHK", u"L64LB", u"L64Satz61ID", TwoCharKey(u"64", u"L64LEHK", u"L64LB", u"L64LBQ"), u"",
-         u"L64LBQ", Matched::StampOnly, true, false, false},
-        {u"65", u"Satz65", u"L65LEHK", u"L65EG", u"L65Satz61ID", HoursThenReason(u"65", u"L65LEHK", u"L65ES", u"L65EG"),
-         u"L65ES", u"", Matched::SetAll, true, true, true},
-        {u"66", u"Satz66", u"L66LEHK", u"L66VG", u"L66Satz61ID", HoursThenReason(u"66", u"L66LEHK", u"L66VSTD", u"L66VG"),
-         u"L66VSTD", u"", Matched::SetAll, true, true, true},
-        {u"67", u"Satz67", u"L67LEHK", u"L67WG", u"L67Satz61ID", HoursThenReason(u"67", u"L67LEHK", u"L67WSTD", u"L67WG"),
-         u"L67WSTD", u"", Matched::SetAll, true, true, true},
-        {u"68", u"Satz68", u"L68LEHK", u"L68STUFE", u"L68Satz61ID",
-         ReaderLayout{QStringLiteral("68"),
-                      nullptr,
-                      {{u"L68LEHK", Cut::AsCut, 4},
-                       {u"L68STUFE", Cut::Trimmed, 2},
-                       {u"L68ESTD", Cut::AsCut, 7, 0, DetailHours7},
-                       {u"L68ESTD", Cut::AsCut, 5, 0, DetailHours5}}},
-         u"L68ESTD", u"", Matched::SetAll, false, false, true},
+        {layouts::Record62(), u"Satz62", u"L62Satz61ID", 13, 0, 0, Matched::StampOnly, true, false, false,
+         DetailLayout(layouts::Record62())},
+        {layouts::Record63(), u"Satz63", u"L63Satz61ID", 13, 0, 15, Matched::StampOnly, true, false, false,
+         DetailLayout(layouts::Record63())},
+        {layouts::Record64(), u"Satz64", u"L64Satz61ID", 13, 0, 15, Matched::StampOnly, true, false, false,
+         DetailLayout(layouts::Record64())},
+        {layouts::Record65(), u"Satz65", u"L65Satz61ID", 20, 13, 0, Matched::SetAll, true, true, true,
+         DetailLayout(layouts::Record65(), 13)},
+        {layouts::Record66(), u"Satz66", u"L66Satz61ID", 20, 13, 0, Matched::SetAll, true, true, true,
+         DetailLayout(layouts::Record66(), 13)},
+        {layouts::Record67(), u"Satz67", u"L67Satz61ID", 20, 13, 0, Matched::SetAll, true, true, true,
+         DetailLayout(layouts::Record67(), 13)},
+        {layouts::Record68(), u"Satz68", u"L68Satz61ID", 13, 15, 0, Matched::SetAll, false, false, true,
+         DetailLayout(layouts::Record68(), 15)},
     };
     return readers[type - 62];
 }
@@ -487,12 +472,12 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
         return;
     db::Database& survey = *app.db.SurveyDb;
     const QString school = app.school.CurrentSchoolNumber;
-    const QString type = QString::fromUtf16(d.recordType);
-    const QString codeColumn = ColumnName(d.code);
-    const QString keyColumn = ColumnName(d.key);
+    const QString type = d.current.recordType();
+    const QString codeColumn = ColumnName(d.code());
+    const QString keyColumn = ColumnName(d.key());
     const QString parentColumn = ColumnName(d.parent);
-    const QString hoursColumn = ColumnName(d.hours);
-    const QString qualifierColumn = ColumnName(d.qualifier);
+    const QString hoursColumn = ColumnName(d.hours());
+    const QString qualifierColumn = ColumnName(d.qualifier());
     const Merge onFound = d.matched == Matched::StampOnly ? Merge::NewRowOnly : Merge::Set;
     TableStore rows(app, survey,
                     TableTarget{QString::fromUtf16(d.table), deleteFirst ? ApplyMode::Replace : ApplyMode::Merge,
@@ -537,9 +522,12 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
     // alone: the places stay for the type's next call while it stays.
     thread_local std::array<KeptFieldSpots<DetailSpot, int>, 7> keptSpots;
     FieldSpots<DetailSpot>& spots = keptSpots.at(static_cast<std::size_t>(std::clamp(type.toInt() - 62, 0, 6)))
-                                        .spots(d.layout, {d.code, d.key, d.hours, d.qualifier}, file.FileHourFieldWidth);
-    const bool reasonKey = !hoursColumn.isEmpty() && keyColumn != u"L68STUFE";
-    const int keyAt = reasonKey ? 13 + file.FileHourFieldWidth : 13;
+                                        .spots(d.layout, {d.code(), d.key(), d.hours(), d.qualifier()},
+                                               file.FileHourFieldWidth);
+    // The key that follows the hours moves with their width in the file.
+    const FieldDef& codeField = d.current.at(9);
+    const FieldDef& keyField = d.current.at(d.keyAt);
+    const int keyAt = d.hoursAt > 0 && d.keyAt > d.hoursAt ? d.hoursAt + file.FileHourFieldWidth : d.keyAt;
     // Each line stores its one row (an INSERT or an UPDATE), unless a
     // default-data line adds a row for every further teacher of its code.
     const RunOptions options{d.toFileEnd && file.ReadingTeacherFile, QString(), loadTeachers, !duplicates};
@@ -590,7 +578,7 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
             // merge looks rows up; a replacing reading adds every line.
             QVector<std::optional<QString>> lineKey;
             if (!deleteFirst)
-                lineKey = {school, CutText(line, 9, 4).toUpper(), CutText(line, keyAt, reasonKey ? 3 : 2)};
+                lineKey = {school, CutField(line, codeField).toUpper(), CutText(line, keyAt, keyField.width)};
             const TeacherCodes::Ids ids = teachers.idsOf(code);
             if (ids.empty()) {
                 // No teacher of the code: an added row stays without its
@@ -609,7 +597,7 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
             if (duplicates && ids.size() > 1) {
                 for (std::size_t i = 1; i < ids.size(); ++i) {
                     PlainRecord further = row;
-                    further.set(codeColumn, CutText(line, 9, 4).trimmed());
+                    further.set(codeColumn, CutField(line, codeField).trimmed());
                     further.set(parentColumn, ids[i]);
                     if (const auto again = rows.store(further); !again.ok())
                         return LineOutcome{false, again.error().description};
@@ -636,6 +624,11 @@ void ReadDetail(ReaderCall& call, bool deleteFirst, const DetailReader& d)
 }
 
 }  // namespace
+
+const ReaderLayout& TeacherDetailLayout(int recordType)
+{
+    return Detail(std::clamp(recordType, 62, 68)).layout;
+}
 
 void ReadSatz62(ReaderCall& call, bool deleteFirst) { ReadDetail(call, deleteFirst, Detail(62)); }
 void ReadSatz63(ReaderCall& call, bool deleteFirst) { ReadDetail(call, deleteFirst, Detail(63)); }

@@ -8,6 +8,8 @@
 namespace transfer::reader {
 
 const ReaderLayout& Record61Layout();
+// The layout of a detail record, 62 to 68.
+const ReaderLayout& TeacherDetailLayout(int recordType);
 
 void ReadSatz61(ReaderCall& call, bool deleteFirst);
 // The short lines of a teacher list: code and weekly obligation.

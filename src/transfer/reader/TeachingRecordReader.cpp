@@ -6,6 +6,7 @@
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
 #include "platform/ui/MessageService.h"
+#include "transfer/layouts/RecordLayouts.h"
 #include "transfer/reader/FieldSpots.h"
 #include "transfer/reader/FreshRecord.h"
 #include "transfer/reader/KeptFieldSpots.h"
@@ -28,34 +29,17 @@ bool WithCourse(const CutContext& c) { return c.lineLength > 52; }
 bool ShortCoupling(const CutContext& c) { return c.file.olderThan(u"V710"); }
 bool LongCoupling(const CutContext& c) { return !ShortCoupling(c); }
 
-// The fields as cut; the line kind decides what each column takes.
-const ReaderLayout kRecord71{
-    QStringLiteral("71"),
-    nullptr,
-    {
-        {u"", Cut::Skipped, 4},  // the file's lesson number: the reader numbers itself
-        {u"U71UEFZ", Cut::AsCut, 2},
-        {u"U71JG", Cut::AsCut, 2},
-        {u"U71P", Cut::AsCut, 1, 0, NarrowClass},
-        {u"U71P", Cut::AsCut, 2, 0, WideClass},
-        {u"U71TK", Cut::AsCut, 1, 0, NarrowPart},
-        {u"U71TK", Cut::AsCut, 2, 0, WidePart},
-        {u"U71XYKL", Cut::AsCut, 6},
-        {u"U71BG", Cut::AsCut, 3, 0, WithCourse},
-        {u"U71AG", Cut::AsCut, 2},
-        {u"U71WST", Cut::AsCut, 7},
-        {u"U71FACH", Cut::AsCut, 2},
-        {u"U71LEHK", Cut::AsCut, 4},
-        {u"U71S", Cut::AsCut, 4},
-        {u"U71SW", Cut::AsCut, 4},
-        {u"U71BU", Cut::AsCut, 2},
-        {u"U71FREMD", Cut::AsCut, 1},
-        {u"U71KOPN", Cut::AsCut, 2, 0, ShortCoupling},
-        {u"U71KOPN", Cut::AsCut, 3, 0, LongCoupling},
-        {u"Software", Cut::AsCut, 20},
-        {u"SoftwareVersion", Cut::AsCut, 20},
-    },
-};
+// The fields as cut; the line kind decides what each column takes. Files
+// of other software carry their name and version behind the line.
+const ReaderLayout kRecord71 = ReaderLayoutOf(layouts::Record71(),
+                                              {
+                                                  {17, {u"U71P", Cut::AsCut, 1, NarrowClass}},
+                                                  {19, {u"U71TK", Cut::AsCut, 1, NarrowPart}},
+                                                  {56, {u"U71KOPN", Cut::AsCut, 2, ShortCoupling}},
+                                                  {59, {u"Software", Cut::AsCut, 20}},
+                                                  {59, {u"SoftwareVersion", Cut::AsCut, 20}},
+                                              },
+                                              {{17, WideClass}, {19, WidePart}, {27, WithCourse}, {56, LongCoupling}});
 
 // The fields a line of record 71 gives, in the order of kColumns71.
 enum class Spot71 : std::size_t {

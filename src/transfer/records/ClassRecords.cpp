@@ -14,6 +14,7 @@
 #include "surveys/kld/ClassNumbering.h"
 #include "transfer/RecordFields.h"
 #include "transfer/RecordWriter.h"
+#include "transfer/layouts/RecordLayouts.h"
 #include "transfer/records/RecordItems.h"
 
 #include <QLocale>
@@ -23,139 +24,6 @@
 namespace transfer {
 
 namespace {
-
-using R = FieldRule;
-
-const RecordLayout kRecord81(QStringLiteral("81"), 63, {
-    {1, 2, u"", R::Constant, u"81"},
-    {3, 6, u"", R::SchoolNumber},
-    {9, 4, u"K81KLAK", R::Text},
-    {13, 2, u"K81TK", R::Text},
-    {15, 6, u"K81XYKL", R::Text},
-    {21, 3, u"K81SGL", R::Text},
-    {24, 5, u"", R::Computed},  // subject class, only where it is delivered
-    {29, 2, u"K81KART", R::Text},
-    {31, 2, u"K81JGT", R::Text},
-    {33, 1, u"K81OF", R::Text},
-    {34, 2, u"K81FSP", R::Text},
-    {36, 2, u"K81FSP2", R::Text},
-    {38, 1, u"K81SBH", R::YesNo, u"0"},
-    {39, 1, u"K81BB", R::Text},
-    {40, 1, u"", R::Computed, u"0"},  // class in a prison
-    {41, 1, u"K81RPG", R::Text},
-    {42, 4, u"", R::Computed},  // class teacher
-    {46, 4, u"K81S", R::WholeNumber, u"0000"},
-    {50, 4, u"K81SW", R::WholeNumber, u"0000"},
-    {54, 4, u"K81AL", R::WholeNumber, u"0000"},
-    {58, 4, u"K81ALW", R::WholeNumber, u"0000"},
-    {62, 1, u"K81ADKZ", R::TrimmedText},
-    {63, 1, u"", R::Computed, u"0"},  // half-year class
-});
-
-const RecordLayout kRecord82(QStringLiteral("82"), 45, {
-    {1, 2, u"", R::Constant, u"82"},
-    {3, 6, u"", R::SchoolNumber},
-    {9, 6, u"", R::Computed},   // class key
-    {15, 6, u"", R::Computed},  // origin school
-    {21, 3, u"K82SF", R::Text},
-    {24, 2, u"K82KART", R::Text},
-    {26, 4, u"K82GSEM", R::Text},
-    {30, 4, u"K82S", R::WholeNumber, u"0000"},
-    {34, 4, u"K82SW", R::WholeNumber, u"0000"},
-    {38, 4, u"K82AL", R::WholeNumber, u"0000"},
-    {42, 4, u"K82ALW", R::WholeNumber, u"0000"},
-});
-
-const RecordLayout kRecord83(QStringLiteral("83"), 25, {
-    {1, 2, u"", R::Constant, u"83"},
-    {3, 6, u"", R::SchoolNumber},
-    {9, 6, u"", R::Computed},  // class key
-    {15, 3, u"K83NAT", R::Text},
-    {18, 4, u"K83AL", R::WholeNumber, u"0000"},
-    {22, 4, u"K83ALW", R::WholeNumber, u"0000"},
-});
-
-const RecordLayout kRecord84(QStringLiteral("84"), 128, {
-    {1, 2, u"", R::Constant, u"84"},
-    {3, 6, u"", R::SchoolNumber},
-    {9, 4, u"K84S", R::WholeNumber, u"0000"},
-    {13, 4, u"K84SW", R::WholeNumber, u"0000"},
-    {17, 4, u"K84AL", R::WholeNumber, u"0000"},
-    {21, 4, u"K84ALW", R::WholeNumber, u"0000"},
-    {25, 4, u"K84BEH", R::WholeNumber, u"0000"},
-    {29, 4, u"K84BEHW", R::WholeNumber, u"0000"},
-    {33, 4, u"", R::Computed, u"0000"},  // evening classes of an adult-education college
-    {37, 4, u"", R::Computed, u"0000"},
-    {41, 4, u"", R::Computed, u"0000"},  // not at vocational colleges
-    {45, 4, u"", R::Computed, u"0000"},
-    {49, 4, u"K84X98", R::WholeNumber, u"0000"},
-    {53, 4, u"K84X98W", R::WholeNumber, u"0000"},
-    {57, 4, u"K84X99", R::WholeNumber, u"0000"},
-    {61, 4, u"K84X99W", R::WholeNumber, u"0000"},
-    {65, 4, u"K84GEMU", R::WholeNumber, u"0000"},
-    {69, 4, u"K84GEMUW", R::WholeNumber, u"0000"},
-    {73, 4, u"K84X101", R::WholeNumber, u"0000"},
-    {77, 4, u"K84X101W", R::WholeNumber, u"0000"},
-    {81, 4, u"K84X105", R::WholeNumber, u"0000"},
-    {85, 4, u"K84X105W", R::WholeNumber, u"0000"},
-    {89, 4, u"K84X107", R::WholeNumber, u"0000"},
-    {93, 4, u"K84X107W", R::WholeNumber, u"0000"},
-    {97, 4, u"K84X108", R::WholeNumber, u"0000"},
-    {101, 4, u"K84X108W", R::WholeNumber, u"0000"},
-    {105, 4, u"K84X109", R::WholeNumber, u"0000"},
-    {109, 4, u"K84X109W", R::WholeNumber, u"0000"},
-    {113, 4, u"K84X110", R::WholeNumber, u"0000"},
-    {117, 4, u"K84X110W", R::WholeNumber, u"0000"},
-    {121, 4, u"K84DIV", R::WholeNumber, u"0000"},
-    {125, 4, u"K84OAGR", R::WholeNumber, u"0000"},
-});
-
-const RecordLayout kRecord85(QStringLiteral("85"), 22, {
-    {1, 2, u"", R::Constant, u"85"},
-    {3, 6, u"", R::SchoolNumber},
-    {9, 6, u"", R::Computed},  // class key
-    {15, 4, u"K85BET", R::WholeNumber, u"0000"},
-    {19, 4, u"K85TR", R::WholeNumber, u"0000"},
-});
-
-const RecordLayout kRecord86(QStringLiteral("86"), 41, {
-    {1, 2, u"", R::Constant, u"86"},
-    {3, 6, u"", R::SchoolNumber},
-    {9, 6, u"", R::Computed},  // class key
-    {15, 6, u"K82SNR", R::Text},
-    {21, 3, u"K82SF", R::Text},
-    {24, 2, u"K82KART", R::Text},
-    {26, 4, u"K86OHNE", R::WholeNumber, u"0000"},
-    {30, 4, u"K866M", R::WholeNumber, u"0000"},
-    {34, 4, u"K8612M", R::WholeNumber, u"0000"},
-    {38, 4, u"K8618M", R::WholeNumber, u"0000"},
-});
-
-const RecordLayout kRecord87(QStringLiteral("87"), 19, {
-    {1, 2, u"", R::Constant, u"87"},
-    {3, 6, u"", R::SchoolNumber},
-    {9, 6, u"", R::Computed},  // class key
-    {15, 1, u"K87OF", R::Text},
-    {16, 4, u"K87BS", R::WholeNumber, u"0000"},
-});
-
-const RecordLayout kRecord88(QStringLiteral("88"), 13, {
-    {1, 2, u"", R::Constant, u"88"},
-    {3, 6, u"", R::SchoolNumber},
-    {9, 1, u"", R::Computed},            // address key
-    {10, 4, u"", R::Computed, u"0000"},  // pupils of the classes with it
-});
-
-const RecordLayout kRecord89(QStringLiteral("89"), 38, {
-    {1, 2, u"", R::Constant, u"89"},
-    {3, 6, u"", R::SchoolNumber},
-    {9, 5, u"K89AS", R::Computed, u"000.0"},
-    {14, 5, u"K89ASSBH", R::Computed, u"000.0"},
-    {19, 5, u"K89BTS", R::Computed, u"000.0"},
-    {24, 5, u"K89BTSSBH", R::Computed, u"000.0"},
-    {29, 5, u"K89BVS", R::Computed, u"000.0"},
-    {34, 5, u"K89BVSSBH", R::Computed, u"000.0"},
-});
 
 QString text(const char16_t* s)
 {
@@ -470,7 +338,7 @@ bool FillRecord89(RecordRow& row)
 
 const RecordWriterDef kClassWriters[] = {
     {
-        .layout = &kRecord81,
+        .layout = &layouts::Record81(),
         .statusText = u" Exportiere Klassendaten KLD323...",
         .offeredMenuItem = u"mnuBelegKLD",
         .listingHeader = true,
@@ -481,7 +349,7 @@ const RecordWriterDef kClassWriters[] = {
         .prepare = DeriveCategories,
     },
     {
-        .layout = &kRecord82,
+        .layout = &layouts::Record82(),
         .statusText = u" Exportiere Klassendaten KLD323...",
         .offeredMenuItem = u"mnuBelegKLD",
         .listingHeader = true,
@@ -492,7 +360,7 @@ const RecordWriterDef kClassWriters[] = {
         .prepare = AskOriginSchoolDelivered,
     },
     {
-        .layout = &kRecord83,
+        .layout = &layouts::Record83(),
         .statusText = u" Exportiere Klassendaten KLD323...",
         .listingHeader = true,
         .errorText = u"Fehler beim Schreiben der Klassendaten (Satzart 83): ",
@@ -501,7 +369,7 @@ const RecordWriterDef kClassWriters[] = {
         .listRow = ListRecord83,
     },
     {
-        .layout = &kRecord84,
+        .layout = &layouts::Record84(),
         .statusText = u" Exportiere Klassendaten KLD323...",
         .selection = u"SELECT * FROM Satz84 WHERE zSNR = ?;",
         .offeredMenuItem = u"mnuBelegKLD",
@@ -510,7 +378,7 @@ const RecordWriterDef kClassWriters[] = {
         .fillRow = FillRecord84,
     },
     {
-        .layout = &kRecord85,
+        .layout = &layouts::Record85(),
         .statusText = u" Exportiere Klassendaten Ausbildungsort...",
         .selection = u"SELECT * FROM Satz85 WHERE zSNR = ? ORDER BY K85XYKL, K85TK;",
         .listingHeader = true,
@@ -519,7 +387,7 @@ const RecordWriterDef kClassWriters[] = {
         .listRow = ListRecord85,
     },
     {
-        .layout = &kRecord86,
+        .layout = &layouts::Record86(),
         .statusText = u" Exportiere Klassendaten KLD323...",
         .selection = kRecord86Selection,
         .listingHeader = true,
@@ -528,7 +396,7 @@ const RecordWriterDef kClassWriters[] = {
         .listRow = ListRecord86,
     },
     {
-        .layout = &kRecord87,
+        .layout = &layouts::Record87(),
         .statusText = u" Exportiere Klassendaten KLD323...",
         .selection = kRecord87Selection,
         .listingHeader = true,
@@ -537,7 +405,7 @@ const RecordWriterDef kClassWriters[] = {
         .listRow = ListRecord87,
     },
     {
-        .layout = &kRecord88,
+        .layout = &layouts::Record88(),
         .statusText = u" Exportiere Schüler je Adresse...",
         .offeredMenuItem = u"mnuBelegKLD",
         .errorText = u"Fehler beim Schreiben der Lehrerdaten (Satzart 88):",
@@ -546,7 +414,7 @@ const RecordWriterDef kClassWriters[] = {
         .statusOnlyWithRows = true,
     },
     {
-        .layout = &kRecord89,
+        .layout = &layouts::Record89(),
         .statusText = u" Exportiere Klassendaten KLD323...",
         .selection = u"SELECT * FROM Satz89 WHERE zSNR = ?;",
         .offeredMenuItem = u"mnuBelegKLD",

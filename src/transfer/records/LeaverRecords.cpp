@@ -9,6 +9,7 @@
 #include "transfer/RecordFields.h"
 #include "transfer/RecordWriter.h"
 #include "transfer/TrackForSchoolFormMarker.h"
+#include "transfer/layouts/RecordLayouts.h"
 #include "transfer/records/RecordItems.h"
 
 #include <QVariantHash>
@@ -19,60 +20,16 @@ namespace transfer {
 
 namespace {
 
-using R = FieldRule;
-
-const RecordLayout kRecord51(QStringLiteral("51"), 184, {
-    {1, 2, u"", R::Constant, u"51"},
-    {3, 6, u"", R::SchoolNumber},
-    {9, 2, u"", R::Computed},   // grade, not at vocational colleges
-    {11, 1, u"", R::Computed},  // school-form marker, at WB only
-    {12, 3, u"V51SGL", R::Text},
-    {15, 5, u"V51FKNEU", R::Text},
-    {20, 2, u"", R::Computed},  // grade at vocational colleges
-    {22, 2, u"V51FSP", R::Text},
-    {24, 2, u"V51FSP2", R::Text},
-    {26, 1, u"V51SBH", R::YesNo, u"0"},
-    {27, 4, u"V5191", R::WholeNumber, u"0000"},
-    {31, 4, u"V5191W", R::WholeNumber, u"0000"},
-    {35, 4, u"V5192", R::WholeNumber, u"0000"},
-    {39, 4, u"V5192W", R::WholeNumber, u"0000"},
-    {43, 4, u"V5193", R::WholeNumber, u"0000"},
-    {47, 4, u"V5193W", R::WholeNumber, u"0000"},
-    {51, 4, u"V5194", R::WholeNumber, u"0000"},
-    {55, 4, u"V5194W", R::WholeNumber, u"0000"},
-    {59, 120, u"", R::Computed},  // remark on one line
-    {179, 1, u"V51BEST", R::Text, u"0"},
-    {180, 4, u"V51JAHR", R::TrimmedText},
-    {184, 1, u"", R::Computed, u"0"},  // from the office's default data
-});
-
-const RecordLayout kRecord54(QStringLiteral("54"), 43, {
-    {1, 2, u"", R::Constant, u"54"},
-    {3, 6, u"", R::SchoolNumber},
-    {9, 2, u"", R::Computed},
-    {11, 1, u"", R::Computed},
-    {12, 3, u"", R::Computed},  // track, at WB from the school-form marker
-    {15, 5, u"V51FKNEU", R::Text},
-    {20, 2, u"", R::Computed},
-    {22, 2, u"V51FSP", R::Text},
-    {24, 2, u"V51FSP2", R::Text},
-    {26, 1, u"V51SBH", R::YesNo, u"0"},
-    {27, 2, u"", R::Computed},  // kind of leaving, right-aligned
-    {29, 4, u"V54JAHRG", R::Text},
-    {33, 3, u"V54NAT", R::Text},
-    {36, 4, u"V5462", R::WholeNumber, u"0000"},
-    {40, 4, u"V5462W", R::WholeNumber, u"0000"},
-});
-
-// The grade and the school-form marker of the track's key.
-void SetTrackKey(RecordRow& row)
+// The grade and the school-form marker of the track's key, from the
+// columns of the record's table (V51JG and V51SFZ, or V54JG and V54SFZ).
+void SetTrackKey(RecordRow& row, const QString& gradeColumn, const QString& markerColumn)
 {
     const core::SchoolContext& school = row.run.app.school;
-    const QVariant grade = row.value(QStringLiteral("V51JG"));
+    const QVariant grade = row.value(gradeColumn);
     if (!platform::db::isNull(grade))
         row.buffer.Set(school.IsVocationalCollege ? 20 : 9, FieldText(grade));
     if (school.SchoolForm == u"WB") {
-        const QVariant marker = row.value(QStringLiteral("V51SFZ"));
+        const QVariant marker = row.value(markerColumn);
         if (!platform::db::isNull(marker))
             row.buffer.Set(11, FieldText(marker));
     }
@@ -95,7 +52,7 @@ QString Record51Selection(const core::App& app)
 
 bool FillRecord51(RecordRow& row)
 {
-    SetTrackKey(row);
+    SetTrackKey(row, QStringLiteral("V51JG"), QStringLiteral("V51SFZ"));
     QString remark = FieldText(row.value(QStringLiteral("V51MEMO")));
     remark.replace(u'\r', u' ').replace(u'\n', u' ');
     row.buffer.Set(59, remark);
@@ -124,9 +81,13 @@ QStringList ListRecord51(const RecordBuffer& b)
     };
 }
 
+// The key of a leaver row is its track's: the track's columns under the
+// names of the record's fields (V54JG, ...), whatever the leaver row keeps
+// of its own.
 QString Record54Selection(const core::App& app)
 {
-    return QStringLiteral("SELECT V51JG, V51SFZ, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SBH, V54AART, V54JAHRG, V54NAT, "
+    return QStringLiteral("SELECT V51JG AS V54JG, V51SFZ AS V54SFZ, V51SGL AS V54SGL, V51FKNEU AS V54FKNEU, "
+                          "V51FSP AS V54FSP, V51FSP2 AS V54FSP2, V51SBH AS V54SBH, V54AART, V54JAHRG, V54NAT, "
                           "V54AS, V5462, V5462W, V5463A, V5463AW FROM Satz51 INNER JOIN Satz54 ON Satz51.V51SatzID = "
                           "Satz54.V54Satz51ID WHERE Satz51.zSNR = ?")
            + TrackOrder(app, ", V54AART, V54JAHRG, V54NAT, V54AS");
@@ -134,13 +95,13 @@ QString Record54Selection(const core::App& app)
 
 bool FillRecord54(RecordRow& row)
 {
-    SetTrackKey(row);
-    const QVariant track = row.value(QStringLiteral("V51SGL"));
+    SetTrackKey(row, QStringLiteral("V54JG"), QStringLiteral("V54SFZ"));
+    const QVariant track = row.value(QStringLiteral("V54SGL"));
     if (!platform::db::isNull(track)) {
         row.buffer.Set(12, FieldText(track));
     } else if (row.run.app.school.IsAdultEducationCollege) {
         // The track of the school-form marker, read once per marker.
-        const QString marker = FieldText(row.value(QStringLiteral("V51SFZ")));
+        const QString marker = FieldText(row.value(QStringLiteral("V54SFZ")));
         QVariantHash tracks = row.run.WriterState.toHash();
         if (!tracks.contains(marker)) {
             tracks.insert(marker, TrackForSchoolFormMarker(row.run.app, marker));
@@ -167,7 +128,7 @@ QStringList ListRecord54(const RecordBuffer& b)
 
 const RecordWriterDef kLeaverWriters[] = {
     {
-        .layout = &kRecord51,
+        .layout = &layouts::Record51(),
         .statusText = u" Exportiere Schuldaten SCD012...",
         .listingHeader = true,
         .errorText = u"Fehler beim Schreiben der Schuldaten (Satzart 51): ",
@@ -176,7 +137,7 @@ const RecordWriterDef kLeaverWriters[] = {
         .listRow = ListRecord51,
     },
     {
-        .layout = &kRecord54,
+        .layout = &layouts::Record54(),
         .statusText = u" Exportiere Schuldaten SCD012...",
         .listingHeader = true,
         .errorText = u"Fehler beim Schreiben der Schuldaten (Satzart 54): ",

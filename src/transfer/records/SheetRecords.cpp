@@ -9,66 +9,13 @@
 #include "platform/db/JetValues.h"
 #include "transfer/RecordFields.h"
 #include "transfer/RecordWriter.h"
+#include "transfer/layouts/RecordLayouts.h"
 
 #include <span>
 
 namespace transfer {
 
 namespace {
-
-using R = FieldRule;
-
-const RecordLayout kRecord94(QStringLiteral("94"), 31, {
-    {1, 2, u"", R::Constant, u"94"},
-    {3, 6, u"", R::SchoolNumber},
-    {9, 6, u"", R::Computed},  // class key of the parent class
-    {15, 5, u"X94PLZ", R::Text},
-    {20, 2, u"", R::Computed},  // municipality key, split
-    {22, 6, u"", R::Computed},
-    {28, 4, u"X94S", R::WholeNumber, u"0000"},
-});
-
-const RecordLayout kRecord95(QStringLiteral("95"), 29, {
-    {1, 2, u"", R::Constant, u"95"},
-    {3, 6, u"", R::SchoolNumber},
-    {9, 6, u"", R::Computed},  // class key of the parent class
-    {15, 4, u"X95JAHR", R::Text, u"0000"},
-    {19, 3, u"X95NAT", R::Text},
-    {22, 4, u"X95S", R::WholeNumber, u"0000"},
-    {26, 4, u"X95SW", R::WholeNumber, u"0000"},
-});
-
-const RecordLayout kRecord96(QStringLiteral("96"), 26, {
-    {1, 2, u"", R::Constant, u"96"},
-    {3, 6, u"", R::SchoolNumber},
-    {9, 6, u"", R::Computed},  // class key
-    {15, 2, u"", R::Computed},  // municipality key, split
-    {17, 6, u"", R::Computed},
-    {23, 4, u"X96S", R::WholeNumber, u"0000"},
-});
-
-const RecordLayout kRecord97(QStringLiteral("97"), 33, {
-    {1, 2, u"", R::Constant, u"97"},
-    {3, 6, u"", R::SchoolNumber},
-    {9, 1, u"X97INT", R::Text, u"0"},
-    {10, 4, u"X97INTM", R::WholeNumber, u"0000"},
-    {14, 4, u"X97INTMB", R::WholeNumber, u"0000"},
-    {18, 4, u"X97INTW", R::WholeNumber, u"0000"},
-    {22, 4, u"X97INTWB", R::WholeNumber, u"0000"},
-    {26, 4, u"X97INTN", R::WholeNumber, u"0000"},
-    {30, 4, u"X97INTNB", R::WholeNumber, u"0000"},
-});
-
-const RecordLayout kRecord98(QStringLiteral("98"), 36, {
-    {1, 2, u"", R::Constant, u"98"},
-    {3, 6, u"", R::SchoolNumber},
-    {9, 6, u"", R::Computed},  // class key
-    {15, 6, u"X98XYKL", R::TrimmedText},
-    {21, 4, u"X98PER", R::WholeNumber, u"0000"},
-    {25, 4, u"X98ZG", R::WholeNumber, u"0000"},
-    {29, 4, u"X98SIE", R::WholeNumber, u"0000"},
-    {33, 4, u"X98NDVS", R::WholeNumber, u"0000"},
-});
 
 // The class key taken afresh from the parent class, whatever the row
 // stores; six blanks when the class is gone.
@@ -78,17 +25,15 @@ void SetParentClassKey(RecordRow& row)
     row.buffer.Set(9, FormatClassKeyField(key));
 }
 
-// A municipality key is split only when it has exactly eight characters.
+// A municipality key is written only when it has exactly eight characters.
 void SetMunicipalityKey(RecordRow& row, const QString& column, int position)
 {
     const QVariant v = row.value(column);
     if (platform::db::isNull(v))
         return;
     const QString key = FieldText(v);
-    if (key.size() != 8)
-        return;
-    row.buffer.Set(position, key.left(2));
-    row.buffer.Set(position + 2, key.right(6));
+    if (key.size() == 8)
+        row.buffer.Set(position, key);
 }
 
 // Residence and age rows follow their class at general schools, and a row
@@ -146,7 +91,7 @@ bool FillRecord98(RecordRow& row)
 
 const RecordWriterDef kSheetWriters[] = {
     {
-        .layout = &kRecord94,
+        .layout = &layouts::Record94(),
         .statusText = u" Exportiere Wohnorte...",
         .offeredMenuItem = u"mnuBelegWeitereSonderKLD",
         .errorText = u"Fehler beim Schreiben der Wohnorte (Satzart 94): ",
@@ -155,7 +100,7 @@ const RecordWriterDef kSheetWriters[] = {
         .fillRow = FillRecord94,
     },
     {
-        .layout = &kRecord95,
+        .layout = &layouts::Record95(),
         .statusText = u" Exportiere Altersstruktur...",
         .offeredMenuItem = u"mnuBelegWeitereAlter",
         .errorText = u"Fehler beim Schreiben der Altersstruktur (Satzart 95): ",
@@ -164,7 +109,7 @@ const RecordWriterDef kSheetWriters[] = {
         .fillRow = FillRecord95,
     },
     {
-        .layout = &kRecord96,
+        .layout = &layouts::Record96(),
         .statusText = u" Exportiere Ausbildungsorte...",
         .selection = u"SELECT * FROM Satz96 WHERE zSNR = ? ORDER BY X96XYKL, X96TK, X96AO;",
         .errorText = u"Fehler beim Schreiben der Ausbildungsorte (Satzart 96): ",
@@ -172,7 +117,7 @@ const RecordWriterDef kSheetWriters[] = {
         .fillRow = FillRecord96,
     },
     {
-        .layout = &kRecord97,
+        .layout = &layouts::Record97(),
         .statusText = u" Exportiere Internatsplätze...",
         .selection = u"SELECT * FROM Satz97 WHERE zSNR = ?;",
         .offeredMenuItem = u"mnuBelegWeitereInternat",
@@ -180,7 +125,7 @@ const RecordWriterDef kSheetWriters[] = {
         .policy = FailurePolicy::SkipFailingFields,
     },
     {
-        .layout = &kRecord98,
+        .layout = &layouts::Record98(),
         .statusText = u" Exportiere Zuwanderungsgeschichte...",
         .selection = u"SELECT * FROM Satz98 WHERE zSNR = ? ORDER BY X98SORT, X98KLAKX;",
         .offeredMenuItem = u"mnuBelegWeitereMigration",
