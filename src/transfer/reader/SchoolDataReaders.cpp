@@ -372,10 +372,9 @@ void ReadSatz43(ReaderCall& call, bool deleteFirst)
         if (!call.values.isVersion(kVersion730))
             return false;
         // A blank field leaves its stored count; a new row takes 0.
-        const auto& fields = kRecord43.fields;
-        for (int i = 0; i < fields.size(); ++i)
-            if (CutText(line, 9 + 4 * i, 4).trimmed().isEmpty())
-                row.set(ColumnName(fields[i].column), qint64(0), Merge::NewRowOnly);
+        for (const FieldDef& field : layouts::Record43().fields())
+            if (field.cut != Cut::Skipped && CutField(line, field).trimmed().isEmpty())
+                row.set(ColumnName(field.source), qint64(0), Merge::NewRowOnly);
         row.set(QStringLiteral("S43Version"), version);
         return true;
     });

@@ -1,0 +1,399 @@
+// The writer and the reader of each record type agree field for field: the
+// school's rows written to a record file and read back from it into the
+// emptied table come back with the values they had, in every column the
+// record type's layout names. The values are those a school stores; a column
+// the file does not carry as stored is named with its reason.
+#include "ReaderTestSupport.h"
+#include "SurveyRows.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
+#include "transfer/layouts/RecordLayouts.h"
+#include "transfer/reader/AbiturRecordReader.h"
+#include "transfer/reader/AddressRecordReader.h"
+#include "transfer/reader/ClassChildReaders.h"
+#include "transfer/reader/ClassRecordReader.h"
+#include "transfer/reader/LeaverRecordReaders.h"
+#include "transfer/reader/SchoolDataReaders.h"
+#include "transfer/reader/SchoolPartsReaders.h"
+#include "transfer/reader/SchoolRecordReader.h"
+#include "transfer/reader/SchoolSheetReaders.h"
+#include "transfer/reader/SchoolTotalsReader.h"
+#include "transfer/reader/SheetRecordReaders.h"
+#include "transfer/reader/TeacherRecordReaders.h"
+#include "transfer/reader/TeachingRecordReader.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace transfer::reader;
+using testing_support::Reader;
+
+enum class School { Primary, Gymnasium, Vocational, Waldorf };
+
+struct RoundTrip {
+    const char* type;
+    School school;
+    const char* table;
+    // The school's rows of the record type and of the parents they hang on
+    // ("?" the school number), the parents first.
+    QStringList rows;
+    Reader reader;
+    bool deleteFirst;
+    // The order the rows are compared in.
+    const char* order;
+    // Columns of the layout whose values the file does not carry as stored
+    // (the reason in a comment at the case).
+    QStringList notCarried;
+    // Rows of the school directory the writer asks for.
+    QStringList directoryRows;
+};
+
+// The columns the layout's fields hold, each once.
+QStringList LayoutColumns(const transfer::RecordLayout& layout)
+{
+    QStringList columns;
+    for (const transfer::FieldDef& field : layout.fields()) {
+        const QString column = QString::fromUtf16(field.source);
+        if (column.isEmpty() || column.compare(u"zSNR", Qt::CaseInsensitive) == 0
+            || columns.contains(column, Qt::CaseInsensitive))
+            continue;
+        columns.append(column);
+    }
+    return columns;
+}
+
+class RecordRoundTripTest : public testing_support::ReaderTest {
+public:
+    void asSchool(School school)
+    {
+        switch (school) {
+        case School::Primary: asPrimarySchoolOfCompound(); break;
+        case School::Gymnasium: asGymnasium(); break;
+        case School::Vocational: asVocationalCollege(); break;
+        case School::Waldorf: asWaldorfSchool(); break;
+        }
+    }
+
+    // The school's rows as texts: Null and blanks alike, as the fixed
+    // widths carry them; Yes/No columns as 1 or 0.
+    QStringList snapshot(const QString& table, const QStringList& columns, const QString& order)
+    {
+        QStringList out;
+        auto rs = t.app.db.SurveyDb->openRecordset(u"SELECT " + columns.join(u", ") + u" FROM " + table
+                                                       + u" WHERE zSNR = ? ORDER BY " + order,
+                                                   {t.app.school.CurrentSchoolNumber});
+        EXPECT_TRUE(rs.ok()) << table.toStdString();
+        if (!rs.ok())
+            return out;
+        platform::db::Recordset& r = *rs.value();
+        for (auto s = r.moveFirst(); s.ok() && !r.eof(); s = r.moveNext()) {
+            QStringList row;
+            for (int i = 0; i < columns.size(); ++i) {
+                const QVariant v = r.value(i);
+                QString text = platform::db::isNull(v) ? QString() : platform::db::toText(v).trimmed();
+                if (r.fieldType(i) == platform::db::FieldType::Boolean)
+                    text = platform::db::toBool(v) ? QStringLiteral("1") : QStringLiteral("0");
+                row.append(columns[i] + u'=' + text);
+            }
+            out.append(row.join(u" | "));
+        }
+        return out;
+    }
+};
+
+// The class rows the class sheets and detail records hang on.
+const QString kClasses = QStringLiteral(
+    "INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81TK, K81SGL, K81KART, K81JGT, K81S, K81SW, K81AL, K81ALW, "
+    "K81SORT, K81JG, K81P) VALUES (1, ?, '05A', '', 'A01', '01', '05', 20, 10, 1, 0, 1, '05', 'A'), "
+    "(2, ?, '05B', '01', 'A01', '01', '05', 12, 6, 0, 0, 2, '05', 'B')");
+const QString kVocationalClasses = QStringLiteral(
+    "INSERT INTO Satz81 (K81SatzID, zSNR, K81KLAK, K81TK, K81XYKL, K81SGL, K81KART, K81JGT, K81S, K81SW, K81AL, "
+    "K81ALW, K81SORT) VALUES (1, ?, '0001', 'A', 'FOS11', 'A01', '01', '11', 20, 10, 1, 0, 1), "
+    "(2, ?, '0002', 'B', 'HBFS', 'A04', '01', '12', 12, 6, 0, 0, 2)");
+const QString kTeacher = QStringLiteral(
+    "INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61LNAM, L61VNAM, L61TT, L61MM, L61JJ, L61MW, L61NAT, L61RV, "
+    "L61BA, L61AND, L61PS, L61EUNT, L61EUVD) VALUES (1, ?, 'MÜL', 'Müller-Lüdenscheidt', 'Anna Maria', '07', '03', "
+    "'1975', 'W', '000', 'E', '01', 'A', 25.5, 2.25, 1.5)");
+const QString kTracks = QStringLiteral(
+    "INSERT INTO Satz51 (V51SatzID, zSNR, V51JG, V51SFZ, V51SGL, V51FKNEU, V51FSP, V51FSP2, V51SBH, V5191, V5191W, "
+    "V5192, V5192W, V5193, V5193W, V5194, V5194W, V51MEMO, V51BEST, V51JAHR, V51VORGABE, V51SORT) VALUES "
+    "(1, ?, '10', ' ', 'A01', '10101', 'LE', 'SQ', 0, 3, 1, 2, 1, 4, 2, 1, 0, 'Abgänger der Klasse 10', '1', "
+    "'2025', 0, 1), "
+    "(2, ?, '09', ' ', 'A01', '20202', 'ES', 'KM', -1, 0, 0, 1, 0, 0, 0, 2, 1, 'Förderschule', '0', '2025', -1, 2)");
+
+// Every record type the program writes and reads by its layout. A reader
+// with a mode that replaces the school's rows reads in it, so that every
+// line is a row of its own as it was written.
+const RoundTrip kRoundTrips[] = {
+    {"01", School::Primary, "Satz01",
+     {QStringLiteral(
+         "INSERT INTO Satz01 (zSNR, B01SFN, B01SFKZ, B01RS, B01STAT, B01GTS, B01TART, B01TKUR, B01AB1, B01AB2, "
+         "B01AB3, B01STR, B01PLZ, B01ORT, B01TVOR, B01TNR, B01FVOR, B01FNR, B01URL, B01FSP, B01OGTS, "
+         "B01Betreuung, B01JVA, B01Bilingual, B01WADR, B01RPlusH, B01INTKON, B01KONKOP, B01TAL, B01REFPD) "
+         "VALUES (?, '02', 'G ', '051110', '1', '1', '01', 'GGS Am Park', 'Städtische Gemeinschafts-', "
+         "'grundschule', 'Am Park', 'Parkstraße 12', '40212', 'Düsseldorf', '0211', '8990011', '0211', '8990012', "
+         "'https://www.ggs-am-park.example', 'LE', '1', '2', 0, '1', '1', '0', '1', '2', '1', '1')")},
+     ReadSatz01, true, "zSNR",
+     // The official address is made of the school number and the mail
+     // domain, the hour model is the program's own, and the software's
+     // backup mark goes only to the delivery file, which the reader leaves.
+     {QStringLiteral("B01EMAIL"), QStringLiteral("B01MODEL"), QStringLiteral("B01BAKVQPC")}},
+    {"02", School::Gymnasium, "Satz02",
+     {QStringLiteral("INSERT INTO Satz02 (zSNR, B02MERKMAL, B02RS, B02STR, B02HNR, B02PLZ, B02ORT, B02SITZ, B02STA, "
+                     "B02ART, B02QUAL, B02KoRe, B02KoHo, B02VOR, B02VORDAT) VALUES "
+                     "(?, 'A', '05111000', 'Königsallee', '12', '40212', 'Düsseldorf', '1', '05', '1', 'Q', "
+                     "'254123', '5678123', 0, '2023'), "
+                     "(?, 'B', '05111000', 'Nebenstraße', '3a', '40213', 'Düsseldorf', '0', '05', '2', 'N', "
+                     "'254200', '5678200', 1, '2022')")},
+     ReadSatz02, true, "B02MERKMAL",
+     // The first year of a preset address is read in the department data
+     // and from the office's default data only.
+     {QStringLiteral("B02VORDAT")}},
+    {"03", School::Gymnasium, "Satz03",
+     {QStringLiteral("INSERT INTO Satz03 (zSNR, B03LfdNr, B03BELEG, B03KOMMENTAR) VALUES "
+                     "(?, '1', 'K81', 'Die Klasse 5c wurde geteilt.'), (?, '2', 'L61', 'Zwei Lehrkräfte in Elternzeit')")},
+     ReadSatz03, false, "B03LfdNr", {}},
+    {"05", School::Gymnasium, "Satz05",
+     {QStringLiteral("INSERT INTO Satz05 (zSNR, N05ANAME, N05ATNR, N05AEMAIL) VALUES "
+                     "(?, 'Jürgen Groß', '0211 8990011', 'j.gross@gymnasium-sued.example')")},
+     ReadSatz05, true, "N05ANAME", {}},
+    {"42", School::Vocational, "Satz42",
+     {QStringLiteral("INSERT INTO Satz42 (zSNR, S42SL, S42SGL, S42FSP, S4222, S4222W, S4223, S4223W, S4224, "
+                     "S4224W, S4225, S4225W, S4226, S4226W, S4227, S4227W, S4239, S4239W, S4250, S4250W, S4228, "
+                     "S4228W, S4229, S4229W, S4231, S4231W, S4235, S4235W, S4236, S4236W, S4237, S4237W, S4238, "
+                     "S4238W) VALUES (?, '061', '   ', 'LE', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, "
+                     "17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30)")},
+     ReadSatz42, true, "S42SL", {}},
+    {"43", School::Primary, "Satz43",
+     {QStringLiteral("INSERT INTO Satz43 (zSNR, S4341, S4341W, S4341A, S4341AW) VALUES (?, 3, 2, 1, 0)")},
+     ReadSatz43, true, "zSNR", {}},
+    {"51", School::Gymnasium, "Satz51", {kTracks}, ReadSatz51, true, "V51SatzID", {}},
+    {"54", School::Gymnasium, "Satz54",
+     {kTracks,
+      QStringLiteral("INSERT INTO Satz54 (zSNR, V54Satz51ID, V54JG, V54SFZ, V54SGL, V54FKNEU, V54FSP, V54FSP2, "
+                     "V54SBH, V54AART, V54JAHRG, V54NAT, V5462, V5462W) VALUES "
+                     "(?, 1, '10', ' ', 'A01', '10101', 'LE', 'SQ', 0, '3', '2009', '000', 2, 1), "
+                     "(?, 2, '09', ' ', 'A01', '20202', 'ES', 'KM', -1, '12', '2010', '163', 1, 0)")},
+     ReadSatz54, true, "V54JG, V54AART", {}},
+    {"61", School::Gymnasium, "Satz61", {kTeacher}, ReadSatz61, true, "L61LEHK", {}},
+    {"62", School::Gymnasium, "Satz62",
+     {kTeacher, QStringLiteral("INSERT INTO Satz62 (zSNR, L62Satz61ID, L62LEHK, L62LA) VALUES (?, 1, 'MÜL', 'GY')")},
+     ReadSatz62, true, "L62LA", {}},
+    {"63", School::Gymnasium, "Satz63",
+     {kTeacher, QStringLiteral("INSERT INTO Satz63 (zSNR, L63Satz61ID, L63LEHK, L63FR, L63FRQ) VALUES "
+                               "(?, 1, 'MÜL', 'D ', '1'), (?, 1, 'MÜL', 'E ', '2')")},
+     ReadSatz63, true, "L63FR", {}},
+    {"64", School::Gymnasium, "Satz64",
+     {kTeacher, QStringLiteral("INSERT INTO Satz64 (zSNR, L64Satz61ID, L64LEHK, L64LB, L64LBQ) VALUES "
+                               "(?, 1, 'MÜL', 'M ', '1')")},
+     ReadSatz64, true, "L64LB", {}},
+    {"65", School::Gymnasium, "Satz65",
+     {kTeacher, QStringLiteral("INSERT INTO Satz65 (zSNR, L65Satz61ID, L65LEHK, L65ES, L65EG) VALUES "
+                               "(?, 1, 'MÜL', 2.5, 'A1'), (?, 1, 'MÜL', 0.75, 'B20')")},
+     ReadSatz65, true, "L65EG", {}},
+    {"66", School::Gymnasium, "Satz66",
+     {kTeacher, QStringLiteral("INSERT INTO Satz66 (zSNR, L66Satz61ID, L66LEHK, L66VSTD, L66VG) VALUES "
+                               "(?, 1, 'MÜL', 1.5, 'C1')")},
+     ReadSatz66, true, "L66VG", {}},
+    {"67", School::Gymnasium, "Satz67",
+     {kTeacher, QStringLiteral("INSERT INTO Satz67 (zSNR, L67Satz61ID, L67LEHK, L67WSTD, L67WG) VALUES "
+                               "(?, 1, 'MÜL', 3, 'D2')")},
+     ReadSatz67, true, "L67WG", {}},
+    {"68", School::Gymnasium, "Satz68",
+     {kTeacher, QStringLiteral("INSERT INTO Satz68 (zSNR, L68Satz61ID, L68LEHK, L68STUFE, L68ESTD, aktiv) VALUES "
+                               "(?, 1, 'MÜL', 'S1', 12.5, -1), (?, 1, 'MÜL', 'S2', 8, -1)")},
+     ReadSatz68, true, "L68STUFE", {}},
+    {"81", School::Gymnasium, "Satz81",
+     {QStringLiteral("INSERT INTO Satz81 (zSNR, K81KLAK, K81TK, K81XYKL, K81SGL, K81FK, K81KART, K81JGT, K81OF, "
+                     "K81FSP, K81FSP2, K81SBH, K81BB, K81JVA, K81RPG, K81LEHK, K81S, K81SW, K81AL, K81ALW, K81ADKZ, "
+                     "K81VERHJ, K81SORT, K81JG, K81P) VALUES "
+                     "(?, '05A', '', '', 'A01', '', '01', '05', 'G', 'LE', 'ES', 0, '1', 0, '1', 'MÜL', 28, 14, 3, 1, "
+                     "'A', 0, 1, '05', 'A'), "
+                     "(?, '07B', '01', '', 'A01', '', '01', '07', 'G', '', '', -1, '2', 0, '', 'AB', 12, 5, 0, 0, "
+                     "'B', 0, 2, '07', 'B')")},
+     ReadSatz81, true, "K81KLAK, K81TK",
+     // The category is derived again from the class rows before they are
+     // written.
+     {QStringLiteral("K81BB")}},
+    {"71", School::Gymnasium, "Satz71",
+     {QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71UEFZ, U71JG, U71P, U71TK, U71XYKL, U71BG, U71AG, U71WST, "
+                     "U71FACH, U71LEHK, U71S, U71SW, U71BU, U71FREMD, U71KOPN) VALUES "
+                     "(?, '0001', '2', '11', 'a', '01', '11a01', 'GY', '01', 3, 'D', 'MÜL', 25, 12, 'E', 0, '001'), "
+                     "(?, '0002', '1', '12', 'c', '', '12c', 'GY', '02', 4, 'M', 'ABC', 20, 10, 'F', -1, '002')")},
+     ReadSatz71, true, "U71UENR, U71UEFZ",
+     // Bilingual teaching is written at other school forms than the
+     // reader takes it at.
+     {QStringLiteral("U71BU")}},
+    {"82", School::Gymnasium, "Satz82",
+     {kClasses,
+      QStringLiteral("INSERT INTO Satz82 (zSNR, K82Satz81ID, K82KLAKX, K82SNR, K82SF, K82KART, K82GSEM, K82S, K82SW, "
+                     "K82AL, K82ALW) VALUES (?, 1, '05A', '123456', 'G', '01', 'GY', 12, 6, 1, 0), "
+                     "(?, 2, '05B01', '654321', 'GE', '02', 'RS', 8, 4, 0, 0)")},
+     ReadSatz82, true, "K82KLAKX", {}},
+    {"83", School::Gymnasium, "Satz83",
+     {kClasses, QStringLiteral("INSERT INTO Satz83 (zSNR, K83Satz81ID, K83KLAKX, K83NAT, K83AL, K83ALW) VALUES "
+                               "(?, 1, '05A', '163', 1, 0), (?, 2, '05B01', '475', 2, 1)")},
+     ReadSatz83, true, "K83KLAKX", {}},
+    {"84", School::Gymnasium, "Satz84",
+     {QStringLiteral("INSERT INTO Satz84 (zSNR, K84S, K84SW, K84AL, K84ALW, K84BEH, K84BEHW, K84X95, K84X95W, "
+                     "K84X96, K84X96W, K84X98, K84X98W, K84X99, K84X99W, K84GEMU, K84GEMUW, K84X101, K84X101W, "
+                     "K84X105, K84X105W, K84X107, K84X107W, K84X108, K84X108W, K84X109, K84X109W, K84X110, "
+                     "K84X110W, K84DIV, K84OAGR) VALUES (?, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, "
+                     "17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30)")},
+     ReadSatz84, false, "zSNR",
+     // A line merged into the school's totals adds only the counts from
+     // K84X99 on (but for K84GEMU and K84X101); the others the school's
+     // kind empties or sets to 0. The replacing mode cuts lines of its own
+     // layout.
+     {QStringLiteral("K84S"), QStringLiteral("K84SW"), QStringLiteral("K84AL"), QStringLiteral("K84ALW"),
+      QStringLiteral("K84BEH"), QStringLiteral("K84BEHW"), QStringLiteral("K84X95"), QStringLiteral("K84X95W"),
+      QStringLiteral("K84X96"), QStringLiteral("K84X96W"), QStringLiteral("K84X98"), QStringLiteral("K84X98W"),
+      QStringLiteral("K84GEMU"), QStringLiteral("K84GEMUW"), QStringLiteral("K84X101"), QStringLiteral("K84X101W")}},
+    {"85", School::Vocational, "Satz85",
+     {kVocationalClasses, QStringLiteral("INSERT INTO Satz85 (zSNR, K85Satz81ID, K85KLAKX, K85TK, K85XYKL, K85BET, "
+                                         "K85TR) VALUES (?, 1, '0001A', 'A', 'FOS11', 3, 1), "
+                                         "(?, 2, '0002B', 'B', 'HBFS', 0, 4)")},
+     ReadSatz85, true, "K85KLAKX", {}},
+    {"86", School::Vocational, "Satz82",
+     {kVocationalClasses,
+      QStringLiteral("INSERT INTO Satz82 (zSNR, K82Satz81ID, K82KLAKX, K82TK, K82XYKL, K82SNR, K82SF, K82KART, K82S, "
+                     "K82SW, K82AL, K82ALW, K86OHNE, K866M, K8612M, K8618M) VALUES "
+                     "(?, 1, '0001A', 'A', 'FOS11', '123456', 'B07', '02', 12, 5, 0, 0, 4, 3, 2, 1), "
+                     "(?, 2, '0002B', 'B', 'HBFS', '654321', 'C01', '01', 10, 3, 1, 0, 1, 2, 3, 4)")},
+     ReadSatz86, false, "K82KLAKX", {}},
+    {"87", School::Gymnasium, "Satz87",
+     {kClasses, QStringLiteral("INSERT INTO Satz87 (zSNR, K87Satz81ID, K87KLAKX, K87OF, K87BS) VALUES "
+                               "(?, 1, '05A', 'G', 6), (?, 2, '05B01', 'O', 2)")},
+     ReadSatz87, true, "K87KLAKX", {}},
+    {"88", School::Gymnasium, "Satz88",
+     {kClasses, QStringLiteral("UPDATE Satz81 SET K81ADKZ = 'A' WHERE zSNR = ?"),
+      QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ, K88S) VALUES (?, 'A', 32)")},
+     ReadSatz88, true, "K88ADKZ", {}},
+    // A Waldorf school listed with the hospital-school form.
+    {"89", School::Waldorf, "Satz89",
+     {QStringLiteral("INSERT INTO Satz89 (zSNR, K89AS, K89ASSBH, K89BTS, K89BTSSBH, K89BVS, K89BVSSBH) VALUES "
+                     "(?, 12.5, 3, 40.5, 7, 2, 0.5)")},
+     ReadSatz89, true, "zSNR", {}, {QStringLiteral("INSERT INTO WeitereSF (SNR, FSP) VALUES (?, 'KR')")}},
+    {"90", School::Gymnasium, "Satz90",
+     {QStringLiteral("INSERT INTO Satz90 (zSNR, X90DFKGR, X90DFKTI, X90DFKTNZ, X90DFGGR, X90DFGTI, X90DFGTNZ, "
+                     "X90IFKGR, X90IFKTI, X90FFMGR, X90FFMTI, X90FFFGR, X90FFFTI, X90ADSGR, X90ADSTI, X90ADSTNZ, "
+                     "X90AAVGR, X90AAVTI, X90AAVTNZ, X90BGR, X90BTI, X90BTNZ, X90CGR, X90CTI, X90CTNZ, X90DGR, "
+                     "X90DTI, X90DTNZ, X90EGR, X90ETI, X90ETNZ, X90BF) VALUES (?, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, "
+                     "12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, -1)")},
+     ReadSatz90, true, "zSNR", {}},
+    {"93", School::Gymnasium, "Satz93",
+     {QStringLiteral("INSERT INTO Satz93 (zSNR, X93SLN, X93JG, X93BKZ, X93SGL, X93FK, X93ABGART, X93GEB, X93MW, "
+                     "X93F1, X93F1A, X93F1T, X93F2, X93F2A, X93F2T, X93F3, X93F3A, X93F3T, X93F4, X93F4A, X93F4T, "
+                     "X93NOTE, X93NAT, X93STAT, X93MEMO) VALUES "
+                     "(?, '00001', 'Q2', '1', 'GY9', '', 'AH', '2006', 'W', 'D', '1', 'S', 'M', '2', 'S', 'GE', "
+                     "'3', 'M', 'BI', '4', 'M', '2,3', '163', '1', 'bestanden')")},
+     ReadSatz93, true, "X93SLN", {}},
+    {"94", School::Gymnasium, "Satz94",
+     {kClasses, QStringLiteral("INSERT INTO Satz94 (zSNR, X94Satz81ID, X94KLAKX, X94PLZ, X94GMKZ, X94S) VALUES "
+                               "(?, 1, '05A', '40212', '05111000', 15), (?, 2, '05B01', '40667', '05162024', 4)")},
+     ReadSatz94, true, "X94KLAKX", {}},
+    {"95", School::Gymnasium, "Satz95",
+     {kClasses, QStringLiteral("INSERT INTO Satz95 (zSNR, X95Satz81ID, X95KLAKX, X95JAHR, X95NAT, X95S, X95SW) VALUES "
+                               "(?, 1, '05A', '2014', '000', 18, 9), (?, 2, '05B01', '2013', '163', 2, 1)")},
+     ReadSatz95, true, "X95KLAKX", {}},
+    {"96", School::Vocational, "Satz96",
+     {kVocationalClasses, QStringLiteral("INSERT INTO Satz96 (zSNR, X96Satz81ID, X96KLAKX, X96TK, X96XYKL, X96GMKZ, "
+                                         "X96S) VALUES (?, 1, '0001A', 'A', 'FOS11', '05111000', 12), "
+                                         "(?, 2, '0002B', 'B', 'HBFS', '05162024', 3)")},
+     ReadSatz96, true, "X96KLAKX", {}},
+    {"97", School::Gymnasium, "Satz97",
+     {QStringLiteral("INSERT INTO Satz97 (zSNR, X97INT, X97INTM, X97INTMB, X97INTW, X97INTWB, X97INTN, X97INTNB) "
+                     "VALUES (?, '3', 12, 10, 8, 6, 4, 2)")},
+     ReadSatz97, true, "zSNR", {}},
+    {"98", School::Gymnasium, "Satz98",
+     {kClasses, QStringLiteral("INSERT INTO Satz98 (zSNR, X98Satz81ID, X98KLAKX, X98XYKL, X98PER, X98ZG, X98SIE, "
+                               "X98NDVS, X98SORT) VALUES (?, 1, '05A', '', 20, 5, 3, 2, 1), "
+                               "(?, 2, '05B01', '', 12, 2, 1, 0, 2)")},
+     ReadSatz98, true, "X98KLAKX", {}},
+};
+
+class RecordRoundTrip : public RecordRoundTripTest, public ::testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(RecordRoundTrip, TheSchoolsRowsComeBackFieldForField)
+{
+    const RoundTrip& c = GetParam();
+    asSchool(c.school);
+    const QString school = t.app.school.CurrentSchoolNumber;
+    for (const QString& rows : c.rows)
+        testing_support::surveyRows(t, rows, QVariantList(rows.count(u'?'), school));
+    for (const QString& row : c.directoryRows)
+        t.directory(row, QVariantList(row.count(u'?'), school));
+    const transfer::RecordLayout* layout = transfer::layouts::Find(QString::fromLatin1(c.type));
+    ASSERT_NE(layout, nullptr);
+    QStringList columns = LayoutColumns(*layout);
+    for (const QString& column : c.notCarried)
+        columns.removeAll(column);
+    const QString table = QString::fromLatin1(c.table);
+    const QStringList before = snapshot(table, columns, QString::fromLatin1(c.order));
+    ASSERT_FALSE(before.isEmpty());
+
+    const QStringList lines = writeOne(testing_support::writerOf(c.type));
+    ASSERT_EQ(lines.size(), before.size());
+    t.survey(u"DELETE FROM " + table + u" WHERE zSNR = ?", {school});
+    // The school works in the hour model, and the file carries its hours in
+    // it, as its record 01 declares.
+    t.app.school.MinutesPerUnit = 45;
+    values.FileMinutesPerUnit = 45;
+    read(c.reader, QStringLiteral("V730"), lines, c.deleteFirst);
+
+    EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
+    EXPECT_EQ(snapshot(table, columns, QString::fromLatin1(c.order)), before) << lines.join(u'\n').toStdString();
+}
+
+// Record 04 goes to the school directory's further school forms, record 20
+// to the import log of the form it names; both come back from there.
+TEST_F(RecordRoundTripTest, FocusesAndTheImportLogComeBackWhereTheirReadersPutThem)
+{
+    asGymnasium();
+    const QString school = t.app.school.CurrentSchoolNumber;
+    t.directory(QStringLiteral("DELETE FROM WeitereSF WHERE SNR = ?"), {school});
+    testing_support::surveyRows(t, QStringLiteral("INSERT INTO Satz04 (zSNR, B04GL, B04FSP) VALUES (?, 'B01', 'LE'), "
+                                                  "(?, 'A02', 'ES')"),
+                                {school, school});
+    testing_support::surveyRows(t, QStringLiteral("INSERT INTO Satz20 (zSNR, I20BELEG, I20SVS, I20SVSVR, I20IDAT, "
+                                                  "I20IUHR) VALUES (?, 'KLD', 'Schulverwaltung', '5.1', '011226', "
+                                                  "'0915'), (?, 'KLD', 'Schulverwaltung', '5.2', '021226', '1030')"),
+                                {school, school});
+    const QStringList focuses = snapshot(QStringLiteral("Satz04"), {QStringLiteral("B04GL"), QStringLiteral("B04FSP")},
+                                         QStringLiteral("B04GL"));
+    const QStringList log = snapshot(QStringLiteral("Satz20"), LayoutColumns(transfer::layouts::Record20()),
+                                     QStringLiteral("I20SVSVR"));
+    ASSERT_EQ(log.size(), 2);
+
+    QStringList lines = writeOne(testing_support::writerOf("04"));
+    lines += writeOne(testing_support::writerOf("20"));
+    t.survey(QStringLiteral("DELETE FROM Satz20 WHERE zSNR = ?"), {school});
+    read(ReadSatz04, QStringLiteral("V730"), lines);
+    values.FileVersionCode = QStringLiteral("V730");
+    const RecordFileText text(lines);
+    ReaderCall call{t.app, text, values};
+    ReadSatz20(call, QStringLiteral("KLD"));
+
+    EXPECT_TRUE(rejected.isEmpty()) << rejected.join(u'\n').toStdString();
+    QStringList directory;
+    for (const QString& row : testing_support::RowTexts(*t.app.db.SchoolDirectoryDb,
+                                                        QStringLiteral("SELECT SGL, FSP FROM WeitereSF WHERE SNR = ? "
+                                                                       "ORDER BY SGL"),
+                                                        {school}, 2)) {
+        const QStringList parts = row.split(u'|');
+        directory.append(u"B04GL=" + parts[0] + u" | B04FSP=" + parts[1]);
+    }
+    EXPECT_EQ(directory, focuses);
+    EXPECT_EQ(snapshot(QStringLiteral("Satz20"), LayoutColumns(transfer::layouts::Record20()), QStringLiteral("I20SVSVR")),
+              log);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRecordType, RecordRoundTrip, ::testing::ValuesIn(kRoundTrips),
+                         [](const ::testing::TestParamInfo<RoundTrip>& info) {
+                             return std::string("Record") + info.param.type;
+                         });
+
+}  // namespace
