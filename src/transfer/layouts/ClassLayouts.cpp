@@ -3,15 +3,9 @@
 // key and the hospital-school sheet.
 #include "transfer/layouts/RecordLayouts.h"
 
+#include "transfer/layouts/LayoutRows.h"
+
 namespace transfer::layouts {
-
-namespace {
-
-using R = FieldRule;
-using C = Cut;
-using M = Merge;
-
-}  // namespace
 
 // The class readers take most texts as cut and apply their rules to them.
 const RecordLayout& Record81()
@@ -34,10 +28,10 @@ const RecordLayout& Record81()
         {40, 1, u"K81JVA", R::Computed, u"0", C::AsCut},  // class in a prison
         {41, 1, u"K81RPG", R::Text, u"", C::Trimmed},
         {42, 4, u"K81LEHK", R::Computed, u"", C::Upper},  // class teacher
-        {46, 4, u"K81S", R::WholeNumber, u"0000", C::Val, M::Add},
-        {50, 4, u"K81SW", R::WholeNumber, u"0000", C::Val, M::Add},
-        {54, 4, u"K81AL", R::WholeNumber, u"0000", C::Val, M::Add},
-        {58, 4, u"K81ALW", R::WholeNumber, u"0000", C::Val, M::Add},
+        Count(46, u"K81S"),
+        Count(50, u"K81SW"),
+        Count(54, u"K81AL"),
+        Count(58, u"K81ALW"),
         {62, 1, u"K81ADKZ", R::TrimmedText, u"", C::Trimmed},
         {63, 1, u"K81VERHJ", R::Computed, u"0", C::AsCut},  // half-year class
     });
@@ -56,10 +50,10 @@ const RecordLayout& Record82()
         {21, 3, u"K82SF", R::Text, u"", C::AsCut},
         {24, 2, u"K82KART", R::Text, u"", C::AsCut},
         {26, 4, u"K82GSEM", R::Text, u"", C::AsCut},
-        {30, 4, u"K82S", R::WholeNumber, u"0000", C::Val, M::Add},
-        {34, 4, u"K82SW", R::WholeNumber, u"0000", C::Val, M::Add},
-        {38, 4, u"K82AL", R::WholeNumber, u"0000", C::Val, M::Add},
-        {42, 4, u"K82ALW", R::WholeNumber, u"0000", C::Val, M::Add},
+        Count(30, u"K82S"),
+        Count(34, u"K82SW"),
+        Count(38, u"K82AL"),
+        Count(42, u"K82ALW"),
     });
     return layout;
 }
@@ -71,8 +65,8 @@ const RecordLayout& Record83()
         {3, 6, u"", R::SchoolNumber},
         {9, 6, u"K83KLAKX", R::Computed},
         {15, 3, u"K83NAT", R::Text, u"", C::AsCut},
-        {18, 4, u"K83AL", R::WholeNumber, u"0000", C::Val, M::Add},
-        {22, 4, u"K83ALW", R::WholeNumber, u"0000", C::Val, M::Add},
+        Count(18, u"K83AL"),
+        Count(22, u"K83ALW"),
     });
     return layout;
 }
@@ -84,36 +78,36 @@ const RecordLayout& Record84()
     static const RecordLayout layout(QStringLiteral("84"), 128, {
         {1, 2, u"", R::Constant, u"84"},
         {3, 6, u"", R::SchoolNumber},
-        {9, 4, u"K84S", R::WholeNumber, u"0000"},
-        {13, 4, u"K84SW", R::WholeNumber, u"0000"},
-        {17, 4, u"K84AL", R::WholeNumber, u"0000"},
-        {21, 4, u"K84ALW", R::WholeNumber, u"0000"},
-        {25, 4, u"K84BEH", R::WholeNumber, u"0000"},
-        {29, 4, u"K84BEHW", R::WholeNumber, u"0000"},
+        UnreadCount(9, u"K84S"),
+        UnreadCount(13, u"K84SW"),
+        UnreadCount(17, u"K84AL"),
+        UnreadCount(21, u"K84ALW"),
+        UnreadCount(25, u"K84BEH"),
+        UnreadCount(29, u"K84BEHW"),
         {33, 4, u"K84X95", R::Computed, u"0000"},  // evening classes of an adult-education college
         {37, 4, u"K84X95W", R::Computed, u"0000"},
         {41, 4, u"K84X96", R::Computed, u"0000"},  // not at vocational colleges
         {45, 4, u"K84X96W", R::Computed, u"0000"},
-        {49, 4, u"K84X98", R::WholeNumber, u"0000"},
-        {53, 4, u"K84X98W", R::WholeNumber, u"0000"},
-        {57, 4, u"K84X99", R::WholeNumber, u"0000", C::Val, M::Add},
-        {61, 4, u"K84X99W", R::WholeNumber, u"0000", C::Val, M::Add},
-        {65, 4, u"K84GEMU", R::WholeNumber, u"0000"},
-        {69, 4, u"K84GEMUW", R::WholeNumber, u"0000"},
-        {73, 4, u"K84X101", R::WholeNumber, u"0000"},
-        {77, 4, u"K84X101W", R::WholeNumber, u"0000"},
-        {81, 4, u"K84X105", R::WholeNumber, u"0000", C::Val, M::Add},
-        {85, 4, u"K84X105W", R::WholeNumber, u"0000", C::Val, M::Add},
-        {89, 4, u"K84X107", R::WholeNumber, u"0000", C::Val, M::Add},
-        {93, 4, u"K84X107W", R::WholeNumber, u"0000", C::Val, M::Add},
-        {97, 4, u"K84X108", R::WholeNumber, u"0000", C::Val, M::Add},
-        {101, 4, u"K84X108W", R::WholeNumber, u"0000", C::Val, M::Add},
-        {105, 4, u"K84X109", R::WholeNumber, u"0000", C::Val, M::Add},
-        {109, 4, u"K84X109W", R::WholeNumber, u"0000", C::Val, M::Add},
-        {113, 4, u"K84X110", R::WholeNumber, u"0000", C::Val, M::Add},
-        {117, 4, u"K84X110W", R::WholeNumber, u"0000", C::Val, M::Add},
-        {121, 4, u"K84DIV", R::WholeNumber, u"0000", C::Val, M::Add},
-        {125, 4, u"K84OAGR", R::WholeNumber, u"0000", C::Val, M::Add},
+        UnreadCount(49, u"K84X98"),
+        UnreadCount(53, u"K84X98W"),
+        Count(57, u"K84X99"),
+        Count(61, u"K84X99W"),
+        UnreadCount(65, u"K84GEMU"),
+        UnreadCount(69, u"K84GEMUW"),
+        UnreadCount(73, u"K84X101"),
+        UnreadCount(77, u"K84X101W"),
+        Count(81, u"K84X105"),
+        Count(85, u"K84X105W"),
+        Count(89, u"K84X107"),
+        Count(93, u"K84X107W"),
+        Count(97, u"K84X108"),
+        Count(101, u"K84X108W"),
+        Count(105, u"K84X109"),
+        Count(109, u"K84X109W"),
+        Count(113, u"K84X110"),
+        Count(117, u"K84X110W"),
+        Count(121, u"K84DIV"),
+        Count(125, u"K84OAGR"),
     });
     return layout;
 }
@@ -124,8 +118,8 @@ const RecordLayout& Record85()
         {1, 2, u"", R::Constant, u"85"},
         {3, 6, u"", R::SchoolNumber},
         {9, 6, u"K85KLAKX", R::Computed},
-        {15, 4, u"K85BET", R::WholeNumber, u"0000", C::Val, M::Add},
-        {19, 4, u"K85TR", R::WholeNumber, u"0000", C::Val, M::Add},
+        Count(15, u"K85BET"),
+        Count(19, u"K85TR"),
     });
     return layout;
 }
@@ -140,10 +134,10 @@ const RecordLayout& Record86()
         {15, 6, u"K82SNR", R::Text, u"", C::Trimmed, M::NewRowOnly},
         {21, 3, u"K82SF", R::Text, u"", C::Trimmed, M::NewRowOnly},
         {24, 2, u"K82KART", R::Text, u"", C::Trimmed, M::NewRowOnly},
-        {26, 4, u"K86OHNE", R::WholeNumber, u"0000", C::Val, M::Add},
-        {30, 4, u"K866M", R::WholeNumber, u"0000", C::Val, M::Add},
-        {34, 4, u"K8612M", R::WholeNumber, u"0000", C::Val, M::Add},
-        {38, 4, u"K8618M", R::WholeNumber, u"0000", C::Val, M::Add},
+        Count(26, u"K86OHNE"),
+        Count(30, u"K866M"),
+        Count(34, u"K8612M"),
+        Count(38, u"K8618M"),
     });
     return layout;
 }
@@ -155,7 +149,7 @@ const RecordLayout& Record87()
         {3, 6, u"", R::SchoolNumber},
         {9, 6, u"K87KLAKX", R::Computed},
         {15, 1, u"K87OF", R::Text, u"", C::AsCut},
-        {16, 4, u"K87BS", R::WholeNumber, u"0000", C::Val, M::Add},
+        Count(16, u"K87BS"),
     });
     return layout;
 }

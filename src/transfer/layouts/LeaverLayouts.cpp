@@ -4,16 +4,9 @@
 // track.
 #include "transfer/layouts/RecordLayouts.h"
 
+#include "transfer/layouts/LayoutRows.h"
+
 namespace transfer::layouts {
-
-namespace {
-
-using R = FieldRule;
-using C = Cut;
-using M = Merge;
-using D = DefaultRule;
-
-}  // namespace
 
 // Also a record of the office's default data. The grade stands at 9-10, at
 // vocational colleges at 20-21. The reader takes the remark, the
@@ -31,10 +24,10 @@ const RecordLayout& Record51()
         {22, 2, u"V51FSP", R::Text, u"", C::Trimmed, M::Set, D::Trimmed},
         {24, 2, u"V51FSP2", R::Text, u"", C::Trimmed, M::Set, D::Trimmed},
         {26, 1, u"V51SBH", R::YesNo, u"0", C::AsCut, M::Set, D::TrueIfOne},
-        {27, 4, u"V5191", R::WholeNumber, u"0000", C::Val, M::Add},
-        {31, 4, u"V5191W", R::WholeNumber, u"0000", C::Val, M::Add},
-        {35, 4, u"V5192", R::WholeNumber, u"0000", C::Val, M::Add},
-        {39, 4, u"V5192W", R::WholeNumber, u"0000", C::Val, M::Add},
+        Count(27, u"V5191"),
+        Count(31, u"V5191W"),
+        Count(35, u"V5192"),
+        Count(39, u"V5192W"),
         {43, 4, u"V5193", R::WholeNumber, u"0000", C::Val, M::Add, D::Number},
         {47, 4, u"V5193W", R::WholeNumber, u"0000", C::Val, M::Add, D::Number},
         {51, 4, u"V5194", R::WholeNumber, u"0000", C::Val, M::Add, D::Number},
@@ -65,8 +58,8 @@ const RecordLayout& Record54()
         {27, 2, u"V54AART", R::Computed, u"", C::Trimmed},  // kind of leaving, right-aligned
         {29, 4, u"V54JAHRG", R::Text, u"", C::AsCut},
         {33, 3, u"V54NAT", R::Text, u"", C::Trimmed},
-        {36, 4, u"V5462", R::WholeNumber, u"0000", C::Val},
-        {40, 4, u"V5462W", R::WholeNumber, u"0000", C::Val},
+        Count(36, u"V5462", M::Set),
+        Count(40, u"V5462W", M::Set),
     });
     return layout;
 }

@@ -2,15 +2,9 @@
 // entrants.
 #include "transfer/layouts/RecordLayouts.h"
 
+#include "transfer/layouts/LayoutRows.h"
+
 namespace transfer::layouts {
-
-namespace {
-
-using R = FieldRule;
-using C = Cut;
-using M = Merge;
-
-}  // namespace
 
 // The key fields are set by the school's kind; the reader forms the key of
 // a line from them by the same kinds. The counts follow in the table's
@@ -24,32 +18,32 @@ const RecordLayout& Record42()
         {11, 3, u"S42SGL", R::Computed},  // track, or the level of a vocational college
         {14, 1, u"S42FSP", R::Computed},  // the focus of a Waldorf school
         {15, 2, u"S42FSP", R::Computed},  // support focus
-        {17, 4, u"S4222", R::WholeNumber, u"0000", C::Val, M::Add},
-        {21, 4, u"S4222W", R::WholeNumber, u"0000", C::Val, M::Add},
-        {25, 4, u"S4223", R::WholeNumber, u"0000", C::Val, M::Add},
-        {29, 4, u"S4223W", R::WholeNumber, u"0000", C::Val, M::Add},
-        {33, 4, u"S4224", R::WholeNumber, u"0000", C::Val, M::Add},
-        {37, 4, u"S4224W", R::WholeNumber, u"0000", C::Val, M::Add},
-        {41, 4, u"S4225", R::WholeNumber, u"0000", C::Val, M::Add},
-        {45, 4, u"S4225W", R::WholeNumber, u"0000", C::Val, M::Add},
-        {49, 4, u"S4226", R::WholeNumber, u"0000", C::Val, M::Add},
-        {53, 4, u"S4226W", R::WholeNumber, u"0000", C::Val, M::Add},
-        {57, 4, u"S4227", R::WholeNumber, u"0000", C::Val, M::Add},
-        {61, 4, u"S4227W", R::WholeNumber, u"0000", C::Val, M::Add},
-        {65, 4, u"S4239", R::WholeNumber, u"0000", C::Val, M::Add},
-        {69, 4, u"S4239W", R::WholeNumber, u"0000", C::Val, M::Add},
-        {73, 4, u"S4250", R::WholeNumber, u"0000", C::Val, M::Add},
-        {77, 4, u"S4250W", R::WholeNumber, u"0000", C::Val, M::Add},
-        {81, 4, u"S4228", R::WholeNumber, u"0000", C::Val, M::Add},
-        {85, 4, u"S4228W", R::WholeNumber, u"0000", C::Val, M::Add},
-        {89, 4, u"S4229", R::WholeNumber, u"0000", C::Val, M::Add},
-        {93, 4, u"S4229W", R::WholeNumber, u"0000", C::Val, M::Add},
-        {97, 4, u"S4231", R::WholeNumber, u"0000", C::Val, M::Add},
-        {101, 4, u"S4231W", R::WholeNumber, u"0000", C::Val, M::Add},
-        {105, 4, u"S4235", R::WholeNumber, u"0000", C::Val, M::Add},
-        {109, 4, u"S4235W", R::WholeNumber, u"0000", C::Val, M::Add},
-        {113, 4, u"S4236", R::WholeNumber, u"0000", C::Val, M::Add},
-        {117, 4, u"S4236W", R::WholeNumber, u"0000", C::Val, M::Add},
+        Count(17, u"S4222"),
+        Count(21, u"S4222W"),
+        Count(25, u"S4223"),
+        Count(29, u"S4223W"),
+        Count(33, u"S4224"),
+        Count(37, u"S4224W"),
+        Count(41, u"S4225"),
+        Count(45, u"S4225W"),
+        Count(49, u"S4226"),
+        Count(53, u"S4226W"),
+        Count(57, u"S4227"),
+        Count(61, u"S4227W"),
+        Count(65, u"S4239"),
+        Count(69, u"S4239W"),
+        Count(73, u"S4250"),
+        Count(77, u"S4250W"),
+        Count(81, u"S4228"),
+        Count(85, u"S4228W"),
+        Count(89, u"S4229"),
+        Count(93, u"S4229W"),
+        Count(97, u"S4231"),
+        Count(101, u"S4231W"),
+        Count(105, u"S4235"),
+        Count(109, u"S4235W"),
+        Count(113, u"S4236"),
+        Count(117, u"S4236W"),
         // Counted at vocational colleges only.
         {121, 4, u"S4237", R::Computed, u"0000", C::Val, M::Add},
         {125, 4, u"S4237W", R::Computed, u"0000", C::Val, M::Add},

@@ -2,15 +2,9 @@
 // approved support focuses, contact person and import log.
 #include "transfer/layouts/RecordLayouts.h"
 
+#include "transfer/layouts/LayoutRows.h"
+
 namespace transfer::layouts {
-
-namespace {
-
-using R = FieldRule;
-using C = Cut;
-using D = DefaultRule;
-
-}  // namespace
 
 // The master record the readers take mostly as cut; a merged line takes
 // only the addresses and the hour model.

@@ -3,15 +3,9 @@
 // structure, training places, boarding places and migration history.
 #include "transfer/layouts/RecordLayouts.h"
 
+#include "transfer/layouts/LayoutRows.h"
+
 namespace transfer::layouts {
-
-namespace {
-
-using R = FieldRule;
-using C = Cut;
-using M = Merge;
-
-}  // namespace
 
 // A merged line adds its counts into the school's row, but for the groups
 // 33-56, which the school's row keeps, and the flag, which is set.
@@ -20,36 +14,36 @@ const RecordLayout& Record90()
     static const RecordLayout layout(QStringLiteral("90"), 129, {
         {1, 2, u"", R::Constant, u"90"},
         {3, 6, u"", R::SchoolNumber},
-        {9, 4, u"X90DFKGR", R::WholeNumber, u"0000", C::Val, M::Add},  // added at Waldorf schools only
-        {13, 4, u"X90DFKTI", R::WholeNumber, u"0000", C::Val, M::Add},
-        {17, 4, u"X90DFKTNZ", R::WholeNumber, u"0000", C::Val, M::Add},
-        {21, 4, u"X90DFGGR", R::WholeNumber, u"0000", C::Val, M::Add},
-        {25, 4, u"X90DFGTI", R::WholeNumber, u"0000", C::Val, M::Add},
-        {29, 4, u"X90DFGTNZ", R::WholeNumber, u"0000", C::Val, M::Add},
-        {33, 4, u"X90IFKGR", R::WholeNumber, u"0000", C::Val, M::NewRowOnly},
-        {37, 4, u"X90IFKTI", R::WholeNumber, u"0000", C::Val, M::NewRowOnly},
-        {41, 4, u"X90FFMGR", R::WholeNumber, u"0000", C::Val, M::NewRowOnly},
-        {45, 4, u"X90FFMTI", R::WholeNumber, u"0000", C::Val, M::NewRowOnly},
-        {49, 4, u"X90FFFGR", R::WholeNumber, u"0000", C::Val, M::NewRowOnly},
-        {53, 4, u"X90FFFTI", R::WholeNumber, u"0000", C::Val, M::NewRowOnly},
-        {57, 4, u"X90ADSGR", R::WholeNumber, u"0000", C::Val, M::Add},
-        {61, 4, u"X90ADSTI", R::WholeNumber, u"0000", C::Val, M::Add},
-        {65, 4, u"X90ADSTNZ", R::WholeNumber, u"0000", C::Val, M::Add},
-        {69, 4, u"X90AAVGR", R::WholeNumber, u"0000", C::Val, M::Add},
-        {73, 4, u"X90AAVTI", R::WholeNumber, u"0000", C::Val, M::Add},
-        {77, 4, u"X90AAVTNZ", R::WholeNumber, u"0000", C::Val, M::Add},
-        {81, 4, u"X90BGR", R::WholeNumber, u"0000", C::Val, M::Add},
-        {85, 4, u"X90BTI", R::WholeNumber, u"0000", C::Val, M::Add},
-        {89, 4, u"X90BTNZ", R::WholeNumber, u"0000", C::Val, M::Add},
-        {93, 4, u"X90CGR", R::WholeNumber, u"0000", C::Val, M::Add},
-        {97, 4, u"X90CTI", R::WholeNumber, u"0000", C::Val, M::Add},
-        {101, 4, u"X90CTNZ", R::WholeNumber, u"0000", C::Val, M::Add},
-        {105, 4, u"X90DGR", R::WholeNumber, u"0000", C::Val, M::Add},
-        {109, 4, u"X90DTI", R::WholeNumber, u"0000", C::Val, M::Add},
-        {113, 4, u"X90DTNZ", R::WholeNumber, u"0000", C::Val, M::Add},
-        {117, 4, u"X90EGR", R::WholeNumber, u"0000", C::Val, M::Add},
-        {121, 4, u"X90ETI", R::WholeNumber, u"0000", C::Val, M::Add},
-        {125, 4, u"X90ETNZ", R::WholeNumber, u"0000", C::Val, M::Add},
+        Count(9, u"X90DFKGR"),  // added at Waldorf schools only
+        Count(13, u"X90DFKTI"),
+        Count(17, u"X90DFKTNZ"),
+        Count(21, u"X90DFGGR"),
+        Count(25, u"X90DFGTI"),
+        Count(29, u"X90DFGTNZ"),
+        Count(33, u"X90IFKGR", M::NewRowOnly),
+        Count(37, u"X90IFKTI", M::NewRowOnly),
+        Count(41, u"X90FFMGR", M::NewRowOnly),
+        Count(45, u"X90FFMTI", M::NewRowOnly),
+        Count(49, u"X90FFFGR", M::NewRowOnly),
+        Count(53, u"X90FFFTI", M::NewRowOnly),
+        Count(57, u"X90ADSGR"),
+        Count(61, u"X90ADSTI"),
+        Count(65, u"X90ADSTNZ"),
+        Count(69, u"X90AAVGR"),
+        Count(73, u"X90AAVTI"),
+        Count(77, u"X90AAVTNZ"),
+        Count(81, u"X90BGR"),
+        Count(85, u"X90BTI"),
+        Count(89, u"X90BTNZ"),
+        Count(93, u"X90CGR"),
+        Count(97, u"X90CTI"),
+        Count(101, u"X90CTNZ"),
+        Count(105, u"X90DGR"),
+        Count(109, u"X90DTI"),
+        Count(113, u"X90DTNZ"),
+        Count(117, u"X90EGR"),
+        Count(121, u"X90ETI"),
+        Count(125, u"X90ETNZ"),
         {129, 1, u"X90BF", R::YesNo, u"0", C::Val},
     });
     return layout;
@@ -113,8 +107,8 @@ const RecordLayout& Record95()
         {9, 6, u"X95KLAKX", R::Computed},  // class key of the parent class
         {15, 4, u"X95JAHR", R::Text, u"0000", C::AsCut, M::NewRowOnly},
         {19, 3, u"X95NAT", R::Text, u"", C::AsCut, M::NewRowOnly},
-        {22, 4, u"X95S", R::WholeNumber, u"0000", C::Val, M::Add},
-        {26, 4, u"X95SW", R::WholeNumber, u"0000", C::Val, M::Add},
+        Count(22, u"X95S"),
+        Count(26, u"X95SW"),
     });
     return layout;
 }
@@ -137,12 +131,12 @@ const RecordLayout& Record97()
         {1, 2, u"", R::Constant, u"97"},
         {3, 6, u"", R::SchoolNumber},
         {9, 1, u"X97INT", R::Text, u"0", C::AsCut},
-        {10, 4, u"X97INTM", R::WholeNumber, u"0000", C::Val, M::Add},
-        {14, 4, u"X97INTMB", R::WholeNumber, u"0000", C::Val, M::Add},
-        {18, 4, u"X97INTW", R::WholeNumber, u"0000", C::Val, M::Add},
-        {22, 4, u"X97INTWB", R::WholeNumber, u"0000", C::Val, M::Add},
-        {26, 4, u"X97INTN", R::WholeNumber, u"0000", C::Val, M::Add},
-        {30, 4, u"X97INTNB", R::WholeNumber, u"0000", C::Val, M::Add},
+        Count(10, u"X97INTM"),
+        Count(14, u"X97INTMB"),
+        Count(18, u"X97INTW"),
+        Count(22, u"X97INTWB"),
+        Count(26, u"X97INTN"),
+        Count(30, u"X97INTNB"),
     });
     return layout;
 }
@@ -154,10 +148,10 @@ const RecordLayout& Record98()
         {3, 6, u"", R::SchoolNumber},
         {9, 6, u"X98KLAKX", R::Computed},
         {15, 6, u"X98XYKL", R::TrimmedText, u"", C::Trimmed},
-        {21, 4, u"X98PER", R::WholeNumber, u"0000", C::Val, M::Add},
-        {25, 4, u"X98ZG", R::WholeNumber, u"0000", C::Val, M::Add},
-        {29, 4, u"X98SIE", R::WholeNumber, u"0000", C::Val, M::Add},
-        {33, 4, u"X98NDVS", R::WholeNumber, u"0000", C::Val, M::Add},
+        Count(21, u"X98PER"),
+        Count(25, u"X98ZG"),
+        Count(29, u"X98SIE"),
+        Count(33, u"X98NDVS"),
     });
     return layout;
 }

@@ -4,14 +4,11 @@
 // school's hour model.
 #include "transfer/layouts/RecordLayouts.h"
 
+#include "transfer/layouts/LayoutRows.h"
+
 namespace transfer::layouts {
 
 namespace {
-
-using R = FieldRule;
-using C = Cut;
-using M = Merge;
-using D = DefaultRule;
 
 // A detail record of a teacher: the code and a key of two characters, with
 // its qualifier where the record has one (62 to 64); also records of the
