@@ -210,6 +210,9 @@ TEST(RecordLayouts, TheReadersCutACurrentLineWhereTheWriterPutsItsFields)
         ASSERT_NE(layout, nullptr);
         const reader::ReaderLayout& read = r.layout();
         EXPECT_EQ(read.recordType, layout->recordType());
+        // Every field of another version stands where the reader's table
+        // puts it, and every presence names a field.
+        EXPECT_EQ(read.misplaced, QStringList());
         const reader::CutContext context{file, t.app, layout->lineLength(), false, r.variant};
         const std::map<QString, Place> places = PlacesOf(read, context);
         int compared = 0;

@@ -177,7 +177,7 @@ std::optional<QString> TrimmedKeyPart(const QVariant& value)
 ReaderLayout ReaderLayoutOf(const RecordLayout& current, const QVector<OtherField>& others,
                             const QVector<FieldPresence>& presence)
 {
-    ReaderLayout layout{current.recordType(), {}};
+    ReaderLayout layout{current.recordType(), {}, {}};
     const auto otherFieldsBefore = [&](int position) {
         for (const OtherField& other : others)
             if (other.before == position)
@@ -197,13 +197,13 @@ ReaderLayout ReaderLayoutOf(const RecordLayout& current, const QVector<OtherFiel
             layout.fields.append({field.source, field.cut, field.width, present, field.merge});
     }
     otherFieldsBefore(current.lineLength() + 1);
-#ifndef QT_NO_DEBUG
     for (const OtherField& other : others)
-        Q_ASSERT_X(other.before == current.lineLength() + 1 || current.indexAt(other.before) >= 0, "ReaderLayoutOf",
-                   "another version's field stands before no field of the current layout");
+        if (other.before != current.lineLength() + 1 && (other.before < 9 || current.indexAt(other.before) < 0))
+            layout.misplaced.append(u"before " + QString::number(other.before) + u": "
+                                    + QString::fromUtf16(other.field.column));
     for (const FieldPresence& p : presence)
-        Q_ASSERT_X(current.indexAt(p.position) >= 0, "ReaderLayoutOf", "no field of the current layout there");
-#endif
+        if (p.position < 9 || current.indexAt(p.position) < 0)
+            layout.misplaced.append(u"presence at " + QString::number(p.position));
     return layout;
 }
 

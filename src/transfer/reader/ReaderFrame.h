@@ -61,6 +61,10 @@ struct ReaderField {
 struct ReaderLayout {
     QString recordType;
     QVector<ReaderField> fields;
+    // ReaderLayoutOf: the other versions' fields and the presences that
+    // named no field of the current layout, and so were left out (a fault
+    // of the reader's table).
+    QStringList misplaced;
 };
 
 // A field the current layout does not have, as a reader meets it: where
