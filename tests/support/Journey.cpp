@@ -82,6 +82,15 @@ QList<QAction*> visibleActions(const QList<QAction*>& actions)
     return out;
 }
 
+// What the event loop does between two actions of a person: the events
+// waiting are handled, and the windows closed meanwhile are deleted (they
+// let go of their rows and statements then).
+void settle()
+{
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 }  // namespace
 
 Journey::Journey()
@@ -165,7 +174,7 @@ void Journey::quit()
         mainWindow().close();
     EXPECT_TRUE(m_ended) << "the program did not end";
     m_program.reset();
-    QApplication::processEvents();
+    settle();
 }
 
 app::MainProgram& Journey::program()
@@ -254,7 +263,7 @@ void Journey::menu(QMainWindow& window, const QStringList& path)
     ASSERT_TRUE(action) << path.join(QStringLiteral(" > ")).toStdString() << ": " << problem.toStdString();
     ASSERT_FALSE(action->menu()) << path.join(QStringLiteral(" > ")).toStdString() << " is a menu";
     action->trigger();
-    QApplication::processEvents();
+    settle();
 }
 
 QStringList Journey::menuItems(const QStringList& path) const
@@ -368,7 +377,7 @@ void Journey::clickCell(platform::grid::qt::DataGrid& grid, int row, const QStri
     ASSERT_FALSE(rect.isEmpty()) << "cell " << row << "/" << column.toStdString() << " is not shown";
     activate(view);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-    QApplication::processEvents();
+    settle();
 }
 
 void Journey::type(const QString& text)
@@ -378,7 +387,7 @@ void Journey::type(const QString& text)
         ASSERT_TRUE(target) << "no widget has the focus";
         QTest::keyClick(target, c.toLatin1());
     }
-    QApplication::processEvents();
+    settle();
 }
 
 void Journey::key(int key, Qt::KeyboardModifiers modifiers)
@@ -386,7 +395,7 @@ void Journey::key(int key, Qt::KeyboardModifiers modifiers)
     QWidget* target = focusWidget();
     ASSERT_TRUE(target) << "no widget has the focus";
     QTest::keyClick(target, Qt::Key(key), modifiers);
-    QApplication::processEvents();
+    settle();
 }
 
 void Journey::click(QWidget* window, const QString& caption)
@@ -396,7 +405,7 @@ void Journey::click(QWidget* window, const QString& caption)
                    << (window ? window->objectName().toStdString() : std::string("no window"));
     ASSERT_TRUE(b->isEnabled()) << "button \"" << caption.toStdString() << "\" is disabled";
     QTest::mouseClick(b, Qt::LeftButton);
-    QApplication::processEvents();
+    settle();
 }
 
 // --- message boxes and dialogs -------------------------------------------------------------
