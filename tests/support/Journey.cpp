@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -26,6 +27,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -404,7 +406,11 @@ void Journey::click(QWidget* window, const QString& caption)
     ASSERT_TRUE(b) << "no shown button \"" << caption.toStdString() << "\" in "
                    << (window ? window->objectName().toStdString() : std::string("no window"));
     ASSERT_TRUE(b->isEnabled()) << "button \"" << caption.toStdString() << "\" is disabled";
-    QTest::mouseClick(b, Qt::LeftButton);
+    // A check box or radio button that its layout made wide takes a click on
+    // its mark and caption only: a person clicks the mark.
+    const bool marked = qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b);
+    const QPoint where = marked ? QPoint(b->height() / 2, b->height() / 2) : b->rect().center();
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, where);
     settle();
 }
 
