@@ -90,6 +90,14 @@ bool EnterToTab(int keyCode)
     return true;
 }
 
+bool EnterInCellToTab(int key, bool inEditor)
+{
+    if (!inEditor || (key != Qt::Key_Return && key != Qt::Key_Enter))
+        return false;
+    (void)EnterToTab(13);  // sends nothing only without a focused widget, when there is no cell to leave
+    return true;
+}
+
 void SetComboDropWidth(QComboBox* combo, double width, platform::ui::ScaleMode scaleMode)
 {
     const QWidget* reference = combo->parentWidget() ? combo->parentWidget() : combo;

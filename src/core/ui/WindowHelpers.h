@@ -40,6 +40,11 @@ void CentreForm(QWidget* form, QWidget* parent);
 // result says whether a key was sent.
 bool EnterToTab(int keyCode);
 
+// Enter typed while a grid cell is being edited becomes Tab (EnterToTab): the
+// entry is completed and the next cell goes into edit. True when the key was
+// taken, so that the grid does nothing more with it.
+bool EnterInCellToTab(int key, bool inEditor);
+
 // Width of a combo box's drop-down list, given in a scale mode.
 void SetComboDropWidth(QComboBox* combo, double width, platform::ui::ScaleMode scaleMode);
 

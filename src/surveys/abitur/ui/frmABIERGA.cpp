@@ -291,10 +291,8 @@ void frmABIERGA::setUpEntryRules()
             m_remembered.status.clear();
     });
     g->keyDown = [this](platform::grid::qt::GridKey& key) {
-        if (key.inEditor && (key.key == Qt::Key_Return || key.key == Qt::Key_Enter)) {
-            (void)core::ui::EnterToTab(13);
+        if (core::ui::EnterInCellToTab(key.key, key.inEditor))
             return true;
-        }
         if (key.inEditor && key.column >= 0 && !key.text.isEmpty())
             key.text = ExamTypedText(app(), grid(kGrid1)->model().column(key.column).name, key.text);
         return false;

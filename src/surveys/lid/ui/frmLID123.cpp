@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/housekeeping/OrphanCleanup.h"
 #include "core/housekeeping/Relinking.h"
+#include "core/ui/WindowHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/grid/qt/FilterHeader.h"
@@ -416,6 +417,8 @@ void frmLID123::setUpTeacherGrid()
     };
     g->keyDown = [this](platform::grid::qt::GridKey& key) {
         m_ctrlKeyHeld = key.key == Qt::Key_Control;
+        if (core::ui::EnterInCellToTab(key.key, key.inEditor))
+            return true;
         DataGrid* g1 = grid(kGrid1);
         if (key.key == Qt::Key_Down && !key.inEditor && g1->currentRow() == g1->rowCount() && g1->rowCount() > 1)
             g1->setCurrentRow(g1->rowCount() - 1);
@@ -695,6 +698,8 @@ void frmLID123::setUpChildGrid(int table)
         return ok;
     };
     g->keyDown = [this, table](platform::grid::qt::GridKey& key) {
+        if (core::ui::EnterInCellToTab(key.key, key.inEditor))
+            return true;
         DataGrid* gg = grid(TeacherChildTableOf(table)->grid);
         if (key.key == Qt::Key_Down && !key.inEditor && gg->currentRow() == gg->rowCount() && gg->rowCount() > 1)
             gg->setCurrentRow(gg->rowCount() - 1);

@@ -536,10 +536,8 @@ void frmUVD223::setUpGrid1()
     g->keyDown = [this](platform::grid::qt::GridKey& key) {
         DataGrid* g1 = grid(kGrid1);
         // Enter in a cell moves on to the next cell as Tab does.
-        if (key.inEditor && (key.key == Qt::Key_Return || key.key == Qt::Key_Enter)) {
-            (void)core::ui::EnterToTab(13);
+        if (core::ui::EnterInCellToTab(key.key, key.inEditor))
             return true;
-        }
         if (key.key == Qt::Key_Down && !key.inEditor && g1->currentRow() == g1->rowCount() && g1->rowCount() > 1)
             g1->setCurrentRow(g1->rowCount() - 1);
         if (key.text.isEmpty() || !key.text.at(0).isPrint())

@@ -525,6 +525,53 @@ TEST_F(frmLID123Test, TheGridReportsACopyFailureAndAnInvalidDate)
     EXPECT_EQ(t.ui.messages.size(), before);
 }
 
+// Enter in a cell being edited completes the entry and moves into the next
+// cell, as Tab does, in the teacher grid (also in its digit-only cells) and
+// in the detail grids.
+TEST_F(frmLID123Test, EnterInACellStoresTheEntryAndMovesOn)
+{
+    auto w = open(kSchool, QStringLiteral("G "));
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    const struct {
+        const char* grid;
+        const char* column;
+        const char* typed;
+        const char* next;
+        const char* statement;
+    } cases[] = {
+        {"Grid1", "L61TT", "15", "L61MM", "SELECT L61TT FROM Satz61 WHERE zSNR = ? AND L61LEHK = 'BER'"},
+        {"Grid1", "L61VNAM", "Anne", "L61TT", "SELECT L61VNAM FROM Satz61 WHERE zSNR = ? AND L61LEHK = 'BER'"},
+        {"Grid5", "L65ES", "4", "L65EG", "SELECT L65ES FROM Satz65 WHERE zSNR = ? AND L65LEHK = 'BER'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        DataGrid* g = w->grid(QString::fromLatin1(c.grid));
+        const QModelIndex index = g->model().index(0, g->model().columnIndex(QString::fromLatin1(c.column)));
+        g->view()->setFocus();
+        g->view()->setCurrentIndex(index);
+        g->view()->edit(index);
+        ASSERT_TRUE(g->isEditorOpen());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        for (const QChar ch : QString::fromLatin1(c.typed)) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(editor, &press);
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(editor, &enter);
+        QApplication::processEvents();
+        EXPECT_EQ(g->model().column(g->view()->currentIndex().column()).name, QString::fromLatin1(c.next))
+            << "Enter does not move on to the next cell";
+        g->cancelCellEdit();
+        (void)g->commitPendingRow();
+        EXPECT_EQ(value(QString::fromLatin1(c.statement), {kSchool}).toString().trimmed(), QString::fromLatin1(c.typed))
+            << "Enter does not store the entry";
+        EXPECT_TRUE(t.ui.messages.isEmpty());
+    }
+}
+
 TEST_F(frmLID123Test, TheComputedColumnsRefuseAFilter)
 {
     auto w = open(kSchool, QStringLiteral("G "));
