@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -476,8 +477,15 @@ void frmUVD223::setUpGrid1()
             return;
         if (const auto topic = CellClickHelpTopic(m_variant, name))
             g1->setProperty("helpContext", *topic);
-        if (name == kFindings)
+        if (name == kFindings) {
             openErrorWindow(row);
+            return;
+        }
+        // Typing alone never opens a cell: the click starts its edit, where
+        // the line's kind lets the column be edited (its lock says so) and
+        // never in the unit number.
+        if (name != u"U71UENR" && !g1->isEditorOpen())
+            g1->view()->edit(g1->model().index(row - 1, column));
     });
     g->headerTip = [this](int) {
         const QString end = m_variant == TeachingVariant::AdultEducation

@@ -209,6 +209,34 @@ TEST_F(frmUVD223Test, LinesLockTheColumnsTheirKindMayNotEdit)
     EXPECT_TRUE(m.column(col(g, "U71UENR")).readOnly);
 }
 
+// Typing alone never opens a cell: a click on a cell starts its edit where
+// the line's kind lets the column be edited, never in the unit number.
+TEST_F(frmUVD223Test, AClickStartsTheEditOfACellTheLinesKindMayEdit)
+{
+    auto w = open();
+    w->show();
+    DataGrid* g = w->grid(QStringLiteral("Grid1"));
+    const struct {
+        int row;
+        const char* column;
+        bool edits;
+    } cases[] = {
+        {1, "U71FACH", true},   // a main line edits its subject
+        {1, "U71WST", true},
+        {1, "U71UENR", false},  // the unit number never
+        {3, "U71FACH", false},  // a team-teaching line has no subject of its own
+        {3, "U71WST", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + ' ' + c.column);
+        const QModelIndex index = g->model().index(c.row - 1, col(g, c.column));
+        g->view()->setCurrentIndex(index);
+        emit g->view()->clicked(index);
+        EXPECT_EQ(g->isEditorOpen(), c.edits);
+        g->cancelCellEdit();
+    }
+}
+
 // The current line shows its kind's locks by colour: light blue where it may
 // edit, the button face where it may not; the line it left loses the blue.
 TEST_F(frmUVD223Test, TheCurrentLineColoursTheColumnsItsKindMayEdit)
