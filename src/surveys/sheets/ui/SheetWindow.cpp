@@ -1,6 +1,7 @@
 #include "surveys/sheets/ui/SheetWindow.h"
 
 #include "core/App.h"
+#include "core/ui/WindowHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
@@ -320,7 +321,11 @@ void SheetWindow::setUpSheetGrid()
     };
     g->validateCell = [this](int, const QString& column, QVariant& value) {
         refusals().begin();
-        if (grid(kGrid2)->editState() == GridModel::EditState::None)
+        // Only what the user types is checked: an entry in a cell's editor
+        // (the first one of a stored row comes before the row counts as
+        // edited) or a value set into a row being edited.
+        DataGrid* g2 = grid(kGrid2);
+        if (g2->editState() == GridModel::EditState::None && !g2->isEditorOpen())
             return true;
         if (const auto refused = validateSheetCell(column, textOf(value))) {
             m_rejectPending = true;
@@ -328,6 +333,9 @@ void SheetWindow::setUpSheetGrid()
         }
         return true;
     };
+    // A refusal withdrawn (Esc) or mended no longer holds the cursor: the
+    // move it was meant to stop has been stopped by then.
+    connect(g, &DataGrid::refusedEntryWithdrawn, this, [this] { m_rejectPending = false; });
     g->beforeCellMove = [this](int, int, int, int) {
         if (!m_rejectPending)
             return true;
@@ -372,12 +380,7 @@ void SheetWindow::setUpSheetGrid()
         if (key.inEditor && key.text == u"-" && key.column >= 0 && key.column < g2->model().columnCount()
             && g2->model().column(key.column).name == m_p.pupilColumn)
             return true;
-        if (key.inEditor && (key.key == Qt::Key_Return || key.key == Qt::Key_Enter)) {
-            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-            QApplication::sendEvent(g2->view(), &tab);
-            return true;
-        }
-        return false;
+        return core::ui::EnterInCellToTab(key.key, key.inEditor);
     };
     // A count the column cannot hold (no whole number, too large) is refused
     // with its own message; the cell keeps what the user typed.
@@ -550,7 +553,14 @@ platform::Status SheetWindow::reopenMainList()
 bool SheetWindow::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate) {
-        grid(kGrid1)->setFocus();
+        // The class list takes the focus, unless a cell of the sheet's rows is
+        // being edited: the window comes back to the front when the message
+        // about a refused entry closes, and the typing goes on in that cell.
+        DataGrid* editing = nullptr;
+        for (DataGrid* g : findChildren<DataGrid*>())
+            if (g != grid(kGrid1) && g->isEditorOpen())
+                editing = g;
+        (editing ? editing : grid(kGrid1))->setFocus();
         highlightCurrentClass();
     }
     return SurveyWindow::event(e);

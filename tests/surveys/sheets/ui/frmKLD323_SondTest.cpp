@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 
@@ -236,6 +238,53 @@ TEST_F(frmKLD323_SondTest, ARefusedCellKeepsItsTextAndBlocksOneMove)
     ASSERT_TRUE(type(g2, row, "X94WO", QStringLiteral("Aachen (Beispieldaten)")));
     EXPECT_FALSE(s->t.app.forms.GridInputRejected);
     EXPECT_EQ(s->t.surveyCount(QStringLiteral("Satz94"), s->school()), 0);
+}
+
+// A count typed into a stored row as a person types it: the entry in the
+// cell's editor is checked (also the first one of the row), Enter that takes
+// a refused count keeps the editor and its focus, the window coming back to
+// the front when the message closes gives the focus back to that cell, and
+// Esc leaves the cell with its stored value without holding up the next move.
+TEST_F(frmKLD323_SondTest, ACountTypedIntoAStoredRowIsCheckedAndEscLeavesItsRefusal)
+{
+    const QVariant id = s->addClass({QStringLiteral("05"), QStringLiteral("a"), {}, 10});
+    s->addResidence(id, QStringLiteral("05a"), QStringLiteral("52062"), QStringLiteral("Aachen (Beispieldaten)"),
+                    QStringLiteral("05334002"), 6);
+    auto w = open();
+    QApplication::setActiveWindow(w.get());
+    DataGrid* g2 = w->grid(QStringLiteral("Grid2"));
+    ASSERT_EQ(g2->rowCount(), 1);
+    const QModelIndex count = g2->model().index(0, g2->model().columnIndex(QStringLiteral("X94S")));
+    g2->setFocus();
+    g2->view()->setCurrentIndex(count);
+    g2->view()->edit(count);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "the cell's editor does not take the focus";
+    editor->setText(QStringLiteral("40000"));
+    s->t.ui.messages.clear();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(editor, &enter);
+    QApplication::processEvents();
+    ASSERT_EQ(s->t.ui.messages.size(), 1);
+    EXPECT_EQ(s->t.ui.lastMessage().text, QStringLiteral("Bitte geben Sie die Schülerzahl als ganze Zahl von 0 bis 32767 ein."));
+    EXPECT_TRUE(g2->isEditorOpen());
+    EXPECT_EQ(QApplication::focusWidget(), editor) << "the refused cell lost the focus";
+    EXPECT_EQ(s->t.surveyValue(QStringLiteral("SELECT X94S FROM Satz94")).toInt(), 6);
+
+    // The window activated again (the message box went) keeps the typing in the cell.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w.get(), &activate);
+    EXPECT_EQ(QApplication::focusWidget(), editor) << "the class list took the focus from the refused cell";
+
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(editor, &esc);
+    QApplication::processEvents();
+    EXPECT_FALSE(g2->isEditorOpen());
+    EXPECT_EQ(g2->cellText(1, QStringLiteral("X94S")), QStringLiteral("6"));
+    EXPECT_FALSE(w->rejectPending()) << "the withdrawn refusal still holds up the next move";
+    ASSERT_TRUE(g2->beforeCellMove);
+    EXPECT_TRUE(g2->beforeCellMove(1, count.column(), 1, count.column() - 1));
+    EXPECT_EQ(s->t.ui.messages.size(), 1);
 }
 
 TEST_F(frmKLD323_SondTest, ExitWithAPendingRowAnsweredNoStays)
