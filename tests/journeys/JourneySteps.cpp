@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QScopeGuard>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -85,7 +86,10 @@ QVariant StoredValue(Journey& j, const QString& table, const QString& field, con
     platform::db::Database* survey = j.app().db.SurveyDb.get();
     if (!survey)
         return {};
-    auto rs = survey->openRecordset(u"SELECT " + field + u" FROM " + table + u" WHERE " + idField + u" = ?", {id});
+    // Every survey table keeps the rows of all schools: the id is looked up
+    // among the school's own.
+    auto rs = survey->openRecordset(u"SELECT " + field + u" FROM " + table + u" WHERE " + idField + u" = ? AND zSNR = ?",
+                                    {id, j.app().school.CurrentSchoolNumber});
     if (!rs.ok() || rs.value()->eof())
         return {};
     return rs.value()->value(0);
@@ -107,6 +111,11 @@ void CloseSurveyWindow(Journey& j)
 void ExpectColoursAgreeWithFindings(Journey& j, DataGrid& grid)
 {
     const QStringList errorWindow{QStringLiteral("Prüfen"), QStringLiteral("Fehler des aktuellen Satzes")};
+    const bool fromMenu = j.menuOffers(errorWindow);
+    // The cursor goes back where it was: the class list of a sheet chooses
+    // the rows its detail grid shows.
+    const int current = grid.currentRow();
+    const auto back = qScopeGuard([&] { grid.setCurrentRow(current); });
     for (int r = 1; r <= grid.rowCount(); ++r) {
         grid.setCurrentRow(r);
         int findings = -1;
@@ -115,7 +124,13 @@ void ExpectColoursAgreeWithFindings(Journey& j, DataGrid& grid)
             findings = lists.isEmpty() ? -1 : lists.first()->rowCount();
             j.click(errors, QStringLiteral("Schließen"));
         });
-        j.menu(errorWindow);
+        if (fromMenu) {
+            j.menu(errorWindow);
+        } else {
+            j.clickCell(grid, r, QString::fromUtf16(surveys::common::kErrorColumn));
+            if (findings < 0 && j.forgetExpectedDialog(QStringLiteral("frmFehler")))
+                findings = 0;
+        }
         ASSERT_GE(findings, 0) << "the error window does not open";
         EXPECT_EQ(showsFindings(grid, r), findings > 0)
             << "row " << r << " of " << grid.objectName().toStdString() << ": "
@@ -136,11 +151,13 @@ void WorkGridForm(Journey& j, const GridFormCase& f)
     const QList<DataGrid*> grids = j.grids(window);
     ASSERT_GT(grids.size(), f.grid);
     DataGrid& grid = *grids.at(f.grid);
+    ASSERT_GT(grids.size(), f.findingsGrid);
+    DataGrid& findingsGrid = f.findingsGrid < 0 ? grid : *grids.at(f.findingsGrid);
     ASSERT_GE(grid.rowCount(), f.row);
     const QVariant id = grid.cellValue(f.row, f.idColumn);
     // Before any check, as the window opens, the colours show the findings
     // stored by the last check.
-    ExpectColoursAgreeWithFindings(j, grid);
+    ExpectColoursAgreeWithFindings(j, findingsGrid);
     const auto cell = [&] {
         const int row = rowOf(grid, f.idColumn, id);
         EXPECT_GT(row, 0) << "the row is gone from the grid";
@@ -151,7 +168,10 @@ void WorkGridForm(Journey& j, const GridFormCase& f)
     j.clickCell(grid, cell(), f.column);
     j.type(f.valid);
     j.key(Qt::Key_Return);
-    j.key(Qt::Key_Escape);  // Enter may have moved on into the next cell's editor
+    // Enter may have moved on into the next cell's editor, which Esc leaves;
+    // without an editor open Esc would give up the row's pending change.
+    if (grid.isEditorOpen())
+        j.key(Qt::Key_Escape);
     EXPECT_TRUE(j.takeBoxes().isEmpty()) << "the valid value was refused";
     j.menu({QStringLiteral("Prüfen"), QStringLiteral("Satz prüfen")});
     j.takeBoxes();
@@ -176,8 +196,9 @@ void WorkGridForm(Journey& j, const GridFormCase& f)
     if (f.checkRuns) {
         j.menu({QStringLiteral("Prüfen"), QStringLiteral("Beleg prüfen")});
         j.takeBoxes();
-        EXPECT_TRUE(FormChecked(j, f.checkedFlag)) << "\"Beleg prüfen\" did not check the form";
-        ExpectColoursAgreeWithFindings(j, grid);
+        if (f.checkedFlag > 0)
+            EXPECT_TRUE(FormChecked(j, f.checkedFlag)) << "\"Beleg prüfen\" did not check the form";
+        ExpectColoursAgreeWithFindings(j, findingsGrid);
     }
 
     // The wrong value again, this time mended in its cell: stored, and the
@@ -191,16 +212,20 @@ void WorkGridForm(Journey& j, const GridFormCase& f)
     j.key(Qt::Key_Home, Qt::ShiftModifier);
     j.type(f.mended);
     j.key(Qt::Key_Return);
-    j.key(Qt::Key_Escape);
+    if (grid.isEditorOpen())
+        j.key(Qt::Key_Escape);
     EXPECT_TRUE(j.takeBoxes().isEmpty()) << "the mended value was refused";
     j.menu({QStringLiteral("Prüfen"), QStringLiteral("Satz prüfen")});
     j.takeBoxes();
     EXPECT_EQ(StoredValue(j, f.table, f.column, f.tableId, id).toString().trimmed(), f.mended);
     if (f.checkRuns) {
-        EXPECT_FALSE(FormChecked(j, f.checkedFlag)) << "a changed record leaves the form marked checked";
+        if (f.checkedFlag > 0)
+            EXPECT_FALSE(FormChecked(j, f.checkedFlag)) << "a changed record leaves the form marked checked";
         j.menu({QStringLiteral("Prüfen"), QStringLiteral("Beleg prüfen")});
         j.takeBoxes();
-        EXPECT_TRUE(FormChecked(j, f.checkedFlag)) << "\"Beleg prüfen\" after the mended entry did not check the form";
+        if (f.checkedFlag > 0)
+            EXPECT_TRUE(FormChecked(j, f.checkedFlag))
+                << "\"Beleg prüfen\" after the mended entry did not check the form";
     }
     CloseSurveyWindow(j);
     j.takeBoxes();

@@ -44,9 +44,13 @@ struct GridFormCase {
     QString mended;      // the value that mends the refused one
     QString table;       // where the row is stored, and its key field
     QString tableId;
-    int checkedFlag = 0; // the form's code among the checked flags
+    int checkedFlag = 0; // the form's code among the checked flags; 0: its window's runs keep none
     // The form has a check run that "Beleg prüfen" starts.
     bool checkRuns = true;
+    // The grid whose rows carry the findings when it is not the one worked
+    // in (the class list of a sheet whose detail rows are worked); -1: the
+    // worked grid.
+    int findingsGrid = -1;
 };
 void WorkGridForm(Journey& j, const GridFormCase& form);
 
@@ -59,7 +63,10 @@ QVariant StoredValue(Journey& j, const QString& table, const QString& field, con
 bool FormChecked(Journey& j, int checkedFlag);
 
 // Every row of the grid: coloured by findings exactly when the error window
-// lists findings for it.
+// lists findings for it. The error window opens from Prüfen > "Fehler des
+// aktuellen Satzes", or, in windows whose menu does not offer it, from a
+// click on the row's error cell (which opens it only for a row with
+// findings).
 void ExpectColoursAgreeWithFindings(Journey& j, platform::grid::qt::DataGrid& grid);
 
 // Prüfen > "Gesamtprüfung": the notice at its end is answered.

@@ -452,6 +452,17 @@ void Journey::expectFileDialog(const QString& filePath)
     });
 }
 
+bool Journey::forgetExpectedDialog(const QString& titleOrName)
+{
+    for (qsizetype i = 0; i < m_expectations.size(); ++i) {
+        if (!m_expectations.at(i).isBox && m_expectations.at(i).dialog == titleOrName) {
+            m_expectations.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 QList<SeenBox> Journey::takeBoxes()
 {
     QList<SeenBox> out = boxes.mid(m_taken.size());

@@ -121,6 +121,10 @@ public:
     // The next file dialog: the path is typed into its name field and
     // confirmed with Enter; its filters are kept in lastFileFilters.
     void expectFileDialog(const QString& path);
+    // Takes back the expectation of a dialog that did not show, for windows
+    // a command shows only sometimes (the findings of a row that has any);
+    // true when one was pending.
+    bool forgetExpectedDialog(const QString& titleOrName);
     // Expectations not met yet (a box that did not show).
     int pendingExpectations() const { return int(m_expectations.size()); }
     // Every box seen so far, in order; take() hands over those since the

@@ -1,0 +1,139 @@
+// The survey year of the demo primary school, 100001, through the windows.
+#include "JourneySteps.h"
+
+#include <gtest/gtest.h>
+
+namespace journeys {
+namespace primary_school {
+
+const QString kSchool = QStringLiteral("100001");
+
+QStringList belege(std::initializer_list<const char*> steps)
+{
+    QStringList path{QStringLiteral("Belege")};
+    for (const char* s : steps)
+        path.append(QString::fromUtf8(s));
+    return path;
+}
+
+TEST(Journey, PrimarySchool)
+{
+    Journey j;
+    StartSurveyYear(j, kSchool);
+    ASSERT_FALSE(HasFatalFailure());
+
+    EXPECT_EQ(j.menuItems({QStringLiteral("Belege")}),
+              (QStringList{QStringLiteral("Adressen/Standorte"), QStringLiteral("LID123 - Lehrerdaten"),
+                           QStringLiteral("KLD323 - Klassendaten"), QStringLiteral("UVD223 - Unterrichtsverteilung"),
+                           QStringLiteral("SCD011"), QStringLiteral("Weitere Belege"),
+                           QStringLiteral("Kommentarfenster/Kontaktperson")}));
+    EXPECT_EQ(j.menuItems(belege({"SCD011"})),
+              (QStringList{QStringLiteral("Religionszugehörigkeiten"), QStringLiteral("Zurückstellungen")}));
+    EXPECT_EQ(j.menuItems(belege({"Weitere Belege"})),
+              (QStringList{QStringLiteral("Zuwanderungsgeschichte"), QStringLiteral("Internatsplätze"),
+                           QStringLiteral("Wohnorte"), QStringLiteral("Altersstrukur"),
+                           QStringLiteral("Deutschfördergruppen")}));
+
+    WorkGridForm(j, {.menu = belege({"LID123 - Lehrerdaten"}),
+                     .form = QStringLiteral("frmLID123"),
+                     .idColumn = QStringLiteral("L61SatzID"),
+                     .row = 1,
+                     .column = QStringLiteral("L61TT"),
+                     .valid = QStringLiteral("15"),
+                     .wrong = QStringLiteral("45"),
+                     .message = QStringLiteral("Bitte Tag prüfen (min. 1, max. 31)"),
+                     .mended = QStringLiteral("16"),
+                     .table = QStringLiteral("Satz61"),
+                     .tableId = QStringLiteral("L61SatzID"),
+                     .checkedFlag = 1});
+
+    WorkGridForm(j, {.menu = belege({"KLD323 - Klassendaten"}),
+                     .form = QStringLiteral("frmKLD323"),
+                     .idColumn = QStringLiteral("K81SatzID"),
+                     .row = 3,
+                     .column = QStringLiteral("K81P"),
+                     .valid = QStringLiteral("B"),
+                     .wrong = QStringLiteral("1"),
+                     .message = QStringLiteral("Falsche Parallelität, bitte nur Werte A bis Z eingeben"),
+                     .mended = QStringLiteral("A"),
+                     .table = QStringLiteral("Satz81"),
+                     .tableId = QStringLiteral("K81SatzID"),
+                     .checkedFlag = 3});
+
+    WorkGridForm(j, {.menu = belege({"UVD223 - Unterrichtsverteilung"}),
+                     .form = QStringLiteral("frmUVD223"),
+                     .idColumn = QStringLiteral("U71SatzID"),
+                     .row = 1,
+                     .column = QStringLiteral("U71FACH"),
+                     .valid = QStringLiteral("M"),
+                     .wrong = QStringLiteral("QQ"),
+                     .message = QStringLiteral("Falsches Fach."),
+                     .mended = QStringLiteral("D"),
+                     .table = QStringLiteral("Satz71"),
+                     .tableId = QStringLiteral("U71SatzID"),
+                     .checkedFlag = 2});
+
+    WorkGridForm(j, {.menu = belege({"SCD011", "Religionszugehörigkeiten"}),
+                     .form = QStringLiteral("frmSCD011_1"),
+                     .idColumn = QStringLiteral("S42SL"),
+                     .row = 1,
+                     .column = QStringLiteral("S4227"),
+                     .valid = QStringLiteral("4"),
+                     .wrong = QStringLiteral("40000"),
+                     .message = QStringLiteral("Bitte geben Sie eine ganze Zahl von 0 bis 32767 ein."),
+                     .mended = QStringLiteral("3"),
+                     .table = QStringLiteral("Satz42"),
+                     .tableId = QStringLiteral("S42SL"),
+                     // The religion window's runs leave the SCD011 flag to
+                     // the total check.
+                     .checkedFlag = 0});
+
+    WorkGridForm(j, {.menu = belege({"Weitere Belege", "Zuwanderungsgeschichte"}),
+                     .form = QStringLiteral("frmMigration"),
+                     .idColumn = QStringLiteral("X98Satz81ID"),
+                     .row = 1,
+                     .column = QStringLiteral("X98PER"),
+                     .valid = QStringLiteral("3"),
+                     .wrong = QStringLiteral("40000"),
+                     .message = QStringLiteral("Bitte geben Sie eine ganze Zahl von 0 bis 32767 ein."),
+                     .mended = QStringLiteral("2"),
+                     .table = QStringLiteral("Satz98"),
+                     .tableId = QStringLiteral("X98Satz81ID"),
+                     .checkedFlag = 19});
+
+    WorkGridForm(j, {.menu = belege({"Weitere Belege", "Wohnorte"}),
+                     .form = QStringLiteral("frmKLD323_Sond"),
+                     .grid = 1,
+                     .idColumn = QStringLiteral("X94GMKZ"),
+                     .row = 1,
+                     .column = QStringLiteral("X94S"),
+                     .valid = QStringLiteral("19"),
+                     .wrong = QStringLiteral("40000"),
+                     .message = QStringLiteral("Bitte geben Sie die Schülerzahl als ganze Zahl von 0 bis 32767 ein."),
+                     .mended = QStringLiteral("20"),
+                     .table = QStringLiteral("Satz94"),
+                     .tableId = QStringLiteral("X94GMKZ"),
+                     .checkedFlag = 9,
+                     .findingsGrid = 0});
+
+    WorkGridForm(j, {.menu = belege({"Weitere Belege", "Altersstrukur"}),
+                     .form = QStringLiteral("frmKLD323_Alter"),
+                     .grid = 1,
+                     .idColumn = QStringLiteral("X95NAT"),
+                     .row = 2,
+                     .column = QStringLiteral("X95S"),
+                     .valid = QStringLiteral("4"),
+                     .wrong = QStringLiteral("40000"),
+                     .message = QStringLiteral("Bitte geben Sie die Schülerzahl als ganze Zahl von 0 bis 32767 ein."),
+                     .mended = QStringLiteral("3"),
+                     .table = QStringLiteral("Satz95"),
+                     .tableId = QStringLiteral("X95NAT"),
+                     .checkedFlag = 10,
+                     .findingsGrid = 0});
+
+    RunTotalCheck(j);
+    j.quit();
+}
+
+}  // namespace primary_school
+}  // namespace journeys
