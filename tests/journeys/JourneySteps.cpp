@@ -16,6 +16,7 @@
 #include <QIcon>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QScopeGuard>
 #include <QTableView>
@@ -286,6 +287,50 @@ void PrintToPdf(Journey& j, const QStringList& menu, const QString& heading, con
                                                                  << '"';
     preview->close();
     QApplication::processEvents();
+}
+
+void WorkBoxForm(Journey& j, const BoxFormCase& f)
+{
+    SCOPED_TRACE(f.menu.join(QStringLiteral(" > ")).toStdString());
+    j.takeBoxes();
+    j.whenDialog(QStringLiteral("frmFehler"), [&j](QWidget* errors) { j.click(errors, QStringLiteral("Schließen")); });
+    const auto forget = qScopeGuard([&j] { j.forgetDialog(QStringLiteral("frmFehler")); });
+    const QString school = j.app().school.CurrentSchoolNumber;
+    const auto boxOf = [&](QWidget* window) { return window->findChild<QLineEdit*>(f.box); };
+
+    j.menu(f.menu);
+    QWidget* window = j.window(f.form);
+    ASSERT_TRUE(window) << f.form.toStdString() << " is not shown";
+    if (f.prepare)
+        f.prepare(window);
+    QLineEdit* box = boxOf(window);
+    ASSERT_TRUE(box) << "no box " << f.box.toStdString();
+    ASSERT_TRUE(box->isEnabled() && !box->isReadOnly()) << "the box " << f.box.toStdString() << " takes no entry";
+    j.activate(box);
+    j.key(Qt::Key_End);
+    j.key(Qt::Key_Home, Qt::ShiftModifier);
+    j.type(f.value);
+    j.key(Qt::Key_Tab);
+    EXPECT_EQ(box->text(), f.value) << "the box does not show what was typed";
+    EXPECT_TRUE(j.takeBoxes().isEmpty()) << "typing the number gave a message";
+
+    j.menu({QStringLiteral("Prüfen"), QStringLiteral("Beleg prüfen")});
+    j.takeBoxes();
+    EXPECT_EQ(StoredValue(j, f.table, f.field, QStringLiteral("zSNR"), school).toString().trimmed(), f.value)
+        << "\"Beleg prüfen\" did not store the number";
+    if (f.checkedFlag > 0)
+        EXPECT_TRUE(FormChecked(j, f.checkedFlag)) << "\"Beleg prüfen\" did not check the form";
+    CloseSurveyWindow(j);
+    j.takeBoxes();
+
+    j.menu(f.menu);
+    window = j.window(f.form);
+    ASSERT_TRUE(window) << f.form.toStdString() << " does not open again";
+    box = boxOf(window);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), f.value) << "the window opened again does not show the number";
+    CloseSurveyWindow(j);
+    j.takeBoxes();
 }
 
 }  // namespace journeys

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 namespace platform::grid::qt {
 class DataGrid;
 }
@@ -85,5 +87,23 @@ void PrintToPdf(Journey& j, const QStringList& menu, const QString& heading, con
 
 // Closes the survey window in front with Datei > "Schließen".
 void CloseSurveyWindow(Journey& j);
+
+// What a sheet of boxes bound to the school's one row is put through: a
+// number typed into a box (selected, typed over, left with Tab) is stored
+// when "Beleg prüfen" runs, the check runs, and the window opened again
+// shows the number.
+struct BoxFormCase {
+    QStringList menu;    // the Belege path that opens the window
+    QString form;        // the window's form name
+    QString box;         // the box typed into, by its object name
+    QString value;       // the number typed
+    QString table;       // the school's row and the box's field in it
+    QString field;
+    int checkedFlag = 0; // the form's code among the checked flags; 0: its runs keep none
+    // What a person does in the window before typing (a choice that opens
+    // the box); may be empty.
+    std::function<void(QWidget* window)> prepare;
+};
+void WorkBoxForm(Journey& j, const BoxFormCase& form);
 
 }  // namespace journeys

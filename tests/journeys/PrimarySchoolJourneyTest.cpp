@@ -1,6 +1,10 @@
 // The survey year of the demo primary school, 100001, through the windows.
 #include "JourneySteps.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
 #include <gtest/gtest.h>
 
 namespace journeys {
@@ -131,7 +135,65 @@ TEST(Journey, PrimarySchool)
                      .checkedFlag = 10,
                      .findingsGrid = 0});
 
+    // The sheets of boxes: their windows' runs leave the checked flags to
+    // the total check.
+    WorkBoxForm(j, {.menu = belege({"SCD011", "Zurückstellungen"}),
+                    .form = QStringLiteral("frmSCD011_3"),
+                    .box = QStringLiteral("Text1_0"),
+                    .value = QStringLiteral("3"),
+                    .table = QStringLiteral("Satz43"),
+                    .field = QStringLiteral("S4341")});
+
+    WorkBoxForm(j, {.menu = belege({"Weitere Belege", "Internatsplätze"}),
+                    .form = QStringLiteral("frmInternat"),
+                    .box = QStringLiteral("Text1_2"),
+                    .value = QStringLiteral("12"),
+                    .table = QStringLiteral("Satz97"),
+                    .field = QStringLiteral("X97INTN"),
+                    // "für Jungen und Mädchen" opens every box.
+                    .prepare = [&j](QWidget* window) {
+                        auto* kind = window->findChild<QComboBox*>(QStringLiteral("Combo1"));
+                        ASSERT_TRUE(kind);
+                        j.activate(kind);
+                        while (kind->currentIndex() < 3 && !HasFailure())
+                            j.key(Qt::Key_Down);
+                        EXPECT_EQ(kind->currentText(), QStringLiteral("für Jungen und Mädchen"));
+                    }});
+
+    WorkBoxForm(j, {.menu = belege({"Weitere Belege", "Deutschfördergruppen"}),
+                    .form = QStringLiteral("frmFördergruppen"),
+                    .box = QStringLiteral("Text1_1"),
+                    .value = QStringLiteral("2"),
+                    .table = QStringLiteral("Satz90"),
+                    .field = QStringLiteral("X90DFGGR")});
+
     RunTotalCheck(j);
+
+    // The comment window: a comment on the findings and the contact person,
+    // kept when the window closes. (A total check of a school with comments
+    // ends without the notice that asks for them.)
+    const QString comment = QStringLiteral("Klasse 03A wird im Februar geteilt.");
+    const QString contact = QStringLiteral("Anna Berg");
+    j.menu(belege({"Kommentarfenster/Kontaktperson"}));
+    QWidget* comments = j.window(QStringLiteral("frmKommentar"));
+    ASSERT_TRUE(comments) << "the comment window does not open";
+    j.click(comments, QStringLiteral("Einfügen"));
+    j.type(comment);
+    auto* contactName = comments->findChild<QLineEdit*>(QStringLiteral("Text2_0"));
+    ASSERT_TRUE(contactName);
+    j.activate(contactName);
+    j.type(contact);
+    j.key(Qt::Key_Tab);
+    j.click(comments, QStringLiteral("Exit"));
+    EXPECT_FALSE(j.window(QStringLiteral("frmKommentar"))) << "Exit does not close the comment window";
+    EXPECT_TRUE(j.takeBoxes().isEmpty());
+    j.menu(belege({"Kommentarfenster/Kontaktperson"}));
+    comments = j.window(QStringLiteral("frmKommentar"));
+    ASSERT_TRUE(comments);
+    EXPECT_EQ(comments->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText(), comment);
+    EXPECT_EQ(comments->findChild<QLineEdit*>(QStringLiteral("Text2_0"))->text(), contact);
+    j.click(comments, QStringLiteral("Exit"));
+
     j.quit();
 }
 
