@@ -283,12 +283,57 @@ void ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLine
     app.ui.processEvents();
 }
 
+QString TeachingLinesReadNotice(const QString& path, qint64 lines)
+{
+    const QString what = lines == 0   ? QStringLiteral("wurde keine Zeile")
+                         : lines == 1 ? QStringLiteral("wurde 1 Zeile")
+                                      : u"wurden " + QString::number(lines) + u" Zeilen";
+    return u"Aus der Datei '" + path + u"' " + what + u" der Unterrichtsverteilung eingelesen.";
+}
+
+namespace {
+
+// The highest id any teaching line ever had: the lines an import writes get
+// higher ones, also where they replace the school's lines.
+QVariant HighestTeachingLineId(core::App& app)
+{
+    if (!app.db.SurveyDb)
+        return {};
+    const auto highest = app.db.SurveyDb->scalar(QStringLiteral("SELECT Max(U71SatzID) FROM Satz71"));
+    return highest.ok() ? highest.value() : QVariant();
+}
+
+// Tells how many teaching lines the import added to the school; a count
+// that fails shows its failure in place of the number.
+void ShowTeachingLinesRead(core::App& app, const QString& path, const QVariant& highestBefore)
+{
+    if (!app.db.SurveyDb)
+        return;
+    const auto added = app.db.SurveyDb->scalar(
+        QStringLiteral("SELECT Count(*) FROM Satz71 WHERE zSNR = ? AND U71SatzID > ?"),
+        {app.school.CurrentSchoolNumber, highestBefore.isNull() ? QVariant(0) : highestBefore});
+    if (!added.ok()) {
+        app.ui.show({u"Die eingelesenen Zeilen der Unterrichtsverteilung konnten nicht gezählt werden:\n"
+                         + added.error().description,
+                     QStringLiteral("Datenimport"), Icon::Warning});
+        return;
+    }
+    app.ui.inform(TeachingLinesReadNotice(path, added.value().toLongLong()), QStringLiteral("Datenimport"),
+                  Icon::Information);
+}
+
+}  // namespace
+
 TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServices& services)
 {
     ImportContext& context = ImportContextOf(app);
     context.ImportTableKind = 1;
     const QString path = ChooseImportFile(app, 20);
     TeachingImportResult result = TeachingImportResult::Cancelled;
+    // The lines read are told at the end: an import that says nothing leaves
+    // the user guessing whether it did anything.
+    bool tellLinesRead = false;
+    const QVariant highestBefore = path.isEmpty() ? QVariant() : HighestTeachingLineId(app);
     if (path.isEmpty()) {
         // Here a cancelled dialog leaves UserCancelled clear and an empty
         // name sets it: the caller's clean-up runs after both.
@@ -323,6 +368,7 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
             }
             ImportUVDRecordFile(app, path, services);
             result = TeachingImportResult::Imported;
+            tellLinesRead = true;
             Ready(app);
         } else {
             if (!CheckImportFileHeader(kUvdTextHeader, path)) {
@@ -368,12 +414,14 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
                 builders.recodeCourseOfEducation = [](core::App& a, const QString& source) {
                     maintenance::RecodeCourseOfEducation(a, source);
                 };
-                if (app.school.IsVocationalCollege)
-                    (void)BuildUVDFromUVDFileVocational(app, builders);
-                else
-                    (void)BuildUVDFromUVDFile(app, builders);
+                // A build that ended with its own message (nothing staged,
+                // the user's No, a failure) is not told as lines read.
+                const TeachingImportOutcome built = app.school.IsVocationalCollege
+                                                        ? BuildUVDFromUVDFileVocational(app, builders)
+                                                        : BuildUVDFromUVDFile(app, builders);
                 surveys::lid::UpdateTeacherWeeklyHours(app);
                 result = TeachingImportResult::Imported;
+                tellLinesRead = built.completed;
             }
         }
     }
@@ -382,6 +430,8 @@ TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServi
         app.ui.show({QStringLiteral("Die Unterrichtseinheiten im Fach \"XX\" konnten nicht entfernt werden.\n%1")
                          .arg(s.error().description),
                      QStringLiteral("Fehler"), Icon::Critical});
+    if (tellLinesRead)
+        ShowTeachingLinesRead(app, path, highestBefore);
     return result;
 }
 

@@ -107,8 +107,15 @@ platform::Result<bool> QuoteDecimalHours(const QString& path);
 // it), numbered, and only after a good load built into Satz71 by the
 // builder of the school kind, with the teachers' hours recomputed. After
 // both routes and after a cancelled dialog, the school's teaching units in
-// the placeholder subject "XX" go (RemovePlaceholderSubjectUnits).
+// the placeholder subject "XX" go (RemovePlaceholderSubjectUnits). An import
+// that read the file ends by telling how many teaching lines it added to
+// the school (TeachingLinesReadNotice, title "Datenimport"); one that ended
+// with a message of its own says nothing more.
 TeachingImportResult ImportUVDFile(core::App& app, const TeachingLineImportServices& services);
+
+// "Aus der Datei '<path>' wurden <n> Zeilen der Unterrichtsverteilung
+// eingelesen." (one line, and none, in the singular).
+QString TeachingLinesReadNotice(const QString& path, qint64 lines);
 
 // The record-file route of the UVD file at path: record 71 read into Satz71
 // (the reader asks whether the school's lines go first), the courses of

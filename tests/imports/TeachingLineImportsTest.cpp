@@ -314,14 +314,16 @@ TEST_F(TeachingLineImportTest, RecordFileInTheHourModelTurnsAMinuteSchoolToHours
     FakeWindow teaching(t.app.forms, QStringLiteral("frmUVD223"));
 
     t.ui.queueAnswer(Answer::Yes);  // the school's lines go first
-    t.ui.queueFile(t.writeFile(QStringLiteral("export/UVD.txt"), SampleImportFile(QStringLiteral("UVD_V710.txt"))));
+    const QString file = t.writeFile(QStringLiteral("export/UVD.txt"), SampleImportFile(QStringLiteral("UVD_V710.txt")));
+    t.ui.queueFile(file);
     EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Imported);
 
     QStringList shown;
     for (const auto& m : t.ui.messages)
         shown.append(m.title + u": " + m.text);
     EXPECT_EQ(shown, (QStringList{QStringLiteral(": Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"),
-                                  QStringLiteral("Hinweis: Die Zeitwerte in LID wurden in das Stundenmodell umgerechnet.")}));
+                                  QStringLiteral("Hinweis: Die Zeitwerte in LID wurden in das Stundenmodell umgerechnet."),
+                                  u"Datenimport: " + imports::TeachingLinesReadNotice(file, 2)}));
     EXPECT_EQ(lessons(), (QStringList{QStringLiteral("0001 H 05a D 4 MUE"), QStringLiteral("0002 H 06b M 3 ABE")}));
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT B01MODEL FROM Satz01 WHERE zSNR = ?"), {kSchool}).toString(), QStringLiteral("45"));
     EXPECT_DOUBLE_EQ(t.surveyValue(QStringLiteral("SELECT L61PS FROM Satz61 WHERE L61SatzID = 901")).toDouble(), 25.5);
@@ -345,8 +347,8 @@ TEST_F(TeachingLineImportTest, RecordFileInMinutesTurnsAnHourSchoolToMinutes)
     t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61PS) VALUES (901, ?, 'MUE', 25.5)"), {kSchool});
     t.ui.queueFile(t.writeFile(QStringLiteral("export/UVD.txt"), SampleImportFile(QStringLiteral("UVD_V660.txt"))));
     EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Imported);
-    ASSERT_EQ(t.ui.messages.size(), 1);
-    EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Die Zeitwerte in LID wurden in das Minutenmodell umgerechnet."));
+    ASSERT_EQ(t.ui.messages.size(), 2);
+    EXPECT_EQ(t.ui.messages[0].text, QStringLiteral("Die Zeitwerte in LID wurden in das Minutenmodell umgerechnet."));
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT B01MODEL FROM Satz01 WHERE zSNR = ?"), {kSchool}).toString(), QStringLiteral("01"));
     EXPECT_DOUBLE_EQ(t.surveyValue(QStringLiteral("SELECT L61PS FROM Satz61 WHERE L61SatzID = 901")).toDouble(), 1147.5);
     EXPECT_TRUE(windows.tick);
@@ -371,6 +373,56 @@ TEST_F(TeachingLineImportTest, AFailedConversionLeavesModelTickAndValues)
     EXPECT_DOUBLE_EQ(t.surveyValue(QStringLiteral("SELECT L61PS FROM Satz61 WHERE L61SatzID = 901")).toDouble(), 25.5);
     EXPECT_TRUE(windows.calls.isEmpty());
     EXPECT_EQ(t.app.school.MinutesPerUnit, 45);
+}
+
+// An import that read its file ends by telling how many teaching lines it
+// added to the school: lines kept beside the new ones and another school's
+// lines are not counted, lines that replaced the school's are, the unit in
+// "XX" is not; an import whose building ended with a message of its own
+// tells nothing more.
+TEST_F(TeachingLineImportTest, AnImportThatReadItsFileTellsTheLinesItAdded)
+{
+    EXPECT_EQ(imports::TeachingLinesReadNotice(QStringLiteral("/x/UVD.txt"), 3),
+              QStringLiteral("Aus der Datei '/x/UVD.txt' wurden 3 Zeilen der Unterrichtsverteilung eingelesen."));
+    EXPECT_EQ(imports::TeachingLinesReadNotice(QStringLiteral("U"), 1),
+              QStringLiteral("Aus der Datei 'U' wurde 1 Zeile der Unterrichtsverteilung eingelesen."));
+    EXPECT_EQ(imports::TeachingLinesReadNotice(QStringLiteral("U"), 0),
+              QStringLiteral("Aus der Datei 'U' wurde keine Zeile der Unterrichtsverteilung eingelesen."));
+
+    const QString insert = QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71JG, U71P, U71FACH, U71WST) VALUES (?, ?, 'H', '09', 'a', 'D', 2)");
+    const QByteArray headerOnly = SampleImportFile(QStringLiteral("UVD.TXT")).split('\n').first() + '\n';
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        Answer keep;       // the answer to the question about the school's lines
+        qint64 added;      // -1: no notice
+    } cases[] = {
+        {"text file beside the school's lines", SampleImportFile(QStringLiteral("UVD.TXT")), Answer::No, 3},
+        {"text file in place of them", SampleImportFile(QStringLiteral("UVD.TXT")), Answer::Yes, 3},
+        {"record file beside them", SampleImportFile(QStringLiteral("UVD_V710.txt")), Answer::No, 2},
+        // The building ends with "Keine UVD-Daten zum Einlesen vorhanden."
+        {"text file without lines", headerOnly, Answer::No, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.survey(QStringLiteral("DELETE FROM Satz71"));
+        t.survey(insert, {kSchool, QStringLiteral("0001")});
+        t.survey(insert, {QStringLiteral("100003"), QStringLiteral("0001")});
+        t.ui.messages.clear();
+        if (c.added >= 0)
+            t.ui.queueAnswer(c.keep);
+        const QString file = t.writeFile(QStringLiteral("export/UVD.txt"), c.bytes);
+        t.ui.queueFile(file);
+        EXPECT_EQ(imports::ImportUVDFile(t.app, services), imports::TeachingImportResult::Imported);
+        ASSERT_FALSE(t.ui.messages.isEmpty());
+        if (c.added < 0) {
+            EXPECT_EQ(t.ui.lastMessage().text, QStringLiteral("Keine UVD-Daten zum Einlesen vorhanden."));
+            continue;
+        }
+        EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Datenimport"));
+        EXPECT_EQ(t.ui.lastMessage().text, imports::TeachingLinesReadNotice(file, c.added));
+        EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Information);
+    }
 }
 
 TEST_F(TeachingLineImportTest, EarlyEndsReadNothingAndLeaveThePlaceholderUnits)

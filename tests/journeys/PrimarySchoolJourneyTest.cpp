@@ -1,7 +1,13 @@
 // The survey year of the demo primary school, 100001, through the windows.
 #include "JourneySteps.h"
 
+#include "core/App.h"
+#include "platform/db/Database.h"
+
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -18,6 +24,13 @@ QStringList belege(std::initializer_list<const char*> steps)
     for (const char* s : steps)
         path.append(QString::fromUtf8(s));
     return path;
+}
+
+// The rows of a survey table that belong to the school.
+qint64 LineCount(Journey& j, const QString& table)
+{
+    const auto n = j.app().db.SurveyDb->scalar(u"SELECT Count(*) FROM " + table + u" WHERE zSNR = ?", {kSchool});
+    return n.ok() ? n.value().toLongLong() : -1;
 }
 
 TEST(Journey, PrimarySchool)
@@ -134,6 +147,32 @@ TEST(Journey, PrimarySchool)
                      .tableId = QStringLiteral("X95NAT"),
                      .checkedFlag = 10,
                      .findingsGrid = 0});
+
+    // The school administration's teaching lines: three lines of the
+    // school's classes and a unit in the placeholder subject, which the
+    // import leaves out; the school's own lines stay.
+    {
+        const QString file = j.path(QStringLiteral("Verwaltung/UVD.TXT"));
+        QDir().mkpath(QFileInfo(file).path());
+        QFile uvd(file);
+        ASSERT_TRUE(uvd.open(QIODevice::WriteOnly));
+        uvd.write("\"Klasse\";\"Kursart\";\"WoStd\";\"Fach\";\"Lehrer\";\"SchGes\";\"SchWeibl\";\"Fremde\";"
+                  "\"USprache\";\"Produktname\";\"Produktversion\"\r\n"
+                  "03A;;4;M;BER;22;11;0;;Plan (Beispiel);3.1\r\n"
+                  "1EA;;3;SU;KLE;24;12;0;;Plan (Beispiel);3.1\r\n"
+                  "2EA;;5;D;SON;23;11;0;;Plan (Beispiel);3.1\r\n"
+                  "2EA;;1;XX;SON;23;11;0;;Plan (Beispiel);3.1\r\n");
+        uvd.close();
+        const qint64 before = LineCount(j, QStringLiteral("Satz71"));
+        j.expectFileDialog(file);
+        j.expectBox(QStringLiteral("Nein"), QStringLiteral("Sollen bereits vorhandene UVD-Daten gelöscht werden?"));
+        j.expectBox(QStringLiteral("OK"), QStringLiteral("wurden 3 Zeilen der Unterrichtsverteilung eingelesen."));
+        j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Unterrichtsdaten"),
+                QStringLiteral("UVD.txt")});
+        EXPECT_EQ(j.pendingExpectations(), 0) << "the import did not end as a person expects";
+        EXPECT_EQ(LineCount(j, QStringLiteral("Satz71")), before + 3);
+        j.takeBoxes();
+    }
 
     // The sheets of boxes: their windows' runs leave the checked flags to
     // the total check.

@@ -446,8 +446,9 @@ void Journey::expectFileDialog(const QString& filePath)
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_TRUE(name);
         name->setFocus();
-        name->clear();
-        QTest::keyClicks(name, filePath);
+        // The path is pasted whole: typed key by key, the folders offered
+        // on the way open a list that takes the Enter meant for the dialog.
+        name->setText(filePath);
         QTest::keyClick(name, Qt::Key_Return);
     });
 }
