@@ -3,6 +3,7 @@
 #include "core/ui/WindowHelpers.h"
 #include "school/OriginFilters.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -78,5 +79,11 @@ void FilterDialogFrame::listLostFocus(int list)
 }
 
 void FilterDialogFrame::reject() {}
+
+void FilterDialogFrame::closeEvent(QCloseEvent* event)
+{
+    done(QDialog::Rejected);
+    event->accept();
+}
 
 }  // namespace school::ui

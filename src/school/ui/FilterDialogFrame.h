@@ -54,6 +54,9 @@ protected:
     QHBoxLayout* buttonRow(std::initializer_list<Button> buttons);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The window's close button, which a desktop may show although the
+    // dialog asks for none, closes it as "&Abbrechen" does: without change.
+    void closeEvent(QCloseEvent* event) override;
 
     core::App& m_app;
 

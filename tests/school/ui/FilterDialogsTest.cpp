@@ -110,6 +110,26 @@ TEST_F(FilterDialogsTest, AnAmbiguousFormEmptiesTheListAndCancelChangesNothing)
     EXPECT_EQ(t.app.OriginSchoolListSql, u"vorher"_s);
 }
 
+// The window's close button closes each filter dialog as "&Abbrechen" does,
+// although none is asked for: a desktop may show one all the same.
+TEST_F(FilterDialogsTest, TheWindowsCloseButtonClosesWithoutChange)
+{
+    t.app.OriginSchoolListSql = u"vorher"_s;
+    t.app.ResidencePlaceFilterSql = u"vorher"_s;
+    frmHerkSuch general(t.app, false);
+    frmHerkSuch vocational(t.app, true);
+    WohnortSuch residence(t.app);
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&general, &vocational, &residence}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        dialog->show();
+        EXPECT_TRUE(dialog->close());
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(t.app.OriginSchoolListSql, u"vorher"_s);
+    EXPECT_EQ(t.app.ResidencePlaceFilterSql, u"vorher"_s);
+}
+
 TEST_F(FilterDialogsTest, FavouritesAndResetClose)
 {
     frmHerkSuch dialog(t.app, false);
