@@ -62,6 +62,13 @@ bool isBackspace(const QString& typed)
     return typed == QStringLiteral("\b");
 }
 
+// Tab (and Shift+Tab) moves to the next cell: it is no character typed into
+// the cell, and a filter that swallowed it would hold the user in the cell.
+bool isTab(const QString& typed)
+{
+    return typed == QStringLiteral("\t") || typed == QStringLiteral("\x19");
+}
+
 // Apostrophe to the acute accent, and upper case.
 KeyVerdict upperWithAccent(const QString& typed)
 {
@@ -165,6 +172,8 @@ double TaughtHoursForNewCode(core::App& app, const QString& code)
 
 KeyVerdict FilterTeacherKey(const QString& column, const QString& typed)
 {
+    if (isTab(typed))
+        return {true, typed, false};
     if (column == u"L61TT" || column == u"L61MM" || column == u"L61JJ") {
         if (isDigit(typed) || isBackspace(typed) || typed == QStringLiteral("\x1b"))
             return {true, typed, false};
@@ -180,7 +189,7 @@ KeyVerdict FilterTeacherKey(const QString& column, const QString& typed)
 KeyVerdict FilterChildKey(int table, const QString& column, const QString& typed)
 {
     const TeacherChildTable* t = TeacherChildTableOf(table);
-    if (!t)
+    if (!t || isTab(typed))
         return {true, typed, false};
     const bool hours = column == t->hours;
     auto digitsOnly = [&]() -> KeyVerdict {

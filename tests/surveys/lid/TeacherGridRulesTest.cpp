@@ -184,6 +184,11 @@ TEST_F(TeacherGridRulesTest, KeysAreFilteredByColumn)
         {68, "L68ESTD", QStringLiteral("a"), false, {}, true},
         {68, "L68STUFE", QStringLiteral("s"), true, QStringLiteral("S"), false},
         {62, "L62LA", QStringLiteral("x"), true, QStringLiteral("x"), false},
+        // Tab moves on from a cell whose keys are filtered.
+        {61, "L61TT", QStringLiteral("\t"), true, QStringLiteral("\t"), false},
+        {61, "L61JJ", QStringLiteral("\x19"), true, QStringLiteral("\x19"), false},
+        {65, "L65ES", QStringLiteral("\t"), true, QStringLiteral("\t"), false},
+        {68, "L68ESTD", QStringLiteral("\t"), true, QStringLiteral("\t"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.column) + " " + c.typed.toStdString());
