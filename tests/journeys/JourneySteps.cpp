@@ -333,4 +333,46 @@ void WorkBoxForm(Journey& j, const BoxFormCase& f)
     j.takeBoxes();
 }
 
+void EnterNewRow(Journey& j, const NewRowCase& r)
+{
+    SCOPED_TRACE(r.menu.join(QStringLiteral(" > ")).toStdString() + " (new row)");
+    j.takeBoxes();
+    j.whenDialog(QStringLiteral("frmFehler"), [&j](QWidget* errors) { j.click(errors, QStringLiteral("Schließen")); });
+    const auto forget = qScopeGuard([&j] { j.forgetDialog(QStringLiteral("frmFehler")); });
+    const QString school = j.app().school.CurrentSchoolNumber;
+    const auto rows = [&] {
+        const auto n = j.app().db.SurveyDb->scalar(u"SELECT Count(*) FROM " + r.table + u" WHERE zSNR = ?", {school});
+        return n.ok() ? n.value().toLongLong() : -1;
+    };
+    const qint64 before = rows();
+
+    j.menu(r.menu);
+    QWidget* window = j.window(r.form);
+    ASSERT_TRUE(window) << r.form.toStdString() << " is not shown";
+    const QList<DataGrid*> grids = j.grids(window);
+    ASSERT_GT(grids.size(), r.grid);
+    DataGrid& grid = *grids.at(r.grid);
+    auto* toolbar = window->findChild<QWidget*>(r.toolbar);
+    ASSERT_TRUE(toolbar) << "no toolbar " << r.toolbar.toStdString();
+    j.click(toolbar, QStringLiteral("Einfügen"));
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    for (const auto& [field, text] : r.cells) {
+        SCOPED_TRACE(field.toStdString());
+        const int column = grid.model().columnIndex(field);
+        ASSERT_GE(column, 0) << "no column " << field.toStdString();
+        // The new row is the grid's last.
+        if (grid.currentColumn() != column || grid.currentRow() != grid.model().rowCount())
+            j.clickCell(grid, grid.model().rowCount(), field);
+        j.type(text);
+        j.key(Qt::Key_Tab);
+        EXPECT_TRUE(j.takeBoxes().isEmpty()) << "the entry was refused";
+        EXPECT_NE(grid.currentColumn(), column) << "Tab does not leave the cell";
+    }
+    j.menu({QStringLiteral("Prüfen"), QStringLiteral("Satz prüfen")});
+    j.takeBoxes();
+    EXPECT_EQ(rows(), before + 1) << "the new row is not stored";
+    CloseSurveyWindow(j);
+    j.takeBoxes();
+}
+
 }  // namespace journeys

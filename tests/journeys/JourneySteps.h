@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <utility>
 
 namespace platform::grid::qt {
 class DataGrid;
@@ -105,5 +106,19 @@ struct BoxFormCase {
     std::function<void(QWidget* window)> prepare;
 };
 void WorkBoxForm(Journey& j, const BoxFormCase& form);
+
+// A new row entered as a person enters it: "Einfügen" of the toolbar starts
+// it, each cell is typed in turn (clicked first unless the cursor is in it)
+// and left with Tab, and "Satz prüfen" stores it: the school has one row
+// more in the table, and no message was shown.
+struct NewRowCase {
+    QStringList menu;     // the Belege path that opens the window
+    QString form;         // the window's form name
+    int grid = 0;         // the grid among the window's shown grids, in place order
+    QString toolbar = QStringLiteral("roCoolbar1");  // the toolbar, by object name
+    QList<std::pair<QString, QString>> cells;         // field and typed text, in order
+    QString table;        // where the row is stored
+};
+void EnterNewRow(Journey& j, const NewRowCase& row);
 
 }  // namespace journeys
