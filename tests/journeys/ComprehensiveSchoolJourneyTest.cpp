@@ -2,6 +2,8 @@
 // windows.
 #include "JourneySteps.h"
 
+#include "core/App.h"
+
 #include <gtest/gtest.h>
 
 namespace journeys {
@@ -61,6 +63,81 @@ TEST(Journey, ComprehensiveSchool)
                      .table = QStringLiteral("Satz61"),
                      .tableId = QStringLiteral("L61SatzID"),
                      .checkedFlag = 1});
+
+    WorkGridForm(j, {.menu = belege({"KLD323 - Klassendaten"}),
+                     .form = QStringLiteral("frmKLD323"),
+                     .idColumn = QStringLiteral("K81SatzID"),
+                     .row = 2,
+                     .column = QStringLiteral("K81OF"),
+                     .valid = QStringLiteral("1"),
+                     .wrong = QStringLiteral("7"),
+                     .message = QStringLiteral("Falsche Organisationsform."),
+                     .mended = QStringLiteral("2"),
+                     .table = QStringLiteral("Satz81"),
+                     .tableId = QStringLiteral("K81SatzID"),
+                     .checkedFlag = 3});
+
+    // The origin-school filter of the class window: the window's close button
+    // closes it without change, as "Abbrechen" does.
+    {
+        j.menu(belege({"KLD323 - Klassendaten"}));
+        QWidget* classes = j.window(QStringLiteral("frmKLD323"));
+        ASSERT_TRUE(classes);
+        const QString before = j.app().OriginSchoolListSql;
+        bool closed = false;
+        j.expectDialog(QStringLiteral("HerkSuch"), [&](QWidget* filter) {
+            filter->close();  // the window's close button
+            closed = !filter->isVisible();
+            if (!closed)
+                j.click(filter, QStringLiteral("Abbrechen"));
+        });
+        j.click(classes, QStringLiteral("Herkunftsschulen auswählen"));
+        EXPECT_TRUE(closed) << "the close button does not close the origin-school filter";
+        EXPECT_EQ(j.app().OriginSchoolListSql, before);
+        CloseSurveyWindow(j);
+        j.takeBoxes();
+    }
+
+    WorkGridForm(j, {.menu = belege({"SCD011", "Religionszugehörigkeiten"}),
+                     .form = QStringLiteral("frmSCD011_1"),
+                     .idColumn = QStringLiteral("S42SL"),
+                     .row = 1,
+                     .column = QStringLiteral("S4222"),
+                     .valid = QStringLiteral("12"),
+                     .wrong = QStringLiteral("99999"),
+                     .message = QStringLiteral("Bitte geben Sie eine ganze Zahl von 0 bis 32767 ein."),
+                     .mended = QStringLiteral("11"),
+                     .table = QStringLiteral("Satz42"),
+                     .tableId = QStringLiteral("S42SL"),
+                     // The religion window's runs leave the SCD011 flag to
+                     // the total check.
+                     .checkedFlag = 0});
+
+    WorkGridForm(j, {.menu = belege({"Weitere Belege", "Abiturprüfungsergebnisse"}),
+                     .form = QStringLiteral("frmABIERGA"),
+                     .idColumn = QStringLiteral("X93SLN"),
+                     .row = 1,
+                     .column = QStringLiteral("X93GEB"),
+                     .valid = QStringLiteral("2005"),
+                     .wrong = QStringLiteral("05"),
+                     .message = QStringLiteral("Falsches Geburtsjahr"),
+                     .mended = QStringLiteral("2006"),
+                     .table = QStringLiteral("Satz93"),
+                     .tableId = QStringLiteral("X93SLN"),
+                     .checkedFlag = 7});
+
+    WorkGridForm(j, {.menu = belege({"Weitere Belege", "Zuwanderungsgeschichte"}),
+                     .form = QStringLiteral("frmMigration"),
+                     .idColumn = QStringLiteral("X98Satz81ID"),
+                     .row = 2,
+                     .column = QStringLiteral("X98NDVS"),
+                     .valid = QStringLiteral("2"),
+                     .wrong = QStringLiteral("40000"),
+                     .message = QStringLiteral("Bitte geben Sie eine ganze Zahl von 0 bis 32767 ein."),
+                     .mended = QStringLiteral("1"),
+                     .table = QStringLiteral("Satz98"),
+                     .tableId = QStringLiteral("X98Satz81ID"),
+                     .checkedFlag = 19});
 
     RunTotalCheck(j);
     j.quit();
