@@ -3,6 +3,11 @@
 #include "JourneySteps.h"
 
 #include "core/App.h"
+#include "platform/grid/qt/DataGrid.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +143,43 @@ TEST(Journey, ComprehensiveSchool)
                      .table = QStringLiteral("Satz98"),
                      .tableId = QStringLiteral("X98Satz81ID"),
                      .checkedFlag = 19});
+
+    // The teaching lines come from the school administration, read in the
+    // teaching window itself: three lines, and the notice says so.
+    {
+        const QString file = j.path(QStringLiteral("Verwaltung/UVD.txt"));
+        QDir().mkpath(QFileInfo(file).path());
+        QFile uvd(file);
+        ASSERT_TRUE(uvd.open(QIODevice::WriteOnly));
+        uvd.write("\"Klasse\";\"Kursart\";\"WoStd\";\"Fach\";\"Lehrer\";\"SchGes\";\"SchWeibl\";\"Fremde\";"
+                  "\"USprache\";\"Produktname\";\"Produktversion\"\r\n"
+                  "05A;;4;D;ADL;27;14;0;;Plan (Beispiel);3.1\r\n"
+                  "06A;;4;M;ADL;26;12;0;;Plan (Beispiel);3.1\r\n"
+                  "05A;;3;E;ADL;27;14;0;;Plan (Beispiel);3.1\r\n");
+        uvd.close();
+        j.menu(belege({"UVD223 - Unterrichtsverteilung"}));
+        QWidget* teaching = j.window(QStringLiteral("frmUVD223"));
+        ASSERT_TRUE(teaching);
+        j.expectFileDialog(file);
+        j.expectBox(QStringLiteral("OK"), QStringLiteral("wurden 3 Zeilen der Unterrichtsverteilung eingelesen."));
+        j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("UVD.txt")});
+        EXPECT_EQ(j.pendingExpectations(), 0) << "the import did not end as a person expects";
+        EXPECT_EQ(j.grids(teaching).value(0)->rowCount(), 3) << "the teaching window does not show the lines read";
+        CloseSurveyWindow(j);
+        j.takeBoxes();
+    }
+    WorkGridForm(j, {.menu = belege({"UVD223 - Unterrichtsverteilung"}),
+                     .form = QStringLiteral("frmUVD223"),
+                     .idColumn = QStringLiteral("U71SatzID"),
+                     .row = 2,
+                     .column = QStringLiteral("U71FACH"),
+                     .valid = QStringLiteral("BI"),
+                     .wrong = QStringLiteral("QQ"),
+                     .message = QStringLiteral("Falsches Fach."),
+                     .mended = QStringLiteral("E"),
+                     .table = QStringLiteral("Satz71"),
+                     .tableId = QStringLiteral("U71SatzID"),
+                     .checkedFlag = 2});
 
     RunTotalCheck(j);
     j.quit();
