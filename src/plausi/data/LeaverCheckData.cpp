@@ -108,7 +108,12 @@ QVector<LeaverCheckRow> LoadCheckDataSatz51FromForm(core::App& app, const OpenSu
             if (text)
                 current.*f->integer = LeadingWholeNumber(*text);
         } else if (f->text == &V::V51SBH || f->text == &V::V51Vorgabe) {
-            current.*f->text = truthText(!text || TruthOfText(*text) != 0);
+            // An empty cell (a track whose flag was never set) is false, as
+            // the stored row's Null is to the table loader and to the key the
+            // error window looks its findings up by: read as true, "Satz
+            // prüfen" stored them under a key no window asks for.
+            const bool empty = text && text->trimmed().isEmpty();
+            current.*f->text = truthText(!empty && (!text || TruthOfText(*text) != 0));
         } else if (text) {
             current.*f->text = *text;
         }

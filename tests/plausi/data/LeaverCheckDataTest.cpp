@@ -103,7 +103,9 @@ TEST_F(LeaverCheckDataTest, TruthCellsBecomeTexts)
     const struct {
         const char* cell;  // nullptr: the grid has no such column
         const char* text;
-    } cases[] = {{"nein", "0"}, {"ja", "-1"}, {"0", "0"}, {"-1", "-1"}, {"x", "-1"}, {"", "-1"}, {nullptr, "-1"}};
+    } cases[] = {{"nein", "0"}, {"ja", "-1"}, {"0", "0"}, {"-1", "-1"}, {"x", "-1"}, {nullptr, "-1"},
+                 // An empty cell is false, as a Null flag of the stored row is.
+                 {"", "0"}, {" ", "0"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cell ? c.cell : "(none)");
         QMap<QString, QString> cells{{L("V51SGL"), L("A")}};
