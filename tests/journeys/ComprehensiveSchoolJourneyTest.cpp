@@ -181,6 +181,38 @@ TEST(Journey, ComprehensiveSchool)
                      .tableId = QStringLiteral("U71SatzID"),
                      .checkedFlag = 2});
 
+    // The leavers: the school has none yet; a track of grade 10 and its
+    // leavers are typed in.
+    EnterNewRow(j, {.menu = belege({"SCD012 - Abgänge"}),
+                    .form = QStringLiteral("frmSCD012A"),
+                    .cells = {{QStringLiteral("V51JG"), QStringLiteral("10")},
+                              {QStringLiteral("V51SGL"), QStringLiteral("E01")}},
+                    .table = QStringLiteral("Satz51")});
+    EnterNewRow(j, {.menu = belege({"SCD012 - Abgänge"}),
+                    .form = QStringLiteral("frmSCD012A"),
+                    .grid = 1,
+                    .toolbar = QStringLiteral("roCoolbar2"),
+                    .cells = {{QStringLiteral("V54AART"), QStringLiteral("2")},
+                              {QStringLiteral("V54JAHRG"), QStringLiteral("2007")},
+                              {QStringLiteral("V54NAT"), QStringLiteral("000")},
+                              {QStringLiteral("V5462"), QStringLiteral("5")},
+                              {QStringLiteral("V5462W"), QStringLiteral("2")}},
+                    .table = QStringLiteral("Satz54")});
+    WorkGridForm(j, {.menu = belege({"SCD012 - Abgänge"}),
+                     .form = QStringLiteral("frmSCD012A"),
+                     .grid = 1,
+                     .idColumn = QStringLiteral("V54SatzID"),
+                     .row = 1,
+                     .column = QStringLiteral("V54JAHRG"),
+                     .valid = QStringLiteral("2008"),
+                     .wrong = QStringLiteral("08"),
+                     .message = QStringLiteral("Bitte Geburtsjahrgang 4-stellig eingeben"),
+                     .mended = QStringLiteral("2007"),
+                     .table = QStringLiteral("Satz54"),
+                     .tableId = QStringLiteral("V54SatzID"),
+                     .checkedFlag = 5,
+                     .findingsGrid = 0});
+
     RunTotalCheck(j);
     j.quit();
 }

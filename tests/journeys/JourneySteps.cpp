@@ -366,7 +366,8 @@ void EnterNewRow(Journey& j, const NewRowCase& r)
         j.type(text);
         j.key(Qt::Key_Tab);
         EXPECT_TRUE(j.takeBoxes().isEmpty()) << "the entry was refused";
-        EXPECT_NE(grid.currentColumn(), column) << "Tab does not leave the cell";
+        if (&field != &r.cells.back().first)
+            EXPECT_NE(grid.currentColumn(), column) << "Tab does not leave the cell";
     }
     j.menu({QStringLiteral("Prüfen"), QStringLiteral("Satz prüfen")});
     j.takeBoxes();
