@@ -320,6 +320,10 @@ constexpr Step kSteps[] = {
     E(PC, u"Satz91A"),
     // A rejected record-file line is kept whole, also record 01's 600 characters.
     Q(VW, u"Protokoll", u"Alter TABLE Protokoll ALTER COLUMN satz MEMO"),
+    // A place's Gauss-Krüger coordinates run into the millions: a 16-bit
+    // column refused every new residence row of a place that has them.
+    Q(PC, u"Satz94", u"Alter TABLE Satz94 ALTER COLUMN X94KoHo LONG"),
+    Q(PC, u"Satz94", u"Alter TABLE Satz94 ALTER COLUMN X94KoRe LONG"),
 };
 
 QStringList itemsOf(const Step& step)

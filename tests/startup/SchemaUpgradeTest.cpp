@@ -157,6 +157,24 @@ TEST_F(SchemaUpgradeTest, AnOlderDatabaseGetsWhatItLacks)
     EXPECT_TRUE(admin.tableExists(QStringLiteral("Programmversion")));
 }
 
+// A database whose residence coordinates are 16-bit columns gets columns
+// that take a Gauss-Krüger value; its rows stay.
+TEST_F(SchemaUpgradeTest, TheCoordinatesOfAPlaceOfResidenceTakeMillions)
+{
+    platform::db::Database& survey = *s.app.db.SurveyDb;
+    for (const char* column : {"X94KoHo", "X94KoRe"})
+        ASSERT_TRUE(survey.execute(u"Alter TABLE Satz94 ALTER COLUMN " + QLatin1String(column) + u" SHORT").ok());
+    ASSERT_EQ(field(survey, QStringLiteral("Satz94"), QStringLiteral("X94KoHo"))->type, FieldType::Integer);
+    s.survey(QStringLiteral("INSERT INTO Satz94 (zSNR, X94Satz81ID, X94WO, X94KoHo, X94KoRe) VALUES ('100001', 1, 'Ort', 0, 0)"));
+    putMarker(s.app.paths.ProgramDir);
+    const platform::Status done = upgrade();
+    ASSERT_TRUE(done.ok()) << done.error().description.toStdString();
+    for (const char* column : {"X94KoHo", "X94KoRe"})
+        EXPECT_EQ(field(survey, QStringLiteral("Satz94"), QLatin1String(column))->type, FieldType::Long) << column;
+    s.survey(QStringLiteral("UPDATE Satz94 SET X94KoHo = 5629412, X94KoRe = 2506318 WHERE X94WO = 'Ort'"));
+    EXPECT_EQ(s.surveyValue(QStringLiteral("SELECT X94KoHo FROM Satz94 WHERE X94WO = 'Ort'")).toLongLong(), 5629412);
+}
+
 TEST_F(SchemaUpgradeTest, AFailingStatementEndsTheRunAndTheMarkerStaysForTheNextStart)
 {
     putMarker(s.app.paths.DefaultDataDir);

@@ -216,6 +216,24 @@ TEST_F(frmKLD323_SondTest, ANewRowTakesItsClassItsLocationAndOutdatesTheChecks)
     EXPECT_TRUE(w->rowToolbar()->isKeyEnabled(QStringLiteral("Löschen")));
 }
 
+// A place with coordinates: its Gauss-Krüger values, in the millions, are
+// stored with the new row.
+TEST_F(frmKLD323_SondTest, ANewRowKeepsTheCoordinatesOfItsPlace)
+{
+    (void)s->addClass({QStringLiteral("05"), QStringLiteral("a"), {}, 10});
+    auto w = open();
+    DataGrid* g2 = w->grid(QStringLiteral("Grid2"));
+    w->pressRowKey(QStringLiteral("Einfügen"));
+    const int row = g2->rowCount() + 1;
+    ASSERT_TRUE(type(g2, row, "X94WO", QStringLiteral("Aachen (Beispieldaten)")));
+    ASSERT_TRUE(type(g2, row, "X94S", QStringLiteral("4")));
+    s->t.ui.messages.clear();
+    EXPECT_TRUE(g2->commitPendingRow().ok());
+    EXPECT_TRUE(s->t.ui.messages.isEmpty()) << s->t.ui.lastMessage().text.toStdString();
+    EXPECT_EQ(s->t.surveyValue(QStringLiteral("SELECT X94KoHo & '|' & X94KoRe & '|' & X94GMKZ FROM Satz94")).toString(),
+              QStringLiteral("5629412|2506318|05334002"));
+}
+
 TEST_F(frmKLD323_SondTest, ARefusedCellKeepsItsTextAndBlocksOneMove)
 {
     (void)s->addClass({QStringLiteral("05"), QStringLiteral("a"), {}, 10});
