@@ -213,6 +213,53 @@ TEST(Journey, ComprehensiveSchool)
                      .checkedFlag = 5,
                      .findingsGrid = 0});
 
+    // The residence and age sheets have no rows yet: one each for class 05A.
+    EnterNewRow(j, {.menu = belege({"Weitere Belege", "Wohnorte"}),
+                    .form = QStringLiteral("frmKLD323_Sond"),
+                    .grid = 1,
+                    .toolbar = QStringLiteral("roCoolbar2"),
+                    .cells = {{QStringLiteral("X94PLZ"), QStringLiteral("53111")},
+                              {QStringLiteral("X94WO"), QStringLiteral("Bonn (Beispieldaten)")},
+                              {QStringLiteral("X94S"), QStringLiteral("27")}},
+                    .table = QStringLiteral("Satz94")});
+    WorkGridForm(j, {.menu = belege({"Weitere Belege", "Wohnorte"}),
+                     .form = QStringLiteral("frmKLD323_Sond"),
+                     .grid = 1,
+                     .idColumn = QStringLiteral("X94PLZ"),
+                     .row = 1,
+                     .column = QStringLiteral("X94WO"),
+                     .valid = QStringLiteral("Aachen (Beispieldaten)"),
+                     .wrong = QStringLiteral("Nirgendwo"),
+                     .message = QStringLiteral("Falscher Wohnort."),
+                     .mended = QStringLiteral("Bonn (Beispieldaten)"),
+                     .table = QStringLiteral("Satz94"),
+                     .tableId = QStringLiteral("X94PLZ"),
+                     .checkedFlag = 9,
+                     .findingsGrid = 0});
+
+    EnterNewRow(j, {.menu = belege({"Weitere Belege", "Altersstrukur"}),
+                    .form = QStringLiteral("frmKLD323_Alter"),
+                    .grid = 1,
+                    .toolbar = QStringLiteral("roCoolbar2"),
+                    .cells = {{QStringLiteral("X95JAHR"), QStringLiteral("2012")},
+                              {QStringLiteral("X95S"), QStringLiteral("27")},
+                              {QStringLiteral("X95SW"), QStringLiteral("14")}},
+                    .table = QStringLiteral("Satz95")});
+    WorkGridForm(j, {.menu = belege({"Weitere Belege", "Altersstrukur"}),
+                     .form = QStringLiteral("frmKLD323_Alter"),
+                     .grid = 1,
+                     .idColumn = QStringLiteral("X95S"),
+                     .row = 1,
+                     .column = QStringLiteral("X95JAHR"),
+                     .valid = QStringLiteral("2013"),
+                     .wrong = QStringLiteral("zwei"),
+                     .message = QStringLiteral("Falsches Geburtsjahr!"),
+                     .mended = QStringLiteral("2012"),
+                     .table = QStringLiteral("Satz95"),
+                     .tableId = QStringLiteral("X95S"),
+                     .checkedFlag = 10,
+                     .findingsGrid = 0});
+
     RunTotalCheck(j);
     j.quit();
 }

@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -378,8 +379,15 @@ void Journey::clickCell(platform::grid::qt::DataGrid& grid, int row, const QStri
     const QRect rect = view->visualRect(index);
     ASSERT_FALSE(rect.isEmpty()) << "cell " << row << "/" << column.toStdString() << " is not shown";
     activate(view);
+    // A click on the cell that is current and selected already opens its
+    // editor once the time of a double click has passed; a person sees it
+    // open before typing.
+    const bool editsLater = view->currentIndex() == index && view->selectionModel()->isSelected(index)
+                            && (grid.model().flags(index) & Qt::ItemIsEditable);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     settle();
+    if (editsLater)
+        waitFor([&grid] { return grid.isEditorOpen(); }, 4 * QApplication::doubleClickInterval());
 }
 
 void Journey::type(const QString& text)
