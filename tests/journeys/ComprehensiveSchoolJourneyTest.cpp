@@ -5,6 +5,7 @@
 #include "core/App.h"
 #include "platform/grid/qt/DataGrid.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -260,7 +261,38 @@ TEST(Journey, ComprehensiveSchool)
                      .checkedFlag = 10,
                      .findingsGrid = 0});
 
+    // The sheets of boxes: their windows' runs leave the checked flags to
+    // the total check.
+    WorkBoxForm(j, {.menu = belege({"Weitere Belege", "Internatsplätze"}),
+                    .form = QStringLiteral("frmInternat"),
+                    .box = QStringLiteral("Text1_3"),
+                    .value = QStringLiteral("20"),
+                    .table = QStringLiteral("Satz97"),
+                    .field = QStringLiteral("X97INTMB"),
+                    // "NUR für Jungen" opens the boxes of boys' places.
+                    .prepare = [&j](QWidget* window) {
+                        auto* kind = window->findChild<QComboBox*>(QStringLiteral("Combo1"));
+                        ASSERT_TRUE(kind);
+                        j.activate(kind);
+                        while (kind->currentIndex() < 1 && !HasFailure())
+                            j.key(Qt::Key_Down);
+                        EXPECT_EQ(kind->currentText(), QStringLiteral("NUR für Jungen"));
+                    }});
+    WorkBoxForm(j, {.menu = belege({"Weitere Belege", "Deutschfördergruppen"}),
+                    .form = QStringLiteral("frmFördergruppen"),
+                    .box = QStringLiteral("Text1_3"),
+                    .value = QStringLiteral("14"),
+                    .table = QStringLiteral("Satz90"),
+                    .field = QStringLiteral("X90DFGTI")});
+
     RunTotalCheck(j);
+
+    // The comment window opens and closes.
+    j.menu(belege({"Kommentarfenster/Kontaktperson"}));
+    QWidget* comments = j.window(QStringLiteral("frmKommentar"));
+    ASSERT_TRUE(comments) << "the comment window does not open";
+    j.click(comments, QStringLiteral("Exit"));
+    EXPECT_FALSE(j.window(QStringLiteral("frmKommentar")));
     j.quit();
 }
 
