@@ -366,8 +366,9 @@ void EnterNewRow(Journey& j, const NewRowCase& r)
         j.type(text);
         j.key(Qt::Key_Tab);
         EXPECT_TRUE(j.takeBoxes().isEmpty()) << "the entry was refused";
-        if (&field != &r.cells.back().first)
+        if (&field != &r.cells.back().first) {
             EXPECT_NE(grid.currentColumn(), column) << "Tab does not leave the cell";
+        }
     }
     j.menu({QStringLiteral("Prüfen"), QStringLiteral("Satz prüfen")});
     j.takeBoxes();
