@@ -1,0 +1,217 @@
+// The survey year of the demo special school, 100004, through the windows.
+#include "JourneySteps.h"
+
+#include "core/App.h"
+
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+namespace journeys {
+namespace special_school {
+
+const QString kSchool = QStringLiteral("100004");
+
+QStringList belege(std::initializer_list<const char*> steps)
+{
+    QStringList path{QStringLiteral("Belege")};
+    for (const char* s : steps)
+        path.append(QString::fromUtf8(s));
+    return path;
+}
+
+TEST(Journey, SpecialSchool)
+{
+    Journey j;
+    // The demo school data of the special school answer every question.
+    StartSurveyYear(j, kSchool, false);
+    ASSERT_FALSE(HasFatalFailure());
+
+    EXPECT_EQ(j.menuItems({QStringLiteral("Belege")}),
+              (QStringList{QStringLiteral("Adressen/Standorte"), QStringLiteral("LID123 - Lehrerdaten"),
+                           QStringLiteral("KLD323 - Klassendaten"), QStringLiteral("UVD223 - Unterrichtsverteilung"),
+                           QStringLiteral("SCD012 - Abgänge"), QStringLiteral("SCD011"),
+                           QStringLiteral("Weitere Belege"), QStringLiteral("Kommentarfenster/Kontaktperson")}));
+    EXPECT_EQ(j.menuItems(belege({"SCD011"})), QStringList{QStringLiteral("Religionszugehörigkeiten")});
+    EXPECT_EQ(j.menuItems(belege({"Weitere Belege"})),
+              (QStringList{QStringLiteral("Zuwanderungsgeschichte"), QStringLiteral("Internatsplätze"),
+                           QStringLiteral("Wohnorte"), QStringLiteral("Altersstrukur"),
+                           QStringLiteral("Deutschfördergruppen")}));
+
+    // The school has no teachers yet: the first is typed in.
+    EnterNewRow(j, {.menu = belege({"LID123 - Lehrerdaten"}),
+                    .form = QStringLiteral("frmLID123"),
+                    .cells = {{QStringLiteral("L61LEHK"), QStringLiteral("FRI")},
+                              {QStringLiteral("L61LNAM"), QStringLiteral("Fries")},
+                              {QStringLiteral("L61VNAM"), QStringLiteral("Jan")},
+                              {QStringLiteral("L61TT"), QStringLiteral("03")},
+                              {QStringLiteral("L61MM"), QStringLiteral("11")},
+                              {QStringLiteral("L61JJ"), QStringLiteral("1981")},
+                              {QStringLiteral("L61MW"), QStringLiteral("3")},
+                              {QStringLiteral("L61NAT"), QStringLiteral("000")},
+                              {QStringLiteral("L61RV"), QStringLiteral("L")},
+                              {QStringLiteral("L61BA"), QStringLiteral("V")},
+                              {QStringLiteral("L61PS"), QStringLiteral("25,5")}},
+                    .table = QStringLiteral("Satz61")});
+    WorkGridForm(j, {.menu = belege({"LID123 - Lehrerdaten"}),
+                     .form = QStringLiteral("frmLID123"),
+                     .idColumn = QStringLiteral("L61SatzID"),
+                     .row = 1,
+                     .column = QStringLiteral("L61MW"),
+                     .valid = QStringLiteral("4"),
+                     .wrong = QStringLiteral("9"),
+                     .message = QStringLiteral("Falsches Geschlecht."),
+                     .mended = QStringLiteral("3"),
+                     .table = QStringLiteral("Satz61"),
+                     .tableId = QStringLiteral("L61SatzID"),
+                     .checkedFlag = 1});
+
+    // The support focus of a class, a key of the special schools.
+    WorkGridForm(j, {.menu = belege({"KLD323 - Klassendaten"}),
+                     .form = QStringLiteral("frmKLD323"),
+                     .idColumn = QStringLiteral("K81SatzID"),
+                     .row = 1,
+                     .column = QStringLiteral("K81FSP"),
+                     .valid = QStringLiteral("ES"),
+                     .wrong = QStringLiteral("QQ"),
+                     .message = QStringLiteral("Falscher Förderschwerpunkt."),
+                     .mended = QStringLiteral("LE"),
+                     .table = QStringLiteral("Satz81"),
+                     .tableId = QStringLiteral("K81SatzID"),
+                     .checkedFlag = 3});
+
+    WorkGridForm(j, {.menu = belege({"UVD223 - Unterrichtsverteilung"}),
+                     .form = QStringLiteral("frmUVD223"),
+                     .idColumn = QStringLiteral("U71SatzID"),
+                     .row = 1,
+                     .column = QStringLiteral("U71FACH"),
+                     .valid = QStringLiteral("FS"),
+                     .wrong = QStringLiteral("QQ"),
+                     .message = QStringLiteral("Falsches Fach."),
+                     .mended = QStringLiteral("D"),
+                     .table = QStringLiteral("Satz71"),
+                     .tableId = QStringLiteral("U71SatzID"),
+                     .checkedFlag = 2});
+
+    WorkGridForm(j, {.menu = belege({"SCD012 - Abgänge"}),
+                     .form = QStringLiteral("frmSCD012A"),
+                     .grid = 1,
+                     .idColumn = QStringLiteral("V54SatzID"),
+                     .row = 1,
+                     .column = QStringLiteral("V54JAHRG"),
+                     .valid = QStringLiteral("2007"),
+                     .wrong = QStringLiteral("07"),
+                     .message = QStringLiteral("Bitte Geburtsjahrgang 4-stellig eingeben"),
+                     .mended = QStringLiteral("2006"),
+                     .table = QStringLiteral("Satz54"),
+                     .tableId = QStringLiteral("V54SatzID"),
+                     .checkedFlag = 5,
+                     .findingsGrid = 0});
+
+    // The religion rows of a special school go by support focus.
+    WorkGridForm(j, {.menu = belege({"SCD011", "Religionszugehörigkeiten"}),
+                     .form = QStringLiteral("frmSCD011_1"),
+                     .idColumn = QStringLiteral("S42FSP"),
+                     .row = 2,
+                     .column = QStringLiteral("S4222"),
+                     .valid = QStringLiteral("9"),
+                     .wrong = QStringLiteral("99999"),
+                     .message = QStringLiteral("Bitte geben Sie eine ganze Zahl von 0 bis 32767 ein."),
+                     .mended = QStringLiteral("8"),
+                     .table = QStringLiteral("Satz42"),
+                     .tableId = QStringLiteral("S42FSP"),
+                     // The religion window's runs leave the SCD011 flag to
+                     // the total check.
+                     .checkedFlag = 0});
+
+    WorkGridForm(j, {.menu = belege({"Weitere Belege", "Zuwanderungsgeschichte"}),
+                     .form = QStringLiteral("frmMigration"),
+                     .idColumn = QStringLiteral("X98Satz81ID"),
+                     .row = 2,
+                     .column = QStringLiteral("X98PER"),
+                     .valid = QStringLiteral("1"),
+                     .wrong = QStringLiteral("40000"),
+                     .message = QStringLiteral("Bitte geben Sie eine ganze Zahl von 0 bis 32767 ein."),
+                     .mended = QStringLiteral("2"),
+                     .table = QStringLiteral("Satz98"),
+                     .tableId = QStringLiteral("X98Satz81ID"),
+                     .checkedFlag = 19});
+
+    // The residence and age sheets have no rows yet: one each for class 03A.
+    EnterNewRow(j, {.menu = belege({"Weitere Belege", "Wohnorte"}),
+                    .form = QStringLiteral("frmKLD323_Sond"),
+                    .grid = 1,
+                    .toolbar = QStringLiteral("roCoolbar2"),
+                    .cells = {{QStringLiteral("X94PLZ"), QStringLiteral("53111")},
+                              {QStringLiteral("X94WO"), QStringLiteral("Bonn (Beispieldaten)")},
+                              {QStringLiteral("X94S"), QStringLiteral("12")}},
+                    .table = QStringLiteral("Satz94")});
+    WorkGridForm(j, {.menu = belege({"Weitere Belege", "Wohnorte"}),
+                     .form = QStringLiteral("frmKLD323_Sond"),
+                     .grid = 1,
+                     .idColumn = QStringLiteral("X94PLZ"),
+                     .row = 1,
+                     .column = QStringLiteral("X94S"),
+                     .valid = QStringLiteral("11"),
+                     .wrong = QStringLiteral("40000"),
+                     .message = QStringLiteral("Bitte geben Sie die Schülerzahl als ganze Zahl von 0 bis 32767 ein."),
+                     .mended = QStringLiteral("12"),
+                     .table = QStringLiteral("Satz94"),
+                     .tableId = QStringLiteral("X94PLZ"),
+                     .checkedFlag = 9,
+                     .findingsGrid = 0});
+
+    EnterNewRow(j, {.menu = belege({"Weitere Belege", "Altersstrukur"}),
+                    .form = QStringLiteral("frmKLD323_Alter"),
+                    .grid = 1,
+                    .toolbar = QStringLiteral("roCoolbar2"),
+                    .cells = {{QStringLiteral("X95JAHR"), QStringLiteral("2014")},
+                              {QStringLiteral("X95S"), QStringLiteral("12")},
+                              {QStringLiteral("X95SW"), QStringLiteral("5")}},
+                    .table = QStringLiteral("Satz95")});
+    WorkGridForm(j, {.menu = belege({"Weitere Belege", "Altersstrukur"}),
+                     .form = QStringLiteral("frmKLD323_Alter"),
+                     .grid = 1,
+                     .idColumn = QStringLiteral("X95S"),
+                     .row = 1,
+                     .column = QStringLiteral("X95JAHR"),
+                     .valid = QStringLiteral("2015"),
+                     .wrong = QStringLiteral("zwei"),
+                     .message = QStringLiteral("Falsches Geburtsjahr!"),
+                     .mended = QStringLiteral("2014"),
+                     .table = QStringLiteral("Satz95"),
+                     .tableId = QStringLiteral("X95S"),
+                     .checkedFlag = 10,
+                     .findingsGrid = 0});
+
+    // The sheets of boxes: their windows' runs leave the checked flags to
+    // the total check.
+    WorkBoxForm(j, {.menu = belege({"Weitere Belege", "Internatsplätze"}),
+                    .form = QStringLiteral("frmInternat"),
+                    .box = QStringLiteral("Text1_2"),
+                    .value = QStringLiteral("8"),
+                    .table = QStringLiteral("Satz97"),
+                    .field = QStringLiteral("X97INTN"),
+                    // "für Jungen und Mädchen" opens every box.
+                    .prepare = [&j](QWidget* window) {
+                        auto* kind = window->findChild<QComboBox*>(QStringLiteral("Combo1"));
+                        ASSERT_TRUE(kind);
+                        j.activate(kind);
+                        while (kind->currentIndex() < 3 && !HasFailure())
+                            j.key(Qt::Key_Down);
+                        EXPECT_EQ(kind->currentText(), QStringLiteral("für Jungen und Mädchen"));
+                    }});
+    WorkBoxForm(j, {.menu = belege({"Weitere Belege", "Deutschfördergruppen"}),
+                    .form = QStringLiteral("frmFördergruppen"),
+                    .box = QStringLiteral("Text1_1"),
+                    .value = QStringLiteral("1"),
+                    .table = QStringLiteral("Satz90"),
+                    .field = QStringLiteral("X90DFGGR")});
+
+    RunTotalCheck(j);
+
+    j.quit();
+}
+
+}  // namespace special_school
+}  // namespace journeys
