@@ -232,6 +232,13 @@ TEST(Journey, PrimarySchool)
     EXPECT_EQ(comments->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText(), comment);
     EXPECT_EQ(comments->findChild<QLineEdit*>(QStringLiteral("Text2_0"))->text(), contact);
     j.click(comments, QStringLiteral("Exit"));
+    EXPECT_TRUE(j.window(QStringLiteral("frmGesamtDaten"))) << "the record-count overview is gone with the comment window";
+
+    // With a comment the total check ends without the notice (an unexpected
+    // dialog would fail here), and the overview is there again.
+    j.menu({QStringLiteral("Prüfen"), QStringLiteral("Gesamtprüfung")});
+    EXPECT_TRUE(j.takeBoxes().isEmpty());
+    EXPECT_TRUE(j.window(QStringLiteral("frmGesamtDaten"))) << "the total check took the record-count overview away";
 
     j.quit();
 }

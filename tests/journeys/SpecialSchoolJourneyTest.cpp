@@ -2,6 +2,7 @@
 #include "JourneySteps.h"
 
 #include "core/App.h"
+#include "platform/db/Database.h"
 
 #include <QComboBox>
 
@@ -208,7 +209,61 @@ TEST(Journey, SpecialSchool)
                     .table = QStringLiteral("Satz90"),
                     .field = QStringLiteral("X90DFGGR")});
 
+    // The comment window of a survey window, from its Bearbeiten menu: it
+    // holds the window until closed; the empty comment row goes with it, and
+    // closing the survey window brings the record-count overview back.
+    {
+        j.menu(belege({"KLD323 - Klassendaten"}));
+        ASSERT_TRUE(j.window(QStringLiteral("frmKLD323")));
+        EXPECT_FALSE(j.window(QStringLiteral("frmGesamtDaten"))) << "the overview stays beside a survey window";
+        bool shown = false;
+        j.expectDialog(QStringLiteral("frmKommentar"), [&](QWidget* modal) {
+            shown = true;
+            j.click(modal, QStringLiteral("Einfügen"));
+            j.click(modal, QStringLiteral("Exit"));
+        });
+        j.menu({QStringLiteral("Bearbeiten"), QStringLiteral("Kommentarfenster/Kontaktperson")});
+        EXPECT_TRUE(shown) << "the comment window of the class window does not open";
+        EXPECT_TRUE(j.window(QStringLiteral("frmKLD323"))) << "the class window went with its comment window";
+        EXPECT_EQ(j.app().db.SurveyDb->countRows(QStringLiteral("SELECT * FROM Satz03 WHERE zSNR = ?"), {kSchool}).value(), 0)
+            << "the empty comment outlived its window";
+        CloseSurveyWindow(j);
+        EXPECT_TRUE(j.takeBoxes().isEmpty());
+    }
+
+    // The comment window: a comment row begun and left empty goes when the
+    // window closes, and the record-count overview of the survey level is
+    // there again. With no comment the total check ends with its notice.
+    EXPECT_TRUE(j.window(QStringLiteral("frmGesamtDaten"))) << "the survey level shows no record-count overview";
+    j.menu(belege({"Kommentarfenster/Kontaktperson"}));
+    QWidget* comments = j.window(QStringLiteral("frmKommentar"));
+    ASSERT_TRUE(comments) << "the comment window does not open";
+    j.click(comments, QStringLiteral("Einfügen"));
+    EXPECT_EQ(j.app().db.SurveyDb->countRows(QStringLiteral("SELECT * FROM Satz03 WHERE zSNR = ?"), {kSchool}).value(), 1)
+        << "\"Einfügen\" does not begin a comment row";
+    j.click(comments, QStringLiteral("Exit"));
+    EXPECT_FALSE(j.window(QStringLiteral("frmKommentar"))) << "Exit does not close the comment window";
+    EXPECT_TRUE(j.takeBoxes().isEmpty());
+    EXPECT_EQ(j.app().db.SurveyDb->countRows(QStringLiteral("SELECT * FROM Satz03 WHERE zSNR = ?"), {kSchool}).value(), 0)
+        << "the empty comment outlived its window";
+    EXPECT_TRUE(j.window(QStringLiteral("frmGesamtDaten"))) << "the record-count overview is gone with the comment window";
     RunTotalCheck(j);
+    EXPECT_TRUE(j.window(QStringLiteral("frmGesamtDaten"))) << "the total check took the record-count overview away";
+
+    // The total check started while the comment window stands open with an
+    // empty comment row: the overview goes for the check and takes the
+    // comment window with it, and the empty row with that; the check ends
+    // with its notice and the overview is back.
+    j.menu(belege({"Kommentarfenster/Kontaktperson"}));
+    comments = j.window(QStringLiteral("frmKommentar"));
+    ASSERT_TRUE(comments) << "the comment window does not open again";
+    j.click(comments, QStringLiteral("Einfügen"));
+    j.activate(&j.mainWindow());
+    RunTotalCheck(j);
+    EXPECT_FALSE(j.window(QStringLiteral("frmKommentar"))) << "the comment window outlived the overview";
+    EXPECT_EQ(j.app().db.SurveyDb->countRows(QStringLiteral("SELECT * FROM Satz03 WHERE zSNR = ?"), {kSchool}).value(), 0)
+        << "the empty comment outlived its window";
+    EXPECT_TRUE(j.window(QStringLiteral("frmGesamtDaten"))) << "the total check took the record-count overview away";
 
     j.quit();
 }
