@@ -197,8 +197,9 @@ void WorkGridForm(Journey& j, const GridFormCase& f)
     if (f.checkRuns) {
         j.menu({QStringLiteral("Prüfen"), QStringLiteral("Beleg prüfen")});
         j.takeBoxes();
-        if (f.checkedFlag > 0)
+        if (f.checkedFlag > 0) {
             EXPECT_TRUE(FormChecked(j, f.checkedFlag)) << "\"Beleg prüfen\" did not check the form";
+        }
         ExpectColoursAgreeWithFindings(j, findingsGrid);
     }
 
@@ -220,13 +221,15 @@ void WorkGridForm(Journey& j, const GridFormCase& f)
     j.takeBoxes();
     EXPECT_EQ(StoredValue(j, f.table, f.column, f.tableId, id).toString().trimmed(), f.mended);
     if (f.checkRuns) {
-        if (f.checkedFlag > 0)
+        if (f.checkedFlag > 0) {
             EXPECT_FALSE(FormChecked(j, f.checkedFlag)) << "a changed record leaves the form marked checked";
+        }
         j.menu({QStringLiteral("Prüfen"), QStringLiteral("Beleg prüfen")});
         j.takeBoxes();
-        if (f.checkedFlag > 0)
+        if (f.checkedFlag > 0) {
             EXPECT_TRUE(FormChecked(j, f.checkedFlag))
                 << "\"Beleg prüfen\" after the mended entry did not check the form";
+        }
     }
     CloseSurveyWindow(j);
     j.takeBoxes();
@@ -318,8 +321,9 @@ void WorkBoxForm(Journey& j, const BoxFormCase& f)
     j.takeBoxes();
     EXPECT_EQ(StoredValue(j, f.table, f.field, QStringLiteral("zSNR"), school).toString().trimmed(), f.value)
         << "\"Beleg prüfen\" did not store the number";
-    if (f.checkedFlag > 0)
+    if (f.checkedFlag > 0) {
         EXPECT_TRUE(FormChecked(j, f.checkedFlag)) << "\"Beleg prüfen\" did not check the form";
+    }
     CloseSurveyWindow(j);
     j.takeBoxes();
 
