@@ -332,8 +332,8 @@ const QList<CatalogueTable>& TableCatalogue()
         F(u"X94XYKL", FieldType::Text, 6, false, u""),
         F(u"X94GMKZ", FieldType::Text, 8, false, u""),
         F(u"X94WO", FieldType::Text, 100, false, u""),
-        F(u"X94KoHo", FieldType::Integer, 0, false, u"0"),
-        F(u"X94KoRe", FieldType::Integer, 0, false, u"0"),
+        F(u"X94KoHo", FieldType::Long, 0, false, u"0"),
+        F(u"X94KoRe", FieldType::Long, 0, false, u"0"),
     }},
     // the favourites list of municipalities
     {QStringLiteral("Gemeinden_Sort"), DbFile::Admin, {
