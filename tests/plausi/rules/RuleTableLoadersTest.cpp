@@ -65,7 +65,7 @@ const std::vector<LoaderCase>& Cases()
         {"AG_Fehler2", LoadRuleTableAG_Fehler2, {{"*", "A01|A12|10900|10999|01|03;B01|B01|50000|50099|01|02"}}},
         {"BH_Fehler", LoadRuleTableBH_Fehler, {{"*", "A01|A12|10900|10999|01|03|01"}}},
         {"RA4_Fehler", LoadRuleTableRA4_Fehler, {{"*", "A01|A01|10900|10999|01|03"}}},
-        {"Abgangsart", LoadRuleTableAbgangsart, {{"BK", "0K;1;2;3;4K;5K;8K;8Q"}, {"*", ""}}},  // trimmed
+        {"Abgangsart", LoadRuleTableAbgangsart, {{"BK", "0K;1;2;3;4K;5K;8K;8Q"}, {"GE", "2"}, {"*", ""}}},  // trimmed
         {"AbgangsartBereiche",
          LoadRuleTableAbgangsartBereiche,
          {{"BK", "=A01|01| 1 ;A01|02| 1 ;A01|03|2;A12|01| 1 ;A12|02| 1 ;A12|03|2;B01|01|3;B01|02|3"}, {"*", ""}}},
