@@ -274,7 +274,7 @@ TEST(Journey, ComprehensiveSchool)
                         auto* kind = window->findChild<QComboBox*>(QStringLiteral("Combo1"));
                         ASSERT_TRUE(kind);
                         j.activate(kind);
-                        while (kind->currentIndex() < 1 && !HasFailure())
+                        for (int step = 0; step < 4 && kind->currentIndex() < 1; ++step)
                             j.key(Qt::Key_Down);
                         EXPECT_EQ(kind->currentText(), QStringLiteral("NUR für Jungen"));
                     }});

@@ -198,7 +198,7 @@ TEST(Journey, SpecialSchool)
                         auto* kind = window->findChild<QComboBox*>(QStringLiteral("Combo1"));
                         ASSERT_TRUE(kind);
                         j.activate(kind);
-                        while (kind->currentIndex() < 3 && !HasFailure())
+                        for (int step = 0; step < 4 && kind->currentIndex() < 3; ++step)
                             j.key(Qt::Key_Down);
                         EXPECT_EQ(kind->currentText(), QStringLiteral("für Jungen und Mädchen"));
                     }});
