@@ -2,6 +2,7 @@
 #include "evaluation/Evaluation.h"
 #include "evaluation/SchoolDataWindow.h"
 #include "evaluation/SchoolRecordRefresh.h"
+#include "school/SchoolDataRules.h"
 #include "support/InstalledSchool.h"
 
 #include <gtest/gtest.h>
@@ -180,7 +181,7 @@ TEST_F(SchoolDataActivationTest, APrimarySchoolWithOddFlagsAndCodes)
     EXPECT_EQ(v.cooperationText, u"genehmigt");
     EXPECT_EQ(v.bilingualText, u"innerhalb und außerhalb eines bilingualen Bildungsgangs erteilt");
     EXPECT_EQ(v.contactsText, u"IntKont");  // unknown code: the text stays
-    EXPECT_EQ(v.reformText, QString());     // no row without RPG for "G "
+    EXPECT_EQ(v.reformText, u"keine Reformpädagogik (Beispieldaten)");  // the row without RPG for "G "
     EXPECT_EQ(v.schoolFormName, u"Grundschule");
     EXPECT_TRUE(v.note.endsWith(u"mitgeteilt werden. "));
     EXPECT_FALSE(v.focusShown);
@@ -195,6 +196,41 @@ TEST_F(SchoolDataActivationTest, APrimarySchoolWithOddFlagsAndCodes)
     EXPECT_EQ(v.cooperationText, u"nicht genehmigt");
     EXPECT_EQ(v.contactsText, u"werden gepflegt");
     EXPECT_EQ(v.reformText, u"Montessori (Beispieldaten)");
+}
+
+// The evaluation program names a school's reform pedagogy as the main
+// program's school data window does, for every code that window offers and
+// every school kind that answers it; a code the key table lacks for the
+// school form gives the empty text.
+TEST_F(SchoolDataActivationTest, ReformPedagogyReadsAsInTheMainProgram)
+{
+    struct Case {
+        const char* number;
+        const char* code;
+    };
+    const Case cases[] = {{"100001", "G "}, {"100002", "GY"}, {"100003", "GE"}, {"100004", "S "}};
+    for (const Case& c : cases) {
+        const QString number = QString::fromLatin1(c.number);
+        open(c.number, c.code, u"'" + QString::fromLatin1(c.code).trimmed()
+                                   + u"', '0', '0', '0', '0', NULL, NULL, NULL, NULL, 0, NULL, NULL");
+        const QStringList shownByMain = school::ComboItems(s.app, school::SchoolDataCombo::Reform);
+        ASSERT_FALSE(shownByMain.isEmpty());
+        for (int position = 0; position < shownByMain.size(); ++position) {
+            const std::optional<QString> stored = school::CodeOfPosition(school::SchoolDataCombo::Reform, position);
+            ASSERT_TRUE(stored);
+            s.survey(QStringLiteral("UPDATE Satz01 SET B01REFPD = ? WHERE zSNR = ?"),
+                     {stored->isEmpty() ? QVariant() : QVariant(*stored), number});
+            evaluation::SchoolDataView v;
+            evaluation::ActivateSchoolData(ev, v);
+            EXPECT_TRUE(v.rows.reformPedagogy) << c.code;
+            EXPECT_EQ(v.reformText, shownByMain.at(position)) << c.code << " code '" << stored->toStdString() << "'";
+        }
+    }
+    s.keyTables(QStringLiteral("DELETE * FROM Reformpädagogik WHERE SF = 'S ' AND RPG = 'M'"));
+    s.survey(QStringLiteral("UPDATE Satz01 SET B01REFPD = 'M' WHERE zSNR = '100004'"));
+    evaluation::SchoolDataView v;
+    evaluation::ActivateSchoolData(ev, v);
+    EXPECT_EQ(v.reformText, QString());
 }
 
 TEST_F(SchoolDataActivationTest, ASpecialNeedsSchoolShowsItsMainFocusAndGrid)

@@ -3,6 +3,7 @@
 #include "app/kvqpc32/MainProgram.h"
 #include "app/telvan32/EvaluationProgram.h"
 #include "core/App.h"
+#include "core/CompanionPrograms.h"
 #include "core/database/FreshInstallation.h"
 #include "evaluation/ui/frmMDI.h"
 #include "platform/grid/qt/DataGrid.h"
@@ -112,6 +113,13 @@ Journey::Journey()
     const platform::Status made = core::CreateInstallation(installer, m_dir.path());
     if (!made.ok())
         ADD_FAILURE() << "demo installation: " << made.error().description.toStdString();
+    // The evaluation program's file lies beside the main program, as an
+    // installation places it; the journey starts the program itself in its
+    // own process (startEvaluation).
+    QFile evaluationFile(programDir() + core::EvaluationProgramFile());
+    if (!evaluationFile.open(QIODevice::WriteOnly))
+        ADD_FAILURE() << "the evaluation program's file cannot be placed";
+    evaluationFile.close();
     qApp->installEventFilter(this);
 }
 

@@ -1,0 +1,291 @@
+// The evaluation program (telvan32) as a school uses it: started from the
+// main program, its school data and every report window opened through its
+// menus, a report printed to PDF and one exported, and ended through its own
+// menu, after which the main program works on.
+#include "JourneySteps.h"
+
+#include "app/telvan32/EvaluationProgram.h"
+#include "core/App.h"
+#include "platform/grid/qt/DataGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStringDecoder>
+
+#include <gtest/gtest.h>
+
+namespace journeys {
+namespace {
+
+using platform::grid::qt::DataGrid;
+
+const QString kStart = QStringLiteral("Anwendung starten");
+const QString kEvaluation = QStringLiteral("Wiltrava Auswertungen");
+const QString kRefusedWhileEvaluating =
+    QStringLiteral("Sie haben die 'Dovizezaz Auswertungen' gestartet. Bitte beenden Sie dieses Programm zuerst!");
+
+QStringList path(std::initializer_list<const char*> steps)
+{
+    QStringList out;
+    for (const char* s : steps)
+        out.append(QString::fromUtf8(s));
+    return out;
+}
+
+// The window in front inside the evaluation program's frame.
+QWidget* frontWindow(QMainWindow& frame)
+{
+    auto* area = frame.findChild<QMdiArea*>();
+    if (!area)
+        return nullptr;
+    QMdiSubWindow* sub = area->activeSubWindow();
+    return sub ? sub->widget() : nullptr;
+}
+
+// The text of a shown label of the window by its object name.
+QString labelText(QWidget* window, const QString& name)
+{
+    auto* label = window ? window->findChild<QLabel*>(name) : nullptr;
+    return label && label->isVisible() ? label->text().trimmed() : QString();
+}
+
+// Starts the evaluation program from the start level, as the menu does.
+QMainWindow* StartEvaluation(Journey& j, const QString& school)
+{
+    j.menu({kStart, kEvaluation});
+    QMainWindow* frame = j.evaluationWindow();
+    EXPECT_TRUE(frame) << "the evaluation program did not start";
+    if (!frame)
+        return nullptr;
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->windowTitle().contains(kEvaluation)) << frame->windowTitle().toStdString();
+    EXPECT_TRUE(frame->windowTitle().contains(u"Schule " + school)) << frame->windowTitle().toStdString();
+    return frame;
+}
+
+// Datei > "Zurück zu KVQPC": the evaluation program ends.
+void BackToMainProgram(Journey& j, QMainWindow& frame)
+{
+    j.menu(frame, path({"Datei", "Zurück zu KVQPC"}));
+    EXPECT_TRUE(j.waitFor([&j] { return j.evaluation() == nullptr; })) << "the evaluation program did not end";
+}
+
+// A report window opened through its menu item: it shows its grid, the
+// frame's menus are hidden while it is open and come back when its
+// "Schließen" closes it.
+struct Report {
+    QStringList menu;
+    QString form;
+    QString caption;  // the grid's caption; empty: the report shows no rows
+    int rows = 0;
+};
+
+DataGrid* OpenReport(Journey& j, QMainWindow& frame, const Report& r)
+{
+    SCOPED_TRACE(r.menu.join(QStringLiteral(" > ")).toStdString());
+    j.menu(frame, r.menu);
+    QWidget* window = frontWindow(frame);
+    EXPECT_TRUE(window && window->objectName() == r.form)
+        << "in front: " << (window ? window->objectName().toStdString() : std::string("nothing"));
+    if (!window || window->objectName() != r.form)
+        return nullptr;
+    EXPECT_TRUE(j.menuItems(frame, {}).isEmpty()) << "the menus stay while a report is open";
+    auto* grid = window->findChild<DataGrid*>(QStringLiteral("grdAuswertung"));
+    EXPECT_TRUE(grid && grid->isVisible()) << "the report shows no result grid";
+    if (!grid)
+        return nullptr;
+    EXPECT_EQ(grid->Caption(), r.caption);
+    EXPECT_EQ(grid->rowCount(), r.rows);
+    return grid;
+}
+
+void CloseReport(Journey& j, QMainWindow& frame)
+{
+    QWidget* window = frontWindow(frame);
+    ASSERT_TRUE(window);
+    j.click(window, QStringLiteral("Schließen"));
+    EXPECT_EQ(j.menuItems(frame, {}), path({"Datei", "Auswertungen", "Optionen"}))
+        << "the menus do not come back when the report closes";
+}
+
+// The column captions of a report as the PDF reads them: each line of a
+// caption of several lines on its own.
+QStringList CaptionLines(const DataGrid& grid)
+{
+    QStringList out;
+    for (int c = 1; c <= grid.Cols(); ++c)
+        for (const QString& line : grid.ColumnCaption(c).split(u'\n'))
+            if (!line.trimmed().isEmpty())
+                out.append(line.trimmed());
+    return out;
+}
+
+// The teachers' hours of the demo Waldorf school: every report window its
+// menus offer, one printed, one exported, the school data; the main program
+// refuses the survey while the evaluation runs and works on after it.
+TEST(Journey, Evaluation)
+{
+    const QString school = QStringLiteral("100007");
+    Journey j;
+    j.expectBox(QStringLiteral("Ja"), QStringLiteral("Möchten Sie die Schlüssel jetzt erstellen?"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Schlüssel wurden erfolgreich erstellt."));
+    j.logIn(school);
+    ASSERT_FALSE(HasFatalFailure());
+    QMainWindow* frame = StartEvaluation(j, school);
+    ASSERT_TRUE(frame);
+
+    // The menus the evaluation program offers, all of them walked below.
+    EXPECT_EQ(j.menuItems(*frame, {}), path({"Datei", "Auswertungen", "Optionen"}));
+    EXPECT_EQ(j.menuItems(*frame, path({"Datei"})), path({"Schuldaten", "Zurück zu KVQPC"}));
+    EXPECT_EQ(j.menuItems(*frame, path({"Auswertungen", "Lehrerdaten"})),
+              path({"Lehrerstammblatt", "Lehrerstunden", "nichtunterrichtliche Tätigkeiten", "Mehrleistung je Lehrer",
+                    "Minderleistung je Lehrer"}));
+
+    // While it runs, the main program leaves the survey and a second start
+    // alone.
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("bereits gestartet"));
+    j.menu({kStart, kEvaluation});
+    j.expectBox(QStringLiteral("OK"), kRefusedWhileEvaluating);
+    j.menu({kStart, QStringLiteral("Erhebung Ferlunko (KVQPC)")});
+    EXPECT_FALSE(j.window(QStringLiteral("frmSchuldaten")));
+    j.takeBoxes();
+
+    // The school data, read-only: the address of the school directory.
+    j.menu(*frame, path({"Datei", "Schuldaten"}));
+    QWidget* schoolData = frontWindow(*frame);
+    ASSERT_TRUE(schoolData && schoolData->objectName() == u"frmSchuldaten");
+    EXPECT_TRUE(labelText(schoolData, QStringLiteral("reformText")).isEmpty())
+        << "a Waldorf school answers no reform pedagogy";
+    j.click(schoolData, QStringLiteral("OK"));
+    EXPECT_NE(frontWindow(*frame), schoolData);
+
+    // The teacher record sheet steps through the school's teachers.
+    j.menu(*frame, path({"Auswertungen", "Lehrerdaten", "Lehrerstammblatt"}));
+    QWidget* sheet = frontWindow(*frame);
+    ASSERT_TRUE(sheet && sheet->objectName() == u"frmLstamm2");
+    EXPECT_TRUE(j.menuItems(*frame, {}).isEmpty()) << "the menus stay while the sheet is open";
+    const QString first = labelText(sheet, QStringLiteral("lblstatus"));
+    j.click(sheet, QStringLiteral(">"));
+    EXPECT_NE(labelText(sheet, QStringLiteral("lblstatus")), first) << "\">\" does not step to the next teacher";
+    j.click(sheet, QStringLiteral("|<"));
+    EXPECT_EQ(labelText(sheet, QStringLiteral("lblstatus")), first);
+    CloseReport(j, *frame);
+
+    // Every report of the teachers' hours. The demo school's teachers owe
+    // hours and one of them taught an extra hour of substitution.
+    const QList<Report> reports = {
+        {path({"Auswertungen", "Lehrerdaten", "Lehrerstunden", "gesamt"}), QStringLiteral("frmLehrerGesamt"),
+         QStringLiteral("Lehrerstunden gesamt"), 2},
+        {path({"Auswertungen", "Lehrerdaten", "Lehrerstunden", "im Fach"}), QStringLiteral("frmStdjeFachuJahrg"),
+         QStringLiteral("Unterrichtsstunden im Fach"), 0},
+        {path({"Auswertungen", "Lehrerdaten", "nichtunterrichtliche Tätigkeiten", "je Lehrer"}),
+         QStringLiteral("frmLehrerErm"), QString(), 0},
+        {path({"Auswertungen", "Lehrerdaten", "nichtunterrichtliche Tätigkeiten", "nach Grund"}),
+         QStringLiteral("frmLehrerErm"), QString(), 0},
+        {path({"Auswertungen", "Lehrerdaten", "Mehrleistung je Lehrer"}), QStringLiteral("frmLehrerZuv"),
+         QStringLiteral("Mehrleistung je Lehrer"), 1},
+        {path({"Auswertungen", "Lehrerdaten", "Minderleistung je Lehrer"}), QStringLiteral("frmLehrerZuwenig"),
+         QString(), 0},
+    };
+    for (const Report& r : reports) {
+        OpenReport(j, *frame, r);
+        ASSERT_FALSE(HasFatalFailure());
+        CloseReport(j, *frame);
+    }
+
+    // "Drucken" of the hours in total: the print preview saves the report
+    // as PDF in the documents folder; its text holds the heading and every
+    // column.
+    {
+        DataGrid* grid = OpenReport(j, *frame, reports.at(0));
+        ASSERT_TRUE(grid);
+        j.click(frontWindow(*frame), QStringLiteral("Drucken"));
+        QWidget* preview = j.window(QStringLiteral("Druck"));
+        ASSERT_TRUE(preview) << "the print preview does not open";
+        j.expectBox(QStringLiteral("Nein"), QStringLiteral("Möchten Sie die Datei zum Drucken öffnen?"));
+        j.click(preview, QStringLiteral("Erstellen PDF-Datei/Drucken"));
+        const QString documents = j.evaluation()->app().paths.DocumentsDir;
+        const QStringList written = QDir(documents).entryList({QStringLiteral("*.pdf")});
+        ASSERT_EQ(written.size(), 1) << "no PDF in the documents folder " << documents.toStdString();
+        const QString text = testing_support::PdfText(documents + written.first());
+        EXPECT_TRUE(text.contains(QStringLiteral("Lehrerstunden gesamt"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"Schulnummer: " + school)) << text.toStdString();
+        for (const QString& caption : CaptionLines(*grid))
+            EXPECT_TRUE(text.contains(caption)) << "the PDF lacks the column \"" << caption.toStdString() << '"';
+        for (int r = 1; r <= grid->rowCount(); ++r)
+            EXPECT_TRUE(text.contains(grid->Text(r, 1))) << "the PDF lacks the row of " << grid->Text(r, 1).toStdString();
+        j.click(preview, QStringLiteral("Schließen"));
+        EXPECT_FALSE(preview->isVisible());
+        CloseReport(j, *frame);
+    }
+
+    // "Export" of the extra hours: one line per row, the cells each closed
+    // by ";", in code page 1252 with CR LF, readable by its owner alone.
+    {
+        DataGrid* grid = OpenReport(j, *frame, reports.at(4));
+        ASSERT_TRUE(grid);
+        const QString file = j.path(QStringLiteral("mehrleistung.txt"));
+        j.expectFileDialog(file);
+        j.click(frontWindow(*frame), QStringLiteral("Export"));
+        QFile exported(file);
+        ASSERT_TRUE(exported.open(QIODevice::ReadOnly)) << "the export wrote no file";
+        const QString text = QStringDecoder(QStringDecoder::Encoding::Latin1).decode(exported.readAll());
+        EXPECT_EQ(text, QStringLiteral("180;Vertretungsunterricht (Beispieldaten);LIN;;1;\r\n"));
+        EXPECT_EQ(QFileInfo(file).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                  QFileDevice::Permissions())
+            << "the export is readable by others";
+        CloseReport(j, *frame);
+    }
+
+    // Back in the main program, which works on: the survey opens, with the
+    // teachers the evaluation read.
+    j.takeBoxes();
+    BackToMainProgram(j, *frame);
+    EXPECT_TRUE(j.takeBoxes().isEmpty()) << "leaving the evaluation program said something";
+    j.menu({kStart, QStringLiteral("Erhebung Ferlunko (KVQPC)")});
+    ASSERT_TRUE(j.window(QStringLiteral("frmSchuldaten"))) << "the school data window does not open";
+    j.menu({QStringLiteral("Erhebung"), QStringLiteral("Haupterhebung 2023")});
+    j.menu({QStringLiteral("Belege"), QStringLiteral("LID123 - Lehrerdaten")});
+    QWidget* teachers = j.window(QStringLiteral("frmLID123"));
+    ASSERT_TRUE(teachers) << "the teacher window does not open";
+    EXPECT_EQ(j.grids(teachers).value(0)->rowCount(), 2);
+    CloseSurveyWindow(j);
+    j.quit();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The grammar school's reform pedagogy: the evaluation program names it
+    // as the main program's school data window shows it.
+    const QString grammarSchool = QStringLiteral("100002");
+    j.expectBox(QStringLiteral("Ja"), QStringLiteral("Möchten Sie die Schlüssel jetzt erstellen?"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Schlüssel wurden erfolgreich erstellt."));
+    j.logIn(grammarSchool);
+    ASSERT_FALSE(HasFatalFailure());
+    j.menu({kStart, QStringLiteral("Erhebung Ferlunko (KVQPC)")});
+    QWidget* mainSchoolData = j.window(QStringLiteral("frmSchuldaten"));
+    ASSERT_TRUE(mainSchoolData);
+    auto* reform = mainSchoolData->findChild<QComboBox*>(QStringLiteral("Combo6"));
+    ASSERT_TRUE(reform && reform->isVisible());
+    const QString shownByMain = reform->currentText();
+    EXPECT_EQ(shownByMain, u"Montessori (Beispieldaten)");
+    j.expectBox(QStringLiteral("Fortfahren"), QStringLiteral("keine Angaben"));
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Schließen")});
+    frame = StartEvaluation(j, grammarSchool);
+    ASSERT_TRUE(frame);
+    j.menu(*frame, path({"Datei", "Schuldaten"}));
+    schoolData = frontWindow(*frame);
+    ASSERT_TRUE(schoolData && schoolData->objectName() == u"frmSchuldaten");
+    EXPECT_EQ(labelText(schoolData, QStringLiteral("reformText")), shownByMain);
+    j.click(schoolData, QStringLiteral("OK"));
+    BackToMainProgram(j, *frame);
+    j.quit();
+}
+
+}  // namespace
+}  // namespace journeys
