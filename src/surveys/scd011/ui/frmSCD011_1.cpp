@@ -43,6 +43,12 @@ const QString kGrid2 = QStringLiteral("Grid2");
 const QString kGrid3 = QStringLiteral("Grid3");
 const QString kReligionFormName = QStringLiteral("frmSCD011_1");
 
+// What a count cell says of an entry that is no count.
+platform::ui::Message CountRefused()
+{
+    return common::EntryMessage(QStringLiteral("Bitte geben Sie eine ganze Zahl von 0 bis 32767 ein."));
+}
+
 QString TextOf(const QVariant& v)
 {
     return v.isNull() ? QString() : v.toString();
@@ -397,11 +403,11 @@ void frmSCD011_1::setUpGrid1()
         bool ok = false;
         const int n = trimmed.toInt(&ok);
         if (!ok || n < 0 || n > 32767)
-            return refusals().refuse(common::EntryMessage(
-                QStringLiteral("Bitte geben Sie eine ganze Zahl von 0 bis 32767 ein.")));
+            return refusals().refuse(CountRefused());
         value = n;
         return true;
     };
+    refuseUnreadableCounts(*g);
     // Enter in a cell completes the entry and moves on to the next cell, as Tab does.
     g->keyDown = [this](platform::grid::qt::GridKey& key) {
         if (!key.inEditor || (key.key != Qt::Key_Return && key.key != Qt::Key_Enter))
@@ -470,6 +476,17 @@ void frmSCD011_1::setUpGrid1()
     };
 }
 
+void frmSCD011_1::refuseUnreadableCounts(DataGrid& g)
+{
+    // Letters typed into a count never reach the cell's rule: the grid
+    // cannot read them as a number of the column. They are refused as a
+    // count out of range is, and the cell keeps what was typed.
+    connect(&g, &DataGrid::dataError, this, [this](int, int, const platform::Error&) {
+        refusals().begin();
+        (void)refusals().refuse(CountRefused());
+    });
+}
+
 void frmSCD011_1::setUpLowerGrids()
 {
     core::App& a = app();
@@ -480,6 +497,7 @@ void frmSCD011_1::setUpLowerGrids()
         g->setHighlightColours(QColor(255, 224, 192), Qt::black);
         g->view()->installEventFilter(this);
         g->validateCell = grid(kGrid1)->validateCell;
+        refuseUnreadableCounts(*g);
         g->beforeDelete = grid(kGrid1)->beforeDelete;
         // The counts of Grid2 and Grid3 change the data as Grid1's do.
         connect(g, &DataGrid::rowStored, this, [this](int, bool) { afterCountsStored(); });

@@ -55,6 +55,7 @@ private:
     void bindGrids();
     void setUpGrid1();
     void setUpLowerGrids();
+    void refuseUnreadableCounts(platform::grid::qt::DataGrid& g);
     void followRow(const QString& from, int row);
     void cellPressed(const QString& gridName, int row, int column);
     void showRowErrors(int row);

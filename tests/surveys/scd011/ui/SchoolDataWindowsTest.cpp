@@ -338,10 +338,17 @@ TEST_F(SchoolDataWindowsTest, ACountMustBeAWholeNumberFrom0To32767)
     auto w = religion(QStringLiteral("100001"), QStringLiteral("G "));
     GridModel& m = w->grid(QStringLiteral("Grid1"))->model();
     const int column = m.columnIndex(QStringLiteral("S4222"));
-    EXPECT_FALSE(m.setCellValue(0, column, QStringLiteral("40000")));
-    EXPECT_FALSE(m.setCellValue(0, column, QStringLiteral("-1")));
-    EXPECT_FALSE(m.setCellValue(0, column, QStringLiteral("abc")));
+    // Each refusal says why, once; letters too, which the column cannot
+    // hold as a number.
+    for (const QString& typed : {QStringLiteral("40000"), QStringLiteral("-1"), QStringLiteral("abc")}) {
+        t.ui.messages.clear();
+        EXPECT_FALSE(m.setCellValue(0, column, typed)) << typed.toStdString();
+        ASSERT_EQ(t.ui.messages.size(), 1) << typed.toStdString();
+        EXPECT_EQ(t.ui.lastMessage().text, u"Bitte geben Sie eine ganze Zahl von 0 bis 32767 ein.");
+    }
+    t.ui.messages.clear();
     EXPECT_TRUE(m.setCellValue(0, column, QStringLiteral("12")));
+    EXPECT_TRUE(t.ui.messages.isEmpty());
 }
 
 TEST_F(SchoolDataWindowsTest, ExitWhileAddingAnsweredNoKeepsTheWindowAndItsNewRow)

@@ -1,0 +1,113 @@
+// The survey year of the demo Waldorf school, 100007, through the windows.
+#include "JourneySteps.h"
+
+#include "platform/grid/qt/DataGrid.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace journeys {
+namespace {
+
+const QString kWaldorfSchool = QStringLiteral("100007");
+
+QStringList waldorfBelege(std::initializer_list<const char*> path)
+{
+    QStringList out{QStringLiteral("Belege")};
+    for (const char* step : path)
+        out.append(QString::fromUtf8(step));
+    return out;
+}
+
+TEST(Journey, Waldorf)
+{
+    Journey j;
+    // The Waldorf school's data window asks nothing before the survey.
+    StartSurveyYear(j, kWaldorfSchool, false);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Every survey form and sheet a Waldorf school is offered.
+    EXPECT_EQ(j.menuItems({QStringLiteral("Belege")}).join(u'|'),
+              QStringLiteral("Adressen und Vorjahresschüler|LID123 - Lehrerdaten|KLD323 - Klassendaten|"
+                             "UVD223 - Unterrichtsverteilung|SCD012 - Abgänge|SCD011|Weitere Belege|"
+                             "Kommentarfenster/Kontaktperson"));
+    EXPECT_EQ(j.menuItems(waldorfBelege({"SCD011"})).join(u'|'), QStringLiteral("Religionszugehörigkeiten"));
+    EXPECT_EQ(j.menuItems(waldorfBelege({"Weitere Belege"})).join(u'|'),
+              QStringLiteral("Abiturprüfungsergebnisse|Internatsplätze|Wohnorte|Altersstrukur|Deutschfördergruppen"));
+
+    WorkGridForm(j, {.menu = waldorfBelege({"LID123 - Lehrerdaten"}),
+                     .form = QStringLiteral("frmLID123"),
+                     .idColumn = QStringLiteral("L61SatzID"),
+                     .column = QStringLiteral("L61MW"),
+                     .valid = QStringLiteral("3"),
+                     .wrong = QStringLiteral("9"),
+                     .message = QStringLiteral("Falsches Geschlecht."),
+                     .mended = QStringLiteral("4"),
+                     .table = QStringLiteral("Satz61"),
+                     .tableId = QStringLiteral("L61SatzID"),
+                     .checkedFlag = 1});
+    ASSERT_FALSE(HasFatalFailure());
+
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Schlüssel 1"));
+    WorkGridForm(j, {.menu = waldorfBelege({"KLD323 - Klassendaten"}),
+                     .form = QStringLiteral("frmKLD323"),
+                     .idColumn = QStringLiteral("K81SatzID"),
+                     .column = QStringLiteral("K81JG"),
+                     .valid = QStringLiteral("02"),
+                     .wrong = QStringLiteral("99"),
+                     .message = QStringLiteral("Falscher Jahrgang."),
+                     .mended = QStringLiteral("01"),
+                     .table = QStringLiteral("Satz81"),
+                     .tableId = QStringLiteral("K81SatzID"),
+                     .checkedFlag = 3});
+    ASSERT_FALSE(HasFatalFailure());
+
+    WorkGridForm(j, {.menu = waldorfBelege({"SCD012 - Abgänge"}),
+                     .form = QStringLiteral("frmSCD012A"),
+                     .idColumn = QStringLiteral("V51SatzID"),
+                     .column = QStringLiteral("V51JG"),
+                     .valid = QStringLiteral("13"),
+                     .wrong = QStringLiteral("99"),
+                     .message = QStringLiteral("Falscher Jahrgang."),
+                     .mended = QStringLiteral("12"),
+                     .table = QStringLiteral("Satz51"),
+                     .tableId = QStringLiteral("V51SatzID"),
+                     .checkedFlag = 5});
+    ASSERT_FALSE(HasFatalFailure());
+
+    WorkGridForm(j, {.menu = waldorfBelege({"SCD011", "Religionszugehörigkeiten"}),
+                     .form = QStringLiteral("frmSCD011_1"),
+                     .idColumn = QStringLiteral("S42FSP"),
+                     .column = QStringLiteral("S4222"),
+                     .valid = QStringLiteral("41"),
+                     .wrong = QStringLiteral("abc"),
+                     .message = QStringLiteral("Bitte geben Sie eine ganze Zahl von 0 bis 32767 ein."),
+                     .mended = QStringLiteral("40"),
+                     .table = QStringLiteral("Satz42"),
+                     .tableId = QStringLiteral("S42FSP"),
+                     // The religion window's runs leave the SCD011 flag to
+                     // the total check.
+                     .checkedFlag = 0});
+    ASSERT_FALSE(HasFatalFailure());
+
+    WorkGridForm(j, {.menu = waldorfBelege({"Weitere Belege", "Abiturprüfungsergebnisse"}),
+                     .form = QStringLiteral("frmABIERGA"),
+                     .idColumn = QStringLiteral("X93SLN"),
+                     .column = QStringLiteral("X93MW"),
+                     .valid = QStringLiteral("3"),
+                     .wrong = QStringLiteral("9"),
+                     .message = QStringLiteral("Falsches Geschlecht."),
+                     .mended = QStringLiteral("4"),
+                     .table = QStringLiteral("Satz93"),
+                     .tableId = QStringLiteral("X93SLN"),
+                     .checkedFlag = 7});
+    ASSERT_FALSE(HasFatalFailure());
+
+    RunTotalCheck(j);
+    j.quit();
+}
+
+}  // namespace
+}  // namespace journeys
