@@ -65,7 +65,7 @@ const std::vector<LoaderCase>& Cases()
         {"AG_Fehler2", LoadRuleTableAG_Fehler2, {{"*", "A01|A12|10900|10999|01|03;B01|B01|50000|50099|01|02"}}},
         {"BH_Fehler", LoadRuleTableBH_Fehler, {{"*", "A01|A12|10900|10999|01|03|01"}}},
         {"RA4_Fehler", LoadRuleTableRA4_Fehler, {{"*", "A01|A01|10900|10999|01|03"}}},
-        {"Abgangsart", LoadRuleTableAbgangsart, {{"BK", "0K;1;2;3;4K;5K;8K;8Q"}, {"GE", "2"}, {"*", ""}}},  // trimmed
+        {"Abgangsart", LoadRuleTableAbgangsart, {{"BK", "0K;1;2;3;4K;5K;8K;8Q"}, {"GE", "2"}, {"FW", "2;4K"}, {"*", ""}}},  // trimmed
         {"AbgangsartBereiche",
          LoadRuleTableAbgangsartBereiche,
          {{"BK", "=A01|01| 1 ;A01|02| 1 ;A01|03|2;A12|01| 1 ;A12|02| 1 ;A12|03|2;B01|01|3;B01|02|3"}, {"*", ""}}},
@@ -76,7 +76,7 @@ const std::vector<LoaderCase>& Cases()
         {"DG_Fehler", LoadRuleTableDG_Fehler, {{"*", "A01|10900;B01|"}}},
         {"BA40_Fehler",
          LoadRuleTableBA40_Fehler,
-         {{"G", "04"}, {"GY", "09"}, {"GE", "10"}, {"S", "10"}, {"FW", "12"}, {"WB", "01"}, {"BK", ""}}},
+         {{"G", "04"}, {"GY", "09"}, {"GE", "10"}, {"S", "10"}, {"FW", "12;13"}, {"WB", "01"}, {"BK", ""}}},
         {"BF61A_Fehler",
          LoadRuleTableBF61A_Fehler,
          {{"G", "|1"}, {"GY", "|2;100002|4"}, {"GE", "|2"}, {"S", "|1"}, {"FW", "|2"}, {"WB", "|3"}, {"BK", ""}}},
@@ -113,7 +113,8 @@ const std::vector<LoaderCase>& Cases()
          LoadRuleTableCG61A_Fehler,
          {{"G", "03|04|LE|1|G01"}, {"GY", "05|09||2|Y01"}, {"GE", "05|10||2|E01"}, {"S", "01|10|LE|1|S01"},
           {"FW", "01|12||2|W01"}, {"*", ""}}},
-        {"CH61A_Fehler", LoadRuleTableCH61A_Fehler, {{"*", "100002|05|09|Y01||2;|01|10|S01|LE|1"}}},
+        {"CH61A_Fehler", LoadRuleTableCH61A_Fehler,
+         {{"*", "100002|05|09|Y01||2;|01|10|S01|LE|1;|09|13|W01||2;|09|13|W01||4K"}}},
         {"DC51_Fehler",
          LoadRuleTableDC51_Fehler,
          {{"G", "|03|04"}, {"GY", "|05|Q2"}, {"GE", "|05|Q2"}, {"S", "|01|10"}, {"FW", "|01|13"}, {"*", ""}}},
@@ -185,7 +186,7 @@ const std::vector<LoaderCase>& Cases()
         {"FF_Fehler3_WB", LoadRuleTableFF_Fehler3_WB, {{"*", "1|4"}}},
         {"Reformpaedagogik",
          LoadRuleTableReformpaedagogik,
-         {{"G", "M"}, {"GY", "D"}, {"GE", "J"}, {"S", "M"}, {"FW", "W"}, {"*", ""}}},
+         {{"G", ";C;J;M;P;S"}, {"GY", ";C;D;J;M;P;S"}, {"GE", ";C;J;M;P;S"}, {"S", ";C;J;M;P;S"}, {"FW", "W"}, {"*", ""}}},
         {"PrimSEKI_Schueler",
          LoadRuleTablePrimSEKI_Schueler,
          {{"G", "15|29"}, {"GY", "20|31"}, {"GE", "20|30"}, {"S", "8|16"}, {"FW", "15|35"}, {"*", ""}}},
@@ -245,7 +246,7 @@ const std::vector<LoaderCase>& Cases()
           {"BK", "KL|1;DF|2"}}},
         {"ZulFaecher",
          LoadRuleTableZulFaecher,
-         {{"G", "D|1;M|1"}, {"G-V", "D|1;M|1;SU|1"}, {"GY", "D|1;ER|1;M|1"}, {"GE", "BI|1;BI|2;D|1;E|1;M|1;|2"}, {"S", "D|1"}, {"FW", "EU|1"},
+         {{"G", "D|1;M|1"}, {"G-V", "D|1;M|1;SU|1"}, {"GY", "D|1;ER|1;M|1"}, {"GE", "BI|1;BI|2;D|1;E|1;M|1;|2"}, {"S", "D|1"}, {"FW", "D|1;E|1;EU|1;G|1;M|1"},
           {"WB", "D|1;E|1;ER|1;M|1;TC|1"}, {"BK", "D|1;WI|2"}}},
         {"ErteilteWoStd",
          LoadRuleTableErteilteWoStd,
@@ -438,7 +439,10 @@ TEST_F(RuleTableLoadersTest, EachLoaderTakesTheRowsOfTheSchoolAndNoOthers)
             EXPECT_TRUE(t.ui.messages.isEmpty());
 
             const bool ordered = rowsText.startsWith(u'=');
-            QStringList want = (ordered ? rowsText.mid(1) : rowsText).split(u';', Qt::SkipEmptyParts);
+            // Rows are parted by ";"; an empty part is a row of empty texts
+            // (a Null key), an empty list no row at all.
+            const QString listed = ordered ? rowsText.mid(1) : rowsText;
+            QStringList want = listed.isEmpty() ? QStringList() : listed.split(u';');
             QStringList got = rowTexts(State(t.app).rules.rows(rowsName), fields);
             if (!ordered) {
                 want.sort();

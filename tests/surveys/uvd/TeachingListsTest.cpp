@@ -90,7 +90,7 @@ TEST_F(TeachingListsTest, CellListsByVariantKindAndGrid)
         {"164264", "FW", TeachingVariant::Waldorf, "U71JG", "", true, false, "11"},
         {"100007", "FW", TeachingVariant::Waldorf, "U71TK", "", true, false, "A"},
         {"100007", "FW", TeachingVariant::Waldorf, "U71AG", "", true, false, "FK,KL"},
-        {"100007", "FW", TeachingVariant::Waldorf, "U71FACH", "", true, false, "EU"},
+        {"100007", "FW", TeachingVariant::Waldorf, "U71FACH", "", true, false, "D,E,EU,G,M"},
         {"100007", "FW", TeachingVariant::Waldorf, "U71LEHK", "", true, false, "-"},
     };
     for (const Case& c : cases) {

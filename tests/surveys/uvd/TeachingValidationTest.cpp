@@ -85,7 +85,7 @@ TEST_F(TeachingValidationTest, EveryRuleRefusesAWrongValueAndTakesARightOne)
         {"100007", "FW", TeachingVariant::Waldorf, "U71JG", main, "01", "07", QStringLiteral("Falscher Jahrgang.")},
         {"164264", "FW", TeachingVariant::Waldorf, "U71JG", main, "11", "01", QStringLiteral("Falscher Jahrgang.")},
         {"100007", "FW", TeachingVariant::Waldorf, "U71AG", main, "KL", "GK", QStringLiteral("Falsche Art der Gruppe.")},
-        {"100007", "FW", TeachingVariant::Waldorf, "U71FACH", main, "EU", "D", QStringLiteral("Falsches Fach.")},
+        {"100007", "FW", TeachingVariant::Waldorf, "U71FACH", main, "D", "QQ", QStringLiteral("Falsches Fach.")},
         {"100005", "BK", TeachingVariant::Vocational, "U71FACH", main, "WI", "", QStringLiteral("Falsches Fach.")},
         // A typed apostrophe is a value that is not found.
         {"100001", "G ", TeachingVariant::General, "U71FACH", main, "M", "D'", QStringLiteral("Falsches Fach.")},
