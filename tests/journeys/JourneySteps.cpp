@@ -54,6 +54,15 @@ int rowOf(DataGrid& grid, const QString& idColumn, const QVariant& id)
 
 // Whether the row's error cell shows the picture of findings (its colour
 // goes with it).
+// The boxes seen, for a failure's message.
+std::string describe(const QList<testing_support::SeenBox>& boxes)
+{
+    QStringList out;
+    for (const testing_support::SeenBox& box : boxes)
+        out.append(box.title + u": " + box.text);
+    return out.join(QStringLiteral(" | ")).toStdString();
+}
+
 bool showsFindings(DataGrid& grid, int row)
 {
     const int column = grid.model().columnIndex(QString::fromUtf16(surveys::common::kErrorColumn));
@@ -149,6 +158,9 @@ void WorkGridForm(Journey& j, const GridFormCase& f)
     j.menu(f.menu);
     QWidget* window = j.window(f.form);
     ASSERT_TRUE(window) << f.form.toStdString() << " is not shown";
+    // A notice the window shows as it opens was expected by the journey (an
+    // unexpected one fails it); what follows counts the boxes of the entries.
+    j.takeBoxes();
     const QList<DataGrid*> grids = j.grids(window);
     ASSERT_GT(grids.size(), f.grid);
     DataGrid& grid = *grids.at(f.grid);
@@ -173,7 +185,8 @@ void WorkGridForm(Journey& j, const GridFormCase& f)
     // without an editor open Esc would give up the row's pending change.
     if (grid.isEditorOpen())
         j.key(Qt::Key_Escape);
-    EXPECT_TRUE(j.takeBoxes().isEmpty()) << "the valid value was refused";
+    const QList<testing_support::SeenBox> afterValid = j.takeBoxes();
+    EXPECT_TRUE(afterValid.isEmpty()) << "the valid value was refused: " << describe(afterValid);
     j.menu({QStringLiteral("Prüfen"), QStringLiteral("Satz prüfen")});
     j.takeBoxes();
     EXPECT_EQ(StoredValue(j, f.table, f.column, f.tableId, id).toString().trimmed(), f.valid);
@@ -216,7 +229,8 @@ void WorkGridForm(Journey& j, const GridFormCase& f)
     j.key(Qt::Key_Return);
     if (grid.isEditorOpen())
         j.key(Qt::Key_Escape);
-    EXPECT_TRUE(j.takeBoxes().isEmpty()) << "the mended value was refused";
+    const QList<testing_support::SeenBox> afterMended = j.takeBoxes();
+    EXPECT_TRUE(afterMended.isEmpty()) << "the mended value was refused: " << describe(afterMended);
     j.menu({QStringLiteral("Prüfen"), QStringLiteral("Satz prüfen")});
     j.takeBoxes();
     EXPECT_EQ(StoredValue(j, f.table, f.column, f.tableId, id).toString().trimmed(), f.mended);

@@ -50,6 +50,8 @@ TEST(Journey, Waldorf)
                      .checkedFlag = 1});
     ASSERT_FALSE(HasFatalFailure());
 
+    // No address of the demo school is one of the current school year yet:
+    // the class window says so as it opens.
     j.expectBox(QStringLiteral("OK"), QStringLiteral("Schlüssel 1"));
     WorkGridForm(j, {.menu = waldorfBelege({"KLD323 - Klassendaten"}),
                      .form = QStringLiteral("frmKLD323"),
@@ -63,6 +65,7 @@ TEST(Journey, Waldorf)
                      .tableId = QStringLiteral("K81SatzID"),
                      .checkedFlag = 3});
     ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(j.pendingExpectations(), 0) << "the class window opened without its notice on the addresses";
 
     WorkGridForm(j, {.menu = waldorfBelege({"SCD012 - Abgänge"}),
                      .form = QStringLiteral("frmSCD012A"),
