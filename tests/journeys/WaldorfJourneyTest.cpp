@@ -67,6 +67,20 @@ TEST(Journey, Waldorf)
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(j.pendingExpectations(), 0) << "the class window opened without its notice on the addresses";
 
+    // The eurythmy line of grade 01 becomes mathematics and then German.
+    WorkGridForm(j, {.menu = waldorfBelege({"UVD223 - Unterrichtsverteilung"}),
+                     .form = QStringLiteral("frmUVD223FW"),
+                     .idColumn = QStringLiteral("U71SatzID"),
+                     .column = QStringLiteral("U71FACH"),
+                     .valid = QStringLiteral("M"),
+                     .wrong = QStringLiteral("QQ"),
+                     .message = QStringLiteral("Falsches Fach."),
+                     .mended = QStringLiteral("D"),
+                     .table = QStringLiteral("Satz71"),
+                     .tableId = QStringLiteral("U71SatzID"),
+                     .checkedFlag = 2});
+    ASSERT_FALSE(HasFatalFailure());
+
     WorkGridForm(j, {.menu = waldorfBelege({"SCD012 - Abgänge"}),
                      .form = QStringLiteral("frmSCD012A"),
                      .idColumn = QStringLiteral("V51SatzID"),
