@@ -40,10 +40,12 @@ bool isAny(const QString& schoolForm, std::initializer_list<const char*> forms)
 
 // The window families as their form-open flags see them: open while any of
 // their variants is loaded.
+// The names are UTF-8 as the source is: "frmFördergruppen" read as Latin-1
+// names no window.
 bool anyLoaded(core::App& app, std::initializer_list<const char*> names)
 {
     for (const char* n : names)
-        if (app.forms.isLoaded(QString::fromLatin1(n)))
+        if (app.forms.isLoaded(QString::fromUtf8(n)))
             return true;
     return false;
 }

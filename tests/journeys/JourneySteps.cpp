@@ -310,7 +310,11 @@ void WorkBoxForm(Journey& j, const BoxFormCase& f)
 {
     SCOPED_TRACE(f.menu.join(QStringLiteral(" > ")).toStdString());
     j.takeBoxes();
-    j.whenDialog(QStringLiteral("frmFehler"), [&j](QWidget* errors) { j.click(errors, QStringLiteral("Schließen")); });
+    int listed = 0;
+    j.whenDialog(QStringLiteral("frmFehler"), [&j, &listed](QWidget* errors) {
+        ++listed;
+        j.click(errors, QStringLiteral("Schließen"));
+    });
     const auto forget = qScopeGuard([&j] { j.forgetDialog(QStringLiteral("frmFehler")); });
     const QString school = j.app().school.CurrentSchoolNumber;
     const auto boxOf = [&](QWidget* window) { return window->findChild<QLineEdit*>(f.box); };
@@ -331,8 +335,12 @@ void WorkBoxForm(Journey& j, const BoxFormCase& f)
     EXPECT_EQ(box->text(), f.value) << "the box does not show what was typed";
     EXPECT_TRUE(j.takeBoxes().isEmpty()) << "typing the number gave a message";
 
+    const int listedBefore = listed;
     j.menu({QStringLiteral("Prüfen"), QStringLiteral("Beleg prüfen")});
     j.takeBoxes();
+    if (f.listsFindings) {
+        EXPECT_EQ(listed - listedBefore, 1) << "\"Beleg prüfen\" does not list the findings";
+    }
     EXPECT_EQ(StoredValue(j, f.table, f.field, QStringLiteral("zSNR"), school).toString().trimmed(), f.value)
         << "\"Beleg prüfen\" did not store the number";
     if (f.checkedFlag > 0) {

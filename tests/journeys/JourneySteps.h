@@ -104,6 +104,9 @@ struct BoxFormCase {
     // What a person does in the window before typing (a choice that opens
     // the box); may be empty.
     std::function<void(QWidget* window)> prepare;
+    // "Beleg prüfen" lists the sheet's findings in the error window, as the
+    // boarding places and the German support groups do whatever they hold.
+    bool listsFindings = false;
 };
 void WorkBoxForm(Journey& j, const BoxFormCase& form);
 

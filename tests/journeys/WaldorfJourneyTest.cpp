@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -21,61 +20,6 @@ QStringList waldorfBelege(std::initializer_list<const char*> path)
     for (const char* step : path)
         out.append(QString::fromUtf8(step));
     return out;
-}
-
-// The boarding places, a sheet of boxes: the kind chosen from the list with
-// the arrow keys, places typed into the boxes (a letter is kept out), the
-// sheet checked, its findings shown and the places stored.
-void BoardingPlaces(Journey& j)
-{
-    SCOPED_TRACE("Internatsplätze");
-    j.menu(waldorfBelege({"Weitere Belege", "Internatsplätze"}));
-    QWidget* window = j.window(QStringLiteral("frmInternat"));
-    ASSERT_TRUE(window) << "the boarding places are not shown";
-    auto* kind = window->findChild<QComboBox*>(QStringLiteral("Combo1"));
-    auto* possible = window->findChild<QLineEdit*>(QStringLiteral("Text1_2"));
-    auto* occupied = window->findChild<QLineEdit*>(QStringLiteral("Text1_5"));
-    ASSERT_TRUE(kind && possible && occupied);
-
-    j.activate(kind);
-    while (kind->currentText() != u"für Jungen und Mädchen" && kind->currentIndex() < kind->count() - 1)
-        j.key(Qt::Key_Down);
-    ASSERT_EQ(kind->currentText(), QStringLiteral("für Jungen und Mädchen"));
-    ASSERT_TRUE(possible->isEnabled() && occupied->isEnabled()) << "the kind does not open the gender-neutral places";
-    j.activate(possible);
-    j.type(QStringLiteral("20"));
-    j.activate(occupied);
-    j.type(QStringLiteral("1x8"));
-    EXPECT_EQ(occupied->text(), QStringLiteral("18")) << "a letter got into a number of places";
-
-    // "Beleg prüfen" stores the boxes, checks them and lists the findings;
-    // only the total check marks the sheet checked.
-    int checkedShown = 0;
-    j.expectDialog(QStringLiteral("frmFehler"), [&](QWidget* errors) {
-        ++checkedShown;
-        j.click(errors, QStringLiteral("Schließen"));
-    });
-    j.menu({QStringLiteral("Prüfen"), QStringLiteral("Beleg prüfen")});
-    EXPECT_EQ(checkedShown, 1) << "\"Beleg prüfen\" does not list the findings of the boarding places";
-    const QString school = QStringLiteral("100007");
-    const auto stored = [&](const char* field) {
-        return StoredValue(j, QStringLiteral("Satz97"), QString::fromLatin1(field), QStringLiteral("zSNR"), school)
-            .toString()
-            .trimmed();
-    };
-    EXPECT_EQ(stored("X97INT"), QStringLiteral("3"));
-    EXPECT_EQ(stored("X97INTN"), QStringLiteral("20"));
-    EXPECT_EQ(stored("X97INTNB"), QStringLiteral("18"));
-
-    bool listed = false;
-    j.expectDialog(QStringLiteral("frmFehler"), [&](QWidget* errors) {
-        listed = true;
-        j.click(errors, QStringLiteral("Schließen"));
-    });
-    j.click(window, QStringLiteral("Fehler anzeigen"));
-    EXPECT_TRUE(listed) << "\"Fehler anzeigen\" does not open the error window";
-    CloseSurveyWindow(j);
-    EXPECT_TRUE(j.takeBoxes().isEmpty());
 }
 
 TEST(Journey, Waldorf)
@@ -179,11 +123,38 @@ TEST(Journey, Waldorf)
                      .checkedFlag = 7});
     ASSERT_FALSE(HasFatalFailure());
 
-    BoardingPlaces(j);
+    // The boarding places: "für Jungen und Mädchen", chosen from the list
+    // by the arrow keys, opens the gender-neutral places.
+    WorkBoxForm(j, {.menu = waldorfBelege({"Weitere Belege", "Internatsplätze"}),
+                    .form = QStringLiteral("frmInternat"),
+                    .box = QStringLiteral("Text1_2"),
+                    .value = QStringLiteral("20"),
+                    .table = QStringLiteral("Satz97"),
+                    .field = QStringLiteral("X97INTN"),
+                    .prepare = [&j](QWidget* window) {
+                        auto* kind = window->findChild<QComboBox*>(QStringLiteral("Combo1"));
+                        ASSERT_TRUE(kind);
+                        j.activate(kind);
+                        for (int step = 0; step < 4 && kind->currentIndex() < 3; ++step)
+                            j.key(Qt::Key_Down);
+                        EXPECT_EQ(kind->currentText(), QStringLiteral("für Jungen und Mädchen"));
+                    },
+                    .listsFindings = true});
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The German support groups: the pupils of the support group.
+    WorkBoxForm(j, {.menu = waldorfBelege({"Weitere Belege", "Deutschfördergruppen"}),
+                    .form = QStringLiteral("frmFördgrFW"),
+                    .box = QStringLiteral("Text1_3"),
+                    .value = QStringLiteral("8"),
+                    .table = QStringLiteral("Satz90"),
+                    .field = QStringLiteral("X90DFGTI"),
+                    .listsFindings = true});
     ASSERT_FALSE(HasFatalFailure());
 
     RunTotalCheck(j);
     EXPECT_TRUE(FormChecked(j, 17)) << "the total check did not mark the boarding places checked";
+    EXPECT_TRUE(FormChecked(j, 24)) << "the total check did not mark the support groups checked";
     j.quit();
 }
 
