@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTableView>
 
@@ -401,6 +402,66 @@ void EnterNewRow(Journey& j, const NewRowCase& r)
     EXPECT_EQ(rows(), before + 1) << "the new row is not stored";
     CloseSurveyWindow(j);
     j.takeBoxes();
+}
+
+void WriteComment(Journey& j, const CommentCase& c)
+{
+    SCOPED_TRACE(c.menu.join(QStringLiteral(" > ")).toStdString());
+    j.takeBoxes();
+    j.menu(c.menu);
+    QWidget* window = j.window(QStringLiteral("frmKommentar"));
+    ASSERT_TRUE(window) << "the comment window is not shown";
+    const QList<DataGrid*> grids = j.grids(window);
+    ASSERT_FALSE(grids.isEmpty());
+    DataGrid& comments = *grids.first();
+    auto* text = window->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    ASSERT_TRUE(text);
+    const int before = comments.rowCount();
+    // The survey level's record-count overview, if it was there, stays.
+    const bool overview = j.window(QStringLiteral("frmGesamtDaten")) != nullptr;
+
+    j.click(window, QStringLiteral("Einfügen"));
+    ASSERT_EQ(comments.rowCount(), before + 1) << "\"Einfügen\" added no comment";
+    j.activate(text);
+    j.type(c.comment);
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Bitte keinen Zeilenumbruch eingeben"));
+    j.key(Qt::Key_Return);
+    EXPECT_EQ(j.takeBoxes().size(), 1) << "Enter in a comment is not refused with one message";
+    EXPECT_EQ(text->toPlainText(), c.comment);
+    const QString number = comments.cellText(comments.currentRow(), QStringLiteral("B03LfdNr"));
+
+    const QStringList contact{c.name, c.phone, c.email};
+    for (int i = 0; i < contact.size(); ++i) {
+        auto* box = window->findChild<QLineEdit*>(u"Text2_" + QString::number(i));
+        ASSERT_TRUE(box);
+        j.activate(box);
+        box->selectAll();
+        j.type(contact.at(i));
+    }
+    j.click(window, QStringLiteral("Exit"));
+    ASSERT_TRUE(j.waitFor([&j] { return !j.window(QStringLiteral("frmKommentar")); })) << "\"Exit\" leaves the window open";
+    EXPECT_EQ(j.window(QStringLiteral("frmGesamtDaten")) != nullptr, overview)
+        << "the record-count overview did not outlive the comment window";
+
+    EXPECT_EQ(StoredValue(j, QStringLiteral("Satz03"), QStringLiteral("B03KOMMENTAR"), QStringLiteral("B03LfdNr"), number)
+                  .toString(),
+              c.comment);
+    const QString school = j.app().school.CurrentSchoolNumber;
+    const QStringList fields{QStringLiteral("N05ANAME"), QStringLiteral("N05ATNR"), QStringLiteral("N05AEMAIL")};
+    for (int i = 0; i < fields.size(); ++i)
+        EXPECT_EQ(StoredValue(j, QStringLiteral("Satz05"), fields.at(i), QStringLiteral("zSNR"), school).toString().trimmed(),
+                  contact.at(i))
+            << fields.at(i).toStdString() << " is not stored";
+
+    // Opened again, the window shows them.
+    j.menu(c.menu);
+    window = j.window(QStringLiteral("frmKommentar"));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(j.grids(window).first()->rowCount(), before + 1);
+    EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("Text2_0"))->text(), c.name);
+    j.click(window, QStringLiteral("Exit"));
+    const QList<testing_support::SeenBox> seen = j.takeBoxes();
+    EXPECT_TRUE(seen.isEmpty()) << describe(seen);
 }
 
 }  // namespace journeys

@@ -124,4 +124,18 @@ struct NewRowCase {
 };
 void EnterNewRow(Journey& j, const NewRowCase& row);
 
+// The comment window opened by the menu path: a new comment added with
+// "Einfügen" and typed (Enter in it is refused with one message), the
+// contact person typed into its three boxes, the window closed with
+// "Exit"; the comment and the contact person are stored, and the window
+// opened again shows them.
+struct CommentCase {
+    QStringList menu;
+    QString comment;
+    QString name;
+    QString phone;
+    QString email;
+};
+void WriteComment(Journey& j, const CommentCase& comment);
+
 }  // namespace journeys

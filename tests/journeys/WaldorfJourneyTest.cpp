@@ -155,6 +155,17 @@ TEST(Journey, Waldorf)
     RunTotalCheck(j);
     EXPECT_TRUE(FormChecked(j, 17)) << "the total check did not mark the boarding places checked";
     EXPECT_TRUE(FormChecked(j, 24)) << "the total check did not mark the support groups checked";
+
+    // A school that commented its findings is not told about them again.
+    WriteComment(j, {.menu = waldorfBelege({"Kommentarfenster/Kontaktperson"}),
+                     .comment = QStringLiteral("Die Eurythmie wird epochenweise erteilt."),
+                     .name = QStringLiteral("Erika Muster"),
+                     .phone = QStringLiteral("0211 123456"),
+                     .email = QStringLiteral("muster@example.org")});
+    ASSERT_FALSE(HasFatalFailure());
+    // (The driver fails the journey on a notice it does not expect.)
+    j.menu({QStringLiteral("Prüfen"), QStringLiteral("Gesamtprüfung")});
+
     j.quit();
 }
 

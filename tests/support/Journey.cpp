@@ -497,6 +497,10 @@ bool Journey::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
         if (w->isWindow() && !w->property("journeySeen").toBool()) {
+            // The window the user worked in as the box came, which gets the
+            // activation back when it goes.
+            if (QWidget* before = QApplication::activeWindow(); before && before != w)
+                w->setProperty("journeyUnder", QVariant::fromValue(static_cast<QObject*>(before)));
             if (qobject_cast<QMessageBox*>(w)) {
                 w->setProperty("journeySeen", true);
                 QTimer::singleShot(0, w, [this, w] { onBoxShown(w); });
@@ -542,9 +546,14 @@ void Journey::onBoxShown(QWidget* widget)
 
 void Journey::closeModal(QWidget* modal, const std::function<void()>& close)
 {
-    // The window under the box becomes the active one again once it has
-    // gone, as the desktop's window manager does.
+    // The window that was active under the box becomes the active one again
+    // once it has gone, as the desktop's window manager does (a box belongs
+    // to the main window even when a window of its own was in front).
     QWidget* under = modal->parentWidget() ? modal->parentWidget()->window() : nullptr;
+    const auto* before = modal->property("journeyUnder").value<QObject*>();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top == before && top->isVisible())
+            under = top;
     close();
     if (under && under->isVisible())
         QTimer::singleShot(0, under, [under] { under->activateWindow(); });
