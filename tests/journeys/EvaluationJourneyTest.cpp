@@ -127,6 +127,75 @@ QStringList CaptionLines(const DataGrid& grid)
     return out;
 }
 
+// "Drucken" of a report: the print preview saves it as PDF in the
+// documents folder; the PDF's text holds the report's heading, the school
+// number, every line of every column caption and the first cell of every
+// row. Returns the PDF's text.
+QString PrintReport(Journey& j, QMainWindow& frame, const Report& r, const QString& school)
+{
+    SCOPED_TRACE("Drucken: " + r.menu.join(QStringLiteral(" > ")).toStdString());
+    DataGrid* grid = OpenReport(j, frame, r);
+    if (!grid) {
+        ADD_FAILURE() << "the report does not open";
+        return {};
+    }
+    const QString documents = j.evaluation()->app().paths.DocumentsDir;
+    const QStringList before = QDir(documents).entryList({QStringLiteral("*.pdf")});
+    j.click(frontWindow(frame), QStringLiteral("Drucken"));
+    QWidget* preview = j.window(QStringLiteral("Druck"));
+    if (!preview) {
+        ADD_FAILURE() << "the print preview does not open";
+        return {};
+    }
+    j.expectBox(QStringLiteral("Nein"), QStringLiteral("Möchten Sie die Datei zum Drucken öffnen?"));
+    j.click(preview, QStringLiteral("Erstellen PDF-Datei/Drucken"));
+    QStringList written = QDir(documents).entryList({QStringLiteral("*.pdf")});
+    for (const QString& name : before)
+        written.removeAll(name);
+    QString text;
+    EXPECT_EQ(written.size(), 1) << "no new PDF in the documents folder " << documents.toStdString();
+    if (written.size() == 1) {
+        text = testing_support::PdfText(documents + written.first());
+        EXPECT_TRUE(text.contains(r.caption)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"Schulnummer: " + school)) << text.toStdString();
+        for (const QString& caption : CaptionLines(*grid))
+            EXPECT_TRUE(text.contains(caption)) << "the PDF lacks the column \"" << caption.toStdString() << '"';
+        for (int row = 1; row <= grid->rowCount(); ++row)
+            EXPECT_TRUE(text.contains(grid->Text(row, 1)))
+                << "the PDF lacks the row of " << grid->Text(row, 1).toStdString();
+    }
+    j.click(preview, QStringLiteral("Schließen"));
+    EXPECT_FALSE(preview->isVisible());
+    CloseReport(j, frame);
+    return text;
+}
+
+// "Export" of a report into a file chosen in the file dialog: one line per
+// row, the cells each closed by ";", in code page 1252 with CR LF, readable
+// by its owner alone. Returns the file's text.
+QString ExportReport(Journey& j, QMainWindow& frame, const Report& r)
+{
+    SCOPED_TRACE("Export: " + r.menu.join(QStringLiteral(" > ")).toStdString());
+    if (!OpenReport(j, frame, r)) {
+        ADD_FAILURE() << "the report does not open";
+        return {};
+    }
+    const QString file = j.path(QStringLiteral("export.txt"));
+    QFile::remove(file);
+    j.expectFileDialog(file);
+    j.click(frontWindow(frame), QStringLiteral("Export"));
+    QFile exported(file);
+    QString text;
+    EXPECT_TRUE(exported.open(QIODevice::ReadOnly)) << "the export wrote no file";
+    if (exported.isOpen())
+        text = QStringDecoder(QStringDecoder::Encoding::Latin1).decode(exported.readAll());
+    EXPECT_EQ(QFileInfo(file).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions())
+        << "the export is readable by others";
+    CloseReport(j, frame);
+    return text;
+}
+
 // The teachers' hours of the demo Waldorf school: every report window its
 // menus offer, one printed, one exported, the school data; the main program
 // refuses the survey while the evaluation runs and works on after it.
@@ -200,49 +269,11 @@ TEST(Journey, Evaluation)
         CloseReport(j, *frame);
     }
 
-    // "Drucken" of the hours in total: the print preview saves the report
-    // as PDF in the documents folder; its text holds the heading and every
-    // column.
-    {
-        DataGrid* grid = OpenReport(j, *frame, reports.at(0));
-        ASSERT_TRUE(grid);
-        j.click(frontWindow(*frame), QStringLiteral("Drucken"));
-        QWidget* preview = j.window(QStringLiteral("Druck"));
-        ASSERT_TRUE(preview) << "the print preview does not open";
-        j.expectBox(QStringLiteral("Nein"), QStringLiteral("Möchten Sie die Datei zum Drucken öffnen?"));
-        j.click(preview, QStringLiteral("Erstellen PDF-Datei/Drucken"));
-        const QString documents = j.evaluation()->app().paths.DocumentsDir;
-        const QStringList written = QDir(documents).entryList({QStringLiteral("*.pdf")});
-        ASSERT_EQ(written.size(), 1) << "no PDF in the documents folder " << documents.toStdString();
-        const QString text = testing_support::PdfText(documents + written.first());
-        EXPECT_TRUE(text.contains(QStringLiteral("Lehrerstunden gesamt"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(u"Schulnummer: " + school)) << text.toStdString();
-        for (const QString& caption : CaptionLines(*grid))
-            EXPECT_TRUE(text.contains(caption)) << "the PDF lacks the column \"" << caption.toStdString() << '"';
-        for (int r = 1; r <= grid->rowCount(); ++r)
-            EXPECT_TRUE(text.contains(grid->Text(r, 1))) << "the PDF lacks the row of " << grid->Text(r, 1).toStdString();
-        j.click(preview, QStringLiteral("Schließen"));
-        EXPECT_FALSE(preview->isVisible());
-        CloseReport(j, *frame);
-    }
-
-    // "Export" of the extra hours: one line per row, the cells each closed
-    // by ";", in code page 1252 with CR LF, readable by its owner alone.
-    {
-        DataGrid* grid = OpenReport(j, *frame, reports.at(4));
-        ASSERT_TRUE(grid);
-        const QString file = j.path(QStringLiteral("mehrleistung.txt"));
-        j.expectFileDialog(file);
-        j.click(frontWindow(*frame), QStringLiteral("Export"));
-        QFile exported(file);
-        ASSERT_TRUE(exported.open(QIODevice::ReadOnly)) << "the export wrote no file";
-        const QString text = QStringDecoder(QStringDecoder::Encoding::Latin1).decode(exported.readAll());
-        EXPECT_EQ(text, QStringLiteral("180;Vertretungsunterricht (Beispieldaten);LIN;;1;\r\n"));
-        EXPECT_EQ(QFileInfo(file).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
-                  QFileDevice::Permissions())
-            << "the export is readable by others";
-        CloseReport(j, *frame);
-    }
+    // "Drucken" of the hours in total; "Export" of the extra hours.
+    PrintReport(j, *frame, reports.at(0), school);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(ExportReport(j, *frame, reports.at(4)), QStringLiteral("180;Vertretungsunterricht (Beispieldaten);LIN;;1;\r\n"));
+    ASSERT_FALSE(HasFatalFailure());
 
     // Back in the main program, which works on: the survey opens, with the
     // teachers the evaluation read.
