@@ -300,4 +300,28 @@ TEST_F(StartupRepairsTest, DemoDefaultDataOutliveARestart)
     EXPECT_EQ(transfer::VorgabeOk(s.app, QStringLiteral("SCD012"), true), false);
 }
 
+// The demo Waldorf school's default data, as the demo installation puts
+// them in its inbox: its addresses (the school's own one of the current
+// year among them, which its class window asks for) and last year's track.
+TEST_F(StartupRepairsTest, DemoWaldorfDefaultDataGiveTheAddressesAndTheTrack)
+{
+    loadSchool(QStringLiteral("100007"));
+    s.app.today = [] { return QDate(2023, 11, 2); };
+    s.app.paths.DefaultDataDir = QFileInfo(s.path(QStringLiteral("x"))).absolutePath() + u'/';
+    const QString file = s.app.paths.DefaultDataDir + u"LV100007.230";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(":/sample/EINGANG/LV100007.230"), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    testing_support::FakeShellWindows windows{s.app};
+    transfer::defaults::DefaultDataCommand command{s.app, windows, nullptr, {true, false, true}, false};
+
+    ASSERT_EQ(transfer::defaults::ReadDefaultData(command, QStringLiteral("LV100007"), QStringLiteral("23")), 1);
+
+    EXPECT_EQ(survey(QStringLiteral("SELECT B02MERKMAL, B02ART FROM Satz02 WHERE zSNR = '100007' ORDER BY B02MERKMAL")),
+              QStringLiteral("A|1;B|6"));
+    EXPECT_EQ(survey(QStringLiteral("SELECT V51JG, V51SGL, V5193, V5193W FROM Satz51 WHERE zSNR = '100007'")),
+              QStringLiteral("12|W01|7|4"));
+    EXPECT_TRUE(transfer::VorgabeOk(s.app, QStringLiteral("Adressen")));
+    EXPECT_TRUE(transfer::VorgabeOk(s.app, QStringLiteral("SCD012")));
+}
+
 }  // namespace

@@ -32,7 +32,7 @@ TEST_F(FreshInstallationTest, MakesTheDataFolderAsTheStartUpExpectsIt)
     const QString root = t.path(QStringLiteral("prog/KVQPC32/"));
     for (const char* f : {"KVQ/KVQPC.MDB", "KVQ/KVQVW.MDB", "KVQ/KVQPC32.INI", "KVQ/PRQPL32.INI", "KEYTABS/KVQTABS.MDB",
                           "KEYTABS/SCHULVER.MDB", "EINGANG", "AUSGANG", "DOKUMENTE", "UPDATE",
-                          "EINGANG/LV100002.230", "EINGANG/LV100005.230"})
+                          "EINGANG/LV100002.230", "EINGANG/LV100005.230", "EINGANG/LV100007.230"})
         EXPECT_TRUE(QFileInfo::exists(root + QLatin1String(f))) << f;
     EXPECT_TRUE(QFileInfo::exists(t.path(QStringLiteral("prog/PRQPL32.INI"))));
     EXPECT_EQ(platform::ini::readPrivateProfile(root + u"KVQ/KVQPC32.INI", QStringLiteral("KVQPC"), QStringLiteral("Pfad3")),
