@@ -123,6 +123,56 @@ TEST(Journey, Waldorf)
                      .checkedFlag = 7});
     ASSERT_FALSE(HasFatalFailure());
 
+    // The residence and age sheets have no rows yet: one each for the first
+    // class, 01.
+    EnterNewRow(j, {.menu = waldorfBelege({"Weitere Belege", "Wohnorte"}),
+                    .form = QStringLiteral("frmKLD323_Sond"),
+                    .grid = 1,
+                    .toolbar = QStringLiteral("roCoolbar2"),
+                    .cells = {{QStringLiteral("X94PLZ"), QStringLiteral("53111")},
+                              {QStringLiteral("X94WO"), QStringLiteral("Bonn (Beispieldaten)")},
+                              {QStringLiteral("X94S"), QStringLiteral("26")}},
+                    .table = QStringLiteral("Satz94")});
+    ASSERT_FALSE(HasFatalFailure());
+    WorkGridForm(j, {.menu = waldorfBelege({"Weitere Belege", "Wohnorte"}),
+                     .form = QStringLiteral("frmKLD323_Sond"),
+                     .grid = 1,
+                     .idColumn = QStringLiteral("X94PLZ"),
+                     .column = QStringLiteral("X94S"),
+                     .valid = QStringLiteral("25"),
+                     .wrong = QStringLiteral("40000"),
+                     .message = QStringLiteral("Bitte geben Sie die Schülerzahl als ganze Zahl von 0 bis 32767 ein."),
+                     .mended = QStringLiteral("26"),
+                     .table = QStringLiteral("Satz94"),
+                     .tableId = QStringLiteral("X94PLZ"),
+                     .checkedFlag = 9,
+                     .findingsGrid = 0});
+    ASSERT_FALSE(HasFatalFailure());
+
+    EnterNewRow(j, {.menu = waldorfBelege({"Weitere Belege", "Altersstrukur"}),
+                    .form = QStringLiteral("frmKLD323_Alter"),
+                    .grid = 1,
+                    .toolbar = QStringLiteral("roCoolbar2"),
+                    .cells = {{QStringLiteral("X95JAHR"), QStringLiteral("2017")},
+                              {QStringLiteral("X95S"), QStringLiteral("26")},
+                              {QStringLiteral("X95SW"), QStringLiteral("13")}},
+                    .table = QStringLiteral("Satz95")});
+    ASSERT_FALSE(HasFatalFailure());
+    WorkGridForm(j, {.menu = waldorfBelege({"Weitere Belege", "Altersstrukur"}),
+                     .form = QStringLiteral("frmKLD323_Alter"),
+                     .grid = 1,
+                     .idColumn = QStringLiteral("X95S"),
+                     .column = QStringLiteral("X95JAHR"),
+                     .valid = QStringLiteral("2016"),
+                     .wrong = QStringLiteral("zwei"),
+                     .message = QStringLiteral("Falsches Geburtsjahr!"),
+                     .mended = QStringLiteral("2017"),
+                     .table = QStringLiteral("Satz95"),
+                     .tableId = QStringLiteral("X95S"),
+                     .checkedFlag = 10,
+                     .findingsGrid = 0});
+    ASSERT_FALSE(HasFatalFailure());
+
     // The boarding places: "für Jungen und Mädchen", chosen from the list
     // by the arrow keys, opens the gender-neutral places.
     WorkBoxForm(j, {.menu = waldorfBelege({"Weitere Belege", "Internatsplätze"}),
