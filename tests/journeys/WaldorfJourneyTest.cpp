@@ -1,9 +1,6 @@
 // The survey year of the demo Waldorf school, 100007, through the windows.
 #include "JourneySteps.h"
 
-#include "platform/grid/qt/DataGrid.h"
-
-#include <QApplication>
 #include <QComboBox>
 #include <QWidget>
 
