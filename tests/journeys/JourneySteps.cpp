@@ -298,6 +298,8 @@ void PrintToPdf(Journey& j, const QStringList& menu, const QString& heading, con
     QWidget* preview = j.window(QStringLiteral("frmDrucken"));
     ASSERT_TRUE(preview) << "the print preview does not open";
     j.expectFileDialog(pdf);
+    // The written file is not opened for printing.
+    j.expectBox(QStringLiteral("Nein"), QStringLiteral("Möchten Sie die Datei zum Drucken öffnen?"));
     j.click(preview, QStringLiteral("PDF erstellen / Drucken"));
     j.takeBoxes();
     ASSERT_TRUE(QFileInfo::exists(pdf)) << "no PDF was written";

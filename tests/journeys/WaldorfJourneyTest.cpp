@@ -213,6 +213,12 @@ TEST(Journey, Waldorf)
     // (The driver fails the journey on a notice it does not expect.)
     j.menu({QStringLiteral("Prüfen"), QStringLiteral("Gesamtprüfung")});
 
+    // The teachers printed to PDF, after the choice of their order.
+    PrintToPdf(j, {QStringLiteral("Datei"), QStringLiteral("Drucken"), QStringLiteral("Belege"),
+                   QStringLiteral("LID123 - Lehrerdaten")},
+               QStringLiteral("LID123"), QStringLiteral("LID123Auswahl"));
+    ASSERT_FALSE(HasFatalFailure());
+
     j.quit();
 }
 

@@ -504,7 +504,9 @@ bool Journey::eventFilter(QObject* watched, QEvent* event)
             if (qobject_cast<QMessageBox*>(w)) {
                 w->setProperty("journeySeen", true);
                 QTimer::singleShot(0, w, [this, w] { onBoxShown(w); });
-            } else if (qobject_cast<QDialog*>(w) && static_cast<QDialog*>(w)->isModal()) {
+            } else if (w->isModal()) {
+                // A modal dialog, or a window of the program's own shown
+                // modal (the print selections are such windows).
                 w->setProperty("journeySeen", true);
                 QTimer::singleShot(0, w, [this, w] { onDialogShown(w); });
             }
@@ -583,7 +585,10 @@ void Journey::onDialogShown(QWidget* widget)
     }
     ADD_FAILURE() << "unexpected dialog \"" << widget->windowTitle().toStdString() << "\" ("
                   << widget->objectName().toStdString() << ", " << className.toStdString() << ')';
-    static_cast<QDialog*>(widget)->reject();
+    if (auto* dialog = qobject_cast<QDialog*>(widget))
+        dialog->reject();
+    else
+        widget->close();
 }
 
 // --- PDF ---------------------------------------------------------------------------------
