@@ -1,0 +1,90 @@
+// Every window the menus offer a school kind, looked at as a person sees it
+// on a school's screens: nothing cut, nothing outside its window, no field
+// name as a caption.
+#include "JourneySteps.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace journeys {
+namespace {
+
+// The leaves below a menu path, each as its full path.
+QList<QStringList> leaves(Journey& j, const QStringList& path)
+{
+    QList<QStringList> out;
+    for (const QString& item : j.menuItems(path)) {
+        const QStringList below = path + QStringList{item};
+        if (j.menuItems(below).isEmpty())
+            out.append(below);
+        else
+            out.append(leaves(j, below));
+    }
+    return out;
+}
+
+// The window a menu item refuses to open on a fresh demo installation: the
+// box that says why. Empty where the window opens.
+QString refusal(const QString& school, const QStringList& path)
+{
+    if (path.last().startsWith(u"Adressen"))
+        return QStringLiteral("keine Vorgaben für Adressen eingelesen");
+    (void)school;
+    return {};
+}
+
+// `missingAnswers`: the demo school's data lack answers that the program
+// asks about before the survey level.
+void Walk(const QString& school, bool missingAnswers)
+{
+    Journey j;
+    j.expectBox(QStringLiteral("Ja"), QStringLiteral("Möchten Sie die Schlüssel jetzt erstellen?"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Schlüssel wurden erfolgreich erstellt."));
+    j.logIn(school);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    // Qt's standard buttons speak German.
+    ASSERT_FALSE(j.boxes.isEmpty());
+    EXPECT_EQ(j.boxes.first().buttons, (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")}));
+    ExpectWindowFits(j, j.activeChild());
+    j.menu({QStringLiteral("Anwendung starten"), QStringLiteral("Erhebung Ferlunko (KVQPC)")});
+    QWidget* schoolData = j.window(QStringLiteral("frmSchuldaten"));
+    ASSERT_TRUE(schoolData);
+    ExpectWindowFits(j, schoolData);
+    if (missingAnswers)
+        j.expectBox(QStringLiteral("Fortfahren"), QStringLiteral("keine Angaben"));
+    j.menu({QStringLiteral("Erhebung"), QStringLiteral("Haupterhebung 2023")});
+    ASSERT_TRUE(j.menuOffers({QStringLiteral("Belege")}));
+    j.takeBoxes();
+    ExpectGermanFileDialog(j, {QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Lehrerdaten"),
+                               QStringLiteral("lehrer.txt")});
+    for (const QStringList& path : leaves(j, {QStringLiteral("Belege")})) {
+        SCOPED_TRACE(path.join(QStringLiteral(" > ")).toStdString());
+        QWidget* before = j.activeChild();
+        if (const QString why = refusal(school, path); !why.isEmpty()) {
+            j.expectBox(QStringLiteral("OK"), why);
+            j.menu(path);
+            continue;
+        }
+        j.menu(path);
+        QWidget* opened = j.activeChild();
+        ASSERT_TRUE(opened && opened != before) << "no window opened";
+        ExpectWindowFits(j, opened);
+        CloseSurveyWindow(j);
+        ASSERT_TRUE(j.menuOffers({QStringLiteral("Belege")})) << "closing the window left the survey level";
+        ASSERT_EQ(j.pendingExpectations(), 0);
+    }
+    j.quit();
+}
+
+TEST(Journey, LooksPrimary) { Walk(QStringLiteral("100001"), true); }
+TEST(Journey, LooksGrammar) { Walk(QStringLiteral("100002"), true); }
+TEST(Journey, LooksComprehensive) { Walk(QStringLiteral("100003"), true); }
+TEST(Journey, LooksSpecial) { Walk(QStringLiteral("100004"), false); }
+TEST(Journey, LooksVocational) { Walk(QStringLiteral("100005"), true); }
+TEST(Journey, LooksAdult) { Walk(QStringLiteral("100006"), false); }
+TEST(Journey, LooksWaldorf) { Walk(QStringLiteral("100007"), false); }
+
+}  // namespace
+}  // namespace journeys
