@@ -23,7 +23,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QAbstractButton>
-#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableView>
@@ -498,6 +500,30 @@ void ExpectGermanFileDialog(Journey& j, const QStringList& menu, const QStringLi
     for (const testing_support::SeenBox& box : j.takeBoxes())
         if (box.icon == u"Question" && box.buttons.size() == 2)
             EXPECT_EQ(box.buttons, (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")})) << box.text.toStdString();
+}
+
+}  // namespace journeys
+
+namespace journeys {
+
+void OpenMenuByAltKey(Journey& j, const QString& caption)
+{
+    QMenuBar* bar = j.mainWindow().menuBar();
+    QAction* menu = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->isVisible() && a->menu() && QString(a->text()).remove(u'&') == caption)
+            menu = a;
+    ASSERT_TRUE(menu) << "the menu bar shows no menu \"" << caption.toStdString() << '"';
+    const qsizetype at = menu->text().indexOf(u'&');
+    ASSERT_TRUE(at >= 0 && at + 1 < menu->text().size()) << "\"" << caption.toStdString() << "\" has no access key";
+    const QChar letter = menu->text().at(at + 1).toUpper();
+    ASSERT_TRUE(letter >= u'A' && letter <= u'Z') << "access key " << QString(letter).toStdString();
+    j.activate(j.activeChild() ? j.activeChild() : &j.mainWindow());
+    j.key(Qt::Key_A + (letter.unicode() - u'A'), Qt::AltModifier);
+    ASSERT_TRUE(j.waitFor([&] { return menu->menu()->isVisible(); }))
+        << "Alt+" << QString(letter).toStdString() << " does not open \"" << caption.toStdString() << '"';
+    QTest::keyClick(menu->menu(), Qt::Key_Escape);
+    EXPECT_TRUE(j.waitFor([&] { return !menu->menu()->isVisible(); }));
 }
 
 }  // namespace journeys

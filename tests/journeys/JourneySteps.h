@@ -153,3 +153,11 @@ QStringList StandardDialogTexts(QWidget* dialog);
 void ExpectGermanFileDialog(Journey& j, const QStringList& menu, const QStringList& before = {});
 
 }  // namespace journeys
+
+namespace journeys {
+
+// Alt and the access key of the menu bar's menu of that caption open the
+// menu, as a person opens it without a mouse; Esc closes it again.
+void OpenMenuByAltKey(Journey& j, const QString& caption);
+
+}  // namespace journeys

@@ -35,6 +35,26 @@ QString refusal(const QString& school, const QStringList& path)
     return {};
 }
 
+// The notice a window gives as it opens on the demo school, by the last
+// step of its menu path; empty for none.
+QString openingNotice(const QString& school, const QStringList& path)
+{
+    // These demo schools have no address of the running school year.
+    if (path.last() == u"KLD323 - Klassendaten" && (school == u"100004" || school == u"100007"))
+        return QStringLiteral("weist keine Adresse in der Spalte \"Art der Adresse\" den Schlüssel 1");
+    return {};
+}
+
+// The program's shown windows of their own (not menus, not the main window).
+QList<QWidget*> shownWindows()
+{
+    QList<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->inherits("QMenu") && !w->inherits("QMainWindow"))
+            out.append(w);
+    return out;
+}
+
 // `missingAnswers`: the demo school's data lack answers that the program
 // asks about before the survey level.
 void Walk(const QString& school, bool missingAnswers)
@@ -44,9 +64,6 @@ void Walk(const QString& school, bool missingAnswers)
     j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Schlüssel wurden erfolgreich erstellt."));
     j.logIn(school);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    // Qt's standard buttons speak German.
-    ASSERT_FALSE(j.boxes.isEmpty());
-    EXPECT_EQ(j.boxes.first().buttons, (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")}));
     ExpectWindowFits(j, j.activeChild());
     j.menu({QStringLiteral("Anwendung starten"), QStringLiteral("Erhebung Ferlunko (KVQPC)")});
     QWidget* schoolData = j.window(QStringLiteral("frmSchuldaten"));
@@ -57,8 +74,6 @@ void Walk(const QString& school, bool missingAnswers)
     j.menu({QStringLiteral("Erhebung"), QStringLiteral("Haupterhebung 2023")});
     ASSERT_TRUE(j.menuOffers({QStringLiteral("Belege")}));
     j.takeBoxes();
-    ExpectGermanFileDialog(j, {QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Lehrerdaten"),
-                               QStringLiteral("lehrer.txt")});
     for (const QStringList& path : leaves(j, {QStringLiteral("Belege")})) {
         SCOPED_TRACE(path.join(QStringLiteral(" > ")).toStdString());
         QWidget* before = j.activeChild();
@@ -67,7 +82,21 @@ void Walk(const QString& school, bool missingAnswers)
             j.menu(path);
             continue;
         }
+        if (const QString notice = openingNotice(school, path); !notice.isEmpty())
+            j.expectBox(QStringLiteral("OK"), notice);
+        const QList<QWidget*> shownBefore = shownWindows();
         j.menu(path);
+        // A window of its own (the comment window) or one in the main
+        // window's area.
+        QWidget* own = nullptr;
+        for (QWidget* w : shownWindows())
+            if (!shownBefore.contains(w))
+                own = w;
+        if (own) {
+            ExpectWindowFits(j, own);
+            own->close();
+            continue;
+        }
         QWidget* opened = j.activeChild();
         ASSERT_TRUE(opened && opened != before) << "no window opened";
         ExpectWindowFits(j, opened);
@@ -75,6 +104,39 @@ void Walk(const QString& school, bool missingAnswers)
         ASSERT_TRUE(j.menuOffers({QStringLiteral("Belege")})) << "closing the window left the survey level";
         ASSERT_EQ(j.pendingExpectations(), 0);
     }
+    j.quit();
+}
+
+// Qt's own dialogs speak German: the key question's standard buttons and the
+// file dialog of an import.
+TEST(Journey, StandardDialogs)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100001"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(j.boxes.isEmpty());
+    EXPECT_EQ(j.boxes.first().text.contains(u"Möchten Sie die Schlüssel jetzt erstellen?"), true);
+    EXPECT_EQ(j.boxes.first().buttons, (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")}));
+    ExpectGermanFileDialog(j, {QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Lehrerdaten"),
+                               QStringLiteral("lehrer.txt")});
+    j.quit();
+}
+
+// The menu bar is reached by keyboard: Alt and a menu's access key open it,
+// at the start level and at the survey level.
+TEST(Journey, MenuKeys)
+{
+    Journey j;
+    j.expectBox(QStringLiteral("Ja"), QStringLiteral("Möchten Sie die Schlüssel jetzt erstellen?"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Schlüssel wurden erfolgreich erstellt."));
+    j.logIn(QStringLiteral("100001"));
+    ASSERT_FALSE(HasFatalFailure());
+    OpenMenuByAltKey(j, QStringLiteral("Anwendung starten"));
+    j.menu({QStringLiteral("Anwendung starten"), QStringLiteral("Erhebung Ferlunko (KVQPC)")});
+    j.expectBox(QStringLiteral("Fortfahren"), QStringLiteral("keine Angaben"));
+    j.menu({QStringLiteral("Erhebung"), QStringLiteral("Haupterhebung 2023")});
+    for (const QString& menu : j.menuItems({}))
+        OpenMenuByAltKey(j, menu);
     j.quit();
 }
 

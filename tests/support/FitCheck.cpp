@@ -175,10 +175,20 @@ void checkFooter(const platform::grid::qt::DataGrid* grid, QList<FitProblem>& ou
         const QString text = grid->footerText(grid->model().column(c).name);
         if (text.isEmpty())
             continue;
-        const int needed = footer->fontMetrics().horizontalAdvance(text) + 4;
+        // A footer text may take several lines, each must fit the column,
+        // and all of them the footer's height.
+        const QStringList lines = text.split(u'\n');
+        int widest = 0;
+        for (const QString& line : lines)
+            widest = std::max(widest, footer->fontMetrics().horizontalAdvance(line));
+        const int needed = widest + 4;
         if (needed > view->columnWidth(c) + kSlack)
             out.append({nameOf(grid), text, QStringLiteral("footer text cut (needs %1 px, has %2)")
                                                 .arg(needed).arg(view->columnWidth(c))});
+        const int high = int(lines.size()) * footer->fontMetrics().height();
+        if (high > footer->height() + kSlack)
+            out.append({nameOf(grid), text, QStringLiteral("footer text cut below (needs %1 px, has %2)")
+                                                .arg(high).arg(footer->height())});
     }
 }
 

@@ -194,11 +194,12 @@ void frmMigration::placeControls()
     layout->addLayout(top);
     auto* header = new QHBoxLayout;
     header->setSpacing(0);
-    // The captions over the columns, then the two footnotes at the right.
+    // The captions over the columns; the two footnotes go below the grid,
+    // where they have the window's width for their lines.
     for (QLabel* l : m_header) {
-        if (l->objectName() == u"Label1_7" || l->objectName() == u"Label11")
+        if (l->objectName() == u"Label1_7" || l->objectName() == u"Label11" || l->wordWrap())
             continue;  // the group captions stand over their columns' labels
-        header->addWidget(l, l->objectName().startsWith(u"Label1") && l->wordWrap() ? 3 : 1);
+        header->addWidget(l, 1);
     }
     auto* groups = new QHBoxLayout;
     groups->addStretch(3);
@@ -213,6 +214,10 @@ void frmMigration::placeControls()
     buttons->addWidget(wholeFormButton());
     layout->addLayout(buttons);
     layout->addWidget(grid(kGrid1), 1);
+    auto* notes = new QHBoxLayout;
+    notes->addWidget(headerLabel(QStringLiteral("Label15")), 1);
+    notes->addWidget(headerLabel(QStringLiteral("Label16")), 1);
+    layout->addLayout(notes);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(statusLabel());
     bottom->addStretch();
