@@ -4,6 +4,9 @@
 #include "JourneySteps.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -55,6 +58,30 @@ QList<QWidget*> shownWindows()
     return out;
 }
 
+// With KVQ_SCREENSHOT_DIR set (scripts/screenshots), a picture of the
+// window as <name>.png, unless an earlier school kind of the run took that
+// window already: the pictures differ by school kind where the windows do.
+void picture(QWidget* window, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("KVQ_SCREENSHOT_DIR");
+    if (dir.isEmpty() || !window)
+        return;
+    const QString file = dir + u'/' + name + u".png";
+    if (QFileInfo::exists(file))
+        return;
+    QWidget* shown = qobject_cast<QMdiSubWindow*>(window->parentWidget()) ? window->parentWidget() : window;
+    QApplication::processEvents();
+    EXPECT_TRUE(shown->grab().save(file)) << file.toStdString();
+}
+
+// Looks at the window and takes its picture.
+void lookAt(Journey& j, QWidget* window)
+{
+    ExpectWindowFits(j, window);
+    if (window)
+        picture(window, window->objectName());
+}
+
 // `missingAnswers`: the demo school's data lack answers that the program
 // asks about before the survey level.
 void Walk(const QString& school, bool missingAnswers)
@@ -64,11 +91,12 @@ void Walk(const QString& school, bool missingAnswers)
     j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Schlüssel wurden erfolgreich erstellt."));
     j.logIn(school);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    ExpectWindowFits(j, j.activeChild());
+    lookAt(j, j.activeChild());
+    picture(&j.mainWindow(), QStringLiteral("main-window"));
     j.menu({QStringLiteral("Anwendung starten"), QStringLiteral("Erhebung Ferlunko (KVQPC)")});
     QWidget* schoolData = j.window(QStringLiteral("frmSchuldaten"));
     ASSERT_TRUE(schoolData);
-    ExpectWindowFits(j, schoolData);
+    lookAt(j, schoolData);
     if (missingAnswers)
         j.expectBox(QStringLiteral("Fortfahren"), QStringLiteral("keine Angaben"));
     j.menu({QStringLiteral("Erhebung"), QStringLiteral("Haupterhebung 2023")});
@@ -93,13 +121,13 @@ void Walk(const QString& school, bool missingAnswers)
             if (!shownBefore.contains(w))
                 own = w;
         if (own) {
-            ExpectWindowFits(j, own);
+            lookAt(j, own);
             own->close();
             continue;
         }
         QWidget* opened = j.activeChild();
         ASSERT_TRUE(opened && opened != before) << "no window opened";
-        ExpectWindowFits(j, opened);
+        lookAt(j, opened);
         CloseSurveyWindow(j);
         ASSERT_TRUE(j.menuOffers({QStringLiteral("Belege")})) << "closing the window left the survey level";
         ASSERT_EQ(j.pendingExpectations(), 0);

@@ -1,3 +1,5 @@
+#include "platform/ui/qt/GermanTranslations.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QRegularExpression>
@@ -38,6 +40,10 @@ int main(int argc, char** argv)
     const std::unique_ptr<QTemporaryFile> screen = screenConfig(platform);
     qputenv("QT_QPA_PLATFORM", screen ? platform + ":configfile=" + screen->fileName().toLocal8Bit() : platform);
     QApplication app(argc, argv);
+    // Pictures for the documentation show Qt's own texts in German, as the
+    // programs do.
+    if (!qEnvironmentVariableIsEmpty("KVQ_SCREENSHOT_DIR"))
+        platform::ui::InstallGermanQtTranslations();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
