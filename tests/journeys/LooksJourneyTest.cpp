@@ -3,10 +3,16 @@
 // name as a caption.
 #include "JourneySteps.h"
 
+#include "core/CompanionPrograms.h"
+
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <functional>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -165,6 +171,50 @@ TEST(Journey, MenuKeys)
     j.menu({QStringLiteral("Erhebung"), QStringLiteral("Haupterhebung 2023")});
     for (const QString& menu : j.menuItems({}))
         OpenMenuByAltKey(j, menu);
+    j.quit();
+}
+
+// The evaluation program's windows: its school data and every report window
+// its menus open, in its own frame at the sizes of a school's screens.
+TEST(Journey, LooksEvaluation)
+{
+    Journey j;
+    j.expectBox(QStringLiteral("Ja"), QStringLiteral("Möchten Sie die Schlüssel jetzt erstellen?"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Schlüssel wurden erfolgreich erstellt."));
+    j.logIn(QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    // The main program looks for the evaluation program's file beside its own.
+    if (QFile program(j.programDir() + core::EvaluationProgramFile()); !program.exists())
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    j.menu({QStringLiteral("Anwendung starten"), QStringLiteral("Wiltrava Auswertungen")});
+    QMainWindow* frame = j.evaluationWindow();
+    ASSERT_TRUE(frame) << "the evaluation program did not start";
+    picture(frame, QStringLiteral("telvan32-main-window"));
+    QList<QStringList> paths{{QStringLiteral("Datei"), QStringLiteral("Schuldaten")}};
+    std::function<void(const QStringList&)> collect = [&](const QStringList& path) {
+        for (const QString& item : j.menuItems(*frame, path)) {
+            const QStringList below = path + QStringList{item};
+            if (j.menuItems(*frame, below).isEmpty())
+                paths.append(below);
+            else
+                collect(below);
+        }
+    };
+    collect({QStringLiteral("Auswertungen")});
+    auto* area = frame->findChild<QMdiArea*>();
+    ASSERT_TRUE(area);
+    for (const QStringList& path : paths) {
+        SCOPED_TRACE(path.join(QStringLiteral(" > ")).toStdString());
+        j.menu(*frame, path);
+        QMdiSubWindow* sub = area->activeSubWindow();
+        ASSERT_TRUE(sub && sub->widget()) << "no window opened";
+        ExpectWindowFits(j, sub->widget());
+        picture(sub->widget(), u"telvan32-" + sub->widget()->objectName());
+        sub->close();
+        QApplication::processEvents();
+    }
+    j.menu(*frame, {QStringLiteral("Datei"), QStringLiteral("Zurück zu KVQPC")});
+    EXPECT_TRUE(j.waitFor([&j] { return j.evaluation() == nullptr; }));
     j.quit();
 }
 

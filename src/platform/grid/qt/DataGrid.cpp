@@ -435,6 +435,7 @@ DataGrid::DataGrid(platform::ui::MessageService& ui, QWidget* parent)
 {
     m_caption = new QLabel(this);
     m_caption->setAlignment(Qt::AlignCenter);
+    m_caption->setWordWrap(true);  // a caption wider than its grid takes two lines
     m_caption->setAutoFillBackground(true);
     m_caption->hide();
     m_view = new GridView(this, this);

@@ -104,9 +104,9 @@ SupportGroupTexts VocationalTexts()
     t.rowCaptions = {
         QStringLiteral("Internationale Förderklassen:2) (eigene Lerngruppe)"),
         QStringLiteral("Fit für mehr:2) (eigene Lerngruppe)"),
-        QStringLiteral(" Förderzentren für Flüchtlinge:2) (eigene Lerngruppe)"),
-        QStringLiteral(" Deutschfördergruppe in Anlage A - duales System:3)"),
-        QStringLiteral(" Deutschfördergruppe in Anlage A - Ausbildungsvorbereitung:3,4)"),
+        QStringLiteral("Förderzentren für Flüchtlinge:2) (eigene Lerngruppe)"),
+        QStringLiteral("Deutschfördergruppe in Anlage A - duales System:3)"),
+        QStringLiteral("Deutschfördergruppe in Anlage A - Ausbildungsvorbereitung:3,4)"),
         QStringLiteral("Deutschfördergruppe in Anlage B:3)"),
         QStringLiteral("Deutschfördergruppe in Anlage C:3)"),
         QStringLiteral("Deutschfördergruppe in Anlage D:3)"),
