@@ -48,8 +48,8 @@ QString refusal(const QString& school, const QStringList& path)
 // step of its menu path; empty for none.
 QString openingNotice(const QString& school, const QStringList& path)
 {
-    // These demo schools have no address of the running school year.
-    if (path.last() == u"KLD323 - Klassendaten" && (school == u"100004" || school == u"100007"))
+    // This demo school has no address of the running school year.
+    if (path.last() == u"KLD323 - Klassendaten" && school == u"100007")
         return QStringLiteral("weist keine Adresse in der Spalte \"Art der Adresse\" den Schlüssel 1");
     return {};
 }
