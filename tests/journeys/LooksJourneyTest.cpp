@@ -4,11 +4,15 @@
 #include "JourneySteps.h"
 
 #include "core/CompanionPrograms.h"
+#include "platform/grid/qt/DataGrid.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMainWindow>
+#include <QTableView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -88,6 +92,28 @@ void lookAt(Journey& j, QWidget* window)
         picture(window, window->objectName());
 }
 
+// The migration window's group captions stand over the columns they name:
+// "Schülerinnen und Schüler mit Zuwanderungsgeschichte" begins where the
+// column "zusammen 1)" begins, "darunter 2)" where the next one begins.
+void expectMigrationCaptionsOverTheirColumns(Journey& j, QWidget* window)
+{
+    const QList<platform::grid::qt::DataGrid*> grids = j.grids(window);
+    ASSERT_FALSE(grids.isEmpty());
+    platform::grid::qt::DataGrid* g = grids.first();
+    QHeaderView* header = g->view()->horizontalHeader();
+    const auto columnLeft = [&](const char* field) {
+        const int c = g->model().columnIndex(QString::fromLatin1(field));
+        return header->viewport()->mapToGlobal(QPoint(header->sectionViewportPosition(c), 0)).x();
+    };
+    EXPECT_EQ(header->model()->headerData(g->model().columnIndex(QStringLiteral("X98PER")), Qt::Horizontal).toString(),
+              QStringLiteral("zusammen 1)"));
+    for (const auto& [label, field] : {std::pair{"Label1_7", "X98PER"}, std::pair{"Label11", "X98ZG"}}) {
+        auto* caption = window->findChild<QLabel*>(QString::fromLatin1(label));
+        ASSERT_TRUE(caption && caption->isVisible()) << label;
+        EXPECT_NEAR(caption->mapToGlobal(QPoint(0, 0)).x(), columnLeft(field), 1) << label << " is not over " << field;
+    }
+}
+
 // `missingAnswers`: the demo school's data lack answers that the program
 // asks about before the survey level.
 void Walk(const QString& school, bool missingAnswers)
@@ -134,6 +160,8 @@ void Walk(const QString& school, bool missingAnswers)
         QWidget* opened = j.activeChild();
         ASSERT_TRUE(opened && opened != before) << "no window opened";
         lookAt(j, opened);
+        if (opened->objectName() == u"frmMigration")
+            expectMigrationCaptionsOverTheirColumns(j, opened);
         CloseSurveyWindow(j);
         ASSERT_TRUE(j.menuOffers({QStringLiteral("Belege")})) << "closing the window left the survey level";
         ASSERT_EQ(j.pendingExpectations(), 0);
