@@ -8,6 +8,7 @@
 #include "platform/grid/qt/DataGrid.h"
 #include "plausi/BelegCheckedFlag.h"
 #include "surveys/common/ErrorColumn.h"
+#include "support/FitCheck.h"
 #include "support/OfficeSide.h"
 #include "transfer/reader/RecordFileText.h"
 
@@ -20,6 +21,14 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QHeaderView>
+#include <QLabel>
+#include <QAbstractButton>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -464,6 +473,142 @@ void WriteComment(Journey& j, const CommentCase& c)
     j.click(window, QStringLiteral("Exit"));
     const QList<testing_support::SeenBox> seen = j.takeBoxes();
     EXPECT_TRUE(seen.isEmpty()) << describe(seen);
+}
+
+}  // namespace journeys
+
+namespace journeys {
+
+namespace {
+
+// The main window whose area shows the window, or null for a window of its own.
+QMainWindow* hostOf(QWidget* window)
+{
+    QWidget* top = window->window();
+    auto* main = qobject_cast<QMainWindow*>(top);
+    return main && main->findChild<QMdiArea*>() ? main : nullptr;
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+    }
+}
+
+}  // namespace
+
+void ExpectWindowFits(Journey& j, QWidget* window)
+{
+    (void)j;
+    ASSERT_TRUE(window && window->isVisible()) << "the window to look at is not shown";
+    QWidget* shown = window;
+    if (QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        shown = sub;
+    const QString name = window->objectName();
+    QMainWindow* host = hostOf(window);
+    for (const QSize& screen : kScreenSizes) {
+        if (host) {
+            host->showNormal();
+            host->resize(screen);
+        } else {
+            EXPECT_LE(shown->frameGeometry().width(), screen.width()) << name.toStdString() << " is wider than the screen";
+            EXPECT_LE(shown->frameGeometry().height(), screen.height())
+                << name.toStdString() << " is higher than the screen";
+        }
+        settle();
+        const QList<testing_support::FitProblem> problems = testing_support::FitProblems(shown);
+        EXPECT_TRUE(problems.isEmpty()) << name.toStdString() << " at " << screen.width() << 'x' << screen.height()
+                                        << ":\n"
+                                        << testing_support::Describe(problems).toStdString();
+        if (!host)
+            break;  // a dialog keeps its size on every screen
+    }
+    if (host) {
+        host->showMaximized();
+        settle();
+    }
+}
+
+}  // namespace journeys
+
+namespace journeys {
+
+QStringList StandardDialogTexts(QWidget* dialog)
+{
+    QStringList out;
+    for (QWidget* w : dialog->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w))
+            out.append(label->text());
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            out.append(button->text());
+        else if (auto* header = qobject_cast<QHeaderView*>(w); header && header->model())
+            for (int s = 0; s < header->count(); ++s)
+                out.append(header->model()->headerData(s, header->orientation()).toString());
+        if (!w->toolTip().isEmpty())
+            out.append(w->toolTip());
+    }
+    out.removeAll(QString());
+    return out;
+}
+
+void ExpectGermanFileDialog(Journey& j, const QStringList& menu, const QStringList& before)
+{
+    SCOPED_TRACE(menu.join(QStringLiteral(" > ")).toStdString());
+    // Qt's English texts of its file dialog; none may be left.
+    static const QStringList english{
+        QStringLiteral("Look in:"),      QStringLiteral("File &name:"),  QStringLiteral("Files of type:"),
+        QStringLiteral("&Open"),         QStringLiteral("&Save"),        QStringLiteral("Cancel"),
+        QStringLiteral("Size"),          QStringLiteral("Type"),         QStringLiteral("Date Modified"),
+        QStringLiteral("Back"),          QStringLiteral("Forward"),      QStringLiteral("Parent Directory"),
+        QStringLiteral("Create New Folder"), QStringLiteral("List View"), QStringLiteral("Detail View")};
+    j.takeBoxes();
+    for (const QString& answer : before)
+        j.expectBox(answer);
+    QStringList texts;
+    j.expectDialog(QStringLiteral("QFileDialog"), [&](QWidget* dialog) {
+        if (auto* details = dialog->findChild<QAbstractButton*>(QStringLiteral("detailModeButton")))
+            details->click();  // shows the column captions
+        QApplication::processEvents();
+        texts = StandardDialogTexts(dialog);
+        j.click(dialog, QStringLiteral("Abbrechen"));
+    });
+    j.menu(menu);
+    ASSERT_EQ(j.pendingExpectations(), 0) << "the file dialog did not show";
+    for (const QString& text : texts)
+        EXPECT_FALSE(english.contains(text)) << "English in the file dialog: " << text.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Abbrechen"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Änderungsdatum"))) << texts.join(u'|').toStdString();
+    for (const testing_support::SeenBox& box : j.takeBoxes())
+        if (box.icon == u"Question" && box.buttons.size() == 2)
+            EXPECT_EQ(box.buttons, (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")})) << box.text.toStdString();
+}
+
+}  // namespace journeys
+
+namespace journeys {
+
+void OpenMenuByAltKey(Journey& j, const QString& caption)
+{
+    QMenuBar* bar = j.mainWindow().menuBar();
+    QAction* menu = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->isVisible() && a->menu() && QString(a->text()).remove(u'&') == caption)
+            menu = a;
+    ASSERT_TRUE(menu) << "the menu bar shows no menu \"" << caption.toStdString() << '"';
+    const qsizetype at = menu->text().indexOf(u'&');
+    ASSERT_TRUE(at >= 0 && at + 1 < menu->text().size()) << "\"" << caption.toStdString() << "\" has no access key";
+    const QChar letter = menu->text().at(at + 1).toUpper();
+    ASSERT_TRUE(letter >= u'A' && letter <= u'Z') << "access key " << QString(letter).toStdString();
+    j.activate(j.activeChild() ? j.activeChild() : &j.mainWindow());
+    j.key(Qt::Key_A + (letter.unicode() - u'A'), Qt::AltModifier);
+    ASSERT_TRUE(j.waitFor([&] { return menu->menu()->isVisible(); }))
+        << "Alt+" << QString(letter).toStdString() << " does not open \"" << caption.toStdString() << '"';
+    QTest::keyClick(menu->menu(), Qt::Key_Escape);
+    EXPECT_TRUE(j.waitFor([&] { return !menu->menu()->isVisible(); }));
 }
 
 }  // namespace journeys

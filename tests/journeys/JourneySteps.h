@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QSize>
 #include <QVariant>
 
 #include <functional>
@@ -137,5 +138,43 @@ struct CommentCase {
     QString email;
 };
 void WriteComment(Journey& j, const CommentCase& comment);
+
+}  // namespace journeys
+
+namespace journeys {
+
+// The sizes of a school's screens that every window must fit.
+inline constexpr QSize kScreenSizes[] = {{1280, 800}, {1600, 1000}};
+
+// The window as a person sees it on each of a school's screens: a window of
+// the main program's or the evaluation program's area with its main window
+// at that size, a dialog at its own size, which must fit the screen. No
+// visible text is cut, no control lies outside its window, no column is
+// captioned with a field name (support/FitCheck). The main window is
+// maximised again afterwards.
+void ExpectWindowFits(Journey& j, QWidget* window);
+
+}  // namespace journeys
+
+namespace journeys {
+
+// Qt's own texts in a standard dialog: the labels, buttons, tips and column
+// captions a person reads. English ones mean Qt's German translation is not
+// loaded.
+QStringList StandardDialogTexts(QWidget* dialog);
+
+// A standard question box asks with "Ja" and "Nein", and the file dialog
+// that the menu path opens speaks German (its labels, buttons, tips and
+// column captions); the file dialog is left with "Abbrechen". `before`
+// answers the boxes the command asks before its file dialog, in order.
+void ExpectGermanFileDialog(Journey& j, const QStringList& menu, const QStringList& before = {});
+
+}  // namespace journeys
+
+namespace journeys {
+
+// Alt and the access key of the menu bar's menu of that caption open the
+// menu, as a person opens it without a mouse; Esc closes it again.
+void OpenMenuByAltKey(Journey& j, const QString& caption);
 
 }  // namespace journeys

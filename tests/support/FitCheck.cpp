@@ -64,11 +64,21 @@ bool insideScrolledArea(const QWidget* w, const QWidget* window)
     return false;
 }
 
+// A run of blanks between words places text the way a layout should; its
+// gaps break apart and land anywhere once the font or the width differ.
+void checkBlanks(const QWidget* w, const QString& text, QList<FitProblem>& out)
+{
+    static const QRegularExpression run(QStringLiteral("\\S {3,}\\S"));
+    if (run.match(text).hasMatch())
+        out.append({nameOf(w), text, QStringLiteral("places its words with runs of blanks")});
+}
+
 void checkLabel(const QLabel* label, QList<FitProblem>& out)
 {
     if (label->text().isEmpty())
         return;
     const QString text = plain(label, label->text());
+    checkBlanks(label, text, out);
     const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
                                                      -label->margin());
     if (label->wordWrap()) {
@@ -92,6 +102,7 @@ void checkButton(const QAbstractButton* button, QList<FitProblem>& out)
     if (auto* tool = qobject_cast<const QToolButton*>(button); tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
         return;  // its text is a name, shown only as a tip
     const QString text = plain(button, button->text());
+    checkBlanks(button, text, out);
     const bool indicator = qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button);
     if (indicator && text.trimmed().isEmpty()) {
         out.append({nameOf(button), text, QStringLiteral("has no caption")});
@@ -105,8 +116,11 @@ void checkButton(const QAbstractButton* button, QList<FitProblem>& out)
     } else {
         QStyleOptionButton option;
         option.initFrom(button);
-        const QSize content(button->fontMetrics().horizontalAdvance(text)
-                                + (button->icon().isNull() ? 0 : button->iconSize().width() + 4),
+        // A caption of several lines by its longest line.
+        int widest = 0;
+        for (const QString& line : text.split(u'\n'))
+            widest = std::max(widest, button->fontMetrics().horizontalAdvance(line));
+        const QSize content(widest + (button->icon().isNull() ? 0 : button->iconSize().width() + 4),
                             button->fontMetrics().height());
         // The room a button's frame and margins leave, without the minimum
         // width a style gives short captions.
@@ -175,10 +189,20 @@ void checkFooter(const platform::grid::qt::DataGrid* grid, QList<FitProblem>& ou
         const QString text = grid->footerText(grid->model().column(c).name);
         if (text.isEmpty())
             continue;
-        const int needed = footer->fontMetrics().horizontalAdvance(text) + 4;
+        // A footer text may take several lines, each must fit the column,
+        // and all of them the footer's height.
+        const QStringList lines = text.split(u'\n');
+        int widest = 0;
+        for (const QString& line : lines)
+            widest = std::max(widest, footer->fontMetrics().horizontalAdvance(line));
+        const int needed = widest + 4;
         if (needed > view->columnWidth(c) + kSlack)
             out.append({nameOf(grid), text, QStringLiteral("footer text cut (needs %1 px, has %2)")
                                                 .arg(needed).arg(view->columnWidth(c))});
+        const int high = int(lines.size()) * footer->fontMetrics().height();
+        if (high > footer->height() + kSlack)
+            out.append({nameOf(grid), text, QStringLiteral("footer text cut below (needs %1 px, has %2)")
+                                                .arg(high).arg(footer->height())});
     }
 }
 

@@ -20,7 +20,8 @@ struct FitProblem {
 // text and sub-window title must fit the room its widget has (its width
 // by the font's metrics against the widget's room; wrapped labels by their
 // height); every visible child must lie inside its window; a check box or
-// radio button must have a caption; a column header must not be a field
+// radio button must have a caption; no label or button places its words
+// with runs of blanks; a column header must not be a field
 // name ("K81JG", "X98PER"). Children of a scrolled area count only against
 // the area they scroll in.
 QList<FitProblem> FitProblems(QWidget* window);

@@ -1,6 +1,7 @@
 #include "errors/ui/frmHinweise.h"
 
 #include "core/App.h"
+#include "core/ui/WindowHelpers.h"
 #include "errors/ui/PageFetcher.h"
 #include "maintenance/InternetConnection.h"
 
@@ -9,6 +10,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -63,6 +66,9 @@ frmHinweise::frmHinweise(core::App& app, UpdateCheckServices services, QWidget* 
     setWindowTitle(QStringLiteral("Hinweise"));
     build();
     load();
+    // As large as its headings and wrapped notices need: the window that
+    // shows it takes this size.
+    adjustSize();
 }
 
 QLabel* frmHinweise::label(const QString& name) const
@@ -153,6 +159,14 @@ void frmHinweise::UpdateLinkClicked()
         return;
     if (m_app.desktop.openDocument)
         (void)m_app.desktop.openDocument(UpdateLinkUrl(m_app));
+}
+
+void frmHinweise::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Centred in the main window's area each time the start level shows it.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea())
+        sub->move(core::ui::CentredPosition(sub->size(), QRect(QPoint(), sub->mdiArea()->viewport()->size()), {}));
 }
 
 bool frmHinweise::eventFilter(QObject* watched, QEvent* event)

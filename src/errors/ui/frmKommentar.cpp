@@ -94,7 +94,7 @@ void frmKommentar::build()
     auto* frame2 = new QGroupBox(QStringLiteral("Hinweis"), this);
     frame2->setObjectName(QStringLiteral("Frame2"));
     auto* hint = new QLabel(
-        QStringLiteral("Es können mehrere Kommentare bzw. Sätze eingegeben werden.          Zu jedem Kommentar können "
+        QStringLiteral("Es können mehrere Kommentare bzw. Sätze eingegeben werden.\nZu jedem Kommentar können "
                        "maximal 255 Zeichen erfasst werden. Zeilenumbrüche innerhalb eines Kommentars sind nicht möglich."),
         frame2);
     hint->setObjectName(QStringLiteral("Label1"));

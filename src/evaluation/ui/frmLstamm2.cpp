@@ -224,6 +224,20 @@ void frmLstamm2::buildControls()
     addBox(QStringLiteral("Text7"), 1440, 1440, 7215, 420);
     addLabel(QStringLiteral("Label5"), QStringLiteral("Rechtsverhältnis"), 0, 1965, 1395, 300);
     addBox(QStringLiteral("Text4"), 1440, 1920, 7215, 420);
+    // The captions before the boxes are as wide as their longest text; the
+    // boxes of their rows move right by what they had to grow.
+    int grow = 0;
+    for (const char* name : {"Label1", "Label3", "Label4", "Label5"})
+        grow = std::max(grow, m_labels.value(QString::fromLatin1(name))->sizeHint().width()
+                                  - m_labels.value(QString::fromLatin1(name))->width());
+    if (grow > 0) {
+        for (const char* name : {"Label1", "Label3", "Label4", "Label5"})
+            m_labels.value(QString::fromLatin1(name))->resize(m_labels.value(QString::fromLatin1(name))->width() + grow,
+                                                              m_labels.value(QString::fromLatin1(name))->height());
+        for (const char* name : {"Text1", "Text2", "Text5", "Text7", "Text4"})
+            m_boxes.value(QString::fromLatin1(name))->move(m_boxes.value(QString::fromLatin1(name))->pos() + QPoint(grow, 0));
+        m_labels.value(QStringLiteral("Label2"))->move(m_labels.value(QStringLiteral("Label2"))->pos() + QPoint(grow, 0));
+    }
     QLabel* obligatory = addLabel(QStringLiteral("Label7"), QStringLiteral("Pflichtstunden- soll"), 720, 4560, 1500, 440);
     obligatory->setWordWrap(true);
     addBox(QStringLiteral("Text10"), 720, 5010, 855, 405, true)->setText(QStringLiteral("0,00"));

@@ -593,7 +593,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         if (section < 0 || section >= m_columns.size())
             return {};
         const GridColumn& c = m_columns.at(section);
-        return c.caption.isEmpty() ? c.name : c.caption;
+        return c.caption.isEmpty() && !c.captionAsGiven ? c.name : c.caption;
     }
     if (isNewRow(section))
         return QStringLiteral("*");

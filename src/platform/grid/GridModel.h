@@ -33,7 +33,8 @@ struct GridColumn {
     bool bound = true;
     int field = -1;  // index in the recordset; -1 for an unbound column
     platform::db::FieldType type = platform::db::FieldType::Text;
-    QString caption;  // empty: the name
+    QString caption;  // empty: the name, unless the caption was given as it is
+    bool captionAsGiven = false;  // a text column's caption, empty too, never its key
     int widthTwips = 1200;
     bool visible = true;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;

@@ -128,9 +128,8 @@ ColumnTable NationalityColumnTable(const core::SchoolContext& school)
 {
     ColumnTable columnTable;
     columnTable.extraTwips = 510;
-    // 22 blanks between the words, as the caption has always had them.
-    const QString gap(22, u' ');
-    columnTable.caption = u"Ausländische" + gap
+    // Two lines: the grid is narrower than the caption's words side by side.
+    columnTable.caption = u"Ausländische\n"
                    + (school.IsAdultEducationCollege ? QStringLiteral("Studierende") : QStringLiteral("Schüler-/innen"));
     columnTable.hidden = QStringList{QStringLiteral("K83Satz81ID"), QStringLiteral("K83KLAKX"), QStringLiteral("zSNR"),
                               QStringLiteral("geprüft"),     QStringLiteral("erstellt"), QStringLiteral("geaendert")};

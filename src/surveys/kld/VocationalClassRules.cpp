@@ -213,9 +213,10 @@ ColumnTable VocationalNationalityColumnTable(int classGridTwips, int originGridT
 
 QString VocationalOriginCaption(const QString& lineBreak)
 {
-    return u"Herkunft der Schüler/-innen " + QString(62, u' ') + u"Neuzugänge d. Berufsschule aus " + lineBreak
-           + QString(107, u' ') + u" SGL=B06-B10,C01,C03,C12,C13,D01,D02" + lineBreak + QString(105, u' ')
-           + u" m/o Anrechnungsantrag gem. BKAZVO";
+    // Three lines, each a part of its own: the blanks that once pushed the
+    // second part to the right of a fixed-width label are gone.
+    return u"Herkunft der Schüler/-innen" + lineBreak + u"Neuzugänge d. Berufsschule aus SGL=B06-B10,C01,C03,C12,C13,D01,D02"
+           + lineBreak + u"m/o Anrechnungsantrag gem. BKAZVO";
 }
 
 // --- the class list -------------------------------------------------------

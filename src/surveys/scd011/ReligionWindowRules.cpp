@@ -435,7 +435,7 @@ QString MennoniteNoteTitle()
 QString MennoniteNoteText()
 {
     return QStringLiteral("Einzutragen sind nur die Schülerinnen und Schüler der Religionsgemeinschaft der "
-                          "Mennonitischen Brüdergemeinden in ZLT.       Schülerinnen und Schüler mit "
+                          "Mennonitischen Brüdergemeinden in ZLT.\nSchülerinnen und Schüler mit "
                           "Bekenntniszugehörigkeit zu anderen mennonitischen Religionsgemeinschaften sind unter "
                           "\"Andere\" zu erfassen.");
 }

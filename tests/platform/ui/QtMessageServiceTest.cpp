@@ -1,7 +1,11 @@
 #include "platform/ui/qt/QtMessageService.h"
 
+#include "platform/ui/qt/GermanTranslations.h"
+
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -167,6 +171,53 @@ TEST(QtMessageServiceTest, BusyCursorHasNoNesting)
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     ui.setBusyCursor(false);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+
+// Qt's own dialogs speak German once the program loaded Qt's translation:
+// the question box's standard buttons, the folder dialog and the text
+// question. (Last in this file: the translation stays for the process.)
+TEST(QtMessageServiceTest, StandardDialogsSpeakGerman)
+{
+    ASSERT_TRUE(InstallGermanQtTranslations()) << "qtbase_de.qm is missing (package qt6-translations-l10n)";
+    QtMessageService ui(QStringLiteral("KVQPC32"));
+
+    QStringList boxButtons;
+    whenBoxShows([&](QMessageBox* box) {
+        for (QAbstractButton* b : box->buttons())
+            boxButtons.append(b->text().remove(u'&'));
+        box->reject();
+    });
+    (void)ui.show({.text = QStringLiteral("Weiter?"), .buttons = Buttons::YesNoCancel});
+    boxButtons.sort();
+    EXPECT_EQ(boxButtons, (QStringList{QStringLiteral("Abbrechen"), QStringLiteral("Ja"), QStringLiteral("Nein")}));
+
+    QStringList folderTexts;
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->isVisible())
+                folderTexts.append(label->text());
+        for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+            if (b->isVisible())
+                folderTexts.append(b->text().isEmpty() ? b->toolTip() : b->text());
+        dialog->reject();
+    });
+    EXPECT_FALSE(ui.chooseFolder(QStringLiteral("Ordner wählen")).has_value());
+    EXPECT_TRUE(folderTexts.contains(QStringLiteral("Abbrechen"))) << folderTexts.join(u'|').toStdString();
+    EXPECT_TRUE(folderTexts.contains(QStringLiteral("Verzeichnis:"))) << folderTexts.join(u'|').toStdString();
+    for (const QString& english : {QStringLiteral("Cancel"), QStringLiteral("Directory:"), QStringLiteral("Look in:"),
+                                   QStringLiteral("&Choose"), QStringLiteral("Back")})
+        EXPECT_FALSE(folderTexts.contains(english)) << english.toStdString();
+
+    QStringList inputButtons;
+    whenShown<QInputDialog>([&](QInputDialog* dialog) {
+        for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+            inputButtons.append(b->text().remove(u'&'));
+        dialog->reject();
+    });
+    EXPECT_FALSE(ui.askText({.prompt = QStringLiteral("Name?")}).has_value());
+    inputButtons.sort();
+    EXPECT_EQ(inputButtons, (QStringList{QStringLiteral("Abbrechen"), QStringLiteral("OK")}));
 }
 
 }  // namespace

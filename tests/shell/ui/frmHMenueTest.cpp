@@ -48,7 +48,7 @@ QStringList menuCaptions(const frmHMenue& w, const QString& menu)
     const QAction* action = w.action(menu);
     for (const QAction* a : action->menu()->actions()) {
         if (a->isVisible())
-            result.append(a->isSeparator() ? u"-"_s : a->text());
+            result.append(a->isSeparator() ? u"-"_s : shell_testing::readText(a->text()));
     }
     return result;
 }
@@ -103,10 +103,20 @@ TEST_F(frmHMenueTest, ALevelChangeShowsItsMenus)
     EXPECT_EQ(menuBarCaptions(w),
               (QStringList{u"Datei"_s, u"Erhebung"_s, u"Extras"_s, u"Optionen"_s, u"Hilfe"_s}));
     EXPECT_EQ(menuCaptions(w, u"mnoErhebung"_s), QStringList{u"Haupterhebung 2023"_s});
+    // "Extras" after "Erhebung" takes its next free letter.
+    EXPECT_EQ(shell_testing::accessKeys(w.menuBar()->actions()), u"dexoh"_s);
 
     shell::ShowSurveyEntryMenus(w.context(), false);
     shell::MenueSteuerung(w.context(), 0);
     EXPECT_EQ(menuBarCaptions(w), (QStringList{u"Datei"_s, u"Belege"_s, u"Extras"_s, u"Prüfen"_s, u"Hilfe"_s}));
+    // Every shown menu and item has an access key of its own among its
+    // neighbours, the first letter of a word where it is free.
+    EXPECT_EQ(shell_testing::accessKeys(w.menuBar()->actions()), u"dbeph"_s);
+    EXPECT_EQ(shell_testing::accessKeys(w.action(u"mnoPruefen"_s)->menu()->actions()), u"gp"_s);
+    for (QMenu* menu : w.menuBar()->findChildren<QMenu*>()) {
+        const QString keys = shell_testing::accessKeys(menu->actions());
+        EXPECT_FALSE(keys.contains(u' ')) << menu->objectName().toStdString();
+    }
     EXPECT_TRUE(w.action(u"mnoDateiGD"_s)->isVisible());
     EXPECT_FALSE(w.action(u"mnoDateiSD"_s)->isVisible());
     EXPECT_EQ(menuCaptions(w, u"mnoPruefen"_s),

@@ -326,9 +326,10 @@ TEST_F(VocationalClassRulesTest, ColumnTablesOfTheThreeGrids)
     const QString caption = origin.caption;
     const QStringList lines = caption.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[0], u"Herkunft der Schüler/-innen " + QString(62, u' ') + u"Neuzugänge d. Berufsschule aus ");
-    EXPECT_EQ(lines[1], QString(107, u' ') + u" SGL=B06-B10,C01,C03,C12,C13,D01,D02");
-    EXPECT_EQ(lines[2], QString(105, u' ') + u" m/o Anrechnungsantrag gem. BKAZVO");
+    // Every word in three lines, no blanks to place them.
+    EXPECT_EQ(lines[0], u"Herkunft der Schüler/-innen"_s);
+    EXPECT_EQ(lines[1], u"Neuzugänge d. Berufsschule aus SGL=B06-B10,C01,C03,C12,C13,D01,D02"_s);
+    EXPECT_EQ(lines[2], u"m/o Anrechnungsantrag gem. BKAZVO"_s);
     EXPECT_FALSE(origin.isShown(u"K82KART"_s));
     EXPECT_TRUE(origin.column(u"K86SUM"_s)->greyReadOnly);
     // 520 and the visible columns, the separator among them.

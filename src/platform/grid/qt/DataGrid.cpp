@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QStyle>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -58,8 +59,8 @@ Result<QList<QStringList>> DropDownList::rows() const
 
 // --- the footer ---------------------------------------------------------------------------
 
-// One line of texts under the columns, following their widths and the
-// horizontal scrolling.
+// A row of texts under the columns, following their widths and the
+// horizontal scrolling; as high as its texts of most lines.
 class FooterBar : public QWidget {
 public:
     FooterBar(QTableView* view, QWidget* parent) : QWidget(parent), m_view(view)
@@ -77,6 +78,15 @@ public:
     };
     QHash<QString, Cell> cells;  // by upper-case column name
     GridModel* model = nullptr;
+
+    // After a change of the texts: high enough for the text of most lines.
+    void fitHeight()
+    {
+        qsizetype lines = 1;
+        for (const Cell& cell : std::as_const(cells))
+            lines = std::max(lines, cell.text.count(u'\n') + 1);
+        setFixedHeight(int(lines) * fontMetrics().height() + 6);
+    }
     std::function<QString(int column)> tip;
 
     // The column whose footer cell holds x, -1 for none.
@@ -425,6 +435,7 @@ DataGrid::DataGrid(platform::ui::MessageService& ui, QWidget* parent)
 {
     m_caption = new QLabel(this);
     m_caption->setAlignment(Qt::AlignCenter);
+    m_caption->setWordWrap(true);  // a caption wider than its grid takes two lines
     m_caption->setAutoFillBackground(true);
     m_caption->hide();
     m_view = new GridView(this, this);
@@ -679,8 +690,25 @@ void DataGrid::applyColumnSettings()
     for (int i = 0; i < m_model->columnCount(); ++i) {
         const GridColumn& c = m_model->column(i);
         m_view->setColumnHidden(i, !c.visible);
-        m_view->setColumnWidth(i, twipsToPixels(c.widthTwips, d));
+        m_view->setColumnWidth(i, fittedWidth(i, twipsToPixels(c.widthTwips, d)));
     }
+}
+
+int DataGrid::fittedWidth(int column, int pixels) const
+{
+    // A shown column is at least as wide as its caption's longest line, so
+    // that no caption is cut.
+    if (pixels <= 0)
+        return pixels;
+    const QHeaderView* header = m_view->horizontalHeader();
+    const QString caption = m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    int widest = 0;
+    for (const QString& line : caption.split(u'\n'))
+        widest = std::max(widest, header->fontMetrics().horizontalAdvance(line));
+    if (widest == 0)
+        return pixels;
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    return std::max(pixels, widest + margin + 2);
 }
 
 bool DataGrid::setColumnVisible(const QString& name, bool visible)
@@ -694,14 +722,26 @@ bool DataGrid::setColumnVisible(const QString& name, bool visible)
 bool DataGrid::setColumnWidthTwips(const QString& name, int twips)
 {
     const bool ok = changeColumn(*m_model, name, [&](GridColumn& c) { c.widthTwips = twips; });
-    if (ok)
-        m_view->setColumnWidth(m_model->columnIndex(name), twipsToPixels(twips, dpi()));
+    if (ok) {
+        const int column = m_model->columnIndex(name);
+        m_view->setColumnWidth(column, fittedWidth(column, twipsToPixels(twips, dpi())));
+    }
     return ok;
 }
 
 bool DataGrid::setColumnCaption(const QString& name, const QString& caption)
 {
-    return changeColumn(*m_model, name, [&](GridColumn& c) { c.caption = caption; });
+    // A caption given is shown as given, an empty one empty: a field's name
+    // is no caption a person reads.
+    const bool ok = changeColumn(*m_model, name, [&](GridColumn& c) {
+        c.caption = caption;
+        c.captionAsGiven = true;
+    });
+    if (ok) {
+        const int column = m_model->columnIndex(name);
+        m_view->setColumnWidth(column, fittedWidth(column, m_view->columnWidth(column)));
+    }
+    return ok;
 }
 
 bool DataGrid::setColumnAlignment(const QString& name, Qt::Alignment alignment)
@@ -820,6 +860,7 @@ void DataGrid::setFooterVisible(bool visible)
 void DataGrid::setFooterText(const QString& column, const QString& text, const QColor& colour, Qt::Alignment alignment)
 {
     m_footer->cells.insert(column.toUpper(), FooterBar::Cell{text, colour, alignment});
+    m_footer->fitHeight();
     m_footer->update();
 }
 

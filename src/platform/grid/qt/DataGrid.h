@@ -115,6 +115,9 @@ public:
     bool setColumnVisible(const QString& name, bool visible);
     bool setColumnWidthTwips(const QString& name, int twips);
     bool setColumnCaption(const QString& name, const QString& caption);
+    // The width in pixels a column of that many pixels gets: at least its
+    // caption's.
+    int fittedWidth(int column, int pixels) const;
     bool setColumnAlignment(const QString& name, Qt::Alignment alignment);
     bool setColumnNumberFormat(const QString& name, const QString& format);
     bool setColumnReadOnly(const QString& name, bool readOnly);

@@ -22,7 +22,7 @@ QString menuText(const QString& caption)
 
 MenuBarBinding::MenuBarBinding(MenuModel& model, QMenuBar* bar, std::function<void(const QString&)> onTriggered,
                                bool mnemonics)
-    : QObject(bar), m_model(model), m_mnemonics(mnemonics)
+    : QObject(bar), m_model(model), m_mnemonics(mnemonics), m_bar(bar)
 {
     for (const QString& name : model.names()) {
         const QString parent = model.parentOf(name);
@@ -67,6 +67,38 @@ void MenuBarBinding::sync()
         if (!keys.isEmpty())
             action->setShortcut(m_model.IsShown(name) ? QKeySequence(keys) : QKeySequence());
     }
+    if (m_mnemonics)
+        return;
+    giveAccessKeys(m_bar->actions());
+    for (QMenu* menu : std::as_const(m_menus))
+        giveAccessKeys(menu->actions());
+}
+
+void MenuBarBinding::giveAccessKeys(const QList<QAction*>& neighbours)
+{
+    QString taken;
+    for (QAction* action : neighbours) {
+        if (action->isSeparator() || !m_actions.contains(action->objectName()))
+            continue;
+        const QString caption = m_model.Caption(action->objectName());
+        action->setText(action->isVisible() ? WithAccessKey(caption, taken) : menuText(caption));
+    }
+}
+
+QString MenuBarBinding::WithAccessKey(const QString& caption, QString& taken)
+{
+    auto free = [&](qsizetype i) { return caption.at(i).isLetterOrNumber() && !taken.contains(caption.at(i).toLower()); };
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < caption.size() && at < 0; ++i)
+        if ((i == 0 || !caption.at(i - 1).isLetterOrNumber()) && free(i))
+            at = i;
+    for (qsizetype i = 0; i < caption.size() && at < 0; ++i)
+        if (free(i))
+            at = i;
+    if (at < 0)
+        return menuText(caption);
+    taken += caption.at(at).toLower();
+    return menuText(caption.left(at)) + u'&' + menuText(caption.mid(at));
 }
 
 }  // namespace platform::ui

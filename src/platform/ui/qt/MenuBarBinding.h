@@ -22,7 +22,9 @@ class MenuBarBinding : public QObject {
     Q_OBJECT
 public:
     // With mnemonics, an "&" in a caption marks the next letter as the item's
-    // access key; without, it is shown as it stands.
+    // access key; without, an "&" is shown as it stands and every shown item
+    // gets an access key of its own among its shown neighbours (the first
+    // free letter of a word first), so that Alt+letter opens the menus.
     MenuBarBinding(MenuModel& model, QMenuBar* bar, std::function<void(const QString&)> onTriggered,
                    bool mnemonics = false);
 
@@ -33,8 +35,16 @@ public:
     // Makes every action show the model's state.
     void sync();
 
+    // The caption with an access key marked ("&"): the first letter not
+    // taken yet that begins a word, else any such letter; an "&" of the
+    // caption is doubled. The letter chosen is added to `taken`.
+    static QString WithAccessKey(const QString& caption, QString& taken);
+
 private:
+    void giveAccessKeys(const QList<QAction*>& neighbours);
+
     MenuModel& m_model;
+    QMenuBar* m_bar = nullptr;
     bool m_mnemonics = false;
     QHash<QString, QAction*> m_actions;
     QHash<QString, QMenu*> m_menus;

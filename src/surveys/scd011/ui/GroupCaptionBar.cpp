@@ -37,7 +37,35 @@ GroupCaptionBar::GroupCaptionBar(platform::grid::qt::DataGrid* grid, const QVect
     connect(header, &QHeaderView::sectionMoved, this, &GroupCaptionBar::relayout);
     connect(header, &QHeaderView::geometriesChanged, this, &GroupCaptionBar::relayout);
     connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &GroupCaptionBar::relayout);
+    widenColumnsToCaptions();
     relayout();
+}
+
+void GroupCaptionBar::widenColumnsToCaptions()
+{
+    // A group's columns together are at least as wide as its caption, so
+    // that no caption is cut.
+    QHeaderView* header = m_grid->view()->horizontalHeader();
+    for (const Entry& e : std::as_const(m_entries)) {
+        QList<int> shown;
+        int total = 0;
+        for (const QString& field : e.columns) {
+            const int column = m_grid->model().columnIndex(field);
+            if (column < 0 || header->isSectionHidden(column) || header->sectionSize(column) == 0)
+                continue;
+            shown.append(column);
+            total += header->sectionSize(column);
+        }
+        int widest = 0;
+        for (const QString& line : e.label->text().split(u'\n'))
+            widest = std::max(widest, e.label->fontMetrics().horizontalAdvance(line));
+        const int needed = widest + 2 * e.label->frameWidth() + 6;
+        if (shown.isEmpty() || total >= needed)
+            continue;
+        const int more = (needed - total + int(shown.size()) - 1) / int(shown.size());
+        for (int column : shown)
+            header->resizeSection(column, header->sectionSize(column) + more);
+    }
 }
 
 QLabel* GroupCaptionBar::label(const QString& name) const
@@ -65,8 +93,13 @@ void GroupCaptionBar::relayout()
             left = left < 0 ? x : std::min(left, x);
             right = std::max(right, x + header->sectionSize(column));
         }
-        e.label->setVisible(left >= 0);
-        if (left >= 0)
+        // Only the part over the grid's shown columns: a caption of columns
+        // scrolled out of sight goes with them.
+        const int shownWidth = view->viewport()->width();
+        left = left < 0 ? -1 : std::max(left, 0);
+        right = std::min(right, shownWidth);
+        e.label->setVisible(left >= 0 && right > left);
+        if (left >= 0 && right > left)
             e.label->setGeometry(origin + left, 0, right - left, height());
     }
 }

@@ -24,6 +24,7 @@ public:
     QLabel* label(const QString& name) const;
     // Places the labels over their columns again.
     void relayout();
+    void widenColumnsToCaptions();
 
 signals:
     // A caption was clicked (by its label's name).

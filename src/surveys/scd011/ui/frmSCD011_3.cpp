@@ -69,7 +69,7 @@ void frmSCD011_3::load()
     auto* frame = new QGroupBox(QStringLiteral("Zurückstellungen"), this);
     frame->setObjectName(QStringLiteral("Frame2"));
     auto* table = new QGridLayout(frame);
-    auto* heading = new QLabel(QStringLiteral(" Vom Schulbesuch          zurückgestellte Kinder"), frame);
+    auto* heading = new QLabel(QStringLiteral("Vom Schulbesuch\nzurückgestellte Kinder"), frame);
     table->addWidget(heading, 0, 1, 1, 2, Qt::AlignCenter);
     table->addWidget(new QLabel(QStringLiteral(" zusammen"), frame), 1, 1, Qt::AlignCenter);
     table->addWidget(new QLabel(QStringLiteral(" Ausländer"), frame), 1, 2, Qt::AlignCenter);

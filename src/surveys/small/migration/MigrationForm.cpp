@@ -193,7 +193,7 @@ QString Footnote2()
 
 QString ControlSumButtonCaption()
 {
-    return QStringLiteral("Summe der Schüler mit   Zuwanderungsgeschichte");
+    return QStringLiteral("Summe der Schüler mit\nZuwanderungsgeschichte");
 }
 
 QString FooterTip(const QString& column)

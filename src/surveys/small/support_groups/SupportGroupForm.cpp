@@ -91,7 +91,7 @@ SupportGroupTexts GeneralTexts(bool waldorf)
         };
     }
     t.footnotes = BuildFootnotes(pieces);
-    t.helpHint = kHintStart + QStringLiteral(" in den          Eintragungshilfen unter dem Menüpunkt 'Hilfe'.");
+    t.helpHint = kHintStart + QStringLiteral(" in den Eintragungshilfen unter dem Menüpunkt 'Hilfe'.");
     t.confirmCaption = QStringLiteral("Bitte bestätigen Sie die Zahlen mit einem Häkchen");
     return t;
 }
@@ -102,15 +102,15 @@ SupportGroupTexts VocationalTexts()
     t.helpContext = 168;
     t.columnCaptions[2] = QStringLiteral("darunter:Anzahl neu zugwanderte Teilnehmer");
     t.rowCaptions = {
-        QStringLiteral("       Internationale Förderklassen:2)               (eigene Lerngruppe)             "),
-        QStringLiteral("               Fit für mehr:2)               (eigene Lerngruppe)"),
-        QStringLiteral(" Förderzentren für Flüchtlinge:2) (eigene Lerngruppe)"),
-        QStringLiteral(" Deutschfördergruppe in Anlage A - duales System:3)"),
-        QStringLiteral(" Deutschfördergruppe in Anlage A - Ausbildungsvorbereitung:3,4)"),
-        QStringLiteral("             Deutschfördergruppe            in Anlage B:3)"),
-        QStringLiteral("             Deutschfördergruppe            in Anlage C:3)"),
-        QStringLiteral("             Deutschfördergruppe            in Anlage D:3)"),
-        QStringLiteral("             Deutschfördergruppe            in Anlage E:3)"),
+        QStringLiteral("Internationale Förderklassen:2) (eigene Lerngruppe)"),
+        QStringLiteral("Fit für mehr:2) (eigene Lerngruppe)"),
+        QStringLiteral("Förderzentren für Flüchtlinge:2) (eigene Lerngruppe)"),
+        QStringLiteral("Deutschfördergruppe in Anlage A - duales System:3)"),
+        QStringLiteral("Deutschfördergruppe in Anlage A - Ausbildungsvorbereitung:3,4)"),
+        QStringLiteral("Deutschfördergruppe in Anlage B:3)"),
+        QStringLiteral("Deutschfördergruppe in Anlage C:3)"),
+        QStringLiteral("Deutschfördergruppe in Anlage D:3)"),
+        QStringLiteral("Deutschfördergruppe in Anlage E:3)"),
         QStringLiteral("Summe:"),
     };
     t.heading = QStringLiteral(
@@ -129,7 +129,7 @@ SupportGroupTexts VocationalTexts()
                   "     4)  Teilnehmende an \"Internationalen Förderklassen\", \"Fit für mehr\" oder")},
         {42, QStringLiteral(" \"Förderzentren für Flüchtlinge\" sind hier nicht zu erfassen.")},
     });
-    t.helpHint = kHintStart + QStringLiteral("  in den   Eintragungshilfen unter dem Menüpunkt 'Hilfe'.");
+    t.helpHint = kHintStart + QStringLiteral(" in den Eintragungshilfen unter dem Menüpunkt 'Hilfe'.");
     return t;
 }
 
@@ -228,9 +228,20 @@ const SupportGroupTexts& TextsOf(SupportGroupVariant variant)
 
 QString BuildFootnotes(const QVector<std::pair<int, QString>>& pieces)
 {
+    // The counts of blanks between the pieces once pushed the text to the
+    // next line of a fixed-width label. The label wraps the words itself
+    // now: a footnote (a piece that begins with its mark, "**" or "3)")
+    // begins a line of its own, the other pieces continue it after one
+    // blank, and blanks inside a piece are kept to one.
+    static const QRegularExpression mark(QStringLiteral("^(\\*+|\\d+\\))\\s"));
     QString out;
-    for (const auto& [blanks, text] : pieces)
-        out += QString(blanks, u' ') + text;
+    for (const auto& [blanks, text] : pieces) {
+        (void)blanks;
+        const QString piece = text.simplified();
+        if (!out.isEmpty())
+            out += mark.match(piece).hasMatch() ? u'\n' : u' ';
+        out += piece;
+    }
     return out;
 }
 

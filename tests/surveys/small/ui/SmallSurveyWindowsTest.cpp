@@ -115,12 +115,14 @@ TEST_F(SmallSurveyWindowsTest, TheGeneralVariantShowsDerivedCountsGreyAndZeroFil
     }
     EXPECT_FALSE(w->confirmBox()->isChecked());
     EXPECT_EQ(w->label2(10)->text(), QStringLiteral("12"));
+    // The notes are laid out by their word-wrapped labels: one blank between
+    // words, each footnote on a line of its own.
     EXPECT_EQ(w->label3(2)->text(),
-              QStringLiteral(" Weitere Hinweise finden sich durch Drücken der <F1> Taste oder in den          "
+              QStringLiteral(" Weitere Hinweise finden sich durch Drücken der <F1> Taste oder in den "
                              "Eintragungshilfen unter dem Menüpunkt 'Hilfe'."));
-    EXPECT_TRUE(w->label3(1)->text().startsWith(QStringLiteral("    *    Deutschfördermaßnahmen")));
-    EXPECT_TRUE(w->label3(1)->text().contains(
-        QString(QStringLiteral("zu") + QString(18, u' ') + QStringLiteral("erfassen.") + QString(129, u' '))));
+    EXPECT_TRUE(w->label3(1)->text().startsWith(QStringLiteral("* Deutschfördermaßnahmen")));
+    EXPECT_TRUE(w->label3(1)->text().contains(QStringLiteral("hier nicht zu erfassen.\n** Bei den")));
+    EXPECT_EQ(w->label3(1)->text().count(u'\n'), 2);
     EXPECT_TRUE(w->toolbar()->hasKey(QStringLiteral("Info")));
     EXPECT_FALSE(w->toolbar()->isKeyVisible(QStringLiteral("Info")));
 }

@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -103,6 +104,7 @@ frmMigration::frmMigration(core::App& app, common::SurveyShell shell, QWidget* p
     setUpGrid1();
     buildHeader();
     placeControls();
+    setColumnCaptions();
     DataGrid* g = grid(kGrid1);
     if (g->rowCount() > 0)
         g->moveFirst();
@@ -110,7 +112,15 @@ frmMigration::frmMigration(core::App& app, common::SurveyShell shell, QWidget* p
     updateRecordStatus();
 }
 
-frmMigration::~frmMigration() = default;
+frmMigration::~frmMigration()
+{
+    // The grid's header outlives this window's own part while the children
+    // go: it must no longer place the group captions.
+    if (DataGrid* g = grid(kGrid1)) {
+        g->view()->horizontalHeader()->disconnect(this);
+        g->view()->horizontalScrollBar()->disconnect(this);
+    }
+}
 
 void frmMigration::paintControlSumButton(quint32 colour)
 {
@@ -192,31 +202,97 @@ void frmMigration::placeControls()
     top->addWidget(filterLabel());
     top->addStretch();
     layout->addLayout(top);
-    auto* header = new QHBoxLayout;
-    header->setSpacing(0);
-    // The captions over the columns, then the two footnotes at the right.
-    for (QLabel* l : m_header) {
-        if (l->objectName() == u"Label1_7" || l->objectName() == u"Label11")
-            continue;  // the group captions stand over their columns' labels
-        header->addWidget(l, l->objectName().startsWith(u"Label1") && l->wordWrap() ? 3 : 1);
+    // The columns' captions stand in the grid's own header, so they keep to
+    // their columns; the two group captions above them follow the columns
+    // they span (placeGroupCaptions); the footnotes go below the grid, where
+    // they have the window's width for their lines.
+    for (QLabel* l : m_header)
+        if (!l->wordWrap() && l->objectName() != u"Label1_7" && l->objectName() != u"Label11")
+            l->hide();
+    m_groupBand = new QWidget(this);
+    m_groupBand->setObjectName(QStringLiteral("groupBand"));
+    for (const char* name : {"Label1_7", "Label11"}) {
+        QLabel* l = headerLabel(QString::fromLatin1(name));
+        l->setParent(m_groupBand);
+        l->setText(l->text().trimmed());
+        l->setAlignment(Qt::AlignCenter);
+        l->show();
     }
-    auto* groups = new QHBoxLayout;
-    groups->addStretch(3);
-    groups->addWidget(headerLabel(QStringLiteral("Label1_7")), 4);
-    groups->addWidget(headerLabel(QStringLiteral("Label11")), 3);
-    groups->addStretch(7);
-    layout->addLayout(groups);
-    layout->addLayout(header);
+    // Two rows: the group over the four counts, "darunter" over the last three.
+    m_groupBand->setFixedHeight(2 * (headerLabel(QStringLiteral("Label1_7"))->sizeHint().height() + 2));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_controlSum);
     buttons->addStretch();
     buttons->addWidget(wholeFormButton());
     layout->addLayout(buttons);
+    layout->addWidget(m_groupBand);
+    layout->setSpacing(2);
     layout->addWidget(grid(kGrid1), 1);
+    auto* notes = new QHBoxLayout;
+    notes->addWidget(headerLabel(QStringLiteral("Label15")), 1);
+    notes->addWidget(headerLabel(QStringLiteral("Label16")), 1);
+    layout->addLayout(notes);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(statusLabel());
     bottom->addStretch();
     layout->addLayout(bottom);
+}
+
+void frmMigration::setColumnCaptions()
+{
+    DataGrid* g = grid(kGrid1);
+    // The header band's texts, without the blank lines that once set them
+    // on the band's bottom edge.
+    const auto caption = [](const char* label) {
+        QString text = HeaderCaption(QString::fromLatin1(label));
+        while (text.startsWith(u'\n'))
+            text.remove(0, 1);
+        return text;
+    };
+    (void)g->setColumnCaption(keyColumn(), caption("Label1"));
+    (void)g->setColumnCaption(kPupils, caption("Label19"));
+    (void)g->setColumnCaption(kForeigners, caption("Label18"));
+    (void)g->setColumnCaption(QStringLiteral("X98PER"), caption("Label2"));
+    (void)g->setColumnCaption(QStringLiteral("X98ZG"), caption("Label12"));
+    (void)g->setColumnCaption(QStringLiteral("X98SIE"), caption("Label13"));
+    (void)g->setColumnCaption(QStringLiteral("X98NDVS"), caption("Label8"));
+    (void)g->setColumnCaption(kErrors, caption("Label14"));
+    QHeaderView* header = g->view()->horizontalHeader();
+    connect(header, &QHeaderView::sectionResized, this, &frmMigration::placeGroupCaptions);
+    connect(header, &QHeaderView::sectionMoved, this, &frmMigration::placeGroupCaptions);
+    connect(header, &QHeaderView::geometriesChanged, this, &frmMigration::placeGroupCaptions);
+    connect(g->view()->horizontalScrollBar(), &QScrollBar::valueChanged, this, &frmMigration::placeGroupCaptions);
+    placeGroupCaptions();
+}
+
+void frmMigration::placeGroupCaptions()
+{
+    DataGrid* g = grid(kGrid1);
+    if (!m_groupBand || !g)
+        return;
+    const QHeaderView* header = g->view()->horizontalHeader();
+    // Where the columns start, seen from the band (both mapped to the window).
+    const int origin = g->view()->viewport()->mapTo(this, QPoint(0, 0)).x() - m_groupBand->mapTo(this, QPoint(0, 0)).x();
+    const int rowHeight = m_groupBand->height() / 2;
+    const auto span = [&](const QStringList& fields, QLabel* label, int row) {
+        int left = -1, right = -1;
+        for (const QString& field : fields) {
+            const int c = g->model().columnIndex(field);
+            if (c < 0 || header->isSectionHidden(c))
+                continue;
+            const int x = header->sectionViewportPosition(c);
+            left = left < 0 ? x : std::min(left, x);
+            right = std::max(right, x + header->sectionSize(c));
+        }
+        // Only over the columns in sight: the part scrolled away goes with them.
+        left = left < 0 ? -1 : std::max(left, 0);
+        right = std::min(right, g->view()->viewport()->width());
+        label->setVisible(left >= 0 && right > left);
+        if (left >= 0 && right > left)
+            label->setGeometry(origin + left, row * rowHeight, right - left, rowHeight);
+    };
+    span(kMigrationCounts, headerLabel(QStringLiteral("Label1_7")), 0);
+    span(kMigrationCounts.mid(1), headerLabel(QStringLiteral("Label11")), 1);
 }
 
 void frmMigration::loadClassSums()

@@ -41,6 +41,8 @@ private:
     void buildToolbar();
     void buildHeader();
     void placeControls();
+    void setColumnCaptions();
+    void placeGroupCaptions();
     void setUpGrid1();
     void arrangeColumns();
     void loadClassSums();
@@ -55,6 +57,7 @@ private:
     quint32 m_highlight = kMigrationHighlight;
     ClassSums m_classSums;
     QVector<QLabel*> m_header;
+    QWidget* m_groupBand = nullptr;
 };
 
 }  // namespace surveys::small::migration::ui

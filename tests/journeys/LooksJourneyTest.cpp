@@ -1,0 +1,258 @@
+// Every window the menus offer a school kind, looked at as a person sees it
+// on a school's screens: nothing cut, nothing outside its window, no field
+// name as a caption.
+#include "JourneySteps.h"
+
+#include "core/CompanionPrograms.h"
+#include "platform/grid/qt/DataGrid.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTableView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <functional>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace journeys {
+namespace {
+
+// The leaves below a menu path, each as its full path.
+QList<QStringList> leaves(Journey& j, const QStringList& path)
+{
+    QList<QStringList> out;
+    for (const QString& item : j.menuItems(path)) {
+        const QStringList below = path + QStringList{item};
+        if (j.menuItems(below).isEmpty())
+            out.append(below);
+        else
+            out.append(leaves(j, below));
+    }
+    return out;
+}
+
+// The window a menu item refuses to open on a fresh demo installation: the
+// box that says why. Empty where the window opens.
+QString refusal(const QString& school, const QStringList& path)
+{
+    if (path.last().startsWith(u"Adressen"))
+        return QStringLiteral("keine Vorgaben für Adressen eingelesen");
+    (void)school;
+    return {};
+}
+
+// The notice a window gives as it opens on the demo school, by the last
+// step of its menu path; empty for none.
+QString openingNotice(const QString& school, const QStringList& path)
+{
+    // This demo school has no address of the running school year.
+    if (path.last() == u"KLD323 - Klassendaten" && school == u"100007")
+        return QStringLiteral("weist keine Adresse in der Spalte \"Art der Adresse\" den Schlüssel 1");
+    return {};
+}
+
+// The program's shown windows of their own (not menus, not the main window).
+QList<QWidget*> shownWindows()
+{
+    QList<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->inherits("QMenu") && !w->inherits("QMainWindow"))
+            out.append(w);
+    return out;
+}
+
+// With KVQ_SCREENSHOT_DIR set (scripts/screenshots), a picture of the
+// window as <name>.png, unless an earlier school kind of the run took that
+// window already: the pictures differ by school kind where the windows do.
+void picture(QWidget* window, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("KVQ_SCREENSHOT_DIR");
+    if (dir.isEmpty() || !window)
+        return;
+    const QString file = dir + u'/' + name + u".png";
+    if (QFileInfo::exists(file))
+        return;
+    QWidget* shown = qobject_cast<QMdiSubWindow*>(window->parentWidget()) ? window->parentWidget() : window;
+    QApplication::processEvents();
+    EXPECT_TRUE(shown->grab().save(file)) << file.toStdString();
+}
+
+// Looks at the window and takes its picture.
+void lookAt(Journey& j, QWidget* window)
+{
+    ExpectWindowFits(j, window);
+    if (window)
+        picture(window, window->objectName());
+}
+
+// The migration window's group captions stand over the columns they name:
+// "Schülerinnen und Schüler mit Zuwanderungsgeschichte" begins where the
+// column "zusammen 1)" begins, "darunter 2)" where the next one begins.
+void expectMigrationCaptionsOverTheirColumns(Journey& j, QWidget* window)
+{
+    const QList<platform::grid::qt::DataGrid*> grids = j.grids(window);
+    ASSERT_FALSE(grids.isEmpty());
+    platform::grid::qt::DataGrid* g = grids.first();
+    QHeaderView* header = g->view()->horizontalHeader();
+    const auto columnLeft = [&](const char* field) {
+        const int c = g->model().columnIndex(QString::fromLatin1(field));
+        return header->viewport()->mapToGlobal(QPoint(header->sectionViewportPosition(c), 0)).x();
+    };
+    EXPECT_EQ(header->model()->headerData(g->model().columnIndex(QStringLiteral("X98PER")), Qt::Horizontal).toString(),
+              QStringLiteral("zusammen 1)"));
+    for (const auto& [label, field] : {std::pair{"Label1_7", "X98PER"}, std::pair{"Label11", "X98ZG"}}) {
+        auto* caption = window->findChild<QLabel*>(QString::fromLatin1(label));
+        ASSERT_TRUE(caption && caption->isVisible()) << label;
+        EXPECT_NEAR(caption->mapToGlobal(QPoint(0, 0)).x(), columnLeft(field), 1) << label << " is not over " << field;
+    }
+}
+
+// `missingAnswers`: the demo school's data lack answers that the program
+// asks about before the survey level.
+void Walk(const QString& school, bool missingAnswers)
+{
+    Journey j;
+    j.expectBox(QStringLiteral("Ja"), QStringLiteral("Möchten Sie die Schlüssel jetzt erstellen?"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Schlüssel wurden erfolgreich erstellt."));
+    j.logIn(school);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    lookAt(j, j.activeChild());
+    picture(&j.mainWindow(), QStringLiteral("main-window"));
+    j.menu({QStringLiteral("Anwendung starten"), QStringLiteral("Erhebung Ferlunko (KVQPC)")});
+    QWidget* schoolData = j.window(QStringLiteral("frmSchuldaten"));
+    ASSERT_TRUE(schoolData);
+    lookAt(j, schoolData);
+    if (missingAnswers)
+        j.expectBox(QStringLiteral("Fortfahren"), QStringLiteral("keine Angaben"));
+    j.menu({QStringLiteral("Erhebung"), QStringLiteral("Haupterhebung 2023")});
+    ASSERT_TRUE(j.menuOffers({QStringLiteral("Belege")}));
+    j.takeBoxes();
+    for (const QStringList& path : leaves(j, {QStringLiteral("Belege")})) {
+        SCOPED_TRACE(path.join(QStringLiteral(" > ")).toStdString());
+        QWidget* before = j.activeChild();
+        if (const QString why = refusal(school, path); !why.isEmpty()) {
+            j.expectBox(QStringLiteral("OK"), why);
+            j.menu(path);
+            continue;
+        }
+        if (const QString notice = openingNotice(school, path); !notice.isEmpty())
+            j.expectBox(QStringLiteral("OK"), notice);
+        const QList<QWidget*> shownBefore = shownWindows();
+        j.menu(path);
+        // A window of its own (the comment window) or one in the main
+        // window's area.
+        QWidget* own = nullptr;
+        for (QWidget* w : shownWindows())
+            if (!shownBefore.contains(w))
+                own = w;
+        if (own) {
+            lookAt(j, own);
+            own->close();
+            continue;
+        }
+        QWidget* opened = j.activeChild();
+        ASSERT_TRUE(opened && opened != before) << "no window opened";
+        lookAt(j, opened);
+        if (opened->objectName() == u"frmMigration")
+            expectMigrationCaptionsOverTheirColumns(j, opened);
+        CloseSurveyWindow(j);
+        ASSERT_TRUE(j.menuOffers({QStringLiteral("Belege")})) << "closing the window left the survey level";
+        ASSERT_EQ(j.pendingExpectations(), 0);
+    }
+    j.quit();
+}
+
+// Qt's own dialogs speak German: the key question's standard buttons and the
+// file dialog of an import.
+TEST(Journey, StandardDialogs)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100001"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(j.boxes.isEmpty());
+    EXPECT_EQ(j.boxes.first().text.contains(u"Möchten Sie die Schlüssel jetzt erstellen?"), true);
+    EXPECT_EQ(j.boxes.first().buttons, (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")}));
+    ExpectGermanFileDialog(j, {QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Lehrerdaten"),
+                               QStringLiteral("lehrer.txt")});
+    j.quit();
+}
+
+// The menu bar is reached by keyboard: Alt and a menu's access key open it,
+// at the start level and at the survey level.
+TEST(Journey, MenuKeys)
+{
+    Journey j;
+    j.expectBox(QStringLiteral("Ja"), QStringLiteral("Möchten Sie die Schlüssel jetzt erstellen?"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Schlüssel wurden erfolgreich erstellt."));
+    j.logIn(QStringLiteral("100001"));
+    ASSERT_FALSE(HasFatalFailure());
+    OpenMenuByAltKey(j, QStringLiteral("Anwendung starten"));
+    j.menu({QStringLiteral("Anwendung starten"), QStringLiteral("Erhebung Ferlunko (KVQPC)")});
+    j.expectBox(QStringLiteral("Fortfahren"), QStringLiteral("keine Angaben"));
+    j.menu({QStringLiteral("Erhebung"), QStringLiteral("Haupterhebung 2023")});
+    for (const QString& menu : j.menuItems({}))
+        OpenMenuByAltKey(j, menu);
+    j.quit();
+}
+
+// The evaluation program's windows: its school data and every report window
+// its menus open, in its own frame at the sizes of a school's screens.
+TEST(Journey, LooksEvaluation)
+{
+    Journey j;
+    j.expectBox(QStringLiteral("Ja"), QStringLiteral("Möchten Sie die Schlüssel jetzt erstellen?"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Schlüssel wurden erfolgreich erstellt."));
+    j.logIn(QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    // The main program looks for the evaluation program's file beside its own.
+    if (QFile program(j.programDir() + core::EvaluationProgramFile()); !program.exists())
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    j.menu({QStringLiteral("Anwendung starten"), QStringLiteral("Wiltrava Auswertungen")});
+    QMainWindow* frame = j.evaluationWindow();
+    ASSERT_TRUE(frame) << "the evaluation program did not start";
+    picture(frame, QStringLiteral("telvan32-main-window"));
+    QList<QStringList> paths{{QStringLiteral("Datei"), QStringLiteral("Schuldaten")}};
+    std::function<void(const QStringList&)> collect = [&](const QStringList& path) {
+        for (const QString& item : j.menuItems(*frame, path)) {
+            const QStringList below = path + QStringList{item};
+            if (j.menuItems(*frame, below).isEmpty())
+                paths.append(below);
+            else
+                collect(below);
+        }
+    };
+    collect({QStringLiteral("Auswertungen")});
+    auto* area = frame->findChild<QMdiArea*>();
+    ASSERT_TRUE(area);
+    for (const QStringList& path : paths) {
+        SCOPED_TRACE(path.join(QStringLiteral(" > ")).toStdString());
+        j.menu(*frame, path);
+        QMdiSubWindow* sub = area->activeSubWindow();
+        ASSERT_TRUE(sub && sub->widget()) << "no window opened";
+        ExpectWindowFits(j, sub->widget());
+        picture(sub->widget(), u"telvan32-" + sub->widget()->objectName());
+        sub->close();
+        QApplication::processEvents();
+    }
+    j.menu(*frame, {QStringLiteral("Datei"), QStringLiteral("Zurück zu KVQPC")});
+    EXPECT_TRUE(j.waitFor([&j] { return j.evaluation() == nullptr; }));
+    j.quit();
+}
+
+TEST(Journey, LooksPrimary) { Walk(QStringLiteral("100001"), true); }
+TEST(Journey, LooksGrammar) { Walk(QStringLiteral("100002"), true); }
+TEST(Journey, LooksComprehensive) { Walk(QStringLiteral("100003"), true); }
+TEST(Journey, LooksSpecial) { Walk(QStringLiteral("100004"), false); }
+TEST(Journey, LooksVocational) { Walk(QStringLiteral("100005"), true); }
+TEST(Journey, LooksAdult) { Walk(QStringLiteral("100006"), false); }
+TEST(Journey, LooksWaldorf) { Walk(QStringLiteral("100007"), false); }
+
+}  // namespace
+}  // namespace journeys
