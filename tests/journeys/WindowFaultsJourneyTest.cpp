@@ -2,6 +2,8 @@
 // fresh demo installation.
 #include "JourneySteps.h"
 
+#include <QMdiSubWindow>
+
 #include <gtest/gtest.h>
 
 namespace journeys {
@@ -39,6 +41,37 @@ TEST(Journey, FilterRows)
                              .typed = QStringLiteral("JUN"),
                              .expected = QStringLiteral("JUN"),
                              .listColumn = QStringLiteral("Fehler")});
+    j.quit();
+}
+
+// The close button of a survey window's title bar leaves it as its "Exit"
+// and Datei > "Schließen" do: the overview of the record counts is back with
+// the Belege menu, the window's own menus are gone.
+TEST(Journey, TitleBarCloses)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList items{QStringLiteral("KLD323 - Klassendaten"), QStringLiteral("LID123 - Lehrerdaten"),
+                            QStringLiteral("UVD223 - Unterrichtsverteilung"), QStringLiteral("SCD012 - Abgänge")};
+    j.takeBoxes();
+    for (const QString& item : items) {
+        SCOPED_TRACE(item.toStdString());
+        j.menu({QStringLiteral("Belege"), item});
+        QWidget* window = j.activeChild();
+        ASSERT_TRUE(window) << "no window opened";
+        auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        ASSERT_TRUE(sub) << "the window is no child window";
+        EXPECT_TRUE(j.menuOffers({QStringLiteral("Summen")}) || !j.menuOffers({QStringLiteral("Belege")}));
+        // What the title bar's close button does.
+        sub->close();
+        EXPECT_TRUE(j.waitFor([&j] { return j.window(QStringLiteral("frmGesamtDaten")) != nullptr
+                                            && j.menuOffers({QStringLiteral("Belege")}); }))
+            << "the overview and the Belege menu do not come back";
+        EXPECT_FALSE(j.menuOffers({QStringLiteral("Summen")})) << "the window's menus stay";
+        EXPECT_FALSE(j.menuOffers({QStringLiteral("Bearbeiten")})) << "the window's menus stay";
+        EXPECT_TRUE(j.takeBoxes().isEmpty());
+    }
     j.quit();
 }
 
