@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/qt/DataGrid.h"
+#include "platform/grid/qt/FilterHeader.h"
 #include "plausi/BelegCheckedFlag.h"
 #include "surveys/common/ErrorColumn.h"
 #include "support/FitCheck.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,6 +32,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -473,6 +478,100 @@ void WriteComment(Journey& j, const CommentCase& c)
     j.click(window, QStringLiteral("Exit"));
     const QList<testing_support::SeenBox> seen = j.takeBoxes();
     EXPECT_TRUE(seen.isEmpty()) << describe(seen);
+}
+
+namespace {
+
+// Presses the toolbar button of the key as a click does (its caption
+// differs between windows).
+void pressKey(QWidget* toolbar, const QString& key)
+{
+    auto* bar = qobject_cast<QToolBar*>(toolbar);
+    ASSERT_TRUE(bar);
+    QAction* action = bar->findChild<QAction*>(key);
+    ASSERT_TRUE(action) << "no toolbar key " << key.toStdString();
+    QWidget* button = bar->widgetForAction(action);
+    ASSERT_TRUE(action->isVisible() && action->isEnabled()) << "toolbar key " << key.toStdString() << " is not offered";
+    // A button the toolbar has no room for is chosen from its extension
+    // menu, which triggers the action.
+    if (button && button->isVisible())
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    else
+        action->trigger();
+}
+
+}  // namespace
+
+void FilterRowTakesTyping(Journey& j, const FilterRowCase& f)
+{
+    SCOPED_TRACE(f.menu.join(QStringLiteral(" > ")).toStdString() + " (filter row)");
+    j.takeBoxes();
+    j.menu(f.menu);
+    QWidget* window = j.window(f.form);
+    ASSERT_TRUE(window) << f.form.toStdString() << " is not shown";
+    const QList<DataGrid*> grids = j.grids(window);
+    ASSERT_GT(grids.size(), f.grid);
+    DataGrid& grid = *grids.at(f.grid);
+    auto* toolbar = window->findChild<QWidget*>(f.toolbar);
+    ASSERT_TRUE(toolbar) << "no toolbar " << f.toolbar.toStdString();
+    const int all = grid.rowCount();
+    const int column = grid.model().columnIndex(f.column);
+    ASSERT_GE(column, 0) << "no column " << f.column.toStdString();
+    platform::grid::qt::FilterHeader* header = grid.header();
+
+    // The row shows at once, below the captions and above the rows.
+    pressKey(toolbar, QStringLiteral("Filter"));
+    QLineEdit* cell = header->filterEdit(column);
+    ASSERT_TRUE(cell);
+    const auto rowShown = [&] {
+        const QRect inHeader(cell->mapTo(header, QPoint(0, 0)), cell->size());
+        return cell->isVisible() && header->rect().contains(inHeader)
+               && grid.view()->viewport()->mapTo(&grid, QPoint(0, 0)).y()
+                      >= header->mapTo(&grid, QPoint(0, inHeader.bottom())).y();
+    };
+    EXPECT_TRUE(j.waitFor(rowShown, 2000)) << "the filter row does not show until the window is resized";
+
+    // Typed into, it filters.
+    j.activate(cell);
+    QTest::mouseClick(cell, Qt::LeftButton, Qt::NoModifier, cell->rect().center());
+    j.type(f.typed);
+    EXPECT_EQ(cell->text(), f.typed) << "the filter cell takes no typing";
+    j.key(Qt::Key_Return);
+    EXPECT_TRUE(j.takeBoxes().isEmpty()) << "the filter was refused";
+    EXPECT_EQ(grid.rowCount(), f.rows) << "the filter does not leave the rows it should";
+    for (int r = 1; r <= grid.rowCount(); ++r)
+        EXPECT_EQ(grid.cellText(r, f.column), f.expected) << "row " << r;
+
+    // With the lists on, a click into a filter cell shows its list.
+    if (!f.listColumn.isEmpty()) {
+        const int listColumn = grid.model().columnIndex(f.listColumn);
+        ASSERT_GE(listColumn, 0) << "no column " << f.listColumn.toStdString();
+        pressKey(toolbar, QStringLiteral("FilterMitCombo"));
+        QStringList shown;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&shown] {
+            auto* list = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!list)
+                return;
+            for (QAction* a : list->actions())
+                shown.append(a->text());
+            list->close();
+        });
+        watch.start(20);
+        QLineEdit* listCell = header->filterEdit(listColumn);
+        j.activate(listCell);
+        QTest::mouseClick(listCell, Qt::LeftButton, Qt::NoModifier, listCell->rect().center());
+        EXPECT_TRUE(j.waitFor([&shown] { return !shown.isEmpty(); }, 3000))
+            << "a click into the filter cell of " << f.listColumn.toStdString() << " shows no list";
+        watch.stop();
+        pressKey(toolbar, QStringLiteral("FilterMitCombo"));
+    }
+
+    pressKey(toolbar, QStringLiteral("FilterAus"));
+    EXPECT_EQ(grid.rowCount(), all) << "FilterAus does not show every row again";
+    EXPECT_TRUE(j.takeBoxes().isEmpty());
+    CloseSurveyWindow(j);
+    j.takeBoxes();
 }
 
 }  // namespace journeys

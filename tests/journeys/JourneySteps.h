@@ -139,6 +139,26 @@ struct CommentCase {
 };
 void WriteComment(Journey& j, const CommentCase& comment);
 
+// The filter row of a survey window as a person uses it: "Filter" of the
+// toolbar shows the row at once (the window keeps its size); a click into
+// the column's filter cell and the typed text put the text into the cell,
+// Enter filters the grid to rows whose cell holds `expected` (`rows` of
+// them); with "FilterMitCombo" on, a click into the filter cell of
+// `listColumn` shows its list (none given: not tried). "FilterAus" ends
+// with every row shown again.
+struct FilterRowCase {
+    QStringList menu;    // the Belege path that opens the window
+    QString form;        // the window's form name
+    int grid = 0;        // the grid among the window's shown grids, in place order
+    QString toolbar = QStringLiteral("roCoolbar1");
+    QString column;      // the column filtered
+    QString typed;       // the text typed into its filter cell
+    QString expected;    // the cell text of every row the filter leaves
+    int rows = 1;        // how many rows it leaves
+    QString listColumn;  // a column whose filter cell offers a list
+};
+void FilterRowTakesTyping(Journey& j, const FilterRowCase& filter);
+
 }  // namespace journeys
 
 namespace journeys {

@@ -15,6 +15,10 @@ class QWidget;
 
 namespace core::ui {
 
+// Set on a form while the program unloads it, so that the form tells its
+// close from a close the user makes with the title bar.
+inline constexpr const char* kUnloadingProperty = "formUnloading";
+
 // Gives a window its form name, by which IsFormLoaded finds it.
 void MarkAsForm(QWidget* form, const QString& name);
 

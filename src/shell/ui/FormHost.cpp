@@ -183,8 +183,11 @@ void FormHost::UnloadForm(const QString& form)
     if (!w)
         return;
     QWidget* outer = outerWindowOf(w);
-    if (!outer->close())
+    w->setProperty(core::ui::kUnloadingProperty, true);
+    if (!outer->close()) {
+        w->setProperty(core::ui::kUnloadingProperty, false);
         return;  // the window keeps itself open
+    }
     // Unloaded from here on, even before the event loop releases it.
     unregisterForm(w);
     w->setObjectName(QString());

@@ -22,6 +22,7 @@
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -492,13 +493,17 @@ DataGrid::DataGrid(platform::ui::MessageService& ui, QWidget* parent)
         // Typing switches the column's filter on, emptying it switches it off.
         m_header->filterEdit(column)->setProperty("filterOn", !text.isEmpty());
     });
+    // While the filter lists are on, a click into a filter cell offers its
+    // list, once the click has put the cursor there.
+    connect(m_header, &FilterHeader::filterClicked, this, [this](int column) {
+        if (m_filterListsOn)
+            QTimer::singleShot(0, this, [this, column] { showFilterList(column); });
+    });
     connect(m_header, &FilterHeader::filterFinished, this, [this](int column) { onFilterFinished(column); });
+    // The filter row is the grid's own: its keys never reach the window's
+    // key handler, which is about the cells (and would take a typed letter
+    // there for a key typed outside an editor).
     connect(m_header, &FilterHeader::filterKey, this, [this](int column, QKeyEvent* e, bool* swallow) {
-        GridKey key{e->key(), e->text(), e->modifiers(), false, column};
-        if (handleKey(key)) {
-            *swallow = true;
-            return;
-        }
         if (e->key() == Qt::Key_Escape)
             *swallow = !cancelFilterEdit();
         else if (e->key() == Qt::Key_F4 || (e->key() == Qt::Key_Down && (e->modifiers() & Qt::AltModifier))) {

@@ -39,6 +39,9 @@ void FilterHeader::setFilterRowVisible(bool visible)
     for (QLineEdit* e : std::as_const(m_edits))
         e->setVisible(visible);
     updateGeometry();
+    // The view places its rows below the header only when told that the
+    // header's height changed; else the row shows after the next resize.
+    emit geometriesChanged();
     placeEdits();
     viewport()->update();
 }
@@ -195,6 +198,8 @@ bool FilterHeader::eventFilter(QObject* watched, QEvent* event)
             emit filterKey(column, static_cast<QKeyEvent*>(event), &swallow);
             if (swallow)
                 return true;
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            emit filterClicked(column);
         } else if (event->type() == QEvent::ToolTip && tooltip) {
             auto* help = static_cast<QHelpEvent*>(event);
             const QString tip = tooltip(column, true);

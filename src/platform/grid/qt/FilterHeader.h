@@ -49,6 +49,7 @@ signals:
     void filterEdited(int column, const QString& text);
     void filterFinished(int column);
     void filterKey(int column, QKeyEvent* event, bool* swallow);
+    void filterClicked(int column);
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;

@@ -62,7 +62,10 @@ void SurveyWindow::unload()
     QWidget* outer = this;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         outer = sub;
-    if (!outer->close())
+    m_unloading = true;
+    const bool closed = outer->close();
+    m_unloading = false;
+    if (!closed)
         return;
     m_app.forms.closed(this);
     setObjectName(QString());
@@ -320,6 +323,28 @@ void SurveyWindow::closeEvent(QCloseEvent* event)
         g.grid->abandonNewRow();
     }
     QWidget::closeEvent(event);
+}
+
+bool SurveyWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange)
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->installEventFilter(this);
+    return QWidget::event(event);
+}
+
+bool SurveyWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The close button of the window's title bar leaves the window the way
+    // its own "Exit" does, so that the program goes back to the overview with
+    // its menus; a close the program makes itself goes on.
+    if (event->type() == QEvent::Close && watched == parentWidget() && !m_leaving && !m_unloading
+        && !property(core::ui::kUnloadingProperty).toBool() && m_shell.closeSurveyForm) {
+        event->ignore();
+        QMetaObject::invokeMethod(this, [this] { leave(); }, Qt::QueuedConnection);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SurveyWindow::runFormCheck(plausi::CheckRunMode mode)

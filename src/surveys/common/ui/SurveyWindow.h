@@ -132,6 +132,8 @@ protected:
     void updateRecordStatus();
 
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct NamedGrid {
@@ -159,6 +161,7 @@ private:
     quint32 m_wholeFormColour = 0;
     bool m_comboFilterMode = false;
     bool m_leaving = false;
+    bool m_unloading = false;
     SurveyCheckRun m_checkRun;
     QString m_counterTable;
     QString m_counterKey;

@@ -260,6 +260,34 @@ TEST_F(DataGridTest, FiltersThroughTheFilterRow)
     EXPECT_EQ(stored("SELECT Count(*) FROM Klassen"), QStringLiteral("6"));
 }
 
+// The filter row is the grid's own: a window's key handler that takes
+// letters typed outside a cell editor leaves its typing alone; switched on,
+// the row shows at once, with the rows placed below it.
+TEST_F(DataGridTest, TheFilterRowShowsAtOnceAndTakesTypingWhateverTheWindowsKeyHandler)
+{
+    QApplication::processEvents();
+    int lettersHandled = 0;
+    grid.keyDown = [&lettersHandled](GridKey& key) {
+        if (key.text.isEmpty() || !key.text.at(0).isPrint())
+            return false;
+        ++lettersHandled;
+        return !key.inEditor;
+    };
+    grid.setFilterRowVisible(true);
+    QApplication::processEvents();
+    FilterHeader* header = grid.header();
+    QLineEdit* edit = header->filterEdit(col("K81JG"));
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_GE(grid.view()->viewport()->y(), header->y() + edit->geometry().bottom());
+
+    sendKey(edit, Qt::Key_0, QStringLiteral("0"));
+    sendKey(edit, Qt::Key_5, QStringLiteral("5"));
+    EXPECT_EQ(edit->text(), QStringLiteral("05"));
+    sendKey(edit, Qt::Key_Return);
+    EXPECT_EQ(shownIds(), QStringLiteral("1,2"));
+    EXPECT_EQ(lettersHandled, 0);
+}
+
 // The cells of the filter row stay under their captions when the grid is
 // scrolled sideways.
 TEST_F(DataGridTest, FilterCellsFollowTheirColumnsWhenTheGridScrollsSideways)
