@@ -15,10 +15,11 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,27 @@ using testing_support::InstalledSchool;
 namespace {
 
 const QString kWaldorf = QStringLiteral("100007");
+
+// Ends an event loop once the watched window has handled its next close
+// event.
+class CloseWatch : public QObject {
+public:
+    explicit CloseWatch(QEventLoop& loop) : m_loop(loop) {}
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && !seen) {
+            seen = true;
+            QMetaObject::invokeMethod(&m_loop, &QEventLoop::quit, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEventLoop& m_loop;
+};
 
 class frmLID123Test : public ::testing::Test {
 protected:
@@ -196,12 +218,20 @@ TEST_F(frmLID123Test, AClosingWindowWaitsForTheRunningTeacherCheckRun)
     EXPECT_FALSE(close.isAccepted());
     EXPECT_TRUE(plausi::State(t.app).catalogue.loaded);  // what the run uses stays
 
-    // Once the run has ended, the window closes and gives back what it held.
+    // Once the run has ended, the window closes and gives back what it held:
+    // the test waits for the window's next close event and lets it be
+    // handled (the guard only ends a wait that would never end).
     plausi::State(t.app).runningBelege.remove(6);
-    QElapsedTimer waited;
-    waited.start();
-    while (plausi::State(t.app).catalogue.loaded && waited.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QEventLoop untilClosed;
+    CloseWatch watch(untilClosed);
+    w->installEventFilter(&watch);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &untilClosed, &QEventLoop::quit);
+    guard.start(10000);
+    untilClosed.exec();
+    w->removeEventFilter(&watch);
+    ASSERT_TRUE(watch.seen) << "the window was not closed again";
     EXPECT_FALSE(plausi::State(t.app).catalogue.loaded);
 }
 
