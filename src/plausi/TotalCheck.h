@@ -48,7 +48,9 @@ enum class SurveyCheck {
 };
 inline constexpr int kSurveyCheckCount = static_cast<int>(SurveyCheck::TravellingChildren) + 1;
 
-using SurveyCheckRun = std::function<void(core::App&, CheckRunMode)>;
+// A form's run over the given records; false when it failed (the user was
+// told, and the form is not marked as checked).
+using SurveyCheckRun = std::function<bool(core::App&, CheckRunMode)>;
 
 // One run per survey form; a form whose run is not there is passed over.
 class SurveyCheckRuns {
@@ -69,7 +71,7 @@ void RegisterSurveyCheckRun(SurveyCheck form, SurveyCheckRun run);
 
 // Survey data changed: the total check must be repeated.
 void InvalidateTotalCheck(core::App& app);
-// Survey records were deleted.
+// Survey records were deleted. Both show a mark that cannot be written.
 void MarkTotalCheckChanged(core::App& app);
 
 // Runs the check runs of every survey form of the school over all records

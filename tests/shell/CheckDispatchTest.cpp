@@ -51,6 +51,7 @@ protected:
                 calls.push_back({form, mode});
                 if (onRun)
                     onRun();
+                return true;
             });
         school(QStringLiteral("GY"), QStringLiteral("100001"));
     }
