@@ -297,6 +297,13 @@ void MarkTotalCheckChanged(core::App& app)
                         WriteTotalCheckDate(app, QString::fromLatin1(kTotalCheckChanged)));
 }
 
+bool MarkFormEdited(core::App& app, int flagCode)
+{
+    InvalidateTotalCheck(app);
+    return core::ShowFailureOf(app, QStringLiteral("Fehler beim Setzen des Prüfkennzeichens"),
+                               SetBelegCheckedFlag(app, 0, flagCode));
+}
+
 void EnsureAddressTotalRows(core::App& app)
 {
     platform::db::Database* survey = app.db.SurveyDb.get();

@@ -74,6 +74,12 @@ void InvalidateTotalCheck(core::App& app);
 // Survey records were deleted. Both show a mark that cannot be written.
 void MarkTotalCheckChanged(core::App& app);
 
+// An edit in a survey window: the total check is to be repeated and the
+// form (its flag code) is no longer checked. A mark that cannot be written
+// is shown, since the form would stay marked as checked with data nobody
+// checked; false then.
+bool MarkFormEdited(core::App& app, int flagCode);
+
 // Runs the check runs of every survey form of the school over all records
 // and writes the outcome: today's date, or the marker of a cancelled run.
 // The abort window and the overview of record counts are shown and hidden

@@ -201,6 +201,26 @@ TEST_F(TotalCheckTest, AFailedDeletionOfStaleFindingsIsToldAndTheDateStaysOpen)
     EXPECT_EQ(plDatum(), QStringLiteral("11.11.1981|4"));
 }
 
+// An edit clears its form's mark; a mark that cannot be written is told
+// (the form would stay marked as checked), as is a date that cannot be.
+TEST_F(TotalCheckTest, AnEditWhoseMarksCannotBeWrittenIsTold)
+{
+    ASSERT_TRUE(SetBelegCheckedFlag(t.app, 1, 3).ok());
+    EXPECT_TRUE(MarkFormEdited(t.app, 3));
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+    EXPECT_EQ(plDatum(), QStringLiteral("01.01.1950|4"));
+    EXPECT_FALSE(t.app.db.AdminDb->scalar(QStringLiteral("SELECT KLD323 FROM PLTabelle")).value().toBool());
+
+    ASSERT_TRUE(SetBelegCheckedFlag(t.app, 1, 3).ok());
+    testing_support::FailWritesTo(t.app.paths.AdminDbPath, QStringLiteral("PLTabelle"), QStringLiteral("UPDATE"));
+    testing_support::FailWritesTo(t.app.paths.AdminDbPath, QStringLiteral("GesamtPrüfung"), QStringLiteral("UPDATE"));
+    EXPECT_FALSE(MarkFormEdited(t.app, 3));
+    ASSERT_EQ(t.ui.messages.size(), 2);
+    EXPECT_TRUE(t.ui.messages.at(0).text.startsWith(QStringLiteral("Fehler beim Speichern des Prüfdatums\r\n")));
+    EXPECT_TRUE(t.ui.messages.at(1).text.startsWith(QStringLiteral("Fehler beim Setzen des Prüfkennzeichens\r\n")));
+    EXPECT_EQ(t.ui.messages.at(1).title, QStringLiteral("Fehler"));
+}
+
 TEST_F(TotalCheckTest, SheetOptionsAddTheirRuns)
 {
     t.app.options.ResidenceSheetOption = true;

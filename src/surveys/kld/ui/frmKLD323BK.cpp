@@ -367,8 +367,7 @@ void frmKLD323BK::setUpClassGrid()
             (void)RelabelPartClasses(a, std::exchange(m_previousDesignation, {}));
             g1->model().invalidateRows();
         }
-        plausi::InvalidateTotalCheck(a);
-        (void)plausi::SetBelegCheckedFlag(a, 0, kClassCheckedFlagCode);
+        plausi::MarkFormEdited(a, kClassCheckedFlagCode);
         toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g1->rowCount() > 0);
         if (!wasNew)
             clearTransitionCounts();

@@ -163,13 +163,17 @@ bool RunSchoolDataChecks(core::App& app, plausi::CheckRunMode mode, plausi::Surv
 {
     if (app.school.IsAdultEducationCollege)
         return true;
+    // The class data the religion checks compare with are part of the run's
+    // data: a run without them would find differences that are none.
     if (mode == plausi::CheckRunMode::AllRecords) {
-        (void)CheckSCD011AgainstClasses(app);
-        (void)SumPupilsForSCD011(app);
-    } else {
+        // Both show their failure.
+        if (!CheckSCD011AgainstClasses(app).ok() || !SumPupilsForSCD011(app).ok())
+            return false;
+    } else if (const platform::Status summed = FillClassPupilSums(app); !summed.ok()) {
         // After a total check the sums are gone: without them every row with
         // pupils would differ from the class data.
-        (void)FillClassPupilSums(app);
+        plausi::detail::reportFailedLoad(app, summed.error());
+        return false;
     }
     return RunReligionChecks(app, mode, view);
 }

@@ -361,8 +361,7 @@ void SheetWindow::setUpSheetGrid()
     // Every stored change of a sheet row makes the last total check and the
     // sheet's check outdated, not only a deletion.
     connect(g, &DataGrid::rowStored, this, [this](int, bool) {
-        plausi::InvalidateTotalCheck(app());
-        (void)plausi::SetBelegCheckedFlag(app(), 0, m_p.checkedFlag);
+        plausi::MarkFormEdited(app(), m_p.checkedFlag);
         m_roCoolbar2->setKeyEnabled(QStringLiteral("Löschen"), grid(kGrid2)->rowCount() > 0);
         showFooterSums();
     });
