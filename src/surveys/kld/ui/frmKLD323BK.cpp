@@ -641,8 +641,8 @@ bool frmKLD323BK::windowCommand(const QString& key)
     } else if (key == u"Adressmerkmal") {
         if (g1->editState() == GridModel::EditState::Adding)
             g1->abandonNewRow();
-        else
-            (void)g1->commitPendingRow();
+        else if (!g1->commitPendingRow().ok())
+            return true;  // the refused row stays pending; the grid said why
         if (shell().showFormModal)
             shell().showFormModal(QStringLiteral("frmAdrvergeben"));
         (void)g1->refresh();

@@ -529,7 +529,9 @@ bool SheetWindow::windowCommand(const QString& key)
 {
     if (key == u"Sort") {
         DataGrid* g1 = grid(kGrid1);
-        (void)g1->commitPendingRow();
+        // A refused row (shown by the grid) stays pending, not re-read away.
+        if (!g1->commitPendingRow().ok())
+            return true;
         (void)reopenMainList();
         g1->moveFirst();
         onClassRowChanged(g1->currentRow());
