@@ -67,6 +67,8 @@ struct Env {
     const OpenSurveyWindows& windows;
     const ExplanationRequest& request;
     const core::SchoolContext& s;
+    // The first read of the data a statement is built from that failed.
+    mutable platform::FirstFailure loads;
 
     QString sf() const { return s.SchoolForm; }
     QString sfTrimmed() const { return trimEnd(s.SchoolForm); }
@@ -118,7 +120,7 @@ struct Env {
     {
         return cell(QStringLiteral("frmSCD012BK"), QString::fromUtf16(column));
     }
-    MainLineValues mainLine() const { return MainLineOf(app, windows, lesson(u"U71UENR")); }
+    MainLineValues mainLine() const { return loads.take(MainLineOf(app, windows, lesson(u"U71UENR"))); }
 
     // " And left(SNR, 2) = <G8>" for a school of a school list, else the
     // rows without a school number.
@@ -167,7 +169,7 @@ ExplanationQuery attachedFormsWithoutClass(const Env& e)
 {
     core::SchoolContext& school = e.app.school;
     plausi::LoadAttachedSchoolForms(e.app);
-    MarkAttachedFormsInUse(e.app);
+    e.loads.note(MarkAttachedFormsInUse(e.app));
     Piece list;
     for (int i = 0; i < school.AttachedSchoolFormCount && i < school.AttachedSchoolForms.size(); ++i) {
         const core::AttachedSchoolForm& attached = school.AttachedSchoolForms.at(i);
@@ -963,18 +965,24 @@ ExplanationQuery ExplanationQueryFor(core::App& app, const plausi::data::OpenSur
     const QList<CodeRow>* rows = rowsOf(request.context);
     if (!rows)
         return {};
-    const Env env{app, windows, request, app.school};
+    const Env env{app, windows, request, app.school, {}};
     for (const CodeRow& row : *rows)
         for (const char16_t* code : row.codes)
-            if (request.code == QStringView(code))
-                return row.build(env);
+            if (request.code == QStringView(code)) {
+                ExplanationQuery query = row.build(env);
+                query.loadFailure = env.loads.status();
+                return query;
+            }
     return {};
 }
 
-void MarkAttachedFormsInUse(core::App& app)
+platform::Status MarkAttachedFormsInUse(core::App& app)
 {
     core::SchoolContext& school = app.school;
-    const QVector<plausi::data::ClassCheckRow> classes = plausi::data::LoadCheckDataSatz81(app);
+    auto loaded = plausi::data::LoadCheckDataSatz81(app);
+    if (!loaded.ok())
+        return loaded.error();
+    const QVector<plausi::data::ClassCheckRow>& classes = loaded.value();
     const int count = std::min<int>(school.AttachedSchoolFormCount, school.AttachedSchoolForms.size());
     for (int i = 0; i < count; ++i)
         school.AttachedSchoolForms[i].Matched = false;
@@ -984,13 +992,17 @@ void MarkAttachedFormsInUse(core::App& app)
                 school.AttachedSchoolForms[i].Matched = true;
                 break;
             }
+    return {};
 }
 
-MainLineValues MainLineOf(core::App& app, const plausi::data::OpenSurveyWindows& windows,
-                          const QString& lessonNumber)
+platform::Result<MainLineValues> MainLineOf(core::App& app, const plausi::data::OpenSurveyWindows& windows,
+                                            const QString& lessonNumber)
 {
+    auto lines = plausi::data::LoadCheckDataSatz71FromForm(app, windows);
+    if (!lines.ok())
+        return lines.error();
     MainLineValues main;
-    for (const plausi::data::LessonCheckRow& row : plausi::data::LoadCheckDataSatz71FromForm(app, windows))
+    for (const plausi::data::LessonCheckRow& row : lines.value())
         if (row.U71UENR == lessonNumber && row.U71ZM == u"H")
             main = MainLineValues{row.U71JG, row.U71P, row.U71AG, row.U71FACH, row.U71BG};
     return main;

@@ -45,6 +45,9 @@ struct ExplanationQuery {
     ExplanationDatabase database = ExplanationDatabase::KeyTables;
     // A caption of the window other than "Erläuterungen", or empty.
     QString windowCaption;
+    // A read the statement is built from failed: the statement is not to
+    // be used, the failure is shown as the window's load error.
+    platform::Status loadFailure;
 };
 
 // What a statement reads besides the school: the code (trimmed) and the
@@ -63,7 +66,7 @@ ExplanationQuery ExplanationQueryFor(core::App& app, const plausi::data::OpenSur
 
 // Marks each of the school's attached school forms (AttachedSchoolForms,
 // already loaded) that at least one stored class uses.
-void MarkAttachedFormsInUse(core::App& app);
+platform::Status MarkAttachedFormsInUse(core::App& app);
 
 // Grade, class letter, kind of group, subject and educational track of the
 // main line of a lesson, from the lines the teaching window's check data
@@ -75,7 +78,7 @@ struct MainLineValues {
     QString subject;
     QString track;
 };
-MainLineValues MainLineOf(core::App& app, const plausi::data::OpenSurveyWindows& windows,
-                          const QString& lessonNumber);
+platform::Result<MainLineValues> MainLineOf(core::App& app, const plausi::data::OpenSurveyWindows& windows,
+                                            const QString& lessonNumber);
 
 }  // namespace errors

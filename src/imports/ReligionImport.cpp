@@ -417,25 +417,29 @@ platform::Status BuildReligionCountsFromPupilsVocational(core::App& app)
 
 namespace {
 
-// The builder of the school's kind; adult-education colleges have none.
-void BuildForSchoolKind(core::App& app)
+// The builder of the school's kind; adult-education colleges have none. A
+// builder shows its own failure.
+platform::Status BuildForSchoolKind(core::App& app)
 {
     const core::SchoolContext& school = app.school;
     if (school.IsGeneralSchool)
-        (void)BuildReligionCountsFromPupils(app);
-    else if (school.IsSpecialNeedsSchool)
-        (void)BuildReligionCountsFromPupilsSpecialNeeds(app);
-    else if (school.IsWaldorfSchool)
-        (void)BuildReligionCountsFromPupilsWaldorf(app);
-    else if (school.IsVocationalCollege)
-        (void)BuildReligionCountsFromPupilsVocational(app);
+        return BuildReligionCountsFromPupils(app);
+    if (school.IsSpecialNeedsSchool)
+        return BuildReligionCountsFromPupilsSpecialNeeds(app);
+    if (school.IsWaldorfSchool)
+        return BuildReligionCountsFromPupilsWaldorf(app);
+    if (school.IsVocationalCollege)
+        return BuildReligionCountsFromPupilsVocational(app);
+    return {};
 }
 
-void BuildWithStatus(core::App& app, const QString& status)
+// Whether the rows were built (a failure was shown).
+bool BuildWithStatus(core::App& app, const QString& status)
 {
     core::SetStatusText(app.ui, status, true);
-    BuildForSchoolKind(app);
+    const platform::Status built = BuildForSchoolKind(app);
     core::SetStatusText(app.ui, QString());
+    return built.ok();
 }
 
 }  // namespace
@@ -445,18 +449,22 @@ void ImportSCD011FromPupils(core::App& app)
     core::BusyScope busy(app.ui);
     const int source = ImportContextOf(app).ImportSource;
     if (source == 0) {
+        // A failed build showed its failure; nothing follows it.
         BuildWithStatus(app, QStringLiteral("Importiere SCD011"));
         return;
     }
     if (source != 5)
         return;
     const bool religionWindow = app.forms.isLoaded(QStringLiteral("frmSCD011_1"));
-    if (religionWindow) {
-        BuildWithStatus(app, QStringLiteral("Importiere Religionszugehörigkeiten"));
+    // The class sums follow only rows that were built: after a failed build
+    // (shown) the rows are as they were, and summing over them would pass
+    // for an import.
+    if (religionWindow && BuildWithStatus(app, QStringLiteral("Importiere Religionszugehörigkeiten"))) {
         if (!app.school.IsAdultEducationCollege) {
             auto classes = app.db.SurveyDb ? app.db.SurveyDb->countRows(QStringLiteral("SELECT * FROM Satz81 WHERE zSNR = ?"),
                                                                          {app.school.CurrentSchoolNumber})
                                            : platform::Result<qint64>(platform::Error{3420, QString()});
+            // The sums show their own failure.
             if (classes.ok() && classes.value() != 0)
                 (void)surveys::scd011::SumPupilsForSCD011(app);
         }

@@ -100,7 +100,7 @@ public:
 private:
     Status copyRows(const QString& table, const TableKind* kind);
     Status copyRowsOneByOne(const QString& table, const QString& idColumn, const QSet<qint64>& taken, qint64 largest);
-    void resetCheckResults(const QString& table);
+    Status resetCheckResults(const QString& table);
 
     core::App& m_app;
     RestoreServices& m_services;
@@ -257,8 +257,9 @@ Status Restorer::importiereSicherungSatz(const QString& table)
         if (Status s = copyRows(table, kind); !s.ok())
             return s;
     }
-    resetCheckResults(table);
-    return {};
+    // Restored rows that kept the marks of their last check would pass for
+    // checked: a reset that fails ends the restore.
+    return resetCheckResults(table);
 }
 
 Status Restorer::copyRows(const QString& table, const TableKind* kind)
@@ -352,10 +353,11 @@ Status Restorer::copyRowsOneByOne(const QString& table, const QString& idColumn,
 
 // The school's rows of a restored table are unchecked again, and with the
 // class sheets the checks of their classes.
-void Restorer::resetCheckResults(const QString& table)
+Status Restorer::resetCheckResults(const QString& table)
 {
     Database& survey = db();
     const QString unchecked = m_app.startup.MinBirthDateSql;
+    Status first;
     const auto reset = [&](const QString& target, const QStringList& dateColumns, const QStringList& countColumns) {
         QStringList assignments;
         for (const QString& c : dateColumns)
@@ -364,9 +366,12 @@ void Restorer::resetCheckResults(const QString& table)
         for (const QString& c : countColumns)
             if (survey.fieldExists(target, c))
                 assignments.append(c + u" = 0");
-        if (!assignments.isEmpty())
-            (void)survey.execute(u"UPDATE " + target + u" SET " + assignments.join(u", ") + u" WHERE zSNR = ?",
-                                 {school()});
+        if (assignments.isEmpty() || !first.ok())
+            return;
+        const auto done =
+            survey.execute(u"UPDATE " + target + u" SET " + assignments.join(u", ") + u" WHERE zSNR = ?", {school()});
+        if (!done.ok())
+            first = Error{done.error().number, target + u": " + done.error().description};
     };
     const QString upper = table.toUpper();
     const auto sheet = [](const QString& suffix) {
@@ -385,6 +390,7 @@ void Restorer::resetCheckResults(const QString& table)
               {});
     reset(table, {QStringLiteral("geprüft")},
           {QStringLiteral("HFehler"), QStringLiteral("MFehler"), QStringLiteral("Hinweis")});
+    return first;
 }
 
 bool Restorer::gate(const QString& kind)
@@ -433,21 +439,29 @@ public:
             core::MoveSatz86CountsToSatz82(m_app);
         }
         if (m_services.resetOriginDurations)
-            (void)m_services.resetOriginDurations();
+            return m_services.resetOriginDurations();
         return {};
     }
 
     // Origin rows without an origin school number get the school's own
     // number, when none of the school's rows has one.
-    void ownSchoolNumberInOrigins()
+    Status ownSchoolNumberInOrigins()
     {
         if (plausi::IsHospitalSchool(m_app) || m_app.school.IsAdultEducationCollege)
-            return;
+            return {};
         if (m_r.schoolRows(QStringLiteral("Satz82"), QStringLiteral("Not K82SNR = '' AND NOT Isnull(K82SNR)")) != 0)
-            return;
-        (void)m_r.db().execute(
+            return {};
+        return status(m_r.db().execute(
             QStringLiteral("UPDATE Satz82 SET K82SNR = ? WHERE zSNR = ? AND (K82KART = 'V ' OR K82KART = 'W ')"),
-            {m_r.school(), m_r.school()});
+            {m_r.school(), m_r.school()}));
+    }
+
+    // The restore is one unit: a step after the copies that fails ends it,
+    // and the data stay as they were.
+    template <typename T>
+    static Status status(const platform::Result<T>& done)
+    {
+        return done.ok() ? Status() : Status(done.error());
     }
 
     Status supportGroups()
@@ -455,8 +469,14 @@ public:
         if (Status s = restore({"Satz90"}); !s.ok())
             return s;
         if (m_r.schoolRows(QStringLiteral("Satz90")) == 0) {
-            if (m_full)
-                (void)m_r.db().execute(QStringLiteral("Delete * from Satz03 where zsnr = ?"), {m_r.school()});
+            if (m_full) {
+                if (Status s =
+                        status(m_r.db().execute(QStringLiteral("Delete * from Satz03 where zsnr = ?"), {m_r.school()}));
+                    !s.ok())
+                    return s;
+            }
+            // A row that cannot be made is shown by AddSatz90Row; the restore
+            // goes on without it.
             (void)AddSatz90Row(m_app);
         }
         return {};
@@ -475,10 +495,15 @@ public:
         {
             // Comments of former surveys go.
             const auto any = m_r.db().countRows(QStringLiteral("SELECT * FROM Satz03"));
-            if (any.ok() && any.value() >= 1)
-                (void)m_r.db().execute(u"Delete * From Satz03 WHERE zSNR = ? And geändert < #01/01/"
-                                           + m_app.SchoolYearText.left(4) + u'#',
-                                       {m_r.school()});
+            if (!any.ok())
+                return any.error();
+            if (any.value() >= 1) {
+                if (Status s = status(m_r.db().execute(u"Delete * From Satz03 WHERE zSNR = ? And geändert < #01/01/"
+                                                           + m_app.SchoolYearText.left(4) + u'#',
+                                                       {m_r.school()}));
+                    !s.ok())
+                    return s;
+            }
         }
         if (Status s = restore({"Satz05", "Satz81", "Satz82"}); !s.ok())
             return s;
@@ -494,7 +519,8 @@ public:
             if (Status s = vocationalOrigins(); !s.ok())
                 return s;
         }
-        ownSchoolNumberInOrigins();
+        if (Status s = ownSchoolNumberInOrigins(); !s.ok())
+            return s;
         if (school.IsVocationalCollege)
             if (Status s = restore({"Satz96"}); !s.ok())
                 return s;
@@ -516,13 +542,15 @@ public:
         if (Status s = restore({"Satz93", "Satz98", "Satz97"}); !s.ok())
             return s;
         if (isOneOf(form, {"GY", "GE", "SG", "PS"}))
-            (void)core::NormaliseUpperSchoolClasses(m_app, 0);
+            if (Status s = core::NormaliseUpperSchoolClasses(m_app, 0); !s.ok())
+                return s;
         if (m_r.schoolRows(QStringLiteral("Satz95"), QStringLiteral("Not X95AS = 0")) >= 1)
-            (void)core::MergeAsMarkedRows(m_app, 0);
+            if (Status s = core::MergeAsMarkedRows(m_app, 0); !s.ok())
+                return s;
         if (m_r.schoolRows(QStringLiteral("Satz54"), QStringLiteral("Not V54AS = 0")) >= 1)
-            (void)core::MergeAsMarkedRows(m_app, 1);
-        (void)core::ResetAsCountFields(m_app, QString());
-        return {};
+            if (Status s = core::MergeAsMarkedRows(m_app, 1); !s.ok())
+                return s;
+        return core::ResetAsCountFields(m_app, QString());
     }
 
     Status classes()
@@ -548,12 +576,12 @@ public:
         if (school.IsVocationalCollege)
             if (Status s = vocationalOrigins(); !s.ok())
                 return s;
-        ownSchoolNumberInOrigins();
+        if (Status s = ownSchoolNumberInOrigins(); !s.ok())
+            return s;
         if (school.IsVocationalCollege)
             if (Status s = restore({"Satz85", "Satz96"}); !s.ok())
                 return s;
-        (void)core::ResetAsCountFields(m_app, QStringLiteral("Satz81"));
-        return {};
+        return core::ResetAsCountFields(m_app, QStringLiteral("Satz81"));
     }
 
     // The ticked boxes in the order of their indexes; false in ended when
@@ -584,16 +612,15 @@ public:
                     return {};
                 }
                 s = restore({"Satz51", "Satz54"});
-                if (s.ok()) {
-                    if (m_r.schoolRows(QStringLiteral("Satz54"), QStringLiteral("Not V54AS = 0")) >= 1)
-                        (void)core::MergeAsMarkedRows(m_app, 1);
-                    (void)core::ResetAsCountFields(m_app, QStringLiteral("Satz51"));
-                }
+                if (s.ok() && m_r.schoolRows(QStringLiteral("Satz54"), QStringLiteral("Not V54AS = 0")) >= 1)
+                    s = core::MergeAsMarkedRows(m_app, 1);
+                if (s.ok())
+                    s = core::ResetAsCountFields(m_app, QStringLiteral("Satz51"));
                 break;
             case kRestoreAbitur:
                 s = restore({"Satz93"});
                 if (s.ok())
-                    (void)core::ResetAsCountFields(m_app, QStringLiteral("Satz93"));
+                    s = core::ResetAsCountFields(m_app, QStringLiteral("Satz93"));
                 break;
             case kRestoreBoarding:
                 s = restore({"Satz97"});
@@ -735,11 +762,14 @@ Status AddSatz90Row(core::App& app)
     return added.error();
 }
 
-void RelinkRestoredRecords(core::App& app)
+Status RelinkRestoredRecords(core::App& app)
 {
-    (void)core::RelinkScd012ChildRecords(app);
-    (void)core::RelinkTeacherChildRecords(app);
+    if (Status s = core::RelinkScd012ChildRecords(app); !s.ok())
+        return s;
+    if (Status s = core::RelinkTeacherChildRecords(app); !s.ok())
+        return s;
     core::RelinkClassChildRecords(app);
+    return {};
 }
 
 bool BackupIsNewerThanDefaultData(core::App& app, const QString& backupPath)
@@ -789,7 +819,7 @@ RestoreOutcome RunRestore(core::App& app, RestoreServices& services, const QStri
         // Children follow their renumbered parents also when the restore
         // ends early after the leavers.
         if (done.ok())
-            RelinkRestoredRecords(app);
+            done = RelinkRestoredRecords(app);
         if (done.ok())
             done = restorer.commit();
         else
@@ -809,8 +839,9 @@ RestoreOutcome RunRestore(core::App& app, RestoreServices& services, const QStri
         return RestoreOutcome::EndedEarly;
     }
 
+    // The school's context from the restored row; a failure is shown by it.
     if (services.loadSchoolMasterData)
-        (void)services.loadSchoolMasterData();
+        services.loadSchoolMasterData();
     core::SetMainCaption(app);
     ready();
     app.ui.show({QStringLiteral("Sicherungsdaten eingelesen."), kWindowTitle, platform::ui::Icon::Information,

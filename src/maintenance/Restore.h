@@ -96,7 +96,7 @@ platform::Status AddSatz90Row(core::App& app);
 
 // The relinking passes of classes, leavers and teachers after their parents
 // were written anew.
-void RelinkRestoredRecords(core::App& app);
+platform::Status RelinkRestoredRecords(core::App& app);
 
 // How a click on OK ended.
 enum class RestoreOutcome {

@@ -1,6 +1,7 @@
 #include "plausi/CheckRun.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/StatusLine.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -201,12 +202,28 @@ void prepareRun(core::App& app, int beleg, const QString& loadingStatus)
         LoadErrorRulesForForm(app, beleg);
 }
 
-void finishRun(core::App& app, int checkedFlag, bool completed, CheckRunMode mode)
+void finishRun(core::App& app)
 {
-    if (mode == CheckRunMode::AllRecords && completed && checkedFlag > 0)
-        (void)plausi::SetBelegCheckedFlag(app, 1, checkedFlag);
     core::SetStatusText(app.ui, QString());
     core::EndBusy(app.ui);
+}
+
+bool markChecked(core::App& app, int checkedFlag, bool completed, CheckRunMode mode)
+{
+    if (mode != CheckRunMode::AllRecords || !completed || checkedFlag <= 0)
+        return true;
+    return core::ShowFailureOf(app, QStringLiteral("Fehler beim Setzen des Prüfkennzeichens"),
+                               plausi::SetBelegCheckedFlag(app, 1, checkedFlag));
+}
+
+void reportFailedLoad(core::App& app, const platform::Error& error)
+{
+    core::ShowFailure(app, QStringLiteral("Fehler beim Einlesen der Prüfdaten"), error);
+}
+
+void reportFailedStore(core::App& app, const platform::Error& error)
+{
+    core::ShowFailure(app, QStringLiteral("Fehler beim Speichern der Prüfergebnisse"), error);
 }
 
 void releaseCatalogue(core::App& app)
@@ -243,17 +260,18 @@ void showProgress(core::App& app, const QString& text)
     core::SetStatusText(app.ui, text, true);
 }
 
-void inSurveyTransaction(core::App& app, const std::function<void()>& writes)
+platform::Status inSurveyTransaction(core::App& app, const std::function<platform::Status()>& writes)
 {
     platform::db::Database* db = app.db.SurveyDb.get();
-    if (!db) {
-        writes();
-        return;
-    }
+    if (!db)
+        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
     platform::db::Transaction tx(*db);
-    writes();
-    if (tx.started().ok())
-        (void)tx.commit();
+    if (!tx.started().ok())
+        return tx.started();
+    // A failed write leaves the transaction to roll back when it ends.
+    if (platform::Status s = writes(); !s.ok())
+        return s;
+    return tx.commit();
 }
 
 }  // namespace detail

@@ -96,6 +96,24 @@ public:
     const QList<Finding>& findings() const { return m_findings; }
     bool cancelled() const;
 
+    // A load that a check or a step of the order makes for itself failed:
+    // the run ends after the record under check (or the whole-form checks)
+    // as a failed load of its data does, and stores nothing.
+    void noteLoadFailure(const platform::Status& status)
+    {
+        if (!status.ok() && m_loadFailure.ok())
+            m_loadFailure = status;
+    }
+    // The value of such a load, or an empty one after its failure.
+    template <typename T>
+    T loadedOrNoted(platform::Result<T> result)
+    {
+        if (result.ok())
+            return std::move(result).value();
+        noteLoadFailure(result.error());
+        return T{};
+    }
+
 protected:
     void beginRecord(const QString& key);
     void beginWholeForm();
@@ -131,6 +149,7 @@ protected:
         return false;
     }
     RecordCounters m_counters;
+    platform::Status m_loadFailure;
     QString m_currentKey;
     QString m_info;
     bool m_wholeFormPhase = false;
@@ -188,9 +207,10 @@ struct CheckRunDefinition {
     int checkedFlag = 0;       // the form's checked flag, set after a completed run in mode 1
     QString loadingStatus;     // "Lese Klassendaten ein"
     // The records to check: the one under the cursor (mode 0) or all (mode 1).
-    std::function<QVector<Record>(core::App&, CheckRunMode)> loadRecords;
-    // Further data of the run, loaded after the records.
-    std::function<Extra(core::App&, CheckRunMode)> loadExtra;
+    // A load that fails ends the run before anything is changed.
+    std::function<platform::Result<QVector<Record>>(core::App&, CheckRunMode)> loadRecords;
+    // Further data of the run, loaded after the records; a failure as above.
+    std::function<platform::Result<Extra>(core::App&, CheckRunMode)> loadExtra;
     // The Id of a record's findings, and the status text while it is checked.
     std::function<QString(const Record&)> recordKey;
     std::function<QString(const Record&)> progressText;
@@ -210,8 +230,9 @@ struct CheckRunDefinition {
     QList<BoundWholeFormCheck<Record, Extra>> boundWholeFormChecks;
     // Prepares a loaded record just before its Id is taken and its checks
     // run: loads what the record's checks read; what it changes stays in the
-    // loaded records, so the checks of later records see it.
-    std::function<void(CheckRun<Record, Extra>&, Record&)> prepareRecord;
+    // loaded records, so the checks of later records see it. A failed load
+    // ends the run as a failed load of the records does.
+    std::function<platform::Status(CheckRun<Record, Extra>&, Record&)> prepareRecord;
     // Runs after the whole-form checks of a completed run in mode 1.
     std::function<void(CheckRun<Record, Extra>&)> afterWholeForm;
     // Record checks that decide whether a record's further checks run: when
@@ -229,11 +250,12 @@ struct CheckRunDefinition {
     bool storeCountersInMode0 = false;
     // The counters of the checked records are written after the record loop,
     // all in one transaction of KVQPC.MDB (thousands of single writes cost
-    // more than the checks); a statement that fails is passed over.
+    // more than the checks); a statement that fails rolls them all back.
     bool storeCountersTogether = false;
     // Writes the counters kept together (index in the records, counters) in
-    // place of one storeCounters per record, inside the same transaction.
-    std::function<void(CheckRun<Record, Extra>&, const QVector<std::pair<qsizetype, RecordCounters>>&)>
+    // place of one storeCounters per record, inside the same transaction;
+    // returns the first failure.
+    std::function<platform::Status(CheckRun<Record, Extra>&, const QVector<std::pair<qsizetype, RecordCounters>>&)>
         storeCountersBatch;
     // Mode 0 checks only the first of the loaded records; the others (the
     // further part classes of a class ...) are there for the checks to read.
@@ -273,23 +295,29 @@ public:
     qsizetype currentIndex() const { return m_currentIndex; }
 
     // The frame: loads, checks every record, then the whole form (mode 1),
-    // replaces the findings and releases what it loaded.
-    void run(SurveyFormView* view);
+    // replaces the findings and releases what it loaded. False when a load or
+    // a write of the run's outcome failed: the user was told, and the form is
+    // not marked as checked.
+    bool run(SurveyFormView* view);
 
 private:
+    // What the run loaded beside its records is given back (the catalogue
+    // and the rule tables of mode 1, what every run releases).
+    void releaseLoaded();
+
     const CheckRunDefinition<Record, Extra>& m_def;
     QVector<Record> m_records;
     Extra m_extra{};
     qsizetype m_currentIndex = -1;
 };
 
-// Runs a check run as described.
+// Runs a check run as described; false when it failed (the user was told).
 template <typename Record, typename Extra>
-void RunChecks(core::App& app, const CheckRunDefinition<Record, Extra>& def, CheckRunMode mode,
+bool RunChecks(core::App& app, const CheckRunDefinition<Record, Extra>& def, CheckRunMode mode,
                SurveyFormView* view = nullptr)
 {
     CheckRun<Record, Extra> run(app, def, mode);
-    run.run(view);
+    return run.run(view);
 }
 
 // --- the frame's steps that need no record type ----------------------------------
@@ -308,15 +336,24 @@ private:
     int m_beleg;
 };
 void prepareRun(core::App& app, int beleg, const QString& loadingStatus);
-void finishRun(core::App& app, int checkedFlag, bool completed, CheckRunMode mode);
+// The status line and the pointer back to their rest.
+void finishRun(core::App& app);
+// After the run's outcome was stored: a completed run in mode 1 marks its
+// form as checked. False when that write failed (the user was told).
+bool markChecked(core::App& app, int checkedFlag, bool completed, CheckRunMode mode);
+// A load of the run's data that failed, and a write of its outcome that
+// failed: the user is told; the run changed nothing, or left the form
+// unchecked.
+void reportFailedLoad(core::App& app, const platform::Error& error);
+void reportFailedStore(core::App& app, const platform::Error& error);
 void releaseCatalogue(core::App& app);
 void reportFailedCheck(core::App& app, const QString& code);
 void reportDiagnosticFailure(core::App& app, const QString& what, const QString& code);
 bool storedWholeFormFindings(core::App& app, const QString& wholeFormId);
 void showProgress(core::App& app, const QString& text);
-// Runs the writes in one transaction of KVQPC.MDB (without one when it
-// cannot be started).
-void inSurveyTransaction(core::App& app, const std::function<void()>& writes);
+// Runs the writes in one transaction of KVQPC.MDB, committed when they
+// succeeded and rolled back when one failed; the first failure is returned.
+platform::Status inSurveyTransaction(core::App& app, const std::function<platform::Status()>& writes);
 }  // namespace detail
 
 template <typename Fn>
@@ -351,20 +388,36 @@ bool CheckRunBase::runRecordCheck(const char* code, Fn&& fn)
 }
 
 template <typename Record, typename Extra>
-void CheckRun<Record, Extra>::run(SurveyFormView* view)
+bool CheckRun<Record, Extra>::run(SurveyFormView* view)
 {
     const detail::RunningMark running(app, beleg);
     detail::prepareRun(app, beleg, m_def.loadingStatus);
     if (m_def.loadRuleTables)
         m_def.loadRuleTables(app);
-    if (m_def.loadRecords)
-        m_records = m_def.loadRecords(app, mode);
-    if (m_def.loadExtra)
-        m_extra = m_def.loadExtra(app, mode);
+    // A load that fails ends the run before anything is stored: a run over
+    // records that could not be read would replace the form's findings by
+    // those of a part of it and mark it as checked.
+    platform::Status loaded;
+    if (m_def.loadRecords) {
+        if (auto records = m_def.loadRecords(app, mode); records.ok())
+            m_records = std::move(records).value();
+        else
+            loaded = records.error();
+    }
+    if (loaded.ok() && m_def.loadExtra) {
+        if (auto extra = m_def.loadExtra(app, mode); extra.ok())
+            m_extra = std::move(extra).value();
+        else
+            loaded = extra.error();
+    }
 
     bool interrupted = false;
+    // The first counters that could not be written; the counters of later
+    // records are not tried.
+    platform::Status countersStored;
     QVector<std::pair<qsizetype, RecordCounters>> pendingCounters;
-    const qsizetype checkedRecords = mode == CheckRunMode::CurrentRecord && m_def.mode0ChecksFirstRecordOnly
+    const qsizetype checkedRecords = !loaded.ok() ? 0
+                                     : mode == CheckRunMode::CurrentRecord && m_def.mode0ChecksFirstRecordOnly
                                          ? std::min<qsizetype>(1, m_records.size())
                                          : m_records.size();
     for (m_currentIndex = 0; m_currentIndex < checkedRecords; ++m_currentIndex) {
@@ -372,8 +425,11 @@ void CheckRun<Record, Extra>::run(SurveyFormView* view)
             interrupted = true;
             break;
         }
-        if (m_def.prepareRecord)
-            m_def.prepareRecord(*this, m_records[m_currentIndex]);
+        if (m_def.prepareRecord) {
+            loaded = m_def.prepareRecord(*this, m_records[m_currentIndex]);
+            if (!loaded.ok())
+                break;
+        }
         const Record& record = m_records.at(m_currentIndex);
         beginRecord(m_def.recordKey ? m_def.recordKey(record) : QString());
         if (m_def.progressText)
@@ -398,25 +454,42 @@ void CheckRun<Record, Extra>::run(SurveyFormView* view)
             const BoundRecordCheck<Record, Extra>& b = m_def.boundRecordChecks[i];
             runCheck(b.code, [&] { (void)b.check(*this, record, b.data); });
         }
+        if (!m_loadFailure.ok()) {
+            loaded = m_loadFailure;
+            break;
+        }
         if (mode == CheckRunMode::AllRecords || m_def.storeCountersInMode0) {
             if (m_def.storeCountersTogether)
                 pendingCounters.append({m_currentIndex, m_counters});
-            else if (m_def.storeCounters)
-                (void)m_def.storeCounters(app, record, m_counters);
+            else if (m_def.storeCounters && countersStored.ok())
+                countersStored = m_def.storeCounters(app, record, m_counters);
         } else if (view) {
             view->storeCounters(m_counters);
         }
     }
 
     m_currentIndex = -1;
+    // After a failed load nothing more of the run is stored: the findings
+    // and the checked mark stay as they were.
+    const auto abandon = [&] {
+        m_records.clear();
+        m_extra = Extra{};
+        m_findings.clear();
+        detail::finishRun(app);
+        detail::reportFailedLoad(app, loaded.error());
+        releaseLoaded();
+        return false;
+    };
+    if (!loaded.ok())
+        return abandon();
     if (m_def.storeCounters && !pendingCounters.isEmpty()) {
-        detail::inSurveyTransaction(app, [&] {
-            if (m_def.storeCountersBatch) {
-                m_def.storeCountersBatch(*this, pendingCounters);
-                return;
-            }
+        countersStored = detail::inSurveyTransaction(app, [&]() -> platform::Status {
+            if (m_def.storeCountersBatch)
+                return m_def.storeCountersBatch(*this, pendingCounters);
             for (const auto& [index, counters] : std::as_const(pendingCounters))
-                (void)m_def.storeCounters(app, m_records.at(index), counters);
+                if (platform::Status s = m_def.storeCounters(app, m_records.at(index), counters); !s.ok())
+                    return s;
+            return {};
         });
     }
     const bool completed = !interrupted && (!m_def.testsCancel || !cancelled());
@@ -428,6 +501,10 @@ void CheckRun<Record, Extra>::run(SurveyFormView* view)
             runCheck(b.code, [&] { (void)b.check(*this, b.data); });
         if (m_def.afterWholeForm)
             m_def.afterWholeForm(*this);
+        if (!m_loadFailure.ok()) {
+            loaded = m_loadFailure;
+            return abandon();
+        }
     }
     m_records.clear();
     m_extra = Extra{};
@@ -437,14 +514,30 @@ void CheckRun<Record, Extra>::run(SurveyFormView* view)
         wholeFormFindings = wholeFormFindings || f.ID == wholeFormId;
     if (mode == CheckRunMode::CurrentRecord && m_def.wholeFormButtonInMode0)
         wholeFormFindings = detail::storedWholeFormFindings(app, wholeFormId);
-    detail::finishRun(app, m_def.checkedFlag, completed, mode);
-    (void)flush(m_def.fixedId, completed, m_def.ownIdPrefixes);
+    detail::finishRun(app);
+    // The form counts as checked only once its findings and counters are
+    // stored: a flush that fails keeps the old findings, and the form keeps
+    // its mark as it was.
+    const platform::Status flushed = flush(m_def.fixedId, completed, m_def.ownIdPrefixes);
+    const platform::Status stored = !flushed.ok() ? flushed : countersStored;
+    bool succeeded = stored.ok();
+    if (!stored.ok())
+        detail::reportFailedStore(app, stored.error());
+    else
+        succeeded = detail::markChecked(app, m_def.checkedFlag, completed, mode);
 
     if (view && ((mode == CheckRunMode::AllRecords && completed)
                  || (mode == CheckRunMode::CurrentRecord && m_def.wholeFormButtonInMode0)))
         view->showWholeFormButton(wholeFormFindings);
     if (view && wholeFormFindings)
         view->paintWholeFormButton(ErrorStateColour(app, wholeFormId));
+    releaseLoaded();
+    return succeeded;
+}
+
+template <typename Record, typename Extra>
+void CheckRun<Record, Extra>::releaseLoaded()
+{
     if (mode == CheckRunMode::AllRecords) {
         detail::releaseCatalogue(app);
         if (m_def.releaseRuleTables)

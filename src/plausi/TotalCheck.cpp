@@ -1,6 +1,7 @@
 #include "plausi/TotalCheck.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/SpecialSchools.h"
 #include "core/StatusLine.h"
 #include "core/database/DomainFunctions.h"
@@ -59,23 +60,30 @@ void ShowCheckStatus(core::App& app)
 }
 
 // A Satz43 or Satz97 row the checks of the form expect, added when the
-// school has none.
-void EnsureSingleRow(core::App& app, const QString& table, const QList<std::pair<QString, QVariant>>& values)
+// school has none. A row that cannot be added is returned: the form's run
+// would find no row to check.
+platform::Status EnsureSingleRow(core::App& app, const QString& table,
+                                 const QList<std::pair<QString, QVariant>>& values)
 {
     platform::db::Database* survey = app.db.SurveyDb.get();
     if (!survey)
-        return;
-    auto rs = survey->openRecordset(u"Select * From " + table + u" Where zSNR = ?",
-                                    {app.school.CurrentSchoolNumber});
-    if (!rs.ok() || !rs.value()->eof())
-        return;
+        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
+    auto rs = survey->openRecordset(u"Select * From " + table + u" Where zSNR = ?", {app.school.CurrentSchoolNumber});
+    if (!rs.ok())
+        return rs.error();
+    if (!rs.value()->eof())
+        return {};
     platform::db::Recordset& r = *rs.value();
-    if (!r.addNew().ok())
-        return;
-    (void)r.setValue(QStringLiteral("zSNR"), app.school.CurrentSchoolNumber);
+    platform::Status added = r.addNew();
+    if (added.ok())
+        added = r.setValue(QStringLiteral("zSNR"), app.school.CurrentSchoolNumber);
     for (const auto& [field, value] : values)
-        (void)r.setValue(field, value);
-    (void)r.update();
+        if (added.ok())
+            added = r.setValue(field, value);
+    if (added.ok())
+        return r.update();
+    r.cancelUpdate();
+    return added;
 }
 
 // Whether the school delivers examination results this year.
@@ -101,134 +109,155 @@ class TotalCheckRun {
 public:
     TotalCheckRun(core::App& app, const SurveyCheckRuns& runs) : app(app), runs(runs) {}
 
+    // Whether a run failed, or a step whose failure leaves a form's check
+    // in doubt: the total check is then not complete.
+    bool failed() const { return m_failed; }
+
     void run()
     {
         const bool closing = app.school.SchoolIsClosing;
-        (void)core::RepairUvdHourFields(app, 1);
+        // The hours of the teaching lines the teaching run compares.
+        step(QStringLiteral("Fehler beim Update der UVD-Daten"), core::RepairUvdHourFields(app, 1));
+        bool schoolData = true;
+        bool boarding = true;
         if (!closing) {
-            call(SurveyCheck::SchoolData);
+            schoolData = call(SurveyCheck::SchoolData);
             if (app.school.SchoolForm == u"G ") {
-                EnsureSingleRow(app, QStringLiteral("Satz43"),
-                                {{QStringLiteral("S4341"), QVariant()},
-                                 {QStringLiteral("S4341W"), QVariant()},
-                                 {QStringLiteral("S4341A"), QVariant()},
-                                 {QStringLiteral("S4341AW"), QVariant()},
-                                 {QStringLiteral("S43Version"), app.SchoolYearText.right(2)}});
+                schoolData = step(QStringLiteral("Fehler beim Anlegen der Zurückstellungen"),
+                                  EnsureSingleRow(app, QStringLiteral("Satz43"),
+                                                  {{QStringLiteral("S4341"), QVariant()},
+                                                   {QStringLiteral("S4341W"), QVariant()},
+                                                   {QStringLiteral("S4341A"), QVariant()},
+                                                   {QStringLiteral("S4341AW"), QVariant()},
+                                                   {QStringLiteral("S43Version"), app.SchoolYearText.right(2)}}))
+                             && schoolData;
             }
             // Every school: the run itself decides what its form needs.
-            call(SurveyCheck::Deferral);
+            schoolData = call(SurveyCheck::Deferral) && schoolData;
             // Active, as the start's rows are: the boarding check reads only
             // the active row, and a row it cannot see would go unchecked.
-            EnsureSingleRow(app, QStringLiteral("Satz97"),
-                            {{QStringLiteral("X97INT"), QString()},
-                             {QStringLiteral("X97Major"), app.SchoolYearText.right(2)},
-                             {QStringLiteral("aktiv"), true}});
-            call(SurveyCheck::Boarding);
+            boarding = step(QStringLiteral("Fehler beim Anlegen der Internatsplätze"),
+                            EnsureSingleRow(app, QStringLiteral("Satz97"),
+                                            {{QStringLiteral("X97INT"), QString()},
+                                             {QStringLiteral("X97Major"), app.SchoolYearText.right(2)},
+                                             {QStringLiteral("aktiv"), true}}));
+            boarding = call(SurveyCheck::Boarding) && boarding;
         }
-        flag(17);
+        flag(17, boarding);
         flag(18);
-        if (!closing)
-            call(SurveyCheck::Address);
-        flag(22);
-        if (!app.school.IsAdultEducationCollege && !closing)
-            call(SurveyCheck::GermanSupport);
-        flag(24);
+        flag(22, closing || call(SurveyCheck::Address));
+        flag(24, app.school.IsAdultEducationCollege || closing || call(SurveyCheck::GermanSupport));
         ShowCheckStatus(app);
         State(app).catalogue.clear();
-        flag(4);
+        flag(4, schoolData);
 
         if (cancelled())
             return;
-        if (app.school.SchoolForm.trimmed() != u"G")
-            call(SurveyCheck::Leaver);
+        const bool leavers = app.school.SchoolForm.trimmed() == u"G" || call(SurveyCheck::Leaver);
         ShowCheckStatus(app);
-        flag(5);
+        flag(5, leavers);
 
         if (cancelled())
             return;
-        if (!closing)
-            call(SurveyCheck::Teacher);
+        const bool teachers = closing || call(SurveyCheck::Teacher);
         ShowCheckStatus(app);
-        flag(1);
+        flag(1, teachers);
 
         if (cancelled())
             return;
-        if (!closing)
-            call(SurveyCheck::Teaching);
+        const bool teaching = closing || call(SurveyCheck::Teaching);
         ShowCheckStatus(app);
-        flag(2);
+        flag(2, teaching);
 
         if (cancelled())
             return;
-        (void)core::FillTrainingPlaceMunicipalityCodes(app);
-        if (!closing)
-            call(SurveyCheck::Class);
+        const bool codes = step(QStringLiteral("Fehler beim Eintragen der Gemeindeschlüssel"),
+                                core::FillTrainingPlaceMunicipalityCodes(app));
+        const bool classes = closing || call(SurveyCheck::Class);
         ShowCheckStatus(app);
-        flag(3);
+        flag(3, classes);
         if (app.options.ResidenceSheetOption) {
-            if (!closing)
-                call(SurveyCheck::Residence);
+            const bool residence = closing || call(SurveyCheck::Residence);
             ShowCheckStatus(app);
-            flag(9);
+            flag(9, residence);
         }
         if (app.options.AgeStructureOption) {
-            if (!closing)
-                call(SurveyCheck::AgeStructure);
+            const bool ages = closing || call(SurveyCheck::AgeStructure);
             ShowCheckStatus(app);
-            flag(10);
+            flag(10, ages);
         }
         if (app.school.IsVocationalCollege) {
-            if (!closing)
-                call(SurveyCheck::TrainingPlace);
+            const bool places = closing || call(SurveyCheck::TrainingPlace);
             ShowCheckStatus(app);
-            flag(15);
+            flag(15, places && codes);
         }
         if (cancelled())
             return;
         if (HasExaminationResults(app)) {
-            call(SurveyCheck::Abitur);
+            const bool examinations = call(SurveyCheck::Abitur);
             ShowCheckStatus(app);
-            flag(7);
+            flag(7, examinations);
         }
         if (cancelled())
             return;
         if (!app.school.IsAdultEducationCollege && !app.school.IsWaldorfSchool) {
-            if (!closing)
-                call(SurveyCheck::Migration);
+            const bool migration = closing || call(SurveyCheck::Migration);
             ShowCheckStatus(app);
-            flag(19);
+            flag(19, migration);
         }
     }
 
 private:
     bool cancelled() const { return app.UserCancelled; }
-    void call(SurveyCheck form)
+    // Runs a form's run; false when it failed (it told the user).
+    bool call(SurveyCheck form)
     {
-        if (const SurveyCheckRun& run = runs[form])
-            run(app, CheckRunMode::AllRecords);
+        const SurveyCheckRun& run = runs[form];
+        const bool ran = !run || run(app, CheckRunMode::AllRecords);
+        m_failed = m_failed || !ran;
+        return ran;
     }
-    void flag(int code) { (void)plausi::SetBelegCheckedFlag(app, 1, code); }
+    // A step the runs rely on: a failure is shown and counts as a failed run.
+    bool step(const QString& action, const platform::Status& done)
+    {
+        m_failed = m_failed || !done.ok();
+        return core::ShowFailureOf(app, action, done);
+    }
+    // Marks a form as checked, unless its run failed: a form whose outcome
+    // could not be stored keeps its mark as it was. A failed write is shown
+    // once; the marks after it are not tried.
+    void flag(int code, bool runSucceeded = true)
+    {
+        if (!runSucceeded || m_flagFailed)
+            return;
+        m_flagFailed = !core::ShowFailureOf(app, QStringLiteral("Fehler beim Setzen des Prüfkennzeichens"),
+                                            plausi::SetBelegCheckedFlag(app, 1, code));
+        m_failed = m_failed || m_flagFailed;
+    }
 
     core::App& app;
     const SurveyCheckRuns& runs;
+    bool m_failed = false;
+    bool m_flagFailed = false;
 };
 
 // The findings of forms the run did not check again: after a completed run
 // they are gone, as if every finding had been deleted first. A cancelled run
 // keeps them, so the school never has fewer findings than before for data
 // nobody checked.
-void DeleteFindingsNotRebuilt(core::App& app)
+platform::Status DeleteFindingsNotRebuilt(core::App& app)
 {
     platform::db::Database* admin = app.db.AdminDb.get();
     if (!admin)
-        return;
+        return platform::Error{3420, QStringLiteral("KVQVW.MDB ist nicht geöffnet.")};
     QStringList rebuilt;
     for (int beleg : std::as_const(State(app).rebuiltBelege))
         rebuilt.append(QString::number(beleg));
     QString statement = QStringLiteral("DELETE * FROM PlausiTabelle Where zSNR = ?");
     if (!rebuilt.isEmpty())
         statement += u" And Beleg Not In (" + rebuilt.join(u", ") + u')';
-    (void)admin->execute(statement, {app.school.CurrentSchoolNumber});
+    const auto deleted = admin->execute(statement, {app.school.CurrentSchoolNumber});
+    return deleted.ok() ? platform::Status() : platform::Status(deleted.error());
 }
 
 }  // namespace
@@ -254,14 +283,25 @@ void RegisterSurveyCheckRun(SurveyCheck form, SurveyCheckRun run)
     CheckRunRegistry().set(form, std::move(run));
 }
 
+// A mark that cannot be written would leave the last check's date standing
+// for data that changed since: the user is told.
 void InvalidateTotalCheck(core::App& app)
 {
-    (void)WriteTotalCheckDate(app, QString::fromLatin1(kTotalCheckOutdated));
+    core::ShowFailureOf(app, QStringLiteral("Fehler beim Speichern des Prüfdatums"),
+                        WriteTotalCheckDate(app, QString::fromLatin1(kTotalCheckOutdated)));
 }
 
 void MarkTotalCheckChanged(core::App& app)
 {
-    (void)WriteTotalCheckDate(app, QString::fromLatin1(kTotalCheckChanged));
+    core::ShowFailureOf(app, QStringLiteral("Fehler beim Speichern des Prüfdatums"),
+                        WriteTotalCheckDate(app, QString::fromLatin1(kTotalCheckChanged)));
+}
+
+bool MarkFormEdited(core::App& app, int flagCode)
+{
+    InvalidateTotalCheck(app);
+    return core::ShowFailureOf(app, QStringLiteral("Fehler beim Setzen des Prüfkennzeichens"),
+                               SetBelegCheckedFlag(app, 0, flagCode));
 }
 
 void EnsureAddressTotalRows(core::App& app)
@@ -307,14 +347,19 @@ void RunTotalCheck(core::App& app, core::FormWindows& windows, const SurveyCheck
     // In place of deleting every finding first: each run replaces its own
     // form's findings, and what no run rebuilt goes at the end.
     State(app).rebuiltBelege.clear();
-    TotalCheckRun(app, runs).run();
+    TotalCheckRun total(app, runs);
+    total.run();
 
     core::BeginBusy(app.ui);
-    const bool cancelled = app.UserCancelled;
-    if (!cancelled)
-        DeleteFindingsNotRebuilt(app);
-    (void)WriteTotalCheckDate(app, cancelled ? QString::fromLatin1(kTotalCheckChanged)
-                                             : app.today().toString(QStringLiteral("dd.MM.yyyy")));
+    // A run that failed kept its form's old findings: they are not stale,
+    // and the total check is not complete.
+    bool complete = !app.UserCancelled && !total.failed();
+    if (complete)
+        complete = core::ShowFailureOf(app, QStringLiteral("Fehler beim Löschen der alten Prüfergebnisse"),
+                                       DeleteFindingsNotRebuilt(app));
+    core::ShowFailureOf(app, QStringLiteral("Fehler beim Speichern des Prüfdatums"),
+                        WriteTotalCheckDate(app, complete ? app.today().toString(QStringLiteral("dd.MM.yyyy"))
+                                                          : QString::fromLatin1(kTotalCheckChanged)));
 
     app.ui.beep();
     windows.UnloadForm(kAbortForm);

@@ -48,7 +48,9 @@ enum class SurveyCheck {
 };
 inline constexpr int kSurveyCheckCount = static_cast<int>(SurveyCheck::TravellingChildren) + 1;
 
-using SurveyCheckRun = std::function<void(core::App&, CheckRunMode)>;
+// A form's run over the given records; false when it failed (the user was
+// told, and the form is not marked as checked).
+using SurveyCheckRun = std::function<bool(core::App&, CheckRunMode)>;
 
 // One run per survey form; a form whose run is not there is passed over.
 class SurveyCheckRuns {
@@ -69,8 +71,14 @@ void RegisterSurveyCheckRun(SurveyCheck form, SurveyCheckRun run);
 
 // Survey data changed: the total check must be repeated.
 void InvalidateTotalCheck(core::App& app);
-// Survey records were deleted.
+// Survey records were deleted. Both show a mark that cannot be written.
 void MarkTotalCheckChanged(core::App& app);
+
+// An edit in a survey window: the total check is to be repeated and the
+// form (its flag code) is no longer checked. A mark that cannot be written
+// is shown, since the form would stay marked as checked with data nobody
+// checked; false then.
+bool MarkFormEdited(core::App& app, int flagCode);
 
 // Runs the check runs of every survey form of the school over all records
 // and writes the outcome: today's date, or the marker of a cancelled run.

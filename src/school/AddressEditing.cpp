@@ -360,8 +360,7 @@ platform::Status RenameAddressTotalRow(core::App& app, const QString& oldKey, co
 
 void AfterAddressCellUpdated(core::App& app)
 {
-    plausi::InvalidateTotalCheck(app);
-    (void)plausi::SetBelegCheckedFlag(app, 0, kAddressFlagCode);
+    plausi::MarkFormEdited(app, kAddressFlagCode);
 }
 
 std::optional<Message> AddressDeleteRefusal(core::App& app, const QVector<AddressRowState>& rows)

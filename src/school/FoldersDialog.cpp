@@ -81,11 +81,15 @@ bool FoldersDialog::Ok()
 
     core::Paths& p = m_app.paths;
     QString* dirs[] = {&p.SurveyDbDir, &p.AdminDbDir, &p.KeyTablesDir};
+    QList<std::pair<QString, QString>> keys;
     for (size_t i = 0; i < m_folders.size(); ++i) {
         const QString folder = onDisk(m_folders[i]);
-        (void)core::WriteIni(m_app, QStringLiteral("KVQPC"), QLatin1String(kFolderKeys[i]), folder);
+        keys.append({QLatin1String(kFolderKeys[i]), folder});
         *dirs[i] = folder;
     }
+    // Folders that cannot be kept in the settings are shown (once): they
+    // serve this run, and the dialog comes again at the next start.
+    (void)core::WriteIniKeys(m_app, QStringLiteral("KVQPC"), keys);
 
     if (const platform::Status loaded = core::LoadSettings(m_app); !loaded.ok())
         m_app.ui.show({u"Fehler beim Lesen der Datei " + p.MainIniPath + u", Fehler = " + loaded.error().description,

@@ -40,12 +40,10 @@ bool isAny(const QString& schoolForm, std::initializer_list<const char*> forms)
 
 // The window families as their form-open flags see them: open while any of
 // their variants is loaded.
-// The names are UTF-8 as the source is: "frmFördergruppen" read as Latin-1
-// names no window.
 bool anyLoaded(core::App& app, std::initializer_list<const char*> names)
 {
     for (const char* n : names)
-        if (app.forms.isLoaded(QString::fromUtf8(n)))
+        if (app.forms.isLoaded(QString::fromUtf8(n)))  // the names hold umlauts (frmFördergruppen)
             return true;
     return false;
 }
@@ -191,7 +189,9 @@ void showFindings(core::App& app, core::FormWindows& windows, const QString& id,
 }
 
 // Stores the pending rows of the grids: each one that is being edited, or
-// every one when always is set. False when a grid refused its row.
+// every one when always is set. False when a grid refused its row: the grid
+// has shown why, and the command stops there. Checking on would judge the
+// stored row, and reading the grid again would throw the edit away.
 bool commit(SurveyForm* w, const QStringList& grids, bool always)
 {
     if (!w)
@@ -435,15 +435,15 @@ void CheckSelectedBeleg(core::App& app, core::FormWindows& windows)
         (void)surveys::scd011::SumPupilsForSCD011(app);
     } else if (isOpen(app, "frmSCD011_3")) {
         SurveyForm* w = window(app, QStringLiteral("frmSCD011_3"));
-        if (w)
-            (void)w->commitGrids();
+        if (w && !w->commitGrids())
+            return;
         runCheck(app, SurveyCheck::Deferral, CheckRunMode::AllRecords);
         errorWindowStep(app, windows, QStringLiteral("Zurückstellungen"), 9);
         if (w)
             w->refreshWindow();
     } else if (isOpen(app, "frmSCD011_5")) {
-        if (SurveyForm* w = window(app, QStringLiteral("frmSCD011_5")))
-            (void)w->commitGrids();
+        if (SurveyForm* w = window(app, QStringLiteral("frmSCD011_5")); w && !w->commitGrids())
+            return;
         runCheck(app, SurveyCheck::CareGroup, CheckRunMode::AllRecords);
         // A whole-school finding of the care groups is shown elsewhere.
         const int whole = core::DCount(
@@ -458,7 +458,8 @@ void CheckSelectedBeleg(core::App& app, core::FormWindows& windows)
         if (w) {
             w->focusGrid(kJahrgang);
             if (w->gridEditing(kJahrgang)) {
-                (void)w->commitGrid(kJahrgang);
+                if (!w->commitGrid(kJahrgang))
+                    return;
                 w->refreshGrid(kJahrgang);
             }
         }
@@ -469,16 +470,16 @@ void CheckSelectedBeleg(core::App& app, core::FormWindows& windows)
         (void)commitCheckRestore(app, window(app, LeaverFormName(s)), leaverGrids(s), false, SurveyCheck::Leaver);
     } else if (isOpen(app, "frmInternat")) {
         SurveyForm* w = window(app, QStringLiteral("frmInternat"));
-        if (w)
-            (void)w->commitGrids();
+        if (w && !w->commitGrids())
+            return;
         runCheck(app, SurveyCheck::Boarding, CheckRunMode::AllRecords);
         errorWindowStep(app, windows, QStringLiteral("Internat"), 17);
         if (w)
             w->refreshWindow();
     } else if (isOpen(app, "frmX99SPRACHE")) {
         SurveyForm* w = window(app, QStringLiteral("frmX99SPRACHE"));
-        if (w)
-            (void)w->commitGrids();
+        if (w && !w->commitGrids())
+            return;
         runCheck(app, SurveyCheck::LanguageAssessment, CheckRunMode::AllRecords);
         errorWindowStep(app, windows, QStringLiteral("Sprache"), 18);
         if (w)
@@ -495,8 +496,8 @@ void CheckSelectedBeleg(core::App& app, core::FormWindows& windows)
         }
     } else if (supportGroupsOpen(app)) {
         SurveyForm* w = window(app, SupportGroupFormName(s));
-        if (w)
-            (void)w->commitGrids();
+        if (w && !w->commitGrids())
+            return;
         runCheck(app, SurveyCheck::GermanSupport, CheckRunMode::AllRecords);
         errorWindowStep(app, windows, QStringLiteral("Fördergruppen"), 24);
         if (w)
@@ -517,7 +518,8 @@ void CheckSelectedRecord(core::App& app, core::FormWindows& windows)
                                         : (s.SchoolForm == u"WB" ? QStringLiteral("X93BKZ") : QStringLiteral("X93GEB"));
         if (empty(currentField(w, kGrid1, must)))
             return;
-        (void)commit(w, {kGrid1}, false);
+        if (!commit(w, {kGrid1}, false))
+            return;
         if (!isAny(s.SchoolForm, {"GY", "GE", "SG", "SB", "BK", "WB", "FW"}) ||
             !countHolds(app, QStringLiteral("Satz93")))
             return;
@@ -529,9 +531,8 @@ void CheckSelectedRecord(core::App& app, core::FormWindows& windows)
         showFindings(app, windows, *key, 12, w, kGrid1);
     } else if (isOpen(app, "frmMigration")) {
         SurveyForm* w = window(app, QStringLiteral("frmMigration"));
-        if (!w)
+        if (!w || !commit(w, {kGrid1}, false))
             return;
-        (void)commit(w, {kGrid1}, false);
         if (s.IsWaldorfSchool || s.IsAdultEducationCollege)
             return;
         runCheck(app, SurveyCheck::Migration, CheckRunMode::CurrentRecord);
@@ -672,7 +673,8 @@ void CheckSelectedRecord(core::App& app, core::FormWindows& windows)
             return;
         SurveyForm* w = window(app, QStringLiteral("frmSCD011_7"));
         if (w && w->gridEditing(kJahrgang)) {
-            (void)w->commitGrid(kJahrgang);
+            if (!w->commitGrid(kJahrgang))
+                return;
             w->refreshGrid(kJahrgang);
         }
         runCheck(app, SurveyCheck::PracticeCourse, CheckRunMode::CurrentRecord);

@@ -1,7 +1,7 @@
 #include "shell/ExtrasOptions.h"
 
 #include "core/App.h"
-#include "platform/ini/IniFile.h"
+#include "core/setup/IniSettings.h"
 #include "shell/DatabaseReorganisation.h"
 #include "shell/MainWindowRules.h"
 #include "shell/MenuModel.h"
@@ -12,12 +12,11 @@ namespace shell {
 namespace {
 
 // Writes an option's tick to section KVQPC of KVQPC32.INI. A setting that
-// cannot be written is not reported: the option keeps its new state for the
-// rest of the run.
+// cannot be written is shown; the option keeps its new state for the rest
+// of the run.
 void writeTick(ShellContext& ctx, const QString& key, bool ticked)
 {
-    (void)platform::ini::writePrivateProfile(ctx.app.paths.MainIniPath, QStringLiteral("KVQPC"), key,
-                                             ticked ? QStringLiteral("-1") : QStringLiteral("0"));
+    (void)core::WriteIniKeys(ctx.app, QStringLiteral("KVQPC"), {{key, ticked ? QStringLiteral("-1") : QStringLiteral("0")}});
 }
 
 bool toggle(ShellContext& ctx, const QString& item, const QString& key)

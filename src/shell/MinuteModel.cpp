@@ -8,7 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetErrors.h"
 #include "platform/db/Recordset.h"
-#include "platform/ini/IniFile.h"
+#include "core/setup/IniSettings.h"
 #include "platform/ui/MessageService.h"
 #include "shell/MenuModel.h"
 
@@ -104,12 +104,11 @@ platform::Result<bool> convertAndRecordModel(core::App& app, Towards towards)
 
 void writeMinuteSetting(ShellContext& ctx)
 {
-    // A setting that cannot be written is not reported: the tick and the
-    // option keep their state for the rest of the run.
-    (void)platform::ini::writePrivateProfile(ctx.app.paths.MainIniPath, QStringLiteral("KVQPC"),
-                                             QStringLiteral("Minuten"),
-                                             ctx.menu.IsChecked(kMinuteItem) ? QStringLiteral("-1")
-                                                                              : QStringLiteral("0"));
+    // A setting that cannot be written is shown; the tick and the option
+    // keep their state for the rest of the run.
+    (void)core::WriteIniKeys(ctx.app, QStringLiteral("KVQPC"),
+                       {{QStringLiteral("Minuten"),
+                         ctx.menu.IsChecked(kMinuteItem) ? QStringLiteral("-1") : QStringLiteral("0")}});
 }
 
 }  // namespace

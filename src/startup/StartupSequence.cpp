@@ -202,8 +202,10 @@ StartupResult Startup::Main()
     if (!findDatabases())                                                        // 13
         return end();
 
-    (void)core::WriteIni(app, QStringLiteral("KVQPC"), QStringLiteral("DatabaseName"), app.paths.SurveyDbPath);  // 14
-    (void)core::WriteIni(app, QStringLiteral("KVQPC"), QStringLiteral("VwDatabaseName"), app.paths.AdminDbPath);
+    // 14: a file that cannot be written is shown (once); the start goes on.
+    (void)core::WriteIniKeys(app, QStringLiteral("KVQPC"),
+                       {{QStringLiteral("DatabaseName"), app.paths.SurveyDbPath},
+                        {QStringLiteral("VwDatabaseName"), app.paths.AdminDbPath}});
     for (const char* folder : {"eingang", "ausgang", "dokumente", "update"})   // 15
         core::EnsureDataFolder(app, QLatin1String(folder));
 

@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/StatusLine.h"
 #include "core/setup/FileDialogKinds.h"
+#include "core/setup/IniSettings.h"
 #include "core/setup/ProgramPaths.h"
 #include "core/setup/UserSettings.h"
 #include "platform/base/Text.h"
@@ -130,7 +131,12 @@ bool WriteRecordFile(core::App& app, RecordFileMenus& menus, int mode, RecordSeq
         // The name as chosen: on this system the case of a name is part of it.
         run.RecordFilePath = chosen.value();
     }
-    (void)core::SaveUserSetting(app, QStringLiteral("KVQPC"), QStringLiteral("ExportData"), run.RecordFilePath);
+    // The file's path kept for the next time; one that cannot be kept is
+    // shown, and the record file is written all the same.
+    if (const platform::Status kept =
+            core::SaveUserSetting(app, QStringLiteral("KVQPC"), QStringLiteral("ExportData"), run.RecordFilePath);
+        !kept.ok())
+        core::ShowSettingsWriteFailure(app, core::UserSettingsPath(app), kept.error());
 
     (void)CreateWithHeader(run, header);
     WriteRecordSequence(run, app.school.SchoolIsClosing ? 1 : 0);

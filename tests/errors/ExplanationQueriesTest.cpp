@@ -259,10 +259,10 @@ TEST_F(ExplanationQueriesTest, MainLineOfALessonIsFoundAmongTheLinesOfTheCurrent
     t.survey(u"INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71JG, U71P, U71AG, U71FACH, U71BG) VALUES ('100003', '9', "
              u"'H', '07', 'b', 'WP', 'BI', 'X')"_s);
     grid(u"frmUVD223"_s, {{u"U71UENR"_s, u"9"_s}, {u"U71ZM"_s, u"F"_s}});
-    const MainLineValues main = MainLineOf(t.app, *windows, u"9"_s);
+    const MainLineValues main = MainLineOf(t.app, *windows, u"9"_s).value();
     EXPECT_EQ((QStringList{main.grade, main.classLetter, main.groupKind, main.subject, main.track}),
               (QStringList{u"07"_s, u"b"_s, u"WP"_s, u"BI"_s, u"X"_s}));
-    const MainLineValues none = MainLineOf(t.app, *windows, u"10"_s);
+    const MainLineValues none = MainLineOf(t.app, *windows, u"10"_s).value();
     EXPECT_TRUE(none.groupKind.isEmpty() && none.subject.isEmpty());
 }
 

@@ -465,6 +465,17 @@ TEST_F(ReligionImportTest, TheSchoolDataImportTakesTheClassPupilsWhenTheSchoolHa
     imports::ImportSCD011FromPupils(t.app);
     EXPECT_EQ(t.surveyValue(u"SELECT S42KLDZ & '|' & S42KLDW & '|' & S4231 FROM Satz42 WHERE zSNR = '100002'"_s),
               u"25|12|2"_s);
+
+    // A build that fails (shown) leaves the rows as they were: the class sums
+    // are not taken over them as if the import had run.
+    t.survey(QStringLiteral("UPDATE Satz81 SET K81S = 30 WHERE zSNR = '100002'"));
+    addPupils({{.grade = "07", .religion = "ER"}});
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz42"), QStringLiteral("INSERT"));
+    t.ui.messages.clear();
+    imports::ImportSCD011FromPupils(t.app);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_EQ(t.surveyValue(u"SELECT S42KLDZ & '|' & S42KLDW & '|' & S4231 FROM Satz42 WHERE zSNR = '100002'"_s),
+              u"25|12|2"_s);
 }
 
 }  // namespace

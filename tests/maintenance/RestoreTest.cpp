@@ -299,6 +299,40 @@ TEST_F(RestoreTest, AFailureHalfWayLeavesKvqpcAsItWas)
                     .isEmpty());
 }
 
+// The steps after the copies belong to the restore: restored rows that kept
+// the marks of their last check would pass for checked. A step that fails
+// ends the restore, and KVQPC.MDB stays as it was.
+TEST_F(RestoreTest, AFollowUpStepThatFailsLeavesKvqpcAsItWas)
+{
+    struct Case {
+        const char* what;
+        const char* table;
+        const char* condition;
+        int box;
+    };
+    const Case cases[] = {
+        {"the check marks of the teachers", "Satz61", "", maintenance::kRestoreTeachers},
+        {"the check marks and counts of the classes", "Satz81", "", maintenance::kRestoreClasses},
+        {"the check marks and marked counts of the examinations", "Satz93", "", maintenance::kRestoreAbitur},
+    };
+    fillDemoSchools();
+    const QString backup = backUp();
+    s.survey(u"UPDATE Satz61 SET L61LNAM = 'Geändert' WHERE zSNR = '100005'"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::FailWritesTo(s.app.paths.SurveyDbPath, QString::fromLatin1(c.table), u"UPDATE"_s,
+                                      QString::fromLatin1(c.condition));
+        const QStringList all = dumpRows(s.app.paths.SurveyDbPath, u"-"_s, false);
+        s.ui.messages.clear();
+        EXPECT_EQ(restore(backup, boxesOf({c.box})), RestoreOutcome::Failed);
+        testing_support::LetWritesSucceed(s.app.paths.SurveyDbPath);
+        EXPECT_TRUE(dumpRows(s.app.paths.SurveyDbPath, u"-"_s, false) == all);
+        ASSERT_EQ(s.ui.messages.size(), 1);
+        EXPECT_TRUE(s.ui.lastMessage().text.startsWith(u"Die Sicherung konnte nicht eingelesen werden: "_s))
+            << s.ui.lastMessage().text.toStdString();
+    }
+}
+
 TEST_F(RestoreTest, WithoutATickedBoxNothingHappens)
 {
     fillDemoSchools();

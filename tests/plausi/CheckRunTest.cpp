@@ -3,8 +3,10 @@
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "plausi/BelegCheckedFlag.h"
 #include "plausi/ErrorCatalogue.h"
 #include "plausi/PlausiState.h"
+#include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
 
 #include <QMap>
@@ -259,6 +261,106 @@ TEST_F(CheckRunTest, ARunThatIgnoresTheAbortWindowGoesToItsEnd)
     EXPECT_TRUE(storedFindings().contains(QStringLiteral("KLD-Gesamtfehler|AB3     |3| |02.05.2023")));
 }
 
+// What goes wrong in a run over all records, and what the user is told.
+// The run changes nothing it could not finish: the findings of a run whose
+// load or findings write failed stay as they were, and the form is never
+// marked as checked.
+TEST_F(CheckRunTest, ARunThatCannotStoreItsOutcomeDoesNotMarkItsFormChecked)
+{
+    using platform::Error;
+    struct Case {
+        const char* name;
+        std::function<void(CheckRunDefinition<Row>&)> breakRun;
+        const char* action;   // the first line of the message
+        bool findingsStored;  // the run's findings replaced the old ones
+    };
+    const QString admin = t.app.paths.AdminDbPath;
+    const Error unreadable{3078, QStringLiteral("Die Eingabetabelle oder Abfrage 'Satz81' wurde nicht gefunden.")};
+    const char* load = "Fehler beim Einlesen der Prüfdaten";
+    const char* store = "Fehler beim Speichern der Prüfergebnisse";
+    const Case cases[] = {
+        {"the findings cannot be inserted",
+         [&](CheckRunDefinition<Row>&) {
+             testing_support::FailWritesTo(admin, QStringLiteral("PlausiTabelle"), QStringLiteral("INSERT"));
+         },
+         store, false},
+        {"the old findings cannot be deleted",
+         [&](CheckRunDefinition<Row>&) {
+             testing_support::FailWritesTo(admin, QStringLiteral("PlausiTabelle"), QStringLiteral("DELETE"));
+         },
+         store, false},
+        {"the records cannot be read",
+         [&](CheckRunDefinition<Row>& d) {
+             d.loadRecords = [&](core::App&, CheckRunMode) -> platform::Result<QVector<Row>> { return unreadable; };
+         },
+         load, false},
+        {"a record's own data cannot be read",
+         [&](CheckRunDefinition<Row>& d) {
+             d.prepareRecord = [&](CheckRun<Row>& run, Row&) {
+                 return run.currentIndex() == 1 ? platform::Status(unreadable) : platform::Status();
+             };
+         },
+         load, false},
+        {"a check's own read fails",
+         [&](CheckRunDefinition<Row>& d) {
+             d.recordChecks.append({"AB8", [](CheckRun<Row>& run, const Row&) {
+                                        run.noteLoadFailure(Error{3021, QStringLiteral("Kein aktueller Datensatz.")});
+                                        return true;
+                                    }});
+         },
+         load, false},
+        {"a record's counters cannot be written",
+         [&](CheckRunDefinition<Row>& d) {
+             d.storeCounters = [](core::App&, const Row& r, const RecordCounters&) {
+                 return r.key == u"05b" ? platform::Status(Error{3262, QStringLiteral("gesperrt")})
+                                        : platform::Status();
+             };
+         },
+         store, true},
+        {"the checked mark cannot be written",
+         [&](CheckRunDefinition<Row>&) {
+             testing_support::FailWritesTo(admin, QStringLiteral("PLTabelle"), QStringLiteral("UPDATE"));
+             testing_support::FailWritesTo(admin, QStringLiteral("PLTabelle"), QStringLiteral("INSERT"));
+         },
+         "Fehler beim Setzen des Prüfkennzeichens", true},
+    };
+    def.checkedFlag = 3;
+    const CheckRunDefinition<Row> working = def;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        def = working;
+        records = {{QStringLiteral("05a"), -1}, {QStringLiteral("05b"), 0}, {QStringLiteral("05c"), 0}};
+        ASSERT_TRUE(RunChecks(t.app, def, CheckRunMode::AllRecords));
+        const QStringList before = storedFindings();
+        ASSERT_EQ(before.size(), 4);
+        // The data changed since: the form is no longer checked.
+        ASSERT_TRUE(SetBelegCheckedFlag(t.app, 0, 3).ok());
+        records = {{QStringLiteral("05a"), 1}, {QStringLiteral("05b"), 1}, {QStringLiteral("05c"), 0}};
+        t.ui.messages.clear();
+
+        c.breakRun(def);
+        EXPECT_FALSE(RunChecks(t.app, def, CheckRunMode::AllRecords));
+        testing_support::LetWritesSucceed(admin);
+
+        EXPECT_FALSE(classFormChecked());
+        if (c.findingsStored)
+            EXPECT_EQ(storedFindings(), (QStringList{QStringLiteral("05c|AB2     |2| |02.05.2023"),
+                                                     QStringLiteral("KLD-Gesamtfehler|AB3     |3| |02.05.2023")}));
+        else
+            EXPECT_EQ(storedFindings(), before);
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        const QStringList lines = t.ui.lastMessage().text.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines.at(0), QString::fromUtf8(c.action));
+        EXPECT_TRUE(lines.at(1).startsWith(u"Fehlercode = 3")) << lines.at(1).toStdString();
+        EXPECT_TRUE(lines.at(2).startsWith(u"Fehler = ")) << lines.at(2).toStdString();
+        EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Fehler"));
+        EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Critical);
+        EXPECT_EQ(t.ui.statusLine, QStringLiteral("Bereit"));
+        EXPECT_FALSE(t.ui.busyCursor);
+    }
+}
+
 class FakeView : public SurveyFormView {
 public:
     void storeCounters(const RecordCounters& c) override { counters = c; ++stores; }
@@ -457,6 +559,7 @@ TEST_F(CheckRunTest, ARecordIsPreparedBeforeItsChecksAndModeZeroMayCheckTheFirst
     def.prepareRecord = [&prepared](CheckRun<Row>& run, const Row& r) {
         prepared.append(r.key + u'@' + QString::number(run.currentIndex()) + u'/'
                         + QString::number(run.records().size()));
+        return platform::Status();
     };
     def.mode0ChecksFirstRecordOnly = true;
     def.storeCountersInMode0 = true;

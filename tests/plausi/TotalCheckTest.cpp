@@ -3,6 +3,8 @@
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "plausi/BelegCheckedFlag.h"
+#include "support/DatabaseFaults.h"
 #include "support/FakeShellWindows.h"
 #include "support/InstalledSchool.h"
 
@@ -49,9 +51,10 @@ protected:
                 def.loadRecords = [](core::App&, CheckRunMode) { return QVector<KeyOnlyRow>{{QStringLiteral("neu")}}; };
                 def.recordKey = [](const KeyOnlyRow& r) { return r.key; };
                 def.recordChecks = {{"X1", AlwaysX1}};
-                RunChecks(app, def, mode);
+                const bool ran = RunChecks(app, def, mode);
                 if (form == cancelIn)
                     app.UserCancelled = true;
+                return ran;
             });
         }
     }
@@ -154,6 +157,68 @@ TEST_F(TotalCheckTest, ACompletedRunChecksTheFormsOfTheSchoolInOrderAndWritesTod
     EXPECT_FALSE(windows.IsFormLoaded(QStringLiteral("frmAbbruch")));
     auto flags = t.app.db.AdminDb->scalar(QStringLiteral("SELECT LID123 And UVD223 And KLD323 And ABI FROM PLTabelle"));
     EXPECT_TRUE(flags.ok() && flags.value().toBool());
+}
+
+// A form whose run failed (it told the user) keeps its findings and its
+// mark; the total check is then not complete: no stale findings are deleted
+// and the date says the check is to be repeated.
+TEST_F(TotalCheckTest, AFailedRunKeepsItsFormsFindingsAndMarkAndTheCheckIsNotComplete)
+{
+    RunTotalCheck(t.app, windows, runs);
+    ASSERT_EQ(plDatum(), QStringLiteral("02.05.2023|4"));
+    ASSERT_TRUE(SetBelegCheckedFlag(t.app, 0, 1).ok());
+    addOldFinding(6);
+    addOldFinding(5);  // a form no run rebuilds
+    runs.set(SurveyCheck::Teacher, [this](core::App&, CheckRunMode) {
+        called.append(6);
+        return false;
+    });
+    called.clear();
+    RunTotalCheck(t.app, windows, runs);
+    EXPECT_EQ(called, (QList<int>{9, 91, 17, 22, 24, 6, 7, 8, 19}));  // the runs after it still run
+    const QStringList found = findings();
+    EXPECT_TRUE(found.contains(QStringLiteral("6:alt")));
+    EXPECT_TRUE(found.contains(QStringLiteral("5:alt")));
+    EXPECT_TRUE(found.contains(QStringLiteral("7:neu")));
+    auto teachers = t.app.db.AdminDb->scalar(QStringLiteral("SELECT LID123 FROM PLTabelle"));
+    EXPECT_FALSE(teachers.value().toBool());
+    auto teaching = t.app.db.AdminDb->scalar(QStringLiteral("SELECT UVD223 FROM PLTabelle"));
+    EXPECT_TRUE(teaching.value().toBool());
+    EXPECT_EQ(plDatum(), QStringLiteral("11.11.1981|4"));
+}
+
+// The deletion of stale findings and the date: a failure is told and the
+// check is not recorded as complete.
+TEST_F(TotalCheckTest, AFailedDeletionOfStaleFindingsIsToldAndTheDateStaysOpen)
+{
+    addOldFinding(5);
+    testing_support::FailWritesTo(t.app.paths.AdminDbPath, QStringLiteral("PlausiTabelle"), QStringLiteral("DELETE"),
+                                  QStringLiteral("OLD.Beleg = 5"));
+    RunTotalCheck(t.app, windows, runs);
+    EXPECT_TRUE(findings().contains(QStringLiteral("5:alt")));
+    ASSERT_FALSE(t.ui.messages.isEmpty());
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(QStringLiteral("Fehler beim Löschen der alten Prüfergebnisse\r\n")));
+    EXPECT_EQ(plDatum(), QStringLiteral("11.11.1981|4"));
+}
+
+// An edit clears its form's mark; a mark that cannot be written is told
+// (the form would stay marked as checked), as is a date that cannot be.
+TEST_F(TotalCheckTest, AnEditWhoseMarksCannotBeWrittenIsTold)
+{
+    ASSERT_TRUE(SetBelegCheckedFlag(t.app, 1, 3).ok());
+    EXPECT_TRUE(MarkFormEdited(t.app, 3));
+    EXPECT_TRUE(t.ui.messages.isEmpty());
+    EXPECT_EQ(plDatum(), QStringLiteral("01.01.1950|4"));
+    EXPECT_FALSE(t.app.db.AdminDb->scalar(QStringLiteral("SELECT KLD323 FROM PLTabelle")).value().toBool());
+
+    ASSERT_TRUE(SetBelegCheckedFlag(t.app, 1, 3).ok());
+    testing_support::FailWritesTo(t.app.paths.AdminDbPath, QStringLiteral("PLTabelle"), QStringLiteral("UPDATE"));
+    testing_support::FailWritesTo(t.app.paths.AdminDbPath, QStringLiteral("GesamtPrüfung"), QStringLiteral("UPDATE"));
+    EXPECT_FALSE(MarkFormEdited(t.app, 3));
+    ASSERT_EQ(t.ui.messages.size(), 2);
+    EXPECT_TRUE(t.ui.messages.at(0).text.startsWith(QStringLiteral("Fehler beim Speichern des Prüfdatums\r\n")));
+    EXPECT_TRUE(t.ui.messages.at(1).text.startsWith(QStringLiteral("Fehler beim Setzen des Prüfkennzeichens\r\n")));
+    EXPECT_EQ(t.ui.messages.at(1).title, QStringLiteral("Fehler"));
 }
 
 TEST_F(TotalCheckTest, SheetOptionsAddTheirRuns)

@@ -342,7 +342,7 @@ TEST_F(SchoolDataTest, ApprovedFociRegisteredAnewAreClearedUntilTheWindowCloses)
     EXPECT_EQ(directoryCount(u"SNR = '100003'"_s, {}), 2);  // another school's rows stay
 
     form.Close();
-    EXPECT_EQ(t.adminCount(u"SELECT Count(*) FROM GenehmigteFSP WHERE zSNR = '100004' AND Neuerfassung = 0"_s), 1);
+    EXPECT_EQ(t.adminCount(u"SELECT * FROM GenehmigteFSP WHERE zSNR = '100004' AND Neuerfassung = 0"_s), 1);
     // The next activation leaves the foci alone.
     t.directory(u"UPDATE WeitereSF SET FSP = 'ES' WHERE SNR = '100004'"_s);
     SchoolDataForm again(t.app, evaluation, &menus);

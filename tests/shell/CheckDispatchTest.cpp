@@ -23,6 +23,7 @@ using shell_testing::FakeEvaluation;
 using shell_testing::SetSchoolForm;
 using testing_support::FakeShellWindows;
 using testing_support::FakeSurveyForm;
+using testing_support::FakeSurveyGrid;
 using testing_support::InstalledSchool;
 
 constexpr SurveyCheck kAllChecks[] = {
@@ -51,6 +52,7 @@ protected:
                 calls.push_back({form, mode});
                 if (onRun)
                     onRun();
+                return true;
             });
         school(QStringLiteral("GY"), QStringLiteral("100001"));
     }
@@ -233,6 +235,59 @@ TEST_F(CheckDispatchTest, CareGroupsOpenNoErrorWindowWhileTheSchoolFindingIsStor
     shell::CheckSelectedBeleg(t.app, windows);
     EXPECT_EQ(windows.modal, QStringList{QStringLiteral("frmFehler")});
     EXPECT_EQ(checkId(), QStringLiteral("Betreuung"));
+}
+
+// A grid that refuses to store its pending row has shown why; the command
+// then neither checks the stored data nor reads the grid again (which would
+// throw the typed row away).
+TEST_F(CheckDispatchTest, ARowTheGridRefusesStopsTheCheckAndKeepsTheEdit)
+{
+    struct Case {
+        const char* name;
+        const char* window;
+        bool wholeForm;      // "Beleg prüfen", else "Satz prüfen"
+        const char* grid;    // the grid whose pending row is refused; none: commitGrids refuses
+        const char* field;   // a field the record check needs filled in the current row
+        const char* table;   // a table that must hold rows of the school for the record check
+    };
+    const Case cases[] = {
+        {"deferrals", "frmSCD011_3", true, nullptr, nullptr, nullptr},
+        {"care groups", "frmSCD011_5", true, nullptr, nullptr, nullptr},
+        {"boarding", "frmInternat", true, nullptr, nullptr, nullptr},
+        {"language assessment", "frmX99SPRACHE", true, nullptr, nullptr, nullptr},
+        {"support groups", "frmFördergruppen", true, nullptr, nullptr, nullptr},
+        {"practice courses", "frmSCD011_7", true, "grdJahrgang", nullptr, nullptr},
+        {"practice course record", "frmSCD011_7", false, "grdJahrgang", nullptr, "Satz49"},
+        {"examination record", "frmABIERGA", false, "Grid1", "X93GEB", nullptr},
+        {"migration record", "frmMigration", false, "Grid1", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        windows_.clear();
+        windows.modal.clear();
+        if (c.table)
+            addRow(QString::fromUtf8(c.table));
+        FakeSurveyForm& w = open(QString::fromUtf8(c.window));
+        if (c.grid) {
+            FakeSurveyGrid& g = w.grids[QString::fromUtf8(c.grid)];
+            g.rows = {{{c.field ? QString::fromUtf8(c.field) : QStringLiteral("X"), QStringLiteral("1")}}};
+            g.editing = true;
+            g.refusesCommit = true;
+        } else {
+            w.refusesCommitGrids = true;
+        }
+
+        if (c.wholeForm)
+            shell::CheckSelectedBeleg(t.app, windows);
+        else
+            shell::CheckSelectedRecord(t.app, windows);
+
+        EXPECT_TRUE(calls.empty());
+        EXPECT_TRUE(windows.modal.isEmpty());
+        ASSERT_FALSE(w.log.isEmpty());
+        EXPECT_TRUE(w.log.last().startsWith(u"commit")) << w.log.join(u", ").toStdString();
+    }
 }
 
 // The migration window as "Beleg prüfen" colours its control-sum button.

@@ -78,8 +78,8 @@ TEST_F(OptionsHelpTest, TheSwitchesAreWrittenAtOnce)
         EXPECT_EQ(ini(key), u"0"_s);
     }
 
-    // A settings file that cannot be written is not reported; the option
-    // keeps its new state.
+    // A settings file that cannot be written is shown once; the option
+    // keeps its new state for the rest of the run.
     t.app.paths.MainIniPath = t.path(u"fehlt/nicht/da/KVQPC32.INI"_s);
     QFile::remove(t.path(u"fehlt"_s));
     t.writeFile(u"fehlt"_s, "a file, no folder");
@@ -87,7 +87,9 @@ TEST_F(OptionsHelpTest, TheSwitchesAreWrittenAtOnce)
     shell::ToggleRedWeaknessColours(ctx);
     EXPECT_TRUE(t.app.options.RedWeaknessColours);
     EXPECT_TRUE(menu.IsChecked(u"mnuOptFarbe"_s));
-    EXPECT_EQ(t.ui.messages.size(), before);
+    ASSERT_EQ(t.ui.messages.size(), before + 1);
+    EXPECT_TRUE(t.ui.messages.last().text.startsWith(u"Fehler beim Schreiben in die Datei " + t.app.paths.MainIniPath))
+        << t.ui.messages.last().text.toStdString();
 }
 
 TEST_F(OptionsHelpTest, TheFoldersDialogOpensFromTheMenu)

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <QStringList>
+
 #include <string>
 
 namespace testing_support {
@@ -22,6 +24,28 @@ void FailWritesTo(const QString& databasePath, const QString& table, const QStri
     sqlite3_free(error);
     sqlite3_close(handle);
     ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+void LetWritesSucceed(const QString& databasePath)
+{
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(databasePath.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    QStringList drops;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle, "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'kvq_fail_%'",
+                           -1, &statement, nullptr)
+        == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            drops.append(u"DROP TRIGGER \""
+                         + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) + u"\"");
+    }
+    sqlite3_finalize(statement);
+    int rc = SQLITE_OK;
+    for (const QString& drop : std::as_const(drops))
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(handle, drop.toUtf8().constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(handle);
+    ASSERT_EQ(rc, SQLITE_OK);
 }
 
 }  // namespace testing_support

@@ -11,4 +11,7 @@ namespace testing_support {
 void FailWritesTo(const QString& databasePath, const QString& table, const QString& event,
                   const QString& condition = {});
 
+// Lets every write to the file that FailWritesTo made fail succeed again.
+void LetWritesSucceed(const QString& databasePath);
+
 }  // namespace testing_support

@@ -47,6 +47,7 @@ public:
     QMap<QString, FakeSurveyGrid> grids;
     QString active;
     QStringList log;
+    bool refusesCommitGrids = false;  // commitGrids answers that a grid refused its row
 
     FakeSurveyGrid& grid1() { return grids[QStringLiteral("Grid1")]; }
 
@@ -60,7 +61,7 @@ public:
     bool commitGrids() override
     {
         log.append(QStringLiteral("commit all"));
-        return true;
+        return !refusesCommitGrids;
     }
     void runFormCheck(plausi::CheckRunMode) override { log.append(QStringLiteral("own check")); }
     bool gridEditing(const QString& g) const override { return grids.contains(g) && grids[g].editing; }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 namespace testing_support {
 
 namespace {
@@ -80,6 +82,15 @@ qint64 InstalledSchool::surveyCount(const QString& table, const QString& schoolN
 
 qint64 InstalledSchool::adminCount(const QString& statement, const QVariantList& params)
 {
+    // A statement that counts gives one row whatever it counts: the rows it
+    // selects are what is counted here.
+    static const QRegularExpression counting(QStringLiteral("^\\s*SELECT\\s+(DISTINCT\\s+)?Count\\s*\\("),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (counting.match(statement).hasMatch()) {
+        ADD_FAILURE() << "adminCount counts the rows a statement selects, not its Count(): "
+                      << statement.toStdString();
+        return -1;
+    }
     const auto count = app.db.AdminDb->countRows(statement, params);
     EXPECT_TRUE(count.ok()) << statement.toStdString();
     return count.ok() ? count.value() : -1;

@@ -28,6 +28,9 @@ public:
     // The first field of the first row of a SELECT on the survey database.
     QVariant surveyValue(const QString& statement, const QVariantList& params = {});
     qint64 surveyCount(const QString& table, const QString& schoolNumber);
+    // The number of rows a SELECT on the administration database gives; a
+    // statement that counts (SELECT Count(*) ...) fails the test, as its one
+    // row says nothing.
     qint64 adminCount(const QString& statement, const QVariantList& params = {});
 };
 

@@ -74,11 +74,6 @@ bool isNamedForm(const QString& name)
     return false;
 }
 
-void writePlacementKey(App& app, const QString& key, int value)
-{
-    // A key that cannot be written is passed over; the next ones are still tried.
-    (void)WriteIni(app, QStringLiteral("KVQPC"), key, QString::number(value));
-}
 
 }  // namespace
 
@@ -127,13 +122,14 @@ void SelectActiveSurveyForm(App& app, const QString& name)
 
     const QString stem = QStringView(form->placementKey).toString();
     const WindowPlacement placement = window->placement();
-    writePlacementKey(app, stem + u"WindowState", placement.WindowState);
-    if (placement.WindowState != 0)
-        return;
-    writePlacementKey(app, stem + u"WindowTop", placement.Top);
-    writePlacementKey(app, stem + u"WindowLeft", placement.Left);
-    writePlacementKey(app, stem + u"WindowWidth", placement.Width);
-    writePlacementKey(app, stem + u"WindowHeight", placement.Height);
+    QList<std::pair<QString, QString>> keys = {{stem + u"WindowState", QString::number(placement.WindowState)}};
+    if (placement.WindowState == 0)
+        keys += {{stem + u"WindowTop", QString::number(placement.Top)},
+                 {stem + u"WindowLeft", QString::number(placement.Left)},
+                 {stem + u"WindowWidth", QString::number(placement.Width)},
+                 {stem + u"WindowHeight", QString::number(placement.Height)}};
+    // A file that cannot be written is shown once; the window closes anyway.
+    (void)WriteIniKeys(app, QStringLiteral("KVQPC"), keys);
 }
 
 }  // namespace core

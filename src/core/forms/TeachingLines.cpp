@@ -213,9 +213,12 @@ void RenumberUvdFollowLines(App& app)
     std::optional<platform::db::Transaction> transaction;
     if (app.db.SurveyDb)
         transaction.emplace(*app.db.SurveyDb);
-    const Status renumbered = renumber();
+    Status renumbered = renumber();
+    // A commit that fails keeps none of the numbers: that is the failure
+    // shown, whatever the lines did.
     if (transaction && transaction->started().ok())
-        (void)transaction->commit();
+        if (Status committed = transaction->commit(); !committed.ok())
+            renumbered = committed;
     if (const Status& s = renumbered; !s.ok()) {
         app.ui.show({u"Fehler beim Update der UVD-Daten" + app.LineBreak + u"Fehler = " + s.error().description
                          + app.LineBreak + u"Fehlercode = " + QString::number(s.error().number),

@@ -48,8 +48,7 @@ platform::Status writeTo(App& app, const QString& path, const QString& section, 
     const platform::Status written =
         platform::ini::writePrivateProfile(platform::files::resolve(path), section, key, value);
     if (!written.ok())
-        app.ui.show({u"Fehler beim Schreiben in die Datei " + path + u", Fehler = " + written.error().description,
-                     {}, platform::ui::Icon::None, platform::ui::Buttons::Ok, 0, {}});
+        ShowSettingsWriteFailure(app, path, written.error());
     return written;
 }
 
@@ -84,6 +83,20 @@ QString ReadIniPath(App& app, const QString& section, const QString& key, const 
 platform::Status WriteIni(App& app, const QString& section, const QString& key, const QString& value)
 {
     return writeTo(app, app.paths.MainIniPath, section, key, value);
+}
+
+void ShowSettingsWriteFailure(App& app, const QString& path, const platform::Error& error)
+{
+    app.ui.show({u"Fehler beim Schreiben in die Datei " + path + u", Fehler = " + error.description, {},
+                 platform::ui::Icon::None, platform::ui::Buttons::Ok, 0, {}});
+}
+
+platform::Status WriteIniKeys(App& app, const QString& section, const QList<std::pair<QString, QString>>& keys)
+{
+    for (const auto& [key, value] : keys)
+        if (platform::Status written = WriteIni(app, section, key, value); !written.ok())
+            return written;
+    return {};
 }
 
 platform::Status WriteSchemaIni(App& app, const QString& section, const QString& key, const QString& value)
@@ -211,8 +224,12 @@ platform::Status LoadSettings(App& app)
 platform::Status SaveSettings(App& app)
 {
     const Paths& p = app.paths;
-    (void)WriteIni(app, kMainIniSection, QStringLiteral("DatabaseName"), p.SurveyDbPath);
-    (void)WriteIni(app, kMainIniSection, QStringLiteral("VwDatabaseName"), p.AdminDbPath);
+    // A key that cannot be written is shown once and ends the saving.
+    if (platform::Status written = WriteIniKeys(
+            app, kMainIniSection,
+            {{QStringLiteral("DatabaseName"), p.SurveyDbPath}, {QStringLiteral("VwDatabaseName"), p.AdminDbPath}});
+        !written.ok())
+        return written;
 
     const MainWindowPort* window = app.setup.MainWindow;
     if (!window)
@@ -220,20 +237,21 @@ platform::Status SaveSettings(App& app)
     const auto tick = [&](const char* item) {
         return window->IsMenuChecked(QLatin1String(item)) ? QStringLiteral("-1") : QStringLiteral("0");
     };
-    (void)WriteIni(app, kMainIniSection, QStringLiteral("AutoSave"), tick("mnuOptDatenSichern"));
-    (void)WriteIni(app, kMainIniSection, QStringLiteral("Minuten"), tick("mnuOptUnterrichtInMin"));
     const WindowPlacement placement = window->Placement();
-    (void)WriteIni(app, kMainIniSection, QStringLiteral("WindowState"), QString::number(placement.WindowState));
-    if (placement.WindowState == 0) {
-        (void)WriteIni(app, kMainIniSection, QStringLiteral("WindowTop"), QString::number(placement.Top));
-        (void)WriteIni(app, kMainIniSection, QStringLiteral("WindowLeft"), QString::number(placement.Left));
-        (void)WriteIni(app, kMainIniSection, QStringLiteral("WindowWidth"), QString::number(placement.Width));
-        (void)WriteIni(app, kMainIniSection, QStringLiteral("WindowHeight"), QString::number(placement.Height));
-    }
-    (void)WriteIni(app, kMainIniSection, QStringLiteral("Pfad1"), p.SurveyDbDir);
-    (void)WriteIni(app, kMainIniSection, QStringLiteral("Pfad2"), p.AdminDbDir);
-    (void)WriteIni(app, kMainIniSection, QStringLiteral("Pfad3"), p.KeyTablesDir);
-    return {};
+    QList<std::pair<QString, QString>> keys = {
+        {QStringLiteral("AutoSave"), tick("mnuOptDatenSichern")},
+        {QStringLiteral("Minuten"), tick("mnuOptUnterrichtInMin")},
+        {QStringLiteral("WindowState"), QString::number(placement.WindowState)},
+    };
+    if (placement.WindowState == 0)
+        keys += {{QStringLiteral("WindowTop"), QString::number(placement.Top)},
+                 {QStringLiteral("WindowLeft"), QString::number(placement.Left)},
+                 {QStringLiteral("WindowWidth"), QString::number(placement.Width)},
+                 {QStringLiteral("WindowHeight"), QString::number(placement.Height)}};
+    keys += {{QStringLiteral("Pfad1"), p.SurveyDbDir},
+             {QStringLiteral("Pfad2"), p.AdminDbDir},
+             {QStringLiteral("Pfad3"), p.KeyTablesDir}};
+    return WriteIniKeys(app, kMainIniSection, keys);
 }
 
 QString SecretsFilePath(const App& app)

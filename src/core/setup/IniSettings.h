@@ -31,6 +31,16 @@ QString ReadIniPath(App& app, const QString& section, const QString& key, const 
 // returned.
 platform::Status WriteIni(App& app, const QString& section, const QString& key, const QString& value);
 
+// The message of a settings file that cannot be written: "Fehler beim
+// Schreiben in die Datei <path>, Fehler = <description>".
+void ShowSettingsWriteFailure(App& app, const QString& path, const platform::Error& error);
+
+// WriteIni of several keys of a section in turn, stopping at the first that
+// cannot be written: its failure is shown once, not once per key, and
+// returned. A caller that goes on after it may drop the result: the user has
+// been told.
+platform::Status WriteIniKeys(App& app, const QString& section, const QList<std::pair<QString, QString>>& keys);
+
 // WriteIni on SchemaIniPath, the text driver's schema file.
 platform::Status WriteSchemaIni(App& app, const QString& section, const QString& key, const QString& value);
 

@@ -257,15 +257,21 @@ bool locateTerminalServer(App& app)
 
     p.WorkDir = dataFolder;
     p.MainIniPath = resolve(p.WorkDir + u"kvqpc32.ini");
-    (void)WriteIni(app, kMainIniSection, QStringLiteral("Pfad1"), p.WorkDir);
-    (void)WriteIni(app, kMainIniSection, QStringLiteral("Pfad2"), p.WorkDir);
-    (void)WriteIni(app, kMainIniSection, QStringLiteral("Pfad3"), DataFolderBase(p.WorkDir) + u"KEYTABS/");
-    (void)WriteIni(app, QStringLiteral("OPTIONS"), QStringLiteral("SystemDB"),
-                   DataFolderBase(p.WorkDir) + u"RUNTIME/SystemKVQ.mdw");
-    (void)WriteIni(app, kMainIniSection, QStringLiteral("AutoSave"), QStringLiteral("0"));
-    (void)WriteIni(app, kMainIniSection, QStringLiteral("Zuwanderung"), QStringLiteral("-1"));
-    (void)WriteIni(app, kMainIniSection, QStringLiteral("Wohnorte"), QStringLiteral("-1"));
-    (void)WriteIni(app, kMainIniSection, QStringLiteral("Altersstruktur"), QStringLiteral("-1"));
+    // A settings file that cannot be written is shown once (WriteIni); the
+    // set-up goes on with the folders it found, as the program always has.
+    if (WriteIniKeys(app, kMainIniSection,
+                     {{QStringLiteral("Pfad1"), p.WorkDir},
+                      {QStringLiteral("Pfad2"), p.WorkDir},
+                      {QStringLiteral("Pfad3"), DataFolderBase(p.WorkDir) + u"KEYTABS/"}})
+            .ok()
+        && WriteIniKeys(app, QStringLiteral("OPTIONS"),
+                        {{QStringLiteral("SystemDB"), DataFolderBase(p.WorkDir) + u"RUNTIME/SystemKVQ.mdw"}})
+               .ok())
+        (void)WriteIniKeys(app, kMainIniSection,
+                     {{QStringLiteral("AutoSave"), QStringLiteral("0")},
+                      {QStringLiteral("Zuwanderung"), QStringLiteral("-1")},
+                      {QStringLiteral("Wohnorte"), QStringLiteral("-1")},
+                      {QStringLiteral("Altersstruktur"), QStringLiteral("-1")}});
 
     if (!keepsBackupItems && window)
         window->HideBackupItems();
@@ -297,15 +303,17 @@ bool locateLocal(App& app)
         (void)CopyFileKeepingAccess(inWindows, p.WorkDir + u"KVQPC32.INI");
     p.MainIniPath = resolve(p.WorkDir + u"KVQPC32.INI");
 
-    (void)WriteIni(app, kMainIniSection, QStringLiteral("Wohnorte"), QStringLiteral("-1"));
-    (void)WriteIni(app, kMainIniSection, QStringLiteral("Altersstruktur"), QStringLiteral("-1"));
+    // Shown once when the file cannot be written; the start goes on.
+    (void)WriteIniKeys(app, kMainIniSection,
+                 {{QStringLiteral("Wohnorte"), QStringLiteral("-1")}, {QStringLiteral("Altersstruktur"), QStringLiteral("-1")}});
 
     const QString folder = ReadIniPath(app, kMainIniSection, QStringLiteral("Pfad1"), {});
     if (folder.isEmpty()) {
         p.WorkDir = dataFolderOf(p.ProgramDir);
-        (void)WriteIni(app, kMainIniSection, QStringLiteral("Pfad1"), p.WorkDir);
-        (void)WriteIni(app, kMainIniSection, QStringLiteral("Pfad2"), p.WorkDir);
-        (void)WriteIni(app, kMainIniSection, QStringLiteral("Pfad3"), DataFolderBase(p.WorkDir) + u"KEYTABS/");
+        (void)WriteIniKeys(app, kMainIniSection,
+                     {{QStringLiteral("Pfad1"), p.WorkDir},
+                      {QStringLiteral("Pfad2"), p.WorkDir},
+                      {QStringLiteral("Pfad3"), DataFolderBase(p.WorkDir) + u"KEYTABS/"}});
     } else {
         p.WorkDir = withTrailingSlash(folder);
     }

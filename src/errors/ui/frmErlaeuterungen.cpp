@@ -152,7 +152,9 @@ void frmErlaeuterungen::load()
             ExplanationQueryFor(m_app, *m_windows, ExplanationRequest{m_context, m_code, selectedInfo(m_app)});
         platform::db::Database* db = databaseOf(m_app, q.database);
         platform::Status bound = platform::Error{3129, QStringLiteral("Keine Abfrage für diesen Fehler vorhanden.")};
-        if (!q.statement.isEmpty() && db)
+        if (!q.loadFailure.ok())
+            bound = q.loadFailure;
+        else if (!q.statement.isEmpty() && db)
             bound = m_grid->bind(*db, q.statement, q.params);
         if (!bound.ok()) {
             m_app.ui.inform(

@@ -195,7 +195,9 @@ void frmImportTabelle::bindOrdered(const QString& order)
 void frmImportTabelle::ButtonClick(const QString& key)
 {
     if (key == u"Sort") {
-        (void)m_grid->commitPendingRow();
+        // A refused row (shown by the grid) stays pending, not re-read away.
+        if (!m_grid->commitPendingRow().ok())
+            return;
         // The filter goes; the texts in the filter row stay as they are.
         bindOrdered(CurrentTable(m_app).defaultOrder);
         m_grid->moveFirst();

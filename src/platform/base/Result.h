@@ -54,4 +54,38 @@ private:
     Error m_error;
 };
 
+// The first failure among several steps that each give a result: the value
+// of a step that succeeded, an empty value after a failure, which is kept
+// to be returned once all steps are taken (a loader that reads several
+// tables, a run that loads several kinds of data).
+class FirstFailure {
+public:
+    template <typename T>
+    T take(Result<T> result)
+    {
+        if (result.ok())
+            return std::move(result).value();
+        note(result.error());
+        return T{};
+    }
+    void note(const Status& status)
+    {
+        if (!status.ok() && m_first.ok())
+            m_first = status;
+    }
+    bool failed() const { return !m_first.ok(); }
+    const Status& status() const { return m_first; }
+    // The value when every step succeeded, else the first failure.
+    template <typename T>
+    Result<T> result(T value) const
+    {
+        if (failed())
+            return m_first.error();
+        return Result<T>(std::move(value));
+    }
+
+private:
+    Status m_first;
+};
+
 }  // namespace platform

@@ -356,16 +356,32 @@ QString fileKey(const QString& path)
 }
 
 // Sets a file of the handle to a journal mode; the mode the file is in
-// afterwards.
-QString setJournalMode(sqlite3* db, const QString& schema, const char* mode)
+// afterwards, and the engine's result code of the change when asked.
+QString setJournalMode(sqlite3* db, const QString& schema, const char* mode, int* resultCode = nullptr)
 {
     QString result;
     sqlite3_stmt* st = nullptr;
     const QByteArray sql = "PRAGMA " + quoteIdentifier(schema).toUtf8() + ".journal_mode=" + mode;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW)
         result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
+    if (resultCode)
+        *resultCode = rc;
     return result;
+}
+
+// A file of the unit that did not leave its write-ahead log: held by
+// another connection (3262), or a failure of the change itself, such as a
+// full disk while the log is written back into the file (3026).
+Error leftWalFailure(sqlite3* db, int rc, const QString& path)
+{
+    const int primary = rc & 0xFF;
+    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE || primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return errors::make(errors::TableLocked, path);
+    return errors::fromSqlite(db, rc, path);
 }
 
 }  // namespace
@@ -386,7 +402,8 @@ Result<UnitConnections> Connection::openUnit(const QString& firstPath, const QSt
     a->m_clock = std::make_unique<std::function<QDateTime()>>(options.clock);
     const QString unitSchema = QStringLiteral("kvq_unit");
     const auto fail = [&](const Error& e) -> Result<UnitConnections> {
-        // Whatever left its write-ahead log goes back to it.
+        // Whatever left its write-ahead log goes back to it; a file that
+        // cannot goes back when the program opens it next.
         if (a->m_db) {
             (void)setJournalMode(a->m_db, unitSchema, "WAL");
             (void)setJournalMode(a->m_db, QStringLiteral("main"), "WAL");
@@ -398,9 +415,16 @@ Result<UnitConnections> Connection::openUnit(const QString& firstPath, const QSt
         // The journal mode is set below; opening must not put the file into
         // its write-ahead log first.
         const QByteArray encoded = QFile::encodeName(first);
-        if (sqlite3_open_v2(encoded.constData(), &a->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
-            != SQLITE_OK)
-            return fail(errors::make(errors::FileInUse));
+        if (const int rc =
+                sqlite3_open_v2(encoded.constData(), &a->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+            rc != SQLITE_OK) {
+            // The file is there (looked at above): one that cannot be opened
+            // is refused to the program (70); the engine's other failures
+            // keep their own numbers.
+            const int primary = rc & 0xFF;
+            return fail(primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ? errors::make(errors::FileInUse)
+                                                                             : errors::fromSqlite(a->m_db, rc, first));
+        }
         sqlite3_extended_result_codes(a->m_db, 1);
         sqlite3_db_config(a->m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(a->m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
@@ -414,9 +438,13 @@ Result<UnitConnections> Connection::openUnit(const QString& firstPath, const QSt
     // file leaves its write-ahead log only when no other connection has it
     // open; one that another program keeps open is not waited for long.
     sqlite3_busy_timeout(a->m_db, std::min(options.busyTimeoutMs, kUnitSwitchWaitMs));
-    if (setJournalMode(a->m_db, QStringLiteral("main"), "DELETE") != u"delete")
-        return fail(errors::make(errors::TableLocked, first));
-    (void)a->execNative(QStringLiteral("PRAGMA main.synchronous=FULL"));
+    int rc = SQLITE_OK;
+    if (setJournalMode(a->m_db, QStringLiteral("main"), "DELETE", &rc) != u"delete")
+        return fail(leftWalFailure(a->m_db, rc, first));
+    // Without full syncs the super-journal would not make the two commits
+    // one: a setting that fails ends the unit before any work.
+    if (Status s = a->execNative(QStringLiteral("PRAGMA main.synchronous=FULL")); !s.ok())
+        return fail(s.error());
     {
         auto attach = a->prepareNative(u"ATTACH DATABASE ?1 AS " + quoteIdentifier(unitSchema));
         if (!attach.ok())
@@ -426,10 +454,11 @@ Result<UnitConnections> Connection::openUnit(const QString& firstPath, const QSt
         if (const int rc = sqlite3_step(attach.value().get()); rc != SQLITE_DONE)
             return fail(a->lastError(rc, second));
     }
-    if (setJournalMode(a->m_db, unitSchema, "DELETE") != u"delete")
-        return fail(errors::make(errors::TableLocked, second));
+    if (setJournalMode(a->m_db, unitSchema, "DELETE", &rc) != u"delete")
+        return fail(leftWalFailure(a->m_db, rc, second));
     sqlite3_busy_timeout(a->m_db, options.busyTimeoutMs);
-    (void)a->execNative(u"PRAGMA " + quoteIdentifier(unitSchema) + u".synchronous=FULL");
+    if (Status s = a->execNative(u"PRAGMA " + quoteIdentifier(unitSchema) + u".synchronous=FULL"); !s.ok())
+        return fail(s.error());
 
     const QHash<QString, QString> fixed = {{fileKey(first), QStringLiteral("main")}, {fileKey(second), unitSchema}};
     a->m_fixedAttachments = fixed;

@@ -869,22 +869,31 @@ Status runAsOneUnit(std::unique_ptr<Database>& first, std::unique_ptr<Database>&
     if (a.transactionDepth() > 0 || b.transactionDepth() > 0)
         return errors::make(errors::InvalidOperation);
 
+    // The program's connections open again after the unit. One that cannot
+    // is the unit's failure, also after its work was committed: the program
+    // would go on without its database, as if all were well.
+    bool committed = false;
+    const auto resume = [&](const Status& result) -> Status {
+        const Status first = a.resume();
+        const Status second = b.resume();
+        const Status reopened = !first.ok() ? first : second;
+        if (reopened.ok())
+            return result;
+        const QString what = committed ? QStringLiteral(
+                                 "Die Änderungen sind gespeichert, aber die Datenbank konnte "
+                                 "danach nicht wieder geöffnet werden: ")
+                                       : QStringLiteral("Die Datenbank konnte nicht wieder geöffnet werden: ");
+        return Error{reopened.error().number, what + reopened.error().description};
+    };
+
     // The files are let go, so that the unit alone holds them.
     if (Status s = a.suspend(); !s.ok())
         return s;
-    if (Status s = b.suspend(); !s.ok()) {
-        (void)a.resume();
-        return s;
-    }
-    const auto resume = [&] {
-        (void)a.resume();
-        (void)b.resume();
-    };
+    if (Status s = b.suspend(); !s.ok())
+        return resume(s);
     auto opened = Connection::openUnit(a.path(), b.path(), a.options());
-    if (!opened.ok()) {
-        resume();
-        return opened.error();
-    }
+    if (!opened.ok())
+        return resume(opened.error());
     UnitConnections unit = std::move(opened).value();
     Status result;
     {
@@ -898,8 +907,10 @@ Status runAsOneUnit(std::unique_ptr<Database>& first, std::unique_ptr<Database>&
             result = work();
             std::swap(first, unitFirst);
             std::swap(second, unitSecond);
-            if (result.ok())
+            if (result.ok()) {
                 result = unitFirst->commit();
+                committed = result.ok();
+            }
             // A commit that failed was undone by SQLite, or its journals
             // undo it when the file is next opened; the rest is rolled back.
             while (unitFirst->transactionDepth() > 0)
@@ -907,8 +918,7 @@ Status runAsOneUnit(std::unique_ptr<Database>& first, std::unique_ptr<Database>&
         }
     }
     Connection::closeUnit(unit);
-    resume();
-    return result;
+    return resume(result);
 }
 
 // --- copies --------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace platform::grid {
 
@@ -421,6 +422,13 @@ Status GridModel::commitPendingRow()
         if (Status s = beforeStore(row, adding, values); !s.ok())
             return s;
     }
+    // The row and the work that belongs to it as one unit.
+    std::optional<platform::db::Transaction> unit;
+    if (storeWithRow && !adding && m_db) {
+        unit.emplace(*m_db);
+        if (!unit->started().ok())
+            return unit->started();
+    }
     if (adding) {
         if (Status s = m_rs->addNew(); !s.ok())
             return s;
@@ -439,6 +447,13 @@ Status GridModel::commitPendingRow()
     if (Status s = m_rs->update(); !s.ok()) {
         m_rs->cancelUpdate();
         return s;
+    }
+    if (unit) {
+        // A failure leaves the transaction to roll the row back as well.
+        if (Status s = storeWithRow(row, values); !s.ok())
+            return s;
+        if (Status s = unit->commit(); !s.ok())
+            return s;
     }
     m_cache.remove(row);
     m_buffer.clear();

@@ -151,6 +151,11 @@ public:
     // the handler may change or add values. A failure keeps the row pending
     // and is the commit's failure.
     std::function<Status(int row, bool adding, QHash<QString, QVariant>& values)> beforeStore;
+    // Work that belongs to the store of a row that existed before (the code
+    // copies in the rows of a renamed teacher), run after the row was written
+    // and in one transaction with it: a failure undoes the row's write too,
+    // keeps the row pending and is the commit's failure.
+    std::function<Status(int row, const QHash<QString, QVariant>& values)> storeWithRow;
     // Colours and pictures of a row, asked once per row until it changes.
     std::function<void(int row, RowStyle& style)> rowDrawn;
     // The value of an unbound column in a stored row, asked whenever the

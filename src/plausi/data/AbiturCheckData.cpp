@@ -51,14 +51,14 @@ QString AbiturWindowName(const core::App& app)
     return IsVocationalForm(app.school.SchoolForm) ? QStringLiteral("frmABIERBK") : QStringLiteral("frmABIERGA");
 }
 
-QVector<AbiturCheckRow> LoadAbiturRowsFromDatabase(core::App& app)
+platform::Result<QVector<AbiturCheckRow>> LoadAbiturRowsFromDatabase(core::App& app)
 {
     LoaderScope scope(app, kStatus);
     const QString form = app.school.SchoolForm;
     const bool vocational = IsVocationalForm(form);
     const bool sgl = vocational || form == u"GY" || form == u"GE";
     QVector<Ab> rows;
-    (void)ForEachStoredRow(
+    const platform::Status read = ForEachStoredRow(
         app, QStringLiteral("SELECT * FROM Satz93 WHERE zSNR = ? AND aktiv = TRUE ORDER BY VAL(X93SLN);"),
         {app.school.CurrentSchoolNumber}, [&](const StoredRow& r) {
             Ab v;
@@ -88,7 +88,7 @@ QVector<AbiturCheckRow> LoadAbiturRowsFromDatabase(core::App& app)
             v.X93AS = r.truth("X93AS");
             rows.append(v);
         });
-    return rows;
+    return Loaded(read, std::move(rows));
 }
 
 QVector<AbiturCheckRow> LoadAbiturRowsFromGrid(core::App& app, const OpenSurveyWindows& windows)
@@ -127,9 +127,12 @@ QVector<AbiturCheckRow> LoadAbiturRowsFromGrid(core::App& app, const OpenSurveyW
     return {v};
 }
 
-QVector<AbiturCheckRow> LoadAbiturCheckData(core::App& app, CheckRunMode mode, const OpenSurveyWindows& windows)
+platform::Result<QVector<AbiturCheckRow>> LoadAbiturCheckData(core::App& app, CheckRunMode mode,
+                                                              const OpenSurveyWindows& windows)
 {
-    return mode == CheckRunMode::AllRecords ? LoadAbiturRowsFromDatabase(app) : LoadAbiturRowsFromGrid(app, windows);
+    if (mode == CheckRunMode::AllRecords)
+        return LoadAbiturRowsFromDatabase(app);
+    return LoadAbiturRowsFromGrid(app, windows);
 }
 
 }  // namespace plausi::data

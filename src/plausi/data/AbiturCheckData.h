@@ -42,14 +42,15 @@ QString FiveDigitCandidateNumber(const QString& stored);
 
 // The school's active candidates by the value of their number; the fields
 // the school form holds.
-QVector<AbiturCheckRow> LoadAbiturRowsFromDatabase(core::App& app);
+platform::Result<QVector<AbiturCheckRow>> LoadAbiturRowsFromDatabase(core::App& app);
 
 // The candidate under the cursor of the open examination window (the
 // vocational one at BK and SB); one row, empty fields where a cell cannot be
 // read.
 QVector<AbiturCheckRow> LoadAbiturRowsFromGrid(core::App& app, const OpenSurveyWindows& windows);
 
-QVector<AbiturCheckRow> LoadAbiturCheckData(core::App& app, CheckRunMode mode, const OpenSurveyWindows& windows);
+platform::Result<QVector<AbiturCheckRow>> LoadAbiturCheckData(core::App& app, CheckRunMode mode,
+                                                              const OpenSurveyWindows& windows);
 
 // The examination window of the school form.
 QString AbiturWindowName(const core::App& app);

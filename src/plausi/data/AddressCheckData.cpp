@@ -27,11 +27,11 @@ const QString kLoading = QStringLiteral("Lese Adressen Ihrer Schule ein");
 
 }  // namespace
 
-QVector<AddressCheckRow> LoadAddressesForCheck(core::App& app)
+platform::Result<QVector<AddressCheckRow>> LoadAddressesForCheck(core::App& app)
 {
     LoaderScope scope(app, kLoading);
     QVector<AddressCheckRow> out;
-    (void)ForEachStoredRow(
+    const platform::Status read = ForEachStoredRow(
         app,
         QStringLiteral("SELECT * FROM Satz02 WHERE zSNR = ? And (Not(B02VOR = 1 And B02DAT < B02VORDAT And (B02ART = "
                        "'5' Or B02ART = '6' Or B02ART = '7'))  Or IsNull(B02VOR) Or IsNull(B02DAT) Or "
@@ -41,7 +41,7 @@ QVector<AddressCheckRow> LoadAddressesForCheck(core::App& app)
             FillFromStored(a, row, addressFields());
             out.append(a);
         });
-    return out;
+    return Loaded(read, std::move(out));
 }
 
 QVector<AddressCheckRow> LoadAddressesForCheckFromForm(core::App& app, const OpenSurveyWindows& windows)
@@ -55,10 +55,12 @@ QVector<AddressCheckRow> LoadAddressesForCheckFromForm(core::App& app, const Ope
     return {a};
 }
 
-QVector<AddressCheckRow> LoadAddressCheckData(core::App& app, CheckRunMode mode, const OpenSurveyWindows& windows)
+platform::Result<QVector<AddressCheckRow>> LoadAddressCheckData(core::App& app, CheckRunMode mode,
+                                                                const OpenSurveyWindows& windows)
 {
-    return mode == CheckRunMode::CurrentRecord ? LoadAddressesForCheckFromForm(app, windows)
-                                               : LoadAddressesForCheck(app);
+    if (mode == CheckRunMode::CurrentRecord)
+        return LoadAddressesForCheckFromForm(app, windows);
+    return LoadAddressesForCheck(app);
 }
 
 }  // namespace plausi::data

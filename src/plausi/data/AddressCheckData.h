@@ -44,13 +44,14 @@ struct AddressCheckRow {
 
 // Every address of the school that is not superseded (also those where a
 // column of the superseded test is Null), by site and key.
-QVector<AddressCheckRow> LoadAddressesForCheck(core::App& app);
+platform::Result<QVector<AddressCheckRow>> LoadAddressesForCheck(core::App& app);
 
 // The row under the cursor of the open address window as the only address;
 // none when the window or its grid is not there.
 QVector<AddressCheckRow> LoadAddressesForCheckFromForm(core::App& app, const OpenSurveyWindows& windows);
 
 // The loader of the address check run by mode.
-QVector<AddressCheckRow> LoadAddressCheckData(core::App& app, CheckRunMode mode, const OpenSurveyWindows& windows);
+platform::Result<QVector<AddressCheckRow>> LoadAddressCheckData(core::App& app, CheckRunMode mode,
+                                                                const OpenSurveyWindows& windows);
 
 }  // namespace plausi::data

@@ -21,8 +21,9 @@ namespace plausi::data {
 // a check-data loader by mode with the open windows bound. The windows must
 // outlive the definition.
 template <typename Record>
-std::function<QVector<Record>(core::App&, CheckRunMode)> BindWindows(
-    QVector<Record> (*load)(core::App&, CheckRunMode, const OpenSurveyWindows&), const OpenSurveyWindows& windows)
+std::function<platform::Result<QVector<Record>>(core::App&, CheckRunMode)> BindWindows(
+    platform::Result<QVector<Record>> (*load)(core::App&, CheckRunMode, const OpenSurveyWindows&),
+    const OpenSurveyWindows& windows)
 {
     return [load, &windows](core::App& app, CheckRunMode mode) { return load(app, mode, windows); };
 }

@@ -113,20 +113,20 @@ std::optional<ClassSource> classSource(const core::SchoolContext& school, const 
     return source;
 }
 
-QVector<R> readClasses(core::App& app, const QString& statement, const QVariantList& params)
+platform::Result<QVector<R>> readClasses(core::App& app, const QString& statement, const QVariantList& params)
 {
     QVector<R> rows;
-    (void)ForEachStoredRow(app, statement, params, [&](const StoredRow& row) {
+    const platform::Status read = ForEachStoredRow(app, statement, params, [&](const StoredRow& row) {
         R r;
         FillFromStored(r, row, classFields());
         rows.append(r);
     });
-    return rows;
+    return Loaded(read, std::move(rows));
 }
 
 }  // namespace
 
-QVector<ClassCheckRow> LoadCheckDataSatz81(core::App& app)
+platform::Result<QVector<ClassCheckRow>> LoadCheckDataSatz81(core::App& app)
 {
     LoaderScope scope(app, QStringLiteral("Lese Klassendaten ein"));
     const QString statement =
@@ -136,7 +136,7 @@ QVector<ClassCheckRow> LoadCheckDataSatz81(core::App& app)
     return readClasses(app, statement, {app.school.CurrentSchoolNumber});
 }
 
-QVector<ClassCheckRow> LoadCheckDataSatz81FromForm(core::App& app, const OpenSurveyWindows& windows)
+platform::Result<QVector<ClassCheckRow>> LoadCheckDataSatz81FromForm(core::App& app, const OpenSurveyWindows& windows)
 {
     LoaderScope scope(app, QStringLiteral("Lese KLD-Daten ein"));
     R current;
@@ -152,13 +152,16 @@ QVector<ClassCheckRow> LoadCheckDataSatz81FromForm(core::App& app, const OpenSur
     const bool keyIsShortName = source ? source->keyIsShortName : app.school.IsVocationalCollege;
     const QString classKey = keyIsShortName ? current.K81XYKL : current.K81JG + current.K81P;
 
+    auto partClasses = LoadCheckDataPartClasses(app, classKey, current.K81TK);
+    if (!partClasses.ok())
+        return partClasses.error();
     QVector<R> rows{current};
-    rows += LoadCheckDataPartClasses(app, classKey, current.K81TK);
+    rows += partClasses.value();
     return rows;
 }
 
-QVector<ClassCheckRow> LoadCheckDataPartClasses(core::App& app, const QString& classKey,
-                                                const QString& partClassMark)
+platform::Result<QVector<ClassCheckRow>> LoadCheckDataPartClasses(core::App& app, const QString& classKey,
+                                                                  const QString& partClassMark)
 {
     LoaderScope scope(app, QStringLiteral("Lese Teilklassendaten ein"));
     const bool vocational = app.school.IsVocationalCollege;
@@ -178,18 +181,19 @@ QVector<ClassCheckRow> LoadCheckDataPartClasses(core::App& app, const QString& c
     return readClasses(app, statement, params);
 }
 
-QVector<AddressTotalCheckRow> LoadCheckDataSatz88(core::App& app)
+platform::Result<QVector<AddressTotalCheckRow>> LoadCheckDataSatz88(core::App& app)
 {
     LoaderScope scope(app, QStringLiteral("Lese Schülersummen je Adresse ein"));
     QVector<AddressTotalCheckRow> rows;
-    (void)ForEachStoredRow(app, QStringLiteral("SELECT * FROM Satz88 WHERE zSNR = ? ORDER BY K88ADKZ;"),
-                           {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
-                               rows.append({row.text("K88ADKZ"), row.integer("K88S")});
-                           });
-    return rows;
+    const platform::Status read =
+        ForEachStoredRow(app, QStringLiteral("SELECT * FROM Satz88 WHERE zSNR = ? ORDER BY K88ADKZ;"),
+                         {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
+                             rows.append({row.text("K88ADKZ"), row.integer("K88S")});
+                         });
+    return Loaded(read, std::move(rows));
 }
 
-QVector<HospitalTotalCheckRow> LoadCheckDataSatz89(core::App& app)
+platform::Result<QVector<HospitalTotalCheckRow>> LoadCheckDataSatz89(core::App& app)
 {
     using H = HospitalTotalCheckRow;
     static const QList<RecordField<H>> fields = {
@@ -198,13 +202,13 @@ QVector<HospitalTotalCheckRow> LoadCheckDataSatz89(core::App& app)
     };
     LoaderScope scope(app, QStringLiteral("Lese Schülersummen ein"));
     QVector<H> rows;
-    (void)ForEachStoredRow(app, QStringLiteral("SELECT * FROM Satz89 WHERE zSNR = ?"),
-                           {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
-                               H h;
-                               FillFromStored(h, row, fields);
-                               rows.append(h);
-                           });
-    return rows;
+    const platform::Status read = ForEachStoredRow(app, QStringLiteral("SELECT * FROM Satz89 WHERE zSNR = ?"),
+                                                   {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
+                                                       H h;
+                                                       FillFromStored(h, row, fields);
+                                                       rows.append(h);
+                                                   });
+    return Loaded(read, std::move(rows));
 }
 
 platform::Result<QVector<SchoolEntryAgeCheckRow>> LoadCheckDataSatz91A(core::App& app)
@@ -234,16 +238,19 @@ QVector<SchoolEntryAgeCheckRow> LoadCheckDataSatz91AFromForm(core::App& app, con
     return {current};
 }
 
-QVector<ClassCheckRow> LoadClassCheckData(core::App& app, CheckRunMode mode, const OpenSurveyWindows& windows)
-{
-    return mode == CheckRunMode::AllRecords ? LoadCheckDataSatz81(app) : LoadCheckDataSatz81FromForm(app, windows);
-}
-
-QVector<SchoolEntryAgeCheckRow> LoadSchoolEntryAgeCheckData(core::App& app, CheckRunMode mode,
+platform::Result<QVector<ClassCheckRow>> LoadClassCheckData(core::App& app, CheckRunMode mode,
                                                             const OpenSurveyWindows& windows)
 {
     if (mode == CheckRunMode::AllRecords)
-        return LoadCheckDataSatz91A(app).valueOr({});
+        return LoadCheckDataSatz81(app);
+    return LoadCheckDataSatz81FromForm(app, windows);
+}
+
+platform::Result<QVector<SchoolEntryAgeCheckRow>> LoadSchoolEntryAgeCheckData(core::App& app, CheckRunMode mode,
+                                                                              const OpenSurveyWindows& windows)
+{
+    if (mode == CheckRunMode::AllRecords)
+        return LoadCheckDataSatz91A(app);
     return LoadCheckDataSatz91AFromForm(app, windows);
 }
 
@@ -262,12 +269,13 @@ const QString& school(const core::App& app)
 }
 
 template <typename Record>
-QVector<Record> readAll(core::App& app, const QString& statement, const QVariantList& params,
-                        const std::function<Record(const StoredRow&)>& make)
+platform::Result<QVector<Record>> readAll(core::App& app, const QString& statement, const QVariantList& params,
+                                          const std::function<Record(const StoredRow&)>& make)
 {
     QVector<Record> rows;
-    (void)ForEachStoredRow(app, statement, params, [&](const StoredRow& row) { rows.append(make(row)); });
-    return rows;
+    const platform::Status read =
+        ForEachStoredRow(app, statement, params, [&](const StoredRow& row) { rows.append(make(row)); });
+    return Loaded(read, std::move(rows));
 }
 
 OriginCheckRow originOf(const StoredRow& row, bool vocational)
@@ -294,7 +302,7 @@ OriginCheckRow originOf(const StoredRow& row, bool vocational)
 
 }  // namespace
 
-QVector<TextPairRow> LoadSatz61TeacherCodes(core::App& app)
+platform::Result<QVector<TextPairRow>> LoadSatz61TeacherCodes(core::App& app)
 {
     return readAll<TextPairRow>(app, QStringLiteral("SELECT L61LEHK, L61AND FROM Satz61 WHERE zSNR = ?;"),
                                 {school(app)}, [](const StoredRow& r) {
@@ -302,13 +310,13 @@ QVector<TextPairRow> LoadSatz61TeacherCodes(core::App& app)
                                 });
 }
 
-QVector<TextPairRow> LoadSatz71Classes(core::App& app)
+platform::Result<QVector<TextPairRow>> LoadSatz71Classes(core::App& app)
 {
     return readAll<TextPairRow>(app, QStringLiteral("SELECT U71JG, U71P FROM Satz71 WHERE zSNR = ?;"), {school(app)},
                                 [](const StoredRow& r) { return TextPairRow{r.text("U71JG"), r.text("U71P")}; });
 }
 
-QVector<ClassCheckRow> LoadSatz81Rows(core::App& app, const QString& groupKey)
+platform::Result<QVector<ClassCheckRow>> LoadSatz81Rows(core::App& app, const QString& groupKey)
 {
     const QString statement =
         app.school.IsVocationalCollege
@@ -317,7 +325,7 @@ QVector<ClassCheckRow> LoadSatz81Rows(core::App& app, const QString& groupKey)
     return readClasses(app, statement, {school(app), groupKey});
 }
 
-QVector<OriginCheckRow> LoadSatz82Rows(core::App& app, const QString& key)
+platform::Result<QVector<OriginCheckRow>> LoadSatz82Rows(core::App& app, const QString& key)
 {
     const bool vocational = app.school.IsVocationalCollege;
     QString statement;
@@ -334,7 +342,7 @@ QVector<OriginCheckRow> LoadSatz82Rows(core::App& app, const QString& key)
                                    [vocational](const StoredRow& r) { return originOf(r, vocational); });
 }
 
-QVector<OriginCheckRow> LoadSatz82GroupRows(core::App& app, const QString& groupKey)
+platform::Result<QVector<OriginCheckRow>> LoadSatz82GroupRows(core::App& app, const QString& groupKey)
 {
     const bool vocational = app.school.IsVocationalCollege;
     if (vocational) {
@@ -351,7 +359,7 @@ QVector<OriginCheckRow> LoadSatz82GroupRows(core::App& app, const QString& group
         {school(app), school(app), groupKey}, [](const StoredRow& r) { return originOf(r, false); });
 }
 
-QVector<OriginCheckRow> LoadSatz82GradeRows(core::App& app, const QString& grade)
+platform::Result<QVector<OriginCheckRow>> LoadSatz82GradeRows(core::App& app, const QString& grade)
 {
     return readAll<OriginCheckRow>(
         app,
@@ -360,7 +368,7 @@ QVector<OriginCheckRow> LoadSatz82GradeRows(core::App& app, const QString& grade
         {school(app), school(app), grade}, [](const StoredRow& r) { return originOf(r, false); });
 }
 
-QVector<VocationalOriginCheckRow> LoadSatz82VocationalRows(core::App& app, const QString& key)
+platform::Result<QVector<VocationalOriginCheckRow>> LoadSatz82VocationalRows(core::App& app, const QString& key)
 {
     QVariantList params{school(app)};
     QString statement = QStringLiteral("SELECT * FROM Satz82 WHERE zSNR = ? Order By K82XYKL, K82TK;");
@@ -386,7 +394,7 @@ QVector<VocationalOriginCheckRow> LoadSatz82VocationalRows(core::App& app, const
     });
 }
 
-QVector<ClassChildCheckRow> LoadSatz83Rows(core::App& app, const QString& key)
+platform::Result<QVector<ClassChildCheckRow>> LoadSatz83Rows(core::App& app, const QString& key)
 {
     const bool vocational = app.school.IsVocationalCollege;
     QString statement;
@@ -414,7 +422,7 @@ QVector<ClassChildCheckRow> LoadSatz83Rows(core::App& app, const QString& key)
     });
 }
 
-QVector<ClassChildCheckRow> LoadSatz87Rows(core::App& app, const QString& key)
+platform::Result<QVector<ClassChildCheckRow>> LoadSatz87Rows(core::App& app, const QString& key)
 {
     QVariantList params{school(app)};
     QString statement = QStringLiteral("SELECT * FROM Satz87 WHERE zSNR = ? Order By K87KLAKX;");
@@ -431,7 +439,7 @@ QVector<ClassChildCheckRow> LoadSatz87Rows(core::App& app, const QString& key)
     });
 }
 
-QVector<ResidenceCheckRow> LoadSatz94Rows(core::App& app, const QString& key)
+platform::Result<QVector<ResidenceCheckRow>> LoadSatz94Rows(core::App& app, const QString& key)
 {
     const bool vocational = app.school.IsVocationalCollege;
     const QString columns = vocational ? QStringLiteral("X94XYKL, X94TK, X94GMKZ, X94PLZ, X94WO, X94S")
@@ -461,7 +469,7 @@ QVector<ResidenceCheckRow> LoadSatz94Rows(core::App& app, const QString& key)
     });
 }
 
-SchoolTotalsCheckRow LoadSatz84Row(core::App& app)
+platform::Result<SchoolTotalsCheckRow> LoadSatz84Row(core::App& app)
 {
     using T = SchoolTotalsCheckRow;
     static const QList<RecordField<T>> fields = {
@@ -479,9 +487,10 @@ SchoolTotalsCheckRow LoadSatz84Row(core::App& app)
         Integer("K84X110W", &T::K84X110W), Integer("K84DIV", &T::K84DIV),     Integer("K84OAGR", &T::K84OAGR),
     };
     T totals;
-    (void)ForFirstStoredRow(app, QStringLiteral("SELECT * FROM Satz84 WHERE zSNR = ?;"), {school(app)},
-                            [&](const StoredRow& row) { FillFromStored(totals, row, fields); });
-    return totals;
+    const platform::Status read =
+        ForFirstStoredRow(app, QStringLiteral("SELECT * FROM Satz84 WHERE zSNR = ?;"), {school(app)},
+                          [&](const StoredRow& row) { FillFromStored(totals, row, fields); });
+    return Loaded(read, totals);
 }
 
 int LoadNeighbourMunicipalities(core::App& app)

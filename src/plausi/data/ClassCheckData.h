@@ -81,19 +81,19 @@ struct SchoolEntryAgeCheckRow {
 
 // The school's classes: at vocational colleges by short class name and
 // part-class mark, elsewhere by grade, letter and part-class mark.
-QVector<ClassCheckRow> LoadCheckDataSatz81(core::App& app);
+platform::Result<QVector<ClassCheckRow>> LoadCheckDataSatz81(core::App& app);
 
 // The class under the cursor of the open class window (or sheet) as record
 // 1, followed by the stored other part classes of the same class.
-QVector<ClassCheckRow> LoadCheckDataSatz81FromForm(core::App& app, const OpenSurveyWindows& windows);
+platform::Result<QVector<ClassCheckRow>> LoadCheckDataSatz81FromForm(core::App& app, const OpenSurveyWindows& windows);
 
 // The stored part classes of a class other than the one of the given mark;
 // every stored part class when the mark is empty.
-QVector<ClassCheckRow> LoadCheckDataPartClasses(core::App& app, const QString& classKey,
-                                                const QString& partClassMark);
+platform::Result<QVector<ClassCheckRow>> LoadCheckDataPartClasses(core::App& app, const QString& classKey,
+                                                                  const QString& partClassMark);
 
-QVector<AddressTotalCheckRow> LoadCheckDataSatz88(core::App& app);
-QVector<HospitalTotalCheckRow> LoadCheckDataSatz89(core::App& app);
+platform::Result<QVector<AddressTotalCheckRow>> LoadCheckDataSatz88(core::App& app);
+platform::Result<QVector<HospitalTotalCheckRow>> LoadCheckDataSatz89(core::App& app);
 
 // The school-entry ages by birth year and month. Shows no status text (its
 // run has shown one) and hands a failure to its caller.
@@ -104,19 +104,17 @@ QVector<SchoolEntryAgeCheckRow> LoadCheckDataSatz91AFromForm(core::App& app, con
 
 // The loaders of a check run by mode (CheckRunDefinition::loadRecords with
 // the windows bound, see BindWindows).
-QVector<ClassCheckRow> LoadClassCheckData(core::App& app, CheckRunMode mode, const OpenSurveyWindows& windows);
-// No records when the stored rows cannot be read; a run that reports the
-// failure calls LoadCheckDataSatz91A itself.
-QVector<SchoolEntryAgeCheckRow> LoadSchoolEntryAgeCheckData(core::App& app, CheckRunMode mode,
+platform::Result<QVector<ClassCheckRow>> LoadClassCheckData(core::App& app, CheckRunMode mode,
                                                             const OpenSurveyWindows& windows);
+platform::Result<QVector<SchoolEntryAgeCheckRow>> LoadSchoolEntryAgeCheckData(core::App& app, CheckRunMode mode,
+                                                                              const OpenSurveyWindows& windows);
 
 // --- the class run's further check data -----------------------------------------
 //
 // Each loader reads the logged-in school's rows with one query. The key is a
 // class key (K81JG & K81P & K81TK; at vocational colleges K81XYKL & K81TK)
 // or kAllClasses for every row of the school. A Null column gives "" or 0;
-// a query that cannot be read gives no rows, and a loader that fails half
-// way returns the rows it read, so a count is always the size of its rows.
+// a query that cannot be read, or fails half way, is a failure.
 
 inline const QString kAllClasses = QStringLiteral("ALLE");
 
@@ -209,34 +207,34 @@ struct TextPairRow {
     bool operator==(const TextPairRow&) const = default;
 };
 
-QVector<TextPairRow> LoadSatz61TeacherCodes(core::App& app);
-QVector<TextPairRow> LoadSatz71Classes(core::App& app);
+platform::Result<QVector<TextPairRow>> LoadSatz61TeacherCodes(core::App& app);
+platform::Result<QVector<TextPairRow>> LoadSatz71Classes(core::App& app);
 
 // The stored classes of one class group: key K81JG & K81P, or K81XYKL at
 // vocational colleges.
-QVector<ClassCheckRow> LoadSatz81Rows(core::App& app, const QString& groupKey);
+platform::Result<QVector<ClassCheckRow>> LoadSatz81Rows(core::App& app, const QString& groupKey);
 
 // The origin rows of a class key, or of every class.
-QVector<OriginCheckRow> LoadSatz82Rows(core::App& app, const QString& key);
+platform::Result<QVector<OriginCheckRow>> LoadSatz82Rows(core::App& app, const QString& key);
 
 // The origin rows of every class of a group (key K81JG & K81P): the rows
 // whose class key is the full key of one of the group's stored classes. At
 // vocational colleges the key is the class's K81XYKL & K81TK and only its
 // own rows are read.
-QVector<OriginCheckRow> LoadSatz82GroupRows(core::App& app, const QString& groupKey);
+platform::Result<QVector<OriginCheckRow>> LoadSatz82GroupRows(core::App& app, const QString& groupKey);
 
 // The origin rows of every stored class of a grade (K81JG): the rows whose
 // class key is the full key of one of the grade's classes (schools that
 // are not vocational colleges).
-QVector<OriginCheckRow> LoadSatz82GradeRows(core::App& app, const QString& grade);
+platform::Result<QVector<OriginCheckRow>> LoadSatz82GradeRows(core::App& app, const QString& grade);
 
-QVector<VocationalOriginCheckRow> LoadSatz82VocationalRows(core::App& app, const QString& key);
-QVector<ClassChildCheckRow> LoadSatz83Rows(core::App& app, const QString& key);
-QVector<ClassChildCheckRow> LoadSatz87Rows(core::App& app, const QString& key);
-QVector<ResidenceCheckRow> LoadSatz94Rows(core::App& app, const QString& key);
+platform::Result<QVector<VocationalOriginCheckRow>> LoadSatz82VocationalRows(core::App& app, const QString& key);
+platform::Result<QVector<ClassChildCheckRow>> LoadSatz83Rows(core::App& app, const QString& key);
+platform::Result<QVector<ClassChildCheckRow>> LoadSatz87Rows(core::App& app, const QString& key);
+platform::Result<QVector<ResidenceCheckRow>> LoadSatz94Rows(core::App& app, const QString& key);
 
-// Always one row.
-SchoolTotalsCheckRow LoadSatz84Row(core::App& app);
+// Always one row (its fields 0 when the school has none).
+platform::Result<SchoolTotalsCheckRow> LoadSatz84Row(core::App& app);
 
 // The neighbouring municipalities (AngrenzendeGemeinden of KVQTABS.MDB) as
 // the rule table of that name, read only while it holds no rows; the class

@@ -70,19 +70,19 @@ std::optional<LeaverWindow> leaverWindow(const core::SchoolContext& school)
 
 }  // namespace
 
-QVector<LeaverCheckRow> LoadCheckDataSatz51(core::App& app)
+platform::Result<QVector<LeaverCheckRow>> LoadCheckDataSatz51(core::App& app)
 {
     LoaderScope scope(app, QStringLiteral("Lese SCD012-Daten ein"));
     QVector<V> rows;
-    (void)ForEachStoredRow(app, QStringLiteral("SELECT * FROM Satz51 Where zsnr = ?;"),
-                           {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
-                               V v;
-                               FillFromStored(v, row, leaverFields());
-                               v.V51SBH = truthText(row.truth("V51SBH") != 0);
-                               v.V51Vorgabe = truthText(row.truth("V51VORGABE") != 0);
-                               rows.append(v);
-                           });
-    return rows;
+    const platform::Status read = ForEachStoredRow(app, QStringLiteral("SELECT * FROM Satz51 Where zsnr = ?;"),
+                                                   {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
+                                                       V v;
+                                                       FillFromStored(v, row, leaverFields());
+                                                       v.V51SBH = truthText(row.truth("V51SBH") != 0);
+                                                       v.V51Vorgabe = truthText(row.truth("V51VORGABE") != 0);
+                                                       rows.append(v);
+                                                   });
+    return Loaded(read, std::move(rows));
 }
 
 QVector<LeaverCheckRow> LoadCheckDataSatz51FromForm(core::App& app, const OpenSurveyWindows& windows)
@@ -121,9 +121,12 @@ QVector<LeaverCheckRow> LoadCheckDataSatz51FromForm(core::App& app, const OpenSu
     return {current};
 }
 
-QVector<LeaverCheckRow> LoadLeaverCheckData(core::App& app, CheckRunMode mode, const OpenSurveyWindows& windows)
+platform::Result<QVector<LeaverCheckRow>> LoadLeaverCheckData(core::App& app, CheckRunMode mode,
+                                                              const OpenSurveyWindows& windows)
 {
-    return mode == CheckRunMode::AllRecords ? LoadCheckDataSatz51(app) : LoadCheckDataSatz51FromForm(app, windows);
+    if (mode == CheckRunMode::AllRecords)
+        return LoadCheckDataSatz51(app);
+    return LoadCheckDataSatz51FromForm(app, windows);
 }
 
 }  // namespace plausi::data

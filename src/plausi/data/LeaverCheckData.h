@@ -48,11 +48,12 @@ struct LeaverCheckRow {
 };
 
 // The school's track rows in the order the database gives them.
-QVector<LeaverCheckRow> LoadCheckDataSatz51(core::App& app);
+platform::Result<QVector<LeaverCheckRow>> LoadCheckDataSatz51(core::App& app);
 
 // The track row under the cursor of the leavers window of the school kind.
 QVector<LeaverCheckRow> LoadCheckDataSatz51FromForm(core::App& app, const OpenSurveyWindows& windows);
 
-QVector<LeaverCheckRow> LoadLeaverCheckData(core::App& app, CheckRunMode mode, const OpenSurveyWindows& windows);
+platform::Result<QVector<LeaverCheckRow>> LoadLeaverCheckData(core::App& app, CheckRunMode mode,
+                                                              const OpenSurveyWindows& windows);
 
 }  // namespace plausi::data

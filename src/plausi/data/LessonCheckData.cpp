@@ -30,16 +30,16 @@ QString idText(const StoredRow& row)
     return row.text("U71SatzID").trimmed();
 }
 
-QVector<L> readLines(core::App& app, const QString& statement, const QVariantList& params)
+platform::Result<QVector<L>> readLines(core::App& app, const QString& statement, const QVariantList& params)
 {
     QVector<L> rows;
-    (void)ForEachStoredRow(app, statement, params, [&](const StoredRow& row) {
+    const platform::Status read = ForEachStoredRow(app, statement, params, [&](const StoredRow& row) {
         L l;
         FillFromStored(l, row, lessonFields());
         l.U71SatzID = idText(row);
         rows.append(std::move(l));
     });
-    return rows;
+    return Loaded(read, std::move(rows));
 }
 
 struct LessonWindow {
@@ -88,14 +88,14 @@ void readCells(L& line, const CellReader& cells, const QStringList& columns)
 
 }  // namespace
 
-QVector<LessonCheckRow> LoadCheckDataSatz71(core::App& app)
+platform::Result<QVector<LessonCheckRow>> LoadCheckDataSatz71(core::App& app)
 {
     LoaderScope scope(app, QStringLiteral("Lese Unterrichtsdaten ein"));
     return readLines(app, QStringLiteral("SELECT * FROM Satz71 WHERE zsnr = ? Order By U71UENR, U71UEFZ;"),
                      {app.school.CurrentSchoolNumber});
 }
 
-QVector<LessonCheckRow> LoadCheckDataSatz71FromForm(core::App& app, const OpenSurveyWindows& windows)
+platform::Result<QVector<LessonCheckRow>> LoadCheckDataSatz71FromForm(core::App& app, const OpenSurveyWindows& windows)
 {
     LoaderScope scope(app, QStringLiteral("Lese UVD-Daten ein"));
     L current;
@@ -107,29 +107,30 @@ QVector<LessonCheckRow> LoadCheckDataSatz71FromForm(core::App& app, const OpenSu
     QVector<L> rows{current};
     if (app.school.IsWaldorfSchool)
         return rows;
-    if (current.U71ZM != u"H")
-        rows += LoadCheckDataLessonMainLine(app, current.U71UENR);
-    else
-        rows += LoadCheckDataLessonFollowLines(app, current.U71UENR);
+    auto others = current.U71ZM != u"H" ? LoadCheckDataLessonMainLine(app, current.U71UENR)
+                                        : LoadCheckDataLessonFollowLines(app, current.U71UENR);
+    if (!others.ok())
+        return others.error();
+    rows += others.value();
     return rows;
 }
 
-QVector<LessonCheckRow> LoadCheckDataLessonMainLine(core::App& app, const QString& unitNumber)
+platform::Result<QVector<LessonCheckRow>> LoadCheckDataLessonMainLine(core::App& app, const QString& unitNumber)
 {
     ShowLoaderStatus(app, QStringLiteral("Lese Unterrichtsdaten (Hauptzeile) ein"));
     QVector<L> rows;
-    (void)ForFirstStoredRow(app,
-                            QStringLiteral("SELECT * FROM Satz71  Where zsnr = ? And U71ZM = 'H' And U71UENR = ?;"),
-                            {app.school.CurrentSchoolNumber, unitNumber}, [&](const StoredRow& row) {
-                                L main;
-                                FillFromStored(main, row, lessonFields());
-                                main.U71FREMD = 0;  // not taken from a main line
-                                rows.append(main);
-                            });
-    return rows;
+    const platform::Status read =
+        ForFirstStoredRow(app, QStringLiteral("SELECT * FROM Satz71  Where zsnr = ? And U71ZM = 'H' And U71UENR = ?;"),
+                          {app.school.CurrentSchoolNumber, unitNumber}, [&](const StoredRow& row) {
+                              L main;
+                              FillFromStored(main, row, lessonFields());
+                              main.U71FREMD = 0;  // not taken from a main line
+                              rows.append(main);
+                          });
+    return Loaded(read, std::move(rows));
 }
 
-QVector<LessonCheckRow> LoadCheckDataLessonFollowLines(core::App& app, const QString& unitNumber)
+platform::Result<QVector<LessonCheckRow>> LoadCheckDataLessonFollowLines(core::App& app, const QString& unitNumber)
 {
     ShowLoaderStatus(app, QStringLiteral("Lese Unterrichtsdaten (Folgezeilen) ein"));
     return readLines(app,
@@ -138,32 +139,37 @@ QVector<LessonCheckRow> LoadCheckDataLessonFollowLines(core::App& app, const QSt
                      {app.school.CurrentSchoolNumber, unitNumber});
 }
 
-QVector<LessonCheckRow> LoadLessonCheckData(core::App& app, CheckRunMode mode, const OpenSurveyWindows& windows)
+platform::Result<QVector<LessonCheckRow>> LoadLessonCheckData(core::App& app, CheckRunMode mode,
+                                                              const OpenSurveyWindows& windows)
 {
-    return mode == CheckRunMode::AllRecords ? LoadCheckDataSatz71(app) : LoadCheckDataSatz71FromForm(app, windows);
+    if (mode == CheckRunMode::AllRecords)
+        return LoadCheckDataSatz71(app);
+    return LoadCheckDataSatz71FromForm(app, windows);
 }
 
-QVector<TeacherStatusRow> LoadTeacherStatus(core::App& app)
+platform::Result<QVector<TeacherStatusRow>> LoadTeacherStatus(core::App& app)
 {
     QVector<TeacherStatusRow> rows;
-    (void)ForEachStoredRow(app, QStringLiteral("SELECT L61LEHK, L61AND FROM Satz61 Where zSNR = ?;"),
-                           {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
-                               rows.append({row.text("L61LEHK"), row.text("L61AND")});
-                           });
-    return rows;
+    const platform::Status read =
+        ForEachStoredRow(app, QStringLiteral("SELECT L61LEHK, L61AND FROM Satz61 Where zSNR = ?;"),
+                         {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
+                             rows.append({row.text("L61LEHK"), row.text("L61AND")});
+                         });
+    return Loaded(read, std::move(rows));
 }
 
-QVector<TeacherQualificationRow> LoadTeacherQualifications(core::App& app)
+platform::Result<QVector<TeacherQualificationRow>> LoadTeacherQualifications(core::App& app)
 {
     QVector<TeacherQualificationRow> rows;
-    (void)ForEachStoredRow(app, QStringLiteral("SELECT L64LEHK, L64LB FROM Satz64 Where zSNR = ?;"),
-                           {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
-                               rows.append({row.text("L64LEHK"), row.text("L64LB")});
-                           });
-    return rows;
+    const platform::Status read =
+        ForEachStoredRow(app, QStringLiteral("SELECT L64LEHK, L64LB FROM Satz64 Where zSNR = ?;"),
+                         {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
+                             rows.append({row.text("L64LEHK"), row.text("L64LB")});
+                         });
+    return Loaded(read, std::move(rows));
 }
 
-QVector<LessonClassRow> LoadClassRows(core::App& app)
+platform::Result<QVector<LessonClassRow>> LoadClassRows(core::App& app)
 {
     using C = LessonClassRow;
     static const QList<RecordField<C>> fields = {
@@ -174,29 +180,31 @@ QVector<LessonClassRow> LoadClassRows(core::App& app)
         Integer("K81SW", &C::K81SW),
     };
     QVector<C> rows;
-    (void)ForEachStoredRow(app,
-                           QStringLiteral("SELECT K81JG, K81P, K81XYKL, K81SGL, K81KART, K81OF, K81JGT, K81TK, K81FSP, "
-                                          "K81FSP2, K81SBH, K81S, K81SW FROM Satz81 Where zSNR = ?;"),
-                           {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
-                               C c;
-                               FillFromStored(c, row, fields);
-                               rows.append(c);
-                           });
-    return rows;
+    const platform::Status read =
+        ForEachStoredRow(app,
+                         QStringLiteral("SELECT K81JG, K81P, K81XYKL, K81SGL, K81KART, K81OF, K81JGT, K81TK, K81FSP, "
+                                        "K81FSP2, K81SBH, K81S, K81SW FROM Satz81 Where zSNR = ?;"),
+                         {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
+                             C c;
+                             FillFromStored(c, row, fields);
+                             rows.append(c);
+                         });
+    return Loaded(read, std::move(rows));
 }
 
-QStringList LoadTeamTeachingRows(core::App& app, const QString& unitNumber, const QString& rowId)
+platform::Result<QStringList> LoadTeamTeachingRows(core::App& app, const QString& unitNumber, const QString& rowId)
 {
     ShowLoaderStatus(app, QStringLiteral("Lese Unterrichtsdaten (Folgezeilen) ein"));
     QStringList teachers;
     // The row id is compared by its number; a row without one excludes nothing.
     const auto id = platform::db::toNumber(QVariant(rowId));
-    (void)ForEachStoredRow(app,
-                           QStringLiteral("SELECT * FROM Satz71  Where zSNR = ? And U71ZM = 'T' And U71UENR = ? And "
-                                          "U71SatzID <> ?;"),
-                           {app.school.CurrentSchoolNumber, unitNumber, id ? QVariant(static_cast<qint64>(*id)) : QVariant(-1)},
-                           [&](const StoredRow& row) { teachers.append(row.text("U71LEHK")); });
-    return teachers;
+    const platform::Status read = ForEachStoredRow(
+        app,
+        QStringLiteral("SELECT * FROM Satz71  Where zSNR = ? And U71ZM = 'T' And U71UENR = ? And "
+                       "U71SatzID <> ?;"),
+        {app.school.CurrentSchoolNumber, unitNumber, id ? QVariant(static_cast<qint64>(*id)) : QVariant(-1)},
+        [&](const StoredRow& row) { teachers.append(row.text("U71LEHK")); });
+    return Loaded(read, std::move(teachers));
 }
 
 }  // namespace plausi::data

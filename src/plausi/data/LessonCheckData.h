@@ -40,20 +40,21 @@ struct LessonCheckRow {
 };
 
 // The school's lines by unit number and position in the unit.
-QVector<LessonCheckRow> LoadCheckDataSatz71(core::App& app);
+platform::Result<QVector<LessonCheckRow>> LoadCheckDataSatz71(core::App& app);
 
 // The line under the cursor as record 1, then its main line or its follow
 // lines (none at a Waldorf school).
-QVector<LessonCheckRow> LoadCheckDataSatz71FromForm(core::App& app, const OpenSurveyWindows& windows);
+platform::Result<QVector<LessonCheckRow>> LoadCheckDataSatz71FromForm(core::App& app, const OpenSurveyWindows& windows);
 
 // The main line of a unit (no record when there is none), without U71FREMD
 // and U71SatzID.
-QVector<LessonCheckRow> LoadCheckDataLessonMainLine(core::App& app, const QString& unitNumber);
+platform::Result<QVector<LessonCheckRow>> LoadCheckDataLessonMainLine(core::App& app, const QString& unitNumber);
 
 // The follow lines of a unit.
-QVector<LessonCheckRow> LoadCheckDataLessonFollowLines(core::App& app, const QString& unitNumber);
+platform::Result<QVector<LessonCheckRow>> LoadCheckDataLessonFollowLines(core::App& app, const QString& unitNumber);
 
-QVector<LessonCheckRow> LoadLessonCheckData(core::App& app, CheckRunMode mode, const OpenSurveyWindows& windows);
+platform::Result<QVector<LessonCheckRow>> LoadLessonCheckData(core::App& app, CheckRunMode mode,
+                                                              const OpenSurveyWindows& windows);
 
 // What the teaching checks read of the school's other surveys, reloaded by
 // every run: the teachers' status, their qualifications and the classes.
@@ -89,12 +90,12 @@ struct LessonClassRow {
     bool operator==(const LessonClassRow&) const = default;
 };
 
-QVector<TeacherStatusRow> LoadTeacherStatus(core::App& app);
-QVector<TeacherQualificationRow> LoadTeacherQualifications(core::App& app);
-QVector<LessonClassRow> LoadClassRows(core::App& app);
+platform::Result<QVector<TeacherStatusRow>> LoadTeacherStatus(core::App& app);
+platform::Result<QVector<TeacherQualificationRow>> LoadTeacherQualifications(core::App& app);
+platform::Result<QVector<LessonClassRow>> LoadClassRows(core::App& app);
 
 // The teachers (U71LEHK) of the unit's team-teaching lines other than the
 // line with the given id, in stored order.
-QStringList LoadTeamTeachingRows(core::App& app, const QString& unitNumber, const QString& rowId);
+platform::Result<QStringList> LoadTeamTeachingRows(core::App& app, const QString& unitNumber, const QString& rowId);
 
 }  // namespace plausi::data

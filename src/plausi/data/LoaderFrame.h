@@ -76,6 +76,16 @@ platform::Status ForEachStoredRow(core::App& app, const QString& statement, cons
 platform::Status ForFirstStoredRow(core::App& app, const QString& statement, const QVariantList& params,
                                    const std::function<void(const StoredRow&)>& first);
 
+// What a loader read, or the failure of its reading: a loader never hands
+// part of a table on as if it were the whole.
+template <typename T>
+platform::Result<T> Loaded(const platform::Status& read, T rows)
+{
+    if (!read.ok())
+        return read.error();
+    return platform::Result<T>(std::move(rows));
+}
+
 // The cells of one row of a window's grid. A cell that cannot be read (no
 // window, no grid, no such column or row) leaves its field as it was,
 // except a truth value, which becomes -1.

@@ -104,11 +104,11 @@ void fillFromBoxes(Record& record, const SurveyWindowReader* window, const QList
 
 // --- religion affiliation ---------------------------------------------------------
 
-QVector<ReligionCheckRow> LoadCheckDataSatz42(core::App& app)
+platform::Result<QVector<ReligionCheckRow>> LoadCheckDataSatz42(core::App& app)
 {
     LoaderScope scope(app, QStringLiteral("Lese Religionszugehörigkeiten ein"));
     QVector<Rel> rows;
-    (void)ForEachStoredRow(
+    const platform::Status read = ForEachStoredRow(
         app,
         QStringLiteral("SELECT * FROM Satz42 WHERE zsnr = ? And aktiv = TRUE ORDER BY S42Sort, S42SL, S42FSP, S42SGL;"),
         {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
@@ -120,7 +120,7 @@ QVector<ReligionCheckRow> LoadCheckDataSatz42(core::App& app)
             FillFromStored(r, row, religionCountsOfGrid3());
             rows.append(r);
         });
-    return rows;
+    return Loaded(read, std::move(rows));
 }
 
 QVector<ReligionCheckRow> LoadCheckDataSatz42FromForm(core::App& app, const OpenSurveyWindows& windows)
@@ -153,17 +153,18 @@ QVector<ReligionCheckRow> LoadCheckDataSatz42FromForm(core::App& app, const Open
 
 // --- deferred school entrants -----------------------------------------------------
 
-QVector<DeferralCheckRow> LoadCheckDataSatz43(core::App& app)
+platform::Result<QVector<DeferralCheckRow>> LoadCheckDataSatz43(core::App& app)
 {
     LoaderScope scope(app, QStringLiteral("Lese Zurückstellungen ein"));
     QVector<Def> rows;
-    (void)ForFirstStoredRow(app, QStringLiteral("SELECT * FROM Satz43 WHERE zsnr = ? And aktiv = TRUE;"),
-                            {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
-                                Def d;
-                                FillFromStored(d, row, deferralFields());
-                                rows.append(d);
-                            });
-    return rows;
+    const platform::Status read =
+        ForFirstStoredRow(app, QStringLiteral("SELECT * FROM Satz43 WHERE zsnr = ? And aktiv = TRUE;"),
+                          {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
+                              Def d;
+                              FillFromStored(d, row, deferralFields());
+                              rows.append(d);
+                          });
+    return Loaded(read, std::move(rows));
 }
 
 QVector<DeferralCheckRow> LoadCheckDataSatz43FromForm(core::App& app, const OpenSurveyWindows& windows)
@@ -178,17 +179,18 @@ QVector<DeferralCheckRow> LoadCheckDataSatz43FromForm(core::App& app, const Open
 
 // --- care groups ------------------------------------------------------------------
 
-QVector<CareCheckRow> LoadCheckDataSatz47(core::App& app)
+platform::Result<QVector<CareCheckRow>> LoadCheckDataSatz47(core::App& app)
 {
     LoaderScope scope(app, QStringLiteral("Lese Betreuung ein"));
     QVector<Care> rows;
-    (void)ForFirstStoredRow(app, QStringLiteral("SELECT * FROM Satz47 WHERE zsnr = ? And aktiv = TRUE;"),
-                            {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
-                                Care c;
-                                FillFromStored(c, row, careFields());
-                                rows.append(c);
-                            });
-    return rows;
+    const platform::Status read =
+        ForFirstStoredRow(app, QStringLiteral("SELECT * FROM Satz47 WHERE zsnr = ? And aktiv = TRUE;"),
+                          {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
+                              Care c;
+                              FillFromStored(c, row, careFields());
+                              rows.append(c);
+                          });
+    return Loaded(read, std::move(rows));
 }
 
 QVector<CareCheckRow> LoadCheckDataSatz47FromForm(core::App& app, const OpenSurveyWindows& windows)
@@ -207,18 +209,19 @@ QVector<CareCheckRow> LoadCheckDataSatz47FromForm(core::App& app, const OpenSurv
 
 // --- practice courses -------------------------------------------------------------
 
-QVector<PracticeCourseCheckRow> LoadCheckDataSatz49(core::App& app)
+platform::Result<QVector<PracticeCourseCheckRow>> LoadCheckDataSatz49(core::App& app)
 {
     LoaderScope scope(app, QStringLiteral("Lese Praxiskurse 'Kein Abschluss ohne Anschluss' ein"));
     QVector<Pc> rows;
-    (void)ForEachStoredRow(app, QStringLiteral("SELECT * FROM Satz49 WHERE zsnr = ? ORDER BY S49JG;"),
-                           {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
-                               Pc p;
-                               FillFromStored(p, row, practiceCourseFields());
-                               p.S49SatzID = p.S49SatzID.trimmed();
-                               rows.append(p);
-                           });
-    return rows;
+    const platform::Status read =
+        ForEachStoredRow(app, QStringLiteral("SELECT * FROM Satz49 WHERE zsnr = ? ORDER BY S49JG;"),
+                         {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
+                             Pc p;
+                             FillFromStored(p, row, practiceCourseFields());
+                             p.S49SatzID = p.S49SatzID.trimmed();
+                             rows.append(p);
+                         });
+    return Loaded(read, std::move(rows));
 }
 
 QVector<PracticeCourseCheckRow> LoadCheckDataSatz49FromForm(core::App& app, const OpenSurveyWindows& windows)
@@ -234,25 +237,36 @@ QVector<PracticeCourseCheckRow> LoadCheckDataSatz49FromForm(core::App& app, cons
 
 // --- by mode ----------------------------------------------------------------------
 
-QVector<ReligionCheckRow> LoadReligionCheckData(core::App& app, CheckRunMode mode, const OpenSurveyWindows& windows)
+platform::Result<QVector<ReligionCheckRow>> LoadReligionCheckData(core::App& app, CheckRunMode mode,
+                                                                  const OpenSurveyWindows& windows)
 {
-    return mode == CheckRunMode::AllRecords ? LoadCheckDataSatz42(app) : LoadCheckDataSatz42FromForm(app, windows);
+    if (mode == CheckRunMode::AllRecords)
+        return LoadCheckDataSatz42(app);
+    return LoadCheckDataSatz42FromForm(app, windows);
 }
 
-QVector<DeferralCheckRow> LoadDeferralCheckData(core::App& app, CheckRunMode mode, const OpenSurveyWindows& windows)
+platform::Result<QVector<DeferralCheckRow>> LoadDeferralCheckData(core::App& app, CheckRunMode mode,
+                                                                  const OpenSurveyWindows& windows)
 {
-    return mode == CheckRunMode::AllRecords ? LoadCheckDataSatz43(app) : LoadCheckDataSatz43FromForm(app, windows);
+    if (mode == CheckRunMode::AllRecords)
+        return LoadCheckDataSatz43(app);
+    return LoadCheckDataSatz43FromForm(app, windows);
 }
 
-QVector<CareCheckRow> LoadCareCheckData(core::App& app, CheckRunMode mode, const OpenSurveyWindows& windows)
+platform::Result<QVector<CareCheckRow>> LoadCareCheckData(core::App& app, CheckRunMode mode,
+                                                          const OpenSurveyWindows& windows)
 {
-    return mode == CheckRunMode::AllRecords ? LoadCheckDataSatz47(app) : LoadCheckDataSatz47FromForm(app, windows);
+    if (mode == CheckRunMode::AllRecords)
+        return LoadCheckDataSatz47(app);
+    return LoadCheckDataSatz47FromForm(app, windows);
 }
 
-QVector<PracticeCourseCheckRow> LoadPracticeCourseCheckData(core::App& app, CheckRunMode mode,
-                                                            const OpenSurveyWindows& windows)
+platform::Result<QVector<PracticeCourseCheckRow>> LoadPracticeCourseCheckData(core::App& app, CheckRunMode mode,
+                                                                              const OpenSurveyWindows& windows)
 {
-    return mode == CheckRunMode::AllRecords ? LoadCheckDataSatz49(app) : LoadCheckDataSatz49FromForm(app, windows);
+    if (mode == CheckRunMode::AllRecords)
+        return LoadCheckDataSatz49(app);
+    return LoadCheckDataSatz49FromForm(app, windows);
 }
 
 }  // namespace plausi::data

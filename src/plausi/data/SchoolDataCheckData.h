@@ -85,28 +85,31 @@ struct PracticeCourseCheckRow {
 };
 
 // The school's active religion rows by sort key, grade, focus and structure.
-QVector<ReligionCheckRow> LoadCheckDataSatz42(core::App& app);
+platform::Result<QVector<ReligionCheckRow>> LoadCheckDataSatz42(core::App& app);
 // The row under the cursor of the religion window's active grid, read from
 // all three grids.
 QVector<ReligionCheckRow> LoadCheckDataSatz42FromForm(core::App& app, const OpenSurveyWindows& windows);
 
 // The school's active deferral row; no record when it has none.
-QVector<DeferralCheckRow> LoadCheckDataSatz43(core::App& app);
+platform::Result<QVector<DeferralCheckRow>> LoadCheckDataSatz43(core::App& app);
 QVector<DeferralCheckRow> LoadCheckDataSatz43FromForm(core::App& app, const OpenSurveyWindows& windows);
 
 // The school's active care-group row; no record when it has none.
-QVector<CareCheckRow> LoadCheckDataSatz47(core::App& app);
+platform::Result<QVector<CareCheckRow>> LoadCheckDataSatz47(core::App& app);
 // The window shows no S47S1 counts: those fields stay blank.
 QVector<CareCheckRow> LoadCheckDataSatz47FromForm(core::App& app, const OpenSurveyWindows& windows);
 
 // Every practice-course row of the school (active or not) by grade.
-QVector<PracticeCourseCheckRow> LoadCheckDataSatz49(core::App& app);
+platform::Result<QVector<PracticeCourseCheckRow>> LoadCheckDataSatz49(core::App& app);
 QVector<PracticeCourseCheckRow> LoadCheckDataSatz49FromForm(core::App& app, const OpenSurveyWindows& windows);
 
-QVector<ReligionCheckRow> LoadReligionCheckData(core::App& app, CheckRunMode mode, const OpenSurveyWindows& windows);
-QVector<DeferralCheckRow> LoadDeferralCheckData(core::App& app, CheckRunMode mode, const OpenSurveyWindows& windows);
-QVector<CareCheckRow> LoadCareCheckData(core::App& app, CheckRunMode mode, const OpenSurveyWindows& windows);
-QVector<PracticeCourseCheckRow> LoadPracticeCourseCheckData(core::App& app, CheckRunMode mode,
-                                                            const OpenSurveyWindows& windows);
+platform::Result<QVector<ReligionCheckRow>> LoadReligionCheckData(core::App& app, CheckRunMode mode,
+                                                                  const OpenSurveyWindows& windows);
+platform::Result<QVector<DeferralCheckRow>> LoadDeferralCheckData(core::App& app, CheckRunMode mode,
+                                                                  const OpenSurveyWindows& windows);
+platform::Result<QVector<CareCheckRow>> LoadCareCheckData(core::App& app, CheckRunMode mode,
+                                                          const OpenSurveyWindows& windows);
+platform::Result<QVector<PracticeCourseCheckRow>> LoadPracticeCourseCheckData(core::App& app, CheckRunMode mode,
+                                                                              const OpenSurveyWindows& windows);
 
 }  // namespace plausi::data

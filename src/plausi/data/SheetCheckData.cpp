@@ -5,7 +5,7 @@
 
 namespace plausi::data {
 
-QVector<ResidenceCheckRow> LoadSatz94GroupRows(core::App& app, const QString& groupKey)
+platform::Result<QVector<ResidenceCheckRow>> LoadSatz94GroupRows(core::App& app, const QString& groupKey)
 {
     const bool vocational = app.school.IsVocationalCollege;
     const QString& school = app.school.CurrentSchoolNumber;
@@ -21,7 +21,7 @@ QVector<ResidenceCheckRow> LoadSatz94GroupRows(core::App& app, const QString& gr
         params = {school, school, groupKey};
     }
     QVector<ResidenceCheckRow> rows;
-    (void)detail::ForEachStoredRow(app, statement, params, [&](const detail::StoredRow& r) {
+    const platform::Status read = detail::ForEachStoredRow(app, statement, params, [&](const detail::StoredRow& r) {
         ResidenceCheckRow x;
         if (vocational)
             x.X94XYKL = r.text("X94XYKL");
@@ -34,10 +34,10 @@ QVector<ResidenceCheckRow> LoadSatz94GroupRows(core::App& app, const QString& gr
         x.X94PLZ = r.text("X94PLZ");
         rows.append(x);
     });
-    return rows;
+    return detail::Loaded(read, std::move(rows));
 }
 
-QVector<AgeCheckRow> LoadSatz95Rows(core::App& app, const QString& key)
+platform::Result<QVector<AgeCheckRow>> LoadSatz95Rows(core::App& app, const QString& key)
 {
     const bool vocational = app.school.IsVocationalCollege;
     const QString columns = vocational ? QStringLiteral("X95XYKL, X95TK, X95JAHR, X95NAT, X95AS, X95S, X95SW")
@@ -53,7 +53,7 @@ QVector<AgeCheckRow> LoadSatz95Rows(core::App& app, const QString& key)
         params.append(key);
     }
     QVector<AgeCheckRow> rows;
-    (void)detail::ForEachStoredRow(app, statement, params, [&](const detail::StoredRow& r) {
+    const platform::Status read = detail::ForEachStoredRow(app, statement, params, [&](const detail::StoredRow& r) {
         AgeCheckRow x;
         if (vocational)
             x.X95XYKL = r.text("X95XYKL");
@@ -67,33 +67,33 @@ QVector<AgeCheckRow> LoadSatz95Rows(core::App& app, const QString& key)
         x.X95SW = r.integer("X95SW");
         rows.append(x);
     });
-    return rows;
+    return detail::Loaded(read, std::move(rows));
 }
 
-QVector<ClassChildCheckRow> LoadSatz83ClassRows(core::App& app, const QString& classKey)
+platform::Result<QVector<ClassChildCheckRow>> LoadSatz83ClassRows(core::App& app, const QString& classKey)
 {
     const bool vocational = app.school.IsVocationalCollege;
     const QString statement = vocational
                                   ? QStringLiteral("SELECT * FROM Satz83 Where zSNR = ? AND (K83XYKL & K83TK) = ?;")
                                   : QStringLiteral("SELECT * FROM Satz83 Where zSNR = ? AND K83KLAKX = ?;");
     QVector<ClassChildCheckRow> rows;
-    (void)detail::ForEachStoredRow(app, statement, {app.school.CurrentSchoolNumber, classKey},
-                                   [&](const detail::StoredRow& r) {
-                                       ClassChildCheckRow x;
-                                       x.classKey = r.text("K83KLAKX");
-                                       if (vocational) {
-                                           x.vocationalClassKey = r.text("K83XYKL");
-                                           x.partClass = r.text("K83TK");
-                                       }
-                                       x.code = r.text("K83NAT");
-                                       x.first = r.integer("K83AL");
-                                       x.second = r.integer("K83ALW");
-                                       rows.append(x);
-                                   });
-    return rows;
+    const platform::Status read = detail::ForEachStoredRow(app, statement, {app.school.CurrentSchoolNumber, classKey},
+                                                           [&](const detail::StoredRow& r) {
+                                                               ClassChildCheckRow x;
+                                                               x.classKey = r.text("K83KLAKX");
+                                                               if (vocational) {
+                                                                   x.vocationalClassKey = r.text("K83XYKL");
+                                                                   x.partClass = r.text("K83TK");
+                                                               }
+                                                               x.code = r.text("K83NAT");
+                                                               x.first = r.integer("K83AL");
+                                                               x.second = r.integer("K83ALW");
+                                                               rows.append(x);
+                                                           });
+    return detail::Loaded(read, std::move(rows));
 }
 
-QVector<TrainingPlaceCheckRow> LoadSatz96Rows(core::App& app, const QString& key)
+platform::Result<QVector<TrainingPlaceCheckRow>> LoadSatz96Rows(core::App& app, const QString& key)
 {
     QString statement;
     QVariantList params{app.school.CurrentSchoolNumber};
@@ -106,7 +106,7 @@ QVector<TrainingPlaceCheckRow> LoadSatz96Rows(core::App& app, const QString& key
         params.append(key);
     }
     QVector<TrainingPlaceCheckRow> rows;
-    (void)detail::ForEachStoredRow(app, statement, params, [&](const detail::StoredRow& r) {
+    const platform::Status read = detail::ForEachStoredRow(app, statement, params, [&](const detail::StoredRow& r) {
         TrainingPlaceCheckRow x;
         x.X96XYKL = r.text("X96XYKL");
         x.X96TK = r.text("X96TK");
@@ -115,10 +115,10 @@ QVector<TrainingPlaceCheckRow> LoadSatz96Rows(core::App& app, const QString& key
         x.X96S = r.integer("X96S");
         rows.append(x);
     });
-    return rows;
+    return detail::Loaded(read, std::move(rows));
 }
 
-QVector<TrainingCountCheckRow> LoadSatz85Rows(core::App& app, const QString& shortClassName)
+platform::Result<QVector<TrainingCountCheckRow>> LoadSatz85Rows(core::App& app, const QString& shortClassName)
 {
     QString statement = QStringLiteral("SELECT K85XYKL, K85TK, K85BET, K85TR FROM Satz85 WHERE zSNR = ?");
     QVariantList params{app.school.CurrentSchoolNumber};
@@ -127,7 +127,7 @@ QVector<TrainingCountCheckRow> LoadSatz85Rows(core::App& app, const QString& sho
         params.append(shortClassName);
     }
     QVector<TrainingCountCheckRow> rows;
-    (void)detail::ForEachStoredRow(app, statement, params, [&](const detail::StoredRow& r) {
+    const platform::Status read = detail::ForEachStoredRow(app, statement, params, [&](const detail::StoredRow& r) {
         TrainingCountCheckRow x;
         x.K85XYKL = r.text("K85XYKL");
         x.K85TK = r.text("K85TK");
@@ -137,7 +137,7 @@ QVector<TrainingCountCheckRow> LoadSatz85Rows(core::App& app, const QString& sho
         x.K85TR = r.text("K85TR");
         rows.append(x);
     });
-    return rows;
+    return detail::Loaded(read, std::move(rows));
 }
 
 }  // namespace plausi::data

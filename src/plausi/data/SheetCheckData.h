@@ -18,7 +18,7 @@ namespace plausi::data {
 // of one of the group's stored classes, where the group key is K81JG & K81P;
 // at vocational colleges the rows of the short class name K81XYKL. Never a
 // text prefix: the group "05a" does not take the rows of the class "05aa".
-QVector<ResidenceCheckRow> LoadSatz94GroupRows(core::App& app, const QString& groupKey);
+platform::Result<QVector<ResidenceCheckRow>> LoadSatz94GroupRows(core::App& app, const QString& groupKey);
 
 // An age-structure row (Satz95).
 struct AgeCheckRow {
@@ -36,12 +36,12 @@ struct AgeCheckRow {
 
 // The age-structure rows of a class key (K81JG & K81P & K81TK; at
 // vocational colleges K81XYKL & K81TK), or of the school for kAllClasses.
-QVector<AgeCheckRow> LoadSatz95Rows(core::App& app, const QString& key);
+platform::Result<QVector<AgeCheckRow>> LoadSatz95Rows(core::App& app, const QString& key);
 
 // The nationality rows of one class by its full key (K83KLAKX; at
 // vocational colleges K83XYKL & K83TK), never a text prefix: "05a" does not
 // take the rows of "05aa".
-QVector<ClassChildCheckRow> LoadSatz83ClassRows(core::App& app, const QString& classKey);
+platform::Result<QVector<ClassChildCheckRow>> LoadSatz83ClassRows(core::App& app, const QString& classKey);
 
 // A place of training of a class (Satz96); Null texts read as "", a Null
 // count as 0.
@@ -57,7 +57,7 @@ struct TrainingPlaceCheckRow {
 
 // The places of training of a class key (K81XYKL & K81TK), or of the school
 // for kAllClasses (ordered by X96XYKL, X96TK).
-QVector<TrainingPlaceCheckRow> LoadSatz96Rows(core::App& app, const QString& key);
+platform::Result<QVector<TrainingPlaceCheckRow>> LoadSatz96Rows(core::App& app, const QString& key);
 
 // A class's training counts (Satz85) as stored: a count is kept as text so
 // that an empty value and one that is no number can be told apart.
@@ -72,6 +72,6 @@ struct TrainingCountCheckRow {
 
 // The Satz85 rows of the school with the short class name K85XYKL (any part
 // class), or every row of the school for kAllClasses; in stored order.
-QVector<TrainingCountCheckRow> LoadSatz85Rows(core::App& app, const QString& shortClassName);
+platform::Result<QVector<TrainingCountCheckRow>> LoadSatz85Rows(core::App& app, const QString& shortClassName);
 
 }  // namespace plausi::data

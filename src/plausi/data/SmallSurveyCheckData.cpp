@@ -103,17 +103,17 @@ const SurveyGridReader* gridWithRows(const OpenSurveyWindows& windows, const QSt
 
 // --- electives ------------------------------------------------------------------
 
-QVector<ElectiveCheckRow> LoadCheckDataSatz72(core::App& app)
+platform::Result<QVector<ElectiveCheckRow>> LoadCheckDataSatz72(core::App& app)
 {
     LoaderScope scope(app, QStringLiteral("Lese Wahlpflichtunterricht ein"));
     QVector<E> rows;
-    (void)ForEachStoredRow(app, QStringLiteral("SELECT * FROM Satz72 WHERE zSNR = ?;"),
-                           {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
-                               E e;
-                               FillFromStored(e, row, electiveFields());
-                               rows.append(e);
-                           });
-    return rows;
+    const platform::Status read = ForEachStoredRow(app, QStringLiteral("SELECT * FROM Satz72 WHERE zSNR = ?;"),
+                                                   {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
+                                                       E e;
+                                                       FillFromStored(e, row, electiveFields());
+                                                       rows.append(e);
+                                                   });
+    return Loaded(read, std::move(rows));
 }
 
 QVector<ElectiveCheckRow> LoadCheckDataSatz72FromForm(core::App& app, const OpenSurveyWindows& windows)
@@ -127,19 +127,20 @@ QVector<ElectiveCheckRow> LoadCheckDataSatz72FromForm(core::App& app, const Open
 
 // --- German-language support groups ----------------------------------------------
 
-QVector<SupportGroupCheckRow> LoadCheckDataSatz90(core::App& app)
+platform::Result<QVector<SupportGroupCheckRow>> LoadCheckDataSatz90(core::App& app)
 {
     LoaderScope scope(app, QStringLiteral("Lese Teilnehmer/ -innen an Deutschfördergruppen ein"));
     QVector<G> rows;
     const bool vocational = app.school.IsVocationalCollege;
-    (void)ForFirstStoredRow(app, QStringLiteral("SELECT * FROM Satz90 WHERE zSNR = ?;"),
-                            {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
-                                G g;
-                                FillFromStored(g, row, vocational ? vocationalGroupFields() : generalGroupFields());
-                                g.X90BF = row.integer("X90BF");
-                                rows.append(g);
-                            });
-    return rows;
+    const platform::Status read =
+        ForFirstStoredRow(app, QStringLiteral("SELECT * FROM Satz90 WHERE zSNR = ?;"), {app.school.CurrentSchoolNumber},
+                          [&](const StoredRow& row) {
+                              G g;
+                              FillFromStored(g, row, vocational ? vocationalGroupFields() : generalGroupFields());
+                              g.X90BF = row.integer("X90BF");
+                              rows.append(g);
+                          });
+    return Loaded(read, std::move(rows));
 }
 
 QVector<SupportGroupCheckRow> LoadCheckDataSatz90FromForm(core::App& app, const OpenSurveyWindows& windows)
@@ -165,17 +166,18 @@ QVector<SupportGroupCheckRow> LoadCheckDataSatz90FromForm(core::App& app, const 
 
 // --- boarding places -------------------------------------------------------------
 
-QVector<BoardingCheckRow> LoadCheckDataSatz97(core::App& app)
+platform::Result<QVector<BoardingCheckRow>> LoadCheckDataSatz97(core::App& app)
 {
     LoaderScope scope(app, QStringLiteral("Lese Internatsplätze ein"));
     QVector<B> rows;
-    (void)ForFirstStoredRow(app, QStringLiteral("SELECT * FROM Satz97 WHERE zsnr = ? And aktiv = TRUE;"),
-                            {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
-                                B b;
-                                FillFromStored(b, row, boardingFields());
-                                rows.append(b);
-                            });
-    return rows;
+    const platform::Status read =
+        ForFirstStoredRow(app, QStringLiteral("SELECT * FROM Satz97 WHERE zsnr = ? And aktiv = TRUE;"),
+                          {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
+                              B b;
+                              FillFromStored(b, row, boardingFields());
+                              rows.append(b);
+                          });
+    return Loaded(read, std::move(rows));
 }
 
 QVector<BoardingCheckRow> LoadCheckDataSatz97FromForm(core::App& app, const OpenSurveyWindows& windows)
@@ -201,17 +203,18 @@ QVector<BoardingCheckRow> LoadCheckDataSatz97FromForm(core::App& app, const Open
 
 // --- migration history -----------------------------------------------------------
 
-QVector<MigrationCheckRow> LoadCheckDataSatz98(core::App& app)
+platform::Result<QVector<MigrationCheckRow>> LoadCheckDataSatz98(core::App& app)
 {
     LoaderScope scope(app, QStringLiteral("Lese Daten für Zuwanderungsgeschichte ein"));
     QVector<M> rows;
-    (void)ForEachStoredRow(app, QStringLiteral("SELECT * FROM Satz98 Where zsnr = ? Order By X98KLAKX;"),
-                           {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
-                               M m;
-                               FillFromStored(m, row, migrationFields());
-                               rows.append(m);
-                           });
-    return rows;
+    const platform::Status read =
+        ForEachStoredRow(app, QStringLiteral("SELECT * FROM Satz98 Where zsnr = ? Order By X98KLAKX;"),
+                         {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
+                             M m;
+                             FillFromStored(m, row, migrationFields());
+                             rows.append(m);
+                         });
+    return Loaded(read, std::move(rows));
 }
 
 QVector<MigrationCheckRow> LoadCheckDataSatz98FromForm(core::App& app, const OpenSurveyWindows& windows)
@@ -225,26 +228,36 @@ QVector<MigrationCheckRow> LoadCheckDataSatz98FromForm(core::App& app, const Ope
 
 // --- by mode ---------------------------------------------------------------------
 
-QVector<ElectiveCheckRow> LoadElectiveCheckData(core::App& app, CheckRunMode mode, const OpenSurveyWindows& windows)
+platform::Result<QVector<ElectiveCheckRow>> LoadElectiveCheckData(core::App& app, CheckRunMode mode,
+                                                                  const OpenSurveyWindows& windows)
 {
-    return mode == CheckRunMode::AllRecords ? LoadCheckDataSatz72(app) : LoadCheckDataSatz72FromForm(app, windows);
+    if (mode == CheckRunMode::AllRecords)
+        return LoadCheckDataSatz72(app);
+    return LoadCheckDataSatz72FromForm(app, windows);
 }
 
-QVector<SupportGroupCheckRow> LoadSupportGroupCheckData(core::App& app, CheckRunMode mode,
-                                                        const OpenSurveyWindows& windows)
+platform::Result<QVector<SupportGroupCheckRow>> LoadSupportGroupCheckData(core::App& app, CheckRunMode mode,
+                                                                          const OpenSurveyWindows& windows)
 {
-    return mode == CheckRunMode::AllRecords ? LoadCheckDataSatz90(app) : LoadCheckDataSatz90FromForm(app, windows);
+    if (mode == CheckRunMode::AllRecords)
+        return LoadCheckDataSatz90(app);
+    return LoadCheckDataSatz90FromForm(app, windows);
 }
 
-QVector<BoardingCheckRow> LoadBoardingCheckData(core::App& app, CheckRunMode mode, const OpenSurveyWindows& windows)
+platform::Result<QVector<BoardingCheckRow>> LoadBoardingCheckData(core::App& app, CheckRunMode mode,
+                                                                  const OpenSurveyWindows& windows)
 {
-    return mode == CheckRunMode::AllRecords ? LoadCheckDataSatz97(app) : LoadCheckDataSatz97FromForm(app, windows);
+    if (mode == CheckRunMode::AllRecords)
+        return LoadCheckDataSatz97(app);
+    return LoadCheckDataSatz97FromForm(app, windows);
 }
 
-QVector<MigrationCheckRow> LoadMigrationCheckData(core::App& app, CheckRunMode mode,
-                                                  const OpenSurveyWindows& windows)
+platform::Result<QVector<MigrationCheckRow>> LoadMigrationCheckData(core::App& app, CheckRunMode mode,
+                                                                    const OpenSurveyWindows& windows)
 {
-    return mode == CheckRunMode::AllRecords ? LoadCheckDataSatz98(app) : LoadCheckDataSatz98FromForm(app, windows);
+    if (mode == CheckRunMode::AllRecords)
+        return LoadCheckDataSatz98(app);
+    return LoadCheckDataSatz98FromForm(app, windows);
 }
 
 }  // namespace plausi::data

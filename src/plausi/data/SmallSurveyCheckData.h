@@ -77,26 +77,28 @@ struct MigrationCheckRow {
     bool operator==(const MigrationCheckRow&) const = default;
 };
 
-QVector<ElectiveCheckRow> LoadCheckDataSatz72(core::App& app);
+platform::Result<QVector<ElectiveCheckRow>> LoadCheckDataSatz72(core::App& app);
 QVector<ElectiveCheckRow> LoadCheckDataSatz72FromForm(core::App& app, const OpenSurveyWindows& windows);
 
 // The school's support-group row; no record when it has none.
-QVector<SupportGroupCheckRow> LoadCheckDataSatz90(core::App& app);
+platform::Result<QVector<SupportGroupCheckRow>> LoadCheckDataSatz90(core::App& app);
 QVector<SupportGroupCheckRow> LoadCheckDataSatz90FromForm(core::App& app, const OpenSurveyWindows& windows);
 
 // The school's active boarding row; no record when it has none.
-QVector<BoardingCheckRow> LoadCheckDataSatz97(core::App& app);
+platform::Result<QVector<BoardingCheckRow>> LoadCheckDataSatz97(core::App& app);
 QVector<BoardingCheckRow> LoadCheckDataSatz97FromForm(core::App& app, const OpenSurveyWindows& windows);
 
-QVector<MigrationCheckRow> LoadCheckDataSatz98(core::App& app);
+platform::Result<QVector<MigrationCheckRow>> LoadCheckDataSatz98(core::App& app);
 // Record 1 stays empty while the migration window is closed or has no rows.
 QVector<MigrationCheckRow> LoadCheckDataSatz98FromForm(core::App& app, const OpenSurveyWindows& windows);
 
-QVector<ElectiveCheckRow> LoadElectiveCheckData(core::App& app, CheckRunMode mode, const OpenSurveyWindows& windows);
-QVector<SupportGroupCheckRow> LoadSupportGroupCheckData(core::App& app, CheckRunMode mode,
-                                                        const OpenSurveyWindows& windows);
-QVector<BoardingCheckRow> LoadBoardingCheckData(core::App& app, CheckRunMode mode, const OpenSurveyWindows& windows);
-QVector<MigrationCheckRow> LoadMigrationCheckData(core::App& app, CheckRunMode mode,
-                                                  const OpenSurveyWindows& windows);
+platform::Result<QVector<ElectiveCheckRow>> LoadElectiveCheckData(core::App& app, CheckRunMode mode,
+                                                                  const OpenSurveyWindows& windows);
+platform::Result<QVector<SupportGroupCheckRow>> LoadSupportGroupCheckData(core::App& app, CheckRunMode mode,
+                                                                          const OpenSurveyWindows& windows);
+platform::Result<QVector<BoardingCheckRow>> LoadBoardingCheckData(core::App& app, CheckRunMode mode,
+                                                                  const OpenSurveyWindows& windows);
+platform::Result<QVector<MigrationCheckRow>> LoadMigrationCheckData(core::App& app, CheckRunMode mode,
+                                                                    const OpenSurveyWindows& windows);
 
 }  // namespace plausi::data

@@ -29,27 +29,28 @@ const QList<RecordField<T>>& personFields()
 
 }  // namespace
 
-QVector<TeacherCheckRow> LoadCheckDataSatz61(core::App& app)
+platform::Result<QVector<TeacherCheckRow>> LoadCheckDataSatz61(core::App& app)
 {
     LoaderScope scope(app, QStringLiteral("Lese Lehrerdaten ein"));
     QVector<T> rows;
     const auto hours = [](const StoredRow& row, const char* column) {
         return row.isNull(column) ? QStringLiteral("0") : TeacherHourText(row.value(column));
     };
-    (void)ForEachStoredRow(app, QStringLiteral("SELECT * FROM Satz61 WHERE zsnr = ? ORDER BY L61LEHK;"),
-                           {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
-                               T t;
-                               FillFromStored(t, row, personFields());
-                               t.L61PS = hours(row, "L61PS");
-                               t.L61EUNT = hours(row, "L61EUNT");
-                               t.L61EUVD = hours(row, "L61EUVD");
-                               t.L61SatzID = row.value("L61SatzID").toLongLong();
-                               rows.append(t);
-                           });
-    return rows;
+    const platform::Status read =
+        ForEachStoredRow(app, QStringLiteral("SELECT * FROM Satz61 WHERE zsnr = ? ORDER BY L61LEHK;"),
+                         {app.school.CurrentSchoolNumber}, [&](const StoredRow& row) {
+                             T t;
+                             FillFromStored(t, row, personFields());
+                             t.L61PS = hours(row, "L61PS");
+                             t.L61EUNT = hours(row, "L61EUNT");
+                             t.L61EUVD = hours(row, "L61EUVD");
+                             t.L61SatzID = row.value("L61SatzID").toLongLong();
+                             rows.append(t);
+                         });
+    return Loaded(read, std::move(rows));
 }
 
-QVector<TeacherCheckRow> LoadCheckDataSatz61FromForm(core::App& app, const OpenSurveyWindows& windows)
+platform::Result<QVector<TeacherCheckRow>> LoadCheckDataSatz61FromForm(core::App& app, const OpenSurveyWindows& windows)
 {
     LoaderScope scope(app, QStringLiteral("Lese Lehrerdaten ein"));
     T current;
@@ -62,18 +63,14 @@ QVector<TeacherCheckRow> LoadCheckDataSatz61FromForm(core::App& app, const OpenS
 
     // The hours are the stored ones (the recomputation before the run wrote
     // them), not what the grid shows: one query for the three.
-    if (platform::db::Database* db = app.db.SurveyDb.get()) {
-        auto rs = db->openRecordset(
-            QStringLiteral("SELECT L61PS, L61EUNT, L61EUVD FROM Satz61 WHERE zSNR = ? And L61LEHK = ?"),
-            {app.school.CurrentSchoolNumber, current.L61LEHK});
-        if (rs.ok() && !rs.value()->eof()) {
-            const StoredRow row(*rs.value());
+    const platform::Status read = ForFirstStoredRow(
+        app, QStringLiteral("SELECT L61PS, L61EUNT, L61EUVD FROM Satz61 WHERE zSNR = ? And L61LEHK = ?"),
+        {app.school.CurrentSchoolNumber, current.L61LEHK}, [&](const StoredRow& row) {
             current.L61PS = TeacherHourText(row.value("L61PS"));
             current.L61EUNT = TeacherHourText(row.value("L61EUNT"));
             current.L61EUVD = TeacherHourText(row.value("L61EUVD"));
-        }
-    }
-    return {current};
+        });
+    return Loaded(read, QVector<T>{current});
 }
 
 QString TeacherHourText(const QVariant& value)
@@ -161,7 +158,7 @@ bool tableApplies(const core::App& app, const ChildTable& t)
 
 }  // namespace
 
-TeacherChildRows LoadTeacherChildRows(core::App& app, const QString& teacherCode)
+platform::Result<TeacherChildRows> LoadTeacherChildRows(core::App& app, const QString& teacherCode)
 {
     TeacherChildRows rows;
     for (const ChildTable& t : childTables()) {
@@ -172,13 +169,15 @@ TeacherChildRows LoadTeacherChildRows(core::App& app, const QString& teacherCode
         const QString sql = u"SELECT " + columnsOf(t, QString()) + u" FROM " + QLatin1StringView(t.table)
                             + u" WHERE zSNR = ? AND " + QLatin1StringView(t.code)
                             + u" = ? AND aktiv = TRUE ORDER BY rowid";
-        (void)ForEachStoredRow(app, sql, {app.school.CurrentSchoolNumber, teacherCode},
-                               [&](const StoredRow& r) { t.append(rows, r); });
+        const platform::Status read = ForEachStoredRow(app, sql, {app.school.CurrentSchoolNumber, teacherCode},
+                                                       [&](const StoredRow& r) { t.append(rows, r); });
+        if (!read.ok())
+            return read.error();
     }
     return rows;
 }
 
-QHash<qint64, TeacherChildRows> LoadChildRowsOfSchool(core::App& app)
+platform::Result<QHash<qint64, TeacherChildRows>> LoadChildRowsOfSchool(core::App& app)
 {
     QHash<qint64, TeacherChildRows> byTeacher;
     const QString school = app.school.CurrentSchoolNumber;
@@ -190,16 +189,21 @@ QHash<qint64, TeacherChildRows> LoadChildRowsOfSchool(core::App& app)
         const QString sql = u"SELECT t.L61SatzID, " + columnsOf(t, QStringLiteral("c.")) + u" FROM Satz61 AS t INNER JOIN "
                             + QLatin1StringView(t.table) + u" AS c ON c." + QLatin1StringView(t.code)
                             + u" = t.L61LEHK WHERE t.zSNR = ? AND c.zSNR = ? AND c.aktiv = TRUE ORDER BY c.rowid";
-        (void)ForEachStoredRow(app, sql, {school, school}, [&](const StoredRow& r) {
+        const platform::Status read = ForEachStoredRow(app, sql, {school, school}, [&](const StoredRow& r) {
             t.append(byTeacher[r.value("L61SatzID").toLongLong()], r);
         });
+        if (!read.ok())
+            return read.error();
     }
     return byTeacher;
 }
 
-QVector<TeacherCheckRow> LoadTeacherCheckData(core::App& app, CheckRunMode mode, const OpenSurveyWindows& windows)
+platform::Result<QVector<TeacherCheckRow>> LoadTeacherCheckData(core::App& app, CheckRunMode mode,
+                                                                const OpenSurveyWindows& windows)
 {
-    return mode == CheckRunMode::AllRecords ? LoadCheckDataSatz61(app) : LoadCheckDataSatz61FromForm(app, windows);
+    if (mode == CheckRunMode::AllRecords)
+        return LoadCheckDataSatz61(app);
+    return LoadCheckDataSatz61FromForm(app, windows);
 }
 
 }  // namespace plausi::data

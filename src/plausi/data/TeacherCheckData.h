@@ -102,21 +102,23 @@ struct TeacherChildRows {
 
 // The active detail rows of the school whose code is the given one as the
 // database compares codes; Satz68 only at Waldorf schools. A table that
-// cannot be read gives no rows.
-TeacherChildRows LoadTeacherChildRows(core::App& app, const QString& teacherCode);
+// cannot be read is a failure.
+platform::Result<TeacherChildRows> LoadTeacherChildRows(core::App& app, const QString& teacherCode);
 
 // The same for every teacher of the school, by the teacher row's
 // L61SatzID: one query per table.
-QHash<qint64, TeacherChildRows> LoadChildRowsOfSchool(core::App& app);
+platform::Result<QHash<qint64, TeacherChildRows>> LoadChildRowsOfSchool(core::App& app);
 
 // The school's teachers in the order of their codes; a Null hour value
 // reads "0".
-QVector<TeacherCheckRow> LoadCheckDataSatz61(core::App& app);
+platform::Result<QVector<TeacherCheckRow>> LoadCheckDataSatz61(core::App& app);
 
 // The teacher under the cursor of the teacher window; the three hour values
 // come from the teacher's stored row (empty when it is not stored yet).
-QVector<TeacherCheckRow> LoadCheckDataSatz61FromForm(core::App& app, const OpenSurveyWindows& windows);
+platform::Result<QVector<TeacherCheckRow>> LoadCheckDataSatz61FromForm(core::App& app,
+                                                                       const OpenSurveyWindows& windows);
 
-QVector<TeacherCheckRow> LoadTeacherCheckData(core::App& app, CheckRunMode mode, const OpenSurveyWindows& windows);
+platform::Result<QVector<TeacherCheckRow>> LoadTeacherCheckData(core::App& app, CheckRunMode mode,
+                                                                const OpenSurveyWindows& windows);
 
 }  // namespace plausi::data

@@ -1,6 +1,7 @@
 #include "plausi/report/CheckReport.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/LeaverTrackKey.h"
 #include "core/StatusLine.h"
 #include "platform/db/Database.h"
@@ -42,24 +43,26 @@ std::optional<QSet<QString>> LeaverTrackIds(core::App& app, platform::db::Databa
 }
 
 // The leaver findings of the school whose track it no longer has.
-void AppendOrphanedLeaverFindings(core::App& app, platform::db::Database& survey, QList<FindingRef>& found)
+platform::Status AppendOrphanedLeaverFindings(core::App& app, platform::db::Database& survey,
+                                              QList<FindingRef>& found)
 {
     const std::optional<QSet<QString>> ids = LeaverTrackIds(app, survey);
     if (!ids)
-        return;
+        return {};
     auto rs = survey.openRecordset(QStringLiteral("SELECT zSNR, ID, Beleg FROM PlausiTabelle WHERE zSNR = ? AND "
                                                   "Beleg = 11 AND ID <> ?"),
                                    {app.school.CurrentSchoolNumber, QString::fromUtf16(core::kLeaverWholeFormId)});
     if (!rs.ok())
-        return;
+        return rs.error();
     for (platform::db::Recordset& r = *rs.value(); !r.eof();) {
         const QString id = platform::db::toText(r.value(1));
         if (!ids->contains(id))
             found.append(FindingRef{platform::db::toText(r.value(0)), id,
                                     static_cast<int>(platform::db::toLong(r.value(2)))});
-        if (!r.moveNext().ok())
-            break;
+        if (const platform::Status moved = r.moveNext(); !moved.ok())
+            return moved;
     }
+    return {};
 }
 
 }  // namespace
@@ -77,12 +80,12 @@ QList<FindingKeySource> FindingKeySources(const core::SchoolContext& school)
     };
 }
 
-QList<FindingRef> OrphanedFindings(core::App& app)
+platform::Result<QList<FindingRef>> OrphanedFindings(core::App& app)
 {
     QList<FindingRef> found;
     platform::db::Database* survey = app.db.SurveyDb.get();
     if (!survey)
-        return found;
+        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
     for (const FindingKeySource& source : FindingKeySources(app.school)) {
         // PlausiTabelle is read through its link in KVQPC.MDB, beside the
         // survey table whose rows it is compared with.
@@ -93,37 +96,55 @@ QList<FindingRef> OrphanedFindings(core::App& app)
             + source.table + u".zSNR = PlausiTabelle.zSNR AND (" + source.keyExpression + u") = PlausiTabelle.ID)";
         auto rs = survey->openRecordset(statement, {app.school.CurrentSchoolNumber, source.wholeFormId});
         if (!rs.ok())
-            continue;
+            return rs.error();
         platform::db::Recordset& r = *rs.value();
         while (!r.eof()) {
             found.append(FindingRef{platform::db::toText(r.value(0)), platform::db::toText(r.value(1)),
                                     static_cast<int>(platform::db::toLong(r.value(2)))});
-            if (!r.moveNext().ok())
-                break;
+            if (const platform::Status moved = r.moveNext(); !moved.ok())
+                return moved.error();
         }
     }
     // A leaver track's key is built by the one function every user of it
     // shares: the check run records under it, the window looks up by it.
-    AppendOrphanedLeaverFindings(app, *survey, found);
+    if (const platform::Status s = AppendOrphanedLeaverFindings(app, *survey, found); !s.ok())
+        return s.error();
     return found;
 }
 
-void PrepareCheckReport(core::App& app)
+namespace {
+
+platform::Status DeleteOrphanedFindings(core::App& app)
+{
+    auto orphans = OrphanedFindings(app);
+    if (!orphans.ok())
+        return orphans.error();
+    platform::db::Database* survey = app.db.SurveyDb.get();
+    if (!survey || orphans.value().isEmpty())
+        return {};
+    // One unit of work: the findings go together or stay together.
+    platform::db::Transaction transaction(*survey);
+    if (!transaction.started().ok())
+        return transaction.started();
+    for (const FindingRef& f : orphans.value())
+        if (auto deleted = survey->execute(
+                QStringLiteral("DELETE * FROM PlausiTabelle WHERE zSNR = ? AND Id = ? AND Beleg = ?;"),
+                {f.zSNR, f.ID, f.Beleg});
+            !deleted.ok())
+            return deleted.error();
+    return transaction.commit();
+}
+
+}  // namespace
+
+bool PrepareCheckReport(core::App& app)
 {
     core::SetStatusText(app.ui, QStringLiteral("Bereite Prüfbericht vor"), true);
     core::BeginBusy(app.ui);
-    const QList<FindingRef> orphans = OrphanedFindings(app);
-    if (platform::db::Database* survey = app.db.SurveyDb.get(); survey && !orphans.isEmpty()) {
-        // One unit of work for speed; a finding that cannot be deleted is
-        // passed over and the others still go.
-        platform::db::Transaction transaction(*survey);
-        for (const FindingRef& f : orphans)
-            (void)survey->execute(QStringLiteral("DELETE * FROM PlausiTabelle WHERE zSNR = ? AND Id = ? AND Beleg = ?;"),
-                                  {f.zSNR, f.ID, f.Beleg});
-        (void)transaction.commit();
-    }
+    const platform::Status deleted = DeleteOrphanedFindings(app);
     core::SetStatusText(app.ui, QString());
     core::EndBusy(app.ui);
+    return core::ShowFailureOf(app, QStringLiteral("Fehler beim Löschen der verwaisten Prüfergebnisse"), deleted);
 }
 
 }  // namespace plausi::report

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/Result.h"
+
 #include <QList>
 #include <QString>
 
@@ -43,11 +45,13 @@ struct FindingRef {
 // findings and whose record the school no longer has. Other schools'
 // findings are never examined: the keys depend on the school's kind, which
 // is known only for the logged-in school.
-QList<FindingRef> OrphanedFindings(core::App& app);
+// A table that cannot be read, also half way, is a failure.
+platform::Result<QList<FindingRef>> OrphanedFindings(core::App& app);
 
-// Deletes the orphaned findings of the logged-in school, with the status
-// text "Bereite Prüfbericht vor" and the hourglass while it works. It never
-// stops the report: a failing step is passed over.
-void PrepareCheckReport(core::App& app);
+// Deletes the orphaned findings of the logged-in school in one transaction,
+// with the status text "Bereite Prüfbericht vor" and the hourglass while it
+// works. It never stops the report: a failure (of the search or of the
+// deletion, which then deletes none) is shown, and false is returned.
+bool PrepareCheckReport(core::App& app);
 
 }  // namespace plausi::report

@@ -21,8 +21,11 @@ AddressRunDefinition AddressCheckRunDefinition(const plausi::data::OpenSurveyWin
     def.loadRecords = [&windows](core::App& app, plausi::CheckRunMode mode) {
         return plausi::data::LoadAddressCheckData(app, mode, windows);
     };
-    def.loadExtra = [](core::App& app, plausi::CheckRunMode) {
-        return AddressCheckExtra{plausi::data::LoadCheckDataSatz81(app)};
+    def.loadExtra = [](core::App& app, plausi::CheckRunMode) -> platform::Result<AddressCheckExtra> {
+        auto classes = plausi::data::LoadCheckDataSatz81(app);
+        if (!classes.ok())
+            return classes.error();
+        return AddressCheckExtra{std::move(classes).value()};
     };
     def.recordKey = [](const AddressCheckRow& a) { return a.B02MERKMAL; };
     def.progressText = [](const AddressCheckRow&) { return QStringLiteral("Prüfe Adressen Ihrer Schule"); };
@@ -43,7 +46,7 @@ AddressRunDefinition AddressCheckRunDefinition(const plausi::data::OpenSurveyWin
     return def;
 }
 
-void RunAddressChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view)
+bool RunAddressChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view)
 {
     const surveys::common::FormsSurveyWindows windows(app.forms);
     if (!view)
@@ -51,15 +54,16 @@ void RunAddressChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyF
             surveys::common::FindSurveyForm(app.forms, QString::fromUtf16(kAddressFormName)));
     // Mode 0 checks the row under the cursor of the open window only.
     if (mode == plausi::CheckRunMode::CurrentRecord && !windows.isOpen(QString::fromUtf16(kAddressFormName)))
-        return;
+        return true;
     const AddressRunDefinition def = AddressCheckRunDefinition(windows);
-    plausi::RunChecks(app, def, mode, view);
+    return plausi::RunChecks(app, def, mode, view);
 }
 
 void RegisterAddressCheckRun()
 {
-    plausi::RegisterSurveyCheckRun(plausi::SurveyCheck::Address,
-                                   [](core::App& app, plausi::CheckRunMode mode) { RunAddressChecks(app, mode); });
+    plausi::RegisterSurveyCheckRun(plausi::SurveyCheck::Address, [](core::App& app, plausi::CheckRunMode mode) {
+        return RunAddressChecks(app, mode);
+    });
 }
 
 }  // namespace school::checks

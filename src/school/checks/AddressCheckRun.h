@@ -38,7 +38,7 @@ AddressRunDefinition AddressCheckRunDefinition(const plausi::data::OpenSurveyWin
 // Runs the checks. The open address window, when there is one and no view
 // is given, is the run's view: mode 0 writes into its current row, mode 1
 // shows or hides its "Gesamtfehler".
-void RunAddressChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view = nullptr);
+bool RunAddressChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view = nullptr);
 
 // Makes the run known to the total check.
 void RegisterAddressCheckRun();

@@ -256,8 +256,7 @@ platform::Status DeleteCandidateFindings(core::App& app, const QStringList& numb
 
 void MarkExaminationEdited(core::App& app)
 {
-    plausi::InvalidateTotalCheck(app);
-    (void)plausi::SetBelegCheckedFlag(app, 0, kExaminationCheckedCode);
+    plausi::MarkFormEdited(app, kExaminationCheckedCode);
 }
 
 void MarkExaminationDeleted(core::App& app)

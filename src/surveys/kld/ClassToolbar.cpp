@@ -20,22 +20,23 @@ using platform::ui::Message;
 
 namespace {
 
-// The rows of a child list, each value by field.
-QVector<QVariantList> childRows(platform::db::Database& db, const QString& statement, qint64 classId,
-                                const QStringList& fields)
+// The rows of a child list, each value by field; a list that cannot be read
+// whole is a failure (a copy without some of its rows would pass for whole).
+platform::Result<QVector<QVariantList>> childRows(platform::db::Database& db, const QString& statement, qint64 classId,
+                                                  const QStringList& fields)
 {
     QVector<QVariantList> rows;
     auto rs = db.openRecordset(statement, {classId});
     if (!rs.ok())
-        return rows;
+        return rs.error();
     auto& r = *rs.value();
     while (!r.eof()) {
         QVariantList row;
         for (const QString& f : fields)
             row.append(r.value(f));
         rows.append(row);
-        if (!r.moveNext().ok())
-            break;  // a row that cannot be reached ends the list rather than the copy
+        if (const platform::Status moved = r.moveNext(); !moved.ok())
+            return moved.error();
     }
     return rows;
 }
@@ -84,21 +85,25 @@ platform::Result<std::optional<qint64>> CopyClass(core::App& app, const ClassCop
     const QStringList originFields{QStringLiteral("K82SNR"), QStringLiteral("K82SF"), QStringLiteral("K82KArt"),
                                    QStringLiteral("K82GSEM"), QStringLiteral("K82S"), QStringLiteral("K82SW"),
                                    QStringLiteral("K82AL"), QStringLiteral("K82ALW")};
-    const auto origins = childRows(
+    platform::FirstFailure read;
+    const auto origins = read.take(childRows(
         db,
         QStringLiteral("Select K82Satz81ID, K82KLAKX, K82SNR, K82SF, K82KArt, K82GSEM, K82S, K82SW, K82AL, K82ALW, "
                        "K82SATZID, geprüft, erstellt, geaendert From Satz82 WHERE K82Satz81ID = ? order by K82SNR, "
                        "K82SF, K82KArt, K82GSEM"),
-        sourceId, originFields);
-    const auto nationalities = childRows(
+        sourceId, originFields));
+    const auto nationalities = read.take(childRows(
         db,
         QStringLiteral("Select K83Satz81ID, K83KLAKX, K83NAT, K83AL, K83ALW, geprüft, erstellt, geaendert From Satz83 "
                        "WHERE K83Satz81ID = ? order by K83NAT"),
-        sourceId, {QStringLiteral("K83NAT"), QStringLiteral("K83AL"), QStringLiteral("K83ALW")});
-    const auto cares = childRows(db,
-                                 QStringLiteral("Select K87Satz81ID, K87KLAKX, K87OF, K87BS, geprüft, erstellt, "
-                                                "geändert From Satz87 WHERE K87Satz81ID = ? order by K87OF"),
-                                 sourceId, {QStringLiteral("K87OF"), QStringLiteral("K87BS")});
+        sourceId, {QStringLiteral("K83NAT"), QStringLiteral("K83AL"), QStringLiteral("K83ALW")}));
+    const auto cares =
+        read.take(childRows(db,
+                            QStringLiteral("Select K87Satz81ID, K87KLAKX, K87OF, K87BS, geprüft, erstellt, "
+                                           "geändert From Satz87 WHERE K87Satz81ID = ? order by K87OF"),
+                            sourceId, {QStringLiteral("K87OF"), QStringLiteral("K87BS")}));
+    if (read.failed())
+        return read.status().error();
 
     const QVariant max = core::DMax(app, QStringLiteral("K81SatzID"), QStringLiteral("Satz81"), {}, app.paths.SurveyDbPath);
     bool ok = false;
@@ -151,26 +156,38 @@ platform::Result<std::optional<qint64>> CopyClass(core::App& app, const ClassCop
     const auto inserted = db.execute(u"INSERT INTO Satz81 (" + columns + u") VALUES (" + marks + u')', values);
     if (!inserted.ok())
         return inserted.error();
-    // A child row the table cannot take is passed over; the others are copied.
+    // The class with all its child rows or nothing: a child row the table
+    // cannot take rolls the copy back (the unit ends without its commit).
+    const auto copyRow = [&](const QString& statement, const QVariantList& row) {
+        const auto done = db.execute(statement, row);
+        return done.ok() ? platform::Status() : platform::Status(done.error());
+    };
     for (const QVariantList& o : origins)
-        (void)db.execute(QStringLiteral("INSERT INTO Satz82 (zSNR, K82SATZ81ID, K82KLAKX, K82SNR, K82SF, K82KART, "
-                                        "K82GSEM, K82S, K82SW, K82AL, K82ALW) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                         {school, newId, key, textOrEmpty(o[0]), textOrEmpty(o[1]), textOrEmpty(o[2]),
-                          textOrEmpty(o[3]), numberOrZero(o[4]), numberOrZero(o[5]), numberOrZero(o[6]),
-                          numberOrZero(o[7])});
+        if (const platform::Status s =
+                copyRow(QStringLiteral(
+                            "INSERT INTO Satz82 (zSNR, K82SATZ81ID, K82KLAKX, K82SNR, K82SF, K82KART, K82GSEM, K82S, "
+                            "K82SW, K82AL, K82ALW) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {school, newId, key, textOrEmpty(o[0]), textOrEmpty(o[1]), textOrEmpty(o[2]), textOrEmpty(o[3]),
+                         numberOrZero(o[4]), numberOrZero(o[5]), numberOrZero(o[6]), numberOrZero(o[7])});
+            !s.ok())
+            return s.error();
     for (const QVariantList& n : nationalities)
-        (void)db.execute(QStringLiteral("INSERT INTO Satz83 (zSNR, K83SATZ81ID, K83KLAKX, K83NAT, K83AL, K83ALW) "
-                                        "VALUES (?, ?, ?, ?, ?, ?)"),
-                         {school, newId, key, textOrEmpty(n[0]), numberOrZero(n[1]), numberOrZero(n[2])});
+        if (const platform::Status s =
+                copyRow(QStringLiteral("INSERT INTO Satz83 (zSNR, K83SATZ81ID, K83KLAKX, K83NAT, "
+                                       "K83AL, K83ALW) VALUES (?, ?, ?, ?, ?, ?)"),
+                        {school, newId, key, textOrEmpty(n[0]), numberOrZero(n[1]), numberOrZero(n[2])});
+            !s.ok())
+            return s.error();
     for (const QVariantList& c : cares)
-        (void)db.execute(
-            QStringLiteral("INSERT INTO Satz87 (zSNR, K87SATZ81ID, K87KLAKX, K87OF, K87BS) VALUES (?, ?, ?, ?, ?)"),
-            {school, newId, key, textOrEmpty(c[0]), numberOrZero(c[1])});
+        if (const platform::Status s = copyRow(
+                QStringLiteral("INSERT INTO Satz87 (zSNR, K87SATZ81ID, K87KLAKX, K87OF, K87BS) VALUES (?, ?, ?, ?, ?)"),
+                {school, newId, key, textOrEmpty(c[0]), numberOrZero(c[1])});
+            !s.ok())
+            return s.error();
     if (const platform::Status s = unit.commit(); !s.ok())
         return s.error();
 
-    plausi::InvalidateTotalCheck(app);
-    (void)plausi::SetBelegCheckedFlag(app, 0, kClassCheckedFlagCode);
+    plausi::MarkFormEdited(app, kClassCheckedFlagCode);
     return std::optional<qint64>{newId};
 }
 

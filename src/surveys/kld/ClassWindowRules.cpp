@@ -384,8 +384,7 @@ platform::Status StoreChildRowKeys(core::App& app, const ChildGridDef& def, cons
         u"UPDATE " + def.table + u" SET " + sets.join(u", ") + u" WHERE [" + whereField + u"] = ?", params);
     if (!done.ok())
         return done.error();
-    plausi::InvalidateTotalCheck(app);
-    (void)plausi::SetBelegCheckedFlag(app, 0, kClassCheckedFlagCode);
+    plausi::MarkFormEdited(app, kClassCheckedFlagCode);
     return {};
 }
 

@@ -422,8 +422,7 @@ Status MarkAddressCountChanged(core::App& app, const QString& addressKey)
         stamped = support::execute(*app.db.SurveyDb,
                                    QStringLiteral("Update Satz88 Set geändert = ? Where zSNR = ? And K88ADKZ = ?"),
                                    {app.today(), app.school.CurrentSchoolNumber, addressKey});
-    plausi::InvalidateTotalCheck(app);
-    (void)plausi::SetBelegCheckedFlag(app, 0, kClassCheckedFlagCode);
+    plausi::MarkFormEdited(app, kClassCheckedFlagCode);
     return stamped;
 }
 

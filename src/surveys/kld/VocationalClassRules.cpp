@@ -560,8 +560,7 @@ platform::Result<std::optional<qint64>> CopyVocationalClass(core::App& app, Part
     }
     if (const platform::Status s = unit.commit(); !s.ok())
         return failed(s.error());
-    plausi::InvalidateTotalCheck(app);
-    (void)plausi::SetBelegCheckedFlag(app, 0, kClassCheckedFlagCode);
+    plausi::MarkFormEdited(app, kClassCheckedFlagCode);
     return std::optional<qint64>{newId};
 }
 

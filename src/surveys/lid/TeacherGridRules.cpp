@@ -290,8 +290,7 @@ platform::Status CopyTeacherCodeToChildRows(core::App& app, qint64 teacherId, co
 
 void MarkTeacherFormEdited(core::App& app)
 {
-    plausi::InvalidateTotalCheck(app);
-    (void)plausi::SetBelegCheckedFlag(app, 0, kTeacherBelegFlagCode);
+    plausi::MarkFormEdited(app, kTeacherBelegFlagCode);
 }
 
 Message DeleteTeachersQuestion(const core::App& app, int count)

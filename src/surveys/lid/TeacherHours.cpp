@@ -1,6 +1,7 @@
 #include "surveys/lid/TeacherHours.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/StatusLine.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
@@ -23,18 +24,20 @@ QString codeKey(const QVariant& code)
     return platform::db::isNull(code) ? QString() : code.toString().toUpper();
 }
 
-// Sums of one value column per code key, over one query.
-QHash<QString, Currency> sumsByCode(platform::db::Database& db, const QString& statement, const QVariantList& params)
+// Sums of one value column per code key, over one query; a read that fails
+// half way is a failure, not a smaller sum.
+platform::Result<QHash<QString, Currency>> sumsByCode(platform::db::Database& db, const QString& statement,
+                                                      const QVariantList& params)
 {
     QHash<QString, Currency> sums;
     auto rs = db.openRecordset(statement, params);
     if (!rs.ok())
-        return sums;
+        return rs.error();
     auto& r = *rs.value();
     while (!r.eof()) {
         sums[codeKey(r.value(0))] += ToCurrency(r.value(1));
-        if (!r.moveNext().ok())
-            break;
+        if (const platform::Status moved = r.moveNext(); !moved.ok())
+            return moved.error();
     }
     return sums;
 }
@@ -63,59 +66,85 @@ double FromCurrency(Currency value)
     return static_cast<double>(value) / 10000.0;
 }
 
-void UpdateTeacherWeeklyHours(core::App& app)
+platform::Status RecomputeTeacherWeeklyHours(core::App& app)
 {
     core::BusyScope busy(app.ui);
     if (!app.db.SurveyDb)
-        return;
+        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
     platform::db::Database& db = *app.db.SurveyDb;
     const QString school = app.school.CurrentSchoolNumber;
     // Only the fields read and written: a reading calls this twice for
     // every school, and the teacher rows are wide.
     auto teachers = db.openRecordset(
         QStringLiteral("SELECT L61LEHK, L61PS, L61EUVD, L61EUNT FROM Satz61 WHERE zSNR = ?"), {school});
-    if (teachers.ok() && !teachers.value()->eof()) {
-        core::SetStatusText(app.ui, QStringLiteral("Aktualisiere Lehrerwochenstunden"), true);
-        const QVariantList p{school};
-        const QHash<QString, Currency> taught =
-            app.school.IsWaldorfSchool
-                ? sumsByCode(db, QStringLiteral("SELECT L68LEHK, L68ESTD FROM Satz68 WHERE zSNR = ?"), p)
-                : sumsByCode(db,
-                             QStringLiteral("SELECT U71LEHK, U71ZSTD FROM Satz71 WHERE zSNR = ? "
-                                            "And (U71ZM = 'H' Or U71ZM = 'T')"),
-                             p);
-        const auto es = sumsByCode(db, QStringLiteral("SELECT L65LEHK, L65ES FROM Satz65 WHERE zSNR = ?"), p);
-        const auto vstd = sumsByCode(db, QStringLiteral("SELECT L66LEHK, L66VSTD FROM Satz66 WHERE zSNR = ?"), p);
-        const auto wstd = sumsByCode(db, QStringLiteral("SELECT L67LEHK, L67WSTD FROM Satz67 WHERE zSNR = ?"), p);
+    if (!teachers.ok())
+        return teachers.error();
+    if (teachers.value()->eof())
+        return {};
+    core::SetStatusText(app.ui, QStringLiteral("Aktualisiere Lehrerwochenstunden"), true);
+    // The status line is "Bereit" again however the work ends.
+    struct ReadyAtEnd {
+        core::App& app;
+        ~ReadyAtEnd() { core::SetStatusText(app.ui, QString()); }
+    } ready{app};
+    const QVariantList p{school};
+    platform::FirstFailure read;
+    const QHash<QString, Currency> taught =
+        read.take(app.school.IsWaldorfSchool
+                      ? sumsByCode(db, QStringLiteral("SELECT L68LEHK, L68ESTD FROM Satz68 WHERE zSNR = ?"), p)
+                      : sumsByCode(db,
+                                   QStringLiteral("SELECT U71LEHK, U71ZSTD FROM Satz71 WHERE zSNR = ? "
+                                                  "And (U71ZM = 'H' Or U71ZM = 'T')"),
+                                   p));
+    const auto es = read.take(sumsByCode(db, QStringLiteral("SELECT L65LEHK, L65ES FROM Satz65 WHERE zSNR = ?"), p));
+    const auto vstd =
+        read.take(sumsByCode(db, QStringLiteral("SELECT L66LEHK, L66VSTD FROM Satz66 WHERE zSNR = ?"), p));
+    const auto wstd =
+        read.take(sumsByCode(db, QStringLiteral("SELECT L67LEHK, L67WSTD FROM Satz67 WHERE zSNR = ?"), p));
+    // Hours from sums that could not be read would be wrong hours.
+    if (read.failed())
+        return read.status();
 
-        platform::db::Transaction tx(db);
-        auto& r = *teachers.value();
-        while (!r.eof()) {
-            const QString key = codeKey(r.value(QStringLiteral("L61LEHK")));
-            const QVariant ps = r.value(QStringLiteral("L61PS"));
-            const Currency uvd = taught.value(key);
-            const Currency due = ToCurrency(ps) - es.value(key) + vstd.value(key) - wstd.value(key);
-            const bool changed = platform::db::isNull(ps)
-                                 || ToCurrency(r.value(QStringLiteral("L61EUVD"))) != uvd
-                                 || platform::db::isNull(r.value(QStringLiteral("L61EUVD")))
-                                 || ToCurrency(r.value(QStringLiteral("L61EUNT"))) != due
-                                 || platform::db::isNull(r.value(QStringLiteral("L61EUNT")));
-            if (changed) {
-                // A row that cannot be saved is passed over; the others are written.
-                bool stored = r.edit().ok();
-                if (stored && platform::db::isNull(ps))
-                    stored = r.setValue(QStringLiteral("L61PS"), 0.0).ok();
-                stored = stored && r.setValue(QStringLiteral("L61EUVD"), FromCurrency(uvd)).ok()
-                         && r.setValue(QStringLiteral("L61EUNT"), FromCurrency(due)).ok() && r.update().ok();
-                if (!stored)
-                    r.cancelUpdate();
+    // Every teacher's hours or none: a row that cannot be saved rolls the
+    // others back, since the callers rely on all of them being current.
+    platform::db::Transaction tx(db);
+    if (!tx.started().ok())
+        return tx.started();
+    auto& r = *teachers.value();
+    while (!r.eof()) {
+        const QString key = codeKey(r.value(QStringLiteral("L61LEHK")));
+        const QVariant ps = r.value(QStringLiteral("L61PS"));
+        const Currency uvd = taught.value(key);
+        const Currency due = ToCurrency(ps) - es.value(key) + vstd.value(key) - wstd.value(key);
+        const bool changed = platform::db::isNull(ps) || ToCurrency(r.value(QStringLiteral("L61EUVD"))) != uvd
+                             || platform::db::isNull(r.value(QStringLiteral("L61EUVD")))
+                             || ToCurrency(r.value(QStringLiteral("L61EUNT"))) != due
+                             || platform::db::isNull(r.value(QStringLiteral("L61EUNT")));
+        if (changed) {
+            platform::Status stored = r.edit();
+            if (stored.ok() && platform::db::isNull(ps))
+                stored = r.setValue(QStringLiteral("L61PS"), 0.0);
+            if (stored.ok())
+                stored = r.setValue(QStringLiteral("L61EUVD"), FromCurrency(uvd));
+            if (stored.ok())
+                stored = r.setValue(QStringLiteral("L61EUNT"), FromCurrency(due));
+            if (stored.ok())
+                stored = r.update();
+            if (!stored.ok()) {
+                r.cancelUpdate();
+                return stored;
             }
-            if (!r.moveNext().ok())
-                break;
         }
-        (void)tx.commit();
+        if (const platform::Status moved = r.moveNext(); !moved.ok())
+            return moved;
     }
-    core::SetStatusText(app.ui, QString());
+    return tx.commit();
+}
+
+bool UpdateTeacherWeeklyHours(core::App& app)
+{
+    return core::ShowFailureOf(app, QStringLiteral("Fehler beim Aktualisieren der Lehrerwochenstunden"),
+                               RecomputeTeacherWeeklyHours(app));
 }
 
 double WstLtUVD(core::App& app, const QString& code)
@@ -128,9 +157,11 @@ double WstLtUVD(core::App& app, const QString& code)
                                           QStringLiteral("SELECT Sum(L68ESTD) FROM Satz68 WHERE zSNR = ? AND L68LEHK = ? "
                                                          "AND Len(L68LEHK) = Len(?)"),
                                           {school, code, code}));
-    (void)db.execute(QStringLiteral("UPDATE Satz61 SET L61EUVD = ? WHERE zSNR = ? AND L61LEHK = ? "
-                                    "AND Len(L61LEHK) = Len(?)"),
-                     {sum, school, code, code});
+    const auto stored = db.execute(QStringLiteral("UPDATE Satz61 SET L61EUVD = ? WHERE zSNR = ? AND L61LEHK = ? "
+                                                  "AND Len(L61LEHK) = Len(?)"),
+                                   {sum, school, code, code});
+    if (!stored.ok())
+        core::ShowFailure(app, QStringLiteral("Fehler beim Aktualisieren der Lehrerwochenstunden"), stored.error());
     return sum;
 }
 

@@ -24,14 +24,20 @@ double FromCurrency(Currency value);
 // the teacher, inactive ones too; a detail row or teaching line counts when
 // its code equals the teacher's code as the database compares texts and has
 // the same length. One query per table; the rows are written in one
-// transaction, a row that cannot be saved is skipped. Shows
+// transaction: a sum that cannot be read, a row that cannot be saved or a
+// failed commit leaves every row as it was and is returned. Shows
 // "Aktualisiere Lehrerwochenstunden" while it works (only when the school
 // has teachers) and leaves the status line at "Bereit".
-void UpdateTeacherWeeklyHours(core::App& app);
+platform::Status RecomputeTeacherWeeklyHours(core::App& app);
+
+// The same, a failure shown as "Fehler beim Aktualisieren der
+// Lehrerwochenstunden" with its number and description; false then. The
+// callers go on with the hours as they were.
+bool UpdateTeacherWeeklyHours(core::App& app);
 
 // The hours a Waldorf school's teacher teaches: the sum of L68ESTD of the
 // school's Satz68 rows of the code (same length), written to L61EUVD of the
-// teacher. Returns the sum.
+// teacher (a failed write is shown). Returns the sum.
 double WstLtUVD(core::App& app, const QString& code);
 
 // The hours of the teaching distribution's lines of a code (same length),

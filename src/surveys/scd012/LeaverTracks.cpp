@@ -214,8 +214,7 @@ Status CopyTrackKeyToLeaverRows(core::App& app, LeaverVariant variant, qint64 tr
 
 void MarkLeaversChanged(core::App& app)
 {
-    plausi::InvalidateTotalCheck(app);
-    (void)plausi::SetBelegCheckedFlag(app, 0, kLeaverCheckedFlagCode);
+    plausi::MarkFormEdited(app, kLeaverCheckedFlagCode);
 }
 
 // --- default data ---------------------------------------------------------

@@ -82,8 +82,7 @@ platform::Status CloseTeachingWindow(core::App& app, TeachingVariant variant)
 
 void MarkTeachingEdited(core::App& app)
 {
-    plausi::InvalidateTotalCheck(app);
-    (void)plausi::SetBelegCheckedFlag(app, 0, kTeachingBelegFlagCode);
+    plausi::MarkFormEdited(app, kTeachingBelegFlagCode);
 }
 
 platform::Result<int> TeacherHoursSum(core::App& app, TeachingVariant variant, const QString& teacherCode)

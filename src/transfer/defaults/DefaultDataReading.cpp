@@ -1,6 +1,7 @@
 #include "transfer/defaults/DefaultDataReading.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/BuildKind.h"
 #include "core/StatusLine.h"
 #include "core/forms/FormWindows.h"
@@ -56,16 +57,19 @@ Bookkeeping LoadBookkeeping(core::App& app)
     return b;
 }
 
-void SaveBookkeeping(core::App& app, const Bookkeeping& b)
+platform::Status SaveBookkeeping(core::App& app, const Bookkeeping& b)
 {
     const QVariantList values{b.scd, b.lid, b.addresses, b.scdFile, b.lidFile, b.addressFile, b.readAt, b.schoolYear,
                               app.school.CurrentSchoolNumber};
-    (void)app.db.AdminDb->execute(
+    const auto written = app.db.AdminDb->execute(
         b.exists ? QStringLiteral("UPDATE Vorgabe SET SCD = ?, LID = ?, Adressen = ?, SCDDatei = ?, LIDDatei = ?, "
                                   "AdressenDatei = ?, vDatum = ?, Schuljahr = ? WHERE zSNR = ?")
                  : QStringLiteral("INSERT INTO Vorgabe (SCD, LID, Adressen, SCDDatei, LIDDatei, AdressenDatei, vDatum, "
                                   "Schuljahr, zSNR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         values);
+    if (!written.ok())
+        return written.error();
+    return {};
 }
 
 QString AddressNotice()
@@ -190,8 +194,11 @@ int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const 
     }
     if ((kinds.teachers && book.lid.toBool()) || (kinds.leavers && book.scd.toBool()) || (kinds.addresses && book.addresses.toBool()))
         book.schoolYear = QString(app.SchoolYearText.left(4) + app.SchoolYearText.right(4));
-    SaveBookkeeping(app, book);
-    QFile::remove(path);
+    // Without its bookkeeping the reading counts as not done: the failure
+    // is shown and the file stays, to be read again.
+    if (core::ShowFailureOf(app, QStringLiteral("Fehler beim Speichern der gelesenen Vorgabedaten"),
+                            SaveBookkeeping(app, book)))
+        QFile::remove(path);
     if (overviewWasOpen)
         command.windows.ShowForm(kOverview);
     core::SetStatusText(app.ui, QString());

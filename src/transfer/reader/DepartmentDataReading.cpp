@@ -1,6 +1,7 @@
 #include "transfer/reader/DepartmentDataReading.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/FileHelpers.h"
 #include "core/StatusLine.h"
 #include "core/housekeeping/OrphanCleanup.h"
@@ -635,7 +636,12 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     SequenceRun run{app, values, text, services, unit};
     const bool completed = ReadGroups(run);
     ownStepFailed = ownStepFailed || run.ownStepFailed;
-    const auto setFlags = [&] { (void)plausi::SetBelegCheckedFlags(app, 0, run.flagCodes); };
+    // The forms read are no longer checked; a mark that cannot be written is
+    // told, since the forms would stay marked as checked.
+    const auto setFlags = [&] {
+        core::ShowFailureOf(app, QStringLiteral("Fehler beim Setzen des Prüfkennzeichens"),
+                            plausi::SetBelegCheckedFlags(app, 0, run.flagCodes));
+    };
     if (!completed) {
         const bool kept = unit.commit();
         setFlags();

@@ -402,12 +402,12 @@ TEST_F(frmImportTabelleTest, TakingOverClosesTheWindowBuildsTheClassesAndRefresh
 }
 
 // The picture for the documentation, taken only when asked for (under a
-// real display): SCREENSHOT_DIR names the folder.
+// real display): KVQ_SCREENSHOT_DIR names the folder.
 TEST_F(frmImportTabelleTest, Screenshot)
 {
-    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR");
+    const QString folder = qEnvironmentVariable("KVQ_SCREENSHOT_DIR");
     if (folder.isEmpty())
-        GTEST_SKIP() << "SCREENSHOT_DIR not set";
+        GTEST_SKIP() << "KVQ_SCREENSHOT_DIR not set";
     auto w = open(0);
     w->ButtonClick(u"Filter"_s);
     DataGrid* g = w->grdImport();

@@ -1,10 +1,13 @@
 #include "DbFixture.h"
 
 #include "platform/db/DeclaredType.h"
+#include "platform/db/Faults.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Password.h"
 
 #include <QFile>
+
+#include <functional>
 
 #include <openssl/evp.h>
 #include <sqlite3.h>
@@ -668,6 +671,75 @@ TEST(DatabaseTest, NewAndCompactedFilesAreTheOwnersWhateverTheFileCreationMask)
     ASSERT_TRUE(compactDatabase(f.path(QStringLiteral("NEU.MDB")), f.path(QStringLiteral("KOPIE2.MDB"))).ok());
     EXPECT_EQ(rightsOf(f.path(QStringLiteral("KOPIE2.MDB"))), rwOwner);
     ::umask(previous);
+}
+
+}  // namespace
+
+namespace {
+
+// The ways a unit of two files fails: each leaves both files as they were
+// (or says that its work is stored), and gives the engine's own number.
+TEST(DatabaseUnitTest, AUnitThatFailsSaysWhatHappenedWithItsNumber)
+{
+    struct Case {
+        const char* what;
+        // Breaks the unit: before it, or (when it gives work) during its work.
+        std::function<void(DbFixture&)> before;
+        std::function<void(DbFixture&)> during;
+        int number;
+        bool workStored;
+    };
+    // A disk that is full for the first file from the moment the case says:
+    // the program's connection cannot write its log back when it lets go of
+    // the file, and neither can the switch out of the log.
+    auto diskFull = std::make_shared<bool>(false);
+    const auto fullDisk = [diskFull](DbFixture&) { *diskFull = true; };
+    const Case cases[] = {
+        // The switch out of the write-ahead log writes the file's header.
+        {"a full disk while the first file leaves its write-ahead log", fullDisk, {}, 3026, false},
+        // The second file is taken away while the unit holds it.
+        {"the second file cannot be opened again afterwards",
+         {},
+         [](DbFixture& f) {
+             ASSERT_TRUE(QFile::rename(f.path(QStringLiteral("KVQVW.MDB")), f.path(QStringLiteral("weg.MDB"))));
+         },
+         70,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        *diskFull = false;
+        // Hooked before the files are opened, so that every connection's
+        // writes pass the hook.
+        faults::setHook([diskFull](faults::Operation operation, const QString& path) {
+            return *diskFull && operation == faults::Operation::Write && path.endsWith(u"/KVQPC.MDB") ? SQLITE_FULL
+                                                                                                      : SQLITE_OK;
+        });
+        DbFixture f;
+        auto second = f.createSurveyDb(QStringLiteral("KVQVW.MDB"));
+        ASSERT_TRUE(second);
+        const int before = count(*f.db, "Satz81").toInt();
+        if (c.before)
+            c.before(f);
+        const platform::Status done = runAsOneUnit(f.db, second, [&]() -> platform::Status {
+            if (c.during)
+                c.during(f);
+            *diskFull = false;
+            auto written = f.db->execute(QStringLiteral("INSERT INTO Satz81 (zSNR, K81JG) VALUES ('100001', '05')"));
+            return written.ok() ? platform::Status() : platform::Status(written.error());
+        });
+        *diskFull = false;
+        faults::setHook({});
+        ASSERT_FALSE(done.ok());
+        EXPECT_EQ(done.error().number, c.number) << done.error().description.toStdString();
+        EXPECT_EQ(done.error().description.startsWith(u"Die Änderungen sind gespeichert"), c.workStored)
+            << done.error().description.toStdString();
+        // The file is back; what the unit left in it is what the case says.
+        QFile::rename(f.path(QStringLiteral("weg.MDB")), f.path(QStringLiteral("KVQVW.MDB")));
+        auto first = f.openDb(QStringLiteral("KVQPC.MDB"));
+        ASSERT_TRUE(first);
+        EXPECT_EQ(count(*first, "Satz81").toInt(), before + (c.workStored ? 1 : 0));
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "CheckDataFixture.h"
+#include "support/LoadedRows.h"
 
 #include "plausi/data/ClassCheckData.h"
 
@@ -88,13 +89,13 @@ TEST_F(ClassCheckDataTest, StoredClassesComeInTheOrderOfTheSchoolKind)
     addClass(L("05"), L("a"), L("01"));
     insert(QStringLiteral("Satz81"), {{QStringLiteral("zSNR"), otherSchool()}, {QStringLiteral("K81JG"), L("05")},
                                       {QStringLiteral("K81P"), L("a")}});
-    EXPECT_EQ(keysOf(LoadCheckDataSatz81(app())), names({"05a/01", "05a/02", "05b/", "06a/"}));
+    EXPECT_EQ(keysOf(testing_support::Rows(LoadCheckDataSatz81(app()))), names({"05a/01", "05a/02", "05b/", "06a/"}));
 
     useSchool(SchoolKind::Vocational);
     addVocationalClass(L("BFS2"), L("01"), {{QStringLiteral("K81JG"), L("01")}});
     addVocationalClass(L("AHR1"), L("02"), {{QStringLiteral("K81JG"), L("13")}});
     addVocationalClass(L("AHR1"), L("01"), {{QStringLiteral("K81JG"), L("12")}});
-    EXPECT_EQ(keysOf(LoadCheckDataSatz81(app())), names({"AHR1/01", "AHR1/02", "BFS2/01"}));
+    EXPECT_EQ(keysOf(testing_support::Rows(LoadCheckDataSatz81(app()))), names({"AHR1/01", "AHR1/02", "BFS2/01"}));
 }
 
 TEST_F(ClassCheckDataTest, StoredClassFillsEveryFieldFromItsColumn)
@@ -134,7 +135,7 @@ TEST_F(ClassCheckDataTest, StoredClassFillsEveryFieldFromItsColumn)
     expected.K81JVA = 0;
     expected.K81ADKZ = L("2");
     expected.K81VERHJ = -1;
-    const QVector<ClassCheckRow> rows = LoadCheckDataSatz81(app());
+    const QVector<ClassCheckRow> rows = testing_support::Rows(LoadCheckDataSatz81(app()));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.at(0), expected);
 }
@@ -143,7 +144,7 @@ TEST_F(ClassCheckDataTest, NullColumnsGiveEmptyTextsAndZeros)
 {
     addClass(L("05"), L("a"), QVariant(), {{L("K81S"), QVariant()}, {L("K81LEHK"), QVariant()},
                                            {L("K81SBH"), QVariant()}, {L("K81JVA"), QVariant()}});
-    const QVector<ClassCheckRow> rows = LoadCheckDataSatz81(app());
+    const QVector<ClassCheckRow> rows = testing_support::Rows(LoadCheckDataSatz81(app()));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.at(0).K81S, 0);
     EXPECT_EQ(rows.at(0).K81LEHK, QString());
@@ -156,8 +157,8 @@ TEST_F(ClassCheckDataTest, NullColumnsGiveEmptyTextsAndZeros)
 TEST_F(ClassCheckDataTest, SchoolWithoutClassesHasNoRecords)
 {
     insert(QStringLiteral("Satz81"), {{QStringLiteral("zSNR"), otherSchool()}, {L("K81JG"), L("05")}});
-    EXPECT_TRUE(LoadCheckDataSatz81(app()).isEmpty());
-    EXPECT_TRUE(LoadClassCheckData(app(), CheckRunMode::AllRecords, windows).isEmpty());
+    EXPECT_TRUE(testing_support::Rows(LoadCheckDataSatz81(app())).isEmpty());
+    EXPECT_TRUE(testing_support::Rows(LoadClassCheckData(app(), CheckRunMode::AllRecords, windows)).isEmpty());
 }
 
 // --- the class under the cursor ------------------------------------------------------
@@ -200,7 +201,7 @@ TEST_F(ClassCheckDataTest, WindowAndSchoolKindPickTheColumnsRead)
         windows = FakeWindows();
         useSchool(c.kind);
         windows.open(L(c.form)).grid(QStringLiteral("Grid1")).row(fullGridRow());
-        const QVector<ClassCheckRow> rows = LoadCheckDataSatz81FromForm(app(), windows);
+        const QVector<ClassCheckRow> rows = testing_support::Rows(LoadCheckDataSatz81FromForm(app(), windows));
         ASSERT_GE(rows.size(), 1);
         QStringList expected = c.read;
         expected.sort();
@@ -217,10 +218,10 @@ TEST_F(ClassCheckDataTest, ClassWindowGoesBeforeTheSheets)
     windows.open(QStringLiteral("frmKLD323_Alter")).grid(QStringLiteral("Grid1")).row(inSheet);
     windows.open(QStringLiteral("frmKLD323_Sond")).grid(QStringLiteral("Grid1")).row(inSheet);
     windows.open(QStringLiteral("frmKLD323")).grid(QStringLiteral("Grid1")).row(inWindow);
-    EXPECT_EQ(LoadCheckDataSatz81FromForm(app(), windows).at(0).K81S, 21);
+    EXPECT_EQ(testing_support::Rows(LoadCheckDataSatz81FromForm(app(), windows)).at(0).K81S, 21);
 
     windows.close(QStringLiteral("frmKLD323"));
-    EXPECT_EQ(LoadCheckDataSatz81FromForm(app(), windows).at(0).K81S, 12);
+    EXPECT_EQ(testing_support::Rows(LoadCheckDataSatz81FromForm(app(), windows)).at(0).K81S, 12);
 }
 
 TEST_F(ClassCheckDataTest, CursorOnAPartClassBringsTheOtherPartClasses)
@@ -234,7 +235,8 @@ TEST_F(ClassCheckDataTest, CursorOnAPartClassBringsTheOtherPartClasses)
     windows.open(QStringLiteral("frmKLD323"))
         .grid(QStringLiteral("Grid1"))
         .row({{L("K81JG"), L("05")}, {L("K81P"), L("a")}, {L("K81TK"), L("01")}, {L("K81S"), L("15")}});
-    const QVector<ClassCheckRow> rows = LoadClassCheckData(app(), CheckRunMode::CurrentRecord, windows);
+    const QVector<ClassCheckRow> rows =
+        testing_support::Rows(LoadClassCheckData(app(), CheckRunMode::CurrentRecord, windows));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.at(0).K81S, 15);
     EXPECT_EQ(keysOf(rows), names({"05a/01", "05a/02"}));
@@ -277,7 +279,7 @@ TEST_F(ClassCheckDataTest, PartClassesOfAClassWithoutMark)
                 : QMap<QString, QString>{{L("K81JG"), L("07")}, {L("K81P"), L("c")}, {L("K81TK"), L(c.cursorMark)}};
         windows = FakeWindows();
         windows.open(vocational ? L("frmKLD323BK") : L("frmKLD323")).grid(QStringLiteral("Grid1")).row(cursor);
-        const QVector<ClassCheckRow> rows = LoadCheckDataSatz81FromForm(app(), windows);
+        const QVector<ClassCheckRow> rows = testing_support::Rows(LoadCheckDataSatz81FromForm(app(), windows));
         QStringList appended;
         for (qsizetype i = 1; i < rows.size(); ++i)
             appended.append(rows.at(i).K81TK);
@@ -292,7 +294,7 @@ TEST_F(ClassCheckDataTest, ClassKeyFromTheGridGoesInAsAValue)
     windows.open(QStringLiteral("frmKLD323"))
         .grid(QStringLiteral("Grid1"))
         .row({{L("K81JG"), L("05")}, {L("K81P"), L("'b")}, {L("K81TK"), L("01")}});
-    const QVector<ClassCheckRow> rows = LoadCheckDataSatz81FromForm(app(), windows);
+    const QVector<ClassCheckRow> rows = testing_support::Rows(LoadCheckDataSatz81FromForm(app(), windows));
     EXPECT_EQ(keysOf(rows), names({"05'b/01", "05'b/02"}));
     EXPECT_TRUE(ui().messages.isEmpty());
 }
@@ -308,7 +310,7 @@ TEST_F(ClassCheckDataTest, EmptyClassGridReadsNoColumn)
     FakeGrid& grid = windows.open(QStringLiteral("frmKLD323")).grid(QStringLiteral("Grid1"));
     grid.row(fullGridRow());
     grid.records = 0;
-    const QVector<ClassCheckRow> rows = LoadCheckDataSatz81FromForm(app(), windows);
+    const QVector<ClassCheckRow> rows = testing_support::Rows(LoadCheckDataSatz81FromForm(app(), windows));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.at(0), ClassCheckRow());
     EXPECT_EQ(rows.at(1).K81JG, QString());
@@ -318,7 +320,7 @@ TEST_F(ClassCheckDataTest, EmptyClassGridReadsNoColumn)
 TEST_F(ClassCheckDataTest, NoClassWindowOpenReadsNothing)
 {
     addClass(L("05"), L("a"), L("01"));
-    const QVector<ClassCheckRow> rows = LoadCheckDataSatz81FromForm(app(), windows);
+    const QVector<ClassCheckRow> rows = testing_support::Rows(LoadCheckDataSatz81FromForm(app(), windows));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.at(0), ClassCheckRow());
 }
@@ -343,7 +345,7 @@ TEST_F(ClassCheckDataTest, CellsThatAreNoNumberOrNoTruthValue)
         windows.open(QStringLiteral("frmKLD323"))
             .grid(QStringLiteral("Grid1"))
             .row({{L("K81JG"), L("05")}, {L("K81P"), L("a")}, {L("K81S"), L(c.pupils)}, {L("K81SBH"), L(c.support)}});
-        const ClassCheckRow r = LoadCheckDataSatz81FromForm(app(), windows).at(0);
+        const ClassCheckRow r = testing_support::Rows(LoadCheckDataSatz81FromForm(app(), windows)).at(0);
         EXPECT_EQ(r.K81S, c.K81S);
         EXPECT_EQ(r.K81SBH, c.K81SBH);
     }
@@ -353,7 +355,7 @@ TEST_F(ClassCheckDataTest, ColumnMissingFromTheGrid)
 {
     // A text or number keeps its value; a truth value counts as set.
     windows.open(QStringLiteral("frmKLD323")).grid(QStringLiteral("Grid1")).row({{L("K81JG"), L("05")}});
-    const ClassCheckRow r = LoadCheckDataSatz81FromForm(app(), windows).at(0);
+    const ClassCheckRow r = testing_support::Rows(LoadCheckDataSatz81FromForm(app(), windows)).at(0);
     EXPECT_EQ(r.K81JG, L("05"));
     EXPECT_EQ(r.K81P, QString());
     EXPECT_EQ(r.K81S, 0);
@@ -367,7 +369,7 @@ TEST_F(ClassCheckDataTest, CursorRowOfTheGridIsRead)
     grid.row({{L("K81JG"), L("05")}, {L("K81P"), L("a")}});
     grid.row({{L("K81JG"), L("06")}, {L("K81P"), L("b")}});
     grid.current = 2;
-    const ClassCheckRow r = LoadCheckDataSatz81FromForm(app(), windows).at(0);
+    const ClassCheckRow r = testing_support::Rows(LoadCheckDataSatz81FromForm(app(), windows)).at(0);
     EXPECT_EQ(r.K81JG + r.K81P, L("06b"));
 }
 
@@ -378,7 +380,7 @@ TEST_F(ClassCheckDataTest, PupilsPerAddressByAddressMark)
     insert(QStringLiteral("Satz88"), {{L("K88ADKZ"), L("2")}, {L("K88S"), 30}});
     insert(QStringLiteral("Satz88"), {{L("K88ADKZ"), L("1")}, {L("K88S"), QVariant()}});
     insert(QStringLiteral("Satz88"), {{QStringLiteral("zSNR"), otherSchool()}, {L("K88ADKZ"), L("0")}});
-    const QVector<AddressTotalCheckRow> rows = LoadCheckDataSatz88(app());
+    const QVector<AddressTotalCheckRow> rows = testing_support::Rows(LoadCheckDataSatz88(app()));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.at(0), (AddressTotalCheckRow{L("1"), 0}));
     EXPECT_EQ(rows.at(1), (AddressTotalCheckRow{L("2"), 30}));
@@ -386,10 +388,10 @@ TEST_F(ClassCheckDataTest, PupilsPerAddressByAddressMark)
 
 TEST_F(ClassCheckDataTest, HospitalAveragesKeepTheirFractions)
 {
-    EXPECT_TRUE(LoadCheckDataSatz89(app()).isEmpty());
+    EXPECT_TRUE(testing_support::Rows(LoadCheckDataSatz89(app())).isEmpty());
     insert(QStringLiteral("Satz89"), {{L("K89AS"), 12.5}, {L("K89ASSBH"), 1.25}, {L("K89BTS"), QVariant()},
                                       {L("K89BTSSBH"), 0}, {L("K89BVS"), 3}, {L("K89BVSSBH"), 0.5}});
-    const QVector<HospitalTotalCheckRow> rows = LoadCheckDataSatz89(app());
+    const QVector<HospitalTotalCheckRow> rows = testing_support::Rows(LoadCheckDataSatz89(app()));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.at(0), (HospitalTotalCheckRow{12.5f, 1.25f, 0.0f, 0.0f, 3.0f, 0.5f}));
 }
@@ -405,7 +407,7 @@ TEST_F(ClassCheckDataTest, SchoolEntryAgesByYearThenMonth)
     const QVector<SchoolEntryAgeCheckRow> expected = {
         {L("11"), L("2016"), 0}, {L("01"), L("2017"), 7}, {L("03"), L("2017"), 4}, {L(""), L("2018"), 1}};
     EXPECT_EQ(rows.value(), expected);
-    EXPECT_EQ(LoadSchoolEntryAgeCheckData(app(), CheckRunMode::AllRecords, windows), expected);
+    EXPECT_EQ(testing_support::Rows(LoadSchoolEntryAgeCheckData(app(), CheckRunMode::AllRecords, windows)), expected);
 }
 
 TEST_F(ClassCheckDataTest, SchoolEntryAgeUnderTheCursor)
@@ -417,7 +419,7 @@ TEST_F(ClassCheckDataTest, SchoolEntryAgeUnderTheCursor)
     grid.current = 2;
     grid.records = 0;
     const QVector<SchoolEntryAgeCheckRow> rows =
-        LoadSchoolEntryAgeCheckData(app(), CheckRunMode::CurrentRecord, windows);
+        testing_support::Rows(LoadSchoolEntryAgeCheckData(app(), CheckRunMode::CurrentRecord, windows));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.at(0), (SchoolEntryAgeCheckRow{L("09"), L("2016"), 0}));
 }

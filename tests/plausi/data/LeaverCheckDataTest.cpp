@@ -1,4 +1,5 @@
 #include "CheckDataFixture.h"
+#include "support/LoadedRows.h"
 
 #include "plausi/data/LeaverCheckData.h"
 
@@ -32,7 +33,8 @@ TEST_F(LeaverCheckDataTest, StoredTrackRows)
     insert(QStringLiteral("Satz51"), {{L("V51SGL"), L("B")}, {L("V51SBH"), QVariant()}, {L("V51VORGABE"), true},
                                       {L("V5191"), QVariant()}});
     insert(QStringLiteral("Satz51"), {{QStringLiteral("zSNR"), otherSchool()}, {L("V51SGL"), L("C")}});
-    const QVector<LeaverCheckRow> rows = LoadLeaverCheckData(app(), CheckRunMode::AllRecords, windows);
+    const QVector<LeaverCheckRow> rows =
+        testing_support::Rows(LoadLeaverCheckData(app(), CheckRunMode::AllRecords, windows));
     ASSERT_EQ(rows.size(), 2);
     const LeaverCheckRow& a = rows.at(0).V51SGL == u"A12" ? rows.at(0) : rows.at(1);
     const LeaverCheckRow& b = rows.at(0).V51SGL == u"A12" ? rows.at(1) : rows.at(0);
@@ -73,7 +75,7 @@ TEST_F(LeaverCheckDataTest, AdultEducationCountsAreNotStoredCounts)
 {
     useSchool(SchoolKind::AdultEducation);
     insert(QStringLiteral("Satz51"), {{L("V51SGL"), L("A")}, {L("V5192AS"), 7}, {L("V5192ASW"), 3}});
-    const QVector<LeaverCheckRow> rows = LoadCheckDataSatz51(app());
+    const QVector<LeaverCheckRow> rows = testing_support::Rows(LoadCheckDataSatz51(app()));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.at(0).V5192AS, 0);
     EXPECT_EQ(rows.at(0).V5192ASW, 0);
@@ -81,7 +83,7 @@ TEST_F(LeaverCheckDataTest, AdultEducationCountsAreNotStoredCounts)
 
 TEST_F(LeaverCheckDataTest, SchoolWithoutTrackRows)
 {
-    EXPECT_TRUE(LoadCheckDataSatz51(app()).isEmpty());
+    EXPECT_TRUE(testing_support::Rows(LoadCheckDataSatz51(app())).isEmpty());
 }
 
 TEST_F(LeaverCheckDataTest, CountCellsReadAsTheNumberTheyStartWith)
@@ -150,7 +152,8 @@ TEST_F(LeaverCheckDataTest, WindowOfTheSchoolKind)
         SCOPED_TRACE(c.form);
         useSchool(c.kind);
         cursorOn(L(c.form), cells);
-        const LeaverCheckRow r = LoadLeaverCheckData(app(), CheckRunMode::CurrentRecord, windows).at(0);
+        const LeaverCheckRow r =
+            testing_support::Rows(LoadLeaverCheckData(app(), CheckRunMode::CurrentRecord, windows)).at(0);
         EXPECT_EQ(r.V51SatzID, L("SatzID"));
         EXPECT_EQ(r.V51SGL, L("SGL"));
         EXPECT_EQ(r.V51JG, L("JG"));

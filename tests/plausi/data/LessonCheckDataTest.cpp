@@ -1,4 +1,5 @@
 #include "CheckDataFixture.h"
+#include "support/LoadedRows.h"
 
 #include "platform/db/Database.h"
 #include "plausi/data/LessonCheckData.h"
@@ -73,7 +74,8 @@ TEST_F(LessonCheckDataTest, StoredLinesByUnitThenPosition)
     addLine(L("0001"), L("3"), L("T"));
     insert(QStringLiteral("Satz71"), {{QStringLiteral("zSNR"), otherSchool()}, {L("U71UENR"), L("0001")}});
 
-    const QVector<LessonCheckRow> rows = LoadLessonCheckData(app(), CheckRunMode::AllRecords, windows);
+    const QVector<LessonCheckRow> rows =
+        testing_support::Rows(LoadLessonCheckData(app(), CheckRunMode::AllRecords, windows));
     QStringList order;
     for (const LessonCheckRow& r : rows)
         order.append(unitAndKind(r));
@@ -146,7 +148,7 @@ TEST_F(LessonCheckDataTest, WindowOfTheSchoolKindAndItsColumns)
         windows.open(L(c.form) == u"frmUVD223" ? L("frmUVD223FW") : L("frmUVD223"))
             .grid(QStringLiteral("Grid1"))
             .row({{L("U71UENR"), L("9999")}});
-        const QVector<LessonCheckRow> rows = LoadCheckDataSatz71FromForm(app(), windows);
+        const QVector<LessonCheckRow> rows = testing_support::Rows(LoadCheckDataSatz71FromForm(app(), windows));
         ASSERT_GE(rows.size(), 1);
         QStringList expected = c.read;
         expected.sort();
@@ -164,7 +166,8 @@ TEST_F(LessonCheckDataTest, MainLineUnderTheCursorBringsItsFollowLines)
     insert(QStringLiteral("Satz71"),
            {{QStringLiteral("zSNR"), otherSchool()}, {L("U71UENR"), L("0005")}, {L("U71ZM"), L("F")}});
     cursorOn(QStringLiteral("frmUVD223"), {{L("U71ZM"), L("H")}, {L("U71UENR"), L("0005")}, {L("U71FACH"), L("M")}});
-    const QVector<LessonCheckRow> rows = LoadLessonCheckData(app(), CheckRunMode::CurrentRecord, windows);
+    const QVector<LessonCheckRow> rows =
+        testing_support::Rows(LoadLessonCheckData(app(), CheckRunMode::CurrentRecord, windows));
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows.at(0).U71FACH, L("M"));
     EXPECT_EQ(unitAndKind(rows.at(1)), L("0005/F"));
@@ -182,7 +185,7 @@ TEST_F(LessonCheckDataTest, FollowLineUnderTheCursorBringsItsMainLine)
     addLine(L("0007"), L("2"), L("T"));
     addLine(L("0008"), L("1"), L("H"));
     cursorOn(QStringLiteral("frmUVD223"), {{L("U71ZM"), L("T")}, {L("U71UENR"), L("0007")}});
-    const QVector<LessonCheckRow> rows = LoadCheckDataSatz71FromForm(app(), windows);
+    const QVector<LessonCheckRow> rows = testing_support::Rows(LoadCheckDataSatz71FromForm(app(), windows));
     ASSERT_EQ(rows.size(), 2);
     const LessonCheckRow& main = rows.at(1);
     EXPECT_EQ(unitAndKind(main), L("0007/H"));
@@ -198,7 +201,7 @@ TEST_F(LessonCheckDataTest, FollowLineOfAUnitWithoutMainLine)
 {
     addLine(L("0009"), L("2"), L("F"));
     cursorOn(QStringLiteral("frmUVD223"), {{L("U71ZM"), L("F")}, {L("U71UENR"), L("0009")}});
-    EXPECT_EQ(LoadCheckDataSatz71FromForm(app(), windows).size(), 1);
+    EXPECT_EQ(testing_support::Rows(LoadCheckDataSatz71FromForm(app(), windows)).size(), 1);
 }
 
 TEST_F(LessonCheckDataTest, WaldorfSchoolLoadsNoRelatedLine)
@@ -208,7 +211,7 @@ TEST_F(LessonCheckDataTest, WaldorfSchoolLoadsNoRelatedLine)
     addLine(L("0001"), L("2"), L("F"));
     for (const char* kind : {"H", "F"}) {
         cursorOn(QStringLiteral("frmUVD223FW"), {{L("U71ZM"), L(kind)}, {L("U71UENR"), L("0001")}});
-        const QVector<LessonCheckRow> rows = LoadCheckDataSatz71FromForm(app(), windows);
+        const QVector<LessonCheckRow> rows = testing_support::Rows(LoadCheckDataSatz71FromForm(app(), windows));
         ASSERT_EQ(rows.size(), 1) << kind;
         EXPECT_EQ(unitAndKind(rows.at(0)), L("0001/") + L(kind));
     }
@@ -220,7 +223,7 @@ TEST_F(LessonCheckDataTest, EmptyGridAsksForTheMainLineOfAnEmptyUnitNumber)
     addLine(L("0001"), L("1"), L("H"));
     FakeGrid& grid = cursorOn(QStringLiteral("frmUVD223"), {{L("U71ZM"), L("H")}, {L("U71UENR"), L("0001")}});
     grid.records = 0;
-    const QVector<LessonCheckRow> rows = LoadCheckDataSatz71FromForm(app(), windows);
+    const QVector<LessonCheckRow> rows = testing_support::Rows(LoadCheckDataSatz71FromForm(app(), windows));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.at(0), LessonCheckRow());
     EXPECT_EQ(rows.at(1).U71FACH, L("D"));
@@ -238,7 +241,7 @@ TEST_F(LessonCheckDataTest, CellsThatCannotBeTaken)
         SCOPED_TRACE(c.id);
         cursorOn(QStringLiteral("frmUVD223"),
                  {{L("U71ZM"), L("F")}, {L("U71UENR"), L("0003")}, {L("U71SatzID"), L(c.id)}});
-        const LessonCheckRow r = LoadCheckDataSatz71FromForm(app(), windows).at(0);
+        const LessonCheckRow r = testing_support::Rows(LoadCheckDataSatz71FromForm(app(), windows)).at(0);
         EXPECT_EQ(r.U71FREMD, -1);
         EXPECT_EQ(r.U71SatzID, L(c.expectedId));
     }

@@ -1,4 +1,5 @@
 #include "CheckDataFixture.h"
+#include "support/LoadedRows.h"
 
 #include "core/database/DatabaseConnections.h"
 #include "plausi/CheckRun.h"
@@ -17,19 +18,32 @@ namespace {
 struct Loader {
     const char* name;
     const char* status;  // nullptr: shows none
-    std::function<int(core::App&, const OpenSurveyWindows&)> load;  // the number of records
+    // The number of records; -1 when the load failed.
+    std::function<int(core::App&, const OpenSurveyWindows&)> load;
 };
+
+template <typename T>
+int countOf(const platform::Result<T>& loaded)
+{
+    return loaded.ok() ? static_cast<int>(loaded.value().size()) : -1;
+}
+
+template <typename T>
+int countOf(const T& plain)
+{
+    return static_cast<int>(plain.size());
+}
 
 template <typename Fn>
 std::function<int(core::App&, const OpenSurveyWindows&)> tableLoader(Fn fn)
 {
-    return [fn](core::App& app, const OpenSurveyWindows&) { return static_cast<int>(fn(app).size()); };
+    return [fn](core::App& app, const OpenSurveyWindows&) { return countOf(fn(app)); };
 }
 
 template <typename Fn>
 std::function<int(core::App&, const OpenSurveyWindows&)> windowLoader(Fn fn)
 {
-    return [fn](core::App& app, const OpenSurveyWindows& w) { return static_cast<int>(fn(app, w).size()); };
+    return [fn](core::App& app, const OpenSurveyWindows& w) { return countOf(fn(app, w)); };
 }
 
 const QList<Loader>& loaders()
@@ -39,10 +53,7 @@ const QList<Loader>& loaders()
         {"Satz81 window", "Lese KLD-Daten ein", windowLoader(LoadCheckDataSatz81FromForm)},
         {"Satz88", "Lese Schülersummen je Adresse ein", tableLoader(LoadCheckDataSatz88)},
         {"Satz89", "Lese Schülersummen ein", tableLoader(LoadCheckDataSatz89)},
-        {"Satz91A", nullptr,
-         [](core::App& app, const OpenSurveyWindows&) {
-             return static_cast<int>(LoadCheckDataSatz91A(app).valueOr({}).size());
-         }},
+        {"Satz91A", nullptr, tableLoader(LoadCheckDataSatz91A)},
         {"Satz91A window", "Lese Schüler im Einschulungsalter ein", windowLoader(LoadCheckDataSatz91AFromForm)},
         {"Satz61", "Lese Lehrerdaten ein", tableLoader(LoadCheckDataSatz61)},
         {"Satz61 window", "Lese Lehrerdaten ein", windowLoader(LoadCheckDataSatz61FromForm)},
@@ -96,38 +107,43 @@ TEST_F(LoaderFrameTest, StatusTextWhileLoadingThenReady)
 TEST_F(LoaderFrameTest, RelatedLinesShowTheirOwnTexts)
 {
     windows.open(QStringLiteral("frmUVD223")).grid(QStringLiteral("Grid1")).row({{L("U71ZM"), L("H")}});
-    (void)LoadCheckDataSatz71FromForm(app(), windows);
+    (void)testing_support::Rows(LoadCheckDataSatz71FromForm(app(), windows));
     EXPECT_TRUE(ui().statusHistory.contains(L("Lese Unterrichtsdaten (Folgezeilen) ein, bitte warten...")));
     windows.open(QStringLiteral("frmUVD223")).grid(QStringLiteral("Grid1")).rows.first()[L("U71ZM")] = L("F");
-    (void)LoadCheckDataSatz71FromForm(app(), windows);
+    (void)testing_support::Rows(LoadCheckDataSatz71FromForm(app(), windows));
     EXPECT_TRUE(ui().statusHistory.contains(L("Lese Unterrichtsdaten (Hauptzeile) ein, bitte warten...")));
     windows.open(QStringLiteral("frmKLD323")).grid(QStringLiteral("Grid1")).row({{L("K81JG"), L("05")}});
-    (void)LoadCheckDataSatz81FromForm(app(), windows);
+    (void)testing_support::Rows(LoadCheckDataSatz81FromForm(app(), windows));
     EXPECT_TRUE(ui().statusHistory.contains(L("Lese Teilklassendaten ein, bitte warten...")));
     EXPECT_EQ(ui().statusHistory.last(), L("Bereit"));
 }
 
-TEST(LoaderFrameFailures, TablesThatCannotBeReadGiveNoRecordsAndNoMessage)
+TEST(LoaderFrameFailures, ATableThatCannotBeReadIsAFailedLoadNotAnEmptyOne)
 {
-    // Four database files without tables: every table loader yields no
-    // record, every window loader its one record, nothing is shown; only the
-    // school-entry-age loader hands its failure on.
+    // Four database files without tables: every loader that reads a table
+    // fails (a run over no records would replace the findings and mark the
+    // form checked); a window loader that reads only the window's cells gives
+    // its one record. No loader shows a message: the run does.
     TestApp t;
     t.createDatabaseFiles();
     ASSERT_TRUE(core::OpenDatabases(t.app).ok());
     t.app.school.CurrentSchoolNumber = QStringLiteral("100001");
     t.app.school.IsGeneralSchool = true;
     FakeWindows windows;
+    // The window loaders that read stored rows besides the cells: the other
+    // part classes, the stored hours, the unit's other lines.
+    const QStringList readingStoredRows = {QStringLiteral("Satz81 window"), QStringLiteral("Satz61 window"),
+                                           QStringLiteral("Satz71 window")};
     for (const Loader& l : loaders()) {
         SCOPED_TRACE(l.name);
-        const bool window = QString::fromLatin1(l.name).endsWith(u"window");
-        EXPECT_EQ(l.load(t.app, windows), window ? 1 : 0);
+        const QString name = QString::fromLatin1(l.name);
+        const bool cellsOnly = name.endsWith(u"window") && !readingStoredRows.contains(name);
+        EXPECT_EQ(l.load(t.app, windows), cellsOnly ? 1 : -1);
     }
     EXPECT_TRUE(t.ui.messages.isEmpty());
-    const auto entryAges = LoadCheckDataSatz91A(t.app);
+    const auto entryAges = LoadSchoolEntryAgeCheckData(t.app, CheckRunMode::AllRecords, windows);
     ASSERT_FALSE(entryAges.ok());
-    EXPECT_NE(entryAges.error().number, 0);
-    EXPECT_TRUE(LoadSchoolEntryAgeCheckData(t.app, CheckRunMode::AllRecords, windows).isEmpty());
+    EXPECT_EQ(entryAges.error().number, 3078);
     core::CloseDatabases(t.app);
 }
 

@@ -1,4 +1,5 @@
 #include "CheckDataFixture.h"
+#include "support/LoadedRows.h"
 
 #include "plausi/data/SchoolDataCheckData.h"
 
@@ -37,7 +38,8 @@ TEST_F(SchoolDataCheckDataTest, ActiveReligionRowsInTheirOrder)
     addReligion(true, 1, L("05"), L(" "), QVariant());
     insert(QStringLiteral("Satz42"),
            {{QStringLiteral("zSNR"), otherSchool()}, {L("aktiv"), true}, {L("S42SL"), L("07")}});
-    const QVector<ReligionCheckRow> rows = LoadReligionCheckData(app(), CheckRunMode::AllRecords, windows);
+    const QVector<ReligionCheckRow> rows =
+        testing_support::Rows(LoadReligionCheckData(app(), CheckRunMode::AllRecords, windows));
     QStringList keys;
     for (const ReligionCheckRow& r : rows)
         keys.append(keyOf(r));
@@ -49,7 +51,7 @@ TEST_F(SchoolDataCheckDataTest, ReligionCountsAreTextsOfFourCharacters)
 {
     addReligion(true, 1, L("05"), QVariant(), L("A"),
                 {{L("S4222"), 12345}, {L("S4222W"), 7}, {L("S4223"), QVariant()}, {L("S4235"), 0}, {L("S4238W"), 25}});
-    const QVector<ReligionCheckRow> rows = LoadCheckDataSatz42(app());
+    const QVector<ReligionCheckRow> rows = testing_support::Rows(LoadCheckDataSatz42(app()));
     ASSERT_EQ(rows.size(), 1);
     const ReligionCheckRow& r = rows.at(0);
     EXPECT_EQ(r.S4222, L("1234"));
@@ -88,7 +90,8 @@ TEST_F(SchoolDataCheckDataTest, ReligionRowUnderTheCursorOfTheActiveGrid)
         FakeWindow& w = windows.open(QStringLiteral("frmSCD011_1"));
         fillGrids(w);
         w.active = L(c.active);
-        const QVector<ReligionCheckRow> rows = LoadReligionCheckData(app(), CheckRunMode::CurrentRecord, windows);
+        const QVector<ReligionCheckRow> rows =
+            testing_support::Rows(LoadReligionCheckData(app(), CheckRunMode::CurrentRecord, windows));
         ASSERT_EQ(rows.size(), 1);
         const ReligionCheckRow& r = rows.at(0);
         const QString n = L(c.row);
@@ -116,10 +119,10 @@ TEST_F(SchoolDataCheckDataTest, EmptyReligionGridReadsNothing)
 TEST_F(SchoolDataCheckDataTest, DeferralsOfTheActiveRow)
 {
     insert(QStringLiteral("Satz43"), {{L("aktiv"), false}, {L("S4341"), 9}});
-    EXPECT_TRUE(LoadDeferralCheckData(app(), CheckRunMode::AllRecords, windows).isEmpty());
+    EXPECT_TRUE(testing_support::Rows(LoadDeferralCheckData(app(), CheckRunMode::AllRecords, windows)).isEmpty());
     insert(QStringLiteral("Satz43"),
            {{L("aktiv"), true}, {L("S4341"), 3}, {L("S4341W"), QVariant()}, {L("S4341A"), 12345}, {L("S4341AW"), 0}});
-    const QVector<DeferralCheckRow> rows = LoadCheckDataSatz43(app());
+    const QVector<DeferralCheckRow> rows = testing_support::Rows(LoadCheckDataSatz43(app()));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.at(0), (DeferralCheckRow{L("  "), L("      "), L("3   "), L("    "), L("1234"), L("0   ")}));
 }
@@ -129,16 +132,17 @@ TEST_F(SchoolDataCheckDataTest, DeferralBoxes)
     FakeWindow& w = windows.open(QStringLiteral("frmSCD011_3"));
     w.box(QStringLiteral("Text1"), 0, L("4")).box(QStringLiteral("Text1"), 1, L("2"));
     w.box(QStringLiteral("Text1"), 2, L("")).box(QStringLiteral("Text1"), 3, L("10000"));
-    EXPECT_EQ(LoadDeferralCheckData(app(), CheckRunMode::CurrentRecord, windows),
+    EXPECT_EQ(testing_support::Rows(LoadDeferralCheckData(app(), CheckRunMode::CurrentRecord, windows)),
               (QVector<DeferralCheckRow>{{L("  "), L("      "), L("4   "), L("2   "), L("    "), L("1000")}}));
 }
 
 TEST_F(SchoolDataCheckDataTest, CareGroupsStoredAndInTheWindow)
 {
-    EXPECT_TRUE(LoadCheckDataSatz47(app()).isEmpty());
+    EXPECT_TRUE(testing_support::Rows(LoadCheckDataSatz47(app())).isEmpty());
     insert(QStringLiteral("Satz47"), {{L("aktiv"), true}, {L("S47SB"), 1}, {L("S47GA"), 2}, {L("S47S1AG"), 3},
                                       {L("S47P1SAA"), 44}, {L("S47GS"), QVariant()}});
-    const QVector<CareCheckRow> stored = LoadCareCheckData(app(), CheckRunMode::AllRecords, windows);
+    const QVector<CareCheckRow> stored =
+        testing_support::Rows(LoadCareCheckData(app(), CheckRunMode::AllRecords, windows));
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored.at(0).S47SB, L("1   "));
     EXPECT_EQ(stored.at(0).S47GA, L("2   "));
@@ -161,7 +165,8 @@ TEST_F(SchoolDataCheckDataTest, CareGroupsStoredAndInTheWindow)
     expected.S47P1SG = L("14  ");
     expected.S47P1SGA = L("15  ");
     expected.S47P1SAA = L("16  ");
-    EXPECT_EQ(LoadCareCheckData(app(), CheckRunMode::CurrentRecord, windows), QVector<CareCheckRow>{expected});
+    EXPECT_EQ(testing_support::Rows(LoadCareCheckData(app(), CheckRunMode::CurrentRecord, windows)),
+              QVector<CareCheckRow>{expected});
 }
 
 // --- practice courses -----------------------------------------------------------------------
@@ -173,7 +178,8 @@ TEST_F(SchoolDataCheckDataTest, EveryPracticeCourseRowByGrade)
     insert(QStringLiteral("Satz49"), {{L("aktiv"), false}, {L("S49JG"), L("08")}, {L("S49AS"), QVariant()}});
     insert(QStringLiteral("Satz49"), {{L("aktiv"), true}, {L("S49JG"), L("09")}, {L("S49AS"), 15}});
     insert(QStringLiteral("Satz49"), {{QStringLiteral("zSNR"), otherSchool()}, {L("S49JG"), L("07")}});
-    const QVector<PracticeCourseCheckRow> rows = LoadPracticeCourseCheckData(app(), CheckRunMode::AllRecords, windows);
+    const QVector<PracticeCourseCheckRow> rows =
+        testing_support::Rows(LoadPracticeCourseCheckData(app(), CheckRunMode::AllRecords, windows));
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows.at(0).S49JG, L("08"));
     EXPECT_EQ(rows.at(0).S49AS, 0);
@@ -192,7 +198,7 @@ TEST_F(SchoolDataCheckDataTest, PracticeCourseUnderTheCursor)
     FakeGrid& grid = windows.open(QStringLiteral("frmSCD011_7")).grid(QStringLiteral("grdJahrgang"));
     grid.row({{L("S49SatzID"), L(" 4 ")}, {L("S49JG"), L("08")}, {L("S49AS"), L("12")}, {L("S49ART"), L("A")}});
     grid.row({{L("S49SatzID"), L("5")}, {L("S49JG"), L("09")}, {L("S49AS"), L("x")}, {L("S49ART"), L("B")}});
-    EXPECT_EQ(LoadPracticeCourseCheckData(app(), CheckRunMode::CurrentRecord, windows),
+    EXPECT_EQ(testing_support::Rows(LoadPracticeCourseCheckData(app(), CheckRunMode::CurrentRecord, windows)),
               (QVector<PracticeCourseCheckRow>{{L("4"), L("08"), 12, L("A")}}));
     grid.current = 2;
     EXPECT_EQ(LoadCheckDataSatz49FromForm(app(), windows),

@@ -1,4 +1,5 @@
 #include "CheckDataFixture.h"
+#include "support/LoadedRows.h"
 
 #include "plausi/data/SmallSurveyCheckData.h"
 
@@ -47,13 +48,14 @@ TEST_F(SmallSurveyCheckDataTest, Electives)
     insert(QStringLiteral("Satz72"),
            {{L("U72WPUAB"), L("Informatik")}, {L("U72WPUF1"), L("IF")}, {L("U72WPUF2"), QVariant()}});
     insert(QStringLiteral("Satz72"), {{QStringLiteral("zSNR"), otherSchool()}, {L("U72WPUAB"), L("Kunst")}});
-    const QVector<ElectiveCheckRow> stored = LoadElectiveCheckData(app(), CheckRunMode::AllRecords, windows);
+    const QVector<ElectiveCheckRow> stored =
+        testing_support::Rows(LoadElectiveCheckData(app(), CheckRunMode::AllRecords, windows));
     EXPECT_EQ(stored, (QVector<ElectiveCheckRow>{{L("Informatik"), L("IF"), L("")}}));
 
     // Mode 0 reads the cursor row while the grid has rows.
     FakeGrid& grid = windows.open(QStringLiteral("frmWahlpflicht")).grid(QStringLiteral("Grid1"));
     grid.row({{L("U72WPUAB"), L("Technik")}, {L("U72WPUF1"), L("TC")}, {L("U72WPUF2"), L("PH")}});
-    EXPECT_EQ(LoadElectiveCheckData(app(), CheckRunMode::CurrentRecord, windows),
+    EXPECT_EQ(testing_support::Rows(LoadElectiveCheckData(app(), CheckRunMode::CurrentRecord, windows)),
               (QVector<ElectiveCheckRow>{{L("Technik"), L("TC"), L("PH")}}));
     grid.records = 0;
     EXPECT_EQ(LoadCheckDataSatz72FromForm(app(), windows), QVector<ElectiveCheckRow>{ElectiveCheckRow()});
@@ -72,9 +74,10 @@ TEST_F(SmallSurveyCheckDataTest, StoredSupportGroupsOfTheSchoolKind)
         SCOPED_TRACE(KindName(kind));
         SetUp();
         useSchool(kind);
-        EXPECT_TRUE(LoadCheckDataSatz90(app()).isEmpty());  // no row: no record 1
+        EXPECT_TRUE(testing_support::Rows(LoadCheckDataSatz90(app())).isEmpty());  // no row: no record 1
         insert(QStringLiteral("Satz90"), values);
-        const QVector<G> rows = LoadSupportGroupCheckData(app(), CheckRunMode::AllRecords, windows);
+        const QVector<G> rows =
+            testing_support::Rows(LoadSupportGroupCheckData(app(), CheckRunMode::AllRecords, windows));
         ASSERT_EQ(rows.size(), 1);
         const QStringList filled = filledGroupFields(rows.at(0));
         if (kind == SchoolKind::Vocational) {
@@ -92,7 +95,7 @@ TEST_F(SmallSurveyCheckDataTest, StoredSupportGroupsOfTheSchoolKind)
 TEST_F(SmallSurveyCheckDataTest, NullSupportGroupCounts)
 {
     insert(QStringLiteral("Satz90"), {{L("X90DFKGR"), QVariant()}, {L("X90DFKTI"), 0}, {L("X90BF"), QVariant()}});
-    const QVector<G> rows = LoadCheckDataSatz90(app());
+    const QVector<G> rows = testing_support::Rows(LoadCheckDataSatz90(app()));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.at(0).X90DFKGR, QString());
     EXPECT_EQ(rows.at(0).X90DFKTI, L("0"));
@@ -140,7 +143,7 @@ TEST_F(SmallSurveyCheckDataTest, SupportGroupBoxesOfTheWindow)
         FakeWindow& w = windows.open(L(c.form));
         boxes(w, {0, 1, 2, 3, 4, 5});
         w.box(QStringLiteral("Text2"), -1, L("0"));
-        const G g = LoadSupportGroupCheckData(app(), CheckRunMode::CurrentRecord, windows).at(0);
+        const G g = testing_support::Rows(LoadSupportGroupCheckData(app(), CheckRunMode::CurrentRecord, windows)).at(0);
         EXPECT_EQ(filledGroupFields(g), general);
         EXPECT_EQ(g.X90BF, 0);
     }
@@ -158,9 +161,9 @@ TEST_F(SmallSurveyCheckDataTest, ConfirmationBoxThatIsNoNumber)
 
 TEST_F(SmallSurveyCheckDataTest, StoredBoardingPlacesInFixedWidths)
 {
-    EXPECT_TRUE(LoadCheckDataSatz97(app()).isEmpty());
+    EXPECT_TRUE(testing_support::Rows(LoadCheckDataSatz97(app())).isEmpty());
     insert(QStringLiteral("Satz97"), {{L("aktiv"), false}, {L("X97INT"), L("1")}, {L("X97INTM"), 99}});
-    EXPECT_TRUE(LoadCheckDataSatz97(app()).isEmpty());  // no active row
+    EXPECT_TRUE(testing_support::Rows(LoadCheckDataSatz97(app())).isEmpty());  // no active row
     insert(QStringLiteral("Satz97"), {{L("aktiv"), true},
                                       {L("X97INT"), L("2")},
                                       {L("X97INTM"), 12},
@@ -171,7 +174,8 @@ TEST_F(SmallSurveyCheckDataTest, StoredBoardingPlacesInFixedWidths)
                                       {L("X97INTNB"), 7}});
     insert(QStringLiteral("Satz97"),
            {{QStringLiteral("zSNR"), otherSchool()}, {L("aktiv"), true}, {L("X97INT"), L("3")}});
-    const QVector<BoardingCheckRow> rows = LoadBoardingCheckData(app(), CheckRunMode::AllRecords, windows);
+    const QVector<BoardingCheckRow> rows =
+        testing_support::Rows(LoadBoardingCheckData(app(), CheckRunMode::AllRecords, windows));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.at(0), (BoardingCheckRow{L("2"), L("12  "), L("1234"), L("0   "), L("    "), L("1234"), L("7   ")}));
 }
@@ -183,7 +187,8 @@ TEST_F(SmallSurveyCheckDataTest, BoardingPlacesOfTheWindow)
     for (int i = 0; i <= 5; ++i)
         w.box(QStringLiteral("Text1"), i, QString::number(10 + i));
     w.box(QStringLiteral("Text1"), 4, L("12345"));
-    const QVector<BoardingCheckRow> rows = LoadBoardingCheckData(app(), CheckRunMode::CurrentRecord, windows);
+    const QVector<BoardingCheckRow> rows =
+        testing_support::Rows(LoadBoardingCheckData(app(), CheckRunMode::CurrentRecord, windows));
     ASSERT_EQ(rows.size(), 1);
     // Text1: 0 boys, 1 girls, 2 neutral possible; 3, 4, 5 occupied.
     EXPECT_EQ(rows.at(0), (BoardingCheckRow{L("1"), L("10  "), L("13  "), L("11  "), L("1234"), L("12  "), L("15  ")}));
@@ -201,7 +206,8 @@ TEST_F(SmallSurveyCheckDataTest, StoredMigrationHistoryByClassKey)
                                       {L("X98SI1E"), 1}, {L("X98SI2E"), 1}});
     insert(QStringLiteral("Satz98"), {{L("X98KLAKX"), L("05a01")}, {L("X98PER"), QVariant()}});
     insert(QStringLiteral("Satz98"), {{QStringLiteral("zSNR"), otherSchool()}, {L("X98KLAKX"), L("01a")}});
-    const QVector<MigrationCheckRow> rows = LoadMigrationCheckData(app(), CheckRunMode::AllRecords, windows);
+    const QVector<MigrationCheckRow> rows =
+        testing_support::Rows(LoadMigrationCheckData(app(), CheckRunMode::AllRecords, windows));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.at(0), (MigrationCheckRow{L("05a01")}));
     // The five counts of the class import stay 0.
@@ -217,7 +223,7 @@ TEST_F(SmallSurveyCheckDataTest, MigrationHistoryUnderTheCursor)
 
     FakeGrid& grid = windows.open(QStringLiteral("frmMigration")).grid(QStringLiteral("Grid1"));
     grid.row(cells);
-    EXPECT_EQ(LoadMigrationCheckData(app(), CheckRunMode::CurrentRecord, windows),
+    EXPECT_EQ(testing_support::Rows(LoadMigrationCheckData(app(), CheckRunMode::CurrentRecord, windows)),
               (QVector<MigrationCheckRow>{{L("07b"), 25, 0, 0, 0, 0, 0, 0, 5, 1}}));
 
     grid.records = 0;  // no rows: nothing is read

@@ -1,4 +1,5 @@
 #include "CheckDataFixture.h"
+#include "support/LoadedRows.h"
 
 #include "plausi/data/TeacherCheckData.h"
 
@@ -24,7 +25,7 @@ TEST_F(TeacherCheckDataTest, StoredTeachersInTheTextOrderOfTheirCodes)
     addTeacher(L("AB"));
     insert(QStringLiteral("Satz61"), {{QStringLiteral("zSNR"), otherSchool()}, {L("L61LEHK"), L("AA")}});
     QStringList codes;
-    for (const TeacherCheckRow& t : LoadCheckDataSatz61(app()))
+    for (const TeacherCheckRow& t : testing_support::Rows(LoadCheckDataSatz61(app())))
         codes.append(t.L61LEHK);
     EXPECT_EQ(codes, (QStringList{L("AB"), L("ABC"), L("B")}));
 }
@@ -37,7 +38,8 @@ TEST_F(TeacherCheckDataTest, StoredTeacherFieldsAndNullHours)
                           {L("L61BA"), L("V")},        {L("L61AND"), L("1")},     {L("L61PS"), 25.5},
                           {L("L61EUNT"), 28},          {L("L61EUVD"), QVariant()}});
     addTeacher(L("NUL"));
-    const QVector<TeacherCheckRow> rows = LoadTeacherCheckData(app(), CheckRunMode::AllRecords, windows);
+    const QVector<TeacherCheckRow> rows =
+        testing_support::Rows(LoadTeacherCheckData(app(), CheckRunMode::AllRecords, windows));
     ASSERT_EQ(rows.size(), 2);
     TeacherCheckRow expected;
     expected.L61LEHK = L("MÜL");
@@ -91,7 +93,8 @@ TEST_F(TeacherCheckDataTest, TeacherUnderTheCursorWithTheStoredHours)
             .grid(QStringLiteral("Grid1"))
             .row({{L("L61LEHK"), L(c.code)}, {L("L61LNAM"), L("Name")}, {L("L61VNAM"), L("Vor")},
                   {L("L61JJ"), L("1980")}, {L("L61PS"), L("99")}});
-        const QVector<TeacherCheckRow> rows = LoadTeacherCheckData(app(), CheckRunMode::CurrentRecord, windows);
+        const QVector<TeacherCheckRow> rows =
+            testing_support::Rows(LoadTeacherCheckData(app(), CheckRunMode::CurrentRecord, windows));
         ASSERT_EQ(rows.size(), 1);
         const TeacherCheckRow& t = rows.at(0);
         EXPECT_EQ(t.L61LEHK, L(c.code));
@@ -110,7 +113,7 @@ TEST_F(TeacherCheckDataTest, TeacherUnderTheCursorWithTheStoredHours)
 TEST_F(TeacherCheckDataTest, TeacherWindowClosed)
 {
     addTeacher(L("AB"), {{L("L61PS"), 20}});
-    const QVector<TeacherCheckRow> rows = LoadCheckDataSatz61FromForm(app(), windows);
+    const QVector<TeacherCheckRow> rows = testing_support::Rows(LoadCheckDataSatz61FromForm(app(), windows));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.at(0), TeacherCheckRow());
 }
@@ -162,7 +165,7 @@ TEST_F(TeacherChildRowsTest, ActiveRowsOfTheSchoolInTheOrderTheyWereStored)
     addChild(66, L("AB"), {{L("L66VSTD"), 2}, {L("L66VG"), L("110")}});
     addChild(68, L("AB"), {{L("L68STUFE"), L("01")}, {L("L68ESTD"), 3}});
 
-    const TeacherChildRows one = LoadTeacherChildRows(app(), L("AB"));
+    const TeacherChildRows one = testing_support::Rows(LoadTeacherChildRows(app(), L("AB")));
     QStringList la;
     for (const Satz62CheckRow& r : one.satz62)
         la.append(r.L62LA);
@@ -171,16 +174,17 @@ TEST_F(TeacherChildRowsTest, ActiveRowsOfTheSchoolInTheOrderTheyWereStored)
     EXPECT_EQ(one.satz66.at(0), (Satz66CheckRow{L("AB"), 1.5, L("170")}));
     EXPECT_EQ(one.satz66.at(1), (Satz66CheckRow{L("AB"), 2.0, L("110")}));
     EXPECT_TRUE(one.satz68.isEmpty());  // not a Waldorf school
-    EXPECT_EQ(LoadTeacherChildRows(app(), L("O'X")).satz62.size(), 1);
+    EXPECT_EQ(testing_support::Rows(LoadTeacherChildRows(app(), L("O'X"))).satz62.size(), 1);
 
     // The whole school at once gives every teacher the same rows.
-    const QVector<TeacherCheckRow> teachers = LoadCheckDataSatz61(app());
-    const QHash<qint64, TeacherChildRows> all = LoadChildRowsOfSchool(app());
+    const QVector<TeacherCheckRow> teachers = testing_support::Rows(LoadCheckDataSatz61(app()));
+    const QHash<qint64, TeacherChildRows> all = testing_support::Rows(LoadChildRowsOfSchool(app()));
     for (const TeacherCheckRow& t : teachers)
-        EXPECT_EQ(all.value(t.L61SatzID), LoadTeacherChildRows(app(), t.L61LEHK)) << t.L61LEHK.toStdString();
+        EXPECT_EQ(all.value(t.L61SatzID), testing_support::Rows(LoadTeacherChildRows(app(), t.L61LEHK)))
+            << t.L61LEHK.toStdString();
 
     app().school.IsWaldorfSchool = true;
-    const TeacherChildRows waldorf = LoadTeacherChildRows(app(), L("AB"));
+    const TeacherChildRows waldorf = testing_support::Rows(LoadTeacherChildRows(app(), L("AB")));
     ASSERT_EQ(waldorf.satz68.size(), 1);
     EXPECT_EQ(waldorf.satz68.at(0), (Satz68CheckRow{L("AB"), L("01"), 3.0}));
 }

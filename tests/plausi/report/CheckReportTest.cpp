@@ -1,6 +1,7 @@
 #include "ReportFixture.h"
 
 #include "plausi/report/CheckReport.h"
+#include "support/DatabaseFaults.h"
 
 using plausi::report::FindingRef;
 using plausi::report::OrphanedFindings;
@@ -38,10 +39,10 @@ TEST_F(CheckReportTest, FindingsOfDeletedTeachersAndLessonsGoWholeFormAndOtherSc
     addFinding(school, 11, QStringLiteral("SCD012-Gesamtfehler"));
     addFinding(school, 9, QStringLiteral("Zurückstellungen"));  // forms without record keys are left alone
 
-    EXPECT_EQ(OrphanedFindings(app()),
+    EXPECT_EQ(OrphanedFindings(app()).value(),
               (QList<FindingRef>{{school, QStringLiteral("XY"), 6}, {school, deletedLessonKey, 7}}));
 
-    PrepareCheckReport(app());
+    EXPECT_TRUE(PrepareCheckReport(app()));
     QStringList expected = {QStringLiteral("100001/6/AB"),
                             QStringLiteral("100001/6/LID-Gesamtfehler"),
                             QStringLiteral("100002/6/XY"),
@@ -101,7 +102,7 @@ TEST_P(CheckReportKeyTest, TheKeyOfTheSchoolsKindDecides)
     for (const char* key : kLeaverKeys)
         addFinding(school, 11, QString::fromUtf8(key));
 
-    PrepareCheckReport(app());
+    EXPECT_TRUE(PrepareCheckReport(app()));
 
     QStringList expected = {school + u"/8/" + QString::fromUtf8(c.classKey),
                             school + u"/11/" + QString::fromUtf8(c.leaverKey)};
@@ -122,8 +123,8 @@ TEST_F(CheckReportTest, FindingsOfATrackWithASecondSupportFocusStay)
     addFinding(school, 11, QStringLiteral("10 R LE SQ 0"));
     addFinding(school, 11, QStringLiteral("10 R LE  0"));  // a track the school does not have
 
-    EXPECT_EQ(OrphanedFindings(app()), (QList<FindingRef>{{school, QStringLiteral("10 R LE  0"), 11}}));
-    PrepareCheckReport(app());
+    EXPECT_EQ(OrphanedFindings(app()).value(), (QList<FindingRef>{{school, QStringLiteral("10 R LE  0"), 11}}));
+    EXPECT_TRUE(PrepareCheckReport(app()));
     EXPECT_EQ(storedFindings(), QStringList{QStringLiteral("100001/11/10 R LE SQ 0")});
 }
 
@@ -140,5 +141,29 @@ INSTANTIATE_TEST_SUITE_P(
         // The two numbers change nothing at a school of another kind.
         KeyCase{"general_163910", SchoolKind::General, "163910", "G ", "05A01", "12 GY GG  -1"}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The orphaned findings go together or not at all: a deletion that fails
+// keeps all of them and is shown; the report goes on.
+TEST_F(CheckReportTest, AFailedDeletionKeepsEveryOrphanedFindingAndIsShown)
+{
+    const QString school = QStringLiteral("100001");
+    useSchool(SchoolKind::General, school, QStringLiteral("G "));
+    addFinding(school, 6, QStringLiteral("XX"));
+    addFinding(school, 6, QStringLiteral("YY"));
+    const QStringList before = storedFindings();
+    testing_support::FailWritesTo(app().paths.AdminDbPath, QStringLiteral("PlausiTabelle"), QStringLiteral("DELETE"),
+                                  QStringLiteral("OLD.ID = 'YY'"));
+    ui().messages.clear();
+    EXPECT_FALSE(PrepareCheckReport(app()));
+    testing_support::LetWritesSucceed(app().paths.AdminDbPath);
+    EXPECT_EQ(storedFindings(), before);
+    ASSERT_EQ(ui().messages.size(), 1);
+    EXPECT_TRUE(ui().lastMessage().text.startsWith(QStringLiteral("Fehler beim Löschen der verwaisten Prüfergebnisse\r\n")));
+    EXPECT_EQ(ui().statusLine, QStringLiteral("Bereit"));
+}
 
 }  // namespace

@@ -313,12 +313,12 @@ TEST_F(frmDependancenTest, AnAssignmentWithoutAddressesShowsTheRedNotice)
 }
 
 // Pictures for the documentation, taken only when asked for (under a real
-// display): SCREENSHOT_DIR names the folder.
+// display): KVQ_SCREENSHOT_DIR names the folder.
 TEST_F(frmDependancenTest, Screenshots)
 {
-    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR");
+    const QString folder = qEnvironmentVariable("KVQ_SCREENSHOT_DIR");
     if (folder.isEmpty())
-        GTEST_SKIP() << "SCREENSHOT_DIR not set";
+        GTEST_SKIP() << "KVQ_SCREENSHOT_DIR not set";
     auto w = open(u"100007"_s);
     w->runFormCheck(plausi::CheckRunMode::AllRecords);
     grid(*w)->setCurrentRow(2);

@@ -1,6 +1,7 @@
 #include "surveys/kld/ClassToolbar.h"
 
 #include "ClassFixture.h"
+#include "support/DatabaseFaults.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "surveys/kld/ClassGridValidation.h"
@@ -97,6 +98,38 @@ TEST_F(ClassToolbarTest, ACopyTakesTheClassAndItsChildRowsUnderTheNewKey)
                   .toString(),
               QStringLiteral("01.01.1950"));
     EXPECT_EQ(t.app.db.AdminDb->scalar(QStringLiteral("SELECT KLD323 FROM PLTabelle")).valueOr({}).toInt(), 0);
+}
+
+// A child row the copy cannot store, or a child list it cannot read, undoes
+// the whole copy: no class without its rows, nothing marked, the failure
+// returned for the window to show.
+TEST_F(ClassToolbarTest, ACopyWhoseChildRowsCannotFollowLeavesNothingBehind)
+{
+    AddClass(t, 1, QStringLiteral("03"), QStringLiteral("A"));
+    struct Case {
+        const char* table;
+        bool read;  // the list cannot be read (the table is gone), else a row cannot be stored
+    };
+    const Case cases[] = {{"Satz82", false}, {"Satz83", false}, {"Satz87", false}, {"Satz83", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.table << (c.read ? " read" : " insert"));
+        const QString table = QString::fromLatin1(c.table);
+        if (c.read)
+            t.survey(u"ALTER TABLE " + table + u" RENAME TO " + table + u"_weg");
+        else
+            testing_support::FailWritesTo(t.app.paths.SurveyDbPath, table, QStringLiteral("INSERT"));
+        t.ui.queueText(QStringLiteral("4b"));
+        const auto copied = CopyClass(t.app, sourceOf(1), false);
+        EXPECT_FALSE(copied.ok());
+        if (c.read)
+            t.survey(u"ALTER TABLE " + table + u"_weg RENAME TO " + table);
+        else
+            testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+        EXPECT_EQ(classes(), 1);
+        for (const char* child : {"Satz82", "Satz83", "Satz87"})
+            EXPECT_EQ(t.surveyValue(u"SELECT COUNT(*) FROM " + QString::fromLatin1(child)).toInt(), 1) << child;
+        EXPECT_EQ(t.app.db.AdminDb->scalar(QStringLiteral("SELECT KLD323 FROM PLTabelle")).valueOr({}).toInt(), -1);
+    }
 }
 
 TEST_F(ClassToolbarTest, ACancelledOrEmptyCopyWritesNothing)

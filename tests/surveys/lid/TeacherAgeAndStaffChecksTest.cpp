@@ -636,8 +636,12 @@ TEST(TeacherWholeFormStaffChecksTest, HoursOfReasons936And525)
             Activity(t, c.reason, h, false);
         EXPECT_EQ(found(), c.expected);
     }
-    // Sums that cannot be taken record nothing.
+    // Without the activity rows the teachers' hours cannot be derived: the
+    // run ends before its checks and the findings of the last run stay.
     SetSchoolAndMinuteModel(t.app, "G ", 1);
     t.survey(QStringLiteral("DROP TABLE Satz65"));
-    EXPECT_EQ(found(), QStringList());
+    t.ui.messages.clear();
+    EXPECT_EQ(found(), QStringList{L("BVQ")});
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(L("Fehler beim Einlesen der Prüfdaten")));
 }

@@ -222,9 +222,14 @@ TEST(TeacherWaldorfClassChecksTest, SelectionsAndDetailTexts)
     AddClass(t, "K02", "", "", "");
     EXPECT_EQ(Recorded(t.app, L("BVE12"), WaldorfRecord("AB", {{1, "K"}, {1, "GH"}})), QStringList());
     EXPECT_EQ(Recorded(t.app, L("BVE13"), WaldorfRecord("AB", {{1, "K"}, {1, "GH"}})), QStringList{L("BVE13|")});
-    // A count that fails decides nothing either way.
+    // Without the hours by educational stage the teachers' hours cannot be
+    // derived: the run ends before its checks, the findings stay as they were
+    // and the user is told.
     t.survey(QStringLiteral("DROP TABLE Satz68"));
-    EXPECT_EQ(WholeForm(t, {L("BVF12")}), QStringList());
+    t.ui.messages.clear();
+    EXPECT_EQ(WholeForm(t, {L("BVF12")}), QStringList{L("BVF1")});
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(L("Fehler beim Einlesen der Prüfdaten")));
     t.survey(QStringLiteral("DROP TABLE Satz81"));
     EXPECT_EQ(Recorded(t.app, L("BVE12"), WaldorfRecord("AB", {{1, "K"}})), QStringList());
 }

@@ -105,7 +105,7 @@ TEST(MigrationFormTest, DeletingRowsTakesTheirFindingsAlongAsOneUnit)
     }
     ASSERT_TRUE(DeleteMigrationRows(f.t.app, {QStringLiteral("05a"), QStringLiteral("06a")}).ok());
     EXPECT_EQ(f.rowKeys(), QStringList{QStringLiteral("05b")});
-    EXPECT_EQ(f.t.adminCount(QStringLiteral("SELECT Count(*) FROM PlausiTabelle")), 1);
+    EXPECT_EQ(f.t.adminCount(QStringLiteral("SELECT * FROM PlausiTabelle")), 1);
     EXPECT_EQ(f.t.app.db.AdminDb->scalar(QStringLiteral("SELECT PlDatum FROM Gesamtprüfung WHERE zSNR = ?"), {snr})
                   .value()
                   .toString(),
@@ -115,7 +115,7 @@ TEST(MigrationFormTest, DeletingRowsTakesTheirFindingsAlongAsOneUnit)
     testing_support::FailWritesTo(f.t.app.paths.SurveyDbPath, QStringLiteral("Satz98"), QStringLiteral("DELETE"));
     EXPECT_FALSE(DeleteMigrationRows(f.t.app, {QStringLiteral("05b")}).ok());
     EXPECT_EQ(f.rowKeys(), QStringList{QStringLiteral("05b")});
-    EXPECT_EQ(f.t.adminCount(QStringLiteral("SELECT Count(*) FROM PlausiTabelle")), 1);
+    EXPECT_EQ(f.t.adminCount(QStringLiteral("SELECT * FROM PlausiTabelle")), 1);
 
     EXPECT_EQ(DeleteQuestion(1).text, QStringLiteral("Datensatz löschen?"));
     EXPECT_EQ(DeleteQuestion(2).text,

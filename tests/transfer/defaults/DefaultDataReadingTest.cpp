@@ -3,6 +3,7 @@
 
 #include "core/BuildKind.h"
 #include "platform/db/Database.h"
+#include "support/DatabaseFaults.h"
 #include "transfer/KeysAndDefaultData.h"
 #include "transfer/defaults/DefaultDataReading.h"
 
@@ -97,6 +98,22 @@ TEST_F(DefaultDataReadingTest, AllThreeKindsWithTheirBookkeeping)
         EXPECT_TRUE(transfer::VorgabeOk(t.app, u"SCD012"_s));
         EXPECT_TRUE(transfer::VorgabeOk(t.app, u"Adressen"_s));
     }
+}
+
+// Bookkeeping that cannot be stored is shown, and the file stays to be read
+// again: without it the data would count as never read.
+TEST_F(DefaultDataReadingTest, BookkeepingThatCannotBeStoredIsShownAndKeepsTheFile)
+{
+    const QString path = file({teacher()});
+    testing_support::FailWritesTo(t.app.paths.AdminDbPath, u"Vorgabe"_s, u"INSERT"_s);
+    EXPECT_EQ(read({false, true, false}), 1);
+    testing_support::LetWritesSucceed(t.app.paths.AdminDbPath);
+
+    EXPECT_TRUE(bookkeeping().isEmpty());
+    EXPECT_TRUE(QFile::exists(path));
+    ASSERT_FALSE(t.ui.messages.isEmpty());
+    EXPECT_TRUE(t.ui.messages.last().text.startsWith(u"Fehler beim Speichern der gelesenen Vorgabedaten\r\nFehlercode = "_s))
+        << t.ui.messages.last().text.toStdString();
 }
 
 TEST_F(DefaultDataReadingTest, AForeignSchoolNumberRefusesTheFile)

@@ -76,12 +76,12 @@ TEST_F(frmVorgabedatenTest, NoBoxTickedAsksAgainAndCancelCloses)
 }
 
 // The picture for the documentation, taken only when asked for (under a
-// real display): SCREENSHOT_DIR names the folder.
+// real display): KVQ_SCREENSHOT_DIR names the folder.
 TEST_F(frmVorgabedatenTest, Screenshot)
 {
-    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR");
+    const QString folder = qEnvironmentVariable("KVQ_SCREENSHOT_DIR");
     if (folder.isEmpty())
-        GTEST_SKIP() << "SCREENSHOT_DIR not set";
+        GTEST_SKIP() << "KVQ_SCREENSHOT_DIR not set";
     t.app.school.SchoolForm = u"GY"_s;
     auto* d = dialog();
     d->Check1(0)->click();

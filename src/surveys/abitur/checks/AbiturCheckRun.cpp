@@ -250,25 +250,25 @@ AbiturRunDefinition AbiturCheckRunDefinition(core::App& app, const plausi::data:
     return def;
 }
 
-void RunAbiturChecks(core::App& app, CheckRunMode mode, plausi::SurveyFormView* view)
+bool RunAbiturChecks(core::App& app, CheckRunMode mode, plausi::SurveyFormView* view)
 {
     // Outside the seven school forms nothing is deleted, written or shown.
     if (!AbiturRunAccepts(app.school.SchoolForm))
-        return;
+        return true;
     const QString form = plausi::data::AbiturWindowName(app);
     const common::FormsSurveyWindows windows(app.forms);
     if (mode == CheckRunMode::CurrentRecord && !windows.isOpen(form))
-        return;
+        return true;
     if (!view)
         view = dynamic_cast<plausi::SurveyFormView*>(common::FindSurveyForm(app.forms, form));
     const AbiturRunDefinition def = AbiturCheckRunDefinition(app, windows);
-    plausi::RunChecks(app, def, mode, view);
+    return plausi::RunChecks(app, def, mode, view);
 }
 
 void RegisterAbiturCheckRun()
 {
     plausi::RegisterSurveyCheckRun(plausi::SurveyCheck::Abitur,
-                                   [](core::App& app, CheckRunMode mode) { RunAbiturChecks(app, mode); });
+                                   [](core::App& app, CheckRunMode mode) { return RunAbiturChecks(app, mode); });
 }
 
 }  // namespace surveys::abitur::checks

@@ -52,7 +52,7 @@ AbiturRunDefinition AbiturCheckRunDefinition(core::App& app, const plausi::data:
 // Runs the examination checks: outside the seven school forms it does
 // nothing at all. The open examination window, when no view is given, is
 // the run's view.
-void RunAbiturChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view = nullptr);
+bool RunAbiturChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view = nullptr);
 
 void RegisterAbiturCheckRun();
 

@@ -192,7 +192,9 @@ bool ExaminationWindow::windowCommand(const QString& key)
             return true;
         if (!g->copyCurrentRowToNew().ok())
             return true;
-        (void)g->commitPendingRow();
+        // A copy the grid refuses stays pending for the user to mend.
+        if (!g->commitPendingRow().ok())
+            return true;
         (void)g->refresh();
         g->moveLast();
         updateRecordStatus();

@@ -216,7 +216,10 @@ void SurveyWindow::pressKey(const QString& key)
         main->abandonNewRow();
         main->moveLast();
     } else if (key == u"Sort") {
-        (void)main->commitPendingRow();
+        // A row the grid refuses (it has said why) stays pending: reading
+        // the list again would throw it away.
+        if (!main->commitPendingRow().ok())
+            return;
         (void)reopenMainList();
         main->moveFirst();
     } else if (key == u"Filter") {

@@ -46,35 +46,35 @@ bool ClassWindowEmpty(const core::App& app, const plausi::data::OpenSurveyWindow
 
 // The data every run reads before its classes: the other surveys' rows in
 // both modes, the whole school's child rows and totals in mode 1.
-ClassRunData LoadRunData(core::App& app, CheckRunMode mode)
+platform::Result<ClassRunData> LoadRunData(core::App& app, CheckRunMode mode)
 {
     ClassRunData d;
+    platform::FirstFailure load;
     const core::SchoolContext& s = app.school;
     d.lookupSchoolNumber = plausi::LookupSchoolNumber(app);
     if (!s.IsVocationalCollege)
         d.hospitalSchool = plausi::IsHospitalSchool(app);
-    d.teacherCodes = plausi::data::LoadSatz61TeacherCodes(app);
-    d.lessonClasses = plausi::data::LoadSatz71Classes(app);
-    d.addresses = plausi::data::LoadAddressesForCheck(app);
+    d.teacherCodes = load.take(plausi::data::LoadSatz61TeacherCodes(app));
+    d.lessonClasses = load.take(plausi::data::LoadSatz71Classes(app));
+    d.addresses = load.take(plausi::data::LoadAddressesForCheck(app));
     d.addressCount = static_cast<int>(d.addresses.size());
-    if (mode != CheckRunMode::AllRecords)
-        return d;
+    if (mode != CheckRunMode::AllRecords || load.failed())
+        return load.result(std::move(d));
     if (InMainSurvey(app))
-        d.originRows = plausi::data::LoadSatz82Rows(app, kAllClasses);
+        d.originRows = load.take(plausi::data::LoadSatz82Rows(app, kAllClasses));
     if (!s.IsVocationalCollege) {
-        d.nationalityRows = plausi::data::LoadSatz83Rows(app, kAllClasses);
-        d.careRows = plausi::data::LoadSatz87Rows(app, kAllClasses);
-        d.residenceRows = plausi::data::LoadSatz94Rows(app, kAllClasses);
+        d.nationalityRows = load.take(plausi::data::LoadSatz83Rows(app, kAllClasses));
+        d.careRows = load.take(plausi::data::LoadSatz87Rows(app, kAllClasses));
+        d.residenceRows = load.take(plausi::data::LoadSatz94Rows(app, kAllClasses));
     } else if (InMainSurvey(app)) {
-        d.nationalityRows = plausi::data::LoadSatz83Rows(app, kAllClasses);
-        d.vocationalOriginRows = plausi::data::LoadSatz82VocationalRows(app, kAllClasses);
+        d.nationalityRows = load.take(plausi::data::LoadSatz83Rows(app, kAllClasses));
+        d.vocationalOriginRows = load.take(plausi::data::LoadSatz82VocationalRows(app, kAllClasses));
     }
-    d.schoolTotals = plausi::data::LoadSatz84Row(app);
-    d.addressTotals = plausi::data::LoadCheckDataSatz88(app);
-    d.hospitalTotals = plausi::data::LoadCheckDataSatz89(app);
-    // Totals that cannot be read stay 0, as after a run.
-    d.classTotals = ComputeClassTotals(app).valueOr({});
-    return d;
+    d.schoolTotals = load.take(plausi::data::LoadSatz84Row(app));
+    d.addressTotals = load.take(plausi::data::LoadCheckDataSatz88(app));
+    d.hospitalTotals = load.take(plausi::data::LoadCheckDataSatz89(app));
+    d.classTotals = load.take(ComputeClassTotals(app));
+    return load.result(std::move(d));
 }
 
 bool SameText(const QString& a, const QString& b)
@@ -117,7 +117,7 @@ QVector<plausi::data::OriginCheckRow> GroupOriginsOf(const QVector<plausi::data:
 }
 
 // The child rows of the class under check, by mode and school kind.
-void PrepareClass(ClassRun& run, const ClassCheckRow& c)
+platform::Status PrepareClass(ClassRun& run, const ClassCheckRow& c)
 {
     core::App& app = run.app;
     ClassRunData& d = run.extra();
@@ -133,26 +133,28 @@ void PrepareClass(ClassRun& run, const ClassCheckRow& c)
             d.classGroupRows = GroupOf(run.records(), group, vocational);
             d.classGroupOriginRows = GroupOriginsOf(d.originRows, d.classGroupRows, originGroup, vocational);
         }
-        return;
+        return {};
     }
+    platform::FirstFailure load;
     if (vocational) {
         if (!mainSurvey)
-            return;
-        d.classGroupRows = plausi::data::LoadSatz81Rows(app, group);
-        d.originRows = plausi::data::LoadSatz82Rows(app, key);
-        d.classGroupOriginRows = plausi::data::LoadSatz82GroupRows(app, key);
-        d.nationalityRows = plausi::data::LoadSatz83Rows(app, key);
-        d.vocationalOriginRows = plausi::data::LoadSatz82VocationalRows(app, key);
-        return;
+            return {};
+        d.classGroupRows = load.take(plausi::data::LoadSatz81Rows(app, group));
+        d.originRows = load.take(plausi::data::LoadSatz82Rows(app, key));
+        d.classGroupOriginRows = load.take(plausi::data::LoadSatz82GroupRows(app, key));
+        d.nationalityRows = load.take(plausi::data::LoadSatz83Rows(app, key));
+        d.vocationalOriginRows = load.take(plausi::data::LoadSatz82VocationalRows(app, key));
+        return load.status();
     }
     if (mainSurvey) {
-        d.classGroupRows = plausi::data::LoadSatz81Rows(app, group);
-        d.originRows = plausi::data::LoadSatz82Rows(app, key);
-        d.classGroupOriginRows = plausi::data::LoadSatz82GroupRows(app, group);
+        d.classGroupRows = load.take(plausi::data::LoadSatz81Rows(app, group));
+        d.originRows = load.take(plausi::data::LoadSatz82Rows(app, key));
+        d.classGroupOriginRows = load.take(plausi::data::LoadSatz82GroupRows(app, group));
     }
-    d.nationalityRows = plausi::data::LoadSatz83Rows(app, key);
-    d.careRows = plausi::data::LoadSatz87Rows(app, key);
-    d.residenceRows = plausi::data::LoadSatz94Rows(app, key);
+    d.nationalityRows = load.take(plausi::data::LoadSatz83Rows(app, key));
+    d.careRows = load.take(plausi::data::LoadSatz87Rows(app, key));
+    d.residenceRows = load.take(plausi::data::LoadSatz94Rows(app, key));
+    return load.status();
 }
 
 // Mode 1: the class's counts and check date, by its key; the values bound.
@@ -200,8 +202,9 @@ void LoadRunRuleTables(core::App& app)
 {
     plausi::LoadAttachedSchoolForms(app);
     plausi::LoadRuleTablesOf(app, plausi::RuleTableRun::Classes);
+    // The count is the table's own business; the checks read the rows.
     if (!app.school.IsVocationalCollege)
-        (void)plausi::data::LoadNeighbourMunicipalities(app);
+        plausi::data::LoadNeighbourMunicipalities(app);
 }
 
 }  // namespace
@@ -266,8 +269,11 @@ ClassRunDefinition ClassCheckRunDefinition(core::App& app, const plausi::data::O
     // The run's data are read before the classes, in the order the checks
     // have always seen them; the frame takes them over after the classes.
     auto staged = std::make_shared<ClassRunData>();
-    def.loadRecords = [&windows, staged](core::App& a, CheckRunMode mode) {
-        *staged = LoadRunData(a, mode);
+    def.loadRecords = [&windows, staged](core::App& a, CheckRunMode mode) -> platform::Result<QVector<ClassCheckRow>> {
+        auto data = LoadRunData(a, mode);
+        if (!data.ok())
+            return data.error();
+        *staged = std::move(data).value();
         if (mode == CheckRunMode::AllRecords)
             return plausi::data::LoadCheckDataSatz81(a);
         if (ClassWindowEmpty(a, windows))
@@ -292,20 +298,20 @@ ClassRunDefinition ClassCheckRunDefinition(core::App& app, const plausi::data::O
     return def;
 }
 
-void RunClassChecks(core::App& app, CheckRunMode mode, plausi::SurveyFormView* view)
+bool RunClassChecks(core::App& app, CheckRunMode mode, plausi::SurveyFormView* view)
 {
     const common::FormsSurveyWindows windows(app.forms);
     const QString form = app.school.IsVocationalCollege ? kVocationalWindow : kGeneralWindow;
     if (!view)
         view = dynamic_cast<plausi::SurveyFormView*>(common::FindSurveyForm(app.forms, form));
     const ClassRunDefinition def = ClassCheckRunDefinition(app, windows);
-    plausi::RunChecks(app, def, mode, view);
+    return plausi::RunChecks(app, def, mode, view);
 }
 
 void RegisterClassCheckRun()
 {
     plausi::RegisterSurveyCheckRun(plausi::SurveyCheck::Class,
-                                   [](core::App& app, CheckRunMode mode) { RunClassChecks(app, mode); });
+                                   [](core::App& app, CheckRunMode mode) { return RunClassChecks(app, mode); });
 }
 
 }  // namespace surveys::kld::checks

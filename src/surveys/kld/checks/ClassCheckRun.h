@@ -190,7 +190,7 @@ ClassRunDefinition ClassCheckRunDefinition(core::App& app, const plausi::data::O
 // Runs the class checks. The open class window, when no view is given, is
 // the run's view: mode 0 writes the counts into its current row, mode 1
 // shows or hides its "Gesamtfehler".
-void RunClassChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view = nullptr);
+bool RunClassChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view = nullptr);
 
 // Makes the run known to the total check and to the check commands.
 void RegisterClassCheckRun();

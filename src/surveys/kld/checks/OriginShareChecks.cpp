@@ -64,7 +64,7 @@ const QVector<OriginCheckRow>& GradeOriginRows(ClassRun& run, const QString& gra
                             [&o](const QString& k) { return platform::db::compareJetText(o.K82KLAKX, k) == 0; }))
                 rows.append(o);
     } else {
-        rows = plausi::data::LoadSatz82GradeRows(run.app, grade);
+        rows = run.loadedOrNoted(plausi::data::LoadSatz82GradeRows(run.app, grade));
     }
     return *d.gradeOriginRows.insert(grade, rows);
 }

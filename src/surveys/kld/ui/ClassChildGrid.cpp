@@ -139,8 +139,7 @@ void ClassChildGrid::install()
     });
 
     connect(m_grid, &DataGrid::rowStored, this, [this](int, bool) {
-        plausi::InvalidateTotalCheck(m_app);
-        (void)plausi::SetBelegCheckedFlag(m_app, 0, kClassCheckedFlagCode);
+        plausi::MarkFormEdited(m_app, kClassCheckedFlagCode);
         updateDeleteKey();
         if (m_window.refreshSums)
             m_window.refreshSums();

@@ -1,6 +1,7 @@
 #include "surveys/kld/ui/frmKLD323.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/SpecialSchools.h"
 #include "core/database/DomainFunctions.h"
 #include "core/ui/WindowHelpers.h"
@@ -507,8 +508,8 @@ bool frmKLD323::windowCommand(const QString& key)
     } else if (key == u"Adressmerkmal") {
         if (g1->editState() == GridModel::EditState::Adding)
             g1->abandonNewRow();
-        else
-            (void)g1->commitPendingRow();
+        else if (!g1->commitPendingRow().ok())
+            return true;  // the refused row stays pending; the grid said why
         if (shell().showFormModal)
             shell().showFormModal(QStringLiteral("frmAdrvergeben"));
         (void)g1->refresh();
@@ -547,6 +548,8 @@ void frmKLD323::copyClass()
                 source.values.insert(c.name, g1->cellValue(row, c.name));
     }
     const auto copied = CopyClass(app(), source, g1->rowCount() == 0);
+    if (!copied.ok())
+        core::ShowFailure(app(), QStringLiteral("Fehler beim Kopieren der Klassendaten"), copied.error());
     if (!copied.ok() || !copied.value())
         return;
     (void)reopenMainList();

@@ -367,8 +367,7 @@ void frmKLD323BK::setUpClassGrid()
             (void)RelabelPartClasses(a, std::exchange(m_previousDesignation, {}));
             g1->model().invalidateRows();
         }
-        plausi::InvalidateTotalCheck(a);
-        (void)plausi::SetBelegCheckedFlag(a, 0, kClassCheckedFlagCode);
+        plausi::MarkFormEdited(a, kClassCheckedFlagCode);
         toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g1->rowCount() > 0);
         if (!wasNew)
             clearTransitionCounts();
@@ -642,8 +641,8 @@ bool frmKLD323BK::windowCommand(const QString& key)
     } else if (key == u"Adressmerkmal") {
         if (g1->editState() == GridModel::EditState::Adding)
             g1->abandonNewRow();
-        else
-            (void)g1->commitPendingRow();
+        else if (!g1->commitPendingRow().ok())
+            return true;  // the refused row stays pending; the grid said why
         if (shell().showFormModal)
             shell().showFormModal(QStringLiteral("frmAdrvergeben"));
         (void)g1->refresh();

@@ -1,6 +1,7 @@
 #include "surveys/lid/checks/TeacherCheckRun.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/database/DomainFunctions.h"
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
@@ -105,30 +106,40 @@ bool Fits(const TeacherCheckFunction& f, const QList<TeacherArg>& args)
     return true;
 }
 
-QVector<TeacherRecord> LoadTeachers(core::App& app, CheckRunMode mode)
+// The teachers with their detail rows, after their hours were derived
+// again; the derivation is part of the load: a run on hours that could not
+// be brought up to date would check stale hours.
+platform::Result<QVector<TeacherRecord>> LoadTeachers(core::App& app, CheckRunMode mode)
 {
     QVector<TeacherRecord> records;
+    platform::FirstFailure load;
     if (mode == CheckRunMode::AllRecords) {
         // Every main and team-teaching line counts its weekly hours again
         // before the teachers' hours are derived from them.
-        if (platform::db::Database* db = app.db.SurveyDb.get())
-            (void)db->execute(QStringLiteral("UPDATE Satz71 SET U71ZSTD = U71WST where zSNR = ? And (U71ZM = 'T' Or "
-                                             "U71ZM = 'H');"),
-                              {app.school.CurrentSchoolNumber});
-        UpdateTeacherWeeklyHours(app);
-        const QVector<plausi::data::TeacherCheckRow> teachers = plausi::data::LoadCheckDataSatz61(app);
-        QHash<qint64, plausi::data::TeacherChildRows> children = plausi::data::LoadChildRowsOfSchool(app);
+        if (platform::db::Database* db = app.db.SurveyDb.get()) {
+            const auto counted = db->execute(
+                QStringLiteral("UPDATE Satz71 SET U71ZSTD = U71WST where zSNR = ? And (U71ZM = 'T' Or U71ZM = 'H');"),
+                {app.school.CurrentSchoolNumber});
+            if (!counted.ok())
+                return counted.error();
+        }
+        if (const platform::Status derived = RecomputeTeacherWeeklyHours(app); !derived.ok())
+            return derived.error();
+        const QVector<plausi::data::TeacherCheckRow> teachers = load.take(plausi::data::LoadCheckDataSatz61(app));
+        QHash<qint64, plausi::data::TeacherChildRows> children = load.take(plausi::data::LoadChildRowsOfSchool(app));
         records.reserve(teachers.size());
         for (const plausi::data::TeacherCheckRow& t : teachers)
             records.append({t, children.value(t.L61SatzID), 0, QStringLiteral("0")});
-        return records;
+        return load.result(std::move(records));
     }
-    UpdateTeacherWeeklyHours(app);
+    if (const platform::Status derived = RecomputeTeacherWeeklyHours(app); !derived.ok())
+        return derived.error();
     const common::FormsSurveyWindows windows(app.forms);
-    const QVector<plausi::data::TeacherCheckRow> current = plausi::data::LoadCheckDataSatz61FromForm(app, windows);
+    const QVector<plausi::data::TeacherCheckRow> current =
+        load.take(plausi::data::LoadCheckDataSatz61FromForm(app, windows));
     for (const plausi::data::TeacherCheckRow& t : current)
-        records.append({t, plausi::data::LoadTeacherChildRows(app, t.L61LEHK), 0, QStringLiteral("0")});
-    return records;
+        records.append({t, load.take(plausi::data::LoadTeacherChildRows(app, t.L61LEHK)), 0, QStringLiteral("0")});
+    return load.result(std::move(records));
 }
 
 QString ProgressText(const core::SchoolContext& school, const TeacherRecord& r)
@@ -235,10 +246,16 @@ plausi::CheckRunDefinition<TeacherRecord, TeacherRunData> TeacherCheckRunDefinit
     def.recordKey = [](const TeacherRecord& r) { return r.teacher.L61LEHK; };
     def.progressText = [&app](const TeacherRecord& r) { return ProgressText(app.school, r); };
     def.storeCounters = StoreTeacherCounters;
-    def.prepareRecord = [](TeacherRun& run, TeacherRecord& r) { PrepareTeacherRecord(run.app.school, run.extra(), r); };
+    def.prepareRecord = [](TeacherRun& run, TeacherRecord& r) {
+        PrepareTeacherRecord(run.app.school, run.extra(), r);
+        return platform::Status();
+    };
     def.afterWholeForm = [](TeacherRun& run) {
+        // The listing the finding points to; a listing that cannot be
+        // written leaves the findings as they are and is told.
         if (run.extra().BVHFailed)
-            (void)FillControlListing(run.app);
+            core::ShowFailureOf(run.app, QStringLiteral("Fehler beim Füllen der Kontrollanlistung"),
+                                FillControlListing(run.app));
     };
     for (const TeacherRunCalls::PerTeacher& c : std::as_const(calls.perTeacher))
         def.boundRecordChecks.append({c.codeBytes.constData(), &CallPerTeacher, &c});
@@ -247,7 +264,7 @@ plausi::CheckRunDefinition<TeacherRecord, TeacherRunData> TeacherCheckRunDefinit
     return def;
 }
 
-void RunTeacherChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view,
+bool RunTeacherChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view,
                       const TeacherCheckTable& functions)
 {
     if (!view)
@@ -255,21 +272,22 @@ void RunTeacherChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyF
     const common::FormsSurveyWindows windows(app.forms);
     // Mode 0 checks the teacher under the cursor of the open window only.
     if (mode == CheckRunMode::CurrentRecord && !windows.isOpen(kTeacherForm))
-        return;
+        return true;
     TeacherRunCalls calls;
     const auto def = TeacherCheckRunDefinition(app, functions, calls);
-    plausi::RunChecks(app, def, mode, view);
+    return plausi::RunChecks(app, def, mode, view);
 }
 
-void RunTeacherChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view)
+bool RunTeacherChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view)
 {
-    RunTeacherChecks(app, mode, view, TeacherCheckFunctions());
+    return RunTeacherChecks(app, mode, view, TeacherCheckFunctions());
 }
 
 void RegisterTeacherCheckRun()
 {
-    plausi::RegisterSurveyCheckRun(plausi::SurveyCheck::Teacher,
-                                   [](core::App& app, plausi::CheckRunMode mode) { RunTeacherChecks(app, mode); });
+    plausi::RegisterSurveyCheckRun(plausi::SurveyCheck::Teacher, [](core::App& app, plausi::CheckRunMode mode) {
+        return RunTeacherChecks(app, mode);
+    });
 }
 
 platform::Status DeactivateOrphanTeacherRows(core::App& app, const QString& table)

@@ -47,8 +47,8 @@ plausi::CheckRunDefinition<TeacherRecord, TeacherRunData> TeacherCheckRunDefinit
 // Runs the checks with the families' functions (or the given ones). The
 // open teacher window, when there is one and no view is given, is the
 // run's view; mode 0 does nothing without it.
-void RunTeacherChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view = nullptr);
-void RunTeacherChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view,
+bool RunTeacherChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view = nullptr);
+bool RunTeacherChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view,
                       const TeacherCheckTable& functions);
 
 // Makes the run known to the total check and to the check commands.

@@ -476,19 +476,32 @@ void frmLID123::setUpTeacherGrid()
             m_childBars[t.number - 62]->setKeyEnabled(QStringLiteral("Einfügen"), true);
         }
     });
+    // A teacher's new code goes into its detail rows, and its taught hours
+    // follow the code, together with the teacher row: a copy that fails
+    // leaves the teacher with its old code, not its rows with another one.
+    g->model().storeWithRow = [this](int row, const QHash<QString, QVariant>& values) -> platform::Status {
+        const auto changed = values.constFind(QStringLiteral("L61LEHK"));
+        if (changed == values.cend())
+            return {};
+        const QString code = textOf(changed.value());
+        if (code.isEmpty())
+            return {};
+        core::App& a = app();
+        const qint64 id = grid(kGrid1)->model().value(row, QStringLiteral("L61SatzID")).toLongLong();
+        if (platform::Status s = CopyTeacherCodeToChildRows(a, id, code); !s.ok())
+            return s;
+        const double taught = TaughtHoursForNewCode(a, code);
+        if (a.school.IsWaldorfSchool || !a.db.SurveyDb)
+            return {};
+        const auto stored =
+            a.db.SurveyDb->execute(QStringLiteral("UPDATE Satz61 SET L61EUVD = ? WHERE L61SatzID = ?"), {taught, id});
+        return stored.ok() ? platform::Status() : platform::Status(stored.error());
+    };
     connect(g, &DataGrid::rowStored, this, [this](int row, bool wasNew) {
         DataGrid* g1 = grid(kGrid1);
         core::App& a = app();
         const qint64 id = g1->cellValue(row, QStringLiteral("L61SatzID")).toLongLong();
-        const QString code = textOf(g1->cellValue(row, QStringLiteral("L61LEHK")));
         const QSet<QString> edited = std::exchange(m_editedColumns, {});
-        if (edited.contains(QStringLiteral("L61LEHK")) && !code.isEmpty()) {
-            (void)CopyTeacherCodeToChildRows(a, id, code);
-            const double taught = TaughtHoursForNewCode(a, code);
-            if (!a.school.IsWaldorfSchool && a.db.SurveyDb)
-                (void)a.db.SurveyDb->execute(QStringLiteral("UPDATE Satz61 SET L61EUVD = ? WHERE L61SatzID = ?"),
-                                             {taught, id});
-        }
         if (!edited.isEmpty() || wasNew)
             MarkTeacherFormEdited(a);
         // The list stays in code order: the stored row is found again by its id.

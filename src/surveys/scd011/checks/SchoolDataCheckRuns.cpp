@@ -24,8 +24,8 @@ qint64 StoredCount(const QVariant& v)
 }
 
 // The stored rows' keys and sums, the classes' levels and the school's
-// directory entry: one query each.
-ReligionExtra LoadReligionExtra(core::App& app)
+// directory entry: one query each. A query that fails ends the load.
+platform::Result<ReligionExtra> LoadReligionExtra(core::App& app)
 {
     ReligionExtra x;
     const core::SchoolContext& s = app.school;
@@ -35,41 +35,45 @@ ReligionExtra LoadReligionExtra(core::App& app)
             QStringLiteral("SELECT S42SL, S42FSP, S42SGL, S4222, S4223, S4228, S4229, S4231, S4250 FROM Satz42 "
                            "WHERE zSNR = ?"),
             {number});
-        if (rows.ok()) {
-            for (platform::db::Recordset& r = *rows.value(); !r.eof(); (void)r.moveNext()) {
-                x.hasRows = true;
-                const QString key = StoredKey(s, platform::db::toText(r.value(0)), platform::db::toText(r.value(1)),
-                                              platform::db::toText(r.value(2)))
-                                        .toUpper();
-                ++x.storedKeys[key];
-                x.sums.S4222 += StoredCount(r.value(3));
-                x.sums.S4223 += StoredCount(r.value(4));
-                x.sums.S4228 += StoredCount(r.value(5));
-                x.sums.S4229 += StoredCount(r.value(6));
-                x.sums.S4231 += StoredCount(r.value(7));
-                x.sums.S4250 += StoredCount(r.value(8));
-            }
+        if (!rows.ok())
+            return rows.error();
+        for (platform::db::Recordset& r = *rows.value(); !r.eof();) {
+            x.hasRows = true;
+            const QString key = StoredKey(s, platform::db::toText(r.value(0)), platform::db::toText(r.value(1)),
+                                          platform::db::toText(r.value(2)))
+                                    .toUpper();
+            ++x.storedKeys[key];
+            x.sums.S4222 += StoredCount(r.value(3));
+            x.sums.S4223 += StoredCount(r.value(4));
+            x.sums.S4228 += StoredCount(r.value(5));
+            x.sums.S4229 += StoredCount(r.value(6));
+            x.sums.S4231 += StoredCount(r.value(7));
+            x.sums.S4250 += StoredCount(r.value(8));
+            if (const platform::Status moved = r.moveNext(); !moved.ok())
+                return moved.error();
         }
         if (s.IsVocationalCollege) {
             auto classes = db->openRecordset(QStringLiteral("SELECT K81SGL, K81FSP FROM Satz81 WHERE zSNR = ?"), {number});
-            if (classes.ok()) {
-                for (platform::db::Recordset& r = *classes.value(); !r.eof(); (void)r.moveNext()) {
-                    QString levelFocus = (platform::db::toText(r.value(0)) + platform::db::toText(r.value(1))).toUpper();
-                    while (levelFocus.endsWith(u' '))
-                        levelFocus.chop(1);
-                    x.classLevelFocus.insert(levelFocus);
-                }
+            if (!classes.ok())
+                return classes.error();
+            for (platform::db::Recordset& r = *classes.value(); !r.eof();) {
+                QString levelFocus = (platform::db::toText(r.value(0)) + platform::db::toText(r.value(1))).toUpper();
+                while (levelFocus.endsWith(u' '))
+                    levelFocus.chop(1);
+                x.classLevelFocus.insert(levelFocus);
+                if (const platform::Status moved = r.moveNext(); !moved.ok())
+                    return moved.error();
             }
         }
     }
     if (platform::db::Database* admin = app.db.AdminDb.get()) {
         auto dbs = admin->openRecordset(QStringLiteral("SELECT SchulträgerNr, Verbund FROM DBS WHERE Schulnr = ?"),
                                         {number});
-        if (dbs.ok()) {
-            const platform::db::Recordset& r = *dbs.value();
-            x.schoolAuthority = r.eof() ? QString() : platform::db::toText(r.value(0));
-            x.compoundCode = r.eof() ? QString() : platform::db::toText(r.value(1)).trimmed();
-        }
+        if (!dbs.ok())
+            return dbs.error();
+        const platform::db::Recordset& r = *dbs.value();
+        x.schoolAuthority = r.eof() ? QString() : platform::db::toText(r.value(0));
+        x.compoundCode = r.eof() ? QString() : platform::db::toText(r.value(1)).trimmed();
     }
     return x;
 }
@@ -122,7 +126,7 @@ void ClearAttachedSchoolForms(core::App& app)
 
 }  // namespace
 
-void RunReligionChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view)
+bool RunReligionChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view)
 {
     const common::FormsSurveyWindows windows(app.forms);
     plausi::CheckRunDefinition<ReligionCheckRow, ReligionExtra> def;
@@ -152,31 +156,35 @@ void RunReligionChecks(core::App& app, plausi::CheckRunMode mode, plausi::Survey
     def.recordChecks = ReligionRowChecks();
     def.wholeFormChecks = ReligionWholeFormChecks();
     def.gateCodes = {QStringLiteral("BA42")};
-    plausi::RunChecks(app, def, mode, view);
+    return plausi::RunChecks(app, def, mode, view);
 }
 
-void RunSchoolDataChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view)
+bool RunSchoolDataChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view)
 {
     if (app.school.IsAdultEducationCollege)
-        return;
+        return true;
+    // The class data the religion checks compare with are part of the run's
+    // data: a run without them would find differences that are none.
     if (mode == plausi::CheckRunMode::AllRecords) {
-        (void)CheckSCD011AgainstClasses(app);
-        (void)SumPupilsForSCD011(app);
-    } else {
+        // Both show their failure.
+        if (!CheckSCD011AgainstClasses(app).ok() || !SumPupilsForSCD011(app).ok())
+            return false;
+    } else if (const platform::Status summed = FillClassPupilSums(app); !summed.ok()) {
         // After a total check the sums are gone: without them every row with
         // pupils would differ from the class data.
-        (void)FillClassPupilSums(app);
+        plausi::detail::reportFailedLoad(app, summed.error());
+        return false;
     }
-    RunReligionChecks(app, mode, view);
+    return RunReligionChecks(app, mode, view);
 }
 
-void RunDeferralChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view)
+bool RunDeferralChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view)
 {
     const QString& form = app.school.SchoolForm;
     if (form != u"G " && form != u"V ") {
         if (mode == plausi::CheckRunMode::AllRecords)
             plausi::State(app).catalogue.clear();
-        return;
+        return true;
     }
     const common::FormsSurveyWindows windows(app.forms);
     plausi::CheckRunDefinition<DeferralRecord> def;
@@ -187,8 +195,11 @@ void RunDeferralChecks(core::App& app, plausi::CheckRunMode mode, plausi::Survey
     def.testsCancel = false;
     def.storeCountersInMode0 = true;
     def.loadingStatus = QStringLiteral("Lese Zurückstellungen ein");
-    def.loadRecords = [&windows](core::App& a, plausi::CheckRunMode m) {
-        const QVector<plausi::data::DeferralCheckRow> rows = plausi::data::LoadDeferralCheckData(a, m, windows);
+    def.loadRecords = [&windows](core::App& a, plausi::CheckRunMode m) -> platform::Result<QVector<DeferralRecord>> {
+        auto loaded = plausi::data::LoadDeferralCheckData(a, m, windows);
+        if (!loaded.ok())
+            return loaded.error();
+        const QVector<plausi::data::DeferralCheckRow>& rows = loaded.value();
         // Without an active row the record is missing, but F43 and the
         // counts still have their say.
         if (rows.isEmpty())
@@ -199,15 +210,17 @@ void RunDeferralChecks(core::App& app, plausi::CheckRunMode mode, plausi::Survey
     def.progressText = [](const DeferralRecord&) { return QStringLiteral("Prüfe Zurückstellungen"); };
     def.storeCounters = StoreDeferralCounters;
     def.recordChecks = DeferralRecordChecks();
-    plausi::RunChecks(app, def, mode, view);
+    return plausi::RunChecks(app, def, mode, view);
 }
 
 void RegisterSchoolDataCheckRuns()
 {
-    plausi::RegisterSurveyCheckRun(plausi::SurveyCheck::SchoolData,
-                                   [](core::App& app, plausi::CheckRunMode mode) { RunSchoolDataChecks(app, mode); });
-    plausi::RegisterSurveyCheckRun(plausi::SurveyCheck::Deferral,
-                                   [](core::App& app, plausi::CheckRunMode mode) { RunDeferralChecks(app, mode); });
+    plausi::RegisterSurveyCheckRun(plausi::SurveyCheck::SchoolData, [](core::App& app, plausi::CheckRunMode mode) {
+        return RunSchoolDataChecks(app, mode);
+    });
+    plausi::RegisterSurveyCheckRun(plausi::SurveyCheck::Deferral, [](core::App& app, plausi::CheckRunMode mode) {
+        return RunDeferralChecks(app, mode);
+    });
 }
 
 }  // namespace surveys::scd011::checks

@@ -20,12 +20,12 @@ inline const QString kDeferralId = QStringLiteral("Zurückstellungen");
 // The one way into the religion run. Mode 1 first adds the religion rows
 // the classes ask for and recalculates every row; mode 0 fills the class
 // sums only. Nothing at adult-education colleges.
-void RunSchoolDataChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view = nullptr);
-void RunReligionChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view = nullptr);
+bool RunSchoolDataChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view = nullptr);
+bool RunReligionChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view = nullptr);
 
 // The deferral checks at primary schools; at school form "V " only the old
 // findings go and the row's counts become 0; nothing elsewhere.
-void RunDeferralChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view = nullptr);
+bool RunDeferralChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view = nullptr);
 
 // Makes both runs known to the total check.
 void RegisterSchoolDataCheckRuns();

@@ -269,8 +269,9 @@ void frmSCD011_1::followQuery(const QString& from)
         if (name == from || (g->model().statement() == source.statement() && g->model().params() == source.params()))
             continue;
         // What the grid holds unsaved is stored before it shows the new rows.
-        if (g->editState() != GridModel::EditState::None)
-            (void)g->commitPendingRow();
+        // A row the grid refuses keeps the grid as it is.
+        if (g->editState() != GridModel::EditState::None && !g->commitPendingRow().ok())
+            continue;
         g->suspendDrawing();
         (void)g->bind(*source.database(), source.statement(), source.params());
         g->resumeDrawing();
@@ -705,8 +706,9 @@ bool frmSCD011_1::windowCommand(const QString& key)
         return true;
     }
     if (key == u"Sort") {
-        // The standard order, the filter kept.
-        (void)g1->commitPendingRow();
+        // The standard order, the filter kept; a refused row stays pending.
+        if (!g1->commitPendingRow().ok())
+            return true;
         platform::grid::qt::GridQuery q = filteredQuery();
         q.statement += u" order by S42Sort, S42SL, S42FSP, S42SGL";
         m_following = true;

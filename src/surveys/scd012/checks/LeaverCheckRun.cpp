@@ -106,17 +106,21 @@ bool IsFormG(const core::SchoolContext& school)
 
 // The track's leaver rows, its subject-class parts and track code, before
 // its key is taken and its checks run.
-void PrepareTrack(LeaverRun& run, LeaverTrack& track)
+platform::Status PrepareTrack(LeaverRun& run, LeaverTrack& track)
 {
     LeaverRunData& d = run.extra();
     const core::SchoolContext& school = run.app.school;
     d.detailRows.clear();
     if (!IsFormG(school)) {
         d.detailCount = 0;
-        if (run.mode == CheckRunMode::AllRecords)
+        if (run.mode == CheckRunMode::AllRecords) {
             d.detailRows = d.rowsByTrack.take(track.V51SatzID.trimmed());
-        else
-            d.detailRows = LoadLeaverDetailRows(run.app, track.V51SatzID.trimmed()).value(track.V51SatzID.trimmed());
+        } else {
+            auto rows = LoadLeaverDetailRows(run.app, track.V51SatzID.trimmed());
+            if (!rows.ok())
+                return rows.error();
+            d.detailRows = rows.value().value(track.V51SatzID.trimmed());
+        }
         d.detailCount = static_cast<int>(d.detailRows.size());
     }
     NormaliseLeaverRows(school, track, d.detailRows);
@@ -125,6 +129,7 @@ void PrepareTrack(LeaverRun& run, LeaverTrack& track)
         d.fachklasseAp = track.V51FKNEU.right(2);
         d.trackCode = track.V51SGL + track.V51JG + track.V51FKNEU;
     }
+    return {};
 }
 
 // Mode 1: the track's counts and check date.
@@ -153,7 +158,7 @@ LeaverCheckVariant LeaverCheckVariantOf(const core::SchoolContext& school)
     return LeaverCheckVariant::General;
 }
 
-QHash<QString, QVector<LeaverDetailRow>> LoadLeaverDetailRows(core::App& app, const QString& trackId)
+platform::Result<QHash<QString, QVector<LeaverDetailRow>>> LoadLeaverDetailRows(core::App& app, const QString& trackId)
 {
     QHash<QString, QVector<LeaverDetailRow>> rows;
     QString statement;
@@ -166,8 +171,8 @@ QHash<QString, QVector<LeaverDetailRow>> LoadLeaverDetailRows(core::App& app, co
         statement = QStringLiteral("SELECT * FROM Satz54 WHERE V54Satz51ID = ? ORDER BY V54AART, V54JAHRG, V54NAT");
         params = {trackId.toLongLong()};
     }
-    (void)plausi::data::detail::ForEachStoredRow(
-        app, statement, params, [&](const plausi::data::detail::StoredRow& r) {
+    const platform::Status read =
+        plausi::data::detail::ForEachStoredRow(app, statement, params, [&](const plausi::data::detail::StoredRow& r) {
             LeaverDetailRow row;
             row.zSNR = r.text("zSNR");
             row.V54Satz51ID = r.text("V54Satz51ID");
@@ -187,7 +192,7 @@ QHash<QString, QVector<LeaverDetailRow>> LoadLeaverDetailRows(core::App& app, co
             row.V54AS = r.truth("V54AS") != 0;
             rows[row.V54Satz51ID].append(row);
         });
-    return rows;
+    return plausi::data::detail::Loaded(read, std::move(rows));
 }
 
 void NormaliseLeaverRows(const core::SchoolContext& school, LeaverTrack& track, QVector<LeaverDetailRow>& rows)
@@ -281,19 +286,26 @@ LeaverRunDefinition LeaverCheckRunDefinition(core::App& app, const plausi::data:
     def.loadingStatus = QStringLiteral("Lese SCD012-Daten ein");
     def.loadRuleTables = plausi::RuleTableLoading(plausi::RuleTableRun::Leavers);
     def.releaseRuleTables = plausi::RuleTableRelease(plausi::RuleTableRun::Leavers);
-    def.loadRecords = [&windows](core::App& a, CheckRunMode mode) {
-        QVector<LeaverTrack> tracks = plausi::data::LoadLeaverCheckData(a, mode, windows);
+    def.loadRecords = [&windows](core::App& a, CheckRunMode mode) -> platform::Result<QVector<LeaverTrack>> {
+        auto loaded = plausi::data::LoadLeaverCheckData(a, mode, windows);
+        if (!loaded.ok())
+            return loaded;
+        QVector<LeaverTrack> tracks = std::move(loaded).value();
         // A window without a current track has nothing to check.
         if (mode == CheckRunMode::CurrentRecord && !tracks.isEmpty() && tracks.first().V51SatzID.trimmed().isEmpty())
             tracks.clear();
         return tracks;
     };
-    def.loadExtra = [](core::App& a, CheckRunMode mode) {
+    def.loadExtra = [](core::App& a, CheckRunMode mode) -> platform::Result<LeaverRunData> {
         LeaverRunData d;
         d.lookupSchoolNumber = plausi::LookupSchoolNumber(a);
         // Every track's rows in one query; mode 0 reads its one track's.
-        if (mode == CheckRunMode::AllRecords && !IsFormG(a.school))
-            d.rowsByTrack = LoadLeaverDetailRows(a);
+        if (mode == CheckRunMode::AllRecords && !IsFormG(a.school)) {
+            auto rows = LoadLeaverDetailRows(a);
+            if (!rows.ok())
+                return rows.error();
+            d.rowsByTrack = std::move(rows).value();
+        }
         return d;
     };
     def.prepareRecord = PrepareTrack;
@@ -309,23 +321,23 @@ LeaverRunDefinition LeaverCheckRunDefinition(core::App& app, const plausi::data:
     return def;
 }
 
-void RunLeaverChecks(core::App& app, CheckRunMode mode, plausi::SurveyFormView* view)
+bool RunLeaverChecks(core::App& app, CheckRunMode mode, plausi::SurveyFormView* view)
 {
     const QString form = LeaverFormName(LeaverVariantOf(app.school));
     const common::FormsSurveyWindows windows(app.forms);
     // Mode 0 checks the track under the cursor of the open window only.
     if (mode == CheckRunMode::CurrentRecord && !windows.isOpen(form))
-        return;
+        return true;
     if (!view)
         view = dynamic_cast<plausi::SurveyFormView*>(common::FindSurveyForm(app.forms, form));
     const LeaverRunDefinition def = LeaverCheckRunDefinition(app, windows);
-    plausi::RunChecks(app, def, mode, view);
+    return plausi::RunChecks(app, def, mode, view);
 }
 
 void RegisterLeaverCheckRun()
 {
     plausi::RegisterSurveyCheckRun(plausi::SurveyCheck::Leaver,
-                                   [](core::App& app, CheckRunMode mode) { RunLeaverChecks(app, mode); });
+                                   [](core::App& app, CheckRunMode mode) { return RunLeaverChecks(app, mode); });
 }
 
 }  // namespace surveys::scd012::checks

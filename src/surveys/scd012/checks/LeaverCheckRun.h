@@ -83,8 +83,9 @@ LeaverCheckVariant LeaverCheckVariantOf(const core::SchoolContext& school);
 // The leaver rows of one track (its V51SatzID), or with an empty id of
 // every track of the school in one query, by track id and in the order
 // V54AART, V54JAHRG, V54NAT. The rows of one track are found by their
-// track alone. A failing query gives none.
-QHash<QString, QVector<LeaverDetailRow>> LoadLeaverDetailRows(core::App& app, const QString& trackId = {});
+// track alone. A query that fails, also half way, is returned.
+platform::Result<QHash<QString, QVector<LeaverDetailRow>>> LoadLeaverDetailRows(core::App& app,
+                                                                                const QString& trackId = {});
 
 // Trims the key fields of the track and, unless the school form is "G ",
 // the texts of its leaver rows.
@@ -113,7 +114,7 @@ LeaverRunDefinition LeaverCheckRunDefinition(core::App& app, const plausi::data:
 // Runs the leaver checks. The open leavers window, when no view is given,
 // is the run's view: mode 0 writes the counts into its current track, mode
 // 1 shows or hides its "Gesamtfehler".
-void RunLeaverChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view = nullptr);
+bool RunLeaverChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view = nullptr);
 
 // Makes the run known to the total check and to the check commands.
 void RegisterLeaverCheckRun();

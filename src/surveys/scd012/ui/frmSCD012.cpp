@@ -976,7 +976,8 @@ void frmSCD012::countBoxEdited(QLineEdit* box)
         box->setModified(false);
         return;
     }
-    (void)g1->commitPendingRow();
+    if (!g1->commitPendingRow().ok())
+        return;
     if (!WriteTrackColumn(m_appRef, m_trackId, column, *n).ok())
         return;
     m_following = true;
@@ -997,7 +998,8 @@ void frmSCD012::remarkEdited()
     if (text != m_remark->text())
         m_remark->setText(text);
     const int row = g1->currentRow();
-    (void)g1->commitPendingRow();
+    if (!g1->commitPendingRow().ok())
+        return;
     if (!WriteTrackColumn(m_appRef, m_trackId, QStringLiteral("V51MEMO"), text).ok())
         return;
     m_following = true;

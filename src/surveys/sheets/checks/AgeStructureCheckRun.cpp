@@ -16,37 +16,41 @@ QString ageKey(bool vocational, const AgeCheckRow& r)
     return vocational ? r.X95XYKL + r.X95TK : r.X95KLAKX;
 }
 
-AgeRunData loadAgeExtra(core::App& app, plausi::CheckRunMode mode)
+platform::Result<AgeRunData> loadAgeExtra(core::App& app, plausi::CheckRunMode mode)
 {
     AgeRunData d;
     if (mode != plausi::CheckRunMode::AllRecords)
         return d;
+    platform::FirstFailure load;
     const bool vocational = app.school.IsVocationalCollege;
-    d.allRows = plausi::data::LoadSatz95Rows(app, plausi::data::kAllClasses);
+    d.allRows = load.take(plausi::data::LoadSatz95Rows(app, plausi::data::kAllClasses));
     for (int i = 0; i < d.allRows.size(); ++i)
         d.rowsByKey[ageKey(vocational, d.allRows[i])].append(i);
     // The nationality rows of the school in one query, by full class key.
-    for (const plausi::data::ClassChildCheckRow& n : plausi::data::LoadSatz83Rows(app, plausi::data::kAllClasses))
+    for (const plausi::data::ClassChildCheckRow& n :
+         load.take(plausi::data::LoadSatz83Rows(app, plausi::data::kAllClasses)))
         d.nationalitiesByKey[vocational ? n.vocationalClassKey + n.partClass : n.classKey].append(n);
-    return d;
+    return load.result(std::move(d));
 }
 
-void prepareAgeClass(AgeRun& run, ClassCheckRow& cls)
+platform::Status prepareAgeClass(AgeRun& run, ClassCheckRow& cls)
 {
     AgeRunData& d = run.extra();
     d.classRows.clear();
     d.nationalityRows.clear();
     if (IsExcludedClass(cls))
-        return;
+        return {};
     const QString key = SheetClassKey(run.app, cls);
     if (run.mode == plausi::CheckRunMode::CurrentRecord) {
-        d.classRows = plausi::data::LoadSatz95Rows(run.app, key);
-        d.nationalityRows = plausi::data::LoadSatz83ClassRows(run.app, key);
-        return;
+        platform::FirstFailure load;
+        d.classRows = load.take(plausi::data::LoadSatz95Rows(run.app, key));
+        d.nationalityRows = load.take(plausi::data::LoadSatz83ClassRows(run.app, key));
+        return load.status();
     }
     for (int i : d.rowsByKey.value(key))
         d.classRows.append(d.allRows.at(i));
     d.nationalityRows = d.nationalitiesByKey.value(key);
+    return {};
 }
 
 }  // namespace
@@ -79,20 +83,20 @@ AgeRunDefinition AgeStructureRunDefinitionFor(core::App& app, const plausi::data
     return def;
 }
 
-void RunAgeStructureChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view)
+bool RunAgeStructureChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view)
 {
     const SheetRunValues& values = AgeStructureRunValues();
     const common::FormsSurveyWindows windows(app.forms);
     if (!view)
         view = OpenSheetView(app, values);
     const AgeRunDefinition def = AgeStructureRunDefinitionFor(app, windows);
-    RunSheetChecks(app, values, def, mode, view);
+    return RunSheetChecks(app, values, def, mode, view);
 }
 
 void RegisterAgeStructureCheckRun()
 {
     plausi::RegisterSurveyCheckRun(plausi::SurveyCheck::AgeStructure, [](core::App& app, plausi::CheckRunMode mode) {
-        RunAgeStructureChecks(app, mode);
+        return RunAgeStructureChecks(app, mode);
     });
 }
 

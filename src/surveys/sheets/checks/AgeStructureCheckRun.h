@@ -48,7 +48,7 @@ AgeRunDefinition AgeStructureRunDefinitionFor(core::App& app, const plausi::data
 
 // RunAgeStructureChecks: mode 1 every class of the school, mode 0 the class
 // under the cursor of the open age-structure window.
-void RunAgeStructureChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view = nullptr);
+bool RunAgeStructureChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view = nullptr);
 
 void RegisterAgeStructureCheckRun();
 

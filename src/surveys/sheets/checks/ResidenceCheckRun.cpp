@@ -24,13 +24,16 @@ QVector<ResidenceCheckRow> pick(const QVector<ResidenceCheckRow>& rows, const QV
     return out;
 }
 
-ResidenceRunData loadResidenceExtra(core::App& app, plausi::CheckRunMode mode)
+platform::Result<ResidenceRunData> loadResidenceExtra(core::App& app, plausi::CheckRunMode mode)
 {
     ResidenceRunData d;
     if (mode != plausi::CheckRunMode::AllRecords)
         return d;
     const bool vocational = app.school.IsVocationalCollege;
-    d.allRows = plausi::data::LoadSatz94Rows(app, plausi::data::kAllClasses);
+    auto rows = plausi::data::LoadSatz94Rows(app, plausi::data::kAllClasses);
+    if (!rows.ok())
+        return rows.error();
+    d.allRows = std::move(rows).value();
     for (int i = 0; i < d.allRows.size(); ++i) {
         const QString key = residenceKey(vocational, d.allRows[i]);
         d.rowsByKey[key].append(i);
@@ -41,28 +44,29 @@ ResidenceRunData loadResidenceExtra(core::App& app, plausi::CheckRunMode mode)
 
 // Chooses the rows the checks of a class read: in mode 1 from the school's
 // rows loaded once, in mode 0 from the stored rows of the class.
-void prepareResidenceClass(ResidenceRun& run, ClassCheckRow& cls)
+platform::Status prepareResidenceClass(ResidenceRun& run, ClassCheckRow& cls)
 {
     ResidenceRunData& d = run.extra();
     d.classRows.clear();
     d.sumRows.clear();
     d.groupRows.clear();
     if (IsExcludedClass(cls))
-        return;
+        return {};
     core::App& app = run.app;
     const bool vocational = app.school.IsVocationalCollege;
     const QString key = SheetClassKey(app, cls);
     if (run.mode == plausi::CheckRunMode::CurrentRecord) {
-        d.classRows = plausi::data::LoadSatz94Rows(app, key);
+        platform::FirstFailure load;
+        d.classRows = load.take(plausi::data::LoadSatz94Rows(app, key));
         d.sumRows = d.classRows;
         if (!vocational)
-            d.groupRows = plausi::data::LoadSatz94GroupRows(app, SheetGroupKey(app, cls));
-        return;
+            d.groupRows = load.take(plausi::data::LoadSatz94GroupRows(app, SheetGroupKey(app, cls)));
+        return load.status();
     }
     d.classRows = pick(d.allRows, d.rowsByKey.value(key));
     d.sumRows = vocational ? d.classRows : pick(d.allRows, d.rowsByTrimmedKey.value(key.trimmed()));
     if (vocational)
-        return;
+        return {};
     // The group's stored classes by their full names, from the classes the
     // run loaded: one pass over them, then one look-up per class.
     if (d.groupClasses.isEmpty()) {
@@ -72,6 +76,7 @@ void prepareResidenceClass(ResidenceRun& run, ClassCheckRow& cls)
     for (const QString& member : d.groupClasses.value(SheetGroupKey(app, cls)))
         for (int i : d.rowsByKey.value(member))
             d.groupRows.append(d.allRows.at(i));
+    return {};
 }
 
 }  // namespace
@@ -85,8 +90,9 @@ ResidenceRunDefinition ResidenceRunDefinitionFor(core::App& app, const plausi::d
     if (vocational)
         def.failureNames.insert(QStringLiteral("WE"), QStringLiteral("WE BK"));
     def.loadRuleTables = [vocational](core::App& a) {
+        // The count is the table's own business; the checks read the rows.
         if (!vocational)
-            (void)plausi::data::LoadNeighbourMunicipalities(a);
+            plausi::data::LoadNeighbourMunicipalities(a);
     };
     def.releaseRuleTables = [](core::App& a) {
         plausi::State(a).rules.release(QStringLiteral("AngrenzendeGemeinden"));
@@ -96,20 +102,21 @@ ResidenceRunDefinition ResidenceRunDefinitionFor(core::App& app, const plausi::d
     return def;
 }
 
-void RunResidenceChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view)
+bool RunResidenceChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view)
 {
     const SheetRunValues& values = ResidenceRunValues();
     const common::FormsSurveyWindows windows(app.forms);
     if (!view)
         view = OpenSheetView(app, values);
     const ResidenceRunDefinition def = ResidenceRunDefinitionFor(app, windows);
-    RunSheetChecks(app, values, def, mode, view);
+    return RunSheetChecks(app, values, def, mode, view);
 }
 
 void RegisterResidenceCheckRun()
 {
-    plausi::RegisterSurveyCheckRun(plausi::SurveyCheck::Residence,
-                                   [](core::App& app, plausi::CheckRunMode mode) { RunResidenceChecks(app, mode); });
+    plausi::RegisterSurveyCheckRun(plausi::SurveyCheck::Residence, [](core::App& app, plausi::CheckRunMode mode) {
+        return RunResidenceChecks(app, mode);
+    });
 }
 
 }  // namespace surveys::sheets::checks

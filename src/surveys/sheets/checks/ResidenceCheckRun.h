@@ -69,7 +69,7 @@ ResidenceRunDefinition ResidenceRunDefinitionFor(core::App& app, const plausi::d
 // RunResidenceChecks: mode 1 every class of the school, mode 0 the class
 // under the cursor of the open residence window, whose row then shows the
 // counts (view; the open window when none is given).
-void RunResidenceChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view = nullptr);
+bool RunResidenceChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view = nullptr);
 
 void RegisterResidenceCheckRun();
 

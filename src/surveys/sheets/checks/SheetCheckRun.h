@@ -81,8 +81,11 @@ plausi::CheckRunDefinition<plausi::data::ClassCheckRow, Extra> SheetRunDefinitio
     def.loadingStatus = values.firstStatus;
     def.mode0ChecksFirstRecordOnly = true;
     def.storeCountersTogether = true;
-    def.loadRecords = [&windows](core::App& app, plausi::CheckRunMode mode) {
-        QVector<Row> rows = plausi::data::LoadClassCheckData(app, mode, windows);
+    def.loadRecords = [&windows](core::App& app, plausi::CheckRunMode mode) -> platform::Result<QVector<Row>> {
+        auto loaded = plausi::data::LoadClassCheckData(app, mode, windows);
+        if (!loaded.ok())
+            return loaded;
+        QVector<Row> rows = std::move(loaded).value();
         if (mode == plausi::CheckRunMode::CurrentRecord && !rows.isEmpty() && IsExcludedClass(rows.first()))
             rows.clear();
         return rows;
@@ -105,13 +108,18 @@ plausi::CheckRunDefinition<plausi::data::ClassCheckRow, Extra> SheetRunDefinitio
 
 // Runs a sheet run and, when it was not cancelled, zeroes the "Z01" classes.
 template <typename Extra>
-void RunSheetChecks(core::App& app, const SheetRunValues& values,
+bool RunSheetChecks(core::App& app, const SheetRunValues& values,
                     const plausi::CheckRunDefinition<plausi::data::ClassCheckRow, Extra>& def,
                     plausi::CheckRunMode mode, plausi::SurveyFormView* view)
 {
-    plausi::RunChecks(app, def, mode, view);
-    if (!app.UserCancelled)
-        (void)ZeroExcludedClasses(app, values);
+    const bool ran = plausi::RunChecks(app, def, mode, view);
+    if (!ran || app.UserCancelled)
+        return ran;
+    if (const platform::Status zeroed = ZeroExcludedClasses(app, values); !zeroed.ok()) {
+        plausi::detail::reportFailedStore(app, zeroed.error());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace surveys::sheets::checks

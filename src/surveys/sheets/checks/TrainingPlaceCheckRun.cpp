@@ -9,36 +9,39 @@ namespace surveys::sheets::checks {
 
 namespace {
 
-TrainingPlaceRunData loadTrainingPlaceExtra(core::App& app, plausi::CheckRunMode mode)
+platform::Result<TrainingPlaceRunData> loadTrainingPlaceExtra(core::App& app, plausi::CheckRunMode mode)
 {
     TrainingPlaceRunData d;
     if (mode != plausi::CheckRunMode::AllRecords || app.SurveyNumber != 4)
         return d;
-    d.allRows = plausi::data::LoadSatz96Rows(app, plausi::data::kAllClasses);
+    platform::FirstFailure load;
+    d.allRows = load.take(plausi::data::LoadSatz96Rows(app, plausi::data::kAllClasses));
     for (int i = 0; i < d.allRows.size(); ++i)
         d.rowsByKey[d.allRows[i].X96XYKL + d.allRows[i].X96TK].append(i);
     // The counts of every class in one query; the checks pick a class's row
     // from them.
-    d.countRows = plausi::data::LoadSatz85Rows(app, plausi::data::kAllClasses);
+    d.countRows = load.take(plausi::data::LoadSatz85Rows(app, plausi::data::kAllClasses));
     d.countRowsLoaded = true;
-    return d;
+    return load.result(std::move(d));
 }
 
-void prepareTrainingPlaceClass(TrainingPlaceRun& run, ClassCheckRow& cls)
+platform::Status prepareTrainingPlaceClass(TrainingPlaceRun& run, ClassCheckRow& cls)
 {
     TrainingPlaceRunData& d = run.extra();
     d.classRows.clear();
     if (IsExcludedClass(cls) || run.app.SurveyNumber != 4)
-        return;
+        return {};
     const QString key = cls.K81XYKL + cls.K81TK;
     if (run.mode == plausi::CheckRunMode::CurrentRecord) {
-        d.classRows = plausi::data::LoadSatz96Rows(run.app, key);
-        d.countRows = plausi::data::LoadSatz85Rows(run.app, cls.K81XYKL);
+        platform::FirstFailure load;
+        d.classRows = load.take(plausi::data::LoadSatz96Rows(run.app, key));
+        d.countRows = load.take(plausi::data::LoadSatz85Rows(run.app, cls.K81XYKL));
         d.countRowsLoaded = true;
-        return;
+        return load.status();
     }
     for (int i : d.rowsByKey.value(key))
         d.classRows.append(d.allRows.at(i));
+    return {};
 }
 
 }  // namespace
@@ -58,20 +61,20 @@ TrainingPlaceRunDefinition TrainingPlaceRunDefinitionFor(core::App& app,
     return def;
 }
 
-void RunTrainingPlaceChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view)
+bool RunTrainingPlaceChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view)
 {
     const SheetRunValues& values = TrainingPlaceRunValues();
     const common::FormsSurveyWindows windows(app.forms);
     if (!view)
         view = OpenSheetView(app, values);
     const TrainingPlaceRunDefinition def = TrainingPlaceRunDefinitionFor(app, windows);
-    RunSheetChecks(app, values, def, mode, view);
+    return RunSheetChecks(app, values, def, mode, view);
 }
 
 void RegisterTrainingPlaceCheckRun()
 {
     plausi::RegisterSurveyCheckRun(plausi::SurveyCheck::TrainingPlace, [](core::App& app, plausi::CheckRunMode mode) {
-        RunTrainingPlaceChecks(app, mode);
+        return RunTrainingPlaceChecks(app, mode);
     });
 }
 

@@ -61,7 +61,7 @@ TrainingPlaceRunDefinition TrainingPlaceRunDefinitionFor(core::App& app,
 
 // RunTrainingPlaceChecks: mode 1 every class of the school, mode 0 the class
 // under the cursor of the open training-place window.
-void RunTrainingPlaceChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view = nullptr);
+bool RunTrainingPlaceChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view = nullptr);
 
 void RegisterTrainingPlaceCheckRun();
 

@@ -361,8 +361,7 @@ void SheetWindow::setUpSheetGrid()
     // Every stored change of a sheet row makes the last total check and the
     // sheet's check outdated, not only a deletion.
     connect(g, &DataGrid::rowStored, this, [this](int, bool) {
-        plausi::InvalidateTotalCheck(app());
-        (void)plausi::SetBelegCheckedFlag(app(), 0, m_p.checkedFlag);
+        plausi::MarkFormEdited(app(), m_p.checkedFlag);
         m_roCoolbar2->setKeyEnabled(QStringLiteral("Löschen"), grid(kGrid2)->rowCount() > 0);
         showFooterSums();
     });
@@ -530,7 +529,9 @@ bool SheetWindow::windowCommand(const QString& key)
 {
     if (key == u"Sort") {
         DataGrid* g1 = grid(kGrid1);
-        (void)g1->commitPendingRow();
+        // A refused row (shown by the grid) stays pending, not re-read away.
+        if (!g1->commitPendingRow().ok())
+            return true;
         (void)reopenMainList();
         g1->moveFirst();
         onClassRowChanged(g1->currentRow());

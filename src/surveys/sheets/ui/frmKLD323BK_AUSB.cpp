@@ -150,8 +150,7 @@ void frmKLD323BK_AUSB::setUpCountGrid()
     // Every stored change makes the total check and the sheet's check
     // outdated.
     connect(g3, &DataGrid::rowStored, this, [this](int, bool) {
-        plausi::InvalidateTotalCheck(app());
-        (void)plausi::SetBelegCheckedFlag(app(), 0, parameters().checkedFlag);
+        plausi::MarkFormEdited(app(), parameters().checkedFlag);
         updateToolbars();
         showFooterSums();
     });

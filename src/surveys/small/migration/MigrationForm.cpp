@@ -339,8 +339,7 @@ bool ValidateMigrationCount(common::EntryRefusals& refusals, QVariant& value)
 
 void MigrationRowStored(core::App& app)
 {
-    plausi::InvalidateTotalCheck(app);
-    (void)plausi::SetBelegCheckedFlag(app, 0, kMigrationBeleg);
+    plausi::MarkFormEdited(app, kMigrationBeleg);
 }
 
 Message DeleteQuestion(int selected)

@@ -88,7 +88,8 @@ bool WaldorfAndUkaPassed(TeachingRun& run, const LessonCheckRow&)
 bool LoadTeamTeaching(TeachingRun& run, const LessonCheckRow& line)
 {
     if (run.mode == CheckRunMode::CurrentRecord)
-        run.extra().TeamTeachingTeachers = plausi::data::LoadTeamTeachingRows(run.app, line.U71UENR, line.U71SatzID);
+        run.extra().TeamTeachingTeachers =
+            run.loadedOrNoted(plausi::data::LoadTeamTeachingRows(run.app, line.U71UENR, line.U71SatzID));
     return true;
 }
 
@@ -183,12 +184,13 @@ platform::Status StoreLineCounters(core::App& app, const LessonCheckRow& line, c
 // every line of the school its check date and no findings, then the lines
 // with findings get their counts, each statement prepared once. Otherwise
 // every line gets its counts.
-void StoreAllLineCounters(TeachingRun& run, const QVector<std::pair<qsizetype, plausi::RecordCounters>>& counters)
+platform::Status StoreAllLineCounters(TeachingRun& run,
+                                      const QVector<std::pair<qsizetype, plausi::RecordCounters>>& counters)
 {
     core::App& app = run.app;
     platform::db::Database* db = app.db.SurveyDb.get();
     if (!db)
-        return;
+        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
     const QDate today = app.today();
     bool each = counters.size() != run.records().size();
     if (!each) {
@@ -205,8 +207,11 @@ void StoreAllLineCounters(TeachingRun& run, const QVector<std::pair<qsizetype, p
         const LessonCheckRow& line = run.records().at(index);
         (line.U71UENR.isEmpty() ? withoutUnit : withUnit).append(LineCounterValues(app, today, line, n));
     }
-    (void)db->executeMany(LineCounterStatement(true), withUnit);
-    (void)db->executeMany(LineCounterStatement(false), withoutUnit);
+    if (auto done = db->executeMany(LineCounterStatement(true), withUnit); !done.ok())
+        return done.error();
+    if (auto done = db->executeMany(LineCounterStatement(false), withoutUnit); !done.ok())
+        return done.error();
+    return {};
 }
 
 void LoadRunRuleTables(core::App& app)
@@ -334,11 +339,12 @@ TeachingRunDefinition TeachingCheckRunDefinition(core::App& app, const plausi::d
     };
     def.loadExtra = [](core::App& a, CheckRunMode) {
         TeachingRunData d;
-        d.TeacherStatusRows = plausi::data::LoadTeacherStatus(a);
-        d.TeacherQualificationRows = plausi::data::LoadTeacherQualifications(a);
-        d.ClassRows = plausi::data::LoadClassRows(a);
+        platform::FirstFailure load;
+        d.TeacherStatusRows = load.take(plausi::data::LoadTeacherStatus(a));
+        d.TeacherQualificationRows = load.take(plausi::data::LoadTeacherQualifications(a));
+        d.ClassRows = load.take(plausi::data::LoadClassRows(a));
         d.minuteOption = lid::MinuteCaptions(a);
-        return d;
+        return load.result(std::move(d));
     };
     // Mode 0 checks the line under the cursor; the lines of its unit loaded
     // after it are there to be read.
@@ -369,29 +375,29 @@ TeachingRunDefinition TeachingCheckRunDefinition(core::App& app, const plausi::d
     return def;
 }
 
-void RunTeachingChecks(core::App& app, CheckRunMode mode, plausi::SurveyFormView* view,
+bool RunTeachingChecks(core::App& app, CheckRunMode mode, plausi::SurveyFormView* view,
                        const TeachingCheckFunctions& functions)
 {
     const QString form = core::TeachingFormName(app.school);
     const common::FormsSurveyWindows windows(app.forms);
     // Mode 0 checks the line under the cursor of the open window only.
     if (mode == CheckRunMode::CurrentRecord && !windows.window(form))
-        return;
+        return true;
     if (!view)
         view = dynamic_cast<plausi::SurveyFormView*>(common::FindSurveyForm(app.forms, form));
     const TeachingRunDefinition def = TeachingCheckRunDefinition(app, windows, functions);
-    plausi::RunChecks(app, def, mode, view);
+    return plausi::RunChecks(app, def, mode, view);
 }
 
-void RunTeachingChecks(core::App& app, CheckRunMode mode, plausi::SurveyFormView* view)
+bool RunTeachingChecks(core::App& app, CheckRunMode mode, plausi::SurveyFormView* view)
 {
-    RunTeachingChecks(app, mode, view, TeachingChecks());
+    return RunTeachingChecks(app, mode, view, TeachingChecks());
 }
 
 void RegisterTeachingCheckRun()
 {
     plausi::RegisterSurveyCheckRun(plausi::SurveyCheck::Teaching,
-                                   [](core::App& app, CheckRunMode mode) { RunTeachingChecks(app, mode); });
+                                   [](core::App& app, CheckRunMode mode) { return RunTeachingChecks(app, mode); });
 }
 
 }  // namespace surveys::uvd::checks

@@ -157,8 +157,8 @@ TeachingRunDefinition TeachingCheckRunDefinition(core::App& app, const plausi::d
 
 // Runs the teaching checks. The open teaching window, when no view is
 // given, is the run's view; mode 0 does nothing without it.
-void RunTeachingChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view = nullptr);
-void RunTeachingChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view,
+bool RunTeachingChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view = nullptr);
+bool RunTeachingChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view,
                        const TeachingCheckFunctions& functions);
 
 // Makes the run known to the total check and to the check commands.

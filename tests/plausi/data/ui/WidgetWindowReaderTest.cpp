@@ -1,4 +1,5 @@
 #include "plausi/data/ui/WidgetWindowReader.h"
+#include "support/LoadedRows.h"
 #include "support/SampleSurveyRows.h"
 
 #include "core/database/DatabaseConnections.h"
@@ -93,7 +94,7 @@ TEST_F(WidgetWindowReaderTest, ClassUnderTheCursorOfARealGrid)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         grid.setCurrentRow(c.row);
-        const QVector<ClassCheckRow> rows = LoadCheckDataSatz81FromForm(t.app, windows);
+        const QVector<ClassCheckRow> rows = testing_support::Rows(LoadCheckDataSatz81FromForm(t.app, windows));
         ASSERT_EQ(rows.size(), 1);
         EXPECT_EQ(rows.at(0).K81JG, L(c.grade));
         EXPECT_EQ(rows.at(0).K81S, c.pupils);

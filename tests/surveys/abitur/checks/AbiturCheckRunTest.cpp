@@ -143,6 +143,7 @@ TEST(AbiturCheckRun, ACancelAfterTheThirdCandidateKeepsTheOthersFindings)
     def.prepareRecord = [](AbiturRun& run, surveys::abitur::checks::Candidate&) {
         if (run.currentIndex() == 2)
             run.app.UserCancelled = true;
+        return platform::Status();
     };
     plausi::RunChecks(h.t.app, def, plausi::CheckRunMode::AllRecords);
     h.t.app.UserCancelled = false;

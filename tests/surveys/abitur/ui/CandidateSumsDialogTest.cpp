@@ -51,12 +51,12 @@ TEST(CandidateSumsDialog, TheVocationalDialogHasOneGroup)
 }
 
 // A picture for the documentation, taken only when asked for (under a real
-// display): SCREENSHOT_DIR names the folder.
+// display): KVQ_SCREENSHOT_DIR names the folder.
 TEST(CandidateSumsDialog, Screenshot)
 {
-    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR");
+    const QString folder = qEnvironmentVariable("KVQ_SCREENSHOT_DIR");
     if (folder.isEmpty())
-        GTEST_SKIP() << "SCREENSHOT_DIR not set";
+        GTEST_SKIP() << "KVQ_SCREENSHOT_DIR not set";
     InstalledSchool t;
     LogInDemoSchool(t, QStringLiteral("100002"));
     frmABIKOMBI_SU_A d(t.app);

@@ -187,12 +187,12 @@ TEST_F(ReconciliationDialogTest, TheVocationalDialogShowsStructureSubjectClassAn
 }
 
 // A picture for the documentation, taken only when asked for (under a real
-// display): SCREENSHOT_DIR names the folder.
+// display): KVQ_SCREENSHOT_DIR names the folder.
 TEST_F(ReconciliationDialogTest, Screenshot)
 {
-    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR");
+    const QString folder = qEnvironmentVariable("KVQ_SCREENSHOT_DIR");
     if (folder.isEmpty())
-        GTEST_SKIP() << "SCREENSHOT_DIR not set";
+        GTEST_SKIP() << "KVQ_SCREENSHOT_DIR not set";
     frmABI_SCD012_Abgleich_A d(t.app, {});
     d.show();
     d.checkButton()->click();

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "plausi/CheckRun.h"
+#include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
 #include "surveys/common/ErrorColumn.h"
 #include "surveys/common/ui/SurveyToolbar.h"
@@ -366,6 +367,28 @@ TEST_F(SurveyWindowTest, ARefusedValueLeavesTheStoredRowAsItWas)
     EXPECT_EQ(window->main->cellText(1, QStringLiteral("K81JG")), QStringLiteral("03"));
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81JG FROM Satz81 WHERE K81SatzID = 1")).toString(),
               QStringLiteral("03"));
+}
+
+// "Sortieren" stores the pending row before it reads the list again; a row
+// that cannot be stored stays pending with what was typed, not read away.
+TEST_F(SurveyWindowTest, SortKeepsARowThatCannotBeStored)
+{
+    GridModel& m = window->main->model();
+    ASSERT_TRUE(m.setCellValue(1, m.columnIndex(QStringLiteral("K81JG")), QStringLiteral("09")));
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz81"), QStringLiteral("UPDATE"));
+    window->pressKey(QStringLiteral("Sort"));
+    testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+
+    EXPECT_EQ(window->main->editState(), GridModel::EditState::Editing);
+    EXPECT_EQ(window->main->cellText(2, QStringLiteral("K81JG")), QStringLiteral("09"));
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81JG FROM Satz81 WHERE K81SatzID = 2")).toString(),
+              QStringLiteral("04"));
+
+    // Once the row can be stored, the same key stores it and sorts.
+    window->pressKey(QStringLiteral("Sort"));
+    EXPECT_EQ(window->main->editState(), GridModel::EditState::None);
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K81JG FROM Satz81 WHERE K81SatzID = 2")).toString(),
+              QStringLiteral("09"));
 }
 
 }  // namespace

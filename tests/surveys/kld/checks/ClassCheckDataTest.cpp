@@ -1,6 +1,7 @@
 // The data the class checks read: the class totals, the loaders of the
 // class run and the distance and further-form questions of the checks.
 #include "core/App.h"
+#include "support/LoadedRows.h"
 #include "platform/db/Database.h"
 #include "plausi/PlausiState.h"
 #include "plausi/SchoolFormContext.h"
@@ -137,18 +138,18 @@ TEST_F(ClassLoaderTest, OriginRowsByClassKeyOrForEveryClass)
     origin(QStringLiteral("05B"), 2, QVariant());
     t.survey(QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX, K82S) VALUES ('100002', '05A', 9)"));
 
-    const QVector<OriginCheckRow> one = LoadSatz82Rows(t.app, QStringLiteral("05A"));
+    const QVector<OriginCheckRow> one = testing_support::Rows(LoadSatz82Rows(t.app, QStringLiteral("05A")));
     ASSERT_EQ(one.size(), 1);
     EXPECT_EQ(one[0].K82SATZID, 40000);  // a row id beyond 32767 is kept
     EXPECT_EQ(one[0].K82SATZ81ID, 7);
     EXPECT_EQ(one[0].K82SNR, QString());  // Null
     EXPECT_EQ(one[0].K82S, 3);
 
-    const QVector<OriginCheckRow> all = LoadSatz82Rows(t.app, kAllClasses);
+    const QVector<OriginCheckRow> all = testing_support::Rows(LoadSatz82Rows(t.app, kAllClasses));
     ASSERT_EQ(all.size(), 2);
     EXPECT_EQ(all[1].K82KLAKX, QStringLiteral("05B"));
     EXPECT_EQ(all[1].K82S, 0);
-    EXPECT_TRUE(LoadSatz82Rows(t.app, QStringLiteral("07X")).isEmpty());
+    EXPECT_TRUE(testing_support::Rows(LoadSatz82Rows(t.app, QStringLiteral("07X"))).isEmpty());
 }
 
 // The group "05A" holds the class 05A and its part classes, never the class
@@ -162,11 +163,11 @@ TEST_F(ClassLoaderTest, AGroupsOriginRowsAreThoseOfItsOwnClasses)
     origin(QStringLiteral("05A01"), 2);
     origin(QStringLiteral("05AB01"), 3);
     QList<int> ids;
-    for (const OriginCheckRow& o : LoadSatz82GroupRows(t.app, QStringLiteral("05A")))
+    for (const OriginCheckRow& o : testing_support::Rows(LoadSatz82GroupRows(t.app, QStringLiteral("05A"))))
         ids.append(o.K82SATZID);
     EXPECT_EQ(ids, (QList<int>{1, 2}));
 
-    const QVector<ClassCheckRow> group = LoadSatz81Rows(t.app, QStringLiteral("05A"));
+    const QVector<ClassCheckRow> group = testing_support::Rows(LoadSatz81Rows(t.app, QStringLiteral("05A")));
     ASSERT_EQ(group.size(), 2);
     EXPECT_EQ(group[0].K81TK, QString());
     EXPECT_EQ(group[1].K81TK, QStringLiteral("01"));
@@ -180,18 +181,19 @@ TEST_F(ClassLoaderTest, VocationalRowsAreKeyedByShortNameAndPartClass)
     t.survey(QStringLiteral("INSERT INTO Satz82 (zSNR, K82XYKL, K82TK, K82SF) VALUES ('100001', 'FIA', 'B', 'RS')"));
     t.survey(QStringLiteral("INSERT INTO Satz83 (zSNR, K83XYKL, K83TK, K83NAT, K83AL) VALUES "
                             "('100001', 'FIA', 'A', '100', 2)"));
-    const QVector<VocationalOriginCheckRow> v = LoadSatz82VocationalRows(t.app, QStringLiteral("FIAA"));
+    const QVector<VocationalOriginCheckRow> v =
+        testing_support::Rows(LoadSatz82VocationalRows(t.app, QStringLiteral("FIAA")));
     ASSERT_EQ(v.size(), 1);
     EXPECT_EQ(v[0].K86OHNE, QStringLiteral("4"));
     EXPECT_EQ(v[0].K866M, 2);
     EXPECT_EQ(v[0].K82SATZID, 50000);
-    EXPECT_EQ(LoadSatz82VocationalRows(t.app, kAllClasses).size(), 2);
-    EXPECT_EQ(LoadSatz82GroupRows(t.app, QStringLiteral("FIAB")).size(), 1);
-    const QVector<OriginCheckRow> origins = LoadSatz82Rows(t.app, QStringLiteral("FIAA"));
+    EXPECT_EQ(testing_support::Rows(LoadSatz82VocationalRows(t.app, kAllClasses)).size(), 2);
+    EXPECT_EQ(testing_support::Rows(LoadSatz82GroupRows(t.app, QStringLiteral("FIAB"))).size(), 1);
+    const QVector<OriginCheckRow> origins = testing_support::Rows(LoadSatz82Rows(t.app, QStringLiteral("FIAA")));
     ASSERT_EQ(origins.size(), 1);
     EXPECT_EQ(origins[0].K82XYKL, QStringLiteral("FIA"));
     EXPECT_EQ(origins[0].K82KLAKX, QString());
-    const QVector<ClassChildCheckRow> nat = LoadSatz83Rows(t.app, QStringLiteral("FIAA"));
+    const QVector<ClassChildCheckRow> nat = testing_support::Rows(LoadSatz83Rows(t.app, QStringLiteral("FIAA")));
     ASSERT_EQ(nat.size(), 1);
     EXPECT_EQ(nat[0], (ClassChildCheckRow{QString(), QStringLiteral("FIA"), QStringLiteral("A"), QStringLiteral("100"),
                                           2, 0}));
@@ -204,17 +206,17 @@ TEST_F(ClassLoaderTest, ChildRowsOfTheClassWithNullsAsEmptyOrZero)
     t.survey(QStringLiteral("INSERT INTO Satz87 (zSNR, K87KLAKX, K87OF, K87BS) VALUES ('100001', '05A', '1', 5)"));
     t.survey(QStringLiteral("INSERT INTO Satz94 (zSNR, X94KLAKX, X94TK, X94GMKZ, X94PLZ, X94WO, X94S) VALUES "
                             "('100001', '05A', Null, '05111000', Null, 'Düsseldorf', Null)"));
-    EXPECT_EQ(LoadSatz83Rows(t.app, QStringLiteral("05A")),
+    EXPECT_EQ(testing_support::Rows(LoadSatz83Rows(t.app, QStringLiteral("05A"))),
               (QVector<ClassChildCheckRow>{{QStringLiteral("05A"), {}, {}, QStringLiteral("100"), 2, 0}}));
-    EXPECT_EQ(LoadSatz87Rows(t.app, kAllClasses),
+    EXPECT_EQ(testing_support::Rows(LoadSatz87Rows(t.app, kAllClasses)),
               (QVector<ClassChildCheckRow>{{QStringLiteral("05A"), {}, {}, QStringLiteral("1"), 5, 0}}));
-    const QVector<ResidenceCheckRow> res = LoadSatz94Rows(t.app, QStringLiteral("05A"));
+    const QVector<ResidenceCheckRow> res = testing_support::Rows(LoadSatz94Rows(t.app, QStringLiteral("05A")));
     ASSERT_EQ(res.size(), 1);
     EXPECT_EQ(res[0].X94S, 0);
     EXPECT_EQ(res[0].X94PLZ, QString());
     EXPECT_EQ(res[0].X94WO, QStringLiteral("Düsseldorf"));
     EXPECT_EQ(res[0].X94XYKL, QString());
-    EXPECT_TRUE(LoadSatz94Rows(t.app, QStringLiteral("05B")).isEmpty());
+    EXPECT_TRUE(testing_support::Rows(LoadSatz94Rows(t.app, QStringLiteral("05B"))).isEmpty());
 }
 
 TEST_F(ClassLoaderTest, TeacherCodesAndLessonClassesOfTheSchool)
@@ -222,17 +224,19 @@ TEST_F(ClassLoaderTest, TeacherCodesAndLessonClassesOfTheSchool)
     t.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK, L61AND) VALUES ('100001', 'MÜL', Null)"));
     t.survey(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK, L61AND) VALUES ('100002', 'ABC', 'X')"));
     t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71JG, U71P) VALUES ('100001', '05', 'A')"));
-    EXPECT_EQ(LoadSatz61TeacherCodes(t.app), (QVector<TextPairRow>{{QStringLiteral("MÜL"), QString()}}));
-    EXPECT_EQ(LoadSatz71Classes(t.app), (QVector<TextPairRow>{{QStringLiteral("05"), QStringLiteral("A")}}));
+    EXPECT_EQ(testing_support::Rows(LoadSatz61TeacherCodes(t.app)),
+              (QVector<TextPairRow>{{QStringLiteral("MÜL"), QString()}}));
+    EXPECT_EQ(testing_support::Rows(LoadSatz71Classes(t.app)),
+              (QVector<TextPairRow>{{QStringLiteral("05"), QStringLiteral("A")}}));
 }
 
 TEST_F(ClassLoaderTest, TheSchoolTotalsAreOneRowWithOrWithoutAStoredRow)
 {
     t.survey(QStringLiteral("DELETE FROM Satz84"));
-    EXPECT_EQ(LoadSatz84Row(t.app), SchoolTotalsCheckRow());
+    EXPECT_EQ(testing_support::Rows(LoadSatz84Row(t.app)), SchoolTotalsCheckRow());
     t.survey(QStringLiteral("INSERT INTO Satz84 (zSNR, K84S, K84SW, K84X98KRK, K84X98KRK2, K84OAGR) VALUES "
                             "('100001', 120, Null, 2.5, 0.75, 3)"));
-    const SchoolTotalsCheckRow row = LoadSatz84Row(t.app);
+    const SchoolTotalsCheckRow row = testing_support::Rows(LoadSatz84Row(t.app));
     EXPECT_EQ(row.K84S, 120);
     EXPECT_EQ(row.K84SW, 0);
     EXPECT_FLOAT_EQ(row.K84X98KRK, 2.5f);

@@ -107,6 +107,7 @@ public:
                         rowsOfGroup.append(r);
             }
             run.extra().classGroupRows = rowsOfGroup;
+            return platform::Status();
         };
         def.storeCounters = nullptr;
         def.recordChecks = checks;

@@ -1,6 +1,7 @@
 // The class check run with fixture checks in its sequences: what it loads,
 // which findings it replaces, the counts it writes and the ids it gives.
 #include "surveys/kld/checks/ClassCheckRun.h"
+#include "support/LoadedRows.h"
 
 #include "core/App.h"
 #include "platform/db/Database.h"
@@ -364,9 +365,10 @@ TEST_F(ClassCheckRunTest, ModeOneGivesEachClassTheGroupItsLoadersWouldRead)
     def.recordChecks = {{"KX9", [](ClassRun& run, const ClassCheckRow& c) {
                              const QString group = c.K81JG + c.K81P;
                              ++compared;
-                             if (run.extra().classGroupRows != plausi::data::LoadSatz81Rows(run.app, group)
+                             if (run.extra().classGroupRows
+                                     != testing_support::Rows(plausi::data::LoadSatz81Rows(run.app, group))
                                  || run.extra().classGroupOriginRows
-                                        != plausi::data::LoadSatz82GroupRows(run.app, group))
+                                        != testing_support::Rows(plausi::data::LoadSatz82GroupRows(run.app, group)))
                                  ++differing;
                              return true;
                          }}};

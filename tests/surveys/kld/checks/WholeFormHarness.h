@@ -6,6 +6,7 @@
 // "<code>" or, with an Info, "<code>|<Info>". Every finding must carry the
 // whole-form Id.
 #include "core/App.h"
+#include "support/LoadedRows.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "plausi/data/ClassCheckData.h"
@@ -119,9 +120,9 @@ public:
         def.loadRecords = [classes](core::App&, plausi::CheckRunMode) { return classes; };
         def.loadExtra = [data = school.data](core::App& app, plausi::CheckRunMode) {
             ClassRunData d;
-            d.schoolTotals = plausi::data::LoadSatz84Row(app);
-            d.addressTotals = plausi::data::LoadCheckDataSatz88(app);
-            d.hospitalTotals = plausi::data::LoadCheckDataSatz89(app);
+            d.schoolTotals = testing_support::Rows(plausi::data::LoadSatz84Row(app));
+            d.addressTotals = testing_support::Rows(plausi::data::LoadCheckDataSatz88(app));
+            d.hospitalTotals = testing_support::Rows(plausi::data::LoadCheckDataSatz89(app));
             if (data)
                 data(d);
             return d;

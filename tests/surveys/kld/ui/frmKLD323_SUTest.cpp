@@ -300,12 +300,12 @@ TEST_F(frmKLD323_SUTest, TheTotalsButtonsOfBothClassWindowsOpenTheSheetOfTheScho
 }
 
 // Writes a picture of the general sheet of the demo school for the
-// documentation when SCREENSHOT_DIR names a folder (run under Xvfb).
+// documentation when KVQ_SCREENSHOT_DIR names a folder (run under Xvfb).
 TEST_F(frmKLD323_SUTest, Screenshot)
 {
-    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR");
+    const QString folder = qEnvironmentVariable("KVQ_SCREENSHOT_DIR");
     if (folder.isEmpty())
-        GTEST_SKIP() << "SCREENSHOT_DIR not set";
+        GTEST_SKIP() << "KVQ_SCREENSHOT_DIR not set";
     testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb, {u"Satz84"_s, u"Satz88"_s});
     auto w = open(u"100001"_s, u"G "_s, u"frmKLD323_SU"_s);
     w->show();

@@ -1,6 +1,7 @@
 #include "surveys/lid/ui/frmLID123.h"
 
 #include "../TeacherFixture.h"
+#include "support/DatabaseFaults.h"
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
@@ -15,10 +16,11 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,27 @@ using testing_support::InstalledSchool;
 namespace {
 
 const QString kWaldorf = QStringLiteral("100007");
+
+// Ends an event loop once the watched window has handled its next close
+// event.
+class CloseWatch : public QObject {
+public:
+    explicit CloseWatch(QEventLoop& loop) : m_loop(loop) {}
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && !seen) {
+            seen = true;
+            QMetaObject::invokeMethod(&m_loop, &QEventLoop::quit, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEventLoop& m_loop;
+};
 
 class frmLID123Test : public ::testing::Test {
 protected:
@@ -196,12 +219,20 @@ TEST_F(frmLID123Test, AClosingWindowWaitsForTheRunningTeacherCheckRun)
     EXPECT_FALSE(close.isAccepted());
     EXPECT_TRUE(plausi::State(t.app).catalogue.loaded);  // what the run uses stays
 
-    // Once the run has ended, the window closes and gives back what it held.
+    // Once the run has ended, the window closes and gives back what it held:
+    // the test waits for the window's next close event and lets it be
+    // handled (the guard only ends a wait that would never end).
     plausi::State(t.app).runningBelege.remove(6);
-    QElapsedTimer waited;
-    waited.start();
-    while (plausi::State(t.app).catalogue.loaded && waited.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QEventLoop untilClosed;
+    CloseWatch watch(untilClosed);
+    w->installEventFilter(&watch);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &untilClosed, &QEventLoop::quit);
+    guard.start(10000);
+    untilClosed.exec();
+    w->removeEventFilter(&watch);
+    ASSERT_TRUE(watch.seen) << "the window was not closed again";
     EXPECT_FALSE(plausi::State(t.app).catalogue.loaded);
 }
 
@@ -353,6 +384,42 @@ TEST_F(frmLID123Test, RenamingATeacherCarriesTheCodeIntoItsDetailRows)
     // The edit marks the form as no longer checked.
     EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM PLTabelle WHERE LID123 = True")), 0);
     EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM PLTabelle")), 1);
+}
+
+// A new code that cannot reach one of the detail tables (or the taught
+// hours) is not stored at all: the teacher and its rows keep the old code,
+// the row stays being edited and the user is told.
+TEST_F(frmLID123Test, ARenameWhoseDetailRowsCannotFollowKeepsTheOldCodeEverywhere)
+{
+    struct Case {
+        const char* table;
+        const char* condition;
+    };
+    const Case cases[] = {{"Satz62", ""}, {"Satz63", ""}, {"Satz65", ""}, {"Satz61", "OLD.L61LEHK = 'ZED'"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        testing_support::LetWritesSucceed(t.app.paths.SurveyDbPath);
+        testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QString::fromLatin1(c.table), QStringLiteral("UPDATE"),
+                                      QString::fromLatin1(c.condition));
+        auto w = open(kSchool, QStringLiteral("G "));
+        DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+        GridModel& m = g1->model();
+        ASSERT_EQ(g1->cellText(1, QStringLiteral("L61LEHK")), u"BER");
+        t.ui.messages.clear();
+        ASSERT_TRUE(m.setCellValue(0, m.columnIndex(QStringLiteral("L61LEHK")), QStringLiteral("ZED")));
+        EXPECT_FALSE(g1->commitPendingRow().ok());
+        EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM Satz61 WHERE L61LEHK = 'ZED'")).toInt(), 0);
+        for (const char* table : {"Satz62", "Satz63", "Satz65"})
+            EXPECT_EQ(value(u"SELECT Count(*) FROM " + QString::fromLatin1(table) + u" WHERE L"
+                            + QString::fromLatin1(table).mid(4) + u"LEHK = 'ZED'")
+                          .toInt(),
+                      0)
+                << table;
+        EXPECT_NE(m.editState(), GridModel::EditState::None);
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_TRUE(t.ui.lastMessage().text.startsWith(u"Fehler beim Speichern der Datenzeile"));
+        m.cancelPendingRow();
+    }
 }
 
 TEST_F(frmLID123Test, TheFilterRowNarrowsTheTeachersWithBoundValues)

@@ -157,7 +157,7 @@ TEST(frmLIDVorschauVorgabedatenTest, MissingTeachersOrangeAndPrint)
     EXPECT_EQ(t.ui.lastMessage().title, TeacherDefaultPreviewHelpTitle());
     EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::None);
 
-    if (const QByteArray folder = qgetenv("SCREENSHOT_DIR"); !folder.isEmpty()) {
+    if (const QByteArray folder = qgetenv("KVQ_SCREENSHOT_DIR"); !folder.isEmpty()) {
         for (int i = 0; i < 20; ++i)
             QApplication::processEvents();
         EXPECT_TRUE(w.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(L("frmLIDVorschauVorgabedaten.png"))));

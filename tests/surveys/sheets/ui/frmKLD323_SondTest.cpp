@@ -389,13 +389,13 @@ TEST_F(frmKLD323_SondTest, APartLetterSortsByLengthFirst)
 namespace {
 
 // A picture of the residence window on the general demo school with its
-// sample rows, for the documentation: taken only when SCREENSHOT_DIR names
+// sample rows, for the documentation: taken only when KVQ_SCREENSHOT_DIR names
 // the folder (under Xvfb, not offscreen).
 TEST_F(frmKLD323_SondTest, ScreenshotOfTheResidenceWindow)
 {
-    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR");
+    const QString folder = qEnvironmentVariable("KVQ_SCREENSHOT_DIR");
     if (folder.isEmpty())
-        GTEST_SKIP() << "SCREENSHOT_DIR not set";
+        GTEST_SKIP() << "KVQ_SCREENSHOT_DIR not set";
     testing_support::InsertSampleSurveyRows(*s->t.app.db.SurveyDb,
                                             {QStringLiteral("Satz81"), QStringLiteral("Satz94"), QStringLiteral("Satz02")});
     s->t.survey(QStringLiteral("UPDATE Satz81 SET HinweisS = 1 WHERE K81JG = '2E'"));

@@ -140,7 +140,7 @@ TEST_F(MigrationWindowTest, TwoSelectedRowsAreDeletedWithOneQuestionTogetherWith
     EXPECT_EQ(t.ui.messages.first().text,
               QStringLiteral("Achtung!\nEs sind 2 Datensätze selektiert.\n\nAlle selektierten Datenzeilen löschen?"));
     EXPECT_EQ(column(g, QStringLiteral("X98KLAKX")), QStringList{QStringLiteral("06a")});
-    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT Count(*) FROM PlausiTabelle")), 1);
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM PlausiTabelle")), 1);
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz98"), t.app.school.CurrentSchoolNumber), 1);
 }
 

@@ -278,9 +278,9 @@ TEST_F(TeachingSideWindowsTest, ChosenAgainWhileOpenTheListStaysAsItWas)
 
 TEST_F(TeachingSideWindowsTest, Screenshot)
 {
-    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR");
+    const QString folder = qEnvironmentVariable("KVQ_SCREENSHOT_DIR");
     if (folder.isEmpty())
-        GTEST_SKIP() << "SCREENSHOT_DIR not set";
+        GTEST_SKIP() << "KVQ_SCREENSHOT_DIR not set";
     frmAbgleichKLDUVD w(t.app);
     w.show();
     for (int i = 0; i < 20; ++i)

@@ -24,10 +24,13 @@ platform::Status StoreCounters(core::App& app, const plausi::data::BoardingCheck
 
 }  // namespace
 
-BoardingRunData LoadBoardingRunData(core::App& app)
+platform::Result<BoardingRunData> LoadBoardingRunData(core::App& app)
 {
     BoardingRunData d;
-    d.totals = plausi::data::LoadSatz84Row(app);
+    auto totals = plausi::data::LoadSatz84Row(app);
+    if (!totals.ok())
+        return totals.error();
+    d.totals = totals.value();
     d.boardingCode = app.school.BoardingCode;
     d.vocational = app.school.IsVocationalCollege;
     d.closingLimit = app.SchoolYearText.left(4) + u"0801";
@@ -36,7 +39,9 @@ BoardingRunData LoadBoardingRunData(core::App& app)
     // with an empty value it cannot judge.
     if (platform::db::Database* survey = app.db.SurveyDb.get()) {
         auto rs = survey->openRecordset(QStringLiteral("SELECT K84S FROM Satz84 WHERE zSNR = ?"), {number});
-        if (rs.ok() && !rs.value()->eof() && !platform::db::isNull(rs.value()->value(0))) {
+        if (!rs.ok())
+            return rs.error();
+        if (!rs.value()->eof() && !platform::db::isNull(rs.value()->value(0))) {
             bool ok = false;
             const int n = rs.value()->value(0).toInt(&ok);
             if (ok)
@@ -48,7 +53,9 @@ BoardingRunData LoadBoardingRunData(core::App& app)
     if (platform::db::Database* admin = app.db.AdminDb.get()) {
         auto rs = admin->openRecordset(
             QStringLiteral("SELECT SchBetrSchlDatum, InternatPlaetze FROM DBS WHERE Schulnr = ?"), {number});
-        if (rs.ok() && !rs.value()->eof()) {
+        if (!rs.ok())
+            return rs.error();
+        if (!rs.value()->eof()) {
             d.closingDate = rs.value()->value(0);
             d.directoryPlaces = rs.value()->value(1);
         }
@@ -80,11 +87,11 @@ BoardingRunDefinition BoardingRunDefinitionFor(const plausi::data::OpenSurveyWin
     return def;
 }
 
-void RunBoardingChecks(core::App& app, plausi::CheckRunMode mode)
+bool RunBoardingChecks(core::App& app, plausi::CheckRunMode mode)
 {
     const common::FormsSurveyWindows windows(app.forms);
     const BoardingRunDefinition def = BoardingRunDefinitionFor(windows);
-    plausi::RunChecks(app, def, mode);
+    return plausi::RunChecks(app, def, mode);
 }
 
 void RegisterBoardingCheckRun()

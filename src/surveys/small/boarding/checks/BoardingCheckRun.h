@@ -43,13 +43,13 @@ using BoardingRunDefinition = plausi::CheckRunDefinition<plausi::data::BoardingC
 // outside vocational colleges).
 QList<BoardingCheck> BoardingCheckOrder();
 
-BoardingRunData LoadBoardingRunData(core::App& app);
+platform::Result<BoardingRunData> LoadBoardingRunData(core::App& app);
 
 BoardingRunDefinition BoardingRunDefinitionFor(const plausi::data::OpenSurveyWindows& windows);
 
 // RunBoardingChecks: mode 1 the stored active row, mode 0 the open window;
 // the counts go into the stored row in both modes.
-void RunBoardingChecks(core::App& app, plausi::CheckRunMode mode);
+bool RunBoardingChecks(core::App& app, plausi::CheckRunMode mode);
 
 void RegisterBoardingCheckRun();
 

@@ -26,17 +26,22 @@ qint64 StoredNumber(const QVariant& v)
 
 // The counts and check date of the rows checked, written together after the
 // rows in one transaction (the frame's), values bound.
-void StoreCountersBatch(MigrationRun& run, const QVector<std::pair<qsizetype, plausi::RecordCounters>>& counters)
+platform::Status StoreCountersBatch(MigrationRun& run,
+                                    const QVector<std::pair<qsizetype, plausi::RecordCounters>>& counters)
 {
     platform::db::Database* db = run.app.db.SurveyDb.get();
     if (!db)
-        return;
+        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
     const QString statement = QStringLiteral(
         "UPDATE Satz98 SET HFehler = ?, MFehler = ?,Hinweis = ?, geprüft = ? WHERE zsnr = ? And X98KLAKX = ?;");
     const QDate today = run.app.today();
-    for (const auto& [index, c] : counters)
-        (void)db->execute(statement, {c.hard, c.must, c.hints, today, run.app.school.CurrentSchoolNumber,
-                                      run.records().at(index).X98KLAKX});
+    for (const auto& [index, c] : counters) {
+        const auto done = db->execute(statement, {c.hard, c.must, c.hints, today, run.app.school.CurrentSchoolNumber,
+                                                  run.records().at(index).X98KLAKX});
+        if (!done.ok())
+            return done.error();
+    }
+    return {};
 }
 
 }  // namespace
@@ -46,13 +51,16 @@ QString MigrationClassKey(const plausi::data::ClassCheckRow& c, bool vocational)
     return vocational ? c.K81KLAK + c.K81TK : GeneralKey(c);
 }
 
-MigrationRunData LoadMigrationRunData(core::App& app, plausi::CheckRunMode mode)
+platform::Result<MigrationRunData> LoadMigrationRunData(core::App& app, plausi::CheckRunMode mode)
 {
     MigrationRunData d;
     const QString number = app.school.CurrentSchoolNumber;
     d.vocational = app.school.IsVocationalCollege;
     d.schoolForm = app.school.SchoolForm;
-    d.classes = plausi::data::LoadCheckDataSatz81(app);
+    auto classes = plausi::data::LoadCheckDataSatz81(app);
+    if (!classes.ok())
+        return classes.error();
+    d.classes = std::move(classes).value();
     for (qsizetype i = 0; i < d.classes.size(); ++i) {
         const plausi::data::ClassCheckRow& c = d.classes.at(i);
         // The first class of a key counts, as a look-up finds it.
@@ -68,19 +76,20 @@ MigrationRunData LoadMigrationRunData(core::App& app, plausi::CheckRunMode mode)
     }
 
     platform::db::Database* survey = app.db.SurveyDb.get();
-    if (survey) {
-        auto rs = survey->openRecordset(QStringLiteral("SELECT X98KLAKX, X98PER FROM Satz98 WHERE zSNR = ?"), {number});
-        if (rs.ok()) {
-            platform::db::Recordset& r = *rs.value();
-            for (; !r.eof(); (void)r.moveNext()) {
-                const QString key = platform::db::toText(r.value(0));
-                const qint64 persons = StoredNumber(r.value(1));
-                d.storedPersons += persons;
-                d.storedKeys.insert(key);
-                if (key.size() >= 2)
-                    d.storedPersonsOfClass[key.left(key.size() - 2)] += persons;
-            }
-        }
+    if (!survey)
+        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
+    auto rs = survey->openRecordset(QStringLiteral("SELECT X98KLAKX, X98PER FROM Satz98 WHERE zSNR = ?"), {number});
+    if (!rs.ok())
+        return rs.error();
+    for (platform::db::Recordset& r = *rs.value(); !r.eof();) {
+        const QString key = platform::db::toText(r.value(0));
+        const qint64 persons = StoredNumber(r.value(1));
+        d.storedPersons += persons;
+        d.storedKeys.insert(key);
+        if (key.size() >= 2)
+            d.storedPersonsOfClass[key.left(key.size() - 2)] += persons;
+        if (const platform::Status moved = r.moveNext(); !moved.ok())
+            return moved.error();
     }
     if (mode != plausi::CheckRunMode::AllRecords)
         return d;
@@ -120,8 +129,11 @@ MigrationRunDefinition MigrationRunDefinitionFor(const plausi::data::OpenSurveyW
         def.failureNames.insert(QLatin1String(c.first), u"Migr_" + QLatin1String(c.first));
     def.wholeFormButtonInMode0 = true;
     def.storeCountersTogether = true;
-    def.loadRecords = [&windows](core::App& a, plausi::CheckRunMode m) {
-        QVector<Row> rows = plausi::data::LoadMigrationCheckData(a, m, windows);
+    def.loadRecords = [&windows](core::App& a, plausi::CheckRunMode m) -> platform::Result<QVector<Row>> {
+        auto loaded = plausi::data::LoadMigrationCheckData(a, m, windows);
+        if (!loaded.ok())
+            return loaded;
+        QVector<Row> rows = std::move(loaded).value();
         // An empty window has no row to check: nothing is recorded or written.
         if (m == plausi::CheckRunMode::CurrentRecord && !rows.isEmpty() && rows.first().X98KLAKX.isEmpty())
             rows.clear();
@@ -145,21 +157,22 @@ MigrationRunDefinition MigrationRunDefinitionFor(const plausi::data::OpenSurveyW
     return def;
 }
 
-void RunMigrationChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view)
+bool RunMigrationChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view)
 {
     if (app.school.IsWaldorfSchool || app.school.IsAdultEducationCollege)
-        return;
+        return true;
     if (!view)
         view = dynamic_cast<plausi::SurveyFormView*>(common::FindSurveyForm(app.forms, kMigrationForm));
     const common::FormsSurveyWindows windows(app.forms);
     const MigrationRunDefinition def = MigrationRunDefinitionFor(windows);
-    plausi::RunChecks(app, def, mode, view);
+    return plausi::RunChecks(app, def, mode, view);
 }
 
 void RegisterMigrationCheckRun()
 {
-    plausi::RegisterSurveyCheckRun(plausi::SurveyCheck::Migration,
-                                   [](core::App& app, plausi::CheckRunMode mode) { RunMigrationChecks(app, mode); });
+    plausi::RegisterSurveyCheckRun(plausi::SurveyCheck::Migration, [](core::App& app, plausi::CheckRunMode mode) {
+        return RunMigrationChecks(app, mode);
+    });
 }
 
 }  // namespace surveys::small::migration::checks

@@ -77,13 +77,13 @@ QList<MigrationFormCheck> MigrationFormChecks();
 // K81JG & K81P & K81TK.
 QString MigrationClassKey(const plausi::data::ClassCheckRow& c, bool vocational);
 
-MigrationRunData LoadMigrationRunData(core::App& app, plausi::CheckRunMode mode);
+platform::Result<MigrationRunData> LoadMigrationRunData(core::App& app, plausi::CheckRunMode mode);
 
 MigrationRunDefinition MigrationRunDefinitionFor(const plausi::data::OpenSurveyWindows& windows);
 
 // RunMigrationChecks: nothing for Waldorf schools and adult-education
 // colleges. Without a view the open migration window is taken.
-void RunMigrationChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view = nullptr);
+bool RunMigrationChecks(core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView* view = nullptr);
 
 void RegisterMigrationCheckRun();
 

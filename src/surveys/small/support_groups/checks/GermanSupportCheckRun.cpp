@@ -164,11 +164,11 @@ SupportGroupRunDefinition GermanSupportRunDefinition(core::App& app, const plaus
     return def;
 }
 
-void RunGermanSupportChecks(core::App& app, plausi::CheckRunMode mode)
+bool RunGermanSupportChecks(core::App& app, plausi::CheckRunMode mode)
 {
     const common::FormsSurveyWindows windows(app.forms);
     const SupportGroupRunDefinition def = GermanSupportRunDefinition(app, windows);
-    plausi::RunChecks(app, def, mode);
+    return plausi::RunChecks(app, def, mode);
 }
 
 void RegisterGermanSupportCheckRun()

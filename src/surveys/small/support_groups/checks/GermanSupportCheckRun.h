@@ -74,7 +74,7 @@ SupportGroupRunDefinition GermanSupportRunDefinition(core::App& app, const plaus
 
 // RunGermanSupportChecks: the school's row checked; the commands call it in
 // mode 1 only.
-void RunGermanSupportChecks(core::App& app, plausi::CheckRunMode mode);
+bool RunGermanSupportChecks(core::App& app, plausi::CheckRunMode mode);
 
 // Makes the run known to the total check and the check commands.
 void RegisterGermanSupportCheckRun();

@@ -1,0 +1,28 @@
+#include "core/FailureMessage.h"
+
+#include "core/App.h"
+
+namespace core {
+
+platform::ui::Message FailureMessage(const App& app, const QString& action, const platform::Error& error,
+                                     const QString& title)
+{
+    return {.text = action + app.LineBreak + u"Fehlercode = " + QString::number(error.number) + app.LineBreak
+                    + u"Fehler = " + error.description,
+            .title = title,
+            .icon = platform::ui::Icon::Critical};
+}
+
+void ShowFailure(App& app, const QString& action, const platform::Error& error, const QString& title)
+{
+    app.ui.show(FailureMessage(app, action, error, title));
+}
+
+bool ShowFailureOf(App& app, const QString& action, const platform::Status& status, const QString& title)
+{
+    if (!status.ok())
+        ShowFailure(app, action, status.error(), title);
+    return status.ok();
+}
+
+}  // namespace core
