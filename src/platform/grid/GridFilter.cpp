@@ -278,21 +278,24 @@ std::optional<Term> columnTerm(const FilterColumn& c, int column, FilterError* e
         split.value.clear();
 
     if (split.value.trimmed().isEmpty()) {
-        // An empty value: "=''" (or "''" alone) asks for empty fields, "<>''"
-        // for filled ones; other operators need a value.
-        const bool text = c.kind == FilterKind::Text;
-        switch (split.op) {
-        case Op::Equal:
-        case Op::Like:
-            return Term{text ? QString(u"(" + ref + u" IS NULL OR " + ref + u" = '')") : QString(u"(" + ref + u" IS NULL)"),
-                        {}};
-        case Op::NotEqual:
-        case Op::NotLike:
-            return Term{text ? QString(u"(" + ref + u" IS NOT NULL AND " + ref + u" <> '')")
-                             : QString(u"(" + ref + u" IS NOT NULL)"),
-                        {}};
+        // An empty value: an operator alone, or with '' after it, or ''
+        // alone. Whatever the operator, a text column then asks for the
+        // fields that hold the empty text; Null fields hold no text and are
+        // not among them. A yes/no column reads the empty value as "no", as
+        // any word but "ja"; a number or date column has nothing to compare
+        // with the empty text and refuses it, as the engine refuses
+        // "= ''" on a number.
+        switch (c.kind) {
+        case FilterKind::Text:
+            return Term{u"(" + ref + u" = '')", {}};
+        case FilterKind::YesNo:
+            if (split.op == Op::Not || split.op == Op::NotLike || split.op == Op::Like) {
+                *error = invalidValue(column, errors::SyntaxError);
+                return std::nullopt;
+            }
+            return Term{u'(' + ref + u' ' + sqlOf(split.op) + u" ?)", {0}};
         default:
-            *error = invalidValue(column, errors::SyntaxError);
+            *error = invalidValue(column);
             return std::nullopt;
         }
     }

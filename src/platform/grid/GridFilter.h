@@ -18,7 +18,11 @@
 //   <>x  <x  >x  =x  <=x  >=x  (=< and => too)   comparisons, no wildcard
 //   NOT LIKE a*       text not matching the pattern
 //   NOT IN (1, 2)     NOT BETWEEN 1 AND 5
-//   ''  or  ""        the value is empty; =  and  <>  alone too
+//   ''  or  ""        text columns: the fields holding the empty text (not
+//                     the Null ones); an operator alone (= <> < > NOT LIKE
+//                     NOT ...) or followed by '' means the same, whatever
+//                     the operator; yes/no columns read it as "no"; number
+//                     and date columns refuse it
 //   ja                yes/no columns: yes; any other text: no
 //   Fehler, Ohne Fehler, OhneFehler   the findings column
 namespace platform::grid {
@@ -80,7 +84,7 @@ struct FilterOptions {
     // '' (or "") alone, without an operator: in a text column any value
     // (LIKE '*', every row whose field is not Null), in a yes/no column no;
     // a number or date column has no value to compare and refuses it. With
-    // an operator ('='', <>'') it still asks for empty or filled fields.
+    // an operator ('='', <>'', = alone) it still asks for the empty text.
     bool bareEmptyMarkerMatchesAny = false;
 };
 
