@@ -775,7 +775,10 @@ std::optional<QString> ChooseBackupToRestore(core::App& app)
     dialog.Filter = QStringLiteral("ACCESS Datenbanken|*.mdb");
     dialog.FilterIndex = 1;
     dialog.CancelError = true;
+    dialog.DefaultExt = QStringLiteral("mdb");
     const auto chosen = core::ShowOpen(app);
+    // The next use of the dialog starts without it.
+    dialog.DefaultExt.clear();
     if (!chosen.ok() || chosen.value().isEmpty())
         return std::nullopt;
     const QString path = platform::files::toNativeSeparators(chosen.value());

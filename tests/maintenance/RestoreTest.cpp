@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/forms/FormWindows.h"
+#include "core/setup/SetupState.h"
 #include "maintenance/Backup.h"
 #include "platform/db/Database.h"
 #include "platform/files/Files.h"
@@ -603,13 +604,17 @@ TEST_F(RestoreChoiceTest, OnlyARecognisableBackupOfTheSchoolOpensTheWindow)
         QString file;
         bool opens;
         bool refused;
+        QString chosen;  // what the restore reads, when the window opens
     };
+    // A name typed without its extension takes the dialog's "mdb".
+    const QString typed = own.left(own.lastIndexOf(u'.'));
     const Case cases[] = {
-        {"own backup", own, true, false},
-        {"another school's", other, false, true},
-        {"no database", s.path(u"kein.mdb"_s), false, true},
-        {"no file", s.path(u"fehlt.mdb"_s), false, false},
-        {"cancel", QString(), false, false},
+        {"own backup", own, true, false, own},
+        {"own backup typed without its extension", typed, true, false, typed + u".mdb"_s},
+        {"another school's", other, false, true, {}},
+        {"no database", s.path(u"kein.mdb"_s), false, true, {}},
+        {"no file", s.path(u"fehlt.mdb"_s), false, false, {}},
+        {"cancel", QString(), false, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -621,7 +626,7 @@ TEST_F(RestoreChoiceTest, OnlyARecognisableBackupOfTheSchoolOpensTheWindow)
         // The restore window opens for the backup this restore chose.
         QStringList opened;
         maintenance::RestoreBackupDatabase(s.app, [&opened](const QString& backup) { opened.append(backup); });
-        EXPECT_EQ(opened, c.opens ? QStringList{c.file} : QStringList{});
+        EXPECT_EQ(opened, c.opens ? QStringList{c.chosen} : QStringList{});
         ASSERT_EQ(s.ui.messages.size(), c.refused ? 1 : 0);
         if (c.refused) {
             EXPECT_EQ(s.ui.lastMessage().text, u"Die Sicherungsdatei ist möglicherweise defekt.\r\nSie enthält keine "
@@ -633,6 +638,12 @@ TEST_F(RestoreChoiceTest, OnlyARecognisableBackupOfTheSchoolOpensTheWindow)
     const auto& dialog = s.ui.fileDialogs.first();
     EXPECT_EQ(dialog.title, u"Bitte wählen Sie die gewünschte Sicherungsdatenbank aus"_s);
     EXPECT_EQ(dialog.filter, u"ACCESS Datenbanken|*.mdb"_s);
+    EXPECT_EQ(dialog.defaultSuffix, u"mdb"_s);
+    // The dialog opens where the backups go.
+    EXPECT_EQ(dialog.initDir, maintenance::BackupFolder(s.app));
+    EXPECT_EQ(QFileInfo(own).absolutePath(), QFileInfo(maintenance::BackupFolder(s.app)).absoluteFilePath());
+    // The default extension is the restore's alone.
+    EXPECT_TRUE(s.app.setup.FileDialog.DefaultExt.isEmpty());
 }
 
 }  // namespace
