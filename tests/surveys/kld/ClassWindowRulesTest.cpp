@@ -317,6 +317,26 @@ TEST_F(ClassWindowRulesDbTest, AFailedDeletionLeavesClassesFindingsAndChildRowsA
     EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM PlausiTabelle")), 1);
 }
 
+// Without any address, the general window adds that no address key can be
+// given; the vocational window's text has no such line.
+TEST_F(ClassWindowRulesDbTest, TheAddressWarningOfEachWindow)
+{
+    const QString start = QStringLiteral("Achtung!\r\nSie haben noch keine Adressvorgabedaten eingelesen bzw. \r\n"
+                                         "nicht mindestens einen Datensatz im Adressenbeleg mit aktivem Schulbetrieb "
+                                         "angelegt.\r\n\r\n");
+    const QString end = QStringLiteral("Bitte verlassen Sie diesen Beleg und öffnen zuerst den Adressenbeleg.");
+    t.app.LineBreak = QStringLiteral("\r\n");
+    t.survey(QStringLiteral("DELETE FROM Satz02 WHERE zSNR = '100001'"));
+    const auto general = AddressWarning(t.app, false);
+    ASSERT_TRUE(general.has_value());
+    EXPECT_EQ(general->text,
+              start + u"Es wird Ihnen nicht möglich sein, in diesem Beleg ein Adressmerkmal zu vergeben.\r\n" + end);
+    const auto vocational = AddressWarning(t.app, true);
+    ASSERT_TRUE(vocational.has_value());
+    EXPECT_EQ(vocational->text, start + end);
+    EXPECT_EQ(vocational->title, QStringLiteral("Achtung!"));
+}
+
 TEST_F(ClassWindowRulesDbTest, TheResetOfTheOriginSchoolListIsAnnounced)
 {
     EXPECT_EQ(OriginSchoolListResetMessage().text,
