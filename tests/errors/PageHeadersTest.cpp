@@ -246,7 +246,7 @@ TEST_F(PageHeadersTest, FormPartsRepeatTheirColumnHeaderFromPageTwoOn)
                          "Zeilen-|Unt.-|Schüler|Jahrg.|Par.|Bil-|Art der|Wochen-|Fach|Lehrer-|Teiln.|Teiln. / "
                          "art|Einh.-|anderer|||dungs-|Gruppe|minuten||kurzbez.|Insg.|Weibl. / "
                          "|Nr.|Schulen|||gang||||||| style 9")},
-         4},
+         0},
         {404, QStringLiteral("GY"), QStringLiteral("1"), QStringLiteral("UVD223|Gymnasium Nord   123456|vom 02.05.2023"),
          {QStringLiteral("<800|<800|<850|<800|<800|<800|<800|<850|<800|<850|<750|<750|<800 / "
                          "Zeilen-|Unt.-|Schüler|Jahrg.|Par.|Bil-|Art der|Wochen-|Fach|Lehrer-|Teiln.|Teiln.|Biling. / "

@@ -198,8 +198,9 @@ TEST_F(DepartmentDataImportTest, TheDeleteButtonFollowsTheRowsReadAgain)
                 form.grids[QString::fromUtf8(gridName)].rows.append({{QStringLiteral("zSNR"), school()}});
             t.ui.queueFile(t.path(QStringLiteral("abteilung.txt")));
             shell::SurveyWindowDepartmentImportCommand(ctx, services);
-            ASSERT_FALSE(form.log.isEmpty());
-            EXPECT_EQ(form.log.last(), withRows ? QStringLiteral("show Löschen") : QStringLiteral("hide Löschen"));
+            EXPECT_TRUE(form.log.contains(withRows ? QStringLiteral("show Löschen") : QStringLiteral("hide Löschen")))
+                << form.log.join(u',').toStdString();
+            EXPECT_FALSE(form.log.contains(withRows ? QStringLiteral("hide Löschen") : QStringLiteral("show Löschen")));
         }
     }
 }

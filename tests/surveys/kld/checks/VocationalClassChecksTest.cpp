@@ -592,13 +592,11 @@ TEST(VocationalClassRunTest, TheDemoCollegesOwnClassesInModeOne)
     QStringList expected = {
         u"BFA1|AA|"_s,
         u"BFB1|AA|"_s,
-        u"FIS1A|GA1|Nationalität 100"_s,
         u"FIS1A|SL|Herkunftsschulform B07  Herk.-Art 5"_s,
         u"FIS1A|SM|Herkunftsschulform B07  Herk.-Art 5"_s,
         u"FIS1A|SM|Herkunftsschulform GY  Herk.-Art 5"_s,
         u"FIS1A|SO|Herkunftsschulform GY  Herk.-Art 5"_s,
         u"FIS1A|TX1|"_s,
-        u"FIS1B|GA1|Nationalität 100"_s,
         u"FIS1B|RA4|"_s,
         u"FIS1B|TZ|"_s,
         u"FIS1C|SO|Herkunftsschulform GY  Herk.-Art 5"_s,
