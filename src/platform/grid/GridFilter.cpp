@@ -256,9 +256,11 @@ std::optional<Term> columnTerm(const FilterColumn& c, int column, FilterError* e
         return findingsTerm(c, column, error);
     const QString ref = fieldRef(c);
     Split split = splitOperator(c.text);
-    if (options.bareEmptyMarkerMatchesAny && split.op == Op::None && isEmptyMarker(split.value)) {
-        // The marker alone is a value like any other typed text: a pattern
-        // that matches every text, "no" for yes/no, nothing for the others.
+    if (split.op == Op::None && isEmptyMarker(split.value)) {
+        // The marker alone is a value like any other typed text: emptied, it
+        // takes the wildcard of a plain text and becomes the pattern that
+        // matches every text (every field that is not Null); "no" for
+        // yes/no; nothing for the others.
         switch (c.kind) {
         case FilterKind::Text:
             return Term{u'(' + ref + u" LIKE ?)", {QStringLiteral("*")}};
@@ -278,8 +280,7 @@ std::optional<Term> columnTerm(const FilterColumn& c, int column, FilterError* e
         split.value.clear();
 
     if (split.value.trimmed().isEmpty()) {
-        // An empty value: an operator alone, or with '' after it, or ''
-        // alone. Whatever the operator, a text column then asks for the
+        // An empty value: an operator alone, or with '' after it. Whatever the operator, a text column then asks for the
         // fields that hold the empty text; Null fields hold no text and are
         // not among them. A yes/no column reads the empty value as "no", as
         // any word but "ja"; a number or date column has nothing to compare

@@ -112,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, FilterSelects, ::testing::ValuesIn(kSelectCases)
 // Bemerkung, row 5 of K81JG), never for the Null ones (row 4), whatever the
 // operator; a yes/no column reads it as "no"; a number or date column has
 // nothing to compare with the empty text and refuses it (3464), as the
-// engine refuses "= ''" on a number.
+// engine refuses "= ''" on a number. '' (or "") alone, without an operator,
+// is a plain text emptied: it takes a plain text's wildcard and matches
+// every field that holds a text, the empty one too, but not the Null ones.
 TEST(GridFilter, AnOperatorWithAnEmptyValueAsksForTheEmptyText)
 {
     struct Case {
@@ -135,10 +137,10 @@ TEST(GridFilter, AnOperatorWithAnEmptyValueAsksForTheEmptyText)
         {"Bemerkung", "=''", "3"},
         {"Bemerkung", "<>''", "3"},
         {"Bemerkung", "<> \"\"", "3"},
-        {"Bemerkung", "''", "3"},
-        {"Bemerkung", "\"\"", "3"},
+        {"Bemerkung", "''", "1,2,3,5,6"},
+        {"Bemerkung", "\"\"", "1,2,3,5,6"},
         {"K81JG", "<>", "5"},
-        {"K81JG", "''", "5"},
+        {"K81JG", "''", "1,2,3,4,5,6"},
         {"K81JG", "< ''", "5"},
         {"K81S", "=", nullptr, 3464},
         {"K81S", "<>", nullptr, 3464},
@@ -237,13 +239,11 @@ TEST_P(FilterErrors, RefusedBeforeTheDatabase)
 INSTANTIATE_TEST_SUITE_P(Texts, FilterErrors, ::testing::ValuesIn(kErrorCases));
 
 // A window may depart from the shared language: only "ja" as typed means
-// yes, and '' alone means any value in a text column, no in a yes/no column,
-// and is refused where there is nothing to compare it with.
-TEST(GridFilter, WindowOptionsChangeWhatJaAndABareEmptyMarkerMean)
+// yes. The empty marker keeps its shared meaning.
+TEST(GridFilter, WindowOptionsChangeWhatJaMeans)
 {
     FilterOptions options;
     options.yesOnlyLowerCaseJa = true;
-    options.bareEmptyMarkerMatchesAny = true;
     struct Case {
         const char* column;
         const char* text;
@@ -256,7 +256,6 @@ TEST(GridFilter, WindowOptionsChangeWhatJaAndABareEmptyMarkerMean)
         {"K81SBH", "JA", "2,4,5"},
         {"K81SBH", "''", "2,4,5"},
         {"Bemerkung", "''", "1,2,3,5,6"},  // every row with a value, the empty text too
-        {"Bemerkung", "\"\"", "1,2,3,5,6"},
         {"Bemerkung", "=''", "3"},         // with an operator: the empty text
         {"Bemerkung", "<>''", "3"},
         {"K81JG", "05", "1,2,6"},          // everything else as before
