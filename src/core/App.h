@@ -261,6 +261,9 @@ struct KeyState {
     QString CryptoDialogDefaultExt;
     // Where the last official document was decrypted to.
     QString DecryptedFilePath;
+    // Why the last decryption refused its file (damaged or cut, made for
+    // another key, default data of another school); empty when it did not.
+    QString DecryptionRefusal;
     // The public-key file written last, and the folder of the last key-pair
     // backup (empty after a cancelled folder choice).
     QString LastPublicKeyFile;

@@ -36,6 +36,18 @@ QString DirectoryOfPath(const QString& path)
     return sep < 0 ? QString() : path.left(sep);
 }
 
+QString FileNameWithoutExtension(const QString& path)
+{
+    const QString name = FileNameOfPath(path);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 ? name.left(dot) : name;
+}
+
+QString BesideWithSuffix(const QString& path, const QString& suffix)
+{
+    return path.left(lastSeparator(path) + 1) + FileNameWithoutExtension(path) + suffix;
+}
+
 bool FileExists(const QString& path)
 {
     return platform::files::fileExists(path);
@@ -122,9 +134,7 @@ platform::Result<bool> DetectDosCharsetOf(App& app, const QByteArray& all)
 
 QString ConvertAsciiFileToAnsi(App& app, const QString& path)
 {
-    const QString name = FileNameOfPath(path);
-    const QString stem = name.contains(u'.') ? name.left(name.size() - 4) : name;
-    const QString target = platform::files::joinPath(app.paths.DefaultDataDir, stem + u".$$$");
+    const QString target = platform::files::joinPath(app.paths.DefaultDataDir, FileNameWithoutExtension(path) + u".$$$");
 
     const auto bytes = platform::files::readFile(path);
     platform::Status written = bytes.ok() ? platform::Status() : platform::Status(bytes.error());

@@ -16,6 +16,18 @@ QString FileNameOfPath(const QString& path);
 // there is none.
 QString DirectoryOfPath(const QString& path);
 
+// The file name of a path without its extension: the part after the last
+// separator, cut before its last dot ("abteilung.txt" gives "abteilung");
+// a name without a dot, or whose only dot is its first character, stays
+// whole. A dot in a folder's name never counts ("Schule.2023/abt" gives
+// "abt").
+QString FileNameWithoutExtension(const QString& path);
+
+// The path of a file beside path named by its file name without the
+// extension and the suffix: "Schule.2023/abt.txt" and ".AB$" give
+// "Schule.2023/abt.AB$", "Schule.2023/abt" gives "Schule.2023/abt.AB$".
+QString BesideWithSuffix(const QString& path, const QString& suffix);
+
 // True when path names an existing file (whatever the case of its name).
 bool FileExists(const QString& path);
 

@@ -139,13 +139,14 @@ struct TeachingHeader {
 };
 
 constexpr TeachingHeader kTeachingHeaders[] = {
-    {u"V S SR SG", u"<800|<800|<850|<800|<800|<800|<800|>850|<800|<850|>750|>750;",
+    // "PS" prints the twelve columns of this group (no bilingual column), so
+    // its continuation pages get this group's header over them.
+    {u"V S SR SG PS", u"<800|<800|<850|<800|<800|<800|<800|>850|<800|<850|>750|>750;",
      u"Zeilen-|Unt.-|Schüler|Jahrg.|Par.|Bil-|Art der|Wochen-|Fach|Lehrer-|Teiln.|Teiln.;"
      u"art|Einh.-|anderer|||dungs-|Gruppe|minuten||kurzbez.|Insg.|Weibl.;|Nr.|Schulen|||gang|||||||;",
      u"Zeilen-|Unt.-|Schüler|Jahrg.|Par.|Bil-|Art der|Wochen-|Fach|Lehrer-|Teiln.|Teiln.;"
      u"art|Einh.-|anderer|||dungs-|Gruppe|stunden||kurzbez.|Insg.|Weibl.;|Nr.|Schulen|||gang|||||||;"},
-    // "PS" gets the header of its group.
-    {u"H R GE GY SK G GM PS", u"<800|<800|<850|<800|<800|<800|<800|<850|<800|<850|<750|<750|<800;",
+    {u"H R GE GY SK G GM", u"<800|<800|<850|<800|<800|<800|<800|<850|<800|<850|<750|<750|<800;",
      u"Zeilen-|Unt.-|Schüler|Jahrg.|Par.|Bil-|Art der|Wochen-|Fach|Lehrer-|Teiln.|Teiln.|Biling.;"
      u"art|Einh.-|anderer|||dungs-|Gruppe|minuten||kurzbez.|zus.|weibl.|Unt.;|Nr.|Schulen|||gang|||||||;",
      u"Zeilen-|Unt.-|Schüler|Jahrg.|Par.|Bil-|Art der|Wochen-|Fach|Lehrer-|Teiln.|Teiln.|Biling.;"

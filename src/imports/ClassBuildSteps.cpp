@@ -137,22 +137,22 @@ ClassBuildOutcome RunClassBuildingUnit(core::App& app, ClassBuildSteps& steps,
 {
     ClassBuildOutcome outcome = ClassBuildOutcome::Built;
     bool unitDone = false;
+    // The step's result is kept in unitDone; a failure was asked about by
+    // the step and the user's answer decided.
     (void)steps.run([&]() -> platform::Status {
         outcome = ClassBuildOutcome::Built;
-        const platform::Status done = core::InSurveyAndAdminTransactions(app, [&] { return unit(outcome); });
+        const platform::Status done = core::InSurveyAndAdminTransactions(app, [&]() -> platform::Status {
+            if (const platform::Status built = unit(outcome); !built.ok())
+                return built;
+            // The guard of the school years' rise goes with the unit that
+            // changed the files (or found nothing to import), in the same
+            // commit; a unit passed over changed nothing.
+            const auto cleared = app.db.AdminDb->execute(QStringLiteral("Delete * From ProtokollJahrgängeErhöht;"));
+            return cleared.ok() ? platform::Status{} : platform::Status{cleared.error()};
+        });
         unitDone = done.ok();
         return steps.aborted() ? platform::Status{} : done;
     });
-    if (steps.aborted())
-        return endAborted(app);
-
-    // The guard of the school years' rise goes once the unit has changed the
-    // files (or found nothing to import); a unit passed over changed nothing.
-    if (unitDone)
-        (void)steps.run([&]() -> platform::Status {
-            const auto done = app.db.AdminDb->execute(QStringLiteral("Delete * From ProtokollJahrgängeErhöht;"));
-            return done.ok() ? platform::Status{} : platform::Status{done.error()};
-        });
     if (steps.aborted())
         return endAborted(app);
     core::SetStatusText(app.ui, QString());

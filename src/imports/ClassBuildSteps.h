@@ -93,8 +93,9 @@ void ShowNothingToImport(core::App& app);
 // and Retry runs the whole unit again from the state before it. The unit
 // sets the outcome it reached (Built or NothingToImport); a unit that
 // returns ClassBuildSteps::abortError() after an Abort is rolled back.
-// After a unit that changed the files (or found nothing to import) the
-// guard of the school years' rise (ProtokollJahrgängeErhöht) is emptied.
+// A unit that changed the files (or found nothing to import) empties the
+// guard of the school years' rise (ProtokollJahrgängeErhöht) in its own
+// commit, so the class records and the guard never disagree.
 // An aborted run sets UserCancelled; every run ends with "Bereit".
 ClassBuildOutcome RunClassBuildingUnit(core::App& app, ClassBuildSteps& steps,
                                        const std::function<platform::Status(ClassBuildOutcome& outcome)>& unit);

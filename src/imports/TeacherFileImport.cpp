@@ -165,23 +165,21 @@ TeacherImportResult ImportTeacherFile(core::App& app, ImportWindows* windows,
                 (void)app.db.SurveyDb->execute(
                     QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = 'LID'"), {school});
         }
+        // The teaching data follow the teacher data's model before the
+        // teachers come in; when they cannot, the teachers are read into
+        // the school's.
+        TakeFileTimeModel(app, shape.fileMinutesPerUnit, stored, QStringLiteral("UVD"), windows);
         for (void (*reader)(ReaderCall&, bool) :
              {transfer::reader::ReadSatz61, transfer::reader::ReadSatz62, transfer::reader::ReadSatz63,
               transfer::reader::ReadSatz64, transfer::reader::ReadSatz65, transfer::reader::ReadSatz66,
               transfer::reader::ReadSatz67})
             reader(call, deleteFirst);
 
-        const bool hours = shape.fileMinutesPerUnit == 45;
+        const bool hours = app.school.MinutesPerUnit == 45;
         if (window) {
             window->BindGrid(kTeacherWindow, QStringLiteral("Grid1"), QString(), {});
             window->SetColumnVisible(kTeacherWindow, QStringLiteral("Grid1"), QStringLiteral("FEHLER"), true);
             SetTimeCaptions(app, *window, hours);
-        }
-        // The teaching data follow the teacher data's model.
-        const ModelSwitch change = ModelSwitchFor(shape.fileMinutesPerUnit, stored);
-        if (!SwitchSchoolTimeModel(app, change, QStringLiteral("uvd"), windows).ok() && stored != 0) {
-            app.school.MinutesPerUnit = stored;
-            app.school.UnitsPerLessonHour = 45 / stored;
         }
         RepairTeacherRows(app);
         if (window)

@@ -232,12 +232,14 @@ void ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLine
     if (windows)
         windows->SetColumnVisible(form, QStringLiteral("Grid1"), QStringLiteral("FEHLER"), false);
 
-    // The lines are read in the file's model: no conversion on the way in.
     context.ImportSource = 3;
     values.ImportSource = 3;
     values.FileHourFieldWidth = 7;
     const auto text = transfer::reader::RecordFileText::load(path);
     if (text.ok()) {
+        // The teacher data follow the teaching lines' model before the lines
+        // come in; when they cannot, the lines are read into the school's.
+        TakeFileTimeModel(app, values.FileMinutesPerUnit, context.StoredTimeModel, QStringLiteral("LID"), services.windows);
         // Rejected lines are not kept on this road.
         const transfer::reader::RejectedLineSink sink = values.Protokoll;
         values.Protokoll = {};
@@ -246,10 +248,15 @@ void ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLine
         values.Protokoll = sink;
     } else {
         app.ui.show({text.error().description, QStringLiteral("Fehler"), Icon::Critical});
+        // Nothing was read: the school keeps its model.
+        if (context.StoredTimeModel != 0) {
+            app.school.MinutesPerUnit = context.StoredTimeModel;
+            app.school.UnitsPerLessonHour = 45 / context.StoredTimeModel;
+        }
     }
     maintenance::RecodeCourseOfEducation(app, QStringLiteral("Abteilungsdaten"));
 
-    const bool hours = values.FileMinutesPerUnit == 45;
+    const bool hours = app.school.MinutesPerUnit == 45;
     if (windows) {
         windows->BindGrid(form, QStringLiteral("Grid1"), QString(), {});
         windows->SetColumnVisible(form, QStringLiteral("Grid1"), QStringLiteral("FEHLER"), true);
@@ -260,14 +267,6 @@ void ImportUVDRecordFile(core::App& app, const QString& path, const TeachingLine
                                   QStringList{QStringLiteral("Wo-"), QStringLiteral("chen-"),
                                               hours ? QStringLiteral("Std.") : QStringLiteral("Min."), QStringLiteral("120")}
                                       .join(platform::text::CrLf));
-    }
-
-    // The teacher data follow the teaching lines' model.
-    const ModelSwitch change = ModelSwitchFor(values.FileMinutesPerUnit, context.StoredTimeModel);
-    if (!SwitchSchoolTimeModel(app, change, QStringLiteral("lid"), services.windows).ok() && context.StoredTimeModel != 0) {
-        // The school keeps its model; so does the reading's state.
-        app.school.MinutesPerUnit = context.StoredTimeModel;
-        app.school.UnitsPerLessonHour = 45 / context.StoredTimeModel;
     }
 
     const QString school = app.school.CurrentSchoolNumber;

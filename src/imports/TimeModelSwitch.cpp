@@ -41,7 +41,7 @@ ModelSwitch ModelSwitchFor(int fileMinutesPerUnit, int storedMinutesPerUnit)
 }
 
 platform::Status SwitchSchoolTimeModel(core::App& app, ModelSwitch change, const QString& scope,
-                                       ImportWindows* windows)
+                                       ImportWindows* windows, const QString& named)
 {
     if (change == ModelSwitch::None)
         return {};
@@ -55,7 +55,7 @@ platform::Status SwitchSchoolTimeModel(core::App& app, ModelSwitch change, const
                                                        app.school.CurrentSchoolNumber});
         return updated.ok() ? platform::Status() : platform::Status(updated.error());
     });
-    const QString part = scope.toUpper();
+    const QString part = named.isEmpty() ? scope.toUpper() : named;
     if (!done.ok()) {
         app.ui.show({QStringLiteral("Die Zeitwerte in %1 konnten nicht umgerechnet werden.\n%2").arg(part, done.error().description),
                      QStringLiteral("Fehler"), platform::ui::Icon::Critical});
@@ -70,6 +70,18 @@ platform::Status SwitchSchoolTimeModel(core::App& app, ModelSwitch change, const
                      .arg(part, toHours ? QStringLiteral("Stundenmodell") : QStringLiteral("Minutenmodell")),
                  QStringLiteral("Hinweis"), platform::ui::Icon::None});
     return {};
+}
+
+void TakeFileTimeModel(core::App& app, int fileMinutesPerUnit, int storedMinutesPerUnit, const QString& named,
+                       ImportWindows* windows)
+{
+    const ModelSwitch change = ModelSwitchFor(fileMinutesPerUnit, storedMinutesPerUnit);
+    // A failure was shown; the school keeps its model, and the file is read
+    // into it.
+    if (SwitchSchoolTimeModel(app, change, QStringLiteral("gesamt"), windows, named).ok() || storedMinutesPerUnit == 0)
+        return;
+    app.school.MinutesPerUnit = storedMinutesPerUnit;
+    app.school.UnitsPerLessonHour = 45 / storedMinutesPerUnit;
 }
 
 }  // namespace imports

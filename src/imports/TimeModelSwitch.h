@@ -31,12 +31,25 @@ enum class ModelSwitch { None, ToHours, ToMinutes };
 ModelSwitch ModelSwitchFor(int fileMinutesPerUnit, int storedMinutesPerUnit);
 
 // Converts the school's values of scope ("lid" the teacher data, "uvd" the
-// teaching lines) and records the new model in Satz01 as one unit of both
-// files; only then the menu tick, MinuteModel, MinutesPerUnit and
-// UnitsPerLessonHour follow and "Die Zeitwerte in <LID|UVD> wurden in das
-// Stunden-/Minutenmodell umgerechnet." is shown. A failure is shown and
-// returned; values, model and tick stay as they were.
+// teaching lines, "gesamt" both) and records the new model in Satz01 as one
+// unit of both files; only then the menu tick, MinuteModel, MinutesPerUnit
+// and UnitsPerLessonHour follow and "Die Zeitwerte in <named> wurden in das
+// Stunden-/Minutenmodell umgerechnet." is shown (named: the scope in
+// capitals when empty). A failure is shown ("... konnten nicht umgerechnet
+// werden.") and returned; values, model and tick stay as they were.
 platform::Status SwitchSchoolTimeModel(core::App& app, ModelSwitch change, const QString& scope,
-                                       ImportWindows* windows);
+                                       ImportWindows* windows, const QString& named = {});
+
+// Before a record file's teacher data or teaching lines are read: the
+// school takes the file's model, every time value it holds (of both halves,
+// the half the file brings included, since the school may keep its own
+// lines beside the file's) converted with the model in one unit, and the
+// file is then read in that model. When that fails, or the school's stored
+// model is unknown, the school keeps its model and the reading converts the
+// file's values into it (MinutesPerUnit is set back to the stored model).
+// Either way teacher data and teaching lines end in one model. named is the
+// other half as the message names it ("LID", "UVD").
+void TakeFileTimeModel(core::App& app, int fileMinutesPerUnit, int storedMinutesPerUnit, const QString& named,
+                       ImportWindows* windows);
 
 }  // namespace imports

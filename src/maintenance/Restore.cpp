@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace maintenance {
@@ -74,12 +75,25 @@ void removeDatabaseFile(const QString& path)
         QFile::remove(path + QLatin1String(suffix));
 }
 
+// The tables a restore reads of a backup.
+constexpr const char* kTablesRead[] = {
+    "Satz01", "Satz02", "Satz03", "Satz05", "Satz20", "Satz42", "Satz43", "Satz51", "Satz54",
+    "Satz61", "Satz62", "Satz63", "Satz64", "Satz65", "Satz66", "Satz67", "Satz68", "Satz71",
+    "Satz71D", "Satz81", "Satz82", "Satz83", "Satz85", "Satz86", "Satz87", "Satz88", "Satz89",
+    "Satz90", "Satz93", "Satz94", "Satz95", "Satz96", "Satz97", "Satz98",
+};
+
+Error damagedBackup(const QString& finding)
+{
+    return Error{3049, u"Die Sicherungsdatei ist beschädigt oder unvollständig (" + finding + u")."};
+}
+
 // The work of one restore: the backup opened once, and the copy of
 // KVQPC.MDB on which the program's survey connection points meanwhile.
 class Restorer {
 public:
     Restorer(core::App& app, RestoreServices& services, QString backupPath)
-        : m_app(app), m_services(services), m_backupPath(std::move(backupPath))
+        : m_app(app), m_services(services), m_chosenPath(std::move(backupPath))
     {
     }
     ~Restorer() { abandon(); }
@@ -98,12 +112,17 @@ public:
     qint64 schoolRows(const QString& table, const QString& condition = {});
 
 private:
+    Status takeBackup();
+    Status checkBackup();
     Status copyRows(const QString& table, const TableKind* kind);
     Status copyRowsOneByOne(const QString& table, const QString& idColumn, const QSet<qint64>& taken, qint64 largest);
     Status resetCheckResults(const QString& table);
 
     core::App& m_app;
     RestoreServices& m_services;
+    // The file the user chose, and the copy of it that the restore reads:
+    // what happens to the chosen file meanwhile does not reach the restore.
+    QString m_chosenPath;
     QString m_backupPath;
     std::unique_ptr<Database> m_backup;
     std::unique_ptr<Database> m_original;
@@ -112,14 +131,76 @@ private:
     std::optional<bool> m_backupHasLog;
 };
 
+// The chosen backup is copied beside KVQPC.MDB and read only from there, so
+// the file checked is the file restored, whoever changes the chosen one
+// after it was chosen. The copy keeps the chosen file's time, by which the
+// default-data gate judges a backup that did not record its own.
+Status Restorer::takeBackup()
+{
+    const QFileInfo survey(platform::files::resolve(m_app.paths.SurveyDbPath));
+    m_backupPath = platform::files::joinPath(survey.absolutePath(), u'.' + survey.fileName() + u".sicherung");
+    removeDatabaseFile(m_backupPath);
+    const QString chosen = platform::files::resolve(m_chosenPath);
+    const QDateTime madeAt = QFileInfo(chosen).lastModified();
+    if (!QFileInfo(chosen).isFile())
+        return Error{3024, u"Die Sicherungsdatei " + m_chosenPath + u" ist nicht mehr vorhanden."};
+    if (Status s = platform::db::compactDatabase(chosen, m_backupPath); !s.ok()) {
+        removeDatabaseFile(m_backupPath);
+        return damagedBackup(s.error().description);
+    }
+    QFile copy(m_backupPath);
+    if (!copy.open(QIODevice::ReadWrite) || !copy.setFileTime(madeAt, QFileDevice::FileModificationTime))
+        return Error{75, copy.errorString()};
+    return {};
+}
+
+// What the restore relies on, checked on the copy it reads before anything
+// of KVQPC.MDB is changed: the file is whole, it holds the school's master
+// record, and each table the restore reads has the school number and its id
+// column.
+Status Restorer::checkBackup()
+{
+    if (Status s = platform::db::checkIntegrity(m_backupPath); !s.ok())
+        return damagedBackup(s.error().description);
+    auto backup = Database::open(m_backupPath, backupOptions(m_app));
+    if (!backup.ok())
+        return damagedBackup(backup.error().description);
+    m_backup = std::move(backup).value();
+    const auto own = m_backup->countRows(QStringLiteral("SELECT * FROM Satz01 WHERE zSNR = ?"), {school()});
+    if (!own.ok() && m_backup->tableExists(QStringLiteral("Satz01")))
+        return damagedBackup(own.error().description);
+    if (!own.ok() || own.value() == 0)
+        return Error{3078, u"Die Sicherungsdatei enthält keine Daten der Schule " + school()
+                               + u"; sie ist keine Sicherung dieser Schule."};
+    for (const char* name : kTablesRead) {
+        const QString table = QString::fromLatin1(name);
+        if (!m_backup->tableExists(table))
+            continue;
+        const auto fields = m_backup->fields(table);
+        if (!fields.ok())
+            return damagedBackup(fields.error().description);
+        QStringList needed{QStringLiteral("zSNR")};
+        if (const TableKind* kind = kindOf(table); kind && kind->idColumn)
+            needed.append(QString::fromUtf16(kind->idColumn));
+        for (const QString& column : needed) {
+            const bool present = std::any_of(fields.value().cbegin(), fields.value().cend(), [&](const auto& f) {
+                return f.name.compare(column, Qt::CaseInsensitive) == 0;
+            });
+            if (!present)
+                return Error{3265, u"Der Tabelle " + table + u" der Sicherungsdatei fehlt das Feld " + column + u'.'};
+        }
+    }
+    return {};
+}
+
 Status Restorer::begin()
 {
     if (!m_app.db.SurveyDb || !m_app.db.SurveyDb->isOpen())
         return Error{3420, QStringLiteral("Die Datenbank KVQPC.MDB ist nicht geöffnet.")};
-    auto backup = Database::open(m_backupPath, backupOptions(m_app));
-    if (!backup.ok())
-        return backup.error();
-    m_backup = std::move(backup).value();
+    if (Status s = takeBackup(); !s.ok())
+        return s;
+    if (Status s = checkBackup(); !s.ok())
+        return s;
 
     m_originalPath = m_app.paths.SurveyDbPath;
     const QFileInfo info(platform::files::resolve(m_originalPath));
@@ -144,6 +225,8 @@ Status Restorer::begin()
 void Restorer::abandon()
 {
     m_backup.reset();
+    if (!m_backupPath.isEmpty())
+        removeDatabaseFile(m_backupPath);
     if (!m_original)
         return;
     m_app.db.SurveyDb->close();
@@ -156,6 +239,7 @@ void Restorer::abandon()
 Status Restorer::commit()
 {
     m_backup.reset();
+    removeDatabaseFile(m_backupPath);
     m_app.db.SurveyDb->close();
     m_app.db.readers.reset();
     if (Status s = platform::db::checkIntegrity(m_workPath); !s.ok())
@@ -221,10 +305,10 @@ Status Restorer::importiereSicherungSatz(const QString& table)
     if (totals)
         return {};
 
-    const qint64 backupRows = [&] {
-        const auto n = m_backup->countRows(u"SELECT * FROM " + table + u" WHERE zSNR = ?", {school()});
-        return n.ok() ? n.value() : 0;
-    }();
+    const auto counted = m_backup->countRows(u"SELECT * FROM " + table + u" WHERE zSNR = ?", {school()});
+    if (!counted.ok())
+        return Error{counted.error().number, table + u": " + counted.error().description};
+    const qint64 backupRows = counted.value();
     if (kind && kind->formCode) {
         const QString code = QString::fromUtf16(kind->formCode);
         if (auto r = survey.execute(QStringLiteral("DELETE * FROM Satz20 WHERE zSNR = ? AND I20BELEG = ?"), {school(), code});
@@ -718,7 +802,10 @@ std::optional<QString> ChooseBackupToRestore(core::App& app)
     dialog.Filter = QStringLiteral("ACCESS Datenbanken|*.mdb");
     dialog.FilterIndex = 1;
     dialog.CancelError = true;
+    dialog.DefaultExt = QStringLiteral("mdb");
     const auto chosen = core::ShowOpen(app);
+    // The next use of the dialog starts without it.
+    dialog.DefaultExt.clear();
     if (!chosen.ok() || chosen.value().isEmpty())
         return std::nullopt;
     const QString path = platform::files::toNativeSeparators(chosen.value());

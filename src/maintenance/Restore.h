@@ -23,6 +23,12 @@ struct SchoolContext;
 // for integrity and takes KVQPC.MDB's name in one rename, with the
 // connections of the program closed around it and opened again. A failure
 // leaves KVQPC.MDB as it was and says so.
+//
+// The backup is read from a copy of the chosen file, taken when OK is
+// pressed and checked before anything changes: a file that is damaged or
+// cut, holds no master record of the school (another school's backup put in
+// its place after the choice) or lacks the school number or id column of a
+// table the restore reads is refused with that reason, and nothing changes.
 namespace maintenance {
 
 // The boxes of the restore window by index: 0 everything, 1 class data,

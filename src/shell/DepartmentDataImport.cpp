@@ -183,7 +183,8 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
          [](App& app) { return !AnyFormLoaded(app, TeachingWindows()); },
          MoveAndRecodeTeacherRows,
          {QStringLiteral("Grid1"), QStringLiteral("Grid2"), QStringLiteral("Grid3"), QStringLiteral("Grid4"),
-          QStringLiteral("Grid5"), QStringLiteral("Grid6"), QStringLiteral("Grid7"), QStringLiteral("Grid8")}},
+          QStringLiteral("Grid5"), QStringLiteral("Grid6"), QStringLiteral("Grid7"), QStringLiteral("Grid8")},
+         QStringLiteral("Grid1")},
         {QStringLiteral("class"),
          {QStringLiteral("frmKLD323"), QStringLiteral("frmKLD323BK")},
          {},
@@ -222,7 +223,8 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
              NormaliseUpperSchool(app);
              maintenance::RecodeCourseOfEducation(app, QStringLiteral("Abteilungsdaten"));
          },
-         grid1},
+         grid1,
+         QStringLiteral("Grid1")},
         {QStringLiteral("leavers"),
          {QStringLiteral("frmSCD012"), QStringLiteral("frmSCD012A"), QStringLiteral("frmSCD012BK"),
           QStringLiteral("frmSCD012WB")},
@@ -243,13 +245,19 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
              maintenance::ClearOldSupportFocusCodes(app);
              (void)surveys::scd011::SetReligionSortKeys(app);
          },
-         {QStringLiteral("Grid1"), QStringLiteral("Grid2"), QStringLiteral("Grid3")}},
+         {QStringLiteral("Grid1"), QStringLiteral("Grid2"), QStringLiteral("Grid3")},
+         QStringLiteral("Grid1")},
         {QStringLiteral("school-data sheets"),
          {QStringLiteral("frmSCD011_2"), QStringLiteral("frmSCD011_3"), QStringLiteral("frmSCD011_5")},
          {},
          {},
          {}},
-        {QStringLiteral("year sheet"), {QStringLiteral("frmSCD011_7")}, {}, {}, {QStringLiteral("grdJahrgang")}},
+        {QStringLiteral("year sheet"),
+         {QStringLiteral("frmSCD011_7")},
+         {},
+         {},
+         {QStringLiteral("grdJahrgang")},
+         QStringLiteral("grdJahrgang")},
         {QStringLiteral("German support groups"),
          {QStringLiteral("frmFördergruppen"), QStringLiteral("frmFördgrBK"), QStringLiteral("frmFördgrFW")},
          {},
@@ -271,8 +279,13 @@ const std::vector<DepartmentImportWindow>& DepartmentImportWindows()
              (void)surveys::kld::FoldMigrationDetails(app);
          },
          grid1},
-        {QStringLiteral("examination"), {QStringLiteral("frmABIERGA"), QStringLiteral("frmABIERBK")}, {}, {}, grid1},
-        {QStringLiteral("electives"), {QStringLiteral("frmWahlpflicht")}, {}, {}, grid1},
+        {QStringLiteral("examination"),
+         {QStringLiteral("frmABIERGA"), QStringLiteral("frmABIERBK")},
+         {},
+         {},
+         grid1,
+         QStringLiteral("Grid1")},
+        {QStringLiteral("electives"), {QStringLiteral("frmWahlpflicht")}, {}, {}, grid1, QStringLiteral("Grid1")},
     };
     return rows;
 }
@@ -302,9 +315,18 @@ void SurveyWindowDepartmentImportCommand(ShellContext& ctx, const DepartmentImpo
             continue;
         if (row.rederive)
             row.rederive(app);
-        for (const QString& form : row.forms)
-            if (app.forms.isLoaded(form))
-                (void)RefreshOpenSurveyForm(app, form, row.grids);
+        for (const QString& form : row.forms) {
+            if (!app.forms.isLoaded(form))
+                continue;
+            // A window that cannot be found again has nothing to refresh or show.
+            (void)RefreshOpenSurveyForm(app, form, row.grids);
+            if (row.deleteByRowsOf.isEmpty())
+                continue;
+            if (surveys::common::SurveyForm* window = surveys::common::FindSurveyForm(app.forms, form)) {
+                const plausi::data::SurveyGridReader* grid = window->windowReader().grid(row.deleteByRowsOf);
+                window->setControlVisible(QStringLiteral("Löschen"), grid && grid->recordCount() > 0);
+            }
+        }
     }
 
     app.ui.processEvents();

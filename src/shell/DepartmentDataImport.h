@@ -57,6 +57,10 @@ struct DepartmentImportWindow {
     // The grids read again; the first one goes to its first row. Empty: the
     // window reads its boxes again.
     QStringList grids;
+    // The grid whose rows decide whether the toolbar's "Löschen" is shown,
+    // as the file imports decide it; empty where the window's toolbar has
+    // none to show (its sheet rows' own toolbars follow the rows they bind).
+    QString deleteByRowsOf = {};
 };
 
 // The rows in the order they are taken.

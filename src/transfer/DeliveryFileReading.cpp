@@ -113,7 +113,14 @@ DeliveryFileOutcome ReadChosenDeliveryFile(core::App& app, const QString& entry,
                             Icon::Critical});
         return DeliveryFileOutcome::NotRead;
     }
-    if (!QFile::copy(source, target)) {
+    // The copy holds the school's data: a data file's rights, whatever the
+    // archive's file has.
+    const auto bytes = platform::files::readFile(source);
+    if (!bytes.ok()
+        || !platform::files::writeNewFileWithRights(target, platform::files::dataFilePermissionsIn(
+                                                                QFileInfo(target).absolutePath()),
+                                                    bytes.value())
+                .ok()) {
         core::EndBusy(app.ui);
         app.ui.show(Message{u"Die Lieferdatei " + source + u" kann nicht nach " + target + u" kopiert werden.",
                             QStringLiteral("Fehler"), Icon::Critical});

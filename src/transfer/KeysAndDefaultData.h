@@ -10,9 +10,9 @@ struct DefaultDataCommand;
 }
 
 // The services of the keys, the encryption and the office's default data as
-// the rest of the program calls them. Reading default data and encrypting
-// are not built yet: these give what a program without them must say, so
-// nobody believes a file went out encrypted or default data were read.
+// the rest of the program calls them: the state of the default data, their
+// restore and reading, and the key management with its encryption for the
+// office and decryption of the office's files.
 namespace transfer {
 
 // Whether the school holds current default data of a kind: "SCD012" (a

@@ -41,6 +41,10 @@ QString ProgramVersionText(const core::App& app)
 bool CreateWithHeader(RecordFileRun& run, const QString& header)
 {
     const QByteArray bytes = platform::text::toCp1252(header) + "\r\n";
+    // A new file holds the school's data with a data file's rights from its
+    // first moment; an earlier file keeps its own.
+    if (!platform::files::ensureDataFile(run.RecordFilePath).ok())
+        return false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         QFile file(run.RecordFilePath);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
 #include "transfer/RecordFields.h"
 #include "transfer/RecordFileMenus.h"
@@ -54,6 +55,9 @@ RecordFileRun::~RecordFileRun() = default;
 
 platform::Status RecordFileRun::OpenListing(const QString& path)
 {
+    // The listing holds the school's data: a new one has a data file's rights.
+    if (platform::Status s = platform::files::ensureDataFile(path); !s.ok())
+        return s;
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
         return fileError(*file);

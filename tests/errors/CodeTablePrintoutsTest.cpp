@@ -77,6 +77,23 @@ TEST_F(CodeTablePrintoutsTest, RowsInTheOrderOfTheSortFlags)
         QString suffix;
     };
     const QString k1 = QStringLiteral("<1500|<8000 : ");
+    // The primary school's non-teaching activities (area 3) of the sample
+    // table beside the four named ones, in the order of their keys.
+    QStringList activities;
+    for (const char* key : {"310", "315", "320", "321", "326", "330", "340", "530", "540", "550", "600", "605", "610",
+                            "620", "630", "640", "645", "720", "915", "937", "970"})
+        activities.append(k1 + QString::fromLatin1(key) + u"|Tätigkeit " + QString::fromLatin1(key) + u" (Beispieldaten)");
+    const QStringList byKey = QStringList{k1 + u"30|Anrechnung Schulleitung (Beispieldaten)",
+                                          k1 + u"31|Anrechnung Beratung (Beispieldaten)"}
+                              + activities.mid(0, 7)
+                              + QStringList{k1 + u"510|Schulleitung (Beispieldaten)",
+                                            k1 + u"520|Fachbetreuung (Beispieldaten)"}
+                              + activities.mid(7);
+    const QStringList byText = QStringList{k1 + u"31|Anrechnung Beratung (Beispieldaten)",
+                                           k1 + u"30|Anrechnung Schulleitung (Beispieldaten)",
+                                           k1 + u"520|Fachbetreuung (Beispieldaten)",
+                                           k1 + u"510|Schulleitung (Beispieldaten)"}
+                               + activities;
     const Case cases[] = {
         // At the program's start no flag is set: the religions sort by their text.
         {64, Sort::None,
@@ -89,11 +106,7 @@ TEST_F(CodeTablePrintoutsTest, RowsInTheOrderOfTheSortFlags)
           k1 + u"IS|islamisch (Beispieldaten)", k1 + u"OR|orthodox (Beispieldaten)",
           k1 + u"RK|römisch-katholisch (Beispieldaten)"},
          QStringLiteral("Religionen")},
-        {23, Sort::Key1,
-         {k1 + u"Schlüssel|Klartext", k1 + u"30|Anrechnung Schulleitung (Beispieldaten)",
-          k1 + u"31|Anrechnung Beratung (Beispieldaten)", k1 + u"510|Schulleitung (Beispieldaten)",
-          k1 + u"520|Fachbetreuung (Beispieldaten)"},
-         QStringLiteral("Ermässigungen")},
+        {23, Sort::Key1, QStringList{k1 + u"Schlüssel|Klartext"} + byKey, QStringLiteral("Ermässigungen")},
         {26, Sort::Key1,
          {k1 + u"Schlüssel|Klartext", k1 + u"D|Deutsch (Beispieldaten)", k1 + u"M|Mathematik (Beispieldaten)"},
          QStringLiteral("Aus-/Fortbildungsfach")},
@@ -129,15 +142,9 @@ TEST_F(CodeTablePrintoutsTest, RowsInTheOrderOfTheSortFlags)
     }
     // Sorted by text the Ermgrund rows change places.
     sortBy(Sort::Key1);
-    EXPECT_EQ(print(23).mid(1), (QStringList{k1 + u"30|Anrechnung Schulleitung (Beispieldaten)",
-                                             k1 + u"31|Anrechnung Beratung (Beispieldaten)",
-                                             k1 + u"510|Schulleitung (Beispieldaten)",
-                                             k1 + u"520|Fachbetreuung (Beispieldaten)"}));
+    EXPECT_EQ(print(23).mid(1), byKey);
     sortBy(Sort::Text);
-    EXPECT_EQ(print(23).mid(1), (QStringList{k1 + u"31|Anrechnung Beratung (Beispieldaten)",
-                                             k1 + u"30|Anrechnung Schulleitung (Beispieldaten)",
-                                             k1 + u"520|Fachbetreuung (Beispieldaten)",
-                                             k1 + u"510|Schulleitung (Beispieldaten)"}));
+    EXPECT_EQ(print(23).mid(1), byText);
 }
 
 TEST_F(CodeTablePrintoutsTest, RefusalsAndEmptyTablesPrintTheMessageAndKeepTheSuffix)
@@ -176,7 +183,11 @@ TEST_F(CodeTablePrintoutsTest, ExtraAndReducedTeachingPrintTwoSections)
                              QStringLiteral("¶ Mehrleistung: [bold 10]"),
                              f + u"Schlüssel|Klartext",
                              f + u"10|Mehrarbeit, angeordnet (Beispieldaten)",
+                             f + u"100|Mehrleistung 100 (Beispieldaten)",
                              f + u"11|Mehrarbeit, freiwillig (Beispieldaten)",
+                             f + u"110|Mehrleistung 110 (Beispieldaten)",
+                             f + u"150|Mehrleistung 150 (Beispieldaten)",
+                             f + u"160|Mehrleistung 160 (Beispieldaten)",
                              f + u"170|Unterrichtsmehrbedarf (Beispieldaten)",
                              f + u"180|Vertretungsunterricht (Beispieldaten)",
                              QStringLiteral("¶  [8]"),
@@ -184,7 +195,19 @@ TEST_F(CodeTablePrintoutsTest, ExtraAndReducedTeachingPrintTwoSections)
                              QStringLiteral("¶ Minderleistung: [bold 10]"),
                              f + u"Schlüssel|Klartext",
                              f + u"20|Teilzeit in der Woche (Beispieldaten)",
+                             f + u"200|Minderleistung 200 (Beispieldaten)",
+                             f + u"210|Minderleistung 210 (Beispieldaten)",
+                             f + u"220|Minderleistung 220 (Beispieldaten)",
+                             f + u"230|Minderleistung 230 (Beispieldaten)",
+                             f + u"240|Minderleistung 240 (Beispieldaten)",
+                             f + u"250|Minderleistung 250 (Beispieldaten)",
+                             f + u"255|Minderleistung 255 (Beispieldaten)",
+                             f + u"260|Minderleistung 260 (Beispieldaten)",
+                             f + u"270|Minderleistung 270 (Beispieldaten)",
+                             f + u"290|Minderleistung 290 (Beispieldaten)",
                              f + u"310|Schwerbehinderung (Beispieldaten)",
+                             f + u"350|Minderleistung 350 (Beispieldaten)",
+                             f + u"360|Minderleistung 360 (Beispieldaten)",
                              f + u"370|Teilzeit aus Altersgründen (Beispieldaten)",
                          }));
     EXPECT_EQ(t.app.print.PrintFileSuffix, QStringLiteral("ZuvielZuwenigUnterricht"));

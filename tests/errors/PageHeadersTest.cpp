@@ -239,8 +239,15 @@ TEST_F(PageHeadersTest, FormPartsRepeatTheirColumnHeaderFromPageTwoOn)
                          "Lfd.|Schul|Fach-|Abg.-|Geb.-|Ge-|Staat|Prüfungs-|Note|Bemerkung/Aktenzeichen / "
                          "Nr.|gl.|kl.|art|jahr|schl.|sang.|status||bei Ausnahmegenehmigung style 9")},
          3},
-        // "PS" gets the header of its group; the word follows B01MODEL.
+        // "PS" gets the twelve columns its rows have (no bilingual column);
+        // the word follows B01MODEL.
         {404, QStringLiteral("PS"), QStringLiteral("1"), QStringLiteral("UVD223|Gymnasium Nord   123456|vom 02.05.2023"),
+         {QStringLiteral("<800|<800|<850|<800|<800|<800|<800|>850|<800|<850|>750|>750 / "
+                         "Zeilen-|Unt.-|Schüler|Jahrg.|Par.|Bil-|Art der|Wochen-|Fach|Lehrer-|Teiln.|Teiln. / "
+                         "art|Einh.-|anderer|||dungs-|Gruppe|minuten||kurzbez.|Insg.|Weibl. / "
+                         "|Nr.|Schulen|||gang||||||| style 9")},
+         0},
+        {404, QStringLiteral("GY"), QStringLiteral("1"), QStringLiteral("UVD223|Gymnasium Nord   123456|vom 02.05.2023"),
          {QStringLiteral("<800|<800|<850|<800|<800|<800|<800|<850|<800|<850|<750|<750|<800 / "
                          "Zeilen-|Unt.-|Schüler|Jahrg.|Par.|Bil-|Art der|Wochen-|Fach|Lehrer-|Teiln.|Teiln.|Biling. / "
                          "art|Einh.-|anderer|||dungs-|Gruppe|minuten||kurzbez.|zus.|weibl.|Unt. / "

@@ -259,6 +259,22 @@ TEST_F(ClassBuilderTest, AFailingStepAsksAndTheAnswerDecides)
     EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM ProtokollJahrgängeErhöht")), 0);
 }
 
+// The guard of the school years' rise goes in the commit of the class
+// records: when it cannot go, the class records stay as they were too.
+TEST_F(ClassBuilderTest, TheGuardOfTheRiseGoesInTheSameCommitAsTheClasses)
+{
+    storeFindingsAndRise();
+    stageClass("5a", "05");
+    testing_support::FailWritesTo(t.app.paths.AdminDbPath, QStringLiteral("ProtokollJahrgängeErhöht"),
+                                  QStringLiteral("DELETE"));
+    const QStringList before = everything();
+    t.ui.queueAnswer(platform::ui::Answer::Ignore);
+    EXPECT_EQ(imports::BuildClassesFromPupils(t.app), ClassBuildOutcome::Skipped);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(u"Fehler beim Klassen-Import\r\nFehler = "_s));
+    EXPECT_EQ(everything(), before);
+}
+
 // A unit that cannot begin, here because a recordset still reads the
 // survey file, is a failed step like any other.
 TEST_F(ClassBuilderTest, AUnitThatCannotBeginAsksToo)

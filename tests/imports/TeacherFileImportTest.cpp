@@ -11,6 +11,7 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "support/FakeForms.h"
+#include "support/DatabaseFaults.h"
 #include "support/FakeRecordFileMenus.h"
 #include "support/InstalledSchool.h"
 #include "transfer/RecordOrder.h"
@@ -140,6 +141,24 @@ TEST_F(TeacherFileImportTest, RecordFileInMinutesTurnsTheTeachingDataToMinutes)
     EXPECT_EQ(t.app.school.UnitsPerLessonHour, 45);
     // The teachers' values are taken as the file gives them, in minutes.
     EXPECT_EQ(teachers(), (QStringList{QStringLiteral("ABE|Abel (Beispiel)|20|0"), QStringLiteral("MUE|Müller (Beispiel)|25.5|90")}));
+}
+
+// The switch of the model fails: the school stays in hours, its teaching
+// lines too, and the minute file's teachers are read into hours (20 and
+// 25.5 minutes are 0.44 and 0.57 hours): one model for both halves.
+TEST_F(TeacherFileImportTest, AFailedSwitchReadsTheTeachersIntoTheSchoolsModel)
+{
+    t.survey(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71ZM, U71FACH, U71WST, U71ZSTD, U71LEHK) VALUES (?, '0001', 'H', 'D', 2, 2, 'MUE')"), {kSchool});
+    testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz01"), QStringLiteral("UPDATE"));
+    const QByteArray minutes = SampleImportFile(QStringLiteral("lehrer.txt")).replace("6010000245", "6010000201");
+    ASSERT_EQ(import(minutes), imports::TeacherImportResult::Imported);
+    ASSERT_FALSE(t.ui.messages.isEmpty());
+    EXPECT_TRUE(t.ui.messages[0].text.startsWith(QStringLiteral("Die Zeitwerte in UVD konnten nicht umgerechnet werden.")));
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT B01MODEL FROM Satz01 WHERE zSNR = ?"), {kSchool}).toString(), QStringLiteral("45"));
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT U71WST FROM Satz71 WHERE zSNR = ?"), {kSchool}).toInt(), 2);
+    EXPECT_FALSE(windows.tick);
+    EXPECT_EQ(t.app.school.MinutesPerUnit, 45);
+    EXPECT_EQ(teachers(), (QStringList{QStringLiteral("ABE|Abel (Beispiel)|0.44|0"), QStringLiteral("MUE|Müller (Beispiel)|0.57|2")}));
 }
 
 TEST_F(TeacherFileImportTest, TheDeleteQuestionDecidesWhetherOtherTeachersStay)

@@ -321,8 +321,9 @@ TEST_F(TeachingLineImportTest, RecordFileInTheHourModelTurnsAMinuteSchoolToHours
     QStringList shown;
     for (const auto& m : t.ui.messages)
         shown.append(m.title + u": " + m.text);
-    EXPECT_EQ(shown, (QStringList{QStringLiteral(": Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"),
-                                  QStringLiteral("Hinweis: Die Zeitwerte in LID wurden in das Stundenmodell umgerechnet."),
+    // The school takes the file's model before the lines come in.
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Hinweis: Die Zeitwerte in LID wurden in das Stundenmodell umgerechnet."),
+                                  QStringLiteral(": Sollen bereits vorhandene UVD-Daten zuvor gelöscht werden?"),
                                   u"Datenimport: " + imports::TeachingLinesReadNotice(file, 2)}));
     EXPECT_EQ(lessons(), (QStringList{QStringLiteral("0001 H 05a D 4 MUE"), QStringLiteral("0002 H 06b M 3 ABE")}));
     EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT B01MODEL FROM Satz01 WHERE zSNR = ?"), {kSchool}).toString(), QStringLiteral("45"));
@@ -333,10 +334,10 @@ TEST_F(TeachingLineImportTest, RecordFileInTheHourModelTurnsAMinuteSchoolToHours
     EXPECT_EQ(t.app.school.MinutesPerUnit, 45);
     EXPECT_EQ(t.app.school.UnitsPerLessonHour, 1);
     EXPECT_EQ(windows.calls,
-              (QStringList{QStringLiteral("frmUVD223.Grid1.FEHLER hidden"), QStringLiteral("frmUVD223.Grid1 bound"),
-                           QStringLiteral("frmUVD223.Grid1.FEHLER shown"),
+              (QStringList{QStringLiteral("frmUVD223.Grid1.FEHLER hidden"), QStringLiteral("tick off"),
+                           QStringLiteral("frmUVD223.Grid1 bound"), QStringLiteral("frmUVD223.Grid1.FEHLER shown"),
                            QStringLiteral("frmUVD223.Grid1 caption UVD223 - Angaben in Unterrichtseinheiten zu 45 Minuten"),
-                           QStringLiteral("frmUVD223.Grid1.U71WST caption Wo-|chen-|Std.|120"), QStringLiteral("tick off"),
+                           QStringLiteral("frmUVD223.Grid1.U71WST caption Wo-|chen-|Std.|120"),
                            QStringLiteral("frmUVD223 Löschen shown")}));
 }
 
@@ -358,11 +359,17 @@ TEST_F(TeachingLineImportTest, RecordFileInMinutesTurnsAnHourSchoolToMinutes)
     EXPECT_EQ(windows.calls, QStringList{QStringLiteral("tick on")});
 }
 
+// A switch of the model that fails leaves the school in its model, and the
+// file's lines are read into that model: teachers and teaching lines end in
+// one model (the lines of the minute file in hours).
 TEST_F(TeachingLineImportTest, AFailedConversionLeavesModelTickAndValues)
 {
     storeModel(QStringLiteral("45"));
+    t.app.school.MinutesPerUnit = 45;
+    t.app.school.UnitsPerLessonHour = 1;
     t.survey(QStringLiteral("DELETE FROM Satz61 WHERE zSNR = ?"), {kSchool});
     t.survey(QStringLiteral("INSERT INTO Satz61 (L61SatzID, zSNR, L61LEHK, L61PS) VALUES (901, ?, 'MUE', 25.5)"), {kSchool});
+    t.survey(QStringLiteral("DELETE FROM Satz71"));
     testing_support::FailWritesTo(t.app.paths.SurveyDbPath, QStringLiteral("Satz01"), QStringLiteral("UPDATE"));
     t.ui.queueFile(t.writeFile(QStringLiteral("export/UVD.txt"), SampleImportFile(QStringLiteral("UVD_V660.txt"))));
     (void)imports::ImportUVDFile(t.app, services);
@@ -373,6 +380,8 @@ TEST_F(TeachingLineImportTest, AFailedConversionLeavesModelTickAndValues)
     EXPECT_DOUBLE_EQ(t.surveyValue(QStringLiteral("SELECT L61PS FROM Satz61 WHERE L61SatzID = 901")).toDouble(), 25.5);
     EXPECT_TRUE(windows.calls.isEmpty());
     EXPECT_EQ(t.app.school.MinutesPerUnit, 45);
+    EXPECT_EQ(t.app.school.UnitsPerLessonHour, 1);
+    EXPECT_EQ(lessons(), (QStringList{QStringLiteral("0001 H 05a D 4 MUE"), QStringLiteral("0002 H 06b M 3 ABE")}));
 }
 
 // An import that read its file ends by telling how many teaching lines it

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/forms/FormWindows.h"
+#include "core/setup/SetupState.h"
 #include "maintenance/Backup.h"
 #include "platform/db/Database.h"
 #include "platform/files/Files.h"
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -333,6 +336,96 @@ TEST_F(RestoreTest, AFollowUpStepThatFailsLeavesKvqpcAsItWas)
     }
 }
 
+// A statement run on a database file as another program would, past the
+// program's own layer.
+void runOnFile(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(platform::files::resolve(path).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// The chosen file changes between its choice and OK: another school's
+// backup put in its place, a damaged schema, a cut file, a table without the
+// school number, a file gone. Every table stays as it was, nothing is said
+// to be read, and the user is told why.
+TEST_F(RestoreTest, ABackupThatChangedAfterItsChoiceIsRefusedWithItsReasonAndChangesNothing)
+{
+    fillDemoSchools();
+    const QString own = backUp();
+    s.logIn(u"100001"_s);
+    const QString other = backUp();
+    s.logIn(u"100005"_s);
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> spoil;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"another school's backup",
+         [&](const QString& file) {
+             QFile::remove(file);
+             ASSERT_TRUE(QFile::copy(platform::files::resolve(other), file));
+         },
+         u"Die Sicherungsdatei enthält keine Daten der Schule 100005"_s},
+        {"a damaged schema",
+         [](const QString& file) {
+             runOnFile(file, "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE TABLE Satz81 (' "
+                             "WHERE name = 'Satz81'");
+         },
+         u"Die Sicherungsdatei ist beschädigt oder unvollständig"_s},
+        {"a cut file",
+         [](const QString& file) {
+             QFile f(file);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.resize(f.size() / 2));
+         },
+         u"Die Sicherungsdatei ist beschädigt oder unvollständig"_s},
+        {"a table without the school number",
+         [](const QString& file) { runOnFile(file, "ALTER TABLE Satz61 RENAME COLUMN zSNR TO zSNX"); },
+         u"Der Tabelle Satz61 der Sicherungsdatei fehlt das Feld zSNR."_s},
+        {"a table without its ids",
+         [](const QString& file) { runOnFile(file, "ALTER TABLE Satz81 RENAME COLUMN K81SatzID TO K81Nummer"); },
+         u"Der Tabelle Satz81 der Sicherungsdatei fehlt das Feld K81SatzID."_s},
+        {"a file gone", [](const QString& file) { QFile::remove(file); }, u"ist nicht mehr vorhanden"_s},
+    };
+    const QString survey = s.app.paths.SurveyDbPath;
+    // The school's rows differ from the backup's, so a restore would show.
+    s.survey(u"UPDATE Satz61 SET L61LNAM = 'Geändert' WHERE zSNR = '100005'"_s);
+    const QStringList schoolBefore = dumpRows(survey, u"100005"_s, true, {});
+    const QStringList othersBefore = dumpRows(survey, u"100005"_s, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString chosen = s.path(u"gewaehlt.mdb"_s);
+        QFile::remove(chosen);
+        ASSERT_TRUE(QFile::copy(platform::files::resolve(own), chosen));
+        ASSERT_TRUE(maintenance::IsRecognisableBackup(s.app, chosen));
+        c.spoil(chosen);
+
+        EXPECT_EQ(restore(chosen, boxesOf({maintenance::kRestoreAll})), RestoreOutcome::Failed);
+
+        EXPECT_EQ(dumpRows(survey, u"100005"_s, true, {}), schoolBefore);
+        EXPECT_EQ(dumpRows(survey, u"100005"_s, false), othersBefore);
+        ASSERT_EQ(s.ui.messages.size(), 1);
+        const QString text = s.ui.lastMessage().text;
+        EXPECT_TRUE(text.startsWith(u"Die Sicherung konnte nicht eingelesen werden: "_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.reason)) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(u"Die Daten in KVQPC.MDB sind unverändert."_s)) << text.toStdString();
+        EXPECT_EQ(s.ui.lastMessage().icon, platform::ui::Icon::Critical);
+        EXPECT_EQ(masterDataLoads, 0);
+        // Neither the working copy nor the copy of the backup stays.
+        EXPECT_TRUE(QDir(QFileInfo(platform::files::resolve(survey)).absolutePath())
+                        .entryList({u".*einlesen*"_s, u".*sicherung*"_s}, QDir::Files | QDir::Hidden)
+                        .isEmpty());
+    }
+    // The program still works on KVQPC.MDB.
+    EXPECT_EQ(s.surveyValue(u"SELECT L61LNAM FROM Satz61 WHERE zSNR = '100005'"_s).toString(), u"Geändert"_s);
+}
+
 TEST_F(RestoreTest, WithoutATickedBoxNothingHappens)
 {
     fillDemoSchools();
@@ -545,13 +638,17 @@ TEST_F(RestoreChoiceTest, OnlyARecognisableBackupOfTheSchoolOpensTheWindow)
         QString file;
         bool opens;
         bool refused;
+        QString chosen;  // what the restore reads, when the window opens
     };
+    // A name typed without its extension takes the dialog's "mdb".
+    const QString typed = own.left(own.lastIndexOf(u'.'));
     const Case cases[] = {
-        {"own backup", own, true, false},
-        {"another school's", other, false, true},
-        {"no database", s.path(u"kein.mdb"_s), false, true},
-        {"no file", s.path(u"fehlt.mdb"_s), false, false},
-        {"cancel", QString(), false, false},
+        {"own backup", own, true, false, own},
+        {"own backup typed without its extension", typed, true, false, typed + u".mdb"_s},
+        {"another school's", other, false, true, {}},
+        {"no database", s.path(u"kein.mdb"_s), false, true, {}},
+        {"no file", s.path(u"fehlt.mdb"_s), false, false, {}},
+        {"cancel", QString(), false, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -563,7 +660,7 @@ TEST_F(RestoreChoiceTest, OnlyARecognisableBackupOfTheSchoolOpensTheWindow)
         // The restore window opens for the backup this restore chose.
         QStringList opened;
         maintenance::RestoreBackupDatabase(s.app, [&opened](const QString& backup) { opened.append(backup); });
-        EXPECT_EQ(opened, c.opens ? QStringList{c.file} : QStringList{});
+        EXPECT_EQ(opened, c.opens ? QStringList{c.chosen} : QStringList{});
         ASSERT_EQ(s.ui.messages.size(), c.refused ? 1 : 0);
         if (c.refused) {
             EXPECT_EQ(s.ui.lastMessage().text, u"Die Sicherungsdatei ist möglicherweise defekt.\r\nSie enthält keine "
@@ -575,6 +672,12 @@ TEST_F(RestoreChoiceTest, OnlyARecognisableBackupOfTheSchoolOpensTheWindow)
     const auto& dialog = s.ui.fileDialogs.first();
     EXPECT_EQ(dialog.title, u"Bitte wählen Sie die gewünschte Sicherungsdatenbank aus"_s);
     EXPECT_EQ(dialog.filter, u"ACCESS Datenbanken|*.mdb"_s);
+    EXPECT_EQ(dialog.defaultSuffix, u"mdb"_s);
+    // The dialog opens where the backups go.
+    EXPECT_EQ(dialog.initDir, maintenance::BackupFolder(s.app));
+    EXPECT_EQ(QFileInfo(own).absolutePath(), QFileInfo(maintenance::BackupFolder(s.app)).absoluteFilePath());
+    // The default extension is the restore's alone.
+    EXPECT_TRUE(s.app.setup.FileDialog.DefaultExt.isEmpty());
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
-// The child of scripts/crash-test: runs the minute-model switch or the
-// deletion of a school's data on an installation, and dies on purpose at a
-// chosen write of the database engine; or reads an installation's two files
-// as the next start would and says what state they are in. Built with the
-// tests, run only by the script.
+// The child of scripts/crash-test: runs the minute-model switch, the
+// deletion of a school's data, the class building from the imported pupils
+// or the take-over of the import table on an installation, and dies on
+// purpose at a chosen write of the database engine; or reads an
+// installation's two files as the next start would and says what state they
+// are in. Built with the tests, run only by the script.
 //
-//   kvq_crash_child prepare <folder>     a fresh installation with school data
+//   kvq_crash_child prepare <folder>     a fresh installation with school data and imported pupils
 //   kvq_crash_child switch <folder>      the switch towards the minute model
 //   kvq_crash_child delete <folder>      the deletion of all of the school's data
-//   kvq_crash_child state <folder>       "integrity=<ok|...> survey=<digest> admin=<digest> model=<B01MODEL>"
+//   kvq_crash_child build <folder>       "Bilden der Klassen" from the imported pupils (SIM)
+//   kvq_crash_child takeover <folder>    "Übernehmen" of the import table opened from the class window
+//   kvq_crash_child state <folder>       "integrity=<ok|...> survey=<digest> admin=<digest> model=<B01MODEL>
+//                                         adminrest=<digest of KVQVW.MDB without SIM> sim=<digest>
+//                                         classes=<digest of the school's Satz81>"
 //
 // KVQ_KILL_AT=n kills the process (SIGKILL) right before the n-th write,
 // truncation, sync or deletion of a file in the folder; KVQ_COUNT=1 prints
@@ -17,6 +22,8 @@
 #include "core/database/DatabaseConnections.h"
 #include "core/database/FreshInstallation.h"
 #include "core/database/Links.h"
+#include "imports/ClassBuilder.h"
+#include "imports/ImportContext.h"
 #include "platform/db/Database.h"
 #include "platform/db/Faults.h"
 #include "platform/db/JetFunctions.h"
@@ -24,6 +31,7 @@
 #include "platform/ui/ScriptedMessageService.h"
 #include "shell/MainMenuTree.h"
 #include "shell/MenuModel.h"
+#include "shell/ImportTakeOver.h"
 #include "shell/MinuteModel.h"
 #include "support/FakeShellWindows.h"
 #include "transfer/DeleteSchoolData.h"
@@ -126,14 +134,40 @@ int prepare(const QString& base)
         ok = ok && run(admin, QStringLiteral("INSERT INTO GesamtPrüfung (zSNR) VALUES (?)"), {school})
              && adminTx.commit().ok();
     }
+    // The import of the first school's pupils, with codes of the former
+    // catalogue that the building recodes first (placeholders, care "4",
+    // class kind "BP", religion "IS") and classes of the school-entry phase
+    // that the take-over's pass renames afterwards.
+    platform::db::Transaction simTx(admin);
+    for (int i = 0; i < 240 && ok; ++i) {
+        const int grade = 1 + i % 4;
+        const QString klass = QString::number(grade) + QChar(u'a' + (i / 4) % 3);
+        ok = run(admin,
+                 QStringLiteral("INSERT INTO SIM (Status, Klasse, AktJahrgang, Gliederung, Klassenart, Betreuung, "
+                                "Religion, Staatsang, Geschlecht, Reformpdg) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {i % 20 == 0 ? 1 : 2, klass, QStringLiteral("0%1").arg(grade), QStringLiteral("***"),
+                  i % 7 == 0 ? QStringLiteral("BP") : QStringLiteral("RK"), i % 5 == 0 ? QStringLiteral("4") : QString(),
+                  i % 3 == 0 ? QStringLiteral("IS") : QStringLiteral("RK"), i % 11 == 0 ? QStringLiteral("160") : QStringLiteral("000"),
+                  i % 2 == 0 ? QStringLiteral("W") : QStringLiteral("M"), i % 9 == 0 ? QStringLiteral("*") : QString()});
+    }
+    // The record of a rise of the school years, which the building empties.
+    ok = ok && run(admin, QStringLiteral("INSERT INTO ProtokollJahrgängeErhöht (ID) VALUES (1)")) && simTx.commit().ok();
     core::CloseDatabases(app);
     return ok ? 0 : 1;
+}
+
+// The column "erstellt" holds the moment a row was made, which the engine
+// writes from the real clock: two runs that make the same rows differ only
+// there, so a digest leaves it out.
+bool isCreationTime(sqlite3_stmt* st, int column)
+{
+    return qstricmp(sqlite3_column_name(st, column), "erstellt") == 0;
 }
 
 // The digest of every row of every table of a file (the layer's own tables
 // of links and properties aside, which name the folder). Opening the file
 // plays back a journal that a killed process left, as the next start does.
-QString fileState(const QString& path, QString* integrity)
+QString fileState(const QString& path, QString* integrity, const QString& leftOut = {})
 {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
@@ -164,6 +198,8 @@ QString fileState(const QString& path, QString* integrity)
     sqlite3_finalize(st);
     QCryptographicHash hash(QCryptographicHash::Sha1);
     for (const QString& table : tables) {
+        if (table == leftOut)
+            continue;
         hash.addData(table.toUtf8());
         QString quotedName = table;
         quotedName.replace(u'"', QStringLiteral("\"\""));
@@ -172,6 +208,8 @@ QString fileState(const QString& path, QString* integrity)
             continue;
         while (sqlite3_step(st) == SQLITE_ROW) {
             for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                if (isCreationTime(st, i))
+                    continue;
                 const auto* text = sqlite3_column_text(st, i);
                 hash.addData(text ? QByteArray(reinterpret_cast<const char*>(text)) : QByteArray("\x01null"));
                 hash.addData("\x02");
@@ -199,6 +237,29 @@ QString modelOf(const QString& path)
     return model;
 }
 
+// The digest of the rows of one table a statement selects.
+QString rowsDigest(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    sqlite3_stmt* st = nullptr;
+    static std::function<QDateTime()> clock;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && platform::db::registerJetFunctions(db, &clock) == SQLITE_OK
+        && sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                if (isCreationTime(st, i))
+                    continue;
+                const auto* text = sqlite3_column_text(st, i);
+                hash.addData(text ? QByteArray(reinterpret_cast<const char*>(text)) : QByteArray("\x01null"));
+                hash.addData("\x02");
+            }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return QString::fromLatin1(hash.result().toHex().left(12));
+}
+
 int state(const QString& base)
 {
     platform::ui::ScriptedMessageService ui;
@@ -209,8 +270,14 @@ int state(const QString& base)
     // file's journal names the super-journal that decides for both.
     const QString survey = fileState(app.paths.SurveyDbPath, &integrity);
     const QString admin = fileState(app.paths.AdminDbPath, &integrity);
-    std::printf("integrity=%s survey=%s admin=%s model=%s\n", qPrintable(integrity), qPrintable(survey),
-                qPrintable(admin), qPrintable(modelOf(app.paths.SurveyDbPath)));
+    QString unused;
+    const QString adminRest = fileState(app.paths.AdminDbPath, &unused, QStringLiteral("SIM"));
+    const QString sim = rowsDigest(app.paths.AdminDbPath, "SELECT * FROM SIM ORDER BY rowid");
+    const QString classes = rowsDigest(app.paths.SurveyDbPath,
+                                       "SELECT * FROM Satz81 WHERE zSNR = '100001' ORDER BY K81KLAK, K81TK");
+    std::printf("integrity=%s survey=%s admin=%s model=%s adminrest=%s sim=%s classes=%s\n", qPrintable(integrity),
+                qPrintable(survey), qPrintable(admin), qPrintable(modelOf(app.paths.SurveyDbPath)),
+                qPrintable(adminRest), qPrintable(sim), qPrintable(classes));
     return 0;
 }
 
@@ -234,6 +301,8 @@ int work(const QString& command, const QString& base)
     core::App app(ui);
     setPaths(app, base);
     app.today = [] { return QDate(2023, 5, 2); };
+    // Rows stamped with the time they were written come out alike in every run.
+    app.now = [] { return QDateTime(QDate(2023, 5, 2), QTime(10, 30)); };
     // The copied installation's links still name the files it was copied from.
     core::RelinkTables(app);
     if (const platform::Status s = core::OpenDatabases(app); !s.ok()) {
@@ -244,6 +313,8 @@ int work(const QString& command, const QString& base)
     app.school.CurrentSchoolNumber = kSchool;
     app.school.MinutesPerUnit = 45;
     app.school.UnitsPerLessonHour = 1;
+    app.school.SchoolForm = QStringLiteral("G ");
+    app.school.IsGeneralSchool = true;
 
     shell::MenuModel menu{shell::MainMenuTree()};
     testing_support::FakeShellWindows windows{app};
@@ -259,6 +330,14 @@ int work(const QString& command, const QString& base)
         // towards minutes on data in minutes must convert nothing.
         menu.SetChecked(QStringLiteral("mnuOptUnterrichtInMin"), false);
         shell::SwitchMinuteModel(ctx);
+    } else if (command == u"build") {
+        (void)imports::BuildClassesFromPupils(app);
+    } else if (command == u"takeover") {
+        // The import table of the pupils, opened from the class window.
+        imports::ImportContext& import = imports::ImportContextOf(app);
+        import.ImportTableKind = 0;
+        import.ImportSource = 2;
+        shell::TakeOverImportedRows(ctx);
     } else {
         transfer::DeleteChoices all;
         all.DeleteAllData = true;
@@ -280,7 +359,7 @@ int main(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 3) {
-        std::fprintf(stderr, "usage: kvq_crash_child prepare|switch|delete|state <folder>\n");
+        std::fprintf(stderr, "usage: kvq_crash_child prepare|switch|delete|build|takeover|state <folder>\n");
         return 2;
     }
     const QString& command = args.at(1);
@@ -288,7 +367,7 @@ int main(int argc, char* argv[])
         return prepare(args.at(2));
     if (command == u"state")
         return state(args.at(2));
-    if (command == u"switch" || command == u"delete")
+    if (command == u"switch" || command == u"delete" || command == u"build" || command == u"takeover")
         return work(command, args.at(2));
     std::fprintf(stderr, "unknown command %s\n", qPrintable(command));
     return 2;

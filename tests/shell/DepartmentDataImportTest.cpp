@@ -133,8 +133,8 @@ TEST_F(DepartmentDataImportTest, TheSurveyWindowItemServesTheOpenWindows)
     };
     const QString teacherLog = QStringLiteral(
         "frmLID123: refresh Grid1,refresh Grid2,refresh Grid3,refresh Grid4,refresh Grid5,refresh Grid6,refresh Grid7,"
-        "refresh Grid8,window refreshed,row Grid1 1");
-    const QString teachingLog = QStringLiteral("frmUVD223: refresh Grid1,window refreshed,row Grid1 1");
+        "refresh Grid8,window refreshed,row Grid1 1,hide Löschen");
+    const QString teachingLog = QStringLiteral("frmUVD223: refresh Grid1,window refreshed,row Grid1 1,hide Löschen");
     const Case cases[] = {
         {"teacher window alone", {QStringLiteral("frmLID123")}, true, true, {teacherLog}},
         {"teacher and teaching window",
@@ -176,6 +176,32 @@ TEST_F(DepartmentDataImportTest, TheSurveyWindowItemServesTheOpenWindows)
         for (const auto& form : forms)
             logs.append(form->formName() + u": " + form->log.join(u','));
         EXPECT_EQ(logs, c.refreshed);
+    }
+}
+
+// As after the file imports, the toolbar's "Löschen" of a window whose rows
+// were read again is shown exactly while its grid has rows.
+TEST_F(DepartmentDataImportTest, TheDeleteButtonFollowsTheRowsReadAgain)
+{
+    const std::pair<const char*, const char*> windowsAndGrids[] = {
+        {"frmLID123", "Grid1"},   {"frmUVD223", "Grid1"},  {"frmSCD011_1", "Grid1"},
+        {"frmSCD011_7", "grdJahrgang"}, {"frmABIERGA", "Grid1"}, {"frmWahlpflicht", "Grid1"},
+    };
+    for (const auto& [name, gridName] : windowsAndGrids) {
+        for (const bool withRows : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (withRows ? " with rows" : " without rows"));
+            forms.clear();
+            windows.loaded = {QStringLiteral("frmHMenue")};
+            FakeSurveyForm& form = open(QString::fromUtf8(name));
+            windows.SelectActiveSurveyForm(QString::fromUtf8(name));
+            if (withRows)
+                form.grids[QString::fromUtf8(gridName)].rows.append({{QStringLiteral("zSNR"), school()}});
+            t.ui.queueFile(t.path(QStringLiteral("abteilung.txt")));
+            shell::SurveyWindowDepartmentImportCommand(ctx, services);
+            EXPECT_TRUE(form.log.contains(withRows ? QStringLiteral("show Löschen") : QStringLiteral("hide Löschen")))
+                << form.log.join(u',').toStdString();
+            EXPECT_FALSE(form.log.contains(withRows ? QStringLiteral("hide Löschen") : QStringLiteral("show Löschen")));
+        }
     }
 }
 

@@ -246,9 +246,10 @@ TEST_F(ClassReaderTest, NationalityRowsFindTheirClassAndAddUp)
         rows.append(parts.join(u'|'));
     }
     // Read twice: the counts double, no row is added; the line without its
-    // class is stored without parent and logged each time.
+    // class is stored without parent and logged once, when its row is made:
+    // the line merged into that row the second time links nothing.
     EXPECT_EQ(rows, (QStringList{QStringLiteral("0999B|B|PL|2|0|      |"), QStringLiteral("0123A|A|TR|10|2|FOS11|700")}));
-    ASSERT_EQ(rejected.size(), 2);
+    ASSERT_EQ(rejected.size(), 1);
     EXPECT_TRUE(rejected[0].contains(QStringLiteral("0999B")));
 }
 

@@ -6,6 +6,7 @@
 #include "platform/db/JetValues.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/ScriptedMessageService.h"
+#include "support/FileRights.h"
 #include "transfer/DeliveryFileReading.h"
 #include "transfer/RecordFile.h"
 
@@ -142,11 +143,17 @@ TEST_F(DeliveryFileReadingTest, TheNameAndTheFoldersOfTheSchool)
 // chosen and read: the rows it holds are the school's again.
 TEST_F(DeliveryFileReadingTest, AnArchivedDeliveryIsReadBackIntoTheSurveyTables)
 {
+    // The archive's file is readable by all; its copy in the inbox is the
+    // user's alone, as every file of school data the program makes.
+    testing_support::ScopedUmask mask(022);
     addSchoolRows(kSchool);
     const QStringList written = addresses();
     ASSERT_EQ(written.size(), 2);
     ASSERT_TRUE(WriteRecordFile(t.app, menus, DeliveryFile));
     WriteFile(archive() + u"/Bezirk/V4100002.230", readBytes(deliveryFile()));
+    ASSERT_TRUE(QFile::setPermissions(archive() + u"/Bezirk/V4100002.230",
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                          | QFileDevice::ReadOther));
     t.survey(QStringLiteral("DELETE FROM Satz02 WHERE zSNR = ?"), {kSchool});
     t.app.paths.InboxDir = t.path(QStringLiteral("Eingang"));
     WriteFile(DeliveryInboxPath(t.app), "ältere Kopie");
@@ -159,6 +166,7 @@ TEST_F(DeliveryFileReadingTest, AnArchivedDeliveryIsReadBackIntoTheSurveyTables)
     EXPECT_EQ(addresses(), written);
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Die Lieferdatei der Schule wurde eingelesen!")});
     EXPECT_EQ(readBytes(DeliveryInboxPath(t.app)), readBytes(deliveryFile()));
+    EXPECT_EQ(testing_support::OwnerGroupOtherRights(DeliveryInboxPath(t.app)), testing_support::kOwnerAlone);
     EXPECT_FALSE(t.ui.busyCursor);
 }
 

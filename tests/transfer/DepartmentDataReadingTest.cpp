@@ -7,11 +7,13 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/WriteWatch.h"
 #include "support/DatabaseFaults.h"
+#include "support/FileRights.h"
 #include "support/Stress.h"
 #include "transfer/RecordFile.h"
 #include "transfer/reader/DepartmentDataReading.h"
 #include "transfer/reader/HeaderRecord.h"
 #include "transfer/reader/ProtokollLog.h"
+#include "transfer/reader/ReaderLookups.h"
 #include "transfer/reader/SchoolRecordReader.h"
 
 #include <QDate>
@@ -368,6 +370,7 @@ TEST_F(ReadingTest, AWorkingCopyThatCannotBeMadeEndsTheReading)
 // reading; after a failed step they stay, with the file's bytes and rights.
 TEST_F(ReadingTest, TheCopiesOfAVocationalCollegesReading)
 {
+    testing_support::ScopedUmask mask(022);
     t.app.DepartmentMode = true;
     t.app.school.IsVocationalCollege = true;
     const QString path = writeRecordFile(QStringLiteral("abteilung.txt"),
@@ -401,9 +404,63 @@ TEST_F(ReadingTest, TheCopiesOfAVocationalCollegesReading)
     QFile kept(first);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), bytes);
-    const QFileDevice::Permissions userFlags = Perm::ReadUser | Perm::WriteUser | Perm::ExeUser;
-    EXPECT_EQ(kept.permissions() & ~userFlags, Perm::ReadOwner | Perm::WriteOwner | Perm::ReadGroup);
+    // The copy holds the school's data: its user's alone, whatever the
+    // file's own rights (readable by all here).
+    EXPECT_EQ(testing_support::OwnerGroupOtherRights(first), testing_support::kOwnerAlone);
     EXPECT_TRUE(QFileInfo(second).isDir());
+}
+
+// The backup of a file whose declared time model is corrected, and the copy
+// with the class numbers of a vocational college moved on, are their
+// user's alone under the usual file-creation mask.
+TEST_F(ReadingTest, TheReadingsOtherCopiesAreItsUsersAloneUnderUmask022)
+{
+    testing_support::ScopedUmask mask(022);
+    const QString path = writeRecordFile(QStringLiteral("modell.txt"),
+                                         {HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("01")),
+                                          TeacherWithObligation(QStringLiteral("28")),
+                                          TeacherWithObligation(QStringLiteral("32"))});
+    t.ui.queueAnswer(Answer::Yes);
+    RecordFileValues v;
+    ASSERT_TRUE(CheckRecordFileTimeModel(t.app, v, path));
+    ASSERT_TRUE(QFile::exists(path + u".bak"));
+    EXPECT_EQ(testing_support::OwnerGroupOtherRights(path + u".bak"), testing_support::kOwnerAlone);
+
+    const QString target = t.path(QStringLiteral("umnummeriert.txt"));
+    int offset = 0;
+    ASSERT_TRUE(RekeyClassNumbersInFile(t.app, offset, path, target));
+    EXPECT_EQ(testing_support::OwnerGroupOtherRights(target), testing_support::kOwnerAlone);
+}
+
+// The working copy is named from the file name alone: a file without an
+// extension in a folder with a dot in its name gets its copy in that folder,
+// and a file of the copy's name beside the folder stays untouched.
+TEST_F(ReadingTest, TheWorkingCopyIsNamedFromTheFileNameAlone)
+{
+    struct Case {
+        const char* source;
+        const char* copy;
+    };
+    const Case cases[] = {
+        {"/daten/abteilung.txt", "/daten/abteilung.AB$"},
+        {"/daten/Schule.2023/abt", "/daten/Schule.2023/abt.AB$"},
+        {"/daten/Schule.2023/abt.dat", "/daten/Schule.2023/abt.AB$"},
+        {"/daten/abt.text", "/daten/abt.AB$"},
+        {"C:\\Schule.2023\\abt", "C:\\Schule.2023\\abt.AB$"},
+        {"/daten/.profil", "/daten/.profil.AB$"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WorkingCopyPath(t.app, QString::fromLatin1(c.source), QStringLiteral(".AB$")), QString::fromLatin1(c.copy))
+            << c.source;
+
+    QDir().mkpath(t.path(QStringLiteral("Schule.2023")));
+    const QString path = writeRecordFile(QStringLiteral("Schule.2023/abt"),
+                                         {HeaderLine(kSchool, QStringLiteral("V730")), Record01V730(QStringLiteral("45"))});
+    const QString unrelated = t.path(QStringLiteral("Schule.2023.AB$"));
+    t.writeFile(QStringLiteral("Schule.2023.AB$"), "eine andere Datei");
+    EXPECT_EQ(ReadDepartmentData(t.app, values, path), ReadingResult::Read) << shownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(t.readFile(unrelated), QByteArray("eine andere Datei"));
+    EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("Schule.2023/abt.AB$"))));
 }
 
 TEST_F(ReadingTest, VersionV720AsksAndOldVersionsAreReadInTheDepartment)

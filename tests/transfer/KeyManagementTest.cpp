@@ -7,7 +7,10 @@
 #include "transfer/defaults/DefaultDataReading.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -326,7 +329,8 @@ TEST_F(KeyManagementTest, DefaultDataAreDecryptedAndHandedToTheReading)
     s.ui.messages.clear();
     s.ui.queueFile(officeFile(u"LV100001_20090210_103045.23X"_s, "02100002Vorgabedaten 2023\r\n"));
     run(u"entschlüsseln"_s, &reading);
-    EXPECT_EQ(texts().last(), u"Entschlüsseln: Keine erfolgreiche Entschlüsselung!"_s);
+    EXPECT_EQ(texts().last(), u"Entschlüsseln: Keine erfolgreiche Entschlüsselung!\r\n"
+                              u"Die entschlüsselte Datei enthält keine Vorgabedaten der Schule 100001."_s);
     EXPECT_FALSE(texts().contains(question));
 
     // A cancelled file choice.
@@ -334,6 +338,76 @@ TEST_F(KeyManagementTest, DefaultDataAreDecryptedAndHandedToTheReading)
     s.ui.queueCancel();
     run(u"entschlüsseln"_s, &reading);
     EXPECT_EQ(texts(), QStringList{u"Entschlüsseln: Keine erfolgreiche Entschlüsselung!"_s});
+}
+
+// A file that is refused says why on a second line, and nothing is written:
+// a flipped byte, a cut file, a file made for another key, and default data
+// of another school; the same for an official document.
+TEST_F(KeyManagementTest, ARefusedFileSaysWhyAndWritesNothing)
+{
+    s.storeKeys(FixedSchoolKeyPair());
+    NoWindows windows;
+    transfer::defaults::DefaultDataCommand reading{s.app, windows, nullptr, {true, true, true}, false};
+    const QString target = s.app.paths.DefaultDataDir + u"LV100001.230"_s;
+    const auto spoilt = [&](const QString& name, const std::function<void(QByteArray&)>& spoil) {
+        const QString path = officeFile(name, kDefaultData);
+        QByteArray bytes = CryptoSchool::bytesOf(path);
+        spoil(bytes);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        return path;
+    };
+    const auto pair = platform::crypto::generateKeyPair(2048);
+    ASSERT_TRUE(pair.ok());
+    struct Case {
+        const char* name;
+        QString mode;
+        std::function<QString()> file;
+        QString reason;
+    };
+    const QString defaults = u"LV100001_20090210_103045.23X"_s;
+    const QString damaged = u"Die verschlüsselte Datei ist unvollständig oder verändert."_s;
+    const Case cases[] = {
+        {"a flipped byte", u"entschlüsseln"_s,
+         [&] { return spoilt(defaults, [](QByteArray& b) { b[b.size() - 40] = static_cast<char>(b[b.size() - 40] ^ 0x40); }); },
+         damaged},
+        {"a cut file", u"entschlüsseln"_s, [&] { return spoilt(defaults, [](QByteArray& b) { b.truncate(b.size() / 2); }); },
+         damaged},
+        {"another key", u"entschlüsseln"_s,
+         [&] {
+             const QString path = s.app.paths.InboxDir + u'/' + defaults;
+             EXPECT_TRUE(EncryptForSchool(kDefaultData, path, pair.value().publicKey).ok());
+             return path;
+         },
+         u"Die Datei wurde nicht für diesen Schlüssel verschlüsselt."_s},
+        {"another school's default data", u"entschlüsseln"_s,
+         [&] { return officeFile(defaults, "02100002Vorgabedaten 2023\r\n"); },
+         u"Die entschlüsselte Datei enthält keine Vorgabedaten der Schule 100001."_s},
+        {"a damaged document", u"entschlüsseln_pdf"_s,
+         [&] {
+             return spoilt(u"Bericht_20090210_103045.PDFX"_s,
+                           [](QByteArray& b) { b[b.size() - 40] = static_cast<char>(b[b.size() - 40] ^ 0x40); });
+         },
+         damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(target);
+        const QString saveAs = s.app.paths.DocumentsDir + u"/Bericht.pdf"_s;
+        QFile::remove(saveAs);
+        s.ui.messages.clear();
+        s.ui.queueFile(c.file());
+        if (c.mode == u"entschlüsseln_pdf")
+            s.ui.queueFile(saveAs);
+        run(c.mode, &reading);
+        ASSERT_FALSE(s.ui.messages.isEmpty());
+        EXPECT_EQ(texts().last(), u"Entschlüsseln: Keine erfolgreiche Entschlüsselung!\r\n"_s + c.reason);
+        // Nothing is written, but a default-data file of another school,
+        // which stays for a look.
+        EXPECT_EQ(QFileInfo::exists(target), c.reason.contains(u"Schule"_s));
+        EXPECT_FALSE(QFileInfo::exists(saveAs));
+    }
 }
 
 TEST_F(KeyManagementTest, OfficialDocumentsAreDecryptedAndOpened)

@@ -4,6 +4,7 @@
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
 #include "platform/files/Files.h"
+#include "support/FileRights.h"
 #include "support/GoldenFiles.h"
 #include "transfer/RecordFile.h"
 #include "transfer/RecordOrder.h"
@@ -240,6 +241,38 @@ TEST_F(RecordFileTest, GoldenSchoolAuthorityFileOfAClosingSchool)
     EXPECT_EQ(controlFile(), QStringLiteral(" 7 \r\n"));
     ASSERT_EQ(t.ui.messages.size(), 1);
     EXPECT_EQ(t.ui.messages[0].title, QStringLiteral("Hinweis"));
+}
+
+// Under the usual file-creation mask (022) every file a record writer makes
+// is its user's alone: the delivery file, the department-data file with its
+// listing, the school-authority file and the control file of the count.
+TEST_F(RecordFileTest, EveryWrittenRecordFileIsItsUsersAloneUnderUmask022)
+{
+    testing_support::ScopedUmask mask(022);
+    asVocationalCollege();
+    addSchoolRows(QStringLiteral("100005"));
+    ASSERT_TRUE(WriteRecordFile(t.app, menus, DeliveryFile));
+
+    t.app.DepartmentMode = true;
+    t.app.DepartmentDataMode = true;
+    const QString department = t.path(QStringLiteral("abteilung.txt"));
+    t.ui.queueFile(department);
+    ASSERT_TRUE(WriteRecordFile(t.app, menus, DepartmentDataFile));
+    t.app.DepartmentMode = false;
+    t.app.DepartmentDataMode = false;
+
+    t.app.SchoolAuthorityExport = true;
+    const QString authority = t.path(QStringLiteral("traeger.txt"));
+    t.ui.queueFile(authority);
+    ASSERT_TRUE(WriteRecordFile(t.app, menus, SchoolAuthorityFile));
+
+    const QStringList files{deliveryFile(), department, t.app.paths.DefaultDataDir + u"EXPORT.TXT", authority,
+                            platform::files::joinPath(t.app.paths.DefaultDataDir, QStringLiteral("Satz"))};
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(QFile::exists(file));
+        EXPECT_EQ(testing_support::OwnerGroupOtherRights(file), testing_support::kOwnerAlone);
+    }
 }
 
 TEST_F(RecordFileTest, DeliveryReplacesAnEarlierWriteProtectedFile)

@@ -1,6 +1,7 @@
 #include "core/housekeeping/Merges.h"
 
 #include "core/App.h"
+#include "core/database/DatabaseConnections.h"
 #include "core/housekeeping/HousekeepingSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
@@ -262,7 +263,6 @@ void SplitTeacherName(QString& name, QString& firstName)
 void DeleteOldScd012Presets(App& app)
 {
     Database& survey = *app.db.SurveyDb;
-    Database& admin = *app.db.AdminDb;
     const QString school = schoolLiteral(app);
     const int surveyYear = app.SchoolYearText.left(4).toInt();
     if (countRows(app, survey, QStringLiteral("Satz51"),
@@ -270,26 +270,17 @@ void DeleteOldScd012Presets(App& app)
                       + u" OR IsNull(V51JAHR))")
         <= 0)
         return;
-    // Both files change or neither. The default data are committed first:
-    // should the leavers rows then fail to commit, they are still old, and
-    // the next start deletes them again.
-    // Each file's transaction locks only that file: links of one file to
-    // tables of the other would otherwise lock both for the first writer.
-    survey.detachLinks();
-    admin.detachLinks();
-    Transaction adminTx(admin);
-    Transaction surveyTx(survey);
-    Status s = adminTx.started().ok() ? surveyTx.started() : adminTx.started();
-    if (s.ok())
-        s = executeAll(admin, {u"DELETE * FROM VorgabeSCD WHERE zSNR = " + school,
-                               u"UPDATE Vorgabe SET SCDDatei = NULL, SCD = False WHERE zSNR = " + school});
-    if (s.ok())
-        s = executeAll(survey,
-                       {u"DELETE * FROM Satz54 WHERE zSNR = " + school, u"DELETE * FROM Satz51 WHERE zSNR = " + school});
-    if (s.ok())
-        s = adminTx.commit();
-    if (s.ok())
-        s = surveyTx.commit();
+    // Both files change or neither: the default data in KVQVW.MDB and the
+    // leavers rows in KVQPC.MDB go in one unit of the two files.
+    const Status s = InSurveyAndAdminTransactions(app, [&]() -> Status {
+        if (Status done = executeAll(*app.db.AdminDb, {u"DELETE * FROM VorgabeSCD WHERE zSNR = " + school,
+                                                       u"UPDATE Vorgabe SET SCDDatei = NULL, SCD = False WHERE zSNR = "
+                                                           + school});
+            !done.ok())
+            return done;
+        return executeAll(*app.db.SurveyDb,
+                          {u"DELETE * FROM Satz54 WHERE zSNR = " + school, u"DELETE * FROM Satz51 WHERE zSNR = " + school});
+    });
     if (!s.ok()) {
         app.ui.show({u"Fehler beim Löschen des SCD012-Belegs\r\nFehlercode = " + QString::number(s.error().number)
                          + u"\r\nFehler = " + s.error().description,

@@ -1,6 +1,7 @@
 #include "core/setup/FileDialogKinds.h"
 
 #include "core/App.h"
+#include "core/FileHelpers.h"
 #include "platform/files/Files.h"
 
 #include <QDir>
@@ -63,8 +64,12 @@ platform::Result<QString> showDialog(App& app, platform::ui::FileDialogMode mode
             return platform::Error{kFileDialogCancelled, QStringLiteral("Abbrechen wurde ausgewählt.")};
         return QString();
     }
-    dialog.FileName = *chosen;
-    return *chosen;
+    QString path = *chosen;
+    // A name typed without an extension gets the dialog's default one.
+    if (!dialog.DefaultExt.isEmpty() && !FileNameOfPath(path).contains(u'.'))
+        path += u'.' + dialog.DefaultExt;
+    dialog.FileName = path;
+    return path;
 }
 
 }  // namespace
@@ -76,6 +81,7 @@ void PrepareFileDialog(App& app)
     dialog.InitDir = dataFolder;
     dialog.DialogTitle = QStringLiteral("Datei auswählen");
     dialog.FileName.clear();
+    dialog.DefaultExt.clear();
 
     for (const Kind& kind : kKinds) {
         if (kind.code != app.import.FileKindCode)
@@ -130,6 +136,7 @@ platform::ui::FileDialogRequest FileDialogRequestOf(const FileDialogState& dialo
     request.fileName = dialog.FileName;
     request.initDir = dialog.InitDir;
     request.confirmOverwrite = (dialog.Flags & 2) != 0;
+    request.defaultSuffix = dialog.DefaultExt;
     return request;
 }
 

@@ -62,6 +62,8 @@ struct FileDialogState {
     int Flags = 0;  // 2: ask before overwriting, 4: no read-only box
     int FilterIndex = 1;
     bool CancelError = false;
+    // The extension a name chosen without one gets ("mdb"); empty for none.
+    QString DefaultExt;
 };
 
 // What the login and the directory set-up leave for the rest of the program.

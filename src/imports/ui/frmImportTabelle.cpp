@@ -82,7 +82,6 @@ void frmImportTabelle::build()
     m_grid->setAllowDelete(true);
     m_grid->filterSettings.errorStyle = platform::grid::FilterErrorStyle::NumberAndText;
     m_grid->filterSettings.options.yesOnlyLowerCaseJa = true;
-    m_grid->filterSettings.options.bareEmptyMarkerMatchesAny = true;
     // A filter keeps the base query of the kind and its default order.
     m_grid->filterSettings.compose = [this](const platform::grid::FilterClause& clause) {
         const ImportTableOfKind table = CurrentTable(m_app);

@@ -132,18 +132,6 @@ mode_t modeOf(QFileDevice::Permissions rights)
     return mode;
 }
 
-// A new file of the caller's is made first with the rights it must have,
-// so that a replacing write keeps them.
-Status ensureWithRights(const QString& path)
-{
-    if (QFileInfo::exists(path))
-        return {};
-    const Status made = createFileWithRights(path, dataFilePermissionsIn(QFileInfo(path).absolutePath()));
-    if (!made.ok() && made.error().number != 58)
-        return made;
-    return {};
-}
-
 }  // namespace
 
 bool isGroupShare(QFileDevice::Permissions folder, bool stickyFolder)
@@ -258,9 +246,21 @@ Status writeNewFileWithRights(const QString& path, QFileDevice::Permissions righ
     return makeWithRights(path, rights, bytes);
 }
 
+Status ensureDataFile(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return {};
+    // Made first with the rights it must have, so that a replacing or
+    // truncating write keeps them; one made meanwhile by another is its own.
+    const Status made = createFileWithRights(path, dataFilePermissionsIn(QFileInfo(path).absolutePath()));
+    if (!made.ok() && made.error().number != 58)
+        return made;
+    return {};
+}
+
 Status writeFileAtomic(const QString& path, const QByteArray& bytes)
 {
-    if (Status s = ensureWithRights(resolve(path)); !s.ok())
+    if (Status s = ensureDataFile(resolve(path)); !s.ok())
         return s;
     QSaveFile f(resolve(path));
     if (!f.open(QIODevice::WriteOnly))

@@ -75,6 +75,10 @@ Status createFileWithRights(const QString& path, QFileDevice::Permissions rights
 // The same, the file made with the bytes as its content in one go; a file
 // that cannot be written whole is removed again (error 61).
 Status writeNewFileWithRights(const QString& path, QFileDevice::Permissions rights, const QByteArray& bytes);
+// A file about to be opened for writing: when it does not exist yet it is
+// made empty with the data-file rights of its folder, so that the opening
+// keeps them whatever the file-creation mask; an existing file keeps its own.
+Status ensureDataFile(const QString& path);
 
 // The folder that stands in for the Windows folder: the environment variable
 // KVQ_WINDOWS_DIR when set, else the user's configuration folder of the

@@ -256,9 +256,11 @@ std::optional<Term> columnTerm(const FilterColumn& c, int column, FilterError* e
         return findingsTerm(c, column, error);
     const QString ref = fieldRef(c);
     Split split = splitOperator(c.text);
-    if (options.bareEmptyMarkerMatchesAny && split.op == Op::None && isEmptyMarker(split.value)) {
-        // The marker alone is a value like any other typed text: a pattern
-        // that matches every text, "no" for yes/no, nothing for the others.
+    if (split.op == Op::None && isEmptyMarker(split.value)) {
+        // The marker alone is a value like any other typed text: emptied, it
+        // takes the wildcard of a plain text and becomes the pattern that
+        // matches every text (every field that is not Null); "no" for
+        // yes/no; nothing for the others.
         switch (c.kind) {
         case FilterKind::Text:
             return Term{u'(' + ref + u" LIKE ?)", {QStringLiteral("*")}};
@@ -278,21 +280,23 @@ std::optional<Term> columnTerm(const FilterColumn& c, int column, FilterError* e
         split.value.clear();
 
     if (split.value.trimmed().isEmpty()) {
-        // An empty value: "=''" (or "''" alone) asks for empty fields, "<>''"
-        // for filled ones; other operators need a value.
-        const bool text = c.kind == FilterKind::Text;
-        switch (split.op) {
-        case Op::Equal:
-        case Op::Like:
-            return Term{text ? QString(u"(" + ref + u" IS NULL OR " + ref + u" = '')") : QString(u"(" + ref + u" IS NULL)"),
-                        {}};
-        case Op::NotEqual:
-        case Op::NotLike:
-            return Term{text ? QString(u"(" + ref + u" IS NOT NULL AND " + ref + u" <> '')")
-                             : QString(u"(" + ref + u" IS NOT NULL)"),
-                        {}};
+        // An empty value: an operator alone, or with '' after it. Whatever the operator, a text column then asks for the
+        // fields that hold the empty text; Null fields hold no text and are
+        // not among them. A yes/no column reads the empty value as "no", as
+        // any word but "ja"; a number or date column has nothing to compare
+        // with the empty text and refuses it, as the engine refuses
+        // "= ''" on a number.
+        switch (c.kind) {
+        case FilterKind::Text:
+            return Term{u"(" + ref + u" = '')", {}};
+        case FilterKind::YesNo:
+            if (split.op == Op::Not || split.op == Op::NotLike || split.op == Op::Like) {
+                *error = invalidValue(column, errors::SyntaxError);
+                return std::nullopt;
+            }
+            return Term{u'(' + ref + u' ' + sqlOf(split.op) + u" ?)", {0}};
         default:
-            *error = invalidValue(column, errors::SyntaxError);
+            *error = invalidValue(column);
             return std::nullopt;
         }
     }

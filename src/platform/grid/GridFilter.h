@@ -18,7 +18,14 @@
 //   <>x  <x  >x  =x  <=x  >=x  (=< and => too)   comparisons, no wildcard
 //   NOT LIKE a*       text not matching the pattern
 //   NOT IN (1, 2)     NOT BETWEEN 1 AND 5
-//   ''  or  ""        the value is empty; =  and  <>  alone too
+//   ''  or  ""        alone: a plain text emptied, so in a text column the
+//                     pattern '*', any value (every field that is not Null);
+//                     yes/no columns read it as "no"; number and date
+//                     columns refuse it
+//   =  <>  <  NOT ... an operator alone, or followed by '' or "": in a text
+//                     column the fields holding the empty text (not the Null
+//                     ones), whatever the operator; yes/no columns read the
+//                     empty value as "no"; number and date columns refuse it
 //   ja                yes/no columns: yes; any other text: no
 //   Fehler, Ohne Fehler, OhneFehler   the findings column
 namespace platform::grid {
@@ -77,11 +84,6 @@ struct FilterResult {
 struct FilterOptions {
     // Yes/no columns: only "ja" as typed, in lower case, means yes ("Ja" no).
     bool yesOnlyLowerCaseJa = false;
-    // '' (or "") alone, without an operator: in a text column any value
-    // (LIKE '*', every row whose field is not Null), in a yes/no column no;
-    // a number or date column has no value to compare and refuses it. With
-    // an operator ('='', <>'') it still asks for empty or filled fields.
-    bool bareEmptyMarkerMatchesAny = false;
 };
 
 // Builds the condition from the filter texts, terms in column order joined by AND.

@@ -37,6 +37,8 @@ struct FileDialogRequest {
     QString fileName;  // proposed name, may hold a folder
     QString initDir;
     bool confirmOverwrite = false;
+    // The extension a name typed without one gets ("mdb"); empty for none.
+    QString defaultSuffix;
 };
 
 // A question answered with a line of text (an input box): the prompt may

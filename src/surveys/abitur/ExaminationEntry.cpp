@@ -60,9 +60,11 @@ std::optional<double> DecimalOf(const QString& text)
 }
 
 // A grade with one decimal and the decimal comma, whatever the locale.
+// The rounded grade's own text, as a number reads with the decimal comma:
+// "2,3", and a whole number without decimals ("2").
 QString GradeText(double value)
 {
-    return QString::number(value, 'f', 1).replace(u'.', u',');
+    return QString::number(value, 'g', 15).replace(u'.', u',');
 }
 
 const QString kGrade = QStringLiteral("X93NOTE");
@@ -326,7 +328,7 @@ platform::Status CompleteExamRow(core::App& app, bool adding, QHash<QString, QVa
     }
     if (otherThanStatus || adding) {
         Put(values, QStringLiteral("zSNR"), app.school.CurrentSchoolNumber);
-        Put(values, QStringLiteral("geaendert"), QDate::currentDate());
+        Put(values, QStringLiteral("geaendert"), app.today());
         Put(values, QStringLiteral("aktiv"), true);
     }
     for (const QString& column : changed) {

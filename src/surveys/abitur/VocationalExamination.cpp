@@ -198,7 +198,7 @@ bool ValidateVocationalCell(core::App& app, common::EntryRefusals& refusals, con
 platform::Status CompleteVocationalRow(core::App& app, bool adding, QHash<QString, QVariant>& values)
 {
     Put(values, QStringLiteral("zSNR"), app.school.CurrentSchoolNumber);
-    Put(values, QStringLiteral("geaendert"), QDate::currentDate());
+    Put(values, QStringLiteral("geaendert"), app.today());
     Put(values, QStringLiteral("aktiv"), true);
     if (!adding)
         return {};

@@ -11,6 +11,7 @@
 #include "surveys/kld/ClassGridValidation.h"
 #include "surveys/kld/ClassKey.h"
 #include "surveys/kld/ClassWindowLoad.h"
+#include "surveys/kld/ClassWindowRules.h"
 
 namespace surveys::kld {
 
@@ -218,10 +219,8 @@ platform::Status DeleteClassDependants(core::App& app, const QVector<qint64>& cl
         platform::db::Database& admin = *app.db.AdminDb;
         platform::db::Transaction unit(admin);
         for (const QString& key : classKeys) {
-            const auto done = admin.execute(QStringLiteral("Delete * From PlausiTabelle WHERE zSNR = ? And Id = ?"),
-                                            {school, key});
-            if (!done.ok())
-                return done.error();
+            if (const platform::Status s = DeleteClassFindings(admin, school, key); !s.ok())
+                return s;
         }
         if (const platform::Status s = unit.commit(); !s.ok())
             return s;

@@ -19,7 +19,7 @@ qint64 count(platform::db::Database* db, const QString& statement, const QVarian
 
 }  // namespace
 
-std::optional<platform::ui::Message> AddressWarning(core::App& app)
+std::optional<platform::ui::Message> AddressWarning(core::App& app, bool vocational)
 {
     const QString& school = app.school.CurrentSchoolNumber;
     platform::db::Database* survey = app.db.SurveyDb.get();
@@ -29,9 +29,11 @@ std::optional<platform::ui::Message> AddressWarning(core::App& app)
     m.title = QStringLiteral("Achtung!");
     m.icon = platform::ui::Icon::Warning;
     if (all == 0) {
+        // The vocational window's text has no line on the address key.
         m.text = QStringLiteral("Achtung!") + lb + u"Sie haben noch keine Adressvorgabedaten eingelesen bzw. " + lb
                  + u"nicht mindestens einen Datensatz im Adressenbeleg mit aktivem Schulbetrieb angelegt." + lb + lb
-                 + u"Es wird Ihnen nicht möglich sein, in diesem Beleg ein Adressmerkmal zu vergeben." + lb
+                 + (vocational ? QString()
+                               : u"Es wird Ihnen nicht möglich sein, in diesem Beleg ein Adressmerkmal zu vergeben." + lb)
                  + u"Bitte verlassen Sie diesen Beleg und öffnen zuerst den Adressenbeleg.";
         return m;
     }

@@ -434,12 +434,20 @@ platform::Status DeleteClassesWithDependants(core::App& app, const QVector<Class
     if (!findings.started().ok())
         return findings.started();
     for (const ClassToDelete& c : classes) {
-        const auto done = admin.execute(QStringLiteral("Delete * From PlausiTabelle WHERE zSNR = ? And Id = ?"),
-                                        {school, c.findingsId});
-        if (!done.ok())
-            return done.error();
+        if (const platform::Status s = DeleteClassFindings(admin, school, c.findingsId); !s.ok())
+            return s;
     }
     return findings.commit();
+}
+
+platform::Status DeleteClassFindings(platform::db::Database& admin, const QString& school, const QString& findingsId)
+{
+    const auto done = admin.execute(
+        QStringLiteral("Delete * From PlausiTabelle WHERE zSNR = ? And Id = ? And Beleg IN (8, 15, 16, 19, 20)"),
+        {school, findingsId});
+    if (!done.ok())
+        return done.error();
+    return {};
 }
 
 namespace {

@@ -13,6 +13,9 @@
 
 #include <optional>
 
+namespace platform::db {
+class Database;
+}
 namespace core {
 class App;
 struct SchoolContext;
@@ -140,6 +143,12 @@ struct ClassToDelete {
     qint64 id = 0;
     QString findingsId;
 };
+// The findings a class's Id names in the forms whose rows go with the
+// class: the class data (8), the training places (15), the residences (16),
+// the migration history (19) and the age structure (20). Findings of other
+// forms whose Id happens to be the same (a teacher code, a leaver track)
+// stay.
+platform::Status DeleteClassFindings(platform::db::Database& admin, const QString& school, const QString& findingsId);
 // Deletes the classes with their findings and child rows (the general
 // window's child tables, or the vocational window's). The classes and their
 // child rows go in one transaction: when it fails, every class, child row

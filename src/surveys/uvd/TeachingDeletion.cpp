@@ -6,6 +6,7 @@
 #include "platform/db/JetErrors.h"
 #include "platform/db/Recordset.h"
 #include "surveys/common/SurveyTexts.h"
+#include "surveys/uvd/TeachingVariants.h"
 
 namespace surveys::uvd {
 
@@ -79,7 +80,11 @@ platform::Status deleteUnits(platform::db::Database& survey, platform::db::Datab
     const QString in = u" IN (" + marks.join(u", ") + u')';
     if (auto done = survey.execute(u"Delete * from Satz71 Where zSNR = ? AND U71UENR" + in, params); !done.ok())
         return done.error();
-    if (auto done = admin.execute(u"Delete * from PlausiTabelle Where zSNR = ? AND Left(Id, 4)" + in, params);
+    // Only the teaching form's findings: another form's Id may begin with
+    // the same four characters.
+    params << kTeachingBeleg;
+    if (auto done = admin.execute(u"Delete * from PlausiTabelle Where zSNR = ? AND Left(Id, 4)" + in + u" AND Beleg = ?",
+                                  params);
         !done.ok())
         return done.error();
     return {};
@@ -103,8 +108,9 @@ platform::Status DeleteTeachingLines(core::App& app, const QVector<MarkedLine>& 
         platform::db::Database& survey = *app.db.SurveyDb;
         platform::db::Database& admin = *app.db.AdminDb;
         for (const MarkedLine& line : marked) {
-            if (auto done = admin.execute(QStringLiteral("Delete * From PlausiTabelle WHERE zSNR = ? And Id = ?;"),
-                                          {school, QString(line.unit + line.id)});
+            if (auto done =
+                    admin.execute(QStringLiteral("Delete * From PlausiTabelle WHERE zSNR = ? And Id = ? And Beleg = ?;"),
+                                  {school, QString(line.unit + line.id), kTeachingBeleg});
                 !done.ok())
                 return done.error();
             if (auto done = survey.execute(QStringLiteral("Delete * From Satz71 WHERE zSNR = ? And U71SatzID = ?"),

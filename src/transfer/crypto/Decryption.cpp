@@ -47,6 +47,7 @@ int DecryptOfficeFile(core::App& app, int mode, QString& sourcePath, QString& ta
     using platform::text::CrLf;
     app.keys.CryptoDialogInitDir = app.paths.InboxDir;
     app.keys.CryptoDialogDefaultExt.clear();
+    app.keys.DecryptionRefusal.clear();
     const int kind = mode == 1 ? 6 : 8;
 
     int copyMarker = 0;
@@ -117,6 +118,7 @@ int DecryptOfficeFile(core::App& app, int mode, QString& sourcePath, QString& ta
             return 0;
         }
         status = -plain.error().number;
+        app.keys.DecryptionRefusal = plain.error().description;
     }
 
     if (mode == 4) {
@@ -139,8 +141,11 @@ int DecryptOfficeFile(core::App& app, int mode, QString& sourcePath, QString& ta
         showRuntimeFailure(app, written.error());
         return 0;
     }
-    if (mode == 1 && !FileStartsWithSchoolNumber(targetPath, app.school.CurrentSchoolNumber))
+    if (mode == 1 && !FileStartsWithSchoolNumber(targetPath, app.school.CurrentSchoolNumber)) {
+        app.keys.DecryptionRefusal =
+            u"Die entschlüsselte Datei enthält keine Vorgabedaten der Schule " + app.school.CurrentSchoolNumber + u'.';
         return 0;
+    }
     return status;
 }
 

@@ -21,7 +21,9 @@ namespace transfer {
 // cancel (a negative value is the refusal of the cryptography). The target
 // is written, whole and for its user only, only after the file was
 // verified; a default-data file whose first line is not the school's gives
-// 0 (the file stays).
+// 0 (the file stays). A refused file leaves its reason in
+// app.keys.DecryptionRefusal (the cryptography's: damaged or cut, made for
+// another key; or that the default data are another school's).
 int DecryptOfficeFile(core::App& app, int mode, QString& sourcePath, QString& targetPath);
 
 // Whether the file's first line exists, its first 8 characters are digits

@@ -128,6 +128,16 @@ void encryptDelivery(core::App& app)
                              + u" . Diese Datei ist unverschlüsselt und darf nicht an Orvando versendet werden."}));
 }
 
+// "Keine erfolgreiche Entschlüsselung!", and on a second line why, when the
+// file was refused.
+void showNotDecrypted(core::App& app)
+{
+    QStringList text{QStringLiteral("Keine erfolgreiche Entschlüsselung!")};
+    if (!app.keys.DecryptionRefusal.isEmpty())
+        text.append(app.keys.DecryptionRefusal);
+    app.ui.inform(lines(text), kDecrypt);
+}
+
 void decryptDefaultData(core::App& app, defaults::DefaultDataCommand* reading)
 {
     const QString snr = app.school.CurrentSchoolNumber;
@@ -143,7 +153,7 @@ void decryptDefaultData(core::App& app, defaults::DefaultDataCommand* reading)
                                                defaults::DefaultDataFileName(snr, app.startup.PresetFileSetting));
     const int result = DecryptOfficeFile(app, 1, source, target);
     if (result <= 0 || !isFile(target)) {
-        app.ui.inform(QStringLiteral("Keine erfolgreiche Entschlüsselung!"), kDecrypt);
+        showNotDecrypted(app);
         return;
     }
     if (result == 1)
@@ -197,7 +207,7 @@ void decryptDocument(core::App& app)
         if (app.desktop.openDocument)
             (void)app.desktop.openDocument(decrypted);
     } else {
-        app.ui.inform(QStringLiteral("Keine erfolgreiche Entschlüsselung!"), kDecrypt);
+        showNotDecrypted(app);
     }
     app.keys.DecryptedFilePath.clear();
 }

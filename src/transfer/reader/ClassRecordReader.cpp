@@ -518,11 +518,14 @@ void ReadSatz83(ReaderCall& call, bool deleteFirst)
             values.add(QStringLiteral("K83XYKL"),
                        vocational ? classes.vocationalDesignation(key.key.left(4), key.partClass) : QString(),
                        Merge::NewRowOnly);
+            const Key lineKey{key.key.trimmed(), nationality};
             if (const std::optional<QVariant> parent = classes.classId(key.key))
                 values.add(QStringLiteral("K83Satz81ID"), *parent, Merge::NewRowOnly);
-            else
+            else if (!rows.finds(lineKey))
+                // Logged for the new row only: a line merged into it adds
+                // counts and links nothing.
                 row.errors.append(MissingClassText(key.key));
-            const auto stored = rows.store(row, Key{key.key.trimmed(), nationality});
+            const auto stored = rows.store(row, lineKey);
             if (!stored.ok())
                 return LineOutcome{false, stored.error().description};
             return LineOutcome{true, row.errors.join(QStringLiteral("; "))};

@@ -369,11 +369,6 @@ bool ReadGroups(SequenceRun& r)
     return true;
 }
 
-QString StripExtension(const QString& source)
-{
-    return source.contains(u'.') ? source.left(source.size() - 4) : source;
-}
-
 bool OnFloppyDrive(const QString& source)
 {
     return source.startsWith(u"A:", Qt::CaseInsensitive) || source.startsWith(u"B:", Qt::CaseInsensitive);
@@ -381,16 +376,17 @@ bool OnFloppyDrive(const QString& source)
 
 // The copies are the reading's scratch files, removed again after it: they
 // are not forced onto the disk as a copy of data to keep would be (the
-// source stays untouched whatever happens), and have their source's rights,
-// never more than a data file may have, from the first moment.
-bool WriteScratchCopy(const QByteArray& bytes, QFileDevice::Permissions rights, const QString& to)
+// source stays untouched whatever happens). They hold the school's data, so
+// they have the rights of a data file in their folder from the first
+// moment, whatever rights the source has.
+bool WriteScratchCopy(const QByteArray& bytes, const QString& to)
 {
     // Made and written through one descriptor; a copy an earlier reading
     // left behind is replaced.
-    const QFileDevice::Permissions copyRights = platform::files::copyPermissions(rights);
-    platform::Status made = platform::files::writeNewFileWithRights(to, copyRights, bytes);
+    const QFileDevice::Permissions rights = platform::files::dataFilePermissionsIn(QFileInfo(to).absolutePath());
+    platform::Status made = platform::files::writeNewFileWithRights(to, rights, bytes);
     if (!made.ok() && made.error().number == 58 && QFile::remove(to))
-        made = platform::files::writeNewFileWithRights(to, copyRights, bytes);
+        made = platform::files::writeNewFileWithRights(to, rights, bytes);
     return made.ok();
 }
 
@@ -402,14 +398,15 @@ bool CopyReplacing(const QString& from, const QString& to)
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError)
         return false;
-    return WriteScratchCopy(bytes, source.permissions(), to);
+    return WriteScratchCopy(bytes, to);
 }
 
 }  // namespace
 
 QString WorkingCopyPath(const core::App& app, const QString& source, const QString& suffix)
 {
-    const QString name = StripExtension(source) + suffix;
+    // Named from the file name alone: a dot in a folder's name never cuts.
+    const QString name = core::BesideWithSuffix(source, suffix);
     if (OnFloppyDrive(source))
         return app.paths.CompressionWorkDir + QFileInfo(name).fileName();
     return name;
@@ -483,18 +480,14 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     QString workingCopy;
     // Whether the working copy holds the bytes read above as they are.
     bool copyOfContent = false;
-    // The source's rights, which a plain copy takes.
-    QFileDevice::Permissions sourceRights;
     const auto dos = content.ok() ? core::DetectDosCharsetOf(app, content.value()) : core::DetectDosCharset(app, source);
     if (dos.ok() && dos.value()) {
         workingCopy = core::ConvertAsciiFileToAnsi(app, source);
     } else {
         workingCopy = WorkingCopyPath(app, source, QStringLiteral(".AB$"));
         copyOfContent = content.ok();
-        if (copyOfContent)
-            sourceRights = QFile(source).permissions();
         const bool copied = copyOfContent
-                                ? WriteScratchCopy(content.value(), sourceRights, workingCopy)
+                                ? WriteScratchCopy(content.value(), workingCopy)
                                 : CopyReplacing(source, workingCopy);
         if (!copied)
             workingCopy.clear();
@@ -626,8 +619,8 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
     if (app.school.IsVocationalCollege) {
         secondCopy = WorkingCopyPath(app, source, QStringLiteral(".AB1"));
         // A plain copy's second copy is made from the bytes in hand, as the
-        // first: the same bytes and rights as a copy of the first would have.
-        if (!(copyOfContent ? WriteScratchCopy(content.value(), sourceRights, secondCopy)
+        // first: the same bytes as a copy of the first would have.
+        if (!(copyOfContent ? WriteScratchCopy(content.value(), secondCopy)
                             : CopyReplacing(workingCopy, secondCopy)))
             ownStepFailed = true;
     }

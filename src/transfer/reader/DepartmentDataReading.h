@@ -39,9 +39,10 @@ enum class ReadingResult {
     Refused,     // record 01's model could not be taken over: nothing read
 };
 
-// The working copy of a source file: the source less its last four
-// characters (its extension) followed by the suffix (".AB$", ".AB1"); for a
-// source on drive A: or B: that name in the compression work folder.
+// The working copy of a source file: beside it, its file name without the
+// extension followed by the suffix (".AB$", ".AB1"; a dot in a folder's name
+// is no extension); for a source on drive A: or B: that name in the
+// compression work folder.
 QString WorkingCopyPath(const core::App& app, const QString& source, const QString& suffix);
 
 // Reads the file at path. No message reports success; each early end shows

@@ -5,6 +5,7 @@
 #include "platform/base/Text.h"
 #include "platform/base/TextLines.h"
 #include "platform/db/JetFunctions.h"
+#include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
 #include "transfer/reader/SchoolRecordReader.h"
 
@@ -90,7 +91,9 @@ Status RewriteModel(core::App& app, const QString& code, const QString& path, co
     const QString backup = path + QStringLiteral(".bak");
     if (QFile::exists(backup) && !QFile::remove(backup))
         return Error{75, QStringLiteral("Die Sicherungskopie ") + backup + QStringLiteral(" kann nicht ersetzt werden.")};
-    if (!QFile::copy(path, backup))
+    // The copy holds the school's data: a data file's rights, whatever the
+    // file's own.
+    if (!platform::files::writeFileAtomic(backup, bytes).ok())
         return Error{75, QStringLiteral("Die Sicherungskopie ") + backup + QStringLiteral(" kann nicht angelegt werden.")};
 
     RecordFileValues file;

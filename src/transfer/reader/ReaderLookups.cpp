@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
+#include "platform/files/Files.h"
 #include "transfer/TrackForSchoolFormMarker.h"
 
 #include <QFile>
@@ -180,6 +181,10 @@ bool RekeyClassNumbersInFile(core::App& app, int& classNumberOffset, const QStri
         return false;
     const QList<QByteArray> lines = platform::text::splitLines(in.readAll());
     in.close();
+    // A new copy holds the school's data: a data file's rights from its
+    // first moment.
+    if (!platform::files::ensureDataFile(target).ok())
+        return false;
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return false;

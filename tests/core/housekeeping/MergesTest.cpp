@@ -2,7 +2,12 @@
 // performance rows, teacher first names and old leavers default data.
 #include "core/housekeeping/Merges.h"
 
+#include "platform/db/Faults.h"
 #include "support/HousekeepingFixture.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
 
 using namespace core;
 using testing_support::HousekeepingTest;
@@ -333,6 +338,32 @@ TEST_F(OldLeaverDefaultsTest, AFailureLeavesBothFilesAsTheyWereAndIsShown)
     EXPECT_TRUE(lines.at(2).startsWith(u"Fehler = "));
     EXPECT_EQ(t.ui.lastMessage().title, QStringLiteral("Fehler"));
     EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Critical);
+}
+
+// The survey file cannot take its pages (a disk full for a moment) after
+// the default data were deleted: both files stay as they were, as one unit.
+TEST_F(OldLeaverDefaultsTest, AFailingWriteOfTheSurveyFileLeavesTheDefaultDataToo)
+{
+    insert(QStringLiteral("Satz51"), {QStringLiteral("zSNR"), QStringLiteral("V51JAHR")}, {kA, QStringLiteral("2021")});
+    const QString before = state();
+    const QString surveyFile = QFileInfo(t.app.paths.SurveyDbPath).fileName().toUpper();
+    bool failed = false;
+    platform::db::faults::setHook([&](platform::db::faults::Operation operation, const QString& path) {
+        if (operation != platform::db::faults::Operation::Write || !QFileInfo(path).fileName().toUpper().startsWith(surveyFile))
+            return SQLITE_OK;
+        failed = true;
+        return SQLITE_FULL;
+    });
+    DeleteOldScd012Presets(t.app);
+    platform::db::faults::setHook({});
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(state(), before);
+    ASSERT_EQ(t.ui.messages.size(), 1);
+    EXPECT_TRUE(t.ui.lastMessage().text.startsWith(QStringLiteral("Fehler beim Löschen des SCD012-Belegs\r\n")));
+    // Once the disk takes writes again, the next start deletes both.
+    t.ui.messages.clear();
+    DeleteOldScd012Presets(t.app);
+    EXPECT_EQ(state(), QStringLiteral("100002 / 100001|<null>|0|-1;100002|LV100002.22X|-1|-1 / 100002|2020 / "));
 }
 
 }  // namespace

@@ -209,7 +209,8 @@ TEST_F(frmImportTabelleTest, FilterEntriesAndTheRowsTheyLeave)
         {0, {{u"Klasse", "=5"}}, u"LfdNr", {}},
         {0, {{u"Klasse", "<> 5a"}}, u"LfdNr", {u"10"_s, u"3"_s}},
         {0, {{u"Klasse", "''"}}, u"LfdNr", {u"1"_s, u"10"_s, u"2"_s, u"3"_s}},  // any value
-        {0, {{u"Klasse", "=''"}}, u"LfdNr", {u"3"_s, u"4"_s}},                   // the empty field
+        {0, {{u"Klasse", "=''"}}, u"LfdNr", {u"3"_s}},  // the empty text, not the Null of row 4
+        {0, {{u"Klasse", "<>"}}, u"LfdNr", {u"3"_s}},   // an operator alone: the same
         {0, {{u"zugezogen", "ja"}}, u"LfdNr", {u"10"_s}},
         {0, {{u"zugezogen", "Ja"}}, u"LfdNr", {u"1"_s, u"2"_s, u"3"_s, u"4"_s}},
         {0, {{u"Status", "> 2"}}, u"LfdNr", {u"3"_s}},

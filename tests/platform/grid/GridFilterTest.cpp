@@ -57,15 +57,6 @@ const SelectCase kSelectCases[] = {
     {"K81P", "not like A", "2,3,4,5"},
     {"Bemerkung", "'O''Neill'", "5"},   // a value the user quoted
     {"Bemerkung", "o'n", "5"},          // an apostrophe inside a value
-    // Empty values: '' and "" and a bare = ask for empty fields (Null too), <> for filled ones.
-    {"Bemerkung", "''", "3,4"},
-    {"Bemerkung", "\"\"", "3,4"},
-    {"Bemerkung", "=", "3,4"},
-    {"Bemerkung", "=''", "3,4"},
-    {"Bemerkung", "<>''", "1,2,5,6"},
-    {"Bemerkung", "<>", "1,2,5,6"},
-    {"K81JG", "''", "5"},
-    {"K81S", "''", ""},
     // Number columns compare numbers.
     {"K81S", "25", "1"},
     {"K81S", "> 24", "1,4,6"},
@@ -116,6 +107,71 @@ TEST_P(FilterSelects, RowsOfTheTable)
 
 INSTANTIATE_TEST_SUITE_P(Texts, FilterSelects, ::testing::ValuesIn(kSelectCases));
 
+// An operator with an empty value, in every form it can be typed: in a
+// text column it asks for the fields that hold the empty text (row 3 of
+// Bemerkung, row 5 of K81JG), never for the Null ones (row 4), whatever the
+// operator; a yes/no column reads it as "no"; a number or date column has
+// nothing to compare with the empty text and refuses it (3464), as the
+// engine refuses "= ''" on a number. '' (or "") alone, without an operator,
+// is a plain text emptied: it takes a plain text's wildcard and matches
+// every field that holds a text, the empty one too, but not the Null ones.
+TEST(GridFilter, AnOperatorWithAnEmptyValueAsksForTheEmptyText)
+{
+    struct Case {
+        const char* column;
+        const char* text;
+        const char* ids;  // nullptr: refused with the number below
+        int number = 0;
+    };
+    const Case cases[] = {
+        {"Bemerkung", "=", "3"},
+        {"Bemerkung", "<>", "3"},
+        {"Bemerkung", "<", "3"},
+        {"Bemerkung", ">", "3"},
+        {"Bemerkung", "<=", "3"},
+        {"Bemerkung", "=<", "3"},
+        {"Bemerkung", ">=", "3"},
+        {"Bemerkung", "=>", "3"},
+        {"Bemerkung", "NOT LIKE ", "3"},
+        {"Bemerkung", "not ", "3"},
+        {"Bemerkung", "=''", "3"},
+        {"Bemerkung", "<>''", "3"},
+        {"Bemerkung", "<> \"\"", "3"},
+        {"Bemerkung", "''", "1,2,3,5,6"},
+        {"Bemerkung", "\"\"", "1,2,3,5,6"},
+        {"K81JG", "<>", "5"},
+        {"K81JG", "''", "1,2,3,4,5,6"},
+        {"K81JG", "< ''", "5"},
+        {"K81S", "=", nullptr, 3464},
+        {"K81S", "<>", nullptr, 3464},
+        {"K81S", ">", nullptr, 3464},
+        {"K81S", ">=", nullptr, 3464},
+        {"K81S", "NOT ", nullptr, 3464},
+        {"K81S", "=''", nullptr, 3464},
+        {"K81S", "''", nullptr, 3464},
+        {"geprüft", "=", nullptr, 3464},
+        {"geprüft", "<>''", nullptr, 3464},
+        {"K81SBH", "=", "2,4,5"},
+        {"K81SBH", "''", "2,4,5"},
+        {"K81SBH", "<>", "1,3,6"},
+        {"K81SBH", "NOT ", nullptr, 3075},
+    };
+    testing_support::GridDb db;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.text);
+        const FilterResult r = buildFilter(withTexts({{c.column, c.text}}));
+        if (!c.ids) {
+            ASSERT_TRUE(r.error.has_value()) << r.clause.sql.toStdString();
+            EXPECT_EQ(r.error->kind, FilterErrorKind::InvalidValue);
+            EXPECT_EQ(r.error->number, c.number);
+            EXPECT_TRUE(r.clause.isEmpty());
+            continue;
+        }
+        ASSERT_FALSE(r.error.has_value()) << r.error->description.toStdString();
+        EXPECT_EQ(db.idsWhere(r.clause.sql, r.clause.params).toStdString(), c.ids) << r.clause.sql.toStdString();
+    }
+}
+
 TEST(GridFilter, TermsInColumnOrderWithBoundValues)
 {
     auto columns = withTexts({{"Bemerkung", "abc"}, {"K81S", "> 24"}, {"K81JG", "05"}});
@@ -159,8 +215,6 @@ struct ErrorCase {
 const ErrorCase kErrorCases[] = {
     {"K81S", "> abc", FilterErrorKind::InvalidValue, 3464},
     {"K81S", "abc", FilterErrorKind::InvalidValue, 3464},
-    {"K81S", ">", FilterErrorKind::InvalidValue, 3075},
-    {"K81JG", "< ''", FilterErrorKind::InvalidValue, 3075},
     {"K81S", "NOT 5", FilterErrorKind::InvalidValue, 3075},
     {"K81S", "NOT IN (1,,2)", FilterErrorKind::InvalidValue, 3075},
     {"K81S", "NOT IN (1, x)", FilterErrorKind::InvalidValue, 3464},
@@ -185,13 +239,11 @@ TEST_P(FilterErrors, RefusedBeforeTheDatabase)
 INSTANTIATE_TEST_SUITE_P(Texts, FilterErrors, ::testing::ValuesIn(kErrorCases));
 
 // A window may depart from the shared language: only "ja" as typed means
-// yes, and '' alone means any value in a text column, no in a yes/no column,
-// and is refused where there is nothing to compare it with.
-TEST(GridFilter, WindowOptionsChangeWhatJaAndABareEmptyMarkerMean)
+// yes. The empty marker keeps its shared meaning.
+TEST(GridFilter, WindowOptionsChangeWhatJaMeans)
 {
     FilterOptions options;
     options.yesOnlyLowerCaseJa = true;
-    options.bareEmptyMarkerMatchesAny = true;
     struct Case {
         const char* column;
         const char* text;
@@ -204,9 +256,8 @@ TEST(GridFilter, WindowOptionsChangeWhatJaAndABareEmptyMarkerMean)
         {"K81SBH", "JA", "2,4,5"},
         {"K81SBH", "''", "2,4,5"},
         {"Bemerkung", "''", "1,2,3,5,6"},  // every row with a value, the empty text too
-        {"Bemerkung", "\"\"", "1,2,3,5,6"},
-        {"Bemerkung", "=''", "3,4"},       // with an operator: the empty field
-        {"Bemerkung", "<>''", "1,2,5,6"},
+        {"Bemerkung", "=''", "3"},         // with an operator: the empty text
+        {"Bemerkung", "<>''", "3"},
         {"K81JG", "05", "1,2,6"},          // everything else as before
         {"K81S", "''", nullptr, 3464},
         {"geprüft", "''", nullptr, 3464},

@@ -135,8 +135,13 @@ TEST_F(ExaminationEntryTest, TheGradeIsRoundedHalfUpAndWrittenWithTheDecimalComm
         {"2,34", "1", "1", "2,3", {}},
         {"2,25", "1", "1", "2,3", {}},
         {"2.34", "1", "1", "2,3", {}},
-        {"4,04", "1", "1", "4,0", {}},
-        {"3,0", "1", "1", "3,0", {}},
+        // A rounded grade is written as its number's text: a whole number
+        // has no decimals (a text without a separator gets ",0").
+        {"4,04", "1", "1", "4", {}},
+        {"3,0", "1", "1", "3", {}},
+        {"2,0", "1", "1", "2", {}},
+        {"1.02", "1", "1", "1", {}},
+        {"1,95", "1", "1", "2", {}},
         {"4,05", "1", "1", nullptr, range},
         {"5", "1", "1", nullptr, range},
         {"0,9", "1", "1", nullptr, range},
@@ -259,6 +264,8 @@ TEST_F(ExaminationEntryTest, CellListsFollowTheSchool)
 TEST_F(ExaminationEntryTest, AStoredChangeCarriesSubjectDataSchoolDateAndActiveMark)
 {
     logIn(QStringLiteral("100002"));
+    // The program's today, which tests fix, not the system's clock.
+    t.app.today = [] { return QDate(2023, 5, 2); };
     QHash<QString, QVariant> subject{{QStringLiteral("x93f1"), QStringLiteral("M")},
                                      {QStringLiteral("x93f1a"), QStringLiteral("9")},
                                      {QStringLiteral("x93f2"), QStringLiteral("Q")}};
@@ -270,7 +277,7 @@ TEST_F(ExaminationEntryTest, AStoredChangeCarriesSubjectDataSchoolDateAndActiveM
     EXPECT_EQ(subject.value(QStringLiteral("X93F2A")).toString(), QString());
     EXPECT_TRUE(subject.contains(QStringLiteral("X93F2T")));
     EXPECT_EQ(subject.value(QStringLiteral("zSNR")).toString(), QStringLiteral("100002"));
-    EXPECT_EQ(subject.value(QStringLiteral("geaendert")).toDate(), QDate::currentDate());
+    EXPECT_EQ(subject.value(QStringLiteral("geaendert")).toDate(), QDate(2023, 5, 2));
     EXPECT_TRUE(subject.value(QStringLiteral("aktiv")).toBool());
     EXPECT_FALSE(subject.contains(QStringLiteral("X93NOTE")));
 

@@ -286,7 +286,9 @@ TEST_F(ExaminationFilterTest, FilterTextsSelectTheSchoolsRowsOrGiveTheMessage)
         {{{QStringLiteral("X93MEMO"), QStringLiteral("abc%")}}, QStringLiteral("00001,00003")},
         {{{QStringLiteral("X93MEMO"), QStringLiteral("abc*")}}, QStringLiteral("00001,00003")},
         {{{QStringLiteral("X93MEMO"), QStringLiteral("NOT LIKE a*")}}, QStringLiteral("00002,00004")},
-        {{{QStringLiteral("X93MEMO"), QStringLiteral("''")}}, QStringLiteral("00004")},
+        // '' alone is a plain text emptied (any value); after an operator it asks for the empty text.
+        {{{QStringLiteral("X93MEMO"), QStringLiteral("''")}}, QStringLiteral("00001,00002,00003,00004")},
+        {{{QStringLiteral("X93MEMO"), QStringLiteral("=''")}}, QStringLiteral("00004")},
         {{{QStringLiteral("X93NOTE"), QStringLiteral("> 2")}}, QStringLiteral("00002")},
         {{{QStringLiteral("X93GEB"), QStringLiteral("2006")}, {QStringLiteral("X93MEMO"), QStringLiteral("abc")}},
          QStringLiteral("00003")},

@@ -140,7 +140,11 @@ TEST_F(VocationalExaminationTest, StoredRowsGetSchoolDateActiveMarkAndNewRowsAnU
     QHash<QString, QVariant> status{{QStringLiteral("X93STAT"), QStringLiteral("2")}};
     ASSERT_TRUE(CompleteVocationalRow(t.app, false, status).ok());
     EXPECT_EQ(status.value(QStringLiteral("zSNR")).toString(), QStringLiteral("100005"));
-    EXPECT_EQ(status.value(QStringLiteral("geaendert")).toDate(), QDate::currentDate());
+    // The program's today, which tests fix, not the system's clock.
+    t.app.today = [] { return QDate(2023, 5, 2); };
+    QHash<QString, QVariant> stamped;
+    ASSERT_TRUE(CompleteVocationalRow(t.app, false, stamped).ok());
+    EXPECT_EQ(stamped.value(QStringLiteral("geaendert")).toDate(), QDate(2023, 5, 2));
     EXPECT_TRUE(status.value(QStringLiteral("aktiv")).toBool());
     // No grade reset at vocational colleges.
     EXPECT_FALSE(status.contains(QStringLiteral("X93NOTE")));

@@ -83,7 +83,11 @@ TEST_F(ClassFilterTest, EachFilterTextSelectsItsClassesWithBoundValues)
         {4, "Fehler", {QStringLiteral("10A")}},
         {4, "Ohne Fehler", {QStringLiteral("05A"), QStringLiteral("05B"), QStringLiteral("06A"), QStringLiteral("07")}},
         {4, "OhneFehler", {QStringLiteral("05A"), QStringLiteral("05B"), QStringLiteral("06A"), QStringLiteral("07")}},
-        {1, "''", {QStringLiteral("07")}},
+        // '' alone is a plain text emptied (any value); after an operator it asks for the empty text.
+        {1, "''",
+         {QStringLiteral("05A"), QStringLiteral("05B"), QStringLiteral("06A"), QStringLiteral("07"),
+          QStringLiteral("10A")}},
+        {1, "=''", {QStringLiteral("07")}},
         {0, "9", {}},
     };
     for (const Case& c : cases) {

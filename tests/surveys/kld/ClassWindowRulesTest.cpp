@@ -9,6 +9,7 @@
 #include "support/InstalledSchool.h"
 #include "support/SampleSurveyRows.h"
 #include "surveys/kld/ClassFixture.h"
+#include "surveys/kld/ClassToolbar.h"
 
 #include <gtest/gtest.h>
 
@@ -261,6 +262,41 @@ TEST_F(ClassWindowRulesDbTest, DeletingClassesTakesTheirFindingsAndChildRows)
     EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM PlausiTabelle WHERE ID = '04B'")), 1);
 }
 
+// A deleted class takes the findings of its own form and of the sheets
+// whose rows go with it; another form's finding with the same Id (a teacher
+// code "03A", a leaver track) stays. Both deletions, the window's and the
+// toolbar's, take the same.
+TEST_F(ClassWindowRulesDbTest, AnotherFormsFindingWithTheClassIdSurvives)
+{
+    SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("G "));
+    AddClass(t, 1, QStringLiteral("03"), QStringLiteral("A"));
+    AddClass(t, 2, QStringLiteral("04"), QStringLiteral("A"));
+    const auto finding = [&](int beleg, const char* id) {
+        t.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol) VALUES ('100001', ?, ?, 'X')"),
+                {beleg, QString::fromLatin1(id)});
+    };
+    for (const char* id : {"03A", "04A"}) {
+        for (const int gone : {8, 15, 16, 19, 20})
+            finding(gone, id);
+        for (const int stays : {6, 11, 12})
+            finding(stays, id);
+    }
+    const auto left = [&](const char* id) {
+        const auto belege = t.app.db.AdminDb->firstColumn(
+            QStringLiteral("SELECT Beleg FROM PlausiTabelle WHERE zSNR = '100001' AND ID = ? ORDER BY Beleg"),
+            {QString::fromLatin1(id)});
+        QStringList out;
+        for (const QVariant& v : belege.value())
+            out << v.toString();
+        return out.join(u',');
+    };
+    ASSERT_TRUE(DeleteClassesWithDependants(t.app, {{1, QStringLiteral("03A")}}, false).ok());
+    EXPECT_EQ(left("03A"), QStringLiteral("6,11,12"));
+    EXPECT_EQ(left("04A"), QStringLiteral("6,8,11,12,15,16,19,20"));
+    ASSERT_TRUE(DeleteClassDependants(t.app, {2}, {QStringLiteral("04A")}).ok());
+    EXPECT_EQ(left("04A"), QStringLiteral("6,11,12"));
+}
+
 TEST_F(ClassWindowRulesDbTest, AFailedDeletionLeavesClassesFindingsAndChildRowsAsTheyWere)
 {
     SetSchoolKind(t.app, QStringLiteral("100001"), QStringLiteral("G "));
@@ -279,6 +315,26 @@ TEST_F(ClassWindowRulesDbTest, AFailedDeletionLeavesClassesFindingsAndChildRowsA
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz82"), QStringLiteral("100001")), 2);
     EXPECT_EQ(t.surveyCount(QStringLiteral("Satz87"), QStringLiteral("100001")), 2);
     EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM PlausiTabelle")), 1);
+}
+
+// Without any address, the general window adds that no address key can be
+// given; the vocational window's text has no such line.
+TEST_F(ClassWindowRulesDbTest, TheAddressWarningOfEachWindow)
+{
+    const QString start = QStringLiteral("Achtung!\r\nSie haben noch keine Adressvorgabedaten eingelesen bzw. \r\n"
+                                         "nicht mindestens einen Datensatz im Adressenbeleg mit aktivem Schulbetrieb "
+                                         "angelegt.\r\n\r\n");
+    const QString end = QStringLiteral("Bitte verlassen Sie diesen Beleg und öffnen zuerst den Adressenbeleg.");
+    t.app.LineBreak = QStringLiteral("\r\n");
+    t.survey(QStringLiteral("DELETE FROM Satz02 WHERE zSNR = '100001'"));
+    const auto general = AddressWarning(t.app, false);
+    ASSERT_TRUE(general.has_value());
+    EXPECT_EQ(general->text,
+              start + u"Es wird Ihnen nicht möglich sein, in diesem Beleg ein Adressmerkmal zu vergeben.\r\n" + end);
+    const auto vocational = AddressWarning(t.app, true);
+    ASSERT_TRUE(vocational.has_value());
+    EXPECT_EQ(vocational->text, start + end);
+    EXPECT_EQ(vocational->title, QStringLiteral("Achtung!"));
 }
 
 TEST_F(ClassWindowRulesDbTest, TheResetOfTheOriginSchoolListIsAnnounced)

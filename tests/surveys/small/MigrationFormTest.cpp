@@ -156,7 +156,7 @@ TEST(MigrationFormTest, FilterTextsBecomeBoundConditions)
         {"X98KLAKX", "NOT LIKE a*", "([X98KLAKX] NOT LIKE ?)", {"a*"}},
         {"X98PER", "> 100", "([X98PER] > ?)", {"100"}},
         {"KurzBezBK", "BKA*", "((X98XYKL & X98TK) LIKE ?)", {"BKA*"}},
-        {"X98KLAKX", "''", "([X98KLAKX] IS NULL OR [X98KLAKX] = '')", {}},
+        {"X98KLAKX", "''", "([X98KLAKX] LIKE ?)", {"*"}},  // a plain text emptied: any value
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

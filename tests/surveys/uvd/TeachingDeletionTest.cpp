@@ -107,6 +107,24 @@ TEST_F(TeachingDeletionTest, AMainLineTakesItsUnitAMarkedFollowLineOnlyItself)
     EXPECT_EQ(findings(kOther), 1);
 }
 
+// The deletion takes the teaching form's findings alone: another form's
+// finding whose Id is a deleted line's, or begins with a deleted unit's
+// number, stays.
+TEST_F(TeachingDeletionTest, AnotherFormsFindingsOfTheSameIdStay)
+{
+    add("100001", "0003", 1, "H");
+    add("100001", "0003", 2, "F");
+    add("100001", "0005", 3, "H");
+    add("100001", "0005", 4, "F");
+    for (const char* id : {"00031", "0003 Klasse", "00054"})
+        t.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, Id, Symbol) VALUES (?, 11, ?, 'UX')"),
+                {kSchool, QString::fromLatin1(id)});
+    ASSERT_TRUE(DeleteTeachingLines(t.app, {line("0003", 1, "H"), line("0005", 4, "F")}).ok());
+    EXPECT_EQ(lines(), QStringLiteral("3"));
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM PlausiTabelle WHERE zSNR = ? AND Beleg = 7"), {kSchool}), 1);
+    EXPECT_EQ(t.adminCount(QStringLiteral("SELECT * FROM PlausiTabelle WHERE zSNR = ? AND Beleg = 11"), {kSchool}), 3);
+}
+
 TEST_F(TeachingDeletionTest, ElevenUnitsAtOnce)
 {
     QVector<MarkedLine> marked;

@@ -155,6 +155,8 @@ std::optional<QString> QtMessageService::chooseFile(const FileDialogRequest& req
         dialog.setDirectory(request.initDir);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(request.defaultSuffix);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();

@@ -93,6 +93,14 @@ bool CoverThenMatch(ClassRun& run, const ClassCheckRow& c, const char* code, QSt
         origins::InfoF);
 }
 
+// An origin kind of a rule row and of an origin row are the same kind
+// whatever blanks follow them: the program stores kinds as "V " beside
+// rule tables that write "V".
+bool SameKind(const QString& ruleKind, const QString& originKind)
+{
+    return ruleKind.trimmed() == originKind.trimmed();
+}
+
 // SO and SP: a row listing the origin's first value must list its pair.
 bool ListedPair(ClassRun& run, const ClassCheckRow& c, const char* code, QStringView loader, bool byForm)
 {
@@ -108,11 +116,12 @@ bool ListedPair(ClassRun& run, const ClassCheckRow& c, const char* code, QString
         [&](const OriginCheckRow& o) {
             bool listed = false;
             for (int i = 0; i < rows->count(); ++i) {
-                const bool first = byForm ? rows->text(i, formField) == o.K82SF : rows->text(i, kindField) == o.K82KART;
+                const bool first =
+                    byForm ? rows->text(i, formField) == o.K82SF : SameKind(rows->text(i, kindField), o.K82KART);
                 if (!first)
                     continue;
                 listed = true;
-                if ((byForm ? rows->text(i, kindField) == o.K82KART : rows->text(i, formField) == o.K82SF))
+                if ((byForm ? SameKind(rows->text(i, kindField), o.K82KART) : rows->text(i, formField) == o.K82SF))
                     return false;
             }
             return listed;
@@ -286,7 +295,7 @@ bool SM(ClassRun& run, const ClassCheckRow& c)
         [&](const plausi::RuleRows& r, int i) {
             return Within(c.K81SGL, r.text(i, 0), r.text(i, 1)) && r.text(i, 2) == c.K81JGT;
         },
-        [](const plausi::RuleRows& r, int i, const OriginCheckRow& o) { return r.text(i, 3) == o.K82KART; });
+        [](const plausi::RuleRows& r, int i, const OriginCheckRow& o) { return SameKind(r.text(i, 3), o.K82KART); });
 }
 
 bool SN(ClassRun& run, const ClassCheckRow& c)
@@ -297,7 +306,7 @@ bool SN(ClassRun& run, const ClassCheckRow& c)
             return Within(c.K81SGL, r.text(i, 0), r.text(i, 1))
                    && Within(c.K81JGT, r.text(i, 2), r.text(i, 3));
         },
-        [](const plausi::RuleRows& r, int i, const OriginCheckRow& o) { return r.text(i, 4) == o.K82KART; });
+        [](const plausi::RuleRows& r, int i, const OriginCheckRow& o) { return SameKind(r.text(i, 4), o.K82KART); });
 }
 
 bool SO(ClassRun& run, const ClassCheckRow& c)

@@ -113,7 +113,7 @@ void frmKLD323::load()
     grid(kGrid4)->setProperty("helpContext", kCareGridHelpId);
 
     // 4. the school's addresses
-    if (const auto warning = AddressWarning(a))
+    if (const auto warning = AddressWarning(a, false))
         a.ui.show(*warning);
 
     // 5. placement

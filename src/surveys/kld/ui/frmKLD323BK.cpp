@@ -107,7 +107,7 @@ void frmKLD323BK::load()
     grid(kGrid3)->setProperty("helpContext", 323018101);
 
     // 4. the school's addresses: a warning only, the window opens
-    if (const auto warning = AddressWarning(a))
+    if (const auto warning = AddressWarning(a, true))
         a.ui.show(*warning);
 
     // 5. the part-class letters of the school's classes

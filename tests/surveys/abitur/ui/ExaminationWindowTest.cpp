@@ -389,7 +389,7 @@ TEST_F(ExaminationWindowTest, TypedCellsAreCheckedAndStoredWithWhatFollowsFromTh
     EXPECT_EQ(stored("X93F1T").toString(), QStringLiteral("L"));
     EXPECT_EQ(stored("X93NOTE").toString(), QStringLiteral("0,0"));
     EXPECT_TRUE(stored("aktiv").toBool());
-    EXPECT_EQ(stored("geaendert").toDate(), QDate::currentDate());
+    EXPECT_EQ(stored("geaendert").toDate(), t.app.today());
 
     // A passed examination takes the rounded grade; a later status other
     // than "1" sets it back to "0,0".

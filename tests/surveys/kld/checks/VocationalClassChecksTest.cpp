@@ -403,6 +403,30 @@ TEST_F(VocationalClassChecksTest, OriginRuleTables)
     });
 }
 
+// The origin kind is compared without its trailing blanks on either side:
+// the program stores "V ", rule tables write "5 " or "W".
+TEST_F(VocationalClassChecksTest, OriginKindsCompareWithoutTrailingBlanks)
+{
+    ruleRows(u"SM_Fehler", {{{u"SGL_Von"_s, u"A01"_s}, {u"SGL_Bis"_s, u"A12"_s}, {u"JGT"_s, u"01"_s}, {u"HART"_s, u"5 "_s}}});
+    ruleRows(u"SN_Fehler", {{{u"SGL_Von"_s, u"A01"_s}, {u"SGL_Bis"_s, u"A12"_s}, {u"JGT_Von"_s, u"01"_s},
+                             {u"JGT_Bis"_s, u"02"_s}, {u"HART"_s, u"5"_s}}});
+    ruleRows(u"SO_Fehler", {{{u"HSF"_s, u"B06"_s}, {u"HART"_s, u"W"_s}}});
+    ruleRows(u"SP_Fehler", {{{u"HART"_s, u"4"_s}, {u"HSF"_s, u"BK"_s}}});
+    const Data origins{.origins = {CollegeOrigin(u"X"_s, u"1"_s, u"B06"_s, u"W "_s),
+                                   CollegeOrigin(u"X"_s, u"2"_s, u"GY"_s, u"4 "_s)}};
+    const Data fives{.origins = {CollegeOrigin(u"X"_s, u"1"_s, u"B06"_s, u"5"_s), CollegeOrigin(u"X"_s, u"2"_s, u"B06"_s, u"5 "_s),
+                                 CollegeOrigin(u"X"_s, u"3"_s, u"B06"_s, u"V "_s)}};
+    run({
+        {"SM: kind 5 is the rule's \"5 \"; V is no kind of the rule", College(fives), {Voc(u"X"_s, {})}, "SM", SM,
+         {F("X", "SM", u"Herkunftsschulform B06  Herk.-Art V "_s)}},
+        {"SN: kind \"5 \" is the rule's 5", College(fives), {Voc(u"X"_s, {})}, "SN", SN,
+         {F("X", "SN", u"Herkunftsschulform B06  Herk.-Art V "_s)}},
+        {"SO: the listed form B06 has its kind W", College(origins), {Voc(u"X"_s, {})}, "SO", SO, {}},
+        {"SP: the listed kind 4 from a form the rule does not name", College(origins), {Voc(u"X"_s, {})}, "SP", SP,
+         {F("X", "SP", u"Herkunftsschulform GY  Herk.-Art 4 "_s)}},
+    });
+}
+
 TEST_F(VocationalClassChecksTest, OccupationAndSupportFocus)
 {
     ruleRows(u"TJ_Fehler", {{{u"FSP1"_s, u""_s}, {u"FSP2"_s, u""_s}}, {{u"FSP1"_s, u"LB"_s}, {u"FSP2"_s, u""_s}}});
@@ -568,13 +592,11 @@ TEST(VocationalClassRunTest, TheDemoCollegesOwnClassesInModeOne)
     QStringList expected = {
         u"BFA1|AA|"_s,
         u"BFB1|AA|"_s,
-        u"FIS1A|GA1|Nationalität 100"_s,
         u"FIS1A|SL|Herkunftsschulform B07  Herk.-Art 5"_s,
         u"FIS1A|SM|Herkunftsschulform B07  Herk.-Art 5"_s,
         u"FIS1A|SM|Herkunftsschulform GY  Herk.-Art 5"_s,
         u"FIS1A|SO|Herkunftsschulform GY  Herk.-Art 5"_s,
         u"FIS1A|TX1|"_s,
-        u"FIS1B|GA1|Nationalität 100"_s,
         u"FIS1B|RA4|"_s,
         u"FIS1B|TZ|"_s,
         u"FIS1C|SO|Herkunftsschulform GY  Herk.-Art 5"_s,
