@@ -58,7 +58,7 @@ struct GridFormCase {
 };
 void WorkGridForm(Journey& j, const GridFormCase& form);
 
-// The stored value of a field of a survey table's row.
+// The stored value of a field of a survey table's row of the school.
 QVariant StoredValue(Journey& j, const QString& table, const QString& field, const QString& idField,
                      const QVariant& id);
 
