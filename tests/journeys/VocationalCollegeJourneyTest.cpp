@@ -2,6 +2,10 @@
 // windows.
 #include "JourneySteps.h"
 
+#include "platform/grid/qt/DataGrid.h"
+
+#include <QLabel>
+
 #include <gtest/gtest.h>
 
 namespace journeys {
@@ -9,12 +13,86 @@ namespace {
 
 const QString kVocationalCollege = QStringLiteral("100005");
 
+using platform::grid::qt::DataGrid;
+
+// A path of the Belege menu.
 QStringList vocationalBelege(std::initializer_list<const char*> path)
 {
     QStringList out{QStringLiteral("Belege")};
     for (const char* step : path)
         out.append(QString::fromUtf8(step));
     return out;
+}
+
+// The cells of a grid's column, top to bottom.
+QStringList columnTexts(DataGrid& grid, const QString& column)
+{
+    QStringList out;
+    for (int r = 1; r <= grid.rowCount(); ++r)
+        out << grid.cellText(r, column).trimmed();
+    return out;
+}
+
+// The teaching window's lists beside its lines: the classes a line teaches
+// with their pupil sums, and both reconciliations of classes and lines.
+void CheckTeachingSideLists(Journey& j)
+{
+    SCOPED_TRACE("UVD223 side lists");
+    j.menu(vocationalBelege({"UVD223 - Unterrichtsverteilung"}));
+    QWidget* teaching = j.window(QStringLiteral("frmUVD223BK"));
+    ASSERT_TRUE(teaching);
+    DataGrid& lines = *j.grids(teaching).first();
+    const int bfa1 = int(columnTexts(lines, QStringLiteral("U71XYKL")).indexOf(QStringLiteral("BFA1"))) + 1;
+    ASSERT_GT(bfa1, 0) << "the demo line of class BFA1 is missing";
+    j.clickCell(lines, bfa1, QStringLiteral("U71XYKL"));
+    j.key(Qt::Key_Escape);
+
+    // Summen > Klassensummen: the class of the line under the cursor.
+    bool shown = false;
+    j.expectDialog(QStringLiteral("frmKlassenSummen"), [&](QWidget* sums) {
+        shown = true;
+        const QList<DataGrid*> grids = j.grids(sums);
+        EXPECT_EQ(grids.size(), 1);
+        if (!grids.isEmpty())
+            EXPECT_EQ(columnTexts(*grids.first(), QStringLiteral("sp1")), QStringList{QStringLiteral("BFA1")});
+        QStringList labels;
+        for (QLabel* l : sums->findChildren<QLabel*>())
+            if (l->isVisible())
+                labels << l->text();
+        EXPECT_TRUE(labels.contains(QStringLiteral("22")) && labels.contains(QStringLiteral("10")))
+            << "the pupil sums of BFA1 (22, 10) are not shown: " << labels.join(u'|').toStdString();
+        j.click(sums, QStringLiteral("Exit"));
+    });
+    j.menu({QStringLiteral("Summen"), QStringLiteral("Klassensummen")});
+    EXPECT_TRUE(shown) << "Summen > Klassensummen showed nothing";
+
+    // Classes to lines: the classes without a line of their short name; the
+    // lines of BFA1 and BFB1 (without part-class mark) teach those classes.
+    j.menu({QStringLiteral("Prüfen"), QStringLiteral("Abgleich KLD -> UVD")});
+    QWidget* toLines = j.window(QStringLiteral("frmAbgleichKLDUVD"));
+    ASSERT_TRUE(toLines) << "Abgleich KLD -> UVD is not shown";
+    const QList<DataGrid*> classGrids = j.grids(toLines);
+    ASSERT_EQ(classGrids.size(), 1);
+    DataGrid& classes = *classGrids.first();
+    EXPECT_EQ(columnTexts(classes, QStringLiteral("sp1")),
+              (QStringList{QStringLiteral("AV1A"), QStringLiteral("FIS1A"), QStringLiteral("FIS1B"),
+                           QStringLiteral("FIS1C")}));
+    // A column without caption shows none, not its key.
+    for (int c = 0; c < classes.model().columnCount(); ++c)
+        EXPECT_FALSE(classes.view()->model()->headerData(c, Qt::Horizontal).toString().startsWith(u"sp"))
+            << "column " << c << " is captioned with its key";
+    j.click(toLines, QStringLiteral("Exit"));
+
+    // Lines to classes: every line's class exists.
+    j.menu({QStringLiteral("Prüfen"), QStringLiteral("Abgleich UVD -> KLD")});
+    QWidget* toClasses = j.window(QStringLiteral("frmAbgleichUVDKLD"));
+    ASSERT_TRUE(toClasses) << "Abgleich UVD -> KLD is not shown";
+    EXPECT_TRUE(j.grids(toClasses).isEmpty()) << "lines without a class are listed";
+    auto* ok = toClasses->findChild<QLabel*>(QStringLiteral("Label1"));
+    EXPECT_TRUE(ok && ok->isVisible() && ok->text() == u"Abgleich OK");
+    j.click(toClasses, QStringLiteral("Exit"));
+    CloseSurveyWindow(j);
+    j.takeBoxes();
 }
 
 TEST(Journey, VocationalCollege)
@@ -68,6 +146,7 @@ TEST(Journey, VocationalCollege)
                      .table = QStringLiteral("Satz71"),
                      .tableId = QStringLiteral("U71SatzID"),
                      .checkedFlag = 2});
+    CheckTeachingSideLists(j);
 
     RunTotalCheck(j);
     j.quit();
