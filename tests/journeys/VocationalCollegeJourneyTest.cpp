@@ -147,6 +147,53 @@ TEST(Journey, VocationalCollege)
                      .tableId = QStringLiteral("U71SatzID"),
                      .checkedFlag = 2});
     CheckTeachingSideLists(j);
+    // The leavers: a nationality of a leaver row.
+    WorkGridForm(j, {.menu = vocationalBelege({"SCD012 - Abgänge"}),
+                     .form = QStringLiteral("frmSCD012BK"),
+                     .grid = 1,
+                     .idColumn = QStringLiteral("V54SatzID"),
+                     .column = QStringLiteral("V54NAT"),
+                     .valid = QStringLiteral("000"),
+                     .wrong = QStringLiteral("999"),
+                     .message = QStringLiteral("Falsche Staatsangehörigkeit."),
+                     .mended = QStringLiteral("121"),
+                     .table = QStringLiteral("Satz54"),
+                     .tableId = QStringLiteral("V54SatzID"),
+                     .checkedFlag = 5});
+    WorkGridForm(j, {.menu = vocationalBelege({"SCD011", "Religionszugehörigkeiten"}),
+                     .form = QStringLiteral("frmSCD011_1"),
+                     .idColumn = QStringLiteral("S42SL"),
+                     .row = 6,  // B01 with focus LE, the one row of its section
+                     .column = QStringLiteral("S4222"),
+                     .valid = QStringLiteral("23"),
+                     .wrong = QStringLiteral("40000"),
+                     .message = QStringLiteral("Bitte geben Sie eine ganze Zahl von 0 bis 32767 ein."),
+                     .mended = QStringLiteral("22"),
+                     .table = QStringLiteral("Satz42"),
+                     .tableId = QStringLiteral("S42SL"),
+                     .checkedFlag = 4});
+    WorkGridForm(j, {.menu = vocationalBelege({"Weitere Belege", "Abiturprüfungsergebnisse"}),
+                     .form = QStringLiteral("frmABIERBK"),
+                     .idColumn = QStringLiteral("X93SLN"),
+                     .column = QStringLiteral("X93NAT"),
+                     .valid = QStringLiteral("129"),
+                     .wrong = QStringLiteral("999"),
+                     .message = QStringLiteral("Falsche Nationalität."),
+                     .mended = QStringLiteral("000"),
+                     .table = QStringLiteral("Satz93"),
+                     .tableId = QStringLiteral("X93SLN"),
+                     .checkedFlag = 7});
+    WorkGridForm(j, {.menu = vocationalBelege({"Weitere Belege", "Zuwanderungsgeschichte"}),
+                     .form = QStringLiteral("frmMigration"),
+                     .idColumn = QStringLiteral("X98Satz81ID"),
+                     .column = QStringLiteral("X98ZG"),
+                     .valid = QStringLiteral("2"),
+                     .wrong = QStringLiteral("99999"),
+                     .message = QStringLiteral("Bitte geben Sie eine ganze Zahl von 0 bis 32767 ein."),
+                     .mended = QStringLiteral("1"),
+                     .table = QStringLiteral("Satz98"),
+                     .tableId = QStringLiteral("X98Satz81ID"),
+                     .checkedFlag = 19});
 
     RunTotalCheck(j);
     j.quit();
