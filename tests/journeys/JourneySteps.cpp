@@ -171,6 +171,8 @@ void WorkGridForm(Journey& j, const GridFormCase& f)
     // A notice the window shows as it opens was expected by the journey (an
     // unexpected one fails it); what follows counts the boxes of the entries.
     j.takeBoxes();
+    if (f.before)
+        f.before(j, window);
     const QList<DataGrid*> grids = j.grids(window);
     ASSERT_GT(grids.size(), f.grid);
     DataGrid& grid = *grids.at(f.grid);

@@ -55,6 +55,9 @@ struct GridFormCase {
     // in (the class list of a sheet whose detail rows are worked); -1: the
     // worked grid.
     int findingsGrid = -1;
+    // What a person does first in the opened window, such as choosing the
+    // class whose sheet rows are worked on (none: nothing).
+    std::function<void(Journey&, QWidget* window)> before;
 };
 void WorkGridForm(Journey& j, const GridFormCase& form);
 

@@ -33,6 +33,19 @@ QStringList columnTexts(DataGrid& grid, const QString& column)
     return out;
 }
 
+// A sheet window shows the rows of the class chosen in its class list.
+std::function<void(Journey&, QWidget*)> chooseClass(const QString& shortName)
+{
+    return [shortName](Journey& j, QWidget* window) {
+        const QList<DataGrid*> grids = j.grids(window);
+        ASSERT_FALSE(grids.isEmpty());
+        DataGrid& classes = *grids.first();
+        const int row = int(columnTexts(classes, QStringLiteral("K81XYKL")).indexOf(shortName)) + 1;
+        ASSERT_GT(row, 0) << "no class " << shortName.toStdString();
+        j.clickCell(classes, row, QStringLiteral("K81XYKL"));
+    };
+}
+
 // The teaching window's lists beside its lines: the classes a line teaches
 // with their pupil sums, and both reconciliations of classes and lines.
 void CheckTeachingSideLists(Journey& j)
@@ -194,6 +207,46 @@ TEST(Journey, VocationalCollege)
                      .table = QStringLiteral("Satz98"),
                      .tableId = QStringLiteral("X98Satz81ID"),
                      .checkedFlag = 19});
+    // The sheets: the rows of one class each.
+    WorkGridForm(j, {.menu = vocationalBelege({"Weitere Belege", "Wohnorte"}),
+                     .form = QStringLiteral("frmKLD323BK_Sond"),
+                     .grid = 1,
+                     .idColumn = QStringLiteral("X94Satz81ID"),
+                     .column = QStringLiteral("X94S"),
+                     .valid = QStringLiteral("16"),
+                     .wrong = QStringLiteral("40000"),
+                     .message = QStringLiteral("Bitte geben Sie die Schülerzahl als ganze Zahl von 0 bis 32767 ein."),
+                     .mended = QStringLiteral("18"),
+                     .table = QStringLiteral("Satz94"),
+                     .tableId = QStringLiteral("X94Satz81ID"),
+                     .checkedFlag = 9,
+                     .before = chooseClass(QStringLiteral("BFB1"))});
+    WorkGridForm(j, {.menu = vocationalBelege({"Weitere Belege", "Altersstrukur"}),
+                     .form = QStringLiteral("frmKLD323BK_Alter"),
+                     .grid = 1,
+                     .idColumn = QStringLiteral("X95Satz81ID"),
+                     .column = QStringLiteral("X95S"),
+                     .valid = QStringLiteral("21"),
+                     .wrong = QStringLiteral("40000"),
+                     .message = QStringLiteral("Bitte geben Sie die Schülerzahl als ganze Zahl von 0 bis 32767 ein."),
+                     .mended = QStringLiteral("22"),
+                     .table = QStringLiteral("Satz95"),
+                     .tableId = QStringLiteral("X95Satz81ID"),
+                     .checkedFlag = 10,
+                     .before = chooseClass(QStringLiteral("BFA1"))});
+    WorkGridForm(j, {.menu = vocationalBelege({"Weitere Belege", "Ausbildungsort/Ausbild. der Berufsschüler"}),
+                     .form = QStringLiteral("frmKLD323BK_AUSB"),
+                     .grid = 1,
+                     .idColumn = QStringLiteral("X96GMKZ"),
+                     .column = QStringLiteral("X96S"),
+                     .valid = QStringLiteral("13"),
+                     .wrong = QStringLiteral("40000"),
+                     .message = QStringLiteral("Bitte geben Sie die Schülerzahl als ganze Zahl von 0 bis 32767 ein."),
+                     .mended = QStringLiteral("14"),
+                     .table = QStringLiteral("Satz96"),
+                     .tableId = QStringLiteral("X96GMKZ"),
+                     .checkedFlag = 15,
+                     .before = chooseClass(QStringLiteral("BFA1"))});
 
     RunTotalCheck(j);
     j.quit();

@@ -303,6 +303,29 @@ bool SurveyWindow::commitGrids()
     return stored;
 }
 
+bool SurveyWindow::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ParentChange:
+    case QEvent::Show:
+        // Inside the main window the window is activated with its MDI frame.
+        if (!m_activationHooked) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+                connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] { windowActivated(); });
+                m_activationHooked = true;
+            }
+        }
+        break;
+    case QEvent::WindowActivate:
+        if (isWindow())
+            windowActivated();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
 void SurveyWindow::closeEvent(QCloseEvent* event)
 {
     // What is still being edited is stored on the way out. An entry that

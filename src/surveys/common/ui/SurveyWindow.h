@@ -132,6 +132,12 @@ protected:
     void updateRecordStatus();
 
     void closeEvent(QCloseEvent* event) override;
+    // The window became the active one: its frame in the main window was
+    // activated, or the window itself when it stands alone. The main window
+    // coming back after a message box activates nothing, so the focus stays
+    // in the cell the user was typing into.
+    virtual void windowActivated() {}
+    bool event(QEvent* event) override;
 
 private:
     struct NamedGrid {
@@ -159,6 +165,7 @@ private:
     quint32 m_wholeFormColour = 0;
     bool m_comboFilterMode = false;
     bool m_leaving = false;
+    bool m_activationHooked = false;
     SurveyCheckRun m_checkRun;
     QString m_counterTable;
     QString m_counterKey;
