@@ -247,6 +247,23 @@ TEST(Journey, VocationalCollege)
                      .tableId = QStringLiteral("X96GMKZ"),
                      .checkedFlag = 15,
                      .before = chooseClass(QStringLiteral("BFA1"))});
+    // The boarding places of the college's boys' boarding school.
+    WorkBoxForm(j, {.menu = vocationalBelege({"Weitere Belege", "Internatsplätze"}),
+                    .form = QStringLiteral("frmInternat"),
+                    .box = QStringLiteral("Text1_0"),
+                    .value = QStringLiteral("45"),
+                    .table = QStringLiteral("Satz97"),
+                    .field = QStringLiteral("X97INTM"),
+                    .checkedFlag = 17});
+    // The German-support groups: the groups of the measure ADS (the first
+    // three measures come from the class data).
+    WorkBoxForm(j, {.menu = vocationalBelege({"Weitere Belege", "Deutschfördergruppen"}),
+                    .form = QStringLiteral("frmFördgrBK"),
+                    .box = QStringLiteral("Text1_3"),
+                    .value = QStringLiteral("2"),
+                    .table = QStringLiteral("Satz90"),
+                    .field = QStringLiteral("X90ADSGR"),
+                    .checkedFlag = 24});
 
     RunTotalCheck(j);
     j.quit();
