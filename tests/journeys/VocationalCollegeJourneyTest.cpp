@@ -66,8 +66,9 @@ void CheckTeachingSideLists(Journey& j)
         shown = true;
         const QList<DataGrid*> grids = j.grids(sums);
         EXPECT_EQ(grids.size(), 1);
-        if (!grids.isEmpty())
+        if (!grids.isEmpty()) {
             EXPECT_EQ(columnTexts(*grids.first(), QStringLiteral("sp1")), QStringList{QStringLiteral("BFA1")});
+        }
         QStringList labels;
         for (QLabel* l : sums->findChildren<QLabel*>())
             if (l->isVisible())
