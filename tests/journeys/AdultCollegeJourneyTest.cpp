@@ -188,6 +188,15 @@ TEST(Journey, AdultCollege)
                                               QStringLiteral("12")})});
 
     RunTotalCheck(j);
+    // A comment explains the findings: the total check shows its notice no
+    // more (an unexpected dialog would fail the journey).
+    WriteComment(j, {.menu = {QStringLiteral("Belege"), QStringLiteral("Kommentarfenster/Kontaktperson")},
+                     .comment = QStringLiteral("Zwei Klassen wurden zum Halbjahr zusammengelegt."),
+                     .name = QStringLiteral("Anna Muster"),
+                     .phone = QStringLiteral("0211 123456"),
+                     .email = QStringLiteral("anna.muster@beispiel.invalid")});
+    j.menu({QStringLiteral("Prüfen"), QStringLiteral("Gesamtprüfung")});
+    EXPECT_TRUE(j.takeBoxes().isEmpty());
     j.quit();
 }
 
