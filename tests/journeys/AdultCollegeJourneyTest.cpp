@@ -5,6 +5,7 @@
 #include "platform/grid/qt/DataGrid.h"
 
 #include <QComboBox>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,72 @@ std::function<void(Journey&, QWidget*)> enterSheetRow(const QString& classKey, c
     };
 }
 
+// The text of a shown label of a window.
+QString labelText(QWidget* window, const QString& name)
+{
+    auto* label = window->findChild<QLabel*>(name);
+    return label && label->isVisible() ? label->text().trimmed() : QString();
+}
+
+// The sums of the class and teaching windows, and both reconciliations of
+// classes and teaching lines, on the demo college's data: class 03AG has no
+// teaching line; the lines of 02KL, 02R and 03G have no class.
+void CheckSumsAndReconciliations(Journey& j)
+{
+    SCOPED_TRACE("sums and reconciliations");
+    j.takeBoxes();
+    j.menu(adultBelege({"KLD323 - Klassendaten"}));
+    bool shown = false;
+    j.expectDialog(QStringLiteral("frmKLD323WBK_SU"), [&](QWidget* sums) {
+        shown = true;
+        EXPECT_EQ(labelText(sums, QStringLiteral("Label_SU_0")), QStringLiteral("75"));
+        EXPECT_EQ(labelText(sums, QStringLiteral("Label_SU_1")), QStringLiteral("37"));
+        j.click(sums, QStringLiteral("OK"));
+    });
+    j.menu({QStringLiteral("Summen"), QStringLiteral("Studier.-Summen")});
+    EXPECT_TRUE(shown) << "Summen > Studier.-Summen showed nothing";
+    j.menu({QStringLiteral("Prüfen"), QStringLiteral("Abgleich KLD -> UVD")});
+    QWidget* toLines = j.window(QStringLiteral("frmAbgleichKLDUVD"));
+    ASSERT_TRUE(toLines) << "Abgleich KLD -> UVD is not shown";
+    ASSERT_EQ(j.grids(toLines).size(), 1);
+    EXPECT_EQ(ColumnTexts(*j.grids(toLines).first(), QStringLiteral("sp1")), QStringList{QStringLiteral("03AG")});
+    j.click(toLines, QStringLiteral("Exit"));
+    CloseSurveyWindow(j);
+
+    j.menu(adultBelege({"UVD223 - Unterrichtsverteilung"}));
+    shown = false;
+    j.expectDialog(QStringLiteral("frmKlassenSummen"), [&](QWidget* sums) {
+        shown = true;
+        EXPECT_EQ(labelText(sums, QStringLiteral("INSG")), QStringLiteral("30"));
+        EXPECT_EQ(labelText(sums, QStringLiteral("INSGW")), QStringLiteral("16"));
+        j.click(sums, QStringLiteral("Exit"));
+    });
+    j.menu({QStringLiteral("Summen"), QStringLiteral("Klassensummen")});
+    EXPECT_TRUE(shown) << "Summen > Klassensummen showed nothing";
+    const std::pair<const char*, const char*> hourSums[] = {{"Stundensumme Fächer", "frmStundensummeFächer"},
+                                                            {"Stundensumme Lehrer", "frmStundensummeLehrer"},
+                                                            {"Stundensumme Klasssen", "frmStundensummeKlassen"}};
+    for (const auto& [item, form] : hourSums) {
+        shown = false;
+        j.expectDialog(QString::fromUtf8(form), [&](QWidget* sums) {
+            shown = true;
+            EXPECT_EQ(labelText(sums, QStringLiteral("GesamtStd")), QStringLiteral("Gesamt-Std: 29")) << item;
+            j.click(sums, QStringLiteral("Exit"));
+        });
+        j.menu({QStringLiteral("Summen"), QString::fromUtf8(item)});
+        EXPECT_TRUE(shown) << item << " showed nothing";
+    }
+    j.menu({QStringLiteral("Prüfen"), QStringLiteral("Abgleich UVD -> KLD")});
+    QWidget* toClasses = j.window(QStringLiteral("frmAbgleichUVDKLD"));
+    ASSERT_TRUE(toClasses) << "Abgleich UVD -> KLD is not shown";
+    ASSERT_EQ(j.grids(toClasses).size(), 1);
+    EXPECT_EQ(ColumnTexts(*j.grids(toClasses).first(), QStringLiteral("sp3")),
+              (QStringList{QStringLiteral("02KL"), QStringLiteral("02R"), QStringLiteral("03G")}));
+    j.click(toClasses, QStringLiteral("Exit"));
+    CloseSurveyWindow(j);
+    EXPECT_TRUE(j.takeBoxes().isEmpty());
+}
+
 TEST(Journey, AdultCollege)
 {
     Journey j;
@@ -111,6 +178,7 @@ TEST(Journey, AdultCollege)
                      .table = QStringLiteral("Satz71"),
                      .tableId = QStringLiteral("U71SatzID"),
                      .checkedFlag = 2});
+    CheckSumsAndReconciliations(j);
     WorkGridForm(j, {.menu = adultBelege({"SCD012 - Abgänge"}),
                      .form = QStringLiteral("frmSCD012WB"),
                      .grid = 1,

@@ -477,6 +477,14 @@ void WriteComment(Journey& j, const CommentCase& c)
     EXPECT_TRUE(seen.isEmpty()) << describe(seen);
 }
 
+QStringList ColumnTexts(platform::grid::qt::DataGrid& grid, const QString& column)
+{
+    QStringList out;
+    for (int r = 1; r <= grid.rowCount(); ++r)
+        out << grid.cellText(r, column).trimmed();
+    return out;
+}
+
 }  // namespace journeys
 
 namespace journeys {

@@ -142,6 +142,9 @@ struct CommentCase {
 };
 void WriteComment(Journey& j, const CommentCase& comment);
 
+// The trimmed cells of a grid's column, top to bottom.
+QStringList ColumnTexts(platform::grid::qt::DataGrid& grid, const QString& column);
+
 }  // namespace journeys
 
 namespace journeys {

@@ -24,15 +24,6 @@ QStringList vocationalBelege(std::initializer_list<const char*> path)
     return out;
 }
 
-// The cells of a grid's column, top to bottom.
-QStringList columnTexts(DataGrid& grid, const QString& column)
-{
-    QStringList out;
-    for (int r = 1; r <= grid.rowCount(); ++r)
-        out << grid.cellText(r, column).trimmed();
-    return out;
-}
-
 // A sheet window shows the rows of the class chosen in its class list.
 std::function<void(Journey&, QWidget*)> chooseClass(const QString& shortName)
 {
@@ -40,7 +31,7 @@ std::function<void(Journey&, QWidget*)> chooseClass(const QString& shortName)
         const QList<DataGrid*> grids = j.grids(window);
         ASSERT_FALSE(grids.isEmpty());
         DataGrid& classes = *grids.first();
-        const int row = int(columnTexts(classes, QStringLiteral("K81XYKL")).indexOf(shortName)) + 1;
+        const int row = int(ColumnTexts(classes, QStringLiteral("K81XYKL")).indexOf(shortName)) + 1;
         ASSERT_GT(row, 0) << "no class " << shortName.toStdString();
         j.clickCell(classes, row, QStringLiteral("K81XYKL"));
     };
@@ -55,7 +46,7 @@ void CheckTeachingSideLists(Journey& j)
     QWidget* teaching = j.window(QStringLiteral("frmUVD223BK"));
     ASSERT_TRUE(teaching);
     DataGrid& lines = *j.grids(teaching).first();
-    const int bfa1 = int(columnTexts(lines, QStringLiteral("U71XYKL")).indexOf(QStringLiteral("BFA1"))) + 1;
+    const int bfa1 = int(ColumnTexts(lines, QStringLiteral("U71XYKL")).indexOf(QStringLiteral("BFA1"))) + 1;
     ASSERT_GT(bfa1, 0) << "the demo line of class BFA1 is missing";
     j.clickCell(lines, bfa1, QStringLiteral("U71XYKL"));
     j.key(Qt::Key_Escape);
@@ -67,7 +58,7 @@ void CheckTeachingSideLists(Journey& j)
         const QList<DataGrid*> grids = j.grids(sums);
         EXPECT_EQ(grids.size(), 1);
         if (!grids.isEmpty()) {
-            EXPECT_EQ(columnTexts(*grids.first(), QStringLiteral("sp1")), QStringList{QStringLiteral("BFA1")});
+            EXPECT_EQ(ColumnTexts(*grids.first(), QStringLiteral("sp1")), QStringList{QStringLiteral("BFA1")});
         }
         QStringList labels;
         for (QLabel* l : sums->findChildren<QLabel*>())
@@ -88,7 +79,7 @@ void CheckTeachingSideLists(Journey& j)
     const QList<DataGrid*> classGrids = j.grids(toLines);
     ASSERT_EQ(classGrids.size(), 1);
     DataGrid& classes = *classGrids.first();
-    EXPECT_EQ(columnTexts(classes, QStringLiteral("sp1")),
+    EXPECT_EQ(ColumnTexts(classes, QStringLiteral("sp1")),
               (QStringList{QStringLiteral("AV1A"), QStringLiteral("FIS1A"), QStringLiteral("FIS1B"),
                            QStringLiteral("FIS1C")}));
     // A column without caption shows none, not its key.
