@@ -192,7 +192,8 @@ TEST(Journey, AdultCollege)
                      .mended = QStringLiteral("121"),
                      .table = QStringLiteral("Satz54"),
                      .tableId = QStringLiteral("V54SatzID"),
-                     .checkedFlag = 5});
+                     .checkedFlag = 5,
+                     .findingsGrid = 0});
     WorkGridForm(j, {.menu = adultBelege({"Weitere Belege", "Abiturprüfungsergebnisse"}),
                      .form = QStringLiteral("frmABIERGA"),
                      .idColumn = QStringLiteral("X93SLN"),
@@ -213,7 +214,7 @@ TEST(Journey, AdultCollege)
                     .table = QStringLiteral("Satz97"),
                     .field = QStringLiteral("X97INTM"),
                     .checkedFlag = 17,
-                    .before = [](Journey& j, QWidget* window) {
+                    .prepare = [&j](QWidget* window) {
                         auto* kind = window->findChild<QComboBox*>(QStringLiteral("Combo1"));
                         ASSERT_TRUE(kind);
                         j.activate(kind);
@@ -233,6 +234,7 @@ TEST(Journey, AdultCollege)
                      .table = QStringLiteral("Satz94"),
                      .tableId = QStringLiteral("X94Satz81ID"),
                      .checkedFlag = 9,
+                     .findingsGrid = 0,
                      .before = enterSheetRow(QStringLiteral("03AG"),
                                              {QStringLiteral("X94PLZ"), QStringLiteral("X94WO"), QStringLiteral("X94S")},
                                              {QStringLiteral("52062"), QStringLiteral("Aachen (Beispieldaten)"),
@@ -249,6 +251,7 @@ TEST(Journey, AdultCollege)
                      .table = QStringLiteral("Satz95"),
                      .tableId = QStringLiteral("X95Satz81ID"),
                      .checkedFlag = 10,
+                     .findingsGrid = 0,
                      .before = enterSheetRow(QStringLiteral("03AG"),
                                              {QStringLiteral("X95JAHR"), QStringLiteral("X95NAT"), QStringLiteral("X95S"),
                                               QStringLiteral("X95SW")},

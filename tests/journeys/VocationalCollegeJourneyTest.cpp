@@ -164,7 +164,8 @@ TEST(Journey, VocationalCollege)
                      .mended = QStringLiteral("121"),
                      .table = QStringLiteral("Satz54"),
                      .tableId = QStringLiteral("V54SatzID"),
-                     .checkedFlag = 5});
+                     .checkedFlag = 5,
+                     .findingsGrid = 0});
     WorkGridForm(j, {.menu = vocationalBelege({"SCD011", "Religionszugehörigkeiten"}),
                      .form = QStringLiteral("frmSCD011_1"),
                      .idColumn = QStringLiteral("S42SL"),
@@ -212,6 +213,7 @@ TEST(Journey, VocationalCollege)
                      .table = QStringLiteral("Satz94"),
                      .tableId = QStringLiteral("X94Satz81ID"),
                      .checkedFlag = 9,
+                     .findingsGrid = 0,
                      .before = chooseClass(QStringLiteral("BFB1"))});
     WorkGridForm(j, {.menu = vocationalBelege({"Weitere Belege", "Altersstrukur"}),
                      .form = QStringLiteral("frmKLD323BK_Alter"),
@@ -225,6 +227,7 @@ TEST(Journey, VocationalCollege)
                      .table = QStringLiteral("Satz95"),
                      .tableId = QStringLiteral("X95Satz81ID"),
                      .checkedFlag = 10,
+                     .findingsGrid = 0,
                      .before = chooseClass(QStringLiteral("BFA1"))});
     WorkGridForm(j, {.menu = vocationalBelege({"Weitere Belege", "Ausbildungsort/Ausbild. der Berufsschüler"}),
                      .form = QStringLiteral("frmKLD323BK_AUSB"),
@@ -238,6 +241,7 @@ TEST(Journey, VocationalCollege)
                      .table = QStringLiteral("Satz96"),
                      .tableId = QStringLiteral("X96GMKZ"),
                      .checkedFlag = 15,
+                     .findingsGrid = 0,
                      .before = chooseClass(QStringLiteral("BFA1"))});
     // The boarding places of the college's boys' boarding school.
     WorkBoxForm(j, {.menu = vocationalBelege({"Weitere Belege", "Internatsplätze"}),
