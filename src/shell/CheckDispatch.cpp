@@ -44,8 +44,6 @@ bool isAny(const QString& schoolForm, std::initializer_list<const char*> forms)
 // names no window.
 bool anyLoaded(core::App& app, std::initializer_list<const char*> names)
 {
-    // The names are UTF-8 ("frmFördgrBK"): read as Latin-1 they named no
-    // window, and "Beleg prüfen" never reached the German-support groups.
     for (const char* n : names)
         if (app.forms.isLoaded(QString::fromUtf8(n)))
             return true;

@@ -65,7 +65,7 @@ std::function<void(Journey&, QWidget*)> enterSheetRow(const QString& classKey, c
 }
 
 // The text of a shown label of a window.
-QString labelText(QWidget* window, const QString& name)
+QString shownLabel(QWidget* window, const QString& name)
 {
     auto* label = window->findChild<QLabel*>(name);
     return label && label->isVisible() ? label->text().trimmed() : QString();
@@ -82,8 +82,8 @@ void CheckSumsAndReconciliations(Journey& j)
     bool shown = false;
     j.expectDialog(QStringLiteral("frmKLD323WBK_SU"), [&](QWidget* sums) {
         shown = true;
-        EXPECT_EQ(labelText(sums, QStringLiteral("Label_SU_0")), QStringLiteral("75"));
-        EXPECT_EQ(labelText(sums, QStringLiteral("Label_SU_1")), QStringLiteral("37"));
+        EXPECT_EQ(shownLabel(sums, QStringLiteral("Label_SU_0")), QStringLiteral("75"));
+        EXPECT_EQ(shownLabel(sums, QStringLiteral("Label_SU_1")), QStringLiteral("37"));
         j.click(sums, QStringLiteral("OK"));
     });
     j.menu({QStringLiteral("Summen"), QStringLiteral("Studier.-Summen")});
@@ -100,8 +100,8 @@ void CheckSumsAndReconciliations(Journey& j)
     shown = false;
     j.expectDialog(QStringLiteral("frmKlassenSummen"), [&](QWidget* sums) {
         shown = true;
-        EXPECT_EQ(labelText(sums, QStringLiteral("INSG")), QStringLiteral("30"));
-        EXPECT_EQ(labelText(sums, QStringLiteral("INSGW")), QStringLiteral("16"));
+        EXPECT_EQ(shownLabel(sums, QStringLiteral("INSG")), QStringLiteral("30"));
+        EXPECT_EQ(shownLabel(sums, QStringLiteral("INSGW")), QStringLiteral("16"));
         j.click(sums, QStringLiteral("Exit"));
     });
     j.menu({QStringLiteral("Summen"), QStringLiteral("Klassensummen")});
@@ -113,7 +113,7 @@ void CheckSumsAndReconciliations(Journey& j)
         shown = false;
         j.expectDialog(QString::fromUtf8(form), [&](QWidget* sums) {
             shown = true;
-            EXPECT_EQ(labelText(sums, QStringLiteral("GesamtStd")), QStringLiteral("Gesamt-Std: 29")) << item;
+            EXPECT_EQ(shownLabel(sums, QStringLiteral("GesamtStd")), QStringLiteral("Gesamt-Std: 29")) << item;
             j.click(sums, QStringLiteral("Exit"));
         });
         j.menu({QStringLiteral("Summen"), QString::fromUtf8(item)});
