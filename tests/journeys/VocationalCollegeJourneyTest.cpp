@@ -5,6 +5,7 @@
 #include "platform/grid/qt/DataGrid.h"
 
 #include <QLabel>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
