@@ -176,6 +176,8 @@ void WorkGridForm(Journey& j, const GridFormCase& f)
     // A notice the window shows as it opens was expected by the journey (an
     // unexpected one fails it); what follows counts the boxes of the entries.
     j.takeBoxes();
+    if (f.before)
+        f.before(j, window);
     const QList<DataGrid*> grids = j.grids(window);
     ASSERT_GT(grids.size(), f.grid);
     DataGrid& grid = *grids.at(f.grid);
@@ -572,6 +574,12 @@ void FilterRowTakesTyping(Journey& j, const FilterRowCase& f)
     EXPECT_TRUE(j.takeBoxes().isEmpty());
     CloseSurveyWindow(j);
     j.takeBoxes();
+QStringList ColumnTexts(platform::grid::qt::DataGrid& grid, const QString& column)
+{
+    QStringList out;
+    for (int r = 1; r <= grid.rowCount(); ++r)
+        out << grid.cellText(r, column).trimmed();
+    return out;
 }
 
 }  // namespace journeys

@@ -55,10 +55,13 @@ struct GridFormCase {
     // in (the class list of a sheet whose detail rows are worked); -1: the
     // worked grid.
     int findingsGrid = -1;
+    // What a person does first in the opened window, such as choosing the
+    // class whose sheet rows are worked on (none: nothing).
+    std::function<void(Journey&, QWidget* window)> before;
 };
 void WorkGridForm(Journey& j, const GridFormCase& form);
 
-// The stored value of a field of a survey table's row.
+// The stored value of a field of a survey table's row of the school.
 QVariant StoredValue(Journey& j, const QString& table, const QString& field, const QString& idField,
                      const QVariant& id);
 
@@ -158,6 +161,8 @@ struct FilterRowCase {
     QString listColumn;  // a column whose filter cell offers a list
 };
 void FilterRowTakesTyping(Journey& j, const FilterRowCase& filter);
+// The trimmed cells of a grid's column, top to bottom.
+QStringList ColumnTexts(platform::grid::qt::DataGrid& grid, const QString& column);
 
 }  // namespace journeys
 

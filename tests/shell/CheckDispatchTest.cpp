@@ -221,6 +221,23 @@ TEST_F(CheckDispatchTest, BelegCheckOfAWholeFormWindowOpensOrRefreshesTheErrorWi
     EXPECT_EQ(checkId(), QStringLiteral("anderes"));
 }
 
+// The German-support windows of every school kind, whose names hold an
+// umlaut, take "Beleg prüfen": their run and the error window of Beleg 24.
+TEST_F(CheckDispatchTest, BelegCheckReachesTheGermanSupportWindows)
+{
+    for (const char* name : {"frmFördergruppen", "frmFördgrBK", "frmFördgrFW"}) {
+        SCOPED_TRACE(name);
+        open(QString::fromUtf8(name));
+        calls.clear();
+        windows.modal.clear();
+        shell::CheckSelectedBeleg(t.app, windows);
+        EXPECT_EQ(calls, (std::vector<Call>{{SurveyCheck::GermanSupport, CheckRunMode::AllRecords}}));
+        EXPECT_EQ(windows.modal, QStringList{QStringLiteral("frmFehler")});
+        EXPECT_EQ(beleg(), 24);
+        windows_.pop_back();  // the window closes
+    }
+}
+
 TEST_F(CheckDispatchTest, CareGroupsOpenNoErrorWindowWhileTheSchoolFindingIsStored)
 {
     open(QStringLiteral("frmSCD011_5"));

@@ -65,8 +65,11 @@ std::optional<QVariant> classCategory(const core::App& app, const Recordset& rs)
         return std::nullopt;
     }
     if (school.IsAdultEducationCollege) {
+        // The category holds one character, as the class record carries it;
+        // a parallel designation of two ("AG", "AR") gives its first, where
+        // the whole one overflowed the field at every closing of the window.
         const QVariant parallel = rs.value(QStringLiteral("K81P"));
-        return isBlank(parallel) ? QVariant() : QVariant(toText(parallel));
+        return isBlank(parallel) ? QVariant() : QVariant(toText(parallel).left(1));
     }
     // Every other school: no category (DeriveClassCategory empties them in
     // one statement without asking row by row).

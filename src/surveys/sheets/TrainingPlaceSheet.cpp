@@ -5,6 +5,7 @@
 #include "platform/db/Recordset.h"
 #include "plausi/DomainQuestions.h"
 #include "surveys/common/SurveyTexts.h"
+#include "surveys/sheets/SheetWindowRules.h"
 
 namespace surveys::sheets {
 
@@ -54,6 +55,10 @@ QString TrainingPlaceMunicipalityKey(core::App& app, const QString& place)
 std::optional<platform::ui::Message> ValidateTrainingPlaceCell(core::App& app, const QString& column,
                                                                const QString& text)
 {
+    // A count the column cannot hold is refused at its cell, as on the other
+    // sheets; found only when the row is stored, it could not be left.
+    if (column.compare(u"X96S", Qt::CaseInsensitive) == 0)
+        return IsPupilCount(text) ? std::nullopt : std::optional(PupilCountRefused());
     if (column.compare(u"X96AO", Qt::CaseInsensitive) != 0)
         return std::nullopt;
     plausi::DomainQuestions domain;

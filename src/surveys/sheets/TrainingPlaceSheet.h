@@ -26,8 +26,9 @@ platform::Status DeleteEmptyTrainingCountRows(core::App& app);
 // is empty) of Bundesländer; "" when neither knows the place.
 QString TrainingPlaceMunicipalityKey(core::App& app, const QString& place);
 
-// The message that refuses a typed place found in neither key table, or
-// none for a known place (and for any other column).
+// The message that refuses a typed place found in neither key table, or a
+// pupil count that is no whole number from 0 to 32767; none for a known
+// place, a count, and any other column.
 std::optional<platform::ui::Message> ValidateTrainingPlaceCell(core::App& app, const QString& column,
                                                                const QString& text);
 

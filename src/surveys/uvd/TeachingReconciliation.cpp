@@ -91,6 +91,7 @@ std::optional<QString> emptyTableMessage(core::App& app, bool teachingFirst, std
 struct ClassEntry {
     QString key;      // K
     QString partKey;  // P
+    QString shortName;  // K81XYKL of a vocational class
 };
 
 struct TeachingEntry {
@@ -98,6 +99,7 @@ struct TeachingEntry {
     QString unit;
     QString key;   // T
     QString mark;  // U71TK of a vocational line
+    QString shortName;  // U71XYKL of a vocational line
 };
 
 // The teaching lines both lists compare with: vocational "ANDERE" lines and
@@ -111,9 +113,10 @@ QVector<TeachingEntry> teachingEntries(const core::SchoolContext& s, const QVect
             continue;
         if (s.IsVocationalCollege ? l.text(u"U71XYKL") == u"ANDERE" : oneOf(l.text(u"U71JG"), {u"98", u"FF"}))
             continue;
-        TeachingEntry e{l.text(u"U71ZM"), l.text(u"U71UENR"), {}, {}};
+        TeachingEntry e{l.text(u"U71ZM"), l.text(u"U71UENR"), {}, {}, {}};
         if (s.IsVocationalCollege) {
-            e.key = l.text(u"U71XYKL") + l.text(u"U71TK");
+            e.shortName = l.text(u"U71XYKL");
+            e.key = e.shortName + l.text(u"U71TK");
             e.mark = l.text(u"U71TK");
         } else if (s.IsWaldorfSchool) {
             e.key = l.text(u"U71JG") + l.text(u"U71TK");
@@ -125,14 +128,16 @@ QVector<TeachingEntry> teachingEntries(const core::SchoolContext& s, const QVect
     return entries;
 }
 
-// A vocational line without part-class mark stands for every part class of
-// its short name: the class key without its last character. An empty class
-// key has no such short name and is matched by no line without mark.
-bool vocationalMatch(const QString& classKey, const TeachingEntry& line)
+// A vocational line with a part-class mark stands for the class of its short
+// name and mark; one without stands for the whole class of its short name,
+// whether that class is split into part classes or not (a class without
+// part-class mark is taught by the lines of its short name). A class without
+// short name is matched by no line without mark.
+bool vocationalMatch(const QString& classKey, const QString& classShortName, const TeachingEntry& line)
 {
     if (!line.mark.isEmpty())
         return line.key == classKey;
-    return !classKey.isEmpty() && line.key == classKey.chopped(1);
+    return !classShortName.isEmpty() && line.shortName == classShortName;
 }
 
 // A teaching key of 3 characters stands for the classes whose key has 3 or 5
@@ -229,7 +234,8 @@ ReconciliationList ReconcileClassesToTeaching(core::App& app, const QString& err
             continue;
         ClassEntry e;
         if (vocational) {
-            e.key = c.text(u"K81XYKL") + c.text(u"K81TK");
+            e.shortName = c.text(u"K81XYKL");
+            e.key = e.shortName + c.text(u"K81TK");
             e.partKey = e.key;
         } else {
             const QString p = c.text(u"K81P");
@@ -270,7 +276,7 @@ ReconciliationList ReconcileClassesToTeaching(core::App& app, const QString& err
             if (vocational) {
                 bool matched = false;
                 for (const TeachingEntry& t : taught)
-                    if (vocationalMatch(p, t)) {
+                    if (vocationalMatch(p, e.shortName, t)) {
                         matched = true;
                         break;
                     }
@@ -310,7 +316,7 @@ ReconciliationList ReconcileClassesToTeaching(core::App& app, const QString& err
         if (vocational) {
             considered = true;
             for (const TeachingEntry& t : taught)
-                if (vocationalMatch(p, t))
+                if (vocationalMatch(p, e.shortName, t))
                     matched = true;
             missing = QStringLiteral("Klasse");
         } else if (errorCode == u"UKD1") {
@@ -405,9 +411,11 @@ ReconciliationList ReconcileTeachingToClasses(core::App& app, const std::functio
     const EntryPhaseLookup entryPhase(classes.value());
 
     QStringList keys;
+    QStringList shortNames;  // of the vocational classes, beside their keys
     for (const Row& c : classes.value()) {
         if (vocational) {
             keys << c.text(u"K81XYKL") + c.text(u"K81TK");
+            shortNames << c.text(u"K81XYKL");
             continue;
         }
         const QString jg = c.text(u"K81JG");
@@ -426,14 +434,10 @@ ReconciliationList ReconcileTeachingToClasses(core::App& app, const std::functio
 
     for (const TeachingEntry& t : teachingEntries(s, lines.value(), true)) {
         bool matched = false;
-        for (const QString& c : keys) {
-            if (vocational) {
-                matched = vocationalMatch(c, t);
-            } else {
-                matched = (t.key.size() == 2 && c.left(2) == t.key) || prefixMatch(t.key, c);
-            }
-            if (matched)
-                break;
+        for (qsizetype i = 0; i < keys.size() && !matched; ++i) {
+            const QString& c = keys.at(i);
+            matched = vocational ? vocationalMatch(c, shortNames.at(i), t)
+                                 : (t.key.size() == 2 && c.left(2) == t.key) || prefixMatch(t.key, c);
         }
         if (!matched)
             list.rows << t.kind + kTab + t.unit + kTab + t.key;

@@ -54,6 +54,7 @@ TEST_F(ClassHousekeepingToolsTest, TheClassCategoryFollowsSchoolFormFocusAndTrac
         {"Waldorf 164264 with track K02", "164264", "FW", "", le, k02, null, "K"},
         {"Waldorf 164264 with a focus only", "164264", "FW", "", le, null, null, "S"},
         {"adult-education college", "100001", "WB", "", null, null, a, "A"},
+        {"adult-education college, two-letter parallel", "100001", "WB", "", null, null, QStringLiteral("RG"), "R"},
         {"adult-education college without parallel", "100001", "WB", "", null, null, null, nullptr},
         {"general school", "100001", "GY", "", xx, b01, a, nullptr},
     };

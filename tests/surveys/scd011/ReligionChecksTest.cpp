@@ -362,3 +362,30 @@ TEST(ReligionChecksTest, NothingRunsAtAdultEducationColleges)
 }
 
 }  // namespace
+
+namespace {
+
+// Whether SCD011 counts as checked in the one row of PLTabelle.
+bool ReligionChecked(InstalledSchool& t)
+{
+    const auto v = t.app.db.AdminDb->scalar(QStringLiteral("SELECT SCD011 FROM PLTabelle"));
+    return v.ok() && v.value().toInt() != 0;
+}
+
+}  // namespace
+
+// "Beleg prüfen" over every religion row marks SCD011 checked; the check of
+// the row under the cursor does not.
+TEST(ReligionChecksTest, ACompletedRunOverEveryRowMarksTheFormChecked)
+{
+    InstalledSchool t;
+    StartWithoutSurveyRows(t);
+    SetSchoolKind(t.app, QStringLiteral("100005"), QStringLiteral("BK"));
+    AddReligionRow(t, QStringLiteral("A01"), QStringLiteral("LE"), {}, C({{"S4222", 5}}));
+    t.admin(QStringLiteral("UPDATE PLTabelle SET SCD011 = False"));
+    ASSERT_FALSE(ReligionChecked(t));
+    RunReligionChecks(t.app, plausi::CheckRunMode::CurrentRecord);
+    EXPECT_FALSE(ReligionChecked(t));
+    RunSchoolDataChecks(t.app, plausi::CheckRunMode::AllRecords);
+    EXPECT_TRUE(ReligionChecked(t));
+}

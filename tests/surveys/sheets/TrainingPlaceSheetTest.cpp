@@ -38,7 +38,14 @@ TEST_F(TrainingPlaceSheet, UnknownPlacesAreRefusedWithTheirMessage)
 {
     EXPECT_FALSE(ValidateTrainingPlaceCell(s.t.app, QStringLiteral("X96AO"), QStringLiteral("Testort")));
     EXPECT_FALSE(ValidateTrainingPlaceCell(s.t.app, QStringLiteral("X96AO"), QStringLiteral("Testland")));
-    EXPECT_FALSE(ValidateTrainingPlaceCell(s.t.app, QStringLiteral("X96S"), QStringLiteral("Nirgendwo")));
+    EXPECT_FALSE(ValidateTrainingPlaceCell(s.t.app, QStringLiteral("X96S"), QStringLiteral("32767")));
+    EXPECT_FALSE(ValidateTrainingPlaceCell(s.t.app, QStringLiteral("X96GMKZ"), QStringLiteral("Nirgendwo")));
+    // A count the column cannot hold is refused at its cell.
+    for (const char* count : {"40000", "Nirgendwo", "", "-1"}) {
+        const auto m = ValidateTrainingPlaceCell(s.t.app, QStringLiteral("X96S"), QString::fromLatin1(count));
+        ASSERT_TRUE(m) << count;
+        EXPECT_EQ(m->text, PupilCountRefused().text);
+    }
     for (const char* place : {"Nirgendwo", "O'Hara"}) {
         const auto m = ValidateTrainingPlaceCell(s.t.app, QStringLiteral("X96AO"), QString::fromLatin1(place));
         ASSERT_TRUE(m) << place;

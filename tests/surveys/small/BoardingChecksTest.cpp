@@ -362,3 +362,19 @@ TEST(BoardingFormTest, KindsNumbersAndColours)
 }
 
 }  // namespace
+
+// "Beleg prüfen" over the boarding places marks the form checked; the check
+// of the window's values and every change of the places do not.
+TEST(BoardingRunTest, AWholeFormRunMarksTheFormCheckedAndAChangeUnmarksIt)
+{
+    BoardingSchool s(QStringLiteral("GY"));
+    s.store(Boarding{});
+    BoardingChanged(s.t.app);
+    ASSERT_FALSE(FormChecked(s.t, kBoardingBeleg));
+    s.run(plausi::CheckRunMode::CurrentRecord);
+    EXPECT_FALSE(FormChecked(s.t, kBoardingBeleg));
+    s.run();
+    EXPECT_TRUE(FormChecked(s.t, kBoardingBeleg));
+    BoardingChanged(s.t.app);
+    EXPECT_FALSE(FormChecked(s.t, kBoardingBeleg));
+}

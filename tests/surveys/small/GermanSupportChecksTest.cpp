@@ -3,6 +3,7 @@
 #include "plausi/CheckRun.h"
 #include "plausi/PlausiState.h"
 #include "surveys/common/SurveyForm.h"
+#include "surveys/small/support_groups/SupportGroupForm.h"
 #include "surveys/small/support_groups/checks/GermanSupportCheckRun.h"
 
 #include <functional>
@@ -337,3 +338,17 @@ TEST(GermanSupportRunTest, AnUnreadableTableFailsItsChecksInsteadOfComparingWith
 }
 
 }  // namespace
+
+// "Beleg prüfen" over the support groups marks the form checked; every
+// change of the groups unmarks it.
+TEST(GermanSupportRunTest, AWholeFormRunMarksTheFormCheckedAndAChangeUnmarksIt)
+{
+    SupportSchool s(QStringLiteral("GY"));
+    s.row({});
+    surveys::small::support_groups::SupportGroupsChanged(s.t.app);
+    ASSERT_FALSE(FormChecked(s.t, kSupportGroupBeleg));
+    (void)s.run();
+    EXPECT_TRUE(FormChecked(s.t, kSupportGroupBeleg));
+    surveys::small::support_groups::SupportGroupsChanged(s.t.app);
+    EXPECT_FALSE(FormChecked(s.t, kSupportGroupBeleg));
+}

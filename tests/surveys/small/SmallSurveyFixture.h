@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "plausi/BelegCheckedFlag.h"
 #include "support/InstalledSchool.h"
 #include "surveys/common/SurveyForm.h"
 #include "support/SampleSurveyRows.h"
@@ -30,6 +31,16 @@ inline void SetSchoolKind(core::App& app, const QString& number, const QString& 
     s.IsVocationalCollege = schoolForm == u"BK" || schoolForm == u"SB";
     s.IsGeneralSchool = !s.IsAdultEducationCollege && !s.IsWaldorfSchool && !s.IsSpecialNeedsSchool
                         && !s.IsVocationalCollege;
+}
+
+// Whether the form of the flag code counts as checked in PLTabelle.
+inline bool FormChecked(testing_support::InstalledSchool& t, int code)
+{
+    const std::optional<QString> column = plausi::BelegFlagColumn(code);
+    if (!column)
+        return false;
+    const auto v = t.app.db.AdminDb->scalar(u"SELECT " + *column + u" FROM PLTabelle");
+    return v.ok() && v.value().toInt() != 0;
 }
 
 // An INSERT of the named values (column, value) with the school number.

@@ -811,6 +811,9 @@ void DataGrid::addTextColumn(const QString& key, const QString& caption, int wid
                              bool visible)
 {
     addUnboundColumn(key, caption);
+    // The key names the column for the window; the header shows the caption
+    // alone, an empty one as empty.
+    changeColumn(*m_model, key, [](GridColumn& c) { c.captionAsGiven = true; });
     setColumnWidthTwips(key, widthTwips);
     setColumnAlignment(key, alignment);
     setColumnVisible(key, visible);

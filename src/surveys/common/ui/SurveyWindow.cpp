@@ -309,6 +309,33 @@ bool SurveyWindow::commitGrids()
     return stored;
 }
 
+bool SurveyWindow::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ParentChange:
+        // The title bar's close button closes the MDI frame: watch it.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->installEventFilter(this);
+        [[fallthrough]];
+    case QEvent::Show:
+        // Inside the main window the window is activated with its MDI frame.
+        if (!m_activationHooked) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+                connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] { windowActivated(); });
+                m_activationHooked = true;
+            }
+        }
+        break;
+    case QEvent::WindowActivate:
+        if (isWindow())
+            windowActivated();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
 void SurveyWindow::closeEvent(QCloseEvent* event)
 {
     // What is still being edited is stored on the way out. An entry that
@@ -326,14 +353,6 @@ void SurveyWindow::closeEvent(QCloseEvent* event)
         g.grid->abandonNewRow();
     }
     QWidget::closeEvent(event);
-}
-
-bool SurveyWindow::event(QEvent* event)
-{
-    if (event->type() == QEvent::ParentChange)
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->installEventFilter(this);
-    return QWidget::event(event);
 }
 
 bool SurveyWindow::eventFilter(QObject* watched, QEvent* event)

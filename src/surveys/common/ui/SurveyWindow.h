@@ -134,6 +134,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The window became the active one: its frame in the main window was
+    // activated, or the window itself when it stands alone. The main window
+    // coming back after a message box activates nothing, so the focus stays
+    // in the cell the user was typing into.
+    virtual void windowActivated() {}
 
 private:
     struct NamedGrid {
@@ -162,6 +167,7 @@ private:
     bool m_comboFilterMode = false;
     bool m_leaving = false;
     bool m_unloading = false;
+    bool m_activationHooked = false;
     SurveyCheckRun m_checkRun;
     QString m_counterTable;
     QString m_counterKey;

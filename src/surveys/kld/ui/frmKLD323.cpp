@@ -787,13 +787,6 @@ void frmKLD323::rereadRowsAfterRebuild()
     grid(kGrid1)->moveFirst();
 }
 
-bool frmKLD323::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate)
-        activated();
-    return SurveyWindow::event(e);
-}
-
 void frmKLD323::keyPressEvent(QKeyEvent* e)
 {
     // Esc gives the origin and nationality toolbars their "Einfügen" back.

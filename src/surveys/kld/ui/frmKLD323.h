@@ -74,7 +74,7 @@ public:
 protected:
     bool windowCommand(const QString& key) override;
     platform::Status reopenMainList() override;
-    bool event(QEvent* event) override;
+    void windowActivated() override { activated(); }
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -746,13 +746,6 @@ void frmKLD323BK::activated()
     (void)MarkTotalsButton(app());
 }
 
-bool frmKLD323BK::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate)
-        activated();
-    return SurveyWindow::event(e);
-}
-
 void frmKLD323BK::keyPressEvent(QKeyEvent* e)
 {
     // Esc gives the child toolbars their "Einfügen" back.

@@ -58,7 +58,7 @@ protected:
     bool windowCommand(const QString& key) override;
     platform::Status reopenMainList() override;
     void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
+    void windowActivated() override { activated(); }
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

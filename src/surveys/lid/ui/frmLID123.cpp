@@ -32,7 +32,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <QScreen>
@@ -1039,20 +1038,6 @@ bool frmLID123::eventFilter(QObject* watched, QEvent* event)
 bool frmLID123::event(QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::ParentChange:
-    case QEvent::Show:
-        // Inside the main window the window is activated with its MDI frame.
-        if (!m_activationHooked) {
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-                connect(sub, &QMdiSubWindow::aboutToActivate, this, &frmLID123::activate);
-                m_activationHooked = true;
-            }
-        }
-        break;
-    case QEvent::WindowActivate:
-        if (isWindow())
-            activate();
-        break;
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
         windowKey(static_cast<QKeyEvent*>(event)->key(), false);

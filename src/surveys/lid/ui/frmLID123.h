@@ -43,6 +43,7 @@ protected:
     platform::Status reopenMainList() override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void windowActivated() override { activate(); }
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -77,7 +78,6 @@ private:
     bool m_closed = false;
     bool m_closeDeferred = false;  // a close waits for the teacher check run
     static constexpr int kDeferredCloseMs = 100;
-    bool m_activationHooked = false;
     QStringList m_teacherFilterTexts;
     TeacherHourSums m_sums;
     // Columns of the pending teacher row typed into, for the steps after it is stored.

@@ -132,6 +132,7 @@ bool RunReligionChecks(core::App& app, plausi::CheckRunMode mode, plausi::Survey
     plausi::CheckRunDefinition<ReligionCheckRow, ReligionExtra> def;
     def.beleg = kSchoolDataBeleg;
     def.wholeFormId = kReligionWholeFormId;
+    def.checkedFlag = kSchoolDataCheckedFlag;
     def.ownIdPrefixes = {QStringLiteral("Religion")};
     def.testsCancel = false;
     def.storeCountersInMode0 = true;

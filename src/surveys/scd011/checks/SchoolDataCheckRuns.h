@@ -14,6 +14,9 @@ class App;
 namespace surveys::scd011::checks {
 
 inline constexpr int kSchoolDataBeleg = 9;
+// The form's checked flag: set by a completed religion run over every row,
+// cleared by every change in the religion window.
+inline constexpr int kSchoolDataCheckedFlag = 4;
 inline const QString kReligionWholeFormId = QStringLiteral("SCD011_1-Gesamtfehler");
 inline const QString kDeferralId = QStringLiteral("Zurückstellungen");
 

@@ -7,6 +7,7 @@
 #include "platform/grid/GridTexts.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
+#include "plausi/BelegCheckedFlag.h"
 #include "plausi/PlausiState.h"
 #include "plausi/TotalCheck.h"
 #include "surveys/common/ErrorColumn.h"
@@ -550,6 +551,8 @@ void frmSCD011_1::afterCountsStored()
 {
     recalculate();
     plausi::InvalidateTotalCheck(app());
+    // A flag that cannot be cleared leaves the entry stored, as in every form.
+    (void)plausi::SetBelegCheckedFlag(app(), 0, checks::kSchoolDataCheckedFlag);
     // Every grid shows what the recalculation wrote.
     for (const QString& name : {kGrid1, kGrid2, kGrid3})
         grid(name)->model().invalidateRows();

@@ -267,6 +267,20 @@ void SheetWindow::setUpClassGrid()
         app().ui.show(ClassDataReadOnly());
         return true;
     };
+    // A pending sheet row is stored before the class list's current cell
+    // moves, while its class is still the current one; a row that cannot be
+    // stored keeps the class. (Stored only after the row change, it was never
+    // stored while the cell moved within its class, and took the next class.)
+    g->beforeCellMove = [this](int fromRow, int, int, int) {
+        DataGrid* g2 = grid(kGrid2);
+        if (!g2->model().database() || g2->editState() == GridModel::EditState::None)
+            return true;
+        // The list's current index names the target cell already.
+        m_storingForClassRow = fromRow;
+        const bool stored = g2->commitPendingRow().ok();
+        m_storingForClassRow = 0;
+        return stored;
+    };
     connect(g, &DataGrid::currentRowChanged, this, &SheetWindow::onClassRowChanged);
     connect(g, &DataGrid::cellClicked, this, [this, errorColumn](int row, int column) {
         DataGrid* g1 = grid(kGrid1);
@@ -401,7 +415,7 @@ SheetClass SheetWindow::currentClass() const
 {
     DataGrid* g1 = grid(kGrid1);
     SheetClass c;
-    const int row = g1->currentRow();
+    const int row = m_storingForClassRow > 0 ? m_storingForClassRow : g1->currentRow();
     if (row < 1 || row > g1->rowCount())
         return c;
     c.id = g1->cellValue(row, QStringLiteral("K81SatzID"));

@@ -112,6 +112,9 @@ private:
     QWidget* m_extra;
     bool m_extraBeside = false;
     bool m_rejectPending = false;
+    // The class row a pending sheet row is stored for while the class list's
+    // current cell moves away from it (0: the current class).
+    int m_storingForClassRow = 0;
     bool m_closed = false;
 };
 

@@ -6,6 +6,9 @@
 #include "platform/db/JetTranslator.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "plausi/BelegCheckedFlag.h"
+#include "plausi/TotalCheck.h"
+#include "surveys/small/boarding/checks/BoardingCheckRun.h"
 
 #include <QRegularExpression>
 
@@ -138,6 +141,13 @@ platform::Status ResetBoardingChecks(core::App& app)
         QStringLiteral("UPDATE Satz97 SET HFehler = 0, MFehler = 0,Hinweis = 0, geprüft = ? WHERE zSNR = ?;"),
         {QDate(1953, 3, 31), school});
     return done.ok() ? platform::Status() : platform::Status(done.error());
+}
+
+void BoardingChanged(core::App& app)
+{
+    plausi::InvalidateTotalCheck(app);
+    // A flag that cannot be cleared leaves the entry as it is, as in every form.
+    (void)plausi::SetBelegCheckedFlag(app, 0, checks::kBoardingBeleg);
 }
 
 quint32 BoardingBoxColour(core::App& app)

@@ -58,6 +58,10 @@ int KindPosition(const QString& storedKind);
 // row's check columns say "not checked".
 platform::Status ResetBoardingChecks(core::App& app);
 
+// The boarding places were changed: the total check is to be repeated and
+// the form counts as unchecked.
+void BoardingChanged(core::App& app);
+
 // The back colour of the list and the boxes by the school's boarding
 // findings (codes beginning with "M", Beleg 17): the worst class, black for
 // findings without a class, white without findings.

@@ -4,7 +4,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
+#include "plausi/BelegCheckedFlag.h"
+#include "plausi/TotalCheck.h"
 #include "plausi/data/CheckDataValues.h"
+#include "surveys/small/support_groups/checks/GermanSupportCheckRun.h"
 
 #include <QRegularExpression>
 
@@ -281,6 +284,13 @@ bool IsSupportGroupCountText(const QString& text)
 {
     static const QRegularExpression kCount(QStringLiteral("^[0-9]{0,4}$"));
     return kCount.match(text).hasMatch();
+}
+
+void SupportGroupsChanged(core::App& app)
+{
+    plausi::InvalidateTotalCheck(app);
+    // A flag that cannot be cleared leaves the entry as it is, as in every form.
+    (void)plausi::SetBelegCheckedFlag(app, 0, checks::kSupportGroupBeleg);
 }
 
 platform::Status StoreSupportGroupRow(core::App& app, SupportGroupVariant variant, const QHash<int, QString>& typed,

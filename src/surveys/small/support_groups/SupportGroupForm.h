@@ -83,6 +83,10 @@ platform::Result<SupportGroupRowValues> ReadSupportGroupRow(core::App& app, Supp
 // while it is being typed.
 bool IsSupportGroupCountText(const QString& text);
 
+// The support groups were changed: the total check is to be repeated and
+// the form counts as unchecked.
+void SupportGroupsChanged(core::App& app);
+
 // Stores the typed boxes (index to text; an empty text stores 0) and the
 // confirmation into the school's row, and nothing else. A text that is no
 // count refuses the whole save and nothing is written. The row is never

@@ -543,6 +543,10 @@ TEST(DataGridTextRowsTest, RowsGivenAsTextsReadBackThroughTheReadout)
     EXPECT_EQ(r.Text(2, 2), QString());
     EXPECT_TRUE(grid.view()->isColumnHidden(2));
     EXPECT_EQ(grid.view()->model()->data(grid.view()->model()->index(0, 0)).toString(), u"MÜL");
+    // The header shows the captions as given: a column left without caption
+    // shows none, never its key.
+    EXPECT_EQ(grid.view()->model()->headerData(0, Qt::Horizontal).toString(), QString());
+    EXPECT_EQ(grid.view()->model()->headerData(1, Qt::Horizontal).toString(), u"Std.\r\n(Min.)");
 
     grid.SetRow(2);
     EXPECT_EQ(grid.Row(), 2);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 
 using namespace sheets_testing;
 using surveys::sheets::ui::frmKLD323_Sond;
@@ -232,6 +233,46 @@ TEST_F(frmKLD323_SondTest, ANewRowKeepsTheCoordinatesOfItsPlace)
     EXPECT_TRUE(s->t.ui.messages.isEmpty()) << s->t.ui.lastMessage().text.toStdString();
     EXPECT_EQ(s->t.surveyValue(QStringLiteral("SELECT X94KoHo & '|' & X94KoRe & '|' & X94GMKZ FROM Satz94")).toString(),
               QStringLiteral("5629412|2506318|05334002"));
+}
+
+// A new sheet row is stored, under its own class, as soon as the class
+// list's current cell moves: within the class's row as to another class.
+TEST_F(frmKLD323_SondTest, MovingInTheClassListStoresThePendingRowUnderItsClass)
+{
+    const QVariant first = s->addClass({QStringLiteral("05"), QStringLiteral("a"), {}, 10});
+    const QVariant second = s->addClass({QStringLiteral("06"), QStringLiteral("b"), {}, 12});
+    auto w = open();
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    DataGrid* g2 = w->grid(QStringLiteral("Grid2"));
+    QTableView* classes = g1->view();
+    const int jg = g1->model().columnIndex(QStringLiteral("K81JG"));
+    const int p = g1->model().columnIndex(QStringLiteral("K81P"));
+    classes->setCurrentIndex(g1->model().index(0, jg));
+    auto enterRow = [&](const QString& count) {
+        w->pressRowKey(QStringLiteral("Einfügen"));
+        ASSERT_EQ(g2->editState(), GridModel::EditState::Adding);
+        const int row = g2->rowCount() + 1;
+        ASSERT_TRUE(type(g2, row, "X94PLZ", QStringLiteral("52062")));
+        ASSERT_TRUE(type(g2, row, "X94WO", QStringLiteral("Aachen (Beispieldaten)")));
+        ASSERT_TRUE(type(g2, row, "X94S", count));
+    };
+    auto stored = [&] {
+        return s->t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz94 WHERE X94Satz81ID = ?"), {first}).toInt()
+               + 100 * s->t.surveyValue(QStringLiteral("SELECT Count(*) FROM Satz94 WHERE X94Satz81ID = ?"), {second})
+                           .toInt();
+    };
+
+    enterRow(QStringLiteral("3"));
+    classes->setCurrentIndex(g1->model().index(0, p));  // the same class, another cell
+    EXPECT_EQ(g2->editState(), GridModel::EditState::None);
+    EXPECT_EQ(stored(), 1);
+    EXPECT_EQ(g2->rowCount(), 1);
+
+    enterRow(QStringLiteral("4"));
+    classes->setCurrentIndex(g1->model().index(1, p));  // the next class
+    EXPECT_EQ(stored(), 2) << "the row went to the next class";
+    EXPECT_EQ(g2->rowCount(), 0);
+    EXPECT_TRUE(s->t.ui.messages.isEmpty());
 }
 
 TEST_F(frmKLD323_SondTest, ARefusedCellKeepsItsTextAndBlocksOneMove)

@@ -71,6 +71,7 @@ BoardingRunDefinition BoardingRunDefinitionFor(const plausi::data::OpenSurveyWin
     // whatever their Beleg, and no other finding of the school is touched.
     def.wholeFormId = kBoardingId;
     def.fixedId = kBoardingId;
+    def.checkedFlag = kBoardingBeleg;  // the flag code is the Beleg number
     def.ownIdPrefixes = {kBoardingId};
     def.testsCancel = false;
     def.storeCountersInMode0 = true;

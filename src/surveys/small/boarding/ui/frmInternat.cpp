@@ -4,7 +4,6 @@
 #include "platform/db/JetValues.h"
 #include "platform/ui/Measures.h"
 #include "plausi/PlausiState.h"
-#include "plausi/TotalCheck.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 #include "surveys/small/boarding/BoardingForm.h"
 #include "surveys/small/boarding/checks/BoardingCheckRun.h"
@@ -215,6 +214,7 @@ void frmInternat::chooseKind(int position)
         return;
     m_text2->setText(QString::number(position));
     m_dirty = true;
+    BoardingChanged(app());
     (void)ResetBoardingChecks(app());
     m_colour = 16777215u;
     const QString css = QStringLiteral("background-color: #ffffff;");
@@ -287,12 +287,12 @@ bool frmInternat::eventFilter(QObject* watched, QEvent* event)
         if (key->matches(QKeySequence::Paste)) {
             // The validator keeps what is no number out; what it lets in
             // changes the data as typed digits do.
-            plausi::InvalidateTotalCheck(app());
+            BoardingChanged(app());
             return false;
         }
         const QString text = key->text();
         if (key->key() == Qt::Key_Backspace || (text.size() == 1 && text.at(0).isDigit())) {
-            plausi::InvalidateTotalCheck(app());
+            BoardingChanged(app());
             return false;
         }
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Escape)

@@ -147,6 +147,7 @@ SupportGroupRunDefinition GermanSupportRunDefinition(core::App& app, const plaus
     // whatever their Beleg, and no other finding of the school is touched.
     def.wholeFormId = kSupportGroupId;
     def.fixedId = kSupportGroupId;
+    def.checkedFlag = kSupportGroupBeleg;  // the flag code is the Beleg number
     def.ownIdPrefixes = {kSupportGroupId};
     def.testsCancel = false;
     def.storeCountersInMode0 = true;

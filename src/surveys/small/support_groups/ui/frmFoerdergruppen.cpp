@@ -5,7 +5,6 @@
 #include "platform/db/JetValues.h"
 #include "platform/ui/Measures.h"
 #include "plausi/PlausiState.h"
-#include "plausi/TotalCheck.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 #include "surveys/small/support_groups/checks/GermanSupportCheckRun.h"
 
@@ -115,7 +114,7 @@ void frmFoerdergruppen::buildWidgets()
                 // Edits that come without a digit key (a paste, Delete)
                 // change the data too.
                 if (!m_markedByKey)
-                    plausi::InvalidateTotalCheck(app());
+                    SupportGroupsChanged(app());
                 m_markedByKey = false;
             });
             m_boxes.insert(index, box);
@@ -208,7 +207,7 @@ void frmFoerdergruppen::zeroFillEmptyBoxes(bool markTotalCheck)
             continue;
         box->setText(QStringLiteral("0"));
         if (markTotalCheck)
-            plausi::InvalidateTotalCheck(app());
+            SupportGroupsChanged(app());
     }
 }
 
@@ -327,7 +326,7 @@ bool frmFoerdergruppen::eventFilter(QObject* watched, QEvent* event)
             return false;  // the validator keeps what is no count out
         const QString text = key->text();
         if (key->key() == Qt::Key_Backspace || (text.size() == 1 && text.at(0).isDigit())) {
-            plausi::InvalidateTotalCheck(app());
+            SupportGroupsChanged(app());
             m_markedByKey = true;
             return false;
         }
@@ -347,7 +346,7 @@ bool frmFoerdergruppen::eventFilter(QObject* watched, QEvent* event)
             return false;
         if (box->text().trimmed().isEmpty()) {
             box->setText(QStringLiteral("0"));
-            plausi::InvalidateTotalCheck(app());
+            SupportGroupsChanged(app());
         }
         box->setCursorPosition(0);
         (void)save();

@@ -1,0 +1,275 @@
+// The survey year of the demo adult-education college, 100006, through the
+// windows.
+#include "JourneySteps.h"
+
+#include "platform/grid/qt/DataGrid.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace journeys {
+namespace {
+
+const QString kAdultCollege = QStringLiteral("100006");
+
+using platform::grid::qt::DataGrid;
+
+// A path of the Belege menu.
+QStringList adultBelege(std::initializer_list<const char*> path)
+{
+    QStringList out{QStringLiteral("Belege")};
+    for (const char* step : path)
+        out.append(QString::fromUtf8(step));
+    return out;
+}
+
+// A sheet of a class that has no rows yet: the class is chosen in the class
+// list, "Einfügen" of the sheet's toolbar starts a row, its cells are typed
+// one after the other (Enter moves on) and the row is stored when the class
+// list's current cell moves.
+std::function<void(Journey&, QWidget*)> enterSheetRow(const QString& classKey, const QStringList& columns,
+                                                      const QStringList& values)
+{
+    return [=](Journey& j, QWidget* window) {
+        QList<DataGrid*> grids = j.grids(window);
+        ASSERT_GE(grids.size(), 2);
+        DataGrid& classes = *grids.at(0);
+        int row = 0;
+        for (int r = 1; r <= classes.rowCount() && !row; ++r)
+            if (classes.cellText(r, QStringLiteral("K81KLAK")).trimmed() == classKey)
+                row = r;
+        ASSERT_GT(row, 0) << "no class " << classKey.toStdString();
+        j.clickCell(classes, row, QStringLiteral("K81JG"));
+        DataGrid& sheet = *grids.at(1);
+        ASSERT_EQ(sheet.rowCount(), 0) << "the class has sheet rows already";
+        QWidget* bar = window->findChild<QWidget*>(QStringLiteral("roCoolbar2"));
+        ASSERT_TRUE(bar);
+        // The new row's first cell is current and the sheet has the focus:
+        // typing opens the cell (a click into it would only arm Qt's delayed
+        // edit of a selected cell).
+        j.click(bar, QStringLiteral("Einfügen"));
+        ASSERT_EQ(sheet.currentColumn(), sheet.model().columnIndex(columns.first()));
+        for (const QString& value : values) {
+            j.type(value);
+            j.key(Qt::Key_Return);
+        }
+        if (sheet.isEditorOpen())
+            j.key(Qt::Key_Escape);
+        // Moving the class list's current cell stores the sheet's new row.
+        j.clickCell(classes, row, QStringLiteral("K81P"));
+        EXPECT_TRUE(j.takeBoxes().isEmpty()) << "the new sheet row was refused";
+        EXPECT_EQ(sheet.rowCount(), 1) << "the new sheet row is not stored";
+    };
+}
+
+// The text of a shown label of a window.
+QString shownLabel(QWidget* window, const QString& name)
+{
+    auto* label = window->findChild<QLabel*>(name);
+    return label && label->isVisible() ? label->text().trimmed() : QString();
+}
+
+// The sums of the class and teaching windows, and both reconciliations of
+// classes and teaching lines, on the demo college's data: class 03AG has no
+// teaching line; the lines of 02KL, 02R and 03G have no class.
+void CheckSumsAndReconciliations(Journey& j)
+{
+    SCOPED_TRACE("sums and reconciliations");
+    j.takeBoxes();
+    j.menu(adultBelege({"KLD323 - Klassendaten"}));
+    bool shown = false;
+    j.expectDialog(QStringLiteral("frmKLD323WBK_SU"), [&](QWidget* sums) {
+        shown = true;
+        EXPECT_EQ(shownLabel(sums, QStringLiteral("Label_SU_0")), QStringLiteral("75"));
+        EXPECT_EQ(shownLabel(sums, QStringLiteral("Label_SU_1")), QStringLiteral("37"));
+        j.click(sums, QStringLiteral("OK"));
+    });
+    j.menu({QStringLiteral("Summen"), QStringLiteral("Studier.-Summen")});
+    EXPECT_TRUE(shown) << "Summen > Studier.-Summen showed nothing";
+    j.menu({QStringLiteral("Prüfen"), QStringLiteral("Abgleich KLD -> UVD")});
+    QWidget* toLines = j.window(QStringLiteral("frmAbgleichKLDUVD"));
+    ASSERT_TRUE(toLines) << "Abgleich KLD -> UVD is not shown";
+    ASSERT_EQ(j.grids(toLines).size(), 1);
+    EXPECT_EQ(ColumnTexts(*j.grids(toLines).first(), QStringLiteral("sp1")), QStringList{QStringLiteral("03AG")});
+    j.click(toLines, QStringLiteral("Exit"));
+    CloseSurveyWindow(j);
+
+    j.menu(adultBelege({"UVD223 - Unterrichtsverteilung"}));
+    shown = false;
+    j.expectDialog(QStringLiteral("frmKlassenSummen"), [&](QWidget* sums) {
+        shown = true;
+        EXPECT_EQ(shownLabel(sums, QStringLiteral("INSG")), QStringLiteral("30"));
+        EXPECT_EQ(shownLabel(sums, QStringLiteral("INSGW")), QStringLiteral("16"));
+        j.click(sums, QStringLiteral("Exit"));
+    });
+    j.menu({QStringLiteral("Summen"), QStringLiteral("Klassensummen")});
+    EXPECT_TRUE(shown) << "Summen > Klassensummen showed nothing";
+    const std::pair<const char*, const char*> hourSums[] = {{"Stundensumme Fächer", "frmStundensummeFächer"},
+                                                            {"Stundensumme Lehrer", "frmStundensummeLehrer"},
+                                                            {"Stundensumme Klasssen", "frmStundensummeKlassen"}};
+    for (const auto& [item, form] : hourSums) {
+        shown = false;
+        j.expectDialog(QString::fromUtf8(form), [&](QWidget* sums) {
+            shown = true;
+            EXPECT_EQ(shownLabel(sums, QStringLiteral("GesamtStd")), QStringLiteral("Gesamt-Std: 29")) << item;
+            j.click(sums, QStringLiteral("Exit"));
+        });
+        j.menu({QStringLiteral("Summen"), QString::fromUtf8(item)});
+        EXPECT_TRUE(shown) << item << " showed nothing";
+    }
+    j.menu({QStringLiteral("Prüfen"), QStringLiteral("Abgleich UVD -> KLD")});
+    QWidget* toClasses = j.window(QStringLiteral("frmAbgleichUVDKLD"));
+    ASSERT_TRUE(toClasses) << "Abgleich UVD -> KLD is not shown";
+    ASSERT_EQ(j.grids(toClasses).size(), 1);
+    EXPECT_EQ(ColumnTexts(*j.grids(toClasses).first(), QStringLiteral("sp3")),
+              (QStringList{QStringLiteral("02KL"), QStringLiteral("02R"), QStringLiteral("03G")}));
+    j.click(toClasses, QStringLiteral("Exit"));
+    CloseSurveyWindow(j);
+    EXPECT_TRUE(j.takeBoxes().isEmpty());
+}
+
+TEST(Journey, AdultCollege)
+{
+    Journey j;
+    StartSurveyYear(j, kAdultCollege, false);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Every survey form and sheet of an adult-education college, as the menus offer them.
+    EXPECT_EQ(j.menuItems({QStringLiteral("Belege")}).join(u'|'),
+              QStringLiteral("Adressen/Standorte|LID123 - Lehrerdaten|KLD323 - Klassendaten|"
+                             "UVD223 - Unterrichtsverteilung|SCD012 - Abgänge|Weitere Belege|"
+                             "Kommentarfenster/Kontaktperson"));
+    EXPECT_EQ(j.menuItems(adultBelege({"Weitere Belege"})).join(u'|'),
+              QStringLiteral("Abiturprüfungsergebnisse|Internatsplätze|Wohnorte|Altersstrukur"));
+
+    WorkGridForm(j, {.menu = adultBelege({"LID123 - Lehrerdaten"}),
+                     .form = QStringLiteral("frmLID123"),
+                     .idColumn = QStringLiteral("L61SatzID"),
+                     .column = QStringLiteral("L61MW"),
+                     .valid = QStringLiteral("4"),
+                     .wrong = QStringLiteral("9"),
+                     .message = QStringLiteral("Falsches Geschlecht."),
+                     .mended = QStringLiteral("3"),
+                     .table = QStringLiteral("Satz61"),
+                     .tableId = QStringLiteral("L61SatzID"),
+                     .checkedFlag = 1});
+    // The class window: the semester of the first class.
+    WorkGridForm(j, {.menu = adultBelege({"KLD323 - Klassendaten"}),
+                     .form = QStringLiteral("frmKLD323"),
+                     .idColumn = QStringLiteral("K81SatzID"),
+                     .column = QStringLiteral("K81JG"),
+                     .valid = QStringLiteral("02"),
+                     .wrong = QStringLiteral("99"),
+                     .message = QStringLiteral("Falscher Jahrgang."),
+                     .mended = QStringLiteral("01"),
+                     .table = QStringLiteral("Satz81"),
+                     .tableId = QStringLiteral("K81SatzID"),
+                     .checkedFlag = 3});
+    WorkGridForm(j, {.menu = adultBelege({"UVD223 - Unterrichtsverteilung"}),
+                     .form = QStringLiteral("frmUVD223WB"),
+                     .idColumn = QStringLiteral("U71SatzID"),
+                     .column = QStringLiteral("U71FACH"),
+                     .valid = QStringLiteral("M"),
+                     .wrong = QStringLiteral("QQ"),
+                     .message = QStringLiteral("Falsches Fach."),
+                     .mended = QStringLiteral("D"),
+                     .table = QStringLiteral("Satz71"),
+                     .tableId = QStringLiteral("U71SatzID"),
+                     .checkedFlag = 2});
+    CheckSumsAndReconciliations(j);
+    WorkGridForm(j, {.menu = adultBelege({"SCD012 - Abgänge"}),
+                     .form = QStringLiteral("frmSCD012WB"),
+                     .grid = 1,
+                     .idColumn = QStringLiteral("V54SatzID"),
+                     .column = QStringLiteral("V54NAT"),
+                     // A "1" typed before the row is in edit is dropped at
+                     // this college, so the first value starts otherwise.
+                     .valid = QStringLiteral("000"),
+                     .wrong = QStringLiteral("999"),
+                     .message = QStringLiteral("Falsche Staatsangehörigkeit."),
+                     .mended = QStringLiteral("121"),
+                     .table = QStringLiteral("Satz54"),
+                     .tableId = QStringLiteral("V54SatzID"),
+                     .checkedFlag = 5,
+                     .findingsGrid = 0});
+    WorkGridForm(j, {.menu = adultBelege({"Weitere Belege", "Abiturprüfungsergebnisse"}),
+                     .form = QStringLiteral("frmABIERGA"),
+                     .idColumn = QStringLiteral("X93SLN"),
+                     .column = QStringLiteral("X93NAT"),
+                     .valid = QStringLiteral("129"),
+                     .wrong = QStringLiteral("999"),
+                     .message = QStringLiteral("Falsche Nationalität."),
+                     .mended = QStringLiteral("000"),
+                     .table = QStringLiteral("Satz93"),
+                     .tableId = QStringLiteral("X93SLN"),
+                     .checkedFlag = 7});
+    // The boarding places: the college has none yet; a men's boarding house
+    // is chosen from the list first.
+    WorkBoxForm(j, {.menu = adultBelege({"Weitere Belege", "Internatsplätze"}),
+                    .form = QStringLiteral("frmInternat"),
+                    .box = QStringLiteral("Text1_0"),
+                    .value = QStringLiteral("12"),
+                    .table = QStringLiteral("Satz97"),
+                    .field = QStringLiteral("X97INTM"),
+                    .checkedFlag = 17,
+                    .prepare = [&j](QWidget* window) {
+                        auto* kind = window->findChild<QComboBox*>(QStringLiteral("Combo1"));
+                        ASSERT_TRUE(kind);
+                        j.activate(kind);
+                        j.key(Qt::Key_Down);
+                        EXPECT_EQ(kind->currentText(), QStringLiteral("NUR für Jungen"));
+                    }});
+    // The sheets: the college's classes have no rows there yet.
+    WorkGridForm(j, {.menu = adultBelege({"Weitere Belege", "Wohnorte"}),
+                     .form = QStringLiteral("frmKLD323_Sond"),
+                     .grid = 1,
+                     .idColumn = QStringLiteral("X94Satz81ID"),
+                     .column = QStringLiteral("X94S"),
+                     .valid = QStringLiteral("16"),
+                     .wrong = QStringLiteral("40000"),
+                     .message = QStringLiteral("Bitte geben Sie die Schülerzahl als ganze Zahl von 0 bis 32767 ein."),
+                     .mended = QStringLiteral("18"),
+                     .table = QStringLiteral("Satz94"),
+                     .tableId = QStringLiteral("X94Satz81ID"),
+                     .checkedFlag = 9,
+                     .findingsGrid = 0,
+                     .before = enterSheetRow(QStringLiteral("03AG"),
+                                             {QStringLiteral("X94PLZ"), QStringLiteral("X94WO"), QStringLiteral("X94S")},
+                                             {QStringLiteral("52062"), QStringLiteral("Aachen (Beispieldaten)"),
+                                              QStringLiteral("25")})});
+    WorkGridForm(j, {.menu = adultBelege({"Weitere Belege", "Altersstrukur"}),
+                     .form = QStringLiteral("frmKLD323_Alter"),
+                     .grid = 1,
+                     .idColumn = QStringLiteral("X95Satz81ID"),
+                     .column = QStringLiteral("X95S"),
+                     .valid = QStringLiteral("24"),
+                     .wrong = QStringLiteral("40000"),
+                     .message = QStringLiteral("Bitte geben Sie die Schülerzahl als ganze Zahl von 0 bis 32767 ein."),
+                     .mended = QStringLiteral("25"),
+                     .table = QStringLiteral("Satz95"),
+                     .tableId = QStringLiteral("X95Satz81ID"),
+                     .checkedFlag = 10,
+                     .findingsGrid = 0,
+                     .before = enterSheetRow(QStringLiteral("03AG"),
+                                             {QStringLiteral("X95JAHR"), QStringLiteral("X95NAT"), QStringLiteral("X95S"),
+                                              QStringLiteral("X95SW")},
+                                             {QStringLiteral("1995"), QStringLiteral("000"), QStringLiteral("25"),
+                                              QStringLiteral("12")})});
+
+    RunTotalCheck(j);
+    // A comment explains the findings: the total check shows its notice no
+    // more (an unexpected dialog would fail the journey).
+    WriteComment(j, {.menu = {QStringLiteral("Belege"), QStringLiteral("Kommentarfenster/Kontaktperson")},
+                     .comment = QStringLiteral("Zwei Klassen wurden zum Halbjahr zusammengelegt."),
+                     .name = QStringLiteral("Anna Muster"),
+                     .phone = QStringLiteral("0211 123456"),
+                     .email = QStringLiteral("anna.muster@beispiel.invalid")});
+    j.menu({QStringLiteral("Prüfen"), QStringLiteral("Gesamtprüfung")});
+    EXPECT_TRUE(j.takeBoxes().isEmpty());
+    j.quit();
+}
+
+}  // namespace
+}  // namespace journeys
