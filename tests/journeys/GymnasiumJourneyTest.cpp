@@ -29,6 +29,11 @@ TEST(Journey, Gymnasium)
                      .checkedFlag = 3});
 
     RunTotalCheck(j);
+    ImportDefaultData(j, QStringLiteral("LV100002.230"), QStringLiteral("Adressen, Lehrer und Vorjahresschüler"),
+                      {QStringLiteral("Sie haben die Adressen-Vorgabedaten eingelesen.")});
+    RunTotalCheck(j);
+    const QStringList delivered = WriteDeliveryFile(j, kSchool);
+    RestartKeepsEverything(j, kSchool);
     j.quit();
 }
 

@@ -4,19 +4,24 @@
 #include "core/database/DomainFunctions.h"
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/qt/DataGrid.h"
+#include "platform/ini/IniFile.h"
 #include "plausi/BelegCheckedFlag.h"
 #include "surveys/common/ErrorColumn.h"
 #include "support/FitCheck.h"
 #include "support/OfficeSide.h"
+#include "transfer/ExportGate.h"
 #include "transfer/reader/RecordFileText.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QIcon>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -40,11 +45,35 @@ using platform::grid::qt::DataGrid;
 namespace {
 
 const QString kAppStart = QStringLiteral("Anwendung starten");
+const char* const kMissingAnswers = "journeyMissingAnswers";
+
+const QStringList& deliveryItem()
+{
+    static const QStringList item{QStringLiteral("Datei"), QStringLiteral("Export"), QStringLiteral("Daten für Orvando")};
+    return item;
+}
+
+// The files of a folder that are not among `before`.
+QStringList newFiles(const QString& folder, const QStringList& before)
+{
+    QStringList now = QDir(folder).entryList(QDir::Files);
+    for (const QString& name : before)
+        now.removeAll(name);
+    return now;
+}
+
+bool onlyOwnerMayRead(const QString& path)
+{
+    const auto others = QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return (QFileInfo(path).permissions() & others) == QFileDevice::Permissions();
+}
 
 // Reaches the survey level from the start level through the school data
 // window.
 void EnterSurvey(Journey& j, bool missingAnswers)
 {
+    // A start of the program later in the journey asks the same.
+    j.setProperty(kMissingAnswers, missingAnswers);
     j.menu({kAppStart, QStringLiteral("Erhebung Ferlunko (KVQPC)")});
     ASSERT_TRUE(j.window(QStringLiteral("frmSchuldaten"))) << "the school data window is not shown";
     if (missingAnswers)
@@ -274,18 +303,59 @@ void RunTotalCheck(Journey& j)
 QStringList WriteDeliveryFile(Journey& j, const QString& school)
 {
     const QString outbox = j.app().paths.OutboxDir;
+    j.takeBoxes();
+    if (!j.app().HardErrorGateBypass && transfer::HardErrorsRemain(j.app())) {
+        // The gate lists the hard errors, and nothing goes out.
+        const QStringList before = QDir(outbox).entryList(QDir::Files);
+        bool listed = false;
+        j.expectDialog(QStringLiteral("Daten bereitstellen"), [&](QWidget* list) {
+            listed = true;
+            j.click(list, QStringLiteral("OK"));
+        });
+        j.menu(deliveryItem());
+        EXPECT_TRUE(listed) << "the hard errors were not listed";
+        EXPECT_TRUE(newFiles(outbox, before).isEmpty()) << "a delivery went out despite hard errors";
+        EXPECT_TRUE(j.takeBoxes().isEmpty()) << "the refused delivery said more than its list";
+        // The office lets the school's delivery pass its hard errors, with
+        // its switch in its settings file, which the program reads at the
+        // login. The installation has one such file, beside the program.
+        QStringList settingsFiles;
+        for (QDirIterator it(j.programDir(), {QStringLiteral("PRQPL32.INI")}, QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext();)
+            settingsFiles.append(it.next());
+        EXPECT_EQ(settingsFiles, QStringList{j.programDir() + u"PRQPL32.INI"}) << "the office's settings file is not one";
+        const platform::Status set = platform::ini::writePrivateProfile(
+            j.programDir() + u"PRQPL32.INI", QStringLiteral("WEP4810"), QStringLiteral("TLanghofu"), QStringLiteral("1"));
+        EXPECT_TRUE(set.ok());
+        StartOnceMore(j, school);
+        if (::testing::Test::HasFatalFailure())
+            return {};
+        EXPECT_TRUE(j.app().HardErrorGateBypass) << "the office's switch is not read at the login";
+        j.takeBoxes();
+    }
+
     const QStringList before = QDir(outbox).entryList(QDir::Files);
-    j.menu({QStringLiteral("Datei"), QStringLiteral("Export"), QStringLiteral("Daten für Orvando")});
-    QStringList written = QDir(outbox).entryList(QDir::Files);
-    for (const QString& name : before)
-        written.removeAll(name);
-    EXPECT_EQ(written.size(), 1) << "the outbox holds no new delivery file";
-    if (written.size() != 1)
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Statistikdaten wurden verschlüsselt und gespeichert."));
+    j.menu(deliveryItem());
+    const QStringList boxes = [&] {
+        QStringList texts;
+        for (const testing_support::SeenBox& box : j.takeBoxes())
+            texts.append(box.title + u": " + box.text);
+        return texts;
+    }();
+    EXPECT_EQ(boxes.size(), 1) << "the delivery said: " << boxes.join(u'\n').toStdString();
+    const QString encryptedName = u"V4" + school + u'.' + j.app().startup.PresetFileSetting + u'X';
+    const QStringList written = newFiles(outbox, before);
+    EXPECT_TRUE(written.contains(encryptedName)) << "the outbox holds no " << encryptedName.toStdString()
+                                                 << "; new: " << written.join(u' ').toStdString();
+    for (const QString& name : written)
+        EXPECT_TRUE(onlyOwnerMayRead(QDir(outbox).filePath(name))) << name.toStdString() << " is readable by others";
+    if (!written.contains(encryptedName))
         return {};
-    const QString path = QDir(outbox).filePath(written.first());
-    EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
-                                                | QFileDevice::WriteOther),
-              QFileDevice::Permissions()) << "the delivery file is readable by others";
+    const QString path = QDir(outbox).filePath(encryptedName);
+    // The notice names the file and its folder.
+    EXPECT_TRUE(!boxes.isEmpty() && boxes.first().contains(encryptedName)) << "the notice does not name the file";
+
     const platform::Result<QByteArray> plain = testing_support::DecryptAsOffice(path);
     EXPECT_TRUE(plain.ok()) << "the delivery file does not decrypt with the office key";
     if (!plain.ok())
@@ -473,6 +543,103 @@ void WriteComment(Journey& j, const CommentCase& c)
     j.click(window, QStringLiteral("Exit"));
     const QList<testing_support::SeenBox> seen = j.takeBoxes();
     EXPECT_TRUE(seen.isEmpty()) << describe(seen);
+}
+
+void ImportDefaultData(Journey& j, const QString& fileName, const QString& kinds, const QStringList& notices)
+{
+    SCOPED_TRACE("Vorgabedaten " + fileName.toStdString());
+    j.takeBoxes();
+    bool fileShown = false;
+    bool dialogShown = false;
+    j.expectDialog(QStringLiteral("frmVorgabedaten"), [&](QWidget* dialog) {
+        dialogShown = true;
+        j.click(dialog, kinds);
+        j.expectDialog(QStringLiteral("QFileDialog"), [&](QWidget* w) {
+            auto* files = qobject_cast<QFileDialog*>(w);
+            ASSERT_TRUE(files);
+            // The office's file is among those the dialog shows.
+            const QString filter = files->selectedNameFilter();
+            const QString patterns = filter.section(u'(', -1).section(u')', 0, 0);
+            fileShown = QDir(files->directory()).exists(fileName)
+                        && QDir::match(patterns.split(u' ', Qt::SkipEmptyParts), fileName);
+            EXPECT_TRUE(fileShown) << "the file dialog shows \"" << filter.toStdString() << "\" in "
+                                   << files->directory().path().toStdString() << ", not " << fileName.toStdString();
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(name);
+            name->setFocus();
+            QTest::keyClicks(name, fileName);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        j.expectBoxEnter(QStringLiteral("Möchten Sie diese Datei einlesen?"));
+        for (const QString& notice : notices)
+            j.expectBox(QStringLiteral("OK"), notice);
+        j.click(dialog, QStringLiteral("OK"));
+    });
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Vorgabedaten")});
+    EXPECT_TRUE(dialogShown) << "the dialog \"Vorgabedaten importieren\" did not show";
+    const QList<testing_support::SeenBox> seen = j.takeBoxes();
+    ASSERT_FALSE(seen.isEmpty()) << "the file was not offered for reading";
+    EXPECT_EQ(seen.first().pressed, QStringLiteral("Ja")) << "Enter does not read the default data";
+    EXPECT_EQ(seen.size(), notices.size() + 1);
+}
+
+SurveySnapshot TakeSurveySnapshot(Journey& j, const QString& school)
+{
+    SurveySnapshot snapshot;
+    platform::db::Database* survey = j.app().db.SurveyDb.get();
+    if (!survey)
+        return snapshot;
+    for (const QString& table : survey->tableNames()) {
+        if (!survey->fieldExists(table, QStringLiteral("zSNR")))
+            continue;
+        auto rs = survey->openRecordset(u"SELECT * FROM " + table + u" WHERE zSNR = ?", {school});
+        if (!rs.ok())
+            continue;
+        platform::db::Recordset& rows = *rs.value();
+        QStringList lines;
+        for (auto s = rows.moveFirst(); s.ok() && !rows.eof(); s = rows.moveNext()) {
+            QStringList fields;
+            for (int f = 0; f < rows.fieldCount(); ++f)
+                fields.append(rows.fieldName(f) + u'=' + platform::db::toText(rows.value(f)));
+            lines.append(fields.join(u'|'));
+        }
+        lines.sort();
+        snapshot.insert(table, lines);
+    }
+    return snapshot;
+}
+
+QString SnapshotDifferences(const SurveySnapshot& before, const SurveySnapshot& after)
+{
+    QStringList out;
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        const QStringList now = after.value(it.key());
+        for (const QString& row : it.value())
+            if (!now.contains(row))
+                out.append(it.key() + u" lost: " + row);
+        for (const QString& row : now)
+            if (!it.value().contains(row))
+                out.append(it.key() + u" gained: " + row);
+    }
+    return out.join(u'\n');
+}
+
+void StartOnceMore(Journey& j, const QString& school)
+{
+    const bool missingAnswers = j.property(kMissingAnswers).toBool();
+    j.quit();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    StartAgain(j, school, missingAnswers);
+}
+
+void RestartKeepsEverything(Journey& j, const QString& school)
+{
+    const SurveySnapshot before = TakeSurveySnapshot(j, school);
+    ASSERT_FALSE(before.isEmpty()) << "no survey data to compare";
+    StartOnceMore(j, school);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const SurveySnapshot after = TakeSurveySnapshot(j, school);
+    EXPECT_EQ(SnapshotDifferences(before, after), QString()) << "the survey data changed with the restart";
 }
 
 }  // namespace journeys

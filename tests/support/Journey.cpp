@@ -437,6 +437,11 @@ void Journey::expectBox(const QString& button, const QString& textPart)
     m_expectations.append({true, button, textPart, {}, {}});
 }
 
+void Journey::expectBoxEnter(const QString& textPart)
+{
+    m_expectations.append({true, {}, textPart, {}, {}});
+}
+
 void Journey::expectDialog(const QString& titleOrName, std::function<void(QWidget*)> act)
 {
     m_expectations.append({false, {}, {}, titleOrName, std::move(act)});
@@ -527,6 +532,22 @@ void Journey::onBoxShown(QWidget* widget)
         if (!e.textPart.isEmpty() && !seen.text.contains(e.textPart))
             ADD_FAILURE() << "box " << describe(seen).toStdString() << " does not say \"" << e.textPart.toStdString()
                           << '"';
+        if (e.button.isEmpty()) {
+            // Enter goes to the box as a key: the button it presses is the
+            // box's own choice.
+            closeModal(box, [&] {
+                QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+                QTest::keyClick(target, Qt::Key_Return);
+                if (QAbstractButton* pressed = box->clickedButton())
+                    seen.pressed = withoutMnemonic(pressed->text());
+                boxes.append(seen);
+                if (box->isVisible()) {
+                    ADD_FAILURE() << "Enter does not answer the box " << describe(seen).toStdString();
+                    box->done(0);
+                }
+            });
+            return;
+        }
         for (QAbstractButton* b : box->buttons())
             if (withoutMnemonic(b->text()) == e.button)
                 press = b;

@@ -110,6 +110,9 @@ public:
     // The next message box is answered with the button of this caption;
     // when textPart is given, the box's text must hold it.
     void expectBox(const QString& button, const QString& textPart = {});
+    // The next message box is answered with Enter, as a person does who
+    // takes what the box offers; `pressed` records the button Enter chose.
+    void expectBoxEnter(const QString& textPart = {});
     // The next dialog (not a message box) whose title or object name is
     // titleOrName: `act` runs in its event loop once it shows.
     void expectDialog(const QString& titleOrName, std::function<void(QWidget*)> act);
@@ -143,7 +146,7 @@ protected:
 private:
     struct Expectation {
         bool isBox = false;
-        QString button;
+        QString button;  // empty for a box: Enter answers it
         QString textPart;
         QString dialog;
         std::function<void(QWidget*)> act;
