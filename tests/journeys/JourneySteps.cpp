@@ -135,10 +135,11 @@ QVariant StoredValue(Journey& j, const QString& table, const QString& field, con
     platform::db::Database* survey = j.app().db.SurveyDb.get();
     if (!survey)
         return {};
-    // Every survey table keeps the rows of all schools: the id is looked up
-    // among the school's own.
-    auto rs = survey->openRecordset(u"SELECT " + field + u" FROM " + table + u" WHERE " + idField + u" = ? AND zSNR = ?",
-                                    {id, j.app().school.CurrentSchoolNumber});
+    // Ids count per school in some tables: the row is the school's.
+    const bool perSchool = survey->fieldExists(table, QStringLiteral("zSNR"));
+    auto rs = survey->openRecordset(u"SELECT " + field + u" FROM " + table + u" WHERE " + idField + u" = ?"
+                                        + (perSchool ? QStringLiteral(" AND zSNR = ?") : QString()),
+                                    perSchool ? QVariantList{id, j.app().school.CurrentSchoolNumber} : QVariantList{id});
     if (!rs.ok() || rs.value()->eof())
         return {};
     return rs.value()->value(0);
@@ -159,6 +160,11 @@ void CloseSurveyWindow(Journey& j)
 
 void ExpectColoursAgreeWithFindings(Journey& j, DataGrid& grid)
 {
+    // The rows of a grid without an error column (a class's origin rows)
+    // carry no findings of their own: the error window lists those of the
+    // record they belong to.
+    if (grid.model().columnIndex(QString::fromUtf16(surveys::common::kErrorColumn)) < 0)
+        return;
     const QStringList errorWindow{QStringLiteral("Prüfen"), QStringLiteral("Fehler des aktuellen Satzes")};
     const bool fromMenu = j.menuOffers(errorWindow);
     // The cursor goes back where it was: the class list of a sheet chooses

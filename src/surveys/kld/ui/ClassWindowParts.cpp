@@ -10,6 +10,7 @@
 #include "surveys/kld/ClassLists.h"
 #include "surveys/kld/ClassWindowRules.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QTableView>
 
@@ -220,6 +221,17 @@ void InstallEditStartRules(const EditStartRules& rules)
 {
     bool* skip = rules.skipNextCellEdit;
     auto takeSkip = [skip] { return skip && std::exchange(*skip, false); };
+    // A refused entry keeps its editor open until it is mended or withdrawn
+    // with Esc, so no edit starts in between that the flag would have to
+    // stop: once the refusal ends the flag goes with it, or it would swallow
+    // the user's next edit.
+    if (skip) {
+        QVector<DataGrid*> all = rules.childGrids;
+        if (rules.classGrid)
+            all.append(rules.classGrid);
+        for (DataGrid* g : all)
+            QObject::connect(g, &DataGrid::refusedEntryWithdrawn, g, [skip] { *skip = false; });
+    }
     DataGrid* g1 = rules.classGrid;
     if (g1) {
         g1->beforeEdit = [g1, commits = rules.classCommits, locked = rules.lockedColumn, takeSkip](int, int column) {
@@ -240,6 +252,19 @@ void InstallEditStartRules(const EditStartRules& rules)
             return !takeSkip();
         };
     }
+}
+
+bool ActivatedAnew(const QEvent* event, bool& interruptedByModal)
+{
+    if (event->type() == QEvent::WindowDeactivate) {
+        // The window that takes the activation is active already.
+        const QWidget* now = QApplication::activeWindow();
+        interruptedByModal = now && now->isModal();
+        return false;
+    }
+    if (event->type() == QEvent::WindowActivate)
+        return !std::exchange(interruptedByModal, false);
+    return false;
 }
 
 namespace {

@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QVector>
 
+class QEvent;
+
 namespace core {
 class App;
 }
@@ -78,7 +80,8 @@ bool ClassGridKey(platform::grid::qt::DataGrid& classGrid, platform::grid::qt::G
 // lockedColumn shut (it is filled by lookups); a child grid stores the
 // pending rows of the other child grids. In every grid an entry refused a
 // moment ago (skipNextCellEdit, set by the child grids' validations)
-// refuses this one edit start and is cleared.
+// refuses this one edit start and is cleared; the flag is cleared as well
+// when the refused entry is mended or withdrawn.
 struct EditStartRules {
     platform::grid::qt::DataGrid* classGrid = nullptr;
     QVector<platform::grid::qt::DataGrid*> classCommits;
@@ -87,6 +90,14 @@ struct EditStartRules {
     bool* skipNextCellEdit = nullptr;
 };
 void InstallEditStartRules(const EditStartRules& rules);
+
+// A class window gives its class grid the focus when it becomes the active
+// window. One that only gets the activation back once a message box or
+// dialog in front of it closes keeps the focus where it was (a refused
+// cell being mended). Called with every event of the window; true when the
+// event activates the window anew; interruptedByModal is the window's own
+// memory of how it lost the activation last.
+bool ActivatedAnew(const QEvent* event, bool& interruptedByModal);
 
 // The two buttons under the origin grid. Each first drops what is pending
 // there (a new row not yet stored, or the cell being edited), so that the

@@ -786,7 +786,7 @@ void frmKLD323::rereadRowsAfterRebuild()
 
 bool frmKLD323::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
+    if (ActivatedAnew(e, m_activationInterruptedByModal))
         activated();
     return SurveyWindow::event(e);
 }

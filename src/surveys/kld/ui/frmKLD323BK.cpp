@@ -749,7 +749,7 @@ void frmKLD323BK::activated()
 
 bool frmKLD323BK::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
+    if (ActivatedAnew(e, m_activationInterruptedByModal))
         activated();
     return SurveyWindow::event(e);
 }

@@ -388,6 +388,7 @@ void SheetWindow::setUpSheetGrid()
         DataGrid* g2 = grid(kGrid2);
         if (column < 0 || column >= g2->model().columnCount() || g2->model().column(column).name != m_p.pupilColumn)
             return;
+        g2->takeDataError();
         refusals().begin();
         m_rejectPending = true;
         (void)refusals().refuse(PupilCountRefused());
