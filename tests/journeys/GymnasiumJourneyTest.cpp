@@ -99,6 +99,107 @@ void ClassWindow(Journey& j)
     EXPECT_TRUE(j.takeBoxes().isEmpty());
 }
 
+// The grid forms besides the class window, each with one cell worked as
+// WorkGridForm does.
+void OtherGridForms(Journey& j)
+{
+    WorkGridForm(j, {.menu = {kBelege, QStringLiteral("Adressen/Standorte")},
+                     .form = QStringLiteral("frmDependancen"),
+                     .grid = 0,
+                     .idColumn = QStringLiteral("B02MERKMAL"),
+                     .row = 1,
+                     .column = QStringLiteral("B02ART"),
+                     .valid = QStringLiteral("9"),
+                     .wrong = QStringLiteral("4"),
+                     .message = QStringLiteral("Unzulässige Art der Adresse."),
+                     .mended = QStringLiteral("1"),
+                     .table = QStringLiteral("Satz02"),
+                     .tableId = QStringLiteral("B02MERKMAL"),
+                     .checkedFlag = 22,
+                     .closingNotice = QStringLiteral("pflegen Sie bitte die Änderungen auch im Omnavist nach!")});
+    WorkGridForm(j, {.menu = {kBelege, QStringLiteral("LID123 - Lehrerdaten")},
+                     .form = QStringLiteral("frmLID123"),
+                     .grid = 0,
+                     .idColumn = QStringLiteral("L61SatzID"),
+                     .row = 1,
+                     .column = QStringLiteral("L61BA"),
+                     .valid = QStringLiteral("T"),
+                     .wrong = QStringLiteral("X"),
+                     .message = QStringLiteral("Falsche Beschäftigungsart."),
+                     .mended = QStringLiteral("V"),
+                     .table = QStringLiteral("Satz61"),
+                     .tableId = QStringLiteral("L61SatzID"),
+                     .checkedFlag = 1});
+    WorkGridForm(j, {.menu = {kBelege, QStringLiteral("UVD223 - Unterrichtsverteilung")},
+                     .form = QStringLiteral("frmUVD223"),
+                     .grid = 0,
+                     .idColumn = QStringLiteral("U71SatzID"),
+                     .row = 1,
+                     .column = QStringLiteral("U71FACH"),
+                     .valid = QStringLiteral("M"),
+                     .wrong = QStringLiteral("QQ"),
+                     .message = QStringLiteral("Falsches Fach."),
+                     .mended = QStringLiteral("D"),
+                     .table = QStringLiteral("Satz71"),
+                     .tableId = QStringLiteral("U71SatzID"),
+                     .checkedFlag = 2});
+    // Only the total check marks the school data checked.
+    WorkGridForm(j, {.menu = {kBelege, QStringLiteral("SCD011"), QStringLiteral("Religionszugehörigkeiten")},
+                     .form = QStringLiteral("frmSCD011_1"),
+                     .grid = 0,
+                     .idColumn = QStringLiteral("S42SL"),
+                     .row = 1,
+                     .column = QStringLiteral("S4222"),
+                     .valid = QStringLiteral("31"),
+                     .wrong = QStringLiteral("40000"),
+                     .message = QStringLiteral("Bitte geben Sie eine ganze Zahl von 0 bis 32767 ein."),
+                     .mended = QStringLiteral("30"),
+                     .table = QStringLiteral("Satz42"),
+                     .tableId = QStringLiteral("S42SL"),
+                     .checkedFlag = 0});
+    WorkGridForm(j, {.menu = {kBelege, kMore, QStringLiteral("Abiturprüfungsergebnisse")},
+                     .form = QStringLiteral("frmABIERGA"),
+                     .grid = 0,
+                     .idColumn = QStringLiteral("X93SLN"),
+                     .row = 1,
+                     .column = QStringLiteral("X93GEB"),
+                     .valid = QStringLiteral("2006"),
+                     .wrong = QStringLiteral("20x6"),
+                     .message = QStringLiteral("Falsches Geburtsjahr"),
+                     .mended = QStringLiteral("2005"),
+                     .table = QStringLiteral("Satz93"),
+                     .tableId = QStringLiteral("X93SLN"),
+                     .checkedFlag = 7});
+    WorkGridForm(j, {.menu = {kBelege, kMore, QStringLiteral("Zuwanderungsgeschichte")},
+                     .form = QStringLiteral("frmMigration"),
+                     .grid = 0,
+                     .idColumn = QStringLiteral("X98SATZ81ID"),
+                     .row = 1,
+                     .column = QStringLiteral("X98PER"),
+                     .valid = QStringLiteral("3"),
+                     .wrong = QStringLiteral("40000"),
+                     .message = QStringLiteral("Bitte geben Sie eine ganze Zahl von 0 bis 32767 ein."),
+                     .mended = QStringLiteral("2"),
+                     .table = QStringLiteral("Satz98"),
+                     .tableId = QStringLiteral("X98SATZ81ID"),
+                     .checkedFlag = 19});
+    // The places of residence of the first class, 05B: its second place has
+    // a postcode of its own in the school.
+    WorkGridForm(j, {.menu = {kBelege, kMore, QStringLiteral("Wohnorte")},
+                     .form = QStringLiteral("frmKLD323_Sond"),
+                     .grid = 1,
+                     .idColumn = QStringLiteral("X94PLZ"),
+                     .row = 2,
+                     .column = QStringLiteral("X94S"),
+                     .valid = QStringLiteral("1"),
+                     .wrong = QStringLiteral("40000"),
+                     .message = QStringLiteral("Bitte geben Sie die Schülerzahl als ganze Zahl von 0 bis 32767 ein."),
+                     .mended = QStringLiteral("2"),
+                     .table = QStringLiteral("Satz94"),
+                     .tableId = QStringLiteral("X94PLZ"),
+                     .checkedFlag = 9});
+}
+
 TEST(Journey, Gymnasium)
 {
     Journey j;
@@ -108,6 +209,7 @@ TEST(Journey, Gymnasium)
                       {QStringLiteral("Sie haben die Adressen-Vorgabedaten eingelesen.")});
 
     ClassWindow(j);
+    OtherGridForms(j);
 
     RunTotalCheck(j);
     const QStringList delivered = WriteDeliveryFile(j, kSchool);

@@ -290,6 +290,8 @@ void WorkGridForm(Journey& j, const GridFormCase& f)
                 << "\"Beleg prüfen\" after the mended entry did not check the form";
         }
     }
+    if (!f.closingNotice.isEmpty())
+        j.expectBox(QStringLiteral("OK"), f.closingNotice);
     CloseSurveyWindow(j);
     j.takeBoxes();
     j.forgetDialog(QStringLiteral("frmFehler"));

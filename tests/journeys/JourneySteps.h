@@ -56,6 +56,9 @@ struct GridFormCase {
     // in (the class list of a sheet whose detail rows are worked); -1: the
     // worked grid.
     int findingsGrid = -1;
+    // Part of the text of the notice the window shows when it closes
+    // (answered with OK); empty: none.
+    QString closingNotice = {};
 };
 void WorkGridForm(Journey& j, const GridFormCase& form);
 

@@ -62,6 +62,16 @@ QString iconName(QMessageBox::Icon icon)
     }
 }
 
+// What the main event loop does between two actions of a person: the
+// events posted meanwhile run, and the objects given up (a closed window)
+// go. Inside a modal dialog's own loop objects are left to that loop.
+void settle()
+{
+    QApplication::processEvents();
+    if (!QApplication::activeModalWidget())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 QString describe(const SeenBox& box)
 {
     return u'"' + box.title + QStringLiteral("\" / \"") + box.text + QStringLiteral("\" [")
@@ -84,15 +94,6 @@ QList<QAction*> visibleActions(const QList<QAction*>& actions)
         if (a->isVisible() && !a->isSeparator())
             out.append(a);
     return out;
-}
-
-// What the event loop does between two actions of a person: the events
-// waiting are handled, and the windows closed meanwhile are deleted (they
-// let go of their rows and statements then).
-void settle()
-{
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
@@ -383,10 +384,12 @@ void Journey::clickCell(platform::grid::qt::DataGrid& grid, int row, const QStri
     QTableView* view = grid.view();
     const QModelIndex index = grid.model().index(row - 1, c);
     ASSERT_TRUE(index.isValid()) << "no row " << row;
+    // The window comes to the front first: what its activation changes in
+    // the layout is there when the person aims at the cell.
+    activate(view);
     view->scrollTo(index);
     const QRect rect = view->visualRect(index);
     ASSERT_FALSE(rect.isEmpty()) << "cell " << row << "/" << column.toStdString() << " is not shown";
-    activate(view);
     // A click on the cell that is current and selected already opens its
     // editor once the time of a double click has passed; a person sees it
     // open before typing.
@@ -455,6 +458,12 @@ void Journey::whenDialog(const QString& titleOrName, std::function<void(QWidget*
 void Journey::forgetDialog(const QString& titleOrName)
 {
     m_standing.removeIf([&](const Expectation& e) { return e.dialog == titleOrName; });
+}
+
+bool Journey::handlesDialog(const QString& titleOrName) const
+{
+    return std::any_of(m_standing.begin(), m_standing.end(),
+                       [&](const Expectation& e) { return e.dialog == titleOrName; });
 }
 
 void Journey::expectFileDialog(const QString& filePath)

@@ -121,6 +121,8 @@ public:
     // only sometimes, such as a record's findings after "Satz prüfen").
     void whenDialog(const QString& titleOrName, std::function<void(QWidget*)> act);
     void forgetDialog(const QString& titleOrName);
+    // Whether a standing handler answers dialogs of that title or name.
+    bool handlesDialog(const QString& titleOrName) const;
     // The next file dialog: the path is typed into its name field and
     // confirmed with Enter; its filters are kept in lastFileFilters.
     void expectFileDialog(const QString& path);

@@ -10,6 +10,7 @@
 #include "surveys/common/ui/SurveyGrid.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -301,6 +302,20 @@ bool SurveyWindow::commitGrids()
             stored = g.grid->commitPendingRow().ok() && stored;
     }
     return stored;
+}
+
+bool SurveyWindow::activatedAnew(const QEvent* event)
+{
+    const bool change = event->type() == QEvent::ActivationChange;
+    if (event->type() == QEvent::WindowDeactivate || (change && !isActiveWindow())) {
+        // The window that takes the activation is the active one already.
+        const QWidget* now = QApplication::activeWindow();
+        m_activationInterruptedByModal = now && now != window() && now->isModal();
+        return false;
+    }
+    if (event->type() == QEvent::WindowActivate || (change && isActiveWindow()))
+        return !std::exchange(m_activationInterruptedByModal, false);
+    return false;
 }
 
 void SurveyWindow::closeEvent(QCloseEvent* event)

@@ -10,7 +10,6 @@
 #include "surveys/kld/ClassLists.h"
 #include "surveys/kld/ClassWindowRules.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QTableView>
 
@@ -252,19 +251,6 @@ void InstallEditStartRules(const EditStartRules& rules)
             return !takeSkip();
         };
     }
-}
-
-bool ActivatedAnew(const QEvent* event, bool& interruptedByModal)
-{
-    if (event->type() == QEvent::WindowDeactivate) {
-        // The window that takes the activation is active already.
-        const QWidget* now = QApplication::activeWindow();
-        interruptedByModal = now && now->isModal();
-        return false;
-    }
-    if (event->type() == QEvent::WindowActivate)
-        return !std::exchange(interruptedByModal, false);
-    return false;
 }
 
 namespace {

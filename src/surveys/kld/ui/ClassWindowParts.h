@@ -4,8 +4,6 @@
 #include <QVariant>
 #include <QVector>
 
-class QEvent;
-
 namespace core {
 class App;
 }
@@ -90,14 +88,6 @@ struct EditStartRules {
     bool* skipNextCellEdit = nullptr;
 };
 void InstallEditStartRules(const EditStartRules& rules);
-
-// A class window gives its class grid the focus when it becomes the active
-// window. One that only gets the activation back once a message box or
-// dialog in front of it closes keeps the focus where it was (a refused
-// cell being mended). Called with every event of the window; true when the
-// event activates the window anew; interruptedByModal is the window's own
-// memory of how it lost the activation last.
-bool ActivatedAnew(const QEvent* event, bool& interruptedByModal);
 
 // The two buttons under the origin grid. Each first drops what is pending
 // there (a new row not yet stored, or the cell being edited), so that the

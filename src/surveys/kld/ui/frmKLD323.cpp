@@ -786,7 +786,7 @@ void frmKLD323::rereadRowsAfterRebuild()
 
 bool frmKLD323::event(QEvent* e)
 {
-    if (ActivatedAnew(e, m_activationInterruptedByModal))
+    if (activatedAnew(e))
         activated();
     return SurveyWindow::event(e);
 }

@@ -103,7 +103,6 @@ private:
     bool m_hospitalSchoolView = false;
     // A child grid refused an entry: the next edit start in any grid is refused once.
     bool m_skipNextCellEdit = false;
-    bool m_activationInterruptedByModal = false;
     int m_helpContext = 0;
     QStringList m_classFilterTexts;
     platform::grid::FilterClause m_clause;

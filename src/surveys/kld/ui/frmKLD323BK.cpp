@@ -749,7 +749,7 @@ void frmKLD323BK::activated()
 
 bool frmKLD323BK::event(QEvent* e)
 {
-    if (ActivatedAnew(e, m_activationInterruptedByModal))
+    if (activatedAnew(e))
         activated();
     return SurveyWindow::event(e);
 }

@@ -91,7 +91,6 @@ private:
     QVariant m_editedId;
     QString m_previousDesignation;
     bool m_skipNextCellEdit = false;
-    bool m_activationInterruptedByModal = false;
     bool m_classRowAdding = false;
     bool m_closed = false;
     quint32 m_totalsColour = 0;

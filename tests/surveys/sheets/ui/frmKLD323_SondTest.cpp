@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 
 using namespace sheets_testing;
 using surveys::sheets::ui::frmKLD323_Sond;
