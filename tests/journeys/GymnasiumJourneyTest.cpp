@@ -3,6 +3,9 @@
 
 #include "platform/grid/qt/DataGrid.h"
 
+#include <QLineEdit>
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 namespace journeys {
@@ -200,6 +203,132 @@ void OtherGridForms(Journey& j)
                      .checkedFlag = 9});
 }
 
+// The Belege menu of a grammar school, as its user reads it.
+void BelegeMenus(Journey& j)
+{
+    EXPECT_EQ(j.menuItems({kBelege}),
+              (QStringList{QStringLiteral("Adressen/Standorte"), QStringLiteral("LID123 - Lehrerdaten"),
+                           QStringLiteral("KLD323 - Klassendaten"), QStringLiteral("UVD223 - Unterrichtsverteilung"),
+                           QStringLiteral("SCD012 - Abgänge"), QStringLiteral("SCD011"), kMore,
+                           QStringLiteral("Kommentarfenster/Kontaktperson")}));
+    EXPECT_EQ(j.menuItems({kBelege, QStringLiteral("SCD011")}), QStringList{QStringLiteral("Religionszugehörigkeiten")});
+    EXPECT_EQ(j.menuItems({kBelege, kMore}),
+              (QStringList{QStringLiteral("Abiturprüfungsergebnisse"), QStringLiteral("Zuwanderungsgeschichte"),
+                           QStringLiteral("Internatsplätze"), QStringLiteral("Wohnorte"), QStringLiteral("Altersstrukur"),
+                           QStringLiteral("Deutschfördergruppen")}));
+}
+
+// "Laut KLD" of the religion window holds the pupils of the class data,
+// also after "Beleg prüfen".
+void ReligionAgainstClasses(Journey& j)
+{
+    j.takeBoxes();
+    j.whenDialog(QStringLiteral("frmFehler"), [&j](QWidget* errors) { j.click(errors, QStringLiteral("Schließen")); });
+    j.menu({kBelege, QStringLiteral("SCD011"), QStringLiteral("Religionszugehörigkeiten")});
+    QWidget* window = j.window(QStringLiteral("frmSCD011_1"));
+    ASSERT_TRUE(window);
+    platform::grid::qt::DataGrid& rows = *j.grids(window).first();
+    const auto shown = [&] {
+        QStringList out;
+        for (int r = 1; r <= rows.rowCount(); ++r)
+            out << rows.cellText(r, QStringLiteral("S42SL")) + u'=' + rows.cellText(r, QStringLiteral("S42KLDZ")) + u'/'
+                       + rows.cellText(r, QStringLiteral("S42KLDW"));
+        return out.join(u' ').toStdString();
+    };
+    const std::string atOpening = shown();
+    ASSERT_FALSE(atOpening.empty());
+    // The grade 05 row counts the pupils of the grade's classes.
+    const int row05 = [&] {
+        for (int r = 1; r <= rows.rowCount(); ++r)
+            if (rows.cellText(r, QStringLiteral("S42SL")) == u"05")
+                return r;
+        return 0;
+    }();
+    ASSERT_GT(row05, 0);
+    EXPECT_EQ(rows.cellText(row05, QStringLiteral("S42KLDZ")),
+              StoredValue(j, QStringLiteral("Satz81"), QStringLiteral("Sum(K81S)"), QStringLiteral("K81JG"),
+                          QStringLiteral("05"))
+                  .toString());
+    j.menu({QStringLiteral("Prüfen"), QStringLiteral("Beleg prüfen")});
+    EXPECT_EQ(shown(), atOpening) << "\"Laut KLD\" changed with \"Beleg prüfen\"";
+    j.menu({QStringLiteral("Prüfen"), QStringLiteral("Satz prüfen")});
+    EXPECT_EQ(shown(), atOpening);
+    CloseSurveyWindow(j);
+    j.forgetDialog(QStringLiteral("frmFehler"));
+    j.takeBoxes();
+}
+
+// The sheets without grids: what a person types there is kept.
+void SheetsWithoutGrids(Journey& j)
+{
+    j.takeBoxes();
+    // Boarding places: the places for girls.
+    j.menu({kBelege, kMore, QStringLiteral("Internatsplätze")});
+    QWidget* boarding = j.window(QStringLiteral("frmInternat"));
+    ASSERT_TRUE(boarding);
+    auto* girls = boarding->findChild<QLineEdit*>(QStringLiteral("Text1_1"));
+    ASSERT_TRUE(girls);
+    j.activate(girls);
+    j.key(Qt::Key_End);
+    j.key(Qt::Key_Home, Qt::ShiftModifier);
+    j.type(QStringLiteral("21"));
+    j.key(Qt::Key_Tab);
+    CloseSurveyWindow(j);
+    EXPECT_TRUE(j.takeBoxes().isEmpty());
+    EXPECT_EQ(StoredValue(j, QStringLiteral("Satz97"), QStringLiteral("X97INTW"), QStringLiteral("zSNR"), kSchool).toInt(),
+              21);
+
+    // German support groups: one more group and its confirmation.
+    j.menu({kBelege, kMore, QStringLiteral("Deutschfördergruppen")});
+    QWidget* groups = j.window(QStringLiteral("frmFördergruppen"));
+    ASSERT_TRUE(groups);
+    auto* count = groups->findChild<QLineEdit*>(QStringLiteral("Text1_1"));
+    ASSERT_TRUE(count);
+    j.activate(count);
+    j.key(Qt::Key_End);
+    j.key(Qt::Key_Home, Qt::ShiftModifier);
+    j.type(QStringLiteral("4"));
+    j.key(Qt::Key_Tab);
+    CloseSurveyWindow(j);
+    EXPECT_TRUE(j.takeBoxes().isEmpty());
+    EXPECT_EQ(StoredValue(j, QStringLiteral("Satz90"), QStringLiteral("X90DFGGR"), QStringLiteral("zSNR"), kSchool).toInt(),
+              4);
+}
+
+// The total check tells of its findings while the school has commented on
+// none; a comment on a finding and the contact person are written, the
+// record-count overview stays when the comment window closes, and the total
+// check then ends without the notice.
+void CommentsAndTotalCheck(Journey& j)
+{
+    j.takeBoxes();
+    ASSERT_EQ(StoredValue(j, QStringLiteral("Satz03"), QStringLiteral("Count(*)"), QStringLiteral("zSNR"), kSchool).toInt(),
+              0);
+    RunTotalCheck(j);
+    j.menu({kBelege, QStringLiteral("Kommentarfenster/Kontaktperson")});
+    QWidget* comments = j.window(QStringLiteral("frmKommentar"));
+    ASSERT_TRUE(comments);
+    j.click(comments, QStringLiteral("Einfügen"));
+    QWidget* text = comments->findChild<QWidget*>(QStringLiteral("Text1"));
+    ASSERT_TRUE(text);
+    j.activate(text);
+    j.type(QStringLiteral("Die Klasse 07A ist neu eingerichtet."));
+    auto* name = comments->findChild<QLineEdit*>(QStringLiteral("Text2_0"));
+    ASSERT_TRUE(name);
+    j.activate(name);
+    j.type(QStringLiteral("Frau Beispiel"));
+    j.click(comments, QStringLiteral("Exit"));
+    EXPECT_FALSE(j.window(QStringLiteral("frmKommentar"))) << "the comment window stays open";
+    EXPECT_TRUE(j.window(QStringLiteral("frmGesamtDaten"))) << "the record-count overview is gone";
+    EXPECT_TRUE(j.takeBoxes().isEmpty());
+    EXPECT_EQ(StoredValue(j, QStringLiteral("Satz03"), QStringLiteral("Count(*)"), QStringLiteral("zSNR"), kSchool).toInt(),
+              1);
+    // An unexpected notice would fail the journey.
+    j.menu({QStringLiteral("Prüfen"), QStringLiteral("Gesamtprüfung")});
+    EXPECT_TRUE(j.takeBoxes().isEmpty());
+    EXPECT_TRUE(j.window(QStringLiteral("frmGesamtDaten"))) << "the record-count overview is gone";
+}
+
 TEST(Journey, Gymnasium)
 {
     Journey j;
@@ -207,12 +336,23 @@ TEST(Journey, Gymnasium)
     ASSERT_FALSE(HasFatalFailure());
     ImportDefaultData(j, QStringLiteral("LV100002.230"), QStringLiteral("Adressen, Lehrer und Vorjahresschüler"),
                       {QStringLiteral("Sie haben die Adressen-Vorgabedaten eingelesen.")});
-
+    BelegeMenus(j);
     ClassWindow(j);
     OtherGridForms(j);
+    ReligionAgainstClasses(j);
+    SheetsWithoutGrids(j);
+    CommentsAndTotalCheck(j);
 
-    RunTotalCheck(j);
     const QStringList delivered = WriteDeliveryFile(j, kSchool);
+    ASSERT_FALSE(HasFatalFailure());
+    // The delivery carries what the journey worked on: the teachers, the
+    // classes with their origins, the teaching lines, religion and the
+    // examination results.
+    QSet<QString> types;
+    for (const QString& line : delivered)
+        types.insert(line.left(2));
+    for (const char* type : {"61", "81", "82", "71", "42", "93"})
+        EXPECT_TRUE(types.contains(QString::fromLatin1(type))) << "no record " << type << " delivered";
     RestartKeepsEverything(j, kSchool);
     j.quit();
 }

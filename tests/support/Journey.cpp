@@ -615,10 +615,16 @@ void Journey::onDialogShown(QWidget* widget)
     }
     ADD_FAILURE() << "unexpected dialog \"" << widget->windowTitle().toStdString() << "\" ("
                   << widget->objectName().toStdString() << ", " << className.toStdString() << ')';
-    if (auto* dialog = qobject_cast<QDialog*>(widget))
-        dialog->reject();
-    else
+    auto* dialog = qobject_cast<QDialog*>(widget);
+    if (!dialog) {
         widget->close();
+        return;
+    }
+    dialog->reject();
+    // A dialog that refuses to be cancelled ends all the same: the journey
+    // goes on to report what it found, never hangs.
+    if (dialog->isVisible())
+        dialog->QDialog::done(QDialog::Rejected);
 }
 
 // --- PDF ---------------------------------------------------------------------------------
