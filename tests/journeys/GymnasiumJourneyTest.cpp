@@ -329,6 +329,18 @@ void CommentsAndTotalCheck(Journey& j)
     EXPECT_TRUE(j.window(QStringLiteral("frmGesamtDaten"))) << "the record-count overview is gone";
 }
 
+// The class data printed from the class window, saved as PDF.
+void PrintClasses(Journey& j)
+{
+    j.takeBoxes();
+    j.menu(kClasses);
+    ASSERT_TRUE(j.window(QStringLiteral("frmKLD323")));
+    PrintToPdf(j, {QStringLiteral("Datei"), QStringLiteral("Drucken"), QStringLiteral("Beleg drucken")},
+               QStringLiteral("KLD323"), QStringLiteral("Auswahl KLD323"));
+    CloseSurveyWindow(j);
+    EXPECT_TRUE(j.takeBoxes().isEmpty());
+}
+
 TEST(Journey, Gymnasium)
 {
     Journey j;
@@ -342,6 +354,7 @@ TEST(Journey, Gymnasium)
     ReligionAgainstClasses(j);
     SheetsWithoutGrids(j);
     CommentsAndTotalCheck(j);
+    PrintClasses(j);
 
     const QStringList delivered = WriteDeliveryFile(j, kSchool);
     ASSERT_FALSE(HasFatalFailure());

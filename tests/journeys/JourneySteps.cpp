@@ -385,13 +385,16 @@ void PrintToPdf(Journey& j, const QStringList& menu, const QString& heading, con
     QWidget* preview = j.window(QStringLiteral("frmDrucken"));
     ASSERT_TRUE(preview) << "the print preview does not open";
     j.expectFileDialog(pdf);
-    // The written file is not opened for printing.
+    // The saved file is named, and not opened for printing.
     j.expectBox(QStringLiteral("Nein"), QStringLiteral("Möchten Sie die Datei zum Drucken öffnen?"));
     j.click(preview, QStringLiteral("PDF erstellen / Drucken"));
-    j.takeBoxes();
+    const QList<testing_support::SeenBox> boxes = j.takeBoxes();
+    EXPECT_TRUE(!boxes.isEmpty() && boxes.last().text.contains(QFileInfo(pdf).fileName()))
+        << "the notice does not name the PDF";
     ASSERT_TRUE(QFileInfo::exists(pdf)) << "no PDF was written";
-    EXPECT_TRUE(testing_support::PdfText(pdf).contains(heading)) << "the PDF does not hold \"" << heading.toStdString()
-                                                                 << '"';
+    const QString text = testing_support::PdfText(pdf);
+    EXPECT_TRUE(text.contains(heading)) << "the PDF does not hold \"" << heading.toStdString() << "\" but:\n"
+                                        << text.left(2000).toStdString();
     preview->close();
     QApplication::processEvents();
 }

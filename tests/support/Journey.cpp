@@ -587,14 +587,22 @@ void Journey::closeModal(QWidget* modal, const std::function<void()>& close)
         if (top == before && top->isVisible())
             under = top;
     close();
+    // A window that a modal dialog shown meanwhile blocks stays behind it.
     if (under && under->isVisible())
-        QTimer::singleShot(0, under, [under] { under->activateWindow(); });
+        QTimer::singleShot(0, under, [under] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == under)
+                under->activateWindow();
+        });
 }
 
 void Journey::onDialogShown(QWidget* widget)
 {
     if (!widget->isVisible())
         return;  // it went before the journey could act
+    // The window manager gives a new dialog the activation.
+    widget->activateWindow();
+    waitFor([widget] { return widget->isActiveWindow(); }, 2000);
     const QString className = QString::fromLatin1(widget->metaObject()->className());
     auto matches = [&](const Expectation& e) {
         return !e.isBox
