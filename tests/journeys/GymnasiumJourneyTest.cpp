@@ -1,7 +1,14 @@
 // The survey year of the demo grammar school, 100002, through the windows.
 #include "JourneySteps.h"
 
+#include "core/App.h"
+#include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
+#include "support/TestData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <QLineEdit>
 #include <QSet>
@@ -341,6 +348,39 @@ void PrintClasses(Journey& j)
     EXPECT_TRUE(j.takeBoxes().isEmpty());
 }
 
+// The pupil file of the school administration, read from the survey level:
+// the classes are built anew from its pupils, in place of those entered,
+// without a question (the backup question comes only with the option to
+// save the data at the start).
+void PupilImport(Journey& j)
+{
+    j.takeBoxes();
+    const QString file = j.path(QStringLiteral("export/SIM.TXT"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    QFile::remove(file);
+    ASSERT_TRUE(QFile::copy(testing_support::SampleDataPath(QStringLiteral("import/SIM.TXT")), file));
+    const auto classes = [&j] {
+        QStringList out;
+        platform::db::Database* survey = j.app().db.SurveyDb.get();
+        auto rows = survey->firstColumn(
+            QStringLiteral("SELECT K81JG & '/' & K81S FROM Satz81 WHERE zSNR = ? ORDER BY K81JG"), {kSchool});
+        EXPECT_TRUE(rows.ok());
+        if (rows.ok())
+            for (const QVariant& v : rows.value())
+                out.append(v.toString());
+        return out;
+    };
+    ASSERT_EQ(classes().size(), 4);
+    j.expectFileDialog(file);
+    // The file's pupils are of one class in the school (the third has left
+    // before the survey), and it names no leavers.
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Keine Abgänge aus SIM eingelesen"));
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Schülerdaten"), QStringLiteral("SIM.TXT")});
+    EXPECT_EQ(j.takeBoxes().size(), 1);
+    EXPECT_EQ(classes(), QStringList{QStringLiteral("05/2")});
+    EXPECT_TRUE(j.window(QStringLiteral("frmGesamtDaten"))) << "the record-count overview is not shown again";
+}
+
 TEST(Journey, Gymnasium)
 {
     Journey j;
@@ -367,6 +407,7 @@ TEST(Journey, Gymnasium)
     for (const char* type : {"61", "81", "82", "71", "42", "93"})
         EXPECT_TRUE(types.contains(QString::fromLatin1(type))) << "no record " << type << " delivered";
     RestartKeepsEverything(j, kSchool);
+    PupilImport(j);
     j.quit();
 }
 
