@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 namespace core {
@@ -19,12 +20,19 @@ namespace transfer {
 // school of form "G" always; else predefined tracks of the previous year and
 // the kind's marker in its Vorgabe row equal to DefaultDataMarker) or
 // "Adressen" (addresses of the previous year and the marker); then, except
-// for form "G", the school year of the Vorgabe row must still run (its
-// second year only from January to July of App::today). Any other kind is
-// a programming fault: "Falscher Parameter Funktion VorgabeOk [<kind>]"
-// and true. (transfer/defaults/DefaultDataState.cpp)
+// for form "G", the school year of the Vorgabe row must still run on
+// DefaultDataDay (its second year only from January to July). Any other
+// kind is a programming fault: "Falscher Parameter Funktion VorgabeOk
+// [<kind>]" and true. (transfer/defaults/DefaultDataState.cpp)
 bool VorgabeOk(core::App& app, const QString& kind);
 bool VorgabeOk(core::App& app, const QString& kind, bool testBuild);
+
+// The day on which the default data's school year must still run: today
+// (App::today). A demo installation (core::IsDemoInstallation) lives on the
+// survey's reference date instead ([LID123] Vergleichsdatum1 of PRQPL32.INI,
+// today when it is no date): its default data belong to the survey's
+// school year, and stay current with it on any date.
+QDate DefaultDataDay(core::App& app);
 
 // The marker the reading of default data writes into SCDDatei and
 // AdressenDatei: "LV" + school number in a release build, with "TEST"

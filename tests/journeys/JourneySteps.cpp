@@ -4,20 +4,25 @@
 #include "core/database/DomainFunctions.h"
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/grid/qt/FilterHeader.h"
+#include "platform/ini/IniFile.h"
 #include "plausi/BelegCheckedFlag.h"
 #include "surveys/common/ErrorColumn.h"
 #include "support/FitCheck.h"
 #include "support/OfficeSide.h"
+#include "transfer/ExportGate.h"
 #include "transfer/reader/RecordFileText.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QIcon>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -45,11 +50,35 @@ using platform::grid::qt::DataGrid;
 namespace {
 
 const QString kAppStart = QStringLiteral("Anwendung starten");
+const char* const kMissingAnswers = "journeyMissingAnswers";
+
+const QStringList& deliveryItem()
+{
+    static const QStringList item{QStringLiteral("Datei"), QStringLiteral("Export"), QStringLiteral("Daten für Orvando")};
+    return item;
+}
+
+// The files of a folder that are not among `before`.
+QStringList newFiles(const QString& folder, const QStringList& before)
+{
+    QStringList now = QDir(folder).entryList(QDir::Files);
+    for (const QString& name : before)
+        now.removeAll(name);
+    return now;
+}
+
+bool onlyOwnerMayRead(const QString& path)
+{
+    const auto others = QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return (QFileInfo(path).permissions() & others) == QFileDevice::Permissions();
+}
 
 // Reaches the survey level from the start level through the school data
 // window.
 void EnterSurvey(Journey& j, bool missingAnswers)
 {
+    // A start of the program later in the journey asks the same.
+    j.setProperty(kMissingAnswers, missingAnswers);
     j.menu({kAppStart, QStringLiteral("Erhebung Ferlunko (KVQPC)")});
     ASSERT_TRUE(j.window(QStringLiteral("frmSchuldaten"))) << "the school data window is not shown";
     if (missingAnswers)
@@ -111,10 +140,11 @@ QVariant StoredValue(Journey& j, const QString& table, const QString& field, con
     platform::db::Database* survey = j.app().db.SurveyDb.get();
     if (!survey)
         return {};
-    // Every survey table keeps the rows of all schools: the id is looked up
-    // among the school's own.
-    auto rs = survey->openRecordset(u"SELECT " + field + u" FROM " + table + u" WHERE " + idField + u" = ? AND zSNR = ?",
-                                    {id, j.app().school.CurrentSchoolNumber});
+    // Ids count per school in some tables: the row is the school's.
+    const bool perSchool = survey->fieldExists(table, QStringLiteral("zSNR"));
+    auto rs = survey->openRecordset(u"SELECT " + field + u" FROM " + table + u" WHERE " + idField + u" = ?"
+                                        + (perSchool ? QStringLiteral(" AND zSNR = ?") : QString()),
+                                    perSchool ? QVariantList{id, j.app().school.CurrentSchoolNumber} : QVariantList{id});
     if (!rs.ok() || rs.value()->eof())
         return {};
     return rs.value()->value(0);
@@ -135,6 +165,11 @@ void CloseSurveyWindow(Journey& j)
 
 void ExpectColoursAgreeWithFindings(Journey& j, DataGrid& grid)
 {
+    // The rows of a grid without an error column (a class's origin rows)
+    // carry no findings of their own: the error window lists those of the
+    // record they belong to.
+    if (grid.model().columnIndex(QString::fromUtf16(surveys::common::kErrorColumn)) < 0)
+        return;
     const QStringList errorWindow{QStringLiteral("Prüfen"), QStringLiteral("Fehler des aktuellen Satzes")};
     const bool fromMenu = j.menuOffers(errorWindow);
     // The cursor goes back where it was: the class list of a sheet chooses
@@ -262,6 +297,8 @@ void WorkGridForm(Journey& j, const GridFormCase& f)
                 << "\"Beleg prüfen\" after the mended entry did not check the form";
         }
     }
+    if (!f.closingNotice.isEmpty())
+        j.expectBox(QStringLiteral("OK"), f.closingNotice);
     CloseSurveyWindow(j);
     j.takeBoxes();
     j.forgetDialog(QStringLiteral("frmFehler"));
@@ -281,18 +318,59 @@ void RunTotalCheck(Journey& j)
 QStringList WriteDeliveryFile(Journey& j, const QString& school)
 {
     const QString outbox = j.app().paths.OutboxDir;
+    j.takeBoxes();
+    if (!j.app().HardErrorGateBypass && transfer::HardErrorsRemain(j.app())) {
+        // The gate lists the hard errors, and nothing goes out.
+        const QStringList before = QDir(outbox).entryList(QDir::Files);
+        bool listed = false;
+        j.expectDialog(QStringLiteral("Daten bereitstellen"), [&](QWidget* list) {
+            listed = true;
+            j.click(list, QStringLiteral("OK"));
+        });
+        j.menu(deliveryItem());
+        EXPECT_TRUE(listed) << "the hard errors were not listed";
+        EXPECT_TRUE(newFiles(outbox, before).isEmpty()) << "a delivery went out despite hard errors";
+        EXPECT_TRUE(j.takeBoxes().isEmpty()) << "the refused delivery said more than its list";
+        // The office lets the school's delivery pass its hard errors, with
+        // its switch in its settings file, which the program reads at the
+        // login. The installation has one such file, beside the program.
+        QStringList settingsFiles;
+        for (QDirIterator it(j.programDir(), {QStringLiteral("PRQPL32.INI")}, QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext();)
+            settingsFiles.append(it.next());
+        EXPECT_EQ(settingsFiles, QStringList{j.programDir() + u"PRQPL32.INI"}) << "the office's settings file is not one";
+        const platform::Status set = platform::ini::writePrivateProfile(
+            j.programDir() + u"PRQPL32.INI", QStringLiteral("WEP4810"), QStringLiteral("TLanghofu"), QStringLiteral("1"));
+        EXPECT_TRUE(set.ok());
+        StartOnceMore(j, school);
+        if (::testing::Test::HasFatalFailure())
+            return {};
+        EXPECT_TRUE(j.app().HardErrorGateBypass) << "the office's switch is not read at the login";
+        j.takeBoxes();
+    }
+
     const QStringList before = QDir(outbox).entryList(QDir::Files);
-    j.menu({QStringLiteral("Datei"), QStringLiteral("Export"), QStringLiteral("Daten für Orvando")});
-    QStringList written = QDir(outbox).entryList(QDir::Files);
-    for (const QString& name : before)
-        written.removeAll(name);
-    EXPECT_EQ(written.size(), 1) << "the outbox holds no new delivery file";
-    if (written.size() != 1)
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Statistikdaten wurden verschlüsselt und gespeichert."));
+    j.menu(deliveryItem());
+    const QStringList boxes = [&] {
+        QStringList texts;
+        for (const testing_support::SeenBox& box : j.takeBoxes())
+            texts.append(box.title + u": " + box.text);
+        return texts;
+    }();
+    EXPECT_EQ(boxes.size(), 1) << "the delivery said: " << boxes.join(u'\n').toStdString();
+    const QString encryptedName = u"V4" + school + u'.' + j.app().startup.PresetFileSetting + u'X';
+    const QStringList written = newFiles(outbox, before);
+    EXPECT_TRUE(written.contains(encryptedName)) << "the outbox holds no " << encryptedName.toStdString()
+                                                 << "; new: " << written.join(u' ').toStdString();
+    for (const QString& name : written)
+        EXPECT_TRUE(onlyOwnerMayRead(QDir(outbox).filePath(name))) << name.toStdString() << " is readable by others";
+    if (!written.contains(encryptedName))
         return {};
-    const QString path = QDir(outbox).filePath(written.first());
-    EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
-                                                | QFileDevice::WriteOther),
-              QFileDevice::Permissions()) << "the delivery file is readable by others";
+    const QString path = QDir(outbox).filePath(encryptedName);
+    // The notice names the file and its folder.
+    EXPECT_TRUE(!boxes.isEmpty() && boxes.first().contains(encryptedName)) << "the notice does not name the file";
+
     const platform::Result<QByteArray> plain = testing_support::DecryptAsOffice(path);
     EXPECT_TRUE(plain.ok()) << "the delivery file does not decrypt with the office key";
     if (!plain.ok())
@@ -314,13 +392,16 @@ void PrintToPdf(Journey& j, const QStringList& menu, const QString& heading, con
     QWidget* preview = j.window(QStringLiteral("frmDrucken"));
     ASSERT_TRUE(preview) << "the print preview does not open";
     j.expectFileDialog(pdf);
-    // The written file is not opened for printing.
+    // The saved file is named, and not opened for printing.
     j.expectBox(QStringLiteral("Nein"), QStringLiteral("Möchten Sie die Datei zum Drucken öffnen?"));
     j.click(preview, QStringLiteral("PDF erstellen / Drucken"));
-    j.takeBoxes();
+    const QList<testing_support::SeenBox> boxes = j.takeBoxes();
+    EXPECT_TRUE(!boxes.isEmpty() && boxes.last().text.contains(QFileInfo(pdf).fileName()))
+        << "the notice does not name the PDF";
     ASSERT_TRUE(QFileInfo::exists(pdf)) << "no PDF was written";
-    EXPECT_TRUE(testing_support::PdfText(pdf).contains(heading)) << "the PDF does not hold \"" << heading.toStdString()
-                                                                 << '"';
+    const QString text = testing_support::PdfText(pdf);
+    EXPECT_TRUE(text.contains(heading)) << "the PDF does not hold \"" << heading.toStdString() << "\" but:\n"
+                                        << text.left(2000).toStdString();
     preview->close();
     QApplication::processEvents();
 }
@@ -580,6 +661,101 @@ QStringList ColumnTexts(platform::grid::qt::DataGrid& grid, const QString& colum
     for (int r = 1; r <= grid.rowCount(); ++r)
         out << grid.cellText(r, column).trimmed();
     return out;
+void ImportDefaultData(Journey& j, const QString& fileName, const QString& kinds, const QStringList& notices)
+{
+    SCOPED_TRACE("Vorgabedaten " + fileName.toStdString());
+    j.takeBoxes();
+    bool fileShown = false;
+    bool dialogShown = false;
+    j.expectDialog(QStringLiteral("frmVorgabedaten"), [&](QWidget* dialog) {
+        dialogShown = true;
+        j.click(dialog, kinds);
+        j.expectDialog(QStringLiteral("QFileDialog"), [&](QWidget* w) {
+            auto* files = qobject_cast<QFileDialog*>(w);
+            ASSERT_TRUE(files);
+            // The office's file is among those the dialog shows.
+            const QString filter = files->selectedNameFilter();
+            const QString patterns = filter.section(u'(', -1).section(u')', 0, 0);
+            fileShown = QDir(files->directory()).exists(fileName)
+                        && QDir::match(patterns.split(u' ', Qt::SkipEmptyParts), fileName);
+            EXPECT_TRUE(fileShown) << "the file dialog shows \"" << filter.toStdString() << "\" in "
+                                   << files->directory().path().toStdString() << ", not " << fileName.toStdString();
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(name);
+            name->setFocus();
+            QTest::keyClicks(name, fileName);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        j.expectBoxEnter(QStringLiteral("Möchten Sie diese Datei einlesen?"));
+        for (const QString& notice : notices)
+            j.expectBox(QStringLiteral("OK"), notice);
+        j.click(dialog, QStringLiteral("OK"));
+    });
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Vorgabedaten")});
+    EXPECT_TRUE(dialogShown) << "the dialog \"Vorgabedaten importieren\" did not show";
+    const QList<testing_support::SeenBox> seen = j.takeBoxes();
+    ASSERT_FALSE(seen.isEmpty()) << "the file was not offered for reading";
+    EXPECT_EQ(seen.first().pressed, QStringLiteral("Ja")) << "Enter does not read the default data";
+    EXPECT_EQ(seen.size(), notices.size() + 1);
+}
+
+SurveySnapshot TakeSurveySnapshot(Journey& j, const QString& school)
+{
+    SurveySnapshot snapshot;
+    platform::db::Database* survey = j.app().db.SurveyDb.get();
+    if (!survey)
+        return snapshot;
+    for (const QString& table : survey->tableNames()) {
+        if (!survey->fieldExists(table, QStringLiteral("zSNR")))
+            continue;
+        auto rs = survey->openRecordset(u"SELECT * FROM " + table + u" WHERE zSNR = ?", {school});
+        if (!rs.ok())
+            continue;
+        platform::db::Recordset& rows = *rs.value();
+        QStringList lines;
+        for (auto s = rows.moveFirst(); s.ok() && !rows.eof(); s = rows.moveNext()) {
+            QStringList fields;
+            for (int f = 0; f < rows.fieldCount(); ++f)
+                fields.append(rows.fieldName(f) + u'=' + platform::db::toText(rows.value(f)));
+            lines.append(fields.join(u'|'));
+        }
+        lines.sort();
+        snapshot.insert(table, lines);
+    }
+    return snapshot;
+}
+
+QString SnapshotDifferences(const SurveySnapshot& before, const SurveySnapshot& after)
+{
+    QStringList out;
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        const QStringList now = after.value(it.key());
+        for (const QString& row : it.value())
+            if (!now.contains(row))
+                out.append(it.key() + u" lost: " + row);
+        for (const QString& row : now)
+            if (!it.value().contains(row))
+                out.append(it.key() + u" gained: " + row);
+    }
+    return out.join(u'\n');
+}
+
+void StartOnceMore(Journey& j, const QString& school)
+{
+    const bool missingAnswers = j.property(kMissingAnswers).toBool();
+    j.quit();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    StartAgain(j, school, missingAnswers);
+}
+
+void RestartKeepsEverything(Journey& j, const QString& school)
+{
+    const SurveySnapshot before = TakeSurveySnapshot(j, school);
+    ASSERT_FALSE(before.isEmpty()) << "no survey data to compare";
+    StartOnceMore(j, school);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const SurveySnapshot after = TakeSurveySnapshot(j, school);
+    EXPECT_EQ(SnapshotDifferences(before, after), QString()) << "the survey data changed with the restart";
 }
 
 }  // namespace journeys

@@ -2,6 +2,7 @@
 
 #include "support/Journey.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QSize>
@@ -58,6 +59,9 @@ struct GridFormCase {
     // What a person does first in the opened window, such as choosing the
     // class whose sheet rows are worked on (none: nothing).
     std::function<void(Journey&, QWidget* window)> before;
+    // Part of the text of the notice the window shows when it closes
+    // (answered with OK); empty: none.
+    QString closingNotice = {};
 };
 void WorkGridForm(Journey& j, const GridFormCase& form);
 
@@ -163,6 +167,28 @@ struct FilterRowCase {
 void FilterRowTakesTyping(Journey& j, const FilterRowCase& filter);
 // The trimmed cells of a grid's column, top to bottom.
 QStringList ColumnTexts(platform::grid::qt::DataGrid& grid, const QString& column);
+// Datei > Import > "Vorgabedaten": in the dialog the box `kinds` is ticked
+// and OK pressed; the file dialog opens on the inbox and shows the office's
+// file, which is chosen by its name; the question whether to read it is
+// answered with Enter; then the notices whose texts hold `notices`, in
+// order, are answered with OK.
+void ImportDefaultData(Journey& j, const QString& fileName, const QString& kinds, const QStringList& notices);
+
+// Every row of the school in every table of the survey database, as text,
+// by table.
+using SurveySnapshot = QMap<QString, QStringList>;
+SurveySnapshot TakeSurveySnapshot(Journey& j, const QString& school);
+// The rows that differ between two snapshots, for a failure message
+// (empty: none).
+QString SnapshotDifferences(const SurveySnapshot& before, const SurveySnapshot& after);
+
+// The program ends (Datei > "Programm beenden"), starts again and the
+// school logs in up to the survey level, as the last start did (the school
+// data window's question about missing answers asked as then).
+void StartOnceMore(Journey& j, const QString& school);
+// StartOnceMore, and everything the school's survey data held before is
+// still there, unchanged.
+void RestartKeepsEverything(Journey& j, const QString& school);
 
 }  // namespace journeys
 

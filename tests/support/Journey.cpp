@@ -62,6 +62,16 @@ QString iconName(QMessageBox::Icon icon)
     }
 }
 
+// What the main event loop does between two actions of a person: the
+// events posted meanwhile run, and the objects given up (a closed window)
+// go. Inside a modal dialog's own loop objects are left to that loop.
+void settle()
+{
+    QApplication::processEvents();
+    if (!QApplication::activeModalWidget())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 QString describe(const SeenBox& box)
 {
     return u'"' + box.title + QStringLiteral("\" / \"") + box.text + QStringLiteral("\" [")
@@ -84,15 +94,6 @@ QList<QAction*> visibleActions(const QList<QAction*>& actions)
         if (a->isVisible() && !a->isSeparator())
             out.append(a);
     return out;
-}
-
-// What the event loop does between two actions of a person: the events
-// waiting are handled, and the windows closed meanwhile are deleted (they
-// let go of their rows and statements then).
-void settle()
-{
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
@@ -383,10 +384,12 @@ void Journey::clickCell(platform::grid::qt::DataGrid& grid, int row, const QStri
     QTableView* view = grid.view();
     const QModelIndex index = grid.model().index(row - 1, c);
     ASSERT_TRUE(index.isValid()) << "no row " << row;
+    // The window comes to the front first: what its activation changes in
+    // the layout is there when the person aims at the cell.
+    activate(view);
     view->scrollTo(index);
     const QRect rect = view->visualRect(index);
     ASSERT_FALSE(rect.isEmpty()) << "cell " << row << "/" << column.toStdString() << " is not shown";
-    activate(view);
     // A click on the cell that is current and selected already opens its
     // editor once the time of a double click has passed; a person sees it
     // open before typing.
@@ -437,6 +440,11 @@ void Journey::expectBox(const QString& button, const QString& textPart)
     m_expectations.append({true, button, textPart, {}, {}});
 }
 
+void Journey::expectBoxEnter(const QString& textPart)
+{
+    m_expectations.append({true, {}, textPart, {}, {}});
+}
+
 void Journey::expectDialog(const QString& titleOrName, std::function<void(QWidget*)> act)
 {
     m_expectations.append({false, {}, {}, titleOrName, std::move(act)});
@@ -450,6 +458,12 @@ void Journey::whenDialog(const QString& titleOrName, std::function<void(QWidget*
 void Journey::forgetDialog(const QString& titleOrName)
 {
     m_standing.removeIf([&](const Expectation& e) { return e.dialog == titleOrName; });
+}
+
+bool Journey::handlesDialog(const QString& titleOrName) const
+{
+    return std::any_of(m_standing.begin(), m_standing.end(),
+                       [&](const Expectation& e) { return e.dialog == titleOrName; });
 }
 
 void Journey::expectFileDialog(const QString& filePath)
@@ -527,6 +541,22 @@ void Journey::onBoxShown(QWidget* widget)
         if (!e.textPart.isEmpty() && !seen.text.contains(e.textPart))
             ADD_FAILURE() << "box " << describe(seen).toStdString() << " does not say \"" << e.textPart.toStdString()
                           << '"';
+        if (e.button.isEmpty()) {
+            // Enter goes to the box as a key: the button it presses is the
+            // box's own choice.
+            closeModal(box, [&] {
+                QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+                QTest::keyClick(target, Qt::Key_Return);
+                if (QAbstractButton* pressed = box->clickedButton())
+                    seen.pressed = withoutMnemonic(pressed->text());
+                boxes.append(seen);
+                if (box->isVisible()) {
+                    ADD_FAILURE() << "Enter does not answer the box " << describe(seen).toStdString();
+                    box->done(0);
+                }
+            });
+            return;
+        }
         for (QAbstractButton* b : box->buttons())
             if (withoutMnemonic(b->text()) == e.button)
                 press = b;
@@ -557,14 +587,22 @@ void Journey::closeModal(QWidget* modal, const std::function<void()>& close)
         if (top == before && top->isVisible())
             under = top;
     close();
+    // A window that a modal dialog shown meanwhile blocks stays behind it.
     if (under && under->isVisible())
-        QTimer::singleShot(0, under, [under] { under->activateWindow(); });
+        QTimer::singleShot(0, under, [under] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == under)
+                under->activateWindow();
+        });
 }
 
 void Journey::onDialogShown(QWidget* widget)
 {
     if (!widget->isVisible())
         return;  // it went before the journey could act
+    // The window manager gives a new dialog the activation.
+    widget->activateWindow();
+    waitFor([widget] { return widget->isActiveWindow(); }, 2000);
     const QString className = QString::fromLatin1(widget->metaObject()->className());
     auto matches = [&](const Expectation& e) {
         return !e.isBox
@@ -585,10 +623,16 @@ void Journey::onDialogShown(QWidget* widget)
     }
     ADD_FAILURE() << "unexpected dialog \"" << widget->windowTitle().toStdString() << "\" ("
                   << widget->objectName().toStdString() << ", " << className.toStdString() << ')';
-    if (auto* dialog = qobject_cast<QDialog*>(widget))
-        dialog->reject();
-    else
+    auto* dialog = qobject_cast<QDialog*>(widget);
+    if (!dialog) {
         widget->close();
+        return;
+    }
+    dialog->reject();
+    // A dialog that refuses to be cancelled ends all the same: the journey
+    // goes on to report what it found, never hangs.
+    if (dialog->isVisible())
+        dialog->QDialog::done(QDialog::Rejected);
 }
 
 // --- PDF ---------------------------------------------------------------------------------

@@ -110,6 +110,9 @@ public:
     // The next message box is answered with the button of this caption;
     // when textPart is given, the box's text must hold it.
     void expectBox(const QString& button, const QString& textPart = {});
+    // The next message box is answered with Enter, as a person does who
+    // takes what the box offers; `pressed` records the button Enter chose.
+    void expectBoxEnter(const QString& textPart = {});
     // The next dialog (not a message box) whose title or object name is
     // titleOrName: `act` runs in its event loop once it shows.
     void expectDialog(const QString& titleOrName, std::function<void(QWidget*)> act);
@@ -118,6 +121,8 @@ public:
     // only sometimes, such as a record's findings after "Satz prüfen").
     void whenDialog(const QString& titleOrName, std::function<void(QWidget*)> act);
     void forgetDialog(const QString& titleOrName);
+    // Whether a standing handler answers dialogs of that title or name.
+    bool handlesDialog(const QString& titleOrName) const;
     // The next file dialog: the path is typed into its name field and
     // confirmed with Enter; its filters are kept in lastFileFilters.
     void expectFileDialog(const QString& path);
@@ -143,7 +148,7 @@ protected:
 private:
     struct Expectation {
         bool isBox = false;
-        QString button;
+        QString button;  // empty for a box: Enter answers it
         QString textPart;
         QString dialog;
         std::function<void(QWidget*)> act;

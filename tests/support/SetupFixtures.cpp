@@ -51,6 +51,9 @@ void setModified(const QString& path, const QDateTime& when)
 QString templateFile(const QString& name)
 {
     const QString upper = name.toUpper();
+    // The office's settings lie beside the program, above the data folders.
+    if (upper == u"PRQPL32.INI")
+        return QDir::cleanPath(templateBase() + u"../PRQPL32.INI");
     const bool keyTable = upper == u"KVQTABS.MDB" || upper == u"SCHULVER.MDB";
     return templateBase() + (keyTable ? u"KEYTABS/" : u"KVQ/") + upper;
 }
@@ -58,7 +61,7 @@ QString templateFile(const QString& name)
 void installLocally(TestApp& t, const QString& base)
 {
     const QString root = base + u"/KVQPC32/";
-    for (const char* name : {"KVQPC.MDB", "KVQVW.MDB", "PRQPL32.INI", "KVQPC32.INI"})
+    for (const char* name : {"KVQPC.MDB", "KVQVW.MDB", "KVQPC32.INI"})
         EXPECT_TRUE(copyInto(templateFile(QLatin1String(name)), root + u"KVQ/" + QLatin1String(name))) << name;
     for (const char* name : {"KVQTABS.MDB", "SCHULVER.MDB"})
         EXPECT_TRUE(copyInto(templateFile(QLatin1String(name)), root + u"KEYTABS/" + QLatin1String(name))) << name;

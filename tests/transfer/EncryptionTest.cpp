@@ -4,6 +4,7 @@
 #include "transfer/crypto/Encryption.h"
 #include "transfer/crypto/KeyTable.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -218,6 +219,38 @@ TEST(EncryptionTest, TheFileDialogOfEachKind)
     s.ui.queueFile(QStringLiteral("/dokumente/bericht"));
     EXPECT_EQ(transfer::ChooseCryptoFile(s.app, 9), QStringLiteral("/dokumente/bericht.pdf"));
     EXPECT_EQ(s.app.keys.CryptoDialogDefaultExt, QString());
+}
+
+TEST(EncryptionTest, TheDefaultDataDialogShowsTheKindOfFileTheInboxHolds)
+{
+    // The encrypted files come first, unless the inbox holds only the
+    // school's file decrypted already (the demo's), which is then shown.
+    CryptoSchool s;
+    struct Case {
+        const char* name;
+        QStringList files;
+        int filterIndex;
+    };
+    const Case cases[] = {
+        {"an empty inbox", {}, 1},
+        {"the encrypted file", {QStringLiteral("LV100001_20230502_101010.23X")}, 1},
+        {"only the decrypted file", {QStringLiteral("LV100001.230")}, 2},
+        {"both", {QStringLiteral("LV100001.230"), QStringLiteral("LV100001_20230502_101010.23X")}, 1},
+        {"another school's decrypted file", {QStringLiteral("LV100002.230")}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString inbox = s.path(QString::fromUtf8(c.name) + u'/');
+        QDir().mkpath(inbox);
+        for (const QString& name : c.files)
+            s.writeFile(QString::fromUtf8(c.name) + u'/' + name, "0");
+        s.ui.fileDialogs.clear();
+        s.app.keys.CryptoDialogInitDir = inbox;
+        s.ui.queueCancel();
+        (void)transfer::ChooseCryptoFile(s.app, 6);
+        ASSERT_EQ(s.ui.fileDialogs.size(), 1);
+        EXPECT_EQ(s.ui.fileDialogs.first().filterIndex, c.filterIndex);
+    }
 }
 
 }  // namespace

@@ -311,15 +311,19 @@ TEST_F(KeyManagementTest, DefaultDataAreDecryptedAndHandedToTheReading)
     // Decrypted now: the success, then the reading's question (No).
     s.ui.messages.clear();
     s.ui.queueFile(officeFile(u"LV100001_20090210_103045.23X"_s, kDefaultData));
+    s.ui.queueAnswer(platform::ui::Answer::Ok);
+    s.ui.queueAnswer(platform::ui::Answer::No);
     run(u"entschlüsseln"_s, &reading);
     EXPECT_EQ(texts(), (QStringList{u"Entschlüsseln: Erfolgreich entschlüsselt!"_s, question}));
     EXPECT_EQ(CryptoSchool::bytesOf(target), kDefaultData);
 
-    // The already decrypted file chosen: no success message, but read.
+    // The already decrypted file chosen: no success message, but offered
+    // for reading (No).
     const QString copy = s.writeFile(u"prog/KVQPC32/EINGANG/LV100001.230"_s, kDefaultData);
     QFile::remove(target);
     s.ui.messages.clear();
     s.ui.queueFile(copy);
+    s.ui.queueAnswer(platform::ui::Answer::No);
     run(u"entschlüsseln"_s, &reading);
     EXPECT_EQ(texts(), QStringList{question});
     EXPECT_TRUE(QFileInfo::exists(target));

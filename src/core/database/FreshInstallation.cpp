@@ -40,7 +40,7 @@ platform::Status createDatabase(const QString& path, const QString& file)
         if (platform::Status s = InsertSampleRows(db, t); !s.ok())
             return s;
     if (!samples.value().isEmpty())
-        if (platform::Status s = db.setProperty(QStringLiteral("Beispieldaten"), true); !s.ok())
+        if (platform::Status s = db.setProperty(QString::fromUtf16(kSampleDataProperty), true); !s.ok())
             return s;
     return tx.commit();
 }
@@ -86,6 +86,15 @@ platform::Status appendOfficeSettings(QList<std::array<QString, 3>>& keys)
 }
 
 }  // namespace
+
+bool IsDemoInstallation(App& app)
+{
+    Database* directory = app.db.SchoolDirectoryDb.get();
+    if (!directory || !directory->isOpen())
+        return false;
+    const std::optional<QVariant> mark = directory->property(QString::fromUtf16(kSampleDataProperty));
+    return mark && mark->toBool();
+}
 
 QList<std::pair<QString, QString>> SampleSchools()
 {
@@ -154,7 +163,9 @@ platform::Status CreateInstallation(App& app, const QString& base)
     };
     if (platform::Status s = writeIni(p.MainIniPath, mainIni); !s.ok())
         return s;
-    // The office's survey settings: beside the program and in the data folder.
+    // The office's survey settings: one file, beside the program, where the
+    // program reads them in local mode (on a terminal server it copies them
+    // into each school's data folder).
     const QList<std::array<QString, 3>> surveyIni = {
         {QStringLiteral("Erhebung"), QStringLiteral("Erhebungsjahr"), QStringLiteral("23")},
         {QStringLiteral("Vorgabe"), QStringLiteral("Vorgabedatei"), QStringLiteral("23")},
@@ -164,10 +175,7 @@ platform::Status CreateInstallation(App& app, const QString& base)
     QList<std::array<QString, 3>> officeIni = surveyIni;
     if (platform::Status s = appendOfficeSettings(officeIni); !s.ok())
         return s;
-    for (const QString& folder : {p.ProgramDir, work})
-        if (platform::Status s = writeIni(folder + u"PRQPL32.INI", officeIni); !s.ok())
-            return s;
-    return {};
+    return writeIni(p.ProgramDir + u"PRQPL32.INI", officeIni);
 }
 
 }  // namespace core

@@ -105,6 +105,7 @@ void frmImportTabelle::build()
         const QString field = column >= 0 && column < m_grid->model().columnCount()
                                   ? m_grid->model().column(column).name
                                   : QString();
+        m_grid->takeDataError();
         m_app.ui.show(RefusedImportValueMessage(field, error.description));
         m_grid->cancelCellEdit();
     });

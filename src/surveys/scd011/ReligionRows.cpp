@@ -9,6 +9,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/StoredValue.h"
 #include "plausi/PlausiState.h"
+#include "surveys/scd011/ClassPupilSums.h"
 
 #include <QHash>
 
@@ -426,6 +427,11 @@ platform::Status sumSchueler(core::App& app)
     platform::db::Database* db = app.db.SurveyDb.get();
     if (!db)
         return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
+    // A check of the whole form lets go of the class data's pupils; read
+    // without them, every row would count 0 pupils of the class data.
+    if (plausi::State(app).ClassPupilSums.isEmpty())
+        if (platform::Status s = FillClassPupilSums(app); !s.ok())
+            return s;
     platform::db::Transaction tx(*db);
     if (!tx.started().ok())
         return tx.started();

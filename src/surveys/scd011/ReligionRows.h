@@ -63,7 +63,9 @@ platform::Status RecalculateReligionRows(core::App& app, SortKeys sortKeys = Sor
 
 // Brings the derived columns of every religion row of the school up to
 // date (SetReligionSortKeys, then RecalculateReligionRows) in one
-// transaction: a failure leaves the rows as they were.
+// transaction: a failure leaves the rows as they were. ClassPupilSums that
+// a check of the whole form let go of are read from the class data first
+// (FillClassPupilSums), so that the class data's pupils never read 0.
 platform::Status sumSchueler(core::App& app);
 
 }  // namespace surveys::scd011

@@ -7,6 +7,7 @@
 #include "transfer/crypto/CryptoHelpers.h"
 #include "transfer/crypto/KeyTable.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace transfer {
@@ -107,11 +108,20 @@ QString ChooseCryptoFile(core::App& app, int kind, const QString& defaultName)
         request.title = QStringLiteral("Wo befindet sich Sicherung des 'privaten' Schlüssels?");
         request.filter = u"Privater Schlüssel Schluessel_" + snr + u"*.sec|Schluessel_" + snr + u"*.sec";
         break;
-    case 6:
+    case 6: {
+        const QString encrypted = u"LV" + snr + u"*." + yy + u'X';
+        const QString plain = u"LV" + snr + u"*." + yy + u'0';
         request.title = QStringLiteral("Welche Datei möchten Sie entschlüsseln?");
-        request.filter = u"verschlüsselte Datei LV" + snr + u"*." + yy + u"X|LV" + snr + u"*." + yy
-                         + u"X|unverschlüsselte Datei LV" + snr + u"*." + yy + u"0|LV" + snr + u"*." + yy + u'0';
+        request.filter = u"verschlüsselte Datei " + encrypted + u'|' + encrypted + u"|unverschlüsselte Datei " + plain
+                         + u'|' + plain;
+        // The dialog opens on the files the folder holds: where the office's
+        // file lies there decrypted already, that one is shown.
+        const QDir folder(request.initDir);
+        if (!request.initDir.isEmpty() && folder.entryList({encrypted}, QDir::Files).isEmpty()
+            && !folder.entryList({plain}, QDir::Files).isEmpty())
+            request.filterIndex = 2;
         break;
+    }
     case 8:
         request.title = QStringLiteral("Welche Datei möchten Sie entschlüsseln?");
         request.filter = QStringLiteral("Alle Dateien|*.*");

@@ -97,8 +97,10 @@ void FindAndReadDefaultData(DefaultDataCommand& command)
         app.ui.show(Message{u"Die Datei " + file + u" nicht gefunden", {}, Icon::None});
         return;
     }
+    // The user asked for this reading a moment ago: Enter reads the file
+    // (with No preselected, Enter cancelled the import without a word).
     Message question{u"Entschlüsselte Vorgabedaten '" + file + u"' gefunden. Möchten Sie diese Datei einlesen?",
-                     QStringLiteral("Hinweis"), Icon::Question, platform::ui::Buttons::YesNo, 1};
+                     QStringLiteral("Hinweis"), Icon::Question, platform::ui::Buttons::YesNo, 0};
     if (app.ui.show(question) == platform::ui::Answer::Yes)
         command.result = ReadDefaultData(command, base, yearPart);
 }

@@ -1,5 +1,7 @@
 #include "core/App.h"
 #include "core/BuildKind.h"
+#include "core/database/FreshInstallation.h"
+#include "core/setup/IniSettings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
@@ -10,6 +12,16 @@
 namespace transfer {
 
 namespace db = platform::db;
+
+QDate DefaultDataDay(core::App& app)
+{
+    if (!core::IsDemoInstallation(app))
+        return app.today();
+    const QDate reference = QDate::fromString(
+        core::ReadCheckIni(app, QStringLiteral("LID123"), QStringLiteral("Vergleichsdatum1")).trimmed(),
+        QStringLiteral("yyyyMMdd"));
+    return reference.isValid() ? reference : app.today();
+}
 
 QString DefaultDataMarker(const core::App& app, bool testBuild)
 {
@@ -63,7 +75,7 @@ bool VorgabeOk(core::App& app, const QString& kind, bool testBuild)
     if (primary || schoolYear.isEmpty())
         return true;
     // The data belong to a school year that still runs.
-    const QDate today = app.today();
+    const QDate today = DefaultDataDay(app);
     const QString thisYear = QString::number(today.year());
     if (thisYear == schoolYear.left(4))
         return true;

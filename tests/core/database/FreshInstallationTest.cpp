@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/database/DatabaseConnections.h"
 #include "core/database/TableCatalogue.h"
+#include "core/setup/IniSettings.h"
 #include "platform/db/Database.h"
 #include "platform/ini/IniFile.h"
 #include "support/TestApp.h"
@@ -30,16 +31,21 @@ protected:
 TEST_F(FreshInstallationTest, MakesTheDataFolderAsTheStartUpExpectsIt)
 {
     const QString root = t.path(QStringLiteral("prog/KVQPC32/"));
-    for (const char* f : {"KVQ/KVQPC.MDB", "KVQ/KVQVW.MDB", "KVQ/KVQPC32.INI", "KVQ/PRQPL32.INI", "KEYTABS/KVQTABS.MDB",
+    for (const char* f : {"KVQ/KVQPC.MDB", "KVQ/KVQVW.MDB", "KVQ/KVQPC32.INI", "KEYTABS/KVQTABS.MDB",
                           "KEYTABS/SCHULVER.MDB", "EINGANG", "AUSGANG", "DOKUMENTE", "UPDATE",
                           "EINGANG/LV100002.230", "EINGANG/LV100005.230", "EINGANG/LV100007.230"})
         EXPECT_TRUE(QFileInfo::exists(root + QLatin1String(f))) << f;
-    EXPECT_TRUE(QFileInfo::exists(t.path(QStringLiteral("prog/PRQPL32.INI"))));
+    // The office's settings: one file, beside the program, where the program
+    // reads them in local mode.
+    const QString office = t.path(QStringLiteral("prog/PRQPL32.INI"));
+    EXPECT_TRUE(QFileInfo::exists(office));
+    EXPECT_FALSE(QFileInfo::exists(root + u"KVQ/PRQPL32.INI")) << "a second PRQPL32.INI in the data folder";
     EXPECT_EQ(platform::ini::readPrivateProfile(root + u"KVQ/KVQPC32.INI", QStringLiteral("KVQPC"), QStringLiteral("Pfad3")),
               root + u"KEYTABS/");
-    EXPECT_EQ(platform::ini::readPrivateProfile(root + u"KVQ/PRQPL32.INI", QStringLiteral("Erhebung"),
-                                                QStringLiteral("Erhebungsjahr")),
+    EXPECT_EQ(platform::ini::readPrivateProfile(office, QStringLiteral("Erhebung"), QStringLiteral("Erhebungsjahr")),
               QStringLiteral("23"));
+    // What the program reads is that file.
+    EXPECT_EQ(core::ReadCheckIni(t.app, QStringLiteral("Vorgabe"), QStringLiteral("Vorgabedatei")), QStringLiteral("23"));
 }
 
 TEST(FreshInstallationRights, FilesAndFoldersAreTheOwnersWhateverTheFileCreationMask)
@@ -76,8 +82,8 @@ TEST(FreshInstallationRights, FilesAndFoldersAreTheOwnersWhateverTheFileCreation
             EXPECT_EQ(rightsOf(root + QLatin1String(f)), c.folder) << f;
         // Below the school's folder the group of a share keeps its rights:
         // the folders made there are the group's as well.
-        for (const char* f : {"KVQ/KVQPC.MDB", "KVQ/KVQVW.MDB", "KVQ/KVQPC32.INI", "KVQ/PRQPL32.INI",
-                              "KEYTABS/KVQTABS.MDB", "KEYTABS/SCHULVER.MDB", "EINGANG/LV100002.230"})
+        for (const char* f : {"KVQ/KVQPC.MDB", "KVQ/KVQVW.MDB", "KVQ/KVQPC32.INI", "KEYTABS/KVQTABS.MDB",
+                              "KEYTABS/SCHULVER.MDB", "EINGANG/LV100002.230"})
             EXPECT_EQ(rightsOf(root + QLatin1String(f)), c.file) << f;
     }
     ::umask(previous);

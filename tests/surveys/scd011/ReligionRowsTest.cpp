@@ -449,6 +449,25 @@ TEST(ReligionRowsTest, ClassSumsGoToTheRowOfTheSameKeyAndOtherRowsGetZero)
     EXPECT_EQ(RowValue(t, QStringLiteral("S42KLDW"), QStringLiteral("B01")).toInt(), 0);
 }
 
+// After a check of the whole form let go of the class data's pupils, the
+// recalculation the religion window runs on every row change reads them
+// from the class data again: "Laut KLD" keeps the classes' pupils.
+TEST(ReligionRowsTest, TheRecalculationAfterAWholeFormCheckKeepsTheClassDataPupils)
+{
+    InstalledSchool t;
+    StartWithoutSurveyRows(t);
+    SetSchoolKind(t.app, QStringLiteral("100002"), QStringLiteral("GY"));
+    AddClass(t, {{QStringLiteral("K81JG"), QStringLiteral("05")}, {QStringLiteral("K81S"), 28}, {QStringLiteral("K81SW"), 14}});
+    AddClass(t, {{QStringLiteral("K81JG"), QStringLiteral("05")}, {QStringLiteral("K81S"), 27}, {QStringLiteral("K81SW"), 13}});
+    AddReligionRow(t, QStringLiteral("05"), QString(), QString());
+    ASSERT_TRUE(SumPupilsForSCD011(t.app).ok());
+    EXPECT_EQ(RowValue(t, QStringLiteral("S42KLDZ"), QStringLiteral("05")).toInt(), 55);
+    plausi::State(t.app).ClassPupilSums.clear();  // as a check run of the whole form leaves them
+    ASSERT_TRUE(sumSchueler(t.app).ok());
+    EXPECT_EQ(RowValue(t, QStringLiteral("S42KLDZ"), QStringLiteral("05")).toInt(), 55);
+    EXPECT_EQ(RowValue(t, QStringLiteral("S42KLDW"), QStringLiteral("05")).toInt(), 27);
+}
+
 TEST(ReligionRowsTest, ClassesBringTheirMissingRowsOnceAndActive)
 {
     struct Case {

@@ -181,7 +181,7 @@ TEST_F(DefaultDataReadingTest, SchoolKindsDecideWhatIsRead)
     EXPECT_EQ(t.adminCount(u"SELECT * FROM VorgabeLID WHERE zSNR = ?"_s, {kSchool}), 0);
 }
 
-TEST_F(DefaultDataReadingTest, TheFileIsOfferedWithNoPreselected)
+TEST_F(DefaultDataReadingTest, TheFileIsOfferedWithYesPreselected)
 {
     DefaultDataCommand command{t.app, windows, nullptr, {true, true, true}, false};
     FindAndReadDefaultData(command);
@@ -193,7 +193,8 @@ TEST_F(DefaultDataReadingTest, TheFileIsOfferedWithNoPreselected)
     ASSERT_EQ(t.ui.messages.size(), 2);
     EXPECT_EQ(t.ui.messages[1].text,
               u"Entschlüsselte Vorgabedaten '" + path + u"' gefunden. Möchten Sie diese Datei einlesen?");
-    EXPECT_EQ(t.ui.messages[1].defaultButton, 1);
+    // The user asked for the reading: Enter (the preselected button) reads.
+    EXPECT_EQ(t.ui.messages[1].defaultButton, 0);
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(t.app.startup.PresetFileSetting, u"23"_s);
 }

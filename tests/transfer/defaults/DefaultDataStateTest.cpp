@@ -1,5 +1,8 @@
 #include "../ReaderTestSupport.h"
 
+#include "core/database/FreshInstallation.h"
+#include "platform/db/Database.h"
+#include "platform/ini/IniFile.h"
 #include "transfer/KeysAndDefaultData.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +19,22 @@ public:
         for (const char* table : {"Satz51", "Satz02"})
             t.survey(u"DELETE FROM " + QLatin1String(table));
         t.admin(u"DELETE FROM Vorgabe"_s);
+    }
+
+    // The office's own school directory in place of the sample one: the
+    // installation is a real one, no demo.
+    void asRealInstallation()
+    {
+        ASSERT_TRUE(t.app.db.SchoolDirectoryDb->setProperty(QString::fromUtf16(core::kSampleDataProperty), false).ok());
+    }
+
+    // The school's default data of the school year 2023/2024, read.
+    void readDefaultData()
+    {
+        t.admin(u"INSERT INTO Vorgabe (zSNR, SCDDatei, AdressenDatei, Schuljahr) VALUES (?, ?, ?, '20232024')"_s,
+                {kSchool, transfer::DefaultDataMarker(t.app, false), transfer::DefaultDataMarker(t.app, false)});
+        t.survey(u"INSERT INTO Satz51 (zSNR, V51SatzID, V51JAHR, V51VORGABE) VALUES (?, 1, '2022', -1)"_s, {kSchool});
+        t.survey(u"INSERT INTO Satz02 (zSNR, B02MERKMAL, B02VOR, B02VORDAT) VALUES (?, 'A', 1, '2022')"_s, {kSchool});
     }
 };
 
@@ -58,6 +77,7 @@ TEST_F(DefaultDataStateTest, CurrentDefaultDataByKindBuildMarkerCountsAndSchoolY
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FreshState s;
+        s.asRealInstallation();
         s.asGymnasium(kSchool);
         s.t.app.school.SchoolForm = c.form;
         s.t.app.today = [d = c.today] { return d; };
@@ -70,6 +90,48 @@ TEST_F(DefaultDataStateTest, CurrentDefaultDataByKindBuildMarkerCountsAndSchoolY
         }
         EXPECT_EQ(transfer::VorgabeOk(s.t.app, c.kind, c.testBuild), c.expected);
         EXPECT_TRUE(s.t.ui.messages.isEmpty());
+    }
+}
+
+TEST_F(DefaultDataStateTest, TheDemoLivesOnTheSurveysReferenceDateARealInstallationOnToday)
+{
+    // The demo's default data belong to the survey's school year 2023/2024;
+    // a demo installation measures them on the survey's reference date
+    // (1 August 2023 in its PRQPL32.INI), whatever today is. A real
+    // installation measures them on today's date.
+    asGymnasium(kSchool);
+    readDefaultData();
+    const QString kinds[] = {u"SCD012"_s, u"Adressen"_s};
+    for (const QDate today : {QDate(2023, 11, 2), QDate(2024, 8, 1), QDate(2031, 2, 14)}) {
+        SCOPED_TRACE(today.toString(Qt::ISODate).toStdString());
+        t.app.today = [today] { return today; };
+        EXPECT_EQ(transfer::DefaultDataDay(t.app), QDate(2023, 8, 1));
+        for (const QString& kind : kinds)
+            EXPECT_TRUE(transfer::VorgabeOk(t.app, kind, false)) << kind.toStdString();
+    }
+
+    // Without the survey's reference date the demo, too, lives on today.
+    ASSERT_TRUE(platform::ini::writePrivateProfile(t.app.paths.ProgramDir + u"PRQPL32.INI", u"LID123"_s,
+                                                   u"Vergleichsdatum1"_s, QString())
+                    .ok());
+    EXPECT_EQ(transfer::DefaultDataDay(t.app), QDate(2031, 2, 14));
+    EXPECT_FALSE(transfer::VorgabeOk(t.app, u"Adressen"_s, false));
+
+    asRealInstallation();
+    ASSERT_TRUE(platform::ini::writePrivateProfile(t.app.paths.ProgramDir + u"PRQPL32.INI", u"LID123"_s,
+                                                   u"Vergleichsdatum1"_s, u"20230801"_s)
+                    .ok());
+    struct Case {
+        QDate today;
+        bool current;
+    };
+    for (const Case c : {Case{QDate(2023, 11, 2), true}, Case{QDate(2024, 7, 31), true}, Case{QDate(2024, 8, 1), false},
+                         Case{QDate(2031, 2, 14), false}}) {
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
+        t.app.today = [d = c.today] { return d; };
+        EXPECT_EQ(transfer::DefaultDataDay(t.app), c.today);
+        for (const QString& kind : kinds)
+            EXPECT_EQ(transfer::VorgabeOk(t.app, kind, false), c.current) << kind.toStdString();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/grid/qt/DataGrid.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/JetErrors.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/qt/FilterHeader.h"
@@ -473,8 +474,15 @@ DataGrid::DataGrid(platform::ui::MessageService& ui, QWidget* parent)
         return !validateCell || validateCell(row + 1, m_model->column(column).name, value);
     };
     connect(m_model, &GridModel::rowCommitted, this, [this](int row, bool wasNew) { emit rowStored(row + 1, wasNew); });
-    connect(m_model, &GridModel::dataError, this,
-            [this](int row, int column, const platform::Error& e) { emit dataError(row + 1, column, e); });
+    connect(m_model, &GridModel::dataError, this, [this](int row, int column, const platform::Error& e) {
+        m_dataErrorTaken = false;
+        emit dataError(row + 1, column, e);
+        // A text in a number cell: said once, as a refused entry is.
+        if (!m_dataErrorTaken && e.number == platform::db::errors::ConversionError)
+            m_ui.show({.text = QStringLiteral("Bitte nur numerische Werte eingeben."),
+                       .title = QStringLiteral("Eingabefehler"),
+                       .icon = platform::ui::Icon::Critical});
+    });
     connect(m_model, &GridModel::rebound, this, [this] {
         m_header->setColumnCount(m_model->columnCount());
         applyColumnSettings();

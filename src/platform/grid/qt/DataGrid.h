@@ -106,6 +106,11 @@ public:
     Status commitPendingRow();
     // Closes the cell editor without taking its text.
     void cancelCellEdit();
+    // A handler of dataError that answered the error with a message of its
+    // own says so here; otherwise the grid tells the user that the cell
+    // takes only a number (the typed text stays in the cell until mended or
+    // withdrawn with Esc).
+    void takeDataError() { m_dataErrorTaken = true; }
     Status beginNewRow();
     Status copyCurrentRowToNew();
     // Drops the new row (or the pending edit).
@@ -291,6 +296,7 @@ private:
     double dpi() const;
 
     platform::ui::MessageService& m_ui;
+    bool m_dataErrorTaken = false;
     GridModel* m_model;
     GridView* m_view;
     FilterHeader* m_header;

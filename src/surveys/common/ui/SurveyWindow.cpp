@@ -10,10 +10,13 @@
 #include "surveys/common/ui/SurveyGrid.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
+
+#include <utility>
 
 namespace surveys::common::ui {
 
@@ -334,6 +337,20 @@ bool SurveyWindow::event(QEvent* event)
         break;
     }
     return QWidget::event(event);
+}
+
+bool SurveyWindow::activatedAnew(const QEvent* event)
+{
+    const bool change = event->type() == QEvent::ActivationChange;
+    if (event->type() == QEvent::WindowDeactivate || (change && !isActiveWindow())) {
+        // The window that takes the activation is the active one already.
+        const QWidget* now = QApplication::activeWindow();
+        m_activationInterruptedByModal = now && now != window() && now->isModal();
+        return false;
+    }
+    if (event->type() == QEvent::WindowActivate || (change && isActiveWindow()))
+        return !std::exchange(m_activationInterruptedByModal, false);
+    return false;
 }
 
 void SurveyWindow::closeEvent(QCloseEvent* event)

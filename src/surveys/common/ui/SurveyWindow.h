@@ -96,6 +96,13 @@ signals:
     void wholeFormButtonClicked();
 
 protected:
+    // Whether an activation event makes the window the active one anew,
+    // where a window gives its main grid the focus. A window that only gets
+    // the activation back once a message box or dialog in front of it
+    // closes is not activated anew: the focus stays where it was (a refused
+    // cell being mended). Feed it every WindowActivate and WindowDeactivate
+    // event, or every ActivationChange event, not both.
+    bool activatedAnew(const QEvent* event);
     // Adds a grid under its name; the first one added is the main grid the
     // toolbar drives. The grids are registered for the check data.
     platform::grid::qt::DataGrid* addGrid(const QString& name);
@@ -152,6 +159,7 @@ private:
     void filterOff();
 
     core::App& m_app;
+    bool m_activationInterruptedByModal = false;
     SurveyShell m_shell;
     EntryRefusals m_refusals;
     plausi::data::ui::WidgetWindowReader m_reader;

@@ -220,6 +220,17 @@ void InstallEditStartRules(const EditStartRules& rules)
 {
     bool* skip = rules.skipNextCellEdit;
     auto takeSkip = [skip] { return skip && std::exchange(*skip, false); };
+    // A refused entry keeps its editor open until it is mended or withdrawn
+    // with Esc, so no edit starts in between that the flag would have to
+    // stop: once the refusal ends the flag goes with it, or it would swallow
+    // the user's next edit.
+    if (skip) {
+        QVector<DataGrid*> all = rules.childGrids;
+        if (rules.classGrid)
+            all.append(rules.classGrid);
+        for (DataGrid* g : all)
+            QObject::connect(g, &DataGrid::refusedEntryWithdrawn, g, [skip] { *skip = false; });
+    }
     DataGrid* g1 = rules.classGrid;
     if (g1) {
         g1->beforeEdit = [g1, commits = rules.classCommits, locked = rules.lockedColumn, takeSkip](int, int column) {

@@ -78,7 +78,8 @@ bool ClassGridKey(platform::grid::qt::DataGrid& classGrid, platform::grid::qt::G
 // lockedColumn shut (it is filled by lookups); a child grid stores the
 // pending rows of the other child grids. In every grid an entry refused a
 // moment ago (skipNextCellEdit, set by the child grids' validations)
-// refuses this one edit start and is cleared.
+// refuses this one edit start and is cleared; the flag is cleared as well
+// when the refused entry is mended or withdrawn.
 struct EditStartRules {
     platform::grid::qt::DataGrid* classGrid = nullptr;
     QVector<platform::grid::qt::DataGrid*> classCommits;

@@ -483,7 +483,8 @@ void frmSCD011_1::refuseUnreadableCounts(DataGrid& g)
     // Letters typed into a count never reach the cell's rule: the grid
     // cannot read them as a number of the column. They are refused as a
     // count out of range is, and the cell keeps what was typed.
-    connect(&g, &DataGrid::dataError, this, [this](int, int, const platform::Error&) {
+    connect(&g, &DataGrid::dataError, this, [this, &g](int, int, const platform::Error&) {
+        g.takeDataError();  // the window's own message, in place of the grid's
         refusals().begin();
         (void)refusals().refuse(CountRefused());
     });

@@ -356,6 +356,10 @@ void SheetWindow::setUpSheetGrid()
         m_rejectPending = false;
         return false;
     };
+    // A refused entry keeps its editor until it is mended or withdrawn with
+    // Esc; the refusal of the next move ends with it, or it would stop the
+    // user's next click into another cell.
+    connect(g, &DataGrid::refusedEntryWithdrawn, this, [this] { m_rejectPending = false; });
     g->cellList = [this](int row, int column, platform::grid::qt::DropDownList& list) {
         DataGrid* g2 = grid(kGrid2);
         if (column < 0 || column >= g2->model().columnCount())
@@ -401,6 +405,7 @@ void SheetWindow::setUpSheetGrid()
         DataGrid* g2 = grid(kGrid2);
         if (column < 0 || column >= g2->model().columnCount() || g2->model().column(column).name != m_p.pupilColumn)
             return;
+        g2->takeDataError();
         refusals().begin();
         m_rejectPending = true;
         (void)refusals().refuse(PupilCountRefused());

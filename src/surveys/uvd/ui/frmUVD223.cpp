@@ -581,7 +581,7 @@ void frmUVD223::onFocusChanged(QWidget* from, QWidget* to)
 void frmUVD223::changeEvent(QEvent* event)
 {
     SurveyWindow::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+    if (!activatedAnew(event))
         return;
     grid(kGrid1)->setFocus();
     highlightByErrorState();

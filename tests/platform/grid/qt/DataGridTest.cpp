@@ -160,6 +160,43 @@ TEST_F(DataGridTest, ARefusedValueKeepsTheEditorOpenAndTheCellCurrent)
     EXPECT_EQ(ui.messages.size(), 1);
 }
 
+// Text in a number cell is no number of its column: the grid says so once,
+// keeps the editor and stores nothing, and Esc gives the count back. A
+// window that answers such an entry its own way takes the error, and the
+// grid says nothing.
+TEST_F(DataGridTest, TextInANumberCellIsRefusedWithOneMessageUnlessTheWindowTakesIt)
+{
+    QLineEdit* editor = openEditor(1, "K81S");
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("ABC"));
+    sendKey(editor, Qt::Key_Tab);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("Bitte nur numerische Werte eingeben."));
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Eingabefehler"));
+    EXPECT_TRUE(grid.isEditorOpen());
+    sendKey(editor, Qt::Key_Tab);  // the same entry: no second message
+    EXPECT_EQ(ui.messages.size(), 1);
+    int withdrawn = 0;
+    QObject::connect(&grid, &DataGrid::refusedEntryWithdrawn, [&] { ++withdrawn; });
+    grid.cancelCellEdit();
+    EXPECT_EQ(withdrawn, 1);
+    EXPECT_EQ(grid.cellText(1, QStringLiteral("K81S")), QStringLiteral("25"));
+    EXPECT_EQ(grid.editState(), GridModel::EditState::None);
+    EXPECT_EQ(stored("SELECT K81S FROM Klassen WHERE ID = 1"), QStringLiteral("25"));
+
+    QObject::connect(&grid, &DataGrid::dataError, &grid, [this](int, int, const platform::Error&) {
+        grid.takeDataError();
+        ui.show({QStringLiteral("Bitte eine Schülerzahl eingeben."), {}, platform::ui::Icon::Critical});
+    });
+    editor = openEditor(1, "K81S");
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("x"));
+    sendKey(editor, Qt::Key_Tab);
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("Bitte eine Schülerzahl eingeben."));
+    grid.cancelCellEdit();
+}
+
 TEST_F(DataGridTest, ANewRowIsAbandonedOrStoredAndACopyGetsItsOwnKey)
 {
     QList<std::pair<int, bool>> stores;

@@ -166,8 +166,7 @@ TEST_F(ClassChildGridsTest, TheKindCellsOfAnAdultEducationCollege)
     EXPECT_TRUE(t.app.forms.GridInputRejected);
     origin->cancelCellEdit();
     EXPECT_EQ(stored(u"SELECT K82KART FROM Satz82 WHERE K82Satz81ID = 1"_s), u"42"_s);
-    // ... and the next edit start anywhere in the window is refused once.
-    EXPECT_FALSE(startEdit(origin, 1, u"K82S"_s));
+    // ... and once it is withdrawn, the next edit starts at once.
     EXPECT_TRUE(startEdit(origin, 1, u"K82S"_s));
     origin->cancelCellEdit();
 
@@ -233,9 +232,10 @@ TEST_F(ClassChildGridsTest, TheOriginListsAndCapitalsOfTheGeneralWindow)
 }
 
 // A nationality that is not in the table is refused with its message and
-// stays in the editor, nothing is stored, and the next edit start in the
-// window is refused once; one chosen from the list is taken.
-TEST_F(ClassChildGridsTest, ARefusedNationalityRefusesTheNextEditStartOnce)
+// stays in the editor, nothing is stored; while it stands the next edit
+// start in the window is refused once, and once it is withdrawn edits start
+// again; one chosen from the list is taken.
+TEST_F(ClassChildGridsTest, ARefusedNationalityRefusesTheNextEditStartOnceWhileItStands)
 {
     SetSchoolKind(t.app, u"100001"_s, u"G "_s);
     AddClass(t, 1, u"03"_s, u"A"_s);
@@ -251,12 +251,19 @@ TEST_F(ClassChildGridsTest, ARefusedNationalityRefusesTheNextEditStartOnce)
     EXPECT_EQ(t.ui.lastMessage().title, u"Eingabefehler"_s);
     EXPECT_TRUE(nationalities->isEditorOpen());
     EXPECT_TRUE(t.app.forms.GridInputRejected);
+
+    // Refused once, in whichever grid the next edit begins, while the
+    // refused entry stands ...
+    EXPECT_FALSE(startEdit(g1, 1, u"K81S"_s));
+    EXPECT_TRUE(startEdit(g1, 1, u"K81S"_s));
+    g1->cancelCellEdit();
+    ASSERT_TRUE(nationalities->isEditorOpen());
+    // ... and withdrawn, it leaves no refusal behind that would swallow the
+    // user's next edit.
+    ASSERT_TRUE(enter(nationalities, 1, u"K83NAT"_s, u"999"_s));
     nationalities->cancelCellEdit();
     EXPECT_EQ(nationalities->editState(), GridModel::EditState::None);
     EXPECT_EQ(stored(u"SELECT K83NAT FROM Satz83 WHERE K83Satz81ID = 1"_s), u"121"_s);
-
-    // Refused once, in whichever grid the next edit begins.
-    EXPECT_FALSE(startEdit(g1, 1, u"K81S"_s));
     EXPECT_TRUE(startEdit(g1, 1, u"K81S"_s));
     g1->cancelCellEdit();
 
@@ -289,7 +296,6 @@ TEST_F(ClassChildGridsTest, ACareKindOfAnotherSchoolFormIsRefusedAndSilentlySoOn
     EXPECT_EQ(t.ui.lastMessage().text, u"Falsche Betreuungsart"_s + kListTail);
     EXPECT_TRUE(care->isEditorOpen());
     care->cancelCellEdit();
-    EXPECT_FALSE(startEdit(care, 1, u"K87BS"_s));  // the refusal's one refused edit start
 
     // A count changed, then a wrong kind typed but not yet left.
     ASSERT_TRUE(enter(care, 1, u"K87BS"_s, u"7"_s));

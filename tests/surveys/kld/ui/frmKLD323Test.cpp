@@ -586,10 +586,11 @@ TEST_F(frmKLD323Test, TheWindowDrawsTheDemoSchool)
 
 namespace {
 
-// A refused origin entry keeps its editor and its message; the next edit
-// start in the window is refused once. The subject class, filled by lookups,
-// never opens and does not use up that refusal; a class edit stores the
-// pending origin row first.
+// A refused origin entry keeps its editor and its message; while it stands
+// the next edit start in the window is refused once, and once it is
+// withdrawn edits start again. The subject class, filled by lookups, never
+// opens and does not use up that refusal; a class edit stores the pending
+// origin row first.
 TEST_F(frmKLD323Test, ARefusedOriginEntryRefusesTheNextEditStartOnce)
 {
     AddClass(t, 1, QStringLiteral("03"), QStringLiteral("A"));
@@ -605,15 +606,22 @@ TEST_F(frmKLD323Test, ARefusedOriginEntryRefusesTheNextEditStartOnce)
     ASSERT_EQ(t.ui.messages.size(), 1);
     EXPECT_TRUE(t.ui.lastMessage().text.startsWith(u"Falsche Herkunftsschulform."));
     EXPECT_TRUE(g2->isEditorOpen());
-    g2->cancelCellEdit();
-    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K82SF FROM Satz82 WHERE K82Satz81ID = 1")).toString(),
-              QStringLiteral("KT"));
-
     EXPECT_FALSE(startEdit(g1, 1, "K81FK"));
     EXPECT_FALSE(startEdit(g1, 1, "K81S"));
     EXPECT_TRUE(startEdit(g1, 1, "K81S"));
     g1->cancelCellEdit();
     EXPECT_FALSE(startEdit(g1, 1, "K81FK"));
+
+    // Refused again and withdrawn with Esc: the next edit starts at once.
+    ASSERT_TRUE(startEdit(g2, 1, "K82SF"));
+    type(openEditor(g2), QStringLiteral("XX"));
+    sendKey(openEditor(g2), Qt::Key_Tab);
+    ASSERT_TRUE(g2->isEditorOpen());
+    g2->cancelCellEdit();
+    EXPECT_EQ(t.surveyValue(QStringLiteral("SELECT K82SF FROM Satz82 WHERE K82Satz81ID = 1")).toString(),
+              QStringLiteral("KT"));
+    EXPECT_TRUE(startEdit(g1, 1, "K81S"));
+    g1->cancelCellEdit();
 
     GridModel& m2 = g2->model();
     ASSERT_TRUE(m2.setCellValue(0, m2.columnIndex(QStringLiteral("K82S")), 21));

@@ -262,7 +262,7 @@ void frmInternat::showErrors()
 void frmInternat::changeEvent(QEvent* event)
 {
     SurveyWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_closing)
+    if (activatedAnew(event) && !m_closing)
         activate();
 }
 
