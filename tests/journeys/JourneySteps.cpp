@@ -655,12 +655,16 @@ void FilterRowTakesTyping(Journey& j, const FilterRowCase& f)
     EXPECT_TRUE(j.takeBoxes().isEmpty());
     CloseSurveyWindow(j);
     j.takeBoxes();
+}
+
 QStringList ColumnTexts(platform::grid::qt::DataGrid& grid, const QString& column)
 {
     QStringList out;
     for (int r = 1; r <= grid.rowCount(); ++r)
         out << grid.cellText(r, column).trimmed();
     return out;
+}
+
 void ImportDefaultData(Journey& j, const QString& fileName, const QString& kinds, const QStringList& notices)
 {
     SCOPED_TRACE("Vorgabedaten " + fileName.toStdString());
