@@ -551,9 +551,8 @@ void frmSCD011_1::recalculate()
 void frmSCD011_1::afterCountsStored()
 {
     recalculate();
-    plausi::InvalidateTotalCheck(app());
-    // A flag that cannot be cleared leaves the entry stored, as in every form.
-    (void)plausi::SetBelegCheckedFlag(app(), 0, checks::kSchoolDataCheckedFlag);
+    // A flag that cannot be cleared leaves the entry stored and is told.
+    plausi::MarkFormEdited(app(), checks::kSchoolDataCheckedFlag);
     // Every grid shows what the recalculation wrote.
     for (const QString& name : {kGrid1, kGrid2, kGrid3})
         grid(name)->model().invalidateRows();

@@ -145,9 +145,8 @@ platform::Status ResetBoardingChecks(core::App& app)
 
 void BoardingChanged(core::App& app)
 {
-    plausi::InvalidateTotalCheck(app);
-    // A flag that cannot be cleared leaves the entry as it is, as in every form.
-    (void)plausi::SetBelegCheckedFlag(app, 0, checks::kBoardingBeleg);
+    // A flag that cannot be cleared leaves the entry as it is and is told.
+    plausi::MarkFormEdited(app, checks::kBoardingBeleg);
 }
 
 quint32 BoardingBoxColour(core::App& app)

@@ -288,9 +288,8 @@ bool IsSupportGroupCountText(const QString& text)
 
 void SupportGroupsChanged(core::App& app)
 {
-    plausi::InvalidateTotalCheck(app);
-    // A flag that cannot be cleared leaves the entry as it is, as in every form.
-    (void)plausi::SetBelegCheckedFlag(app, 0, checks::kSupportGroupBeleg);
+    // A flag that cannot be cleared leaves the entry as it is and is told.
+    plausi::MarkFormEdited(app, checks::kSupportGroupBeleg);
 }
 
 platform::Status StoreSupportGroupRow(core::App& app, SupportGroupVariant variant, const QHash<int, QString>& typed,
