@@ -61,6 +61,11 @@ public:
     // the statement again for each row cost more than writing the row. Stops
     // at the first failure; returns the rows changed in all. No rows: 0.
     Result<int> executeMany(const QString& statement, const QList<QVariantList>& rows);
+    // The same for count rows whose values valuesOf puts into the list it
+    // is given, one row after the other (the list holds the row before, to
+    // be overwritten): a run's thousands of rows need no list each.
+    Result<int> executeMany(const QString& statement, qsizetype count,
+                            const std::function<void(qsizetype row, QVariantList& values)>& valuesOf);
 
     // A recordset over a statement or a table name.
     Result<std::unique_ptr<Recordset>> openRecordset(const QString& statementOrTable,

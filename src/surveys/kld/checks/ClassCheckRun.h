@@ -112,6 +112,7 @@ public:
     RowsByKey careByKey;
     RowsByKey vocationalOriginsByKey;
     RowsByKey classesByDesignation;
+    RowsByKey classesByGradeAndParallel;
 
     plausi::DomainQuestions domain;
     // Whether an "R " school keeps no "H" classes and has no further "H"
@@ -126,6 +127,11 @@ public:
     std::optional<QString> keepsHClasses;
     std::optional<QString> careOffered;
     QHash<QString, int> gradePupils;
+    // The pupils of each grade and parallel letter of the school, added up
+    // once in a run over every class (by a key of the database's
+    // comparison); whether the classes could be read for it.
+    std::optional<QHash<QString, double>> groupPupilSums;
+    bool groupPupilSumsRead = false;
     // The answers by address mark (rows of Satz02 with it, and B02Art) and
     // the school's pupils by special-needs focus, asked once each.
     QHash<QString, std::pair<int, QString>> addressMarks;
