@@ -98,3 +98,7 @@ QVector<LessonClassRow> LoadClassRows(core::App& app);
 QStringList LoadTeamTeachingRows(core::App& app, const QString& unitNumber, const QString& rowId);
 
 }  // namespace plausi::data
+
+// A run's thousands of lines are moved, not copied, when their list grows.
+Q_DECLARE_TYPEINFO(plausi::data::LessonCheckRow, Q_RELOCATABLE_TYPE);
+

@@ -25,9 +25,19 @@ void ShowLoaderStatus(core::App& app, const QString& status)
     core::BeginBusy(app.ui);
 }
 
+int StoredRow::indexOf(const char* column) const
+{
+    const auto known = m_indices.constFind(column);
+    if (known != m_indices.cend() && qstrcmp(known->first.constData(), column) == 0)
+        return known->second;
+    const int i = m_rs.fieldIndex(QLatin1StringView(column));
+    m_indices.insert(column, {QByteArray(column), i});
+    return i;
+}
+
 QVariant StoredRow::value(const char* column) const
 {
-    const int i = m_rs.fieldIndex(QLatin1StringView(column));
+    const int i = indexOf(column);
     return i < 0 ? QVariant() : m_rs.value(i);
 }
 
