@@ -163,17 +163,19 @@ void RenumberUvdFollowLines(App& app)
         if (!opened.ok())
             return opened.error();
         Recordset& rows = *opened.value();
+        // The fields by their places in the statement.
+        constexpr int kLesson = 0, kKind = 1, kOrder = 2, kRunning = 3;
         int k = 1;
         QString previous;
         bool first = true;
         for (; !rows.eof(); (void)rows.moveNext()) {
-            const QString lesson = textOf(rows.value(QStringLiteral("U71UENR")));
+            const QString lesson = textOf(rows.value(kLesson));
             if (first || lesson != previous)
                 k = 1;
             first = false;
             previous = lesson;
 
-            const QString kind = textOf(rows.value(QStringLiteral("U71ZM")));
+            const QString kind = textOf(rows.value(kKind));
             QString order;
             QString running;
             if (kind == u"H") {
@@ -187,16 +189,15 @@ void RenumberUvdFollowLines(App& app)
                 continue;
             }
             // A line already numbered so is not written again.
-            if ((order.isEmpty() || textOf(rows.value(QStringLiteral("U71UEFZ"))) == order)
-                && textOf(rows.value(QStringLiteral("U71KOPN"))) == running)
+            if ((order.isEmpty() || textOf(rows.value(kOrder)) == order) && textOf(rows.value(kRunning)) == running)
                 continue;
             if (Status s = rows.edit(); !s.ok())
                 return s;
             Status written;
             if (!order.isEmpty())
-                written = rows.setValue(QStringLiteral("U71UEFZ"), order);
+                written = rows.setValue(kOrder, order);
             if (written.ok())
-                written = rows.setValue(QStringLiteral("U71KOPN"), running);
+                written = rows.setValue(kRunning, running);
             if (!written.ok()) {
                 rows.cancelUpdate();
                 return written;
