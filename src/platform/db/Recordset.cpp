@@ -67,6 +67,7 @@ struct Recordset::Impl {
     QHash<QString, int> byName;
 
     bool updatable = false;
+    bool readOnly = false;  // a snapshot even of a statement that could edit its rows
     QVector<qint64> keys;
     QVector<bool> deleted;
     int deletedCount = 0;
@@ -178,7 +179,7 @@ Status Recordset::Impl::load()
     tr = *lent;
     if (tr.kind != Translation::Kind::Select)
         return errors::make(errors::InvalidOperation);
-    updatable = tr.updatable;
+    updatable = tr.updatable && !readOnly;
 
     if (updatable) {
         // The row key of every row, in the statement's order; then one
@@ -385,8 +386,20 @@ Status Recordset::Impl::moveTo(int start, int step)
 
 Result<std::unique_ptr<Recordset>> Database::openRecordset(const QString& statementOrTable, const QVariantList& params)
 {
+    return openRecordsetOf(statementOrTable, params, false);
+}
+
+Result<std::unique_ptr<Recordset>> Database::openSnapshot(const QString& statementOrTable, const QVariantList& params)
+{
+    return openRecordsetOf(statementOrTable, params, true);
+}
+
+Result<std::unique_ptr<Recordset>> Database::openRecordsetOf(const QString& statementOrTable,
+                                                             const QVariantList& params, bool readOnly)
+{
     auto impl = std::make_unique<Recordset::Impl>();
     impl->conn = m_connection;
+    impl->readOnly = readOnly;
     const QString trimmed = statementOrTable.trimmed();
     static const QRegularExpression bareName(QStringLiteral("^(\\[[^\\]]+\\]|[\\w$]+)$"));
     // A statement has a blank outside brackets, which no bare name has: the

@@ -74,7 +74,8 @@ platform::Status readRows(core::App& app, const QString& statement, const QVaria
     platform::db::Database* db = app.db.SurveyDb.get();
     if (!db)
         return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
-    auto rs = db->openRecordset(statement, params);
+    // Read once, none written: the rows in one pass.
+    auto rs = db->openSnapshot(statement, params);
     if (!rs.ok())
         return rs.error();
     platform::db::Recordset& r = *rs.value();
