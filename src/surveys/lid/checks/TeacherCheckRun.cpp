@@ -214,6 +214,24 @@ void PrepareTeacherRecord(const core::SchoolContext& school, const TeacherRunDat
     record.TeacherAgeText = TeacherAgeTextOf(record.TeacherAgeNumber);
 }
 
+TeacherPersonKey PersonKeyOf(const plausi::data::TeacherCheckRow& t)
+{
+    return {t.L61JJ, t.L61MM, t.L61TT, t.L61MW, t.L61LNAM.trimmed(), t.L61VNAM.trimmed()};
+}
+
+const TeacherTwinCounts& TwinCountsOf(TeacherRun& run)
+{
+    TeacherTwinCounts& twins = run.extra().twins;
+    if (!twins.counted) {
+        for (const TeacherRecord& r : run.records()) {
+            ++twins.ofCode[r.teacher.L61LEHK];
+            ++twins.ofPerson[PersonKeyOf(r.teacher)];
+        }
+        twins.counted = true;
+    }
+    return twins;
+}
+
 plausi::CheckRunDefinition<TeacherRecord, TeacherRunData> TeacherCheckRunDefinition(core::App& app,
                                                                                       const TeacherCheckTable& functions,
                                                                                       TeacherRunCalls& calls)
@@ -259,7 +277,15 @@ plausi::CheckRunDefinition<TeacherRecord, TeacherRunData> TeacherCheckRunDefinit
     def.storeCounters = StoreTeacherCounters;
     def.storeCountersTogether = true;
     def.storeCountersBatch = StoreAllTeacherCounters;
-    def.prepareRecord = [](TeacherRun& run, TeacherRecord& r) { PrepareTeacherRecord(run.app.school, run.extra(), r); };
+    def.prepareRecord = [](TeacherRun& run, TeacherRecord& r) {
+        // The padding changes the teacher as the others see it.
+        TeacherTwinCounts& twins = run.extra().twins;
+        if (twins.counted)
+            --twins.ofPerson[PersonKeyOf(r.teacher)];
+        PrepareTeacherRecord(run.app.school, run.extra(), r);
+        if (twins.counted)
+            ++twins.ofPerson[PersonKeyOf(r.teacher)];
+    };
     def.afterWholeForm = [](TeacherRun& run) {
         if (run.extra().BVHFailed)
             (void)FillControlListing(run.app);
