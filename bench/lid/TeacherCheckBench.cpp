@@ -1,5 +1,6 @@
-// The teacher check run in mode 1 over the large vocational college: its
-// catalogue and rule tables loaded, its findings flushed.
+// The teacher check run in mode 1 over the large vocational college and
+// colleges of 2 and 4 times its size: its catalogue and rule tables loaded,
+// its findings flushed.
 #include "core/App.h"
 #include "platform/ini/IniFile.h"
 #include "platform/files/Files.h"
@@ -14,7 +15,8 @@ namespace {
 using namespace surveys::lid::checks;
 
 struct Fixture : testing_support::LargeVocationalCollegeInstallation {
-    Fixture()
+    explicit Fixture(int scale = 1)
+        : LargeVocationalCollegeInstallation(testing_support::LargeSchoolKind::VocationalCollege, scale)
     {
         const QString ini = platform::files::joinPath(app.paths.ProgramDir, QStringLiteral("PRQPL32.INI"));
         (void)platform::ini::writePrivateProfile(ini, QStringLiteral("LID123"), QStringLiteral("Vergleichsdatum1"),
@@ -24,7 +26,7 @@ struct Fixture : testing_support::LargeVocationalCollegeInstallation {
 
 void BM_TeacherRunOfALargeVocationalCollege(benchmark::State& state)
 {
-    Fixture f;
+    Fixture f(static_cast<int>(state.range(0)));
     if (!f.filled) {
         state.SkipWithError("the large vocational college could not be filled");
         return;
@@ -32,7 +34,7 @@ void BM_TeacherRunOfALargeVocationalCollege(benchmark::State& state)
     for (auto _ : state)
         RunTeacherChecks(f.app, plausi::CheckRunMode::AllRecords);
 }
-BENCHMARK(BM_TeacherRunOfALargeVocationalCollege)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TeacherRunOfALargeVocationalCollege)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 // The same with a check for every call of the order that reads its values
 // and finds something in one call of 100 (about 800 findings): the cost of

@@ -1,5 +1,7 @@
 // The frame's own cost: a run of 500 trivial checks over 1,000 records in
-// mode 1, against a fresh installation (catalogue read, findings stored).
+// mode 1, against a fresh installation (catalogue read, findings stored);
+// and a run whose every record has findings, where storing them is most of
+// the work.
 #include "core/App.h"
 #include "core/database/DatabaseConnections.h"
 #include "core/database/FreshInstallation.h"
@@ -30,6 +32,14 @@ bool RareFinding(CheckRun<Row>& run, const Row& r)
 {
     if (r.value % 1000 != 999)
         return true;
+    run.record(QStringLiteral("AB1"));
+    return false;
+}
+
+// Every record has a finding with a detail text.
+bool EveryRecordFails(CheckRun<Row>& run, const Row& r)
+{
+    run.setInfo(u"Zeile " + r.key);
     run.record(QStringLiteral("AB1"));
     return false;
 }
@@ -69,6 +79,18 @@ void BM_CheckRunFrame(benchmark::State& state)
                                                                       | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CheckRunFrame)->Unit(benchmark::kMillisecond);
+
+// 20,000 records with three findings each: 60,000 rows of PlausiTabelle
+// written by the flush.
+void BM_CheckRunStoringManyFindings(benchmark::State& state)
+{
+    Fixture f(20000, 0);
+    f.def.recordChecks = {{"AB1", EveryRecordFails}, {"AB2", EveryRecordFails}, {"AB3", EveryRecordFails}};
+    for (auto _ : state)
+        RunChecks(f.app, f.def, CheckRunMode::AllRecords);
+    state.counters["findings"] = benchmark::Counter(60000, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_CheckRunStoringManyFindings)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // The start of the main program on a demo school: from the program context's
 // creation to the ready main window with the start page, as every day after
-// the first start (the first one relinks and compacts).
+// the first start (the first one relinks and compacts). The schools' key
+// pairs are made with the installation, so that no start asks for them: a
+// question nobody answers would hold the benchmark for ever.
 #include "core/App.h"
 #include "core/EvaluationProgram.h"
 #include "core/database/DatabaseConnections.h"
@@ -11,6 +13,7 @@
 #include "shell/ui/frmHMenue.h"
 #include "startup/StartupSequence.h"
 #include "startup/ui/ProgramWindows.h"
+#include "transfer/crypto/Encryption.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -18,6 +21,9 @@
 #include <benchmark/benchmark.h>
 
 namespace {
+
+// The primary school and the vocational college of the sample directory.
+constexpr const char* kSchools[] = {"100001", "100005"};
 
 // The real windows, with the school number typed in at once.
 class TypedLogin : public startup::ui::ProgramWindows {
@@ -39,8 +45,13 @@ struct Installation {
         platform::ui::QtMessageService ui(QStringLiteral("KVQPC32"));
         core::App app(ui);
         app.paths.WindowsDir = dir.path() + u"/windows/";
-        if (!core::CreateInstallation(app, program()).ok())
+        if (!core::CreateInstallation(app, program()).ok() || !core::OpenDatabases(app).ok())
             std::abort();
+        for (const char* school : kSchools) {
+            app.school.CurrentSchoolNumber = QString::fromLatin1(school);
+            if (!transfer::GenerateKeyPair(app))
+                std::abort();
+        }
         core::CloseDatabases(app);
     }
     QString program() const { return dir.path() + u"/prog"; }

@@ -11,9 +11,9 @@
 #include "core/database/FreshInstallation.h"
 #include "platform/base/Text.h"
 #include "platform/db/Database.h"
-#include "platform/db/JetFunctions.h"
 #include "platform/ui/ScriptedMessageService.h"
 #include "support/GeneratedSchools.h"
+#include "floors/RawConnection.h"
 #include "transfer/RecordFile.h"
 #include "transfer/RecordFileMenus.h"
 #include "transfer/reader/DepartmentDataReading.h"
@@ -123,40 +123,7 @@ void BM_DepartmentDataOf500SchoolsRead(benchmark::State& state)
 }
 BENCHMARK(BM_DepartmentDataOf500SchoolsRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A connection of SQLite's own to the survey file, with the program's
-// collation and functions.
-struct RawConnection {
-    explicit RawConnection(const QString& path)
-    {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            return;
-        platform::db::registerJetFunctions(db, nullptr);
-        sqlite3_busy_timeout(db, 5000);
-        sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    }
-    ~RawConnection()
-    {
-        for (sqlite3_stmt* st : statements)
-            sqlite3_finalize(st);
-        sqlite3_close(db);
-    }
-    sqlite3_stmt* prepare(const QString& sql)
-    {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v3(db, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
-            return nullptr;
-        statements.push_back(st);
-        return st;
-    }
-    bool run(sqlite3_stmt* st)
-    {
-        const int rc = sqlite3_step(st);
-        sqlite3_reset(st);
-        return rc == SQLITE_DONE || rc == SQLITE_ROW;
-    }
-    sqlite3* db = nullptr;
-    std::vector<sqlite3_stmt*> statements;
-};
+using bench_support::RawConnection;
 
 // A stored row's values, held apart from any statement.
 using StoredRow = std::vector<std::unique_ptr<sqlite3_value, void (*)(sqlite3_value*)>>;

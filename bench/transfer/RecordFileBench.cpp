@@ -1,5 +1,6 @@
-// The delivery file of a large vocational college, from the header to the
-// control file, with the record sequence's preparatory steps.
+// The delivery file of a large vocational college (and of colleges of 2 and
+// 4 times its size), from the header to the control file, with the record
+// sequence's preparatory steps.
 #include "core/App.h"
 #include "support/LargeVocationalCollege.h"
 #include "transfer/RecordFile.h"
@@ -36,7 +37,8 @@ public:
 // The large vocational college as a public school delivering its main
 // survey, every form offered.
 struct Fixture : testing_support::LargeVocationalCollegeInstallation {
-    Fixture()
+    explicit Fixture(int scale = 1)
+        : LargeVocationalCollegeInstallation(testing_support::LargeSchoolKind::VocationalCollege, scale)
     {
         app.school.IsPublicSchool = true;
         app.SurveyNumber = 4;
@@ -67,7 +69,7 @@ QStringList WrittenLines(Fixture& f, const std::vector<const char*>& types)
 
 void BM_DeliveryFileOfALargeVocationalCollege(benchmark::State& state)
 {
-    Fixture f;
+    Fixture f(static_cast<int>(state.range(0)));
     if (!f.filled) {
         state.SkipWithError("the large vocational college could not be filled");
         return;
@@ -79,7 +81,7 @@ void BM_DeliveryFileOfALargeVocationalCollege(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_DeliveryFileOfALargeVocationalCollege)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeliveryFileOfALargeVocationalCollege)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 using Reader = void (*)(transfer::reader::ReaderCall&, bool);
 

@@ -1,6 +1,7 @@
 // The teaching check run in mode 1 over the 5,000 teaching lines of the
 // large vocational college and of a comprehensive school ("GE") of the same
-// size: its catalogue and rule tables loaded, its findings flushed.
+// size, each at 1, 2 and 4 times that size: its catalogue and rule tables
+// loaded, its findings flushed.
 #include "core/App.h"
 #include "support/LargeVocationalCollege.h"
 #include "surveys/uvd/checks/TeachingCheckRun.h"
@@ -13,10 +14,11 @@ using testing_support::LargeSchoolKind;
 
 void RunOver(benchmark::State& state, LargeSchoolKind kind)
 {
-    testing_support::LargeVocationalCollegeInstallation f(kind);
+    const int scale = static_cast<int>(state.range(0));
+    testing_support::LargeVocationalCollegeInstallation f(kind, scale);
     const bool vocational = kind == LargeSchoolKind::VocationalCollege;
     if (!f.filled || !testing_support::FillLargeTeachingDistribution(f.app, vocational,
-                                                                      f.app.school.CurrentSchoolNumber)) {
+                                                                      f.app.school.CurrentSchoolNumber, scale)) {
         state.SkipWithError("the large school could not be filled");
         return;
     }
@@ -28,13 +30,13 @@ void BM_TeachingRunOfALargeVocationalCollege(benchmark::State& state)
 {
     RunOver(state, LargeSchoolKind::VocationalCollege);
 }
-BENCHMARK(BM_TeachingRunOfALargeVocationalCollege)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TeachingRunOfALargeVocationalCollege)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 void BM_TeachingRunOfALargeComprehensiveSchool(benchmark::State& state)
 {
     RunOver(state, LargeSchoolKind::ComprehensiveSchool);
 }
-BENCHMARK(BM_TeachingRunOfALargeComprehensiveSchool)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TeachingRunOfALargeComprehensiveSchool)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

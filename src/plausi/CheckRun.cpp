@@ -89,7 +89,7 @@ void CheckRunBase::recordFor(const QString& id, const QString& code)
         ++m_counters.must;
     else if (f.Art == u"3")
         ++m_counters.hints;
-    m_findings.append(f);
+    m_findings.append(std::move(f));
 }
 
 platform::Status CheckRunBase::flush(const QString& fixedId, bool completed, const QStringList& ownIdPrefixes)
@@ -143,15 +143,21 @@ platform::Status CheckRunBase::flush(const QString& fixedId, bool completed, con
     // texts are cut to their columns' widths, so one overlong detail cannot
     // keep the whole run's findings out of the table.
     constexpr qsizetype kTextWidth = 255;
-    QList<QVariantList> rows;
-    rows.reserve(m_findings.size());
-    for (const Finding& f : std::as_const(m_findings))
-        rows.append({f.zSNR, f.Beleg, f.ID.isEmpty() ? QStringLiteral("   ") : f.ID.left(kTextWidth), f.Symbol,
-                     f.Datum, f.Art, f.Info.isEmpty() ? QStringLiteral(" ") : f.Info.left(kTextWidth)});
+    const auto valuesOf = [this](qsizetype row, QVariantList& values) {
+        const Finding& f = m_findings.at(row);
+        values.resize(7);
+        values[0] = f.zSNR;
+        values[1] = f.Beleg;
+        values[2] = f.ID.isEmpty() ? QStringLiteral("   ") : f.ID.left(kTextWidth);
+        values[3] = f.Symbol;
+        values[4] = f.Datum;
+        values[5] = f.Art;
+        values[6] = f.Info.isEmpty() ? QStringLiteral(" ") : f.Info.left(kTextWidth);
+    };
     if (auto r = admin->executeMany(
             QStringLiteral(
                 "INSERT INTO PlausiTabelle (zSNR, Beleg, ID, Symbol, Datum, ART, Info) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            rows);
+            m_findings.size(), valuesOf);
         !r.ok())
         return r.error();
     const platform::Status committed = tx.commit();

@@ -43,6 +43,13 @@ struct Finding {
     QString zSNR;
 };
 
+}  // namespace plausi
+
+// A run's findings are moved, not copied, when their list grows.
+Q_DECLARE_TYPEINFO(plausi::Finding, Q_RELOCATABLE_TYPE);
+
+namespace plausi {
+
 struct RecordCounters {
     int hard = 0;
     int must = 0;

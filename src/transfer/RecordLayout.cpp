@@ -41,9 +41,10 @@ QString RecordLayout::gaps() const
 
 RecordBuffer::RecordBuffer(const RecordLayout& layout) : m_layout(layout)
 {
-    m_values.reserve(layout.fields().size());
+    m_resets.reserve(layout.fields().size());
     for (const FieldDef& field : layout.fields())
-        m_values.append(StoreField(QString::fromUtf16(field.reset), field.width));
+        m_resets.append(StoreField(QString::fromUtf16(field.reset), field.width));
+    m_values = m_resets;
 }
 
 void RecordBuffer::Clear()
@@ -52,15 +53,13 @@ void RecordBuffer::Clear()
     for (int i = 0; i < fields.size(); ++i) {
         if (fields[i].rule == FieldRule::Constant || fields[i].rule == FieldRule::SchoolNumber)
             continue;
-        m_values[i] = StoreField(QString::fromUtf16(fields[i].reset), fields[i].width);
+        m_values[i] = m_resets[i];
     }
 }
 
 void RecordBuffer::ClearAll()
 {
-    const auto& fields = m_layout.fields();
-    for (int i = 0; i < fields.size(); ++i)
-        m_values[i] = StoreField(QString::fromUtf16(fields[i].reset), fields[i].width);
+    m_values = m_resets;
 }
 
 void RecordBuffer::Set(int position, const QString& value)

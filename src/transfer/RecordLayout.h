@@ -123,6 +123,8 @@ public:
 private:
     const RecordLayout& m_layout;
     QStringList m_values;
+    // Each field's value after a reset, made once for the buffer's rows.
+    QStringList m_resets;
 };
 
 }  // namespace transfer

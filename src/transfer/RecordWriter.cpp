@@ -190,7 +190,7 @@ bool WriteRecords(RecordFileRun& run, const RecordWriterDef& writer)
     } else if (prepared) {
         const QString sql =
             writer.chooseSelection ? writer.chooseSelection(app) : QString::fromUtf16(writer.selection);
-        auto opened = app.db.SurveyDb->openRecordset(sql, {school});
+        auto opened = app.db.SurveyDb->openSnapshot(sql, {school});
         if (opened.ok())
             rows = std::move(opened).value();
         else

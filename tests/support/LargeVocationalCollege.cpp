@@ -12,6 +12,35 @@ namespace testing_support {
 
 namespace {
 
+// A school of scale times the large college is scale copies of it, each
+// with keys of its own: block b of the classes, teachers and lines is the
+// college's set again. Codes stay within their fields' four characters.
+
+// The teacher of number t (1 to 300 * scale): L001 to L300 in the first
+// block, M001 to M300 in the second, and so on.
+QString TeacherCode(int t)
+{
+    return QString(QChar(char16_t(u'L' + (t - 1) / 300)) + pad((t - 1) % 300 + 1, 3));
+}
+
+// The parallel of a general school's class group: A to Z, then AA, AB ...
+QString ParallelOf(int group)
+{
+    const int index = group / 6;
+    if (index < 26)
+        return QString(QChar(char16_t(u'A' + index)));
+    return QString(QChar(char16_t(u'A' + index / 26 - 1))) + QChar(char16_t(u'A' + index % 26));
+}
+
+// A unit number of four characters: 0001 to 9999 (every 60th of three
+// digits), then A000 to Z999.
+QString UnitNumber(int unit, bool everySixtiethShort)
+{
+    if (unit > 9999)
+        return QString(QChar(char16_t(u'A' + (unit - 10000) / 1000)) + pad(unit % 1000, 3));
+    return everySixtiethShort && unit % 60 == 0 ? pad(unit % 1000, 3) : pad(unit, 4);
+}
+
 // 200 classes in 80 groups of part classes (A, B, C of a short name at a
 // vocational college; 01, 02, 03 of a grade and letter elsewhere), each
 // with an origin row and a nationality row; the school's totals and its
@@ -39,14 +68,16 @@ void FillLargeCandidates(Filler& f, const QString& school, bool vocational, int 
     }
 }
 
-void FillLargeClasses(Filler& f, const QString& school, bool vocational)
+void FillLargeClasses(Filler& f, const QString& school, bool vocational, int scale)
 {
-    for (int c = 1; c <= 200; ++c) {
-        const int group = (c - 1) % 80;
-        const int part = (c - 1) / 80;
+    for (int c = 1; c <= 200 * scale; ++c) {
+        const int block = (c - 1) / 200;
+        const int inBlock = (c - 1) % 200 + 1;
+        const int group = block * 80 + (inBlock - 1) % 80;
+        const int part = (inBlock - 1) / 80;
         const QString shortName = u"K" + pad(group + 1, 4);
         const QString grade = pad(5 + group % 6, 2);
-        const QString letter = QString(QChar(char16_t(u'A' + group / 6)));
+        const QString letter = ParallelOf(group);
         const QString partClass = vocational ? QString(QChar(char16_t(u'A' + part))) : pad(part + 1, 2);
         f.run(QStringLiteral("INSERT INTO Satz81 (zSNR, K81KLAK, K81XYKL, K81TK, K81SGL, K81FK, K81JG, K81P, K81JGT, "
                              "K81OF, K81S, K81SW, K81AL, aktiv, K81ADKZ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 24, 11, "
@@ -56,7 +87,7 @@ void FillLargeClasses(Filler& f, const QString& school, bool vocational)
                vocational ? QStringLiteral("10101") : QString(), vocational ? QStringLiteral("01") : grade,
                vocational ? QString() : letter, vocational ? QString() : grade,
                vocational ? QStringLiteral("V") : QStringLiteral("1"),
-               QString(QChar(char16_t(u'A' + c % 26)))});
+               QString(QChar(char16_t(u'A' + inBlock % 26)))});
     }
     const QString classKey = vocational ? QStringLiteral("K81KLAK") : QStringLiteral("K81JG & K81P & K81TK");
     f.run(u"INSERT INTO Satz82 (zSNR, K82KLAKX, K82XYKL, K82TK, K82SNR, K82SF, K82S, K82SW, K82Satz81ID) SELECT zSNR, "
@@ -92,8 +123,8 @@ void FillLargeClasses(Filler& f, const QString& school, bool vocational)
                              "AND K81SGL >= 'A01' AND K81SGL <= 'A04'"),
               {school});
     }
-    f.run(QStringLiteral("INSERT INTO Satz84 (zSNR, K84S, K84SW, K84AL, K84ALW) VALUES (?, 4800, 2200, 400, 0)"),
-          {school});
+    f.run(QStringLiteral("INSERT INTO Satz84 (zSNR, K84S, K84SW, K84AL, K84ALW) VALUES (?, ?, ?, ?, 0)"),
+          {school, 4800 * scale, 2200 * scale, 400 * scale});
     // A migration row per class, keyed as the migration window keys it.
     const QString migrationKey =
         vocational ? QStringLiteral("K81KLAK & K81TK") : QStringLiteral("K81JG & K81P & K81TK");
@@ -103,12 +134,12 @@ void FillLargeClasses(Filler& f, const QString& school, bool vocational)
           {school});
     for (int a = 0; a < 26; ++a)
         f.run(QStringLiteral("INSERT INTO Satz88 (zSNR, K88ADKZ, K88S) VALUES (?, ?, ?)"),
-              {school, QString(QChar(char16_t(u'A' + a))), a < 18 ? 192 : 168});
+              {school, QString(QChar(char16_t(u'A' + a))), (a < 18 ? 192 : 168) * scale});
 }
 
 }  // namespace
 
-bool FillLargeVocationalCollege(core::App& app, const QString& school)
+bool FillLargeVocationalCollege(core::App& app, const QString& school, int scale)
 {
     if (!app.db.SurveyDb)
         return false;
@@ -155,7 +186,7 @@ bool FillLargeVocationalCollege(core::App& app, const QString& school)
                QStringLiteral("A%1").arg(i), i + 3, i % 7, i % 11, i % 5, i % 2});
     f.run(QStringLiteral("INSERT INTO Satz43 (zSNR, S4341, S4341W, S4341A, S4341AW) VALUES (?, 4, 2, 1, 0)"), s);
 
-    FillLargeClasses(f, school, true);
+    FillLargeClasses(f, school, true, scale);
 
     // 300 teachers with their birth dates (some days and months of one
     // digit, some dates missing a part) and detail rows: a Lehramt, a
@@ -164,10 +195,10 @@ bool FillLargeVocationalCollege(core::App& app, const QString& school)
     // fifth reduced hours (reason 370 among them). Every tenth teacher has
     // no surname and every 25th a first name with a digit, which the name
     // checks find.
-    for (int t = 1; t <= 300; ++t)
+    for (int t = 1; t <= 300 * scale; ++t)
         f.run(QStringLiteral("INSERT INTO Satz61 (zSNR, L61LEHK, L61LNAM, L61VNAM, L61TT, L61MM, L61JJ, L61MW, L61NAT, "
                              "L61RV, L61BA, L61AND, L61PS, aktiv) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '000', ?, ?, ?, 25.5, -1)"),
-              {school, QString(u"L" + pad(t, 3)),
+              {school, TeacherCode(t),
                t % 10 ? QString(u"Lehrkraft " + QString::number(t)) : QString(),
                t % 25 ? QStringLiteral("Vorname") : QStringLiteral("Vorname2"), QString::number(t % 28 + 1),
                t % 17 ? QString::number(t % 12 + 1) : QString(), QString::number(1955 + t % 40),
@@ -199,24 +230,24 @@ bool FillLargeVocationalCollege(core::App& app, const QString& school)
     // follow lines, the rest with one, numbered as the teaching window keeps
     // them.
     int lines = 0;
-    for (int unit = 1; lines < 5000; ++unit) {
+    for (int unit = 1; lines < 5000 * scale; ++unit) {
         const int follow = unit % 2 ? 2 : 1;
-        for (int k = 0; k <= follow && lines < 5000; ++k, ++lines)
+        for (int k = 0; k <= follow && lines < 5000 * scale; ++k, ++lines)
             f.run(QStringLiteral("INSERT INTO Satz71 (zSNR, U71UENR, U71UEFZ, U71KOPN, U71ZM, U71JG, U71XYKL, U71FACH, "
                                  "U71LEHK, U71WST, U71S, aktiv) VALUES (?, ?, ?, ?, ?, '01', ?, 'DE', ?, 2, 24, -1)"),
-                  {school, pad(unit, 4), k == 0 ? QStringLiteral("2") : QStringLiteral("3"), pad(k + 1, 3),
-                   k == 0 ? QStringLiteral("H") : QStringLiteral("F"), QString(u"K" + pad(unit % 200 + 1, 4)),
-                   QString(u"L" + pad(unit % 300 + 1, 3))});
+                  {school, UnitNumber(unit, false), k == 0 ? QStringLiteral("2") : QStringLiteral("3"), pad(k + 1, 3),
+                   k == 0 ? QStringLiteral("H") : QStringLiteral("F"), QString(u"K" + pad(unit % (200 * scale) + 1, 4)),
+                   TeacherCode(unit % (300 * scale) + 1)});
     }
 
     // 150 leaver tracks with 1,000 leaver rows between them; the tracks'
     // sums are those of their rows.
-    constexpr int kTracks = 150;
+    const int kTracks = 150 * scale;
     // Track numbers are unique over every school of the file.
     const auto max = db.scalar(QStringLiteral("SELECT Max(V51SatzID) FROM Satz51"));
     const qint64 first = max.ok() && !max.value().isNull() ? max.value().toLongLong() : 0;
     QVector<std::array<int, 4>> sums(kTracks + 1, {0, 0, 0, 0});
-    for (int v = 1; v <= 1000; ++v) {
+    for (int v = 1; v <= 1000 * scale; ++v) {
         const int track = (v - 1) % kTracks + 1;
         const int count = v % 7 + 1;
         const int female = count / 2;
@@ -240,12 +271,12 @@ bool FillLargeVocationalCollege(core::App& app, const QString& school)
                              "VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, '0', '2022', 0, -1)"),
               {first + track, school, track % 2 ? QStringLiteral("A01") : QStringLiteral("B01"), pad(10000 + track, 5),
                pad(track % 3 + 1, 2), sums[track][0], sums[track][1], sums[track][2], sums[track][3]});
-    FillLargeCandidates(f, school, true, 300);
+    FillLargeCandidates(f, school, true, 300 * scale);
 
     return f.ok() && transaction.commit().ok();
 }
 
-bool FillLargeComprehensiveSchool(core::App& app, const QString& school)
+bool FillLargeComprehensiveSchool(core::App& app, const QString& school, int scale)
 {
     if (!app.db.SurveyDb)
         return false;
@@ -256,12 +287,12 @@ bool FillLargeComprehensiveSchool(core::App& app, const QString& school)
     Filler f(db);
     for (const char* table : {"Satz81", "Satz82", "Satz83", "Satz84", "Satz88", "Satz94", "Satz95", "Satz98"})
         f.run(u"DELETE FROM " + QLatin1String(table) + u" WHERE zSNR = ?", {school});
-    FillLargeClasses(f, school, false);
-    FillLargeCandidates(f, school, false, 300);
+    FillLargeClasses(f, school, false, scale);
+    FillLargeCandidates(f, school, false, 300 * scale);
     return f.ok() && transaction.commit().ok();
 }
 
-bool FillLargeTeachingDistribution(core::App& app, bool vocational, const QString& school)
+bool FillLargeTeachingDistribution(core::App& app, bool vocational, const QString& school, int scale)
 {
     if (!app.db.SurveyDb)
         return false;
@@ -272,45 +303,47 @@ bool FillLargeTeachingDistribution(core::App& app, bool vocational, const QStrin
     Filler f(db);
     f.run(QStringLiteral("DELETE FROM Satz71 WHERE zSNR = ?"), {school});
     const QString subjects[] = {QStringLiteral("D"), QStringLiteral("M"), QStringLiteral("E"), QStringLiteral("BI")};
-    // The class of the classes above by its number 1 to 200.
+    // The class of the classes above by its number 1 to 200 * scale.
     const auto classOf = [&](int c, QString& shortName, QString& grade, QString& parallel, QString& part) {
-        const int group = (c - 1) % 80;
-        const int p = (c - 1) / 80;
+        const int inBlock = (c - 1) % 200 + 1;
+        const int group = (c - 1) / 200 * 80 + (inBlock - 1) % 80;
+        const int p = (inBlock - 1) / 80;
         shortName = vocational ? QString(u"K" + pad(group + 1, 4)) : QString();
         grade = vocational ? QStringLiteral("01") : pad(5 + group % 6, 2);
-        parallel = vocational ? QString() : QString(QChar(char16_t(u'A' + group / 6)));
+        parallel = vocational ? QString() : ParallelOf(group);
         part = vocational ? QString(QChar(char16_t(u'A' + p))) : pad(p + 1, 2);
     };
     const QString insert = QStringLiteral(
         "INSERT INTO Satz71 (zSNR, U71UENR, U71UEFZ, U71KOPN, U71ZM, U71JG, U71P, U71XYKL, U71TK, U71AG, U71FACH, "
         "U71LEHK, U71WST, U71S, U71SW, aktiv) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, -1)");
+    const int total = 5000 * scale;
     int lines = 0;
-    for (int unit = 1; lines < 5000; ++unit) {
-        const QString number = unit % 60 == 0 ? pad(unit % 1000, 3) : pad(unit, 4);
-        const int c = (unit - 1) % 200 + 1;
+    for (int unit = 1; lines < total; ++unit) {
+        const QString number = UnitNumber(unit, true);
+        const int c = (unit - 1) % (200 * scale) + 1;
         QString shortName, grade, parallel, part;
         classOf(c, shortName, grade, parallel, part);
-        const QString teacher = unit % 40 == 0 ? QString() : QString(u"L" + pad(unit % 300 + 1, 3));
+        const QString teacher = unit % 40 == 0 ? QString() : TeacherCode(unit % (300 * scale) + 1);
         const QString subject = subjects[unit % 4];
         f.run(insert, {school, number, QStringLiteral("2"), QStringLiteral("001"), QStringLiteral("H"), grade, parallel,
                        shortName, part, QString(), subject, teacher, 2, 12, 5});
         ++lines;
         int position = 1;
-        if (unit % 3 == 0 && lines < 5000) {
-            classOf(c % 200 + 1, shortName, grade, parallel, part);
+        if (unit % 3 == 0 && lines < total) {
+            classOf(c % (200 * scale) + 1, shortName, grade, parallel, part);
             f.run(insert, {school, number, QStringLiteral("3"), pad(++position, 3), QStringLiteral("F"), grade, parallel,
                            shortName, part, QString(), QString(), QString(), 0, 10, 4});
             ++lines;
         }
-        for (int team = 0; team < (unit % 25 == 0 ? 2 : unit % 5 == 0 ? 1 : 0) && lines < 5000; ++team, ++lines)
+        for (int team = 0; team < (unit % 25 == 0 ? 2 : unit % 5 == 0 ? 1 : 0) && lines < total; ++team, ++lines)
             f.run(insert, {school, number, QStringLiteral("6"), pad(++position, 3), QStringLiteral("T"), QString(),
                            QString(), QString(), QString(), QString(), QString(),
-                           QString(u"L" + pad((unit + 7) % 300 + 1, 3)), 2, 0, 0});
+                           TeacherCode((unit + 7) % (300 * scale) + 1), 2, 0, 0});
     }
     return f.ok() && transaction.commit().ok();
 }
 
-LargeVocationalCollegeInstallation::LargeVocationalCollegeInstallation(LargeSchoolKind kind)
+LargeVocationalCollegeInstallation::LargeVocationalCollegeInstallation(LargeSchoolKind kind, int scale)
 {
     if (!core::CreateInstallation(app, dir.path() + u"/prog").ok() || !core::OpenDatabases(app).ok())
         return;
@@ -321,13 +354,13 @@ LargeVocationalCollegeInstallation::LargeVocationalCollegeInstallation(LargeScho
         app.school.CurrentSchoolNumber = QStringLiteral("100003");
         app.school.SchoolForm = QStringLiteral("GE");
         app.school.IsGeneralSchool = true;
-        filled = FillLargeComprehensiveSchool(app);
+        filled = FillLargeComprehensiveSchool(app, app.school.CurrentSchoolNumber, scale);
         return;
     }
     app.school.CurrentSchoolNumber = QStringLiteral("100005");
     app.school.SchoolForm = QStringLiteral("BK");
     app.school.IsVocationalCollege = true;
-    filled = FillLargeVocationalCollege(app);
+    filled = FillLargeVocationalCollege(app, app.school.CurrentSchoolNumber, scale);
 }
 
 }  // namespace testing_support

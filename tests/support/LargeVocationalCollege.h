@@ -17,31 +17,44 @@ namespace testing_support {
 // (units of a main line and its follow lines) and 150 leaver tracks with
 // 1,000 leaver rows, and 300 examination candidates. Earlier rows of the school are replaced. False when a
 // statement failed.
-bool FillLargeVocationalCollege(core::App& app, const QString& schoolNumber = QStringLiteral("100005"));
+//
+// With a scale above 1 the school is that many copies of the college, each
+// with classes, teachers, teaching lines, leavers and candidates of its own
+// keys (class groups K0081 ..., teachers M001 ..., unit numbers past 9999 as
+// A000 ...), and the school's totals grown alike; the rows of the school as
+// a whole (master row, sites, religion sheet) stay single. What the
+// benchmarks measure growth with.
+bool FillLargeVocationalCollege(core::App& app, const QString& schoolNumber = QStringLiteral("100005"),
+                                int scale = 1);
 
 // The same classes, totals and pupils per address at a comprehensive school
 // ("GE"): 80 classes of grades 05 to 10, 40 of them with the part classes
 // "01" to "03", the others with "01" and "02"; and 300 examination
-// candidates of the general school.
-bool FillLargeComprehensiveSchool(core::App& app, const QString& schoolNumber = QStringLiteral("100003"));
+// candidates of the general school; scaled as above (parallels past Z as
+// AA, AB ...).
+bool FillLargeComprehensiveSchool(core::App& app, const QString& schoolNumber = QStringLiteral("100003"),
+                                  int scale = 1);
 
 // Replaces the school's teaching lines by 5,000 lines on its classes (the
 // 200 classes of either school above) and its teachers L001 to L300: units
 // of a main line with a class and part class, every third with a pupil line
 // of the next part class, every fifth with a team-teaching line; one unit
 // of 25 has a second team-teaching line of the same teacher, one of 40 a
-// main line without teacher, one of 60 a three-character unit number.
+// main line without teacher, one of 60 a three-character unit number. With
+// a scale, 5,000 lines times the scale on the classes and teachers of the
+// school of that scale.
 bool FillLargeTeachingDistribution(core::App& app, bool vocational,
-                                   const QString& schoolNumber = QStringLiteral("100005"));
+                                   const QString& schoolNumber = QStringLiteral("100005"), int scale = 1);
 
 enum class LargeSchoolKind { VocationalCollege, ComprehensiveSchool };
 
 // A fresh installation in a temporary folder, its databases open, with the
 // large vocational college (or the comprehensive school of the same size)
-// logged in and filled: what the benchmarks work on. filled is false when
-// the installation or a row failed.
+// logged in and filled, at the scale given: what the benchmarks work on.
+// filled is false when the installation or a row failed.
 struct LargeVocationalCollegeInstallation {
-    explicit LargeVocationalCollegeInstallation(LargeSchoolKind kind = LargeSchoolKind::VocationalCollege);
+    explicit LargeVocationalCollegeInstallation(LargeSchoolKind kind = LargeSchoolKind::VocationalCollege,
+                                                int scale = 1);
     QTemporaryDir dir;
     platform::ui::ScriptedMessageService ui;
     core::App app{ui};

@@ -10,24 +10,12 @@
 #include "print/SurveyFormPrintouts.h"
 #include "school/AttachedSchoolForms.h"
 #include "school/SchoolMasterData.h"
-#include "school/checks/AddressCheckRun.h"
 #include "school/ui/frmVerz.h"
 #include "shell/ui/frmHMenue.h"
 #include "shell/ui/frmWeiter.h"
 #include "startup/StartupSequence.h"
+#include "startup/SurveyCheckRuns.h"
 #include "startup/ui/ProgramWindows.h"
-#include "surveys/abitur/checks/AbiturCheckRun.h"
-#include "surveys/kld/checks/ClassCheckRun.h"
-#include "surveys/lid/checks/TeacherCheckRun.h"
-#include "surveys/scd011/checks/SchoolDataCheckRuns.h"
-#include "surveys/scd012/checks/LeaverCheckRun.h"
-#include "surveys/sheets/checks/AgeStructureCheckRun.h"
-#include "surveys/sheets/checks/ResidenceCheckRun.h"
-#include "surveys/sheets/checks/TrainingPlaceCheckRun.h"
-#include "surveys/small/boarding/checks/BoardingCheckRun.h"
-#include "surveys/small/migration/checks/MigrationCheckRun.h"
-#include "surveys/small/support_groups/checks/GermanSupportCheckRun.h"
-#include "surveys/uvd/checks/TeachingCheckRun.h"
 #include "transfer/KeysAndDefaultData.h"
 
 namespace app {
@@ -39,19 +27,7 @@ namespace {
 // registries are the process's; registering again replaces a row by itself.
 void RegisterRunsAndPrintouts()
 {
-    school::checks::RegisterAddressCheckRun();
-    surveys::scd011::checks::RegisterSchoolDataCheckRuns();
-    surveys::kld::checks::RegisterClassCheckRun();
-    surveys::lid::checks::RegisterTeacherCheckRun();
-    surveys::small::support_groups::checks::RegisterGermanSupportCheckRun();
-    surveys::small::boarding::checks::RegisterBoardingCheckRun();
-    surveys::small::migration::checks::RegisterMigrationCheckRun();
-    surveys::sheets::checks::RegisterResidenceCheckRun();
-    surveys::sheets::checks::RegisterAgeStructureCheckRun();
-    surveys::sheets::checks::RegisterTrainingPlaceCheckRun();
-    surveys::scd012::checks::RegisterLeaverCheckRun();
-    surveys::abitur::checks::RegisterAbiturCheckRun();
-    surveys::uvd::checks::RegisterTeachingCheckRun();
+    startup::RegisterSurveyCheckRuns();
     print::RegisterSurveyFormPrintouts();
 }
 

@@ -7,6 +7,7 @@
 #include "core/forms/ActiveSurveyForm.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetErrors.h"
+#include "platform/db/JetFunctions.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
@@ -147,33 +148,53 @@ void RenumberUvdFollowLines(App& app)
     auto renumber = [&]() -> Status {
         if (!app.db.SurveyDb)
             return platform::db::errors::make(platform::db::errors::ObjectInvalid);
-        // Lessons that have follow lines.
-        auto followed = app.db.SurveyDb->firstColumn(
-            QStringLiteral("Select U71UENR, U71ZM From Satz71 where U71ZM <> 'H' AND zSNR = ? order By U71UENR, U71UEFZ;"),
-            school);
-        if (!followed.ok())
-            return followed.error();
-        QSet<QString> withFollowLines;
-        for (const QVariant& lesson : followed.value())
-            withFollowLines.insert(textOf(lesson));
-
-        auto opened = app.db.SurveyDb->openRecordset(
-            QStringLiteral("Select U71UENR, U71ZM, U71UEFZ, U71KOPN From Satz71 WHERE zSNR = ? order By U71UENR, U71UEFZ;"),
+        // The school's lines in the order of the walk, read once; none is
+        // written while they are read.
+        auto opened = app.db.SurveyDb->openSnapshot(
+            QStringLiteral("Select U71UENR, U71ZM, U71UEFZ, U71KOPN, U71SatzID From Satz71 WHERE zSNR = ? order By "
+                           "U71UENR, U71UEFZ;"),
             school);
         if (!opened.ok())
             return opened.error();
         Recordset& rows = *opened.value();
+        // The fields by their places in the statement.
+        constexpr int kLesson = 0, kKind = 1, kOrder = 2, kRunning = 3, kKey = 4;
+        // Lessons that have follow lines: a line whose kind is not "H" as the
+        // database compares texts ("U71ZM <> 'H'"; Null is none).
+        const QString mainKind = platform::db::jetTextKey(u"H");
+        QSet<QString> withFollowLines;
+        for (; !rows.eof(); (void)rows.moveNext()) {
+            const QVariant kind = rows.value(kKind);
+            if (!kind.isNull() && platform::db::jetTextKey(kind.toString()) != mainKind)
+                withFollowLines.insert(textOf(rows.value(kLesson)));
+        }
+        // The lines to number anew, in the order of the walk: a main line
+        // gets its kind and number, a follow line its number; the lines
+        // written one statement at a time, each prepared once for the lines
+        // that follow one another with it, so that a failure stops the walk
+        // where it happens.
+        const QString numberOnly = QStringLiteral("UPDATE Satz71 SET U71KOPN = ? WHERE U71SatzID = ?");
+        const QString kindAndNumber = QStringLiteral("UPDATE Satz71 SET U71UEFZ = ?, U71KOPN = ? WHERE U71SatzID = ?");
+        const QString* pendingStatement = nullptr;
+        QList<QVariantList> pending;
+        const auto writePending = [&]() -> Status {
+            if (pending.isEmpty())
+                return {};
+            const auto written = app.db.SurveyDb->executeMany(*pendingStatement, pending);
+            pending.clear();
+            return written.ok() ? Status() : Status(written.error());
+        };
         int k = 1;
         QString previous;
         bool first = true;
-        for (; !rows.eof(); (void)rows.moveNext()) {
-            const QString lesson = textOf(rows.value(QStringLiteral("U71UENR")));
+        for (Status moved = rows.moveFirst(); moved.ok() && !rows.eof(); (void)rows.moveNext()) {
+            const QString lesson = textOf(rows.value(kLesson));
             if (first || lesson != previous)
                 k = 1;
             first = false;
             previous = lesson;
 
-            const QString kind = textOf(rows.value(QStringLiteral("U71ZM")));
+            const QString kind = textOf(rows.value(kKind));
             QString order;
             QString running;
             if (kind == u"H") {
@@ -187,24 +208,18 @@ void RenumberUvdFollowLines(App& app)
                 continue;
             }
             // A line already numbered so is not written again.
-            if ((order.isEmpty() || textOf(rows.value(QStringLiteral("U71UEFZ"))) == order)
-                && textOf(rows.value(QStringLiteral("U71KOPN"))) == running)
+            if ((order.isEmpty() || textOf(rows.value(kOrder)) == order) && textOf(rows.value(kRunning)) == running)
                 continue;
-            if (Status s = rows.edit(); !s.ok())
-                return s;
-            Status written;
-            if (!order.isEmpty())
-                written = rows.setValue(QStringLiteral("U71UEFZ"), order);
-            if (written.ok())
-                written = rows.setValue(QStringLiteral("U71KOPN"), running);
-            if (!written.ok()) {
-                rows.cancelUpdate();
-                return written;
+            const QString* statement = order.isEmpty() ? &numberOnly : &kindAndNumber;
+            if (statement != pendingStatement) {
+                if (Status s = writePending(); !s.ok())
+                    return s;
+                pendingStatement = statement;
             }
-            if (Status s = rows.update(); !s.ok())
-                return s;
+            pending.append(order.isEmpty() ? QVariantList{running, rows.value(kKey)}
+                                           : QVariantList{order, running, rows.value(kKey)});
         }
-        return {};
+        return writePending();
     };
 
     // One transaction for all lines, committed also after a failure: the

@@ -845,6 +845,23 @@ Status Connection::bindValue(sqlite3_stmt* stmt, int index, const QVariant& valu
     return {};
 }
 
+Status Connection::bindValueInPlace(sqlite3_stmt* stmt, int index, const QVariant& value, std::string& buffer)
+{
+    if (isNull(value) || value.typeId() != QMetaType::QString)
+        return bindValue(stmt, index, value);
+    const QString& text = *static_cast<const QString*>(value.constData());
+    int length = encodePlainUtf8(text, buffer);
+    if (length < 0) {
+        const QByteArray utf8 = text.toUtf8();
+        buffer.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+        length = static_cast<int>(utf8.size());
+    }
+    const int rc = sqlite3_bind_text(stmt, index, buffer.data(), length, SQLITE_STATIC);
+    if (rc != SQLITE_OK && rc != SQLITE_RANGE)
+        return lastError(rc);
+    return {};
+}
+
 Status Connection::bind(sqlite3_stmt* stmt, const QVariantList& values, int firstIndex)
 {
     const int count = sqlite3_bind_parameter_count(stmt);

@@ -19,6 +19,7 @@
 #include <list>
 #include <unordered_map>
 #include <memory>
+#include <string>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -133,6 +134,10 @@ public:
 
     Status bind(sqlite3_stmt* stmt, const QVariantList& values, int firstIndex = 1);
     Status bindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
+    // The same, a text's bytes put into the buffer given and bound in place
+    // (no copy by the engine): the buffer must stay unchanged until the
+    // parameter is bound anew or the statement is handed back.
+    Status bindValueInPlace(sqlite3_stmt* stmt, int index, const QVariant& value, std::string& buffer);
 
     // SchemaLookup
     std::optional<Table> table(const QString& name) const override;

@@ -16,6 +16,8 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace platform::db {
 
@@ -211,30 +213,48 @@ Result<int> Database::execute(const QString& statement, const QVariantList& para
 
 Result<int> Database::executeMany(const QString& statement, const QList<QVariantList>& rows)
 {
-    if (rows.isEmpty())
+    return executeMany(statement, rows.size(), [&rows](qsizetype row, QVariantList& values) { values = rows.at(row); });
+}
+
+Result<int> Database::executeMany(const QString& statement, qsizetype count,
+                                  const std::function<void(qsizetype row, QVariantList& values)>& valuesOf)
+{
+    if (count <= 0)
         return 0;
     if (alterColumnOf(statement))
         return errors::make(errors::InvalidOperation);
+    // Each parameter's text is put into a buffer of its own, kept from row
+    // to row and bound in place. The buffers outlive the statement below,
+    // which lets go of its values when it is handed back.
+    std::vector<std::string> texts;
+    QVariantList values;
+    valuesOf(0, values);
     const Translation* lent = nullptr;
-    auto st = m_connection->prepare(statement, rows.constFirst(), &lent);
+    auto st = m_connection->prepare(statement, values, &lent);
     if (!st.ok())
         return st.error();
-    const Translation tr = *lent;
-    if (tr.kind != Translation::Kind::Insert && tr.kind != Translation::Kind::Update
-        && tr.kind != Translation::Kind::Delete)
+    // The statement's own literals stay bound from the first row on: only
+    // the caller's values are bound again.
+    const Translation::Kind kind = lent->kind;
+    const qsizetype parameters = lent->explicitParameters;
+    if (kind != Translation::Kind::Insert && kind != Translation::Kind::Update && kind != Translation::Kind::Delete)
         return errors::make(errors::InvalidOperation);
+    texts.resize(static_cast<std::size_t>(parameters));
     sqlite3_stmt* s = st.value().get();
     int changed = 0;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
+    for (qsizetype i = 0; i < count; ++i) {
         if (i > 0) {
-            if (rows.at(i).size() != tr.explicitParameters)
+            valuesOf(i, values);
+            if (values.size() != parameters)
                 return errors::make(errors::TooFewParameters,
-                                    u"(" + QString::number(rows.at(i).size()) + u" statt "
-                                        + QString::number(tr.explicitParameters) + u" Werte)");
+                                    u"(" + QString::number(values.size()) + u" statt " + QString::number(parameters)
+                                        + u" Werte)");
             sqlite3_reset(s);
-            // The caller's values first, then the statement's own literals.
-            if (Status bound = m_connection->bind(s, rows.at(i) + tr.literals, 1); !bound.ok())
-                return bound.error();
+            for (qsizetype p = 0; p < parameters; ++p)
+                if (Status bound = m_connection->bindValueInPlace(s, static_cast<int>(p) + 1, values.at(p),
+                                                                  texts[static_cast<std::size_t>(p)]);
+                    !bound.ok())
+                    return bound.error();
         }
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {

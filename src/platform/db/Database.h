@@ -61,10 +61,22 @@ public:
     // the statement again for each row cost more than writing the row. Stops
     // at the first failure; returns the rows changed in all. No rows: 0.
     Result<int> executeMany(const QString& statement, const QList<QVariantList>& rows);
+    // The same for count rows whose values valuesOf puts into the list it
+    // is given, one row after the other (the list holds the row before, to
+    // be overwritten): a run's thousands of rows need no list each.
+    Result<int> executeMany(const QString& statement, qsizetype count,
+                            const std::function<void(qsizetype row, QVariantList& values)>& valuesOf);
 
     // A recordset over a statement or a table name.
     Result<std::unique_ptr<Recordset>> openRecordset(const QString& statementOrTable,
                                                      const QVariantList& params = {});
+    // A read-only recordset over a statement or a table name: its rows read
+    // in one pass when it opens, in the statement's order, and shown as they
+    // were then. For a reader that walks the rows once and writes none of
+    // them (a check run's loader, a record writer), which a recordset that
+    // can edit its rows would read twice: its rows' keys, then the rows by
+    // their keys.
+    Result<std::unique_ptr<Recordset>> openSnapshot(const QString& statementOrTable, const QVariantList& params = {});
 
     // The first field of the first row; Null when there is no row.
     Result<QVariant> scalar(const QString& statement, const QVariantList& params = {});
@@ -162,6 +174,8 @@ private:
     // Makes the table again with its rows: with a field appended, or with
     // one field declared anew.
     Status rebuildTable(const SchemaLookup::Table& table, const FieldDef* appended, const FieldDef* redeclared);
+    Result<std::unique_ptr<Recordset>> openRecordsetOf(const QString& statementOrTable, const QVariantList& params,
+                                                       bool readOnly);
     std::shared_ptr<Connection> m_connection;
 };
 

@@ -1064,6 +1064,24 @@ int compareJetText(const QString& fullA, const QString& fullB)
     return 0;
 }
 
+QString jetTextKey(QStringView text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == u' ')
+        --n;
+    // Equal texts have the same length without their trailing blanks and
+    // the same primary and secondary letter at every place: the key holds
+    // both rows of letters, one after the other.
+    QString key(2 * n, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(key.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        out[i] = primaryOf(c);
+        out[n + i] = secondaryOf(c);
+    }
+    return key;
+}
+
 QString formatValue(const QVariant& value, const QString& format)
 {
     if (isNull(value))

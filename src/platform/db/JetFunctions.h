@@ -37,6 +37,11 @@ double vbaVal(const QString& input);
 // The JETTEXT order of two texts: <0, 0, >0.
 int compareJetText(const QString& a, const QString& b);
 
+// A text's key under the JETTEXT order: two texts compare equal exactly
+// when their keys are equal. Rows are found by it in a hash as
+// "WHERE field = ?" finds them, without comparing each row with each.
+QString jetTextKey(QStringView text);
+
 // Jet's LIKE: * any text, ? one character, # one digit, [abc], [!abc] and
 // [a-z] character lists; case is ignored.
 bool jetLike(const QString& text, const QString& pattern);

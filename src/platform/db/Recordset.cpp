@@ -67,10 +67,16 @@ struct Recordset::Impl {
     QHash<QString, int> byName;
 
     bool updatable = false;
+    bool readOnly = false;  // a snapshot even of a statement that could edit its rows
     QVector<qint64> keys;
     QVector<bool> deleted;
     int deletedCount = 0;
-    QVector<QVector<QVariant>> rows;  // snapshot of read-only recordsets
+    // The snapshot of a read-only recordset: its rows' values one after the
+    // other in one block, fields.size() values a row, read where they lie (a
+    // block per row cost an allocation per row, the larger part of reading
+    // a table). `current` serves the updatable ones alone.
+    QVector<QVariant> rows;
+    int rowCount = 0;
     // Reads rows by key, a batch at a time. Borrowed from the connection's
     // statement cache while the recordset lives and handed back after, so
     // that opening the next recordset over the same table does not read the
@@ -135,7 +141,7 @@ struct Recordset::Impl {
         return {};
     }
 
-    int count() const { return updatable ? static_cast<int>(keys.size()) : static_cast<int>(rows.size()); }
+    int count() const { return updatable ? static_cast<int>(keys.size()) : rowCount; }
     bool isDeleted(int i) const { return updatable && deleted.at(i); }
 
     Status load();
@@ -158,6 +164,7 @@ Status Recordset::Impl::load()
     deleted.clear();
     deletedCount = 0;
     rows.clear();
+    rowCount = 0;
     fields.clear();
     byName.clear();
     byExactName.clear();
@@ -178,7 +185,7 @@ Status Recordset::Impl::load()
     tr = *lent;
     if (tr.kind != Translation::Kind::Select)
         return errors::make(errors::InvalidOperation);
-    updatable = tr.updatable;
+    updatable = tr.updatable && !readOnly;
 
     if (updatable) {
         // The row key of every row, in the statement's order; then one
@@ -265,10 +272,9 @@ Status Recordset::Impl::load()
         sqlite3_stmt* s = st.value().get();
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            QVector<QVariant> row(n);
             for (int i = 0; i < n; ++i)
-                row[i] = readColumn(s, i, fields.at(i).type());
-            rows.append(std::move(row));
+                rows.append(readColumn(s, i, fields.at(i).type()));
+            ++rowCount;
         }
         if (rc != SQLITE_DONE)
             return conn->lastError(rc, statement);
@@ -283,7 +289,7 @@ Status Recordset::Impl::fetchCurrent()
     if (pos < 0 || pos >= count())
         return errors::make(errors::NoCurrentRecord);
     if (!updatable) {
-        current = rows.at(pos);
+        // The snapshot's row is read where it lies.
         currentValid = true;
         return {};
     }
@@ -385,8 +391,20 @@ Status Recordset::Impl::moveTo(int start, int step)
 
 Result<std::unique_ptr<Recordset>> Database::openRecordset(const QString& statementOrTable, const QVariantList& params)
 {
+    return openRecordsetOf(statementOrTable, params, false);
+}
+
+Result<std::unique_ptr<Recordset>> Database::openSnapshot(const QString& statementOrTable, const QVariantList& params)
+{
+    return openRecordsetOf(statementOrTable, params, true);
+}
+
+Result<std::unique_ptr<Recordset>> Database::openRecordsetOf(const QString& statementOrTable,
+                                                             const QVariantList& params, bool readOnly)
+{
     auto impl = std::make_unique<Recordset::Impl>();
     impl->conn = m_connection;
+    impl->readOnly = readOnly;
     const QString trimmed = statementOrTable.trimmed();
     static const QRegularExpression bareName(QStringLiteral("^(\\[[^\\]]+\\]|[\\w$]+)$"));
     // A statement has a blank outside brackets, which no bare name has: the
@@ -523,6 +541,8 @@ Result<QVariant> Recordset::field(int index) const
         return errors::make(errors::RecordDeleted);
     if (!d->ensureCurrent())
         return errors::make(errors::RecordDeleted);
+    if (!d->updatable)
+        return d->rows.at(static_cast<qsizetype>(d->pos) * d->fields.size() + index);
     return d->current.at(index);
 }
 

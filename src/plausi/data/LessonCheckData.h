@@ -99,3 +99,7 @@ platform::Result<QVector<LessonClassRow>> LoadClassRows(core::App& app);
 platform::Result<QStringList> LoadTeamTeachingRows(core::App& app, const QString& unitNumber, const QString& rowId);
 
 }  // namespace plausi::data
+
+// A run's thousands of lines are moved, not copied, when their list grows.
+Q_DECLARE_TYPEINFO(plausi::data::LessonCheckRow, Q_RELOCATABLE_TYPE);
+

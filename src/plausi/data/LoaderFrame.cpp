@@ -25,9 +25,19 @@ void ShowLoaderStatus(core::App& app, const QString& status)
     core::BeginBusy(app.ui);
 }
 
+int StoredRow::indexOf(const char* column) const
+{
+    const auto known = m_indices.constFind(column);
+    if (known != m_indices.cend() && qstrcmp(known->first.constData(), column) == 0)
+        return known->second;
+    const int i = m_rs.fieldIndex(QLatin1StringView(column));
+    m_indices.insert(column, {QByteArray(column), i});
+    return i;
+}
+
 QVariant StoredRow::value(const char* column) const
 {
-    const int i = m_rs.fieldIndex(QLatin1StringView(column));
+    const int i = indexOf(column);
     return i < 0 ? QVariant() : m_rs.value(i);
 }
 
@@ -64,7 +74,8 @@ platform::Status readRows(core::App& app, const QString& statement, const QVaria
     platform::db::Database* db = app.db.SurveyDb.get();
     if (!db)
         return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
-    auto rs = db->openRecordset(statement, params);
+    // Read once, none written: the rows in one pass.
+    auto rs = db->openSnapshot(statement, params);
     if (!rs.ok())
         return rs.error();
     platform::db::Recordset& r = *rs.value();

@@ -10,6 +10,8 @@
 #include "plausi/data/CheckDataValues.h"
 #include "plausi/data/SurveyWindowReader.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace core {
 class App;
@@ -64,7 +67,12 @@ public:
     float real(const char* column) const;
 
 private:
+    int indexOf(const char* column) const;
     const platform::db::Recordset& m_rs;
+    // The fields of the columns asked for, found once for all rows: by
+    // where a column's name lies (a loader's literal), its text kept to
+    // make sure the place still holds that name.
+    mutable QHash<const char*, std::pair<QByteArray, int>> m_indices;
 };
 
 // Opens a statement on KVQPC.MDB and hands each row to `each`, in the

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
 #include "platform/db/Recordset.h"
 #include "plausi/data/LoaderFrame.h"
 
@@ -181,16 +182,35 @@ platform::Result<QHash<qint64, TeacherChildRows>> LoadChildRowsOfSchool(core::Ap
 {
     QHash<qint64, TeacherChildRows> byTeacher;
     const QString school = app.school.CurrentSchoolNumber;
+    // Each teacher gets the rows whose code is its code as the database
+    // compares them, as a query per teacher would: the teachers by the key
+    // of their codes, and each table read once, in the order its rows were
+    // stored. A code that is Null matches nothing.
+    QHash<QString, QVector<qint64>> teachersByCode;
+    const platform::Status codes =
+        ForEachStoredRow(app, QStringLiteral("SELECT L61SatzID, L61LEHK FROM Satz61 WHERE zSNR = ?"), {school},
+                         [&](const StoredRow& r) {
+                             if (!r.isNull("L61LEHK"))
+                                 teachersByCode[platform::db::jetTextKey(r.text("L61LEHK"))].append(
+                                     r.value("L61SatzID").toLongLong());
+                         });
+    if (!codes.ok())
+        return codes.error();
+    if (teachersByCode.isEmpty())
+        return byTeacher;
     for (const ChildTable& t : childTables()) {
         if (!tableApplies(app, t))
             continue;
-        // Each teacher gets the rows whose code is its code as the database
-        // compares them, as a query per teacher would.
-        const QString sql = u"SELECT t.L61SatzID, " + columnsOf(t, QStringLiteral("c.")) + u" FROM Satz61 AS t INNER JOIN "
-                            + QLatin1StringView(t.table) + u" AS c ON c." + QLatin1StringView(t.code)
-                            + u" = t.L61LEHK WHERE t.zSNR = ? AND c.zSNR = ? AND c.aktiv = TRUE ORDER BY c.rowid";
-        const platform::Status read = ForEachStoredRow(app, sql, {school, school}, [&](const StoredRow& r) {
-            t.append(byTeacher[r.value("L61SatzID").toLongLong()], r);
+        const QString sql = u"SELECT " + columnsOf(t, QString()) + u" FROM " + QLatin1StringView(t.table)
+                            + u" WHERE zSNR = ? AND aktiv = TRUE ORDER BY rowid";
+        const platform::Status read = ForEachStoredRow(app, sql, {school}, [&](const StoredRow& r) {
+            if (r.isNull(t.code))
+                return;
+            const auto teachers = teachersByCode.constFind(platform::db::jetTextKey(r.text(t.code)));
+            if (teachers == teachersByCode.cend())
+                return;
+            for (const qint64 id : *teachers)
+                t.append(byTeacher[id], r);
         });
         if (!read.ok())
             return read.error();

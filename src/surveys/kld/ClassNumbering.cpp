@@ -3,11 +3,14 @@
 #include "core/App.h"
 #include "core/StatusLine.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
 
 namespace surveys::kld {
+
+using platform::Status;
 
 namespace {
 
@@ -161,9 +164,20 @@ platform::Status GenerateRunningNumbers(core::App& app)
             designations << text;
     }
 
+    // The number a row's designation gets: that of the last entry of the
+    // list the database finds the designation equal to (a statement per
+    // entry, one after the other, would leave it so), by the key of the
+    // database's comparison.
+    QHash<QString, QString> numbers;
+    for (qsizetype k = 0; k < designations.size(); ++k)
+        numbers.insert(platform::db::jetTextKey(designations.at(k)),
+                       QStringLiteral("%1").arg(kRunningNumberBase + k + 1, 4, 10, QLatin1Char('0')));
+
     // Every step runs and shows its own failure; one failed step undoes the
     // whole numbering, so the class rows and the key copies of their child
-    // rows never disagree.
+    // rows never disagree. Each table is read once; a row whose key is not
+    // its number (followed by its part-class mark) gets it, the others are
+    // left as they are.
     platform::Status first;
     {
         platform::db::Transaction unit(db);
@@ -172,24 +186,46 @@ platform::Status GenerateRunningNumbers(core::App& app)
                               const QString& partClass) {
             if (!unit.started().ok())
                 return;
-            const QString value = partClass.isEmpty()
-                                      ? QStringLiteral("?")
-                                      : u"? & IIf(IsNull(" + partClass + u"), '', " + partClass + u')';
-            const QString statement =
-                u"UPDATE " + table + u" SET " + key + u" = " + value + u" WHERE zSNR = ? AND " + designation + u" = ?";
-            for (qsizetype k = 0; k < designations.size(); ++k) {
-                const QString running = QStringLiteral("%1").arg(kRunningNumberBase + k + 1, 4, 10, QLatin1Char('0'));
-                const auto done = db.execute(statement, {running, number, designations.at(k)});
-                if (!done.ok()) {
-                    app.ui.show({.text = u"Fehler beim Generieren der LfdNr." + app.LineBreak + u"Fehler = "
-                                         + done.error().description + app.LineBreak + u"Fehlercode = "
-                                         + QString::number(done.error().number),
-                                 .title = QStringLiteral("Fehler"),
-                                 .icon = platform::ui::Icon::Critical});
-                    if (first.ok())
-                        first = done.error();
-                    return;
+            const Status done = [&]() -> Status {
+                auto opened = db.openRecordset(u"SELECT " + key + u", " + designation
+                                                   + (partClass.isEmpty() ? QString() : u", " + partClass) + u" FROM "
+                                                   + table + u" WHERE zSNR = ?",
+                                               {number});
+                if (!opened.ok())
+                    return opened.error();
+                platform::db::Recordset& rows = *opened.value();
+                for (; !rows.eof(); (void)rows.moveNext()) {
+                    const QVariant name = rows.value(1);
+                    if (platform::db::isNull(name))
+                        continue;
+                    const auto running = numbers.constFind(platform::db::jetTextKey(platform::db::toText(name)));
+                    if (running == numbers.cend())
+                        continue;
+                    QString wanted = *running;
+                    if (!partClass.isEmpty() && !platform::db::isNull(rows.value(2)))
+                        wanted += platform::db::toText(rows.value(2));
+                    const QVariant current = rows.value(0);
+                    if (!platform::db::isNull(current) && platform::db::toText(current) == wanted)
+                        continue;
+                    if (Status s = rows.edit(); !s.ok())
+                        return s;
+                    if (Status s = rows.setValue(0, wanted); !s.ok()) {
+                        rows.cancelUpdate();
+                        return s;
+                    }
+                    if (Status s = rows.update(); !s.ok())
+                        return s;
                 }
+                return {};
+            }();
+            if (!done.ok()) {
+                app.ui.show({.text = u"Fehler beim Generieren der LfdNr." + app.LineBreak + u"Fehler = "
+                                     + done.error().description + app.LineBreak + u"Fehlercode = "
+                                     + QString::number(done.error().number),
+                             .title = QStringLiteral("Fehler"),
+                             .icon = platform::ui::Icon::Critical});
+                if (first.ok())
+                    first = done.error();
             }
         };
         step(QStringLiteral("Satz81"), QStringLiteral("K81KLAK"), QStringLiteral("K81XYKL"), QString());

@@ -152,6 +152,23 @@ TEST(TranslatorTest, TextComparisonIgnoresCaseAndTrailingBlanks)
     });
 }
 
+// The key a hash finds texts by stands for the comparison: equal keys
+// exactly where the texts compare equal, over pairs that differ in case,
+// accent, trailing blanks, and letters whose lower case lies elsewhere.
+TEST(TranslatorTest, TextKeysAreEqualExactlyWhereTheTextsCompareEqual)
+{
+    const QString texts[] = {u"05a"_s,    u"05A"_s,   u"05a  "_s, u" 05a"_s, u""_s,       u"   "_s,     u"köln"_s,
+                             u"KÖLN"_s,   u"koln"_s,  u"Koln"_s,  u"k"_s,    u"\u212A"_s, u"K"_s,       u"ÿ"_s,
+                             u"\u0178"_s, u"y"_s,     u"Straße"_s, u"STRASSE"_s, u"àb"_s,   u"Àb"_s,      u"ab"_s};
+    for (const QString& a : texts)
+        for (const QString& b : texts)
+            EXPECT_EQ(platform::db::jetTextKey(a) == platform::db::jetTextKey(b),
+                      platform::db::compareJetText(a, b) == 0)
+                << a.toStdString() << " / " << b.toStdString();
+    EXPECT_EQ(platform::db::jetTextKey(u"05A "), platform::db::jetTextKey(u"05a"));
+    EXPECT_NE(platform::db::jetTextKey(u"köln"), platform::db::jetTextKey(u"koln"));
+}
+
 TEST(TranslatorTest, VbaFunctions)
 {
     DbFixture f;

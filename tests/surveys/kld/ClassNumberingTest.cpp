@@ -62,6 +62,20 @@ TEST_F(ClassNumberingTest, ClassNamesAreNumberedInOrderAndTheChildRowsTakeTheirP
     EXPECT_TRUE(t.ui.statusHistory.contains(u"Erzeuge lfd. Nummern, bitte warten..."_s));
 }
 
+// Names the database finds equal (case and trailing blanks do not count)
+// are two entries of the list, but every row of either name takes the
+// number of the later one, as one statement per entry left them.
+TEST_F(ClassNumberingTest, NamesTheDatabaseFindsEqualShareTheNumberOfTheLaterEntry)
+{
+    exec(u"DELETE FROM Satz81 WHERE zSNR = '100005'"_s);
+    for (const char* name : {"10a", "10A ", "11B"})
+        addClass(u"100005"_s, {{u"K81XYKL"_s, QString::fromLatin1(name)}, {u"K81TK"_s, u"A"_s}});
+    ASSERT_TRUE(GenerateRunningNumbers(t.app).ok());
+    EXPECT_EQ(rows(u"SELECT K81KLAK FROM Satz81 WHERE zSNR = '100005' ORDER BY K81SatzID"_s), u"0002;0002;0003"_s);
+    // The child rows of "10A": "10a" stands for both.
+    EXPECT_EQ(rows(u"SELECT K82KLAKX FROM Satz82 WHERE zSNR = '100005' ORDER BY rowid"_s), u"0002B;alt;alt"_s);
+}
+
 TEST_F(ClassNumberingTest, WithoutClassesNothingIsNumbered)
 {
     exec(u"DELETE FROM Satz81 WHERE zSNR = '100005'"_s);

@@ -139,12 +139,16 @@ inline bool InRuleTable(const ClassRun& run, QStringView loader, const QString& 
 
 // The rows of the class under check among the run's classes: those of its
 // grade and parallel letter, the class row among them, in their order.
-inline QVector<const ClassCheckRow*> RowsOfClass(const ClassRun& run, const ClassCheckRow& c)
+inline QVector<const ClassCheckRow*> RowsOfClass(const ClassRun& constRun, const ClassCheckRow& c)
 {
+    ClassRun& run = const_cast<ClassRun&>(constRun);
+    // Grade and parallel letter text for text, the grade's length first.
+    const auto key = [](const ClassCheckRow& row) -> QString {
+        return QString::number(row.K81JG.size()) + u':' + row.K81JG + row.K81P;
+    };
     QVector<const ClassCheckRow*> rows;
-    for (const ClassCheckRow& row : run.records())
-        if (row.K81JG == c.K81JG && row.K81P == c.K81P)
-            rows.append(&row);
+    for (const qsizetype i : run.extra().classesByGradeAndParallel.find(run.records(), key(c), key))
+        rows.append(&run.records().at(i));
     return rows;
 }
 

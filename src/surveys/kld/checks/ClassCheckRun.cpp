@@ -77,42 +77,47 @@ platform::Result<ClassRunData> LoadRunData(core::App& app, CheckRunMode mode)
     return load.result(std::move(d));
 }
 
-bool SameText(const QString& a, const QString& b)
-{
-    return platform::db::compareJetText(a, b) == 0;
-}
-
 // The stored classes of a group (K81JG & K81P, or K81XYKL) among all
-// classes of the school, in their order.
-QVector<ClassCheckRow> GroupOf(const QVector<ClassCheckRow>& classes, const QString& group, bool vocational)
+// classes of the school, in their order, the texts compared as the
+// database compares them; found by key.
+QVector<ClassCheckRow> GroupOf(ClassRunData& d, const QVector<ClassCheckRow>& classes, const QString& group,
+                               bool vocational)
 {
     QVector<ClassCheckRow> rows;
-    for (const ClassCheckRow& c : classes)
-        if (SameText(vocational ? c.K81XYKL : c.K81JG + c.K81P, group))
-            rows.append(c);
+    for (const qsizetype i : d.classesByGroup.find(classes, platform::db::jetTextKey(group),
+                                                   [vocational](const ClassCheckRow& c) {
+                                                       return platform::db::jetTextKey(
+                                                           vocational ? c.K81XYKL : QString(c.K81JG + c.K81P));
+                                                   }))
+        rows.append(classes.at(i));
     return rows;
 }
 
 // The origin rows of a group among all origin rows of the school: those of
 // the full key of one of the group's classes; at vocational colleges those
-// of the class's own key.
-QVector<plausi::data::OriginCheckRow> GroupOriginsOf(const QVector<plausi::data::OriginCheckRow>& origins,
+// of the class's own key. Each row once, in their order.
+QVector<plausi::data::OriginCheckRow> GroupOriginsOf(ClassRunData& d,
+                                                     const QVector<plausi::data::OriginCheckRow>& origins,
                                                      const QVector<ClassCheckRow>& groupRows, const QString& key,
                                                      bool vocational)
 {
-    QStringList keys;
+    QSet<QString> keys;
     if (vocational) {
-        keys.append(key);
+        keys.insert(platform::db::jetTextKey(key));
     } else {
         for (const ClassCheckRow& c : groupRows)
-            keys.append(c.K81JG + c.K81P + c.K81TK);
+            keys.insert(platform::db::jetTextKey(QString(c.K81JG + c.K81P + c.K81TK)));
     }
+    QVector<qsizetype> places;
+    for (const QString& k : std::as_const(keys))
+        places += d.originsByGroupKey.find(origins, k, [vocational](const plausi::data::OriginCheckRow& o) {
+            return platform::db::jetTextKey(vocational ? QString(o.K82XYKL + o.K82TK) : o.K82KLAKX);
+        });
+    std::sort(places.begin(), places.end());
     QVector<plausi::data::OriginCheckRow> rows;
-    for (const plausi::data::OriginCheckRow& o : origins) {
-        const QString originKey = vocational ? o.K82XYKL + o.K82TK : o.K82KLAKX;
-        if (std::any_of(keys.cbegin(), keys.cend(), [&](const QString& k) { return SameText(originKey, k); }))
-            rows.append(o);
-    }
+    rows.reserve(places.size());
+    for (const qsizetype i : std::as_const(places))
+        rows.append(origins.at(i));
     return rows;
 }
 
@@ -130,8 +135,8 @@ platform::Status PrepareClass(ClassRun& run, const ClassCheckRow& c)
         // Every class and every origin row of the school is loaded already:
         // the group is taken from them, as its loaders would read it.
         if (mainSurvey) {
-            d.classGroupRows = GroupOf(run.records(), group, vocational);
-            d.classGroupOriginRows = GroupOriginsOf(d.originRows, d.classGroupRows, originGroup, vocational);
+            d.classGroupRows = GroupOf(d, run.records(), group, vocational);
+            d.classGroupOriginRows = GroupOriginsOf(d, d.originRows, d.classGroupRows, originGroup, vocational);
         }
         return {};
     }
@@ -187,6 +192,102 @@ platform::Status StoreClassCounters(core::App& app, const ClassCheckRow& c, cons
     }
     const auto done = db->execute(statement, params);
     return done.ok() ? platform::Status() : platform::Status(done.error());
+}
+
+// A class row's key fields as the count update's condition finds them: a
+// Null field apart from every text, a text by its key under the database's
+// comparison. One text of the fields, each with its length before it.
+QString ClassFieldsKey(const QVector<std::optional<QString>>& fields)
+{
+    QString key;
+    for (const std::optional<QString>& f : fields) {
+        if (!f) {
+            key += u'N';
+            continue;
+        }
+        const QString k = platform::db::jetTextKey(*f);
+        key += u'T' + QString::number(k.size()) + u':' + k;
+    }
+    return key;
+}
+
+// Mode 1, after the classes: the counts and check date of every class by its
+// key, as StoreClassCounters writes them class by class (a row that matches
+// the keys of several classes keeps the counts of the last), each row then
+// written by its id with one statement prepared once.
+void StoreAllClassCounters(ClassRun& run, const QVector<std::pair<qsizetype, plausi::RecordCounters>>& counters)
+{
+    core::App& app = run.app;
+    platform::db::Database* db = app.db.SurveyDb.get();
+    if (!db)
+        return;
+    const bool vocational = app.school.IsVocationalCollege;
+    const auto fallBack = [&] {
+        for (const auto& [index, n] : counters)
+            (void)StoreClassCounters(app, run.records().at(index), n);
+    };
+    auto stored = db->openRecordset(
+        QStringLiteral("SELECT K81SatzID, K81JG, K81P, K81XYKL, K81TK FROM Satz81 WHERE zSNR = ?"),
+        {app.school.CurrentSchoolNumber});
+    if (!stored.ok()) {
+        fallBack();
+        return;
+    }
+    const auto field = [](const platform::db::Recordset& r, int i) -> std::optional<QString> {
+        const QVariant v = r.value(i);
+        if (platform::db::isNull(v))
+            return std::nullopt;
+        return platform::db::toText(v);
+    };
+    QHash<QString, QVector<qint64>> rowsByKey;
+    for (platform::db::Recordset& r = *stored.value(); !r.eof(); (void)r.moveNext()) {
+        const QVector<std::optional<QString>> key =
+            vocational ? QVector<std::optional<QString>>{field(r, 3), field(r, 4)}
+                       : QVector<std::optional<QString>>{field(r, 1), field(r, 2), field(r, 4)};
+        rowsByKey[ClassFieldsKey(key)].append(r.value(0).toLongLong());
+    }
+    // The values a field of the condition takes: the text given, or for an
+    // empty one Null and the empty text.
+    using Choices = QVector<std::optional<QString>>;
+    const auto equalTo = [](const QString& text) { return Choices{text}; };
+    const Choices nullOrEmpty{std::nullopt, std::optional<QString>(QString())};
+    QHash<qint64, plausi::RecordCounters> countsOfRow;
+    QVector<qint64> order;
+    for (const auto& [index, n] : counters) {
+        const ClassCheckRow& c = run.records().at(index);
+        const Choices partClass = c.K81TK.isEmpty() ? nullOrEmpty : equalTo(c.K81TK);
+        QVector<Choices> condition;
+        if (vocational)
+            condition = {equalTo(c.K81XYKL), partClass};
+        else
+            condition = {equalTo(c.K81JG), !c.K81P.isEmpty() && c.K81P != u" " ? equalTo(c.K81P) : nullOrEmpty,
+                         partClass};
+        // Every combination of the fields' values.
+        QVector<QVector<std::optional<QString>>> keys{{}};
+        for (const Choices& choices : std::as_const(condition)) {
+            QVector<QVector<std::optional<QString>>> longer;
+            for (const auto& k : std::as_const(keys))
+                for (const std::optional<QString>& v : choices)
+                    longer.append(k + QVector<std::optional<QString>>{v});
+            keys = longer;
+        }
+        for (const auto& k : std::as_const(keys))
+            for (const qint64 id : rowsByKey.value(ClassFieldsKey(k))) {
+                if (!countsOfRow.contains(id))
+                    order.append(id);
+                countsOfRow.insert(id, n);
+            }
+    }
+    const QDate today = app.today();
+    QList<QVariantList> rows;
+    rows.reserve(order.size());
+    for (const qint64 id : std::as_const(order)) {
+        const plausi::RecordCounters& n = countsOfRow[id];
+        rows.append({n.hard, n.must, n.hints, today, id});
+    }
+    (void)db->executeMany(
+        QStringLiteral("UPDATE Satz81 SET HFehler = ?, MFehler = ?, Hinweis = ?, geprüft = ? Where K81SatzID = ?"),
+        rows);
 }
 
 void ReleaseRunRuleTables(core::App& app)
@@ -291,6 +392,8 @@ ClassRunDefinition ClassCheckRunDefinition(core::App& app, const plausi::data::O
     };
     def.prepareRecord = PrepareClass;
     def.storeCounters = StoreClassCounters;
+    def.storeCountersTogether = true;
+    def.storeCountersBatch = StoreAllClassCounters;
     def.recordChecks = app.school.IsVocationalCollege ? VocationalClassChecks() : GeneralClassChecks();
     def.wholeFormChecks = ClassWholeFormChecks();
     if (app.school.IsVocationalCollege)

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -41,6 +42,31 @@ using ClassCheck = plausi::RecordCheck<plausi::data::ClassCheckRow, ClassRunData
 using ClassFormCheck = plausi::WholeFormCheck<plausi::data::ClassCheckRow, ClassRunData>;
 using ClassRunDefinition = plausi::CheckRunDefinition<plausi::data::ClassCheckRow, ClassRunData>;
 
+// The places of rows in one of the run's vectors by a text key, built when
+// first asked for and built again when the vector was loaded anew: a class
+// finds its rows by key, not by looking at every row of the school.
+struct RowsByKey {
+    const void* data = nullptr;
+    qsizetype size = -1;
+    QHash<QString, QVector<qsizetype>> places;
+
+    // The places of the rows whose key is the key given, in their order.
+    template <typename Row, typename KeyOf>
+    const QVector<qsizetype>& find(const QVector<Row>& rows, const QString& key, KeyOf keyOf)
+    {
+        if (data != rows.constData() || size != rows.size()) {
+            places.clear();
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                places[keyOf(rows.at(i))].append(i);
+            data = rows.constData();
+            size = rows.size();
+        }
+        static const QVector<qsizetype> none;
+        const auto found = places.constFind(key);
+        return found == places.cend() ? none : *found;
+    }
+};
+
 // What the class checks read besides the classes themselves (the run's
 // records, ClassCheckRows): loaded by the run's prologue and before each
 // class, and gone with the run.
@@ -49,9 +75,14 @@ public:
     QString lookupSchoolNumber;  // the school as the office's special numbers know it
     bool hospitalSchool = false;
 
-    // The teachers' codes and the teaching lines' classes, in both modes.
+    // The teachers' codes and the teaching lines' classes, in both modes;
+    // the codes, the grades and the pairs of grade and parallel among them,
+    // each once, found as the checks ask.
     QVector<plausi::data::TextPairRow> teacherCodes;
     QVector<plausi::data::TextPairRow> lessonClasses;
+    std::optional<QSet<QString>> teacherCodeSet;
+    std::optional<QSet<QString>> lessonGrades;
+    std::optional<QSet<std::pair<QString, QString>>> lessonGradesAndParallels;
     int addressCount = 0;
 
     // The whole school (mode 1).
@@ -69,6 +100,20 @@ public:
     QVector<plausi::data::ClassCheckRow> classGroupRows;
     QVector<plausi::data::OriginCheckRow> classGroupOriginRows;
 
+    // The school's rows by the keys the classes find them by: the classes
+    // by group and the origin rows by class key, both as the database
+    // compares texts; the origin, nationality and care rows and the classes
+    // by the keys of the class under check, text for text.
+    RowsByKey classesByGroup;
+    RowsByKey originsByGroupKey;
+    RowsByKey originsByGeneralKey;
+    RowsByKey originsByVocationalKey;
+    RowsByKey nationalityByKey;
+    RowsByKey careByKey;
+    RowsByKey vocationalOriginsByKey;
+    RowsByKey classesByDesignation;
+    RowsByKey classesByGradeAndParallel;
+
     plausi::DomainQuestions domain;
     // Whether an "R " school keeps no "H" classes and has no further "H"
     // structure: the same for every class, asked once.
@@ -82,6 +127,11 @@ public:
     std::optional<QString> keepsHClasses;
     std::optional<QString> careOffered;
     QHash<QString, int> gradePupils;
+    // The pupils of each grade and parallel letter of the school, added up
+    // once in a run over every class (by a key of the database's
+    // comparison); whether the classes could be read for it.
+    std::optional<QHash<QString, double>> groupPupilSums;
+    bool groupPupilSumsRead = false;
     // The answers by address mark (rows of Satz02 with it, and B02Art) and
     // the school's pupils by special-needs focus, asked once each.
     QHash<QString, std::pair<int, QString>> addressMarks;

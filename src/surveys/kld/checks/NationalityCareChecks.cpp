@@ -37,13 +37,14 @@ const ClassRunData::ClassChildren& ChildrenOf(ClassRun& run, const ClassCheckRow
     memo.care.clear();
     const bool vocational = run.app.school.IsVocationalCollege;
     const QString key = vocational ? QString(c.K81XYKL + c.K81TK) : QString(c.K81JG + c.K81P + c.K81TK);
-    for (const ClassChildCheckRow& n : d.nationalityRows)
-        if ((vocational ? QString(n.vocationalClassKey + n.partClass) : n.classKey) == key)
-            memo.nationality.append(&n);
+    for (const qsizetype i : d.nationalityByKey.find(d.nationalityRows, key, [vocational](const ClassChildCheckRow& n) {
+             return vocational ? QString(n.vocationalClassKey + n.partClass) : n.classKey;
+         }))
+        memo.nationality.append(&d.nationalityRows.at(i));
     if (!vocational)
-        for (const ClassChildCheckRow& k : d.careRows)
-            if (k.classKey == key)
-                memo.care.append(&k);
+        for (const qsizetype i :
+             d.careByKey.find(d.careRows, key, [](const ClassChildCheckRow& k) { return k.classKey; }))
+            memo.care.append(&d.careRows.at(i));
     memo.classIndex = run.currentIndex();
     memo.source = &d.nationalityRows;
     return memo;
@@ -154,20 +155,28 @@ bool InGrades05To11Or85(const ClassCheckRow& c)
                              : c.K81JG == u"85" || Grade05To11(c.K81JGT);
 }
 
-bool HasLessonOf(const ClassRun& run, const QString& grade, const QString& parallel)
+// Whether a teaching line names the grade and parallel, text for text; the
+// lines' pairs gathered once per run.
+bool HasLessonOf(ClassRun& run, const QString& grade, const QString& parallel)
 {
-    for (const plausi::data::TextPairRow& l : run.extra().lessonClasses)
-        if (l.first == grade && l.second == parallel)
-            return true;
-    return false;
+    ClassRunData& d = run.extra();
+    if (!d.lessonGradesAndParallels) {
+        d.lessonGradesAndParallels.emplace();
+        for (const plausi::data::TextPairRow& l : std::as_const(d.lessonClasses))
+            d.lessonGradesAndParallels->insert({l.first, l.second});
+    }
+    return d.lessonGradesAndParallels->contains({grade, parallel});
 }
 
-bool HasLessonOfGrade(const ClassRun& run, const QString& grade)
+bool HasLessonOfGrade(ClassRun& run, const QString& grade)
 {
-    for (const plausi::data::TextPairRow& l : run.extra().lessonClasses)
-        if (l.first == grade)
-            return true;
-    return false;
+    ClassRunData& d = run.extra();
+    if (!d.lessonGrades) {
+        d.lessonGrades.emplace();
+        for (const plausi::data::TextPairRow& l : std::as_const(d.lessonClasses))
+            d.lessonGrades->insert(l.first);
+    }
+    return d.lessonGrades->contains(grade);
 }
 
 const QString& RegionalKey(ClassRun& run)
@@ -313,10 +322,13 @@ bool KLD(ClassRun& run, const ClassCheckRow& c)
 {
     if (SchoolOf(run).IsAdultEducationCollege || SchoolOf(run).IsWaldorfSchool || c.K81LEHK.isEmpty())
         return true;
-    for (const plausi::data::TextPairRow& t : run.extra().teacherCodes)
-        if (t.first == c.K81LEHK)
-            return true;
-    return Fail(run, "KLD");
+    ClassRunData& d = run.extra();
+    if (!d.teacherCodeSet) {
+        d.teacherCodeSet.emplace();
+        for (const plausi::data::TextPairRow& t : std::as_const(d.teacherCodes))
+            d.teacherCodeSet->insert(t.first);
+    }
+    return d.teacherCodeSet->contains(c.K81LEHK) ? true : Fail(run, "KLD");
 }
 
 bool KLDA(ClassRun& run, const ClassCheckRow& c)

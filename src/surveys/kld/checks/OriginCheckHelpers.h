@@ -29,14 +29,16 @@ inline const ClassRunData::ClassOrigins& OriginsOf(ClassRun& run, const ClassChe
     memo.byClassKey.clear();
     memo.byGeneralKey.clear();
     const bool vocational = run.app.school.IsVocationalCollege;
-    const QString generalKey = c.K81JG + c.K81P + c.K81TK;
-    const QString vocationalKey = c.K81XYKL + c.K81TK;
-    for (const OriginCheckRow& o : d.originRows) {
-        const bool general = o.K82KLAKX == generalKey;
-        if (general)
-            memo.byGeneralKey.append(&o);
-        if (vocational ? o.K82XYKL + o.K82TK == vocationalKey : general)
-            memo.byClassKey.append(&o);
+    for (const qsizetype i : d.originsByGeneralKey.find(d.originRows, c.K81JG + c.K81P + c.K81TK,
+                                                         [](const OriginCheckRow& o) { return o.K82KLAKX; }))
+        memo.byGeneralKey.append(&d.originRows.at(i));
+    if (vocational) {
+        for (const qsizetype i : d.originsByVocationalKey.find(
+                 d.originRows, c.K81XYKL + c.K81TK,
+                 [](const OriginCheckRow& o) { return QString(o.K82XYKL + o.K82TK); }))
+            memo.byClassKey.append(&d.originRows.at(i));
+    } else {
+        memo.byClassKey = memo.byGeneralKey;
     }
     memo.classIndex = run.currentIndex();
     memo.source = &d.originRows;

@@ -6,6 +6,10 @@
 
 #include "core/App.h"
 #include "platform/base/Text.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/Recordset.h"
 #include "plausi/PlausiState.h"
 #include "plausi/rules/RuleTableCatalogue.h"
 #include "surveys/kld/checks/ClassCheckHelpers.h"
@@ -263,16 +267,55 @@ bool BG(ClassRun& run, const ClassCheckRow& c)
     return fails ? Fail(run, "BG") : true;
 }
 
+// The key of a grade and parallel letter as the database compares them.
+QString GradeAndParallelKey(const QString& grade, const QString& parallel)
+{
+    const QString g = platform::db::jetTextKey(grade);
+    return QString::number(g.size()) + u':' + g + platform::db::jetTextKey(parallel);
+}
+
+// The pupils of the classes of a grade and parallel letter, as DSum adds up
+// K81S over "zSNR = ? And K81JG = ? And K81P = ?". A run over every class
+// reads the school's classes for it once and adds up each group's; a run
+// for one class, or one whose reading failed, asks the database.
+double GroupPupilSum(ClassRun& run, const ClassCheckRow& c)
+{
+    core::App& app = run.app;
+    ClassRunData& d = run.extra();
+    const bool allClasses = run.mode == plausi::CheckRunMode::AllRecords;
+    if (allClasses && !d.groupPupilSums) {
+        d.groupPupilSums.emplace();
+        platform::db::Database* db = app.db.SurveyDb.get();
+        auto rs = db ? db->openRecordset(QStringLiteral("SELECT K81JG, K81P, K81S FROM Satz81 WHERE zSNR = ?"),
+                                         {School(run)})
+                     : platform::Result<std::unique_ptr<platform::db::Recordset>>(platform::Error{3420, QString()});
+        d.groupPupilSumsRead = rs.ok();
+        for (platform::db::Recordset* r = rs.ok() ? rs.value().get() : nullptr; r && !r->eof();) {
+            // Null matches no value the condition is given.
+            if (!platform::db::isNull(r->value(0)) && !platform::db::isNull(r->value(1))) {
+                double& sum = (*d.groupPupilSums)[GradeAndParallelKey(platform::db::toText(r->value(0)),
+                                                                      platform::db::toText(r->value(1)))];
+                if (const auto v = platform::db::toNumber(r->value(2)))
+                    sum += *v;
+            }
+            if (!r->moveNext().ok()) {
+                d.groupPupilSumsRead = false;
+                break;
+            }
+        }
+    }
+    if (allClasses && d.groupPupilSumsRead)
+        return d.groupPupilSums->value(GradeAndParallelKey(c.K81JG, c.K81P), 0);
+    return d.domain.sum(app, app.db.SurveyDb.get(), QStringLiteral("K81S"), QStringLiteral("Satz81"),
+                        QStringLiteral("zSNR = ? And K81JG = ? And K81P = ?"), {School(run), c.K81JG, c.K81P});
+}
+
 bool BH(ClassRun& run, const ClassCheckRow& c)
 {
     const core::SchoolContext& s = run.app.school;
     if (s.IsAdultEducationCollege || !(c.K81TK.isEmpty() || c.K81TK == u"01"))
         return true;
-    core::App& app = run.app;
-    const int pupils = Pupils16(run.extra().domain.sum(app, app.db.SurveyDb.get(), QStringLiteral("K81S"),
-                                                       QStringLiteral("Satz81"),
-                                                       QStringLiteral("zSNR = ? And K81JG = ? And K81P = ?"),
-                                                       {School(run), c.K81JG, c.K81P}));
+    const int pupils = Pupils16(GroupPupilSum(run, c));
     if (s.IsWaldorfSchool) {
         if (EntryGrade(c.K81JG) || c.K81JG == u"JU" || Between(c.K81JG, u"03", u"13"))
             return pupils < 10 || pupils > 50 ? Fail(run, "BH") : true;

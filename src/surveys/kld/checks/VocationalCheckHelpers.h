@@ -57,9 +57,9 @@ inline const QVector<const ClassCheckRow*>& Siblings(const ClassRun& constRun, c
     if (memo.classIndex == run.currentIndex() && memo.classIndex >= 0 && memo.source == run.records().constData())
         return memo.rows;
     memo.rows.clear();
-    for (const ClassCheckRow& r : run.records())
-        if (r.K81XYKL == c.K81XYKL)
-            memo.rows.append(&r);
+    for (const qsizetype i : run.extra().classesByDesignation.find(run.records(), c.K81XYKL,
+                                                                   [](const ClassCheckRow& r) { return r.K81XYKL; }))
+        memo.rows.append(&run.records().at(i));
     memo.classIndex = run.currentIndex();
     memo.source = run.records().constData();
     return memo.rows;

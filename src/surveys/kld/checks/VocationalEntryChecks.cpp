@@ -86,10 +86,10 @@ const QVector<const VocationalOriginCheckRow*>& VocationalOriginsOf(ClassRun& ru
     if (memo.classIndex == run.currentIndex() && memo.classIndex >= 0 && memo.source == &d.vocationalOriginRows)
         return memo.rows;
     memo.rows.clear();
-    const QString key = c.K81XYKL + c.K81TK;
-    for (const VocationalOriginCheckRow& o : d.vocationalOriginRows)
-        if (o.K82XYKL + o.K82TK == key)
-            memo.rows.append(&o);
+    for (const qsizetype i : d.vocationalOriginsByKey.find(
+             d.vocationalOriginRows, c.K81XYKL + c.K81TK,
+             [](const VocationalOriginCheckRow& o) { return QString(o.K82XYKL + o.K82TK); }))
+        memo.rows.append(&d.vocationalOriginRows.at(i));
     memo.classIndex = run.currentIndex();
     memo.source = &d.vocationalOriginRows;
     return memo.rows;

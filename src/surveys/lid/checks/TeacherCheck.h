@@ -38,8 +38,31 @@ struct TeacherRecord {
     QString TeacherAgeText = QStringLiteral("0");
 };
 
+// A teacher's names (trimmed), birth date and gender, as the check for a
+// second entry of the same person compares them.
+struct TeacherPersonKey {
+    QString L61JJ, L61MM, L61TT, L61MW, L61LNAM, L61VNAM;
+    bool operator==(const TeacherPersonKey&) const = default;
+};
+inline size_t qHash(const TeacherPersonKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.L61JJ, k.L61MM, k.L61TT, k.L61MW, k.L61LNAM, k.L61VNAM);
+}
+
+// How many of the run's teachers carry a code, and how many are the same
+// person, as the teachers stand (those prepared already with their padded
+// day and month): counted once when first asked, then kept as each teacher
+// is prepared, so that a teacher's count is found by key and not by a walk
+// over every teacher.
+struct TeacherTwinCounts {
+    bool counted = false;
+    QHash<QString, int> ofCode;
+    QHash<TeacherPersonKey, int> ofPerson;
+};
+
 // What the run keeps beside its teachers.
 struct TeacherRunData {
+    TeacherTwinCounts twins;
     qint64 ReferenceDate1 = 0;
     qint64 ReferenceDate2 = 0;
     // Whether the whole-form check BVH failed: the control listing is then
@@ -77,6 +100,10 @@ struct TeacherRunData {
 };
 
 using TeacherRun = plausi::CheckRun<TeacherRecord, TeacherRunData>;
+
+TeacherPersonKey PersonKeyOf(const plausi::data::TeacherCheckRow& t);
+// The run's counts, counted over its teachers at the first call.
+const TeacherTwinCounts& TwinCountsOf(TeacherRun& run);
 
 // The context a check works in. A check that finds its condition calls
 // fail() (after setInfo() for its detail text); the run records the code

@@ -150,15 +150,37 @@ QString ProgressText(const core::SchoolContext& school, const TeacherRecord& r)
 
 // Each teacher's counts go into its own row, found by its id: teachers
 // without a code, or sharing one, keep their own counts.
+const QString kTeacherCounterStatement = QStringLiteral(
+    "UPDATE Satz61 SET HFehler = ?, MFehler = ?, Hinweis = ?, geprüft = ? WHERE zSNR = ? And L61SatzID = ?");
+
+QVariantList TeacherCounterValues(core::App& app, const QDate& today, const TeacherRecord& r,
+                                  const plausi::RecordCounters& c)
+{
+    return {c.hard, c.must, c.hints, today, app.school.CurrentSchoolNumber, r.teacher.L61SatzID};
+}
+
 platform::Status StoreTeacherCounters(core::App& app, const TeacherRecord& r, const plausi::RecordCounters& c)
 {
     platform::db::Database* db = app.db.SurveyDb.get();
     if (!db)
         return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
-    auto done = db->execute(QStringLiteral("UPDATE Satz61 SET HFehler = ?, MFehler = ?, Hinweis = ?, geprüft = ? "
-                                           "WHERE zSNR = ? And L61SatzID = ?"),
-                            {c.hard, c.must, c.hints, app.today(), app.school.CurrentSchoolNumber, r.teacher.L61SatzID});
+    auto done = db->execute(kTeacherCounterStatement, TeacherCounterValues(app, app.today(), r, c));
     return done.ok() ? platform::Status() : platform::Status(done.error());
+}
+
+// The counts of every teacher checked, after the teachers, by the same
+// statement prepared once.
+void StoreAllTeacherCounters(TeacherRun& run, const QVector<std::pair<qsizetype, plausi::RecordCounters>>& counters)
+{
+    platform::db::Database* db = run.app.db.SurveyDb.get();
+    if (!db)
+        return;
+    const QDate today = run.app.today();
+    QList<QVariantList> rows;
+    rows.reserve(counters.size());
+    for (const auto& [index, c] : counters)
+        rows.append(TeacherCounterValues(run.app, today, run.records().at(index), c));
+    (void)db->executeMany(kTeacherCounterStatement, rows);
 }
 
 void ReleaseAttachedSchoolForms(core::App& app)
@@ -201,6 +223,24 @@ void PrepareTeacherRecord(const core::SchoolContext& school, const TeacherRunDat
     record.TeacherAgeNumber = TeacherAgeNumberOf(waldorf, waldorf ? data.ReferenceDate2 : data.ReferenceDate1, t.L61TT,
                                                  t.L61MM, t.L61JJ);
     record.TeacherAgeText = TeacherAgeTextOf(record.TeacherAgeNumber);
+}
+
+TeacherPersonKey PersonKeyOf(const plausi::data::TeacherCheckRow& t)
+{
+    return {t.L61JJ, t.L61MM, t.L61TT, t.L61MW, t.L61LNAM.trimmed(), t.L61VNAM.trimmed()};
+}
+
+const TeacherTwinCounts& TwinCountsOf(TeacherRun& run)
+{
+    TeacherTwinCounts& twins = run.extra().twins;
+    if (!twins.counted) {
+        for (const TeacherRecord& r : run.records()) {
+            ++twins.ofCode[r.teacher.L61LEHK];
+            ++twins.ofPerson[PersonKeyOf(r.teacher)];
+        }
+        twins.counted = true;
+    }
+    return twins;
 }
 
 plausi::CheckRunDefinition<TeacherRecord, TeacherRunData> TeacherCheckRunDefinition(core::App& app,
@@ -246,8 +286,16 @@ plausi::CheckRunDefinition<TeacherRecord, TeacherRunData> TeacherCheckRunDefinit
     def.recordKey = [](const TeacherRecord& r) { return r.teacher.L61LEHK; };
     def.progressText = [&app](const TeacherRecord& r) { return ProgressText(app.school, r); };
     def.storeCounters = StoreTeacherCounters;
+    def.storeCountersTogether = true;
+    def.storeCountersBatch = StoreAllTeacherCounters;
     def.prepareRecord = [](TeacherRun& run, TeacherRecord& r) {
+        // The padding changes the teacher as the others see it.
+        TeacherTwinCounts& twins = run.extra().twins;
+        if (twins.counted)
+            --twins.ofPerson[PersonKeyOf(r.teacher)];
         PrepareTeacherRecord(run.app.school, run.extra(), r);
+        if (twins.counted)
+            ++twins.ofPerson[PersonKeyOf(r.teacher)];
         return platform::Status();
     };
     def.afterWholeForm = [](TeacherRun& run) {

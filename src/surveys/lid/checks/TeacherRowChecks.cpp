@@ -26,10 +26,7 @@ bool TwoCapitalsFirst(const QString& text)
 // Another teacher of the school with the same code.
 void CheckAA0(TeacherCheck& c, const QString& L61LEHK)
 {
-    int same = 0;
-    for (const TeacherRecord& r : c.run.records())
-        same += r.teacher.L61LEHK == L61LEHK ? 1 : 0;
-    if (same > 1)
+    if (TwinCountsOf(c.run).ofCode.value(L61LEHK) > 1)
         c.fail();
 }
 
@@ -41,19 +38,8 @@ void CheckAA1(TeacherCheck& c, const QString&, const QString& L61LNAM, const QSt
 {
     if (Waldorf(c))
         return;
-    const QString surname = L61LNAM.trimmed();
-    const QString first = L61VNAM.trimmed();
-    int same = 0;
-    for (const TeacherRecord& r : c.run.records()) {
-        const plausi::data::TeacherCheckRow& t = r.teacher;
-        // The exact fields first: the names are trimmed only for a teacher
-        // born on the same day.
-        same += (t.L61JJ == L61JJ && t.L61MM == L61MM && t.L61TT == L61TT && t.L61MW == L61MW
-                 && QStringView(t.L61LNAM).trimmed() == surname && QStringView(t.L61VNAM).trimmed() == first)
-                    ? 1
-                    : 0;
-    }
-    if (same > 1)
+    const TeacherPersonKey person{L61JJ, L61MM, L61TT, L61MW, L61LNAM.trimmed(), L61VNAM.trimmed()};
+    if (TwinCountsOf(c.run).ofPerson.value(person) > 1)
         c.fail();
 }
 

@@ -133,16 +133,35 @@ platform::Status PrepareTrack(LeaverRun& run, LeaverTrack& track)
 }
 
 // Mode 1: the track's counts and check date.
+const QString kTrackCounterStatement = QStringLiteral(
+    "UPDATE Satz51 SET HFehler = ?, MFehler = ?, Hinweis = ?, geprüft = ? WHERE zSNR = ? And V51SatzID = ?");
+
+QVariantList TrackCounterValues(core::App& app, const QDate& today, const LeaverTrack& track,
+                                const plausi::RecordCounters& n)
+{
+    return {n.hard, n.must, n.hints, today, app.school.CurrentSchoolNumber, track.V51SatzID.trimmed().toLongLong()};
+}
+
 platform::Status StoreTrackCounters(core::App& app, const LeaverTrack& track, const plausi::RecordCounters& n)
 {
     platform::db::Database* db = app.db.SurveyDb.get();
     if (!db)
         return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
-    const auto done = db->execute(QStringLiteral("UPDATE Satz51 SET HFehler = ?, MFehler = ?, Hinweis = ?, geprüft = ? "
-                                                 "WHERE zSNR = ? And V51SatzID = ?"),
-                                  {n.hard, n.must, n.hints, app.today(), app.school.CurrentSchoolNumber,
-                                   track.V51SatzID.trimmed().toLongLong()});
+    const auto done = db->execute(kTrackCounterStatement, TrackCounterValues(app, app.today(), track, n));
     return done.ok() ? platform::Status() : platform::Status(done.error());
+}
+
+// The counts of every track checked, after the tracks, by the same
+// statement prepared once.
+void StoreAllTrackCounters(LeaverRun& run, const QVector<std::pair<qsizetype, plausi::RecordCounters>>& counters)
+{
+    platform::db::Database* db = run.app.db.SurveyDb.get();
+    if (!db)
+        return;
+    const QDate today = run.app.today();
+    (void)db->executeMany(kTrackCounterStatement, counters.size(), [&](qsizetype i, QVariantList& values) {
+        values = TrackCounterValues(run.app, today, run.records().at(counters.at(i).first), counters.at(i).second);
+    });
 }
 
 }  // namespace
@@ -312,6 +331,8 @@ LeaverRunDefinition LeaverCheckRunDefinition(core::App& app, const plausi::data:
     def.recordKey = [&app](const LeaverTrack& t) { return LeaverFindingId(app.school, t); };
     def.progressText = [&app](const LeaverTrack& t) { return LeaverProgressText(app.school, t); };
     def.storeCounters = StoreTrackCounters;
+    def.storeCountersTogether = true;
+    def.storeCountersBatch = StoreAllTrackCounters;
     def.recordChecks = LeaverChecksOf(variant);
     def.wholeFormChecks = LeaverWholeFormChecksOf(variant);
     if (variant == LeaverCheckVariant::AdultEducation)

@@ -68,6 +68,10 @@ struct LeaverRunData {
     plausi::DomainQuestions domain;
     // The school's closing date in the school directory, read once.
     std::optional<QString> closingDate;
+    // A run over every track: the school's stored tracks counted by the
+    // fields of a key (see CountTracksWithKey), by the fields' names, read
+    // once per set of fields; none when the tracks could not be read.
+    QHash<QString, std::optional<QHash<QString, int>>> tracksByKey;
 };
 
 using LeaverTrack = plausi::data::LeaverCheckRow;

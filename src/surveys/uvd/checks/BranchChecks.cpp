@@ -155,19 +155,22 @@ bool CheckUSF1(TeachingRun& run, const LessonCheckRow& l)
         return true;
     if (l.U71JG.isEmpty() || l.U71JG == u"98" || l.U71FREMD != 0 || l.U71P.isEmpty())
         return true;
-    const QString key = l.U71JG + l.U71P;
-    const QString branch = TrimBlanks(l.U71BG);
-    bool ofTheRow = false;
-    for (const LessonClassRow& c : run.extra().ClassRows) {
-        // K81JG followed by K81P gives the key, compared without joining.
-        if (c.K81JG.size() + c.K81P.size() != key.size() || !key.startsWith(c.K81JG)
-            || QStringView(key).sliced(c.K81JG.size()) != c.K81P)
-            continue;
-        if (TrimBlanks(c.K81SGL) == branch)
-            return true;
-        ofTheRow = true;
+    // The classes whose K81JG followed by K81P is the line's key, found by
+    // that key.
+    TeachingRunData& d = run.extra();
+    if (!d.classesByGradeAndParallel) {
+        d.classesByGradeAndParallel.emplace();
+        for (qsizetype i = 0; i < d.ClassRows.size(); ++i)
+            (*d.classesByGradeAndParallel)[d.ClassRows.at(i).K81JG + d.ClassRows.at(i).K81P].append(i);
     }
-    return ofTheRow ? Fails(run, "USF1") : true;
+    const auto classes = d.classesByGradeAndParallel->constFind(l.U71JG + l.U71P);
+    if (classes == d.classesByGradeAndParallel->cend())
+        return true;
+    const QString branch = TrimBlanks(l.U71BG);
+    for (const qsizetype i : *classes)
+        if (TrimBlanks(d.ClassRows.at(i).K81SGL) == branch)
+            return true;
+    return Fails(run, "USF1");
 }
 
 // USF3: grade "05" is taught without branch.

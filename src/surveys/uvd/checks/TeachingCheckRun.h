@@ -96,6 +96,9 @@ struct TeachingRunData {
         QHash<QString, QVector<qsizetype>> byJoinedKey;
     };
     std::optional<ClassIndex> classIndex;
+    // The classes (indices in ClassRows, in their order) by K81JG & K81P
+    // joined; built at first use.
+    std::optional<QHash<QString, QVector<qsizetype>>> classesByGradeAndParallel;
     // The teacher codes of TeacherStatusRows; built at first use.
     std::optional<QSet<QString>> teacherCodes;
     // Per teacher code as a line spells it: the subject entries (L64LB) of

@@ -196,6 +196,21 @@ TEST_F(ClassCheckRunTest, EachClassGetsItsCountsByItsKey)
     EXPECT_TRUE(t.ui.statusHistory.contains(QStringLiteral("Prüfe Klasse 05 A 01, bitte warten...")));
 }
 
+// The counts are written after the classes, but reach the rows the class
+// by class statements reach: a class without part class reaches the rows of
+// its grade and parallel whose part class is Null or empty, and a row that
+// the keys of several classes reach keeps the counts of the last of them.
+TEST_F(ClassCheckRunTest, ARowReachedByTheKeysOfSeveralClassesKeepsTheCountsOfTheLast)
+{
+    addClass("08", "D", QVariant(), 13);  // 1: KX1, first in the order (Null first)
+    addClass("08", "D", "", 20);          // 2: nothing, its key reaches row 1 too
+    addClass("09", "e", "01", 13);        // 3: KX1
+    run(CheckRunMode::AllRecords);
+    EXPECT_EQ(counts(1), QStringLiteral("0,0,0,geprüft"));
+    EXPECT_EQ(counts(2), QStringLiteral("0,0,0,geprüft"));
+    EXPECT_EQ(counts(3), QStringLiteral("1,0,0,geprüft"));
+}
+
 TEST_F(ClassCheckRunTest, AShortNameWithQuotesReachesTheStatementsOnlyAsAValue)
 {
     asSchool(QStringLiteral("100005"), QStringLiteral("BK"));

@@ -8,6 +8,7 @@
 #include "plausi/rules/CheckRunRuleTables.h"
 #include "support/SampleSurveyRows.h"
 
+#include <QMap>
 #include <QSet>
 
 using namespace scd012_testing;
@@ -228,6 +229,31 @@ TEST(LeaverCheckRun, ADuplicateTrackOfAnAdultEducationCollegeGetsAG51Alone)
     EXPECT_EQ(ofDuplicates, (QStringList{QStringLiteral("AG51"), QStringLiteral("AG51")}));
     EXPECT_TRUE(ofSingle.contains(QStringLiteral("BA40")));
     EXPECT_TRUE(ofSingle.contains(QStringLiteral("BA401")));
+}
+
+// A run over every track counts the tracks of a key once, as the database
+// finds them: case and trailing blanks do not count, an empty field is Null
+// or blank.
+TEST(LeaverCheckRun, TracksOfOneKeyAreCountedAsTheDatabaseComparesThem)
+{
+    LeaverCheckHarness h(QStringLiteral("100006"), QStringLiteral("WB"));
+    h.track({{QStringLiteral("V51JG"), Q("07")}, {QStringLiteral("V51SFZ"), Q("x")}});
+    h.track({{QStringLiteral("V51JG"), Q("07")}, {QStringLiteral("V51SFZ"), Q("X")}});
+    h.track({{QStringLiteral("V51JG"), Q("8 ")}, {QStringLiteral("V51SFZ"), Q("Y")}});
+    h.track({{QStringLiteral("V51JG"), Q("8")}, {QStringLiteral("V51SFZ"), Q("Y")}});
+    h.track({{QStringLiteral("V51JG"), Q("09")}, {QStringLiteral("V51SFZ"), QVariant()}});
+    h.track({{QStringLiteral("V51JG"), Q("09")}, {QStringLiteral("V51SFZ"), Q(" ")}});
+    h.track({{QStringLiteral("V51JG"), Q("10")}, {QStringLiteral("V51SFZ"), Q("x")}});
+    const LeaverRunDefinition def = LeaverCheckRunDefinition(h.t.app, h.windows);
+    plausi::RunChecks(h.t.app, def, plausi::CheckRunMode::AllRecords);
+
+    QMap<QString, int> duplicatesByGrade;
+    for (const QString& f : h.findings())
+        if (f.section(u'|', 0, 0) == u"AG51")
+            ++duplicatesByGrade[f.section(u'|', 1, 1).left(2).trimmed()];
+    EXPECT_EQ(duplicatesByGrade, (QMap<QString, int>{{QStringLiteral("07"), 2}, {QStringLiteral("8"), 2},
+                                                     {QStringLiteral("09"), 2}}))
+        << h.findings().join(u'\n').toStdString();
 }
 
 TEST(LeaverCheckRun, RuleTablesStayAfterModeZeroAndGoAfterModeOneButTwo)

@@ -1,0 +1,60 @@
+// The total check ("Gesamtprüfung") over the large vocational college, at 1,
+// 2 and 4 times its size, and over a comprehensive school of the same size
+// with its teaching lines: every registered check run, called as the total
+// check calls them, with the sheets of residence and age structure kept, in
+// the main survey.
+#include "core/App.h"
+#include "core/forms/FormWindows.h"
+#include "plausi/TotalCheck.h"
+#include "startup/SurveyCheckRuns.h"
+#include "support/LargeVocationalCollege.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using testing_support::LargeSchoolKind;
+
+// No window is loaded: the abort window and the overview are passed over.
+class NoWindows : public core::FormWindows {
+public:
+    bool IsFormLoaded(const QString&) override { return false; }
+    void ShowForm(const QString&) override {}
+    void ShowFormModal(const QString&) override {}
+    void UnloadForm(const QString&) override {}
+};
+
+void RunTotalCheckOf(benchmark::State& state, LargeSchoolKind kind)
+{
+    const int scale = static_cast<int>(state.range(0));
+    testing_support::LargeVocationalCollegeInstallation f(kind, scale);
+    if (!f.filled
+        || (kind == LargeSchoolKind::ComprehensiveSchool
+            && !testing_support::FillLargeTeachingDistribution(f.app, false, f.app.school.CurrentSchoolNumber, scale))) {
+        state.SkipWithError("the large school could not be filled");
+        return;
+    }
+    f.app.SurveyNumber = 4;
+    f.app.options.ResidenceSheetOption = true;
+    f.app.options.AgeStructureOption = true;
+    startup::RegisterSurveyCheckRuns();
+    NoWindows windows;
+    for (auto _ : state)
+        plausi::RunTotalCheck(f.app, windows);
+}
+
+void BM_TotalCheckOfALargeVocationalCollege(benchmark::State& state)
+{
+    RunTotalCheckOf(state, LargeSchoolKind::VocationalCollege);
+}
+BENCHMARK(BM_TotalCheckOfALargeVocationalCollege)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+
+void BM_TotalCheckOfALargeComprehensiveSchool(benchmark::State& state)
+{
+    RunTotalCheckOf(state, LargeSchoolKind::ComprehensiveSchool);
+}
+BENCHMARK(BM_TotalCheckOfALargeComprehensiveSchool)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
