@@ -196,8 +196,6 @@ platform::Result<QHash<qint64, TeacherChildRows>> LoadChildRowsOfSchool(core::Ap
                          });
     if (!codes.ok())
         return codes.error();
-    if (teachersByCode.isEmpty())
-        return byTeacher;
     for (const ChildTable& t : childTables()) {
         if (!tableApplies(app, t))
             continue;

@@ -215,24 +215,24 @@ QString ClassFieldsKey(const QVector<std::optional<QString>>& fields)
 // key, as StoreClassCounters writes them class by class (a row that matches
 // the keys of several classes keeps the counts of the last), each row then
 // written by its id with one statement prepared once.
-void StoreAllClassCounters(ClassRun& run, const QVector<std::pair<qsizetype, plausi::RecordCounters>>& counters)
+platform::Status StoreAllClassCounters(ClassRun& run, const QVector<std::pair<qsizetype, plausi::RecordCounters>>& counters)
 {
     core::App& app = run.app;
     platform::db::Database* db = app.db.SurveyDb.get();
     if (!db)
-        return;
+        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
     const bool vocational = app.school.IsVocationalCollege;
     const auto fallBack = [&] {
         for (const auto& [index, n] : counters)
-            (void)StoreClassCounters(app, run.records().at(index), n);
+            if (platform::Status one = StoreClassCounters(app, run.records().at(index), n); !one.ok())
+                return one;
+        return platform::Status();
     };
     auto stored = db->openRecordset(
         QStringLiteral("SELECT K81SatzID, K81JG, K81P, K81XYKL, K81TK FROM Satz81 WHERE zSNR = ?"),
         {app.school.CurrentSchoolNumber});
-    if (!stored.ok()) {
-        fallBack();
-        return;
-    }
+    if (!stored.ok())
+        return fallBack();
     const auto field = [](const platform::db::Recordset& r, int i) -> std::optional<QString> {
         const QVariant v = r.value(i);
         if (platform::db::isNull(v))
@@ -285,9 +285,10 @@ void StoreAllClassCounters(ClassRun& run, const QVector<std::pair<qsizetype, pla
         const plausi::RecordCounters& n = countsOfRow[id];
         rows.append({n.hard, n.must, n.hints, today, id});
     }
-    (void)db->executeMany(
+    const auto done = db->executeMany(
         QStringLiteral("UPDATE Satz81 SET HFehler = ?, MFehler = ?, Hinweis = ?, geprüft = ? Where K81SatzID = ?"),
         rows);
+    return done.ok() ? platform::Status() : platform::Status(done.error());
 }
 
 void ReleaseRunRuleTables(core::App& app)

@@ -170,17 +170,18 @@ platform::Status StoreTeacherCounters(core::App& app, const TeacherRecord& r, co
 
 // The counts of every teacher checked, after the teachers, by the same
 // statement prepared once.
-void StoreAllTeacherCounters(TeacherRun& run, const QVector<std::pair<qsizetype, plausi::RecordCounters>>& counters)
+platform::Status StoreAllTeacherCounters(TeacherRun& run, const QVector<std::pair<qsizetype, plausi::RecordCounters>>& counters)
 {
     platform::db::Database* db = run.app.db.SurveyDb.get();
     if (!db)
-        return;
+        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
     const QDate today = run.app.today();
     QList<QVariantList> rows;
     rows.reserve(counters.size());
     for (const auto& [index, c] : counters)
         rows.append(TeacherCounterValues(run.app, today, run.records().at(index), c));
-    (void)db->executeMany(kTeacherCounterStatement, rows);
+    const auto done = db->executeMany(kTeacherCounterStatement, rows);
+    return done.ok() ? platform::Status() : platform::Status(done.error());
 }
 
 void ReleaseAttachedSchoolForms(core::App& app)

@@ -153,15 +153,16 @@ platform::Status StoreTrackCounters(core::App& app, const LeaverTrack& track, co
 
 // The counts of every track checked, after the tracks, by the same
 // statement prepared once.
-void StoreAllTrackCounters(LeaverRun& run, const QVector<std::pair<qsizetype, plausi::RecordCounters>>& counters)
+platform::Status StoreAllTrackCounters(LeaverRun& run, const QVector<std::pair<qsizetype, plausi::RecordCounters>>& counters)
 {
     platform::db::Database* db = run.app.db.SurveyDb.get();
     if (!db)
-        return;
+        return platform::Error{3420, QStringLiteral("KVQPC.MDB ist nicht geöffnet.")};
     const QDate today = run.app.today();
-    (void)db->executeMany(kTrackCounterStatement, counters.size(), [&](qsizetype i, QVariantList& values) {
+    const auto done = db->executeMany(kTrackCounterStatement, counters.size(), [&](qsizetype i, QVariantList& values) {
         values = TrackCounterValues(run.app, today, run.records().at(counters.at(i).first), counters.at(i).second);
     });
+    return done.ok() ? platform::Status() : platform::Status(done.error());
 }
 
 }  // namespace
