@@ -268,6 +268,8 @@ TEST(Journey, AdultCollege)
                      .email = QStringLiteral("anna.muster@beispiel.invalid")});
     j.menu({QStringLiteral("Prüfen"), QStringLiteral("Gesamtprüfung")});
     EXPECT_TRUE(j.takeBoxes().isEmpty());
+    // Everything entered is still there after the program starts again.
+    RestartKeepsEverything(j, QStringLiteral("100006"));
     j.quit();
 }
 

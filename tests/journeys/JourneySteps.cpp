@@ -719,8 +719,13 @@ SurveySnapshot TakeSurveySnapshot(Journey& j, const QString& school)
         QStringList lines;
         for (auto s = rows.moveFirst(); s.ok() && !rows.eof(); s = rows.moveNext()) {
             QStringList fields;
-            for (int f = 0; f < rows.fieldCount(); ++f)
+            for (int f = 0; f < rows.fieldCount(); ++f) {
+                // The attached school forms are written anew from the school
+                // directory at every login: their rows stay, their stamp not.
+                if (table == u"Satz04" && rows.fieldName(f) == u"erstellt")
+                    continue;
                 fields.append(rows.fieldName(f) + u'=' + platform::db::toText(rows.value(f)));
+            }
             lines.append(fields.join(u'|'));
         }
         lines.sort();
@@ -759,7 +764,8 @@ void RestartKeepsEverything(Journey& j, const QString& school)
     StartOnceMore(j, school);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     const SurveySnapshot after = TakeSurveySnapshot(j, school);
-    EXPECT_EQ(SnapshotDifferences(before, after), QString()) << "the survey data changed with the restart";
+    const QString changed = SnapshotDifferences(before, after);
+    EXPECT_TRUE(changed.isEmpty()) << "the survey data changed with the restart:\n" << changed.toStdString();
 }
 
 }  // namespace journeys

@@ -240,6 +240,8 @@ TEST(Journey, PrimarySchool)
     EXPECT_TRUE(j.takeBoxes().isEmpty());
     EXPECT_TRUE(j.window(QStringLiteral("frmGesamtDaten"))) << "the total check took the record-count overview away";
 
+    // Everything entered is still there after the program starts again.
+    RestartKeepsEverything(j, kSchool);
     j.quit();
 }
 

@@ -265,6 +265,8 @@ TEST(Journey, SpecialSchool)
         << "the empty comment outlived its window";
     EXPECT_TRUE(j.window(QStringLiteral("frmGesamtDaten"))) << "the total check took the record-count overview away";
 
+    // Everything entered is still there after the program starts again.
+    RestartKeepsEverything(j, kSchool);
     j.quit();
 }
 

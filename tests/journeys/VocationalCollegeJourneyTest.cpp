@@ -272,6 +272,8 @@ TEST(Journey, VocationalCollege)
                      .email = QStringLiteral("anna.muster@beispiel.invalid")});
     j.menu({QStringLiteral("Prüfen"), QStringLiteral("Gesamtprüfung")});
     EXPECT_TRUE(j.takeBoxes().isEmpty());
+    // Everything entered is still there after the program starts again.
+    RestartKeepsEverything(j, QStringLiteral("100005"));
     j.quit();
 }
 

@@ -219,6 +219,8 @@ TEST(Journey, Waldorf)
                QStringLiteral("LID123"), QStringLiteral("LID123Auswahl"));
     ASSERT_FALSE(HasFatalFailure());
 
+    // Everything entered is still there after the program starts again.
+    RestartKeepsEverything(j, QStringLiteral("100007"));
     j.quit();
 }
 
