@@ -4,7 +4,6 @@
 
 #include "platform/grid/qt/DataGrid.h"
 
-#include <QComboBox>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -214,13 +213,8 @@ TEST(Journey, AdultCollege)
                     .table = QStringLiteral("Satz97"),
                     .field = QStringLiteral("X97INTM"),
                     .checkedFlag = 17,
-                    .prepare = [&j](QWidget* window) {
-                        auto* kind = window->findChild<QComboBox*>(QStringLiteral("Combo1"));
-                        ASSERT_TRUE(kind);
-                        j.activate(kind);
-                        j.key(Qt::Key_Down);
-                        EXPECT_EQ(kind->currentText(), QStringLiteral("NUR für Jungen"));
-                    }});
+                    .prepare =
+                        [&j](QWidget* window) { ChooseBoardingKind(j, window, QStringLiteral("NUR für Jungen")); }});
     // The sheets: the college's classes have no rows there yet.
     WorkGridForm(j, {.menu = adultBelege({"Weitere Belege", "Wohnorte"}),
                      .form = QStringLiteral("frmKLD323_Sond"),

@@ -5,7 +5,6 @@
 #include "core/App.h"
 #include "platform/grid/qt/DataGrid.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -270,14 +269,8 @@ TEST(Journey, ComprehensiveSchool)
                     .table = QStringLiteral("Satz97"),
                     .field = QStringLiteral("X97INTMB"),
                     // "NUR für Jungen" opens the boxes of boys' places.
-                    .prepare = [&j](QWidget* window) {
-                        auto* kind = window->findChild<QComboBox*>(QStringLiteral("Combo1"));
-                        ASSERT_TRUE(kind);
-                        j.activate(kind);
-                        for (int step = 0; step < 4 && kind->currentIndex() < 1; ++step)
-                            j.key(Qt::Key_Down);
-                        EXPECT_EQ(kind->currentText(), QStringLiteral("NUR für Jungen"));
-                    }});
+                    .prepare =
+                        [&j](QWidget* window) { ChooseBoardingKind(j, window, QStringLiteral("NUR für Jungen")); }});
     WorkBoxForm(j, {.menu = belege({"Weitere Belege", "Deutschfördergruppen"}),
                     .form = QStringLiteral("frmFördergruppen"),
                     .box = QStringLiteral("Text1_3"),

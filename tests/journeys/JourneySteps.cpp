@@ -18,6 +18,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileDialog>
@@ -902,6 +903,16 @@ void OpenMenuByAltKey(Journey& j, const QString& caption)
         << "Alt+" << QString(letter).toStdString() << " does not open \"" << caption.toStdString() << '"';
     QTest::keyClick(menu->menu(), Qt::Key_Escape);
     EXPECT_TRUE(j.waitFor([&] { return !menu->menu()->isVisible(); }));
+}
+
+void ChooseBoardingKind(Journey& j, QWidget* window, const QString& kind)
+{
+    auto* list = window->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    ASSERT_TRUE(list) << "the boarding window has no list of kinds";
+    j.activate(list);
+    for (int step = 0; step < 4 && list->currentText() != kind; ++step)
+        j.key(Qt::Key_Down);
+    EXPECT_EQ(list->currentText(), kind);
 }
 
 }  // namespace journeys

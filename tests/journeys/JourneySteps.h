@@ -228,4 +228,9 @@ namespace journeys {
 // menu, as a person opens it without a mouse; Esc closes it again.
 void OpenMenuByAltKey(Journey& j, const QString& caption);
 
+// The kind of boarding places chosen in the boarding window's list as a
+// person chooses it: the list focused and Down pressed (at most four times)
+// until it shows `kind`, which opens the kind's boxes.
+void ChooseBoardingKind(Journey& j, QWidget* window, const QString& kind);
+
 }  // namespace journeys

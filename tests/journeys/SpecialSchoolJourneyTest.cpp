@@ -4,7 +4,6 @@
 #include "core/App.h"
 #include "platform/db/Database.h"
 
-#include <QComboBox>
 
 #include <gtest/gtest.h>
 
@@ -194,14 +193,8 @@ TEST(Journey, SpecialSchool)
                     .table = QStringLiteral("Satz97"),
                     .field = QStringLiteral("X97INTN"),
                     // "für Jungen und Mädchen" opens every box.
-                    .prepare = [&j](QWidget* window) {
-                        auto* kind = window->findChild<QComboBox*>(QStringLiteral("Combo1"));
-                        ASSERT_TRUE(kind);
-                        j.activate(kind);
-                        for (int step = 0; step < 4 && kind->currentIndex() < 3; ++step)
-                            j.key(Qt::Key_Down);
-                        EXPECT_EQ(kind->currentText(), QStringLiteral("für Jungen und Mädchen"));
-                    }});
+                    .prepare =
+                        [&j](QWidget* window) { ChooseBoardingKind(j, window, QStringLiteral("für Jungen und Mädchen")); }});
     WorkBoxForm(j, {.menu = belege({"Weitere Belege", "Deutschfördergruppen"}),
                     .form = QStringLiteral("frmFördergruppen"),
                     .box = QStringLiteral("Text1_1"),

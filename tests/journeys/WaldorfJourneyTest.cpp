@@ -1,7 +1,6 @@
 // The survey year of the demo Waldorf school, 100007, through the windows.
 #include "JourneySteps.h"
 
-#include <QComboBox>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -178,14 +177,8 @@ TEST(Journey, Waldorf)
                     .value = QStringLiteral("20"),
                     .table = QStringLiteral("Satz97"),
                     .field = QStringLiteral("X97INTN"),
-                    .prepare = [&j](QWidget* window) {
-                        auto* kind = window->findChild<QComboBox*>(QStringLiteral("Combo1"));
-                        ASSERT_TRUE(kind);
-                        j.activate(kind);
-                        for (int step = 0; step < 4 && kind->currentIndex() < 3; ++step)
-                            j.key(Qt::Key_Down);
-                        EXPECT_EQ(kind->currentText(), QStringLiteral("für Jungen und Mädchen"));
-                    },
+                    .prepare =
+                        [&j](QWidget* window) { ChooseBoardingKind(j, window, QStringLiteral("für Jungen und Mädchen")); },
                     .listsFindings = true});
     ASSERT_FALSE(HasFatalFailure());
 
