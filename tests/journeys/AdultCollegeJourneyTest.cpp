@@ -16,14 +16,6 @@ const QString kAdultCollege = QStringLiteral("100006");
 using platform::grid::qt::DataGrid;
 
 // A path of the Belege menu.
-QStringList adultBelege(std::initializer_list<const char*> path)
-{
-    QStringList out{QStringLiteral("Belege")};
-    for (const char* step : path)
-        out.append(QString::fromUtf8(step));
-    return out;
-}
-
 // A sheet of a class that has no rows yet: the class is chosen in the class
 // list, "Einfügen" of the sheet's toolbar starts a row, its cells are typed
 // one after the other (Enter moves on) and the row is stored when the class
@@ -77,7 +69,7 @@ void CheckSumsAndReconciliations(Journey& j)
 {
     SCOPED_TRACE("sums and reconciliations");
     j.takeBoxes();
-    j.menu(adultBelege({"KLD323 - Klassendaten"}));
+    j.menu(BelegePath({"KLD323 - Klassendaten"}));
     bool shown = false;
     j.expectDialog(QStringLiteral("frmKLD323WBK_SU"), [&](QWidget* sums) {
         shown = true;
@@ -95,7 +87,7 @@ void CheckSumsAndReconciliations(Journey& j)
     j.click(toLines, QStringLiteral("Exit"));
     CloseSurveyWindow(j);
 
-    j.menu(adultBelege({"UVD223 - Unterrichtsverteilung"}));
+    j.menu(BelegePath({"UVD223 - Unterrichtsverteilung"}));
     shown = false;
     j.expectDialog(QStringLiteral("frmKlassenSummen"), [&](QWidget* sums) {
         shown = true;
@@ -140,10 +132,10 @@ TEST(Journey, AdultCollege)
               QStringLiteral("Adressen/Standorte|LID123 - Lehrerdaten|KLD323 - Klassendaten|"
                              "UVD223 - Unterrichtsverteilung|SCD012 - Abgänge|Weitere Belege|"
                              "Kommentarfenster/Kontaktperson"));
-    EXPECT_EQ(j.menuItems(adultBelege({"Weitere Belege"})).join(u'|'),
+    EXPECT_EQ(j.menuItems(BelegePath({"Weitere Belege"})).join(u'|'),
               QStringLiteral("Abiturprüfungsergebnisse|Internatsplätze|Wohnorte|Altersstrukur"));
 
-    WorkGridForm(j, {.menu = adultBelege({"LID123 - Lehrerdaten"}),
+    WorkGridForm(j, {.menu = BelegePath({"LID123 - Lehrerdaten"}),
                      .form = QStringLiteral("frmLID123"),
                      .idColumn = QStringLiteral("L61SatzID"),
                      .column = QStringLiteral("L61MW"),
@@ -155,7 +147,7 @@ TEST(Journey, AdultCollege)
                      .tableId = QStringLiteral("L61SatzID"),
                      .checkedFlag = 1});
     // The class window: the semester of the first class.
-    WorkGridForm(j, {.menu = adultBelege({"KLD323 - Klassendaten"}),
+    WorkGridForm(j, {.menu = BelegePath({"KLD323 - Klassendaten"}),
                      .form = QStringLiteral("frmKLD323"),
                      .idColumn = QStringLiteral("K81SatzID"),
                      .column = QStringLiteral("K81JG"),
@@ -166,7 +158,7 @@ TEST(Journey, AdultCollege)
                      .table = QStringLiteral("Satz81"),
                      .tableId = QStringLiteral("K81SatzID"),
                      .checkedFlag = 3});
-    WorkGridForm(j, {.menu = adultBelege({"UVD223 - Unterrichtsverteilung"}),
+    WorkGridForm(j, {.menu = BelegePath({"UVD223 - Unterrichtsverteilung"}),
                      .form = QStringLiteral("frmUVD223WB"),
                      .idColumn = QStringLiteral("U71SatzID"),
                      .column = QStringLiteral("U71FACH"),
@@ -178,7 +170,7 @@ TEST(Journey, AdultCollege)
                      .tableId = QStringLiteral("U71SatzID"),
                      .checkedFlag = 2});
     CheckSumsAndReconciliations(j);
-    WorkGridForm(j, {.menu = adultBelege({"SCD012 - Abgänge"}),
+    WorkGridForm(j, {.menu = BelegePath({"SCD012 - Abgänge"}),
                      .form = QStringLiteral("frmSCD012WB"),
                      .grid = 1,
                      .idColumn = QStringLiteral("V54SatzID"),
@@ -193,7 +185,7 @@ TEST(Journey, AdultCollege)
                      .tableId = QStringLiteral("V54SatzID"),
                      .checkedFlag = 5,
                      .findingsGrid = 0});
-    WorkGridForm(j, {.menu = adultBelege({"Weitere Belege", "Abiturprüfungsergebnisse"}),
+    WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Abiturprüfungsergebnisse"}),
                      .form = QStringLiteral("frmABIERGA"),
                      .idColumn = QStringLiteral("X93SLN"),
                      .column = QStringLiteral("X93NAT"),
@@ -206,7 +198,7 @@ TEST(Journey, AdultCollege)
                      .checkedFlag = 7});
     // The boarding places: the college has none yet; a men's boarding house
     // is chosen from the list first.
-    WorkBoxForm(j, {.menu = adultBelege({"Weitere Belege", "Internatsplätze"}),
+    WorkBoxForm(j, {.menu = BelegePath({"Weitere Belege", "Internatsplätze"}),
                     .form = QStringLiteral("frmInternat"),
                     .box = QStringLiteral("Text1_0"),
                     .value = QStringLiteral("12"),
@@ -216,7 +208,7 @@ TEST(Journey, AdultCollege)
                     .prepare =
                         [&j](QWidget* window) { ChooseBoardingKind(j, window, QStringLiteral("NUR für Jungen")); }});
     // The sheets: the college's classes have no rows there yet.
-    WorkGridForm(j, {.menu = adultBelege({"Weitere Belege", "Wohnorte"}),
+    WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Wohnorte"}),
                      .form = QStringLiteral("frmKLD323_Sond"),
                      .grid = 1,
                      .idColumn = QStringLiteral("X94Satz81ID"),
@@ -233,7 +225,7 @@ TEST(Journey, AdultCollege)
                                              {QStringLiteral("X94PLZ"), QStringLiteral("X94WO"), QStringLiteral("X94S")},
                                              {QStringLiteral("52062"), QStringLiteral("Aachen (Beispieldaten)"),
                                               QStringLiteral("25")})});
-    WorkGridForm(j, {.menu = adultBelege({"Weitere Belege", "Altersstrukur"}),
+    WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Altersstrukur"}),
                      .form = QStringLiteral("frmKLD323_Alter"),
                      .grid = 1,
                      .idColumn = QStringLiteral("X95Satz81ID"),

@@ -16,14 +16,6 @@ namespace comprehensive_school {
 
 const QString kSchool = QStringLiteral("100003");
 
-QStringList belege(std::initializer_list<const char*> steps)
-{
-    QStringList path{QStringLiteral("Belege")};
-    for (const char* s : steps)
-        path.append(QString::fromUtf8(s));
-    return path;
-}
-
 TEST(Journey, ComprehensiveSchool)
 {
     Journey j;
@@ -35,14 +27,14 @@ TEST(Journey, ComprehensiveSchool)
                            QStringLiteral("KLD323 - Klassendaten"), QStringLiteral("UVD223 - Unterrichtsverteilung"),
                            QStringLiteral("SCD012 - Abgänge"), QStringLiteral("SCD011"),
                            QStringLiteral("Weitere Belege"), QStringLiteral("Kommentarfenster/Kontaktperson")}));
-    EXPECT_EQ(j.menuItems(belege({"SCD011"})), QStringList{QStringLiteral("Religionszugehörigkeiten")});
-    EXPECT_EQ(j.menuItems(belege({"Weitere Belege"})),
+    EXPECT_EQ(j.menuItems(BelegePath({"SCD011"})), QStringList{QStringLiteral("Religionszugehörigkeiten")});
+    EXPECT_EQ(j.menuItems(BelegePath({"Weitere Belege"})),
               (QStringList{QStringLiteral("Abiturprüfungsergebnisse"), QStringLiteral("Zuwanderungsgeschichte"),
                            QStringLiteral("Internatsplätze"), QStringLiteral("Wohnorte"),
                            QStringLiteral("Altersstrukur"), QStringLiteral("Deutschfördergruppen")}));
 
     // The school has no teachers yet: the first is typed in.
-    EnterNewRow(j, {.menu = belege({"LID123 - Lehrerdaten"}),
+    EnterNewRow(j, {.menu = BelegePath({"LID123 - Lehrerdaten"}),
                     .form = QStringLiteral("frmLID123"),
                     .cells = {{QStringLiteral("L61LEHK"), QStringLiteral("ADL")},
                               {QStringLiteral("L61LNAM"), QStringLiteral("Adler")},
@@ -56,7 +48,7 @@ TEST(Journey, ComprehensiveSchool)
                               {QStringLiteral("L61BA"), QStringLiteral("V")},
                               {QStringLiteral("L61PS"), QStringLiteral("25,5")}},
                     .table = QStringLiteral("Satz61")});
-    WorkGridForm(j, {.menu = belege({"LID123 - Lehrerdaten"}),
+    WorkGridForm(j, {.menu = BelegePath({"LID123 - Lehrerdaten"}),
                      .form = QStringLiteral("frmLID123"),
                      .idColumn = QStringLiteral("L61SatzID"),
                      .row = 1,
@@ -69,7 +61,7 @@ TEST(Journey, ComprehensiveSchool)
                      .tableId = QStringLiteral("L61SatzID"),
                      .checkedFlag = 1});
 
-    WorkGridForm(j, {.menu = belege({"KLD323 - Klassendaten"}),
+    WorkGridForm(j, {.menu = BelegePath({"KLD323 - Klassendaten"}),
                      .form = QStringLiteral("frmKLD323"),
                      .idColumn = QStringLiteral("K81SatzID"),
                      .row = 2,
@@ -85,7 +77,7 @@ TEST(Journey, ComprehensiveSchool)
     // The origin-school filter of the class window: the window's close button
     // closes it without change, as "Abbrechen" does.
     {
-        j.menu(belege({"KLD323 - Klassendaten"}));
+        j.menu(BelegePath({"KLD323 - Klassendaten"}));
         QWidget* classes = j.window(QStringLiteral("frmKLD323"));
         ASSERT_TRUE(classes);
         const QString before = j.app().OriginSchoolListSql;
@@ -103,7 +95,7 @@ TEST(Journey, ComprehensiveSchool)
         j.takeBoxes();
     }
 
-    WorkGridForm(j, {.menu = belege({"SCD011", "Religionszugehörigkeiten"}),
+    WorkGridForm(j, {.menu = BelegePath({"SCD011", "Religionszugehörigkeiten"}),
                      .form = QStringLiteral("frmSCD011_1"),
                      .idColumn = QStringLiteral("S42SL"),
                      .row = 1,
@@ -118,7 +110,7 @@ TEST(Journey, ComprehensiveSchool)
                      // the total check.
                      .checkedFlag = 0});
 
-    WorkGridForm(j, {.menu = belege({"Weitere Belege", "Abiturprüfungsergebnisse"}),
+    WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Abiturprüfungsergebnisse"}),
                      .form = QStringLiteral("frmABIERGA"),
                      .idColumn = QStringLiteral("X93SLN"),
                      .row = 1,
@@ -131,7 +123,7 @@ TEST(Journey, ComprehensiveSchool)
                      .tableId = QStringLiteral("X93SLN"),
                      .checkedFlag = 7});
 
-    WorkGridForm(j, {.menu = belege({"Weitere Belege", "Zuwanderungsgeschichte"}),
+    WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Zuwanderungsgeschichte"}),
                      .form = QStringLiteral("frmMigration"),
                      .idColumn = QStringLiteral("X98Satz81ID"),
                      .row = 2,
@@ -157,7 +149,7 @@ TEST(Journey, ComprehensiveSchool)
                   "06A;;4;M;ADL;26;12;0;;Plan (Beispiel);3.1\r\n"
                   "05A;;3;E;ADL;27;14;0;;Plan (Beispiel);3.1\r\n");
         uvd.close();
-        j.menu(belege({"UVD223 - Unterrichtsverteilung"}));
+        j.menu(BelegePath({"UVD223 - Unterrichtsverteilung"}));
         QWidget* teaching = j.window(QStringLiteral("frmUVD223"));
         ASSERT_TRUE(teaching);
         j.expectFileDialog(file);
@@ -168,7 +160,7 @@ TEST(Journey, ComprehensiveSchool)
         CloseSurveyWindow(j);
         j.takeBoxes();
     }
-    WorkGridForm(j, {.menu = belege({"UVD223 - Unterrichtsverteilung"}),
+    WorkGridForm(j, {.menu = BelegePath({"UVD223 - Unterrichtsverteilung"}),
                      .form = QStringLiteral("frmUVD223"),
                      .idColumn = QStringLiteral("U71SatzID"),
                      .row = 2,
@@ -183,12 +175,12 @@ TEST(Journey, ComprehensiveSchool)
 
     // The leavers: the school has none yet; a track of grade 10 and its
     // leavers are typed in.
-    EnterNewRow(j, {.menu = belege({"SCD012 - Abgänge"}),
+    EnterNewRow(j, {.menu = BelegePath({"SCD012 - Abgänge"}),
                     .form = QStringLiteral("frmSCD012A"),
                     .cells = {{QStringLiteral("V51JG"), QStringLiteral("10")},
                               {QStringLiteral("V51SGL"), QStringLiteral("E01")}},
                     .table = QStringLiteral("Satz51")});
-    EnterNewRow(j, {.menu = belege({"SCD012 - Abgänge"}),
+    EnterNewRow(j, {.menu = BelegePath({"SCD012 - Abgänge"}),
                     .form = QStringLiteral("frmSCD012A"),
                     .grid = 1,
                     .toolbar = QStringLiteral("roCoolbar2"),
@@ -198,7 +190,7 @@ TEST(Journey, ComprehensiveSchool)
                               {QStringLiteral("V5462"), QStringLiteral("5")},
                               {QStringLiteral("V5462W"), QStringLiteral("2")}},
                     .table = QStringLiteral("Satz54")});
-    WorkGridForm(j, {.menu = belege({"SCD012 - Abgänge"}),
+    WorkGridForm(j, {.menu = BelegePath({"SCD012 - Abgänge"}),
                      .form = QStringLiteral("frmSCD012A"),
                      .grid = 1,
                      .idColumn = QStringLiteral("V54SatzID"),
@@ -214,7 +206,7 @@ TEST(Journey, ComprehensiveSchool)
                      .findingsGrid = 0});
 
     // The residence and age sheets have no rows yet: one each for class 05A.
-    EnterNewRow(j, {.menu = belege({"Weitere Belege", "Wohnorte"}),
+    EnterNewRow(j, {.menu = BelegePath({"Weitere Belege", "Wohnorte"}),
                     .form = QStringLiteral("frmKLD323_Sond"),
                     .grid = 1,
                     .toolbar = QStringLiteral("roCoolbar2"),
@@ -222,7 +214,7 @@ TEST(Journey, ComprehensiveSchool)
                               {QStringLiteral("X94WO"), QStringLiteral("Bonn (Beispieldaten)")},
                               {QStringLiteral("X94S"), QStringLiteral("27")}},
                     .table = QStringLiteral("Satz94")});
-    WorkGridForm(j, {.menu = belege({"Weitere Belege", "Wohnorte"}),
+    WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Wohnorte"}),
                      .form = QStringLiteral("frmKLD323_Sond"),
                      .grid = 1,
                      .idColumn = QStringLiteral("X94PLZ"),
@@ -237,7 +229,7 @@ TEST(Journey, ComprehensiveSchool)
                      .checkedFlag = 9,
                      .findingsGrid = 0});
 
-    EnterNewRow(j, {.menu = belege({"Weitere Belege", "Altersstrukur"}),
+    EnterNewRow(j, {.menu = BelegePath({"Weitere Belege", "Altersstrukur"}),
                     .form = QStringLiteral("frmKLD323_Alter"),
                     .grid = 1,
                     .toolbar = QStringLiteral("roCoolbar2"),
@@ -245,7 +237,7 @@ TEST(Journey, ComprehensiveSchool)
                               {QStringLiteral("X95S"), QStringLiteral("27")},
                               {QStringLiteral("X95SW"), QStringLiteral("14")}},
                     .table = QStringLiteral("Satz95")});
-    WorkGridForm(j, {.menu = belege({"Weitere Belege", "Altersstrukur"}),
+    WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Altersstrukur"}),
                      .form = QStringLiteral("frmKLD323_Alter"),
                      .grid = 1,
                      .idColumn = QStringLiteral("X95S"),
@@ -262,7 +254,7 @@ TEST(Journey, ComprehensiveSchool)
 
     // The sheets of boxes: their windows' runs leave the checked flags to
     // the total check.
-    WorkBoxForm(j, {.menu = belege({"Weitere Belege", "Internatsplätze"}),
+    WorkBoxForm(j, {.menu = BelegePath({"Weitere Belege", "Internatsplätze"}),
                     .form = QStringLiteral("frmInternat"),
                     .box = QStringLiteral("Text1_3"),
                     .value = QStringLiteral("20"),
@@ -271,7 +263,7 @@ TEST(Journey, ComprehensiveSchool)
                     // "NUR für Jungen" opens the boxes of boys' places.
                     .prepare =
                         [&j](QWidget* window) { ChooseBoardingKind(j, window, QStringLiteral("NUR für Jungen")); }});
-    WorkBoxForm(j, {.menu = belege({"Weitere Belege", "Deutschfördergruppen"}),
+    WorkBoxForm(j, {.menu = BelegePath({"Weitere Belege", "Deutschfördergruppen"}),
                     .form = QStringLiteral("frmFördergruppen"),
                     .box = QStringLiteral("Text1_3"),
                     .value = QStringLiteral("14"),
@@ -281,7 +273,7 @@ TEST(Journey, ComprehensiveSchool)
     RunTotalCheck(j);
 
     // The comment window opens and closes.
-    j.menu(belege({"Kommentarfenster/Kontaktperson"}));
+    j.menu(BelegePath({"Kommentarfenster/Kontaktperson"}));
     QWidget* comments = j.window(QStringLiteral("frmKommentar"));
     ASSERT_TRUE(comments) << "the comment window does not open";
     j.click(comments, QStringLiteral("Exit"));

@@ -915,4 +915,12 @@ void ChooseBoardingKind(Journey& j, QWidget* window, const QString& kind)
     EXPECT_EQ(list->currentText(), kind);
 }
 
+QStringList BelegePath(std::initializer_list<const char*> steps)
+{
+    QStringList path{QStringLiteral("Belege")};
+    for (const char* step : steps)
+        path.append(QString::fromUtf8(step));
+    return path;
+}
+
 }  // namespace journeys

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
 #include <utility>
 
 namespace platform::grid::qt {
@@ -232,5 +233,9 @@ void OpenMenuByAltKey(Journey& j, const QString& caption);
 // person chooses it: the list focused and Down pressed (at most four times)
 // until it shows `kind`, which opens the kind's boxes.
 void ChooseBoardingKind(Journey& j, QWidget* window, const QString& kind);
+
+// The menu path of a survey form: "Belege" and the steps below it, as the
+// menus read them.
+QStringList BelegePath(std::initializer_list<const char*> steps);
 
 }  // namespace journeys

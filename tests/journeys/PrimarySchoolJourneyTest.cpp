@@ -17,14 +17,6 @@ namespace primary_school {
 
 const QString kSchool = QStringLiteral("100001");
 
-QStringList belege(std::initializer_list<const char*> steps)
-{
-    QStringList path{QStringLiteral("Belege")};
-    for (const char* s : steps)
-        path.append(QString::fromUtf8(s));
-    return path;
-}
-
 // The rows of a survey table that belong to the school.
 qint64 LineCount(Journey& j, const QString& table)
 {
@@ -43,14 +35,14 @@ TEST(Journey, PrimarySchool)
                            QStringLiteral("KLD323 - Klassendaten"), QStringLiteral("UVD223 - Unterrichtsverteilung"),
                            QStringLiteral("SCD011"), QStringLiteral("Weitere Belege"),
                            QStringLiteral("Kommentarfenster/Kontaktperson")}));
-    EXPECT_EQ(j.menuItems(belege({"SCD011"})),
+    EXPECT_EQ(j.menuItems(BelegePath({"SCD011"})),
               (QStringList{QStringLiteral("Religionszugehörigkeiten"), QStringLiteral("Zurückstellungen")}));
-    EXPECT_EQ(j.menuItems(belege({"Weitere Belege"})),
+    EXPECT_EQ(j.menuItems(BelegePath({"Weitere Belege"})),
               (QStringList{QStringLiteral("Zuwanderungsgeschichte"), QStringLiteral("Internatsplätze"),
                            QStringLiteral("Wohnorte"), QStringLiteral("Altersstrukur"),
                            QStringLiteral("Deutschfördergruppen")}));
 
-    WorkGridForm(j, {.menu = belege({"LID123 - Lehrerdaten"}),
+    WorkGridForm(j, {.menu = BelegePath({"LID123 - Lehrerdaten"}),
                      .form = QStringLiteral("frmLID123"),
                      .idColumn = QStringLiteral("L61SatzID"),
                      .row = 1,
@@ -63,7 +55,7 @@ TEST(Journey, PrimarySchool)
                      .tableId = QStringLiteral("L61SatzID"),
                      .checkedFlag = 1});
 
-    WorkGridForm(j, {.menu = belege({"KLD323 - Klassendaten"}),
+    WorkGridForm(j, {.menu = BelegePath({"KLD323 - Klassendaten"}),
                      .form = QStringLiteral("frmKLD323"),
                      .idColumn = QStringLiteral("K81SatzID"),
                      .row = 3,
@@ -76,7 +68,7 @@ TEST(Journey, PrimarySchool)
                      .tableId = QStringLiteral("K81SatzID"),
                      .checkedFlag = 3});
 
-    WorkGridForm(j, {.menu = belege({"UVD223 - Unterrichtsverteilung"}),
+    WorkGridForm(j, {.menu = BelegePath({"UVD223 - Unterrichtsverteilung"}),
                      .form = QStringLiteral("frmUVD223"),
                      .idColumn = QStringLiteral("U71SatzID"),
                      .row = 1,
@@ -89,7 +81,7 @@ TEST(Journey, PrimarySchool)
                      .tableId = QStringLiteral("U71SatzID"),
                      .checkedFlag = 2});
 
-    WorkGridForm(j, {.menu = belege({"SCD011", "Religionszugehörigkeiten"}),
+    WorkGridForm(j, {.menu = BelegePath({"SCD011", "Religionszugehörigkeiten"}),
                      .form = QStringLiteral("frmSCD011_1"),
                      .idColumn = QStringLiteral("S42SL"),
                      .row = 1,
@@ -104,7 +96,7 @@ TEST(Journey, PrimarySchool)
                      // the total check.
                      .checkedFlag = 0});
 
-    WorkGridForm(j, {.menu = belege({"Weitere Belege", "Zuwanderungsgeschichte"}),
+    WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Zuwanderungsgeschichte"}),
                      .form = QStringLiteral("frmMigration"),
                      .idColumn = QStringLiteral("X98Satz81ID"),
                      .row = 1,
@@ -117,7 +109,7 @@ TEST(Journey, PrimarySchool)
                      .tableId = QStringLiteral("X98Satz81ID"),
                      .checkedFlag = 19});
 
-    WorkGridForm(j, {.menu = belege({"Weitere Belege", "Wohnorte"}),
+    WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Wohnorte"}),
                      .form = QStringLiteral("frmKLD323_Sond"),
                      .grid = 1,
                      .idColumn = QStringLiteral("X94GMKZ"),
@@ -132,7 +124,7 @@ TEST(Journey, PrimarySchool)
                      .checkedFlag = 9,
                      .findingsGrid = 0});
 
-    WorkGridForm(j, {.menu = belege({"Weitere Belege", "Altersstrukur"}),
+    WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Altersstrukur"}),
                      .form = QStringLiteral("frmKLD323_Alter"),
                      .grid = 1,
                      .idColumn = QStringLiteral("X95NAT"),
@@ -175,14 +167,14 @@ TEST(Journey, PrimarySchool)
 
     // The sheets of boxes: their windows' runs leave the checked flags to
     // the total check.
-    WorkBoxForm(j, {.menu = belege({"SCD011", "Zurückstellungen"}),
+    WorkBoxForm(j, {.menu = BelegePath({"SCD011", "Zurückstellungen"}),
                     .form = QStringLiteral("frmSCD011_3"),
                     .box = QStringLiteral("Text1_0"),
                     .value = QStringLiteral("3"),
                     .table = QStringLiteral("Satz43"),
                     .field = QStringLiteral("S4341")});
 
-    WorkBoxForm(j, {.menu = belege({"Weitere Belege", "Internatsplätze"}),
+    WorkBoxForm(j, {.menu = BelegePath({"Weitere Belege", "Internatsplätze"}),
                     .form = QStringLiteral("frmInternat"),
                     .box = QStringLiteral("Text1_2"),
                     .value = QStringLiteral("12"),
@@ -192,7 +184,7 @@ TEST(Journey, PrimarySchool)
                     .prepare =
                         [&j](QWidget* window) { ChooseBoardingKind(j, window, QStringLiteral("für Jungen und Mädchen")); }});
 
-    WorkBoxForm(j, {.menu = belege({"Weitere Belege", "Deutschfördergruppen"}),
+    WorkBoxForm(j, {.menu = BelegePath({"Weitere Belege", "Deutschfördergruppen"}),
                     .form = QStringLiteral("frmFördergruppen"),
                     .box = QStringLiteral("Text1_1"),
                     .value = QStringLiteral("2"),
@@ -206,7 +198,7 @@ TEST(Journey, PrimarySchool)
     // ends without the notice that asks for them.)
     const QString comment = QStringLiteral("Klasse 03A wird im Februar geteilt.");
     const QString contact = QStringLiteral("Anna Berg");
-    j.menu(belege({"Kommentarfenster/Kontaktperson"}));
+    j.menu(BelegePath({"Kommentarfenster/Kontaktperson"}));
     QWidget* comments = j.window(QStringLiteral("frmKommentar"));
     ASSERT_TRUE(comments) << "the comment window does not open";
     j.click(comments, QStringLiteral("Einfügen"));
@@ -219,7 +211,7 @@ TEST(Journey, PrimarySchool)
     j.click(comments, QStringLiteral("Exit"));
     EXPECT_FALSE(j.window(QStringLiteral("frmKommentar"))) << "Exit does not close the comment window";
     EXPECT_TRUE(j.takeBoxes().isEmpty());
-    j.menu(belege({"Kommentarfenster/Kontaktperson"}));
+    j.menu(BelegePath({"Kommentarfenster/Kontaktperson"}));
     comments = j.window(QStringLiteral("frmKommentar"));
     ASSERT_TRUE(comments);
     EXPECT_EQ(comments->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText(), comment);

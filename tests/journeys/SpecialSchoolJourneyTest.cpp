@@ -12,14 +12,6 @@ namespace special_school {
 
 const QString kSchool = QStringLiteral("100004");
 
-QStringList belege(std::initializer_list<const char*> steps)
-{
-    QStringList path{QStringLiteral("Belege")};
-    for (const char* s : steps)
-        path.append(QString::fromUtf8(s));
-    return path;
-}
-
 TEST(Journey, SpecialSchool)
 {
     Journey j;
@@ -32,14 +24,14 @@ TEST(Journey, SpecialSchool)
                            QStringLiteral("KLD323 - Klassendaten"), QStringLiteral("UVD223 - Unterrichtsverteilung"),
                            QStringLiteral("SCD012 - Abgänge"), QStringLiteral("SCD011"),
                            QStringLiteral("Weitere Belege"), QStringLiteral("Kommentarfenster/Kontaktperson")}));
-    EXPECT_EQ(j.menuItems(belege({"SCD011"})), QStringList{QStringLiteral("Religionszugehörigkeiten")});
-    EXPECT_EQ(j.menuItems(belege({"Weitere Belege"})),
+    EXPECT_EQ(j.menuItems(BelegePath({"SCD011"})), QStringList{QStringLiteral("Religionszugehörigkeiten")});
+    EXPECT_EQ(j.menuItems(BelegePath({"Weitere Belege"})),
               (QStringList{QStringLiteral("Zuwanderungsgeschichte"), QStringLiteral("Internatsplätze"),
                            QStringLiteral("Wohnorte"), QStringLiteral("Altersstrukur"),
                            QStringLiteral("Deutschfördergruppen")}));
 
     // The school has no teachers yet: the first is typed in.
-    EnterNewRow(j, {.menu = belege({"LID123 - Lehrerdaten"}),
+    EnterNewRow(j, {.menu = BelegePath({"LID123 - Lehrerdaten"}),
                     .form = QStringLiteral("frmLID123"),
                     .cells = {{QStringLiteral("L61LEHK"), QStringLiteral("FRI")},
                               {QStringLiteral("L61LNAM"), QStringLiteral("Fries")},
@@ -53,7 +45,7 @@ TEST(Journey, SpecialSchool)
                               {QStringLiteral("L61BA"), QStringLiteral("V")},
                               {QStringLiteral("L61PS"), QStringLiteral("25,5")}},
                     .table = QStringLiteral("Satz61")});
-    WorkGridForm(j, {.menu = belege({"LID123 - Lehrerdaten"}),
+    WorkGridForm(j, {.menu = BelegePath({"LID123 - Lehrerdaten"}),
                      .form = QStringLiteral("frmLID123"),
                      .idColumn = QStringLiteral("L61SatzID"),
                      .row = 1,
@@ -67,7 +59,7 @@ TEST(Journey, SpecialSchool)
                      .checkedFlag = 1});
 
     // The support focus of a class, a key of the special schools.
-    WorkGridForm(j, {.menu = belege({"KLD323 - Klassendaten"}),
+    WorkGridForm(j, {.menu = BelegePath({"KLD323 - Klassendaten"}),
                      .form = QStringLiteral("frmKLD323"),
                      .idColumn = QStringLiteral("K81SatzID"),
                      .row = 1,
@@ -80,7 +72,7 @@ TEST(Journey, SpecialSchool)
                      .tableId = QStringLiteral("K81SatzID"),
                      .checkedFlag = 3});
 
-    WorkGridForm(j, {.menu = belege({"UVD223 - Unterrichtsverteilung"}),
+    WorkGridForm(j, {.menu = BelegePath({"UVD223 - Unterrichtsverteilung"}),
                      .form = QStringLiteral("frmUVD223"),
                      .idColumn = QStringLiteral("U71SatzID"),
                      .row = 1,
@@ -93,7 +85,7 @@ TEST(Journey, SpecialSchool)
                      .tableId = QStringLiteral("U71SatzID"),
                      .checkedFlag = 2});
 
-    WorkGridForm(j, {.menu = belege({"SCD012 - Abgänge"}),
+    WorkGridForm(j, {.menu = BelegePath({"SCD012 - Abgänge"}),
                      .form = QStringLiteral("frmSCD012A"),
                      .grid = 1,
                      .idColumn = QStringLiteral("V54SatzID"),
@@ -109,7 +101,7 @@ TEST(Journey, SpecialSchool)
                      .findingsGrid = 0});
 
     // The religion rows of a special school go by support focus.
-    WorkGridForm(j, {.menu = belege({"SCD011", "Religionszugehörigkeiten"}),
+    WorkGridForm(j, {.menu = BelegePath({"SCD011", "Religionszugehörigkeiten"}),
                      .form = QStringLiteral("frmSCD011_1"),
                      .idColumn = QStringLiteral("S42FSP"),
                      .row = 2,
@@ -124,7 +116,7 @@ TEST(Journey, SpecialSchool)
                      // the total check.
                      .checkedFlag = 0});
 
-    WorkGridForm(j, {.menu = belege({"Weitere Belege", "Zuwanderungsgeschichte"}),
+    WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Zuwanderungsgeschichte"}),
                      .form = QStringLiteral("frmMigration"),
                      .idColumn = QStringLiteral("X98Satz81ID"),
                      .row = 2,
@@ -138,7 +130,7 @@ TEST(Journey, SpecialSchool)
                      .checkedFlag = 19});
 
     // The residence and age sheets have no rows yet: one each for class 03A.
-    EnterNewRow(j, {.menu = belege({"Weitere Belege", "Wohnorte"}),
+    EnterNewRow(j, {.menu = BelegePath({"Weitere Belege", "Wohnorte"}),
                     .form = QStringLiteral("frmKLD323_Sond"),
                     .grid = 1,
                     .toolbar = QStringLiteral("roCoolbar2"),
@@ -146,7 +138,7 @@ TEST(Journey, SpecialSchool)
                               {QStringLiteral("X94WO"), QStringLiteral("Bonn (Beispieldaten)")},
                               {QStringLiteral("X94S"), QStringLiteral("12")}},
                     .table = QStringLiteral("Satz94")});
-    WorkGridForm(j, {.menu = belege({"Weitere Belege", "Wohnorte"}),
+    WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Wohnorte"}),
                      .form = QStringLiteral("frmKLD323_Sond"),
                      .grid = 1,
                      .idColumn = QStringLiteral("X94PLZ"),
@@ -161,7 +153,7 @@ TEST(Journey, SpecialSchool)
                      .checkedFlag = 9,
                      .findingsGrid = 0});
 
-    EnterNewRow(j, {.menu = belege({"Weitere Belege", "Altersstrukur"}),
+    EnterNewRow(j, {.menu = BelegePath({"Weitere Belege", "Altersstrukur"}),
                     .form = QStringLiteral("frmKLD323_Alter"),
                     .grid = 1,
                     .toolbar = QStringLiteral("roCoolbar2"),
@@ -169,7 +161,7 @@ TEST(Journey, SpecialSchool)
                               {QStringLiteral("X95S"), QStringLiteral("12")},
                               {QStringLiteral("X95SW"), QStringLiteral("5")}},
                     .table = QStringLiteral("Satz95")});
-    WorkGridForm(j, {.menu = belege({"Weitere Belege", "Altersstrukur"}),
+    WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Altersstrukur"}),
                      .form = QStringLiteral("frmKLD323_Alter"),
                      .grid = 1,
                      .idColumn = QStringLiteral("X95S"),
@@ -186,7 +178,7 @@ TEST(Journey, SpecialSchool)
 
     // The sheets of boxes: their windows' runs leave the checked flags to
     // the total check.
-    WorkBoxForm(j, {.menu = belege({"Weitere Belege", "Internatsplätze"}),
+    WorkBoxForm(j, {.menu = BelegePath({"Weitere Belege", "Internatsplätze"}),
                     .form = QStringLiteral("frmInternat"),
                     .box = QStringLiteral("Text1_2"),
                     .value = QStringLiteral("8"),
@@ -195,7 +187,7 @@ TEST(Journey, SpecialSchool)
                     // "für Jungen und Mädchen" opens every box.
                     .prepare =
                         [&j](QWidget* window) { ChooseBoardingKind(j, window, QStringLiteral("für Jungen und Mädchen")); }});
-    WorkBoxForm(j, {.menu = belege({"Weitere Belege", "Deutschfördergruppen"}),
+    WorkBoxForm(j, {.menu = BelegePath({"Weitere Belege", "Deutschfördergruppen"}),
                     .form = QStringLiteral("frmFördergruppen"),
                     .box = QStringLiteral("Text1_1"),
                     .value = QStringLiteral("1"),
@@ -206,7 +198,7 @@ TEST(Journey, SpecialSchool)
     // holds the window until closed; the empty comment row goes with it, and
     // closing the survey window brings the record-count overview back.
     {
-        j.menu(belege({"KLD323 - Klassendaten"}));
+        j.menu(BelegePath({"KLD323 - Klassendaten"}));
         ASSERT_TRUE(j.window(QStringLiteral("frmKLD323")));
         EXPECT_FALSE(j.window(QStringLiteral("frmGesamtDaten"))) << "the overview stays beside a survey window";
         bool shown = false;
@@ -228,7 +220,7 @@ TEST(Journey, SpecialSchool)
     // window closes, and the record-count overview of the survey level is
     // there again. With no comment the total check ends with its notice.
     EXPECT_TRUE(j.window(QStringLiteral("frmGesamtDaten"))) << "the survey level shows no record-count overview";
-    j.menu(belege({"Kommentarfenster/Kontaktperson"}));
+    j.menu(BelegePath({"Kommentarfenster/Kontaktperson"}));
     QWidget* comments = j.window(QStringLiteral("frmKommentar"));
     ASSERT_TRUE(comments) << "the comment window does not open";
     j.click(comments, QStringLiteral("Einfügen"));
@@ -247,7 +239,7 @@ TEST(Journey, SpecialSchool)
     // empty comment row: the overview goes for the check and takes the
     // comment window with it, and the empty row with that; the check ends
     // with its notice and the overview is back.
-    j.menu(belege({"Kommentarfenster/Kontaktperson"}));
+    j.menu(BelegePath({"Kommentarfenster/Kontaktperson"}));
     comments = j.window(QStringLiteral("frmKommentar"));
     ASSERT_TRUE(comments) << "the comment window does not open again";
     j.click(comments, QStringLiteral("Einfügen"));

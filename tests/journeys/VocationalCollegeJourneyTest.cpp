@@ -17,14 +17,6 @@ const QString kVocationalCollege = QStringLiteral("100005");
 using platform::grid::qt::DataGrid;
 
 // A path of the Belege menu.
-QStringList vocationalBelege(std::initializer_list<const char*> path)
-{
-    QStringList out{QStringLiteral("Belege")};
-    for (const char* step : path)
-        out.append(QString::fromUtf8(step));
-    return out;
-}
-
 // A sheet window shows the rows of the class chosen in its class list.
 std::function<void(Journey&, QWidget*)> chooseClass(const QString& shortName)
 {
@@ -43,7 +35,7 @@ std::function<void(Journey&, QWidget*)> chooseClass(const QString& shortName)
 void CheckTeachingSideLists(Journey& j)
 {
     SCOPED_TRACE("UVD223 side lists");
-    j.menu(vocationalBelege({"UVD223 - Unterrichtsverteilung"}));
+    j.menu(BelegePath({"UVD223 - Unterrichtsverteilung"}));
     QWidget* teaching = j.window(QStringLiteral("frmUVD223BK"));
     ASSERT_TRUE(teaching);
     DataGrid& lines = *j.grids(teaching).first();
@@ -112,12 +104,12 @@ TEST(Journey, VocationalCollege)
               QStringLiteral("Adressen/Standorte|LID123 - Lehrerdaten|KLD323 - Klassendaten|"
                              "UVD223 - Unterrichtsverteilung|SCD012 - Abgänge|SCD011|Weitere Belege|"
                              "Kommentarfenster/Kontaktperson"));
-    EXPECT_EQ(j.menuItems(vocationalBelege({"SCD011"})).join(u'|'), QStringLiteral("Religionszugehörigkeiten"));
-    EXPECT_EQ(j.menuItems(vocationalBelege({"Weitere Belege"})).join(u'|'),
+    EXPECT_EQ(j.menuItems(BelegePath({"SCD011"})).join(u'|'), QStringLiteral("Religionszugehörigkeiten"));
+    EXPECT_EQ(j.menuItems(BelegePath({"Weitere Belege"})).join(u'|'),
               QStringLiteral("Abiturprüfungsergebnisse|Zuwanderungsgeschichte|Internatsplätze|Wohnorte|Altersstrukur|"
                              "Ausbildungsort/Ausbild. der Berufsschüler|Deutschfördergruppen"));
 
-    WorkGridForm(j, {.menu = vocationalBelege({"LID123 - Lehrerdaten"}),
+    WorkGridForm(j, {.menu = BelegePath({"LID123 - Lehrerdaten"}),
                      .form = QStringLiteral("frmLID123"),
                      .idColumn = QStringLiteral("L61SatzID"),
                      .column = QStringLiteral("L61MW"),
@@ -130,7 +122,7 @@ TEST(Journey, VocationalCollege)
                      .checkedFlag = 1});
     // The class window of vocational colleges: a class teacher who is none
     // of the school's teachers is refused.
-    WorkGridForm(j, {.menu = vocationalBelege({"KLD323 - Klassendaten"}),
+    WorkGridForm(j, {.menu = BelegePath({"KLD323 - Klassendaten"}),
                      .form = QStringLiteral("frmKLD323BK"),
                      .idColumn = QStringLiteral("K81SatzID"),
                      .column = QStringLiteral("K81LEHK"),
@@ -141,7 +133,7 @@ TEST(Journey, VocationalCollege)
                      .table = QStringLiteral("Satz81"),
                      .tableId = QStringLiteral("K81SatzID"),
                      .checkedFlag = 3});
-    WorkGridForm(j, {.menu = vocationalBelege({"UVD223 - Unterrichtsverteilung"}),
+    WorkGridForm(j, {.menu = BelegePath({"UVD223 - Unterrichtsverteilung"}),
                      .form = QStringLiteral("frmUVD223BK"),
                      .idColumn = QStringLiteral("U71SatzID"),
                      .column = QStringLiteral("U71FACH"),
@@ -154,7 +146,7 @@ TEST(Journey, VocationalCollege)
                      .checkedFlag = 2});
     CheckTeachingSideLists(j);
     // The leavers: a nationality of a leaver row.
-    WorkGridForm(j, {.menu = vocationalBelege({"SCD012 - Abgänge"}),
+    WorkGridForm(j, {.menu = BelegePath({"SCD012 - Abgänge"}),
                      .form = QStringLiteral("frmSCD012BK"),
                      .grid = 1,
                      .idColumn = QStringLiteral("V54SatzID"),
@@ -167,7 +159,7 @@ TEST(Journey, VocationalCollege)
                      .tableId = QStringLiteral("V54SatzID"),
                      .checkedFlag = 5,
                      .findingsGrid = 0});
-    WorkGridForm(j, {.menu = vocationalBelege({"SCD011", "Religionszugehörigkeiten"}),
+    WorkGridForm(j, {.menu = BelegePath({"SCD011", "Religionszugehörigkeiten"}),
                      .form = QStringLiteral("frmSCD011_1"),
                      .idColumn = QStringLiteral("S42SL"),
                      .row = 6,  // B01 with focus LE, the one row of its section
@@ -179,7 +171,7 @@ TEST(Journey, VocationalCollege)
                      .table = QStringLiteral("Satz42"),
                      .tableId = QStringLiteral("S42SL"),
                      .checkedFlag = 4});
-    WorkGridForm(j, {.menu = vocationalBelege({"Weitere Belege", "Abiturprüfungsergebnisse"}),
+    WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Abiturprüfungsergebnisse"}),
                      .form = QStringLiteral("frmABIERBK"),
                      .idColumn = QStringLiteral("X93SLN"),
                      .column = QStringLiteral("X93NAT"),
@@ -190,7 +182,7 @@ TEST(Journey, VocationalCollege)
                      .table = QStringLiteral("Satz93"),
                      .tableId = QStringLiteral("X93SLN"),
                      .checkedFlag = 7});
-    WorkGridForm(j, {.menu = vocationalBelege({"Weitere Belege", "Zuwanderungsgeschichte"}),
+    WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Zuwanderungsgeschichte"}),
                      .form = QStringLiteral("frmMigration"),
                      .idColumn = QStringLiteral("X98Satz81ID"),
                      .column = QStringLiteral("X98ZG"),
@@ -202,7 +194,7 @@ TEST(Journey, VocationalCollege)
                      .tableId = QStringLiteral("X98Satz81ID"),
                      .checkedFlag = 19});
     // The sheets: the rows of one class each.
-    WorkGridForm(j, {.menu = vocationalBelege({"Weitere Belege", "Wohnorte"}),
+    WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Wohnorte"}),
                      .form = QStringLiteral("frmKLD323BK_Sond"),
                      .grid = 1,
                      .idColumn = QStringLiteral("X94Satz81ID"),
@@ -216,7 +208,7 @@ TEST(Journey, VocationalCollege)
                      .checkedFlag = 9,
                      .findingsGrid = 0,
                      .before = chooseClass(QStringLiteral("BFB1"))});
-    WorkGridForm(j, {.menu = vocationalBelege({"Weitere Belege", "Altersstrukur"}),
+    WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Altersstrukur"}),
                      .form = QStringLiteral("frmKLD323BK_Alter"),
                      .grid = 1,
                      .idColumn = QStringLiteral("X95Satz81ID"),
@@ -230,7 +222,7 @@ TEST(Journey, VocationalCollege)
                      .checkedFlag = 10,
                      .findingsGrid = 0,
                      .before = chooseClass(QStringLiteral("BFA1"))});
-    WorkGridForm(j, {.menu = vocationalBelege({"Weitere Belege", "Ausbildungsort/Ausbild. der Berufsschüler"}),
+    WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Ausbildungsort/Ausbild. der Berufsschüler"}),
                      .form = QStringLiteral("frmKLD323BK_AUSB"),
                      .grid = 1,
                      .idColumn = QStringLiteral("X96GMKZ"),
@@ -245,7 +237,7 @@ TEST(Journey, VocationalCollege)
                      .findingsGrid = 0,
                      .before = chooseClass(QStringLiteral("BFA1"))});
     // The boarding places of the college's boys' boarding school.
-    WorkBoxForm(j, {.menu = vocationalBelege({"Weitere Belege", "Internatsplätze"}),
+    WorkBoxForm(j, {.menu = BelegePath({"Weitere Belege", "Internatsplätze"}),
                     .form = QStringLiteral("frmInternat"),
                     .box = QStringLiteral("Text1_0"),
                     .value = QStringLiteral("45"),
@@ -254,7 +246,7 @@ TEST(Journey, VocationalCollege)
                     .checkedFlag = 17});
     // The German-support groups: the groups of the measure ADS (the first
     // three measures come from the class data).
-    WorkBoxForm(j, {.menu = vocationalBelege({"Weitere Belege", "Deutschfördergruppen"}),
+    WorkBoxForm(j, {.menu = BelegePath({"Weitere Belege", "Deutschfördergruppen"}),
                     .form = QStringLiteral("frmFördgrBK"),
                     .box = QStringLiteral("Text1_3"),
                     .value = QStringLiteral("2"),

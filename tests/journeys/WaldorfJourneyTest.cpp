@@ -10,14 +10,6 @@ namespace {
 
 const QString kWaldorfSchool = QStringLiteral("100007");
 
-QStringList waldorfBelege(std::initializer_list<const char*> path)
-{
-    QStringList out{QStringLiteral("Belege")};
-    for (const char* step : path)
-        out.append(QString::fromUtf8(step));
-    return out;
-}
-
 TEST(Journey, Waldorf)
 {
     Journey j;
@@ -30,11 +22,11 @@ TEST(Journey, Waldorf)
               QStringLiteral("Adressen und Vorjahresschüler|LID123 - Lehrerdaten|KLD323 - Klassendaten|"
                              "UVD223 - Unterrichtsverteilung|SCD012 - Abgänge|SCD011|Weitere Belege|"
                              "Kommentarfenster/Kontaktperson"));
-    EXPECT_EQ(j.menuItems(waldorfBelege({"SCD011"})).join(u'|'), QStringLiteral("Religionszugehörigkeiten"));
-    EXPECT_EQ(j.menuItems(waldorfBelege({"Weitere Belege"})).join(u'|'),
+    EXPECT_EQ(j.menuItems(BelegePath({"SCD011"})).join(u'|'), QStringLiteral("Religionszugehörigkeiten"));
+    EXPECT_EQ(j.menuItems(BelegePath({"Weitere Belege"})).join(u'|'),
               QStringLiteral("Abiturprüfungsergebnisse|Internatsplätze|Wohnorte|Altersstrukur|Deutschfördergruppen"));
 
-    WorkGridForm(j, {.menu = waldorfBelege({"LID123 - Lehrerdaten"}),
+    WorkGridForm(j, {.menu = BelegePath({"LID123 - Lehrerdaten"}),
                      .form = QStringLiteral("frmLID123"),
                      .idColumn = QStringLiteral("L61SatzID"),
                      .column = QStringLiteral("L61MW"),
@@ -50,7 +42,7 @@ TEST(Journey, Waldorf)
     // No address of the demo school is one of the current school year yet:
     // the class window says so as it opens.
     j.expectBox(QStringLiteral("OK"), QStringLiteral("Schlüssel 1"));
-    WorkGridForm(j, {.menu = waldorfBelege({"KLD323 - Klassendaten"}),
+    WorkGridForm(j, {.menu = BelegePath({"KLD323 - Klassendaten"}),
                      .form = QStringLiteral("frmKLD323"),
                      .idColumn = QStringLiteral("K81SatzID"),
                      .column = QStringLiteral("K81JG"),
@@ -65,7 +57,7 @@ TEST(Journey, Waldorf)
     EXPECT_EQ(j.pendingExpectations(), 0) << "the class window opened without its notice on the addresses";
 
     // The eurythmy line of grade 01 becomes mathematics and then German.
-    WorkGridForm(j, {.menu = waldorfBelege({"UVD223 - Unterrichtsverteilung"}),
+    WorkGridForm(j, {.menu = BelegePath({"UVD223 - Unterrichtsverteilung"}),
                      .form = QStringLiteral("frmUVD223FW"),
                      .idColumn = QStringLiteral("U71SatzID"),
                      .column = QStringLiteral("U71FACH"),
@@ -78,7 +70,7 @@ TEST(Journey, Waldorf)
                      .checkedFlag = 2});
     ASSERT_FALSE(HasFatalFailure());
 
-    WorkGridForm(j, {.menu = waldorfBelege({"SCD012 - Abgänge"}),
+    WorkGridForm(j, {.menu = BelegePath({"SCD012 - Abgänge"}),
                      .form = QStringLiteral("frmSCD012A"),
                      .idColumn = QStringLiteral("V51SatzID"),
                      .column = QStringLiteral("V51JG"),
@@ -91,7 +83,7 @@ TEST(Journey, Waldorf)
                      .checkedFlag = 5});
     ASSERT_FALSE(HasFatalFailure());
 
-    WorkGridForm(j, {.menu = waldorfBelege({"SCD011", "Religionszugehörigkeiten"}),
+    WorkGridForm(j, {.menu = BelegePath({"SCD011", "Religionszugehörigkeiten"}),
                      .form = QStringLiteral("frmSCD011_1"),
                      .idColumn = QStringLiteral("S42FSP"),
                      .column = QStringLiteral("S4222"),
@@ -106,7 +98,7 @@ TEST(Journey, Waldorf)
                      .checkedFlag = 0});
     ASSERT_FALSE(HasFatalFailure());
 
-    WorkGridForm(j, {.menu = waldorfBelege({"Weitere Belege", "Abiturprüfungsergebnisse"}),
+    WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Abiturprüfungsergebnisse"}),
                      .form = QStringLiteral("frmABIERGA"),
                      .idColumn = QStringLiteral("X93SLN"),
                      .column = QStringLiteral("X93MW"),
@@ -121,7 +113,7 @@ TEST(Journey, Waldorf)
 
     // The residence and age sheets have no rows yet: one each for the first
     // class, 01.
-    EnterNewRow(j, {.menu = waldorfBelege({"Weitere Belege", "Wohnorte"}),
+    EnterNewRow(j, {.menu = BelegePath({"Weitere Belege", "Wohnorte"}),
                     .form = QStringLiteral("frmKLD323_Sond"),
                     .grid = 1,
                     .toolbar = QStringLiteral("roCoolbar2"),
@@ -130,7 +122,7 @@ TEST(Journey, Waldorf)
                               {QStringLiteral("X94S"), QStringLiteral("26")}},
                     .table = QStringLiteral("Satz94")});
     ASSERT_FALSE(HasFatalFailure());
-    WorkGridForm(j, {.menu = waldorfBelege({"Weitere Belege", "Wohnorte"}),
+    WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Wohnorte"}),
                      .form = QStringLiteral("frmKLD323_Sond"),
                      .grid = 1,
                      .idColumn = QStringLiteral("X94PLZ"),
@@ -145,7 +137,7 @@ TEST(Journey, Waldorf)
                      .findingsGrid = 0});
     ASSERT_FALSE(HasFatalFailure());
 
-    EnterNewRow(j, {.menu = waldorfBelege({"Weitere Belege", "Altersstrukur"}),
+    EnterNewRow(j, {.menu = BelegePath({"Weitere Belege", "Altersstrukur"}),
                     .form = QStringLiteral("frmKLD323_Alter"),
                     .grid = 1,
                     .toolbar = QStringLiteral("roCoolbar2"),
@@ -154,7 +146,7 @@ TEST(Journey, Waldorf)
                               {QStringLiteral("X95SW"), QStringLiteral("13")}},
                     .table = QStringLiteral("Satz95")});
     ASSERT_FALSE(HasFatalFailure());
-    WorkGridForm(j, {.menu = waldorfBelege({"Weitere Belege", "Altersstrukur"}),
+    WorkGridForm(j, {.menu = BelegePath({"Weitere Belege", "Altersstrukur"}),
                      .form = QStringLiteral("frmKLD323_Alter"),
                      .grid = 1,
                      .idColumn = QStringLiteral("X95S"),
@@ -171,7 +163,7 @@ TEST(Journey, Waldorf)
 
     // The boarding places: "für Jungen und Mädchen", chosen from the list
     // by the arrow keys, opens the gender-neutral places.
-    WorkBoxForm(j, {.menu = waldorfBelege({"Weitere Belege", "Internatsplätze"}),
+    WorkBoxForm(j, {.menu = BelegePath({"Weitere Belege", "Internatsplätze"}),
                     .form = QStringLiteral("frmInternat"),
                     .box = QStringLiteral("Text1_2"),
                     .value = QStringLiteral("20"),
@@ -183,7 +175,7 @@ TEST(Journey, Waldorf)
     ASSERT_FALSE(HasFatalFailure());
 
     // The German support groups: the pupils of the support group.
-    WorkBoxForm(j, {.menu = waldorfBelege({"Weitere Belege", "Deutschfördergruppen"}),
+    WorkBoxForm(j, {.menu = BelegePath({"Weitere Belege", "Deutschfördergruppen"}),
                     .form = QStringLiteral("frmFördgrFW"),
                     .box = QStringLiteral("Text1_3"),
                     .value = QStringLiteral("8"),
@@ -197,7 +189,7 @@ TEST(Journey, Waldorf)
     EXPECT_TRUE(FormChecked(j, 24)) << "the total check did not mark the support groups checked";
 
     // A school that commented its findings is not told about them again.
-    WriteComment(j, {.menu = waldorfBelege({"Kommentarfenster/Kontaktperson"}),
+    WriteComment(j, {.menu = BelegePath({"Kommentarfenster/Kontaktperson"}),
                      .comment = QStringLiteral("Die Eurythmie wird epochenweise erteilt."),
                      .name = QStringLiteral("Erika Muster"),
                      .phone = QStringLiteral("0211 123456"),
