@@ -2,11 +2,11 @@
 // and rows copied, counted again in the written file, checked and renamed
 // into place; and the full restore of that backup.
 #include "core/App.h"
-#include "core/forms/FormWindows.h"
 #include "maintenance/Backup.h"
 #include "maintenance/Restore.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
 #include "support/LargeVocationalCollege.h"
+#include "support/NoFormWindows.h"
 
 #include <QFile>
 
@@ -34,14 +34,6 @@ void BM_BackupOfALargeVocationalCollege(benchmark::State& state)
 }
 BENCHMARK(BM_BackupOfALargeVocationalCollege)->Unit(benchmark::kMillisecond);
 
-class NoWindows : public core::FormWindows {
-public:
-    bool IsFormLoaded(const QString&) override { return false; }
-    void ShowForm(const QString&) override {}
-    void ShowFormModal(const QString&) override {}
-    void UnloadForm(const QString&) override {}
-};
-
 // Everything restored: the working copy of KVQPC.MDB, every table of the
 // school replaced, the housekeeping passes, the integrity check and the
 // rename into place.
@@ -59,7 +51,7 @@ void BM_FullRestoreOfALargeVocationalCollege(benchmark::State& state)
         state.SkipWithError("the backup failed");
         return;
     }
-    NoWindows windows;
+    testing_support::NoFormWindows windows;
     maintenance::RestoreServices services(windows);
     services.resetOriginDurations = [&f] { return surveys::kld::ResetOriginDurations(f.app); };
     maintenance::RestoreBoxes all{};

@@ -4,25 +4,16 @@
 // check calls them, with the sheets of residence and age structure kept, in
 // the main survey.
 #include "core/App.h"
-#include "core/forms/FormWindows.h"
 #include "plausi/TotalCheck.h"
 #include "startup/SurveyCheckRuns.h"
 #include "support/LargeVocationalCollege.h"
+#include "support/NoFormWindows.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
 using testing_support::LargeSchoolKind;
-
-// No window is loaded: the abort window and the overview are passed over.
-class NoWindows : public core::FormWindows {
-public:
-    bool IsFormLoaded(const QString&) override { return false; }
-    void ShowForm(const QString&) override {}
-    void ShowFormModal(const QString&) override {}
-    void UnloadForm(const QString&) override {}
-};
 
 void RunTotalCheckOf(benchmark::State& state, LargeSchoolKind kind)
 {
@@ -38,7 +29,7 @@ void RunTotalCheckOf(benchmark::State& state, LargeSchoolKind kind)
     f.app.options.ResidenceSheetOption = true;
     f.app.options.AgeStructureOption = true;
     startup::RegisterSurveyCheckRuns();
-    NoWindows windows;
+    testing_support::NoFormWindows windows;
     for (auto _ : state)
         plausi::RunTotalCheck(f.app, windows);
 }

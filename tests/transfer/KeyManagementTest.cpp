@@ -1,10 +1,10 @@
 #include "CryptoFixture.h"
 
-#include "core/forms/FormWindows.h"
 #include "platform/ini/IniFile.h"
 #include "transfer/KeysAndDefaultData.h"
 #include "transfer/crypto/KeyTable.h"
 #include "transfer/defaults/DefaultDataReading.h"
+#include "support/NoFormWindows.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,14 +23,6 @@ using platform::ui::Icon;
 namespace {
 
 const QString kNoKeys = u"Schlüssel für die Schulnummer 100001 ist nicht vorhanden! Bitte einen neuen Schlüssel erstellen."_s;
-
-class NoWindows : public core::FormWindows {
-public:
-    bool IsFormLoaded(const QString&) override { return false; }
-    void ShowForm(const QString&) override {}
-    void ShowFormModal(const QString&) override {}
-    void UnloadForm(const QString&) override {}
-};
 
 class KeyManagementTest : public ::testing::Test {
 protected:
@@ -302,7 +294,7 @@ TEST_F(KeyManagementTest, DefaultDataAreDecryptedAndHandedToTheReading)
                                    u"einen neuen Schlüssel erstellen, oder ein gesichertes Schlüsselpaar einlesen."_s});
 
     s.storeKeys(FixedSchoolKeyPair());
-    NoWindows windows;
+    testing_support::NoFormWindows windows;
     transfer::defaults::DefaultDataCommand reading{s.app, windows, nullptr, {true, true, true}, false};
     const QString target = s.app.paths.DefaultDataDir + u"LV100001.230"_s;
     const QString question = u"Hinweis: Entschlüsselte Vorgabedaten '"_s + target
@@ -350,7 +342,7 @@ TEST_F(KeyManagementTest, DefaultDataAreDecryptedAndHandedToTheReading)
 TEST_F(KeyManagementTest, ARefusedFileSaysWhyAndWritesNothing)
 {
     s.storeKeys(FixedSchoolKeyPair());
-    NoWindows windows;
+    testing_support::NoFormWindows windows;
     transfer::defaults::DefaultDataCommand reading{s.app, windows, nullptr, {true, true, true}, false};
     const QString target = s.app.paths.DefaultDataDir + u"LV100001.230"_s;
     const auto spoilt = [&](const QString& name, const std::function<void(QByteArray&)>& spoil) {

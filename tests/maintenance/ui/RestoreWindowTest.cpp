@@ -5,9 +5,9 @@
 #include "shell/MenuLevels.h"
 #include "shell/modMenue.h"
 #include "shell/ui/frmHMenue.h"
-#include "core/forms/FormWindows.h"
 #include "maintenance/Backup.h"
 #include "support/InstalledSchool.h"
+#include "support/NoFormWindows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,14 +22,6 @@ using maintenance::ui::frmMSicherung;
 
 namespace {
 
-class NoWindows : public core::FormWindows {
-public:
-    bool IsFormLoaded(const QString&) override { return false; }
-    void ShowForm(const QString&) override {}
-    void ShowFormModal(const QString&) override {}
-    void UnloadForm(const QString&) override {}
-};
-
 class RestoreWindowTest : public ::testing::Test {
 protected:
     frmMSicherung* window(const QString& backup = {})
@@ -39,7 +31,7 @@ protected:
     }
 
     testing_support::InstalledSchool t{u"100005"_s};
-    NoWindows windows;
+    testing_support::NoFormWindows windows;
     std::unique_ptr<frmMSicherung> m_window;
 };
 
