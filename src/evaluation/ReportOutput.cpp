@@ -10,10 +10,14 @@
 #include "platform/grid/GridExport.h"
 #include "platform/grid/GridReadout.h"
 #include "platform/report/Document.h"
+#include "platform/report/Page.h"
 #include "platform/report/PdfExport.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
 
 namespace evaluation {
 
@@ -72,6 +76,23 @@ ReportTexts BuildReportTexts(const platform::grid::GridReadout& grid)
     return t;
 }
 
+QString FitColumnFormat(const ReportTexts& texts, const platform::grid::GridReadout& grid, double room)
+{
+    double total = 0;
+    for (int i = 1; i <= grid.Cols(); ++i)
+        total += std::max(0.0, grid.ColumnWidth(i));
+    if (total <= room || total <= 0)
+        return texts.columnFormat;
+    const double factor = room / total;
+    QStringList cells = texts.columnFormat.split(u'|');
+    for (int i = 0; i < cells.size() && i < grid.Cols(); ++i) {
+        const qsizetype plus = cells.at(i).indexOf(u'+');
+        const double scaled = std::floor(std::max(0.0, grid.ColumnWidth(i + 1)) * factor);
+        cells[i] = cells.at(i).left(plus + 1) + widthText(scaled);
+    }
+    return cells.join(u'|');
+}
+
 void PrepareReportDocument(platform::report::Document& doc)
 {
     doc.FontSize(8);
@@ -82,6 +103,18 @@ void BuildReportDocument(const Evaluation& ev, const platform::grid::GridReadout
                          platform::report::Document& doc)
 {
     const ReportTexts t = BuildReportTexts(grid);
+    // Portrait pages unless the columns need the width of a landscape page;
+    // columns too wide even for that are scaled down to it.
+    using G = platform::report::PageGeometry;
+    using platform::report::PageOrientation;
+    const auto room = [](PageOrientation o) { return G::paperSize(o).width() - G::kMarginLeft - G::kMarginRight; };
+    double total = 0;
+    for (int i = 1; i <= grid.Cols(); ++i)
+        total += std::max(0.0, grid.ColumnWidth(i));
+    const PageOrientation orientation =
+        total > room(PageOrientation::Portrait) ? PageOrientation::Landscape : PageOrientation::Portrait;
+    doc.Orientation(static_cast<int>(orientation));
+    const QString format = FitColumnFormat(t, grid, room(orientation));
     // Each table holds one row: a ";" in a cell text is text, not the start
     // of a further row, so the rows are separated by a character no cell holds.
     doc.TableSeparators(QStringLiteral("|\x1e"));
@@ -90,9 +123,11 @@ void BuildReportDocument(const Evaluation& ev, const platform::grid::GridReadout
     doc.StartDoc();
     doc.Paragraph(t.title.chopped(1));  // the closing CR is the paragraph's line break
     doc.PageHeader(u"Schulnummer: " + ev.StoredSchoolNumber);
-    doc.AddTable(t.columnFormat, t.headerRow, t.headerRow, true);
+    doc.AddTable(format, t.headerRow, t.headerRow, true);
     for (const QString& row : t.bodyRows)
-        doc.AddTable(t.columnFormat, t.headerRow, row, true);
+        doc.AddTable(format, t.headerRow, row, true);
+    if (t.bodyRows.isEmpty())
+        doc.Paragraph(QString::fromUtf16(kNoReportRows));
     (void)doc.EndDoc();
 }
 

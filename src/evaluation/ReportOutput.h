@@ -31,6 +31,14 @@ struct ReportTexts {
 // column does not have.
 ReportTexts BuildReportTexts(const platform::grid::GridReadout& grid);
 
+// What a report without rows says, in its window and in its printout.
+inline constexpr char16_t kNoReportRows[] = u"Keine Daten vorhanden!";
+
+// The column format of the texts with every width scaled down by one
+// factor so that the columns together take at most `room` twips; a format
+// that fits is returned as it is.
+QString FitColumnFormat(const ReportTexts& texts, const platform::grid::GridReadout& grid, double room);
+
 // What the preview window does when it is first loaded: font size 8 and
 // portrait pages (the zoom of 100 is the preview widget's).
 void PrepareReportDocument(platform::report::Document& doc);
@@ -38,7 +46,10 @@ void PrepareReportDocument(platform::report::Document& doc);
 // Builds the report's document from the grid: lines around every cell,
 // the title, the page header "Schulnummer: " with the school number, a first
 // table whose only row is the heading, then each data row in a table of its
-// own under the heading.
+// own under the heading; without data rows a line saying so. The pages
+// are portrait unless the columns together are wider than a portrait
+// page's room: then landscape, and columns wider still are scaled down to
+// the landscape room, so that the last column stays on the page.
 void BuildReportDocument(const Evaluation& ev, const platform::grid::GridReadout& grid,
                          platform::report::Document& doc);
 

@@ -196,17 +196,18 @@ ReportResult extraOrMissing(Evaluation& ev, const QString& statement, const QStr
         result.error = rows.error().description;
         return result;
     }
-    if (rows.value().isEmpty())
-        return result;
-    const ByCode<QString> reasons = reasonTexts(ev, nullptr);
-    const bool waldorf = isWaldorf(ev);
-    const ByCode<Names> names = waldorf ? ByCode<Names>() : teacherNames(ev);
+    // Without rows the caption and headings still show what was looked for.
     result.caption = caption;
     result.columns = {{QStringLiteral("Grund"), 700, 0},
                       {QStringLiteral("Text"), 7000, 0},
                       {QStringLiteral("Kürzel"), 800, 0},
                       {QStringLiteral("Name, Vorname"), 2500, 0},
                       {QStringLiteral("Stunden"), 750, 1}};
+    if (rows.value().isEmpty())
+        return result;
+    const ByCode<QString> reasons = reasonTexts(ev, nullptr);
+    const bool waldorf = isWaldorf(ev);
+    const ByCode<Names> names = waldorf ? ByCode<Names>() : teacherNames(ev);
     for (const QVariantList& row : rows.value()) {
         const QString reason = text(row.at(0));
         const QString code = text(row.at(1));
@@ -314,9 +315,6 @@ ReportResult TeacherHoursInTotal(Evaluation& ev)
         result.error = teachers.error().description;
         return result;
     }
-    if (teachers.value().isEmpty())
-        return result;
-
     result.caption = minutes ? QStringLiteral("Lehrerminuten gesamt") : QStringLiteral("Lehrerstunden gesamt");
     result.columns = {
         {QStringLiteral("Abk."), 750, 0},
@@ -331,6 +329,9 @@ ReportResult TeacherHoursInTotal(Evaluation& ev)
         {lines({QStringLiteral("Ert. Unt."), QStringLiteral("lt. LID")}), 800, 1},
         {lines({QStringLiteral("Ert. Unt."), QStringLiteral("lt. UVD")}), 800, 1},
     };
+    // Without teachers the caption and headings still show what was looked for.
+    if (teachers.value().isEmpty())
+        return result;
 
     // The domain sums of the three tables, read once for all teachers.
     app.db.CurrentDomainDbPath = app.paths.SurveyDbPath;
@@ -381,9 +382,6 @@ ReportResult TeacherHoursPerSubject(Evaluation& ev)
         result.error = lines.error().description;
         return result;
     }
-    if (lines.value().isEmpty())
-        return result;
-
     const bool vocational = app.school.IsVocationalCollege;
     const QString hours = hoursWord(ev);
     result.caption = QStringLiteral("Unterrichtsstunden im Fach");
@@ -392,6 +390,8 @@ ReportResult TeacherHoursPerSubject(Evaluation& ev)
                       {QStringLiteral("Fach"), 800, 2},
                       {vocational ? hours : QStringLiteral("Jahrgang"), 820, 2},
                       {vocational ? QString() : hours, 800, 1, !vocational}};
+    if (lines.value().isEmpty())
+        return result;
 
     const bool waldorf = isWaldorf(ev);
     const ByCode<Names> names = waldorf ? ByCode<Names>() : teacherNames(ev);
@@ -424,14 +424,13 @@ ReportResult NonTeachingActivities(Evaluation& ev)
         result.error = rows.error().description;
         return result;
     }
-    if (rows.value().isEmpty())
-        return result;
-
     const ReportColumn name{QStringLiteral("Name, Vorname"), 2500, 0};
     const ReportColumn reason{QStringLiteral("Grund"), 700, 0};
     result.caption = QStringLiteral("Ermäßigungsstunden aufgrund nichtunterrichtlicher Tätigkkeiten");
     result.columns = {byReason ? reason : name, {QStringLiteral("Text"), 6500, 0}, {QStringLiteral("Kürzel"), 800, 0},
                       byReason ? name : reason, {hoursWord(ev), 780, 1}};
+    if (rows.value().isEmpty())
+        return result;
 
     const ByCode<QString> reasons = reasonTexts(ev, &ev.SchoolFormCode);
     const ByCode<Names> names = isWaldorf(ev) ? ByCode<Names>() : teacherNames(ev);

@@ -73,7 +73,8 @@ struct ReportBox {
 };
 
 struct ReportResult {
-    // Without rows the grid stays as designed: no caption, no columns.
+    // Without rows the caption and the columns stand all the same, so that
+    // the window and its printout show what was looked for.
     QString caption;
     QList<ReportColumn> columns;
     QStringList rows;  // the cells of a row joined by tabs

@@ -241,8 +241,9 @@ TEST_F(TeacherReportsTest, HoursInTotalLayoutPerTimeModel)
 TEST_F(TeacherReportsTest, HoursInTotalWithoutTeachersAndAtAWaldorfSchool)
 {
     const ReportResult none = evaluation::TeacherHoursInTotal(ev);
-    EXPECT_TRUE(none.caption.isEmpty());
-    EXPECT_TRUE(none.columns.isEmpty());
+    // Without rows the caption and headings still stand.
+    EXPECT_EQ(none.caption, u"Lehrerstunden gesamt");
+    EXPECT_EQ(none.columns.size(), 8);
     EXPECT_TRUE(none.rows.isEmpty());
     EXPECT_TRUE(none.footers.isEmpty());
     EXPECT_EQ(boxes(none).size(), 4);
@@ -345,8 +346,8 @@ TEST_F(TeacherReportsTest, HoursPerSubjectWithoutLines)
 {
     teacher(QStringLiteral("BER"), QStringLiteral("Berg"), QStringLiteral("Anna"));
     const ReportResult r = evaluation::TeacherHoursPerSubject(ev);
-    EXPECT_TRUE(r.caption.isEmpty());
-    EXPECT_TRUE(r.columns.isEmpty());
+    EXPECT_EQ(r.caption, u"Unterrichtsstunden im Fach");
+    EXPECT_EQ(r.columns.size(), 5);
     EXPECT_TRUE(r.rows.isEmpty());
     EXPECT_TRUE(r.error.isEmpty());
 }
@@ -456,7 +457,10 @@ TEST_F(ReasonReportsTest, ExtraAndMissingHoursByReason)
         {67, evaluation::MissingHours, "Minderleistung je Lehrer"},
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(c.build(ev).columns.isEmpty()) << c.table;  // no rows: the grid as designed
+        const ReportResult none = c.build(ev);  // no rows: caption and headings all the same
+        EXPECT_EQ(none.caption, QString::fromUtf8(c.caption)) << c.table;
+        EXPECT_EQ(none.columns.size(), 5) << c.table;
+        EXPECT_TRUE(none.rows.isEmpty()) << c.table;
         fill(c.table);
         ev.TimeModelCode = QStringLiteral("1 ");  // the last header stays "Stunden"
         const ReportResult r = c.build(ev);

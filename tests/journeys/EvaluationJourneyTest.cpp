@@ -7,8 +7,10 @@
 #include "app/telvan32/EvaluationProgram.h"
 #include "core/App.h"
 #include "platform/grid/qt/DataGrid.h"
+#include "support/FitCheck.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -83,9 +85,12 @@ void BackToMainProgram(Journey& j, QMainWindow& frame)
 struct Report {
     QStringList menu;
     QString form;
-    QString caption;  // the grid's caption; empty: the report shows no rows
+    QString caption;  // the grid's caption, shown also without rows
     int rows = 0;
+    int cols = 0;     // the columns the grid shows, with or without rows
 };
+
+const QString kNoRows = QStringLiteral("Keine Daten vorhanden!");
 
 DataGrid* OpenReport(Journey& j, QMainWindow& frame, const Report& r)
 {
@@ -103,6 +108,11 @@ DataGrid* OpenReport(Journey& j, QMainWindow& frame, const Report& r)
         return nullptr;
     EXPECT_EQ(grid->Caption(), r.caption);
     EXPECT_EQ(grid->rowCount(), r.rows);
+    EXPECT_EQ(grid->Cols(), r.cols) << "the report does not show its columns";
+    // A report without rows says so under its headings.
+    auto* none = window->findChild<QLabel*>(QStringLiteral("lblKeineDaten"));
+    EXPECT_EQ(none && none->isVisible() && none->text() == kNoRows, r.rows == 0)
+        << "the report " << (r.rows == 0 ? "does not say" : "says") << " that it has no rows";
     return grid;
 }
 
@@ -160,10 +170,17 @@ QString PrintReport(Journey& j, QMainWindow& frame, const Report& r, const QStri
         EXPECT_TRUE(text.contains(u"Schulnummer: " + school)) << text.toStdString();
         for (const QString& caption : CaptionLines(*grid))
             EXPECT_TRUE(text.contains(caption)) << "the PDF lacks the column \"" << caption.toStdString() << '"';
-        for (int row = 1; row <= grid->rowCount(); ++row)
+        for (int row = 1; row <= grid->rowCount(); ++row) {
             EXPECT_TRUE(text.contains(grid->Text(row, 1)))
                 << "the PDF lacks the row of " << grid->Text(row, 1).toStdString();
+            EXPECT_TRUE(text.contains(grid->Text(row, grid->Cols())))
+                << "the PDF lacks the last cell of the row of " << grid->Text(row, 1).toStdString();
+        }
+        EXPECT_EQ(text.contains(kNoRows), grid->rowCount() == 0)
+            << "the printout " << (grid->rowCount() == 0 ? "does not say" : "says") << " that it has no rows";
     }
+    const QList<testing_support::FitProblem> problems = testing_support::FitProblems(preview);
+    EXPECT_TRUE(problems.isEmpty()) << testing_support::Describe(problems).toStdString();
     j.click(preview, QStringLiteral("Schließen"));
     EXPECT_FALSE(preview->isVisible());
     CloseReport(j, frame);
@@ -194,6 +211,83 @@ QString ExportReport(Journey& j, QMainWindow& frame, const Report& r)
         << "the export is readable by others";
     CloseReport(j, frame);
     return text;
+}
+
+// Every report of the teachers' hours at the demo Waldorf school. Its
+// teachers owe hours and one of them taught an extra hour of substitution;
+// the other reports find no rows.
+QList<Report> WaldorfReports()
+{
+    const QString activities = QStringLiteral("Ermäßigungsstunden aufgrund nichtunterrichtlicher Tätigkkeiten");
+    return {
+        {path({"Auswertungen", "Lehrerdaten", "Lehrerstunden", "gesamt"}), QStringLiteral("frmLehrerGesamt"),
+         QStringLiteral("Lehrerstunden gesamt"), 2, 8},
+        {path({"Auswertungen", "Lehrerdaten", "Lehrerstunden", "im Fach"}), QStringLiteral("frmStdjeFachuJahrg"),
+         QStringLiteral("Unterrichtsstunden im Fach"), 0, 5},
+        {path({"Auswertungen", "Lehrerdaten", "nichtunterrichtliche Tätigkeiten", "je Lehrer"}),
+         QStringLiteral("frmLehrerErm"), activities, 0, 5},
+        {path({"Auswertungen", "Lehrerdaten", "nichtunterrichtliche Tätigkeiten", "nach Grund"}),
+         QStringLiteral("frmLehrerErm"), activities, 0, 5},
+        {path({"Auswertungen", "Lehrerdaten", "Mehrleistung je Lehrer"}), QStringLiteral("frmLehrerZuv"),
+         QStringLiteral("Mehrleistung je Lehrer"), 1, 5},
+        {path({"Auswertungen", "Lehrerdaten", "Minderleistung je Lehrer"}), QStringLiteral("frmLehrerZuwenig"),
+         QStringLiteral("Minderleistung je Lehrer"), 0, 5},
+    };
+}
+
+// The record-count overview behind the reports.
+QMdiSubWindow* OverviewOf(QMainWindow& frame)
+{
+    auto* overview = frame.findChild<QWidget*>(QStringLiteral("frmGesamtDaten"));
+    return overview ? qobject_cast<QMdiSubWindow*>(overview->parentWidget()) : nullptr;
+}
+
+// Every report printed to PDF with all its columns on the page, each
+// preview fitting its texts; the overview keeps its place in the yellow
+// area after each report; a second "Drucken" brings the preview forward.
+TEST(Journey, EvaluationPrintouts)
+{
+    const QString school = QStringLiteral("100007");
+    Journey j;
+    j.expectBox(QStringLiteral("Ja"), QStringLiteral("Möchten Sie die Schlüssel jetzt erstellen?"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Schlüssel wurden erfolgreich erstellt."));
+    j.logIn(school);
+    ASSERT_FALSE(HasFatalFailure());
+    QMainWindow* frame = StartEvaluation(j, school);
+    ASSERT_TRUE(frame);
+    QMdiSubWindow* overview = OverviewOf(*frame);
+    ASSERT_TRUE(overview && overview->isVisible()) << "the record-count overview is not shown";
+    const QRect place = overview->geometry();
+    auto* area = frame->findChild<QMdiArea*>();
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->background().color(), QColor(0xFF, 0xFF, 0xC0)) << "the frame's area is not light yellow";
+
+    for (const Report& r : WaldorfReports()) {
+        PrintReport(j, *frame, r, school);
+        ASSERT_FALSE(HasFatalFailure());
+        SCOPED_TRACE("after " + r.menu.join(QStringLiteral(" > ")).toStdString());
+        ASSERT_EQ(OverviewOf(*frame), overview) << "the overview went away";
+        EXPECT_FALSE(overview->isMaximized()) << "the overview fills the area and hides its yellow";
+        EXPECT_EQ(overview->geometry(), place) << "the overview left its place";
+    }
+
+    // A second "Drucken" while the preview stands behind the main window.
+    const Report extra = WaldorfReports().at(4);
+    OpenReport(j, *frame, extra);
+    ASSERT_FALSE(HasFatalFailure());
+    j.click(frontWindow(*frame), QStringLiteral("Drucken"));
+    QWidget* preview = j.window(QStringLiteral("Druck"));
+    ASSERT_TRUE(preview) << "the print preview does not open";
+    j.activate(frame);
+    ASSERT_TRUE(j.waitFor([frame] { return QApplication::activeWindow() == frame; }));
+    j.click(frontWindow(*frame), QStringLiteral("Drucken"));
+    EXPECT_TRUE(j.waitFor([preview] { return QApplication::activeWindow() == preview; }))
+        << "the preview stays behind the main window";
+    EXPECT_TRUE(preview->isVisible());
+    j.click(preview, QStringLiteral("Schließen"));
+    CloseReport(j, *frame);
+    BackToMainProgram(j, *frame);
+    j.quit();
 }
 
 // The teachers' hours of the demo Waldorf school: every report window its
@@ -249,20 +343,7 @@ TEST(Journey, Evaluation)
 
     // Every report of the teachers' hours. The demo school's teachers owe
     // hours and one of them taught an extra hour of substitution.
-    const QList<Report> reports = {
-        {path({"Auswertungen", "Lehrerdaten", "Lehrerstunden", "gesamt"}), QStringLiteral("frmLehrerGesamt"),
-         QStringLiteral("Lehrerstunden gesamt"), 2},
-        {path({"Auswertungen", "Lehrerdaten", "Lehrerstunden", "im Fach"}), QStringLiteral("frmStdjeFachuJahrg"),
-         QStringLiteral("Unterrichtsstunden im Fach"), 0},
-        {path({"Auswertungen", "Lehrerdaten", "nichtunterrichtliche Tätigkeiten", "je Lehrer"}),
-         QStringLiteral("frmLehrerErm"), QString(), 0},
-        {path({"Auswertungen", "Lehrerdaten", "nichtunterrichtliche Tätigkeiten", "nach Grund"}),
-         QStringLiteral("frmLehrerErm"), QString(), 0},
-        {path({"Auswertungen", "Lehrerdaten", "Mehrleistung je Lehrer"}), QStringLiteral("frmLehrerZuv"),
-         QStringLiteral("Mehrleistung je Lehrer"), 1},
-        {path({"Auswertungen", "Lehrerdaten", "Minderleistung je Lehrer"}), QStringLiteral("frmLehrerZuwenig"),
-         QString(), 0},
-    };
+    const QList<Report> reports = WaldorfReports();
     for (const Report& r : reports) {
         OpenReport(j, *frame, r);
         ASSERT_FALSE(HasFatalFailure());

@@ -11,7 +11,7 @@
 
 #include <QApplication>
 #include <QPushButton>
-#include <QResizeEvent>
+#include <QBoxLayout>
 #include <QScreen>
 
 namespace evaluation::ui {
@@ -29,33 +29,32 @@ Druck::Druck(Evaluation& ev) : QWidget(nullptr), m_ev(ev)
     setAttribute(Qt::WA_DeleteOnClose);
     m_preview = new platform::report::qt::PreviewWidget(this);
     m_preview->setObjectName(QStringLiteral("VSPrinter1"));
-    m_preview->setGeometry(TwipsToPixels(120), TwipsToPixels(600), TwipsToPixels(12840), TwipsToPixels(8175));
     m_pdf = new QPushButton(QStringLiteral("Erstellen &PDF-Datei/Drucken"), this);
     m_pdf->setObjectName(QStringLiteral("Command3"));
-    m_pdf->setGeometry(TwipsToPixels(2280), TwipsToPixels(9000), std::max(TwipsToPixels(2205), m_pdf->sizeHint().width() + 12), TwipsToPixels(555));
+    m_pdf->setMinimumSize(TwipsToPixels(2205), TwipsToPixels(555));
     m_close = new QPushButton(QStringLiteral("&Schließen"), this);
     m_close->setObjectName(QStringLiteral("Command2"));
-    m_close->setGeometry(TwipsToPixels(11160), TwipsToPixels(9000), TwipsToPixels(1845), TwipsToPixels(555));
+    m_close->setMinimumSize(TwipsToPixels(1845), TwipsToPixels(555));
     connect(m_pdf, &QPushButton::clicked, this, &Druck::pressPdf);
     connect(m_close, &QPushButton::clicked, this, &Druck::pressClose);
+    // The preview takes the window less the button row below it, on any
+    // screen: the PDF button on the left, "Schließen" on the right.
+    auto* buttons = new QHBoxLayout;
+    buttons->addSpacing(TwipsToPixels(2160));
+    buttons->addWidget(m_pdf);
+    buttons->addStretch(1);
+    buttons->addWidget(m_close);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(TwipsToPixels(120), TwipsToPixels(600), TwipsToPixels(120), TwipsToPixels(225));
+    layout->setSpacing(TwipsToPixels(225));
+    layout->addWidget(m_preview, 1);
+    layout->addLayout(buttons);
     resize(TwipsToPixels(13200), TwipsToPixels(9900));
 
     m_preview->setZoom(100);
     PrepareReportDocument(m_doc);
     core::SetStatusText(ev.app.ui, {});
     core::EndBusy(ev.app.ui);
-}
-
-void Druck::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    // The preview takes the window less the button row below it; the
-    // buttons keep their distance from its left and right edges.
-    const int buttonTop = std::max(TwipsToPixels(9000), height() - TwipsToPixels(900));
-    m_preview->setGeometry(TwipsToPixels(120), TwipsToPixels(600), std::max(TwipsToPixels(12840), width() - 2 * TwipsToPixels(120)),
-                           buttonTop - TwipsToPixels(600) - TwipsToPixels(225));
-    m_pdf->move(TwipsToPixels(2280), buttonTop);
-    m_close->move(std::max(TwipsToPixels(11160), width() - TwipsToPixels(120) - m_close->width()), buttonTop);
 }
 
 void Druck::ShowReport(const platform::grid::GridReadout& grid)
@@ -67,6 +66,10 @@ void Druck::ShowReport(const platform::grid::GridReadout& grid)
     if (QScreen* s = screen())
         setGeometry(s->availableGeometry());
     showMaximized();
+    // A further print request finds the window open, perhaps behind the
+    // main window: the new document is shown in front.
+    raise();
+    activateWindow();
     m_preview->setDocument(&m_doc);
 }
 

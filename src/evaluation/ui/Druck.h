@@ -43,9 +43,6 @@ public:
     void pressPdf();
     void pressClose();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     Evaluation& m_ev;
     platform::report::Document m_doc;

@@ -5,6 +5,7 @@
 #include "core/ui/WindowHelpers.h"
 #include "evaluation/Evaluation.h"
 #include "evaluation/EvaluationServices.h"
+#include "evaluation/ReportOutput.h"
 #include "evaluation/ui/WindowColours.h"
 #include "evaluation/ui/frmLstamm2.h"
 #include "evaluation/ui/frmMDI.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QTableView>
 #include <QWidget>
 
 #include <algorithm>
@@ -172,6 +174,14 @@ void ReportWindow::showResult()
                                   alignment(f.align));
     }
     m_grid->resumeDrawing();
+    if (m_result.rows.isEmpty()) {
+        // An empty grid under its headings says so, in the grid's body.
+        auto* none = new QLabel(QString::fromUtf16(kNoReportRows), m_grid->view()->viewport());
+        none->setObjectName(QStringLiteral("lblKeineDaten"));
+        none->move(px(120), px(120));
+        none->adjustSize();
+        none->show();
+    }
 }
 
 void ReportWindow::pressKey(const QString& key)

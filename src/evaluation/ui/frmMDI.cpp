@@ -30,6 +30,10 @@ frmMDI::frmMDI(Evaluation& ev, WindowFactory windows)
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("MDIClient"));
     m_mdi->setBackground(platform::ui::colorFromWindows(0xC0FFFF));  // light yellow
+    // A report is shown maximised; the window activated when it closes (the
+    // overview behind it) keeps its own size and place, so the yellow area
+    // around the overview stays in sight.
+    m_mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(m_mdi);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->setMinimumHeight(375 / 15);

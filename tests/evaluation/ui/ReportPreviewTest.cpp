@@ -105,9 +105,15 @@ TEST_F(ReportPreviewTest, TitleThenTheHeadingTableThenOneTablePerRow)
 
 TEST_F(ReportPreviewTest, EdgeCasesOfRowsAlignmentsAndCellTexts)
 {
+    // Without rows: the heading table, then a line saying there are none.
     FakeReportGrid empty = sampleGrid();
     empty.rows.clear();
-    EXPECT_EQ(eventsOf(build(empty), ReportEventKind::Table).size(), 1);
+    const QList<ReportEvent> none = build(empty);
+    EXPECT_EQ(eventsOf(none, ReportEventKind::Table).size(), 1);
+    const QList<ReportEvent> lines = eventsOf(none, ReportEventKind::Paragraph);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.at(1).text, u"Keine Daten vorhanden!");
+    EXPECT_EQ(eventsOf(build(sampleGrid()), ReportEventKind::Paragraph).size(), 1) << "rows and the line of none";
 
     FakeReportGrid odd = sampleGrid();
     odd.columns[0].align = 9;  // unknown as the first: no sign
@@ -120,6 +126,51 @@ TEST_F(ReportPreviewTest, EdgeCasesOfRowsAlignmentsAndCellTexts)
     ASSERT_EQ(tables.at(1).table.rows.size(), 2);
     EXPECT_EQ(tables.at(1).table.rows.at(1),
               (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral(" x "), QStringLiteral("1;2")}));
+}
+
+// Columns that a portrait page cannot hold go on landscape pages; wider
+// still, they are scaled down to the landscape page. Every table of the
+// document keeps its right edge on the paper within the margins.
+TEST_F(ReportPreviewTest, ColumnsStayOnThePage)
+{
+    using platform::report::PageGeometry;
+    struct Case {
+        const char* what;
+        QList<int> widths;
+        int orientation;
+        QString format;
+    };
+    const Case cases[] = {
+        {"a portrait page holds them", {2500, 6500, 780}, 0, QStringLiteral("<2500|<6500|>780")},
+        {"the extra hours' 11,750 twips", {700, 7000, 800, 2500, 750}, 1, QStringLiteral("<700|<7000|<800|<2500|>750")},
+        {"wider than landscape", {4000, 8000, 4000, 4000}, 1, QStringLiteral("<3079|<6159|<3079|>3079")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeReportGrid g = sampleGrid();
+        g.columns.clear();
+        QStringList row;
+        for (int i = 0; i < c.widths.size(); ++i) {
+            g.columns.append({QStringLiteral("Spalte %1").arg(i + 1), i + 1 == c.widths.size() ? 1 : 0,
+                              static_cast<double>(c.widths.at(i))});
+            row.append(QStringLiteral("Wert %1").arg(i + 1));
+        }
+        g.rows = {row};
+        platform::report::Document doc;
+        platform::report::Recorder recorder;
+        doc.SetObserver(&recorder);
+        evaluation::PrepareReportDocument(doc);
+        evaluation::BuildReportDocument(ev, g, doc);
+        ASSERT_FALSE(doc.Pages().empty());
+        EXPECT_EQ(static_cast<int>(doc.Pages().front().orientation), c.orientation);
+        const qreal room = doc.Pages().front().size.width() - PageGeometry::kMarginRight;
+        for (const ReportEvent& table : eventsOf(recorder.events(), ReportEventKind::Table))
+            EXPECT_EQ(table.table.formatRow(), c.format);
+        for (const QLineF& line : doc.Pages().front().lines)
+            EXPECT_LE(std::max(line.x1(), line.x2()), room + 0.5);
+        for (const auto& text : doc.Pages().front().texts)
+            EXPECT_LE(text.pos.x() + text.width, room + 0.5) << text.text.toStdString();
+    }
 }
 
 TEST_F(ReportPreviewTest, PdfIntoAMissingFolderThenTheQuestionAndTheViewer)

@@ -152,21 +152,24 @@ TEST_F(ReportWindowTest, HoursInTotalFillsGridFootersAndBoxesAndItsKeysWork)
     delete window->printPreview();
 }
 
-TEST_F(ReportWindowTest, EveryReportOpensFromItsMenuItemAndWithoutRowsShowsAnEmptyGrid)
+TEST_F(ReportWindowTest, EveryReportOpensFromItsMenuItemAndWithoutRowsSaysSoUnderItsHeadings)
 {
     open();
     struct Case {
         const char* item;
         const char* window;
         const char* status;
+        const char* caption;
+        int cols;
     };
+    const char* activities = "Ermäßigungsstunden aufgrund nichtunterrichtlicher Tätigkkeiten";
     const Case cases[] = {
-        {"mnuLehrer1_1", "frmLehrerGesamt", "Ermittle Lehrerstunden, bitte warten..."},
-        {"mnuLehrer1_2", "frmStdjeFachuJahrg", "Ermittle Wochenstunden, bitte warten..."},
-        {"mnuLehrer2_1", "frmLehrerErm", "Ermittle Ermäßigungsstunden, bitte warten..."},
-        {"mnuLehrer2_2", "frmLehrerErm", "Ermittle Ermäßigungsstunden, bitte warten..."},
-        {"mnuZuviel", "frmLehrerZuv", "Ermittle Lehrerstunden, bitte warten..."},
-        {"mnuZuwenig", "frmLehrerZuwenig", "Ermittle Lehrerstunden, bitte warten..."},
+        {"mnuLehrer1_1", "frmLehrerGesamt", "Ermittle Lehrerstunden, bitte warten...", "Lehrerstunden gesamt", 8},
+        {"mnuLehrer1_2", "frmStdjeFachuJahrg", "Ermittle Wochenstunden, bitte warten...", "Unterrichtsstunden im Fach", 5},
+        {"mnuLehrer2_1", "frmLehrerErm", "Ermittle Ermäßigungsstunden, bitte warten...", activities, 5},
+        {"mnuLehrer2_2", "frmLehrerErm", "Ermittle Ermäßigungsstunden, bitte warten...", activities, 5},
+        {"mnuZuviel", "frmLehrerZuv", "Ermittle Lehrerstunden, bitte warten...", "Mehrleistung je Lehrer", 5},
+        {"mnuZuwenig", "frmLehrerZuwenig", "Ermittle Lehrerstunden, bitte warten...", "Minderleistung je Lehrer", 5},
     };
     for (const Case& c : cases) {
         s.ui.statusHistory.clear();
@@ -177,8 +180,14 @@ TEST_F(ReportWindowTest, EveryReportOpensFromItsMenuItemAndWithoutRowsShowsAnEmp
         EXPECT_TRUE(menusHidden()) << c.item;
         EXPECT_EQ(s.ui.statusHistory.value(0), QString::fromUtf8(c.status)) << c.item;
         EXPECT_EQ(s.ui.statusLine, u"Bereit");
-        EXPECT_EQ(w->grid()->Cols(), 0) << c.item;
-        EXPECT_TRUE(w->grid()->Caption().isEmpty());
+        // No rows: the caption and headings all the same, and a line saying so.
+        EXPECT_EQ(w->grid()->Cols(), c.cols) << c.item;
+        EXPECT_EQ(w->grid()->Caption(), QString::fromUtf8(c.caption)) << c.item;
+        EXPECT_EQ(w->grid()->rowCount(), 0) << c.item;
+        auto* none = w->findChild<QLabel*>(QStringLiteral("lblKeineDaten"));
+        ASSERT_TRUE(none) << c.item;
+        EXPECT_TRUE(none->isVisible()) << c.item;
+        EXPECT_EQ(none->text(), u"Keine Daten vorhanden!");
         w->toolbar()->press(QStringLiteral("Schließen"));
         settle();
         EXPECT_TRUE(menusShown()) << c.item;
