@@ -206,6 +206,32 @@ TEST_F(TeachingValidationTest, SchoolSpecificMessagesAtSpecialNeedsSchools)
     EXPECT_EQ(validate(TeachingVariant::Waldorf, QStringLiteral("U71TK"), QStringLiteral("A"), main), QString());
 }
 
+// The demo special-needs school's classes stand in its sample grade table:
+// a main line and a pupil follow line of each class's grade are taken, as
+// the class window takes the class.
+TEST_F(TeachingValidationTest, TheDemoSpecialSchoolsClassesHaveTheirGrades)
+{
+    testing_support::InsertSampleSurveyRows(*t.app.db.SurveyDb, {QStringLiteral("Satz81")});
+    SetSchoolKind(t.app, QStringLiteral("100004"), QStringLiteral("S "));
+    const auto grades = t.app.db.SurveyDb->firstColumn(
+        QStringLiteral("SELECT DISTINCT K81JG FROM Satz81 WHERE zSNR = ? ORDER BY K81JG"), {QStringLiteral("100004")});
+    ASSERT_TRUE(grades.ok());
+    ASSERT_FALSE(grades.value().isEmpty()) << "the demo school has no classes";
+    for (const QVariant& grade : grades.value()) {
+        for (const char* kind : {"H", "F"}) {
+            TeachingCellRow row;
+            row.kind = QString::fromLatin1(kind);
+            row.gridHasRows = true;
+            EXPECT_EQ(validate(TeachingVariant::General, QStringLiteral("U71JG"), grade.toString(), row), QString())
+                << "grade " << grade.toString().toStdString() << ", line " << kind;
+        }
+        const auto listed = t.app.db.KeyTablesDb->countRows(
+            QStringLiteral("SELECT Jahrgang FROM ZulJahrgänge WHERE Schulform = 'S ' And Jahrgang = ?"), {grade});
+        ASSERT_TRUE(listed.ok());
+        EXPECT_GT(listed.value(), 0) << "the class window's grades lack " << grade.toString().toStdString();
+    }
+}
+
 TEST_F(TeachingValidationTest, CompoundSchoolTakesTheKindsOfItsAttachedForm)
 {
     t.directory(QStringLiteral("DELETE FROM WeitereSF WHERE SNR = ?"), {QStringLiteral("100001")});
