@@ -94,7 +94,7 @@ TEST_F(StartupRepairsTest, VersionBookkeeping)
     struct Case {
         const char* name;
         const char* storedVersion;  // Programmversion of the school: "major,minor,revision"; null: none
-        const char* classTotalsVersion;  // K84Version of Satz84
+        const char* classTotalsVersion;  // K84Version of Satz84; null: the school has no row
         bool totalCheckInvalidated;
         bool classTotalsKept;
         bool versionChanged;
@@ -105,6 +105,9 @@ TEST_F(StartupRepairsTest, VersionBookkeeping)
         {"same version", "8,21,1", "821", false, true, false, false},
         {"new revision", "8,21,0", "821", true, true, true, false},
         {"new minor version", "8,20,3", "820", true, false, true, true},
+        // Nothing of an older build to bring up to date: the total check
+        // stays current from one start to the next.
+        {"same version, no class totals", "8,21,1", nullptr, false, false, false, false},
     };
     loadSchool(QStringLiteral("100001"));
     for (const Case& c : cases) {
@@ -119,8 +122,9 @@ TEST_F(StartupRepairsTest, VersionBookkeeping)
                     {v.at(0).toInt(), v.at(1).toInt(), v.at(2).toInt()});
         }
         const QString build = c.storedVersion ? QString::fromUtf8(c.storedVersion).section(u',', 2) : QString();
-        s.survey(QStringLiteral("INSERT INTO Satz84 (zSNR, K84VersBuild, K84Version) VALUES ('100001', ?, ?)"),
-                 {build, QString::fromUtf8(c.classTotalsVersion)});
+        if (c.classTotalsVersion)
+            s.survey(QStringLiteral("INSERT INTO Satz84 (zSNR, K84VersBuild, K84Version) VALUES ('100001', ?, ?)"),
+                     {build, QString::fromUtf8(c.classTotalsVersion)});
         s.survey(QStringLiteral("INSERT INTO Satz90 (zSNR, X90DFKGR, HFehler) VALUES ('100001', 4, 2)"));
         // Deferrals of this survey year: they leave the total check alone.
         s.survey(QStringLiteral("DELETE * FROM Satz43"));
