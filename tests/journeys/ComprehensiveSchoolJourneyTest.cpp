@@ -21,6 +21,10 @@ TEST(Journey, ComprehensiveSchool)
     Journey j;
     StartSurveyYear(j, kSchool);
     ASSERT_FALSE(HasFatalFailure());
+    // The office's default data from the inbox.
+    ImportDefaultData(j, QStringLiteral("LV100003.230"), QStringLiteral("Adressen"),
+                      {QStringLiteral("Sie haben die Adressen-Vorgabedaten eingelesen.")});
+    ASSERT_FALSE(HasFatalFailure());
 
     EXPECT_EQ(j.menuItems({QStringLiteral("Belege")}),
               (QStringList{QStringLiteral("Adressen/Standorte"), QStringLiteral("LID123 - Lehrerdaten"),
@@ -278,6 +282,15 @@ TEST(Journey, ComprehensiveSchool)
     ASSERT_TRUE(comments) << "the comment window does not open";
     j.click(comments, QStringLiteral("Exit"));
     EXPECT_FALSE(j.window(QStringLiteral("frmKommentar")));
+    // The delivery for the office, written and read back.
+    const QStringList delivered = WriteDeliveryFile(j, kSchool);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(delivered.isEmpty()) << "no delivery file was read back";
+    // The teachers printed to PDF, after the choice of their order.
+    PrintToPdf(j, {QStringLiteral("Datei"), QStringLiteral("Drucken"), QStringLiteral("Belege"),
+                   QStringLiteral("LID123 - Lehrerdaten")},
+               QStringLiteral("LID123"), QStringLiteral("LID123Auswahl"));
+    ASSERT_FALSE(HasFatalFailure());
     j.quit();
 }
 

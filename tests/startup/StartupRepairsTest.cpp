@@ -329,3 +329,48 @@ TEST_F(StartupRepairsTest, DemoWaldorfDefaultDataGiveTheAddressesAndTheTrack)
 }
 
 }  // namespace
+
+namespace {
+
+// The demo schools whose default data are their addresses: each file, as
+// the demo installation puts it in the inbox, is of its own school, gives
+// the addresses of its demo data as predefined ones of last year's default
+// data, and opens the addresses form.
+TEST_F(StartupRepairsTest, DemoAddressDefaultDataOfEveryOtherSchool)
+{
+    struct Case {
+        const char* school;
+        const char* addresses;  // key, street and house number, town, kind
+    };
+    const Case cases[] = {
+        {"100001", "A|Schulstraße (Beispieldaten)|1|Düsseldorf|1"},
+        {"100003", "A|Schulstraße (Beispieldaten)|3|Düsseldorf|1;B|Marktplatz (Beispieldaten)|1|Neuss|7"},
+        {"100004", "A|Schulstraße (Beispieldaten)|4|Düsseldorf|1"},
+        {"100006", "A|Schulstraße (Beispieldaten)|6|Düsseldorf|1"},
+    };
+    for (const Case& c : cases) {
+        const QString school = QString::fromLatin1(c.school);
+        SCOPED_TRACE(c.school);
+        loadSchool(school);
+        s.app.today = [] { return QDate(2023, 11, 2); };
+        s.survey(QStringLiteral("DELETE FROM Satz02 WHERE zSNR = ?"), {school});
+        s.admin(QStringLiteral("DELETE FROM Vorgabe WHERE zSNR = ?"), {school});
+        s.app.paths.DefaultDataDir = QFileInfo(s.path(QStringLiteral("x"))).absolutePath() + u'/';
+        const QString file = s.app.paths.DefaultDataDir + u"LV" + school + u".230";
+        ASSERT_TRUE(QFile::copy(u":/sample/EINGANG/LV" + school + u".230", file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        testing_support::FakeShellWindows windows{s.app};
+        transfer::defaults::DefaultDataCommand command{s.app, windows, nullptr, {true, false, false}, false};
+
+        ASSERT_EQ(transfer::defaults::ReadDefaultData(command, u"LV" + school, QStringLiteral("23")), 1);
+
+        EXPECT_EQ(survey(u"SELECT B02MERKMAL, B02STR, B02HNR, B02ORT, B02ART FROM Satz02 WHERE zSNR = '" + school
+                         + u"' ORDER BY B02MERKMAL"),
+                  QString::fromUtf8(c.addresses));
+        EXPECT_EQ(survey(u"SELECT DISTINCT B02VOR, B02VORDAT FROM Satz02 WHERE zSNR = '" + school + u"'"),
+                  QStringLiteral("1|2022"));
+        EXPECT_TRUE(transfer::VorgabeOk(s.app, QStringLiteral("Adressen")));
+    }
+}
+
+}  // namespace
