@@ -130,6 +130,9 @@ TEST(Journey, AdultCollege)
     ImportDefaultData(j, QStringLiteral("LV100006.230"), QStringLiteral("Adressen"),
                       {QStringLiteral("Sie haben die Adressen-Vorgabedaten eingelesen.")});
     ASSERT_FALSE(HasFatalFailure());
+    // The addresses form, open with the default data read.
+    WorkGridForm(j, AddressesForm());
+    ASSERT_FALSE(HasFatalFailure());
 
     // Every survey form and sheet of an adult-education college, as the menus offer them.
     EXPECT_EQ(j.menuItems({QStringLiteral("Belege")}).join(u'|'),

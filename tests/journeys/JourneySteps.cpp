@@ -924,3 +924,25 @@ QStringList BelegePath(std::initializer_list<const char*> steps)
 }
 
 }  // namespace journeys
+
+namespace journeys {
+
+GridFormCase AddressesForm()
+{
+    return {.menu = BelegePath({"Adressen/Standorte"}),
+            .form = QStringLiteral("frmDependancen"),
+            .grid = 0,
+            .idColumn = QStringLiteral("B02MERKMAL"),
+            .row = 1,
+            .column = QStringLiteral("B02ART"),
+            .valid = QStringLiteral("9"),
+            .wrong = QStringLiteral("4"),
+            .message = QStringLiteral("Unzulässige Art der Adresse."),
+            .mended = QStringLiteral("1"),
+            .table = QStringLiteral("Satz02"),
+            .tableId = QStringLiteral("B02MERKMAL"),
+            .checkedFlag = 22,
+            .closingNotice = QStringLiteral("pflegen Sie bitte die Änderungen auch im Omnavist nach!")};
+}
+
+}  // namespace journeys

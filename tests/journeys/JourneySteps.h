@@ -239,3 +239,14 @@ void ChooseBoardingKind(Journey& j, QWidget* window, const QString& kind);
 QStringList BelegePath(std::initializer_list<const char*> steps);
 
 }  // namespace journeys
+
+namespace journeys {
+
+// The addresses form (Belege > "Adressen/Standorte", open once the
+// school's default data are read) worked as WorkGridForm works a form: the
+// kind of the first address changed to 9, the refused kind 4, and the kind
+// 1 again; its window asks at closing that changes be made in the school
+// directory too.
+GridFormCase AddressesForm();
+
+}  // namespace journeys

@@ -22,6 +22,9 @@ TEST(Journey, SpecialSchool)
     ImportDefaultData(j, QStringLiteral("LV100004.230"), QStringLiteral("Adressen"),
                       {QStringLiteral("Sie haben die Adressen-Vorgabedaten eingelesen.")});
     ASSERT_FALSE(HasFatalFailure());
+    // The addresses form, open with the default data read.
+    WorkGridForm(j, AddressesForm());
+    ASSERT_FALSE(HasFatalFailure());
 
     EXPECT_EQ(j.menuItems({QStringLiteral("Belege")}),
               (QStringList{QStringLiteral("Adressen/Standorte"), QStringLiteral("LID123 - Lehrerdaten"),

@@ -165,6 +165,9 @@ TEST(Journey, VocationalCollege)
     ImportDefaultData(j, QStringLiteral("LV100005.230"), QStringLiteral("Adressen, Lehrer und Vorjahresschüler"),
                       {QStringLiteral("Sie haben die Adressen-Vorgabedaten eingelesen.")});
     ASSERT_FALSE(HasFatalFailure());
+    // The addresses form, open with the default data read.
+    WorkGridForm(j, AddressesForm());
+    ASSERT_FALSE(HasFatalFailure());
     WorkGridForm(j, {.menu = BelegePath({"SCD011", "Religionszugehörigkeiten"}),
                      .form = QStringLiteral("frmSCD011_1"),
                      .idColumn = QStringLiteral("S42SL"),
