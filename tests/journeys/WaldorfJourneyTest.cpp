@@ -59,6 +59,12 @@ TEST(Journey, Waldorf)
     ImportDefaultData(j, QStringLiteral("LV100007.230"), QStringLiteral("Adressen und Vorjahresschüler"),
                       {QStringLiteral("Sie haben die Adressen-Vorgabedaten eingelesen.")});
     ASSERT_FALSE(HasFatalFailure());
+    // The addresses form, open with the default data read, under the
+    // Waldorf school's caption of the menu item.
+    GridFormCase addresses = AddressesForm();
+    addresses.menu = BelegePath({"Adressen und Vorjahresschüler"});
+    WorkGridForm(j, addresses);
+    ASSERT_FALSE(HasFatalFailure());
 
     // With the default data read, the school's address of the current
     // year is there: the class window opens without a notice.
