@@ -135,8 +135,10 @@ TEST_F(StartupRepairsTest, VersionBookkeeping)
         ASSERT_TRUE(repairs().ok());
         EXPECT_EQ(admin(QStringLiteral("SELECT Major, Minor, Revision FROM Programmversion")), QStringLiteral("8|21|1"));
         EXPECT_EQ(s.app.startup.ProgramVersionChanged, c.versionChanged);
-        EXPECT_EQ(admin(QStringLiteral("SELECT PlDatum FROM Gesamtprüfung WHERE zSNR = '100001'")),
-                  c.totalCheckInvalidated ? QStringLiteral("01.01.1950") : QStringLiteral("01.05.2023"));
+        // The mark keeps the survey the check was made for, which the
+        // delivery looks it up by.
+        EXPECT_EQ(admin(QStringLiteral("SELECT PlDatum, Erhebung FROM Gesamtprüfung WHERE zSNR = '100001'")),
+                  c.totalCheckInvalidated ? QStringLiteral("01.01.1950|4") : QStringLiteral("01.05.2023|4"));
         EXPECT_EQ(survey(QStringLiteral("SELECT K84VersBuild FROM Satz84 WHERE zSNR = '100001'")),
                   c.classTotalsKept ? QStringLiteral("1") : QString());
         EXPECT_EQ(survey(QStringLiteral("SELECT B01Bilingual FROM Satz01 WHERE zSNR = '100001'")),
