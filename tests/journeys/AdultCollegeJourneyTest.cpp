@@ -126,12 +126,9 @@ TEST(Journey, AdultCollege)
     Journey j;
     StartSurveyYear(j, kAdultCollege, false);
     ASSERT_FALSE(HasFatalFailure());
-    // The office's default data from the inbox.
-    ImportDefaultData(j, QStringLiteral("LV100006.230"), QStringLiteral("Adressen"),
-                      {QStringLiteral("Sie haben die Adressen-Vorgabedaten eingelesen.")});
-    ASSERT_FALSE(HasFatalFailure());
-    // The addresses form, open with the default data read.
-    WorkGridForm(j, AddressesForm());
+    // The office's default data from the inbox, and the addresses form they
+    // open.
+    ReadDefaultDataAndWorkAddresses(j, QStringLiteral("LV100006.230"), QStringLiteral("Adressen"));
     ASSERT_FALSE(HasFatalFailure());
 
     // Every survey form and sheet of an adult-education college, as the menus offer them.
@@ -261,14 +258,9 @@ TEST(Journey, AdultCollege)
                      .email = QStringLiteral("anna.muster@beispiel.invalid")});
     j.menu({QStringLiteral("Prüfen"), QStringLiteral("Gesamtprüfung")});
     EXPECT_TRUE(j.takeBoxes().isEmpty());
-    // The delivery for the office, written and read back.
-    const QStringList delivered = WriteDeliveryFile(j, kAdultCollege);
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_FALSE(delivered.isEmpty()) << "no delivery file was read back";
-    // The teachers printed to PDF, after the choice of their order.
-    PrintToPdf(j, {QStringLiteral("Datei"), QStringLiteral("Drucken"), QStringLiteral("Belege"),
-                   QStringLiteral("LID123 - Lehrerdaten")},
-               QStringLiteral("LID123"), QStringLiteral("LID123Auswahl"));
+    // The delivery for the office, written and read back; the teachers
+    // printed to PDF.
+    DeliverAndPrintTeachers(j, kAdultCollege);
     ASSERT_FALSE(HasFatalFailure());
     // Everything entered is still there after the program starts again.
     RestartKeepsEverything(j, QStringLiteral("100006"));

@@ -946,3 +946,28 @@ GridFormCase AddressesForm()
 }
 
 }  // namespace journeys
+
+namespace journeys {
+
+void ReadDefaultDataAndWorkAddresses(Journey& j, const QString& fileName, const QString& kinds, const QStringList& menu)
+{
+    ImportDefaultData(j, fileName, kinds, {QStringLiteral("Sie haben die Adressen-Vorgabedaten eingelesen.")});
+    if (::testing::Test::HasFatalFailure())
+        return;
+    GridFormCase addresses = AddressesForm();
+    addresses.menu = menu;
+    WorkGridForm(j, addresses);
+}
+
+void DeliverAndPrintTeachers(Journey& j, const QString& school)
+{
+    const QStringList delivered = WriteDeliveryFile(j, school);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    EXPECT_FALSE(delivered.isEmpty()) << "no delivery file was read back";
+    PrintToPdf(j, {QStringLiteral("Datei"), QStringLiteral("Drucken"), QStringLiteral("Belege"),
+                   QStringLiteral("LID123 - Lehrerdaten")},
+               QStringLiteral("LID123"), QStringLiteral("LID123Auswahl"));
+}
+
+}  // namespace journeys

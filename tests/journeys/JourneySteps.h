@@ -250,3 +250,18 @@ namespace journeys {
 GridFormCase AddressesForm();
 
 }  // namespace journeys
+
+namespace journeys {
+
+// The school's default data read from the inbox (ImportDefaultData with the
+// notice on the addresses read), and then the addresses form, which they
+// open, worked as AddressesForm() says; `menu` is the form's menu path
+// where the school's menu names it otherwise.
+void ReadDefaultDataAndWorkAddresses(Journey& j, const QString& fileName, const QString& kinds,
+                                     const QStringList& menu = BelegePath({"Adressen/Standorte"}));
+
+// The delivery written and read back (WriteDeliveryFile), and the teachers
+// printed to PDF after the choice of their order (PrintToPdf).
+void DeliverAndPrintTeachers(Journey& j, const QString& school);
+
+}  // namespace journeys

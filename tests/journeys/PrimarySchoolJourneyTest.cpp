@@ -29,12 +29,9 @@ TEST(Journey, PrimarySchool)
     Journey j;
     StartSurveyYear(j, kSchool);
     ASSERT_FALSE(HasFatalFailure());
-    // The office's default data from the inbox.
-    ImportDefaultData(j, QStringLiteral("LV100001.230"), QStringLiteral("Adressen"),
-                      {QStringLiteral("Sie haben die Adressen-Vorgabedaten eingelesen.")});
-    ASSERT_FALSE(HasFatalFailure());
-    // The addresses form, open with the default data read.
-    WorkGridForm(j, AddressesForm());
+    // The office's default data from the inbox, and the addresses form they
+    // open.
+    ReadDefaultDataAndWorkAddresses(j, QStringLiteral("LV100001.230"), QStringLiteral("Adressen"));
     ASSERT_FALSE(HasFatalFailure());
 
     EXPECT_EQ(j.menuItems({QStringLiteral("Belege")}),
@@ -232,14 +229,9 @@ TEST(Journey, PrimarySchool)
     EXPECT_TRUE(j.takeBoxes().isEmpty());
     EXPECT_TRUE(j.window(QStringLiteral("frmGesamtDaten"))) << "the total check took the record-count overview away";
 
-    // The delivery for the office, written and read back.
-    const QStringList delivered = WriteDeliveryFile(j, kSchool);
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_FALSE(delivered.isEmpty()) << "no delivery file was read back";
-    // The teachers printed to PDF, after the choice of their order.
-    PrintToPdf(j, {QStringLiteral("Datei"), QStringLiteral("Drucken"), QStringLiteral("Belege"),
-                   QStringLiteral("LID123 - Lehrerdaten")},
-               QStringLiteral("LID123"), QStringLiteral("LID123Auswahl"));
+    // The delivery for the office, written and read back; the teachers
+    // printed to PDF.
+    DeliverAndPrintTeachers(j, kSchool);
     ASSERT_FALSE(HasFatalFailure());
     // Everything entered is still there after the program starts again.
     RestartKeepsEverything(j, kSchool);

@@ -161,12 +161,9 @@ TEST(Journey, VocationalCollege)
                      .findingsGrid = 0});
     // The office's default data from the inbox, read once the school's own
     // track of last year was worked: the default data's track takes its
-    // place, as the import dialog warns.
-    ImportDefaultData(j, QStringLiteral("LV100005.230"), QStringLiteral("Adressen, Lehrer und Vorjahresschüler"),
-                      {QStringLiteral("Sie haben die Adressen-Vorgabedaten eingelesen.")});
-    ASSERT_FALSE(HasFatalFailure());
-    // The addresses form, open with the default data read.
-    WorkGridForm(j, AddressesForm());
+    // place, as the import dialog warns. Then the addresses form they open.
+    ReadDefaultDataAndWorkAddresses(j, QStringLiteral("LV100005.230"),
+                                    QStringLiteral("Adressen, Lehrer und Vorjahresschüler"));
     ASSERT_FALSE(HasFatalFailure());
     WorkGridForm(j, {.menu = BelegePath({"SCD011", "Religionszugehörigkeiten"}),
                      .form = QStringLiteral("frmSCD011_1"),
@@ -273,14 +270,9 @@ TEST(Journey, VocationalCollege)
                      .email = QStringLiteral("anna.muster@beispiel.invalid")});
     j.menu({QStringLiteral("Prüfen"), QStringLiteral("Gesamtprüfung")});
     EXPECT_TRUE(j.takeBoxes().isEmpty());
-    // The delivery for the office, written and read back.
-    const QStringList delivered = WriteDeliveryFile(j, kVocationalCollege);
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_FALSE(delivered.isEmpty()) << "no delivery file was read back";
-    // The teachers printed to PDF, after the choice of their order.
-    PrintToPdf(j, {QStringLiteral("Datei"), QStringLiteral("Drucken"), QStringLiteral("Belege"),
-                   QStringLiteral("LID123 - Lehrerdaten")},
-               QStringLiteral("LID123"), QStringLiteral("LID123Auswahl"));
+    // The delivery for the office, written and read back; the teachers
+    // printed to PDF.
+    DeliverAndPrintTeachers(j, kVocationalCollege);
     ASSERT_FALSE(HasFatalFailure());
     // Everything entered is still there after the program starts again.
     RestartKeepsEverything(j, QStringLiteral("100005"));

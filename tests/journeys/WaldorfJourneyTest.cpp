@@ -55,15 +55,10 @@ TEST(Journey, Waldorf)
     ASSERT_FALSE(HasFatalFailure());
 
     // The office's default data from the inbox: the school's addresses and
-    // last year's track.
-    ImportDefaultData(j, QStringLiteral("LV100007.230"), QStringLiteral("Adressen und Vorjahresschüler"),
-                      {QStringLiteral("Sie haben die Adressen-Vorgabedaten eingelesen.")});
-    ASSERT_FALSE(HasFatalFailure());
-    // The addresses form, open with the default data read, under the
+    // last year's track; then the addresses form they open, under the
     // Waldorf school's caption of the menu item.
-    GridFormCase addresses = AddressesForm();
-    addresses.menu = BelegePath({"Adressen und Vorjahresschüler"});
-    WorkGridForm(j, addresses);
+    ReadDefaultDataAndWorkAddresses(j, QStringLiteral("LV100007.230"), QStringLiteral("Adressen und Vorjahresschüler"),
+                                    BelegePath({"Adressen und Vorjahresschüler"}));
     ASSERT_FALSE(HasFatalFailure());
 
     // With the default data read, the school's address of the current
@@ -211,15 +206,9 @@ TEST(Journey, Waldorf)
     // (The driver fails the journey on a notice it does not expect.)
     j.menu({QStringLiteral("Prüfen"), QStringLiteral("Gesamtprüfung")});
 
-    // The delivery for the office, written and read back.
-    const QStringList delivered = WriteDeliveryFile(j, kWaldorfSchool);
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_FALSE(delivered.isEmpty()) << "no delivery file was read back";
-
-    // The teachers printed to PDF, after the choice of their order.
-    PrintToPdf(j, {QStringLiteral("Datei"), QStringLiteral("Drucken"), QStringLiteral("Belege"),
-                   QStringLiteral("LID123 - Lehrerdaten")},
-               QStringLiteral("LID123"), QStringLiteral("LID123Auswahl"));
+    // The delivery for the office, written and read back; the teachers
+    // printed to PDF.
+    DeliverAndPrintTeachers(j, kWaldorfSchool);
     ASSERT_FALSE(HasFatalFailure());
 
     // Everything entered is still there after the program starts again.
