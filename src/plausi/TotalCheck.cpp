@@ -42,15 +42,19 @@ platform::Status WriteTotalCheckDate(core::App& app, const QString& plDatum)
     platform::db::Database* admin = app.db.AdminDb.get();
     if (!admin)
         return platform::Error{3420, QStringLiteral("KVQVW.MDB ist nicht geöffnet.")};
-    const QString school = quoted(app.school.CurrentSchoolNumber);
-    const QString survey = QString::number(app.SurveyNumber);
-    const QString statement =
-        CountTotalCheckRows(app) != 0
-            ? QString(u"UPDATE Gesamtprüfung SET PlDatum = " + quoted(plDatum) + u", Erhebung = " + survey
-                  + u" Where zSNR = " + school + u';')
-            : QString(u"INSERT INTO Gesamtprüfung (PlDatum, Erhebung, zSNR) VALUES (" + quoted(plDatum) + u", " + survey
-                  + u", " + school + u");");
-    auto r = admin->execute(statement);
+    const QString school = app.school.CurrentSchoolNumber;
+    const bool exists = CountTotalCheckRows(app) != 0;
+    // Before a survey is chosen (the repairs of the start) the row keeps the
+    // survey it was checked for: written as survey 0 the mark would read as
+    // "never checked" to the delivery, which looks the row up by its survey.
+    if (exists && app.SurveyNumber == 0) {
+        auto r = admin->execute(QStringLiteral("UPDATE Gesamtprüfung SET PlDatum = ? Where zSNR = ?;"), {plDatum, school});
+        return r.ok() ? platform::Status() : platform::Status(r.error());
+    }
+    auto r = exists ? admin->execute(QStringLiteral("UPDATE Gesamtprüfung SET PlDatum = ?, Erhebung = ? Where zSNR = ?;"),
+                                     {plDatum, app.SurveyNumber, school})
+                    : admin->execute(QStringLiteral("INSERT INTO Gesamtprüfung (PlDatum, Erhebung, zSNR) VALUES (?, ?, ?);"),
+                                     {plDatum, app.SurveyNumber, school});
     return r.ok() ? platform::Status() : platform::Status(r.error());
 }
 

@@ -203,6 +203,11 @@ Status practiceCourseMark(Repairs& r)
 // B5
 Status buildNumber(Repairs& r)
 {
+    // A school without class totals has no build number to compare: taken
+    // as an old build, its total check would be outdated at every start and
+    // no delivery could follow a restart.
+    if (!r.schoolHas(QStringLiteral("Satz84")))
+        return {};
     const int revision = r.app.version.Revision;
     if (r.lookupNumber(File::Survey, QStringLiteral("K84VersBuild"), QStringLiteral("Satz84"), r.ofSchool()) == revision)
         return {};

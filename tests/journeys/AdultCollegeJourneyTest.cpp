@@ -126,6 +126,10 @@ TEST(Journey, AdultCollege)
     Journey j;
     StartSurveyYear(j, kAdultCollege, false);
     ASSERT_FALSE(HasFatalFailure());
+    // The office's default data from the inbox, and the addresses form they
+    // open.
+    ReadDefaultDataAndWorkAddresses(j, QStringLiteral("LV100006.230"), QStringLiteral("Adressen"));
+    ASSERT_FALSE(HasFatalFailure());
 
     // Every survey form and sheet of an adult-education college, as the menus offer them.
     EXPECT_EQ(j.menuItems({QStringLiteral("Belege")}).join(u'|'),
@@ -254,6 +258,10 @@ TEST(Journey, AdultCollege)
                      .email = QStringLiteral("anna.muster@beispiel.invalid")});
     j.menu({QStringLiteral("Prüfen"), QStringLiteral("Gesamtprüfung")});
     EXPECT_TRUE(j.takeBoxes().isEmpty());
+    // The delivery for the office, written and read back; the teachers
+    // printed to PDF.
+    DeliverAndPrintTeachers(j, kAdultCollege);
+    ASSERT_FALSE(HasFatalFailure());
     // Everything entered is still there after the program starts again.
     RestartKeepsEverything(j, QStringLiteral("100006"));
     j.quit();

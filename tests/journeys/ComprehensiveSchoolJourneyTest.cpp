@@ -21,6 +21,10 @@ TEST(Journey, ComprehensiveSchool)
     Journey j;
     StartSurveyYear(j, kSchool);
     ASSERT_FALSE(HasFatalFailure());
+    // The office's default data from the inbox, and the addresses form they
+    // open.
+    ReadDefaultDataAndWorkAddresses(j, QStringLiteral("LV100003.230"), QStringLiteral("Adressen"));
+    ASSERT_FALSE(HasFatalFailure());
 
     EXPECT_EQ(j.menuItems({QStringLiteral("Belege")}),
               (QStringList{QStringLiteral("Adressen/Standorte"), QStringLiteral("LID123 - Lehrerdaten"),
@@ -278,6 +282,35 @@ TEST(Journey, ComprehensiveSchool)
     ASSERT_TRUE(comments) << "the comment window does not open";
     j.click(comments, QStringLiteral("Exit"));
     EXPECT_FALSE(j.window(QStringLiteral("frmKommentar")));
+    // The first start after the leavers were typed in brings them into the
+    // form every login keeps: the resettler counts of the school's tracks
+    // and leaver rows are set to 0, and each track's attributes are copied
+    // to its leaver rows (the severe-disability mark the window stored as 0
+    // takes the track's unset one). What was typed stays as typed, and
+    // from then on a start changes nothing.
+    StartOnceMore(j, kSchool);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto leaverRow = [&j](const char* field) {
+        return StoredValue(j, QStringLiteral("Satz54"), QString::fromLatin1(field), QStringLiteral("V54SGL"),
+                           QStringLiteral("E01"))
+            .toString();
+    };
+    EXPECT_EQ(StoredValue(j, QStringLiteral("Satz51"), QStringLiteral("V51JG"), QStringLiteral("V51SGL"),
+                          QStringLiteral("E01"))
+                  .toString(),
+              QStringLiteral("10"));
+    EXPECT_EQ(QStringList({leaverRow("V54AART"), leaverRow("V54JAHRG"), leaverRow("V54NAT"), leaverRow("V5462"),
+                           leaverRow("V5462W"), leaverRow("V54JG")}),
+              QStringList({QStringLiteral("2"), QStringLiteral("2007"), QStringLiteral("000"), QStringLiteral("5"),
+                           QStringLiteral("2"), QStringLiteral("10")}));
+    RestartKeepsEverything(j, kSchool);
+    ASSERT_FALSE(HasFatalFailure());
+    // The delivery for the office, written and read back; the teachers
+    // printed to PDF.
+    DeliverAndPrintTeachers(j, kSchool);
+    ASSERT_FALSE(HasFatalFailure());
+    // Everything entered is still there after the program starts again.
+    RestartKeepsEverything(j, kSchool);
     j.quit();
 }
 

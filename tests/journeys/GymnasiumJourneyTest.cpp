@@ -113,20 +113,7 @@ void ClassWindow(Journey& j)
 // WorkGridForm does.
 void OtherGridForms(Journey& j)
 {
-    WorkGridForm(j, {.menu = {kBelege, QStringLiteral("Adressen/Standorte")},
-                     .form = QStringLiteral("frmDependancen"),
-                     .grid = 0,
-                     .idColumn = QStringLiteral("B02MERKMAL"),
-                     .row = 1,
-                     .column = QStringLiteral("B02ART"),
-                     .valid = QStringLiteral("9"),
-                     .wrong = QStringLiteral("4"),
-                     .message = QStringLiteral("Unzulässige Art der Adresse."),
-                     .mended = QStringLiteral("1"),
-                     .table = QStringLiteral("Satz02"),
-                     .tableId = QStringLiteral("B02MERKMAL"),
-                     .checkedFlag = 22,
-                     .closingNotice = QStringLiteral("pflegen Sie bitte die Änderungen auch im Omnavist nach!")});
+    WorkGridForm(j, AddressesForm());
     WorkGridForm(j, {.menu = {kBelege, QStringLiteral("LID123 - Lehrerdaten")},
                      .form = QStringLiteral("frmLID123"),
                      .grid = 0,

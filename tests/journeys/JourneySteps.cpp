@@ -924,3 +924,50 @@ QStringList BelegePath(std::initializer_list<const char*> steps)
 }
 
 }  // namespace journeys
+
+namespace journeys {
+
+GridFormCase AddressesForm()
+{
+    return {.menu = BelegePath({"Adressen/Standorte"}),
+            .form = QStringLiteral("frmDependancen"),
+            .grid = 0,
+            .idColumn = QStringLiteral("B02MERKMAL"),
+            .row = 1,
+            .column = QStringLiteral("B02ART"),
+            .valid = QStringLiteral("9"),
+            .wrong = QStringLiteral("4"),
+            .message = QStringLiteral("Unzulässige Art der Adresse."),
+            .mended = QStringLiteral("1"),
+            .table = QStringLiteral("Satz02"),
+            .tableId = QStringLiteral("B02MERKMAL"),
+            .checkedFlag = 22,
+            .closingNotice = QStringLiteral("pflegen Sie bitte die Änderungen auch im Omnavist nach!")};
+}
+
+}  // namespace journeys
+
+namespace journeys {
+
+void ReadDefaultDataAndWorkAddresses(Journey& j, const QString& fileName, const QString& kinds, const QStringList& menu)
+{
+    ImportDefaultData(j, fileName, kinds, {QStringLiteral("Sie haben die Adressen-Vorgabedaten eingelesen.")});
+    if (::testing::Test::HasFatalFailure())
+        return;
+    GridFormCase addresses = AddressesForm();
+    addresses.menu = menu;
+    WorkGridForm(j, addresses);
+}
+
+void DeliverAndPrintTeachers(Journey& j, const QString& school)
+{
+    const QStringList delivered = WriteDeliveryFile(j, school);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    EXPECT_FALSE(delivered.isEmpty()) << "no delivery file was read back";
+    PrintToPdf(j, {QStringLiteral("Datei"), QStringLiteral("Drucken"), QStringLiteral("Belege"),
+                   QStringLiteral("LID123 - Lehrerdaten")},
+               QStringLiteral("LID123"), QStringLiteral("LID123Auswahl"));
+}
+
+}  // namespace journeys

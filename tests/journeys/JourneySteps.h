@@ -239,3 +239,29 @@ void ChooseBoardingKind(Journey& j, QWidget* window, const QString& kind);
 QStringList BelegePath(std::initializer_list<const char*> steps);
 
 }  // namespace journeys
+
+namespace journeys {
+
+// The addresses form (Belege > "Adressen/Standorte", open once the
+// school's default data are read) worked as WorkGridForm works a form: the
+// kind of the first address changed to 9, the refused kind 4, and the kind
+// 1 again; its window asks at closing that changes be made in the school
+// directory too.
+GridFormCase AddressesForm();
+
+}  // namespace journeys
+
+namespace journeys {
+
+// The school's default data read from the inbox (ImportDefaultData with the
+// notice on the addresses read), and then the addresses form, which they
+// open, worked as AddressesForm() says; `menu` is the form's menu path
+// where the school's menu names it otherwise.
+void ReadDefaultDataAndWorkAddresses(Journey& j, const QString& fileName, const QString& kinds,
+                                     const QStringList& menu = BelegePath({"Adressen/Standorte"}));
+
+// The delivery written and read back (WriteDeliveryFile), and the teachers
+// printed to PDF after the choice of their order (PrintToPdf).
+void DeliverAndPrintTeachers(Journey& j, const QString& school);
+
+}  // namespace journeys

@@ -29,6 +29,10 @@ TEST(Journey, PrimarySchool)
     Journey j;
     StartSurveyYear(j, kSchool);
     ASSERT_FALSE(HasFatalFailure());
+    // The office's default data from the inbox, and the addresses form they
+    // open.
+    ReadDefaultDataAndWorkAddresses(j, QStringLiteral("LV100001.230"), QStringLiteral("Adressen"));
+    ASSERT_FALSE(HasFatalFailure());
 
     EXPECT_EQ(j.menuItems({QStringLiteral("Belege")}),
               (QStringList{QStringLiteral("Adressen/Standorte"), QStringLiteral("LID123 - Lehrerdaten"),
@@ -225,6 +229,10 @@ TEST(Journey, PrimarySchool)
     EXPECT_TRUE(j.takeBoxes().isEmpty());
     EXPECT_TRUE(j.window(QStringLiteral("frmGesamtDaten"))) << "the total check took the record-count overview away";
 
+    // The delivery for the office, written and read back; the teachers
+    // printed to PDF.
+    DeliverAndPrintTeachers(j, kSchool);
+    ASSERT_FALSE(HasFatalFailure());
     // Everything entered is still there after the program starts again.
     RestartKeepsEverything(j, kSchool);
     j.quit();

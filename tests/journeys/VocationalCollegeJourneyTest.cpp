@@ -159,6 +159,12 @@ TEST(Journey, VocationalCollege)
                      .tableId = QStringLiteral("V54SatzID"),
                      .checkedFlag = 5,
                      .findingsGrid = 0});
+    // The office's default data from the inbox, read once the school's own
+    // track of last year was worked: the default data's track takes its
+    // place, as the import dialog warns. Then the addresses form they open.
+    ReadDefaultDataAndWorkAddresses(j, QStringLiteral("LV100005.230"),
+                                    QStringLiteral("Adressen, Lehrer und Vorjahresschüler"));
+    ASSERT_FALSE(HasFatalFailure());
     WorkGridForm(j, {.menu = BelegePath({"SCD011", "Religionszugehörigkeiten"}),
                      .form = QStringLiteral("frmSCD011_1"),
                      .idColumn = QStringLiteral("S42SL"),
@@ -264,6 +270,10 @@ TEST(Journey, VocationalCollege)
                      .email = QStringLiteral("anna.muster@beispiel.invalid")});
     j.menu({QStringLiteral("Prüfen"), QStringLiteral("Gesamtprüfung")});
     EXPECT_TRUE(j.takeBoxes().isEmpty());
+    // The delivery for the office, written and read back; the teachers
+    // printed to PDF.
+    DeliverAndPrintTeachers(j, kVocationalCollege);
+    ASSERT_FALSE(HasFatalFailure());
     // Everything entered is still there after the program starts again.
     RestartKeepsEverything(j, QStringLiteral("100005"));
     j.quit();

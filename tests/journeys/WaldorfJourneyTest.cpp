@@ -39,9 +39,30 @@ TEST(Journey, Waldorf)
                      .checkedFlag = 1});
     ASSERT_FALSE(HasFatalFailure());
 
-    // No address of the demo school is one of the current school year yet:
-    // the class window says so as it opens.
-    j.expectBox(QStringLiteral("OK"), QStringLiteral("Schlüssel 1"));
+    // The school's own track of last year, worked before the office's
+    // default data arrive (a track of the default data takes no change).
+    WorkGridForm(j, {.menu = BelegePath({"SCD012 - Abgänge"}),
+                     .form = QStringLiteral("frmSCD012A"),
+                     .idColumn = QStringLiteral("V51SatzID"),
+                     .column = QStringLiteral("V51JG"),
+                     .valid = QStringLiteral("13"),
+                     .wrong = QStringLiteral("99"),
+                     .message = QStringLiteral("Falscher Jahrgang."),
+                     .mended = QStringLiteral("12"),
+                     .table = QStringLiteral("Satz51"),
+                     .tableId = QStringLiteral("V51SatzID"),
+                     .checkedFlag = 5});
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The office's default data from the inbox: the school's addresses and
+    // last year's track; then the addresses form they open, under the
+    // Waldorf school's caption of the menu item.
+    ReadDefaultDataAndWorkAddresses(j, QStringLiteral("LV100007.230"), QStringLiteral("Adressen und Vorjahresschüler"),
+                                    BelegePath({"Adressen und Vorjahresschüler"}));
+    ASSERT_FALSE(HasFatalFailure());
+
+    // With the default data read, the school's address of the current
+    // year is there: the class window opens without a notice.
     WorkGridForm(j, {.menu = BelegePath({"KLD323 - Klassendaten"}),
                      .form = QStringLiteral("frmKLD323"),
                      .idColumn = QStringLiteral("K81SatzID"),
@@ -54,7 +75,7 @@ TEST(Journey, Waldorf)
                      .tableId = QStringLiteral("K81SatzID"),
                      .checkedFlag = 3});
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(j.pendingExpectations(), 0) << "the class window opened without its notice on the addresses";
+    EXPECT_TRUE(j.takeBoxes().isEmpty());
 
     // The eurythmy line of grade 01 becomes mathematics and then German.
     WorkGridForm(j, {.menu = BelegePath({"UVD223 - Unterrichtsverteilung"}),
@@ -68,19 +89,6 @@ TEST(Journey, Waldorf)
                      .table = QStringLiteral("Satz71"),
                      .tableId = QStringLiteral("U71SatzID"),
                      .checkedFlag = 2});
-    ASSERT_FALSE(HasFatalFailure());
-
-    WorkGridForm(j, {.menu = BelegePath({"SCD012 - Abgänge"}),
-                     .form = QStringLiteral("frmSCD012A"),
-                     .idColumn = QStringLiteral("V51SatzID"),
-                     .column = QStringLiteral("V51JG"),
-                     .valid = QStringLiteral("13"),
-                     .wrong = QStringLiteral("99"),
-                     .message = QStringLiteral("Falscher Jahrgang."),
-                     .mended = QStringLiteral("12"),
-                     .table = QStringLiteral("Satz51"),
-                     .tableId = QStringLiteral("V51SatzID"),
-                     .checkedFlag = 5});
     ASSERT_FALSE(HasFatalFailure());
 
     WorkGridForm(j, {.menu = BelegePath({"SCD011", "Religionszugehörigkeiten"}),
@@ -198,10 +206,9 @@ TEST(Journey, Waldorf)
     // (The driver fails the journey on a notice it does not expect.)
     j.menu({QStringLiteral("Prüfen"), QStringLiteral("Gesamtprüfung")});
 
-    // The teachers printed to PDF, after the choice of their order.
-    PrintToPdf(j, {QStringLiteral("Datei"), QStringLiteral("Drucken"), QStringLiteral("Belege"),
-                   QStringLiteral("LID123 - Lehrerdaten")},
-               QStringLiteral("LID123"), QStringLiteral("LID123Auswahl"));
+    // The delivery for the office, written and read back; the teachers
+    // printed to PDF.
+    DeliverAndPrintTeachers(j, kWaldorfSchool);
     ASSERT_FALSE(HasFatalFailure());
 
     // Everything entered is still there after the program starts again.

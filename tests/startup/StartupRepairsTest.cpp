@@ -94,7 +94,7 @@ TEST_F(StartupRepairsTest, VersionBookkeeping)
     struct Case {
         const char* name;
         const char* storedVersion;  // Programmversion of the school: "major,minor,revision"; null: none
-        const char* classTotalsVersion;  // K84Version of Satz84
+        const char* classTotalsVersion;  // K84Version of Satz84; null: the school has no row
         bool totalCheckInvalidated;
         bool classTotalsKept;
         bool versionChanged;
@@ -105,6 +105,9 @@ TEST_F(StartupRepairsTest, VersionBookkeeping)
         {"same version", "8,21,1", "821", false, true, false, false},
         {"new revision", "8,21,0", "821", true, true, true, false},
         {"new minor version", "8,20,3", "820", true, false, true, true},
+        // Nothing of an older build to bring up to date: the total check
+        // stays current from one start to the next.
+        {"same version, no class totals", "8,21,1", nullptr, false, false, false, false},
     };
     loadSchool(QStringLiteral("100001"));
     for (const Case& c : cases) {
@@ -119,8 +122,9 @@ TEST_F(StartupRepairsTest, VersionBookkeeping)
                     {v.at(0).toInt(), v.at(1).toInt(), v.at(2).toInt()});
         }
         const QString build = c.storedVersion ? QString::fromUtf8(c.storedVersion).section(u',', 2) : QString();
-        s.survey(QStringLiteral("INSERT INTO Satz84 (zSNR, K84VersBuild, K84Version) VALUES ('100001', ?, ?)"),
-                 {build, QString::fromUtf8(c.classTotalsVersion)});
+        if (c.classTotalsVersion)
+            s.survey(QStringLiteral("INSERT INTO Satz84 (zSNR, K84VersBuild, K84Version) VALUES ('100001', ?, ?)"),
+                     {build, QString::fromUtf8(c.classTotalsVersion)});
         s.survey(QStringLiteral("INSERT INTO Satz90 (zSNR, X90DFKGR, HFehler) VALUES ('100001', 4, 2)"));
         // Deferrals of this survey year: they leave the total check alone.
         s.survey(QStringLiteral("DELETE * FROM Satz43"));
@@ -131,8 +135,10 @@ TEST_F(StartupRepairsTest, VersionBookkeeping)
         ASSERT_TRUE(repairs().ok());
         EXPECT_EQ(admin(QStringLiteral("SELECT Major, Minor, Revision FROM Programmversion")), QStringLiteral("8|21|1"));
         EXPECT_EQ(s.app.startup.ProgramVersionChanged, c.versionChanged);
-        EXPECT_EQ(admin(QStringLiteral("SELECT PlDatum FROM Gesamtprüfung WHERE zSNR = '100001'")),
-                  c.totalCheckInvalidated ? QStringLiteral("01.01.1950") : QStringLiteral("01.05.2023"));
+        // The mark keeps the survey the check was made for, which the
+        // delivery looks it up by.
+        EXPECT_EQ(admin(QStringLiteral("SELECT PlDatum, Erhebung FROM Gesamtprüfung WHERE zSNR = '100001'")),
+                  c.totalCheckInvalidated ? QStringLiteral("01.01.1950|4") : QStringLiteral("01.05.2023|4"));
         EXPECT_EQ(survey(QStringLiteral("SELECT K84VersBuild FROM Satz84 WHERE zSNR = '100001'")),
                   c.classTotalsKept ? QStringLiteral("1") : QString());
         EXPECT_EQ(survey(QStringLiteral("SELECT B01Bilingual FROM Satz01 WHERE zSNR = '100001'")),
@@ -322,6 +328,51 @@ TEST_F(StartupRepairsTest, DemoWaldorfDefaultDataGiveTheAddressesAndTheTrack)
               QStringLiteral("12|W01|7|4"));
     EXPECT_TRUE(transfer::VorgabeOk(s.app, QStringLiteral("Adressen")));
     EXPECT_TRUE(transfer::VorgabeOk(s.app, QStringLiteral("SCD012")));
+}
+
+}  // namespace
+
+namespace {
+
+// The demo schools whose default data are their addresses: each file, as
+// the demo installation puts it in the inbox, is of its own school, gives
+// the addresses of its demo data as predefined ones of last year's default
+// data, and opens the addresses form.
+TEST_F(StartupRepairsTest, DemoAddressDefaultDataOfEveryOtherSchool)
+{
+    struct Case {
+        const char* school;
+        const char* addresses;  // key, street and house number, town, kind
+    };
+    const Case cases[] = {
+        {"100001", "A|Schulstraße (Beispieldaten)|1|Düsseldorf|1"},
+        {"100003", "A|Schulstraße (Beispieldaten)|3|Düsseldorf|1;B|Marktplatz (Beispieldaten)|1|Neuss|7"},
+        {"100004", "A|Schulstraße (Beispieldaten)|4|Düsseldorf|1"},
+        {"100006", "A|Schulstraße (Beispieldaten)|6|Düsseldorf|1"},
+    };
+    for (const Case& c : cases) {
+        const QString school = QString::fromLatin1(c.school);
+        SCOPED_TRACE(c.school);
+        loadSchool(school);
+        s.app.today = [] { return QDate(2023, 11, 2); };
+        s.survey(QStringLiteral("DELETE FROM Satz02 WHERE zSNR = ?"), {school});
+        s.admin(QStringLiteral("DELETE FROM Vorgabe WHERE zSNR = ?"), {school});
+        s.app.paths.DefaultDataDir = QFileInfo(s.path(QStringLiteral("x"))).absolutePath() + u'/';
+        const QString file = s.app.paths.DefaultDataDir + u"LV" + school + u".230";
+        ASSERT_TRUE(QFile::copy(u":/sample/EINGANG/LV" + school + u".230", file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        testing_support::FakeShellWindows windows{s.app};
+        transfer::defaults::DefaultDataCommand command{s.app, windows, nullptr, {true, false, false}, false};
+
+        ASSERT_EQ(transfer::defaults::ReadDefaultData(command, u"LV" + school, QStringLiteral("23")), 1);
+
+        EXPECT_EQ(survey(u"SELECT B02MERKMAL, B02STR, B02HNR, B02ORT, B02ART FROM Satz02 WHERE zSNR = '" + school
+                         + u"' ORDER BY B02MERKMAL"),
+                  QString::fromUtf8(c.addresses));
+        EXPECT_EQ(survey(u"SELECT DISTINCT B02VOR, B02VORDAT FROM Satz02 WHERE zSNR = '" + school + u"'"),
+                  QStringLiteral("1|2022"));
+        EXPECT_TRUE(transfer::VorgabeOk(s.app, QStringLiteral("Adressen")));
+    }
 }
 
 }  // namespace

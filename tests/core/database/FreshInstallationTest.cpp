@@ -33,7 +33,9 @@ TEST_F(FreshInstallationTest, MakesTheDataFolderAsTheStartUpExpectsIt)
     const QString root = t.path(QStringLiteral("prog/KVQPC32/"));
     for (const char* f : {"KVQ/KVQPC.MDB", "KVQ/KVQVW.MDB", "KVQ/KVQPC32.INI", "KEYTABS/KVQTABS.MDB",
                           "KEYTABS/SCHULVER.MDB", "EINGANG", "AUSGANG", "DOKUMENTE", "UPDATE",
-                          "EINGANG/LV100002.230", "EINGANG/LV100005.230", "EINGANG/LV100007.230"})
+                          "EINGANG/LV100001.230", "EINGANG/LV100002.230", "EINGANG/LV100003.230",
+                          "EINGANG/LV100004.230", "EINGANG/LV100005.230", "EINGANG/LV100006.230",
+                          "EINGANG/LV100007.230"})
         EXPECT_TRUE(QFileInfo::exists(root + QLatin1String(f))) << f;
     // The office's settings: one file, beside the program, where the program
     // reads them in local mode.
