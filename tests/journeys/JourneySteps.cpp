@@ -877,8 +877,9 @@ void ExpectGermanFileDialog(Journey& j, const QStringList& menu, const QStringLi
     EXPECT_TRUE(texts.contains(QStringLiteral("Abbrechen"))) << texts.join(u'|').toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("Änderungsdatum"))) << texts.join(u'|').toStdString();
     for (const testing_support::SeenBox& box : j.takeBoxes())
-        if (box.icon == u"Question" && box.buttons.size() == 2)
+        if (box.icon == u"Question" && box.buttons.size() == 2) {
             EXPECT_EQ(box.buttons, (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")})) << box.text.toStdString();
+        }
 }
 
 }  // namespace journeys

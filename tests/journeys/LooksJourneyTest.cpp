@@ -212,8 +212,9 @@ TEST(Journey, LooksEvaluation)
     j.logIn(QStringLiteral("100002"));
     ASSERT_FALSE(HasFatalFailure());
     // The main program looks for the evaluation program's file beside its own.
-    if (QFile program(j.programDir() + core::EvaluationProgramFile()); !program.exists())
+    if (QFile program(j.programDir() + core::EvaluationProgramFile()); !program.exists()) {
         ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    }
     j.menu({QStringLiteral("Anwendung starten"), QStringLiteral("Wiltrava Auswertungen")});
     QMainWindow* frame = j.evaluationWindow();
     ASSERT_TRUE(frame) << "the evaluation program did not start";
