@@ -2,7 +2,15 @@
 // fresh demo installation.
 #include "JourneySteps.h"
 
+#include "core/App.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +80,50 @@ TEST(Journey, TitleBarCloses)
         EXPECT_FALSE(j.menuOffers({QStringLiteral("Bearbeiten")})) << "the window's menus stay";
         EXPECT_TRUE(j.takeBoxes().isEmpty());
     }
+    j.quit();
+}
+
+// A saved key pair read back in: the public key is chosen from a folder of
+// its own, and the dialog for the private key starts in that folder, where
+// its partner lies.
+TEST(Journey, KeyPairFromOneFolder)
+{
+    const QString school = QStringLiteral("100002");
+    Journey j;
+    StartSurveyYear(j, school);
+    ASSERT_FALSE(HasFatalFailure());
+    // The pair the first start saved by itself, moved where a school keeps
+    // its copy.
+    const QString saved = j.app().paths.DefaultDataDir + QStringLiteral("SCHLUESSEL/AUTOM_SICHERUNG");
+    const QStringList names = QDir(saved).entryList({u"Schluessel_" + school + u"_*"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(names.size(), 2) << saved.toStdString();
+    const QString folder = QDir::cleanPath(j.path(QStringLiteral("Sicherung/Schluessel")));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& name : names)
+        ASSERT_TRUE(QFile::copy(saved + u'/' + name, folder + u'/' + name));
+    const QString pub = folder + u'/' + names.filter(QStringLiteral(".pub")).value(0);
+    const QString sec = folder + u'/' + names.filter(QStringLiteral(".sec")).value(0);
+
+    j.takeBoxes();
+    j.expectBox(QStringLiteral("Ja"), QStringLiteral("Sicherung eines Schlüsselpaares"));
+    j.expectFileDialog(pub);
+    QString startedIn;
+    j.expectDialog(QStringLiteral("QFileDialog"), [&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_TRUE(dialog);
+        startedIn = QDir::cleanPath(dialog->directory().absolutePath());
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        name->setFocus();
+        // Only the name is typed: the dialog is in the folder already.
+        name->setText(QFileInfo(sec).fileName());
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("erfolgreich eingelesen"));
+    j.menu({QStringLiteral("Extras"), QStringLiteral("Schlüsselverwaltung"),
+            QStringLiteral("gespeicherte Schlüssel einlesen")});
+    EXPECT_EQ(startedIn, folder) << "the private key's dialog starts elsewhere";
+    EXPECT_EQ(j.pendingExpectations(), 0);
     j.quit();
 }
 
