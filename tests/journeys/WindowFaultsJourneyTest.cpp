@@ -4,7 +4,9 @@
 
 #include "core/App.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -124,6 +126,37 @@ TEST(Journey, KeyPairFromOneFolder)
             QStringLiteral("gespeicherte Schlüssel einlesen")});
     EXPECT_EQ(startedIn, folder) << "the private key's dialog starts elsewhere";
     EXPECT_EQ(j.pendingExpectations(), 0);
+    j.quit();
+}
+
+// The school data window of the special-needs school: the red prompt
+// "Bitte wählen Sie hier aus!" stands beside a question only while it has
+// no answer; the main support focus chosen in the demo asks for nothing.
+TEST(Journey, PromptsOnlyBesideOpenQuestions)
+{
+    Journey j;
+    j.expectBox(QStringLiteral("Ja"), QStringLiteral("Möchten Sie die Schlüssel jetzt erstellen?"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Schlüssel wurden erfolgreich erstellt."));
+    j.logIn(QStringLiteral("100004"));
+    ASSERT_FALSE(HasFatalFailure());
+    j.menu({QStringLiteral("Anwendung starten"), QStringLiteral("Erhebung Ferlunko (KVQPC)")});
+    QWidget* window = j.window(QStringLiteral("frmSchuldaten"));
+    ASSERT_TRUE(window);
+    auto* focus = window->findChild<QComboBox*>(QStringLiteral("Combo3"));
+    ASSERT_TRUE(focus && focus->isVisible()) << "no main support focus to choose";
+    EXPECT_TRUE(focus->currentText().startsWith(QStringLiteral("Lernen"))) << focus->currentText().toStdString();
+    ASSERT_TRUE(window->findChild<QLabel*>(QStringLiteral("lblAuswahlCombo3"))) << "the focus has no prompt";
+    for (QLabel* prompt : window->findChildren<QLabel*>()) {
+        if (!prompt->objectName().startsWith(QStringLiteral("lblAuswahl")))
+            continue;
+        auto* combo = window->findChild<QComboBox*>(prompt->objectName().mid(10));
+        ASSERT_TRUE(combo) << prompt->objectName().toStdString();
+        SCOPED_TRACE(combo->objectName().toStdString());
+        if (prompt->isVisible()) {
+            EXPECT_EQ(prompt->text(), QStringLiteral("Bitte wählen Sie hier aus!"));
+            EXPECT_LT(combo->currentIndex(), 0) << "a prompt beside the answer " << combo->currentText().toStdString();
+        }
+    }
     j.quit();
 }
 
