@@ -924,3 +924,12 @@ QStringList BelegePath(std::initializer_list<const char*> steps)
 }
 
 }  // namespace journeys
+
+namespace journeys {
+
+void PressToolbarKey(QWidget* toolbar, const QString& key)
+{
+    pressKey(toolbar, key);
+}
+
+}  // namespace journeys

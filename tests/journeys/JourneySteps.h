@@ -239,3 +239,12 @@ void ChooseBoardingKind(Journey& j, QWidget* window, const QString& kind);
 QStringList BelegePath(std::initializer_list<const char*> steps);
 
 }  // namespace journeys
+
+namespace journeys {
+
+// Presses the toolbar button of the key (the action's object name) as a
+// click does; a button the toolbar has no room for is chosen from its
+// extension menu.
+void PressToolbarKey(QWidget* toolbar, const QString& key);
+
+}  // namespace journeys

@@ -3,6 +3,8 @@
 #include "JourneySteps.h"
 
 #include "core/App.h"
+#include "platform/grid/qt/DataGrid.h"
+#include "platform/grid/qt/FilterHeader.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QHeaderView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -157,6 +160,52 @@ TEST(Journey, PromptsOnlyBesideOpenQuestions)
             EXPECT_LT(combo->currentIndex(), 0) << "a prompt beside the answer " << combo->currentText().toStdString();
         }
     }
+    j.quit();
+}
+
+// "Satz kopieren" of the teaching window after a header sort: the list comes
+// back in the window's own order with the copy in it, and no column keeps
+// the arrow of the sort it no longer shows.
+TEST(Journey, CopyRowSortArrows)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    j.takeBoxes();
+    j.menu(belege("UVD223 - Unterrichtsverteilung"));
+    QWidget* window = j.window(QStringLiteral("frmUVD223"));
+    ASSERT_TRUE(window);
+    ASSERT_FALSE(j.grids(window).isEmpty());
+    platform::grid::qt::DataGrid& grid = *j.grids(window).at(0);
+    const QStringList opening = ColumnTexts(grid, QStringLiteral("U71SatzID"));
+    ASSERT_GE(opening.size(), 2);
+
+    // A click on the header of the teachers' column sorts by it, descending
+    // on the second click, so that the order differs from the opening one.
+    auto* header = grid.header();
+    const int column = grid.model().columnIndex(QStringLiteral("U71LEHK"));
+    ASSERT_GE(column, 0);
+    const auto clickHeader = [&] {
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    };
+    clickHeader();
+    clickHeader();
+    ASSERT_EQ(header->sortMark(column), 2);
+    ASSERT_NE(ColumnTexts(grid, QStringLiteral("U71SatzID")), opening) << "the sort changed nothing";
+
+    j.clickCell(grid, 1, QStringLiteral("U71LEHK"));
+    auto* toolbar = window->findChild<QWidget*>(QStringLiteral("roCoolbar1"));
+    ASSERT_TRUE(toolbar);
+    PressToolbarKey(toolbar, QStringLiteral("Kopieren"));
+    const QStringList after = ColumnTexts(grid, QStringLiteral("U71SatzID"));
+    ASSERT_EQ(after.size(), opening.size() + 1) << "no row was copied";
+    EXPECT_EQ(after.mid(0, opening.size()), opening) << "the list is not in the window's own order";
+    for (int c = 0; c < grid.model().columnCount(); ++c)
+        EXPECT_EQ(header->sortMark(c), 0) << "an arrow stays on column " << c;
+    EXPECT_TRUE(j.takeBoxes().isEmpty());
+    CloseSurveyWindow(j);
     j.quit();
 }
 
