@@ -290,6 +290,9 @@ void SchoolDataForm::showMainFocus()
     SchoolDataComboView& focus = comboView(m_view, SchoolDataCombo::MainFocus);
     focus.text = description;
     focus.position = static_cast<int>(focus.items.indexOf(description));
+    // A stored focus is a chosen one: the prompt asks only while none is.
+    if (focus.position >= 0)
+        focus.promptVisible = false;
 }
 
 void SchoolDataForm::enableTopMenus(bool enabled)

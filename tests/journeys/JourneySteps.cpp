@@ -971,4 +971,9 @@ void DeliverAndPrintTeachers(Journey& j, const QString& school)
                QStringLiteral("LID123"), QStringLiteral("LID123Auswahl"));
 }
 
+void PressToolbarKey(QWidget* toolbar, const QString& key)
+{
+    pressKey(toolbar, key);
+}
+
 }  // namespace journeys

@@ -264,4 +264,9 @@ void ReadDefaultDataAndWorkAddresses(Journey& j, const QString& fileName, const 
 // printed to PDF after the choice of their order (PrintToPdf).
 void DeliverAndPrintTeachers(Journey& j, const QString& school);
 
+// Presses the toolbar button of the key (the action's object name) as a
+// click does; a button the toolbar has no room for is chosen from its
+// extension menu.
+void PressToolbarKey(QWidget* toolbar, const QString& key);
+
 }  // namespace journeys

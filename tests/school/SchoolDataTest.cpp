@@ -126,7 +126,8 @@ TEST_F(SchoolDataTest, EveryKindOfSchoolSeesItsOwnQuestions)
         // No prompt for a closing school; the unanswered contacts question
         // prompts every other school.
         EXPECT_EQ(view.combos.at(static_cast<size_t>(SchoolDataCombo::Contacts)).promptVisible, !c.closing);
-        EXPECT_EQ(view.combos.at(static_cast<size_t>(SchoolDataCombo::MainFocus)).promptVisible, c.mainFocus);
+        // The demo special-needs school has its main focus chosen: no prompt.
+        EXPECT_FALSE(view.combos.at(static_cast<size_t>(SchoolDataCombo::MainFocus)).promptVisible);
         EXPECT_EQ(view.helpTopic, c.number == QByteArrayView("100005") ? 1 : 100);
     }
 }
@@ -302,6 +303,7 @@ TEST_F(SchoolDataTest, TheChosenMainFocusGoesIntoTheDirectoryAndAWrongNumberIsRe
     form.Activate();
     const SchoolDataComboView& focus = form.view().combos.at(3);
     EXPECT_EQ(focus.text, u"Lernen (Beispieldaten)"_s);
+    EXPECT_FALSE(focus.promptVisible) << "the stored focus is chosen";
     const int language = static_cast<int>(focus.items.indexOf(u"Sprache (Beispieldaten)"_s));
     ASSERT_GE(language, 0);
     form.ComboChanged(SchoolDataCombo::MainFocus, language);
@@ -321,6 +323,20 @@ TEST_F(SchoolDataTest, TheChosenMainFocusGoesIntoTheDirectoryAndAWrongNumberIsRe
     EXPECT_EQ(t.ui.lastMessage().text, u"Keine korrekte Schulnummer eingegeben!"_s);
     EXPECT_EQ(t.ui.lastMessage().icon, platform::ui::Icon::Warning);
     EXPECT_TRUE(menus.enabled.isEmpty());
+}
+
+// Without a stored main focus the prompt asks for one, until one is chosen.
+TEST_F(SchoolDataTest, TheMainFocusPromptStandsOnlyUntilAFocusIsChosen)
+{
+    open(u"100004"_s);
+    t.survey(u"UPDATE Satz01 SET B01FSP = NULL WHERE zSNR = '100004'"_s);
+    SchoolDataForm form(t.app, evaluation, &menus);
+    form.Activate();
+    const SchoolDataComboView& focus = form.view().combos.at(static_cast<size_t>(SchoolDataCombo::MainFocus));
+    EXPECT_LT(focus.position, 0);
+    EXPECT_TRUE(focus.promptVisible);
+    form.ComboChanged(SchoolDataCombo::MainFocus, static_cast<int>(focus.items.indexOf(u"Lernen (Beispieldaten)"_s)));
+    EXPECT_FALSE(form.view().combos.at(static_cast<size_t>(SchoolDataCombo::MainFocus)).promptVisible);
 }
 
 TEST_F(SchoolDataTest, ApprovedFociRegisteredAnewAreClearedUntilTheWindowCloses)

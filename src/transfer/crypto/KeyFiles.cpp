@@ -211,6 +211,9 @@ bool RestoreKeyPair(core::App& app)
     const std::optional<QString> pubPath = chooseKeyFile(4);
     if (!pubPath)
         return false;
+    // The two halves of a saved pair lie side by side: the dialog for the
+    // private key starts where the public one was found.
+    app.keys.CryptoDialogInitDir = QFileInfo(*pubPath).absolutePath();
     const std::optional<QString> secPath = chooseKeyFile(5);
     if (!secPath)
         return false;

@@ -11,6 +11,10 @@
 
 namespace transfer::ui {
 
+namespace {
+const QString kPrompt = QStringLiteral("Bitte wählen Sie die gewünschte Lieferdatei aus und bestätigen Sie mit OK!");
+}  // namespace
+
 Lieferdatei::Lieferdatei(core::App& app, reader::ReadingServices services, QWidget* parent)
     : QDialog(parent), m_app(app), m_services(std::move(services))
 {
@@ -24,8 +28,7 @@ Lieferdatei::Lieferdatei(core::App& app, reader::ReadingServices services, QWidg
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setGeometry(px(120), px(120), px(11775), px(2400));
 
-    m_label = new QLabel(
-        QStringLiteral("Bitte wählen Sie die gewünschte Lieferdatei aus und bestätigen Sie mit OK!"), this);
+    m_label = new QLabel(kPrompt, this);
     m_label->setObjectName(QStringLiteral("Label1"));
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(9.75);
@@ -44,6 +47,12 @@ Lieferdatei::Lieferdatei(core::App& app, reader::ReadingServices services, QWidg
     m_cancel->setGeometry(px(10320), px(2760), px(1215), px(495));
     connect(m_ok, &QPushButton::clicked, this, &Lieferdatei::okClicked);
     connect(m_cancel, &QPushButton::clicked, this, &Lieferdatei::reject);
+    // A file chosen after the request for a choice takes the request back:
+    // it must not stand there while the file is read.
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
+        if (m_label->text() == NoDeliveryFileChosenText() && !m_list->selectedItems().isEmpty())
+            m_label->setText(kPrompt);
+    });
 
     m_list->hide();
     m_list->clear();

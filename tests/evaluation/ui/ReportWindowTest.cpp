@@ -252,8 +252,9 @@ TEST_F(ReportWindowTest, TheReportsOfADemoSchool)
         ReportWindow* w = activeReport();
         ASSERT_NE(w, nullptr) << item;
         EXPECT_GT(w->grid()->Rows(), 0) << item;
-        if (w->grid()->Cols() == 5 && w->objectName() != u"frmStdjeFachuJahrg")
+        if (w->grid()->Cols() == 5 && w->objectName() != u"frmStdjeFachuJahrg") {
             EXPECT_FALSE(w->grid()->Text(1, 2).isEmpty()) << item;  // the reason text of the demo rows
+        }
         if (!folder.isEmpty()) {
             QCoreApplication::processEvents();
             EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(folder) + u"/telvan32-" + w->objectName() + u".png"));

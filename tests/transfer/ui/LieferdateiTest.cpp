@@ -79,7 +79,11 @@ TEST_F(LieferdateiTest, TheFilesFoundAreListedAndOkWantsAChoice)
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(t.ui.messages.isEmpty());
 
+    // Choosing a file takes the request back before the file is read.
     d->List1()->setCurrentRow(1);
+    EXPECT_TRUE(d->List1()->item(1)->isSelected());
+    EXPECT_EQ(d->Label1()->text(),
+              u"Bitte wählen Sie die gewünschte Lieferdatei aus und bestätigen Sie mit OK!"_s);
     d->Command2()->click();
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(d->Label1()->text(), u"Die Lieferdatei wurde nicht eingelesen!"_s);

@@ -546,10 +546,20 @@ Status DataGrid::bind(platform::db::Database& db, const QString& statement, cons
     if (s.ok()) {
         m_filterBase = withoutOrderBy(statement);
         m_filterBaseParams = params;
+        // The rows come in the order of the statement given: no column
+        // keeps an arrow of an earlier header sort.
+        clearSortMarks();
     }
     if (s.ok() && rowCount() > 0)
         setCurrentRow(1);
     return s;
+}
+
+void DataGrid::clearSortMarks()
+{
+    m_sort.clear();
+    for (int i = 0; i < m_header->filterCount(); ++i)
+        m_header->setSortMark(i, 0);
 }
 
 Status DataGrid::refresh()
@@ -1078,9 +1088,7 @@ Status DataGrid::applyFilter()
         m_ui.show(filterDatabaseErrorMessage(s.error(), filterSettings.errorStyle));
         return s;
     }
-    m_sort.clear();
-    for (int i = 0; i < m_header->filterCount(); ++i)
-        m_header->setSortMark(i, 0);
+    clearSortMarks();
     if (rowCount() > 0)
         setCurrentRow(1);
     emit filterApplied();

@@ -284,6 +284,8 @@ signals:
     void cellListPicked(int row, int column, const QStringList& entry);
 
 private:
+    // Forgets the header sort and takes its arrows away.
+    void clearSortMarks();
     friend class GridView;
     friend class GridDelegate;
     void applyColumnSettings();

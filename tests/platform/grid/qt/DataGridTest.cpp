@@ -419,6 +419,25 @@ TEST_F(DataGridTest, SortsByHeaderClicksWithCtrlForSeveralColumns)
     EXPECT_EQ(shownIds(), QStringLiteral("2,1"));
 }
 
+// A window that loads its list anew in its own order (after copying a row,
+// say) shows that order: no column keeps an arrow, and the next header
+// click starts a sort of its own.
+TEST_F(DataGridTest, ReloadInTheWindowsOrderTakesTheArrowsAway)
+{
+    clickHeader(grid.header(), col("K81S"));
+    clickHeader(grid.header(), col("K81JG"), Qt::ControlModifier);
+    ASSERT_EQ(grid.header()->sortMark(col("K81S")), 1);
+    ASSERT_NE(shownIds(), QStringLiteral("1,2,3,4,5"));
+    ASSERT_TRUE(grid.bind(*db.db, kBase + u" WHERE zSNR = ? ORDER BY ID", {kSchool}).ok());
+    EXPECT_EQ(shownIds(), QStringLiteral("1,2,3,4,5"));
+    for (const char* column : {"K81S", "K81JG"})
+        EXPECT_EQ(grid.header()->sortMark(col(column)), 0) << column;
+    clickHeader(grid.header(), col("K81S"));
+    EXPECT_EQ(shownIds(), QStringLiteral("3,2,5,1,4"));
+    EXPECT_EQ(grid.header()->sortMark(col("K81S")), 1);
+    EXPECT_EQ(grid.header()->sortMark(col("K81JG")), 0);
+}
+
 TEST_F(DataGridTest, ExportsTheShownRowsAndColumns)
 {
     for (const char* hidden : {"ID", "zSNR", "K81SBH", "geprüft", "HFehler", "MFehler", "Hinweis", "Fehler"})
