@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <algorithm>
 #include <functional>
 #include <QWidget>
 
@@ -114,6 +115,72 @@ void expectMigrationCaptionsOverTheirColumns(Journey& j, QWidget* window)
     }
 }
 
+// How a window of the main window's area opens.
+enum class Opening {
+    Maximised,  // maximised, without control box: left through its toolbar
+    Centred,    // in its own size, centred in the area
+};
+
+// The opening state of each window the Belege menus open; a window not
+// named here may open as it is made.
+const std::pair<const char16_t*, Opening> kOpenings[] = {
+    {u"frmLID123", Opening::Maximised},
+    {u"frmUVD223", Opening::Maximised},
+    {u"frmUVD223BK", Opening::Maximised},
+    {u"frmUVD223WB", Opening::Maximised},
+    {u"frmUVD223FW", Opening::Maximised},
+    {u"frmSCD011_3", Opening::Maximised},
+    {u"frmKLD323_Sond", Opening::Maximised},
+    {u"frmKLD323BK_Sond", Opening::Maximised},
+    {u"frmKLD323_Alter", Opening::Maximised},
+    {u"frmKLD323BK_Alter", Opening::Maximised},
+    {u"frmKLD323BK_AUSB", Opening::Maximised},
+    {u"frmInternat", Opening::Maximised},
+    {u"frmABIERGA", Opening::Maximised},
+    {u"frmABIERBK", Opening::Maximised},
+    {u"frmKLD323", Opening::Centred},
+    {u"frmKLD323BK", Opening::Centred},
+    {u"frmSCD011_1", Opening::Centred},
+    {u"frmSCD012A", Opening::Centred},
+    {u"frmSCD012BK", Opening::Centred},
+    {u"frmSCD012WB", Opening::Centred},
+    {u"frmMigration", Opening::Centred},
+    {u"frmSchuldaten", Opening::Centred},
+};
+
+// The window just opened is in its opening state: maximised without system
+// menu or title-bar buttons, or centred in the main window's area (an edge
+// at the area's edge where the window is larger than the area).
+void ExpectOpeningState(QWidget* window)
+{
+    ASSERT_TRUE(window);
+    const auto* row = std::find_if(std::begin(kOpenings), std::end(kOpenings), [window](const auto& r) {
+        return window->objectName() == QString::fromUtf16(r.first);
+    });
+    if (row == std::end(kOpenings))
+        return;
+    const std::string name = window->objectName().toStdString();
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_TRUE(sub) << name << " is not a window of the main window's area";
+    if (row->second == Opening::Maximised) {
+        EXPECT_TRUE(sub->isMaximized()) << name << " opens not maximised";
+        const Qt::WindowFlags controls = Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                                       | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+        EXPECT_FALSE(sub->windowFlags() & controls) << name << " has a control box";
+        return;
+    }
+    EXPECT_FALSE(sub->isMaximized()) << name << " opens maximised";
+    const QSize area = sub->mdiArea()->viewport()->size();
+    const QRect frame = sub->geometry();
+    const auto expectCentred = [&name](int start, int length, int room, const char* axis) {
+        const int wanted = std::max(0, (room - length) / 2);
+        EXPECT_NEAR(start, wanted, 1) << name << " is not centred " << axis << " (" << length << " px in " << room
+                                      << ")";
+    };
+    expectCentred(frame.x(), frame.width(), area.width(), "across");
+    expectCentred(frame.y(), frame.height(), area.height(), "down");
+}
+
 // `missingAnswers`: the demo school's data lack answers that the program
 // asks about before the survey level.
 void Walk(const QString& school, bool missingAnswers)
@@ -128,6 +195,7 @@ void Walk(const QString& school, bool missingAnswers)
     j.menu({QStringLiteral("Anwendung starten"), QStringLiteral("Erhebung Ferlunko (KVQPC)")});
     QWidget* schoolData = j.window(QStringLiteral("frmSchuldaten"));
     ASSERT_TRUE(schoolData);
+    ExpectOpeningState(schoolData);
     lookAt(j, schoolData);
     if (missingAnswers)
         j.expectBox(QStringLiteral("Fortfahren"), QStringLiteral("keine Angaben"));
@@ -159,6 +227,7 @@ void Walk(const QString& school, bool missingAnswers)
         }
         QWidget* opened = j.activeChild();
         ASSERT_TRUE(opened && opened != before) << "no window opened";
+        ExpectOpeningState(opened);
         lookAt(j, opened);
         if (opened->objectName() == u"frmMigration")
             expectMigrationCaptionsOverTheirColumns(j, opened);
