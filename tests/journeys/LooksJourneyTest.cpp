@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -315,6 +316,63 @@ TEST(Journey, LooksEvaluation)
     EXPECT_TRUE(j.waitFor([&j] { return j.evaluation() == nullptr; }));
     j.quit();
 }
+
+// Looks at a modal dialog as it shows and leaves it by `leave`.
+void lookAtDialog(Journey& j, const QString& form, const QString& leave, const QStringList& path)
+{
+    SCOPED_TRACE(path.join(QStringLiteral(" > ")).toStdString());
+    bool shown = false;
+    j.expectDialog(form, [&](QWidget* dialog) {
+        shown = true;
+        ExpectWindowFits(j, dialog);
+        picture(dialog, dialog->objectName());
+        j.click(dialog, leave);
+    });
+    j.menu(path);
+    EXPECT_TRUE(shown) << form.toStdString() << " did not show";
+}
+
+// The dialogs the menus open at the survey level: "Daten löschen", the
+// print selections of the teacher, teaching and class forms, and the sums
+// of the teaching window.
+void WalkDialogs(const QString& school)
+{
+    Journey j;
+    StartSurveyYear(j, school);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    j.takeBoxes();
+    lookAtDialog(j, QStringLiteral("frmLöschen"), QStringLiteral("Abbrechen"),
+                 {QStringLiteral("Datei"), QStringLiteral("Daten löschen")});
+    const std::pair<const char*, const char*> selections[] = {{"LID123 - Lehrerdaten", "LID123Auswahl"},
+                                                              {"UVD223 - Unterrichtsverteilung", "UVD223Auswahl"},
+                                                              {"KLD323 - Klassendaten", "KLD323Auswahl"}};
+    for (const auto& [item, form] : selections)
+        lookAtDialog(j, QString::fromUtf8(form), QStringLiteral("Abbrechen"),
+                     {QStringLiteral("Datei"), QStringLiteral("Drucken"), QStringLiteral("Belege"),
+                      QString::fromUtf8(item)});
+    j.menu(BelegePath({"UVD223 - Unterrichtsverteilung"}));
+    const std::pair<const char*, const char*> sums[] = {{"Klassensummen", "frmKlassenSummen"},
+                                                        {"Stundensumme Fächer", "frmStundensummeFächer"},
+                                                        {"Stundensumme Lehrer", "frmStundensummeLehrer"},
+                                                        {"Stundensumme Klasssen", "frmStundensummeKlassen"}};
+    qsizetype notices = 0;
+    for (const auto& [item, form] : sums) {
+        // The vocational demo college has a teaching line of a class short
+        // name that no class bears.
+        if (school == u"100005" && form == std::string_view("frmKlassenSummen")) {
+            j.expectBox(QStringLiteral("OK"), QStringLiteral("keine Klassen."));
+            ++notices;
+        }
+        lookAtDialog(j, QString::fromUtf8(form), QStringLiteral("Exit"),
+                     {QStringLiteral("Summen"), QString::fromUtf8(item)});
+    }
+    CloseSurveyWindow(j);
+    EXPECT_EQ(j.takeBoxes().size(), notices) << "a box nobody expected";
+    j.quit();
+}
+
+TEST(Journey, LooksDialogsGeneral) { WalkDialogs(QStringLiteral("100002")); }
+TEST(Journey, LooksDialogsVocational) { WalkDialogs(QStringLiteral("100005")); }
 
 TEST(Journey, LooksPrimary) { Walk(QStringLiteral("100001"), true); }
 TEST(Journey, LooksGrammar) { Walk(QStringLiteral("100002"), true); }

@@ -3,6 +3,7 @@
 #include "platform/grid/qt/DataGrid.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractItemModel>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
@@ -219,6 +220,32 @@ void checkSubWindowTitle(const QMdiSubWindow* sub, QList<FitProblem>& out)
                     QStringLiteral("window title cut (needs %1 px, has %2)").arg(needed).arg(sub->width())});
 }
 
+// A window of its own: its title bar holds the title, drawn bold as window
+// managers draw it, beside the buttons its flags ask for (minimise,
+// maximise, the window's icon with a system menu) and a close button, which
+// a window manager may draw whatever the flags ask; what does not fit is
+// elided.
+void checkWindowTitle(const QWidget* window, QList<FitProblem>& out)
+{
+    const QString title = window->windowTitle();
+    if (title.isEmpty() || window->isMaximized() || window->isFullScreen())
+        return;
+    const Qt::WindowFlags flags = window->windowFlags();
+    const bool customised = flags.testFlag(Qt::CustomizeWindowHint);
+    const bool dialog = (flags & Qt::WindowType_Mask) == Qt::Dialog;
+    const int button = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    int buttons = 1;
+    for (const Qt::WindowType hint : {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint})
+        if (customised ? flags.testFlag(hint) : !dialog)
+            ++buttons;
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int needed = QFontMetrics(font).horizontalAdvance(title) + buttons * button + 16;
+    if (needed > window->width() + kSlack)
+        out.append({nameOf(window), title,
+                    QStringLiteral("window title cut (needs %1 px, has %2)").arg(needed).arg(window->width())});
+}
+
 }  // namespace
 
 QList<FitProblem> FitProblems(QWidget* window)
@@ -228,6 +255,8 @@ QList<FitProblem> FitProblems(QWidget* window)
         return out;
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.prepend(window);
+    if (window->isWindow())
+        checkWindowTitle(window, out);
     for (QWidget* w : widgets) {
         if (!w->isVisible() || w->width() <= 0 || w->height() <= 0)
             continue;
