@@ -149,6 +149,22 @@ const std::pair<const char16_t*, Opening> kOpenings[] = {
     {u"frmSchuldaten", Opening::Centred},
 };
 
+// A window of the main window's area stands in the area's centre (an edge
+// at the area's edge where the window is larger than the area).
+void ExpectCentredInArea(QMdiSubWindow* sub)
+{
+    const std::string name = sub->widget() ? sub->widget()->objectName().toStdString() : std::string();
+    const QSize area = sub->mdiArea()->viewport()->size();
+    const QRect frame = sub->geometry();
+    const auto expectCentred = [&name](int start, int length, int room, const char* axis) {
+        const int wanted = std::max(0, (room - length) / 2);
+        EXPECT_NEAR(start, wanted, 1) << name << " is not centred " << axis << " (" << length << " px at " << start
+                                      << " in " << room << ")";
+    };
+    expectCentred(frame.x(), frame.width(), area.width(), "across");
+    expectCentred(frame.y(), frame.height(), area.height(), "down");
+}
+
 // The window just opened is in its opening state: maximised without system
 // menu or title-bar buttons, or centred in the main window's area (an edge
 // at the area's edge where the window is larger than the area).
@@ -171,15 +187,7 @@ void ExpectOpeningState(QWidget* window)
         return;
     }
     EXPECT_FALSE(sub->isMaximized()) << name << " opens maximised";
-    const QSize area = sub->mdiArea()->viewport()->size();
-    const QRect frame = sub->geometry();
-    const auto expectCentred = [&name](int start, int length, int room, const char* axis) {
-        const int wanted = std::max(0, (room - length) / 2);
-        EXPECT_NEAR(start, wanted, 1) << name << " is not centred " << axis << " (" << length << " px in " << room
-                                      << ")";
-    };
-    expectCentred(frame.x(), frame.width(), area.width(), "across");
-    expectCentred(frame.y(), frame.height(), area.height(), "down");
+    ExpectCentredInArea(sub);
 }
 
 // `missingAnswers`: the demo school's data lack answers that the program
@@ -368,6 +376,36 @@ void WalkDialogs(const QString& school)
     }
     CloseSurveyWindow(j);
     EXPECT_EQ(j.takeBoxes().size(), notices) << "a box nobody expected";
+    j.quit();
+}
+
+// The start page stands in the centre of the main window's area whenever
+// the start level shows it, the first time and after the school data level,
+// and shows its texts whole at both screen sizes.
+TEST(Journey, LooksStartPageAgain)
+{
+    Journey j;
+    j.expectBox(QStringLiteral("Ja"), QStringLiteral("Möchten Sie die Schlüssel jetzt erstellen?"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Schlüssel wurden erfolgreich erstellt."));
+    j.logIn(QStringLiteral("100001"));
+    ASSERT_FALSE(HasFatalFailure());
+    for (int visit = 1; visit <= 3; ++visit) {
+        SCOPED_TRACE("start level, visit " + std::to_string(visit));
+        QWidget* start = j.window(QStringLiteral("frmHinweise"));
+        ASSERT_TRUE(start && start->isVisible()) << "the start page is not shown";
+        auto* sub = qobject_cast<QMdiSubWindow*>(start->parentWidget());
+        ASSERT_TRUE(sub);
+        ExpectCentredInArea(sub);
+        ExpectWindowFits(j, start);
+        ExpectCentredInArea(sub);
+        if (visit == 3)
+            break;
+        j.menu({QStringLiteral("Anwendung starten"), QStringLiteral("Erhebung Ferlunko (KVQPC)")});
+        ASSERT_TRUE(j.window(QStringLiteral("frmSchuldaten")));
+        j.expectBox(QStringLiteral("Fortfahren"), QStringLiteral("keine Angaben"));
+        j.menu({QStringLiteral("Datei"), QStringLiteral("Schließen")});
+        ASSERT_EQ(j.pendingExpectations(), 0);
+    }
     j.quit();
 }
 
