@@ -19,6 +19,10 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTextDocument>
+#include <QPalette>
+
+#include <algorithm>
+#include <cmath>
 #include <QToolButton>
 
 namespace testing_support {
@@ -65,6 +69,41 @@ bool insideScrolledArea(const QWidget* w, const QWidget* window)
     return false;
 }
 
+// The relative luminance of a colour, as contrast between text and its
+// background is measured.
+double luminance(const QColor& c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// A disabled control keeps a caption a person can read: its greyed text
+// must stand out from the background it is drawn on (a greyed text on a grey
+// dialog vanishes and the control seems to have no caption).
+void checkDisabledContrast(const QWidget* w, const QString& text, QList<FitProblem>& out)
+{
+    if (w->isEnabled() || text.trimmed().isEmpty())
+        return;
+    const QColor fg = w->palette().color(QPalette::Disabled, w->foregroundRole());
+    // A button draws its face; a label or an indicator's caption lies on
+    // the background of the nearest widget that fills its own.
+    const QWidget* ground = w;
+    if (!qobject_cast<const QPushButton*>(w)) {
+        ground = w->parentWidget() ? w->parentWidget() : w;
+        while (!ground->autoFillBackground() && !ground->isWindow() && ground->parentWidget())
+            ground = ground->parentWidget();
+    }
+    const QColor bg = ground->palette().color(QPalette::Disabled, qobject_cast<const QPushButton*>(w)
+                                                                      ? QPalette::Button
+                                                                      : ground->backgroundRole());
+    const double lighter = std::max(luminance(fg), luminance(bg));
+    const double darker = std::min(luminance(fg), luminance(bg));
+    constexpr double kLeastContrast = 1.25;
+    if ((lighter + 0.05) / (darker + 0.05) < kLeastContrast)
+        out.append({nameOf(w), text, QStringLiteral("greyed caption cannot be read against its background (%1 on %2)")
+                                         .arg(fg.name(), bg.name())});
+}
+
 // A run of blanks between words places text the way a layout should; its
 // gaps break apart and land anywhere once the font or the width differ.
 void checkBlanks(const QWidget* w, const QString& text, QList<FitProblem>& out)
@@ -80,6 +119,7 @@ void checkLabel(const QLabel* label, QList<FitProblem>& out)
         return;
     const QString text = plain(label, label->text());
     checkBlanks(label, text, out);
+    checkDisabledContrast(label, text, out);
     const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
                                                      -label->margin());
     if (label->wordWrap()) {
@@ -105,6 +145,7 @@ void checkButton(const QAbstractButton* button, QList<FitProblem>& out)
     const QString text = plain(button, button->text());
     checkBlanks(button, text, out);
     const bool indicator = qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button);
+    checkDisabledContrast(button, text, out);
     if (indicator && text.trimmed().isEmpty()) {
         out.append({nameOf(button), text, QStringLiteral("has no caption")});
         return;
