@@ -16,7 +16,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <algorithm>
 #include <functional>
+#include <string_view>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -114,6 +116,80 @@ void expectMigrationCaptionsOverTheirColumns(Journey& j, QWidget* window)
     }
 }
 
+// How a window of the main window's area opens.
+enum class Opening {
+    Maximised,  // maximised, without control box: left through its toolbar
+    Centred,    // in its own size, centred in the area
+};
+
+// The opening state of each window the Belege menus open; a window not
+// named here may open as it is made.
+const std::pair<const char16_t*, Opening> kOpenings[] = {
+    {u"frmLID123", Opening::Maximised},
+    {u"frmUVD223", Opening::Maximised},
+    {u"frmUVD223BK", Opening::Maximised},
+    {u"frmUVD223WB", Opening::Maximised},
+    {u"frmUVD223FW", Opening::Maximised},
+    {u"frmSCD011_3", Opening::Maximised},
+    {u"frmKLD323_Sond", Opening::Maximised},
+    {u"frmKLD323BK_Sond", Opening::Maximised},
+    {u"frmKLD323_Alter", Opening::Maximised},
+    {u"frmKLD323BK_Alter", Opening::Maximised},
+    {u"frmKLD323BK_AUSB", Opening::Maximised},
+    {u"frmInternat", Opening::Maximised},
+    {u"frmABIERGA", Opening::Maximised},
+    {u"frmABIERBK", Opening::Maximised},
+    {u"frmKLD323", Opening::Centred},
+    {u"frmKLD323BK", Opening::Centred},
+    {u"frmSCD011_1", Opening::Centred},
+    {u"frmSCD012A", Opening::Centred},
+    {u"frmSCD012BK", Opening::Centred},
+    {u"frmSCD012WB", Opening::Centred},
+    {u"frmMigration", Opening::Centred},
+    {u"frmSchuldaten", Opening::Centred},
+};
+
+// A window of the main window's area stands in the area's centre (an edge
+// at the area's edge where the window is larger than the area).
+void ExpectCentredInArea(QMdiSubWindow* sub)
+{
+    const std::string name = sub->widget() ? sub->widget()->objectName().toStdString() : std::string();
+    const QSize area = sub->mdiArea()->viewport()->size();
+    const QRect frame = sub->geometry();
+    const auto expectCentred = [&name](int start, int length, int room, const char* axis) {
+        const int wanted = std::max(0, (room - length) / 2);
+        EXPECT_NEAR(start, wanted, 1) << name << " is not centred " << axis << " (" << length << " px at " << start
+                                      << " in " << room << ")";
+    };
+    expectCentred(frame.x(), frame.width(), area.width(), "across");
+    expectCentred(frame.y(), frame.height(), area.height(), "down");
+}
+
+// The window just opened is in its opening state: maximised without system
+// menu or title-bar buttons, or centred in the main window's area (an edge
+// at the area's edge where the window is larger than the area).
+void ExpectOpeningState(QWidget* window)
+{
+    ASSERT_TRUE(window);
+    const auto* row = std::find_if(std::begin(kOpenings), std::end(kOpenings), [window](const auto& r) {
+        return window->objectName() == QString::fromUtf16(r.first);
+    });
+    if (row == std::end(kOpenings))
+        return;
+    const std::string name = window->objectName().toStdString();
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_TRUE(sub) << name << " is not a window of the main window's area";
+    if (row->second == Opening::Maximised) {
+        EXPECT_TRUE(sub->isMaximized()) << name << " opens not maximised";
+        const Qt::WindowFlags controls = Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                                       | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+        EXPECT_FALSE(sub->windowFlags() & controls) << name << " has a control box";
+        return;
+    }
+    EXPECT_FALSE(sub->isMaximized()) << name << " opens maximised";
+    ExpectCentredInArea(sub);
+}
+
 // `missingAnswers`: the demo school's data lack answers that the program
 // asks about before the survey level.
 void Walk(const QString& school, bool missingAnswers)
@@ -128,6 +204,7 @@ void Walk(const QString& school, bool missingAnswers)
     j.menu({QStringLiteral("Anwendung starten"), QStringLiteral("Erhebung Ferlunko (KVQPC)")});
     QWidget* schoolData = j.window(QStringLiteral("frmSchuldaten"));
     ASSERT_TRUE(schoolData);
+    ExpectOpeningState(schoolData);
     lookAt(j, schoolData);
     if (missingAnswers)
         j.expectBox(QStringLiteral("Fortfahren"), QStringLiteral("keine Angaben"));
@@ -159,6 +236,7 @@ void Walk(const QString& school, bool missingAnswers)
         }
         QWidget* opened = j.activeChild();
         ASSERT_TRUE(opened && opened != before) << "no window opened";
+        ExpectOpeningState(opened);
         lookAt(j, opened);
         if (opened->objectName() == u"frmMigration")
             expectMigrationCaptionsOverTheirColumns(j, opened);
@@ -246,6 +324,93 @@ TEST(Journey, LooksEvaluation)
     EXPECT_TRUE(j.waitFor([&j] { return j.evaluation() == nullptr; }));
     j.quit();
 }
+
+// Looks at a modal dialog as it shows and leaves it by `leave`.
+void lookAtDialog(Journey& j, const QString& form, const QString& leave, const QStringList& path)
+{
+    SCOPED_TRACE(path.join(QStringLiteral(" > ")).toStdString());
+    bool shown = false;
+    j.expectDialog(form, [&](QWidget* dialog) {
+        shown = true;
+        ExpectWindowFits(j, dialog);
+        picture(dialog, dialog->objectName());
+        j.click(dialog, leave);
+    });
+    j.menu(path);
+    EXPECT_TRUE(shown) << form.toStdString() << " did not show";
+}
+
+// The dialogs the menus open at the survey level: "Daten löschen", the
+// print selections of the teacher, teaching and class forms, and the sums
+// of the teaching window.
+void WalkDialogs(const QString& school)
+{
+    Journey j;
+    StartSurveyYear(j, school);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    j.takeBoxes();
+    lookAtDialog(j, QStringLiteral("frmLöschen"), QStringLiteral("Abbrechen"),
+                 {QStringLiteral("Datei"), QStringLiteral("Daten löschen")});
+    const std::pair<const char*, const char*> selections[] = {{"LID123 - Lehrerdaten", "LID123Auswahl"},
+                                                              {"UVD223 - Unterrichtsverteilung", "UVD223Auswahl"},
+                                                              {"KLD323 - Klassendaten", "KLD323Auswahl"}};
+    for (const auto& [item, form] : selections)
+        lookAtDialog(j, QString::fromUtf8(form), QStringLiteral("Abbrechen"),
+                     {QStringLiteral("Datei"), QStringLiteral("Drucken"), QStringLiteral("Belege"),
+                      QString::fromUtf8(item)});
+    j.menu(BelegePath({"UVD223 - Unterrichtsverteilung"}));
+    const std::pair<const char*, const char*> sums[] = {{"Klassensummen", "frmKlassenSummen"},
+                                                        {"Stundensumme Fächer", "frmStundensummeFächer"},
+                                                        {"Stundensumme Lehrer", "frmStundensummeLehrer"},
+                                                        {"Stundensumme Klasssen", "frmStundensummeKlassen"}};
+    qsizetype notices = 0;
+    for (const auto& [item, form] : sums) {
+        // The vocational demo college has a teaching line of a class short
+        // name that no class bears.
+        if (school == u"100005" && form == std::string_view("frmKlassenSummen")) {
+            j.expectBox(QStringLiteral("OK"), QStringLiteral("keine Klassen."));
+            ++notices;
+        }
+        lookAtDialog(j, QString::fromUtf8(form), QStringLiteral("Exit"),
+                     {QStringLiteral("Summen"), QString::fromUtf8(item)});
+    }
+    CloseSurveyWindow(j);
+    EXPECT_EQ(j.takeBoxes().size(), notices) << "a box nobody expected";
+    j.quit();
+}
+
+// The start page stands in the centre of the main window's area whenever
+// the start level shows it, the first time and after the school data level,
+// and shows its texts whole at both screen sizes.
+TEST(Journey, LooksStartPageAgain)
+{
+    Journey j;
+    j.expectBox(QStringLiteral("Ja"), QStringLiteral("Möchten Sie die Schlüssel jetzt erstellen?"));
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("Die Schlüssel wurden erfolgreich erstellt."));
+    j.logIn(QStringLiteral("100001"));
+    ASSERT_FALSE(HasFatalFailure());
+    for (int visit = 1; visit <= 3; ++visit) {
+        SCOPED_TRACE("start level, visit " + std::to_string(visit));
+        QWidget* start = j.window(QStringLiteral("frmHinweise"));
+        ASSERT_TRUE(start && start->isVisible()) << "the start page is not shown";
+        auto* sub = qobject_cast<QMdiSubWindow*>(start->parentWidget());
+        ASSERT_TRUE(sub);
+        ExpectCentredInArea(sub);
+        ExpectWindowFits(j, start);
+        ExpectCentredInArea(sub);
+        if (visit == 3)
+            break;
+        j.menu({QStringLiteral("Anwendung starten"), QStringLiteral("Erhebung Ferlunko (KVQPC)")});
+        ASSERT_TRUE(j.window(QStringLiteral("frmSchuldaten")));
+        j.expectBox(QStringLiteral("Fortfahren"), QStringLiteral("keine Angaben"));
+        j.menu({QStringLiteral("Datei"), QStringLiteral("Schließen")});
+        ASSERT_EQ(j.pendingExpectations(), 0);
+    }
+    j.quit();
+}
+
+TEST(Journey, LooksDialogsGeneral) { WalkDialogs(QStringLiteral("100002")); }
+TEST(Journey, LooksDialogsVocational) { WalkDialogs(QStringLiteral("100005")); }
 
 TEST(Journey, LooksPrimary) { Walk(QStringLiteral("100001"), true); }
 TEST(Journey, LooksGrammar) { Walk(QStringLiteral("100002"), true); }

@@ -3,6 +3,7 @@
 #include "platform/grid/qt/DataGrid.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractItemModel>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
@@ -18,6 +19,10 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTextDocument>
+#include <QPalette>
+
+#include <algorithm>
+#include <cmath>
 #include <QToolButton>
 
 namespace testing_support {
@@ -64,6 +69,41 @@ bool insideScrolledArea(const QWidget* w, const QWidget* window)
     return false;
 }
 
+// The relative luminance of a colour, as contrast between text and its
+// background is measured.
+double luminance(const QColor& c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// A disabled control keeps a caption a person can read: its greyed text
+// must stand out from the background it is drawn on (a greyed text on a grey
+// dialog vanishes and the control seems to have no caption).
+void checkDisabledContrast(const QWidget* w, const QString& text, QList<FitProblem>& out)
+{
+    if (w->isEnabled() || text.trimmed().isEmpty())
+        return;
+    const QColor fg = w->palette().color(QPalette::Disabled, w->foregroundRole());
+    // A button draws its face; a label or an indicator's caption lies on
+    // the background of the nearest widget that fills its own.
+    const QWidget* ground = w;
+    if (!qobject_cast<const QPushButton*>(w)) {
+        ground = w->parentWidget() ? w->parentWidget() : w;
+        while (!ground->autoFillBackground() && !ground->isWindow() && ground->parentWidget())
+            ground = ground->parentWidget();
+    }
+    const QColor bg = ground->palette().color(QPalette::Disabled, qobject_cast<const QPushButton*>(w)
+                                                                      ? QPalette::Button
+                                                                      : ground->backgroundRole());
+    const double lighter = std::max(luminance(fg), luminance(bg));
+    const double darker = std::min(luminance(fg), luminance(bg));
+    constexpr double kLeastContrast = 1.25;
+    if ((lighter + 0.05) / (darker + 0.05) < kLeastContrast)
+        out.append({nameOf(w), text, QStringLiteral("greyed caption cannot be read against its background (%1 on %2)")
+                                         .arg(fg.name(), bg.name())});
+}
+
 // A run of blanks between words places text the way a layout should; its
 // gaps break apart and land anywhere once the font or the width differ.
 void checkBlanks(const QWidget* w, const QString& text, QList<FitProblem>& out)
@@ -79,6 +119,7 @@ void checkLabel(const QLabel* label, QList<FitProblem>& out)
         return;
     const QString text = plain(label, label->text());
     checkBlanks(label, text, out);
+    checkDisabledContrast(label, text, out);
     const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
                                                      -label->margin());
     if (label->wordWrap()) {
@@ -104,6 +145,7 @@ void checkButton(const QAbstractButton* button, QList<FitProblem>& out)
     const QString text = plain(button, button->text());
     checkBlanks(button, text, out);
     const bool indicator = qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button);
+    checkDisabledContrast(button, text, out);
     if (indicator && text.trimmed().isEmpty()) {
         out.append({nameOf(button), text, QStringLiteral("has no caption")});
         return;
@@ -219,6 +261,32 @@ void checkSubWindowTitle(const QMdiSubWindow* sub, QList<FitProblem>& out)
                     QStringLiteral("window title cut (needs %1 px, has %2)").arg(needed).arg(sub->width())});
 }
 
+// A window of its own: its title bar holds the title, drawn bold as window
+// managers draw it, beside the buttons its flags ask for (minimise,
+// maximise, the window's icon with a system menu) and a close button, which
+// a window manager may draw whatever the flags ask; what does not fit is
+// elided.
+void checkWindowTitle(const QWidget* window, QList<FitProblem>& out)
+{
+    const QString title = window->windowTitle();
+    if (title.isEmpty() || window->isMaximized() || window->isFullScreen())
+        return;
+    const Qt::WindowFlags flags = window->windowFlags();
+    const bool customised = flags.testFlag(Qt::CustomizeWindowHint);
+    const bool dialog = (flags & Qt::WindowType_Mask) == Qt::Dialog;
+    const int button = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    int buttons = 1;
+    for (const Qt::WindowType hint : {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint})
+        if (customised ? flags.testFlag(hint) : !dialog)
+            ++buttons;
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int needed = QFontMetrics(font).horizontalAdvance(title) + buttons * button + 16;
+    if (needed > window->width() + kSlack)
+        out.append({nameOf(window), title,
+                    QStringLiteral("window title cut (needs %1 px, has %2)").arg(needed).arg(window->width())});
+}
+
 }  // namespace
 
 QList<FitProblem> FitProblems(QWidget* window)
@@ -228,6 +296,8 @@ QList<FitProblem> FitProblems(QWidget* window)
         return out;
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.prepend(window);
+    if (window->isWindow())
+        checkWindowTitle(window, out);
     for (QWidget* w : widgets) {
         if (!w->isVisible() || w->width() <= 0 || w->height() <= 0)
             continue;

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QStyle>
+#include <QFontMetrics>
 #include <QWidget>
 
 #include <cmath>
@@ -70,6 +72,24 @@ void CentreForm(QWidget* form, QWidget* parent)
     const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->size() : QSize();
     form->move(CentredPosition(size, std::nullopt, screenSize));
+}
+
+int TitleBarWidth(const QWidget* window)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const Qt::WindowFlags flags = window->windowFlags();
+    const bool customised = flags.testFlag(Qt::CustomizeWindowHint);
+    const bool dialog = (flags & Qt::WindowType_Mask) == Qt::Dialog;
+    int buttons = 1;  // the close button
+    if (customised ? flags.testFlag(Qt::WindowMinimizeButtonHint) : !dialog)
+        ++buttons;
+    if (customised ? flags.testFlag(Qt::WindowMaximizeButtonHint) : !dialog)
+        ++buttons;
+    if (customised ? flags.testFlag(Qt::WindowSystemMenuHint) : !dialog)
+        ++buttons;  // the window's icon
+    const int button = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return QFontMetrics(font).horizontalAdvance(window->windowTitle()) + buttons * button + 16;
 }
 
 bool EnterToTab(int keyCode)

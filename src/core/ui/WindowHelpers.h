@@ -39,6 +39,12 @@ QPoint CentredPosition(const QSize& form, const std::optional<QRect>& parent, co
 // Places form in the middle of parent, or of its screen when parent is null.
 void CentreForm(QWidget* form, QWidget* parent);
 
+// The width a window of its own needs for its title bar to show the title
+// whole: the title in bold (as window managers draw it) beside the buttons
+// its flags ask for and a close button, which a window manager may draw
+// whatever the flags ask.
+int TitleBarWidth(const QWidget* window);
+
 // Tab (for Tab and Enter) or Escape sent to the focused window, so that Enter
 // in a grid cell moves on as Tab does. Other key codes send nothing; the
 // result says whether a key was sent.

@@ -4,6 +4,7 @@
 #include "platform/ui/MessageService.h"
 
 #include <QCheckBox>
+#include <QBoxLayout>
 #include <QGroupBox>
 #include <QPushButton>
 
@@ -58,30 +59,50 @@ void frmLoeschen::build()
     setObjectName(QStringLiteral("frmLöschen"));
     setWindowTitle(QStringLiteral("Daten löschen"));
     setWindowFlags(windowFlags() & ~Qt::WindowMinMaxButtonsHint & ~Qt::WindowContextHelpButtonHint);
-    setFixedSize(roundPx(4605), roundPx(7605));
 
+    // Laid out by Qt layouts: the dialog is as large as its captions need,
+    // at least its designed width; the gaps between the groups of boxes
+    // stay.
     auto* frame = new QGroupBox(QStringLiteral("Bitte wählen Sie die zu löschenden Daten"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setGeometry(roundPx(75), roundPx(105), roundPx(4410), roundPx(6990));
-
+    frame->setMinimumWidth(roundPx(4410));
+    auto* boxes = new QVBoxLayout(frame);
+    // The designed box heights; a gap of more than a few twips below one
+    // separates two groups.
+    const auto heightOf = [](const BoxRow& row) { return row.index == 1 ? 600 : 285; };
+    const BoxRow* previous = nullptr;
     for (const BoxRow& row : kBoxRows) {
         auto* box = new QCheckBox(QString::fromUtf16(row.caption), frame);
         box->setObjectName(u"Check1_" + QString::number(row.index));
-        const bool tall = row.index == 1;
-        box->setGeometry(roundPx(210), roundPx(row.top), roundPx(tall ? 3990 : 4000), roundPx(tall ? 600 : 285));
+        if (previous) {
+            if (const int gap = row.top - previous->top - heightOf(*previous); gap > 100)
+                boxes->addSpacing(roundPx(gap));
+        }
+        previous = &row;
+        boxes->addWidget(box);
         m_boxes[row.index] = box;
         connect(box, &QCheckBox::clicked, this, [this, index = row.index] { boxClicked(index); });
     }
+    boxes->addStretch();
 
-    // A long caption of the class-data box wraps into its second line.
     m_boxes[1]->setText(ClassDataBoxCaption(m_app.school.IsVocationalCollege, m_app.options.ResidenceSheetOption));
     for (int i = 0; i < kDeleteBoxes; ++i)
         m_boxes[i]->setVisible(DeleteBoxVisible(i, m_app.school));
 
     m_ok = new QPushButton(QStringLiteral("&OK"), this);
-    m_ok->setGeometry(roundPx(360), roundPx(7200), roundPx(1680), roundPx(330));
+    m_ok->setMinimumWidth(roundPx(1680));
     m_cancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    m_cancel->setGeometry(roundPx(2520), roundPx(7200), roundPx(1680), roundPx(330));
+    m_cancel->setMinimumWidth(roundPx(1680));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addSpacing(roundPx(480));
+    buttons->addWidget(m_cancel);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(m_ok, &QPushButton::clicked, this, &frmLoeschen::ApplyDeleteChoice);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -17,6 +17,10 @@ inline void ApplySelectionDialogLook(QWidget* dialog)
     dialog->setFont(font);
     QPalette palette = dialog->palette();
     palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    // Greyed options stay readable on the grey dialog: the style's light
+    // grey for disabled text would vanish on it.
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
     dialog->setPalette(palette);
     dialog->setAutoFillBackground(true);
 }

@@ -107,7 +107,14 @@ QWidget* FormHost::load(const FormRow& r)
     core::ui::MarkAsForm(form, QString::fromUtf16(r.name));
     switch (r.placement) {
     case FormPlacement::MdiChild:
+    case FormPlacement::CentredMdiChild:
         m_mdi->addSubWindow(form)->setAttribute(Qt::WA_DeleteOnClose);
+        break;
+    case FormPlacement::MaximisedMdiChild:
+        // No system menu and no title-bar buttons: neither in its own title
+        // bar nor, maximised, in the main window's menu bar.
+        m_mdi->addSubWindow(form, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+            ->setAttribute(Qt::WA_DeleteOnClose);
         break;
     case FormPlacement::FramelessMdiChild: {
         QMdiSubWindow* sub = m_mdi->addSubWindow(form, Qt::FramelessWindowHint);
@@ -124,6 +131,14 @@ QWidget* FormHost::load(const FormRow& r)
     return form;
 }
 
+void FormHost::centreInArea(QWidget* subWindow) const
+{
+    // A window larger than the area keeps its left and top edge visible.
+    const QRect area = m_mdi->viewport()->rect();
+    const QSize size = subWindow->frameGeometry().size();
+    subWindow->move(std::max(0, (area.width() - size.width()) / 2), std::max(0, (area.height() - size.height()) / 2));
+}
+
 bool FormHost::IsFormLoaded(const QString& form)
 {
     return core::ui::IsFormLoaded(form);
@@ -137,15 +152,23 @@ int FormHost::LoadedFormCount()
 void FormHost::ShowForm(const QString& form)
 {
     QWidget* w = core::ui::FindForm(form);
-    if (!w) {
-        const FormRow* r = row(form);
+    const FormRow* r = row(form);
+    const bool loading = !w;
+    if (loading) {
         if (!r)
             return;
         w = load(*r);
     }
     QWidget* outer = outerWindowOf(w);
     w->show();
-    outer->show();
+    const FormPlacement placement = r ? r->placement : FormPlacement::MdiChild;
+    if (placement == FormPlacement::MaximisedMdiChild) {
+        outer->showMaximized();
+    } else {
+        outer->show();
+        if (loading && placement == FormPlacement::CentredMdiChild)
+            centreInArea(outer);
+    }
     outer->raise();
     if (QMdiSubWindow* sub = subWindowOf(w))
         m_mdi->setActiveSubWindow(sub);

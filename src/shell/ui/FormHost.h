@@ -24,6 +24,9 @@ namespace shell::ui {
 // How a window of the forms table is shown.
 enum class FormPlacement {
     MdiChild,          // inside the main window
+    MaximisedMdiChild, // inside the main window, maximised, without control box:
+                       // left through its own toolbar
+    CentredMdiChild,   // inside the main window, centred in its area as it opens
     FramelessMdiChild, // inside the main window, without border and title bar
     Window,            // a window of its own, owned by the main window
 };
@@ -76,6 +79,8 @@ public:
 
 private:
     class HostedForm;
+    // Moves a window of the main window's area to the area's centre.
+    void centreInArea(QWidget* subWindow) const;
     // A loaded window as the open windows know it: itself when it is a
     // FormWindow, else its stand-in.
     struct Registration {

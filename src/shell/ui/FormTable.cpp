@@ -276,27 +276,27 @@ const FormRow kForms[] = {
      }},
     {u"frmInfo", FormPlacement::Window,
      [](core::App& app, QWidget* main) -> QWidget* { return new frmInfo(app, main); }},
-    {u"frmKLD323", FormPlacement::MdiChild,
+    {u"frmKLD323", FormPlacement::CentredMdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::kld::ui::frmKLD323(app, SurveyShellOf(main));
      }},
-    {u"frmKLD323_Alter", FormPlacement::MdiChild,
+    {u"frmKLD323_Alter", FormPlacement::MaximisedMdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::sheets::ui::frmKLD323_Alter(app, SurveyShellOf(main));
      }},
-    {u"frmKLD323BK_AUSB", FormPlacement::MdiChild,
+    {u"frmKLD323BK_AUSB", FormPlacement::MaximisedMdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::sheets::ui::frmKLD323BK_AUSB(app, SurveyShellOf(main));
      }},
-    {u"frmKLD323BK_Alter", FormPlacement::MdiChild,
+    {u"frmKLD323BK_Alter", FormPlacement::MaximisedMdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::sheets::ui::frmKLD323_Alter(app, SurveyShellOf(main));
      }},
-    {u"frmKLD323_Sond", FormPlacement::MdiChild,
+    {u"frmKLD323_Sond", FormPlacement::MaximisedMdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::sheets::ui::frmKLD323_Sond(app, SurveyShellOf(main));
      }},
-    {u"frmKLD323BK_Sond", FormPlacement::MdiChild,
+    {u"frmKLD323BK_Sond", FormPlacement::MaximisedMdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::sheets::ui::frmKLD323_Sond(app, SurveyShellOf(main));
      }},
@@ -326,7 +326,7 @@ const FormRow kForms[] = {
      }},
     {u"frmKLD323KR_SU", FormPlacement::Window,
      [](core::App& app, QWidget* main) -> QWidget* { return new surveys::kld::ui::frmKLD323KR_SU(app, main); }},
-    {u"frmKLD323BK", FormPlacement::MdiChild,
+    {u"frmKLD323BK", FormPlacement::CentredMdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::kld::ui::frmKLD323BK(app, SurveyShellOf(main));
      }},
@@ -336,23 +336,23 @@ const FormRow kForms[] = {
      }},
     {u"frmSchulVerz", FormPlacement::MdiChild,
      [](core::App& app, QWidget*) -> QWidget* { return new school::ui::frmSchulVerz(app); }},
-    {u"frmLID123", FormPlacement::MdiChild,
+    {u"frmLID123", FormPlacement::MaximisedMdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::lid::ui::frmLID123(app, SurveyShellOf(main));
      }},
-    {u"frmSCD011_1", FormPlacement::MdiChild,
+    {u"frmSCD011_1", FormPlacement::CentredMdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::scd011::ui::frmSCD011_1(app, SurveyShellOf(main));
      }},
-    {u"frmSCD011_3", FormPlacement::MdiChild,
+    {u"frmSCD011_3", FormPlacement::MaximisedMdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::scd011::ui::frmSCD011_3(app, SurveyShellOf(main));
      }},
-    {u"frmABIERGA", FormPlacement::MdiChild,
+    {u"frmABIERGA", FormPlacement::MaximisedMdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::abitur::ui::frmABIERGA(app, SurveyShellOf(main));
      }},
-    {u"frmABIERBK", FormPlacement::MdiChild,
+    {u"frmABIERBK", FormPlacement::MaximisedMdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::abitur::ui::frmABIERBK(app, SurveyShellOf(main));
      }},
@@ -396,7 +396,7 @@ const FormRow kForms[] = {
          }
          return new imports::ui::frmImportTabelle(app, std::move(shell));
      }},
-    {u"frmMigration", FormPlacement::MdiChild,
+    {u"frmMigration", FormPlacement::CentredMdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::small::migration::ui::frmMigration(app, SurveyShellOf(main));
      }},
@@ -404,35 +404,35 @@ const FormRow kForms[] = {
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::small::migration::ui::frmZuwanderung_Summe(app, main);
      }},
-    {u"frmInternat", FormPlacement::MdiChild,
+    {u"frmInternat", FormPlacement::MaximisedMdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::small::boarding::ui::frmInternat(app, SurveyShellOf(main));
      }},
-    {u"frmSCD012A", FormPlacement::MdiChild,
+    {u"frmSCD012A", FormPlacement::CentredMdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::scd012::ui::frmSCD012(app, SurveyShellOf(main));
      }},
-    {u"frmSCD012BK", FormPlacement::MdiChild,
+    {u"frmSCD012BK", FormPlacement::CentredMdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::scd012::ui::frmSCD012(app, SurveyShellOf(main));
      }},
-    {u"frmSCD012WB", FormPlacement::MdiChild,
+    {u"frmSCD012WB", FormPlacement::CentredMdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::scd012::ui::frmSCD012(app, SurveyShellOf(main));
      }},
-    {u"frmUVD223", FormPlacement::MdiChild,
+    {u"frmUVD223", FormPlacement::MaximisedMdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::uvd::ui::frmUVD223(app, SurveyShellOf(main), surveys::uvd::TeachingVariant::General);
      }},
-    {u"frmUVD223BK", FormPlacement::MdiChild,
+    {u"frmUVD223BK", FormPlacement::MaximisedMdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::uvd::ui::frmUVD223(app, SurveyShellOf(main), surveys::uvd::TeachingVariant::Vocational);
      }},
-    {u"frmUVD223WB", FormPlacement::MdiChild,
+    {u"frmUVD223WB", FormPlacement::MaximisedMdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::uvd::ui::frmUVD223(app, SurveyShellOf(main), surveys::uvd::TeachingVariant::AdultEducation);
      }},
-    {u"frmUVD223FW", FormPlacement::MdiChild,
+    {u"frmUVD223FW", FormPlacement::MaximisedMdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          return new surveys::uvd::ui::frmUVD223(app, SurveyShellOf(main), surveys::uvd::TeachingVariant::Waldorf);
      }},
@@ -456,7 +456,7 @@ const FormRow kForms[] = {
      [](core::App& app, QWidget* main) -> QWidget* { return new surveys::uvd::ui::frmKlassenSummen(app, main); }},
     {u"frmFehlerhafteUVD", FormPlacement::Window,
      [](core::App& app, QWidget* main) -> QWidget* { return new surveys::uvd::ui::frmFehlerhafteUVD(app, main); }},
-    {u"frmSchuldaten", FormPlacement::MdiChild,
+    {u"frmSchuldaten", FormPlacement::CentredMdiChild,
      [](core::App& app, QWidget* main) -> QWidget* {
          auto* window = qobject_cast<frmHMenue*>(main);
          if (!window)

@@ -28,16 +28,21 @@ QLabel* colouredLabel(const QString& text, quint32 colour, const QString& name, 
 
 QString frmKMInfo::InfoText()
 {
+    // A paragraph per thought; the last one's lines flow on, so the label
+    // breaks them where its width ends.
     return QStringList{
         QStringLiteral("In Ihren Daten sind Fehler festgestellt worden. Eine Übersicht der Fehler finden Sie im "
                        "Prüfbericht."),
         QStringLiteral("Diese können Sie über die Schaltfläche oder unter dem Menüpunkt <Prüfen> aufrufen."),
         QStringLiteral("Harte Fehler müssen bereinigt werden, da sonst keine Versanddatei erstellt werden kann."),
-        QStringLiteral("Mussfehler oder Hinweise sind zu prüfen und entsprechend zu korrigieren. Sind die zugrunde"),
-        QStringLiteral("liegenden Sachverhalte hingegen korrekt, haben Sie die Möglichkeit dies im Kommentarfenster zu"),
-        QStringLiteral("erläutern oder zu bestätigen. So können Rückfragen während der Datenaufbereitung vermieden"),
-        QStringLiteral("werden. Das Kommentarfenster finden Sie im Hauptmenü unter dem Menüpunkt <Belege> oder in"),
-        QStringLiteral("den einzelnen Eingabemasken unter dem Menüpunkt <Bearbeiten>."),
+        QStringList{
+            QStringLiteral("Mussfehler oder Hinweise sind zu prüfen und entsprechend zu korrigieren. Sind die zugrunde"),
+            QStringLiteral("liegenden Sachverhalte hingegen korrekt, haben Sie die Möglichkeit dies im Kommentarfenster zu"),
+            QStringLiteral("erläutern oder zu bestätigen. So können Rückfragen während der Datenaufbereitung vermieden"),
+            QStringLiteral("werden. Das Kommentarfenster finden Sie im Hauptmenü unter dem Menüpunkt <Belege> oder in"),
+            QStringLiteral("den einzelnen Eingabemasken unter dem Menüpunkt <Bearbeiten>."),
+        }
+            .join(u' '),
     }
         .join(u'\n');
 }
@@ -54,6 +59,11 @@ frmKMInfo::frmKMInfo(core::App& app, std::function<void()> showReport, QWidget* 
     m_hints = colouredLabel(QStringLiteral("Hinweise"), 65535u, QStringLiteral("lblHinweise"), this);
     m_text = new QLabel(InfoText(), this);
     m_text->setObjectName(QStringLiteral("lblInfotext"));
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setWordWrap(true);
+    // About the width of the notice's longest line, so the paragraphs read
+    // as lines of a letter.
+    m_text->setMinimumWidth(m_text->fontMetrics().averageCharWidth() * 90);
 
     m_report = new QPushButton(QStringLiteral("Zum Prüfbericht"), this);
     m_report->setObjectName(QStringLiteral("Prüfbericht"));

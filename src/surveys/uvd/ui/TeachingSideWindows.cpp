@@ -14,6 +14,7 @@
 #include "surveys/common/ui/SurveyToolbar.h"
 #include "surveys/lid/TeacherColumns.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -114,6 +115,15 @@ void TeachingSideWindow::setSizeTwips(int width, int height)
 {
     setFixedSize(twipsToPixels(width, logicalDpiX()), twipsToPixels(height, logicalDpiY()));
     m_toolbar->setGeometry(0, 0, this->width(), m_toolbar->sizeHint().height());
+}
+
+void TeachingSideWindow::widenToTitle()
+{
+    const int needed = core::ui::TitleBarWidth(this);
+    if (needed <= width())
+        return;
+    setFixedWidth(needed);
+    m_toolbar->setGeometry(0, 0, width(), m_toolbar->height());
 }
 
 void TeachingSideWindow::showLabelInstead(const QString& text, const QColor& colour)
@@ -224,6 +234,7 @@ frmStundensumme::frmStundensumme(core::App& app, HourSumKind kind, QWidget* pare
     saveOpenWindow(TeachingWindowFormOf(app.school));
     const HourSumList list = SumTeachingHours(app, kind, minutes);
     setWindowTitle(list.windowCaption);
+    widenToTitle();
     if (!list.message.isEmpty()) {
         app.ui.show({.text = list.message, .title = QStringLiteral("Bitte beachten"), .icon = platform::ui::Icon::Warning});
     } else {
@@ -276,10 +287,22 @@ frmKlassenSummen::frmKlassenSummen(core::App& app, QWidget* parent)
     };
     m_pupils = valueLabel("INSG");
     m_female = valueLabel("INSGW");
-    placeTwips(all, 90, 240, 700, 240);
-    placeTwips(female, 90, 500, 700, 240);
-    placeTwips(m_pupils, 800, 240, 800, 240);
-    placeTwips(m_female, 800, 500, 800, 240);
+    auto* grid = new QGridLayout(frame);
+    grid->addWidget(all, 0, 0);
+    grid->addWidget(m_pupils, 0, 1);
+    grid->addWidget(female, 1, 0);
+    grid->addWidget(m_female, 1, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setContentsMargins(6, 0, 6, 2);
+    grid->setVerticalSpacing(0);
+    // As large as its title and labels need, its right edge where designed,
+    // its lower edge inside the window.
+    const QRect designed = frame->geometry();
+    // The title keeps a stretch of the frame's line on either side.
+    const QSize titled(frame->fontMetrics().horizontalAdvance(frame->title()) + 20, 0);
+    const QSize needed = frame->sizeHint().expandedTo(designed.size()).expandedTo(titled);
+    frame->setGeometry(designed.right() + 1 - needed.width(), std::min(designed.top(), height() - needed.height()),
+                       needed.width(), needed.height());
 
     // The line is read once the teaching window stored it.
     saveOpenWindow(TeachingWindowFormOf(app.school));

@@ -40,6 +40,8 @@ protected:
     // Places a widget by twips.
     void placeTwips(QWidget* w, int left, int top, int width, int height) const;
     void setSizeTwips(int width, int height);
+    // Wider where the window's title needs more room than its design width.
+    void widenToTitle();
     // The label in place of the grid: the window shrinks to it.
     void showLabelInstead(const QString& text, const QColor& colour);
     // "<action>" CR LF "Fehler = <description>" CR LF "Fehlercode = <number>".
