@@ -482,6 +482,14 @@ void frmKLD323::showGridFooterSums(int n)
         common::ui::SetFooterSum(*g, sums.columns.at(i), sums.sums.at(i));
 }
 
+void frmKLD323::refreshGrid(const QString& name)
+{
+    SurveyWindow::refreshGrid(name);
+    for (int n = 1; n <= 4; ++n)
+        if (name == u"Grid" + QString::number(n))
+            showGridFooterSums(n);
+}
+
 void frmKLD323::applyClassFilter()
 {
     (void)grid(kGrid1)->applyFilter();

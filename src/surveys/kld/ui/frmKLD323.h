@@ -73,6 +73,8 @@ public:
 
 protected:
     bool windowCommand(const QString& key) override;
+    // A grid read again from its list shows the sums of the rows it now has.
+    void refreshGrid(const QString& grid) override;
     platform::Status reopenMainList() override;
     void windowActivated() override { activated(); }
     void keyPressEvent(QKeyEvent* event) override;

@@ -604,6 +604,14 @@ void frmKLD323BK::showGridFooterSums(int n)
         common::ui::SetFooterSum(*g, sums.columns.at(i), sums.sums.at(i));
 }
 
+void frmKLD323BK::refreshGrid(const QString& name)
+{
+    SurveyWindow::refreshGrid(name);
+    for (int n = 1; n <= 4; ++n)
+        if (name == u"Grid" + QString::number(n))
+            showGridFooterSums(n);
+}
+
 void frmKLD323BK::clearTransitionCounts()
 {
     DataGrid* origin = grid(kGrid2);
