@@ -42,44 +42,17 @@ using platform::grid::GridModel;
 using platform::grid::qt::DataGrid;
 
 frmKLD323::frmKLD323(core::App& app, common::SurveyShell shell, QWidget* parent)
-    : SurveyWindow(app, std::move(shell), QString::fromUtf16(kClassFormName), parent),
-      m_lblKlasse(new QLabel(this)),
-      m_label12(new QLabel(this)),
-      m_text6(new QPlainTextEdit(this))
+    : ClassWindow(app, std::move(shell), kGeneralClassVariant, parent),
+      m_label12(new QLabel(this))
 {
-    setWindowTitle(QStringLiteral("KLD323"));
-    m_lblKlasse->setObjectName(QStringLiteral("lblKlasse"));
     m_label12->setObjectName(QStringLiteral("Label12"));
-    m_text6->setObjectName(QStringLiteral("Text6"));
-    m_text6->setReadOnly(true);
-    for (int i = 0; i < 4; ++i) {
-        m_roCommand[i] = new QPushButton(this);
-        m_roCommand[i]->setObjectName(u"roCommand" + QString::number(i + 1));
-    }
     m_roCommand[1]->setText(QStringLiteral("Herkunftsschulen auswählen"));
     m_roCommand[2]->setText(QStringLiteral("Auswahl zurücksetzen"));
     m_roCommand[3]->setText(QStringLiteral("Krankenhausschule"));
-    addGrid(kGrid1);
-    addGrid(kGrid2);
-    addGrid(kGrid3);
-    addGrid(kGrid4);
-    for (int n = 2; n <= 4; ++n) {
-        auto* bar = new common::ui::SurveyToolbar(this);
-        bar->setObjectName(u"roCoolbar" + QString::number(n));
-        m_childBars[n - 2] = bar;
-    }
-    // A pending new row of a child grid claims the toolbar in this order.
-    setChildOrder({kGrid3, kGrid2, kGrid4});
-    setExitOrder({kGrid1, kGrid2, kGrid3, kGrid4});
     load();
 }
 
 frmKLD323::~frmKLD323() = default;
-
-QPushButton* frmKLD323::roCommand(int n) const
-{
-    return n >= 1 && n <= 4 ? m_roCommand[n - 1] : nullptr;
-}
 
 void frmKLD323::load()
 {
@@ -407,13 +380,6 @@ void frmKLD323::setUpOriginGrid()
     m_origin = new ClassOriginGrid(a, grid(kGrid2), OriginColumnTable(a.school, m_hospitalSchoolView), w, this);
 }
 
-QVariant frmKLD323::currentClassId() const
-{
-    DataGrid* g1 = grid(kGrid1);
-    const int row = g1->currentRow();
-    return row >= 1 && row <= g1->rowCount() ? g1->cellValue(row, QStringLiteral("K81SatzID")) : QVariant();
-}
-
 void frmKLD323::bindChildGrids()
 {
     bindChildGrids(currentClassId());
@@ -452,19 +418,12 @@ void frmKLD323::bindChildGrids(const QVariant& classId)
         showGridFooterSums(n);
 }
 
-void frmKLD323::onClassRowChanged(int row)
+QString frmKLD323::classLabelText(int row) const
 {
     DataGrid* g1 = grid(kGrid1);
-    updateRecordStatus();
-    if (row >= 1 && row <= g1->rowCount())
-        m_lblKlasse->setText(ClassLabelText(false, textOf(g1->cellValue(row, QStringLiteral("K81JG"))),
-                                            textOf(g1->cellValue(row, QStringLiteral("K81P"))),
-                                            textOf(g1->cellValue(row, QStringLiteral("K81TK")))));
-    else
-        m_lblKlasse->setText(QStringLiteral("Klasse "));
-    highlightCurrentClass();
-    if (grid(kGrid2)->model().database())
-        bindChildGrids();
+    return ClassLabelText(false, textOf(g1->cellValue(row, QStringLiteral("K81JG"))),
+                          textOf(g1->cellValue(row, QStringLiteral("K81P"))),
+                          textOf(g1->cellValue(row, QStringLiteral("K81TK"))));
 }
 
 void frmKLD323::showGridFooterSums(int n)
@@ -482,66 +441,9 @@ void frmKLD323::showGridFooterSums(int n)
         common::ui::SetFooterSum(*g, sums.columns.at(i), sums.sums.at(i));
 }
 
-void frmKLD323::refreshGrid(const QString& name)
-{
-    SurveyWindow::refreshGrid(name);
-    for (int n = 1; n <= 4; ++n)
-        if (name == u"Grid" + QString::number(n))
-            showGridFooterSums(n);
-}
-
 void frmKLD323::applyClassFilter()
 {
     (void)grid(kGrid1)->applyFilter();
-}
-
-platform::Status frmKLD323::reopenMainList()
-{
-    DataGrid* g = grid(kGrid1);
-    const BoundQuery list = ClassListQuery(app());
-    const platform::Status s = g->bind(*app().db.SurveyDb, list.statement, list.params);
-    m_clause = {};
-    toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g->rowCount() > 0);
-    showGridFooterSums(1);
-    return s;
-}
-
-bool frmKLD323::windowCommand(const QString& key)
-{
-    DataGrid* g1 = grid(kGrid1);
-    if (key == u"Kopieren") {
-        copyClass();
-    } else if (key == u"Löschen") {
-        deleteClasses();
-    } else if (key == u"Adressmerkmal") {
-        if (g1->editState() == GridModel::EditState::Adding)
-            g1->abandonNewRow();
-        else if (!g1->commitPendingRow().ok())
-            return true;  // the refused row stays pending; the grid said why
-        if (shell().showFormModal)
-            shell().showFormModal(QStringLiteral("frmAdrvergeben"));
-        (void)g1->refresh();
-        g1->moveFirst();
-    } else if (key == u"Import") {
-        // The build replaces the school's classes and their child rows as
-        // one unit of the database files: the grids let go of their tables
-        // meanwhile and read them again after.
-        whileGridsReleased([this] {
-            if (shell().buildClassesFromPupils)
-                shell().buildClassesFromPupils();
-        });
-    } else {
-        return false;
-    }
-    updateRecordStatus();
-    return true;
-}
-
-void frmKLD323::whileGridsReleased(const std::function<void()>& work)
-{
-    releaseRowsForRebuild();
-    work();
-    rereadRowsAfterRebuild();
 }
 
 void frmKLD323::copyClass()
@@ -563,11 +465,6 @@ void frmKLD323::copyClass()
     (void)reopenMainList();
     g1->setCurrentRow(std::min(std::max(row, 1), g1->rowCount()));
     bindChildGrids();
-}
-
-void frmKLD323::deleteClasses()
-{
-    (void)grid(kGrid1)->deleteSelectedRows();
 }
 
 bool frmKLD323::deleteSelectedClasses(int count)
@@ -704,19 +601,9 @@ void frmKLD323::setUpChildToolbars()
         child->updateDeleteKey();
 }
 
-common::ui::SurveyToolbar* frmKLD323::childToolbar(int n) const
-{
-    return n >= 2 && n <= 4 ? m_childBars[n - 2] : nullptr;
-}
-
 bool frmKLD323::addingClassRow() const
 {
     return grid(kGrid1)->editState() == GridModel::EditState::Adding;
-}
-
-void frmKLD323::highlightCurrentClass()
-{
-    HighlightCurrentClass(app(), *grid(kGrid1));
 }
 
 void frmKLD323::updateClassHelp(int column, HelpEvent event)
@@ -725,14 +612,6 @@ void frmKLD323::updateClassHelp(int column, HelpEvent event)
     const QString name = column >= 0 && column < g1->model().columnCount() ? g1->model().column(column).name : QString();
     m_helpContext = ClassColumnHelpId(name, event, app().school.SchoolForm, false);
     g1->setProperty("helpContext", m_helpContext);
-}
-
-void frmKLD323::activated()
-{
-    DataGrid* g1 = grid(kGrid1);
-    g1->setFocus();
-    highlightCurrentClass();
-    (void)MarkTotalsButton(app());
 }
 
 void frmKLD323::errorCellClicked(int row)
@@ -763,22 +642,6 @@ void frmKLD323::resetOriginSchoolList()
     ResetOriginSchoolList(app(), shell(), *grid(kGrid2), false);
 }
 
-void frmKLD323::setTotalsButtonColour(quint32 colour)
-{
-    m_totalsColour = colour;
-    m_roCommand[0]->setStyleSheet(u"background-color: " + platform::ui::colorFromWindows(colour).name() + u';');
-}
-
-void frmKLD323::requeryClassGridAtFirstRow()
-{
-    DataGrid* g1 = grid(kGrid1);
-    if (g1->rowCount() == 0)
-        return;
-    (void)g1->refresh();
-    g1->moveFirst();
-    onClassRowChanged(g1->currentRow());
-}
-
 void frmKLD323::releaseRowsForRebuild()
 {
     DataGrid* g1 = grid(kGrid1);
@@ -795,45 +658,14 @@ void frmKLD323::rereadRowsAfterRebuild()
     grid(kGrid1)->moveFirst();
 }
 
-void frmKLD323::keyPressEvent(QKeyEvent* e)
+void frmKLD323::afterClosed()
 {
-    // Esc gives the origin and nationality toolbars their "Einfügen" back.
-    if (e->key() == Qt::Key_Escape)
-        for (int n = 2; n <= 3; ++n)
-            m_childBars[n - 2]->setKeyEnabled(QStringLiteral("Einfügen"), true);
-    SurveyWindow::keyPressEvent(e);
-}
-
-void frmKLD323::closeEvent(QCloseEvent* e)
-{
-    // What is stored on the way out is checked without messages; an entry
-    // refused then is named by the question whether to leave without it.
-    refusals().SuppressEntryMessages = true;
-    SurveyWindow::closeEvent(e);
-    if (!e->isAccepted()) {
-        refusals().SuppressEntryMessages = false;
-        return;
-    }
-    if (m_closed)
-        return;
-    m_closed = true;
-    core::App& a = app();
-    if (const platform::Status s = CloseClassWindowSteps(a, false); !s.ok()) {
-        platform::ui::Message m;
-        m.text = s.error().description;
-        m.title = QStringLiteral("KLD323");
-        m.icon = platform::ui::Icon::Critical;
-        a.ui.show(m);
-    }
     if (shell().setMenuItemVisible) {
         for (const char16_t* item : {u"mnuSortGrundschulen", u"mnuHSNRSelektieren", u"mnuStr51"})
             shell().setMenuItemVisible(QString::fromUtf16(item), false);
         for (const char16_t* item : {u"mnuDateiGDExportBeratung", u"mnuStrichBeratung"})
             shell().setMenuItemVisible(QString::fromUtf16(item), true);
     }
-    for (const QString& name : {kGrid2, kGrid3})
-        if (grid(name)->editState() == GridModel::EditState::Adding)
-            grid(name)->abandonNewRow();
 }
 
 }  // namespace surveys::kld::ui

@@ -40,49 +40,17 @@ using platform::grid::GridModel;
 using platform::grid::qt::DataGrid;
 
 frmKLD323BK::frmKLD323BK(core::App& app, common::SurveyShell shell, QWidget* parent)
-    : SurveyWindow(app, std::move(shell), QString::fromUtf16(kVocationalClassWindow), parent),
-      m_lblKlasse(new QLabel(this)),
-      m_label1(new QLabel(this)),
-      m_text6(new QPlainTextEdit(this))
+    : ClassWindow(app, std::move(shell), kVocationalClassVariant, parent),
+      m_label1(new QLabel(this))
 {
-    setWindowTitle(QStringLiteral("KLD323"));
-    m_lblKlasse->setObjectName(QStringLiteral("lblKlasse"));
     m_label1->setObjectName(QStringLiteral("Label1"));
-    m_text6->setObjectName(QStringLiteral("Text6"));
-    m_text6->setReadOnly(true);
-    for (int i = 0; i < 3; ++i) {
-        m_roCommand[i] = new QPushButton(this);
-        m_roCommand[i]->setObjectName(u"roCommand" + QString::number(i + 1));
-    }
     m_roCommand[0]->setText(QStringLiteral("Schülergesamtzahlen"));
     m_roCommand[1]->setText(QStringLiteral("Herkunftsschulen auswählen"));
     m_roCommand[2]->setText(QStringLiteral("Auswahl zurücksetzen"));
-    addGrid(kGrid1);
-    addGrid(kGrid2);
-    addGrid(kGrid3);
-    addGrid(kGrid4);
-    for (int n = 2; n <= 4; ++n) {
-        auto* bar = new common::ui::SurveyToolbar(this);
-        bar->setObjectName(u"roCoolbar" + QString::number(n));
-        m_childBars[n - 2] = bar;
-    }
-    // A child grid being edited claims the class toolbar in this order.
-    setChildOrder({kGrid4, kGrid3, kGrid2});
-    setExitOrder({kGrid1, kGrid2, kGrid3, kGrid4});
     load();
 }
 
 frmKLD323BK::~frmKLD323BK() = default;
-
-QPushButton* frmKLD323BK::roCommand(int n) const
-{
-    return n >= 1 && n <= 3 ? m_roCommand[n - 1] : nullptr;
-}
-
-common::ui::SurveyToolbar* frmKLD323BK::childToolbar(int n) const
-{
-    return n >= 2 && n <= 4 ? m_childBars[n - 2] : nullptr;
-}
 
 void frmKLD323BK::load()
 {
@@ -530,14 +498,6 @@ void frmKLD323BK::setUpChildToolbars()
         child->updateDeleteKey();
 }
 
-QVariant frmKLD323BK::currentClassId() const
-{
-    DataGrid* g1 = grid(kGrid1);
-    const int row = g1->currentRow();
-    return !m_classRowAdding && row >= 1 && row <= g1->rowCount() ? g1->cellValue(row, QStringLiteral("K81SatzID"))
-                                                                  : QVariant();
-}
-
 QString frmKLD323BK::currentSection() const
 {
     DataGrid* g1 = grid(kGrid1);
@@ -571,18 +531,11 @@ void frmKLD323BK::bindChildGrids()
         showGridFooterSums(n);
 }
 
-void frmKLD323BK::onClassRowChanged(int row)
+QString frmKLD323BK::classLabelText(int row) const
 {
     DataGrid* g1 = grid(kGrid1);
-    updateRecordStatus();
-    if (row >= 1 && row <= g1->rowCount())
-        m_lblKlasse->setText(ClassLabelText(true, textOf(g1->cellValue(row, QStringLiteral("K81XYKL"))), {},
-                                            textOf(g1->cellValue(row, QStringLiteral("K81TK")))));
-    else
-        m_lblKlasse->setText(QStringLiteral("Klasse "));
-    HighlightCurrentClass(app(), *g1);
-    if (grid(kGrid2)->model().database())
-        bindChildGrids();
+    return ClassLabelText(true, textOf(g1->cellValue(row, QStringLiteral("K81XYKL"))), {},
+                          textOf(g1->cellValue(row, QStringLiteral("K81TK"))));
 }
 
 void frmKLD323BK::showGridFooterSums(int n)
@@ -604,14 +557,6 @@ void frmKLD323BK::showGridFooterSums(int n)
         common::ui::SetFooterSum(*g, sums.columns.at(i), sums.sums.at(i));
 }
 
-void frmKLD323BK::refreshGrid(const QString& name)
-{
-    SurveyWindow::refreshGrid(name);
-    for (int n = 1; n <= 4; ++n)
-        if (name == u"Grid" + QString::number(n))
-            showGridFooterSums(n);
-}
-
 void frmKLD323BK::clearTransitionCounts()
 {
     DataGrid* origin = grid(kGrid2);
@@ -625,41 +570,6 @@ void frmKLD323BK::clearTransitionCounts()
         origin->model().invalidateRows();
     }
     showGridFooterSums(2);
-}
-
-platform::Status frmKLD323BK::reopenMainList()
-{
-    DataGrid* g = grid(kGrid1);
-    const BoundQuery list = VocationalClassListQuery(app());
-    const platform::Status s = g->bind(*app().db.SurveyDb, list.statement, list.params);
-    m_clause = {};
-    toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g->rowCount() > 0);
-    showGridFooterSums(1);
-    return s;
-}
-
-bool frmKLD323BK::windowCommand(const QString& key)
-{
-    DataGrid* g1 = grid(kGrid1);
-    if (key == u"Kopieren") {
-        copyClass();
-    } else if (key == u"Löschen") {
-        // The deletion clears the import log's class entries with the last class.
-        (void)g1->deleteSelectedRows();
-    } else if (key == u"Adressmerkmal") {
-        if (g1->editState() == GridModel::EditState::Adding)
-            g1->abandonNewRow();
-        else if (!g1->commitPendingRow().ok())
-            return true;  // the refused row stays pending; the grid said why
-        if (shell().showFormModal)
-            shell().showFormModal(QStringLiteral("frmAdrvergeben"));
-        (void)g1->refresh();
-        g1->moveFirst();
-    } else {
-        return false;
-    }
-    updateRecordStatus();
-    return true;
 }
 
 void frmKLD323BK::copyClass()
@@ -702,22 +612,6 @@ bool frmKLD323BK::deleteSelectedClasses(int count)
     return false;
 }
 
-void frmKLD323BK::setTotalsButtonColour(quint32 colour)
-{
-    m_totalsColour = colour;
-    m_roCommand[0]->setStyleSheet(u"background-color: " + platform::ui::colorFromWindows(colour).name() + u';');
-}
-
-void frmKLD323BK::requeryClassGridAtFirstRow()
-{
-    DataGrid* g1 = grid(kGrid1);
-    if (g1->rowCount() == 0)
-        return;
-    (void)g1->refresh();
-    g1->moveFirst();
-    onClassRowChanged(g1->currentRow());
-}
-
 void frmKLD323BK::releaseRowsForRebuild()
 {
     for (const QString& name : {kGrid1, kGrid2, kGrid3, kGrid4}) {
@@ -726,13 +620,6 @@ void frmKLD323BK::releaseRowsForRebuild()
             g->abandonNewRow();
         g->model().unbind();
     }
-}
-
-void frmKLD323BK::whileGridsReleased(const std::function<void()>& work)
-{
-    releaseRowsForRebuild();
-    work();
-    rereadRowsAfterRebuild();
 }
 
 void frmKLD323BK::rereadRowsAfterRebuild()
@@ -744,50 +631,6 @@ void frmKLD323BK::rereadRowsAfterRebuild()
     bindChildGrids();
     g1->moveFirst();
     onClassRowChanged(g1->currentRow());
-}
-
-void frmKLD323BK::activated()
-{
-    DataGrid* g1 = grid(kGrid1);
-    g1->setFocus();
-    HighlightCurrentClass(app(), *g1);
-    (void)MarkTotalsButton(app());
-}
-
-void frmKLD323BK::keyPressEvent(QKeyEvent* e)
-{
-    // Esc gives the child toolbars their "Einfügen" back.
-    if (e->key() == Qt::Key_Escape)
-        for (common::ui::SurveyToolbar* bar : m_childBars)
-            if (bar)
-                bar->setKeyEnabled(QStringLiteral("Einfügen"), true);
-    SurveyWindow::keyPressEvent(e);
-}
-
-void frmKLD323BK::closeEvent(QCloseEvent* e)
-{
-    // What is stored on the way out is checked without messages; an entry
-    // refused then is named by the question whether to leave without it.
-    refusals().SuppressEntryMessages = true;
-    SurveyWindow::closeEvent(e);
-    if (!e->isAccepted()) {
-        refusals().SuppressEntryMessages = false;
-        return;
-    }
-    if (m_closed)
-        return;
-    m_closed = true;
-    core::App& a = app();
-    if (const platform::Status s = CloseClassWindowSteps(a, true); !s.ok()) {
-        platform::ui::Message m;
-        m.text = s.error().description;
-        m.title = QStringLiteral("KLD323");
-        m.icon = platform::ui::Icon::Critical;
-        a.ui.show(m);
-    }
-    for (const QString& name : {kGrid2, kGrid3})
-        if (grid(name)->editState() == GridModel::EditState::Adding)
-            grid(name)->abandonNewRow();
 }
 
 }  // namespace surveys::kld::ui

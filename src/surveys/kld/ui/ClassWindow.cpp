@@ -1,0 +1,210 @@
+#include "surveys/kld/ui/ClassWindow.h"
+
+#include "core/App.h"
+#include "platform/db/Database.h"
+#include "platform/grid/qt/DataGrid.h"
+#include "platform/ui/Measures.h"
+#include "surveys/common/ui/SurveyToolbar.h"
+#include "surveys/kld/ClassHousekeepingTools.h"
+#include "surveys/kld/ClassWindowRules.h"
+#include "surveys/kld/VocationalClassRules.h"
+#include "surveys/kld/ui/ClassWindowParts.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace surveys::kld::ui {
+
+using platform::grid::GridModel;
+using platform::grid::qt::DataGrid;
+
+//                                               form       vocational buttons class list
+const ClassWindowVariant kGeneralClassVariant{kGeneralClassWindow, false, 4, &ClassListQuery,
+                                              // child order, toolbars freed by Esc, new row no class
+                                              {kGrid3, kGrid2, kGrid4}, 2, false};
+const ClassWindowVariant kVocationalClassVariant{kVocationalClassWindow, true, 3, &VocationalClassListQuery,
+                                                 {kGrid4, kGrid3, kGrid2}, 3, true};
+
+ClassWindow::ClassWindow(core::App& app, common::SurveyShell shell, const ClassWindowVariant& variant,
+                         QWidget* parent)
+    : SurveyWindow(app, std::move(shell), QString::fromUtf16(variant.formName), parent),
+      m_lblKlasse(new QLabel(this)),
+      m_text6(new QPlainTextEdit(this)),
+      m_variant(variant)
+{
+    setWindowTitle(QStringLiteral("KLD323"));
+    m_lblKlasse->setObjectName(QStringLiteral("lblKlasse"));
+    m_text6->setObjectName(QStringLiteral("Text6"));
+    m_text6->setReadOnly(true);
+    for (int i = 0; i < variant.commandButtons; ++i) {
+        m_roCommand.append(new QPushButton(this));
+        m_roCommand.last()->setObjectName(u"roCommand" + QString::number(i + 1));
+    }
+    addGrid(kGrid1);
+    addGrid(kGrid2);
+    addGrid(kGrid3);
+    addGrid(kGrid4);
+    for (int n = 2; n <= 4; ++n) {
+        auto* bar = new common::ui::SurveyToolbar(this);
+        bar->setObjectName(u"roCoolbar" + QString::number(n));
+        m_childBars[n - 2] = bar;
+    }
+    setChildOrder(variant.childOrder);
+    setExitOrder({kGrid1, kGrid2, kGrid3, kGrid4});
+}
+
+ClassWindow::~ClassWindow() = default;
+
+QPushButton* ClassWindow::roCommand(int n) const
+{
+    return n >= 1 && n <= m_roCommand.size() ? m_roCommand.at(n - 1) : nullptr;
+}
+
+common::ui::SurveyToolbar* ClassWindow::childToolbar(int n) const
+{
+    return n >= 2 && n <= 4 ? m_childBars[n - 2] : nullptr;
+}
+
+void ClassWindow::activated()
+{
+    DataGrid* g1 = grid(kGrid1);
+    g1->setFocus();
+    HighlightCurrentClass(app(), *g1);
+    (void)MarkTotalsButton(app());
+}
+
+void ClassWindow::setTotalsButtonColour(quint32 colour)
+{
+    m_totalsColour = colour;
+    m_roCommand[0]->setStyleSheet(u"background-color: " + platform::ui::colorFromWindows(colour).name() + u';');
+}
+
+void ClassWindow::requeryClassGridAtFirstRow()
+{
+    DataGrid* g1 = grid(kGrid1);
+    if (g1->rowCount() == 0)
+        return;
+    (void)g1->refresh();
+    g1->moveFirst();
+    onClassRowChanged(g1->currentRow());
+}
+
+void ClassWindow::whileGridsReleased(const std::function<void()>& work)
+{
+    releaseRowsForRebuild();
+    work();
+    rereadRowsAfterRebuild();
+}
+
+void ClassWindow::refreshGrid(const QString& name)
+{
+    SurveyWindow::refreshGrid(name);
+    for (int n = 1; n <= 4; ++n)
+        if (name == u"Grid" + QString::number(n))
+            showGridFooterSums(n);
+}
+
+platform::Status ClassWindow::reopenMainList()
+{
+    DataGrid* g = grid(kGrid1);
+    const BoundQuery list = m_variant.classList(app());
+    const platform::Status s = g->bind(*app().db.SurveyDb, list.statement, list.params);
+    m_clause = {};
+    toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g->rowCount() > 0);
+    showGridFooterSums(1);
+    return s;
+}
+
+bool ClassWindow::windowCommand(const QString& key)
+{
+    DataGrid* g1 = grid(kGrid1);
+    if (key == u"Kopieren") {
+        copyClass();
+    } else if (key == u"Löschen") {
+        // The grid asks the window's deletion, which removes the classes
+        // with their dependants (and at vocational colleges the import
+        // log's class entries with the last class).
+        (void)g1->deleteSelectedRows();
+    } else if (key == u"Adressmerkmal") {
+        if (g1->editState() == GridModel::EditState::Adding)
+            g1->abandonNewRow();
+        else if (!g1->commitPendingRow().ok())
+            return true;  // the refused row stays pending; the grid said why
+        if (shell().showFormModal)
+            shell().showFormModal(QStringLiteral("frmAdrvergeben"));
+        (void)g1->refresh();
+        g1->moveFirst();
+    } else if (key == u"Import" && !m_variant.vocational) {
+        // The build replaces the school's classes and their child rows as
+        // one unit of the database files: the grids let go of their tables
+        // meanwhile and read them again after.
+        whileGridsReleased([this] {
+            if (shell().buildClassesFromPupils)
+                shell().buildClassesFromPupils();
+        });
+    } else {
+        return false;
+    }
+    updateRecordStatus();
+    return true;
+}
+
+QVariant ClassWindow::currentClassId() const
+{
+    DataGrid* g1 = grid(kGrid1);
+    const int row = g1->currentRow();
+    if (m_variant.newRowIsNoClass && m_classRowAdding)
+        return QVariant();
+    return row >= 1 && row <= g1->rowCount() ? g1->cellValue(row, QStringLiteral("K81SatzID")) : QVariant();
+}
+
+void ClassWindow::onClassRowChanged(int row)
+{
+    DataGrid* g1 = grid(kGrid1);
+    updateRecordStatus();
+    m_lblKlasse->setText(row >= 1 && row <= g1->rowCount() ? classLabelText(row) : QStringLiteral("Klasse "));
+    HighlightCurrentClass(app(), *g1);
+    if (grid(kGrid2)->model().database())
+        bindChildGrids();
+}
+
+void ClassWindow::keyPressEvent(QKeyEvent* e)
+{
+    // Esc gives the child toolbars their "Einfügen" back.
+    if (e->key() == Qt::Key_Escape)
+        for (int i = 0; i < m_variant.toolbarsFreedByEscape; ++i)
+            m_childBars[i]->setKeyEnabled(QStringLiteral("Einfügen"), true);
+    SurveyWindow::keyPressEvent(e);
+}
+
+void ClassWindow::closeEvent(QCloseEvent* e)
+{
+    // What is stored on the way out is checked without messages; an entry
+    // refused then is named by the question whether to leave without it.
+    refusals().SuppressEntryMessages = true;
+    SurveyWindow::closeEvent(e);
+    if (!e->isAccepted()) {
+        refusals().SuppressEntryMessages = false;
+        return;
+    }
+    if (m_closed)
+        return;
+    m_closed = true;
+    core::App& a = app();
+    if (const platform::Status s = CloseClassWindowSteps(a, m_variant.vocational); !s.ok()) {
+        platform::ui::Message m;
+        m.text = s.error().description;
+        m.title = QStringLiteral("KLD323");
+        m.icon = platform::ui::Icon::Critical;
+        a.ui.show(m);
+    }
+    afterClosed();
+    for (const QString& name : {kGrid2, kGrid3})
+        if (grid(name)->editState() == GridModel::EditState::Adding)
+            grid(name)->abandonNewRow();
+}
+
+}  // namespace surveys::kld::ui
