@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
+#include "plausi/TotalCheck.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
 #include "surveys/kld/ClassWindowRules.h"
@@ -57,6 +58,74 @@ ClassWindow::ClassWindow(core::App& app, common::SurveyShell shell, const ClassW
 }
 
 ClassWindow::~ClassWindow() = default;
+
+void ClassWindow::beginLoad()
+{
+    core::App& a = app();
+    m_skipNextCellEdit = false;
+    refusals().SuppressEntryMessages = false;
+    addSharedKeys();
+    common::ui::SurveyToolbar* bar = toolbar();
+    bar->insertKey(QStringLiteral("Sort"), QStringLiteral("Kopieren"));
+    bar->insertKey(QStringLiteral("Sort"), QStringLiteral("Löschen"));
+    bar->insertKey(QStringLiteral("Filter"), QStringLiteral("Adressmerkmal"));
+    if (!m_variant.vocational)
+        bar->insertKey(QStringLiteral("Export"), QStringLiteral("Import"));
+    bar->setKeyEnabled(QStringLiteral("Eintragungshilfen"), a.InternetAvailable >= 1 && !a.TerminalServerMode);
+}
+
+void ClassWindow::startAtFirstClass()
+{
+    m_classFilterTexts = QStringList();
+    for (int i = 0; i < grid(kGrid1)->model().columnCount(); ++i)
+        m_classFilterTexts.append(QString());
+    grid(kGrid1)->moveFirst();
+    onClassRowChanged(grid(kGrid1)->currentRow());
+
+    // Mode 0 of the check run writes its counts into the class row and
+    // marks it as changed, not as checked.
+    setCheckRun(
+        [](core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView*) {
+            if (const auto& run = plausi::RegisteredSurveyCheckRuns()[plausi::SurveyCheck::Class])
+                run(app, mode);
+        },
+        QStringLiteral("Satz81"), QStringLiteral("K81SatzID"), QStringLiteral("geaendert"));
+}
+
+void ClassWindow::addChildGrids(ClassChildGrid::Window window, int lastGrid,
+                                const std::function<void(int)>& refreshSums)
+{
+    const QVector<ChildGridDef> defs = ClassChildGrids(m_variant.vocational);
+    window.commitClassGrid = [this] {
+        DataGrid* g1 = grid(kGrid1);
+        if (g1->editState() != GridModel::EditState::None)
+            (void)g1->commitPendingRow();
+    };
+    window.enableOtherInserts = [this](const ClassChildGrid* except, bool enabled) {
+        for (ClassChildGrid* child : std::as_const(m_children))
+            if (child != except)
+                child->toolbar()->setKeyEnabled(QStringLiteral("Einfügen"), enabled);
+    };
+    for (int n = 2; n <= lastGrid; ++n) {
+        const ChildGridDef* def = FindChildGrid(defs, u"Grid" + QString::number(n));
+        if (!def)
+            continue;
+        ClassChildGrid::Window w = window;
+        w.refreshSums = [refreshSums, n] { refreshSums(n); };
+        m_children.append(
+            new ClassChildGrid(app(), grid(def->grid), m_childBars[n - 2], *def, m_variant.vocational, w, this));
+    }
+    for (ClassChildGrid* child : std::as_const(m_children))
+        child->updateDeleteKey();
+}
+
+void ClassWindow::showCopiedClass(int row)
+{
+    DataGrid* g1 = grid(kGrid1);
+    (void)reopenMainList();
+    g1->setCurrentRow(std::min(std::max(row, 1), g1->rowCount()));
+    bindChildGrids();
+}
 
 QPushButton* ClassWindow::roCommand(int n) const
 {

@@ -4,6 +4,7 @@
 #include "surveys/common/ui/SurveyWindow.h"
 #include "surveys/kld/ClassWindowHooks.h"
 #include "surveys/kld/ClassWindowLoad.h"
+#include "surveys/kld/ui/ClassChildGrid.h"
 
 #include <QStringList>
 #include <QVector>
@@ -19,7 +20,6 @@ class QPlainTextEdit;
 // the variant's row below and the variant's own class.
 namespace surveys::kld::ui {
 
-class ClassChildGrid;
 class ClassOriginGrid;
 
 // What differs between the two variants of the class window.
@@ -84,6 +84,19 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // What the variant does once the window has been closed.
     virtual void afterClosed() {}
+
+    // The first steps of loading: the entry state and the toolbar's keys.
+    void beginLoad();
+    // The last steps of loading: no filter texts yet, the first class
+    // current, and "Satz prüfen" and "Beleg prüfen" reaching the class
+    // check run registered with the total check.
+    void startAtFirstClass();
+    // The child grids 2 to lastGrid with their toolbars; `window` says how
+    // they find the current class, `refreshSums` what follows their edits.
+    void addChildGrids(ClassChildGrid::Window window, int lastGrid, const std::function<void(int)>& refreshSums);
+    // A class was copied beside the one in `row`: the list read again with
+    // that row current.
+    void showCopiedClass(int row);
 
     void onClassRowChanged(int row);
     QVariant currentClassId() const;

@@ -61,19 +61,10 @@ void frmKLD323::load()
     const bool wb = school.IsAdultEducationCollege;
     const QString number = school.CurrentSchoolNumber;
 
-    // 1. the entry state and the help context
-    m_skipNextCellEdit = false;
-    refusals().SuppressEntryMessages = false;
+    // 1. the entry state and the help context; 2. the toolbar
+    beginLoad();
     m_helpContext = kClassWindowHelpId;
-
-    // 2. the toolbar
-    addSharedKeys();
     common::ui::SurveyToolbar* bar = toolbar();
-    bar->insertKey(QStringLiteral("Sort"), QStringLiteral("Kopieren"));
-    bar->insertKey(QStringLiteral("Sort"), QStringLiteral("Löschen"));
-    bar->insertKey(QStringLiteral("Filter"), QStringLiteral("Adressmerkmal"));
-    bar->insertKey(QStringLiteral("Export"), QStringLiteral("Import"));
-    bar->setKeyEnabled(QStringLiteral("Eintragungshilfen"), a.InternetAvailable >= 1 && !a.TerminalServerMode);
     if (shell().setMenuItemVisible)
         shell().setMenuItemVisible(QStringLiteral("mnuJGKlasse"), !wb);
     if (number == QString::fromUtf16(core::kWaldorfSchoolWithOwnRules))
@@ -180,22 +171,8 @@ void frmKLD323::load()
     m_text6->setPlainText(NationalityNoteText(school));
 
     // 19. the filter texts, the report folder, the cursor
-    m_classFilterTexts = QStringList();
-    for (int i = 0; i < grid(kGrid1)->model().columnCount(); ++i)
-        m_classFilterTexts.append(QString());
     EnsureReportFolder(a);
-    grid(kGrid1)->moveFirst();
-    onClassRowChanged(grid(kGrid1)->currentRow());
-
-    // "Satz prüfen" and "Beleg prüfen" reach the class check run registered
-    // with the total check; mode 0 writes its counts into the class row and
-    // marks it as changed, not as checked.
-    setCheckRun(
-        [](core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView*) {
-            if (const auto& run = plausi::RegisteredSurveyCheckRuns()[plausi::SurveyCheck::Class])
-                run(app, mode);
-        },
-        QStringLiteral("Satz81"), QStringLiteral("K81SatzID"), QStringLiteral("geaendert"));
+    startAtFirstClass();
 
     connect(m_roCommand[0], &QPushButton::clicked, this, [this] {
         if (shell().showFormModal)
@@ -462,9 +439,7 @@ void frmKLD323::copyClass()
         core::ShowFailure(app(), QStringLiteral("Fehler beim Kopieren der Klassendaten"), copied.error());
     if (!copied.ok() || !copied.value())
         return;
-    (void)reopenMainList();
-    g1->setCurrentRow(std::min(std::max(row, 1), g1->rowCount()));
-    bindChildGrids();
+    showCopiedClass(row);
 }
 
 bool frmKLD323::deleteSelectedClasses(int count)
@@ -566,7 +541,6 @@ void frmKLD323::setUpClassGridBehaviour()
 
 void frmKLD323::setUpChildToolbars()
 {
-    const QVector<ChildGridDef> defs = ClassChildGrids(false);
     ClassChildGrid::Window window;
     window.currentClass = [this] {
         ClassOfChildRow cls;
@@ -581,24 +555,7 @@ void frmKLD323::setUpChildToolbars()
         return cls;
     };
     window.addingClassRow = [this] { return addingClassRow(); };
-    window.commitClassGrid = [this] {
-        DataGrid* g1 = grid(kGrid1);
-        if (g1->editState() != GridModel::EditState::None)
-            (void)g1->commitPendingRow();
-    };
-    window.enableOtherInserts = [this](const ClassChildGrid* except, bool enabled) {
-        for (ClassChildGrid* child : std::as_const(m_children))
-            if (child != except)
-                child->toolbar()->setKeyEnabled(QStringLiteral("Einfügen"), enabled);
-    };
-    for (int n = 2; n <= 4; ++n) {
-        const ChildGridDef* def = FindChildGrid(defs, u"Grid" + QString::number(n));
-        ClassChildGrid::Window w = window;
-        w.refreshSums = [this, n] { showGridFooterSums(n); };
-        m_children.append(new ClassChildGrid(app(), grid(def->grid), m_childBars[n - 2], *def, false, w, this));
-    }
-    for (ClassChildGrid* child : std::as_const(m_children))
-        child->updateDeleteKey();
+    addChildGrids(window, 4, [this](int n) { showGridFooterSums(n); });
 }
 
 bool frmKLD323::addingClassRow() const

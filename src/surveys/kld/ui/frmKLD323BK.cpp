@@ -56,17 +56,8 @@ void frmKLD323BK::load()
 {
     core::App& a = app();
 
-    // 1. the entry state
-    m_skipNextCellEdit = false;
-    refusals().SuppressEntryMessages = false;
-
-    // 2. the toolbar
-    addSharedKeys();
-    common::ui::SurveyToolbar* bar = toolbar();
-    bar->insertKey(QStringLiteral("Sort"), QStringLiteral("Kopieren"));
-    bar->insertKey(QStringLiteral("Sort"), QStringLiteral("Löschen"));
-    bar->insertKey(QStringLiteral("Filter"), QStringLiteral("Adressmerkmal"));
-    bar->setKeyEnabled(QStringLiteral("Eintragungshilfen"), a.InternetAvailable >= 1 && !a.TerminalServerMode);
+    // 1. the entry state; 2. the toolbar
+    beginLoad();
 
     // 3. layout, help contexts
     a.forms.GridInputRejected = false;
@@ -112,18 +103,7 @@ void frmKLD323BK::load()
     arrange();
 
     // 11. the filter texts and the cursor
-    m_classFilterTexts = QStringList();
-    for (int i = 0; i < grid(kGrid1)->model().columnCount(); ++i)
-        m_classFilterTexts.append(QString());
-    grid(kGrid1)->moveFirst();
-    onClassRowChanged(grid(kGrid1)->currentRow());
-
-    setCheckRun(
-        [](core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView*) {
-            if (const auto& run = plausi::RegisteredSurveyCheckRuns()[plausi::SurveyCheck::Class])
-                run(app, mode);
-        },
-        QStringLiteral("Satz81"), QStringLiteral("K81SatzID"), QStringLiteral("geaendert"));
+    startAtFirstClass();
 
     connect(m_roCommand[0], &QPushButton::clicked, this, [this] {
         if (shell().showFormModal)
@@ -457,7 +437,6 @@ void frmKLD323BK::setUpOriginRules()
 
 void frmKLD323BK::setUpChildToolbars()
 {
-    const QVector<ChildGridDef> defs = ClassChildGrids(true);
     ClassChildGrid::Window window;
     window.currentClass = [this] {
         ClassOfChildRow cls;
@@ -471,31 +450,13 @@ void frmKLD323BK::setUpChildToolbars()
         return cls;
     };
     window.addingClassRow = [this] { return m_classRowAdding; };
-    window.commitClassGrid = [this] {
-        DataGrid* g1 = grid(kGrid1);
-        if (g1->editState() != GridModel::EditState::None)
-            (void)g1->commitPendingRow();
-    };
-    window.enableOtherInserts = [this](const ClassChildGrid* except, bool enabled) {
-        for (ClassChildGrid* child : std::as_const(m_children))
-            if (child != except)
-                child->toolbar()->setKeyEnabled(QStringLiteral("Einfügen"), enabled);
-    };
-    for (int n = 2; n <= 3; ++n) {
-        const ChildGridDef* def = FindChildGrid(defs, u"Grid" + QString::number(n));
-        if (!def)
-            continue;
-        ClassChildGrid::Window w = window;
-        w.refreshSums = [this, n] {
-            if (n == 2)
-                clearTransitionCounts();
-            else
-                showGridFooterSums(n);
-        };
-        m_children.append(new ClassChildGrid(app(), grid(def->grid), m_childBars[n - 2], *def, true, w, this));
-    }
-    for (ClassChildGrid* child : std::as_const(m_children))
-        child->updateDeleteKey();
+    // The origin's transition counts follow its edits before its sums.
+    addChildGrids(window, 3, [this](int n) {
+        if (n == 2)
+            clearTransitionCounts();
+        else
+            showGridFooterSums(n);
+    });
 }
 
 QString frmKLD323BK::currentSection() const
@@ -584,9 +545,7 @@ void frmKLD323BK::copyClass()
     }
     if (!copied.value())
         return;
-    (void)reopenMainList();
-    g1->setCurrentRow(std::min(std::max(row, 1), g1->rowCount()));
-    bindChildGrids();
+    showCopiedClass(row);
 }
 
 bool frmKLD323BK::deleteSelectedClasses(int count)
