@@ -6,6 +6,9 @@
 #include "platform/ui/Measures.h"
 #include "plausi/TotalCheck.h"
 #include "surveys/common/ui/SurveyToolbar.h"
+#include "surveys/common/ErrorColumn.h"
+#include "surveys/kld/ClassColumns.h"
+#include "surveys/kld/ClassFilter.h"
 #include "surveys/kld/ClassHousekeepingTools.h"
 #include "surveys/kld/ClassWindowRules.h"
 #include "surveys/kld/VocationalClassRules.h"
@@ -22,12 +25,24 @@ namespace surveys::kld::ui {
 using platform::grid::GridModel;
 using platform::grid::qt::DataGrid;
 
-//                                               form       vocational buttons class list
-const ClassWindowVariant kGeneralClassVariant{kGeneralClassWindow, false, 4, &ClassListQuery,
-                                              // child order, toolbars freed by Esc, new row no class
-                                              {kGrid3, kGrid2, kGrid4}, 2, false};
-const ClassWindowVariant kVocationalClassVariant{kVocationalClassWindow, true, 3, &VocationalClassListQuery,
-                                                 {kGrid4, kGrid3, kGrid2}, 3, true};
+const ClassWindowVariant kGeneralClassVariant{.formName = kGeneralClassWindow,
+                                              .vocational = false,
+                                              .commandButtons = 4,
+                                              .classList = &ClassListQuery,
+                                              .classColumns = &ClassColumnTable,
+                                              .classFilter = &ClassFilterQuery,
+                                              .childOrder = {kGrid3, kGrid2, kGrid4},
+                                              .toolbarsFreedByEscape = 2,
+                                              .newRowIsNoClass = false};
+const ClassWindowVariant kVocationalClassVariant{.formName = kVocationalClassWindow,
+                                                 .vocational = true,
+                                                 .commandButtons = 3,
+                                                 .classList = &VocationalClassListQuery,
+                                                 .classColumns = &VocationalClassColumnTable,
+                                                 .classFilter = &VocationalClassFilterQuery,
+                                                 .childOrder = {kGrid4, kGrid3, kGrid2},
+                                                 .toolbarsFreedByEscape = 3,
+                                                 .newRowIsNoClass = true};
 
 ClassWindow::ClassWindow(core::App& app, common::SurveyShell shell, const ClassWindowVariant& variant,
                          QWidget* parent)
@@ -44,6 +59,9 @@ ClassWindow::ClassWindow(core::App& app, common::SurveyShell shell, const ClassW
         m_roCommand.append(new QPushButton(this));
         m_roCommand.last()->setObjectName(u"roCommand" + QString::number(i + 1));
     }
+    // The second and third buttons choose the origin schools of the list.
+    m_roCommand[1]->setText(QStringLiteral("Herkunftsschulen auswählen"));
+    m_roCommand[2]->setText(QStringLiteral("Auswahl zurücksetzen"));
     addGrid(kGrid1);
     addGrid(kGrid2);
     addGrid(kGrid3);
@@ -58,6 +76,24 @@ ClassWindow::ClassWindow(core::App& app, common::SurveyShell shell, const ClassW
 }
 
 ClassWindow::~ClassWindow() = default;
+
+void ClassWindow::bindClassGrid()
+{
+    core::App& a = app();
+    DataGrid* g = grid(kGrid1);
+    const BoundQuery list = m_variant.classList(a);
+    (void)g->bind(*a.db.SurveyDb, list.statement, list.params);
+    toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g->rowCount() > 0);
+    setUpGrid(g, m_variant.classColumns(a.school));
+    g->setColumnFilter(QString::fromUtf16(common::kErrorColumn), platform::grid::FilterKind::Findings, {},
+                       {QStringLiteral("HFehler"), QStringLiteral("MFehler"), QStringLiteral("Hinweis")});
+    g->filterSettings.findingsErrorStopsFilter = false;
+    g->filterSettings.compose = [this](const platform::grid::FilterClause& clause) {
+        m_clause = clause;
+        const BoundQuery q = m_variant.classFilter(app(), clause);
+        return platform::grid::qt::GridQuery{q.statement, q.params};
+    };
+}
 
 void ClassWindow::beginLoad()
 {

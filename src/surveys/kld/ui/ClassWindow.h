@@ -28,8 +28,10 @@ struct ClassWindowVariant {
     bool vocational;
     // The command buttons roCommand1.. (the totals button first).
     int commandButtons;
-    // The class list of the school.
+    // The class list of the school, its columns and its filtered list.
     BoundQuery (*classList)(const core::App& app);
+    common::ColumnTable (*classColumns)(const core::SchoolContext& school);
+    BoundQuery (*classFilter)(const core::App& app, const platform::grid::FilterClause& clause);
     // The order in which a pending new row of a child grid claims the toolbar.
     QStringList childOrder;
     // Esc gives "Einfügen" back to this many child toolbars (from the first).
@@ -85,6 +87,9 @@ protected:
     // What the variant does once the window has been closed.
     virtual void afterClosed() {}
 
+    // The class grid bound to the school's classes, its columns dressed and
+    // its filter row composing the variant's filtered list.
+    void bindClassGrid();
     // The first steps of loading: the entry state and the toolbar's keys.
     void beginLoad();
     // The last steps of loading: no filter texts yet, the first class

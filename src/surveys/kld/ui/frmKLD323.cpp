@@ -25,9 +25,7 @@
 #include "surveys/kld/ui/ClassOriginGrid.h"
 #include "surveys/kld/ui/ClassWindowParts.h"
 
-#include <QCloseEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,8 +44,6 @@ frmKLD323::frmKLD323(core::App& app, common::SurveyShell shell, QWidget* parent)
       m_label12(new QLabel(this))
 {
     m_label12->setObjectName(QStringLiteral("Label12"));
-    m_roCommand[1]->setText(QStringLiteral("Herkunftsschulen auswählen"));
-    m_roCommand[2]->setText(QStringLiteral("Auswahl zurücksetzen"));
     m_roCommand[3]->setText(QStringLiteral("Krankenhausschule"));
     load();
 }
@@ -193,20 +189,8 @@ void frmKLD323::load()
 
 void frmKLD323::setUpClassGrid()
 {
-    core::App& a = app();
+    bindClassGrid();
     DataGrid* g = grid(kGrid1);
-    const BoundQuery list = ClassListQuery(a);
-    (void)g->bind(*a.db.SurveyDb, list.statement, list.params);
-    toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g->rowCount() > 0);
-    setUpGrid(g, ClassColumnTable(a.school));
-    g->setColumnFilter(QString::fromUtf16(common::kErrorColumn), platform::grid::FilterKind::Findings, {},
-                       {QStringLiteral("HFehler"), QStringLiteral("MFehler"), QStringLiteral("Hinweis")});
-    g->filterSettings.findingsErrorStopsFilter = false;
-    g->filterSettings.compose = [this](const platform::grid::FilterClause& clause) {
-        m_clause = clause;
-        const BoundQuery q = ClassFilterQuery(app(), clause);
-        return platform::grid::qt::GridQuery{q.statement, q.params};
-    };
     g->validateCell = [this](int row, const QString& column, QVariant& value) {
         DataGrid* g1 = grid(kGrid1);
         if (column == u"K81SatzID" || column == u"zSNR")

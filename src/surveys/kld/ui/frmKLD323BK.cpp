@@ -23,9 +23,7 @@
 #include "surveys/kld/ui/ClassOriginGrid.h"
 #include "surveys/kld/ui/ClassWindowParts.h"
 
-#include <QCloseEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,8 +43,6 @@ frmKLD323BK::frmKLD323BK(core::App& app, common::SurveyShell shell, QWidget* par
 {
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_roCommand[0]->setText(QStringLiteral("Schülergesamtzahlen"));
-    m_roCommand[1]->setText(QStringLiteral("Herkunftsschulen auswählen"));
-    m_roCommand[2]->setText(QStringLiteral("Auswahl zurücksetzen"));
     load();
 }
 
@@ -181,20 +177,8 @@ void frmKLD323BK::arrange()
 
 void frmKLD323BK::setUpClassGrid()
 {
-    core::App& a = app();
+    bindClassGrid();
     DataGrid* g = grid(kGrid1);
-    const BoundQuery list = VocationalClassListQuery(a);
-    (void)g->bind(*a.db.SurveyDb, list.statement, list.params);
-    toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g->rowCount() > 0);
-    setUpGrid(g, VocationalClassColumnTable(a.school));
-    g->setColumnFilter(QString::fromUtf16(common::kErrorColumn), platform::grid::FilterKind::Findings, {},
-                       {QStringLiteral("HFehler"), QStringLiteral("MFehler"), QStringLiteral("Hinweis")});
-    g->filterSettings.findingsErrorStopsFilter = false;
-    g->filterSettings.compose = [this](const platform::grid::FilterClause& clause) {
-        m_clause = clause;
-        const BoundQuery q = VocationalClassFilterQuery(app(), clause);
-        return platform::grid::qt::GridQuery{q.statement, q.params};
-    };
     g->validateCell = [this](int row, const QString& column, QVariant& value) {
         DataGrid* g1 = grid(kGrid1);
         if (column == u"K81SatzID" || column == u"zSNR")
