@@ -95,6 +95,52 @@ void ClassWindow::bindClassGrid()
     };
 }
 
+QString ClassWindow::classColumnName(int column) const
+{
+    DataGrid* g1 = grid(kGrid1);
+    return column >= 0 && column < g1->model().columnCount() ? g1->model().column(column).name : QString();
+}
+
+bool ClassWindow::classRowHasFindings(int row) const
+{
+    DataGrid* g1 = grid(kGrid1);
+    return row >= 1 && row <= g1->rowCount()
+           && (g1->cellValue(row, QStringLiteral("HFehler")).toInt() != 0
+               || g1->cellValue(row, QStringLiteral("MFehler")).toInt() != 0
+               || g1->cellValue(row, QStringLiteral("Hinweis")).toInt() != 0);
+}
+
+void ClassWindow::setUpClassSortAndTips()
+{
+    DataGrid* g = grid(kGrid1);
+    const bool vocational = m_variant.vocational;
+    QStringList columns;
+    for (const auto& c : g->model().columns())
+        columns.append(c.name);
+    for (const platform::grid::SortColumn& c : ClassSortColumns(columns, vocational))
+        g->setColumnSort(c.field, c.sortable, c.lengthFirst);
+    g->sortSettings.start = [this, vocational] {
+        const BoundQuery q = ClassSortBase(app(), vocational);
+        return platform::grid::qt::GridQuery{q.statement, q.params};
+    };
+    g->sortSettings.refusedMessage = NotSortableMessage();
+
+    auto tip = [](const Tip& t) {
+        platform::grid::TipText out;
+        out.title = t.title;
+        out.text = t.text;
+        return out;
+    };
+    g->headerTip = [this, tip](int column) { return tip(ClassHeaderTip(classColumnName(column))); };
+    g->filterTip = [this, tip](int column) { return tip(ClassFilterTip(classColumnName(column))); };
+    g->cellTip = [this, g, tip](int row, int column) {
+        if (classColumnName(column) != QStringView(common::kErrorColumn)
+            || g->editState() != GridModel::EditState::None || !classRowHasFindings(row))
+            return platform::grid::TipText{};
+        return tip(ClassErrorCellTip());
+    };
+}
+
 void ClassWindow::beginLoad()
 {
     core::App& a = app();

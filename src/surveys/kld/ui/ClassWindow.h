@@ -90,6 +90,14 @@ protected:
     // The class grid bound to the school's classes, its columns dressed and
     // its filter row composing the variant's filtered list.
     void bindClassGrid();
+    // The class grid's header sort (from the school's classes without an
+    // order; the parallel sorts shorter values first; "Fehler" cannot be
+    // sorted) and its header, filter and findings tips.
+    void setUpClassSortAndTips();
+    // The field name of a class grid column; empty outside the columns.
+    QString classColumnName(int column) const;
+    // Whether a class row carries findings of the check.
+    bool classRowHasFindings(int row) const;
     // The first steps of loading: the entry state and the toolbar's keys.
     void beginLoad();
     // The last steps of loading: no filter texts yet, the first class

@@ -466,41 +466,8 @@ void frmKLD323::setUpClassGridBehaviour()
     DataGrid* g = grid(kGrid1);
     const QString errorColumn = QString::fromUtf16(common::kErrorColumn);
 
-    // Header sort: from the school's classes without an order; the parallel
-    // sorts shorter values first; "Fehler" cannot be sorted.
-    QStringList columns;
-    for (const auto& c : g->model().columns())
-        columns.append(c.name);
-    for (const platform::grid::SortColumn& c : ClassSortColumns(columns, false))
-        g->setColumnSort(c.field, c.sortable, c.lengthFirst);
-    g->sortSettings.start = [this] {
-        const BoundQuery q = ClassSortBase(app(), false);
-        return platform::grid::qt::GridQuery{q.statement, q.params};
-    };
-    g->sortSettings.refusedMessage = NotSortableMessage();
-
-    auto nameOf = [this](int column) {
-        DataGrid* g1 = grid(kGrid1);
-        return column >= 0 && column < g1->model().columnCount() ? g1->model().column(column).name : QString();
-    };
-    auto tip = [](const Tip& t) {
-        platform::grid::TipText out;
-        out.title = t.title;
-        out.text = t.text;
-        return out;
-    };
-    g->headerTip = [nameOf, tip](int column) { return tip(ClassHeaderTip(nameOf(column))); };
-    g->filterTip = [nameOf, tip](int column) { return tip(ClassFilterTip(nameOf(column))); };
-    g->cellTip = [this, nameOf, tip, errorColumn](int row, int column) {
-        DataGrid* g1 = grid(kGrid1);
-        if (nameOf(column) != errorColumn || g1->editState() != GridModel::EditState::None || row < 1
-            || row > g1->rowCount())
-            return platform::grid::TipText{};
-        const bool findings = g1->cellValue(row, QStringLiteral("HFehler")).toInt() != 0
-                              || g1->cellValue(row, QStringLiteral("MFehler")).toInt() != 0
-                              || g1->cellValue(row, QStringLiteral("Hinweis")).toInt() != 0;
-        return findings ? tip(ClassErrorCellTip()) : platform::grid::TipText{};
-    };
+    setUpClassSortAndTips();
+    auto nameOf = [this](int column) { return classColumnName(column); };
 
     InstallFindingsRowColours(app(), *g);
 
@@ -558,12 +525,7 @@ void frmKLD323::updateClassHelp(int column, HelpEvent event)
 void frmKLD323::errorCellClicked(int row)
 {
     DataGrid* g1 = grid(kGrid1);
-    if (row < 1 || row > g1->rowCount())
-        return;
-    const bool findings = g1->cellValue(row, QStringLiteral("HFehler")).toInt() != 0
-                          || g1->cellValue(row, QStringLiteral("MFehler")).toInt() != 0
-                          || g1->cellValue(row, QStringLiteral("Hinweis")).toInt() != 0;
-    if (!findings)
+    if (!classRowHasFindings(row))
         return;
     m_findingsIdShown = textOf(g1->cellValue(row, QStringLiteral("K81JG"))) + textOf(g1->cellValue(row, QStringLiteral("K81P")))
                         + textOf(g1->cellValue(row, QStringLiteral("K81TK")));

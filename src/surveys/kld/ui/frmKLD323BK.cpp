@@ -334,39 +334,9 @@ void frmKLD323BK::setUpClassGridBehaviour()
 {
     DataGrid* g = grid(kGrid1);
     const QString errorColumn = QString::fromUtf16(common::kErrorColumn);
-    QStringList columns;
-    for (const auto& c : g->model().columns())
-        columns.append(c.name);
-    for (const platform::grid::SortColumn& c : ClassSortColumns(columns, true))
-        g->setColumnSort(c.field, c.sortable, c.lengthFirst);
-    g->sortSettings.start = [this] {
-        const BoundQuery q = ClassSortBase(app(), true);
-        return platform::grid::qt::GridQuery{q.statement, q.params};
-    };
-    g->sortSettings.refusedMessage = NotSortableMessage();
-
-    auto nameOf = [g](int column) {
-        return column >= 0 && column < g->model().columnCount() ? g->model().column(column).name : QString();
-    };
-    auto tip = [](const Tip& t) {
-        platform::grid::TipText out;
-        out.title = t.title;
-        out.text = t.text;
-        return out;
-    };
-    auto hasFindings = [g](int row) {
-        return row >= 1 && row <= g->rowCount()
-               && (g->cellValue(row, QStringLiteral("HFehler")).toInt() != 0
-                   || g->cellValue(row, QStringLiteral("MFehler")).toInt() != 0
-                   || g->cellValue(row, QStringLiteral("Hinweis")).toInt() != 0);
-    };
-    g->headerTip = [nameOf, tip](int column) { return tip(ClassHeaderTip(nameOf(column))); };
-    g->filterTip = [nameOf, tip](int column) { return tip(ClassFilterTip(nameOf(column))); };
-    g->cellTip = [g, nameOf, tip, hasFindings, errorColumn](int row, int column) {
-        if (nameOf(column) != errorColumn || g->editState() != GridModel::EditState::None || !hasFindings(row))
-            return platform::grid::TipText{};
-        return tip(ClassErrorCellTip());
-    };
+    setUpClassSortAndTips();
+    auto nameOf = [this](int column) { return classColumnName(column); };
+    auto hasFindings = [this](int row) { return classRowHasFindings(row); };
     auto help = [this, g, nameOf](int column, HelpEvent event) {
         g->setProperty("helpContext", ClassColumnHelpId(nameOf(column), event, app().school.SchoolForm, true));
     };
