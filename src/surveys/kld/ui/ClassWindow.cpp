@@ -209,6 +209,16 @@ void ClassWindow::showCopiedClass(int row)
     bindChildGrids();
 }
 
+void ClassWindow::showClassesAfterDeletion(int keep)
+{
+    DataGrid* g1 = grid(kGrid1);
+    (void)g1->refresh();
+    g1->setCurrentRow(std::min(keep, g1->rowCount()));
+    toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g1->rowCount() > 0);
+    onClassRowChanged(g1->currentRow());
+    showGridFooterSums(1);
+}
+
 QPushButton* ClassWindow::roCommand(int n) const
 {
     return n >= 1 && n <= m_roCommand.size() ? m_roCommand.at(n - 1) : nullptr;

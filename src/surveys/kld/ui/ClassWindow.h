@@ -111,6 +111,10 @@ protected:
     // that row current.
     void showCopiedClass(int row);
 
+    // Classes were deleted: the list read again with the row `keep` (or
+    // the last) current, and what follows from it.
+    void showClassesAfterDeletion(int keep);
+
     void onClassRowChanged(int row);
     QVariant currentClassId() const;
     virtual void bindChildGrids() = 0;

@@ -442,19 +442,10 @@ bool frmKLD323::deleteSelectedClasses(int count)
         a.ui.show(DeleteFailedMessage(s.error(), a.LineBreak));
         return false;
     }
-    (void)g1->refresh();
-    g1->setCurrentRow(std::min(keep, g1->rowCount()));
-    afterClassesDeleted();
+    (void)AfterClassesDeleted(a);
+    showClassesAfterDeletion(keep);
     // The rows are gone already: the grid deletes nothing itself.
     return false;
-}
-
-void frmKLD323::afterClassesDeleted()
-{
-    (void)AfterClassesDeleted(app());
-    toolbar()->setKeyEnabled(QStringLiteral("Löschen"), grid(kGrid1)->rowCount() > 0);
-    onClassRowChanged(grid(kGrid1)->currentRow());
-    showGridFooterSums(1);
 }
 
 }  // namespace surveys::kld::ui

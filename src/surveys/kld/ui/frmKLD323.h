@@ -55,7 +55,6 @@ private:
     void setUpOriginGrid();
     void bindChildGrids(const QVariant& classId);
     bool deleteSelectedClasses(int count);
-    void afterClassesDeleted();
     void setUpClassGridBehaviour();
     void setUpChildToolbars();
     void updateClassHelp(int column, HelpEvent event);

@@ -516,11 +516,7 @@ bool frmKLD323BK::deleteSelectedClasses(int count)
     const int keep = std::max(1, g1->currentRow());
     if (const platform::Status s = DeleteVocationalClasses(a, m_letters, classes, m_lostDesignations); !s.ok())
         a.ui.show(DeleteFailedMessage(s.error(), a.LineBreak));
-    (void)g1->refresh();
-    g1->setCurrentRow(std::min(keep, g1->rowCount()));
-    toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g1->rowCount() > 0);
-    onClassRowChanged(g1->currentRow());
-    showGridFooterSums(1);
+    showClassesAfterDeletion(keep);
     // The rows are gone already: the grid deletes nothing itself.
     return false;
 }
