@@ -15,6 +15,8 @@
 #include "surveys/kld/ui/ClassWindowParts.h"
 
 #include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -139,6 +141,28 @@ void ClassWindow::setUpClassSortAndTips()
             return platform::grid::TipText{};
         return tip(ClassErrorCellTip());
     };
+}
+
+QHBoxLayout* ClassWindow::classStatusRow()
+{
+    auto* statusRow = new QHBoxLayout;
+    statusRow->addWidget(statusLabel());
+    statusRow->addStretch();
+    statusRow->addWidget(filterLabel());
+    statusRow->addWidget(wholeFormButton());
+    statusRow->addWidget(m_roCommand[0]);
+    return statusRow;
+}
+
+QFrame* ClassWindow::classLabelFrame()
+{
+    auto* frame1 = new QFrame(this);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    frame1->setFrameShape(QFrame::StyledPanel);
+    auto* frameLayout = new QHBoxLayout(frame1);
+    frameLayout->setContentsMargins(4, 2, 4, 2);
+    frameLayout->addWidget(m_lblKlasse);
+    return frame1;
 }
 
 void ClassWindow::beginLoad()

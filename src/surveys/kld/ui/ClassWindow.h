@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVector>
 
+class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QPlainTextEdit;
@@ -98,6 +100,11 @@ protected:
     QString classColumnName(int column) const;
     // Whether a class row carries findings of the check.
     bool classRowHasFindings(int row) const;
+    // The row below the class grid: the record status, the filter label,
+    // the whole-form button and the totals button.
+    QHBoxLayout* classStatusRow();
+    // The frame with the label of the current class above the child grids.
+    QFrame* classLabelFrame();
     // The first steps of loading: the entry state and the toolbar's keys.
     void beginLoad();
     // The last steps of loading: no filter texts yet, the first class

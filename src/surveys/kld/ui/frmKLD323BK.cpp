@@ -125,20 +125,9 @@ void frmKLD323BK::arrange()
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(toolbar());
     layout->addWidget(grid(kGrid1), 40);
-    auto* statusRow = new QHBoxLayout;
-    statusRow->addWidget(statusLabel());
-    statusRow->addStretch();
-    statusRow->addWidget(filterLabel());
-    statusRow->addWidget(wholeFormButton());
-    statusRow->addWidget(m_roCommand[0]);
-    layout->addLayout(statusRow);
+    layout->addLayout(classStatusRow());
     // Frame1 and lblKlasse span both lower grids.
-    auto* frame1 = new QFrame(this);
-    frame1->setObjectName(QStringLiteral("Frame1"));
-    frame1->setFrameShape(QFrame::StyledPanel);
-    auto* frameLayout = new QHBoxLayout(frame1);
-    frameLayout->setContentsMargins(4, 2, 4, 2);
-    frameLayout->addWidget(m_lblKlasse);
+    QFrame* frame1 = classLabelFrame();
     frame1->setFixedWidth(platform::ui::twipsToPixels(classTwips, dpi) - platform::ui::twipsToPixels(50, dpi));
     layout->addWidget(frame1, 0, Qt::AlignLeft);
     // Grid3 and roCoolbar3 start where Grid2 ends; roCoolbar2 is as wide as
