@@ -268,11 +268,17 @@ void frmImportTabelle::resizeEvent(QResizeEvent* event)
 
 bool frmImportTabelle::event(QEvent* event)
 {
-    // Hosted in the main window, the window opens maximised.
-    if (event->type() == QEvent::ParentChange)
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->setWindowState(sub->windowState() | Qt::WindowMaximized);
-    return QWidget::event(event);
+    // Hosted in the main window, the window opens maximised. Its frame is
+    // maximised when it first shows inside the main window's area: a frame
+    // maximised before it belongs to the area has no area to fill and
+    // collapses to its title bar.
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ShowToParent && !m_openedMaximised)
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea()) {
+            m_openedMaximised = true;
+            sub->showMaximized();
+        }
+    return handled;
 }
 
 }  // namespace imports::ui

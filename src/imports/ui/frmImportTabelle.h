@@ -73,6 +73,7 @@ private:
     QPushButton* m_edit = nullptr;
     QPushButton* m_takeOver = nullptr;
     int m_searchColumn = -1;
+    bool m_openedMaximised = false;
 };
 
 }  // namespace imports::ui

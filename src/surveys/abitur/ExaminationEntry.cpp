@@ -19,11 +19,6 @@ namespace surveys::abitur {
 
 namespace {
 
-bool IsSchoolWithTracks(const core::App& app)
-{
-    return app.school.CurrentSchoolNumber == QStringView(core::kSchoolWithExaminationTracks);
-}
-
 bool HasOwnSubjects(const core::App& app)
 {
     return app.school.CurrentSchoolNumber == QStringView(core::kSchoolWithOwnExaminationSubjects);
@@ -86,70 +81,6 @@ int SubjectPosition(const QString& column)
     if (c.size() == 5 && c.startsWith(u"X93F") && c.at(4) >= u'1' && c.at(4) <= u'4')
         return c.at(4).digitValue();
     return 0;
-}
-
-ExamPickList FillExamValueList(core::App& app, const QString& column)
-{
-    ExamPickList l;
-    const QString c = column.toUpper();
-    const core::SchoolContext& s = app.school;
-    if (c == u"X93MW") {
-        l.statement = QStringLiteral("Select Art, Beschreibung From Geschlecht");
-        l.listWidthTwips = 4000;
-        l.visibleRows = 6;
-        l.columnWidthsTwips = {300, 3700};
-    } else if (c == u"X93BKZ") {
-        if (IsCollegeWithOwnMarks(app)) {
-            l.statement =
-                QStringLiteral("Select Kennzeichen, Bemerkung From SF_Kennzeichen Where SNR = ? order by Kennzeichen");
-            l.params = {s.CurrentSchoolNumber};
-        } else if (s.SchoolForm == u"WB") {
-            // The school-form condition is built from the directory's codes.
-            l.statement = u"Select Kennzeichen, Bemerkung From SF_Kennzeichen Where IsNull(SNR) And "
-                          + plausi::BuildSchoolFormFilter(app, QStringLiteral("Kennzeichen"))
-                          + u" And Kennzeichen <> 'R' order by Kennzeichen";
-        } else {
-            l.statement = QStringLiteral("Select Kennzeichen, bemerkung From SF_Kennzeichen where kennzeichen = 'G' or "
-                                         "kennzeichen = 'K' order by kennzeichen");
-        }
-        l.listWidthTwips = 4250;
-        l.visibleRows = 2;
-        l.columnWidthsTwips = {250, 4000};
-    } else if (c == u"X93SGL") {
-        if (s.SchoolForm == u"GY" || IsSchoolWithTracks(app))
-            l.items << QStringLiteral("G8");
-        l.items << QStringLiteral("G9");
-        l.listWidthTwips = 500;
-        l.visibleRows = 2;
-        l.columnWidthsTwips = {450};
-    } else if (c == u"X93NAT") {
-        // Every nationality is offered; the validation takes only those in use.
-        l.statement = QStringLiteral("Select klartext, Schlüssel From Nationalitäten order by klartext");
-        l.boundColumn = 1;
-        l.listWidthTwips = 5500;
-        l.visibleRows = 10;
-        l.columnWidthsTwips = {4500, 400};
-    } else if (SubjectPosition(c) > 0) {
-        if (HasOwnSubjects(app)) {
-            l.statement = QStringLiteral(
-                "SELECT Fach, Aufgabenfeld, Bezeichnung  FROM Abiturfächer184871  GROUP BY Fach, Aufgabenfeld, Bezeichnung;");
-        } else {
-            l.statement = QStringLiteral("SELECT Fach, Aufgabenfeld, Bezeichnung, Fachtyp  FROM Abiturfächer  Where SF = ? "
-                                         "GROUP BY Fach, Aufgabenfeld, Fachtyp, Bezeichnung;");
-            l.params = {s.SchoolForm};
-        }
-        l.listWidthTwips = 5500;
-        l.visibleRows = 10;
-        // The fourth column (Fachtyp) is read for the subject data, not shown.
-        l.columnWidthsTwips = {400, 400, 4700, 0};
-    } else if (c == kStatus) {
-        l.items = {QStringLiteral("1\tbestanden"), QStringLiteral("2\tnicht bestanden"),
-                   QStringLiteral("3\tnicht zugelassen"), QStringLiteral("4\tfreiwillig zurückgetreten")};
-        l.listWidthTwips = 3500;
-        l.visibleRows = 10;
-        l.columnWidthsTwips = {250, 3250};
-    }
-    return l;
 }
 
 bool ExamCellEditable(const core::App& app, const QString& column)
@@ -254,7 +185,7 @@ bool ValidateExamCell(core::App& app, common::EntryRefusals& refusals, const QSt
     }
     if (c == u"X93SGL") {
         bool ok = true;
-        if (s.SchoolForm == u"GY" || IsSchoolWithTracks(app))
+        if (s.SchoolForm == u"GY" || IsSchoolWithTracks(app.school))
             ok = text == u"G8" || text == u"G9";
         else if (s.SchoolForm == u"GE")
             ok = text == u"G9";

@@ -43,7 +43,10 @@ struct ExamRowCells {
 int SubjectPosition(const QString& column);
 
 // The drop-down list of a cell of the grid (not of the filter row).
-ExamPickList FillExamValueList(core::App& app, const QString& column);
+inline ExamPickList FillExamValueList(core::App& app, const QString& column)
+{
+    return ExaminationPickList(app, column, ExamListUse::Cell);
+}
 
 // Whether a cell may enter edit mode: the track mark only at adult-education
 // colleges.

@@ -21,12 +21,12 @@ using common::ColumnDef;
 using common::ColumnStyle;
 using common::ColumnTable;
 
-namespace {
-
 bool IsSchoolWithTracks(const core::SchoolContext& school)
 {
     return school.CurrentSchoolNumber == QStringView(core::kSchoolWithExaminationTracks);
 }
+
+namespace {
 
 // The number a stored candidate number reads as; non-numeric texts are none.
 std::optional<int> NumberOf(const QString& text)
@@ -366,26 +366,34 @@ common::FilterParameters ExaminationFilterParameters()
     return p;
 }
 
-ExamPickList ExaminationFilterList(core::App& app, const QString& column)
+ExamPickList ExaminationPickList(core::App& app, const QString& column, ExamListUse use)
 {
+    // The filter row's lists are narrower, offer the findings column's two
+    // states and pick a nationality by its key; a cell's list picks it by
+    // its name (every nationality is offered; the validation takes only
+    // those in use).
+    const bool filter = use == ExamListUse::Filter;
     ExamPickList l;
     const QString c = column.toUpper();
     const core::SchoolContext& s = app.school;
     if (c == u"FEHLER") {
+        if (!filter)
+            return l;
         l.items = {QStringLiteral("Ohne Fehler"), QStringLiteral("Fehler")};
         l.listWidthTwips = 1200;
         l.visibleRows = 2;
     } else if (c == u"X93MW") {
         l.statement = QStringLiteral("Select Art, Beschreibung From Geschlecht");
-        l.listWidthTwips = 2000;
-        l.visibleRows = 2;
-        l.columnWidthsTwips = {300, 1700};
+        l.listWidthTwips = filter ? 2000 : 4000;
+        l.visibleRows = filter ? 2 : 6;
+        l.columnWidthsTwips = filter ? QVector<int>{300, 1700} : QVector<int>{300, 3700};
     } else if (c == u"X93BKZ") {
         if (s.CurrentSchoolNumber == QStringView(core::kCollegeWithOwnRules)) {
-            l.statement = QStringLiteral("Select Kennzeichen, Bemerkung From SF_Kennzeichen Where SNR = ? order by Kennzeichen");
+            l.statement =
+                QStringLiteral("Select Kennzeichen, Bemerkung From SF_Kennzeichen Where SNR = ? order by Kennzeichen");
             l.params = {s.CurrentSchoolNumber};
         } else if (s.SchoolForm == u"WB") {
-            // The school-form filter is built from the school directory's codes.
+            // The school-form condition is built from the directory's codes.
             l.statement = u"Select Kennzeichen, Bemerkung From SF_Kennzeichen Where IsNull(SNR) And "
                           + plausi::BuildSchoolFormFilter(app, QStringLiteral("Kennzeichen"))
                           + u" And Kennzeichen <> 'R' order by Kennzeichen";
@@ -393,9 +401,9 @@ ExamPickList ExaminationFilterList(core::App& app, const QString& column)
             l.statement = QStringLiteral("Select Kennzeichen, bemerkung From SF_Kennzeichen where kennzeichen = 'G' or "
                                          "kennzeichen = 'K' order by kennzeichen");
         }
-        l.listWidthTwips = 3000;
+        l.listWidthTwips = filter ? 3000 : 4250;
         l.visibleRows = 2;
-        l.columnWidthsTwips = {200, 2800};
+        l.columnWidthsTwips = filter ? QVector<int>{200, 2800} : QVector<int>{250, 4000};
     } else if (c == u"X93SGL") {
         if (s.SchoolForm == u"GY" || IsSchoolWithTracks(s))
             l.items << QStringLiteral("G8");
@@ -404,9 +412,15 @@ ExamPickList ExaminationFilterList(core::App& app, const QString& column)
         l.visibleRows = 2;
         l.columnWidthsTwips = {450};
     } else if (c == u"X93NAT") {
-        l.statement = QStringLiteral("Select Schlüssel, klartext   From Nationalitäten order by schlüssel");
+        if (filter) {
+            l.statement = QStringLiteral("Select Schlüssel, klartext   From Nationalitäten order by schlüssel");
+            l.columnWidthsTwips = {400, 4500};
+        } else {
+            l.statement = QStringLiteral("Select klartext, Schlüssel From Nationalitäten order by klartext");
+            l.boundColumn = 1;
+            l.columnWidthsTwips = {4500, 400};
+        }
         l.listWidthTwips = 5500;
-        l.columnWidthsTwips = {400, 4500};
     } else if (c == u"X93F1" || c == u"X93F2" || c == u"X93F3" || c == u"X93F4") {
         if (s.CurrentSchoolNumber == QStringView(core::kSchoolWithOwnExaminationSubjects)) {
             l.statement = QStringLiteral("SELECT Fach, Aufgabenfeld, Bezeichnung  FROM Abiturfächer184871  GROUP BY "
@@ -417,6 +431,7 @@ ExamPickList ExaminationFilterList(core::App& app, const QString& column)
             l.params = {s.SchoolForm};
         }
         l.listWidthTwips = 5500;
+        // The fourth column (Fachtyp) is read for the subject data, not shown.
         l.columnWidthsTwips = {400, 400, 4700, 0};
     } else if (c == u"X93STAT") {
         l.items = {QStringLiteral("1\tbestanden"), QStringLiteral("2\tnicht bestanden"),

@@ -115,6 +115,16 @@ struct ExamPickList {
     int boundColumn = 0;  // the list column (from 0) whose value goes into the cell
     bool isEmpty() const { return statement.isEmpty() && items.isEmpty(); }
 };
-ExamPickList ExaminationFilterList(core::App& app, const QString& column);
+// The drop-down lists of the examination grid: one builder for the lists
+// of its cells and of its filter row.
+enum class ExamListUse { Cell, Filter };
+ExamPickList ExaminationPickList(core::App& app, const QString& column, ExamListUse use);
+inline ExamPickList ExaminationFilterList(core::App& app, const QString& column)
+{
+    return ExaminationPickList(app, column, ExamListUse::Filter);
+}
+
+// The school that keeps both examination tracks (G8 and G9).
+bool IsSchoolWithTracks(const core::SchoolContext& school);
 
 }  // namespace surveys::abitur

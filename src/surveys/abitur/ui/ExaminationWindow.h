@@ -15,6 +15,14 @@ class QPushButton;
 // Grid1 with the whole-form button beside them, how Grid1 is bound and
 // dressed, and the renumbering of the candidates. Each window hands in what
 // differs as data.
+namespace platform::grid::qt {
+struct DropDownList;
+}
+
+namespace surveys::abitur {
+struct ExamPickList;
+}
+
 namespace surveys::abitur::ui {
 
 // The names of the windows' candidate grid and of its findings column.
@@ -56,6 +64,9 @@ protected:
     // Every candidate of the school numbered anew, the grid read again.
     void renumber();
     void showGridError(const platform::Error& error);
+    // A drop-down list of Grid1 (a cell's or the filter row's) filled from
+    // the examination rules' list; an empty one offers none.
+    void fillDropDown(const ExamPickList& pick, platform::grid::qt::DropDownList& list);
 
     platform::grid::qt::DataGrid* grid1() const;
 

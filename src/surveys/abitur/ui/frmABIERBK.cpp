@@ -29,24 +29,6 @@ using platform::grid::qt::DataGrid;
 using platform::ui::colorFromWindows;
 using platform::ui::Icon;
 
-namespace {
-
-void FillList(core::App& app, const ExamPickList& pick, platform::grid::qt::DropDownList& list)
-{
-    if (pick.isEmpty())
-        return;
-    list.db = app.db.KeyTablesDb.get();
-    list.statement = pick.statement;
-    list.params = pick.params;
-    list.items = pick.items;
-    list.boundColumn = pick.boundColumn;
-    list.listWidthTwips = pick.listWidthTwips;
-    list.columnWidthsTwips = pick.columnWidthsTwips;
-    list.visibleRows = pick.visibleRows;
-}
-
-}  // namespace
-
 frmABIERBK::frmABIERBK(core::App& app, common::SurveyShell shell, QWidget* parent)
     : ExaminationWindow(app, std::move(shell), QString::fromUtf16(kVocationalExaminationWindow), parent)
 {
@@ -122,11 +104,11 @@ void frmABIERBK::setUpGrid1()
             style.background[number] = QApplication::palette().color(QPalette::Button);
     };
     g->filterList = [this](int column, platform::grid::qt::DropDownList& list) {
-        FillList(app(), VocationalFilterList(app(), grid(kGrid1)->model().column(column).name), list);
+        fillDropDown(VocationalFilterList(app(), grid(kGrid1)->model().column(column).name), list);
     };
     g->cellList = [this](int row, int column, platform::grid::qt::DropDownList& list) {
-        FillList(app(), FillVocationalValueList(app(), grid(kGrid1)->model().column(column).name, structureOf(row)),
-                 list);
+        fillDropDown(FillVocationalValueList(app(), grid(kGrid1)->model().column(column).name, structureOf(row)),
+                     list);
     };
     g->validateCell = [this](int row, const QString& column, QVariant& value) {
         QString text = value.isNull() ? QString() : value.toString();

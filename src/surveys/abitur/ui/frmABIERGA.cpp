@@ -143,14 +143,7 @@ void frmABIERGA::setUpGrid1()
         return platform::grid::TipText{QStringLiteral("Info"), QStringLiteral("Klick öffnet das Fehlerfenster.")};
     };
     g->filterList = [this](int column, platform::grid::qt::DropDownList& list) {
-        const ExamPickList pick = ExaminationFilterList(app(), grid(kGrid1)->model().column(column).name);
-        list.db = app().db.KeyTablesDb.get();
-        list.statement = pick.statement;
-        list.params = pick.params;
-        list.items = pick.items;
-        list.listWidthTwips = pick.listWidthTwips;
-        list.columnWidthsTwips = pick.columnWidthsTwips;
-        list.visibleRows = pick.visibleRows;
+        fillDropDown(ExaminationFilterList(app(), grid(kGrid1)->model().column(column).name), list);
     };
 
     // New rows: from the toolbar always, past the last row only after a
@@ -240,17 +233,7 @@ void frmABIERGA::setUpEntryRules()
 {
     DataGrid* g = grid(kGrid1);
     g->cellList = [this](int, int column, platform::grid::qt::DropDownList& list) {
-        const ExamPickList pick = FillExamValueList(app(), grid(kGrid1)->model().column(column).name);
-        if (pick.isEmpty())
-            return;
-        list.db = app().db.KeyTablesDb.get();
-        list.statement = pick.statement;
-        list.params = pick.params;
-        list.items = pick.items;
-        list.boundColumn = pick.boundColumn;
-        list.listWidthTwips = pick.listWidthTwips;
-        list.columnWidthsTwips = pick.columnWidthsTwips;
-        list.visibleRows = pick.visibleRows;
+        fillDropDown(FillExamValueList(app(), grid(kGrid1)->model().column(column).name), list);
     };
     // A cell about to be edited starts with nothing remembered.
     g->beforeCellMove = [this](int, int, int, int) {

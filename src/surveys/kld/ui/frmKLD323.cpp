@@ -25,9 +25,7 @@
 #include "surveys/kld/ui/ClassOriginGrid.h"
 #include "surveys/kld/ui/ClassWindowParts.h"
 
-#include <QCloseEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,44 +40,15 @@ using platform::grid::GridModel;
 using platform::grid::qt::DataGrid;
 
 frmKLD323::frmKLD323(core::App& app, common::SurveyShell shell, QWidget* parent)
-    : SurveyWindow(app, std::move(shell), QString::fromUtf16(kClassFormName), parent),
-      m_lblKlasse(new QLabel(this)),
-      m_label12(new QLabel(this)),
-      m_text6(new QPlainTextEdit(this))
+    : ClassWindow(app, std::move(shell), kGeneralClassVariant, parent),
+      m_label12(new QLabel(this))
 {
-    setWindowTitle(QStringLiteral("KLD323"));
-    m_lblKlasse->setObjectName(QStringLiteral("lblKlasse"));
     m_label12->setObjectName(QStringLiteral("Label12"));
-    m_text6->setObjectName(QStringLiteral("Text6"));
-    m_text6->setReadOnly(true);
-    for (int i = 0; i < 4; ++i) {
-        m_roCommand[i] = new QPushButton(this);
-        m_roCommand[i]->setObjectName(u"roCommand" + QString::number(i + 1));
-    }
-    m_roCommand[1]->setText(QStringLiteral("Herkunftsschulen auswählen"));
-    m_roCommand[2]->setText(QStringLiteral("Auswahl zurücksetzen"));
     m_roCommand[3]->setText(QStringLiteral("Krankenhausschule"));
-    addGrid(kGrid1);
-    addGrid(kGrid2);
-    addGrid(kGrid3);
-    addGrid(kGrid4);
-    for (int n = 2; n <= 4; ++n) {
-        auto* bar = new common::ui::SurveyToolbar(this);
-        bar->setObjectName(u"roCoolbar" + QString::number(n));
-        m_childBars[n - 2] = bar;
-    }
-    // A pending new row of a child grid claims the toolbar in this order.
-    setChildOrder({kGrid3, kGrid2, kGrid4});
-    setExitOrder({kGrid1, kGrid2, kGrid3, kGrid4});
     load();
 }
 
 frmKLD323::~frmKLD323() = default;
-
-QPushButton* frmKLD323::roCommand(int n) const
-{
-    return n >= 1 && n <= 4 ? m_roCommand[n - 1] : nullptr;
-}
 
 void frmKLD323::load()
 {
@@ -88,19 +57,10 @@ void frmKLD323::load()
     const bool wb = school.IsAdultEducationCollege;
     const QString number = school.CurrentSchoolNumber;
 
-    // 1. the entry state and the help context
-    m_skipNextCellEdit = false;
-    refusals().SuppressEntryMessages = false;
+    // 1. the entry state and the help context; 2. the toolbar
+    beginLoad();
     m_helpContext = kClassWindowHelpId;
-
-    // 2. the toolbar
-    addSharedKeys();
     common::ui::SurveyToolbar* bar = toolbar();
-    bar->insertKey(QStringLiteral("Sort"), QStringLiteral("Kopieren"));
-    bar->insertKey(QStringLiteral("Sort"), QStringLiteral("Löschen"));
-    bar->insertKey(QStringLiteral("Filter"), QStringLiteral("Adressmerkmal"));
-    bar->insertKey(QStringLiteral("Export"), QStringLiteral("Import"));
-    bar->setKeyEnabled(QStringLiteral("Eintragungshilfen"), a.InternetAvailable >= 1 && !a.TerminalServerMode);
     if (shell().setMenuItemVisible)
         shell().setMenuItemVisible(QStringLiteral("mnuJGKlasse"), !wb);
     if (number == QString::fromUtf16(core::kWaldorfSchoolWithOwnRules))
@@ -121,21 +81,10 @@ void frmKLD323::load()
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(bar);
     layout->addWidget(grid(kGrid1), 45);
-    auto* statusRow = new QHBoxLayout;
-    statusRow->addWidget(statusLabel());
-    statusRow->addStretch();
-    statusRow->addWidget(filterLabel());
-    statusRow->addWidget(wholeFormButton());
-    statusRow->addWidget(m_roCommand[0]);
+    QHBoxLayout* statusRow = classStatusRow();
     statusRow->addWidget(m_roCommand[3]);
     layout->addLayout(statusRow);
-    auto* frame1 = new QFrame(this);
-    frame1->setObjectName(QStringLiteral("Frame1"));
-    frame1->setFrameShape(QFrame::StyledPanel);
-    auto* frameLayout = new QHBoxLayout(frame1);
-    frameLayout->setContentsMargins(4, 2, 4, 2);
-    frameLayout->addWidget(m_lblKlasse);
-    layout->addWidget(frame1);
+    layout->addWidget(classLabelFrame());
     auto* children = new QHBoxLayout;
     auto* originColumn = new QVBoxLayout;
     originColumn->addWidget(m_childBars[0]);
@@ -207,22 +156,8 @@ void frmKLD323::load()
     m_text6->setPlainText(NationalityNoteText(school));
 
     // 19. the filter texts, the report folder, the cursor
-    m_classFilterTexts = QStringList();
-    for (int i = 0; i < grid(kGrid1)->model().columnCount(); ++i)
-        m_classFilterTexts.append(QString());
     EnsureReportFolder(a);
-    grid(kGrid1)->moveFirst();
-    onClassRowChanged(grid(kGrid1)->currentRow());
-
-    // "Satz prüfen" and "Beleg prüfen" reach the class check run registered
-    // with the total check; mode 0 writes its counts into the class row and
-    // marks it as changed, not as checked.
-    setCheckRun(
-        [](core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView*) {
-            if (const auto& run = plausi::RegisteredSurveyCheckRuns()[plausi::SurveyCheck::Class])
-                run(app, mode);
-        },
-        QStringLiteral("Satz81"), QStringLiteral("K81SatzID"), QStringLiteral("geaendert"));
+    startAtFirstClass();
 
     connect(m_roCommand[0], &QPushButton::clicked, this, [this] {
         if (shell().showFormModal)
@@ -243,20 +178,8 @@ void frmKLD323::load()
 
 void frmKLD323::setUpClassGrid()
 {
-    core::App& a = app();
+    bindClassGrid();
     DataGrid* g = grid(kGrid1);
-    const BoundQuery list = ClassListQuery(a);
-    (void)g->bind(*a.db.SurveyDb, list.statement, list.params);
-    toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g->rowCount() > 0);
-    setUpGrid(g, ClassColumnTable(a.school));
-    g->setColumnFilter(QString::fromUtf16(common::kErrorColumn), platform::grid::FilterKind::Findings, {},
-                       {QStringLiteral("HFehler"), QStringLiteral("MFehler"), QStringLiteral("Hinweis")});
-    g->filterSettings.findingsErrorStopsFilter = false;
-    g->filterSettings.compose = [this](const platform::grid::FilterClause& clause) {
-        m_clause = clause;
-        const BoundQuery q = ClassFilterQuery(app(), clause);
-        return platform::grid::qt::GridQuery{q.statement, q.params};
-    };
     g->validateCell = [this](int row, const QString& column, QVariant& value) {
         DataGrid* g1 = grid(kGrid1);
         if (column == u"K81SatzID" || column == u"zSNR")
@@ -407,13 +330,6 @@ void frmKLD323::setUpOriginGrid()
     m_origin = new ClassOriginGrid(a, grid(kGrid2), OriginColumnTable(a.school, m_hospitalSchoolView), w, this);
 }
 
-QVariant frmKLD323::currentClassId() const
-{
-    DataGrid* g1 = grid(kGrid1);
-    const int row = g1->currentRow();
-    return row >= 1 && row <= g1->rowCount() ? g1->cellValue(row, QStringLiteral("K81SatzID")) : QVariant();
-}
-
 void frmKLD323::bindChildGrids()
 {
     bindChildGrids(currentClassId());
@@ -452,19 +368,12 @@ void frmKLD323::bindChildGrids(const QVariant& classId)
         showGridFooterSums(n);
 }
 
-void frmKLD323::onClassRowChanged(int row)
+QString frmKLD323::classLabelText(int row) const
 {
     DataGrid* g1 = grid(kGrid1);
-    updateRecordStatus();
-    if (row >= 1 && row <= g1->rowCount())
-        m_lblKlasse->setText(ClassLabelText(false, textOf(g1->cellValue(row, QStringLiteral("K81JG"))),
-                                            textOf(g1->cellValue(row, QStringLiteral("K81P"))),
-                                            textOf(g1->cellValue(row, QStringLiteral("K81TK")))));
-    else
-        m_lblKlasse->setText(QStringLiteral("Klasse "));
-    highlightCurrentClass();
-    if (grid(kGrid2)->model().database())
-        bindChildGrids();
+    return ClassLabelText(false, textOf(g1->cellValue(row, QStringLiteral("K81JG"))),
+                          textOf(g1->cellValue(row, QStringLiteral("K81P"))),
+                          textOf(g1->cellValue(row, QStringLiteral("K81TK"))));
 }
 
 void frmKLD323::showGridFooterSums(int n)
@@ -487,55 +396,6 @@ void frmKLD323::applyClassFilter()
     (void)grid(kGrid1)->applyFilter();
 }
 
-platform::Status frmKLD323::reopenMainList()
-{
-    DataGrid* g = grid(kGrid1);
-    const BoundQuery list = ClassListQuery(app());
-    const platform::Status s = g->bind(*app().db.SurveyDb, list.statement, list.params);
-    m_clause = {};
-    toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g->rowCount() > 0);
-    showGridFooterSums(1);
-    return s;
-}
-
-bool frmKLD323::windowCommand(const QString& key)
-{
-    DataGrid* g1 = grid(kGrid1);
-    if (key == u"Kopieren") {
-        copyClass();
-    } else if (key == u"Löschen") {
-        deleteClasses();
-    } else if (key == u"Adressmerkmal") {
-        if (g1->editState() == GridModel::EditState::Adding)
-            g1->abandonNewRow();
-        else if (!g1->commitPendingRow().ok())
-            return true;  // the refused row stays pending; the grid said why
-        if (shell().showFormModal)
-            shell().showFormModal(QStringLiteral("frmAdrvergeben"));
-        (void)g1->refresh();
-        g1->moveFirst();
-    } else if (key == u"Import") {
-        // The build replaces the school's classes and their child rows as
-        // one unit of the database files: the grids let go of their tables
-        // meanwhile and read them again after.
-        whileGridsReleased([this] {
-            if (shell().buildClassesFromPupils)
-                shell().buildClassesFromPupils();
-        });
-    } else {
-        return false;
-    }
-    updateRecordStatus();
-    return true;
-}
-
-void frmKLD323::whileGridsReleased(const std::function<void()>& work)
-{
-    releaseRowsForRebuild();
-    work();
-    rereadRowsAfterRebuild();
-}
-
 void frmKLD323::copyClass()
 {
     DataGrid* g1 = grid(kGrid1);
@@ -552,14 +412,7 @@ void frmKLD323::copyClass()
         core::ShowFailure(app(), QStringLiteral("Fehler beim Kopieren der Klassendaten"), copied.error());
     if (!copied.ok() || !copied.value())
         return;
-    (void)reopenMainList();
-    g1->setCurrentRow(std::min(std::max(row, 1), g1->rowCount()));
-    bindChildGrids();
-}
-
-void frmKLD323::deleteClasses()
-{
-    (void)grid(kGrid1)->deleteSelectedRows();
+    showCopiedClass(row);
 }
 
 bool frmKLD323::deleteSelectedClasses(int count)
@@ -578,19 +431,10 @@ bool frmKLD323::deleteSelectedClasses(int count)
         a.ui.show(DeleteFailedMessage(s.error(), a.LineBreak));
         return false;
     }
-    (void)g1->refresh();
-    g1->setCurrentRow(std::min(keep, g1->rowCount()));
-    afterClassesDeleted();
+    (void)AfterClassesDeleted(a);
+    showClassesAfterDeletion(keep);
     // The rows are gone already: the grid deletes nothing itself.
     return false;
-}
-
-void frmKLD323::afterClassesDeleted()
-{
-    (void)AfterClassesDeleted(app());
-    toolbar()->setKeyEnabled(QStringLiteral("Löschen"), grid(kGrid1)->rowCount() > 0);
-    onClassRowChanged(grid(kGrid1)->currentRow());
-    showGridFooterSums(1);
 }
 
 }  // namespace surveys::kld::ui
@@ -602,41 +446,8 @@ void frmKLD323::setUpClassGridBehaviour()
     DataGrid* g = grid(kGrid1);
     const QString errorColumn = QString::fromUtf16(common::kErrorColumn);
 
-    // Header sort: from the school's classes without an order; the parallel
-    // sorts shorter values first; "Fehler" cannot be sorted.
-    QStringList columns;
-    for (const auto& c : g->model().columns())
-        columns.append(c.name);
-    for (const platform::grid::SortColumn& c : ClassSortColumns(columns, false))
-        g->setColumnSort(c.field, c.sortable, c.lengthFirst);
-    g->sortSettings.start = [this] {
-        const BoundQuery q = ClassSortBase(app(), false);
-        return platform::grid::qt::GridQuery{q.statement, q.params};
-    };
-    g->sortSettings.refusedMessage = NotSortableMessage();
-
-    auto nameOf = [this](int column) {
-        DataGrid* g1 = grid(kGrid1);
-        return column >= 0 && column < g1->model().columnCount() ? g1->model().column(column).name : QString();
-    };
-    auto tip = [](const Tip& t) {
-        platform::grid::TipText out;
-        out.title = t.title;
-        out.text = t.text;
-        return out;
-    };
-    g->headerTip = [nameOf, tip](int column) { return tip(ClassHeaderTip(nameOf(column))); };
-    g->filterTip = [nameOf, tip](int column) { return tip(ClassFilterTip(nameOf(column))); };
-    g->cellTip = [this, nameOf, tip, errorColumn](int row, int column) {
-        DataGrid* g1 = grid(kGrid1);
-        if (nameOf(column) != errorColumn || g1->editState() != GridModel::EditState::None || row < 1
-            || row > g1->rowCount())
-            return platform::grid::TipText{};
-        const bool findings = g1->cellValue(row, QStringLiteral("HFehler")).toInt() != 0
-                              || g1->cellValue(row, QStringLiteral("MFehler")).toInt() != 0
-                              || g1->cellValue(row, QStringLiteral("Hinweis")).toInt() != 0;
-        return findings ? tip(ClassErrorCellTip()) : platform::grid::TipText{};
-    };
+    setUpClassSortAndTips();
+    auto nameOf = [this](int column) { return classColumnName(column); };
 
     InstallFindingsRowColours(app(), *g);
 
@@ -661,7 +472,6 @@ void frmKLD323::setUpClassGridBehaviour()
 
 void frmKLD323::setUpChildToolbars()
 {
-    const QVector<ChildGridDef> defs = ClassChildGrids(false);
     ClassChildGrid::Window window;
     window.currentClass = [this] {
         ClassOfChildRow cls;
@@ -676,39 +486,12 @@ void frmKLD323::setUpChildToolbars()
         return cls;
     };
     window.addingClassRow = [this] { return addingClassRow(); };
-    window.commitClassGrid = [this] {
-        DataGrid* g1 = grid(kGrid1);
-        if (g1->editState() != GridModel::EditState::None)
-            (void)g1->commitPendingRow();
-    };
-    window.enableOtherInserts = [this](const ClassChildGrid* except, bool enabled) {
-        for (ClassChildGrid* child : std::as_const(m_children))
-            if (child != except)
-                child->toolbar()->setKeyEnabled(QStringLiteral("Einfügen"), enabled);
-    };
-    for (int n = 2; n <= 4; ++n) {
-        const ChildGridDef* def = FindChildGrid(defs, u"Grid" + QString::number(n));
-        ClassChildGrid::Window w = window;
-        w.refreshSums = [this, n] { showGridFooterSums(n); };
-        m_children.append(new ClassChildGrid(app(), grid(def->grid), m_childBars[n - 2], *def, false, w, this));
-    }
-    for (ClassChildGrid* child : std::as_const(m_children))
-        child->updateDeleteKey();
-}
-
-common::ui::SurveyToolbar* frmKLD323::childToolbar(int n) const
-{
-    return n >= 2 && n <= 4 ? m_childBars[n - 2] : nullptr;
+    addChildGrids(window, 4, [this](int n) { showGridFooterSums(n); });
 }
 
 bool frmKLD323::addingClassRow() const
 {
     return grid(kGrid1)->editState() == GridModel::EditState::Adding;
-}
-
-void frmKLD323::highlightCurrentClass()
-{
-    HighlightCurrentClass(app(), *grid(kGrid1));
 }
 
 void frmKLD323::updateClassHelp(int column, HelpEvent event)
@@ -719,23 +502,10 @@ void frmKLD323::updateClassHelp(int column, HelpEvent event)
     g1->setProperty("helpContext", m_helpContext);
 }
 
-void frmKLD323::activated()
-{
-    DataGrid* g1 = grid(kGrid1);
-    g1->setFocus();
-    highlightCurrentClass();
-    (void)MarkTotalsButton(app());
-}
-
 void frmKLD323::errorCellClicked(int row)
 {
     DataGrid* g1 = grid(kGrid1);
-    if (row < 1 || row > g1->rowCount())
-        return;
-    const bool findings = g1->cellValue(row, QStringLiteral("HFehler")).toInt() != 0
-                          || g1->cellValue(row, QStringLiteral("MFehler")).toInt() != 0
-                          || g1->cellValue(row, QStringLiteral("Hinweis")).toInt() != 0;
-    if (!findings)
+    if (!classRowHasFindings(row))
         return;
     m_findingsIdShown = textOf(g1->cellValue(row, QStringLiteral("K81JG"))) + textOf(g1->cellValue(row, QStringLiteral("K81P")))
                         + textOf(g1->cellValue(row, QStringLiteral("K81TK")));
@@ -755,22 +525,6 @@ void frmKLD323::resetOriginSchoolList()
     ResetOriginSchoolList(app(), shell(), *grid(kGrid2), false);
 }
 
-void frmKLD323::setTotalsButtonColour(quint32 colour)
-{
-    m_totalsColour = colour;
-    m_roCommand[0]->setStyleSheet(u"background-color: " + platform::ui::colorFromWindows(colour).name() + u';');
-}
-
-void frmKLD323::requeryClassGridAtFirstRow()
-{
-    DataGrid* g1 = grid(kGrid1);
-    if (g1->rowCount() == 0)
-        return;
-    (void)g1->refresh();
-    g1->moveFirst();
-    onClassRowChanged(g1->currentRow());
-}
-
 void frmKLD323::releaseRowsForRebuild()
 {
     DataGrid* g1 = grid(kGrid1);
@@ -787,45 +541,14 @@ void frmKLD323::rereadRowsAfterRebuild()
     grid(kGrid1)->moveFirst();
 }
 
-void frmKLD323::keyPressEvent(QKeyEvent* e)
+void frmKLD323::afterClosed()
 {
-    // Esc gives the origin and nationality toolbars their "Einfügen" back.
-    if (e->key() == Qt::Key_Escape)
-        for (int n = 2; n <= 3; ++n)
-            m_childBars[n - 2]->setKeyEnabled(QStringLiteral("Einfügen"), true);
-    SurveyWindow::keyPressEvent(e);
-}
-
-void frmKLD323::closeEvent(QCloseEvent* e)
-{
-    // What is stored on the way out is checked without messages; an entry
-    // refused then is named by the question whether to leave without it.
-    refusals().SuppressEntryMessages = true;
-    SurveyWindow::closeEvent(e);
-    if (!e->isAccepted()) {
-        refusals().SuppressEntryMessages = false;
-        return;
-    }
-    if (m_closed)
-        return;
-    m_closed = true;
-    core::App& a = app();
-    if (const platform::Status s = CloseClassWindowSteps(a, false); !s.ok()) {
-        platform::ui::Message m;
-        m.text = s.error().description;
-        m.title = QStringLiteral("KLD323");
-        m.icon = platform::ui::Icon::Critical;
-        a.ui.show(m);
-    }
     if (shell().setMenuItemVisible) {
         for (const char16_t* item : {u"mnuSortGrundschulen", u"mnuHSNRSelektieren", u"mnuStr51"})
             shell().setMenuItemVisible(QString::fromUtf16(item), false);
         for (const char16_t* item : {u"mnuDateiGDExportBeratung", u"mnuStrichBeratung"})
             shell().setMenuItemVisible(QString::fromUtf16(item), true);
     }
-    for (const QString& name : {kGrid2, kGrid3})
-        if (grid(name)->editState() == GridModel::EditState::Adding)
-            grid(name)->abandonNewRow();
 }
 
 }  // namespace surveys::kld::ui

@@ -23,9 +23,7 @@
 #include "surveys/kld/ui/ClassOriginGrid.h"
 #include "surveys/kld/ui/ClassWindowParts.h"
 
-#include <QCloseEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,65 +38,22 @@ using platform::grid::GridModel;
 using platform::grid::qt::DataGrid;
 
 frmKLD323BK::frmKLD323BK(core::App& app, common::SurveyShell shell, QWidget* parent)
-    : SurveyWindow(app, std::move(shell), QString::fromUtf16(kVocationalClassWindow), parent),
-      m_lblKlasse(new QLabel(this)),
-      m_label1(new QLabel(this)),
-      m_text6(new QPlainTextEdit(this))
+    : ClassWindow(app, std::move(shell), kVocationalClassVariant, parent),
+      m_label1(new QLabel(this))
 {
-    setWindowTitle(QStringLiteral("KLD323"));
-    m_lblKlasse->setObjectName(QStringLiteral("lblKlasse"));
     m_label1->setObjectName(QStringLiteral("Label1"));
-    m_text6->setObjectName(QStringLiteral("Text6"));
-    m_text6->setReadOnly(true);
-    for (int i = 0; i < 3; ++i) {
-        m_roCommand[i] = new QPushButton(this);
-        m_roCommand[i]->setObjectName(u"roCommand" + QString::number(i + 1));
-    }
     m_roCommand[0]->setText(QStringLiteral("Schülergesamtzahlen"));
-    m_roCommand[1]->setText(QStringLiteral("Herkunftsschulen auswählen"));
-    m_roCommand[2]->setText(QStringLiteral("Auswahl zurücksetzen"));
-    addGrid(kGrid1);
-    addGrid(kGrid2);
-    addGrid(kGrid3);
-    addGrid(kGrid4);
-    for (int n = 2; n <= 4; ++n) {
-        auto* bar = new common::ui::SurveyToolbar(this);
-        bar->setObjectName(u"roCoolbar" + QString::number(n));
-        m_childBars[n - 2] = bar;
-    }
-    // A child grid being edited claims the class toolbar in this order.
-    setChildOrder({kGrid4, kGrid3, kGrid2});
-    setExitOrder({kGrid1, kGrid2, kGrid3, kGrid4});
     load();
 }
 
 frmKLD323BK::~frmKLD323BK() = default;
 
-QPushButton* frmKLD323BK::roCommand(int n) const
-{
-    return n >= 1 && n <= 3 ? m_roCommand[n - 1] : nullptr;
-}
-
-common::ui::SurveyToolbar* frmKLD323BK::childToolbar(int n) const
-{
-    return n >= 2 && n <= 4 ? m_childBars[n - 2] : nullptr;
-}
-
 void frmKLD323BK::load()
 {
     core::App& a = app();
 
-    // 1. the entry state
-    m_skipNextCellEdit = false;
-    refusals().SuppressEntryMessages = false;
-
-    // 2. the toolbar
-    addSharedKeys();
-    common::ui::SurveyToolbar* bar = toolbar();
-    bar->insertKey(QStringLiteral("Sort"), QStringLiteral("Kopieren"));
-    bar->insertKey(QStringLiteral("Sort"), QStringLiteral("Löschen"));
-    bar->insertKey(QStringLiteral("Filter"), QStringLiteral("Adressmerkmal"));
-    bar->setKeyEnabled(QStringLiteral("Eintragungshilfen"), a.InternetAvailable >= 1 && !a.TerminalServerMode);
+    // 1. the entry state; 2. the toolbar
+    beginLoad();
 
     // 3. layout, help contexts
     a.forms.GridInputRejected = false;
@@ -144,18 +99,7 @@ void frmKLD323BK::load()
     arrange();
 
     // 11. the filter texts and the cursor
-    m_classFilterTexts = QStringList();
-    for (int i = 0; i < grid(kGrid1)->model().columnCount(); ++i)
-        m_classFilterTexts.append(QString());
-    grid(kGrid1)->moveFirst();
-    onClassRowChanged(grid(kGrid1)->currentRow());
-
-    setCheckRun(
-        [](core::App& app, plausi::CheckRunMode mode, plausi::SurveyFormView*) {
-            if (const auto& run = plausi::RegisteredSurveyCheckRuns()[plausi::SurveyCheck::Class])
-                run(app, mode);
-        },
-        QStringLiteral("Satz81"), QStringLiteral("K81SatzID"), QStringLiteral("geaendert"));
+    startAtFirstClass();
 
     connect(m_roCommand[0], &QPushButton::clicked, this, [this] {
         if (shell().showFormModal)
@@ -181,20 +125,9 @@ void frmKLD323BK::arrange()
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(toolbar());
     layout->addWidget(grid(kGrid1), 40);
-    auto* statusRow = new QHBoxLayout;
-    statusRow->addWidget(statusLabel());
-    statusRow->addStretch();
-    statusRow->addWidget(filterLabel());
-    statusRow->addWidget(wholeFormButton());
-    statusRow->addWidget(m_roCommand[0]);
-    layout->addLayout(statusRow);
+    layout->addLayout(classStatusRow());
     // Frame1 and lblKlasse span both lower grids.
-    auto* frame1 = new QFrame(this);
-    frame1->setObjectName(QStringLiteral("Frame1"));
-    frame1->setFrameShape(QFrame::StyledPanel);
-    auto* frameLayout = new QHBoxLayout(frame1);
-    frameLayout->setContentsMargins(4, 2, 4, 2);
-    frameLayout->addWidget(m_lblKlasse);
+    QFrame* frame1 = classLabelFrame();
     frame1->setFixedWidth(platform::ui::twipsToPixels(classTwips, dpi) - platform::ui::twipsToPixels(50, dpi));
     layout->addWidget(frame1, 0, Qt::AlignLeft);
     // Grid3 and roCoolbar3 start where Grid2 ends; roCoolbar2 is as wide as
@@ -233,20 +166,8 @@ void frmKLD323BK::arrange()
 
 void frmKLD323BK::setUpClassGrid()
 {
-    core::App& a = app();
+    bindClassGrid();
     DataGrid* g = grid(kGrid1);
-    const BoundQuery list = VocationalClassListQuery(a);
-    (void)g->bind(*a.db.SurveyDb, list.statement, list.params);
-    toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g->rowCount() > 0);
-    setUpGrid(g, VocationalClassColumnTable(a.school));
-    g->setColumnFilter(QString::fromUtf16(common::kErrorColumn), platform::grid::FilterKind::Findings, {},
-                       {QStringLiteral("HFehler"), QStringLiteral("MFehler"), QStringLiteral("Hinweis")});
-    g->filterSettings.findingsErrorStopsFilter = false;
-    g->filterSettings.compose = [this](const platform::grid::FilterClause& clause) {
-        m_clause = clause;
-        const BoundQuery q = VocationalClassFilterQuery(app(), clause);
-        return platform::grid::qt::GridQuery{q.statement, q.params};
-    };
     g->validateCell = [this](int row, const QString& column, QVariant& value) {
         DataGrid* g1 = grid(kGrid1);
         if (column == u"K81SatzID" || column == u"zSNR")
@@ -402,39 +323,9 @@ void frmKLD323BK::setUpClassGridBehaviour()
 {
     DataGrid* g = grid(kGrid1);
     const QString errorColumn = QString::fromUtf16(common::kErrorColumn);
-    QStringList columns;
-    for (const auto& c : g->model().columns())
-        columns.append(c.name);
-    for (const platform::grid::SortColumn& c : ClassSortColumns(columns, true))
-        g->setColumnSort(c.field, c.sortable, c.lengthFirst);
-    g->sortSettings.start = [this] {
-        const BoundQuery q = ClassSortBase(app(), true);
-        return platform::grid::qt::GridQuery{q.statement, q.params};
-    };
-    g->sortSettings.refusedMessage = NotSortableMessage();
-
-    auto nameOf = [g](int column) {
-        return column >= 0 && column < g->model().columnCount() ? g->model().column(column).name : QString();
-    };
-    auto tip = [](const Tip& t) {
-        platform::grid::TipText out;
-        out.title = t.title;
-        out.text = t.text;
-        return out;
-    };
-    auto hasFindings = [g](int row) {
-        return row >= 1 && row <= g->rowCount()
-               && (g->cellValue(row, QStringLiteral("HFehler")).toInt() != 0
-                   || g->cellValue(row, QStringLiteral("MFehler")).toInt() != 0
-                   || g->cellValue(row, QStringLiteral("Hinweis")).toInt() != 0);
-    };
-    g->headerTip = [nameOf, tip](int column) { return tip(ClassHeaderTip(nameOf(column))); };
-    g->filterTip = [nameOf, tip](int column) { return tip(ClassFilterTip(nameOf(column))); };
-    g->cellTip = [g, nameOf, tip, hasFindings, errorColumn](int row, int column) {
-        if (nameOf(column) != errorColumn || g->editState() != GridModel::EditState::None || !hasFindings(row))
-            return platform::grid::TipText{};
-        return tip(ClassErrorCellTip());
-    };
+    setUpClassSortAndTips();
+    auto nameOf = [this](int column) { return classColumnName(column); };
+    auto hasFindings = [this](int row) { return classRowHasFindings(row); };
     auto help = [this, g, nameOf](int column, HelpEvent event) {
         g->setProperty("helpContext", ClassColumnHelpId(nameOf(column), event, app().school.SchoolForm, true));
     };
@@ -489,7 +380,6 @@ void frmKLD323BK::setUpOriginRules()
 
 void frmKLD323BK::setUpChildToolbars()
 {
-    const QVector<ChildGridDef> defs = ClassChildGrids(true);
     ClassChildGrid::Window window;
     window.currentClass = [this] {
         ClassOfChildRow cls;
@@ -503,39 +393,13 @@ void frmKLD323BK::setUpChildToolbars()
         return cls;
     };
     window.addingClassRow = [this] { return m_classRowAdding; };
-    window.commitClassGrid = [this] {
-        DataGrid* g1 = grid(kGrid1);
-        if (g1->editState() != GridModel::EditState::None)
-            (void)g1->commitPendingRow();
-    };
-    window.enableOtherInserts = [this](const ClassChildGrid* except, bool enabled) {
-        for (ClassChildGrid* child : std::as_const(m_children))
-            if (child != except)
-                child->toolbar()->setKeyEnabled(QStringLiteral("Einfügen"), enabled);
-    };
-    for (int n = 2; n <= 3; ++n) {
-        const ChildGridDef* def = FindChildGrid(defs, u"Grid" + QString::number(n));
-        if (!def)
-            continue;
-        ClassChildGrid::Window w = window;
-        w.refreshSums = [this, n] {
-            if (n == 2)
-                clearTransitionCounts();
-            else
-                showGridFooterSums(n);
-        };
-        m_children.append(new ClassChildGrid(app(), grid(def->grid), m_childBars[n - 2], *def, true, w, this));
-    }
-    for (ClassChildGrid* child : std::as_const(m_children))
-        child->updateDeleteKey();
-}
-
-QVariant frmKLD323BK::currentClassId() const
-{
-    DataGrid* g1 = grid(kGrid1);
-    const int row = g1->currentRow();
-    return !m_classRowAdding && row >= 1 && row <= g1->rowCount() ? g1->cellValue(row, QStringLiteral("K81SatzID"))
-                                                                  : QVariant();
+    // The origin's transition counts follow its edits before its sums.
+    addChildGrids(window, 3, [this](int n) {
+        if (n == 2)
+            clearTransitionCounts();
+        else
+            showGridFooterSums(n);
+    });
 }
 
 QString frmKLD323BK::currentSection() const
@@ -571,18 +435,11 @@ void frmKLD323BK::bindChildGrids()
         showGridFooterSums(n);
 }
 
-void frmKLD323BK::onClassRowChanged(int row)
+QString frmKLD323BK::classLabelText(int row) const
 {
     DataGrid* g1 = grid(kGrid1);
-    updateRecordStatus();
-    if (row >= 1 && row <= g1->rowCount())
-        m_lblKlasse->setText(ClassLabelText(true, textOf(g1->cellValue(row, QStringLiteral("K81XYKL"))), {},
-                                            textOf(g1->cellValue(row, QStringLiteral("K81TK")))));
-    else
-        m_lblKlasse->setText(QStringLiteral("Klasse "));
-    HighlightCurrentClass(app(), *g1);
-    if (grid(kGrid2)->model().database())
-        bindChildGrids();
+    return ClassLabelText(true, textOf(g1->cellValue(row, QStringLiteral("K81XYKL"))), {},
+                          textOf(g1->cellValue(row, QStringLiteral("K81TK"))));
 }
 
 void frmKLD323BK::showGridFooterSums(int n)
@@ -619,41 +476,6 @@ void frmKLD323BK::clearTransitionCounts()
     showGridFooterSums(2);
 }
 
-platform::Status frmKLD323BK::reopenMainList()
-{
-    DataGrid* g = grid(kGrid1);
-    const BoundQuery list = VocationalClassListQuery(app());
-    const platform::Status s = g->bind(*app().db.SurveyDb, list.statement, list.params);
-    m_clause = {};
-    toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g->rowCount() > 0);
-    showGridFooterSums(1);
-    return s;
-}
-
-bool frmKLD323BK::windowCommand(const QString& key)
-{
-    DataGrid* g1 = grid(kGrid1);
-    if (key == u"Kopieren") {
-        copyClass();
-    } else if (key == u"Löschen") {
-        // The deletion clears the import log's class entries with the last class.
-        (void)g1->deleteSelectedRows();
-    } else if (key == u"Adressmerkmal") {
-        if (g1->editState() == GridModel::EditState::Adding)
-            g1->abandonNewRow();
-        else if (!g1->commitPendingRow().ok())
-            return true;  // the refused row stays pending; the grid said why
-        if (shell().showFormModal)
-            shell().showFormModal(QStringLiteral("frmAdrvergeben"));
-        (void)g1->refresh();
-        g1->moveFirst();
-    } else {
-        return false;
-    }
-    updateRecordStatus();
-    return true;
-}
-
 void frmKLD323BK::copyClass()
 {
     DataGrid* g1 = grid(kGrid1);
@@ -666,9 +488,7 @@ void frmKLD323BK::copyClass()
     }
     if (!copied.value())
         return;
-    (void)reopenMainList();
-    g1->setCurrentRow(std::min(std::max(row, 1), g1->rowCount()));
-    bindChildGrids();
+    showCopiedClass(row);
 }
 
 bool frmKLD323BK::deleteSelectedClasses(int count)
@@ -685,29 +505,9 @@ bool frmKLD323BK::deleteSelectedClasses(int count)
     const int keep = std::max(1, g1->currentRow());
     if (const platform::Status s = DeleteVocationalClasses(a, m_letters, classes, m_lostDesignations); !s.ok())
         a.ui.show(DeleteFailedMessage(s.error(), a.LineBreak));
-    (void)g1->refresh();
-    g1->setCurrentRow(std::min(keep, g1->rowCount()));
-    toolbar()->setKeyEnabled(QStringLiteral("Löschen"), g1->rowCount() > 0);
-    onClassRowChanged(g1->currentRow());
-    showGridFooterSums(1);
+    showClassesAfterDeletion(keep);
     // The rows are gone already: the grid deletes nothing itself.
     return false;
-}
-
-void frmKLD323BK::setTotalsButtonColour(quint32 colour)
-{
-    m_totalsColour = colour;
-    m_roCommand[0]->setStyleSheet(u"background-color: " + platform::ui::colorFromWindows(colour).name() + u';');
-}
-
-void frmKLD323BK::requeryClassGridAtFirstRow()
-{
-    DataGrid* g1 = grid(kGrid1);
-    if (g1->rowCount() == 0)
-        return;
-    (void)g1->refresh();
-    g1->moveFirst();
-    onClassRowChanged(g1->currentRow());
 }
 
 void frmKLD323BK::releaseRowsForRebuild()
@@ -720,13 +520,6 @@ void frmKLD323BK::releaseRowsForRebuild()
     }
 }
 
-void frmKLD323BK::whileGridsReleased(const std::function<void()>& work)
-{
-    releaseRowsForRebuild();
-    work();
-    rereadRowsAfterRebuild();
-}
-
 void frmKLD323BK::rereadRowsAfterRebuild()
 {
     DataGrid* g1 = grid(kGrid1);
@@ -736,50 +529,6 @@ void frmKLD323BK::rereadRowsAfterRebuild()
     bindChildGrids();
     g1->moveFirst();
     onClassRowChanged(g1->currentRow());
-}
-
-void frmKLD323BK::activated()
-{
-    DataGrid* g1 = grid(kGrid1);
-    g1->setFocus();
-    HighlightCurrentClass(app(), *g1);
-    (void)MarkTotalsButton(app());
-}
-
-void frmKLD323BK::keyPressEvent(QKeyEvent* e)
-{
-    // Esc gives the child toolbars their "Einfügen" back.
-    if (e->key() == Qt::Key_Escape)
-        for (common::ui::SurveyToolbar* bar : m_childBars)
-            if (bar)
-                bar->setKeyEnabled(QStringLiteral("Einfügen"), true);
-    SurveyWindow::keyPressEvent(e);
-}
-
-void frmKLD323BK::closeEvent(QCloseEvent* e)
-{
-    // What is stored on the way out is checked without messages; an entry
-    // refused then is named by the question whether to leave without it.
-    refusals().SuppressEntryMessages = true;
-    SurveyWindow::closeEvent(e);
-    if (!e->isAccepted()) {
-        refusals().SuppressEntryMessages = false;
-        return;
-    }
-    if (m_closed)
-        return;
-    m_closed = true;
-    core::App& a = app();
-    if (const platform::Status s = CloseClassWindowSteps(a, true); !s.ok()) {
-        platform::ui::Message m;
-        m.text = s.error().description;
-        m.title = QStringLiteral("KLD323");
-        m.icon = platform::ui::Icon::Critical;
-        a.ui.show(m);
-    }
-    for (const QString& name : {kGrid2, kGrid3})
-        if (grid(name)->editState() == GridModel::EditState::Adding)
-            grid(name)->abandonNewRow();
 }
 
 }  // namespace surveys::kld::ui

@@ -297,6 +297,25 @@ TEST_F(frmKLD323Test, TheFilterRowSelectsClassesAndSumsThem)
     EXPECT_EQ(g1->footerText(QStringLiteral("K81S")), QStringLiteral("40"));
 }
 
+// Classes rebuilt beneath the open window (as by the take-over of staged
+// pupils): once the window reads its class grid again, the sums line
+// counts the classes as they now stand, not as they stood before.
+TEST_F(frmKLD323Test, TheSumsFollowTheClassesWhenTheGridIsReadAgain)
+{
+    AddClass(t, 1, QStringLiteral("03"), QStringLiteral("A"));
+    AddClass(t, 2, QStringLiteral("04"), QStringLiteral("A"));
+    auto w = open(QStringLiteral("100001"), QStringLiteral("G "));
+    DataGrid* g1 = w->grid(QStringLiteral("Grid1"));
+    ASSERT_EQ(g1->footerText(QStringLiteral("K81S")), QStringLiteral("40"));
+    t.survey(QStringLiteral("UPDATE Satz81 SET K81S = 25 WHERE K81SatzID = 1"));
+    t.survey(QStringLiteral("UPDATE Satz81 SET K81SW = 7"));
+
+    surveys::common::SurveyForm& form = *w;
+    form.refreshGrid(QStringLiteral("Grid1"));
+    EXPECT_EQ(g1->footerText(QStringLiteral("K81S")), QStringLiteral("45"));
+    EXPECT_EQ(g1->footerText(QStringLiteral("K81SW")), QStringLiteral("14"));
+}
+
 }  // namespace
 
 namespace {
