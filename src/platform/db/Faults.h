@@ -15,7 +15,7 @@ enum class Operation {
     Truncate,
     Sync,      // written bytes forced to the disk
     Delete,    // a journal deleted (the moment a rollback-journal commit takes effect)
-    RowRead,   // a recordset reading rows of its table again by their keys, after it opened
+    RowRead,   // a recordset reading rows of its table by their keys after it opened
 };
 
 // Returns 0 to let the operation run, or the engine's result code it shall

@@ -155,6 +155,7 @@ struct Recordset::Impl {
     bool isDeleted(int i) const { return updatable && deleted.at(i); }
 
     Status load();
+    bool opening = false;  // the first rows are read while the recordset opens
     Status fetchBatch(int from);
     // Notes a write of this recordset's own to one row (none for a new row):
     // the rows read ahead stay valid but that one, so walking a set and
@@ -290,7 +291,10 @@ Status Recordset::Impl::load()
             return conn->lastError(rc, statement);
     }
     pos = -1;
-    return moveTo(0, 1);
+    opening = true;
+    const Status first = moveTo(0, 1);
+    opening = false;
+    return first;
 }
 
 Status Recordset::Impl::fetchCurrent()
@@ -331,7 +335,7 @@ Status Recordset::Impl::fetchCurrent()
 Status Recordset::Impl::fetchBatch(int from)
 {
     batch.clear();
-    if (const int rc = faults::check(faults::Operation::RowRead, conn->path()); rc != SQLITE_OK)
+    if (const int rc = opening ? SQLITE_OK : faults::check(faults::Operation::RowRead, conn->path()); rc != SQLITE_OK)
         return errors::fromSqlite(nullptr, rc, statement);
     sqlite3_reset(rowStmt);
     int bound = 0;

@@ -367,11 +367,11 @@ TEST(RecordsetTest, AWalkEndsWithTheErrorOfARowThatCannotBeRead)
     struct Case {
         const char* what;
         bool writeInside;  // the walk writes a row, so the current one is read again
-        int failFrom;      // the first of the recordset's row reads that fails
+        int failFrom;      // the first of the row reads after the open that fails
     };
     const Case cases[] = {
-        {"a step onto the next batch of rows fails", false, 2},
-        {"a value read again after the walk's own write fails", true, 2},
+        {"a step onto the next batch of rows fails", false, 1},
+        {"a value read again after the walk's own write fails", true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -383,7 +383,7 @@ TEST(RecordsetTest, AWalkEndsWithTheErrorOfARowThatCannotBeRead)
         ASSERT_TRUE(f.db->executeMany(QStringLiteral("INSERT INTO Viele (Nr, Name) VALUES (?, ?)"), rows).ok());
         auto rs = open(*f.db, "SELECT Nr, Name FROM Viele ORDER BY Nr");
         ASSERT_TRUE(rs);
-        int reads = 1;  // the first batch was read when the recordset opened
+        int reads = 0;
         faults::setHook([&](faults::Operation operation, const QString&) {
             return operation == faults::Operation::RowRead && ++reads >= c.failFrom ? SQLITE_IOERR : SQLITE_OK;
         });
