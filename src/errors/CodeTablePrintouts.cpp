@@ -390,7 +390,7 @@ platform::Status printTwoSections(PrintContext& c, Recordset& rs, const Member& 
     d.FontBold(true);
     d.FontSize(10);
     d.TableStyle(7);
-    const auto section = [&](const QString& title, int area) {
+    const auto section = [&](const QString& title, int area) -> platform::Status {
         r.ListTableBuffer = r.ListTableFormat;
         d.FontBold(true);
         d.FontSize(10);
@@ -398,14 +398,22 @@ platform::Status printTwoSections(PrintContext& c, Recordset& rs, const Member& 
         d.AddTable(r.ListTableFormat + r.ListTableHeader);
         d.FontBold(false);
         d.FontSize(8);
-        for (; !rs.eof() && rs.value(QStringLiteral("Bereich")).toInt() == area; (void)rs.moveNext())
+        // The rows of the area, from where the area before stopped.
+        const platform::Status walked = platform::db::ForEachRow(rs, [&] {
+            if (rs.value(QStringLiteral("Bereich")).toInt() != area)
+                return false;
             r.ListTableBuffer += rowOf(rs, m, c.app);
+            return true;
+        });
         d.AddTable(r.ListTableBuffer);
+        return walked;
     };
-    section(QStringLiteral("Mehrleistung:"), 1);
+    if (platform::Status s = section(QStringLiteral("Mehrleistung:"), 1); !s.ok())
+        return s;
     d.Paragraph(QString());
     d.Paragraph(QString());
-    section(QStringLiteral("Minderleistung:"), 2);
+    if (platform::Status s = section(QStringLiteral("Minderleistung:"), 2); !s.ok())
+        return s;
     r.PrintFileSuffix = str(m.suffix);
     return {};
 }
@@ -456,14 +464,17 @@ platform::Status PrintCodeTable(PrintContext& c)
     if (m.rowFormat)
         r.ListTableFormat = str(m.rowFormat);
     if (m.rows == Rows::TablePerRecord) {
-        for (; !rs.eof(); (void)rs.moveNext()) {
+        if (platform::Status walked = platform::db::ForEachRow(rs, [&] {
             r.ListTableBuffer = r.ListTableFormat + rowOf(rs, m, app);
             d.AddTable(r.ListTableBuffer);
-        }
+        }); !walked.ok())
+            return walked;
     } else {
         r.ListTableBuffer = r.ListTableFormat;
-        for (; !rs.eof(); (void)rs.moveNext())
+        if (platform::Status walked = platform::db::ForEachRow(rs, [&] {
             r.ListTableBuffer += rowOf(rs, m, app);
+        }); !walked.ok())
+            return walked;
         d.AddTable(r.ListTableBuffer);
     }
     if (code == 51 && !app.school.IsVocationalCollege) {

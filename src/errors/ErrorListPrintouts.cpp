@@ -176,7 +176,7 @@ platform::Status printErrorList(PrintContext& c, Database& findings, const Error
         d.TableStyle(7);
         d.FontBold(false);
         d.FontSize(8);
-        for (; !rs.eof(); (void)rs.moveNext()) {
+        if (platform::Status walked = platform::db::ForEachRow(rs, [&] {
             const QString id = text(rs.value(QStringLiteral("ID")));
             const QString symbol = text(rs.value(QStringLiteral("Symbol")));
             QString position = id;
@@ -196,7 +196,8 @@ platform::Status printErrorList(PrintContext& c, Database& findings, const Error
                              text(rs.value(QStringLiteral("MK"))), detail});
             else
                 printRow(c, {position, symbol, detail});
-        }
+        }); !walked.ok())
+            return walked;
         d.Paragraph(QString());
         d.Paragraph(QString());
     }
@@ -381,10 +382,11 @@ platform::Status PrintRecordCheckList(PrintContext& c)
     d.TableStyle(7);
     d.FontBold(false);
     d.FontSize(8);
-    for (; !rs.eof(); (void)rs.moveNext()) {
+    if (platform::Status walked = platform::db::ForEachRow(rs, [&] {
         printRow(c, {text(rs.value(QStringLiteral("Symbol"))), text(rs.value(QStringLiteral("FBeschreibung"))),
                      text(rs.value(QStringLiteral("MK"))), text(rs.value(QStringLiteral("Info")))});
-    }
+    }); !walked.ok())
+        return walked;
     r.PrintFileSuffix = QStringLiteral("Satzfehler");
     return {};
 }
@@ -446,17 +448,22 @@ platform::Status PrintErrorCatalogue(PrintContext& c)
         d.FontBold(false);
         d.FontSize(8);
         first = false;
-        for (; rows && !rows->eof(); (void)rows->moveNext()) {
-            const int bc = rows->value(QStringLiteral("BC")).toInt();
-            if (bc > section.upperBound)
-                break;
-            const bool passedOver = (section.passOver == PassOver::Beleg14 && bc == 14)
-                                    || (section.passOver == PassOver::BelowBound && bc < section.upperBound);
-            if (passedOver)
-                continue;
-            printRow(c, {text(rows->value(QStringLiteral("FC"))), text(rows->value(QStringLiteral("FBeschreibung"))),
-                         text(rows->value(QStringLiteral("MK")))});
-        }
+        if (!rows)
+            continue;
+        // The rows go on from where the section before stopped.
+        if (platform::Status walked = platform::db::ForEachRow(*rows, [&] {
+                const int bc = rows->value(QStringLiteral("BC")).toInt();
+                if (bc > section.upperBound)
+                    return false;
+                const bool passedOver = (section.passOver == PassOver::Beleg14 && bc == 14)
+                                        || (section.passOver == PassOver::BelowBound && bc < section.upperBound);
+                if (!passedOver)
+                    printRow(c, {text(rows->value(QStringLiteral("FC"))),
+                                 text(rows->value(QStringLiteral("FBeschreibung"))), text(rows->value(QStringLiteral("MK")))});
+                return true;
+            });
+            !walked.ok())
+            return walked;
     }
     r.PrintFileSuffix = QStringLiteral("Fehlerbeschreibung");
     return {};

@@ -169,7 +169,7 @@ Status BuildAbiturRecordsFromImport(core::App& app)
 
     QList<QVariantList> rows;
     int n = 1;
-    for (; !abi.eof(); (void)abi.moveNext(), ++n) {
+    if (Status walked = platform::db::ForEachRow(abi, [&] {
         core::SetStatusText(app.ui, QStringLiteral("Bearbeite Satz %1").arg(n), true);
         const auto value = [&](const char* column) { return abi.value(QLatin1String(column)); };
         QVariantList row{school.CurrentSchoolNumber, QString::number(n).rightJustified(5, u'0')};
@@ -203,7 +203,10 @@ Status BuildAbiturRecordsFromImport(core::App& app)
         row.append(platform::db::toText(nationality) == u"000" ? QVariant() : nationality);
         row.append(value("Pruefstatus"));
         rows.append(row);
-    }
+        ++n;
+    });
+        !walked.ok())
+        return walked;
 
     // A text too long for its field is not written, as a refused field
     // assignment leaves the field empty; the candidate is kept.

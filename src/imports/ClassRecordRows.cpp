@@ -69,7 +69,7 @@ platform::Status ReadPupilRows(platform::db::Database& admin, const QString& sta
     const int moved = r.fieldIndex(QStringLiteral("zugezogen"));
     const int parentMoved = r.fieldIndex(QStringLiteral("Elternteilzugezogen"));
 
-    for (; !r.eof(); (void)r.moveNext()) {
+    if (platform::Status walked = platform::db::ForEachRow(r, [&] {
         PupilRecord p;
         for (const auto& [index, text] : present)
             p.*text = platform::db::toText(r.value(index));
@@ -78,7 +78,8 @@ platform::Status ReadPupilRows(platform::db::Database& admin, const QString& sta
         if (parentMoved >= 0)
             p.elternteilzugezogen = platform::db::toBool(r.value(parentMoved));
         take(std::move(p), r);
-    }
+    }); !walked.ok())
+        return walked;
     return {};
 }
 

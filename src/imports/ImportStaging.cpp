@@ -236,14 +236,16 @@ platform::Status NumberStagingRows(core::App& app, const QString& table)
             return rs.error();
         platform::db::Recordset& r = *rs.value();
         int number = 0;
-        for (; !r.eof(); (void)r.moveNext()) {
+        if (platform::Status walked = platform::db::ForEachRow(r, [&]() -> platform::Status {
             if (platform::Status s = r.edit(); !s.ok())
                 return s;
             if (platform::Status s = r.setValue(QStringLiteral("SatzNr"), ++number); !s.ok())
                 return s;
             if (platform::Status s = r.update(); !s.ok())
                 return s;
-        }
+            return {};
+        }); !walked.ok())
+            return walked;
         return {};
     };
     const platform::Status s = work();

@@ -313,7 +313,7 @@ platform::Result<QList<LeaverPupil>> readLeavers(Database& admin, const QString&
     const int gender = r.fieldIndex(u"Geschlecht"_s);
 
     QList<LeaverPupil> pupils;
-    for (; !r.eof(); (void)r.moveNext()) {
+    if (platform::Status walked = platform::db::ForEachRow(r, [&] {
         LeaverPupil p;
         for (const auto& [index, text] : present)
             p.*text = stagedText(r, index);
@@ -322,7 +322,8 @@ platform::Result<QList<LeaverPupil>> readLeavers(Database& admin, const QString&
         p.previousSevereDisability = severe >= 0 ? SevereDisabilityFlag(r.value(severe)) : QString();
         p.gender = gender >= 0 ? platform::db::toText(r.value(gender)) : QString();
         pupils.append(std::move(p));
-    }
+    }); !walked.ok())
+        return walked.error();
     return pupils;
 }
 
@@ -400,13 +401,14 @@ private:
             {school});
         if (!rs.ok())
             return rs.error();
-        for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext()) {
+        if (platform::Status walked = platform::db::ForEachRow(*rs.value(), [&](platform::db::Recordset& r) {
             TrackRow row;
             row.id = platform::db::toLong(r.value(0));
             for (qsizetype c = 0; c < kTrackKeyColumns.size(); ++c)
                 row.key.insert(kTrackKeyColumns.at(c), r.value(static_cast<int>(c + 1)));
             m_tracks.append(std::move(row));
-        }
+        }); !walked.ok())
+            return walked;
         return {};
     }
 
@@ -622,7 +624,7 @@ void RelinkLeaverRowsToTracks(core::App& app, ClassBuildSteps& steps)
             auto rs = survey.openRecordset(u"Select * from Satz51 Where zSNR = ? ORDER BY V51SatzID"_s, {school});
             if (!rs.ok())
                 return rs.error();
-            for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext()) {
+            if (platform::Status walked = platform::db::ForEachRow(*rs.value(), [&](platform::db::Recordset& r) {
                 QString sql = u"Update Satz54 Set V54Satz51ID = ? Where zSNR = ?"_s;
                 QVariantList params{platform::db::toLong(r.value(u"V51SatzID"_s)), school};
                 for (const QString& column : columns) {
@@ -639,7 +641,8 @@ void RelinkLeaverRowsToTracks(core::App& app, ClassBuildSteps& steps)
                     }
                 }
                 statements.append({sql, params});
-            }
+            }); !walked.ok())
+                return walked;
             return {};
         }))
         return;

@@ -67,9 +67,11 @@ void AssignPartClassMarkers(core::App& app, ClassBuildSteps& steps)
                                    {school});
         if (!rs.ok())
             return rs.error();
-        for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext())
+        if (platform::Status walked = platform::db::ForEachRow(*rs.value(), [&](platform::db::Recordset& r) {
             rows.append({r.value(0), platform::db::toText(r.value(1)), platform::db::toText(r.value(2)),
                          platform::db::toText(r.value(3)), platform::db::toText(r.value(4))});
+        }); !walked.ok())
+            return walked;
         return {};
     });
     if (!read)

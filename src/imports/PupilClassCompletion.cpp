@@ -127,11 +127,12 @@ platform::Status CompletePupilClassAndTrack(core::App& app)
     if (platform::Status s = db->beginTransaction(); !s.ok())
         return s;
     auto work = [&]() -> platform::Status {
-        for (; !row.eof(); (void)row.moveNext())
+        return platform::db::ForEachRow(row, [&]() -> platform::Status {
             for (const YearColumns* year : {&kCurrentYear, &kPreviousYear})
                 if (platform::Status s = completeYear(row, *year, lookups); !s.ok())
                     return s;
-        return {};
+            return {};
+        });
     };
     const platform::Status result = work();
     const platform::Status committed = db->commit();

@@ -263,8 +263,10 @@ void SetOtherStatePostcodes(core::App& app)
     if (!states.ok())
         return;
     QList<QVariantList> rows;
-    for (platform::db::Recordset& r = *states.value(); !r.eof(); (void)r.moveNext())
+    if (platform::Status walked = platform::db::ForEachRow(*states.value(), [&](platform::db::Recordset& r) {
         rows.append({r.value(QStringLiteral("PLZ")), r.value(QStringLiteral("Ort"))});
+    }); !walked.ok())
+        return;
     if (rows.isEmpty())
         return;
     (void)db->executeMany(QStringLiteral("UPDATE SIM SET PLZ = ? WHERE Wohnort = ?"), rows);

@@ -155,11 +155,11 @@ platform::Result<bool> CountPupils(core::App& app, const ReligionBuilder& builde
         return opened.error();
     platform::db::Recordset& row = *opened.value();
     bool anyRow = false;
-    for (; !row.eof(); (void)row.moveNext()) {
+    if (platform::Status walked = platform::db::ForEachRow(row, [&]() -> platform::Status {
         anyRow = true;
         const std::optional<PupilKeys> keys = builder.keysOf(app, row);
         if (!keys)
-            continue;
+            return {};
         auto optedOut =
             OptedOutOfReligiousEducation(row.value(QStringLiteral("Relianmeldung")), row.value(QStringLiteral("Reliabmeldung")));
         if (!optedOut.ok())
@@ -167,7 +167,9 @@ platform::Result<bool> CountPupils(core::App& app, const ReligionBuilder& builde
         ReligionSlot& slot = counts.slotFor(keys->matchText, keys->firstKey, keys->secondKey, keys->track);
         ReligionCounts::count(slot, row.value(QStringLiteral("Religion")),
                               toText(row.value(QStringLiteral("Geschlecht"))) == u"4", optedOut.value());
-    }
+        return {};
+    }); !walked.ok())
+        return walked.error();
     return anyRow;
 }
 
@@ -202,9 +204,12 @@ platform::Status StoreSlots(core::App& app, const ReligionCounts& counts, bool b
     // The school's rows by their key text, read once; rows added by this
     // run are found like the others.
     QList<std::pair<QString, qint64>> existing;
-    for (; !rows.eof(); (void)rows.moveNext())
-        if (const auto bookmark = rows.bookmark())
-            existing.append({toText(rows.value(QStringLiteral("S42SL"))) + toText(rows.value(keyColumn)), *bookmark});
+    if (platform::Status walked = platform::db::ForEachRow(rows, [&] {
+            if (const auto bookmark = rows.bookmark())
+                existing.append({toText(rows.value(QStringLiteral("S42SL"))) + toText(rows.value(keyColumn)), *bookmark});
+        });
+        !walked.ok())
+        return walked;
     auto find = [&](const QString& key) -> std::optional<qint64> {
         for (const auto& [text, bookmark] : existing)
             if (platform::db::compareJetText(text, key) == 0)

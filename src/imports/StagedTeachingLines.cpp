@@ -446,12 +446,13 @@ Result<QList<StagedRow>> ReadStagedRows(core::App& app, StagingTable table)
     for (int f = 0; f < rs.fieldCount(); ++f)
         names << rs.fieldName(f);
     QList<StagedRow> rows;
-    for (; !rs.eof(); (void)rs.moveNext()) {
+    if (platform::Status walked = platform::db::ForEachRow(rs, [&] {
         StagedRow row;
         for (int f = 0; f < names.size(); ++f)
             row.insert(names.at(f), rs.value(f));
         rows.append(row);
-    }
+    }); !walked.ok())
+        return walked.error();
     return rows;
 }
 

@@ -175,10 +175,12 @@ platform::Status BuildAddressRecordsFromImport(core::App& app)
         QVariant marker, postcode, place, street, number;
     };
     QList<Site> sites;
-    for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext())
+    if (platform::Status walked = platform::db::ForEachRow(*rs.value(), [&](platform::db::Recordset& r) {
         sites.append({r.value(QStringLiteral("Adressmerkmal")), r.value(QStringLiteral("PLZ")),
                       r.value(QStringLiteral("Ort")), r.value(QStringLiteral("Strasse")),
                       r.value(QStringLiteral("Hausnummer"))});
+    }); !walked.ok())
+        return walked;
     if (sites.isEmpty()) {
         Ready(app);
         return {};

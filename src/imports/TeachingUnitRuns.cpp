@@ -370,10 +370,14 @@ TeachingImportOutcome runVocational(core::App& app, const TeachingImportServices
                          Buttons::Ok});
             return outcome;
         }
-        for (; !rs.eof(); (void)rs.moveNext()) {
-            const QVariant code = rs.value(0);
-            if (!code.isNull())
-                keys.append({code.toString(), TrimmedText(rs.value(1)).toUpper()});
+        if (platform::Status walked = platform::db::ForEachRow(rs, [&] {
+                const QVariant code = rs.value(0);
+                if (!code.isNull())
+                    keys.append({code.toString(), TrimmedText(rs.value(1)).toUpper()});
+            });
+            !walked.ok()) {
+            (void)run.ends(walked.error());
+            return outcome;
         }
     }
     if (v.startStatus)

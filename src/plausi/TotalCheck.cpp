@@ -318,14 +318,15 @@ void EnsureAddressTotalRows(core::App& app)
     if (!rs.ok())
         return;
     platform::db::Recordset& r = *rs.value();
-    for (; !r.eof(); (void)r.moveNext()) {
+    // A row that cannot be written or read ends the walk, as a failed open does.
+    if (platform::Status walked = platform::db::ForEachRow(r, [&] {
         const QString key = platform::db::toText(r.value(QStringLiteral("B02Merkmal"))).trimmed();
         const int rows = core::DCount(app, QStringLiteral("K88ADKZ"), QStringLiteral("Satz88"),
                                       QString(SchoolCriteria(app) + u" And trim(K88ADKZ) = " + quoted(key)),
                                       app.paths.SurveyDbPath);
-        if (rows == 0 && !core::Satz88Erzeugen(app, key).ok())
-            return;
-    }
+        return rows != 0 || core::Satz88Erzeugen(app, key).ok();
+    }); !walked.ok())
+        return;
 }
 
 void RunTotalCheck(core::App& app, core::FormWindows& windows, const SurveyCheckRuns& runs)

@@ -335,11 +335,12 @@ platform::Status PrintClassDataGeneral(PrintContext& c, const ClassDataRun& run)
         w.PageLineCount += 3;
         d.FontBold(false);
         d.TableStyle(7);
-        for (; !classes.eof(); (void)classes.moveNext()) {
+        if (platform::Status walked = platform::db::ForEachRow(classes, [&] {
             d.AddTable(TableOf(kClassRowsOnlyFormat,
                                classRows(classes, TextCell(classes.value(QStringLiteral("K81LEHK"))))));
             w.PageLineCount += 2;
-        }
+        }); !walked.ok())
+            return walked;
         printClosing(c, run, form);
         return {};
     }
@@ -362,7 +363,7 @@ platform::Status PrintClassDataGeneral(PrintContext& c, const ClassDataRun& run)
                                   ? QStringLiteral(">850|>650|>500|>350|>550|>550|850|1050|>750|>350|>850;")
                                   : QStringLiteral(">850|>650|>500|>850|>350|>550|>550|850|1050|>750|>350|>850;");
 
-    for (; !classes.eof(); (void)classes.moveNext()) {
+    if (platform::Status walked = platform::db::ForEachRow(classes, [&] {
         const QVariant grade = classes.value(QStringLiteral("K81JG"));
         const QVariant parallel = classes.value(QStringLiteral("K81P"));
         const QVariant partClass = classes.value(QStringLiteral("K81TK"));
@@ -432,7 +433,8 @@ platform::Status PrintClassDataGeneral(PrintContext& c, const ClassDataRun& run)
             w.PageLineCount += 1;
             d.Paragraph(QString());
         }
-    }
+    }); !walked.ok())
+        return walked;
     printClosing(c, run, form);
     return {};
 }

@@ -257,17 +257,18 @@ platform::Status PrintClassDataVocational(PrintContext& c, const ClassDataRun& r
         w.PageLineCount += 3;
         d.FontBold(false);
         d.TableStyle(7);
-        for (; !classes.eof(); (void)classes.moveNext()) {
+        if (platform::Status walked = platform::db::ForEachRow(classes, [&] {
             d.AddTable(TableOf(format, classRows(classes, teacherOf(classes), prisonColumn, prisonSchool, halfYears)));
             w.PageLineCount += 2;
-        }
+        }); !walked.ok())
+            return walked;
         printClosing(c, run);
         return {};
     }
 
     const VocationalChildren children = readChildren(c);
     const VocationalHeading heading = VocationalHeadingOf(form, prisonSchool);
-    for (; !classes.eof(); (void)classes.moveNext()) {
+    if (platform::Status walked = platform::db::ForEachRow(classes, [&] {
         const QString key = classKey(classes.value(QStringLiteral("K81XYKL")), classes.value(QStringLiteral("K81TK")));
         w.PageLineCount += 2 + 2;  // the heading and the two class rows
 
@@ -343,7 +344,8 @@ platform::Status PrintClassDataVocational(PrintContext& c, const ClassDataRun& r
             w.PageLineCount += 1;
             d.Paragraph(QString());
         }
-    }
+    }); !walked.ok())
+        return walked;
     printClosing(c, run);
     return {};
 }

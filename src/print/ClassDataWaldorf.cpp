@@ -179,10 +179,11 @@ platform::Status printClassData(PrintContext& c, const ClassDataRun& run, Group 
             ShowPrintMessage(c, QStringLiteral("Keine KLD323-Daten vorhanden!"));
             return {};
         }
-        for (; !classes.eof(); (void)classes.moveNext()) {
+        if (platform::Status walked = platform::db::ForEachRow(classes, [&] {
             d.AddTable(TableOf(table.format, classRows(classes, group, table.subjectClass)));
             w.PageLineCount += 2;
-        }
+        }); !walked.ok())
+            return walked;
         printClosing(c, run, group);
         return {};
     }
@@ -192,7 +193,7 @@ platform::Status printClassData(PrintContext& c, const ClassDataRun& run, Group 
         return {};
     }
     const ClassChildren children = readChildren(c, group);
-    for (; !classes.eof(); (void)classes.moveNext()) {
+    if (platform::Status walked = platform::db::ForEachRow(classes, [&] {
         const QString key = ClassRowKey(EntryAgeKeyOf(classes.value(QStringLiteral("K81JG")),
                                                       classes.value(QStringLiteral("K81P")),
                                                       classes.value(QStringLiteral("K81TK"))));
@@ -274,7 +275,8 @@ platform::Status printClassData(PrintContext& c, const ClassDataRun& run, Group 
             w.PageLineCount += 1;
             d.Paragraph(QString());
         }
-    }
+    }); !walked.ok())
+        return walked;
     printClosing(c, run, group);
     return {};
 }

@@ -68,8 +68,10 @@ platform::Result<QList<Track>> readTracks(errors::PrintContext& c, const QString
         return opened.error();
     }
     QList<Track> tracks;
-    for (platform::db::Recordset& rs = *opened.value(); !rs.eof(); (void)rs.moveNext())
+    if (platform::Status walked = platform::db::ForEachRow(*opened.value(), [&](platform::db::Recordset& rs) {
         tracks.append(Track{rowValues(rs, kTrackFields), {}});
+    }); !walked.ok())
+        return walked.error();
     if (tracks.isEmpty()) {
         ShowPrintMessage(c, QStringLiteral("Keine SCD012-Daten vorhanden!"));
         return tracks;
@@ -79,11 +81,12 @@ platform::Result<QList<Track>> readTracks(errors::PrintContext& c, const QString
     if (!certificates.ok())
         return tracks;
     QHash<qint64, QList<QVariantHash>> byTrack;
-    for (platform::db::Recordset& rs = *certificates.value(); !rs.eof(); (void)rs.moveNext()) {
+    if (platform::Status walked = platform::db::ForEachRow(*certificates.value(), [&](platform::db::Recordset& rs) {
         const QVariant id = rs.value(u"V54Satz51ID"_s);
         if (!id.isNull())
             byTrack[id.toLongLong()].append(rowValues(rs, kCertificateFields));
-    }
+    }); !walked.ok())
+        return walked.error();
     for (Track& t : tracks) {
         const QVariant id = t.values.value(u"V51SatzID"_s);
         if (!id.isNull())

@@ -137,12 +137,13 @@ platform::Result<Rows> readRows(errors::PrintContext& c, const QString& sql, con
     }
     Rows out;
     platform::db::Recordset& rs = *opened.value();
-    for (; !rs.eof(); (void)rs.moveNext()) {
+    if (platform::Status walked = platform::db::ForEachRow(rs, [&] {
         QVariantHash row;
         for (const QString& f : fields)
             row.insert(f, rs.value(f));
         out.rows.append(row);
-    }
+    }); !walked.ok())
+        return walked.error();
     return out;
 }
 

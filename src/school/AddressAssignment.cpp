@@ -36,9 +36,11 @@ QStringList AssignableAddressEntries(core::App& app)
     if (!rs.ok())
         return out;
     platform::db::Recordset& r = *rs.value();
-    for (; !r.eof(); (void)r.moveNext())
+    if (platform::Status walked = platform::db::ForEachRow(r, [&] {
         out.append(toText(r.value(0)) + u"   " + toText(r.value(1)) + u' ' + toText(r.value(2)).trimmed() + u' '
                    + toText(r.value(3)).trimmed() + u' ' + toText(r.value(4)));
+    }); !walked.ok())
+        return {};
     return out;
 }
 

@@ -340,14 +340,16 @@ platform::Status copyAttachedForms(App& app)
         return transaction.started();
     if (auto s = app.db.SurveyDb->execute(QStringLiteral("Delete * From Satz04 Where zSNR = ?"), {number}); !s.ok())
         return s.error();
-    for (platform::db::Recordset& row = *rows.value(); !row.eof(); (void)row.moveNext()) {
+    if (platform::Status walked = platform::db::ForEachRow(*rows.value(), [&](platform::db::Recordset& row) -> platform::Status {
         const QString sgl = textOf(row.value(QStringLiteral("SGL"))).trimmed();
         const QString fsp = textOf(row.value(QStringLiteral("FSP"))).trimmed();
         if (auto s = app.db.SurveyDb->execute(
                 QStringLiteral("Insert Into Satz04 (zSNR, B04GL, B04FSP) Values (?, ?, ?)"), {number, sgl, fsp});
             !s.ok())
             return s.error();
-    }
+        return {};
+    }); !walked.ok())
+        return walked;
     return transaction.commit();
 }
 

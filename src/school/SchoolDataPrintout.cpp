@@ -42,8 +42,10 @@ QList<QStringList> rowsOf(platform::db::Database* db, const QString& statement, 
     auto rs = db->openRecordset(statement, params);
     if (!rs.ok())
         return rows;
-    for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext())
+    if (platform::Status walked = platform::db::ForEachRow(*rs.value(), [&](platform::db::Recordset& r) {
         rows.append(cells(r));
+    }); !walked.ok())
+        return {};
     return rows;
 }
 

@@ -242,10 +242,11 @@ QStringList ComboItems(core::App& app, SchoolDataCombo combo)
     auto rows = app.db.KeyTablesDb->openRecordset(u"SELECT Beschreibung FROM " + table);
     if (!rows.ok())
         return items;
-    for (platform::db::Recordset& row = *rows.value(); !row.eof(); (void)row.moveNext()) {
+    if (platform::Status walked = platform::db::ForEachRow(*rows.value(), [&](platform::db::Recordset& row) {
         const QVariant v = row.value(QStringLiteral("Beschreibung"));
         items.append(v.isNull() ? QString() : v.toString());
-    }
+    }); !walked.ok())
+        return {};
     return items;
 }
 

@@ -29,11 +29,12 @@ QStringList withEmptyFirst(platform::db::Database* db, const QString& statement,
     auto rs = db->openRecordset(statement);
     if (!rs.ok())
         return list;
-    for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext()) {
+    if (platform::Status walked = platform::db::ForEachRow(*rs.value(), [&](platform::db::Recordset& r) {
         const QString e = entry(r);
         if (!e.isNull())
             list.append(e);
-    }
+    }); !walked.ok())
+        return QStringList{QString()};
     return list;
 }
 
@@ -231,7 +232,7 @@ platform::Result<QList<SchoolAddress>> ReadSchoolAddresses(core::App& app, const
     if (!rs.ok())
         return rs.error();
     QList<SchoolAddress> schools;
-    for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext()) {
+    if (platform::Status walked = platform::db::ForEachRow(*rs.value(), [&](platform::db::Recordset& r) {
         SchoolAddress s;
         s.Schulnr = r.value(QStringLiteral("Schulnr"));
         s.ABez1 = r.value(QStringLiteral("ABez1"));
@@ -245,7 +246,8 @@ platform::Result<QList<SchoolAddress>> ReadSchoolAddresses(core::App& app, const
         s.FaxVorw = r.value(QStringLiteral("FaxVorw"));
         s.Fax = r.value(QStringLiteral("Fax"));
         schools.append(s);
-    }
+    }); !walked.ok())
+        return walked.error();
     return schools;
 }
 

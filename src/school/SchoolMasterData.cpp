@@ -400,10 +400,11 @@ Status MasterDataLoad::takeAttachedStructures()
     if (rows.eof())
         return {};  // no attached structures: the values of an earlier load stay
     QStringList structures{QString()};
-    for (; !rows.eof(); (void)rows.moveNext()) {
+    if (platform::Status walked = platform::db::ForEachRow(rows, [&] {
         const QString sgl = textOf(rows.value(QStringLiteral("SGL")));
         structures.append(sgl.trimmed().isEmpty() ? QString() : sgl);
-    }
+    }); !walked.ok())
+        return walked;
     m_school.AttachedStructures = structures;
     m_school.AttachedStructureCount = static_cast<int>(structures.size()) - 1;
     return {};

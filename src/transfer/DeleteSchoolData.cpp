@@ -212,10 +212,12 @@ Status SchoolDataDeletion::addresses()
     auto opened = m_survey.openRecordset(u"Select B02MERKMAL From Satz02 Where zSNR = ?" + keepPresets, {number});
     if (!opened.ok())
         return opened.error();
-    for (platform::db::Recordset& rows = *opened.value(); !rows.eof(); (void)rows.moveNext()) {
-        KVQ_TRY(survey(QStringLiteral("DELETE * FROM Satz88 WHERE zSNR = ? AND K88ADKZ = ?"),
-                       {number, rows.value(QStringLiteral("B02MERKMAL"))}));
-    }
+    if (platform::Status walked = platform::db::ForEachRow(*opened.value(), [&](platform::db::Recordset& rows) {
+            return survey(QStringLiteral("DELETE * FROM Satz88 WHERE zSNR = ? AND K88ADKZ = ?"),
+                          {number, rows.value(QStringLiteral("B02MERKMAL"))});
+        });
+        !walked.ok())
+        return walked;
     opened.value().reset();
     KVQ_TRY(survey(u"DELETE * FROM Satz02 WHERE zSNR = ?" + keepPresets, {number}));
     return survey(QStringLiteral("UPDATE Satz01 SET B01WADR = '0' WHERE zSNR = ?"), {number});

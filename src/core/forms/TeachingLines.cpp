@@ -163,11 +163,12 @@ void RenumberUvdFollowLines(App& app)
         // database compares texts ("U71ZM <> 'H'"; Null is none).
         const QString mainKind = platform::db::jetTextKey(u"H");
         QSet<QString> withFollowLines;
-        for (; !rows.eof(); (void)rows.moveNext()) {
+        if (platform::Status walked = platform::db::ForEachRow(rows, [&] {
             const QVariant kind = rows.value(kKind);
             if (!kind.isNull() && platform::db::jetTextKey(kind.toString()) != mainKind)
                 withFollowLines.insert(textOf(rows.value(kLesson)));
-        }
+        }); !walked.ok())
+            return walked;
         // The lines to number anew, in the order of the walk: a main line
         // gets its kind and number, a follow line its number; the lines
         // written one statement at a time, each prepared once for the lines

@@ -24,10 +24,10 @@ platform::Status FillMunicipalityCodes(core::App& app, const QString& table, con
         return rs.error();
     platform::db::Recordset& r = *rs.value();
     QHash<QString, QString> keyOfPlace;  // each place looked up once
-    for (; !r.eof(); (void)r.moveNext()) {
+    if (platform::Status walked = platform::db::ForEachRow(r, [&]() -> platform::Status {
         const QString place = platform::db::toText(r.value(placeColumn));
         if (place.isEmpty() || !platform::db::toText(r.value(keyColumn)).trimmed().isEmpty())
-            continue;
+            return {};
         auto known = keyOfPlace.constFind(place);
         if (known == keyOfPlace.cend()) {
             auto found = MunicipalityKeyOfPlace(*keyTables, place);
@@ -41,7 +41,9 @@ platform::Status FillMunicipalityCodes(core::App& app, const QString& table, con
             return s;
         if (platform::Status s = r.update(); !s.ok())
             return s;
-    }
+        return {};
+    }); !walked.ok())
+        return walked;
     return {};
 }
 

@@ -127,6 +127,12 @@ void installLayer()
 
 }  // namespace
 
+int check(Operation operation, const QString& path)
+{
+    const Hook& hook = currentHook();
+    return hook ? hook(operation, path) : SQLITE_OK;
+}
+
 void setHook(Hook hook)
 {
     if (hook)

@@ -15,6 +15,7 @@ enum class Operation {
     Truncate,
     Sync,      // written bytes forced to the disk
     Delete,    // a journal deleted (the moment a rollback-journal commit takes effect)
+    RowRead,   // a recordset reading rows of its table by their keys after it opened
 };
 
 // Returns 0 to let the operation run, or the engine's result code it shall
@@ -24,5 +25,9 @@ using Hook = std::function<int(Operation operation, const QString& path)>;
 // Sets the hook for every connection opened from now on; an empty hook
 // lets every operation run again.
 void setHook(Hook hook);
+
+// What the hook answers for an operation on a file: 0 without a hook. For
+// the database layer's own reads that the engine serves from its cache.
+int check(Operation operation, const QString& path);
 
 }  // namespace platform::db::faults

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DeclaredType.h"
+#include "platform/db/Faults.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetErrors.h"
 #include "platform/db/JetValues.h"
@@ -92,6 +93,15 @@ struct Recordset::Impl {
     QHash<QString, int> byAskedName;  // names asked in another case
     FieldsByPlace byPlace;            // names of fixed text, as asked row after row
 
+    // The first row that value() could not read since it was last asked
+    // for: a loop that reads with value() ends with it (ForEachRow).
+    std::optional<Error> readFailure;
+    void noteReadFailure(const Error& e)
+    {
+        if (!readFailure)
+            readFailure = e;
+    }
+
     int pos = -1;  // -1 before the first row, count() after the last
     QVector<QVariant> current;
     bool currentValid = false;
@@ -145,6 +155,7 @@ struct Recordset::Impl {
     bool isDeleted(int i) const { return updatable && deleted.at(i); }
 
     Status load();
+    bool opening = false;  // the first rows are read while the recordset opens
     Status fetchBatch(int from);
     // Notes a write of this recordset's own to one row (none for a new row):
     // the rows read ahead stay valid but that one, so walking a set and
@@ -152,7 +163,7 @@ struct Recordset::Impl {
     // by anything else still makes the recordset read again.
     void keepBatchAfterOwnWrite(std::optional<qint64> writtenKey);
     Status fetchCurrent();
-    bool ensureCurrent();
+    Status ensureCurrent();
     Status moveTo(int start, int step);
 };
 
@@ -280,7 +291,10 @@ Status Recordset::Impl::load()
             return conn->lastError(rc, statement);
     }
     pos = -1;
-    return moveTo(0, 1);
+    opening = true;
+    const Status first = moveTo(0, 1);
+    opening = false;
+    return first;
 }
 
 Status Recordset::Impl::fetchCurrent()
@@ -321,6 +335,8 @@ Status Recordset::Impl::fetchCurrent()
 Status Recordset::Impl::fetchBatch(int from)
 {
     batch.clear();
+    if (const int rc = opening ? SQLITE_OK : faults::check(faults::Operation::RowRead, conn->path()); rc != SQLITE_OK)
+        return errors::fromSqlite(nullptr, rc, statement);
     sqlite3_reset(rowStmt);
     int bound = 0;
     for (int i = from; i >= 0 && i < count() && bound < Translation::kRowBatch; i += direction) {
@@ -359,11 +375,11 @@ void Recordset::Impl::keepBatchAfterOwnWrite(std::optional<qint64> writtenKey)
     batchWrite = conn->writeCount();
 }
 
-bool Recordset::Impl::ensureCurrent()
+Status Recordset::Impl::ensureCurrent()
 {
     if (currentValid && (!updatable || currentWrite == conn->writeCount()))
-        return true;
-    return fetchCurrent().ok();
+        return {};
+    return fetchCurrent();
 }
 
 // Moves from start in direction step to the first row that still exists.
@@ -539,8 +555,8 @@ Result<QVariant> Recordset::field(int index) const
         return errors::make(errors::NoCurrentRecord);
     if (d->updatable && d->deleted.at(d->pos))
         return errors::make(errors::RecordDeleted);
-    if (!d->ensureCurrent())
-        return errors::make(errors::RecordDeleted);
+    if (const Status s = d->ensureCurrent(); !s.ok())
+        return s.error();
     if (!d->updatable)
         return d->rows.at(static_cast<qsizetype>(d->pos) * d->fields.size() + index);
     return d->current.at(index);
@@ -559,6 +575,10 @@ QVariant Recordset::value(const QString& name) const
     auto v = field(name);
     if (!v.ok()) {
         qCWarning(lcRecordset) << "field" << name << ":" << v.error().description;
+        // A field the statement does not have is the caller's slip, read as
+        // Null as it always was; a row that could not be read is a failure.
+        if (v.error().number != errors::ItemNotFound)
+            d->noteReadFailure(v.error());
         return {};
     }
     return v.value();
@@ -569,6 +589,10 @@ QVariant Recordset::value(int index) const
     auto v = field(index);
     if (!v.ok()) {
         qCWarning(lcRecordset) << "field" << index << ":" << v.error().description;
+        // A field the statement does not have is the caller's slip, read as
+        // Null as it always was; a row that could not be read is a failure.
+        if (v.error().number != errors::ItemNotFound)
+            d->noteReadFailure(v.error());
         return {};
     }
     return v.value();
@@ -777,6 +801,20 @@ Status Recordset::moveToBookmark(qint64 bookmark)
     d->mode = EditMode::None;
     d->pos = index;
     return d->fetchCurrent();
+}
+
+Status Recordset::takeReadFailure()
+{
+    if (!d->readFailure)
+        return {};
+    Error e = *std::move(d->readFailure);
+    d->readFailure.reset();
+    return e;
+}
+
+void Recordset::clearReadFailure()
+{
+    d->readFailure.reset();
 }
 
 Status Recordset::requery()

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 namespace platform::db {
 
@@ -55,9 +56,14 @@ public:
     Result<QVariant> field(const QString& name) const;
     Result<QVariant> field(int index) const;
     // The same where the caller knows the field exists: Null (and a logged
-    // warning) for an unknown field or no current row.
+    // warning) for an unknown field or no current row. A row that could not
+    // be read is kept as the recordset's read failure as well.
     QVariant value(const QString& name) const;
     QVariant value(int index) const;
+    // The first failure of value() to read its row since the last call, and
+    // forgets it; ForEachRow asks after every row.
+    Status takeReadFailure();
+    void clearReadFailure();
 
     Status edit();
     Status addNew();
@@ -84,5 +90,40 @@ private:
     explicit Recordset(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d;
 };
+
+// Hands each row from the current one to the last to `each` (with the
+// recordset, or with nothing), moving on after it. A step that fails, or a
+// value() in `each` that could not read its row, ends the walk with that
+// error: a failure is never taken for the end of the rows or for a row of
+// Nulls. `each` returns nothing, a Status (a failure ends the walk with it)
+// or a bool (false: the walk stops there, without an error).
+template <typename Each>
+Status ForEachRow(Recordset& rows, Each&& each)
+{
+    rows.clearReadFailure();
+    const auto call = [&] {
+        if constexpr (std::is_invocable_v<Each&, Recordset&>)
+            return each(rows);
+        else
+            return each();
+    };
+    using Returned = decltype(call());
+    while (!rows.eof()) {
+        if constexpr (std::is_void_v<Returned>) {
+            call();
+        } else if constexpr (std::is_same_v<Returned, bool>) {
+            if (!call())
+                return rows.takeReadFailure();
+        } else {
+            if (Status s = call(); !s.ok())
+                return s;
+        }
+        if (Status s = rows.takeReadFailure(); !s.ok())
+            return s;
+        if (Status s = rows.moveNext(); !s.ok())
+            return s;
+    }
+    return {};
+}
 
 }  // namespace platform::db

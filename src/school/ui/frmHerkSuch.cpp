@@ -25,8 +25,10 @@ QStringList columnOf(platform::db::Database* db, const QString& statement, const
     auto rs = db->openRecordset(statement);
     if (!rs.ok())
         return values;
-    for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext())
+    if (platform::Status walked = platform::db::ForEachRow(*rs.value(), [&](platform::db::Recordset& r) {
         values.append(r.value(field).toString());
+    }); !walked.ok())
+        return {};
     return values;
 }
 

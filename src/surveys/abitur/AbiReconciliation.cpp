@@ -262,9 +262,9 @@ struct Fill {
         if (!rs.ok())
             return rs.error();
         int position = 0;
-        for (Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext(), ++position) {
+        return platform::db::ForEachRow(*rs.value(), [&](Recordset& r) {
             WorkRow w;
-            w.position = position;
+            w.position = position++;
             w.GebJg = r.value(QStringLiteral("GebJg"));
             w.Staat = r.value(QStringLiteral("Staat"));
             w.X93SGL = r.value(QStringLiteral("X93SGL"));
@@ -278,8 +278,7 @@ struct Fill {
             w.v54Male = countOf(r.value(QStringLiteral("V54Maennlich")));
             w.v54Female = countOf(r.value(QStringLiteral("V54Weiblich")));
             rows.append(w);
-        }
-        return {};
+        });
     }
 
     Status totals(Database& db)
@@ -288,7 +287,7 @@ struct Fill {
         if (!rs.ok())
             return rs.error();
         const int countAt = countColumn();
-        for (Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext()) {
+        return platform::db::ForEachRow(*rs.value(), [&](Recordset& r) {
             WorkRow w;
             w.GebJg = r.value(QStringLiteral("X93GEB"));
             w.x93Total = countOf(r.value(countAt));
@@ -312,8 +311,7 @@ struct Fill {
                 break;
             }
             rows.append(w);
-        }
-        return {};
+        });
     }
 
     // The male groups (codes 3, 5 and 6 come apart) and the female groups
@@ -326,15 +324,16 @@ struct Fill {
         if (!rs.ok())
             return rs.error();
         const int countAt = countColumn();
-        for (Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext()) {
+        if (platform::Status walked = platform::db::ForEachRow(*rs.value(), [&](platform::db::Recordset& r) {
             const int i = candidateRow(r);
             if (i < 0)
-                continue;
+                return;
             WorkRow& w = rows[i];
             const int n = countOf(r.value(countAt));
             (male ? w.x93Male : w.x93Female) += n;
             w.changed = true;
-        }
+        }); !walked.ok())
+            return walked;
         return {};
     }
 
@@ -343,7 +342,7 @@ struct Fill {
         auto rs = db.openRecordset(leaverStatement(), {school()});
         if (!rs.ok())
             return rs.error();
-        for (Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext()) {
+        return platform::db::ForEachRow(*rs.value(), [&](Recordset& r) {
             int i = leaverRow(r);
             if (i < 0) {
                 WorkRow w;
@@ -375,8 +374,7 @@ struct Fill {
             w.v54Male += total - female;
             w.v54Female += female;
             w.changed = true;
-        }
-        return {};
+        });
     }
 
     // The rows read from the table that changed, then the new rows, written

@@ -45,8 +45,10 @@ public:
         if (!rs.ok())
             return 0;
         double total = 0;
-        for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext())
+        if (platform::Status walked = platform::db::ForEachRow(*rs.value(), [&](platform::db::Recordset& r) {
             total += r.value(0).toDouble();
+        }); !walked.ok())
+            return 0;
         return total;
     }
 

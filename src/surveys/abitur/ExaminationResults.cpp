@@ -203,7 +203,7 @@ platform::Status RenumberCandidates(core::App& app)
                 return opened.error();
             platform::db::Recordset& rs = *opened.value();
             int position = 0;
-            for (; !rs.eof(); (void)rs.moveNext()) {
+            if (platform::Status walked = platform::db::ForEachRow(rs, [&]() -> platform::Status {
                 const QString old = TextOf(rs.value(0));
                 const QString now = CandidateNumberText(++position);
                 if (!seen.contains(old, Qt::CaseInsensitive)) {
@@ -212,14 +212,16 @@ platform::Status RenumberCandidates(core::App& app)
                         moves.append({old, now});
                 }
                 if (old == now)
-                    continue;
+                    return {};
                 if (auto s = rs.edit(); !s.ok())
                     return s;
                 if (auto s = rs.setValue(QStringLiteral("X93SLN"), now); !s.ok())
                     return s;
                 if (auto s = rs.update(); !s.ok())
                     return s;
-            }
+                return {};
+            }); !walked.ok())
+                return walked;
         }
         // Through a mark first, so that a number given up and taken by
         // another candidate never mixes two candidates' findings.
@@ -331,18 +333,20 @@ platform::Status CloseExaminationResults(core::App& app, bool deleteDeclined, co
     auto opened = survey.openRecordset(QStringLiteral("SELECT X93SLN FROM Satz93 WHERE zSNR = ?"), {school});
     if (!opened.ok())
         return opened.error();
-    for (platform::db::Recordset& rs = *opened.value(); !rs.eof(); (void)rs.moveNext()) {
+    if (platform::Status walked = platform::db::ForEachRow(*opened.value(), [&](platform::db::Recordset& rs) -> platform::Status {
         const QString old = TextOf(rs.value(0));
         const std::optional<int> n = NumberOf(old);
         if (!n || CandidateNumberText(*n) == old)
-            continue;
+            return {};
         if (auto s = rs.edit(); !s.ok())
             return s;
         if (auto s = rs.setValue(QStringLiteral("X93SLN"), CandidateNumberText(*n)); !s.ok())
             return s;
         if (auto s = rs.update(); !s.ok())
             return s;
-    }
+        return {};
+    }); !walked.ok())
+        return walked;
     return {};
 }
 

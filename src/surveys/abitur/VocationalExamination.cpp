@@ -220,19 +220,21 @@ platform::Status PadCandidateNumbers(core::App& app)
                                                  {app.school.CurrentSchoolNumber});
     if (!opened.ok())
         return opened.error();
-    for (platform::db::Recordset& rs = *opened.value(); !rs.eof(); (void)rs.moveNext()) {
+    if (platform::Status walked = platform::db::ForEachRow(*opened.value(), [&](platform::db::Recordset& rs) -> platform::Status {
         const QString old = rs.value(0).isNull() ? QString() : platform::db::toText(rs.value(0));
         bool ok = false;
         const int n = old.trimmed().toInt(&ok);
         if (!ok || CandidateNumberText(n) == old)
-            continue;
+            return {};
         if (auto s = rs.edit(); !s.ok())
             return s;
         if (auto s = rs.setValue(QStringLiteral("X93SLN"), CandidateNumberText(n)); !s.ok())
             return s;
         if (auto s = rs.update(); !s.ok())
             return s;
-    }
+        return {};
+    }); !walked.ok())
+        return walked;
     return {};
 }
 

@@ -68,7 +68,7 @@ platform::Result<ClassTotals> ComputeClassTotals(core::App& app)
         if (!platform::db::isNull(v))
             totals.sums[index] += v.toInt();
     };
-    for (; !r.eof(); (void)r.moveNext()) {
+    if (platform::Status walked = platform::db::ForEachRow(r, [&] {
         const QVariant pupils = r.value(0), female = r.value(1), foreigners = r.value(2), femaleForeigners = r.value(3);
         const bool intensive = platform::db::toBool(r.value(4));
         const QString focus = textOf(5), kind = textOf(6), section = textOf(7), organisation = textOf(8);
@@ -135,7 +135,8 @@ platform::Result<ClassTotals> ComputeClassTotals(core::App& app)
                 add(35, female);
             }
         }
-    }
+    }); !walked.ok())
+        return walked.error();
     return totals;
 }
 
@@ -194,19 +195,19 @@ platform::Status GenerateRunningNumbers(core::App& app)
                 if (!opened.ok())
                     return opened.error();
                 platform::db::Recordset& rows = *opened.value();
-                for (; !rows.eof(); (void)rows.moveNext()) {
+                if (platform::Status walked = platform::db::ForEachRow(rows, [&]() -> platform::Status {
                     const QVariant name = rows.value(1);
                     if (platform::db::isNull(name))
-                        continue;
+                        return {};
                     const auto running = numbers.constFind(platform::db::jetTextKey(platform::db::toText(name)));
                     if (running == numbers.cend())
-                        continue;
+                        return {};
                     QString wanted = *running;
                     if (!partClass.isEmpty() && !platform::db::isNull(rows.value(2)))
                         wanted += platform::db::toText(rows.value(2));
                     const QVariant current = rows.value(0);
                     if (!platform::db::isNull(current) && platform::db::toText(current) == wanted)
-                        continue;
+                        return {};
                     if (Status s = rows.edit(); !s.ok())
                         return s;
                     if (Status s = rows.setValue(0, wanted); !s.ok()) {
@@ -215,7 +216,9 @@ platform::Status GenerateRunningNumbers(core::App& app)
                     }
                     if (Status s = rows.update(); !s.ok())
                         return s;
-                }
+                    return {};
+                }); !walked.ok())
+                    return walked;
                 return {};
             }();
             if (!done.ok()) {

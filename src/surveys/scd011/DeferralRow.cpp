@@ -92,7 +92,7 @@ quint32 DeferralBoxColour(core::App& app)
     if (!rs.ok())
         return red;
     int all = 0, hard = 0, must = 0, hints = 0;
-    for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext()) {
+    if (platform::Status walked = platform::db::ForEachRow(*rs.value(), [&](platform::db::Recordset& r) {
         const QString art = platform::db::toText(r.value(0)).trimmed();
         const int n = static_cast<int>(platform::db::toLong(r.value(1)));
         all += n;
@@ -102,7 +102,8 @@ quint32 DeferralBoxColour(core::App& app)
             must += n;
         else if (art == u"3")
             hints += n;
-    }
+    }); !walked.ok())
+        return red;
     quint32 colour = 0;
     if (all == 0)
         colour = kWhite;

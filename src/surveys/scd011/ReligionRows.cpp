@@ -339,7 +339,7 @@ platform::Status RecalculateReligionRows(core::App& app, SortKeys sortKeys)
     QList<QByteArray> order;
     // The fields' formats, each made when a value is first written to it.
     std::array<std::optional<platform::db::FieldFormat>, at::kId> formats;
-    for (; !r.eof(); (void)r.moveNext()) {
+    const platform::Status walked = platform::db::ForEachRow(r, [&]() -> platform::Status {
         for (int c = 0; c <= at::kId; ++c)
             v[c] = r.value(c);
         changes.clear();
@@ -381,7 +381,7 @@ platform::Status RecalculateReligionRows(core::App& app, SortKeys sortKeys)
                 changes.append({at::kSort, *sort});
 
         if (changes.isEmpty())
-            continue;
+            return {};
         QByteArray mask(at::kId, '0');
         QVariantList values;
         values.reserve(changes.size() + 1);
@@ -404,7 +404,10 @@ platform::Status RecalculateReligionRows(core::App& app, SortKeys sortKeys)
             order.append(mask);
         }
         it->append(values);
-    }
+        return {};
+    });
+    if (!walked.ok())
+        return walked;
     for (const QByteArray& mask : std::as_const(order)) {
         QStringList assignments;
         for (int c = 0; c < at::kId; ++c)

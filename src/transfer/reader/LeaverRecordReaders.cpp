@@ -384,14 +384,15 @@ void ReadSatz54(ReaderCall& call, bool deleteFirst)
             return rs.error();
         // The fields by their place in the question: the five key texts,
         // the flag, the id.
-        for (db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext()) {
+        if (platform::Status walked = platform::db::ForEachRow(*rs.value(), [&](platform::db::Recordset& r) {
             Key key;
             key.reserve(6);
             for (int field = 0; field < 5; ++field)
                 key.append(KeyPart(r.value(field)));
             key.append(Flag(r.value(5)));
             tracks.emplace(key, db::toLong(r.value(6)));
-        }
+        }); !walked.ok())
+            return walked;
         return {};
     };
     ReadRecordRun(

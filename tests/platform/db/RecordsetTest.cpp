@@ -1,6 +1,9 @@
 #include "DbFixture.h"
 
+#include "platform/db/Faults.h"
 #include "platform/db/JetValues.h"
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -353,6 +356,85 @@ TEST(RecordsetTest, FieldsAskedByNamesOfFixedTextStayTheirs)
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(again.value()->fieldIndex(whole), 1);
     EXPECT_EQ(again.value()->fieldIndex(part), 0);
+}
+
+// A walk over more rows than a recordset reads at once, whose later reads
+// fail: the walk ends with the engine's error at the failed row and hands no
+// row of Nulls on. The old loop that stepped on past a failed step read the
+// rest of the rows as Null and ended as if complete.
+TEST(RecordsetTest, AWalkEndsWithTheErrorOfARowThatCannotBeRead)
+{
+    struct Case {
+        const char* what;
+        bool writeInside;  // the walk writes a row, so the current one is read again
+        int failFrom;      // the first of the row reads after the open that fails
+    };
+    const Case cases[] = {
+        {"a step onto the next batch of rows fails", false, 1},
+        {"a value read again after the walk's own write fails", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DbFixture f;
+        ASSERT_TRUE(f.db->execute(QStringLiteral("CREATE TABLE Viele (Nr INTEGER PRIMARY KEY, Name TEXT)")).ok());
+        QList<QVariantList> rows;
+        for (int i = 1; i <= 200; ++i)
+            rows.append({i, QStringLiteral("Zeile %1").arg(i)});
+        ASSERT_TRUE(f.db->executeMany(QStringLiteral("INSERT INTO Viele (Nr, Name) VALUES (?, ?)"), rows).ok());
+        auto rs = open(*f.db, "SELECT Nr, Name FROM Viele ORDER BY Nr");
+        ASSERT_TRUE(rs);
+        int reads = 0;
+        faults::setHook([&](faults::Operation operation, const QString&) {
+            return operation == faults::Operation::RowRead && ++reads >= c.failFrom ? SQLITE_IOERR : SQLITE_OK;
+        });
+        int visited = 0;
+        bool nullName = false;
+        const platform::Status walked = ForEachRow(*rs, [&](Recordset& r) {
+            ++visited;
+            if (c.writeInside && visited == 3)
+                EXPECT_TRUE(f.db->execute(QStringLiteral("UPDATE Viele SET Name = 'neu' WHERE Nr = 150")).ok());
+            nullName = nullName || isNull(r.value(QStringLiteral("Name")));
+        });
+        faults::setHook({});
+        ASSERT_FALSE(walked.ok());
+        EXPECT_NE(walked.error().number, 0);
+        EXPECT_LT(visited, 200);
+        if (!c.writeInside)
+            EXPECT_FALSE(nullName) << "a row of Nulls was handed on";
+    }
+}
+
+TEST(RecordsetTest, AWalkStopsWhereItsRowSaysAndPassesOnTheRowsFailure)
+{
+    DbFixture f;
+    auto rs = open(*f.db, "SELECT K81SatzID FROM Satz81 ORDER BY K81SatzID");
+    ASSERT_TRUE(rs);
+    QList<int> seen;
+    EXPECT_TRUE(ForEachRow(*rs, [&](Recordset& r) {
+                    seen.append(r.value(0).toInt());
+                    return seen.size() < 2;
+                }).ok());
+    EXPECT_EQ(seen, (QList<int>{1, 2}));
+
+    ASSERT_TRUE(rs->moveFirst().ok());
+    const platform::Status refused = ForEachRow(*rs, [&]() -> platform::Status {
+        if (rs->value(0).toInt() == 3)
+            return platform::Error{3022, QStringLiteral("doppelt")};
+        return {};
+    });
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().number, 3022);
+    EXPECT_EQ(rs->value(0).toInt(), 3);
+
+    // Every row walked, a field asked that the statement lacks reads as
+    // Null, as before, and is no failure of the walk.
+    ASSERT_TRUE(rs->moveFirst().ok());
+    int rowsWalked = 0;
+    EXPECT_TRUE(ForEachRow(*rs, [&] {
+                    EXPECT_TRUE(isNull(rs->value(QStringLiteral("GibtEsNicht"))));
+                    ++rowsWalked;
+                }).ok());
+    EXPECT_EQ(rowsWalked, 4);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "ClassToolsFixture.h"
 
+#include "platform/db/Faults.h"
 #include "surveys/kld/ClassNumbering.h"
+
+#include <sqlite3.h>
 
 #include <tuple>
 
@@ -98,6 +101,33 @@ TEST_F(ClassNumberingTest, AFailingStepIsShownTheOthersRunAndNothingChanges)
         EXPECT_TRUE(text.contains(u"\r\nFehlercode = "_s)) << text.toStdString();
     }
     EXPECT_EQ(t.ui.messages.first().title, u"Fehler"_s);
+}
+
+// Rows of the classes that cannot be read once the recordset has opened
+// (a damaged page, a lost network file): the reading that walks them ends
+// with the failure, where the unread rows used to count as Null rows.
+TEST_F(ClassNumberingTest, ClassRowsThatCannotBeReadEndTheWalkWithTheirFailure)
+{
+    using platform::db::faults::Operation;
+    // More classes than a recordset reads at once, so the totals read on.
+    for (int i = 0; i < 150; ++i)
+        addClass(u"100005"_s, {{u"K81XYKL"_s, u"20Z"_s}, {u"K81TK"_s, u"A"_s}, {u"K81S"_s, 2}});
+    const auto totals = ComputeClassTotals(t.app);
+    ASSERT_TRUE(totals.ok());
+    const QString before = keys();
+    platform::db::faults::setHook([](Operation operation, const QString& path) {
+        return operation == Operation::RowRead && path.endsWith(u"KVQPC.MDB") ? SQLITE_IOERR : SQLITE_OK;
+    });
+    const auto failedTotals = ComputeClassTotals(t.app);
+    // Numbering writes each row and reads it again after the write.
+    const platform::Status numbered = GenerateRunningNumbers(t.app);
+    platform::db::faults::setHook({});
+    EXPECT_FALSE(failedTotals.ok());
+    EXPECT_FALSE(numbered.ok());
+    EXPECT_EQ(keys(), before);
+    const QStringList shown = messageTexts();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.first().startsWith(u"Fehler beim Generieren der LfdNr.\r\nFehler = "_s)) << shown.first().toStdString();
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include "surveys/common/SurveyForm.h"
 #include "surveys/small/support_groups/SupportGroupForm.h"
 #include "surveys/small/support_groups/checks/GermanSupportCheckRun.h"
+#include "platform/db/Faults.h"
+
+#include <sqlite3.h>
 
 #include <functional>
 #include <stdexcept>
@@ -335,6 +338,46 @@ TEST(GermanSupportRunTest, AnUnreadableTableFailsItsChecksInsteadOfComparingWith
     EXPECT_TRUE(shown.contains(QStringLiteral("Fehler beim Ausführen des PL-Fehlers QBR01")));
     EXPECT_TRUE(shown.contains(QStringLiteral("Fehler beim Ausführen des PL-Fehlers QBS01")));
     EXPECT_FALSE(Codes(s.t, kGermanSupportId).contains(QStringLiteral("QBS01")));
+}
+
+// A table whose rows stop being readable after the first ones the engine
+// hands over: the table counts as unread and its checks fail with a message,
+// where the rows after the failure used to count as zero and the
+// comparisons ran against part of the table.
+TEST(GermanSupportRunTest, ATableWhoseRowsFailPartwayCountsAsUnread)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SupportSchool&)> fill;
+        bool SupportGroupRunData::*read;
+        const char* failedCheck;
+    };
+    const Case cases[] = {
+        {"classes", [](SupportSchool& s) { s.cls(QString(), QString(), 1, 1); }, &SupportGroupRunData::classesRead,
+         "QBJ01"},
+        {"migration", [](SupportSchool& s) { s.migration(1, 1); }, &SupportGroupRunData::migrationRead, "QBR01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SupportSchool s(QStringLiteral("GY"));
+        s.reset();
+        s.row({{GR, 1}, {TI, 6}, {TNZ, 6}, {KGR, 1}, {KTI, 6}, {KTNZ, 6}});
+        // More rows than a recordset reads at once.
+        for (int i = 0; i < 150; ++i)
+            c.fill(s);
+        EXPECT_TRUE(LoadSupportGroupRunData(s.t.app).*c.read);
+        platform::db::faults::setHook([](platform::db::faults::Operation operation, const QString& path) {
+            return operation == platform::db::faults::Operation::RowRead && path.endsWith(u"KVQPC.MDB") ? SQLITE_IOERR
+                                                                                                          : SQLITE_OK;
+        });
+        EXPECT_FALSE(LoadSupportGroupRunData(s.t.app).*c.read);
+        s.run();
+        platform::db::faults::setHook({});
+        QStringList shown;
+        for (const auto& m : s.t.ui.messages)
+            shown.append(m.text);
+        EXPECT_TRUE(shown.contains(u"Fehler beim Ausführen des PL-Fehlers " + QLatin1String(c.failedCheck))) << shown.join(u'\n').toStdString();
+    }
 }
 
 }  // namespace

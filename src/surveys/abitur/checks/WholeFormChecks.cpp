@@ -230,8 +230,10 @@ double ClassSum(AbiturRun& run, const char* column, const QString& condition)
     if (!rs.ok())
         throw CheckError(rs.error().description.toStdString());
     double total = 0;
-    for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext())
+    if (platform::Status walked = platform::db::ForEachRow(*rs.value(), [&](platform::db::Recordset& r) {
         total += r.value(0).toDouble();
+    }); !walked.ok())
+        throw CheckError(walked.error().description.toStdString());
     return total;
 }
 
@@ -329,14 +331,19 @@ bool CheckG03(AbiturRun& run)
     platform::db::Recordset& r = *rs.value();
     if (r.eof())
         return true;
-    for (; !r.eof(); (void)r.moveNext()) {
-        const QVariant v = r.value(0);
-        if (v.isNull())
-            continue;
-        const double grade = static_cast<float>(AsGermanNumber(v.toString()));
-        if (grade != std::trunc(grade))
-            return true;
-    }
+    bool notWhole = false;
+    if (platform::Status walked = platform::db::ForEachRow(r, [&] {
+            const QVariant v = r.value(0);
+            if (v.isNull())
+                return true;
+            const double grade = static_cast<float>(AsGermanNumber(v.toString()));
+            notWhole = grade != std::trunc(grade);
+            return !notWhole;
+        });
+        !walked.ok())
+        throw CheckError(walked.error().description.toStdString());
+    if (notWhole)
+        return true;
     run.markFound();
     run.record(QStringLiteral("G03"));
     return false;

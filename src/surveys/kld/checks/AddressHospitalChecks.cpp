@@ -50,8 +50,10 @@ QVector<std::pair<QString, double>> PupilsByAddress(ClassRun& run)
     if (!rs.ok())
         throw std::runtime_error(rs.error().description.toStdString());
     QVector<std::pair<QString, double>> sums;
-    for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext())
+    if (platform::Status walked = platform::db::ForEachRow(*rs.value(), [&](platform::db::Recordset& r) {
         sums.append({platform::db::toText(r.value(0)), platform::db::vbaVal(platform::db::toText(r.value(1)))});
+    }); !walked.ok())
+        throw std::runtime_error(walked.error().description.toStdString());
     return sums;
 }
 

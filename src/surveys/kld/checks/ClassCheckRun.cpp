@@ -240,12 +240,13 @@ platform::Status StoreAllClassCounters(ClassRun& run, const QVector<std::pair<qs
         return platform::db::toText(v);
     };
     QHash<QString, QVector<qint64>> rowsByKey;
-    for (platform::db::Recordset& r = *stored.value(); !r.eof(); (void)r.moveNext()) {
+    if (platform::Status walked = platform::db::ForEachRow(*stored.value(), [&](platform::db::Recordset& r) {
         const QVector<std::optional<QString>> key =
             vocational ? QVector<std::optional<QString>>{field(r, 3), field(r, 4)}
                        : QVector<std::optional<QString>>{field(r, 1), field(r, 2), field(r, 4)};
         rowsByKey[ClassFieldsKey(key)].append(r.value(0).toLongLong());
-    }
+    }); !walked.ok())
+        return fallBack();
     // The values a field of the condition takes: the text given, or for an
     // empty one Null and the empty text.
     using Choices = QVector<std::optional<QString>>;

@@ -96,21 +96,24 @@ const QVector<QVector<QVariant>>& StoredTeacherRows(TeacherCheck& c, StoredTable
                 Fail(rs.error().description);
             platform::db::Recordset& r = *rs.value();
             const int fields = r.fieldCount();
-            for (; !r.eof() && school.complete; (void)r.moveNext()) {
-                const QVariant code = r.value(0);
-                if (code.isNull())
-                    continue;
-                const std::optional<QString> rowKey = CodeKey(code.toString());
-                if (!rowKey) {
-                    school.complete = false;
-                    break;
-                }
-                QVector<QVariant> row;
-                row.reserve(fields - 1);
-                for (int i = 1; i < fields; ++i)
-                    row.append(r.value(i));
-                school.rows[*rowKey].append(std::move(row));
-            }
+            if (platform::Status walked = platform::db::ForEachRow(r, [&] {
+                    const QVariant code = r.value(0);
+                    if (code.isNull())
+                        return true;
+                    const std::optional<QString> rowKey = CodeKey(code.toString());
+                    if (!rowKey) {
+                        school.complete = false;
+                        return false;
+                    }
+                    QVector<QVariant> row;
+                    row.reserve(fields - 1);
+                    for (int i = 1; i < fields; ++i)
+                        row.append(r.value(i));
+                    school.rows[*rowKey].append(std::move(row));
+                    return true;
+                });
+                !walked.ok())
+                Fail(walked.error().description);
             if (!school.complete)
                 school.rows.clear();
             school.read = true;
@@ -128,13 +131,14 @@ const QVector<QVector<QVariant>>& StoredTeacherRows(TeacherCheck& c, StoredTable
     QVector<QVector<QVariant>> rows;
     platform::db::Recordset& r = *rs.value();
     const int fields = r.fieldCount();
-    for (; !r.eof(); (void)r.moveNext()) {
+    if (platform::Status walked = platform::db::ForEachRow(r, [&] {
         QVector<QVariant> row;
         row.reserve(fields);
         for (int i = 0; i < fields; ++i)
             row.append(r.value(i));
         rows.append(std::move(row));
-    }
+    }); !walked.ok())
+        Fail(walked.error().description);
     kept.rows = std::move(rows);
     kept.record = &c.record();
     kept.code = teacherCode;

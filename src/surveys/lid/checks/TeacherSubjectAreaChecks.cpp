@@ -100,8 +100,10 @@ const QVector<std::pair<QString, QString>>& LehramtRangesOf(TeacherCheck& c, con
     if (!rs.ok())
         throw std::runtime_error(rs.error().description.toLocal8Bit().toStdString());
     QVector<std::pair<QString, QString>> ranges;
-    for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext())
+    if (platform::Status walked = platform::db::ForEachRow(*rs.value(), [&](platform::db::Recordset& r) {
         ranges.append({r.value(0).toString(), r.value(1).toString()});
+    }); !walked.ok())
+        throw std::runtime_error(walked.error().description.toLocal8Bit().toStdString());
     return *kept.insert(fachrichtung, ranges);
 }
 

@@ -160,13 +160,14 @@ quint32 BoardingBoxColour(core::App& app)
     if (!rs.ok())
         return 16777215u;
     bool any = false, hard = false, must = false, hint = false;
-    for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext()) {
+    if (platform::Status walked = platform::db::ForEachRow(*rs.value(), [&](platform::db::Recordset& r) {
         any = true;
         const QString art = platform::db::toText(r.value(0)).trimmed();
         hard = hard || art == u"1";
         must = must || art == u"2";
         hint = hint || art == u"3";
-    }
+    }); !walked.ok())
+        return 16777215u;
     if (hard)
         return app.options.RedWeaknessColours ? 16744703u : 255u;
     if (must)

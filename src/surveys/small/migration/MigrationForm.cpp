@@ -222,7 +222,7 @@ ClassSums LoadClassSums(core::App& app)
     if (!rs.ok())
         return s;
     platform::db::Recordset& r = *rs.value();
-    for (; !r.eof(); (void)r.moveNext()) {
+    if (platform::Status walked = platform::db::ForEachRow(r, [&] {
         using platform::db::toText;
         const bool z01 = toText(r.value(4)) == u"Z01";
         const qint64 pupils = Number(r.value(5));
@@ -233,12 +233,13 @@ ClassSums LoadClassSums(core::App& app)
         }
         // The general key counts every class; the vocational one leaves "Z01" out.
         if (vocational && z01)
-            continue;
+            return;
         const QString key = vocational ? QString(toText(r.value(3)) + toText(r.value(2)))
                                        : QString(toText(r.value(0)) + toText(r.value(1)) + toText(r.value(2)));
         s.pupils[key.toUpper()] += pupils;
         s.foreigners[key.toUpper()] += foreigners;
-    }
+    }); !walked.ok())
+        return ClassSums{};
     return s;
 }
 

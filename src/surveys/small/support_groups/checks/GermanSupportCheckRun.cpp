@@ -92,49 +92,46 @@ SupportGroupRunData LoadSupportGroupRunData(core::App& app)
     if (auto rs = db->openRecordset(
             QStringLiteral("SELECT K81S, K81AL, K81SGL, K81FK, K81XYKL, K81TK FROM Satz81 WHERE zSNR = ?"), school);
         rs.ok()) {
-        for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext()) {
-            ClassTotalsRow c;
-            c.pupils = Count(r.value(0));
-            c.foreign = Count(r.value(1));
-            c.sglNull = isNull(r.value(2));
-            c.sgl = Comparable(r.value(2));
-            c.fkNull = isNull(r.value(3));
-            c.fk = Comparable(r.value(3));
-            // "K81XYKL + K81TK": Null when either is Null.
-            c.keyNull = isNull(r.value(4)) || isNull(r.value(5));
-            c.key = c.keyNull ? QString() : Comparable(QString(toText(r.value(4)) + toText(r.value(5))));
-            d.classes.append(c);
-        }
-        d.classesRead = true;
+        d.classesRead = platform::db::ForEachRow(*rs.value(), [&](platform::db::Recordset& r) {
+                ClassTotalsRow c;
+                c.pupils = Count(r.value(0));
+                c.foreign = Count(r.value(1));
+                c.sglNull = isNull(r.value(2));
+                c.sgl = Comparable(r.value(2));
+                c.fkNull = isNull(r.value(3));
+                c.fk = Comparable(r.value(3));
+                // "K81XYKL + K81TK": Null when either is Null.
+                c.keyNull = isNull(r.value(4)) || isNull(r.value(5));
+                c.key = c.keyNull ? QString() : Comparable(QString(toText(r.value(4)) + toText(r.value(5))));
+                d.classes.append(c);
+        }).ok();
     }
     if (auto rs = db->openRecordset(QStringLiteral("SELECT K83NAT, K83AL FROM Satz83 WHERE zSNR = ?"), school);
         rs.ok()) {
-        for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext()) {
-            if (ListedNationalities().contains(Comparable(r.value(0))))
-                d.listedNationalityForeign += Count(r.value(1));
-        }
-        d.nationalitiesRead = true;
+        d.nationalitiesRead = platform::db::ForEachRow(*rs.value(), [&](platform::db::Recordset& r) {
+                if (ListedNationalities().contains(Comparable(r.value(0))))
+                    d.listedNationalityForeign += Count(r.value(1));
+        }).ok();
     }
     if (auto rs = db->openRecordset(QStringLiteral("SELECT U71AG FROM Satz71 WHERE zSNR = ? And (U71AG = '90' Or "
                                                    "U71AG = '89' Or U71AG = '03')"),
                                     school);
         rs.ok()) {
-        for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext())
-            ++d.teachingLinesByKind[Comparable(r.value(0))];
-        d.teachingRead = true;
+        d.teachingRead = platform::db::ForEachRow(*rs.value(), [&](platform::db::Recordset& r) {
+                ++d.teachingLinesByKind[Comparable(r.value(0))];
+        }).ok();
     }
     if (auto rs = db->openRecordset(QStringLiteral("SELECT X98PER, X98ZG, X98XYKL, X98TK FROM Satz98 WHERE zSNR = ?"),
                                     school);
         rs.ok()) {
-        for (platform::db::Recordset& r = *rs.value(); !r.eof(); (void)r.moveNext()) {
-            MigrationTotalsRow m;
-            m.persons = Count(r.value(0));
-            m.immigrated = Count(r.value(1));
-            m.keyNull = isNull(r.value(2)) || isNull(r.value(3));
-            m.key = m.keyNull ? QString() : Comparable(QString(toText(r.value(2)) + toText(r.value(3))));
-            d.migration.append(m);
-        }
-        d.migrationRead = true;
+        d.migrationRead = platform::db::ForEachRow(*rs.value(), [&](platform::db::Recordset& r) {
+                MigrationTotalsRow m;
+                m.persons = Count(r.value(0));
+                m.immigrated = Count(r.value(1));
+                m.keyNull = isNull(r.value(2)) || isNull(r.value(3));
+                m.key = m.keyNull ? QString() : Comparable(QString(toText(r.value(2)) + toText(r.value(3))));
+                d.migration.append(m);
+        }).ok();
     }
     return d;
 }
