@@ -10,6 +10,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/files/Files.h"
 #include "plausi/SchoolFormMarker.h"
+#include "platform/db/JetValues.h"
 
 #include <cmath>
 
@@ -18,11 +19,7 @@ namespace plausi {
 namespace {
 
 using platform::db::quoted;
-
-QString textOf(const QVariant& value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
+using platform::db::textOf;
 
 }  // namespace
 

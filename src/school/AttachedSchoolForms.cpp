@@ -7,10 +7,11 @@
 #include "platform/db/JetTranslator.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
-#include "school/TextOf.h"
+#include "platform/db/JetValues.h"
 
 namespace school {
 
+using platform::db::textOf;
 using core::App;
 using core::SchoolContext;
 using platform::db::quoted;

@@ -8,12 +8,13 @@
 #include "platform/report/Document.h"
 #include "platform/ui/MessageService.h"
 #include "school/SchoolDataForm.h"
-#include "school/TextOf.h"
+#include "platform/db/JetValues.h"
 
 #include <functional>
 
 namespace school {
 
+using platform::db::textOf;
 using namespace Qt::StringLiterals;
 
 namespace {

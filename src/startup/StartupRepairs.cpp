@@ -22,6 +22,7 @@
 #include "surveys/kld/MigrationClassRows.h"
 #include "surveys/scd011/ReligionRows.h"
 #include "surveys/scd012/LeaverTracks.h"
+#include "platform/base/Text.h"
 
 #include <QDate>
 
@@ -109,13 +110,7 @@ private:
     }
 };
 
-bool isOneOf(const QString& value, std::initializer_list<const char16_t*> values)
-{
-    for (const char16_t* v : values)
-        if (value == QStringView(v))
-            return true;
-    return false;
-}
+using platform::text::IsOneOf;
 
 // --- group A ----------------------------------------------------------------
 
@@ -346,7 +341,7 @@ Status resettlerCounts(Repairs& r)
 // B16
 Status upperSchoolClasses(Repairs& r)
 {
-    if (!isOneOf(r.form(), {u"GY", u"GE", u"SG", u"PS"}))
+    if (!IsOneOf(r.form(), {u"GY", u"GE", u"SG", u"PS"}))
         return {};
     return core::NormaliseUpperSchoolClasses(r.app, 0);
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QVariant;
+
 namespace core {
 class App;
 }
@@ -30,6 +32,10 @@ inline constexpr char16_t kGrammarSchoolNumber[] = u"20";
 // failure of the probe is shown ("Fehler beim Tabellencheck ...") and the
 // caller goes on.
 void EnsureAbiReconciliationTable(core::App& app);
+
+// A count of the work table as a whole number: Null and what is no number
+// count 0, a fraction is cut off.
+int ReconciliationCount(const QVariant& value);
 
 enum class ReconciliationVariant { General, AdultEducation, Vocational };
 ReconciliationVariant ReconciliationVariantOf(const core::App& app);
