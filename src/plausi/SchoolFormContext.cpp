@@ -25,10 +25,7 @@ using platform::db::textOf;
 
 QString LookupSchoolNumber(const core::App& app)
 {
-    const QString& number = app.school.CurrentSchoolNumber;
-    if (number.startsWith(u'8'))
-        return u'1' + number.right(5);
-    return number;
+    return core::LookupNumber(app.school.CurrentSchoolNumber);
 }
 
 bool HasFurtherSchoolForm(core::App& app, const QString& schoolNumber, const QString& condition)

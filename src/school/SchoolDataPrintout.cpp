@@ -366,7 +366,7 @@ QList<QStringList> MasterTableRows(core::App& app, const ShownSchoolData& d, con
 
 QString SectionLookupNumber(const QString& number)
 {
-    return number.startsWith(u'8') ? u'1' + number.right(5) : number;
+    return core::LookupNumber(number);
 }
 
 SchoolDataSection SectionOf(const QString& f, const QString& number)

@@ -365,10 +365,10 @@ Status teachingLineHours(Repairs& r)
 // B22, B23
 Status schoolsOfAnotherForm(Repairs& r)
 {
-    if (r.n == u"184305")
-        return r.survey(QStringLiteral("UPDATE Satz01 SET B01SFKZ = 'SG' WHERE zSNR = '184305';"));
-    if (r.n == u"162917")
-        return r.survey(QStringLiteral("UPDATE Satz01 SET B01SFKZ = 'SR' WHERE zSNR = '162917';"));
+    if (r.n == core::kSpecialNeedsSchoolAtGymnasiumLevel)
+        return r.survey(QStringLiteral("UPDATE Satz01 SET B01SFKZ = 'SG' WHERE zSNR = ?;"), {r.n});
+    if (r.n == core::kSpecialNeedsSchoolAtRealschuleLevel)
+        return r.survey(QStringLiteral("UPDATE Satz01 SET B01SFKZ = 'SR' WHERE zSNR = ?;"), {r.n});
     return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Result.h"
+#include "core/SpecialSchools.h"
 
 #include <QString>
 
@@ -23,7 +24,7 @@ inline constexpr char16_t kReconciliationTable[] = u"AbiPLZwischenTabelle";
 
 // The school whose leaver track "Y8" marks G8 and whose candidates are
 // grouped and matched by track whatever its school form.
-inline constexpr char16_t kTrackSchool[] = u"164197";
+inline constexpr const char16_t* kTrackSchool = core::kSchoolWithExaminationTracks;
 // School-form numbers of the school directory.
 inline constexpr char16_t kComprehensiveSchoolNumber[] = u"15";
 inline constexpr char16_t kGrammarSchoolNumber[] = u"20";
