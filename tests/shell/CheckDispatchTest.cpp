@@ -545,6 +545,11 @@ TEST(RecordKeys, LeaverKeysBySchoolFormAndNumber)
     }
     EXPECT_EQ(core::LookupNumber(QStringLiteral("863910")), QStringLiteral("163910"));
     EXPECT_EQ(core::LookupNumber(QStringLiteral("164264")), QStringLiteral("164264"));
+    EXPECT_TRUE(core::IsCollegeWithOwnRulesByEitherNumber(QStringLiteral("863910")));
+    EXPECT_TRUE(core::IsCollegeWithOwnRulesByEitherNumber(QString::fromUtf16(core::kCollegeWithOwnRules)));
+    EXPECT_FALSE(core::IsCollegeWithOwnRulesByEitherNumber(QStringLiteral("963910")));
+    EXPECT_TRUE(core::IsWaldorfSchoolWithOwnRulesByEitherNumber(QStringLiteral("864264")));
+    EXPECT_FALSE(core::IsWaldorfSchoolWithOwnRulesByEitherNumber(QString::fromUtf16(core::kCollegeWithOwnRules)));
 }
 
 TEST(RecordKeys, ReligionRowKeyBySchoolAndActiveGrid)
