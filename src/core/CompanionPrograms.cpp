@@ -64,13 +64,7 @@ QString inDepartmentFolder(const core::App& app, const QString& name)
     return folder.isEmpty() ? QString() : platform::files::joinPath(folder, u"update/" + name);
 }
 
-bool isOneOf(const QString& value, std::initializer_list<const char16_t*> values)
-{
-    for (const char16_t* v : values)
-        if (value == QStringView(v))
-            return true;
-    return false;
-}
+using platform::text::IsOneOf;
 
 }  // namespace
 
@@ -249,7 +243,7 @@ QString EntryHelpPath(const core::SchoolContext& school)
 {
     const QString& form = school.SchoolForm;
     if (school.IsGeneralSchool) {
-        if (isOneOf(form, {u"V ", u"PS"}))
+        if (IsOneOf(form, {u"V ", u"PS"}))
             return QStringLiteral("/schulen/download.htm#D90");
         if (form == u"G ")
             return QStringLiteral("/download/Eintraghilfe_Primarstufe.pdf");
@@ -260,7 +254,7 @@ QString EntryHelpPath(const core::SchoolContext& school)
     if (school.IsWaldorfSchool)
         return QStringLiteral("/download/Eintraghilfe_Freie Waldorfschule.pdf");
     if (school.IsSpecialNeedsSchool) {
-        if (isOneOf(form, {u"SR", u"SG"}))
+        if (IsOneOf(form, {u"SR", u"SG"}))
             return QStringLiteral("/schulen/download.htm#D90");
         return QStringLiteral("/download/Eintraghilfe_Foerderschule.pdf");
     }
@@ -290,7 +284,7 @@ QString KeyTablePath(const core::SchoolContext& school)
     if (school.IsWaldorfSchool)
         return QStringLiteral("/download/Waldorfschule_Morvaniaschule.pdf");
     if (school.IsSpecialNeedsSchool) {
-        if (isOneOf(form, {u"SR", u"SG"}))
+        if (IsOneOf(form, {u"SR", u"SG"}))
             return QStringLiteral("/schulen/download.htm#D89");
         return QStringLiteral("/download/Foerderschule.pdf");
     }

@@ -7,18 +7,6 @@
 
 namespace core {
 
-namespace {
-
-QString LookupNumber(const QString& number)
-{
-    // A number beginning with "8" is looked up as "1" and its last five digits.
-    if (number.startsWith(u'8'))
-        return u'1' + number.right(5);
-    return number;
-}
-
-}  // namespace
-
 bool LeaverSbhIsTrue(const QString& text)
 {
     const QString t = text.trimmed();

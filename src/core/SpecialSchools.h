@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 
 // Individual schools the office's rules treat by their school number. Each
@@ -7,6 +8,13 @@
 // school number itself or the lookup number (LookupSchoolNumber: a number
 // beginning with "8" is looked up as "1" followed by its last five digits).
 namespace core {
+
+// The number under which a school is looked up: a number beginning with "8"
+// as "1" followed by its last five digits, any other as it is.
+inline QString LookupNumber(const QString& number)
+{
+    return number.startsWith(u'8') ? u'1' + number.right(5) : number;
+}
 
 // An adult-education college with rule rows of its own (selected by its
 // number, not by school form) and without examination-result checks.
@@ -18,7 +26,8 @@ inline constexpr const char16_t* kCollegeWithOwnRules = u"163910";
 inline constexpr const char16_t* kWaldorfSchoolWithOwnRules = u"164264";
 
 // A vocational college whose tracks of subject classes 801 to 900 need no
-// support focus (leaver check AO), by the school number itself.
+// support focus (leaver check AO), by the school number itself, and whose
+// classes of a training occupation need none either (class check TE1).
 inline constexpr const char16_t* kCollegeWithoutFocusOfSpecialClasses = u"199140";
 
 // A school whose course structures are those of flag 8 of Gliederung
@@ -70,6 +79,30 @@ inline constexpr const char16_t* kSecondDenominationalSchoolAuthority = u"79741"
 // level instead of their school form.
 inline constexpr const char16_t* kSpecialNeedsSchoolAtRealschuleLevel = u"162917";
 inline constexpr const char16_t* kSpecialNeedsSchoolAtGymnasiumLevel = u"184305";
+
+// Two grammar schools of the "G8A" structure whose "EF" classes are not
+// held to the rules of the other such schools (class checks BZBG2, BZBG4).
+inline constexpr const char16_t* kG8GrammarSchoolWithEntryPhaseA = u"167204";
+inline constexpr const char16_t* kG8GrammarSchoolWithEntryPhaseB = u"191140";
+
+// The special-needs vocational college that may keep classes of track "E02",
+// by its lookup number (class check TG).
+inline constexpr const char16_t* kSpecialCollegeWithTrackE02 = u"186788";
+
+// The special-needs vocational college whose classes may carry the focus
+// "SB" (class check TK).
+inline constexpr const char16_t* kSpecialCollegeWithFocusSB = u"177672";
+
+// The college with rules of its own or the Waldorf school with rules of its
+// own, by either of its numbers (the second begins with "8").
+inline bool IsCollegeWithOwnRulesByEitherNumber(const QString& number)
+{
+    return LookupNumber(number) == QStringView(kCollegeWithOwnRules);
+}
+inline bool IsWaldorfSchoolWithOwnRulesByEitherNumber(const QString& number)
+{
+    return LookupNumber(number) == QStringView(kWaldorfSchoolWithOwnRules);
+}
 
 inline bool IsSchoolWithLbTeachingRules(QStringView number)
 {

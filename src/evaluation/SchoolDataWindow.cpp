@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/Recordset.h"
+#include "platform/base/Text.h"
 
 namespace evaluation {
 
@@ -15,14 +16,7 @@ namespace {
 
 using platform::db::quoted;
 
-bool isOneOf(const QString& code, std::initializer_list<const char16_t*> codes)
-{
-    for (const char16_t* c : codes) {
-        if (code == QStringView(c))
-            return true;
-    }
-    return false;
-}
+using platform::text::IsOneOf;
 
 bool isSchoolWithStructuresAndFoci(const QString& number)
 {
@@ -65,10 +59,10 @@ SchoolDataRows ShownSchoolDataRows(const core::SchoolContext& s, const QString& 
     r.prisonSchool = s.IsVocationalCollege && !closing;
     r.lowerSecondaryCourse = code == u"R ";
     r.reformPedagogy = !s.IsWaldorfSchool && !closing && !s.IsVocationalCollege && !s.IsAdultEducationCollege;
-    r.talentSchool = !isOneOf(code, {u"PS", u"FW", u"S ", u"WB", u"G ", u"V ", u"SB"});
-    r.openAllDay = isOneOf(code, {u"FW", u"V ", u"G ", u"S ", u"PS"}) && !closing;
+    r.talentSchool = !IsOneOf(code, {u"PS", u"FW", u"S ", u"WB", u"G ", u"V ", u"SB"});
+    r.openAllDay = IsOneOf(code, {u"FW", u"V ", u"G ", u"S ", u"PS"}) && !closing;
     r.bilingual =
-        isOneOf(code, {u"G ", u"R ", u"PS", u"SK", u"GE", u"GM", u"GY", u"BK", u"SR", u"SG"}) && !closing;
+        IsOneOf(code, {u"G ", u"R ", u"PS", u"SK", u"GE", u"GM", u"GY", u"BK", u"SR", u"SG"}) && !closing;
     r.cooperation = !closing;
     r.internationalContacts = !closing;
     return r;
@@ -117,17 +111,17 @@ FurtherFormsGrid LayOutFurtherForms(const core::SchoolContext& s, const QString&
     const bool college = formKeyField.trimmed() == u"WB";
 
     g.structureColumns = special
-                         || (!isOneOf(code, {u"SG", u"SR", u"SB"}) && !s.IsSpecialNeedsSchool && !s.IsWaldorfSchool);
+                         || (!IsOneOf(code, {u"SG", u"SR", u"SB"}) && !s.IsSpecialNeedsSchool && !s.IsWaldorfSchool);
     if (g.structureColumns) {
         g.columns.append({QStringLiteral("SGL"), college ? QStringLiteral("BKZ") : QStringLiteral("SGL"), 450});
         g.columns.append({QStringLiteral("BeschreibungGLD"),
                           college ? QStringLiteral("Bildungsgänge") : QStringLiteral("Schulgliederung"), 5000});
     }
 
-    g.focusColumns = isOneOf(code, {u"H ", u"GY", u"GM", u"GE", u"SK", u"SB", u"PS", u"V ", u"G ", u"R "})
+    g.focusColumns = IsOneOf(code, {u"H ", u"GY", u"GM", u"GE", u"SK", u"SB", u"PS", u"V ", u"G ", u"R "})
                      || s.IsSpecialNeedsSchool || s.IsWaldorfSchool;
     if (g.focusColumns) {
-        const bool ordered = isOneOf(code, {u"H ", u"G ", u"V ", u"R ", u"PS", u"SK", u"GE", u"GM", u"GY"});
+        const bool ordered = IsOneOf(code, {u"H ", u"G ", u"V ", u"R ", u"PS", u"SK", u"GE", u"GM", u"GY"});
         g.columns.append({QStringLiteral("FSP"), QStringLiteral("FSP"), 400});
         g.columns.append({QStringLiteral("BeschreibungFSP"),
                           ordered ? QStringLiteral("Für diese Schule verfügte Förderschwerpunkte")
@@ -138,7 +132,7 @@ FurtherFormsGrid LayOutFurtherForms(const core::SchoolContext& s, const QString&
             g.caption = QStringLiteral("Schulgliederung und für diese Schule verfügte Förderschwerpunkte");
         if (code == u"G ")
             g.caption = QStringLiteral("Schulgliederung");
-        if (isOneOf(code, {u"SG", u"SR"}) || s.IsSpecialNeedsSchool
+        if (IsOneOf(code, {u"SG", u"SR"}) || s.IsSpecialNeedsSchool
             || (s.IsWaldorfSchool && s.CurrentSchoolNumber != QStringView(core::kWaldorfSchoolWithOwnRules)))
             g.caption = QStringLiteral("Für diese Schule genehmigte Förderschwerpunkte");
         if (special)

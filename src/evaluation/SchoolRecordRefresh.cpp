@@ -11,6 +11,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
+#include "platform/db/JetValues.h"
 
 #include <QHash>
 
@@ -30,10 +31,7 @@ bool isNull(const QVariant& v)
     return !v.isValid() || v.isNull();
 }
 
-QString textOf(const QVariant& v)
-{
-    return isNull(v) ? QString() : v.toString();
-}
+using platform::db::textOf;
 
 // The directory's values of the school, each read once per run.
 class Directory {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Result.h"
+#include "core/SpecialSchools.h"
 
 #include <QString>
 #include <QVariant>
@@ -18,7 +19,7 @@ class ImportWindows;
 
 // The one school whose examination subjects have a table of their own
 // (Abiturfächer184871, subject fields only, no subject types).
-inline constexpr char16_t kOwnAbiturSubjectsSchool[] = u"184871";
+inline constexpr const char16_t* kOwnAbiturSubjectsSchool = core::kSchoolWithOwnExaminationSubjects;
 
 // --- pure parts -------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/StatusLine.h"
 #include "platform/base/Result.h"
+#include "platform/db/JetValues.h"
 
 #include <QChar>
 #include <QDate>
@@ -32,11 +33,7 @@ inline bool isLetter(QChar ch)
     return up >= u'A' && up <= u'Z';
 }
 
-// A staged value as text; "" for Null.
-inline QString textOf(const QVariant& value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
+using platform::db::textOf;
 
 // A staged row's column.
 inline QVariant col(const QVariantMap& row, const QString& name)

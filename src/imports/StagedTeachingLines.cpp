@@ -120,11 +120,6 @@ QString StagingTableName(StagingTable table)
     return table == StagingTable::Uvd ? QStringLiteral("UVD") : QStringLiteral("EXTERN_DAT");
 }
 
-bool IsBlank(const QVariant& value)
-{
-    return value.isNull() || value.toString().trimmed().isEmpty();
-}
-
 QString TrimmedText(const QVariant& value)
 {
     return textOf(value).trimmed();

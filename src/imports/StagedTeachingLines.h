@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Result.h"
+#include "platform/db/JetValues.h"
 
 #include <QList>
 #include <QString>
@@ -32,8 +33,7 @@ using StagedRow = QVariantMap;
 
 // --- values of staged texts -----------------------------------------------
 
-// Null, or nothing but spaces.
-bool IsBlank(const QVariant& value);
+using platform::db::IsBlank;
 // The value's text, trimmed ("" for Null).
 QString TrimmedText(const QVariant& value);
 // The number spelt by the leading characters of the text, a point as the

@@ -20,6 +20,7 @@
 #include "platform/files/Files.h"
 #include "platform/ui/MessageService.h"
 #include "plausi/SchoolFormContext.h"
+#include "platform/base/Text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -490,13 +491,7 @@ bool Restorer::gate(const QString& kind)
     return false;
 }
 
-bool isOneOf(const QString& form, std::initializer_list<const char*> forms)
-{
-    for (const char* f : forms)
-        if (form == QLatin1String(f))
-            return true;
-    return false;
-}
+using platform::text::IsOneOf;
 
 // The restore's steps; a table that fails ends it (the copy is then thrown
 // away), a pass that fails is passed over as the passes leave their rows
@@ -625,7 +620,7 @@ public:
             return s;
         if (Status s = restore({"Satz93", "Satz98", "Satz97"}); !s.ok())
             return s;
-        if (isOneOf(form, {"GY", "GE", "SG", "PS"}))
+        if (IsOneOf(form, {u"GY", u"GE", u"SG", u"PS"}))
             if (Status s = core::NormaliseUpperSchoolClasses(m_app, 0); !s.ok())
                 return s;
         if (m_r.schoolRows(QStringLiteral("Satz95"), QStringLiteral("Not X95AS = 0")) >= 1)

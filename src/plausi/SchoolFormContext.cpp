@@ -10,6 +10,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/files/Files.h"
 #include "plausi/SchoolFormMarker.h"
+#include "platform/db/JetValues.h"
 
 #include <cmath>
 
@@ -18,20 +19,13 @@ namespace plausi {
 namespace {
 
 using platform::db::quoted;
-
-QString textOf(const QVariant& value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
+using platform::db::textOf;
 
 }  // namespace
 
 QString LookupSchoolNumber(const core::App& app)
 {
-    const QString& number = app.school.CurrentSchoolNumber;
-    if (number.startsWith(u'8'))
-        return u'1' + number.right(5);
-    return number;
+    return core::LookupNumber(app.school.CurrentSchoolNumber);
 }
 
 bool HasFurtherSchoolForm(core::App& app, const QString& schoolNumber, const QString& condition)

@@ -2,9 +2,8 @@
 
 #include "core/SpecialSchools.h"
 
-// Individual schools that the class checks' rules treat by their school
-// number (the school's own number, not the lookup number), beside the list
-// in core/SpecialSchools.h.
+// The names under which the class checks' rules know schools of
+// core/SpecialSchools.h (by the school's own number, not the lookup number).
 namespace plausi {
 
 // A grammar school that may keep classes of track "GY8" in the grades 5 to
@@ -15,8 +14,8 @@ inline constexpr const char16_t* kGrammarSchoolKeepingG8Classes = core::kGrammar
 
 // Two grammar schools of the "G8A" structure whose "EF" classes are not
 // held to the rules of the other such schools (checks BZBG2, BZBG4).
-inline constexpr const char16_t* kG8GrammarSchoolWithEntryPhaseA = u"167204";
-inline constexpr const char16_t* kG8GrammarSchoolWithEntryPhaseB = u"191140";
+inline constexpr const char16_t* kG8GrammarSchoolWithEntryPhaseA = core::kG8GrammarSchoolWithEntryPhaseA;
+inline constexpr const char16_t* kG8GrammarSchoolWithEntryPhaseB = core::kG8GrammarSchoolWithEntryPhaseB;
 
 // The two special-needs schools taught at the level of a Realschule and of a
 // Gymnasium, whose lessons need no class of the special-needs branch or
@@ -27,12 +26,12 @@ inline constexpr const char16_t* kSpecialNeedsSchoolWithoutBranchClassesB = core
 
 // A vocational college whose classes of a training occupation need no
 // support focus (check TE1).
-inline constexpr const char16_t* kCollegeWithoutOccupationFocus = u"199140";
+inline constexpr const char16_t* kCollegeWithoutOccupationFocus = core::kCollegeWithoutFocusOfSpecialClasses;
 // The special-needs vocational college that may keep classes of track "E02",
 // by its lookup number (check TG).
-inline constexpr const char16_t* kSpecialCollegeWithTrackE02 = u"186788";
+inline constexpr const char16_t* kSpecialCollegeWithTrackE02 = core::kSpecialCollegeWithTrackE02;
 // The special-needs vocational college whose classes may carry the focus
 // "SB" (check TK).
-inline constexpr const char16_t* kSpecialCollegeWithFocusSB = u"177672";
+inline constexpr const char16_t* kSpecialCollegeWithFocusSB = core::kSpecialCollegeWithFocusSB;
 
 }  // namespace plausi

@@ -5,6 +5,7 @@
 #include "print/ClassDataBlocks.h"
 #include "print/ClassDataGeneral.h"
 #include "print/PrintoutBlocks.h"
+#include "core/SpecialSchools.h"
 
 #include <algorithm>
 
@@ -343,7 +344,7 @@ BlankForm waldorfForm(const QString& schoolNumber)
     f.afterAge = AfterAge::OneParagraph;
     f.newPageAfterEveryCopy = true;
     f.sums = Sums::Waldorf;
-    const bool layoutB = schoolNumber == u"164264" || schoolNumber == u"864264";
+    const bool layoutB = core::IsWaldorfSchoolWithOwnRulesByEitherNumber(schoolNumber);
     if (layoutB) {
         f.classFormat = QStringLiteral("<430|<500|<500|<600|<750|<750|<850|<750|<750|^750|^750|<1150|<350|<850|<750;");
         f.heading = f.classFormat
@@ -379,7 +380,7 @@ BlankForm adultEducationForm(const QString& schoolNumber)
     f.paragraphAfterResidence = true;
     f.afterAge = AfterAge::LowerCursor;
     f.sums = Sums::AdultEducation;
-    const bool layoutB = schoolNumber == u"163910" || schoolNumber == u"863910";
+    const bool layoutB = core::IsCollegeWithOwnRulesByEitherNumber(schoolNumber);
     if (layoutB) {
         f.classFormat = QStringLiteral("<430|<1500|<1700|<600|<1300|<1000|<350|>1200|>1200;");
         f.heading = f.classFormat

@@ -8,6 +8,7 @@
 #include "print/MigrationPrintout.h"
 #include "print/PrintoutBlocks.h"
 #include "print/TeachingPrintouts.h"
+#include "platform/base/Text.h"
 
 #include <QHash>
 
@@ -115,10 +116,7 @@ QList<QStringList> classRows(const Recordset& r, const QString& teacher)
     return {z, w};
 }
 
-bool isOneOf(const QString& form, std::initializer_list<const char16_t*> forms)
-{
-    return std::any_of(forms.begin(), forms.end(), [&form](const char16_t* f) { return form == QStringView(f); });
-}
+using platform::text::IsOneOf;
 
 void printClosing(PrintContext& c, const ClassDataRun& run, const QString& form)
 {
@@ -127,7 +125,7 @@ void printClosing(PrintContext& c, const ClassDataRun& run, const QString& form)
     const core::SchoolContext& school = c.app.school;
     w.FormTableEnded = true;
     if (c.app.print.PrintSurveyCode != u"V08") {
-        if (isOneOf(form, {u"G", u"S", u"V"})) {
+        if (IsOneOf(form, {u"G", u"S", u"V"})) {
             HauptKLDGSumDruck(c, run.totals);
             d.PageHeader(ClassDataPageHeader(c));
             // The hospital-school sheet: a special-needs school with a hospital
@@ -294,7 +292,7 @@ QList<QStringList> ClassDetailLines(const QList<OriginEntry>& origins, const QLi
 
 ClassHeading ClassHeadingOf(const QString& schoolForm)
 {
-    if (isOneOf(schoolForm.trimmed(), {u"H", u"R", u"S", u"SK", u"V"}))
+    if (IsOneOf(schoolForm.trimmed(), {u"H", u"R", u"S", u"SK", u"V"}))
         return {QStringLiteral("<430|<400|<400|<520|<650|<550|<650|<480|<650|<650|<1150|<650|>850|<350|>800|>700;"),
                 kFirstHeadingRow + u"||||glied.|art|form|(TK)|||Förder. SBH|päd-|kurzb.||insg.|zahl;"};
     return {QStringLiteral("<430|<550|<450|<550|<650|<650|<650|<650|<650|<650|^1150|<650|>850|<300|>800|>700;"),
@@ -345,7 +343,7 @@ platform::Status PrintClassDataGeneral(PrintContext& c, const ClassDataRun& run)
         return {};
     }
 
-    const bool entryAgeForm = isOneOf(form, {u"G", u"S", u"V"});
+    const bool entryAgeForm = IsOneOf(form, {u"G", u"S", u"V"});
     const bool primaryLayout = form == u"G" || form == u"S";
     const ClassChildren children = readChildren(c, entryAgeForm);
     const ClassHeading heading = ClassHeadingOf(form);

@@ -5,6 +5,7 @@
 #include "platform/report/Document.h"
 #include "print/ClassDataBlocks.h"
 #include "print/PrintoutBlocks.h"
+#include "core/SpecialSchools.h"
 
 #include <QHash>
 
@@ -62,7 +63,7 @@ struct ClassTable {
 
 ClassTable waldorfTable(const QString& schoolNumber, bool rowsOnly)
 {
-    const bool layoutB = schoolNumber == u"164264" || schoolNumber == u"864264";
+    const bool layoutB = core::IsWaldorfSchoolWithOwnRulesByEitherNumber(schoolNumber);
     const QString focus = rowsOnly ? QStringLiteral("FSP1|FSP2") : QStringLiteral("SP1|SP2");
     if (layoutB) {
         // In the rows-only extent the tenth column keeps neither alignment nor width.
@@ -81,7 +82,7 @@ ClassTable waldorfTable(const QString& schoolNumber, bool rowsOnly)
 
 ClassTable adultEducationTable(const QString& schoolNumber)
 {
-    if (schoolNumber == u"163910" || schoolNumber == u"863910") {
+    if (core::IsCollegeWithOwnRulesByEitherNumber(schoolNumber)) {
         const QString format = QStringLiteral("<430|<1500|<1700|<600|<1300|<1000|<300|>1200|>1200;");
         return {format + u"Adr|Semester-|Bild.gang-|TKM|Fachklasse|Org.-||Studierende|Studierende;"
                          u"|nummer|kennzeichen|||form||insgesamt|Ausländer;",

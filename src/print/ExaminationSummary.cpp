@@ -7,6 +7,7 @@
 #include "platform/report/Document.h"
 #include "platform/ui/MessageService.h"
 #include "print/PrintoutBlocks.h"
+#include "core/SpecialSchools.h"
 
 #include <cmath>
 
@@ -17,7 +18,7 @@ namespace {
 using platform::report::Document;
 
 // The school whose final grade is semester 06 of its track K02.
-const QString kSemesterSchool = QStringLiteral("164264");
+const QString kSemesterSchool = QString::fromUtf16(core::kWaldorfSchoolWithOwnRules);
 
 qint64 whole(double value)
 {

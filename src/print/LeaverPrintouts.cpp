@@ -4,6 +4,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/report/Document.h"
 #include "print/PrintoutBlocks.h"
+#include "core/SpecialSchools.h"
 
 #include <QHash>
 
@@ -369,19 +370,19 @@ QString LeaverTracksOrder(LeaversGroup group, const QString& schoolNumber)
     }
     // Only under its first number does this school sort without section and
     // specialised class.
-    if (schoolNumber == u"164264")
+    if (schoolNumber == core::kWaldorfSchoolWithOwnRules)
         return u"V51SORT, V51JG, V51FSP, V51SBH DESC;"_s;
     return u"V51SORT, V51JG, V51SGL, V51FKNEU, V51FSP, V51SBH DESC;"_s;
 }
 
 bool IsWideWaldorfLayout(const QString& schoolNumber)
 {
-    return schoolNumber == u"164264" || schoolNumber == u"864264";
+    return core::IsWaldorfSchoolWithOwnRulesByEitherNumber(schoolNumber);
 }
 
 bool IsWideAdultEducationLayout(const QString& schoolNumber)
 {
-    return schoolNumber == u"163910" || schoolNumber == u"863910";
+    return core::IsCollegeWithOwnRulesByEitherNumber(schoolNumber);
 }
 
 int RemarkLines(const QString& remark)

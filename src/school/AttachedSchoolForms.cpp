@@ -7,10 +7,11 @@
 #include "platform/db/JetTranslator.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
-#include "school/TextOf.h"
+#include "platform/db/JetValues.h"
 
 namespace school {
 
+using platform::db::textOf;
 using core::App;
 using core::SchoolContext;
 using platform::db::quoted;
@@ -92,7 +93,8 @@ AttachedFormsGridSetup AttachedFormsGrid(const SchoolContext& school, const QStr
     if (isSchool(school, core::kCollegeWithOwnRules)) {
         setup.source = AttachedFormsSource::KeyTables;
         setup.statement = QStringLiteral(
-            "Select SNR, Kennzeichen as SGL, Fachklasse FROM SF_Kennzeichen WHERE SNR = '163910' ORDER BY Kennzeichen");
+            "Select SNR, Kennzeichen as SGL, Fachklasse FROM SF_Kennzeichen WHERE SNR = ? ORDER BY Kennzeichen");
+        setup.params = {QString::fromUtf16(core::kCollegeWithOwnRules)};
         setup.fachklasseBound = true;
     } else {
         setup.statement = QStringLiteral("Select SNR, SGL, FSP FROM WeitereSF WHERE SNR = ? ORDER BY SGL, FSP");
@@ -173,11 +175,11 @@ std::optional<AttachedFormsList> SglList(const SchoolContext& school, const QStr
     list.listWidthTwips = 7000;
     list.columnWidthsTwips = {600, 6400};
     if (school.IsAdultEducationCollege) {
-        list.statement = isSchool(school, core::kCollegeWithOwnRules)
-                             ? QStringLiteral("Select Kennzeichen, Bemerkung as Beschreibung From SF_Kennzeichen "
-                                              "Where SNR = '163910'")
-                             : QStringLiteral("Select Kennzeichen, Bemerkung as Beschreibung From SF_Kennzeichen "
-                                              "Where isnull(SNR)");
+        const bool own = isSchool(school, core::kCollegeWithOwnRules);
+        list.statement = QStringLiteral("Select Kennzeichen, Bemerkung as Beschreibung From SF_Kennzeichen Where ")
+                         + (own ? QStringLiteral("SNR = ?") : QStringLiteral("isnull(SNR)"));
+        if (own)
+            list.params = {QString::fromUtf16(core::kCollegeWithOwnRules)};
         return list;
     }
     if (school.IsVocationalCollege)
@@ -222,8 +224,9 @@ std::optional<CellRefusal> ValidateSgl(App& app, const QString& formKey, const A
     const QString key = formKey.trimmed();
     bool exists = false;
     if (school.IsAdultEducationCollege) {
-        const QString owner = isSchool(school, core::kCollegeWithOwnRules) ? QStringLiteral("SNR = '163910'")
-                                                                           : QStringLiteral("isnull(SNR)");
+        const QString owner = isSchool(school, core::kCollegeWithOwnRules)
+                                  ? u"SNR = " + quoted(QString::fromUtf16(core::kCollegeWithOwnRules))
+                                  : QStringLiteral("isnull(SNR)");
         exists = keyTableCount(app, QStringLiteral("SF_Kennzeichen"), owner + u" And Kennzeichen = " + quoted(value)) > 0;
     } else {
         value = value.toUpper();

@@ -5,6 +5,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
 #include "school/OriginFilters.h"
+#include "platform/db/JetValues.h"
 
 #include <QStringList>
 
@@ -71,10 +72,7 @@ platform::Error noDatabase()
     return {3024, QStringLiteral("Die Datenbank ist nicht geöffnet.")};
 }
 
-bool isBlank(const QVariant& v)
-{
-    return v.isNull() || v.toString().trimmed().isEmpty();
-}
+using platform::db::IsBlank;
 
 // The place of a municipality key: zlt_plz_ort first, then the other states.
 platform::Result<QString> placeOfKey(core::App& app, const QString& key)
@@ -86,7 +84,7 @@ platform::Result<QString> placeOfKey(core::App& app, const QString& key)
         auto place = db->scalar(u"Select Ort From " + QString::fromUtf8(table) + u" Where REGSCHL = ?", {key});
         if (!place.ok())
             return place.error();
-        if (!isBlank(place.value()))
+        if (!IsBlank(place.value()))
             return place.value().toString();
     }
     return QString();
@@ -121,7 +119,7 @@ FavouritesKeyList FavouritesKeyListOf(FavouritesKind kind, bool vocational)
 bool AcceptFavouriteKey(core::App& app, FavouritesKind kind, const QVariant& value)
 {
     const FavouritesLayout& layout = FavouritesLayoutOf(kind);
-    if (isBlank(value)) {
+    if (IsBlank(value)) {
         refuse(app, layout.emptyKeyText);
         return false;
     }
@@ -163,11 +161,11 @@ platform::Status CompleteFavouriteRow(core::App& app, FavouritesKind kind, QHash
     platform::db::Recordset& rs = *school.value();
     if (!rs.eof()) {
         const QVariant directoryForm = rs.value(QStringLiteral("SF"));
-        if (!isBlank(directoryForm)) {
+        if (!IsBlank(directoryForm)) {
             auto form = db->scalar(QStringLiteral("Select SF From Schulformen Where Schulform = ?"), {directoryForm});
             if (!form.ok())
                 return form.error();
-            if (!isBlank(form.value()))
+            if (!IsBlank(form.value()))
                 values.insert(QStringLiteral("SF"), form.value());
         }
         values.insert(QStringLiteral("ABez1"), rs.value(QStringLiteral("ABez1")));

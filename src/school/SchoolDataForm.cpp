@@ -10,11 +10,12 @@
 #include "platform/ui/MessageService.h"
 #include "school/SchoolDirectoryReread.h"
 #include "school/SchoolMasterData.h"
-#include "school/TextOf.h"
+#include "platform/db/JetValues.h"
 #include "transfer/SchoolDirectoryFill.h"
 
 namespace school {
 
+using platform::db::textOf;
 using core::App;
 using platform::db::quoted;
 

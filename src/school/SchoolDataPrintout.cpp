@@ -8,12 +8,13 @@
 #include "platform/report/Document.h"
 #include "platform/ui/MessageService.h"
 #include "school/SchoolDataForm.h"
-#include "school/TextOf.h"
+#include "platform/db/JetValues.h"
 
 #include <functional>
 
 namespace school {
 
+using platform::db::textOf;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -367,7 +368,7 @@ QList<QStringList> MasterTableRows(core::App& app, const ShownSchoolData& d, con
 
 QString SectionLookupNumber(const QString& number)
 {
-    return number.startsWith(u'8') ? u'1' + number.right(5) : number;
+    return core::LookupNumber(number);
 }
 
 SchoolDataSection SectionOf(const QString& f, const QString& number)

@@ -6,9 +6,11 @@
 #include "platform/db/Recordset.h"
 #include "platform/report/Document.h"
 #include "platform/ui/MessageService.h"
-#include "school/TextOf.h"
+#include "platform/db/JetValues.h"
 
 namespace school {
+
+using platform::db::textOf;
 
 namespace {
 

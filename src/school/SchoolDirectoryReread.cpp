@@ -11,12 +11,13 @@
 #include "school/SchoolDataRules.h"
 #include "school/SchoolKinds.h"
 #include "school/SchoolMasterData.h"
-#include "school/TextOf.h"
+#include "platform/db/JetValues.h"
 
 #include <cmath>
 
 namespace school {
 
+using platform::db::textOf;
 using core::App;
 using platform::Status;
 using platform::db::quoted;

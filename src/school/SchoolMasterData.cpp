@@ -11,7 +11,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
 #include "plausi/SchoolFormContext.h"
-#include "school/TextOf.h"
+#include "platform/db/JetValues.h"
 #include "transfer/SchoolDirectoryFill.h"
 
 #include <QGuiApplication>
@@ -21,6 +21,7 @@
 
 namespace school {
 
+using platform::db::textOf;
 using core::App;
 using core::NumericValue;
 using core::SchoolContext;

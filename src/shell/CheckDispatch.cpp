@@ -13,6 +13,7 @@
 #include "surveys/kld/ClassHousekeepingTools.h"
 #include "surveys/scd011/ClassPupilSums.h"
 #include "surveys/scd012/LeaverTracks.h"
+#include "core/LeaverTrackKey.h"
 
 #include <initializer_list>
 
@@ -270,17 +271,19 @@ std::optional<bool> readFlag(const std::optional<QString>& text)
     return t == u"-1" || t == u"1" || t == u"true" || t == u"wahr" || t == u"ja";
 }
 
-LeaverKeyFields leaverFields(SurveyForm* w)
+// The key fields of the leavers grid's current row; a flag that cannot be
+// read counts as set.
+core::LeaverTrackFields leaverFields(SurveyForm* w)
 {
     auto f = [w](const char* name) { return currentField(w, kGrid1, QString::fromLatin1(name)).value_or(QString()); };
-    LeaverKeyFields k;
+    core::LeaverTrackFields k;
     k.JG = f("V51JG");
     k.SFZ = f("V51SFZ");
     k.FKNEU = f("V51FKNEU");
     k.SGL = f("V51SGL");
     k.FSP = f("V51FSP");
     k.FSP2 = f("V51FSP2");
-    k.SBH = readFlag(currentField(w, kGrid1, QStringLiteral("V51SBH")));
+    k.SBH = readFlag(currentField(w, kGrid1, QStringLiteral("V51SBH"))).value_or(true);
     return k;
 }
 
@@ -293,37 +296,6 @@ void colourMigrationButton(core::App& app, SurveyForm* w)
 }
 
 }  // namespace
-
-QString KeySchoolNumber(const QString& schoolNumber)
-{
-    if (schoolNumber.startsWith(u'8'))
-        return u'1' + schoolNumber.right(5);
-    return schoolNumber;
-}
-
-QString LeaverRecordKey(const core::SchoolContext& school, const QString& numberForAdultEducation,
-                        const LeaverKeyFields& f)
-{
-    const QString flag = f.SBH.value_or(true) ? QStringLiteral("-1") : QStringLiteral("0");
-    const QString sp = QStringLiteral(" ");
-    const QString& form = school.SchoolForm;
-    if (form == u"WB") {
-        QString key = f.JG.trimmed() + sp + f.SFZ.trimmed();
-        if (numberForAdultEducation == u"163910")
-            key += sp + f.FKNEU.trimmed();
-        return key;
-    }
-    if (form == u"FW") {
-        QString key = f.JG.trimmed();
-        if (school.CurrentSchoolNumber == u"164264")
-            key += sp + f.SGL.trimmed() + sp + f.FKNEU.trimmed();
-        return key + sp + f.FSP.trimmed() + sp + f.FSP2.trimmed() + sp + flag;
-    }
-    if (form == u"BK" || form == u"SB")
-        return f.SGL.trimmed() + sp + f.FKNEU.trimmed() + sp + f.JG.trimmed() + sp + f.FSP.trimmed() + sp +
-               f.FSP2.trimmed() + sp + flag;
-    return f.JG.trimmed() + sp + f.SGL.trimmed() + sp + f.FSP.trimmed() + sp + f.FSP2.trimmed() + sp + flag;
-}
 
 QString ReligionRowKey(const core::SchoolContext& s, const QString& activeGrid,
                        const std::function<QString(const QString&)>& field)
@@ -508,7 +480,6 @@ void CheckSelectedBeleg(core::App& app, core::FormWindows& windows)
 void CheckSelectedRecord(core::App& app, core::FormWindows& windows)
 {
     const core::SchoolContext& s = app.school;
-    const QString keyNumber = KeySchoolNumber(s.CurrentSchoolNumber);
     auto empty = [](const std::optional<QString>& v) { return !v || v->isEmpty(); };
 
     if (examinationOpen(app)) {
@@ -664,7 +635,7 @@ void CheckSelectedRecord(core::App& app, core::FormWindows& windows)
         w->refreshGrid(kGrid1);
         if (currentRow(w, kGrid1) < 1)
             return;
-        showFindings(app, windows, LeaverRecordKey(s, keyNumber, leaverFields(w)), 11, w, kGrid1);
+        showFindings(app, windows, core::LeaverTrackKey(s, leaverFields(w)), 11, w, kGrid1);
     } else if (isOpen(app, "frmSCD011_3")) {
         runCheck(app, SurveyCheck::Deferral, CheckRunMode::CurrentRecord);
         errorWindowStep(app, windows, QStringLiteral("Zurückstellungen"), 9);
@@ -760,7 +731,7 @@ void ShowErrorsOfCurrentRecord(core::App& app, core::FormWindows& windows)
         ok = currentRow(w, kGrid1) >= 1;
         // The same key as "Satz prüfen" and the check run: a college numbered
         // 8xxxxx is looked up by its 1xxxxx number.
-        id = LeaverRecordKey(s, KeySchoolNumber(s.CurrentSchoolNumber), leaverFields(w)), beleg = 11;
+        id = core::LeaverTrackKey(s, leaverFields(w)), beleg = 11;
     } else if (teachingOpen(app)) {
         id = fromGrid(core::TeachingFormName(s), {"U71UENR", "U71SATZID"}, ok), beleg = 7;
     } else if (classesOpen(app) || residenceOpen(app) || ageOpen(app)) {

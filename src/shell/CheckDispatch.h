@@ -32,22 +32,6 @@ void ShowErrorsOfCurrentRecord(core::App& app, core::FormWindows& windows);
 
 // --- the record keys the check runs store their findings under ---
 
-// A school number beginning with "8" as "1" and its last five digits.
-QString KeySchoolNumber(const QString& schoolNumber);
-
-// The fields of a leavers row that make its key; a flag that cannot be read
-// counts as set.
-struct LeaverKeyFields {
-    QString JG, SFZ, FKNEU, SGL, FSP, FSP2;
-    std::optional<bool> SBH;
-};
-// The key of a leavers row by school form. numberForAdultEducation is the
-// number the adult-education rule compares with "163910" (the key school
-// number under "Satz prüfen", the school's own under "Fehler des aktuellen
-// Satzes"); the Waldorf rule compares the school's own number with "164264".
-QString LeaverRecordKey(const core::SchoolContext& school, const QString& numberForAdultEducation,
-                        const LeaverKeyFields& fields);
-
 // The row key of the religion window by the grid that had the focus last:
 // field reads a field of that grid's current row.
 QString ReligionRowKey(const core::SchoolContext& school, const QString& activeGrid,

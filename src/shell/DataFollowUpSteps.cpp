@@ -7,16 +7,11 @@
 #include "maintenance/CatalogueMigrations.h"
 #include "platform/db/Database.h"
 #include "surveys/abitur/ExaminationTrack.h"
+#include "platform/base/Text.h"
 
 namespace shell {
 
-bool IsOneOf(const QString& text, std::initializer_list<const char16_t*> codes)
-{
-    for (const char16_t* c : codes)
-        if (text == QStringView(c))
-            return true;
-    return false;
-}
+using platform::text::IsOneOf;
 
 bool AnyFormLoaded(core::App& app, const QStringList& forms)
 {

@@ -14,9 +14,6 @@ struct SchoolContext;
 // school's rows have changed, each on the logged-in school.
 namespace shell {
 
-// Whether text is one of the given codes, compared as they stand.
-bool IsOneOf(const QString& text, std::initializer_list<const char16_t*> codes);
-
 // Whether any of the named windows is loaded.
 bool AnyFormLoaded(core::App& app, const QStringList& forms);
 

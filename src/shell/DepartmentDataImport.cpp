@@ -24,11 +24,13 @@
 #include "surveys/scd011/ReligionRows.h"
 #include "surveys/scd012/LeaverTracks.h"
 #include "transfer/AbiturGrades.h"
+#include "platform/base/Text.h"
 
 #include <initializer_list>
 
 namespace shell {
 
+using platform::text::IsOneOf;
 using transfer::reader::ReadingServices;
 using transfer::reader::RecordFileValues;
 

@@ -25,11 +25,13 @@
 #include "transfer/AbiturGrades.h"
 #include "transfer/DeliveryReadiness.h"
 #include "transfer/ExportGate.h"
+#include "platform/base/Text.h"
 
 #include <QStringList>
 
 namespace shell {
 
+using platform::text::IsOneOf;
 using platform::ui::Answer;
 using platform::ui::Buttons;
 using platform::ui::Icon;

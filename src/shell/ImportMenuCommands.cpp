@@ -33,11 +33,13 @@
 #include "surveys/lid/TeacherHours.h"
 #include "surveys/scd011/ReligionRows.h"
 #include "surveys/scd012/LeaverTracks.h"
+#include "platform/base/Text.h"
 
 #include <optional>
 
 namespace shell {
 
+using platform::text::IsOneOf;
 using imports::LoadOutcome;
 using platform::Status;
 

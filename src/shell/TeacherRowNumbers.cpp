@@ -36,10 +36,7 @@ QString numberingQuery(const TeacherTable& t, const QString& schoolNumber)
            u" WHERE zSNR = " + platform::db::quoted(schoolNumber) + u" ORDER BY " + keys + u';';
 }
 
-QString textOf(const QVariant& v)
-{
-    return platform::db::isNull(v) ? QString() : v.toString();
-}
+using platform::db::textOf;
 
 }  // namespace
 

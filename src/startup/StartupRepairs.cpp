@@ -22,6 +22,7 @@
 #include "surveys/kld/MigrationClassRows.h"
 #include "surveys/scd011/ReligionRows.h"
 #include "surveys/scd012/LeaverTracks.h"
+#include "platform/base/Text.h"
 
 #include <QDate>
 
@@ -109,13 +110,7 @@ private:
     }
 };
 
-bool isOneOf(const QString& value, std::initializer_list<const char16_t*> values)
-{
-    for (const char16_t* v : values)
-        if (value == QStringView(v))
-            return true;
-    return false;
-}
+using platform::text::IsOneOf;
 
 // --- group A ----------------------------------------------------------------
 
@@ -346,7 +341,7 @@ Status resettlerCounts(Repairs& r)
 // B16
 Status upperSchoolClasses(Repairs& r)
 {
-    if (!isOneOf(r.form(), {u"GY", u"GE", u"SG", u"PS"}))
+    if (!IsOneOf(r.form(), {u"GY", u"GE", u"SG", u"PS"}))
         return {};
     return core::NormaliseUpperSchoolClasses(r.app, 0);
 }
@@ -370,10 +365,10 @@ Status teachingLineHours(Repairs& r)
 // B22, B23
 Status schoolsOfAnotherForm(Repairs& r)
 {
-    if (r.n == u"184305")
-        return r.survey(QStringLiteral("UPDATE Satz01 SET B01SFKZ = 'SG' WHERE zSNR = '184305';"));
-    if (r.n == u"162917")
-        return r.survey(QStringLiteral("UPDATE Satz01 SET B01SFKZ = 'SR' WHERE zSNR = '162917';"));
+    if (r.n == core::kSpecialNeedsSchoolAtGymnasiumLevel)
+        return r.survey(QStringLiteral("UPDATE Satz01 SET B01SFKZ = 'SG' WHERE zSNR = ?;"), {r.n});
+    if (r.n == core::kSpecialNeedsSchoolAtRealschuleLevel)
+        return r.survey(QStringLiteral("UPDATE Satz01 SET B01SFKZ = 'SR' WHERE zSNR = ?;"), {r.n});
     return {};
 }
 

@@ -9,6 +9,8 @@
 #include "support/FakeSurveyForm.h"
 #include "surveys/small/migration/MigrationForm.h"
 #include "support/InstalledSchool.h"
+#include "core/LeaverTrackKey.h"
+#include "core/SpecialSchools.h"
 
 #include <gtest/gtest.h>
 
@@ -509,40 +511,45 @@ TEST_F(CheckDispatchTest, ErrorsOfTheCurrentRecordByWindowOrder)
 
 // --- the record keys -------------------------------------------------------
 
+// The error window finds a leavers row's findings under the key the check
+// run recorded them: the one leaver key, by school kind and number.
 TEST(RecordKeys, LeaverKeysBySchoolFormAndNumber)
 {
     struct Case {
         const char* form;
         const char* number;
-        const char* keyNumber;
-        std::optional<bool> flag;
+        bool flag;
         const char* key;
     };
     const Case cases[] = {
-        {"WB", "163910", "163910", true, "01 3 AB"},
-        {"WB", "863910", "163910", true, "01 3 AB"},
-        {"WB", "863910", "863910", true, "01 3"},
-        {"WB", "100001", "100001", true, "01 3"},
-        {"FW", "164264", "164264", false, "01 G1 AB L1 L2 0"},
-        {"FW", "864264", "164264", true, "01 L1 L2 -1"},
-        {"BK", "100001", "100001", false, "G1 AB 01 L1 L2 0"},
-        {"SB", "100001", "100001", std::nullopt, "G1 AB 01 L1 L2 -1"},
-        {"GY", "100001", "100001", true, "01 G1 L1 L2 -1"},
+        {"WB", "163910", true, "01 3 AB"},
+        {"WB", "863910", true, "01 3 AB"},
+        {"WB", "100001", true, "01 3"},
+        {"FW", "164264", false, "01 G1 AB L1 L2 0"},
+        {"FW", "864264", true, "01 L1 L2 -1"},
+        {"BK", "100001", false, "G1 AB 01 L1 L2 0"},
+        {"SB", "100001", true, "G1 AB 01 L1 L2 -1"},
+        {"GY", "100001", true, "01 G1 L1 L2 -1"},
     };
-    const shell::LeaverKeyFields fields{.JG = QStringLiteral(" 01 "), .SFZ = QStringLiteral("3"),
-                                        .FKNEU = QStringLiteral("AB "), .SGL = QStringLiteral("G1"),
-                                        .FSP = QStringLiteral("L1"), .FSP2 = QStringLiteral("L2")};
+    const core::LeaverTrackFields fields{.JG = QStringLiteral(" 01 "), .SGL = QStringLiteral("G1"),
+                                         .FKNEU = QStringLiteral("AB "), .FSP = QStringLiteral("L1"),
+                                         .FSP2 = QStringLiteral("L2"), .SFZ = QStringLiteral("3")};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.form) + " " + c.number + " " + c.keyNumber);
+        SCOPED_TRACE(std::string(c.form) + " " + c.number);
         core::SchoolContext school;
         SetSchoolForm(school, QString::fromLatin1(c.form));
         school.CurrentSchoolNumber = QString::fromLatin1(c.number);
-        shell::LeaverKeyFields f = fields;
+        core::LeaverTrackFields f = fields;
         f.SBH = c.flag;
-        EXPECT_EQ(shell::LeaverRecordKey(school, QString::fromLatin1(c.keyNumber), f), QString::fromLatin1(c.key));
+        EXPECT_EQ(core::LeaverTrackKey(school, f), QString::fromLatin1(c.key));
     }
-    EXPECT_EQ(shell::KeySchoolNumber(QStringLiteral("863910")), QStringLiteral("163910"));
-    EXPECT_EQ(shell::KeySchoolNumber(QStringLiteral("164264")), QStringLiteral("164264"));
+    EXPECT_EQ(core::LookupNumber(QStringLiteral("863910")), QStringLiteral("163910"));
+    EXPECT_EQ(core::LookupNumber(QStringLiteral("164264")), QStringLiteral("164264"));
+    EXPECT_TRUE(core::IsCollegeWithOwnRulesByEitherNumber(QStringLiteral("863910")));
+    EXPECT_TRUE(core::IsCollegeWithOwnRulesByEitherNumber(QString::fromUtf16(core::kCollegeWithOwnRules)));
+    EXPECT_FALSE(core::IsCollegeWithOwnRulesByEitherNumber(QStringLiteral("963910")));
+    EXPECT_TRUE(core::IsWaldorfSchoolWithOwnRulesByEitherNumber(QStringLiteral("864264")));
+    EXPECT_FALSE(core::IsWaldorfSchoolWithOwnRulesByEitherNumber(QString::fromUtf16(core::kCollegeWithOwnRules)));
 }
 
 TEST(RecordKeys, ReligionRowKeyBySchoolAndActiveGrid)

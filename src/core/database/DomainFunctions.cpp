@@ -13,10 +13,7 @@ namespace {
 
 using platform::db::isNull;
 
-QString textOf(const QVariant& v)
-{
-    return isNull(v) ? QString() : v.toString();
-}
+using platform::db::textOf;
 
 // Shows "Fehler bei <name>: <text>".
 void report(App& app, const char* name, const QString& text)

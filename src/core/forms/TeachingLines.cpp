@@ -11,6 +11,7 @@
 #include "platform/db/JetTranslator.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
+#include "platform/db/JetValues.h"
 
 #include <QSet>
 
@@ -25,10 +26,7 @@ using platform::Status;
 using platform::db::quoted;
 using platform::db::Recordset;
 
-QString textOf(const QVariant& value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
+using platform::db::textOf;
 
 // The weekly hours of a lesson's main line: of the current row when it is
 // the main line, else looked up. Null when the main line has none.

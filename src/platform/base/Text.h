@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 // Byte and text conversions of the program's files: code page 1252 with CR LF.
 namespace platform::text {
 
@@ -28,5 +30,28 @@ bool AllDigits(QStringView text);
 // The text without the blanks at its ends, as the program's Trim gives it:
 // only blanks, not other white space.
 QString TrimBlanks(const QString& text);
+
+// Whether the text is one of the given texts, compared exactly as they stand
+// (case and blanks count).
+inline bool IsOneOf(const QString& text, std::initializer_list<const char16_t*> texts)
+{
+    for (const char16_t* t : texts)
+        if (text == QStringView(t))
+            return true;
+    return false;
+}
+
+// Whether the text is empty once white space at its ends is removed.
+inline bool IsBlank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+// Whether the text holds nothing but blanks: unlike IsBlank, a tab or a line
+// break counts as content, as TrimBlanks keeps it.
+inline bool HoldsOnlyBlanks(const QString& text)
+{
+    return TrimBlanks(text).isEmpty();
+}
 
 }  // namespace platform::text

@@ -16,6 +16,20 @@ inline bool isNull(const QVariant& v)
     return !v.isValid() || v.isNull();
 }
 
+// A value as Qt gives it as text, "" for Null: dates, truth values and
+// numbers keep Qt's own form ("2023-05-02", "true", "2.5"); toText gives
+// them as the engine does.
+inline QString textOf(const QVariant& v)
+{
+    return isNull(v) ? QString() : v.toString();
+}
+
+// Whether a value is Null or a text of white space only.
+inline bool IsBlank(const QVariant& v)
+{
+    return isNull(v) || v.toString().trimmed().isEmpty();
+}
+
 // A date or date and time from a value (without a time zone: dates are
 // calendar dates, never shifted): QDate/QDateTime, ISO text
 // ("2023-05-02", "2023-05-02 14:30:00"), German text ("2.5.2023",

@@ -15,7 +15,7 @@ void LoadRuleTableNationalitaeten(core::App& app);  // Schlüssel; a Null gives 
 
 // Vocational colleges; the course structures also for every school but
 // adult-education colleges.
-void LoadRuleTableGliederungFlag12(core::App& app);  // SGL; flag 8 for 190354, 9 for 164264 (school number)
+void LoadRuleTableGliederungFlag12(core::App& app);  // SGL; flag 8 and 9 for the two schools of core/SpecialSchools.h with structures of their own (school number)
 void LoadRuleTableFoerderschwerpunktFlag24(core::App& app);   // rows "Foerderschwerpunkt": FSP
 void LoadRuleTableFoerderschwerpunkt2Flag24(core::App& app);  // rows "Foerderschwerpunkt2": FSP2
 void LoadRuleTableZulJahrgaenge(core::App& app);              // Jahrgang

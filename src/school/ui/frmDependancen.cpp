@@ -8,7 +8,7 @@
 #include "plausi/PlausiState.h"
 #include "plausi/rules/CheckRunRuleTables.h"
 #include "school/AddressForm.h"
-#include "school/TextOf.h"
+#include "platform/db/JetValues.h"
 #include "school/checks/AddressCheckRun.h"
 #include "surveys/common/ErrorColumn.h"
 #include "surveys/common/ui/SurveyToolbar.h"
@@ -24,6 +24,7 @@
 
 namespace school::ui {
 
+using platform::db::textOf;
 using platform::grid::GridModel;
 using platform::grid::qt::DataGrid;
 using platform::ui::colorFromWindows;

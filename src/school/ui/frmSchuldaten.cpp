@@ -9,7 +9,7 @@
 #include "platform/ui/MessageService.h"
 #include "school/AttachedSchoolForms.h"
 #include "school/SchoolDataPrintout.h"
-#include "school/TextOf.h"
+#include "platform/db/JetValues.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,6 +27,7 @@
 
 namespace school::ui {
 
+using platform::db::textOf;
 using platform::grid::qt::DataGrid;
 
 namespace {

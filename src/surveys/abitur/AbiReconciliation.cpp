@@ -22,6 +22,7 @@ using platform::Error;
 using platform::Status;
 using platform::db::Database;
 using platform::db::Recordset;
+using platform::db::toText;
 namespace errors = platform::db::errors;
 
 const QString kTable = QString::fromUtf16(kReconciliationTable);
@@ -62,26 +63,15 @@ void showTableCheckError(core::App& app, const Error& e)
 
 // Null and empty text are one value here, and texts compare as the database
 // compares them (case and trailing blanks do not count).
-QString textOf(const QVariant& v)
-{
-    return platform::db::isNull(v) ? QString() : platform::db::toText(v);
-}
-
 bool sameText(const QVariant& stored, const QString& wanted)
 {
-    return platform::db::compareJetText(textOf(stored), wanted) == 0;
+    return platform::db::compareJetText(toText(stored), wanted) == 0;
 }
 
 // Empty text as stored, not Null.
 QVariant emptyText()
 {
     return QVariant(QStringLiteral(""));
-}
-
-int countOf(const QVariant& v)
-{
-    const std::optional<double> n = platform::db::toNumber(v);
-    return n ? static_cast<int>(*n) : 0;
 }
 
 // One row of the school in the work table: read from it (position in the
@@ -191,7 +181,7 @@ struct Fill {
 
     bool nationalityMatches(const WorkRow& w, const QString& nationality) const
     {
-        return german() ? textOf(w.Staat).trimmed().isEmpty() : sameText(w.Staat, nationality);
+        return german() ? toText(w.Staat).trimmed().isEmpty() : sameText(w.Staat, nationality);
     }
 
     // The first of the school's rows meeting the criteria; -1 for none.
@@ -206,51 +196,51 @@ struct Fill {
 
     int candidateRow(const platform::db::Recordset& r) const
     {
-        const QString nationality = textOf(r.value(QStringLiteral("X93NAT")));
-        const QString birth = textOf(r.value(QStringLiteral("X93GEB")));
+        const QString nationality = toText(r.value(QStringLiteral("X93NAT")));
+        const QString birth = toText(r.value(QStringLiteral("X93GEB")));
         return firstMatch([&](const WorkRow& w) {
             if (!nationalityMatches(w, nationality) || !sameText(w.GebJg, birth))
                 return false;
             switch (variant) {
             case ReconciliationVariant::Vocational:
-                return sameText(w.X93SGL, textOf(r.value(QStringLiteral("X93SGL"))))
-                       && sameText(w.X93FKS, textOf(r.value(QStringLiteral("X93FK"))))
-                       && sameText(w.X93AARTB, textOf(r.value(QStringLiteral("X93ABGART"))));
+                return sameText(w.X93SGL, toText(r.value(QStringLiteral("X93SGL"))))
+                       && sameText(w.X93FKS, toText(r.value(QStringLiteral("X93FK"))))
+                       && sameText(w.X93AARTB, toText(r.value(QStringLiteral("X93ABGART"))));
             case ReconciliationVariant::AdultEducation:
-                return sameText(w.X93BKZ, textOf(r.value(QStringLiteral("X93BKZ"))));
+                return sameText(w.X93BKZ, toText(r.value(QStringLiteral("X93BKZ"))));
             case ReconciliationVariant::General:
                 break;
             }
-            return !matching || sameText(w.X93SGL, textOf(r.value(QStringLiteral("X93SGL"))));
+            return !matching || sameText(w.X93SGL, toText(r.value(QStringLiteral("X93SGL"))));
         });
     }
 
     QString leaverTrack(const QVariant& track) const
     {
-        const QString t = textOf(track).trimmed();
+        const QString t = toText(track).trimmed();
         const bool g8 = school() == QStringView(kTrackSchool) ? t == u"Y8" : t == u"GY8";
         return g8 ? QStringLiteral("G8") : QStringLiteral("G9");
     }
 
     int leaverRow(const platform::db::Recordset& r) const
     {
-        const QString nationality = textOf(r.value(QStringLiteral("V54NAT")));
-        const QString birth = textOf(r.value(QStringLiteral("V54JAHRG")));
+        const QString nationality = toText(r.value(QStringLiteral("V54NAT")));
+        const QString birth = toText(r.value(QStringLiteral("V54JAHRG")));
         return firstMatch([&](const WorkRow& w) {
             if (!nationalityMatches(w, nationality) || !sameText(w.GebJg, birth))
                 return false;
             switch (variant) {
             case ReconciliationVariant::Vocational:
-                return sameText(w.X93SGL, textOf(r.value(QStringLiteral("V54SGL"))))
-                       && sameText(w.X93FKS, textOf(r.value(QStringLiteral("V54FKNEU"))))
-                       && sameText(w.X93AARTB, textOf(r.value(QStringLiteral("V54AART"))));
+                return sameText(w.X93SGL, toText(r.value(QStringLiteral("V54SGL"))))
+                       && sameText(w.X93FKS, toText(r.value(QStringLiteral("V54FKNEU"))))
+                       && sameText(w.X93AARTB, toText(r.value(QStringLiteral("V54AART"))));
             case ReconciliationVariant::AdultEducation:
-                return sameText(w.X93BKZ, textOf(r.value(QStringLiteral("V54SFZ"))));
+                return sameText(w.X93BKZ, toText(r.value(QStringLiteral("V54SFZ"))));
             case ReconciliationVariant::General:
                 break;
             }
             return !matching
-                   || textOf(w.X93SGL).trimmed() == leaverTrack(r.value(QStringLiteral("V54SGL")));
+                   || toText(w.X93SGL).trimmed() == leaverTrack(r.value(QStringLiteral("V54SGL")));
         });
     }
 
@@ -271,12 +261,12 @@ struct Fill {
             w.X93FKS = r.value(QStringLiteral("X93FKS"));
             w.X93AARTB = r.value(QStringLiteral("X93AARTB"));
             w.X93BKZ = r.value(QStringLiteral("X93BKZ"));
-            w.x93Total = countOf(r.value(QStringLiteral("X93Zusammen")));
-            w.x93Male = countOf(r.value(QStringLiteral("X93Maennlich")));
-            w.x93Female = countOf(r.value(QStringLiteral("X93Weiblich")));
-            w.v54Total = countOf(r.value(QStringLiteral("V54Zusammen")));
-            w.v54Male = countOf(r.value(QStringLiteral("V54Maennlich")));
-            w.v54Female = countOf(r.value(QStringLiteral("V54Weiblich")));
+            w.x93Total = ReconciliationCount(r.value(QStringLiteral("X93Zusammen")));
+            w.x93Male = ReconciliationCount(r.value(QStringLiteral("X93Maennlich")));
+            w.x93Female = ReconciliationCount(r.value(QStringLiteral("X93Weiblich")));
+            w.v54Total = ReconciliationCount(r.value(QStringLiteral("V54Zusammen")));
+            w.v54Male = ReconciliationCount(r.value(QStringLiteral("V54Maennlich")));
+            w.v54Female = ReconciliationCount(r.value(QStringLiteral("V54Weiblich")));
             rows.append(w);
         });
     }
@@ -290,7 +280,7 @@ struct Fill {
         return platform::db::ForEachRow(*rs.value(), [&](Recordset& r) {
             WorkRow w;
             w.GebJg = r.value(QStringLiteral("X93GEB"));
-            w.x93Total = countOf(r.value(countAt));
+            w.x93Total = ReconciliationCount(r.value(countAt));
             const QVariant nationality = r.value(QStringLiteral("X93NAT"));
             switch (variant) {
             case ReconciliationVariant::General:
@@ -329,7 +319,7 @@ struct Fill {
             if (i < 0)
                 return;
             WorkRow& w = rows[i];
-            const int n = countOf(r.value(countAt));
+            const int n = ReconciliationCount(r.value(countAt));
             (male ? w.x93Male : w.x93Female) += n;
             w.changed = true;
         }); !walked.ok())
@@ -368,8 +358,8 @@ struct Fill {
                 i = static_cast<int>(rows.size()) - 1;
             }
             WorkRow& w = rows[i];
-            const int total = countOf(r.value(QStringLiteral("V54Zusammen")));
-            const int female = countOf(r.value(QStringLiteral("V54Weiblich")));
+            const int total = ReconciliationCount(r.value(QStringLiteral("V54Zusammen")));
+            const int female = ReconciliationCount(r.value(QStringLiteral("V54Weiblich")));
             w.v54Total += total;
             w.v54Male += total - female;
             w.v54Female += female;
@@ -464,6 +454,12 @@ Status inTransaction(core::App& app, const std::function<Status(Database&)>& wor
 }
 
 }  // namespace
+
+int ReconciliationCount(const QVariant& value)
+{
+    const std::optional<double> n = platform::db::toNumber(value);
+    return n ? static_cast<int>(*n) : 0;
+}
 
 void EnsureAbiReconciliationTable(core::App& app)
 {

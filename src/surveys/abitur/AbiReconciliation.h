@@ -1,8 +1,11 @@
 #pragma once
 
 #include "platform/base/Result.h"
+#include "core/SpecialSchools.h"
 
 #include <QString>
+
+class QVariant;
 
 namespace core {
 class App;
@@ -21,7 +24,7 @@ inline constexpr char16_t kReconciliationTable[] = u"AbiPLZwischenTabelle";
 
 // The school whose leaver track "Y8" marks G8 and whose candidates are
 // grouped and matched by track whatever its school form.
-inline constexpr char16_t kTrackSchool[] = u"164197";
+inline constexpr const char16_t* kTrackSchool = core::kSchoolWithExaminationTracks;
 // School-form numbers of the school directory.
 inline constexpr char16_t kComprehensiveSchoolNumber[] = u"15";
 inline constexpr char16_t kGrammarSchoolNumber[] = u"20";
@@ -30,6 +33,10 @@ inline constexpr char16_t kGrammarSchoolNumber[] = u"20";
 // failure of the probe is shown ("Fehler beim Tabellencheck ...") and the
 // caller goes on.
 void EnsureAbiReconciliationTable(core::App& app);
+
+// A count of the work table as a whole number: Null and what is no number
+// count 0, a fraction is cut off.
+int ReconciliationCount(const QVariant& value);
 
 enum class ReconciliationVariant { General, AdultEducation, Vocational };
 ReconciliationVariant ReconciliationVariantOf(const core::App& app);

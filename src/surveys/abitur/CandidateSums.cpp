@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "plausi/DomainQuestions.h"
+#include "core/SpecialSchools.h"
 
 #include <array>
 
@@ -13,7 +14,7 @@ namespace surveys::abitur {
 namespace {
 
 // The school whose final grade is semester 06 of its track K02.
-const QString kSchoolOfTrackK02 = QStringLiteral("164264");
+const QString kSchoolOfTrackK02 = QString::fromUtf16(core::kWaldorfSchoolWithOwnRules);
 
 class Sums {
 public:

@@ -23,8 +23,11 @@ using platform::ui::Message;
 
 namespace {
 
-const QString kWaldorf164264 = QString::fromUtf16(core::kWaldorfSchoolWithOwnRules);
-const QString kCollege163910 = QString::fromUtf16(core::kCollegeWithOwnRules);
+const QString kOwnWaldorf = QString::fromUtf16(core::kWaldorfSchoolWithOwnRules);
+const QString kOwnCollege = QString::fromUtf16(core::kCollegeWithOwnRules);
+// The two schools as SQL text, for criteria that take no bound values.
+const QString kOwnCollegeSql = platform::db::quoted(kOwnCollege);
+const QString kOwnWaldorfSql = platform::db::quoted(kOwnWaldorf);
 
 bool inKeyTables(core::App& app, const QString& expression, const QString& domain, const QString& criteria)
 {
@@ -89,17 +92,17 @@ QString GradeCriterion(core::App& app, bool partClass)
     if (s.SchoolForm == u"S ")
         return QStringLiteral("Schulform = 'S '");
     if (s.IsWaldorfSchool) {
-        if (number == kWaldorf164264)
-            return partClass ? QString(u"Schulform = " + sf + u" And SNR = '164264'")
-                             : QString(u"Schulform = " + sf + u" And IsNull(FSP) And SNR ='164264'");
+        if (number == kOwnWaldorf)
+            return partClass ? QString(u"Schulform = " + sf + u" And SNR = " + kOwnWaldorfSql)
+                             : QString(u"Schulform = " + sf + u" And IsNull(FSP) And SNR =" + kOwnWaldorfSql);
         if (s.SchoolKindCode.trimmed() == u"S" && s.AttachedSchoolFormCount == 1)
             return u"Schulform = " + sf + u" And IsNull(SNR) And "
                    + plausi::BuildSchoolFormFilter(app, QStringLiteral("FSP"));
         return u"Schulform = " + sf + u" And IsNull(SNR) And IsNull(FSP)";
     }
     if (s.IsAdultEducationCollege && !partClass) {
-        if (number == kCollege163910)
-            return u"Schulform = " + sf + u" And SNR = '163910'";
+        if (number == kOwnCollege)
+            return u"Schulform = " + sf + u" And SNR = " + kOwnCollegeSql;
         return u"Schulform = " + sf + u" And " + plausi::BuildSchoolFormFilter(app, QStringLiteral("BKZ"));
     }
     const QString& g8 = s.G8ListSchoolForm;
@@ -150,7 +153,7 @@ bool ValidateClassCell(core::App& app, common::EntryRefusals& refusals, const QS
                          GradeCriterion(app, false) + u" And Jahrgang = " + v))
             return refusals.refuse(EntryListMessage(QStringLiteral("Falscher Jahrgang."), lb));
     } else if (column == u"K81P" && wb) {
-        const QString criteria = number == kCollege163910 ? QString(u"SNR = '163910' And Kennzeichen = " + v)
+        const QString criteria = number == kOwnCollege ? QString(u"SNR = " + kOwnCollegeSql + u" And Kennzeichen = " + v)
                                                           : QString(u"IsNull(SNR) And Kennzeichen = " + v);
         if (!inKeyTables(app, QStringLiteral("Kennzeichen"), QStringLiteral("SF_Kennzeichen"), criteria))
             return refusals.refuse(EntryListMessage(QStringLiteral("Falscher Bildungsgang."), lb));
@@ -180,14 +183,14 @@ bool ValidateClassCell(core::App& app, common::EntryRefusals& refusals, const QS
             QString flags = QStringLiteral("(Flag = '1' Or Flag = '4')");
             if (number == QStringView(core::kSchoolWithStructuresOfFlag8))
                 flags = QStringLiteral("(Flag = '8')");
-            else if (number == kWaldorf164264)
+            else if (number == kOwnWaldorf)
                 flags = QStringLiteral("(Flag = '9')");
             if (!inKeyTables(app, QStringLiteral("BKAnlage & BKTyp"), QStringLiteral("Gliederung"),
                              u"SF = " + sf + u" And " + flags + u" And (BKAnlage & BKTyp) = " + v))
                 return refusals.refuse(EntryListMessage(QStringLiteral("Falsche Schulgliederung."), lb));
         }
     } else if (column == u"K81FK") {
-        if (number == kWaldorf164264) {
+        if (number == kOwnWaldorf) {
             const QString section = row.section.isEmpty() ? row.sectionAtEditStart : row.section;
             if (!section.isEmpty()) {
                 const QString index = keyTableValue(app, QStringLiteral("BKIndex"), QStringLiteral("Gliederung"),
@@ -364,14 +367,14 @@ platform::Status AfterClassCellStored(core::App& app, const QVariant& id, const 
 
     if (isKeyColumn(column)) {
         const core::SchoolContext& s = app.school;
-        if (s.CurrentSchoolNumber == kCollege163910) {
+        if (s.CurrentSchoolNumber == kOwnCollege) {
             const QString parallel =
                 db->scalar(QStringLiteral("SELECT K81P FROM Satz81 WHERE K81SatzID = ?"), {classId}).valueOr({}).toString();
             if (parallel == u"R") {
                 run(QStringLiteral("UPDATE Satz81 SET K81FK = '' WHERE K81SatzID = ?"), {classId});
             } else {
                 const QString fk = keyTableValue(app, QStringLiteral("Fachklasse"), QStringLiteral("SF_Kennzeichen"),
-                                                 u"SNR = '163910' And Kennzeichen = " + quoted(parallel));
+                                                 u"SNR = " + kOwnCollegeSql + u" And Kennzeichen = " + quoted(parallel));
                 if (fk.isEmpty()) {
                     Message m;
                     m.text = QStringLiteral("Fachklasse konnte nicht ermittelt werden");
@@ -386,8 +389,8 @@ platform::Status AfterClassCellStored(core::App& app, const QVariant& id, const 
         if (column == u"K81P" && s.IsAdultEducationCollege) {
             const QString parallel =
                 db->scalar(QStringLiteral("SELECT K81P FROM Satz81 WHERE K81SatzID = ?"), {classId}).valueOr({}).toString();
-            const QString criteria = s.CurrentSchoolNumber == kCollege163910
-                                         ? QString(u"SNR = '163910' And Kennzeichen = " + quoted(parallel))
+            const QString criteria = s.CurrentSchoolNumber == kOwnCollege
+                                         ? QString(u"SNR = " + kOwnCollegeSql + u" And Kennzeichen = " + quoted(parallel))
                                          : QString(u"Isnull(SNR) And Kennzeichen = " + quoted(parallel));
             const QString section = keyTableValue(app, QStringLiteral("SGL"), QStringLiteral("SF_Kennzeichen"), criteria);
             if (!section.isEmpty())

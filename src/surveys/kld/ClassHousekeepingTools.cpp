@@ -28,10 +28,7 @@ using platform::db::isNull;
 using platform::db::quoted;
 using platform::db::toText;
 
-bool isBlank(const QVariant& v)
-{
-    return toText(v).trimmed().isEmpty();
-}
+using platform::db::IsBlank;
 
 QString trimmedText(const QVariant& v)
 {
@@ -56,11 +53,11 @@ std::optional<QVariant> classCategory(const core::App& app, const Recordset& rs)
     if (school.SchoolForm == u"SG")
         return trimmedText(focus) == u"XX" ? QStringLiteral("A") : QStringLiteral("S");
     if (school.IsWaldorfSchool) {
-        if (isBlank(focus) && isBlank(track))
+        if (IsBlank(focus) && IsBlank(track))
             return QStringLiteral("A");
-        if (school.CurrentSchoolNumber == QStringView(core::kWaldorfSchoolWithOwnRules) && !isBlank(track))
+        if (school.CurrentSchoolNumber == QStringView(core::kWaldorfSchoolWithOwnRules) && !IsBlank(track))
             return trimmedText(track) == u"K02" ? QStringLiteral("K") : QStringLiteral("B");
-        if (!isBlank(focus))
+        if (!IsBlank(focus))
             return QStringLiteral("S");
         return std::nullopt;
     }
@@ -69,7 +66,7 @@ std::optional<QVariant> classCategory(const core::App& app, const Recordset& rs)
         // a parallel designation of two ("AG", "AR") gives its first, where
         // the whole one overflowed the field at every closing of the window.
         const QVariant parallel = rs.value(QStringLiteral("K81P"));
-        return isBlank(parallel) ? QVariant() : QVariant(toText(parallel).left(1));
+        return IsBlank(parallel) ? QVariant() : QVariant(toText(parallel).left(1));
     }
     // Every other school: no category (DeriveClassCategory empties them in
     // one statement without asking row by row).

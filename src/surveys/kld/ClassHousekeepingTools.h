@@ -17,8 +17,8 @@ struct SchoolContext;
 namespace surveys::kld {
 
 // Sets the class category K81BB of every class: by the school form, the
-// support focus K81FSP and the track K81SGL (Waldorf school 164264 by its
-// tracks), the parallel K81P at adult-education colleges, else Null. One
+// support focus K81FSP and the track K81SGL (the Waldorf school with rules
+// of its own, by its tracks), the parallel K81P at adult-education colleges, else Null. One
 // transaction; a failure is returned.
 platform::Status DeriveClassCategory(core::App& app);
 

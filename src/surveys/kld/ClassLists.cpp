@@ -18,8 +18,11 @@ ClassList keyList(const QString& statement, int width, QVector<int> columns)
     return {ListSource::KeyTables, statement, {}, width, std::move(columns)};
 }
 
-const QString k164264 = QString::fromUtf16(core::kWaldorfSchoolWithOwnRules);
-const QString k163910 = QString::fromUtf16(core::kCollegeWithOwnRules);
+const QString kWaldorfOwn = QString::fromUtf16(core::kWaldorfSchoolWithOwnRules);
+const QString kCollegeOwn = QString::fromUtf16(core::kCollegeWithOwnRules);
+// The two schools as SQL text, for criteria that take no bound values.
+const QString kCollegeOwnSql = platform::db::quoted(kCollegeOwn);
+const QString kWaldorfOwnSql = platform::db::quoted(kWaldorfOwn);
 
 // The Waldorf schools' condition on the support focus of the grades.
 QString waldorfGradeFilter(core::App& app)
@@ -34,7 +37,7 @@ QString sectionFlags(const QString& number)
 {
     if (number == QStringView(core::kSchoolWithStructuresOfFlag8))
         return QStringLiteral("(Flag = '8')");
-    if (number == k164264)
+    if (number == kWaldorfOwn)
         return QStringLiteral("(Flag = '9')");
     return QStringLiteral("(Flag = '1' Or Flag = '4')");
 }
@@ -62,25 +65,25 @@ ClassList ClassEditList(core::App& app, const QString& column, const QString& pa
                 + u" And IsNull(ZulJahrgänge_Kurzbez.SNR) order by Jahrgang";
         else if (s.IsAdultEducationCollege)
             q = u"Select Distinct Jahrgang, Beschreibung From ZulJahrgänge_Kurzbez where Schulform = " + sf
-                + (s.CurrentSchoolNumber == k163910
-                       ? QStringLiteral(" And SNR = '163910'")
+                + (s.CurrentSchoolNumber == kCollegeOwn
+                       ? QString(u" And SNR = " + kCollegeOwnSql)
                        : QString(u" And " + plausi::BuildSchoolFormFilter(app, QStringLiteral("BKZ"))))
                 + u" order by Jahrgang";
         else if (sForm)
             q = QStringLiteral("Select Distinct Jahrgang, Beschreibung From ZulJahrgänge_Kurzbez where Schulform = 'S ' "
                                "order by Jahrgang");
-        else if (s.CurrentSchoolNumber == k164264)
+        else if (s.CurrentSchoolNumber == kWaldorfOwn)
             q = u"Select Jahrgang, Beschreibung From ZulJahrgänge_Kurzbez where Schulform = " + sf
-                + u" And IsNull(FSP) And SNR ='164264' order by Jahrgang";
+                + u" And IsNull(FSP) And SNR =" + kWaldorfOwnSql + u" order by Jahrgang";
         else
             q = u"Select Distinct Jahrgang, Beschreibung From ZulJahrgänge_Kurzbez where Schulform = " + sf
                 + waldorfGradeFilter(app) + u" order by Jahrgang";
         return keyList(q, 6300, {300, 6000});
     }
     if (column == u"K81P" && s.IsAdultEducationCollege) {
-        if (s.CurrentSchoolNumber == k163910)
-            return keyList(QStringLiteral("Select Kennzeichen, SGL, Fachklasse, Bemerkung From SF_Kennzeichen Where "
-                                          "SNR = '163910' order by Kennzeichen"),
+        if (s.CurrentSchoolNumber == kCollegeOwn)
+            return keyList(u"Select Kennzeichen, SGL, Fachklasse, Bemerkung From SF_Kennzeichen Where SNR = " + kCollegeOwnSql
+                               + u" order by Kennzeichen",
                            5000, {300, 600, 600, 2700});
         return keyList(u"Select Kennzeichen, Bemerkung From SF_Kennzeichen Where IsNull(SNR) And "
                            + plausi::BuildSchoolFormFilter(app, QStringLiteral("Kennzeichen")) + u" order by Kennzeichen",
@@ -91,12 +94,12 @@ ClassList ClassEditList(core::App& app, const QString& column, const QString& pa
                            + sectionFlags(s.CurrentSchoolNumber) + u" order by (BKAnlage & BKTyp)",
                        6500, {500, 6000});
     if (column == u"K81FK") {
-        if (s.CurrentSchoolNumber == k163910)
-            return keyList(u"Select Fachklasse, Bemerkung From SF_Kennzeichen Where SNR = '163910' And Not "
+        if (s.CurrentSchoolNumber == kCollegeOwn)
+            return keyList(u"Select Fachklasse, Bemerkung From SF_Kennzeichen Where SNR = " + kCollegeOwnSql + u" And Not "
                                u"IsNull(Fachklasse) And Kennzeichen = "
                                + quoted(parallel),
                            5500, {700, 3000});
-        if (s.CurrentSchoolNumber == k164264) {
+        if (s.CurrentSchoolNumber == kWaldorfOwn) {
             QString index = QStringLiteral("990");
             if (!section.isEmpty()) {
                 bool ok = false;
@@ -144,9 +147,9 @@ ClassList ClassEditList(core::App& app, const QString& column, const QString& pa
         else if (sForm)
             q = QStringLiteral("Select Distinct Jahrgang, Beschreibung From ZulJahrgänge where Schulform = 'S ' order "
                                "by Jahrgang");
-        else if (s.IsWaldorfSchool && s.CurrentSchoolNumber == k164264)
+        else if (s.IsWaldorfSchool && s.CurrentSchoolNumber == kWaldorfOwn)
             q = u"Select Jahrgang, Beschreibung From ZulJahrgänge where Schulform = " + sf
-                + u" And SNR = '164264' order by Jahrgang";
+                + u" And SNR = " + kWaldorfOwnSql + u" order by Jahrgang";
         else if (s.IsWaldorfSchool)
             q = u"Select Distinct Jahrgang, Beschreibung From ZulJahrgänge where Schulform = " + sf
                 + waldorfGradeFilter(app) + u" order by Jahrgang";
@@ -184,7 +187,7 @@ ClassList ClassFilterList(core::App& app, const QString& column, const QString& 
     const QString sf = quoted(s.SchoolForm);
     const bool sForm = s.SchoolForm == u"S ";
     if (column == u"K81JG") {
-        if (!s.IsAdultEducationCollege && !sForm && !s.IsWaldorfSchool && s.CurrentSchoolNumber != k164264)
+        if (!s.IsAdultEducationCollege && !sForm && !s.IsWaldorfSchool && s.CurrentSchoolNumber != kWaldorfOwn)
             return keyList(u"Select Distinct Jahrgang, Beschreibung From ZulJahrgänge_Kurzbez where Schulform = " + sf
                                + u" order by Jahrgang",
                            5000, {300, 2700});
@@ -217,7 +220,7 @@ ClassList ClassFilterList(core::App& app, const QString& column, const QString& 
                        6000, {500, 5500});
     }
     if (column == u"K81FK") {
-        if (s.CurrentSchoolNumber == k164264) {
+        if (s.CurrentSchoolNumber == kWaldorfOwn) {
             if (section.isEmpty())
                 return {};
             bool ok = false;

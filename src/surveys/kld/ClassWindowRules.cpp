@@ -226,10 +226,11 @@ NewClassRow NewClassRowKeys(core::App& app, const QString& grade, const QString&
     // keeps its marks in rows of its own number, which also give the
     // subject class. Other colleges use the marks of every college.
     const bool ownRules = app.school.CurrentSchoolNumber == QString::fromUtf16(core::kCollegeWithOwnRules);
-    const QString criterion = ownRules ? QStringLiteral("SNR = '163910' And Kennzeichen = ?")
+    const QString criterion = ownRules ? QStringLiteral("SNR = ? And Kennzeichen = ?")
                                        : QStringLiteral("SNR Is Null And Kennzeichen = ?");
     const QString section =
-        keyTableText(app, u"SELECT SGL FROM SF_Kennzeichen WHERE " + criterion, {parallel});
+        keyTableText(app, u"SELECT SGL FROM SF_Kennzeichen WHERE " + criterion,
+                     ownRules ? QVariantList{app.school.CurrentSchoolNumber, parallel} : QVariantList{parallel});
     if (!section.isEmpty())
         r.section = section;
     if (!ownRules)

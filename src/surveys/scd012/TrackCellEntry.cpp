@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/SpecialSchools.h"
 #include "platform/db/Database.h"
+#include "platform/base/Text.h"
 
 namespace surveys::scd012 {
 
@@ -30,10 +31,7 @@ CellVerdict Demand(const QString& what)
     return {1, what + QStringLiteral("\r\n"), kEntryTitle};
 }
 
-bool IsBlank(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
+using platform::text::IsBlank;
 
 // The section flags of the A window's checks and lists, by school.
 QString SectionFlagsA(const QString& school)

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/Recordset.h"
+#include "core/SpecialSchools.h"
 
 namespace surveys::sheets {
 
@@ -228,7 +229,7 @@ ColumnTable ClassListColumns(const SheetWindowParameters& p, const core::SchoolC
             t.columns.append(col("K81AL", {"Aus-", "länd.", "zus.", "870"}, 600));
             t.columns.append(col("K81ALW", {"Aus-", "länd.", "weibl.", "870W"}, 600));
         }
-        const bool ownSubjectClasses = school.CurrentSchoolNumber == u"164264" || school.CurrentSchoolNumber == u"163910";
+        const bool ownSubjectClasses = school.CurrentSchoolNumber == core::kWaldorfSchoolWithOwnRules || school.CurrentSchoolNumber == core::kCollegeWithOwnRules;
         for (ColumnDef& c : t.columns) {
             if (p.kind == SheetKind::AgeStructure) {
                 const bool notForAdults = c.field == u"K81SGL" || c.field == u"K81KART" || c.field == u"K81JGT"

@@ -8,6 +8,7 @@
 #include "platform/db/Recordset.h"
 #include "surveys/uvd/TeachingSideRows.h"
 #include "surveys/uvd/TeachingTexts.h"
+#include "core/SpecialSchools.h"
 
 #include <QHash>
 
@@ -293,7 +294,7 @@ LineClassSums ClassSumsOfLine(core::App& app, const std::optional<TeachingLineCe
                 female};
     } else if (s.IsAdultEducationCollege) {
         const Col form{u"Schul-" + CrLf + u"form-" + CrLf + u"kennz.", QStringLiteral("K81P")};
-        if (school == u"163910") {
+        if (school == core::kCollegeWithOwnRules) {
             out.gridWidthTwips = 5430;
             cols = {grade, form, mark, {u"Fach-" + CrLf + u"klas-" + CrLf + u"se", QStringLiteral("K81FK")}, pupils,
                     female};
@@ -302,7 +303,7 @@ LineClassSums ClassSumsOfLine(core::App& app, const std::optional<TeachingLineCe
             cols = {grade, form, mark, pupils, female};
         }
     } else if (s.IsWaldorfSchool) {
-        if (school == u"164264") {
+        if (school == core::kWaldorfSchoolWithOwnRules) {
             out.gridWidthTwips = 7030;
             cols = {grade, parallel, mark, branch, special, kindOf, pupils, female};
         } else {

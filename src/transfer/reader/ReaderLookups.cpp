@@ -54,12 +54,9 @@ bool NumberAt3To8(const QString& line)
 
 // The college with rule rows of its own, under either of its numbers: its
 // school-form markers are rows of its own, told apart by subject class.
-constexpr const char16_t* kCollegeWithOwnRulesSecondNumber = u"863910";
-
 bool HasOwnSchoolFormMarkers(QStringView school)
 {
-    return school == QStringView(core::kCollegeWithOwnRules)
-           || school == QStringView(kCollegeWithOwnRulesSecondNumber);
+    return core::IsCollegeWithOwnRulesByEitherNumber(school.toString());
 }
 
 bool NullOrEmpty(const QVariant& v)

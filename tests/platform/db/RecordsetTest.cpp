@@ -438,3 +438,33 @@ TEST(RecordsetTest, AWalkStopsWhereItsRowSaysAndPassesOnTheRowsFailure)
 }
 
 }  // namespace
+
+// textOf gives a value as Qt writes it, toText as the engine's & does: the
+// two differ on dates, truth values and fractions, and the callers of each
+// rely on its form. Both give "" for Null; IsBlank takes Null and white
+// space alike.
+TEST(JetValuesTest, TextOfKeepsQtFormsWhereToTextFormatsAsTheEngine)
+{
+    struct Case {
+        QVariant value;
+        const char* textOf;
+        const char* toText;
+        bool blank;
+    };
+    const Case cases[] = {
+        {QVariant(), "", "", true},
+        {QVariant(QMetaType::fromType<QString>()), "", "", true},
+        {QVariant(QStringLiteral(" \t")), " \t", " \t", true},
+        {QVariant(QStringLiteral(" x ")), " x ", " x ", false},
+        {QVariant(true), "true", "-1", false},
+        {QVariant(2.5), "2.5", "2.5", false},
+        {QVariant(QDate(2023, 5, 2)), "2023-05-02", "02.05.2023", false},
+        {QVariant(qint64(7)), "7", "7", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.textOf);
+        EXPECT_EQ(textOf(c.value), QString::fromLatin1(c.textOf));
+        EXPECT_EQ(toText(c.value), QString::fromLatin1(c.toText));
+        EXPECT_EQ(IsBlank(c.value), c.blank);
+    }
+}

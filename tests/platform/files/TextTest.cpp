@@ -86,4 +86,29 @@ TEST(TextTest, TrimBlanksTakesOnlyTheBlanksAtTheEnds)
             << QString::fromUtf16(c.input).toStdString();
 }
 
+// IsBlank takes any white space at the ends as empty; HoldsOnlyBlanks, for
+// the rules that trim only blanks, keeps a tab or a line break as content.
+TEST(TextTest, BlankTextsAndOneOfAList)
+{
+    struct Case {
+        const char16_t* input;
+        bool blank;
+        bool onlyBlanks;
+    };
+    const Case cases[] = {
+        {u"", true, true}, {u"   ", true, true}, {u" a ", false, false}, {u"\t", true, false}, {u" \r\n", true, false},
+    };
+    for (const Case& c : cases) {
+        const QString input = QString::fromUtf16(c.input);
+        EXPECT_EQ(text::IsBlank(input), c.blank) << input.toStdString();
+        EXPECT_EQ(text::HoldsOnlyBlanks(input), c.onlyBlanks) << input.toStdString();
+    }
+    EXPECT_TRUE(text::IsBlank(QString()));
+
+    EXPECT_TRUE(text::IsOneOf(QStringLiteral("G "), {u"GY", u"G "}));
+    EXPECT_FALSE(text::IsOneOf(QStringLiteral("G"), {u"GY", u"G "}));  // blanks count
+    EXPECT_FALSE(text::IsOneOf(QStringLiteral("gy"), {u"GY", u"G "}));  // case counts
+    EXPECT_FALSE(text::IsOneOf(QStringLiteral("GY"), {}));
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "plausi/TotalCheck.h"
 #include "plausi/rules/CheckRunRuleTables.h"
 #include "surveys/common/SurveyForm.h"
+#include "core/SpecialSchools.h"
 
 #include <QLocale>
 
@@ -60,11 +61,11 @@ const QList<Step>& Steps()
         {"D02", [](const core::App& a) { return Vocational(a); }},
         {"F07",
          [](const core::App& a) {
-             return !Form(a, {"BK", "SB", "FW"}) && a.school.CurrentSchoolNumber != u"184871";
+             return !Form(a, {"BK", "SB", "FW"}) && a.school.CurrentSchoolNumber != core::kSchoolWithOwnExaminationSubjects;
          }},
         {"F10",
          [](const core::App& a) {
-             return !Form(a, {"BK", "SB", "FW"}) && a.school.CurrentSchoolNumber != u"184871";
+             return !Form(a, {"BK", "SB", "FW"}) && a.school.CurrentSchoolNumber != core::kSchoolWithOwnExaminationSubjects;
          }},
         {"F12", [](const core::App& a) { return !Form(a, {"BK", "SB", "FW"}); }},
         {"F13", [](const core::App& a) { return !Form(a, {"BK", "SB", "FW"}); }},

@@ -4,6 +4,7 @@
 #include "core/database/Databases.h"
 #include "plausi/PlausiState.h"
 #include "plausi/RuleTables.h"
+#include "core/SpecialSchools.h"
 
 #include <array>
 #include <cmath>
@@ -303,7 +304,7 @@ bool CheckC05(AbiturRun& run, const Candidate& c)
 bool CheckC054(AbiturRun& run, const Candidate& c)
 {
     Rules rules(run, "C054", false);
-    if (SchoolNumber(run) != u"164197" && c.X93SGL.trimmed() == u"G8")
+    if (SchoolNumber(run) != core::kSchoolWithExaminationTracks && c.X93SGL.trimmed() == u"G8")
         rules.broke();
     return rules.done();
 }

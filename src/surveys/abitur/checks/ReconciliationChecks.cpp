@@ -17,20 +17,10 @@ namespace surveys::abitur::checks {
 namespace {
 
 using platform::Status;
+using platform::db::toText;
 
 enum class Rows { German, Foreign };
 enum class Counts { NotFemale, Female };
-
-QString textOf(const QVariant& v)
-{
-    return platform::db::isNull(v) ? QString() : platform::db::toText(v);
-}
-
-int countOf(const QVariant& v)
-{
-    const std::optional<double> n = platform::db::toNumber(v);
-    return n ? static_cast<int>(*n) : 0;
-}
 
 // The row as the finding describes it: the key columns of the school kind
 // and the birth year.
@@ -39,12 +29,12 @@ QString describe(const core::App& app, const platform::db::Recordset& r)
     QStringList parts;
     const QString schoolFormNumber = app.school.SchoolFormNumber.trimmed();
     if (app.school.SchoolForm == u"BK" || app.school.SchoolForm == u"SB")
-        parts << textOf(r.value(QStringLiteral("X93SGL"))) << textOf(r.value(QStringLiteral("X93FKS")))
-              << textOf(r.value(QStringLiteral("X93AARTB")));
+        parts << toText(r.value(QStringLiteral("X93SGL"))) << toText(r.value(QStringLiteral("X93FKS")))
+              << toText(r.value(QStringLiteral("X93AARTB")));
     else if (schoolFormNumber == QStringView(kComprehensiveSchoolNumber)
              || app.school.CurrentSchoolNumber == QStringView(kTrackSchool))
-        parts << textOf(r.value(QStringLiteral("X93SGL")));
-    parts << textOf(r.value(QStringLiteral("GebJg")));
+        parts << toText(r.value(QStringLiteral("X93SGL")));
+    parts << toText(r.value(QStringLiteral("GebJg")));
     return parts.join(u' ');
 }
 
@@ -72,9 +62,9 @@ bool reconcile(AbiturRun& run, const char* code, Rows rows, Counts counts)
     const QString mark = QLatin1String(code) + u' ';
     bool passed = true;
     for (platform::db::Recordset& r = *rs.value(); !r.eof();) {
-        passed = countOf(r.value(leavers)) == countOf(r.value(candidates));
+        passed = ReconciliationCount(r.value(leavers)) == ReconciliationCount(r.value(candidates));
         if (!passed) {
-            const QString before = textOf(r.value(QStringLiteral("Fehler")));
+            const QString before = toText(r.value(QStringLiteral("Fehler")));
             if (Status s = r.edit(); !s.ok())
                 fail(s.error());
             if (Status s = r.setValue(QStringLiteral("Fehler"), QString(before + mark)); !s.ok()) {
@@ -87,7 +77,7 @@ bool reconcile(AbiturRun& run, const char* code, Rows rows, Counts counts)
             }
             QString info = describe(run.app, r);
             if (rows == Rows::Foreign)
-                info += u" Nationalität: " + textOf(r.value(QStringLiteral("Staat")));
+                info += u" Nationalität: " + toText(r.value(QStringLiteral("Staat")));
             SetInfo(run, info);
             run.recordFor(run.wholeFormId, QLatin1String(code));
         }

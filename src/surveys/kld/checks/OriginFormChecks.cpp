@@ -9,6 +9,7 @@
 #include "plausi/rules/RuleTableCatalogue.h"
 #include "surveys/kld/checks/ClassCheckHelpers.h"
 #include "surveys/kld/checks/OriginCheckHelpers.h"
+#include "core/SpecialSchools.h"
 
 namespace surveys::kld::checks {
 
@@ -68,7 +69,7 @@ bool SchoolFormNumberFits(ClassRun& run, const OriginCheckRow& o)
     if (sf == u"GM")
         return a == u"16";
     if (sf == u"GY")
-        return a == u"20" || o.K82SNR == u"184305";
+        return a == u"20" || o.K82SNR == core::kSpecialNeedsSchoolAtGymnasiumLevel;
     if (sf == u"H")
         return In(a, {u"04", u"06"});
     if (sf == u"PS")

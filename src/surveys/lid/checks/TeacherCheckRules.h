@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/base/Text.h"
 
 #include <QString>
 #include <QStringView>
@@ -22,11 +23,7 @@ inline bool OneOf(const QString& value, Codes codes)
     return false;
 }
 
-// Empty after the surrounding blanks are removed.
-inline bool IsBlank(const QString& text)
-{
-    return text.trimmed().isEmpty();
-}
+using platform::text::IsBlank;
 
 
 // Hours are currency values: four decimals, as the stored values are summed.

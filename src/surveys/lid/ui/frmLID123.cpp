@@ -22,6 +22,7 @@
 #include "surveys/lid/TeacherTables.h"
 #include "surveys/lid/TeacherToolbar.h"
 #include "surveys/lid/checks/TeacherCheckRun.h"
+#include "platform/db/JetValues.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -56,10 +57,7 @@ const QColor kWindowColour(255, 255, 192);
 const QColor kTaughtCellColour(0, 192, 0);
 constexpr quint32 kSelectionColour = 12640511;
 
-QString textOf(const QVariant& v)
-{
-    return v.isNull() || !v.isValid() ? QString() : v.toString();
-}
+using platform::db::textOf;
 
 void fillList(platform::db::Database* db, const CodeList& from, platform::grid::qt::DropDownList& list)
 {

@@ -5,6 +5,7 @@
 #include "core/App.h"
 #include "plausi/PlausiState.h"
 #include "plausi/RuleTables.h"
+#include "platform/base/Text.h"
 
 #include <QList>
 #include <QSet>
@@ -63,13 +64,7 @@ inline bool InTextRange(const QString& value, const QString& lower, const QStrin
     return lower.compare(value) <= 0 && value.compare(upper) <= 0;
 }
 
-inline bool IsOneOf(const QString& value, std::initializer_list<const char16_t*> texts)
-{
-    for (const char16_t* t : texts)
-        if (value == QStringView(t))
-            return true;
-    return false;
-}
+using platform::text::IsOneOf;
 
 // The covering-entry pattern of the rule tables: the entries that cover a
 // track (or a row) decide. No covering entry: the value passes; else at

@@ -12,6 +12,7 @@
 #include "surveys/common/ui/SurveyGrid.h"
 #include "surveys/common/ui/SurveyToolbar.h"
 #include "surveys/kld/ui/ClassWindowParts.h"
+#include "platform/db/JetValues.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,10 +33,7 @@ using platform::grid::qt::DataGrid;
 
 namespace {
 
-QString textOf(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
+using platform::db::textOf;
 
 // Enter in a cell being edited moves on to the next cell; the sheet grid
 // takes the default highlight while it has the focus and stores a pending

@@ -52,7 +52,7 @@ bool BilingualSubject(const QString& subject)
 // UKZ1: a bilingual school form gives its answer on bilingual teaching.
 bool CheckUKZ1(TeachingRun& run)
 {
-    if (!BilingualForm(run) || !IsBlank(BilingualAnswer(run)))
+    if (!BilingualForm(run) || !HoldsOnlyBlanks(BilingualAnswer(run)))
         return true;
     return Fails(run, "UKZ1");
 }
@@ -60,7 +60,7 @@ bool CheckUKZ1(TeachingRun& run)
 // UKZ2: no line is marked bilingual at a school that teaches none.
 bool CheckUKZ2(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (!BilingualForm(run) || IsBlank(l.U71BU) || BilingualAnswer(run) != u"0")
+    if (!BilingualForm(run) || HoldsOnlyBlanks(l.U71BU) || BilingualAnswer(run) != u"0")
         return true;
     return Fails(run, "UKZ2");
 }
@@ -71,7 +71,7 @@ bool CheckUKZ3(TeachingRun& run)
     if (!BilingualForm(run) || !IsAny(BilingualAnswer(run), {"1", "2", "3"}))
         return true;
     for (const LessonCheckRow& l : run.records())
-        if (!IsBlank(l.U71BU))
+        if (!HoldsOnlyBlanks(l.U71BU))
             return true;
     return Fails(run, "UKZ3");
 }
@@ -83,7 +83,7 @@ bool CheckUKZ4(TeachingRun& run, const LessonCheckRow& l)
     if (!BilingualForm(run) || !(l.U71ZM == u"H" || l.U71ZM == u"F") || l.U71BU.isEmpty())
         return true;
     QString subject = l.U71FACH;
-    if (l.U71ZM == u"F" && IsBlank(subject))
+    if (l.U71ZM == u"F" && HoldsOnlyBlanks(subject))
         subject = FindUnitMainLine(run, l.U71UENR).U71FACH;
     return BilingualSubject(subject) ? true : Fails(run, "UKZ4");
 }

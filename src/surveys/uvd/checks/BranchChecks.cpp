@@ -47,7 +47,7 @@ bool WithoutStRh7Grh(TeachingRun& run)
 
 bool NoOrBlankAnswer(const QString& answer)
 {
-    return answer == u"0" || IsBlank(answer);
+    return answer == u"0" || HoldsOnlyBlanks(answer);
 }
 
 // The unit's pupil lines with a group kind, as the database compares it.
@@ -91,7 +91,7 @@ bool CheckUSE4(TeachingRun& run, const LessonCheckRow& l)
         return true;
     for (const qsizetype i : UnitOf(run, l.U71UENR).otherLines) {
         const LessonCheckRow& other = run.records().at(i);
-        if (other.U71ZM == u"F" && !IsBlank(other.U71AG) && other.U71AG != l.U71AG && other.U71BG == l.U71BG)
+        if (other.U71ZM == u"F" && !HoldsOnlyBlanks(other.U71AG) && other.U71AG != l.U71AG && other.U71BG == l.U71BG)
             return Fails(run, "USE4");
     }
     return true;
@@ -119,7 +119,7 @@ bool CheckUSEAL(TeachingRun& run, const LessonCheckRow& l)
         return true;
     if (!NoOrBlankAnswer(SchoolAnswer(run, QStringLiteral("B01RPlusH"))) || HasLbClasses(run))
         return true;
-    if (!(l.U71ZM == u"H" || l.U71ZM == u"F") || !(l.U71BG == u"R01" || IsBlank(l.U71BG))
+    if (!(l.U71ZM == u"H" || l.U71ZM == u"F") || !(l.U71BG == u"R01" || HoldsOnlyBlanks(l.U71BG))
         || !IsAny(l.U71FACH, {"AH", "AT", "AW", "WX", "WY", "WZ"}))
         return true;
     return Fails(run, "USEAL");
@@ -176,7 +176,7 @@ bool CheckUSF1(TeachingRun& run, const LessonCheckRow& l)
 // USF3: grade "05" is taught without branch.
 bool CheckUSF3(TeachingRun& run, const LessonCheckRow& l)
 {
-    if (run.app.school.SchoolForm != u"SK" || l.U71JG != u"05" || IsBlank(l.U71BG))
+    if (run.app.school.SchoolForm != u"SK" || l.U71JG != u"05" || HoldsOnlyBlanks(l.U71BG))
         return true;
     return Fails(run, "USF3");
 }

@@ -135,7 +135,7 @@ bool CheckUKH4(TeachingRun& run, const LessonCheckRow& l)
 bool CheckUKI1(TeachingRun& run, const LessonCheckRow& l)
 {
     const UnitValues unit = UnitValuesOf(run, l);
-    if (unit.U71JG == u"98" || unit.U71FACH != u"BN" || IsBlank(l.U71AG))
+    if (unit.U71JG == u"98" || unit.U71FACH != u"BN" || HoldsOnlyBlanks(l.U71AG))
         return true;
     return NeedsClass(run, "UKI1", [&](const LessonClassRow& c) {
         return InGrade(c, l.U71JG, GradeRule::J) && IsAny(c.K81FSP, {"BL", "SH"});
@@ -147,7 +147,7 @@ bool CheckUKI2(TeachingRun& run, const LessonCheckRow& l)
     if (run.app.school.SchoolForm != u"S ")
         return true;
     const UnitValues unit = UnitValuesOf(run, l);
-    if (unit.U71FACH != u"BN" || IsBlank(unit.U71P))
+    if (unit.U71FACH != u"BN" || HoldsOnlyBlanks(unit.U71P))
         return true;
     return NeedsClass(run, "UKI2", [&](const LessonClassRow& c) {
         return c.K81JG == unit.U71JG && c.K81P == unit.U71P && IsAny(c.K81FSP, {"BL", "SH"});
@@ -173,7 +173,7 @@ bool CheckUKJ4(TeachingRun& run, const LessonCheckRow& l)
         return true;
     if (l.U71P.isEmpty())
         return NeedsClass(run, "UKJ4", [&](const LessonClassRow& c) {
-            if (IsBlank(c.K81TK))
+            if (HoldsOnlyBlanks(c.K81TK))
                 return c.K81JG == l.U71JG;
             return c.K81JGT == l.U71JG && c.K81SGL == u"R00";
         });

@@ -7,6 +7,7 @@
 #include "surveys/uvd/checks/TeachingRuleLookups.h"
 
 #include "platform/db/Database.h"
+#include "core/SpecialSchools.h"
 
 #include <initializer_list>
 
@@ -249,8 +250,8 @@ bool CheckUAEAL(TeachingRun& run, const LessonCheckRow& l)
 
 // --- the grades of a school -----------------------------------------------------
 
-const QString kSchool184883 = QStringLiteral("184883");
-const QString kSchool190860 = QStringLiteral("190860");
+const QString kSchool184883 = QString::fromUtf16(core::kSecondSchoolWithLbTeachingRules);
+const QString kSchool190860 = QString::fromUtf16(core::kSchoolWithLbTeachingRules);
 
 // UAH: the grade of a main or pupil line is one the school form teaches.
 bool CheckUAH(TeachingRun& run, const LessonCheckRow& l)

@@ -24,7 +24,7 @@ bool GeneralOrSpecialNeedsNotWaldorf(const TeachingRun& run)
 // without pupils of other schools and without parallel class.
 bool WholeGradeLine(const LessonCheckRow& l)
 {
-    return (l.U71ZM == u"H" || l.U71ZM == u"F") && l.U71JG != u"98" && l.U71FREMD == 0 && IsBlank(l.U71P);
+    return (l.U71ZM == u"H" || l.U71ZM == u"F") && l.U71JG != u"98" && l.U71FREMD == 0 && HoldsOnlyBlanks(l.U71P);
 }
 
 // --- general and special-needs schools -------------------------------------------
@@ -79,14 +79,14 @@ bool CountByBranch(TeachingRun& run, const LessonCheckRow& l, const char* code)
 bool CheckUKT0(TeachingRun& run, const LessonCheckRow& l)
 {
     const QString& form = run.app.school.SchoolForm;
-    if (!GeneralOrSpecialNeedsNotWaldorf(run) || form == u"GY" || !WholeGradeLine(l) || !IsBlank(l.U71BG))
+    if (!GeneralOrSpecialNeedsNotWaldorf(run) || form == u"GY" || !WholeGradeLine(l) || !HoldsOnlyBlanks(l.U71BG))
         return true;
     if ((form == u"G " && l.U71JG == u"05") || (form == u"S " && l.U71JG == u"71")
         || (form == u"GE" && IsAny(l.U71JG, {"03", "04"})))
         return true;
     const bool everyClass = form == u"G ";
     return CountWithinClasses(run, "UKT0", l.U71S, false, [&](const LessonClassRow& c) {
-        return InGrade(c, l.U71JG, GradeRule::B) && (everyClass || IsBlank(c.K81SGL));
+        return InGrade(c, l.U71JG, GradeRule::B) && (everyClass || HoldsOnlyBlanks(c.K81SGL));
     });
 }
 

@@ -32,10 +32,7 @@ bool OneOf(const QString& text, const std::array<const char*, N>& values)
 
 using platform::text::TrimBlanks;
 
-inline bool IsBlank(const QString& text)
-{
-    return TrimBlanks(text).isEmpty();
-}
+using platform::text::HoldsOnlyBlanks;
 
 // Whether the text lies in the range of texts, both ends included, compared
 // code unit by code unit: "851" lies in "85" to "86", "861" does not.
@@ -63,8 +60,8 @@ inline bool InGrade(const LessonClassRow& c, const QString& grade, GradeRule rul
 {
     switch (rule) {
     case GradeRule::A: return c.K81TK.isEmpty() ? c.K81JG == grade : c.K81JGT == grade;
-    case GradeRule::ATrimmed: return IsBlank(c.K81TK) ? c.K81JG == grade : c.K81JGT == grade;
-    case GradeRule::B: return IsBlank(c.K81JGT) ? c.K81JG == grade : c.K81JGT == grade;
+    case GradeRule::ATrimmed: return HoldsOnlyBlanks(c.K81TK) ? c.K81JG == grade : c.K81JGT == grade;
+    case GradeRule::B: return HoldsOnlyBlanks(c.K81JGT) ? c.K81JG == grade : c.K81JGT == grade;
     case GradeRule::E:
         if (IsAny(grade, {"E1", "E2", "E3"}))
             return c.K81JGT == grade;

@@ -65,8 +65,8 @@ bool CheckUKU3(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!FormIs(run, {"GE", "GM", "H ", "R ", "SK"}) || l.U71ZM != u"F")
         return true;
-    const QString branch = IsBlank(l.U71BG) ? FindUnitMainLine(run, l.U71UENR).U71BG : l.U71BG;
-    return !IsBlank(branch) && IsBlank(l.U71AG) ? Fails(run, "UKU3") : true;
+    const QString branch = HoldsOnlyBlanks(l.U71BG) ? FindUnitMainLine(run, l.U71UENR).U71BG : l.U71BG;
+    return !HoldsOnlyBlanks(branch) && HoldsOnlyBlanks(l.U71AG) ? Fails(run, "UKU3") : true;
 }
 
 // UKR: the subject "GO" belongs to one adult-education college.

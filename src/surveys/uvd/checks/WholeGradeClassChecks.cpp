@@ -44,7 +44,7 @@ constexpr BranchClass kBranchClasses[] = {
 
 bool NeedsBranchClass(TeachingRun& run, const LessonCheckRow& l, const char* code)
 {
-    if (!MainOrPupilLine(l) || l.U71JG == u"98" || l.U71JG.isEmpty() || !IsBlank(l.U71P))
+    if (!MainOrPupilLine(l) || l.U71JG == u"98" || l.U71JG.isEmpty() || !HoldsOnlyBlanks(l.U71P))
         return true;
     const QString& form = run.app.school.SchoolForm;
     for (const BranchClass& row : kBranchClasses) {

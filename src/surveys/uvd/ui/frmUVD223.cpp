@@ -20,6 +20,7 @@
 #include "surveys/uvd/TeachingLists.h"
 #include "surveys/uvd/TeachingUnits.h"
 #include "surveys/uvd/TeachingWindowRules.h"
+#include "platform/db/JetValues.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,10 +52,7 @@ const QColor kButtonFace(212, 208, 200);
 const QColor kCurrentLineEditable(216, 228, 248);
 constexpr quint32 kFollowLineUnitColour = 16777088;
 
-QString textOf(const QVariant& v)
-{
-    return v.isNull() || !v.isValid() ? QString() : v.toString();
-}
+using platform::db::textOf;
 
 platform::db::Database* databaseOf(core::App& app, ListDatabase db)
 {

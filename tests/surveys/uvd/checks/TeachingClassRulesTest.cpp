@@ -57,9 +57,9 @@ TEST(TeachingClassRules, RangesAndBlanks)
     EXPECT_FALSE(InTextRange(QString(), "01", "14"));
     EXPECT_TRUE(InTextRange(QStringLiteral("1"), "01", "14"));  // "1" sorts between "01" and "14"
 
-    EXPECT_TRUE(IsBlank(QStringLiteral("   ")));
-    EXPECT_TRUE(IsBlank(QString()));
-    EXPECT_FALSE(IsBlank(QStringLiteral(" a ")));
+    EXPECT_TRUE(HoldsOnlyBlanks(QStringLiteral("   ")));
+    EXPECT_TRUE(HoldsOnlyBlanks(QString()));
+    EXPECT_FALSE(HoldsOnlyBlanks(QStringLiteral(" a ")));
 }
 
 // The walk records its code when no class fits, also without classes; the
