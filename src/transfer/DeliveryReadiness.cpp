@@ -45,6 +45,19 @@ bool NotAtAdultEducationColleges(const App& app)
     return !app.school.IsAdultEducationCollege;
 }
 
+// Primary schools have no leavers: their menus offer no leaver form and
+// their checks pass it over, so leaver rows left from an earlier school form
+// (a delivery file that changed it) must not hold the delivery.
+bool WithLeavers(const App& app)
+{
+    return app.school.SchoolForm.trimmed() != u"G";
+}
+
+bool WithRemainingPupils(const App& app)
+{
+    return WithLeavers(app) && NotAtAdultEducationColleges(app);
+}
+
 bool WithExaminationCombinations(const App& app)
 {
     static const QStringList kForms = {QStringLiteral("GY"), QStringLiteral("GE"), QStringLiteral("SG"),
@@ -72,9 +85,9 @@ const QList<FormRow>& MainSurveyForms()
         {u"Satz43", u"AND (S4341 > 0 OR S4341W > 0 OR S4341A > 0 OR S4341AW > 0)", true,
          u"SCD011 - Zurückstellungen", nullptr, Always},
         {u"Satz02", u"", true, u"Adressen", nullptr, Always},
-        {u"Satz51", u"", false, u"SCD012 - Abgängerdaten", &DeliveryReadiness::HasScd012Data, Always},
+        {u"Satz51", u"", false, u"SCD012 - Abgängerdaten", &DeliveryReadiness::HasScd012Data, WithLeavers},
         {u"Satz51", u"", false, u"SCD012 - Verbleiberdaten", &DeliveryReadiness::HasScd012Data,
-         NotAtAdultEducationColleges},
+         WithRemainingPupils},
         {u"Satz61", u"", true, u"LID123 - Lehrerdaten", &DeliveryReadiness::HasLid123Data, Always},
         {u"Satz71", u"", true, u"UVD223 - Unterrichtsdaten", &DeliveryReadiness::HasUvd223Data, Always},
         {u"Satz81", u"", true, u"KLD323 - Klassendaten", &DeliveryReadiness::HasKld323Data, Always},

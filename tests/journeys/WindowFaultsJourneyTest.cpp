@@ -7,6 +7,8 @@
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/grid/qt/FilterHeader.h"
 #include "support/TestData.h"
+#include "platform/files/Files.h"
+#include "platform/ini/IniFile.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -16,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>

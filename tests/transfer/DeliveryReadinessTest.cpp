@@ -191,6 +191,38 @@ TEST_F(DeliveryReadinessTest, SchoolKindsAndClosingDecideWhatIsExamined)
     EXPECT_EQ(listed(), QStringList{QStringLiteral("Internat")});
 }
 
+// The leaver form is asked for only where the menus offer it: a primary
+// school keeps no leavers, and leaver rows left from an earlier school form
+// (a delivery file that changed it) do not hold its delivery.
+TEST_F(DeliveryReadinessTest, LeaverRowsCountOnlyWhereTheSchoolFormHasLeavers)
+{
+    fillEveryForm(QStringLiteral("5/2/2023"));
+    setPlDatum(QStringLiteral("11.11.1981"));
+    const QString leavers = QStringLiteral("SCD012 - Abgängerdaten");
+    const QString remaining = QStringLiteral("SCD012 - Verbleiberdaten");
+    const struct {
+        const char* form;
+        bool adultEducation;
+        bool leaversListed;
+        bool remainingListed;
+    } cases[] = {
+        {"S ", false, true, true},
+        {"G ", false, false, false},
+        {"G", false, false, false},
+        {"WB", true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        t.app.school.SchoolForm = QString::fromLatin1(c.form);
+        t.app.school.IsAdultEducationCollege = c.adultEducation;
+        EXPECT_FALSE(transfer::IsTotalCheckCurrent(t.app));
+        const QStringList list = listed();
+        EXPECT_EQ(list.contains(leavers), c.leaversListed);
+        EXPECT_EQ(list.contains(remaining), c.remainingListed);
+        EXPECT_TRUE(list.contains(QStringLiteral("KLD323 - Klassendaten")));
+    }
+}
+
 TEST_F(DeliveryReadinessTest, AnUnreadableDateIsReportedAndTheEarlierOneUsed)
 {
     setPlDatum(QStringLiteral("kein Datum"));

@@ -6,6 +6,7 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/WriteWatch.h"
+#include "school/SchoolMasterData.h"
 #include "support/DatabaseFaults.h"
 #include "support/FileRights.h"
 #include "support/Stress.h"
@@ -26,6 +27,7 @@
 #include <sqlite3.h>
 
 using namespace transfer::reader;
+using namespace Qt::StringLiterals;
 using platform::ui::Answer;
 using testing_support::HeaderLine;
 using testing_support::ReaderTest;
@@ -694,6 +696,53 @@ TEST_F(ReadingTest, SchoolDataAndLeaverGroupsOfTheSequence)
         EXPECT_TRUE(protokoll().isEmpty()) << protokoll().join(u'\n').toStdString();
         for (const char* table : {"Satz43", "Satz51", "Satz54"})
             t.survey(u"DELETE FROM " + QLatin1String(table));
+    }
+}
+
+// In the department the file's record 01 replaces the school's and its
+// master data are loaded again: a file that carries another school form
+// says so, naming both; the same form, or a reading outside the department
+// (which keeps the school's row), says nothing.
+TEST_F(ReadingTest, ADeliveryFileThatChangesTheSchoolFormSaysSo)
+{
+    ReadingServices services;
+    services.LoadSchoolMasterData = [](core::App& app) { return school::LoadSchoolMasterData(app); };
+    const struct {
+        bool departmentMode;
+        const char* fileForm;
+        const char* formAfter;
+        bool told;
+    } cases[] = {
+        {true, "G ", "G ", true},
+        {true, "GY", "GY", false},
+        {false, "G ", "GY", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fileForm);
+        t.app.DepartmentMode = c.departmentMode;
+        t.survey(QStringLiteral("UPDATE Satz01 SET B01SFKZ = 'GY' WHERE zSNR = ?"), {kSchool});
+        ASSERT_TRUE(school::LoadSchoolMasterData(t.app));
+        ASSERT_EQ(t.app.school.SchoolForm, QStringLiteral("GY"));
+        const QString nameBefore = t.app.school.SchoolFormName;
+        t.ui.messages.clear();
+        const QStringList file{HeaderLine(kSchool, QStringLiteral("V730")),
+                               Record01V730(QStringLiteral("45"), {{11, QLatin1String(c.fileForm)}})};
+        EXPECT_EQ(ReadDepartmentData(t.app, values, writeRecordFile(QStringLiteral("V4100002.230"), file), services),
+                  ReadingResult::Read);
+        EXPECT_EQ(t.app.school.SchoolForm, QLatin1String(c.formAfter));
+        QStringList notices;
+        for (const auto& m : t.ui.messages)
+            if (m.text.contains(QStringLiteral("Schulform")))
+                notices.append(m.text);
+        if (!c.told) {
+            EXPECT_TRUE(notices.isEmpty()) << notices.join(u'\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(notices.size(), 1) << shownTexts().join(u'\n').toStdString();
+        EXPECT_EQ(notices[0], SchoolFormChangedText(kSchool, QStringLiteral("GY"), nameBefore, QStringLiteral("G "),
+                                                    t.app.school.SchoolFormName, t.app.LineBreak));
+        EXPECT_TRUE(notices[0].contains(u"bisher \"GY\""_s)) << notices[0].toStdString();
+        EXPECT_TRUE(notices[0].contains(u"jetzt \"G\""_s)) << notices[0].toStdString();
     }
 }
 

@@ -53,25 +53,27 @@ platform::Status writeIni(const QString& path, const QList<std::array<QString, 3
     return {};
 }
 
-// The office's key and mailboxes of a demo installation ([Orvando]): a
-// development key whose private half only the tests hold, and example
-// mailboxes. A deployment puts the office's own in PRQPL32.INI.
-// The office's files a demo school finds in its inbox: plain default data
-// of the demo gymnasium and the demo vocational college, which the
-// default-data import takes as already decrypted.
-platform::Status copySampleInbox(const QString& inbox)
+// The sample files a fresh installation finds in its folders: in the inbox
+// the plain default data of the demo schools, which the default-data import
+// takes as already decrypted; beside the survey database explanation files
+// of the teaching checks (marked as sample data), which the error window
+// shows until a check run of the school writes or deletes them.
+platform::Status copySampleFiles(const QString& resourceFolder, const QString& target)
 {
-    const QDir samples(QStringLiteral(":/sample/EINGANG"));
+    const QDir samples(u":/sample/" + resourceFolder);
     for (const QString& name : samples.entryList(QDir::Files)) {
         QFile f(samples.filePath(name));
         if (!f.open(QIODevice::ReadOnly))
             return platform::Error{75, u"Die Beispieldatei " + name + u" kann nicht gelesen werden."};
-        if (platform::Status s = platform::files::writeFileAtomic(inbox + name, f.readAll()); !s.ok())
+        if (platform::Status s = platform::files::writeFileAtomic(target + name, f.readAll()); !s.ok())
             return s;
     }
     return {};
 }
 
+// The office's key and mailboxes of a demo installation ([Orvando]): a
+// development key whose private half only the tests hold, and example
+// mailboxes. A deployment puts the office's own in PRQPL32.INI.
 platform::Status appendOfficeSettings(QList<std::array<QString, 3>>& keys)
 {
     QFile f(QStringLiteral(":/office/Orvando.tsv"));
@@ -144,7 +146,9 @@ platform::Status CreateInstallation(App& app, const QString& base)
         if (platform::Status s = createDatabase(path, file); !s.ok())
             return s;
     RelinkTables(app);
-    if (platform::Status s = copySampleInbox(root + u"EINGANG/"); !s.ok())
+    if (platform::Status s = copySampleFiles(QStringLiteral("EINGANG"), root + u"EINGANG/"); !s.ok())
+        return s;
+    if (platform::Status s = copySampleFiles(QStringLiteral("KVQ"), work); !s.ok())
         return s;
 
     const QList<std::array<QString, 3>> mainIni = {

@@ -412,6 +412,19 @@ QString WorkingCopyPath(const core::App& app, const QString& source, const QStri
     return name;
 }
 
+QString SchoolFormChangedText(const QString& schoolNumber, const QString& formBefore, const QString& nameBefore,
+                              const QString& formAfter, const QString& nameAfter, const QString& lineBreak)
+{
+    const auto named = [](const QString& form, const QString& name) -> QString {
+        if (name.trimmed().isEmpty())
+            return u'"' + form.trimmed() + u'"';
+        return u'"' + form.trimmed() + u"\" (" + name.trimmed() + u')';
+    };
+    return u"Die Lieferdatei hat die Schulform der Schule " + schoolNumber + u" geändert:" + lineBreak + u"bisher "
+           + named(formBefore, nameBefore) + u", jetzt " + named(formAfter, nameAfter) + u'.' + lineBreak + lineBreak
+           + u"Belege, Prüfungen und Lieferung richten sich ab jetzt nach der neuen Schulform.";
+}
+
 ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const QString& path,
                                  const ReadingServices& services)
 {
@@ -589,6 +602,8 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
         values.FileHourFieldWidth = 0;
         values.FileMinutesPerUnit = 0;
         if (app.DepartmentMode) {
+            const QString formBefore = app.school.SchoolForm;
+            const QString nameBefore = app.school.SchoolFormName;
             ReadSatz01(call, true);
             // The school's master data are read through the domain
             // functions' own connection, which sees committed rows only.
@@ -596,6 +611,12 @@ ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const
                 return endUnit(ReadingResult::EndedEarly);
             if (services.LoadSchoolMasterData)
                 services.LoadSchoolMasterData(app);
+            // The school's forms, checks and delivery follow its school form:
+            // a file that changes it must not do so unseen.
+            if (!formBefore.trimmed().isEmpty() && app.school.SchoolForm.trimmed() != formBefore.trimmed())
+                app.ui.show(Message{SchoolFormChangedText(app.school.CurrentSchoolNumber, formBefore, nameBefore,
+                                                          app.school.SchoolForm, app.school.SchoolFormName, br),
+                                    QStringLiteral("Hinweis"), Icon::Information});
             if (!values.ReadingRefused && services.LoadMinuteModel)
                 services.LoadMinuteModel(app);
         } else {

@@ -45,6 +45,11 @@ enum class ReadingResult {
 // compression work folder.
 QString WorkingCopyPath(const core::App& app, const QString& source, const QString& suffix);
 
+// The notice of a department-mode reading whose record 01 changed the
+// school's form: the number, the form before and after (code and name).
+QString SchoolFormChangedText(const QString& schoolNumber, const QString& formBefore, const QString& nameBefore,
+                              const QString& formAfter, const QString& nameAfter, const QString& lineBreak);
+
 // Reads the file at path. No message reports success; each early end shows
 // its own message (a path too short or missing ends without one).
 ReadingResult ReadDepartmentData(core::App& app, RecordFileValues& values, const QString& path,

@@ -35,7 +35,8 @@ TEST_F(FreshInstallationTest, MakesTheDataFolderAsTheStartUpExpectsIt)
                           "KEYTABS/SCHULVER.MDB", "EINGANG", "AUSGANG", "DOKUMENTE", "UPDATE",
                           "EINGANG/LV100001.230", "EINGANG/LV100002.230", "EINGANG/LV100003.230",
                           "EINGANG/LV100004.230", "EINGANG/LV100005.230", "EINGANG/LV100006.230",
-                          "EINGANG/LV100007.230"})
+                          "EINGANG/LV100007.230", "KVQ/UKF_Erl.dat", "KVQ/KID_Erl.dat", "KVQ/KIM_Erl.dat",
+                          "KVQ/TI001W.dat"})
         EXPECT_TRUE(QFileInfo::exists(root + QLatin1String(f))) << f;
     // The office's settings: one file, beside the program, where the program
     // reads them in local mode.

@@ -13,8 +13,11 @@
 #include "support/FakeForms.h"
 #include "support/InstalledSchool.h"
 #include "support/Screenshots.h"
+#include "support/SetupFixtures.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -29,6 +32,7 @@ using errors::ui::frmHinweise;
 using errors::ui::Sortierauswahl;
 using platform::ui::colorFromWindows;
 using testing_support::saveScreenshot;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -106,6 +110,79 @@ TEST_F(ErrorWindowUiTest, ListsTheRecordsFindingsColouredAndShowsTheCurrentRow)
     EXPECT_EQ(w.grdFehler()->rowCount(), 0);
     EXPECT_EQ(w.Text1()->toPlainText(), QStringLiteral("kein Fehler vorhanden\n"));
     EXPECT_FALSE(w.cmdErlaeuterungen()->isEnabled());
+}
+
+TEST_F(ErrorWindowUiTest, FreshInstallationsExplanationFilesAreOfferedAndShownForTheirFindings)
+{
+    // The teaching checks' explanation files as a fresh installation ships
+    // them beside its survey database (no demo school's check run writes
+    // one), in the folder of this installation.
+    for (const char* name : {"UKF_Erl.dat", "KID_Erl.dat", "KIM_Erl.dat", "TI001W.dat"}) {
+        const QString shipped = QFileInfo(testing_support::templateFile(QStringLiteral("KVQPC.MDB"))).path() + u'/'
+                                + QLatin1String(name);
+        ASSERT_TRUE(QFile::copy(shipped, t.app.paths.SurveyDbDir + QLatin1String(name))) << name;
+    }
+    t.app.LineBreak = QStringLiteral("\r\n");
+    for (const char* code : {"UKF", "KID", "KIM", "TI001"}) {
+        t.keyTables(QStringLiteral("DELETE FROM FehlerTabelle_2014 WHERE BC = 7 AND FC = ? AND SF = 'GY'"),
+                    {QLatin1String(code)});
+        t.keyTables(QStringLiteral("INSERT INTO FehlerTabelle_2014 (BC, FC, FBeschreibung, MK, SF, Quilma_KVQPC) "
+                                   "VALUES (7, ?, 'Sammelfehler', 'H', 'GY', 1)"),
+                    {QLatin1String(code)});
+        t.admin(QStringLiteral("INSERT INTO PlausiTabelle (zSNR, Beleg, Id, Symbol, ART) VALUES "
+                               "('100002', 7, 'UVD-Gesamtfehler', ?, '1')"),
+                {QLatin1String(code)});
+    }
+    testing_support::FakeWindow teachingWindow(t.app.forms, QStringLiteral("frmUVD223"));
+    plausi::State(t.app).CurrentBeleg = 7;
+    plausi::State(t.app).CurrentCheckId = QStringLiteral("UVD-Gesamtfehler");
+    frmFehler w(t.app, [](const QString& form) { ADD_FAILURE() << "no window: " << form.toStdString(); }, nullptr);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_EQ(w.grdFehler()->rowCount(), 4);
+
+    const struct {
+        const char* code;
+        bool waldorf;
+        bool enabled;
+        QString text;
+    } cases[] = {
+        {"UKF", false, true,
+         u"Für folgende Jahrgangsstufen der SEK II\r\nsind keine weibl. Teilnehmer eingetragen:\r\n\r\n"
+         u"Q1 (Beispieldaten)"_s},
+        {"KID", false, true,
+         u"Für folgende Teilklassen wurden im Pflichtfach Deutsch\r\nzu wenig Teilnehmer eingetragen:\r\n\r\n"
+         u"BFA1 (Beispieldaten) 2 Schüler \r\n"_s},
+        {"KIM", false, true,
+         u"Für folgende Teilklassen wurden im Pflichtfach Mathematik\r\nzu wenig Teilnehmer eingetragen:\r\n\r\n"
+         u"BFB1 (Beispieldaten) 3 Schüler \r\n"_s},
+        // Only a Waldorf school's TI001 has its file.
+        {"TI001", false, false, {}},
+        {"TI001", true, true,
+         u"Folgende Unterrichtseinheiten weisen\r\nidentische Eintragungen auf:\r\n\r\n"
+         u"UENR: 0002, 05, KL, D (Beispieldaten)\r\nUENR: 0004, 05, KL, D (Beispieldaten)\r\n"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        t.app.school.IsWaldorfSchool = c.waldorf;
+        int row = 0;
+        for (int r = 1; r <= w.grdFehler()->rowCount() && row == 0; ++r)
+            if (w.grdFehler()->cellValue(r, QStringLiteral("Symbol")).toString().trimmed() == QLatin1String(c.code))
+                row = r;
+        ASSERT_NE(row, 0);
+        // Away and back, so that the button follows the school's kind.
+        w.grdFehler()->setCurrentRow(row == 1 ? 2 : 1);
+        w.grdFehler()->setCurrentRow(row);
+        QApplication::processEvents();
+        EXPECT_EQ(w.cmdErlaeuterungen()->isEnabled(), c.enabled);
+        if (!c.enabled)
+            continue;
+        t.ui.messages.clear();
+        w.cmdErlaeuterungen()->click();
+        ASSERT_EQ(t.ui.messages.size(), 1);
+        EXPECT_EQ(t.ui.messages[0].title, u"Erläuterung zum Fehler "_s + QLatin1String(c.code));
+        EXPECT_EQ(t.ui.messages[0].text, c.text);
+    }
 }
 
 TEST_F(ErrorWindowUiTest, StartPageShowsItsLabelsAndTheUpdateLink)
