@@ -391,16 +391,18 @@ TEST(RecordsetTest, AWalkEndsWithTheErrorOfARowThatCannotBeRead)
         bool nullName = false;
         const platform::Status walked = ForEachRow(*rs, [&](Recordset& r) {
             ++visited;
-            if (c.writeInside && visited == 3)
+            if (c.writeInside && visited == 3) {
                 EXPECT_TRUE(f.db->execute(QStringLiteral("UPDATE Viele SET Name = 'neu' WHERE Nr = 150")).ok());
+            }
             nullName = nullName || isNull(r.value(QStringLiteral("Name")));
         });
         faults::setHook({});
         ASSERT_FALSE(walked.ok());
         EXPECT_NE(walked.error().number, 0);
         EXPECT_LT(visited, 200);
-        if (!c.writeInside)
+        if (!c.writeInside) {
             EXPECT_FALSE(nullName) << "a row of Nulls was handed on";
+        }
     }
 }
 
