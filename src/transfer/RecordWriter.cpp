@@ -190,7 +190,9 @@ bool WriteRecords(RecordFileRun& run, const RecordWriterDef& writer)
     } else if (prepared) {
         const QString sql =
             writer.chooseSelection ? writer.chooseSelection(app) : QString::fromUtf16(writer.selection);
-        auto opened = app.db.SurveyDb->openSnapshot(sql, {school});
+        // Walked once, row after row: a window of rows at a time, so that a
+        // large school's teaching lines need not all be held at once.
+        auto opened = app.db.SurveyDb->openForwardSnapshot(sql, {school});
         if (opened.ok())
             rows = std::move(opened).value();
         else

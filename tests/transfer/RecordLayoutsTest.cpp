@@ -61,8 +61,9 @@ TEST(RecordLayouts, EveryLayoutFillsItsLineExactly)
             const bool fromColumn = field.rule == FieldRule::Text || field.rule == FieldRule::TrimmedText
                                     || field.rule == FieldRule::UpperText || field.rule == FieldRule::WholeNumber
                                     || field.rule == FieldRule::Hours || field.rule == FieldRule::YesNo;
-            if (fromColumn || field.cut != transfer::Cut::Skipped || field.preset != transfer::DefaultRule::None)
+            if (fromColumn || field.cut != transfer::Cut::Skipped || field.preset != transfer::DefaultRule::None) {
                 EXPECT_NE(*field.source, 0);
+            }
         }
         for (int i = 1; i <= layout->lineLength(); ++i)
             EXPECT_EQ(claimed[static_cast<std::size_t>(i)], 1) << "position " << i;

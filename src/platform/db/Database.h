@@ -77,6 +77,14 @@ public:
     // can edit its rows would read twice: its rows' keys, then the rows by
     // their keys.
     Result<std::unique_ptr<Recordset>> openSnapshot(const QString& statementOrTable, const QVariantList& params = {});
+    // A read-only recordset that moves forward only, reading its rows a
+    // window at a time as it moves: for a walk over a large table (a record
+    // writer's), which then holds a window of rows instead of all of them.
+    // recordCount() gives the rows read so far; moving back or to the first
+    // row again is refused (InvalidOperation). The rows are read as they are
+    // when the recordset reaches them: the walk itself writes none.
+    Result<std::unique_ptr<Recordset>> openForwardSnapshot(const QString& statementOrTable,
+                                                           const QVariantList& params = {});
 
     // The first field of the first row; Null when there is no row.
     Result<QVariant> scalar(const QString& statement, const QVariantList& params = {});
@@ -175,7 +183,7 @@ private:
     // one field declared anew.
     Status rebuildTable(const SchemaLookup::Table& table, const FieldDef* appended, const FieldDef* redeclared);
     Result<std::unique_ptr<Recordset>> openRecordsetOf(const QString& statementOrTable, const QVariantList& params,
-                                                       bool readOnly);
+                                                       bool readOnly, bool forwardOnly = false);
     std::shared_ptr<Connection> m_connection;
 };
 

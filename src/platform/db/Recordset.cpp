@@ -78,6 +78,16 @@ struct Recordset::Impl {
     // a table). `current` serves the updatable ones alone.
     QVector<QVariant> rows;
     int rowCount = 0;
+    // A forward-only snapshot holds a window of its rows, read as it moves:
+    // `rows` keeps the rows from windowStart on, rowCount counts the rows
+    // read so far, and the statement stays open until its last row. A large
+    // table walked once then needs the memory of one window, not of the
+    // whole table, which fresh for each walk cost more than reading it.
+    bool forwardOnly = false;
+    Statement openStatement;
+    int windowStart = 0;
+    bool allRead = true;
+    static constexpr int kWindowRows = 256;
     // Reads rows by key, a batch at a time. Borrowed from the connection's
     // statement cache while the recordset lives and handed back after, so
     // that opening the next recordset over the same table does not read the
@@ -156,6 +166,7 @@ struct Recordset::Impl {
 
     Status load();
     bool opening = false;  // the first rows are read while the recordset opens
+    Status readWindow();
     Status fetchBatch(int from);
     // Notes a write of this recordset's own to one row (none for a new row):
     // the rows read ahead stay valid but that one, so walking a set and
@@ -176,6 +187,9 @@ Status Recordset::Impl::load()
     deletedCount = 0;
     rows.clear();
     rowCount = 0;
+    openStatement = Statement();
+    windowStart = 0;
+    allRead = true;
     fields.clear();
     byName.clear();
     byExactName.clear();
@@ -279,7 +293,12 @@ Status Recordset::Impl::load()
     }
     const int n = static_cast<int>(fields.size());
 
-    if (!updatable) {
+    if (!updatable && forwardOnly) {
+        openStatement = std::move(st).value();
+        allRead = false;
+        if (Status s = readWindow(); !s.ok())
+            return s;
+    } else if (!updatable) {
         sqlite3_stmt* s = st.value().get();
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
@@ -295,6 +314,28 @@ Status Recordset::Impl::load()
     const Status first = moveTo(0, 1);
     opening = false;
     return first;
+}
+
+// Reads the next window of a forward-only snapshot in place of the last.
+Status Recordset::Impl::readWindow()
+{
+    windowStart = rowCount;
+    rows.clear();
+    sqlite3_stmt* s = openStatement.get();
+    const int n = static_cast<int>(fields.size());
+    int rc = SQLITE_ROW;
+    for (int read = 0; read < kWindowRows && (rc = sqlite3_step(s)) == SQLITE_ROW; ++read) {
+        for (int i = 0; i < n; ++i)
+            rows.append(readColumn(s, i, fields.at(i).type()));
+        ++rowCount;
+    }
+    if (rc == SQLITE_ROW)
+        return {};
+    allRead = true;
+    openStatement = Statement();
+    if (rc != SQLITE_DONE)
+        return conn->lastError(rc, statement);
+    return {};
 }
 
 Status Recordset::Impl::fetchCurrent()
@@ -387,6 +428,13 @@ Status Recordset::Impl::moveTo(int start, int step)
 {
     mode = EditMode::None;
     direction = step;
+    if (forwardOnly && !updatable) {
+        if (step < 0 || start < windowStart)
+            return errors::make(errors::InvalidOperation);
+        while (start >= count() && !allRead)
+            if (Status s = readWindow(); !s.ok())
+                return s;
+    }
     int p = start;
     const int n = count();
     while (p >= 0 && p < n) {
@@ -415,12 +463,20 @@ Result<std::unique_ptr<Recordset>> Database::openSnapshot(const QString& stateme
     return openRecordsetOf(statementOrTable, params, true);
 }
 
+Result<std::unique_ptr<Recordset>> Database::openForwardSnapshot(const QString& statementOrTable,
+                                                                 const QVariantList& params)
+{
+    return openRecordsetOf(statementOrTable, params, true, true);
+}
+
 Result<std::unique_ptr<Recordset>> Database::openRecordsetOf(const QString& statementOrTable,
-                                                             const QVariantList& params, bool readOnly)
+                                                             const QVariantList& params, bool readOnly,
+                                                             bool forwardOnly)
 {
     auto impl = std::make_unique<Recordset::Impl>();
     impl->conn = m_connection;
     impl->readOnly = readOnly;
+    impl->forwardOnly = forwardOnly;
     const QString trimmed = statementOrTable.trimmed();
     static const QRegularExpression bareName(QStringLiteral("^(\\[[^\\]]+\\]|[\\w$]+)$"));
     // A statement has a blank outside brackets, which no bare name has: the
@@ -558,7 +614,7 @@ Result<QVariant> Recordset::field(int index) const
     if (const Status s = d->ensureCurrent(); !s.ok())
         return s.error();
     if (!d->updatable)
-        return d->rows.at(static_cast<qsizetype>(d->pos) * d->fields.size() + index);
+        return d->rows.at(static_cast<qsizetype>(d->pos - d->windowStart) * d->fields.size() + index);
     return d->current.at(index);
 }
 

@@ -470,3 +470,44 @@ TEST(JetValuesTest, TextOfKeepsQtFormsWhereToTextFormatsAsTheEngine)
         EXPECT_EQ(IsBlank(c.value), c.blank);
     }
 }
+
+// A forward-only snapshot reads its rows a window at a time: walked to its
+// end it gives every row once, in order, whatever the count against the
+// window (none, one, a window's full, two full, more), and it refuses to
+// move back to rows it has let go.
+TEST(RecordsetTest, AForwardSnapshotGivesEveryRowOnceInOrderAcrossItsWindows)
+{
+    for (const int count : {0, 1, 255, 256, 512, 600}) {
+        SCOPED_TRACE(count);
+        DbFixture f;
+        auto& db = *f.db;
+        const auto filled = db.executeMany(
+            QStringLiteral("INSERT INTO Satz82 (zSNR, K82KLAKX, K82S) VALUES ('999999', ?, ?)"), count,
+            [](qsizetype row, QVariantList& values) {
+                values = {QStringLiteral("K%1").arg(row, 4, 10, QLatin1Char('0')), static_cast<int>(row)};
+            });
+        ASSERT_TRUE(filled.ok()) << filled.error().description.toStdString();
+
+        auto opened = db.openForwardSnapshot(
+            QStringLiteral("SELECT K82KLAKX, K82S FROM Satz82 WHERE zSNR = ? ORDER BY K82S DESC"),
+            {QStringLiteral("999999")});
+        ASSERT_TRUE(opened.ok()) << opened.error().description.toStdString();
+        Recordset& rs = *opened.value();
+        EXPECT_EQ(rs.eof(), count == 0);
+        int expected = count - 1;
+        while (!rs.eof()) {
+            ASSERT_EQ(rs.value(1), QVariant(expected));
+            ASSERT_EQ(rs.value(QStringLiteral("K82KLAKX")),
+                      QVariant(QStringLiteral("K%1").arg(expected, 4, 10, QLatin1Char('0'))));
+            ASSERT_TRUE(rs.moveNext().ok());
+            --expected;
+        }
+        EXPECT_EQ(expected, -1);
+        EXPECT_EQ(rs.recordCount(), count);
+        EXPECT_EQ(rs.moveNext().error().number, 3021);
+        if (count > 256) {
+            EXPECT_EQ(rs.moveFirst().error().number, 3219);
+            EXPECT_EQ(rs.movePrevious().error().number, 3219);
+        }
+    }
+}
