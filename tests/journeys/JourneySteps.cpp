@@ -977,3 +977,42 @@ void PressToolbarKey(QWidget* toolbar, const QString& key)
 }
 
 }  // namespace journeys
+
+namespace journeys {
+
+void DefaultTrackRefusesTypingOnce(Journey& j, const QString& form, const QString& typed)
+{
+    SCOPED_TRACE("typing into a track of the default data");
+    j.takeBoxes();
+    j.menu(BelegePath({"SCD012 - Abgänge"}));
+    QWidget* window = j.window(form);
+    ASSERT_TRUE(window) << form.toStdString() << " is not shown";
+    j.takeBoxes();
+    const QList<DataGrid*> grids = j.grids(window);
+    ASSERT_FALSE(grids.isEmpty());
+    DataGrid& tracks = *grids.first();
+    int row = 0;
+    for (int r = 1; r <= tracks.rowCount() && row == 0; ++r)
+        if (tracks.cellValue(r, QStringLiteral("V51VORGABE")).toInt() != 0)
+            row = r;
+    ASSERT_GT(row, 0) << "no track of the default data is shown";
+    const QVariant id = tracks.cellValue(row, QStringLiteral("V51SatzID"));
+    const QString year = StoredValue(j, QStringLiteral("Satz51"), QStringLiteral("V51JG"), QStringLiteral("V51SatzID"), id)
+                             .toString();
+
+    j.clickCell(tracks, row, QStringLiteral("V51JG"));
+    // One box for the attempt; a second would come unexpected and fail.
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("In den Bildungsgängen der Vorgabedaten sind keine Änderungen möglich!"));
+    j.type(typed);
+    const QList<testing_support::SeenBox> seen = j.takeBoxes();
+    EXPECT_EQ(seen.size(), 1) << "the refusal is not shown exactly once: " << describe(seen);
+    j.key(Qt::Key_Escape);
+    EXPECT_FALSE(tracks.isEditorOpen()) << "Esc does not leave the track's cell";
+    EXPECT_EQ(tracks.cellText(row, QStringLiteral("V51JG")).trimmed(), year.trimmed());
+    EXPECT_EQ(StoredValue(j, QStringLiteral("Satz51"), QStringLiteral("V51JG"), QStringLiteral("V51SatzID"), id).toString(),
+              year);
+    EXPECT_TRUE(j.takeBoxes().isEmpty());
+    CloseSurveyWindow(j);
+}
+
+}  // namespace journeys

@@ -270,3 +270,13 @@ void DeliverAndPrintTeachers(Journey& j, const QString& school);
 void PressToolbarKey(QWidget* toolbar, const QString& key);
 
 }  // namespace journeys
+
+namespace journeys {
+
+// A leaver track of the default data takes no typing: the leavers window
+// (`form`, opened by Belege > "SCD012 - Abgänge") shows the refusal once
+// for the keys `typed` into the track's year cell, however many they are;
+// Esc leaves the cell and nothing of the track changes.
+void DefaultTrackRefusesTypingOnce(Journey& j, const QString& form, const QString& typed);
+
+}  // namespace journeys

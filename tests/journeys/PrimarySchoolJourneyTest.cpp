@@ -29,10 +29,19 @@ TEST(Journey, PrimarySchool)
     Journey j;
     StartSurveyYear(j, kSchool);
     ASSERT_FALSE(HasFatalFailure());
-    // The office's default data from the inbox, and the addresses form they
-    // open.
-    ReadDefaultDataAndWorkAddresses(j, QStringLiteral("LV100001.230"), QStringLiteral("Adressen"));
+    // The office's default data from the inbox, addresses and teachers as
+    // the import offers them, and the addresses form they open.
+    ReadDefaultDataAndWorkAddresses(j, QStringLiteral("LV100001.230"), QStringLiteral("Adressen und Lehrer"));
     ASSERT_FALSE(HasFatalFailure());
+    // The teachers came with them, the school's three of its demo data.
+    const auto teachersRead =
+        j.app().db.AdminDb->scalar(QStringLiteral("SELECT LID FROM Vorgabe WHERE zSNR = ?"), {kSchool});
+    ASSERT_TRUE(teachersRead.ok());
+    EXPECT_TRUE(teachersRead.value().toBool()) << "the default data's teachers were not read";
+    EXPECT_EQ(j.app().db.AdminDb->scalar(QStringLiteral("SELECT Count(*) FROM VorgabeLID WHERE zSNR = ?"), {kSchool})
+                  .value()
+                  .toInt(),
+              3);
 
     EXPECT_EQ(j.menuItems({QStringLiteral("Belege")}),
               (QStringList{QStringLiteral("Adressen/Standorte"), QStringLiteral("LID123 - Lehrerdaten"),

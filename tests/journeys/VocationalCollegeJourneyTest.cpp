@@ -165,6 +165,10 @@ TEST(Journey, VocationalCollege)
     ReadDefaultDataAndWorkAddresses(j, QStringLiteral("LV100005.230"),
                                     QStringLiteral("Adressen, Lehrer und Vorjahresschüler"));
     ASSERT_FALSE(HasFatalFailure());
+    // The default data's track takes no change: "13" typed into it is
+    // refused once, not once per key.
+    DefaultTrackRefusesTypingOnce(j, QStringLiteral("frmSCD012BK"), QStringLiteral("13"));
+    ASSERT_FALSE(HasFatalFailure());
     WorkGridForm(j, {.menu = BelegePath({"SCD011", "Religionszugehörigkeiten"}),
                      .form = QStringLiteral("frmSCD011_1"),
                      .idColumn = QStringLiteral("S42SL"),

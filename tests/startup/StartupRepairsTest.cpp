@@ -334,7 +334,7 @@ TEST_F(StartupRepairsTest, DemoWaldorfDefaultDataGiveTheAddressesAndTheTrack)
 
 namespace {
 
-// The demo schools whose default data are their addresses: each file, as
+// The addresses in the default data of the other demo schools: each file, as
 // the demo installation puts it in the inbox, is of its own school, gives
 // the addresses of its demo data as predefined ones of last year's default
 // data, and opens the addresses form.
@@ -372,6 +372,67 @@ TEST_F(StartupRepairsTest, DemoAddressDefaultDataOfEveryOtherSchool)
         EXPECT_EQ(survey(u"SELECT DISTINCT B02VOR, B02VORDAT FROM Satz02 WHERE zSNR = '" + school + u"'"),
                   QStringLiteral("1|2022"));
         EXPECT_TRUE(transfer::VorgabeOk(s.app, QStringLiteral("Adressen")));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The teachers and last year's tracks in the demo default data of those
+// schools whose demo data hold any, read in full: each school gets back its
+// own demo teachers with their detail rows, and its track as one of the
+// default data; the teacher form's identities come from the same lines.
+TEST_F(StartupRepairsTest, DemoDefaultDataGiveEachSchoolItsOwnTeachersAndTrack)
+{
+    struct Case {
+        const char* school;
+        const char* teachers;   // code, name, birth, sex, nationality, hours, detail rows
+        const char* details;    // records 62 to 67, each table's rows
+        const char* tracks;     // grade, section, focus, counts, from the default data
+        const char* identities; // VorgabeLID rows
+    };
+    const Case cases[] = {
+        {"100001",
+         "BER|Berg (Beispieldaten)|14|03|1968|4|000|L|V|28;KLE|Klein (Beispieldaten)|02|11|1985|3|000|U|T|14;"
+         "SON|Sonne (Beispieldaten)||07|1959|4|121|L|X|28",
+         "BER|01;KLE|01/BER|01;BER|02/BER|D;BER|ER;KLE|KR;KLE|M;SON|KR/BER|3|510/KLE|2|170/SON|1|370", "", "3"},
+        {"100004", "", "/////", "10|S01|LE|8|4|1|1|-1", "0"},
+        {"100006", "NOL|Nolte (Beispieldaten)|03|06|1971|3|000|L|V|25.5;PFE|Pfeil (Beispieldaten)|17|02|1983|4|000|L|T|12.75",
+         "//NOL|D;NOL|M;PFE|E;PFE|KR///", "", "2"},
+    };
+    for (const Case& c : cases) {
+        const QString school = QString::fromLatin1(c.school);
+        SCOPED_TRACE(c.school);
+        loadSchool(school);
+        s.app.today = [] { return QDate(2023, 11, 2); };
+        for (const char* table : {"Satz02", "Satz51", "Satz54", "Satz61", "Satz62", "Satz63", "Satz64", "Satz65", "Satz66", "Satz67"})
+            s.survey(u"DELETE FROM " + QLatin1String(table) + u" WHERE zSNR = ?", {school});
+        s.admin(QStringLiteral("DELETE FROM Vorgabe WHERE zSNR = ?"), {school});
+        s.app.paths.DefaultDataDir = QFileInfo(s.path(QStringLiteral("x"))).absolutePath() + u'/';
+        const QString file = s.app.paths.DefaultDataDir + u"LV" + school + u".230";
+        ASSERT_TRUE(QFile::copy(u":/sample/EINGANG/LV" + school + u".230", file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        testing_support::FakeShellWindows windows{s.app};
+        transfer::defaults::DefaultDataCommand command{s.app, windows, nullptr, {true, true, true}, false};
+
+        ASSERT_EQ(transfer::defaults::ReadDefaultData(command, u"LV" + school, QStringLiteral("23")), 1);
+
+        EXPECT_EQ(survey(u"SELECT L61LEHK, L61LNAM, L61TT, L61MM, L61JJ, L61MW, L61NAT, L61RV, L61BA, L61PS FROM Satz61 "
+                         u"WHERE zSNR = '" + school + u"' ORDER BY L61LEHK"),
+                  QString::fromUtf8(c.teachers));
+        EXPECT_EQ(survey(u"SELECT L62LEHK, L62LA FROM Satz62 WHERE zSNR = '" + school + u"' ORDER BY 1, 2") + u"/"
+                      + survey(u"SELECT L63LEHK, L63FR FROM Satz63 WHERE zSNR = '" + school + u"' ORDER BY 1, 2") + u"/"
+                      + survey(u"SELECT L64LEHK, L64LB FROM Satz64 WHERE zSNR = '" + school + u"' ORDER BY 1, 2") + u"/"
+                      + survey(u"SELECT L65LEHK, L65ES, L65EG FROM Satz65 WHERE zSNR = '" + school + u"'") + u"/"
+                      + survey(u"SELECT L66LEHK, L66VSTD, L66VG FROM Satz66 WHERE zSNR = '" + school + u"'") + u"/"
+                      + survey(u"SELECT L67LEHK, L67WSTD, L67WG FROM Satz67 WHERE zSNR = '" + school + u"'"),
+                  QString::fromUtf8(c.details))
+            << "the detail rows differ from the school's demo data";
+        EXPECT_EQ(survey(u"SELECT V51JG, V51SGL, V51FSP, V5193, V5193W, V5194, V5194W, V51VORGABE FROM Satz51 WHERE zSNR = '"
+                         + school + u"' ORDER BY V51SatzID"),
+                  QString::fromUtf8(c.tracks));
+        EXPECT_EQ(admin(u"SELECT Count(*) FROM VorgabeLID WHERE zSNR = '" + school + u"'"), QString::fromUtf8(c.identities));
     }
 }
 

@@ -163,8 +163,11 @@ int ReadDefaultData(DefaultDataCommand& command, const QString& fileBase, const 
 
     Bookkeeping book = LoadBookkeeping(app);
     const QString marker = DefaultDataMarker(app, core::TestBuild);
+    // The teachers' identities the teacher form offers: a failure leaves the
+    // earlier ones in place and is shown; the reading goes on.
     if (!app.school.SchoolIsClosing)
-        (void)FillTeacherIdentityDefaults(app, path);
+        core::ShowFailureOf(app, QStringLiteral("Fehler beim Übernehmen der Lehrer-Vorgabedaten"),
+                            FillTeacherIdentityDefaults(app, path));
     if (!primary && kinds.leavers) {
         const auto read = ReadLeaverDefaults(app, path);
         if (!read.ok()) {

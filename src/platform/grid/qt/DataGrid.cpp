@@ -936,6 +936,8 @@ void DataGrid::onCurrentChanged(const QModelIndex& current, const QModelIndex&)
 {
     const int row = current.isValid() ? current.row() + 1 : 0;
     const int column = current.isValid() ? current.column() : -1;
+    if (row != m_lastRow || column != m_lastColumn)
+        m_typingRefusedAt.reset();
     if (row != m_lastRow) {
         m_lastRow = row;
         emit currentRowChanged(row);
@@ -948,7 +950,23 @@ void DataGrid::onCurrentChanged(const QModelIndex& current, const QModelIndex&)
 
 bool DataGrid::handleKey(GridKey& key)
 {
+    // A key that types nothing (Esc, Enter, Tab) ends a refused attempt;
+    // modifier keys pressed on their own belong to the typing.
+    const bool modifierOnly = key.key == Qt::Key_Shift || key.key == Qt::Key_Control || key.key == Qt::Key_Alt
+                              || key.key == Qt::Key_AltGr || key.key == Qt::Key_Meta;
+    if (!modifierOnly && (key.text.isEmpty() || !key.text.at(0).isPrint()))
+        m_typingRefusedAt.reset();
     return keyDown && keyDown(key);
+}
+
+bool DataGrid::refuseTyping(const platform::ui::Message& message)
+{
+    const std::pair<int, int> at{currentRow(), currentColumn()};
+    if (m_typingRefusedAt == at)
+        return true;
+    m_typingRefusedAt = at;
+    m_ui.show(message);
+    return true;
 }
 
 // --- selection and deletion ---------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QSettings;
@@ -19,6 +20,7 @@ class QTableView;
 
 namespace platform::ui {
 class MessageService;
+struct Message;
 }
 
 // The data grid of every survey window: bound rows, the row being edited or
@@ -252,6 +254,12 @@ public:
     std::function<bool()> beforeInsert;
     // A key pressed in the grid or a cell editor; true swallows it.
     std::function<bool(GridKey& key)> keyDown;
+    // For a key handler that refuses typing into the current cell (a cell
+    // that takes no changes): the message shows once per attempt. Further
+    // characters typed into the same cell are dropped without it, until the
+    // cell is left or a key that is no typing (Esc, Enter, Tab) ends the
+    // attempt. Returns true, the handler's answer that swallows the key.
+    bool refuseTyping(const platform::ui::Message& message);
     // The list of a drop-down cell (row from 1); left empty: a plain editor.
     std::function<void(int row, int column, DropDownList& list)> cellList;
     // Whether picking an entry of a cell's list takes it into the row at once
@@ -315,6 +323,8 @@ private:
     int m_quiet = 0;  // rows are being removed: a moving current cell stores nothing
     int m_lastRow = 0;
     int m_lastColumn = -1;
+    // The cell (row from 1, column) whose typing was refused in this attempt.
+    std::optional<std::pair<int, int>> m_typingRefusedAt;
 };
 
 }  // namespace platform::grid::qt

@@ -426,8 +426,8 @@ void frmSCD012::setUpTrackGrid()
             return false;
         if (!isDefaultTrackRow(g1->currentRow()))
             return false;
-        m_appRef.ui.show({.text = DefaultTrackChangeRefusal(), .title = QStringLiteral("SCD012"), .icon = Icon::Critical});
-        return true;
+        // Said once per attempt: "13" typed gives one box, not one per key.
+        return g1->refuseTyping({.text = DefaultTrackChangeRefusal(), .title = QStringLiteral("SCD012"), .icon = Icon::Critical});
     };
     g->cellList = [this](int row, int column, platform::grid::qt::DropDownList& list) {
         DataGrid* g1 = grid(kGrid1);

@@ -19,6 +19,8 @@
 
 #include <QScrollBar>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace platform::grid;
@@ -524,6 +526,47 @@ TEST_F(DataGridTest, ARefusedEditStartOpensNoEditor)
     QLineEdit* editor = openEditor(2, "K81S");
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(asked, (QList<std::pair<int, int>>{{2, col("K81S")}, {2, col("K81S")}}));
+}
+
+// A window that refuses typing into a row (a row that takes no changes)
+// says so once per attempt: further characters into the same cell are
+// dropped silently; a key that types nothing, or another cell, starts a new
+// attempt. Nothing typed reaches the row.
+TEST_F(DataGridTest, RefusedTypingIsSaidOncePerAttempt)
+{
+    grid.keyDown = [this](GridKey& key) {
+        if (key.text.isEmpty() || !key.text.at(0).isPrint() || grid.currentRow() != 2)
+            return false;
+        return grid.refuseTyping({QStringLiteral("Keine Änderungen möglich!"), QStringLiteral("Test"),
+                                  platform::ui::Icon::Critical});
+    };
+    auto typeInto = [this](int row, const char* column, const QString& text) {
+        grid.view()->setFocus();
+        grid.view()->setCurrentIndex(grid.model().index(row - 1, col(column)));
+        for (const QChar c : text)
+            sendKey(grid.view(), static_cast<int>(c.toUpper().unicode()), QString(c));
+    };
+    struct Attempt {
+        const char* what;
+        std::function<void()> act;
+        qsizetype messages;  // messages shown so far
+    };
+    const Attempt attempts[] = {
+        {"two keys into one cell", [&] { typeInto(2, "K81S", QStringLiteral("13")); }, 1},
+        {"more keys into the same cell", [&] { typeInto(2, "K81S", QStringLiteral("4")); }, 1},
+        {"Esc ends the attempt", [&] { sendKey(grid.view(), Qt::Key_Escape); typeInto(2, "K81S", QStringLiteral("56")); }, 2},
+        {"another cell of the row", [&] { typeInto(2, "K81P", QStringLiteral("AB")); }, 3},
+        {"back in the first cell", [&] { typeInto(2, "K81S", QStringLiteral("7")); }, 4},
+        {"a row that takes typing", [&] { typeInto(3, "K81S", QStringLiteral("8")); }, 4},
+    };
+    for (const Attempt& a : attempts) {
+        a.act();
+        EXPECT_EQ(ui.messages.size(), a.messages) << a.what;
+    }
+    for (const auto& m : ui.messages)
+        EXPECT_EQ(m.text, QStringLiteral("Keine Änderungen möglich!"));
+    EXPECT_EQ(grid.cellText(2, QStringLiteral("K81S")), stored("SELECT K81S FROM Klassen WHERE ID = 2"));
+    EXPECT_EQ(grid.cellText(2, QStringLiteral("K81P")), stored("SELECT K81P FROM Klassen WHERE ID = 2"));
 }
 
 }  // namespace
