@@ -134,7 +134,8 @@ set(KVQ_TEST_TEMP_DIR "${default_test_temp_dir}" CACHE PATH "Temporary folder of
 # One test executable per folder. GUI tests link the widgets library and run
 # on Qt's offscreen platform, so they need no display. CASES makes each named
 # GoogleTest case a ctest entry of its own (<name>.<case>), so that long
-# tests of one executable run side by side.
+# tests of one executable run side by side; the tests no case names run in
+# the entry <name>.others.
 function(add_project_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;CASES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -160,8 +161,15 @@ function(add_project_test name)
   if(ARG_CASES)
     foreach(case IN LISTS ARG_CASES)
       add_test(NAME ${name}.${case} COMMAND ${name} --gtest_filter=${case})
+      # A case that names no test (renamed, or lost in a merge) would pass
+      # while running nothing.
+      set_tests_properties(${name}.${case} PROPERTIES FAIL_REGULAR_EXPRESSION "Running 0 tests")
       list(APPEND entries ${name}.${case})
     endforeach()
+    # The tests of the executable that no case names still run, together.
+    list(JOIN ARG_CASES ":" named)
+    add_test(NAME ${name}.others COMMAND ${name} --gtest_filter=-${named})
+    list(APPEND entries ${name}.others)
   else()
     add_test(NAME ${name} COMMAND ${name})
     list(APPEND entries ${name})
