@@ -201,7 +201,7 @@ struct TeacherCheckAdapter<Fn> {
 
 }  // namespace detail
 
-// A row of a family's table: TeacherCheckRow<&CheckAA>("AA").
+// A row of a family's table: TeacherCheckRowOf<&CheckAA>("AA").
 template <auto Fn>
 TeacherCheckFunction TeacherCheckRowOf(const char* code)
 {
