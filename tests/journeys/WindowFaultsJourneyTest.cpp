@@ -28,11 +28,6 @@
 namespace journeys {
 namespace window_faults {
 
-QStringList belege(const char* item)
-{
-    return {QStringLiteral("Belege"), QString::fromUtf8(item)};
-}
-
 // The filter row of every grid window of the grammar school: switched on, it
 // shows at once; typed into, it filters; with the lists on, a click shows
 // the list of its cell.
@@ -42,19 +37,19 @@ TEST(Journey, FilterRows)
     StartSurveyYear(j, QStringLiteral("100002"));
     ASSERT_FALSE(HasFatalFailure());
 
-    FilterRowTakesTyping(j, {.menu = belege("UVD223 - Unterrichtsverteilung"),
+    FilterRowTakesTyping(j, {.menu = BelegePath({"UVD223 - Unterrichtsverteilung"}),
                              .form = QStringLiteral("frmUVD223"),
                              .column = QStringLiteral("U71LEHK"),
                              .typed = QStringLiteral("TEI"),
                              .expected = QStringLiteral("TEI"),
                              .listColumn = QStringLiteral("U71JG")});
-    FilterRowTakesTyping(j, {.menu = belege("KLD323 - Klassendaten"),
+    FilterRowTakesTyping(j, {.menu = BelegePath({"KLD323 - Klassendaten"}),
                              .form = QStringLiteral("frmKLD323"),
                              .column = QStringLiteral("K81P"),
                              .typed = QStringLiteral("B"),
                              .expected = QStringLiteral("B"),
                              .listColumn = QStringLiteral("K81JG")});
-    FilterRowTakesTyping(j, {.menu = belege("LID123 - Lehrerdaten"),
+    FilterRowTakesTyping(j, {.menu = BelegePath({"LID123 - Lehrerdaten"}),
                              .form = QStringLiteral("frmLID123"),
                              .column = QStringLiteral("L61LEHK"),
                              .typed = QStringLiteral("JUN"),
@@ -178,7 +173,7 @@ TEST(Journey, CopyRowSortArrows)
     StartSurveyYear(j, QStringLiteral("100002"));
     ASSERT_FALSE(HasFatalFailure());
     j.takeBoxes();
-    j.menu(belege("UVD223 - Unterrichtsverteilung"));
+    j.menu(BelegePath({"UVD223 - Unterrichtsverteilung"}));
     QWidget* window = j.window(QStringLiteral("frmUVD223"));
     ASSERT_TRUE(window);
     ASSERT_FALSE(j.grids(window).isEmpty());
@@ -215,7 +210,7 @@ TEST(Journey, CopyRowSortArrows)
     j.quit();
 }
 
-const QStringList kClassWindow{QStringLiteral("Belege"), QStringLiteral("KLD323 - Klassendaten")};
+const QStringList kClassWindow = BelegePath({"KLD323 - Klassendaten"});
 
 // The sample pupil file read into the open class window through its own
 // Datei > Import > "SIM.TXT": the staging table then holds its pupils.
@@ -417,7 +412,7 @@ TEST(Journey, DeliveryFileChangesTheSchoolForm)
     j.menu({QStringLiteral("Erhebung"), QStringLiteral("Haupterhebung 2023")});
     ASSERT_TRUE(j.menuOffers({QStringLiteral("Belege")})) << "the survey level offers no Belege menu";
     ASSERT_EQ(j.app().school.SchoolForm.trimmed(), QStringLiteral("S"));
-    ASSERT_TRUE(j.menuOffers(belege("SCD012 - Abgänge")));
+    ASSERT_TRUE(j.menuOffers(BelegePath({"SCD012 - Abgänge"})));
     j.takeBoxes();
     j.expectFileDialog(yearFolder + fileName);
     j.expectBox(QStringLiteral("OK"), QStringLiteral("Schulform der Schule 100004"));
@@ -428,7 +423,7 @@ TEST(Journey, DeliveryFileChangesTheSchoolForm)
     ASSERT_FALSE(again.isEmpty());
     EXPECT_TRUE(again[0].text.contains(QStringLiteral("bisher \"S\""))) << again[0].text.toStdString();
     EXPECT_EQ(j.app().school.SchoolForm.trimmed(), QStringLiteral("G"));
-    EXPECT_FALSE(j.menuOffers(belege("SCD012 - Abgänge"))) << "a primary school's menus offer leavers";
+    EXPECT_FALSE(j.menuOffers(BelegePath({"SCD012 - Abgänge"}))) << "a primary school's menus offer leavers";
 
     // The gate: after a total check it does not hold the delivery for the
     // leaver rows that the menus no longer offer.
