@@ -58,13 +58,13 @@ bool NeedsCourseClass(TeachingRun& run, const LessonCheckRow& l, const CourseCla
                       [&](const LessonClassRow& c) { return c.K81JG == l.U71JG && row.classCourse(c.K81P); });
 }
 
-bool CheckUKN1(TeachingRun& run, const LessonCheckRow& l) { return NeedsCourseClass(run, l, kCourseClasses[0]); }
-bool CheckUKN2(TeachingRun& run, const LessonCheckRow& l) { return NeedsCourseClass(run, l, kCourseClasses[1]); }
-bool CheckUKN3(TeachingRun& run, const LessonCheckRow& l) { return NeedsCourseClass(run, l, kCourseClasses[2]); }
-bool CheckUKO1(TeachingRun& run, const LessonCheckRow& l) { return NeedsCourseClass(run, l, kCourseClasses[3]); }
-bool CheckUKO2(TeachingRun& run, const LessonCheckRow& l) { return NeedsCourseClass(run, l, kCourseClasses[4]); }
-bool CheckUKO3(TeachingRun& run, const LessonCheckRow& l) { return NeedsCourseClass(run, l, kCourseClasses[5]); }
-bool CheckUKO4(TeachingRun& run, const LessonCheckRow& l) { return NeedsCourseClass(run, l, kCourseClasses[6]); }
+bool UKN1(TeachingRun& run, const LessonCheckRow& l) { return NeedsCourseClass(run, l, kCourseClasses[0]); }
+bool UKN2(TeachingRun& run, const LessonCheckRow& l) { return NeedsCourseClass(run, l, kCourseClasses[1]); }
+bool UKN3(TeachingRun& run, const LessonCheckRow& l) { return NeedsCourseClass(run, l, kCourseClasses[2]); }
+bool UKO1(TeachingRun& run, const LessonCheckRow& l) { return NeedsCourseClass(run, l, kCourseClasses[3]); }
+bool UKO2(TeachingRun& run, const LessonCheckRow& l) { return NeedsCourseClass(run, l, kCourseClasses[4]); }
+bool UKO3(TeachingRun& run, const LessonCheckRow& l) { return NeedsCourseClass(run, l, kCourseClasses[5]); }
+bool UKO4(TeachingRun& run, const LessonCheckRow& l) { return NeedsCourseClass(run, l, kCourseClasses[6]); }
 
 // The subject and weekly units of the line's unit: a main line's own, a
 // follow line's from its main line ("" and 0 without one).
@@ -83,7 +83,7 @@ UnitHours UnitHoursOf(TeachingRun& run, const LessonCheckRow& l)
 
 // UKQ: a unit of the subject "TC" needs a class of the line's own semester
 // and the course "R".
-bool CheckUKQ(TeachingRun& run, const LessonCheckRow& l)
+bool UKQ(TeachingRun& run, const LessonCheckRow& l)
 {
     if (l.U71FREMD != 0 || UnitHoursOf(run, l).subject != u"TC")
         return true;
@@ -106,7 +106,7 @@ bool Exceeds(TeachingRun& run, int units, int minutes)
 
 // UM: group kind "71" in the first four semesters, a subject of more than
 // one letter, above 225 minutes a week.
-bool CheckUM(TeachingRun& run, const LessonCheckRow& l)
+bool UM(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsAny(l.U71JG, {"01", "02", "03", "04"}) || l.U71AG != u"71")
         return true;
@@ -117,7 +117,7 @@ bool CheckUM(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UN: group kind "71" with a one-letter subject above 270 minutes a week.
-bool CheckUN(TeachingRun& run, const LessonCheckRow& l)
+bool UN(TeachingRun& run, const LessonCheckRow& l)
 {
     if (l.U71AG != u"71")
         return true;
@@ -128,7 +128,7 @@ bool CheckUN(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UO: group kind "72" above 270 minutes a week.
-bool CheckUO(TeachingRun& run, const LessonCheckRow& l)
+bool UO(TeachingRun& run, const LessonCheckRow& l)
 {
     if (l.U71AG != u"72" || !Exceeds(run, UnitHoursOf(run, l).units, 270))
         return true;
@@ -137,7 +137,7 @@ bool CheckUO(TeachingRun& run, const LessonCheckRow& l)
 
 // UP: a unit has at least four participants on its main and pupil lines
 // among the run's lines; team-teaching lines neither count nor are tested.
-bool CheckUP(TeachingRun& run, const LessonCheckRow& l)
+bool UP(TeachingRun& run, const LessonCheckRow& l)
 {
     if (l.U71ZM == u"T" || UnitHoursOf(run, l).subject == u"HU")
         return true;
@@ -154,9 +154,9 @@ const TeachingCheckGroup& AdultEducationChecks()
 {
     static const TeachingCheckGroup group{
         {
-            {"UKN1", CheckUKN1}, {"UKN2", CheckUKN2}, {"UKN3", CheckUKN3}, {"UKO1", CheckUKO1},
-            {"UKO2", CheckUKO2}, {"UKO3", CheckUKO3}, {"UKO4", CheckUKO4}, {"UKQ", CheckUKQ},
-            {"UM", CheckUM},     {"UN", CheckUN},     {"UO", CheckUO},     {"UP", CheckUP},
+            {"UKN1", UKN1}, {"UKN2", UKN2}, {"UKN3", UKN3}, {"UKO1", UKO1},
+            {"UKO2", UKO2}, {"UKO3", UKO3}, {"UKO4", UKO4}, {"UKQ", UKQ},
+            {"UM", UM},     {"UN", UN},     {"UO", UO},     {"UP", UP},
         },
         {},
     };

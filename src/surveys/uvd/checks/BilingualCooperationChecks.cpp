@@ -50,7 +50,7 @@ bool BilingualSubject(const QString& subject)
 }
 
 // UKZ1: a bilingual school form gives its answer on bilingual teaching.
-bool CheckUKZ1(TeachingRun& run)
+bool UKZ1(TeachingRun& run)
 {
     if (!BilingualForm(run) || !HoldsOnlyBlanks(BilingualAnswer(run)))
         return true;
@@ -58,7 +58,7 @@ bool CheckUKZ1(TeachingRun& run)
 }
 
 // UKZ2: no line is marked bilingual at a school that teaches none.
-bool CheckUKZ2(TeachingRun& run, const LessonCheckRow& l)
+bool UKZ2(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!BilingualForm(run) || HoldsOnlyBlanks(l.U71BU) || BilingualAnswer(run) != u"0")
         return true;
@@ -66,7 +66,7 @@ bool CheckUKZ2(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UKZ3: a school that teaches bilingually marks a line so.
-bool CheckUKZ3(TeachingRun& run)
+bool UKZ3(TeachingRun& run)
 {
     if (!BilingualForm(run) || !IsAny(BilingualAnswer(run), {"1", "2", "3"}))
         return true;
@@ -78,7 +78,7 @@ bool CheckUKZ3(TeachingRun& run)
 
 // UKZ4: bilingual teaching in a subject that allows it; a pupil line
 // without a subject of its own by its main line's.
-bool CheckUKZ4(TeachingRun& run, const LessonCheckRow& l)
+bool UKZ4(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!BilingualForm(run) || !(l.U71ZM == u"H" || l.U71ZM == u"F") || l.U71BU.isEmpty())
         return true;
@@ -94,7 +94,7 @@ bool CooperativeSubject(const LessonCheckRow& l)
 }
 
 // UUKK1: the cooperative subjects "EN" and "KN" need the school's answer 1.
-bool CheckUUKK1(TeachingRun& run, const LessonCheckRow& l)
+bool UUKK1(TeachingRun& run, const LessonCheckRow& l)
 {
     if (run.app.school.IsWaldorfSchool || !CooperativeSubject(l))
         return true;
@@ -117,7 +117,7 @@ std::pair<bool, bool> CooperativeLines(const TeachingRun& run)
 }
 
 // UUKK2: the answer 1 needs a main line of "EN" or "KN".
-bool CheckUUKK2(TeachingRun& run)
+bool UUKK2(TeachingRun& run)
 {
     if (run.app.school.IsWaldorfSchool || CooperationAnswer(run) != 1)
         return true;
@@ -128,7 +128,7 @@ bool CheckUUKK2(TeachingRun& run)
 }
 
 // UUEN1, UUKN1: the two cooperative subjects come together.
-bool CheckUUEN1(TeachingRun& run)
+bool UUEN1(TeachingRun& run)
 {
     if (run.app.school.IsWaldorfSchool)
         return true;
@@ -136,7 +136,7 @@ bool CheckUUEN1(TeachingRun& run)
     return en && !kn ? Fails(run, "UUEN1") : true;
 }
 
-bool CheckUUKN1(TeachingRun& run)
+bool UUKN1(TeachingRun& run)
 {
     if (run.app.school.IsWaldorfSchool)
         return true;
@@ -149,8 +149,8 @@ bool CheckUUKN1(TeachingRun& run)
 const TeachingCheckGroup& BilingualCooperationChecks()
 {
     static const TeachingCheckGroup group{
-        {{"UKZ2", CheckUKZ2}, {"UKZ4", CheckUKZ4}, {"UUKK1", CheckUUKK1}},
-        {{"UKZ1", CheckUKZ1}, {"UKZ3", CheckUKZ3}, {"UUKK2", CheckUUKK2}, {"UUEN1", CheckUUEN1}, {"UUKN1", CheckUUKN1}},
+        {{"UKZ2", UKZ2}, {"UKZ4", UKZ4}, {"UUKK1", UUKK1}},
+        {{"UKZ1", UKZ1}, {"UKZ3", UKZ3}, {"UUKK2", UUKK2}, {"UUEN1", UUEN1}, {"UUKN1", UUKN1}},
     };
     return group;
 }

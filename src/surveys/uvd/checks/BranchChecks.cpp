@@ -62,7 +62,7 @@ bool UnitHasPupilLineOfGroupKind(TeachingRun& run, const LessonCheckRow& l, cons
 }
 
 // USE1: the group kinds "01" and "02" need pupil lines.
-bool CheckUSE1(TeachingRun& run, const LessonCheckRow& l)
+bool USE1(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!FormIs(run, {"SK", "GM"}) || !IsMain(l) || UnitHasStudentLine(run, l.U71UENR))
         return true;
@@ -72,7 +72,7 @@ bool CheckUSE1(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // USE2: the group kinds "01" and "02" pair up within the unit.
-bool CheckUSE2(TeachingRun& run, const LessonCheckRow& l)
+bool USE2(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!FormIs(run, {"SK", "GM"}) || !IsMain(l) || !IsAny(l.U71AG, {"01", "02"}) || !WithoutStRh7Grh(run))
         return true;
@@ -84,7 +84,7 @@ bool CheckUSE2(TeachingRun& run, const LessonCheckRow& l)
 
 // USE4: a pupil line of the main line's branch has the main line's group
 // kind or none.
-bool CheckUSE4(TeachingRun& run, const LessonCheckRow& l)
+bool USE4(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!FormIs(run, {"H ", "R ", "SK", "GE", "GM"}) || !IsMain(l) || !UnitHasStudentLine(run, l.U71UENR)
         || IsAny(l.U71AG, {"01", "02", "13", "16"}))
@@ -113,7 +113,7 @@ bool HasLbClasses(TeachingRun& run)
 
 // USEAL: the subjects of the work-life track need the combined track or a
 // class of learning support.
-bool CheckUSEAL(TeachingRun& run, const LessonCheckRow& l)
+bool USEAL(TeachingRun& run, const LessonCheckRow& l)
 {
     if (run.app.school.SchoolForm != u"R ")
         return true;
@@ -126,7 +126,7 @@ bool CheckUSEAL(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // USTAL: the group kind "91" needs the school's answer on it.
-bool CheckUSTAL(TeachingRun& run, const LessonCheckRow& l)
+bool USTAL(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!FormIs(run, {"H ", "R ", "SK", "GE", "GM", "GY"}) || !(l.U71ZM == u"H" || l.U71ZM == u"F")
         || l.U71AG != u"91")
@@ -136,7 +136,7 @@ bool CheckUSTAL(TeachingRun& run, const LessonCheckRow& l)
 
 // US: the one-letter subjects belong to the branches H and R of a school
 // that has them as further branches.
-bool CheckUS(TeachingRun& run, const LessonCheckRow& l)
+bool US(TeachingRun& run, const LessonCheckRow& l)
 {
     if (run.app.school.SchoolForm != u"SK" || !(l.U71ZM == u"H" || l.U71ZM == u"F"))
         return true;
@@ -149,7 +149,7 @@ bool CheckUS(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // USF1: a class lesson's branch is its class's; a missing class is UKA's.
-bool CheckUSF1(TeachingRun& run, const LessonCheckRow& l)
+bool USF1(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!FormIs(run, {"GE", "GY", "H ", "R ", "SK", "GM"}) || !IsMain(l) || UnitHasStudentLine(run, l.U71UENR))
         return true;
@@ -174,7 +174,7 @@ bool CheckUSF1(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // USF3: grade "05" is taught without branch.
-bool CheckUSF3(TeachingRun& run, const LessonCheckRow& l)
+bool USF3(TeachingRun& run, const LessonCheckRow& l)
 {
     if (run.app.school.SchoolForm != u"SK" || l.U71JG != u"05" || HoldsOnlyBlanks(l.U71BG))
         return true;
@@ -187,8 +187,8 @@ const TeachingCheckGroup& BranchChecks()
 {
     static const TeachingCheckGroup group{
         {
-            {"USE1", CheckUSE1}, {"USE2", CheckUSE2}, {"USE4", CheckUSE4}, {"USEAL", CheckUSEAL},
-            {"USTAL", CheckUSTAL}, {"US", CheckUS},   {"USF1", CheckUSF1}, {"USF3", CheckUSF3},
+            {"USE1", USE1}, {"USE2", USE2}, {"USE4", USE4}, {"USEAL", USEAL},
+            {"USTAL", USTAL}, {"US", US},   {"USF1", USF1}, {"USF3", USF3},
         },
         {},
     };

@@ -39,7 +39,7 @@ QSet<QString> LineGrades(const TeachingRun& run)
 
 // UI2: a school with classes of grade 03 or 04 teaches "E" in a main line of
 // grade "JU", "03" or "04".
-bool CheckUI2(TeachingRun& run)
+bool UI2(TeachingRun& run)
 {
     core::App& app = run.app;
     const core::SchoolContext& s = app.school;
@@ -64,7 +64,7 @@ bool CheckUI2(TeachingRun& run)
 }
 
 // UKD1: every class is taught.
-bool CheckUKD1(TeachingRun& run)
+bool UKD1(TeachingRun& run)
 {
     const core::SchoolContext& s = run.app.school;
     const QVector<LessonClassRow>& classes = run.extra().ClassRows;
@@ -101,7 +101,7 @@ bool CheckUKD1(TeachingRun& run)
 }
 
 // UKD2: every part-class grade occurs in the lines.
-bool CheckUKD2(TeachingRun& run)
+bool UKD2(TeachingRun& run)
 {
     const core::SchoolContext& s = run.app.school;
     const QVector<LessonClassRow>& classes = run.extra().ClassRows;
@@ -123,7 +123,7 @@ bool CheckUKD2(TeachingRun& run)
 }
 
 // UKD3: every whole class's grade occurs in the lines.
-bool CheckUKD3(TeachingRun& run)
+bool UKD3(TeachingRun& run)
 {
     const core::SchoolContext& s = run.app.school;
     const QVector<LessonClassRow>& classes = run.extra().ClassRows;
@@ -146,7 +146,7 @@ bool CheckUKD3(TeachingRun& run)
 }
 
 // UKD4: every class of the school-entry phase occurs in the lines.
-bool CheckUKD4(TeachingRun& run)
+bool UKD4(TeachingRun& run)
 {
     const core::SchoolContext& s = run.app.school;
     const QVector<LessonClassRow>& classes = run.extra().ClassRows;
@@ -179,7 +179,7 @@ const TeachingCheckGroup& ClassCoverageChecks()
 {
     static const TeachingCheckGroup group = {
         {},
-        {{"UI2", CheckUI2}, {"UKD1", CheckUKD1}, {"UKD2", CheckUKD2}, {"UKD3", CheckUKD3}, {"UKD4", CheckUKD4}},
+        {{"UI2", UI2}, {"UKD1", UKD1}, {"UKD2", UKD2}, {"UKD3", UKD3}, {"UKD4", UKD4}},
     };
     return group;
 }

@@ -38,7 +38,7 @@ bool IsBlindOrVisuallyImpaired(const QString& focus)
 // UKA: a class lesson needs its class. At a Waldorf school every line with
 // a subject in the grades "E1" to "E3" and "01" to "14" needs a class of its
 // grade.
-bool CheckUKA(TeachingRun& run, const LessonCheckRow& l)
+bool UKA(TeachingRun& run, const LessonCheckRow& l)
 {
     const core::SchoolContext& s = run.app.school;
     if (s.IsWaldorfSchool) {
@@ -61,7 +61,7 @@ bool CheckUKA(TeachingRun& run, const LessonCheckRow& l)
 // UKB: a course of a grade (no parallel class) needs a class of the grade;
 // at an adult-education college every line needs the class of its semester
 // and course mark.
-bool CheckUKB(TeachingRun& run, const LessonCheckRow& l)
+bool UKB(TeachingRun& run, const LessonCheckRow& l)
 {
     const core::SchoolContext& s = run.app.school;
     if (l.U71ZM == u"T" || FromOtherSchools(l) || s.IsWaldorfSchool)
@@ -84,7 +84,7 @@ bool CheckUKB(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UKB1: a lesson of the school-entry phase needs a part class of its grade.
-bool CheckUKB1(TeachingRun& run, const LessonCheckRow& l)
+bool UKB1(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsAny(run.app.school.SchoolForm, {"G ", "V ", "S ", "PS"}) || l.U71ZM == u"T"
         || !IsAny(l.U71JG, {"E1", "E2", "E3"}) || FromOtherSchools(l))
@@ -102,28 +102,28 @@ bool NeedsFocusClass(TeachingRun& run, const LessonCheckRow& l, const char* code
     });
 }
 
-bool CheckUKH1(TeachingRun& run, const LessonCheckRow& l)
+bool UKH1(TeachingRun& run, const LessonCheckRow& l)
 {
     if (FromOtherSchools(l) || l.U71JG != u"00")
         return true;
     return NeedsFocusClass(run, l, "UKH1", IsBlindOrVisuallyImpaired);
 }
 
-bool CheckUKH2(TeachingRun& run, const LessonCheckRow& l)
+bool UKH2(TeachingRun& run, const LessonCheckRow& l)
 {
     if (FromOtherSchools(l) || l.U71JG != u"71")
         return true;
     return NeedsFocusClass(run, l, "UKH2", [](const QString& f) { return f == u"KR"; });
 }
 
-bool CheckUKH3(TeachingRun& run, const LessonCheckRow& l)
+bool UKH3(TeachingRun& run, const LessonCheckRow& l)
 {
     if (FromOtherSchools(l) || !InTextRange(l.U71JG, "85", "86"))
         return true;
     return NeedsFocusClass(run, l, "UKH3", [](const QString& f) { return f == u"GB"; });
 }
 
-bool CheckUKH4(TeachingRun& run, const LessonCheckRow& l)
+bool UKH4(TeachingRun& run, const LessonCheckRow& l)
 {
     if (FromOtherSchools(l) || l.U71JG != u"90")
         return true;
@@ -132,7 +132,7 @@ bool CheckUKH4(TeachingRun& run, const LessonCheckRow& l)
 
 // UKI1 to UKI3: lessons of subjects that belong to a focus or branch, by
 // the subject of the line's unit.
-bool CheckUKI1(TeachingRun& run, const LessonCheckRow& l)
+bool UKI1(TeachingRun& run, const LessonCheckRow& l)
 {
     const UnitValues unit = UnitValuesOf(run, l);
     if (unit.U71JG == u"98" || unit.U71FACH != u"BN" || HoldsOnlyBlanks(l.U71AG))
@@ -142,7 +142,7 @@ bool CheckUKI1(TeachingRun& run, const LessonCheckRow& l)
     });
 }
 
-bool CheckUKI2(TeachingRun& run, const LessonCheckRow& l)
+bool UKI2(TeachingRun& run, const LessonCheckRow& l)
 {
     if (run.app.school.SchoolForm != u"S ")
         return true;
@@ -154,7 +154,7 @@ bool CheckUKI2(TeachingRun& run, const LessonCheckRow& l)
     });
 }
 
-bool CheckUKI3(TeachingRun& run, const LessonCheckRow& l)
+bool UKI3(TeachingRun& run, const LessonCheckRow& l)
 {
     if (BranchSchoolException(run))
         return true;
@@ -167,7 +167,7 @@ bool CheckUKI3(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UKJ4, UKJ5: lessons of the branch "R00" need a class of that branch.
-bool CheckUKJ4(TeachingRun& run, const LessonCheckRow& l)
+bool UKJ4(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!run.app.school.IsSpecialNeedsSchool || !IsMain(l) || l.U71BG != u"R00")
         return true;
@@ -182,7 +182,7 @@ bool CheckUKJ4(TeachingRun& run, const LessonCheckRow& l)
     });
 }
 
-bool CheckUKJ5(TeachingRun& run, const LessonCheckRow& l)
+bool UKJ5(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!run.app.school.IsSpecialNeedsSchool || BranchSchoolException(run) || !IsMain(l)
         || !IsAny(l.U71AG, {"56", "61", "62", "63", "64", "68"}))
@@ -194,7 +194,7 @@ bool CheckUKJ5(TeachingRun& run, const LessonCheckRow& l)
 
 // UKK2: a lesson of the subject "SG" needs a class of its grade with a
 // special-needs focus.
-bool CheckUKK2(TeachingRun& run, const LessonCheckRow& l)
+bool UKK2(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsAny(run.app.school.SchoolForm, {"G ", "GE", "GM", "GY", "H ", "R ", "PS", "SK", "V "}) || !IsMain(l)
         || l.U71FACH != u"SG" || l.U71JG == u"98")
@@ -207,7 +207,7 @@ bool CheckUKK2(TeachingRun& run, const LessonCheckRow& l)
 
 // UKK7: a lesson of the subject "ZF" needs some class of the school-entry
 // phase, whatever its grade.
-bool CheckUKK7(TeachingRun& run, const LessonCheckRow& l)
+bool UKK7(TeachingRun& run, const LessonCheckRow& l)
 {
     const core::SchoolContext& s = run.app.school;
     if (!(s.IsSpecialNeedsSchool || IsAny(s.SchoolForm, {"G ", "PS"})) || !IsMain(l) || FromOtherSchools(l)
@@ -226,10 +226,10 @@ const TeachingCheckGroup& ClassDataChecks()
 {
     static const TeachingCheckGroup group{
         {
-            {"UKA", CheckUKA},   {"UKB", CheckUKB},   {"UKB1", CheckUKB1}, {"UKH1", CheckUKH1},
-            {"UKH2", CheckUKH2}, {"UKH3", CheckUKH3}, {"UKH4", CheckUKH4}, {"UKI1", CheckUKI1},
-            {"UKI2", CheckUKI2}, {"UKI3", CheckUKI3}, {"UKJ4", CheckUKJ4}, {"UKJ5", CheckUKJ5},
-            {"UKK2", CheckUKK2}, {"UKK7", CheckUKK7},
+            {"UKA", UKA},   {"UKB", UKB},   {"UKB1", UKB1}, {"UKH1", UKH1},
+            {"UKH2", UKH2}, {"UKH3", UKH3}, {"UKH4", UKH4}, {"UKI1", UKI1},
+            {"UKI2", UKI2}, {"UKI3", UKI3}, {"UKJ4", UKJ4}, {"UKJ5", UKJ5},
+            {"UKK2", UKK2}, {"UKK7", UKK7},
         },
         {},
     };

@@ -89,7 +89,7 @@ bool FemalePupilsAllowed(TeachingRun& run, int female, bool waldorfCounts)
 // --- main lines ---------------------------------------------------------------
 
 // UA011: the grade of a main line is one of the school form's.
-bool CheckUA011(TeachingRun& run, const LessonCheckRow& l)
+bool UA011(TeachingRun& run, const LessonCheckRow& l)
 {
     if (IsPupilLine(l) || IsTeamLine(l))
         return true;
@@ -98,7 +98,7 @@ bool CheckUA011(TeachingRun& run, const LessonCheckRow& l)
 
 // UA012: the parallel class is a letter; at adult-education colleges the
 // track mark is one of the office's.
-bool CheckUA012(TeachingRun& run, const LessonCheckRow& l)
+bool UA012(TeachingRun& run, const LessonCheckRow& l)
 {
     const core::SchoolContext& s = run.app.school;
     if (!IsMain(l) || s.IsWaldorfSchool)
@@ -112,7 +112,7 @@ bool CheckUA012(TeachingRun& run, const LessonCheckRow& l)
 
 // UA0120: a parallel class of two characters ends in a letter; an
 // adult-education college's track mark has no two characters.
-bool CheckUA0120(TeachingRun& run, const LessonCheckRow& l)
+bool UA0120(TeachingRun& run, const LessonCheckRow& l)
 {
     const core::SchoolContext& s = run.app.school;
     if (!IsMain(l) || s.IsWaldorfSchool || l.U71P.size() != 2)
@@ -123,7 +123,7 @@ bool CheckUA0120(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UA0121: the education area of a Waldorf school's main line is known.
-bool CheckUA0121(TeachingRun& run, const LessonCheckRow& l)
+bool UA0121(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!run.app.school.IsWaldorfSchool || !IsMain(l))
         return true;
@@ -134,7 +134,7 @@ bool CheckUA0121(TeachingRun& run, const LessonCheckRow& l)
 
 // UA0122: the course of education of a main line is one of the school
 // form's; at "GY" an empty one too.
-bool CheckUA0122(TeachingRun& run, const LessonCheckRow& l)
+bool UA0122(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l))
         return true;
@@ -144,7 +144,7 @@ bool CheckUA0122(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UA013: the group kind of a main line is allowed for main lines.
-bool CheckUA013(TeachingRun& run, const LessonCheckRow& l)
+bool UA013(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l) || NoGroupKind(l.U71AG))
         return true;
@@ -152,7 +152,7 @@ bool CheckUA013(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UA021: the weekly hours of a main line lie in the office's ranges.
-bool CheckUA021(TeachingRun& run, const LessonCheckRow& l)
+bool UA021(TeachingRun& run, const LessonCheckRow& l)
 {
     if (run.app.school.IsWaldorfSchool || !IsMain(l))
         return true;
@@ -160,7 +160,7 @@ bool CheckUA021(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UA022: the subject of a main line is allowed for main lines.
-bool CheckUA022(TeachingRun& run, const LessonCheckRow& l)
+bool UA022(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l))
         return true;
@@ -168,7 +168,7 @@ bool CheckUA022(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UA03: the teacher code of a main line has the form of one.
-bool CheckUA03(TeachingRun& run, const LessonCheckRow& l)
+bool UA03(TeachingRun& run, const LessonCheckRow& l)
 {
     if (run.app.school.IsWaldorfSchool || !IsMain(l))
         return true;
@@ -176,7 +176,7 @@ bool CheckUA03(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UA04: 0 to 150 pupils on a main line.
-bool CheckUA04(TeachingRun& run, const LessonCheckRow& l)
+bool UA04(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l))
         return true;
@@ -185,7 +185,7 @@ bool CheckUA04(TeachingRun& run, const LessonCheckRow& l)
 
 // UA05: female pupils of a main line only where the school form counts
 // them (Waldorf schools too).
-bool CheckUA05(TeachingRun& run, const LessonCheckRow& l)
+bool UA05(TeachingRun& run, const LessonCheckRow& l)
 {
     if (run.app.school.IsAdultEducationCollege || !IsMain(l))
         return true;
@@ -194,7 +194,7 @@ bool CheckUA05(TeachingRun& run, const LessonCheckRow& l)
 
 // UA07: the bilingual subject of a main line, in capitals, is one of the
 // school form's.
-bool CheckUA07(TeachingRun& run, const LessonCheckRow& l)
+bool UA07(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l))
         return true;
@@ -205,7 +205,7 @@ bool CheckUA07(TeachingRun& run, const LessonCheckRow& l)
 
 // UB001: at a special-needs school of the focus "GB" outside a compound of
 // schools a main line has no group kind or one of a few.
-bool CheckUB001(TeachingRun& run, const LessonCheckRow& l)
+bool UB001(TeachingRun& run, const LessonCheckRow& l)
 {
     const core::SchoolContext& s = run.app.school;
     if (!s.IsSpecialNeedsSchool || s.SchoolFocusCode != u"GB" || s.IsCompoundSchool || !IsMain(l))
@@ -216,7 +216,7 @@ bool CheckUB001(TeachingRun& run, const LessonCheckRow& l)
 // --- pupil follow lines ---------------------------------------------------------
 
 // UC011: the grade of a pupil line is allowed for pupil lines.
-bool CheckUC011(TeachingRun& run, const LessonCheckRow& l)
+bool UC011(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsPupilLine(l))
         return true;
@@ -224,7 +224,7 @@ bool CheckUC011(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UC012: an adult-education college's pupil line names a known track mark.
-bool CheckUC012(TeachingRun& run, const LessonCheckRow& l)
+bool UC012(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!run.app.school.IsAdultEducationCollege || !IsPupilLine(l))
         return true;
@@ -232,7 +232,7 @@ bool CheckUC012(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UC0120: nor one of two characters.
-bool CheckUC0120(TeachingRun& run, const LessonCheckRow& l)
+bool UC0120(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!run.app.school.IsAdultEducationCollege || !IsPupilLine(l))
         return true;
@@ -241,7 +241,7 @@ bool CheckUC0120(TeachingRun& run, const LessonCheckRow& l)
 
 // UC0122: a course of education given on a pupil line is one of the school
 // form's.
-bool CheckUC0122(TeachingRun& run, const LessonCheckRow& l)
+bool UC0122(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsPupilLine(l) || IsTrimmedEmpty(l.U71BG))
         return true;
@@ -249,7 +249,7 @@ bool CheckUC0122(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UC013: the group kind of a pupil line is allowed for pupil lines.
-bool CheckUC013(TeachingRun& run, const LessonCheckRow& l)
+bool UC013(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsPupilLine(l) || NoGroupKind(l.U71AG))
         return true;
@@ -258,7 +258,7 @@ bool CheckUC013(TeachingRun& run, const LessonCheckRow& l)
 
 // UC022: the subject of a pupil line is allowed for pupil lines, at the
 // school forms with courses across grades.
-bool CheckUC022(TeachingRun& run, const LessonCheckRow& l)
+bool UC022(TeachingRun& run, const LessonCheckRow& l)
 {
     const core::SchoolContext& s = run.app.school;
     if (s.IsAdultEducationCollege || s.IsWaldorfSchool || !IsPupilLine(l)
@@ -268,7 +268,7 @@ bool CheckUC022(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UC04: 1 to 150 pupils on a pupil line.
-bool CheckUC04(TeachingRun& run, const LessonCheckRow& l)
+bool UC04(TeachingRun& run, const LessonCheckRow& l)
 {
     if (run.app.school.IsWaldorfSchool || !IsPupilLine(l))
         return true;
@@ -277,7 +277,7 @@ bool CheckUC04(TeachingRun& run, const LessonCheckRow& l)
 
 // UC05: female pupils of a pupil line only where the school form counts
 // them.
-bool CheckUC05(TeachingRun& run, const LessonCheckRow& l)
+bool UC05(TeachingRun& run, const LessonCheckRow& l)
 {
     const core::SchoolContext& s = run.app.school;
     if (s.IsAdultEducationCollege || s.IsWaldorfSchool || !IsPupilLine(l))
@@ -289,7 +289,7 @@ bool CheckUC05(TeachingRun& run, const LessonCheckRow& l)
 
 // UD021: the weekly hours of a team-teaching line lie in the office's
 // ranges.
-bool CheckUD021(TeachingRun& run, const LessonCheckRow& l)
+bool UD021(TeachingRun& run, const LessonCheckRow& l)
 {
     if (run.app.school.IsWaldorfSchool || !IsTeamLine(l))
         return true;
@@ -297,7 +297,7 @@ bool CheckUD021(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UD03: the teacher code of a team-teaching line has the form of one.
-bool CheckUD03(TeachingRun& run, const LessonCheckRow& l)
+bool UD03(TeachingRun& run, const LessonCheckRow& l)
 {
     if (run.app.school.IsWaldorfSchool || !IsTeamLine(l))
         return true;
@@ -309,12 +309,12 @@ bool CheckUD03(TeachingRun& run, const LessonCheckRow& l)
 const TeachingCheckGroup& CodeValueChecks()
 {
     static const TeachingCheckGroup group = {
-        {{"UA011", CheckUA011},   {"UA012", CheckUA012}, {"UA0120", CheckUA0120}, {"UA0121", CheckUA0121},
-         {"UA0122", CheckUA0122}, {"UA013", CheckUA013}, {"UA021", CheckUA021},   {"UA022", CheckUA022},
-         {"UA03", CheckUA03},     {"UA04", CheckUA04},   {"UA05", CheckUA05},     {"UA07", CheckUA07},
-         {"UB001", CheckUB001},   {"UC011", CheckUC011}, {"UC012", CheckUC012},   {"UC0120", CheckUC0120},
-         {"UC0122", CheckUC0122}, {"UC013", CheckUC013}, {"UC022", CheckUC022},   {"UC04", CheckUC04},
-         {"UC05", CheckUC05},     {"UD021", CheckUD021}, {"UD03", CheckUD03}},
+        {{"UA011", UA011},   {"UA012", UA012}, {"UA0120", UA0120}, {"UA0121", UA0121},
+         {"UA0122", UA0122}, {"UA013", UA013}, {"UA021", UA021},   {"UA022", UA022},
+         {"UA03", UA03},     {"UA04", UA04},   {"UA05", UA05},     {"UA07", UA07},
+         {"UB001", UB001},   {"UC011", UC011}, {"UC012", UC012},   {"UC0120", UC0120},
+         {"UC0122", UC0122}, {"UC013", UC013}, {"UC022", UC022},   {"UC04", UC04},
+         {"UC05", UC05},     {"UD021", UD021}, {"UD03", UD03}},
         {},
     };
     return group;

@@ -44,7 +44,7 @@ void RemoveExplanation(const QString& path)
 
 // TI001: every pair of lines with the same grade, part-class field, group
 // kind and subject, each pair as its two lines in the order of the lines.
-bool CheckTI001W(TeachingRun& run)
+bool TI001W(TeachingRun& run)
 {
     const QVector<LessonCheckRow>& lines = run.records();
     // The later lines of each key, so that a pair is found without comparing
@@ -142,12 +142,12 @@ bool TooFewParticipants(TeachingRun& run, const QString& subject, const char16_t
     return out.isEmpty();
 }
 
-bool CheckKID(TeachingRun& run)
+bool KID(TeachingRun& run)
 {
     return TooFewParticipants(run, QStringLiteral("D"), kGermanParticipantsFileName, QStringLiteral("KID"));
 }
 
-bool CheckKIM(TeachingRun& run)
+bool KIM(TeachingRun& run)
 {
     return TooFewParticipants(run, QStringLiteral("M"), kMathsParticipantsFileName, QStringLiteral("KIM"));
 }
@@ -155,7 +155,7 @@ bool CheckKIM(TeachingRun& run)
 // UKF: the grades "EF", "Q1", "Q2" with female pupils in their classes and
 // lessons (other than "S3", pupils of other schools not taking part) none of
 // which counts a female participant.
-bool CheckUKF(TeachingRun& run)
+bool UKF(TeachingRun& run)
 {
     const core::SchoolContext& s = run.app.school;
     if (s.SchoolForm != u"GE" && s.SchoolForm != u"GM" && s.SchoolForm != u"GY" && s.SchoolForm != u"SG"
@@ -195,7 +195,7 @@ const TeachingCheckGroup& ExplanationFileChecks()
 {
     static const TeachingCheckGroup group = {
         {},
-        {{"TI001W", CheckTI001W}, {"KID", CheckKID}, {"KIM", CheckKIM}, {"UKF", CheckUKF}},
+        {{"TI001W", TI001W}, {"KID", KID}, {"KIM", KIM}, {"UKF", UKF}},
     };
     return group;
 }

@@ -22,7 +22,7 @@ bool UpperSchoolOrCrossGrade(const QString& grade)
 }
 
 // UJ001: girls below the upper school.
-bool CheckUJ001(TeachingRun& run, const LessonCheckRow& l)
+bool UJ001(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!UpperSchoolForm(run) || UpperSchoolOrCrossGrade(l.U71JG) || l.U71SW <= 0)
         return true;
@@ -30,7 +30,7 @@ bool CheckUJ001(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UJ002: girls on a main line across grades.
-bool CheckUJ002(TeachingRun& run, const LessonCheckRow& l)
+bool UJ002(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!UpperSchoolForm(run) || !IsMain(l) || l.U71JG != u"98" || l.U71SW <= 0)
         return true;
@@ -38,7 +38,7 @@ bool CheckUJ002(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UJ003: girls in a unit of the subject "S3".
-bool CheckUJ003(TeachingRun& run, const LessonCheckRow& l)
+bool UJ003(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!UpperSchoolForm(run) || l.U71SW <= 0)
         return true;
@@ -47,7 +47,7 @@ bool CheckUJ003(TeachingRun& run, const LessonCheckRow& l)
 
 // UJ004: girls of other schools on a pupil line of a unit below the upper
 // school.
-bool CheckUJ004(TeachingRun& run, const LessonCheckRow& l)
+bool UJ004(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!UpperSchoolForm(run) || l.U71ZM != u"F" || l.U71FREMD == 0 || l.U71SW <= 0)
         return true;
@@ -55,7 +55,7 @@ bool CheckUJ004(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UK: an upper-school line of a unit of "S4" counts only girls.
-bool CheckUK(TeachingRun& run, const LessonCheckRow& l)
+bool UK(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!UpperSchoolForm(run) || !MainOrPupilLine(l) || l.U71S == l.U71SW || !UpperSchoolGrade(l.U71JG))
         return true;
@@ -64,7 +64,7 @@ bool CheckUK(TeachingRun& run, const LessonCheckRow& l)
 
 // UKE: more than five pupils of other schools in an upper-school line, and
 // not one girl among them.
-bool CheckUKE(TeachingRun& run, const LessonCheckRow& l)
+bool UKE(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!UpperSchoolForm(run) || !MainOrPupilLine(l) || l.U71FREMD == 0 || !UpperSchoolGrade(l.U71JG)
         || l.U71SW != 0 || l.U71S <= 5)
@@ -87,7 +87,7 @@ bool InEducationArea(const LessonClassRow& c, const QString& area)
 }
 
 // UKC: girls on a line need a class of its grade with girls.
-bool CheckUKC(TeachingRun& run, const LessonCheckRow& l)
+bool UKC(TeachingRun& run, const LessonCheckRow& l)
 {
     if (UpperSchoolForm(run)) {
         if (l.U71ZM == u"T" || !UpperSchoolGrade(l.U71JG) || l.U71FREMD != 0 || l.U71SW <= 0)
@@ -108,7 +108,7 @@ bool CheckUKC(TeachingRun& run, const LessonCheckRow& l)
 
 // UKK5, UKK6: a main line of "S4" needs a class with girls, of its grade or,
 // across grades, any.
-bool CheckUKK5(TeachingRun& run, const LessonCheckRow& l)
+bool UKK5(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l) || l.U71FACH != u"S4" || l.U71JG == u"98")
         return true;
@@ -117,7 +117,7 @@ bool CheckUKK5(TeachingRun& run, const LessonCheckRow& l)
     });
 }
 
-bool CheckUKK6(TeachingRun& run, const LessonCheckRow& l)
+bool UKK6(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l) || l.U71FREMD != 0 || l.U71FACH != u"S4" || l.U71JG != u"98")
         return true;
@@ -126,7 +126,7 @@ bool CheckUKK6(TeachingRun& run, const LessonCheckRow& l)
 
 // UKK8, UKK9: a main line of "S3" needs a class with boys, of its grade or,
 // across grades, any.
-bool CheckUKK8(TeachingRun& run, const LessonCheckRow& l)
+bool UKK8(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l) || l.U71FACH != u"S3" || l.U71JG == u"98")
         return true;
@@ -135,7 +135,7 @@ bool CheckUKK8(TeachingRun& run, const LessonCheckRow& l)
     });
 }
 
-bool CheckUKK9(TeachingRun& run, const LessonCheckRow& l)
+bool UKK9(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l) || l.U71FREMD != 0 || l.U71FACH != u"S3" || l.U71JG != u"98")
         return true;
@@ -148,9 +148,9 @@ const TeachingCheckGroup& FemalePupilChecks()
 {
     static const TeachingCheckGroup group{
         {
-            {"UJ001", CheckUJ001}, {"UJ002", CheckUJ002}, {"UJ003", CheckUJ003}, {"UJ004", CheckUJ004},
-            {"UK", CheckUK},       {"UKE", CheckUKE},     {"UKC", CheckUKC},     {"UKK5", CheckUKK5},
-            {"UKK6", CheckUKK6},   {"UKK8", CheckUKK8},   {"UKK9", CheckUKK9},
+            {"UJ001", UJ001}, {"UJ002", UJ002}, {"UJ003", UJ003}, {"UJ004", UJ004},
+            {"UK", UK},       {"UKE", UKE},     {"UKC", UKC},     {"UKK5", UKK5},
+            {"UKK6", UKK6},   {"UKK8", UKK8},   {"UKK9", UKK9},
         },
         {},
     };

@@ -60,7 +60,7 @@ bool NotWaldorf(const TeachingRun& run)
 
 // TB001: a pupil line of a unit that is not "HU" gives its pupils (and at
 // adult-education colleges its group kind, track and semester).
-bool CheckTB001(TeachingRun& run, const LessonCheckRow& l)
+bool TB001(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!NotWaldorf(run) || l.U71ZM != u"F" || FindUnitMainLine(run, l.U71UENR).U71FACH == u"HU")
         return true;
@@ -75,7 +75,7 @@ bool CheckTB001(TeachingRun& run, const LessonCheckRow& l)
 
 // TB003: female pupils of a pupil line only at the forms that count them,
 // and not more than its pupils.
-bool CheckTB003(TeachingRun& run, const LessonCheckRow& l)
+bool TB003(TeachingRun& run, const LessonCheckRow& l)
 {
     const core::SchoolContext& school = run.app.school;
     if (!(school.IsGeneralSchool || school.IsSpecialNeedsSchool) || l.U71ZM != u"F")
@@ -87,7 +87,7 @@ bool CheckTB003(TeachingRun& run, const LessonCheckRow& l)
 
 // TB004: a unit of the subject "HU" has no follow lines; found on its main
 // line and on each of its follow lines.
-bool CheckTB004(TeachingRun& run, const LessonCheckRow& l)
+bool TB004(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!NotWaldorf(run))
         return true;
@@ -107,7 +107,7 @@ bool Grade98PupilLineFaulty(const LessonCheckRow& follow, const QString& mainBg,
 }
 
 // TH: the pupil lines of a unit of grade "98".
-bool CheckTH(TeachingRun& run, const LessonCheckRow& l)
+bool TH(TeachingRun& run, const LessonCheckRow& l)
 {
     const core::SchoolContext& school = run.app.school;
     if (l.U71ZM == u"H") {
@@ -138,7 +138,7 @@ bool SameGroupKind(const QString& followKind, const QString& mainKind)
 }
 
 // TI001: a pupil line repeats its main line.
-bool CheckTI001(TeachingRun& run, const LessonCheckRow& l)
+bool TI001(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!NotWaldorf(run) || l.U71ZM != u"F")
         return true;
@@ -168,7 +168,7 @@ bool CheckTI001(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // TI002: two pupil lines of a unit are alike; found on the main line.
-bool CheckTI002(TeachingRun& run, const LessonCheckRow& l)
+bool TI002(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!NotWaldorf(run) || l.U71ZM != u"H" || !UnitHasStudentLine(run, l.U71UENR))
         return true;
@@ -206,7 +206,7 @@ bool CheckTI002(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // TJ001: a team-teaching line gives a teacher and hours.
-bool CheckTJ001(TeachingRun& run, const LessonCheckRow& l)
+bool TJ001(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!NotWaldorf(run) || l.U71ZM != u"T")
         return true;
@@ -214,7 +214,7 @@ bool CheckTJ001(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // TJ002: a team teacher is not the unit's own teacher.
-bool CheckTJ002(TeachingRun& run, const LessonCheckRow& l)
+bool TJ002(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!NotWaldorf(run) || l.U71ZM != u"T" || l.U71LEHK.isEmpty())
         return true;
@@ -223,7 +223,7 @@ bool CheckTJ002(TeachingRun& run, const LessonCheckRow& l)
 
 // TJ003: no two team-teaching lines of a unit name the same teacher; found
 // on the main line.
-bool CheckTJ003(TeachingRun& run, const LessonCheckRow& l)
+bool TJ003(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!NotWaldorf(run) || l.U71ZM != u"H" || !UnitHasTeamTeachingLine(run, l.U71UENR))
         return true;
@@ -249,15 +249,15 @@ bool CheckTJ003(TeachingRun& run, const LessonCheckRow& l)
 const TeachingCheckGroup& FollowLineChecks()
 {
     static const TeachingCheckGroup group = {
-        {{"TB001", CheckTB001},
-         {"TB003", CheckTB003},
-         {"TB004", CheckTB004},
-         {"TH", CheckTH},
-         {"TI001", CheckTI001},
-         {"TI002", CheckTI002},
-         {"TJ001", CheckTJ001},
-         {"TJ002", CheckTJ002},
-         {"TJ003", CheckTJ003}},
+        {{"TB001", TB001},
+         {"TB003", TB003},
+         {"TB004", TB004},
+         {"TH", TH},
+         {"TI001", TI001},
+         {"TI002", TI002},
+         {"TJ001", TJ001},
+         {"TJ002", TJ002},
+         {"TJ003", TJ003}},
         {},
     };
     return group;

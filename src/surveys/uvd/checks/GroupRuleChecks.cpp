@@ -40,7 +40,7 @@ bool AtUpperSchoolForms(const TeachingRun& run)
 // UC: the group kind of a main or pupil line goes with its grade, its
 // parallel class and (where the school's table compares it) its course of
 // education. A pupil line without group kind takes its main line's.
-bool CheckUC(TeachingRun& run, const LessonCheckRow& l)
+bool UC(TeachingRun& run, const LessonCheckRow& l)
 {
     const bool main = IsMain(l);
     if (!main && !IsPupilLine(l))
@@ -84,7 +84,7 @@ bool CheckUC(TeachingRun& run, const LessonCheckRow& l)
 
 // UD: a course of the group kinds 61 to 64, 71, 72 and 76 to 78 without
 // parallel class has the weekly hours its rule rows allow.
-bool CheckUD(TeachingRun& run, const LessonCheckRow& l)
+bool UD(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsAny(run.app.school.SchoolForm, {"GE", "GY", "H ", "R ", "PS", "S ", "SG", "SR", "SK"}) || !IsMain(l))
         return true;
@@ -128,7 +128,7 @@ bool CheckUD(TeachingRun& run, const LessonCheckRow& l)
 // UEN: a group kind with subject rules admits only their subjects. A pupil
 // line takes its main line's group kind and subject where its own are
 // blank.
-bool CheckUEN(TeachingRun& run, const LessonCheckRow& l)
+bool UEN(TeachingRun& run, const LessonCheckRow& l)
 {
     const core::SchoolContext& s = run.app.school;
     const bool main = IsMain(l);
@@ -215,7 +215,7 @@ bool IsEfCourse(const LessonCheckRow& l)
 
 // UAD1: an EF course of group kind 71 in a subject of its own has the
 // hours of one.
-bool CheckUAD1(TeachingRun& run, const LessonCheckRow& l)
+bool UAD1(TeachingRun& run, const LessonCheckRow& l)
 {
     const std::optional<int> model = HourModel(run, "UAD1");
     if (!model || !AtUpperSchoolForms(run) || !IsEfCourse(l))
@@ -224,7 +224,7 @@ bool CheckUAD1(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UAD2: likewise in a zero-digit subject.
-bool CheckUAD2(TeachingRun& run, const LessonCheckRow& l)
+bool UAD2(TeachingRun& run, const LessonCheckRow& l)
 {
     const std::optional<int> model = HourModel(run, "UAD2");
     if (!model || !AtUpperSchoolForms(run) || !IsEfCourse(l))
@@ -233,7 +233,7 @@ bool CheckUAD2(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UAE: a course of group kind 72 is in no zero-digit subject.
-bool CheckUAE(TeachingRun& run, const LessonCheckRow& l)
+bool UAE(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!HourModel(run, "UAE") || !AtUpperSchoolForms(run) || !IsMain(l) || l.U71AG != u"72")
         return true;
@@ -241,7 +241,7 @@ bool CheckUAE(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UAEAL: "AL" in grades 8 to 10 is no course of group kind 10.
-bool CheckUAEAL(TeachingRun& run, const LessonCheckRow& l)
+bool UAEAL(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsAny(run.app.school.SchoolForm, {"PS", "SK", "GE", "GM"}) || !IsMain(l))
         return true;
@@ -254,7 +254,7 @@ const QString kSchool184883 = QString::fromUtf16(core::kSecondSchoolWithLbTeachi
 const QString kSchool190860 = QString::fromUtf16(core::kSchoolWithLbTeachingRules);
 
 // UAH: the grade of a main or pupil line is one the school form teaches.
-bool CheckUAH(TeachingRun& run, const LessonCheckRow& l)
+bool UAH(TeachingRun& run, const LessonCheckRow& l)
 {
     const bool main = IsMain(l);
     if (!main && !IsPupilLine(l))
@@ -279,7 +279,7 @@ bool CheckUAH(TeachingRun& run, const LessonCheckRow& l)
 
 // UAH1: at two schools a grade of their own is taught only in courses with
 // pupil lines.
-bool CheckUAH1(TeachingRun& run, const LessonCheckRow& l)
+bool UAH1(TeachingRun& run, const LessonCheckRow& l)
 {
     const QString& number = run.app.school.CurrentSchoolNumber;
     if (!IsMain(l) || (number != kSchool190860 && number != kSchool184883))
@@ -291,7 +291,7 @@ bool CheckUAH1(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UAPK: group kind 55 needs a class of kind "PK".
-bool CheckUAPK(TeachingRun& run, const LessonCheckRow& l)
+bool UAPK(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsAny(run.app.school.SchoolForm, {"SK", "GE", "GY"}) || (!IsMain(l) && !IsPupilLine(l))
         || l.U71AG != u"55")
@@ -307,16 +307,16 @@ bool CheckUAPK(TeachingRun& run, const LessonCheckRow& l)
 const TeachingCheckGroup& GroupRuleChecks()
 {
     static const TeachingCheckGroup group = {
-        {{"UC", CheckUC},
-         {"UD", CheckUD},
-         {"UEN", CheckUEN},
-         {"UAD1", CheckUAD1},
-         {"UAD2", CheckUAD2},
-         {"UAE", CheckUAE},
-         {"UAEAL", CheckUAEAL},
-         {"UAH", CheckUAH},
-         {"UAH1", CheckUAH1},
-         {"UAPK", CheckUAPK}},
+        {{"UC", UC},
+         {"UD", UD},
+         {"UEN", UEN},
+         {"UAD1", UAD1},
+         {"UAD2", UAD2},
+         {"UAE", UAE},
+         {"UAEAL", UAEAL},
+         {"UAH", UAH},
+         {"UAH1", UAH1},
+         {"UAPK", UAPK}},
         {},
     };
     return group;

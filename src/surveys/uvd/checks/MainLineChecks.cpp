@@ -80,7 +80,7 @@ bool WaldorfMainLineComplete(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // TA001: a main line is filled as its kind of lesson and school require.
-bool CheckTA001(TeachingRun& run, const LessonCheckRow& l)
+bool TA001(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l))
         return true;
@@ -98,7 +98,7 @@ bool CheckTA001(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // TA002: "FF" is no grade of a main line.
-bool CheckTA002(TeachingRun& run, const LessonCheckRow& l)
+bool TA002(TeachingRun& run, const LessonCheckRow& l)
 {
     if (run.app.school.IsWaldorfSchool || !IsMain(l))
         return true;
@@ -106,7 +106,7 @@ bool CheckTA002(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // TA003: a unit with pupil lines names no parallel class on its main line.
-bool CheckTA003(TeachingRun& run, const LessonCheckRow& l)
+bool TA003(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!GeneralOrSpecialNeeds(run) || !IsMain(l) || l.U71P.isEmpty())
         return true;
@@ -114,7 +114,7 @@ bool CheckTA003(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // TA004: not more female pupils than pupils.
-bool CheckTA004(TeachingRun& run, const LessonCheckRow& l)
+bool TA004(TeachingRun& run, const LessonCheckRow& l)
 {
     if (run.app.school.IsAdultEducationCollege || !IsMain(l))
         return true;
@@ -122,7 +122,7 @@ bool CheckTA004(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // TA005: pupils of other schools take part in no class lesson.
-bool CheckTA005(TeachingRun& run, const LessonCheckRow& l)
+bool TA005(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!GeneralOrSpecialNeeds(run))
         return true;
@@ -130,7 +130,7 @@ bool CheckTA005(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // TA006: a parallel class does not begin with a blank.
-bool CheckTA006(TeachingRun& run, const LessonCheckRow& l)
+bool TA006(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!GeneralOrSpecialNeeds(run) || !IsMain(l))
         return true;
@@ -140,7 +140,7 @@ bool CheckTA006(TeachingRun& run, const LessonCheckRow& l)
 
 // TC: a main line without pupil lines is a class lesson or a group, not
 // both.
-bool CheckTC(TeachingRun& run, const LessonCheckRow& l)
+bool TC(TeachingRun& run, const LessonCheckRow& l)
 {
     const core::SchoolContext& school = run.app.school;
     if (school.IsAdultEducationCollege || school.IsWaldorfSchool || !IsMain(l))
@@ -151,7 +151,7 @@ bool CheckTC(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // TD: a course or group gives its pupils and its group kind.
-bool CheckTD(TeachingRun& run, const LessonCheckRow& l)
+bool TD(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l))
         return true;
@@ -170,7 +170,7 @@ bool CheckTD(TeachingRun& run, const LessonCheckRow& l)
 
 // TF: a lesson of the subject "HU" carries no pupils, group kind or
 // parallel class.
-bool CheckTF(TeachingRun& run, const LessonCheckRow& l)
+bool TF(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l) || l.U71FACH != u"HU")
         return true;
@@ -187,15 +187,15 @@ bool CheckTF(TeachingRun& run, const LessonCheckRow& l)
 const TeachingCheckGroup& MainLineChecks()
 {
     static const TeachingCheckGroup group = {
-        {{"TA001", CheckTA001},
-         {"TA002", CheckTA002},
-         {"TA003", CheckTA003},
-         {"TA004", CheckTA004},
-         {"TA005", CheckTA005},
-         {"TA006", CheckTA006},
-         {"TC", CheckTC},
-         {"TD", CheckTD},
-         {"TF", CheckTF}},
+        {{"TA001", TA001},
+         {"TA002", TA002},
+         {"TA003", TA003},
+         {"TA004", TA004},
+         {"TA005", TA005},
+         {"TA006", TA006},
+         {"TC", TC},
+         {"TD", TD},
+         {"TF", TF}},
         {},
     };
     return group;

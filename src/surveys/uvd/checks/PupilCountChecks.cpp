@@ -76,7 +76,7 @@ bool CountByBranch(TeachingRun& run, const LessonCheckRow& l, const char* code)
 
 // UKT0: a whole-grade line without branch against the classes of its grade
 // (rule B) without branch; at "G " against every class of the grade.
-bool CheckUKT0(TeachingRun& run, const LessonCheckRow& l)
+bool UKT0(TeachingRun& run, const LessonCheckRow& l)
 {
     const QString& form = run.app.school.SchoolForm;
     if (!GeneralOrSpecialNeedsNotWaldorf(run) || form == u"GY" || !WholeGradeLine(l) || !HoldsOnlyBlanks(l.U71BG))
@@ -90,22 +90,22 @@ bool CheckUKT0(TeachingRun& run, const LessonCheckRow& l)
     });
 }
 
-bool CheckUKT1(TeachingRun& run, const LessonCheckRow& l) { return CountByBranch(run, l, "UKT1"); }
-bool CheckUKT3(TeachingRun& run, const LessonCheckRow& l) { return CountByBranch(run, l, "UKT3"); }
-bool CheckUKT5(TeachingRun& run, const LessonCheckRow& l) { return CountByBranch(run, l, "UKT5"); }
-bool CheckUKT7(TeachingRun& run, const LessonCheckRow& l) { return CountByBranch(run, l, "UKT7"); }
-bool CheckUKT8(TeachingRun& run, const LessonCheckRow& l) { return CountByBranch(run, l, "UKT8"); }
-bool CheckUKT10(TeachingRun& run, const LessonCheckRow& l) { return CountByBranch(run, l, "UKT10"); }
-bool CheckUKT11(TeachingRun& run, const LessonCheckRow& l) { return CountByBranch(run, l, "UKT11"); }
-bool CheckUKT12(TeachingRun& run, const LessonCheckRow& l) { return CountByBranch(run, l, "UKT12"); }
-bool CheckUKT13(TeachingRun& run, const LessonCheckRow& l) { return CountByBranch(run, l, "UKT13"); }
-bool CheckUKT14(TeachingRun& run, const LessonCheckRow& l) { return CountByBranch(run, l, "UKT14"); }
-bool CheckUKT15(TeachingRun& run, const LessonCheckRow& l) { return CountByBranch(run, l, "UKT15"); }
+bool UKT1(TeachingRun& run, const LessonCheckRow& l) { return CountByBranch(run, l, "UKT1"); }
+bool UKT3(TeachingRun& run, const LessonCheckRow& l) { return CountByBranch(run, l, "UKT3"); }
+bool UKT5(TeachingRun& run, const LessonCheckRow& l) { return CountByBranch(run, l, "UKT5"); }
+bool UKT7(TeachingRun& run, const LessonCheckRow& l) { return CountByBranch(run, l, "UKT7"); }
+bool UKT8(TeachingRun& run, const LessonCheckRow& l) { return CountByBranch(run, l, "UKT8"); }
+bool UKT10(TeachingRun& run, const LessonCheckRow& l) { return CountByBranch(run, l, "UKT10"); }
+bool UKT11(TeachingRun& run, const LessonCheckRow& l) { return CountByBranch(run, l, "UKT11"); }
+bool UKT12(TeachingRun& run, const LessonCheckRow& l) { return CountByBranch(run, l, "UKT12"); }
+bool UKT13(TeachingRun& run, const LessonCheckRow& l) { return CountByBranch(run, l, "UKT13"); }
+bool UKT14(TeachingRun& run, const LessonCheckRow& l) { return CountByBranch(run, l, "UKT14"); }
+bool UKT15(TeachingRun& run, const LessonCheckRow& l) { return CountByBranch(run, l, "UKT15"); }
 
 // UKT98: a line across grades has no more pupils than the school's classes
 // together. The run holds every class row of the school, so their sum is
 // the sum over the stored rows.
-bool CheckUKT98(TeachingRun& run, const LessonCheckRow& l)
+bool UKT98(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!GeneralOrSpecialNeedsNotWaldorf(run) || !(l.U71ZM == u"H" || l.U71ZM == u"F") || l.U71JG != u"98")
         return true;
@@ -195,14 +195,14 @@ bool CountWaldorf(TeachingRun& run, const LessonCheckRow& l, const WaldorfCount&
                               [&](const LessonClassRow& c) { return row.inArea(c) && InGrade(c, l.U71JG, row.rule); });
 }
 
-bool CheckUKT1W(TeachingRun& run, const LessonCheckRow& l) { return CountWaldorf(run, l, kWaldorfCounts[0]); }
-bool CheckUKT2(TeachingRun& run, const LessonCheckRow& l) { return CountWaldorf(run, l, kWaldorfCounts[1]); }
-bool CheckUKT3W(TeachingRun& run, const LessonCheckRow& l) { return CountWaldorf(run, l, kWaldorfCounts[2]); }
-bool CheckUKT4(TeachingRun& run, const LessonCheckRow& l) { return CountWaldorf(run, l, kWaldorfCounts[3]); }
-bool CheckUKT5W(TeachingRun& run, const LessonCheckRow& l) { return CountWaldorf(run, l, kWaldorfCounts[4]); }
-bool CheckUKT6(TeachingRun& run, const LessonCheckRow& l) { return CountWaldorf(run, l, kWaldorfCounts[5]); }
-bool CheckUKT7W(TeachingRun& run, const LessonCheckRow& l) { return CountWaldorf(run, l, kWaldorfCounts[6]); }
-bool CheckUKT8W(TeachingRun& run, const LessonCheckRow& l) { return CountWaldorf(run, l, kWaldorfCounts[7]); }
+bool UKT1W(TeachingRun& run, const LessonCheckRow& l) { return CountWaldorf(run, l, kWaldorfCounts[0]); }
+bool UKT2(TeachingRun& run, const LessonCheckRow& l) { return CountWaldorf(run, l, kWaldorfCounts[1]); }
+bool UKT3W(TeachingRun& run, const LessonCheckRow& l) { return CountWaldorf(run, l, kWaldorfCounts[2]); }
+bool UKT4(TeachingRun& run, const LessonCheckRow& l) { return CountWaldorf(run, l, kWaldorfCounts[3]); }
+bool UKT5W(TeachingRun& run, const LessonCheckRow& l) { return CountWaldorf(run, l, kWaldorfCounts[4]); }
+bool UKT6(TeachingRun& run, const LessonCheckRow& l) { return CountWaldorf(run, l, kWaldorfCounts[5]); }
+bool UKT7W(TeachingRun& run, const LessonCheckRow& l) { return CountWaldorf(run, l, kWaldorfCounts[6]); }
+bool UKT8W(TeachingRun& run, const LessonCheckRow& l) { return CountWaldorf(run, l, kWaldorfCounts[7]); }
 
 }  // namespace
 
@@ -210,12 +210,12 @@ const TeachingCheckGroup& PupilCountChecks()
 {
     static const TeachingCheckGroup group{
         {
-            {"UKT0", CheckUKT0},   {"UKT1", CheckUKT1},   {"UKT3", CheckUKT3},   {"UKT5", CheckUKT5},
-            {"UKT7", CheckUKT7},   {"UKT8", CheckUKT8},   {"UKT10", CheckUKT10}, {"UKT11", CheckUKT11},
-            {"UKT12", CheckUKT12}, {"UKT13", CheckUKT13}, {"UKT14", CheckUKT14}, {"UKT15", CheckUKT15},
-            {"UKT98", CheckUKT98}, {"UKT1W", CheckUKT1W}, {"UKT2", CheckUKT2},   {"UKT3W", CheckUKT3W},
-            {"UKT4", CheckUKT4},   {"UKT5W", CheckUKT5W}, {"UKT6", CheckUKT6},   {"UKT7W", CheckUKT7W},
-            {"UKT8W", CheckUKT8W},
+            {"UKT0", UKT0},   {"UKT1", UKT1},   {"UKT3", UKT3},   {"UKT5", UKT5},
+            {"UKT7", UKT7},   {"UKT8", UKT8},   {"UKT10", UKT10}, {"UKT11", UKT11},
+            {"UKT12", UKT12}, {"UKT13", UKT13}, {"UKT14", UKT14}, {"UKT15", UKT15},
+            {"UKT98", UKT98}, {"UKT1W", UKT1W}, {"UKT2", UKT2},   {"UKT3W", UKT3W},
+            {"UKT4", UKT4},   {"UKT5W", UKT5W}, {"UKT6", UKT6},   {"UKT7W", UKT7W},
+            {"UKT8W", UKT8W},
         },
         {},
     };

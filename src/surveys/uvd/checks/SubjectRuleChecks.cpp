@@ -55,7 +55,7 @@ bool SubjectRuleMatches(TeachingRun& run, const QString& subject, const QString&
 
 // UFN: the subject may be taught in the line's grade, parallel class and
 // branch (at Waldorf schools: grade and education area).
-bool CheckUFN(TeachingRun& run, const LessonCheckRow& l)
+bool UFN(TeachingRun& run, const LessonCheckRow& l)
 {
     if (IsTeamLine(l) || l.U71JG == u"JU")
         return true;
@@ -97,7 +97,7 @@ bool CheckUFN(TeachingRun& run, const LessonCheckRow& l)
 
 // UGN: the subject goes with the line's group kind (at Waldorf schools in
 // its education area).
-bool CheckUGN(TeachingRun& run, const LessonCheckRow& l)
+bool UGN(TeachingRun& run, const LessonCheckRow& l)
 {
     if (run.app.school.IsWaldorfSchool) {
         if (!Knows(run, kWaldorfGroupRuleSubjects, l.U71FACH))
@@ -137,7 +137,7 @@ bool CheckUGN(TeachingRun& run, const LessonCheckRow& l)
 
 // UHN: a lesson across grades ("JU") of a parallel class may be taught in
 // the grade of every class behind it.
-bool CheckUHN(TeachingRun& run, const LessonCheckRow& l)
+bool UHN(TeachingRun& run, const LessonCheckRow& l)
 {
     const core::SchoolContext& s = run.app.school;
     if (s.IsWaldorfSchool || s.IsAdultEducationCollege || !IsMain(l) || l.U71JG != u"JU")
@@ -159,7 +159,7 @@ bool CheckUHN(TeachingRun& run, const LessonCheckRow& l)
 // UG: a course at the primary and lower schools gives at most 9 lesson
 // hours (405 minutes), at "S " at most 10 (450 minutes), but in the
 // subjects and group kinds of longer lessons.
-bool CheckUG(TeachingRun& run, const LessonCheckRow& l)
+bool UG(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l))
         return true;
@@ -180,7 +180,7 @@ bool CheckUG(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UH: the upper school has no group kind "00".
-bool CheckUH(TeachingRun& run, const LessonCheckRow& l)
+bool UH(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l) || l.U71FACH == u"XX" || !IsAny(run.app.school.SchoolForm, {"GE", "GM", "GY", "SG", "PS"}))
         return true;
@@ -188,7 +188,7 @@ bool CheckUH(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UF1: "FU" and "SG" give at most 15 lesson hours (675 minutes) a line.
-bool CheckUF1(TeachingRun& run, const LessonCheckRow& l)
+bool UF1(TeachingRun& run, const LessonCheckRow& l)
 {
     const core::SchoolContext& s = run.app.school;
     if (!s.IsGeneralSchool && !IsAny(s.SchoolForm, {"SR", "SG"}))
@@ -206,7 +206,7 @@ bool CheckUF1(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // ULF: a public school teaches no "MB".
-bool CheckULF(TeachingRun& run, const LessonCheckRow& l)
+bool ULF(TeachingRun& run, const LessonCheckRow& l)
 {
     const core::SchoolContext& s = run.app.school;
     if (!IsMain(l) || s.IsWaldorfSchool || !s.IsPublicSchool)
@@ -215,7 +215,7 @@ bool CheckULF(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UKL: grade "00" in group kind "00" is "GU" or "MX".
-bool CheckUKL(TeachingRun& run, const LessonCheckRow& l)
+bool UKL(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!run.app.school.IsSpecialNeedsSchool)
         return true;
@@ -227,14 +227,14 @@ bool CheckUKL(TeachingRun& run, const LessonCheckRow& l)
 const TeachingCheckGroup& SubjectRuleChecks()
 {
     static const TeachingCheckGroup group = {
-        {{"UFN", CheckUFN},
-         {"UGN", CheckUGN},
-         {"UHN", CheckUHN},
-         {"UG", CheckUG},
-         {"UH", CheckUH},
-         {"UF1", CheckUF1},
-         {"ULF", CheckULF},
-         {"UKL", CheckUKL}},
+        {{"UFN", UFN},
+         {"UGN", UGN},
+         {"UHN", UHN},
+         {"UG", UG},
+         {"UH", UH},
+         {"UF1", UF1},
+         {"ULF", ULF},
+         {"UKL", UKL}},
         {},
     };
     return group;

@@ -42,7 +42,7 @@ bool HasEntry(const QStringList& entries, const char* value, bool trimmed = fals
 
 // ULA: the teacher of a main or team-teaching line is a teacher of the
 // school, the codes compared exactly.
-bool CheckULA(TeachingRun& run, const LessonCheckRow& l)
+bool ULA(TeachingRun& run, const LessonCheckRow& l)
 {
     if (run.app.school.IsWaldorfSchool || l.U71ZM == u"F")
         return true;
@@ -58,7 +58,7 @@ bool CheckULA(TeachingRun& run, const LessonCheckRow& l)
 // ULD: a religion subject on a main line needs its entry: "EN" is taught
 // with the entry "ER", "KN" with "KR", "IL" with "IL" or "IR", the others
 // with their own code.
-bool CheckULD(TeachingRun& run, const LessonCheckRow& l)
+bool ULD(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l) || run.app.school.IsWaldorfSchool
         || !IsAny(l.U71FACH, {"OR", "EN", "ER", "KN", "KR", "AR", "YR", "IL", "HR"}))
@@ -78,7 +78,7 @@ bool CheckULD(TeachingRun& run, const LessonCheckRow& l)
 
 // ULE: a teacher of evangelical religion with only the catholic entry, or
 // the other way round.
-bool CheckULE(TeachingRun& run, const LessonCheckRow& l)
+bool ULE(TeachingRun& run, const LessonCheckRow& l)
 {
     if (l.U71ZM == u"F")
         return true;
@@ -98,7 +98,7 @@ bool CheckULE(TeachingRun& run, const LessonCheckRow& l)
 const TeachingCheckGroup& TeacherChecks()
 {
     static const TeachingCheckGroup group{
-        {{"ULA", CheckULA}, {"ULD", CheckULD}, {"ULE", CheckULE}},
+        {{"ULA", ULA}, {"ULD", ULD}, {"ULE", ULE}},
         {},
     };
     return group;

@@ -11,8 +11,8 @@
 #include <utility>
 
 // The groups of teaching checks, one file each: a table of the group's
-// line checks and whole-survey checks, each row the check's name after
-// "Check" and its function.
+// line checks and whole-survey checks, each row the check's name (its
+// code) and its function.
 namespace surveys::uvd::checks {
 
 // Records the code on the line under check; false, so a check can end with

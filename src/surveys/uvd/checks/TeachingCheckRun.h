@@ -131,8 +131,8 @@ using TeachingRunDefinition = plausi::CheckRunDefinition<plausi::data::LessonChe
 using TeachingCheck = bool (*)(TeachingRun&, const plausi::data::LessonCheckRow&);
 using TeachingSurveyCheck = bool (*)(TeachingRun&);
 
-// The check functions by the name after "Check" (the Waldorf variants end in
-// "W"). A step of the order whose function is not there is passed over.
+// The check functions by their names: the code they record (the Waldorf
+// variants end in "W"). A step of the order whose function is not there is passed over.
 struct TeachingCheckFunctions {
     QHash<QString, TeachingCheck> rows;
     QHash<QString, TeachingSurveyCheck> wholeSurvey;

@@ -34,7 +34,7 @@ enum class StepWhen {
 
 struct TeachingStep {
     const char* code;      // the code it records
-    const char* function;  // the check's name after "Check"
+    const char* function;  // the check's function name
     StepWhen when;
 };
 

@@ -41,7 +41,7 @@ bool IsGermanForNewcomers(const QString& kind, const QString& subject)
 
 // UE1: a course without parallel class has at most 50 pupils, but in the
 // subjects of large courses.
-bool CheckUE1(TeachingRun& run, const LessonCheckRow& l)
+bool UE1(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!GeneralOrSpecialNeeds(run) || (!IsMain(l) && !IsPupilLine(l)) || !l.U71P.isEmpty())
         return true;
@@ -55,7 +55,7 @@ bool CheckUE1(TeachingRun& run, const LessonCheckRow& l)
 
 // UE2: a main or team-teaching line gives at most 15 lesson hours (675
 // minutes), but in the subjects of long hours.
-bool CheckUE2(TeachingRun& run, const LessonCheckRow& l)
+bool UE2(TeachingRun& run, const LessonCheckRow& l)
 {
     if (run.app.school.IsWaldorfSchool || (!IsMain(l) && !IsTeamLine(l)))
         return true;
@@ -73,7 +73,7 @@ bool CheckUE2(TeachingRun& run, const LessonCheckRow& l)
 
 // UE3: in the minute model a main or team-teaching line gives at least 20
 // minutes.
-bool CheckUE3(TeachingRun& run, const LessonCheckRow& l)
+bool UE3(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!GeneralSpecialNeedsOrAdultEducation(run) || (!IsMain(l) && !IsTeamLine(l)))
         return true;
@@ -82,7 +82,7 @@ bool CheckUE3(TeachingRun& run, const LessonCheckRow& l)
 
 // UE4: a unit with pupils is not made of pupils of other schools alone,
 // outside the upper school and the exempt subjects.
-bool CheckUE4(TeachingRun& run, const LessonCheckRow& l)
+bool UE4(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!GeneralSpecialNeedsOrAdultEducation(run) || !IsMain(l) || IsAny(l.U71JG, {"EF", "Q1", "Q2"})
         || ExemptByList(l.U71FACH, "AM,BM,CM,EM,GM,IM,LM,MM,NM,OM,PM,QM,RM,SM,TM,UM,VM,XM,YM,ZM,HR,YR"))
@@ -107,7 +107,7 @@ bool CheckUE4(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UE5: at most four team teachers in a unit.
-bool CheckUE5(TeachingRun& run, const LessonCheckRow& l)
+bool UE5(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!GeneralSpecialNeedsOrAdultEducation(run) || !IsMain(l))
         return true;
@@ -116,7 +116,7 @@ bool CheckUE5(TeachingRun& run, const LessonCheckRow& l)
 
 // UE6: a unit's main and team-teaching lines give at most 20 lesson hours
 // together, but in the subjects of long hours.
-bool CheckUE6(TeachingRun& run, const LessonCheckRow& l)
+bool UE6(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!GeneralSpecialNeedsOrAdultEducation(run) || !IsMain(l) || ExemptByList(l.U71FACH, "GU,MX,MY,UU,VF")
         || IsGermanForNewcomers(l.U71AG, l.U71FACH))
@@ -130,7 +130,7 @@ bool CheckUE6(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UE7: a team teacher gives no more hours than the main line.
-bool CheckUE7(TeachingRun& run, const LessonCheckRow& l)
+bool UE7(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!GeneralSpecialNeedsOrAdultEducation(run) || !IsTeamLine(l))
         return true;
@@ -138,7 +138,7 @@ bool CheckUE7(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UE8: a unit of more than 50 pupils gives at most 6 lesson hours.
-bool CheckUE8(TeachingRun& run, const LessonCheckRow& l)
+bool UE8(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!GeneralSpecialNeedsOrAdultEducation(run) || !IsMain(l))
         return true;
@@ -148,7 +148,7 @@ bool CheckUE8(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UE9: at most 120 pupils in a unit.
-bool CheckUE9(TeachingRun& run, const LessonCheckRow& l)
+bool UE9(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!GeneralSpecialNeedsOrAdultEducation(run) || !IsMain(l))
         return true;
@@ -162,7 +162,7 @@ bool IsUpperSchoolGrade(const QString& grade)
 
 // UKF2: the female pupils of the upper-school classes are no more than a
 // third of the female participants of its lessons.
-bool CheckUKF2(TeachingRun& run)
+bool UKF2(TeachingRun& run)
 {
     if (!IsAny(run.app.school.SchoolForm, {"PS", "GE", "GY", "SG"}))
         return true;
@@ -182,16 +182,16 @@ bool CheckUKF2(TeachingRun& run)
 const TeachingCheckGroup& UnitSizeChecks()
 {
     static const TeachingCheckGroup group = {
-        {{"UE1", CheckUE1},
-         {"UE2", CheckUE2},
-         {"UE3", CheckUE3},
-         {"UE4", CheckUE4},
-         {"UE5", CheckUE5},
-         {"UE6", CheckUE6},
-         {"UE7", CheckUE7},
-         {"UE8", CheckUE8},
-         {"UE9", CheckUE9}},
-        {{"UKF2", CheckUKF2}},
+        {{"UE1", UE1},
+         {"UE2", UE2},
+         {"UE3", UE3},
+         {"UE4", UE4},
+         {"UE5", UE5},
+         {"UE6", UE6},
+         {"UE7", UE7},
+         {"UE8", UE8},
+         {"UE9", UE9}},
+        {{"UKF2", UKF2}},
     };
     return group;
 }

@@ -50,18 +50,18 @@ bool CoversGrade(TeachingRun& run, const char* code, const char* grade, const ch
     return lessons < pupils ? Fails(run, code) : true;
 }
 
-bool CheckUKVD1(TeachingRun& run) { return CoversGrade(run, "UKVD1", "EF", "D"); }
-bool CheckUKVD2(TeachingRun& run) { return CoversGrade(run, "UKVD2", "Q1", "D"); }
-bool CheckUKVD3(TeachingRun& run) { return CoversGrade(run, "UKVD3", "Q2", "D"); }
-bool CheckUKVM1(TeachingRun& run) { return CoversGrade(run, "UKVM1", "EF", "M"); }
-bool CheckUKVM2(TeachingRun& run) { return CoversGrade(run, "UKVM2", "Q1", "M"); }
-bool CheckUKVM3(TeachingRun& run) { return CoversGrade(run, "UKVM3", "Q2", "M"); }
+bool UKVD1(TeachingRun& run) { return CoversGrade(run, "UKVD1", "EF", "D"); }
+bool UKVD2(TeachingRun& run) { return CoversGrade(run, "UKVD2", "Q1", "D"); }
+bool UKVD3(TeachingRun& run) { return CoversGrade(run, "UKVD3", "Q2", "D"); }
+bool UKVM1(TeachingRun& run) { return CoversGrade(run, "UKVM1", "EF", "M"); }
+bool UKVM2(TeachingRun& run) { return CoversGrade(run, "UKVM2", "Q1", "M"); }
+bool UKVM3(TeachingRun& run) { return CoversGrade(run, "UKVM3", "Q2", "M"); }
 
 // --- lines ------------------------------------------------------------------------
 
 // UKU3: a pupil line of a branch (its own, else its main line's) names its
 // group kind.
-bool CheckUKU3(TeachingRun& run, const LessonCheckRow& l)
+bool UKU3(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!FormIs(run, {"GE", "GM", "H ", "R ", "SK"}) || l.U71ZM != u"F")
         return true;
@@ -70,7 +70,7 @@ bool CheckUKU3(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UKR: the subject "GO" belongs to one adult-education college.
-bool CheckUKR(TeachingRun& run, const LessonCheckRow& l)
+bool UKR(TeachingRun& run, const LessonCheckRow& l)
 {
     if (run.app.school.SchoolForm != u"WB" || l.U71FACH != u"GO"
         || run.app.school.CurrentSchoolNumber == QStringView(core::kSchoolWithOwnExaminationSubjects))
@@ -108,7 +108,7 @@ bool GirlsOnlyTotals(TeachingRun& run)
 }
 
 // UKY3: boys in the upper school of a school whose pupils are all female.
-bool CheckUKY3(TeachingRun& run, const LessonCheckRow& l)
+bool UKY3(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!FormIs(run, {"GE", "GM", "GY", "PS"}) || !UpperSchoolGrade(l.U71JG) || l.U71FREMD != 0 || l.U71S == l.U71SW)
         return true;
@@ -116,7 +116,7 @@ bool CheckUKY3(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UKY4: "VF" is no subject of the group kinds 71, 72 and 76 to 78.
-bool CheckUKY4(TeachingRun& run, const LessonCheckRow& l)
+bool UKY4(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!FormIs(run, {"GE", "GM", "GY", "PS", "SG"}) || !IsMain(l) || l.U71FACH != u"VF"
         || !IsAny(l.U71AG, {"71", "72", "76", "77", "78"}))
@@ -135,12 +135,12 @@ bool MoreThan45(TeachingRun& run, const LessonCheckRow& l, bool religion)
     return Fails(run, religion ? "UU2" : "UU1");
 }
 
-bool CheckUU1(TeachingRun& run, const LessonCheckRow& l) { return MoreThan45(run, l, false); }
-bool CheckUU2(TeachingRun& run, const LessonCheckRow& l) { return MoreThan45(run, l, true); }
+bool UU1(TeachingRun& run, const LessonCheckRow& l) { return MoreThan45(run, l, false); }
+bool UU2(TeachingRun& run, const LessonCheckRow& l) { return MoreThan45(run, l, true); }
 
 // UV2: an upper-school lesson with pupils of other schools has a pupil line
 // of the school's own pupils (or one without pupils).
-bool CheckUV2(TeachingRun& run, const LessonCheckRow& l)
+bool UV2(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!FormIs(run, {"GE", "GM", "GY", "SG", "PS"}) || !IsMain(l) || !UpperSchoolGrade(l.U71JG) || l.U71S <= 0
         || l.U71FREMD == 0)
@@ -155,7 +155,7 @@ bool CheckUV2(TeachingRun& run, const LessonCheckRow& l)
 
 // UV321: a language subject whose last character names the first grade it
 // may be taught in ("0": the upper school; "6" to "9": that grade).
-bool CheckUV321(TeachingRun& run, const LessonCheckRow& l)
+bool UV321(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!FormIs(run, {"R ", "PS", "SK", "GE", "GM", "GY", "SG", "SR"}))
         return true;
@@ -176,7 +176,7 @@ bool CheckUV321(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // UV34: the later foreign languages are no subject of group kind 72.
-bool CheckUV34(TeachingRun& run, const LessonCheckRow& l)
+bool UV34(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!FormIs(run, {"GE", "GM", "GY", "SG", "PS"}) || !IsMain(l) || l.U71AG != u"72"
         || !IsAny(l.U71FACH, {"C0", "C1", "C5", "C6", "C7", "C8", "C9"}))
@@ -190,13 +190,13 @@ const TeachingCheckGroup& UpperSchoolChecks()
 {
     static const TeachingCheckGroup group{
         {
-            {"UKU3", CheckUKU3},   {"UKR", CheckUKR},   {"UKY3", CheckUKY3}, {"UKY4", CheckUKY4},
-            {"UU1", CheckUU1},     {"UU2", CheckUU2},   {"UV2", CheckUV2},   {"UV321", CheckUV321},
-            {"UV34", CheckUV34},
+            {"UKU3", UKU3},   {"UKR", UKR},   {"UKY3", UKY3}, {"UKY4", UKY4},
+            {"UU1", UU1},     {"UU2", UU2},   {"UV2", UV2},   {"UV321", UV321},
+            {"UV34", UV34},
         },
         {
-            {"UKVD1", CheckUKVD1}, {"UKVD2", CheckUKVD2}, {"UKVD3", CheckUKVD3},
-            {"UKVM1", CheckUKVM1}, {"UKVM2", CheckUKVM2}, {"UKVM3", CheckUKVM3},
+            {"UKVD1", UKVD1}, {"UKVD2", UKVD2}, {"UKVD3", UKVD3},
+            {"UKVM1", UKVM1}, {"UKVM2", UKVM2}, {"UKVM3", UKVM3},
         },
     };
     return group;

@@ -90,7 +90,7 @@ const plausi::RuleRows& Rules(TeachingRun& run, const char* table)
 }
 
 // HA8: the bilingual subject of a main line at "BK" is one of the form's.
-bool CheckHA8(TeachingRun& run, const LessonCheckRow& l)
+bool HA8(TeachingRun& run, const LessonCheckRow& l)
 {
     if (run.app.school.SchoolForm != u"BK" || !IsMain(l) || IsAny(l.U71BU, {"", " ", "  "}))
         return true;
@@ -104,7 +104,7 @@ bool CheckHA8(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // KA1: the class a line names is in the class data.
-bool CheckKA1(TeachingRun& run, const LessonCheckRow& l)
+bool KA1(TeachingRun& run, const LessonCheckRow& l)
 {
     if (l.U71ZM == u"T" || IsOtherPupils(l))
         return true;
@@ -140,7 +140,7 @@ KbOutcome SearchKbRule(const plausi::RuleRows& subjects, int rule, const QString
 
 // KB: the subject of a main line fits the rules of its classes' group kind
 // and school structure.
-bool CheckKB(TeachingRun& run, const LessonCheckRow& l)
+bool KB(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l))
         return true;
@@ -173,7 +173,7 @@ bool CheckKB(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // KC: the school structure of a main line's class fits its group kind.
-bool CheckKC(TeachingRun& run, const LessonCheckRow& l)
+bool KC(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l))
         return true;
@@ -200,7 +200,7 @@ bool CheckKC(TeachingRun& run, const LessonCheckRow& l)
 
 // KD: the subject of a main line is one its class's school structure
 // allows.
-bool CheckKD(TeachingRun& run, const LessonCheckRow& l)
+bool KD(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l))
         return true;
@@ -227,7 +227,7 @@ bool CheckKD(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // KE: a public college teaches no "MB".
-bool CheckKE(TeachingRun& run, const LessonCheckRow& l)
+bool KE(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l) || run.app.school.SchoolOwnershipCode != u"1")
         return true;
@@ -236,7 +236,7 @@ bool CheckKE(TeachingRun& run, const LessonCheckRow& l)
 
 // KF: the classes of a unit's main line and pupil lines are not of
 // organisation forms that exclude each other.
-bool CheckKF(TeachingRun& run, const LessonCheckRow& l)
+bool KF(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l)
         || IsAny(l.U71FACH, {"EN", "ER", "HR", "IL", "KN", "KR", "SP", "MU", "OR", "YR", "D", "M", "E"}))
@@ -273,7 +273,7 @@ bool CheckKF(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // KG: no lesson for a class of the forms "E", "F" or "P".
-bool CheckKG(TeachingRun& run, const LessonCheckRow& l)
+bool KG(TeachingRun& run, const LessonCheckRow& l)
 {
     for (const qsizetype i : ClassesOfKey(run, l.U71XYKL))
         if (const LessonClassRow& c = Classes(run).at(i); FieldMatch(l, c) && IsAny(c.K81OF, {"E", "F", "P"}))
@@ -283,7 +283,7 @@ bool CheckKG(TeachingRun& run, const LessonCheckRow& l)
 
 // KH1: a line of a whole class has no more pupils than all its part
 // classes.
-bool CheckKH1(TeachingRun& run, const LessonCheckRow& l)
+bool KH1(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!l.U71TK.isEmpty() || IsOtherPupils(l))
         return true;
@@ -297,7 +297,7 @@ bool CheckKH1(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // KH2: a line of a part class has no more pupils than the part class.
-bool CheckKH2(TeachingRun& run, const LessonCheckRow& l)
+bool KH2(TeachingRun& run, const LessonCheckRow& l)
 {
     if (l.U71TK.isEmpty() || IsOtherPupils(l))
         return true;
@@ -312,7 +312,7 @@ bool CheckKH2(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // KA2: every class that is taught at the college has a line.
-bool CheckKA2(TeachingRun& run)
+bool KA2(TeachingRun& run)
 {
     QSet<QString> named;
     for (const LessonCheckRow& l : run.records())
@@ -328,17 +328,17 @@ bool CheckKA2(TeachingRun& run)
 const TeachingCheckGroup& VocationalClassChecks()
 {
     static const TeachingCheckGroup group = {
-        {{"HA8", CheckHA8},
-         {"KA1", CheckKA1},
-         {"KB", CheckKB},
-         {"KC", CheckKC},
-         {"KD", CheckKD},
-         {"KE", CheckKE},
-         {"KF", CheckKF},
-         {"KG", CheckKG},
-         {"KH1", CheckKH1},
-         {"KH2", CheckKH2}},
-        {{"KA2", CheckKA2}},
+        {{"HA8", HA8},
+         {"KA1", KA1},
+         {"KB", KB},
+         {"KC", KC},
+         {"KD", KD},
+         {"KE", KE},
+         {"KF", KF},
+         {"KG", KG},
+         {"KH1", KH1},
+         {"KH2", KH2}},
+        {{"KA2", KA2}},
     };
     return group;
 }

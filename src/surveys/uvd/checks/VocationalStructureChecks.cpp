@@ -22,7 +22,7 @@ bool IsDigit(QChar c)
 }
 
 // GG: the unit number begins with four digits.
-bool CheckGG(TeachingRun& run, const LessonCheckRow& l)
+bool GG(TeachingRun& run, const LessonCheckRow& l)
 {
     const QString number = l.U71UENR.trimmed();
     if (number.size() < 4)
@@ -46,7 +46,7 @@ bool HasFollowLine(TeachingRun& run, const LessonCheckRow& l)
 
 // GA1: a main line of a unit without follow lines and without part class
 // carries class, hours, subject and teacher, but no pupils.
-bool CheckGA1(TeachingRun& run, const LessonCheckRow& l)
+bool GA1(TeachingRun& run, const LessonCheckRow& l)
 {
     if (l.U71ZM != u"H" || HasFollowLine(run, l) || !l.U71TK.isEmpty())
         return true;
@@ -56,7 +56,7 @@ bool CheckGA1(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // GA2: a main line with follow lines, or with a part class, is complete.
-bool CheckGA2(TeachingRun& run, const LessonCheckRow& l)
+bool GA2(TeachingRun& run, const LessonCheckRow& l)
 {
     if (l.U71ZM != u"H")
         return true;
@@ -67,7 +67,7 @@ bool CheckGA2(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // GB1: a pupil line of a class carries class, part class and pupils only.
-bool CheckGB1(TeachingRun& run, const LessonCheckRow& l)
+bool GB1(TeachingRun& run, const LessonCheckRow& l)
 {
     if (l.U71ZM != u"F" || l.U71XYKL == u"ANDERE")
         return true;
@@ -78,7 +78,7 @@ bool CheckGB1(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // GB2: a pupil line of "ANDERE" carries its pupils only.
-bool CheckGB2(TeachingRun& run, const LessonCheckRow& l)
+bool GB2(TeachingRun& run, const LessonCheckRow& l)
 {
     if (l.U71ZM != u"F" || l.U71XYKL != u"ANDERE")
         return true;
@@ -89,7 +89,7 @@ bool CheckGB2(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // GB3: a team-teaching line carries a teacher and hours only.
-bool CheckGB3(TeachingRun& run, const LessonCheckRow& l)
+bool GB3(TeachingRun& run, const LessonCheckRow& l)
 {
     if (l.U71ZM != u"T")
         return true;
@@ -99,7 +99,7 @@ bool CheckGB3(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // GE1: a team teacher is not the unit's own teacher.
-bool CheckGE1(TeachingRun& run, const LessonCheckRow& l)
+bool GE1(TeachingRun& run, const LessonCheckRow& l)
 {
     if (l.U71ZM != u"T")
         return true;
@@ -112,7 +112,7 @@ bool CheckGE1(TeachingRun& run, const LessonCheckRow& l)
 // GE2: no two team-teaching lines of a unit have the same teacher; in mode 0
 // against the unit's other team teachers read from the table, in mode 1
 // against the run's lines, ids compared by number.
-bool CheckGE2(TeachingRun& run, const LessonCheckRow& l)
+bool GE2(TeachingRun& run, const LessonCheckRow& l)
 {
     if (l.U71ZM != u"T")
         return true;
@@ -128,7 +128,7 @@ bool CheckGE2(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // GJ: a line is a main, pupil or team-teaching line.
-bool CheckGJ(TeachingRun& run, const LessonCheckRow& l)
+bool GJ(TeachingRun& run, const LessonCheckRow& l)
 {
     return l.U71ZM == u"H" || l.U71ZM == u"F" || l.U71ZM == u"T" ? true : Fails(run, "GJ");
 }
@@ -168,7 +168,7 @@ StoredUnit StoredUnitOf(TeachingRun& run, const QString& unitNumber)
 }
 
 // GL4: at most four team-teaching lines in a unit.
-bool CheckGL4(TeachingRun& run, const LessonCheckRow& l)
+bool GL4(TeachingRun& run, const LessonCheckRow& l)
 {
     if (l.U71ZM != u"H")
         return true;
@@ -176,7 +176,7 @@ bool CheckGL4(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // GL5: at most 20 weekly hours in a unit.
-bool CheckGL5(TeachingRun& run, const LessonCheckRow& l)
+bool GL5(TeachingRun& run, const LessonCheckRow& l)
 {
     if (l.U71ZM != u"H")
         return true;
@@ -185,7 +185,7 @@ bool CheckGL5(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // GL6: not more than 50 participants in a unit of more than 5 weekly hours.
-bool CheckGL6(TeachingRun& run, const LessonCheckRow& l)
+bool GL6(TeachingRun& run, const LessonCheckRow& l)
 {
     if (l.U71ZM != u"H")
         return true;
@@ -198,18 +198,18 @@ bool CheckGL6(TeachingRun& run, const LessonCheckRow& l)
 const TeachingCheckGroup& VocationalStructureChecks()
 {
     static const TeachingCheckGroup group = {
-        {{"GG", CheckGG},
-         {"GA1", CheckGA1},
-         {"GA2", CheckGA2},
-         {"GB1", CheckGB1},
-         {"GB2", CheckGB2},
-         {"GB3", CheckGB3},
-         {"GE1", CheckGE1},
-         {"GE2", CheckGE2},
-         {"GJ", CheckGJ},
-         {"GL4", CheckGL4},
-         {"GL5", CheckGL5},
-         {"GL6", CheckGL6}},
+        {{"GG", GG},
+         {"GA1", GA1},
+         {"GA2", GA2},
+         {"GB1", GB1},
+         {"GB2", GB2},
+         {"GB3", GB3},
+         {"GE1", GE1},
+         {"GE2", GE2},
+         {"GJ", GJ},
+         {"GL4", GL4},
+         {"GL5", GL5},
+         {"GL6", GL6}},
         {},
     };
     return group;

@@ -43,7 +43,7 @@ const QString& Bilingual(TeachingRun& run)
 }
 
 // HA3: the course kind of a main line is one of the school form's.
-bool CheckHA3(TeachingRun& run, const LessonCheckRow& l)
+bool HA3(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l) || l.U71AG.isEmpty())
         return true;
@@ -57,7 +57,7 @@ bool CheckHA3(TeachingRun& run, const LessonCheckRow& l)
 
 // HA4: the weekly amount of a main line lies in one of the office's ranges,
 // given in hours and scaled to minutes in the minute model.
-bool CheckHA4(TeachingRun& run, const LessonCheckRow& l)
+bool HA4(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l))
         return true;
@@ -78,7 +78,7 @@ bool IsUpperLetter(QChar c)
 
 // HA6: a teacher code begins with an upper-case letter and goes on with
 // upper-case letters, digits and "-".
-bool CheckHA6(TeachingRun& run, const LessonCheckRow& l)
+bool HA6(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l))
         return true;
@@ -94,13 +94,13 @@ bool CheckHA6(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // HA7: 0 to 99 pupils.
-bool CheckHA7(TeachingRun& run, const LessonCheckRow& l)
+bool HA7(TeachingRun& run, const LessonCheckRow& l)
 {
     return l.U71S < 0 || l.U71S > 99 ? Fails(run, "HA7") : true;
 }
 
 // HC: "HU" is a main line without part class, group kind or pupils.
-bool CheckHC(TeachingRun& run, const LessonCheckRow& l)
+bool HC(TeachingRun& run, const LessonCheckRow& l)
 {
     if (l.U71FACH != u"HU")
         return true;
@@ -110,7 +110,7 @@ bool CheckHC(TeachingRun& run, const LessonCheckRow& l)
 // HD: no class and part class twice in a unit, neither a follow line
 // repeating the main line's nor two follow lines each other's; once per
 // main line.
-bool CheckHD(TeachingRun& run, const LessonCheckRow& l)
+bool HD(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsMain(l))
         return true;
@@ -134,7 +134,7 @@ bool CheckHD(TeachingRun& run, const LessonCheckRow& l)
 
 // BU: bilingual teaching is not given in a language or in one of the
 // subjects taught in it anyway.
-bool CheckBU(TeachingRun& run, const LessonCheckRow& l)
+bool BU(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!AtBK(run) || !IsMain(l) || l.U71BU.isEmpty())
         return true;
@@ -144,7 +144,7 @@ bool CheckBU(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // BUG2: no bilingual line at a school that declares none.
-bool CheckBUG2(TeachingRun& run, const LessonCheckRow& l)
+bool BUG2(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!AtBK(run) || l.U71BU.trimmed().isEmpty())
         return true;
@@ -152,7 +152,7 @@ bool CheckBUG2(TeachingRun& run, const LessonCheckRow& l)
 }
 
 // BUG1: a school that declares bilingual teaching has a bilingual line.
-bool CheckBUG1(TeachingRun& run)
+bool BUG1(TeachingRun& run)
 {
     if (!AtBK(run))
         return true;
@@ -166,7 +166,7 @@ bool CheckBUG1(TeachingRun& run)
 }
 
 // BUH: the school has answered on bilingual teaching.
-bool CheckBUH(TeachingRun& run)
+bool BUH(TeachingRun& run)
 {
     if (!AtBK(run))
         return true;
@@ -178,15 +178,15 @@ bool CheckBUH(TeachingRun& run)
 const TeachingCheckGroup& VocationalValueChecks()
 {
     static const TeachingCheckGroup group = {
-        {{"HA3", CheckHA3},
-         {"HA4", CheckHA4},
-         {"HA6", CheckHA6},
-         {"HA7", CheckHA7},
-         {"HC", CheckHC},
-         {"HD", CheckHD},
-         {"BU", CheckBU},
-         {"BUG2", CheckBUG2}},
-        {{"BUG1", CheckBUG1}, {"BUH", CheckBUH}},
+        {{"HA3", HA3},
+         {"HA4", HA4},
+         {"HA6", HA6},
+         {"HA7", HA7},
+         {"HC", HC},
+         {"HD", HD},
+         {"BU", BU},
+         {"BUG2", BUG2}},
+        {{"BUG1", BUG1}, {"BUH", BUH}},
     };
     return group;
 }

@@ -63,20 +63,20 @@ bool NeedsBranchClass(TeachingRun& run, const LessonCheckRow& l, const char* cod
     return true;
 }
 
-bool CheckUKR1(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR1"); }
-bool CheckUKR2(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR2"); }
-bool CheckUKR3(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR3"); }
-bool CheckUKR4(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR4"); }
-bool CheckUKR7(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR7"); }
-bool CheckUKR8(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR8"); }
-bool CheckUKR9(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR9"); }
-bool CheckUKR10(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR10"); }
-bool CheckUKR11(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR11"); }
-bool CheckUKR12(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR12"); }
+bool UKR1(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR1"); }
+bool UKR2(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR2"); }
+bool UKR3(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR3"); }
+bool UKR4(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR4"); }
+bool UKR7(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR7"); }
+bool UKR8(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR8"); }
+bool UKR9(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR9"); }
+bool UKR10(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR10"); }
+bool UKR11(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR11"); }
+bool UKR12(TeachingRun& run, const LessonCheckRow& l) { return NeedsBranchClass(run, l, "UKR12"); }
 
 // UKR98: a line across grades needs some class, of any grade, whose K81SGL
 // is the line's branch as stored (a blank branch: a class with K81SGL "").
-bool CheckUKR98(TeachingRun& run, const LessonCheckRow& l)
+bool UKR98(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!IsAny(run.app.school.SchoolForm, {"H ", "R ", "SK", "GE", "GM", "GY"}) || !MainOrPupilLine(l)
         || l.U71JG != u"98")
@@ -88,7 +88,7 @@ bool CheckUKR98(TeachingRun& run, const LessonCheckRow& l)
 
 // UKS: a lesson of the group kind "59" in the lower grades needs a class of
 // its grade.
-bool CheckUKS(TeachingRun& run, const LessonCheckRow& l)
+bool UKS(TeachingRun& run, const LessonCheckRow& l)
 {
     if (!run.app.school.IsWaldorfSchool || l.U71AG != u"59"
         || !(InTextRange(l.U71JG, "01", "04") || IsAny(l.U71JG, {"E1", "E2", "E3"})))
@@ -120,10 +120,10 @@ bool NeedsAreaClass(TeachingRun& run, const LessonCheckRow& l, const AreaClass& 
                       [&](const LessonClassRow& c) { return row.inArea(c) && InGrade(c, l.U71JG, row.rule); });
 }
 
-bool CheckUKR1W(TeachingRun& run, const LessonCheckRow& l) { return NeedsAreaClass(run, l, kAreaClasses[0]); }
-bool CheckUKR2W(TeachingRun& run, const LessonCheckRow& l) { return NeedsAreaClass(run, l, kAreaClasses[1]); }
-bool CheckUKR3W(TeachingRun& run, const LessonCheckRow& l) { return NeedsAreaClass(run, l, kAreaClasses[2]); }
-bool CheckUKR4W(TeachingRun& run, const LessonCheckRow& l) { return NeedsAreaClass(run, l, kAreaClasses[3]); }
+bool UKR1W(TeachingRun& run, const LessonCheckRow& l) { return NeedsAreaClass(run, l, kAreaClasses[0]); }
+bool UKR2W(TeachingRun& run, const LessonCheckRow& l) { return NeedsAreaClass(run, l, kAreaClasses[1]); }
+bool UKR3W(TeachingRun& run, const LessonCheckRow& l) { return NeedsAreaClass(run, l, kAreaClasses[2]); }
+bool UKR4W(TeachingRun& run, const LessonCheckRow& l) { return NeedsAreaClass(run, l, kAreaClasses[3]); }
 
 }  // namespace
 
@@ -131,10 +131,10 @@ const TeachingCheckGroup& WholeGradeClassChecks()
 {
     static const TeachingCheckGroup group{
         {
-            {"UKR1", CheckUKR1},   {"UKR2", CheckUKR2},   {"UKR3", CheckUKR3},   {"UKR4", CheckUKR4},
-            {"UKR7", CheckUKR7},   {"UKR8", CheckUKR8},   {"UKR9", CheckUKR9},   {"UKR10", CheckUKR10},
-            {"UKR11", CheckUKR11}, {"UKR12", CheckUKR12}, {"UKR98", CheckUKR98}, {"UKS", CheckUKS},
-            {"UKR1W", CheckUKR1W}, {"UKR2W", CheckUKR2W}, {"UKR3W", CheckUKR3W}, {"UKR4W", CheckUKR4W},
+            {"UKR1", UKR1},   {"UKR2", UKR2},   {"UKR3", UKR3},   {"UKR4", UKR4},
+            {"UKR7", UKR7},   {"UKR8", UKR8},   {"UKR9", UKR9},   {"UKR10", UKR10},
+            {"UKR11", UKR11}, {"UKR12", UKR12}, {"UKR98", UKR98}, {"UKS", UKS},
+            {"UKR1W", UKR1W}, {"UKR2W", UKR2W}, {"UKR3W", UKR3W}, {"UKR4W", UKR4W},
         },
         {},
     };
