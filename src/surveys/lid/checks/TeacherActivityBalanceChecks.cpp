@@ -57,7 +57,7 @@ QString LowerMiddleGrades(const QString& column, bool waldorf)
 
 // More hours of activities than the required load and the extra hours
 // leave room for.
-void CheckBS(TeacherCheck& c, const QString&, double L61PS, const QString& L61BA)
+void BS(TeacherCheck& c, const QString&, double L61PS, const QString& L61BA)
 {
     if (L61BA == u"TS")
         return;
@@ -67,7 +67,7 @@ void CheckBS(TeacherCheck& c, const QString&, double L61PS, const QString& L61BA
 
 // Kind "TS": activities beyond the required load and the teacher's first
 // extra hours of reason 100, active or not.
-void CheckBS1(TeacherCheck& c, const QString& L61LEHK, double L61PS, const QString& L61BA)
+void BS1(TeacherCheck& c, const QString& L61LEHK, double L61PS, const QString& L61BA)
 {
     if (L61BA != u"TS")
         return;
@@ -91,7 +91,7 @@ void CheckBS1(TeacherCheck& c, const QString& L61LEHK, double L61PS, const QStri
 }
 
 // A required load made up of the activities 510, 530, 640 and 645 alone.
-void CheckBT(TeacherCheck& c, const QString&, const QString& L61AND, double L61PS)
+void BT(TeacherCheck& c, const QString&, const QString& L61AND, double L61PS)
 {
     if (!L61AND.isEmpty() || !(L61PS > 0))
         return;
@@ -100,7 +100,7 @@ void CheckBT(TeacherCheck& c, const QString&, const QString& L61AND, double L61P
 }
 
 // Reason 720 needs a class of the foci GH, SG, BL or SH.
-void CheckBVC4(TeacherCheck& c, const QString&)
+void BVC4(TeacherCheck& c, const QString&)
 {
     if (!OneOf(c.app().school.SchoolForm, {u"S ", u"SB"}) || !HasActivity(c, u"720"))
         return;
@@ -109,7 +109,7 @@ void CheckBVC4(TeacherCheck& c, const QString&)
 }
 
 // Reason 550 needs classes of the upper level.
-void CheckBVC5(TeacherCheck& c, const QString&)
+void BVC5(TeacherCheck& c, const QString&)
 {
     const bool waldorf = c.app().school.IsWaldorfSchool;
     if (!waldorf && !OneOf(c.app().school.SchoolForm, {u"GE", u"GY", u"PS", u"SG"}))
@@ -123,7 +123,7 @@ void CheckBVC5(TeacherCheck& c, const QString&)
 }
 
 // Reason 540 needs classes or part classes of the lower and middle grades.
-void CheckBVC6(TeacherCheck& c, const QString&)
+void BVC6(TeacherCheck& c, const QString&)
 {
     const bool waldorf = c.app().school.IsWaldorfSchool;
     if (!waldorf
@@ -138,7 +138,7 @@ void CheckBVC6(TeacherCheck& c, const QString&)
 }
 
 // Reason 600 needs a class with a support focus.
-void CheckBVC7(TeacherCheck& c, const QString&)
+void BVC7(TeacherCheck& c, const QString&)
 {
     const core::SchoolContext& s = c.app().school;
     if (OneOf(s.SchoolForm, {u"G ", u"SB"}) || s.IsSpecialNeedsSchool || s.IsAdultEducationCollege)
@@ -150,10 +150,10 @@ void CheckBVC7(TeacherCheck& c, const QString&)
 QList<TeacherCheckFunction> TeacherActivityBalanceChecks()
 {
     return {
-        TeacherCheckRowOf<&CheckBS>("BS"),     TeacherCheckRowOf<&CheckBS1>("BS1"),
-        TeacherCheckRowOf<&CheckBT>("BT"),     TeacherCheckRowOf<&CheckBVC4>("BVC4"),
-        TeacherCheckRowOf<&CheckBVC5>("BVC5"), TeacherCheckRowOf<&CheckBVC6>("BVC6"),
-        TeacherCheckRowOf<&CheckBVC7>("BVC7"),
+        TeacherCheckRowOf<&BS>("BS"),     TeacherCheckRowOf<&BS1>("BS1"),
+        TeacherCheckRowOf<&BT>("BT"),     TeacherCheckRowOf<&BVC4>("BVC4"),
+        TeacherCheckRowOf<&BVC5>("BVC5"), TeacherCheckRowOf<&BVC6>("BVC6"),
+        TeacherCheckRowOf<&BVC7>("BVC7"),
     };
 }
 

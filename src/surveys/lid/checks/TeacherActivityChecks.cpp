@@ -78,7 +78,7 @@ double SchoolHoursOfReason(TeacherCheck& c, const QString& reason)
 
 // A row without hours, or with hours and without a reason (negative hours
 // are not reported).
-void CheckBM1(TeacherCheck& c, const QString&)
+void BM1(TeacherCheck& c, const QString&)
 {
     for (const Satz65CheckRow& r : c.children().satz65)
         if (r.L65ES == 0 || (r.L65ES > 0 && r.L65EG.isEmpty())) {
@@ -88,7 +88,7 @@ void CheckBM1(TeacherCheck& c, const QString&)
 }
 
 // A reason given twice; two empty reasons count as equal.
-void CheckBM2(TeacherCheck& c, const QString&)
+void BM2(TeacherCheck& c, const QString&)
 {
     const QVector<Satz65CheckRow>& rows = c.children().satz65;
     for (qsizetype i = 0; i < rows.size(); ++i)
@@ -99,17 +99,17 @@ void CheckBM2(TeacherCheck& c, const QString&)
             }
 }
 
-void CheckBM3(TeacherCheck& c, const QString&)
+void BM3(TeacherCheck& c, const QString&)
 {
     ReasonAbove(c, u"620", 4);
 }
 
-void CheckBM4(TeacherCheck& c, const QString&)
+void BM4(TeacherCheck& c, const QString&)
 {
     ReasonAbove(c, u"630", 9);
 }
 
-void CheckBM5(TeacherCheck& c, const QString&)
+void BM5(TeacherCheck& c, const QString&)
 {
     if (!BM5Form(c))
         return;
@@ -121,53 +121,53 @@ void CheckBM5(TeacherCheck& c, const QString&)
 }
 
 // Whole form: reason 915 at most one lesson hour for the whole school.
-void CheckBM6(TeacherCheck& c)
+void BM6(TeacherCheck& c)
 {
     if (BM5Form(c) && SchoolHoursOfReason(c, QStringLiteral("915")) > c.app().school.UnitsPerLessonHour)
         c.fail();
 }
 
 // Whole form: reason 937 at most one lesson hour for the whole school.
-void CheckBM7(TeacherCheck& c)
+void BM7(TeacherCheck& c)
 {
     if (SchoolHoursOfReason(c, QStringLiteral("937")) > c.app().school.UnitsPerLessonHour)
         c.fail();
 }
 
-void CheckBP1(TeacherCheck& c, const QString&, const QString& L61RV)
+void BP1(TeacherCheck& c, const QString&, const QString& L61RV)
 {
     if (!c.app().school.IsWaldorfSchool && HasReason(c, u"605") && !OneOf(L61RV, {u"P", u"L", u"U"}))
         c.fail();
 }
 
-void CheckBP3(TeacherCheck& c, const QString&, const QString& L61BA)
+void BP3(TeacherCheck& c, const QString&, const QString& L61BA)
 {
     if (OneOf(L61BA, {u"X", u"WV", u"WT"}) && !c.children().satz65.isEmpty())
         c.fail();
 }
 
-void CheckBQ1(TeacherCheck& c, const QString&, const QString& L61BA)
+void BQ1(TeacherCheck& c, const QString&, const QString& L61BA)
 {
     ReasonOutsideKinds(c, u"510", L61BA, kEmployedKinds);
 }
 
-void CheckBQ2(TeacherCheck& c, const QString&, const QString& L61BA)
+void BQ2(TeacherCheck& c, const QString&, const QString& L61BA)
 {
     ReasonOutsideKinds(c, u"610", L61BA, kEmployedKinds);
 }
 
 // The list of BQ3 lacks "G".
-void CheckBQ3(TeacherCheck& c, const QString&, const QString& L61BA)
+void BQ3(TeacherCheck& c, const QString&, const QString& L61BA)
 {
     ReasonOutsideKinds(c, u"605", L61BA, {u"V", u"AT", u"T", u"VA", u"TA", u"TS"});
 }
 
-void CheckBQ6(TeacherCheck& c, const QString&, const QString& L61BA)
+void BQ6(TeacherCheck& c, const QString&, const QString& L61BA)
 {
     ReasonOutsideKinds(c, u"970", L61BA, kEmployedKinds);
 }
 
-void CheckBQ7(TeacherCheck& c, const QString&)
+void BQ7(TeacherCheck& c, const QString&)
 {
     if (c.app().school.IsWaldorfSchool || !HasReason(c, u"510"))
         return;
@@ -181,11 +181,11 @@ void CheckBQ7(TeacherCheck& c, const QString&)
 QList<TeacherCheckFunction> TeacherActivityChecks()
 {
     return {
-        TeacherCheckRowOf<&CheckBM1>("BM1"), TeacherCheckRowOf<&CheckBM2>("BM2"), TeacherCheckRowOf<&CheckBM3>("BM3"),
-        TeacherCheckRowOf<&CheckBM4>("BM4"), TeacherCheckRowOf<&CheckBM5>("BM5"), TeacherCheckRowOf<&CheckBM6>("BM6"),
-        TeacherCheckRowOf<&CheckBM7>("BM7"), TeacherCheckRowOf<&CheckBP1>("BP1"), TeacherCheckRowOf<&CheckBP3>("BP3"),
-        TeacherCheckRowOf<&CheckBQ1>("BQ1"), TeacherCheckRowOf<&CheckBQ2>("BQ2"), TeacherCheckRowOf<&CheckBQ3>("BQ3"),
-        TeacherCheckRowOf<&CheckBQ6>("BQ6"), TeacherCheckRowOf<&CheckBQ7>("BQ7"),
+        TeacherCheckRowOf<&BM1>("BM1"), TeacherCheckRowOf<&BM2>("BM2"), TeacherCheckRowOf<&BM3>("BM3"),
+        TeacherCheckRowOf<&BM4>("BM4"), TeacherCheckRowOf<&BM5>("BM5"), TeacherCheckRowOf<&BM6>("BM6"),
+        TeacherCheckRowOf<&BM7>("BM7"), TeacherCheckRowOf<&BP1>("BP1"), TeacherCheckRowOf<&BP3>("BP3"),
+        TeacherCheckRowOf<&BQ1>("BQ1"), TeacherCheckRowOf<&BQ2>("BQ2"), TeacherCheckRowOf<&BQ3>("BQ3"),
+        TeacherCheckRowOf<&BQ6>("BQ6"), TeacherCheckRowOf<&BQ7>("BQ7"),
     };
 }
 

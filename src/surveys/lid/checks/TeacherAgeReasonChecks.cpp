@@ -46,7 +46,7 @@ bool ExemptFromReductionHours(const TeacherCheck& c, const QString& L61AND)
 
 // BX1 takes its age from the birth date itself: at Waldorf schools the
 // second reference date against year and month of birth.
-void CheckBX1(TeacherCheck& c, const QString&, const QString& L61TT, const QString& L61MM, const QString& L61JJ,
+void BX1(TeacherCheck& c, const QString&, const QString& L61TT, const QString& L61MM, const QString& L61JJ,
               const QString& L61BA, const QString& L61RV)
 {
     if (!platform::text::AllDigits(L61TT) || !platform::text::AllDigits(L61MM) || !platform::text::AllDigits(L61JJ))
@@ -61,13 +61,13 @@ void CheckBX1(TeacherCheck& c, const QString&, const QString& L61TT, const QStri
         c.fail();
 }
 
-void CheckBX2(TeacherCheck& c, const QString&, const QString&, const QString&, const QString&, const QString&)
+void BX2(TeacherCheck& c, const QString&, const QString&, const QString&, const QString&, const QString&)
 {
     if (SomeAgeReductionRow(c, [](double h) { return h > 3; }))
         c.fail();
 }
 
-void CheckBX3(TeacherCheck& c, const QString&, const QString&, const QString&, const QString&, const QString& L61BA,
+void BX3(TeacherCheck& c, const QString&, const QString&, const QString&, const QString&, const QString& L61BA,
               const QString& L61RV)
 {
     const qint64 age = c.record().TeacherAgeNumber;
@@ -79,7 +79,7 @@ void CheckBX3(TeacherCheck& c, const QString&, const QString&, const QString&, c
         c.fail();
 }
 
-void CheckBX4(TeacherCheck& c, const QString&, const QString&, const QString&, const QString&, const QString& L61BA,
+void BX4(TeacherCheck& c, const QString&, const QString&, const QString&, const QString&, const QString& L61BA,
               const QString& L61RV)
 {
     if (c.record().TeacherAgeNumber <= 599999 || !PartTimeOrOldAgeKind(L61BA, L61RV))
@@ -88,7 +88,7 @@ void CheckBX4(TeacherCheck& c, const QString&, const QString&, const QString&, c
         c.fail();
 }
 
-void CheckBX5(TeacherCheck& c, const QString&, const QString&, const QString&, const QString&, const QString& L61BA,
+void BX5(TeacherCheck& c, const QString&, const QString&, const QString&, const QString&, const QString& L61BA,
               const QString& L61RV)
 {
     if (c.record().TeacherAgeNumber <= 599999 || !PartTimeOrOldAgeKind(L61BA, L61RV))
@@ -97,7 +97,7 @@ void CheckBX5(TeacherCheck& c, const QString&, const QString&, const QString&, c
         c.fail();
 }
 
-void CheckBX9(TeacherCheck& c, const QString&, const QString&, const QString&, const QString&, const QString& L61BA,
+void BX9(TeacherCheck& c, const QString&, const QString&, const QString&, const QString&, const QString& L61BA,
               const QString& L61AND)
 {
     const qint64 age = c.record().TeacherAgeNumber;
@@ -107,7 +107,7 @@ void CheckBX9(TeacherCheck& c, const QString&, const QString&, const QString&, c
         c.fail();
 }
 
-void CheckBX10(TeacherCheck& c, const QString&, const QString&, const QString&, const QString&, const QString& L61BA,
+void BX10(TeacherCheck& c, const QString&, const QString&, const QString&, const QString&, const QString& L61BA,
                const QString& L61AND)
 {
     if (c.record().TeacherAgeNumber <= 599999 || L61BA != u"V")
@@ -118,7 +118,7 @@ void CheckBX10(TeacherCheck& c, const QString&, const QString&, const QString&, 
 }
 
 // An unknown birth date gives the age text "0", which is below 41.
-void CheckBZ10(TeacherCheck& c, const QString&, const QString& TeacherAgeText)
+void BZ10(TeacherCheck& c, const QString&, const QString& TeacherAgeText)
 {
     if (HasReducedReason(c, {u"275"}) && TeacherAgeText.toDouble() < 41)
         c.fail();
@@ -127,9 +127,9 @@ void CheckBZ10(TeacherCheck& c, const QString&, const QString& TeacherAgeText)
 QList<TeacherCheckFunction> TeacherAgeReasonChecks()
 {
     return {
-        TeacherCheckRowOf<&CheckBX1>("BX1"),   TeacherCheckRowOf<&CheckBX2>("BX2"), TeacherCheckRowOf<&CheckBX3>("BX3"),
-        TeacherCheckRowOf<&CheckBX4>("BX4"),   TeacherCheckRowOf<&CheckBX5>("BX5"), TeacherCheckRowOf<&CheckBX9>("BX9"),
-        TeacherCheckRowOf<&CheckBX10>("BX10"), TeacherCheckRowOf<&CheckBZ10>("BZ10"),
+        TeacherCheckRowOf<&BX1>("BX1"),   TeacherCheckRowOf<&BX2>("BX2"), TeacherCheckRowOf<&BX3>("BX3"),
+        TeacherCheckRowOf<&BX4>("BX4"),   TeacherCheckRowOf<&BX5>("BX5"), TeacherCheckRowOf<&BX9>("BX9"),
+        TeacherCheckRowOf<&BX10>("BX10"), TeacherCheckRowOf<&BZ10>("BZ10"),
     };
 }
 

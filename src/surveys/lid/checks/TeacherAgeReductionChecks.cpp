@@ -46,27 +46,27 @@ bool MissingReductionFrame(const TeacherCheck& c, const QString& L61AND, const Q
 
 }  // namespace
 
-void CheckBO1(TeacherCheck& c, const QString&)
+void BO1(TeacherCheck& c, const QString&)
 {
     const qint64 age = c.record().TeacherAgeNumber;
     if (age != 0 && age < 550000 && HasAgeReduction(c))
         c.fail();
 }
 
-void CheckBO2(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61RV)
+void BO2(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61RV)
 {
     if (AgeKnownOutsideWaldorf(c) && HasAgeReduction(c) && OneOf(L61RV, {u"P", u"L"}) && OneOf(L61BA, {u"VA", u"TA"}))
         c.fail();
 }
 
-void CheckBO3(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61RV)
+void BO3(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61RV)
 {
     if (AgeKnownOutsideWaldorf(c) && HasAgeReduction(c) && L61BA == u"AT" && OneOf(L61RV, {u"P", u"L"})
         && c.record().TeacherAgeNumber > 609999)
         c.fail();
 }
 
-void CheckBO4(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61RV, const QString& L61AND,
+void BO4(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61RV, const QString& L61AND,
               const QString& L61PS)
 {
     if (MissingReductionFrame(c, L61AND, L61PS, false) && OneOf(L61RV, {u"P", u"L"}) && L61BA == u"V"
@@ -74,7 +74,7 @@ void CheckBO4(TeacherCheck& c, const QString&, const QString& L61BA, const QStri
         c.fail();
 }
 
-void CheckBO5(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61RV, const QString& L61AND,
+void BO5(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61RV, const QString& L61AND,
               const QString& L61PS)
 {
     if (MissingReductionFrame(c, L61AND, L61PS, false) && OneOf(L61RV, {u"P", u"L", u"U", u"B"}) && L61BA == u"V"
@@ -82,7 +82,7 @@ void CheckBO5(TeacherCheck& c, const QString&, const QString& L61BA, const QStri
         c.fail();
 }
 
-void CheckBO6(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61RV, const QString& L61AND,
+void BO6(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61RV, const QString& L61AND,
               const QString& L61PS)
 {
     if (MissingReductionFrame(c, L61AND, L61PS, true) && OneOf(L61RV, {u"P", u"L"}) && L61BA == u"T"
@@ -90,7 +90,7 @@ void CheckBO6(TeacherCheck& c, const QString&, const QString& L61BA, const QStri
         c.fail();
 }
 
-void CheckBO7(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61RV, const QString& L61AND,
+void BO7(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61RV, const QString& L61AND,
               const QString& L61PS)
 {
     if (MissingReductionFrame(c, L61AND, L61PS, false) && OneOf(L61RV, {u"U", u"B"}) && L61BA == u"V"
@@ -101,9 +101,9 @@ void CheckBO7(TeacherCheck& c, const QString&, const QString& L61BA, const QStri
 QList<TeacherCheckFunction> TeacherAgeReductionChecks()
 {
     return {
-        TeacherCheckRowOf<&CheckBO1>("BO1"), TeacherCheckRowOf<&CheckBO2>("BO2"), TeacherCheckRowOf<&CheckBO3>("BO3"),
-        TeacherCheckRowOf<&CheckBO4>("BO4"), TeacherCheckRowOf<&CheckBO5>("BO5"), TeacherCheckRowOf<&CheckBO6>("BO6"),
-        TeacherCheckRowOf<&CheckBO7>("BO7"),
+        TeacherCheckRowOf<&BO1>("BO1"), TeacherCheckRowOf<&BO2>("BO2"), TeacherCheckRowOf<&BO3>("BO3"),
+        TeacherCheckRowOf<&BO4>("BO4"), TeacherCheckRowOf<&BO5>("BO5"), TeacherCheckRowOf<&BO6>("BO6"),
+        TeacherCheckRowOf<&BO7>("BO7"),
     };
 }
 

@@ -21,7 +21,7 @@ class App;
 
 // What every teacher check shares: the record of the teacher under check
 // (its stored fields, its active detail rows, its age values), the run it
-// belongs to, and the shape of a check function: named Check<code>, given
+// belongs to, and the shape of a check function: named by its code, given
 // the check context first and then exactly the teacher values the check
 // sequence passes it.
 namespace surveys::lid::checks {
@@ -201,7 +201,7 @@ struct TeacherCheckAdapter<Fn> {
 
 }  // namespace detail
 
-// A row of a family's table: TeacherCheckRowOf<&CheckAA>("AA").
+// A row of a family's table: TeacherCheckRowOf<&AA>("AA").
 template <auto Fn>
 TeacherCheckFunction TeacherCheckRowOf(const char* code)
 {

@@ -81,43 +81,43 @@ void HoursWithoutExemption(TeacherCheck& c, const QString& L61PS, Codes lehramt)
 
 }  // namespace
 
-void CheckDG1(TeacherCheck& c, const QString& L61LEHK, const QString&)
+void DG1(TeacherCheck& c, const QString& L61LEHK, const QString&)
 {
     if (NotWaldorf(c))
         LessonWithLehramt(c, L61LEHK, {u"56"});
 }
 
-void CheckDG2(TeacherCheck& c, const QString& L61LEHK, const QString&)
+void DG2(TeacherCheck& c, const QString& L61LEHK, const QString&)
 {
     if (NotWaldorf(c))
         LessonWithLehramt(c, L61LEHK, {u"58", u"61"});
 }
 
-void CheckDG3(TeacherCheck& c, const QString& L61LEHK, const QString&)
+void DG3(TeacherCheck& c, const QString& L61LEHK, const QString&)
 {
     if (NotWaldorf(c))
         LessonWithLehramt(c, L61LEHK, {u"59", u"62"});
 }
 
-void CheckDG4(TeacherCheck& c, const QString& L61LEHK, const QString&)
+void DG4(TeacherCheck& c, const QString& L61LEHK, const QString&)
 {
     if (GeneralSchoolG(c))
         LessonWithLehramt(c, L61LEHK, {u"65"});
 }
 
-void CheckDG5(TeacherCheck& c, const QString&, const QString& L61PS)
+void DG5(TeacherCheck& c, const QString&, const QString& L61PS)
 {
     if (NotWaldorf(c))
         HoursWithoutExemption(c, L61PS, {u"56"});
 }
 
-void CheckDG6(TeacherCheck& c, const QString&, const QString& L61PS)
+void DG6(TeacherCheck& c, const QString&, const QString& L61PS)
 {
     if (NotWaldorf(c))
         HoursWithoutExemption(c, L61PS, {u"58", u"61"});
 }
 
-void CheckDG7(TeacherCheck& c, const QString& L61LEHK, const QString& L61PS)
+void DG7(TeacherCheck& c, const QString& L61LEHK, const QString& L61PS)
 {
     if (NotWaldorf(c) && HoldsLehramt(c, {u"59", u"62"}) && HasRegularHours(L61PS)
         && !HasExemption(c, {u"930", u"960", u"965"}) && HasCountedTeachingLine(c, L61LEHK))
@@ -126,7 +126,7 @@ void CheckDG7(TeacherCheck& c, const QString& L61LEHK, const QString& L61PS)
 
 // Lehramt 65 at the school form "G " needs activity 932 or a reduced-hours
 // reason 230, 240, 250, whatever the regular hours.
-void CheckDG8(TeacherCheck& c, const QString&)
+void DG8(TeacherCheck& c, const QString&)
 {
     if (GeneralSchoolG(c) && HoldsLehramt(c, {u"65"}) && !HasExemption(c, {u"932"}))
         c.fail();
@@ -135,9 +135,9 @@ void CheckDG8(TeacherCheck& c, const QString&)
 QList<TeacherCheckFunction> TeacherCountedLessonChecks()
 {
     return {
-        TeacherCheckRowOf<&CheckDG1>("DG1"), TeacherCheckRowOf<&CheckDG2>("DG2"), TeacherCheckRowOf<&CheckDG3>("DG3"),
-        TeacherCheckRowOf<&CheckDG4>("DG4"), TeacherCheckRowOf<&CheckDG5>("DG5"), TeacherCheckRowOf<&CheckDG6>("DG6"),
-        TeacherCheckRowOf<&CheckDG7>("DG7"), TeacherCheckRowOf<&CheckDG8>("DG8"),
+        TeacherCheckRowOf<&DG1>("DG1"), TeacherCheckRowOf<&DG2>("DG2"), TeacherCheckRowOf<&DG3>("DG3"),
+        TeacherCheckRowOf<&DG4>("DG4"), TeacherCheckRowOf<&DG5>("DG5"), TeacherCheckRowOf<&DG6>("DG6"),
+        TeacherCheckRowOf<&DG7>("DG7"), TeacherCheckRowOf<&DG8>("DG8"),
     };
 }
 

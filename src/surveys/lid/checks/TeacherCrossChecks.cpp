@@ -36,7 +36,7 @@ void ActivityWithoutLicence(TeacherCheck& c, const char16_t* activity, const QSt
 
 }  // namespace
 
-void CheckBL8(TeacherCheck& c, const QString&)
+void BL8(TeacherCheck& c, const QString&)
 {
     if (c.app().school.IsWaldorfSchool)
         return;
@@ -47,17 +47,17 @@ void CheckBL8(TeacherCheck& c, const QString&)
         c.fail();
 }
 
-void CheckBYA1(TeacherCheck& c, const QString& L61LEHK)
+void BYA1(TeacherCheck& c, const QString& L61LEHK)
 {
     ActivityWithoutLicence(c, u"320", L61LEHK);
 }
 
-void CheckBYA2(TeacherCheck& c, const QString& L61LEHK)
+void BYA2(TeacherCheck& c, const QString& L61LEHK)
 {
     ActivityWithoutLicence(c, u"340", L61LEHK);
 }
 
-void CheckBYB1(TeacherCheck& c, const QString& L61LEHK)
+void BYB1(TeacherCheck& c, const QString& L61LEHK)
 {
     if (!OneOf(c.app().school.SchoolForm, {u"G ", u"V ", u"PS"}) || !HasActivity(c, {u"325"}))
         return;
@@ -72,7 +72,7 @@ void CheckBYB1(TeacherCheck& c, const QString& L61LEHK)
 
 // B01TAL of the school is read once per run; a failing read is an empty
 // value.
-void CheckDR3(TeacherCheck& c, const QString&)
+void DR3(TeacherCheck& c, const QString&)
 {
     if (!OneOf(c.app().school.SchoolForm, {u"H ", u"R ", u"SK", u"GE", u"GM", u"GY", u"BK"}))
         return;
@@ -92,9 +92,9 @@ void CheckDR3(TeacherCheck& c, const QString&)
 QList<TeacherCheckFunction> TeacherCrossChecks()
 {
     return {
-        TeacherCheckRowOf<&CheckBL8>("BL8"),   TeacherCheckRowOf<&CheckBYA1>("BYA1"),
-        TeacherCheckRowOf<&CheckBYA2>("BYA2"), TeacherCheckRowOf<&CheckBYB1>("BYB1"),
-        TeacherCheckRowOf<&CheckDR3>("DR3"),
+        TeacherCheckRowOf<&BL8>("BL8"),   TeacherCheckRowOf<&BYA1>("BYA1"),
+        TeacherCheckRowOf<&BYA2>("BYA2"), TeacherCheckRowOf<&BYB1>("BYB1"),
+        TeacherCheckRowOf<&DR3>("DR3"),
     };
 }
 

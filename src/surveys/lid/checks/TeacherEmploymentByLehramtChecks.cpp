@@ -20,7 +20,7 @@ constexpr Codes kEmploymentKinds = {u"T", u"AT", u"V", u"VA", u"TA", u"TS"};
 }  // namespace
 
 // Reduced-hours reason 200 with Lehramt 70.
-void CheckDF(TeacherCheck& c, const QString&, const QString&)
+void DF(TeacherCheck& c, const QString&, const QString&)
 {
     if (Waldorf(c) || c.app().school.SchoolForm == u"G " || !HoldsLehramt(c, {u"70"}))
         return;
@@ -31,25 +31,25 @@ void CheckDF(TeacherCheck& c, const QString&, const QString&)
         }
 }
 
-void CheckDH1(TeacherCheck& c, const QString&, const QString& L61RV, const QString&)
+void DH1(TeacherCheck& c, const QString&, const QString& L61RV, const QString&)
 {
     if (!Waldorf(c) && HoldsLehramt(c, {u"57", u"60"}) && L61RV != u"B" && L61RV != u"U")
         c.fail();
 }
 
-void CheckDH2(TeacherCheck& c, const QString&, const QString&, const QString& L61BA)
+void DH2(TeacherCheck& c, const QString&, const QString&, const QString& L61BA)
 {
     if (!Waldorf(c) && HoldsLehramt(c, {u"57", u"60"}) && !OneOf(L61BA, kEmploymentKinds))
         c.fail();
 }
 
-void CheckDH4(TeacherCheck& c, const QString&, const QString& L61BA)
+void DH4(TeacherCheck& c, const QString&, const QString& L61BA)
 {
     if (HoldsLehramt(c, {u"70"}) && !OneOf(L61BA, kEmploymentKinds))
         c.fail();
 }
 
-void CheckDH5(TeacherCheck& c, const QString&)
+void DH5(TeacherCheck& c, const QString&)
 {
     if (!HoldsLehramt(c, {u"70"}))
         return;
@@ -60,7 +60,7 @@ void CheckDH5(TeacherCheck& c, const QString&)
         }
 }
 
-void CheckDH6(TeacherCheck& c, const QString&)
+void DH6(TeacherCheck& c, const QString&)
 {
     if (!HoldsLehramt(c, {u"70"}))
         return;
@@ -72,7 +72,7 @@ void CheckDH6(TeacherCheck& c, const QString&)
 }
 
 // Lehramt 70: the regular hours are the hours of activity 935.
-void CheckDH7(TeacherCheck& c, const QString&, const QString& L61PS)
+void DH7(TeacherCheck& c, const QString&, const QString& L61PS)
 {
     if (!HoldsLehramt(c, {u"70"}))
         return;
@@ -90,9 +90,9 @@ void CheckDH7(TeacherCheck& c, const QString&, const QString& L61PS)
 QList<TeacherCheckFunction> TeacherEmploymentByLehramtChecks()
 {
     return {
-        TeacherCheckRowOf<&CheckDF>("DF"),   TeacherCheckRowOf<&CheckDH1>("DH1"), TeacherCheckRowOf<&CheckDH2>("DH2"),
-        TeacherCheckRowOf<&CheckDH4>("DH4"), TeacherCheckRowOf<&CheckDH5>("DH5"), TeacherCheckRowOf<&CheckDH6>("DH6"),
-        TeacherCheckRowOf<&CheckDH7>("DH7"),
+        TeacherCheckRowOf<&DF>("DF"),   TeacherCheckRowOf<&DH1>("DH1"), TeacherCheckRowOf<&DH2>("DH2"),
+        TeacherCheckRowOf<&DH4>("DH4"), TeacherCheckRowOf<&DH5>("DH5"), TeacherCheckRowOf<&DH6>("DH6"),
+        TeacherCheckRowOf<&DH7>("DH7"),
     };
 }
 

@@ -81,64 +81,64 @@ qint64 HundredthsHalfUp(qint64 tenThousandths)
 
 }  // namespace
 
-void CheckBPD2(TeacherCheck& c, const QString&, const QString& L61RV)
+void BPD2(TeacherCheck& c, const QString&, const QString& L61RV)
 {
     if (!c.app().school.IsWaldorfSchool && HasExtra(c, u"100") && !OneOf(L61RV, kCivilServants))
         c.fail();
 }
 
-void CheckBPD3(TeacherCheck& c, const QString&, const QString& L61BA)
+void BPD3(TeacherCheck& c, const QString&, const QString& L61BA)
 {
     if (HasExtra(c, u"100") && L61BA != u"TS")
         c.fail();
 }
 
-void CheckBPD4(TeacherCheck& c, const QString&, const QString& L61RV)
+void BPD4(TeacherCheck& c, const QString&, const QString& L61RV)
 {
     if (!c.app().school.IsWaldorfSchool && HasReduced(c, u"290") && !OneOf(L61RV, kCivilServants))
         c.fail();
 }
 
-void CheckBPD5(TeacherCheck& c, const QString&, const QString& L61BA)
+void BPD5(TeacherCheck& c, const QString&, const QString& L61BA)
 {
     if (HasReduced(c, u"290") && L61BA != u"TS")
         c.fail();
 }
 
-void CheckBPD7A(TeacherCheck& c, const QString&, const QString& L61BA)
+void BPD7A(TeacherCheck& c, const QString&, const QString& L61BA)
 {
     if (HasReduced(c, u"270") && !OneOf(L61BA.trimmed(), {u"V", u"T", u"AT", u"TS"}))
         c.fail();
 }
 
-void CheckBPD7B(TeacherCheck& c, const QString&, const QString& L61RV)
+void BPD7B(TeacherCheck& c, const QString&, const QString& L61RV)
 {
     if (!c.app().school.IsWaldorfSchool && HasReduced(c, u"270") && L61RV.trimmed() != u"L")
         c.fail();
 }
 
 // Reason 270 before the 55th birthday (or without a complete birth date).
-void CheckBPD7C(TeacherCheck& c, const QString&, const QString&, const QString&, const QString&)
+void BPD7C(TeacherCheck& c, const QString&, const QString&, const QString&, const QString&)
 {
     if (HasReduced(c, u"270") && c.record().TeacherAgeNumber < 550000)
         c.fail();
 }
 
 // Reason 270 past the 63rd birthday.
-void CheckBPD7D(TeacherCheck& c, const QString&, const QString&, const QString&, const QString&)
+void BPD7D(TeacherCheck& c, const QString&, const QString&, const QString&, const QString&)
 {
     if (HasReduced(c, u"270") && c.record().TeacherAgeNumber > 630000)
         c.fail();
 }
 
-void CheckBPD8(TeacherCheck& c)
+void BPD8(TeacherCheck& c)
 {
     const double u = Units(c);
     if (ReducedWhere(c, u"270", [u](double h) { return h > 6 * u; }))
         c.fail();
 }
 
-void CheckBPD9(TeacherCheck& c, const QString&, const QString& L61BA)
+void BPD9(TeacherCheck& c, const QString&, const QString& L61BA)
 {
     if (OneOf(L61BA, {u"G", u"GB", u"NA", u"SB", u"ST", u"X"}) && HasExtra(c, u"110"))
         c.fail();
@@ -146,14 +146,14 @@ void CheckBPD9(TeacherCheck& c, const QString&, const QString& L61BA)
 
 // Reason 110: more than nothing, at most 9.5 lesson hours, in half lesson
 // hours.
-void CheckBPD10(TeacherCheck& c, const QString&)
+void BPD10(TeacherCheck& c, const QString&)
 {
     const double u = Units(c);
     if (ExtraWhere(c, u"110", [u](double h) { return h == 0 || h > 9.5 * u || !OnHalfHourGrid(h, u); }))
         c.fail();
 }
 
-void CheckBPD11(TeacherCheck& c, const QString&)
+void BPD11(TeacherCheck& c, const QString&)
 {
     const double u = Units(c);
     if (ExtraWhere(c, u"150", [u](double h) { return h > 0.5 * u; }))
@@ -162,7 +162,7 @@ void CheckBPD11(TeacherCheck& c, const QString&)
 
 // Deployed to another school ("B"): extra hours without a reason or of the
 // reasons 100 to 170 but 150 and 160.
-void CheckBR1(TeacherCheck& c, const QString&, const QString& L61AND)
+void BR1(TeacherCheck& c, const QString&, const QString& L61AND)
 {
     if (L61AND != u"B")
         return;
@@ -176,13 +176,13 @@ void CheckBR1(TeacherCheck& c, const QString&, const QString& L61AND)
     }
 }
 
-void CheckBZ15(TeacherCheck& c, const QString&, const QString& L61BA)
+void BZ15(TeacherCheck& c, const QString&, const QString& L61BA)
 {
     if (HasReduced(c, u"200") && !OneOf(L61BA, {u"V", u"VA", u"T", u"AT", u"TA", u"TS", u"G"}))
         c.fail();
 }
 
-void CheckBZ16(TeacherCheck& c, const QString&, const QString& L61BA)
+void BZ16(TeacherCheck& c, const QString&, const QString& L61BA)
 {
     if ((HasReduced(c, u"210") || HasReduced(c, u"220")) && !OneOf(L61BA, {u"V", u"AT", u"T", u"VA", u"TA", u"TS", u"G"}))
         c.fail();
@@ -190,14 +190,14 @@ void CheckBZ16(TeacherCheck& c, const QString&, const QString& L61BA)
 
 // Extra and reduced hours of the same exchange: 150 with 350, 160 with 360,
 // 170 with 370.
-void CheckBVC1(TeacherCheck& c, const QString&)
+void BVC1(TeacherCheck& c, const QString&)
 {
     if ((HasExtra(c, u"150") && HasReduced(c, u"350")) || (HasExtra(c, u"160") && HasReduced(c, u"360"))
         || (HasExtra(c, u"170") && HasReduced(c, u"370")))
         c.fail();
 }
 
-void CheckBVC2(TeacherCheck& c, const QString&)
+void BVC2(TeacherCheck& c, const QString&)
 {
     if (HasExtra(c, u"100") && HasReduced(c, u"290"))
         c.fail();
@@ -206,7 +206,7 @@ void CheckBVC2(TeacherCheck& c, const QString&)
 // Whole form: the hours the school gives away with reason 170 equal those
 // it takes in with reason 370. Rows of teachers that no longer exist are
 // deactivated first and left out.
-void CheckBVH(TeacherCheck& c)
+void BVH(TeacherCheck& c)
 {
     (void)DeactivateOrphanTeacherRows(c.app(), QStringLiteral("Satz66"));
     const qint64 given = SchoolHoursOfReason(
@@ -223,15 +223,15 @@ void CheckBVH(TeacherCheck& c)
 QList<TeacherCheckFunction> TeacherExtraReducedHourChecks()
 {
     return {
-        TeacherCheckRowOf<&CheckBPD2>("BPD2"),   TeacherCheckRowOf<&CheckBPD3>("BPD3"),
-        TeacherCheckRowOf<&CheckBPD4>("BPD4"),   TeacherCheckRowOf<&CheckBPD5>("BPD5"),
-        TeacherCheckRowOf<&CheckBPD7A>("BPD7A"), TeacherCheckRowOf<&CheckBPD7B>("BPD7B"),
-        TeacherCheckRowOf<&CheckBPD7C>("BPD7C"), TeacherCheckRowOf<&CheckBPD7D>("BPD7D"),
-        TeacherCheckRowOf<&CheckBPD8>("BPD8"),   TeacherCheckRowOf<&CheckBPD9>("BPD9"),
-        TeacherCheckRowOf<&CheckBPD10>("BPD10"), TeacherCheckRowOf<&CheckBPD11>("BPD11"),
-        TeacherCheckRowOf<&CheckBR1>("BR1"),     TeacherCheckRowOf<&CheckBZ15>("BZ15"),
-        TeacherCheckRowOf<&CheckBZ16>("BZ16"),   TeacherCheckRowOf<&CheckBVC1>("BVC1"),
-        TeacherCheckRowOf<&CheckBVC2>("BVC2"),   TeacherCheckRowOf<&CheckBVH>("BVH"),
+        TeacherCheckRowOf<&BPD2>("BPD2"),   TeacherCheckRowOf<&BPD3>("BPD3"),
+        TeacherCheckRowOf<&BPD4>("BPD4"),   TeacherCheckRowOf<&BPD5>("BPD5"),
+        TeacherCheckRowOf<&BPD7A>("BPD7A"), TeacherCheckRowOf<&BPD7B>("BPD7B"),
+        TeacherCheckRowOf<&BPD7C>("BPD7C"), TeacherCheckRowOf<&BPD7D>("BPD7D"),
+        TeacherCheckRowOf<&BPD8>("BPD8"),   TeacherCheckRowOf<&BPD9>("BPD9"),
+        TeacherCheckRowOf<&BPD10>("BPD10"), TeacherCheckRowOf<&BPD11>("BPD11"),
+        TeacherCheckRowOf<&BR1>("BR1"),     TeacherCheckRowOf<&BZ15>("BZ15"),
+        TeacherCheckRowOf<&BZ16>("BZ16"),   TeacherCheckRowOf<&BVC1>("BVC1"),
+        TeacherCheckRowOf<&BVC2>("BVC2"),   TeacherCheckRowOf<&BVH>("BVH"),
     };
 }
 

@@ -35,18 +35,18 @@ bool TSWithoutOtherSchoolOrA(const QString& L61BA, const QString& L61AND)
 
 }  // namespace
 
-void CheckAD621(TeacherCheck& c, const QString& L61LEHK)
+void AD621(TeacherCheck& c, const QString& L61LEHK)
 {
     HoursOutOfRange(c, StoredTable::Satz66, L61LEHK);
 }
 
-void CheckAD721(TeacherCheck& c, const QString& L61LEHK)
+void AD721(TeacherCheck& c, const QString& L61LEHK)
 {
     HoursOutOfRange(c, StoredTable::Satz67, L61LEHK);
 }
 
 // Kind "TS": extra hours of reason 100 without hours.
-void CheckAD622(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND)
+void AD622(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND)
 {
     if (!TSWithoutOtherSchoolOrA(L61BA, L61AND))
         return;
@@ -58,7 +58,7 @@ void CheckAD622(TeacherCheck& c, const QString&, const QString& L61BA, const QSt
 }
 
 // Kind "TS": reduced hours of reason 290 without hours.
-void CheckAD722(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND)
+void AD722(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND)
 {
     if (!TSWithoutOtherSchoolOrA(L61BA, L61AND))
         return;
@@ -71,7 +71,7 @@ void CheckAD722(TeacherCheck& c, const QString&, const QString& L61BA, const QSt
 
 // Reason 360 gives at most 6 lesson hours; only the teacher's first row of
 // that reason, in the loader's order, is examined.
-void CheckBU31(TeacherCheck& c, const QString&)
+void BU31(TeacherCheck& c, const QString&)
 {
     for (const plausi::data::Satz67CheckRow& r : c.children().satz67)
         if (r.L67WG == u"360") {
@@ -84,9 +84,9 @@ void CheckBU31(TeacherCheck& c, const QString&)
 QList<TeacherCheckFunction> TeacherExtraReducedRowChecks()
 {
     return {
-        TeacherCheckRowOf<&CheckAD621>("AD621"), TeacherCheckRowOf<&CheckAD721>("AD721"),
-        TeacherCheckRowOf<&CheckAD622>("AD622"), TeacherCheckRowOf<&CheckAD722>("AD722"),
-        TeacherCheckRowOf<&CheckBU31>("BU31"),
+        TeacherCheckRowOf<&AD621>("AD621"), TeacherCheckRowOf<&AD721>("AD721"),
+        TeacherCheckRowOf<&AD622>("AD622"), TeacherCheckRowOf<&AD722>("AD722"),
+        TeacherCheckRowOf<&BU31>("BU31"),
     };
 }
 

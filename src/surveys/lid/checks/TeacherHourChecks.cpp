@@ -105,7 +105,7 @@ bool Reduced210Above(const TeacherCheck& c, double lessonHours)
 
 // A teacher with teaching due and not a single line in the teaching
 // distribution.
-void CheckAA(TeacherCheck& c, const QString& L61LEHK, const QString&, const QString& L61EUNT, const QString&)
+void AA(TeacherCheck& c, const QString& L61LEHK, const QString&, const QString& L61EUNT, const QString&)
 {
     if (c.app().school.IsWaldorfSchool)
         return;
@@ -115,7 +115,7 @@ void CheckAA(TeacherCheck& c, const QString& L61LEHK, const QString&, const QStr
         c.fail();
 }
 
-void CheckAD51(TeacherCheck& c, const QString& L61PS)
+void AD51(TeacherCheck& c, const QString& L61PS)
 {
     if (OutsideLoad(c, NumberOf(L61PS)))
         c.fail();
@@ -123,7 +123,7 @@ void CheckAD51(TeacherCheck& c, const QString& L61PS)
 
 // Every stored activity row, inactive ones too: hours missing or out of
 // range; the first such row decides.
-void CheckAD521(TeacherCheck& c, const QString& L61LEHK)
+void AD521(TeacherCheck& c, const QString& L61LEHK)
 {
     const bool hourModel = Units(c) == 1;
     const double low = hourModel ? 0.01 : 0.45;
@@ -139,7 +139,7 @@ void CheckAD521(TeacherCheck& c, const QString& L61LEHK)
 
 // Every stored activity row with a reason: the reason must be in the
 // office's catalogue of activity reasons for the school form.
-void CheckAD522(TeacherCheck& c, const QString& L61LEHK)
+void AD522(TeacherCheck& c, const QString& L61LEHK)
 {
     for (const QVector<QVariant>& row : StoredTeacherRows(c, StoredTable::Satz65, L61LEHK)) {
         const QVariant& reason = row.at(1);
@@ -153,13 +153,13 @@ void CheckAD522(TeacherCheck& c, const QString& L61LEHK)
     }
 }
 
-void CheckAD73(TeacherCheck& c, const QString& L61EUNT)
+void AD73(TeacherCheck& c, const QString& L61EUNT)
 {
     if (OutsideLoad(c, NumberOf(L61EUNT)))
         c.fail();
 }
 
-void CheckBPD91(TeacherCheck& c, const QString&, const QString& L61BA)
+void BPD91(TeacherCheck& c, const QString&, const QString& L61BA)
 {
     if (!OneOf(L61BA, {u"WT", u"WV"}))
         return;
@@ -170,7 +170,7 @@ void CheckBPD91(TeacherCheck& c, const QString&, const QString& L61BA)
         }
 }
 
-void CheckBU21(TeacherCheck& c, const QString&)
+void BU21(TeacherCheck& c, const QString&)
 {
     const double u = Units(c);
     if (ReasonHourForm(c) && ActivityWhere(c, u"310", [u](double h) { return h > 8 * u || h < 4 * u; })) {
@@ -179,7 +179,7 @@ void CheckBU21(TeacherCheck& c, const QString&)
     }
 }
 
-void CheckBU22(TeacherCheck& c, const QString&)
+void BU22(TeacherCheck& c, const QString&)
 {
     const double u = Units(c);
     if (ReasonHourForm(c) && ActivityWhere(c, u"315", [u](double h) { return h > 13 * u; }))
@@ -188,7 +188,7 @@ void CheckBU22(TeacherCheck& c, const QString&)
 
 // Reason 320: exactly 5 or 14 lesson hours at "G " and "PS", 5 to 7
 // elsewhere.
-void CheckBU23(TeacherCheck& c, const QString&)
+void BU23(TeacherCheck& c, const QString&)
 {
     if (FormOneOf(c, {u"S ", u"FW", u"SG", u"SR"}))
         return;
@@ -204,7 +204,7 @@ void CheckBU23(TeacherCheck& c, const QString&)
 }
 
 // At most one of the reasons 310, 315 and 320.
-void CheckBU24(TeacherCheck& c, const QString&)
+void BU24(TeacherCheck& c, const QString&)
 {
     if (!ReasonHourForm(c))
         return;
@@ -213,21 +213,21 @@ void CheckBU24(TeacherCheck& c, const QString&)
         c.fail();
 }
 
-void CheckBU25(TeacherCheck& c, const QString&)
+void BU25(TeacherCheck& c, const QString&)
 {
     const double u = Units(c);
     if (Reason600Form(c) && ActivityWhere(c, u"600", [u](double h) { return h > 8 * u && h <= 14 * u; }))
         c.fail();
 }
 
-void CheckBU26(TeacherCheck& c, const QString&)
+void BU26(TeacherCheck& c, const QString&)
 {
     const double u = Units(c);
     if (Reason600Form(c) && ActivityWhere(c, u"600", [u](double h) { return h > 14 * u; }))
         c.fail();
 }
 
-void CheckBU28(TeacherCheck& c, const QString&)
+void BU28(TeacherCheck& c, const QString&)
 {
     if (c.app().school.IsWaldorfSchool)
         return;
@@ -235,20 +235,20 @@ void CheckBU28(TeacherCheck& c, const QString&)
         c.fail();
 }
 
-void CheckBU29V(TeacherCheck& c, const QString&, const QString& L61BA)
+void BU29V(TeacherCheck& c, const QString&, const QString& L61BA)
 {
     if (BU29VKind(L61BA) && Reduced210Above(c, 4))
         c.fail();
 }
 
-void CheckBU29T(TeacherCheck& c, const QString&, const QString& L61BA)
+void BU29T(TeacherCheck& c, const QString&, const QString& L61BA)
 {
     if (!BU29VKind(L61BA) && Reduced210Above(c, 3))
         c.fail();
 }
 
 // Reason 321 needs the Lehramt 52.
-void CheckBU30(TeacherCheck& c, const QString&)
+void BU30(TeacherCheck& c, const QString&)
 {
     if (!HasActivity(c, u"321"))
         return;
@@ -258,14 +258,14 @@ void CheckBU30(TeacherCheck& c, const QString&)
     c.fail();
 }
 
-void CheckBU32(TeacherCheck& c, const QString&)
+void BU32(TeacherCheck& c, const QString&)
 {
     const double u = Units(c);
     if (FirstActivityWhere(c, u"326", [u](double h) { return h > 5 * u; }))
         c.fail();
 }
 
-void CheckBU34(TeacherCheck& c, const QString&)
+void BU34(TeacherCheck& c, const QString&)
 {
     const double u = Units(c);
     if (FirstActivityWhere(c, u"321", [u](double h) { return h > 20 * u; }))
@@ -273,7 +273,7 @@ void CheckBU34(TeacherCheck& c, const QString&)
 }
 
 // Reason 915 at a private school.
-void CheckDR1(TeacherCheck& c, const QString&)
+void DR1(TeacherCheck& c, const QString&)
 {
     if (!FormOneOf(c, {u"G ", u"H ", u"S ", u"R ", u"PS", u"SK", u"GE", u"GM", u"GY"}) || !HasActivity(c, u"915"))
         return;
@@ -282,7 +282,7 @@ void CheckDR1(TeacherCheck& c, const QString&)
 }
 
 // Reason 915 at a special-needs school outside the foci LB, EZ and SB.
-void CheckDR2(TeacherCheck& c, const QString&)
+void DR2(TeacherCheck& c, const QString&)
 {
     if (c.app().school.SchoolForm != u"S " || !HasActivity(c, u"915"))
         return;
@@ -293,16 +293,16 @@ void CheckDR2(TeacherCheck& c, const QString&)
 QList<TeacherCheckFunction> TeacherHourChecks()
 {
     return {
-        TeacherCheckRowOf<&CheckAA>("AA"),        TeacherCheckRowOf<&CheckAD51>("AD51"),
-        TeacherCheckRowOf<&CheckAD521>("AD521"),  TeacherCheckRowOf<&CheckAD522>("AD522"),
-        TeacherCheckRowOf<&CheckAD73>("AD73"),    TeacherCheckRowOf<&CheckBPD91>("BPD91"),
-        TeacherCheckRowOf<&CheckBU21>("BU21"),    TeacherCheckRowOf<&CheckBU22>("BU22"),
-        TeacherCheckRowOf<&CheckBU23>("BU23"),    TeacherCheckRowOf<&CheckBU24>("BU24"),
-        TeacherCheckRowOf<&CheckBU25>("BU25"),    TeacherCheckRowOf<&CheckBU26>("BU26"),
-        TeacherCheckRowOf<&CheckBU28>("BU28"),    TeacherCheckRowOf<&CheckBU29V>("BU29V"),
-        TeacherCheckRowOf<&CheckBU29T>("BU29T"),  TeacherCheckRowOf<&CheckBU30>("BU30"),
-        TeacherCheckRowOf<&CheckBU32>("BU32"),    TeacherCheckRowOf<&CheckBU34>("BU34"),
-        TeacherCheckRowOf<&CheckDR1>("DR1"),      TeacherCheckRowOf<&CheckDR2>("DR2"),
+        TeacherCheckRowOf<&AA>("AA"),        TeacherCheckRowOf<&AD51>("AD51"),
+        TeacherCheckRowOf<&AD521>("AD521"),  TeacherCheckRowOf<&AD522>("AD522"),
+        TeacherCheckRowOf<&AD73>("AD73"),    TeacherCheckRowOf<&BPD91>("BPD91"),
+        TeacherCheckRowOf<&BU21>("BU21"),    TeacherCheckRowOf<&BU22>("BU22"),
+        TeacherCheckRowOf<&BU23>("BU23"),    TeacherCheckRowOf<&BU24>("BU24"),
+        TeacherCheckRowOf<&BU25>("BU25"),    TeacherCheckRowOf<&BU26>("BU26"),
+        TeacherCheckRowOf<&BU28>("BU28"),    TeacherCheckRowOf<&BU29V>("BU29V"),
+        TeacherCheckRowOf<&BU29T>("BU29T"),  TeacherCheckRowOf<&BU30>("BU30"),
+        TeacherCheckRowOf<&BU32>("BU32"),    TeacherCheckRowOf<&BU34>("BU34"),
+        TeacherCheckRowOf<&DR1>("DR1"),      TeacherCheckRowOf<&DR2>("DR2"),
     };
 }
 

@@ -67,7 +67,7 @@ qint64 CountDIRows(TeacherCheck& c, const QString& condition, const QVariantList
 }  // namespace
 
 // A Fachrichtung given twice.
-void CheckDA1(TeacherCheck& c, const QString&)
+void DA1(TeacherCheck& c, const QString&)
 {
     if (Waldorf(c))
         return;
@@ -82,7 +82,7 @@ void CheckDA1(TeacherCheck& c, const QString&)
 
 // A kind of qualification without its Fachrichtung; the detail text names
 // the last such row's qualification.
-void CheckDA2(TeacherCheck& c, const QString&)
+void DA2(TeacherCheck& c, const QString&)
 {
     if (Waldorf(c))
         return;
@@ -93,38 +93,38 @@ void CheckDA2(TeacherCheck& c, const QString&)
         }
 }
 
-void CheckDB1(TeacherCheck& c, const QString&)
+void DB1(TeacherCheck& c, const QString&)
 {
     if (!Waldorf(c) && HoldsLehramtGroup1(c) && !HoldsFachrichtungGroup1(c))
         c.fail();
 }
 
-void CheckDB2(TeacherCheck& c, const QString&)
+void DB2(TeacherCheck& c, const QString&)
 {
     if (!Waldorf(c) && HoldsFachrichtungGroup1(c) && !HoldsLehramt(c, {u"09", u"10", u"11", u"12", u"31", u"98"}))
         c.fail();
 }
 
-void CheckDB3(TeacherCheck& c, const QString&)
+void DB3(TeacherCheck& c, const QString&)
 {
     if (!Waldorf(c) && HoldsLehramt(c, {u"14", u"08"}) && !HoldsFachrichtungGroup2(c))
         c.fail();
 }
 
-void CheckDB4(TeacherCheck& c, const QString&)
+void DB4(TeacherCheck& c, const QString&)
 {
     if (!Waldorf(c) && HoldsFachrichtungGroup2(c) && !HoldsLehramt(c, {u"08", u"14", u"27", u"35", u"98"}))
         c.fail();
 }
 
-void CheckDB6(TeacherCheck& c, const QString&)
+void DB6(TeacherCheck& c, const QString&)
 {
     if (!Waldorf(c) && HoldsLehramt(c, {u"27"}) && !HoldsLehramt(c, {u"08", u"14", u"35", u"98"})
         && HoldsFachrichtung(c, {u"ES", u"GG", u"LE", u"SQ"}))
         c.fail();
 }
 
-void CheckDB7(TeacherCheck& c, const QString&)
+void DB7(TeacherCheck& c, const QString&)
 {
     if (!Waldorf(c) && HoldsLehramt(c, {u"35"}) && !HoldsLehramt(c, {u"08", u"14", u"98"})
         && HoldsFachrichtung(c, {u"GG"}))
@@ -133,7 +133,7 @@ void CheckDB7(TeacherCheck& c, const QString&)
 
 // At a vocational college a teacher needs a Lehrbefähigung or one of the
 // Lehramt codes 30, 32, 35.
-void CheckDC(TeacherCheck& c, const QString&)
+void DC(TeacherCheck& c, const QString&)
 {
     if (!c.app().school.IsVocationalCollege)
         return;
@@ -146,7 +146,7 @@ void CheckDC(TeacherCheck& c, const QString&)
 
 // Fachrichtung 99 with the Lehrbefähigung FP or TE (vocational colleges;
 // the run calls it only there).
-void CheckDD(TeacherCheck& c, const QString&)
+void DD(TeacherCheck& c, const QString&)
 {
     if (HoldsFachrichtung(c, {u"99"}) && HoldsLehrbefaehigung(c, {u"FP", u"TE"}))
         c.fail();
@@ -156,7 +156,7 @@ void CheckDD(TeacherCheck& c, const QString&)
 // table gives it (or, without any Lehrbefähigung row, a row of the table
 // that admits none); one finding per Lehramt row that is not satisfied. A
 // failing count ends the check; the findings already recorded stay.
-void CheckDI(TeacherCheck& c, const QString&)
+void DI(TeacherCheck& c, const QString&)
 {
     if (Waldorf(c))
         return;
@@ -184,10 +184,10 @@ void CheckDI(TeacherCheck& c, const QString&)
 QList<TeacherCheckFunction> TeacherLehramtChecks()
 {
     return {
-        TeacherCheckRowOf<&CheckDA1>("DA1"), TeacherCheckRowOf<&CheckDA2>("DA2"), TeacherCheckRowOf<&CheckDB1>("DB1"),
-        TeacherCheckRowOf<&CheckDB2>("DB2"), TeacherCheckRowOf<&CheckDB3>("DB3"), TeacherCheckRowOf<&CheckDB4>("DB4"),
-        TeacherCheckRowOf<&CheckDB6>("DB6"), TeacherCheckRowOf<&CheckDB7>("DB7"), TeacherCheckRowOf<&CheckDC>("DC"),
-        TeacherCheckRowOf<&CheckDD>("DD"),   TeacherCheckRowOf<&CheckDI>("DI"),
+        TeacherCheckRowOf<&DA1>("DA1"), TeacherCheckRowOf<&DA2>("DA2"), TeacherCheckRowOf<&DB1>("DB1"),
+        TeacherCheckRowOf<&DB2>("DB2"), TeacherCheckRowOf<&DB3>("DB3"), TeacherCheckRowOf<&DB4>("DB4"),
+        TeacherCheckRowOf<&DB6>("DB6"), TeacherCheckRowOf<&DB7>("DB7"), TeacherCheckRowOf<&DC>("DC"),
+        TeacherCheckRowOf<&DD>("DD"),   TeacherCheckRowOf<&DI>("DI"),
     };
 }
 

@@ -20,7 +20,7 @@ bool HasLicence(const TeacherCheck& c, const char16_t* code)
 }  // namespace
 
 // Licence "98" and the legal relationship "W" belong together.
-void CheckBK1(TeacherCheck& c, const QString&, const QString& L61RV)
+void BK1(TeacherCheck& c, const QString&, const QString& L61RV)
 {
     if (c.app().school.IsWaldorfSchool)
         return;
@@ -37,7 +37,7 @@ void CheckBK1(TeacherCheck& c, const QString&, const QString& L61RV)
 }
 
 // A teacher born too late for one of the older licence codes.
-void CheckBK6(TeacherCheck& c, const QString&, const QString& L61JJ)
+void BK6(TeacherCheck& c, const QString&, const QString& L61JJ)
 {
     if (c.app().school.IsWaldorfSchool)
         return;
@@ -63,14 +63,14 @@ void CheckBK6(TeacherCheck& c, const QString&, const QString& L61JJ)
 }
 
 // Licence "65" only as a civil servant in part time.
-void CheckBK7(TeacherCheck& c, const QString&, const QString& L61RV, const QString& L61BA)
+void BK7(TeacherCheck& c, const QString&, const QString& L61RV, const QString& L61BA)
 {
     if (HasLicence(c, u"65") && (L61RV != u"B" || L61BA.trimmed() != u"T"))
         c.fail();
 }
 
 // Licence "65" with more than 30 mandatory lesson hours.
-void CheckBK8(TeacherCheck& c, const QString&, const QString& L61PS)
+void BK8(TeacherCheck& c, const QString&, const QString& L61PS)
 {
     if (!HasLicence(c, u"65"))
         return;
@@ -83,7 +83,7 @@ void CheckBK8(TeacherCheck& c, const QString&, const QString& L61PS)
 }
 
 // A qualification without its subject.
-void CheckBL1(TeacherCheck& c, const QString&)
+void BL1(TeacherCheck& c, const QString&)
 {
     if (c.app().school.IsWaldorfSchool)
         return;
@@ -95,7 +95,7 @@ void CheckBL1(TeacherCheck& c, const QString&)
 }
 
 // A subject given twice.
-void CheckBL2(TeacherCheck& c, const QString&)
+void BL2(TeacherCheck& c, const QString&)
 {
     if (c.app().school.IsWaldorfSchool)
         return;
@@ -113,8 +113,8 @@ void CheckBL2(TeacherCheck& c, const QString&)
 QList<TeacherCheckFunction> TeacherLicenceChecks()
 {
     return {
-        TeacherCheckRowOf<&CheckBK1>("BK1"), TeacherCheckRowOf<&CheckBK6>("BK6"), TeacherCheckRowOf<&CheckBK7>("BK7"),
-        TeacherCheckRowOf<&CheckBK8>("BK8"), TeacherCheckRowOf<&CheckBL1>("BL1"), TeacherCheckRowOf<&CheckBL2>("BL2"),
+        TeacherCheckRowOf<&BK1>("BK1"), TeacherCheckRowOf<&BK6>("BK6"), TeacherCheckRowOf<&BK7>("BK7"),
+        TeacherCheckRowOf<&BK8>("BK8"), TeacherCheckRowOf<&BL1>("BL1"), TeacherCheckRowOf<&BL2>("BL2"),
     };
 }
 

@@ -100,7 +100,7 @@ void ZeroOrBeyond(TeacherCheck& c, G group, O condition, const QString& L61BA, c
 // V group, no other school: L61PS must be the maximum of an allowed row (at
 // Waldorf schools and adult-education colleges its minimum or maximum);
 // without any allowed row every such teacher records.
-void CheckBCV(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND, const QString& L61PS)
+void BCV(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND, const QString& L61PS)
 {
     if (!BaseCheckApplies(c, G::V, O::Blank, L61BA, L61AND))
         return;
@@ -114,67 +114,67 @@ void CheckBCV(TeacherCheck& c, const QString&, const QString& L61BA, const QStri
     c.fail();
 }
 
-void CheckBCVA(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND, const QString& L61PS)
+void BCVA(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND, const QString& L61PS)
 {
     SomeAllowedRow(c, G::V, O::A, L61BA, L61AND, L61PS, [](double h, const AllowedRow& r) { return r.max <= h; });
 }
 
-void CheckBCVB(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND, const QString& L61PS)
+void BCVB(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND, const QString& L61PS)
 {
     ZeroOrBeyond(c, G::V, O::B, L61BA, L61AND, L61PS, 28, false);
 }
 
-void CheckBCT(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND, const QString& L61PS)
+void BCT(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND, const QString& L61PS)
 {
     SomeAllowedRow(c, G::T, O::Blank, L61BA, L61AND, L61PS,
                    [](double h, const AllowedRow& r) { return h == 0 || r.max <= h; });
 }
 
-void CheckBCTA(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND, const QString& L61PS)
+void BCTA(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND, const QString& L61PS)
 {
     SomeAllowedRow(c, G::T, O::A, L61BA, L61AND, L61PS, [](double h, const AllowedRow& r) { return r.max <= h; });
 }
 
-void CheckBCTB(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND, const QString& L61PS)
+void BCTB(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND, const QString& L61PS)
 {
     ZeroOrBeyond(c, G::T, O::B, L61BA, L61AND, L61PS, 28, true);
 }
 
-void CheckBCN(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND, const QString& L61PS)
+void BCN(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND, const QString& L61PS)
 {
     SomeAllowedRow(c, G::N, O::Blank, L61BA, L61AND, L61PS,
                    [](double h, const AllowedRow& r) { return h == 0 || h >= r.max / 2; });
 }
 
-void CheckBCNA(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND, const QString& L61PS)
+void BCNA(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND, const QString& L61PS)
 {
     SomeAllowedRow(c, G::N, O::A, L61BA, L61AND, L61PS, [](double h, const AllowedRow& r) { return r.max / 2 <= h; });
 }
 
-void CheckBCNB(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND, const QString& L61PS)
+void BCNB(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND, const QString& L61PS)
 {
     ZeroOrBeyond(c, G::N, O::B, L61BA, L61AND, L61PS, 14, true);
 }
 
-void CheckBCG(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND, const QString& L61PS)
+void BCG(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND, const QString& L61PS)
 {
     SomeAllowedRow(c, G::G, O::Blank, L61BA, L61AND, L61PS,
                    [](double h, const AllowedRow& r) { return h == 0 || h > r.max; });
 }
 
-void CheckBCGA(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND, const QString& L61PS)
+void BCGA(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND, const QString& L61PS)
 {
     SomeAllowedRow(c, G::G, O::A, L61BA, L61AND, L61PS, [](double h, const AllowedRow& r) { return r.max <= h; });
 }
 
-void CheckBCGB(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND, const QString& L61PS)
+void BCGB(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND, const QString& L61PS)
 {
     ZeroOrBeyond(c, G::G, O::B, L61BA, L61AND, L61PS, 28, true);
 }
 
 // Kind "X": at most 12 lesson hours and not 0, whatever the other school
 // and the qualifications.
-void CheckBCX(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61PS)
+void BCX(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61PS)
 {
     if (L61BA.trimmed() != u"X")
         return;
@@ -185,7 +185,7 @@ void CheckBCX(TeacherCheck& c, const QString&, const QString& L61BA, const QStri
 
 // The kinds "WV", "WT" and "G" compared as stored; only the blank test of
 // L61AND trims.
-void CheckBW14(TeacherCheck& c, const QString& L61BA, const QString& L61AND, double L61PS)
+void BW14(TeacherCheck& c, const QString& L61BA, const QString& L61AND, double L61PS)
 {
     if (IsBlank(L61AND) || L61BA != u"WV")
         return;
@@ -194,19 +194,19 @@ void CheckBW14(TeacherCheck& c, const QString& L61BA, const QString& L61AND, dou
         c.fail();
 }
 
-void CheckBW15(TeacherCheck& c, const QString& L61BA, const QString& L61AND, double L61PS)
+void BW15(TeacherCheck& c, const QString& L61BA, const QString& L61AND, double L61PS)
 {
     if (!IsBlank(L61AND) && L61AND == u"A" && L61BA == u"G" && L61PS == 0)
         c.fail();
 }
 
-void CheckBW16(TeacherCheck& c, const QString& L61BA, const QString& L61AND, double L61PS)
+void BW16(TeacherCheck& c, const QString& L61BA, const QString& L61AND, double L61PS)
 {
     if (IsBlank(L61AND) && L61BA == u"WT" && L61PS != 0 && L61PS != LessonHours(c, 6))
         c.fail();
 }
 
-void CheckBW17(TeacherCheck& c, const QString& L61BA, const QString& L61AND, double L61PS)
+void BW17(TeacherCheck& c, const QString& L61BA, const QString& L61AND, double L61PS)
 {
     if (IsBlank(L61AND) || L61BA != u"WT")
         return;
@@ -218,12 +218,12 @@ void CheckBW17(TeacherCheck& c, const QString& L61BA, const QString& L61AND, dou
 QList<TeacherCheckFunction> TeacherMandatoryHoursChecks()
 {
     return {
-        TeacherCheckRowOf<&CheckBCV>("BCV"),   TeacherCheckRowOf<&CheckBCVA>("BCVA"), TeacherCheckRowOf<&CheckBCVB>("BCVB"),
-        TeacherCheckRowOf<&CheckBCT>("BCT"),   TeacherCheckRowOf<&CheckBCTA>("BCTA"), TeacherCheckRowOf<&CheckBCTB>("BCTB"),
-        TeacherCheckRowOf<&CheckBCN>("BCN"),   TeacherCheckRowOf<&CheckBCNA>("BCNA"), TeacherCheckRowOf<&CheckBCNB>("BCNB"),
-        TeacherCheckRowOf<&CheckBCG>("BCG"),   TeacherCheckRowOf<&CheckBCGA>("BCGA"), TeacherCheckRowOf<&CheckBCGB>("BCGB"),
-        TeacherCheckRowOf<&CheckBCX>("BCX"),   TeacherCheckRowOf<&CheckBW14>("BW14"), TeacherCheckRowOf<&CheckBW15>("BW15"),
-        TeacherCheckRowOf<&CheckBW16>("BW16"), TeacherCheckRowOf<&CheckBW17>("BW17"),
+        TeacherCheckRowOf<&BCV>("BCV"),   TeacherCheckRowOf<&BCVA>("BCVA"), TeacherCheckRowOf<&BCVB>("BCVB"),
+        TeacherCheckRowOf<&BCT>("BCT"),   TeacherCheckRowOf<&BCTA>("BCTA"), TeacherCheckRowOf<&BCTB>("BCTB"),
+        TeacherCheckRowOf<&BCN>("BCN"),   TeacherCheckRowOf<&BCNA>("BCNA"), TeacherCheckRowOf<&BCNB>("BCNB"),
+        TeacherCheckRowOf<&BCG>("BCG"),   TeacherCheckRowOf<&BCGA>("BCGA"), TeacherCheckRowOf<&BCGB>("BCGB"),
+        TeacherCheckRowOf<&BCX>("BCX"),   TeacherCheckRowOf<&BW14>("BW14"), TeacherCheckRowOf<&BW15>("BW15"),
+        TeacherCheckRowOf<&BW16>("BW16"), TeacherCheckRowOf<&BW17>("BW17"),
     };
 }
 

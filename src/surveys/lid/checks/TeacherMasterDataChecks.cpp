@@ -12,7 +12,7 @@ namespace {
 }  // namespace
 
 // A nationality code that stands for a group, not a state.
-void CheckAD81(TeacherCheck& c, const QString& L61NAT)
+void AD81(TeacherCheck& c, const QString& L61NAT)
 {
     if (!IsBlank(L61NAT) && OneOf(L61NAT, {u"199", u"299", u"399", u"499", u"599"}))
         c.fail();
@@ -20,7 +20,7 @@ void CheckAD81(TeacherCheck& c, const QString& L61NAT)
 
 // Civil servants and comparable relationships only with a nationality of
 // the union's states.
-void CheckBD(TeacherCheck& c, const QString& L61RV, const QString& L61NAT)
+void BD(TeacherCheck& c, const QString& L61RV, const QString& L61NAT)
 {
     if (c.app().school.IsWaldorfSchool || IsBlank(L61NAT) || !OneOf(L61RV, {u"P", u"L", u"N", u"W"}))
         return;
@@ -31,27 +31,27 @@ void CheckBD(TeacherCheck& c, const QString& L61RV, const QString& L61NAT)
 }
 
 // Seconded away without mandatory hours.
-void CheckBG(TeacherCheck& c, const QString& L61AND, const QString& L61PS)
+void BG(TeacherCheck& c, const QString& L61AND, const QString& L61PS)
 {
     if (L61AND == u"B" && LeadingNumber(L61PS) == 0)
         c.fail();
 }
 
 // No mandatory hours though employed and not deployed elsewhere.
-void CheckBI6(TeacherCheck& c, const QString& L61AND, const QString& L61BA, double L61PS)
+void BI6(TeacherCheck& c, const QString& L61AND, const QString& L61BA, double L61PS)
 {
     if (L61PS == 0 && L61BA != u"WT" && L61BA != u"WV" && L61AND != u"A")
         c.fail();
 }
 
-void CheckBI7(TeacherCheck& c, const QString& L61BA, const QString& L61AND)
+void BI7(TeacherCheck& c, const QString& L61BA, const QString& L61AND)
 {
     if (!IsBlank(L61BA) && !IsBlank(L61AND) && L61BA == u"X" && (L61AND == u"A" || L61AND == u"B"))
         c.fail();
 }
 
 // More mandatory hours than a full post of the school form.
-void CheckBI8(TeacherCheck& c, const QString& L61AND, const QString& L61PS)
+void BI8(TeacherCheck& c, const QString& L61AND, const QString& L61PS)
 {
     const QString& form = c.app().school.SchoolForm;
     double limit = 0;
@@ -72,7 +72,7 @@ void CheckBI8(TeacherCheck& c, const QString& L61AND, const QString& L61PS)
 }
 
 // Partial retirement only from 55 to 61.
-void CheckBJ1(TeacherCheck& c, const QString& L61BA)
+void BJ1(TeacherCheck& c, const QString& L61BA)
 {
     const qint64 age = c.record().TeacherAgeNumber;
     if (age != 0 && !IsBlank(L61BA) && L61BA == u"VA" && (age <= 549999 || age > 610000))
@@ -81,7 +81,7 @@ void CheckBJ1(TeacherCheck& c, const QString& L61BA)
 
 // Partial retirement in the block model only from 60 (civil servants) or
 // 55 (employees).
-void CheckBJ2(TeacherCheck& c, const QString& L61BA, const QString& L61RV)
+void BJ2(TeacherCheck& c, const QString& L61BA, const QString& L61RV)
 {
     const qint64 age = c.record().TeacherAgeNumber;
     if (c.app().school.IsWaldorfSchool || age == 0 || IsBlank(L61BA) || L61BA != u"AT")
@@ -93,10 +93,10 @@ void CheckBJ2(TeacherCheck& c, const QString& L61BA, const QString& L61RV)
 QList<TeacherCheckFunction> TeacherMasterDataChecks()
 {
     return {
-        TeacherCheckRowOf<&CheckAD81>("AD81"), TeacherCheckRowOf<&CheckBD>("BD"),
-        TeacherCheckRowOf<&CheckBG>("BG"),     TeacherCheckRowOf<&CheckBI6>("BI6"),
-        TeacherCheckRowOf<&CheckBI7>("BI7"),   TeacherCheckRowOf<&CheckBI8>("BI8"),
-        TeacherCheckRowOf<&CheckBJ1>("BJ1"),   TeacherCheckRowOf<&CheckBJ2>("BJ2"),
+        TeacherCheckRowOf<&AD81>("AD81"), TeacherCheckRowOf<&BD>("BD"),
+        TeacherCheckRowOf<&BG>("BG"),     TeacherCheckRowOf<&BI6>("BI6"),
+        TeacherCheckRowOf<&BI7>("BI7"),   TeacherCheckRowOf<&BI8>("BI8"),
+        TeacherCheckRowOf<&BJ1>("BJ1"),   TeacherCheckRowOf<&BJ2>("BJ2"),
     };
 }
 

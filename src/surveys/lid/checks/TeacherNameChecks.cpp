@@ -27,7 +27,7 @@ bool HasFormOfAddress(const QString& name)
 }  // namespace
 
 // A surname or first name of a single character.
-void CheckAA5(TeacherCheck& c, const QString& L61LNAM, const QString& L61VNAM)
+void AA5(TeacherCheck& c, const QString& L61LNAM, const QString& L61VNAM)
 {
     if (Waldorf(c))
         return;
@@ -36,7 +36,7 @@ void CheckAA5(TeacherCheck& c, const QString& L61LNAM, const QString& L61VNAM)
 }
 
 // A name with digits or special characters.
-void CheckAA6(TeacherCheck& c, const QString& L61LNAM, const QString& L61VNAM)
+void AA6(TeacherCheck& c, const QString& L61LNAM, const QString& L61VNAM)
 {
     if (Waldorf(c))
         return;
@@ -46,14 +46,14 @@ void CheckAA6(TeacherCheck& c, const QString& L61LNAM, const QString& L61VNAM)
 }
 
 // A blank beside a hyphen of the surname.
-void CheckAA7(TeacherCheck& c, const QString& L61LNAM)
+void AA7(TeacherCheck& c, const QString& L61LNAM)
 {
     if (L61LNAM.contains(u" -") || L61LNAM.contains(u"- "))
         c.fail();
 }
 
 // A form of address typed into a name.
-void CheckAA8(TeacherCheck& c, const QString& L61LNAM, const QString& L61VNAM)
+void AA8(TeacherCheck& c, const QString& L61LNAM, const QString& L61VNAM)
 {
     const QString surname = L61LNAM.trimmed();
     if (!surname.isEmpty() && surname != u"Herr" && HasFormOfAddress(L61LNAM))
@@ -65,10 +65,10 @@ void CheckAA8(TeacherCheck& c, const QString& L61LNAM, const QString& L61VNAM)
 QList<TeacherCheckFunction> TeacherNameChecks()
 {
     return {
-        TeacherCheckRowOf<&CheckAA5>("AA5"),
-        TeacherCheckRowOf<&CheckAA6>("AA6"),
-        TeacherCheckRowOf<&CheckAA7>("AA7"),
-        TeacherCheckRowOf<&CheckAA8>("AA8"),
+        TeacherCheckRowOf<&AA5>("AA5"),
+        TeacherCheckRowOf<&AA6>("AA6"),
+        TeacherCheckRowOf<&AA7>("AA7"),
+        TeacherCheckRowOf<&AA8>("AA8"),
     };
 }
 

@@ -26,7 +26,7 @@ bool PartTimeWithoutReduction(const TeacherCheck& c, const QString& L61BA, const
 
 }  // namespace
 
-void CheckBO8(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61RV, const QString& L61AND,
+void BO8(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61RV, const QString& L61AND,
               const QString& L61PS)
 {
     const qint64 age = c.record().TeacherAgeNumber;
@@ -35,7 +35,7 @@ void CheckBO8(TeacherCheck& c, const QString&, const QString& L61BA, const QStri
         c.fail();
 }
 
-void CheckBO9(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61RV, const QString& L61AND,
+void BO9(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61RV, const QString& L61AND,
               const QString& L61PS)
 {
     if (PartTimeWithoutReduction(c, L61BA, L61AND, L61PS) && OneOf(L61RV, {u"U", u"B", u"P", u"L"})
@@ -45,7 +45,7 @@ void CheckBO9(TeacherCheck& c, const QString&, const QString& L61BA, const QStri
 
 QList<TeacherCheckFunction> TeacherPartTimeAgeChecks()
 {
-    return {TeacherCheckRowOf<&CheckBO8>("BO8"), TeacherCheckRowOf<&CheckBO9>("BO9")};
+    return {TeacherCheckRowOf<&BO8>("BO8"), TeacherCheckRowOf<&BO9>("BO9")};
 }
 
 }  // namespace surveys::lid::checks

@@ -88,7 +88,7 @@ void ListedWithOther(TeacherCheck& c, const QString& teacherCode, std::initializ
 }  // namespace
 
 // No active Lehramt row of the teacher.
-void CheckAC3(TeacherCheck& c, const QString& L61LEHK)
+void AC3(TeacherCheck& c, const QString& L61LEHK)
 {
     if (Waldorf(c))
         return;
@@ -99,7 +99,7 @@ void CheckAC3(TeacherCheck& c, const QString& L61LEHK)
 }
 
 // Fachrichtung rows without a Lehramt that asks for them.
-void CheckAC4(TeacherCheck& c, const QString& L61LEHK)
+void AC4(TeacherCheck& c, const QString& L61LEHK)
 {
     if (Waldorf(c) || c.app().school.IsVocationalCollege || c.children().satz62.isEmpty())
         return;
@@ -115,7 +115,7 @@ void CheckAC4(TeacherCheck& c, const QString& L61LEHK)
 
 // Each stored Lehramt, inactive rows too, must be a known code; one finding
 // per row.
-void CheckAD411(TeacherCheck& c, const QString& L61LEHK)
+void AD411(TeacherCheck& c, const QString& L61LEHK)
 {
     if (Waldorf(c))
         return;
@@ -133,7 +133,7 @@ void CheckAD411(TeacherCheck& c, const QString& L61LEHK)
 
 // A Lehramt stored twice, inactive rows too; the detail text names the code
 // of the last equal pair.
-void CheckAD412(TeacherCheck& c, const QString& L61LEHK)
+void AD412(TeacherCheck& c, const QString& L61LEHK)
 {
     if (Waldorf(c))
         return;
@@ -154,7 +154,7 @@ void CheckAD412(TeacherCheck& c, const QString& L61LEHK)
 // Lehramt 70 beside another one. The rows are searched for 70 first, then
 // again from the first row for a differing code; each search stops at its
 // find, so a code that is no number after the stop does not matter.
-void CheckAD413(TeacherCheck& c, const QString& L61LEHK)
+void AD413(TeacherCheck& c, const QString& L61LEHK)
 {
     if (Waldorf(c))
         return;
@@ -175,64 +175,64 @@ void CheckAD413(TeacherCheck& c, const QString& L61LEHK)
 }
 
 // Lehramt 52 beside another one.
-void CheckAD414(TeacherCheck& c, const QString& L61LEHK)
+void AD414(TeacherCheck& c, const QString& L61LEHK)
 {
     ListedWithOther(c, L61LEHK, {52});
 }
 
 // One of the Lehramt codes 56, 57, 58, 60, 61 beside a code outside them.
-void CheckAD415(TeacherCheck& c, const QString& L61LEHK)
+void AD415(TeacherCheck& c, const QString& L61LEHK)
 {
     ListedWithOther(c, L61LEHK, {56, 57, 58, 60, 61});
 }
 
 // Lehramt 98 stands alone.
-void CheckAD416(TeacherCheck& c, const QString&)
+void AD416(TeacherCheck& c, const QString&)
 {
     if (!Waldorf(c) && Holds(c, u"98") && c.children().satz62.size() > 1)
         c.fail();
 }
 
 // Codes that exclude each other.
-void CheckAD417(TeacherCheck& c, const QString& L61LEHK)
+void AD417(TeacherCheck& c, const QString& L61LEHK)
 {
     if (!Waldorf(c) && OwnEntriesHoldBoth(c, L61LEHK, u"58", u"61"))
         c.fail();
 }
 
-void CheckAD418(TeacherCheck& c, const QString& L61LEHK)
+void AD418(TeacherCheck& c, const QString& L61LEHK)
 {
     if (!Waldorf(c) && OwnEntriesHoldBoth(c, L61LEHK, u"59", u"62"))
         c.fail();
 }
 
-void CheckAD419(TeacherCheck& c, const QString& L61LEHK)
+void AD419(TeacherCheck& c, const QString& L61LEHK)
 {
     if (!Waldorf(c) && OwnEntriesHoldBoth(c, L61LEHK, u"57", u"60"))
         c.fail();
 }
 
 // Lehramt 64, 63 and 65 stand alone, at every school form.
-void CheckAD420(TeacherCheck& c, const QString&)
+void AD420(TeacherCheck& c, const QString&)
 {
     if (c.children().satz62.size() > 1 && Holds(c, u"64"))
         c.fail();
 }
 
-void CheckAD423(TeacherCheck& c, const QString&)
+void AD423(TeacherCheck& c, const QString&)
 {
     if (c.children().satz62.size() > 1 && Holds(c, u"63"))
         c.fail();
 }
 
-void CheckAD424(TeacherCheck& c, const QString&)
+void AD424(TeacherCheck& c, const QString&)
 {
     if (c.children().satz62.size() > 1 && Holds(c, u"65"))
         c.fail();
 }
 
 // Lehramt 65 belongs to the school form "G " alone.
-void CheckAD425(TeacherCheck& c, const QString&)
+void AD425(TeacherCheck& c, const QString&)
 {
     if (c.app().school.SchoolForm != u"G " && Holds(c, u"65"))
         c.fail();
@@ -241,14 +241,14 @@ void CheckAD425(TeacherCheck& c, const QString&)
 QList<TeacherCheckFunction> TeacherQualificationChecks()
 {
     return {
-        TeacherCheckRowOf<&CheckAC3>("AC3"),     TeacherCheckRowOf<&CheckAC4>("AC4"),
-        TeacherCheckRowOf<&CheckAD411>("AD411"), TeacherCheckRowOf<&CheckAD412>("AD412"),
-        TeacherCheckRowOf<&CheckAD413>("AD413"), TeacherCheckRowOf<&CheckAD414>("AD414"),
-        TeacherCheckRowOf<&CheckAD415>("AD415"), TeacherCheckRowOf<&CheckAD416>("AD416"),
-        TeacherCheckRowOf<&CheckAD417>("AD417"), TeacherCheckRowOf<&CheckAD418>("AD418"),
-        TeacherCheckRowOf<&CheckAD419>("AD419"), TeacherCheckRowOf<&CheckAD420>("AD420"),
-        TeacherCheckRowOf<&CheckAD423>("AD423"), TeacherCheckRowOf<&CheckAD424>("AD424"),
-        TeacherCheckRowOf<&CheckAD425>("AD425"),
+        TeacherCheckRowOf<&AC3>("AC3"),     TeacherCheckRowOf<&AC4>("AC4"),
+        TeacherCheckRowOf<&AD411>("AD411"), TeacherCheckRowOf<&AD412>("AD412"),
+        TeacherCheckRowOf<&AD413>("AD413"), TeacherCheckRowOf<&AD414>("AD414"),
+        TeacherCheckRowOf<&AD415>("AD415"), TeacherCheckRowOf<&AD416>("AD416"),
+        TeacherCheckRowOf<&AD417>("AD417"), TeacherCheckRowOf<&AD418>("AD418"),
+        TeacherCheckRowOf<&AD419>("AD419"), TeacherCheckRowOf<&AD420>("AD420"),
+        TeacherCheckRowOf<&AD423>("AD423"), TeacherCheckRowOf<&AD424>("AD424"),
+        TeacherCheckRowOf<&AD425>("AD425"),
     };
 }
 

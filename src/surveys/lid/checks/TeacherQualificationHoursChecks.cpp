@@ -181,14 +181,14 @@ void ExamineCell(TeacherCheck& c, const QualificationHoursCell& cell, const QStr
 
 // One named function per cell; the W family is not given L61RV.
 #define KVQ_W_CELL(NAME)                                                                                      \
-    void Check##NAME(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND,           \
+    void NAME(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND,           \
                      const QString& L61PS)                                                                    \
     {                                                                                                         \
         static const QualificationHoursCell& cell = CellOf(#NAME);                            \
         ExamineCell(c, cell, L61BA, L61AND, L61PS, QString());                                           \
     }
 #define KVQ_CELL(NAME)                                                                                        \
-    void Check##NAME(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND,           \
+    void NAME(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61AND,           \
                      const QString& L61PS, const QString& L61RV)                                              \
     {                                                                                                         \
         static const QualificationHoursCell& cell = CellOf(#NAME);                            \
@@ -207,7 +207,7 @@ KVQ_CELL(BCNVA) KVQ_CELL(BCNVAA) KVQ_CELL(BCNVAB) KVQ_CELL(BCGVA) KVQ_CELL(BCGVA
 #undef KVQ_W_CELL
 #undef KVQ_CELL
 
-#define KVQ_ROW(NAME) TeacherCheckRowOf<&Check##NAME>(#NAME)
+#define KVQ_ROW(NAME) TeacherCheckRowOf<&NAME>(#NAME)
 
 QList<TeacherCheckFunction> TeacherQualificationHoursChecks()
 {

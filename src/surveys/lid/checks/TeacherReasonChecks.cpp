@@ -72,7 +72,7 @@ bool RepeatedReason(const Rows& rows, Reason reasonOf, const QString& excluded)
 
 // Extra-hours reasons the catalogue does not list (area 1); empty reasons
 // and reasons of two blanks are not looked up.
-void CheckBZ1(TeacherCheck& c, const QString&)
+void BZ1(TeacherCheck& c, const QString&)
 {
     UnlistedReasons(
         c, 1, c.children().satz66, [](const Satz66CheckRow& r) -> const QString& { return r.L66VG; },
@@ -80,7 +80,7 @@ void CheckBZ1(TeacherCheck& c, const QString&)
 }
 
 // Extra hours without a reason, or a reason without hours.
-void CheckBZ2(TeacherCheck& c, const QString&)
+void BZ2(TeacherCheck& c, const QString&)
 {
     QStringList items;
     for (const Satz66CheckRow& r : c.children().satz66) {
@@ -94,7 +94,7 @@ void CheckBZ2(TeacherCheck& c, const QString&)
 
 // An extra-hours reason given twice; an empty reason takes part, a reason
 // of two blanks does not.
-void CheckBZ3(TeacherCheck& c, const QString&)
+void BZ3(TeacherCheck& c, const QString&)
 {
     if (RepeatedReason(c.children().satz66, [](const Satz66CheckRow& r) -> const QString& { return r.L66VG; },
                        kTwoBlanks))
@@ -102,7 +102,7 @@ void CheckBZ3(TeacherCheck& c, const QString&)
 }
 
 // Reduced-hours reasons the catalogue does not list (area 2).
-void CheckBZ4(TeacherCheck& c, const QString&)
+void BZ4(TeacherCheck& c, const QString&)
 {
     UnlistedReasons(
         c, 2, c.children().satz67, [](const Satz67CheckRow& r) -> const QString& { return r.L67WG; },
@@ -111,7 +111,7 @@ void CheckBZ4(TeacherCheck& c, const QString&)
 
 // Reduced hours without a reason, or a reason without hours; the hours are
 // shown in both cases.
-void CheckBZ5(TeacherCheck& c, const QString&)
+void BZ5(TeacherCheck& c, const QString&)
 {
     QStringList items;
     for (const Satz67CheckRow& r : c.children().satz67) {
@@ -125,7 +125,7 @@ void CheckBZ5(TeacherCheck& c, const QString&)
 
 // A reduced-hours reason given twice; two blanks take part, an empty reason
 // does not.
-void CheckBZ6(TeacherCheck& c, const QString&)
+void BZ6(TeacherCheck& c, const QString&)
 {
     if (RepeatedReason(c.children().satz67, [](const Satz67CheckRow& r) -> const QString& { return r.L67WG; },
                        QString()))
@@ -134,7 +134,7 @@ void CheckBZ6(TeacherCheck& c, const QString&)
 
 // At most one of extra-hours reason 110 and reduced-hours reasons 230, 240
 // and 250.
-void CheckBZ7(TeacherCheck& c, const QString&)
+void BZ7(TeacherCheck& c, const QString&)
 {
     const int held = int(HasExtra(c, u"110")) + int(HasReduced(c, u"230")) + int(HasReduced(c, u"240"))
                      + int(HasReduced(c, u"250"));
@@ -142,7 +142,7 @@ void CheckBZ7(TeacherCheck& c, const QString&)
         c.fail();
 }
 
-void CheckBZ8(TeacherCheck& c, const QString&)
+void BZ8(TeacherCheck& c, const QString&)
 {
     for (const Satz66CheckRow& r : c.children().satz66)
         if (r.L66VG == u"160" && r.L66VSTD > 6 * Units(c)) {
@@ -151,19 +151,19 @@ void CheckBZ8(TeacherCheck& c, const QString&)
         }
 }
 
-void CheckBZ11(TeacherCheck& c, const QString&)
+void BZ11(TeacherCheck& c, const QString&)
 {
     if (HasReduced(c, u"200") && HasReduced(c, u"260"))
         c.fail();
 }
 
-void CheckBZ12(TeacherCheck& c, const QString&)
+void BZ12(TeacherCheck& c, const QString&)
 {
     if (HasReduced(c, u"210") && HasReduced(c, u"260"))
         c.fail();
 }
 
-void CheckBZ13(TeacherCheck& c, const QString&)
+void BZ13(TeacherCheck& c, const QString&)
 {
     for (const Satz67CheckRow& r : c.children().satz67)
         if (r.L67WG == u"260" && r.L67WSTD < 2 * Units(c)) {
@@ -172,7 +172,7 @@ void CheckBZ13(TeacherCheck& c, const QString&)
         }
 }
 
-void CheckBZ14(TeacherCheck& c, const QString&)
+void BZ14(TeacherCheck& c, const QString&)
 {
     if (HasReduced(c, u"255") && (HasReduced(c, u"230") || HasReduced(c, u"240") || HasReduced(c, u"250")))
         c.fail();
@@ -181,12 +181,12 @@ void CheckBZ14(TeacherCheck& c, const QString&)
 QList<TeacherCheckFunction> TeacherReasonChecks()
 {
     return {
-        TeacherCheckRowOf<&CheckBZ1>("BZ1"),   TeacherCheckRowOf<&CheckBZ2>("BZ2"),
-        TeacherCheckRowOf<&CheckBZ3>("BZ3"),   TeacherCheckRowOf<&CheckBZ4>("BZ4"),
-        TeacherCheckRowOf<&CheckBZ5>("BZ5"),   TeacherCheckRowOf<&CheckBZ6>("BZ6"),
-        TeacherCheckRowOf<&CheckBZ7>("BZ7"),   TeacherCheckRowOf<&CheckBZ8>("BZ8"),
-        TeacherCheckRowOf<&CheckBZ11>("BZ11"), TeacherCheckRowOf<&CheckBZ12>("BZ12"),
-        TeacherCheckRowOf<&CheckBZ13>("BZ13"), TeacherCheckRowOf<&CheckBZ14>("BZ14"),
+        TeacherCheckRowOf<&BZ1>("BZ1"),   TeacherCheckRowOf<&BZ2>("BZ2"),
+        TeacherCheckRowOf<&BZ3>("BZ3"),   TeacherCheckRowOf<&BZ4>("BZ4"),
+        TeacherCheckRowOf<&BZ5>("BZ5"),   TeacherCheckRowOf<&BZ6>("BZ6"),
+        TeacherCheckRowOf<&BZ7>("BZ7"),   TeacherCheckRowOf<&BZ8>("BZ8"),
+        TeacherCheckRowOf<&BZ11>("BZ11"), TeacherCheckRowOf<&BZ12>("BZ12"),
+        TeacherCheckRowOf<&BZ13>("BZ13"), TeacherCheckRowOf<&BZ14>("BZ14"),
     };
 }
 

@@ -37,7 +37,7 @@ void FailWhen(TeacherCheck& c, bool condition)
 // A "TS" teacher with required hours and without another school (or "A")
 // needs the extra-hours reason 100 or a reduced-hours reason 240 or 290. An
 // L61PS that is no number (empty in a new row) examines nothing.
-void CheckBJ3(TeacherCheck& c, const QString& L61PS, const QString& L61BA, const QString& L61AND)
+void BJ3(TeacherCheck& c, const QString& L61PS, const QString& L61BA, const QString& L61AND)
 {
     const std::optional<double> hours = plausi::data::TeacherNumber(L61PS);
     if (!hours || *hours == 0 || L61BA != u"TS" || !OneOf(L61AND, {u"A", u""}))
@@ -48,23 +48,23 @@ void CheckBJ3(TeacherCheck& c, const QString& L61PS, const QString& L61BA, const
     FailWhen(c, !HasReducedReason(c, {u"240", u"290"}));
 }
 
-void CheckBJ4(TeacherCheck& c, const QString& L61BA)
+void BJ4(TeacherCheck& c, const QString& L61BA)
 {
     const qint64 age = c.record().TeacherAgeNumber;
     FailWhen(c, age != 0 && L61BA == u"TA" && (age <= 549999 || age > 609999));
 }
 
-void CheckBPE1(TeacherCheck& c, const QString&, double L61PS)
+void BPE1(TeacherCheck& c, const QString&, double L61PS)
 {
     FailWhen(c, HasReducedReason(c, {u"83", u"85", u"87"}) && L61PS == 0);
 }
 
-void CheckBPE3(TeacherCheck& c, const QString&, double, double L61EUVD)
+void BPE3(TeacherCheck& c, const QString&, double, double L61EUVD)
 {
     FailWhen(c, HasReducedReason(c, {u"230", u"240", u"250"}) && L61EUVD > 0);
 }
 
-void CheckBPE4(TeacherCheck& c, const QString&)
+void BPE4(TeacherCheck& c, const QString&)
 {
     if (!HasReducedReason(c, {u"230", u"240", u"250"}))
         return;
@@ -75,45 +75,45 @@ void CheckBPE4(TeacherCheck& c, const QString&)
         }
 }
 
-void CheckBPE7(TeacherCheck& c, const QString&, const QString& L61MW)
+void BPE7(TeacherCheck& c, const QString&, const QString& L61MW)
 {
     FailWhen(c, HasReducedReason(c, {u"250", u"255"}) && !OneOf(L61MW, {u"4", u"5", u"6"}));
 }
 
-void CheckBPE9(TeacherCheck& c, const QString&)
+void BPE9(TeacherCheck& c, const QString&)
 {
     const double limit = Units(c, 0.5);
     FailWhen(c, SomeReducedRow(c, u"350", [limit](double h) { return h > limit; }));
 }
 
-void CheckBPE11(TeacherCheck& c, const QString&, double L61PS)
+void BPE11(TeacherCheck& c, const QString&, double L61PS)
 {
     FailWhen(c, SomeReducedRow(c, u"230", [L61PS](double h) { return h != L61PS; }));
 }
 
-void CheckBPE12(TeacherCheck& c, const QString&, double L61PS)
+void BPE12(TeacherCheck& c, const QString&, double L61PS)
 {
     FailWhen(c, SomeReducedRow(c, u"240", [L61PS](double h) { return h != L61PS; }));
 }
 
-void CheckBPE13(TeacherCheck& c, const QString&, double L61PS)
+void BPE13(TeacherCheck& c, const QString&, double L61PS)
 {
     FailWhen(c, SomeReducedRow(c, u"250", [L61PS](double h) { return h != L61PS; }));
 }
 
-void CheckBPE14(TeacherCheck& c, const QString&)
+void BPE14(TeacherCheck& c, const QString&)
 {
     const double limit = Units(c, 4);
     FailWhen(c, SomeReducedRow(c, u"220", [limit](double h) { return h > limit; }));
 }
 
-void CheckBPE15(TeacherCheck& c, const QString&)
+void BPE15(TeacherCheck& c, const QString&)
 {
     FailWhen(c, HasReducedReason(c, {u"220"}) && !HasReducedReason(c, {u"210"}));
 }
 
 // An L61PS that is no number (empty in a new row) has nothing to compare.
-void CheckBPE16(TeacherCheck& c, const QString&, const QString& L61PS)
+void BPE16(TeacherCheck& c, const QString&, const QString& L61PS)
 {
     const std::optional<double> hours = plausi::data::TeacherNumber(L61PS);
     if (!hours)
@@ -125,13 +125,13 @@ void CheckBPE16(TeacherCheck& c, const QString&, const QString& L61PS)
 QList<TeacherCheckFunction> TeacherReducedHourEmploymentChecks()
 {
     return {
-        TeacherCheckRowOf<&CheckBJ3>("BJ3"),     TeacherCheckRowOf<&CheckBJ4>("BJ4"),
-        TeacherCheckRowOf<&CheckBPE1>("BPE1"),   TeacherCheckRowOf<&CheckBPE3>("BPE3"),
-        TeacherCheckRowOf<&CheckBPE4>("BPE4"),   TeacherCheckRowOf<&CheckBPE7>("BPE7"),
-        TeacherCheckRowOf<&CheckBPE9>("BPE9"),   TeacherCheckRowOf<&CheckBPE11>("BPE11"),
-        TeacherCheckRowOf<&CheckBPE12>("BPE12"), TeacherCheckRowOf<&CheckBPE13>("BPE13"),
-        TeacherCheckRowOf<&CheckBPE14>("BPE14"), TeacherCheckRowOf<&CheckBPE15>("BPE15"),
-        TeacherCheckRowOf<&CheckBPE16>("BPE16"),
+        TeacherCheckRowOf<&BJ3>("BJ3"),     TeacherCheckRowOf<&BJ4>("BJ4"),
+        TeacherCheckRowOf<&BPE1>("BPE1"),   TeacherCheckRowOf<&BPE3>("BPE3"),
+        TeacherCheckRowOf<&BPE4>("BPE4"),   TeacherCheckRowOf<&BPE7>("BPE7"),
+        TeacherCheckRowOf<&BPE9>("BPE9"),   TeacherCheckRowOf<&BPE11>("BPE11"),
+        TeacherCheckRowOf<&BPE12>("BPE12"), TeacherCheckRowOf<&BPE13>("BPE13"),
+        TeacherCheckRowOf<&BPE14>("BPE14"), TeacherCheckRowOf<&BPE15>("BPE15"),
+        TeacherCheckRowOf<&BPE16>("BPE16"),
     };
 }
 

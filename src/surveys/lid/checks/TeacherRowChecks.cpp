@@ -24,7 +24,7 @@ bool TwoCapitalsFirst(const QString& text)
 }  // namespace
 
 // Another teacher of the school with the same code.
-void CheckAA0(TeacherCheck& c, const QString& L61LEHK)
+void AA0(TeacherCheck& c, const QString& L61LEHK)
 {
     if (TwinCountsOf(c.run).ofCode.value(L61LEHK) > 1)
         c.fail();
@@ -33,7 +33,7 @@ void CheckAA0(TeacherCheck& c, const QString& L61LEHK)
 // Another teacher with the same names, birth date and gender. The other
 // teachers are compared as they stand: those checked earlier already carry
 // their padded day and month.
-void CheckAA1(TeacherCheck& c, const QString&, const QString& L61LNAM, const QString& L61TT, const QString& L61MM,
+void AA1(TeacherCheck& c, const QString&, const QString& L61LNAM, const QString& L61TT, const QString& L61MM,
               const QString& L61JJ, const QString& L61MW, const QString& L61VNAM)
 {
     if (Waldorf(c))
@@ -44,7 +44,7 @@ void CheckAA1(TeacherCheck& c, const QString&, const QString& L61LNAM, const QSt
 }
 
 // A field the school's form requires is missing.
-void CheckAC(TeacherCheck& c, const QString& L61LEHK, const QString& L61LNAM, const QString& L61TT,
+void AC(TeacherCheck& c, const QString& L61LEHK, const QString& L61LNAM, const QString& L61TT,
              const QString& L61MM, const QString& L61JJ, const QString& L61MW, const QString&, const QString& L61RV,
              const QString& L61BA, const QString&, const QString&)
 {
@@ -63,14 +63,14 @@ void CheckAC(TeacherCheck& c, const QString& L61LEHK, const QString& L61LNAM, co
 }
 
 // Only one of surname and first name given.
-void CheckAC2(TeacherCheck& c, const QString& L61LNAM, const QString& L61VNAM)
+void AC2(TeacherCheck& c, const QString& L61LNAM, const QString& L61VNAM)
 {
     if (!Waldorf(c) && IsBlank(L61LNAM) != IsBlank(L61VNAM))
         c.fail();
 }
 
 // The code: a capital letter first, then capitals, digits, "-" or blanks.
-void CheckAD31(TeacherCheck& c, const QString& L61LEHK)
+void AD31(TeacherCheck& c, const QString& L61LEHK)
 {
     if (IsBlank(L61LEHK) || !IsCapitalLetter(L61LEHK.at(0))) {
         c.fail();
@@ -89,7 +89,7 @@ void CheckAD31(TeacherCheck& c, const QString& L61LEHK)
 }
 
 // A surname begins with a capital, unless with a name particle.
-void CheckAD32(TeacherCheck& c, const QString& L61LNAM)
+void AD32(TeacherCheck& c, const QString& L61LNAM)
 {
     if (Waldorf(c) || L61LNAM.isEmpty())
         return;
@@ -101,77 +101,77 @@ void CheckAD32(TeacherCheck& c, const QString& L61LNAM)
 }
 
 // A surname written in capitals.
-void CheckAD321(TeacherCheck& c, const QString& L61LNAM)
+void AD321(TeacherCheck& c, const QString& L61LNAM)
 {
     if (!Waldorf(c) && TwoCapitalsFirst(L61LNAM))
         c.fail();
 }
 
-void CheckAD33(TeacherCheck& c, const QString& L61VNAM)
+void AD33(TeacherCheck& c, const QString& L61VNAM)
 {
     if (!Waldorf(c) && !L61VNAM.isEmpty() && !StartsWithCapital(L61VNAM))
         c.fail();
 }
 
-void CheckAD331(TeacherCheck& c, const QString& L61VNAM)
+void AD331(TeacherCheck& c, const QString& L61VNAM)
 {
     if (!Waldorf(c) && TwoCapitalsFirst(L61VNAM))
         c.fail();
 }
 
-void CheckAD341(TeacherCheck& c, const QString& L61TT)
+void AD341(TeacherCheck& c, const QString& L61TT)
 {
     const double day = LeadingNumber(L61TT);
     if (!Waldorf(c) && (day < 1 || day > 31))
         c.fail();
 }
 
-void CheckAD342(TeacherCheck& c, const QString& L61MM)
+void AD342(TeacherCheck& c, const QString& L61MM)
 {
     const double month = LeadingNumber(L61MM);
     if (IsBlank(L61MM) || month < 1 || month > 12)
         c.fail();
 }
 
-void CheckAD343(TeacherCheck& c, const QString& L61JJ)
+void AD343(TeacherCheck& c, const QString& L61JJ)
 {
     const double year = LeadingNumber(L61JJ);
     if (IsBlank(L61JJ) || year > year_bounds::kBirthYearLast || year < year_bounds::kBirthYearFirst)
         c.fail();
 }
 
-void CheckAD344(TeacherCheck& c, const QString& L61MW)
+void AD344(TeacherCheck& c, const QString& L61MW)
 {
     if (!InRuleTable(c.app(), QStringLiteral("Geschlecht"), L61MW))
         c.fail();
 }
 
-void CheckAD35(TeacherCheck& c, const QString& L61NAT)
+void AD35(TeacherCheck& c, const QString& L61NAT)
 {
     if (!IsBlank(L61NAT) && !InRuleTable(c.app(), QStringLiteral("Nationalitaeten"), L61NAT))
         c.fail();
 }
 
-void CheckAD36(TeacherCheck& c, const QString& L61RV)
+void AD36(TeacherCheck& c, const QString& L61RV)
 {
     if (!Waldorf(c) && (IsBlank(L61RV) || !InRuleTable(c.app(), QStringLiteral("Rechtsverhaeltnis"), L61RV)))
         c.fail();
 }
 
-void CheckAD37(TeacherCheck& c, const QString& L61BA)
+void AD37(TeacherCheck& c, const QString& L61BA)
 {
     if (IsBlank(L61BA) || !InRuleTable(c.app(), QStringLiteral("Beschaeftigungsart"), L61BA))
         c.fail();
 }
 
-void CheckAD38(TeacherCheck& c, const QString& L61AND)
+void AD38(TeacherCheck& c, const QString& L61AND)
 {
     if (!IsBlank(L61AND) && !InRuleTable(c.app(), QStringLiteral("AndereSchule"), L61AND))
         c.fail();
 }
 
 // A day the month does not have; February has 29 days whatever the year.
-void CheckBA(TeacherCheck& c, const QString& L61TT, const QString& L61MM)
+void BA(TeacherCheck& c, const QString& L61TT, const QString& L61MM)
 {
     if (Waldorf(c) || L61TT.isEmpty() || L61MM.isEmpty())
         return;
@@ -189,7 +189,7 @@ void CheckBA(TeacherCheck& c, const QString& L61TT, const QString& L61MM)
 
 // The birth year against the range of the legal relationship, compared as
 // text.
-void CheckBB(TeacherCheck& c, const QString& L61RV, const QString& L61JJ, const QString&)
+void BB(TeacherCheck& c, const QString& L61RV, const QString& L61JJ, const QString&)
 {
     if (Waldorf(c))
         return;
@@ -213,16 +213,16 @@ void CheckBB(TeacherCheck& c, const QString& L61RV, const QString& L61JJ, const 
 QList<TeacherCheckFunction> TeacherRowChecks()
 {
     return {
-        TeacherCheckRowOf<&CheckAA0>("AA0"),     TeacherCheckRowOf<&CheckAA1>("AA1"),
-        TeacherCheckRowOf<&CheckAC>("AC"),       TeacherCheckRowOf<&CheckAC2>("AC2"),
-        TeacherCheckRowOf<&CheckAD31>("AD31"),   TeacherCheckRowOf<&CheckAD32>("AD32"),
-        TeacherCheckRowOf<&CheckAD321>("AD321"), TeacherCheckRowOf<&CheckAD33>("AD33"),
-        TeacherCheckRowOf<&CheckAD331>("AD331"), TeacherCheckRowOf<&CheckAD341>("AD341"),
-        TeacherCheckRowOf<&CheckAD342>("AD342"), TeacherCheckRowOf<&CheckAD343>("AD343"),
-        TeacherCheckRowOf<&CheckAD344>("AD344"), TeacherCheckRowOf<&CheckAD35>("AD35"),
-        TeacherCheckRowOf<&CheckAD36>("AD36"),   TeacherCheckRowOf<&CheckAD37>("AD37"),
-        TeacherCheckRowOf<&CheckAD38>("AD38"),   TeacherCheckRowOf<&CheckBA>("BA"),
-        TeacherCheckRowOf<&CheckBB>("BB"),
+        TeacherCheckRowOf<&AA0>("AA0"),     TeacherCheckRowOf<&AA1>("AA1"),
+        TeacherCheckRowOf<&AC>("AC"),       TeacherCheckRowOf<&AC2>("AC2"),
+        TeacherCheckRowOf<&AD31>("AD31"),   TeacherCheckRowOf<&AD32>("AD32"),
+        TeacherCheckRowOf<&AD321>("AD321"), TeacherCheckRowOf<&AD33>("AD33"),
+        TeacherCheckRowOf<&AD331>("AD331"), TeacherCheckRowOf<&AD341>("AD341"),
+        TeacherCheckRowOf<&AD342>("AD342"), TeacherCheckRowOf<&AD343>("AD343"),
+        TeacherCheckRowOf<&AD344>("AD344"), TeacherCheckRowOf<&AD35>("AD35"),
+        TeacherCheckRowOf<&AD36>("AD36"),   TeacherCheckRowOf<&AD37>("AD37"),
+        TeacherCheckRowOf<&AD38>("AD38"),   TeacherCheckRowOf<&BA>("BA"),
+        TeacherCheckRowOf<&BB>("BB"),
     };
 }
 

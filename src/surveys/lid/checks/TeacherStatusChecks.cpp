@@ -14,7 +14,7 @@ namespace surveys::lid::checks {
 
 // The pair of L61RV and L61BA must be a row of RV_BA; an empty table allows
 // no pair.
-void CheckBW(TeacherCheck& c, const QString& L61BA, const QString& L61RV)
+void BW(TeacherCheck& c, const QString& L61BA, const QString& L61RV)
 {
     const plausi::RuleRows& rows = plausi::State(c.app()).rules.rows(QStringLiteral("RV_BA"));
     const int rv = rows.fieldIndex(QStringLiteral("RV"));
@@ -25,13 +25,13 @@ void CheckBW(TeacherCheck& c, const QString& L61BA, const QString& L61RV)
     c.fail();
 }
 
-void CheckBW13(TeacherCheck& c, const QString& L61BA, const QString& L61AND, double L61PS)
+void BW13(TeacherCheck& c, const QString& L61BA, const QString& L61AND, double L61PS)
 {
     if (L61BA == u"WV" && IsBlank(L61AND) && L61PS != 0 && L61PS != 9.0 * c.app().school.UnitsPerLessonHour)
         c.fail();
 }
 
-void CheckCA(TeacherCheck& c, const QString&, double L61EUNT, double L61EUVD)
+void CA(TeacherCheck& c, const QString&, double L61EUNT, double L61EUVD)
 {
     const bool differ = c.app().school.UnitsPerLessonHour == 1 ? Currency(L61EUVD) != Currency(L61EUNT)
                                                                : Currency(std::abs(L61EUNT - L61EUVD)) > Currency(0.99);
@@ -39,7 +39,7 @@ void CheckCA(TeacherCheck& c, const QString&, double L61EUNT, double L61EUVD)
         c.fail();
 }
 
-void CheckDIA(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61EUVD)
+void DIA(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L61EUVD)
 {
     if (L61BA == u"X" && L61EUVD == u"0")
         c.fail();
@@ -47,7 +47,7 @@ void CheckDIA(TeacherCheck& c, const QString&, const QString& L61BA, const QStri
 
 // Whole form: more than 14 teachers and none of legal relationship "W". A
 // count that fails decides nothing.
-void CheckBVI(TeacherCheck& c)
+void BVI(TeacherCheck& c)
 {
     if (SchoolRowCount(c, QStringLiteral("Satz61")) <= 14)
         return;
@@ -60,8 +60,8 @@ void CheckBVI(TeacherCheck& c)
 QList<TeacherCheckFunction> TeacherStatusChecks()
 {
     return {
-        TeacherCheckRowOf<&CheckBW>("BW"),   TeacherCheckRowOf<&CheckBW13>("BW13"), TeacherCheckRowOf<&CheckCA>("CA"),
-        TeacherCheckRowOf<&CheckDIA>("DIA"), TeacherCheckRowOf<&CheckBVI>("BVI"),
+        TeacherCheckRowOf<&BW>("BW"),   TeacherCheckRowOf<&BW13>("BW13"), TeacherCheckRowOf<&CA>("CA"),
+        TeacherCheckRowOf<&DIA>("DIA"), TeacherCheckRowOf<&BVI>("BVI"),
     };
 }
 

@@ -198,7 +198,7 @@ void FachrichtungPairs(TeacherCheck& c, const QString& teacherCode, Codes lehram
 
 // The Fachrichtung rows a vocational college, or one of the listed Lehramt
 // codes elsewhere, asks for.
-void CheckAC5(TeacherCheck& c, const QString& L61LEHK)
+void AC5(TeacherCheck& c, const QString& L61LEHK)
 {
     if (Waldorf(c))
         return;
@@ -210,7 +210,7 @@ void CheckAC5(TeacherCheck& c, const QString& L61LEHK)
 
 // A training subject: at a vocational college only with Lehramt 70, else
 // for every teacher.
-void CheckAC6(TeacherCheck& c, const QString& L61LEHK)
+void AC6(TeacherCheck& c, const QString& L61LEHK)
 {
     if (Waldorf(c))
         return;
@@ -221,7 +221,7 @@ void CheckAC6(TeacherCheck& c, const QString& L61LEHK)
 
 // Each stored Fachrichtung, inactive rows too, must be a known code; a Null
 // code ends the scan. One finding per unknown code.
-void CheckAD421(TeacherCheck& c, const QString& L61LEHK)
+void AD421(TeacherCheck& c, const QString& L61LEHK)
 {
     if (Waldorf(c))
         return;
@@ -238,7 +238,7 @@ void CheckAD421(TeacherCheck& c, const QString& L61LEHK)
 
 // Each stored qualification of a Fachrichtung must be admitted at the school
 // form; the detail text names the Fachrichtung.
-void CheckAD422(TeacherCheck& c, const QString& L61LEHK)
+void AD422(TeacherCheck& c, const QString& L61LEHK)
 {
     if (Waldorf(c))
         return;
@@ -255,7 +255,7 @@ void CheckAD422(TeacherCheck& c, const QString& L61LEHK)
 
 // Each stored training subject must be a known code, both sides trimmed; an
 // empty table refuses every subject.
-void CheckAD441(TeacherCheck& c, const QString& L61LEHK)
+void AD441(TeacherCheck& c, const QString& L61LEHK)
 {
     if (Waldorf(c))
         return;
@@ -277,7 +277,7 @@ void CheckAD441(TeacherCheck& c, const QString& L61LEHK)
 
 // Each stored qualification of a training subject must be admitted at the
 // school form, compared untrimmed.
-void CheckAD442(TeacherCheck& c, const QString& L61LEHK)
+void AD442(TeacherCheck& c, const QString& L61LEHK)
 {
     if (Waldorf(c))
         return;
@@ -293,7 +293,7 @@ void CheckAD442(TeacherCheck& c, const QString& L61LEHK)
 }
 
 // Training subjects of special needs teaching need Lehramt 04, 08 or 98.
-void CheckBL3(TeacherCheck& c, const QString& L61LEHK)
+void BL3(TeacherCheck& c, const QString& L61LEHK)
 {
     if (Waldorf(c))
         return;
@@ -305,7 +305,7 @@ void CheckBL3(TeacherCheck& c, const QString& L61LEHK)
 }
 
 // At most one of the listed subjects with a full qualification.
-void CheckBL4(TeacherCheck& c, const QString&)
+void BL4(TeacherCheck& c, const QString&)
 {
     if (Waldorf(c))
         return;
@@ -322,7 +322,7 @@ void CheckBL4(TeacherCheck& c, const QString&)
 }
 
 // A teacher employed as "G" needs one of the listed subjects or "MU".
-void CheckBL5(TeacherCheck& c, const QString&, const QString& L61BA)
+void BL5(TeacherCheck& c, const QString&, const QString& L61BA)
 {
     if (Waldorf(c) || L61BA.trimmed() != u"G")
         return;
@@ -332,7 +332,7 @@ void CheckBL5(TeacherCheck& c, const QString&, const QString& L61BA)
     c.fail();
 }
 
-void CheckBL7(TeacherCheck& c, const QString&)
+void BL7(TeacherCheck& c, const QString&)
 {
     if (Waldorf(c))
         return;
@@ -347,7 +347,7 @@ void CheckBL7(TeacherCheck& c, const QString&)
 // DB5B for a Fachrichtung that no Lehramt of the teacher covers, DB5A for a
 // Lehramt that no Fachrichtung of the teacher covers, one finding per row. A
 // row with a blank code is not looked up and records nothing.
-void CheckDB5AB(TeacherCheck& c, const QString&)
+void DB5AB(TeacherCheck& c, const QString&)
 {
     const QString& form = c.app().school.SchoolForm;
     if (form != u"BK" && form != u"SB")
@@ -386,18 +386,18 @@ void CheckDB5AB(TeacherCheck& c, const QString&)
     c.setInfo(QString());
 }
 
-void CheckDE1(TeacherCheck& c, const QString& L61LEHK)
+void DE1(TeacherCheck& c, const QString& L61LEHK)
 {
     FachrichtungPairs(c, L61LEHK, {u"24", u"25", u"27", u"29", u"30", u"31", u"32"}, QStringLiteral("DE_Fehler"));
 }
 
-void CheckDE2(TeacherCheck& c, const QString& L61LEHK)
+void DE2(TeacherCheck& c, const QString& L61LEHK)
 {
     FachrichtungPairs(c, L61LEHK, {u"35"}, QStringLiteral("DE2_BK_Fehler"));
 }
 
 // Lehramt 63, 64 and 65 go with the training subject "BE" alone.
-void CheckDH8(TeacherCheck& c, const QString& L61LEHK)
+void DH8(TeacherCheck& c, const QString& L61LEHK)
 {
     if (!HoldsOwn(c, L61LEHK, {u"63", u"64", u"65"}))
         return;
@@ -411,13 +411,13 @@ void CheckDH8(TeacherCheck& c, const QString& L61LEHK)
 QList<TeacherCheckFunction> TeacherSubjectAreaChecks()
 {
     return {
-        TeacherCheckRowOf<&CheckAC5>("AC5"),     TeacherCheckRowOf<&CheckAC6>("AC6"),
-        TeacherCheckRowOf<&CheckAD421>("AD421"), TeacherCheckRowOf<&CheckAD422>("AD422"),
-        TeacherCheckRowOf<&CheckAD441>("AD441"), TeacherCheckRowOf<&CheckAD442>("AD442"),
-        TeacherCheckRowOf<&CheckBL3>("BL3"),     TeacherCheckRowOf<&CheckBL4>("BL4"),
-        TeacherCheckRowOf<&CheckBL5>("BL5"),     TeacherCheckRowOf<&CheckBL7>("BL7"),
-        TeacherCheckRowOf<&CheckDB5AB>("DB5AB"), TeacherCheckRowOf<&CheckDE1>("DE1"),
-        TeacherCheckRowOf<&CheckDE2>("DE2"),     TeacherCheckRowOf<&CheckDH8>("DH8"),
+        TeacherCheckRowOf<&AC5>("AC5"),     TeacherCheckRowOf<&AC6>("AC6"),
+        TeacherCheckRowOf<&AD421>("AD421"), TeacherCheckRowOf<&AD422>("AD422"),
+        TeacherCheckRowOf<&AD441>("AD441"), TeacherCheckRowOf<&AD442>("AD442"),
+        TeacherCheckRowOf<&BL3>("BL3"),     TeacherCheckRowOf<&BL4>("BL4"),
+        TeacherCheckRowOf<&BL5>("BL5"),     TeacherCheckRowOf<&BL7>("BL7"),
+        TeacherCheckRowOf<&DB5AB>("DB5AB"), TeacherCheckRowOf<&DE1>("DE1"),
+        TeacherCheckRowOf<&DE2>("DE2"),     TeacherCheckRowOf<&DH8>("DH8"),
     };
 }
 

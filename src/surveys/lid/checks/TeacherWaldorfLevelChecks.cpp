@@ -30,7 +30,7 @@ bool HourModel(const TeacherCheck& c)
 }  // namespace
 
 // Levels missing from the table Bildungsstufe, in row order with repeats.
-void CheckBVD1(TeacherCheck& c, const QString&)
+void BVD1(TeacherCheck& c, const QString&)
 {
     const plausi::RuleRows& known = plausi::State(c.app()).rules.rows(QStringLiteral("Bildungsstufe"));
     const int column = known.fieldIndex(QStringLiteral("Bildungsstufe"));
@@ -50,7 +50,7 @@ void CheckBVD1(TeacherCheck& c, const QString&)
 
 // Hours below 1 or above 39 lesson hours, in the hour model also a
 // fraction: one finding per row.
-void CheckBVD2(TeacherCheck& c, const QString&)
+void BVD2(TeacherCheck& c, const QString&)
 {
     const bool hourModel = HourModel(c);
     const double most = 39.0 * c.app().school.UnitsPerLessonHour;
@@ -64,7 +64,7 @@ void CheckBVD2(TeacherCheck& c, const QString&)
 }
 
 // A level without hours, or hours without a level.
-void CheckBVD3(TeacherCheck& c, const QString&)
+void BVD3(TeacherCheck& c, const QString&)
 {
     for (const Satz68CheckRow& r : c.children().satz68) {
         const bool blank = IsBlank(r.L68STUFE);
@@ -76,7 +76,7 @@ void CheckBVD3(TeacherCheck& c, const QString&)
 }
 
 // In the minute model fewer than 10 minutes in a row.
-void CheckBVD4(TeacherCheck& c, const QString&)
+void BVD4(TeacherCheck& c, const QString&)
 {
     if (HourModel(c))
         return;
@@ -87,7 +87,7 @@ void CheckBVD4(TeacherCheck& c, const QString&)
         }
 }
 
-void CheckBVD5(TeacherCheck& c, const QString&)
+void BVD5(TeacherCheck& c, const QString&)
 {
     const QVector<Satz68CheckRow>& rows = c.children().satz68;
     for (qsizetype i = 0; i < rows.size(); ++i)
@@ -100,7 +100,7 @@ void CheckBVD5(TeacherCheck& c, const QString&)
 
 // Every stored row of the teacher counts, inactive ones too; a sum that
 // cannot be taken decides nothing.
-void CheckCB(TeacherCheck& c, const QString& L61LEHK, double L61EUNT)
+void CB(TeacherCheck& c, const QString& L61LEHK, double L61EUNT)
 {
     const double sum = SchoolRowSum(c, QStringLiteral("L68ESTD"), QStringLiteral("Satz68"), QStringLiteral("L68LEHK = ?"),
                                      {L61LEHK});
@@ -115,9 +115,9 @@ void CheckCB(TeacherCheck& c, const QString& L61LEHK, double L61EUNT)
 QList<TeacherCheckFunction> TeacherWaldorfLevelChecks()
 {
     return {
-        TeacherCheckRowOf<&CheckBVD1>("BVD1"), TeacherCheckRowOf<&CheckBVD2>("BVD2"),
-        TeacherCheckRowOf<&CheckBVD3>("BVD3"), TeacherCheckRowOf<&CheckBVD4>("BVD4"),
-        TeacherCheckRowOf<&CheckBVD5>("BVD5"), TeacherCheckRowOf<&CheckCB>("CB"),
+        TeacherCheckRowOf<&BVD1>("BVD1"), TeacherCheckRowOf<&BVD2>("BVD2"),
+        TeacherCheckRowOf<&BVD3>("BVD3"), TeacherCheckRowOf<&BVD4>("BVD4"),
+        TeacherCheckRowOf<&BVD5>("BVD5"), TeacherCheckRowOf<&CB>("CB"),
     };
 }
 

@@ -43,14 +43,14 @@ double Reason590Limit(const QString& schoolForm)
 
 }  // namespace
 
-void CheckBU33(TeacherCheck& c)
+void BU33(TeacherCheck& c)
 {
     if (ActivityHours(c, QStringLiteral("766")) > 3.0 * c.app().school.UnitsPerLessonHour)
         c.fail();
 }
 
 // Reason 330 at most two lesson hours for every row of reason 310.
-void CheckBVJ(TeacherCheck& c)
+void BVJ(TeacherCheck& c)
 {
     if (!OneOf(c.app().school.SchoolFormNumber,
                {u"04", u"06", u"10", u"13", u"14", u"15", u"16", u"20", u"25", u"30", u"88"}))
@@ -62,7 +62,7 @@ void CheckBVJ(TeacherCheck& c)
 }
 
 // Reason 340 at most one lesson hour for every row of reason 320.
-void CheckBVK(TeacherCheck& c)
+void BVK(TeacherCheck& c)
 {
     const core::SchoolContext& s = c.app().school;
     if (!OneOf(s.SchoolForm, {u"G ", u"H ", u"V ", u"R ", u"PS", u"SK", u"GE", u"GM", u"GY"})
@@ -76,7 +76,7 @@ void CheckBVK(TeacherCheck& c)
 
 // Reason 590 within the limit of the school form, compared in single
 // precision.
-void CheckBVL(TeacherCheck& c)
+void BVL(TeacherCheck& c)
 {
     const double limit = Reason590Limit(c.app().school.SchoolForm);
     if (limit < 0)
@@ -88,7 +88,7 @@ void CheckBVL(TeacherCheck& c)
 
 // A public school with pupils of grades 8 to 10 (every public vocational
 // college) has to name reason 590 at least once.
-void CheckBVLA(TeacherCheck& c)
+void BVLA(TeacherCheck& c)
 {
     const core::SchoolContext& s = c.app().school;
     if (s.SchoolOwnershipCode != u"1")
@@ -107,7 +107,7 @@ void CheckBVLA(TeacherCheck& c)
 }
 
 // Some teacher without another school; a school without teachers records.
-void CheckBVM(TeacherCheck& c)
+void BVM(TeacherCheck& c)
 {
     for (const TeacherRecord& r : c.run.records())
         if (IsBlank(r.teacher.L61AND))
@@ -118,8 +118,8 @@ void CheckBVM(TeacherCheck& c)
 QList<TeacherCheckFunction> TeacherWholeFormHourChecks()
 {
     return {
-        TeacherCheckRowOf<&CheckBU33>("BU33"), TeacherCheckRowOf<&CheckBVJ>("BVJ"),   TeacherCheckRowOf<&CheckBVK>("BVK"),
-        TeacherCheckRowOf<&CheckBVL>("BVL"),   TeacherCheckRowOf<&CheckBVLA>("BVLA"), TeacherCheckRowOf<&CheckBVM>("BVM"),
+        TeacherCheckRowOf<&BU33>("BU33"), TeacherCheckRowOf<&BVJ>("BVJ"),   TeacherCheckRowOf<&BVK>("BVK"),
+        TeacherCheckRowOf<&BVL>("BVL"),   TeacherCheckRowOf<&BVLA>("BVLA"), TeacherCheckRowOf<&BVM>("BVM"),
     };
 }
 

@@ -21,7 +21,7 @@ void HoursOfReasonAbove(TeacherCheck& c, const QString& reason, double lessonHou
 }  // namespace
 
 // Kind "WT" needs some teacher of kind "WV" (compared as stored).
-void CheckBVI2(TeacherCheck& c)
+void BVI2(TeacherCheck& c)
 {
     bool wt = false;
     for (const TeacherRecord& r : c.run.records()) {
@@ -34,7 +34,7 @@ void CheckBVI2(TeacherCheck& c)
 }
 
 // Every teacher part-time ("T", "TA" or "TS", trimmed).
-void CheckBVN(TeacherCheck& c)
+void BVN(TeacherCheck& c)
 {
     for (const TeacherRecord& r : c.run.records())
         if (!OneOf(r.teacher.L61BA.trimmed(), {u"T", u"TA", u"TS"}))
@@ -42,7 +42,7 @@ void CheckBVN(TeacherCheck& c)
     c.fail();
 }
 
-void CheckBVO(TeacherCheck& c)
+void BVO(TeacherCheck& c)
 {
     if (SchoolRowCount(c, QStringLiteral("Satz61")) <= 9)
         return;
@@ -52,12 +52,12 @@ void CheckBVO(TeacherCheck& c)
     c.fail();
 }
 
-void CheckBVP(TeacherCheck& c)
+void BVP(TeacherCheck& c)
 {
     HoursOfReasonAbove(c, QStringLiteral("936"), 1);
 }
 
-void CheckBVQ(TeacherCheck& c)
+void BVQ(TeacherCheck& c)
 {
     HoursOfReasonAbove(c, QStringLiteral("525"), 6);
 }
@@ -65,8 +65,8 @@ void CheckBVQ(TeacherCheck& c)
 QList<TeacherCheckFunction> TeacherWholeFormStaffChecks()
 {
     return {
-        TeacherCheckRowOf<&CheckBVI2>("BVI2"), TeacherCheckRowOf<&CheckBVN>("BVN"), TeacherCheckRowOf<&CheckBVO>("BVO"),
-        TeacherCheckRowOf<&CheckBVP>("BVP"),   TeacherCheckRowOf<&CheckBVQ>("BVQ"),
+        TeacherCheckRowOf<&BVI2>("BVI2"), TeacherCheckRowOf<&BVN>("BVN"), TeacherCheckRowOf<&BVO>("BVO"),
+        TeacherCheckRowOf<&BVP>("BVP"),   TeacherCheckRowOf<&BVQ>("BVQ"),
     };
 }
 
