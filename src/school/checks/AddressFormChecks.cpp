@@ -48,12 +48,12 @@ bool givenUp(const AddressCheckRow& a)
     return a.B02ART == u"5" || a.B02ART == u"6" || a.B02ART == u"7";
 }
 
-bool CheckSA0(AddressRun& run)
+bool SA0(AddressRun& run)
 {
     return addressCount(run, {}) != 0 || fail(run, "SA0");
 }
 
-bool CheckSB3(AddressRun& run)
+bool SB3(AddressRun& run)
 {
     if (run.records().isEmpty())
         return true;
@@ -63,17 +63,17 @@ bool CheckSB3(AddressRun& run)
     return fail(run, "SB3");
 }
 
-bool CheckSB4(AddressRun& run)
+bool SB4(AddressRun& run)
 {
     return !(activeAddressCount(run) == 1 && singleAddressMark(run) == u"0") || fail(run, "SB4");
 }
 
-bool CheckSB5(AddressRun& run)
+bool SB5(AddressRun& run)
 {
     return !(activeAddressCount(run) > 1 && singleAddressMark(run) == u"1") || fail(run, "SB5");
 }
 
-bool CheckSB7(AddressRun& run)
+bool SB7(AddressRun& run)
 {
     const QVector<AddressCheckRow>& all = run.records();
     QStringList keys;
@@ -89,7 +89,7 @@ bool CheckSB7(AddressRun& run)
     return fail(run, "SB7");
 }
 
-bool CheckSB8(AddressRun& run)
+bool SB8(AddressRun& run)
 {
     const QVector<AddressCheckRow>& all = run.records();
     QStringList pairs;
@@ -112,12 +112,12 @@ bool CheckSB8(AddressRun& run)
     return fail(run, "SB8");
 }
 
-bool CheckSB21(AddressRun& run)
+bool SB21(AddressRun& run)
 {
     return addressCount(run, QStringLiteral("B02SITZ = '1'")) != 0 || fail(run, "SB21");
 }
 
-bool CheckSB22(AddressRun& run)
+bool SB22(AddressRun& run)
 {
     return !(addressCount(run, QStringLiteral("B02SITZ = '1'")) > 1) || fail(run, "SB22");
 }
@@ -127,8 +127,8 @@ bool CheckSB22(AddressRun& run)
 const QList<AddressFormCheck>& AddressFormChecks()
 {
     static const QList<AddressFormCheck> checks = {
-        {"SA0", CheckSA0}, {"SB3", CheckSB3}, {"SB4", CheckSB4},   {"SB5", CheckSB5},
-        {"SB7", CheckSB7}, {"SB8", CheckSB8}, {"SB21", CheckSB21}, {"SB22", CheckSB22},
+        {"SA0", SA0}, {"SB3", SB3}, {"SB4", SB4},   {"SB5", SB5},
+        {"SB7", SB7}, {"SB8", SB8}, {"SB21", SB21}, {"SB22", SB22},
     };
     return checks;
 }

@@ -33,7 +33,7 @@ bool isNumeric(const QString& text)
     return ok;
 }
 
-bool CheckSA1(AddressRun& run, const AddressCheckRow& a)
+bool SA1(AddressRun& run, const AddressCheckRow& a)
 {
     const QString key = a.B02MERKMAL.trimmed();
     if (!a.isOwn() || (!key.isEmpty() && key.size() == 1 && kLetters.contains(key, Qt::CaseSensitive)))
@@ -41,7 +41,7 @@ bool CheckSA1(AddressRun& run, const AddressCheckRow& a)
     return fail(run, "SA1");
 }
 
-bool CheckSA2(AddressRun& run, const AddressCheckRow& a)
+bool SA2(AddressRun& run, const AddressCheckRow& a)
 {
     if (!a.isOwn())
         return true;
@@ -51,17 +51,17 @@ bool CheckSA2(AddressRun& run, const AddressCheckRow& a)
     return true;
 }
 
-bool CheckSA3(AddressRun& run, const AddressCheckRow& a)
+bool SA3(AddressRun& run, const AddressCheckRow& a)
 {
     return !a.isOwn() || !a.B02STR.trimmed().isEmpty() || fail(run, "SA3");
 }
 
-bool CheckSA4(AddressRun& run, const AddressCheckRow& a)
+bool SA4(AddressRun& run, const AddressCheckRow& a)
 {
     return !a.isOwn() || !a.B02HNR.trimmed().isEmpty() || fail(run, "SA4");
 }
 
-bool CheckSA5(AddressRun& run, const AddressCheckRow& a)
+bool SA5(AddressRun& run, const AddressCheckRow& a)
 {
     if (!a.isOwn())
         return true;
@@ -71,7 +71,7 @@ bool CheckSA5(AddressRun& run, const AddressCheckRow& a)
     return true;
 }
 
-bool CheckSA6(AddressRun& run, const AddressCheckRow& a)
+bool SA6(AddressRun& run, const AddressCheckRow& a)
 {
     if (!a.isOwn())
         return true;
@@ -81,12 +81,12 @@ bool CheckSA6(AddressRun& run, const AddressCheckRow& a)
     return true;
 }
 
-bool CheckSA9A(AddressRun& run, const AddressCheckRow& a)
+bool SA9A(AddressRun& run, const AddressCheckRow& a)
 {
     return WithDiagnosticReport(run, "SA9A", [&] { return !a.B02ART.trimmed().isEmpty() || fail(run, "SA9A"); });
 }
 
-bool CheckSA9B(AddressRun& run, const AddressCheckRow& a)
+bool SA9B(AddressRun& run, const AddressCheckRow& a)
 {
     return WithDiagnosticReport(run, "SA9B", [&] {
         if (a.B02ART.trimmed().isEmpty())
@@ -99,7 +99,7 @@ bool CheckSA9B(AddressRun& run, const AddressCheckRow& a)
     });
 }
 
-bool CheckSA15(AddressRun& run, const AddressCheckRow& a)
+bool SA15(AddressRun& run, const AddressCheckRow& a)
 {
     return WithDiagnosticReport(run, "SA15",
                                 [&] { return a.B02SITZ == u"1" || a.B02SITZ == u"0" || fail(run, "SA15"); });
@@ -108,7 +108,7 @@ bool CheckSA15(AddressRun& run, const AddressCheckRow& a)
 // A site with an address of kind 1 needs at least two classes taught at its
 // kind-1 addresses; the part classes of one class count once, classes
 // without grade and letter not at all.
-bool CheckSB1(AddressRun& run, const AddressCheckRow& a)
+bool SB1(AddressRun& run, const AddressCheckRow& a)
 {
     if (run.records().size() <= 1 || a.B02ART != u"1")
         return true;
@@ -132,7 +132,7 @@ bool CheckSB1(AddressRun& run, const AddressCheckRow& a)
     return classes != 1 || fail(run, "SB1");
 }
 
-bool CheckSB2(AddressRun& run, const AddressCheckRow& a)
+bool SB2(AddressRun& run, const AddressCheckRow& a)
 {
     if (a.B02ART != u"9" && a.B02ART != u"1")
         return true;
@@ -142,7 +142,7 @@ bool CheckSB2(AddressRun& run, const AddressCheckRow& a)
     return fail(run, "SB2");
 }
 
-bool CheckSB6(AddressRun& run, const AddressCheckRow& a)
+bool SB6(AddressRun& run, const AddressCheckRow& a)
 {
     if (!a.isOwn())
         return true;
@@ -150,13 +150,13 @@ bool CheckSB6(AddressRun& run, const AddressCheckRow& a)
            || fail(run, "SB6");
 }
 
-bool CheckSB12(AddressRun& run, const AddressCheckRow& a)
+bool SB12(AddressRun& run, const AddressCheckRow& a)
 {
     const bool givenUp = a.B02ART == u"7" || a.B02ART == u"6" || a.B02ART == u"5";
     return !(givenUp && a.B02VOR == u"0") || fail(run, "SB12");
 }
 
-bool CheckSB20(AddressRun& run, const AddressCheckRow& a)
+bool SB20(AddressRun& run, const AddressCheckRow& a)
 {
     return !(a.B02SITZ == u"1" && a.B02ART != u"3" && a.B02ART != u"1") || fail(run, "SB20");
 }
@@ -174,9 +174,9 @@ void ShowDiagnosticCheckFailure(core::App& app, const QString& what, const char*
 const QList<AddressRecordCheck>& AddressRecordChecks()
 {
     static const QList<AddressRecordCheck> checks = {
-        {"SA1", CheckSA1},   {"SA2", CheckSA2},   {"SA3", CheckSA3},   {"SA4", CheckSA4},   {"SA5", CheckSA5},
-        {"SA6", CheckSA6},   {"SA9A", CheckSA9A}, {"SA9B", CheckSA9B}, {"SA15", CheckSA15}, {"SB1", CheckSB1},
-        {"SB2", CheckSB2},   {"SB6", CheckSB6},   {"SB12", CheckSB12}, {"SB20", CheckSB20},
+        {"SA1", SA1},   {"SA2", SA2},   {"SA3", SA3},   {"SA4", SA4},   {"SA5", SA5},
+        {"SA6", SA6},   {"SA9A", SA9A}, {"SA9B", SA9B}, {"SA15", SA15}, {"SB1", SB1},
+        {"SB2", SB2},   {"SB6", SB6},   {"SB12", SB12}, {"SB20", SB20},
     };
     return checks;
 }

@@ -204,15 +204,15 @@ QList<AbiturWholeFormCheck> AbiturWholeFormChecks(const core::App& app)
 {
     QList<AbiturWholeFormCheck> checks;
     if (Form(app, {"GE", "GY", "SG", "WB"}))
-        checks.append({"F16", &CheckF16});
-    checks.append({"G03", &CheckG03});
+        checks.append({"F16", &F16});
+    checks.append({"G03", &G03});
     if (!app.school.IsVocationalCollege)
-        checks.append({{"H11", &CheckH11}, {"H12", &CheckH12}, {"H21", &CheckH21}, {"H22", &CheckH22}});
-    checks.append({"H33", &CheckH33});
+        checks.append({{"H11", &H11}, {"H12", &H12}, {"H21", &H21}, {"H22", &H22}});
+    checks.append({"H33", &H33});
     if (!Form(app, {"BK", "SB", "FW"}))
-        checks.append({{"J11", &CheckJ11}, {"J12", &CheckJ12}, {"J21", &CheckJ21}, {"J22", &CheckJ22}});
+        checks.append({{"J11", &J11}, {"J12", &J12}, {"J21", &J21}, {"J22", &J22}});
     if (!Form(app, {"WB", "BK", "SB"}))
-        checks.append({{"J31", &CheckJ31}, {"J32", &CheckJ32}, {"J41", &CheckJ41}, {"J42", &CheckJ42}});
+        checks.append({{"J31", &J31}, {"J32", &J32}, {"J41", &J41}, {"J42", &J42}});
     return checks;
 }
 

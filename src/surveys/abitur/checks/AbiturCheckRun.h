@@ -63,10 +63,10 @@ void RegisterAbiturCheckRun();
 // compare the not-female counts, K12 and K22 the female ones. Each differing
 // row gets the code in its Fehler column and one "Abi gesamt" finding with
 // the row's description. False when the last row walked differed.
-bool CheckK11(AbiturRun& run);
-bool CheckK12(AbiturRun& run);
-bool CheckK21(AbiturRun& run);
-bool CheckK22(AbiturRun& run);
+bool K11(AbiturRun& run);
+bool K12(AbiturRun& run);
+bool K21(AbiturRun& run);
+bool K22(AbiturRun& run);
 
 // The run's last stage in mode 1: both fills, then the four checks. A fill
 // that fails leaves the former rows, which the checks then compare.

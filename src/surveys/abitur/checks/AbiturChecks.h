@@ -37,20 +37,20 @@ const QString& SchoolNumber(const AbiturRun& run);
 std::optional<int> SportInAbitur(AbiturRun& run);
 
 // Whole-form checks.
-bool CheckF16(AbiturRun& run);
-bool CheckG03(AbiturRun& run);
-bool CheckH11(AbiturRun& run);
-bool CheckH12(AbiturRun& run);
-bool CheckH21(AbiturRun& run);
-bool CheckH22(AbiturRun& run);
-bool CheckH33(AbiturRun& run);
-bool CheckJ11(AbiturRun& run);
-bool CheckJ12(AbiturRun& run);
-bool CheckJ21(AbiturRun& run);
-bool CheckJ22(AbiturRun& run);
-bool CheckJ31(AbiturRun& run);
-bool CheckJ32(AbiturRun& run);
-bool CheckJ41(AbiturRun& run);
-bool CheckJ42(AbiturRun& run);
+bool F16(AbiturRun& run);
+bool G03(AbiturRun& run);
+bool H11(AbiturRun& run);
+bool H12(AbiturRun& run);
+bool H21(AbiturRun& run);
+bool H22(AbiturRun& run);
+bool H33(AbiturRun& run);
+bool J11(AbiturRun& run);
+bool J12(AbiturRun& run);
+bool J21(AbiturRun& run);
+bool J22(AbiturRun& run);
+bool J31(AbiturRun& run);
+bool J32(AbiturRun& run);
+bool J41(AbiturRun& run);
+bool J42(AbiturRun& run);
 
 }  // namespace surveys::abitur::checks

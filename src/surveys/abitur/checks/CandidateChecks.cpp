@@ -93,7 +93,7 @@ int FirstDigit(const QString& text)
 
 // --- the checks ------------------------------------------------------------------
 
-bool CheckA02(AbiturRun& run, const Candidate& c)
+bool A02(AbiturRun& run, const Candidate& c)
 {
     Rules rules(run, "A02");
     const QString& n = c.X93SLN;
@@ -113,7 +113,7 @@ bool CheckA02(AbiturRun& run, const Candidate& c)
     return rules.done();
 }
 
-bool CheckB01B(AbiturRun& run, const Candidate& c)
+bool B01B(AbiturRun& run, const Candidate& c)
 {
     Rules rules(run, "B01B");
     if (IsForm(run, {"WB"}) && c.X93BKZ != u"K" && c.X93BKZ != u"G")
@@ -121,7 +121,7 @@ bool CheckB01B(AbiturRun& run, const Candidate& c)
     return rules.done();
 }
 
-bool CheckB02(AbiturRun& run, const Candidate& c)
+bool B02(AbiturRun& run, const Candidate& c)
 {
     Rules rules(run, "B02");
     if (IsForm(run, {"BK", "SB"})) {
@@ -135,7 +135,7 @@ bool CheckB02(AbiturRun& run, const Candidate& c)
     return rules.done();
 }
 
-bool CheckB05(AbiturRun& run, const Candidate& c)
+bool B05(AbiturRun& run, const Candidate& c)
 {
     Rules rules(run, "B05");
     if (!IsGermanNumber(c.X93GEB)) {
@@ -159,7 +159,7 @@ bool CheckB05(AbiturRun& run, const Candidate& c)
     return rules.done();
 }
 
-bool CheckB06(AbiturRun& run, const Candidate& c)
+bool B06(AbiturRun& run, const Candidate& c)
 {
     Rules rules(run, "B06");
     const plausi::RuleRows& sexes = plausi::State(run.app).rules.rows(QStringLiteral("Geschlecht"));
@@ -171,7 +171,7 @@ bool CheckB06(AbiturRun& run, const Candidate& c)
     return rules.done();
 }
 
-bool CheckB07(AbiturRun& run, const Candidate& c)
+bool B07(AbiturRun& run, const Candidate& c)
 {
     Rules rules(run, "B07");
     const QString nat = c.X93NAT.trimmed();
@@ -184,7 +184,7 @@ bool CheckB07(AbiturRun& run, const Candidate& c)
     return rules.done();
 }
 
-bool CheckB09(AbiturRun& run, const Candidate& c)
+bool B09(AbiturRun& run, const Candidate& c)
 {
     Rules rules(run, "B09");
     if (IsForm(run, {"BK", "SB"})) {
@@ -196,7 +196,7 @@ bool CheckB09(AbiturRun& run, const Candidate& c)
     return rules.done();
 }
 
-bool CheckB10(AbiturRun& run, const Candidate& c)
+bool B10(AbiturRun& run, const Candidate& c)
 {
     Rules rules(run, "B10");
     const QString& grade = c.X93NOTE;
@@ -254,7 +254,7 @@ bool CheckB14Fourth(AbiturRun& run, const Candidate& c)
     return CheckB14(run, c.X93F4, 4);
 }
 
-bool CheckC01(AbiturRun& run, const Candidate& c)
+bool C01(AbiturRun& run, const Candidate& c)
 {
     Rules rules(run, "C01");
     const bool noYear = Blank(c.X93GEB) || c.X93GEB.trimmed() == u"0000";
@@ -274,7 +274,7 @@ bool CheckC01(AbiturRun& run, const Candidate& c)
     return rules.done();
 }
 
-bool CheckC03(AbiturRun& run, const Candidate& c)
+bool C03(AbiturRun& run, const Candidate& c)
 {
     Rules rules(run, "C03");
     if (c.X93STAT == u"1") {
@@ -285,7 +285,7 @@ bool CheckC03(AbiturRun& run, const Candidate& c)
     return rules.done();
 }
 
-bool CheckC04(AbiturRun& run, const Candidate& c)
+bool C04(AbiturRun& run, const Candidate& c)
 {
     Rules rules(run, "C04");
     if (c.X93STAT != u"1" && LeadingNumber(c.X93NOTE) != 0)
@@ -293,7 +293,7 @@ bool CheckC04(AbiturRun& run, const Candidate& c)
     return rules.done();
 }
 
-bool CheckC05(AbiturRun& run, const Candidate& c)
+bool C05(AbiturRun& run, const Candidate& c)
 {
     Rules rules(run, "C05");
     if (QStringList{QStringLiteral("199"), QStringLiteral("299"), QStringLiteral("399"), QStringLiteral("499"), QStringLiteral("599")}.contains(c.X93NAT))
@@ -301,7 +301,7 @@ bool CheckC05(AbiturRun& run, const Candidate& c)
     return rules.done();
 }
 
-bool CheckC054(AbiturRun& run, const Candidate& c)
+bool C054(AbiturRun& run, const Candidate& c)
 {
     Rules rules(run, "C054", false);
     if (SchoolNumber(run) != core::kSchoolWithExaminationTracks && c.X93SGL.trimmed() == u"G8")
@@ -309,7 +309,7 @@ bool CheckC054(AbiturRun& run, const Candidate& c)
     return rules.done();
 }
 
-bool CheckC056(AbiturRun& run, const Candidate& c)
+bool C056(AbiturRun& run, const Candidate& c)
 {
     Rules rules(run, "C056", false);
     // A failed count (-1) is no further school form.
@@ -321,7 +321,7 @@ bool CheckC056(AbiturRun& run, const Candidate& c)
     return rules.done();
 }
 
-bool CheckD01(AbiturRun& run, const Candidate& c)
+bool D01(AbiturRun& run, const Candidate& c)
 {
     Rules rules(run, "D01");
     const QString& sgl = c.X93SGL;
@@ -338,7 +338,7 @@ bool CheckD01(AbiturRun& run, const Candidate& c)
     return rules.done();
 }
 
-bool CheckD02(AbiturRun& run, const Candidate& c)
+bool D02(AbiturRun& run, const Candidate& c)
 {
     Rules rules(run, "D02");
     struct Range {
@@ -371,7 +371,7 @@ bool CheckD02(AbiturRun& run, const Candidate& c)
     return rules.done();
 }
 
-bool CheckF07(AbiturRun& run, const Candidate& c)
+bool F07(AbiturRun& run, const Candidate& c)
 {
     Rules rules(run, "F07");
     if (QString::compare(c.X93F1T, u"0") > 0 && c.X93F1T != u"1")
@@ -379,7 +379,7 @@ bool CheckF07(AbiturRun& run, const Candidate& c)
     return rules.done();
 }
 
-bool CheckF10(AbiturRun& run, const Candidate& c)
+bool F10(AbiturRun& run, const Candidate& c)
 {
     Rules rules(run, "F10");
     static const QStringList kinds = {QStringLiteral("HR"), QStringLiteral("OR"), QStringLiteral("YR")};
@@ -390,7 +390,7 @@ bool CheckF10(AbiturRun& run, const Candidate& c)
     return rules.done();
 }
 
-bool CheckF12(AbiturRun& run, const Candidate& c)
+bool F12(AbiturRun& run, const Candidate& c)
 {
     Rules rules(run, "F12");
     const int rows = CountRows(run, run.app.db.KeyTablesDb.get(), QStringLiteral("[F12-Fehler]"),
@@ -404,7 +404,7 @@ bool CheckF12(AbiturRun& run, const Candidate& c)
     return rules.done();
 }
 
-bool CheckF13(AbiturRun& run, const Candidate& c)
+bool F13(AbiturRun& run, const Candidate& c)
 {
     Rules rules(run, "F13");
     const std::array<QString, 4> s = Subjects(c);
@@ -420,7 +420,7 @@ bool CheckF13(AbiturRun& run, const Candidate& c)
     return rules.done();
 }
 
-bool CheckF14(AbiturRun& run, const Candidate& c)
+bool F14(AbiturRun& run, const Candidate& c)
 {
     Rules rules(run, "F14");
     if (IsForm(run, {"WB"})) {
@@ -435,7 +435,7 @@ bool CheckF14(AbiturRun& run, const Candidate& c)
     return rules.done();
 }
 
-bool CheckF15(AbiturRun& run, const Candidate& c)
+bool F15(AbiturRun& run, const Candidate& c)
 {
     Rules rules(run, "F15");
     const std::array<QString, 4> s = Subjects(c);
@@ -453,7 +453,7 @@ bool CheckF15(AbiturRun& run, const Candidate& c)
     return rules.done();
 }
 
-bool CheckF21(AbiturRun& run, const Candidate& c)
+bool F21(AbiturRun& run, const Candidate& c)
 {
     Rules rules(run, "F21");
     const std::array<QString, 4> s = TrimmedSubjects(c);
@@ -467,7 +467,7 @@ bool CheckF21(AbiturRun& run, const Candidate& c)
     return rules.done();
 }
 
-bool CheckF22(AbiturRun& run, const Candidate& c)
+bool F22(AbiturRun& run, const Candidate& c)
 {
     Rules rules(run, "F22");
     static const QString sciences = QStringLiteral("BI,CH,PH");
@@ -497,7 +497,7 @@ bool CheckF22(AbiturRun& run, const Candidate& c)
     return rules.done();
 }
 
-bool CheckF23(AbiturRun& run, const Candidate& c)
+bool F23(AbiturRun& run, const Candidate& c)
 {
     Rules rules(run, "F23");
     static const QString society = QStringLiteral("EK,GE,PA,PL,PS,RK,SL,VW,WW");
@@ -527,14 +527,14 @@ bool CheckF23(AbiturRun& run, const Candidate& c)
 const QList<CandidateCheckEntry>& CandidateCheckEntries()
 {
     static const QList<CandidateCheckEntry> entries = {
-        {"A02", CheckA02},   {"B01B", CheckB01B},      {"B02", CheckB02},        {"B05", CheckB05},
-        {"B06", CheckB06},   {"B07", CheckB07},        {"B09", CheckB09},        {"B10", CheckB10},
+        {"A02", A02},   {"B01B", B01B},      {"B02", B02},        {"B05", B05},
+        {"B06", B06},   {"B07", B07},        {"B09", B09},        {"B10", B10},
         {"B14", CheckB14First}, {"B14", CheckB14Second}, {"B14", CheckB14Third}, {"B14", CheckB14Fourth},
-        {"C01", CheckC01},   {"C03", CheckC03},        {"C04", CheckC04},        {"C05", CheckC05},
-        {"C054", CheckC054}, {"C056", CheckC056},      {"D01", CheckD01},        {"D02", CheckD02},
-        {"F07", CheckF07},   {"F10", CheckF10},        {"F12", CheckF12},        {"F13", CheckF13},
-        {"F14", CheckF14},   {"F15", CheckF15},        {"F21", CheckF21},        {"F22", CheckF22},
-        {"F23", CheckF23},
+        {"C01", C01},   {"C03", C03},        {"C04", C04},        {"C05", C05},
+        {"C054", C054}, {"C056", C056},      {"D01", D01},        {"D02", D02},
+        {"F07", F07},   {"F10", F10},        {"F12", F12},        {"F13", F13},
+        {"F14", F14},   {"F15", F15},        {"F21", F21},        {"F22", F22},
+        {"F23", F23},
     };
     return entries;
 }

@@ -93,10 +93,10 @@ struct ReconciliationCheck {
 };
 
 const ReconciliationCheck kChecks[] = {
-    {"K11", &CheckK11},
-    {"K12", &CheckK12},
-    {"K21", &CheckK21},
-    {"K22", &CheckK22},
+    {"K11", &K11},
+    {"K12", &K12},
+    {"K21", &K21},
+    {"K22", &K22},
 };
 
 // The four checks in their order. A check that fails inside ends; the
@@ -123,22 +123,22 @@ const QString kOwnFindings = QStringLiteral(
 
 }  // namespace
 
-bool CheckK11(AbiturRun& run)
+bool K11(AbiturRun& run)
 {
     return reconcile(run, "K11", Rows::German, Counts::NotFemale);
 }
 
-bool CheckK12(AbiturRun& run)
+bool K12(AbiturRun& run)
 {
     return reconcile(run, "K12", Rows::German, Counts::Female);
 }
 
-bool CheckK21(AbiturRun& run)
+bool K21(AbiturRun& run)
 {
     return reconcile(run, "K21", Rows::Foreign, Counts::NotFemale);
 }
 
-bool CheckK22(AbiturRun& run)
+bool K22(AbiturRun& run)
 {
     return reconcile(run, "K22", Rows::Foreign, Counts::Female);
 }

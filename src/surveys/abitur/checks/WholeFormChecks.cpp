@@ -306,7 +306,7 @@ const JCheck kJ42 = {"J42", ClassRows::VoluntaryRepeaters, "K82ALW", nullptr,
 
 }  // namespace
 
-bool CheckF16(AbiturRun& run)
+bool F16(AbiturRun& run)
 {
     if (SportInAbitur(run) != 1)
         return true;
@@ -319,7 +319,7 @@ bool CheckF16(AbiturRun& run)
     return false;
 }
 
-bool CheckG03(AbiturRun& run)
+bool G03(AbiturRun& run)
 {
     run.setInfo(QString());
     platform::db::Database* db = Survey(run);
@@ -349,27 +349,27 @@ bool CheckG03(AbiturRun& run)
     return false;
 }
 
-bool CheckH11(AbiturRun& run)
+bool H11(AbiturRun& run)
 {
     return RunComparisons(run, "H11", H11Rows(), Sex::NotFemale, false);
 }
 
-bool CheckH12(AbiturRun& run)
+bool H12(AbiturRun& run)
 {
     return RunComparisons(run, "H12", H12Rows(), Sex::Female, false);
 }
 
-bool CheckH21(AbiturRun& run)
+bool H21(AbiturRun& run)
 {
     return RunComparisons(run, "H21", H21Rows(), Sex::NotFemale, true);
 }
 
-bool CheckH22(AbiturRun& run)
+bool H22(AbiturRun& run)
 {
     return RunComparisons(run, "H22", H22Rows(), Sex::Female, true);
 }
 
-bool CheckH33(AbiturRun& run)
+bool H33(AbiturRun& run)
 {
     run.setInfo(QString());
     int expected = 0;
@@ -393,35 +393,35 @@ bool CheckH33(AbiturRun& run)
     return false;
 }
 
-bool CheckJ11(AbiturRun& run)
+bool J11(AbiturRun& run)
 {
     return RunJ(run, kJ11);
 }
-bool CheckJ12(AbiturRun& run)
+bool J12(AbiturRun& run)
 {
     return RunJ(run, kJ12);
 }
-bool CheckJ21(AbiturRun& run)
+bool J21(AbiturRun& run)
 {
     return RunJ(run, kJ21);
 }
-bool CheckJ22(AbiturRun& run)
+bool J22(AbiturRun& run)
 {
     return RunJ(run, kJ22);
 }
-bool CheckJ31(AbiturRun& run)
+bool J31(AbiturRun& run)
 {
     return RunJ(run, kJ31);
 }
-bool CheckJ32(AbiturRun& run)
+bool J32(AbiturRun& run)
 {
     return RunJ(run, kJ32);
 }
-bool CheckJ41(AbiturRun& run)
+bool J41(AbiturRun& run)
 {
     return RunJ(run, kJ41);
 }
-bool CheckJ42(AbiturRun& run)
+bool J42(AbiturRun& run)
 {
     return RunJ(run, kJ42);
 }

@@ -82,7 +82,7 @@ int CareNumber(const QString& text)
     return static_cast<int>(std::nearbyint(platform::db::vbaVal(text)));
 }
 
-bool CheckBD4(ClassRun& run)
+bool BD4(ClassRun& run)
 {
     if (!FormIs(run, {u"H ", u"V ", u"SK"}))
         return true;
@@ -91,21 +91,21 @@ bool CheckBD4(ClassRun& run)
     return FailWhen(run, leaving && entry, "BD4");
 }
 
-bool CheckBD6(ClassRun& run)
+bool BD6(ClassRun& run)
 {
     if (!CareAtPrimaryForms(run))
         return true;
     return FailWhen(run, Care(run) == u"0" && !run.app.school.IsOpenAllDaySchool, "BD6");
 }
 
-bool CheckBD7(ClassRun& run)
+bool BD7(ClassRun& run)
 {
     if (!CareAtPrimaryForms(run) || run.app.school.SchoolIsClosing)
         return true;
     return FailWhen(run, !In(Care(run), {u"0", u"1", u"2"}), "BD7");
 }
 
-bool CheckBD8(ClassRun& run)
+bool BD8(ClassRun& run)
 {
     if (!CareAtPrimaryForms(run))
         return true;
@@ -115,7 +115,7 @@ bool CheckBD8(ClassRun& run)
                     "BD8");
 }
 
-bool CheckBD9(ClassRun& run)
+bool BD9(ClassRun& run)
 {
     if (!CareAtFormsWithoutV(run))
         return true;
@@ -124,7 +124,7 @@ bool CheckBD9(ClassRun& run)
     return FailWhen(run, openAllDayClasses > 0 && care != 0 && care != 1, "BD9");
 }
 
-bool CheckBD11(ClassRun& run)
+bool BD11(ClassRun& run)
 {
     if (!CareAtFormsWithoutV(run))
         return true;
@@ -133,14 +133,14 @@ bool CheckBD11(ClassRun& run)
                     "BD11");
 }
 
-bool CheckBD12(ClassRun& run)
+bool BD12(ClassRun& run)
 {
     if (!CareAtFormsWithoutV(run) || !run.app.school.IsOpenAllDaySchool)
         return true;
     return FailWhen(run, Care(run) == u"1", "BD12");
 }
 
-bool CheckBF1(ClassRun& run)
+bool BF1(ClassRun& run)
 {
     const core::SchoolContext& s = run.app.school;
     if (s.SchoolForm == u"H " || s.IsAdultEducationCollege || s.IsWaldorfSchool || !s.IsAllDaySchool)
@@ -148,21 +148,21 @@ bool CheckBF1(ClassRun& run)
     return FailWhen(run, !HasOrganisationForm(run, {u"2"}), "BF1");
 }
 
-bool CheckBF2(ClassRun& run)
+bool BF2(ClassRun& run)
 {
     if (!FormIs(run, {u"H ", u"FW", u"S "}) || !run.app.school.IsAllDaySchool)
         return true;
     return FailWhen(run, !HasOrganisationForm(run, {u"2", u"3"}), "BF2");
 }
 
-bool CheckBF3(ClassRun& run)
+bool BF3(ClassRun& run)
 {
     if (!FormIs(run, {u"H ", u"FW", u"S "}) || !run.app.school.HasAllDayOperationType3)
         return true;
     return FailWhen(run, !HasOrganisationForm(run, {u"3"}), "BF3");
 }
 
-bool CheckBF4(ClassRun& run)
+bool BF4(ClassRun& run)
 {
     const core::SchoolContext& s = run.app.school;
     if (!(s.IsWaldorfSchool || FormIs(run, {u"G ", u"S ", u"PS"})) || !s.IsOpenAllDaySchool)
@@ -170,52 +170,52 @@ bool CheckBF4(ClassRun& run)
     return FailWhen(run, !HasOrganisationForm(run, {u"4"}), "BF4");
 }
 
-bool CheckCGBL(ClassRun& run)
+bool CGBL(ClassRun& run)
 {
     return CheckFocusShare(run, "CGBL", u"BL", false);
 }
 
-bool CheckCGEZ(ClassRun& run)
+bool CGEZ(ClassRun& run)
 {
     return CheckFocusShare(run, "CGEZ", u"EZ", false);
 }
 
-bool CheckCGGB(ClassRun& run)
+bool CGGB(ClassRun& run)
 {
     return CheckFocusShare(run, "CGGB", u"GB", true);
 }
 
-bool CheckCGGH(ClassRun& run)
+bool CGGH(ClassRun& run)
 {
     return CheckFocusShare(run, "CGGH", u"GH", false);
 }
 
-bool CheckCGKB(ClassRun& run)
+bool CGKB(ClassRun& run)
 {
     return CheckFocusShare(run, "CGKB", u"KB", false);
 }
 
-bool CheckCGLB(ClassRun& run)
+bool CGLB(ClassRun& run)
 {
     return CheckFocusShare(run, "CGLB", u"LB", true);
 }
 
-bool CheckCGSB(ClassRun& run)
+bool CGSB(ClassRun& run)
 {
     return CheckFocusShare(run, "CGSB", u"SB", false);
 }
 
-bool CheckCGSG(ClassRun& run)
+bool CGSG(ClassRun& run)
 {
     return CheckFocusShare(run, "CGSG", u"SG", false);
 }
 
-bool CheckCGSH(ClassRun& run)
+bool CGSH(ClassRun& run)
 {
     return CheckFocusShare(run, "CGSH", u"SH", false);
 }
 
-bool CheckCGFSP(ClassRun& run)
+bool CGFSP(ClassRun& run)
 {
     if (!FocusShareApplies(run, {u"G ", u"H ", u"V ", u"R ", u"PS", u"SK", u"GE", u"GY"}))
         return true;

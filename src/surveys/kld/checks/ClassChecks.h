@@ -215,7 +215,7 @@ bool TrackDateTableHolds(const QString& date, TrackDateColumn column, const QStr
 
 // --- combinations of codes and the address mark
 
-bool CheckCA1(ClassRun& run, const ClassCheckRow& c);
+bool CA1(ClassRun& run, const ClassCheckRow& c);
 bool CheckCA1AdultEducation(ClassRun& run, const ClassCheckRow& c);
 bool CB(ClassRun& run, const ClassCheckRow& c);
 bool CC(ClassRun& run, const ClassCheckRow& c);
@@ -292,9 +292,9 @@ bool FD3(ClassRun& run, const ClassCheckRow& c);
 // part classes, FGF in the school-entry grades); adult-education colleges
 // check FF through the chain of the three FF_Fehler*_WB tables instead.
 
-bool CheckFF(ClassRun& run, const ClassCheckRow& c);
-bool CheckFG(ClassRun& run, const ClassCheckRow& c);
-bool CheckFGF(ClassRun& run, const ClassCheckRow& c);
+bool FF(ClassRun& run, const ClassCheckRow& c);
+bool FG(ClassRun& run, const ClassCheckRow& c);
+bool FGF(ClassRun& run, const ClassCheckRow& c);
 bool CheckFFAdultEducation(ClassRun& run, const ClassCheckRow& c);
 bool FGSK1(ClassRun& run, const ClassCheckRow& c);
 bool FH(ClassRun& run, const ClassCheckRow& c);
@@ -306,10 +306,10 @@ bool FJ3(ClassRun& run, const ClassCheckRow& c);
 // --- the origin rows against the class: suitable kinds, barred origins and
 //     the sums of the counts (main survey)
 
-bool CheckFM(ClassRun& run, const ClassCheckRow& c);
-bool CheckFM1(ClassRun& run, const ClassCheckRow& c);
-bool CheckFM2(ClassRun& run, const ClassCheckRow& c);
-bool CheckFM6(ClassRun& run, const ClassCheckRow& c);
+bool FM(ClassRun& run, const ClassCheckRow& c);
+bool FM1(ClassRun& run, const ClassCheckRow& c);
+bool FM2(ClassRun& run, const ClassCheckRow& c);
+bool FM6(ClassRun& run, const ClassCheckRow& c);
 bool FN1(ClassRun& run, const ClassCheckRow& c);
 bool FN2(ClassRun& run, const ClassCheckRow& c);
 bool FN3(ClassRun& run, const ClassCheckRow& c);
@@ -333,19 +333,19 @@ bool FY3(ClassRun& run, const ClassCheckRow& c);
 // --- origin shares, barred origins and the school-entry origins (main
 //     survey); FZ at special-needs schools only
 
-bool CheckJE(ClassRun& run, const ClassCheckRow& c);
-bool CheckJF1(ClassRun& run, const ClassCheckRow& c);
-bool CheckJF2(ClassRun& run, const ClassCheckRow& c);
-bool CheckJF3(ClassRun& run, const ClassCheckRow& c);
-bool CheckJF4(ClassRun& run, const ClassCheckRow& c);
-bool CheckJF5(ClassRun& run, const ClassCheckRow& c);
-bool CheckJF6(ClassRun& run, const ClassCheckRow& c);
-bool CheckJF7(ClassRun& run, const ClassCheckRow& c);
-bool CheckJF8(ClassRun& run, const ClassCheckRow& c);
-bool CheckFZ(ClassRun& run, const ClassCheckRow& c);
-bool CheckJB(ClassRun& run, const ClassCheckRow& c);
-bool CheckJC(ClassRun& run, const ClassCheckRow& c);
-bool CheckJD(ClassRun& run, const ClassCheckRow& c);
+bool JE(ClassRun& run, const ClassCheckRow& c);
+bool JF1(ClassRun& run, const ClassCheckRow& c);
+bool JF2(ClassRun& run, const ClassCheckRow& c);
+bool JF3(ClassRun& run, const ClassCheckRow& c);
+bool JF4(ClassRun& run, const ClassCheckRow& c);
+bool JF5(ClassRun& run, const ClassCheckRow& c);
+bool JF6(ClassRun& run, const ClassCheckRow& c);
+bool JF7(ClassRun& run, const ClassCheckRow& c);
+bool JF8(ClassRun& run, const ClassCheckRow& c);
+bool FZ(ClassRun& run, const ClassCheckRow& c);
+bool JB(ClassRun& run, const ClassCheckRow& c);
+bool JC(ClassRun& run, const ClassCheckRow& c);
+bool JD(ClassRun& run, const ClassCheckRow& c);
 
 // --- nationality and care rows, the class teacher and the teaching lines
 //

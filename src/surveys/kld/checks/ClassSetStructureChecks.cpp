@@ -96,7 +96,7 @@ bool AdultEducationOriginMissing(const ClassRun& run, QStringView kind)
 
 }  // namespace
 
-bool CheckAN3E4(ClassRun& run)
+bool AN3E4(ClassRun& run)
 {
     if (!FormIs(run, {u"G ", u"V ", u"PS", u"S ", u"FW"}))
         return true;
@@ -114,7 +114,7 @@ bool CheckAN3E4(ClassRun& run)
     return FailWhen(run, !grade3 && grade4 && entry3, "AN3E4");
 }
 
-bool CheckBC12(ClassRun& run)
+bool BC12(ClassRun& run)
 {
     if (!FormIs(run, {u"G ", u"H ", u"V ", u"R ", u"PS", u"SK", u"GE", u"GY"}))
         return true;
@@ -129,7 +129,7 @@ bool CheckBC12(ClassRun& run)
     return FailWhen(run, counted, "BC12");
 }
 
-bool CheckBC13(ClassRun& run)
+bool BC13(ClassRun& run)
 {
     if (!FormIs(run, {u"G ", u"H ", u"V ", u"R ", u"PS", u"SK", u"GE", u"GY"}))
         return true;
@@ -140,7 +140,7 @@ bool CheckBC13(ClassRun& run)
     }), "BC13");
 }
 
-bool CheckBC2(ClassRun& run)
+bool BC2(ClassRun& run)
 {
     if (!FormIs(run, {u"R ", u"GY"}))
         return true;
@@ -153,7 +153,7 @@ bool CheckBC2(ClassRun& run)
 // Every attached school form demands a class of its own track (trimmed); a
 // "GY8" entry, like a school without attached forms, demands a class
 // without a track.
-bool CheckBC41(ClassRun& run)
+bool BC41(ClassRun& run)
 {
     if (!FormIs(run, {u"G ", u"H ", u"R "}))
         return true;
@@ -168,7 +168,7 @@ bool CheckBC41(ClassRun& run)
     return true;
 }
 
-bool CheckBC42(ClassRun& run)
+bool BC42(ClassRun& run)
 {
     const core::SchoolContext& s = run.app.school;
     if (!s.IsCompoundSchool || s.SchoolForm != u"G ")
@@ -205,7 +205,7 @@ bool GradeSevenOrAbove(const ClassCheckRow& c)
 
 }  // namespace
 
-bool CheckBC43(ClassRun& run)
+bool BC43(ClassRun& run)
 {
     if (!FormIs(run, {u"SK"}))
         return true;
@@ -221,7 +221,7 @@ bool CheckBC43(ClassRun& run)
     return true;
 }
 
-bool CheckBC44(ClassRun& run)
+bool BC44(ClassRun& run)
 {
     if (!FormIs(run, {u"SK"}))
         return true;
@@ -234,21 +234,21 @@ bool CheckBC44(ClassRun& run)
     return true;
 }
 
-bool CheckBC46(ClassRun& run)
+bool BC46(ClassRun& run)
 {
     if (!FormIs(run, {u"GE", u"SK"}))
         return true;
     return FailWhen(run, AttachedTrackWithoutClass(run, {u"GGS", u"GRH", u"GGY"}), "BC46");
 }
 
-bool CheckBC47(ClassRun& run)
+bool BC47(ClassRun& run)
 {
     if (!FormIs(run, {u"GE"}))
         return true;
     return FailWhen(run, AttachedTrackWithoutClass(run, {u"SSI", u"SRH"}), "BC47");
 }
 
-bool CheckBC48(ClassRun& run)
+bool BC48(ClassRun& run)
 {
     if (!FormIs(run, {u"GE", u"GY"}))
         return true;
@@ -262,7 +262,7 @@ bool CheckBC48(ClassRun& run)
     return true;
 }
 
-bool CheckBC6(ClassRun& run)
+bool BC6(ClassRun& run)
 {
     if (!FormIs(run, {u"R "}))
         return true;
@@ -274,7 +274,7 @@ bool CheckBC6(ClassRun& run)
     return FailWhen(run, HasClassOfTrimmedTrack(run, QStringLiteral("H")), "BC6");
 }
 
-bool CheckBZ722(ClassRun& run)
+bool BZ722(ClassRun& run)
 {
     if (!FormIs(run, {u"GY"}) || !AttachedTrack(run, u"GY9") || !OnNineYearLists(run))
         return true;
@@ -283,7 +283,7 @@ bool CheckBZ722(ClassRun& run)
     }), "BZ722");
 }
 
-bool CheckBZ723(ClassRun& run)
+bool BZ723(ClassRun& run)
 {
     if (!FormIs(run, {u"GY"}) || !AttachedTrack(run, u"GY9") || OnNineYearLists(run))
         return true;
@@ -292,14 +292,14 @@ bool CheckBZ723(ClassRun& run)
     }), "BZ723");
 }
 
-bool CheckBZBG1(ClassRun& run)
+bool BZBG1(ClassRun& run)
 {
     if (!FormIs(run, {u"GY"}) || !run.app.school.IsBuenGy)
         return true;
     return FailWhen(run, !AnyClass(run, [](const ClassCheckRow& c) { return c.K81JG == u"EF"; }), "BZBG1");
 }
 
-bool CheckBZPS1(ClassRun& run)
+bool BZPS1(ClassRun& run)
 {
     if (!FormIs(run, {u"PS"}))
         return true;
@@ -308,7 +308,7 @@ bool CheckBZPS1(ClassRun& run)
     return FailWhen(run, AnyClass(run, [](const ClassCheckRow& c) { return UpperSchoolGrade(c.K81JG); }), "BZPS1");
 }
 
-bool CheckBZRP1(ClassRun& run)
+bool BZRP1(ClassRun& run)
 {
     const core::SchoolContext& s = run.app.school;
     if (!(s.IsGeneralSchool || s.IsSpecialNeedsSchool) || run.records().isEmpty())
@@ -317,7 +317,7 @@ bool CheckBZRP1(ClassRun& run)
     return FailWhen(run, AnyClass(run, [&](const ClassCheckRow& c) { return c.K81RPG != first; }), "BZRP1");
 }
 
-bool CheckBZRP2(ClassRun& run)
+bool BZRP2(ClassRun& run)
 {
     const core::SchoolContext& s = run.app.school;
     if (!(s.IsGeneralSchool || s.IsSpecialNeedsSchool))
@@ -328,7 +328,7 @@ bool CheckBZRP2(ClassRun& run)
     return FailWhen(run, !AnyClass(run, [&](const ClassCheckRow& c) { return c.K81RPG == label; }), "BZRP2");
 }
 
-bool CheckBZRP3(ClassRun& run)
+bool BZRP3(ClassRun& run)
 {
     const core::SchoolContext& s = run.app.school;
     if (!(s.IsGeneralSchool || s.IsSpecialNeedsSchool))
@@ -338,7 +338,7 @@ bool CheckBZRP3(ClassRun& run)
     return FailWhen(run, AnyClass(run, [](const ClassCheckRow& c) { return !Blank(c.K81RPG); }), "BZRP3");
 }
 
-bool CheckCJX(ClassRun& run)
+bool CJX(ClassRun& run)
 {
     const core::SchoolContext& s = run.app.school;
     if (s.SchoolFormNumber != u"20" && s.SchoolFormNumber != u"15")
@@ -370,7 +370,7 @@ bool CheckCJX(ClassRun& run)
     return passed;
 }
 
-bool CheckFM7(ClassRun& run)
+bool FM7(ClassRun& run)
 {
     if (!FormIs(run, {u"S "}))
         return true;
@@ -383,7 +383,7 @@ bool CheckFM7(ClassRun& run)
     return FailWhen(run, !OriginOfKind(run, entryClasses, u"54"), "FM7");
 }
 
-bool CheckFM8(ClassRun& run)
+bool FM8(ClassRun& run)
 {
     if (!FormIs(run, {u"S "}))
         return true;
@@ -400,7 +400,7 @@ bool CheckFM8(ClassRun& run)
 
 // Every attached school form is covered by a class; the marks are the
 // check's own.
-bool CheckBC1(ClassRun& run)
+bool BC1(ClassRun& run)
 {
     const core::SchoolContext& s = run.app.school;
     const QList<AttachedSchoolForm> attached = Attached(run);
@@ -451,14 +451,14 @@ bool CheckBC1(ClassRun& run)
     return true;
 }
 
-bool CheckFT1(ClassRun& run)
+bool FT1(ClassRun& run)
 {
     if (!run.app.school.IsAdultEducationCollege)
         return true;
     return FailWhen(run, AdultEducationOriginMissing(run, u"W"), "FT1");
 }
 
-bool CheckFT2(ClassRun& run)
+bool FT2(ClassRun& run)
 {
     if (!run.app.school.IsAdultEducationCollege)
         return true;

@@ -70,7 +70,7 @@ const std::pair<int, QString>& AddressOfMark(ClassRun& run, const QString& mark)
 
 }  // namespace
 
-bool CheckCA1(ClassRun& run, const ClassCheckRow& c)
+bool CA1(ClassRun& run, const ClassCheckRow& c)
 {
     if (!c.K81TK.isEmpty())
         return true;
@@ -285,7 +285,7 @@ bool CERuns(ClassRun& run, const ClassCheckRow&)
 const QList<ClassCheck>& CodeCombinationChecks()
 {
     static const QList<ClassCheck> checks = {
-        {"CA1", CheckCA1, CA1General},
+        {"CA1", CA1, CA1General},
         {"CA1", CheckCA1AdultEducation, CA1AdultEducation},
         {"CB", CB},
         {"CC", CC},

@@ -130,7 +130,7 @@ bool CombinationCheck(ClassRun& run, const ClassCheckRow& c, const char* code, A
 
 }  // namespace
 
-bool CheckFF(ClassRun& run, const ClassCheckRow& c)
+bool FF(ClassRun& run, const ClassCheckRow& c)
 {
     const QString& g = c.K81JG;
     const bool structured = WaldorfOrSpecialNeeds(run);
@@ -143,7 +143,7 @@ bool CheckFF(ClassRun& run, const ClassCheckRow& c)
     });
 }
 
-bool CheckFG(ClassRun& run, const ClassCheckRow& c)
+bool FG(ClassRun& run, const ClassCheckRow& c)
 {
     const QString& g = c.K81JG;
     const bool structured = WaldorfOrSpecialNeeds(run);
@@ -156,7 +156,7 @@ bool CheckFG(ClassRun& run, const ClassCheckRow& c)
     });
 }
 
-bool CheckFGF(ClassRun& run, const ClassCheckRow& c)
+bool FGF(ClassRun& run, const ClassCheckRow& c)
 {
     const QString& g = c.K81JG;
     const bool structured = WaldorfOrSpecialNeeds(run);
@@ -356,9 +356,9 @@ const QList<ClassCheck>& OriginCountChecks()
         {"FB", FB, OriginBlock},   {"FC1", FC1, OriginBlock}, {"FC2", FC2, OriginBlock},
         {"FD1", FD1, OriginBlock}, {"FD2", FD2, OriginBlock}, {"FD3", FD3, OriginBlock},
         {"FF", CheckFFAdultEducation, AdultEducationCombinationRuns},
-        {"FF", CheckFF, CombinationRuns},
-        {"FG", CheckFG, PartClassCombinationRuns},
-        {"FGF", CheckFGF, EntryCombinationRuns},
+        {"FF", FF, CombinationRuns},
+        {"FG", FG, PartClassCombinationRuns},
+        {"FGF", FGF, EntryCombinationRuns},
         {"FGSK1", FGSK1, OriginBlock},
         {"FH", FH, OriginBlock},   {"FI", FI, OriginBlock},   {"FJ1", FJ1, OriginBlock},
         {"FJ2", FJ2, OriginBlock}, {"FJ3", FJ3, FJ3Runs},

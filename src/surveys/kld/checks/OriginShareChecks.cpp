@@ -115,7 +115,7 @@ bool JF3ShareTooHigh(const QVector<ClassCheckRow>& group, const QVector<OriginCh
 
 }  // namespace
 
-bool CheckJE(ClassRun& run, const ClassCheckRow& c)
+bool JE(ClassRun& run, const ClassCheckRow& c)
 {
     if (!In(Form(run), {u"GE", u"GY", u"PS"}) || c.K81JG != u"Q1")
         return true;
@@ -124,7 +124,7 @@ bool CheckJE(ClassRun& run, const ClassCheckRow& c)
     return fromRealschule > 3 ? Fail(run, "JE") : true;
 }
 
-bool CheckJF1(ClassRun& run, const ClassCheckRow& c)
+bool JF1(ClassRun& run, const ClassCheckRow& c)
 {
     const core::SchoolContext& s = run.app.school;
     if (!(In(s.SchoolForm, {u"G ", u"H ", u"V ", u"R ", u"PS", u"SK", u"GE", u"GY", u"SR", u"SG"})
@@ -136,7 +136,7 @@ bool CheckJF1(ClassRun& run, const ClassCheckRow& c)
     return kind12 > 3 ? Fail(run, "JF1") : true;
 }
 
-bool CheckJF2(ClassRun& run, const ClassCheckRow& c)
+bool JF2(ClassRun& run, const ClassCheckRow& c)
 {
     if (!In(Form(run), {u"PS", u"GE", u"GY", u"SG"}) || !FirstOrNoPartClass(c) || !UpperSchoolGrade(c.K81JG))
         return true;
@@ -145,7 +145,7 @@ bool CheckJF2(ClassRun& run, const ClassCheckRow& c)
     return kind12 > 6 ? Fail(run, "JF2") : true;
 }
 
-bool CheckJF3(ClassRun& run, const ClassCheckRow& c)
+bool JF3(ClassRun& run, const ClassCheckRow& c)
 {
     const core::SchoolContext& s = run.app.school;
     if (!(s.IsGeneralSchool || s.IsSpecialNeedsSchool || s.IsWaldorfSchool) || !FirstOrNoPartClass(c))
@@ -157,7 +157,7 @@ bool CheckJF3(ClassRun& run, const ClassCheckRow& c)
     return JF3ShareTooHigh(d.classGroupRows, d.classGroupOriginRows) ? Fail(run, "JF3") : true;
 }
 
-bool CheckJF4(ClassRun& run, const ClassCheckRow& c)
+bool JF4(ClassRun& run, const ClassCheckRow& c)
 {
     if (!In(Form(run), {u"H ", u"R ", u"PS", u"SK", u"GE"}))
         return true;
@@ -167,7 +167,7 @@ bool CheckJF4(ClassRun& run, const ClassCheckRow& c)
         [&own](const OriginCheckRow& o) { return o.K82KART == u"13" && o.K82SNR != own && o.K82S > 10; }, InfoJ);
 }
 
-bool CheckJF5(ClassRun& run, const ClassCheckRow& c)
+bool JF5(ClassRun& run, const ClassCheckRow& c)
 {
     if (!In(Form(run), {u"H ", u"R ", u"PS", u"SK", u"GE"}))
         return true;
@@ -177,7 +177,7 @@ bool CheckJF5(ClassRun& run, const ClassCheckRow& c)
         [&own](const OriginCheckRow& o) { return o.K82KART == u"13" && o.K82SNR == own && o.K82S > 5; }, InfoJ);
 }
 
-bool CheckJF6(ClassRun& run, const ClassCheckRow& c)
+bool JF6(ClassRun& run, const ClassCheckRow& c)
 {
     if (!In(Form(run), {u"H ", u"R ", u"PS", u"SK", u"GE", u"GY"}) || c.K81KART != u"SG"
         || !(c.K81JGT == u"10" || c.K81JG == u"10"))
@@ -187,21 +187,21 @@ bool CheckJF6(ClassRun& run, const ClassCheckRow& c)
         InfoJ);
 }
 
-bool CheckJF7(ClassRun& run, const ClassCheckRow& c)
+bool JF7(ClassRun& run, const ClassCheckRow& c)
 {
     if (!In(Form(run), {u"R ", u"GY"}) || c.K81KART == u"SG")
         return true;
     return NoRowOfClass(run, c, "JF7", [](const OriginCheckRow& o) { return o.K82SF == u"H" && o.K82KART == u"00"; });
 }
 
-bool CheckJF8(ClassRun& run, const ClassCheckRow& c)
+bool JF8(ClassRun& run, const ClassCheckRow& c)
 {
     if (Form(run) != u"GY" || c.K81KART == u"SG")
         return true;
     return NoRowOfClass(run, c, "JF8", [](const OriginCheckRow& o) { return o.K82SF == u"R" && o.K82KART == u"00"; });
 }
 
-bool CheckFZ(ClassRun& run, const ClassCheckRow& c)
+bool FZ(ClassRun& run, const ClassCheckRow& c)
 {
     if (!run.app.school.IsSpecialNeedsSchool)
         return true;
@@ -214,7 +214,7 @@ bool CheckFZ(ClassRun& run, const ClassCheckRow& c)
         [](const OriginCheckRow& o) { return o.K82SF == u"G" && In(o.K82KART, {u"11", u"12"}); }, InfoF);
 }
 
-bool CheckJB(ClassRun& run, const ClassCheckRow& c)
+bool JB(ClassRun& run, const ClassCheckRow& c)
 {
     if (!In(Form(run), {u"G ", u"V ", u"S ", u"FW", u"PS"}) || !FirstOrNoPartClass(c))
         return true;
@@ -232,7 +232,7 @@ bool CheckJB(ClassRun& run, const ClassCheckRow& c)
     return qualified ? Fail(run, "JB") : true;
 }
 
-bool CheckJC(ClassRun& run, const ClassCheckRow& c)
+bool JC(ClassRun& run, const ClassCheckRow& c)
 {
     if (!In(Form(run), {u"G ", u"V ", u"S ", u"FW", u"PS"}))
         return true;
@@ -243,7 +243,7 @@ bool CheckJC(ClassRun& run, const ClassCheckRow& c)
     });
 }
 
-bool CheckJD(ClassRun& run, const ClassCheckRow& c)
+bool JD(ClassRun& run, const ClassCheckRow& c)
 {
     const core::SchoolContext& s = run.app.school;
     if (s.IsWaldorfSchool || s.IsAdultEducationCollege)
@@ -268,19 +268,19 @@ bool SpecialNeedsShareBlock(ClassRun& run, const ClassCheckRow& c)
 const QList<ClassCheck>& OriginShareChecks()
 {
     static const QList<ClassCheck> checks = {
-        {"JE", CheckJE, ShareBlock},
-        {"JF1", CheckJF1, ShareBlock},
-        {"JF2", CheckJF2, ShareBlock},
-        {"JF3", CheckJF3, ShareBlock},
-        {"JF4", CheckJF4, ShareBlock},
-        {"JF5", CheckJF5, ShareBlock},
-        {"JF6", CheckJF6, ShareBlock},
-        {"JF7", CheckJF7, ShareBlock},
-        {"JF8", CheckJF8, ShareBlock},
-        {"FZ", CheckFZ, SpecialNeedsShareBlock},
-        {"JB", CheckJB, ShareBlock},
-        {"JC", CheckJC, ShareBlock},
-        {"JD", CheckJD, ShareBlock},
+        {"JE", JE, ShareBlock},
+        {"JF1", JF1, ShareBlock},
+        {"JF2", JF2, ShareBlock},
+        {"JF3", JF3, ShareBlock},
+        {"JF4", JF4, ShareBlock},
+        {"JF5", JF5, ShareBlock},
+        {"JF6", JF6, ShareBlock},
+        {"JF7", JF7, ShareBlock},
+        {"JF8", JF8, ShareBlock},
+        {"FZ", FZ, SpecialNeedsShareBlock},
+        {"JB", JB, ShareBlock},
+        {"JC", JC, ShareBlock},
+        {"JD", JD, ShareBlock},
     };
     return checks;
 }

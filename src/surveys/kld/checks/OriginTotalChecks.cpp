@@ -107,7 +107,7 @@ bool FocusGroupRuns(const ClassRun& run, const ClassCheckRow& c)
 
 }  // namespace
 
-bool CheckFM(ClassRun& run, const ClassCheckRow& c)
+bool FM(ClassRun& run, const ClassCheckRow& c)
 {
     const core::SchoolContext& s = run.app.school;
     const bool primary = In(s.SchoolForm, {u"G ", u"V ", u"PS"});
@@ -129,7 +129,7 @@ bool CheckFM(ClassRun& run, const ClassCheckRow& c)
     return Fail(run, "FM");
 }
 
-bool CheckFM1(ClassRun& run, const ClassCheckRow& c)
+bool FM1(ClassRun& run, const ClassCheckRow& c)
 {
     if (!FocusGroupRuns(run, c) || !In(c.K81FSP, {u"BL", u"GH", u"SG", u"SH"}))
         return true;
@@ -139,7 +139,7 @@ bool CheckFM1(ClassRun& run, const ClassCheckRow& c)
                : Fail(run, "FM1");
 }
 
-bool CheckFM2(ClassRun& run, const ClassCheckRow& c)
+bool FM2(ClassRun& run, const ClassCheckRow& c)
 {
     const std::initializer_list<const char16_t*> foci = {u"EZ", u"GB", u"KB", u"KR", u"LB", u"SB"};
     if (!FocusGroupRuns(run, c) || !In(c.K81FSP, foci))
@@ -150,7 +150,7 @@ bool CheckFM2(ClassRun& run, const ClassCheckRow& c)
                : Fail(run, "FM2");
 }
 
-bool CheckFM6(ClassRun& run, const ClassCheckRow& c)
+bool FM6(ClassRun& run, const ClassCheckRow& c)
 {
     if (run.app.school.SchoolForm != u"S " || c.K81JGT != u"E1" || c.K81FSP != u"EZ")
         return true;
@@ -309,10 +309,10 @@ bool SpecialNeedsFocusRuns(ClassRun& run, const ClassCheckRow& c)
 const QList<ClassCheck>& OriginTotalChecks()
 {
     static const QList<ClassCheck> checks = {
-        {"FM", CheckFM, OriginBlock},
-        {"FM1", CheckFM1, SpecialNeedsFocusRuns},
-        {"FM2", CheckFM2, SpecialNeedsFocusRuns},
-        {"FM6", CheckFM6, SpecialNeedsFocusRuns},
+        {"FM", FM, OriginBlock},
+        {"FM1", FM1, SpecialNeedsFocusRuns},
+        {"FM2", FM2, SpecialNeedsFocusRuns},
+        {"FM6", FM6, SpecialNeedsFocusRuns},
         {"FN1", FN1, OriginBlock},
         {"FN2", FN2, OriginBlock},
         {"FN3", FN3, OriginBlock},

@@ -33,12 +33,12 @@ QStringList ClassWholeFormCodes(const core::App& app);
 
 // --- the school master record
 
-bool CheckAGHF(ClassRun& run);
-bool CheckAGGF(ClassRun& run);
-bool CheckAGF1(ClassRun& run);
-bool CheckAGFHK(ClassRun& run);
-bool CheckAGFSE(ClassRun& run);
-bool CheckAGIK(ClassRun& run);
+bool AGHF(ClassRun& run);
+bool AGGF(ClassRun& run);
+bool AGF1(ClassRun& run);
+bool AGFHK(ClassRun& run);
+bool AGFSE(ClassRun& run);
+bool AGIK(ClassRun& run);
 
 // --- the totals sheet (Satz84) against itself and the classes
 
@@ -123,55 +123,55 @@ bool Check89VBV(ClassRun& run);
 
 // --- the set of classes against the school's structure
 
-bool CheckAN3E4(ClassRun& run);
-bool CheckBC12(ClassRun& run);
-bool CheckBC13(ClassRun& run);
-bool CheckBC2(ClassRun& run);
-bool CheckBC41(ClassRun& run);
-bool CheckBC42(ClassRun& run);
-bool CheckBC43(ClassRun& run);
-bool CheckBC44(ClassRun& run);
-bool CheckBC46(ClassRun& run);
-bool CheckBC47(ClassRun& run);
-bool CheckBC48(ClassRun& run);
-bool CheckBC6(ClassRun& run);
-bool CheckBZ722(ClassRun& run);
-bool CheckBZ723(ClassRun& run);
-bool CheckBZBG1(ClassRun& run);
-bool CheckBZPS1(ClassRun& run);
-bool CheckBZRP1(ClassRun& run);
-bool CheckBZRP2(ClassRun& run);
-bool CheckBZRP3(ClassRun& run);
-bool CheckCJX(ClassRun& run);
-bool CheckFM7(ClassRun& run);
-bool CheckFM8(ClassRun& run);
-bool CheckBC1(ClassRun& run);
-bool CheckFT1(ClassRun& run);
-bool CheckFT2(ClassRun& run);
+bool AN3E4(ClassRun& run);
+bool BC12(ClassRun& run);
+bool BC13(ClassRun& run);
+bool BC2(ClassRun& run);
+bool BC41(ClassRun& run);
+bool BC42(ClassRun& run);
+bool BC43(ClassRun& run);
+bool BC44(ClassRun& run);
+bool BC46(ClassRun& run);
+bool BC47(ClassRun& run);
+bool BC48(ClassRun& run);
+bool BC6(ClassRun& run);
+bool BZ722(ClassRun& run);
+bool BZ723(ClassRun& run);
+bool BZBG1(ClassRun& run);
+bool BZPS1(ClassRun& run);
+bool BZRP1(ClassRun& run);
+bool BZRP2(ClassRun& run);
+bool BZRP3(ClassRun& run);
+bool CJX(ClassRun& run);
+bool FM7(ClassRun& run);
+bool FM8(ClassRun& run);
+bool BC1(ClassRun& run);
+bool FT1(ClassRun& run);
+bool FT2(ClassRun& run);
 
 // --- class kinds, care, all-day operation and special-needs shares
 
-bool CheckBD4(ClassRun& run);
-bool CheckBD6(ClassRun& run);
-bool CheckBD7(ClassRun& run);
-bool CheckBD8(ClassRun& run);
-bool CheckBD9(ClassRun& run);
-bool CheckBD11(ClassRun& run);
-bool CheckBD12(ClassRun& run);
-bool CheckBF1(ClassRun& run);
-bool CheckBF2(ClassRun& run);
-bool CheckBF3(ClassRun& run);
-bool CheckBF4(ClassRun& run);
-bool CheckCGBL(ClassRun& run);
-bool CheckCGEZ(ClassRun& run);
-bool CheckCGGB(ClassRun& run);
-bool CheckCGGH(ClassRun& run);
-bool CheckCGKB(ClassRun& run);
-bool CheckCGLB(ClassRun& run);
-bool CheckCGSB(ClassRun& run);
-bool CheckCGSG(ClassRun& run);
-bool CheckCGSH(ClassRun& run);
-bool CheckCGFSP(ClassRun& run);
+bool BD4(ClassRun& run);
+bool BD6(ClassRun& run);
+bool BD7(ClassRun& run);
+bool BD8(ClassRun& run);
+bool BD9(ClassRun& run);
+bool BD11(ClassRun& run);
+bool BD12(ClassRun& run);
+bool BF1(ClassRun& run);
+bool BF2(ClassRun& run);
+bool BF3(ClassRun& run);
+bool BF4(ClassRun& run);
+bool CGBL(ClassRun& run);
+bool CGEZ(ClassRun& run);
+bool CGGB(ClassRun& run);
+bool CGGH(ClassRun& run);
+bool CGKB(ClassRun& run);
+bool CGLB(ClassRun& run);
+bool CGSB(ClassRun& run);
+bool CGSG(ClassRun& run);
+bool CGSH(ClassRun& run);
+bool CGFSP(ClassRun& run);
 
 // The number of B01Betreuung: 10 when the text is empty, else its leading
 // number rounded to the nearest integer, a half to the even one.

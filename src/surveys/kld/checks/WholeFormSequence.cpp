@@ -88,17 +88,17 @@ constexpr ClassFormStep Step(const char* code)
 
 }  // namespace
 
-bool CheckAGHF(ClassRun& run)
+bool AGHF(ClassRun& run)
 {
     return FailWhen(run, Blank(Focus(run)), "AGHF");
 }
 
-bool CheckAGGF(ClassRun& run)
+bool AGGF(ClassRun& run)
 {
     return FailWhen(run, DirectoryCount(run, QStringLiteral(" And (Not SGL <> '' or IsNull(SGL))")) == 0, "AGGF");
 }
 
-bool CheckAGF1(ClassRun& run)
+bool AGF1(ClassRun& run)
 {
     const QString focus = Focus(run);
     if (!In(focus, {u"EZ", u"GB", u"KB", u"LB", u"SB", u"KR"}))
@@ -106,21 +106,21 @@ bool CheckAGF1(ClassRun& run)
     return FailWhen(run, DirectoryCount(run, QStringLiteral(" And FSP = ?"), {focus}) == 0, "AGF1");
 }
 
-bool CheckAGFHK(ClassRun& run)
+bool AGFHK(ClassRun& run)
 {
     if (Focus(run) != u"HK")
         return true;
     return FailWhen(run, DirectoryCount(run, QStringLiteral(" And (FSP = 'GH' Or FSP = 'SG')")) == 0, "AGFHK");
 }
 
-bool CheckAGFSE(ClassRun& run)
+bool AGFSE(ClassRun& run)
 {
     if (Focus(run) != u"SE")
         return true;
     return FailWhen(run, DirectoryCount(run, QStringLiteral(" And (FSP = 'BL' Or FSP = 'SH')")) == 0, "AGFSE");
 }
 
-bool CheckAGIK(ClassRun& run)
+bool AGIK(ClassRun& run)
 {
     return FailWhen(run, Blank(MasterValue(run, QStringLiteral("B01INTKON"))), "AGIK");
 }
@@ -129,13 +129,13 @@ const QList<ClassFormStep>& ClassWholeFormSequence()
 {
     static const QList<ClassFormStep> steps = {
         // the master record of a special-needs school of the form "S "
-        Step<CheckAGHF, SpecialNeedsFormS>("AGHF"),
-        Step<CheckAGGF, SpecialNeedsFormS>("AGGF"),
-        Step<CheckAGF1, SpecialNeedsFormS>("AGF1"),
-        Step<CheckAGFHK, SpecialNeedsFormS>("AGFHK"),
-        Step<CheckAGFSE, SpecialNeedsFormS>("AGFSE"),
+        Step<AGHF, SpecialNeedsFormS>("AGHF"),
+        Step<AGGF, SpecialNeedsFormS>("AGGF"),
+        Step<AGF1, SpecialNeedsFormS>("AGF1"),
+        Step<AGFHK, SpecialNeedsFormS>("AGFHK"),
+        Step<AGFSE, SpecialNeedsFormS>("AGFSE"),
         // every school
-        Step<CheckAGIK, nullptr>("AGIK"),
+        Step<AGIK, nullptr>("AGIK"),
         Step<Check90H, nullptr>("90H"),
         Step<Check91z, nullptr>("91z"),
         // every school but a vocational college
@@ -171,49 +171,49 @@ const QList<ClassFormStep>& ClassWholeFormSequence()
         Step<Check89VA, GeneralBlock>("89VA"),
         Step<Check89VBT, GeneralBlock>("89VBT"),
         Step<Check89VBV, GeneralBlock>("89VBV"),
-        Step<CheckAN3E4, GeneralBlock>("AN3E4"),
-        Step<CheckBC12, GeneralBlock>("BC12"),
-        Step<CheckBC13, GeneralBlock>("BC13"),
-        Step<CheckBC2, GeneralBlock>("BC2"),
-        Step<CheckBC41, GeneralBlock>("BC41"),
-        Step<CheckBC42, GeneralBlock>("BC42"),
-        Step<CheckBC43, GeneralBlock>("BC43"),
-        Step<CheckBC44, GeneralBlock>("BC44"),
-        Step<CheckBC46, GeneralBlock>("BC46"),
-        Step<CheckBC47, GeneralBlock>("BC47"),
-        Step<CheckBC48, GeneralBlock>("BC48"),
-        Step<CheckBC6, GeneralBlock>("BC6"),
-        Step<CheckBD4, GeneralBlock>("BD4"),
-        Step<CheckBD6, GeneralBlock>("BD6"),
-        Step<CheckBD7, GeneralBlock>("BD7"),
-        Step<CheckBD8, GeneralBlock>("BD8"),
-        Step<CheckBD9, GeneralBlock>("BD9"),
-        Step<CheckBD11, GeneralBlock>("BD11"),
-        Step<CheckBD12, GeneralBlock>("BD12"),
-        Step<CheckBF1, GeneralBlock>("BF1"),
-        Step<CheckBF2, GeneralBlock>("BF2"),
-        Step<CheckBF3, GeneralBlock>("BF3"),
-        Step<CheckBF4, GeneralBlock>("BF4"),
-        Step<CheckBZ722, GeneralBlock>("BZ722"),
-        Step<CheckBZ723, GeneralBlock>("BZ723"),
-        Step<CheckBZBG1, GeneralBlock>("BZBG1"),
-        Step<CheckBZPS1, GeneralBlock>("BZPS1"),
-        Step<CheckBZRP1, GeneralBlock>("BZRP1"),
-        Step<CheckBZRP2, GeneralBlock>("BZRP2"),
-        Step<CheckBZRP3, GeneralBlock>("BZRP3"),
-        Step<CheckCGBL, GeneralBlock>("CGBL"),
-        Step<CheckCGEZ, GeneralBlock>("CGEZ"),
-        Step<CheckCGGB, GeneralBlock>("CGGB"),
-        Step<CheckCGGH, GeneralBlock>("CGGH"),
-        Step<CheckCGKB, GeneralBlock>("CGKB"),
-        Step<CheckCGLB, GeneralBlock>("CGLB"),
-        Step<CheckCGSB, GeneralBlock>("CGSB"),
-        Step<CheckCGSG, GeneralBlock>("CGSG"),
-        Step<CheckCGSH, GeneralBlock>("CGSH"),
-        Step<CheckCGFSP, GeneralBlock>("CGFSP"),
-        Step<CheckCJX, GeneralBlock>("CJX"),
-        Step<CheckFM7, GeneralBlock>("FM7"),
-        Step<CheckFM8, GeneralBlock>("FM8"),
+        Step<AN3E4, GeneralBlock>("AN3E4"),
+        Step<BC12, GeneralBlock>("BC12"),
+        Step<BC13, GeneralBlock>("BC13"),
+        Step<BC2, GeneralBlock>("BC2"),
+        Step<BC41, GeneralBlock>("BC41"),
+        Step<BC42, GeneralBlock>("BC42"),
+        Step<BC43, GeneralBlock>("BC43"),
+        Step<BC44, GeneralBlock>("BC44"),
+        Step<BC46, GeneralBlock>("BC46"),
+        Step<BC47, GeneralBlock>("BC47"),
+        Step<BC48, GeneralBlock>("BC48"),
+        Step<BC6, GeneralBlock>("BC6"),
+        Step<BD4, GeneralBlock>("BD4"),
+        Step<BD6, GeneralBlock>("BD6"),
+        Step<BD7, GeneralBlock>("BD7"),
+        Step<BD8, GeneralBlock>("BD8"),
+        Step<BD9, GeneralBlock>("BD9"),
+        Step<BD11, GeneralBlock>("BD11"),
+        Step<BD12, GeneralBlock>("BD12"),
+        Step<BF1, GeneralBlock>("BF1"),
+        Step<BF2, GeneralBlock>("BF2"),
+        Step<BF3, GeneralBlock>("BF3"),
+        Step<BF4, GeneralBlock>("BF4"),
+        Step<BZ722, GeneralBlock>("BZ722"),
+        Step<BZ723, GeneralBlock>("BZ723"),
+        Step<BZBG1, GeneralBlock>("BZBG1"),
+        Step<BZPS1, GeneralBlock>("BZPS1"),
+        Step<BZRP1, GeneralBlock>("BZRP1"),
+        Step<BZRP2, GeneralBlock>("BZRP2"),
+        Step<BZRP3, GeneralBlock>("BZRP3"),
+        Step<CGBL, GeneralBlock>("CGBL"),
+        Step<CGEZ, GeneralBlock>("CGEZ"),
+        Step<CGGB, GeneralBlock>("CGGB"),
+        Step<CGGH, GeneralBlock>("CGGH"),
+        Step<CGKB, GeneralBlock>("CGKB"),
+        Step<CGLB, GeneralBlock>("CGLB"),
+        Step<CGSB, GeneralBlock>("CGSB"),
+        Step<CGSG, GeneralBlock>("CGSG"),
+        Step<CGSH, GeneralBlock>("CGSH"),
+        Step<CGFSP, GeneralBlock>("CGFSP"),
+        Step<CJX, GeneralBlock>("CJX"),
+        Step<FM7, GeneralBlock>("FM7"),
+        Step<FM8, GeneralBlock>("FM8"),
         Step<Check93z, GeneralBlock>("93z"),
         Step<Check93w, GeneralBlockMainSurvey>("93w"),
         Step<Check94z, GeneralBlock>("94z"),
@@ -222,14 +222,14 @@ const QList<ClassFormStep>& ClassWholeFormSequence()
         Step<Check93A, GeneralBlockMainSurvey>("93A"),
         Step<Check93B, GeneralBlockMainSurvey>("93B"),
         Step<Check94A, GeneralBlockMainSurvey>("94A"),
-        Step<CheckBC1, GeneralBlockSpecialOrWaldorf>("BC1"),
+        Step<BC1, GeneralBlockSpecialOrWaldorf>("BC1"),
         Step<Check100z, GeneralBlockMainSurvey>("100z"),
         Step<Check100w, GeneralBlockMainSurvey>("100w"),
         Step<Check100A, GeneralBlockMainSurvey>("100A"),
         Step<Check100B, GeneralBlockMainSurvey>("100B"),
         Step<Check100C, GeneralBlockMainSurvey>("100C"),
         // adult-education colleges
-        Step<CheckBC1, AdultEducationBlock>("BC1"),
+        Step<BC1, AdultEducationBlock>("BC1"),
         Step<Check88H, AdultEducationBlock>("88H"),
         Step<Check88Z, AdultEducationBlock>("88Z"),
         Step<Check91A, AdultEducationBlockMainSurvey>("91A"),
@@ -245,8 +245,8 @@ const QList<ClassFormStep>& ClassWholeFormSequence()
         Step<Check96A, AdultEducationBlockMainSurvey>("96A"),
         Step<Check99A, AdultEducationBlock>("99A"),
         Step<Check99B, AdultEducationBlockMainSurvey>("99B"),
-        Step<CheckFT1, AdultEducationBlock>("FT1"),
-        Step<CheckFT2, AdultEducationBlock>("FT2"),
+        Step<FT1, AdultEducationBlock>("FT1"),
+        Step<FT2, AdultEducationBlock>("FT2"),
         // vocational colleges
         Step<Check93z, VocationalBlock>("93z"),
         Step<Check93w, VocationalBlockMainSurvey>("93w"),

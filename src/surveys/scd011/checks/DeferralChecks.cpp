@@ -22,7 +22,7 @@ bool Checked(DeferralRun& run, const Rec& r)
 }
 
 // F43 judges the stored row, also in mode 0: every count must be entered.
-bool CheckF43(DeferralRun& run, const Rec&)
+bool F43(DeferralRun& run, const Rec&)
 {
     if (run.app.school.SchoolForm != u"G ")
         return true;
@@ -51,35 +51,35 @@ bool Fails(DeferralRun& run, bool failed, const char* code)
     return false;
 }
 
-bool CheckFAZ(DeferralRun& run, const Rec& r)
+bool FAZ(DeferralRun& run, const Rec& r)
 {
     return !Checked(run, r) || Fails(run, Count(r.row.S4341W) > Count(r.row.S4341), "FAZ");
 }
 
-bool CheckFAA(DeferralRun& run, const Rec& r)
+bool FAA(DeferralRun& run, const Rec& r)
 {
     return !Checked(run, r) || Fails(run, Count(r.row.S4341AW) > Count(r.row.S4341A), "FAA");
 }
 
-bool CheckFBZ(DeferralRun& run, const Rec& r)
+bool FBZ(DeferralRun& run, const Rec& r)
 {
     return !Checked(run, r) || Fails(run, Count(r.row.S4341A) > Count(r.row.S4341), "FBZ");
 }
 
-bool CheckFBW(DeferralRun& run, const Rec& r)
+bool FBW(DeferralRun& run, const Rec& r)
 {
     return !Checked(run, r) || Fails(run, Count(r.row.S4341AW) > Count(r.row.S4341W), "FBW");
 }
 
 // More foreign boys than boys.
-bool CheckFC(DeferralRun& run, const Rec& r)
+bool FC(DeferralRun& run, const Rec& r)
 {
     const int foreignBoys = Count(r.row.S4341A) - Count(r.row.S4341AW);
     const int boys = Count(r.row.S4341) - Count(r.row.S4341W);
     return !Checked(run, r) || Fails(run, foreignBoys > boys, "FC");
 }
 
-bool CheckFD(DeferralRun& run, const Rec& r)
+bool FD(DeferralRun& run, const Rec& r)
 {
     return !Checked(run, r) || Fails(run, Count(r.row.S4341) > 20, "FD");
 }
@@ -89,8 +89,8 @@ bool CheckFD(DeferralRun& run, const Rec& r)
 const QList<plausi::RecordCheck<DeferralRecord>>& DeferralRecordChecks()
 {
     static const QList<plausi::RecordCheck<DeferralRecord>> checks = {
-        {"F43", CheckF43}, {"FAZ", CheckFAZ}, {"FAA", CheckFAA}, {"FBZ", CheckFBZ},
-        {"FBW", CheckFBW}, {"FC", CheckFC},   {"FD", CheckFD},
+        {"F43", F43}, {"FAZ", FAZ}, {"FAA", FAA}, {"FBZ", FBZ},
+        {"FBW", FBW}, {"FC", FC},   {"FD", FD},
     };
     return checks;
 }

@@ -77,7 +77,7 @@ QString LevelAsHeldId(const Row& r)
 
 // --- key checks -----------------------------------------------------------------
 
-bool CheckBA42(Run& run, const Row& r)
+bool BA42(Run& run, const Row& r)
 {
     const core::SchoolContext& s = School(run);
     if ((s.IsVocationalCollege && L(r).isEmpty() && F(r).isEmpty())
@@ -90,7 +90,7 @@ bool CheckBA42(Run& run, const Row& r)
     return false;
 }
 
-bool CheckCB1(Run& run, const Row& r)
+bool CB1(Run& run, const Row& r)
 {
     if (!School(run).IsVocationalCollege)
         return true;
@@ -101,7 +101,7 @@ bool CheckCB1(Run& run, const Row& r)
     return false;
 }
 
-bool CheckCB2(Run& run, const Row& r)
+bool CB2(Run& run, const Row& r)
 {
     if (!School(run).IsVocationalCollege)
         return true;
@@ -111,7 +111,7 @@ bool CheckCB2(Run& run, const Row& r)
     return false;
 }
 
-bool CheckCC1(Run& run, const Row& r)
+bool CC1(Run& run, const Row& r)
 {
     if (!School(run).IsVocationalCollege)
         return true;
@@ -124,7 +124,7 @@ bool CheckCC1(Run& run, const Row& r)
     return false;
 }
 
-bool CheckAA42JG(Run& run, const Row& r)
+bool AA42JG(Run& run, const Row& r)
 {
     static const QStringList kForms = {QStringLiteral("G "), QStringLiteral("GE"), QStringLiteral("GM"),
                                        QStringLiteral("GY"), QStringLiteral("H "), QStringLiteral("PS"),
@@ -138,7 +138,7 @@ bool CheckAA42JG(Run& run, const Row& r)
     return false;
 }
 
-bool CheckAA42GL(Run& run, const Row& r)
+bool AA42GL(Run& run, const Row& r)
 {
     const core::SchoolContext& s = School(run);
     if (s.IsVocationalCollege || s.SchoolForm != u"G " || run.extra().compoundCode != u"2")
@@ -149,7 +149,7 @@ bool CheckAA42GL(Run& run, const Row& r)
     return false;
 }
 
-bool CheckAA42GV(Run& run, const Row& r)
+bool AA42GV(Run& run, const Row& r)
 {
     const core::SchoolContext& s = School(run);
     if (s.IsVocationalCollege || s.SchoolForm != u"G " || T(r).isEmpty())
@@ -161,7 +161,7 @@ bool CheckAA42GV(Run& run, const Row& r)
     return false;
 }
 
-bool CheckAA42FS(Run& run, const Row& r)
+bool AA42FS(Run& run, const Row& r)
 {
     const core::SchoolContext& s = School(run);
     if (s.IsVocationalCollege || !IsSpecialNeedsForm(s))
@@ -172,7 +172,7 @@ bool CheckAA42FS(Run& run, const Row& r)
     return false;
 }
 
-bool CheckAA42FV(Run& run, const Row& r)
+bool AA42FV(Run& run, const Row& r)
 {
     const core::SchoolContext& s = School(run);
     if (s.IsVocationalCollege || !IsSpecialNeedsForm(s) || Count(r.S4231) <= 4)
@@ -184,7 +184,7 @@ bool CheckAA42FV(Run& run, const Row& r)
     return false;
 }
 
-bool CheckAA42BB(Run& run, const Row& r)
+bool AA42BB(Run& run, const Row& r)
 {
     if (!School(run).IsWaldorfSchool)
         return true;
@@ -196,7 +196,7 @@ bool CheckAA42BB(Run& run, const Row& r)
 
 // --- counts ---------------------------------------------------------------------
 
-bool CheckDB1(Run& run, const Row& r)
+bool DB1(Run& run, const Row& r)
 {
     if (!HasKey(School(run), r) || Count(r.S4231) != 0)
         return true;
@@ -204,7 +204,7 @@ bool CheckDB1(Run& run, const Row& r)
     return false;
 }
 
-bool CheckDB2(Run& run, const Row& r)
+bool DB2(Run& run, const Row& r)
 {
     if (HasKey(School(run), r) || Count(r.S4231) == 0)
         return true;
@@ -219,7 +219,7 @@ struct Pair {
 };
 
 // Girls above the total, per pair: DC22 ... DC36 (not at vocational colleges).
-bool CheckDC(Run& run, const Row& r)
+bool DC(Run& run, const Row& r)
 {
     if (School(run).IsVocationalCollege)
         return true;
@@ -241,7 +241,7 @@ bool CheckDC(Run& run, const Row& r)
 }
 
 // Girls above the total, one CE per failing pair (vocational colleges).
-bool CheckCE(Run& run, const Row& r)
+bool CE(Run& run, const Row& r)
 {
     if (!School(run).IsVocationalCollege)
         return true;
@@ -267,7 +267,7 @@ int Boys(const QString& total, const QString& girls)
     return Count(total) - Count(girls);
 }
 
-bool CheckCNEV(Run& run, const Row& r)
+bool CNEV(Run& run, const Row& r)
 {
     if (!IsOrganisationLevel(School(run), r))
         return true;
@@ -277,7 +277,7 @@ bool CheckCNEV(Run& run, const Row& r)
     return false;
 }
 
-bool CheckCNKA(Run& run, const Row& r)
+bool CNKA(Run& run, const Row& r)
 {
     if (!IsOrganisationLevel(School(run), r))
         return true;
@@ -287,7 +287,7 @@ bool CheckCNKA(Run& run, const Row& r)
     return false;
 }
 
-bool CheckDI37(Run& run, const Row& r)
+bool DI37(Run& run, const Row& r)
 {
     if (!IsOrganisationLevel(School(run), r) || Boys(r.S4237, r.S4237W) <= Boys(r.S4222, r.S4222W))
         return true;
@@ -295,7 +295,7 @@ bool CheckDI37(Run& run, const Row& r)
     return false;
 }
 
-bool CheckDI38(Run& run, const Row& r)
+bool DI38(Run& run, const Row& r)
 {
     if (!IsOrganisationLevel(School(run), r) || Boys(r.S4238, r.S4238W) <= Boys(r.S4223, r.S4223W))
         return true;
@@ -303,7 +303,7 @@ bool CheckDI38(Run& run, const Row& r)
     return false;
 }
 
-bool CheckCF(Run& run, const Row& r)
+bool CF(Run& run, const Row& r)
 {
     const core::SchoolContext& s = School(run);
     if (!s.IsVocationalCollege || s.SchoolForm != u"SB" || !F(r).isEmpty())
@@ -312,7 +312,7 @@ bool CheckCF(Run& run, const Row& r)
     return false;
 }
 
-bool CheckDF1(Run& run, const Row& r)
+bool DF1(Run& run, const Row& r)
 {
     if (!School(run).IsVocationalCollege || L(r) == u"A12" || Count(r.S4222) + Count(r.S4223) != 0)
         return true;
@@ -320,7 +320,7 @@ bool CheckDF1(Run& run, const Row& r)
     return false;
 }
 
-bool CheckDF2(Run& run, const Row& r)
+bool DF2(Run& run, const Row& r)
 {
     if (!School(run).IsVocationalCollege || L(r) == u"A12")
         return true;
@@ -338,24 +338,24 @@ bool Above(Run& run, const QString& value, const QString& limit, const char* cod
     return false;
 }
 
-bool CheckDG35Z(Run& run, const Row& r)
+bool DG35Z(Run& run, const Row& r)
 {
     return Above(run, r.S4235, r.S4222, "DG35Z");
 }
-bool CheckDG35W(Run& run, const Row& r)
+bool DG35W(Run& run, const Row& r)
 {
     return Above(run, r.S4235W, r.S4222W, "DG35W");
 }
-bool CheckDG36Z(Run& run, const Row& r)
+bool DG36Z(Run& run, const Row& r)
 {
     return Above(run, r.S4236, r.S4223, "DG36Z");
 }
-bool CheckDG36W(Run& run, const Row& r)
+bool DG36W(Run& run, const Row& r)
 {
     return Above(run, r.S4236W, r.S4223W, "DG36W");
 }
 
-bool CheckDI35(Run& run, const Row& r)
+bool DI35(Run& run, const Row& r)
 {
     if (Boys(r.S4235, r.S4235W) <= Boys(r.S4222, r.S4222W))
         return true;
@@ -363,7 +363,7 @@ bool CheckDI35(Run& run, const Row& r)
     return false;
 }
 
-bool CheckDI36(Run& run, const Row& r)
+bool DI36(Run& run, const Row& r)
 {
     if (Boys(r.S4236, r.S4236W) <= Boys(r.S4223, r.S4223W))
         return true;
@@ -381,7 +381,7 @@ const plausi::ClassPupilSum* ClassSumsOf(Run& run, const Row& r)
     return nullptr;
 }
 
-bool CheckDE31(Run& run, const Row& r)
+bool DE31(Run& run, const Row& r)
 {
     const plausi::ClassPupilSum* sums = ClassSumsOf(run, r);
     if (Count(r.S4231) == (sums ? sums->pupils : 0))
@@ -390,7 +390,7 @@ bool CheckDE31(Run& run, const Row& r)
     return false;
 }
 
-bool CheckDE31W(Run& run, const Row& r)
+bool DE31W(Run& run, const Row& r)
 {
     const plausi::ClassPupilSum* sums = ClassSumsOf(run, r);
     if (Count(r.S4231W) == (sums ? sums->girls : 0))
@@ -399,7 +399,7 @@ bool CheckDE31W(Run& run, const Row& r)
     return false;
 }
 
-bool CheckDJ42(Run& run, const Row& r)
+bool DJ42(Run& run, const Row& r)
 {
     const core::SchoolContext& s = School(run);
     const QString& n = s.CurrentSchoolNumber;
@@ -412,7 +412,7 @@ bool CheckDJ42(Run& run, const Row& r)
     return false;
 }
 
-bool CheckDK42(Run& run, const Row& r)
+bool DK42(Run& run, const Row& r)
 {
     const core::SchoolContext& s = School(run);
     if (s.SchoolForm != u"GY" || (L(r) != u"05" && L(r) != u"06"))
@@ -483,16 +483,16 @@ RowCriterion CountUpdateCriterion(const core::SchoolContext& s, const ReligionCh
 
 const QList<plausi::RecordCheck<ReligionCheckRow, ReligionExtra>>& ReligionRowChecks()
 {
-    // In the order they run; CheckBA42 decides whether the others run.
+    // In the order they run; BA42 decides whether the others run.
     static const QList<plausi::RecordCheck<ReligionCheckRow, ReligionExtra>> checks = {
-        {"BA42", CheckBA42},     {"CB1", CheckCB1},       {"CB2", CheckCB2},       {"CC1", CheckCC1},
-        {"AA42JG", CheckAA42JG}, {"AA42GL", CheckAA42GL}, {"AA42GV", CheckAA42GV}, {"AA42FS", CheckAA42FS},
-        {"AA42FV", CheckAA42FV}, {"AA42BB", CheckAA42BB}, {"DB1", CheckDB1},       {"DB2", CheckDB2},
-        {"DC", CheckDC},         {"CE", CheckCE},         {"CNEV", CheckCNEV},     {"CNKA", CheckCNKA},
-        {"DI37", CheckDI37},     {"DI38", CheckDI38},     {"CF", CheckCF},         {"DF1", CheckDF1},
-        {"DF2", CheckDF2},       {"DG35Z", CheckDG35Z},   {"DG35W", CheckDG35W},   {"DG36Z", CheckDG36Z},
-        {"DG36W", CheckDG36W},   {"DI35", CheckDI35},     {"DI36", CheckDI36},     {"DE31", CheckDE31},
-        {"DE31W", CheckDE31W},   {"DJ42", CheckDJ42},     {"DK42", CheckDK42},
+        {"BA42", BA42},     {"CB1", CB1},       {"CB2", CB2},       {"CC1", CC1},
+        {"AA42JG", AA42JG}, {"AA42GL", AA42GL}, {"AA42GV", AA42GV}, {"AA42FS", AA42FS},
+        {"AA42FV", AA42FV}, {"AA42BB", AA42BB}, {"DB1", DB1},       {"DB2", DB2},
+        {"DC", DC},         {"CE", CE},         {"CNEV", CNEV},     {"CNKA", CNKA},
+        {"DI37", DI37},     {"DI38", DI38},     {"CF", CF},         {"DF1", DF1},
+        {"DF2", DF2},       {"DG35Z", DG35Z},   {"DG35W", DG35W},   {"DG36Z", DG36Z},
+        {"DG36W", DG36W},   {"DI35", DI35},     {"DI36", DI36},     {"DE31", DE31},
+        {"DE31W", DE31W},   {"DJ42", DJ42},     {"DK42", DK42},
     };
     return checks;
 }

@@ -33,7 +33,7 @@ bool CheckDF1Total(Run& run)
     return false;
 }
 
-bool CheckDF3(Run& run)
+bool DF3(Run& run)
 {
     const ReligionSums& s = run.extra().sums;
     if (!Applies(run) || s.S4222 + s.S4223 <= 0 || s.S4228 <= s.S4231 / 2.0)
@@ -42,7 +42,7 @@ bool CheckDF3(Run& run)
     return false;
 }
 
-bool CheckDF4(Run& run)
+bool DF4(Run& run)
 {
     const ReligionSums& s = run.extra().sums;
     const core::SchoolContext& school = run.app.school;
@@ -53,7 +53,7 @@ bool CheckDF4(Run& run)
     return false;
 }
 
-bool CheckDL42(Run& run)
+bool DL42(Run& run)
 {
     const ReligionExtra& x = run.extra();
     if (!Applies(run) || !x.hasRows || !x.schoolAuthority || AuthorityIs(x.schoolAuthority, core::kMennoniteSchoolAuthority))
@@ -64,7 +64,7 @@ bool CheckDL42(Run& run)
     return false;
 }
 
-bool CheckDM42(Run& run)
+bool DM42(Run& run)
 {
     const ReligionExtra& x = run.extra();
     const QString& form = run.app.school.SchoolForm;
@@ -81,7 +81,7 @@ bool CheckDM42(Run& run)
 const QList<plausi::WholeFormCheck<ReligionCheckRow, ReligionExtra>>& ReligionWholeFormChecks()
 {
     static const QList<plausi::WholeFormCheck<ReligionCheckRow, ReligionExtra>> checks = {
-        {"DF1", CheckDF1Total}, {"DF3", CheckDF3}, {"DF4", CheckDF4}, {"DL42", CheckDL42}, {"DM42", CheckDM42},
+        {"DF1", CheckDF1Total}, {"DF3", DF3}, {"DF4", DF4}, {"DL42", DL42}, {"DM42", DM42},
     };
     return checks;
 }

@@ -81,7 +81,7 @@ int StoredLeaversOfKinds(const LeaverRun& run, std::initializer_list<const char1
     return total;
 }
 
-bool CheckBH1(LeaverRun& run, const LeaverTrack& t)
+bool BH1(LeaverRun& run, const LeaverTrack& t)
 {
     const int grade = plausi::data::LeadingWholeNumber(t.V51JG);
     if (!CoveringFinalGrades(run, t).contains(grade + 1) || LeaversOfTrack(run) <= 3)
@@ -89,7 +89,7 @@ bool CheckBH1(LeaverRun& run, const LeaverTrack& t)
     return ReportThreeKinds(run, "BH1");
 }
 
-bool CheckBH2(LeaverRun& run, const LeaverTrack& t)
+bool BH2(LeaverRun& run, const LeaverTrack& t)
 {
     const int grade = plausi::data::LeadingWholeNumber(t.V51JG);
     const QVector<int> finals = CoveringFinalGrades(run, t);
@@ -98,7 +98,7 @@ bool CheckBH2(LeaverRun& run, const LeaverTrack& t)
     return ReportThreeKinds(run, "BH2");
 }
 
-bool CheckBH3(LeaverRun& run, const LeaverTrack& t)
+bool BH3(LeaverRun& run, const LeaverTrack& t)
 {
     if (LeaversOfTrack(run) <= 5)
         return true;
@@ -107,7 +107,7 @@ bool CheckBH3(LeaverRun& run, const LeaverTrack& t)
     return Fail(run, "BH3");
 }
 
-bool CheckBH4(LeaverRun& run, const LeaverTrack& t)
+bool BH4(LeaverRun& run, const LeaverTrack& t)
 {
     if (LeaversOfTrack(run) <= 5 || !AllOfKind(run, u"9A"))
         return true;
@@ -116,7 +116,7 @@ bool CheckBH4(LeaverRun& run, const LeaverTrack& t)
     return n <= 0 || Fail(run, "BH4");
 }
 
-bool CheckDE(LeaverRun& run, const LeaverTrack&)
+bool DE(LeaverRun& run, const LeaverTrack&)
 {
     const int threeBD = StoredLeaversOfKinds(run, {u"3B", u"3D"});
     const int fiveD = StoredLeaversOfKinds(run, {u"5D"});
@@ -125,7 +125,7 @@ bool CheckDE(LeaverRun& run, const LeaverTrack&)
     return !fails || Fail(run, "DE");
 }
 
-bool CheckDF(LeaverRun& run, const LeaverTrack& t)
+bool DF(LeaverRun& run, const LeaverTrack& t)
 {
     if (t.V51SGL != u"C05")
         return true;
@@ -136,7 +136,7 @@ bool CheckDF(LeaverRun& run, const LeaverTrack& t)
     return true;
 }
 
-bool CheckDG(LeaverRun& run, const LeaverTrack&)
+bool DG(LeaverRun& run, const LeaverTrack&)
 {
     if (plausi::data::LeadingWholeNumber(run.app.school.SchoolFormNumber) != 30)
         return true;
@@ -160,13 +160,13 @@ bool CheckDG(LeaverRun& run, const LeaverTrack&)
     return true;
 }
 
-bool CheckDH(LeaverRun& run, const LeaverTrack&)
+bool DH(LeaverRun& run, const LeaverTrack&)
 {
     const int threeFG = LeaversOfKinds(run, {u"3F", u"3G"});
     return !(threeFG > 5 && LeaversOfKinds(run, {u"3A"}) < threeFG) || Fail(run, "DH");
 }
 
-bool CheckDH20(LeaverRun& run, const LeaverTrack& t)
+bool DH20(LeaverRun& run, const LeaverTrack& t)
 {
     if (t.V51SGL != u"A12" || (t.V51FSP != u"GB" && t.V51FSP2 != u"GB"))
         return true;
@@ -180,8 +180,8 @@ bool CheckDH20(LeaverRun& run, const LeaverTrack& t)
 const QList<LeaverCheckEntry>& CertificateMixChecks()
 {
     static const QList<LeaverCheckEntry> checks = {
-        {"BH1", CheckBH1}, {"BH2", CheckBH2}, {"BH3", CheckBH3}, {"BH4", CheckBH4}, {"DE", CheckDE},
-        {"DF", CheckDF},   {"DG", CheckDG},   {"DH", CheckDH},   {"DH20", CheckDH20},
+        {"BH1", BH1}, {"BH2", BH2}, {"BH3", BH3}, {"BH4", BH4}, {"DE", DE},
+        {"DF", DF},   {"DG", DG},   {"DH", DH},   {"DH20", DH20},
     };
     return checks;
 }

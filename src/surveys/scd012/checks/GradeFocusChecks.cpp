@@ -27,7 +27,7 @@ bool KeepsBothGrammarCourses(const LeaverRun& run)
            || number == QStringView(core::kGrammarSchoolWithoutGrade10C);
 }
 
-bool CheckCA41(LeaverRun& run, const LeaverTrack& t)
+bool CA41(LeaverRun& run, const LeaverTrack& t)
 {
     const QString& form = run.app.school.SchoolForm;
     if (!IsOneOf(form, {u"S ", u"H ", u"R ", u"FW", u"GE", u"GY", u"WB", u"SK", u"GM"}))
@@ -44,21 +44,21 @@ bool CheckCA41(LeaverRun& run, const LeaverTrack& t)
     return !fails || Fail(run, "CA41");
 }
 
-bool CheckCA41G8(LeaverRun& run, const LeaverTrack& t)
+bool CA41G8(LeaverRun& run, const LeaverTrack& t)
 {
     if (run.app.school.SchoolForm != u"GY" || t.V51SGL != u"GY8" || !IsGradeSection(t.V51JG, {u"06", u"07", u"08", u"09"}))
         return true;
     return KeepsBothGrammarCourses(run) || Fail(run, "CA41G8");
 }
 
-bool CheckCA41G9(LeaverRun& run, const LeaverTrack& t)
+bool CA41G9(LeaverRun& run, const LeaverTrack& t)
 {
     if (run.app.school.SchoolForm != u"GY" || t.V51SGL != u"GY9" || !IsGradeSection(t.V51JG, {u"10", u"EF", u"Q1", u"Q2"}))
         return true;
     return KeepsBothGrammarCourses(run) || Fail(run, "CA41G9");
 }
 
-bool CheckCD44A(LeaverRun& run, const LeaverTrack& t)
+bool CD44A(LeaverRun& run, const LeaverTrack& t)
 {
     const core::SchoolContext& s = run.app.school;
     if (s.IsAdultEducationCollege || s.IsWaldorfSchool)
@@ -73,7 +73,7 @@ bool CheckCD44A(LeaverRun& run, const LeaverTrack& t)
     return !fails || Fail(run, "CD44A");
 }
 
-bool CheckCE44A(LeaverRun& run, const LeaverTrack& t)
+bool CE44A(LeaverRun& run, const LeaverTrack& t)
 {
     if (!run.app.school.IsWaldorfSchool)
         return true;
@@ -93,7 +93,7 @@ bool CheckCE44A(LeaverRun& run, const LeaverTrack& t)
     return !fails || Fail(run, "CE44A");
 }
 
-bool CheckCE44B(LeaverRun& run, const LeaverTrack& t)
+bool CE44B(LeaverRun& run, const LeaverTrack& t)
 {
     const plausi::RuleRows& rows = Rules(run, u"TJ_Fehler");
     const int sf = rows.fieldIndex(QStringLiteral("SF"));
@@ -122,26 +122,26 @@ bool IsUpperSecondaryTrack(const core::SchoolContext& s, const LeaverTrack& t)
     return IsOneOf(s.SchoolForm, {u"PS", u"GM"}) && IsOneOf(jg, {u"EF", u"Q1", u"Q2"});
 }
 
-bool CheckCF44B(LeaverRun& run, const LeaverTrack& t)
+bool CF44B(LeaverRun& run, const LeaverTrack& t)
 {
     return !IsUpperSecondaryTrack(run.app.school, t) || t.V51FSP2.isEmpty() || Fail(run, "CF44B");
 }
 
-bool CheckCF44BF(LeaverRun& run, const LeaverTrack& t)
+bool CF44BF(LeaverRun& run, const LeaverTrack& t)
 {
     if (!run.app.school.IsWaldorfSchool || t.V51JG != u"12")
         return true;
     return t.V51FSP2.isEmpty() || t.V51FSP2 == u"LB" || Fail(run, "CF44BF");
 }
 
-bool CheckCF44C(LeaverRun& run, const LeaverTrack& t)
+bool CF44C(LeaverRun& run, const LeaverTrack& t)
 {
     if (run.app.school.IsAdultEducationCollege || t.V51SBH != u"-1")
         return true;
     return IsOneOf(t.V51FSP, {u"BL", u"EZ", u"GB", u"GH", u"KB", u"KR"}) || Fail(run, "CF44C");
 }
 
-bool CheckCN61B(LeaverRun& run, const LeaverTrack& t)
+bool CN61B(LeaverRun& run, const LeaverTrack& t)
 {
     if (run.app.school.SchoolForm != u"GY" || t.V51JG != u"EF" || t.V51SGL == u"GY8")
         return true;
@@ -154,9 +154,9 @@ bool CheckCN61B(LeaverRun& run, const LeaverTrack& t)
 const QList<LeaverCheckEntry>& GradeFocusChecks()
 {
     static const QList<LeaverCheckEntry> checks = {
-        {"CA41", CheckCA41},   {"CA41G8", CheckCA41G8}, {"CA41G9", CheckCA41G9}, {"CD44A", CheckCD44A},
-        {"CE44A", CheckCE44A}, {"CE44B", CheckCE44B},   {"CF44B", CheckCF44B},   {"CF44BF", CheckCF44BF},
-        {"CF44C", CheckCF44C}, {"CN61B", CheckCN61B},
+        {"CA41", CA41},   {"CA41G8", CA41G8}, {"CA41G9", CA41G9}, {"CD44A", CD44A},
+        {"CE44A", CE44A}, {"CE44B", CE44B},   {"CF44B", CF44B},   {"CF44BF", CF44BF},
+        {"CF44C", CF44C}, {"CN61B", CN61B},
     };
     return checks;
 }

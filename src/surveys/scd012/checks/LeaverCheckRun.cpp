@@ -292,7 +292,7 @@ const QList<LeaverCheck>& LeaverChecksOf(LeaverCheckVariant variant)
 QList<plausi::WholeFormCheck<LeaverTrack, LeaverRunData>> LeaverWholeFormChecksOf(LeaverCheckVariant variant)
 {
     if (variant == LeaverCheckVariant::Vocational)
-        return {{"AA1", &CheckAA1}};
+        return {{"AA1", &AA1}};
     return {};
 }
 

@@ -38,7 +38,7 @@ const QList<LeaverCheckEntry>& LeaverCountRowChecks();    // row counts, duplica
 const QList<LeaverCheckEntry>& PreviousYearChecks();      // leavers against last year's pupils
 
 // The whole-form check of vocational colleges.
-bool CheckAA1(LeaverRun& run);
+bool AA1(LeaverRun& run);
 
 // --- helpers the families share ---------------------------------------------
 

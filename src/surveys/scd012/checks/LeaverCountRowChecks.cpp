@@ -8,17 +8,17 @@ namespace surveys::scd012::checks {
 
 namespace {
 
-bool CheckEA62(LeaverRun& run, const LeaverTrack&)
+bool EA62(LeaverRun& run, const LeaverTrack&)
 {
     return EachRow(run, "EA62", 1, [](const LeaverDetailRow& r) { return r.V5462 < r.V5462W; });
 }
 
-bool CheckFB54A(LeaverRun& run, const LeaverTrack&)
+bool FB54A(LeaverRun& run, const LeaverTrack&)
 {
     return EachRow(run, "FB54A", 1, [](const LeaverDetailRow& r) { return r.V5462 == 0 && !r.V54AART.isEmpty(); });
 }
 
-bool CheckFB54B(LeaverRun& run, const LeaverTrack&)
+bool FB54B(LeaverRun& run, const LeaverTrack&)
 {
     return EachRow(run, "FB54B", 1, [](const LeaverDetailRow& r) { return r.V5462 > 0 && r.V54AART.isEmpty(); });
 }
@@ -45,7 +45,7 @@ QString RowKey(const LeaverRun& run, const LeaverDetailRow& r)
     return key + r.V54AART + r.V54JAHRG + r.V54NAT;
 }
 
-bool CheckFE54(LeaverRun& run, const LeaverTrack&)
+bool FE54(LeaverRun& run, const LeaverTrack&)
 {
     const QVector<LeaverDetailRow>& rows = run.extra().detailRows;
     // The rows come ordered by kind, birth year and nationality: a group of
@@ -89,7 +89,7 @@ bool RequiredKindsCover(const LeaverRun& run, const plausi::RuleRows& rows, int 
     return false;
 }
 
-bool CheckFC61A(LeaverRun& run, const LeaverTrack& t)
+bool FC61A(LeaverRun& run, const LeaverTrack& t)
 {
     if (t.V5191 == 0)
         return true;
@@ -115,7 +115,7 @@ bool CheckFC61A(LeaverRun& run, const LeaverTrack& t)
 const QList<LeaverCheckEntry>& LeaverCountRowChecks()
 {
     static const QList<LeaverCheckEntry> checks = {
-        {"EA62", CheckEA62}, {"FB54A", CheckFB54A}, {"FB54B", CheckFB54B}, {"FC61A", CheckFC61A}, {"FE54", CheckFE54},
+        {"EA62", EA62}, {"FB54A", FB54A}, {"FB54B", FB54B}, {"FC61A", FC61A}, {"FE54", FE54},
     };
     return checks;
 }

@@ -25,18 +25,18 @@ bool KindCharacterKnown(const LeaverRun& run, const QString& kind, bool first)
     return false;
 }
 
-bool CheckBA1(LeaverRun& run, const LeaverTrack&)
+bool BA1(LeaverRun& run, const LeaverTrack&)
 {
     return EachRow(run, "BA1", 1,
                    [&](const LeaverDetailRow& r) { return r.V54AART.isEmpty() || !KindCharacterKnown(run, r.V54AART, true); });
 }
 
-bool CheckBA2(LeaverRun& run, const LeaverTrack&)
+bool BA2(LeaverRun& run, const LeaverTrack&)
 {
     return EachRow(run, "BA2", 1, [&](const LeaverDetailRow& r) { return !KindCharacterKnown(run, r.V54AART, false); });
 }
 
-bool CheckBA3(LeaverRun& run, const LeaverTrack&)
+bool BA3(LeaverRun& run, const LeaverTrack&)
 {
     const plausi::RuleRows& nations = Rules(run, u"Nationalitaeten");
     const int key = nations.fieldIndex(QString::fromUtf8("Schlüssel"));
@@ -49,7 +49,7 @@ bool CheckBA3(LeaverRun& run, const LeaverTrack&)
     });
 }
 
-bool CheckBA4(LeaverRun& run, const LeaverTrack&)
+bool BA4(LeaverRun& run, const LeaverTrack&)
 {
     return EachRow(run, "BA4", 1, [](const LeaverDetailRow& r) {
         // The number the birth year starts with, halves to the even year.
@@ -58,19 +58,19 @@ bool CheckBA4(LeaverRun& run, const LeaverTrack&)
     });
 }
 
-bool CheckBA6(LeaverRun& run, const LeaverTrack&)
+bool BA6(LeaverRun& run, const LeaverTrack&)
 {
     return EachRow(run, "BA6", 1, [](const LeaverDetailRow& r) { return r.V5462 <= 0 || r.V5462W < 0; });
 }
 
-bool CheckBB(LeaverRun& run, const LeaverTrack&)
+bool BB(LeaverRun& run, const LeaverTrack&)
 {
     return EachRow(run, "BB", 1, [](const LeaverDetailRow& r) {
         return (!r.V54AART.isEmpty() && r.V5462 == 0) || (r.V54AART.isEmpty() && r.V5462 > 0);
     });
 }
 
-bool CheckBC2(LeaverRun& run, const LeaverTrack& t)
+bool BC2(LeaverRun& run, const LeaverTrack& t)
 {
     const plausi::RuleRows& ranges = Rules(run, u"AbgangsartBereiche");
     const int sgl = ranges.fieldIndex(QStringLiteral("SGL"));
@@ -86,7 +86,7 @@ bool CheckBC2(LeaverRun& run, const LeaverTrack& t)
     return EachRow(run, "BC2", 1, [&](const LeaverDetailRow& r) { return !allowed.contains(r.V54AART); });
 }
 
-bool CheckBD(LeaverRun& run, const LeaverTrack&)
+bool BD(LeaverRun& run, const LeaverTrack&)
 {
     return EachRow(run, "BD", 1, [](const LeaverDetailRow& r) {
         const bool noYear = r.V54JAHRG.trimmed().isEmpty();
@@ -94,18 +94,18 @@ bool CheckBD(LeaverRun& run, const LeaverTrack&)
     });
 }
 
-bool CheckBF(LeaverRun& run, const LeaverTrack&)
+bool BF(LeaverRun& run, const LeaverTrack&)
 {
     return EachRow(run, "BF", 1, [](const LeaverDetailRow& r) { return r.V5462 < r.V5462W; });
 }
 
-bool CheckBI(LeaverRun& run, const LeaverTrack&)
+bool BI(LeaverRun& run, const LeaverTrack&)
 {
     return EachRow(run, "BI", 1,
                    [](const LeaverDetailRow& r) { return IsOneOf(r.V54NAT, {u"199", u"299", u"399", u"499", u"599"}); });
 }
 
-bool CheckDK(LeaverRun& run, const LeaverTrack&)
+bool DK(LeaverRun& run, const LeaverTrack&)
 {
     if (!run.app.school.IsVocationalCollege)
         return true;
@@ -125,7 +125,7 @@ bool CheckDK(LeaverRun& run, const LeaverTrack&)
     return passed;
 }
 
-bool CheckDG1(LeaverRun& run, const LeaverTrack&)
+bool DG1(LeaverRun& run, const LeaverTrack&)
 {
     if (!run.app.school.IsVocationalCollege)
         return true;
@@ -134,7 +134,7 @@ bool CheckDG1(LeaverRun& run, const LeaverTrack&)
     });
 }
 
-bool CheckBF61A(LeaverRun& run, const LeaverTrack&)
+bool BF61A(LeaverRun& run, const LeaverTrack&)
 {
     const plausi::RuleRows& kinds = Rules(run, u"BF61A_Fehler");
     const int snr = kinds.fieldIndex(QStringLiteral("SNR"));
@@ -151,14 +151,14 @@ bool CheckBF61A(LeaverRun& run, const LeaverTrack&)
     });
 }
 
-bool CheckBG61B(LeaverRun& run, const LeaverTrack&)
+bool BG61B(LeaverRun& run, const LeaverTrack&)
 {
     if (run.app.school.SchoolForm == u"G ")
         return true;
     return EachRow(run, "BG61B", 4, [](const LeaverDetailRow& r) { return r.V54JAHRG.trimmed().isEmpty(); });
 }
 
-bool CheckBG61BA(LeaverRun& run, const LeaverTrack&)
+bool BG61BA(LeaverRun& run, const LeaverTrack&)
 {
     if (run.app.school.SchoolForm == u"G ")
         return true;
@@ -172,10 +172,10 @@ bool CheckBG61BA(LeaverRun& run, const LeaverTrack&)
 const QList<LeaverCheckEntry>& LeaverRowChecks()
 {
     static const QList<LeaverCheckEntry> checks = {
-        {"BA1", CheckBA1},     {"BA2", CheckBA2},     {"BA3", CheckBA3},       {"BA4", CheckBA4},
-        {"BA6", CheckBA6},     {"BB", CheckBB},       {"BC2", CheckBC2},       {"BD", CheckBD},
-        {"BF", CheckBF},       {"BI", CheckBI},       {"DK", CheckDK},         {"DG1", CheckDG1},
-        {"BF61A", CheckBF61A}, {"BG61B", CheckBG61B}, {"BG61BA", CheckBG61BA},
+        {"BA1", BA1},     {"BA2", BA2},     {"BA3", BA3},       {"BA4", BA4},
+        {"BA6", BA6},     {"BB", BB},       {"BC2", BC2},       {"BD", BD},
+        {"BF", BF},       {"BI", BI},       {"DK", DK},         {"DG1", DG1},
+        {"BF61A", BF61A}, {"BG61B", BG61B}, {"BG61BA", BG61BA},
     };
     return checks;
 }

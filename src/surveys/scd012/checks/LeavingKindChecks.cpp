@@ -48,7 +48,7 @@ int ReferenceYear(const LeaverRun& run)
     return plausi::data::LeadingWholeNumber(run.app.SchoolYearText.left(4));
 }
 
-bool CheckCL61A(LeaverRun& run, const LeaverTrack&)
+bool CL61A(LeaverRun& run, const LeaverTrack&)
 {
     const QString& number = run.app.school.SchoolFormNumber;
     if (!IsOneOf(number, {u"15", u"20"}))
@@ -60,7 +60,7 @@ bool CheckCL61A(LeaverRun& run, const LeaverTrack&)
     });
 }
 
-bool CheckCM61A(LeaverRun& run, const LeaverTrack&)
+bool CM61A(LeaverRun& run, const LeaverTrack&)
 {
     if (!FociRulesApply(run))
         return true;
@@ -69,7 +69,7 @@ bool CheckCM61A(LeaverRun& run, const LeaverTrack&)
     });
 }
 
-bool CheckCN61A(LeaverRun& run, const LeaverTrack&)
+bool CN61A(LeaverRun& run, const LeaverTrack&)
 {
     if (!FociRulesApply(run))
         return true;
@@ -78,7 +78,7 @@ bool CheckCN61A(LeaverRun& run, const LeaverTrack&)
     });
 }
 
-bool CheckCO61A(LeaverRun& run, const LeaverTrack&)
+bool CO61A(LeaverRun& run, const LeaverTrack&)
 {
     if (!FociRulesApply(run) || !FocusWithoutKinds(run, u"LB", {u"A", u"B", u"V"}))
         return true;
@@ -86,7 +86,7 @@ bool CheckCO61A(LeaverRun& run, const LeaverTrack&)
     return false;
 }
 
-bool CheckCP61A(LeaverRun& run, const LeaverTrack&)
+bool CP61A(LeaverRun& run, const LeaverTrack&)
 {
     if (!FociRulesApply(run) || !FocusWithoutKinds(run, u"GB", {u"M"}))
         return true;
@@ -94,14 +94,14 @@ bool CheckCP61A(LeaverRun& run, const LeaverTrack&)
     return false;
 }
 
-bool CheckCQG61A(LeaverRun& run, const LeaverTrack&)
+bool CQG61A(LeaverRun& run, const LeaverTrack&)
 {
     if (!FociRulesApply(run))
         return true;
     return NoRow(run, "CQG61A", [](const LeaverDetailRow& r) { return r.V54FSP2 == u"GB" && r.V54AART != u"M"; });
 }
 
-bool CheckCQL61A(LeaverRun& run, const LeaverTrack&)
+bool CQL61A(LeaverRun& run, const LeaverTrack&)
 {
     if (!FociRulesApply(run))
         return true;
@@ -110,7 +110,7 @@ bool CheckCQL61A(LeaverRun& run, const LeaverTrack&)
     });
 }
 
-bool CheckCU61A(LeaverRun& run, const LeaverTrack&)
+bool CU61A(LeaverRun& run, const LeaverTrack&)
 {
     const QString& form = run.app.school.SchoolForm;
     if (!IsOneOf(form, {u"FW", u"GM", u"H ", u"PS", u"R ", u"S ", u"SK", u"V ", u"GE", u"GY"}))
@@ -122,7 +122,7 @@ bool CheckCU61A(LeaverRun& run, const LeaverTrack&)
     });
 }
 
-bool CheckCU61B(LeaverRun& run, const LeaverTrack&)
+bool CU61B(LeaverRun& run, const LeaverTrack&)
 {
     if (run.app.school.SchoolForm != u"GY")
         return true;
@@ -138,7 +138,7 @@ bool NationalityRulesApply(const LeaverRun& run)
     return s.IsSpecialNeedsSchool || IsOneOf(s.SchoolForm, {u"H ", u"V ", u"R ", u"PS", u"SK", u"GE", u"GM", u"GY"});
 }
 
-bool CheckCX61A(LeaverRun& run, const LeaverTrack&)
+bool CX61A(LeaverRun& run, const LeaverTrack&)
 {
     if (!NationalityRulesApply(run))
         return true;
@@ -147,7 +147,7 @@ bool CheckCX61A(LeaverRun& run, const LeaverTrack&)
     });
 }
 
-bool CheckCY61A(LeaverRun& run, const LeaverTrack&)
+bool CY61A(LeaverRun& run, const LeaverTrack&)
 {
     if (!NationalityRulesApply(run))
         return true;
@@ -156,7 +156,7 @@ bool CheckCY61A(LeaverRun& run, const LeaverTrack&)
     });
 }
 
-bool CheckCZ61A(LeaverRun& run, const LeaverTrack&)
+bool CZ61A(LeaverRun& run, const LeaverTrack&)
 {
     const QString& form = run.app.school.SchoolForm;
     if (!IsOneOf(form, {u"H ", u"V ", u"S ", u"R ", u"PS", u"SK", u"GE", u"GM", u"FW", u"GY", u"SG", u"SR"}))
@@ -175,9 +175,9 @@ bool CheckCZ61A(LeaverRun& run, const LeaverTrack&)
 const QList<LeaverCheckEntry>& LeavingKindChecks()
 {
     static const QList<LeaverCheckEntry> checks = {
-        {"CL61A", CheckCL61A},   {"CM61A", CheckCM61A},   {"CN61A", CheckCN61A}, {"CO61A", CheckCO61A},
-        {"CP61A", CheckCP61A},   {"CQG61A", CheckCQG61A}, {"CQL61A", CheckCQL61A}, {"CU61A", CheckCU61A},
-        {"CU61B", CheckCU61B},   {"CX61A", CheckCX61A},   {"CY61A", CheckCY61A}, {"CZ61A", CheckCZ61A},
+        {"CL61A", CL61A},   {"CM61A", CM61A},   {"CN61A", CN61A}, {"CO61A", CO61A},
+        {"CP61A", CP61A},   {"CQG61A", CQG61A}, {"CQL61A", CQL61A}, {"CU61A", CU61A},
+        {"CU61B", CU61B},   {"CX61A", CX61A},   {"CY61A", CY61A}, {"CZ61A", CZ61A},
     };
     return checks;
 }

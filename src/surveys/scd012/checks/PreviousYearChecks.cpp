@@ -36,7 +36,7 @@ bool IsWaldorfK02(const LeaverRun& run, const LeaverTrack& t)
     return run.app.school.IsWaldorfSchool && t.V51SGL == u"K02";
 }
 
-bool CheckDJ1(LeaverRun& run, const LeaverTrack& t)
+bool DJ1(LeaverRun& run, const LeaverTrack& t)
 {
     if (run.app.school.SchoolFormNumber == u"25" || t.V51FSP == u"GB" || IsWaldorfK02(run, t) || !IsDefaultTrack(t))
         return true;
@@ -46,7 +46,7 @@ bool CheckDJ1(LeaverRun& run, const LeaverTrack& t)
     return !fails || Fail(run, "DJ1");
 }
 
-bool CheckDJ2(LeaverRun& run, const LeaverTrack& t)
+bool DJ2(LeaverRun& run, const LeaverTrack& t)
 {
     if (run.app.school.SchoolFormNumber == u"25" || IsWaldorfK02(run, t) || !IsDefaultTrack(t))
         return true;
@@ -82,7 +82,7 @@ bool IsFinalGradeOfClosingSchool(const LeaverRun& run, const LeaverTrack& t)
     return false;
 }
 
-bool CheckDJAB(LeaverRun& run, const LeaverTrack& t)
+bool DJAB(LeaverRun& run, const LeaverTrack& t)
 {
     if (!IsDefaultTrack(t) || !run.app.school.SchoolIsClosing || t.V5191 <= 0)
         return true;
@@ -91,7 +91,7 @@ bool CheckDJAB(LeaverRun& run, const LeaverTrack& t)
     return !(Short(t) && Unexplained(run, t)) || Fail(run, "DJAB");
 }
 
-bool CheckDJGB(LeaverRun& run, const LeaverTrack& t)
+bool DJGB(LeaverRun& run, const LeaverTrack& t)
 {
     const core::SchoolContext& s = run.app.school;
     if (IsOneOf(s.SchoolForm, {u"G ", u"WB"}) || IsOneOf(s.SchoolFormNumber, {u"85", u"87"}))
@@ -111,12 +111,12 @@ bool CheckDJGB(LeaverRun& run, const LeaverTrack& t)
     return !fails || Fail(run, "DJGB");
 }
 
-bool CheckDM(LeaverRun& run, const LeaverTrack& t)
+bool DM(LeaverRun& run, const LeaverTrack& t)
 {
     return !(IsDefaultTrack(t) && t.V5191 == 0 && t.V51BEST == u"0") || Fail(run, "DM");
 }
 
-bool CheckDN(LeaverRun& run, const LeaverTrack& t)
+bool DN(LeaverRun& run, const LeaverTrack& t)
 {
     return !(t.V51BEST == u"1" && t.V5191 != 0) || Fail(run, "DN");
 }
@@ -126,8 +126,8 @@ bool CheckDN(LeaverRun& run, const LeaverTrack& t)
 const QList<LeaverCheckEntry>& PreviousYearChecks()
 {
     static const QList<LeaverCheckEntry> checks = {
-        {"DJ1", CheckDJ1},   {"DJ2", CheckDJ2}, {"DJAB", CheckDJAB},
-        {"DJGB", CheckDJGB}, {"DM", CheckDM},   {"DN", CheckDN},
+        {"DJ1", DJ1},   {"DJ2", DJ2}, {"DJAB", DJAB},
+        {"DJGB", DJGB}, {"DM", DM},   {"DN", DN},
     };
     return checks;
 }

@@ -9,7 +9,7 @@ namespace surveys::scd012::checks {
 
 namespace {
 
-bool CheckBH61C(LeaverRun& run, const LeaverTrack&)
+bool BH61C(LeaverRun& run, const LeaverTrack&)
 {
     if (run.app.school.SchoolForm == u"G ")
         return true;
@@ -21,7 +21,7 @@ bool CheckBH61C(LeaverRun& run, const LeaverTrack&)
     return EachRow(run, "BH61C", 2, [&](const LeaverDetailRow& r) { return !known.contains(r.V54NAT.trimmed()); });
 }
 
-bool CheckBH61CA(LeaverRun& run, const LeaverTrack&)
+bool BH61CA(LeaverRun& run, const LeaverTrack&)
 {
     if (run.app.school.SchoolForm == u"G ")
         return true;
@@ -29,7 +29,7 @@ bool CheckBH61CA(LeaverRun& run, const LeaverTrack&)
                    [](const LeaverDetailRow& r) { return IsOneOf(r.V54NAT, {u"199", u"299", u"399", u"499", u"599"}); });
 }
 
-bool CheckCK61B(LeaverRun& run, const LeaverTrack&)
+bool CK61B(LeaverRun& run, const LeaverTrack&)
 {
     const plausi::RuleRows& rows = Rules(run, u"CK61B_Fehler");
     const int jg = rows.fieldIndex(QStringLiteral("JG"));
@@ -45,7 +45,7 @@ bool CheckCK61B(LeaverRun& run, const LeaverTrack&)
     });
 }
 
-bool CheckCI61A(LeaverRun& run, const LeaverTrack&)
+bool CI61A(LeaverRun& run, const LeaverTrack&)
 {
     if (!run.app.school.IsAdultEducationCollege)
         return true;
@@ -62,7 +62,7 @@ bool CheckCI61A(LeaverRun& run, const LeaverTrack&)
     });
 }
 
-bool CheckCG61A(LeaverRun& run, const LeaverTrack&)
+bool CG61A(LeaverRun& run, const LeaverTrack&)
 {
     const core::SchoolContext& s = run.app.school;
     if (s.IsAdultEducationCollege || s.IsWaldorfSchool || s.SchoolForm == u"G ")
@@ -84,7 +84,7 @@ bool CheckCG61A(LeaverRun& run, const LeaverTrack&)
     });
 }
 
-bool CheckCH61A(LeaverRun& run, const LeaverTrack&)
+bool CH61A(LeaverRun& run, const LeaverTrack&)
 {
     if (!run.app.school.IsWaldorfSchool)
         return true;
@@ -109,7 +109,7 @@ bool CheckCH61A(LeaverRun& run, const LeaverTrack&)
     });
 }
 
-bool CheckCM61B(LeaverRun& run, const LeaverTrack&)
+bool CM61B(LeaverRun& run, const LeaverTrack&)
 {
     if (run.app.school.IsSpecialNeedsSchool)
         return true;
@@ -134,8 +134,8 @@ bool CheckCM61B(LeaverRun& run, const LeaverTrack&)
 const QList<LeaverCheckEntry>& RowRuleChecks()
 {
     static const QList<LeaverCheckEntry> checks = {
-        {"BH61C", CheckBH61C}, {"BH61CA", CheckBH61CA}, {"CK61B", CheckCK61B}, {"CI61A", CheckCI61A},
-        {"CG61A", CheckCG61A}, {"CH61A", CheckCH61A},   {"CM61B", CheckCM61B},
+        {"BH61C", BH61C}, {"BH61CA", BH61CA}, {"CK61B", CK61B}, {"CI61A", CI61A},
+        {"CG61A", CG61A}, {"CH61A", CH61A},   {"CM61B", CM61B},
     };
     return checks;
 }

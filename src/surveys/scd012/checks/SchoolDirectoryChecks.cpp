@@ -66,12 +66,12 @@ int CountSections(LeaverRun& run, Directory where, const QString& school, const 
                                     u"SNR = ? AND (" + clauses.join(u" Or ") + u')', params);
 }
 
-bool CheckBB41A(LeaverRun& run, const LeaverTrack& t)
+bool BB41A(LeaverRun& run, const LeaverTrack& t)
 {
     return RuleHolds(Rules(run, u"GliederungFlag12"), QStringLiteral("SGL"), t.V51SGL) || Fail(run, "BB41A");
 }
 
-bool CheckBB41B(LeaverRun& run, const LeaverTrack& t)
+bool BB41B(LeaverRun& run, const LeaverTrack& t)
 {
     const core::SchoolContext& s = run.app.school;
     if (t.V51Vorgabe != u"0" || IsOneOf(s.SchoolForm, {u"PS", u"V ", u"SR", u"SG", u"WB"})
@@ -107,14 +107,14 @@ bool CheckBB41B(LeaverRun& run, const LeaverTrack& t)
     return true;
 }
 
-bool CheckBC42(LeaverRun& run, const LeaverTrack& t)
+bool BC42(LeaverRun& run, const LeaverTrack& t)
 {
     if (run.extra().lookupSchoolNumber != QStringView(core::kWaldorfSchoolWithOwnRules) || t.V51FKNEU.isEmpty())
         return true;
     return IsOneOf(t.V51FKNEU, {u"13400", u"17703", u"50900", u"53200", u"45400", u"99800"}) || Fail(run, "BC42");
 }
 
-bool CheckCB42(LeaverRun& run, const LeaverTrack& t)
+bool CB42(LeaverRun& run, const LeaverTrack& t)
 {
     if (run.extra().lookupSchoolNumber != QStringView(core::kWaldorfSchoolWithOwnRules))
         return true;
@@ -132,7 +132,7 @@ bool CheckCB42(LeaverRun& run, const LeaverTrack& t)
     return !listed || Fail(run, "CB42");
 }
 
-bool CheckBD44(LeaverRun& run, const LeaverTrack& t)
+bool BD44(LeaverRun& run, const LeaverTrack& t)
 {
     const core::SchoolContext& s = run.app.school;
     if (t.V51Vorgabe != u"0" || t.V5191 <= 4 || !(s.IsSpecialNeedsSchool || (s.IsWaldorfSchool && !t.V51FSP.isEmpty())))
@@ -143,21 +143,21 @@ bool CheckBD44(LeaverRun& run, const LeaverTrack& t)
     return n != 0 || Fail(run, "BD44");
 }
 
-bool CheckBD44A(LeaverRun& run, const LeaverTrack& t)
+bool BD44A(LeaverRun& run, const LeaverTrack& t)
 {
     if (run.app.school.IsAdultEducationCollege)
         return true;
     return RuleHolds(Rules(run, u"Foerderschwerpunkt"), QStringLiteral("FSP"), t.V51FSP) || Fail(run, "BD44A");
 }
 
-bool CheckBD44B(LeaverRun& run, const LeaverTrack& t)
+bool BD44B(LeaverRun& run, const LeaverTrack& t)
 {
     if (run.app.school.IsAdultEducationCollege)
         return true;
     return RuleHolds(Rules(run, u"Foerderschwerpunkt2"), QStringLiteral("FSP2"), t.V51FSP2) || Fail(run, "BD44B");
 }
 
-bool CheckCA41SI(LeaverRun& run, const LeaverTrack& t)
+bool CA41SI(LeaverRun& run, const LeaverTrack& t)
 {
     if (run.app.school.SchoolForm != u"SK" || t.V51Vorgabe != u"0" || !IsOneOf(t.V51JG, {u"07", u"08", u"09", u"10"})
         || !t.V51SGL.isEmpty())
@@ -168,7 +168,7 @@ bool CheckCA41SI(LeaverRun& run, const LeaverTrack& t)
     return n != 0 || Fail(run, "CA41SI");
 }
 
-bool CheckCA41SK(LeaverRun& run, const LeaverTrack& t)
+bool CA41SK(LeaverRun& run, const LeaverTrack& t)
 {
     const core::SchoolContext& s = run.app.school;
     if (s.SchoolForm != u"SK" || t.V51JG != u"06" || !IsOneOf(t.V51SGL, {u"H", u"R"}))
@@ -186,9 +186,9 @@ bool CheckCA41SK(LeaverRun& run, const LeaverTrack& t)
 const QList<LeaverCheckEntry>& SchoolDirectoryChecks()
 {
     static const QList<LeaverCheckEntry> checks = {
-        {"BB41A", CheckBB41A}, {"BB41B", CheckBB41B}, {"BC42", CheckBC42},   {"CB42", CheckCB42},
-        {"BD44", CheckBD44},   {"BD44A", CheckBD44A}, {"BD44B", CheckBD44B}, {"CA41SI", CheckCA41SI},
-        {"CA41SK", CheckCA41SK},
+        {"BB41A", BB41A}, {"BB41B", BB41B}, {"BC42", BC42},   {"CB42", CB42},
+        {"BD44", BD44},   {"BD44A", BD44A}, {"BD44B", BD44B}, {"CA41SI", CA41SI},
+        {"CA41SK", CA41SK},
     };
     return checks;
 }

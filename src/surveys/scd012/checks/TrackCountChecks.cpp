@@ -40,12 +40,12 @@ bool NoLeaverCounts(const LeaverTrack& t)
     return t.V5191 == 0 && t.V5191W == 0 && t.V5192 == 0 && t.V5192W == 0;
 }
 
-bool CheckAD3(LeaverRun& run, const LeaverTrack& t)
+bool AD3(LeaverRun& run, const LeaverTrack& t)
 {
     return !(t.V5191 > 0 && t.V5193 == 0) || Fail(run, "AD3");
 }
 
-bool CheckAJ2(LeaverRun& run, const LeaverTrack& t)
+bool AJ2(LeaverRun& run, const LeaverTrack& t)
 {
     if (t.V5193 != 0)
         return true;
@@ -56,7 +56,7 @@ bool CheckAJ2(LeaverRun& run, const LeaverTrack& t)
     return !(withoutRemark == 1 || run.app.DepartmentMode) || Fail(run, "AJ2");
 }
 
-bool CheckAK3(LeaverRun& run, const LeaverTrack& t)
+bool AK3(LeaverRun& run, const LeaverTrack& t)
 {
     if (t.V51Vorgabe != u"-1" || !RemarkMissing(run, t, true))
         return true;
@@ -64,19 +64,19 @@ bool CheckAK3(LeaverRun& run, const LeaverTrack& t)
     return !fails || Fail(run, "AK3");
 }
 
-bool CheckDA2(LeaverRun& run, const LeaverTrack& t)
+bool DA2(LeaverRun& run, const LeaverTrack& t)
 {
     if (run.app.school.SchoolIsClosing || t.V5193 <= 3 || !IsFinalGradeTrack(run, t, false))
         return true;
     return LeaversOfTrack(run) != 0 || Fail(run, "DA2");
 }
 
-bool CheckDA5(LeaverRun& run, const LeaverTrack& t)
+bool DA5(LeaverRun& run, const LeaverTrack& t)
 {
     return !(run.app.school.SchoolIsClosing && t.V5191 == 0) || Fail(run, "DA5");
 }
 
-bool CheckDA6(LeaverRun& run, const LeaverTrack& t)
+bool DA6(LeaverRun& run, const LeaverTrack& t)
 {
     if (run.app.school.SchoolIsClosing || t.V51Vorgabe != u"-1" || !IsFinalGradeTrack(run, t, true))
         return true;
@@ -84,12 +84,12 @@ bool CheckDA6(LeaverRun& run, const LeaverTrack& t)
     return !fails || Fail(run, "DA6");
 }
 
-bool CheckDA7(LeaverRun& run, const LeaverTrack& t)
+bool DA7(LeaverRun& run, const LeaverTrack& t)
 {
     return !(run.app.school.SchoolIsClosing && t.V5191 == 0 && t.V5193 > 3) || Fail(run, "DA7");
 }
 
-bool CheckAH51(LeaverRun& run, const LeaverTrack& t)
+bool AH51(LeaverRun& run, const LeaverTrack& t)
 {
     const core::SchoolContext& s = run.app.school;
     if (s.IsVocationalCollege || s.IsAdultEducationCollege)
@@ -100,7 +100,7 @@ bool CheckAH51(LeaverRun& run, const LeaverTrack& t)
     return !RemarkMissing(run, t, true) || Fail(run, "AH51");
 }
 
-bool CheckAA4(LeaverRun& run, const LeaverTrack& t)
+bool AA4(LeaverRun& run, const LeaverTrack& t)
 {
     if (t.V51Vorgabe == u"-1" || !NoLeaverCounts(t))
         return true;
@@ -114,7 +114,7 @@ bool CheckAA4(LeaverRun& run, const LeaverTrack& t)
     return !fails || Fail(run, "AA4");
 }
 
-bool CheckAD51(LeaverRun& run, const LeaverTrack& t)
+bool AD51(LeaverRun& run, const LeaverTrack& t)
 {
     const QStringList key = KeyFieldsOf(run, t, false);
     if (!std::all_of(key.cbegin(), key.cend(), [](const QString& f) { return f.isEmpty(); }))
@@ -124,7 +124,7 @@ bool CheckAD51(LeaverRun& run, const LeaverTrack& t)
 
 }  // namespace
 
-bool CheckAA1(LeaverRun& run)
+bool AA1(LeaverRun& run)
 {
     if (!run.app.setup.PresetDataRequired || run.records().isEmpty())
         return true;
@@ -137,9 +137,9 @@ bool CheckAA1(LeaverRun& run)
 const QList<LeaverCheckEntry>& TrackCountChecks()
 {
     static const QList<LeaverCheckEntry> checks = {
-        {"AD3", CheckAD3}, {"AJ2", CheckAJ2},   {"AK3", CheckAK3}, {"DA2", CheckDA2},
-        {"DA5", CheckDA5}, {"DA6", CheckDA6},   {"DA7", CheckDA7}, {"AH51", CheckAH51},
-        {"AA4", CheckAA4}, {"AD51", CheckAD51},
+        {"AD3", AD3}, {"AJ2", AJ2},   {"AK3", AK3}, {"DA2", DA2},
+        {"DA5", DA5}, {"DA6", DA6},   {"DA7", DA7}, {"AH51", AH51},
+        {"AA4", AA4}, {"AD51", AD51},
     };
     return checks;
 }

@@ -41,17 +41,17 @@ bool GradeOutsideCoveringRows(const plausi::RuleRows& rows, const LeaverTrack& t
     return covered;
 }
 
-bool CheckAA41(LeaverRun& run, const LeaverTrack& t)
+bool AA41(LeaverRun& run, const LeaverTrack& t)
 {
     return RuleHolds(Rules(run, u"GliederungFlag12"), QStringLiteral("SGL"), t.V51SGL) || Fail(run, "AA41");
 }
 
-bool CheckAA40(LeaverRun& run, const LeaverTrack& t)
+bool AA40(LeaverRun& run, const LeaverTrack& t)
 {
     return RuleHolds(Rules(run, u"ZulJahrgaenge"), QStringLiteral("Jahrgang"), t.V51JG) || Fail(run, "AA40");
 }
 
-bool CheckAA421(LeaverRun& run, const LeaverTrack& t)
+bool AA421(LeaverRun& run, const LeaverTrack& t)
 {
     if (t.V51FKNEU.size() == 5)
         if (const std::optional<double> v = NumberOfText(t.V51FKNEU.left(3)); v && *v > 100 && *v <= 900)
@@ -59,7 +59,7 @@ bool CheckAA421(LeaverRun& run, const LeaverTrack& t)
     return Fail(run, "AA421");
 }
 
-bool CheckAA422(LeaverRun& run, const LeaverTrack& t)
+bool AA422(LeaverRun& run, const LeaverTrack& t)
 {
     if (t.V51FKNEU.size() == 5)
         if (const std::optional<double> v = NumberOfText(t.V51FKNEU.right(2)); v && *v >= 0)
@@ -67,7 +67,7 @@ bool CheckAA422(LeaverRun& run, const LeaverTrack& t)
     return Fail(run, "AA422");
 }
 
-bool CheckAA44A(LeaverRun& run, const LeaverTrack& t)
+bool AA44A(LeaverRun& run, const LeaverTrack& t)
 {
     if (RuleHolds(Rules(run, u"Foerderschwerpunkt"), QStringLiteral("FSP"), t.V51FSP)
         && RuleHolds(Rules(run, u"Foerderschwerpunkt2"), QStringLiteral("FSP2"), t.V51FSP2))
@@ -75,14 +75,14 @@ bool CheckAA44A(LeaverRun& run, const LeaverTrack& t)
     return Fail(run, "AA44A");
 }
 
-bool CheckAA44B(LeaverRun& run, const LeaverTrack& t)
+bool AA44B(LeaverRun& run, const LeaverTrack& t)
 {
     bool ok = false;
     const int v = t.V51SBH.trimmed().toInt(&ok);
     return (ok && (v == -1 || v == 0)) || Fail(run, "AA44B");
 }
 
-bool CheckAC(LeaverRun& run, const LeaverTrack& t)
+bool AC(LeaverRun& run, const LeaverTrack& t)
 {
     LeaverRunData& d = run.extra();
     const int n = d.domain.count(
@@ -94,7 +94,7 @@ bool CheckAC(LeaverRun& run, const LeaverTrack& t)
     return n > 0 || Fail(run, "AC");
 }
 
-bool CheckAE(LeaverRun& run, const LeaverTrack& t)
+bool AE(LeaverRun& run, const LeaverTrack& t)
 {
     const std::optional<int> n = CountTracksWithKey(run,
                                                     {{"V51SGL", t.V51SGL},
@@ -107,17 +107,17 @@ bool CheckAE(LeaverRun& run, const LeaverTrack& t)
     return !n || *n <= 1 || Fail(run, "AE");
 }
 
-bool CheckAF(LeaverRun& run, const LeaverTrack& t)
+bool AF(LeaverRun& run, const LeaverTrack& t)
 {
     return !GradeOutsideCoveringRows(Rules(run, u"RA4_Fehler"), t, u"JGT_Von", u"JGT_Bis") || Fail(run, "AF");
 }
 
-bool CheckAG(LeaverRun& run, const LeaverTrack& t)
+bool AG(LeaverRun& run, const LeaverTrack& t)
 {
     return !GradeOutsideCoveringRows(Rules(run, u"AG_Fehler2"), t, u"JG_Von", u"JG_Bis") || Fail(run, "AG");
 }
 
-bool CheckAN(LeaverRun& run, const LeaverTrack& t)
+bool AN(LeaverRun& run, const LeaverTrack& t)
 {
     const QString& form = run.app.school.SchoolForm;
     const bool fails = t.V51SBH == u"-1"
@@ -125,7 +125,7 @@ bool CheckAN(LeaverRun& run, const LeaverTrack& t)
     return !fails || Fail(run, "AN");
 }
 
-bool CheckAO(LeaverRun& run, const LeaverTrack& t)
+bool AO(LeaverRun& run, const LeaverTrack& t)
 {
     if (run.app.school.CurrentSchoolNumber == QStringView(core::kCollegeWithoutFocusOfSpecialClasses))
         return true;
@@ -135,19 +135,19 @@ bool CheckAO(LeaverRun& run, const LeaverTrack& t)
     return !fails || Fail(run, "AO");
 }
 
-bool CheckAP(LeaverRun& run, const LeaverTrack& t)
+bool AP(LeaverRun& run, const LeaverTrack& t)
 {
     if (run.app.school.SchoolForm != u"SB")
         return true;
     return run.extra().trackCode.isEmpty() || !t.V51FSP.isEmpty() || Fail(run, "AP");
 }
 
-bool CheckAR(LeaverRun& run, const LeaverTrack& t)
+bool AR(LeaverRun& run, const LeaverTrack& t)
 {
     return !(IsOneOf(t.V51FSP, {u"SH", u"SG", u"LB"}) && t.V51SBH == u"-1") || Fail(run, "AR");
 }
 
-bool CheckAT(LeaverRun& run, const LeaverTrack& t)
+bool AT(LeaverRun& run, const LeaverTrack& t)
 {
     const plausi::RuleRows& tj = Rules(run, u"TJ_Fehler");
     const int fsp1 = tj.fieldIndex(QStringLiteral("FSP1"));
@@ -158,7 +158,7 @@ bool CheckAT(LeaverRun& run, const LeaverTrack& t)
     return Fail(run, "AT");
 }
 
-bool CheckAG51(LeaverRun& run, const LeaverTrack& t)
+bool AG51(LeaverRun& run, const LeaverTrack& t)
 {
     const core::SchoolContext& s = run.app.school;
     const QString& lookup = run.extra().lookupSchoolNumber;
@@ -181,12 +181,12 @@ bool CheckAG51(LeaverRun& run, const LeaverTrack& t)
     return !n || *n <= 1 || Fail(run, "AG51");
 }
 
-bool CheckBA40(LeaverRun& run, const LeaverTrack& t)
+bool BA40(LeaverRun& run, const LeaverTrack& t)
 {
     return RuleHolds(Rules(run, u"BA40_Fehler"), QStringLiteral("JG"), t.V51JG) || Fail(run, "BA40");
 }
 
-bool CheckBA401(LeaverRun& run, const LeaverTrack& t)
+bool BA401(LeaverRun& run, const LeaverTrack& t)
 {
     if (!run.app.school.IsAdultEducationCollege)
         return true;
@@ -203,11 +203,11 @@ bool CheckBA401(LeaverRun& run, const LeaverTrack& t)
 const QList<LeaverCheckEntry>& TrackKeyChecks()
 {
     static const QList<LeaverCheckEntry> checks = {
-        {"AA41", CheckAA41},   {"AA40", CheckAA40}, {"AA421", CheckAA421}, {"AA422", CheckAA422},
-        {"AA44A", CheckAA44A}, {"AA44B", CheckAA44B}, {"AC", CheckAC},     {"AE", CheckAE},
-        {"AF", CheckAF},       {"AG", CheckAG},     {"AN", CheckAN},       {"AO", CheckAO},
-        {"AP", CheckAP},       {"AR", CheckAR},     {"AT", CheckAT},       {"AG51", CheckAG51},
-        {"BA40", CheckBA40},   {"BA401", CheckBA401},
+        {"AA41", AA41},   {"AA40", AA40}, {"AA421", AA421}, {"AA422", AA422},
+        {"AA44A", AA44A}, {"AA44B", AA44B}, {"AC", AC},     {"AE", AE},
+        {"AF", AF},       {"AG", AG},     {"AN", AN},       {"AO", AO},
+        {"AP", AP},       {"AR", AR},     {"AT", AT},       {"AG51", AG51},
+        {"BA40", BA40},   {"BA401", BA401},
     };
     return checks;
 }

@@ -60,7 +60,7 @@ AgeRunDefinition AgeStructureRunDefinitionFor(core::App& app, const plausi::data
     const SheetRunValues& values = AgeStructureRunValues();
     AgeRunDefinition def = SheetRunDefinition<AgeRunData>(app, values, windows);
     def.recordChecks += AgeStructureChecks(app.school.IsVocationalCollege);
-    def.wholeFormChecks = {{"AA", CheckAA}};
+    def.wholeFormChecks = {{"AA", AA}};
     def.failureNames = {{QStringLiteral("AA"), QStringLiteral("AA Alter")},
                         {QStringLiteral("FC95"), QStringLiteral("EI1 FC95")},
                         {QStringLiteral("FD83"), QStringLiteral("EI2 FD83")}};

@@ -42,7 +42,7 @@ using AgeRunDefinition = plausi::CheckRunDefinition<ClassCheckRow, AgeRunData>;
 // The class checks in their order for the school's kind.
 QList<AgeCheck> AgeStructureChecks(bool vocational);
 // AA: the sheet holds no pupil (mode 1).
-bool CheckAA(AgeRun& run);
+bool AA(AgeRun& run);
 
 AgeRunDefinition AgeStructureRunDefinitionFor(core::App& app, const plausi::data::OpenSurveyWindows& windows);
 

@@ -69,7 +69,7 @@ bool inRow(const plausi::RuleRows& rows, int row, const QString& year)
 
 }  // namespace
 
-bool CheckAA(AgeRun& run)
+bool AA(AgeRun& run)
 {
     int pupils = 0;
     for (const AgeCheckRow& r : std::as_const(run.extra().allRows))
@@ -77,7 +77,7 @@ bool CheckAA(AgeRun& run)
     return recordOnce(run, QStringLiteral("AA"), run.extra().allRows.isEmpty() || pupils == 0);
 }
 
-bool CheckBA35(AgeRun& run, const ClassCheckRow&)
+bool BA35(AgeRun& run, const ClassCheckRow&)
 {
     const bool vocational = run.app.school.IsVocationalCollege;
     const QString lastYear = run.app.SchoolYearText.left(4);
@@ -95,7 +95,7 @@ bool CheckBA35(AgeRun& run, const ClassCheckRow&)
         yearInfo);
 }
 
-bool CheckBB36(AgeRun& run, const ClassCheckRow&)
+bool BB36(AgeRun& run, const ClassCheckRow&)
 {
     const plausi::RuleRows& keys = plausi::State(run.app).rules.rows(kNationalities);
     const int field = keys.fieldIndex(QStringLiteral("Schlüssel"));
@@ -112,7 +112,7 @@ bool CheckBB36(AgeRun& run, const ClassCheckRow&)
         [](const AgeCheckRow& r) -> QString { return u"Nationalität = " + r.X95NAT; });
 }
 
-bool CheckCA35(AgeRun& run, const ClassCheckRow& cls)
+bool CA35(AgeRun& run, const ClassCheckRow& cls)
 {
     if (run.app.school.SchoolFormNumber == u"18" && cls.K81SGL == u"K02")
         return true;
@@ -129,7 +129,7 @@ bool CheckCA35(AgeRun& run, const ClassCheckRow& cls)
         yearAndNationality);
 }
 
-bool CheckCA36(AgeRun& run, const ClassCheckRow& cls)
+bool CA36(AgeRun& run, const ClassCheckRow& cls)
 {
     static const QStringList forms = {QStringLiteral("G "), QStringLiteral("H "), QStringLiteral("V "),
                                       QStringLiteral("R "), QStringLiteral("PS"), QStringLiteral("SK"),
@@ -156,30 +156,30 @@ bool CheckCA36(AgeRun& run, const ClassCheckRow& cls)
         yearInfo);
 }
 
-bool CheckEA38(AgeRun& run, const ClassCheckRow&)
+bool EA38(AgeRun& run, const ClassCheckRow&)
 {
     return recordRows(
         run, QStringLiteral("EA38"), [](const AgeCheckRow& r) { return r.X95S < r.X95SW; }, yearAndNationality);
 }
 
-bool CheckEB510(AgeRun& run, const ClassCheckRow& cls)
+bool EB510(AgeRun& run, const ClassCheckRow& cls)
 {
     return recordOnce(run, QStringLiteral("EB510"), sumOf(run, [](const AgeCheckRow&) { return true; }) != cls.K81S);
 }
 
-bool CheckEB510W(AgeRun& run, const ClassCheckRow& cls)
+bool EB510W(AgeRun& run, const ClassCheckRow& cls)
 {
     return recordOnce(run, QStringLiteral("EB510W"),
                       sumOf(run, [](const AgeCheckRow&) { return true; }, true) != cls.K81SW);
 }
 
-bool CheckEB870(AgeRun& run, const ClassCheckRow& cls)
+bool EB870(AgeRun& run, const ClassCheckRow& cls)
 {
     return recordOnce(run, QStringLiteral("EB870"),
                       sumOf(run, [](const AgeCheckRow& r) { return !r.X95NAT.isEmpty(); }) != cls.K81AL);
 }
 
-bool CheckEB870W(AgeRun& run, const ClassCheckRow& cls)
+bool EB870W(AgeRun& run, const ClassCheckRow& cls)
 {
     return recordOnce(run, QStringLiteral("EB870W"),
                       sumOf(run, [](const AgeCheckRow& r) { return !r.X95NAT.isEmpty(); }, true) != cls.K81ALW);
@@ -216,10 +216,10 @@ bool nationalityTotals(AgeRun& run, const QString& code, bool female)
 
 }  // namespace
 
-bool CheckEC811(AgeRun& run, const ClassCheckRow&) { return nationalityTotals(run, QStringLiteral("EC811"), false); }
-bool CheckEC811W(AgeRun& run, const ClassCheckRow&) { return nationalityTotals(run, QStringLiteral("EC811W"), true); }
+bool EC811(AgeRun& run, const ClassCheckRow&) { return nationalityTotals(run, QStringLiteral("EC811"), false); }
+bool EC811W(AgeRun& run, const ClassCheckRow&) { return nationalityTotals(run, QStringLiteral("EC811W"), true); }
 
-bool CheckFA95(AgeRun& run, const ClassCheckRow&)
+bool FA95(AgeRun& run, const ClassCheckRow&)
 {
     return recordRows(
         run, QStringLiteral("FA95"),
@@ -230,7 +230,7 @@ bool CheckFA95(AgeRun& run, const ClassCheckRow&)
         yearInfo);
 }
 
-bool CheckFB95(AgeRun& run, const ClassCheckRow&)
+bool FB95(AgeRun& run, const ClassCheckRow&)
 {
     const QVector<AgeCheckRow>& rows = run.extra().classRows;
     bool passed = true;
@@ -248,7 +248,7 @@ bool CheckFB95(AgeRun& run, const ClassCheckRow&)
     return passed;
 }
 
-bool CheckFC95(AgeRun& run, const ClassCheckRow&)
+bool FC95(AgeRun& run, const ClassCheckRow&)
 {
     return recordRows(
         run, QStringLiteral("FC95"),
@@ -263,7 +263,7 @@ bool CheckFC95(AgeRun& run, const ClassCheckRow&)
         [](const AgeCheckRow& r) -> QString { return u"Geburtsjahr = " + r.X95JAHR + u", Nationalität = " + r.X95NAT; });
 }
 
-bool CheckFD83(AgeRun& run, const ClassCheckRow&)
+bool FD83(AgeRun& run, const ClassCheckRow&)
 {
     bool passed = true;
     for (const plausi::data::ClassChildCheckRow& n : std::as_const(run.extra().nationalityRows)) {
@@ -282,14 +282,14 @@ bool CheckFD83(AgeRun& run, const ClassCheckRow&)
     return passed;
 }
 
-bool CheckEF1(AgeRun& run, const ClassCheckRow&)
+bool EF1(AgeRun& run, const ClassCheckRow&)
 {
     return recordOnce(run, QStringLiteral("EF1"), sumOf(run, [](const AgeCheckRow& r) {
                                                       return r.X95JAHR >= u"1963" && r.X95JAHR <= u"1973";
                                                   }) > 3);
 }
 
-bool CheckEF2(AgeRun& run, const ClassCheckRow&)
+bool EF2(AgeRun& run, const ClassCheckRow&)
 {
     return recordOnce(run, QStringLiteral("EF2"),
                       sumOf(run, [](const AgeCheckRow& r) { return r.X95NAT == u"998"; }) > 5);
@@ -297,16 +297,16 @@ bool CheckEF2(AgeRun& run, const ClassCheckRow&)
 
 QList<AgeCheck> AgeStructureChecks(bool vocational)
 {
-    QList<AgeCheck> checks = {{"BA35", CheckBA35}, {"BB36", CheckBB36}};
+    QList<AgeCheck> checks = {{"BA35", BA35}, {"BB36", BB36}};
     if (!vocational)
-        checks += QList<AgeCheck>{{"CA35", CheckCA35}, {"CA36", CheckCA36}};
+        checks += QList<AgeCheck>{{"CA35", CA35}, {"CA36", CA36}};
     checks += QList<AgeCheck>{
-        {"EA38", CheckEA38},   {"EB510", CheckEB510}, {"EB510W", CheckEB510W}, {"EB870", CheckEB870},
-        {"EB870W", CheckEB870W}, {"EC811", CheckEC811}, {"EC811W", CheckEC811W}, {"FA95", CheckFA95},
-        {"FB95", CheckFB95},   {"FC95", CheckFC95},   {"FD83", CheckFD83},
+        {"EA38", EA38},   {"EB510", EB510}, {"EB510W", EB510W}, {"EB870", EB870},
+        {"EB870W", EB870W}, {"EC811", EC811}, {"EC811W", EC811W}, {"FA95", FA95},
+        {"FB95", FB95},   {"FC95", FC95},   {"FD83", FD83},
     };
     if (vocational)
-        checks += QList<AgeCheck>{{"EF1", CheckEF1}, {"EF2", CheckEF2}};
+        checks += QList<AgeCheck>{{"EF1", EF1}, {"EF2", EF2}};
     return checks;
 }
 

@@ -101,7 +101,7 @@ bool firstPartClass(const ClassCheckRow& cls)
 
 // --- the rows against the key tables --------------------------------------------
 
-bool CheckWPLZ(ResidenceRun& run, const ClassCheckRow&)
+bool WPLZ(ResidenceRun& run, const ClassCheckRow&)
 {
     return recordRows(
         run, QStringLiteral("WPLZ"),
@@ -112,7 +112,7 @@ bool CheckWPLZ(ResidenceRun& run, const ClassCheckRow&)
         postcodeAndPlace);
 }
 
-bool CheckWA(ResidenceRun& run, const ClassCheckRow&)
+bool WA(ResidenceRun& run, const ClassCheckRow&)
 {
     return recordRows(
         run, QStringLiteral("WA"),
@@ -123,14 +123,14 @@ bool CheckWA(ResidenceRun& run, const ClassCheckRow&)
         [](const ResidenceCheckRow& r) -> QString { return u"Wohnort = " + r.X94WO; });
 }
 
-bool CheckWB(ResidenceRun& run, const ClassCheckRow&)
+bool WB(ResidenceRun& run, const ClassCheckRow&)
 {
     return recordRows(
         run, QStringLiteral("WB"), [](const ResidenceCheckRow& r) { return r.X94S == 0; },
         [](const ResidenceCheckRow& r) -> QString { return u"Wohnort = " + r.X94WO; });
 }
 
-bool CheckWC(ResidenceRun& run, const ClassCheckRow& cls)
+bool WC(ResidenceRun& run, const ClassCheckRow& cls)
 {
     int sum = 0;
     for (const ResidenceCheckRow& r : std::as_const(run.extra().sumRows))
@@ -141,7 +141,7 @@ bool CheckWC(ResidenceRun& run, const ClassCheckRow& cls)
     return false;
 }
 
-bool CheckWE(ResidenceRun& run, const ClassCheckRow&)
+bool WE(ResidenceRun& run, const ClassCheckRow&)
 {
     const QVector<ResidenceCheckRow>& rows = run.extra().classRows;
     bool passed = true;
@@ -159,7 +159,7 @@ bool CheckWE(ResidenceRun& run, const ClassCheckRow&)
     return passed;
 }
 
-bool CheckWH(ResidenceRun& run, const ClassCheckRow&)
+bool WH(ResidenceRun& run, const ClassCheckRow&)
 {
     return recordRows(
         run, QStringLiteral("WH"),
@@ -225,11 +225,11 @@ bool farFromSchool(ResidenceRun& run, const QString& finding, const ClassCheckRo
 
 }  // namespace
 
-bool CheckWA100(ResidenceRun& run, const ClassCheckRow&) { return outsideState(run, QStringLiteral("WA100"), QStringLiteral("03"), true); }
-bool CheckWA101(ResidenceRun& run, const ClassCheckRow&) { return outsideState(run, QStringLiteral("WA101"), QStringLiteral("06"), true); }
-bool CheckWA102(ResidenceRun& run, const ClassCheckRow&) { return outsideState(run, QStringLiteral("WA102"), QStringLiteral("07"), true); }
+bool WA100(ResidenceRun& run, const ClassCheckRow&) { return outsideState(run, QStringLiteral("WA100"), QStringLiteral("03"), true); }
+bool WA101(ResidenceRun& run, const ClassCheckRow&) { return outsideState(run, QStringLiteral("WA101"), QStringLiteral("06"), true); }
+bool WA102(ResidenceRun& run, const ClassCheckRow&) { return outsideState(run, QStringLiteral("WA102"), QStringLiteral("07"), true); }
 
-bool CheckWA103(ResidenceRun& run, const ClassCheckRow&)
+bool WA103(ResidenceRun& run, const ClassCheckRow&)
 {
     return recordRows(
         run, QStringLiteral("WA103"),
@@ -241,17 +241,17 @@ bool CheckWA103(ResidenceRun& run, const ClassCheckRow&)
         wohnort);
 }
 
-bool CheckWA104(ResidenceRun& run, const ClassCheckRow&) { return outsideState(run, QStringLiteral("WA104"), QStringLiteral("91"), true); }
-bool CheckWA105(ResidenceRun& run, const ClassCheckRow&) { return outsideState(run, QStringLiteral("WA105"), QStringLiteral("92"), false); }
-bool CheckWA106(ResidenceRun& run, const ClassCheckRow&) { return outsideState(run, QStringLiteral("WA106"), QStringLiteral("93"), true); }
-bool CheckWA107(ResidenceRun& run, const ClassCheckRow&) { return outsideState(run, QStringLiteral("WA107"), QStringLiteral("99"), false); }
+bool WA104(ResidenceRun& run, const ClassCheckRow&) { return outsideState(run, QStringLiteral("WA104"), QStringLiteral("91"), true); }
+bool WA105(ResidenceRun& run, const ClassCheckRow&) { return outsideState(run, QStringLiteral("WA105"), QStringLiteral("92"), false); }
+bool WA106(ResidenceRun& run, const ClassCheckRow&) { return outsideState(run, QStringLiteral("WA106"), QStringLiteral("93"), true); }
+bool WA107(ResidenceRun& run, const ClassCheckRow&) { return outsideState(run, QStringLiteral("WA107"), QStringLiteral("99"), false); }
 
-bool CheckWA108(ResidenceRun& run, const ClassCheckRow& cls) { return farFromSchool(run, QStringLiteral("WA108"), cls, 0); }
-bool CheckWA109(ResidenceRun& run, const ClassCheckRow& cls) { return farFromSchool(run, QStringLiteral("WA109"), cls, 5); }
+bool WA108(ResidenceRun& run, const ClassCheckRow& cls) { return farFromSchool(run, QStringLiteral("WA108"), cls, 0); }
+bool WA109(ResidenceRun& run, const ClassCheckRow& cls) { return farFromSchool(run, QStringLiteral("WA109"), cls, 5); }
 
 // --- the class group ---------------------------------------------------------------
 
-bool CheckWA110(ResidenceRun& run, const ClassCheckRow& cls)
+bool WA110(ResidenceRun& run, const ClassCheckRow& cls)
 {
     if (!firstPartClass(cls))
         return true;
@@ -265,7 +265,7 @@ bool CheckWA110(ResidenceRun& run, const ClassCheckRow& cls)
     return false;
 }
 
-bool CheckWA113(ResidenceRun& run, const ClassCheckRow& cls)
+bool WA113(ResidenceRun& run, const ClassCheckRow& cls)
 {
     if (run.app.school.IsAdultEducationCollege || !firstPartClass(cls) || fsp(cls, "KR"))
         return true;
@@ -287,21 +287,21 @@ bool CheckWA113(ResidenceRun& run, const ClassCheckRow& cls)
 
 // The vocational twins read the rows of the class by K81XYKL & K81TK, which
 // the run's preparation has already chosen.
-bool CheckWPLZ_BK(ResidenceRun& run, const ClassCheckRow& cls) { return CheckWPLZ(run, cls); }
-bool CheckWA_BK(ResidenceRun& run, const ClassCheckRow& cls) { return CheckWA(run, cls); }
-bool CheckWB_BK(ResidenceRun& run, const ClassCheckRow& cls) { return CheckWB(run, cls); }
-bool CheckWC_BK(ResidenceRun& run, const ClassCheckRow& cls) { return CheckWC(run, cls); }
-bool CheckWE_BK(ResidenceRun& run, const ClassCheckRow& cls) { return CheckWE(run, cls); }
-bool CheckWH_BK(ResidenceRun& run, const ClassCheckRow& cls) { return CheckWH(run, cls); }
+bool CheckWPLZ_BK(ResidenceRun& run, const ClassCheckRow& cls) { return WPLZ(run, cls); }
+bool CheckWA_BK(ResidenceRun& run, const ClassCheckRow& cls) { return WA(run, cls); }
+bool CheckWB_BK(ResidenceRun& run, const ClassCheckRow& cls) { return WB(run, cls); }
+bool CheckWC_BK(ResidenceRun& run, const ClassCheckRow& cls) { return WC(run, cls); }
+bool CheckWE_BK(ResidenceRun& run, const ClassCheckRow& cls) { return WE(run, cls); }
+bool CheckWH_BK(ResidenceRun& run, const ClassCheckRow& cls) { return WH(run, cls); }
 
 const QList<ResidenceCheck>& GeneralResidenceChecks()
 {
     static const QList<ResidenceCheck> checks = {
-        {"WPLZ", CheckWPLZ},   {"WA", CheckWA},       {"WB", CheckWB},       {"WC", CheckWC},
-        {"WE", CheckWE},       {"WH", CheckWH},       {"WA100", CheckWA100}, {"WA101", CheckWA101},
-        {"WA102", CheckWA102}, {"WA103", CheckWA103}, {"WA104", CheckWA104}, {"WA105", CheckWA105},
-        {"WA106", CheckWA106}, {"WA107", CheckWA107}, {"WA108", CheckWA108}, {"WA109", CheckWA109},
-        {"WA110", CheckWA110}, {"WA113", CheckWA113},
+        {"WPLZ", WPLZ},   {"WA", WA},       {"WB", WB},       {"WC", WC},
+        {"WE", WE},       {"WH", WH},       {"WA100", WA100}, {"WA101", WA101},
+        {"WA102", WA102}, {"WA103", WA103}, {"WA104", WA104}, {"WA105", WA105},
+        {"WA106", WA106}, {"WA107", WA107}, {"WA108", WA108}, {"WA109", WA109},
+        {"WA110", WA110}, {"WA113", WA113},
     };
     return checks;
 }
@@ -309,7 +309,7 @@ const QList<ResidenceCheck>& GeneralResidenceChecks()
 const QList<ResidenceCheck>& VocationalResidenceChecks()
 {
     static const QList<ResidenceCheck> checks = {
-        {"WA107", CheckWA107}, {"WPLZ", CheckWPLZ_BK}, {"WA", CheckWA_BK}, {"WB", CheckWB_BK},
+        {"WA107", WA107}, {"WPLZ", CheckWPLZ_BK}, {"WA", CheckWA_BK}, {"WB", CheckWB_BK},
         {"WC", CheckWC_BK},    {"WE", CheckWE_BK},     {"WH", CheckWH_BK},
     };
     return checks;

@@ -106,20 +106,20 @@ bool municipalityKnown(TrainingPlaceRun& run, const QString& key)
     return known;
 }
 
-bool CheckXA1(TrainingPlaceRun& run, const ClassCheckRow&)
+bool XA1(TrainingPlaceRun& run, const ClassCheckRow&)
 {
     return recordRows(run, QStringLiteral("XA1"),
                       [&](const TrainingPlaceCheckRow& r) { return !municipalityKnown(run, r.X96GMKZ); });
 }
 
-bool CheckXA2(TrainingPlaceRun& run, const ClassCheckRow& cls)
+bool XA2(TrainingPlaceRun& run, const ClassCheckRow& cls)
 {
     const TrainingCountCheckRow* row = shortNameCountRow(run, cls);
     return recordOnceWithoutInfo(run, QStringLiteral("XA2"),
                                  row && (isNoNumber(row->betNull, row->K85BET) || isNoNumber(row->trNull, row->K85TR)));
 }
 
-bool CheckXB(TrainingPlaceRun& run, const ClassCheckRow&)
+bool XB(TrainingPlaceRun& run, const ClassCheckRow&)
 {
     if (run.app.school.IsAdultEducationCollege)
         return true;
@@ -128,18 +128,18 @@ bool CheckXB(TrainingPlaceRun& run, const ClassCheckRow&)
     });
 }
 
-bool CheckXC(TrainingPlaceRun& run, const ClassCheckRow& cls)
+bool XC(TrainingPlaceRun& run, const ClassCheckRow& cls)
 {
     return recordOnce(run, QStringLiteral("XC"), HasTrainingStructure(cls.K81SGL) && cls.K81S != placeSum(run));
 }
 
-bool CheckXD(TrainingPlaceRun& run, const ClassCheckRow& cls)
+bool XD(TrainingPlaceRun& run, const ClassCheckRow& cls)
 {
     return recordOnce(run, QStringLiteral("XD"),
                       HasTrainingStructure(cls.K81SGL) && cls.K81S > 0 && placeSum(run) == 0);
 }
 
-bool CheckXE(TrainingPlaceRun& run, const ClassCheckRow& cls)
+bool XE(TrainingPlaceRun& run, const ClassCheckRow& cls)
 {
     bool pupils = false;
     for (const TrainingPlaceCheckRow& r : run.extra().classRows)
@@ -148,7 +148,7 @@ bool CheckXE(TrainingPlaceRun& run, const ClassCheckRow& cls)
 }
 
 // A row whose counts are empty (Null) is no row with both counts 0.
-bool CheckXGB(TrainingPlaceRun& run, const ClassCheckRow& cls)
+bool XGB(TrainingPlaceRun& run, const ClassCheckRow& cls)
 {
     if (!isTrainingStructureCode(cls.K81SGL))
         return recordOnceWithoutInfo(run, QStringLiteral("XGB"), false);
@@ -159,7 +159,7 @@ bool CheckXGB(TrainingPlaceRun& run, const ClassCheckRow& cls)
 }
 
 // An empty count counts as 0.
-bool CheckXH(TrainingPlaceRun& run, const ClassCheckRow& cls)
+bool XH(TrainingPlaceRun& run, const ClassCheckRow& cls)
 {
     const TrainingCountCheckRow* row = isTrainingStructureCode(cls.K81SGL) ? nullptr : classCountRow(run, cls);
     return recordOnceWithoutInfo(run, QStringLiteral("XH"),
@@ -167,7 +167,7 @@ bool CheckXH(TrainingPlaceRun& run, const ClassCheckRow& cls)
 }
 
 // An empty count counts as 0.
-bool CheckXI(TrainingPlaceRun& run, const ClassCheckRow& cls)
+bool XI(TrainingPlaceRun& run, const ClassCheckRow& cls)
 {
     if (!isTrainingStructureCode(cls.K81SGL))
         return recordOnceWithoutInfo(run, QStringLiteral("XI"), false);
@@ -194,15 +194,15 @@ const QList<TrainingPlaceCheck>& TrainingPlaceChecks()
 {
     static const QList<TrainingPlaceCheck> checks = {
         {nullptr, nullptr, mainSurvey},
-        {"XA1", CheckXA1},
-        {"XA2", CheckXA2},
-        {"XB", CheckXB},
-        {"XC", CheckXC},
-        {"XD", CheckXD},
-        {"XE", CheckXE},
-        {"XGB", CheckXGB},
-        {"XH", CheckXH},
-        {"XI", CheckXI},
+        {"XA1", XA1},
+        {"XA2", XA2},
+        {"XB", XB},
+        {"XC", XC},
+        {"XD", XD},
+        {"XE", XE},
+        {"XGB", XGB},
+        {"XH", XH},
+        {"XI", XI},
     };
     return checks;
 }

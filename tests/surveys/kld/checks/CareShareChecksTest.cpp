@@ -89,28 +89,28 @@ TEST_F(CareShareChecksTest, ClassKindsAndCare)
 {
     const QString one = u"1"_s;
     expectCases({
-        {"BD4 AB beside 1A", CareShareSchool("H "), {Kind("AB"), Kind("1A")}, "BD4", CheckBD4, true},
-        {"BD4 AB alone", CareShareSchool("SK"), {Kind("AB"), Kind("R")}, "BD4", CheckBD4, false},
-        {"BD4 not at a GY", CareShareSchool("GY"), {Kind("AB"), Kind("1B")}, "BD4", CheckBD4, false},
-        {"BD6 no care and not open all-day", CareShareSchool("G "), {}, "BD6", CheckBD6, true, u"0"_s},
-        {"BD6 no care at an open all-day school", CareShareSchool("G ", kOpenAllDay), {}, "BD6", CheckBD6, false, u"0"_s},
-        {"BD6 at a Waldorf school", CareShareSchool("FW"), {}, "BD6", CheckBD6, true, u"0"_s},
-        {"BD6 not at a GY", CareShareSchool("GY"), {}, "BD6", CheckBD6, false, u"0"_s},
-        {"BD7 missing value", CareShareSchool("S "), {}, "BD7", CheckBD7, true},
-        {"BD7 value 3", CareShareSchool("PS"), {}, "BD7", CheckBD7, true, u"3"_s},
-        {"BD7 value 2", CareShareSchool("V "), {}, "BD7", CheckBD7, false, u"2"_s},
-        {"BD7 closing school", CareShareSchool("G ", [](auto& s) { s.SchoolIsClosing = true; }), {}, "BD7", CheckBD7, false,
+        {"BD4 AB beside 1A", CareShareSchool("H "), {Kind("AB"), Kind("1A")}, "BD4", BD4, true},
+        {"BD4 AB alone", CareShareSchool("SK"), {Kind("AB"), Kind("R")}, "BD4", BD4, false},
+        {"BD4 not at a GY", CareShareSchool("GY"), {Kind("AB"), Kind("1B")}, "BD4", BD4, false},
+        {"BD6 no care and not open all-day", CareShareSchool("G "), {}, "BD6", BD6, true, u"0"_s},
+        {"BD6 no care at an open all-day school", CareShareSchool("G ", kOpenAllDay), {}, "BD6", BD6, false, u"0"_s},
+        {"BD6 at a Waldorf school", CareShareSchool("FW"), {}, "BD6", BD6, true, u"0"_s},
+        {"BD6 not at a GY", CareShareSchool("GY"), {}, "BD6", BD6, false, u"0"_s},
+        {"BD7 missing value", CareShareSchool("S "), {}, "BD7", BD7, true},
+        {"BD7 value 3", CareShareSchool("PS"), {}, "BD7", BD7, true, u"3"_s},
+        {"BD7 value 2", CareShareSchool("V "), {}, "BD7", BD7, false, u"2"_s},
+        {"BD7 closing school", CareShareSchool("G ", [](auto& s) { s.SchoolIsClosing = true; }), {}, "BD7", BD7, false,
          u"7"_s},
         {"BD8 open all-day without class of form 4, care 1", CareShareSchool("G ", kOpenAllDay), {Organised("1")}, "BD8",
-         CheckBD8, true, one},
-        {"BD8 missing value counts 10", CareShareSchool("G ", kOpenAllDay), {Organised("1")}, "BD8", CheckBD8, false},
-        {"BD8 with a class of form 4", CareShareSchool("G ", kOpenAllDay), {Organised("4")}, "BD8", CheckBD8, false, one},
-        {"BD11 needs the open all-day unset", CareShareSchool("G ", kOpenAllDay), {Organised("1")}, "BD11", CheckBD11, false,
+         BD8, true, one},
+        {"BD8 missing value counts 10", CareShareSchool("G ", kOpenAllDay), {Organised("1")}, "BD8", BD8, false},
+        {"BD8 with a class of form 4", CareShareSchool("G ", kOpenAllDay), {Organised("4")}, "BD8", BD8, false, one},
+        {"BD11 needs the open all-day unset", CareShareSchool("G ", kOpenAllDay), {Organised("1")}, "BD11", BD11, false,
          one},
-        {"BD11 care 1 without open all-day", CareShareSchool("G "), {Organised("1")}, "BD11", CheckBD11, true, one},
-        {"BD11 not at a V", CareShareSchool("V "), {Organised("1")}, "BD11", CheckBD11, false, one},
-        {"BD12 care 1 at an open all-day school", CareShareSchool("S ", kOpenAllDay), {}, "BD12", CheckBD12, true, one},
-        {"BD12 care 2", CareShareSchool("S ", kOpenAllDay), {}, "BD12", CheckBD12, false, u"2"_s},
+        {"BD11 care 1 without open all-day", CareShareSchool("G "), {Organised("1")}, "BD11", BD11, true, one},
+        {"BD11 not at a V", CareShareSchool("V "), {Organised("1")}, "BD11", BD11, false, one},
+        {"BD12 care 1 at an open all-day school", CareShareSchool("S ", kOpenAllDay), {}, "BD12", BD12, true, one},
+        {"BD12 care 2", CareShareSchool("S ", kOpenAllDay), {}, "BD12", BD12, false, u"2"_s},
     });
 }
 
@@ -123,29 +123,29 @@ TEST_F(CareShareChecksTest, CareWithStoredOpenAllDayClasses)
         clearSchoolRows();
         master({{u"B01Betreuung"_s, care}});
         surveyRow(u"Satz81"_s, {{u"K81SatzID"_s, 9401}, {u"K81JG"_s, u"02"_s}, {u"K81OF"_s, u"4"_s}});
-        EXPECT_EQ(run(CareShareSchool("G "), {}, "BD9", CheckBD9), fails ? QStringList{u"BD9"_s} : QStringList());
+        EXPECT_EQ(run(CareShareSchool("G "), {}, "BD9", BD9), fails ? QStringList{u"BD9"_s} : QStringList());
     }
     // Without a stored class of form 4 the care value does not matter.
     clearSchoolRows();
     master({{u"B01Betreuung"_s, u"2"_s}});
-    EXPECT_TRUE(run(CareShareSchool("G "), {}, "BD9", CheckBD9).isEmpty());
+    EXPECT_TRUE(run(CareShareSchool("G "), {}, "BD9", BD9).isEmpty());
 }
 
 TEST_F(CareShareChecksTest, AllDayOrganisationForms)
 {
     const auto type3 = [](core::SchoolContext& s) { s.HasAllDayOperationType3 = true; };
     expectCases({
-        {"BF1 all-day G without form 2", CareShareSchool("G ", kAllDay), {Organised("3")}, "BF1", CheckBF1, true},
-        {"BF1 all-day G with form 2", CareShareSchool("G ", kAllDay), {Organised("2")}, "BF1", CheckBF1, false},
-        {"BF1 skipped at an H", CareShareSchool("H ", kAllDay), {Organised("3")}, "BF1", CheckBF1, false},
-        {"BF1 not an all-day school", CareShareSchool("G "), {Organised("1")}, "BF1", CheckBF1, false},
-        {"BF2 all-day H with form 3", CareShareSchool("H ", kAllDay), {Organised("3")}, "BF2", CheckBF2, false},
-        {"BF2 all-day S without 2 or 3", CareShareSchool("S ", kAllDay), {Organised("1")}, "BF2", CheckBF2, true},
-        {"BF3 type 3 without form 3", CareShareSchool("FW", type3), {Organised("2")}, "BF3", CheckBF3, true},
-        {"BF3 type 3 with form 3", CareShareSchool("FW", type3), {Organised("3")}, "BF3", CheckBF3, false},
-        {"BF4 open all-day without form 4", CareShareSchool("PS", kOpenAllDay), {Organised("1")}, "BF4", CheckBF4, true},
-        {"BF4 open all-day with form 4", CareShareSchool("FW", kOpenAllDay), {Organised("4")}, "BF4", CheckBF4, false},
-        {"BF4 not at a GY", CareShareSchool("GY", kOpenAllDay), {Organised("1")}, "BF4", CheckBF4, false},
+        {"BF1 all-day G without form 2", CareShareSchool("G ", kAllDay), {Organised("3")}, "BF1", BF1, true},
+        {"BF1 all-day G with form 2", CareShareSchool("G ", kAllDay), {Organised("2")}, "BF1", BF1, false},
+        {"BF1 skipped at an H", CareShareSchool("H ", kAllDay), {Organised("3")}, "BF1", BF1, false},
+        {"BF1 not an all-day school", CareShareSchool("G "), {Organised("1")}, "BF1", BF1, false},
+        {"BF2 all-day H with form 3", CareShareSchool("H ", kAllDay), {Organised("3")}, "BF2", BF2, false},
+        {"BF2 all-day S without 2 or 3", CareShareSchool("S ", kAllDay), {Organised("1")}, "BF2", BF2, true},
+        {"BF3 type 3 without form 3", CareShareSchool("FW", type3), {Organised("2")}, "BF3", BF3, true},
+        {"BF3 type 3 with form 3", CareShareSchool("FW", type3), {Organised("3")}, "BF3", BF3, false},
+        {"BF4 open all-day without form 4", CareShareSchool("PS", kOpenAllDay), {Organised("1")}, "BF4", BF4, true},
+        {"BF4 open all-day with form 4", CareShareSchool("FW", kOpenAllDay), {Organised("4")}, "BF4", BF4, false},
+        {"BF4 not at a GY", CareShareSchool("GY", kOpenAllDay), {Organised("1")}, "BF4", BF4, false},
     });
 }
 
@@ -163,9 +163,9 @@ TEST_F(CareShareChecksTest, SpecialNeedsShareInGradeFive)
         const char* code;
         ClassFormFn check;
         const char* focus;
-    } foci[] = {{"CGBL", CheckCGBL, "BL"}, {"CGEZ", CheckCGEZ, "EZ"}, {"CGGB", CheckCGGB, "GB"},
-                {"CGGH", CheckCGGH, "GH"}, {"CGKB", CheckCGKB, "KB"}, {"CGLB", CheckCGLB, "LB"},
-                {"CGSB", CheckCGSB, "SB"}, {"CGSG", CheckCGSG, "SG"}, {"CGSH", CheckCGSH, "SH"}};
+    } foci[] = {{"CGBL", CGBL, "BL"}, {"CGEZ", CGEZ, "EZ"}, {"CGGB", CGGB, "GB"},
+                {"CGGH", CGGH, "GH"}, {"CGKB", CGKB, "KB"}, {"CGLB", CGLB, "LB"},
+                {"CGSB", CGSB, "SB"}, {"CGSG", CGSG, "SG"}, {"CGSH", CGSH, "SH"}};
     std::vector<CareShareCase> cases;
     for (const auto& f : foci) {
         // 20 pupils in grade 05: 2 with the focus is exactly a tenth.
@@ -179,27 +179,27 @@ TEST_F(CareShareChecksTest, SpecialNeedsShareInGradeFive)
                          f.code, f.check, false});
     }
     cases.push_back({"CGGB counts the second focus", CareShareSchool("GY"), {Pupils(17), Pupils(3, "LB", "GB")}, "CGGB",
-                     CheckCGGB, true});
+                     CGGB, true});
     cases.push_back({"CGLB counts the second focus", CareShareSchool("GY"), {Pupils(17), Pupils(3, "GB", "LB")}, "CGLB",
-                     CheckCGLB, true});
-    cases.push_back({"CGBL does not", CareShareSchool("GY"), {Pupils(17), Pupils(3, "LB", "BL")}, "CGBL", CheckCGBL, false});
-    cases.push_back({"CG not at a primary school", CareShareSchool("G "), {Pupils(17), Pupils(3, "BL")}, "CGBL", CheckCGBL,
+                     CGLB, true});
+    cases.push_back({"CGBL does not", CareShareSchool("GY"), {Pupils(17), Pupils(3, "LB", "BL")}, "CGBL", CGBL, false});
+    cases.push_back({"CG not at a primary school", CareShareSchool("G "), {Pupils(17), Pupils(3, "BL")}, "CGBL", CGBL,
                      false});
     // CGFSP: every class at a primary school, grade 05 elsewhere; above 0.15.
     cases.push_back({"CGFSP primary school, every grade", CareShareSchool("G "),
-                     {Pupils(16, "", "", "02"), Pupils(4, "LE", "", "03")}, "CGFSP", CheckCGFSP, true});
+                     {Pupils(16, "", "", "02"), Pupils(4, "LE", "", "03")}, "CGFSP", CGFSP, true});
     cases.push_back({"CGFSP at 0.15", CareShareSchool("V "), {Pupils(17, "", "", "02"), Pupils(3, "LE", "", "03")}, "CGFSP",
-                     CheckCGFSP, false});
+                     CGFSP, false});
     cases.push_back({"CGFSP GY counts grade 05 only", CareShareSchool("GY"),
-                     {Pupils(16, "", "", "05"), Pupils(40, "LE", "", "07"), Pupils(2, "LE")}, "CGFSP", CheckCGFSP,
+                     {Pupils(16, "", "", "05"), Pupils(40, "LE", "", "07"), Pupils(2, "LE")}, "CGFSP", CGFSP,
                      false});
     cases.push_back({"CGFSP GY above 0.15 in grade 05", CareShareSchool("GY"), {Pupils(16), Pupils(4, "ES")}, "CGFSP",
-                     CheckCGFSP, true});
-    cases.push_back({"CGFSP a blank focus is none", CareShareSchool("GY"), {Pupils(16), Pupils(4, " ")}, "CGFSP", CheckCGFSP,
+                     CGFSP, true});
+    cases.push_back({"CGFSP a blank focus is none", CareShareSchool("GY"), {Pupils(16), Pupils(4, " ")}, "CGFSP", CGFSP,
                      false});
     cases.push_back({"CGFSP an attached focus", CareShareSchool("GY", attached("SH")), {Pupils(16), Pupils(4, "ES")}, "CGFSP",
-                     CheckCGFSP, false});
-    cases.push_back({"CGFSP no class of grade 05", CareShareSchool("GY"), {Pupils(4, "ES", "", "07")}, "CGFSP", CheckCGFSP,
+                     CGFSP, false});
+    cases.push_back({"CGFSP no class of grade 05", CareShareSchool("GY"), {Pupils(4, "ES", "", "07")}, "CGFSP", CGFSP,
                      false});
     expectCases(cases);
 }

@@ -100,24 +100,24 @@ TEST_F(CodeCombinationChecksTest, TheCombinationTables)
     ruleRows(u"CA1_Fehler", {grade05, withFocus});
     const ClassSchool g{u"G "_s}, s{u"S "_s};
     run({
-        {"admitted", g, {Changed({})}, CheckCA1, "CA1", {}},
-        {"another organisation form", g, {Changed([](auto& r) { r.K81OF = u"2"_s; })}, CheckCA1, "CA1", {u"05A"_s}},
-        {"a part class passes", g, {Row(u"05"_s, u"A"_s, u"01"_s, [](auto& r) { r.K81OF = u"2"_s; })}, CheckCA1,
+        {"admitted", g, {Changed({})}, CA1, "CA1", {}},
+        {"another organisation form", g, {Changed([](auto& r) { r.K81OF = u"2"_s; })}, CA1, "CA1", {u"05A"_s}},
+        {"a part class passes", g, {Row(u"05"_s, u"A"_s, u"01"_s, [](auto& r) { r.K81OF = u"2"_s; })}, CA1,
          "CA1", {}},
-        {"a grade no row covers", g, {Row(u"07"_s, u"A"_s, {}, [](auto& r) { r.K81OF = u"2"_s; })}, CheckCA1, "CA1",
+        {"a grade no row covers", g, {Row(u"07"_s, u"A"_s, {}, [](auto& r) { r.K81OF = u"2"_s; })}, CA1, "CA1",
          {}},
-        {"the range bounds are included", g, {Row(u"06"_s, u"Z"_s, {})}, CheckCA1, "CA1", {}},
-        {"case-sensitive", g, {Changed([](auto& r) { r.K81SGL = u"r"_s; })}, CheckCA1, "CA1", {u"05A"_s}},
-        {"an empty parallel letter", g, {Row(u"05"_s, {}, {})}, CheckCA1, "CA1", {u"05"_s}},
-        {"focus compared at special-needs schools", s, {Changed({})}, CheckCA1, "CA1", {}},
-        {"focus differs", s, {Changed([](auto& r) { r.K81FSP = u"ES"_s; })}, CheckCA1, "CA1", {u"05A"_s}},
-        {"focus not compared at general schools", g, {Changed([](auto& r) { r.K81FSP = u"ES"_s; })}, CheckCA1,
+        {"the range bounds are included", g, {Row(u"06"_s, u"Z"_s, {})}, CA1, "CA1", {}},
+        {"case-sensitive", g, {Changed([](auto& r) { r.K81SGL = u"r"_s; })}, CA1, "CA1", {u"05A"_s}},
+        {"an empty parallel letter", g, {Row(u"05"_s, {}, {})}, CA1, "CA1", {u"05"_s}},
+        {"focus compared at special-needs schools", s, {Changed({})}, CA1, "CA1", {}},
+        {"focus differs", s, {Changed([](auto& r) { r.K81FSP = u"ES"_s; })}, CA1, "CA1", {u"05A"_s}},
+        {"focus not compared at general schools", g, {Changed([](auto& r) { r.K81FSP = u"ES"_s; })}, CA1,
          "CA1", {}},
-        {"support compared at special-needs schools", s, {Changed([](auto& r) { r.K81SBH = 1; })}, CheckCA1, "CA1",
+        {"support compared at special-needs schools", s, {Changed([](auto& r) { r.K81SBH = 1; })}, CA1, "CA1",
          {u"05A"_s}},
     });
     ruleRows(u"CA1_Fehler", {noParallel});
-    EXPECT_EQ(failingIds(g, {Row(u"05"_s, {}, {})}, CheckCA1, "CA1"), QStringList());
+    EXPECT_EQ(failingIds(g, {Row(u"05"_s, {}, {})}, CA1, "CA1"), QStringList());
 
     const ClassSchool wb{u"WB"_s};
     ruleRows(u"CA1_Fehler_WB", {});

@@ -123,27 +123,27 @@ TEST_F(OriginCountChecksTest, CombinationsOfSchoolFormAndKind)
                                            Origin(u"3EA01"_s, u"G"_s, u"11"_s)};
     ClassSchool waldorf = School(u"FW", fifth);
     run({
-        {"FF a pair no covering row lists", School(u"GY", fifth), {Class(u"05"_s)}, CheckFF,
+        {"FF a pair no covering row lists", School(u"GY", fifth), {Class(u"05"_s)}, FF,
          {D("05A", "FF", "GS", "11")}},
         {"FF no row covers the grade", School(u"GY", {Origin(u"07A"_s, u"GS"_s, u"11"_s)}), {Class(u"07"_s)},
-         CheckFF, {}},
+         FF, {}},
         {"FF not for a part class of one blank", School(u"GY", partClass),
-         {Class(u"05"_s, [](ClassCheckRow& r) { r.K81TK = u" "_s; r.K81JGT = u"05"_s; })}, CheckFF, {}},
+         {Class(u"05"_s, [](ClassCheckRow& r) { r.K81TK = u" "_s; r.K81JGT = u"05"_s; })}, FF, {}},
         {"FG for a part class of one blank", School(u"GY", partClass),
-         {Class(u"05"_s, [](ClassCheckRow& r) { r.K81TK = u" "_s; r.K81JGT = u"05"_s; })}, CheckFG,
+         {Class(u"05"_s, [](ClassCheckRow& r) { r.K81TK = u" "_s; r.K81JGT = u"05"_s; })}, FG,
          {u"05A |FG|Herkunftsschulform G Herk.-Art 13"_s}},
-        {"FG not for a class without part classes", School(u"GY", fifth), {Class(u"05"_s)}, CheckFG, {}},
-        {"FF at a Waldorf school: rows of the structure only", waldorf, {Class(u"05"_s)}, CheckFF,
+        {"FG not for a class without part classes", School(u"GY", fifth), {Class(u"05"_s)}, FG, {}},
+        {"FF at a Waldorf school: rows of the structure only", waldorf, {Class(u"05"_s)}, FF,
          {D("05A", "FF", "G", "12"), D("05A", "FF", "GS", "11")}},
         {"FF at a Waldorf school: another structure", waldorf,
-         {Class(u"05"_s, [](ClassCheckRow& r) { r.K81SGL = u"X"_s; })}, CheckFF, {}},
+         {Class(u"05"_s, [](ClassCheckRow& r) { r.K81SGL = u"X"_s; })}, FF, {}},
         {"FGF in grade 1E tests both ranges", School(u"G ", entry),
-         {Class(u"1E"_s, [](ClassCheckRow& r) { r.K81TK = u"01"_s; r.K81JGT = u"E1"_s; })}, CheckFGF,
+         {Class(u"1E"_s, [](ClassCheckRow& r) { r.K81TK = u"01"_s; r.K81JGT = u"E1"_s; })}, FGF,
          {u"1EA01|FGF|Herkunftsschulform G Herk.-Art 11"_s}},
         {"FGF a part grade outside the range", School(u"G ", entry),
-         {Class(u"1E"_s, [](ClassCheckRow& r) { r.K81TK = u"01"_s; r.K81JGT = u"E3"_s; })}, CheckFGF, {}},
+         {Class(u"1E"_s, [](ClassCheckRow& r) { r.K81TK = u"01"_s; r.K81JGT = u"E3"_s; })}, FGF, {}},
         {"FGF grade 3E at a G school passes", School(u"G ", entry),
-         {Class(u"3E"_s, [](ClassCheckRow& r) { r.K81TK = u"01"_s; r.K81JGT = u"E1"_s; })}, CheckFGF, {}},
+         {Class(u"3E"_s, [](ClassCheckRow& r) { r.K81TK = u"01"_s; r.K81JGT = u"E1"_s; })}, FGF, {}},
     });
 }
 
@@ -154,7 +154,7 @@ TEST_F(OriginCountChecksTest, CombinationsGuardedByEarlierFailures)
     // BA410 failed for the class: FF is skipped; FA2 failed: likewise.
     const ClassCheck ba410{"BA410", [](ClassRun& run, const ClassCheckRow&) { return helpers::Fail(run, "BA410"); }};
     const ClassCheck fa2{"FA2", [](ClassRun& run, const ClassCheckRow&) { return helpers::Fail(run, "FA2"); }};
-    const ClassCheck ff = RowOf(OriginCountChecks(), CheckFF);
+    const ClassCheck ff = RowOf(OriginCountChecks(), FF);
     EXPECT_EQ(findingsOf(school, {ba410, ff}, {Class(u"05"_s)}), QStringList{u"05A|BA410"_s});
     EXPECT_EQ(findingsOf(school, {fa2, ff}, {Class(u"05"_s)}), QStringList{u"05A|FA2"_s});
     EXPECT_EQ(findingsOf(school, {ff}, {Class(u"05"_s)}), (QStringList{u"05A|FF"_s, u"<with Info>"_s}));

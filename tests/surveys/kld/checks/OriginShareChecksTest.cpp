@@ -104,29 +104,29 @@ TEST_F(OriginShareChecksTest, SharesOfAGradeAGroupAndAClass)
         return ShareCheckSchool(u"GY", {ShareCheckOrigin(u"05A"_s, u"G"_s, u"00"_s, kind00), ShareCheckOrigin(u"05A"_s, u"G"_s, u"11"_s, 10 - kind00)});
     };
     run({
-        {"JE the grade's pupils from R, however its form is padded", ShareCheckSchool(u"GY", q1FromR), q1, CheckJE,
+        {"JE the grade's pupils from R, however its form is padded", ShareCheckSchool(u"GY", q1FromR), q1, JE,
          {Once("Q1A", "JE"), Once("Q1B", "JE")}},
-        {"JE three pass", ShareCheckSchool(u"GY", {ShareCheckOrigin(u"Q1A"_s, u"R"_s, u"11"_s, 3)}), q1, CheckJE, {}},
-        {"JE only at GE, GY, PS", ShareCheckSchool(u"G ", q1FromR), q1, CheckJE, {}},
-        {"JF1 on part class 01, over the group's part classes", ShareCheckSchool(u"GY", twoAndTwo), parts, CheckJF1,
+        {"JE three pass", ShareCheckSchool(u"GY", {ShareCheckOrigin(u"Q1A"_s, u"R"_s, u"11"_s, 3)}), q1, JE, {}},
+        {"JE only at GE, GY, PS", ShareCheckSchool(u"G ", q1FromR), q1, JE, {}},
+        {"JF1 on part class 01, over the group's part classes", ShareCheckSchool(u"GY", twoAndTwo), parts, JF1,
          {Once("07A01", "JF1")}},
         {"JF1 not in the upper school", ShareCheckSchool(u"GY", twoAndTwo),
-         {ShareCheckPart(u"EF"_s, u"01"_s, u"EF"_s), ShareCheckPart(u"EF"_s, u"02"_s, u"EF"_s)}, CheckJF1, {}},
-        {"JF1 other kinds do not count", ShareCheckSchool(u"GY", {ShareCheckOrigin(u"07A01"_s, u"G"_s, u"11"_s, 9)}), parts, CheckJF1,
+         {ShareCheckPart(u"EF"_s, u"01"_s, u"EF"_s), ShareCheckPart(u"EF"_s, u"02"_s, u"EF"_s)}, JF1, {}},
+        {"JF1 other kinds do not count", ShareCheckSchool(u"GY", {ShareCheckOrigin(u"07A01"_s, u"G"_s, u"11"_s, 9)}), parts, JF1,
          {}},
-        {"JF2 seven pupils of kind 12 in EF", ef(4, 3), efRows, CheckJF2, {Once("EFA", "JF2"), Once("EFB", "JF2")}},
-        {"JF2 six pass", ef(3, 3), efRows, CheckJF2, {}},
-        {"JF2 not in grade 10", ShareCheckSchool(u"GE", {ShareCheckOrigin(u"10A"_s, u"GY"_s, u"12"_s, 9)}), {ShareCheckClass(u"10"_s)}, CheckJF2,
+        {"JF2 seven pupils of kind 12 in EF", ef(4, 3), efRows, JF2, {Once("EFA", "JF2"), Once("EFB", "JF2")}},
+        {"JF2 six pass", ef(3, 3), efRows, JF2, {}},
+        {"JF2 not in grade 10", ShareCheckSchool(u"GE", {ShareCheckOrigin(u"10A"_s, u"GY"_s, u"12"_s, 9)}), {ShareCheckClass(u"10"_s)}, JF2,
          {}},
-        {"JF3 3 of 10 pass", share(3), {ShareCheckClass(u"05"_s)}, CheckJF3, {}},
-        {"JF3 4 of 10 fail", share(4), {ShareCheckClass(u"05"_s)}, CheckJF3, {Once("05A", "JF3")}},
+        {"JF3 3 of 10 pass", share(3), {ShareCheckClass(u"05"_s)}, JF3, {}},
+        {"JF3 4 of 10 fail", share(4), {ShareCheckClass(u"05"_s)}, JF3, {Once("05A", "JF3")}},
         {"JF3 kind 03 counts too",
          ShareCheckSchool(u"GY", {ShareCheckOrigin(u"05A"_s, u"G"_s, u"03"_s, 4), ShareCheckOrigin(u"05A"_s, u"G"_s, u"11"_s, 6)}),
-         {ShareCheckClass(u"05"_s)}, CheckJF3, {Once("05A", "JF3")}},
-        {"JF3 a group of type SG only", share(9), {ShareCheckClass(u"05"_s, u"A"_s, TypeSG)}, CheckJF3, {}},
-        {"JF3 a group without pupils", ShareCheckSchool(u"GY", {}), {ShareCheckClass(u"05"_s)}, CheckJF3, {}},
+         {ShareCheckClass(u"05"_s)}, JF3, {Once("05A", "JF3")}},
+        {"JF3 a group of type SG only", share(9), {ShareCheckClass(u"05"_s, u"A"_s, TypeSG)}, JF3, {}},
+        {"JF3 a group without pupils", ShareCheckSchool(u"GY", {}), {ShareCheckClass(u"05"_s)}, JF3, {}},
         {"JF3 not at S in grade 10", ShareCheckSchool(u"S ", {ShareCheckOrigin(u"10A"_s, u"G"_s, u"00"_s, 9)}), {ShareCheckClass(u"10"_s)},
-         CheckJF3, {}},
+         JF3, {}},
     });
 }
 
@@ -140,32 +140,32 @@ TEST_F(OriginShareChecksTest, OriginsOfTheClassRowByRow)
     const QVector<OriginCheckRow> kind11 = {ShareCheckOrigin(u"10A"_s, u"H"_s, u"11"_s), ShareCheckOrigin(u"10A"_s, u"R"_s, u"11"_s),
                                             ShareCheckOrigin(u"10A"_s, u"R"_s, u"12"_s)};
     run({
-        {"JF4 kind 13 from another school, 11 pupils", ShareCheckSchool(u"GE", kind13), {ShareCheckClass(u"07"_s)}, CheckJF4,
+        {"JF4 kind 13 from another school, 11 pupils", ShareCheckSchool(u"GE", kind13), {ShareCheckClass(u"07"_s)}, JF4,
          {u"07A|JF4|SNR: 980001, SF: H, Art: 13"_s}},
-        {"JF5 kind 13 from the own school, 6 pupils", ShareCheckSchool(u"GE", kind13), {ShareCheckClass(u"07"_s)}, CheckJF5,
+        {"JF5 kind 13 from the own school, 6 pupils", ShareCheckSchool(u"GE", kind13), {ShareCheckClass(u"07"_s)}, JF5,
          {u"07A|JF5|SNR: 100001, SF: H, Art: 13"_s}},
-        {"JF4 not at GY", ShareCheckSchool(u"GY", kind13), {ShareCheckClass(u"07"_s)}, CheckJF4, {}},
+        {"JF4 not at GY", ShareCheckSchool(u"GY", kind13), {ShareCheckClass(u"07"_s)}, JF4, {}},
         {"JF6 every row of kind 11 in an SG class of grade 10", ShareCheckSchool(u"GY", kind11),
-         {ShareCheckClass(u"10"_s, u"A"_s, TypeSG)}, CheckJF6,
+         {ShareCheckClass(u"10"_s, u"A"_s, TypeSG)}, JF6,
          {u"10A|JF6|SNR: 980001, SF: H, Art: 11"_s, u"10A|JF6|SNR: 980001, SF: R, Art: 11"_s}},
         {"JF6 a part class of grade 10", ShareCheckSchool(u"GE", {ShareCheckOrigin(u"09A01"_s, u"H"_s, u"11"_s)}),
-         {ShareCheckPart(u"09"_s, u"01"_s, u"10"_s, TypeSG)}, CheckJF6, {u"09A01|JF6|SNR: 980001, SF: H, Art: 11"_s}},
-        {"JF6 not for another class type", ShareCheckSchool(u"GY", kind11), {ShareCheckClass(u"10"_s)}, CheckJF6, {}},
+         {ShareCheckPart(u"09"_s, u"01"_s, u"10"_s, TypeSG)}, JF6, {u"09A01|JF6|SNR: 980001, SF: H, Art: 11"_s}},
+        {"JF6 not for another class type", ShareCheckSchool(u"GY", kind11), {ShareCheckClass(u"10"_s)}, JF6, {}},
         {"JF7 once for rows from H of kind 00",
          ShareCheckSchool(u"GY", {ShareCheckOrigin(u"05A"_s, u"H"_s, u"00"_s), ShareCheckOrigin(u"05A"_s, u"H"_s, u"00"_s)}), {ShareCheckClass(u"05"_s)},
-         CheckJF7, {Once("05A", "JF7")}},
+         JF7, {Once("05A", "JF7")}},
         {"JF7 not in an SG class", ShareCheckSchool(u"GY", {ShareCheckOrigin(u"05A"_s, u"H"_s, u"00"_s)}),
-         {ShareCheckClass(u"05"_s, u"A"_s, TypeSG)}, CheckJF7, {}},
+         {ShareCheckClass(u"05"_s, u"A"_s, TypeSG)}, JF7, {}},
         {"JF8 from R of kind 00 at GY", ShareCheckSchool(u"GY", {ShareCheckOrigin(u"05A"_s, u"R"_s, u"00"_s)}), {ShareCheckClass(u"05"_s)},
-         CheckJF8, {Once("05A", "JF8")}},
-        {"JF8 not at R ", ShareCheckSchool(u"R ", {ShareCheckOrigin(u"05A"_s, u"R"_s, u"00"_s)}), {ShareCheckClass(u"05"_s)}, CheckJF8, {}},
+         JF8, {Once("05A", "JF8")}},
+        {"JF8 not at R ", ShareCheckSchool(u"R ", {ShareCheckOrigin(u"05A"_s, u"R"_s, u"00"_s)}), {ShareCheckClass(u"05"_s)}, JF8, {}},
         {"FZ a part class of grade 07 from G of kind 12",
          ShareCheckSchool(u"S ", {ShareCheckOrigin(u"06A01"_s, u"G"_s, u"12"_s), ShareCheckOrigin(u"06A01"_s, u"G"_s, u"13"_s)}),
-         {ShareCheckPart(u"06"_s, u"01"_s, u"07"_s)}, CheckFZ, {u"06A01|FZ|Herkunftsschulform G  Herk.-Art 12"_s}},
+         {ShareCheckPart(u"06"_s, u"01"_s, u"07"_s)}, FZ, {u"06A01|FZ|Herkunftsschulform G  Herk.-Art 12"_s}},
         {"FZ grade 08 passes", ShareCheckSchool(u"S ", {ShareCheckOrigin(u"08A01"_s, u"G"_s, u"12"_s)}), {ShareCheckPart(u"08"_s, u"01"_s, u"08"_s)},
-         CheckFZ, {}},
+         FZ, {}},
         {"FZ a blank part-class mark reads the part grade", ShareCheckSchool(u"S ", {ShareCheckOrigin(u"07A "_s, u"G"_s, u"11"_s)}),
-         {ShareCheckPart(u"07"_s, u" "_s, u"08"_s)}, CheckFZ, {}},
+         {ShareCheckPart(u"07"_s, u" "_s, u"08"_s)}, FZ, {}},
     });
 }
 
@@ -175,20 +175,20 @@ TEST_F(OriginShareChecksTest, SchoolEntryOriginsAndTheClassType)
     const auto es = [](const QString& kind) { return ShareCheckSchool(u"G ", {ShareCheckOrigin(u"03A"_s, u"ES"_s, kind)}); };
     run({
         {"JB no school-entry origin in the E1 class", ShareCheckSchool(u"G ", {ShareCheckOrigin(u"1EA02"_s, u"ES"_s, u"51"_s)}), entry,
-         CheckJB, {Once("1EA01", "JB")}},
-        {"JB the E1 class has one", ShareCheckSchool(u"G ", {ShareCheckOrigin(u"1EA01"_s, u"ES"_s, u"51"_s)}), entry, CheckJB, {}},
-        {"JB a group without an E1 class", ShareCheckSchool(u"G ", {}), {ShareCheckClass(u"03"_s)}, CheckJB, {}},
-        {"JB not at GY", ShareCheckSchool(u"GY", {}), entry, CheckJB, {}},
-        {"JC kind 51", es(u"51"_s), {ShareCheckClass(u"03"_s)}, CheckJC, {}},
-        {"JC kind 54", es(u"54"_s), {ShareCheckClass(u"03"_s)}, CheckJC, {}},
-        {"JC kind 50", es(u"50"_s), {ShareCheckClass(u"03"_s)}, CheckJC, {Once("03A", "JC")}},
-        {"JC kind 55", es(u"55"_s), {ShareCheckClass(u"03"_s)}, CheckJC, {Once("03A", "JC")}},
-        {"JC kind 5", es(u"5"_s), {ShareCheckClass(u"03"_s)}, CheckJC, {Once("03A", "JC")}},
-        {"JC another origin form", ShareCheckSchool(u"G ", {ShareCheckOrigin(u"03A"_s, u"G"_s, u"11"_s)}), {ShareCheckClass(u"03"_s)}, CheckJC, {}},
-        {"JD type SG without a part class", ShareCheckSchool(u"G ", {}), {ShareCheckClass(u"03"_s, u"A"_s, TypeSG)}, CheckJD,
+         JB, {Once("1EA01", "JB")}},
+        {"JB the E1 class has one", ShareCheckSchool(u"G ", {ShareCheckOrigin(u"1EA01"_s, u"ES"_s, u"51"_s)}), entry, JB, {}},
+        {"JB a group without an E1 class", ShareCheckSchool(u"G ", {}), {ShareCheckClass(u"03"_s)}, JB, {}},
+        {"JB not at GY", ShareCheckSchool(u"GY", {}), entry, JB, {}},
+        {"JC kind 51", es(u"51"_s), {ShareCheckClass(u"03"_s)}, JC, {}},
+        {"JC kind 54", es(u"54"_s), {ShareCheckClass(u"03"_s)}, JC, {}},
+        {"JC kind 50", es(u"50"_s), {ShareCheckClass(u"03"_s)}, JC, {Once("03A", "JC")}},
+        {"JC kind 55", es(u"55"_s), {ShareCheckClass(u"03"_s)}, JC, {Once("03A", "JC")}},
+        {"JC kind 5", es(u"5"_s), {ShareCheckClass(u"03"_s)}, JC, {Once("03A", "JC")}},
+        {"JC another origin form", ShareCheckSchool(u"G ", {ShareCheckOrigin(u"03A"_s, u"G"_s, u"11"_s)}), {ShareCheckClass(u"03"_s)}, JC, {}},
+        {"JD type SG without a part class", ShareCheckSchool(u"G ", {}), {ShareCheckClass(u"03"_s, u"A"_s, TypeSG)}, JD,
          {Once("03A", "JD")}},
-        {"JD at a Waldorf school", ShareCheckSchool(u"FW", {}), {ShareCheckClass(u"03"_s, u"A"_s, TypeSG)}, CheckJD, {}},
-        {"JD a part class of type SG", ShareCheckSchool(u"G ", {}), {ShareCheckPart(u"03"_s, u"01"_s, u"03"_s, TypeSG)}, CheckJD, {}},
+        {"JD at a Waldorf school", ShareCheckSchool(u"FW", {}), {ShareCheckClass(u"03"_s, u"A"_s, TypeSG)}, JD, {}},
+        {"JD a part class of type SG", ShareCheckSchool(u"G ", {}), {ShareCheckPart(u"03"_s, u"01"_s, u"03"_s, TypeSG)}, JD, {}},
     });
 }
 
@@ -197,7 +197,7 @@ TEST_F(OriginShareChecksTest, FZRunsAtSpecialNeedsSchoolsOnlyAndNothingOutsideTh
     const QVector<ClassCheckRow> rows = {ShareCheckClass(u"07"_s, u"A"_s, TypeSG)};
     ClassSchool gy = ShareCheckSchool(u"GY", {ShareCheckOrigin(u"07A"_s, u"G"_s, u"12"_s)});
     gy.adjust = [](core::SchoolContext& s) { s.IsSpecialNeedsSchool = false; };
-    EXPECT_EQ(findingsOf(gy, {ShareCheckRowOf(CheckFZ)}, rows), QStringList());
+    EXPECT_EQ(findingsOf(gy, {ShareCheckRowOf(FZ)}, rows), QStringList());
     ClassSchool otherSurvey = ShareCheckSchool(u"G ", {});
     otherSurvey.survey = 5;
     EXPECT_EQ(findingsOf(otherSurvey, OriginShareChecks(), rows), QStringList());

@@ -36,23 +36,23 @@ TEST_F(WholeFormSequenceTest, MasterRecordOfTheSchool)
     };
     const QVariant null;
     const std::vector<SequenceCase> cases = {
-        {"AGHF no master row", {}, {}, "AGHF", CheckAGHF, true},
-        {"AGHF blank focus", {{u"B01FSP"_s, u"  "_s}}, {}, "AGHF", CheckAGHF, true},
-        {"AGHF focus", {{u"B01FSP"_s, u"LE"_s}}, {}, "AGHF", CheckAGHF, false},
-        {"AGGF no entry without track", {}, {{u"S"_s, u"LE"_s}}, "AGGF", CheckAGGF, true},
-        {"AGGF an entry with a Null track", {}, {{null, u"LE"_s}}, "AGGF", CheckAGGF, false},
-        {"AGGF an entry with an empty track", {}, {{u""_s, u"LE"_s}}, "AGGF", CheckAGGF, false},
-        {"AGF1 focus KB not attached", {{u"B01FSP"_s, u"KB"_s}}, {{null, u"LE"_s}}, "AGF1", CheckAGF1, true},
-        {"AGF1 focus KB attached", {{u"B01FSP"_s, u"KB"_s}}, {{null, u"KB"_s}}, "AGF1", CheckAGF1, false},
-        {"AGF1 focus GH is not its concern", {{u"B01FSP"_s, u"GH"_s}}, {}, "AGF1", CheckAGF1, false},
-        {"AGFHK without GH or SG", {{u"B01FSP"_s, u"HK"_s}}, {{null, u"LE"_s}}, "AGFHK", CheckAGFHK, true},
-        {"AGFHK with SG", {{u"B01FSP"_s, u"HK"_s}}, {{null, u"SG"_s}}, "AGFHK", CheckAGFHK, false},
-        {"AGFHK focus GH is not its concern", {{u"B01FSP"_s, u"GH"_s}}, {}, "AGFHK", CheckAGFHK, false},
-        {"AGFSE without BL or SH", {{u"B01FSP"_s, u"SE"_s}}, {{null, u"SG"_s}}, "AGFSE", CheckAGFSE, true},
-        {"AGFSE with BL", {{u"B01FSP"_s, u"SE"_s}}, {{null, u"BL"_s}}, "AGFSE", CheckAGFSE, false},
-        {"AGFSE focus GH is not its concern", {{u"B01FSP"_s, u"GH"_s}}, {}, "AGFSE", CheckAGFSE, false},
-        {"AGIK no master row", {}, {}, "AGIK", CheckAGIK, true},
-        {"AGIK value", {{u"B01INTKON"_s, u"1"_s}}, {}, "AGIK", CheckAGIK, false},
+        {"AGHF no master row", {}, {}, "AGHF", AGHF, true},
+        {"AGHF blank focus", {{u"B01FSP"_s, u"  "_s}}, {}, "AGHF", AGHF, true},
+        {"AGHF focus", {{u"B01FSP"_s, u"LE"_s}}, {}, "AGHF", AGHF, false},
+        {"AGGF no entry without track", {}, {{u"S"_s, u"LE"_s}}, "AGGF", AGGF, true},
+        {"AGGF an entry with a Null track", {}, {{null, u"LE"_s}}, "AGGF", AGGF, false},
+        {"AGGF an entry with an empty track", {}, {{u""_s, u"LE"_s}}, "AGGF", AGGF, false},
+        {"AGF1 focus KB not attached", {{u"B01FSP"_s, u"KB"_s}}, {{null, u"LE"_s}}, "AGF1", AGF1, true},
+        {"AGF1 focus KB attached", {{u"B01FSP"_s, u"KB"_s}}, {{null, u"KB"_s}}, "AGF1", AGF1, false},
+        {"AGF1 focus GH is not its concern", {{u"B01FSP"_s, u"GH"_s}}, {}, "AGF1", AGF1, false},
+        {"AGFHK without GH or SG", {{u"B01FSP"_s, u"HK"_s}}, {{null, u"LE"_s}}, "AGFHK", AGFHK, true},
+        {"AGFHK with SG", {{u"B01FSP"_s, u"HK"_s}}, {{null, u"SG"_s}}, "AGFHK", AGFHK, false},
+        {"AGFHK focus GH is not its concern", {{u"B01FSP"_s, u"GH"_s}}, {}, "AGFHK", AGFHK, false},
+        {"AGFSE without BL or SH", {{u"B01FSP"_s, u"SE"_s}}, {{null, u"SG"_s}}, "AGFSE", AGFSE, true},
+        {"AGFSE with BL", {{u"B01FSP"_s, u"SE"_s}}, {{null, u"BL"_s}}, "AGFSE", AGFSE, false},
+        {"AGFSE focus GH is not its concern", {{u"B01FSP"_s, u"GH"_s}}, {}, "AGFSE", AGFSE, false},
+        {"AGIK no master row", {}, {}, "AGIK", AGIK, true},
+        {"AGIK value", {{u"B01INTKON"_s, u"1"_s}}, {}, "AGIK", AGIK, false},
     };
     for (const SequenceCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,8 +71,8 @@ TEST_F(WholeFormSequenceTest, AFailedDirectoryCountLetsTheChecksPass)
 {
     master({{u"B01FSP"_s, u"KB"_s}});
     t.app.db.SchoolDirectoryDb.reset();
-    EXPECT_TRUE(run(FormSchool{.form = u"S "_s}, {}, {{"AGGF", CheckAGGF}, {"AGF1", CheckAGF1}}).isEmpty());
-    EXPECT_TRUE(run(FormSchool{.form = u"R "_s}, {FormClass(u"05"_s)}, "BC2", CheckBC2).isEmpty());
+    EXPECT_TRUE(run(FormSchool{.form = u"S "_s}, {}, {{"AGGF", AGGF}, {"AGF1", AGF1}}).isEmpty());
+    EXPECT_TRUE(run(FormSchool{.form = u"R "_s}, {FormClass(u"05"_s)}, "BC2", BC2).isEmpty());
 }
 
 const char* const kBlock5 =
