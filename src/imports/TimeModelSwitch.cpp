@@ -1,12 +1,12 @@
 #include "imports/TimeModelSwitch.h"
 
 #include "core/App.h"
-#include "core/MinuteConversion.h"
 #include "core/TextHelpers.h"
 #include "core/database/DatabaseConnections.h"
 #include "imports/ImportWindows.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageService.h"
+#include "surveys/lid/MinuteConversion.h"
 
 namespace imports {
 
@@ -47,7 +47,7 @@ platform::Status SwitchSchoolTimeModel(core::App& app, ModelSwitch change, const
         return {};
     const bool toHours = change == ModelSwitch::ToHours;
     const platform::Status done = core::InSurveyAndAdminTransactions(app, [&]() -> platform::Status {
-        if (platform::Status s = toHours ? core::ConvertMinutesToHours(app, scope) : core::ConvertHoursToMinutes(app, scope);
+        if (platform::Status s = toHours ? surveys::lid::ConvertMinutesToHours(app, scope) : surveys::lid::ConvertHoursToMinutes(app, scope);
             !s.ok())
             return s;
         const auto updated = app.db.SurveyDb->execute(QStringLiteral("UPDATE Satz01 SET B01MODEL = ? WHERE zSNR = ?;"),

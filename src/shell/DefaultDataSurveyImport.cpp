@@ -1,7 +1,6 @@
 #include "shell/DefaultDataSurveyImport.h"
 
 #include "core/App.h"
-#include "core/MinuteConversion.h"
 #include "core/housekeeping/Merges.h"
 #include "imports/ImportContext.h"
 #include "maintenance/Backup.h"
@@ -14,6 +13,7 @@
 #include "shell/ShellContext.h"
 #include "shell/SurveyFormRefresh.h"
 #include "surveys/common/SurveyForm.h"
+#include "surveys/lid/MinuteConversion.h"
 #include "surveys/scd012/LeaverTracks.h"
 #include "transfer/DefaultDataImport.h"
 #include "transfer/KeysAndDefaultData.h"
@@ -78,7 +78,7 @@ void ShowTeacherWindowAgain(core::App& app, surveys::common::SurveyForm& window,
     // Only hours that were read are turned into minutes: converting the
     // school's own minutes again would multiply them.
     if (app.school.MinutesPerUnit == 1 && teachersRead)
-        (void)core::ConvertImportedTeacherHoursToMinutes(app);
+        (void)surveys::lid::ConvertImportedTeacherHoursToMinutes(app);
     QStringList grids;
     for (int g = 1; g <= (app.school.IsWaldorfSchool ? 8 : 7); ++g)
         grids << u"Grid" + QString::number(g);

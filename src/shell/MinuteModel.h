@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/MinuteConversion.h"
 #include "platform/base/Result.h"
 #include "shell/ShellContext.h"
+#include "surveys/lid/MinuteConversion.h"
 
 #include <QString>
 #include <QVariant>
@@ -16,13 +16,13 @@ class App;
 // The switch between the hour and the minute model of lesson times.
 namespace shell {
 
-// The conversions themselves live in the core (core/MinuteConversion.h).
-using core::ConvertHoursToMinutes;
-using core::ConvertMinutesToHours;
-using core::LessonValueToHours;
-using core::LessonValueToMinutes;
-using core::TeacherValueToHours;
-using core::TeacherValueToMinutes;
+// The conversions themselves live with the teacher data (surveys/lid/MinuteConversion.h).
+using surveys::lid::ConvertHoursToMinutes;
+using surveys::lid::ConvertMinutesToHours;
+using surveys::lid::LessonValueToHours;
+using surveys::lid::LessonValueToMinutes;
+using surveys::lid::TeacherValueToHours;
+using surveys::lid::TeacherValueToMinutes;
 
 // Optionen > "Unterrichtseinheiten in Minuten": asks, backs the school's
 // data up, converts every time value towards the other model and records

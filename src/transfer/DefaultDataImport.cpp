@@ -1,7 +1,6 @@
 #include "transfer/DefaultDataImport.h"
 
 #include "core/App.h"
-#include "core/MinuteConversion.h"
 #include "core/StatusLine.h"
 #include "core/forms/FormWindows.h"
 #include "core/housekeeping/Merges.h"
@@ -9,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageService.h"
+#include "surveys/lid/MinuteConversion.h"
 #include "transfer/KeysAndDefaultData.h"
 #include "transfer/defaults/DefaultDataReading.h"
 
@@ -126,7 +126,7 @@ DefaultDataImportResult ImportDefaultDataFromDialog(core::App& app, DefaultDataI
         if (hasSatz67Rows(app))
             (void)core::MoveSatz67RowsToSatz65(app);
         if (app.school.MinutesPerUnit == 1 && command.result == 1)
-            (void)core::ConvertImportedTeacherHoursToMinutes(app);
+            (void)surveys::lid::ConvertImportedTeacherHoursToMinutes(app);
     }
     return DefaultDataImportResult::Done;
 }

@@ -5,6 +5,7 @@
 #include "plausi/data/AddressCheckData.h"
 #include "plausi/data/ClassCheckData.h"
 #include "surveys/kld/ClassNumbering.h"
+#include "surveys/kld/ClassWindowLoad.h"
 
 #include <QHash>
 #include <QList>
@@ -32,7 +33,6 @@ class Database;
 // "KLD-Gesamtfehler".
 namespace surveys::kld::checks {
 
-inline constexpr int kClassBeleg = 8;
 inline constexpr int kClassCheckedFlag = 3;
 inline const QString kClassWholeFormId = QStringLiteral("KLD-Gesamtfehler");
 

@@ -3,6 +3,7 @@
 #include "plausi/CheckRun.h"
 #include "plausi/data/ClassCheckData.h"
 #include "plausi/data/SmallSurveyCheckData.h"
+#include "surveys/small/migration/MigrationForm.h"
 
 #include <QHash>
 #include <QList>
@@ -23,7 +24,6 @@ class App;
 // the whole form's "Migration gesamt".
 namespace surveys::small::migration::checks {
 
-inline constexpr int kMigrationBeleg = 19;
 inline constexpr int kMigrationCheckedFlag = 19;
 inline const QString kMigrationWholeFormId = QStringLiteral("Migration gesamt");
 // The regional key of the one city whose schools N76 leaves alone.

@@ -15,7 +15,7 @@ class App;
 // (UVD223) are kept either in 45-minute lesson units (the hour model,
 // B01MODEL "45") or in minutes (the minute model, "01"). The conversions
 // bring every stored time value of the school from one model to the other.
-namespace core {
+namespace surveys::lid {
 
 // The scopes of the conversions, compared with their case: "lid" the
 // teacher values (Satz61, Satz65 to Satz68, VorgabeLID of KVQVW.MDB), "uvd"
@@ -26,14 +26,14 @@ namespace core {
 // them or, after a failure, none: called on its own it runs as one unit of
 // both database files (core::InSurveyAndAdminTransactions), inside such a
 // unit as a savepoint of it. The failure is returned; no message is shown.
-platform::Status ConvertHoursToMinutes(App& app, const QString& scope);
-platform::Status ConvertMinutesToHours(App& app, const QString& scope);
+platform::Status ConvertHoursToMinutes(core::App& app, const QString& scope);
+platform::Status ConvertMinutesToHours(core::App& app, const QString& scope);
 
 // The teacher values of Satz61 and Satz65 to Satz68 after default data were
 // read in the hour model: like ConvertHoursToMinutes("lid"), but VorgabeLID
 // stays, since the reading of the default data stored its pristine copies
 // in the school's model already.
-platform::Status ConvertImportedTeacherHoursToMinutes(App& app);
+platform::Status ConvertImportedTeacherHoursToMinutes(core::App& app);
 
 // The value rules, one value at a time; no value for a value that is neither
 // Null nor a number.
@@ -50,4 +50,4 @@ std::optional<QVariant> LessonValueToMinutes(const QVariant& hours);
 // (100 -> 2, 90 -> 2); Null stays Null.
 std::optional<QVariant> LessonValueToHours(const QVariant& minutes);
 
-}  // namespace core
+}  // namespace surveys::lid

@@ -1,4 +1,4 @@
-#include "core/MinuteConversion.h"
+#include "surveys/lid/MinuteConversion.h"
 
 #include "core/App.h"
 #include "core/TextHelpers.h"
@@ -11,7 +11,7 @@
 #include <optional>
 #include <span>
 
-namespace core {
+namespace surveys::lid {
 
 namespace {
 
@@ -199,9 +199,9 @@ Status ConvertMinutesToHours(core::App& app, const QString& scope)
     return convert(app, scope, Towards::Hours);
 }
 
-Status ConvertImportedTeacherHoursToMinutes(App& app)
+Status ConvertImportedTeacherHoursToMinutes(core::App& app)
 {
     return convert(app, QStringLiteral("lid"), Towards::Minutes, false);
 }
 
-}  // namespace core
+}  // namespace surveys::lid
