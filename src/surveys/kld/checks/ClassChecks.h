@@ -216,7 +216,7 @@ bool TrackDateTableHolds(const QString& date, TrackDateColumn column, const QStr
 // --- combinations of codes and the address mark
 
 bool CA1(ClassRun& run, const ClassCheckRow& c);
-bool CheckCA1AdultEducation(ClassRun& run, const ClassCheckRow& c);
+bool CA1AdultEducation(ClassRun& run, const ClassCheckRow& c);
 bool CB(ClassRun& run, const ClassCheckRow& c);
 bool CC(ClassRun& run, const ClassCheckRow& c);
 bool CD(ClassRun& run, const ClassCheckRow& c);
@@ -295,7 +295,7 @@ bool FD3(ClassRun& run, const ClassCheckRow& c);
 bool FF(ClassRun& run, const ClassCheckRow& c);
 bool FG(ClassRun& run, const ClassCheckRow& c);
 bool FGF(ClassRun& run, const ClassCheckRow& c);
-bool CheckFFAdultEducation(ClassRun& run, const ClassCheckRow& c);
+bool FFAdultEducation(ClassRun& run, const ClassCheckRow& c);
 bool FGSK1(ClassRun& run, const ClassCheckRow& c);
 bool FH(ClassRun& run, const ClassCheckRow& c);
 bool FI(ClassRun& run, const ClassCheckRow& c);
@@ -399,7 +399,7 @@ bool AD3A(ClassRun& run, const ClassCheckRow& c);
 bool AD4(ClassRun& run, const ClassCheckRow& c);
 bool VHJ(ClassRun& run, const ClassCheckRow& c);
 bool VHJ1(ClassRun& run, const ClassCheckRow& c);
-bool CheckBA431Vocational(ClassRun& run, const ClassCheckRow& c);
+bool BA431Vocational(ClassRun& run, const ClassCheckRow& c);
 bool BA441(ClassRun& run, const ClassCheckRow& c);
 bool BA460(ClassRun& run, const ClassCheckRow& c);
 bool BA470(ClassRun& run, const ClassCheckRow& c);
@@ -418,9 +418,9 @@ bool BA961(ClassRun& run, const ClassCheckRow& c);
 bool E2(ClassRun& run, const ClassCheckRow& c);
 bool FA116(ClassRun& run, const ClassCheckRow& c);
 bool FA117(ClassRun& run, const ClassCheckRow& c);
-bool CheckFA21Vocational(ClassRun& run, const ClassCheckRow& c);
+bool FA21Vocational(ClassRun& run, const ClassCheckRow& c);
 bool FA42(ClassRun& run, const ClassCheckRow& c);
-bool CheckFJ3Vocational(ClassRun& run, const ClassCheckRow& c);
+bool FJ3Vocational(ClassRun& run, const ClassCheckRow& c);
 bool GDA(ClassRun& run, const ClassCheckRow& c);
 
 // A text as a number as far as it begins with one (leading blanks and a

@@ -97,7 +97,7 @@ bool CA1(ClassRun& run, const ClassCheckRow& c)
     return admitted ? true : Fail(run, "CA1");
 }
 
-bool CheckCA1AdultEducation(ClassRun& run, const ClassCheckRow& c)
+bool CA1AdultEducation(ClassRun& run, const ClassCheckRow& c)
 {
     const plausi::RuleRows* rows = Rows(run, u"CA1_Fehler_WB");
     const auto [covered, admitted] =
@@ -265,12 +265,12 @@ bool CA1Runs(ClassRun& run, const ClassCheckRow&)
     return !run.failed(QStringLiteral("BA410")) && !run.failed(QStringLiteral("BA411"));
 }
 
-bool CA1General(ClassRun& run, const ClassCheckRow& c)
+bool CA1RunsGeneral(ClassRun& run, const ClassCheckRow& c)
 {
     return !run.app.school.IsAdultEducationCollege && CA1Runs(run, c);
 }
 
-bool CA1AdultEducation(ClassRun& run, const ClassCheckRow& c)
+bool CA1RunsAdultEducation(ClassRun& run, const ClassCheckRow& c)
 {
     return run.app.school.IsAdultEducationCollege && CA1Runs(run, c);
 }
@@ -285,8 +285,8 @@ bool CERuns(ClassRun& run, const ClassCheckRow&)
 const QList<ClassCheck>& CodeCombinationChecks()
 {
     static const QList<ClassCheck> checks = {
-        {"CA1", CA1, CA1General},
-        {"CA1", CheckCA1AdultEducation, CA1AdultEducation},
+        {"CA1", CA1, CA1RunsGeneral},
+        {"CA1", CA1AdultEducation, CA1RunsAdultEducation},
         {"CB", CB},
         {"CC", CC},
         {"CD", CD},

@@ -170,7 +170,7 @@ bool FGF(ClassRun& run, const ClassCheckRow& c)
     });
 }
 
-bool CheckFFAdultEducation(ClassRun& run, const ClassCheckRow& c)
+bool FFAdultEducation(ClassRun& run, const ClassCheckRow& c)
 {
     const plausi::RuleRows* courses = Rows(run, u"FF_Fehler1_WB");
     const plausi::RuleRows* forms = Rows(run, u"FF_Fehler2_WB");
@@ -355,7 +355,7 @@ const QList<ClassCheck>& OriginCountChecks()
     static const QList<ClassCheck> checks = {
         {"FB", FB, OriginBlock},   {"FC1", FC1, OriginBlock}, {"FC2", FC2, OriginBlock},
         {"FD1", FD1, OriginBlock}, {"FD2", FD2, OriginBlock}, {"FD3", FD3, OriginBlock},
-        {"FF", CheckFFAdultEducation, AdultEducationCombinationRuns},
+        {"FF", FFAdultEducation, AdultEducationCombinationRuns},
         {"FF", FF, CombinationRuns},
         {"FG", FG, PartClassCombinationRuns},
         {"FGF", FGF, EntryCombinationRuns},

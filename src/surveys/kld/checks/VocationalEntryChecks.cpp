@@ -189,7 +189,7 @@ bool VHJ1(ClassRun& run, const ClassCheckRow& c)
     return true;
 }
 
-bool CheckBA431Vocational(ClassRun& run, const ClassCheckRow& c)
+bool BA431Vocational(ClassRun& run, const ClassCheckRow& c)
 {
     return Once(run, "BA431", !IsNumber(c.K81FK));
 }
@@ -335,7 +335,7 @@ bool FA117(ClassRun& run, const ClassCheckRow& c)
     return true;
 }
 
-bool CheckFA21Vocational(ClassRun& run, const ClassCheckRow& c)
+bool FA21Vocational(ClassRun& run, const ClassCheckRow& c)
 {
     ClassRunData& d = run.extra();
     const auto originFormKey = [&](const QString& form) -> QString {
@@ -379,7 +379,7 @@ bool FA42(ClassRun& run, const ClassCheckRow& c)
         });
 }
 
-bool CheckFJ3Vocational(ClassRun& run, const ClassCheckRow& c)
+bool FJ3Vocational(ClassRun& run, const ClassCheckRow& c)
 {
     for (const OriginCheckRow* o : origins::OriginRowsOfClass(run, c))
         if (o->K82SF == u"XS" && o->K82AL > 0)
@@ -423,7 +423,7 @@ const QList<ClassCheck>& VocationalEntryChecks()
         {"VHJ", Vocational<VHJ>},
         {"VHJ1", Vocational<VHJ1>},
         {"BA420", Vocational<BA420Vocational>},
-        {"BA431", Vocational<CheckBA431Vocational>},
+        {"BA431", Vocational<BA431Vocational>},
         {"BA435", Vocational<BA435>},
         {"BA440", Vocational<BA440>},
         {"BA441", Vocational<BA441>, NotAdultEducation},
@@ -462,7 +462,7 @@ const QList<ClassCheck>& VocationalEntryChecks()
         {"FA115", Vocational<FA115>, MainSurvey},
         {"FA116", Vocational<FA116>, MainSurvey},
         {"FA117", Vocational<FA117>, MainSurvey},
-        {"FA21", Vocational<CheckFA21Vocational>, MainSurvey},
+        {"FA21", Vocational<FA21Vocational>, MainSurvey},
         {"FA31", Vocational<FA31>, MainSurvey},
         {"FA32", Vocational<FA32>, MainSurvey},
         {"FA42", Vocational<FA42>, MainSurvey},
@@ -476,7 +476,7 @@ const QList<ClassCheck>& VocationalEntryChecks()
         {"FI", Vocational<FI>, MainSurvey},
         {"FJ1", Vocational<FJ1>, MainSurvey},
         {"FJ2", Vocational<FJ2>, MainSurvey},
-        {"FJ3", Vocational<CheckFJ3Vocational>, MainSurvey},
+        {"FJ3", Vocational<FJ3Vocational>, MainSurvey},
         {"FN1", Vocational<FN1>, MainSurvey},
         {"FN2", Vocational<FN2>, MainSurvey},
         {"FU1", Vocational<FU1>, MainSurvey},

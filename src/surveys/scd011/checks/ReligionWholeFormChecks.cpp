@@ -20,7 +20,7 @@ bool AuthorityIs(const std::optional<QString>& authority, const char16_t* number
     return authority && authority->trimmed() == QStringView(number);
 }
 
-bool CheckDF1Total(Run& run)
+bool DF1Total(Run& run)
 {
     const ReligionExtra& x = run.extra();
     if (!Applies(run) || run.app.school.SchoolKindCode == u"JUB" || !x.schoolAuthority
@@ -81,7 +81,7 @@ bool DM42(Run& run)
 const QList<plausi::WholeFormCheck<ReligionCheckRow, ReligionExtra>>& ReligionWholeFormChecks()
 {
     static const QList<plausi::WholeFormCheck<ReligionCheckRow, ReligionExtra>> checks = {
-        {"DF1", CheckDF1Total}, {"DF3", DF3}, {"DF4", DF4}, {"DL42", DL42}, {"DM42", DM42},
+        {"DF1", DF1Total}, {"DF3", DF3}, {"DF4", DF4}, {"DL42", DL42}, {"DM42", DM42},
     };
     return checks;
 }

@@ -287,12 +287,12 @@ bool WA113(ResidenceRun& run, const ClassCheckRow& cls)
 
 // The vocational twins read the rows of the class by K81XYKL & K81TK, which
 // the run's preparation has already chosen.
-bool CheckWPLZ_BK(ResidenceRun& run, const ClassCheckRow& cls) { return WPLZ(run, cls); }
-bool CheckWA_BK(ResidenceRun& run, const ClassCheckRow& cls) { return WA(run, cls); }
-bool CheckWB_BK(ResidenceRun& run, const ClassCheckRow& cls) { return WB(run, cls); }
-bool CheckWC_BK(ResidenceRun& run, const ClassCheckRow& cls) { return WC(run, cls); }
-bool CheckWE_BK(ResidenceRun& run, const ClassCheckRow& cls) { return WE(run, cls); }
-bool CheckWH_BK(ResidenceRun& run, const ClassCheckRow& cls) { return WH(run, cls); }
+bool WPLZ_BK(ResidenceRun& run, const ClassCheckRow& cls) { return WPLZ(run, cls); }
+bool WA_BK(ResidenceRun& run, const ClassCheckRow& cls) { return WA(run, cls); }
+bool WB_BK(ResidenceRun& run, const ClassCheckRow& cls) { return WB(run, cls); }
+bool WC_BK(ResidenceRun& run, const ClassCheckRow& cls) { return WC(run, cls); }
+bool WE_BK(ResidenceRun& run, const ClassCheckRow& cls) { return WE(run, cls); }
+bool WH_BK(ResidenceRun& run, const ClassCheckRow& cls) { return WH(run, cls); }
 
 const QList<ResidenceCheck>& GeneralResidenceChecks()
 {
@@ -309,8 +309,8 @@ const QList<ResidenceCheck>& GeneralResidenceChecks()
 const QList<ResidenceCheck>& VocationalResidenceChecks()
 {
     static const QList<ResidenceCheck> checks = {
-        {"WA107", WA107}, {"WPLZ", CheckWPLZ_BK}, {"WA", CheckWA_BK}, {"WB", CheckWB_BK},
-        {"WC", CheckWC_BK},    {"WE", CheckWE_BK},     {"WH", CheckWH_BK},
+        {"WA107", WA107}, {"WPLZ", WPLZ_BK}, {"WA", WA_BK}, {"WB", WB_BK},
+        {"WC", WC_BK},    {"WE", WE_BK},     {"WH", WH_BK},
     };
     return checks;
 }

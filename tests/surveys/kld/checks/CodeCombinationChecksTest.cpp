@@ -121,11 +121,11 @@ TEST_F(CodeCombinationChecksTest, TheCombinationTables)
 
     const ClassSchool wb{u"WB"_s};
     ruleRows(u"CA1_Fehler_WB", {});
-    EXPECT_EQ(failingIds(wb, {Row(u"01"_s, u"V"_s, {})}, CheckCA1AdultEducation, "CA1"), QStringList{u"01V"_s});
+    EXPECT_EQ(failingIds(wb, {Row(u"01"_s, u"V"_s, {})}, CA1AdultEducation, "CA1"), QStringList{u"01V"_s});
     ruleRows(u"CA1_Fehler_WB",
              {{{u"Sem_Von"_s, u"01"_s}, {u"Sem_Bis"_s, u"04"_s}, {u"BKZ"_s, u"V"_s}, {u"OF"_s, u"1"_s}}});
     EXPECT_EQ(failingIds(wb, {Row(u"01"_s, u"V"_s, {}), Row(u"05"_s, u"V"_s, {}), Row(u"02"_s, u"V"_s, u"01"_s)},
-                         CheckCA1AdultEducation, "CA1"),
+                         CA1AdultEducation, "CA1"),
               QStringList{u"05V"_s});  // no exception for the grade or part classes
 
     ruleRows(u"CE_Fehler", {{{u"JG_Von"_s, u"E1"_s},

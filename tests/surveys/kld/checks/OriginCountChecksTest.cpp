@@ -174,17 +174,17 @@ TEST_F(OriginCountChecksTest, AdultEducationChainThroughTheThreeTables)
     };
     run({
         {"a chain found, the second and third link broken", School(u"WB", origins), {Class(u"02"_s)},
-         CheckFFAdultEducation, {D("02A", "FF", "GS", "BY"), D("02A", "FF", "H", "BY")}},
+         FFAdultEducation, {D("02A", "FF", "GS", "BY"), D("02A", "FF", "H", "BY")}},
         {"the first link broken: another organisation form", School(u"WB", {origins.first()}),
-         {Class(u"02"_s, [](ClassCheckRow& r) { r.K81OF = u"2"_s; })}, CheckFFAdultEducation,
+         {Class(u"02"_s, [](ClassCheckRow& r) { r.K81OF = u"2"_s; })}, FFAdultEducation,
          {D("02A", "FF", "GS", "AY")}},
         {"the first link broken: another course", School(u"WB", {Origin(u"02C"_s, u"GS"_s, u"AY"_s)}),
-         {Class(u"02"_s, [](ClassCheckRow& r) { r.K81P = u"C"_s; })}, CheckFFAdultEducation,
+         {Class(u"02"_s, [](ClassCheckRow& r) { r.K81P = u"C"_s; })}, FFAdultEducation,
          {D("02C", "FF", "GS", "AY")}},
         {"a semester outside every range", School(u"WB", {Origin(u"05A"_s, u"H"_s, u"BY"_s)}), {Class(u"05"_s)},
-         CheckFFAdultEducation, {}},
+         FFAdultEducation, {}},
         {"only at adult-education colleges", School(u"GY", {Origin(u"02A"_s, u"H"_s, u"BY"_s)}), {Class(u"02"_s)},
-         CheckFFAdultEducation, {}},
+         FFAdultEducation, {}},
     });
 }
 

@@ -183,7 +183,7 @@ TEST_F(VocationalClassChecksTest, TheGateAndTheClassRowsOwnFields)
         {"BA431: subject class not a number", College(),
          {Voc(u"X"_s, {}, [](auto& r) { r.K81FK = u"1A"_s; }), Voc(u"Y"_s, {}, [](auto& r) { r.K81FK.clear(); }),
           Voc(u"Z"_s, {})},
-         "BA431", CheckBA431Vocational, {F("X", "BA431"), F("Y", "BA431")}},
+         "BA431", BA431Vocational, {F("X", "BA431"), F("Y", "BA431")}},
         {"BA460: prison mark other than 0 and -1", College(),
          {Voc(u"X"_s, {}, [](auto& r) { r.K81JVA = 2; }), Voc(u"Y"_s, {}, [](auto& r) { r.K81JVA = -1; })}, "BA460",
          BA460, {F("X", "BA460")}},
@@ -263,7 +263,7 @@ TEST_F(VocationalClassChecksTest, TheOriginRowsAndTheirDurations)
           F("X", "FA42", u"Herk.-SNR: 3 Herk.-SF: B07 Herk.-Art: S"_s)}},
         {"FJ3: foreign pupils from XS, once",
          College({.origins = {CollegeOrigin(u"X"_s, u"1"_s, u"XS"_s, u"N"_s, 8, 1), CollegeOrigin(u"X"_s, u"2"_s, u"XS"_s, u"N"_s, 8, 2)}}),
-         X(), "FJ3", CheckFJ3Vocational, {F("X", "FJ3")}},
+         X(), "FJ3", FJ3Vocational, {F("X", "FJ3")}},
         {"FA2B: two-character kind not ending in Y",
          College({.origins = {CollegeOrigin(u"X"_s, u"1"_s, u"B07"_s, u"Ny"_s), CollegeOrigin(u"X"_s, u"1"_s, u"B07"_s, u"NY"_s)}}),
          X(), "FA2B", FA2B, {F("X", "FA2B", u"Herkunftsart Ny  Herk.-SF B07"_s)}},
@@ -282,7 +282,7 @@ TEST_F(VocationalClassChecksTest, OriginFormsAgainstTheSchoolDirectory)
     run({{"FA21: form H needs directory form 04 or 06; unknown and high numbers",
           College({.origins = {CollegeOrigin(u"X"_s, u"411111"_s, u"H"_s, u"N"_s), CollegeOrigin(u"X"_s, u"411112"_s, u"H"_s, u"N"_s),
                                CollegeOrigin(u"X"_s, u"411113"_s, u"H"_s, u"N"_s), CollegeOrigin(u"X"_s, u"950000"_s, u"H"_s, u"N"_s)}}),
-          {Voc(u"X"_s, {})}, "FA21", CheckFA21Vocational,
+          {Voc(u"X"_s, {})}, "FA21", FA21Vocational,
           {F("X", "FA21", u" Herk.-Schulnr. 411112  Herk.-SF H Herk.-Art N"_s),
            F("X", "FA21", u" Herk.-Schulnr. 411113  Herk.-SF H Herk.-Art N"_s)}}});
 }
