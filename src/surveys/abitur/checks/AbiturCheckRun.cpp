@@ -8,7 +8,6 @@
 #include "plausi/TotalCheck.h"
 #include "plausi/rules/CheckRunRuleTables.h"
 #include "surveys/common/SurveyForm.h"
-#include "core/SpecialSchools.h"
 
 #include <QLocale>
 
@@ -19,64 +18,6 @@ namespace surveys::abitur::checks {
 using plausi::CheckRunMode;
 
 namespace {
-
-// The school forms each candidate check runs for, in the run's order.
-struct Step {
-    const char* code;
-    bool (*runsFor)(const core::App&);
-};
-
-bool Form(const core::App& app, std::initializer_list<const char*> forms)
-{
-    for (const char* f : forms)
-        if (app.school.SchoolForm == QLatin1String(f))
-            return true;
-    return false;
-}
-
-bool Vocational(const core::App& app)
-{
-    return Form(app, {"BK", "SB"});
-}
-
-const QList<Step>& Steps()
-{
-    static const QList<Step> steps = {
-        {"A02", [](const core::App&) { return true; }},
-        {"B01B", [](const core::App& a) { return Form(a, {"WB"}); }},
-        {"B02", [](const core::App& a) { return Form(a, {"BK", "SB", "GY", "GE"}); }},
-        {"B05", [](const core::App&) { return true; }},
-        {"B06", [](const core::App&) { return true; }},
-        {"B07", [](const core::App&) { return true; }},
-        {"B09", [](const core::App&) { return true; }},
-        {"B10", [](const core::App&) { return true; }},
-        {"B14", [](const core::App& a) { return !Form(a, {"BK", "SB", "FW"}); }},
-        {"C01", [](const core::App&) { return true; }},
-        {"C03", [](const core::App& a) { return !Vocational(a); }},
-        {"C04", [](const core::App& a) { return !Vocational(a); }},
-        {"C05", [](const core::App& a) { return Vocational(a); }},
-        {"C054", [](const core::App& a) { return Form(a, {"GE"}); }},
-        {"C056", [](const core::App& a) { return Form(a, {"GY"}); }},
-        {"D01", [](const core::App& a) { return Vocational(a); }},
-        {"D02", [](const core::App& a) { return Vocational(a); }},
-        {"F07",
-         [](const core::App& a) {
-             return !Form(a, {"BK", "SB", "FW"}) && a.school.CurrentSchoolNumber != core::kSchoolWithOwnExaminationSubjects;
-         }},
-        {"F10",
-         [](const core::App& a) {
-             return !Form(a, {"BK", "SB", "FW"}) && a.school.CurrentSchoolNumber != core::kSchoolWithOwnExaminationSubjects;
-         }},
-        {"F12", [](const core::App& a) { return !Form(a, {"BK", "SB", "FW"}); }},
-        {"F13", [](const core::App& a) { return !Form(a, {"BK", "SB", "FW"}); }},
-        {"F14", [](const core::App& a) { return !Form(a, {"BK", "SB", "FW"}); }},
-        {"F15", [](const core::App& a) { return !Form(a, {"BK", "SB", "FW"}); }},
-        {"F21", [](const core::App& a) { return Form(a, {"GE", "GY", "WB"}); }},
-        {"F22", [](const core::App& a) { return Form(a, {"GE", "GY"}); }},
-        {"F23", [](const core::App& a) { return Form(a, {"GE", "GY"}); }},
-    };
-    return steps;
-}
 
 // Mode 1: the counts and check date go to every row of the school whose
 // number has the candidate's value ("12", "0012" and "00012" alike).
@@ -96,6 +37,14 @@ platform::Status StoreCandidateCounters(core::App& app, const Candidate& c, cons
 }
 
 }  // namespace
+
+bool Form(const core::App& app, std::initializer_list<const char*> forms)
+{
+    for (const char* f : forms)
+        if (app.school.SchoolForm == QLatin1String(f))
+            return true;
+    return false;
+}
 
 bool AbiturRunAccepts(const QString& schoolForm)
 {
@@ -190,13 +139,9 @@ std::optional<int> SportInAbitur(AbiturRun& run)
 QList<AbiturCheck> AbiturCandidateChecks(const core::App& app)
 {
     QList<AbiturCheck> checks;
-    for (const Step& step : Steps()) {
-        if (!step.runsFor(app))
-            continue;
-        for (const CandidateCheckEntry& e : CandidateCheckEntries())
-            if (qstrcmp(e.code, step.code) == 0)
-                checks.append({e.code, e.check, nullptr});
-    }
+    for (const CandidateCheckEntry& e : CandidateCheckEntries())
+        if (!e.runsFor || e.runsFor(app))
+            checks.append({e.code, e.check, nullptr});
     return checks;
 }
 

@@ -17,11 +17,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// One candidate check: its code and function; the school forms it runs for
-// are the run's business.
+// One candidate check: its code, its function and the school forms it runs
+// for (every form when null). The table's order is the run's order.
 struct CandidateCheckEntry {
     const char* code;
     AbiturCheckFn check;
+    bool (*runsFor)(const core::App&) = nullptr;
 };
 
 const QList<CandidateCheckEntry>& CandidateCheckEntries();
@@ -30,6 +31,8 @@ const QList<CandidateCheckEntry>& CandidateCheckEntries();
 void SetInfo(AbiturRun& run, const QString& text);
 
 bool IsForm(const AbiturRun& run, std::initializer_list<const char*> forms);
+// Whether the school's form is one of the forms.
+bool Form(const core::App& app, std::initializer_list<const char*> forms);
 const QString& SchoolNumber(const AbiturRun& run);
 
 // "SportImAbi" of the school in the school directory; no value when the

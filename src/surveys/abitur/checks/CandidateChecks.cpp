@@ -225,7 +225,7 @@ bool B10(AbiturRun& run, const Candidate& c)
     return rules.done();
 }
 
-bool CheckB14(AbiturRun& run, const QString& subject, int n)
+bool B14OfSubject(AbiturRun& run, const QString& subject, int n)
 {
     Rules rules(run, "B14", false);
     const plausi::RuleRows& admitted = plausi::State(run.app).rules.rows(QStringLiteral("Abiturfaecher"));
@@ -237,21 +237,21 @@ bool CheckB14(AbiturRun& run, const QString& subject, int n)
     return rules.done();
 }
 
-bool CheckB14First(AbiturRun& run, const Candidate& c)
+bool B14First(AbiturRun& run, const Candidate& c)
 {
-    return CheckB14(run, c.X93F1, 1);
+    return B14OfSubject(run, c.X93F1, 1);
 }
-bool CheckB14Second(AbiturRun& run, const Candidate& c)
+bool B14Second(AbiturRun& run, const Candidate& c)
 {
-    return CheckB14(run, c.X93F2, 2);
+    return B14OfSubject(run, c.X93F2, 2);
 }
-bool CheckB14Third(AbiturRun& run, const Candidate& c)
+bool B14Third(AbiturRun& run, const Candidate& c)
 {
-    return CheckB14(run, c.X93F3, 3);
+    return B14OfSubject(run, c.X93F3, 3);
 }
-bool CheckB14Fourth(AbiturRun& run, const Candidate& c)
+bool B14Fourth(AbiturRun& run, const Candidate& c)
 {
-    return CheckB14(run, c.X93F4, 4);
+    return B14OfSubject(run, c.X93F4, 4);
 }
 
 bool C01(AbiturRun& run, const Candidate& c)
@@ -522,19 +522,93 @@ bool F23(AbiturRun& run, const Candidate& c)
     return rules.done();
 }
 
+// The school forms of the checks that do not run everywhere.
+bool WeiterbildungOnly(const core::App& a)
+{
+    return Form(a, {"WB"});
+}
+
+bool VocationalGymnasiumOrComprehensive(const core::App& a)
+{
+    return Form(a, {"BK", "SB", "GY", "GE"});
+}
+
+bool Vocational(const core::App& a)
+{
+    return Form(a, {"BK", "SB"});
+}
+
+bool NotVocational(const core::App& a)
+{
+    return !Vocational(a);
+}
+
+bool NeitherVocationalNorWaldorf(const core::App& a)
+{
+    return !Form(a, {"BK", "SB", "FW"});
+}
+
+// The school with examination subjects of its own is left out.
+bool NeitherVocationalNorWaldorfNorOwnSubjects(const core::App& a)
+{
+    return NeitherVocationalNorWaldorf(a) && a.school.CurrentSchoolNumber != core::kSchoolWithOwnExaminationSubjects;
+}
+
+bool ComprehensiveOnly(const core::App& a)
+{
+    return Form(a, {"GE"});
+}
+
+bool GymnasiumOnly(const core::App& a)
+{
+    return Form(a, {"GY"});
+}
+
+bool ComprehensiveGymnasiumOrWeiterbildung(const core::App& a)
+{
+    return Form(a, {"GE", "GY", "WB"});
+}
+
+bool ComprehensiveOrGymnasium(const core::App& a)
+{
+    return Form(a, {"GE", "GY"});
+}
+
 }  // namespace
 
 const QList<CandidateCheckEntry>& CandidateCheckEntries()
 {
+    // B14 is checked for each of the four subjects.
     static const QList<CandidateCheckEntry> entries = {
-        {"A02", A02},   {"B01B", B01B},      {"B02", B02},        {"B05", B05},
-        {"B06", B06},   {"B07", B07},        {"B09", B09},        {"B10", B10},
-        {"B14", CheckB14First}, {"B14", CheckB14Second}, {"B14", CheckB14Third}, {"B14", CheckB14Fourth},
-        {"C01", C01},   {"C03", C03},        {"C04", C04},        {"C05", C05},
-        {"C054", C054}, {"C056", C056},      {"D01", D01},        {"D02", D02},
-        {"F07", F07},   {"F10", F10},        {"F12", F12},        {"F13", F13},
-        {"F14", F14},   {"F15", F15},        {"F21", F21},        {"F22", F22},
-        {"F23", F23},
+        {"A02", A02},
+        {"B01B", B01B, WeiterbildungOnly},
+        {"B02", B02, VocationalGymnasiumOrComprehensive},
+        {"B05", B05},
+        {"B06", B06},
+        {"B07", B07},
+        {"B09", B09},
+        {"B10", B10},
+        {"B14", B14First, NeitherVocationalNorWaldorf},
+        {"B14", B14Second, NeitherVocationalNorWaldorf},
+        {"B14", B14Third, NeitherVocationalNorWaldorf},
+        {"B14", B14Fourth, NeitherVocationalNorWaldorf},
+        {"C01", C01},
+        {"C03", C03, NotVocational},
+        {"C04", C04, NotVocational},
+        {"C05", C05, Vocational},
+        {"C054", C054, ComprehensiveOnly},
+        {"C056", C056, GymnasiumOnly},
+        {"D01", D01, Vocational},
+        {"D02", D02, Vocational},
+        {"F07", F07, NeitherVocationalNorWaldorfNorOwnSubjects},
+        {"F10", F10, NeitherVocationalNorWaldorfNorOwnSubjects},
+        {"F12", F12, NeitherVocationalNorWaldorf},
+        {"F13", F13, NeitherVocationalNorWaldorf},
+        {"F14", F14, NeitherVocationalNorWaldorf},
+        {"F15", F15, NeitherVocationalNorWaldorf},
+        {"F21", F21, ComprehensiveGymnasiumOrWeiterbildung},
+        {"F22", F22, ComprehensiveOrGymnasium},
+        {"F23", F23, ComprehensiveOrGymnasium},
     };
     return entries;
 }
