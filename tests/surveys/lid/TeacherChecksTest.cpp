@@ -1,3 +1,4 @@
+#include "surveys/lid/checks/TeacherCheckFamilies.h"
 #include "surveys/lid/checks/TeacherCheckRules.h"
 #include "surveys/lid/checks/TeacherCheckRun.h"
 
@@ -765,6 +766,53 @@ TEST(TeacherCheckFamiliesTest, EveryCheckFitsItsPlaceInTheOrder)
             expected += TeacherCheckFunctions().contains(e.code) ? 1 : 0;
         EXPECT_EQ(calls.perTeacher.size(), expected) << form;
     }
+}
+
+// The order and the families' tables name the same checks: an entry of the
+// order whose function is missing, or takes other values than the entry
+// passes (how many, text or number), would never be called, and a function
+// without an entry would never run. Both tables are read as the run reads
+// them, at every kind of school.
+TEST(TeacherCheckFamiliesTest, TheOrderAndTheFamiliesNameTheSameChecks)
+{
+    const TeacherCheckTable& functions = TeacherCheckFunctions();
+    QSet<QString> ordered;
+    for (const TeacherSequenceEntry& e : TeacherSequenceTable()) {
+        SCOPED_TRACE(e.code.toStdString());
+        ordered.insert(e.code);
+        const auto f = functions.constFind(e.code);
+        ASSERT_NE(f, functions.cend()) << "an entry of the order without its function";
+        EXPECT_NE(f->call, nullptr);
+        QStringList passed;
+        for (const TeacherArg a : e.args)
+            passed << TeacherArgName(a);
+        EXPECT_TRUE(TakesTheValuesOf(*f, e.args))
+            << "the function takes " << f->arity << " values, the order passes " << qPrintable(passed.join(u", "));
+    }
+    for (const bool waldorf : {false, true}) {
+        for (const bool adultEducation : {false, true}) {
+            core::SchoolContext school;
+            school.IsWaldorfSchool = waldorf;
+            school.IsAdultEducationCollege = adultEducation;
+            for (const WholeFormSequenceEntry& e : WholeFormSequence(school)) {
+                SCOPED_TRACE(e.code.toStdString());
+                ordered.insert(e.code);
+                const auto f = functions.constFind(e.code);
+                ASSERT_NE(f, functions.cend()) << "a whole-form entry without its function";
+                EXPECT_NE(f->call, nullptr);
+                EXPECT_TRUE(TakesTheValuesOf(*f, {})) << "a whole-form check takes " << f->arity << " values";
+            }
+        }
+    }
+    for (auto it = functions.cbegin(); it != functions.cend(); ++it)
+        EXPECT_TRUE(ordered.contains(it.key())) << "a function without an entry in the order: "
+                                                << qPrintable(it.key());
+    // A code in two rows would leave one of the two functions out.
+    QHash<QString, int> rowsOfCode;
+    for (const TeacherCheckFunction& f : TeacherCheckRows())
+        ++rowsOfCode[QString::fromLatin1(f.code)];
+    for (auto it = rowsOfCode.cbegin(); it != rowsOfCode.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << "a code in more than one row: " << qPrintable(it.key());
 }
 
 }  // namespace

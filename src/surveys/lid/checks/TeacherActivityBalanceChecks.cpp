@@ -150,10 +150,10 @@ void BVC7(TeacherCheck& c, const QString&)
 QList<TeacherCheckFunction> TeacherActivityBalanceChecks()
 {
     return {
-        TeacherCheckRowOf<&BS>("BS"),     TeacherCheckRowOf<&BS1>("BS1"),
-        TeacherCheckRowOf<&BT>("BT"),     TeacherCheckRowOf<&BVC4>("BVC4"),
-        TeacherCheckRowOf<&BVC5>("BVC5"), TeacherCheckRowOf<&BVC6>("BVC6"),
-        TeacherCheckRowOf<&BVC7>("BVC7"),
+        {"BS", BS},     {"BS1", BS1},
+        {"BT", BT},     {"BVC4", BVC4},
+        {"BVC5", BVC5}, {"BVC6", BVC6},
+        {"BVC7", BVC7},
     };
 }
 

@@ -181,11 +181,11 @@ void BQ7(TeacherCheck& c, const QString&)
 QList<TeacherCheckFunction> TeacherActivityChecks()
 {
     return {
-        TeacherCheckRowOf<&BM1>("BM1"), TeacherCheckRowOf<&BM2>("BM2"), TeacherCheckRowOf<&BM3>("BM3"),
-        TeacherCheckRowOf<&BM4>("BM4"), TeacherCheckRowOf<&BM5>("BM5"), TeacherCheckRowOf<&BM6>("BM6"),
-        TeacherCheckRowOf<&BM7>("BM7"), TeacherCheckRowOf<&BP1>("BP1"), TeacherCheckRowOf<&BP3>("BP3"),
-        TeacherCheckRowOf<&BQ1>("BQ1"), TeacherCheckRowOf<&BQ2>("BQ2"), TeacherCheckRowOf<&BQ3>("BQ3"),
-        TeacherCheckRowOf<&BQ6>("BQ6"), TeacherCheckRowOf<&BQ7>("BQ7"),
+        {"BM1", BM1}, {"BM2", BM2}, {"BM3", BM3},
+        {"BM4", BM4}, {"BM5", BM5}, {"BM6", BM6},
+        {"BM7", BM7}, {"BP1", BP1}, {"BP3", BP3},
+        {"BQ1", BQ1}, {"BQ2", BQ2}, {"BQ3", BQ3},
+        {"BQ6", BQ6}, {"BQ7", BQ7},
     };
 }
 

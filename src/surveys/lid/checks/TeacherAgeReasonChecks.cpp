@@ -127,9 +127,9 @@ void BZ10(TeacherCheck& c, const QString&, const QString& TeacherAgeText)
 QList<TeacherCheckFunction> TeacherAgeReasonChecks()
 {
     return {
-        TeacherCheckRowOf<&BX1>("BX1"),   TeacherCheckRowOf<&BX2>("BX2"), TeacherCheckRowOf<&BX3>("BX3"),
-        TeacherCheckRowOf<&BX4>("BX4"),   TeacherCheckRowOf<&BX5>("BX5"), TeacherCheckRowOf<&BX9>("BX9"),
-        TeacherCheckRowOf<&BX10>("BX10"), TeacherCheckRowOf<&BZ10>("BZ10"),
+        {"BX1", BX1},   {"BX2", BX2}, {"BX3", BX3},
+        {"BX4", BX4},   {"BX5", BX5}, {"BX9", BX9},
+        {"BX10", BX10}, {"BZ10", BZ10},
     };
 }
 

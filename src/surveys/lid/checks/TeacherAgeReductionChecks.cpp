@@ -101,9 +101,9 @@ void BO7(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L
 QList<TeacherCheckFunction> TeacherAgeReductionChecks()
 {
     return {
-        TeacherCheckRowOf<&BO1>("BO1"), TeacherCheckRowOf<&BO2>("BO2"), TeacherCheckRowOf<&BO3>("BO3"),
-        TeacherCheckRowOf<&BO4>("BO4"), TeacherCheckRowOf<&BO5>("BO5"), TeacherCheckRowOf<&BO6>("BO6"),
-        TeacherCheckRowOf<&BO7>("BO7"),
+        {"BO1", BO1}, {"BO2", BO2}, {"BO3", BO3},
+        {"BO4", BO4}, {"BO5", BO5}, {"BO6", BO6},
+        {"BO7", BO7},
     };
 }
 

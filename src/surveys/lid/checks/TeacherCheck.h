@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <utility>
 
 namespace core {
@@ -144,16 +145,7 @@ struct TeacherArgValues {
     std::array<double, 12> number{};
 };
 
-using TeacherCheckCall = void (*)(TeacherCheck&, const TeacherArgValues&);
-
-// A check function of a family's table: its code, the call and the kinds of
-// the values it takes. arity -1 takes whatever the sequence passes (a probe).
-struct TeacherCheckFunction {
-    const char* code = nullptr;
-    TeacherCheckCall call = nullptr;
-    std::array<TeacherArgKind, 12> kinds{};
-    int arity = 0;
-};
+using TeacherCheckCall = std::function<void(TeacherCheck&, const TeacherArgValues&)>;
 
 namespace detail {
 
@@ -172,41 +164,34 @@ struct TeacherArgOf<double> {
     static double get(const TeacherArgValues& a, std::size_t i) { return a.number[i]; }
 };
 
-template <auto Fn>
-struct TeacherCheckAdapter;
-
-template <typename... P, void (*Fn)(TeacherCheck&, P...)>
-struct TeacherCheckAdapter<Fn> {
-    static_assert(sizeof...(P) <= 12, "a teacher check takes at most twelve values");
-
-    static void call(TeacherCheck& c, const TeacherArgValues& a) { callWith(c, a, std::index_sequence_for<P...>{}); }
-
-    template <std::size_t... I>
-    static void callWith(TeacherCheck& c, const TeacherArgValues& a, std::index_sequence<I...>)
-    {
-        Fn(c, TeacherArgOf<P>::get(a, I)...);
-    }
-
-    static TeacherCheckFunction row(const char* code)
-    {
-        TeacherCheckFunction f;
-        f.code = code;
-        f.call = &call;
-        f.arity = static_cast<int>(sizeof...(P));
-        std::size_t i = 0;
-        ((f.kinds[i++] = TeacherArgOf<P>::kind), ...);
-        return f;
-    }
-};
-
 }  // namespace detail
 
-// A row of a family's table: TeacherCheckRowOf<&AA>("AA").
-template <auto Fn>
-TeacherCheckFunction TeacherCheckRowOf(const char* code)
-{
-    return detail::TeacherCheckAdapter<Fn>::row(code);
-}
+// A check function of a family's table: its code, the call and the kinds of
+// the values it takes. arity -1 takes whatever the sequence passes (a probe).
+struct TeacherCheckFunction {
+    const char* code = nullptr;
+    TeacherCheckCall call;
+    std::array<TeacherArgKind, 12> kinds{};
+    int arity = 0;
+
+    TeacherCheckFunction() = default;
+
+    // A row of a family's table, {"AA", AA}: the kinds of the values come
+    // from the check's parameters after its context.
+    template <typename... P>
+    TeacherCheckFunction(const char* checkCode, void (*check)(TeacherCheck&, P...))
+        : code(checkCode), arity(static_cast<int>(sizeof...(P)))
+    {
+        static_assert(sizeof...(P) <= 12, "a teacher check takes at most twelve values");
+        call = [check](TeacherCheck& c, const TeacherArgValues& a) {
+            [&]<std::size_t... I>(std::index_sequence<I...>) {
+                check(c, detail::TeacherArgOf<P>::get(a, I)...);
+            }(std::index_sequence_for<P...>{});
+        };
+        std::size_t i = 0;
+        ((kinds[i++] = detail::TeacherArgOf<P>::kind), ...);
+    }
+};
 
 // Whether one of the teacher's Lehramt rows holds one of the codes.
 bool HoldsLehramt(const TeacherCheck& c, std::initializer_list<const char16_t*> codes);

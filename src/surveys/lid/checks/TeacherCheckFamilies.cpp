@@ -3,11 +3,11 @@
 
 namespace surveys::lid::checks {
 
-const TeacherCheckTable& TeacherCheckFunctions()
+const QList<TeacherCheckFunction>& TeacherCheckRows()
 {
     // Each family of checks adds its table here.
-    static const TeacherCheckTable table = [] {
-        TeacherCheckTable t;
+    static const QList<TeacherCheckFunction> rows = [] {
+        QList<TeacherCheckFunction> all;
         const QList<QList<TeacherCheckFunction>> families = {TeacherRowChecks(), TeacherNameChecks(),
                                                                    TeacherMasterDataChecks(), TeacherLicenceChecks(),
                                                                    TeacherQualificationChecks(), TeacherLehramtChecks(),
@@ -31,8 +31,18 @@ const TeacherCheckTable& TeacherCheckFunctions()
                                                                    TeacherWaldorfLevelChecks(),
                                                                    TeacherWaldorfClassChecks()};
         for (const QList<TeacherCheckFunction>& family : families)
-            for (const TeacherCheckFunction& f : family)
-                t.insert(QString::fromLatin1(f.code), f);
+            all.append(family);
+        return all;
+    }();
+    return rows;
+}
+
+const TeacherCheckTable& TeacherCheckFunctions()
+{
+    static const TeacherCheckTable table = [] {
+        TeacherCheckTable t;
+        for (const TeacherCheckFunction& f : TeacherCheckRows())
+            t.insert(QString::fromLatin1(f.code), f);
         return t;
     }();
     return table;

@@ -38,4 +38,8 @@ QList<TeacherCheckFunction> TeacherWholeFormStaffChecks();  // the school's mix 
 QList<TeacherCheckFunction> TeacherWaldorfLevelChecks();    // Waldorf teaching by level, CB
 QList<TeacherCheckFunction> TeacherWaldorfClassChecks();    // Waldorf levels against classes
 
+// The rows of every family, family after family. The run finds a check by
+// its code (TeacherCheckFunctions), so a code may stand in one row only.
+const QList<TeacherCheckFunction>& TeacherCheckRows();
+
 }  // namespace surveys::lid::checks

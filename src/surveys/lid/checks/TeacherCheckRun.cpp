@@ -91,21 +91,6 @@ bool CallWholeForm(TeacherRun& run, const void* data)
     return check.passed();
 }
 
-// Whether a function takes the values the sequence passes it.
-bool Fits(const TeacherCheckFunction& f, const QList<TeacherArg>& args)
-{
-    if (f.arity < 0)
-        return true;
-    if (f.arity != args.size())
-        return false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const TeacherArgKind wanted = IsNumberArg(args[i]) ? TeacherArgKind::Number : TeacherArgKind::Text;
-        if (f.kinds[static_cast<std::size_t>(i)] != wanted)
-            return false;
-    }
-    return true;
-}
-
 // The teachers with their detail rows, after their hours were derived
 // again; the derivation is part of the load: a run on hours that could not
 // be brought up to date would check stale hours.
@@ -192,6 +177,20 @@ void ReleaseAttachedSchoolForms(core::App& app)
 
 }  // namespace
 
+bool TakesTheValuesOf(const TeacherCheckFunction& f, const QList<TeacherArg>& args)
+{
+    if (f.arity < 0)
+        return true;
+    if (f.arity != args.size())
+        return false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const TeacherArgKind wanted = IsNumberArg(args[i]) ? TeacherArgKind::Number : TeacherArgKind::Text;
+        if (f.kinds[static_cast<std::size_t>(i)] != wanted)
+            return false;
+    }
+    return true;
+}
+
 qint64 TeacherAgeNumberOf(bool waldorf, qint64 referenceDate, const QString& day, const QString& month,
                           const QString& year)
 {
@@ -251,13 +250,13 @@ plausi::CheckRunDefinition<TeacherRecord, TeacherRunData> TeacherCheckRunDefinit
     calls = {};
     for (const TeacherSequenceEntry& e : PerTeacherSequence(app.school)) {
         const auto f = functions.constFind(e.code);
-        if (f == functions.cend() || !f->call || !Fits(*f, e.args))
+        if (f == functions.cend() || !f->call || !TakesTheValuesOf(*f, e.args))
             continue;
         calls.perTeacher.append({e.code, e.code.toLatin1(), e.args, f->call});
     }
     for (const WholeFormSequenceEntry& e : WholeFormSequence(app.school)) {
         const auto f = functions.constFind(e.code);
-        if (f == functions.cend() || !f->call || (f->arity > 0))
+        if (f == functions.cend() || !f->call || !TakesTheValuesOf(*f, {}))
             continue;
         calls.wholeForm.append({e.code, e.code.toLatin1(), e.onlyWithTeachers, f->call});
     }

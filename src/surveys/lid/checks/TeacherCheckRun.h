@@ -27,6 +27,11 @@ using TeacherCheckTable = QHash<QString, TeacherCheckFunction>;
 // The functions of every family of teacher checks.
 const TeacherCheckTable& TeacherCheckFunctions();
 
+// Whether a function takes the values an entry of the sequence passes it:
+// as many, each text or number as the entry gives it; a whole-form entry
+// passes none. The run leaves out a call whose function does not.
+bool TakesTheValuesOf(const TeacherCheckFunction& f, const QList<TeacherArg>& args);
+
 // The values the run derives from a teacher before its checks, in the
 // loaded record: L61MM, then L61TT, padded with "0" to two characters when
 // they are one character long, then TeacherAgeNumber and TeacherAgeText.

@@ -135,9 +135,9 @@ void DG8(TeacherCheck& c, const QString&)
 QList<TeacherCheckFunction> TeacherCountedLessonChecks()
 {
     return {
-        TeacherCheckRowOf<&DG1>("DG1"), TeacherCheckRowOf<&DG2>("DG2"), TeacherCheckRowOf<&DG3>("DG3"),
-        TeacherCheckRowOf<&DG4>("DG4"), TeacherCheckRowOf<&DG5>("DG5"), TeacherCheckRowOf<&DG6>("DG6"),
-        TeacherCheckRowOf<&DG7>("DG7"), TeacherCheckRowOf<&DG8>("DG8"),
+        {"DG1", DG1}, {"DG2", DG2}, {"DG3", DG3},
+        {"DG4", DG4}, {"DG5", DG5}, {"DG6", DG6},
+        {"DG7", DG7}, {"DG8", DG8},
     };
 }
 

@@ -92,9 +92,9 @@ void DR3(TeacherCheck& c, const QString&)
 QList<TeacherCheckFunction> TeacherCrossChecks()
 {
     return {
-        TeacherCheckRowOf<&BL8>("BL8"),   TeacherCheckRowOf<&BYA1>("BYA1"),
-        TeacherCheckRowOf<&BYA2>("BYA2"), TeacherCheckRowOf<&BYB1>("BYB1"),
-        TeacherCheckRowOf<&DR3>("DR3"),
+        {"BL8", BL8},   {"BYA1", BYA1},
+        {"BYA2", BYA2}, {"BYB1", BYB1},
+        {"DR3", DR3},
     };
 }
 

@@ -90,9 +90,9 @@ void DH7(TeacherCheck& c, const QString&, const QString& L61PS)
 QList<TeacherCheckFunction> TeacherEmploymentByLehramtChecks()
 {
     return {
-        TeacherCheckRowOf<&DF>("DF"),   TeacherCheckRowOf<&DH1>("DH1"), TeacherCheckRowOf<&DH2>("DH2"),
-        TeacherCheckRowOf<&DH4>("DH4"), TeacherCheckRowOf<&DH5>("DH5"), TeacherCheckRowOf<&DH6>("DH6"),
-        TeacherCheckRowOf<&DH7>("DH7"),
+        {"DF", DF},   {"DH1", DH1}, {"DH2", DH2},
+        {"DH4", DH4}, {"DH5", DH5}, {"DH6", DH6},
+        {"DH7", DH7},
     };
 }
 

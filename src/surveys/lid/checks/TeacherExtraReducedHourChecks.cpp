@@ -223,15 +223,15 @@ void BVH(TeacherCheck& c)
 QList<TeacherCheckFunction> TeacherExtraReducedHourChecks()
 {
     return {
-        TeacherCheckRowOf<&BPD2>("BPD2"),   TeacherCheckRowOf<&BPD3>("BPD3"),
-        TeacherCheckRowOf<&BPD4>("BPD4"),   TeacherCheckRowOf<&BPD5>("BPD5"),
-        TeacherCheckRowOf<&BPD7A>("BPD7A"), TeacherCheckRowOf<&BPD7B>("BPD7B"),
-        TeacherCheckRowOf<&BPD7C>("BPD7C"), TeacherCheckRowOf<&BPD7D>("BPD7D"),
-        TeacherCheckRowOf<&BPD8>("BPD8"),   TeacherCheckRowOf<&BPD9>("BPD9"),
-        TeacherCheckRowOf<&BPD10>("BPD10"), TeacherCheckRowOf<&BPD11>("BPD11"),
-        TeacherCheckRowOf<&BR1>("BR1"),     TeacherCheckRowOf<&BZ15>("BZ15"),
-        TeacherCheckRowOf<&BZ16>("BZ16"),   TeacherCheckRowOf<&BVC1>("BVC1"),
-        TeacherCheckRowOf<&BVC2>("BVC2"),   TeacherCheckRowOf<&BVH>("BVH"),
+        {"BPD2", BPD2},   {"BPD3", BPD3},
+        {"BPD4", BPD4},   {"BPD5", BPD5},
+        {"BPD7A", BPD7A}, {"BPD7B", BPD7B},
+        {"BPD7C", BPD7C}, {"BPD7D", BPD7D},
+        {"BPD8", BPD8},   {"BPD9", BPD9},
+        {"BPD10", BPD10}, {"BPD11", BPD11},
+        {"BR1", BR1},     {"BZ15", BZ15},
+        {"BZ16", BZ16},   {"BVC1", BVC1},
+        {"BVC2", BVC2},   {"BVH", BVH},
     };
 }
 

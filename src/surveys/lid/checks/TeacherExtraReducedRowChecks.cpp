@@ -84,9 +84,9 @@ void BU31(TeacherCheck& c, const QString&)
 QList<TeacherCheckFunction> TeacherExtraReducedRowChecks()
 {
     return {
-        TeacherCheckRowOf<&AD621>("AD621"), TeacherCheckRowOf<&AD721>("AD721"),
-        TeacherCheckRowOf<&AD622>("AD622"), TeacherCheckRowOf<&AD722>("AD722"),
-        TeacherCheckRowOf<&BU31>("BU31"),
+        {"AD621", AD621}, {"AD721", AD721},
+        {"AD622", AD622}, {"AD722", AD722},
+        {"BU31", BU31},
     };
 }
 

@@ -293,16 +293,16 @@ void DR2(TeacherCheck& c, const QString&)
 QList<TeacherCheckFunction> TeacherHourChecks()
 {
     return {
-        TeacherCheckRowOf<&AA>("AA"),        TeacherCheckRowOf<&AD51>("AD51"),
-        TeacherCheckRowOf<&AD521>("AD521"),  TeacherCheckRowOf<&AD522>("AD522"),
-        TeacherCheckRowOf<&AD73>("AD73"),    TeacherCheckRowOf<&BPD91>("BPD91"),
-        TeacherCheckRowOf<&BU21>("BU21"),    TeacherCheckRowOf<&BU22>("BU22"),
-        TeacherCheckRowOf<&BU23>("BU23"),    TeacherCheckRowOf<&BU24>("BU24"),
-        TeacherCheckRowOf<&BU25>("BU25"),    TeacherCheckRowOf<&BU26>("BU26"),
-        TeacherCheckRowOf<&BU28>("BU28"),    TeacherCheckRowOf<&BU29V>("BU29V"),
-        TeacherCheckRowOf<&BU29T>("BU29T"),  TeacherCheckRowOf<&BU30>("BU30"),
-        TeacherCheckRowOf<&BU32>("BU32"),    TeacherCheckRowOf<&BU34>("BU34"),
-        TeacherCheckRowOf<&DR1>("DR1"),      TeacherCheckRowOf<&DR2>("DR2"),
+        {"AA", AA},        {"AD51", AD51},
+        {"AD521", AD521},  {"AD522", AD522},
+        {"AD73", AD73},    {"BPD91", BPD91},
+        {"BU21", BU21},    {"BU22", BU22},
+        {"BU23", BU23},    {"BU24", BU24},
+        {"BU25", BU25},    {"BU26", BU26},
+        {"BU28", BU28},    {"BU29V", BU29V},
+        {"BU29T", BU29T},  {"BU30", BU30},
+        {"BU32", BU32},    {"BU34", BU34},
+        {"DR1", DR1},      {"DR2", DR2},
     };
 }
 

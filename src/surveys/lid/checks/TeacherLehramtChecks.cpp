@@ -184,10 +184,10 @@ void DI(TeacherCheck& c, const QString&)
 QList<TeacherCheckFunction> TeacherLehramtChecks()
 {
     return {
-        TeacherCheckRowOf<&DA1>("DA1"), TeacherCheckRowOf<&DA2>("DA2"), TeacherCheckRowOf<&DB1>("DB1"),
-        TeacherCheckRowOf<&DB2>("DB2"), TeacherCheckRowOf<&DB3>("DB3"), TeacherCheckRowOf<&DB4>("DB4"),
-        TeacherCheckRowOf<&DB6>("DB6"), TeacherCheckRowOf<&DB7>("DB7"), TeacherCheckRowOf<&DC>("DC"),
-        TeacherCheckRowOf<&DD>("DD"),   TeacherCheckRowOf<&DI>("DI"),
+        {"DA1", DA1}, {"DA2", DA2}, {"DB1", DB1},
+        {"DB2", DB2}, {"DB3", DB3}, {"DB4", DB4},
+        {"DB6", DB6}, {"DB7", DB7}, {"DC", DC},
+        {"DD", DD},   {"DI", DI},
     };
 }
 

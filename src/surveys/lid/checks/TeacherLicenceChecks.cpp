@@ -113,8 +113,8 @@ void BL2(TeacherCheck& c, const QString&)
 QList<TeacherCheckFunction> TeacherLicenceChecks()
 {
     return {
-        TeacherCheckRowOf<&BK1>("BK1"), TeacherCheckRowOf<&BK6>("BK6"), TeacherCheckRowOf<&BK7>("BK7"),
-        TeacherCheckRowOf<&BK8>("BK8"), TeacherCheckRowOf<&BL1>("BL1"), TeacherCheckRowOf<&BL2>("BL2"),
+        {"BK1", BK1}, {"BK6", BK6}, {"BK7", BK7},
+        {"BK8", BK8}, {"BL1", BL1}, {"BL2", BL2},
     };
 }
 

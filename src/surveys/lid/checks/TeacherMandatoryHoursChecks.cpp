@@ -218,12 +218,12 @@ void BW17(TeacherCheck& c, const QString& L61BA, const QString& L61AND, double L
 QList<TeacherCheckFunction> TeacherMandatoryHoursChecks()
 {
     return {
-        TeacherCheckRowOf<&BCV>("BCV"),   TeacherCheckRowOf<&BCVA>("BCVA"), TeacherCheckRowOf<&BCVB>("BCVB"),
-        TeacherCheckRowOf<&BCT>("BCT"),   TeacherCheckRowOf<&BCTA>("BCTA"), TeacherCheckRowOf<&BCTB>("BCTB"),
-        TeacherCheckRowOf<&BCN>("BCN"),   TeacherCheckRowOf<&BCNA>("BCNA"), TeacherCheckRowOf<&BCNB>("BCNB"),
-        TeacherCheckRowOf<&BCG>("BCG"),   TeacherCheckRowOf<&BCGA>("BCGA"), TeacherCheckRowOf<&BCGB>("BCGB"),
-        TeacherCheckRowOf<&BCX>("BCX"),   TeacherCheckRowOf<&BW14>("BW14"), TeacherCheckRowOf<&BW15>("BW15"),
-        TeacherCheckRowOf<&BW16>("BW16"), TeacherCheckRowOf<&BW17>("BW17"),
+        {"BCV", BCV},   {"BCVA", BCVA}, {"BCVB", BCVB},
+        {"BCT", BCT},   {"BCTA", BCTA}, {"BCTB", BCTB},
+        {"BCN", BCN},   {"BCNA", BCNA}, {"BCNB", BCNB},
+        {"BCG", BCG},   {"BCGA", BCGA}, {"BCGB", BCGB},
+        {"BCX", BCX},   {"BW14", BW14}, {"BW15", BW15},
+        {"BW16", BW16}, {"BW17", BW17},
     };
 }
 

@@ -93,10 +93,10 @@ void BJ2(TeacherCheck& c, const QString& L61BA, const QString& L61RV)
 QList<TeacherCheckFunction> TeacherMasterDataChecks()
 {
     return {
-        TeacherCheckRowOf<&AD81>("AD81"), TeacherCheckRowOf<&BD>("BD"),
-        TeacherCheckRowOf<&BG>("BG"),     TeacherCheckRowOf<&BI6>("BI6"),
-        TeacherCheckRowOf<&BI7>("BI7"),   TeacherCheckRowOf<&BI8>("BI8"),
-        TeacherCheckRowOf<&BJ1>("BJ1"),   TeacherCheckRowOf<&BJ2>("BJ2"),
+        {"AD81", AD81}, {"BD", BD},
+        {"BG", BG},     {"BI6", BI6},
+        {"BI7", BI7},   {"BI8", BI8},
+        {"BJ1", BJ1},   {"BJ2", BJ2},
     };
 }
 

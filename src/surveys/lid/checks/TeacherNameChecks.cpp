@@ -65,10 +65,10 @@ void AA8(TeacherCheck& c, const QString& L61LNAM, const QString& L61VNAM)
 QList<TeacherCheckFunction> TeacherNameChecks()
 {
     return {
-        TeacherCheckRowOf<&AA5>("AA5"),
-        TeacherCheckRowOf<&AA6>("AA6"),
-        TeacherCheckRowOf<&AA7>("AA7"),
-        TeacherCheckRowOf<&AA8>("AA8"),
+        {"AA5", AA5},
+        {"AA6", AA6},
+        {"AA7", AA7},
+        {"AA8", AA8},
     };
 }
 

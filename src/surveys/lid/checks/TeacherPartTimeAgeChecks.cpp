@@ -45,7 +45,7 @@ void BO9(TeacherCheck& c, const QString&, const QString& L61BA, const QString& L
 
 QList<TeacherCheckFunction> TeacherPartTimeAgeChecks()
 {
-    return {TeacherCheckRowOf<&BO8>("BO8"), TeacherCheckRowOf<&BO9>("BO9")};
+    return {{"BO8", BO8}, {"BO9", BO9}};
 }
 
 }  // namespace surveys::lid::checks

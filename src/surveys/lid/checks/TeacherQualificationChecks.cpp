@@ -241,14 +241,14 @@ void AD425(TeacherCheck& c, const QString&)
 QList<TeacherCheckFunction> TeacherQualificationChecks()
 {
     return {
-        TeacherCheckRowOf<&AC3>("AC3"),     TeacherCheckRowOf<&AC4>("AC4"),
-        TeacherCheckRowOf<&AD411>("AD411"), TeacherCheckRowOf<&AD412>("AD412"),
-        TeacherCheckRowOf<&AD413>("AD413"), TeacherCheckRowOf<&AD414>("AD414"),
-        TeacherCheckRowOf<&AD415>("AD415"), TeacherCheckRowOf<&AD416>("AD416"),
-        TeacherCheckRowOf<&AD417>("AD417"), TeacherCheckRowOf<&AD418>("AD418"),
-        TeacherCheckRowOf<&AD419>("AD419"), TeacherCheckRowOf<&AD420>("AD420"),
-        TeacherCheckRowOf<&AD423>("AD423"), TeacherCheckRowOf<&AD424>("AD424"),
-        TeacherCheckRowOf<&AD425>("AD425"),
+        {"AC3", AC3},     {"AC4", AC4},
+        {"AD411", AD411}, {"AD412", AD412},
+        {"AD413", AD413}, {"AD414", AD414},
+        {"AD415", AD415}, {"AD416", AD416},
+        {"AD417", AD417}, {"AD418", AD418},
+        {"AD419", AD419}, {"AD420", AD420},
+        {"AD423", AD423}, {"AD424", AD424},
+        {"AD425", AD425},
     };
 }
 

@@ -207,7 +207,7 @@ KVQ_CELL(BCNVA) KVQ_CELL(BCNVAA) KVQ_CELL(BCNVAB) KVQ_CELL(BCGVA) KVQ_CELL(BCGVA
 #undef KVQ_W_CELL
 #undef KVQ_CELL
 
-#define KVQ_ROW(NAME) TeacherCheckRowOf<&NAME>(#NAME)
+#define KVQ_ROW(NAME) {#NAME, NAME}
 
 QList<TeacherCheckFunction> TeacherQualificationHoursChecks()
 {

@@ -181,12 +181,12 @@ void BZ14(TeacherCheck& c, const QString&)
 QList<TeacherCheckFunction> TeacherReasonChecks()
 {
     return {
-        TeacherCheckRowOf<&BZ1>("BZ1"),   TeacherCheckRowOf<&BZ2>("BZ2"),
-        TeacherCheckRowOf<&BZ3>("BZ3"),   TeacherCheckRowOf<&BZ4>("BZ4"),
-        TeacherCheckRowOf<&BZ5>("BZ5"),   TeacherCheckRowOf<&BZ6>("BZ6"),
-        TeacherCheckRowOf<&BZ7>("BZ7"),   TeacherCheckRowOf<&BZ8>("BZ8"),
-        TeacherCheckRowOf<&BZ11>("BZ11"), TeacherCheckRowOf<&BZ12>("BZ12"),
-        TeacherCheckRowOf<&BZ13>("BZ13"), TeacherCheckRowOf<&BZ14>("BZ14"),
+        {"BZ1", BZ1},   {"BZ2", BZ2},
+        {"BZ3", BZ3},   {"BZ4", BZ4},
+        {"BZ5", BZ5},   {"BZ6", BZ6},
+        {"BZ7", BZ7},   {"BZ8", BZ8},
+        {"BZ11", BZ11}, {"BZ12", BZ12},
+        {"BZ13", BZ13}, {"BZ14", BZ14},
     };
 }
 

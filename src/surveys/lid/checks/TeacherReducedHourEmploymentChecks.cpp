@@ -125,13 +125,13 @@ void BPE16(TeacherCheck& c, const QString&, const QString& L61PS)
 QList<TeacherCheckFunction> TeacherReducedHourEmploymentChecks()
 {
     return {
-        TeacherCheckRowOf<&BJ3>("BJ3"),     TeacherCheckRowOf<&BJ4>("BJ4"),
-        TeacherCheckRowOf<&BPE1>("BPE1"),   TeacherCheckRowOf<&BPE3>("BPE3"),
-        TeacherCheckRowOf<&BPE4>("BPE4"),   TeacherCheckRowOf<&BPE7>("BPE7"),
-        TeacherCheckRowOf<&BPE9>("BPE9"),   TeacherCheckRowOf<&BPE11>("BPE11"),
-        TeacherCheckRowOf<&BPE12>("BPE12"), TeacherCheckRowOf<&BPE13>("BPE13"),
-        TeacherCheckRowOf<&BPE14>("BPE14"), TeacherCheckRowOf<&BPE15>("BPE15"),
-        TeacherCheckRowOf<&BPE16>("BPE16"),
+        {"BJ3", BJ3},     {"BJ4", BJ4},
+        {"BPE1", BPE1},   {"BPE3", BPE3},
+        {"BPE4", BPE4},   {"BPE7", BPE7},
+        {"BPE9", BPE9},   {"BPE11", BPE11},
+        {"BPE12", BPE12}, {"BPE13", BPE13},
+        {"BPE14", BPE14}, {"BPE15", BPE15},
+        {"BPE16", BPE16},
     };
 }
 

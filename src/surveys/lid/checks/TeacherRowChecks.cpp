@@ -213,16 +213,16 @@ void BB(TeacherCheck& c, const QString& L61RV, const QString& L61JJ, const QStri
 QList<TeacherCheckFunction> TeacherRowChecks()
 {
     return {
-        TeacherCheckRowOf<&AA0>("AA0"),     TeacherCheckRowOf<&AA1>("AA1"),
-        TeacherCheckRowOf<&AC>("AC"),       TeacherCheckRowOf<&AC2>("AC2"),
-        TeacherCheckRowOf<&AD31>("AD31"),   TeacherCheckRowOf<&AD32>("AD32"),
-        TeacherCheckRowOf<&AD321>("AD321"), TeacherCheckRowOf<&AD33>("AD33"),
-        TeacherCheckRowOf<&AD331>("AD331"), TeacherCheckRowOf<&AD341>("AD341"),
-        TeacherCheckRowOf<&AD342>("AD342"), TeacherCheckRowOf<&AD343>("AD343"),
-        TeacherCheckRowOf<&AD344>("AD344"), TeacherCheckRowOf<&AD35>("AD35"),
-        TeacherCheckRowOf<&AD36>("AD36"),   TeacherCheckRowOf<&AD37>("AD37"),
-        TeacherCheckRowOf<&AD38>("AD38"),   TeacherCheckRowOf<&BA>("BA"),
-        TeacherCheckRowOf<&BB>("BB"),
+        {"AA0", AA0},     {"AA1", AA1},
+        {"AC", AC},       {"AC2", AC2},
+        {"AD31", AD31},   {"AD32", AD32},
+        {"AD321", AD321}, {"AD33", AD33},
+        {"AD331", AD331}, {"AD341", AD341},
+        {"AD342", AD342}, {"AD343", AD343},
+        {"AD344", AD344}, {"AD35", AD35},
+        {"AD36", AD36},   {"AD37", AD37},
+        {"AD38", AD38},   {"BA", BA},
+        {"BB", BB},
     };
 }
 

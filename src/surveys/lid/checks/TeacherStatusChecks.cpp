@@ -60,8 +60,8 @@ void BVI(TeacherCheck& c)
 QList<TeacherCheckFunction> TeacherStatusChecks()
 {
     return {
-        TeacherCheckRowOf<&BW>("BW"),   TeacherCheckRowOf<&BW13>("BW13"), TeacherCheckRowOf<&CA>("CA"),
-        TeacherCheckRowOf<&DIA>("DIA"), TeacherCheckRowOf<&BVI>("BVI"),
+        {"BW", BW},   {"BW13", BW13}, {"CA", CA},
+        {"DIA", DIA}, {"BVI", BVI},
     };
 }
 

@@ -411,13 +411,13 @@ void DH8(TeacherCheck& c, const QString& L61LEHK)
 QList<TeacherCheckFunction> TeacherSubjectAreaChecks()
 {
     return {
-        TeacherCheckRowOf<&AC5>("AC5"),     TeacherCheckRowOf<&AC6>("AC6"),
-        TeacherCheckRowOf<&AD421>("AD421"), TeacherCheckRowOf<&AD422>("AD422"),
-        TeacherCheckRowOf<&AD441>("AD441"), TeacherCheckRowOf<&AD442>("AD442"),
-        TeacherCheckRowOf<&BL3>("BL3"),     TeacherCheckRowOf<&BL4>("BL4"),
-        TeacherCheckRowOf<&BL5>("BL5"),     TeacherCheckRowOf<&BL7>("BL7"),
-        TeacherCheckRowOf<&DB5AB>("DB5AB"), TeacherCheckRowOf<&DE1>("DE1"),
-        TeacherCheckRowOf<&DE2>("DE2"),     TeacherCheckRowOf<&DH8>("DH8"),
+        {"AC5", AC5},     {"AC6", AC6},
+        {"AD421", AD421}, {"AD422", AD422},
+        {"AD441", AD441}, {"AD442", AD442},
+        {"BL3", BL3},     {"BL4", BL4},
+        {"BL5", BL5},     {"BL7", BL7},
+        {"DB5AB", DB5AB}, {"DE1", DE1},
+        {"DE2", DE2},     {"DH8", DH8},
     };
 }
 

@@ -72,7 +72,7 @@ int ClassesOf(TeacherCheck& c, const LevelPair& pair)
 // The teacher teaches a level of the pair (active rows), the school has no
 // class of it. The detail text names the last matching row's level.
 template <std::size_t I>
-void CheckLevelWithoutClasses(TeacherCheck& c, const QString&)
+void LevelWithoutClasses(TeacherCheck& c, const QString&)
 {
     const LevelPair& pair = Pairs()[I];
     bool teaches = false;
@@ -89,7 +89,7 @@ void CheckLevelWithoutClasses(TeacherCheck& c, const QString&)
 // The school has classes of the pair, no stored row of any teacher (active
 // or not) has its level.
 template <std::size_t I>
-void CheckClassesWithoutLevel(TeacherCheck& c)
+void ClassesWithoutLevel(TeacherCheck& c)
 {
     const LevelPair& pair = Pairs()[I];
     if (ClassesOf(c, pair) <= 0)
@@ -104,8 +104,8 @@ template <std::size_t... I>
 QList<TeacherCheckFunction> PairChecks(std::index_sequence<I...>)
 {
     QList<TeacherCheckFunction> checks;
-    ((checks.append(TeacherCheckRowOf<&CheckLevelWithoutClasses<I>>(Pairs()[I].teacherCode)),
-      checks.append(TeacherCheckRowOf<&CheckClassesWithoutLevel<I>>(Pairs()[I].schoolCode))),
+    ((checks.append(TeacherCheckFunction(Pairs()[I].teacherCode, &LevelWithoutClasses<I>)),
+      checks.append(TeacherCheckFunction(Pairs()[I].schoolCode, &ClassesWithoutLevel<I>))),
      ...);
     return checks;
 }

@@ -115,9 +115,9 @@ void CB(TeacherCheck& c, const QString& L61LEHK, double L61EUNT)
 QList<TeacherCheckFunction> TeacherWaldorfLevelChecks()
 {
     return {
-        TeacherCheckRowOf<&BVD1>("BVD1"), TeacherCheckRowOf<&BVD2>("BVD2"),
-        TeacherCheckRowOf<&BVD3>("BVD3"), TeacherCheckRowOf<&BVD4>("BVD4"),
-        TeacherCheckRowOf<&BVD5>("BVD5"), TeacherCheckRowOf<&CB>("CB"),
+        {"BVD1", BVD1}, {"BVD2", BVD2},
+        {"BVD3", BVD3}, {"BVD4", BVD4},
+        {"BVD5", BVD5}, {"CB", CB},
     };
 }
 

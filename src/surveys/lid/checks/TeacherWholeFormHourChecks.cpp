@@ -118,8 +118,8 @@ void BVM(TeacherCheck& c)
 QList<TeacherCheckFunction> TeacherWholeFormHourChecks()
 {
     return {
-        TeacherCheckRowOf<&BU33>("BU33"), TeacherCheckRowOf<&BVJ>("BVJ"),   TeacherCheckRowOf<&BVK>("BVK"),
-        TeacherCheckRowOf<&BVL>("BVL"),   TeacherCheckRowOf<&BVLA>("BVLA"), TeacherCheckRowOf<&BVM>("BVM"),
+        {"BU33", BU33}, {"BVJ", BVJ},   {"BVK", BVK},
+        {"BVL", BVL},   {"BVLA", BVLA}, {"BVM", BVM},
     };
 }
 

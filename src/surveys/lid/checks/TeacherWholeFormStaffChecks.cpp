@@ -65,8 +65,8 @@ void BVQ(TeacherCheck& c)
 QList<TeacherCheckFunction> TeacherWholeFormStaffChecks()
 {
     return {
-        TeacherCheckRowOf<&BVI2>("BVI2"), TeacherCheckRowOf<&BVN>("BVN"), TeacherCheckRowOf<&BVO>("BVO"),
-        TeacherCheckRowOf<&BVP>("BVP"),   TeacherCheckRowOf<&BVQ>("BVQ"),
+        {"BVI2", BVI2}, {"BVN", BVN}, {"BVO", BVO},
+        {"BVP", BVP},   {"BVQ", BVQ},
     };
 }
 
