@@ -7,7 +7,7 @@ struct SchoolContext;
 }
 
 // The fixed order of the teaching checks: one table of steps per school
-// kind, holding every code of the order whether its check is built or not.
+// kind, each step naming its function in the groups' tables.
 namespace surveys::uvd::checks {
 
 // When a step runs, besides the school kind of its table.
