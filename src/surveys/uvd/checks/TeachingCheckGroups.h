@@ -135,6 +135,10 @@ const TeachingCheckGroup& UnitSizeChecks();
 // classes, branches and group kinds it may be taught in, and its hours.
 const TeachingCheckGroup& SubjectRuleChecks();
 
+// Every group, in the order TeachingChecks() joins them. The run finds a
+// check by its name, so a name may stand in one row only.
+QList<const TeachingCheckGroup*> TeachingCheckGroupList();
+
 // The explanation files, beside KVQPC.MDB.
 inline constexpr const char16_t* kIdenticalUnitsFileName = u"TI001W.dat";
 inline constexpr const char16_t* kGermanParticipantsFileName = u"KID_Erl.dat";

@@ -301,18 +301,22 @@ QString TeachingRecordKey(const LessonCheckRow& line)
     return line.U71UENR + line.U71SatzID;
 }
 
+QList<const TeachingCheckGroup*> TeachingCheckGroupList()
+{
+    return {&VocationalStructureChecks(), &ExplanationFileChecks(), &ClassCoverageChecks(), &MainLineChecks(),
+            &FollowLineChecks(), &VocationalValueChecks(),
+            &VocationalClassChecks(), &ClassDataChecks(), &FemalePupilChecks(), &PupilCountChecks(),
+            &WholeGradeClassChecks(), &AdultEducationChecks(),
+            &TeacherChecks(), &UpperSchoolChecks(),
+            &BilingualCooperationChecks(), &BranchChecks(), &CodeValueChecks(), &GroupRuleChecks(),
+            &UnitSizeChecks(), &SubjectRuleChecks()};
+}
+
 const TeachingCheckFunctions& TeachingChecks()
 {
     static const TeachingCheckFunctions functions = [] {
         TeachingCheckFunctions f;
-        for (const TeachingCheckGroup* group :
-             {&VocationalStructureChecks(), &ExplanationFileChecks(), &ClassCoverageChecks(), &MainLineChecks(),
-              &FollowLineChecks(), &VocationalValueChecks(),
-              &VocationalClassChecks(), &ClassDataChecks(), &FemalePupilChecks(), &PupilCountChecks(),
-              &WholeGradeClassChecks(), &AdultEducationChecks(),
-              &TeacherChecks(), &UpperSchoolChecks(),
-              &BilingualCooperationChecks(), &BranchChecks(), &CodeValueChecks(), &GroupRuleChecks(),
-              &UnitSizeChecks(), &SubjectRuleChecks()}) {
+        for (const TeachingCheckGroup* group : TeachingCheckGroupList()) {
             for (const auto& [name, check] : group->rows)
                 f.rows.insert(QLatin1String(name), check);
             for (const auto& [name, check] : group->wholeSurvey)

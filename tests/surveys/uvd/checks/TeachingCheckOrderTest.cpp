@@ -1,13 +1,15 @@
 // The order of the teaching checks and the groups' tables of functions
 // name the same checks: a step whose function is missing, or sits among the
 // other kind of rows (a line check among the whole-survey checks, or the
-// reverse), is passed over by the run without a word, and a function
-// without a step never runs.
+// reverse), is passed over by the run without a word, a function without a
+// step never runs, and of two rows with one name only one is kept.
+#include "surveys/uvd/checks/TeachingCheckGroups.h"
 #include "surveys/uvd/checks/TeachingCheckRun.h"
 #include "surveys/uvd/checks/TeachingCheckSteps.h"
 
 #include "core/App.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -53,6 +55,17 @@ TEST(TeachingCheckOrderTest, EveryStepHasItsFunctionAndEveryFunctionItsStep)
     for (auto it = functions.wholeSurvey.cbegin(); it != functions.wholeSurvey.cend(); ++it)
         EXPECT_TRUE(orderedSurvey.contains(it.key()))
             << "a whole-survey check without a whole-survey step: " << qPrintable(it.key());
+
+    // A name in two rows would leave one of the two functions out.
+    QHash<QString, int> rowsOfName;
+    for (const TeachingCheckGroup* group : TeachingCheckGroupList()) {
+        for (const auto& row : group->rows)
+            ++rowsOfName[u"line check " + QString::fromLatin1(row.first)];
+        for (const auto& row : group->wholeSurvey)
+            ++rowsOfName[u"whole-survey check " + QString::fromLatin1(row.first)];
+    }
+    for (auto it = rowsOfName.cbegin(); it != rowsOfName.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << "a name in more than one row: " << qPrintable(it.key());
 }
 
 }  // namespace
