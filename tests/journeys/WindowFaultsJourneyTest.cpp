@@ -522,8 +522,14 @@ TEST(Journey, Favourites)
                 EXPECT_EQ(grid.cellText(at, QStringLiteral("ABez1")).trimmed(), schoolName(numbers[i]).trimmed());
             }
 
-            // A number the directory does not know: one box, nothing stored.
-            PressToolbarKey(toolbar, QStringLiteral("Einfügen"));
+            // Down on the last stored row asks for a new row, as "Einfügen"
+            // does. A number the directory does not know: one box, nothing stored.
+            PressToolbarKey(toolbar, QStringLiteral("LetzterSatz"));
+            j.activate(grid.view());
+            j.key(Qt::Key_Down);
+            EXPECT_EQ(grid.editState(), platform::grid::GridModel::EditState::Adding)
+                << "Down on the last row started no new row";
+            EXPECT_EQ(grid.currentRow(), before + 3);
             j.clickCell(grid, grid.currentRow(), QStringLiteral("SNR"));
             j.type(QStringLiteral("199999"));
             j.expectBox(QStringLiteral("OK"), QStringLiteral("Bitte gültige Schulnummer eingeben"));

@@ -148,13 +148,18 @@ void frmFavoriten::setUpGrid()
         if (m_keyTaken)
             storePendingRow();
     });
-    // Down in the key cell of the last row has no row to move to: it takes
-    // the typed key there as a move would.
+    // Down in the last row: in its key cell it takes the typed key, as a
+    // move would; on a stored last row it asks for a new row.
     m_grid->keyDown = [this](platform::grid::qt::GridKey& key) {
-        if (!key.inEditor || key.key != Qt::Key_Down || key.modifiers != Qt::NoModifier
+        if (key.key != Qt::Key_Down || key.modifiers != Qt::NoModifier
             || m_grid->currentRow() != m_grid->model().rowCount())
             return false;
-        storePendingRow();
+        if (key.inEditor)
+            storePendingRow();
+        else if (m_grid->editState() == platform::grid::GridModel::EditState::None)
+            toolbarClicked(QStringLiteral("Einfügen"));
+        else
+            return false;
         return true;
     };
     m_grid->model().beforeStore = [this](int, bool, QHash<QString, QVariant>& values) {
@@ -162,6 +167,7 @@ void frmFavoriten::setUpGrid()
     };
     m_grid->beforeDelete = [this](int, int count) { return school::ConfirmFavouritesDeletion(m_app, count); };
     connect(m_grid, &DataGrid::rowStored, this, [this](int row, bool) {
+        m_keyTaken = false;
         // The stored row shows what it was completed with, in the table's order.
         if (!shown(m_grid->refresh()))
             return;
