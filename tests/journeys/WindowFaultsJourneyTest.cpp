@@ -4,12 +4,14 @@
 
 #include "core/App.h"
 #include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/grid/qt/FilterHeader.h"
 #include "support/TestData.h"
 #include "platform/files/Files.h"
 #include "platform/ini/IniFile.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -444,6 +446,109 @@ TEST(Journey, DeliveryFileChangesTheSchoolForm)
     EXPECT_FALSE(unchecked.join(u' ').contains(QStringLiteral("SCD012"))) << unchecked.join(u'\n').toStdString();
     for (const testing_support::SeenBox& box : j.takeBoxes())
         EXPECT_FALSE(box.text.contains(QStringLiteral("SCD012"))) << box.text.toStdString();
+    j.quit();
+}
+
+
+// The favourites of the origin schools: a school number typed into a new
+// row is looked up and stored as soon as the cell takes it, by Enter as by
+// Down; the row shows the school's name, no longer carries the new-row mark
+// and the grid keeps the focus. A number the directory does not know is
+// refused with one box and nothing is stored.
+TEST(Journey, Favourites)
+{
+    Journey j;
+    StartSurveyYear(j, QStringLiteral("100002"));
+    ASSERT_FALSE(HasFatalFailure());
+    j.menu(kClassWindow);
+    ASSERT_TRUE(j.window(QStringLiteral("frmKLD323")));
+
+    // Two schools of the directory, as the dialog's own list offers them.
+    QStringList numbers;
+    {
+        auto rs = j.app().db.AdminDb->openRecordset(
+            QStringLiteral("Select Schulnr From DBS Where Schulnr > '100000' And Schulnr < '200000' "
+                           "And SchBetrSchl < 4 Order By Schulnr"));
+        ASSERT_TRUE(rs.ok());
+        while (!rs.value()->eof() && numbers.size() < 2) {
+            numbers.append(rs.value()->value(0).toString());
+            ASSERT_TRUE(rs.value()->moveNext().ok());
+        }
+    }
+    ASSERT_EQ(numbers.size(), 2) << "the demo directory holds too few schools";
+    const auto stored = [&](const QString& number) {
+        auto n = j.app().db.AdminDb->countRows(
+            QStringLiteral("Select SNR From Grundschulen_Sort Where SNR = ? And ABez1 <> '' And Auswahl"), {number});
+        return n.ok() ? n.value() : -1;
+    };
+    const auto schoolName = [&](const QString& number) {
+        auto name = j.app().db.AdminDb->scalar(QStringLiteral("Select ABez1 From DBS Where Schulnr = ?"), {number});
+        return name.ok() ? name.value().toString() : QString();
+    };
+
+    bool shown = false;
+    j.expectDialog(QStringLiteral("frmFavoriten"), [&](QWidget* dialog) {
+        shown = true;
+        const auto work = [&] {
+            ASSERT_FALSE(j.grids(dialog).isEmpty());
+            platform::grid::qt::DataGrid& grid = *j.grids(dialog).at(0);
+            auto* toolbar = dialog->findChild<QWidget*>(QStringLiteral("roCoolbar1"));
+            ASSERT_TRUE(toolbar);
+            const int before = grid.rowCount();
+            j.takeBoxes();
+            const struct {
+                const char* how;
+                int key;
+            } cases[] = {{"Enter", Qt::Key_Return}, {"Down", Qt::Key_Down}};
+            for (int i = 0; i < 2; ++i) {
+                SCOPED_TRACE(cases[i].how);
+                PressToolbarKey(toolbar, QStringLiteral("Einfügen"));
+                const int row = grid.currentRow();
+                ASSERT_GE(row, 1);
+                j.clickCell(grid, row, QStringLiteral("SNR"));
+                j.type(numbers[i]);
+                j.key(cases[i].key);
+                EXPECT_EQ(stored(numbers[i]), 1) << "the school number was not stored by " << cases[i].how;
+                EXPECT_EQ(grid.editState(), platform::grid::GridModel::EditState::None)
+                    << "the row stays marked as new";
+                EXPECT_FALSE(grid.isEditorOpen());
+                EXPECT_EQ(QApplication::focusWidget(), grid.view()) << "the grid lost the focus";
+                EXPECT_TRUE(j.takeBoxes().isEmpty()) << "a valid school number showed a box";
+                int at = 0;
+                for (int r = 1; r <= grid.rowCount(); ++r)
+                    if (grid.cellText(r, QStringLiteral("SNR")).trimmed() == numbers[i])
+                        at = r;
+                ASSERT_GT(at, 0) << "the grid does not show the stored row";
+                EXPECT_EQ(grid.cellText(at, QStringLiteral("ABez1")).trimmed(), schoolName(numbers[i]).trimmed());
+            }
+
+            // Down on the last stored row asks for a new row, as "Einfügen"
+            // does. A number the directory does not know: one box, nothing stored.
+            PressToolbarKey(toolbar, QStringLiteral("LetzterSatz"));
+            j.activate(grid.view());
+            j.key(Qt::Key_Down);
+            EXPECT_EQ(grid.editState(), platform::grid::GridModel::EditState::Adding)
+                << "Down on the last row started no new row";
+            EXPECT_EQ(grid.currentRow(), before + 3);
+            j.clickCell(grid, grid.currentRow(), QStringLiteral("SNR"));
+            j.type(QStringLiteral("199999"));
+            j.expectBox(QStringLiteral("OK"), QStringLiteral("Bitte gültige Schulnummer eingeben"));
+            j.key(Qt::Key_Return);
+            EXPECT_EQ(j.takeBoxes().size(), 1);
+            EXPECT_EQ(stored(QStringLiteral("199999")), 0);
+            j.key(Qt::Key_Escape);
+            PressToolbarKey(toolbar, QStringLiteral("Abbrechen"));
+            EXPECT_EQ(grid.editState(), platform::grid::GridModel::EditState::None);
+            EXPECT_EQ(grid.rowCount(), before + 2);
+        };
+        work();
+        // Closed also after a failed step, so the journey goes on.
+        j.click(dialog, QStringLiteral("Schließen"));
+    });
+    j.menu({QStringLiteral("Hilfe"), QStringLiteral("Häufig verwendete Herkunftsschulnummern festlegen")});
+    ASSERT_TRUE(shown) << "the favourites dialog did not open";
+    EXPECT_EQ(stored(numbers[0]) + stored(numbers[1]), 2);
+    CloseSurveyWindow(j);
     j.quit();
 }
 

@@ -1,17 +1,22 @@
 #include "shell/ui/frmFavoriten.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/ui/WindowHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
 #include "platform/ui/Measures.h"
 
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace shell::ui {
 
@@ -93,11 +98,7 @@ void frmFavoriten::setUpGrid()
 {
     const school::FavouritesLayout& layout = school::FavouritesLayoutOf(m_kind);
     m_grid->setHighlightColours(kSelection, Qt::black);
-    if (m_app.db.AdminDb) {
-        if (platform::Status s = m_grid->bind(*m_app.db.AdminDb, QString::fromUtf16(layout.gridSql)); !s.ok())
-            m_app.ui.show({s.error().description, QStringLiteral("Fehler"), platform::ui::Icon::Critical,
-                           platform::ui::Buttons::Ok});
-    }
+    reread();
     QList<int> greyColumns;
     for (int i = 0; i < layout.columns.size(); ++i) {
         const school::FavouritesColumn& c = layout.columns.at(i);
@@ -132,15 +133,44 @@ void frmFavoriten::setUpGrid()
     m_grid->validateCell = [this, keyField](int, const QString& column, QVariant& value) {
         if (column.compare(keyField, Qt::CaseInsensitive) != 0)
             return true;
-        return school::AcceptFavouriteKey(m_app, m_kind, value);
+        m_keyTaken = school::AcceptFavouriteKey(m_app, m_kind, value);
+        return m_keyTaken;
+    };
+    // The row is complete once its key is in: it is stored as soon as the
+    // grid has the key, so Enter or Down leaves no row half added. A key
+    // typed into a cell is stored when its editor has closed (storing reads
+    // the rows again, which must not happen under an open editor).
+    connect(&m_grid->model(), &QAbstractItemModel::dataChanged, this, [this] {
+        if (m_keyTaken && !m_grid->isEditorOpen())
+            storePendingRow();
+    });
+    connect(m_grid->view()->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
+        if (m_keyTaken)
+            storePendingRow();
+    });
+    // Down in the last row: in its key cell it takes the typed key, as a
+    // move would; on a stored last row it asks for a new row.
+    m_grid->keyDown = [this](platform::grid::qt::GridKey& key) {
+        if (key.key != Qt::Key_Down || key.modifiers != Qt::NoModifier
+            || m_grid->currentRow() != m_grid->model().rowCount())
+            return false;
+        if (key.inEditor)
+            storePendingRow();
+        else if (m_grid->editState() == platform::grid::GridModel::EditState::None)
+            toolbarClicked(QStringLiteral("Einfügen"));
+        else
+            return false;
+        return true;
     };
     m_grid->model().beforeStore = [this](int, bool, QHash<QString, QVariant>& values) {
         return school::CompleteFavouriteRow(m_app, m_kind, values);
     };
     m_grid->beforeDelete = [this](int, int count) { return school::ConfirmFavouritesDeletion(m_app, count); };
     connect(m_grid, &DataGrid::rowStored, this, [this](int row, bool) {
+        m_keyTaken = false;
         // The stored row shows what it was completed with, in the table's order.
-        (void)m_grid->refresh();
+        if (!shown(m_grid->refresh()))
+            return;
         m_grid->setCurrentRow(std::min(row, m_grid->rowCount()));
     });
     m_grid->moveFirst();
@@ -164,48 +194,72 @@ void frmFavoriten::toolbarClicked(const QString& key)
         if (m_grid->currentRow() < m_grid->rowCount())
             m_grid->moveNext();
     } else if (key == u"Einfügen") {
-        if (m_kind == FavouritesKind::Residences && m_grid->editState() != platform::grid::GridModel::EditState::None)
-            (void)m_grid->commitPendingRow();
-        if (m_grid->beginNewRow().ok())
+        if (m_kind == FavouritesKind::Residences && !storePendingRow())
+            return;
+        if (shown(m_grid->beginNewRow()))
             m_adding = true;
     } else if (key == u"Abbrechen") {
         if (!m_adding)
             return;
         m_grid->abandonNewRow();
-        (void)m_grid->refresh();
         m_adding = false;
+        shown(m_grid->refresh());
     } else if (key == u"Kopieren") {
         if (m_grid->rowCount() == 0) {
             school::WarnNothingToCopy(m_app, m_kind);
             return;
         }
         const int row = m_grid->currentRow();
-        if (m_grid->copyCurrentRowToNew().ok())
-            (void)m_grid->commitPendingRow();
-        reread();
-        m_grid->setCurrentRow(row);
+        // A copy that could not be stored stays in the grid, pending, with
+        // its failure shown: re-reading would drop it.
+        if (!shown(m_grid->copyCurrentRowToNew()) || !storePendingRow())
+            return;
+        if (reread())
+            m_grid->setCurrentRow(row);
     } else if (key == u"Löschen") {
-        (void)m_grid->deleteSelectedRows();
+        const auto deleted = m_grid->deleteSelectedRows();
+        if (!deleted.ok())
+            core::ShowFailure(m_app, QStringLiteral("Fehler beim Löschen des Satzes"), deleted.error());
     } else if (key == u"Sort") {
-        if (m_grid->editState() != platform::grid::GridModel::EditState::None)
-            (void)m_grid->commitPendingRow();
-        reread();
+        if (storePendingRow())
+            reread();
     } else if (key == u"Exit") {
         done(QDialog::Accepted);
     }
 }
 
-void frmFavoriten::reread()
+bool frmFavoriten::storePendingRow()
+{
+    m_keyTaken = false;
+    if (m_grid->editState() == platform::grid::GridModel::EditState::None && !m_grid->isEditorOpen())
+        return true;
+    const platform::Status s = m_grid->commitPendingRow();
+    m_keyTaken = false;  // taken again by the commit of an open cell
+    if (s.ok())
+        m_adding = false;
+    return shown(s, QStringLiteral("Fehler beim Speichern des Satzes"));
+}
+
+bool frmFavoriten::shown(const platform::Status& status, const QString& action)
+{
+    // A refused value was told by its own message when the cell refused it.
+    if (!status.ok() && status.error().number == 0)
+        return false;
+    return core::ShowFailureOf(m_app, action, status);
+}
+
+bool frmFavoriten::reread()
 {
     // The table's own order again, whatever the header sort made of it.
-    if (m_app.db.AdminDb)
-        (void)m_grid->bind(*m_app.db.AdminDb, QString::fromUtf16(school::FavouritesLayoutOf(m_kind).gridSql));
+    if (!m_app.db.AdminDb)
+        return false;
+    return shown(m_grid->bind(*m_app.db.AdminDb, QString::fromUtf16(school::FavouritesLayoutOf(m_kind).gridSql)));
 }
 
 void frmFavoriten::takeOver()
 {
-    if (m_grid->editState() != platform::grid::GridModel::EditState::None)
-        (void)m_grid->commitPendingRow();
+    if (!storePendingRow())
+        return;
     m_adding = false;
     if (m_kind == FavouritesKind::OriginSchools)
         school::TakeOverOriginSchoolFavourites(m_app, m_app.school.IsVocationalCollege);

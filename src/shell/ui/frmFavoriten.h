@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Result.h"
 #include "school/Favourites.h"
 
 #include <QDialog>
@@ -44,7 +45,15 @@ protected:
 private:
     void setUpGrid();
     void takeOver();
-    void reread();
+    // Re-reads the grid statement; a failure is shown.
+    bool reread();
+    // Stores the row being added or edited (the open cell first); a
+    // failure is shown and keeps the row pending.
+    bool storePendingRow();
+    // Shows a failed status in the program's failure message (a refused
+    // value excepted: its refusal was shown); true when it succeeded.
+    bool shown(const platform::Status& status,
+               const QString& action = QStringLiteral("Fehler beim Lesen der Daten"));
 
     core::App& m_app;
     school::FavouritesKind m_kind;
@@ -53,6 +62,8 @@ private:
     QPushButton* m_takeOver = nullptr;
     QPushButton* m_close = nullptr;
     bool m_adding = false;
+    // The key cell took a value: its row is stored once the grid has it.
+    bool m_keyTaken = false;
 };
 
 }  // namespace shell::ui

@@ -3,13 +3,17 @@
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
+#include "support/DatabaseFaults.h"
 #include "support/InstalledSchool.h"
 
 #include <QApplication>
 #include <QPushButton>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
+using platform::grid::GridModel;
 using platform::ui::Answer;
 using school::FavouritesKind;
 using shell::ui::frmFavoriten;
@@ -68,8 +72,10 @@ TEST_F(frmFavoritenTest, ARefusedKeyStoresNothingAndAValidOneCompletesItsRow)
     EXPECT_EQ(t.ui.lastMessage().title, u"Fehlereingabe"_s);
     EXPECT_EQ(rows(u"Grundschulen_Sort"_s), 0);
 
+    // The key alone completes and stores the row, with nothing more done.
     ASSERT_TRUE(model.setCellValue(0, key, u"150041"_s));
-    ASSERT_TRUE(dialog.Grid1()->commitPendingRow().ok());
+    EXPECT_EQ(model.editState(), GridModel::EditState::None);
+    EXPECT_FALSE(dialog.adding());
     ASSERT_EQ(dialog.Grid1()->rowCount(), 1);
     EXPECT_EQ(dialog.Grid1()->cellText(1, u"ABez1"_s), u"Grundschule Süd"_s);
     EXPECT_EQ(dialog.Grid1()->cellText(1, u"SF"_s), u"G "_s);
@@ -94,9 +100,58 @@ TEST_F(frmFavoritenTest, AMunicipalityKeyOfAnotherStateTakesItsPlaceFromThere)
     EXPECT_FALSE(model.setCellValue(0, key, QString()));
     EXPECT_EQ(t.ui.lastMessage().text, u"Bitte Gemeindeschlüssel eingeben"_s);
     ASSERT_TRUE(model.setCellValue(0, key, u"07111000"_s));
-    ASSERT_TRUE(dialog.Grid1()->commitPendingRow().ok());
+    EXPECT_EQ(model.editState(), GridModel::EditState::None);
     EXPECT_EQ(t.adminCount(u"Select * From Gemeinden_Sort Where GemKZ = '07111000' And Bezeichnung = 'Koblenz'"_s),
               1);
+}
+
+// A row that cannot be written: its failure is shown in the program's
+// failure message, the row stays in the grid as typed, and what needs it
+// stored (the take-over, the re-sorting) waits until it is.
+TEST_F(frmFavoritenTest, ARowThatCannotBeStoredIsShownAsAFailureAndKept)
+{
+    frmFavoriten dialog(t.app, FavouritesKind::OriginSchools);
+    dialog.show();
+    testing_support::FailWritesTo(t.app.paths.AdminDbPath, u"Grundschulen_Sort"_s, u"INSERT"_s);
+    dialog.toolbarClicked(u"Einfügen"_s);
+    auto& model = dialog.Grid1()->model();
+    const qsizetype before = t.ui.messages.size();
+    ASSERT_TRUE(model.setCellValue(0, model.columnIndex(u"SNR"_s), u"150041"_s));
+    ASSERT_EQ(t.ui.messages.size(), before + 1);
+    const auto failure = t.ui.lastMessage();
+    EXPECT_TRUE(failure.text.startsWith(u"Fehler beim Speichern des Satzes"_s + t.app.LineBreak + u"Fehlercode = "_s))
+        << failure.text.toStdString();
+    EXPECT_TRUE(failure.text.contains(t.app.LineBreak + u"Fehler = "_s)) << failure.text.toStdString();
+    EXPECT_EQ(failure.title, u"Fehler"_s);
+    EXPECT_EQ(failure.icon, platform::ui::Icon::Critical);
+    EXPECT_EQ(model.editState(), GridModel::EditState::Adding);
+    EXPECT_TRUE(dialog.adding());
+    EXPECT_EQ(rows(u"Grundschulen_Sort"_s), 0);
+
+    const struct {
+        const char* how;
+        std::function<void()> press;
+    } steps[] = {
+        {"Sort", [&] { dialog.toolbarClicked(u"Sort"_s); }},
+        {"take-over", [&] { dialog.Command1()->click(); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.how);
+        const qsizetype shown = t.ui.messages.size();
+        step.press();
+        ASSERT_EQ(t.ui.messages.size(), shown + 1);
+        EXPECT_TRUE(t.ui.lastMessage().text.startsWith(u"Fehler beim Speichern des Satzes"_s));
+        EXPECT_EQ(model.editState(), GridModel::EditState::Adding) << "the typed row was dropped";
+        EXPECT_EQ(dialog.Grid1()->cellText(1, u"SNR"_s).trimmed(), u"150041"_s);
+    }
+    EXPECT_TRUE(t.app.OriginSchoolListSql.isEmpty()) << "the take-over ran without the row";
+
+    // Once the file takes writes again, the take-over stores the row first.
+    testing_support::LetWritesSucceed(t.app.paths.AdminDbPath);
+    dialog.Command1()->click();
+    EXPECT_EQ(t.ui.lastMessage().title, u"Häufig verwendete Schulnummern"_s);
+    EXPECT_EQ(t.adminCount(u"Select * From Grundschulen_Sort Where SNR = '150041' And Auswahl"_s), 1);
+    EXPECT_EQ(model.editState(), GridModel::EditState::None);
 }
 
 TEST_F(frmFavoritenTest, TakeOverWithAndWithoutRowsKeepsTheDialogOpen)

@@ -279,10 +279,12 @@ public:
     {
         if (QWidget* editor = openEditor()) {
             endRefusal();
+            // Forgotten before it closes: the view takes the focus back from
+            // the editor and must not hand it on to the editor (focusInEvent).
+            m_editIndex = QPersistentModelIndex();
             m_cancelling = true;
             QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
             m_cancelling = false;
-            m_editIndex = QPersistentModelIndex();
         }
     }
 

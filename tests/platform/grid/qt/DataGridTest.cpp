@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSettings>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -118,6 +119,37 @@ TEST_F(DataGridTest, EditsACellAndStoresItWhenTheRowIsLeft)
     EXPECT_EQ(grid.editState(), GridModel::EditState::None);
     EXPECT_EQ(stored("SELECT K81S FROM Klassen WHERE ID = 1"), QStringLiteral("26"));
     EXPECT_EQ(rowChanges, (QList<int>{3}));
+}
+
+// A window's key handler that takes or drops the open cell itself: the
+// editor goes, and the focus stays with the grid for the next key.
+TEST_F(DataGridTest, AnEditorClosedByTheWindowLeavesTheFocusWithTheGrid)
+{
+    grid.activateWindow();
+    QApplication::processEvents();
+    // The first takes the typed value, the second drops it.
+    const struct {
+        const char* how;
+        std::function<void()> close;
+        const char* typed;
+        const char* storedValue;
+    } cases[] = {
+        {"commitPendingRow", [this] { ASSERT_TRUE(grid.commitPendingRow().ok()); }, "26", "26"},
+        {"cancelCellEdit", [this] { grid.cancelCellEdit(); }, "27", "26"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        QPointer<QLineEdit> editor = openEditor(1, "K81S");
+        ASSERT_TRUE(editor);
+        editor->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), editor.data());
+        editor->setText(QString::fromUtf8(c.typed));
+        c.close();
+        EXPECT_FALSE(grid.isEditorOpen());
+        EXPECT_TRUE(!editor || !editor->isVisible()) << "the editor stays on screen";
+        EXPECT_EQ(QApplication::focusWidget(), grid.view()) << "the focus went to the closed editor";
+        EXPECT_EQ(stored("SELECT K81S FROM Klassen WHERE ID = 1"), QString::fromUtf8(c.storedValue));
+    }
 }
 
 TEST_F(DataGridTest, ARefusedValueKeepsTheEditorOpenAndTheCellCurrent)
