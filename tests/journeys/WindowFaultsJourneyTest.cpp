@@ -2,6 +2,7 @@
 // fresh demo installation.
 #include "JourneySteps.h"
 
+#include "app/telvan32/EvaluationProgram.h"
 #include "core/App.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -23,6 +24,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -233,6 +235,118 @@ void OpenImportTable(Journey& j)
     j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("Interne Importtabelle")});
     ASSERT_TRUE(j.waitFor([&j] { return j.window(QStringLiteral("frmImportTabelle")) != nullptr; }))
         << "the import table does not open";
+}
+
+// Looks at every message box as it shows, before the journey answers it.
+class WhenBoxShows : public QObject {
+public:
+    explicit WhenBoxShows(std::function<void(QMessageBox&)> look) : m_look(std::move(look))
+    {
+        // Installed after the journey's own filter, so it sees the box first.
+        qApp->installEventFilter(this);
+    }
+    ~WhenBoxShows() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* box = qobject_cast<QMessageBox*>(watched))
+                m_look(*box);
+        return false;
+    }
+
+private:
+    std::function<void(QMessageBox&)> m_look;
+};
+
+// The class window's Datei > Import > "SIM.TXT" while the evaluation program,
+// started on its own, keeps the database files open: the classes cannot be
+// rebuilt. The failure reaches the user in a German box, the class grid
+// shows its classes meanwhile and after the abort, and nothing is changed.
+// Once the evaluation program has ended, the same import goes through.
+TEST(Journey, ImportWhileEvaluationRuns)
+{
+    const QString school = QStringLiteral("100002");
+    Journey j;
+    StartSurveyYear(j, school);
+    ASSERT_FALSE(HasFatalFailure());
+    j.menu(kClassWindow);
+    QWidget* classes = j.window(QStringLiteral("frmKLD323"));
+    ASSERT_TRUE(classes);
+    platform::grid::qt::DataGrid* grid = j.grids(classes).value(0);
+    ASSERT_TRUE(grid);
+    const int rowsBefore = grid->rowCount();
+    ASSERT_GT(rowsBefore, 0);
+    const QString firstClass = grid->cellText(1, QStringLiteral("K81P"));
+    ASSERT_FALSE(firstClass.isEmpty());
+    // The school's classes as stored: their count and their pupils.
+    const auto storedClasses = [&j, &school] {
+        QStringList figures;
+        for (const char* figure : {"Count(*)", "Sum(K81S)"}) {
+            const auto value = j.app().db.SurveyDb->scalar(
+                u"SELECT " + QString::fromLatin1(figure) + u" FROM Satz81 WHERE zSNR = ?", {school});
+            figures.append(value.ok() ? value.value().toString() : QStringLiteral("error"));
+        }
+        return figures.join(u'/');
+    };
+    const QString storedBefore = storedClasses();
+    ASSERT_FALSE(storedBefore.contains(QStringLiteral("error")));
+
+    // The evaluation program as its desktop icon starts it, beside the main
+    // program at the survey level.
+    auto evaluation = std::make_unique<app::EvaluationProgram>(j.programDir(), u" /" + school, [](int) {});
+    ASSERT_TRUE(evaluation->Start());
+
+    const QString file = j.path(QStringLiteral("export/SIM.TXT"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    ASSERT_TRUE(QFile::copy(testing_support::SampleDataPath(QStringLiteral("import/SIM.TXT")), file));
+    int rowsUnderTheBox = -1;
+    QString firstClassUnderTheBox;
+    WhenBoxShows look([&](QMessageBox& box) {
+        if (!box.text().contains(QStringLiteral("Fehler beim Klassen-Import")))
+            return;
+        rowsUnderTheBox = grid->rowCount();
+        firstClassUnderTheBox = rowsUnderTheBox > 0 ? grid->cellText(1, QStringLiteral("K81P")) : QString();
+    });
+    j.takeBoxes();
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("nur die Daten für die KLD323"));
+    j.expectFileDialog(file);
+    j.expectBox(QStringLiteral("Abbrechen"), QStringLiteral("Fehler beim Klassen-Import"));
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("SIM.TXT")});
+    EXPECT_EQ(j.pendingExpectations(), 0) << "the failure did not reach the user";
+
+    const QList<testing_support::SeenBox> boxes = j.takeBoxes();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[1].title, QStringLiteral("Bitte beachten"));
+    EXPECT_TRUE(boxes[1].text.contains(QStringLiteral("konnte nicht gesperrt werden"))) << boxes[1].text.toStdString();
+    EXPECT_EQ(boxes[1].buttons, (QStringList{QStringLiteral("Wiederholen"), QStringLiteral("Ignorieren"),
+                                             QStringLiteral("Abbrechen")}))
+        << boxes[1].buttons.join(u'|').toStdString();
+    EXPECT_EQ(rowsUnderTheBox, rowsBefore) << "the class grid is empty under the box";
+    EXPECT_EQ(firstClassUnderTheBox, firstClass);
+    // After the abort: the same classes, shown and stored.
+    ASSERT_EQ(j.window(QStringLiteral("frmKLD323")), classes);
+    EXPECT_EQ(grid->rowCount(), rowsBefore);
+    EXPECT_EQ(grid->cellText(1, QStringLiteral("K81P")), firstClass);
+    EXPECT_EQ(storedClasses(), storedBefore);
+
+    // The evaluation program ends; the import goes through and the grid
+    // shows the classes it built.
+    evaluation.reset();
+    j.expectBox(QStringLiteral("OK"), QStringLiteral("nur die Daten für die KLD323"));
+    j.expectFileDialog(file);
+    j.menu({QStringLiteral("Datei"), QStringLiteral("Import"), QStringLiteral("SIM.TXT")});
+    const QList<testing_support::SeenBox> after = j.takeBoxes();
+    for (const testing_support::SeenBox& box : after)
+        EXPECT_FALSE(box.text.contains(QStringLiteral("Fehler"))) << box.text.toStdString();
+    const QString storedAfter = storedClasses();
+    EXPECT_NE(storedAfter, storedBefore) << "the import changed nothing";
+    const auto count = j.app().db.SurveyDb->scalar(QStringLiteral("SELECT Count(*) FROM Satz81 WHERE zSNR = ?"),
+                                                   {school});
+    ASSERT_TRUE(count.ok());
+    EXPECT_EQ(grid->rowCount(), count.value().toInt()) << "the grid does not show the imported classes";
+    j.quit();
 }
 
 // The import table opened from a maximised class window opens maximised as

@@ -69,6 +69,7 @@ Status GridModel::bind(platform::db::Database& db, const QString& statement, con
     for (const GridColumn& c : std::as_const(m_columns))
         m_settings.insert(c.name.toUpper(), c);
     m_textRows.clear();
+    m_held.clear();
     m_rs = std::move(rs).value();
     m_db = &db;
     m_released = nullptr;
@@ -102,19 +103,46 @@ void GridModel::release()
 {
     if (!m_db)
         return;
+    // Every row as it stands, with the look it was drawn in; a row that
+    // cannot be read is shown empty rather than lost from the count.
+    QVector<CachedRow> held;
+    const int rows = dataRowCount();
+    held.reserve(rows);
+    const int fields = m_rs->fieldCount();
+    bool readable = m_rs->setAbsolutePosition(0).ok();
+    for (int r = 0; r < rows; ++r) {
+        CachedRow row;
+        if (const auto it = m_cache.constFind(r); it != m_cache.cend() && it->styled) {
+            row.styled = true;
+            row.style = it->style;
+        }
+        row.values.resize(fields);
+        if (readable && !m_rs->eof()) {
+            for (int f = 0; f < fields; ++f) {
+                auto v = m_rs->field(f);
+                row.values[f] = v.ok() ? v.value() : QVariant();
+            }
+            readable = m_rs->moveNext().ok();
+        }
+        held.append(std::move(row));
+    }
     platform::db::Database* db = m_db;
     const QString statement = m_statement;
     const QVariantList params = m_params;
     unbind();
+    beginResetModel();
+    m_held = std::move(held);
     m_released = db;
     m_statement = statement;
     m_params = params;
+    endResetModel();
 }
 
 void GridModel::unbind()
 {
     beginResetModel();
     m_rs.reset();
+    m_held.clear();
     m_db = nullptr;
     m_released = nullptr;
     m_statement.clear();
@@ -211,7 +239,9 @@ void GridModel::columnsChanged()
 
 int GridModel::dataRowCount() const
 {
-    return m_rs ? m_rs->recordCount() : static_cast<int>(m_textRows.size());
+    if (m_rs)
+        return m_rs->recordCount();
+    return static_cast<int>(m_released ? m_held.size() : m_textRows.size());
 }
 
 void GridModel::addTextRow(const QString& cells)
@@ -256,6 +286,8 @@ void GridModel::loadBlock(int row) const
 
 const GridModel::CachedRow* GridModel::cached(int row) const
 {
+    if (!m_rs && m_released && row >= 0 && row < m_held.size())
+        return &m_held.at(row);
     if (!m_rs || row < 0 || row >= dataRowCount())
         return nullptr;
     auto it = m_cache.find(row);
@@ -304,6 +336,11 @@ QVariant GridModel::value(int row, int column) const
     const GridColumn& c = m_columns.at(column);
     if (isNewRow(row))
         return {};
+    if (!m_rs && m_released) {
+        if (!c.bound || row < 0 || row >= m_held.size())
+            return {};
+        return m_held.at(row).values.value(c.field);
+    }
     if (!c.bound && !m_rs) {
         if (row < 0 || row >= m_textRows.size())
             return {};

@@ -84,8 +84,10 @@ public:
     Status refresh();
     // Shows no rows.
     void unbind();
-    // Lets go of the rows and their recordset while a unit of work needs the
-    // database file alone; refresh() opens the same statement again.
+    // Lets go of the recordset while a unit of work needs the database file
+    // alone; refresh() opens the same statement again. Meanwhile the grid
+    // shows the rows as they were, read-only, so that a question or a
+    // failure shown during the work does not stand over an empty grid.
     void release();
     bool isReleased() const { return m_released != nullptr; }
     platform::db::Database* database() const { return m_db; }
@@ -213,6 +215,7 @@ private:
     QVector<GridColumn> m_unbound;
     QHash<QString, GridColumn> m_settings;  // by upper-case name, kept over bindings
     mutable QHash<int, CachedRow> m_cache;
+    QVector<CachedRow> m_held;  // the rows shown while the binding is released
     mutable int m_rowsRead = 0;
 
     EditState m_state = EditState::None;

@@ -173,6 +173,44 @@ TEST(QtMessageServiceTest, BusyCursorHasNoNesting)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+// The buttons of every kind of box speak German also where Qt's own
+// translation is not installed (as here, before the last test loads it).
+TEST(QtMessageServiceTest, BoxButtonsSpeakGermanWithoutQtsTranslation)
+{
+    QtMessageService ui(QStringLiteral("KVQPC32"));
+    const struct {
+        Buttons buttons;
+        QStringList captions;
+    } cases[] = {
+        {Buttons::Ok, {QStringLiteral("OK")}},
+        {Buttons::OkCancel, {QStringLiteral("OK"), QStringLiteral("Abbrechen")}},
+        {Buttons::YesNo, {QStringLiteral("Ja"), QStringLiteral("Nein")}},
+        {Buttons::YesNoCancel, {QStringLiteral("Ja"), QStringLiteral("Nein"), QStringLiteral("Abbrechen")}},
+        {Buttons::AbortRetryIgnore,
+         {QStringLiteral("Abbrechen"), QStringLiteral("Wiederholen"), QStringLiteral("Ignorieren")}},
+        {Buttons::RetryCancel, {QStringLiteral("Wiederholen"), QStringLiteral("Abbrechen")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.captions.join(u'/').toStdString());
+        QStringList shown;
+        QString pressed;
+        whenBoxShows([&](QMessageBox* box) {
+            for (QAbstractButton* b : box->buttons())
+                shown.append(b->text().remove(u'&'));
+            QAbstractButton* last = box->buttons().value(box->buttons().size() - 1);
+            pressed = last->text().remove(u'&');
+            last->click();
+        });
+        const Answer answer = ui.show({.text = QStringLiteral("Weiter?"), .buttons = c.buttons});
+        QStringList expected = c.captions;
+        expected.sort();
+        shown.sort();
+        EXPECT_EQ(shown, expected) << shown.join(u'|').toStdString();
+        // The pressed caption still gives its own answer.
+        EXPECT_EQ(standardCaptionOf(answer).remove(u'&'), pressed) << pressed.toStdString();
+    }
+}
+
 
 // Qt's own dialogs speak German once the program loaded Qt's translation:
 // the question box's standard buttons, the folder dialog and the text

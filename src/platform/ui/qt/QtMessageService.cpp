@@ -86,8 +86,12 @@ Answer QtMessageService::showBox(const Message& message)
     QList<QAbstractButton*> buttons;
     for (int i = 0; i < answers.size(); ++i) {
         QPushButton* b = box.addButton(standardButtonOf(answers.at(i)));
+        // The program's own German captions: Qt's translation may be
+        // missing on a school's machine, and its buttons would speak English.
         if (i < message.customCaptions.size() && !message.customCaptions.at(i).isEmpty())
             b->setText(message.customCaptions.at(i));
+        else
+            b->setText(standardCaptionOf(answers.at(i)));
         buttons.append(b);
     }
     const int def = (message.defaultButton >= 0 && message.defaultButton < buttons.size())

@@ -531,7 +531,7 @@ void frmKLD323::releaseRowsForRebuild()
     if (g1->editState() == GridModel::EditState::Adding)
         g1->abandonNewRow();
     for (const QString& name : {kGrid1, kGrid2, kGrid3, kGrid4})
-        grid(name)->model().unbind();
+        grid(name)->model().release();
 }
 
 void frmKLD323::rereadRowsAfterRebuild()

@@ -516,7 +516,7 @@ void frmKLD323BK::releaseRowsForRebuild()
         DataGrid* g = grid(name);
         if (g->editState() == GridModel::EditState::Adding)
             g->abandonNewRow();
-        g->model().unbind();
+        g->model().release();
     }
 }
 

@@ -378,15 +378,25 @@ TEST_F(DataGridTest, FilterCellsFollowTheirColumnsWhenTheGridScrollsSideways)
     EXPECT_EQ(cell.x(), caption.x());
 }
 
-// A released grid holds no recordset; its refresh opens the same statement
-// again, an unbind forgets it.
-TEST_F(DataGridTest, AReleasedGridLetsGoOfItsRowsAndReadsThemAgainOnRefresh)
+// A released grid holds no recordset: meanwhile it shows its rows as they
+// were, read-only, never an empty grid; its refresh opens the same
+// statement again, an unbind forgets it.
+TEST_F(DataGridTest, AReleasedGridKeepsShowingItsRowsAndReadsThemAgainOnRefresh)
 {
     const QString statement = grid.model().statement();
+    const QString before = shownIds();
+    ASSERT_EQ(before, QStringLiteral("1,2,3,4,5"));
     grid.model().release();
     EXPECT_TRUE(grid.model().isReleased());
     EXPECT_EQ(grid.model().database(), nullptr);
-    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_EQ(shownIds(), before);
+    EXPECT_EQ(grid.cellText(5, QStringLiteral("K81P")), QStringLiteral("Ä"));
+    EXPECT_EQ(grid.cellText(1, QStringLiteral("K81S")), QStringLiteral("25"));
+    const int place = grid.model().columnIndex(QStringLiteral("K81P"));
+    EXPECT_FALSE(grid.model().flags(grid.model().index(0, place)) & Qt::ItemIsEditable)
+        << "a released row can be typed into";
+    EXPECT_FALSE(grid.model().setData(grid.model().index(0, place), QStringLiteral("Z"), Qt::EditRole));
+    EXPECT_EQ(grid.cellText(1, QStringLiteral("K81P")), QStringLiteral("A"));
     ASSERT_TRUE(db.db->execute(QStringLiteral("DELETE FROM Klassen WHERE ID = 5")).ok());
 
     ASSERT_TRUE(grid.refresh().ok());
