@@ -1,6 +1,7 @@
 #include "shell/ui/frmFavoriten.h"
 
 #include "core/App.h"
+#include "core/FailureMessage.h"
 #include "core/ui/WindowHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/grid/qt/DataGrid.h"
@@ -140,7 +141,7 @@ void frmFavoriten::setUpGrid()
     m_grid->beforeDelete = [this](int, int count) { return school::ConfirmFavouritesDeletion(m_app, count); };
     connect(m_grid, &DataGrid::rowStored, this, [this](int row, bool) {
         // The stored row shows what it was completed with, in the table's order.
-        (void)m_grid->refresh();
+        core::ShowReadFailureOf(m_app, m_grid->refresh());
         m_grid->setCurrentRow(std::min(row, m_grid->rowCount()));
     });
     m_grid->moveFirst();
@@ -172,7 +173,7 @@ void frmFavoriten::toolbarClicked(const QString& key)
         if (!m_adding)
             return;
         m_grid->abandonNewRow();
-        (void)m_grid->refresh();
+        core::ShowReadFailureOf(m_app, m_grid->refresh());
         m_adding = false;
     } else if (key == u"Kopieren") {
         if (m_grid->rowCount() == 0) {
@@ -199,7 +200,8 @@ void frmFavoriten::reread()
 {
     // The table's own order again, whatever the header sort made of it.
     if (m_app.db.AdminDb)
-        (void)m_grid->bind(*m_app.db.AdminDb, QString::fromUtf16(school::FavouritesLayoutOf(m_kind).gridSql));
+        core::ShowReadFailureOf(
+            m_app, m_grid->bind(*m_app.db.AdminDb, QString::fromUtf16(school::FavouritesLayoutOf(m_kind).gridSql)));
 }
 
 void frmFavoriten::takeOver()
